@@ -1,0 +1,381 @@
+#include "platform/rtl/Classes.h"
+
+#include "platform/rtl/StrUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void ListIndexError(int Index) {
+  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+}
+
+}  // namespace
+
+TComponent* RtlOwnerAsComponent(TObject* AOwner) {
+  if (!AOwner) return nullptr;
+  if (auto* c = dynamic_cast<TComponent*>(AOwner)) return c;
+  throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
+
+TCollection* RtlOwnerAsCollection(TObject* AOwner) {
+  if (!AOwner) return nullptr;
+  if (auto* c = dynamic_cast<TCollection*>(AOwner)) return c;
+  throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
+
+// ---- TPersistent ----------------------------------------------------------
+
+void TPersistent::Assign(TPersistent* Source) {
+  if (Source) {
+    Source->AssignTo(this);
+    return;
+  }
+  AssignError(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
+
+void TPersistent::AssignError(TPersistent* Source) {
+  const String source = Source ? Source->ClassName() : QStringLiteral("nil");
+  throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2").arg(source, ClassName()));
+}
+
+String TPersistent::GetNamePath() const {
+  String result = ClassName();
+  if (TPersistent* owner = GetOwner()) {
+    const String s = owner->GetNamePath();
+    if (!s.isEmpty()) result = s + QLatin1Char('.') + result;
+  }
+  return result;
+}
+
+// ---- TComponent -----------------------------------------------------------
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Tell everyone who keeps a pointer to this component.
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    auto& theirs = other->FFreeNotifies;
+    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    other->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int Index) const {
+  if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
+  return FComponents[size_t(Index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  auto& list = FOwner->FComponents;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+void TComponent::SetComponentIndex(int Value) {
+  if (!FOwner) return;
+  int cur = ComponentIndex();
+  if (cur < 0) return;
+  auto& list = FOwner->FComponents;
+  Value = std::clamp(Value, 0, int(list.size()) - 1);
+  if (Value == cur) return;
+  list.erase(list.begin() + cur);
+  list.insert(list.begin() + Value, this);
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+  if (AName.isEmpty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, AName)) return c;
+  return nullptr;
+}
+
+void TComponent::SetName(const String& NewName) {
+  if (FName == NewName) return;
+  if (!NewName.isEmpty() && !IsValidIdent(NewName))
+    throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(NewName));
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, NewName);
+  else
+    ValidateRename(nullptr, FName, NewName);
+  ChangeName(NewName);
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName,
+                                const String& NewName) {
+  if (!AComponent || NewName.isEmpty() || SameText(CurName, NewName)) return;
+  TComponent* found = FindComponent(NewName);
+  if (found && found != AComponent)
+    throw EComponentError(QStringLiteral("A component named %1 already exists").arg(NewName));
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (!AComponent || AComponent->FOwner == this) return;
+  if (AComponent == this)
+    throw EComponentError(QStringLiteral("A component cannot own itself"));
+  for (TComponent* o = this; o; o = o->FOwner)
+    if (o == AComponent)
+      throw EComponentError(QStringLiteral("A component cannot own its own owner"));
+  AComponent->ValidateInsert(this);
+  ValidateRename(AComponent, String(), AComponent->FName);
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+  Insert(AComponent);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  if (!AComponent || AComponent->FOwner != this) return;
+  Notification(AComponent, opRemove);
+  Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent),
+                    FComponents.end());
+  AComponent->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* child = FComponents.back();
+    // The remaining children hear of the removal before the child goes.
+    Notification(child, opRemove);
+    if (!FComponents.empty() && FComponents.back() == child) {
+      FComponents.pop_back();
+      child->FOwner = nullptr;
+    } else {
+      Remove(child);
+    }
+    delete child;
+  }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(AComponent);
+    AComponent->FreeNotification(this);
+  }
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  RemoveNotification(AComponent);
+  if (AComponent) AComponent->RemoveNotification(this);
+}
+
+void TComponent::RemoveNotification(TComponent* AComponent) {
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent),
+                      FFreeNotifies.end());
+  if (FFreeNotifies.empty()) FComponentState.Exclude(csFreeNotification);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // Owned components hear of it too; the list may shrink while they react.
+  for (int i = int(FComponents.size()) - 1; i >= 0; --i) {
+    if (i >= int(FComponents.size())) continue;
+    TComponent* c = FComponents[size_t(i)];
+    if (c != AComponent) c->Notification(AComponent, Operation);
+  }
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::Loading() { FComponentState.Include(csLoading); }
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+// ---- TCollection ----------------------------------------------------------
+
+TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {
+  if (!FItemClass) FItemClass = TCollectionItem::StaticClass();
+  if (!FItemClass->InheritsFrom(TCollectionItem::StaticClass()))
+    throw EInvalidOperation(
+        QStringLiteral("%1 is not a collection item class").arg(FItemClass->Name));
+}
+
+TCollection::~TCollection() {
+  FUpdateCount = 1;
+  while (!FItems.empty()) delete FItems.back();
+}
+
+TCollectionItem* TCollection::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  return FItems[size_t(Index)];
+}
+
+void TCollection::SetItems(int Index, TCollectionItem* Value) { Items(Index)->Assign(Value); }
+
+TCollectionItem* TCollection::Add() {
+  FAdding = true;
+  TCollectionItem* item = nullptr;
+  try {
+    item = FItemClass->CreateAs<TCollectionItem>(this);
+  } catch (...) {
+    FAdding = false;
+    throw;
+  }
+  FAdding = false;
+  if (item->FCollection != this) item->SetCollection(this);
+  Notify(item, cnAdded);
+  Changed();
+  return item;
+}
+
+TCollectionItem* TCollection::Insert(int Index) {
+  BeginUpdate();
+  try {
+    TCollectionItem* item = Add();
+    item->SetIndex(std::clamp(Index, 0, Count() - 1));
+    EndUpdate();
+    return item;
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+}
+
+void TCollection::Delete(int Index) {
+  TCollectionItem* item = Items(Index);
+  Notify(item, cnDeleting);
+  delete item;
+}
+
+void TCollection::Clear() {
+  if (FItems.empty()) return;
+  BeginUpdate();
+  while (!FItems.empty()) delete FItems.back();
+  EndUpdate();
+}
+
+void TCollection::BeginUpdate() { ++FUpdateCount; }
+
+void TCollection::EndUpdate() {
+  if (FUpdateCount > 0) --FUpdateCount;
+  Changed();
+}
+
+void TCollection::Changed() {
+  if (FUpdateCount == 0) Update(nullptr);
+}
+
+TCollectionItem* TCollection::FindItemID(int ID) const {
+  for (TCollectionItem* item : FItems)
+    if (item->FID == ID) return item;
+  return nullptr;
+}
+
+void TCollection::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TCollection*>(Source);
+  if (!src) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  if (src == this) return;
+  BeginUpdate();
+  try {
+    Clear();
+    for (TCollectionItem* item : src->FItems) Add()->Assign(item);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+String TCollection::GetNamePath() const {
+  TPersistent* owner = GetOwner();
+  if (!owner) return ClassName();
+  const String s = owner->GetNamePath();
+  if (s.isEmpty() || FPropName.isEmpty()) return ClassName();
+  return s + QLatin1Char('.') + FPropName;
+}
+
+void TCollection::InsertItem(TCollectionItem* Item) {
+  FItems.push_back(Item);
+  Item->FCollection = this;
+  Item->FID = FNextID++;
+  if (FAdding) return;  // Add reports once the item is complete
+  Notify(Item, cnAdded);
+  Changed();
+}
+
+void TCollection::RemoveItem(TCollectionItem* Item) {
+  Notify(Item, cnExtracting);
+  FItems.erase(std::remove(FItems.begin(), FItems.end(), Item), FItems.end());
+  Item->FCollection = nullptr;
+  Changed();
+}
+
+void TCollection::MoveItem(int CurIndex, int NewIndex) {
+  TCollectionItem* item = FItems[size_t(CurIndex)];
+  FItems.erase(FItems.begin() + CurIndex);
+  FItems.insert(FItems.begin() + NewIndex, item);
+}
+
+// ---- TCollectionItem ------------------------------------------------------
+
+// The dynamic class is not final while the constructor runs, so joining here
+// skips the item class check (Add creates the collection's own class).
+TCollectionItem::TCollectionItem(TCollection* ACollection) {
+  if (ACollection) ACollection->InsertItem(this);
+}
+
+TCollectionItem::~TCollectionItem() {
+  if (FCollection) FCollection->RemoveItem(this);
+}
+
+void TCollectionItem::SetCollection(TCollection* Value) {
+  if (FCollection == Value) return;
+  if (Value && !InheritsFrom(Value->FItemClass))
+    throw EInvalidOperation(QStringLiteral("Invalid property value"));
+  if (FCollection) FCollection->RemoveItem(this);
+  if (Value) Value->InsertItem(this);
+}
+
+int TCollectionItem::Index() const {
+  if (!FCollection) return -1;
+  auto& list = FCollection->FItems;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+void TCollectionItem::SetIndex(int Value) {
+  int cur = Index();
+  if (cur < 0 || cur == Value) return;
+  if (Value < 0 || Value >= FCollection->Count()) ListIndexError(Value);
+  FCollection->MoveItem(cur, Value);
+  Changed(true);
+}
+
+String TCollectionItem::DisplayName() const { return ClassName(); }
+
+String TCollectionItem::GetNamePath() const {
+  if (!FCollection) return ClassName();
+  return QStringLiteral("%1[%2]").arg(FCollection->GetNamePath()).arg(Index());
+}
+
+void TCollectionItem::Changed(bool AllItems) {
+  if (FCollection && FCollection->FUpdateCount == 0)
+    FCollection->Update(AllItems ? nullptr : this);
+}

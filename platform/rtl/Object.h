@@ -1,0 +1,178 @@
+#pragma once
+// TObject and class information.
+//
+// Every class of the object model derives from TObject and declares its class
+// information with one line at the top of its body:
+//
+//   class TFoo : public TComponent {
+//     RTL_CLASS(TFoo, TComponent)
+//    public:
+//     explicit TFoo(TComponent* AOwner);
+//     ...
+//   };
+//
+// The class information record (TClassInfo, reached through TClass) carries
+// the class name, the parent class, a factory and the class's published
+// properties (see TypInfo.h). `ClassType()` and `ClassName()` dispatch
+// virtually, so they name the most derived class that declares RTL_CLASS.
+//
+// The factory creates an instance through the class's "virtual constructor":
+//   - a constructor taking TComponent* (components: the argument is the owner),
+//   - else a constructor taking TCollection* (collection items),
+//   - else the default constructor.
+// Abstract classes get no factory; TClassInfo::Create raises for them.
+//
+// Class registry: RegisterClass(TFoo::StaticClass()) makes a class findable by
+// name (case-insensitive): FindClass raises EClassNotFound, GetClass returns
+// nullptr.
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Types.h"
+
+#include <type_traits>
+#include <vector>
+
+class TObject;
+class TComponent;
+class TCollection;
+class TPublisher;
+struct TClassInfo;
+
+// A class reference: the address of the class's static information record.
+using TClass = const TClassInfo*;
+
+using TClassFactory = TObject* (*)(TObject* AOwner);
+using TPublishProc = void (*)(TPublisher& P);
+
+struct TClassInfo {
+  String Name;
+  TClass Parent = nullptr;
+  TClassFactory Factory = nullptr;
+  // Describes the class's own published properties (not the inherited ones);
+  // nullptr when it adds none.
+  TPublishProc Publish = nullptr;
+
+  const String& ClassName() const { return Name; }
+  TClass ClassParent() const { return Parent; }
+  // True when this class is AClass or derives from it.
+  bool InheritsFrom(TClass AClass) const;
+  // Creates an instance with the class's virtual constructor; AOwner is the
+  // owner component or the collection for collection items (may be nullptr).
+  // Raises EInvalidOperation for abstract classes.
+  TObject* Create(TObject* AOwner = nullptr) const;
+  // As Create, cast to T; raises EInvalidCast when the class is not a T.
+  template <typename T>
+  T* CreateAs(TObject* AOwner = nullptr) const;
+};
+
+// The root of the object model. Objects are not copyable: copy state with
+// TPersistent::Assign.
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static TClass StaticClass();
+  static void Published(TPublisher&) {}
+
+  virtual TClass ClassType() const { return StaticClass(); }
+  String ClassName() const { return ClassType()->Name; }
+  TClass ClassParent() const { return ClassType()->Parent; }
+  bool InheritsFrom(TClass AClass) const { return ClassType()->InheritsFrom(AClass); }
+  // Deletes the object; safe on nullptr (the original's Free).
+  static void Free(TObject* Obj) { delete Obj; }
+};
+
+// Deletes Obj and sets the pointer to nullptr.
+template <typename T>
+void FreeAndNil(T*& Obj) {
+  T* p = Obj;
+  Obj = nullptr;
+  delete p;
+}
+
+// Casts to its argument's class, raising EInvalidCast ("Invalid class
+// typecast") when Obj is not nullptr and not a T (the original's `as`).
+template <typename T>
+T* As(TObject* Obj) {
+  if (!Obj) return nullptr;
+  if (T* r = dynamic_cast<T*>(Obj)) return r;
+  throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
+
+// ---- factory support ------------------------------------------------------
+
+// Owner conversions for factories (defined with TComponent and TCollection).
+TComponent* RtlOwnerAsComponent(TObject* AOwner);
+TCollection* RtlOwnerAsCollection(TObject* AOwner);
+
+template <typename T>
+TObject* RtlFactory(TObject* AOwner) {
+  if constexpr (std::is_constructible_v<T, TComponent*>) {
+    return new T(RtlOwnerAsComponent(AOwner));
+  } else if constexpr (std::is_constructible_v<T, TCollection*>) {
+    return new T(RtlOwnerAsCollection(AOwner));
+  } else {
+    return new T();
+  }
+}
+
+template <typename T>
+constexpr TClassFactory RtlFactoryOf() {
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else if constexpr (std::is_constructible_v<T, TComponent*> ||
+                       std::is_constructible_v<T, TCollection*> ||
+                       std::is_default_constructible_v<T>) {
+    return &RtlFactory<T>;
+  } else {
+    return nullptr;
+  }
+}
+
+// The class's own publish procedure, or nullptr when it inherits its
+// parent's unchanged.
+template <typename T, typename P>
+TPublishProc RtlPublishOf() {
+  TPublishProc own = &T::Published;
+  TPublishProc parent = &P::Published;
+  return own == parent ? nullptr : own;
+}
+
+// Declares the class information of `Name`, derived from `ParentName`. Place
+// it first in the class body; it leaves the access at `public`.
+#define RTL_CLASS(Name, ParentName)                                                   \
+ public:                                                                              \
+  static TClass StaticClass() {                                                       \
+    static const TClassInfo info{QStringLiteral(#Name), ParentName::StaticClass(),    \
+                                 RtlFactoryOf<Name>(), RtlPublishOf<Name, ParentName>()}; \
+    return &info;                                                                     \
+  }                                                                                   \
+  TClass ClassType() const override { return StaticClass(); }                        \
+                                                                                      \
+ public:
+
+template <typename T>
+T* TClassInfo::CreateAs(TObject* AOwner) const {
+  TObject* o = Create(AOwner);
+  if (T* r = dynamic_cast<T*>(o)) return r;
+  delete o;
+  throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
+
+// ---- class registry -------------------------------------------------------
+
+// Registers AClass by its name. Registering another class under a name already
+// taken raises EFilerError ("Class X already registered"); registering the same
+// class twice is harmless.
+void RegisterClass(TClass AClass);
+void RegisterClasses(std::initializer_list<TClass> Classes);
+void UnRegisterClass(TClass AClass);
+// The registered class named ClassName (any case), or nullptr.
+TClass GetClass(const String& ClassName);
+// As GetClass, raising EClassNotFound ("Class X not found") when absent.
+TClass FindClass(const String& ClassName);
+// The nearest registered class among AClass and its ancestors, or nullptr.
+TClass FindRegisteredAncestor(TClass AClass);
