@@ -1,0 +1,98 @@
+#pragma once
+// The script engine's small XML document: a tree of elements, each with a
+// name, its attributes kept as one raw text, and children. No text content,
+// no namespaces, no validation. Grammars, intermediate scripts and exported
+// intermediate code are kept in it.
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Types.h"
+
+#include <QList>
+
+class QIODevice;
+
+// Raised for any malformed document ("Invalid file format").
+RTL_DECLARE_EXCEPTION(EfsXMLError, EReadError)
+
+class TfsXMLItem {
+ public:
+  TfsXMLItem() = default;
+  // Frees the children and leaves the parent's list.
+  ~TfsXMLItem();
+  TfsXMLItem(const TfsXMLItem&) = delete;
+  TfsXMLItem& operator=(const TfsXMLItem&) = delete;
+
+  // A new child at the end.
+  TfsXMLItem* Add();
+  // Appends / inserts Item, taking it out of its former parent first.
+  void AddItem(TfsXMLItem* Item);
+  void InsertItem(int Index, TfsXMLItem* Item);
+  // Frees every child.
+  void Clear();
+  // Copies name, attribute text, data and, recursively, the children of Item.
+  void Assign(const TfsXMLItem* Item);
+  // Index of the first child named Name (case-insensitive), or -1.
+  int Find(const String& Name) const;
+  // That child; a new child of that name when there is none.
+  TfsXMLItem* FindItem(const String& Name);
+  int IndexOf(const TfsXMLItem* Item) const;
+  TfsXMLItem* Root();
+
+  // Attribute access: values are stored escaped inside Text.
+  String GetProp(const String& Name) const;
+  void SetProp(const String& Name, const String& Value);
+  bool PropExists(const String& Name) const;
+  String Prop(const String& Name) const { return GetProp(Name); }
+
+  int Count() const { return FItems.size(); }
+  TfsXMLItem* Items(int Index) const { return FItems.at(Index); }
+  void* Data() const { return FData; }
+  void SetData(void* Value) { FData = Value; }
+  const String& Name() const { return FName; }
+  void SetName(const String& Value) { FName = Value; }
+  TfsXMLItem* Parent() const { return FParent; }
+  // Leaves the former parent's list; does not join the new parent's list.
+  void SetParent(TfsXMLItem* Value);
+  const String& Text() const { return FText; }
+  void SetText(const String& Value) { FText = Value; }
+
+ private:
+  // Index in FText of the attribute's name (0-based), -1 when absent.
+  int FindAttr(const String& Name) const;
+
+  void* FData = nullptr;
+  QList<TfsXMLItem*> FItems;
+  String FName;
+  TfsXMLItem* FParent = nullptr;
+  String FText;
+};
+
+class TfsXMLDocument {
+ public:
+  TfsXMLDocument();
+  ~TfsXMLDocument();
+  TfsXMLDocument(const TfsXMLDocument&) = delete;
+  TfsXMLDocument& operator=(const TfsXMLDocument&) = delete;
+
+  void Clear();
+  // Reads from the device's current position; leaves it just after the
+  // last byte read. Raises EfsXMLError "Invalid file format".
+  void LoadFromStream(QIODevice& Stream);
+  void SaveToStream(QIODevice& Stream) const;
+  void LoadFromFile(const String& FileName);
+  void SaveToFile(const String& FileName) const;
+
+  bool AutoIndent() const { return FAutoIndent; }
+  void SetAutoIndent(bool Value) { FAutoIndent = Value; }
+  TfsXMLItem* Root() const { return FRoot; }
+
+ private:
+  bool FAutoIndent = false;
+  TfsXMLItem* FRoot;
+};
+
+// Attribute-value escaping: '"', '<', '>', CR, LF and '&' become numeric
+// character references.
+String StrToXML(const String& Text);
+// Numeric references and "&quot;" back to characters.
+String XMLToStr(const String& Text);

@@ -1,0 +1,208 @@
+#include "script/XMLDocument.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Load(TfsXMLDocument& doc, const QByteArray& bytes) {
+  QBuffer buf;
+  buf.setData(bytes);
+  buf.open(QIODevice::ReadOnly);
+  doc.LoadFromStream(buf);
+}
+
+QByteArray Save(const TfsXMLDocument& doc) {
+  QBuffer buf;
+  buf.open(QIODevice::WriteOnly);
+  doc.SaveToStream(buf);
+  return buf.data();
+}
+
+}  // namespace
+
+TEST(ScriptXml, EscapingRoundTrips) {
+  struct Case {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"a\"b<c>d", "a&#34;b&#60;c&#62;d"},
+      {"line1\r\nline2", "line1&#13;&#10;line2"},
+      // every ampersand is escaped, so references written by the user survive
+      {"x & y", "x &#38; y"},
+      {"a&#65;b", "a&#38;#65;b"},
+      {"&quot;", "&#38;quot;"},
+      {"", ""},
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    const String text = String::fromUtf8(c.text);
+    EXPECT_EQ(StrToXML(text), String::fromUtf8(c.escaped)) << c.text;
+    EXPECT_EQ(XMLToStr(StrToXML(text)), text) << c.text;
+  }
+}
+
+TEST(ScriptXml, XMLToStrDecodesReferences) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"&quot;word&quot;", "\"word\""},
+      {"&#65;&#66;", "AB"},
+      {"a & b", "a & b"},      // a bare ampersand stays
+      {"&#65", "&#65"},        // no terminating ';'
+      {"&#", "&#"},            // too short to be a reference
+      {"x&#1082;y", "x\xD0\xBAy"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(XMLToStr(String::fromUtf8(c.in)), String::fromUtf8(c.out)) << c.in;
+}
+
+TEST(ScriptXml, AttributesAreFoundByWholeName) {
+  TfsXMLItem item;
+  item.SetText(QStringLiteral("text=\"a b\" pos=\"1:5\""));
+  EXPECT_EQ(item.GetProp(QStringLiteral("pos")), QStringLiteral("1:5"));
+  EXPECT_EQ(item.GetProp(QStringLiteral("POS")), QStringLiteral("1:5"));
+  EXPECT_EQ(item.GetProp(QStringLiteral("text")), QStringLiteral("a b"));
+  EXPECT_EQ(item.GetProp(QStringLiteral("os")), String());
+  EXPECT_FALSE(item.PropExists(QStringLiteral("os")));
+
+  item.SetProp(QStringLiteral("text"), QStringLiteral("<\"x\">"));
+  EXPECT_EQ(item.Text(), QStringLiteral("text=\"&#60;&#34;x&#34;&#62;\" pos=\"1:5\""));
+  EXPECT_EQ(item.GetProp(QStringLiteral("text")), QStringLiteral("<\"x\">"));
+  item.SetProp(QStringLiteral("new"), QStringLiteral("v"));
+  EXPECT_EQ(item.Text(), QStringLiteral("text=\"&#60;&#34;x&#34;&#62;\" pos=\"1:5\" new=\"v\""));
+  TfsXMLItem empty;
+  empty.SetProp(QStringLiteral("a"), QStringLiteral("1"));
+  EXPECT_EQ(empty.Text(), QStringLiteral("a=\"1\""));
+}
+
+TEST(ScriptXml, TreeOperations) {
+  TfsXMLItem root;
+  root.SetName(QStringLiteral("root"));
+  TfsXMLItem* a = root.Add();
+  a->SetName(QStringLiteral("Alpha"));
+  TfsXMLItem* b = root.Add();
+  b->SetName(QStringLiteral("beta"));
+  EXPECT_EQ(root.Find(QStringLiteral("ALPHA")), 0);
+  EXPECT_EQ(root.Find(QStringLiteral("gamma")), -1);
+  TfsXMLItem* g = root.FindItem(QStringLiteral("gamma"));
+  EXPECT_EQ(root.Count(), 3);
+  EXPECT_EQ(g->Name(), QStringLiteral("gamma"));
+  EXPECT_EQ(g->Count(), 0);
+  EXPECT_EQ(g->Text(), String());
+
+  // moving an element takes it out of its former parent
+  b->AddItem(a);
+  EXPECT_EQ(root.Count(), 2);
+  EXPECT_EQ(a->Parent(), b);
+  EXPECT_EQ(a->Root(), &root);
+  root.InsertItem(0, a);
+  EXPECT_EQ(root.IndexOf(a), 0);
+  EXPECT_EQ(b->Count(), 0);
+
+  TfsXMLItem copy;
+  copy.Assign(&root);
+  EXPECT_EQ(copy.Count(), 3);
+  EXPECT_EQ(copy.Items(1)->Name(), QStringLiteral("beta"));
+  delete b;  // leaves its parent's list
+  EXPECT_EQ(root.Count(), 2);
+  root.Clear();
+  EXPECT_EQ(root.Count(), 0);
+}
+
+TEST(ScriptXml, DocumentRoundTripWithAndWithoutIndent) {
+  for (bool indent : {false, true}) {
+    TfsXMLDocument doc;
+    doc.SetAutoIndent(indent);
+    doc.Root()->SetName(QStringLiteral("program"));
+    TfsXMLItem* s = doc.Root()->Add();
+    s->SetName(QStringLiteral("string"));
+    s->SetProp(QStringLiteral("text"), QStringLiteral("'a&#65;b \"q\" <> \u0436'"));
+    s->Add()->SetName(QStringLiteral("leaf"));
+    doc.Root()->Add()->SetName(QStringLiteral("empty"));
+    const QByteArray bytes = Save(doc);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\"?>"));
+    EXPECT_EQ(bytes.contains("\r\n"), indent);
+    if (indent) {
+      EXPECT_TRUE(bytes.contains("\r\n  <string")) << bytes.constData();
+    }
+
+    TfsXMLDocument back;
+    Load(back, bytes);
+    EXPECT_EQ(back.Root()->Name(), QStringLiteral("program"));
+    ASSERT_EQ(back.Root()->Count(), 2);
+    EXPECT_EQ(back.Root()->Items(0)->GetProp(QStringLiteral("text")), QStringLiteral("'a&#65;b \"q\" <> \u0436'"));
+    EXPECT_EQ(back.Root()->Items(0)->Items(0)->Name(), QStringLiteral("leaf"));
+    EXPECT_EQ(back.Root()->Items(1)->Name(), QStringLiteral("empty"));
+  }
+}
+
+TEST(ScriptXml, ReaderSkipsCommentsAndText) {
+  TfsXMLDocument doc;
+  Load(doc,
+       "<?xml version=\"1.0\"?>\n<!-- a comment with <tags> and - dashes -->"
+       "<root a=\"1\">some text<child x=\"2\"/>more<!--x--><other></other></ROOT>trailing");
+  EXPECT_EQ(doc.Root()->Name(), QStringLiteral("root"));
+  EXPECT_EQ(doc.Root()->GetProp(QStringLiteral("a")), QStringLiteral("1"));
+  ASSERT_EQ(doc.Root()->Count(), 2);
+  EXPECT_EQ(doc.Root()->Items(0)->GetProp(QStringLiteral("x")), QStringLiteral("2"));
+  EXPECT_EQ(doc.Root()->Items(1)->Name(), QStringLiteral("other"));
+}
+
+TEST(ScriptXml, ReaderLeavesStreamAfterDocument) {
+  QBuffer buf;
+  buf.setData("<?xml version=\"1.0\"?><a><b/></a>REST");
+  buf.open(QIODevice::ReadOnly);
+  TfsXMLDocument doc;
+  doc.LoadFromStream(buf);
+  EXPECT_EQ(buf.readAll(), QByteArray("REST"));
+}
+
+TEST(ScriptXml, MalformedDocumentsFail) {
+  const char* cases[] = {
+      "<root/>",                                     // no header
+      "<?xml version=\"1.0\"?><root><a </root>",     // "<" inside a tag
+      "<?xml version=\"1.0\"?><root><a",             // unterminated tag
+      "<?xml version=\"1.0\"?><root><a></b></root>", // mismatched closing tag
+      "<?xml version=\"1.0\"?><root><a><b/>",        // truncated: open elements at the end
+      "<?xml version=\"1.0\"?><root>",
+      "<?xml version=\"1.0\"?>",                     // no root element
+      "<?xml version=\"1.0\"?><!-- never closed",
+  };
+  for (const char* c : cases) {
+    TfsXMLDocument doc;
+    try {
+      Load(doc, c);
+      ADD_FAILURE() << "accepted: " << c;
+    } catch (const EfsXMLError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format")) << c;
+    }
+    EXPECT_EQ(doc.Root()->Count(), 0) << "partial tree kept: " << c;
+  }
+}
+
+TEST(ScriptXml, Files) {
+  QTemporaryDir dir;
+  const String name = dir.filePath(QStringLiteral("doc.xml"));
+  TfsXMLDocument doc;
+  doc.Root()->SetName(QStringLiteral("r"));
+  doc.Root()->Add()->SetName(QStringLiteral("c"));
+  doc.SaveToFile(name);
+  TfsXMLDocument back;
+  back.LoadFromFile(name);
+  EXPECT_EQ(back.Root()->Items(0)->Name(), QStringLiteral("c"));
+  EXPECT_THROW(back.LoadFromFile(dir.filePath(QStringLiteral("missing.xml"))), EFOpenError);
+}
+
+TEST(ScriptXml, LargeDocumentCrossesBufferBlocks) {
+  TfsXMLDocument doc;
+  doc.Root()->SetName(QStringLiteral("r"));
+  for (int i = 0; i < 2000; ++i) doc.Root()->Add()->SetProp(QStringLiteral("n"), QString::number(i));
+  for (int i = 0; i < 2000; ++i) doc.Root()->Items(i)->SetName(QStringLiteral("i"));
+  TfsXMLDocument back;
+  Load(back, Save(doc));
+  ASSERT_EQ(back.Root()->Count(), 2000);
+  EXPECT_EQ(back.Root()->Items(1999)->GetProp(QStringLiteral("n")), QStringLiteral("1999"));
+}
