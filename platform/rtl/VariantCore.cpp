@@ -1,0 +1,383 @@
+// Variant: lifetime, type names, errors and conversions.
+
+#include "platform/rtl/VariantInternal.h"
+
+#include <cfloat>
+#include <cstring>
+
+using namespace VariantImpl;
+
+// ---- errors ----------------------------------------------------------------
+
+namespace VariantErrors {
+
+void CastError(TVarType from, TVarType to) {
+  throw EVariantTypeCastError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
+                                  .arg(VarTypeAsText(from), VarTypeAsText(to)));
+}
+
+void OverflowError(TVarType from, TVarType to) {
+  throw EVariantOverflowError(
+      QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
+          .arg(VarTypeAsText(from), VarTypeAsText(to)));
+}
+
+void InvalidOp() { throw EVariantInvalidOpError(QStringLiteral("Invalid variant operation")); }
+
+void ArithmeticOverflow() { throw EVariantOverflowError(QStringLiteral("Arithmetic overflow")); }
+
+void BadIndex() {
+  throw EVariantBadIndexError(QStringLiteral("Variant or safe array index out of bounds"));
+}
+
+void ArrayCreateError() {
+  throw EVariantArrayCreateError(QStringLiteral("Error creating variant or safe array"));
+}
+
+void NotAnArray() { throw EVariantInvalidArgError(QStringLiteral("Variant is not an array")); }
+
+}  // namespace VariantErrors
+
+using namespace VariantErrors;
+
+// ---- type names and predicates -------------------------------------------
+
+String VarTypeAsText(TVarType t) {
+  if (t & varArray) return QStringLiteral("Array ") + VarTypeAsText(t & varTypeMask);
+  switch (t) {
+    case varEmpty: return QStringLiteral("Empty");
+    case varNull: return QStringLiteral("Null");
+    case varSmallint: return QStringLiteral("Smallint");
+    case varInteger: return QStringLiteral("Integer");
+    case varSingle: return QStringLiteral("Single");
+    case varDouble: return QStringLiteral("Double");
+    case varCurrency: return QStringLiteral("Currency");
+    case varDate: return QStringLiteral("Date");
+    case varOleStr: return QStringLiteral("OleStr");
+    case varDispatch: return QStringLiteral("Dispatch");
+    case varError: return QStringLiteral("Error");
+    case varBoolean: return QStringLiteral("Boolean");
+    case varVariant: return QStringLiteral("Variant");
+    case varUnknown: return QStringLiteral("Unknown");
+    case varShortInt: return QStringLiteral("ShortInt");
+    case varByte: return QStringLiteral("Byte");
+    case varWord: return QStringLiteral("Word");
+    case varLongWord: return QStringLiteral("LongWord");
+    case varInt64: return QStringLiteral("Int64");
+    case varString: return QStringLiteral("String");
+    case varUString: return QStringLiteral("UnicodeString");
+    case varObject: return QStringLiteral("Object");
+    default: return QStringLiteral("$%1").arg(uint(t), 4, 16, QLatin1Char('0')).toUpper();
+  }
+}
+
+bool VarIsClear(const Variant& v) noexcept {
+  return v.IsEmpty() || (v.IsObject() && VariantAccess::Obj(v) == nullptr);
+}
+
+bool VarIsOrdinal(const Variant& v) noexcept {
+  return IsIntegerKind(v.Kind()) || v.Kind() == varBoolean;
+}
+
+bool VarIsFloat(const Variant& v) noexcept {
+  const TVarType t = v.Kind();
+  return t == varSingle || t == varDouble || t == varCurrency;
+}
+
+bool VarIsNumeric(const Variant& v) noexcept { return VarIsOrdinal(v) || VarIsFloat(v); }
+
+// ---- lifetime --------------------------------------------------------------
+
+Variant::Variant(unsigned long v) : FType(varInt64), FStore(sPlain) {
+  if (v > uint64_t(std::numeric_limits<Int64>::max())) OverflowError(varLongWord, varInt64);
+  FData.I64 = Int64(v);
+}
+
+Variant::Variant(unsigned long long v) : FType(varInt64), FStore(sPlain) {
+  if (v > uint64_t(std::numeric_limits<Int64>::max())) OverflowError(varLongWord, varInt64);
+  FData.I64 = Int64(v);
+}
+
+Variant Variant::FromText(const String& s, TVarType textType) {
+  Variant r(s);
+  r.FType = IsTextKind(textType) ? textType : varUString;
+  return r;
+}
+
+void Variant::Swap(Variant& o) noexcept {
+  // QString is relocatable and the array store is a plain pointer, so the
+  // payloads can be exchanged bytewise.
+  Data tmp;
+  std::memcpy(static_cast<void*>(&tmp), &FData, sizeof(Data));
+  std::memcpy(static_cast<void*>(&FData), &o.FData, sizeof(Data));
+  std::memcpy(static_cast<void*>(&o.FData), &tmp, sizeof(Data));
+  std::swap(FType, o.FType);
+  std::swap(FStore, o.FStore);
+}
+
+void Variant::CopyFrom(const Variant& o) {
+  if (o.FStore == sStr) {
+    new (FData.S) String(*o.Str());
+  } else {
+    o.FData.Arr->Ref.ref();
+    FData.Arr = o.FData.Arr;
+  }
+}
+
+void Variant::Release() noexcept {
+  if (FStore == sStr) {
+    Str()->~String();
+  } else if (FStore == sArr) {
+    if (!FData.Arr->Ref.deref()) delete FData.Arr;
+  }
+  FStore = sPlain;
+  FType = varEmpty;
+  FData.I64 = 0;
+}
+
+// ---- conversions -----------------------------------------------------------
+
+namespace {
+
+// Rounds currency's scaled value to a whole number, half to even.
+Int64 CurrencyToInt(Int64 raw) {
+  Int64 q = raw / Currency::Scale;
+  const Int64 r = raw % Currency::Scale;
+  const Int64 half = Currency::Scale / 2;
+  if (r > half || (r == half && (q & 1))) ++q;
+  else if (r < -half || (r == -half && (q & 1))) --q;
+  return q;
+}
+
+Int64 DoubleToInt(double d, TVarType from, TVarType to, Int64 lo, Int64 hi) {
+  const double r = RoundHalfEven(d);
+  // 2^63 is exactly representable; anything at or above it does not fit.
+  if (!(r >= double(lo) && r < 9223372036854775808.0 && r <= double(hi))) OverflowError(from, to);
+  return Int64(r);
+}
+
+// The value as a whole number within [lo, hi] for conversion into `to`.
+Int64 ToIntRange(const Variant& v, TVarType to, Int64 lo, Int64 hi) {
+  const TVarType t = v.Kind();
+  Int64 r = 0;
+  switch (t) {
+    case varEmpty:
+      return 0;
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64:
+      r = v.RawInt();
+      break;
+    case varObject:
+      r = Int64(reinterpret_cast<intptr_t>(VariantAccess::Obj(v)));
+      break;
+    case varBoolean:
+      return VariantAccess::B(v) ? -1 : 0;
+    case varSingle:
+      return DoubleToInt(VariantAccess::F(v), t, to, lo, hi);
+    case varDouble: case varDate:
+      return DoubleToInt(v.RawDouble(), t, to, lo, hi);
+    case varCurrency:
+      r = CurrencyToInt(v.RawInt());
+      break;
+    case varOleStr: case varString: case varUString: {
+      const String& s = VariantAccess::Str(v);
+      if (ParseInt(s, r)) break;
+      double d;
+      if (ParseFloat(s, d)) return DoubleToInt(d, t, to, lo, hi);
+      CastError(t, to);
+    }
+    default:
+      CastError(t, to);
+  }
+  if (r < lo || r > hi) OverflowError(t, to);
+  return r;
+}
+
+}  // namespace
+
+namespace VariantImpl {
+
+Variant NumberFromText(const String& s, TVarType from, TVarType target) {
+  Int64 i;
+  if (ParseInt(s, i)) {
+    if (i >= std::numeric_limits<Integer>::min() && i <= std::numeric_limits<Integer>::max())
+      return Variant(Integer(i));
+    return Variant(i);
+  }
+  double d;
+  if (ParseFloat(s, d)) return Variant(d);
+  CastError(from, target);
+}
+
+}  // namespace VariantImpl
+
+Integer Variant::ToInteger() const {
+  return Integer(ToIntRange(*this, varInteger, std::numeric_limits<Integer>::min(),
+                            std::numeric_limits<Integer>::max()));
+}
+
+Int64 Variant::AsInt64() const {
+  if (FType == varInt64 || FType == varInteger) return FData.I64;
+  return ToIntRange(*this, varInt64, std::numeric_limits<Int64>::min(),
+                    std::numeric_limits<Int64>::max());
+}
+
+double Variant::ToDouble() const {
+  switch (FType) {
+    case varEmpty: return 0;
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64:
+      return double(FData.I64);
+    case varBoolean: return FData.B ? -1 : 0;
+    case varSingle: return FData.F;
+    case varDouble: case varDate: return FData.D;
+    case varCurrency: return Currency::FromRaw(FData.I64).ToDouble();
+    case varOleStr: case varString: case varUString: {
+      double d;
+      if (ParseFloat(*Str(), d)) return d;
+      CastError(FType, varDouble);
+    }
+    default:
+      CastError(FType, varDouble);
+  }
+}
+
+bool Variant::ToBoolean() const {
+  switch (FType) {
+    case varEmpty: return false;
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64: case varCurrency:
+      return FData.I64 != 0;
+    case varSingle: return FData.F != 0;
+    case varDouble: case varDate: return FData.D != 0;
+    case varOleStr: case varString: case varUString: {
+      bool b;
+      if (ParseBool(*Str(), b)) return b;
+      CastError(FType, varBoolean);
+    }
+    default:
+      CastError(FType, varBoolean);
+  }
+}
+
+Currency Variant::AsCurrency() const {
+  switch (FType) {
+    case varCurrency: return Currency::FromRaw(FData.I64);
+    case varEmpty: return Currency();
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64: {
+      const Int64 limit = std::numeric_limits<Int64>::max() / Currency::Scale;
+      if (FData.I64 > limit || FData.I64 < -limit) OverflowError(FType, varCurrency);
+      return Currency::FromInt(FData.I64);
+    }
+    case varBoolean: return Currency::FromInt(FData.B ? -1 : 0);
+    case varSingle: case varDouble: case varDate: {
+      const double d = FType == varSingle ? double(FData.F) : FData.D;
+      try {
+        return Currency::FromDouble(d);
+      } catch (const EOverflow&) {
+        OverflowError(FType, varCurrency);
+      }
+    }
+    case varOleStr: case varString: case varUString: {
+      Currency c;
+      if (ParseCurr(*Str(), c)) return c;
+      CastError(FType, varCurrency);
+    }
+    default:
+      CastError(FType, varCurrency);
+  }
+}
+
+TDateTime Variant::AsDateTime() const {
+  switch (FType) {
+    case varDate: case varDouble: return FData.D;
+    case varOleStr: case varString: case varUString: {
+      TDateTime d;
+      if (ParseDateTime(*Str(), d)) return d;
+      CastError(FType, varDate);
+    }
+    case varNull: case varObject: case varDispatch: case varUnknown: case varError:
+      CastError(FType, varDate);
+    default:
+      if (IsArray()) CastError(FType, varDate);
+      return AsDouble();
+  }
+}
+
+String Variant::AsString() const {
+  switch (FType) {
+    case varOleStr: case varString: case varUString: return *Str();
+    case varEmpty: return String();
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64:
+      return IntText(FData.I64);
+    case varBoolean: return BoolText(FData.B);
+    case varSingle: return SingleText(FData.F);
+    case varDouble: return FloatText(FData.D);
+    case varDate: return DateText(FData.D);
+    case varCurrency: return CurrText(Currency::FromRaw(FData.I64));
+    case varObject: return IntText(Int64(reinterpret_cast<intptr_t>(FData.Obj)));
+    default:
+      CastError(FType, varUString);
+  }
+}
+
+TObject* Variant::AsObject() const { return VarToObject(*this); }
+
+TObject* VarToObject(const Variant& v) {
+  switch (v.Kind()) {
+    case varObject: return VariantAccess::Obj(v);
+    case varEmpty: case varNull: return nullptr;
+    default: VariantErrors::CastError(v.Kind(), varObject);
+  }
+}
+
+String VarToStr(const Variant& v) { return v.IsNull() ? String() : v.AsString(); }
+
+String VarToStrDef(const Variant& v, const String& def) {
+  return v.IsNull() || v.IsEmpty() ? def : v.AsString();
+}
+
+TDateTime VarToDateTime(const Variant& v) { return v.AsDateTime(); }
+
+Variant VarAsType(const Variant& v, TVarType t) {
+  const TVarType from = v.Kind();
+  if (from == t && from != varObject) return v;
+  if (t & varArray) {
+    const TVarType elem = t & varTypeMask;
+    if (!v.IsArray()) CastError(from, t);
+    Variant r = v;
+    VarArrayData* d = VariantAccess::MutableArr(r);
+    for (Variant& item : d->Items) item = VarAsType(item, elem);
+    d->ElemType = elem;
+    return r;
+  }
+  switch (t) {
+    case varEmpty: return Variant();
+    case varNull: return Variant::Null();
+    case varVariant: return v;
+    default: break;
+  }
+  if (from == varNull || v.IsArray()) CastError(from, t);
+  switch (t) {
+    case varShortInt: return VariantAccess::Make(t, ToIntRange(v, t, -128, 127));
+    case varByte: return VariantAccess::Make(t, ToIntRange(v, t, 0, 255));
+    case varSmallint: return VariantAccess::Make(t, ToIntRange(v, t, -32768, 32767));
+    case varWord: return VariantAccess::Make(t, ToIntRange(v, t, 0, 65535));
+    case varInteger: return Variant(v.AsInteger());
+    case varLongWord: return VariantAccess::Make(t, ToIntRange(v, t, 0, 4294967295LL));
+    case varInt64: return Variant(v.AsInt64());
+    case varSingle: {
+      const double d = v.AsDouble();
+      if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX)) OverflowError(from, t);
+      return Variant(float(d));
+    }
+    case varDouble: return Variant(v.AsDouble());
+    case varCurrency: return Variant(v.AsCurrency());
+    case varDate: return Variant::FromDateTime(v.AsDateTime());
+    case varBoolean: return Variant(v.AsBoolean());
+    case varOleStr: case varString: case varUString: return Variant::FromText(v.AsString(), t);
+    default: CastError(from, t);
+  }
+}
