@@ -1,0 +1,176 @@
+#include "platform/ado/ConnectionString.h"
+
+#include "platform/ado/OleException.h"
+
+namespace {
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+// An ODBC value as it must be written: braced when it holds a character with
+// a meaning in the string.
+String OdbcValue(const String& v) {
+  bool plain = !v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('{')) && !v.contains(QLatin1Char('}')) &&
+               (v.isEmpty() || (!IsBlank(v.front()) && !IsBlank(v.back())));
+  if (plain) return v;
+  String s = v;
+  s.replace(QStringLiteral("}"), QStringLiteral("}}"));
+  return QLatin1Char('{') + s + QLatin1Char('}');
+}
+
+// An ADO value as it must be written: double-quoted when it holds a ";", a
+// quote, or blanks at its ends.
+String AdoValue(const String& v) {
+  bool plain = !v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\'')) &&
+               (v.isEmpty() || (!IsBlank(v.front()) && !IsBlank(v.back())));
+  if (plain) return v;
+  String s = v;
+  s.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+}  // namespace
+
+std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s) {
+  std::vector<TConnectionStringItem> items;
+  qsizetype i = 0, n = s.size();
+  while (i < n) {
+    while (i < n && (IsBlank(s[i]) || s[i] == QLatin1Char(';'))) ++i;
+    if (i >= n) break;
+    qsizetype eq = s.indexOf(QLatin1Char('='), i);
+    qsizetype semi = s.indexOf(QLatin1Char(';'), i);
+    if (eq < 0 || (semi >= 0 && semi < eq)) {
+      // A key without a value.
+      qsizetype end = semi < 0 ? n : semi;
+      items.emplace_back(s.mid(i, end - i).trimmed(), String());
+      i = end;
+      continue;
+    }
+    String key = s.mid(i, eq - i).trimmed();
+    i = eq + 1;
+    while (i < n && IsBlank(s[i])) ++i;
+    String value;
+    if (i < n && (s[i] == QLatin1Char('"') || s[i] == QLatin1Char('\''))) {
+      QChar q = s[i++];
+      bool closed = false;
+      while (i < n) {
+        if (s[i] == q) {
+          if (i + 1 < n && s[i + 1] == q) {
+            value += q;
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        value += s[i++];
+      }
+      if (!closed)
+        throw EOleException(QStringLiteral("Format of the initialization string does not conform to the OLE DB "
+                                           "specification (unterminated quoted value of \"%1\")")
+                                .arg(key));
+      while (i < n && s[i] != QLatin1Char(';')) ++i;
+    } else {
+      qsizetype end = s.indexOf(QLatin1Char(';'), i);
+      if (end < 0) end = n;
+      value = s.mid(i, end - i).trimmed();
+      i = end;
+    }
+    items.emplace_back(key, value);
+  }
+  return items;
+}
+
+std::vector<TConnectionStringItem> ParseODBCConnectionString(const String& s) {
+  std::vector<TConnectionStringItem> items;
+  qsizetype i = 0, n = s.size();
+  while (i < n) {
+    while (i < n && (IsBlank(s[i]) || s[i] == QLatin1Char(';'))) ++i;
+    if (i >= n) break;
+    qsizetype eq = s.indexOf(QLatin1Char('='), i);
+    qsizetype semi = s.indexOf(QLatin1Char(';'), i);
+    if (eq < 0 || (semi >= 0 && semi < eq)) {
+      qsizetype end = semi < 0 ? n : semi;
+      items.emplace_back(s.mid(i, end - i).trimmed(), String());
+      i = end;
+      continue;
+    }
+    String key = s.mid(i, eq - i).trimmed();
+    i = eq + 1;
+    String value;
+    if (i < n && s[i] == QLatin1Char('{')) {
+      ++i;
+      while (i < n) {
+        if (s[i] == QLatin1Char('}')) {
+          if (i + 1 < n && s[i + 1] == QLatin1Char('}')) {
+            value += QLatin1Char('}');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        value += s[i++];
+      }
+      while (i < n && s[i] != QLatin1Char(';')) ++i;
+    } else {
+      qsizetype end = s.indexOf(QLatin1Char(';'), i);
+      if (end < 0) end = n;
+      value = s.mid(i, end - i);
+      i = end;
+    }
+    items.emplace_back(key, value);
+  }
+  return items;
+}
+
+String ConnectionStringValue(const std::vector<TConnectionStringItem>& items, const String& key, bool* found) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (it->first.compare(key, Qt::CaseInsensitive) == 0) {
+      if (found) *found = true;
+      return it->second;
+    }
+  }
+  if (found) *found = false;
+  return String();
+}
+
+String ODBCConnectionString(const String& adoConnectionString) {
+  auto ado = ParseADOConnectionString(adoConnectionString);
+  bool hasExt = false, hasUser = false, hasPwd = false, hasCatalog = false, hasSource = false;
+  String odbc = ConnectionStringValue(ado, QStringLiteral("Extended Properties"), &hasExt);
+  String user = ConnectionStringValue(ado, QStringLiteral("User ID"), &hasUser);
+  String pwd = ConnectionStringValue(ado, QStringLiteral("Password"), &hasPwd);
+  String catalog = ConnectionStringValue(ado, QStringLiteral("Initial Catalog"), &hasCatalog);
+  String source = ConnectionStringValue(ado, QStringLiteral("Data Source"), &hasSource);
+  auto items = ParseODBCConnectionString(odbc);
+  auto has = [&](std::initializer_list<const char*> keys) {
+    for (const char* k : keys) {
+      bool f = false;
+      ConnectionStringValue(items, QString::fromLatin1(k), &f);
+      if (f) return true;
+    }
+    return false;
+  };
+  String out = odbc.trimmed();
+  auto add = [&](const char* key, const String& value) {
+    if (!out.isEmpty() && !out.endsWith(QLatin1Char(';'))) out += QLatin1Char(';');
+    out += QString::fromLatin1(key) + QLatin1Char('=') + OdbcValue(value) + QLatin1Char(';');
+  };
+  if (hasSource && !has({"DSN", "DRIVER", "FILEDSN"})) add("DSN", source);
+  if (hasUser && !has({"UID", "USER"})) add("UID", user);
+  if (hasPwd && !has({"PWD", "PASSWORD"})) add("PWD", pwd);
+  if (hasCatalog && !catalog.isEmpty() && !has({"DATABASE", "DB"})) add("DATABASE", catalog);
+  return out;
+}
+
+String ADOConnectionString(const TMySQLSettings& s) {
+  String ext = QStringLiteral("DRIVER=") + OdbcValue(s.Driver) + QStringLiteral(";UID=") + OdbcValue(s.User) +
+               QStringLiteral(";PWD=") + OdbcValue(s.Password) + QStringLiteral(";SERVER=") + OdbcValue(s.Host) +
+               QStringLiteral(";DATABASE=") + OdbcValue(s.DB) + QStringLiteral(";PORT=") + String::number(s.Port) +
+               QStringLiteral(";COLUMN_SIZE_S32=1;");
+  ext.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return QStringLiteral("Provider=MSDASQL.1;Password=") + AdoValue(s.Password) +
+         QStringLiteral(";Persist Security Info=True;User ID=") + AdoValue(s.User) +
+         QStringLiteral(";Extended Properties=\"") + ext + QStringLiteral("\";Initial Catalog=") + AdoValue(s.DB);
+}

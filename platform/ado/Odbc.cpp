@@ -1,0 +1,540 @@
+#include "platform/ado/Odbc.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <QDate>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use 2-byte wide characters");
+
+namespace {
+
+const String kSource = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+
+SQLHENV Environment() {
+  static SQLHENV env = [] {
+    SQLHENV h = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+      throw EOleException(QStringLiteral("The ODBC driver manager cannot be initialised"), kSource);
+    SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    return h;
+  }();
+  return env;
+}
+
+// The text as a zero-terminated UTF-16 buffer the wide calls take.
+std::vector<SQLWCHAR> Wide(const String& s) {
+  std::vector<SQLWCHAR> w(size_t(s.size()) + 1, 0);
+  if (!s.isEmpty()) std::memcpy(w.data(), s.utf16(), size_t(s.size()) * sizeof(SQLWCHAR));
+  return w;
+}
+
+String FromWide(const SQLWCHAR* w, qsizetype chars) {
+  return String(reinterpret_cast<const QChar*>(w), chars);
+}
+
+std::vector<TADOError> Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+  std::vector<TADOError> out;
+  if (!handle) return out;
+  for (SQLSMALLINT i = 1;; ++i) {
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLWCHAR msg[2048];
+    SQLSMALLINT len = 0;
+    SQLRETURN rc = SQLGetDiagRecW(type, handle, i, state, &native, msg, SQLSMALLINT(std::size(msg)), &len);
+    if (!SQL_SUCCEEDED(rc)) break;
+    TADOError e;
+    e.SQLState = FromWide(state, 5);
+    e.NativeError = int(native);
+    e.Description = FromWide(msg, std::min<qsizetype>(len, qsizetype(std::size(msg)) - 1));
+    e.Source = kSource;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+const qint64 kDayOfOrigin = QDate(1899, 12, 30).toJulianDay();
+
+}  // namespace
+
+TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
+  QDate d(year, month, day);
+  double days = d.isValid() ? double(d.toJulianDay() - kDayOfOrigin) : 0.0;
+  double frac = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + msec) / 86400000.0;
+  return days < 0 ? days - frac : days + frac;
+}
+
+void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                        int& msec) {
+  double days = std::trunc(v);
+  double frac = std::fabs(v - days);
+  qint64 ms = qint64(std::llround(frac * 86400000.0));
+  if (ms >= 86400000) {  // rounding reached the next day
+    ms -= 86400000;
+    days += v < 0 ? -1 : 1;
+  }
+  QDate d = QDate::fromJulianDay(qint64(days) + kDayOfOrigin);
+  year = d.year();
+  month = d.month();
+  day = d.day();
+  hour = int(ms / 3600000);
+  minute = int(ms / 60000 % 60);
+  second = int(ms / 1000 % 60);
+  msec = int(ms % 1000);
+}
+
+String OdbcQuoteIdentifier(const String& name) {
+  String s = name;
+  s.replace(QLatin1Char('`'), QStringLiteral("``"));
+  return QLatin1Char('`') + s + QLatin1Char('`');
+}
+
+// ---------------------------------------------------------------------------
+// Connection
+
+TOdbcConnection::TOdbcConnection() = default;
+
+TOdbcConnection::~TOdbcConnection() { Disconnect(); }
+
+void TOdbcConnection::RaiseDiagnostics(short handleType, void* handle, const String& fallback) {
+  FErrors = Diagnostics(handleType, handle);
+  if (FErrors.empty()) {
+    TADOError e;
+    e.Description = fallback;
+    e.Source = kSource;
+    FErrors.push_back(e);
+  }
+  const TADOError& first = FErrors.front();
+  // Several records (a warning before the error, say) are joined as the
+  // driver manager would show them; usually there is one.
+  String msg;
+  for (const TADOError& e : FErrors) {
+    if (e.SQLState.startsWith(QStringLiteral("01"))) continue;  // warnings
+    if (!msg.isEmpty()) msg += QLatin1Char('\n');
+    msg += e.Description;
+  }
+  if (msg.isEmpty()) msg = first.Description;
+  throw EOleException(msg, kSource, first.SQLState, first.NativeError);
+}
+
+void TOdbcConnection::Connect(const String& odbcConnectionString) {
+  Disconnect();
+  FErrors.clear();
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &dbc)))
+    RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), QStringLiteral("Cannot allocate a connection"));
+  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+  std::vector<SQLWCHAR> in = Wide(odbcConnectionString);
+  SQLWCHAR out[1024];
+  SQLSMALLINT outLen = 0;
+  SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQL_NTS, out, SQLSMALLINT(std::size(out)), &outLen,
+                                   SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(rc)) {
+    std::vector<TADOError> diag = Diagnostics(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    FErrors = diag;
+    if (FErrors.empty()) {
+      TADOError e;
+      e.Description = QStringLiteral("The connection cannot be opened");
+      e.Source = kSource;
+      FErrors.push_back(e);
+    }
+    throw EOleException(FErrors.front().Description, kSource, FErrors.front().SQLState, FErrors.front().NativeError);
+  }
+  FDbc = dbc;
+}
+
+void TOdbcConnection::Disconnect() {
+  if (!FDbc) return;
+  SQLDisconnect(FDbc);
+  SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
+  FDbc = nullptr;
+  FKeys.clear();
+}
+
+void TOdbcConnection::SetAutoCommit(bool on) {
+  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  SQLRETURN rc = SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
+                                   reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+  if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("Cannot change the commit mode"));
+}
+
+void TOdbcConnection::Commit() {
+  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_COMMIT)))
+    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("The transaction cannot be committed"));
+}
+
+void TOdbcConnection::Rollback() {
+  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK)))
+    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("The transaction cannot be rolled back"));
+}
+
+Int64 TOdbcConnection::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
+  TOdbcStatement st(*this);
+  st.Execute(sql, params);
+  return st.RowsAffected();
+}
+
+QStringList TOdbcConnection::PrimaryKey(const String& table) {
+  auto it = FKeys.find(table);
+  if (it != FKeys.end()) return it->second;
+  // SHOW KEYS lists the key's columns in order and needs no catalog name.
+  TOdbcTable t = OdbcQuery(*this, QStringLiteral("SHOW KEYS FROM ") + OdbcQuoteIdentifier(table) +
+                                      QStringLiteral(" WHERE Key_name = 'PRIMARY'"));
+  int nameCol = -1, seqCol = -1;
+  for (int i = 0; i < int(t.Columns.size()); ++i) {
+    if (t.Columns[i].Name.compare(QStringLiteral("Column_name"), Qt::CaseInsensitive) == 0) nameCol = i;
+    if (t.Columns[i].Name.compare(QStringLiteral("Seq_in_index"), Qt::CaseInsensitive) == 0) seqCol = i;
+  }
+  std::map<int, String> ordered;
+  if (nameCol >= 0)
+    for (const auto& row : t.Rows) ordered[seqCol >= 0 ? row[seqCol].toInt() : int(ordered.size()) + 1] = row[nameCol];
+  QStringList keys;
+  for (auto& [seq, name] : ordered) keys << name;
+  FKeys[table] = keys;
+  return keys;
+}
+
+// ---------------------------------------------------------------------------
+// Statement
+
+TOdbcStatement::TOdbcStatement(TOdbcConnection& conn) : FConn(conn) {
+  if (!conn.Connected())
+    throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  SQLHSTMT st = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conn.Handle(), &st)))
+    conn.RaiseDiagnostics(SQL_HANDLE_DBC, conn.Handle(), QStringLiteral("Cannot allocate a statement"));
+  FStmt = st;
+}
+
+TOdbcStatement::~TOdbcStatement() {
+  if (FStmt) SQLFreeHandle(SQL_HANDLE_STMT, FStmt);
+}
+
+void TOdbcStatement::Close() {
+  if (FStmt) SQLFreeStmt(FStmt, SQL_CLOSE);
+  FColumns.clear();
+  FRowsAffected = -1;
+}
+
+namespace {
+
+// Buffers of bound parameters; they must live until the statement has run.
+struct BoundParam {
+  std::vector<SQLWCHAR> Text;
+  QByteArray Data;
+  SQLBIGINT Int = 0;
+  double Dbl = 0;
+  SQL_DATE_STRUCT Date{};
+  SQL_TIMESTAMP_STRUCT Stamp{};
+  SQLLEN Ind = 0;
+};
+
+}  // namespace
+
+void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
+  Close();
+  SQLHSTMT st = FStmt;
+  std::vector<BoundParam> bound(params.size());
+  for (size_t i = 0; i < params.size(); ++i) {
+    const TOdbcParam& p = params[i];
+    BoundParam& b = bound[i];
+    SQLUSMALLINT n = SQLUSMALLINT(i + 1);
+    SQLRETURN rc = SQL_SUCCESS;
+    switch (p.Type) {
+      case TOdbcParam::Null:
+        b.Ind = SQL_NULL_DATA;
+        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0, &b.Ind);
+        break;
+      case TOdbcParam::Integer:
+      case TOdbcParam::Boolean:
+        b.Int = p.Int;
+        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.Int, 0, nullptr);
+        break;
+      case TOdbcParam::Float:
+        b.Dbl = p.Dbl;
+        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.Dbl, 0, nullptr);
+        break;
+      case TOdbcParam::Text: {
+        b.Text = Wide(p.Str);
+        b.Ind = SQLLEN(p.Str.size()) * SQLLEN(sizeof(SQLWCHAR));
+        SQLULEN chars = std::max<SQLULEN>(1, SQLULEN(p.Str.size()));
+        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, chars > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                              chars, 0, b.Text.data(), SQLLEN(b.Text.size() * sizeof(SQLWCHAR)), &b.Ind);
+        break;
+      }
+      case TOdbcParam::Date:
+      case TOdbcParam::DateTime: {
+        int y, m, d, h, mi, s, ms;
+        OdbcDecodeDateTime(p.When, y, m, d, h, mi, s, ms);
+        if (p.Type == TOdbcParam::Date) {
+          b.Date = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d)};
+          rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.Date, 0, nullptr);
+        } else {
+          b.Stamp = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d), SQLUSMALLINT(h), SQLUSMALLINT(mi),
+                     SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
+          rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.Stamp,
+                                0, nullptr);
+        }
+        break;
+      }
+      case TOdbcParam::Bytes:
+        b.Data = p.Data;
+        b.Ind = SQLLEN(b.Data.size());
+        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                              std::max<SQLULEN>(1, SQLULEN(b.Data.size())), 0, b.Data.data(), b.Ind, &b.Ind);
+        break;
+    }
+    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, QStringLiteral("Cannot bind a parameter"));
+  }
+
+  std::vector<SQLWCHAR> text = Wide(sql);
+  SQLRETURN rc = SQLExecDirectW(st, text.data(), SQL_NTS);
+  if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) {
+    try {
+      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, QStringLiteral("The statement failed"));
+    } catch (...) {
+      SQLFreeStmt(st, SQL_RESET_PARAMS);
+      throw;
+    }
+  }
+  SQLFreeStmt(st, SQL_RESET_PARAMS);
+  SQLLEN affected = -1;
+  if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(st, &affected))) FRowsAffected = affected;
+  else FRowsAffected = 0;
+  Describe();
+}
+
+void TOdbcStatement::Describe() {
+  FColumns.clear();
+  SQLSMALLINT count = 0;
+  if (!SQL_SUCCEEDED(SQLNumResultCols(FStmt, &count)) || count <= 0) return;
+  FColumns.resize(count);
+  auto textAttr = [&](SQLUSMALLINT col, SQLUSMALLINT field) {
+    SQLWCHAR buf[512];
+    SQLSMALLINT len = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(FStmt, col, field, buf, sizeof(buf), &len, nullptr))) return String();
+    return FromWide(buf, std::min<qsizetype>(len / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(buf)) - 1));
+  };
+  auto numAttr = [&](SQLUSMALLINT col, SQLUSMALLINT field) {
+    SQLLEN v = 0;
+    SQLColAttributeW(FStmt, col, field, nullptr, 0, nullptr, &v);
+    return v;
+  };
+  for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
+    TOdbcColumn& c = FColumns[i - 1];
+    SQLWCHAR name[512];
+    SQLSMALLINT nameLen = 0, type = 0, decimals = 0, nullable = SQL_NULLABLE_UNKNOWN;
+    SQLULEN size = 0;
+    if (!SQL_SUCCEEDED(SQLDescribeColW(FStmt, i, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
+                                       &decimals, &nullable)))
+      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot describe the result"));
+    c.Name = FromWide(name, std::min<qsizetype>(nameLen, qsizetype(std::size(name)) - 1));
+    c.SqlType = type;
+    c.Size = Int64(size);
+    c.Decimals = decimals;
+    c.Nullable = nullable != SQL_NO_NULLS;
+    c.BaseTable = textAttr(i, SQL_DESC_BASE_TABLE_NAME);
+    c.BaseColumn = textAttr(i, SQL_DESC_BASE_COLUMN_NAME);
+    if (c.BaseTable.isEmpty()) c.BaseColumn.clear();
+    c.AutoIncrement = numAttr(i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
+    c.Unsigned = numAttr(i, SQL_DESC_UNSIGNED) == SQL_TRUE;
+    switch (type) {
+      case SQL_TINYINT:
+      case SQL_SMALLINT:
+      case SQL_INTEGER:
+        c.Kind = TOdbcKind::Integer;
+        break;
+      case SQL_BIGINT:
+        c.Kind = c.Unsigned ? TOdbcKind::Decimal : TOdbcKind::Integer;
+        break;
+      case SQL_BIT:
+        c.Kind = TOdbcKind::Boolean;
+        break;
+      case SQL_REAL:
+      case SQL_FLOAT:
+      case SQL_DOUBLE:
+        c.Kind = TOdbcKind::Float;
+        break;
+      case SQL_DECIMAL:
+      case SQL_NUMERIC:
+        c.Kind = TOdbcKind::Decimal;
+        break;
+      case SQL_TYPE_DATE:
+      case SQL_DATE:
+        c.Kind = TOdbcKind::Date;
+        break;
+      case SQL_TYPE_TIME:
+      case SQL_TIME:
+        c.Kind = TOdbcKind::Time;
+        break;
+      case SQL_TYPE_TIMESTAMP:
+      case SQL_TIMESTAMP:
+        c.Kind = TOdbcKind::DateTime;
+        break;
+      case SQL_BINARY:
+      case SQL_VARBINARY:
+      case SQL_LONGVARBINARY:
+        c.Kind = TOdbcKind::Bytes;
+        break;
+      case SQL_LONGVARCHAR:
+      case SQL_WLONGVARCHAR:
+        c.Kind = TOdbcKind::Memo;
+        break;
+      default:
+        // Bounded text; the driver reports very long VARCHARs as such too.
+        c.Kind = c.Size > 65535 || c.Size == 0 ? TOdbcKind::Memo : TOdbcKind::String;
+        break;
+    }
+  }
+}
+
+void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
+  const TOdbcColumn& c = FColumns[col];
+  SQLUSMALLINT n = SQLUSMALLINT(col + 1);
+  SQLLEN ind = 0;
+  auto fail = [&] { FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot read a value")); };
+  switch (c.Kind) {
+    case TOdbcKind::Integer:
+    case TOdbcKind::Boolean: {
+      SQLBIGINT v = 0;
+      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_SBIGINT, &v, sizeof(v), &ind))) fail();
+      if (ind == SQL_NULL_DATA) sink.Null(col);
+      else sink.Int(col, Int64(v));
+      return;
+    }
+    case TOdbcKind::Float: {
+      double v = 0;
+      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_DOUBLE, &v, sizeof(v), &ind))) fail();
+      if (ind == SQL_NULL_DATA) sink.Null(col);
+      else sink.Float(col, v);
+      return;
+    }
+    case TOdbcKind::Date:
+    case TOdbcKind::DateTime:
+    case TOdbcKind::Time: {
+      SQL_TIMESTAMP_STRUCT ts{};
+      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_TYPE_TIMESTAMP, &ts, sizeof(ts), &ind))) fail();
+      if (ind == SQL_NULL_DATA) {
+        sink.Null(col);
+      } else if (c.Kind == TOdbcKind::Time) {
+        sink.When(col, OdbcEncodeDateTime(1899, 12, 30, ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
+      } else if (ts.year == 0) {  // MySQL's zero date has no calendar value
+        sink.Null(col);
+      } else {
+        sink.When(col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                          int(ts.fraction / 1000000)));
+      }
+      return;
+    }
+    case TOdbcKind::Bytes: {
+      QByteArray out;
+      char buf[8192];
+      for (;;) {
+        SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_BINARY, buf, sizeof(buf), &ind);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) fail();
+        if (ind == SQL_NULL_DATA) {
+          sink.Null(col);
+          return;
+        }
+        qsizetype got = (ind == SQL_NO_TOTAL || ind > SQLLEN(sizeof(buf))) ? qsizetype(sizeof(buf)) : qsizetype(ind);
+        out.append(buf, got);
+        if (rc == SQL_SUCCESS) break;
+      }
+      sink.Bytes(col, std::move(out));
+      return;
+    }
+    default: {
+      // Text (also decimals, as their exact decimal text): read in pieces.
+      if (FBuffer.size() < 4096) FBuffer.resize(4096);
+      String out;
+      bool first = true;
+      for (;;) {
+        SQLLEN bytes = SQLLEN(FBuffer.size() * sizeof(char16_t));
+        SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_WCHAR, FBuffer.data(), bytes, &ind);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) fail();
+        if (ind == SQL_NULL_DATA) {
+          sink.Null(col);
+          return;
+        }
+        qsizetype room = qsizetype(FBuffer.size()) - 1;  // the last unit holds the terminator
+        qsizetype chars = (ind == SQL_NO_TOTAL || ind / SQLLEN(sizeof(char16_t)) > room)
+                              ? room
+                              : qsizetype(ind / SQLLEN(sizeof(char16_t)));
+        if (rc == SQL_SUCCESS && first) {
+          sink.Text(col, String(reinterpret_cast<const QChar*>(FBuffer.data()), chars));
+          return;
+        }
+        if (first && ind != SQL_NO_TOTAL) out.reserve(qsizetype(ind / SQLLEN(sizeof(char16_t))));
+        out.append(reinterpret_cast<const QChar*>(FBuffer.data()), chars);
+        first = false;
+        if (rc == SQL_SUCCESS) break;
+      }
+      sink.Text(col, std::move(out));
+      return;
+    }
+  }
+}
+
+Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
+  Int64 rows = 0;
+  if (FColumns.empty()) return 0;
+  for (;;) {
+    SQLRETURN rc = SQLFetch(FStmt);
+    if (rc == SQL_NO_DATA) break;
+    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot fetch a row"));
+    sink.BeginRow();
+    for (int c = 0; c < int(FColumns.size()); ++c) FetchValue(c, sink);
+    sink.EndRow();
+    ++rows;
+  }
+  SQLFreeStmt(FStmt, SQL_CLOSE);
+  return rows;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class TableSink : public TOdbcRowSink {
+ public:
+  explicit TableSink(TOdbcTable& t) : T(t) {}
+  void BeginRow() override { T.Rows.emplace_back(T.Columns.size()); }
+  void Null(int) override {}
+  void Int(int col, Int64 v) override { T.Rows.back()[col] = String::number(v); }
+  void Float(int col, double v) override { T.Rows.back()[col] = String::number(v, 'g', 17); }
+  void Text(int col, String&& v) override { T.Rows.back()[col] = v.isNull() ? String(QLatin1String("")) : v; }
+  void When(int col, TDateTime v) override {
+    int y, m, d, h, mi, s, ms;
+    OdbcDecodeDateTime(v, y, m, d, h, mi, s, ms);
+    T.Rows.back()[col] = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                             .arg(y, 4, 10, QLatin1Char('0'))
+                             .arg(m, 2, 10, QLatin1Char('0'))
+                             .arg(d, 2, 10, QLatin1Char('0'))
+                             .arg(h, 2, 10, QLatin1Char('0'))
+                             .arg(mi, 2, 10, QLatin1Char('0'))
+                             .arg(s, 2, 10, QLatin1Char('0'));
+  }
+  void Bytes(int col, QByteArray&& v) override { T.Rows.back()[col] = QString::fromLatin1(v.toHex()); }
+  TOdbcTable& T;
+};
+
+}  // namespace
+
+TOdbcTable OdbcQuery(TOdbcConnection& conn, const String& sql, const std::vector<TOdbcParam>& params) {
+  TOdbcStatement st(conn);
+  st.Execute(sql, params);
+  TOdbcTable t;
+  t.Columns = st.Columns();
+  TableSink sink(t);
+  st.FetchAll(sink);
+  return t;
+}

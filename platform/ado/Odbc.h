@@ -1,0 +1,172 @@
+#pragma once
+// A thin layer over the ODBC call interface (unixODBC): handles, diagnostics,
+// statements with bound parameters and typed fetching of their results. The
+// ADO components are built on it; nothing here knows about datasets.
+//
+// Text travels as UTF-16 (the wide call interface), so every text column and
+// parameter round-trips whatever the connection's character set.
+
+#include "platform/ado/OleException.h"
+#include "platform/rtl/Types.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// Kinds of column values as the fetch delivers them.
+enum class TOdbcKind {
+  Integer,   // up to 64-bit signed (unsigned 64-bit beyond the range is delivered as Decimal)
+  Float,     // double
+  Decimal,   // fixed-point, delivered as its decimal text ("123.45")
+  String,    // bounded text (VARCHAR, CHAR)
+  Memo,      // unbounded text (TEXT, LONGTEXT)
+  Date,      // date only
+  Time,      // time of day only
+  DateTime,  // date and time
+  Bytes,     // binary
+  Boolean,   // BIT(1)
+};
+
+// A result column with what the driver says about it.
+struct TOdbcColumn {
+  String Name;        // the column's label in the result (alias if any)
+  String BaseTable;   // the table the value comes from; empty for computed columns
+  String BaseColumn;  // the column of BaseTable; empty for computed columns
+  TOdbcKind Kind = TOdbcKind::String;
+  short SqlType = 0;  // the SQL type code reported by the driver
+  Int64 Size = 0;     // characters for text, digits for numbers, bytes for binary
+  short Decimals = 0;
+  bool Nullable = true;
+  bool AutoIncrement = false;
+  bool Unsigned = false;
+};
+
+// A parameter value to bind.
+struct TOdbcParam {
+  enum Kind { Null, Integer, Float, Text, Date, DateTime, Bytes, Boolean };
+  Kind Type = Null;
+  Int64 Int = 0;
+  double Dbl = 0;
+  String Str;
+  QByteArray Data;
+  TDateTime When = 0;
+
+  static TOdbcParam FromNull() { return {}; }
+  static TOdbcParam FromInt(Int64 v) { TOdbcParam p; p.Type = Integer; p.Int = v; return p; }
+  static TOdbcParam FromFloat(double v) { TOdbcParam p; p.Type = Float; p.Dbl = v; return p; }
+  static TOdbcParam FromText(const String& v) { TOdbcParam p; p.Type = Text; p.Str = v; return p; }
+  static TOdbcParam FromBool(bool v) { TOdbcParam p; p.Type = Boolean; p.Int = v ? 1 : 0; return p; }
+  static TOdbcParam FromDate(TDateTime v) { TOdbcParam p; p.Type = Date; p.When = v; return p; }
+  static TOdbcParam FromDateTime(TDateTime v) { TOdbcParam p; p.Type = DateTime; p.When = v; return p; }
+  static TOdbcParam FromBytes(const QByteArray& v) { TOdbcParam p; p.Type = Bytes; p.Data = v; return p; }
+};
+
+// Receives the rows of a result one value at a time, in column order.
+class TOdbcRowSink {
+ public:
+  virtual ~TOdbcRowSink() = default;
+  virtual void BeginRow() {}
+  virtual void EndRow() {}
+  virtual void Null(int col) = 0;
+  virtual void Int(int col, Int64 v) = 0;
+  virtual void Float(int col, double v) = 0;
+  virtual void Text(int col, String&& v) = 0;  // String, Memo and Decimal columns
+  virtual void When(int col, TDateTime v) = 0; // Date, Time and DateTime columns
+  virtual void Bytes(int col, QByteArray&& v) = 0;
+};
+
+// Days since 1899-12-30 (the fraction the time of day) and back.
+TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                             int msec = 0);
+void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                        int& msec);
+
+// Quotes an identifier with backticks (doubling any backtick inside).
+String OdbcQuoteIdentifier(const String& name);
+
+class TOdbcStatement;
+
+// One connection to a data source.
+class TOdbcConnection {
+ public:
+  TOdbcConnection();
+  ~TOdbcConnection();
+  TOdbcConnection(const TOdbcConnection&) = delete;
+  TOdbcConnection& operator=(const TOdbcConnection&) = delete;
+
+  // Connects with an ODBC connection string ("DRIVER=...;SERVER=...;").
+  // Raises EOleException with the driver's message on failure.
+  void Connect(const String& odbcConnectionString);
+  void Disconnect();
+  bool Connected() const { return FDbc != nullptr; }
+
+  void SetAutoCommit(bool on);
+  void Commit();
+  void Rollback();
+
+  // Runs a statement that returns no rows; returns the rows it affected.
+  Int64 Execute(const String& sql, const std::vector<TOdbcParam>& params = {});
+
+  // The primary-key columns of a table, in key order (cached per connection).
+  QStringList PrimaryKey(const String& table);
+
+  // Diagnostics of the last failed call.
+  const std::vector<TADOError>& LastErrors() const { return FErrors; }
+  void ClearErrors() { FErrors.clear(); }
+
+  void* Handle() const { return FDbc; }
+
+  // Raises the diagnostics of a failed call on `handle` of `handleType` as an
+  // EOleException (recording them in LastErrors).
+  [[noreturn]] void RaiseDiagnostics(short handleType, void* handle, const String& fallback);
+
+ private:
+  void* FDbc = nullptr;
+  std::vector<TADOError> FErrors;
+  std::map<String, QStringList> FKeys;
+};
+
+// A statement on a connection.
+class TOdbcStatement {
+ public:
+  explicit TOdbcStatement(TOdbcConnection& conn);
+  ~TOdbcStatement();
+  TOdbcStatement(const TOdbcStatement&) = delete;
+  TOdbcStatement& operator=(const TOdbcStatement&) = delete;
+
+  // Runs `sql` whose "?" markers take `params` in order. Afterwards the result
+  // columns (if any) and the affected-row count are known.
+  void Execute(const String& sql, const std::vector<TOdbcParam>& params = {});
+
+  bool HasResult() const { return !FColumns.empty(); }
+  const std::vector<TOdbcColumn>& Columns() const { return FColumns; }
+  // Rows affected by an INSERT/UPDATE/DELETE; -1 when unknown.
+  Int64 RowsAffected() const { return FRowsAffected; }
+
+  // Fetches every remaining row into `sink`; returns the number of rows.
+  Int64 FetchAll(TOdbcRowSink& sink);
+
+  // Closes the cursor so that the statement can run again.
+  void Close();
+
+ private:
+  void Describe();
+  void FetchValue(int col, TOdbcRowSink& sink);
+
+  TOdbcConnection& FConn;
+  void* FStmt = nullptr;
+  std::vector<TOdbcColumn> FColumns;
+  Int64 FRowsAffected = -1;
+  std::vector<char16_t> FBuffer;
+};
+
+// The result of a query as plain values, for tests and small look-ups.
+struct TOdbcTable {
+  std::vector<TOdbcColumn> Columns;
+  // Values as text: integers and floats in C locale, dates "yyyy-mm-dd
+  // hh:nn:ss"; nulls are a null String.
+  std::vector<std::vector<String>> Rows;
+};
+TOdbcTable OdbcQuery(TOdbcConnection& conn, const String& sql, const std::vector<TOdbcParam>& params = {});

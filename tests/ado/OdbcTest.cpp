@@ -1,0 +1,173 @@
+// The ODBC layer against the real server: connecting, diagnostics, text in
+// every alphabet, and what the driver tells about result columns.
+
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/Odbc.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TOdbcConnection> Connect() {
+  auto c = std::make_unique<TOdbcConnection>();
+  c->Connect(ODBCConnectionString(TestDatabase::ADOConnectionString()));
+  return c;
+}
+
+}  // namespace
+
+TEST(Odbc, WrongPasswordGivesTheDriversMessage) {
+  QUORVEL_REQUIRE_DB();
+  TMySQLSettings s = TestDatabase::Settings();
+  s.Password = QStringLiteral("wrong");
+  TOdbcConnection c;
+  try {
+    c.Connect(ODBCConnectionString(ADOConnectionString(s)));
+    FAIL() << "connected with a wrong password";
+  } catch (const EOleException& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Access denied for user 'root'"))) << e.Message().toStdString();
+    EXPECT_EQ(e.NativeError(), 1045);
+    EXPECT_FALSE(c.LastErrors().empty());
+  }
+  EXPECT_FALSE(c.Connected());
+}
+
+TEST(Odbc, UnknownDriverGivesTheDriverManagersMessage) {
+  QUORVEL_REQUIRE_DB();
+  TMySQLSettings s = TestDatabase::Settings();
+  s.Driver = QStringLiteral("No Such Driver");
+  TOdbcConnection c;
+  try {
+    c.Connect(ODBCConnectionString(ADOConnectionString(s)));
+    FAIL() << "connected through a driver that does not exist";
+  } catch (const EOleException& e) {
+    EXPECT_EQ(e.SQLState().toStdString(), "01000");
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("No Such Driver"))) << e.Message().toStdString();
+  }
+}
+
+// Text written through bound parameters comes back unchanged, including
+// letters outside the basic plane, and the SQL text itself may carry Cyrillic.
+TEST(Odbc, UnicodeTextRoundTrips) {
+  QUORVEL_REQUIRE_DB();
+  TestDatabase::Reset();
+  auto c = Connect();
+  const String texts[] = {QStringLiteral("Иванов Иван"), QStringLiteral("Ёжик «в тумане» — №1"),
+                          QStringLiteral("emoji \U0001F600 ok"), QString(5000, QChar(0x0416)), QStringLiteral("")};
+  for (const String& t : texts) {
+    SCOPED_TRACE(t.left(40).toStdString());
+    c->Execute(QStringLiteral("DELETE FROM client"));
+    EXPECT_EQ(c->Execute(QStringLiteral("INSERT INTO client (name, comment) VALUES (?, ?)"),
+                         {TOdbcParam::FromText(t.left(250)), TOdbcParam::FromText(t)}),
+              1);
+    TOdbcTable r = OdbcQuery(*c, QStringLiteral("SELECT name, comment, name = 'Иванов Иван' FROM client"));
+    ASSERT_EQ(r.Rows.size(), 1u);
+    EXPECT_EQ(r.Rows[0][0], t.left(250));
+    EXPECT_EQ(r.Rows[0][1], t);
+    EXPECT_FALSE(r.Rows[0][1].isNull());
+    EXPECT_EQ(r.Rows[0][2], t == QStringLiteral("Иванов Иван") ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  // The stored bytes are proper utf8mb4, not a double encoding.
+  c->Execute(QStringLiteral("UPDATE client SET name=?"), {TOdbcParam::FromText(QStringLiteral("Ж\U0001F600"))});
+  EXPECT_EQ(TestDatabase::Sql(QStringLiteral("SELECT HEX(name) FROM client")).trimmed(), QStringLiteral("D096F09F9880"));
+}
+
+TEST(Odbc, ValuesOfEveryKindRoundTrip) {
+  QUORVEL_REQUIRE_DB();
+  TestDatabase::Reset();
+  auto c = Connect();
+  TDateTime when = OdbcEncodeDateTime(2026, 12, 11, 18, 50, 7);
+  c->Execute(QStringLiteral("INSERT INTO main (`date`, warranty, date_end, `status`) VALUES (?, ?, ?, ?)"),
+             {TOdbcParam::FromDateTime(when), TOdbcParam::FromInt(-2147483647 - 1), TOdbcParam::FromNull(),
+              TOdbcParam::FromText(QStringLiteral("Готово"))});
+  c->Execute(QStringLiteral("INSERT INTO stock (`date`, moveIn) VALUES (?, ?)"),
+             {TOdbcParam::FromDate(OdbcEncodeDateTime(1899, 12, 29)), TOdbcParam::FromBool(true)});
+  c->Execute(QStringLiteral("INSERT INTO stockmove (price, buyPrice) VALUES (?, ?)"),
+             {TOdbcParam::FromFloat(1200.5), TOdbcParam::FromFloat(0.1)});
+  TOdbcTable m = OdbcQuery(*c, QStringLiteral("SELECT `date`, warranty, date_end, `status` FROM main WHERE id=(SELECT MAX(id) FROM main)"));
+  ASSERT_EQ(m.Rows.size(), 1u);
+  EXPECT_EQ(m.Rows[0][0], QStringLiteral("2026-12-11 18:50:07"));
+  EXPECT_EQ(m.Rows[0][1], QStringLiteral("-2147483648"));
+  EXPECT_TRUE(m.Rows[0][2].isNull());
+  EXPECT_EQ(m.Rows[0][3], QStringLiteral("Готово"));
+  TOdbcTable s = OdbcQuery(*c, QStringLiteral("SELECT `date`, moveIn FROM stock WHERE id=(SELECT MAX(id) FROM stock)"));
+  EXPECT_EQ(s.Rows[0][0], QStringLiteral("1899-12-29 00:00:00"));
+  EXPECT_EQ(s.Rows[0][1], QStringLiteral("1"));
+  TOdbcTable sm = OdbcQuery(*c, QStringLiteral("SELECT price, buyPrice, price*2 FROM stockmove WHERE id=LAST_INSERT_ID()"));
+  EXPECT_EQ(sm.Rows[0][0], QStringLiteral("1200.5"));
+  EXPECT_EQ(sm.Rows[0][1].toDouble(), 0.1);
+  EXPECT_EQ(sm.Rows[0][2], QStringLiteral("2401"));
+}
+
+TEST(Odbc, DateTimeEncoding) {
+  struct Case {
+    int y, m, d, h, n, s;
+    double v;
+  } cases[] = {{1899, 12, 30, 0, 0, 0, 0.0},   {1900, 1, 1, 12, 0, 0, 2.5},
+               {1899, 12, 29, 6, 0, 0, -1.25}, {2026, 12, 11, 18, 0, 0, 46367.75}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(OdbcEncodeDateTime(c.y, c.m, c.d, c.h, c.n, c.s), c.v);
+    int y, m, d, h, n, s, ms;
+    OdbcDecodeDateTime(c.v, y, m, d, h, n, s, ms);
+    EXPECT_EQ((std::vector<int>{y, m, d, h, n, s, ms}), (std::vector<int>{c.y, c.m, c.d, c.h, c.n, c.s, 0}));
+  }
+}
+
+// The base table and column of joined, aliased and computed columns, and the
+// key found for a table: what writing back depends on.
+TEST(Odbc, ColumnsTellTheirBaseTable) {
+  QUORVEL_REQUIRE_DB();
+  auto c = Connect();
+  TOdbcStatement st(*c);
+  st.Execute(QStringLiteral(
+      "SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove AS sm "
+      "LEFT JOIN value AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE s.main_id = ?"),
+             {TOdbcParam::FromInt(1)});
+  struct Expect {
+    const char* name;
+    const char* table;
+    const char* column;
+    TOdbcKind kind;
+    bool autoInc;
+  } expected[] = {
+      {"id", "stockmove", "id", TOdbcKind::Integer, true},
+      {"stock_id", "stockmove", "stock_id", TOdbcKind::Integer, false},
+      {"value_id", "stockmove", "value_id", TOdbcKind::Integer, false},
+      {"quantity", "stockmove", "quantity", TOdbcKind::Integer, false},
+      {"buyPrice", "stockmove", "buyPrice", TOdbcKind::Float, false},
+      {"price", "stockmove", "price", TOdbcKind::Float, false},
+      {"summa", "", "", TOdbcKind::Float, false},
+      {"name", "value", "name", TOdbcKind::String, false},
+      {"vendor", "value", "vendor", TOdbcKind::String, false},
+      {"main_id", "stock", "main_id", TOdbcKind::Integer, false},
+  };
+  ASSERT_EQ(st.Columns().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const TOdbcColumn& col = st.Columns()[i];
+    SCOPED_TRACE(col.Name.toStdString());
+    EXPECT_EQ(col.Name.toStdString(), expected[i].name);
+    EXPECT_EQ(col.BaseTable.toStdString(), expected[i].table);
+    EXPECT_EQ(col.BaseColumn.toStdString(), expected[i].column);
+    EXPECT_EQ(col.Kind, expected[i].kind);
+    EXPECT_EQ(col.AutoIncrement, expected[i].autoInc);
+  }
+  EXPECT_EQ(st.Columns()[7].Size, 250);
+  EXPECT_EQ(c->PrimaryKey(QStringLiteral("stockmove")), QStringList{QStringLiteral("id")});
+  EXPECT_EQ(c->PrimaryKey(QStringLiteral("value")), QStringList{QStringLiteral("id")});
+}
+
+TEST(Odbc, ServerErrorCarriesItsMessage) {
+  QUORVEL_REQUIRE_DB();
+  auto c = Connect();
+  try {
+    c->Execute(QStringLiteral("SELECT * FROM no_such_table"));
+    FAIL();
+  } catch (const EOleException& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("no_such_table' doesn't exist"))) << e.Message().toStdString();
+    EXPECT_EQ(e.NativeError(), 1146);
+    EXPECT_EQ(e.SQLState().toStdString(), "42S02");
+  }
+  // The connection stays usable.
+  EXPECT_EQ(OdbcQuery(*c, QStringLiteral("SELECT COUNT(*) FROM users")).Rows[0][0], QStringLiteral("4"));
+}
