@@ -19,10 +19,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class TObject;
@@ -119,12 +121,7 @@ class Variant {
       CopyFrom(o);
   }
   Variant(Variant&& o) noexcept : FType(o.FType), FStore(o.FStore) {
-    if (FStore == sStr) {
-      new (FData.S) String(std::move(*o.Str()));
-      o.Str()->~String();
-    } else {
-      FData.I64 = o.FData.I64;  // the whole union, including an array pointer
-    }
+    std::memcpy(static_cast<void*>(&FData), &o.FData, sizeof(Data));
     o.FType = varEmpty;
     o.FStore = sPlain;
     o.FData.I64 = 0;
@@ -141,16 +138,34 @@ class Variant {
     return *this;
   }
   Variant& operator=(Variant&& o) noexcept {
-    if (this != &o) {
-      Variant tmp(std::move(o));
-      Swap(tmp);
-    }
+    if (this == &o) return *this;
+    // Take the payload first: `o` may live inside an array this value owns.
+    // QString is relocatable and the array store is a plain pointer, so the
+    // payload moves bytewise.
+    Data taken;
+    std::memcpy(static_cast<void*>(&taken), &o.FData, sizeof(Data));
+    const TVarType type = o.FType;
+    const Store store = o.FStore;
+    o.FType = varEmpty;
+    o.FStore = sPlain;
+    o.FData.I64 = 0;
+    if (FStore != sPlain) Release();
+    std::memcpy(static_cast<void*>(&FData), &taken, sizeof(Data));
+    FType = type;
+    FStore = store;
     return *this;
   }
   ~Variant() {
     if (FStore != sPlain) Release();
   }
-  void Swap(Variant& o) noexcept;
+  void Swap(Variant& o) noexcept {
+    Data tmp;
+    std::memcpy(static_cast<void*>(&tmp), &FData, sizeof(Data));
+    std::memcpy(static_cast<void*>(&FData), &o.FData, sizeof(Data));
+    std::memcpy(static_cast<void*>(&o.FData), &tmp, sizeof(Data));
+    std::swap(FType, o.FType);
+    std::swap(FStore, o.FStore);
+  }
 
   static Variant Null() noexcept {
     Variant v;

@@ -104,17 +104,6 @@ Variant Variant::FromText(const String& s, TVarType textType) {
   return r;
 }
 
-void Variant::Swap(Variant& o) noexcept {
-  // QString is relocatable and the array store is a plain pointer, so the
-  // payloads can be exchanged bytewise.
-  Data tmp;
-  std::memcpy(static_cast<void*>(&tmp), &FData, sizeof(Data));
-  std::memcpy(static_cast<void*>(&FData), &o.FData, sizeof(Data));
-  std::memcpy(static_cast<void*>(&o.FData), &tmp, sizeof(Data));
-  std::swap(FType, o.FType);
-  std::swap(FStore, o.FStore);
-}
-
 void Variant::CopyFrom(const Variant& o) {
   if (o.FStore == sStr) {
     new (FData.S) String(*o.Str());

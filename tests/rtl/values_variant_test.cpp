@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -101,6 +102,19 @@ TEST(VariantTable, Conversions) {
       Expect("integer text", [] { return VarAsType(-42, varUString); }, varUString, "-42"),
       Expect("byte range", [] { return VarAsType(255, varByte); }, varByte, Byte(255)),
       Expect("object converts to Int64", [] { return VarAsType(VarFromObject(nullptr), varInt64); }, varInt64, Int64(0)),
+      Expect("LongWord keeps values above Integer", [] { return VarAsType(Int64(4000000000LL), varLongWord); }, varLongWord, Variant(4000000000u)),
+      Expect("array converts element-wise", [] { return VarAsType(VarArrayOf({"1", 2.5}), varArray | varInteger)[1]; }, varInteger, 2),
+      Expect("nil object, Empty and Null give no object", [] { return Variant(VarToObject(N) == nullptr && VarToObject(E) == nullptr); }, varBoolean, true),
+      Fails("an integer never becomes an object", [] { VarToObject(5); return Variant(); }, "EVariantTypeCastError",
+            "Could not convert variant of type (Integer) into type (Object)"),
+      Fails("object to a float", [] { return Variant(VarFromObject(nullptr).AsDouble()); }, "EVariantTypeCastError",
+            "Could not convert variant of type (Object) into type (Double)"),
+      Fails("non-Boolean text to Boolean", [] { return VarAsType("yes", varBoolean); }, "EVariantTypeCastError",
+            "Could not convert variant of type (UnicodeString) into type (Boolean)"),
+      Fails("Null to Boolean", [] { return Variant(N.AsBoolean()); }, "EVariantTypeCastError",
+            "Could not convert variant of type (Null) into type (Boolean)"),
+      Fails("float beyond Currency", [] { return VarAsType(1e300, varCurrency); }, "EVariantOverflowError",
+            "Overflow while converting variant of type (Double) into type (Currency)"),
       Fails("Null to integer", [] { return VarAsType(N, varInteger); }, "EVariantTypeCastError",
             "Could not convert variant of type (Null) into type (Integer)"),
       Fails("Null to double", [] { return Variant(N.AsDouble()); }, "EVariantTypeCastError",
@@ -145,6 +159,50 @@ TEST(VariantTable, Operators) {
       Expect("date + number is a date", [] { return VarFromDateTime(100) + Variant(1); }, varDate, VarFromDateTime(101)),
       Expect("date - date is a number", [] { return VarFromDateTime(100) - VarFromDateTime(90); }, varDouble, 10.0),
       Expect("currency * integer", [] { return Variant(Currency::FromRaw(15000)) * Variant(3); }, varCurrency, Currency::FromRaw(45000)),
+      Expect("Empty + Empty", [] { return E + E; }, varInteger, 0),
+      Expect("Empty + text is the text", [] { return E + Variant("x"); }, varUString, "x"),
+      Expect("Null with text", [] { return Variant("x") + N; }, varNull, N),
+      Expect("Null in logic", [] { return Variant(true) & N; }, varNull, N),
+      Expect("not Null", [] { return ~N; }, varNull, N),
+      Expect("Boolean in arithmetic is -1", [] { return Variant(true) + Variant(1); }, varInteger, 0),
+      Expect("Boolean with integer is bitwise", [] { return Variant(true) & Variant(6); }, varInteger, 6),
+      Expect("Int64 operand keeps Int64", [] { return Variant(Int64(2)) * Variant(3); }, varInt64, Int64(6)),
+      Expect("Integer product widens", [] { return Variant(100000) * Variant(100000); }, varInt64, Int64(10000000000LL)),
+      Expect("float operand gives Double", [] { return Variant(1) + Variant(0.5f); }, varDouble, 1.5),
+      Expect("Currency + Currency", [] { return Variant(Currency::FromRaw(1)) + Variant(Currency::FromRaw(2)); }, varCurrency, Currency::FromRaw(3)),
+      Expect("Currency * Currency rounds half to even", [] { return Variant(Currency::FromRaw(15)) * Variant(Currency::FromRaw(5000)); }, varCurrency, Currency::FromRaw(8)),
+      Expect("Currency with a float is Double", [] { return Variant(Currency::FromInt(1)) + Variant(0.25); }, varDouble, 1.25),
+      Expect("Currency / integer is real division", [] { return Variant(Currency::FromInt(7)) / Variant(2); }, varDouble, 3.5),
+      Expect("number + date is a date", [] { return Variant(1) + VarFromDateTime(100); }, varDate, VarFromDateTime(101)),
+      Expect("date * number is a number", [] { return VarFromDateTime(2) * Variant(2); }, varDouble, 4.0),
+      Expect("div rounds float operands half to even", [] { return IntDiv(6.5, 2); }, varInteger, 3),
+      Expect("div with Int64", [] { return IntDiv(Int64(7), 2); }, varInt64, Int64(3)),
+      Expect("div of the Integer minimum by -1 widens", [] { return IntDiv(-2147483647 - 1, -1); }, varInt64, Int64(2147483648LL)),
+      Expect("mod by -1", [] { return Mod(-2147483647 - 1, -1); }, varInteger, 0),
+      Expect("text operands of div", [] { return IntDiv("9", "2"); }, varInteger, 4),
+      Expect("shl count is taken modulo 32", [] { return Variant(1) << Variant(33); }, varInteger, 2),
+      Expect("shl into the sign bit", [] { return Variant(1) << Variant(31); }, varInteger, -2147483647 - 1),
+      Expect("shl on Int64 is 64-bit", [] { return Variant(Int64(1)) << Variant(40); }, varInt64, Int64(1) << 40),
+      Expect("or of integers", [] { return Variant(4) | Variant(1); }, varInteger, 5),
+      Expect("xor of integers", [] { return Variant(6) ^ Variant(3); }, varInteger, 5),
+      Expect("logical or", [] { return Variant(false) | Variant(true); }, varBoolean, true),
+      Expect("not Int64", [] { return ~Variant(Int64(0)); }, varInt64, Int64(-1)),
+      Expect("not of a numeric text", [] { return ~Variant("0"); }, varInteger, -1),
+      Expect("negating the Integer minimum widens", [] { return -Variant(-2147483647 - 1); }, varInt64, Int64(2147483648LL)),
+      Expect("negating True", [] { return -Variant(true); }, varInteger, 1),
+      Expect("negating a Double", [] { return -Variant(2.5); }, varDouble, -2.5),
+      Expect("negating Currency", [] { return -Variant(Currency::FromRaw(5)); }, varCurrency, Currency::FromRaw(-5)),
+      Expect("negating Null", [] { return -N; }, varNull, N),
+      Expect("concatenation of texts", [] { return VarConcat(N, "a"); }, varUString, "a"),
+      Fails("Currency overflow", [] { return Variant(Currency::FromRaw(std::numeric_limits<Int64>::max())) + Variant(Currency::FromRaw(1)); },
+            "EVariantOverflowError", "Arithmetic overflow"),
+      Fails("float overflow", [] { return Variant(1e308) * Variant(10.0); }, "EOverflow", "Floating point overflow"),
+      Fails("0 / 0", [] { return Variant(0) / Variant(0); }, "EInvalidOp", "Invalid floating point operation"),
+      Fails("mod by zero", [] { return Mod(1, 0); }, "EDivByZero", "Division by zero"),
+      Fails("div of the Int64 minimum by -1", [] { return IntDiv(std::numeric_limits<Int64>::min(), -1); }, "EVariantOverflowError", "Arithmetic overflow"),
+      Fails("arithmetic on an array", [] { return VarArrayOf({1}) * Variant(2); }, "EVariantInvalidOpError", "Invalid variant operation"),
+      Fails("non-numeric text in div", [] { return IntDiv("x", 2); }, "EVariantTypeCastError",
+            "Could not convert variant of type (UnicodeString) into type (Double)"),
       Fails("non-numeric text + number", [] { return Variant("abc") + Variant(1); }, "EVariantTypeCastError",
             "Could not convert variant of type (UnicodeString) into type (Double)"),
       Fails("div by zero", [] { return IntDiv(1, 0); }, "EDivByZero", "Division by zero"),
@@ -165,14 +223,55 @@ TEST(VariantTable, Comparisons) {
       Expect("Null sorts below everything", [&] { return b(N < Variant(-1000)); }, varBoolean, true),
       Expect("nil object equals 0", [&] { return b(VarFromObject(nullptr) == Variant(0)); }, varBoolean, true),
       Expect("False < True", [&] { return b(Variant(false) < Variant(true)); }, varBoolean, true),
+      Expect("Null = Empty", [&] { return b(N == E); }, varBoolean, false),
+      Expect("Null < Empty", [&] { return b(N < E); }, varBoolean, true),
+      Expect("Empty = 0", [&] { return b(E == Variant(0)); }, varBoolean, true),
+      Expect("Empty = ''", [&] { return b(E == Variant("")); }, varBoolean, true),
+      Expect("Empty < 'a'", [&] { return b(E < Variant("a")); }, varBoolean, true),
+      Expect("Empty = False", [&] { return b(E == Variant(false)); }, varBoolean, true),
+      Expect("Int64 against Integer", [&] { return b(Variant(Int64(1) << 40) > Variant(5)); }, varBoolean, true),
+      Expect("Currency against Double", [&] { return b(Variant(Currency::FromRaw(15000)) == Variant(1.5)); }, varBoolean, true),
+      Expect("Date against a number", [&] { return b(VarFromDateTime(10) < Variant(11)); }, varBoolean, true),
+      Expect("numeric text against numeric text stays textual", [&] { return b(Variant("10") < Variant("9")); }, varBoolean, true),
+      Expect("text against a Boolean", [&] { return b(Variant("true") == Variant(true)); }, varBoolean, true),
+      Expect("True against a number is -1", [&] { return b(Variant(true) == Variant(-1)); }, varBoolean, true),
+      Expect("objects: same object", [&] { return b(VarFromObject(nullptr) == VarFromObject(nullptr)); }, varBoolean, true),
+      Expect("object against Empty", [&] { return b(VarFromObject(nullptr) == E); }, varBoolean, true),
+      Expect("equal arrays", [&] { return b(VarArrayOf({1, "a"}) == VarArrayOf({1.0, "a"})); }, varBoolean, true),
+      Expect("arrays of other bounds", [&] { return b(VarArrayOf({1}) == VarArrayOf({1, 2})); }, varBoolean, false),
+      Expect("array against a scalar", [&] { return b(VarArrayOf({1}) == Variant(1)); }, varBoolean, false),
+      Fails("object against text", [&] { return b(VarFromObject(nullptr) == Variant("0")); }, "EVariantInvalidOpError", "Invalid variant operation"),
+      Fails("ordering objects", [&] { return b(VarFromObject(nullptr) < VarFromObject(nullptr)); }, "EVariantInvalidOpError", "Invalid variant operation"),
+      Fails("non-Boolean text against a Boolean", [&] { return b(Variant("yes") == Variant(true)); }, "EVariantTypeCastError",
+            "Could not convert variant of type (UnicodeString) into type (Boolean)"),
       Fails("non-numeric text against a number", [&] { return b(Variant("abc") < Variant(1)); }, "EVariantTypeCastError",
             "Could not convert variant of type (UnicodeString) into type (Double)"),
       Fails("ordering arrays", [&] { return b(VarArrayOf({1}) < VarArrayOf({2})); }, "EVariantInvalidOpError", "Invalid variant operation"),
   });
-  EXPECT_EQ(VarCompareValue(1, 2), vrLessThan);
-  EXPECT_EQ(VarCompareValue(N, 2), vrNotEqual);
-  EXPECT_EQ(VarCompareValue(N, N), vrEqual);
-  EXPECT_FALSE(VarSameValue(E, N));
+
+  struct Rel {
+    Variant A, B;
+    TVariantRelationship R;
+    bool Same;
+  };
+  const Rel rels[] = {
+      {1, 2, vrLessThan, false},
+      {"b", "a", vrGreaterThan, false},
+      {2.0, 2, vrEqual, true},
+      {N, N, vrEqual, true},
+      {E, E, vrEqual, true},
+      {N, E, vrNotEqual, false},
+      {N, 2, vrNotEqual, false},
+      {E, 0, vrNotEqual, false},
+      {VarArrayOf({1}), VarArrayOf({1}), vrEqual, true},
+      {VarArrayOf({1}), 1, vrNotEqual, false},
+      {VarFromObject(nullptr), VarFromObject(nullptr), vrEqual, true},
+  };
+  for (const Rel& r : rels) {
+    SCOPED_TRACE(Describe(r.A).toStdString() + " / " + Describe(r.B).toStdString());
+    EXPECT_EQ(VarCompareValue(r.A, r.B), r.R);
+    EXPECT_EQ(VarSameValue(r.A, r.B), r.Same);
+  }
 }
 
 TEST(VariantTable, Arrays) {
