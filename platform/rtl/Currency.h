@@ -1,5 +1,8 @@
 #pragma once
 // Fixed-point money: a 64-bit integer scaled by 10,000 (four decimals).
+// Sums and differences are exact; products and quotients round to the
+// nearest 1/10000, ties to even. Results out of range raise EOverflow,
+// division by zero EZeroDivide.
 
 #include "platform/rtl/Types.h"
 
@@ -16,13 +19,30 @@ struct Currency {
     c.Raw = raw;
     return c;
   }
-  static constexpr Currency FromInt(Int64 v) { return FromRaw(v * Scale); }
+  // Raises EOverflow when out of range.
+  static Currency FromInt(Int64 v);
   // Rounds to the nearest 1/10000, ties to even; raises EOverflow when out of
   // range.
   static Currency FromDouble(double v);
 
   constexpr double ToDouble() const { return double(Raw) / double(Scale); }
+  // The nearest whole amount, ties to even.
+  Int64 ToInt64() const;
 
   constexpr auto operator<=>(const Currency&) const = default;
   constexpr bool operator==(const Currency&) const = default;
+
+  Currency operator-() const;
+  Currency operator+(Currency o) const;
+  Currency operator-(Currency o) const;
+  Currency operator*(Currency o) const;
+  Currency operator/(Currency o) const;
+  Currency operator*(Int64 n) const;
+  Currency operator/(Int64 n) const;
+  Currency& operator+=(Currency o) { return *this = *this + o; }
+  Currency& operator-=(Currency o) { return *this = *this - o; }
+  Currency& operator*=(Currency o) { return *this = *this * o; }
+  Currency& operator/=(Currency o) { return *this = *this / o; }
 };
+
+inline Currency operator*(Int64 n, Currency c) { return c * n; }

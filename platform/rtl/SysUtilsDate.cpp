@@ -1,0 +1,456 @@
+// Dates and times to text and back.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
+
+namespace {
+
+struct DateParts {
+  Word Year = 0, Month = 0, Day = 0, DayOfWeek = 0;
+  Word Hour = 0, Min = 0, Sec = 0, MSec = 0;
+};
+
+void AppendNumber(String& out, int v, int minDigits) {
+  char buf[12];
+  int n = 0;
+  unsigned u = unsigned(v < 0 ? -v : v);
+  do {
+    buf[n++] = char('0' + u % 10);
+    u /= 10;
+  } while (u);
+  while (n < minDigits) buf[n++] = '0';
+  if (v < 0) out += QLatin1Char('-');
+  while (n) out += QLatin1Char(buf[--n]);
+}
+
+inline char Up(QChar c) {
+  const char16_t u = c.unicode();
+  return u >= 'a' && u <= 'z' ? char(u - 32) : (u < 128 ? char(u) : 0);
+}
+
+bool StartsWithNoCase(const QChar* p, const QChar* end, const char* word) {
+  for (; *word; ++word, ++p) {
+    if (p >= end || Up(*p) != *word) return false;
+  }
+  return true;
+}
+
+// Does the rest of the pattern hold an AM/PM marker (12-hour clock)?
+bool HasHalfDay(const QChar* p, const QChar* end) {
+  while (p < end) {
+    const QChar c = *p;
+    if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+      ++p;
+      while (p < end && *p != c) ++p;
+      if (p < end) ++p;
+      continue;
+    }
+    if (Up(c) == 'A' &&
+        (StartsWithNoCase(p, end, "AM/PM") || StartsWithNoCase(p, end, "A/P") || StartsWithNoCase(p, end, "AMPM")))
+      return true;
+    ++p;
+  }
+  return false;
+}
+
+void AppendFormat(String& out, const String& format, TDateTime value, const DateParts& t,
+                  const TFormatSettings& fs, int depth) {
+  if (depth > 2) return;
+  const QChar* p = format.constData();
+  const QChar* end = p + format.size();
+  char last = 0;  // the last date/time letter, for m after h
+  while (p < end) {
+    const QChar c = *p;
+    const char u = Up(c);
+    int run = 1;
+    if (u && u != '"' && u != '\'') {
+      while (p + run < end && Up(p[run]) == u) ++run;
+    }
+    switch (u) {
+      case '"':
+      case '\'': {
+        const QChar* q = p + 1;
+        while (q < end && *q != c) out += *q++;
+        p = q < end ? q + 1 : q;
+        continue;
+      }
+      case 'Y':
+        if (run <= 2)
+          AppendNumber(out, t.Year % 100, 2);
+        else
+          AppendNumber(out, t.Year, 4);
+        last = 'Y';
+        break;
+      case 'M':
+        if (last == 'H' && run <= 2) {
+          AppendNumber(out, t.Min, run);
+        } else if (run <= 2) {
+          AppendNumber(out, t.Month, run);
+        } else if (t.Month >= 1 && t.Month <= 12) {
+          out += run == 3 ? fs.ShortMonthNames[t.Month - 1] : fs.LongMonthNames[t.Month - 1];
+        }
+        last = 'M';
+        break;
+      case 'D':
+        switch (run > 6 ? 6 : run) {
+          case 1:
+          case 2: AppendNumber(out, t.Day, run); break;
+          case 3: if (t.DayOfWeek) out += fs.ShortDayNames[t.DayOfWeek - 1]; break;
+          case 4: if (t.DayOfWeek) out += fs.LongDayNames[t.DayOfWeek - 1]; break;
+          case 5: AppendFormat(out, fs.ShortDateFormat, value, t, fs, depth + 1); break;
+          default: AppendFormat(out, fs.LongDateFormat, value, t, fs, depth + 1); break;
+        }
+        last = 'D';
+        break;
+      case 'H': {
+        int h = t.Hour;
+        if (HasHalfDay(p + run, end)) {
+          h %= 12;
+          if (h == 0) h = 12;
+        }
+        AppendNumber(out, h, run > 2 ? 2 : run);
+        last = 'H';
+        break;
+      }
+      case 'N':
+        AppendNumber(out, t.Min, run > 2 ? 2 : run);
+        last = 'N';
+        break;
+      case 'S':
+        AppendNumber(out, t.Sec, run > 2 ? 2 : run);
+        last = 'S';
+        break;
+      case 'Z':
+        AppendNumber(out, t.MSec, run == 1 ? 1 : 3);
+        last = 'Z';
+        break;
+      case 'T':
+        if (run >= 2) {
+          AppendFormat(out, fs.LongTimeFormat, value, t, fs, depth + 1);
+        } else {
+          AppendFormat(out, fs.ShortTimeFormat, value, t, fs, depth + 1);
+        }
+        last = 'T';
+        break;
+      case 'C':
+        run = 1;
+        AppendFormat(out, fs.ShortDateFormat, value, t, fs, depth + 1);
+        if (t.Hour || t.Min || t.Sec || t.MSec) {
+          out += QLatin1Char(' ');
+          AppendFormat(out, fs.LongTimeFormat, value, t, fs, depth + 1);
+        }
+        last = 'C';
+        break;
+      case 'A': {
+        const bool pm = t.Hour >= 12;
+        if (StartsWithNoCase(p, end, "AM/PM")) {
+          // The case of the marker follows the pattern's.
+          const QChar* src = pm ? p + 3 : p;
+          out += src[0];
+          out += src[1];
+          run = 5;
+        } else if (StartsWithNoCase(p, end, "A/P")) {
+          out += pm ? p[2] : p[0];
+          run = 3;
+        } else if (StartsWithNoCase(p, end, "AMPM")) {
+          out += pm ? fs.TimePMString : fs.TimeAMString;
+          run = 4;
+        } else {
+          run = 1;
+          out += c;
+        }
+        break;
+      }
+      case '/':
+        run = 1;
+        if (!fs.DateSeparator.isNull()) out += fs.DateSeparator;
+        break;
+      case ':':
+        run = 1;
+        if (!fs.TimeSeparator.isNull()) out += fs.TimeSeparator;
+        break;
+      default:
+        run = 1;
+        out += c;
+        break;
+    }
+    p += run;
+  }
+}
+
+DateParts Decode(TDateTime value) {
+  DateParts t;
+  DecodeDateFully(value, t.Year, t.Month, t.Day, t.DayOfWeek);
+  DecodeTime(value, t.Hour, t.Min, t.Sec, t.MSec);
+  return t;
+}
+
+// ---- parsing ---------------------------------------------------------------
+
+struct Scanner {
+  const QChar* p;
+  const QChar* end;
+  void Blanks() {
+    while (p < end && (*p == QLatin1Char(' ') || *p == QChar(0xA0) || *p == QLatin1Char('\t'))) ++p;
+  }
+  bool Char(QChar c) {
+    Blanks();
+    if (p < end && *p == c) {
+      ++p;
+      return true;
+    }
+    return false;
+  }
+  // Up to 9 digits; `digits` tells how many were read.
+  bool Number(int& value, int& digits) {
+    Blanks();
+    value = 0;
+    digits = 0;
+    while (p < end && *p >= QLatin1Char('0') && *p <= QLatin1Char('9') && digits < 9) {
+      value = value * 10 + (p->unicode() - '0');
+      ++p;
+      ++digits;
+    }
+    return digits > 0;
+  }
+  bool AtEnd() {
+    Blanks();
+    return p >= end;
+  }
+};
+
+bool MatchWord(Scanner& s, const String& word) {
+  if (word.isEmpty() || s.end - s.p < word.size()) return false;
+  if (String(s.p, word.size()).compare(word, Qt::CaseInsensitive) != 0) return false;
+  s.p += word.size();
+  return true;
+}
+
+// The order of day, month and year in a short date pattern.
+enum class DateOrder { MDY, DMY, YMD };
+
+DateOrder OrderOf(const String& pattern) {
+  for (QChar c : pattern) {
+    switch (Up(c)) {
+      case 'Y': return DateOrder::YMD;
+      case 'M': return DateOrder::MDY;
+      case 'D': return DateOrder::DMY;
+      default: break;
+    }
+  }
+  return DateOrder::MDY;
+}
+
+bool ScanDate(Scanner& s, TDateTime& date, const TFormatSettings& fs) {
+  const DateOrder order = OrderOf(fs.ShortDateFormat);
+  int n1, n2, n3 = 0, l1, l2, l3 = 0;
+  Scanner save = s;
+  if (!s.Number(n1, l1) || !s.Char(fs.DateSeparator) || !s.Number(n2, l2)) {
+    s = save;
+    return false;
+  }
+  bool three = false;
+  {
+    Scanner before = s;
+    if (s.Char(fs.DateSeparator)) {
+      if (!s.Number(n3, l3)) {
+        s = save;
+        return false;
+      }
+      three = true;
+    } else {
+      s = before;
+    }
+  }
+  int y, m, d, yLen;
+  const int current = YearOf(Now());
+  if (three) {
+    switch (order) {
+      case DateOrder::MDY: m = n1; d = n2; y = n3; yLen = l3; break;
+      case DateOrder::DMY: d = n1; m = n2; y = n3; yLen = l3; break;
+      default: y = n1; m = n2; d = n3; yLen = l1; break;
+    }
+  } else {
+    y = current;
+    yLen = 4;
+    if (order == DateOrder::DMY) {
+      d = n1;
+      m = n2;
+    } else {
+      m = n1;
+      d = n2;
+    }
+  }
+  if (yLen <= 2) {
+    const int window = fs.TwoDigitYearCenturyWindow;
+    if (window > 0) {
+      const int base = current - window;
+      y += base / 100 * 100;
+      if (y < base) y += 100;
+    } else {
+      y += current / 100 * 100;
+    }
+  }
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) {
+    s = save;
+    return false;
+  }
+  if (!TryEncodeDate(Word(y), Word(m), Word(d), date)) {
+    s = save;
+    return false;
+  }
+  return true;
+}
+
+// 0 no marker, 1 AM, 2 PM.
+int ScanHalfDay(Scanner& s, const TFormatSettings& fs) {
+  s.Blanks();
+  if (MatchWord(s, QStringLiteral("AM")) || MatchWord(s, fs.TimeAMString)) return 1;
+  if (MatchWord(s, QStringLiteral("PM")) || MatchWord(s, fs.TimePMString)) return 2;
+  return 0;
+}
+
+bool ScanTime(Scanner& s, TDateTime& time, const TFormatSettings& fs) {
+  Scanner save = s;
+  int half = ScanHalfDay(s, fs);
+  int h, m = 0, sec = 0, ms = 0, len;
+  if (!s.Number(h, len)) {
+    s = save;
+    return false;
+  }
+  bool minutes = false;
+  if (s.Char(fs.TimeSeparator)) {
+    if (!s.Number(m, len)) {
+      s = save;
+      return false;
+    }
+    minutes = true;
+    if (s.Char(fs.TimeSeparator)) {
+      if (!s.Number(sec, len)) {
+        s = save;
+        return false;
+      }
+      Scanner before = s;
+      if (s.Char(fs.DecimalSeparator) || s.Char(QLatin1Char('.'))) {
+        if (!s.Number(ms, len)) {
+          s = before;
+          ms = 0;
+        } else {
+          // "12:00:00.5" is half a second.
+          while (len < 3) {
+            ms *= 10;
+            ++len;
+          }
+          while (len > 3) {
+            ms /= 10;
+            --len;
+          }
+        }
+      }
+    }
+  }
+  if (half == 0) half = ScanHalfDay(s, fs);
+  // An hour alone is a time only with a half-day marker.
+  if (!minutes && half == 0) {
+    s = save;
+    return false;
+  }
+  if (half) {
+    if (h < 1 || h > 12) {
+      s = save;
+      return false;
+    }
+    if (h == 12) h = 0;
+    if (half == 2) h += 12;
+  }
+  if (h > 23 || m > 59 || sec > 59 || ms > 999) {
+    s = save;
+    return false;
+  }
+  time = EncodeTime(Word(h), Word(m), Word(sec), Word(ms));
+  return true;
+}
+
+}  // namespace
+
+String FormatDateTime(const String& format, TDateTime value) {
+  return FormatDateTime(format, value, FormatSettings);
+}
+
+String FormatDateTime(const String& format, TDateTime value, const TFormatSettings& fs) {
+  String out;
+  out.reserve(format.size() + 16);
+  const DateParts t = Decode(value);
+  AppendFormat(out, format.isEmpty() ? QStringLiteral("c") : format, value, t, fs, 0);
+  return out;
+}
+
+String DateToStr(TDateTime value) { return DateToStr(value, FormatSettings); }
+String DateToStr(TDateTime value, const TFormatSettings& fs) {
+  return FormatDateTime(QStringLiteral("ddddd"), value, fs);
+}
+String TimeToStr(TDateTime value) { return TimeToStr(value, FormatSettings); }
+String TimeToStr(TDateTime value, const TFormatSettings& fs) {
+  return FormatDateTime(QStringLiteral("tt"), value, fs);
+}
+String DateTimeToStr(TDateTime value) { return DateTimeToStr(value, FormatSettings); }
+String DateTimeToStr(TDateTime value, const TFormatSettings& fs) {
+  return FormatDateTime(QStringLiteral("c"), value, fs);
+}
+
+bool TryStrToDate(const String& s, TDateTime& value) { return TryStrToDate(s, value, FormatSettings); }
+bool TryStrToDate(const String& str, TDateTime& value, const TFormatSettings& fs) {
+  Scanner s{str.constData(), str.constData() + str.size()};
+  TDateTime d;
+  if (!ScanDate(s, d, fs) || !s.AtEnd()) return false;
+  value = d;
+  return true;
+}
+
+bool TryStrToTime(const String& s, TDateTime& value) { return TryStrToTime(s, value, FormatSettings); }
+bool TryStrToTime(const String& str, TDateTime& value, const TFormatSettings& fs) {
+  Scanner s{str.constData(), str.constData() + str.size()};
+  TDateTime t;
+  if (!ScanTime(s, t, fs) || !s.AtEnd()) return false;
+  value = t;
+  return true;
+}
+
+bool TryStrToDateTime(const String& s, TDateTime& value) {
+  return TryStrToDateTime(s, value, FormatSettings);
+}
+bool TryStrToDateTime(const String& str, TDateTime& value, const TFormatSettings& fs) {
+  Scanner s{str.constData(), str.constData() + str.size()};
+  TDateTime d = 0, t = 0;
+  if (ScanDate(s, d, fs)) {
+    if (!s.AtEnd()) {
+      if (!ScanTime(s, t, fs) || !s.AtEnd()) return false;
+    }
+    value = d < 0 ? d - t : d + t;
+    return true;
+  }
+  if (!ScanTime(s, t, fs) || !s.AtEnd()) return false;
+  value = t;
+  return true;
+}
+
+TDateTime StrToDate(const String& s) { return StrToDate(s, FormatSettings); }
+TDateTime StrToDate(const String& s, const TFormatSettings& fs) {
+  TDateTime v;
+  if (!TryStrToDate(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+  return v;
+}
+TDateTime StrToTime(const String& s) { return StrToTime(s, FormatSettings); }
+TDateTime StrToTime(const String& s, const TFormatSettings& fs) {
+  TDateTime v;
+  if (!TryStrToTime(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(s));
+  return v;
+}
+TDateTime StrToDateTime(const String& s) { return StrToDateTime(s, FormatSettings); }
+TDateTime StrToDateTime(const String& s, const TFormatSettings& fs) {
+  TDateTime v;
+  if (!TryStrToDateTime(s, v, fs))
+    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+  return v;
+}

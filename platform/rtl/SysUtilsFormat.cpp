@@ -1,0 +1,217 @@
+// Format: printf-like formatting with the original runtime's directives.
+
+#include "platform/rtl/SysUtilsNumber.h"
+
+#include <charconv>
+
+using namespace rtl_detail;
+
+namespace {
+
+[[noreturn]] void InvalidFormat(const String& fmt) {
+  throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
+}
+
+[[noreturn]] void MissingArgument(const String& fmt) {
+  throw EConvertError(QStringLiteral("No argument for format '%1'").arg(fmt));
+}
+
+void AppendPadded(String& out, const QChar* s, int n, int width, bool left) {
+  if (!left)
+    for (int i = n; i < width; ++i) out += QLatin1Char(' ');
+  out.append(s, n);
+  if (left)
+    for (int i = n; i < width; ++i) out += QLatin1Char(' ');
+}
+
+// Unsigned digits in a radix, at least `minDigits` of them.
+int UnsignedDigits(char* buf, uint64_t u, int radix, int minDigits) {
+  char tmp[70];
+  int n = 0;
+  do {
+    const int digit = int(u % unsigned(radix));
+    tmp[n++] = char(digit < 10 ? '0' + digit : 'A' + digit - 10);
+    u /= unsigned(radix);
+  } while (u);
+  while (n < minDigits && n < 64) tmp[n++] = '0';
+  for (int i = 0; i < n; ++i) buf[i] = tmp[n - 1 - i];
+  return n;
+}
+
+}  // namespace
+
+String Format(const String& fmt, std::initializer_list<TVarRec> args) {
+  return Format(fmt, args.begin(), int(args.size()), FormatSettings);
+}
+
+String Format(const String& fmt, std::initializer_list<TVarRec> args, const TFormatSettings& fs) {
+  return Format(fmt, args.begin(), int(args.size()), fs);
+}
+
+String Format(const String& fmt, const std::vector<TVarRec>& args) {
+  return Format(fmt, args.data(), int(args.size()), FormatSettings);
+}
+
+String Format(const String& fmt, const std::vector<TVarRec>& args, const TFormatSettings& fs) {
+  return Format(fmt, args.data(), int(args.size()), fs);
+}
+
+String Format(const String& fmt, const TVarRec* args, int count, const TFormatSettings& fs) {
+  String out;
+  out.reserve(fmt.size() + 16);
+  const QChar* f = fmt.constData();
+  const int n = fmt.size();
+  int argIndex = 0;
+  int i = 0;
+  while (i < n) {
+    // Copy literal text up to the next '%'.
+    int j = i;
+    while (j < n && f[j] != QLatin1Char('%')) ++j;
+    if (j > i) out.append(f + i, j - i);
+    if (j >= n) break;
+    i = j + 1;
+    if (i >= n) InvalidFormat(fmt);
+    if (f[i] == QLatin1Char('%')) {
+      out += QLatin1Char('%');
+      ++i;
+      continue;
+    }
+    // A number or '*' (taken from the arguments); -1 when absent.
+    auto readNumber = [&]() -> int {
+      if (i < n && f[i] == QLatin1Char('*')) {
+        ++i;
+        if (argIndex >= count) MissingArgument(fmt);
+        const TVarRec& a = args[argIndex++];
+        if (a.VType != TVarRec::vtInteger && a.VType != TVarRec::vtInt64) InvalidFormat(fmt);
+        return int(a.VInt64);
+      }
+      if (i >= n || f[i] < QLatin1Char('0') || f[i] > QLatin1Char('9')) return -1;
+      int v = 0;
+      while (i < n && f[i] >= QLatin1Char('0') && f[i] <= QLatin1Char('9')) {
+        v = v * 10 + (f[i].unicode() - '0');
+        if (v > 100000000) InvalidFormat(fmt);
+        ++i;
+      }
+      return v;
+    };
+    int first = readNumber();
+    if (i < n && f[i] == QLatin1Char(':')) {
+      ++i;
+      if (first < 0) first = 0;
+      argIndex = first;
+      first = -1;
+    }
+    bool left = false;
+    int width = first;
+    if (width < 0) {
+      if (i < n && f[i] == QLatin1Char('-')) {
+        left = true;
+        ++i;
+      }
+      width = readNumber();
+    }
+    if (width < -1) {  // a negative width from '*' justifies left
+      left = true;
+      width = -width;
+    }
+    int prec = -1;
+    if (i < n && f[i] == QLatin1Char('.')) {
+      ++i;
+      prec = readNumber();
+      if (prec < 0) prec = 0;
+    }
+    if (i >= n) InvalidFormat(fmt);
+    const char type = char(f[i].toLower().toLatin1());
+    ++i;
+    if (argIndex >= count) MissingArgument(fmt);
+    const TVarRec& a = args[argIndex++];
+    const bool isInt = a.VType == TVarRec::vtInteger || a.VType == TVarRec::vtInt64;
+    const bool isFloat = a.VType == TVarRec::vtExtended || a.VType == TVarRec::vtCurrency;
+    switch (type) {
+      case 'd':
+      case 'u':
+      case 'x': {
+        if (!isInt) InvalidFormat(fmt);
+        char buf[72];
+        int len = 0;
+        uint64_t u;
+        bool neg = false;
+        if (type == 'd') {
+          neg = a.VInt64 < 0;
+          u = neg ? uint64_t(0) - uint64_t(a.VInt64) : uint64_t(a.VInt64);
+        } else if (a.VType == TVarRec::vtInteger) {
+          u = uint32_t(a.VInt64);
+        } else {
+          u = uint64_t(a.VInt64);
+        }
+        if (neg) buf[len++] = '-';
+        len += UnsignedDigits(buf + len, u, type == 'x' ? 16 : 10, prec);
+        QChar wide[72];
+        for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
+        AppendPadded(out, wide, len, width, left);
+        break;
+      }
+      case 'e':
+      case 'f':
+      case 'g':
+      case 'n':
+      case 'm': {
+        if (!isFloat) InvalidFormat(fmt);
+        Dec d;
+        if (a.VType == TVarRec::vtCurrency)
+          DecFromCurrency(d, a.VInt64);
+        else
+          DecFromDouble(d, a.VExtended);
+        String text;
+        switch (type) {
+          case 'e': AppendExponent(text, d, prec < 0 ? 15 : (prec == 0 ? 1 : qMin(prec, 18)), 3, fs); break;
+          case 'f': AppendFixed(text, d, 18, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;
+          case 'g': AppendGeneral(text, d, prec <= 0 ? 15 : qMin(prec, 18), 0, fs); break;
+          case 'n': AppendFixed(text, d, 18, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
+          default:
+            AppendCurrency(text, d, 18, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs);
+            break;
+        }
+        AppendPadded(out, text.constData(), text.size(), width, left);
+        break;
+      }
+      case 's': {
+        switch (a.VType) {
+          case TVarRec::vtUnicodeString: {
+            const int len = prec >= 0 && prec < a.VString.size() ? prec : a.VString.size();
+            AppendPadded(out, a.VString.constData(), len, width, left);
+            break;
+          }
+          case TVarRec::vtPChar: {
+            const String s = a.VPChar ? QString::fromUtf8(a.VPChar) : String();
+            const int len = prec >= 0 && prec < s.size() ? prec : s.size();
+            AppendPadded(out, s.constData(), len, width, left);
+            break;
+          }
+          case TVarRec::vtChar:
+          case TVarRec::vtWideChar: {
+            const QChar c(a.VWideChar);
+            AppendPadded(out, &c, prec == 0 ? 0 : 1, width, left);
+            break;
+          }
+          default:
+            InvalidFormat(fmt);
+        }
+        break;
+      }
+      case 'p': {
+        if (a.VType != TVarRec::vtPointer) InvalidFormat(fmt);
+        char buf[24];
+        const int len = UnsignedDigits(buf, uint64_t(reinterpret_cast<uintptr_t>(a.VPointer)), 16,
+                                       int(sizeof(void*) * 2));
+        QChar wide[24];
+        for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
+        AppendPadded(out, wide, len, width, left);
+        break;
+      }
+      default:
+        InvalidFormat(fmt);
+    }
+  }
+  return out;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Internal helpers shared by the number formatting files.
+
+#include "platform/rtl/SysUtils.h"
+
+namespace rtl_detail {
+
+// A number as decimal digits: value = 0.D[0]D[1]... * 10^Exp. No trailing
+// zeros; zero has N == 0.
+struct Dec {
+  char D[24];
+  int N = 0;
+  int Exp = 0;
+  bool Neg = false;
+  bool NaN = false;
+  bool Inf = false;
+  bool IsZero() const { return N == 0 && !NaN && !Inf; }
+};
+
+// The shortest digits that read back as `v`.
+void DecFromDouble(Dec& d, double v);
+void DecFromCurrency(Dec& d, Int64 raw);
+void DecFromInt(Dec& d, Int64 v);
+// Keeps `nd` significant digits, rounding half away from zero.
+void RoundSignificant(Dec& d, int nd);
+// Keeps at most `decimals` decimal places, rounding half away from zero.
+void RoundDecimals(Dec& d, int decimals);
+
+// Writers; `out` grows.
+void AppendGeneral(String& out, Dec d, int precision, int expDigits, const TFormatSettings& fs);
+void AppendExponent(String& out, Dec d, int precision, int expDigits, const TFormatSettings& fs);
+void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands,
+                 const TFormatSettings& fs);
+void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormatSettings& fs);
+// A picture (FormatFloat/FormatCurr) for a number given as digits.
+String FormatDecimal(const String& format, const Dec& value, bool currency,
+                     const TFormatSettings& fs);
+
+}  // namespace rtl_detail

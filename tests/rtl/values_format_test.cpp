@@ -1,0 +1,297 @@
+// Numbers and dates to text: Format, FormatFloat, FormatDateTime and the
+// FloatToStr/CurrToStr family, under the pinned Russian settings and under
+// the invariant ones.
+
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/rtl/RussianFormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Expected texts are written with ' ' for the no-break space that the
+// Russian settings use as thousands separator.
+String Nb(const char* s) { return QString::fromUtf8(s).replace(QChar(0x2423), QChar(0xA0)); }
+
+struct FormatCase {
+  const char* Fmt;
+  std::initializer_list<TVarRec> Args;
+  const char* Russian;    // ␣ stands for U+00A0
+  const char* Invariant;
+  const char* Why;        // the choice, where the behaviour could be read two ways
+};
+
+}  // namespace
+
+TEST(RtlValuesFormat, FormatDirectives) {
+  const TFormatSettings ru = RussianSettings();
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  const FormatCase cases[] = {
+      {"%d", {42}, "42", "42", ""},
+      {"%5d|%-5d|", {42, 42}, "   42|42   |", "   42|42   |", ""},
+      {"%.3d", {-7}, "-007", "-007", "precision pads with zeros after the sign"},
+      {"%d", {Int64(-9223372036854775807LL - 1)}, "-9223372036854775808", "-9223372036854775808", ""},
+      {"%u", {-1}, "4294967295", "4294967295", "a 32-bit argument is read as unsigned 32 bits"},
+      {"%x|%.4x|%X", {255, 255, 4095}, "FF|00FF|FFF", "FF|00FF|FFF", ""},
+      {"%s and %s", {"one", String("two")}, "one and two", "one and two", ""},
+      {"[%6s][%-6s][%.2s]", {"abc", "abc", "abcdef"}, "[   abc][abc   ][ab]", "[   abc][abc   ][ab]", ""},
+      {"%1:s %0:s %s", {"a", "b"}, "b a b", "b a b", "an index moves the argument pointer"},
+      {"%*d|%-*d|", {4, 7, 3, 8}, "   7|8  |", "   7|8  |", ""},
+      {"%.*f", {1, 2.25}, "2,3", "2.3", "half away from zero at the last digit"},
+      {"%9.2f", {3.14159}, "     3,14", "     3.14", ""},
+      {"%9.2f", {-1234.567}, " -1234,57", " -1234.57", ""},
+      {"%f", {0.125}, "0,13", "0.13", "0.125 is exact: the tie rounds away from zero"},
+      {"%.2f", {2.675}, "2,68", "2.68", "digits of the shortest text 2.675, not of the binary value"},
+      {"%.2f", {-0.001}, "0,00", "0.00", "no minus sign on a value that rounds to zero"},
+      {"%.0f", {2.5}, "3", "3", ""},
+      {"%e", {1234.5}, "1,23450000000000E+003", "1.23450000000000E+003", ""},
+      {"%.3e", {-0.000123456}, "-1,23E-004", "-1.23E-004", ""},
+      {"%g", {0.5}, "0,5", "0.5", ""},
+      {"%g|%g", {1e20, 0.00001}, "1E20|1E-5", "1E20|1E-5", ""},
+      {"%.3g", {1234.5}, "1,23E3", "1.23E3", ""},
+      {"%n", {1234567.891}, "1␣234␣567,89", "1,234,567.89", ""},
+      {"%.0n", {-999.5}, "-1␣000", "-1,000", ""},
+      {"%m", {-5.0}, "-5,00 ₽", "-¤5.00", ""},
+      {"%2.2m", {1234.5}, "1␣234,50 ₽", "¤1,234.50", "width 2 is a minimum, shorter than the text"},
+      {"%12.2m|", {1234.5}, "  1␣234,50 ₽|", "   ¤1,234.50|", ""},
+      {"%.1m", {Currency::FromRaw(123456)}, "12,3 ₽", "¤12.3", "Currency argument"},
+      {"%.4f", {Currency::FromRaw(-5)}, "-0,0005", "-0.0005", ""},
+      {"100%% %s", {"done"}, "100% done", "100% done", ""},
+      {"%s%s", {QChar(0x044F), 'z'}, "яz", "яz", "characters are strings of one"},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.Fmt);
+    EXPECT_EQ(Format(QString::fromUtf8(c.Fmt), c.Args, ru), Nb(c.Russian)) << c.Why;
+    EXPECT_EQ(Format(QString::fromUtf8(c.Fmt), c.Args, inv), QString::fromUtf8(c.Invariant)) << c.Why;
+  }
+}
+
+TEST(RtlValuesFormat, FormatKeepsLongStringsWhole) {
+  const String big(300, QLatin1Char('x'));
+  EXPECT_EQ(Format(QStringLiteral("<%s>"), {big}).size(), 302);
+  EXPECT_EQ(Format(QStringLiteral("%s"), {String(70000, QLatin1Char('y'))}).size(), 70000);
+}
+
+TEST(RtlValuesFormat, FormatPointerIsFullWidth) {
+  int x = 0;
+  const String text = Format(QStringLiteral("%p"), {static_cast<const void*>(&x)});
+  EXPECT_EQ(text.size(), int(sizeof(void*) * 2));
+  EXPECT_EQ(text.toULongLong(nullptr, 16), reinterpret_cast<uintptr_t>(&x));
+}
+
+TEST(RtlValuesFormat, FormatErrors) {
+  struct Bad {
+    const char* Fmt;
+    std::initializer_list<TVarRec> Args;
+    const char* Message;
+  } cases[] = {
+      {"%d", {"text"}, "Format '%d' invalid or incompatible with argument"},
+      {"%f", {42}, "Format '%f' invalid or incompatible with argument"},
+      {"%s", {3.5}, "Format '%s' invalid or incompatible with argument"},
+      {"%d and %d", {1}, "No argument for format '%d and %d'"},
+      {"%1:d", {1}, "No argument for format '%1:d'"},
+      {"50%", {}, "Format '50%' invalid or incompatible with argument"},
+      {"%z", {1}, "Format '%z' invalid or incompatible with argument"},
+      {"%p", {1}, "Format '%p' invalid or incompatible with argument"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.Fmt);
+    try {
+      Format(QString::fromUtf8(c.Fmt), c.Args);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
+    }
+  }
+}
+
+TEST(RtlValuesFormat, FormatFloatPictures) {
+  const TFormatSettings ru = RussianSettings();
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  struct Case {
+    const char* Fmt;
+    double Value;
+    const char* Russian;
+    const char* Invariant;
+    const char* Why;
+  } cases[] = {
+      {"#,##0.00", 1234567.891, "1␣234␣567,89", "1,234,567.89", ""},
+      {"#,##0.00", 0.5, "0,50", "0.50", ""},
+      {"#,##0.00", -1234.5, "-1␣234,50", "-1,234.50", ""},
+      {"#,##0", 999.5, "1␣000", "1,000", ""},
+      {"0.00;-0.00;\"zero\"", -1.5, "-1,50", "-1.50", ""},
+      {"0.00;-0.00;\"zero\"", 0, "zero", "zero", ""},
+      {"0.00;-0.00;\"zero\"", 1.234, "1,23", "1.23", ""},
+      {"0.00;-0.00;\"zero\"", -0.001, "zero", "zero", "a value that rounds to zero takes the zero section"},
+      {"0.00;(0.00)", -2.5, "(2,50)", "(2.50)", "the negative section carries its own sign"},
+      {"0.00;", -2.5, "-2,50", "-2.50", "an empty negative section falls back to the first with a minus"},
+      {"0", 2.5, "3", "3", "pictures round half away from zero"},
+      {"0", -0.4, "0", "0", ""},
+      {"00000", 42, "00042", "00042", ""},
+      {"#", 0, "", "", ""},
+      {"#.##", 0.5, ",5", ".5", ""},
+      {"0.###", 1.5, "1,5", "1.5", ""},
+      {"0.###", 2, "2", "2", "the point is left out when no decimal is shown"},
+      {"0.0##", 2, "2,0", "2.0", ""},
+      {"0-00", 1234, "12-34", "12-34", "excess integer digits go to the first placeholder"},
+      {"\"$\"0.00", -5, "-$5,00", "-$5.00", "the minus sign leads the text"},
+      {"0.00 'шт.'", 3, "3,00 шт.", "3.00 шт.", ""},
+      {"0.00E+00", 1234.5, "1,23E+03", "1.23E+03", ""},
+      {"0.00E-00", 1234.5, "1,23E03", "1.23E03", ""},
+      {"0.0E+0", 0.000123, "1,2E-4", "1.2E-4", ""},
+      {"#,##0.00", 1e20, "1E20", "1E20", "beyond 18 integer digits the general form is used"},
+      {"", 1.5, "1,5", "1.5", "an empty picture is the general form"},
+      {"0.00", std::numeric_limits<double>::quiet_NaN(), "NAN", "NAN", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Fmt);
+    EXPECT_EQ(FormatFloat(QString::fromUtf8(c.Fmt), c.Value, ru), Nb(c.Russian)) << c.Value << " " << c.Why;
+    EXPECT_EQ(FormatFloat(QString::fromUtf8(c.Fmt), c.Value, inv), QString::fromUtf8(c.Invariant))
+        << c.Value << " " << c.Why;
+  }
+}
+
+TEST_F(RussianFormatSettings, FormatCurrUsesExactDigits) {
+  EXPECT_EQ(FormatCurr(QStringLiteral("#,##0.00 ₽"), Currency::FromRaw(9223372036854775807LL)),
+            Nb("922␣337␣203␣685␣477,58 ₽"));
+  EXPECT_EQ(FormatCurr(QStringLiteral("0.0000"), Currency::FromRaw(-1)), QStringLiteral("-0,0001"));
+  EXPECT_EQ(FormatCurr(QStringLiteral("0.00"), Currency::FromRaw(1250)), QStringLiteral("0,13"));
+}
+
+TEST(RtlValuesFormat, FloatToStrShortestFifteenDigits) {
+  const TFormatSettings ru = RussianSettings();
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  struct Case {
+    double Value;
+    const char* Russian;
+    const char* Invariant;
+  } cases[] = {
+      {0.1 + 0.2, "0,3", "0.3"},
+      {1.0 / 3, "0,333333333333333", "0.333333333333333"},
+      {2.0 / 3, "0,666666666666667", "0.666666666666667"},
+      {-1.5, "-1,5", "-1.5"},
+      {0, "0", "0"},
+      {-0.0, "0", "0"},
+      {100, "100", "100"},
+      {1e14, "100000000000000", "100000000000000"},
+      {1e15, "1E15", "1E15"},
+      {123456789012345678.0, "1,23456789012346E17", "1.23456789012346E17"},
+      {0.0001, "0,0001", "0.0001"},
+      {0.00001, "1E-5", "1E-5"},
+      {-2.5e-10, "-2,5E-10", "-2.5E-10"},
+      {std::numeric_limits<double>::infinity(), "INF", "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF", "-INF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FloatToStr(c.Value, ru), QString::fromUtf8(c.Russian)) << c.Value;
+    EXPECT_EQ(FloatToStr(c.Value, inv), QString::fromUtf8(c.Invariant)) << c.Value;
+  }
+}
+
+TEST(RtlValuesFormat, FloatToStrFForms) {
+  const TFormatSettings ru = RussianSettings();
+  struct Case {
+    double Value;
+    TFloatFormat Form;
+    int Precision, Digits;
+    const char* Expected;
+  } cases[] = {
+      {1234.5678, ffFixed, 15, 2, "1234,57"},
+      {1234.5678, ffNumber, 15, 2, "1␣234,57"},
+      {1234.5678, ffCurrency, 15, 2, "1␣234,57 ₽"},
+      {-1234.5678, ffCurrency, 15, 0, "-1␣235 ₽"},
+      {1234.5, ffExponent, 4, 2, "1,235E+03"},
+      {0, ffExponent, 3, 0, "0,00E+0"},
+      {1234.5, ffGeneral, 3, 0, "1,23E3"},
+      {123.456, ffFixed, 4, 2, "123,50"},
+      {1e20, ffFixed, 15, 2, "1E20"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FloatToStrF(c.Value, c.Form, c.Precision, c.Digits, ru), Nb(c.Expected)) << c.Value;
+}
+
+TEST_F(RussianFormatSettings, CurrencyToText) {
+  EXPECT_EQ(CurrToStr(Currency::FromRaw(12345000)), QStringLiteral("1234,5"));
+  EXPECT_EQ(CurrToStr(Currency::FromRaw(-1)), QStringLiteral("-0,0001"));
+  EXPECT_EQ(CurrToStr(Currency::FromRaw(9223372036854775807LL)), QStringLiteral("922337203685477,5807"));
+  EXPECT_EQ(CurrToStr(Currency()), QStringLiteral("0"));
+  EXPECT_EQ(CurrToStrF(Currency::FromRaw(12345000), ffCurrency, 2), Nb("1␣234,50 ₽"));
+  EXPECT_EQ(CurrToStrF(Currency::FromRaw(-12345000), ffNumber, 1), Nb("-1␣234,5"));
+  EXPECT_EQ(IntToStr(-9223372036854775807LL - 1), QStringLiteral("-9223372036854775808"));
+  EXPECT_EQ(IntToStr(0), QStringLiteral("0"));
+}
+
+TEST(RtlValuesFormat, NegativeCurrencyPatterns) {
+  TFormatSettings fs = TFormatSettings::Invariant();
+  fs.CurrencyString = QStringLiteral("$");
+  const char* expected[16] = {"($1.00)", "-$1.00", "$-1.00", "$1.00-", "(1.00$)", "-1.00$",
+                              "1.00-$",  "1.00$-", "-1.00 $", "-$ 1.00", "1.00 $-", "$ 1.00-",
+                              "$ -1.00", "1.00- $", "($ 1.00)", "(1.00 $)"};
+  for (int i = 0; i < 16; ++i) {
+    fs.NegCurrFormat = Byte(i);
+    EXPECT_EQ(FloatToStrF(-1, ffCurrency, 15, 2, fs), QString::fromLatin1(expected[i])) << i;
+  }
+  const char* positive[4] = {"$1.00", "1.00$", "$ 1.00", "1.00 $"};
+  for (int i = 0; i < 4; ++i) {
+    fs.CurrencyFormat = Byte(i);
+    EXPECT_EQ(FloatToStrF(1, ffCurrency, 15, 2, fs), QString::fromLatin1(positive[i])) << i;
+  }
+}
+
+TEST(RtlValuesFormat, FormatDateTimePatterns) {
+  const TFormatSettings ru = RussianSettings();
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  // Thursday, 5 March 2026, 14:07:09.045
+  const TDateTime t = EncodeDateTime(2026, 3, 5, 14, 7, 9, 45);
+  struct Case {
+    const char* Fmt;
+    const char* Russian;
+    const char* Invariant;
+    const char* Why;
+  } cases[] = {
+      {"dd-mm-yyyy", "05-03-2026", "05-03-2026", ""},
+      {"dd.mm.yyyy hh:nn:ss", "05.03.2026 14:07:09", "05.03.2026 14:07:09", ""},
+      {"mmmm yyyy", "Март 2026", "March 2026", "nominative, capitalised month names, as the system gives them"},
+      {"d/m/yy", "5.3.26", "5/3/26", "/ is the settings' date separator"},
+      {"d mmm, ddd", "5 мар, Чт", "5 Mar, Thu", ""},
+      {"dddd", "четверг", "Thursday", ""},
+      {"ddddd", "05.03.2026", "03/05/2026", ""},
+      {"dddddd", "5 Март 2026 г.", "Thursday, 05 March 2026", ""},
+      {"hh:mm", "14:07", "14:07", "m right after h is minutes"},
+      {"h:nn:ss.zzz", "14:07:09.045", "14:07:09.045", ""},
+      {"h:nn am/pm", "2:07 pm", "2:07 pm", ""},
+      {"hh AM/PM", "02 PM", "02 PM", ""},
+      {"h a/p", "2 p", "2 p", ""},
+      {"h ampm", "2 PM", "2 PM", ""},
+      {"c", "05.03.2026 14:07:09", "03/05/2026 14:07:09", ""},
+      {"t|tt", "14:07|14:07:09", "14:07|14:07:09", ""},
+      {"yyyy \"год\" 'mm'", "2026 год mm", "2026 год mm", "quoted text is copied"},
+      {"DD.MM.YYYY HH:NN", "05.03.2026 14:07", "05.03.2026 14:07", "letters in any case"},
+      {"yyyymmdd", "20260305", "20260305", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Fmt);
+    EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.Fmt), t, ru), QString::fromUtf8(c.Russian)) << c.Why;
+    EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.Fmt), t, inv), QString::fromUtf8(c.Invariant)) << c.Why;
+  }
+  // Midnight: "c" leaves the time out; 12-hour clock shows 12.
+  const TDateTime midnight = EncodeDate(2026, 1, 1);
+  EXPECT_EQ(FormatDateTime(QStringLiteral("c"), midnight, ru), QStringLiteral("01.01.2026"));
+  EXPECT_EQ(FormatDateTime(QStringLiteral("h am/pm"), midnight, ru), QStringLiteral("12 am"));
+  EXPECT_EQ(FormatDateTime(QString(), midnight, ru), QStringLiteral("01.01.2026"));
+}
+
+TEST_F(RussianFormatSettings, DateAndTimeToText) {
+  const TDateTime t = EncodeDateTime(2026, 3, 5, 9, 5, 0, 0);
+  EXPECT_EQ(DateToStr(t), QStringLiteral("05.03.2026"));
+  EXPECT_EQ(TimeToStr(t), QStringLiteral("09:05:00"));
+  EXPECT_EQ(DateTimeToStr(t), QStringLiteral("05.03.2026 09:05:00"));
+  EXPECT_EQ(DateTimeToStr(DateOf(t)), QStringLiteral("05.03.2026"));
+  // Before 1899-12-30 the fraction still counts forward from midnight.
+  EXPECT_EQ(DateTimeToStr(-1.25), QStringLiteral("29.12.1899 06:00:00"));
+  // A time a hair before midnight rounds to the next day, not to "24:00".
+  EXPECT_EQ(DateTimeToStr(EncodeDate(2026, 3, 5) + 0.99999999999), QStringLiteral("06.03.2026"));
+}
