@@ -1,0 +1,347 @@
+// Canvas, text layout, edges and pictures, checked on bitmaps pixel by pixel.
+#include "platform/ui/Graphics.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace UiTest;
+
+namespace {
+
+class GraphicsTest : public UiTestBase {
+ protected:
+  void SetUp() override {
+    UiTestBase::SetUp();
+    Bmp = std::make_unique<TBitmap>(200, 60);
+    C = Bmp->Canvas();
+    C->Brush()->SetColor(clWhite);
+    C->FillRect(Rect(0, 0, 200, 60));
+    C->Font()->SetName(QStringLiteral("Arial"));
+    C->Font()->SetHeight(-12);
+    C->Font()->SetColor(clBlack);
+    C->Brush()->SetStyle(bsClear);
+  }
+  QImage Img() { return Bmp->ToImage(); }
+  std::unique_ptr<TBitmap> Bmp;
+  TCanvas* C = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GraphicsTest, DrawTextAlignsWithinTheRectangle) {
+  struct Case {
+    unsigned Flags;
+    const char* Expect;  // "left", "center", "right"
+  } cases[] = {{DT_LEFT | DT_SINGLELINE, "left"},
+               {DT_CENTER | DT_SINGLELINE, "center"},
+               {DT_RIGHT | DT_SINGLELINE, "right"},
+               {DT_RIGHT | DT_SINGLELINE | DT_VCENTER, "right"}};
+  for (const Case& c : cases) {
+    SetUp();
+    TRect r = Rect(20, 10, 180, 50);
+    DrawText(C, QStringLiteral("Wide"), -1, r, c.Flags);
+    const TRect ink = InkBounds(Img(), Rect(0, 0, 200, 60), clWhite);
+    ASSERT_FALSE(ink.IsEmpty()) << c.Expect;
+    const int w = C->TextWidth(QStringLiteral("Wide"));
+    const QString expect = QString::fromLatin1(c.Expect);
+    if (expect == "left") {
+      EXPECT_NEAR(ink.Left, 20, 2);
+    } else if (expect == "right") {
+      EXPECT_NEAR(ink.Right, 180, 2);
+    } else {
+      EXPECT_NEAR((ink.Left + ink.Right) / 2, 100, 2);
+    }
+    EXPECT_LE(ink.Width(), w + 1);
+    if (c.Flags & DT_VCENTER)
+      EXPECT_NEAR((ink.Top + ink.Bottom) / 2, 30, 4);
+    else
+      EXPECT_LT(ink.Top, 10 + C->TextHeight(QStringLiteral("W")));
+  }
+}
+
+TEST_F(GraphicsTest, CalcRectMeasuresWithoutDrawing) {
+  const int lineH = C->TextHeight(QStringLiteral("Wg"));
+  struct Case {
+    QString Text;
+    unsigned Flags;
+    int Width;  // width of the rectangle passed in
+    int ExpectLines;
+    QString WidestLine;
+  } cases[] = {
+      {QStringLiteral("Hello"), DT_SINGLELINE, 150, 1, QStringLiteral("Hello")},
+      {QStringLiteral("one\r\ntwo lines"), 0, 150, 2, QStringLiteral("two lines")},
+      {QStringLiteral("a\nb\rc"), 0, 150, 3, QStringLiteral("a")},
+      {QStringLiteral("&File"), DT_SINGLELINE, 150, 1, QStringLiteral("File")},
+      {QStringLiteral("&File"), DT_SINGLELINE | DT_NOPREFIX, 150, 1, QStringLiteral("&File")},
+      {QStringLiteral("alpha beta gamma delta"), DT_WORDBREAK, 80, 0, QString()},
+      {QStringLiteral("a\nb"), DT_SINGLELINE, 150, 1, QStringLiteral("ab")},
+  };
+  for (const Case& c : cases) {
+    TRect r = Rect(10, 5, 10 + c.Width, 6);
+    const int h = DrawText(C, c.Text, -1, r, c.Flags | DT_CALCRECT);
+    EXPECT_EQ(h, r.Height()) << c.Text.toStdString();
+    if (c.ExpectLines > 0) {
+      EXPECT_EQ(r.Height(), c.ExpectLines * lineH) << c.Text.toStdString();
+      EXPECT_EQ(r.Width(), C->TextWidth(c.WidestLine)) << c.Text.toStdString();
+    } else {
+      // Wrapped: more than one line, and no line wider than the rectangle.
+      EXPECT_GT(r.Height(), lineH);
+      EXPECT_LE(r.Width(), c.Width);
+    }
+    EXPECT_EQ(r.Left, 10);
+    EXPECT_EQ(r.Top, 5);
+  }
+  EXPECT_TRUE(InkBounds(Img(), Rect(0, 0, 200, 60), clWhite).IsEmpty());
+}
+
+TEST_F(GraphicsTest, WordBreakWrapsAndEndEllipsisCuts) {
+  TRect r = Rect(0, 0, 60, 60);
+  DrawText(C, QStringLiteral("alpha beta gamma"), -1, r, DT_WORDBREAK);
+  TRect ink = InkBounds(Img(), Rect(0, 0, 200, 60), clWhite);
+  EXPECT_LE(ink.Right, 60);
+  EXPECT_GT(ink.Height(), C->TextHeight(QStringLiteral("W")));
+
+  SetUp();
+  const QString longText = QStringLiteral("A rather long caption that cannot fit");
+  r = Rect(0, 0, 80, 20);
+  DrawText(C, longText, -1, r, DT_SINGLELINE | DT_END_ELLIPSIS);
+  ink = InkBounds(Img(), Rect(0, 0, 200, 60), clWhite);
+  EXPECT_LE(ink.Right, 80);
+  EXPECT_GT(ink.Right, 60);  // the cut text still fills the cell
+  // Without the ellipsis the text is clipped at the edge; with DT_NOCLIP it runs on.
+  SetUp();
+  r = Rect(0, 0, 80, 20);
+  DrawText(C, longText, -1, r, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_GT(InkBounds(Img(), Rect(0, 0, 200, 60), clWhite).Right, 120);
+}
+
+TEST_F(GraphicsTest, OpaqueTextFillsItsBackground) {
+  C->Brush()->SetColor(clYellow);  // solid again: opaque text
+  C->TextOut(10, 10, QStringLiteral("Hi"));
+  EXPECT_GT(CountColor(Img(), Rect(10, 10, 10 + C->TextWidth(QStringLiteral("Hi")), 10 + C->TextHeight(QStringLiteral("Hi"))), clYellow), 10);
+  EXPECT_EQ(C->PenPos(), Point(10 + C->TextWidth(QStringLiteral("Hi")), 10));
+  SetBkMode(C, TRANSPARENT);
+  C->TextOut(10, 40, QStringLiteral("Hi"));
+  EXPECT_EQ(CountColor(Img(), Rect(10, 40, 40, 55), clYellow), 0);
+}
+
+TEST_F(GraphicsTest, ShapesExcludeTheirRightAndBottomEdges) {
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(clRed);
+  C->FillRect(Rect(10, 10, 20, 20));
+  QImage img = Img();
+  EXPECT_EQ(PixelAt(img, 10, 10), clRed);
+  EXPECT_EQ(PixelAt(img, 19, 19), clRed);
+  EXPECT_EQ(PixelAt(img, 20, 19), clWhite);
+  EXPECT_EQ(PixelAt(img, 19, 20), clWhite);
+
+  C->Brush()->SetColor(clBlue);
+  C->FrameRect(Rect(30, 10, 40, 20));
+  C->Pen()->SetColor(clGreen);
+  C->Brush()->SetColor(clYellow);
+  C->Rectangle(50, 10, 60, 20);
+  C->MoveTo(70, 10);
+  C->LineTo(80, 10);
+  img = Img();
+  EXPECT_EQ(PixelAt(img, 30, 10), clBlue);
+  EXPECT_EQ(PixelAt(img, 39, 19), clBlue);
+  EXPECT_EQ(PixelAt(img, 35, 15), clWhite);
+  EXPECT_EQ(PixelAt(img, 50, 10), clGreen);
+  EXPECT_EQ(PixelAt(img, 59, 19), clGreen);
+  EXPECT_EQ(PixelAt(img, 60, 19), clWhite);
+  EXPECT_EQ(PixelAt(img, 55, 15), clYellow);
+  EXPECT_EQ(PixelAt(img, 70, 10), clGreen);
+  EXPECT_EQ(PixelAt(img, 79, 10), clGreen);
+  EXPECT_EQ(PixelAt(img, 80, 10), clWhite);  // the end point is not drawn
+}
+
+TEST_F(GraphicsTest, XorLineDrawnTwiceRestoresTheImage) {
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(clSilver);
+  C->FillRect(Rect(0, 0, 100, 30));
+  const QImage before = Img();
+  C->Pen()->SetMode(pmXor);
+  C->Pen()->SetColor(clWhite);
+  for (int pass = 0; pass < 2; ++pass) {
+    C->MoveTo(5, 5);
+    C->LineTo(150, 5);
+    C->MoveTo(50, 0);
+    C->LineTo(50, 50);
+    if (pass == 0) {
+      const QImage mid = Img();
+      EXPECT_EQ(PixelAt(mid, 10, 5), ColorToRGB(clSilver) ^ 0xFFFFFF);
+      EXPECT_EQ(PixelAt(mid, 120, 5), clBlack);  // white xor white
+      EXPECT_EQ(PixelAt(mid, 10, 6), clSilver);
+    }
+  }
+  EXPECT_TRUE(Img() == before);
+  // The focus rectangle is an inverting pattern as well.
+  C->DrawFocusRect(Rect(20, 20, 80, 40));
+  EXPECT_FALSE(Img() == before);
+  C->DrawFocusRect(Rect(20, 20, 80, 40));
+  EXPECT_TRUE(Img() == before);
+}
+
+TEST_F(GraphicsTest, DrawEdgePaintsRingsAndAdjusts) {
+  struct Case {
+    unsigned Edge;
+    TColor OuterTL, OuterBR, InnerTL, InnerBR;
+  } cases[] = {{EDGE_RAISED, cl3DLight, cl3DDkShadow, clBtnHighlight, clBtnShadow},
+               {EDGE_SUNKEN, clBtnShadow, clBtnHighlight, cl3DDkShadow, cl3DLight},
+               {BDR_RAISEDINNER, clBtnHighlight, clBtnShadow, clNone, clNone}};
+  for (const Case& c : cases) {
+    SetUp();
+    TRect r = Rect(10, 10, 30, 30);
+    DrawEdge(C, r, c.Edge, BF_RECT | BF_ADJUST);
+    const QImage img = Img();
+    EXPECT_EQ(PixelAt(img, 15, 10), ColorToRGB(c.OuterTL));
+    EXPECT_EQ(PixelAt(img, 10, 15), ColorToRGB(c.OuterTL));
+    EXPECT_EQ(PixelAt(img, 15, 29), ColorToRGB(c.OuterBR));
+    EXPECT_EQ(PixelAt(img, 29, 15), ColorToRGB(c.OuterBR));
+    if (c.InnerTL != clNone) {
+      EXPECT_EQ(PixelAt(img, 15, 11), ColorToRGB(c.InnerTL));
+      EXPECT_EQ(PixelAt(img, 15, 28), ColorToRGB(c.InnerBR));
+      EXPECT_EQ(r, Rect(12, 12, 28, 28));
+    } else {
+      EXPECT_EQ(r, Rect(11, 11, 29, 29));
+    }
+    EXPECT_EQ(PixelAt(img, 20, 20), clWhite);  // no BF_MIDDLE
+  }
+  SetUp();
+  TRect r = Rect(0, 0, 20, 20);
+  DrawEdge(C, r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  EXPECT_EQ(PixelAt(Img(), 10, 10), ColorToRGB(clBtnFace));
+  EXPECT_EQ(r, Rect(0, 0, 20, 20));
+}
+
+TEST_F(GraphicsTest, FrameControlsDrawInTheirRectangle) {
+  DrawFrameControl(C, Rect(10, 10, 26, 26), DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+  DrawFrameControl(C, Rect(40, 10, 56, 26), DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+  const QImage img = Img();
+  // Ink starts at the rectangle's corner and stays inside it (the lightest
+  // ring may match the white background).
+  for (const TRect& r : {Rect(10, 10, 26, 26), Rect(40, 10, 56, 26)}) {
+    const TRect ink = InkBounds(img, Rect(r.Left - 5, 0, r.Right + 5, 40), clWhite);
+    EXPECT_EQ(ink.TopLeft(), r.TopLeft());
+    EXPECT_LE(ink.Right, r.Right);
+    EXPECT_GE(ink.Right, r.Right - 2);
+    EXPECT_LE(ink.Bottom, r.Bottom);
+  }
+  // The check mark is drawn in the button text colour.
+  EXPECT_GT(CountColor(img, Rect(12, 12, 24, 24), clBtnText), 5);
+}
+
+TEST_F(GraphicsTest, ClippingAndSavedStates) {
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(clRed);
+  const int level = C->SaveDC();
+  C->IntersectClipRect(Rect(10, 10, 50, 50));
+  C->ExcludeClipRect(Rect(20, 20, 30, 30));
+  EXPECT_EQ(C->ClipRect(), Rect(10, 10, 50, 50));
+  C->FillRect(Rect(0, 0, 100, 60));
+  C->RestoreDC(level);
+  C->Brush()->SetColor(clBlue);
+  C->FillRect(Rect(60, 0, 70, 10));
+  const QImage img = Img();
+  EXPECT_EQ(PixelAt(img, 5, 5), clWhite);
+  EXPECT_EQ(PixelAt(img, 10, 10), clRed);
+  EXPECT_EQ(PixelAt(img, 25, 25), clWhite);
+  EXPECT_EQ(PixelAt(img, 49, 49), clRed);
+  EXPECT_EQ(PixelAt(img, 50, 40), clWhite);
+  EXPECT_EQ(PixelAt(img, 65, 5), clBlue);  // the clip is gone after RestoreDC
+}
+
+TEST(ColorsTest, SystemColoursResolveAndNamesRoundTrip) {
+  UiTest::EnsureApplication();
+  EXPECT_EQ(ColorToRGB(clRed), clRed);
+  EXPECT_EQ(ColorToRGB(clNone), clNone);
+  EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ColorToRGB(clWindow) & 0xFF000000, 0);
+  EXPECT_EQ(StringToColor(QStringLiteral("clMoneyGreen")), 0xC0DCC0);
+  EXPECT_EQ(StringToColor(QStringLiteral("$00FF0000")), clBlue);
+  EXPECT_EQ(ColorToString(clBtnFace), QStringLiteral("clBtnFace"));
+  EXPECT_EQ(StringToColor(ColorToString(0x123456)), 0x123456);
+  EXPECT_THROW(StringToColor(QStringLiteral("purple-ish")), EConvertError);
+}
+
+TEST(FontTest, SizeAndHeightFollowEachOther) {
+  UiTest::EnsureApplication();
+  TFont f;
+  int changes = 0;
+  f.OnChange = [&](TObject*) { ++changes; };
+  f.SetSize(10);
+  EXPECT_EQ(f.Height(), -13);
+  EXPECT_EQ(f.Size(), 10);
+  f.SetHeight(-16);
+  EXPECT_EQ(f.Size(), 12);
+  f.SetStyle({fsBold});
+  EXPECT_TRUE(f.Handle().bold());
+  EXPECT_EQ(f.Handle().pixelSize(), 16);
+  EXPECT_EQ(changes, 3);
+  f.SetName(QStringLiteral("Default"));
+  EXPECT_EQ(f.Name(), QStringLiteral("MS Sans Serif"));
+  TFont g;
+  g.Assign(&f);
+  EXPECT_TRUE(g.IsEqual(&f));
+}
+
+TEST_F(GraphicsTest, PicturesSaveAndLoadInEachFormat) {
+  QTemporaryDir dir;
+  TBitmap src(16, 12);
+  src.Canvas()->Brush()->SetColor(RGB(200, 30, 40));
+  src.Canvas()->FillRect(Rect(0, 0, 16, 12));
+  struct Case {
+    const char* Ext;
+    TClass Class;
+    int Tolerance;
+  } cases[] = {{"png", TPngImage::StaticClass(), 0},
+               {"bmp", TBitmap::StaticClass(), 0},
+               {"jpg", TJPEGImage::StaticClass(), 12}};
+  for (const Case& c : cases) {
+    const QString file = dir.filePath(QStringLiteral("pic.") + c.Ext);
+    TPicture out;
+    out.SetGraphic(&src);
+    out.SaveToFile(file);
+    TPicture in;
+    in.LoadFromFile(file);
+    ASSERT_NE(in.Graphic(), nullptr) << c.Ext;
+    EXPECT_EQ(in.Graphic()->ClassType(), c.Class) << c.Ext;
+    EXPECT_EQ(in.Width(), 16);
+    EXPECT_EQ(in.Height(), 12);
+    const QColor px(in.Graphic()->ToImage().pixel(8, 6));
+    EXPECT_NEAR(px.red(), 200, c.Tolerance) << c.Ext;
+    EXPECT_NEAR(px.green(), 30, c.Tolerance) << c.Ext;
+    // The same bytes through memory pick the class from the header.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TPicture mem;
+    mem.LoadFromBytes(f.readAll());
+    EXPECT_EQ(mem.Graphic()->ClassType(), c.Class) << c.Ext;
+  }
+  // A PNG stored under a .bmp name still loads; garbage raises.
+  const QString misnamed = dir.filePath(QStringLiteral("really_png.bmp"));
+  QFile::copy(dir.filePath(QStringLiteral("pic.png")), misnamed);
+  TPicture p;
+  p.LoadFromFile(misnamed);
+  EXPECT_EQ(p.Width(), 16);
+  EXPECT_THROW(p.LoadFromBytes(QByteArray("not an image at all")), EInvalidGraphic);
+  EXPECT_EQ(p.Width(), 16);  // a failed load keeps the old picture
+  EXPECT_THROW(p.LoadFromFile(dir.filePath(QStringLiteral("missing.png"))), EFOpenError);
+}
+
+TEST_F(GraphicsTest, TransparentBitmapLeavesItsKeyColourOut) {
+  TBitmap b(10, 10);
+  b.Canvas()->Brush()->SetColor(clFuchsia);
+  b.Canvas()->FillRect(Rect(0, 0, 10, 10));
+  b.Canvas()->Brush()->SetColor(clNavy);
+  b.Canvas()->FillRect(Rect(3, 3, 7, 7));
+  b.SetTransparent(true);
+  EXPECT_EQ(b.TransparentColor(), clFuchsia);  // bottom-left pixel
+  C->Draw(20, 20, &b);
+  const QImage img = Img();
+  EXPECT_EQ(PixelAt(img, 21, 21), clWhite);
+  EXPECT_EQ(PixelAt(img, 25, 25), clNavy);
+  EXPECT_EQ(CountColor(img, Rect(0, 0, 200, 60), clFuchsia), 0);
+}
