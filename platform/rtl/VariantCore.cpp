@@ -358,7 +358,12 @@ Variant VarAsType(const Variant& v, TVarType t) {
     case varLongWord: return VariantAccess::Make(t, ToIntRange(v, t, 0, 4294967295LL));
     case varInt64: return Variant(v.AsInt64());
     case varSingle: {
-      const double d = v.AsDouble();
+      double d = 0;
+      if (v.IsText()) {
+        if (!ParseFloat(VariantAccess::Str(v), d)) CastError(from, t);
+      } else {
+        d = v.AsDouble();
+      }
       if (std::isfinite(d) && std::fabs(d) > double(FLT_MAX)) OverflowError(from, t);
       return Variant(float(d));
     }

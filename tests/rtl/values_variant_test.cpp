@@ -301,3 +301,41 @@ TEST(VariantTable, Arrays) {
   EXPECT_TRUE(VarArrayGet(m, {0, 12}).IsEmpty());
   EXPECT_THROW(VarArrayGet(m, {1}), EVariantBadIndexError);
 }
+
+// Texts and arrays move, swap and copy through containers without losing or
+// sharing what they hold.
+TEST(VariantTable, ValueSemantics) {
+  std::vector<Variant> values;
+  for (int i = 0; i < 100; ++i) {
+    if (i % 3 == 0) values.push_back(Variant(QString::number(i)));
+    else if (i % 3 == 1) values.push_back(VarArrayOf({i, QString::number(i)}));
+    else values.push_back(Variant(i));
+  }
+  std::vector<Variant> copy = values;
+  for (int i = 0; i < 100; i += 3) copy[i] += Variant("!");
+  for (int i = 1; i < 100; i += 3) VarArrayPut(copy[i], "changed", {1});
+  std::swap(values[0], values[1]);
+  std::swap(values[0], values[1]);
+  Variant moved = std::move(values[2]);
+  EXPECT_TRUE(values[2].IsEmpty());
+  values[2] = std::move(moved);
+  for (int i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i);
+    if (i % 3 == 0) {
+      EXPECT_EQ(values[i].AsString(), QString::number(i));
+      EXPECT_EQ(copy[i].AsString(), QString::number(i) + QStringLiteral("!"));
+    } else if (i % 3 == 1) {
+      EXPECT_EQ(values[i][1].AsString(), QString::number(i));
+      EXPECT_EQ(copy[i][1].AsString(), QStringLiteral("changed"));
+    } else {
+      EXPECT_EQ(values[i].AsInteger(), i);
+    }
+  }
+  // An element moved out of its own array, and an array stored in itself.
+  Variant nested = VarArrayOf({VarArrayOf({1, 2}), "x"});
+  nested = nested[0];
+  EXPECT_EQ(VarArrayHighBound(nested, 1), 1);
+  Variant self = VarArrayOf({1});
+  VarArrayPut(self, self, {0});
+  EXPECT_EQ(VarArrayGet(self, {0})[0].AsInteger(), 1);
+}
