@@ -1,6 +1,7 @@
 // The Variant semantics table (platform/rtl/Variant.md), row by row.
 
 #include "platform/rtl/Variant.h"
+#include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -338,4 +339,32 @@ TEST(VariantTable, ValueSemantics) {
   Variant self = VarArrayOf({1});
   VarArrayPut(self, self, {0});
   EXPECT_EQ(VarArrayGet(self, {0})[0].AsInteger(), 1);
+}
+
+// Texts of numbers and dates follow the format settings (pinned here to the
+// Russian set: decimal ",", "dd.mm.yyyy", "hh:nn:ss").
+class VariantTextTable : public RussianFormatSettings {};
+
+TEST_F(VariantTextTable, NumbersAndDatesAsText) {
+  const TDateTime day = 46368;  // 12.12.2026
+  Check({
+      Expect("Double text", [] { return VarAsType(3.5, varUString); }, varUString, "3,5"),
+      Expect("Double with 15 significant digits", [] { return VarAsType(2.0 / 3, varUString); }, varUString, "0,666666666666667"),
+      Expect("whole Double", [] { return VarAsType(3.0, varUString); }, varUString, "3"),
+      Expect("Single shows its own digits", [] { return VarAsType(0.1f, varUString); }, varUString, "0,1"),
+      Expect("Currency text", [] { return VarAsType(Currency::FromRaw(15000), varUString); }, varUString, "1,5"),
+      Expect("date text", [=] { return VarAsType(VarFromDateTime(day), varUString); }, varUString, "12.12.2026"),
+      Expect("date-time text", [=] { return VarAsType(VarFromDateTime(day + 0.4375), varUString); }, varUString, "12.12.2026 10:30:00"),
+      Expect("7 / 2 as text", [] { return Variant(VarToStr(Variant(7) / Variant(2))); }, varUString, "3,5"),
+      Expect("decimal text in arithmetic", [] { return Variant("1,5") + Variant(1); }, varDouble, 2.5),
+      Expect("decimal text to integer rounds", [] { return VarAsType("2,5", varInteger); }, varInteger, 2),
+      Expect("decimal text to Currency", [] { return VarAsType("1,25", varCurrency); }, varCurrency, Currency::FromRaw(12500)),
+      Expect("date text to date", [=] { return VarAsType("12.12.2026", varDate); }, varDate, VarFromDateTime(day)),
+      Expect("text against a date", [=] { return Variant(Variant("12.12.2026") == VarFromDateTime(day)); }, varBoolean, true),
+      Expect("decimal text against a number", [] { return Variant(Variant("2,5") < Variant(3)); }, varBoolean, true),
+      Fails("a point is not the decimal separator", [] { return Variant("1.5") + Variant(1); }, "EVariantTypeCastError",
+            "Could not convert variant of type (UnicodeString) into type (Double)"),
+      Fails("text that is no date", [] { return VarAsType("31.02.2026", varDate); }, "EVariantTypeCastError",
+            "Could not convert variant of type (UnicodeString) into type (Date)"),
+  });
 }
