@@ -307,6 +307,12 @@ int CompareTextWith(const Variant& text, const Variant& other) {
 }  // namespace
 
 int VarCompare(const Variant& a, const Variant& b) {
+  const TVarType ka = a.Kind(), kb = b.Kind();
+  if ((ka == varInteger || ka == varDouble) && (kb == varInteger || kb == varDouble)) {
+    if (ka == varInteger && kb == varInteger) return Sign(a.RawInt(), b.RawInt());
+    return Sign(ka == varInteger ? double(a.RawInt()) : a.RawDouble(),
+                kb == varInteger ? double(b.RawInt()) : b.RawDouble());
+  }
   if (a.IsNull() || b.IsNull()) return a.IsNull() ? (b.IsNull() ? 0 : -1) : 1;
   if (!Comparable(a) || !Comparable(b)) InvalidOp();
   if (a.IsEmpty() && b.IsEmpty()) return 0;
