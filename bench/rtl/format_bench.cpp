@@ -1,0 +1,101 @@
+// Format and FormatFloat throughput. The target is 2 million simple formats a
+// second on one core: "x_target" is the measured rate divided by that.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr double kTarget = 2e6;
+
+void Report(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations());
+  state.counters["x_target"] =
+      benchmark::Counter(double(state.iterations()) / kTarget, benchmark::Counter::kIsRate);
+}
+
+void BM_FormatInt(benchmark::State& state) {
+  const String fmt = QStringLiteral("Order %d");
+  int i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Format(fmt, {++i}));
+  Report(state);
+}
+BENCHMARK(BM_FormatInt);
+
+void BM_FormatString(benchmark::State& state) {
+  const String fmt = QStringLiteral("%s.%s");
+  const String a = QStringLiteral("tOrders"), b = QStringLiteral("Price");
+  for (auto _ : state) benchmark::DoNotOptimize(Format(fmt, {a, b}));
+  Report(state);
+}
+BENCHMARK(BM_FormatString);
+
+void BM_FormatFixed(benchmark::State& state) {
+  const String fmt = QStringLiteral("%9.2f");
+  double v = 1234.5678;
+  for (auto _ : state) {
+    v += 0.01;
+    benchmark::DoNotOptimize(Format(fmt, {v}));
+  }
+  Report(state);
+}
+BENCHMARK(BM_FormatFixed);
+
+void BM_FormatMoney(benchmark::State& state) {
+  const String fmt = QStringLiteral("%2.2m");
+  double v = 1234.5678;
+  for (auto _ : state) {
+    v += 0.01;
+    benchmark::DoNotOptimize(Format(fmt, {v}));
+  }
+  Report(state);
+}
+BENCHMARK(BM_FormatMoney);
+
+void BM_FormatFloatPicture(benchmark::State& state) {
+  const String fmt = QStringLiteral("#,##0.00");
+  double v = 1234567.891;
+  for (auto _ : state) {
+    v += 0.01;
+    benchmark::DoNotOptimize(FormatFloat(fmt, v));
+  }
+  Report(state);
+}
+BENCHMARK(BM_FormatFloatPicture);
+
+void BM_FormatFloatSections(benchmark::State& state) {
+  const String fmt = QStringLiteral("0.00;-0.00;\"zero\"");
+  double v = -50;
+  for (auto _ : state) {
+    v += 0.25;
+    benchmark::DoNotOptimize(FormatFloat(fmt, v));
+  }
+  Report(state);
+}
+BENCHMARK(BM_FormatFloatSections);
+
+void BM_FloatToStr(benchmark::State& state) {
+  double v = 0.1;
+  for (auto _ : state) {
+    v += 0.1;
+    benchmark::DoNotOptimize(FloatToStr(v));
+  }
+  Report(state);
+}
+BENCHMARK(BM_FloatToStr);
+
+void BM_FormatDateTime(benchmark::State& state) {
+  const String fmt = QStringLiteral("dd.mm.yyyy hh:nn:ss");
+  TDateTime t = 46000.25;
+  for (auto _ : state) {
+    t += 0.001;
+    benchmark::DoNotOptimize(FormatDateTime(fmt, t));
+  }
+  Report(state);
+}
+BENCHMARK(BM_FormatDateTime);
+
+}  // namespace
+
+BENCHMARK_MAIN();
