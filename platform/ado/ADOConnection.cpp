@@ -1,0 +1,201 @@
+#include "platform/ado/ADOConnection.h"
+#include "platform/ado/SQLParams.h"
+
+#include <algorithm>
+
+namespace {
+
+const String kClosedText = QStringLiteral("Operation is not allowed when the object is closed.");
+const String kOpenText = QStringLiteral("Operation is not allowed when the object is open.");
+const String kSource = QStringLiteral("ADODB.Connection");
+
+bool IsOdbcProvider(const String& p) {
+  String s = p.trimmed();
+  return s.isEmpty() || s.compare(QStringLiteral("MSDASQL"), Qt::CaseInsensitive) == 0 ||
+         s.startsWith(QStringLiteral("MSDASQL."), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+TADOConnection::TADOConnection(TComponent* AOwner) : TComponent(AOwner) {}
+
+TADOConnection::~TADOConnection() {
+  // Datasets still attached close and forget the connection.
+  std::vector<TADOConnectionClient*> clients = FClients;
+  for (TADOConnectionClient* c : clients) {
+    try {
+      c->ConnectionClosing();
+    } catch (...) {
+    }
+  }
+  clients = FClients;
+  for (TADOConnectionClient* c : clients) c->ConnectionDestroyed();
+  FClients.clear();
+  FOdbc.Disconnect();
+}
+
+void TADOConnection::SetConnectionString(const String& Value) {
+  if (Connected()) throw EOleException(kOpenText, kSource);
+  FConnectionString = Value;
+}
+
+String TADOConnection::Provider() const {
+  bool found = false;
+  String p = ConnectionStringValue(ParseADOConnectionString(FConnectionString), QStringLiteral("Provider"), &found);
+  return found ? p : FProvider;
+}
+
+void TADOConnection::SetProvider(const String& Value) {
+  if (Connected()) throw EOleException(kOpenText, kSource);
+  FProvider = Value;
+}
+
+void TADOConnection::CheckActive() const {
+  if (!Connected()) throw EOleException(kClosedText, kSource);
+}
+
+void TADOConnection::DoConnect(const String& odbc) {
+  if (BeforeConnect) BeforeConnect(this);
+  FOdbc.Connect(odbc);
+  FInTransaction = false;
+  if (AfterConnect) AfterConnect(this);
+}
+
+void TADOConnection::Open() {
+  if (Connected()) return;
+  auto items = ParseADOConnectionString(FConnectionString);
+  if (!IsOdbcProvider(Provider()))
+    throw EOleException(QStringLiteral("Provider cannot be found. It may not be properly installed."), kSource);
+  String odbc = ODBCConnectionString(FConnectionString);
+  if (FLoginPrompt && OnLogin) {
+    String user = ConnectionStringValue(items, QStringLiteral("User ID"));
+    String pwd = ConnectionStringValue(items, QStringLiteral("Password"));
+    OnLogin(this, user, pwd);
+  }
+  if (odbc.trimmed().isEmpty())
+    throw EOleException(QStringLiteral("[Microsoft][ODBC Driver Manager] Data source name not found and no default "
+                                       "driver specified"),
+                        kSource, QStringLiteral("IM002"));
+  DoConnect(odbc);
+}
+
+void TADOConnection::Open(const String& UserID, const String& Password) {
+  if (Connected()) return;
+  if (!IsOdbcProvider(Provider()))
+    throw EOleException(QStringLiteral("Provider cannot be found. It may not be properly installed."), kSource);
+  // The given user and password replace those of both levels.
+  auto odbcItems = ParseODBCConnectionString(ODBCConnectionString(FConnectionString));
+  String odbc;
+  auto add = [&](const String& k, const String& v) {
+    String val = v;
+    if (val.contains(QLatin1Char(';')) || val.contains(QLatin1Char('{')) || val.contains(QLatin1Char('}'))) {
+      val.replace(QStringLiteral("}"), QStringLiteral("}}"));
+      val = QLatin1Char('{') + val + QLatin1Char('}');
+    }
+    odbc += k + QLatin1Char('=') + val + QLatin1Char(';');
+  };
+  for (auto& [k, v] : odbcItems) {
+    if (k.compare(QStringLiteral("UID"), Qt::CaseInsensitive) == 0 ||
+        k.compare(QStringLiteral("USER"), Qt::CaseInsensitive) == 0 ||
+        k.compare(QStringLiteral("PWD"), Qt::CaseInsensitive) == 0 ||
+        k.compare(QStringLiteral("PASSWORD"), Qt::CaseInsensitive) == 0)
+      continue;
+    add(k, v);
+  }
+  add(QStringLiteral("UID"), UserID);
+  add(QStringLiteral("PWD"), Password);
+  if (FLoginPrompt && OnLogin) OnLogin(this, UserID, Password);
+  DoConnect(odbc);
+}
+
+void TADOConnection::Close() {
+  if (!Connected()) return;
+  if (BeforeDisconnect) BeforeDisconnect(this);
+  std::vector<TADOConnectionClient*> clients = FClients;
+  for (TADOConnectionClient* c : clients) c->ConnectionClosing();
+  FOdbc.Disconnect();
+  FInTransaction = false;
+  if (AfterDisconnect) AfterDisconnect(this);
+}
+
+void TADOConnection::SetConnected(bool Value) {
+  if (Value) Open();
+  else Close();
+}
+
+int TADOConnection::Execute(const String& CommandText, const std::vector<Variant>& Params) {
+  CheckActive();
+  std::vector<TOdbcParam> params;
+  TParsedSQL parsed = ParseSQLParams(CommandText);
+  if (!parsed.Names.isEmpty()) {
+    if (int(Params.size()) < parsed.Names.size())
+      throw EOleException(QStringLiteral("No value given for one or more required parameters."), kSource);
+    for (int idx : parsed.Occurrences) params.push_back(OdbcParamFromVariant(Params[idx]));
+  }
+  Int64 n = FOdbc.Execute(parsed.Text, params);
+  return int(n);
+}
+
+void TADOConnection::Execute(const String& CommandText, int& RecordsAffected) {
+  RecordsAffected = Execute(CommandText);
+}
+
+int TADOConnection::BeginTrans() {
+  CheckActive();
+  if (FInTransaction)
+    throw EOleException(QStringLiteral("Only one transaction can be active on this session."), kSource);
+  FOdbc.SetAutoCommit(false);
+  FInTransaction = true;
+  return 1;
+}
+
+void TADOConnection::CommitTrans() {
+  CheckActive();
+  if (!FInTransaction) throw EOleException(QStringLiteral("No transaction is active."), kSource);
+  FOdbc.Commit();
+  FInTransaction = false;
+  FOdbc.SetAutoCommit(true);
+}
+
+void TADOConnection::RollbackTrans() {
+  CheckActive();
+  if (!FInTransaction) throw EOleException(QStringLiteral("No transaction is active."), kSource);
+  FOdbc.Rollback();
+  FInTransaction = false;
+  FOdbc.SetAutoCommit(true);
+}
+
+void TADOConnection::RegisterClient(TADOConnectionClient* Client) {
+  if (std::find(FClients.begin(), FClients.end(), Client) == FClients.end()) FClients.push_back(Client);
+}
+
+void TADOConnection::UnRegisterClient(TADOConnectionClient* Client) {
+  FClients.erase(std::remove(FClients.begin(), FClients.end(), Client), FClients.end());
+}
+
+TOdbcParam OdbcParamFromVariant(const Variant& v) {
+  switch (v.VType()) {
+    case varEmpty:
+    case varNull:
+      return TOdbcParam::FromNull();
+    case varBoolean:
+      return TOdbcParam::FromBool(v.AsBoolean());
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      return TOdbcParam::FromInt(v.AsInt64());
+    case varSingle:
+    case varDouble:
+      return TOdbcParam::FromFloat(v.AsDouble());
+    case varCurrency:
+      return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());
+    case varDate:
+      return TOdbcParam::FromDateTime(v.AsDateTime());
+    default:
+      return TOdbcParam::FromText(v.AsString());
+  }
+}
