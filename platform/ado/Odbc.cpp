@@ -1,9 +1,13 @@
 #include "platform/ado/Odbc.h"
 
+#include "platform/ado/ConnectionString.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
 #include <QDate>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstring>
@@ -21,6 +25,12 @@ SQLHENV Environment() {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
       throw EOleException(QStringLiteral("The ODBC driver manager cannot be initialised"), kSource);
     SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    // Results are fetched whole into many small blocks and freed whole when a
+    // dataset closes or re-queries. Handing the freed heap back to the system
+    // each time and faulting it in again on the next fetch costs more than
+    // the fetch itself, so freed memory is kept for reuse.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     return h;
   }();
   return env;
@@ -128,7 +138,17 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &dbc)))
     RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), QStringLiteral("Cannot allocate a connection"));
   SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
-  std::vector<SQLWCHAR> in = Wide(odbcConnectionString);
+  // Text is exchanged as UTF-8 (utf8mb4) unless the string names a
+  // character set of its own.
+  String connStr = odbcConnectionString;
+  bool hasCharset = false;
+  for (const auto& [k, v] : ParseODBCConnectionString(connStr))
+    if (k.compare(QStringLiteral("CHARSET"), Qt::CaseInsensitive) == 0) hasCharset = true;
+  if (!hasCharset) {
+    if (!connStr.trimmed().isEmpty() && !connStr.trimmed().endsWith(QLatin1Char(';'))) connStr += QLatin1Char(';');
+    connStr += QStringLiteral("CHARSET=utf8mb4;");
+  }
+  std::vector<SQLWCHAR> in = Wide(connStr);
   SQLWCHAR out[1024];
   SQLSMALLINT outLen = 0;
   SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQL_NTS, out, SQLSMALLINT(std::size(out)), &outLen,
@@ -452,33 +472,39 @@ void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
       return;
     }
     default: {
-      // Text (also decimals, as their exact decimal text): read in pieces.
-      if (FBuffer.size() < 4096) FBuffer.resize(4096);
-      String out;
-      bool first = true;
+      // Text, and decimals as their exact decimal text. The connection's
+      // character set is utf8mb4, so the narrow form is UTF-8: fetching it
+      // and decoding here is much cheaper than the driver's conversion to
+      // UTF-16. Long values come in pieces.
+      char buf[4096];
+      SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind);
+      if (rc == SQL_NO_DATA) {
+        sink.Text(col, String(QLatin1String("")));
+        return;
+      }
+      if (!SQL_SUCCEEDED(rc)) fail();
+      if (ind == SQL_NULL_DATA) {
+        sink.Null(col);
+        return;
+      }
+      if (rc == SQL_SUCCESS) {
+        String v = String::fromUtf8(buf, qsizetype(std::min<SQLLEN>(ind, SQLLEN(sizeof(buf)) - 1)));
+        if (v.isNull()) v = String(QLatin1String(""));
+        sink.Text(col, std::move(v));
+        return;
+      }
+      QByteArray bytes;
+      if (ind != SQL_NO_TOTAL) bytes.reserve(qsizetype(ind) + 1);
+      bytes.append(buf, qsizetype(sizeof(buf)) - 1);
       for (;;) {
-        SQLLEN bytes = SQLLEN(FBuffer.size() * sizeof(char16_t));
-        SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_WCHAR, FBuffer.data(), bytes, &ind);
+        rc = SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) fail();
-        if (ind == SQL_NULL_DATA) {
-          sink.Null(col);
-          return;
-        }
-        qsizetype room = qsizetype(FBuffer.size()) - 1;  // the last unit holds the terminator
-        qsizetype chars = (ind == SQL_NO_TOTAL || ind / SQLLEN(sizeof(char16_t)) > room)
-                              ? room
-                              : qsizetype(ind / SQLLEN(sizeof(char16_t)));
-        if (rc == SQL_SUCCESS && first) {
-          sink.Text(col, String(reinterpret_cast<const QChar*>(FBuffer.data()), chars));
-          return;
-        }
-        if (first && ind != SQL_NO_TOTAL) out.reserve(qsizetype(ind / SQLLEN(sizeof(char16_t))));
-        out.append(reinterpret_cast<const QChar*>(FBuffer.data()), chars);
-        first = false;
+        qsizetype got = (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof(buf))) ? qsizetype(sizeof(buf)) - 1 : qsizetype(ind);
+        bytes.append(buf, got);
         if (rc == SQL_SUCCESS) break;
       }
-      sink.Text(col, std::move(out));
+      sink.Text(col, String::fromUtf8(bytes));
       return;
     }
   }

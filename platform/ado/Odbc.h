@@ -159,7 +159,6 @@ class TOdbcStatement {
   void* FStmt = nullptr;
   std::vector<TOdbcColumn> FColumns;
   Int64 FRowsAffected = -1;
-  std::vector<char16_t> FBuffer;
 };
 
 // The result of a query as plain values, for tests and small look-ups.
