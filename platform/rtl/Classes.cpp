@@ -1,6 +1,7 @@
 #include "platform/rtl/Classes.h"
 
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <algorithm>
 
@@ -51,6 +52,11 @@ String TPersistent::GetNamePath() const {
 }
 
 // ---- TComponent -----------------------------------------------------------
+
+void TComponent::Published(TPublisher& P) {
+  P.Prop<TComponent>("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+  P.Prop<TComponent>("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
+}
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);

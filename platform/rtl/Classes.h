@@ -82,6 +82,8 @@ class TComponent : public TPersistent {
   RTL_CLASS(TComponent, TPersistent)
  public:
   explicit TComponent(TComponent* AOwner);
+  // Publishes Name (not stored: writers store it apart) and Tag (default 0).
+  static void Published(TPublisher& P);
   // Notifies the components that asked for it, frees the owned components
   // and leaves the owner.
   ~TComponent() override;

@@ -29,6 +29,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Types.h"
 
+#include <atomic>
 #include <type_traits>
 #include <vector>
 
@@ -51,6 +52,8 @@ struct TClassInfo {
   // Describes the class's own published properties (not the inherited ones);
   // nullptr when it adds none.
   TPublishProc Publish = nullptr;
+  // The merged property table, built on first use (TypInfo.cpp).
+  mutable std::atomic<const void*> PropTable{nullptr};
 
   const String& ClassName() const { return Name; }
   TClass ClassParent() const { return Parent; }

@@ -1,0 +1,324 @@
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TypInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+enum TTestAlign { taLeft, taRight, taCenter };
+RTL_ENUM_INFO(TTestAlign, "taLeft", "taRight", "taCenter")
+enum TTestStyle { tsBold, tsItalic, tsUnderline };
+RTL_ENUM_INFO(TTestStyle, "tsBold", "tsItalic", "tsUnderline")
+using TTestStyles = TSet<TTestStyle>;
+RTL_SET_INFO(TTestStyles, TTestStyle)
+
+namespace {
+
+class TSample : public TComponent {
+  RTL_CLASS(TSample, TComponent)
+ public:
+  explicit TSample(TComponent* AOwner) : TComponent(AOwner) {}
+  static void Published(TPublisher& P);
+
+  String Caption() const { return FCaption; }
+  void SetCaption(const String& V) { FCaption = V; }
+  Integer Width() const { return FWidth; }
+  void SetWidth(Integer V) { FWidth = V; }
+  Int64 Big() const { return FBig; }
+  void SetBig(Int64 V) { FBig = V; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool V) { FVisible = V; }
+  TTestAlign Align() const { return FAlign; }
+  void SetAlign(TTestAlign V) { FAlign = V; }
+  TTestStyles Style() const { return FStyle; }
+  void SetStyle(TTestStyles V) { FStyle = V; }
+  double Ratio() const { return FRatio; }
+  void SetRatio(double V) { FRatio = V; }
+  TDateTime Stamp() const { return FStamp; }
+  void SetStamp(TDateTime V) { FStamp = V; }
+  Currency Price() const { return FPrice; }
+  void SetPrice(Currency V) { FPrice = V; }
+  QChar Mark() const { return FMark; }
+  void SetMark(QChar V) { FMark = V; }
+  Variant Value() const { return FValue; }
+  void SetValue(const Variant& V) { FValue = V; }
+  TStrings* Lines() const { return FLines.get(); }
+  void SetLines(TStrings* V) { FLines->Assign(V); }
+  TComponent* Link() const { return FLink; }
+  void SetLink(TComponent* V) { FLink = V; }
+  bool IsWidthStored() const { return FWidth != 99; }
+  String Cell(int i) const { return QStringLiteral("cell%1").arg(i); }
+  void SetCell(int i, const String& v) { FCells[i] = v; }
+  std::map<int, String> FCells;
+
+  TNotifyEvent OnClick;
+
+ private:
+  String FCaption;
+  Integer FWidth = 64;
+  Int64 FBig = 0;
+  bool FVisible = true;
+  TTestAlign FAlign = taLeft;
+  TTestStyles FStyle;
+  double FRatio = 0;
+  TDateTime FStamp = 0;
+  Currency FPrice;
+  QChar FMark = QLatin1Char('x');
+  Variant FValue;
+  std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
+  TComponent* FLink = nullptr;
+};
+
+void TSample::Published(TPublisher& P) {
+  P.Prop<TSample>("Caption", &TSample::Caption, &TSample::SetCaption);
+  P.Prop<TSample>("Width", &TSample::Width, &TSample::SetWidth)
+      .Default(64)
+      .Stored(&TSample::IsWidthStored);
+  P.Prop<TSample>("Big", &TSample::Big, &TSample::SetBig);
+  P.Prop<TSample>("Visible", &TSample::Visible, &TSample::SetVisible).Default(true);
+  P.Prop<TSample>("Align", &TSample::Align, &TSample::SetAlign).Default(taLeft);
+  P.Prop<TSample>("Style", &TSample::Style, &TSample::SetStyle).Default(TTestStyles{});
+  P.Prop<TSample>("Ratio", &TSample::Ratio, &TSample::SetRatio);
+  P.Prop<TSample>("Stamp", &TSample::Stamp, &TSample::SetStamp).Type(TypeInfoDateTime());
+  P.Prop<TSample>("Price", &TSample::Price, &TSample::SetPrice);
+  P.Prop<TSample>("Mark", &TSample::Mark, &TSample::SetMark);
+  P.Prop<TSample>("Value", &TSample::Value, &TSample::SetValue);
+  P.Prop<TSample>("Lines", &TSample::Lines, &TSample::SetLines);
+  P.Prop<TSample>("Link", &TSample::Link, &TSample::SetLink);
+  P.Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; });  // read-only
+  P.Event<TSample>("OnClick", &TSample::OnClick);
+  P.ArrayProp<TSample>("Cells", &TSample::Cell, &TSample::SetCell).MakeDefault();
+}
+
+// A descendant that changes an inherited default and adds a property.
+class TWideSample : public TSample {
+  RTL_CLASS(TWideSample, TSample)
+ public:
+  explicit TWideSample(TComponent* AOwner) : TSample(AOwner) { SetWidth(200); }
+  static void Published(TPublisher& P) {
+    P.Inherited("Width").Default(200).Stored(true);
+    P.Prop<TWideSample>("Extra", &TWideSample::Extra, &TWideSample::SetExtra);
+  }
+  Integer Extra() const { return FExtra; }
+  void SetExtra(Integer V) { FExtra = V; }
+
+ private:
+  Integer FExtra = 0;
+};
+
+// No Published of its own: inherits the list unchanged.
+class TPlainSample : public TSample {
+  RTL_CLASS(TPlainSample, TSample)
+ public:
+  using TSample::TSample;
+};
+
+std::vector<String> Names(const std::vector<PPropInfo>& list) {
+  std::vector<String> r;
+  for (PPropInfo p : list) r.push_back(p->Name);
+  return r;
+}
+
+}  // namespace
+
+TEST(PublishedProperties, KindsTypeNamesAndOrder) {
+  struct Case { const char* name; TTypeKind kind; const char* type; };
+  for (const Case& c : {Case{"Name", tkUString, "String"}, {"Tag", tkInt64, "Int64"},
+                        {"Caption", tkUString, "String"}, {"Width", tkInteger, "Integer"},
+                        {"Big", tkInt64, "Int64"}, {"Visible", tkEnumeration, "Boolean"},
+                        {"Align", tkEnumeration, "TTestAlign"}, {"Style", tkSet, "TTestStyles"},
+                        {"Ratio", tkFloat, "Double"}, {"Stamp", tkFloat, "TDateTime"},
+                        {"Price", tkFloat, "Currency"}, {"Mark", tkWChar, "Char"},
+                        {"Value", tkVariant, "Variant"}, {"Lines", tkClass, "TStrings"},
+                        {"Link", tkClass, "TComponent"}, {"OnClick", tkMethod, "TNotifyEvent"}}) {
+    PPropInfo p = GetPropInfo(TSample::StaticClass(), String::fromLatin1(c.name).toLower());
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->Name, String::fromLatin1(c.name));
+    EXPECT_EQ(p->Kind(), c.kind) << c.name;
+    EXPECT_EQ(p->PropType->Name, String::fromLatin1(c.type)) << c.name;
+  }
+  EXPECT_EQ(GetPropInfo(TSample::StaticClass(), QStringLiteral("Nope")), nullptr);
+  EXPECT_EQ(GetPropInfo(TSample::StaticClass(), QStringLiteral("Lines"))->PropType->ClassType,
+            TStrings::StaticClass());
+  EXPECT_EQ(GetPropInfo(TSample::StaticClass(), QStringLiteral("Align"))->PropType->EnumNames.size(), 3u);
+
+  // Inherited first, then declaration order; a redeclared property keeps its place.
+  const auto base = Names(GetPropList(TSample::StaticClass()));
+  ASSERT_GE(base.size(), 4u);
+  EXPECT_EQ(base[0], QStringLiteral("Name"));
+  EXPECT_EQ(base[1], QStringLiteral("Tag"));
+  EXPECT_EQ(base[2], QStringLiteral("Caption"));
+  EXPECT_EQ(base[3], QStringLiteral("Width"));
+  auto wide = Names(GetPropList(TWideSample::StaticClass()));
+  EXPECT_EQ(wide.size(), base.size() + 1);
+  EXPECT_EQ(wide[3], QStringLiteral("Width"));
+  EXPECT_EQ(wide.back(), QStringLiteral("Extra"));
+  EXPECT_EQ(Names(GetPropList(TPlainSample::StaticClass())), base);
+  const auto sorted = Names(GetPropList(TSample::StaticClass(), true));
+  EXPECT_EQ(sorted.front(), QStringLiteral("Align"));
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                             [](const String& a, const String& b) { return CompareText(a, b) < 0; }));
+  EXPECT_EQ(Names(GetPropList(TSample::StaticClass(), TTypeKinds{tkClass})),
+            (std::vector<String>{"Lines", "Link"}));
+}
+
+TEST(PublishedProperties, GetAndSetByNameThroughVariants) {
+  TComponent owner(nullptr);
+  auto* s = new TSample(&owner);
+  struct Case { const char* name; Variant in; Variant out; };
+  for (const Case& c : {
+           Case{"Caption", Variant("Заказ"), Variant("Заказ")},
+           {"Width", Variant(120), Variant(120)},
+           {"Width", Variant("130"), Variant(130)},
+           {"Big", Variant(Int64(1) << 40), Variant(Int64(1) << 40)},
+           {"Visible", Variant(false), Variant(false)},
+           {"Visible", Variant("True"), Variant(true)},
+           {"Align", Variant(2), Variant(2)},
+           {"Align", Variant("taright"), Variant(1)},
+           {"Style", Variant(5), Variant(5)},
+           {"Style", Variant("[tsItalic]"), Variant(2)},
+           {"Ratio", Variant(0.25), Variant(0.25)},
+           {"Price", Variant(Currency::FromRaw(123456)), Variant(Currency::FromRaw(123456))},
+           {"Mark", Variant("Z"), Variant("Z")},
+           {"Value", Variant::Null(), Variant::Null()},
+       }) {
+    SetPropValue(s, String::fromLatin1(c.name), c.in);
+    const Variant got = GetPropValue(s, String::fromLatin1(c.name));
+    EXPECT_TRUE(VarSameValue(got, c.out)) << c.name << ": " << VarToStr(got).toStdString();
+  }
+  EXPECT_EQ(s->Align(), taRight);
+  EXPECT_EQ(s->Style(), TTestStyles{tsItalic});
+  SetPropValue(s, QStringLiteral("Stamp"), Variant::FromDateTime(45000.5));
+  EXPECT_EQ(VarType(GetPropValue(s, QStringLiteral("Stamp"))), varDate);
+  EXPECT_DOUBLE_EQ(s->Stamp(), 45000.5);
+
+  // Names on request.
+  EXPECT_EQ(GetPropValue(s, QStringLiteral("Align"), true).AsString(), QStringLiteral("taRight"));
+  SetPropValue(s, QStringLiteral("Style"), Variant(5));
+  EXPECT_EQ(GetPropValue(s, QStringLiteral("Style"), true).AsString(), QStringLiteral("tsBold,tsUnderline"));
+  EXPECT_EQ(GetSetProp(s, GetPropInfo(s, QStringLiteral("Style")), true), QStringLiteral("[tsBold,tsUnderline]"));
+
+  // Object references travel pointer-wide.
+  SetObjectProp(s, QStringLiteral("Link"), &owner);
+  EXPECT_EQ(s->Link(), &owner);
+  EXPECT_EQ(GetObjectProp(s, QStringLiteral("Link")), &owner);
+  EXPECT_EQ(GetOrdProp(s, QStringLiteral("Link")), Int64(reinterpret_cast<intptr_t>(&owner)));
+  TStringList text;
+  text.SetText(QStringLiteral("a\nb"));
+  SetObjectProp(s, QStringLiteral("Lines"), &text);
+  EXPECT_EQ(s->Lines()->Count(), 2);
+
+  // Events.
+  int clicks = 0;
+  SetMethodProp(s, QStringLiteral("OnClick"), TNotifyEvent([&](TObject*) { ++clicks; }));
+  s->OnClick(s);
+  EXPECT_EQ(clicks, 1);
+  PPropInfo onClick = GetPropInfo(s, QStringLiteral("OnClick"));
+  const std::any held = GetMethodProp(s, onClick);
+  EXPECT_NE(std::any_cast<TNotifyEvent>(&held), nullptr);
+
+  // Indexed default property, as a script calls it.
+  PArrayPropInfo cells = GetDefaultArrayProp(TWideSample::StaticClass());
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(cells->Name, QStringLiteral("Cells"));
+  EXPECT_EQ(GetArrayProp(s, cells, {Variant(7)}).AsString(), QStringLiteral("cell7"));
+  SetArrayProp(s, cells, {Variant("3")}, Variant(42));
+  EXPECT_EQ(s->FCells[3], QStringLiteral("42"));
+  EXPECT_THROW(GetArrayProp(s, cells, {}), EPropertyError);
+
+  // The component's own published Name goes through its checks.
+  SetPropValue(s, QStringLiteral("Name"), Variant("Sample1"));
+  EXPECT_EQ(owner.FindComponent(QStringLiteral("sample1")), s);
+}
+
+TEST(PublishedProperties, BadInputRaisesClearErrors) {
+  TSample s(nullptr);
+  TStringList notAComponent;
+  struct Case { std::function<void()> call; const char* message; };
+  for (const Case& c : {
+           Case{[&] { SetPropValue(&s, QStringLiteral("Missing"), Variant(1)); },
+                "Property Missing does not exist"},
+           {[&] { SetPropValue(&s, QStringLiteral("Area"), Variant(1)); }, "Property Area is read-only"},
+           {[&] { SetPropValue(&s, QStringLiteral("Align"), Variant("taNowhere")); }, "Invalid property value"},
+           {[&] { SetPropValue(&s, QStringLiteral("Align"), Variant(7)); }, "Invalid property value"},
+           {[&] { SetPropValue(&s, QStringLiteral("Style"), Variant("[tsBold,tsWide]")); },
+            "Invalid property value"},
+           {[&] { SetPropValue(&s, QStringLiteral("Mark"), Variant("too long")); }, "Invalid property value"},
+           {[&] { SetObjectProp(&s, QStringLiteral("Link"), &notAComponent); }, "Invalid property value"},
+           {[&] { SetPropValue(&s, QStringLiteral("Link"), Variant(5)); }, "Invalid property value"},
+           {[&] { GetPropValue(&s, QStringLiteral("OnClick")); }, "Invalid property type: TNotifyEvent"},
+           {[&] { GetStrProp(&s, QStringLiteral("Width")); }, "Invalid property type: Integer"},
+           {[&] { GetPropValue(nullptr, GetPropInfo(&s, QStringLiteral("Width"))); },
+            "Cannot access property Width of a nil object"},
+           {[&] { GetPropValue(&notAComponent, GetPropInfo(&s, QStringLiteral("Width"))); },
+            "TStringList has no property Width"},
+           {[&] { SetMethodProp(&s, GetPropInfo(&s, QStringLiteral("OnClick")), std::any(42)); },
+            "Invalid property value"},
+       }) {
+    try {
+      c.call();
+      ADD_FAILURE() << "no error for: " << c.message;
+    } catch (const EPropertyError& e) {
+      EXPECT_EQ(e.Message(), String::fromLatin1(c.message));
+    }
+  }
+  EXPECT_EQ(s.Align(), taLeft);  // failed writes change nothing
+}
+
+TEST(PublishedProperties, DefaultsStoredAndText) {
+  TSample s(nullptr);
+  TWideSample w(nullptr);
+  auto store = [](TObject* o, const char* name) {
+    return ShouldStoreProp(o, GetPropInfo(o, String::fromLatin1(name)));
+  };
+  // Declared defaults, the stored predicate and the implicit rules.
+  EXPECT_FALSE(store(&s, "Width"));    // 64 = default
+  s.SetWidth(99);
+  EXPECT_FALSE(store(&s, "Width"));    // stored predicate says no
+  s.SetWidth(100);
+  EXPECT_TRUE(store(&s, "Width"));
+  EXPECT_FALSE(store(&w, "Width"));    // the descendant's default is 200
+  EXPECT_FALSE(store(&s, "Visible"));
+  EXPECT_FALSE(store(&s, "Caption"));  // empty string
+  s.SetCaption(QStringLiteral("x"));
+  EXPECT_TRUE(store(&s, "Caption"));
+  EXPECT_TRUE(store(&s, "Big"));       // ordinals without a default are always stored
+  EXPECT_TRUE(store(&s, "Ratio"));     // floats too
+  EXPECT_FALSE(store(&s, "Name"));     // stored(false)
+  EXPECT_FALSE(store(&s, "Tag"));
+  EXPECT_FALSE(store(&s, "Link"));
+  EXPECT_FALSE(store(&s, "OnClick"));
+  EXPECT_FALSE(store(&s, "Style"));
+
+  // Text round trips for settings files and stored layouts.
+  struct Case { const char* name; const char* text; const char* back; };
+  for (const Case& c : {
+           Case{"Width", "250", "250"},
+           {"Width", "$FF", "255"},
+           {"Big", "9007199254740993", "9007199254740993"},  // all 64 bits
+           {"Visible", "false", "False"},
+           {"Align", "taCenter", "taCenter"},
+           {"Style", "[tsBold, tsUnderline]", "[tsBold,tsUnderline]"},
+           {"Style", "3", "[tsBold,tsItalic]"},
+           {"Ratio", "0.1", "0.1"},
+           {"Ratio", "2,5", "2.5"},
+           {"Price", "-12.3456", "-12.3456"},
+           {"Price", "7,5", "7.5"},
+           {"Stamp", "45000.25", "45000.25"},
+           {"Caption", " spaced ", " spaced "},
+           {"Mark", "Ж", "Ж"},
+       }) {
+    PPropInfo p = GetPropInfo(&s, String::fromLatin1(c.name));
+    SetPropText(&s, p, String::fromUtf8(c.text));
+    EXPECT_EQ(GetPropText(&s, p), String::fromUtf8(c.back)) << c.name << " " << c.text;
+  }
+  for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+           {"Width", "12x"}, {"Width", "3000000000"}, {"Price", "1.23456"}, {"Ratio", "abc"},
+           {"Align", "taWhere"}}) {
+    EXPECT_THROW(SetPropText(&s, GetPropInfo(&s, String::fromLatin1(name)), String::fromLatin1(text)),
+                 EPropertyError)
+        << name << " " << text;
+  }
+  EXPECT_THROW(GetPropText(&s, GetPropInfo(&s, QStringLiteral("Link"))), EPropertyError);
+}
