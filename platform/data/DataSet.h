@@ -1,0 +1,359 @@
+#pragma once
+// TDataSet: the cursor over a set of records, its state machine, record
+// buffers, fields and the notifications that data sources and data links
+// receive.
+//
+// The buffer window
+// -----------------
+// The dataset keeps BufferCount() record buffers (the largest BufferCount of
+// its data links, at least 1), of which RecordCount-in-buffers are filled
+// with consecutive records, and an active one (FActiveRecord) that holds the
+// current record. Fields read the active buffer. A data link sees a window of
+// up to its own BufferCount buffers starting at its FFirstRecord; its
+// ActiveRecord is the dataset's active buffer minus that start. Setting a
+// link's ActiveRecord only changes FActiveRecord: no events, no fetch, no
+// allocation; callers put it back when they have read the row.
+//
+// Moving inside the filled buffers changes FActiveRecord and sends
+// deDataSetScroll with distance 0; moving beyond them fetches the next (or
+// prior) record into a recycled buffer and sends deDataSetScroll with the
+// number of buffers the contents moved (negative when moving forward). A link
+// turns that into its own distance: how far its window had to move to keep
+// the active record inside it. First, Last, Locate, GotoBookmark, RecNo := N,
+// Post, Cancel, Delete and re-opening refill the buffers (Resync) and send
+// deDataSetChange.
+//
+// Descendants
+// -----------
+// A descendant supplies records through the protected virtual interface
+// below (InternalOpen ... GetRecord ... InternalDelete). It keeps its own
+// cursor; the base class asks it to move the cursor to a buffer's record
+// (InternalSetToRecord) before fetching neighbours, so a descendant never has
+// to know about the window. Record buffers hold one Variant per field slot
+// (data, calculated and lookup fields alike) plus the record's bookmark.
+// Datasets that hold all their rows in memory derive from
+// TCustomInMemoryDataSet (InMemoryDataSet.h), which implements all of this.
+
+#include "platform/data/DBTypes.h"
+#include "platform/data/Field.h"
+#include "platform/data/FieldDefs.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Variant.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSource;
+class TDataLink;
+class TFilterExpression;
+
+// Whether a field value matches a Locate/Lookup key value: null matches
+// null; loPartialKey compares text prefixes, loCaseInsensitive ignores case;
+// otherwise values compare as Variants (values that can't be compared don't
+// match).
+bool LocateValueMatches(const Variant& value, const Variant& key, TLocateOptions options);
+// The key values of a Locate/Lookup call, one per field.
+std::vector<Variant> LocateKeyValues(const Variant& keyValues, int fieldCount);
+
+using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
+using TDataSetErrorEvent =
+    std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
+using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
+
+// One record in the buffer window.
+struct TRecordBuffer {
+  std::vector<Variant> Values;  // by field slot
+  Int64 BookmarkId = 0;         // the descendant's record identity
+  TBookmarkFlag Flag = bfCurrent;
+  NativeInt Hint = -1;          // descendant's position hint for the record
+};
+
+class TDataSet : public TComponent {
+ public:
+  explicit TDataSet(TComponent* AOwner);
+  ~TDataSet() override;
+
+  // ---- opening and state ---------------------------------------------------
+  bool Active() const { return FState != dsInactive && FState != dsOpening; }
+  void SetActive(bool value);
+  void Open() { SetActive(true); }
+  void Close() { SetActive(false); }
+  TDataSetState State() const { return FState; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool value) { FModified = value; }
+  // Raises "Cannot perform this operation on a closed dataset".
+  void CheckActive() const;
+  void CheckInactive() const;
+  // Re-reads the records from the source, keeping the position when possible.
+  void Refresh();
+
+  // ---- navigation ----------------------------------------------------------
+  void First();
+  void Last();
+  void Next() { MoveBy(1); }
+  void Prior() { MoveBy(-1); }
+  // Moves by Distance records; returns the number actually moved (negative
+  // backwards), less than asked at either end.
+  int MoveBy(int distance);
+  bool Bof() const { return FBOF; }
+  bool Eof() const { return FEOF; }
+  bool IsEmpty() const;
+  // Records in the dataset (after filtering); -1 when the source can't tell.
+  int RecordCount() const;
+  // 1-based number of the current record; 0 when unknown (e.g. inserting).
+  int RecNo() const;
+  void SetRecNo(int value);
+  // Whether RecNo numbers the records densely (so that it can drive a scroll
+  // bar).
+  virtual bool IsSequenced() const { return false; }
+
+  // ---- editing -------------------------------------------------------------
+  void Edit();
+  void Insert();
+  void Append();
+  void Post();
+  void Cancel();
+  void Delete();
+  bool CanModify() const { return GetCanModify(); }
+  // Asks the links to write pending control values into the fields.
+  void UpdateRecord();
+  // Posts or cancels a pending edit (Post when modified).
+  void CheckBrowseMode();
+  // Positions the source's cursor on the active record.
+  void UpdateCursorPos();
+  void CursorPosChanged() { FCurrentRecord = -1; }
+  void Resync(TResyncMode mode);
+  void ClearFields();
+
+  // ---- bookmarks -----------------------------------------------------------
+  TBookmark Bookmark() const { return GetBookmark(); }
+  void SetBookmark(const TBookmark& value) { GotoBookmark(value); }
+  TBookmark GetBookmark() const;
+  void GotoBookmark(const TBookmark& bookmark);
+  virtual bool BookmarkValid(const TBookmark& bookmark) const;
+  // -1, 0, 1; an empty bookmark sorts first.
+  virtual int CompareBookmarks(const TBookmark& a, const TBookmark& b) const;
+  void FreeBookmark(TBookmark&) {}
+
+  // ---- searching -----------------------------------------------------------
+  // Makes the first record whose KeyFields (";" list) equal KeyValues (one
+  // value, or a variant array with one value per field) current. Partial key
+  // compares string prefixes; case-insensitive compares strings ignoring case.
+  virtual bool Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options);
+  // The ResultFields (";" list: variant array) of the first record whose
+  // KeyFields equal KeyValues, without moving the cursor; Null when none.
+  virtual Variant Lookup(const String& keyFields, const Variant& keyValues,
+                         const String& resultFields);
+
+  // ---- fields --------------------------------------------------------------
+  TFields& Fields() { return FFields; }
+  const TFields& Fields() const { return FFields; }
+  int FieldCount() const { return FFields.Count(); }
+  TFieldDefs& FieldDefs() { return FFieldDefs; }
+  // Raises "Field 'X' not found" (prefixed by the dataset's name).
+  TField* FieldByName(const String& name) const;
+  TField* FindField(const String& name) const { return FFields.FindField(name); }
+  TField* FieldByNumber(int fieldNo) const { return FFields.FieldByNumber(fieldNo); }
+  // The fields named in a ";" list; raises for an unknown name.
+  void GetFieldList(std::vector<TField*>& list, const String& fieldNames) const;
+  void GetFieldNames(QStringList& list) const;
+  // One value, or a variant array for a ";" list of names.
+  Variant FieldValues(const String& fieldNames) const;
+  void SetFieldValues(const String& fieldNames, const Variant& value);
+  // True when the fields were created from the field definitions at open
+  // (no persistent fields were declared).
+  bool DefaultFields() const { return FDefaultFields; }
+  bool AutoCalcFields() const { return FAutoCalcFields; }
+  void SetAutoCalcFields(bool v) { FAutoCalcFields = v; }
+
+  // ---- filtering -----------------------------------------------------------
+  String Filter() const { return FFilterText; }
+  void SetFilter(const String& value);
+  bool Filtered() const { return FFiltered; }
+  void SetFiltered(bool value);
+  TFilterOptions FilterOptions() const { return FFilterOptions; }
+  void SetFilterOptions(TFilterOptions value);
+  // The record-filter handler. Assigning it to a filtered active dataset
+  // re-applies the filter.
+  const TFilterRecordEvent& OnFilterRecord() const { return FOnFilterRecord; }
+  void SetOnFilterRecord(TFilterRecordEvent value);
+
+  // ---- controls ------------------------------------------------------------
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return FDisableCount != 0; }
+  // Whether any link of this dataset's data sources reads from DataSource's
+  // dataset (a data source whose dataset is linked back to this one).
+  bool IsLinkedTo(TDataSource* dataSource) const;
+  // Buffers kept for the links (the largest link BufferCount, at least 1).
+  int BufferCount() const { return FBufferCount; }
+  // Sends an event to the data sources (and their links).
+  virtual void DataEvent(TDataEvent event, NativeInt info);
+
+  // ---- events --------------------------------------------------------------
+  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+  TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+  TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+  TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+  TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
+  TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+  TDataSetErrorEvent OnPostError, OnDeleteError, OnEditError;
+
+  // ---- used by fields and links --------------------------------------------
+  // Buffer that field reads use in the current state; nullptr when none.
+  TRecordBuffer* ActiveRecBuf() const;
+  // Old (unedited) record values while editing.
+  const TRecordBuffer* OldRecBuf() const { return FOldValid ? &FOldBuffer : nullptr; }
+  int ActiveRecordIndex() const { return FActiveRecord; }
+  int BufferedRecordCount() const { return FRecordCount; }
+  void UpdateBufferCount();
+  // Re-computes the calculated and lookup fields of the active buffer.
+  void RefreshCalcFields();
+  void RegisterDataSource(TDataSource* source);
+  void UnregisterDataSource(TDataSource* source);
+  const std::vector<TDataSource*>& DataSources() const { return FDataSources; }
+  // Field list membership (TField::SetDataSet).
+  void AddField(TField* field);
+  void RemoveField(TField* field);
+  // Dataset is being destroyed.
+  bool IsDestroying() const { return FDestroying; }
+  // Fills FieldDefs from the source without opening (closed datasets only).
+  void InitFieldDefs();
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // ---- descendant interface --------------------------------------------------
+  // Open the source: fill FieldDefs and make the cursor ready (before the
+  // first record). Fields are created/bound by the base afterwards.
+  virtual void InternalOpen() = 0;
+  virtual void InternalClose() = 0;
+  // Called during Open once the fields are bound and the filter compiled,
+  // before the first record is fetched.
+  virtual void InternalPrepare() {}
+  virtual bool IsCursorOpen() const = 0;
+  // Fill FieldDefs without opening (FieldDefs.Update()).
+  virtual void InternalInitFieldDefs() {}
+  // Fetch the record at (gmCurrent), after (gmNext) or before (gmPrior) the
+  // cursor into buf: data field values at their slots (FieldSlots()), the
+  // bookmark id and flag. Moves the cursor to the record fetched.
+  virtual TGetResult GetRecord(TRecordBuffer& buf, TGetMode mode, bool doCheck) = 0;
+  // Cursor to before the first / after the last record.
+  virtual void InternalFirst() = 0;
+  virtual void InternalLast() = 0;
+  // Cursor to the record of a buffer (bookmark id / flag).
+  virtual void InternalSetToRecord(const TRecordBuffer& buf) = 0;
+  virtual void InternalGotoBookmark(Int64 bookmarkId) = 0;
+  // A new record's initial values (null), before OnNewRecord.
+  virtual void InternalInitRecord(TRecordBuffer& buf);
+  virtual void InternalEdit() {}
+  virtual void InternalInsert() {}
+  virtual void InternalCancel() {}
+  // Write the active buffer back (State tells insert or edit). The base
+  // checks required fields. Must leave the cursor on the posted record.
+  virtual void InternalPost();
+  // Delete the cursor's record; leave the cursor on the following one (or
+  // the preceding one at the end).
+  virtual void InternalDelete() = 0;
+  virtual void InternalRefresh() {}
+  virtual bool GetCanModify() const { return true; }
+  virtual int GetRecordCount() const { return -1; }
+  virtual int GetRecNo() const { return 0; }
+  virtual void SetRecNoValue(int) {}
+  // The filter settings changed while active (re-filter the source).
+  virtual void FilterChanged() {}
+  // Validates a bookmark's id (default: any non-empty bookmark is valid).
+  virtual bool BookmarkIdValid(Int64) const { return true; }
+  virtual int CompareBookmarkIds(Int64 a, Int64 b) const { return a < b ? -1 : (a > b ? 1 : 0); }
+
+  // ---- helpers for descendants -----------------------------------------------
+  // The slot of each data field by field definition (index = FieldNo - 1;
+  // -1 for a definition without a field).
+  const std::vector<int>& FieldSlots() const { return FDefSlots; }
+  int SlotCount() const { return FSlotCount; }
+  // Evaluates Filter text and OnFilterRecord for the record in buf.
+  bool RecordPassesFilter(TRecordBuffer& buf);
+  // Fills calculated and lookup fields of buf (OnCalcFields, dsCalcFields).
+  void GetCalcFields(TRecordBuffer& buf);
+  bool HasCalcFields() const { return FCalcFieldCount > 0; }
+  bool HasLookupFields() const { return FLookupFieldCount > 0; }
+  // Raises for required fields without a value.
+  void CheckRequiredFields();
+  void CheckCanModify() const;
+  // Runs op, offering errors to the handler (daFail: raise, daAbort: abort
+  // silently, daRetry: run again).
+  void CheckOperation(const std::function<void()>& op, const TDataSetErrorEvent& handler);
+  static TBookmark MakeBookmark(Int64 id);
+  void CallEvent(const TDataSetNotifyEvent& ev) {
+    if (ev) ev(this);
+  }
+  static bool BookmarkToId(const TBookmark& bookmark, Int64& id);
+  void SetState(TDataSetState value);
+
+ private:
+  // Opening.
+  void DoOpen();
+  void DoClose();
+  void CreateDefaultFields();
+  void BindFields();
+  void UnbindFields();
+  void FreeFieldBuffers();
+
+  // Buffer window.
+  void SetBufferCount(int value);
+  void ClearBuffers();
+  void ActivateBuffers();
+  void MoveBuffer(int from, int to);
+  void SetCurrentRecord(int index);
+  bool GetNextRecord();
+  bool GetPriorRecord();
+  int GetNextRecords();
+  int GetPriorRecords();
+  TGetResult FetchRecord(TRecordBuffer& buf, TGetMode mode, bool doCheck);
+  void InitRecord(TRecordBuffer& buf);
+  void BeginInsertAppend();
+  void EndInsertAppend();
+  void CalculateLookup(TField* field, TRecordBuffer& buf);
+  void CompileFilter();
+
+  TDataSetState FState = dsInactive;
+  bool FModified = false;
+  bool FBOF = true;
+  bool FEOF = true;
+  bool FDestroying = false;
+
+  std::vector<TRecordBuffer> FBuffers;  // FBufferCount + 1 (last: scratch)
+  int FBufferCount = 0;
+  int FRecordCount = 0;
+  int FActiveRecord = 0;
+  int FCurrentRecord = -1;
+  TRecordBuffer FOldBuffer;
+  bool FOldValid = false;
+  TRecordBuffer* FCalcBuffer = nullptr;    // being calculated (dsCalcFields)
+  TRecordBuffer* FFilterBuffer = nullptr;  // being filtered (dsFilter)
+  TDataSetState FSavedState = dsInactive;
+
+  TFields FFields;
+  TFieldDefs FFieldDefs;
+  bool FDefaultFields = false;
+  bool FAutoCalcFields = true;
+  std::vector<int> FDefSlots;
+  int FSlotCount = 0;
+  int FCalcFieldCount = 0;
+  int FLookupFieldCount = 0;
+
+  String FFilterText;
+  bool FFiltered = false;
+  TFilterOptions FFilterOptions;
+  TFilterRecordEvent FOnFilterRecord;
+  std::unique_ptr<TFilterExpression> FFilterExpr;
+
+  std::vector<TDataSource*> FDataSources;
+  int FDisableCount = 0;
+  TDataSetState FDisableState = dsInactive;
+  TDataEvent FEnableEvent = deDataSetChange;
+
+  friend class TDataLink;
+  friend class TField;
+};

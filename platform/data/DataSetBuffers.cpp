@@ -1,0 +1,381 @@
+// TDataSet: the record buffer window, navigation and bookmarks.
+
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSet.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int kMaxBufferCount = 1024;
+}
+
+TRecordBuffer* TDataSet::ActiveRecBuf() const {
+  switch (FState) {
+    case dsInactive:
+    case dsOpening:
+      return nullptr;
+    case dsCalcFields:
+      return FCalcBuffer;
+    case dsFilter:
+      return FFilterBuffer;
+    case dsOldValue:
+      if (FOldValid) return const_cast<TRecordBuffer*>(&FOldBuffer);
+      [[fallthrough]];
+    default:
+      if (FRecordCount == 0) return nullptr;
+      return const_cast<TRecordBuffer*>(&FBuffers[size_t(FActiveRecord)]);
+  }
+}
+
+// ---- buffers ---------------------------------------------------------------------
+
+void TDataSet::ClearBuffers() {
+  FRecordCount = 0;
+  FActiveRecord = 0;
+  FCurrentRecord = -1;
+  FBOF = true;
+  FEOF = true;
+}
+
+void TDataSet::ActivateBuffers() {
+  FRecordCount = 1;
+  FActiveRecord = 0;
+  FCurrentRecord = 0;
+  FBOF = false;
+  FEOF = false;
+}
+
+// Moves the buffer at `from` to position `to`, shifting the ones between.
+void TDataSet::MoveBuffer(int from, int to) {
+  if (from == to) return;
+  auto b = FBuffers.begin();
+  if (from < to)
+    std::rotate(b + from, b + from + 1, b + to + 1);
+  else
+    std::rotate(b + to, b + from, b + from + 1);
+}
+
+void TDataSet::SetCurrentRecord(int index) {
+  if (FCurrentRecord == index) return;
+  InternalSetToRecord(FBuffers[size_t(index)]);
+  FCurrentRecord = index;
+}
+
+void TDataSet::UpdateCursorPos() {
+  if (FRecordCount > 0) SetCurrentRecord(FActiveRecord);
+}
+
+TGetResult TDataSet::FetchRecord(TRecordBuffer& buf, TGetMode mode, bool doCheck) {
+  if (int(buf.Values.size()) != FSlotCount) buf.Values.assign(size_t(FSlotCount), Variant::Null());
+  const TGetResult r = GetRecord(buf, mode, doCheck);
+  if (r == grOK) {
+    buf.Flag = bfCurrent;
+    if (FCalcFieldCount > 0 || FLookupFieldCount > 0) GetCalcFields(buf);
+  }
+  return r;
+}
+
+bool TDataSet::GetNextRecord() {
+  TGetMode mode = gmNext;
+  if (FRecordCount > 0) {
+    SetCurrentRecord(FRecordCount - 1);
+    // The record after a new, unposted one is the one the cursor is on.
+    if (FState == dsInsert && FCurrentRecord == FActiveRecord &&
+        FBuffers[size_t(FActiveRecord)].Flag == bfInserted)
+      mode = gmCurrent;
+  }
+  const bool ok = FetchRecord(FBuffers[size_t(FRecordCount)], mode, true) == grOK;
+  if (ok) {
+    if (FRecordCount == 0) {
+      ActivateBuffers();
+    } else if (FRecordCount < FBufferCount) {
+      ++FRecordCount;
+    } else {
+      MoveBuffer(0, FRecordCount);
+    }
+    FCurrentRecord = FRecordCount - 1;
+  } else {
+    CursorPosChanged();
+  }
+  return ok;
+}
+
+bool TDataSet::GetPriorRecord() {
+  if (FRecordCount > 0) SetCurrentRecord(0);
+  const bool ok = FetchRecord(FBuffers[size_t(FRecordCount)], gmPrior, true) == grOK;
+  if (ok) {
+    if (FRecordCount == 0) {
+      ActivateBuffers();
+    } else {
+      MoveBuffer(FRecordCount, 0);
+      if (FRecordCount < FBufferCount) {
+        ++FRecordCount;
+        ++FActiveRecord;
+      }
+    }
+    FCurrentRecord = 0;
+  } else {
+    CursorPosChanged();
+  }
+  return ok;
+}
+
+int TDataSet::GetNextRecords() {
+  int n = 0;
+  while (FRecordCount < FBufferCount && GetNextRecord()) ++n;
+  return n;
+}
+
+int TDataSet::GetPriorRecords() {
+  int n = 0;
+  while (FRecordCount < FBufferCount && GetPriorRecord()) ++n;
+  return n;
+}
+
+void TDataSet::SetBufferCount(int value) {
+  value = std::clamp(value, 1, kMaxBufferCount);
+  if (value == FBufferCount) return;
+  int delta = 0;
+  if (value < FRecordCount) {
+    // Keep the active record: drop from the front what must go for it to
+    // stay inside, the rest from the end.
+    const int dropFront = std::max(0, FActiveRecord - (value - 1));
+    if (dropFront > 0) {
+      std::rotate(FBuffers.begin(), FBuffers.begin() + dropFront, FBuffers.begin() + FRecordCount);
+      FActiveRecord -= dropFront;
+      delta = -dropFront;
+    }
+    FRecordCount = value;
+    FCurrentRecord = -1;
+  }
+  // The scratch buffer is always the last one.
+  if (int(FBuffers.size()) > value + 1) {
+    FBuffers.resize(size_t(value) + 1);
+  } else {
+    while (int(FBuffers.size()) < value + 1) {
+      TRecordBuffer b;
+      b.Values.assign(size_t(FSlotCount), Variant::Null());
+      FBuffers.push_back(std::move(b));
+    }
+  }
+  FBufferCount = value;
+  if (IsCursorOpen() && FState != dsInactive) {
+    const bool atStart = FRecordCount == 0;
+    GetNextRecords();
+    if (!atStart && FRecordCount < FBufferCount) delta += GetPriorRecords();
+  }
+  if (delta != 0)
+    for (TDataSource* s : FDataSources)
+      for (int i = 0; i < s->DataLinkCount(); ++i) s->DataLinks(i)->AdjustFirstRecord(delta);
+}
+
+void TDataSet::UpdateBufferCount() {
+  if (!IsCursorOpen() || FState == dsInactive || FState == dsOpening) return;
+  int wanted = 1;
+  for (TDataSource* s : FDataSources)
+    for (int i = 0; i < s->DataLinkCount(); ++i)
+      wanted = std::max(wanted, s->DataLinks(i)->BufferCount());
+  SetBufferCount(wanted);
+}
+
+void TDataSet::Resync(TResyncMode mode) {
+  TRecordBuffer& scratch = FBuffers[size_t(FRecordCount)];
+  if (mode.Contains(rmExact)) {
+    CursorPosChanged();
+    if (FetchRecord(scratch, gmCurrent, true) != grOK)
+      DatabaseError(QString::fromUtf8(DBMsg::RecordNotFound), this);
+  } else if (FetchRecord(scratch, gmCurrent, false) != grOK &&
+             FetchRecord(scratch, gmNext, false) != grOK &&
+             FetchRecord(scratch, gmPrior, false) != grOK) {
+    ClearBuffers();
+    DataEvent(deDataSetChange, 0);
+    return;
+  }
+  int count = mode.Contains(rmCenter) ? (FBufferCount - 1) / 2 : FActiveRecord;
+  MoveBuffer(FRecordCount, 0);
+  ActivateBuffers();
+  try {
+    while (count > 0 && GetPriorRecord()) --count;
+    GetNextRecords();
+    GetPriorRecords();
+  } catch (...) {
+    DataEvent(deDataSetChange, 0);
+    throw;
+  }
+  DataEvent(deDataSetChange, 0);
+}
+
+// ---- navigation ------------------------------------------------------------------
+
+void TDataSet::First() {
+  CheckBrowseMode();
+  CallEvent(BeforeScroll);
+  ClearBuffers();
+  try {
+    InternalFirst();
+    GetNextRecord();
+    GetNextRecords();
+  } catch (...) {
+    FBOF = true;
+    DataEvent(deDataSetChange, 0);
+    throw;
+  }
+  FBOF = true;
+  DataEvent(deDataSetChange, 0);
+  CallEvent(AfterScroll);
+}
+
+void TDataSet::Last() {
+  CheckBrowseMode();
+  CallEvent(BeforeScroll);
+  ClearBuffers();
+  try {
+    InternalLast();
+    GetPriorRecord();
+    GetPriorRecords();
+  } catch (...) {
+    FEOF = true;
+    DataEvent(deDataSetChange, 0);
+    throw;
+  }
+  FEOF = true;
+  DataEvent(deDataSetChange, 0);
+  CallEvent(AfterScroll);
+}
+
+int TDataSet::MoveBy(int distance) {
+  CheckBrowseMode();
+  int result = 0;
+  if ((distance > 0 && !FEOF) || (distance < 0 && !FBOF)) {
+    CallEvent(BeforeScroll);
+    FBOF = false;
+    FEOF = false;
+    const int oldRecordCount = FRecordCount;
+    int scrollDistance = 0;
+    try {
+      while (distance > 0) {
+        if (FActiveRecord < FRecordCount - 1) {
+          ++FActiveRecord;
+        } else {
+          const bool full = FRecordCount >= FBufferCount;
+          if (!GetNextRecord()) {
+            FEOF = true;
+            break;
+          }
+          if (full)
+            --scrollDistance;  // the window moved; the active index stays
+          else
+            ++FActiveRecord;  // the window grew by the new record
+        }
+        --distance;
+        ++result;
+      }
+      while (distance < 0) {
+        if (FActiveRecord > 0) {
+          --FActiveRecord;
+        } else {
+          const bool full = FRecordCount >= FBufferCount;
+          if (!GetPriorRecord()) {
+            FBOF = true;
+            break;
+          }
+          if (full)
+            ++scrollDistance;
+          else
+            --FActiveRecord;  // GetPriorRecord shifted it past the new record
+        }
+        ++distance;
+        --result;
+      }
+    } catch (...) {
+      if (FRecordCount != oldRecordCount)
+        DataEvent(deDataSetChange, 0);
+      else
+        DataEvent(deDataSetScroll, scrollDistance);
+      throw;
+    }
+    if (FRecordCount != oldRecordCount)
+      DataEvent(deDataSetChange, 0);
+    else
+      DataEvent(deDataSetScroll, scrollDistance);
+    CallEvent(AfterScroll);
+  }
+  return result;
+}
+
+bool TDataSet::IsEmpty() const {
+  return !Active() || (FRecordCount == 0 && FState != dsInsert);
+}
+
+int TDataSet::RecordCount() const {
+  CheckActive();
+  return GetRecordCount();
+}
+
+int TDataSet::RecNo() const {
+  if (!Active()) return 0;
+  return GetRecNo();
+}
+
+void TDataSet::SetRecNo(int value) {
+  CheckBrowseMode();
+  const int count = GetRecordCount();
+  if (count <= 0) return;
+  value = std::clamp(value, 1, count);
+  if (value == GetRecNo()) return;
+  CallEvent(BeforeScroll);
+  SetRecNoValue(value);
+  Resync(TResyncMode{rmCenter});
+  CallEvent(AfterScroll);
+}
+
+// ---- bookmarks -------------------------------------------------------------------
+
+TBookmark TDataSet::MakeBookmark(Int64 id) {
+  TBookmark b(int(sizeof(Int64)), Qt::Uninitialized);
+  std::memcpy(b.data(), &id, sizeof(Int64));
+  return b;
+}
+
+bool TDataSet::BookmarkToId(const TBookmark& bookmark, Int64& id) {
+  if (bookmark.size() != int(sizeof(Int64))) return false;
+  std::memcpy(&id, bookmark.constData(), sizeof(Int64));
+  return true;
+}
+
+TBookmark TDataSet::GetBookmark() const {
+  if (!Active() || FRecordCount == 0) return TBookmark();
+  if (FState != dsBrowse && FState != dsEdit && FState != dsInsert) return TBookmark();
+  const TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
+  if (buf.Flag != bfCurrent) return TBookmark();
+  return MakeBookmark(buf.BookmarkId);
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  if (bookmark.isEmpty()) return;
+  CheckBrowseMode();
+  Int64 id;
+  if (!BookmarkToId(bookmark, id) || !BookmarkIdValid(id))
+    DatabaseError(QString::fromUtf8(DBMsg::BookmarkNotFound), this);
+  CallEvent(BeforeScroll);
+  InternalGotoBookmark(id);
+  Resync(TResyncMode{rmExact, rmCenter});
+  CallEvent(AfterScroll);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
+  Int64 id;
+  if (!Active() || !BookmarkToId(bookmark, id)) return false;
+  return BookmarkIdValid(id);
+}
+
+int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
+  Int64 ia = 0, ib = 0;
+  const bool va = BookmarkToId(a, ia), vb = BookmarkToId(b, ib);
+  if (!va && !vb) return 0;
+  if (!va) return -1;
+  if (!vb) return 1;
+  const int r = CompareBookmarkIds(ia, ib);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}

@@ -1,0 +1,116 @@
+// TDataSet: field lookup by name, field value lists, calculated and lookup
+// fields.
+
+#include "platform/data/DataSet.h"
+
+TField* TDataSet::FieldByName(const String& name) const {
+  TField* f = FFields.FindField(name);
+  if (!f) DatabaseErrorFmt(DBMsg::FieldNotFound, name, this);
+  return f;
+}
+
+void TDataSet::GetFieldList(std::vector<TField*>& list, const String& fieldNames) const {
+  int pos = 1;
+  while (pos <= fieldNames.size()) {
+    const String name = ExtractFieldName(fieldNames, pos);
+    if (name.isEmpty()) continue;
+    list.push_back(FieldByName(name));
+  }
+}
+
+void TDataSet::GetFieldNames(QStringList& list) const {
+  if (FFields.Count() > 0) {
+    for (TField* f : FFields) list << f->FieldName();
+    return;
+  }
+  for (int i = 0; i < FFieldDefs.Count(); ++i) list << FFieldDefs.Items(i)->Name();
+}
+
+Variant TDataSet::FieldValues(const String& fieldNames) const {
+  std::vector<TField*> fields;
+  GetFieldList(fields, fieldNames);
+  if (fields.size() == 1) return fields[0]->Value();
+  std::vector<Variant> values;
+  values.reserve(fields.size());
+  for (TField* f : fields) values.push_back(f->Value());
+  return VarArrayOf(values);
+}
+
+void TDataSet::SetFieldValues(const String& fieldNames, const Variant& value) {
+  std::vector<TField*> fields;
+  GetFieldList(fields, fieldNames);
+  if (fields.size() == 1 && !VarIsArray(value)) {
+    fields[0]->SetValue(value);
+    return;
+  }
+  if (VarIsNull(value) || VarIsEmpty(value)) {
+    for (TField* f : fields) f->Clear();
+    return;
+  }
+  const std::vector<Variant> values = LocateKeyValues(value, int(fields.size()));
+  for (size_t i = 0; i < fields.size(); ++i) fields[i]->SetValue(values[i]);
+}
+
+// ---- calculated and lookup fields --------------------------------------------------
+
+void TDataSet::GetCalcFields(TRecordBuffer& buf) {
+  if (FCalcFieldCount == 0 && FLookupFieldCount == 0) return;
+  const TDataSetState saved = FState;
+  TRecordBuffer* savedBuf = FCalcBuffer;
+  FCalcBuffer = &buf;
+  FState = dsCalcFields;
+  try {
+    for (TField* f : FFields) {
+      if (f->FSlot < 0 || f->FieldKind() == fkData) continue;
+      if (f->FieldKind() == fkLookup)
+        CalculateLookup(f, buf);
+      else if (f->FieldKind() == fkCalculated)
+        buf.Values[size_t(f->FSlot)] = Variant::Null();
+    }
+    if (FCalcFieldCount > 0 && OnCalcFields) OnCalcFields(this);
+  } catch (...) {
+    FState = saved;
+    FCalcBuffer = savedBuf;
+    throw;
+  }
+  FState = saved;
+  FCalcBuffer = savedBuf;
+}
+
+void TDataSet::CalculateLookup(TField* field, TRecordBuffer& buf) {
+  Variant& out = buf.Values[size_t(field->FSlot)];
+  out = Variant::Null();
+  TDataSet* lookup = field->FLookupDataSet;
+  if (!lookup || !lookup->Active()) return;
+  std::vector<TField*> keys;
+  GetFieldList(keys, field->FKeyFields);
+  std::vector<Variant> keyValues;
+  keyValues.reserve(keys.size());
+  String cacheKey;
+  for (TField* k : keys) {
+    Variant v = k->Value();
+    if (v.IsNull() || v.IsEmpty()) return;  // no key, no value
+    if (field->FLookupCache) {
+      cacheKey += VarToStr(v);
+      cacheKey += QChar(0x1F);
+    }
+    keyValues.push_back(std::move(v));
+  }
+  if (field->FLookupCache) {
+    auto it = field->FLookupList.find(cacheKey);
+    if (it != field->FLookupList.end()) {
+      out = it->second;
+      return;
+    }
+  }
+  const Variant key = keyValues.size() == 1 ? keyValues[0] : VarArrayOf(keyValues);
+  out = lookup->Lookup(field->FLookupKeyFields, key, field->FLookupResultField);
+  if (field->FLookupCache) field->FLookupList[cacheKey] = out;
+}
+
+void TDataSet::RefreshCalcFields() {
+  if (TRecordBuffer* buf = ActiveRecBuf()) {
+    GetCalcFields(*buf);
+    DataEvent(deRecordChange, 0);
+  }
+}

@@ -1,0 +1,367 @@
+// TField: identity, settings, value access and text.
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/SysUtils.h"
+
+TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
+
+TField::~TField() {
+  if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
+  if (FDataSet) FDataSet->RemoveField(this);
+}
+
+Variant TField::NullVariant() { return Variant::Null(); }
+
+void TField::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FLookupDataSet) {
+    FLookupDataSet = nullptr;
+    FLookupList.clear();
+  }
+}
+
+void TField::SetDataSet(TDataSet* value) {
+  if (value == FDataSet) return;
+  if (FDataSet) {
+    FDataSet->CheckInactive();
+    FDataSet->RemoveField(this);
+  }
+  if (value) {
+    value->CheckInactive();
+    value->AddField(this);
+  }
+}
+
+void TField::SetFieldName(const String& value) {
+  if (FDataSet) FDataSet->CheckInactive();
+  FFieldName = value;
+}
+
+void TField::SetFieldKind(TFieldKind value) {
+  if (FDataSet) FDataSet->CheckInactive();
+  FFieldKind = value;
+}
+
+int TField::Index() const { return FDataSet ? FDataSet->Fields().IndexOf(this) : -1; }
+
+void TField::SetIndex(int value) {
+  if (!FDataSet) return;
+  TFields& fields = FDataSet->Fields();
+  const int cur = fields.IndexOf(this);
+  if (value < 0) value = 0;
+  if (value >= fields.Count()) value = fields.Count() - 1;
+  if (cur == value || cur < 0) return;
+  fields.Move(cur, value);
+  FDataSet->DataEvent(deLayoutChange, 0);
+}
+
+void TField::SetDisplayLabel(const String& value) {
+  if (value == FFieldName) {
+    FDisplayLabel.clear();
+  } else {
+    FDisplayLabel = value;
+  }
+  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+}
+
+int TField::DisplayWidth() const { return FDisplayWidth > 0 ? FDisplayWidth : DefaultDisplayWidth(); }
+
+void TField::SetDisplayWidth(int value) {
+  if (value == FDisplayWidth) return;
+  FDisplayWidth = value;
+  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+}
+
+void TField::SetAlignment(TAlignment value) {
+  if (value == FAlignment) return;
+  FAlignment = value;
+  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+}
+
+void TField::SetVisible(bool value) {
+  if (value == FVisible) return;
+  FVisible = value;
+  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+}
+
+void TField::SetSize(int value) {
+  if (FDataSet) FDataSet->CheckInactive();
+  FSize = value;
+}
+
+bool TField::CanModify() const {
+  if (FReadOnly || !FDataSet) return false;
+  if (FDataSet->State() == dsCalcFields) return Calculated();
+  if (FFieldKind == fkLookup) {
+    if (!FDataSet->CanModify()) return false;
+    for (const String& name : SplitFieldNames(FKeyFields)) {
+      TField* key = FDataSet->FindField(name);
+      if (!key || !key->CanModify()) return false;
+    }
+    return true;
+  }
+  return FFieldKind == fkData && FDataSet->CanModify();
+}
+
+// ---- lookup settings -------------------------------------------------------
+
+void TField::SetKeyFields(const String& value) {
+  if (FDataSet) FDataSet->CheckInactive();
+  FKeyFields = value;
+}
+
+void TField::SetLookupDataSet(TDataSet* value) {
+  if (value == FLookupDataSet) return;
+  if (FDataSet) FDataSet->CheckInactive();
+  if (value && value == FDataSet) DatabaseError(QString::fromUtf8(DBMsg::CircularDataLink), this);
+  if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
+  FLookupDataSet = value;
+  if (FLookupDataSet) FLookupDataSet->FreeNotification(this);
+  FLookupList.clear();
+}
+
+void TField::SetLookupKeyFields(const String& value) {
+  if (FDataSet) FDataSet->CheckInactive();
+  FLookupKeyFields = value;
+}
+
+void TField::SetLookupResultField(const String& value) {
+  if (FDataSet) FDataSet->CheckInactive();
+  FLookupResultField = value;
+}
+
+void TField::SetLookupCache(bool value) {
+  FLookupCache = value;
+  FLookupList.clear();
+}
+
+void TField::RefreshLookupList() { FLookupList.clear(); }
+
+// ---- raw data ----------------------------------------------------------------
+
+Variant TField::GetData() const {
+  if (FValidating) return FValidateValue;
+  if (!FDataSet || FSlot < 0) return Variant::Null();
+  const TRecordBuffer* buf = FDataSet->ActiveRecBuf();
+  if (!buf || FSlot >= int(buf->Values.size())) return Variant::Null();
+  return buf->Values[size_t(FSlot)];
+}
+
+void TField::SetData(const Variant& value) {
+  TDataSet* ds = FDataSet;
+  if (!ds || FSlot < 0) DatabaseError(QString::fromUtf8(DBMsg::DataSetClosed), ds);
+  const TDataSetState st = ds->State();
+  if (st == dsCalcFields) {
+    if (!Calculated()) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+  } else {
+    if (!IsEditModeState(st)) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), ds);
+    if (FFieldKind == fkLookup) {
+      // Writing a lookup field selects the lookup record with that result
+      // and copies its key into the key fields.
+      if (FReadOnly) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+      if (!FLookupDataSet || !FLookupDataSet->Active())
+        DatabaseErrorFmt(DBMsg::LookupInfoError, DisplayName(), ds);
+      Variant keys = VarIsNull(value) || VarIsEmpty(value)
+                         ? Variant::Null()
+                         : FLookupDataSet->Lookup(FLookupResultField, value, FLookupKeyFields);
+      ds->SetFieldValues(FKeyFields, keys);
+      return;
+    }
+    if (FReadOnly || Calculated()) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+  }
+  TRecordBuffer* buf = ds->ActiveRecBuf();
+  if (!buf) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), ds);
+  Variant v = ConvertToStorage(value);
+  if (OnValidate) {
+    FValidating = true;
+    FValidateValue = v;
+    try {
+      OnValidate(this);
+    } catch (...) {
+      FValidating = false;
+      FValidateValue = Variant();
+      throw;
+    }
+    FValidating = false;
+    FValidateValue = Variant();
+  }
+  buf->Values[size_t(FSlot)] = std::move(v);
+  if (st != dsCalcFields && st != dsFilter) ds->DataEvent(deFieldChange, NativeInt(this));
+}
+
+void TField::Validate(const Variant& value) { (void)ConvertToStorage(value); }
+
+Variant TField::ConvertToStorage(const Variant& v) const {
+  if (VarIsEmpty(v)) return Variant::Null();
+  return v;
+}
+
+void TField::AccessError(const char* typeName) const {
+  DatabaseErrorFmt(DBMsg::FieldAccessError, DisplayName(), QString::fromLatin1(typeName));
+}
+
+// ---- values ------------------------------------------------------------------
+
+bool TField::IsNull() const {
+  if (FValidating) return VarIsNull(FValidateValue) || VarIsEmpty(FValidateValue);
+  if (!FDataSet || FSlot < 0) return true;
+  const TRecordBuffer* buf = FDataSet->ActiveRecBuf();
+  if (!buf) return true;
+  const Variant& v = buf->Values[size_t(FSlot)];
+  return v.IsNull() || v.IsEmpty();
+}
+
+Variant TField::GetAsVariant() const { return GetData(); }
+
+void TField::SetAsVariant(const Variant& v) {
+  if (VarIsNull(v) || VarIsEmpty(v)) {
+    SetData(Variant::Null());
+    return;
+  }
+  if (v.IsText()) {
+    SetAsStringValue(v.AsString());
+    return;
+  }
+  SetData(v);
+}
+
+String TField::GetAsString() const { return VarToStr(GetData()); }
+
+Int64 TField::GetAsLargeInt() const {
+  Variant v = GetData();
+  if (v.IsNull() || v.IsEmpty()) return 0;
+  if (v.IsText()) {
+    Int64 r;
+    if (!TryStrToInt64(v.AsString().trimmed(), r))
+      throw EConvertError(DBFmt("'%1' is not a valid integer value", v.AsString()));
+    return r;
+  }
+  return v.AsInt64();
+}
+
+Integer TField::AsInteger() const {
+  const Int64 v = GetAsLargeInt();
+  if (v < INT32_MIN || v > INT32_MAX) AccessError("Integer");
+  return Integer(v);
+}
+
+double TField::GetAsFloat() const {
+  Variant v = GetData();
+  if (v.IsNull() || v.IsEmpty()) return 0;
+  if (v.IsText()) {
+    double r;
+    if (!TryStrToFloat(v.AsString().trimmed(), r))
+      throw EConvertError(DBFmt("'%1' is not a valid floating point value", v.AsString()));
+    return r;
+  }
+  return v.AsDouble();
+}
+
+::Currency TField::GetAsCurrency() const {
+  Variant v = GetData();
+  if (v.IsNull() || v.IsEmpty()) return ::Currency();
+  if (v.IsText()) {
+    ::Currency r;
+    if (!TryStrToCurr(v.AsString().trimmed(), r))
+      throw EConvertError(DBFmt("'%1' is not a valid floating point value", v.AsString()));
+    return r;
+  }
+  return v.AsCurrency();
+}
+
+TDateTime TField::GetAsDateTime() const {
+  Variant v = GetData();
+  if (v.IsNull() || v.IsEmpty()) return 0;
+  if (v.IsText()) {
+    TDateTime r;
+    if (!TryStrToDateTime(v.AsString().trimmed(), r))
+      throw EConvertError(DBFmt("'%1' is not a valid date and time", v.AsString()));
+    return r;
+  }
+  return v.AsDateTime();
+}
+
+bool TField::GetAsBoolean() const {
+  Variant v = GetData();
+  if (v.IsNull() || v.IsEmpty()) return false;
+  if (v.IsText()) {
+    bool r;
+    if (!TryStrToBool(v.AsString().trimmed(), r))
+      throw EConvertError(DBFmt("'%1' is not a valid boolean value", v.AsString()));
+    return r;
+  }
+  return v.AsBoolean();
+}
+
+void TField::SetAsStringValue(const String& v) { SetData(Variant(v)); }
+void TField::SetAsLargeIntValue(Int64 v) { SetData(Variant(v)); }
+void TField::SetAsFloatValue(double v) { SetData(Variant(v)); }
+void TField::SetAsCurrencyValue(::Currency v) { SetData(Variant(v)); }
+void TField::SetAsDateTimeValue(TDateTime v) { SetData(Variant::FromDateTime(v)); }
+void TField::SetAsBooleanValue(bool v) { SetData(Variant(v)); }
+
+AnsiString TField::AsAnsiString() const { return GetAsString().toLocal8Bit(); }
+void TField::SetAsAnsiString(const AnsiString& v) { SetAsStringValue(QString::fromLocal8Bit(v)); }
+
+QByteArray TField::AsBytes() const {
+  Variant v = GetData();
+  if (v.IsNull() || v.IsEmpty()) return QByteArray();
+  if (v.IsText()) return IsBlob() || FDataType == ftBytes || FDataType == ftVarBytes
+                             ? v.AsString().toLatin1()
+                             : v.AsString().toUtf8();
+  return VarToStr(v).toUtf8();
+}
+
+void TField::SetAsBytes(const QByteArray& v) {
+  SetData(Variant::FromText(QString::fromLatin1(v), varString));
+}
+
+Variant TField::OldValue() const {
+  if (!FDataSet || FSlot < 0) return Variant::Null();
+  const TRecordBuffer* old = FDataSet->OldRecBuf();
+  if (!old) return GetData();
+  return old->Values[size_t(FSlot)];
+}
+
+// ---- text --------------------------------------------------------------------
+
+void TField::GetText(String& text, bool) const { text = VarToStr(GetData()); }
+
+String TField::Text() const {
+  String s;
+  if (OnGetText)
+    OnGetText(const_cast<TField*>(this), s, false);
+  else
+    GetText(s, false);
+  return s;
+}
+
+String TField::DisplayText() const {
+  String s;
+  if (OnGetText)
+    OnGetText(const_cast<TField*>(this), s, true);
+  else
+    GetText(s, true);
+  return s;
+}
+
+void TField::SetText(const String& value) {
+  if (OnSetText)
+    OnSetText(this, value);
+  else
+    SetAsStringValue(value);
+}
+
+void TField::FocusControl() {
+  if (!FDataSet) return;
+  // The links get the address of a field reference that a control may clear
+  // once it took the focus.
+  TField* field = this;
+  FDataSet->DataEvent(deFocusControl, NativeInt(&field));
+}
+
+bool TField::IsValidChar(QChar ch) const {
+  // Any printable character, and control characters for the editor.
+  return !ch.isNull();
+}

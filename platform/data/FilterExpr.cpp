@@ -1,0 +1,441 @@
+// Parser and evaluator of the dataset Filter text.
+
+#include "platform/data/FilterExpr.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <vector>
+
+struct TFilterExpression::Node {
+  enum Kind { Or, And, Not, Compare, Like, IsNull, Field, Const };
+  Kind kind;
+  String op;       // comparison operator
+  bool negate = false;
+  String name;     // field name
+  TField* field = nullptr;
+  TDataSet* boundTo = nullptr;
+  Variant value;   // constant
+  std::unique_ptr<Node> a, b;
+  explicit Node(Kind k) : kind(k) {}
+};
+
+using Node = TFilterExpression::Node;
+
+namespace {
+
+[[noreturn]] void SyntaxError(const String& text, const String& what) {
+  throw EDatabaseError(QStringLiteral("Filter expression error in \"%1\": %2").arg(text, what));
+}
+
+struct Token {
+  enum Type { End, Ident, Field, Text, Number, Op, LParen, RParen };
+  Type type = End;
+  String text;
+};
+
+class Lexer {
+ public:
+  explicit Lexer(const String& s) : FS(s) {}
+  Token Next() {
+    while (FPos < FS.size() && FS[FPos].isSpace()) ++FPos;
+    Token t;
+    if (FPos >= FS.size()) return t;
+    const QChar c = FS[FPos];
+    if (c == QLatin1Char('(')) {
+      ++FPos;
+      t.type = Token::LParen;
+      return t;
+    }
+    if (c == QLatin1Char(')')) {
+      ++FPos;
+      t.type = Token::RParen;
+      return t;
+    }
+    if (c == QLatin1Char('[')) {
+      const int end = FS.indexOf(QLatin1Char(']'), FPos + 1);
+      if (end < 0) SyntaxError(FS, QStringLiteral("missing ]"));
+      t.type = Token::Field;
+      t.text = FS.mid(FPos + 1, end - FPos - 1);
+      FPos = end + 1;
+      return t;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      const QChar q = c;
+      ++FPos;
+      String s;
+      for (;;) {
+        if (FPos >= FS.size()) SyntaxError(FS, QStringLiteral("unterminated string"));
+        if (FS[FPos] == q) {
+          if (FPos + 1 < FS.size() && FS[FPos + 1] == q) {
+            s += q;
+            FPos += 2;
+            continue;
+          }
+          ++FPos;
+          break;
+        }
+        s += FS[FPos++];
+      }
+      t.type = Token::Text;
+      t.text = s;
+      return t;
+    }
+    if (c.isDigit() || (c == QLatin1Char('.') && FPos + 1 < FS.size() && FS[FPos + 1].isDigit())) {
+      const int start = FPos;
+      while (FPos < FS.size() && (FS[FPos].isDigit() || FS[FPos] == QLatin1Char('.'))) ++FPos;
+      if (FPos < FS.size() && (FS[FPos] == QLatin1Char('e') || FS[FPos] == QLatin1Char('E'))) {
+        ++FPos;
+        if (FPos < FS.size() && (FS[FPos] == QLatin1Char('+') || FS[FPos] == QLatin1Char('-'))) ++FPos;
+        while (FPos < FS.size() && FS[FPos].isDigit()) ++FPos;
+      }
+      t.type = Token::Number;
+      t.text = FS.mid(start, FPos - start);
+      return t;
+    }
+    if (c.isLetter() || c == QLatin1Char('_')) {
+      const int start = FPos;
+      while (FPos < FS.size() && (FS[FPos].isLetterOrNumber() || FS[FPos] == QLatin1Char('_'))) ++FPos;
+      t.type = Token::Ident;
+      t.text = FS.mid(start, FPos - start);
+      return t;
+    }
+    static const char* const ops[] = {"<>", "!=", "<=", ">=", "=", "<", ">"};
+    for (const char* op : ops) {
+      const String o = QString::fromLatin1(op);
+      if (FS.mid(FPos, o.size()) == o) {
+        FPos += int(o.size());
+        t.type = Token::Op;
+        t.text = o == QLatin1String("!=") ? QStringLiteral("<>") : o;
+        return t;
+      }
+    }
+    SyntaxError(FS, QStringLiteral("unexpected character '%1'").arg(c));
+  }
+
+ private:
+  const String& FS;
+  int FPos = 0;
+};
+
+class Parser {
+ public:
+  explicit Parser(const String& text) : FText(text), FLex(text) { Advance(); }
+
+  std::unique_ptr<Node> Parse() {
+    auto n = ParseOr();
+    if (FTok.type != Token::End) SyntaxError(FText, QStringLiteral("unexpected \"%1\"").arg(Describe()));
+    return n;
+  }
+
+ private:
+  void Advance() { FTok = FLex.Next(); }
+  bool IsKeyword(const char* kw) const {
+    return FTok.type == Token::Ident && FTok.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+  }
+  String Describe() const { return FTok.type == Token::End ? QStringLiteral("end") : FTok.text; }
+
+  std::unique_ptr<Node> ParseOr() {
+    auto left = ParseAnd();
+    while (IsKeyword("or")) {
+      Advance();
+      auto n = std::make_unique<Node>(Node::Or);
+      n->a = std::move(left);
+      n->b = ParseAnd();
+      left = std::move(n);
+    }
+    return left;
+  }
+
+  std::unique_ptr<Node> ParseAnd() {
+    auto left = ParseNot();
+    while (IsKeyword("and")) {
+      Advance();
+      auto n = std::make_unique<Node>(Node::And);
+      n->a = std::move(left);
+      n->b = ParseNot();
+      left = std::move(n);
+    }
+    return left;
+  }
+
+  std::unique_ptr<Node> ParseNot() {
+    if (IsKeyword("not")) {
+      Advance();
+      auto n = std::make_unique<Node>(Node::Not);
+      n->a = ParseNot();
+      return n;
+    }
+    return ParseComparison();
+  }
+
+  std::unique_ptr<Node> ParseComparison() {
+    auto left = ParseOperand();
+    if (FTok.type == Token::Op) {
+      auto n = std::make_unique<Node>(Node::Compare);
+      n->op = FTok.text;
+      Advance();
+      n->a = std::move(left);
+      n->b = ParseOperand();
+      return n;
+    }
+    bool negate = false;
+    if (IsKeyword("not")) {
+      Advance();
+      negate = true;
+      if (!IsKeyword("like")) SyntaxError(FText, QStringLiteral("LIKE expected after NOT"));
+    }
+    if (IsKeyword("like")) {
+      Advance();
+      auto n = std::make_unique<Node>(Node::Like);
+      n->negate = negate;
+      n->a = std::move(left);
+      n->b = ParseOperand();
+      return n;
+    }
+    if (IsKeyword("is")) {
+      Advance();
+      auto n = std::make_unique<Node>(Node::IsNull);
+      if (IsKeyword("not")) {
+        n->negate = true;
+        Advance();
+      }
+      if (!IsKeyword("null")) SyntaxError(FText, QStringLiteral("NULL expected after IS"));
+      Advance();
+      n->a = std::move(left);
+      return n;
+    }
+    return left;
+  }
+
+  std::unique_ptr<Node> ParseOperand() {
+    switch (FTok.type) {
+      case Token::LParen: {
+        Advance();
+        auto n = ParseOr();
+        if (FTok.type != Token::RParen) SyntaxError(FText, QStringLiteral("missing )"));
+        Advance();
+        return n;
+      }
+      case Token::Field: {
+        auto n = std::make_unique<Node>(Node::Field);
+        n->name = FTok.text.trimmed();
+        Advance();
+        return n;
+      }
+      case Token::Text: {
+        auto n = std::make_unique<Node>(Node::Const);
+        n->value = Variant(FTok.text);
+        Advance();
+        return n;
+      }
+      case Token::Number: {
+        auto n = std::make_unique<Node>(Node::Const);
+        bool ok = false;
+        const qlonglong i = FTok.text.toLongLong(&ok);
+        if (ok)
+          n->value = Variant(Int64(i));
+        else {
+          const double d = FTok.text.toDouble(&ok);
+          if (!ok) SyntaxError(FText, QStringLiteral("bad number %1").arg(FTok.text));
+          n->value = Variant(d);
+        }
+        Advance();
+        return n;
+      }
+      case Token::Ident: {
+        auto n = std::make_unique<Node>(Node::Const);
+        if (IsKeyword("null")) {
+          n->value = Variant::Null();
+        } else if (IsKeyword("true")) {
+          n->value = Variant(true);
+        } else if (IsKeyword("false")) {
+          n->value = Variant(false);
+        } else {
+          n = std::make_unique<Node>(Node::Field);
+          n->name = FTok.text;
+        }
+        Advance();
+        return n;
+      }
+      default:
+        SyntaxError(FText, QStringLiteral("operand expected at \"%1\"").arg(Describe()));
+    }
+  }
+
+  const String& FText;
+  Lexer FLex;
+  Token FTok;
+};
+
+bool IsNullish(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
+
+bool IsDateField(const TField* f) {
+  const TFieldType t = f->DataType();
+  return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp || t == ftOraTimeStamp;
+}
+
+// A constant converted to the kind of the field it is compared with.
+Variant CoerceConst(const Variant& c, const TField* field) {
+  if (!field || !c.IsText()) return c;
+  if (IsDateField(field)) {
+    TDateTime d;
+    if (TryStrToDateTime(c.AsString(), d)) return Variant::FromDateTime(d);
+    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(c.AsString()));
+  }
+  const TFieldType t = field->DataType();
+  if (t == ftBoolean) {
+    bool b;
+    if (TryStrToBool(c.AsString(), b)) return Variant(b);
+    return c;
+  }
+  if (dynamic_cast<const TNumericField*>(field)) {
+    double d;
+    if (TryStrToFloat(c.AsString(), d)) return Variant(d);
+    String s = c.AsString();
+    s.replace(QLatin1Char('.'), FormatSettings.DecimalSeparator);
+    if (TryStrToFloat(s, d)) return Variant(d);
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(c.AsString()));
+  }
+  return c;
+}
+
+}  // namespace
+
+bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensitive) {
+  // Iterative wildcard matching with backtracking to the last star.
+  const String t = caseInsensitive ? text.toLower() : text;
+  const String p = caseInsensitive ? pattern.toLower() : pattern;
+  int ti = 0, pi = 0, star = -1, mark = 0;
+  auto isStar = [](QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('%'); };
+  auto isOne = [](QChar c) { return c == QLatin1Char('_') || c == QLatin1Char('?'); };
+  while (ti < t.size()) {
+    if (pi < p.size() && (isOne(p[pi]) || p[pi] == t[ti])) {
+      ++ti;
+      ++pi;
+    } else if (pi < p.size() && isStar(p[pi])) {
+      star = pi++;
+      mark = ti;
+    } else if (star >= 0) {
+      pi = star + 1;
+      ti = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && isStar(p[pi])) ++pi;
+  return pi == p.size();
+}
+
+TFilterExpression::TFilterExpression(const String& text, TFilterOptions options)
+    : FOptions(options) {
+  Parser parser(text);
+  FRoot = parser.Parse();
+}
+
+TFilterExpression::~TFilterExpression() = default;
+
+namespace {
+
+struct Evaluator {
+  TDataSet* ds;
+  TFilterOptions options;
+
+  TField* FieldOf(Node* n) {
+    if (n->boundTo != ds || !n->field) {
+      n->field = ds->FieldByName(n->name);
+      n->boundTo = ds;
+    }
+    return n->field;
+  }
+
+  Variant Value(Node* n) {
+    switch (n->kind) {
+      case Node::Field:
+        return FieldOf(n)->Value();
+      case Node::Const:
+        return n->value;
+      default:
+        return Variant(Truth(n));
+    }
+  }
+
+  bool Compare(Node* n) {
+    Node* l = n->a.get();
+    Node* r = n->b.get();
+    TField* lf = l->kind == Node::Field ? FieldOf(l) : nullptr;
+    TField* rf = r->kind == Node::Field ? FieldOf(r) : nullptr;
+    Variant lv = Value(l);
+    Variant rv = Value(r);
+    const String& op = n->op;
+    const bool lnull = IsNullish(lv), rnull = IsNullish(rv);
+    // "= NULL" and "<> NULL" test for a missing value.
+    if ((r->kind == Node::Const && rnull) || (l->kind == Node::Const && lnull)) {
+      const bool isNull = (r->kind == Node::Const && rnull) ? lnull : rnull;
+      if (op == QLatin1String("=")) return isNull;
+      if (op == QLatin1String("<>")) return !isNull;
+      return false;
+    }
+    if (lnull || rnull) return false;
+    if (r->kind == Node::Const) rv = CoerceConst(rv, lf);
+    if (l->kind == Node::Const) lv = CoerceConst(lv, rf);
+    int cmp;
+    if (lv.IsText() && rv.IsText()) {
+      String ls = lv.AsString(), rs = rv.AsString();
+      const Qt::CaseSensitivity cs =
+          options.Contains(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+      if (!options.Contains(foNoPartialCompare) && r->kind == Node::Const &&
+          rs.endsWith(QLatin1Char('*')) && (op == QLatin1String("=") || op == QLatin1String("<>"))) {
+        const bool starts = ls.startsWith(rs.left(rs.size() - 1), cs);
+        return op == QLatin1String("=") ? starts : !starts;
+      }
+      cmp = ls.compare(rs, cs);
+    } else {
+      cmp = VarCompare(lv, rv);
+    }
+    if (op == QLatin1String("=")) return cmp == 0;
+    if (op == QLatin1String("<>")) return cmp != 0;
+    if (op == QLatin1String("<")) return cmp < 0;
+    if (op == QLatin1String(">")) return cmp > 0;
+    if (op == QLatin1String("<=")) return cmp <= 0;
+    return cmp >= 0;
+  }
+
+  bool Truth(Node* n) {
+    switch (n->kind) {
+      case Node::Or:
+        return Truth(n->a.get()) || Truth(n->b.get());
+      case Node::And:
+        return Truth(n->a.get()) && Truth(n->b.get());
+      case Node::Not:
+        return !Truth(n->a.get());
+      case Node::Compare:
+        return Compare(n);
+      case Node::Like: {
+        const Variant v = Value(n->a.get());
+        const Variant p = Value(n->b.get());
+        if (IsNullish(v) || IsNullish(p)) return false;
+        const bool m = FilterLikeMatch(VarToStr(v), VarToStr(p), true);
+        return n->negate ? !m : m;
+      }
+      case Node::IsNull: {
+        const bool isNull = IsNullish(Value(n->a.get()));
+        return n->negate ? !isNull : isNull;
+      }
+      case Node::Field:
+      case Node::Const: {
+        const Variant v = Value(n);
+        if (IsNullish(v)) return false;
+        return v.AsBoolean();
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+bool TFilterExpression::Evaluate(TDataSet* dataSet) {
+  Evaluator e{dataSet, FOptions};
+  return e.Truth(FRoot.get());
+}
