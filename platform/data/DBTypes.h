@@ -5,6 +5,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Types.h"
 
+#include <QStringList>
+
 class TComponent;
 
 // Field data types. The ordinal order is part of the contract: stored files

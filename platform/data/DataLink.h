@@ -29,6 +29,7 @@ class TDataLink;
 using TDataChangeEvent = std::function<void(TObject* Sender, TField* Field)>;
 
 class TDataSource : public TComponent {
+  RTL_CLASS(TDataSource, TComponent)
  public:
   explicit TDataSource(TComponent* AOwner);
   ~TDataSource() override;
@@ -74,6 +75,7 @@ class TDataSource : public TComponent {
 };
 
 class TDataLink : public TPersistent {
+  RTL_CLASS(TDataLink, TPersistent)
  public:
   TDataLink();
   ~TDataLink() override;

@@ -70,6 +70,7 @@ struct TRecordBuffer {
 };
 
 class TDataSet : public TComponent {
+  RTL_CLASS(TDataSet, TComponent)
  public:
   explicit TDataSet(TComponent* AOwner);
   ~TDataSet() override;
@@ -151,6 +152,7 @@ class TDataSet : public TComponent {
   const TFields& Fields() const { return FFields; }
   int FieldCount() const { return FFields.Count(); }
   TFieldDefs& FieldDefs() { return FFieldDefs; }
+  const TFieldDefs& FieldDefs() const { return FFieldDefs; }
   // Raises "Field 'X' not found" (prefixed by the dataset's name).
   TField* FieldByName(const String& name) const;
   TField* FindField(const String& name) const { return FFields.FindField(name); }
@@ -290,6 +292,10 @@ class TDataSet : public TComponent {
   }
   static bool BookmarkToId(const TBookmark& bookmark, Int64& id);
   void SetState(TDataSetState value);
+  // Closes without events for destruction. A descendant that holds a source
+  // calls it first in its destructor (the base destructor can no longer
+  // reach the descendant's InternalClose).
+  void CloseForDestruction();
 
  private:
   // Opening.

@@ -8,7 +8,7 @@
 
 TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), FFields(this), FFieldDefs(this) {}
 
-TDataSet::~TDataSet() {
+void TDataSet::CloseForDestruction() {
   FDestroying = true;
   Destroying();
   if (Active() || FState == dsOpening) {
@@ -18,6 +18,20 @@ TDataSet::~TDataSet() {
     } catch (...) {
       // A failing source must not stop the destruction.
     }
+  }
+}
+
+TDataSet::~TDataSet() {
+  FDestroying = true;
+  Destroying();
+  if (FState != dsInactive) {
+    // The descendant did not close: drop what the base holds without
+    // calling into the (already destroyed) descendant.
+    FState = dsInactive;
+    FBuffers.clear();
+    FBufferCount = 0;
+    ClearBuffers();
+    UnbindFields();
   }
   // Data sources forget this dataset.
   std::vector<TDataSource*> sources = FDataSources;

@@ -28,6 +28,7 @@ using TFieldGetTextEvent = std::function<void(TField* Sender, String& Text, bool
 using TFieldSetTextEvent = std::function<void(TField* Sender, const String& Text)>;
 
 class TField : public TComponent {
+  RTL_CLASS(TField, TComponent)
  public:
   explicit TField(TComponent* AOwner);
   ~TField() override;
@@ -215,6 +216,7 @@ class TField : public TComponent {
 // ---- text fields -----------------------------------------------------------
 
 class TStringField : public TField {
+  RTL_CLASS(TStringField, TField)
  public:
   explicit TStringField(TComponent* AOwner);
   bool FixedChar() const { return FFixedChar; }
@@ -229,11 +231,13 @@ class TStringField : public TField {
 };
 
 class TWideStringField : public TStringField {
+  RTL_CLASS(TWideStringField, TStringField)
  public:
   explicit TWideStringField(TComponent* AOwner);
 };
 
 class TGuidField : public TStringField {
+  RTL_CLASS(TGuidField, TStringField)
  public:
   explicit TGuidField(TComponent* AOwner);
 };
@@ -241,6 +245,7 @@ class TGuidField : public TStringField {
 // ---- numbers ---------------------------------------------------------------
 
 class TNumericField : public TField {
+  RTL_CLASS(TNumericField, TField)
  public:
   explicit TNumericField(TComponent* AOwner);
   // FormatFloat patterns for DisplayText and Text; empty: plain conversion.
@@ -256,6 +261,7 @@ class TNumericField : public TField {
 };
 
 class TIntegerField : public TNumericField {
+  RTL_CLASS(TIntegerField, TNumericField)
  public:
   explicit TIntegerField(TComponent* AOwner);
   // Range check; both zero: the type's natural range only.
@@ -277,35 +283,43 @@ class TIntegerField : public TNumericField {
 };
 
 class TSmallintField : public TIntegerField {
+  RTL_CLASS(TSmallintField, TIntegerField)
  public:
   explicit TSmallintField(TComponent* AOwner);
 };
 class TShortintField : public TIntegerField {
+  RTL_CLASS(TShortintField, TIntegerField)
  public:
   explicit TShortintField(TComponent* AOwner);
 };
 class TByteField : public TIntegerField {
+  RTL_CLASS(TByteField, TIntegerField)
  public:
   explicit TByteField(TComponent* AOwner);
 };
 class TWordField : public TIntegerField {
+  RTL_CLASS(TWordField, TIntegerField)
  public:
   explicit TWordField(TComponent* AOwner);
 };
 class TLongWordField : public TIntegerField {
+  RTL_CLASS(TLongWordField, TIntegerField)
  public:
   explicit TLongWordField(TComponent* AOwner);
 };
 class TAutoIncField : public TIntegerField {
+  RTL_CLASS(TAutoIncField, TIntegerField)
  public:
   explicit TAutoIncField(TComponent* AOwner);
 };
 class TLargeintField : public TIntegerField {
+  RTL_CLASS(TLargeintField, TIntegerField)
  public:
   explicit TLargeintField(TComponent* AOwner);
 };
 
 class TFloatField : public TNumericField {
+  RTL_CLASS(TFloatField, TNumericField)
  public:
   explicit TFloatField(TComponent* AOwner);
   // Shows the value as money when no DisplayFormat is set.
@@ -329,20 +343,24 @@ class TFloatField : public TNumericField {
 };
 
 class TCurrencyField : public TFloatField {
+  RTL_CLASS(TCurrencyField, TFloatField)
  public:
   explicit TCurrencyField(TComponent* AOwner);
 };
 class TExtendedField : public TFloatField {
+  RTL_CLASS(TExtendedField, TFloatField)
  public:
   explicit TExtendedField(TComponent* AOwner);
 };
 class TSingleField : public TFloatField {
+  RTL_CLASS(TSingleField, TFloatField)
  public:
   explicit TSingleField(TComponent* AOwner);
 };
 
 // Fixed-point decimal kept as Currency (four decimals).
 class TBCDField : public TNumericField {
+  RTL_CLASS(TBCDField, TNumericField)
  public:
   explicit TBCDField(TComponent* AOwner);
   bool Currency() const { return FCurrency; }
@@ -367,6 +385,7 @@ class TBCDField : public TNumericField {
 // Wide decimal; kept as a double here (precision beyond 15 digits is not
 // preserved).
 class TFMTBCDField : public TFloatField {
+  RTL_CLASS(TFMTBCDField, TFloatField)
  public:
   explicit TFMTBCDField(TComponent* AOwner);
 };
@@ -374,6 +393,7 @@ class TFMTBCDField : public TFloatField {
 // ---- boolean ---------------------------------------------------------------
 
 class TBooleanField : public TField {
+  RTL_CLASS(TBooleanField, TField)
  public:
   explicit TBooleanField(TComponent* AOwner);
   // "True;False" style pair used for Text and for parsing.
@@ -392,6 +412,7 @@ class TBooleanField : public TField {
 // ---- dates -----------------------------------------------------------------
 
 class TDateTimeField : public TField {
+  RTL_CLASS(TDateTimeField, TField)
  public:
   explicit TDateTimeField(TComponent* AOwner);
   // FormatDateTime pattern for DisplayText; empty: the short date and long
@@ -408,14 +429,17 @@ class TDateTimeField : public TField {
 };
 
 class TDateField : public TDateTimeField {
+  RTL_CLASS(TDateField, TDateTimeField)
  public:
   explicit TDateField(TComponent* AOwner);
 };
 class TTimeField : public TDateTimeField {
+  RTL_CLASS(TTimeField, TDateTimeField)
  public:
   explicit TTimeField(TComponent* AOwner);
 };
 class TSQLTimeStampField : public TDateTimeField {
+  RTL_CLASS(TSQLTimeStampField, TDateTimeField)
  public:
   explicit TSQLTimeStampField(TComponent* AOwner);
 };
@@ -423,6 +447,7 @@ class TSQLTimeStampField : public TDateTimeField {
 // ---- blobs -----------------------------------------------------------------
 
 class TBlobField : public TField {
+  RTL_CLASS(TBlobField, TField)
  public:
   explicit TBlobField(TComponent* AOwner);
   bool IsBlob() const override { return true; }
@@ -443,6 +468,7 @@ class TBlobField : public TField {
 };
 
 class TMemoField : public TBlobField {
+  RTL_CLASS(TMemoField, TBlobField)
  public:
   explicit TMemoField(TComponent* AOwner);
   Variant ConvertToStorage(const Variant& v) const override;
@@ -451,20 +477,24 @@ class TMemoField : public TBlobField {
   void GetText(String& text, bool displayText) const override;
 };
 class TWideMemoField : public TMemoField {
+  RTL_CLASS(TWideMemoField, TMemoField)
  public:
   explicit TWideMemoField(TComponent* AOwner);
 };
 class TGraphicField : public TBlobField {
+  RTL_CLASS(TGraphicField, TBlobField)
  public:
   explicit TGraphicField(TComponent* AOwner);
 };
 
 class TVariantField : public TField {
+  RTL_CLASS(TVariantField, TField)
  public:
   explicit TVariantField(TComponent* AOwner);
 };
 
 class TBytesField : public TField {
+  RTL_CLASS(TBytesField, TField)
  public:
   explicit TBytesField(TComponent* AOwner);
   Variant ConvertToStorage(const Variant& v) const override;

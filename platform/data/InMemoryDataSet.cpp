@@ -6,7 +6,7 @@
 
 TCustomInMemoryDataSet::TCustomInMemoryDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 
-TCustomInMemoryDataSet::~TCustomInMemoryDataSet() = default;
+TCustomInMemoryDataSet::~TCustomInMemoryDataSet() { CloseForDestruction(); }
 
 // ---- rows --------------------------------------------------------------------------
 
@@ -130,21 +130,21 @@ int TCustomInMemoryDataSet::ViewPos(Int64 id, NativeInt hint) const {
 }
 
 void TCustomInMemoryDataSet::FillBuffer(TRecordBuffer& buf, const TMemRow& row) {
-  const std::vector<int>& slots = FieldSlots();
+  const std::vector<int>& slotMap = FieldSlots();
   if (int(buf.Values.size()) != SlotCount()) buf.Values.assign(size_t(SlotCount()), Variant::Null());
-  const size_t n = std::min(slots.size(), row.Values.size());
+  const size_t n = std::min(slotMap.size(), row.Values.size());
   for (size_t i = 0; i < n; ++i)
-    if (slots[i] >= 0) buf.Values[size_t(slots[i])] = row.Values[i];
+    if (slotMap[i] >= 0) buf.Values[size_t(slotMap[i])] = row.Values[i];
   buf.BookmarkId = row.Id;
   buf.Flag = bfCurrent;
   if (HasCalcFields() || HasLookupFields()) GetCalcFields(buf);
 }
 
 void TCustomInMemoryDataSet::RowFromBuffer(const TRecordBuffer& buf, TMemRow& row) const {
-  const std::vector<int>& slots = FieldSlots();
+  const std::vector<int>& slotMap = FieldSlots();
   row.Values.resize(size_t(FieldDefs().Count()), Variant::Null());
-  for (size_t i = 0; i < slots.size() && i < row.Values.size(); ++i)
-    if (slots[i] >= 0) row.Values[i] = buf.Values[size_t(slots[i])];
+  for (size_t i = 0; i < slotMap.size() && i < row.Values.size(); ++i)
+    if (slotMap[i] >= 0) row.Values[i] = buf.Values[size_t(slotMap[i])];
 }
 
 // ---- cursor --------------------------------------------------------------------------

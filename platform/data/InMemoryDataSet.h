@@ -45,6 +45,7 @@ struct TMemRow {
 };
 
 class TCustomInMemoryDataSet : public TDataSet {
+  RTL_CLASS(TCustomInMemoryDataSet, TDataSet)
  public:
   explicit TCustomInMemoryDataSet(TComponent* AOwner);
   ~TCustomInMemoryDataSet() override;
