@@ -1,0 +1,64 @@
+#pragma once
+// Comparison and display of variant values, string-list lookup, extents-array
+// helpers and small utilities.
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/Geometry.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+// Equality of two values; arrays of one dimension and equal bounds compare
+// element by element (an empty range is not equal). Never raises: a
+// comparison that fails answers false.
+bool VarEquals(const Variant& V1, const Variant& V2);
+// Null sorts before every value; otherwise the variant value comparison.
+TVariantRelationship DBVarCompareOneValue(const Variant& A, const Variant& B);
+// As DBVarCompareOneValue, element by element for arrays of the same shape.
+TVariantRelationship DBVarCompareValue(const Variant& A, const Variant& B);
+// Text of a value; array elements joined with ", " (nested arrays flatten).
+String AnyVarToStrEh(const Variant& V);
+
+enum TLocateOptionEh { loCaseInsensitive, loPartialKey };
+using TLocateOptions = TSet<TLocateOptionEh>;
+// Index of the first string matching Str, or -1.
+int StringsLocate(const TStrings* StrList, const String& Str, TLocateOptions Options);
+
+// Opens Amount slots at StartIndex (they keep the values that were there).
+template <typename T>
+void ArrayInsertRange(std::vector<T>& Extents, int StartIndex, int Amount) {
+  if (Amount < 0) throw Exception(QStringLiteral("ArrayInsertRange: (Amount < 0)"));
+  if (StartIndex < 0 || StartIndex > int(Extents.size()))
+    throw Exception(QStringLiteral("ArrayInsertRange: StartIndex > Length(Extents)"));
+  if (Amount == 0) return;
+  const size_t oldLen = Extents.size();
+  Extents.resize(oldLen + size_t(Amount));
+  std::copy_backward(Extents.begin() + StartIndex, Extents.begin() + oldLen, Extents.end());
+}
+
+// Removes Amount elements at StartIndex.
+template <typename T>
+void ArrayDeleteRange(std::vector<T>& Extents, int StartIndex, int Amount) {
+  if (Amount < 0) throw Exception(QStringLiteral("ArrayDeleteRange: (Amount < 0)"));
+  if (StartIndex < 0 || Int64(StartIndex) + Amount > Int64(Extents.size()))
+    throw Exception(QStringLiteral("ArrayDeleteRange: StartIndex + Amount > Length(Extents)"));
+  Extents.erase(Extents.begin() + StartIndex, Extents.begin() + StartIndex + Amount);
+}
+
+// Variant arrays of one dimension.
+void ArrayInsertRange(Variant& Extents, int StartIndex, int Amount);
+void ArrayDeleteRange(Variant& Extents, int StartIndex, int Amount);
+
+template <typename T>
+inline T iif(bool Condition, const T& V1, const T& V2) {
+  return Condition ? V1 : V2;
+}
+inline void SwapInt(int& a, int& b) { std::swap(a, b); }
+// Both edges included.
+inline bool PointInRect(TPoint P, const TRect& R) {
+  return R.Left <= P.X && P.X <= R.Right && R.Top <= P.Y && P.Y <= R.Bottom;
+}
+inline TSize RectSize(const TRect& ARect) { return TSize(ARect.Width(), ARect.Height()); }
