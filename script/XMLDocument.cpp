@@ -1,7 +1,6 @@
 #include "script/XMLDocument.h"
 
-#include <QFile>
-#include <QIODevice>
+#include "platform/rtl/Streams.h"
 
 namespace {
 
@@ -171,12 +170,10 @@ namespace {
 
 class TfsXMLReader {
  public:
-  explicit TfsXMLReader(QIODevice& s) : FStream(s), FStreamPos(s.pos()) {}
+  explicit TfsXMLReader(TStream& s) : FStream(s), FStreamPos(s.Position()) {}
 
-  // Puts the device just after the last byte taken.
-  void Finish() {
-    if (!FStream.isSequential()) FStream.seek(FStreamPos);
-  }
+  // Puts the stream just after the last byte taken.
+  void Finish() { FStream.Seek(FStreamPos, soBeginning); }
 
   // Reads the next tag. Returns false when no tag remains.
   bool ReadTag(QByteArray& tag) {
@@ -223,7 +220,7 @@ class TfsXMLReader {
   int Next() {
     if (FRead >= FFill) {
       FBuf.resize(4096);
-      qint64 got = FStream.read(FBuf.data(), 4096);
+      Int64 got = FStream.Read(FBuf.data(), 4096);
       if (got <= 0) return -1;
       FFill = int(got);
       FRead = 0;
@@ -232,11 +229,11 @@ class TfsXMLReader {
     return uchar(FBuf[FRead++]);
   }
 
-  QIODevice& FStream;
+  TStream& FStream;
   QByteArray FBuf;
   int FFill = 0;
   int FRead = 0;
-  qint64 FStreamPos;
+  Int64 FStreamPos;
 };
 
 // Splits a tag into name and attribute text.
@@ -303,8 +300,7 @@ bool ReadItem(TfsXMLReader& r, TfsXMLItem* item, String& closing) {
 
 class TfsXMLWriter {
  public:
-  TfsXMLWriter(QIODevice& s, bool autoIndent) : FStream(s), FAutoIndent(autoIndent) {}
-  ~TfsXMLWriter() { Flush(); }
+  TfsXMLWriter(TStream& s, bool autoIndent) : FStream(s), FAutoIndent(autoIndent) {}
 
   void WriteLine(const QByteArray& line, int level) {
     if (FAutoIndent) FBuffer.append(QByteArray(level * 2, ' '));
@@ -330,13 +326,12 @@ class TfsXMLWriter {
 
   void Flush() {
     if (FBuffer.isEmpty()) return;
-    if (FStream.write(FBuffer) != FBuffer.size())
-      throw EWriteError(QStringLiteral("Stream write error"));
+    FStream.WriteBuffer(FBuffer);
     FBuffer.clear();
   }
 
  private:
-  QIODevice& FStream;
+  TStream& FStream;
   bool FAutoIndent;
   QByteArray FBuffer;
 };
@@ -351,7 +346,7 @@ TfsXMLDocument::~TfsXMLDocument() { delete FRoot; }
 
 void TfsXMLDocument::Clear() { FRoot->Clear(); }
 
-void TfsXMLDocument::LoadFromStream(QIODevice& Stream) {
+void TfsXMLDocument::LoadFromStream(TStream& Stream) {
   FRoot->Clear();
   FRoot->SetName(String());
   FRoot->SetText(String());
@@ -368,7 +363,7 @@ void TfsXMLDocument::LoadFromStream(QIODevice& Stream) {
   r.Finish();
 }
 
-void TfsXMLDocument::SaveToStream(QIODevice& Stream) const {
+void TfsXMLDocument::SaveToStream(TStream& Stream) const {
   TfsXMLWriter w(Stream, FAutoIndent);
   w.WriteLine("<?xml version=\"1.0\"?>", 0);
   w.WriteItem(FRoot, 0);
@@ -376,15 +371,11 @@ void TfsXMLDocument::SaveToStream(QIODevice& Stream) const {
 }
 
 void TfsXMLDocument::LoadFromFile(const String& FileName) {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, f.errorString()));
+  TFileStream f(FileName, fmOpenRead | fmShareDenyNone);
   LoadFromStream(f);
 }
 
 void TfsXMLDocument::SaveToFile(const String& FileName) const {
-  QFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, f.errorString()));
+  TFileStream f(FileName, fmCreate);
   SaveToStream(f);
 }

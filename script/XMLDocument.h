@@ -9,7 +9,7 @@
 
 #include <QList>
 
-class QIODevice;
+class TStream;
 
 // Raised for any malformed document ("Invalid file format").
 RTL_DECLARE_EXCEPTION(EfsXMLError, EReadError)
@@ -75,10 +75,10 @@ class TfsXMLDocument {
   TfsXMLDocument& operator=(const TfsXMLDocument&) = delete;
 
   void Clear();
-  // Reads from the device's current position; leaves it just after the
+  // Reads from the stream's current position; leaves it just after the
   // last byte read. Raises EfsXMLError "Invalid file format".
-  void LoadFromStream(QIODevice& Stream);
-  void SaveToStream(QIODevice& Stream) const;
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream) const;
   void LoadFromFile(const String& FileName);
   void SaveToFile(const String& FileName) const;
 

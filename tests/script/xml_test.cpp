@@ -1,6 +1,7 @@
 #include "script/XMLDocument.h"
 
-#include <QBuffer>
+#include "platform/rtl/Streams.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -8,17 +9,14 @@
 namespace {
 
 void Load(TfsXMLDocument& doc, const QByteArray& bytes) {
-  QBuffer buf;
-  buf.setData(bytes);
-  buf.open(QIODevice::ReadOnly);
-  doc.LoadFromStream(buf);
+  TMemoryStream s(bytes);
+  doc.LoadFromStream(s);
 }
 
 QByteArray Save(const TfsXMLDocument& doc) {
-  QBuffer buf;
-  buf.open(QIODevice::WriteOnly);
-  doc.SaveToStream(buf);
-  return buf.data();
+  TMemoryStream s;
+  doc.SaveToStream(s);
+  return s.Bytes();
 }
 
 }  // namespace
@@ -152,12 +150,10 @@ TEST(ScriptXml, ReaderSkipsCommentsAndText) {
 }
 
 TEST(ScriptXml, ReaderLeavesStreamAfterDocument) {
-  QBuffer buf;
-  buf.setData("<?xml version=\"1.0\"?><a><b/></a>REST");
-  buf.open(QIODevice::ReadOnly);
+  TMemoryStream s(QByteArray("<?xml version=\"1.0\"?><a><b/></a>REST"));
   TfsXMLDocument doc;
-  doc.LoadFromStream(buf);
-  EXPECT_EQ(buf.readAll(), QByteArray("REST"));
+  doc.LoadFromStream(s);
+  EXPECT_EQ(s.ReadAll(), QByteArray("REST"));
 }
 
 TEST(ScriptXml, MalformedDocumentsFail) {

@@ -1,0 +1,128 @@
+#pragma once
+// Expressions: a binary tree of operand and operator nodes built from the
+// operands and operators of an expression in source order, typed once when
+// finished, evaluated on Variant values.
+
+#include "script/Items.h"
+
+class TfsDesignator;
+class TfsSetExpression;
+
+enum TfsOperatorType {
+  opNone,
+  opGreat,
+  opLess,
+  opLessEq,
+  opGreatEq,
+  opNonEq,
+  opEq,
+  opPlus,
+  opMinus,
+  opOr,
+  opXor,
+  opMul,
+  opDivFloat,
+  opDivInt,
+  opMod,
+  opAnd,
+  opShl,
+  opShr,
+  opLeftBracket,
+  opRightBracket,
+  opNot,
+  opUnMinus,
+  opIn,
+  opIs
+};
+
+class TfsExpressionNode : public TfsCustomVariable {
+ public:
+  TfsExpressionNode() : TfsCustomVariable(String(), fvtVariant, String()) {}
+  ~TfsExpressionNode() override;
+  // A lower number binds tighter.
+  virtual int Priority() const = 0;
+  // Fills the left child first, then the right one.
+  void AddNode(TfsExpressionNode* Node);
+  void RemoveNode(TfsExpressionNode* Node);
+
+  TfsExpressionNode* FLeft = nullptr;
+  TfsExpressionNode* FRight = nullptr;
+  TfsExpressionNode* FParent = nullptr;
+};
+
+// A constant.
+class TfsOperandNode : public TfsExpressionNode {
+ public:
+  explicit TfsOperandNode(const Variant& Value);
+  int Priority() const override { return 0; }
+  Variant GetValue() override { return FValue; }
+};
+
+class TfsDesignatorNode : public TfsOperandNode {
+ public:
+  explicit TfsDesignatorNode(TfsDesignator* ADesignator);
+  ~TfsDesignatorNode() override;
+  Variant GetValue() override { return FVar->GetValue(); }
+  TfsDesignator* Designator() const { return FDesignator; }
+
+ private:
+  TfsDesignator* FDesignator;
+  TfsCustomVariable* FVar;  // the referenced variable, or the designator
+};
+
+class TfsSetNode : public TfsOperandNode {
+ public:
+  explicit TfsSetNode(TfsSetExpression* ASet);
+  ~TfsSetNode() override;
+  Variant GetValue() override;
+  TfsSetExpression* SetExpression() const { return FSetExpression; }
+
+ private:
+  TfsSetExpression* FSetExpression;
+};
+
+class TfsOperatorNode : public TfsExpressionNode {
+ public:
+  explicit TfsOperatorNode(TfsOperatorType Op) : FOp(Op) {}
+  int Priority() const override;
+  TfsOperatorType Op() const { return FOp; }
+
+  TfsOperatorType FOp;
+  bool FOptimizeInt = false;
+  bool FOptimizeBool = false;
+};
+
+class TfsExpression : public TfsCustomExpression {
+ public:
+  explicit TfsExpression(TfsScript* Script);
+  ~TfsExpression() override;
+
+  // Operand nodes get the expression's current SourcePos.
+  TfsExpressionNode* AddConst(const Variant& Value);
+  TfsExpressionNode* AddDesignator(TfsDesignator* ADesignator);
+  TfsExpressionNode* AddSet(TfsSetExpression* ASet);
+  // Op is one of " ", ">", "<", "<=", ">=", "<>", "=", "+", "STRCAT", "-",
+  // "OR", "XOR", "*", "/", "DIV", "MOD", "AND", "SHL", "SHR", "(", ")",
+  // "NOT", "UNMINUS", "IN", "IS" (any case).
+  TfsExpressionNode* AddOperator(const String& Op);
+  // Finishes and types the tree; returns the position of the first typing
+  // error, empty when the expression is well typed.
+  String Finalize();
+  Variant GetValue() override;
+  void SetValue(const Variant& Value) override;
+  // The self-reference optimisation of "x := x op y": returns the
+  // modificator ("+", "-", "*", "/", or " " when nothing was done).
+  String Optimize(TfsDesignator* ADesignator);
+  // The single operand of a one-operand expression (the referenced variable
+  // of a variable designator, the designator, or the constant node), else
+  // nullptr.
+  TfsCustomVariable* SingleItem();
+  TfsExpressionNode* Root() const { return FNode; }
+
+ private:
+  void AddOperand(TfsExpressionNode* Node);
+
+  TfsExpressionNode* FCurNode;
+  TfsExpressionNode* FNode;
+  TfsScript* FScript;
+};

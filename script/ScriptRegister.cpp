@@ -1,0 +1,134 @@
+// TfsScript: the registration operations.
+
+#include "script/ClassBindings.h"
+#include "script/Script.h"
+#include "script/Syntax.h"
+
+#include <memory>
+
+void TfsScript::AddType(const String& TypeName, TfsVarType ParentType) {
+  if (Find(TypeName)) return;
+  Add(TypeName, new TfsTypeVariable(TypeName, ParentType, String()));
+}
+
+TfsClassVariable* TfsScript::AddClass(TClass AClass, const String& Ancestor) {
+  const String name = AClass->ClassName();
+  if (Find(name)) return nullptr;
+  auto* cv = new TfsClassVariable(AClass, Ancestor);
+  cv->SetProgram(this);
+  Add(name, cv);
+  if (auto* anc = dynamic_cast<TfsClassVariable*>(Find(Ancestor))) cv->SetDefProperty(anc->DefProperty());
+  return cv;
+}
+
+void TfsScript::AddConst(const String& Name, const String& Typ, const Variant& Value) {
+  if (Find(Name)) return;
+  auto* v = new TfsVariable(Name, StrToVarType(Typ, this), Typ);
+  std::unique_ptr<TfsVariable> guard(v);
+  v->SetValue(Value);
+  v->SetIsReadOnly(true);
+  Add(Name, guard.release());
+}
+
+void TfsScript::AddVariable(const String& Name, const String& Typ, const Variant& Value) {
+  if (Find(Name)) return;
+  auto* v = new TfsVariable(Name, StrToVarType(Typ, this), Typ);
+  std::unique_ptr<TfsVariable> guard(v);
+  v->SetValue(Value);
+  v->OnGetVarValue = OnGetVarValue;
+  Add(Name, guard.release());
+}
+
+namespace {
+
+QStringList SplitNames(const String& Names) {
+  QStringList r;
+  for (const String& part : Names.split(QLatin1Char(','))) {
+    const String n = part.trimmed();
+    if (!n.isEmpty()) r.append(n);
+  }
+  return r;
+}
+
+}  // namespace
+
+void TfsScript::AddEnum(const String& Typ, const String& Names) {
+  Add(Typ, new TfsVariable(Typ, fvtEnum, Typ));
+  const QStringList names = SplitNames(Names);
+  for (int i = 0; i < names.size(); ++i) {
+    auto* v = new TfsVariable(names[i], fvtEnum, Typ);
+    v->SetValue(Variant(i));
+    v->SetIsReadOnly(true);
+    Add(names[i], v);
+  }
+}
+
+void TfsScript::AddEnumSet(const String& Typ, const String& Names) {
+  Add(Typ, new TfsVariable(Typ, fvtEnum, Typ));
+  const QStringList names = SplitNames(Names);
+  for (int i = 0; i < names.size(); ++i) {
+    auto* v = new TfsVariable(names[i], fvtEnum, Typ);
+    if (i < 31)
+      v->SetValue(Variant(Integer(1) << i));
+    else
+      v->SetValue(Variant(static_cast<long long>(Int64(1) << i)));
+    v->SetIsReadOnly(true);
+    Add(names[i], v);
+  }
+}
+
+namespace {
+
+// Does the object's class or one of its ancestors carry one of the names?
+bool ClassIsA(const TObject* Obj, std::initializer_list<const char*> names) {
+  for (TClass c = Obj->ClassType(); c; c = c->ClassParent())
+    for (const char* n : names)
+      if (c->ClassName().compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void TfsScript::AddComponent(TComponent* Form) {
+  TfsClassVariable* cv = FindClass(Form->ClassName());
+  if (!cv) {
+    String ancestor;
+    if (ClassIsA(Form, {"TCustomForm", "TForm"}))
+      ancestor = QStringLiteral("TForm");
+    else if (ClassIsA(Form, {"TDataModule"}))
+      ancestor = QStringLiteral("TDataModule");
+    else if (ClassIsA(Form, {"TCustomFrame", "TFrame"}))
+      ancestor = QStringLiteral("TFrame");
+    else
+      return;
+    AddClass(Form->ClassType(), ancestor);
+    cv = FindClass(Form->ClassName());
+    if (!cv) return;
+  }
+  for (int i = 0; i < Form->ComponentCount(); ++i) cv->AddComponent(Form->Components(i));
+  AddObject(Form->Name(), Form);
+}
+
+void TfsScript::AddForm(TComponent* Form) { AddComponent(Form); }
+
+void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodNewEvent& CallEvent, const String& Category,
+                          const String& Description) {
+  auto* m = new TfsMethodHelper(Syntax, this);
+  m->OnCallNew = CallEvent;
+  m->Description = Description.isEmpty() ? m->Name() : Description;
+  m->Category = Category;
+  Add(m->Name(), m);
+}
+
+void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEvent, const String& Category,
+                          const String& Description) {
+  auto* m = new TfsMethodHelper(Syntax, this);
+  m->OnCall = CallEvent;
+  m->Description = Description.isEmpty() ? m->Name() : Description;
+  m->Category = Category;
+  Add(m->Name(), m);
+}
+
+void TfsScript::AddObject(const String& Name, TObject* Obj) {
+  AddVariable(Name, Obj ? Obj->ClassName() : QStringLiteral("TObject"), VarFromObject(Obj));
+}
