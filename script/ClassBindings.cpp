@@ -199,7 +199,8 @@ void TfsEventHelper::SetValue(const Variant& Value) {
     FProgram->Add(String(), adapter);  // the program owns its adapters
     if (!adapter->Install(FName)) throw EfsError(QStringLiteral("Unknown event: '%1'").arg(FName));
   } else {
-    if (!FClear || !FClear(obj, FName)) throw EfsError(QStringLiteral("Unknown event: '%1'").arg(FName));
+    const bool cleared = FClear ? FClear(obj, FName) : fsSetHostEvent(obj, FName, std::any());
+    if (!cleared) throw EfsError(QStringLiteral("Unknown event: '%1'").arg(FName));
   }
 }
 

@@ -34,13 +34,19 @@ class TfsCustomEvent : public TObject {
   virtual bool Install(const String& PropName) = 0;
 
  protected:
+  // Sets the published event PropName of the instance to Method (a
+  // std::function of the event's type).
+  bool InstallMethod(const String& PropName, const std::any& Method) {
+    return fsSetHostEvent(FInstance, PropName, Method);
+  }
+
   TObject* FInstance;
   TfsProcVariable* FHandler;
 };
 // Creates the adapter of one event signature for (object, routine).
 using TfsEventClass = std::function<TfsCustomEvent*(TObject* AObject, TfsProcVariable* AHandler)>;
 // Clears the event property PropName of Instance. False when there is no
-// such event.
+// such event. Without one, the published event of that name is cleared.
 using TfsEventClear = std::function<bool(TObject* Instance, const String& PropName)>;
 
 // Base of the member items.

@@ -7,6 +7,7 @@
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Variant.h"
 
+#include <any>
 #include <vector>
 
 enum TfsHostPropKind {
@@ -46,3 +47,6 @@ Variant fsGetVariantProp(TObject* Instance, const TfsHostProp& Prop);
 void fsSetVariantProp(TObject* Instance, const TfsHostProp& Prop, const Variant& Value);
 TObject* fsGetObjectProp(TObject* Instance, const TfsHostProp& Prop);
 void fsSetObjectProp(TObject* Instance, const TfsHostProp& Prop, TObject* Value);
+// Sets the published event Name of Instance to Method (an empty value
+// clears it). False when the class publishes no such event.
+bool fsSetHostEvent(TObject* Instance, const String& Name, const std::any& Method);

@@ -3,6 +3,8 @@
 #include "ScriptFixture.h"
 #include "TreeBuilder.h"
 
+#include "platform/rtl/TypInfo.h"
+
 #include <QList>
 
 using namespace tb;
@@ -37,6 +39,72 @@ class TAppModule : public TDataModule {
   explicit TAppModule(TComponent* AOwner) : TDataModule(AOwner) {}
 };
 
+enum TKind { kNone, kSmall, kLarge };
+enum TStyle { stBold, stItalic };
+using TStyles = TSet<TStyle>;
+
+}  // namespace
+
+RTL_ENUM_INFO(TKind, "kNone", "kSmall", "kLarge")
+RTL_ENUM_INFO(TStyle, "stBold", "stItalic")
+RTL_SET_INFO(TStyles, TStyle)
+
+namespace {
+
+// A host class that publishes its properties.
+class TPublishedHost : public TComponent {
+  RTL_CLASS(TPublishedHost, TComponent)
+ public:
+  explicit TPublishedHost(TComponent* AOwner) : TComponent(AOwner) {}
+  static void Published(TPublisher& P) {
+    P.Prop<TPublishedHost>("Count", [](TPublishedHost* h) { return h->Count; },
+                           [](TPublishedHost* h, int v) { h->Count = v; });
+    P.Prop<TPublishedHost>("Active", [](TPublishedHost* h) { return h->Active; },
+                           [](TPublishedHost* h, bool v) { h->Active = v; });
+    P.Prop<TPublishedHost>("Caption", [](TPublishedHost* h) { return h->Caption; },
+                           [](TPublishedHost* h, const String& v) { h->Caption = v; });
+    P.Prop<TPublishedHost>("Ratio", [](TPublishedHost* h) { return h->Ratio; },
+                           [](TPublishedHost* h, double v) { h->Ratio = v; });
+    P.Prop<TPublishedHost>("Big", [](TPublishedHost* h) { return h->Big; },
+                           [](TPublishedHost* h, Int64 v) { h->Big = v; });
+    P.Prop<TPublishedHost>("Letter", [](TPublishedHost* h) { return h->Letter; },
+                           [](TPublishedHost* h, QChar v) { h->Letter = v; });
+    P.Prop<TPublishedHost>("Kind", [](TPublishedHost* h) { return h->Kind; },
+                           [](TPublishedHost* h, TKind v) { h->Kind = v; });
+    P.Prop<TPublishedHost>("Styles", [](TPublishedHost* h) { return h->Styles; },
+                           [](TPublishedHost* h, TStyles v) { h->Styles = v; });
+    P.Prop<TPublishedHost>("Data", [](TPublishedHost* h) { return h->Data; },
+                           [](TPublishedHost* h, const Variant& v) { h->Data = v; });
+    P.Prop<TPublishedHost>("Child", [](TPublishedHost* h) { return h->Child; },
+                           [](TPublishedHost* h, TComponent* v) { h->Child = v; });
+    P.Event<TPublishedHost>("OnChange", &TPublishedHost::OnChange);
+  }
+
+  int Count = 0;
+  bool Active = false;
+  String Caption;
+  double Ratio = 0;
+  Int64 Big = 0;
+  QChar Letter{u'a'};
+  TKind Kind = kNone;
+  TStyles Styles;
+  Variant Data;
+  TComponent* Child = nullptr;
+  TNotifyEvent OnChange;
+};
+
+// A notify-event adapter that installs itself through the published event.
+class TPublishedNotifyEvent : public TfsCustomEvent {
+ public:
+  using TfsCustomEvent::TfsCustomEvent;
+  bool Install(const String& PropName) override {
+    return InstallMethod(PropName, std::any(TNotifyEvent([this](TObject* Sender) {
+                           Variant params = VarArrayOf({VarFromObject(Sender)});
+                           CallHandler(params);
+                         })));
+  }
+};
+
 class TPlainComponent : public TComponent {
   RTL_CLASS(TPlainComponent, TComponent)
  public:
@@ -64,7 +132,7 @@ class ScriptBinding : public ScriptFixture {
     ScriptFixture::SetUp();
     TfsScript* p = prog.get();
     component = p->AddClass(TComponent::StaticClass(), QStringLiteral("TPersistent"));
-    component->AddProperty(QStringLiteral("Tag"), QStringLiteral("Integer"),
+    component->AddProperty(QStringLiteral("Level"), QStringLiteral("Integer"),
                            [](TObject* o, TClass, const String&) { return Variant(int(static_cast<TComponent*>(o)->Tag())); },
                            [](TObject* o, TClass, const String&, const Variant& v) {
                              static_cast<TComponent*>(o)->SetTag(v.AsInteger());
@@ -200,8 +268,8 @@ TEST_F(ScriptBinding, PropertiesThroughHandlers) {
   // the class's own member comes before the ancestor's of the same name;
   // the ancestor's other members are found through it
   EXPECT_EQ(host->Find(QStringLiteral("Count")), M("count"));
-  EXPECT_EQ(host->Find(QStringLiteral("Tag")), component->Find(QStringLiteral("Tag")));
-  std::unique_ptr<TfsDesignator> tag(Path(p, {hostVar, M("tag")}));
+  EXPECT_EQ(host->Find(QStringLiteral("Level")), component->Find(QStringLiteral("Level")));
+  std::unique_ptr<TfsDesignator> tag(Path(p, {hostVar, M("level")}));
   tag->SetValue(Variant(77));
   EXPECT_EQ(object->Tag(), 77);
   EXPECT_EQ(host->Find(QStringLiteral("Nothing")), nullptr);
@@ -452,4 +520,98 @@ TEST_F(ScriptBinding, ComponentsOfAFormLikeComponent) {
   p->AddComponent(&plain);
   EXPECT_EQ(p->Find(QStringLiteral("Plain")), nullptr);
   EXPECT_EQ(p->FindClass(QStringLiteral("TPlainComponent")), nullptr);
+}
+
+TEST_F(ScriptBinding, PublishedPropertiesAreBoundByKind) {
+  TfsScript* p = prog.get();
+  TfsClassVariable* cls = p->AddClass(TPublishedHost::StaticClass(), QStringLiteral("TComponent"));
+  cls->AddProperty(QStringLiteral("Count"), QStringLiteral("Integer"),
+                   [](TObject*, TClass, const String&) { return Variant(-1); });
+  struct Member {
+    const char* name;
+    TfsVarType type;
+    const char* typeName;
+  } members[] = {
+      {"Active", fvtBool, "Boolean"}, {"Big", fvtInt64, ""},      {"Caption", fvtString, ""},
+      {"Child", fvtClass, "TComponent"}, {"Count", fvtInt, ""},   {"Data", fvtVariant, ""},
+      {"Kind", fvtEnum, "TKind"},     {"Letter", fvtChar, ""},    {"Name", fvtString, ""},
+      {"Ratio", fvtFloat, ""},        {"Styles", fvtEnum, "TStyles"}, {"Tag", fvtVariant, ""},
+  };
+  // own and inherited published properties, by name; events are left out
+  ASSERT_EQ(cls->MembersCount(), 13);
+  for (int i = 0; i < 12; ++i) {
+    TfsCustomHelper* m = cls->Members(i);
+    EXPECT_EQ(m->Name(), QString::fromLatin1(members[i].name)) << i;
+    if (m->Name() == QLatin1String("Tag")) continue;  // the width of the runtime's tag
+    EXPECT_EQ(m->Typ(), members[i].type) << members[i].name;
+    EXPECT_EQ(m->TypeName(), QString::fromLatin1(members[i].typeName)) << members[i].name;
+  }
+  // the property added under a published name is never found
+  EXPECT_TRUE(static_cast<TfsPropertyHelper*>(cls->Find(QStringLiteral("count")))->IsPublished);
+
+  TPublishedHost h(&owner);
+  TComponent child(&owner);
+  p->AddObject(QStringLiteral("H"), &h);
+  TfsCustomVariable* hv = p->Find(QStringLiteral("H"));
+  auto prop = [&](const char* name) {
+    return std::unique_ptr<TfsDesignator>(Path(p, {hv, cls->Find(QString::fromLatin1(name))}));
+  };
+  struct Case {
+    const char* name;
+    Variant write;
+    Variant read;
+  } cases[] = {
+      {"Count", Variant(2.5), Variant(2)},
+      {"Active", Variant(true), Variant(true)},
+      {"Caption", Variant(42), Variant(QStringLiteral("42"))},
+      {"Ratio", Variant(3), Variant(3.0)},
+      {"Big", Variant(static_cast<long long>(5000000000LL)), Variant(static_cast<long long>(5000000000LL))},
+      {"Letter", Variant(QStringLiteral("xyz")), Variant(QStringLiteral("x"))},
+      {"Kind", Variant(2), Variant(2)},
+      {"Styles", Variant(3), Variant(3)},
+      {"Data", Variant(QStringLiteral("any")), Variant(QStringLiteral("any"))},
+      {"Child", VarFromObject(&child), VarFromObject(&child)},
+  };
+  for (const Case& c : cases) {
+    auto d = prop(c.name);
+    d->SetValue(c.write);
+    const Variant v = d->GetValue();
+    EXPECT_EQ(v.Kind(), c.read.Kind()) << c.name;
+    EXPECT_TRUE(VarSameValue(v, c.read)) << c.name << " = " << qPrintable(VarToStr(v));
+  }
+  EXPECT_EQ(h.Count, 2);
+  EXPECT_TRUE(h.Active);
+  EXPECT_EQ(h.Kind, kLarge);
+  EXPECT_TRUE(h.Styles.Contains(stBold) && h.Styles.Contains(stItalic));
+  EXPECT_EQ(h.Child, &child);
+  prop("Active")->SetValue(Variant(false));
+  EXPECT_FALSE(prop("Active")->GetValue().AsBoolean());
+  EXPECT_THROW(prop("Letter")->SetValue(Variant(String())), ERangeError);
+
+  // events: installed through the published event, cleared with 0
+  TfsVariable* fired = Var(p, "fired", fvtInt, Variant(0));
+  auto* handler = new TfsProcVariable(QStringLiteral("Changed"), fvtVariant, String(), p, false);
+  handler->AddParam(new TfsParamItem(QStringLiteral("Sender"), fvtClass, QStringLiteral("TObject"), false, false));
+  p->Add(handler->Name(), handler);
+  handler->Prog()->Statement()->Add(Assign(handler->Prog(), fired, Const(handler->Prog(), Variant(1))));
+  auto adapter = [](TObject* o, TfsProcVariable* hp) -> TfsCustomEvent* { return new TPublishedNotifyEvent(o, hp); };
+  cls->AddEvent(QStringLiteral("OnChange"), adapter);
+  cls->AddEvent(QStringLiteral("OnMissing"), adapter);
+  prop("OnChange")->SetValue(Variant(QStringLiteral("Changed")));
+  ASSERT_TRUE(bool(h.OnChange));
+  h.OnChange(&h);
+  EXPECT_EQ(fired->GetValue().AsInteger(), 1);
+  prop("OnChange")->SetValue(Variant(0));
+  EXPECT_FALSE(bool(h.OnChange));
+  try {
+    prop("OnMissing")->SetValue(Variant(QStringLiteral("Changed")));
+    ADD_FAILURE();
+  } catch (const EfsError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Unknown event: 'OnMissing'"));
+  }
+
+  // a published property of a nil object is a conversion error, not a crash
+  TfsVariable* nil = Var(p, "nilHost", fvtClass, VarFromObject(nullptr));
+  std::unique_ptr<TfsDesignator> viaNil(Path(p, {nil, cls->Find(QStringLiteral("Count"))}));
+  EXPECT_THROW(viaNil->GetValue(), EVariantError);
 }
