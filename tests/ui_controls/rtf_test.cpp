@@ -1,0 +1,170 @@
+#include "platform/rtl/CodePage.h"
+#include "platform/ui/std/Rtf.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+namespace {
+
+class RtfTest : public UiTestBase {};
+
+struct TRun {
+  String Text;
+  bool Bold = false;
+  QColor Color;  // invalid: automatic
+};
+
+// The runs of one paragraph: text with bold and colour.
+std::vector<TRun> Runs(const QTextBlock& B) {
+  std::vector<TRun> out;
+  for (auto it = B.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    const QTextCharFormat cf = f.charFormat();
+    TRun r{f.text(), cf.fontWeight() >= QFont::DemiBold,
+           cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color() : QColor()};
+    out.push_back(r);
+  }
+  return out;
+}
+
+// A small formatted document: plain, bold and red Cyrillic words; a centred
+// paragraph with indents; two bullets.
+void BuildSample(QTextDocument& Doc) {
+  QTextCursor c(&Doc);
+  QTextCharFormat plain;
+  plain.setFontFamilies({QStringLiteral("Liberation Sans")});
+  plain.setFontPointSize(10);
+  QTextCharFormat bold = plain;
+  bold.setFontWeight(QFont::Bold);
+  QTextCharFormat red = plain;
+  red.setForeground(QColor(255, 0, 0));
+  red.setFontItalic(true);
+  c.insertText(QStringLiteral("Заказ "), plain);
+  c.insertText(QStringLiteral("№ 15"), bold);
+  c.insertText(QStringLiteral(" готов {срочно}"), red);
+  c.insertBlock();
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  centred.setLeftMargin(24);
+  centred.setTextIndent(-12);
+  c.setBlockFormat(centred);
+  QTextCharFormat big = plain;
+  big.setFontPointSize(14);
+  big.setFontUnderline(true);
+  big.setFontStrikeOut(true);
+  c.insertText(QStringLiteral("Итого:\t1 200 ₽ Ω"), big);
+  c.insertBlock(QTextBlockFormat());
+  QTextListFormat lf;
+  lf.setStyle(QTextListFormat::ListDisc);
+  c.createList(lf);
+  c.insertText(QStringLiteral("экран"), plain);
+  c.insertBlock();
+  c.insertText(QStringLiteral("батарея"), plain);
+}
+
+}  // namespace
+
+TEST_F(RtfTest, RoundTripOfAFormattedDocumentIsStable) {
+  QTextDocument doc;
+  BuildSample(doc);
+  const QByteArray first = DocumentToRtf(&doc);
+
+  QTextDocument back;
+  RtfToDocument(first, &back);
+  EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+  EXPECT_EQ(DocumentToRtf(&back), first);
+
+  // Cyrillic travels as code-page bytes; what 1251 lacks as \uN.
+  EXPECT_TRUE(first.contains("\\'c7\\'e0\\'ea\\'e0\\'e7")) << first.constData();  // "Заказ"
+  EXPECT_TRUE(first.contains("\\u937?")) << first.constData();                      // "Ω"
+  EXPECT_TRUE(first.contains("\\{\\'f1\\'f0\\'ee\\'f7\\'ed\\'ee\\}")) << first.constData();
+
+  const QTextBlock b0 = back.begin();
+  const std::vector<TRun> runs = Runs(b0);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].Text, QStringLiteral("Заказ "));
+  EXPECT_FALSE(runs[0].Bold);
+  EXPECT_EQ(runs[1].Text, QStringLiteral("№ 15"));
+  EXPECT_TRUE(runs[1].Bold);
+  EXPECT_EQ(runs[2].Color, QColor(255, 0, 0));
+  EXPECT_TRUE(b0.begin().fragment().charFormat().fontFamilies().toStringList().contains(
+      QStringLiteral("Liberation Sans")));
+
+  const QTextBlock b1 = b0.next();
+  EXPECT_EQ(b1.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_DOUBLE_EQ(b1.blockFormat().leftMargin(), 24);
+  EXPECT_DOUBLE_EQ(b1.blockFormat().textIndent(), -12);
+  const QTextCharFormat bigFmt = b1.begin().fragment().charFormat();
+  EXPECT_DOUBLE_EQ(bigFmt.fontPointSize(), 14);
+  EXPECT_TRUE(bigFmt.fontUnderline());
+  EXPECT_TRUE(bigFmt.fontStrikeOut());
+
+  const QTextBlock b2 = b1.next(), b3 = b2.next();
+  ASSERT_TRUE(b2.textList() && b3.textList());
+  EXPECT_EQ(b2.textList(), b3.textList());
+  EXPECT_EQ(b2.textList()->format().style(), QTextListFormat::ListDisc);
+  EXPECT_EQ(b1.textList(), nullptr);
+}
+
+// A document as the desktop's word processors write it.
+TEST_F(RtfTest, ReadsForeignRichText) {
+  const QByteArray rtf =
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat\\deflang1049"
+      "{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}{\\f1\\fnil\\fcharset0 Courier New;}"
+      "{\\f2\\fnil\\fcharset2 Symbol;}}\r\n"
+      "{\\colortbl ;\\red0\\green0\\blue255;\\red0\\green128\\blue0;}\r\n"
+      "{\\*\\generator Riched20 10.0.19041}{\\stylesheet{\\s0 Normal;}}"
+      "{\\info{\\title \\'cd\\'e5 \\'f2\\'e5\\'ea\\'f1\\'f2}}\\viewkind4\\uc1 \r\n"
+      "\\pard\\sa200\\sl276\\slmult1\\qc\\f0\\fs28\\lang1049 \\b \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\b0 , "
+      "\\cf1 mir\\cf0\\par\r\n"
+      "\\pard\\fi-360\\li720 \\f1\\fs20 caf\\'e9 \\u1046?\\uc2\\u1047?" "?! {\\*\\unknown skip me}"
+      "{\\field{\\*\\fldinst{HYPERLINK \"x\"}}{\\fldrslt{link}}}\\line end\\par\r\n"
+      "\\pard{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'B7}}"
+      "\\fi-360\\li720\\f0 \\'ef\\'f3\\'ed\\'ea\\'f2\\par\r\n"
+      "}";
+  QTextDocument doc;
+  RtfToDocument(rtf, &doc);
+  QStringList lines;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines << b.text();
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], QStringLiteral("Привет, mir"));
+  EXPECT_EQ(lines[1], QStringLiteral("café ЖЗ! link") + QChar(QChar::LineSeparator) + QStringLiteral("end"));
+  EXPECT_EQ(lines[2], QStringLiteral("пункт"));
+  EXPECT_EQ(lines[3], QString());
+
+  const QTextBlock b0 = doc.begin();
+  EXPECT_EQ(b0.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  const std::vector<TRun> runs = Runs(b0);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(runs[0].Bold);
+  EXPECT_FALSE(runs[1].Bold);
+  EXPECT_EQ(runs[2].Color, QColor(0, 0, 255));
+  EXPECT_DOUBLE_EQ(b0.begin().fragment().charFormat().fontPointSize(), 14);
+
+  const QTextBlock b1 = b0.next();
+  EXPECT_DOUBLE_EQ(b1.blockFormat().leftMargin(), 48);
+  EXPECT_DOUBLE_EQ(b1.blockFormat().textIndent(), -24);
+  EXPECT_EQ(b1.begin().fragment().charFormat().fontFamilies().toStringList().value(0),
+            QStringLiteral("Courier New"));
+  EXPECT_EQ(b1.textList(), nullptr);
+  ASSERT_NE(b1.next().textList(), nullptr);
+  EXPECT_EQ(b1.next().textList()->format().style(), QTextListFormat::ListDisc);
+}
+
+TEST_F(RtfTest, RejectsWhatIsNotRichTextAndForgivesAnOpenEnd) {
+  QTextDocument doc;
+  EXPECT_THROW(RtfToDocument("plain words", &doc), ERtfError);
+  EXPECT_THROW(RtfToDocument("", &doc), ERtfError);
+  EXPECT_TRUE(IsRtfText(QStringLiteral("{\\rtf1 x}")));
+  EXPECT_TRUE(IsRtfText(QByteArray("{urtf1 x}")));
+  EXPECT_FALSE(IsRtfText(QStringLiteral(" {\\rtf")));
+
+  // Cut off in the middle of a group, a hex escape and a word.
+  for (const char* cut : {"{\\rtf1 abc{\\b def", "{\\rtf1 abc\\'e", "{\\rtf1 abc\\u10", "{\\rtf1 abc\\"}) {
+    RtfToDocument(cut, &doc);
+    EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("abc"))) << cut;
+  }
+}
