@@ -322,6 +322,7 @@ class TDataSet : public TComponent {
   void EndInsertAppend();
   void CalculateLookup(TField* field, TRecordBuffer& buf);
   void CompileFilter();
+  void ChangeFilter(const std::function<void()>& change, const std::function<void()>& undo);
 
   TDataSetState FState = dsInactive;
   bool FModified = false;

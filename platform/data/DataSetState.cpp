@@ -534,67 +534,67 @@ void TDataSet::InitFieldDefs() {
 
 void TDataSet::CompileFilter() {
   FFilterExpr.reset();
-  if (FFilterText.trimmed().isEmpty()) return;
+  if (!FFiltered || FFilterText.trimmed().isEmpty()) return;
   FFilterExpr = std::make_unique<TFilterExpression>(FFilterText, FFilterOptions);
+}
+
+// Applies a change of the filter settings to an open dataset; when the new
+// filter can't be compiled or evaluated the old settings come back.
+void TDataSet::ChangeFilter(const std::function<void()>& change, const std::function<void()>& undo) {
+  if (!Active()) {
+    change();
+    FFilterExpr.reset();
+    return;
+  }
+  CheckBrowseMode();
+  change();
+  try {
+    CompileFilter();
+    FilterChanged();
+  } catch (...) {
+    undo();
+    CompileFilter();
+    FilterChanged();
+    First();
+    throw;
+  }
+  First();
 }
 
 void TDataSet::SetFilter(const String& value) {
   if (value == FFilterText) return;
-  if (Active() && FFiltered) {
-    CheckBrowseMode();
-    const String old = FFilterText;
-    FFilterText = value;
-    try {
-      CompileFilter();
-    } catch (...) {
-      FFilterText = old;
-      CompileFilter();
-      throw;
-    }
-    FilterChanged();
-    First();
-  } else {
+  const String old = FFilterText;
+  if (!FFiltered) {
     FFilterText = value;
     FFilterExpr.reset();
+    return;
   }
+  ChangeFilter([&] { FFilterText = value; }, [&] { FFilterText = old; });
 }
 
 void TDataSet::SetFiltered(bool value) {
   if (value == FFiltered) return;
-  if (Active()) {
-    CheckBrowseMode();
-    FFiltered = value;
-    try {
-      if (value) CompileFilter();
-    } catch (...) {
-      FFiltered = false;
-      throw;
-    }
-    FilterChanged();
-    First();
-  } else {
-    FFiltered = value;
-  }
+  ChangeFilter([&] { FFiltered = value; }, [&] { FFiltered = !value; });
 }
 
 void TDataSet::SetFilterOptions(TFilterOptions value) {
   if (value == FFilterOptions) return;
-  FFilterOptions = value;
-  if (Active() && FFiltered) {
-    CheckBrowseMode();
-    CompileFilter();
-    FilterChanged();
-    First();
+  const TFilterOptions old = FFilterOptions;
+  if (!FFiltered) {
+    FFilterOptions = value;
+    FFilterExpr.reset();
+    return;
   }
+  ChangeFilter([&] { FFilterOptions = value; }, [&] { FFilterOptions = old; });
 }
 
 void TDataSet::SetOnFilterRecord(TFilterRecordEvent value) {
-  FOnFilterRecord = std::move(value);
-  if (Active() && FFiltered) {
-    CheckBrowseMode();
-    FilterChanged();
-    First();
+  if (!FFiltered || !Active()) {
+    FOnFilterRecord = std::move(value);
+    return;
   }
+  TFilterRecordEvent old = FOnFilterRecord;
+  ChangeFilter([&] { FOnFilterRecord = value; }, [&] { FOnFilterRecord = old; });
 }
 
 bool TDataSet::RecordPassesFilter(TRecordBuffer& buf) {
