@@ -362,7 +362,11 @@ void TOdbcStatement::Describe() {
     c.Nullable = nullable != SQL_NO_NULLS;
     c.BaseTable = textAttr(i, SQL_DESC_BASE_TABLE_NAME);
     c.BaseColumn = textAttr(i, SQL_DESC_BASE_COLUMN_NAME);
-    if (c.BaseTable.isEmpty()) c.BaseColumn.clear();
+    c.TableAlias = textAttr(i, SQL_DESC_TABLE_NAME);
+    if (c.BaseTable.isEmpty()) {
+      c.BaseColumn.clear();
+      c.TableAlias.clear();
+    }
     c.AutoIncrement = numAttr(i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
     c.Unsigned = numAttr(i, SQL_DESC_UNSIGNED) == SQL_TRUE;
     switch (type) {

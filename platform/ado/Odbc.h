@@ -34,6 +34,7 @@ struct TOdbcColumn {
   String Name;        // the column's label in the result (alias if any)
   String BaseTable;   // the table the value comes from; empty for computed columns
   String BaseColumn;  // the column of BaseTable; empty for computed columns
+  String TableAlias;  // the name the statement gave BaseTable ("m" in "main AS m")
   TOdbcKind Kind = TOdbcKind::String;
   short SqlType = 0;  // the SQL type code reported by the driver
   Int64 Size = 0;     // characters for text, digits for numbers, bytes for binary

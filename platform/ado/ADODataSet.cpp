@@ -1,0 +1,371 @@
+// Opening, fetching and parameters of the ADO datasets.
+
+#include "platform/ado/ADODataSet.h"
+
+#include <cmath>
+
+namespace {
+
+const char* kNoConnection = "Missing Connection or ConnectionString";
+
+// Exact decimal text ("-123.4567") as currency; false when it doesn't fit.
+bool DecimalToCurrency(const String& text, Currency& out) {
+  String t = text.trimmed();
+  bool neg = t.startsWith(QLatin1Char('-'));
+  if (neg || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+  qsizetype dot = t.indexOf(QLatin1Char('.'));
+  String ip = dot < 0 ? t : t.left(dot);
+  String fp = dot < 0 ? String() : t.mid(dot + 1);
+  while (fp.size() > 4 && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
+  if (fp.size() > 4 || ip.size() > 14) return false;
+  bool ok1 = true, ok2 = true;
+  Int64 i = ip.isEmpty() ? 0 : ip.toLongLong(&ok1);
+  Int64 f = fp.isEmpty() ? 0 : fp.leftJustified(4, QLatin1Char('0')).toLongLong(&ok2);
+  if (!ok1 || !ok2) return false;
+  Int64 raw = i * Currency::Scale + f;
+  out = Currency::FromRaw(neg ? -raw : raw);
+  return true;
+}
+
+TFieldType FieldTypeOf(const TOdbcColumn& c) {
+  switch (c.Kind) {
+    case TOdbcKind::Integer:
+      if (c.AutoIncrement && c.SqlType != -5 /* SQL_BIGINT */) return ftAutoInc;
+      if (c.SqlType == -5) return ftLargeint;
+      if (c.SqlType == 4 /* SQL_INTEGER */) return c.Unsigned ? ftLargeint : ftInteger;
+      if (c.SqlType == 5 /* SQL_SMALLINT */) return c.Unsigned ? ftInteger : ftSmallint;
+      return ftSmallint;  // TINYINT
+    case TOdbcKind::Boolean:
+      return ftBoolean;
+    case TOdbcKind::Float:
+      return ftFloat;
+    case TOdbcKind::Decimal:
+      // Fixed-point values that fit the currency type stay exact in it; wider
+      // ones (sums of integers come as DECIMAL(32,0) and more) are kept as
+      // floating-point BCD fields.
+      return c.Decimals <= 4 && c.Size <= 18 ? ftBCD : ftFMTBcd;
+    case TOdbcKind::String:
+      return ftWideString;
+    case TOdbcKind::Memo:
+      return ftWideMemo;
+    case TOdbcKind::Date:
+      return ftDate;
+    case TOdbcKind::Time:
+      return ftTime;
+    case TOdbcKind::DateTime:
+      return ftDateTime;
+    case TOdbcKind::Bytes:
+      return c.Size > 0 && c.Size <= 8000 ? ftVarBytes : ftBlob;
+  }
+  return ftWideString;
+}
+
+// Collects the rows of a result as Variants typed for their fields.
+class VariantSink : public TOdbcRowSink {
+ public:
+  VariantSink(const std::vector<TFieldType>& types, std::vector<std::vector<Variant>>& rows)
+      : Types(types), Rows(rows) {}
+  void BeginRow() override { Rows.emplace_back(Types.size()); }
+  void Null(int col) override { Rows.back()[col] = Variant::Null(); }
+  void Int(int col, Int64 v) override {
+    switch (Types[col]) {
+      case ftLargeint:
+        Rows.back()[col] = Variant(static_cast<long long>(v));
+        break;
+      case ftBoolean:
+        Rows.back()[col] = Variant(v != 0);
+        break;
+      default:
+        Rows.back()[col] = Variant(int(v));
+        break;
+    }
+  }
+  void Float(int col, double v) override { Rows.back()[col] = Variant(v); }
+  void Text(int col, String&& v) override {
+    TFieldType t = Types[col];
+    if (t == ftBCD) {
+      Currency c;
+      if (DecimalToCurrency(v, c)) Rows.back()[col] = Variant(c);
+      else Rows.back()[col] = Variant(v.toDouble());
+    } else if (t == ftFMTBcd || t == ftLargeint) {
+      bool ok = false;
+      double d = v.toDouble(&ok);
+      Rows.back()[col] = ok ? Variant(d) : Variant(std::move(v));
+    } else {
+      Rows.back()[col] = Variant(std::move(v));
+    }
+  }
+  void When(int col, TDateTime v) override { Rows.back()[col] = Variant::FromDateTime(v); }
+  void Bytes(int col, QByteArray&& v) override { Rows.back()[col] = Variant(String::fromLatin1(v)); }
+
+  const std::vector<TFieldType>& Types;
+  std::vector<std::vector<Variant>>& Rows;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+void ADOUpdateParameters(TParameters& params, const String& sql) {
+  TParsedSQL parsed = ParseSQLParams(sql);
+  bool same = parsed.Names.size() == params.Count();
+  for (int i = 0; same && i < params.Count(); ++i)
+    same = params.Items(i)->Name().compare(parsed.Names[i], Qt::CaseInsensitive) == 0;
+  if (same) return;
+  struct Kept {
+    String Name;
+    TFieldType Type;
+    Variant Value;
+  };
+  std::vector<Kept> kept;
+  for (int i = 0; i < params.Count(); ++i)
+    kept.push_back({params.Items(i)->Name(), params.Items(i)->DataType(), params.Items(i)->Value()});
+  params.Clear();
+  for (const String& name : parsed.Names) {
+    TParam* p = params.Add(name);
+    for (const Kept& k : kept) {
+      if (k.Name.compare(name, Qt::CaseInsensitive) == 0) {
+        p->SetDataType(k.Type);
+        if (!k.Value.IsEmpty()) p->SetValue(k.Value);
+        break;
+      }
+    }
+  }
+}
+
+std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TParsedSQL& parsed,
+                                          const TComponent* owner) {
+  std::vector<TOdbcParam> out;
+  out.reserve(parsed.Occurrences.size());
+  for (int idx : parsed.Occurrences) {
+    const String& name = parsed.Names[idx];
+    TParam* p = params.FindParam(name);
+    if (!p) DatabaseErrorFmt(DBMsg::ParameterNotFound, name, owner);
+    Variant v = p->Value();
+    if (v.IsEmpty() || v.IsNull()) {
+      out.push_back(TOdbcParam::FromNull());
+      continue;
+    }
+    switch (p->DataType()) {
+      case ftDate:
+        out.push_back(TOdbcParam::FromDate(v.AsDateTime()));
+        break;
+      case ftDateTime:
+      case ftTimeStamp:
+        out.push_back(TOdbcParam::FromDateTime(v.AsDateTime()));
+        break;
+      case ftString:
+      case ftWideString:
+      case ftFixedChar:
+      case ftFixedWideChar:
+      case ftMemo:
+      case ftWideMemo:
+        out.push_back(TOdbcParam::FromText(v.AsString()));
+        break;
+      default:
+        out.push_back(OdbcParamFromVariant(v));
+        break;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// TCustomADODataSet
+
+TCustomADODataSet::TCustomADODataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
+
+TCustomADODataSet::~TCustomADODataSet() {
+  if (FConnection) FConnection->UnRegisterClient(this);
+  FConnection = nullptr;
+}
+
+void TCustomADODataSet::SetConnection(TADOConnection* Value) {
+  if (Value == FConnection) return;
+  CheckInactive();
+  if (FConnection) FConnection->UnRegisterClient(this);
+  FConnection = Value;
+  if (FConnection) FConnection->RegisterClient(this);
+}
+
+void TCustomADODataSet::SetLockType(TADOLockType Value) {
+  CheckInactive();
+  FLockType = Value;
+}
+
+void TCustomADODataSet::ConnectionClosing() {
+  if (Active()) Close();
+}
+
+void TCustomADODataSet::ConnectionDestroyed() { FConnection = nullptr; }
+
+void TCustomADODataSet::CheckConnection() const {
+  if (!FConnection) DatabaseError(QString::fromLatin1(kNoConnection), this);
+  // A closed connection opens on demand, as ADO's does.
+  if (!FConnection->Connected()) FConnection->Open();
+}
+
+void TCustomADODataSet::UpdateParameters(const String& sql) {
+  if (FParamCheck) ADOUpdateParameters(FParameters, sql);
+}
+
+int TCustomADODataSet::ExecuteCommand() {
+  CheckConnection();
+  TParsedSQL parsed = ParseSQLParams(CommandSQL());
+  std::vector<TOdbcParam> params =
+      FParamCheck ? ADOBindParameters(FParameters, parsed, this) : std::vector<TOdbcParam>{};
+  String text = FParamCheck ? parsed.Text : CommandSQL();
+  FRowsAffected = int(FConnection->Odbc().Execute(text, params));
+  return FRowsAffected;
+}
+
+void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::vector<Variant>>* rows) {
+  CheckConnection();
+  String sql = CommandSQL();
+  if (sql.trimmed().isEmpty())
+    throw EOleException(QStringLiteral("Command text was not set for the command object."),
+                        QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"));
+  TParsedSQL parsed = ParseSQLParams(sql);
+  std::vector<TOdbcParam> params;
+  if (FParamCheck) {
+    params = ADOBindParameters(FParameters, parsed, this);
+    sql = parsed.Text;
+  }
+  TOdbcStatement st(FConnection->Odbc());
+  st.Execute(sql, params);
+  if (!st.HasResult())
+    throw EOleException(QStringLiteral("Current provider does not support returning multiple recordsets from a "
+                                       "single execution."),
+                        QStringLiteral("ADODB.Recordset"));
+  columns = st.Columns();
+  if (!rows) return;
+  std::vector<TFieldType> types;
+  types.reserve(columns.size());
+  for (const TOdbcColumn& c : columns) types.push_back(FieldTypeOf(c));
+  VariantSink sink(types, *rows);
+  st.FetchAll(sink);
+}
+
+void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
+  FieldDefs().Clear();
+  FTypes.clear();
+  for (const TOdbcColumn& c : columns) {
+    TFieldType t = FieldTypeOf(c);
+    FTypes.push_back(t);
+    int size = 0;
+    if (t == ftWideString) size = int(std::max<Int64>(1, std::min<Int64>(c.Size, 65535)));
+    else if (t == ftVarBytes) size = int(c.Size);
+    else if (t == ftBCD || t == ftFMTBcd) size = c.Decimals;
+    String name = c.Name;
+    // Duplicate labels ("SELECT a.name, b.name") get a suffix, as the
+    // class library numbers them.
+    for (int n = 1; FieldDefs().IndexOf(name) >= 0; ++n) name = c.Name + QLatin1Char('_') + String::number(n);
+    TFieldDef* d = FieldDefs().Add(name, t, size, false);
+    if (t == ftBCD || t == ftFMTBcd) d->SetPrecision(int(c.Size));
+    if (c.AutoIncrement) d->SetAutoIncrement(true);
+    if (c.BaseTable.isEmpty()) d->SetReadOnly(true);  // computed by the statement
+    if (!c.Nullable && !c.AutoIncrement && !c.BaseTable.isEmpty()) d->SetRequired(true);
+  }
+}
+
+void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns) {
+  FUpdateTable.clear();
+  FUpdateAlias.clear();
+  FColumns.assign(columns.size(), TADOColumnInfo());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    FColumns[i].BaseTable = columns[i].BaseTable;
+    FColumns[i].BaseColumn = columns[i].BaseColumn;
+    FColumns[i].TableAlias = columns[i].TableAlias;
+    FColumns[i].AutoIncrement = columns[i].AutoIncrement;
+  }
+  // Candidates in the order their first column appears.
+  std::vector<std::pair<String, String>> tried;
+  for (const TOdbcColumn& c : columns) {
+    if (c.BaseTable.isEmpty()) continue;
+    std::pair<String, String> cand{c.BaseTable, c.TableAlias};
+    if (std::find(tried.begin(), tried.end(), cand) != tried.end()) continue;
+    tried.push_back(cand);
+    QStringList keys;
+    try {
+      keys = FConnection->Odbc().PrimaryKey(c.BaseTable);
+    } catch (const EOleException&) {
+      continue;  // e.g. a view without keys
+    }
+    if (keys.isEmpty()) continue;
+    bool all = true;
+    for (const String& k : keys) {
+      bool found = false;
+      for (const TOdbcColumn& o : columns)
+        if (o.BaseTable == c.BaseTable && o.TableAlias == c.TableAlias &&
+            o.BaseColumn.compare(k, Qt::CaseInsensitive) == 0)
+          found = true;
+      all = all && found;
+    }
+    if (!all) continue;
+    FUpdateTable = c.BaseTable;
+    FUpdateAlias = c.TableAlias;
+    QStringList seen;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const TOdbcColumn& o = columns[i];
+      if (o.BaseTable != FUpdateTable || o.TableAlias != FUpdateAlias) continue;
+      if (seen.contains(o.BaseColumn, Qt::CaseInsensitive)) continue;  // the same column twice
+      seen << o.BaseColumn;
+      FColumns[i].Writable = true;
+      FColumns[i].Key = keys.contains(o.BaseColumn, Qt::CaseInsensitive);
+    }
+    return;
+  }
+}
+
+void TCustomADODataSet::OpenData() {
+  std::vector<TOdbcColumn> columns;
+  std::vector<std::vector<Variant>> rows;
+  Run(columns, &rows);
+  DefineFields(columns);
+  FindUpdateTable(columns);
+  for (auto& r : rows) AddRow(std::move(r));
+}
+
+void TCustomADODataSet::CloseData() {}
+
+void TCustomADODataSet::InternalInitFieldDefs() {
+  std::vector<TOdbcColumn> columns;
+  Run(columns, nullptr);
+  DefineFields(columns);
+}
+
+void TCustomADODataSet::InternalRefresh() {
+  std::vector<TOdbcColumn> columns;
+  std::vector<std::vector<Variant>> rows;
+  Run(columns, &rows);
+  if (columns.size() != FColumns.size())
+    DatabaseError(QStringLiteral("The columns of the statement changed; close and open the dataset"), this);
+  ClearRows();
+  for (auto& r : rows) AddRow(std::move(r));
+  ReloadRows();
+}
+
+void TCustomADODataSet::Requery() {
+  CheckActive();
+  CheckBrowseMode();
+  // Fetch first: a failure leaves the records as they were.
+  std::vector<TOdbcColumn> columns;
+  std::vector<std::vector<Variant>> rows;
+  Run(columns, &rows);
+  if (columns.size() != FColumns.size())
+    DatabaseError(QStringLiteral("The columns of the statement changed; close and open the dataset"), this);
+  DisableControls();
+  try {
+    ClearRows();
+    for (auto& r : rows) AddRow(std::move(r));
+    ReloadRows();
+    First();
+  } catch (...) {
+    EnableControls();
+    throw;
+  }
+  EnableControls();
+}
+
+bool TCustomADODataSet::GetCanModify() const { return FLockType != ltReadOnly; }

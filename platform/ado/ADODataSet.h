@@ -1,0 +1,234 @@
+#pragma once
+// ADO datasets over ODBC: TCustomADODataSet and its kinds TADOQuery (SQL
+// text), TADOTable (a whole table) and TADODataSet (command text).
+//
+// Every dataset uses a static client-side cursor whatever CursorType and
+// CursorLocation say: opening runs the statement and fetches the whole result
+// into memory. RecNo and RecordCount are exact, bookmarks survive edits.
+//
+// Writing back: Post of an edit or an insert and Delete write the record to
+// the "update table": the first base table of the result whose primary key
+// columns are all in the result (found from the driver's column attributes
+// and the table's key). Only columns of that table (under the same alias)
+// are written; joined and computed columns stay in memory. Identifiers are
+// quoted, values bound as parameters. An insert reads back its
+// auto-increment key at once. A failed statement raises the server's message
+// and leaves the dataset in its edit or insert state with the values typed.
+
+#include "platform/ado/ADOConnection.h"
+#include "platform/ado/SQLParams.h"
+#include "platform/data/InMemoryDataSet.h"
+#include "platform/data/Params.h"
+#include "platform/rtl/Lists.h"
+
+#include <memory>
+#include <vector>
+
+enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
+enum TCursorLocation { clUseServer, clUseClient };
+enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+enum TCommandType { cmdUnknown, cmdText, cmdTable, cmdStoredProc, cmdFile, cmdTableDirect };
+
+// ADO names its parameter list and parameters so.
+using TParameters = TParams;
+using TParameter = TParam;
+
+// What the driver told about one column of the result.
+struct TADOColumnInfo {
+  String BaseTable;
+  String BaseColumn;
+  String TableAlias;
+  bool AutoIncrement = false;
+  bool Writable = false;  // a column of the update table
+  bool Key = false;       // a key column of the update table
+};
+
+class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionClient {
+  RTL_CLASS(TCustomADODataSet, TCustomInMemoryDataSet)
+ public:
+  explicit TCustomADODataSet(TComponent* AOwner);
+  ~TCustomADODataSet() override;
+
+  TADOConnection* Connection() const { return FConnection; }
+  void SetConnection(TADOConnection* Value);
+
+  TCursorType CursorType() const { return FCursorType; }
+  void SetCursorType(TCursorType Value) { FCursorType = Value; }
+  TCursorLocation CursorLocation() const { return FCursorLocation; }
+  void SetCursorLocation(TCursorLocation Value) { FCursorLocation = Value; }
+  // ltReadOnly makes the dataset read-only; the others write back as above.
+  TADOLockType LockType() const { return FLockType; }
+  void SetLockType(TADOLockType Value);
+  TCommandType CommandType() const { return FCommandType; }
+  void SetCommandType(TCommandType Value) { FCommandType = Value; }
+
+  // Values for the ":name" markers of the statement.
+  TParameters& Parameters() { return FParameters; }
+  const TParameters& Parameters() const { return FParameters; }
+  // Whether the statement's markers are collected into Parameters.
+  bool ParamCheck() const { return FParamCheck; }
+  void SetParamCheck(bool Value) { FParamCheck = Value; }
+
+  // Re-runs the statement with the current parameter values and stays open,
+  // on the first record. A failure leaves the records as they were.
+  void Requery();
+
+  // The table rows are written to ("" when the result can't be written), and
+  // what is known of each column (by field definition).
+  String UpdateTable() const { return FUpdateTable; }
+  const std::vector<TADOColumnInfo>& ColumnInfo() const { return FColumns; }
+
+  // Rows affected by the last statement run (ExecSQL, or a write-back).
+  int RowsAffected() const { return FRowsAffected; }
+
+  void ConnectionClosing() override;
+  void ConnectionDestroyed() override;
+
+ protected:
+  // The statement to run: the SQL text, command text or table statement.
+  virtual String CommandSQL() const = 0;
+  // The statement's markers changed (new text): rebuild Parameters, keeping
+  // the values of names that stay.
+  void UpdateParameters(const String& sql);
+  // Runs the statement that returns no rows; returns the rows affected.
+  int ExecuteCommand();
+
+  void OpenData() override;
+  void CloseData() override;
+  void InternalInitFieldDefs() override;
+  bool GetCanModify() const override;
+  void DoApplyInsert(TMemRow& row) override;
+  void DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) override;
+  void DoApplyDelete(const TMemRow& row) override;
+  void InternalRefresh() override;
+
+ private:
+  void CheckConnection() const;
+  // Runs the statement and fetches it whole (rows nullptr: describe only).
+  void Run(std::vector<TOdbcColumn>& columns, std::vector<std::vector<Variant>>* rows);
+  void DefineFields(const std::vector<TOdbcColumn>& columns);
+  void FindUpdateTable(const std::vector<TOdbcColumn>& columns);
+  void CheckUpdatable() const;
+  std::vector<TOdbcParam> KeyParams(const TMemRow& row, String& where) const;
+  TOdbcParam ValueParam(int def, const Variant& v) const;
+  Int64 Write(const String& sql, const std::vector<TOdbcParam>& params);
+  void CheckRowFound(const TMemRow& row);
+
+  TADOConnection* FConnection = nullptr;
+  TCursorType FCursorType = ctKeyset;
+  TCursorLocation FCursorLocation = clUseClient;
+  TADOLockType FLockType = ltOptimistic;
+  TCommandType FCommandType = cmdText;
+  TParameters FParameters;
+  bool FParamCheck = true;
+  String FUpdateTable;
+  String FUpdateAlias;
+  std::vector<TADOColumnInfo> FColumns;
+  std::vector<TFieldType> FTypes;
+  int FRowsAffected = 0;
+};
+
+// A dataset over an SQL text.
+class TADOQuery : public TCustomADODataSet {
+  RTL_CLASS(TADOQuery, TCustomADODataSet)
+ public:
+  explicit TADOQuery(TComponent* AOwner);
+  ~TADOQuery() override;
+
+  // The statement, one string per line, kept exactly as written. Changing it
+  // closes an open query and collects its ":name" markers into Parameters.
+  TStringList* SQL() const { return FSQL.get(); }
+  void SetSQL(const TStrings* Value);
+
+  // Runs a statement that returns no rows; returns (and keeps in
+  // RowsAffected) the number of rows it affected.
+  int ExecSQL();
+
+ protected:
+  String CommandSQL() const override;
+
+ private:
+  std::unique_ptr<TStringList> FSQL;
+};
+
+// A dataset over a whole table ("SELECT * FROM `table`").
+class TADOTable : public TCustomADODataSet {
+  RTL_CLASS(TADOTable, TCustomADODataSet)
+ public:
+  explicit TADOTable(TComponent* AOwner);
+
+  String TableName() const { return FTableName; }
+  // Raises while open.
+  void SetTableName(const String& Value);
+  // Client-side order: field names separated by ";" (the first varies
+  // slowest). Kept while open.
+  String IndexFieldNames() const { return FIndexFieldNames; }
+  void SetIndexFieldNames(const String& Value);
+
+ protected:
+  String CommandSQL() const override;
+
+ private:
+  String FTableName;
+  String FIndexFieldNames;
+};
+
+// A dataset over a command text (a statement, or a table name with
+// CommandType cmdTable).
+class TADODataSet : public TCustomADODataSet {
+  RTL_CLASS(TADODataSet, TCustomADODataSet)
+ public:
+  explicit TADODataSet(TComponent* AOwner);
+
+  String CommandText() const { return FCommandText; }
+  // Closes an open dataset and collects the markers into Parameters.
+  void SetCommandText(const String& Value);
+
+ protected:
+  String CommandSQL() const override;
+
+ private:
+  String FCommandText;
+};
+
+// A statement that returns no rows, run on a connection.
+class TADOCommand : public TComponent, public TADOConnectionClient {
+  RTL_CLASS(TADOCommand, TComponent)
+ public:
+  explicit TADOCommand(TComponent* AOwner);
+  ~TADOCommand() override;
+
+  TADOConnection* Connection() const { return FConnection; }
+  void SetConnection(TADOConnection* Value);
+  String CommandText() const { return FCommandText; }
+  void SetCommandText(const String& Value);
+  TCommandType CommandType() const { return FCommandType; }
+  void SetCommandType(TCommandType Value) { FCommandType = Value; }
+  TParameters& Parameters() { return FParameters; }
+  bool ParamCheck() const { return FParamCheck; }
+  void SetParamCheck(bool Value) { FParamCheck = Value; }
+
+  // Runs the command with the current parameter values; returns the rows it
+  // affected (also kept in RowsAffected).
+  int Execute();
+  int RowsAffected() const { return FRowsAffected; }
+
+  void ConnectionClosing() override {}
+  void ConnectionDestroyed() override { FConnection = nullptr; }
+
+ private:
+  TADOConnection* FConnection = nullptr;
+  String FCommandText;
+  TCommandType FCommandType = cmdText;
+  TParameters FParameters;
+  bool FParamCheck = true;
+  int FRowsAffected = 0;
+};
+
+// Rebuilds `params` for the markers of `sql`, keeping the values and types of
+// names that stay.
+void ADOUpdateParameters(TParameters& params, const String& sql);
+// The ODBC values for the markers of a parsed statement; raises for a marker
+// without a parameter.
+std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TParsedSQL& parsed,
+                                          const TComponent* owner);

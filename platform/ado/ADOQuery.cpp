@@ -1,0 +1,104 @@
+// TADOQuery, TADOTable, TADODataSet and TADOCommand.
+
+#include "platform/ado/ADODataSet.h"
+
+// ---------------------------------------------------------------------------
+// TADOQuery
+
+TADOQuery::TADOQuery(TComponent* AOwner) : TCustomADODataSet(AOwner), FSQL(std::make_unique<TStringList>()) {
+  FSQL->OnChange = [this](TObject*) {
+    if (Active()) Close();
+    UpdateParameters(FSQL->Text());
+  };
+}
+
+TADOQuery::~TADOQuery() {
+  FSQL->OnChange = nullptr;
+  // Close while this class's parts still exist.
+  try {
+    if (Active()) Close();
+  } catch (...) {
+  }
+}
+
+void TADOQuery::SetSQL(const TStrings* Value) { FSQL->Assign(const_cast<TStrings*>(Value)); }
+
+String TADOQuery::CommandSQL() const { return FSQL->Text(); }
+
+int TADOQuery::ExecSQL() { return ExecuteCommand(); }
+
+// ---------------------------------------------------------------------------
+// TADOTable
+
+TADOTable::TADOTable(TComponent* AOwner) : TCustomADODataSet(AOwner) { SetCommandType(cmdTable); }
+
+void TADOTable::SetTableName(const String& Value) {
+  CheckInactive();
+  FTableName = Value;
+}
+
+void TADOTable::SetIndexFieldNames(const String& Value) {
+  FIndexFieldNames = Value;
+  SetSort(SplitFieldNames(Value).join(QStringLiteral(", ")));
+}
+
+String TADOTable::CommandSQL() const {
+  if (FTableName.trimmed().isEmpty()) return String();
+  return QStringLiteral("SELECT * FROM ") + OdbcQuoteIdentifier(FTableName.trimmed());
+}
+
+// ---------------------------------------------------------------------------
+// TADODataSet
+
+TADODataSet::TADODataSet(TComponent* AOwner) : TCustomADODataSet(AOwner) {}
+
+void TADODataSet::SetCommandText(const String& Value) {
+  if (Value == FCommandText) return;
+  if (Active()) Close();
+  FCommandText = Value;
+  if (CommandType() != cmdTable && CommandType() != cmdTableDirect) UpdateParameters(Value);
+}
+
+String TADODataSet::CommandSQL() const {
+  if (CommandType() == cmdTable || CommandType() == cmdTableDirect)
+    return FCommandText.trimmed().isEmpty() ? String()
+                                            : QStringLiteral("SELECT * FROM ") + OdbcQuoteIdentifier(FCommandText.trimmed());
+  return FCommandText;
+}
+
+// ---------------------------------------------------------------------------
+// TADOCommand
+
+TADOCommand::TADOCommand(TComponent* AOwner) : TComponent(AOwner) {}
+
+TADOCommand::~TADOCommand() {
+  if (FConnection) FConnection->UnRegisterClient(this);
+}
+
+void TADOCommand::SetConnection(TADOConnection* Value) {
+  if (Value == FConnection) return;
+  if (FConnection) FConnection->UnRegisterClient(this);
+  FConnection = Value;
+  if (FConnection) FConnection->RegisterClient(this);
+}
+
+void TADOCommand::SetCommandText(const String& Value) {
+  FCommandText = Value;
+  if (FParamCheck) ADOUpdateParameters(FParameters, Value);
+}
+
+int TADOCommand::Execute() {
+  if (!FConnection) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"), this);
+  if (!FConnection->Connected()) FConnection->Open();
+  String sql = FCommandText;
+  if (FCommandType == cmdTable || FCommandType == cmdTableDirect)
+    sql = QStringLiteral("SELECT * FROM ") + OdbcQuoteIdentifier(sql.trimmed());
+  std::vector<TOdbcParam> params;
+  if (FParamCheck) {
+    TParsedSQL parsed = ParseSQLParams(sql);
+    params = ADOBindParameters(FParameters, parsed, this);
+    sql = parsed.Text;
+  }
+  FRowsAffected = int(FConnection->Odbc().Execute(sql, params));
+  return FRowsAffected;
+}
