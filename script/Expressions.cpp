@@ -2,8 +2,11 @@
 
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
+#include "script/FastOps.h"
 #include "script/Script.h"
 #include "script/Syntax.h"
+
+#include <limits>
 
 // ---------------------------------------------------------------- nodes
 
@@ -136,13 +139,39 @@ FS_BINARY_NODE(TLessEqNode, opLessEq, Variant(l <= r))
 FS_BINARY_NODE(TGreatEqNode, opGreatEq, Variant(l >= r))
 FS_BINARY_NODE(TNonEqNode, opNonEq, Variant(!(l == r)))
 FS_BINARY_NODE(TEqNode, opEq, Variant(l == r))
-FS_BINARY_NODE(TPlusNode, opPlus, l + r)
-FS_BINARY_NODE(TMinusNode, opMinus, l - r)
+FS_BINARY_NODE(TPlusNode, opPlus, fsAdd(l, r))
+FS_BINARY_NODE(TMinusNode, opMinus, fsSub(l, r))
 FS_BINARY_NODE(TXorNode, opXor, VarXor(l, r))
-FS_BINARY_NODE(TMulNode, opMul, VarMul(l, r))
 FS_BINARY_NODE(TDivFloatNode, opDivFloat, VarDiv(l, r))
-FS_BINARY_NODE(TDivIntNode, opDivInt, VarIntDiv(l, r))
-FS_BINARY_NODE(TModNode, opMod, VarMod(l, r))
+
+// Two Integers whose result needs no widening and raises nothing take a
+// short way; everything else goes through the Variant operations.
+inline bool BothInteger(const Variant& l, const Variant& r) {
+  return l.Kind() == varInteger && r.Kind() == varInteger;
+}
+inline bool PlainDivision(Int64 a, Int64 b) { return b != 0 && !(b == -1 && a == std::numeric_limits<Integer>::min()); }
+
+Variant MulValues(const Variant& l, const Variant& r) {
+  if (BothInteger(l, r)) {
+    const Int64 v = l.RawInt() * r.RawInt();
+    if (v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max()) return Variant(Integer(v));
+  }
+  return VarMul(l, r);
+}
+
+Variant IntDivValues(const Variant& l, const Variant& r) {
+  if (BothInteger(l, r) && PlainDivision(l.RawInt(), r.RawInt())) return Variant(Integer(l.RawInt() / r.RawInt()));
+  return VarIntDiv(l, r);
+}
+
+Variant ModValues(const Variant& l, const Variant& r) {
+  if (BothInteger(l, r) && PlainDivision(l.RawInt(), r.RawInt())) return Variant(Integer(l.RawInt() % r.RawInt()));
+  return VarMod(l, r);
+}
+
+FS_BINARY_NODE(TMulNode, opMul, MulValues(l, r))
+FS_BINARY_NODE(TDivIntNode, opDivInt, IntDivValues(l, r))
+FS_BINARY_NODE(TModNode, opMod, ModValues(l, r))
 FS_BINARY_NODE(TShlNode, opShl, VarShl(l, r))
 FS_BINARY_NODE(TShrNode, opShr, VarShr(l, r))
 
@@ -156,7 +185,7 @@ class TStrCatNode : public TfsOperatorNode {
     const Variant l = FLeft->GetValue();
     const Variant r = FRight->GetValue();
     if (l.IsText()) return Variant(VarToStr(l) + VarToStr(r));
-    return l + r;
+    return fsAdd(l, r);
   }
 };
 

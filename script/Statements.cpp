@@ -2,6 +2,7 @@
 
 #include "script/Designators.h"
 #include "script/Expressions.h"
+#include "script/FastOps.h"
 #include "script/Script.h"
 
 namespace {
@@ -56,14 +57,14 @@ void TfsAssignPlusStmt::Execute() {
   if (!Enter()) return;
   if (!FVar) Optimize();
   const Variant cur = FVar->GetValue();
-  FVar->SetValue(cur + FExpr->GetValue());
+  FVar->SetValue(fsAdd(cur, FExpr->GetValue()));
 }
 
 void TfsAssignMinusStmt::Execute() {
   if (!Enter()) return;
   if (!FVar) Optimize();
   const Variant cur = FVar->GetValue();
-  FVar->SetValue(cur - FExpr->GetValue());
+  FVar->SetValue(fsSub(cur, FExpr->GetValue()));
 }
 
 void TfsAssignMulStmt::Execute() {

@@ -118,6 +118,84 @@ TPoint fsPosToPoint(const String& Text) {
   return {X, Y};
 }
 
+// ---------------------------------------------------------------- argument lists
+
+Variant VarRecToVariant(const TVarRec& Entry) {
+  switch (Entry.VType) {
+    case TVarRec::vtInteger:
+      return Variant(Integer(Entry.VInt64));
+    case TVarRec::vtBoolean:
+      return Variant(Entry.VBoolean);
+    case TVarRec::vtChar:
+    case TVarRec::vtWideChar:
+      return Variant(String(QChar(Entry.VWideChar)));
+    case TVarRec::vtExtended:
+      return Variant(Entry.VExtended);
+    case TVarRec::vtUnicodeString:
+      return Variant(Entry.VString);
+    case TVarRec::vtInt64:
+      return Variant(static_cast<long long>(Entry.VInt64));
+    case TVarRec::vtCurrency: {
+      Currency c;
+      c.Raw = Entry.VInt64;
+      return Variant(c);
+    }
+    default:
+      return Variant::Null();
+  }
+}
+
+std::vector<TVarRec> VariantToVarRec(const Variant& Array) {
+  std::vector<TVarRec> r;
+  if (!VarIsArray(Array)) return r;
+  const int low = VarArrayLowBound(Array, 1);
+  const int high = VarArrayHighBound(Array, 1);
+  for (int i = low; i <= high; ++i) {
+    const Variant v = VarArrayGet(Array, {i});
+    switch (v.VType()) {
+      case varEmpty:
+        r.emplace_back(0);
+        break;
+      case varSmallint:
+      case varInteger:
+      case varShortInt:
+      case varByte:
+      case varWord:
+        r.emplace_back(v.AsInteger());
+        break;
+      case varLongWord:
+      case varInt64:
+        if (v.IsObject()) VariantErrors::CastError(v.VType(), varInteger);
+        r.emplace_back(static_cast<long long>(v.AsInt64()));
+        break;
+      case varSingle:
+      case varDouble:
+      case varDate:
+        r.emplace_back(v.AsDouble());
+        break;
+      case varCurrency:
+        r.emplace_back(v.AsCurrency());
+        break;
+      case varOleStr:
+      case varString:
+      case varUString:
+        r.emplace_back(v.AsString());  // whole, however long
+        break;
+      case varBoolean:
+        r.emplace_back(v.AsBoolean());
+        break;
+      default:
+        VariantErrors::CastError(v.VType(), varInteger);
+    }
+  }
+  return r;
+}
+
+void ClearVarRec(std::vector<TVarRec>& List) {
+  List.clear();
+  List.shrink_to_fit();
+}
+
 // ---------------------------------------------------------------- declarations
 
 TfsCustomVariable* ParseMethodSyntax(const String& Syntax, TfsScript* Script) {

@@ -5,6 +5,9 @@
 
 #include "script/Items.h"
 #include "script/Tokenizer.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <vector>
 
 // Parses a declaration such as "procedure Inc(var i: Integer; incr: Integer = 1)"
 // or "macrofunction SUM(Expr: Variant; Band: Variant = 0): Variant" into a
@@ -30,6 +33,18 @@ bool AssignCompatible(TfsCustomVariable* Target, TfsCustomVariable* Source, TfsS
 // when they fit 32 bits, Int64 beyond, reals -> Double ("." is the decimal
 // point whatever the locale).
 Variant ParserStringToVariant(const String& Text);
+
+// Native argument lists (for Format and event arguments).
+// An argument entry as a value: integers, Booleans, characters, floats,
+// texts, 64-bit integers and currency keep their value; pointers and
+// character pointers give Null.
+Variant VarRecToVariant(const TVarRec& Entry);
+// The elements 0..high of a Variant array as an argument list. Texts are
+// kept whole; Empty is the integer 0; Null, arrays and anything else that
+// is no plain value raise the Variant conversion error.
+std::vector<TVarRec> VariantToVarRec(const Variant& Array);
+// Releases an argument list made by VariantToVarRec.
+void ClearVarRec(std::vector<TVarRec>& List);
 
 // "line:column" -> X = column, Y = line; "" -> (0, 0). Raises the integer
 // conversion error for a malformed text.

@@ -2,6 +2,7 @@
 
 #include "ScriptFixture.h"
 #include "TreeBuilder.h"
+#include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <stdexcept>
 
@@ -239,6 +240,7 @@ TEST_F(ScriptExec, CountedLoops) {
 }
 
 TEST_F(ScriptExec, StepLoops) {
+  PinnedFormatSettings russian(RussianSettings());
   TfsScript* p = prog.get();
   TfsVariable* x = Var(p, "x", fvtVariant);
   TfsVariable* log = Var(p, "log", fvtVariant, Variant(String()));
@@ -246,9 +248,9 @@ TEST_F(ScriptExec, StepLoops) {
     Variant from, to, step;
     const char* log;
   } cases[] = {
-      {Variant(1), Variant(2), Variant(0.5), "1,1.5,2,"},
-      {Variant(2), Variant(1), Variant(-0.5), "2,1.5,1,"},
-      {Variant(1), Variant(3), Variant(), "1,2,3,"},
+      {Variant(1), Variant(2), Variant(0.5), "1;1,5;2;"},
+      {Variant(2), Variant(1), Variant(-0.5), "2;1,5;1;"},
+      {Variant(1), Variant(3), Variant(), "1;2;3;"},
       {Variant(3), Variant(1), Variant(), ""},
   };
   for (const Case& c : cases) {
@@ -259,13 +261,9 @@ TEST_F(ScriptExec, StepLoops) {
     s->SetBeginValue(Const(p, c.from));
     s->SetEndValue(Const(p, c.to));
     if (!c.step.IsEmpty()) s->SetStep(Const(p, c.step));
-    s->Add(Log(p, log, x));
+    s->Add(Assign(p, log, Expr(p, {log, Op{"STRCAT"}, x, Op{"STRCAT"}, Variant(QStringLiteral(";"))})));
     Run({s});
-    String got = log->GetValue().AsString();
-    got.replace(QLatin1Char(','), QLatin1Char(';'));  // the decimal comma of the locale, if any
-    got.replace(QLatin1String(";5"), QLatin1String(".5"));
-    got.replace(QLatin1Char(';'), QLatin1Char(','));
-    EXPECT_EQ(got, QString::fromLatin1(c.log));
+    EXPECT_EQ(log->GetValue().AsString(), QString::fromLatin1(c.log));
   }
 }
 

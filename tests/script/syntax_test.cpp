@@ -172,3 +172,32 @@ TEST(ScriptLiterals, PositionTexts) {
   EXPECT_EQ(p.Y, 0);
   for (const char* bad : {"12", "a:1", "1:b", ":"}) EXPECT_THROW(fsPosToPoint(QString::fromLatin1(bad)), EConvertError) << bad;
 }
+
+TEST(ScriptArgLists, VariantArraysBecomeArgumentLists) {
+  const String longText(300, QLatin1Char('x'));
+  const Variant args = VarArrayOf({Variant(7), Variant(QStringLiteral("z")), Variant(2.5), Variant(true),
+                                   Variant(static_cast<long long>(5000000000LL)), Variant(longText), Variant()});
+  std::vector<TVarRec> list = VariantToVarRec(args);
+  ASSERT_EQ(list.size(), 7u);
+  const unsigned char kinds[] = {TVarRec::vtInteger,   TVarRec::vtUnicodeString, TVarRec::vtExtended,
+                                 TVarRec::vtBoolean,   TVarRec::vtInt64,         TVarRec::vtUnicodeString,
+                                 TVarRec::vtInteger};
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].VType, kinds[i]) << i;
+  // texts are never cut
+  EXPECT_EQ(Format(QStringLiteral("%s"), {list[5]}).size(), 300);
+  EXPECT_EQ(Format(QStringLiteral("%d-%s"), {list[0], list[1]}), QStringLiteral("7-z"));
+  for (size_t i = 0; i < list.size(); ++i)
+    EXPECT_TRUE(VarSameValue(VarRecToVariant(list[i]), VarArrayGet(args, {int(i)})) || i == 6) << i;
+  ClearVarRec(list);
+  EXPECT_TRUE(list.empty());
+
+  // Null and arrays are no arguments
+  for (const Variant& bad : {Variant::Null(), VarArrayOf({Variant(1)}), VarFromObject(nullptr)})
+    EXPECT_THROW(VariantToVarRec(VarArrayOf({bad})), EVariantError);
+  EXPECT_TRUE(VariantToVarRec(Variant(5)).empty());
+
+  EXPECT_TRUE(VarRecToVariant(TVarRec("text")).IsNull());  // character pointers give Null
+  EXPECT_TRUE(VarRecToVariant(TVarRec(static_cast<const void*>(nullptr))).IsNull());
+  EXPECT_EQ(VarRecToVariant(TVarRec(QChar(u'q'))).AsString(), QStringLiteral("q"));
+  EXPECT_EQ(VarRecToVariant(TVarRec(Currency::FromRaw(12345))).VType(), varCurrency);
+}
