@@ -63,6 +63,7 @@ void TCanvas::SetPainter(QPainter* Painter, bool Owned) {
   FSaved.clear();
   FPenValid = FBrushValid = FFontValid = false;
   if (FPainter) {
+    FBaseTransform = FPainter->transform();
     FPainter->setRenderHint(QPainter::Antialiasing, false);
     FPainter->setRenderHint(QPainter::TextAntialiasing, true);
     ApplyTransform();
@@ -153,7 +154,7 @@ void TCanvas::ApplyTransform() {
     t.scale(-1, 1);
   }
   t.translate(-FOrigin.X, -FOrigin.Y);
-  FPainter->setTransform(t);
+  FPainter->setTransform(t * FBaseTransform);
 }
 
 void TCanvas::SetWindowOrg(int X, int Y) {

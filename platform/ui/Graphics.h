@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPen>
 #include <QRecursiveMutex>
+#include <QTransform>
 
 #include <memory>
 #include <vector>
@@ -450,6 +451,7 @@ class TCanvas : public TPersistent {
   TPoint FPenPos;
   TPoint FOrigin;
   bool FMirrored = false;
+  QTransform FBaseTransform;
   TCopyMode FCopyMode = cmSrcCopy;
   int FBkMode = OPAQUE;
   TColor FTextColor = clNone;

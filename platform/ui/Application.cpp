@@ -1,0 +1,196 @@
+// The application object: the event loop, exceptions and hints.
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ControlWidget.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTimer>
+
+String GetShortHint(const String& Hint) {
+  const int i = Hint.indexOf(QLatin1Char('|'));
+  return i < 0 ? Hint : Hint.left(i);
+}
+
+String GetLongHint(const String& Hint) {
+  const int i = Hint.indexOf(QLatin1Char('|'));
+  return i < 0 ? Hint : Hint.mid(i + 1);
+}
+
+namespace {
+
+// Watches the mouse for hints.
+class HintFilter : public QObject {
+ public:
+  explicit HintFilter(TApplication* App) : FApp(App) {}
+  bool eventFilter(QObject* O, QEvent* E) override {
+    switch (E->type()) {
+      case QEvent::MouseMove: {
+        if (UiPrivate::ControlOfWidget(qobject_cast<QWidget*>(O)))
+          FApp->ActivateHint(TPoint::From(static_cast<QMouseEvent*>(E)->globalPosition().toPoint()));
+        break;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::KeyPress:
+      case QEvent::Wheel:
+        FApp->CancelHint();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  TApplication* FApp;
+};
+
+}  // namespace
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() {
+  delete FHintFilter;
+  delete FHintTimer;
+  delete FHintHideTimer;
+  DestroyComponents();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  InitApplicationObjects();
+  if (!FHintFilter && qApp) {
+    FHintFilter = new HintFilter(this);
+    qApp->installEventFilter(FHintFilter);
+  }
+}
+
+String TApplication::ExeName() const { return QCoreApplication::applicationFilePath(); }
+
+String TApplication::Title() const {
+  if (!FTitle.isEmpty()) return FTitle;
+  return QFileInfo(ExeName()).completeBaseName();
+}
+
+bool TApplication::Active() const { return QApplication::activeWindow() != nullptr; }
+
+void TApplication::Run() {
+  if (FMainForm && FShowMainForm) FMainForm->Show();
+  QEventLoop loop;
+  FRunLoop = &loop;
+  while (!FTerminated) {
+    try {
+      loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+  FRunLoop = nullptr;
+}
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleMessage() {
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+  if (OnIdle) OnIdle(this);
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  // Wake the loop.
+  QTimer::singleShot(0, [] {});
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  try {
+    throw;
+  } catch (const EAbort&) {
+    // Silent.
+  } catch (const Exception& e) {
+    if (OnException)
+      OnException(Sender, e);
+    else
+      ShowException(e);
+  } catch (const std::exception& e) {
+    const Exception wrapped(String::fromUtf8(e.what()));
+    if (OnException)
+      OnException(Sender, wrapped);
+    else
+      ShowException(wrapped);
+  }
+}
+
+void TApplication::ShowException(const Exception& E) {
+  String msg = E.Message();
+  if (!msg.isEmpty() && !msg.endsWith(QLatin1Char('.')) && msg.back().isLetterOrNumber()) msg += QLatin1Char('.');
+  MessageBox(msg, Title(), MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags) {
+  return ::MessageBox(nullptr, Text, Caption, Flags);
+}
+
+void TApplication::SetHint(const String& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  if (OnHint) OnHint(this);
+}
+
+void TApplication::CancelHint() {
+  if (FHintTimer) FHintTimer->stop();
+  if (FHintHideTimer) FHintHideTimer->stop();
+  if (FHintWindow) FHintWindow->ReleaseHandle();
+}
+
+void TApplication::ActivateHint(TPoint CursorPos) {
+  QWidget* w = QApplication::widgetAt(CursorPos.ToQPoint());
+  TControl* c = UiPrivate::ControlOfWidget(w);
+  while (c && c->Hint().isEmpty() && c->Parent()) c = c->Parent();
+  if (c != FHintControl) {
+    CancelHint();
+    FHintControl = c;
+    SetHint(c ? GetLongHint(c->Hint()) : String());
+    if (!c || !FShowHint || !c->ShowHint() || c->Hint().isEmpty()) return;
+    if (!FHintTimer) {
+      FHintTimer = new QTimer();
+      FHintTimer->setSingleShot(true);
+      QObject::connect(FHintTimer, &QTimer::timeout, [this] {
+        if (FHintControl) HintMouseMessage(FHintControl, TPoint::From(QCursor::pos()));
+      });
+    }
+    FHintTimer->start(FHintPause);
+  }
+}
+
+void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
+  THintInfo info;
+  info.HintControl = Control;
+  info.HintPos = ScreenPos + TPoint(0, 20);
+  info.HintMaxWidth = 300;
+  info.HintColor = FHintColor;
+  info.CursorPos = Control->ScreenToClient(ScreenPos);
+  info.CursorRect = Control->ClientRect();
+  info.HideTimeout = FHintHidePause;
+  info.HintStr = GetShortHint(Control->Hint());
+  if (Control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) != 0 || info.HintStr.isEmpty()) return;
+  if (!FHintWindow) FHintWindow = new THintWindow(this);
+  FHintWindow->SetColor(info.HintColor);
+  TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr);
+  r.Offset(info.HintPos.X, info.HintPos.Y);
+  FHintWindow->ActivateHint(r, info.HintStr);
+  if (!FHintHideTimer) {
+    FHintHideTimer = new QTimer();
+    FHintHideTimer->setSingleShot(true);
+    QObject::connect(FHintHideTimer, &QTimer::timeout, [this] {
+      if (FHintWindow) FHintWindow->ReleaseHandle();
+    });
+  }
+  if (info.HideTimeout > 0) FHintHideTimer->start(info.HideTimeout);
+}

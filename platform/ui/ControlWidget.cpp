@@ -1,0 +1,231 @@
+// Qt events to messages.
+#include "platform/ui/ControlWidget.h"
+
+#include "platform/rtl/DateUtils.h"
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+Word MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods) {
+  Word k = 0;
+  if (Buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (Buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (Buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+  if (Mods & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (Mods & Qt::ControlModifier) k |= MK_CONTROL;
+  if (Mods & Qt::AltModifier) k |= MK_ALT;
+  return k;
+}
+
+}  // namespace
+
+TControlWidget::TControlWidget(TControl* Control, QWidget* Parent, Qt::WindowFlags Flags)
+    : QWidget(Parent, Flags), FControl(Control) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+TControlWidget::~TControlWidget() {
+  if (FControl && FControl->FWidget == this) FControl->FWidget = nullptr;
+}
+
+void TControlWidget::paintEvent(QPaintEvent*) {
+  if (!FControl) return;
+  QPainter painter(this);
+  TCanvas dc;
+  auto* win = dynamic_cast<TWinControl*>(FControl);
+  const TRect& nc = win ? win->FNonClient : TRect();
+  if (win && (nc.Left || nc.Top || nc.Right || nc.Bottom)) {
+    // The frame in widget coordinates, then the client area at its origin.
+    dc.BeginPainter(&painter);
+    TMessage ncPaint(WM_NCPAINT, 0, LPARAM(&dc));
+    FControl->WndProc(ncPaint);
+    dc.EndPainter();
+    if (!FControl) return;
+    const TRect client = win->ClientRect();
+    painter.setClipRect(QRect(nc.Left, nc.Top, client.Width(), client.Height()));
+    painter.translate(nc.Left, nc.Top);
+  }
+  dc.BeginPainter(&painter);
+  if (win) {
+    TMessage erase(WM_ERASEBKGND, WPARAM(&dc), 0);
+    FControl->WndProc(erase);
+    dc.Refresh();
+  }
+  if (FControl) {
+    TMessage paint(WM_PAINT, WPARAM(&dc), 0);
+    FControl->WndProc(paint);
+  }
+  dc.EndPainter();
+}
+
+void TControlWidget::Mouse(QEvent* E) {
+  auto* me = static_cast<QMouseEvent*>(E);
+  UiPrivate::SetMessageTime(DWORD(me->timestamp()));
+  QPoint pos = me->position().toPoint();
+  if (auto* win = dynamic_cast<TWinControl*>(FControl)) pos -= QPoint(win->FNonClient.Left, win->FNonClient.Top);
+  const LPARAM lp = MAKELPARAM(pos.x(), pos.y());
+  UINT msg = 0;
+  Qt::MouseButtons buttons = me->buttons();
+  switch (E->type()) {
+    case QEvent::MouseMove:
+      msg = WM_MOUSEMOVE;
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      const bool dbl = E->type() == QEvent::MouseButtonDblClick;
+      if (me->button() == Qt::LeftButton) {
+        msg = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+        UiPrivate::SetKeyDown(VK_LBUTTON, true);
+      } else if (me->button() == Qt::RightButton) {
+        msg = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+        UiPrivate::SetKeyDown(VK_RBUTTON, true);
+      } else if (me->button() == Qt::MiddleButton) {
+        msg = dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+        UiPrivate::SetKeyDown(VK_MBUTTON, true);
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      if (me->button() == Qt::LeftButton) {
+        msg = WM_LBUTTONUP;
+        UiPrivate::SetKeyDown(VK_LBUTTON, false);
+      } else if (me->button() == Qt::RightButton) {
+        msg = WM_RBUTTONUP;
+        UiPrivate::SetKeyDown(VK_RBUTTON, false);
+      } else if (me->button() == Qt::MiddleButton) {
+        msg = WM_MBUTTONUP;
+        UiPrivate::SetKeyDown(VK_MBUTTON, false);
+      }
+      break;
+    default:
+      break;
+  }
+  if (!msg) return;
+  // The capture holder gets the mouse wherever it is.
+  TControl* target = FControl;
+  if (HWND cap = GetCapture(); cap && cap != this) {
+    if (TControl* c = FindControlOfWidget(cap)) {
+      target = c;
+      QPoint p = cap->mapFromGlobal(me->globalPosition().toPoint());
+      if (auto* win = dynamic_cast<TWinControl*>(c)) p -= QPoint(win->FNonClient.Left, win->FNonClient.Top);
+      TMessage m(msg, MouseKeys(buttons, me->modifiers()), MAKELPARAM(p.x(), p.y()));
+      target->WndProc(m);
+      return;
+    }
+  }
+  TMessage m(msg, MouseKeys(buttons, me->modifiers()), lp);
+  target->WndProc(m);
+  // A right click asks for the context menu after the button message.
+  if (FControl && msg == WM_RBUTTONUP) {
+    const QPoint g = me->globalPosition().toPoint();
+    TMessage cm(WM_CONTEXTMENU, WPARAM(this), MAKELPARAM(g.x(), g.y()));
+    FControl->WndProc(cm);
+  }
+}
+
+void TControlWidget::Key(QEvent* E) {
+  auto* ke = static_cast<QKeyEvent*>(E);
+  auto* win = dynamic_cast<TWinControl*>(FControl);
+  if (!win) return;
+  UiPrivate::SetMessageTime(DWORD(ke->timestamp()));
+  UiPrivate::DeliverKey(win, ke->key(), ke->modifiers(), ke->text(), E->type() == QEvent::KeyPress,
+                        ke->isAutoRepeat());
+}
+
+bool TControlWidget::event(QEvent* E) {
+  // Exceptions of handlers must not cross Qt: the application reports them.
+  try {
+    return Translate(E);
+  } catch (...) {
+    if (Application) Application->HandleException(FControl);
+    return true;
+  }
+}
+
+bool TControlWidget::Translate(QEvent* E) {
+  if (!FControl) return QWidget::event(E);
+  switch (E->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      Mouse(E);
+      return true;
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(E);
+      const QPoint g = we->globalPosition().toPoint();
+      int delta = we->angleDelta().y();
+      if (delta == 0) delta = we->angleDelta().x();
+      TMessage m(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(we->buttons(), we->modifiers()), delta),
+                 MAKELPARAM(g.x(), g.y()));
+      FControl->WndProc(m);
+      return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+      if (E->type() == QEvent::ShortcutOverride) {
+        E->accept();  // keys go to the control first, as on the desktop
+        return true;
+      }
+      Key(E);
+      return true;
+    case QEvent::FocusIn: {
+      TMessage m(WM_SETFOCUS, 0, 0);
+      FControl->WndProc(m);
+      return true;
+    }
+    case QEvent::FocusOut: {
+      TMessage m(WM_KILLFOCUS, WPARAM(QApplication::focusWidget()), 0);
+      FControl->WndProc(m);
+      return true;
+    }
+    case QEvent::Enter: {
+      TMessage m(CM_MOUSEENTER, 0, LPARAM(FControl));
+      FControl->WndProc(m);
+      return true;
+    }
+    case QEvent::Leave: {
+      TMessage m(CM_MOUSELEAVE, 0, LPARAM(FControl));
+      FControl->WndProc(m);
+      return true;
+    }
+    case QEvent::ContextMenu:
+      // Sent by us after the right button goes up (see Mouse).
+      return true;
+    case QEvent::Close: {
+      TMessage m(WM_CLOSE);
+      FControl->WndProc(m);
+      E->ignore();
+      return true;
+    }
+    case QEvent::Resize:
+    case QEvent::Move:
+      if (isWindow()) {
+        // The user or the window manager moved or sized a window.
+        const QRect g = geometry();
+        if (auto* win = dynamic_cast<TWinControl*>(FControl))
+          if (g.x() != win->FLeft || g.y() != win->FTop || g.width() != win->FWidth || g.height() != win->FHeight)
+            win->SetBounds(g.x(), g.y(), g.width(), g.height());
+      }
+      return QWidget::event(E);
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      TMessage m(WM_ACTIVATE, E->type() == QEvent::WindowActivate ? 1 : 0, 0);
+      FControl->WndProc(m);
+      return QWidget::event(E);
+    }
+    default:
+      return QWidget::event(E);
+  }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The QWidget behind a control: turns Qt events into messages (private to
+// platform/ui).
+
+#include "platform/ui/Controls.h"
+
+#include <QCursor>
+#include <QWidget>
+
+QCursor CursorOf(TCursor Cursor);
+
+class TControlWidget : public QWidget {
+ public:
+  TControlWidget(TControl* Control, QWidget* Parent, Qt::WindowFlags Flags = {});
+  ~TControlWidget() override;
+
+  TControl* Control() const { return FControl; }
+  // The control lets go (it is being destroyed or recreated).
+  void Detach() { FControl = nullptr; }
+
+ protected:
+  bool event(QEvent* E) override;
+  void paintEvent(QPaintEvent* E) override;
+
+ private:
+  bool Translate(QEvent* E);
+  void Mouse(QEvent* E);
+  void Key(QEvent* E);
+  TControl* FControl;
+};
+
+namespace UiPrivate {
+// The control of a widget or of its nearest ancestor that has one.
+TControl* ControlOfWidget(QWidget* W);
+// Delivers a Qt key event to a windowed control as the desktop would.
+bool DeliverKey(TWinControl* Control, int QtKey, Qt::KeyboardModifiers Mods, const QString& Text,
+                bool Press, bool AutoRepeat);
+// The current message's time.
+void SetMessageTime(DWORD Time);
+// Forgets queued messages and timers of a control that goes away.
+void ForgetControl(TControl* Control);
+// Key state bookkeeping.
+void SetKeyDown(Word VK, bool Down);
+}  // namespace UiPrivate
