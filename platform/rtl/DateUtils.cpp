@@ -54,6 +54,12 @@ void FromDayNumber(Int64 n, int& y, int& m, int& d) {
 // Splits a TDateTime into its calendar day number and milliseconds of the
 // day; a time that rounds up to midnight moves to the next day.
 void Split(TDateTime value, Int64& dayNumber, int& msecs) {
+  // Outside 0001-01-01 .. 9999-12-31 (or not a number) there is no date.
+  if (!(value > -693594.0 && value < 2958466.0)) {
+    dayNumber = 0;
+    msecs = 0;
+    return;
+  }
   const double whole = std::trunc(value);
   double ms = std::round(std::fabs(value - whole) * MSecsPerDay);
   dayNumber = Int64(whole) + DateDelta;

@@ -57,6 +57,7 @@ struct TVarRec {
   TVarRec(bool v) : VType(vtBoolean), VInt64(0) { VBoolean = v; }
   TVarRec(char v) : VType(vtChar), VInt64(0) { VWideChar = char16_t(uchar(v)); }
   TVarRec(QChar v) : VType(vtWideChar), VInt64(0) { VWideChar = v.unicode(); }
+  TVarRec(char16_t v) : VType(vtWideChar), VInt64(0) { VWideChar = v; }
   TVarRec(double v) : VType(vtExtended), VExtended(v) {}
   TVarRec(float v) : VType(vtExtended), VExtended(v) {}
   TVarRec(long double v) : VType(vtExtended), VExtended(double(v)) {}

@@ -60,7 +60,7 @@ TEST(RtlValuesFormat, FormatDirectives) {
       {"%.1m", {Currency::FromRaw(123456)}, "12,3 ₽", "¤12.3", "Currency argument"},
       {"%.4f", {Currency::FromRaw(-5)}, "-0,0005", "-0.0005", ""},
       {"100%% %s", {"done"}, "100% done", "100% done", ""},
-      {"%s%s", {QChar(0x044F), 'z'}, "яz", "яz", "characters are strings of one"},
+      {"%s%s%s", {QChar(0x044F), 'z', u'ж'}, "яzж", "яzж", "characters are strings of one"},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.Fmt);

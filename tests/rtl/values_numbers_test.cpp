@@ -98,6 +98,11 @@ TEST(RtlValuesDates, EncodeDecodeRoundTrip) {
   DecodeDateTime(-1.25, y, mo, d, h, n, s, ms);
   EXPECT_EQ(QString::asprintf("%d-%d-%d %d:%d", y, mo, d, h, n), QStringLiteral("1899-12-29 6:0"));
   EXPECT_EQ(EncodeDateTime(1899, 12, 29, 6, 0, 0, 0), -1.25);
+  // Values with no date decode to zeros rather than to garbage.
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e7}) {
+    DecodeDateTime(bad, y, mo, d, h, n, s, ms);
+    EXPECT_EQ(y + mo + d + h + n + s + ms, 0) << bad;
+  }
   DecodeTime(EncodeTime(23, 59, 59, 999), h, n, s, ms);
   EXPECT_EQ(QString::asprintf("%d:%d:%d.%d", h, n, s, ms), QStringLiteral("23:59:59.999"));
 }
