@@ -136,7 +136,7 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
       case 'C':
         run = 1;
         AppendFormat(out, fs.ShortDateFormat, value, t, fs, depth + 1);
-        if (t.Hour || t.Min || t.Sec || t.MSec) {
+        if (t.Hour || t.Min || t.Sec) {
           out += QLatin1Char(' ');
           AppendFormat(out, fs.LongTimeFormat, value, t, fs, depth + 1);
         }

@@ -162,14 +162,16 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
           DecFromCurrency(d, a.VInt64);
         else
           DecFromDouble(d, a.VExtended);
+        // Currency keeps all its 19 digits.
+        const int full = a.VType == TVarRec::vtCurrency ? 19 : 18;
         String text;
         switch (type) {
-          case 'e': AppendExponent(text, d, prec < 0 ? 15 : (prec == 0 ? 1 : qMin(prec, 18)), 3, fs); break;
-          case 'f': AppendFixed(text, d, 18, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;
-          case 'g': AppendGeneral(text, d, prec <= 0 ? 15 : qMin(prec, 18), 0, fs); break;
-          case 'n': AppendFixed(text, d, 18, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
+          case 'e': AppendExponent(text, d, prec < 0 ? 15 : (prec == 0 ? 1 : qMin(prec, full)), 3, fs); break;
+          case 'f': AppendFixed(text, d, full, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;
+          case 'g': AppendGeneral(text, d, prec <= 0 ? 15 : qMin(prec, full), 0, fs); break;
+          case 'n': AppendFixed(text, d, full, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
           default:
-            AppendCurrency(text, d, 18, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs);
+            AppendCurrency(text, d, full, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs);
             break;
         }
         AppendPadded(out, text.constData(), text.size(), width, left);
