@@ -151,12 +151,6 @@ String TEditMask::TextFromEditText(const String& editText) const {
     const QChar c = pos < editText.size() ? editText[pos] : FBlank;
     out += c == FBlank ? QLatin1Char(' ') : c;
   }
-  // With '!' the blanks of an incomplete entry lead: trailing ones go.
-  if (FLeadingBlanks) {
-    int n = out.size();
-    while (n > 0 && out[n - 1] == QLatin1Char(' ')) --n;
-    out.truncate(n);
-  }
   return out;
 }
 

@@ -18,8 +18,8 @@
 // The edit text (what the control shows) has one character per position:
 // literals, entered characters and the blank character where nothing is
 // entered. The text (the value) is the edit text without literals when they
-// are not saved, with blanks as spaces; with '!' its trailing blanks are
-// dropped.
+// are not saved, with blanks as spaces (the text keeps every position, so
+// that readers can take fields at fixed offsets).
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Types.h"

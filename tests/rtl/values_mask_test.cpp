@@ -58,8 +58,8 @@ TEST_F(RussianFormatSettings, MaskEditTextAndText) {
   EXPECT_EQ(phone.TextFromEditText(QStringLiteral("(916) 12_-__-__")), QStringLiteral("91612     "));
 
   const TEditMask date(QStringLiteral("!99/99/9999;1;_"));
-  // '!': leading blanks stay, trailing ones go.
-  EXPECT_EQ(date.TextFromEditText(QStringLiteral("05.03.____")), QStringLiteral("05.03."));
+  // Every position stays, blank or not.
+  EXPECT_EQ(date.TextFromEditText(QStringLiteral("05.03.____")), QStringLiteral("05.03.    "));
   EXPECT_EQ(date.TextFromEditText(QStringLiteral("_5.03.2026")), QStringLiteral(" 5.03.2026"));
   EXPECT_TRUE(date.IsEmptyEditText(date.EmptyEditText()));
   EXPECT_FALSE(date.IsEmptyEditText(QStringLiteral("0_.__.____")));
