@@ -1,0 +1,158 @@
+#include "platform/ui/std/ActnList.h"
+
+#include <algorithm>
+
+// ---- TBasicAction -----------------------------------------------------------
+
+TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
+
+TBasicAction::~TBasicAction() = default;
+
+bool TBasicAction::Execute() {
+  if (!OnExecute) return false;
+  OnExecute(this);
+  return true;
+}
+
+bool TBasicAction::Update() {
+  if (!OnUpdate) return false;
+  OnUpdate(this);
+  return true;
+}
+
+void TBasicAction::RegisterChanges(TObject* Client, std::function<void()> OnChange) {
+  UnRegisterChanges(Client);
+  FClients.push_back({Client, std::move(OnChange)});
+}
+
+void TBasicAction::UnRegisterChanges(TObject* Client) {
+  FClients.erase(std::remove_if(FClients.begin(), FClients.end(),
+                                [&](const TClient& c) { return c.Client == Client; }),
+                 FClients.end());
+}
+
+void TBasicAction::Change() {
+  const std::vector<TClient> clients = FClients;  // a client may unregister meanwhile
+  for (const TClient& c : clients)
+    if (c.OnChange) c.OnChange();
+}
+
+// ---- TContainedAction -------------------------------------------------------
+
+TContainedAction::~TContainedAction() { SetActionList(nullptr); }
+
+void TContainedAction::SetActionList(TActionList* Value) {
+  if (Value == FActionList) return;
+  if (FActionList) {
+    auto& v = FActionList->FActions;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
+  FActionList = Value;
+  if (FActionList) FActionList->FActions.push_back(this);
+}
+
+int TContainedAction::Index() const {
+  if (!FActionList) return -1;
+  const auto& v = FActionList->FActions;
+  auto it = std::find(v.begin(), v.end(), this);
+  return it == v.end() ? -1 : int(it - v.begin());
+}
+
+bool TContainedAction::Execute() {
+  if (FActionList && FActionList->OnExecute) {
+    bool handled = false;
+    FActionList->OnExecute(this, handled);
+    if (handled) return true;
+  }
+  return TBasicAction::Execute();
+}
+
+bool TContainedAction::Update() {
+  if (FActionList && FActionList->OnUpdate) {
+    bool handled = false;
+    FActionList->OnUpdate(this, handled);
+    if (handled) return true;
+  }
+  return TBasicAction::Update();
+}
+
+// ---- TCustomAction ----------------------------------------------------------
+
+void TCustomAction::SetCaption(const String& Value) {
+  if (Value == FCaption) return;
+  FCaption = Value;
+  Change();
+}
+
+void TCustomAction::SetChecked(bool Value) {
+  if (Value == FChecked) return;
+  FChecked = Value;
+  // Checking one action of a group unchecks the others of its list.
+  if (Value && FGroupIndex > 0 && ActionList())
+    for (int i = 0; i < ActionList()->ActionCount(); ++i)
+      if (auto* a = dynamic_cast<TCustomAction*>(ActionList()->Actions(i)))
+        if (a != this && a->FGroupIndex == FGroupIndex) a->SetChecked(false);
+  Change();
+}
+
+void TCustomAction::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  Change();
+}
+
+void TCustomAction::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = Value;
+  Change();
+}
+
+void TCustomAction::SetHint(const String& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  Change();
+}
+
+void TCustomAction::SetImageIndex(int Value) {
+  if (Value == FImageIndex) return;
+  FImageIndex = Value;
+  Change();
+}
+
+void TCustomAction::SetShortCut(TShortCut Value) {
+  if (Value == FShortCut) return;
+  FShortCut = Value;
+  Change();
+}
+
+bool TCustomAction::Execute() {
+  Update();
+  if (!FEnabled) return false;
+  if (FAutoCheck) SetChecked(!FChecked);
+  return TContainedAction::Execute();
+}
+
+// ---- TActionList ------------------------------------------------------------
+
+TActionList::~TActionList() {
+  const std::vector<TContainedAction*> actions = FActions;
+  for (TContainedAction* a : actions) a->SetActionList(nullptr);
+}
+
+void TActionList::UpdateActions() {
+  const std::vector<TContainedAction*> actions = FActions;
+  for (TContainedAction* a : actions) a->Update();
+}
+
+bool TActionList::IsShortCut(TShortCut ShortCut) {
+  if (ShortCut == 0) return false;
+  for (TContainedAction* a : FActions) {
+    auto* ca = dynamic_cast<TCustomAction*>(a);
+    if (!ca || ca->ShortCut() != ShortCut) continue;
+    ca->Update();
+    if (!ca->Enabled()) return false;
+    ca->Execute();
+    return true;
+  }
+  return false;
+}

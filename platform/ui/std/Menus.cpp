@@ -1,0 +1,413 @@
+#include "platform/ui/std/Menus.h"
+
+#include "platform/ui/std/ActnList.h"
+#include "platform/ui/std/ImgList.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+int NextCommand = 1;
+}
+
+// ---- captions -------------------------------------------------------------
+
+String StripHotkey(const String& Text) {
+  String out;
+  out.reserve(Text.size());
+  for (int i = 0; i < Text.size(); ++i) {
+    if (Text[i] == QLatin1Char('&')) {
+      if (i + 1 < Text.size() && Text[i + 1] == QLatin1Char('&')) {
+        out += QLatin1Char('&');
+        ++i;
+      }
+      continue;
+    }
+    out += Text[i];
+  }
+  return out;
+}
+
+QChar GetHotkey(const String& Text) {
+  for (int i = 0; i + 1 < Text.size(); ++i) {
+    if (Text[i] != QLatin1Char('&')) continue;
+    if (Text[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return Text[i + 1].toUpper();
+  }
+  return QChar();
+}
+
+String MenuItemQtText(const TMenuItem* Item) {
+  String s = Item->Caption();
+  if (Item->ShortCut()) s += QLatin1Char('\t') + ShortCutToText(Item->ShortCut());
+  return s;
+}
+
+// ---- TMenuItem --------------------------------------------------------------
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NextCommand++) {}
+
+TMenuItem::~TMenuItem() {
+  Destroying();
+  SetAction(nullptr);
+  // Sub-items belong to our owner; they only leave the tree here, unless
+  // nobody owns them.
+  const std::vector<TMenuItem*> items = FItems;
+  for (TMenuItem* i : items) {
+    i->FParent = nullptr;
+    if (!i->Owner()) delete i;
+  }
+  FItems.clear();
+  if (FParent) FParent->Remove(this);
+}
+
+void TMenuItem::Changed() {
+  if (TMenu* m = GetParentMenu()) m->MenuChanged();
+}
+
+void TMenuItem::SetCaption(const String& Value) {
+  if (Value == FCaption) return;
+  FCaption = Value;
+  Changed();
+}
+
+void TMenuItem::SetShortCut(TShortCut Value) {
+  if (Value == FShortCut) return;
+  FShortCut = Value;
+  Changed();
+}
+
+void TMenuItem::SetChecked(bool Value) {
+  if (Value == FChecked) return;
+  FChecked = Value;
+  if (Value && FRadioItem && FParent)
+    for (TMenuItem* i : FParent->FItems)
+      if (i != this && i->FRadioItem && i->FGroupIndex == FGroupIndex) i->FChecked = false;
+  Changed();
+}
+
+void TMenuItem::SetRadioItem(bool Value) {
+  if (Value == FRadioItem) return;
+  FRadioItem = Value;
+  Changed();
+}
+
+void TMenuItem::SetGroupIndex(int Value) {
+  if (Value == FGroupIndex) return;
+  FGroupIndex = Value;
+  Changed();
+}
+
+void TMenuItem::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  Changed();
+}
+
+void TMenuItem::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = Value;
+  Changed();
+}
+
+void TMenuItem::SetImageIndex(int Value) {
+  if (Value == FImageIndex) return;
+  FImageIndex = Value;
+  Changed();
+}
+
+void TMenuItem::SetDefault(bool Value) {
+  if (Value == FDefault) return;
+  FDefault = Value;
+  Changed();
+}
+
+void TMenuItem::SetAction(TBasicAction* Value) {
+  if (Value == FAction) return;
+  if (FAction) {
+    FAction->UnRegisterChanges(this);
+    FAction->RemoveFreeNotification(this);
+  }
+  FAction = Value;
+  if (FAction) {
+    FAction->FreeNotification(this);
+    FAction->RegisterChanges(this, [this] { ActionChanged(); });
+    ActionChanged();
+  }
+}
+
+void TMenuItem::ActionChanged() {
+  auto* a = dynamic_cast<TCustomAction*>(FAction);
+  if (!a) return;
+  FCaption = a->Caption();
+  FChecked = a->Checked();
+  FEnabled = a->Enabled();
+  FVisible = a->Visible();
+  FHint = a->Hint();
+  FImageIndex = a->ImageIndex();
+  FShortCut = a->ShortCut();
+  Changed();
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FAction) FAction = nullptr;
+}
+
+TMenuItem* TMenuItem::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EMenuError(QStringLiteral("Menu index out of range"));
+  return FItems[size_t(Index)];
+}
+
+void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
+
+void TMenuItem::Insert(int Index, TMenuItem* Item) {
+  if (!Item) return;
+  if (Item->FParent) throw EMenuError(QStringLiteral("Menu inserted twice"));
+  if (Index < 0 || Index > Count()) throw EMenuError(QStringLiteral("Menu index out of range"));
+  for (const TMenuItem* p = this; p; p = p->FParent)
+    if (p == Item) throw EMenuError(QStringLiteral("Menu inserted into itself"));
+  FItems.insert(FItems.begin() + Index, Item);
+  Item->FParent = this;
+  Changed();
+}
+
+void TMenuItem::Remove(TMenuItem* Item) {
+  const int i = IndexOf(Item);
+  if (i < 0) return;
+  FItems.erase(FItems.begin() + i);
+  Item->FParent = nullptr;
+  Changed();
+}
+
+void TMenuItem::Delete(int Index) {
+  TMenuItem* item = Items(Index);
+  Remove(item);
+  delete item;
+}
+
+void TMenuItem::Clear() {
+  while (Count() > 0) Delete(Count() - 1);
+}
+
+int TMenuItem::IndexOf(const TMenuItem* Item) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == Item) return int(i);
+  return -1;
+}
+
+TMenuItem* TMenuItem::Find(const String& ACaption) const {
+  const String want = StripHotkey(ACaption);
+  for (TMenuItem* i : FItems)
+    if (StripHotkey(i->FCaption).compare(want, Qt::CaseInsensitive) == 0) return i;
+  return nullptr;
+}
+
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* i = this;
+  while (i->FParent) i = i->FParent;
+  return i->FMenu;
+}
+
+void TMenuItem::Click() {
+  if (!FEnabled) return;
+  if (FAutoCheck && !FAction) SetChecked(!FChecked);
+  if (OnClick) {
+    OnClick(this);
+  } else if (FAction) {
+    FAction->Execute();
+  }
+}
+
+// ---- TMenu ----------------------------------------------------------------
+
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
+  FItems = new TMenuItem(nullptr);
+  FItems->FMenu = this;
+}
+
+TMenu::~TMenu() {
+  Destroying();
+  FItems->FMenu = nullptr;
+  delete FItems;
+}
+
+void TMenu::SetImages(TCustomImageList* Value) {
+  if (Value == FImages) return;
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = Value;
+  if (FImages) FImages->FreeNotification(this);
+  MenuChanged();
+}
+
+void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+namespace {
+TMenuItem* FindIn(TMenuItem* Root, int Value, TFindItemKind Kind) {
+  for (int i = 0; i < Root->Count(); ++i) {
+    TMenuItem* it = Root->Items(i);
+    if ((Kind == fkShortCut && it->ShortCut() == Value && Value != 0) ||
+        (Kind == fkCommand && it->Command() == Value))
+      return it;
+    if (TMenuItem* sub = FindIn(it, Value, Kind)) return sub;
+  }
+  return nullptr;
+}
+}  // namespace
+
+TMenuItem* TMenu::FindItem(int Value, TFindItemKind Kind) const { return FindIn(FItems, Value, Kind); }
+
+bool TMenu::DispatchShortCut(TShortCut ShortCut) {
+  TMenuItem* item = FindItem(ShortCut, fkShortCut);
+  if (!item) return false;
+  std::vector<TMenuItem*> chain;
+  for (TMenuItem* p = item->Parent(); p && p != FItems; p = p->Parent()) chain.insert(chain.begin(), p);
+  for (TMenuItem* p : chain)
+    if (!p->Enabled()) return false;
+  // The parents first: they may rebuild or update their sub-items.
+  for (TMenuItem* p : chain)
+    if (p->OnClick) p->OnClick(p);
+  // The handlers may have rebuilt the items: look again.
+  item = FindItem(ShortCut, fkShortCut);
+  if (!item || !item->Enabled()) return false;
+  item->Click();
+  return true;
+}
+
+void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
+  Menu->clear();
+  QActionGroup* groups[256] = {};
+  for (int i = 0; i < Parent->Count(); ++i) {
+    TMenuItem* item = Parent->Items(i);
+    if (!item->Visible()) continue;
+    if (item->IsLine()) {
+      Menu->addSeparator();
+      continue;
+    }
+    QAction* a;
+    if (item->Count() > 0) {
+      QMenu* sub = Menu->addMenu(item->Caption());
+      a = sub->menuAction();
+      // Sub-menus are filled when they open, as the items may change.
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item, cmd = item->Command()] {
+        if (FindItem(cmd, fkCommand) == item) {
+          if (item->OnClick) item->OnClick(item);
+          FillQMenu(sub, item);
+        }
+      });
+      FillQMenu(sub, item);
+    } else {
+      a = Menu->addAction(MenuItemQtText(item));
+      const int cmd = item->Command();
+      QObject::connect(a, &QAction::triggered, Menu, [this, cmd] {
+        if (TMenuItem* it = FindItem(cmd, fkCommand)) it->Click();
+      });
+    }
+    a->setEnabled(item->Enabled());
+    if (item->Checked() || item->RadioItem() || item->AutoCheck()) {
+      a->setCheckable(item->Checked() || item->AutoCheck() || item->RadioItem());
+      a->setChecked(item->Checked());
+      if (item->RadioItem()) {
+        QActionGroup*& g = groups[std::clamp(item->GroupIndex(), 0, 255)];
+        if (!g) g = new QActionGroup(Menu);
+        g->addAction(a);
+      }
+    }
+    if (FImages && item->ImageIndex() >= 0) a->setIcon(FImages->Icon(item->ImageIndex()));
+    if (item->Default()) {
+      QFont f = a->font();
+      f.setBold(true);
+      a->setFont(f);
+    }
+    if (!item->Hint().isEmpty()) a->setStatusTip(item->Hint());
+  }
+}
+
+// ---- TMainMenu --------------------------------------------------------------
+
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+
+TMainMenu::~TMainMenu() {
+  for (QMenuBar* b : FBars) QObject::disconnect(b, nullptr, nullptr, nullptr);
+}
+
+QMenuBar* TMainMenu::CreateMenuBar(QWidget* Parent) {
+  auto* bar = new QMenuBar(Parent);
+  FBars.push_back(bar);
+  QObject::connect(bar, &QObject::destroyed, [this, bar] {
+    FBars.erase(std::remove(FBars.begin(), FBars.end(), bar), FBars.end());
+  });
+  FillBar(bar);
+  return bar;
+}
+
+void TMainMenu::FillBar(QMenuBar* Bar) {
+  Bar->clear();
+  QMenu tmp;
+  FillQMenu(&tmp, Items());
+  // Move the actions of the filled menu onto the bar (their menus with them).
+  for (QAction* a : tmp.actions()) {
+    if (QMenu* m = a->menu()) {
+      m->setParent(Bar, m->windowFlags());
+      Bar->addMenu(m);
+    } else if (a->isSeparator()) {
+      Bar->addSeparator();
+    } else {
+      a->setParent(Bar);
+      Bar->addAction(a);
+    }
+  }
+}
+
+void TMainMenu::MenuChanged() {
+  for (QMenuBar* b : FBars) FillBar(b);
+}
+
+// ---- TPopupMenu -------------------------------------------------------------
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+
+TPopupMenu::~TPopupMenu() {
+  Destroying();
+  CloseMenu();
+}
+
+void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TMenu::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
+}
+
+void TPopupMenu::Popup(int X, int Y) {
+  CloseMenu();
+  if (OnPopup) OnPopup(this);
+  auto* m = new QMenu();
+  m->setAttribute(Qt::WA_DeleteOnClose);
+  FillQMenu(m, Items());
+  FShown = m;
+  QObject::connect(m, &QMenu::aboutToHide, m, [this, m] {
+    if (FShown == m) FShown = nullptr;
+    if (OnClose) OnClose(this);
+  });
+  QPoint p(X, Y);
+  const QSize sz = m->sizeHint();
+  if (FAlignment == paRight) p.rx() -= sz.width();
+  else if (FAlignment == paCenter) p.rx() -= sz.width() / 2;
+  m->popup(p);
+}
+
+void TPopupMenu::CloseMenu() {
+  if (QMenu* m = FShown) {
+    FShown = nullptr;
+    m->close();
+  }
+}
+

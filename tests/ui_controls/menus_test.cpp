@@ -1,0 +1,129 @@
+#include "platform/ui/std/ActnList.h"
+#include "platform/ui/std/Menus.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QMenu>
+
+namespace {
+
+class MenusTest : public UiTestBase {};
+
+TMenuItem* NewItem(TComponent* Owner, TMenuItem* Parent, const char* Caption, TShortCut Sc = 0) {
+  auto* i = new TMenuItem(Owner);
+  i->SetCaption(QString::fromUtf8(Caption));
+  i->SetShortCut(Sc);
+  Parent->Add(i);
+  return i;
+}
+
+}  // namespace
+
+TEST(MenuCaptions, HotkeysAndStripping) {
+  struct Case {
+    const char* Caption;
+    const char* Stripped;
+    char16_t Hotkey;
+  } cases[] = {
+      {"&Файл", "Файл", u'Ф'},        {"Со&хранить как...", "Сохранить как...", u'Х'},
+      {"Tom && Jerry", "Tom & Jerry", 0}, {"A&&B &c", "A&B c", u'C'},
+      {"-", "-", 0},                   {"trailing&", "trailing", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StripHotkey(QString::fromUtf8(c.Caption)), QString::fromUtf8(c.Stripped)) << c.Caption;
+    EXPECT_EQ(GetHotkey(QString::fromUtf8(c.Caption)), c.Hotkey ? QChar(c.Hotkey) : QChar()) << c.Caption;
+  }
+}
+
+TEST_F(MenusTest, ShortcutClicksParentsFirstAndRespectsDisabledItems) {
+  TComponent owner(nullptr);
+  auto* menu = new TMainMenu(&owner);
+  TMenuItem* file = NewItem(&owner, menu->Items(), "&Файл");
+  TMenuItem* print = NewItem(&owner, file, "&Печать");
+  TMenuItem* order = NewItem(&owner, print, "Заказ", ShortCut('P', TShiftState{ssCtrl}));
+  TMenuItem* hidden = NewItem(&owner, file, "Скрытый", ShortCut(VK_F5, {}));
+  hidden->SetVisible(false);
+
+  std::vector<String> log;
+  file->OnClick = [&](TObject*) { log.push_back(QStringLiteral("file")); };
+  print->OnClick = [&](TObject*) { log.push_back(QStringLiteral("print")); };
+  order->OnClick = [&](TObject*) { log.push_back(QStringLiteral("order")); };
+  hidden->OnClick = [&](TObject*) { log.push_back(QStringLiteral("hidden")); };
+
+  EXPECT_TRUE(menu->DispatchShortCut(ShortCut('P', TShiftState{ssCtrl})));
+  EXPECT_EQ(log, (std::vector<String>{"file", "print", "order"}));
+  log.clear();
+  EXPECT_TRUE(menu->DispatchShortCut(ShortCut(VK_F5, {})));  // hidden items keep their shortcuts
+  EXPECT_EQ(log, (std::vector<String>{"file", "hidden"}));
+  log.clear();
+  EXPECT_FALSE(menu->DispatchShortCut(ShortCut('P', TShiftState{ssAlt})));
+
+  print->SetEnabled(false);
+  EXPECT_FALSE(menu->DispatchShortCut(ShortCut('P', TShiftState{ssCtrl})));
+  print->SetEnabled(true);
+  order->SetEnabled(false);
+  EXPECT_FALSE(menu->DispatchShortCut(ShortCut('P', TShiftState{ssCtrl})));
+  EXPECT_EQ(std::count(log.begin(), log.end(), QStringLiteral("order")), 0);
+
+  // A parent that rebuilds its sub-items: the new item with the shortcut runs.
+  order->SetEnabled(true);
+  int rebuilt = 0;
+  print->OnClick = [&](TObject*) {
+    print->Clear();
+    TMenuItem* fresh = NewItem(&owner, print, "Заказ", ShortCut('P', TShiftState{ssCtrl}));
+    fresh->OnClick = [&](TObject*) { ++rebuilt; };
+  };
+  EXPECT_TRUE(menu->DispatchShortCut(ShortCut('P', TShiftState{ssCtrl})));
+  EXPECT_EQ(rebuilt, 1);
+}
+
+TEST_F(MenusTest, RadioItemsActionsAndTheQtMenu) {
+  TComponent owner(nullptr);
+  auto* menu = new TPopupMenu(&owner);
+  TMenuItem* a = NewItem(&owner, menu->Items(), "Список");
+  TMenuItem* b = NewItem(&owner, menu->Items(), "Дерево");
+  NewItem(&owner, menu->Items(), "-");
+  TMenuItem* c = NewItem(&owner, menu->Items(), "Показать всё");
+  for (TMenuItem* i : {a, b}) {
+    i->SetRadioItem(true);
+    i->SetGroupIndex(1);
+  }
+  a->SetChecked(true);
+  b->SetChecked(true);
+  EXPECT_FALSE(a->Checked());
+  EXPECT_TRUE(b->Checked());
+
+  auto* list = new TActionList(&owner);
+  auto* act = new TAction(&owner);
+  act->SetActionList(list);
+  act->SetCaption(QStringLiteral("Показать всё"));
+  act->SetShortCut(ShortCut('A', TShiftState{ssCtrl}));
+  int executed = 0;
+  act->OnExecute = [&](TObject*) { ++executed; };
+  act->OnUpdate = [&](TObject*) { act->SetEnabled(executed < 2); };
+  c->SetAction(act);
+  act->SetCaption(QStringLiteral("Всё"));
+  EXPECT_EQ(c->Caption(), QStringLiteral("Всё"));
+  EXPECT_EQ(c->ShortCut(), ShortCut('A', TShiftState{ssCtrl}));
+  c->Click();
+  EXPECT_TRUE(menu->DispatchShortCut(ShortCut('A', TShiftState{ssCtrl})));
+  EXPECT_EQ(executed, 2);
+  EXPECT_FALSE(list->IsShortCut(ShortCut('A', TShiftState{ssCtrl})));  // disabled by its update
+  EXPECT_FALSE(c->Enabled());
+
+  QMenu qm;
+  menu->FillQMenu(&qm, menu->Items());
+  const QList<QAction*> acts = qm.actions();
+  ASSERT_EQ(acts.size(), 4);
+  EXPECT_TRUE(acts[1]->isChecked());
+  EXPECT_TRUE(acts[2]->isSeparator());
+  EXPECT_EQ(acts[3]->text(), QStringLiteral("Всё\tCtrl+A"));
+  EXPECT_FALSE(acts[3]->isEnabled());
+  int clicked = 0;
+  a->OnClick = [&](TObject*) { ++clicked; };
+  acts[0]->trigger();
+  EXPECT_EQ(clicked, 1);
+
+  // Freeing the action unlinks the item.
+  delete act;
+  EXPECT_EQ(c->Action(), nullptr);
+}
