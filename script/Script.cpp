@@ -7,12 +7,24 @@
 #include "script/ClassBindings.h"
 #include "script/Statements.h"
 
+#include "platform/rtl/TypInfo.h"
+
 #include <algorithm>
 
-TfsScript::TfsScript(TComponent* AOwner) : TComponent(AOwner) {
+TfsScript::TfsScript(TComponent* AOwner)
+    : TComponent(AOwner),
+      FLines(std::make_unique<TStringList>()),
+      FMacros(std::make_unique<TStringList>()),
+      FIncludePath(std::make_unique<TStringList>()) {
   FStatement = new TfsStatement(this, String(), String());
   FSyntaxType = QStringLiteral("RovaduDadudo");
-  FIncludePath.append(String());
+  FIncludePath->Add(String());
+}
+
+void TfsScript::Published(TPublisher& P) {
+  P.Prop<TfsScript>("Lines", [](TfsScript* s) { return s->Lines(); }, [](TfsScript* s, TStrings* v) { s->SetLines(v); });
+  P.Prop<TfsScript>("SyntaxType", [](TfsScript* s) { return s->SyntaxType(); },
+                    [](TfsScript* s, const String& v) { s->SetSyntaxType(v); });
 }
 
 TfsScript::~TfsScript() {
@@ -172,13 +184,4 @@ void TfsScript::RunLine(const String& UnitName, const String& SourcePos) {
       return;
     }
   }
-}
-
-String TfsScript::LinesText() const {
-  String s;
-  for (const String& line : FLines) {
-    s += line;
-    s += QLatin1String("\r\n");
-  }
-  return s;
 }

@@ -10,6 +10,7 @@
 // was declared in.
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Lists.h"
 #include "script/Items.h"
 
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include <vector>
 
 class TStream;
+class TPublisher;
 class TfsClassVariable;
 class TfsDesignator;
 class TfsStatement;
@@ -100,6 +102,8 @@ class TfsScript : public TComponent {
  public:
   explicit TfsScript(TComponent* AOwner);
   ~TfsScript() override;
+  // Lines and SyntaxType.
+  static void Published(TPublisher& P);
 
   // ---- item table
   void Add(const String& Name, TObject* Item);
@@ -165,11 +169,13 @@ class TfsScript : public TComponent {
   bool ExtendedCharset() const { return FExtendedCharset; }
   void SetExtendedCharset(bool v) { FExtendedCharset = v; }
   bool IsRunning() const { return FIsRunning; }
-  const QStringList& Lines() const { return FLines; }
-  void SetLines(const QStringList& v) { FLines = v; }
+  // The source text. Assigning copies the lines.
+  TStrings* Lines() const { return FLines.get(); }
+  void SetLines(TStrings* v) { FLines->Assign(v); }
   // The text of Lines: every line followed by CR LF.
-  String LinesText() const;
-  QStringList& Macros() { return FMacros; }
+  String LinesText() const { return FLines->Text(); }
+  // Kept for the host; the engine reads nothing from it.
+  TStrings* Macros() const { return FMacros.get(); }
   bool MainProg() const { return FMainProg; }
   void SetMainProg(bool v) { FMainProg = v; }
   TfsScript* Parent() const { return FParent; }
@@ -179,8 +185,9 @@ class TfsScript : public TComponent {
   TfsStatement* Statement() const { return FStatement; }
   const String& SyntaxType() const { return FSyntaxType; }
   void SetSyntaxType(const String& v) { FSyntaxType = v; }
-  const QStringList& IncludePath() const { return FIncludePath; }
-  QStringList& IncludePathRef() { return FIncludePath; }
+  // Folders searched for included units; the first entry, empty, stands
+  // for the unit name as given.
+  TStrings* IncludePath() const { return FIncludePath.get(); }
   bool UseClassLateBinding() const { return FUseClassLateBinding; }
   void SetUseClassLateBinding(bool v) { FUseClassLateBinding = v; }
   bool EvaluteRiseError() const { return FEvaluteRiseError; }
@@ -218,8 +225,8 @@ class TfsScript : public TComponent {
   String FErrorUnit;
   bool FExtendedCharset = false;
   std::vector<Entry> FItems;
-  QStringList FLines;
-  QStringList FMacros;
+  std::unique_ptr<TStringList> FLines;
+  std::unique_ptr<TStringList> FMacros;
   bool FMainProg = false;
   TfsScript* FParent = nullptr;
   TfsScript* FProgRunning = nullptr;
@@ -227,7 +234,7 @@ class TfsScript : public TComponent {
   TfsStatement* FStatement;
   String FSyntaxType;
   std::map<String, std::set<int>> FUnitLines;
-  QStringList FIncludePath;
+  std::unique_ptr<TStringList> FIncludePath;
   bool FUseClassLateBinding = false;
   bool FEvaluteRiseError = false;
 };

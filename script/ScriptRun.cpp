@@ -115,7 +115,7 @@ Variant TfsScript::Evaluate(const String& Expression) {
     text = QStringLiteral("function fsEvaluateFUNC\r\nreturn ") + Expression + QStringLiteral("\r\nend function");
   else if (is("JScript"))
     text = QStringLiteral("function fsEvaluateFUNC() { return (") + Expression + QStringLiteral("); }");
-  temp->SetLines(text.split(QStringLiteral("\r\n")));
+  temp->Lines()->SetText(text);
 
   if (temp->Compile()) {
     if (auto* f = dynamic_cast<TfsProcVariable*>(temp->FindLocal(QStringLiteral("fsEvaluateFUNC"))))

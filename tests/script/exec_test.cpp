@@ -616,3 +616,57 @@ TEST_F(ScriptExec, CompoundAssignments) {
   EXPECT_EQ(n->GetValue().AsInteger(), 4);
   EXPECT_EQ(s->GetValue().AsString(), QStringLiteral("abc"));
 }
+
+TEST_F(ScriptExec, WithEvaluatesItsObjectOnce) {
+  TfsScript* p = prog.get();
+  int calls = 0;
+  TfsMethodHelper* make = Counter("MakeObj", Variant(QStringLiteral("obj")), calls, "Variant");
+  TfsVariable* hidden = Var(p, "_WithList_0", fvtVariant);
+  auto* with = new TfsWithStmt(p, String(), QStringLiteral("1:1"));
+  with->SetDesignator(Path(p, {make}));
+  with->SetVariable(hidden);
+  TfsVariable* log = Var(p, "log", fvtVariant, Variant(String()));
+  Run({with, Log(p, log, hidden), Log(p, log, hidden)});
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(log->GetValue().AsString(), QStringLiteral("obj,obj,"));
+}
+
+TEST_F(ScriptExec, ExpressionsAsTargets) {
+  TfsScript* p = prog.get();
+  TfsVariable* v = Var(p, "v", fvtInt, Variant(1));
+  std::unique_ptr<TfsExpression> single(Expr(p, {v}));
+  EXPECT_EQ(single->SingleItem(), v);
+  EXPECT_FALSE(single->IsReadOnly());
+  single->SetValue(Variant(5));
+  EXPECT_EQ(v->GetValue().AsInteger(), 5);
+
+  std::unique_ptr<TfsExpression> sum(Expr(p, {v, Op{"+"}, Variant(1)}));
+  EXPECT_EQ(sum->SingleItem(), nullptr);
+  EXPECT_TRUE(sum->IsReadOnly());
+  sum->SetValue(Variant(9));  // ignored: a var argument that is no variable
+  EXPECT_EQ(v->GetValue().AsInteger(), 5);
+
+  std::unique_ptr<TfsExpression> constant(Expr(p, {Variant(3)}));
+  ASSERT_NE(constant->SingleItem(), nullptr);
+  EXPECT_EQ(constant->SingleItem()->GetValue().AsInteger(), 3);
+}
+
+TEST(ScriptItems, FullTypeNames) {
+  struct Case {
+    TfsVarType type;
+    const char* name;
+  } cases[] = {{fvtInt, "Integer"},   {fvtBool, "Boolean"},  {fvtFloat, "Extended"}, {fvtChar, "Char"},
+               {fvtString, "String"}, {fvtClass, "TFoo"},    {fvtArray, "Array"},    {fvtVariant, "Variant"},
+               {fvtEnum, "TFoo"},     {fvtConstructor, "Variant"}, {fvtInt64, "Int64"}};
+  for (const Case& c : cases) {
+    TfsCustomVariable v(QStringLiteral("x"), c.type, QStringLiteral("TFoo"));
+    EXPECT_EQ(v.GetFullTypeName(), QString::fromLatin1(c.name)) << int(c.type);
+  }
+  TfsCustomVariable item(QStringLiteral("MyName"), fvtInt, String());
+  EXPECT_EQ(item.UppercaseName(), QStringLiteral("MYNAME"));
+  EXPECT_TRUE(item.GetValue().IsNull());
+  EXPECT_TRUE(item.NeedResult());
+  item.SetIsReadOnly(true);
+  item.SetValue(Variant(1));
+  EXPECT_TRUE(item.GetValue().IsNull());
+}

@@ -116,20 +116,20 @@ TEST_F(ScriptFrontEnd, UnknownLanguages) {
 }
 
 TEST_F(ScriptFrontEnd, CompileReportsErrorsAndAddsToWhatIsThere) {
-  prog->SetLines({QStringLiteral("function F1: Variant; begin Result := 2 * 3 end; begin end.")});
+  prog->Lines()->SetText(QStringLiteral("function F1: Variant; begin Result := 2 * 3 end; begin end."));
   EXPECT_TRUE(prog->Compile());
-  prog->SetLines({QStringLiteral("function F2: Variant; begin Result := 4 * 5 end; begin end.")});
+  prog->Lines()->SetText(QStringLiteral("function F2: Variant; begin Result := 4 * 5 end; begin end."));
   EXPECT_TRUE(prog->Run());
   EXPECT_EQ(prog->CallFunction(QStringLiteral("F1"), Variant()).AsInteger(), 6);
   EXPECT_EQ(prog->CallFunction(QStringLiteral("F2"), Variant()).AsInteger(), 20);
   EXPECT_TRUE(prog->IsExecutableLine(1));
 
-  prog->SetLines({QStringLiteral("function F3: Variant; begin Result := 4 * end; begin end.")});
+  prog->Lines()->SetText(QStringLiteral("function F3: Variant; begin Result := 4 * end; begin end."));
   EXPECT_FALSE(prog->Compile());
   EXPECT_EQ(prog->ErrorMsg(), QStringLiteral("Expression expected"));
   EXPECT_FALSE(prog->ErrorPos().isEmpty());
   EXPECT_FALSE(prog->Run());
-  prog->SetLines({QStringLiteral("function F4: Variant; begin Result := 1 * 1 end; begin end.")});
+  prog->Lines()->SetText(QStringLiteral("function F4: Variant; begin Result := 1 * 1 end; begin end."));
   EXPECT_TRUE(prog->Compile());
   EXPECT_TRUE(prog->ErrorMsg().isEmpty());
   EXPECT_TRUE(prog->ErrorPos().isEmpty());
@@ -164,7 +164,7 @@ TEST_F(ScriptFrontEnd, Evaluate) {
 }
 
 TEST_F(ScriptFrontEnd, IntermediateCodeRoundTrip) {
-  prog->SetLines({QStringLiteral("function G: Variant; begin Result := 3 * 4 end; begin end.")});
+  prog->Lines()->SetText(QStringLiteral("function G: Variant; begin Result := 3 * 4 end; begin end."));
   TMemoryStream il;
   ASSERT_TRUE(prog->GetILCode(il));
   EXPECT_EQ(prog->Find(QStringLiteral("G")), nullptr);  // written out, not built

@@ -1,6 +1,7 @@
 #include "ScriptFixture.h"
 #include "TreeBuilder.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/TypInfo.h"
 #include "script/ClassBindings.h"
 #include "script/XMLDocument.h"
 
@@ -210,6 +211,23 @@ TEST_F(ScriptProgram, ExecutableLines) {
 }
 
 TEST_F(ScriptProgram, LinesTextEndsEveryLine) {
-  prog->SetLines({QStringLiteral("a"), QStringLiteral("b")});
+  prog->Lines()->SetText(QStringLiteral("a\nb"));
   EXPECT_EQ(prog->LinesText(), QStringLiteral("a\r\nb\r\n"));
+  TStringList other;
+  other.Add(QStringLiteral("c"));
+  prog->SetLines(&other);  // copies
+  other.Clear();
+  EXPECT_EQ(prog->LinesText(), QStringLiteral("c\r\n"));
+  EXPECT_EQ(prog->IncludePath()->Count(), 1);
+  EXPECT_EQ(prog->IncludePath()->Strings(0), String());
+}
+
+TEST_F(ScriptProgram, PublishedProperties) {
+  SetPropValue(prog.get(), QStringLiteral("SyntaxType"), Variant(QStringLiteral("JScript")));
+  EXPECT_EQ(prog->SyntaxType(), QStringLiteral("JScript"));
+  TStringList text;
+  text.Add(QStringLiteral("x"));
+  SetObjectProp(prog.get(), QStringLiteral("Lines"), &text);
+  EXPECT_EQ(prog->LinesText(), QStringLiteral("x\r\n"));
+  EXPECT_EQ(GetObjectProp(prog.get(), QStringLiteral("Lines")), prog->Lines());
 }
