@@ -5,8 +5,7 @@
 // QUORVEL_DB_PASSWORD as for the tests). Creates a database of its own, fills
 // it, measures, prints both times and the ratio, and drops the database.
 
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/Odbc.h"
+#include "platform/ado/ADODataSet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,33 +101,18 @@ TMySQLSettings Settings() {
   return t;
 }
 
-// Keeps every value as a Variant, as a dataset's records do.
-class VariantRows : public TOdbcRowSink {
- public:
-  explicit VariantRows(int cols) : Cols(cols) { Rows.reserve(kRows); }
-  void BeginRow() override { Rows.emplace_back(size_t(Cols)); }
-  void Null(int col) override { Rows.back()[col] = Variant::Null(); }
-  void Int(int col, Int64 v) override { Rows.back()[col] = Variant(int(v)); }
-  void Float(int col, double v) override { Rows.back()[col] = Variant(v); }
-  void Text(int col, String&& v) override { Rows.back()[col] = Variant(std::move(v)); }
-  void When(int col, TDateTime v) override { Rows.back()[col] = Variant::FromDateTime(v); }
-  void Bytes(int col, QByteArray&&) override { Rows.back()[col] = Variant::Null(); }
-  int Cols;
-  std::vector<std::vector<Variant>> Rows;
-};
-
 void BM_OpenThroughADO(benchmark::State& state) {
   TADOConnection conn(nullptr);
   conn.SetLoginPrompt(false);
   conn.SetConnectionString(ADOConnectionString(Settings()));
   conn.Open();
+  TADOQuery q(nullptr);
+  q.SetConnection(&conn);
+  q.SQL()->Add(QString::fromLatin1(kQuery));
   for (auto _ : state) {
-    TOdbcStatement st(conn.Odbc());
-    st.Execute(QString::fromLatin1(kQuery));
-    VariantRows rows(int(st.Columns().size()));
-    Int64 n = st.FetchAll(rows);
-    if (n != kRows) state.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(rows.Rows.data());
+    q.Open();
+    if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
+    q.Close();
   }
 }
 
