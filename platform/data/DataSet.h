@@ -38,6 +38,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/FieldDefs.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/Variant.h"
 
 #include <functional>
@@ -47,6 +48,10 @@
 class TDataSource;
 class TDataLink;
 class TFilterExpression;
+
+// The field named FieldName of the dataset; raises "Field 'X' not found"
+// prefixed by the control's name when the dataset has no such field.
+TField* GetFieldProperty(TDataSet* dataSet, TComponent* control, const String& fieldName);
 
 // Whether a field value matches a Locate/Lookup key value: null matches
 // null; loPartialKey compares text prefixes, loCaseInsensitive ignores case;
@@ -159,7 +164,11 @@ class TDataSet : public TComponent {
   TField* FieldByNumber(int fieldNo) const { return FFields.FieldByNumber(fieldNo); }
   // The fields named in a ";" list; raises for an unknown name.
   void GetFieldList(std::vector<TField*>& list, const String& fieldNames) const;
+  void GetFieldList(TList* list, const String& fieldNames) const;
   void GetFieldNames(QStringList& list) const;
+  void GetFieldNames(TStrings* list) const;
+  // Aggregate fields: none are kept by the datasets of this layer.
+  const TFields& AggFields() const { return FAggFields; }
   // One value, or a variant array for a ";" list of names.
   Variant FieldValues(const String& fieldNames) const;
   void SetFieldValues(const String& fieldNames, const Variant& value);
@@ -188,6 +197,9 @@ class TDataSet : public TComponent {
   // Whether any link of this dataset's data sources reads from DataSource's
   // dataset (a data source whose dataset is linked back to this one).
   bool IsLinkedTo(TDataSource* dataSource) const;
+  // The master data source of a detail dataset (none here; descendants with
+  // a master source override it).
+  virtual TDataSource* GetDataSource() const { return nullptr; }
   // Buffers kept for the links (the largest link BufferCount, at least 1).
   int BufferCount() const { return FBufferCount; }
   // Sends an event to the data sources (and their links).
@@ -342,6 +354,7 @@ class TDataSet : public TComponent {
   TDataSetState FSavedState = dsInactive;
 
   TFields FFields;
+  TFields FAggFields{this};
   TFieldDefs FFieldDefs;
   bool FDefaultFields = false;
   bool FAutoCalcFields = true;

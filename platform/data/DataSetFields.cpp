@@ -18,6 +18,32 @@ void TDataSet::GetFieldList(std::vector<TField*>& list, const String& fieldNames
   }
 }
 
+void TDataSet::GetFieldList(TList* list, const String& fieldNames) const {
+  std::vector<TField*> fields;
+  GetFieldList(fields, fieldNames);
+  for (TField* f : fields) list->Add(f);
+}
+
+void TDataSet::GetFieldNames(TStrings* list) const {
+  QStringList names;
+  GetFieldNames(names);
+  list->BeginUpdate();
+  try {
+    list->Clear();
+    for (const String& n : names) list->Add(n);
+  } catch (...) {
+    list->EndUpdate();
+    throw;
+  }
+  list->EndUpdate();
+}
+
+TField* GetFieldProperty(TDataSet* dataSet, TComponent* control, const String& fieldName) {
+  TField* f = dataSet ? dataSet->FindField(fieldName) : nullptr;
+  if (!f) DatabaseErrorFmt(DBMsg::FieldNotFound, fieldName, control);
+  return f;
+}
+
 void TDataSet::GetFieldNames(QStringList& list) const {
   if (FFields.Count() > 0) {
     for (TField* f : FFields) list << f->FieldName();

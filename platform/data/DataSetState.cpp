@@ -521,7 +521,16 @@ void TDataSet::EnableControls() {
 }
 
 bool TDataSet::IsLinkedTo(TDataSource* dataSource) const {
-  return dataSource && dataSource->DataSet() == this;
+  // Follow the chain of master sources: a data source whose dataset is this
+  // one, or is a detail of it, is linked to it.
+  int guard = 0;
+  while (dataSource && guard++ < 64) {
+    TDataSet* ds = dataSource->DataSet();
+    if (!ds) break;
+    if (ds == this) return true;
+    dataSource = ds->GetDataSource();
+  }
+  return false;
 }
 
 void TDataSet::InitFieldDefs() {

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/SysUtils.h"
 
 TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
@@ -301,8 +302,8 @@ void TField::SetAsCurrencyValue(::Currency v) { SetData(Variant(v)); }
 void TField::SetAsDateTimeValue(TDateTime v) { SetData(Variant::FromDateTime(v)); }
 void TField::SetAsBooleanValue(bool v) { SetData(Variant(v)); }
 
-AnsiString TField::AsAnsiString() const { return GetAsString().toLocal8Bit(); }
-void TField::SetAsAnsiString(const AnsiString& v) { SetAsStringValue(QString::fromLocal8Bit(v)); }
+AnsiString TField::AsAnsiString() const { return UnicodeToAnsi(GetAsString()); }
+void TField::SetAsAnsiString(const AnsiString& v) { SetAsStringValue(AnsiToUnicode(v)); }
 
 QByteArray TField::AsBytes() const {
   Variant v = GetData();

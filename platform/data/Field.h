@@ -21,6 +21,9 @@
 
 class TDataSet;
 class TField;
+class TStream;
+
+enum TAutoRefreshFlag { arNone, arAutoInc, arDefault };
 class TFieldDef;
 
 using TFieldNotifyEvent = std::function<void(TField* Sender)>;
@@ -66,6 +69,8 @@ class TField : public TComponent {
   void SetEditMask(const String& value) { FEditMask = value; }
   String Origin() const { return FOrigin; }
   void SetOrigin(const String& value) { FOrigin = value; }
+  TAutoRefreshFlag AutoGenerateValue() const { return FAutoGenerateValue; }
+  void SetAutoGenerateValue(TAutoRefreshFlag v) { FAutoGenerateValue = v; }
   String DefaultExpression() const { return FDefaultExpression; }
   void SetDefaultExpression(const String& value) { FDefaultExpression = value; }
 
@@ -198,6 +203,7 @@ class TField : public TComponent {
   String FEditMask;
   String FOrigin;
   String FDefaultExpression;
+  TAutoRefreshFlag FAutoGenerateValue = arNone;
   int FSize = 0;
   bool FReadOnly = false;
   bool FRequired = false;
@@ -402,6 +408,7 @@ class TBooleanField : public TField {
   Variant ConvertToStorage(const Variant& v) const override;
 
  protected:
+  String GetAsString() const override;
   void GetText(String& text, bool displayText) const override;
   void SetAsStringValue(const String& v) override;
   String FDisplayValues;
@@ -458,6 +465,12 @@ class TBlobField : public TField {
   // Bytes of the value (text fields: UTF-8 for wide memo, code page bytes
   // are left to the caller).
   QByteArray AsByteArray() const;
+  // Writes the value's bytes to the stream / replaces the value with the
+  // rest of the stream (the dataset must be editing).
+  void SaveToStream(TStream* stream) const;
+  void LoadFromStream(TStream* stream);
+  void SaveToFile(const String& fileName) const;
+  void LoadFromFile(const String& fileName);
   Variant ConvertToStorage(const Variant& v) const override;
   bool IsValidChar(QChar) const override { return true; }
 

@@ -3,6 +3,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
@@ -307,6 +308,12 @@ Variant TBooleanField::ConvertToStorage(const Variant& v) const {
 
 void TBooleanField::SetAsStringValue(const String& v) { SetData(Variant(v)); }
 
+String TBooleanField::GetAsString() const {
+  String s;
+  GetText(s, false);
+  return s;
+}
+
 void TBooleanField::GetText(String& text, bool) const {
   Variant v = GetData();
   if (IsNullish(v))
@@ -381,6 +388,34 @@ TSQLTimeStampField::TSQLTimeStampField(TComponent* AOwner) : TDateTimeField(AOwn
 TBlobField::TBlobField(TComponent* AOwner) : TField(AOwner) { FDataType = ftBlob; }
 
 QByteArray TBlobField::AsByteArray() const { return AsBytes(); }
+
+void TBlobField::SaveToStream(TStream* stream) const {
+  const QByteArray bytes = IsNull() ? QByteArray()
+                           : FDataType == ftWideMemo || FDataType == ftMemo || FDataType == ftFmtMemo
+                               ? GetAsString().toUtf8()
+                               : AsBytes();
+  if (!bytes.isEmpty()) stream->WriteBuffer(bytes);
+}
+
+void TBlobField::LoadFromStream(TStream* stream) {
+  const Int64 count = stream->Size() - stream->Position();
+  QByteArray bytes(int(std::max<Int64>(0, count)), Qt::Uninitialized);
+  if (count > 0) stream->ReadBuffer(bytes.data(), count);
+  if (FDataType == ftWideMemo || FDataType == ftMemo || FDataType == ftFmtMemo)
+    SetAsString(QString::fromUtf8(bytes));
+  else
+    SetAsBytes(bytes);
+}
+
+void TBlobField::SaveToFile(const String& fileName) const {
+  TFileStream stream(fileName, fmCreate);
+  SaveToStream(&stream);
+}
+
+void TBlobField::LoadFromFile(const String& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
+  LoadFromStream(&stream);
+}
 
 Variant TBlobField::ConvertToStorage(const Variant& v) const {
   if (IsNullish(v)) return Variant::Null();

@@ -2,6 +2,7 @@
 
 #include "DataTestUtil.h"
 #include "platform/data/Params.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/DateUtils.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
@@ -218,4 +219,54 @@ TEST(DataParams, NamesTypesValuesAndMarkers) {
   params.ParseSQL("select :name, :other", true);  // existing values stay
   EXPECT_EQ("x", Str(params.ParamByName("name")->AsString()));
   EXPECT_TRUE(params.ParamByName("other")->IsNull());
+}
+
+TEST(DataBlobs, StreamsAndBytesRoundTrip) {
+  TTestDataSet ds;
+  ds.AddFieldDef("pic", ftGraphic).AddFieldDef("memo", ftWideMemo);
+  ds.AddRecord({});
+  ds.Open();
+  auto* pic = static_cast<TBlobField*>(ds.FieldByName("pic"));
+  auto* memo = static_cast<TBlobField*>(ds.FieldByName("memo"));
+  EXPECT_TRUE(pic->IsBlob());
+  EXPECT_EQ(ftGraphic, pic->BlobType());
+  EXPECT_EQ("(graphic)", Str(pic->DisplayText()));
+  QByteArray bytes("\x89PNG\r\n\x00\xff", 8);
+  TMemoryStream in;
+  in.WriteBuffer(bytes);
+  in.SetPosition(0);
+  ds.Edit();
+  pic->LoadFromStream(&in);
+  memo->SetAsString(QString::fromUtf8("Строка"));
+  ds.Post();
+  EXPECT_EQ("(GRAPHIC)", Str(pic->DisplayText()));
+  TMemoryStream out;
+  pic->SaveToStream(&out);
+  EXPECT_EQ(8, out.Size());
+  EXPECT_EQ(bytes, pic->AsBytes());
+  TMemoryStream text;
+  memo->SaveToStream(&text);
+  EXPECT_EQ(QString::fromUtf8("Строка").toUtf8().size(), text.Size());
+}
+
+TEST(DataLists, FieldListsIntoRuntimeLists) {
+  std::unique_ptr<TTestDataSet> ds(MakeNumberedDataSet(2));
+  ds->Open();
+  TList list;
+  ds->GetFieldList(&list, "name; id");
+  ASSERT_EQ(2, list.Count());
+  EXPECT_EQ(ds->FieldByName("name"), list[0]);
+  TStringList names;
+  ds->GetFieldNames(&names);
+  EXPECT_EQ(5, names.Count());
+  EXPECT_EQ("created", Str(names[3]));
+  EXPECT_EQ("True", Str(ds->FieldByName("active")->AsString()));
+  TDataSource src(nullptr);
+  src.SetDataSet(ds.get());
+  EXPECT_TRUE(ds->IsLinkedTo(&src));
+  EXPECT_TRUE(src.IsLinkedTo(ds.get()));
+  TDataSource other(nullptr);
+  EXPECT_FALSE(ds->IsLinkedTo(&other));
+  EXPECT_THROW(GetFieldProperty(ds.get(), &src, "nope"), EDatabaseError);
+  EXPECT_EQ(ds->FieldByName("id"), GetFieldProperty(ds.get(), &src, "ID"));
 }
