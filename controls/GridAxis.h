@@ -116,6 +116,9 @@ class TGridAxisDataEh : public TPersistent {
   int GridClientStop();
   void SetGridClientStop(int Value) { FGridClientStop = Value; }
   int GridClientLen();
+  // The bounds as last set, without refreshing stale offsets first.
+  int GridClientStartRaw() const { return FGridClientStart; }
+  int GridClientStopRaw() const { return FGridClientStop; }
   int FixedBoundary() const { return FFixedBoundary; }
   void SetFixedBoundary(int Value) { FFixedBoundary = Value; }
   int ContraStart() const { return FContraStart; }

@@ -1,0 +1,12 @@
+#pragma once
+// The base of the library's custom-drawn controls.
+
+#include "platform/ui/Controls.h"
+
+class TCustomControlEh : public TCustomControl {
+  RTL_CLASS(TCustomControlEh, TCustomControl)
+ public:
+  explicit TCustomControlEh(TComponent* AOwner) : TCustomControl(AOwner) {}
+  // Destroys and re-creates the control's window.
+  void RecreateWndHandle() { RecreateWnd(); }
+};

@@ -1,0 +1,312 @@
+#pragma once
+// The custom-drawn base grid. Per axis it keeps a TGridAxisDataEh (columns in
+// HorzAxis, rows in VertAxis) with fixed (partly frozen), rolling and contra
+// cells; it maps points to cells and cells to rectangles, and paints itself
+// area by area. The list boxes, the axis grid and the data grid derive from
+// it and override its virtual steps.
+
+#include "controls/BaseControl.h"
+#include "controls/GridAxis.h"
+#include "controls/GridLook.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum TGridOptionEh {
+  goFixedVertLineEh, goFixedHorzLineEh, goVertLineEh, goHorzLineEh, goDrawFocusSelectedEh, goRowSizingEh,
+  goColSizingEh, goRowMovingEh, goColMovingEh, goEditingEh, goTabsEh, goRowSelectEh, goAlwaysShowEditorEh,
+  goThumbTrackingEh, goExtendVertLinesEh, goContraVertBoundaryLineEh, goContraHorzBoundaryLineEh,
+  goRangeSelectEh
+};
+using TGridOptionsEh = TSet<TGridOptionEh>;
+
+enum TGridStateEh { gsNormalEh, gsSelectingEh, gsRowSizingEh, gsColSizingEh, gsRowMovingEh, gsColMovingEh };
+
+enum TGridDrawStateItem { gdSelected, gdFocused, gdCurrent, gdFixed, gdRowSelected, gdHotTrack, gdPressed };
+using TGridDrawState = TSet<TGridDrawStateItem>;
+
+enum TSizeGripPostionEh { sgpTopLeft, sgpTopRight, sgpBottomRight, sgpBottomLeft };
+
+RTL_DECLARE_EXCEPTION(EInvalidGridOperationEh, Exception)
+
+class TCustomGridEh;
+using TGridEhCellMouseEvent = std::function<void(TCustomGridEh* Grid, TGridCoord Cell, TMouseButton Button,
+                                                 TShiftState Shift, int X, int Y, bool& Processed)>;
+
+class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
+  RTL_CLASS(TCustomGridEh, TCustomControlEh)
+ public:
+  explicit TCustomGridEh(TComponent* AOwner);
+  ~TCustomGridEh() override;
+
+  using TCustomControlEh::InvalidateRect;
+
+  // ---- counts and sizes ----
+  int ColCount() const { return FHorzAxis->CelCount(); }
+  void SetColCount(int Value) { SetRolColCount(Value - FixedColCount()); }
+  int RowCount() const { return FVertAxis->CelCount(); }
+  void SetRowCount(int Value) { SetRolRowCount(Value - FixedRowCount()); }
+  int FullColCount() const { return FHorzAxis->FullCelCount(); }
+  int FullRowCount() const { return FVertAxis->FullCelCount(); }
+  int FixedColCount() const { return FHorzAxis->FixedCelCount(); }
+  void SetFixedColCount(int Value);
+  int FixedRowCount() const { return FVertAxis->FixedCelCount(); }
+  void SetFixedRowCount(int Value);
+  int FrozenColCount() const { return FHorzAxis->FrozenCelCount(); }
+  void SetFrozenColCount(int Value) { FHorzAxis->SetFrozenCelCount(Value); }
+  int FrozenRowCount() const { return FVertAxis->FrozenCelCount(); }
+  void SetFrozenRowCount(int Value) { FVertAxis->SetFrozenCelCount(Value); }
+  int RolColCount() const { return FHorzAxis->RolCelCount(); }
+  void SetRolColCount(int Value) { FHorzAxis->SetRolCelCount(Value); }
+  int RolRowCount() const { return FVertAxis->RolCelCount(); }
+  void SetRolRowCount(int Value) { FVertAxis->SetRolCelCount(Value); }
+  int ContraColCount() const { return FHorzAxis->ContraCelCount(); }
+  void SetContraColCount(int Value) { FHorzAxis->SetContraCelCount(Value); }
+  int ContraRowCount() const { return FVertAxis->ContraCelCount(); }
+  void SetContraRowCount(int Value) { FVertAxis->SetContraCelCount(Value); }
+  int DefaultColWidth() const { return FHorzAxis->DefaultCelLen(); }
+  void SetDefaultColWidth(int Value) { FHorzAxis->SetDefaultCelLen(Value); }
+  int DefaultRowHeight() const { return FVertAxis->DefaultCelLen(); }
+  void SetDefaultRowHeight(int Value) { FVertAxis->SetDefaultCelLen(Value); }
+  int ColWidths(int Index) const { return FHorzAxis->CelLens(Index); }
+  void SetColWidths(int Index, int Value) { FHorzAxis->SetCelLens(Index, Value); }
+  int RowHeights(int Index) const { return FVertAxis->CelLens(Index); }
+  void SetRowHeights(int Index, int Value) { FVertAxis->SetCelLens(Index, Value); }
+  int GridLineWidth() const { return FGridLineWidth; }
+
+  // ---- current cell and scroll position ----
+  int Col() const { return FCurCell.X; }
+  void SetCol(int Value);
+  int Row() const { return FCurCell.Y; }
+  void SetRow(int Value);
+  TGridRect Selection() const { return GridRect(FCurCell, FAnchorCell); }
+  int LeftCol() const { return FHorzAxis->StartVisCel(); }
+  // Scrolls so that the column's offset is the scroll position; a column
+  // that is not a rolling column raises the list index error.
+  void SetLeftCol(int Value);
+  int TopRow() const { return FVertAxis->StartVisCel(); }
+  void SetTopRow(int Value);
+  int LeftColOffset() const { return FHorzAxis->RolStartVisCelOfst(); }
+  int LastFullVisibleCol() const { return FHorzAxis->RolLastFullVisCel() + FixedColCount(); }
+  int LastFullVisibleRow() const { return FVertAxis->RolLastFullVisCel() + FixedRowCount(); }
+  int VisibleColCount() const { return FHorzAxis->RolLastFullVisCel() - FHorzAxis->RolStartVisCel() + 1; }
+  int VisibleRowCount() const { return FVertAxis->RolLastFullVisCel() - FVertAxis->RolStartVisCel() + 1; }
+  int GridClientWidth() const { return FHorzAxis->GridClientLen(); }
+  int GridClientHeight() const { return FVertAxis->GridClientLen(); }
+  Int64 RolStartVisPosX() const { return FHorzAxis->RolStartVisPos(); }
+  void SetRolStartVisPosX(Int64 Value) { FHorzAxis->SetRolStartVisPos(Value); }
+  Int64 RolStartVisPosY() const { return FVertAxis->RolStartVisPos(); }
+  void SetRolStartVisPosY(Int64 Value) { FVertAxis->SetRolStartVisPos(Value); }
+
+  // ---- look and options ----
+  TGridOptionsEh Options() const { return FOptions; }
+  virtual void SetOptions(TGridOptionsEh Value);
+  bool EditorMode() const { return FEditorMode; }
+  TColor FixedColor() const { return FFixedColor; }
+  void SetFixedColor(TColor Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+  TGridLineColorsEh* GridLineColors() const { return FGridLineColors.get(); }
+  void SetGridLineColors(TGridLineColorsEh* Value) { FGridLineColors->Assign(Value); }
+  TGridSelectionDrawParamsEh* SelectionDrawParams() const { return FSelectionDrawParams.get(); }
+  TGridDrawStyleEh* DrawStyle() const { return FDrawStyle; }
+  void SetDrawStyle(TGridDrawStyleEh* Value);
+  void RegetDefaultStyle();
+  TGridOutBoundaryDataEh* OutBoundaryData() const { return FOutBoundaryData.get(); }
+  TGridBackgroundDataEh* BackgroundData() const { return FBackgroundData.get(); }
+  bool SizeGripAlwaysShow() const { return FSizeGripAlwaysShow; }
+  void SetSizeGripAlwaysShow(bool Value);
+  TSizeGripPostionEh SizeGripPostion() const { return FSizeGripPostion; }
+  void SetSizeGripPostion(TSizeGripPostionEh Value);
+  bool TabStops(int Index) const { return GetTabStops(Index); }
+  bool BufferedPaint() const { return FBufferedPaint; }
+  bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
+  int ScrollBarSize() const { return FScrollBarSize; }
+  TGridStateEh GridState() const { return FGridState; }
+  bool SaveCellExtents() const { return FSaveCellExtents; }
+  void SetSaveCellExtents(bool Value) { FSaveCellExtents = Value; }
+  // The cell hot tracking shows (-1, -1 when none).
+  TGridCoord HotTrackCell() const { return FHotTrackCell; }
+  void SetHotTrackCell(TGridCoord Value);
+
+  TGridAxisDataEh* HorzAxis() const { return FHorzAxis.get(); }
+  TGridAxisDataEh* VertAxis() const { return FVertAxis.get(); }
+
+  // ---- points, cells, rectangles ----
+  TGridCoord CalcCoordFromPoint(int X, int Y);
+  // As CalcCoordFromPoint, but (-1, -1) when either coordinate is outside.
+  TGridCoord MouseCoord(int X, int Y);
+  void GridRectToScreenRect(const TGridRect& AGridRect, TRect& ScreenRect, bool CutOutbounds);
+  TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom, bool IncludeLine = false);
+  TRect CellRect(int ACol, int ARow, bool IncludeLine = false);
+  Int64 CalcColRangeWidth(int FromCol, int RangeColCount);
+  Int64 CalcRowRangeHeight(int FromRow, int RangeRowCount);
+  bool IsActiveControl();
+
+  // ---- invalidation ----
+  void InvalidateRect(const TGridRect& AGridRect);
+  void InvalidateCell(int ACol, int ARow);
+  void InvalidateCol(int ACol);
+  void InvalidateRow(int ARow);
+  void InvalidateGrid();
+
+  // ---- structure ----
+  void MoveColumn(int FromIndex, int ToIndex) { FHorzAxis->MoveCel(FromIndex, ToIndex); }
+  void MoveRow(int FromIndex, int ToIndex) { FVertAxis->MoveCel(FromIndex, ToIndex); }
+  virtual void DeleteColumn(int ACol);
+  virtual void DeleteRow(int ARow);
+
+  // ---- boundaries and painting ----
+  void BeginUpdateBoundaries() { ++FBoundariesUpdateCount; }
+  void EndUpdateBoundaries();
+  bool BoundariesUpdating() const { return FBoundariesUpdateCount > 0; }
+  bool RolSizeValid() const;
+  void ValidateRolSize();
+  void LockPaint() { ++FLockPaint; }
+  void UnlockPaint() {
+    if (FLockPaint > 0) --FLockPaint;
+  }
+  bool PaintLocked() const { return FLockPaint > 0; }
+  // Paints the grid on Target (a bitmap canvas, for example) as it would
+  // paint itself on the screen.
+  void PaintTo(TCanvas* Target);
+
+  // ---- axis notifications (see IGridAxisHostEh) ----
+  void CellCountChanged() override;
+  void UpdateBoundaries() override;
+  void CheckUpdateAxises() override;
+  void RolSizeUpdated() override;
+  void RolPosAxisChanged(TGridAxisDataEh* Axis, Int64 OldRolPos) override;
+  void CelLenChanged(TGridAxisDataEh* Axis, int Index, int OldLen) override;
+  void AxisMoved(TGridAxisDataEh* Axis, int FromIndex, int ToIndex) override;
+
+  // ---- look notifications ----
+  virtual void StyleEhChanged();
+  virtual void OutBoundaryDataChanged();
+  virtual TGridSelectionDrawStyleEh GetDefaultSelectionStyle();
+  virtual bool DefaultDrawFocusFrame();
+  bool CanFillSelectionByTheme() const { return false; }
+  // The canvas the grid paints on now (for its look objects).
+  TCanvas* PaintCanvasForLook() const { return PaintCanvas(); }
+
+  TGridEhCellMouseEvent OnCellMouseClick;
+  TGridEhCellMouseEvent OnCellMouseDown;
+
+ protected:
+  void Paint() override;
+  void Resize() override;
+  void CreateParams(TCreateParams& Params) override;
+  void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
+  void CMStyleChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+
+  // Factories the descendants override.
+  virtual std::unique_ptr<TGridLineColorsEh> CreateGridLineColors();
+  virtual std::unique_ptr<TGridBackgroundDataEh> CreateBackgroundData();
+  virtual std::unique_ptr<TGridHotTrackSpotEh> CreateHotTrackSpot();
+
+  // Cells and selection.
+  virtual bool GetTabStops(int Index) const { return true; }
+  virtual void ColWidthsChanged();
+  virtual void RowHeightsChanged();
+  virtual void ColumnMoved(int FromIndex, int ToIndex) {}
+  virtual void RowMoved(int FromIndex, int ToIndex) {}
+  virtual void UpdateFixedLineColor() {}
+  virtual void FlatChanged() {}
+  virtual void UpdateEdit() {}
+  virtual void UpdateScrollBars() {}
+  virtual void TopLeftChanged() {}
+  virtual void RolPosChanged(TGridAxisDataEh* Axis, Int64 OldRolPos);
+  // Pulls a scroll position back that lies past the end.
+  virtual void AdjustMaxTopLeft(bool CheckX, bool CheckY, bool ByCellX, bool ByCellY);
+  virtual bool IsSmoothHorzScroll() { return false; }
+  virtual bool IsSmoothVertScroll() { return false; }
+  // Whether a scroll bar takes room at the far side of the other axis.
+  virtual bool HorzScrollBarShowing() { return false; }
+  virtual bool VertScrollBarShowing() { return false; }
+  virtual int ActualHorzScrollBarSize() { return FScrollBarSize; }
+  virtual int ActualVertScrollBarSize() { return FScrollBarSize; }
+
+  // Painting steps.
+  virtual void DrawCellArea(int ACol, int ARow, const TRect& ARect, TGridDrawState State);
+  virtual void DrawBordersForCellArea(int ACol, int ARow, TRect& ARect, TGridDrawState State);
+  virtual void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw,
+                                   TColor& BorderColor, bool& IsExtent);
+  bool CheckCellLine(int ACol, int ARow, TGridCellBorderTypeEh BorderType);
+  virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State);
+  virtual void DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect);
+  virtual void DrawCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State);
+  virtual bool IsDrawCellSelectionThemed(int ACol, int ARow, TGridDrawState State);
+  virtual bool GridBackgroundFilled() { return FBackgroundData->Showing(); }
+  virtual bool FullRedrawOnSroll() { return FBackgroundData->Showing(); }
+  virtual bool NeedBufferedPaint() { return false; }
+  virtual bool CheckPersistentContraLine(TGridCellBorderTypeEh LineType);
+  virtual void DrawOutBoundaryData();
+  virtual void DrawTopOutBoundaryData(const TRect& ARect);
+  virtual void DrawLeftOutBoundaryData(const TRect& ARect);
+  virtual void DrawBottomOutBoundaryData(const TRect& ARect);
+  virtual void DrawRightOutBoundaryData(const TRect& ARect);
+
+  // Drawing primitives.
+  void DrawPolyline(const std::vector<TPoint>& Points);
+  void DrawPolyPolyline(const std::vector<TPoint>& PointsList, int VCount);
+  void DrawWideLine(int X1, int Y1, int X2, int Y2, int Width);
+  void FillGradient(TCanvas* ACanvas, const TRect& ARect, TColor FromColor, TColor ToColor);
+  void ChangeGridOrientation(bool RightToLeftOrientation);
+  void SetInternalColors();
+  // The canvas painting goes to (the control's, or PaintTo's target).
+  TCanvas* PaintCanvas() const;
+
+  TColor FInternalColor = clWindow;
+  TColor FInternalFontColor = clWindowText;
+  TColor FInternalFixedColor = clBtnFace;
+  TColor FInternalFixedFontColor = clWindowText;
+
+  TGridCoord FCurCell{0, 0};
+  TGridCoord FAnchorCell{0, 0};
+  TGridOptionsEh FOptions;
+  TGridStateEh FGridState = gsNormalEh;
+  TGridCoord FHotTrackCell{-1, -1};
+  TPoint FHotTrackInCellPos{-1, -1};
+  TGridCoord FMouseDownCell{-1, -1};
+  bool FEditorMode = false;
+  bool FCanEditModify = true;
+
+ private:
+  void PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY, int StopX,
+                  int StopY, TGridDrawState BaseState);
+  void DrawContraVertLine(int FirstRow, int StartY, int StopY);
+  void DrawContraHorzLine(int FirstCol, int StartX, int StopX);
+  void FillLine(int X1, int Y1, int X2, int Y2, TColor Color);
+  TRect ReflectedClip(const TRect& R) const;
+  void CheckCurrentCellRange(int ACol, int ARow) const;
+  void FocusCellMinimal(int ACol, int ARow);
+
+  TBorderStyle FBorderStyle = bsSingle;
+  TRect FWinClientBoundary;
+  std::unique_ptr<TGridAxisDataEh> FHorzAxis;
+  std::unique_ptr<TGridAxisDataEh> FVertAxis;
+  TColor FFixedColor = clBtnFace;
+  bool FFlat = false;
+  std::unique_ptr<TGridLineColorsEh> FGridLineColors;
+  int FGridLineWidth = 1;
+  int FScrollBarSize = 16;
+  std::unique_ptr<TGridOutBoundaryDataEh> FOutBoundaryData;
+  std::unique_ptr<TGridBackgroundDataEh> FBackgroundData;
+  bool FBufferedPaint = false;
+  TGridDrawStyleEh* FDrawStyle = nullptr;
+  std::unique_ptr<TGridSelectionDrawParamsEh> FSelectionDrawParams;
+  bool FSizeGripAlwaysShow = false;
+  TSizeGripPostionEh FSizeGripPostion = sgpBottomRight;
+  bool FCanvasRightToLeftReflected = false;
+  int FBoundariesUpdateCount = 0;
+  TGridOptionsEh FDesignOptionsBoost;
+  int FLockPaint = 0;
+  bool FSaveCellExtents = false;
+  std::unique_ptr<TGridHotTrackSpotEh> FOldHotTrackSpot;
+  std::unique_ptr<TGridHotTrackSpotEh> FNewHotTrackSpot;
+  TCanvas* FPaintTarget = nullptr;
+};

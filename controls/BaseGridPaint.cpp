@@ -1,0 +1,434 @@
+// Base grid: painting area by area, cell borders, contra boundary lines,
+// empty space and the out-boundary strips.
+#include "controls/BaseGrid.h"
+
+#include "controls/ButtonFacesPrivate.h"
+#include "controls/ColorFunctions.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOption>
+
+TCanvas* TCustomGridEh::PaintCanvas() const { return FPaintTarget ? FPaintTarget : Canvas(); }
+
+void TCustomGridEh::PaintTo(TCanvas* Target) {
+  TCanvas* saved = FPaintTarget;
+  FPaintTarget = Target;
+  try {
+    Paint();
+  } catch (...) {
+    FPaintTarget = saved;
+    throw;
+  }
+  FPaintTarget = saved;
+}
+
+void TCustomGridEh::SetInternalColors() {
+  FInternalColor = Color();
+  FInternalFontColor = Font()->Color();
+  FInternalFixedColor = FFixedColor;
+  FInternalFixedFontColor = Font()->Color();
+}
+
+void TCustomGridEh::ChangeGridOrientation(bool RightToLeftOrientation) {
+  PaintCanvas()->SetMirrored(RightToLeftOrientation);
+  FCanvasRightToLeftReflected = RightToLeftOrientation;
+}
+
+TRect TCustomGridEh::ReflectedClip(const TRect& R) const {
+  // The canvas mirrors clip rectangles with everything else.
+  return R;
+}
+
+// Axis-aligned one-pixel lines as pixel rectangles: exact under mirroring.
+void TCustomGridEh::FillLine(int X1, int Y1, int X2, int Y2, TColor Color) {
+  TCanvas* c = PaintCanvas();
+  if (!c->HandleNeeded()) return;
+  QPainter* p = c->Painter();
+  const QColor qc = ToQColor(Color);
+  if (X1 == X2) {
+    if (Y2 < Y1) std::swap(Y1, Y2);
+    if (Y2 > Y1) p->fillRect(QRect(X1, Y1, 1, Y2 - Y1), qc);
+  } else if (Y1 == Y2) {
+    if (X2 < X1) std::swap(X1, X2);
+    if (X2 > X1) p->fillRect(QRect(X1, Y1, X2 - X1, 1), qc);
+  } else {
+    c->Pen()->SetColor(Color);
+    c->MoveTo(X1, Y1);
+    c->LineTo(X2, Y2);
+  }
+}
+
+void TCustomGridEh::DrawPolyline(const std::vector<TPoint>& Points) {
+  const TColor color = PaintCanvas()->Pen()->Color();
+  for (size_t i = 1; i < Points.size(); ++i)
+    FillLine(Points[i - 1].X, Points[i - 1].Y, Points[i].X, Points[i].Y, color);
+}
+
+void TCustomGridEh::DrawPolyPolyline(const std::vector<TPoint>& PointsList, int VCount) {
+  const TColor color = PaintCanvas()->Pen()->Color();
+  for (int i = 0; i + 1 < VCount && i + 1 < int(PointsList.size()); i += 2)
+    FillLine(PointsList[size_t(i)].X, PointsList[size_t(i)].Y, PointsList[size_t(i + 1)].X,
+             PointsList[size_t(i + 1)].Y, color);
+}
+
+void TCustomGridEh::DrawWideLine(int X1, int Y1, int X2, int Y2, int Width) {
+  const TColor color = PaintCanvas()->Pen()->Color();
+  for (int k = 0; k < Width; ++k) {
+    if (Y1 == Y2)
+      FillLine(X1, Y1 + k, X2, Y2 + k, color);
+    else
+      FillLine(X1 + k, Y1, X2 + k, Y2, color);
+  }
+}
+
+void TCustomGridEh::FillGradient(TCanvas* ACanvas, const TRect& ARect, TColor FromColor, TColor ToColor) {
+  FillGradientEh(ACanvas, ARect, FromColor, ToColor);
+}
+
+// ---- border decisions -------------------------------------------------------
+
+void TCustomGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw,
+                                        TColor& BorderColor, bool& IsExtent) {
+  const int fixedCols = FixedColCount(), fixedRows = FixedRowCount();
+  const bool fixed = ACol < fixedCols || ARow < fixedRows;
+  const bool vert = BorderType == cbtLeftEh || BorderType == cbtRightEh;
+  if (vert)
+    IsDraw = FOptions.Contains(fixed ? goFixedVertLineEh : goVertLineEh);
+  else
+    IsDraw = FOptions.Contains(fixed ? goFixedHorzLineEh : goHorzLineEh);
+  IsExtent = true;
+  TGridLineColorsEh* lc = FGridLineColors.get();
+  if ((BorderType == cbtLeftEh && ACol == ColCount()) || (BorderType == cbtTopEh && ARow == RowCount())) {
+    BorderColor = lc->GetDarkColor();
+    return;
+  }
+  const bool beforeFrozen = ACol < fixedCols - FrozenColCount() || ARow < fixedRows - FrozenRowCount();
+  if (beforeFrozen || (BorderType == cbtRightEh && ACol == fixedCols - 1) ||
+      (BorderType == cbtBottomEh && ARow == fixedRows - 1))
+    BorderColor = lc->GetDarkColor();
+  else
+    BorderColor = lc->GetBrightColor();
+}
+
+bool TCustomGridEh::CheckCellLine(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
+  bool draw = false, extent = false;
+  TColor color = clNone;
+  CheckDrawCellBorder(ACol, ARow, BorderType, draw, color, extent);
+  return draw;
+}
+
+bool TCustomGridEh::CheckPersistentContraLine(TGridCellBorderTypeEh LineType) {
+  if (LineType == cbtTopEh) return FOptions.Contains(goFixedVertLineEh) || FOptions.Contains(goVertLineEh);
+  return FOptions.Contains(goFixedHorzLineEh) || FOptions.Contains(goHorzLineEh);
+}
+
+void TCustomGridEh::DrawBordersForCellArea(int ACol, int ARow, TRect& ARect, TGridDrawState) {
+  bool drawRight = false, drawBottom = false, extRight = false, extBottom = false;
+  TColor rightColor = clNone, bottomColor = clNone;
+  CheckDrawCellBorder(ACol, ARow, cbtRightEh, drawRight, rightColor, extRight);
+  CheckDrawCellBorder(ACol, ARow, cbtBottomEh, drawBottom, bottomColor, extBottom);
+  if (drawRight && drawBottom && extRight && extBottom && rightColor != bottomColor) {
+    // The darker line keeps the corner pixel; the right one on a tie.
+    if (GetColorLuminance(bottomColor) < GetColorLuminance(rightColor))
+      extRight = false;
+    else
+      extBottom = false;
+  }
+  const int lastX = ARect.Right - 1, lastY = ARect.Bottom - 1;
+  if (drawRight) FillLine(lastX, ARect.Top, lastX, extRight ? ARect.Bottom : lastY, rightColor);
+  if (drawBottom) FillLine(ARect.Left, lastY, extBottom ? ARect.Right : lastX, lastY, bottomColor);
+  if (drawRight) --ARect.Right;
+  if (drawBottom) --ARect.Bottom;
+}
+
+void TCustomGridEh::DrawCellArea(int ACol, int ARow, const TRect& ARect, TGridDrawState State) {
+  TRect r = ARect;
+  DrawBordersForCellArea(ACol, ARow, r, State);
+  DrawCell(ACol, ARow, r, State);
+}
+
+void TCustomGridEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) {
+  TCanvas* c = PaintCanvas();
+  const bool frozenCol = ACol >= FixedColCount() - FrozenColCount() && ACol < FixedColCount();
+  const bool frozenRow = ARow >= FixedRowCount() - FrozenRowCount() && ARow < FixedRowCount();
+  const bool fixedCell = State.Contains(gdFixed);
+  c->Font()->SetColor(clWindowText);
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(fixedCell && !frozenCol && !frozenRow ? clMoneyGreen : clWindow);
+  if (State.Contains(gdSelected)) {
+    c->Font()->SetColor(clHighlightText);
+    c->Brush()->SetColor(IsActiveControl() ? clHighlight : clBtnShadow);
+  }
+  c->TextRect(ARect, ARect.Left + 2, ARect.Top + 2, QString::number(ACol) + QLatin1Char(':') + QString::number(ARow));
+}
+
+void TCustomGridEh::DrawEmptyAreaCell(int, int, const TRect& ARect) {
+  TCanvas* c = PaintCanvas();
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(Color());
+  c->FillRect(ARect);
+}
+
+bool TCustomGridEh::IsDrawCellSelectionThemed(int, int, TGridDrawState State) {
+  if (!ThemesEnabled()) return false;
+  const TGridSelectionDrawStyleEh style = FSelectionDrawParams->GetActualSelectionStyle();
+  if (style == gsdsGridThemedEh && State.Contains(gdFocused)) return true;
+  if (style == gsdsListViewThemedEh && (State.Contains(gdFocused) || State.Contains(gdCurrent))) return true;
+  if ((style == gsdsGridThemedEh || style == gsdsListViewThemedEh) && FOptions.Contains(goRowSelectEh) &&
+      (State.Contains(gdSelected) || State.Contains(gdRowSelected)))
+    return true;
+  return false;
+}
+
+void TCustomGridEh::DrawCellDataBackground(int ACol, int, const TRect& AreaRect, TGridDrawState State) {
+  TCanvas* c = PaintCanvas();
+  if (!c->HandleNeeded()) return;
+  const TGridSelectionDrawStyleEh style = FSelectionDrawParams->GetActualSelectionStyle();
+  const bool focused = HandleAllocated() && Focused();
+  QStyleOptionViewItem opt;
+  opt.state = QStyle::State_Enabled | QStyle::State_Selected;
+  if (style == gsdsListViewThemedEh) {
+    const bool active = (State.Contains(gdSelected) || State.Contains(gdFocused)) && focused;
+    if (active) opt.state |= QStyle::State_Active | QStyle::State_HasFocus;
+  } else {
+    opt.state |= QStyle::State_Active;
+  }
+  TRect element = AreaRect;
+  TRect clip = AreaRect;
+  const bool rowSelect = FOptions.Contains(goRowSelectEh);
+  if (rowSelect) {
+    const bool lastCol = ACol >= ColCount() - 1;
+    if (ACol > FixedColCount()) element.Left -= 10;
+    if (!lastCol) {
+      element.Right += 10;
+      if (CheckCellLine(ACol, 0, cbtRightEh)) ++clip.Right;
+    }
+  }
+  opt.rect = element.ToQRect();
+  opt.palette = QApplication::palette();
+  QPainter* p = c->Painter();
+  p->save();
+  if (rowSelect) p->setClipRect(clip.ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  if (QStyle* s = FacesPrivate::Style()) s->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p);
+  p->restore();
+  c->Refresh();
+}
+
+// ---- out-boundary strips ------------------------------------------------------
+
+void TCustomGridEh::DrawOutBoundaryData() {
+  TRect r;
+  if (FOutBoundaryData->GetOutBoundaryRect(r, cbtTopEh)) DrawTopOutBoundaryData(r);
+  if (FOutBoundaryData->GetOutBoundaryRect(r, cbtLeftEh)) DrawLeftOutBoundaryData(r);
+  if (FOutBoundaryData->GetOutBoundaryRect(r, cbtBottomEh)) DrawBottomOutBoundaryData(r);
+  if (FOutBoundaryData->GetOutBoundaryRect(r, cbtRightEh)) DrawRightOutBoundaryData(r);
+}
+
+namespace {
+void FillFixed(TCanvas* C, const TRect& R, TColor Color) {
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(Color);
+  C->FillRect(R);
+}
+}  // namespace
+
+void TCustomGridEh::DrawTopOutBoundaryData(const TRect& ARect) { FillFixed(PaintCanvas(), ARect, FFixedColor); }
+void TCustomGridEh::DrawLeftOutBoundaryData(const TRect& ARect) { FillFixed(PaintCanvas(), ARect, FFixedColor); }
+void TCustomGridEh::DrawBottomOutBoundaryData(const TRect& ARect) { FillFixed(PaintCanvas(), ARect, FFixedColor); }
+void TCustomGridEh::DrawRightOutBoundaryData(const TRect& ARect) { FillFixed(PaintCanvas(), ARect, FFixedColor); }
+
+// ---- the paint ------------------------------------------------------------------
+
+void TCustomGridEh::PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY,
+                               int StopX, int StopY, TGridDrawState BaseState) {
+  const TGridRect sel = Selection();
+  const bool focused = HandleAllocated() && Focused();
+  const bool rowSelect = FOptions.Contains(goRowSelectEh);
+  TGridAxisDataEh* h = FHorzAxis.get();
+  TGridAxisDataEh* v = FVertAxis.get();
+  int y = StartY;
+  for (int row = FirstRow; y < StopY && row < StopRow; ++row) {
+    const int rh = v->CelLens(row);
+    int x = StartX;
+    for (int col = FirstCol; x < StopX && col < StopCol; ++col) {
+      const int cw = h->CelLens(col);
+      if (cw <= 0) continue;
+      TGridDrawState state = BaseState;
+      const bool current = col == FCurCell.X && row == FCurCell.Y;
+      if (current) {
+        state.Include(gdCurrent);
+        state.Include(gdSelected);
+        if (focused) state.Include(gdFocused);
+      }
+      if (col == FHotTrackCell.X && row == FHotTrackCell.Y) state.Include(gdHotTrack);
+      if (rowSelect && row == FCurCell.Y) state.Include(gdRowSelected);
+      if (PointInGridRect(col, row, sel)) state.Include(gdSelected);
+      DrawCellArea(col, row, TRect(x, y, x + cw, y + rh), state);
+      x += cw;
+    }
+    y += rh;
+  }
+}
+
+void TCustomGridEh::DrawContraVertLine(int FirstRow, int StartY, int StopY) {
+  // Used for the rows of one area: fixed rows, rolling rows or contra rows.
+  const int x = FHorzAxis->ContraStart();
+  int y = StartY;
+  const int stopRow = FirstRow >= RowCount() ? FullRowCount() : FirstRow < FixedRowCount() ? FixedRowCount() : RowCount();
+  for (int row = FirstRow; row < stopRow && y < StopY; ++row) {
+    const int rh = RowHeights(row);
+    bool draw = false, ext = false;
+    TColor color = clNone;
+    CheckDrawCellBorder(ColCount(), row, cbtLeftEh, draw, color, ext);
+    if (draw) FillLine(x, y, x, y + rh, color);
+    y += rh;
+  }
+}
+
+void TCustomGridEh::DrawContraHorzLine(int FirstCol, int StartX, int StopX) {
+  const int y = FVertAxis->ContraStart();
+  int x = StartX;
+  const int stopCol = FirstCol >= ColCount() ? FullColCount() : FirstCol < FixedColCount() ? FixedColCount() : ColCount();
+  for (int col = FirstCol; col < stopCol && x < StopX; ++col) {
+    const int cw = ColWidths(col);
+    bool draw = false, ext = false;
+    TColor color = clNone;
+    CheckDrawCellBorder(col, RowCount(), cbtTopEh, draw, color, ext);
+    if (draw && cw > 0) FillLine(x, y, x + cw, y, color);
+    x += cw;
+  }
+}
+
+void TCustomGridEh::Paint() {
+  if (PaintLocked()) return;
+  TCanvas* c = PaintCanvas();
+  if (!c || !c->HandleNeeded()) return;
+  if (NeedBufferedPaint() || DoubleBuffered()) FBufferedPaint = true;
+  const bool rtl = UseRightToLeftAlignment();
+  if (rtl) ChangeGridOrientation(true);
+  try {
+    CheckUpdateAxises();
+    SetInternalColors();
+    if (FBackgroundData->Showing()) FBackgroundData->PaintBackgroundData();
+    DrawOutBoundaryData();
+
+    TGridAxisDataEh* h = FHorzAxis.get();
+    TGridAxisDataEh* v = FVertAxis.get();
+    const int hStart = h->GridClientStartRaw(), vStart = v->GridClientStartRaw();
+    const int hStop = h->GridClientStopRaw(), vStop = v->GridClientStopRaw();
+    const int hFixed = h->FixedBoundary(), vFixed = v->FixedBoundary();
+    const int hContra = h->ContraStart(), vContra = v->ContraStart();
+    const int hOfs = h->RolStartVisCelOfst(), vOfs = v->RolStartVisCelOfst();
+    const int hFirst = h->StartVisCel(), vFirst = v->StartVisCel();
+    const int cols = ColCount(), rows = RowCount();
+    const TGridDrawState fixedState{gdFixed};
+
+    auto clipped = [&](const TRect& clip, auto&& body) {
+      const TSavedClipEh saved = SelectClipRectangleEh(c, ReflectedClip(clip));
+      body();
+      RestoreClipRectangleEh(c, saved);
+    };
+
+    // Fixed corner, fixed rows, fixed columns, data.
+    PaintCells(0, 0, cols, rows, hStart, vStart, hFixed, vFixed, fixedState);
+    clipped(TRect(hFixed, 0, hContra, vContra),
+            [&] { PaintCells(hFirst, 0, cols, rows, hFixed - hOfs, vStart, hContra, vFixed, fixedState); });
+    clipped(TRect(0, vFixed, hContra, vContra),
+            [&] { PaintCells(0, vFirst, cols, rows, hStart, vFixed - vOfs, hFixed, vContra, fixedState); });
+    clipped(TRect(hFixed, vFixed, hContra, vContra),
+            [&] { PaintCells(hFirst, vFirst, cols, rows, hFixed - hOfs, vFixed - vOfs, hContra, vContra, {}); });
+
+    const bool vertLine = FOptions.Contains(goContraVertBoundaryLineEh);
+    const bool horzLine = FOptions.Contains(goContraHorzBoundaryLineEh);
+    const int hb = hContra + (vertLine ? 1 : 0);
+    const int vb = vContra + (horzLine ? 1 : 0);
+
+    // Contra columns.
+    if (ContraColCount() > 0) {
+      if (vertLine) DrawContraVertLine(0, vStart, vFixed);
+      PaintCells(cols, 0, FullColCount(), rows, hb, vStart, hStop, vFixed, fixedState);
+      clipped(TRect(hContra, vFixed, hStop, vContra), [&] {
+        if (vertLine) DrawContraVertLine(vFirst, vFixed - vOfs, vContra);
+        PaintCells(cols, vFirst, FullColCount(), rows, hb, vFixed - vOfs, hStop, vContra, fixedState);
+      });
+    }
+    // Contra rows.
+    if (ContraRowCount() > 0) {
+      if (horzLine) DrawContraHorzLine(0, hStart, hFixed);
+      PaintCells(0, rows, cols, FullRowCount(), hStart, vb, hFixed, vStop, fixedState);
+      clipped(TRect(hFixed, vContra, hContra, vStop), [&] {
+        if (horzLine) DrawContraHorzLine(hFirst, hFixed - hOfs, hContra);
+        PaintCells(hFirst, rows, cols, FullRowCount(), hFixed - hOfs, vb, hContra, vStop, fixedState);
+      });
+    }
+    // Contra corner.
+    if (ContraColCount() > 0 && ContraRowCount() > 0) {
+      if (vertLine) DrawContraVertLine(rows, vb, vStop);
+      if (horzLine) DrawContraHorzLine(cols, hb, hStop);
+      if (vertLine && horzLine) {
+        bool draw = false, ext = false;
+        TColor color = clNone;
+        CheckDrawCellBorder(cols, rows, cbtTopEh, draw, color, ext);
+        if (draw) FillLine(hContra, vContra, hContra + 1, vContra, color);
+      }
+      PaintCells(cols, rows, FullColCount(), FullRowCount(), hb, vb, hStop, vStop, fixedState);
+    }
+
+    // Empty space right of the rolling columns.
+    const int hRolEnd = h->RolInClientBoundary();
+    const int vRolEnd = v->RolInClientBoundary();
+    if (hRolEnd < hContra) {
+      int y = vStart;
+      for (int row = 0; row < FixedRowCount(); ++row) {
+        const int rh = RowHeights(row);
+        DrawEmptyAreaCell(-1, row, TRect(hRolEnd, y, hContra, y + rh));
+        y += rh;
+      }
+      clipped(TRect(hRolEnd, vFixed, hContra, vContra), [&] {
+        int ry = vFixed - vOfs;
+        for (int row = vFirst; row < rows && ry < vContra; ++row) {
+          const int rh = RowHeights(row);
+          DrawEmptyAreaCell(-1, row, TRect(hRolEnd, ry, hContra, ry + rh));
+          ry += rh;
+        }
+      });
+      if (vRolEnd < vContra) DrawEmptyAreaCell(-1, -1, TRect(hRolEnd, vRolEnd, hContra, vContra));
+      y = vContra;
+      for (int row = rows; row < FullRowCount(); ++row) {
+        int rh = RowHeights(row);
+        if (row == rows && horzLine) ++rh;
+        DrawEmptyAreaCell(-1, row, TRect(hRolEnd, y, hContra, y + rh));
+        y += rh;
+      }
+    }
+    // Empty space below the rolling rows.
+    if (vRolEnd < vContra) {
+      int x = hStart;
+      for (int col = 0; col < FixedColCount(); ++col) {
+        const int cw = ColWidths(col);
+        DrawEmptyAreaCell(col, -1, TRect(x, vRolEnd, x + cw, vContra));
+        x += cw;
+      }
+      clipped(TRect(hFixed, vStart, hContra, vStop), [&] {
+        int cx = hFixed - hOfs;
+        for (int col = hFirst; col < cols && cx <= hContra; ++col) {
+          const int cw = ColWidths(col);
+          DrawEmptyAreaCell(col, -1, TRect(cx, vRolEnd, cx + cw, vContra));
+          cx += cw;
+        }
+      });
+      x = hContra;
+      for (int col = cols; col < FullColCount(); ++col) {
+        int cw = ColWidths(col);
+        if (col == cols && vertLine) ++cw;
+        DrawEmptyAreaCell(col, -1, TRect(x, vRolEnd, x + cw, vContra));
+        x += cw;
+      }
+    }
+  } catch (...) {
+    if (rtl) ChangeGridOrientation(false);
+    throw;
+  }
+  if (rtl) ChangeGridOrientation(false);
+}
