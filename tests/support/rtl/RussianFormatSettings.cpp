@@ -43,6 +43,13 @@ void RussianFormatSettings::SetUp() {
 
 void RussianFormatSettings::TearDown() { FormatSettings = FSaved; }
 
+void RussianFormatSettingsEnvironment::SetUp() {
+  FSaved = FormatSettings;
+  FormatSettings = RussianSettings();
+}
+
+void RussianFormatSettingsEnvironment::TearDown() { FormatSettings = FSaved; }
+
 PinnedFormatSettings::PinnedFormatSettings(const TFormatSettings& fs) : FSaved(FormatSettings) {
   FormatSettings = fs;
 }

@@ -22,6 +22,17 @@ class RussianFormatSettings : public ::testing::Test {
   TFormatSettings FSaved;
 };
 
+// Pins RussianSettings() for a whole test program:
+//   ::testing::AddGlobalTestEnvironment(new RussianFormatSettingsEnvironment);
+class RussianFormatSettingsEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  TFormatSettings FSaved;
+};
+
 // The same as a scope guard, for tests with another fixture.
 class PinnedFormatSettings {
  public:
