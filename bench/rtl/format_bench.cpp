@@ -1,5 +1,6 @@
 // Format and FormatFloat throughput. The target is 2 million simple formats a
-// second on one core: "x_target" is the measured rate divided by that.
+// second on one core: "x_target" is the measured rate divided by that (the
+// library prints it with a "/s" unit; 3.5/s means 3.5 times the target).
 
 #include "platform/rtl/SysUtils.h"
 
