@@ -95,6 +95,10 @@ Word DaysInMonth(TDateTime value) {
   return DaysInAMonth(y, m);
 }
 
+int DaysInMonth(int year, int month) {
+  return year < 1 || year > 9999 ? 0 : DaysInAMonth(Word(year), Word(month < 0 ? 0 : month));
+}
+
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& date) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
     return false;

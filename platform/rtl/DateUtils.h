@@ -22,6 +22,8 @@ bool IsLeapYear(Word year);
 Word DaysInAMonth(Word year, Word month);
 // Days in the month that holds `value`.
 Word DaysInMonth(TDateTime value);
+// Days in a month of a year, as DaysInAMonth.
+int DaysInMonth(int year, int month);
 
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& date);
 // Raises EConvertError "Invalid argument to date encode" on a date that does

@@ -137,6 +137,8 @@ TEST(RtlValuesDates, CalendarHelpers) {
   EXPECT_TRUE(IsLeapYear(2024));
   EXPECT_FALSE(IsLeapYear(2026));
   EXPECT_EQ(DaysInAMonth(2024, 2), 29);
+  EXPECT_EQ(DaysInMonth(2100, 2), 28);
+  EXPECT_EQ(DaysInMonth(2026, 13), 0);
   EXPECT_EQ(DaysInMonth(EncodeDate(2026, 2, 10)), 28);
   EXPECT_EQ(DaysInMonth(EncodeDate(2026, 12, 10)), 31);
   EXPECT_EQ(DayOfWeek(EncodeDate(2026, 3, 5)), 5);  // Thursday
