@@ -62,6 +62,7 @@ void TCanvas::SetPainter(QPainter* Painter, bool Owned) {
   FOwnsPainter = Owned;
   FSaved.clear();
   FPenValid = FBrushValid = FFontValid = false;
+  FMode = -1;
   if (FPainter) {
     FBaseTransform = FPainter->transform();
     FPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -119,7 +120,10 @@ void TCanvas::Unlock() {
   FMutex.unlock();
 }
 
-void TCanvas::Refresh() { FPenValid = FBrushValid = FFontValid = false; }
+void TCanvas::Refresh() {
+  FPenValid = FBrushValid = FFontValid = false;
+  FMode = -1;
+}
 
 void TCanvas::Changing() {
   if (OnChanging) OnChanging(this);
@@ -129,19 +133,28 @@ void TCanvas::Changed() {
   if (OnChange) OnChange(this);
 }
 
+void TCanvas::RequireMode(int Mode) {
+  if (Mode == FMode) return;
+  FPainter->setCompositionMode(QPainter::CompositionMode(Mode));
+  FMode = Mode;
+}
+
 void TCanvas::RequirePen() {
-  FPainter->setPen(FPen->Handle());
-  FPainter->setCompositionMode(ModeFor(FPen->Mode()));
-  FPenValid = true;
-  FBrushValid = false;
+  if (!FPenValid) {
+    FPainter->setPen(FPen->Handle());
+    FPenValid = true;
+  }
+  RequireMode(ModeFor(FPen->Mode()));
 }
 
 void TCanvas::RequireBrush() {
+  if (FBrushValid) return;
   FPainter->setBrush(FBrush->Handle());
   FBrushValid = true;
 }
 
 void TCanvas::RequireFont() {
+  if (FFontValid) return;
   FPainter->setFont(FFont->Handle());
   FFontValid = true;
 }
@@ -172,8 +185,7 @@ void TCanvas::SetMirrored(bool Value) {
 void TCanvas::FillRect(const TRect& R) {
   if (R.IsEmpty() || FBrush->Style() == bsClear || !HandleNeeded()) return;
   Changing();
-  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  FPenValid = false;
+  RequireMode(QPainter::CompositionMode_SourceOver);
   FPainter->fillRect(R.ToQRect(), FBrush->Handle());
   Changed();
 }
@@ -181,8 +193,7 @@ void TCanvas::FillRect(const TRect& R) {
 void TCanvas::FrameRect(const TRect& R) {
   if (R.IsEmpty() || FBrush->Style() == bsClear || !HandleNeeded()) return;
   Changing();
-  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  FPenValid = false;
+  RequireMode(QPainter::CompositionMode_SourceOver);
   const QBrush b = FBrush->Handle();
   const int w = R.Width(), h = R.Height();
   FPainter->fillRect(QRect(R.Left, R.Top, w, 1), b);
@@ -217,6 +228,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
       QPen p = FPainter->pen();
       p.setWidth(pw);
       FPainter->setPen(p);
+      FPenValid = false;
       const double o = pw / 2.0;
       FPainter->drawRect(QRectF(X1 + o, Y1 + o, X2 - X1 - pw, Y2 - Y1 - pw));
     }
@@ -321,13 +333,12 @@ void TCanvas::FloodFill(int X, int Y, TColor Color, bool Surface) {
 
 // ---- text -----------------------------------------------------------------
 
-int TCanvas::TextWidth(const String& Text) const { return FFont->Metrics().horizontalAdvance(Text); }
+int TCanvas::TextWidth(const String& Text) const { return FFont->TextWidth(Text); }
 
 int TCanvas::TextHeight(const String& Text) const { return FFont->Metrics().height(); }
 
 TSize TCanvas::TextExtent(const String& Text) const {
-  const QFontMetrics& m = FFont->Metrics();
-  return TSize(m.horizontalAdvance(Text), m.height());
+  return TSize(FFont->TextWidth(Text), FFont->Metrics().height());
 }
 
 TEXTMETRIC TCanvas::TextMetrics() const {
@@ -347,8 +358,7 @@ TEXTMETRIC TCanvas::TextMetrics() const {
 }
 
 void TCanvas::TextOut(int X, int Y, const String& Text) {
-  const QFontMetrics& m = FFont->Metrics();
-  const int w = m.horizontalAdvance(Text);
+  const int w = FFont->TextWidth(Text);
   if (HandleNeeded() && !Text.isEmpty()) {
     Changing();
     UiPrivate::DrawTextLine(this, X, Y, Text, w, nullptr, false);
@@ -362,13 +372,11 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const String& Text) {
   Changing();
   const bool opaque = FBrush->Style() != bsClear;
   if (opaque) {
-    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    FPenValid = false;
+    RequireMode(QPainter::CompositionMode_SourceOver);
     FPainter->fillRect(R.ToQRect(), FBrush->Handle());
   }
   if (!Text.isEmpty()) {
-    const int w = FFont->Metrics().horizontalAdvance(Text);
-    UiPrivate::DrawTextLine(this, X, Y, Text, w, &R, true);
+    UiPrivate::DrawTextLine(this, X, Y, Text, FFont->TextWidth(Text), &R, true);
   }
   Changed();
 }
@@ -401,8 +409,7 @@ void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic) {
 void TCanvas::DrawImage(const TRect& Dest, const QImage& Image, const QRect& Source) {
   if (Image.isNull() || Dest.IsEmpty() || !HandleNeeded()) return;
   Changing();
-  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  FPenValid = false;
+  RequireMode(QPainter::CompositionMode_SourceOver);
   const QRect src = Source.isNull() ? Image.rect() : Source;
   FPainter->drawImage(Dest.ToQRect(), Image, src);
   Changed();
@@ -420,11 +427,11 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRe
   }
   if (src.isNull()) return;
   Changing();
+  FMode = -1;
   FPainter->setCompositionMode(FCopyMode == cmSrcInvert ? QPainter::RasterOp_SourceXorDestination
                                : FCopyMode == cmSrcAnd  ? QPainter::RasterOp_SourceAndDestination
                                : FCopyMode == cmSrcPaint ? QPainter::RasterOp_SourceOrDestination
                                                          : QPainter::CompositionMode_SourceOver);
-  FPenValid = false;
   FPainter->drawImage(Dest.ToQRect(), src);
   Changed();
 }
@@ -441,8 +448,7 @@ TColor TCanvas::Pixels(int X, int Y) const {
 void TCanvas::SetPixels(int X, int Y, TColor Color) {
   if (!HandleNeeded()) return;
   Changing();
-  FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  FPenValid = false;
+  RequireMode(QPainter::CompositionMode_SourceOver);
   FPainter->fillRect(QRect(X, Y, 1, 1), ToQColor(Color));
   Changed();
 }

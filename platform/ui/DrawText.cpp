@@ -45,25 +45,13 @@ QString ExpandTabs(const QString& s, int tabChars) {
 }
 
 // Cuts s so that s + "..." fits into width.
-QString EndEllipsis(const QFontMetrics& m, const QString& s, int width) {
-  if (m.horizontalAdvance(s) <= width) return s;
-  const int ew = m.horizontalAdvance(kEllipsis);
-  int lo = 0, hi = s.size();
-  while (lo < hi) {
-    const int mid = (lo + hi + 1) / 2;
-    if (m.horizontalAdvance(s.left(mid)) + ew <= width)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return s.left(lo) + kEllipsis;
-}
+QString EndEllipsis(const TFont* f, const QFontMetrics&, const QString& s, int width) { return f->EndEllipsis(s, width); }
 
 // Keeps the last path element whole and cuts the part before it.
-QString PathEllipsis(const QFontMetrics& m, const QString& s, int width) {
-  if (m.horizontalAdvance(s) <= width) return s;
+QString PathEllipsis(const TFont* f, const QFontMetrics& m, const QString& s, int width) {
+  if (f->TextWidth(s) <= width) return s;
   int sep = std::max(s.lastIndexOf(QLatin1Char('\\')), s.lastIndexOf(QLatin1Char('/')));
-  if (sep < 0) return EndEllipsis(m, s, width);
+  if (sep < 0) return EndEllipsis(f, m, s, width);
   const QString tail = s.mid(sep);
   QString head = s.left(sep);
   while (!head.isEmpty() && m.horizontalAdvance(head + kEllipsis + tail) > width) head.chop(1);
@@ -133,7 +121,7 @@ void DrawTextLine(TCanvas* C, int X, int Y, const String& Text, int Width, const
   const QFontMetrics& m = font->Metrics();
   const int h = m.height();
   C->RequireFont();
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  C->RequireMode(QPainter::CompositionMode_SourceOver);
   const bool rotated = font->Orientation() % 3600 != 0;
   QRect box(X, Y, Width, h);
   const bool needClip = Clipped && Clip && !rotated && !Clip->ToQRect().contains(box);
@@ -143,7 +131,9 @@ void DrawTextLine(TCanvas* C, int X, int Y, const String& Text, int Width, const
   }
   if (C->BkMode() == OPAQUE && C->Brush()->Style() != bsClear && !rotated)
     p->fillRect(box, ToQColor(C->Brush()->Color()));
-  p->setPen(ToQColor(C->TextColor()));
+  const QColor textColor = ToQColor(C->TextColor());
+  if (p->pen().color() != textColor || p->pen().style() != Qt::SolidLine) p->setPen(textColor);
+  C->PenChanged();
   if (RightToLeft) p->setLayoutDirection(Qt::RightToLeft);
   if (rotated) {
     p->save();
@@ -151,17 +141,21 @@ void DrawTextLine(TCanvas* C, int X, int Y, const String& Text, int Width, const
     p->rotate(-font->Orientation() / 10.0);
     p->drawText(QPoint(0, m.ascent()), Text);
     p->restore();
-  } else {
+  } else if (RightToLeft) {
     p->drawText(QPoint(X, Y + m.ascent()), Text);
+  } else {
+    p->drawStaticText(QPoint(X, Y), font->StaticText(Text));
   }
   if (UnderlineAt >= 0 && UnderlineAt < Text.size() && !rotated) {
     const int ux = X + m.horizontalAdvance(Text.left(UnderlineAt));
     const int uw = m.horizontalAdvance(Text.mid(UnderlineAt, 1));
-    p->fillRect(QRect(ux, Y + m.ascent() + 1, std::max(1, uw), 1), ToQColor(C->TextColor()));
+    p->fillRect(QRect(ux, Y + m.ascent() + 1, std::max(1, uw), 1), textColor);
   }
   if (RightToLeft) p->setLayoutDirection(Qt::LeftToRight);
-  if (needClip) p->restore();
-  C->Refresh();
+  if (needClip) {
+    p->restore();
+    C->Refresh();
+  }
 }
 
 }  // namespace UiPrivate
@@ -236,7 +230,8 @@ int DrawTextEx(HDC DC, const String& Text, int Count, TRect& R, unsigned Format,
   if (Format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
     for (Line& l : lines) {
       const QString before = l.Text;
-      l.Text = (Format & DT_PATH_ELLIPSIS) ? PathEllipsis(m, l.Text, avail) : EndEllipsis(m, l.Text, avail);
+      l.Text = (Format & DT_PATH_ELLIPSIS) ? PathEllipsis(DC->Font(), m, l.Text, avail)
+                                           : EndEllipsis(DC->Font(), m, l.Text, avail);
       if (l.Text != before && l.Underline >= l.Text.size() - 3) l.Underline = -1;
     }
     // An edit-control layout ends the last visible line with an ellipsis when
@@ -258,7 +253,7 @@ int DrawTextEx(HDC DC, const String& Text, int Count, TRect& R, unsigned Format,
 
   int maxW = 0;
   for (Line& l : lines) {
-    l.Width = m.horizontalAdvance(l.Text);
+    l.Width = DC->Font()->TextWidth(l.Text);
     maxW = std::max(maxW, l.Width);
   }
   const int textH = int(lines.size()) * lineH;
@@ -308,7 +303,7 @@ bool ExtTextOut(HDC DC, int X, int Y, unsigned Options, const TRect* R, const St
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->fillRect(R->ToQRect(), ToQColor(DC->Brush()->Color()));
   }
-  const int w = DC->Font()->Metrics().horizontalAdvance(Text);
+  const int w = DC->Font()->TextWidth(Text);
   const int bk = DC->BkMode();
   if (Options & ETO_OPAQUE) DC->SetBkMode(TRANSPARENT);
   UiPrivate::DrawTextLine(DC, X, Y, Text, w, R, (Options & ETO_CLIPPED) && R, -1, Options & ETO_RTLREADING);

@@ -2,6 +2,7 @@
 #include "platform/ui/Graphics.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 
 #include <array>
@@ -154,7 +155,8 @@ TFont::TFont() : FName(QStringLiteral("Tahoma")), FHeight(-11) {}
 
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
-    if (f == this) return;
+    // Nothing changes: keep the handle and the text caches.
+    if (f == this || (IsEqual(f) && f->FQuality == FQuality)) return;
     FName = f->FName;
     FHeight = f->FHeight;
     if (f->FPixelsPerInch != FPixelsPerInch) FHeight = -qRound(f->Size() * FPixelsPerInch / 72.0);
@@ -229,9 +231,75 @@ void TFont::SetOrientation(int Value) {
   Changed();
 }
 
+struct TFont::TextCache {
+  struct Entry {
+    int Width = -1;
+    bool HasStatic = false;
+    QStaticText Static;
+  };
+  QHash<QString, Entry> Map;
+  QHash<QPair<QString, int>, QString> Elided;
+};
+
+namespace {
+constexpr int kTextCacheLimit = 4096;
+}
+
+int TFont::TextWidth(const String& Text) const {
+  if (!FTextCache) FTextCache = std::make_shared<TextCache>();
+  auto& map = FTextCache->Map;
+  auto it = map.find(Text);
+  if (it == map.end()) {
+    if (map.size() >= kTextCacheLimit) map.clear();
+    it = map.insert(Text, TextCache::Entry());
+  }
+  if (it->Width < 0) it->Width = Metrics().horizontalAdvance(Text);
+  return it->Width;
+}
+
+const QStaticText& TFont::StaticText(const String& Text) const {
+  if (!FTextCache) FTextCache = std::make_shared<TextCache>();
+  auto& map = FTextCache->Map;
+  auto it = map.find(Text);
+  if (it == map.end()) {
+    if (map.size() >= kTextCacheLimit) map.clear();
+    it = map.insert(Text, TextCache::Entry());
+  }
+  if (!it->HasStatic) {
+    it->Static.setText(Text);
+    it->Static.setTextFormat(Qt::PlainText);
+    it->Static.setPerformanceHint(QStaticText::AggressiveCaching);
+    it->Static.prepare(QTransform(), Handle());
+    it->HasStatic = true;
+  }
+  return it->Static;
+}
+
+String TFont::EndEllipsis(const String& Text, int Width) const {
+  if (TextWidth(Text) <= Width) return Text;
+  auto& cache = FTextCache->Elided;
+  const QPair<QString, int> key(Text, Width);
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it;
+  if (cache.size() >= kTextCacheLimit) cache.clear();
+  static const QString dots = QStringLiteral("...");
+  const QFontMetrics& m = Metrics();
+  const int ew = m.horizontalAdvance(dots);
+  int lo = 0, hi = Text.size();
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (m.horizontalAdvance(Text.left(mid)) + ew <= Width)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return *cache.insert(key, Text.left(lo) + dots);
+}
+
 void TFont::Changed() {
   FHandle.reset();
   FMetrics.reset();
+  FTextCache.reset();
   TGraphicsObject::Changed();
 }
 

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPen>
 #include <QRecursiveMutex>
+#include <QStaticText>
 #include <QTransform>
 
 #include <memory>
@@ -186,6 +187,12 @@ class TFont : public TGraphicsObject {
   // The Qt font this font stands for (built once per change).
   const QFont& Handle() const;
   const QFontMetrics& Metrics() const;
+  // Advance width of Text, cached per font (texts repaint often).
+  int TextWidth(const String& Text) const;
+  // Text laid out once for repeated drawing in this font.
+  const QStaticText& StaticText(const String& Text) const;
+  // Text cut to fit Width with "..." at its end (Text itself when it fits), cached.
+  String EndEllipsis(const String& Text, int Width) const;
   bool IsEqual(const TFont* Other) const;
 
  protected:
@@ -203,6 +210,8 @@ class TFont : public TGraphicsObject {
   int FPixelsPerInch = 96;
   mutable std::unique_ptr<QFont> FHandle;
   mutable std::unique_ptr<QFontMetrics> FMetrics;
+  struct TextCache;
+  mutable std::shared_ptr<TextCache> FTextCache;
 };
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate };
@@ -431,6 +440,10 @@ class TCanvas : public TPersistent {
   void RequirePen();
   void RequireBrush();
   void RequireFont();
+  // Sets the painter's composition mode when it differs.
+  void RequireMode(int Mode);
+  // The painter's pen was changed behind the canvas's back.
+  void PenChanged() { FPenValid = false; }
   void Changing();
   void Changed();
 
@@ -456,6 +469,7 @@ class TCanvas : public TPersistent {
   int FBkMode = OPAQUE;
   TColor FTextColor = clNone;
   bool FPenValid = false, FBrushValid = false, FFontValid = false;
+  int FMode = -1;
   QRecursiveMutex FMutex;
   int FLockCount = 0;
   std::vector<std::unique_ptr<SavedState>> FSaved;

@@ -1,0 +1,53 @@
+#pragma once
+// The clipboard: text, Unicode text, pictures and named binary formats.
+
+#include "platform/rtl/Classes.h"
+
+#include <QByteArray>
+
+class QMimeData;
+
+enum : unsigned { CF_TEXT = 1, CF_BITMAP = 2, CF_DIB = 8, CF_UNICODETEXT = 13, CF_HDROP = 15 };
+
+// The number of a named format (the same name gives the same number, from $C000 on).
+unsigned RegisterClipboardFormat(const String& Name);
+// The name of a registered format ("" for the standard ones).
+String ClipboardFormatName(unsigned Format);
+
+class TClipboard : public TPersistent {
+  RTL_CLASS(TClipboard, TPersistent)
+ public:
+  TClipboard();
+  ~TClipboard() override;
+
+  // Between Open and Close the formats set go onto the clipboard together.
+  void Open();
+  void Close();
+  void Clear();
+  bool HasFormat(unsigned Format) const;
+  int FormatCount() const;
+  unsigned Formats(int Index) const;
+
+  String AsText() const;
+  void SetAsText(const String& Value);
+  // The bytes of a format: CF_TEXT as 8-bit text in the ANSI code page,
+  // CF_UNICODETEXT as UTF-16 with a closing zero, pictures as PNG, named
+  // formats as given.
+  QByteArray GetAsBytes(unsigned Format) const;
+  void SetAsBytes(unsigned Format, const QByteArray& Data);
+
+  // Puts a graphic or picture on the clipboard.
+  void Assign(TPersistent* Source) override;
+
+ protected:
+  // Copies the clipboard's picture into a TPicture or TGraphic.
+  void AssignTo(TPersistent* Dest) override;
+
+ private:
+  QMimeData* Writable();
+  void Commit();
+  int FOpenCount = 0;
+  QMimeData* FPending = nullptr;
+};
+
+TClipboard* Clipboard();

@@ -1,0 +1,152 @@
+// Clipboard, theme services, image lists and pictures through streams.
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Themes.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+using namespace UiTest;
+
+TEST(ClipboardTest, TextBytesNamedFormatsAndPictures) {
+  EnsureApplication();
+  TClipboard* c = Clipboard();
+  c->SetAsText(QString::fromUtf8("Ремонт №5"));
+  EXPECT_EQ(c->AsText(), QString::fromUtf8("Ремонт №5"));
+  EXPECT_TRUE(c->HasFormat(CF_TEXT));
+  EXPECT_TRUE(c->HasFormat(CF_UNICODETEXT));
+  // 8-bit text in the ANSI code page (Windows-1251), zero-terminated.
+  EXPECT_EQ(c->GetAsBytes(CF_TEXT), QByteArray("\xD0\xE5\xEC\xEE\xED\xF2 \xB9" "5", 9) + QByteArray(1, '\0'));
+  const QByteArray wide = c->GetAsBytes(CF_UNICODETEXT);
+  EXPECT_EQ(wide.size(), (9 + 1) * 2);
+
+  // Several formats set together stay together.
+  const unsigned grid = RegisterClipboardFormat("Quorvel Grid Data");
+  EXPECT_EQ(RegisterClipboardFormat("quorvel grid data"), grid);
+  EXPECT_GE(grid, 0xC000u);
+  c->Open();
+  c->Clear();
+  c->SetAsText("a\tb");
+  c->SetAsBytes(grid, QByteArray("\x01\x02\x00\x03", 4));
+  c->Close();
+  EXPECT_EQ(c->AsText(), QStringLiteral("a\tb"));
+  EXPECT_EQ(c->GetAsBytes(grid), QByteArray("\x01\x02\x00\x03", 4));
+  EXPECT_FALSE(c->HasFormat(CF_BITMAP));
+
+  TBitmap b(8, 6);
+  b.Canvas()->Brush()->SetColor(clRed);
+  b.Canvas()->FillRect(Rect(0, 0, 8, 6));
+  c->Assign(&b);
+  EXPECT_TRUE(c->HasFormat(CF_BITMAP));
+  TPicture p;
+  p.Assign(c);
+  ASSERT_NE(p.Graphic(), nullptr);
+  EXPECT_EQ(p.Width(), 8);
+  EXPECT_EQ(PixelAt(p.Graphic()->ToImage(), 3, 3), clRed);
+  EXPECT_THROW(c->SetAsBytes(12345, QByteArray("x")), EInvalidOperation);
+}
+
+TEST(ThemeTest, ThemedElementsDrawWithTheStyleAndCanBeSwitchedOff) {
+  EnsureApplication();
+  TThemeServices& t = ThemeServices();
+  EXPECT_TRUE(t.ThemesEnabled());
+  EXPECT_FALSE(t.CustomStyleActive());
+  const TSize box = t.GetElementSize(t.GetElementDetails(tbCheckBoxCheckedNormal));
+  EXPECT_GT(box.cx, 8);
+  // Checked and unchecked boxes differ; every element keeps to its rectangle.
+  struct Case {
+    TThemedElementDetails D;
+  } cases[] = {{t.GetElementDetails(tbCheckBoxUncheckedNormal)}, {t.GetElementDetails(tbCheckBoxCheckedNormal)},
+               {t.GetElementDetails(tbPushButtonHot)},          {t.GetElementDetails(thHeaderItemNormal)},
+               {t.GetElementDetails(ttGlyphClosed)},            {t.GetElementDetails(ttGlyphOpened)},
+               {t.GetElementDetails(tcDropDownButtonNormal)},   {t.GetElementDetails(tgCellSelected)}};
+  std::vector<QImage> shots;
+  for (const Case& c : cases) {
+    TBitmap bmp(40, 30);
+    bmp.Canvas()->Brush()->SetColor(clFuchsia);
+    bmp.Canvas()->FillRect(Rect(0, 0, 40, 30));
+    t.DrawElement(bmp.Canvas(), c.D, Rect(10, 5, 26, 21));
+    const QImage img = bmp.ToImage();
+    const TRect ink = InkBounds(img, Rect(0, 0, 40, 30), clFuchsia);
+    EXPECT_FALSE(ink.IsEmpty()) << c.D.Element << "/" << c.D.State;
+    TRect inside;
+    EXPECT_TRUE(IntersectRect(inside, ink, Rect(10, 5, 26, 21)) && inside == ink) << c.D.Element << "/" << c.D.State;
+    shots.push_back(img);
+  }
+  EXPECT_FALSE(shots[0] == shots[1]);
+  EXPECT_FALSE(shots[4] == shots[5]);
+  t.SetThemesEnabled(false);
+  EXPECT_FALSE(ThemeServices().ThemesEnabled());
+  t.SetThemesEnabled(true);
+}
+
+TEST(ImageListTest, DrawsNormalDisabledSelectedClippedAndOverlaid) {
+  EnsureApplication();
+  TImageList list(nullptr, 8, 8);
+  // One strip of two images, the fuchsia background transparent.
+  TBitmap strip(16, 8);
+  strip.Canvas()->Brush()->SetColor(clFuchsia);
+  strip.Canvas()->FillRect(Rect(0, 0, 16, 8));
+  strip.Canvas()->Brush()->SetColor(clBlue);
+  strip.Canvas()->FillRect(Rect(2, 2, 6, 6));
+  strip.Canvas()->Brush()->SetColor(clRed);
+  strip.Canvas()->FillRect(Rect(8, 0, 10, 2));
+  int changes = 0;
+  TChangeLink link;
+  link.OnChange = [&](TObject*) { ++changes; };
+  list.RegisterChanges(&link);
+  EXPECT_EQ(list.AddMasked(&strip, clFuchsia), 0);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(changes, 1);
+
+  TBitmap canvas(60, 12);
+  TCanvas* c = canvas.Canvas();
+  c->Brush()->SetColor(clWhite);
+  c->FillRect(Rect(0, 0, 60, 12));
+  list.Draw(c, 0, 0, 0);
+  list.Draw(c, 10, 0, 0, false);
+  list.Draw(c, 20, 0, 0, dsSelected, itImage);
+  ImageList_DrawEx(&list, 0, c, 30, 0, 4, 4, CLR_NONE, CLR_DEFAULT, ILD_NORMAL);  // clipped to 4x4
+  list.Overlay(1, 0);
+  list.DrawOverlay(c, 40, 0, 0, 0);
+  const QImage img = canvas.ToImage();
+  EXPECT_EQ(PixelAt(img, 0, 0), clWhite);  // transparent corner
+  EXPECT_EQ(PixelAt(img, 3, 3), clBlue);
+  const QColor grey(img.pixel(13, 3));
+  EXPECT_EQ(grey.red(), grey.blue());      // disabled: grey
+  EXPECT_GT(grey.red(), 100);
+  EXPECT_NE(PixelAt(img, 23, 3), clBlue);  // selected: blended with the highlight
+  EXPECT_EQ(PixelAt(img, 33, 3), clBlue);
+  EXPECT_EQ(PixelAt(img, 35, 5), clWhite);  // outside the 4x4 clip
+  EXPECT_EQ(PixelAt(img, 40, 0), clRed);    // the overlay on top
+  EXPECT_EQ(PixelAt(img, 43, 3), clBlue);
+  EXPECT_THROW(list.Delete(5), EInvalidOperation);
+  list.Delete(0);
+  EXPECT_EQ(list.Count(), 1);
+  list.SetSize(16, 16);
+  EXPECT_EQ(list.Count(), 0);  // a new size clears the list
+}
+
+TEST(PictureStreamTest, PicturesGoThroughStreams) {
+  EnsureApplication();
+  TBitmap b(5, 4);
+  b.Canvas()->Brush()->SetColor(clGreen);
+  b.Canvas()->FillRect(Rect(0, 0, 5, 4));
+  TPngImage png;
+  png.Assign(&b);
+  TMemoryStream ms;
+  png.SaveToStream(&ms);
+  EXPECT_GT(ms.Size(), 8);
+  ms.SetPosition(0);
+  TPicture p;
+  p.LoadFromStream(&ms);
+  ASSERT_NE(p.Graphic(), nullptr);
+  EXPECT_EQ(p.Graphic()->ClassType(), TPngImage::StaticClass());
+  EXPECT_EQ(PixelAt(p.Graphic()->ToImage(), 2, 2), clGreen);
+  TMemoryStream junk;
+  junk.WriteBuffer(QByteArray("junk data"));
+  junk.SetPosition(0);
+  EXPECT_THROW(p.LoadFromStream(&junk), EInvalidGraphic);
+  EXPECT_EQ(junk.Position(), 0);
+  EXPECT_EQ(p.Width(), 5);
+}
