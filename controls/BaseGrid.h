@@ -309,4 +309,11 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   std::unique_ptr<TGridHotTrackSpotEh> FOldHotTrackSpot;
   std::unique_ptr<TGridHotTrackSpotEh> FNewHotTrackSpot;
   TCanvas* FPaintTarget = nullptr;
+  // The clip of the area being painted: 0 none, 1 FAreaClip alone, 2 more.
+  int FAreaClipKind = 0;
+  TRect FAreaClip;
+  struct TCellNumberGlyphs;
+  std::shared_ptr<TCellNumberGlyphs> FCellNumberGlyphs;
+  void PrepareCellNumberGlyphs();
+  void DrawCellNumber(const TRect& ARect, int ACol, int ARow, TColor TextColor);
 };

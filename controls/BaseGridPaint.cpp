@@ -6,7 +6,9 @@
 #include "controls/ColorFunctions.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyleOption>
 
 TCanvas* TCustomGridEh::PaintCanvas() const { return FPaintTarget ? FPaintTarget : Canvas(); }
@@ -153,14 +155,18 @@ void TCustomGridEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
   const bool frozenCol = ACol >= FixedColCount() - FrozenColCount() && ACol < FixedColCount();
   const bool frozenRow = ARow >= FixedRowCount() - FrozenRowCount() && ARow < FixedRowCount();
   const bool fixedCell = State.Contains(gdFixed);
-  c->Font()->SetColor(clWindowText);
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(fixedCell && !frozenCol && !frozenRow ? clMoneyGreen : clWindow);
+  TColor textColor = clWindowText;
+  TColor back = fixedCell && !frozenCol && !frozenRow ? clMoneyGreen : clWindow;
   if (State.Contains(gdSelected)) {
-    c->Font()->SetColor(clHighlightText);
-    c->Brush()->SetColor(IsActiveControl() ? clHighlight : clBtnShadow);
+    textColor = clHighlightText;
+    back = IsActiveControl() ? clHighlight : clBtnShadow;
   }
-  c->TextRect(ARect, ARect.Left + 2, ARect.Top + 2, QString::number(ACol) + QLatin1Char(':') + QString::number(ARow));
+  c->Font()->SetColor(textColor);
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(back);
+  if (ARect.IsEmpty() || !c->HandleNeeded()) return;
+  c->Painter()->fillRect(ARect.ToQRect(), ToQColor(back));
+  DrawCellNumber(ARect, ACol, ARow, textColor);
 }
 
 void TCustomGridEh::DrawEmptyAreaCell(int, int, const TRect& ARect) {
@@ -212,6 +218,92 @@ void TCustomGridEh::DrawCellDataBackground(int ACol, int, const TRect& AreaRect,
   if (rowSelect) p->setClipRect(clip.ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   if (QStyle* s = FacesPrivate::Style()) s->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p);
   p->restore();
+  c->Refresh();
+}
+
+// The placeholder's "col:row" texts hold digits and a colon only: their
+// glyphs and advances are taken once per font, so that a cell's text costs no
+// shaping.
+struct TCustomGridEh::TCellNumberGlyphs {
+  QFont Font;
+  QRawFont Raw;
+  quint32 Glyphs[11] = {};
+  qreal Advances[11] = {};
+  qreal Ascent = 0;
+  bool Valid = false;
+};
+
+void TCustomGridEh::PrepareCellNumberGlyphs() {
+  const QFont& font = PaintCanvas()->Font()->Handle();
+  if (FCellNumberGlyphs && FCellNumberGlyphs->Font == font) return;
+  auto g = std::make_shared<TCellNumberGlyphs>();
+  g->Font = font;
+  g->Raw = QRawFont::fromFont(font);
+  if (g->Raw.isValid()) {
+    const QString chars = QStringLiteral("0123456789:");
+    const QList<quint32> ids = g->Raw.glyphIndexesForString(chars);
+    if (ids.size() == chars.size() && !ids.contains(0u)) {
+      const QList<QPointF> adv = g->Raw.advancesForGlyphIndexes(ids);
+      for (int i = 0; i < 11; ++i) {
+        g->Glyphs[i] = ids[i];
+        g->Advances[i] = adv[i].x();
+      }
+      g->Ascent = g->Raw.ascent();
+      g->Valid = true;
+    }
+  }
+  FCellNumberGlyphs = std::move(g);
+}
+
+void TCustomGridEh::DrawCellNumber(const TRect& ARect, int ACol, int ARow, TColor TextColor) {
+  TCanvas* c = PaintCanvas();
+  QPainter* p = c->Painter();
+  const QString text = QString::number(ACol) + QLatin1Char(':') + QString::number(ARow);
+  const int x = ARect.Left + 2, y = ARect.Top + 2;
+  const TCellNumberGlyphs* g = FCellNumberGlyphs.get();
+  if (!g || !g->Valid || FCanvasRightToLeftReflected) {
+    // Mirrored canvases and fonts without those glyphs take the general way.
+    c->Brush()->SetStyle(bsClear);
+    c->TextRect(ARect, x, y, text);
+    c->Brush()->SetStyle(bsSolid);
+    return;
+  }
+  quint32 ids[32];
+  QPointF pos[32];
+  const int n = int(std::min<qsizetype>(text.size(), 32));
+  qreal pen = 0;
+  for (int i = 0; i < n; ++i) {
+    const ushort ch = text.at(i).unicode();
+    const int k = ch == ':' ? 10 : ch - '0';
+    ids[i] = g->Glyphs[k];
+    pos[i] = QPointF(pen, g->Ascent);
+    pen += g->Advances[k];
+  }
+  QGlyphRun run;
+  run.setRawFont(g->Raw);
+  run.setRawData(ids, pos, n);
+  p->setPen(ToQColor(TextColor));
+  const bool overflow = x + pen > ARect.Right || y + g->Ascent > ARect.Bottom;
+  if (overflow) {
+    // A plain rectangle clip, put back to the area's clip afterwards.
+    TRect clip = ARect;
+    if (FAreaClipKind == 1 && !IntersectRect(clip, ARect, FAreaClip)) return;
+    if (FAreaClipKind == 2) {
+      p->save();
+      p->setClipRect(ARect.ToQRect(), Qt::IntersectClip);
+    } else {
+      p->setClipRect(clip.ToQRect(), Qt::ReplaceClip);
+    }
+    p->drawGlyphRun(QPointF(x, y), run);
+    if (FAreaClipKind == 2)
+      p->restore();
+    else if (FAreaClipKind == 1)
+      p->setClipRect(FAreaClip.ToQRect(), Qt::ReplaceClip);
+    else
+      p->setClipping(false);
+  } else {
+    p->drawGlyphRun(QPointF(x, y), run);
+  }
   c->Refresh();
 }
 
@@ -310,6 +402,9 @@ void TCustomGridEh::Paint() {
   try {
     CheckUpdateAxises();
     SetInternalColors();
+    c->Font()->Assign(Font());
+    FAreaClipKind = c->Painter()->hasClipping() ? 2 : 0;
+    PrepareCellNumberGlyphs();
     if (FBackgroundData->Showing()) FBackgroundData->PaintBackgroundData();
     DrawOutBoundaryData();
 
@@ -326,7 +421,13 @@ void TCustomGridEh::Paint() {
 
     auto clipped = [&](const TRect& clip, auto&& body) {
       const TSavedClipEh saved = SelectClipRectangleEh(c, ReflectedClip(clip));
+      const int kind = FAreaClipKind;
+      const TRect areaClip = FAreaClip;
+      FAreaClipKind = saved.HadClip ? 2 : 1;
+      FAreaClip = clip;
       body();
+      FAreaClipKind = kind;
+      FAreaClip = areaClip;
       RestoreClipRectangleEh(c, saved);
     };
 
