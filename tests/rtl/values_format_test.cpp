@@ -297,3 +297,46 @@ TEST_F(RussianFormatSettings, DateAndTimeToText) {
   // A time a hair before midnight rounds to the next day, not to "24:00".
   EXPECT_EQ(DateTimeToStr(EncodeDate(2026, 3, 5) + 0.99999999999), QStringLiteral("06.03.2026"));
 }
+
+TEST(RtlValuesFormat, ArgumentListsBuiltAtRunTime) {
+  // A script builds its argument list from values that die before the call:
+  // the list must own its strings.
+  std::vector<TVarRec> args;
+  for (int i = 0; i < 3; ++i) args.emplace_back(QStringLiteral("item%1").arg(i));
+  args.emplace_back(Int64(1) << 40);
+  args.emplace_back(2.5);
+  const std::vector<TVarRec> copy = args;
+  args.clear();
+  EXPECT_EQ(Format(QStringLiteral("%s,%s,%s,%d,%.1f"), copy, TFormatSettings::Invariant()),
+            QStringLiteral("item0,item1,item2,1099511627776,2.5"));
+}
+
+TEST(RtlValuesFormat, DecimalDigitsOfAFloat) {
+  struct Case {
+    double Value;
+    int Precision, Decimals;
+    const char* Digits;
+    int Exponent;
+    bool Negative;
+  } cases[] = {
+      {1234.5678, 15, 2, "123457", 4, false},
+      {-0.000123, 15, 9, "123", -3, true},
+      {0.0004, 15, 3, "", 0, false},
+      {999.96, 15, 1, "1", 4, false},
+      {123456789.0, 4, 18, "1235", 9, false},
+  };
+  for (const Case& c : cases) {
+    TFloatRec r;
+    FloatToDecimal(r, c.Value, c.Precision, c.Decimals);
+    EXPECT_STREQ(r.Digits, c.Digits) << c.Value;
+    EXPECT_EQ(r.Exponent, c.Exponent) << c.Value;
+    EXPECT_EQ(r.Negative, c.Negative) << c.Value;
+  }
+  TFloatRec r;
+  CurrToDecimal(r, Currency::FromRaw(-123456), 2);
+  EXPECT_STREQ(r.Digits, "1235");
+  EXPECT_EQ(r.Exponent, 2);
+  EXPECT_TRUE(r.Negative);
+  FloatToDecimal(r, std::numeric_limits<double>::quiet_NaN(), 15, 2);
+  EXPECT_EQ(r.Exponent, -32768);
+}
