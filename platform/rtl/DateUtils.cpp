@@ -242,7 +242,7 @@ void ResetClock() { ClockFunction() = nullptr; }
 
 LongWord GetTickCount() {
   if (TickFunction()) return TickFunction()();
-  // The monotonic clock counts from the machine's start, as the original's.
+  // The monotonic clock counts from the machine's start.
   QElapsedTimer timer;
   timer.start();
   return LongWord(timer.msecsSinceReference());

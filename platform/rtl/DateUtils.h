@@ -67,7 +67,7 @@ TDateTime Time();
 void SetClock(std::function<TDateTime()> clock);
 void ResetClock();
 
-// Milliseconds of a monotonic clock (wraps at 2^32 as the original's does).
+// Milliseconds of a monotonic clock since the machine started; wraps at 2^32.
 LongWord GetTickCount();
 // Installs a tick source; an empty function puts back the monotonic clock.
 void SetTickCountSource(std::function<LongWord()> source);

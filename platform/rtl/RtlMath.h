@@ -1,5 +1,5 @@
 #pragma once
-// Rounding and integer arithmetic with the original runtime's rules.
+// Rounding and integer arithmetic: banker's rounding, truncation, MulDiv.
 
 #include "platform/rtl/Types.h"
 

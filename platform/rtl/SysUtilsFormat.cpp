@@ -1,4 +1,4 @@
-// Format: printf-like formatting with the original runtime's directives.
+// Format: printf-like formatting with %d u e f g n m p s x directives.
 
 #include "platform/rtl/SysUtilsNumber.h"
 
