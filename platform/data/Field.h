@@ -15,6 +15,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Variant.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -182,7 +183,7 @@ class TField : public TComponent {
   virtual void SetAsBooleanValue(bool v);
   // Text of the value: display text (DisplayFormat) or edit text.
   virtual void GetText(String& text, bool displayText) const;
-  virtual int DefaultDisplayWidth() const { return FSize > 0 ? FSize : 10; }
+  virtual int DefaultDisplayWidth() const { return FDefaultWidth; }
   // "Cannot access field 'X' as type Y".
   [[noreturn]] void AccessError(const char* typeName) const;
   // Raw value of this field in the buffer of the dataset's current state.
@@ -198,6 +199,7 @@ class TField : public TComponent {
   int FSlot = -1;
   String FDisplayLabel;
   int FDisplayWidth = 0;
+  int FDefaultWidth = 10;  // characters shown when DisplayWidth is not set
   TAlignment FAlignment = taLeftJustify;
   bool FVisible = true;
   String FEditMask;
@@ -232,6 +234,7 @@ class TStringField : public TField {
   Variant ConvertToStorage(const Variant& v) const override;
 
  protected:
+  int DefaultDisplayWidth() const override { return FSize > 0 ? FSize : 20; }
   bool FFixedChar = false;
   bool FTransliterate = true;
 };
@@ -408,6 +411,9 @@ class TBooleanField : public TField {
   Variant ConvertToStorage(const Variant& v) const override;
 
  protected:
+  int DefaultDisplayWidth() const override {
+    return int(std::max(FTrueText.size(), FFalseText.size()));
+  }
   String GetAsString() const override;
   void GetText(String& text, bool displayText) const override;
   void SetAsStringValue(const String& v) override;

@@ -66,6 +66,7 @@ TIntegerField::TIntegerField(TComponent* AOwner)
     : TNumericField(AOwner),
       FMinRange(std::numeric_limits<Integer>::min()),
       FMaxRange(std::numeric_limits<Integer>::max()) {
+  FDefaultWidth = 11;
   FDataType = ftInteger;
 }
 
@@ -115,30 +116,35 @@ void TIntegerField::GetText(String& text, bool displayText) const {
 }
 
 TSmallintField::TSmallintField(TComponent* AOwner) : TIntegerField(AOwner) {
+  FDefaultWidth = 6;
   FDataType = ftSmallint;
   FMinRange = -32768;
   FMaxRange = 32767;
 }
 
 TShortintField::TShortintField(TComponent* AOwner) : TIntegerField(AOwner) {
+  FDefaultWidth = 4;
   FDataType = ftShortint;
   FMinRange = -128;
   FMaxRange = 127;
 }
 
 TByteField::TByteField(TComponent* AOwner) : TIntegerField(AOwner) {
+  FDefaultWidth = 3;
   FDataType = ftByte;
   FMinRange = 0;
   FMaxRange = 255;
 }
 
 TWordField::TWordField(TComponent* AOwner) : TIntegerField(AOwner) {
+  FDefaultWidth = 5;
   FDataType = ftWord;
   FMinRange = 0;
   FMaxRange = 65535;
 }
 
 TLongWordField::TLongWordField(TComponent* AOwner) : TIntegerField(AOwner) {
+  FDefaultWidth = 10;
   FDataType = ftLongWord;
   FMinRange = 0;
   FMaxRange = 4294967295LL;
@@ -149,6 +155,7 @@ TAutoIncField::TAutoIncField(TComponent* AOwner) : TIntegerField(AOwner) {
 }
 
 TLargeintField::TLargeintField(TComponent* AOwner) : TIntegerField(AOwner) {
+  FDefaultWidth = 15;
   FDataType = ftLargeint;
   FMinRange = std::numeric_limits<Int64>::min();
   FMaxRange = std::numeric_limits<Int64>::max();
@@ -325,6 +332,7 @@ void TBooleanField::GetText(String& text, bool) const {
 // ---- dates ---------------------------------------------------------------------
 
 TDateTimeField::TDateTimeField(TComponent* AOwner) : TField(AOwner) {
+  FDefaultWidth = 18;
   FDataType = ftDateTime;
 }
 
@@ -375,8 +383,14 @@ void TDateTimeField::GetText(String& text, bool displayText) const {
   text = FormatDateTime(fmt, v.AsDateTime());
 }
 
-TDateField::TDateField(TComponent* AOwner) : TDateTimeField(AOwner) { FDataType = ftDate; }
-TTimeField::TTimeField(TComponent* AOwner) : TDateTimeField(AOwner) { FDataType = ftTime; }
+TDateField::TDateField(TComponent* AOwner) : TDateTimeField(AOwner) {
+  FDefaultWidth = 10;
+  FDataType = ftDate;
+}
+TTimeField::TTimeField(TComponent* AOwner) : TDateTimeField(AOwner) {
+  FDefaultWidth = 10;
+  FDataType = ftTime;
+}
 TSQLTimeStampField::TSQLTimeStampField(TComponent* AOwner) : TDateTimeField(AOwner) {
   FDataType = ftTimeStamp;
 }

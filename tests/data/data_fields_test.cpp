@@ -200,7 +200,12 @@ TEST_F(DataFields, TextEventsAndCharacters) {
   EXPECT_EQ("i", Str(i->DisplayName()));
   i->SetDisplayLabel("Amount");
   EXPECT_EQ("Amount", Str(i->DisplayName()));
+  // Default widths in characters: the size of texts, the type's digits.
   EXPECT_EQ(5, w->DisplayWidth());
+  EXPECT_EQ(11, i->DisplayWidth());
+  EXPECT_EQ(6, ds->FieldByName("s")->DisplayWidth());
+  EXPECT_EQ(10, ds->FieldByName("d")->DisplayWidth());
+  EXPECT_EQ(5, ds->FieldByName("b")->DisplayWidth());
   w->SetDisplayWidth(12);
   EXPECT_EQ(12, w->DisplayWidth());
 }
