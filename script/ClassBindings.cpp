@@ -453,7 +453,10 @@ void TfsClassVariable::AddDefaultProperty(const String& Name, const String& Para
   FDefProperty = m;
 }
 
-void TfsClassVariable::AddComponent(TComponent* c) { FMembers.append(new TfsComponentHelper(c)); }
+void TfsClassVariable::AddComponent(TComponent* c) {
+  FMembers.append(new TfsComponentHelper(c));
+  if (FProgram && c != FProgram) c->FreeNotification(FProgram);
+}
 
 TfsCustomHelper* TfsClassVariable::Find(const String& Name) const {
   const TfsClassVariable* cv = this;

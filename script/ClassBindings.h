@@ -129,6 +129,10 @@ class TfsComponentHelper : public TfsCustomHelper {
  public:
   explicit TfsComponentHelper(TComponent* Component);
   Variant GetValue() override;
+  // The component is being destroyed: the member reads nil from now on.
+  void Forget(TComponent* Component) {
+    if (FComponent == Component) FComponent = nullptr;
+  }
 
  private:
   TComponent* FComponent;

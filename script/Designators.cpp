@@ -6,7 +6,6 @@
 
 #include <QVarLengthArray>
 
-#include <vector>
 
 TObject* fsValueToObject(const Variant& Value) {
   if (Value.IsObject()) return Value.AsObject();
@@ -18,37 +17,6 @@ TObject* fsValueToObject(const Variant& Value) {
 namespace {
 
 [[noreturn]] void RangeError() { throw ERangeError(QStringLiteral("Range check error")); }
-
-// The values of a running routine's locals and parameters, saved before a
-// recursive call and put back after it.
-class TfsLocalSave {
- public:
-  void Save(TfsScript* Prog) {
-    FProg = Prog;
-    for (int i = 0; i < Prog->Count(); ++i) {
-      TObject* item = Prog->Items(i);
-      if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-        FValues.push_back(Variant(s->Str()));
-      else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-        FValues.push_back(*static_cast<TfsCustomVariable*>(item)->PValue());
-    }
-  }
-  ~TfsLocalSave() {
-    if (!FProg) return;
-    size_t k = 0;
-    for (int i = 0; i < FProg->Count() && k < FValues.size(); ++i) {
-      TObject* item = FProg->Items(i);
-      if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-        s->Str() = FValues[k++].AsString();
-      else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-        *static_cast<TfsCustomVariable*>(item)->PValue() = FValues[k++];
-    }
-  }
-
- private:
-  TfsScript* FProg = nullptr;
-  std::vector<Variant> FValues;
-};
 
 }  // namespace
 
@@ -161,9 +129,7 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
       continue;
     }
 
-    TfsLocalSave saved;
-    auto* proc = dynamic_cast<TfsProcVariable*>(item);
-    if (proc && proc->Executing()) saved.Save(proc->Prog());
+    TfsSavedLocals saved(dynamic_cast<TfsProcVariable*>(item));
 
     const int argc = std::min(item->Count(), step->Count());
     if (argc > 0) {

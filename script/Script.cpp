@@ -185,3 +185,33 @@ void TfsScript::RunLine(const String& UnitName, const String& SourcePos) {
     }
   }
 }
+
+// ------------------------------------------------------------ saved locals
+
+TfsSavedLocals::TfsSavedLocals(TfsProcVariable* Proc) {
+  if (Proc && Proc->Executing()) Save(Proc->Prog());
+}
+
+void TfsSavedLocals::Save(TfsScript* Prog) {
+  FProg = Prog;
+  FValues.clear();
+  for (int i = 0; i < Prog->Count(); ++i) {
+    TObject* item = Prog->Items(i);
+    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
+      FValues.push_back(Variant(s->Str()));
+    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
+      FValues.push_back(*static_cast<TfsCustomVariable*>(item)->PValue());
+  }
+}
+
+TfsSavedLocals::~TfsSavedLocals() {
+  if (!FProg) return;
+  size_t k = 0;
+  for (int i = 0; i < FProg->Count() && k < FValues.size(); ++i) {
+    TObject* item = FProg->Items(i);
+    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
+      s->Str() = FValues[k++].AsString();
+    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
+      *static_cast<TfsCustomVariable*>(item)->PValue() = FValues[k++];
+  }
+}

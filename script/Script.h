@@ -54,6 +54,24 @@ class TfsFrontEnd {
 // call. With WriteBack, the parameters' final values go back into Params.
 Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack);
 
+// The values of a running routine's locals and parameters (the variables
+// and parameters of its local program, by position), saved before a call
+// re-enters the routine and put back afterwards, also when an error leaves.
+class TfsSavedLocals {
+ public:
+  TfsSavedLocals() = default;
+  // Saves when Proc is executing; otherwise keeps nothing.
+  explicit TfsSavedLocals(TfsProcVariable* Proc);
+  ~TfsSavedLocals();
+  TfsSavedLocals(const TfsSavedLocals&) = delete;
+  TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
+  void Save(TfsScript* Prog);
+
+ private:
+  TfsScript* FProg = nullptr;
+  std::vector<Variant> FValues;
+};
+
 // "Language '%s' not found" for an unknown name.
   virtual void SelectLanguage(const String& LanguageName) = 0;
   // Builds the intermediate script of Text into Doc. False on a syntax error
@@ -80,6 +98,24 @@ TfsFrontEndFactory fsGetFrontEnd();
 // call. With WriteBack, the parameters' final values go back into Params.
 Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack);
 
+// The values of a running routine's locals and parameters (the variables
+// and parameters of its local program, by position), saved before a call
+// re-enters the routine and put back afterwards, also when an error leaves.
+class TfsSavedLocals {
+ public:
+  TfsSavedLocals() = default;
+  // Saves when Proc is executing; otherwise keeps nothing.
+  explicit TfsSavedLocals(TfsProcVariable* Proc);
+  ~TfsSavedLocals();
+  TfsSavedLocals(const TfsSavedLocals&) = delete;
+  TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
+  void Save(TfsScript* Prog);
+
+ private:
+  TfsScript* FProg = nullptr;
+  std::vector<Variant> FValues;
+};
+
 // "Language '%s' not found"
 RTL_DECLARE_EXCEPTION(EfsLanguageError, Exception)
 
@@ -104,6 +140,9 @@ class TfsScript : public TComponent {
   ~TfsScript() override;
   // Lines and SyntaxType.
   static void Published(TPublisher& P);
+  // A registered component that is destroyed leaves nil behind in the
+  // variables and component members that referred to it.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // ---- item table
   void Add(const String& Name, TObject* Item);

@@ -131,4 +131,19 @@ void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEv
 
 void TfsScript::AddObject(const String& Name, TObject* Obj) {
   AddVariable(Name, Obj ? Obj->ClassName() : QStringLiteral("TObject"), VarFromObject(Obj));
+  if (auto* c = dynamic_cast<TComponent*>(Obj); c && c != this) c->FreeNotification(this);
+}
+
+void TfsScript::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  for (const Entry& e : FItems) {
+    if (auto* cv = dynamic_cast<TfsClassVariable*>(e.Item)) {
+      for (int i = 0; i < cv->MembersCount(); ++i)
+        if (auto* ch = dynamic_cast<TfsComponentHelper*>(cv->Members(i))) ch->Forget(AComponent);
+    } else if (auto* v = dynamic_cast<TfsCustomVariable*>(e.Item)) {
+      Variant* value = v->PValue();
+      if (value->IsObject() && value->AsObject() == AComponent) *value = VarFromObject(nullptr);
+    }
+  }
 }

@@ -129,40 +129,6 @@ Variant TfsScript::Evaluate(const String& Expression) {
 
 // ------------------------------------------------------------ calling routines
 
-namespace {
-
-// The values of a routine's locals and parameters, kept while a host call
-// re-enters a routine that is already running.
-class TfsSavedLocals {
- public:
-  explicit TfsSavedLocals(TfsProcVariable* Proc) : FProg(Proc->Executing() ? Proc->Prog() : nullptr) {
-    if (!FProg) return;
-    for (int i = 0; i < FProg->Count(); ++i) {
-      TObject* item = FProg->Items(i);
-      if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-        FValues.push_back(Variant(s->Str()));
-      else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-        FValues.push_back(*static_cast<TfsCustomVariable*>(item)->PValue());
-    }
-  }
-  ~TfsSavedLocals() {
-    if (!FProg) return;
-    size_t k = 0;
-    for (int i = 0; i < FProg->Count() && k < FValues.size(); ++i) {
-      TObject* item = FProg->Items(i);
-      if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-        s->Str() = FValues[k++].AsString();
-      else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-        *static_cast<TfsCustomVariable*>(item)->PValue() = FValues[k++];
-    }
-  }
-
- private:
-  TfsScript* FProg;
-  std::vector<Variant> FValues;
-};
-
-}  // namespace
 
 Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
   if (!Func) return Variant::Null();

@@ -615,3 +615,23 @@ TEST_F(ScriptBinding, PublishedPropertiesAreBoundByKind) {
   std::unique_ptr<TfsDesignator> viaNil(Path(p, {nil, cls->Find(QStringLiteral("Count"))}));
   EXPECT_THROW(viaNil->GetValue(), EVariantError);
 }
+
+TEST_F(ScriptBinding, DestroyedComponentsLeaveNil) {
+  TfsScript* p = prog.get();
+  auto* module = new TAppModule(nullptr);
+  module->SetName(QStringLiteral("Mod1"));
+  auto* child = new TComponent(module);
+  child->SetName(QStringLiteral("Part"));
+  p->AddComponent(module);
+  auto* extra = new TTestHost(nullptr);
+  p->AddObject(QStringLiteral("Extra"), extra);
+  TfsCustomHelper* part = p->FindClass(QStringLiteral("TAppModule"))->Find(QStringLiteral("Part"));
+  delete extra;
+  delete module;
+  EXPECT_EQ(fsValueToObject(p->Variables(QStringLiteral("Extra"))), nullptr);
+  EXPECT_EQ(fsValueToObject(p->Variables(QStringLiteral("Mod1"))), nullptr);
+  EXPECT_EQ(fsValueToObject(part->GetValue()), nullptr);
+  // a member of a destroyed object is an error, not a read of freed memory
+  std::unique_ptr<TfsDesignator> name(Path(p, {p->Find(QStringLiteral("Extra")), M("Name")}));
+  EXPECT_THROW(name->GetValue(), EVariantError);
+}
