@@ -56,6 +56,7 @@ void TADOConnection::CheckActive() const {
 
 void TADOConnection::DoConnect(const String& odbc) {
   if (BeforeConnect) BeforeConnect(this);
+  FOdbc.SetLoginTimeout(FConnectionTimeout);
   FOdbc.Connect(odbc);
   FInTransaction = false;
   if (AfterConnect) AfterConnect(this);

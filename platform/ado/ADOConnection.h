@@ -49,8 +49,10 @@ class TADOConnection : public TComponent {
   bool LoginPrompt() const { return FLoginPrompt; }
   void SetLoginPrompt(bool Value) { FLoginPrompt = Value; }
 
+  // Seconds to wait for the server when connecting.
   int ConnectionTimeout() const { return FConnectionTimeout; }
   void SetConnectionTimeout(int Value) { FConnectionTimeout = Value; }
+  // Kept for the callers that set it; statements run without a time limit.
   int CommandTimeout() const { return FCommandTimeout; }
   void SetCommandTimeout(int Value) { FCommandTimeout = Value; }
 

@@ -234,10 +234,7 @@ void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::
   }
   TOdbcStatement st(FConnection->Odbc());
   st.Execute(sql, params);
-  if (!st.HasResult())
-    throw EOleException(QStringLiteral("Current provider does not support returning multiple recordsets from a "
-                                       "single execution."),
-                        QStringLiteral("ADODB.Recordset"));
+  if (!st.HasResult()) DatabaseError(QStringLiteral("CommandText does not return a result set"), this);
   columns = st.Columns();
   if (!rows) return;
   std::vector<TFieldType> types;

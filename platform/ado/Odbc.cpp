@@ -137,7 +137,8 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &dbc)))
     RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), QStringLiteral("Cannot allocate a connection"));
-  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+  if (FLoginTimeout > 0)
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(FLoginTimeout)), 0);
   // Text is exchanged as UTF-8 (utf8mb4) unless the string names a
   // character set of its own.
   String connStr = odbcConnectionString;

@@ -102,6 +102,8 @@ class TOdbcConnection {
   void Connect(const String& odbcConnectionString);
   void Disconnect();
   bool Connected() const { return FDbc != nullptr; }
+  // Seconds to wait for the server when connecting (0: the driver's own).
+  void SetLoginTimeout(int seconds) { FLoginTimeout = seconds; }
 
   void SetAutoCommit(bool on);
   void Commit();
@@ -125,6 +127,7 @@ class TOdbcConnection {
 
  private:
   void* FDbc = nullptr;
+  int FLoginTimeout = 15;
   std::vector<TADOError> FErrors;
   std::map<String, QStringList> FKeys;
 };

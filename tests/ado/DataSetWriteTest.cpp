@@ -305,9 +305,9 @@ TEST_F(ADOWrite, LostConnectionLeavesTheDataSetAsItWas) {
     q->Post();
     ADD_FAILURE() << "posted";
   } catch (const EOleException& e) {
-    EXPECT_TRUE(e.ConnectionLost() || e.Message().contains(QStringLiteral("server")))
-        << e.SQLState().toStdString() << " " << e.Message().toStdString();
-    EXPECT_FALSE(e.Message().isEmpty());
+    // "Lost connection to server during query", as the driver says it.
+    EXPECT_TRUE(e.ConnectionLost()) << e.SQLState().toStdString() << " " << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Lost connection"))) << e.Message().toStdString();
   }
   EXPECT_EQ(q->State(), dsEdit);
   EXPECT_EQ(F(*q, "model")->AsString(), QStringLiteral("Не сохранится"));
@@ -367,6 +367,10 @@ TEST_F(ADOWrite, ExecSQLAndCommandsReportRowsAffected) {
   ds.SetCommandText(QStringLiteral("SELECT * FROM photo"));
   ds.Open();
   EXPECT_EQ(ds.RecordCount(), 2);
+  // Opening a statement without rows runs it, then says so.
+  auto upd = Query(AppSql::Lines({"UPDATE photo SET name = 'x.jpg' WHERE id = 3"}));
+  EXPECT_THROW(upd->Open(), EDatabaseError);
+  EXPECT_FALSE(upd->Active());
   // A read-only lock refuses edits.
   ds.Close();
   ds.SetLockType(ltReadOnly);
