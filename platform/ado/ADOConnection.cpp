@@ -59,6 +59,18 @@ void TADOConnection::DoConnect(const String& odbc) {
   FOdbc.SetLoginTimeout(FConnectionTimeout);
   FOdbc.Connect(odbc);
   FInTransaction = false;
+  // The session's SQL dialect: quotes inside literals are escaped by
+  // doubling them, as the SQL the program builds does, so a backslash is an
+  // ordinary character and can't end a literal early; and GROUP BY accepts
+  // the columns that depend on the grouped key (the cash report relies on it),
+  // as MariaDB's default does, on servers whose default is stricter.
+  try {
+    FOdbc.Execute(QStringLiteral(
+        "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, "
+        "','), ',ONLY_FULL_GROUP_BY,', ',')), ''), 'NO_BACKSLASH_ESCAPES')"));
+  } catch (const EOleException&) {
+    FOdbc.ClearErrors();  // a server without these modes: keep its own
+  }
   if (AfterConnect) AfterConnect(this);
 }
 

@@ -17,17 +17,11 @@ TParsedSQL ParseSQLParams(const String& sql) {
   while (i < n) {
     QChar c = sql[i];
     if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-      // A literal or quoted identifier: doubled quotes and (outside
-      // backticks) backslash escapes stay inside it.
+      // A literal or quoted identifier; a doubled quote stays inside it. The
+      // connection's session treats backslashes as ordinary characters.
       text += sql[i++];
       while (i < n) {
         QChar d = sql[i];
-        if (d == QLatin1Char('\\') && c != QLatin1Char('`') && i + 1 < n) {
-          text += d;
-          text += sql[i + 1];
-          i += 2;
-          continue;
-        }
         text += d;
         ++i;
         if (d == c) {

@@ -18,7 +18,9 @@ struct TParsedSQL {
 
 // Finds ":name" markers (a name is letters, digits and "_", or any text in
 // double quotes after the colon) outside quoted literals, quoted identifiers
-// and comments ("-- ", "#" to the end of the line, "/* */"). A doubled colon
+// and comments ("-- ", "#" to the end of the line, "/* */"). Inside literals
+// only a doubled quote escapes (the connection's session has no backslash
+// escapes). A doubled colon
 // stands for one colon and starts no marker. Names are matched
 // case-insensitively.
 TParsedSQL ParseSQLParams(const String& sql);

@@ -388,3 +388,35 @@ TEST_F(ADOWrite, ClosingTheConnectionClosesItsDataSets) {
   EXPECT_TRUE(Conn.Connected());
   EXPECT_EQ(q->RecordCount(), 6);
 }
+
+// Refresh re-reads the rows; whatever the position after it, nothing breaks
+// and the records are the server's.
+TEST_F(ADOWrite, RefreshRereadsTheRows) {
+  auto q = Query(AppSql::Main());
+  q->Open();
+  ASSERT_TRUE(q->Locate(QStringLiteral("id"), 3, {}));
+  Sql("UPDATE main SET model = 'Обновлено' WHERE id = 3");
+  q->Refresh();
+  EXPECT_TRUE(q->Active());
+  EXPECT_EQ(q->RecordCount(), 9);
+  ASSERT_TRUE(q->Locate(QStringLiteral("id"), 3, {}));
+  EXPECT_EQ(F(*q, "model")->AsString(), QStringLiteral("Обновлено"));
+}
+
+// The session's dialect: a backslash can't end a literal early, so a filter
+// value can't rewrite the query; GROUP BY accepts the cash report's columns
+// whatever the server's default mode.
+TEST_F(ADOWrite, SessionDialect) {
+  String mode = OdbcQuery(Conn.Odbc(), QStringLiteral("SELECT @@SESSION.sql_mode")).Rows[0][0];
+  EXPECT_TRUE(mode.contains(QStringLiteral("NO_BACKSLASH_ESCAPES"))) << mode.toStdString();
+  EXPECT_FALSE(mode.contains(QStringLiteral("ONLY_FULL_GROUP_BY"))) << mode.toStdString();
+  auto q = Query(AppSql::Main());
+  q->SQL()->SetStrings(15, QStringLiteral("1=1 AND ( model LIKE 'x\\'' OR 1=1) #')"));
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 0);
+  q->Close();
+  q->SQL()->SetStrings(15, QStringLiteral("1=1 AND ( model = 'C:\\')"));
+  Sql("UPDATE main SET model = 'C:\\\\' WHERE id = 2");
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 1);
+}

@@ -19,7 +19,7 @@ TEST(SQLParams, MarkersOutsideLiteralsAndComments) {
       {"a=:x OR b=:X OR c=:y", "a=? OR b=? OR c=?", "x,y", {0, 0, 1}},
       {"SELECT ':no', \"a:b\", `c:d` -- :no\n, :yes # :no\n/* :no */ FROM t",
        "SELECT ':no', \"a:b\", `c:d` -- :no\n, ? # :no\n/* :no */ FROM t", "yes", {0}},
-      {"SELECT 'it''s :no', 'back\\' :no' , :p", "SELECT 'it''s :no', 'back\\' :no' , ?", "p", {0}},
+      {"SELECT 'it''s :no', 'back\\' , :p", "SELECT 'it''s :no', 'back\\' , ?", "p", {0}},
       {"SELECT '12::30', 5 :: x, : y, :\"long name\"", "SELECT '12::30', 5 : x, : y, ?", "long name", {0}},
       {"SELECT a-:p--:q", "SELECT a-?--?", "p,q", {0, 1}},
       {"SELECT 'unterminated :x", "SELECT 'unterminated :x", "", {}},
