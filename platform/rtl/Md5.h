@@ -1,0 +1,12 @@
+#pragma once
+// MD5 digests as lower-case hexadecimal text.
+
+#include "platform/rtl/Types.h"
+
+// The digest of the text's UTF-8 bytes. For ASCII text this is the digest of
+// the same bytes the original hashed.
+String MD5(const String& S);
+// The digest of raw bytes (an 8-bit string as it is).
+String MD5Bytes(const QByteArray& Bytes);
+// The 16 raw digest bytes.
+QByteArray MD5Digest(const QByteArray& Bytes);

@@ -1,0 +1,260 @@
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/Streams.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const String& name, const QByteArray& bytes) {
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QByteArray ReadFile(const String& name) {
+  QFile f(name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::vector<String> Items(const TStrings& l) {
+  std::vector<String> r;
+  for (int i = 0; i < l.Count(); ++i) r.push_back(l[i]);
+  return r;
+}
+
+class IniFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
+  String Path(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
+  QTemporaryDir FDir;
+};
+
+const QByteArray kConfig =
+    "; settings of the shop\r\n"
+    "[MySQL]\r\n"
+    "Server = db.local \r\n"
+    "Port=3307\r\n"
+    "Hex=$FF\r\n"
+    "CHex=0x10\r\n"
+    "Bad=12a\r\n"
+    "Huge=3000000000\r\n"
+    "Flag=1\r\n"
+    "Word=true\r\n"
+    "Quoted=\"a b\"\r\n"
+    "not a value line\r\n"
+    "\r\n"
+    "[Размер]\r\n"
+    "Ширина=800\r\n";
+
+}  // namespace
+
+TEST_F(IniFiles, ReadsWithDefaultsAndCaseRules) {
+  WriteFile(Path("Config.ini"), kConfig);
+  TMemIniFile ini(Path("Config.ini"));
+  struct Case { const char* section; const char* ident; int def; int expected; };
+  for (const Case& c : {Case{"mysql", "PORT", 0, 3307}, {"MySQL", "Hex", 0, 255},
+                        {"MySQL", "CHex", 0, 16}, {"MySQL", "Bad", 7, 7}, {"MySQL", "Huge", 7, 7},
+                        {"MySQL", "Missing", 9, 9}, {"Nope", "Port", 5, 5},
+                        {"РАЗМЕР", "ширина", 0, 800}})
+    EXPECT_EQ(ini.ReadInteger(String::fromUtf8(c.section), String::fromUtf8(c.ident), c.def), c.expected)
+        << c.section << "/" << c.ident;
+  EXPECT_EQ(ini.ReadString(QStringLiteral("MySQL"), QStringLiteral("Server"), QString()),
+            QStringLiteral("db.local"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("MySQL"), QStringLiteral("Quoted"), QString()),
+            QStringLiteral("\"a b\""));  // as is
+  EXPECT_EQ(ini.ReadString(QStringLiteral("MySQL"), QStringLiteral("Missing"), QStringLiteral("dflt")),
+            QStringLiteral("dflt"));
+  EXPECT_TRUE(ini.ReadBool(QStringLiteral("MySQL"), QStringLiteral("Flag"), false));
+  EXPECT_FALSE(ini.ReadBool(QStringLiteral("MySQL"), QStringLiteral("Word"), false));  // not a number
+  EXPECT_TRUE(ini.ReadBool(QStringLiteral("MySQL"), QStringLiteral("Word"), true));
+  EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("MySQL"), QStringLiteral("Server"), 1.5), 1.5);
+
+  TStringList list;
+  ini.ReadSections(&list);
+  EXPECT_EQ(Items(list), (std::vector<String>{"MySQL", "Размер"}));
+  ini.ReadSection(QStringLiteral("mysql"), &list);
+  EXPECT_EQ(list.Count(), 9);  // the line without "=" is not a value
+  EXPECT_EQ(list[0], QStringLiteral("Server"));
+  ini.ReadSectionValues(QStringLiteral("MySQL"), &list);
+  EXPECT_EQ(list[0], QStringLiteral("Server=db.local"));
+  EXPECT_TRUE(ini.SectionExists(QStringLiteral("размер")));
+  EXPECT_TRUE(ini.ValueExists(QStringLiteral("MySQL"), QStringLiteral("port")));
+  EXPECT_FALSE(ini.ValueExists(QStringLiteral("MySQL"), QStringLiteral("not a value line")));
+}
+
+TEST_F(IniFiles, WriteBackKeepsEverythingElse) {
+  WriteFile(Path("Config.ini"), kConfig);
+  {
+    TMemIniFile ini(Path("Config.ini"));
+    ini.WriteInteger(QStringLiteral("mysql"), QStringLiteral("port"), 3308);  // existing spelling kept
+    ini.WriteString(QStringLiteral("MySQL"), QStringLiteral("User"), QStringLiteral("root"));
+    ini.WriteBool(QStringLiteral("Size"), QStringLiteral("Max"), true);
+    ini.DeleteKey(QStringLiteral("MySQL"), QStringLiteral("Bad"));
+    EXPECT_EQ(ReadFile(Path("Config.ini")), kConfig);  // nothing written before UpdateFile
+    ini.UpdateFile();
+  }
+  const QByteArray expected =
+      "; settings of the shop\r\n"
+      "[MySQL]\r\n"
+      "Server = db.local \r\n"
+      "Port=3308\r\n"
+      "Hex=$FF\r\n"
+      "CHex=0x10\r\n"
+      "Huge=3000000000\r\n"
+      "Flag=1\r\n"
+      "Word=true\r\n"
+      "Quoted=\"a b\"\r\n"
+      "not a value line\r\n"
+      "User=root\r\n"
+      "\r\n"
+      "[Размер]\r\n"
+      "Ширина=800\r\n"
+      "\r\n"
+      "[Size]\r\n"
+      "Max=1\r\n";
+  EXPECT_EQ(ReadFile(Path("Config.ini")), expected);
+
+  // A file-backed ini writes at once; another instance sees the change.
+  TIniFile a(Path("Config.ini"));
+  TIniFile b(Path("Config.ini"));
+  EXPECT_EQ(b.ReadInteger(QStringLiteral("Size"), QStringLiteral("Max"), 0), 1);
+  a.WriteInteger(QStringLiteral("Size"), QStringLiteral("Width"), 1024);
+  a.EraseSection(QStringLiteral("Размер"));
+  EXPECT_EQ(b.ReadInteger(QStringLiteral("Size"), QStringLiteral("Width"), 0), 1024);
+  EXPECT_FALSE(b.SectionExists(QStringLiteral("Размер")));
+  EXPECT_TRUE(ReadFile(Path("Config.ini")).contains("Width=1024\r\n"));
+
+  // A missing file reads as empty and is created by the first write.
+  TIniFile fresh(Path("new.ini"));
+  EXPECT_EQ(fresh.ReadString(QStringLiteral("Position"), QStringLiteral("X"), QStringLiteral("10")),
+            QStringLiteral("10"));
+  fresh.WriteInteger(QStringLiteral("Position"), QStringLiteral("X"), 15);
+  EXPECT_EQ(ReadFile(Path("new.ini")), QByteArray("[Position]\r\nX=15\r\n"));
+}
+
+TEST_F(IniFiles, RefusesWritesThatWouldCorruptTheFile) {
+  TIniFile ini(Path("x.ini"));
+  struct Case { const char* section; const char* ident; const char* value; };
+  for (const Case& c : {Case{"S", "K", "two\nlines"}, {"S", "a=b", "v"}, {"S", "", "v"},
+                        {"S", "[T]", "v"}, {"Bad]", "K", "v"}, {"", "K", "v"}}) {
+    EXPECT_THROW(ini.WriteString(String::fromLatin1(c.section), String::fromLatin1(c.ident),
+                                 String::fromLatin1(c.value)),
+                 EIniFileException)
+        << c.ident;
+  }
+  EXPECT_FALSE(QFile::exists(Path("x.ini")));
+  TIniFile unwritable(Path("no/such/dir/x.ini"));
+  try {
+    unwritable.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+    FAIL();
+  } catch (const EIniFileException& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unable to write to ")));
+  }
+}
+
+TEST_F(IniFiles, BinaryStreamsAndDates) {
+  TMemIniFile ini(Path("b.ini"));
+  TMemoryStream src(QByteArray("\x01\xAB\xFF", 3));
+  ini.WriteBinaryStream(QStringLiteral("Data"), QStringLiteral("Blob"), &src);
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Data"), QStringLiteral("Blob"), QString()),
+            QStringLiteral("01ABFF"));
+  TMemoryStream dst;
+  EXPECT_EQ(ini.ReadBinaryStream(QStringLiteral("Data"), QStringLiteral("Blob"), &dst), 3);
+  EXPECT_EQ(dst.Bytes(), QByteArray("\x01\xAB\xFF", 3));
+  EXPECT_EQ(dst.Position(), 0);
+  ini.WriteString(QStringLiteral("Data"), QStringLiteral("Junk"), QStringLiteral("0G"));
+  EXPECT_EQ(ini.ReadBinaryStream(QStringLiteral("Data"), QStringLiteral("Junk"), &dst), 0);
+
+  ini.WriteFloat(QStringLiteral("Data"), QStringLiteral("F"), 2.5);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Data"), QStringLiteral("F"), 0), 2.5);
+  ini.WriteDateTime(QStringLiteral("Data"), QStringLiteral("D"), 45000.5);
+  EXPECT_NEAR(ini.ReadDateTime(QStringLiteral("Data"), QStringLiteral("D"), 0), 45000.5, 1e-6);
+  EXPECT_DOUBLE_EQ(ini.ReadDate(QStringLiteral("Data"), QStringLiteral("Junk"), 7), 7);
+}
+
+TEST_F(IniFiles, RegistryKeepsKeysValuesAndTypes) {
+  SetRegistryFolder(Path("registry"));
+  {
+    TRegistry reg;
+    EXPECT_EQ(reg.RootKey(), HKEY_CURRENT_USER);
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\Software\\Quorvel"), false));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quorvel"), true));
+    reg.WriteString(QStringLiteral("Name"), QStringLiteral("  padded \"text\"\nline2"));
+    reg.WriteString(QString(), QStringLiteral("dword:looks like a number"));
+    reg.WriteInteger(QStringLiteral("Count"), -5);
+    reg.WriteBinaryData(QStringLiteral("Blob"), QByteArray("\x00\x10", 2));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Sub\\Deeper"), true));  // relative
+    EXPECT_EQ(reg.CurrentPath(), QStringLiteral("Software\\Quorvel\\Sub\\Deeper"));
+    reg.WriteBool(QStringLiteral("On"), true);
+  }
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("software\\QUORVEL"), false));
+  EXPECT_EQ(reg.ReadString(QStringLiteral("name")), QStringLiteral("  padded \"text\"\nline2"));
+  EXPECT_EQ(reg.ReadString(QString()), QStringLiteral("dword:looks like a number"));
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("Count")), -5);
+  EXPECT_EQ(reg.ReadBinaryData(QStringLiteral("Blob")), QByteArray("\x00\x10", 2));
+  EXPECT_EQ(reg.GetDataType(QStringLiteral("Count")), rdInteger);
+  EXPECT_EQ(reg.ReadString(QStringLiteral("Missing")), QString());
+  EXPECT_THROW(reg.ReadString(QStringLiteral("Count")), ERegistryException);
+  try {
+    reg.ReadInteger(QStringLiteral("Missing"));
+    FAIL();
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Failed to get data for 'Missing'"));
+  }
+  EXPECT_TRUE(reg.KeyExists(QStringLiteral("Sub")));  // only implied by a deeper key
+  EXPECT_TRUE(reg.HasSubKeys());
+  TStringList names;
+  reg.GetValueNames(&names);
+  EXPECT_EQ(Items(names), (std::vector<String>{"Name", "", "Count", "Blob"}));
+  reg.GetKeyNames(&names);
+  EXPECT_EQ(Items(names), std::vector<String>{"Sub"});
+  EXPECT_TRUE(reg.DeleteValue(QStringLiteral("Blob")));
+  EXPECT_FALSE(reg.ValueExists(QStringLiteral("Blob")));
+  EXPECT_TRUE(reg.DeleteKey(QStringLiteral("Sub")));
+  EXPECT_FALSE(reg.KeyExists(QStringLiteral("Sub\\Deeper")));
+
+  // Root keys are separate files.
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(machine.KeyExists(QStringLiteral("\\Software\\Quorvel")));
+  EXPECT_TRUE(QFile::exists(Path("registry/HKEY_CURRENT_USER.ini")));
+
+  // Read-only access refuses writes.
+  TRegistry ro(KEY_READ);
+  ASSERT_TRUE(ro.OpenKeyReadOnly(QStringLiteral("\\Software\\Quorvel")));
+  EXPECT_THROW(ro.WriteString(QStringLiteral("X"), QStringLiteral("y")), ERegistryException);
+  SetRegistryFolder(String());
+}
+
+TEST_F(IniFiles, RegIniFileSectionsAreSubkeys) {
+  SetRegistryFolder(Path("registry"));
+  {
+    TRegIniFile reg(QStringLiteral("Software\\Quorvel\\Layouts"));
+    reg.WriteString(QStringLiteral("TfOrdersGrid1"), QStringLiteral("Grid1.client"),
+                    QStringLiteral("0,64,0,1,0,7,0,0,1"));
+    reg.WriteString(QStringLiteral("TfOrdersGrid1"), QString(), QStringLiteral("18,1"));
+    reg.WriteInteger(QStringLiteral("Other"), QStringLiteral("N"), 42);
+  }
+  TRegistryIniFile ini(QStringLiteral("\\Software\\Quorvel\\Layouts"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("tfordersgrid1"), QString(), QString()), QStringLiteral("18,1"));
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Other"), QStringLiteral("N"), 0), 42);
+  EXPECT_EQ(ini.RegIniFile()->ReadString(QStringLiteral("Other"), QStringLiteral("N"), QString()),
+            QStringLiteral("42"));
+  TStringList list;
+  ini.ReadSections(&list);
+  EXPECT_EQ(Items(list), (std::vector<String>{"TfOrdersGrid1", "Other"}));
+  ini.ReadSectionValues(QStringLiteral("TfOrdersGrid1"), &list);
+  EXPECT_EQ(Items(list), (std::vector<String>{"Grid1.client=0,64,0,1,0,7,0,0,1", "=18,1"}));
+  ini.EraseSection(QStringLiteral("TfOrdersGrid1"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("TfOrdersGrid1"), QStringLiteral("Grid1.client"), QStringLiteral("-")),
+            QStringLiteral("-"));
+  const QByteArray file = ReadFile(Path("registry/HKEY_CURRENT_USER.ini"));
+  EXPECT_TRUE(file.contains("[Software\\Quorvel\\Layouts\\Other]")) << file.constData();
+  SetRegistryFolder(String());
+}
