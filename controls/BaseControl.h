@@ -10,3 +10,10 @@ class TCustomControlEh : public TCustomControl {
   // Destroys and re-creates the control's window.
   void RecreateWndHandle() { RecreateWnd(); }
 };
+
+// The control's client origin on the screen with the control's width and
+// height.
+inline TRect ClientToScreenRect(TControl* Control) {
+  const TPoint o = Control->ClientOrigin();
+  return Bounds(o.X, o.Y, Control->Width(), Control->Height());
+}

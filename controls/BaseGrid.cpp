@@ -67,6 +67,14 @@ TCustomGridEh::~TCustomGridEh() {
   FVertAxis.reset();
 }
 
+void TCustomGridEh::RecreateLookObjects() {
+  FGridLineColors = CreateGridLineColors();
+  FBackgroundData = CreateBackgroundData();
+  FOldHotTrackSpot = CreateHotTrackSpot();
+  FNewHotTrackSpot = CreateHotTrackSpot();
+  InvalidateGrid();
+}
+
 std::unique_ptr<TGridLineColorsEh> TCustomGridEh::CreateGridLineColors() {
   return std::make_unique<TGridLineColorsEh>(this);
 }

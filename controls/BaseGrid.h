@@ -203,6 +203,11 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void CMStyleChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
 
+  // Makes the line colours, background data and hot-track spots again with
+  // the factories below. A descendant whose factories answer its own classes
+  // calls it from its constructor: while the base constructor runs, its
+  // overrides are not reached yet.
+  void RecreateLookObjects();
   // Factories the descendants override.
   virtual std::unique_ptr<TGridLineColorsEh> CreateGridLineColors();
   virtual std::unique_ptr<TGridBackgroundDataEh> CreateBackgroundData();

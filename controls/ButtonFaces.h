@@ -9,6 +9,7 @@
 #include "controls/TextOutput.h"
 #include "platform/rtl/Lists.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/ImageList.h"
 
 #include <memory>
 #include <vector>
@@ -102,3 +103,12 @@ class TButtonsBitmapCache : public TObject {
 TButtonsBitmapCache* ButtonsBitmapCache();
 // Empties the cache (after a change of the system colours or the style).
 void ClearButtonsBitmapCache();
+
+// An image of the list centred in ARect (clipped to it when larger);
+// Selected blends it with the highlight colour.
+void DrawImage(TCanvas* DC, const TRect& ARect, TCustomImageList* Images, int ImageIndex, bool Selected);
+// An image of the list (or Bitmap when the list is nil) placed by Align plus
+// ALeftMarg and centred vertically in ARect; nothing when ARect and ClipRect
+// do not meet.
+void DrawClipped(TCustomImageList* imList, TBitmap* Bitmap, TCanvas* ACanvas, const TRect& ARect, int Index,
+                 int ALeftMarg, TAlignment Align, const TRect& ClipRect);

@@ -1,5 +1,7 @@
 #include "controls/DataFunctions.h"
 
+#include "platform/data/DataLink.h"
+
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -86,4 +88,9 @@ String FieldValueToDispayValue(const Variant& AValue, TField* Field, const Strin
     }
     default: return VarToStr(AValue);
   }
+}
+
+TDataSet* GetMasterDataSet(TDataSet* FDataSet, const TPropInfo* APropInfo) {
+  if (auto* source = dynamic_cast<TDataSource*>(ReadClassPropertyEh(FDataSet, APropInfo))) return source->DataSet();
+  return nullptr;
 }

@@ -17,3 +17,13 @@ bool FieldsCanModify(const std::vector<TField*>& Fields);
 // The text of AValue as Field displays it; ADisplayFormat, when given,
 // replaces the field's display format.
 String FieldValueToDispayValue(const Variant& AValue, TField* Field, const String& ADisplayFormat = String());
+
+// The dataset of the data source that the published class property
+// APropInfo of FDataSet holds; nullptr when there is none (never raises).
+// (The property information is the runtime's TPropInfo; its header and the
+// data-access types cannot be included together, so it is named here only.)
+class TPropInfo;
+TDataSet* GetMasterDataSet(TDataSet* FDataSet, const TPropInfo* APropInfo);
+// The object a published class property holds; nullptr for other kinds of
+// property and when reading it raises.
+TObject* ReadClassPropertyEh(TObject* Instance, const TPropInfo* APropInfo);

@@ -371,3 +371,29 @@ TEST_F(BaseGridTest, DrawStyleSharedAndDetached) {
   G->SetColor(clSilver);
   EXPECT_EQ(lc->GetBrightColor(), clGray);
 }
+
+namespace {
+
+class RedLines : public TGridLineColorsEh {
+ public:
+  using TGridLineColorsEh::TGridLineColorsEh;
+  TColor GetBrightColor() override { return clRed; }
+};
+
+class RedLineGrid : public TestGrid {
+ public:
+  RedLineGrid() { RecreateLookObjects(); }
+
+ protected:
+  std::unique_ptr<TGridLineColorsEh> CreateGridLineColors() override { return std::make_unique<RedLines>(this); }
+};
+
+}  // namespace
+
+TEST_F(BaseGridTest, DescendantLookObjects) {
+  RedLineGrid g;
+  g.SetBounds(0, 0, 300, 120);
+  EXPECT_NE(dynamic_cast<RedLines*>(g.GridLineColors()), nullptr);
+  const QImage img = g.Render();
+  EXPECT_EQ(PixelAt(img, 99, 30), clRed);
+}

@@ -221,3 +221,28 @@ TEST_F(FacesTest, TreeBoxesAndDottedLines) {
   EXPECT_GE(ink.Left, 30);
   EXPECT_LE(ink.Right, 50);
 }
+
+TEST_F(FacesTest, ImagesCentredOrAlignedInTheirCell) {
+  TCustomImageList list(nullptr, 8, 8);
+  TBitmap red(8, 8);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  list.Add(&red);
+  DrawImage(C, Rect(10, 10, 30, 30), &list, 0, false);
+  EXPECT_EQ(InkBounds(Img(), Rect(0, 0, 120, 60), clFuchsia), Rect(16, 16, 24, 24));
+  // An image larger than its cell is clipped to the cell.
+  Clear();
+  DrawImage(C, Rect(40, 10, 44, 30), &list, 0, false);
+  EXPECT_EQ(InkBounds(Img(), Rect(0, 0, 120, 60), clFuchsia), Rect(40, 16, 44, 24));
+  // Placed by alignment plus the left margin, centred vertically.
+  Clear();
+  DrawClipped(&list, nullptr, C, Rect(10, 10, 60, 40), 0, 3, taRightJustify, Rect(0, 0, 120, 60));
+  EXPECT_EQ(InkBounds(Img(), Rect(0, 0, 120, 60), clFuchsia), Rect(55, 21, 60, 29));
+  Clear();
+  DrawClipped(nullptr, &red, C, Rect(10, 10, 60, 40), -1, 0, taCenter, Rect(0, 0, 120, 60));
+  EXPECT_EQ(InkBounds(Img(), Rect(0, 0, 120, 60), clFuchsia), Rect(31, 21, 39, 29));
+  // Nothing when the cell is outside the clip.
+  Clear();
+  DrawClipped(&list, nullptr, C, Rect(10, 10, 60, 40), 0, 0, taLeftJustify, Rect(70, 0, 120, 60));
+  EXPECT_TRUE(InkBounds(Img(), Rect(0, 0, 120, 60), clFuchsia).IsEmpty());
+}
