@@ -101,6 +101,11 @@ void TCustomGridEh::CreateParams(TCreateParams& Params) {
   }
 }
 
+void TCustomGridEh::CreateWnd() {
+  TCustomControlEh::CreateWnd();
+  UpdateBoundaries();
+}
+
 // ---- counts and sizes ------------------------------------------------------
 
 void TCustomGridEh::SetFixedColCount(int Value) {
@@ -327,6 +332,21 @@ void TCustomGridEh::CMStyleChanged(TMessage& Message) {
 }
 
 void TCustomGridEh::CMFontChanged(TMessage& Message) { TCustomControlEh::CMFontChanged(Message); }
+
+void TCustomGridEh::CMCtl3DChanged(TMessage& Message) {
+  TCustomControlEh::CMCtl3DChanged(Message);
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomGridEh::WMNCHitTest(TMessage& Message) {
+  TCustomControlEh::WMNCHitTest(Message);
+  FHitTest = ScreenToClient(Message.Pos());
+}
+
+bool TCustomGridEh::ChildControlCanMouseDown(TControl*) {
+  if (CanFocus()) SetFocus();
+  return true;
+}
 
 void TCustomGridEh::Resize() {
   TCustomControlEh::Resize();

@@ -199,9 +199,17 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void Paint() override;
   void Resize() override;
   void CreateParams(TCreateParams& Params) override;
+  // The window's border changes the client area: the boundaries follow.
+  void CreateWnd() override;
   void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
   void CMStyleChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMCtl3DChanged(TMessage& Message) override;
+  // Remembers the client point of the hit test (the cursor choice uses it).
+  void WMNCHitTest(TMessage& Message) override;
+  // A child control pressed with the mouse: the grid takes the focus.
+  virtual bool ChildControlCanMouseDown(TControl* AControl);
+  TPoint FHitTest;
 
   // Makes the line colours, background data and hot-track spots again with
   // the factories below. A descendant whose factories answer its own classes

@@ -72,3 +72,20 @@ TPoint SmallPointToPointEh(uint32_t SmallPoint) {
 }
 
 void VarArrayRedimEh(Variant& A, int HighBound) { VarArrayRedim(A, HighBound); }
+
+TPoint SafeGetMouseCursorPos() {
+  TPoint p;
+  if (!GetCursorPos(p)) return TPoint(0, 0);
+  return p;
+}
+
+bool WindowsInvalidateRect(HWND Wnd, const TRect& R, bool Erase) { return InvalidateRect(Wnd, &R, Erase); }
+
+bool WindowsValidateRect(HWND Wnd, const TRect& R) { return ValidateRect(Wnd, &R); }
+
+void MessageSendGetSel(HWND Wnd, int& SelStart, int& SelEnd) {
+  DWORD start = 0, end = 0;
+  SendMessage(Wnd, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  SelStart = int(start);
+  SelEnd = int(end);
+}

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Variant.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
 // A memory stream whose block grows in steps of 2 * FHalfMemoryDelta bytes
@@ -54,6 +55,16 @@ TPoint SmallPointToPointEh(uint32_t SmallPoint);
 // Object references are pointer-wide.
 inline intptr_t ObjectToIntPtr(const void* Obj) { return reinterpret_cast<intptr_t>(Obj); }
 void VarArrayRedimEh(Variant& A, int HighBound);
+
+// The cursor position on the screen, (0, 0) when the system cannot tell.
+TPoint SafeGetMouseCursorPos();
+bool WindowsInvalidateRect(HWND Wnd, const TRect& R, bool Erase);
+// A pending update cannot be cancelled on this platform: nothing happens.
+bool WindowsValidateRect(HWND Wnd, const TRect& R);
+// The selection of an edit window.
+void MessageSendGetSel(HWND Wnd, int& SelStart, int& SelEnd);
+inline uint32_t SmallPointToInteger(TPoint P) { return uint32_t(uint16_t(P.X)) | (uint32_t(uint16_t(P.Y)) << 16); }
+inline TPoint LongintToSmallPoint(int32_t Value) { return SmallPointToPointEh(uint32_t(Value)); }
 
 inline TRect EmptyRect() { return TRect(0, 0, 0, 0); }
 // True unless Left < Right and Top < Bottom.

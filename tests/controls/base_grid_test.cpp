@@ -2,6 +2,7 @@
 // checks, and painting area by area checked on bitmaps.
 #include "controls/BaseGrid.h"
 #include "controls/ColorFunctions.h"
+#include "platform/ui/Forms.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 using namespace UiTest;
@@ -396,4 +397,27 @@ TEST_F(BaseGridTest, DescendantLookObjects) {
   EXPECT_NE(dynamic_cast<RedLines*>(g.GridLineColors()), nullptr);
   const QImage img = g.Render();
   EXPECT_EQ(PixelAt(img, 99, 30), clRed);
+}
+
+TEST_F(BaseGridTest, PaintsItselfInAWindow) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 320, 160);
+  TCustomGridEh* g = new TCustomGridEh(&form);
+  g->SetParent(&form);
+  g->SetBounds(0, 0, 300, 120);
+  g->SetContraColCount(1);
+  form.Show();
+  ProcessEvents();
+  // The single border takes two pixels on each side of the client area.
+  EXPECT_EQ(g->ClientWidth(), 296);
+  EXPECT_EQ(g->HorzAxis()->GridClientStop(), 296);
+  const QImage img = Grab(g);
+  ASSERT_EQ(img.width(), 296);
+  EXPECT_EQ(PixelAt(img, 20, 5), clMoneyGreen);
+  EXPECT_EQ(PixelAt(img, 49, 30), clGray);
+  EXPECT_EQ(PixelAt(img, 75, 30), ColorToRGB(clHighlight));  // current cell of the form's active control
+  const int hc = g->HorzAxis()->ContraStart();
+  EXPECT_EQ(PixelAt(img, hc, 30), clGray);
+  EXPECT_EQ(PixelAt(img, hc + 10, 30), clMoneyGreen);
+  EXPECT_EQ(g->MouseCoord(75, 30), GridCoord(1, 1));
 }
