@@ -574,12 +574,14 @@ void TScreen::SetCursor(TCursor Value) {
 
 QCursor TScreen::Cursors(TCursor Index) const { return CursorOf(Index); }
 
-const QStringList& TScreen::Fonts() const {
-  if (FFonts.isEmpty()) {
-    FFonts = QFontDatabase::families();
-    FFonts.sort(Qt::CaseInsensitive);
+TStrings* TScreen::Fonts() const {
+  if (!FFonts) {
+    FFonts = std::make_unique<TStringList>();
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    for (const QString& f : families) FFonts->Add(f);
   }
-  return FFonts;
+  return FFonts.get();
 }
 
 void TScreen::RefreshMonitors() const {

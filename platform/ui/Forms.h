@@ -1,6 +1,7 @@
 #pragma once
 // Forms, the application object, the screen and the hint window.
 
+#include "platform/rtl/Lists.h"
 #include "platform/ui/Controls.h"
 
 #include <QStringList>
@@ -203,7 +204,8 @@ class TScreen : public TComponent {
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
   QCursor Cursors(TCursor Index) const;
-  const QStringList& Fonts() const;
+  // The installed font families, sorted.
+  TStrings* Fonts() const;
   int PixelsPerInch() const { return 96; }
   int Width() const;
   int Height() const;
@@ -227,7 +229,7 @@ class TScreen : public TComponent {
   TCursor FCursor = crDefault;
   mutable std::vector<std::unique_ptr<TMonitor>> FMonitors;
   std::vector<std::pair<TRect, TRect>> FTestMonitors;
-  mutable QStringList FFonts;
+  mutable std::unique_ptr<TStringList> FFonts;
   std::unique_ptr<TFont> FHintFont;
   TCustomForm* FLastActive = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/ImageList.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 TChangeLink::~TChangeLink() {
   if (FSender) FSender->UnRegisterChanges(this);
@@ -78,6 +79,18 @@ QImage ApplyMask(const QImage& Src, const QImage& Mask) {
       if (qGray(ml[x]) > 127) line[x] = 0;
   }
   return out;
+}
+
+// Greyed: light grey tones of the image's own brightness.
+QImage Greyed(QImage Image) {
+  for (int y = 0; y < Image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(Image.scanLine(y));
+    for (int x = 0; x < Image.width(); ++x) {
+      const int g = 128 + qGray(line[x]) / 2;
+      line[x] = qRgba(g, g, g, qAlpha(line[x]));
+    }
+  }
+  return Image;
 }
 
 }  // namespace
@@ -170,6 +183,13 @@ QImage TCustomImageList::Image(int Index) const {
   return FImages[Index];
 }
 
+QIcon TCustomImageList::Icon(int Index) const {
+  if (Index < 0 || Index >= Count()) return QIcon();
+  QIcon icon(QPixmap::fromImage(FImages[Index]));
+  icon.addPixmap(QPixmap::fromImage(Greyed(FImages[Index])), QIcon::Disabled);
+  return icon;
+}
+
 bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) const {
   if (!Image || Index < 0 || Index >= Count()) return false;
   Image->SetPixelFormat(pf32bit);
@@ -188,14 +208,7 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, unsigned
       for (int x = 0; x < img.width(); ++x) m.setPixel(x, y, qAlpha(img.pixel(x, y)) > 0 ? 0xFF000000 : 0xFFFFFFFF);
     img = m;
   } else if (!Enabled) {
-    // Greyed: light grey tones of the image's own brightness.
-    for (int y = 0; y < img.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-      for (int x = 0; x < img.width(); ++x) {
-        const int g = 128 + qGray(line[x]) / 2;
-        line[x] = qRgba(g, g, g, qAlpha(line[x]));
-      }
-    }
+    img = Greyed(img);
   } else if (Style & (ILD_BLEND25 | ILD_BLEND50)) {
     const TColor blend = FBlendColor == clNone || FBlendColor == clDefault ? clHighlight : FBlendColor;
     const QColor bc = ToQColor(blend);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Graphics.h"
 
+#include <QIcon>
 #include <QImage>
 
 #include <vector>
@@ -76,6 +77,8 @@ class TCustomImageList : public TComponent {
   void Clear();
   bool GetBitmap(int Index, TBitmap* Image) const;
   QImage Image(int Index) const;
+  // The image for Qt widgets (menus, tool buttons): normal and greyed looks.
+  QIcon Icon(int Index) const;
 
   // Draws image Index at (X, Y); a disabled image is drawn greyed.
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);

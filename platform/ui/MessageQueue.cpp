@@ -402,6 +402,24 @@ bool DeliverKey(TWinControl* Control, int QtKey, Qt::KeyboardModifiers Mods, con
   }
   const bool alt = (Mods & Qt::AltModifier) && !(Mods & Qt::ControlModifier);
   QPointer<QWidget> alive = Control->Widget();
+  // While the key is handled the shift keys read as the event says.
+  struct ModState {
+    bool Saved[3];
+    const Word Keys[3] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+    ModState(Qt::KeyboardModifiers M, Word Own) {
+      const bool on[3] = {bool(M & Qt::ShiftModifier), bool(M & Qt::ControlModifier), bool(M & Qt::AltModifier)};
+      for (int i = 0; i < 3; ++i) {
+        Saved[i] = gKeys[Keys[i]];
+        if (Keys[i] != Own) gKeys[Keys[i]] = on[i];
+      }
+      OwnKey = Own;
+    }
+    ~ModState() {
+      for (int i = 0; i < 3; ++i)
+        if (Keys[i] != OwnKey) gKeys[Keys[i]] = Saved[i];
+    }
+    Word OwnKey = 0;
+  } mods(Mods, vk);
   try {
     if (!Press) {
       if (AutoRepeat) return true;

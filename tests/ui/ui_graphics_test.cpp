@@ -1,4 +1,5 @@
 // Canvas, text layout, edges and pictures, checked on bitmaps pixel by pixel.
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -115,6 +116,35 @@ TEST_F(GraphicsTest, WordBreakWrapsAndEndEllipsisCuts) {
   r = Rect(0, 0, 80, 20);
   DrawText(C, longText, -1, r, DT_SINGLELINE | DT_NOCLIP);
   EXPECT_GT(InkBounds(Img(), Rect(0, 0, 200, 60), clWhite).Right, 120);
+}
+
+TEST_F(GraphicsTest, TabsPathsAndRightToLeftFlags) {
+  // Tabs expand to 8-character stops only when asked.
+  TRect r = Rect(0, 0, 400, 20);
+  DrawText(C, QStringLiteral("a\tb"), -1, r, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT);
+  EXPECT_EQ(r.Width(), C->TextWidth(QStringLiteral("a       b")));
+  // A path keeps its file name and loses its middle.
+  SetUp();
+  const QString path = QStringLiteral("/home/shop/photos/2024/orders/very/deep/folder/photo_0001.jpg");
+  r = Rect(0, 0, 150, 20);
+  DrawText(C, path, -1, r, DT_SINGLELINE | DT_PATH_ELLIPSIS);
+  const TRect ink = InkBounds(Img(), Rect(0, 0, 200, 60), clWhite);
+  EXPECT_LE(ink.Right, 150);
+  EXPECT_GT(ink.Right, 150 - C->TextWidth(QStringLiteral("g")) * 3);
+  // Right-to-left controls turn left alignment into right and read right to left.
+  struct Case {
+    TBiDiMode Mode;
+    unsigned In, Out;
+  } cases[] = {{bdLeftToRight, DT_LEFT, DT_LEFT},
+               {bdRightToLeft, DT_LEFT, DT_RIGHT | DT_RTLREADING},
+               {bdRightToLeft, DT_RIGHT, DT_LEFT | DT_RTLREADING},
+               {bdRightToLeft, DT_CENTER, DT_CENTER | DT_RTLREADING},
+               {bdRightToLeftReadingOnly, DT_LEFT, DT_LEFT | DT_RTLREADING}};
+  for (const Case& c : cases) {
+    TCustomControl ctl(nullptr);
+    ctl.SetBiDiMode(c.Mode);
+    EXPECT_EQ(ctl.DrawTextBiDiModeFlags(c.In), c.Out) << c.Mode << " " << c.In;
+  }
 }
 
 TEST_F(GraphicsTest, OpaqueTextFillsItsBackground) {

@@ -1,0 +1,157 @@
+// Forms: key preview, close actions, tab order, placement; window-system calls.
+#include "platform/ui/Forms.h"
+#include "platform/ui/WinApi.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QApplication>
+#include <QWidget>
+
+using namespace UiTest;
+
+namespace {
+
+class TBox : public TCustomControl {
+ public:
+  TBox(TComponent* AOwner, TWinControl* AParent, int Top) : TCustomControl(AOwner) {
+    SetParent(AParent);
+    SetBounds(10, Top, 80, 20);
+    SetTabStop(true);
+  }
+};
+
+class FormsTest : public UiTestBase {
+ protected:
+  void ShowActive(TForm* F) {
+    F->Show();
+    F->Handle()->activateWindow();
+    WaitFor([&] { return F->Handle()->isActiveWindow(); });
+  }
+};
+
+}  // namespace
+
+TEST_F(FormsTest, KeyPreviewLetsTheFormSeeKeysFirst) {
+  TForm form(nullptr);
+  auto* box = new TBox(&form, &form, 10);
+  QStringList log;
+  box->OnKeyDown = [&](TObject*, Word& k, TShiftState) { log << QStringLiteral("box %1").arg(k); };
+  form.OnKeyDown = [&](TObject*, Word& k, TShiftState) {
+    log << QStringLiteral("form %1").arg(k);
+    if (k == VK_F5) k = 0;  // the form keeps F5 to itself
+  };
+  ShowActive(&form);
+  box->SetFocus();
+  ProcessEvents();
+  Key(box, Qt::Key_A, "a");
+  EXPECT_EQ(log, QStringList({"box 65"}));  // no preview yet
+  form.SetKeyPreview(true);
+  log.clear();
+  Key(box, Qt::Key_A, "a");
+  Key(box, Qt::Key_F5);
+  EXPECT_EQ(log, QStringList({"form 65", "box 65", "form 116"}));
+}
+
+TEST_F(FormsTest, CloseActionsHideKeepOrFreeTheForm) {
+  struct Case {
+    TCloseAction Action;
+    bool Visible;
+    bool Freed;
+  } cases[] = {{caHide, false, false}, {caNone, true, false}, {caFree, false, true}};
+  for (const Case& c : cases) {
+    bool destroyed = false;
+    auto* f = new TForm(nullptr);
+    f->OnClose = [&](TObject*, TCloseAction& a) {
+      EXPECT_EQ(a, caHide);  // the default
+      a = c.Action;
+    };
+    f->OnDestroy = [&](TObject*) { destroyed = true; };
+    f->Show();
+    f->Close();
+    ProcessEvents();
+    EXPECT_EQ(destroyed, c.Freed) << c.Action;
+    if (!destroyed) {
+      EXPECT_EQ(f->Showing(), c.Visible) << c.Action;
+      delete f;
+    }
+  }
+  // A refused CloseQuery keeps the form; OnShow comes before it shows, OnHide when it goes.
+  TForm f(nullptr);
+  QStringList log;
+  f.OnShow = [&](TObject*) { log << QStringLiteral("show %1").arg(f.Showing()); };
+  f.OnHide = [&](TObject*) { log << "hide"; };
+  f.OnCloseQuery = [&](TObject*, bool& can) { can = false; };
+  f.Show();
+  f.Close();
+  EXPECT_TRUE(f.Showing());
+  f.OnCloseQuery = nullptr;
+  f.Close();
+  EXPECT_EQ(log, QStringList({"show 0", "hide"}));
+}
+
+TEST_F(FormsTest, TabOrderSkipsDisabledAndHiddenControls) {
+  TForm form(nullptr);
+  auto* a = new TBox(&form, &form, 10);
+  auto* b = new TBox(&form, &form, 40);
+  auto* c = new TBox(&form, &form, 70);
+  auto* d = new TBox(&form, &form, 100);
+  d->SetTabOrder(0);  // d first, then a, b, c
+  EXPECT_EQ(d->TabOrder(), 0);
+  EXPECT_EQ(a->TabOrder(), 1);
+  ShowActive(&form);
+  EXPECT_EQ(form.ActiveControl(), d);  // the first in tab order gets the focus
+  b->SetEnabled(false);
+  c->SetTabStop(false);
+  std::vector<TWinControl*> seen;
+  for (int i = 0; i < 4; ++i) {
+    Key(static_cast<TWinControl*>(form.ActiveControl()), Qt::Key_Tab, "\t");
+    ProcessEvents();
+    seen.push_back(form.ActiveControl());
+  }
+  EXPECT_EQ(seen, (std::vector<TWinControl*>{a, d, a, d}));
+  // Shift+Tab goes back: from d (the first) round to a.
+  Key(d, Qt::Key_Backtab, "", Qt::ShiftModifier);
+  ProcessEvents();
+  EXPECT_EQ(form.ActiveControl(), a);
+  EXPECT_FALSE(KeyboardStateToShiftState().Contains(ssShift));  // the event's shift is gone again
+}
+
+TEST_F(FormsTest, PositionCentresOnScreenOrMainForm) {
+  Screen->SetMonitorsForTesting({{Rect(0, 0, 1000, 800), Rect(0, 0, 1000, 760)}});
+  TForm main(nullptr);
+  main.SetBounds(100, 100, 400, 300);
+  Application->SetMainForm(&main);
+  TForm dlg(nullptr);
+  dlg.SetBounds(0, 0, 200, 100);
+  dlg.SetPosition(poMainFormCenter);
+  dlg.Show();
+  EXPECT_EQ(dlg.BoundsRect(), Bounds(200, 200, 200, 100));
+  TForm centred(nullptr);
+  centred.SetBounds(0, 0, 200, 100);
+  centred.SetPosition(poScreenCenter);
+  centred.Show();
+  EXPECT_EQ(centred.BoundsRect(), Bounds(400, 330, 200, 100));
+  Application->SetMainForm(nullptr);
+  Screen->SetMonitorsForTesting({});
+}
+
+TEST_F(FormsTest, WindowSystemQueriesAnswerFromTheScreenAndStyle) {
+  EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 5);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+  TRect wa;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &wa, 0));
+  EXPECT_EQ(wa, Screen->WorkAreaRect());
+  EXPECT_FALSE(wa.IsEmpty());
+  TForm form(nullptr);
+  form.SetBounds(50, 60, 300, 200);
+  auto* box = new TBox(&form, &form, 30);
+  form.Show();
+  ProcessEvents();
+  TPoint p(1, 2);
+  MapWindowPoints(box->Handle(), form.Handle(), &p, 1);
+  EXPECT_EQ(p, Point(11, 32));
+  SetWindowPos(box->Handle(), nullptr, 20, 40, 50, 10, SWP_NOZORDER);
+  EXPECT_EQ(box->BoundsRect(), Bounds(20, 40, 50, 10));
+  SetWindowPos(box->Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW);
+  EXPECT_FALSE(IsWindowVisible(box->Handle()));
+  EXPECT_EQ(GetDC(box->Handle()), box->Canvas());
+}
