@@ -13,7 +13,7 @@
 // Edit puts the dataset into edit mode, as far as the field, the link and the
 // data source allow, and answers whether the control may now change the value.
 
-#include "platform/data/DataLink.h"
+#include "platform/dbctrls/DataAccess.h"
 
 class TFieldDataLink : public TDataLink {
   RTL_CLASS(TFieldDataLink, TDataLink)

@@ -230,6 +230,7 @@ void TMenuItem::Click() {
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
   FItems = new TMenuItem(nullptr);
   FItems->FMenu = this;
+  InstallMenuKeyHook();
 }
 
 TMenu::~TMenu() {

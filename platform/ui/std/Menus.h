@@ -207,3 +207,9 @@ QChar GetHotkey(const String& Text);
 // A caption in Qt's form ('&' marks stay, tab and shortcut text appended).
 String MenuItemQtText(const TMenuItem* Item);
 
+// Offers a key to the menus of the window the focused widget is in: its main
+// menus and the popup menus of the focused control and its parents. Used by
+// the application-wide key hook; true when an item took the key.
+bool DispatchMenuShortCut(TControl* Focused, TShortCut ShortCut);
+// Installs the application-wide key hook once (menus do it when created).
+void InstallMenuKeyHook();

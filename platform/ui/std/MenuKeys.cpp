@@ -1,0 +1,83 @@
+// Shortcut dispatch through the window, and popup menus on right clicks.
+#include "platform/ui/std/Menus.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/std/ActnList.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+bool DispatchMenuShortCut(TControl* Focused, TShortCut ShortCut) {
+  if (!Focused || !ShortCut) return false;
+  // Popup menus of the focused control and its parents.
+  for (TControl* c = Focused; c; c = c->Parent())
+    if (TPopupMenu* pm = c->PopupMenu())
+      if (pm->DispatchShortCut(ShortCut)) return true;
+  // Main menus and action lists of the window.
+  TCustomForm* form = GetParentForm(Focused);
+  if (!form) return false;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* mm = dynamic_cast<TMainMenu*>(form->Components(i)))
+      if (mm->DispatchShortCut(ShortCut)) return true;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* al = dynamic_cast<TActionList*>(form->Components(i)))
+      if (al->IsShortCut(ShortCut)) return true;
+  return false;
+}
+
+namespace {
+
+class TMenuKeyHook : public QObject {
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (E->type() != QEvent::KeyPress && E->type() != QEvent::ShortcutOverride) return false;
+    auto* w = qobject_cast<QWidget*>(Watched);
+    if (!w) return false;
+    auto* ke = static_cast<QKeyEvent*>(E);
+    const Word vk = QtKeyToVirtualKey(ke->key());
+    if (!vk || vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
+    TShiftState shift;
+    if (ke->modifiers() & Qt::ShiftModifier) shift.Include(ssShift);
+    if (ke->modifiers() & Qt::ControlModifier) shift.Include(ssCtrl);
+    if (ke->modifiers() & Qt::AltModifier) shift.Include(ssAlt);
+    const TShortCut sc = ::ShortCut(vk, shift);
+    // Typing keys are never shortcuts.
+    if (!(shift.Contains(ssCtrl) || shift.Contains(ssAlt)) && ke->key() < Qt::Key_Escape) return false;
+    if (E->type() == QEvent::ShortcutOverride || FInDispatch) return false;
+    TControl* c = nullptr;
+    for (QWidget* p = w; !c && p; p = p->parentWidget()) c = FindControlOfWidget(p);
+    if (!c) return false;
+    FInDispatch = true;
+    bool done = false;
+    try {
+      done = DispatchMenuShortCut(c, sc);
+    } catch (...) {
+      // Exceptions must not cross Qt: the application reports them.
+      done = true;
+      if (Application) Application->HandleException(c);
+    }
+    FInDispatch = false;
+    return done;
+  }
+
+ private:
+  bool FInDispatch = false;
+};
+
+}  // namespace
+
+void InstallMenuKeyHook() {
+  static TMenuKeyHook* hook = nullptr;
+  if (hook || !QCoreApplication::instance()) return;
+  hook = new TMenuKeyHook();
+  hook->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(hook);
+  // A right click on a control with a popup menu shows it.
+  TPopupMenuHooks::Popup = [](TPopupMenu* Menu, TControl* Control, TPoint ScreenPos) {
+    if (!Menu || !Menu->AutoPopup()) return;
+    Menu->SetPopupComponent(Control);
+    Menu->Popup(ScreenPos.X, ScreenPos.Y);
+  };
+}

@@ -1,0 +1,212 @@
+#include "platform/ui/std/NativeControl.h"
+
+#include "platform/ui/ControlWidget.h"
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+class TNativeEventFilter : public QObject {
+ public:
+  explicit TNativeEventFilter(TNativeControl* C) : FControl(C) {}
+  TNativeControl* FControl;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (!FControl) return false;
+    try {
+      return FControl->NativeEvent(Watched, E);
+    } catch (...) {
+      if (Application) Application->HandleException(FControl);
+      return true;
+    }
+  }
+};
+
+TNativeControl::TNativeControl(TComponent* AOwner) : TWinControl(AOwner) {
+  // The Qt widget tracks the mouse itself; the control must not grab it.
+  FControlStyle.Exclude(csCaptureMouse);
+}
+
+TNativeControl::~TNativeControl() {
+  Destroying();
+  DetachNative();
+}
+
+QWidget* TNativeControl::NativeNeeded() {
+  HandleNeeded();
+  return FNative;
+}
+
+void TNativeControl::CreateWindowHandle(const TCreateParams& Params) {
+  TWinControl::CreateWindowHandle(Params);
+  auto* layout = new QHBoxLayout(FWidget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  TNativeUpdate upd(this);
+  FNative = CreateNative(FWidget);
+  layout->addWidget(FNative);
+  FFilter = new TNativeEventFilter(this);
+  FNative->installEventFilter(FFilter);
+  FWidget->installEventFilter(FFilter);
+  // Inner widgets of compound Qt widgets (the spin box's line edit, the
+  // viewport of item views) pass their input through too.
+  for (QWidget* w : FNative->findChildren<QWidget*>()) w->installEventFilter(FFilter);
+  if (FNative->focusPolicy() != Qt::NoFocus) FWidget->setFocusProxy(FNative);
+  ApplyNativeColor();
+  NativeCreated();
+}
+
+void TNativeControl::DetachNative() {
+  if (FFilter) {
+    FFilter->FControl = nullptr;
+    FFilter->deleteLater();
+    FFilter = nullptr;
+  }
+  FNative = nullptr;
+}
+
+void TNativeControl::DestroyWnd() {
+  if (FNative) {
+    TNativeUpdate upd(this);
+    NativeDestroying();
+  }
+  DetachNative();
+  TWinControl::DestroyWnd();
+}
+
+int TNativeControl::NativeColorRole() const { return QPalette::Base; }
+
+void TNativeControl::ApplyNativeColor() {
+  if (!FNative) return;
+  QPalette p = FNative->palette();
+  const QColor c = ToQColor(Color());
+  const auto role = QPalette::ColorRole(NativeColorRole());
+  p.setColor(QPalette::Active, role, c);
+  p.setColor(QPalette::Inactive, role, c);
+  FNative->setPalette(p);
+}
+
+void TNativeControl::CMColorChanged(TMessage& Message) {
+  ApplyNativeColor();
+  TWinControl::CMColorChanged(Message);
+}
+
+void TNativeControl::CMFontChanged(TMessage& Message) {
+  TWinControl::CMFontChanged(Message);
+  if (FNative) FNative->setFont(Font()->Handle());
+}
+
+void TNativeControl::CMEnabledChanged(TMessage& Message) {
+  TWinControl::CMEnabledChanged(Message);
+  if (FNative) FNative->setEnabled(Enabled());
+}
+
+void TNativeControl::WMGetDlgCode(TMessage& Message) { Message.Result = DialogCode(); }
+
+void TNativeControl::DefaultHandler(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // Keys without text end here: the Qt widget gets them.
+      if (FKeyPending && FKeyText.isEmpty()) FKeyPassed = true;
+      return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (FKeyPending) FKeyPassed = true;
+      return;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (FKeyPending) {
+        FKeyPassed = true;
+        FKeyText = QString(QChar(char16_t(Message.CharCode())));
+      }
+      return;
+    default:
+      TWinControl::DefaultHandler(Message);
+  }
+}
+
+bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
+  if (FReplaying || UpdatingNative()) return false;
+  auto* w = qobject_cast<QWidget*>(Watched);
+  if (w == FWidget) {
+    // Keys sent to the control's window belong to its Qt widget.
+    // (Not when the key comes back up from the Qt widget, which left it.)
+    if ((E->type() == QEvent::KeyPress || E->type() == QEvent::KeyRelease) && FNative && !FForwarding) {
+      QWidget* target = FNative->focusProxy() ? FNative->focusProxy() : FNative;
+      FForwarding = true;
+      QApplication::sendEvent(target, E);
+      FForwarding = false;
+      return true;
+    }
+    return false;
+  }
+  switch (E->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(E);
+      const String original = ke->text();
+      FKeyPending = true;
+      FKeyPassed = false;
+      FKeyText = original;
+      QPointer<QWidget> alive = w;
+      UiPrivate::DeliverKey(this, ke->key(), ke->modifiers(), original, E->type() == QEvent::KeyPress,
+                            ke->isAutoRepeat());
+      FKeyPending = false;
+      if (!FKeyPassed || !alive) return true;
+      if (FKeyText == original) return false;
+      // KeyPress changed the character: the widget gets the new one.
+      QKeyEvent copy(E->type(), ke->key(), ke->modifiers(), FKeyText, ke->isAutoRepeat());
+      FReplaying = true;
+      QApplication::sendEvent(alive, &copy);
+      FReplaying = false;
+      return true;
+    }
+    case QEvent::FocusIn: {
+      TMessage m(WM_SETFOCUS, 0, 0);
+      WndProc(m);
+      return false;
+    }
+    case QEvent::FocusOut: {
+      TMessage m(WM_KILLFOCUS, WPARAM(QApplication::focusWidget()), 0);
+      WndProc(m);
+      return false;
+    }
+    case QEvent::ContextMenu: {
+      if (!PopupMenu() && !OnContextPopup) return false;
+      auto* ce = static_cast<QContextMenuEvent*>(E);
+      const QPoint g = ce->globalPos();
+      TMessage m(WM_CONTEXTMENU, WPARAM(FWidget), MAKELPARAM(g.x(), g.y()));
+      WndProc(m);
+      return m.Result != 0;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      auto* me = static_cast<QMouseEvent*>(E);
+      const QPoint p = FWidget ? FWidget->mapFromGlobal(me->globalPosition().toPoint()) : QPoint();
+      UINT msg = 0;
+      const bool press = E->type() != QEvent::MouseButtonRelease;
+      const bool dbl = E->type() == QEvent::MouseButtonDblClick;
+      if (me->button() == Qt::LeftButton) msg = dbl ? WM_LBUTTONDBLCLK : press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      else if (me->button() == Qt::RightButton) msg = dbl ? WM_RBUTTONDBLCLK : press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      if (!msg) return false;
+      Word keys = 0;
+      if (me->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+      if (me->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+      if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+      if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+      TMessage m(msg, keys, MAKELPARAM(p.x(), p.y()));
+      QPointer<QWidget> alive = w;
+      WndProc(m);
+      return !alive;
+    }
+    default:
+      return false;
+  }
+}
