@@ -50,20 +50,29 @@ void TDBEdit::Notification(TComponent* AComponent, TOperation Operation) {
 void TDBEdit::DataChange(TObject*) {
   FShowing = true;
   TField* f = FDataLink->Field();
+  EditingChange(nullptr);
   if (f) {
-    SetEditMask(f->EditMask());
+    TCustomMaskEdit::SetEditMask(f->EditMask().isEmpty() ? FControlMask : f->EditMask());
     if ((f->DataType() == ftString || f->DataType() == ftWideString) && FMaxLength == 0)
       TCustomMaskEdit::SetMaxLength(f->Size());
     // While focused and editable, the editing text; otherwise the display text.
-    if (FFocused && FDataLink->CanModify()) SetText(f->Text());
-    else if (IsMasked()) SetEditText(f->DisplayText());
+    if (FFocused && FDataLink->CanModify()) {
+      // Unchanged text stays as it is, with the caret where it was.
+      const String v = f->Text();
+      if (IsMasked() ? EditText() != TEditMask(EditMask()).EditTextFromText(v) : GetText() != v) SetText(v);
+    } else if (IsMasked()) SetEditText(f->DisplayText());
     else SetText(f->DisplayText());
   } else {
-    SetEditMask(String());
+    TCustomMaskEdit::SetEditMask(FControlMask);
     SetText(String());
   }
   FModified = false;
   FShowing = false;
+}
+
+void TDBEdit::SetEditMask(const String& Value) {
+  if (!FShowing) FControlMask = Value;
+  TCustomMaskEdit::SetEditMask(Value);
 }
 
 void TDBEdit::EditingChange(TObject*) {
@@ -165,6 +174,7 @@ void TDBMemo::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TDBMemo::DataChange(TObject*) {
+  TCustomMemo::SetReadOnly(!FDataLink->CanModify());
   FShowing = true;
   TField* f = FDataLink->Field();
   SetText(f ? f->AsString() : String());

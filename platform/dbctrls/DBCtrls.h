@@ -26,6 +26,8 @@ class TDBEdit : public TCustomMaskEdit {
   bool ReadOnly() const { return FDataLink->ReadOnly(); }
   void SetReadOnly(bool Value);
   TFieldDataLink* DataLink() const { return FDataLink.get(); }
+  // The field's edit mask wins; without one the edit keeps its own.
+  void SetEditMask(const String& Value) override;
 
  protected:
   bool EditCanModify() override { return FDataLink->Edit(); }
@@ -42,6 +44,7 @@ class TDBEdit : public TCustomMaskEdit {
   void UpdateData(TObject*);
   void SetFocused(bool Value);
   std::unique_ptr<TFieldDataLink> FDataLink;
+  String FControlMask;  // the mask given to the edit itself
   bool FFocused = false;
   bool FShowing = false;  // putting the field's value in
 };

@@ -122,7 +122,7 @@ class TCustomMaskEdit : public TCustomEdit {
   explicit TCustomMaskEdit(TComponent* AOwner);
 
   const String& EditMask() const { return FEditMask; }
-  void SetEditMask(const String& Value);
+  virtual void SetEditMask(const String& Value);
   bool IsMasked() const { return FMask.IsMasked(); }
   String EditText() const;
   void SetEditText(const String& Value);
