@@ -341,7 +341,7 @@ void TCustomTreeView::NodeRemoved(TTreeNode* Node) {
 void TCustomTreeView::ApplyIcon(TTreeNode* Node) {
   if (!Node->FItem) return;
   const int index = Node == FSelected ? Node->FSelectedIndex : Node->FImageIndex;
-  Node->FItem->setIcon(0, FImages && index >= 0 ? FImages->Icon(index) : QIcon());
+  Node->FItem->setIcon(0, FImages && index >= 0 ? ImageListIcon(FImages, index) : QIcon());
 }
 
 void TCustomTreeView::SetSelected(TTreeNode* Value) {

@@ -1,7 +1,7 @@
 #include "platform/ui/std/Menus.h"
 
 #include "platform/ui/std/ActnList.h"
-#include "platform/ui/std/ImgList.h"
+#include "platform/ui/std/ImageIcons.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -323,7 +323,7 @@ void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
         g->addAction(a);
       }
     }
-    if (FImages && item->ImageIndex() >= 0) a->setIcon(FImages->Icon(item->ImageIndex()));
+    if (FImages && item->ImageIndex() >= 0) a->setIcon(ImageListIcon(FImages, item->ImageIndex()));
     if (item->Default()) {
       QFont f = a->font();
       f.setBold(true);

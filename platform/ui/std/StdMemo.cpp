@@ -1,6 +1,8 @@
 // TCustomMemo over QPlainTextEdit; its Lines are the document's paragraphs.
 #include "platform/ui/std/StdCtrls.h"
 
+#include "platform/ui/std/DocumentStrings.h"
+
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -8,87 +10,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
-
-// The lines of a memo, read from and written to its document. An empty last
-// paragraph (text ending with a line break) is no line.
-class TMemoStrings : public TStrings {
- public:
-  explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
-
-  int Count() const override {
-    QTextDocument* d = FMemo->Document();
-    int n = d->blockCount();
-    if (d->lastBlock().text().isEmpty()) --n;
-    return n;
-  }
-
-  String Get(int Index) const override {
-    Check(Index, Count() - 1);
-    return FMemo->Document()->findBlockByNumber(Index).text();
-  }
-
-  void Put(int Index, const String& S) override {
-    Check(Index, Count() - 1);
-    QTextCursor c(FMemo->Document()->findBlockByNumber(Index));
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    c.insertText(Clean(S));
-  }
-
-  void Insert(int Index, const String& S) override {
-    const int n = Count();
-    Check(Index, n);
-    QTextDocument* d = FMemo->Document();
-    if (Index < n) {
-      QTextCursor c(d->findBlockByNumber(Index));
-      c.insertText(Clean(S) + QLatin1Char('\n'));
-    } else {
-      // At the end: into the empty last paragraph, then a new one after it.
-      QTextCursor c(d);
-      c.movePosition(QTextCursor::End);
-      if (!d->lastBlock().text().isEmpty()) c.insertText(QStringLiteral("\n"));
-      c.insertText(Clean(S) + QLatin1Char('\n'));
-    }
-  }
-
-  void Delete(int Index) override {
-    Check(Index, Count() - 1);
-    QTextDocument* d = FMemo->Document();
-    QTextBlock b = d->findBlockByNumber(Index);
-    QTextCursor c(b);
-    if (b.next().isValid()) {
-      c.setPosition(b.next().position(), QTextCursor::KeepAnchor);
-    } else {
-      // The last line: take the break before it too.
-      if (b.previous().isValid()) c.setPosition(b.previous().position() + b.previous().length() - 1);
-      c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-    }
-    c.removeSelectedText();
-  }
-
-  void Clear() override { FMemo->Document()->setPlainText(String()); }
-
-  void SetText(const String& Value) override { FMemo->SetText(Value); }
-
- private:
-  static void Check(int Index, int Max) {
-    if (Index < 0 || Index > Max)
-      throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-  }
-  // A line holds no line breaks of its own.
-  static String Clean(String S) {
-    S.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return S;
-  }
-  TCustomMemo* FMemo;
-};
-
-}  // namespace
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TNativeControl(AOwner), FDocument(new QTextDocument()) {
   FDocument->setDocumentLayout(new QPlainTextDocumentLayout(FDocument));
   FDocument->setUndoRedoEnabled(true);
-  FLines = std::make_unique<TMemoStrings>(this);
+  FLines = std::make_unique<TDocumentStrings>(FDocument, [this](const String& v) { SetText(v); });
   SetBounds(0, 0, 185, 89);
   FTabStop = true;
   FParentColor = false;
