@@ -320,6 +320,8 @@ void TField::SetAsBytes(const QByteArray& v) {
 
 Variant TField::OldValue() const {
   if (!FDataSet || FSlot < 0) return Variant::Null();
+  // A new record has no stored values yet.
+  if (FDataSet->State() == dsInsert) return Variant::Null();
   const TRecordBuffer* old = FDataSet->OldRecBuf();
   if (!old) return GetData();
   return old->Values[size_t(FSlot)];

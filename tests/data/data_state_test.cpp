@@ -329,3 +329,23 @@ TEST(DataState, FieldValuesByNameList) {
   ASSERT_EQ(2u, list.size());
   EXPECT_EQ("id", Str(list[1]->FieldName()));
 }
+
+TEST(DataState, NewRecordDefaultsAndAFailingOnNewRecord) {
+  auto ds = Orders();
+  ds->Open();
+  ds->OnNewRecord = [](TDataSet* d) { d->FieldByName("qty")->SetAsInteger(1); };
+  ds->Append();
+  EXPECT_EQ(1, ds->FieldByName("qty")->AsInteger());
+  EXPECT_FALSE(ds->Modified());  // defaults don't count as a change
+  EXPECT_TRUE(VarIsNull(ds->FieldByName("qty")->OldValue()));
+  ds->Next();  // an untouched new record is dropped when leaving it
+  EXPECT_EQ(dsBrowse, ds->State());
+  EXPECT_EQ(2, ds->RecordCount());
+
+  ds->OnNewRecord = [](TDataSet*) { throw EDatabaseError("No defaults"); };
+  ds->First();
+  EXPECT_THROW(ds->Insert(), EDatabaseError);
+  EXPECT_EQ(dsBrowse, ds->State());
+  EXPECT_EQ(2, ds->RecordCount());
+  EXPECT_EQ("Phone", Str(ds->FieldByName("name")->AsString()));
+}
