@@ -96,7 +96,10 @@ class VariantSink : public TOdbcRowSink {
     }
   }
   void When(int col, TDateTime v) override { Rows.back()[col] = Variant::FromDateTime(v); }
-  void Bytes(int col, QByteArray&& v) override { Rows.back()[col] = Variant(String::fromLatin1(v)); }
+  // Bytes travel as an 8-bit string, one character per byte, as fields keep them.
+  void Bytes(int col, QByteArray&& v) override {
+    Rows.back()[col] = Variant::FromText(String::fromLatin1(v), varString);
+  }
 
   const std::vector<TFieldType>& Types;
   std::vector<std::vector<Variant>>& Rows;

@@ -420,3 +420,25 @@ TEST_F(ADOWrite, SessionDialect) {
   q->Open();
   EXPECT_EQ(q->RecordCount(), 1);
 }
+
+// Binary columns (none in the shop's schema, but any table may have them)
+// round-trip byte for byte.
+TEST_F(ADOWrite, BinaryValuesRoundTrip) {
+  Conn.Execute(QStringLiteral("CREATE TABLE blobs (id INT AUTO_INCREMENT PRIMARY KEY, data LONGBLOB, tag VARBINARY(8))"));
+  TADOTable t(nullptr);
+  t.SetConnection(&Conn);
+  t.SetTableName(QStringLiteral("blobs"));
+  t.Open();
+  QByteArray data;
+  for (int i = 0; i < 20000; ++i) data.append(char(i * 7 % 256));
+  t.Append();
+  F(t, "data")->SetAsBytes(data);
+  F(t, "tag")->SetAsBytes(QByteArray("\x00\xff\x80", 3));
+  t.Post();
+  t.Close();
+  t.Open();
+  EXPECT_EQ(F(t, "data")->AsBytes(), data);
+  EXPECT_EQ(F(t, "tag")->AsBytes(), QByteArray("\x00\xff\x80", 3));
+  EXPECT_EQ(Sql("SELECT LENGTH(data), HEX(SUBSTRING(data, 1, 4)), HEX(tag) FROM blobs"),
+            QStringLiteral("20000\t00070E15\t00FF80"));
+}
