@@ -179,6 +179,13 @@ std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TPars
 
 TCustomADODataSet::TCustomADODataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
 
+void TCustomADODataSet::SetCommandText(const String& Value) {
+  if (Value == FCommandText) return;
+  if (Active()) Close();
+  FCommandText = Value;
+  if (FCommandType != cmdTable && FCommandType != cmdTableDirect) UpdateParameters(Value);
+}
+
 TCustomADODataSet::~TCustomADODataSet() {
   if (FConnection) FConnection->UnRegisterClient(this);
   FConnection = nullptr;

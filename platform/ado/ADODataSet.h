@@ -46,8 +46,15 @@ struct TADOColumnInfo {
 class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionClient {
   RTL_CLASS(TCustomADODataSet, TCustomInMemoryDataSet)
  public:
+  static void Published(TPublisher& P);
   explicit TCustomADODataSet(TComponent* AOwner);
   ~TCustomADODataSet() override;
+
+  // The command: a statement, or a table name with CommandType cmdTable. A
+  // query's command text is its SQL text, a table's its table name. Changing
+  // it closes an open dataset and collects the markers into Parameters.
+  virtual String CommandText() const { return FCommandText; }
+  virtual void SetCommandText(const String& Value);
 
   TADOConnection* Connection() const { return FConnection; }
   void SetConnection(TADOConnection* Value);
@@ -119,6 +126,7 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   TCursorLocation FCursorLocation = clUseClient;
   TADOLockType FLockType = ltOptimistic;
   TCommandType FCommandType = cmdText;
+  String FCommandText;
   TParameters FParameters;
   bool FParamCheck = true;
   String FUpdateTable;
@@ -132,13 +140,17 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
 class TADOQuery : public TCustomADODataSet {
   RTL_CLASS(TADOQuery, TCustomADODataSet)
  public:
+  static void Published(TPublisher& P);
   explicit TADOQuery(TComponent* AOwner);
   ~TADOQuery() override;
 
   // The statement, one string per line, kept exactly as written. Changing it
   // closes an open query and collects its ":name" markers into Parameters.
   TStringList* SQL() const { return FSQL.get(); }
-  void SetSQL(const TStrings* Value);
+  void SetSQL(TStrings* Value);
+  // The SQL text (lines joined with CR LF); setting it sets the lines.
+  String CommandText() const override { return FSQL->Text(); }
+  void SetCommandText(const String& Value) override { FSQL->SetText(Value); }
 
   // Runs a statement that returns no rows; returns (and keeps in
   // RowsAffected) the number of rows it affected.
@@ -155,11 +167,14 @@ class TADOQuery : public TCustomADODataSet {
 class TADOTable : public TCustomADODataSet {
   RTL_CLASS(TADOTable, TCustomADODataSet)
  public:
+  static void Published(TPublisher& P);
   explicit TADOTable(TComponent* AOwner);
 
   String TableName() const { return FTableName; }
   // Raises while open.
   void SetTableName(const String& Value);
+  String CommandText() const override { return FTableName; }
+  void SetCommandText(const String& Value) override { SetTableName(Value); }
   // Client-side order: field names separated by ";" (the first varies
   // slowest). Kept while open.
   String IndexFieldNames() const { return FIndexFieldNames; }
@@ -180,15 +195,8 @@ class TADODataSet : public TCustomADODataSet {
  public:
   explicit TADODataSet(TComponent* AOwner);
 
-  String CommandText() const { return FCommandText; }
-  // Closes an open dataset and collects the markers into Parameters.
-  void SetCommandText(const String& Value);
-
  protected:
   String CommandSQL() const override;
-
- private:
-  String FCommandText;
 };
 
 // A statement that returns no rows, run on a connection.

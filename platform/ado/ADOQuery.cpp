@@ -21,7 +21,7 @@ TADOQuery::~TADOQuery() {
   }
 }
 
-void TADOQuery::SetSQL(const TStrings* Value) { FSQL->Assign(const_cast<TStrings*>(Value)); }
+void TADOQuery::SetSQL(TStrings* Value) { FSQL->Assign(Value); }
 
 String TADOQuery::CommandSQL() const { return FSQL->Text(); }
 
@@ -31,6 +31,7 @@ int TADOQuery::ExecSQL() { return ExecuteCommand(); }
 // TADOTable
 
 TADOTable::TADOTable(TComponent* AOwner) : TCustomADODataSet(AOwner) { SetCommandType(cmdTable); }
+
 
 void TADOTable::SetTableName(const String& Value) {
   CheckInactive();
@@ -52,18 +53,11 @@ String TADOTable::CommandSQL() const {
 
 TADODataSet::TADODataSet(TComponent* AOwner) : TCustomADODataSet(AOwner) {}
 
-void TADODataSet::SetCommandText(const String& Value) {
-  if (Value == FCommandText) return;
-  if (Active()) Close();
-  FCommandText = Value;
-  if (CommandType() != cmdTable && CommandType() != cmdTableDirect) UpdateParameters(Value);
-}
-
 String TADODataSet::CommandSQL() const {
+  String text = CommandText();
   if (CommandType() == cmdTable || CommandType() == cmdTableDirect)
-    return FCommandText.trimmed().isEmpty() ? String()
-                                            : QStringLiteral("SELECT * FROM ") + OdbcQuoteIdentifier(FCommandText.trimmed());
-  return FCommandText;
+    return text.trimmed().isEmpty() ? String() : QStringLiteral("SELECT * FROM ") + OdbcQuoteIdentifier(text.trimmed());
+  return text;
 }
 
 // ---------------------------------------------------------------------------
