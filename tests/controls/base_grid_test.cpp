@@ -5,6 +5,8 @@
 #include "platform/ui/Forms.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <map>
+
 using namespace UiTest;
 
 namespace {
@@ -420,4 +422,67 @@ TEST_F(BaseGridTest, PaintsItselfInAWindow) {
   EXPECT_EQ(PixelAt(img, hc, 30), clGray);
   EXPECT_EQ(PixelAt(img, hc + 10, 30), clMoneyGreen);
   EXPECT_EQ(g->MouseCoord(75, 30), GridCoord(1, 1));
+}
+
+namespace {
+
+// Records the state each cell is drawn with.
+class StateGrid : public TestGrid {
+ public:
+  std::map<std::pair<int, int>, TGridDrawState> States;
+
+ protected:
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) override {
+    States[{ACol, ARow}] = State;
+    TestGrid::DrawCell(ACol, ARow, ARect, State);
+  }
+};
+
+}  // namespace
+
+TEST_F(BaseGridTest, CellStatesAndLineOptions) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 320, 160);
+  auto* g = new StateGrid();
+  g->SetParent(&form);
+  g->SetBounds(0, 0, 300, 120);
+  g->SetOptions(g->Options() + goRowSelectEh);
+  g->SetCol(2);
+  g->SetRow(3);
+  g->SetHotTrackCell(GridCoord(4, 1));
+  form.Show();
+  g->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return g->Focused(); }));
+  TBitmap bmp(g->ClientWidth(), g->ClientHeight());
+  g->PaintTo(bmp.Canvas());
+  auto st = [&](int c, int r) { return g->States[{c, r}]; };
+  EXPECT_EQ(st(2, 3), (TGridDrawState{gdCurrent, gdSelected, gdFocused, gdRowSelected}));
+  EXPECT_EQ(st(4, 3), (TGridDrawState{gdRowSelected}));
+  EXPECT_EQ(st(4, 1), (TGridDrawState{gdHotTrack}));
+  EXPECT_EQ(st(0, 3), (TGridDrawState{gdFixed, gdRowSelected}));
+  EXPECT_EQ(st(2, 0), (TGridDrawState{gdFixed}));
+  EXPECT_EQ(st(1, 1), TGridDrawState{});
+
+  // Line options switch the lines of fixed and data cells separately.
+  struct Case {
+    TGridOptionsEh Remove;
+    bool FixedVert, FixedHorz, DataVert, DataHorz;
+  } cases[] = {
+      {{}, true, true, true, true},
+      {{goVertLineEh}, true, true, false, true},
+      {{goHorzLineEh}, true, true, true, false},
+      {{goFixedVertLineEh}, false, true, true, true},
+      {{goFixedHorzLineEh}, true, false, true, true},
+  };
+  TestGrid plain;
+  plain.SetBounds(0, 0, 300, 120);
+  const TGridOptionsEh base = plain.Options();
+  for (const Case& c : cases) {
+    plain.SetOptions(base - c.Remove);
+    const QImage img = plain.Render();
+    EXPECT_EQ(PixelAt(img, 49, 50) == clGray, c.FixedVert) << c.Remove.Bits();
+    EXPECT_EQ(PixelAt(img, 150, 19) == clGray, c.FixedHorz) << c.Remove.Bits();
+    EXPECT_EQ(PixelAt(img, 149, 50) == clSilver, c.DataVert) << c.Remove.Bits();
+    EXPECT_EQ(PixelAt(img, 170, 59) == clSilver, c.DataHorz) << c.Remove.Bits();
+  }
 }
