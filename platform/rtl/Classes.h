@@ -14,6 +14,13 @@
 // notification to the owned components). Override Notification, test for
 // opRemove and the pointer, and always call the inherited Notification.
 //
+// The component named in a removal notification is being destroyed: by the
+// time the base destructor sends it, its derived parts are gone, so compare
+// the pointer and do not dynamic_cast it. A class whose listeners need its
+// real type while they hear of its removal calls BeforeDestruction() first
+// thing in its destructor: the notifications then go out while the object is
+// still whole.
+//
 // A component's Name is a valid identifier or empty, and unique (without
 // regard to case) among its owner's components; a clash raises
 // EComponentError "A component named X already exists".
@@ -128,6 +135,11 @@ class TComponent : public TPersistent {
   // Marks the component (and its owned components) as being destroyed. The
   // destructor calls it; a derived destructor may call it first.
   void Destroying();
+  // Marks the component as being destroyed, tells the components that asked
+  // for it and leaves the owner (who hears of it in Notification). The base
+  // destructor does the same; call it first in a derived destructor to send
+  // the notifications while the object still has its full type.
+  void BeforeDestruction();
   // Marks the component as being loaded; Loaded ends it.
   virtual void Loading();
   // Called once the component's properties have been read.
@@ -156,6 +168,7 @@ class TComponent : public TPersistent {
  private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  void SendFreeNotifications();
   void RemoveNotification(TComponent* AComponent);
 
   TComponent* FOwner = nullptr;

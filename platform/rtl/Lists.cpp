@@ -324,12 +324,14 @@ void TStrings::SetText(const String& Value) {
   EndUpdate();
 }
 
+// CommaText keeps its classic rules whatever the delimiter settings: ',' and
+// '"', and blanks separate items too.
 String TStrings::CommaText() const {
-  return DelimitedTextWith(QLatin1Char(','), QLatin1Char('"'), FStrictDelimiter);
+  return DelimitedTextWith(QLatin1Char(','), QLatin1Char('"'), false);
 }
 
 void TStrings::SetCommaText(const String& Value) {
-  SetDelimitedTextWith(Value, QLatin1Char(','), QLatin1Char('"'), FStrictDelimiter);
+  SetDelimitedTextWith(Value, QLatin1Char(','), QLatin1Char('"'), false);
 }
 
 String TStrings::DelimitedText() const {

@@ -13,7 +13,7 @@
 // Text forms:
 //   Text            every line followed by LineBreak (CR LF); reading accepts
 //                   CR LF, LF and CR.
-//   CommaText       DelimitedText with ',' and '"'.
+//   CommaText       DelimitedText with ',' and '"', never strict.
 //   DelimitedText   items joined by Delimiter; an item holding a blank or a
 //                   control character (unless StrictDelimiter), the
 //                   QuoteChar or the Delimiter is quoted, with QuoteChar

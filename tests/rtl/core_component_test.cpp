@@ -132,6 +132,47 @@ TEST(Components, OwnerFreesChildrenAndLinksAreCleared) {
   delete outsider;
 }
 
+// A source whose listeners look at its real type when it goes.
+class TSource : public TComponent {
+  RTL_CLASS(TSource, TComponent)
+ public:
+  explicit TSource(TComponent* AOwner, bool early) : TComponent(AOwner), FEarly(early) {}
+  ~TSource() override {
+    if (FEarly) BeforeDestruction();
+  }
+
+ private:
+  bool FEarly;
+};
+
+class TTypeWatcher : public TComponent {
+ public:
+  using TComponent::TComponent;
+  int SourcesSeen = 0;
+  int Removals = 0;
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    ++Removals;
+    if (dynamic_cast<TSource*>(AComponent)) ++SourcesSeen;
+  }
+};
+
+TEST(Components, BeforeDestructionNotifiesWhileTheTypeIsWhole) {
+  for (bool early : {false, true}) {
+    TTypeWatcher owner(nullptr);      // hears as the owner
+    TTypeWatcher outsider(nullptr);   // hears through FreeNotification
+    auto* source = new TSource(&owner, early);
+    source->FreeNotification(&outsider);
+    delete source;
+    EXPECT_EQ(owner.Removals, 1) << early;
+    EXPECT_EQ(outsider.Removals, 1) << early;
+    EXPECT_EQ(owner.SourcesSeen, early ? 1 : 0);
+    EXPECT_EQ(outsider.SourcesSeen, early ? 1 : 0);
+    EXPECT_EQ(owner.ComponentCount(), 0);
+  }
+}
+
 TEST(Components, NamesAreValidatedAndUniqueAmongSiblings) {
   TComponent form(nullptr);
   auto* a = new TComponent(&form);

@@ -200,6 +200,10 @@ TEST(StringLists, TextForms) {
   back.Assign(&l);
   back.SetDelimitedText(l.DelimitedText());
   EXPECT_EQ(Items(back), Items(l));
+  // CommaText keeps its own rules: blanks separate, items with blanks are quoted.
+  EXPECT_EQ(l.CommaText(), QStringLiteral("\"a b\",c;d,it's"));
+  back.SetCommaText(QStringLiteral("x y,z"));
+  EXPECT_EQ(Items(back), V({"x", "y", "z"}));
 }
 
 TEST(StringLists, NamesAndValues) {
