@@ -324,6 +324,18 @@ TEST_F(ControlsTest, DefaultAndCancelButtonsAnswerEnterAndEsc) {
   EXPECT_FALSE(cb->Checked());
   EXPECT_EQ(cbClicks, 2);
 
+  // Alt and an accelerator: check boxes toggle, labels focus their control.
+  cb->SetCaption(QStringLiteral("&Гарантия"));
+  auto* label = Put<TLabel>(180);
+  label->SetCaption(QStringLiteral("&Телефон"));
+  auto* phone = Put<TEdit>(200);
+  label->SetFocusControl(phone);
+  UiTest::Key(e, QChar(u'Г').unicode(), QStringLiteral("г"), Qt::AltModifier);
+  EXPECT_TRUE(cb->Checked());
+  UiTest::Key(e, QChar(u'Т').unicode(), QStringLiteral("т"), Qt::AltModifier);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(Form->ActiveControl(), phone);
+
   auto* r1 = Put<TRadioButton>(130);
   auto* r2 = Put<TRadioButton>(150);
   r1->SetChecked(true);

@@ -307,6 +307,7 @@ class TToolButton : public TGraphicControl {
   // Shows the drop-down menu below the button; false when it has none.
   bool CheckMenuDropdown();
   void Click() override;
+  void SetParent(TWinControl* AParent) override;
 
  protected:
   void Paint() override;
@@ -316,7 +317,6 @@ class TToolButton : public TGraphicControl {
   void CMMouseLeave(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void SetParent(TWinControl* AParent) override;
   void CMTextChanged(TMessage& Message) override;
 
   TToolButtonStyle FStyle = tbsButton;

@@ -404,7 +404,8 @@ void TCustomRadioGroup::ArrangeButtons() {
   const int rowHeight = std::max(17, (r.Height() - 4) / std::max(1, rows));
   for (size_t i = 0; i < FButtons.size(); ++i) {
     const int col = int(i) / rows, row = int(i) % rows;
-    FButtons[i]->SetBounds(6 + col * colWidth, 2 + row * rowHeight, colWidth - 4, std::min(rowHeight, 20));
+    FButtons[i]->SetBounds(r.Left + 6 + col * colWidth, r.Top + 2 + row * rowHeight, colWidth - 4,
+                           std::min(rowHeight, 20));
   }
 }
 

@@ -120,6 +120,7 @@ class TSplitter : public TGraphicControl {
   void SetResizeStyle(TResizeStyle Value) { FResizeStyle = Value; }
   // The control the splitter resizes (nullptr when none).
   TControl* FindControl() const;
+  void SetParent(TWinControl* AParent) override;
 
   TNotifyEvent OnMoved;
 
@@ -129,7 +130,6 @@ class TSplitter : public TGraphicControl {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void UpdateCursorShape();
-  void SetParent(TWinControl* AParent) override;
 
   int FMinSize = 30;
   TResizeStyle FResizeStyle = rsPattern;

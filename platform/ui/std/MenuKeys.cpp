@@ -29,6 +29,30 @@ bool DispatchMenuShortCut(TControl* Focused, TShortCut ShortCut) {
 
 namespace {
 
+bool Broadcast(TWinControl* Parent, TMessage& M) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+      if (w->ControlCount() > 0 && Broadcast(w, M)) return true;
+    }
+    c->WndProc(M);
+    if (M.Result) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DispatchAccelerator(TControl* Focused, QChar Key) {
+  TCustomForm* form = Focused ? GetParentForm(Focused) : nullptr;
+  if (!form) return false;
+  TMessage m(CM_DIALOGCHAR, Key.toUpper().unicode(), 0);
+  return Broadcast(form, m);
+}
+
+namespace {
+
 class TMenuKeyHook : public QObject {
  protected:
   bool eventFilter(QObject* Watched, QEvent* E) override {
@@ -37,12 +61,13 @@ class TMenuKeyHook : public QObject {
     if (!w) return false;
     auto* ke = static_cast<QKeyEvent*>(E);
     const Word vk = QtKeyToVirtualKey(ke->key());
-    if (!vk || vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
+    const bool letter = ke->text().size() == 1 && ke->text()[0].isLetterOrNumber();
+    if ((!vk && !letter) || vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
     TShiftState shift;
     if (ke->modifiers() & Qt::ShiftModifier) shift.Include(ssShift);
     if (ke->modifiers() & Qt::ControlModifier) shift.Include(ssCtrl);
     if (ke->modifiers() & Qt::AltModifier) shift.Include(ssAlt);
-    const TShortCut sc = ::ShortCut(vk, shift);
+    const TShortCut sc = vk ? ::ShortCut(vk, shift) : 0;
     // Typing keys are never shortcuts.
     if (!(shift.Contains(ssCtrl) || shift.Contains(ssAlt)) && ke->key() < Qt::Key_Escape) return false;
     if (E->type() == QEvent::ShortcutOverride || FInDispatch) return false;
@@ -52,7 +77,10 @@ class TMenuKeyHook : public QObject {
     FInDispatch = true;
     bool done = false;
     try {
-      done = DispatchMenuShortCut(c, sc);
+      done = sc && DispatchMenuShortCut(c, sc);
+      // Alt and a letter: the control whose caption has it as accelerator.
+      if (!done && shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && letter)
+        done = DispatchAccelerator(c, ke->text()[0]);
     } catch (...) {
       // Exceptions must not cross Qt: the application reports them.
       done = true;

@@ -211,5 +211,8 @@ String MenuItemQtText(const TMenuItem* Item);
 // menus and the popup menus of the focused control and its parents. Used by
 // the application-wide key hook; true when an item took the key.
 bool DispatchMenuShortCut(TControl* Focused, TShortCut ShortCut);
+// Alt and a letter: sends CM_DIALOGCHAR to the controls of the window (labels
+// included) until one takes it; true when one did.
+bool DispatchAccelerator(TControl* Focused, QChar Key);
 // Installs the application-wide key hook once (menus do it when created).
 void InstallMenuKeyHook();

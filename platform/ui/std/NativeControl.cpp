@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/std/Menus.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -30,6 +31,8 @@ class TNativeEventFilter : public QObject {
 TNativeControl::TNativeControl(TComponent* AOwner) : TWinControl(AOwner) {
   // The Qt widget tracks the mouse itself; the control must not grab it.
   FControlStyle.Exclude(csCaptureMouse);
+  // Shortcuts and accelerators reach the window's menus and controls.
+  InstallMenuKeyHook();
 }
 
 TNativeControl::~TNativeControl() {

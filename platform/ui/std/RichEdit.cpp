@@ -256,9 +256,7 @@ QTextEdit* TCustomRichEdit::Editor() const { return static_cast<QTextEdit*>(Nati
 
 QWidget* TCustomRichEdit::CreateNative(QWidget* Parent) {
   auto* e = new QTextEdit(Parent);
-  QTextDocument* old = e->document();
-  e->setDocument(FDocument);
-  if (old && old->parent() == e) old->deleteLater();
+  e->setDocument(FDocument);  // (the editor frees the document it made itself)
   e->setAcceptRichText(true);
   QObject::connect(e, &QTextEdit::cursorPositionChanged, e, [this, e] {
     *FCursor = e->textCursor();

@@ -2,6 +2,7 @@
 #include "platform/ui/std/StdCtrls.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/std/Menus.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,6 +21,17 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TNativeControl(AOwner) {
 int TButtonControl::NativeColorRole() const { return QPalette::Window; }
 
 QAbstractButton* TButtonControl::Button() const { return static_cast<QAbstractButton*>(NativeWidget()); }
+
+void TButtonControl::CMDialogChar(TMessage& Message) {
+  const QChar key = QChar(char16_t(Message.CharCode())).toUpper();
+  if (!key.isNull() && GetHotkey(Caption()) == key && CanFocus()) {
+    SetFocus();
+    AccelClick();
+    Message.Result = 1;
+    return;
+  }
+  TNativeControl::CMDialogChar(Message);
+}
 
 void TButtonControl::SetTextValue(const String& Value) {
   TNativeControl::SetTextValue(Value);

@@ -252,6 +252,9 @@ class TButtonControl : public TNativeControl {
   int NativeColorRole() const override;
   void SetTextValue(const String& Value) override;
   QAbstractButton* Button() const;
+  // Alt and the caption's accelerator: focus and click (AccelClick).
+  void CMDialogChar(TMessage& Message) override;
+  virtual void AccelClick() { Click(); }
   bool FClicksDisabled = false;
   bool FWordWrap = false;
 };
@@ -298,6 +301,7 @@ class TCustomCheckBox : public TButtonControl {
   void SetCheckedValue(bool Value) override { SetState(Value ? cbChecked : cbUnchecked); }
   // Advances the state as a click does.
   virtual void Toggle();
+  void AccelClick() override { Toggle(); }
   TCheckBoxState FState = cbUnchecked;
   bool FAllowGrayed = false;
   TAlignment FAlignment = taRightJustify;
@@ -320,6 +324,7 @@ class TRadioButton : public TButtonControl {
   void NativeCreated() override;
   bool GetChecked() const override { return FChecked; }
   void SetCheckedValue(bool Value) override;
+  void AccelClick() override { SetCheckedValue(true); }
   bool FChecked = false;
 };
 

@@ -9,6 +9,7 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 65, 17);
   FAutoSize = true;
   FControlStyle.Include(csReplicatable);
+  InstallMenuKeyHook();
 }
 
 unsigned TCustomLabel::TextFlags() const {

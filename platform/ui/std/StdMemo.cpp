@@ -40,9 +40,7 @@ QPlainTextEdit* TCustomMemo::Editor() const { return static_cast<QPlainTextEdit*
 
 QWidget* TCustomMemo::CreateNative(QWidget* Parent) {
   auto* e = new QPlainTextEdit(Parent);
-  QTextDocument* old = e->document();
-  e->setDocument(FDocument);
-  if (old && old->parent() == e) old->deleteLater();
+  e->setDocument(FDocument);  // (the editor frees the document it made itself)
   return e;
 }
 
