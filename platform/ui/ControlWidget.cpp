@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace {
@@ -124,9 +125,10 @@ void TControlWidget::Mouse(QEvent* E) {
     }
   }
   TMessage m(msg, MouseKeys(buttons, me->modifiers()), lp);
+  QPointer<QWidget> alive(this);
   target->WndProc(m);
   // A right click asks for the context menu after the button message.
-  if (FControl && msg == WM_RBUTTONUP) {
+  if (alive && FControl && msg == WM_RBUTTONUP) {
     const QPoint g = me->globalPosition().toPoint();
     TMessage cm(WM_CONTEXTMENU, WPARAM(this), MAKELPARAM(g.x(), g.y()));
     FControl->WndProc(cm);

@@ -307,8 +307,10 @@ void TControl::SetHint(const String& Value) {
 }
 
 void TControl::SetShowHint(bool Value) {
-  FShowHint = Value;
   FParentShowHint = false;
+  if (Value == FShowHint) return;
+  FShowHint = Value;
+  Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::SetParentShowHint(bool Value) {
@@ -499,6 +501,7 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_HITTEST: CMHitTest(Message); break;
     case CM_CURSORCHANGED: CMCursorChanged(Message); break;
+    case CM_SHOWHINTCHANGED: CMShowHintChanged(Message); break;
     default: DefaultHandler(Message); break;
   }
 }
@@ -730,14 +733,23 @@ void TControl::CMFontChanged(TMessage&) {
 
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 
-void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+void TControl::CMTextChanged(TMessage&) {
+  if (FWidget && FWidget->isWindow()) FWidget->setWindowTitle(GetText());
+  Invalidate();
+}
+
+void TControl::CMShowHintChanged(TMessage&) {}
 
 void TControl::CMParentFontChanged(TMessage&) { ParentFontChanged(); }
 
 void TControl::CMParentColorChanged(TMessage&) { ParentColorChanged(); }
 
 void TControl::CMParentShowHintChanged(TMessage&) {
-  if (FParentShowHint && FParent) FShowHint = FParent->ShowHint();
+  if (FParentShowHint && FParent && FShowHint != FParent->ShowHint()) {
+    FShowHint = FParent->ShowHint();
+    Perform(CM_SHOWHINTCHANGED);
+    FParentShowHint = true;
+  }
 }
 
 void TControl::CMBiDiModeChanged(TMessage&) {

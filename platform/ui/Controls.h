@@ -324,6 +324,7 @@ class TControl : public TComponent {
   virtual void CMCancelMode(TMessage& Message) { DefaultHandler(Message); }
   virtual void CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
   virtual void CMCursorChanged(TMessage& Message);
+  virtual void CMShowHintChanged(TMessage& Message);
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -510,6 +511,12 @@ class TWinControl : public TControl {
   virtual void CMCtl3DChanged(TMessage& Message);
   virtual void CMRecreateWnd(TMessage& Message);
   virtual void CMStyleChanged(TMessage& Message) { DefaultHandler(Message); }
+  void CMFontChanged(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
+  void CMShowHintChanged(TMessage& Message) override;
+  // Sends Msg to every child control.
+  void NotifyControls(UINT Msg);
 
   std::vector<TControl*> FControls;     // all children, z-order
   std::vector<TWinControl*> FTabList;   // windowed children in tab order

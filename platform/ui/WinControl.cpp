@@ -415,6 +415,33 @@ void TWinControl::SetParentBackground(bool Value) {
   Invalidate();
 }
 
+// ---- inherited looks -------------------------------------------------------
+
+void TWinControl::NotifyControls(UINT Msg) {
+  for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(Msg, 0, 0);
+}
+
+void TWinControl::CMFontChanged(TMessage& Message) {
+  TControl::CMFontChanged(Message);
+  NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMColorChanged(TMessage& Message) {
+  FBrush->SetColor(FColor);
+  TControl::CMColorChanged(Message);
+  NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CMBiDiModeChanged(TMessage& Message) {
+  TControl::CMBiDiModeChanged(Message);
+  NotifyControls(CM_PARENTBIDIMODECHANGED);
+}
+
+void TWinControl::CMShowHintChanged(TMessage& Message) {
+  TControl::CMShowHintChanged(Message);
+  NotifyControls(CM_PARENTSHOWHINTCHANGED);
+}
+
 // ---- painting -------------------------------------------------------------
 
 void TWinControl::Invalidate() {

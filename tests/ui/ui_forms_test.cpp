@@ -134,6 +134,33 @@ TEST_F(FormsTest, PositionCentresOnScreenOrMainForm) {
   Screen->SetMonitorsForTesting({});
 }
 
+TEST_F(FormsTest, ChildrenFollowTheParentsLooksUntilTheyHaveTheirOwn) {
+  TForm form(nullptr);
+  auto* panel = new TBox(&form, &form, 10);
+  auto* inner = new TBox(&form, panel, 0);
+  form.Font()->SetSize(12);
+  EXPECT_EQ(panel->Font()->Size(), 12);
+  EXPECT_EQ(inner->Font()->Size(), 12);
+  form.SetColor(clYellow);
+  EXPECT_EQ(inner->Color(), clYellow);
+  inner->SetColor(clRed);  // its own colour from now on
+  form.SetColor(clAqua);
+  EXPECT_EQ(panel->Color(), clAqua);
+  EXPECT_EQ(inner->Color(), clRed);
+  form.SetShowHint(true);
+  EXPECT_TRUE(inner->ShowHint());
+  form.SetBiDiMode(bdRightToLeft);
+  EXPECT_TRUE(inner->UseRightToLeftAlignment());
+  inner->Font()->SetStyle({fsBold});  // its own font
+  EXPECT_FALSE(inner->ParentFont());
+  form.Font()->SetSize(14);
+  EXPECT_EQ(panel->Font()->Size(), 14);
+  EXPECT_EQ(inner->Font()->Size(), 12);
+  form.SetCaption("Orders");
+  form.HandleNeeded();
+  EXPECT_EQ(form.Handle()->windowTitle(), QStringLiteral("Orders"));
+}
+
 TEST_F(FormsTest, WindowSystemQueriesAnswerFromTheScreenAndStyle) {
   EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 5);
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
