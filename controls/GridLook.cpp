@@ -121,10 +121,13 @@ TColor TGridLineColorsEh::GetDownBorderCellColor(int, int ARow) {
 
 namespace {
 TGridDrawStyleEh* GDefaultDrawStyle = nullptr;
-}
+// While the default is being freed no new one is made: its grids are left
+// without a draw style.
+bool GDefaultDrawStyleFreeing = false;
+}  // namespace
 
 TGridDrawStyleEh* GridDefaultDrawStyleEh() {
-  if (!GDefaultDrawStyle) GDefaultDrawStyle = new TGridDrawStyleEh(nullptr);
+  if (!GDefaultDrawStyle && !GDefaultDrawStyleFreeing) GDefaultDrawStyle = new TGridDrawStyleEh(nullptr);
   return GDefaultDrawStyle;
 }
 
@@ -133,12 +136,17 @@ void FreeGridDefaultDrawStyleEh() { delete GDefaultDrawStyle; }
 TGridDrawStyleEh::TGridDrawStyleEh(TComponent* AOwner) : TComponent(AOwner) {}
 
 TGridDrawStyleEh::~TGridDrawStyleEh() {
-  if (GDefaultDrawStyle == this) GDefaultDrawStyle = nullptr;
+  const bool isDefault = GDefaultDrawStyle == this;
+  if (isDefault) {
+    GDefaultDrawStyle = nullptr;
+    GDefaultDrawStyleFreeing = true;
+  }
   while (!FGrids.empty()) {
     TCustomGridEh* g = FGrids.back();
     FGrids.pop_back();
     g->SetDrawStyle(nullptr);
   }
+  if (isDefault) GDefaultDrawStyleFreeing = false;
 }
 
 void TGridDrawStyleEh::SetSelectionStyle(TGridSelectionDrawStyleEh Value) {

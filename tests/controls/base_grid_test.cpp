@@ -486,3 +486,19 @@ TEST_F(BaseGridTest, CellStatesAndLineOptions) {
     EXPECT_EQ(PixelAt(img, 170, 59) == clSilver, c.DataHorz) << c.Remove.Bits();
   }
 }
+
+TEST_F(BaseGridTest, FreeingTheDefaultDrawStyleDetachesItsGrids) {
+  TestGrid other;
+  ASSERT_EQ(G->DrawStyle(), GridDefaultDrawStyleEh());
+  FreeGridDefaultDrawStyleEh();
+  EXPECT_EQ(G->DrawStyle(), nullptr);
+  EXPECT_EQ(other.DrawStyle(), nullptr);
+  // Without a style the grid still answers and paints.
+  EXPECT_EQ(G->GetDefaultSelectionStyle(), gsdsClassicEh);
+  G->SetBounds(0, 0, 300, 120);
+  EXPECT_EQ(PixelAt(G->Render(), 20, 5), clMoneyGreen);
+  // A new default is made on the next request; grids take it when told.
+  G->SetDrawStyle(nullptr);
+  EXPECT_EQ(G->DrawStyle(), GridDefaultDrawStyleEh());
+  EXPECT_NE(G->DrawStyle(), nullptr);
+}
