@@ -221,10 +221,14 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::Release() {
-  QPointer<QObject> guard;
-  // Deleted after the current message, from the event loop.
+  // Deleted after the current message, from the event loop, unless someone
+  // (its owner) freed it meanwhile.
   TCustomForm* self = this;
-  QTimer::singleShot(0, [self]() { delete self; });
+  QTimer::singleShot(0, [self]() {
+    if (!Screen) return;
+    const auto& forms = Screen->FForms;
+    if (std::find(forms.begin(), forms.end(), self) != forms.end()) delete self;
+  });
 }
 
 void TCustomForm::CloseModal() {
@@ -245,7 +249,6 @@ TModalResult TCustomForm::ShowModal() {
   if (FModalLoop || Showing() || !FEnabled)
     throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
   if (GetCapture()) ReleaseCapture();
-  QPointer<QWidget> alive;
   HandleNeeded();
   FWidget->setWindowModality(Qt::ApplicationModal);
   FModalResult = mrNone;

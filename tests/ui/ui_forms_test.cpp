@@ -74,6 +74,13 @@ TEST_F(FormsTest, CloseActionsHideKeepOrFreeTheForm) {
       delete f;
     }
   }
+  // A released form freed by its owner first is not freed twice.
+  {
+    TForm owner(nullptr);
+    auto* child = new TForm(&owner);
+    child->Release();
+  }
+  ProcessEvents();
   // A refused CloseQuery keeps the form; OnShow comes before it shows, OnHide when it goes.
   TForm f(nullptr);
   QStringList log;
