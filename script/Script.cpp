@@ -6,6 +6,7 @@
 
 #include "script/ClassBindings.h"
 #include "script/Statements.h"
+#include "script/SysFunctions.h"
 
 #include "platform/rtl/TypInfo.h"
 
@@ -129,7 +130,9 @@ void TfsScript::ClearRTTI() {
 }
 
 std::vector<TfsRTTIModuleFactory>& fsRTTIModules() {
-  static std::vector<TfsRTTIModuleFactory> modules;
+  // The system library heads the list. Naming it here also keeps it in
+  // every program that links the engine.
+  static std::vector<TfsRTTIModuleFactory> modules{&fsCreateSysFunctions};
   return modules;
 }
 
