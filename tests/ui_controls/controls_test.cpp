@@ -21,6 +21,8 @@ class ControlsTest : public UiTestBase {
     Form = new TForm(nullptr);
     Form->SetBounds(100, 100, 400, 300);
     Form->Show();
+    // The window system activates the window in its own time.
+    UiTest::WaitFor([this] { return Form->Handle()->isActiveWindow(); }, 2000);
     UiTest::ProcessEvents();
   }
   void TearDown() override { delete Form; }
@@ -34,6 +36,13 @@ class ControlsTest : public UiTestBase {
     return c;
   }
   // Types text into the control as the keyboard does.
+  // Focuses the control and waits until its widget has the focus, so that
+  // no late focus event of the window system crosses the test.
+  static void Focus(TWinControl* C) {
+    C->SetFocus();
+    UiTest::WaitFor([C] { return C->Handle()->hasFocus(); }, 1000);
+    UiTest::ProcessEvents();
+  }
   static void Type(TWinControl* C, const QString& Text) {
     for (QChar ch : Text) UiTest::Key(C, ch.toUpper().unicode(), QString(ch));
   }
@@ -51,8 +60,7 @@ TEST_F(ControlsTest, PhoneMaskedEntryTakesDigitsOnly) {
   e->SetEditMask(QString::fromUtf8(PhoneMask));
   EXPECT_EQ(e->EditText(), QStringLiteral("+7(___)___-__-__"));
   EXPECT_EQ(e->Text(), QStringLiteral("+7(   )   -  -  "));
-  e->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(e);
   UiTest::Key(e, Qt::Key_Home);
   changes = 0;
   Type(e, QStringLiteral("916x12+3"));
@@ -118,11 +126,13 @@ TEST_F(ControlsTest, PlainEditSelectionCaseAndLimits) {
   EXPECT_EQ(e->Text(), QStringLiteral("СЕРВИСНЫЙ ЦЕНТР"));
   e->SetText(QString());
   e->SetMaxLength(3);
-  e->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(e);
   Type(e, QStringLiteral("abcd"));
   EXPECT_EQ(e->Text(), QStringLiteral("ABC"));
   EXPECT_TRUE(e->Modified());
+  e->SetText(QStringLiteral("ДЛИННОЕ"));  // limits typing only: nothing is cut
+  EXPECT_EQ(e->Text(), QStringLiteral("ДЛИННОЕ"));
+  e->SetText(QStringLiteral("ABC"));
 
   e->SetReadOnly(true);
   Type(e, QStringLiteral("z"));
@@ -154,8 +164,7 @@ TEST_F(ControlsTest, MemoLinesReachTheWidgetAndBack) {
   EXPECT_EQ(pe->toPlainText(), QStringLiteral("1\nмежду\n"));
 
   // Typing shows in the lines.
-  m->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(m);
   QTextCursor c = pe->textCursor();
   c.movePosition(QTextCursor::End);
   pe->setTextCursor(c);
@@ -205,8 +214,7 @@ TEST_F(ControlsTest, MenuShortcutsFireThroughTheWindow) {
   clear->OnClick = [&](TObject*) { ++cleared; };
   e->SetPopupMenu(popup);
 
-  e->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(e);
   UiTest::Key(e, Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier);
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(e->Text(), QString()) << "the shortcut key does not reach the edit";
@@ -306,8 +314,7 @@ TEST_F(ControlsTest, DefaultAndCancelButtonsAnswerEnterAndEsc) {
   cancel->SetModalResult(mrCancel);
   int clicks = 0;
   ok->OnClick = [&](TObject*) { ++clicks; };
-  e->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(e);
   UiTest::Key(e, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(Form->ModalResult(), mrOk);
   EXPECT_EQ(clicks, 1);

@@ -6,6 +6,8 @@
 #include "platform/ui/Forms.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QWidget>
+
 namespace {
 
 class DBControlsTest : public UiTestBase {
@@ -33,11 +35,20 @@ class DBControlsTest : public UiTestBase {
     Phone->SetDataSource(&Src);
     Phone->SetDataField(QStringLiteral("phone"));
     Form->Show();
+    // The window system activates the window in its own time.
+    UiTest::WaitFor([this] { return Form->Handle()->isActiveWindow(); }, 2000);
     UiTest::ProcessEvents();
   }
   void TearDown() override {
     delete Form;
     Ds.Close();
+  }
+  // Focuses the control and waits until its widget has the focus, so that
+  // no late focus event of the window system crosses the test.
+  static void Focus(TWinControl* C) {
+    C->SetFocus();
+    UiTest::WaitFor([C] { return C->Handle()->hasFocus(); }, 1000);
+    UiTest::ProcessEvents();
   }
   static void Type(TWinControl* C, const QString& Text) {
     for (QChar ch : Text) UiTest::Key(C, ch.toUpper().unicode(), QString(ch));
@@ -56,21 +67,18 @@ TEST_F(DBControlsTest, EditWritesItsValueOnExit) {
   EXPECT_EQ(Name->MaxLength(), 40);
   Ds.Next();
   EXPECT_EQ(Name->Text(), QStringLiteral("Борис"));
-  Name->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(Name);
   Name->SelectAll();
   Type(Name, QStringLiteral("Вера"));
   EXPECT_EQ(Ds.State(), dsEdit) << "typing puts the dataset into edit mode";
   EXPECT_EQ(Ds.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Борис"));
-  Phone->SetFocus();  // leaving the edit writes its value
-  UiTest::ProcessEvents();
+  Focus(Phone);  // leaving the edit writes its value
   EXPECT_EQ(Ds.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Вера"));
   Ds.Post();
   EXPECT_EQ(Ds.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Вера"));
 
   // Posting while the edit still has the focus writes it too.
-  Name->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(Name);
   Name->SelectAll();
   Type(Name, QStringLiteral("Глеб"));
   Ds.Post();
@@ -80,8 +88,7 @@ TEST_F(DBControlsTest, EditWritesItsValueOnExit) {
   Ds.Edit();
   Ds.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("из кода"));
   EXPECT_EQ(Name->Text(), QStringLiteral("из кода"));
-  Phone->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(Phone);
   Ds.Post();
   EXPECT_EQ(Ds.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("из кода"));
 }
@@ -90,12 +97,10 @@ TEST_F(DBControlsTest, MaskedPhoneFieldStoresTheMaskedText) {
   EXPECT_EQ(Phone->EditText(), QStringLiteral("+7(916)123-45-67"));
   Ds.Next();
   EXPECT_EQ(Phone->EditText(), QStringLiteral("+_(___)___-__-__"));
-  Phone->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(Phone);
   UiTest::Key(Phone, Qt::Key_Home);
   Type(Phone, QStringLiteral("7495a1234567"));
-  Name->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(Name);
   EXPECT_EQ(Ds.FieldByName(QStringLiteral("phone"))->AsString(), QStringLiteral("+7(495)123-45-67"));
 }
 
@@ -103,8 +108,7 @@ TEST_F(DBControlsTest, ReadOnlyFieldRefusesTyping) {
   Ds.FieldByName(QStringLiteral("name"))->SetReadOnly(true);
   Ds.Next();
   Ds.Prior();  // the link sees the field's state again
-  Name->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(Name);
   Type(Name, QStringLiteral("xyz"));
   UiTest::Key(Name, Qt::Key_Delete);
   EXPECT_EQ(Name->Text(), QStringLiteral("Анна"));
@@ -113,8 +117,7 @@ TEST_F(DBControlsTest, ReadOnlyFieldRefusesTyping) {
 
   // The link's own read-only state does the same to a writable field.
   Phone->SetReadOnly(true);
-  Phone->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(Phone);
   Type(Phone, QStringLiteral("1"));
   EXPECT_EQ(Phone->EditText(), QStringLiteral("+7(916)123-45-67"));
   EXPECT_EQ(Ds.State(), dsBrowse);
@@ -134,11 +137,9 @@ TEST_F(DBControlsTest, MemoAndTextFollowTheRecord) {
   EXPECT_EQ(memo->Lines()->Count(), 2);
   EXPECT_EQ(memo->Lines()->Strings(1), QStringLiteral("вечером"));
   EXPECT_EQ(label->Caption(), QStringLiteral("Анна"));
-  memo->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(memo);
   Type(memo, QStringLiteral("!"));
-  Name->SetFocus();
-  UiTest::ProcessEvents();
+  Focus(Name);
   EXPECT_TRUE(Ds.FieldByName(QStringLiteral("comment"))->AsString().contains(QStringLiteral("!")));
   Ds.Cancel();
   Ds.Next();

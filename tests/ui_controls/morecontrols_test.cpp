@@ -9,6 +9,8 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,6 +24,8 @@ class MoreControlsTest : public UiTestBase {
     Form = new TForm(nullptr);
     Form->SetBounds(100, 100, 500, 400);
     Form->Show();
+    // The window system activates the window in its own time.
+    UiTest::WaitFor([this] { return Form->Handle()->isActiveWindow(); }, 2000);
     UiTest::ProcessEvents();
   }
   void TearDown() override { delete Form; }
@@ -282,4 +286,89 @@ TEST_F(MoreControlsTest, DialogsGoThroughTheService) {
   TPrinterSetupDialog ps(nullptr);
   EXPECT_FALSE(ps.Execute());
   SetStdDialogService(old);
+}
+
+TEST_F(MoreControlsTest, ListsAndCombos) {
+  auto* combo = Put<TComboBox>(0, 0, 150, 23);
+  for (const char* s : {"Телефон", "Ноутбук", "Планшет"}) combo->Items()->Add(QString::fromUtf8(s));
+  int changes = 0;
+  combo->OnChange = [&](TObject*) { ++changes; };
+  combo->SetItemIndex(1);
+  EXPECT_EQ(combo->Text(), QStringLiteral("Ноутбук"));
+  auto* qc = static_cast<QComboBox*>(combo->NativeNeeded());
+  EXPECT_EQ(qc->count(), 3);
+  EXPECT_EQ(qc->currentText(), QStringLiteral("Ноутбук"));
+  qc->setCurrentIndex(2);  // as a pick from the list does
+  emit qc->activated(2);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(changes, 1) << "only the user's choice is a change";
+  combo->SetStyle(csDropDownList);
+  combo->SetText(QStringLiteral("нет такого"));
+  EXPECT_EQ(combo->ItemIndex(), -1) << "a list-only box shows list items only";
+  combo->Items()->Clear();
+  EXPECT_EQ(qc->count(), 0);
+
+  auto* list = Put<TListBox>(0, 30, 150, 100);
+  for (const char* s : {"a", "b", "c", "d"}) list->Items()->Add(QString::fromUtf8(s));
+  list->SetMultiSelect(true);
+  list->SetSelected(1, true);
+  list->SetSelected(3, true);
+  EXPECT_EQ(list->SelCount(), 2);
+  auto* ql = static_cast<QListWidget*>(list->NativeNeeded());
+  EXPECT_TRUE(ql->item(3)->isSelected());
+  ql->item(0)->setSelected(true);
+  EXPECT_TRUE(list->Selected(0));
+  EXPECT_EQ(list->SelCount(), 3);
+  EXPECT_THROW(list->Selected(9), EListError);
+  list->SetMultiSelect(false);
+  EXPECT_EQ(list->SelCount(), -1);
+
+  auto* checks = Put<TCheckListBox>(160, 30, 150, 100);
+  checks->Items()->Add(QStringLiteral("Диагностика"));
+  checks->Items()->Add(QStringLiteral("Чистка"));
+  checks->SetChecked(1, true);
+  int clicked = 0;
+  checks->OnClickCheck = [&](TObject*) { ++clicked; };
+  auto* qcl = static_cast<QListWidget*>(checks->NativeNeeded());
+  EXPECT_EQ(qcl->item(1)->checkState(), Qt::Checked);
+  qcl->item(0)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(checks->Checked(0));
+  EXPECT_EQ(clicked, 1);
+}
+
+TEST_F(MoreControlsTest, SplitterAndScrollBox) {
+  auto* left = Put<TPanel>(0, 0, 100, 100);
+  left->SetAlign(alLeft);
+  auto* splitter = Put<TSplitter>(100, 0, 3, 100);
+  splitter->SetAlign(alLeft);
+  auto* rest = Put<TPanel>(0, 0, 10, 10);
+  rest->SetAlign(alClient);
+  ASSERT_EQ(splitter->FindControl(), left);
+  int moved = 0;
+  splitter->OnMoved = [&](TObject*) { ++moved; };
+  UiTest::MouseDown(splitter, 1, 50);
+  UiTest::MouseMove(splitter, 41, 50, Qt::LeftButton);
+  UiTest::MouseUp(splitter, 41, 50);
+  EXPECT_EQ(left->Width(), 140);
+  EXPECT_EQ(moved, 1);
+  UiTest::MouseDown(splitter, 1, 50);
+  UiTest::MouseMove(splitter, -300, 50, Qt::LeftButton);
+  UiTest::MouseUp(splitter, -300, 50);
+  EXPECT_EQ(left->Width(), splitter->MinSize());
+
+  auto* box = new TScrollBox(Form);
+  box->SetParent(rest);
+  box->SetBounds(0, 0, 200, 100);
+  auto* far = new TEdit(Form);
+  far->SetParent(box);
+  far->SetBounds(10, 300, 100, 21);
+  box->UpdateScrollBars();
+  EXPECT_EQ(box->VertScrollBar()->Range(), 321);
+  EXPECT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
+  EXPECT_FALSE(box->HorzScrollBar()->IsScrollBarVisible());
+  box->ScrollInView(far);
+  EXPECT_GT(box->VertScrollBar()->Position(), 0);
+  EXPECT_LE(far->Top() + far->Height(), box->Height());
+  box->VertScrollBar()->SetPosition(0);
+  EXPECT_EQ(far->Top(), 300);
 }

@@ -2,6 +2,10 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+
 // ---- TCustomPanel -----------------------------------------------------------------
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -425,4 +429,161 @@ void TCustomRadioGroup::SetItemIndex(int Value) {
 void TCustomRadioGroup::SetColumns(int Value) {
   FColumns = std::clamp(Value, 1, 16);
   ArrangeButtons();
+}
+
+// ---- TControlScrollBar and TScrollingWinControl --------------------------------------
+
+void TControlScrollBar::SetPosition(int Value) { FControl->ScrollTo(FKind, Value); }
+
+void TControlScrollBar::SetRange(int Value) {
+  FRange = std::max(0, Value);
+  FControl->FAutoScroll = false;
+  FControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::SetVisible(bool Value) {
+  FVisible = Value;
+  FControl->UpdateScrollBars();
+}
+
+bool TControlScrollBar::IsScrollBarVisible() const {
+  const int client = FKind == sbHorizontal ? FControl->Width() : FControl->Height();
+  return FVisible && FRange > client;
+}
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FHorz(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
+      FVert(std::make_unique<TControlScrollBar>(this, sbVertical)) {
+  FControlStyle.Include(csAcceptsControls);
+}
+
+TScrollingWinControl::~TScrollingWinControl() = default;
+
+int TScrollingWinControl::BarSize() const {
+  return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+void TScrollingWinControl::CreateWndDone() {
+  TCustomControl::CreateWndDone();
+  FQHorz = new QScrollBar(Qt::Horizontal, FWidget);
+  FQVert = new QScrollBar(Qt::Vertical, FWidget);
+  for (QScrollBar* b : {FQHorz, FQVert}) {
+    b->hide();
+    QObject::connect(b, &QScrollBar::valueChanged, b, [this, b](int v) {
+      if (!FUpdating) ScrollTo(b == FQHorz ? sbHorizontal : sbVertical, v);
+    });
+    QObject::connect(b, &QObject::destroyed, b, [this, b] {
+      if (b == FQHorz) FQHorz = nullptr;
+      if (b == FQVert) FQVert = nullptr;
+    });
+  }
+  UpdateScrollBars();
+}
+
+void TScrollingWinControl::SetAutoScroll(bool Value) {
+  FAutoScroll = Value;
+  UpdateScrollBars();
+}
+
+void TScrollingWinControl::UpdateScrollBars() {
+  if (FUpdating) return;
+  FUpdating = true;
+  if (FAutoScroll) {
+    // The extent of the children as if nothing were scrolled.
+    int right = 0, bottom = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (!c->Visible() || c->Align() != alNone) continue;
+      right = std::max(right, c->Left() + c->Width() + FHorz->FPosition);
+      bottom = std::max(bottom, c->Top() + c->Height() + FVert->FPosition);
+    }
+    FHorz->FRange = right;
+    FVert->FRange = bottom;
+  }
+  const bool v = FVert->IsScrollBarVisible();
+  const bool h = FHorz->IsScrollBarVisible();
+  const int bs = BarSize();
+  const int cw = Width() - (v ? bs : 0), ch = Height() - (h ? bs : 0);
+  if (FQHorz && FQVert) {
+    FQHorz->setVisible(h);
+    FQVert->setVisible(v);
+    FQHorz->setGeometry(0, Height() - bs, cw, bs);
+    FQVert->setGeometry(Width() - bs, 0, bs, ch);
+    FQHorz->setRange(0, std::max(0, FHorz->FRange - cw));
+    FQVert->setRange(0, std::max(0, FVert->FRange - ch));
+    FQHorz->setPageStep(std::max(1, cw));
+    FQVert->setPageStep(std::max(1, ch));
+    FQHorz->setSingleStep(FHorz->FIncrement);
+    FQVert->setSingleStep(FVert->FIncrement);
+    FQHorz->setValue(FHorz->FPosition);
+    FQVert->setValue(FVert->FPosition);
+    FQHorz->raise();
+    FQVert->raise();
+  }
+  FUpdating = false;
+  // Content that fits needs no scrolling.
+  if (!h && FHorz->FPosition) ScrollTo(sbHorizontal, 0);
+  if (!v && FVert->FPosition) ScrollTo(sbVertical, 0);
+}
+
+void TScrollingWinControl::ScrollTo(TScrollBarKind Kind, int Position) {
+  TControlScrollBar* bar = Kind == sbHorizontal ? FHorz.get() : FVert.get();
+  const int client = (Kind == sbHorizontal ? Width() : Height()) - BarSize();
+  Position = std::clamp(Position, 0, std::max(0, bar->FRange - client));
+  const int delta = bar->FPosition - Position;
+  if (!delta) return;
+  bar->FPosition = Position;
+  FUpdating = true;
+  if (Kind == sbHorizontal) ScrollBy(delta, 0);
+  else ScrollBy(0, delta);
+  if (QScrollBar* q = Kind == sbHorizontal ? FQHorz : FQVert) q->setValue(Position);
+  if (FQHorz) FQHorz->raise();
+  if (FQVert) FQVert->raise();
+  FUpdating = false;
+}
+
+void TScrollingWinControl::ScrollInView(TControl* AControl) {
+  if (!AControl || AControl->Parent() != this) return;
+  const TRect client = ClientRect();
+  if (AControl->Left() < 0) ScrollTo(sbHorizontal, FHorz->FPosition + AControl->Left());
+  else if (AControl->Left() + AControl->Width() > client.Right)
+    ScrollTo(sbHorizontal, FHorz->FPosition + AControl->Left() + AControl->Width() - client.Right);
+  if (AControl->Top() < 0) ScrollTo(sbVertical, FVert->FPosition + AControl->Top());
+  else if (AControl->Top() + AControl->Height() > client.Bottom)
+    ScrollTo(sbVertical, FVert->FPosition + AControl->Top() + AControl->Height() - client.Bottom);
+}
+
+void TScrollingWinControl::Resize() {
+  TCustomControl::Resize();
+  UpdateScrollBars();
+}
+
+void TScrollingWinControl::AdjustClientRect(TRect& Rect) {
+  if (FVert->IsScrollBarVisible()) Rect.Right -= BarSize();
+  if (FHorz->IsScrollBarVisible()) Rect.Bottom -= BarSize();
+}
+
+void TScrollingWinControl::Paint() {
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(ClientRect());
+}
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  SetBounds(0, 0, 185, 41);
+  FTabStop = false;
+  FParentColor = false;
+  FColor = clBtnFace;
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle Value) {
+  FBorderStyle = Value;
+  Invalidate();
+}
+
+void TScrollBox::Paint() {
+  TScrollingWinControl::Paint();
+  if (FBorderStyle == bsNone) return;
+  TRect r = ClientRect();
+  DrawEdge(Canvas(), r, EDGE_SUNKEN, BF_RECT);
 }

@@ -171,3 +171,78 @@ class TRadioGroup : public TCustomRadioGroup {
  public:
   explicit TRadioGroup(TComponent* AOwner) : TCustomRadioGroup(AOwner) {}
 };
+
+// ---- scroll box -------------------------------------------------------------------
+
+class TScrollingWinControl;
+
+enum TScrollBarInc { sbiDefault };
+
+// One scroll bar of a scrolling control: Range is the extent of the content,
+// Position how far it is scrolled.
+class TControlScrollBar : public TPersistent {
+  RTL_CLASS(TControlScrollBar, TPersistent)
+ public:
+  TControlScrollBar(TScrollingWinControl* Control, TScrollBarKind Kind) : FControl(Control), FKind(Kind) {}
+  TScrollBarKind Kind() const { return FKind; }
+  int Position() const { return FPosition; }
+  void SetPosition(int Value);
+  int Range() const { return FRange; }
+  void SetRange(int Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int Value) { FIncrement = std::max(1, Value); }
+  // Shown: visible and the content larger than the client area.
+  bool IsScrollBarVisible() const;
+
+ private:
+  friend class TScrollingWinControl;
+  TScrollingWinControl* FControl;
+  TScrollBarKind FKind;
+  int FPosition = 0, FRange = 0, FIncrement = 8;
+  bool FVisible = true;
+};
+
+class TScrollingWinControl : public TCustomControl {
+  RTL_CLASS(TScrollingWinControl, TCustomControl)
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner);
+  ~TScrollingWinControl() override;
+  TControlScrollBar* HorzScrollBar() const { return FHorz.get(); }
+  TControlScrollBar* VertScrollBar() const { return FVert.get(); }
+  // With AutoScroll the ranges follow the child controls.
+  bool AutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool Value);
+  // Scrolls so that the control is in view.
+  void ScrollInView(TControl* AControl);
+  // Recomputes the ranges and shows or hides the bars.
+  void UpdateScrollBars();
+
+ protected:
+  friend class TControlScrollBar;
+  void CreateWndDone() override;
+  void Resize() override;
+  void AdjustClientRect(TRect& Rect) override;
+  void Paint() override;
+  void ScrollTo(TScrollBarKind Kind, int Position);
+  int BarSize() const;
+
+  std::unique_ptr<TControlScrollBar> FHorz, FVert;
+  bool FAutoScroll = true;
+  bool FUpdating = false;
+  QScrollBar* FQHorz = nullptr;
+  QScrollBar* FQVert = nullptr;
+};
+
+class TScrollBox : public TScrollingWinControl {
+  RTL_CLASS(TScrollBox, TScrollingWinControl)
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+
+ protected:
+  void Paint() override;
+  TBorderStyle FBorderStyle = bsSingle;
+};

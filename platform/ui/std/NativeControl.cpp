@@ -64,6 +64,10 @@ void TNativeControl::CreateWindowHandle(const TCreateParams& Params) {
   NativeCreated();
 }
 
+void TNativeControl::WatchNative(QWidget* W) {
+  if (W && FFilter) W->installEventFilter(FFilter);
+}
+
 void TNativeControl::DetachNative() {
   if (FFilter) {
     FFilter->FControl = nullptr;

@@ -39,6 +39,8 @@ class TNativeControl : public TWinControl {
   // The colour role the control's Color paints (QPalette::Base for editors).
   virtual int NativeColorRole() const;
   void ApplyNativeColor();
+  // Input of an inner widget made later goes through the control too.
+  void WatchNative(QWidget* W);
 
   void CreateWindowHandle(const TCreateParams& Params) override;
   void DestroyWnd() override;

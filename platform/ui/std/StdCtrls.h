@@ -430,7 +430,9 @@ class TCustomComboBox : public TNativeControl {
   UINT DialogCode() const override { return DLGC_WANTCHARS | DLGC_WANTARROWS; }
   virtual void Change();
   void ItemsChanged();
+  void ConnectLineEdit();
   QComboBox* Combo() const;
+  QWidget* FLineEdit = nullptr;  // the editable box's line edit, once watched
 
   std::unique_ptr<TStringList> FItems;
   String FText;
@@ -460,6 +462,13 @@ class TCustomListBox : public TNativeControl {
   bool Sorted() const { return FSorted; }
   void SetSorted(bool Value);
   int Count() const { return FItems->Count(); }
+  // Several items may be selected at once.
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool Selected(int Index) const;
+  void SetSelected(int Index, bool Value);
+  int SelCount() const;
+  void ClearSelection();
 
   TNotifyEvent OnChange;  // the current item changed
 
@@ -471,8 +480,10 @@ class TCustomListBox : public TNativeControl {
   QListWidget* List() const;
 
   std::unique_ptr<TStringList> FItems;
+  std::vector<bool> FSelected;
   int FItemIndex = -1;
   bool FSorted = false;
+  bool FMultiSelect = false;
   bool FSyncing = false;
 };
 

@@ -60,6 +60,9 @@ String TCustomEdit::GetText() const { return NativeWidget() ? Editor()->text() :
 void TCustomEdit::SetNativeText(const String& Text) {
   if (QLineEdit* e = Editor()) {
     TNativeUpdate upd(this);
+    // MaxLength limits typing only: a longer value from code is kept whole.
+    if (e->maxLength() < Text.size()) e->setMaxLength(int(Text.size()));
+    else if (FMaxLength > 0 && !dynamic_cast<TCustomMaskEdit*>(this)) e->setMaxLength(FMaxLength);
     e->setText(Text);
   } else {
     FText = Text;
@@ -67,9 +70,7 @@ void TCustomEdit::SetNativeText(const String& Text) {
 }
 
 void TCustomEdit::SetTextValue(const String& Value) {
-  String v = Value;
-  if (FMaxLength > 0 && v.size() > FMaxLength && !dynamic_cast<TCustomMaskEdit*>(this)) v.truncate(FMaxLength);
-  SetNativeText(v);
+  SetNativeText(Value);
   FModified = false;
   FSelStart = 0;
   FSelLength = 0;

@@ -32,12 +32,6 @@ QWidget* TCustomComboBox::CreateNative(QWidget* Parent) {
     if (OnSelect) OnSelect(this);
     Change();
   });
-  QObject::connect(c, &QComboBox::editTextChanged, c, [this](const QString& t) {
-    if (FSyncing || UpdatingNative()) return;
-    FText = t;
-    FItemIndex = FItems->IndexOf(t);
-    Change();
-  });
   return c;
 }
 
@@ -47,14 +41,31 @@ void TCustomComboBox::NativeCreated() {
   c->setMaxVisibleItems(std::max(1, FDropDownCount));
   c->setInsertPolicy(QComboBox::NoInsert);
   ItemsChanged();
+  ConnectLineEdit();
   if (c->lineEdit()) {
-    c->lineEdit()->installEventFilter(c);  // keeps the inner edit's keys with the control
     TNativeUpdate upd(this);
     c->setEditText(FText);
   }
 }
 
-void TCustomComboBox::NativeDestroying() { FText = GetText(); }
+void TCustomComboBox::ConnectLineEdit() {
+  QComboBox* c = Combo();
+  if (!c || !c->lineEdit() || c->lineEdit() == FLineEdit) return;
+  FLineEdit = c->lineEdit();
+  // Typing in the box is a change; a pick from the list is reported by activated.
+  QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this](const QString& t) {
+    if (FSyncing || UpdatingNative()) return;
+    FText = t;
+    FItemIndex = FItems->IndexOf(t);
+    Change();
+  });
+  WatchNative(c->lineEdit());
+}
+
+void TCustomComboBox::NativeDestroying() {
+  FText = GetText();
+  FLineEdit = nullptr;
+}
 
 void TCustomComboBox::ItemsChanged() {
   if (FSorted && !FItems->Sorted()) FItems->SetSorted(true);
@@ -110,7 +121,10 @@ void TCustomComboBox::SetItemIndex(int Value) {
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
   FStyle = Value;
-  if (QComboBox* c = Combo()) c->setEditable(Value == csDropDown || Value == csSimple);
+  if (QComboBox* c = Combo()) {
+    c->setEditable(Value == csDropDown || Value == csSimple);
+    ConnectLineEdit();
+  }
 }
 
 void TCustomComboBox::SetDropDownCount(int Value) {
@@ -165,19 +179,75 @@ QWidget* TCustomListBox::CreateNative(QWidget* Parent) {
     FItemIndex = row;
     if (OnChange) OnChange(this);
   });
+  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this, l] {
+    if (FSyncing) return;
+    FSelected.assign(size_t(FItems->Count()), false);
+    for (QListWidgetItem* i : l->selectedItems()) {
+      const int row = l->row(i);
+      if (row >= 0 && row < int(FSelected.size())) FSelected[size_t(row)] = true;
+    }
+  });
   return l;
 }
 
-void TCustomListBox::NativeCreated() { ItemsChanged(); }
+void TCustomListBox::NativeCreated() {
+  List()->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  ItemsChanged();
+}
+
+void TCustomListBox::SetMultiSelect(bool Value) {
+  FMultiSelect = Value;
+  if (QListWidget* l = List())
+    l->setSelectionMode(Value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool TCustomListBox::Selected(int Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (!FMultiSelect) return Index == FItemIndex;
+  return Index < int(FSelected.size()) && FSelected[size_t(Index)];
+}
+
+void TCustomListBox::SetSelected(int Index, bool Value) {
+  if (Index < 0 || Index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (!FMultiSelect) {
+    if (Value) SetItemIndex(Index);
+    else if (Index == FItemIndex) SetItemIndex(-1);
+    return;
+  }
+  FSelected.resize(size_t(Count()), false);
+  FSelected[size_t(Index)] = Value;
+  if (QListWidget* l = List()) {
+    FSyncing = true;
+    l->item(Index)->setSelected(Value);
+    FSyncing = false;
+  }
+}
+
+int TCustomListBox::SelCount() const {
+  if (!FMultiSelect) return -1;  // as the desktop's single-selection list answers
+  int n = 0;
+  for (size_t i = 0; i < FSelected.size() && int(i) < Count(); ++i)
+    if (FSelected[i]) ++n;
+  return n;
+}
+
+void TCustomListBox::ClearSelection() {
+  for (int i = 0; i < Count(); ++i) SetSelected(i, false);
+}
 
 void TCustomListBox::ItemsChanged() {
   if (FItemIndex >= FItems->Count()) FItemIndex = -1;
+  FSelected.resize(size_t(FItems->Count()), false);
   QListWidget* l = List();
   if (!l) return;
   FSyncing = true;
   l->clear();
-  for (int i = 0; i < FItems->Count(); ++i) l->addItem(FItems->Strings(i));
-  l->setCurrentRow(FItemIndex);
+  for (int i = 0; i < FItems->Count(); ++i) {
+    l->addItem(FItems->Strings(i));
+    if (FMultiSelect && FSelected[size_t(i)]) l->item(i)->setSelected(true);
+  }
+  if (FMultiSelect) l->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
+  else l->setCurrentRow(FItemIndex);
   FSyncing = false;
 }
 
