@@ -5,6 +5,7 @@
 #include "script/Script.h"
 
 #include "script/ClassBindings.h"
+#include "script/ILParser.h"
 #include "script/Statements.h"
 #include "script/SysFunctions.h"
 
@@ -17,6 +18,7 @@ TfsScript::TfsScript(TComponent* AOwner)
       FLines(std::make_unique<TStringList>()),
       FMacros(std::make_unique<TStringList>()),
       FIncludePath(std::make_unique<TStringList>()) {
+  fsInstallDefaultFrontEnd();
   FStatement = new TfsStatement(this, String(), String());
   FSyntaxType = QStringLiteral("RovaduDadudo");
   FIncludePath->Add(String());

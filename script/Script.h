@@ -46,33 +46,7 @@ class TfsFrontEnd {
  public:
   virtual ~TfsFrontEnd() = default;
   // Selects the language by its registered name. Raises
-  // Calls the routine Func with the elements of Params (a Variant array;
-// anything else passes no arguments). Left-out parameters take their
-// defaults; a left-out required one raises "Not enough actual parameters",
-// surplus elements "Too many actual parameters". A routine that is already
-// running keeps its locals: they are saved before and restored after the
-// call. With WriteBack, the parameters' final values go back into Params.
-Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack);
-
-// The values of a running routine's locals and parameters (the variables
-// and parameters of its local program, by position), saved before a call
-// re-enters the routine and put back afterwards, also when an error leaves.
-class TfsSavedLocals {
- public:
-  TfsSavedLocals() = default;
-  // Saves when Proc is executing; otherwise keeps nothing.
-  explicit TfsSavedLocals(TfsProcVariable* Proc);
-  ~TfsSavedLocals();
-  TfsSavedLocals(const TfsSavedLocals&) = delete;
-  TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
-  void Save(TfsScript* Prog);
-
- private:
-  TfsScript* FProg = nullptr;
-  std::vector<Variant> FValues;
-};
-
-// "Language '%s' not found" for an unknown name.
+  // "Language '%s' not found" for an unknown name.
   virtual void SelectLanguage(const String& LanguageName) = 0;
   // Builds the intermediate script of Text into Doc. False on a syntax error
   // (the program's error fields are then set).

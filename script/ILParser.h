@@ -1,0 +1,159 @@
+#pragma once
+// The language front end. TfsILParser turns source text into the program
+// tree of a TfsScript in two stages: the grammar of the selected language is
+// interpreted over the tokenizer and writes an intermediate script (an XML
+// document of the grammar's node and add outputs, each with its source
+// position); the tree builder then walks the intermediate script and adds
+// variables, constants, routines and statements to the program.
+//
+// Languages are grammars registered by name; the four standard ones are
+// registered before the first lookup.
+
+#include "script/Script.h"
+#include "script/Tokenizer.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TfsCustomExpression;
+class TfsDesignator;
+class TfsExpression;
+class TfsSetExpression;
+class TfsStatement;
+class TfsXMLDocument;
+class TfsXMLItem;
+
+// ---- language registry
+
+// Adds a language, or replaces the grammar of the language of that name
+// (names compared without regard to case).
+void fsRegisterLanguage(const String& Name, const String& Grammar);
+// The grammar text of a language; raises EfsLanguageError
+// "Language '%s' not found" for an unknown name.
+String fsGetLanguage(const String& Name);
+// The registered names, in registration order.
+QStringList fsLanguageNames();
+// A readable grammar (one element per line, indented) as the one-line text
+// the registry keeps: the blanks and line ends between tags are dropped.
+String fsCollapseGrammar(const String& Text);
+
+// Makes TfsILParser the front end of every program (done once, when the
+// first program is created).
+void fsInstallDefaultFrontEnd();
+
+// ---- compiler messages (process-wide texts; a host may replace them)
+
+struct TfsCompilerMessages {
+  String SLangNotFound = QStringLiteral("Language '%1' not found");
+  String SInvalidLanguage = QStringLiteral("Invalid language definition");
+  String SIdRedeclared = QStringLiteral("Identifier redeclared: ");
+  String SUnknownType = QStringLiteral("Unknown type: ");
+  String SIncompatibleTypes = QStringLiteral("Incompatible types");
+  String SIdUndeclared = QStringLiteral("Undeclared identifier: ");
+  String SClassRequired = QStringLiteral("Class type required");
+  String SIndexRequired = QStringLiteral("Index required");
+  String SStringError = QStringLiteral("Strings doesn't have properties or methods");
+  String SClassError = QStringLiteral("Class %1 does not have a default property");
+  String SArrayRequired = QStringLiteral("Array type required");
+  String SVarRequired = QStringLiteral("Variable required");
+  String SNotEnoughParams = QStringLiteral("Not enough actual parameters");
+  String STooManyParams = QStringLiteral("Too many actual parameters");
+  String SLeftCantAssigned = QStringLiteral("Left side cannot be assigned to");
+  String SForError = QStringLiteral("For loop variable must be numeric variable");
+  String SEventError = QStringLiteral("Event handler must be a procedure");
+};
+TfsCompilerMessages& fsMessages();
+
+// What a designator adds to the path it names.
+enum TfsEmitOp { emNone, emCreate, emFree };
+
+struct TfsCompiledGrammar;
+struct TfsILLine;
+
+class TfsILParser : public TfsFrontEnd {
+ public:
+  explicit TfsILParser(TfsScript* AProgram);
+  ~TfsILParser() override;
+
+  void SelectLanguage(const String& LangName) override;
+  bool MakeILScript(const String& Text, TfsXMLDocument* Doc) override;
+  void ParseILScript(TfsXMLDocument* Doc) override;
+  TfsDesignator* BuildDesignator(TfsXMLItem* Xml) override;
+
+  // Tree-builder pieces (also used for late binding).
+  TfsExpression* DoExpression(TfsXMLItem* xi, TfsScript* Prog);
+  TfsDesignator* DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmitOp EmitOp = emNone);
+  TfsSetExpression* DoSet(TfsXMLItem* xi, TfsScript* Prog);
+
+  const String& LangName() const { return FLangName; }
+  bool NeedDeclareVars() const { return FNeedDeclareVars; }
+  TfsParser* Parser() const { return FParser.get(); }
+
+ private:
+  // ---- first stage (ILParserGrammar.cpp)
+  struct RunState;
+  bool MakeLines(const String& Text, std::vector<TfsILLine>& Lines);
+  void DoInclude(const String& UnitName, std::vector<TfsILLine>& Lines, int& At);
+
+  // ---- second stage (ILParserBuild.cpp)
+  void DoProgram(TfsXMLItem* xi, TfsScript* Prog);
+  void DeclareRoutines(TfsXMLItem* xi, TfsScript* Prog);
+  void DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog);
+  void DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt, int From = 0);
+  void DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoUses(TfsXMLItem* xi, TfsScript* Prog);
+  void DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoConst(TfsXMLItem* xi, TfsScript* Prog);
+  void DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc);
+  // A variable (Param = false) or parameter declared by the element for the
+  // name; an initial value of a variable becomes an assignment in Stmt.
+  TfsCustomVariable* CreateVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
+                               bool Param, bool IsVarParam);
+  void CheckForVariable(TfsCustomVariable* v);
+  void CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, const String& Pos);
+
+  // ---- names and types
+  void CheckIdent(TfsScript* Prog, const String& Name);
+  TfsCustomVariable* FindVar(TfsScript* Prog, const String& Name);
+  TfsClassVariable* FindClass(const String& TypeName);
+  TfsVarType FindType(String TypeName);
+  void CheckTypeCompatibility(TfsCustomVariable* Target, TfsCustomVariable* Source);
+  [[noreturn]] void Error(const String& Msg);
+  void SetErrorPos(TfsXMLItem* xi);
+  String SourceText(const String& From, const String& To) const;
+
+  // ---- designators (ILParserDesignator.cpp)
+  bool ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* NameNode, TfsScript* Prog, bool& LateBound);
+  void MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& WithVar);
+  void CheckParams(TfsDesignator* D);
+  TfsDesignator* Specialise(TfsDesignator* D);
+
+  String FErrorPos;
+  std::shared_ptr<const TfsCompiledGrammar> FGrammar;
+  String FLangName;
+  bool FNeedDeclareVars = true;
+  std::unique_ptr<TfsParser> FParser;
+  TfsScript* FProgram;
+  TfsXMLItem* FProgRoot = nullptr;
+  String FUnitName;
+  QStringList FUsesList;
+  // With-variables in scope, innermost last: (name, with statement).
+  std::vector<std::pair<String, TfsStatement*>> FWithList;
+  // Source texts by unit name ("" = the main text), for macro arguments.
+  std::shared_ptr<std::vector<std::pair<String, String>>> FUnitTexts;
+  bool FBuildingLate = false;
+};

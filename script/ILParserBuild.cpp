@@ -1,0 +1,681 @@
+// TfsILParser, second stage: the program tree builder. It walks the
+// intermediate script and adds variables, constants, routines and
+// statements to the program, checking names and types as it goes. The
+// first error stops the build and becomes the program's error.
+
+#include "script/ILParser.h"
+
+#include "script/ClassBindings.h"
+#include "script/Designators.h"
+#include "script/Expressions.h"
+#include "script/Statements.h"
+#include "script/Syntax.h"
+#include "script/XMLDocument.h"
+
+#include "platform/rtl/Streams.h"
+
+#include <memory>
+
+TfsXMLItem* fsGrammarTypes(const TfsCompiledGrammar* Grammar);
+
+namespace {
+
+inline String Lower(const TfsXMLItem* x) { return x->Name().toLower(); }
+inline bool Is(const TfsXMLItem* x, const char* name) {
+  return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+inline String TextOf(const TfsXMLItem* x) { return x->GetProp(QStringLiteral("text")); }
+inline String PosOf(const TfsXMLItem* x) { return x->GetProp(QStringLiteral("pos")); }
+
+TfsXMLItem* Child(const TfsXMLItem* x, const char* name) {
+  for (int i = 0; i < x->Count(); ++i)
+    if (Is(x->Items(i), name)) return x->Items(i);
+  return nullptr;
+}
+
+String Quoted(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- errors, names, types
+
+void TfsILParser::Error(const String& Msg) { throw EfsError(Msg); }
+
+void TfsILParser::SetErrorPos(TfsXMLItem* xi) {
+  const String p = PosOf(xi);
+  if (!p.isEmpty()) FErrorPos = p;
+}
+
+void TfsILParser::CheckIdent(TfsScript* Prog, const String& Name) {
+  if (Prog->FindLocal(Name)) Error(fsMessages().SIdRedeclared + Quoted(Name));
+}
+
+TfsCustomVariable* TfsILParser::FindVar(TfsScript* Prog, const String& Name) {
+  if (TfsCustomVariable* v = Prog->Find(Name)) return v;
+  if (FNeedDeclareVars) Error(fsMessages().SIdUndeclared + Quoted(Name));
+  // Undeclared names become Variant variables of the whole program.
+  auto* v = new TfsVariable(Name, fvtVariant, String());
+  v->SetValue(Variant::Null());
+  v->SetSourceUnit(FUnitName);
+  v->OnGetVarValue = FProgram->OnGetVarValue;
+  FProgram->Add(Name, v);
+  return v;
+}
+
+TfsClassVariable* TfsILParser::FindClass(const String& TypeName) {
+  TfsClassVariable* c = FProgram->FindClass(TypeName);
+  if (!c) Error(fsMessages().SUnknownType + Quoted(TypeName));
+  return c;
+}
+
+namespace {
+
+String Alias(TfsXMLItem* types, const String& name) {
+  if (!types) return String();
+  for (int i = 0; i < types->Count(); ++i)
+    if (types->Items(i)->Name().compare(name, Qt::CaseInsensitive) == 0)
+      return types->Items(i)->GetProp(QStringLiteral("type"));
+  return String();
+}
+
+}  // namespace
+
+TfsVarType TfsILParser::FindType(String TypeName) {
+  String alias;
+  if (FProgRoot) alias = Alias(Child(FProgRoot, "types"), TypeName);
+  if (alias.isEmpty() && FProgRoot) {
+    // a routine's element: the types of the program it stands in
+    for (TfsXMLItem* p = FProgRoot->Parent(); p && alias.isEmpty(); p = p->Parent())
+      if (Is(p, "program")) alias = Alias(Child(p, "types"), TypeName);
+  }
+  if (alias.isEmpty() && FGrammar) {
+    alias = Alias(fsGrammarTypes(FGrammar.get()), TypeName);
+  }
+  if (!alias.isEmpty()) TypeName = alias;
+  const TfsVarType t = StrToVarType(TypeName, FProgram);
+  if (t == fvtClass) FindClass(TypeName);
+  return t;
+}
+
+void TfsILParser::CheckTypeCompatibility(TfsCustomVariable* Target, TfsCustomVariable* Source) {
+  if (!AssignCompatible(Target, Source, FProgram))
+    Error(fsMessages().SIncompatibleTypes + QStringLiteral(": '") + Target->GetFullTypeName() +
+          QStringLiteral("', '") + Source->GetFullTypeName() + QLatin1Char('\''));
+}
+
+void TfsILParser::CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, const String& Pos) {
+  if (!Pos.isEmpty()) FErrorPos = Pos;
+  CheckTypeCompatibility(Target, Source);
+}
+
+String TfsILParser::SourceText(const String& From, const String& To) const {
+  if (From.isEmpty() || To.isEmpty() || !FUnitTexts) return String();
+  const String* text = nullptr;
+  for (const auto& [unit, t] : *FUnitTexts)
+    if (unit.compare(FUnitName, Qt::CaseInsensitive) == 0) {
+      text = &t;
+      break;
+    }
+  if (!text) return String();
+  // Positions are converted on a tokenizer holding that text.
+  TfsParser p;
+  p.SetText(*text);
+  TPoint a, b;
+  try {
+    a = fsPosToPoint(From);
+    b = fsPosToPoint(To);
+  } catch (const Exception&) {
+    return String();
+  }
+  const int pa = p.GetPlainPosition(a), pb = p.GetPlainPosition(b);
+  if (pa < 1 || pb < pa || pb > text->size() + 1) return String();
+  return text->mid(pa - 1, pb - pa);
+}
+
+// ---------------------------------------------------------------- whole build
+
+void TfsILParser::ParseILScript(TfsXMLDocument* Doc) {
+  FWithList.clear();
+  FProgram->SetErrorUnit(String());
+  FUnitName.clear();
+  FErrorPos.clear();
+  try {
+    DoProgram(Doc->Root(), FProgram);
+    FProgram->SetErrorPos(String());
+  } catch (const Exception& e) {
+    FProgram->SetErrorMsg(e.Message());
+    FProgram->SetErrorPos(FErrorPos);
+    FProgram->SetErrorUnit(FUnitName);
+  }
+  FWithList.clear();
+}
+
+void TfsILParser::DoProgram(TfsXMLItem* xi, TfsScript* Prog) {
+  TfsXMLItem* saved = FProgRoot;
+  FProgRoot = xi;
+  struct Restore {
+    TfsXMLItem*& r;
+    TfsXMLItem* v;
+    ~Restore() { r = v; }
+  } restore{FProgRoot, saved};
+  DeclareRoutines(xi, Prog);
+  for (int i = 0; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Prog->Statement());
+}
+
+void TfsILParser::DeclareRoutines(TfsXMLItem* xi, TfsScript* Prog) {
+  for (int i = 0; i < xi->Count(); ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    if (Is(c, "procedure") || Is(c, "function"))
+      DeclareRoutine(c, Prog);
+    else if (Is(c, "compoundstmt"))
+      DeclareRoutines(c, Prog);
+  }
+}
+
+void TfsILParser::DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog) {
+  SetErrorPos(xi);
+  TfsProcVariable* proc;
+  TfsXMLItem* nameItem = Child(xi, "name");
+  if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
+  const String name = nameItem ? TextOf(nameItem) : String();
+  if (Is(xi, "procedure")) {
+    if (nameItem) SetErrorPos(nameItem);
+    CheckIdent(Prog, name);
+    proc = new TfsProcVariable(name, fvtVariant, String(), Prog, false);
+  } else {
+    TfsVarType t = fvtVariant;
+    String typeName;
+    if (TfsXMLItem* typeItem = Child(xi, "type")) {
+      SetErrorPos(typeItem);
+      typeName = TextOf(typeItem);
+      t = FindType(typeName);
+    }
+    if (nameItem) SetErrorPos(nameItem);
+    CheckIdent(Prog, name);
+    const bool isFunc = typeName.compare(QLatin1String("void"), Qt::CaseInsensitive) != 0;
+    proc = new TfsProcVariable(name, t, typeName, Prog, isFunc);
+  }
+  proc->SetSourcePos(PosOf(xi));
+  proc->SetSourceUnit(FUnitName);
+  Prog->Add(name, proc);
+  for (int i = 0; i < xi->Count(); ++i)
+    if (Is(xi->Items(i), "parameters")) DoParameters(xi->Items(i), proc);
+}
+
+void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
+  bool nextByRef = false;
+  for (int i = 0; i < xi->Count(); ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    if (Is(c, "varparams")) {
+      nextByRef = true;
+      continue;
+    }
+    if (!Is(c, "var")) continue;
+    for (int k = 0; k < c->Count(); ++k) {
+      TfsXMLItem* id = c->Items(k);
+      if (!Is(id, "ident")) continue;
+      const bool byRef = nextByRef || (k > 0 && Is(c->Items(k - 1), "varparam"));
+      SetErrorPos(id);
+      const String name = TextOf(id);
+      CheckIdent(Proc->Prog(), name);
+      auto* p = static_cast<TfsParamItem*>(CreateVar(c, Proc->Prog(), name, nullptr, true, byRef));
+      Proc->AddParam(p);
+    }
+    nextByRef = false;
+  }
+}
+
+// ---------------------------------------------------------------- declarations
+
+TfsCustomVariable* TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
+                                          bool Param, bool IsVarParam) {
+  TfsXMLItem* typeItem = Child(xi, "type");
+  const String typeName = typeItem ? TextOf(typeItem) : QStringLiteral("Variant");
+  const bool postfix = typeItem && xi->Items(0) != typeItem;
+  if (typeItem) SetErrorPos(typeItem);
+  TfsVarType typ = FindType(typeName);
+
+  Variant value;
+  switch (typ) {
+    case fvtBool:
+      value = Variant(false);
+      break;
+    case fvtChar:
+    case fvtString:
+      value = Variant(String());
+      break;
+    case fvtArray:
+    case fvtVariant:
+    case fvtEnum:
+    case fvtConstructor:
+      value = Variant::Null();
+      break;
+    default:
+      value = Variant(0);
+  }
+
+  // The array and initial value that belong to this name.
+  TfsXMLItem* identItem = nullptr;
+  TfsXMLItem* arrayItem = nullptr;
+  TfsXMLItem* initItem = nullptr;
+  for (int i = 0; i < xi->Count(); ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    if (!identItem) {
+      if (Is(c, "ident") && TextOf(c).compare(Name, Qt::CaseInsensitive) == 0) identItem = c;
+      continue;
+    }
+    if (!postfix && Is(c, "ident")) break;
+    if (Is(c, "array")) arrayItem = c;
+    if (Is(c, "init")) initItem = c;
+  }
+
+  std::unique_ptr<TfsCustomVariable> var;
+  if (Param)
+    var = std::make_unique<TfsParamItem>(Name, typ, typeName, initItem != nullptr, IsVarParam);
+  else if (typ == fvtChar || typ == fvtString)
+    var = std::make_unique<TfsStringVariable>(Name, typ, typeName);
+  else
+    var = std::make_unique<TfsVariable>(Name, typ, typeName);
+
+  TfsArrayHelper* accessor = nullptr;
+  if (arrayItem) {
+    SetErrorPos(arrayItem);
+    std::vector<int> bounds;
+    for (int i = 0; i < arrayItem->Count(); ++i) {
+      TfsXMLItem* dim = arrayItem->Items(i);
+      if (!Is(dim, "dim")) continue;
+      SetErrorPos(dim);
+      std::vector<int> values;
+      for (int k = 0; k < dim->Count(); ++k)
+        if (Is(dim->Items(k), "expr")) {
+          std::unique_ptr<TfsExpression> e(DoExpression(dim->Items(k), Prog));
+          values.push_back(e->GetValue().AsInteger());
+        }
+      if (values.size() >= 2) {
+        bounds.push_back(values[0]);
+        bounds.push_back(values[1]);
+      } else if (values.size() == 1) {
+        bounds.push_back(0);
+        bounds.push_back(values[0] - 1);
+      }
+    }
+    if (bounds.empty()) bounds = {0, 0};
+    for (size_t i = 0; i + 1 < bounds.size(); i += 2)
+      if (bounds[i + 1] < bounds[i] - 1) Error(QStringLiteral("Range check error"));
+    value = VarArrayCreate(bounds, varVariant);
+    accessor = new TfsArrayHelper(String(), int(bounds.size() / 2), typ, typeName);
+    Prog->Add(String(), accessor);
+    var->SetTyp(fvtArray);
+  }
+
+  var->SetValue(value);
+  if (accessor) var->SetRefItem(accessor);
+  if (identItem) var->SetSourcePos(PosOf(identItem));
+  var->SetSourceUnit(FUnitName);
+  var->OnGetVarValue = FProgram->OnGetVarValue;
+
+  if (initItem && initItem->Count() > 0) {
+    SetErrorPos(initItem);
+    std::unique_ptr<TfsExpression> e(DoExpression(initItem->Items(0), Prog));
+    if (Param) {
+      CheckTypeCompatibility(var.get(), e.get());
+      const Variant v = e->GetValue();
+      var->SetValue(v);
+      static_cast<TfsParamItem*>(var.get())->DefValue = v;
+    } else if (Stmt) {
+      TfsVariable* target = static_cast<TfsVariable*>(var.get());
+      CheckTypeCompatibility(target, e.get());
+      auto* d = new TfsDesignator(Prog);
+      d->AddStep(target, PosOf(identItem ? identItem : xi));
+      d->Finalize();
+      TfsDesignator* vd = Specialise(d);
+      auto* s = new TfsAssignmentStmt(Prog, FUnitName, PosOf(xi));
+      s->SetDesignator(vd);
+      s->SetExpression(e.release());
+      s->Optimize();
+      Stmt->Add(s);
+    }
+  } else if (Param) {
+    static_cast<TfsParamItem*>(var.get())->DefValue = value;
+  }
+  return var.release();
+}
+
+void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  for (int i = 0; i < xi->Count(); ++i) {
+    TfsXMLItem* id = xi->Items(i);
+    if (!Is(id, "ident")) continue;
+    SetErrorPos(id);
+    const String name = TextOf(id);
+    CheckIdent(Prog, name);
+    TfsCustomVariable* v = CreateVar(xi, Prog, name, Stmt, false, false);
+    Prog->Add(name, v);
+  }
+}
+
+void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog) {
+  if (xi->Count() < 2) return;
+  SetErrorPos(xi->Items(0));
+  const String name = TextOf(xi->Items(0));
+  CheckIdent(Prog, name);
+  std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(1), Prog));
+  const Variant v = e->GetValue();
+  TfsVariable* c = (e->Typ() == fvtString || e->Typ() == fvtChar)
+                       ? new TfsStringVariable(name, e->Typ(), e->TypeName())
+                       : new TfsVariable(name, e->Typ(), e->TypeName());
+  c->SetValue(v);
+  c->SetIsReadOnly(true);
+  c->SetSourcePos(PosOf(xi));
+  c->SetSourceUnit(FUnitName);
+  Prog->Add(name, c);
+}
+
+void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog) {
+  const String saved = FUnitName;
+  FUnitName = xi->GetProp(QStringLiteral("unit"));
+  String il;
+  if (FProgram->OnGetILUnit) FProgram->OnGetILUnit(FProgram, FUnitName, il);
+  if (!il.isEmpty()) {
+    TfsXMLDocument doc;
+    TMemoryStream ms(il.toUtf8());
+    doc.LoadFromStream(ms);
+    DoProgram(doc.Root(), Prog);
+  } else {
+    for (int i = 0; i < xi->Count(); ++i) DoProgram(xi->Items(i), Prog);
+  }
+  FUnitName = saved;
+}
+
+// ---------------------------------------------------------------- statements
+
+void TfsILParser::DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt, int From) {
+  for (int i = From; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Stmt);
+}
+
+void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  SetErrorPos(xi);
+  const String n = Lower(xi);
+  bool line = true;
+  if (n == QLatin1String("assignstmt"))
+    DoAssign(xi, Prog, Stmt);
+  else if (n == QLatin1String("callstmt"))
+    DoCall(xi, Prog, Stmt);
+  else if (n == QLatin1String("ifstmt"))
+    DoIf(xi, Prog, Stmt);
+  else if (n == QLatin1String("casestmt"))
+    DoCase(xi, Prog, Stmt);
+  else if (n == QLatin1String("forstmt"))
+    DoFor(xi, Prog, Stmt);
+  else if (n == QLatin1String("vbforstmt"))
+    DoVbFor(xi, Prog, Stmt);
+  else if (n == QLatin1String("cppforstmt"))
+    DoCppFor(xi, Prog, Stmt);
+  else if (n == QLatin1String("whilestmt"))
+    DoWhile(xi, Prog, Stmt);
+  else if (n == QLatin1String("repeatstmt"))
+    DoRepeat(xi, Prog, Stmt);
+  else if (n == QLatin1String("trystmt"))
+    DoTry(xi, Prog, Stmt);
+  else if (n == QLatin1String("break"))
+    Stmt->Add(new TfsBreakStmt(Prog, FUnitName, PosOf(xi)));
+  else if (n == QLatin1String("continue"))
+    Stmt->Add(new TfsContinueStmt(Prog, FUnitName, PosOf(xi)));
+  else if (n == QLatin1String("exit"))
+    Stmt->Add(new TfsExitStmt(Prog, FUnitName, PosOf(xi)));
+  else if (n == QLatin1String("return")) {
+    DoReturn(xi, Prog, Stmt);
+    line = false;
+  } else if (n == QLatin1String("with")) {
+    DoWith(xi, Prog, Stmt);
+    line = false;  // registered by DoWith
+  } else if (n == QLatin1String("delete")) {
+    if (xi->Count() == 0) return;
+    auto* s = new TfsCallStmt(Prog, FUnitName, PosOf(xi));
+    Stmt->Add(s);
+    s->SetDesignator(DoDesignator(xi->Items(0), Prog, emFree));
+  } else {
+    line = false;
+    if (n == QLatin1String("compoundstmt"))
+      DoStmtList(xi, Prog, Stmt);
+    else if (n == QLatin1String("uses"))
+      DoUses(xi, Prog);
+    else if (n == QLatin1String("var"))
+      DoVar(xi, Prog, Stmt);
+    else if (n == QLatin1String("const"))
+      DoConst(xi, Prog);
+    else if (n == QLatin1String("procedure") || n == QLatin1String("function")) {
+      TfsXMLItem* nameItem = Child(xi, "name");
+      if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
+      if (!nameItem) return;
+      auto* proc = dynamic_cast<TfsProcVariable*>(FindVar(Prog, TextOf(nameItem)));
+      if (!proc) return;
+      DoProgram(xi, proc->Prog());
+    }
+  }
+  if (line) FProgram->AddCodeLine(FUnitName, PosOf(xi));
+}
+
+TfsDesignator* TfsILParser::Specialise(TfsDesignator* D) {
+  TfsDesignator* direct = nullptr;
+  switch (D->Kind()) {
+    case dkVariable:
+      direct = new TfsVariableDesignator(D->Program());
+      break;
+    case dkStringArray:
+      direct = new TfsStringDesignator(D->Program());
+      break;
+    case dkArray:
+      direct = new TfsArrayDesignator(D->Program());
+      break;
+    default:
+      return D;
+  }
+  direct->Borrow(D);
+  delete D;
+  return direct;
+}
+
+void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (xi->Count() < 2) return;
+  std::unique_ptr<TfsDesignator> d(DoDesignator(xi->Items(0), Prog));
+  String modificator;
+  int exprIdx = 1;
+  if (Is(xi->Items(1), "modificator")) {
+    modificator = TextOf(xi->Items(1));
+    exprIdx = 2;
+  }
+  if (exprIdx >= xi->Count()) return;
+  SetErrorPos(xi);
+  if (d->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
+  std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(exprIdx), Prog));
+  SetErrorPos(xi);
+  CheckTypeCompatibility(d.get(), e.get());
+  if (modificator.isEmpty()) {
+    modificator = e->Optimize(d.get());
+    if (modificator == QLatin1String(" ")) modificator.clear();
+  }
+  TfsAssignmentStmt* s;
+  const QChar m = modificator.isEmpty() ? QChar(' ') : modificator.at(0);
+  const String pos = PosOf(xi);
+  if (m == QLatin1Char('*'))
+    s = new TfsAssignMulStmt(Prog, FUnitName, pos);
+  else if (m == QLatin1Char('+'))
+    s = new TfsAssignPlusStmt(Prog, FUnitName, pos);
+  else if (m == QLatin1Char('-'))
+    s = new TfsAssignMinusStmt(Prog, FUnitName, pos);
+  else if (m == QLatin1Char('/'))
+    s = new TfsAssignDivStmt(Prog, FUnitName, pos);
+  else
+    s = new TfsAssignmentStmt(Prog, FUnitName, pos);
+  Stmt->Add(s);
+  s->SetDesignator(d.release());
+  s->SetExpression(e.release());
+  s->Optimize();
+}
+
+void TfsILParser::DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (xi->Count() < 1) return;
+  auto* s = new TfsCallStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  s->SetDesignator(DoDesignator(xi->Items(0), Prog));
+  if (xi->Count() > 1 && Is(xi->Items(1), "modificator")) {
+    SetErrorPos(xi);
+    s->SetModificator(TextOf(xi->Items(1)));
+    if (s->Designator()->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
+  }
+}
+
+void TfsILParser::DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  auto* s = new TfsIfStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  if (xi->Count() == 0) return;
+  s->SetCondition(DoExpression(xi->Items(0), Prog));
+  for (int i = 1; i < xi->Count(); ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    if (Is(c, "thenstmt"))
+      DoStmtList(c, Prog, s);
+    else if (Is(c, "elsestmt"))
+      DoStmtList(c, Prog, s->ElseStmt());
+  }
+}
+
+void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  auto* s = new TfsCaseStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  if (xi->Count() == 0) return;
+  s->SetCondition(DoExpression(xi->Items(0), Prog));
+  for (int i = 1; i < xi->Count(); ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    if (Is(c, "caseselector")) {
+      if (c->Count() != 2) continue;  // a selector with an empty statement is dropped
+      SetErrorPos(c);
+      auto* sel = new TfsCaseSelector(Prog, FUnitName, PosOf(c));
+      s->Add(sel);
+      sel->SetSetExpression(DoSet(c->Items(0), Prog));
+      DoStmt(c->Items(1), Prog, sel);
+    } else if (i == xi->Count() - 1) {
+      DoStmt(c, Prog, s->ElseStmt());
+    }
+  }
+}
+
+void TfsILParser::CheckForVariable(TfsCustomVariable* v) {
+  const TfsVarType t = v->Typ();
+  if (!(t == fvtInt || t == fvtFloat || t == fvtVariant || t == fvtInt64) || !dynamic_cast<TfsVariable*>(v) ||
+      v->IsReadOnly())
+    Error(fsMessages().SForError);
+}
+
+void TfsILParser::DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  auto* s = new TfsForStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  if (xi->Count() < 3) return;
+  SetErrorPos(xi->Items(0));
+  TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
+  CheckForVariable(v);
+  s->SetVariable(v);
+  int i = 1;
+  TfsExpression* b = DoExpression(xi->Items(i++), Prog);
+  s->SetBeginValue(b);
+  CheckAssignable(v, b, PosOf(xi->Items(1)));
+  if (i < xi->Count() && Is(xi->Items(i), "downto")) {
+    s->SetDown(true);
+    ++i;
+  }
+  if (i >= xi->Count()) return;
+  TfsExpression* e = DoExpression(xi->Items(i), Prog);
+  s->SetEndValue(e);
+  CheckAssignable(v, e, PosOf(xi->Items(i)));
+  ++i;
+  if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
+}
+
+void TfsILParser::DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  auto* s = new TfsVbForStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  if (xi->Count() < 3) return;
+  SetErrorPos(xi->Items(0));
+  TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
+  CheckForVariable(v);
+  s->SetVariable(v);
+  TfsExpression* b = DoExpression(xi->Items(1), Prog);
+  s->SetBeginValue(b);
+  CheckAssignable(v, b, PosOf(xi->Items(1)));
+  TfsExpression* e = DoExpression(xi->Items(2), Prog);
+  s->SetEndValue(e);
+  CheckAssignable(v, e, PosOf(xi->Items(2)));
+  int i = 3;
+  if (i < xi->Count() && Is(xi->Items(i), "expr")) {
+    TfsExpression* step = DoExpression(xi->Items(i), Prog);
+    s->SetStep(step);
+    CheckAssignable(v, step, PosOf(xi->Items(i)));
+    ++i;
+  }
+  if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
+}
+
+void TfsILParser::DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  auto* s = new TfsCppForStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  if (xi->Count() > 0) DoStmt(xi->Items(0), Prog, s->FirstStmt());
+  if (xi->Count() > 1) s->SetExpression(DoExpression(xi->Items(1), Prog));
+  if (xi->Count() > 2) DoStmt(xi->Items(2), Prog, s->SecondStmt());
+  if (xi->Count() > 3) DoStmt(xi->Items(3), Prog, s);
+}
+
+void TfsILParser::DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  auto* s = new TfsWhileStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  if (xi->Count() == 0) return;
+  s->SetCondition(DoExpression(xi->Items(0), Prog));
+  if (xi->Count() > 1) DoStmt(xi->Items(1), Prog, s);
+}
+
+void TfsILParser::DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  auto* s = new TfsRepeatStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  int last = xi->Count() - 1;
+  if (last < 0) return;
+  if (Is(xi->Items(last), "inverse")) {
+    s->SetInverseCondition(true);
+    --last;
+  }
+  if (last < 0) return;
+  for (int i = 0; i < last; ++i) DoStmt(xi->Items(i), Prog, s);
+  s->SetCondition(DoExpression(xi->Items(last), Prog));
+}
+
+void TfsILParser::DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  auto* s = new TfsTryStmt(Prog, FUnitName, PosOf(xi));
+  Stmt->Add(s);
+  for (int i = 0; i < xi->Count(); ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    if (Is(c, "exceptstmt")) {
+      s->SetIsExcept(true);
+      DoStmtList(c, Prog, s->ExceptStmt());
+    } else if (Is(c, "finallystmt")) {
+      DoStmtList(c, Prog, s->ExceptStmt());
+    } else {
+      DoStmt(c, Prog, s);
+    }
+  }
+}
+
+void TfsILParser::DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (xi->Count() == 1) {
+    TfsXMLItem* e = xi->Items(0);
+    TfsXMLItem assign;
+    assign.SetName(QStringLiteral("assignstmt"));
+    assign.SetProp(QStringLiteral("pos"), PosOf(e));
+    TfsXMLItem* d = assign.Add();
+    d->SetName(QStringLiteral("dsgn"));
+    d->SetProp(QStringLiteral("pos"), PosOf(e));
+    TfsXMLItem* n = d->Add();
+    n->SetName(QStringLiteral("node"));
+    n->SetProp(QStringLiteral("text"), QStringLiteral("Result"));
+    n->SetProp(QStringLiteral("pos"), PosOf(e));
+    assign.Add()->Assign(e);
+    DoStmt(&assign, Prog, Stmt);
+  }
+  Stmt->Add(new TfsExitStmt(Prog, FUnitName, PosOf(xi)));
+}

@@ -1,0 +1,327 @@
+// TfsILParser: expressions, sets, designators (name paths resolved at
+// compile time, or left for resolution on first use) and with statements.
+
+#include "script/ILParser.h"
+
+#include "script/ClassBindings.h"
+#include "script/Designators.h"
+#include "script/Expressions.h"
+#include "script/Statements.h"
+#include "script/Syntax.h"
+#include "script/XMLDocument.h"
+
+#include <memory>
+
+namespace {
+
+inline bool Is(const TfsXMLItem* x, const char* name) {
+  return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+inline String TextOf(const TfsXMLItem* x) { return x->GetProp(QStringLiteral("text")); }
+inline String PosOf(const TfsXMLItem* x) { return x->GetProp(QStringLiteral("pos")); }
+String Quoted(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- expressions
+
+TfsExpression* TfsILParser::DoExpression(TfsXMLItem* xi, TfsScript* Prog) {
+  SetErrorPos(xi);
+  auto e = std::make_unique<TfsExpression>(Prog);
+  for (int i = 0; i < xi->Count(); ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    SetErrorPos(c);
+    e->SetSourcePos(PosOf(c));
+    if (Is(c, "op"))
+      e->AddOperator(TextOf(c));
+    else if (Is(c, "number") || Is(c, "string"))
+      e->AddConst(ParserStringToVariant(TextOf(c)));
+    else if (Is(c, "dsgn"))
+      e->AddDesignator(DoDesignator(c, Prog));
+    else if (Is(c, "set"))
+      e->AddSet(DoSet(c, Prog));
+    else if (Is(c, "new") && c->Count() > 0)
+      e->AddDesignator(DoDesignator(c->Items(0), Prog, emCreate));
+  }
+  e->SetSource(SourceText(PosOf(xi), xi->GetProp(QStringLiteral("pos1"))));
+  const String bad = e->Finalize();
+  if (!bad.isEmpty()) {
+    FErrorPos = bad;
+    Error(fsMessages().SIncompatibleTypes);
+  }
+  e->SetSourcePos(PosOf(xi));
+  return e.release();
+}
+
+TfsSetExpression* TfsILParser::DoSet(TfsXMLItem* xi, TfsScript* Prog) {
+  auto s = std::make_unique<TfsSetExpression>();
+  for (int i = 0; i < xi->Count(); ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    if (Is(c, "expr"))
+      s->AddValue(DoExpression(c, Prog));
+    else if (Is(c, "range"))
+      s->AddRangeMarker();
+  }
+  return s.release();
+}
+
+// ---------------------------------------------------------------- designators
+
+void TfsILParser::MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& WithVar) {
+  if (FBuildingLate) {
+    // Resolving on first use found nothing better: the member stays unknown.
+    Error(fsMessages().SIdUndeclared + Quoted(WithVar.isEmpty() ? TextOf(xi->Items(xi->Count() - 1)) : WithVar));
+  }
+  auto* copy = new TfsXMLItem;
+  copy->Assign(xi);
+  if (!WithVar.isEmpty()) {
+    auto* first = new TfsXMLItem;
+    first->SetName(QStringLiteral("node"));
+    first->SetProp(QStringLiteral("text"), WithVar);
+    first->SetProp(QStringLiteral("pos"), PosOf(xi));
+    copy->InsertItem(0, first);
+  }
+  D->Finalize();
+  D->SetTyp(fvtVariant);
+  D->SetTypeName(String());
+  D->SetLateBindingXmlSource(copy);
+}
+
+bool TfsILParser::ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* NameNode, TfsScript* Prog,
+                              bool& LateBound) {
+  const String name = TextOf(NameNode);
+  for (auto it = FWithList.rbegin(); it != FWithList.rend(); ++it) {
+    TfsCustomVariable* wv = Prog->FindLocal(it->first);
+    if (!wv) continue;
+    if (wv->Typ() == fvtVariant) {
+      if (Prog->Find(name)) return false;
+      D->AddStep(wv, PosOf(NameNode));
+      MakeLateBound(D, xi, it->first);
+      LateBound = true;
+      return true;
+    }
+    if (wv->Typ() == fvtClass) {
+      TfsClassVariable* cls = FProgram->FindClass(wv->TypeName());
+      if (!cls) continue;
+      if (TfsCustomHelper* m = cls->Find(name)) {
+        D->AddStep(wv, PosOf(NameNode));
+        D->AddStep(m, PosOf(NameNode));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmitOp EmitOp) {
+  SetErrorPos(xi);
+  auto d = std::make_unique<TfsDesignator>(Prog);
+  const int n = xi->Count();
+
+  if (n > 0 && Is(xi->Items(0), "addr")) {
+    // The address of a routine is its name as a text.
+    SetErrorPos(xi->Items(0));
+    if (n != 2) Error(fsMessages().SVarRequired);
+    auto* sv = new TfsStringVariable(String(), fvtString, String());
+    sv->SetValue(Variant(TextOf(xi->Items(1))));
+    Prog->Add(String(), sv);
+    d->AddStep(sv, PosOf(xi->Items(1)));
+  } else {
+    for (int i = 0; i < n; ++i) {
+      TfsXMLItem* c = xi->Items(i);
+      SetErrorPos(c);
+      const String pos = PosOf(c);
+      if (Is(c, "expr")) {
+        if (d->Count() == 0) continue;
+        d->GetItem(d->Count() - 1)->Add(DoExpression(c, Prog));
+        continue;
+      }
+      if (!Is(c, "node")) continue;
+      const String text = TextOf(c);
+
+      if (d->Count() == 0) {
+        if (!FWithList.empty()) {
+          bool late = false;
+          if (ResolveWith(d.get(), xi, c, Prog, late)) {
+            if (late) return d.release();
+            continue;
+          }
+        }
+        TfsCustomVariable* item = FindVar(Prog, text);
+        d->AddStep(item, pos);
+        if (EmitOp == emCreate) {
+          auto* cls = dynamic_cast<TfsClassVariable*>(item);
+          TfsCustomHelper* ctor = cls ? cls->Find(QStringLiteral("Create")) : nullptr;
+          if (!ctor) Error(fsMessages().SClassRequired);
+          d->AddStep(ctor, pos);
+        }
+        continue;
+      }
+
+      TfsDesignatorItem* prior = d->GetItem(d->Count() - 1);
+      TfsCustomVariable* priorRef = prior->Ref;
+
+      // An indexed property: "[" applies its index.
+      if (auto* mh = dynamic_cast<TfsMethodHelper*>(priorRef); mh && mh->IndexMethod && !prior->Flag) {
+        prior->Flag = true;
+        if (text != QLatin1String("[")) {
+          if (!prior->SourcePos.isEmpty()) FErrorPos = prior->SourcePos;
+          Error(fsMessages().SIndexRequired);
+        }
+        continue;
+      }
+
+      TfsVarType priorType = priorRef->Typ();
+      String className = priorRef->TypeName();
+      const Variant priorValue = *priorRef->PValue();
+      if (priorType == fvtVariant) {
+        if (priorValue.IsNull() || priorValue.IsEmpty()) {
+          // Known only at run time: resolved on first use.
+          MakeLateBound(d.get(), xi, String());
+          return d.release();
+        }
+        if (priorValue.IsText()) {
+          priorType = fvtString;
+        } else if (priorValue.IsArray()) {
+          if (text != QLatin1String("[")) Error(fsMessages().SIndexRequired);
+          TfsCustomVariable* helper = Prog->Find(QStringLiteral("__ArrayHelper"));
+          if (!helper) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("__ArrayHelper")));
+          d->AddStep(helper, pos);
+          continue;
+        } else {
+          // An object: its class decides. Any other value is no object.
+          TObject* obj = priorValue.IsObject() ? priorValue.AsObject() : nullptr;
+          if (!obj) Error(fsMessages().SIdUndeclared + Quoted(text));
+          className = obj->ClassName();
+          if (!dynamic_cast<TfsProcVariable*>(priorRef)) priorRef->SetTypeName(className);
+          priorType = fvtClass;
+        }
+      }
+
+      if (priorType == fvtString) {
+        if (text != QLatin1String("[")) Error(fsMessages().SStringError);
+        TfsCustomVariable* helper = Prog->Find(QStringLiteral("__StringHelper"));
+        if (!helper) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("__StringHelper")));
+        d->AddStep(helper, pos);
+      } else if (priorType == fvtClass) {
+        TfsClassVariable* cls = FindClass(className);
+        if (text == QLatin1String("[")) {
+          TfsCustomHelper* def = cls->DefProperty();
+          if (!def) Error(fsMessages().SClassError.arg(cls->Name()));
+          d->AddStep(def, pos)->Flag = true;
+        } else if (TfsCustomHelper* m = cls->Find(text)) {
+          d->AddStep(m, pos);
+        } else {
+          const bool nil = priorValue.IsNull() || priorValue.IsEmpty() ||
+                           (VarIsOrdinal(priorValue) && priorValue.AsInt64() == 0);
+          if (nil && !Prog->IsRunning() && Prog->UseClassLateBinding() && !FBuildingLate) {
+            while (d->Count() > 1) {
+              TObject* last = d->Get(d->Count() - 1);
+              d->Remove(last);
+              delete last;
+            }
+            MakeLateBound(d.get(), xi, String());
+            return d.release();
+          }
+          TComponent* owner = nullptr;
+          if (priorValue.IsObject()) owner = dynamic_cast<TComponent*>(priorValue.AsObject());
+          TComponent* found = owner ? owner->FindComponent(text) : nullptr;
+          if (!found) Error(fsMessages().SIdUndeclared + Quoted(text));
+          auto* v = new TfsVariable(String(), fvtClass, found->ClassName());
+          v->SetValue(VarFromObject(found));
+          Prog->Add(String(), v);
+          d->AddStep(v, pos);
+        }
+      } else if (priorType == fvtArray) {
+        d->AddStep(priorRef->RefItem(), pos);
+      } else {
+        Error(fsMessages().SArrayRequired);
+      }
+    }
+  }
+
+  if (EmitOp == emFree && d->Count() > 0) {
+    TfsCustomVariable* last = d->GetItem(d->Count() - 1)->Ref;
+    if (last->Typ() != fvtClass && last->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
+    TfsClassVariable* obj = FProgram->FindClass(QStringLiteral("TObject"));
+    TfsCustomHelper* freeM = obj ? obj->Find(QStringLiteral("Free")) : nullptr;
+    if (!freeM) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("Free")));
+    d->AddStep(freeM, d->GetItem(d->Count() - 1)->SourcePos);
+  }
+  d->Finalize();
+  CheckParams(d.get());
+  return Specialise(d.release());
+}
+
+void TfsILParser::CheckParams(TfsDesignator* D) {
+  for (int i = 0; i < D->Count(); ++i) {
+    TfsDesignatorItem* step = D->GetItem(i);
+    TfsCustomVariable* ref = step->Ref;
+    if (!ref || dynamic_cast<TfsDesignator*>(ref)) continue;
+    if (!step->SourcePos.isEmpty()) FErrorPos = step->SourcePos;
+    const int given = step->Count();
+    if (given < ref->GetNumberOfRequiredParams()) Error(fsMessages().SNotEnoughParams);
+    if (given > ref->Count()) Error(fsMessages().STooManyParams);
+    for (int k = given; k < ref->Count(); ++k) {
+      auto* e = new TfsExpression(D->Program());
+      e->SetSourcePos(step->SourcePos);
+      e->AddConst(ref->Params(k)->DefValue);
+      e->Finalize();
+      step->Add(e);
+    }
+    for (int k = 0; k < given; ++k) {
+      TfsCustomExpression* arg = step->GetItem(k);
+      if (!arg->SourcePos().isEmpty()) FErrorPos = arg->SourcePos();
+      CheckTypeCompatibility(ref->Params(k), arg);
+    }
+  }
+}
+
+TfsDesignator* TfsILParser::BuildDesignator(TfsXMLItem* Xml) {
+  FBuildingLate = true;
+  try {
+    return DoDesignator(Xml, FProgram, emNone);
+  } catch (const Exception& e) {
+    FProgram->SetErrorMsg(e.Message());
+    return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- with
+
+void TfsILParser::DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  const int n = xi->Count();
+  if (n == 0) return;
+  const size_t pushedFrom = FWithList.size();
+  struct Pop {
+    std::vector<std::pair<String, TfsStatement*>>& list;
+    size_t from;
+    ~Pop() { list.resize(std::min(list.size(), from)); }
+  } pop{FWithList, pushedFrom};
+
+  for (int i = 0; i < n - 1; ++i) {
+    TfsXMLItem* c = xi->Items(i);
+    if (!Is(c, "dsgn")) continue;
+    std::unique_ptr<TfsDesignator> d(DoDesignator(c, Prog));
+    SetErrorPos(c);
+    if (d->Typ() != fvtClass && d->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
+    String name;
+    for (int k = 0;; ++k) {
+      name = QStringLiteral("_WithList_%1").arg(k);
+      bool taken = Prog->FindLocal(name) != nullptr;
+      for (const auto& w : FWithList)
+        if (w.first.compare(name, Qt::CaseInsensitive) == 0) taken = true;
+      if (!taken) break;
+    }
+    auto* v = new TfsVariable(name, d->Typ(), d->TypeName());
+    v->SetValue(Variant::Null());
+    Prog->Add(name, v);
+    auto* s = new TfsWithStmt(Prog, FUnitName, PosOf(xi));
+    s->SetVariable(v);
+    s->SetDesignator(d.release());
+    Stmt->Add(s);
+    FWithList.emplace_back(name, s);
+  }
+  DoStmt(xi->Items(n - 1), Prog, Stmt);
+  FProgram->AddCodeLine(FUnitName, PosOf(xi));
+}
