@@ -1,4 +1,5 @@
 #include "script/ClassBindings.h"
+#include "script/ILParser.h"
 
 #include "script/Designators.h"
 #include "script/Syntax.h"
@@ -194,7 +195,7 @@ void TfsEventHelper::SetValue(const Variant& Value) {
   const String handler = VarToStr(Value);
   if (handler != QLatin1String("0")) {
     auto* proc = FProgram ? dynamic_cast<TfsProcVariable*>(FProgram->Find(handler)) : nullptr;
-    if (!proc) throw EfsError(QStringLiteral("Event handler must be a procedure"));
+    if (!proc) throw EfsError(fsMessages().SEventError);
     TfsCustomEvent* adapter = FEvent(obj, proc);
     FProgram->Add(String(), adapter);  // the program owns its adapters
     if (!adapter->Install(FName)) throw EfsError(QStringLiteral("Unknown event: '%1'").arg(FName));

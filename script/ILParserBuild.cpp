@@ -476,6 +476,8 @@ TfsDesignator* TfsILParser::Specialise(TfsDesignator* D) {
 }
 
 void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  // "Set" wraps a whole assignment.
+  while (xi->Count() == 1 && Is(xi->Items(0), "assignstmt")) xi = xi->Items(0);
   if (xi->Count() < 2) return;
   std::unique_ptr<TfsDesignator> d(DoDesignator(xi->Items(0), Prog));
   String modificator;

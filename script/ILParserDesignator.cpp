@@ -10,6 +10,7 @@
 #include "script/Syntax.h"
 #include "script/XMLDocument.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -28,21 +29,28 @@ String Quoted(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''
 TfsExpression* TfsILParser::DoExpression(TfsXMLItem* xi, TfsScript* Prog) {
   SetErrorPos(xi);
   auto e = std::make_unique<TfsExpression>(Prog);
-  for (int i = 0; i < xi->Count(); ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    SetErrorPos(c);
-    e->SetSourcePos(PosOf(c));
-    if (Is(c, "op"))
-      e->AddOperator(TextOf(c));
-    else if (Is(c, "number") || Is(c, "string"))
-      e->AddConst(ParserStringToVariant(TextOf(c)));
-    else if (Is(c, "dsgn"))
-      e->AddDesignator(DoDesignator(c, Prog));
-    else if (Is(c, "set"))
-      e->AddSet(DoSet(c, Prog));
-    else if (Is(c, "new") && c->Count() > 0)
-      e->AddDesignator(DoDesignator(c->Items(0), Prog, emCreate));
-  }
+  // A bracketed part is a nested expr element: its operands and operators
+  // join the expression between the bracket operators.
+  std::function<void(TfsXMLItem*)> add = [&](TfsXMLItem* x) {
+    for (int i = 0; i < x->Count(); ++i) {
+      TfsXMLItem* c = x->Items(i);
+      SetErrorPos(c);
+      e->SetSourcePos(PosOf(c));
+      if (Is(c, "op"))
+        e->AddOperator(TextOf(c));
+      else if (Is(c, "number") || Is(c, "string"))
+        e->AddConst(ParserStringToVariant(TextOf(c)));
+      else if (Is(c, "dsgn"))
+        e->AddDesignator(DoDesignator(c, Prog));
+      else if (Is(c, "set"))
+        e->AddSet(DoSet(c, Prog));
+      else if (Is(c, "new") && c->Count() > 0)
+        e->AddDesignator(DoDesignator(c->Items(0), Prog, emCreate));
+      else if (Is(c, "expr"))
+        add(c);
+    }
+  };
+  add(xi);
   e->SetSource(SourceText(PosOf(xi), xi->GetProp(QStringLiteral("pos1"))));
   const String bad = e->Finalize();
   if (!bad.isEmpty()) {

@@ -1,0 +1,110 @@
+// Compiler messages: each produced by a small source and reported at the
+// position of the element being built (just after a name or operator, at
+// the first character of a statement or declaration), and syntax errors
+// of each language at the position where the missing part was expected.
+
+#include "LangFixture.h"
+
+namespace {
+
+class TBox : public TObject {
+  RTL_CLASS(TBox, TObject)
+ public:
+  int Cells[4] = {};
+};
+
+class ScriptCompile : public LangFixture {
+ protected:
+  void Prepare(TfsScript* p) override {
+    LangFixture::Prepare(p);
+    TfsClassVariable* box = p->AddClass(TBox::StaticClass(), String());
+    box->AddIndexProperty(QStringLiteral("Cells"), QStringLiteral("Integer"), QStringLiteral("Integer"),
+                          TfsCallMethodEvent([](TObject* o, TClass, const String& name, Variant& params) {
+                            int& cell = static_cast<TBox*>(o)->Cells[params[0].AsInteger() & 3];
+                            if (name.endsWith(QLatin1String(".SET"))) cell = params[1].AsInteger();
+                            return Variant(cell);
+                          }));
+    p->AddMethod(QStringLiteral("function Pair(a: Integer; b: String = 'x'): String"),
+                 TfsCallMethodEvent([](TObject*, TClass, const String&, Variant& params) {
+                   return Variant(params[0].AsString() + params[1].AsString());
+                 }));
+  }
+};
+
+}  // namespace
+
+TEST_F(ScriptCompile, TheCompilerMessages) {
+  const struct {
+    const char* source;
+    const char* message;
+    const char* pos;
+  } cases[] = {
+      {"var a: Integer; a: String;\nbegin end.", "Identifier redeclared: 'a'", "1:18"},
+      {"var a: TFoo;\nbegin end.", "Unknown type: 'TFoo'", "1:12"},
+      {"var s: String;\nbegin s := 'a' * 2 end.", "Incompatible types", "2:17"},
+      {"var i: Integer;\nbegin i := 'x' end.", "Incompatible types: 'Integer', 'String'", "2:7"},
+      {"var i: Integer;\nbegin i := Pair(1, 2) end.", "Incompatible types: 'String', 'Integer'", "2:20"},
+      {"begin x := 1 end.", "Undeclared identifier: 'x'", "1:8"},
+      {"var i: Integer;\nbegin with i do Print(1) end.", "Class type required", "2:12"},
+      {"var b: TBox;\nbegin b.Cells.Size := 1 end.", "Index required", "2:14"},
+      {"var s: String;\nbegin s.Length end.", "Strings doesn't have properties or methods", "2:15"},
+      {"var b: TBox;\nbegin b[0] := 1 end.", "Class TBox does not have a default property", "2:9"},
+      {"var i: Integer;\nbegin i[0] := 1 end.", "Array type required", "2:9"},
+      {"var v: Variant;\nbegin v := @Print.Value end.", "Variable required", "2:13"},
+      {"begin Print() end.", "Not enough actual parameters", "1:12"},
+      {"begin Print(1, 2) end.", "Too many actual parameters", "1:12"},
+      {"const C = 1;\nbegin C := 2 end.", "Left side cannot be assigned to", "2:7"},
+      {"var s: String;\nbegin for s := 1 to 2 do Print(s) end.", "For loop variable must be numeric variable",
+       "2:12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Renew();
+    EXPECT_FALSE(Compile(QStringLiteral("RovaduDadudo"), QString::fromUtf8(c.source)));
+    EXPECT_EQ(prog->ErrorMsg().toStdString(), std::string(c.message));
+    EXPECT_EQ(prog->ErrorPos().toStdString(), std::string(c.pos));
+    EXPECT_EQ(prog->ErrorUnit(), String());
+  }
+  prog->SetSyntaxType(QStringLiteral("Cobol"));
+  try {
+    prog->Compile();
+    ADD_FAILURE();
+  } catch (const EfsLanguageError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Language 'Cobol' not found"));
+  }
+}
+
+TEST_F(ScriptCompile, SyntaxErrorsOfEachLanguage) {
+  const struct {
+    const char* lang;
+    const char* source;
+    const char* message;
+    const char* pos;
+  } cases[] = {
+      // no blank between ":" and "="
+      {"RovaduDadudo", "var x: Integer;\nbegin x : = 1 end.", "'=' expected", "2:11"},
+      {"RovaduDadudo", "begin Print(1) end", "'.' expected", "2:1"},
+      {"RovaduDadudo", "begin Print(1)\nPrint(2) end.", "';' expected", "2:1"},
+      {"RovaduDadudo", "begin if 1 = 1 Print(1) end.", "'THEN' expected", "1:16"},
+      {"RovaduDadudo", "begin try Print(1) end.", "'FINALLY' or 'EXCEPT' expected", "1:20"},
+      {"RovaduDadudo", "var i: Integer;\nbegin for i := 1 do ; end.", "'TO' or 'DOWNTO' expected", "2:18"},
+      {"RovaduDadudo", "begin Print((1 + 2) end.", "')' expected", "1:21"},
+      // keywords of V++Irovov are lower case: "IF" is an identifier
+      {"V++Irovov", "{ if (1 == 1) Print(1); }", "", ""},
+      {"V++Irovov", "{ IF (1 == 1) Print(1); }", "';' expected", "1:15"},
+      {"V++Irovov", "{ Print(1) }", "';' expected", "1:12"},
+      {"DozuvUzizuv", "Dim i\nFor i = 1 To 3\nPrint(i)\n", "'NEXT' expected", "4:1"},
+      {"DozuvUzizuv", "Print(1) Print(2)\n", "End of line expected", "1:10"},
+      {"DozuvUzizuv", "If 1 = 1 Then\nPrint(1)\nEnd\n", "'IF' expected", "3:4"},
+      {"JScript", "function (x) { return x; }", "Expression expected", "1:10"},
+      {"JScript", "do { Print(1); } until (1);", "'WHILE' expected", "1:18"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Renew();
+    const bool ok = Compile(QString::fromLatin1(c.lang), QString::fromUtf8(c.source));
+    EXPECT_EQ(ok, *c.message == 0);
+    EXPECT_EQ(prog->ErrorMsg().toStdString(), std::string(c.message));
+    EXPECT_EQ(prog->ErrorPos().toStdString(), std::string(c.pos));
+  }
+}

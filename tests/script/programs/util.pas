@@ -1,0 +1,7 @@
+function Twice(x: Integer): Integer;
+begin
+  Result := x * 2
+end;
+
+begin
+end.

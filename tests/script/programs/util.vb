@@ -1,0 +1,3 @@
+Function Twice(x)
+  Return x * 2
+End Function
