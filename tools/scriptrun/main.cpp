@@ -83,11 +83,6 @@ void RegisterHost(TfsScript& s) {
                      [](TObject* o, TClass, const String&) { return Variant(static_cast<TTally*>(o)->Count); });
 }
 
-#if __has_include("/tmp/stubs.inc")
-#include "/tmp/stubs.inc"
-#define LOCAL_STUBS 1
-#endif
-
 int Usage() {
   std::fprintf(stderr, "usage: scriptrun [--lang NAME] [--il] FILE\n");
   return 64;
@@ -123,9 +118,6 @@ int main(int argc, char** argv) {
     TfsScript script(nullptr);
     script.AddRTTI();
     RegisterHost(script);
-#ifdef LOCAL_STUBS
-    LocalStubs(script);
-#endif
     script.SetSyntaxType(lang);
     script.Lines()->SetText(text);
     script.IncludePath()->Add(QFileInfo(file).absolutePath());
