@@ -1,0 +1,289 @@
+// Source text to running programs: the intermediate script, language lines,
+// included units, what the tree builder makes of declarations and
+// statements, with-blocks and late binding, and the faults mended in the
+// parser (nothing may follow the program unnoticed; the JScript for-list).
+
+#include "LangFixture.h"
+
+#include "script/Statements.h"
+#include "script/XMLDocument.h"
+
+#include "platform/rtl/Streams.h"
+
+#include <QMap>
+
+namespace {
+
+// The element tree as "name(child,child)" with the text of leaves.
+String Shape(const TfsXMLItem* x) {
+  String s = x->Name();
+  if (x->PropExists(QStringLiteral("text"))) s += QLatin1Char('=') + x->GetProp(QStringLiteral("text"));
+  if (x->Count() == 0) return s;
+  QStringList parts;
+  for (int i = 0; i < x->Count(); ++i) parts << Shape(x->Items(i));
+  return s + QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+class TPlainHost : public TComponent {
+  RTL_CLASS(TPlainHost, TComponent)
+ public:
+  explicit TPlainHost(TComponent* AOwner) : TComponent(AOwner) {}
+  int Size = 3;
+};
+
+class ScriptLang : public LangFixture {
+ protected:
+  void Prepare(TfsScript* p) override {
+    LangFixture::Prepare(p);
+    p->AddMethod(QStringLiteral("function Pair(a: Integer; b: String = 'x'): String"),
+                 TfsCallMethodEvent([](TObject*, TClass, const String&, Variant& params) {
+                   return Variant(params[0].AsString() + params[1].AsString());
+                 }));
+    p->AddMethod(QStringLiteral("macrofunction Text(Expr: Variant): Variant"),
+                 TfsCallMethodEvent([](TObject*, TClass, const String&, Variant& params) { return params[0]; }));
+    p->AddMethod(QStringLiteral("function Get(Name: String): Variant"),
+                 TfsCallMethodEvent([](TObject*, TClass, const String&, Variant& params) {
+                   return Variant(QStringLiteral("<") + params[0].AsString() + QStringLiteral(">"));
+                 }));
+    TfsClassVariable* host = p->AddClass(TPlainHost::StaticClass(), String());
+    host->AddConstructor(QStringLiteral("constructor Create"),
+                         TfsCallMethodEvent([](TObject*, TClass, const String&, Variant&) {
+                           return VarFromObject(new TPlainHost(nullptr));
+                         }));
+    host->AddMethod(QStringLiteral("procedure Free"), TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
+                      delete o;
+                      return Variant();
+                    }));
+    host->AddProperty(QStringLiteral("Size"), QStringLiteral("Integer"),
+                      [](TObject* o, TClass, const String&) { return Variant(static_cast<TPlainHost*>(o)->Size); },
+                      [](TObject* o, TClass, const String&, const Variant& v) {
+                        static_cast<TPlainHost*>(o)->Size = v.AsInteger();
+                      });
+  }
+
+  // The intermediate script of Text, or the error.
+  String IL(const String& Lang, const String& Text) {
+    prog->SetSyntaxType(Lang);
+    prog->Lines()->SetText(Text);
+    TMemoryStream ms;
+    if (!prog->GetILCode(ms)) return prog->ErrorPos() + QStringLiteral(": ") + prog->ErrorMsg();
+    TfsXMLDocument doc;
+    ms.SetPosition(0);
+    doc.LoadFromStream(ms);
+    return Shape(doc.Root());
+  }
+
+  std::string R(const char* lang, const char* text) {
+    return Run(QString::fromLatin1(lang), QString::fromUtf8(text)).toStdString();
+  }
+};
+
+}  // namespace
+
+TEST_F(ScriptLang, ReportExpressionFormAndFieldText) {
+  EXPECT_EQ(IL(QStringLiteral("RovaduDadudo"),
+               QStringLiteral("function fr3f0: Variant; begin Result := <DS.\"Na>me\"> end; begin end."))
+                .toStdString(),
+            "program(function(name=fr3f0,type=Variant,compoundstmt(assignstmt(dsgn(node=Result),"
+            "expr(dsgn(node=Get,expr(string='DS.\"Na>me\"')))))),compoundstmt,types)");
+  // a macro routine is handed the source text of its argument
+  EXPECT_EQ(R("RovaduDadudo", "begin Print(Text( 1 + <A.\"b\">  )); Print(<A.\"b\"> + '!') end."),
+            "1 + <A.\"b\">|<A.\"b\">!");
+}
+
+TEST_F(ScriptLang, LanguageLineAndLineEnds) {
+  // the first line chooses the language; positions count it
+  for (const char* eol : {"\r\n", "\n"}) {
+    SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
+    Renew();
+    const String e = QString::fromLatin1(eol);
+    EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"),
+                  QStringLiteral("#language DozuvUzizuv") + e + QStringLiteral("Dim i") + e + QStringLiteral("For i = 1 To 2") + e +
+                      QStringLiteral("  Print(i) ' count") + e + QStringLiteral("Next") + e)
+                  .toStdString(),
+              "1|2");
+    EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"), QStringLiteral("#language DozuvUzizuv") + e + QStringLiteral("Print(1") + e)
+                  .toStdString(),
+              "2:8: ')' expected");
+  }
+  Renew();
+  // comment lines, continuations, and "rem" only as a whole word
+  EXPECT_EQ(R("DozuvUzizuv",
+              "' first\r\nremains = 2 rem trailing\r\nrem whole line\r\nPrint(remains + _\r\n  1)\r\n"),
+            "3");
+  Renew();
+  EXPECT_EQ(R("DozuvUzizuv", "_x = 1\r\nx = 2\r\nPrint(_x)\r\n"), "1");
+}
+
+TEST_F(ScriptLang, IncludedUnits) {
+  QMap<String, String> units = {
+      {QStringLiteral("a.pas"), QStringLiteral("uses 'c.pas'; procedure A; begin Print('A') end; begin Print('init a') end.")},
+      {QStringLiteral("b.pas"), QStringLiteral("uses 'c.pas'; procedure B; begin Print('B') end; begin end.")},
+      {QStringLiteral("c.pas"), QStringLiteral("procedure C; begin Print('C') end; begin Print('init c') end.")},
+      {QStringLiteral("bad.pas"), QStringLiteral("procedure D; begin Print('D' end; begin end.")}};
+  QStringList asked;
+  prog->OnGetUnit = [&](TfsScript*, const String& name, String& text) {
+    asked << name;
+    text = units.value(name);
+  };
+  // each unit once; two units of one clause in reverse order
+  EXPECT_EQ(R("RovaduDadudo", "uses 'a.pas', 'b.pas'; begin A; B; C end."), "init c|init a|A|B|C");
+  EXPECT_EQ(asked.join(QLatin1Char(',')).toStdString(), "b.pas,c.pas,a.pas");
+  Renew();
+  prog->OnGetUnit = [&](TfsScript*, const String& name, String& text) { text = units.value(name); };
+  EXPECT_FALSE(Compile(QStringLiteral("RovaduDadudo"), QStringLiteral("uses 'bad.pas';\nbegin end.")));
+  EXPECT_EQ(prog->ErrorMsg().toStdString(), "')' expected");
+  EXPECT_EQ(prog->ErrorPos().toStdString(), "1:30");
+  EXPECT_EQ(prog->ErrorUnit().toStdString(), "bad.pas");
+  // a tree-builder error inside a unit names the unit too
+  units[QStringLiteral("bad.pas")] = QStringLiteral("begin\n  Nope := 1\nend.");
+  Renew();
+  prog->OnGetUnit = [&](TfsScript*, const String& name, String& text) { text = units.value(name); };
+  EXPECT_FALSE(Compile(QStringLiteral("RovaduDadudo"), QStringLiteral("uses 'bad.pas';\nbegin end.")));
+  EXPECT_EQ(prog->ErrorMsg().toStdString(), "Undeclared identifier: 'Nope'");
+  EXPECT_EQ(prog->ErrorPos().toStdString(), "2:7");
+  EXPECT_EQ(prog->ErrorUnit().toStdString(), "bad.pas");
+}
+
+TEST_F(ScriptLang, NothingMayFollowTheProgram) {
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"RovaduDadudo", "begin Print(1) end.\n  Print(2);", "2:3: Statement expected"},
+      {"RovaduDadudo", "begin end. // a comment { and another }", ""},
+      {"V++Irovov", "{ Print(1); }\nPrint(2);", "2:1: Statement expected"},
+      {"JScript", "Print(1);\n) Print(2);", "2:1: Statement expected"},
+      {"JScript", "Print(1); /* done */", "1"},
+      {"DozuvUzizuv", "Print(1)\r\n)\r\nPrint(2)\r\n", "2:1: End of line expected"},
+      // a parse that stops where no rule records a message still fails
+      {"DozuvUzizuv", ")\r\n", "1:1: Syntax error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(R(c.lang, c.text), c.result);
+    Renew();
+  }
+}
+
+TEST_F(ScriptLang, JScriptForWithADeclarationList) {
+  EXPECT_EQ(R("JScript", "for (var j = 0, k = 6; j < k; j++) { Print(j * 10 + k); k--; }"), "6|15|24");
+  const String il = IL(QStringLiteral("JScript"), QStringLiteral("for (var j = 0, k = 1; j < 2; j++) {}"));
+  EXPECT_TRUE(il.startsWith(QLatin1String("program(compoundstmt(cppforstmt(compoundstmt(var(ident=j,init(expr(number=0))),"
+                                           "var(ident=k,init(expr(number=1)))),expr(")))
+      << il.toStdString();
+}
+
+TEST_F(ScriptLang, Declarations) {
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      // arrays: one bound n gives 0..n-1, two bounds lo..hi
+      {"RovaduDadudo", "var a: array[10] of Integer; b: array[1..5] of Integer;\nbegin a[9] := 3; b[5] := 4; Print(a[9] + b[5]) end.",
+       "7"},
+      {"RovaduDadudo", "var a: array[3] of Integer;\nbegin a[3] := 1 end.", "run-time"},
+      // a local may have a global's name
+      {"RovaduDadudo", "var x: Integer; procedure P; var x: String; begin x := 'in'; Print(x) end;\nbegin x := 5; P; Print(x) end.",
+       "in|5"},
+      // constants, initial values, typed conversion on assignment
+      {"RovaduDadudo", "const C = 2 * 3; var f: Extended = 1.5; i: Integer = C;\nbegin Print(C + f + i) end.", "13.5"},
+      // an undeclared name inside a routine becomes a global
+      {"DozuvUzizuv", "Sub S\r\n  g = 41\r\nEnd Sub\r\nS\r\nPrint(g + 1)\r\n", "42"},
+      {"JScript", "function f() { g = 41; } f(); Print(g + 1);", "42"},
+      // an initial value inside a loop is assigned on each pass
+      {"JScript", "var i; for (i = 0; i < 3; i++) { var k = 10; k += i; Print(k); }", "10|11|12"},
+      // optional parameters take their defaults
+      {"RovaduDadudo", "begin Print(Pair(1)); Print(Pair(2, 'y')) end.", "1x|2y"},
+      // a routine's default parameter value, and var parameters
+      {"RovaduDadudo",
+       "procedure Inc2(var v: Integer; by: Integer = 2); begin v := v + by end;\nvar n: Integer;\nbegin Inc2(n); Inc2(n, 5); Print(n) end.",
+       "7"},
+      // the V++Irovov type aliases
+      {"V++Irovov", "float f = 2; long n = 3; bool b = 1 < 2;\n{ Print(f / 4); Print(n); Print(b); }", "0.5|3|True"},
+      // a return without a value only leaves
+      {"JScript", "function f() { Print(1); return; Print(2); } f();", "1"},
+      // the address of a routine is its name
+      {"RovaduDadudo", "var s: Variant;\nbegin s := @Print; Print(s) end.", "Print"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (std::string(c.result) == "run-time") {
+      EXPECT_TRUE(Compile(QString::fromLatin1(c.lang), QString::fromUtf8(c.text)));
+      EXPECT_THROW(prog->Execute(), Exception);
+    } else {
+      EXPECT_EQ(R(c.lang, c.text), c.result);
+    }
+    Renew();
+  }
+}
+
+TEST_F(ScriptLang, Statements) {
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      // a selector with an empty statement is dropped: its value runs the else branch
+      {"RovaduDadudo", "begin case 2 of 1: Print('one'); 2: ; 3: Print('three') else Print('else') end end.", "else"},
+      {"RovaduDadudo", "var i: Integer;\nbegin for i := 3 downto 1 do Print(i); for i := 1 to 0 do Print('never') end.",
+       "3|2|1"},
+      {"DozuvUzizuv", "Dim i\r\nFor i = 2 To 1 Step -0.5\r\n  Print(i)\r\nNext\r\n", "2|1.5|1"},
+      {"DozuvUzizuv",
+       "Dim i = 3\r\nIf i = 1 Then\r\n  Print(\"one\")\r\nElseIf i = 3 Then\r\n  Print(\"three\")\r\nElse\r\n  Print(\"other\")\r\nEnd If\r\n",
+       "three"},
+      {"DozuvUzizuv", "Dim s = \"\", i\r\ni = 1 : s = s & i & \",\" : i = 2 : s = s & i\r\nPrint(s)\r\n", "1,2"},
+      {"V++Irovov", "int i = 0;\n{ do { i++; } while (i < 3); Print(i); i--; Print(i); }", "3|2"},
+      {"RovaduDadudo", "var i: Integer;\nbegin i := 0; repeat i := i + 1; if i = 2 then continue; Print(i) until i >= 3 end.",
+       "1|3"},
+      {"RovaduDadudo", "begin try try Print(1); exit finally Print('f') end; Print('never') except Print('no') end end.",
+       "1|f"},
+      {"JScript", "switch (5) { case 1, 2: Print(\"a\"); case 4..6: Print(\"b\"); default: Print(\"c\"); }", "b"},
+      {"RovaduDadudo", "begin Print(not true = false); Print(1 and 3); Print(2 in [1, 2..4]) end.", "True|1|True"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(R(c.lang, c.text), c.result);
+    Renew();
+  }
+  // x := x + 1 is built as an add-assignment of 1; 1 - x stays an assignment
+  ASSERT_TRUE(Compile(QStringLiteral("RovaduDadudo"), QStringLiteral("var x: Integer;\nbegin x := x + 1; x := 1 - x end.")));
+  EXPECT_NE(dynamic_cast<TfsAssignPlusStmt*>(prog->Statement()->GetItem(0)), nullptr);
+  EXPECT_EQ(typeid(*prog->Statement()->GetItem(1)), typeid(TfsAssignmentStmt));
+  EXPECT_TRUE(prog->IsExecutableLine(2));
+  EXPECT_FALSE(prog->IsExecutableLine(1));
+}
+
+TEST_F(ScriptLang, WithBlocksAndLateBinding) {
+  // members of a class-typed with-variable come first, before globals
+  EXPECT_EQ(R("RovaduDadudo",
+              "var h, k: TPlainHost; Size: Integer;\nbegin Size := 1; h := TPlainHost.Create; k := TPlainHost.Create;\n"
+              "with h, k do begin Size := 7; Print(Size) end; Print(h.Size); Print(k.Size); Print(Size); h.Free; k.Free end."),
+            "7|3|7|1");
+  TfsScript* p = prog.get();
+  EXPECT_NE(p->FindLocal(QStringLiteral("_WithList_0")), nullptr);
+  EXPECT_NE(p->FindLocal(QStringLiteral("_WithList_1")), nullptr);
+  Renew();
+  // a Variant with-variable: its members are found when first used
+  EXPECT_EQ(R("JScript", "var h = TPlainHost.Create; with (h) { Size = 9; Print(Size); } Print(h.Size); h.Free();"),
+            "9|9");
+  Renew();
+  // an undeclared name followed by a member is a Variant resolved at run time
+  EXPECT_EQ(R("DozuvUzizuv", "Set o = New TPlainHost\r\nPrint(o.Size)\r\no.Free\r\n"), "3");
+  Renew();
+  ASSERT_TRUE(Compile(QStringLiteral("DozuvUzizuv"), QStringLiteral("o = 5\r\nPrint(o.Size)\r\n")));
+  EXPECT_THROW(prog->Execute(), Exception);
+}
+
+TEST_F(ScriptLang, EvaluateInEachLanguage) {
+  for (const char* lang : {"RovaduDadudo", "V++Irovov", "DozuvUzizuv", "JScript"}) {
+    SCOPED_TRACE(lang);
+    prog->SetSyntaxType(QString::fromLatin1(lang));
+    EXPECT_EQ(prog->Evaluate(QStringLiteral("6 * 7")).AsInteger(), 42);
+    EXPECT_FALSE(prog->EvaluteRiseError());
+    prog->Evaluate(QStringLiteral("6 *"));
+    EXPECT_TRUE(prog->EvaluteRiseError());
+  }
+}
