@@ -13,7 +13,7 @@ class LangFixture : public ScriptFixture {
  protected:
   void SetUp() override {
     ScriptFixture::SetUp();
-    fsInstallDefaultFrontEnd();
+    fsSetFrontEnd([](TfsScript* p) -> std::unique_ptr<TfsFrontEnd> { return std::make_unique<TfsILParser>(p); });
     Prepare(prog.get());
   }
 
