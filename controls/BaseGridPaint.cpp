@@ -261,8 +261,24 @@ void TCustomGridEh::DrawCellNumber(const TRect& ARect, int ACol, int ARow, TColo
   const QString text = QString::number(ACol) + QLatin1Char(':') + QString::number(ARow);
   const int x = ARect.Left + 2, y = ARect.Top + 2;
   const TCellNumberGlyphs* g = FCellNumberGlyphs.get();
-  if (!g || !g->Valid || FCanvasRightToLeftReflected) {
-    // Mirrored canvases and fonts without those glyphs take the general way.
+  if (FCanvasRightToLeftReflected) {
+    // The glyphs must not be mirrored with the canvas: the text is drawn in
+    // device coordinates, ending two pixels inside the cell's right edge.
+    const QRectF dev = p->transform().mapRect(QRectF(ARect.ToQRect()));
+    const QFont& font = c->Font()->Handle();
+    const int w = c->Font()->Metrics().horizontalAdvance(text);
+    p->save();
+    p->setClipRect(ARect.ToQRect(), Qt::IntersectClip);
+    p->resetTransform();
+    p->setPen(ToQColor(TextColor));
+    p->setFont(font);
+    p->drawText(QPointF(dev.right() - 2 - w, y + c->Font()->Metrics().ascent()), text);
+    p->restore();
+    c->Refresh();
+    return;
+  }
+  if (!g || !g->Valid) {
+    // A font without those glyphs takes the general way.
     c->Brush()->SetStyle(bsClear);
     c->TextRect(ARect, x, y, text);
     c->Brush()->SetStyle(bsSolid);

@@ -346,6 +346,17 @@ TEST_F(BaseGridTest, RightToLeftMirrorsTheCells) {
   EXPECT_EQ(G->MouseCoord(280, 60), GridCoord(0, 3));
   EXPECT_EQ(G->CellRect(0, 3), Rect(250, 60, 300, 80));
   EXPECT_FALSE(G->CanvasRightToLeftReflected());
+  // The cell texts read as usual: the ink of "2:3" is the same picture as
+  // left to right, only placed at the cell's other side.
+  G->SetBiDiMode(bdLeftToRight);
+  const QImage ltr = G->Render();
+  const TColor back = ColorToRGB(clWindow);
+  const TRect inkLtr = InkBounds(ltr, Rect(100, 60, 149, 79), back);
+  const TRect inkRtl = InkBounds(img, Rect(151, 60, 200, 79), back);
+  ASSERT_FALSE(inkLtr.IsEmpty());
+  ASSERT_EQ(inkLtr.Width(), inkRtl.Width());
+  EXPECT_EQ(ltr.copy(inkLtr.ToQRect()), img.copy(inkRtl.ToQRect()));
+  EXPECT_NEAR(inkRtl.Right, 200 - 2, 2);
 }
 
 TEST_F(BaseGridTest, DrawStyleSharedAndDetached) {
