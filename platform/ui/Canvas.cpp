@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -610,14 +611,20 @@ bool GetTextExtentExPoint(HDC DC, const String& Text, int MaxExtent, int* Fit, s
   if (!DC) return false;
   const QFontMetrics& m = DC->Font()->Metrics();
   if (Dx) Dx->clear();
+  // One layout of the whole text; the caret position after each character.
+  QTextLayout layout(Text, DC->Font()->Handle());
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e9);
+  layout.endLayout();
   int fit = 0;
   for (int i = 1; i <= Text.size(); ++i) {
-    const int w = m.horizontalAdvance(Text.left(i));
+    const int w = line.isValid() ? qRound(line.cursorToX(i)) : 0;
     if (Dx) Dx->push_back(w);
     if (w <= MaxExtent) fit = i;
   }
   if (Fit) *Fit = fit;
-  Size = TSize(m.horizontalAdvance(Text), m.height());
+  Size = TSize(DC->Font()->TextWidth(Text), m.height());
   return true;
 }
 

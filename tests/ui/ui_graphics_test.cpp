@@ -147,6 +147,19 @@ TEST_F(GraphicsTest, TabsPathsAndRightToLeftFlags) {
   }
 }
 
+TEST_F(GraphicsTest, ExtentsOfEveryPrefix) {
+  const QString s = QStringLiteral("Ремонт 12");
+  std::vector<int> dx;
+  int fit = 0;
+  TSize size;
+  ASSERT_TRUE(GetTextExtentExPoint(C, s, C->TextWidth(QStringLiteral("Ремо")), &fit, &dx, size));
+  ASSERT_EQ(int(dx.size()), s.size());
+  for (int i = 0; i < s.size(); ++i) EXPECT_NEAR(dx[i], C->TextWidth(s.left(i + 1)), 1) << i;
+  EXPECT_EQ(fit, 4);
+  EXPECT_EQ(size.cx, C->TextWidth(s));
+  EXPECT_EQ(size.cy, C->TextHeight(s));
+}
+
 TEST_F(GraphicsTest, OpaqueTextFillsItsBackground) {
   C->Brush()->SetColor(clYellow);  // solid again: opaque text
   C->TextOut(10, 10, QStringLiteral("Hi"));
