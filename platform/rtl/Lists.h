@@ -190,6 +190,9 @@ class TStrings : public TPersistent {
   virtual void LoadFromStream(TStream* Stream);
   virtual void SaveToStream(TStream* Stream) const;
 
+  // Streams the lines as the defined property "Strings" (a list of texts).
+  void DefineProperties(TFiler* Filer) override;
+
   // ---- update state
   // OnChanging/OnChange of a TStringList fire once, at the outermost
   // BeginUpdate and EndUpdate.

@@ -1,6 +1,7 @@
 // Reading and writing string lists as text files.
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 
@@ -44,4 +45,28 @@ void TStrings::LoadFromFile(const String& FileName) {
 void TStrings::SaveToFile(const String& FileName) const {
   TFileStream f(FileName, fmCreate);
   SaveToStream(&f);
+}
+
+void TStrings::DefineProperties(TFiler* Filer) {
+  Filer->DefineProperty(
+      QStringLiteral("Strings"),
+      [this](TReader* Reader) {
+        BeginUpdate();
+        try {
+          Clear();
+          Reader->ReadListBegin();
+          while (!Reader->EndOfList()) Add(Reader->ReadString());
+          Reader->ReadListEnd();
+        } catch (...) {
+          EndUpdate();
+          throw;
+        }
+        EndUpdate();
+      },
+      [this](TWriter* Writer) {
+        Writer->WriteListBegin();
+        for (int i = 0; i < Count(); ++i) Writer->WriteString(Get(i));
+        Writer->WriteListEnd();
+      },
+      Count() > 0);
 }
