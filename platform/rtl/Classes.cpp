@@ -232,7 +232,11 @@ TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {
 
 TCollection::~TCollection() {
   FUpdateCount = 1;
-  while (!FItems.empty()) delete FItems.back();
+  while (!FItems.empty()) {
+    TCollectionItem* item = FItems.back();
+    RemoveItem(item);
+    delete item;
+  }
 }
 
 TCollectionItem* TCollection::Items(int Index) const {
@@ -271,16 +275,23 @@ TCollectionItem* TCollection::Insert(int Index) {
   }
 }
 
+// Items leave the collection before they are freed, so that Notify sees
+// them whole.
 void TCollection::Delete(int Index) {
   TCollectionItem* item = Items(Index);
   Notify(item, cnDeleting);
+  RemoveItem(item);
   delete item;
 }
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
   BeginUpdate();
-  while (!FItems.empty()) delete FItems.back();
+  while (!FItems.empty()) {
+    TCollectionItem* item = FItems.back();
+    RemoveItem(item);
+    delete item;
+  }
   EndUpdate();
 }
 

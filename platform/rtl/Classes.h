@@ -270,7 +270,10 @@ class TCollectionItem : public TPersistent {
  public:
   // Joins ACollection at its end when given.
   explicit TCollectionItem(TCollection* ACollection);
-  // Leaves the collection.
+  // Leaves the collection. An item freed on its own is reported to Notify
+  // (cnExtracting) from here, when its derived parts are already gone:
+  // compare the pointer only, or call SetCollection(nullptr) first thing in
+  // the derived destructor. Delete and Clear take items out before freeing.
   ~TCollectionItem() override;
 
   TCollection* Collection() const { return FCollection; }

@@ -39,8 +39,10 @@ class TColumns : public TOwnedCollection {
   }
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
     static const char* names[] = {"added", "extracting", "deleting"};
+    // An item freed on its own is no longer a TColumnItem here.
+    auto* column = dynamic_cast<TColumnItem*>(Item);
     Log.push_back(QString::fromLatin1(names[Action]) + QLatin1Char(':') +
-                  static_cast<TColumnItem*>(Item)->Caption());
+                  (column ? column->Caption() : QStringLiteral("?")));
   }
 };
 
@@ -96,8 +98,10 @@ TEST(Collections, AddIndexDeleteAndChangeReports) {
   EXPECT_EQ(cols.Log, std::vector<String>{"item:A3"});
 
   // Freeing an item on its own takes it out of the collection.
+  cols.Log.clear();
   delete Col(cols, 0);
   EXPECT_EQ(cols.Count(), 1);
+  EXPECT_EQ(cols.Log, (std::vector<String>{"extracting:?", "all"}));
   EXPECT_EQ(a->Index(), 0);
 }
 
