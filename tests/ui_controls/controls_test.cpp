@@ -1,5 +1,6 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ComCtrls.h"
+#include "platform/ui/std/ExtCtrls.h"
 #include "platform/ui/std/Menus.h"
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -228,6 +230,34 @@ TEST_F(ControlsTest, MenuShortcutsFireThroughTheWindow) {
   save->SetEnabled(false);
   UiTest::Key(other, Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier);
   EXPECT_EQ(saved, 2);
+  // The window's menu bar shows the top items above everything else.
+  auto* toolbarLike = new TPanel(Form);
+  toolbarLike->SetParent(Form);
+  toolbarLike->SetAlign(alTop);
+  SetFormMenu(Form, menu);
+  EXPECT_EQ(FormMenu(Form), menu);
+  TControl* bar = nullptr;
+  for (int i = 0; i < Form->ControlCount(); ++i)
+    if (Form->Controls(i)->Align() == alTop && Form->Controls(i) != toolbarLike) bar = Form->Controls(i);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Top(), 0);
+  EXPECT_EQ(toolbarLike->Top(), bar->Height());
+  auto* qbar = Form->Handle()->findChild<QMenuBar*>();
+  ASSERT_NE(qbar, nullptr);
+  ASSERT_EQ(qbar->actions().size(), 1);
+  EXPECT_EQ(qbar->actions()[0]->text(), QStringLiteral("&Файл"));
+  auto* help = new TMenuItem(Form);
+  help->SetCaption(QStringLiteral("&Помощь"));
+  menu->Items()->Add(help);
+  EXPECT_EQ(qbar->actions().size(), 2) << "the bar follows the items";
+  delete menu;
+  EXPECT_EQ(FormMenu(Form), nullptr);
+  menu = new TMainMenu(Form);
+  save = new TMenuItem(Form);
+  menu->Items()->Add(save);
+  save->SetShortCut(ShortCut('S', TShiftState{ssCtrl}));
+  save->OnClick = [&](TObject*) { ++saved; };
+
   // Plain typing is never taken by a menu.
   save->SetEnabled(true);
   save->SetShortCut(ShortCut('S', {}));

@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMenuBar>
 #include <QPainter>
+#include <QWidget>
 #include <QScreen>
 #include <QTimer>
 
@@ -126,15 +126,7 @@ class TDemoForm : public TForm {
     }
     grid->SetChecked(true);
     add(menu->Items(), "&Помощь");
-    // The bar sits on top of the window, above the tool bar.
-    auto* host = new TPanel(this);
-    host->SetParent(this);
-    host->SetAlign(alTop);
-    host->SetBevelOuter(bvNone);
-    host->HandleNeeded();
-    QMenuBar* bar = menu->CreateMenuBar(host->Handle());
-    host->SetHeight(bar->sizeHint().height());
-    bar->setGeometry(0, 0, 2000, bar->sizeHint().height());
+    SetFormMenu(this, menu);
   }
 
   void BuildToolBar() {

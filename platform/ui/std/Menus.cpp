@@ -337,8 +337,20 @@ void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
+namespace {
+// Takes the menus off a bar (they call back into the menu).
+void ClearBar(QMenuBar* Bar) {
+  Bar->clear();
+  for (QMenu* m : Bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) delete m;
+}
+}  // namespace
+
 TMainMenu::~TMainMenu() {
-  for (QMenuBar* b : FBars) QObject::disconnect(b, nullptr, nullptr, nullptr);
+  Destroying();
+  for (QMenuBar* b : FBars) {
+    QObject::disconnect(b, &QObject::destroyed, nullptr, nullptr);
+    ClearBar(b);
+  }
 }
 
 QMenuBar* TMainMenu::CreateMenuBar(QWidget* Parent) {
@@ -352,7 +364,7 @@ QMenuBar* TMainMenu::CreateMenuBar(QWidget* Parent) {
 }
 
 void TMainMenu::FillBar(QMenuBar* Bar) {
-  Bar->clear();
+  ClearBar(Bar);
   QMenu tmp;
   FillQMenu(&tmp, Items());
   // Move the actions of the filled menu onto the bar (their menus with them).

@@ -16,6 +16,7 @@
 #include "platform/ui/Graphics.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QMenu;
@@ -25,6 +26,7 @@ class QWidget;
 class TBasicAction;
 class TCustomImageList;
 class TControl;
+class TWinControl;
 class TMenu;
 
 using TMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
@@ -214,5 +216,11 @@ bool DispatchMenuShortCut(TControl* Focused, TShortCut ShortCut);
 // Alt and a letter: sends CM_DIALOGCHAR to the controls of the window (labels
 // included) until one takes it; true when one did.
 bool DispatchAccelerator(TControl* Focused, QChar Key);
+// Shows the main menu as the window's menu bar, above everything aligned to
+// the window's top; nullptr takes the bar away. The shortcuts of a window's
+// main menus work with or without the bar.
+void SetFormMenu(TWinControl* Form, TMainMenu* Menu);
+// The main menu SetFormMenu gave the window (nullptr when none).
+TMainMenu* FormMenu(TWinControl* Form);
 // Installs the application-wide key hook once (menus do it when created).
 void InstallMenuKeyHook();
