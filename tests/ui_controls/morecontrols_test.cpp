@@ -372,3 +372,34 @@ TEST_F(MoreControlsTest, SplitterAndScrollBox) {
   box->VertScrollBar()->SetPosition(0);
   EXPECT_EQ(far->Top(), 300);
 }
+
+TEST_F(MoreControlsTest, ImagePlacement) {
+  auto* img = Put<TImage>(0, 0, 100, 80);
+  struct Case {
+    int W, H;
+    bool Stretch, Proportional, Center;
+    TRect Want;
+  } cases[] = {
+      {50, 20, false, false, false, TRect(0, 0, 50, 20)},     // as it is
+      {50, 20, false, false, true, TRect(25, 30, 75, 50)},    // centred
+      {50, 20, false, true, true, TRect(25, 30, 75, 50)},     // small pictures are not enlarged
+      {200, 100, false, true, false, TRect(0, 0, 100, 50)},   // large ones shrink to fit
+      {100, 200, false, true, true, TRect(30, 0, 70, 80)},    // the taller side fits
+      {50, 20, true, false, false, TRect(0, 0, 100, 80)},     // stretched
+      {50, 20, true, true, true, TRect(0, 20, 100, 60)},      // stretched keeping the aspect
+  };
+  for (const Case& c : cases) {
+    TBitmap bmp(c.W, c.H);
+    img->Picture()->SetGraphic(&bmp);
+    img->SetStretch(c.Stretch);
+    img->SetProportional(c.Proportional);
+    img->SetCenter(c.Center);
+    const TRect r = img->DestRect();
+    EXPECT_EQ(r.Left, c.Want.Left) << c.W << "x" << c.H;
+    EXPECT_EQ(r.Top, c.Want.Top) << c.W << "x" << c.H;
+    EXPECT_EQ(r.Right, c.Want.Right) << c.W << "x" << c.H;
+    EXPECT_EQ(r.Bottom, c.Want.Bottom) << c.W << "x" << c.H;
+  }
+  img->Picture()->SetGraphic(nullptr);
+  EXPECT_TRUE(img->DestRect().IsEmpty());
+}

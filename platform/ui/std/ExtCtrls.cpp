@@ -243,13 +243,22 @@ TRect TImage::DestRect() const {
   if (w <= 0 || h <= 0) return TRect(0, 0, 0, 0);
   if (FStretch || (FProportional && (w > cw || h > ch))) {
     if (FProportional) {
+      // Fit the longer side first, then make sure the other one fits too.
       const double xy = double(w) / h;
-      if (cw / xy <= ch) {
+      if (w > h) {
         w = cw;
         h = int(cw / xy);
+        if (h > ch) {
+          h = ch;
+          w = int(ch * xy);
+        }
       } else {
         h = ch;
         w = int(ch * xy);
+        if (w > cw) {
+          w = cw;
+          h = int(cw / xy);
+        }
       }
     } else {
       w = cw;
