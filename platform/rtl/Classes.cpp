@@ -3,6 +3,8 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TypInfo.h"
 
+#include <QMutex>
+
 #include <algorithm>
 
 namespace {
@@ -220,6 +222,48 @@ void TComponent::Destroying() {
 void TComponent::Loading() { FComponentState.Include(csLoading); }
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+// ---- global component lookup ----------------------------------------------
+
+namespace {
+
+struct GlobalFinders {
+  QMutex Lock;
+  int Next = 1;
+  std::vector<std::pair<int, TFindGlobalComponent>> Procs;
+};
+
+GlobalFinders& Finders() {
+  static GlobalFinders f;
+  return f;
+}
+
+}  // namespace
+
+int RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
+  GlobalFinders& f = Finders();
+  QMutexLocker lock(&f.Lock);
+  f.Procs.emplace_back(f.Next, std::move(Proc));
+  return f.Next++;
+}
+
+void UnregisterFindGlobalComponentProc(int Handle) {
+  GlobalFinders& f = Finders();
+  QMutexLocker lock(&f.Lock);
+  std::erase_if(f.Procs, [Handle](const auto& p) { return p.first == Handle; });
+}
+
+TComponent* FindGlobalComponent(const String& Name) {
+  std::vector<TFindGlobalComponent> procs;
+  {
+    GlobalFinders& f = Finders();
+    QMutexLocker lock(&f.Lock);
+    for (const auto& p : f.Procs) procs.push_back(p.second);
+  }
+  for (const auto& proc : procs)
+    if (TComponent* c = proc(Name)) return c;
+  return nullptr;
+}
 
 // ---- TCollection ----------------------------------------------------------
 

@@ -180,6 +180,17 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FFreeNotifies;
 };
 
+// ---- global component lookup ----------------------------------------------
+
+// Finds a top-level component (a form, a data module) by name; the UI layer
+// registers one for its screen. Procedures are asked in registration order.
+using TFindGlobalComponent = std::function<TComponent*(const String& Name)>;
+// Returns a handle for UnregisterFindGlobalComponentProc.
+int RegisterFindGlobalComponentProc(TFindGlobalComponent Proc);
+void UnregisterFindGlobalComponentProc(int Handle);
+// The first component a registered procedure finds, or nullptr.
+TComponent* FindGlobalComponent(const String& Name);
+
 // ---- TCollection ----------------------------------------------------------
 
 class TCollectionItem;

@@ -723,8 +723,13 @@ TComponent* TReader::FindNamed(const String& Name) {
     if (found) return found;
   }
   TComponent* root = LookupRoot();
-  if (!root) return nullptr;
   const QStringList parts = Name.split(QLatin1Char('.'));
+  if (!root || (!SameText(parts[0], root->Name()) && !root->FindComponent(parts[0]))) {
+    // Another form or data module: "Form2.Table1".
+    TComponent* at = FindGlobalComponent(parts[0]);
+    for (qsizetype i = 1; at && i < parts.size(); ++i) at = at->FindComponent(parts[i]);
+    return at;
+  }
   TComponent* at = SameText(parts[0], root->Name()) && parts.size() > 1 ? root : nullptr;
   qsizetype i = at ? 1 : 0;
   if (!at) {

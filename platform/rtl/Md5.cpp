@@ -20,3 +20,7 @@ QByteArray MD5Digest(const QByteArray& Bytes) {
 String MD5Bytes(const QByteArray& Bytes) { return String::fromLatin1(MD5Digest(Bytes).toHex()); }
 
 String MD5(const String& S) { return MD5Bytes(S.toUtf8()); }
+
+String MD5(const AnsiString& Bytes) { return MD5Bytes(Bytes); }
+
+String MD5(const char* Utf8) { return MD5Bytes(QByteArray(Utf8)); }

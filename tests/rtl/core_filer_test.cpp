@@ -1,5 +1,6 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -326,4 +327,38 @@ TEST(ComponentStreams, BadStreamsRaiseClearErrors) {
   good.SetPosition(0);
   EXPECT_THROW(ReadComponentFromStream(&good, nullptr), EClassNotFound);
   UnRegisterClass(TBoard::StaticClass());
+}
+
+TEST(ComponentStreams, ReferencesToOtherFormsGoThroughTheGlobalLookup) {
+  RegisterClasses({TBoard::StaticClass(), TShape2::StaticClass()});
+  TBoard other(nullptr);
+  other.SetName(QStringLiteral("Catalog"));
+  auto* target = new TShape2(&other);
+  target->SetName(QStringLiteral("Prices"));
+  const int handle = RegisterFindGlobalComponentProc(
+      [&](const String& name) -> TComponent* { return SameText(name, other.Name()) ? &other : nullptr; });
+  EXPECT_EQ(FindGlobalComponent(QStringLiteral("catalog")), &other);
+  EXPECT_EQ(FindGlobalComponent(QStringLiteral("Nobody")), nullptr);
+
+  TBoard board(nullptr);
+  board.SetName(QStringLiteral("Orders"));
+  auto* s = new TShape2(&board);
+  s->SetName(QStringLiteral("Grid"));
+  s->SetBuddy(target);
+  TMemoryStream m;
+  WriteComponentToStream(&m, &board);
+  EXPECT_TRUE(m.Bytes().contains("Catalog.Prices"));
+  m.SetPosition(0);
+  std::unique_ptr<TComponent> copy(ReadComponentFromStream(&m, nullptr));
+  auto* s2 = dynamic_cast<TShape2*>(copy->FindComponent(QStringLiteral("Grid")));
+  ASSERT_NE(s2, nullptr);
+  EXPECT_EQ(s2->Buddy(), target);
+
+  UnregisterFindGlobalComponentProc(handle);
+  EXPECT_EQ(FindGlobalComponent(QStringLiteral("Catalog")), nullptr);
+  m.SetPosition(0);
+  copy.reset(ReadComponentFromStream(&m, nullptr));
+  EXPECT_EQ(dynamic_cast<TShape2*>(copy->FindComponent(QStringLiteral("Grid")))->Buddy(), nullptr);
+  UnRegisterClass(TBoard::StaticClass());
+  UnRegisterClass(TShape2::StaticClass());
 }

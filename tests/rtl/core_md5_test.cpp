@@ -13,5 +13,7 @@ TEST(Md5, KnownDigestsInLowerCaseHex) {
   EXPECT_EQ(MD5(QStringLiteral("пароль")), MD5Bytes(QStringLiteral("пароль").toUtf8()));
   EXPECT_NE(MD5(QStringLiteral("пароль")), MD5(QStringLiteral("парОль")));
   EXPECT_EQ(MD5Bytes(QByteArray("\xFF", 1)), QStringLiteral("00594fd4f42ba43fc1ca0427a0576295"));
+  EXPECT_EQ(MD5(AnsiString("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  EXPECT_EQ(MD5("abc"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   EXPECT_EQ(MD5Digest(QByteArray()).size(), 16);
 }
