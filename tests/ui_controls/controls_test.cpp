@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -257,6 +258,19 @@ TEST_F(ControlsTest, MenuShortcutsFireThroughTheWindow) {
   menu->Items()->Add(save);
   save->SetShortCut(ShortCut('S', TShiftState{ssCtrl}));
   save->OnClick = [&](TObject*) { ++saved; };
+
+  // A right click (the window system's context-menu request) shows the popup.
+  int popups = 0;
+  popup->OnPopup = [&](TObject*) { ++popups; };
+  QContextMenuEvent cm(QContextMenuEvent::Mouse, QPoint(5, 5), e->NativeWidget()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(e->NativeWidget(), &cm);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(popup->PopupComponent(), e);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return popup->Handle() && popup->Handle()->isVisible(); }));
+  popup->CloseMenu();
+  popup->SetAutoPopup(false);
+  QApplication::sendEvent(e->NativeWidget(), &cm);
+  EXPECT_EQ(popups, 1);
 
   // Plain typing is never taken by a menu.
   save->SetEnabled(true);
