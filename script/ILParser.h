@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TfsCustomExpression;
@@ -65,6 +66,10 @@ struct TfsCompilerMessages {
   String SEventError = QStringLiteral("Event handler must be a procedure");
 };
 TfsCompilerMessages& fsMessages();
+
+// The value of an attribute of an intermediate-script element (the name
+// compared without regard to case), without building upper-case copies.
+String fsILProp(const TfsXMLItem* Item, QLatin1StringView Name);
 
 // What a designator adds to the path it names.
 enum TfsEmitOp { emNone, emCreate, emFree };
@@ -134,7 +139,7 @@ class TfsILParser : public TfsFrontEnd {
   void CheckTypeCompatibility(TfsCustomVariable* Target, TfsCustomVariable* Source);
   [[noreturn]] void Error(const String& Msg);
   void SetErrorPos(TfsXMLItem* xi);
-  String SourceText(const String& From, const String& To) const;
+  String SourceText(const String& From, const String& To);
 
   // ---- designators (ILParserDesignator.cpp)
   bool ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* NameNode, TfsScript* Prog, bool& LateBound);
@@ -156,4 +161,11 @@ class TfsILParser : public TfsFrontEnd {
   // Source texts by unit name ("" = the main text), for macro arguments.
   std::shared_ptr<std::vector<std::pair<String, String>>> FUnitTexts;
   bool FBuildingLate = false;
+  // Tokenizers over the unit texts, for converting positions (by unit name).
+  struct TSourceText {
+    String Unit;
+    String Text;
+    std::unique_ptr<TfsParser> Parser;
+  };
+  std::vector<TSourceText> FSourceTexts;
 };

@@ -24,8 +24,8 @@ inline String Lower(const TfsXMLItem* x) { return x->Name().toLower(); }
 inline bool Is(const TfsXMLItem* x, const char* name) {
   return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
-inline String TextOf(const TfsXMLItem* x) { return x->GetProp(QStringLiteral("text")); }
-inline String PosOf(const TfsXMLItem* x) { return x->GetProp(QStringLiteral("pos")); }
+inline String TextOf(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("text")); }
+inline String PosOf(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("pos")); }
 
 TfsXMLItem* Child(const TfsXMLItem* x, const char* name) {
   for (int i = 0; i < x->Count(); ++i)
@@ -36,6 +36,23 @@ TfsXMLItem* Child(const TfsXMLItem* x, const char* name) {
 String Quoted(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
 
 }  // namespace
+
+String fsILProp(const TfsXMLItem* Item, QLatin1StringView Name) {
+  const String& t = Item->Text();
+  const int n = int(Name.size());
+  const int len = int(t.size());
+  for (int i = 0; i + n + 1 < len; ++i) {
+    if (i > 0 && t[i - 1] != QLatin1Char(' ')) continue;
+    if (t[i + n] != QLatin1Char('=') || t[i + n + 1] != QLatin1Char('"')) continue;
+    if (QStringView(t).mid(i, n).compare(Name, Qt::CaseInsensitive) != 0) continue;
+    const int start = i + n + 2;
+    int end = t.indexOf(QLatin1Char('"'), start);
+    if (end < 0) end = len;
+    const QStringView v = QStringView(t).mid(start, end - start);
+    return v.contains(QLatin1Char('&')) ? XMLToStr(v.toString()) : v.toString();
+  }
+  return String();
+}
 
 // ---------------------------------------------------------------- errors, names, types
 
@@ -108,18 +125,24 @@ void TfsILParser::CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* 
   CheckTypeCompatibility(Target, Source);
 }
 
-String TfsILParser::SourceText(const String& From, const String& To) const {
+String TfsILParser::SourceText(const String& From, const String& To) {
   if (From.isEmpty() || To.isEmpty() || !FUnitTexts) return String();
-  const String* text = nullptr;
-  for (const auto& [unit, t] : *FUnitTexts)
-    if (unit.compare(FUnitName, Qt::CaseInsensitive) == 0) {
-      text = &t;
-      break;
-    }
-  if (!text) return String();
-  // Positions are converted on a tokenizer holding that text.
-  TfsParser p;
-  p.SetText(*text);
+  TSourceText* src = nullptr;
+  for (TSourceText& t : FSourceTexts)
+    if (t.Unit.compare(FUnitName, Qt::CaseInsensitive) == 0) src = &t;
+  if (!src) {
+    const String* text = nullptr;
+    for (const auto& [unit, t] : *FUnitTexts)
+      if (unit.compare(FUnitName, Qt::CaseInsensitive) == 0) {
+        text = &t;
+        break;
+      }
+    if (!text) return String();
+    // Positions are converted on a tokenizer holding that text.
+    FSourceTexts.push_back({FUnitName, *text, std::make_unique<TfsParser>()});
+    src = &FSourceTexts.back();
+    src->Parser->SetText(src->Text);
+  }
   TPoint a, b;
   try {
     a = fsPosToPoint(From);
@@ -127,9 +150,9 @@ String TfsILParser::SourceText(const String& From, const String& To) const {
   } catch (const Exception&) {
     return String();
   }
-  const int pa = p.GetPlainPosition(a), pb = p.GetPlainPosition(b);
-  if (pa < 1 || pb < pa || pb > text->size() + 1) return String();
-  return text->mid(pa - 1, pb - pa);
+  const int pa = src->Parser->GetPlainPosition(a), pb = src->Parser->GetPlainPosition(b);
+  if (pa < 1 || pb < pa || pb > src->Text.size() + 1) return String();
+  return src->Text.mid(pa - 1, pb - pa);
 }
 
 // ---------------------------------------------------------------- whole build
@@ -372,7 +395,7 @@ void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog) {
 
 void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog) {
   const String saved = FUnitName;
-  FUnitName = xi->GetProp(QStringLiteral("unit"));
+  FUnitName = fsILProp(xi, QLatin1StringView("unit"));
   String il;
   if (FProgram->OnGetILUnit) FProgram->OnGetILUnit(FProgram, FUnitName, il);
   if (!il.isEmpty()) {

@@ -18,8 +18,8 @@ namespace {
 inline bool Is(const TfsXMLItem* x, const char* name) {
   return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
-inline String TextOf(const TfsXMLItem* x) { return x->GetProp(QStringLiteral("text")); }
-inline String PosOf(const TfsXMLItem* x) { return x->GetProp(QStringLiteral("pos")); }
+inline String TextOf(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("text")); }
+inline String PosOf(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("pos")); }
 String Quoted(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
 
 }  // namespace
@@ -51,7 +51,7 @@ TfsExpression* TfsILParser::DoExpression(TfsXMLItem* xi, TfsScript* Prog) {
     }
   };
   add(xi);
-  e->SetSource(SourceText(PosOf(xi), xi->GetProp(QStringLiteral("pos1"))));
+  e->SetSource(SourceText(PosOf(xi), fsILProp(xi, QLatin1StringView("pos1"))));
   const String bad = e->Finalize();
   if (!bad.isEmpty()) {
     FErrorPos = bad;

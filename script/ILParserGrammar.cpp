@@ -121,6 +121,7 @@ struct TGNode {
   String Add;
   String AddText;
   String Node;  // lower case
+  bool Wraps = false;  // a node other than "uses": its opening line is kept from the start
   std::vector<TGNode*> Children;
   const TGNode* Ref = nullptr;  // the rule a reference names (nullptr: undefined)
 };
@@ -181,6 +182,9 @@ TGNode* CompileNode(TfsCompiledGrammar& g, TfsXMLItem* x, bool top, QHash<String
   n->Add = x->GetProp(QStringLiteral("add"));
   n->AddText = x->GetProp(QStringLiteral("addtext"));
   n->Node = x->GetProp(QStringLiteral("node")).toLower();
+  // switches, loops and optional parts do not wrap their output
+  n->Wraps = !n->Node.isEmpty() && n->Node != QLatin1String("uses") &&
+             (n->Kind == gkRule || n->Kind == gkRef || n->Kind == gkSequence || n->Kind < gkSequence);
   for (int i = 0; i < x->Count(); ++i)
     n->Children.push_back(CompileNode(g, x->Items(i), false, rules, refs, errors));
   if (top && !rules.contains(name)) rules.insert(name, n);
@@ -411,9 +415,10 @@ struct TfsILParser::RunState {
       for (auto it = files.rbegin(); it != files.rend(); ++it) Owner->DoInclude(*it, Out, at);
       return;
     }
+    // The opening line was put at the start line when the element began.
     String attrs = Attr("pos", PosText(NonBlank(startPos)));
     if (e->Node == QLatin1String("expr")) attrs += QLatin1Char(' ') + Attr("pos1", PosText(P.Position()));
-    Out.insert(Out.begin() + startLine, TfsILLine{TfsILLine::Open, e->Node, attrs});
+    Out[startLine].Attrs = std::move(attrs);
     Out.push_back({TfsILLine::Close, e->Node, String()});
   }
 
@@ -426,6 +431,7 @@ struct TfsILParser::RunState {
   bool Run(const TGNode* e) {
     const int startPos = P.Position();
     const int startLine = int(Out.size());
+    if (e->Wraps) Out.push_back({TfsILLine::Open, e->Node, String()});
     bool matched = false;
     bool isToken = false;
     String token;
@@ -619,6 +625,7 @@ bool TfsILParser::MakeILScript(const String& Text, TfsXMLDocument* Doc) {
   FUnitTexts->emplace_back(String(), Text);
   FUsesList.clear();
   std::vector<TfsILLine> lines;
+  lines.reserve(size_t(Text.size() / 3) + 16);
   bool ok;
   try {
     ok = MakeLines(Text, lines);

@@ -35,16 +35,6 @@ class TTally : public TObject {
 };
 
 void RegisterHost(TfsScript& s) {
-  // The type names, when no library registered them.
-  if (!s.Find(QStringLiteral("Integer"))) {
-    const std::pair<const char*, TfsVarType> types[] = {
-        {"Integer", fvtInt},   {"Byte", fvtInt},       {"Boolean", fvtBool},  {"Extended", fvtFloat},
-        {"Double", fvtFloat},  {"Char", fvtChar},      {"String", fvtString}, {"Variant", fvtVariant},
-        {"Int64", fvtInt64},   {"Array", fvtArray},    {"Constructor", fvtConstructor}};
-    for (const auto& [name, type] : types) s.AddType(QString::fromLatin1(name), type);
-    s.AddConst(QStringLiteral("True"), QStringLiteral("Boolean"), Variant(true));
-    s.AddConst(QStringLiteral("False"), QStringLiteral("Boolean"), Variant(false));
-  }
   s.AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
               TfsCallMethodEvent([](TObject*, TClass, const String&, Variant& params) {
                 const QByteArray line = VarToStr(params[0]).toUtf8() + '\n';

@@ -1,0 +1,137 @@
+// The language front end and the interpreter on source text:
+//  - compiling a generated 5,000-line RovaduDadudo program (target: under
+//    200 ms);
+//  - the summing loop of the interpreter benchmark written as source and
+//    run 10,000,000 times, against the same loop in Lua 5.4 (target: within
+//    3 times Lua's time). Lua's time is measured by lua5.4 itself (os.clock
+//    around the loop) when the program is installed; the ratio is printed.
+
+#include "script/ILParser.h"
+#include "script/Script.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void AddTypes(TfsScript& s) { s.AddRTTI(); }
+
+// A program of about Lines lines: routines with local variables, loops,
+// conditions, case statements, string and arithmetic expressions, calls.
+String BigProgram(int Lines) {
+  QStringList out;
+  out << QStringLiteral("program Big;") << QStringLiteral("var total: Integer; text: String;");
+  int routine = 0;
+  while (out.size() < Lines - 12) {
+    const String n = QString::number(routine);
+    out << QStringLiteral("function Step%1(a, b: Integer; var acc: Integer): Integer;").arg(n)
+        << QStringLiteral("var i, k: Integer; s: String;") << QStringLiteral("begin")
+        << QStringLiteral("  k := a * 2 + b div 3 - (a mod 7) * (b + 1);")
+        << QStringLiteral("  s := 'step' + '%1';").arg(n)
+        << QStringLiteral("  for i := 1 to 3 do")
+        << QStringLiteral("    if (i > 1) and (k <> 0) then k := k + i else k := k - 1;")
+        << QStringLiteral("  while k > 100 do k := k div 2;")
+        << QStringLiteral("  case k mod 4 of")
+        << QStringLiteral("    0: acc := acc + 1;") << QStringLiteral("    1, 2: acc := acc + 2")
+        << QStringLiteral("  else") << QStringLiteral("    acc := acc + 3") << QStringLiteral("  end;")
+        << QStringLiteral("  repeat k := k - 10 until k < 0;")
+        << QStringLiteral("  Result := k + acc") << QStringLiteral("end;") << String();
+    ++routine;
+  }
+  out << QStringLiteral("begin") << QStringLiteral("  total := 0;");
+  for (int r = 0; r < routine && out.size() < Lines - 2; ++r)
+    out << QStringLiteral("  total := total + Step%1(%2, %3, total);").arg(r).arg(r % 17).arg(r % 5 + 1);
+  out << QStringLiteral("end.");
+  return out.join(QStringLiteral("\r\n"));
+}
+
+const char* const kLoopSource =
+    "var i: Integer; even, odd: Int64;\r\n"
+    "begin\r\n"
+    "  for i := 1 to %1 do\r\n"
+    "    if i mod 2 = 0 then even := even + i else odd := odd + i\r\n"
+    "end.";
+
+constexpr int kLoopCount = 10000000;
+
+double LuaSeconds() {
+  static double seconds = -2;
+  if (seconds > -2) return seconds;
+  seconds = -1;
+  const std::string script =
+      "local n = " + std::to_string(kLoopCount) +
+      "\n"
+      "even, odd = 0, 0\n"
+      "local t = os.clock()\n"
+      "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
+      "io.write(os.clock() - t, ' ', even + odd)\n";
+  FILE* f = std::fopen("/tmp/lang_bench_loop.lua", "w");
+  if (!f) return seconds;
+  std::fputs(script.c_str(), f);
+  std::fclose(f);
+  FILE* p = popen("lua5.4 /tmp/lang_bench_loop.lua 2>/dev/null", "r");
+  if (!p) return seconds;
+  char buf[128] = {};
+  if (std::fgets(buf, sizeof buf, p)) seconds = std::atof(buf);
+  pclose(p);
+  if (seconds <= 0) seconds = -1;
+  return seconds;
+}
+
+}  // namespace
+
+static void BM_Compile5000Lines(benchmark::State& state) {
+  const String text = BigProgram(5000);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<TfsScript>(nullptr);
+    AddTypes(*s);
+    s->Lines()->SetText(text);
+    state.ResumeTiming();
+    if (!s->Compile()) state.SkipWithError(qPrintable(s->ErrorPos() + QStringLiteral(": ") + s->ErrorMsg()));
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
+  }
+  state.counters["lines"] = double(text.count(QLatin1Char('\n')) + 1);
+}
+BENCHMARK(BM_Compile5000Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_SourceLoopVersusLua(benchmark::State& state) {
+  TfsScript s(nullptr);
+  AddTypes(s);
+  s.Lines()->SetText(QString::fromLatin1(kLoopSource).arg(kLoopCount));
+  if (!s.Compile()) {
+    state.SkipWithError(qPrintable(s.ErrorMsg()));
+    return;
+  }
+  double best = 1e9;
+  for (auto _ : state) {
+    s.SetVariables(QStringLiteral("even"), Variant(0LL));
+    s.SetVariables(QStringLiteral("odd"), Variant(0LL));
+    const auto t0 = std::chrono::steady_clock::now();
+    s.Execute();
+    const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    best = std::min(best, sec);
+    const Int64 sum = s.Variables(QStringLiteral("even")).AsInt64() + s.Variables(QStringLiteral("odd")).AsInt64();
+    if (sum != Int64(kLoopCount) * (kLoopCount + 1) / 2) state.SkipWithError("wrong sum");
+  }
+  state.counters["script_s"] = best;
+  const double lua = LuaSeconds();
+  if (lua > 0) {
+    state.counters["lua_s"] = lua;
+    state.counters["ratio"] = best / lua;
+    std::printf("loop of %d: script %.3f s, Lua 5.4 %.3f s, ratio %.2f (target within 3)\n", kLoopCount, best, lua,
+                best / lua);
+  } else {
+    std::printf("loop of %d: script %.3f s; lua5.4 not available\n", kLoopCount, best);
+  }
+}
+BENCHMARK(BM_SourceLoopVersusLua)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
