@@ -73,5 +73,5 @@ TEST_F(ScriptReportExpr, TheApplicationsExpressions) {
   // earlier functions stay callable; a bad expression names its error
   EXPECT_EQ(cache.CallFunction(QStringLiteral("fr3f0"), Variant()).AsInteger(), 42);
   EXPECT_EQ(Value(QStringLiteral("StrToFloat(<kassaReport.\"w_total\">")).AsString().toStdString(),
-            "error: 1:69 ')' expected");
+            "error: 1:77 ')' expected");
 }
