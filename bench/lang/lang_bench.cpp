@@ -4,7 +4,8 @@
 //  - the summing loop of the interpreter benchmark written as source and
 //    run 10,000,000 times, against the same loop in Lua 5.4 (target: within
 //    3 times Lua's time). Lua's time is measured by lua5.4 itself (os.clock
-//    around the loop) when the program is installed; the ratio is printed.
+//    around the loop) when the program is installed, with the sums in locals
+//    and in globals; the ratios are printed.
 
 #include "script/ILParser.h"
 #include "script/Script.h"
@@ -59,28 +60,27 @@ const char* const kLoopSource =
 
 constexpr int kLoopCount = 10000000;
 
-double LuaSeconds() {
-  static double seconds = -2;
-  if (seconds > -2) return seconds;
-  seconds = -1;
-  const std::string script =
-      "local n = " + std::to_string(kLoopCount) +
-      "\n"
-      "even, odd = 0, 0\n"
-      "local t = os.clock()\n"
-      "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
-      "io.write(os.clock() - t, ' ', even + odd)\n";
-  FILE* f = std::fopen("/tmp/lang_bench_loop.lua", "w");
-  if (!f) return seconds;
+// Lua's time for the loop, its sums kept in locals (Local) or, as the
+// script keeps them, in variables of the whole program (globals); -1 when
+// lua5.4 cannot be run.
+double LuaSeconds(bool Local) {
+  const std::string decl = Local ? "local even, odd = 0, 0\n" : "even, odd = 0, 0\n";
+  const std::string script = "local n = " + std::to_string(kLoopCount) + "\n" + decl +
+                             "local t = os.clock()\n"
+                             "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
+                             "io.write(os.clock() - t, ' ', even + odd)\n";
+  const char* path = "/tmp/lang_bench_loop.lua";
+  FILE* f = std::fopen(path, "w");
+  if (!f) return -1;
   std::fputs(script.c_str(), f);
   std::fclose(f);
   FILE* p = popen("lua5.4 /tmp/lang_bench_loop.lua 2>/dev/null", "r");
-  if (!p) return seconds;
+  if (!p) return -1;
   char buf[128] = {};
+  double seconds = -1;
   if (std::fgets(buf, sizeof buf, p)) seconds = std::atof(buf);
   pclose(p);
-  if (seconds <= 0) seconds = -1;
-  return seconds;
+  return seconds > 0 ? seconds : -1;
 }
 
 }  // namespace
@@ -122,12 +122,21 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
     if (sum != Int64(kLoopCount) * (kLoopCount + 1) / 2) state.SkipWithError("wrong sum");
   }
   state.counters["script_s"] = best;
-  const double lua = LuaSeconds();
-  if (lua > 0) {
-    state.counters["lua_s"] = lua;
-    state.counters["ratio"] = best / lua;
-    std::printf("loop of %d: script %.3f s, Lua 5.4 %.3f s, ratio %.2f (target within 3)\n", kLoopCount, best, lua,
-                best / lua);
+  // the best of three Lua runs of each kind
+  double luaLocal = -1, luaGlobal = -1;
+  for (int i = 0; i < 3; ++i) {
+    const double l = LuaSeconds(true), g = LuaSeconds(false);
+    if (l > 0 && (luaLocal < 0 || l < luaLocal)) luaLocal = l;
+    if (g > 0 && (luaGlobal < 0 || g < luaGlobal)) luaGlobal = g;
+  }
+  if (luaLocal > 0 && luaGlobal > 0) {
+    state.counters["lua_local_s"] = luaLocal;
+    state.counters["lua_global_s"] = luaGlobal;
+    state.counters["ratio"] = best / luaLocal;
+    std::printf(
+        "loop of %d: script %.3f s; Lua 5.4 %.3f s with locals (ratio %.2f, target within 3), %.3f s with "
+        "globals (ratio %.2f)\n",
+        kLoopCount, best, luaLocal, best / luaLocal, luaGlobal, best / luaGlobal);
   } else {
     std::printf("loop of %d: script %.3f s; lua5.4 not available\n", kLoopCount, best);
   }
