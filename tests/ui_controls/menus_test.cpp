@@ -127,3 +127,47 @@ TEST_F(MenusTest, RadioItemsActionsAndTheQtMenu) {
   delete act;
   EXPECT_EQ(c->Action(), nullptr);
 }
+
+TEST_F(MenusTest, OwnerDrawnItemsAndCopies) {
+  TComponent owner(nullptr);
+  auto* menu = new TPopupMenu(&owner);
+  TMenuItem* plain = NewItem(&owner, menu->Items(), "Обычный");
+  TMenuItem* drawn = NewItem(&owner, menu->Items(), "Цветной");
+  int draws = 0;
+  drawn->OnDrawItem = [&](TObject*, TCanvas* c, TRect r, bool) {
+    ++draws;
+    c->Brush()->SetColor(clRed);
+    c->FillRect(r);
+  };
+  drawn->OnMeasureItem = [](TObject*, TCanvas*, int& w, int& h) {
+    w = 150;
+    h = 40;
+  };
+  menu->Popup(100, 100);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return menu->Handle() && menu->Handle()->isVisible(); }));
+  QMenu* qm = menu->Handle();
+  const QList<QAction*> acts = qm->actions();
+  ASSERT_EQ(acts.size(), 2);
+  EXPECT_EQ(qm->actionGeometry(acts[1]).height(), 40);
+  const QImage shot = qm->grab().toImage();
+  EXPECT_GT(draws, 0);
+  const QRect g = qm->actionGeometry(acts[1]);
+  EXPECT_EQ(UiTest::PixelAt(shot, g.center().x(), g.center().y()), clRed);
+  EXPECT_NE(UiTest::PixelAt(shot, qm->actionGeometry(acts[0]).center().x(), qm->actionGeometry(acts[0]).center().y()), clRed);
+  menu->CloseMenu();
+
+  // A copy carries the fields and the events, not the sub-items.
+  NewItem(&owner, drawn, "вложенный");
+  drawn->SetShortCut(ShortCut('D', TShiftState{ssCtrl}));
+  drawn->SetHelpContext(7);
+  drawn->SetBreak(mbBarBreak);
+  auto* copy = new TMenuItem(&owner);
+  AssignMenuItem(drawn, copy);
+  EXPECT_EQ(copy->Caption(), drawn->Caption());
+  EXPECT_EQ(copy->ShortCut(), drawn->ShortCut());
+  EXPECT_EQ(copy->HelpContext(), 7);
+  EXPECT_EQ(copy->Break(), mbBarBreak);
+  EXPECT_TRUE(bool(copy->OnDrawItem));
+  EXPECT_EQ(copy->Count(), 0);
+  EXPECT_THROW(copy->Assign(plain), EConvertError) << "a plain item has no Assign: callers copy fields";
+}

@@ -7,10 +7,78 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace {
 int NextCommand = 1;
+
+// Items with draw or measure events are drawn and sized by them.
+class TOwnerDrawMenuStyle : public QProxyStyle {
+ public:
+  explicit TOwnerDrawMenuStyle(TMenu* Menu) : QProxyStyle(QStringLiteral("Fusion")), FMenu(Menu) {}
+
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override {
+    if (Element == CE_MenuItem)
+      if (TMenuItem* item = ItemAt(Widget, Option->rect.center()))
+        if (item->OnDrawItem || item->OnAdvancedDrawItem) {
+          TCanvas canvas;
+          canvas.BeginPainter(Painter);
+          const bool selected = Option->state & State_Selected;
+          const QRect q = Option->rect;
+          const TRect r(q.left(), q.top(), q.right() + 1, q.bottom() + 1);
+          if (item->OnAdvancedDrawItem) {
+            TOwnerDrawState st;
+            if (selected) st.Include(odSelected);
+            if (!item->Enabled()) st.Include(odDisabled);
+            if (item->Checked()) st.Include(odChecked);
+            if (item->Default()) st.Include(odDefault);
+            item->OnAdvancedDrawItem(item, &canvas, r, st);
+          } else {
+            item->OnDrawItem(item, &canvas, r, selected);
+          }
+          canvas.EndPainter();
+          return;
+        }
+    QProxyStyle::drawControl(Element, Option, Painter, Widget);
+  }
+
+  QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                         const QWidget* Widget) const override {
+    QSize s = QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+    if (Type != CT_MenuItem) return s;
+    const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+    const auto* menu = qobject_cast<const QMenu*>(Widget);
+    if (!mi || !menu) return s;
+    for (QAction* a : menu->actions())
+      if (a->text() == mi->text)
+        if (TMenuItem* item = FMenu->FindItem(a->data().toInt(), fkCommand); item && item->OnMeasureItem) {
+          TBitmap bmp(1, 1);
+          int w = s.width(), h = s.height();
+          item->OnMeasureItem(item, bmp.Canvas(), w, h);
+          return QSize(w, h);
+        }
+    return s;
+  }
+
+ private:
+  TMenuItem* ItemAt(const QWidget* Widget, QPoint P) const {
+    const auto* menu = qobject_cast<const QMenu*>(Widget);
+    QAction* a = menu ? menu->actionAt(P) : nullptr;
+    return a ? FMenu->FindItem(a->data().toInt(), fkCommand) : nullptr;
+  }
+  TMenu* FMenu;
+};
+
+bool HasOwnerDraw(TMenuItem* Parent) {
+  for (int i = 0; i < Parent->Count(); ++i) {
+    TMenuItem* it = Parent->Items(i);
+    if (it->OnDrawItem || it->OnAdvancedDrawItem || it->OnMeasureItem) return true;
+  }
+  return false;
 }
+}  // namespace
 
 // ---- captions -------------------------------------------------------------
 
@@ -157,6 +225,51 @@ void TMenuItem::ActionChanged() {
 void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FAction) FAction = nullptr;
+  if (Operation == opRemove && AComponent == FSubMenuImages) FSubMenuImages = nullptr;
+}
+
+TBitmap* TMenuItem::Bitmap() const {
+  if (!FBitmap) FBitmap = std::make_unique<TBitmap>();
+  return FBitmap.get();
+}
+
+void TMenuItem::SetBitmap(TBitmap* Value) {
+  if (Value) Bitmap()->Assign(Value);
+  else FBitmap.reset();
+  Changed();
+}
+
+void TMenuItem::SetSubMenuImages(TCustomImageList* Value) {
+  if (FSubMenuImages) FSubMenuImages->RemoveFreeNotification(this);
+  FSubMenuImages = Value;
+  if (Value) Value->FreeNotification(this);
+  Changed();
+}
+
+void AssignMenuItem(TMenuItem* Src, TMenuItem* Dest) {
+  if (!Src || !Dest) return;
+  Dest->SetAutoHotkeys(Src->AutoHotkeys());
+  Dest->SetAutoLineReduction(Src->AutoLineReduction());
+  Dest->SetBreak(Src->Break());
+  Dest->OnDrawItem = Src->OnDrawItem;
+  Dest->OnAdvancedDrawItem = Src->OnAdvancedDrawItem;
+  Dest->OnMeasureItem = Src->OnMeasureItem;
+  Dest->SetAction(Src->Action());
+  Dest->SetAutoCheck(Src->AutoCheck());
+  Dest->SetBitmap(Src->FBitmap ? Src->FBitmap.get() : nullptr);
+  Dest->SetCaption(Src->Caption());
+  Dest->SetChecked(Src->Checked());
+  Dest->SetSubMenuImages(Src->SubMenuImages());
+  Dest->SetDefault(Src->Default());
+  Dest->SetEnabled(Src->Enabled());
+  Dest->SetGroupIndex(Src->GroupIndex());
+  Dest->SetHelpContext(Src->HelpContext());
+  Dest->SetHint(Src->Hint());
+  Dest->SetImageIndex(Src->ImageIndex());
+  Dest->SetRadioItem(Src->RadioItem());
+  Dest->SetShortCut(Src->ShortCut());
+  Dest->SetVisible(Src->Visible());
+  Dest->OnClick = Src->OnClick;
 }
 
 TMenuItem* TMenuItem::Items(int Index) const {
@@ -286,6 +399,11 @@ bool TMenu::DispatchShortCut(TShortCut ShortCut) {
 
 void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
   Menu->clear();
+  if (HasOwnerDraw(Parent) && !dynamic_cast<TOwnerDrawMenuStyle*>(Menu->style())) {
+    auto* style = new TOwnerDrawMenuStyle(this);
+    style->setParent(Menu);
+    Menu->setStyle(style);
+  }
   QActionGroup* groups[256] = {};
   for (int i = 0; i < Parent->Count(); ++i) {
     TMenuItem* item = Parent->Items(i);
@@ -313,6 +431,7 @@ void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
         if (TMenuItem* it = FindItem(cmd, fkCommand)) it->Click();
       });
     }
+    a->setData(item->Command());
     a->setEnabled(item->Enabled());
     if (item->Checked() || item->RadioItem() || item->AutoCheck()) {
       a->setCheckable(item->Checked() || item->AutoCheck() || item->RadioItem());
@@ -323,7 +442,9 @@ void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
         g->addAction(a);
       }
     }
-    if (FImages && item->ImageIndex() >= 0) a->setIcon(ImageListIcon(FImages, item->ImageIndex()));
+    TCustomImageList* images = Parent->SubMenuImages() ? Parent->SubMenuImages() : FImages;
+    if (images && item->ImageIndex() >= 0) a->setIcon(ImageListIcon(images, item->ImageIndex()));
+    else if (item->FBitmap && !item->FBitmap->Empty()) a->setIcon(QIcon(QPixmap::fromImage(item->FBitmap->ToImage())));
     if (item->Default()) {
       QFont f = a->font();
       f.setBold(true);

@@ -16,6 +16,7 @@
 #include "platform/ui/Graphics.h"
 
 #include <functional>
+#include <memory>
 #include <map>
 #include <vector>
 
@@ -35,6 +36,14 @@ using TMenuMeasureItemEvent = std::function<void(TObject* Sender, TCanvas* ACanv
 RTL_DECLARE_EXCEPTION(EMenuError, Exception)
 
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
+// Whether captions get accelerators and separators are tidied automatically.
+enum TMenuItemAutoFlag { maAutomatic, maManual, maParent };
+enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
+                           odInactive, odNoAccel, odNoFocusRect };
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+using TAdvancedMenuDrawItemEvent =
+    std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
 
 class TMenuItem : public TComponent {
   RTL_CLASS(TMenuItem, TComponent)
@@ -69,6 +78,21 @@ class TMenuItem : public TComponent {
   // The action the item shows and runs (nullptr: none).
   TBasicAction* Action() const { return FAction; }
   void SetAction(TBasicAction* Value);
+  // Kept for the items that copy them; the Qt menus lay items out themselves.
+  TMenuItemAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
+  void SetAutoHotkeys(TMenuItemAutoFlag Value) { FAutoHotkeys = Value; }
+  TMenuItemAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
+  void SetAutoLineReduction(TMenuItemAutoFlag Value) { FAutoLineReduction = Value; }
+  TMenuBreak Break() const { return FBreak; }
+  void SetBreak(TMenuBreak Value) { FBreak = Value; }
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
+  // A picture shown when the menu has no image for the item.
+  TBitmap* Bitmap() const;
+  void SetBitmap(TBitmap* Value);
+  // The images of the sub-items (the menu's own when none).
+  TCustomImageList* SubMenuImages() const { return FSubMenuImages; }
+  void SetSubMenuImages(TCustomImageList* Value);
 
   // Sub-items (owned by the item's owner, listed here).
   int Count() const { return int(FItems.size()); }
@@ -99,6 +123,7 @@ class TMenuItem : public TComponent {
 
   TNotifyEvent OnClick;
   TMenuDrawItemEvent OnDrawItem;
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
   TMenuMeasureItemEvent OnMeasureItem;
 
  protected:
@@ -106,6 +131,7 @@ class TMenuItem : public TComponent {
 
  private:
   friend class TMenu;
+  friend void AssignMenuItem(TMenuItem* Src, TMenuItem* Dest);
   void Changed();
   void ActionChanged();
 
@@ -117,6 +143,11 @@ class TMenuItem : public TComponent {
   int FImageIndex = -1;
   int FCommand;
   TBasicAction* FAction = nullptr;
+  TMenuItemAutoFlag FAutoHotkeys = maParent, FAutoLineReduction = maParent;
+  TMenuBreak FBreak = mbNone;
+  int FHelpContext = 0;
+  mutable std::unique_ptr<TBitmap> FBitmap;
+  TCustomImageList* FSubMenuImages = nullptr;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // set on the root item
   std::vector<TMenuItem*> FItems;
@@ -206,6 +237,9 @@ class TPopupMenu : public TMenu {
 String StripHotkey(const String& Text);
 // The accelerator character of a caption (upper case), or a null char.
 QChar GetHotkey(const String& Text);
+// Copies the fields of a plain menu item (caption, shortcut, states, images,
+// action, events) from Src to Dest; sub-items are not copied.
+void AssignMenuItem(TMenuItem* Src, TMenuItem* Dest);
 // A caption in Qt's form ('&' marks stay, tab and shortcut text appended).
 String MenuItemQtText(const TMenuItem* Item);
 
