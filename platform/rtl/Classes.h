@@ -2,9 +2,9 @@
 // Persistent objects, components and collections.
 //
 // Ownership: a component created with an owner is freed by that owner's
-// destructor (children first to last are removed from the owner, then
-// deleted, last created first). Deleting a component on its own removes it
-// from its owner.
+// destructor, last created first; each child leaves the owner's list (its
+// siblings hear of it) before it is deleted. Deleting a component on its own
+// removes it from its owner.
 //
 // Non-owning references between components are raw pointers. A component
 // that keeps such a pointer to another calls `Other->FreeNotification(this)`;

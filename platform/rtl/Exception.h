@@ -44,6 +44,10 @@ class Exception : public std::exception {
 // Raised by Abort(): a silent exception that unwinds without a message box.
 RTL_DECLARE_EXCEPTION(EAbort, Exception)
 RTL_DECLARE_EXCEPTION(EConvertError, Exception)
+// Raised by a parser of text formats (component texts, expressions).
+RTL_DECLARE_EXCEPTION(EParserError, EConvertError)
+// A call of a method that a class left abstract ("Abstract Error").
+RTL_DECLARE_EXCEPTION(EAbstractError, Exception)
 RTL_DECLARE_EXCEPTION(EListError, Exception)
 RTL_DECLARE_EXCEPTION(EStringListError, EListError)
 RTL_DECLARE_EXCEPTION(EStreamError, Exception)
@@ -57,6 +61,7 @@ RTL_DECLARE_EXCEPTION(EInvalidCast, Exception)
 RTL_DECLARE_EXCEPTION(EInvalidPointer, Exception)
 RTL_DECLARE_EXCEPTION(EComponentError, Exception)
 RTL_DECLARE_EXCEPTION(EClassNotFound, EFilerError)
+RTL_DECLARE_EXCEPTION(EMethodNotFound, EFilerError)
 RTL_DECLARE_EXCEPTION(EPropertyError, Exception)
 RTL_DECLARE_EXCEPTION(EIniFileException, Exception)
 RTL_DECLARE_EXCEPTION(ERegistryException, Exception)
@@ -87,6 +92,8 @@ RTL_DECLARE_EXCEPTION(ENotSupportedException, Exception)
 
 // Raises EAbort with the conventional message.
 [[noreturn]] void Abort();
+// Raises EAbstractError "Abstract Error".
+[[noreturn]] void AbstractError();
 
 // Is `e` an instance of class T (or derived)?
 template <typename T>

@@ -16,6 +16,8 @@ TEST(Exceptions, KeepMessageAndDynamicClass) {
     EXPECT_THROW(copy->Raise(), EConvertError);
   }
   EXPECT_THROW(Abort(), EAbort);
+  EXPECT_THROW(AbstractError(), EAbstractError);
+  EXPECT_TRUE(ExceptionIs<EConvertError>(EParserError(QStringLiteral("x"))));
   EXPECT_TRUE(ExceptionIs<EStreamError>(EReadError(QStringLiteral("x"))));
   EXPECT_FALSE(ExceptionIs<EListError>(EReadError(QStringLiteral("x"))));
 }
