@@ -11,6 +11,19 @@ class TBox : public TObject {
   RTL_CLASS(TBox, TObject)
  public:
   int Cells[4] = {};
+  std::function<void(TObject*)> OnChange;
+};
+
+class TBoxChangeEvent : public TfsCustomEvent {
+ public:
+  using TfsCustomEvent::TfsCustomEvent;
+  bool Install(const String&) override {
+    static_cast<TBox*>(FInstance)->OnChange = [this](TObject* Sender) {
+      Variant params = VarArrayOf({VarFromObject(Sender)});
+      CallHandler(params);
+    };
+    return true;
+  }
 };
 
 class ScriptCompile : public LangFixture {
@@ -24,6 +37,23 @@ class ScriptCompile : public LangFixture {
                             if (name.endsWith(QLatin1String(".SET"))) cell = params[1].AsInteger();
                             return Variant(cell);
                           }));
+    box->AddConstructor(QStringLiteral("constructor Create"), TfsCallMethodEvent([](TObject*, TClass, const String&, Variant&) {
+                          return VarFromObject(new TBox);
+                        }));
+    box->AddMethod(QStringLiteral("procedure Change"), TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
+                     if (auto& f = static_cast<TBox*>(o)->OnChange) f(o);
+                     return Variant();
+                   }));
+    box->AddMethod(QStringLiteral("procedure Free"), TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
+                     delete o;
+                     return Variant();
+                   }));
+    box->AddEvent(QStringLiteral("OnChange"),
+                  [](TObject* o, TfsProcVariable* h) -> TfsCustomEvent* { return new TBoxChangeEvent(o, h); },
+                  [](TObject* o, const String&) {
+                    static_cast<TBox*>(o)->OnChange = nullptr;
+                    return true;
+                  });
     p->AddMethod(QStringLiteral("function Pair(a: Integer; b: String = 'x'): String"),
                  TfsCallMethodEvent([](TObject*, TClass, const String&, Variant& params) {
                    return Variant(params[0].AsString() + params[1].AsString());
@@ -72,6 +102,19 @@ TEST_F(ScriptCompile, TheCompilerMessages) {
   } catch (const EfsLanguageError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Language 'Cobol' not found"));
   }
+}
+
+// The one message raised while running: an event handler must be a routine.
+TEST_F(ScriptCompile, EventHandlers) {
+  const char* source =
+      "var b: TBox; n: Integer;\n"
+      "procedure Changed(Sender: Variant); begin Print('changed') end;\n"
+      "begin b := TBox.Create; b.OnChange := @Changed; b.Change;\n"
+      "  try b.OnChange := @n except Print(ExceptionMessage) end; b.Free end.";
+  prog->AddRTTI();
+  ASSERT_TRUE(Compile(QStringLiteral("RovaduDadudo"), QString::fromUtf8(source))) << prog->ErrorMsg().toStdString();
+  prog->Execute();
+  EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(), "changed|Event handler must be a procedure");
 }
 
 TEST_F(ScriptCompile, SyntaxErrorsOfEachLanguage) {

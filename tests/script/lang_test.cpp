@@ -287,3 +287,24 @@ TEST_F(ScriptLang, EvaluateInEachLanguage) {
     EXPECT_TRUE(prog->EvaluteRiseError());
   }
 }
+
+TEST_F(ScriptLang, IntermediateCodeRoundTrip) {
+  prog->Lines()->SetText(QStringLiteral("var n: Integer;\nfunction Sq(x: Integer): Integer; begin Result := x * x end;\n"
+                                        "begin n := Sq(7); Print(n) end."));
+  TMemoryStream il;
+  ASSERT_TRUE(prog->GetILCode(il));
+  EXPECT_EQ(prog->Find(QStringLiteral("Sq")), nullptr);
+  Renew();
+  il.SetPosition(0);
+  ASSERT_TRUE(prog->SetILCode(il));
+  printed.clear();
+  prog->Execute();
+  EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(), "49");
+  EXPECT_EQ(prog->CallFunction(QStringLiteral("Sq"), VarArrayOf({Variant(5)})).AsInteger(), 25);
+}
+
+TEST_F(ScriptLang, ConcatenationOfVariants) {
+  // "&" joins texts; with a Variant that holds a text it never adds numbers
+  EXPECT_EQ(R("DozuvUzizuv", "Dim s = \"\", i\r\nFor i = 1 To 3\r\n  s = s & i\r\nNext\r\nPrint(s)\r\ns = \"1\"\r\ns = s & 2\r\nPrint(s)\r\n"),
+            "123|12");
+}
