@@ -586,8 +586,9 @@ void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
 
 void TfsILParser::CheckForVariable(TfsCustomVariable* v) {
   const TfsVarType t = v->Typ();
-  if (!(t == fvtInt || t == fvtFloat || t == fvtVariant || t == fvtInt64) || !dynamic_cast<TfsVariable*>(v) ||
-      v->IsReadOnly())
+  // a numeric variable or parameter (never a constant or a routine)
+  const bool variable = dynamic_cast<TfsVariable*>(v) || dynamic_cast<TfsParamItem*>(v);
+  if (!(t == fvtInt || t == fvtFloat || t == fvtVariant || t == fvtInt64) || !variable || v->IsReadOnly())
     Error(fsMessages().SForError);
 }
 

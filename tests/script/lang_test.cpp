@@ -230,6 +230,8 @@ TEST_F(ScriptLang, Statements) {
       {"RovaduDadudo", "begin case 2 of 1: Print('one'); 2: ; 3: Print('three') else Print('else') end end.", "else"},
       {"RovaduDadudo", "var i: Integer;\nbegin for i := 3 downto 1 do Print(i); for i := 1 to 0 do Print('never') end.",
        "3|2|1"},
+      {"RovaduDadudo", "procedure P(n: Integer); begin for n := n to 2 do Print(n) end;\nbegin P(1) end.", "1|2"},
+      {"RovaduDadudo", "const C = 1;\nbegin for C := 1 to 2 do Print(C) end.", "2:12: For loop variable must be numeric variable"},
       {"DozuvUzizuv", "Dim i\r\nFor i = 2 To 1 Step -0.5\r\n  Print(i)\r\nNext\r\n", "2|1.5|1"},
       {"DozuvUzizuv",
        "Dim i = 3\r\nIf i = 1 Then\r\n  Print(\"one\")\r\nElseIf i = 3 Then\r\n  Print(\"three\")\r\nElse\r\n  Print(\"other\")\r\nEnd If\r\n",
