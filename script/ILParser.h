@@ -138,6 +138,7 @@ class TfsILParser : public TfsFrontEnd {
   TfsVarType FindType(String TypeName);
   void CheckTypeCompatibility(TfsCustomVariable* Target, TfsCustomVariable* Source);
   [[noreturn]] void Error(const String& Msg);
+  void NeedChildren(TfsXMLItem* xi, int Count);
   void SetErrorPos(TfsXMLItem* xi);
   String SourceText(const String& From, const String& To);
 

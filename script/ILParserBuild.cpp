@@ -155,6 +155,12 @@ String TfsILParser::SourceText(const String& From, const String& To) {
   return src->Text.mid(pa - 1, pb - pa);
 }
 
+// An element that lacks a part every such element has: intermediate code
+// that no parser wrote.
+void TfsILParser::NeedChildren(TfsXMLItem* xi, int Count) {
+  if (xi->Count() < Count) Error(QStringLiteral("Invalid file format"));
+}
+
 // ---------------------------------------------------------------- whole build
 
 void TfsILParser::ParseILScript(TfsXMLDocument* Doc) {
@@ -453,9 +459,10 @@ void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     line = false;  // registered by DoWith
   } else if (n == QLatin1String("delete")) {
     if (xi->Count() == 0) return;
+    TfsDesignator* d = DoDesignator(xi->Items(0), Prog, emFree);
     auto* s = new TfsCallStmt(Prog, FUnitName, PosOf(xi));
+    s->SetDesignator(d);
     Stmt->Add(s);
-    s->SetDesignator(DoDesignator(xi->Items(0), Prog, emFree));
   } else {
     line = false;
     if (n == QLatin1String("compoundstmt"))
@@ -501,7 +508,7 @@ TfsDesignator* TfsILParser::Specialise(TfsDesignator* D) {
 void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   // "Set" wraps a whole assignment.
   while (xi->Count() == 1 && Is(xi->Items(0), "assignstmt")) xi = xi->Items(0);
-  if (xi->Count() < 2) return;
+  NeedChildren(xi, 2);
   std::unique_ptr<TfsDesignator> d(DoDesignator(xi->Items(0), Prog));
   String modificator;
   int exprIdx = 1;
@@ -509,7 +516,7 @@ void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
     modificator = TextOf(xi->Items(1));
     exprIdx = 2;
   }
-  if (exprIdx >= xi->Count()) return;
+  NeedChildren(xi, exprIdx + 1);
   SetErrorPos(xi);
   if (d->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
   std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(exprIdx), Prog));
@@ -539,21 +546,22 @@ void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
 }
 
 void TfsILParser::DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  if (xi->Count() < 1) return;
-  auto* s = new TfsCallStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
+  NeedChildren(xi, 1);
+  auto owned = std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
   s->SetDesignator(DoDesignator(xi->Items(0), Prog));
   if (xi->Count() > 1 && Is(xi->Items(1), "modificator")) {
     SetErrorPos(xi);
     s->SetModificator(TextOf(xi->Items(1)));
     if (s->Designator()->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
   }
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto* s = new TfsIfStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
-  if (xi->Count() == 0) return;
+  NeedChildren(xi, 1);
+  auto owned = std::make_unique<TfsIfStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
   s->SetCondition(DoExpression(xi->Items(0), Prog));
   for (int i = 1; i < xi->Count(); ++i) {
     TfsXMLItem* c = xi->Items(i);
@@ -562,12 +570,13 @@ void TfsILParser::DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     else if (Is(c, "elsestmt"))
       DoStmtList(c, Prog, s->ElseStmt());
   }
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto* s = new TfsCaseStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
-  if (xi->Count() == 0) return;
+  NeedChildren(xi, 1);
+  auto owned = std::make_unique<TfsCaseStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
   s->SetCondition(DoExpression(xi->Items(0), Prog));
   for (int i = 1; i < xi->Count(); ++i) {
     TfsXMLItem* c = xi->Items(i);
@@ -582,6 +591,7 @@ void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
       DoStmt(c, Prog, s->ElseStmt());
     }
   }
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::CheckForVariable(TfsCustomVariable* v) {
@@ -593,9 +603,9 @@ void TfsILParser::CheckForVariable(TfsCustomVariable* v) {
 }
 
 void TfsILParser::DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto* s = new TfsForStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
-  if (xi->Count() < 3) return;
+  NeedChildren(xi, 3);
+  auto owned = std::make_unique<TfsForStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
   SetErrorPos(xi->Items(0));
   TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
   CheckForVariable(v);
@@ -608,18 +618,19 @@ void TfsILParser::DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     s->SetDown(true);
     ++i;
   }
-  if (i >= xi->Count()) return;
+  NeedChildren(xi, i + 1);
   TfsExpression* e = DoExpression(xi->Items(i), Prog);
   s->SetEndValue(e);
   CheckAssignable(v, e, PosOf(xi->Items(i)));
   ++i;
   if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto* s = new TfsVbForStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
-  if (xi->Count() < 3) return;
+  NeedChildren(xi, 3);
+  auto owned = std::make_unique<TfsVbForStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
   SetErrorPos(xi->Items(0));
   TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
   CheckForVariable(v);
@@ -638,42 +649,46 @@ void TfsILParser::DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     ++i;
   }
   if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto* s = new TfsCppForStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
-  if (xi->Count() > 0) DoStmt(xi->Items(0), Prog, s->FirstStmt());
-  if (xi->Count() > 1) s->SetExpression(DoExpression(xi->Items(1), Prog));
-  if (xi->Count() > 2) DoStmt(xi->Items(2), Prog, s->SecondStmt());
+  NeedChildren(xi, 3);
+  auto owned = std::make_unique<TfsCppForStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
+  DoStmt(xi->Items(0), Prog, s->FirstStmt());
+  s->SetExpression(DoExpression(xi->Items(1), Prog));
+  DoStmt(xi->Items(2), Prog, s->SecondStmt());
   if (xi->Count() > 3) DoStmt(xi->Items(3), Prog, s);
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto* s = new TfsWhileStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
-  if (xi->Count() == 0) return;
+  NeedChildren(xi, 1);
+  auto owned = std::make_unique<TfsWhileStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
   s->SetCondition(DoExpression(xi->Items(0), Prog));
   if (xi->Count() > 1) DoStmt(xi->Items(1), Prog, s);
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto* s = new TfsRepeatStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
+  auto owned = std::make_unique<TfsRepeatStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
   int last = xi->Count() - 1;
-  if (last < 0) return;
-  if (Is(xi->Items(last), "inverse")) {
+  if (last >= 0 && Is(xi->Items(last), "inverse")) {
     s->SetInverseCondition(true);
     --last;
   }
-  if (last < 0) return;
+  if (last < 0) Error(QStringLiteral("Invalid file format"));
   for (int i = 0; i < last; ++i) DoStmt(xi->Items(i), Prog, s);
   s->SetCondition(DoExpression(xi->Items(last), Prog));
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto* s = new TfsTryStmt(Prog, FUnitName, PosOf(xi));
-  Stmt->Add(s);
+  auto owned = std::make_unique<TfsTryStmt>(Prog, FUnitName, PosOf(xi));
+  auto* s = owned.get();
   for (int i = 0; i < xi->Count(); ++i) {
     TfsXMLItem* c = xi->Items(i);
     if (Is(c, "exceptstmt")) {
@@ -685,6 +700,7 @@ void TfsILParser::DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
       DoStmt(c, Prog, s);
     }
   }
+  Stmt->Add(owned.release());
 }
 
 void TfsILParser::DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {

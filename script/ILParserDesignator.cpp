@@ -248,7 +248,8 @@ TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmi
     }
   }
 
-  if (EmitOp == emFree && d->Count() > 0) {
+  if (d->Count() == 0) Error(QStringLiteral("Invalid file format"));
+  if (EmitOp == emFree) {
     TfsCustomVariable* last = d->GetItem(d->Count() - 1)->Ref;
     if (last->Typ() != fvtClass && last->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
     TfsClassVariable* obj = FProgram->FindClass(QStringLiteral("TObject"));

@@ -310,3 +310,35 @@ TEST_F(ScriptLang, ConcatenationOfVariants) {
   EXPECT_EQ(R("DozuvUzizuv", "Dim s = \"\", i\r\nFor i = 1 To 3\r\n  s = s & i\r\nNext\r\nPrint(s)\r\ns = \"1\"\r\ns = s & 2\r\nPrint(s)\r\n"),
             "123|12");
 }
+
+TEST_F(ScriptLang, MalformedIntermediateCodeNeverCrashes) {
+  // intermediate code comes from files too: odd element trees give errors
+  const char* cases[] = {
+      "<program><assignstmt><op text=\"+\"/><expr><number text=\"1\"/></expr></assignstmt></program>",
+      "<program><callstmt><expr/></callstmt></program>",
+      "<program><assignstmt><dsgn/><expr/></assignstmt></program>",
+      "<program><forstmt><ident text=\"nope\"/></forstmt></program>",
+      "<program><callstmt><dsgn><node text=\"Print\"/><expr><op text=\")\"/></expr></dsgn></callstmt></program>",
+      "<program><ifstmt/><whilestmt/><casestmt/><repeatstmt/><cppforstmt/><vbforstmt/><with/><delete/></program>",
+      "<program><var><ident text=\"a\"/><array><dim><expr><number text=\"-5\"/></expr></dim></array></var></program>",
+      "<program><function/><procedure/><const/></program>",
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    Renew();
+    TMemoryStream il(QByteArray("<?xml version=\"1.0\"?>") + c);
+    try {
+      prog->SetILCode(il);
+    } catch (const Exception&) {
+    }
+    // what was built before an error runs without crashing
+    try {
+      prog->Execute();
+    } catch (const Exception&) {
+    }
+  }
+  // a statement whose parts failed to build is not left behind
+  Renew();
+  EXPECT_FALSE(Compile(QStringLiteral("RovaduDadudo"), QStringLiteral("begin Print(1); if Nope then Print(2) end.")));
+  EXPECT_EQ(prog->Statement()->Count(), 1);
+}
