@@ -683,6 +683,32 @@ void SetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs
   PropInfo->FSet(Instance, Index, Value);
 }
 
+void AssignPublishedProperties(TPersistent* Dest, TPersistent* Source) {
+  if (!Dest || !Source || Dest == Source) return;
+  for (PPropInfo sp : GetPropList(Source->ClassType())) {
+    PPropInfo dp = GetPropInfo(Dest->ClassType(), sp->Name);
+    if (!dp || dp->Kind() != sp->Kind() || dp->Kind() == tkMethod) continue;
+    if (dp->Owner == TComponent::StaticClass()) continue;  // a component's Name and Tag are its own
+    if (dp->Kind() == tkClass) {
+      TObject* value = GetObjectProp(Source, sp);
+      auto* sub = dynamic_cast<TPersistent*>(value);
+      const bool reference = !sub || dynamic_cast<TComponent*>(value);
+      if (reference) {
+        if (dp->IsWritable() && (!value || value->InheritsFrom(dp->PropType->ClassType)))
+          SetObjectProp(Dest, dp, value);
+      } else if (auto* target = dynamic_cast<TPersistent*>(GetObjectProp(Dest, dp))) {
+        target->Assign(sub);
+      }
+      continue;
+    }
+    if (!dp->IsWritable()) continue;
+    if (tkOrdinal.Contains(dp->Kind()) && dp->FSetOrd && sp->FGetOrd)
+      SetOrdProp(Dest, dp, GetOrdProp(Source, sp));
+    else
+      SetPropValue(Dest, dp, GetPropValue(Source, sp));
+  }
+}
+
 // ---- storing --------------------------------------------------------------
 
 bool IsStoredProp(TObject* Instance, PPropInfo PropInfo) {

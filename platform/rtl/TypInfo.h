@@ -605,6 +605,12 @@ Variant GetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantA
 void SetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index,
                   const Variant& Value);
 
+// Copies the published properties that Dest and Source share (same name and
+// kind, writable in Dest): values as they are, component references as
+// pointers, other persistent sub-objects through their Assign. Events and a
+// component's Name and Tag are not copied. For an Assign that copies "everything published".
+void AssignPublishedProperties(TPersistent* Dest, TPersistent* Source);
+
 // ---- storing --------------------------------------------------------------
 
 // The property's stored rule (constant or predicate).

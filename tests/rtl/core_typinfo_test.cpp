@@ -322,3 +322,31 @@ TEST(PublishedProperties, DefaultsStoredAndText) {
   }
   EXPECT_THROW(GetPropText(&s, GetPropInfo(&s, QStringLiteral("Link"))), EPropertyError);
 }
+
+TEST(PublishedProperties, AssignCopiesWhatBothPublish) {
+  TComponent owner(nullptr);
+  TSample src(&owner);
+  src.SetName(QStringLiteral("Src"));
+  src.SetCaption(QStringLiteral("c"));
+  src.SetAlign(taCenter);
+  src.SetStyle({tsBold});
+  src.SetStamp(45000.5);
+  src.SetPrice(Currency::FromRaw(5));
+  src.Lines()->SetText(QStringLiteral("x\ny"));
+  src.SetLink(&owner);
+  int clicks = 0;
+  src.OnClick = [&](TObject*) { ++clicks; };
+  TWideSample dst(nullptr);
+  AssignPublishedProperties(&dst, &src);
+  EXPECT_EQ(dst.Caption(), QStringLiteral("c"));
+  EXPECT_EQ(dst.Align(), taCenter);
+  EXPECT_EQ(dst.Style(), TTestStyles{tsBold});
+  EXPECT_EQ(dst.Stamp(), 45000.5);
+  EXPECT_EQ(dst.Price(), Currency::FromRaw(5));
+  EXPECT_EQ(dst.Lines()->Count(), 2);       // a sub-object is assigned
+  EXPECT_NE(dst.Lines(), src.Lines());
+  EXPECT_EQ(dst.Link(), &owner);            // a reference is shared
+  EXPECT_EQ(dst.Width(), 64);               // copied from the source
+  EXPECT_FALSE(dst.OnClick);                // events stay
+  EXPECT_EQ(dst.Name(), String());           // names stay unique
+}
