@@ -162,7 +162,8 @@ TFileStream::TFileStream(const String& AFileName, Word Mode)
   }
   QIODevice::OpenMode mode;
   switch (Mode & 0x0003) {
-    case fmOpenWrite: mode = QIODevice::WriteOnly | QIODevice::ExistingOnly; break;
+    // Write-only would truncate the file: open it for both and keep its bytes.
+    case fmOpenWrite: mode = QIODevice::ReadWrite | QIODevice::ExistingOnly; break;
     case fmOpenReadWrite: mode = QIODevice::ReadWrite | QIODevice::ExistingOnly; break;
     default: mode = QIODevice::ReadOnly; break;
   }

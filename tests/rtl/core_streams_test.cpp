@@ -81,12 +81,18 @@ TEST(Streams, FileStreamModes) {
     EXPECT_THROW(f.ReadBuffer(nullptr, 1), EReadError);
   }
   {
+    TFileStream f(name, fmOpenWrite);  // keeps what it does not overwrite
+    f.WriteBuffer("A", 1);
+    EXPECT_EQ(f.Size(), 10);
+  }
+  EXPECT_THROW(TFileStream(dir.filePath(QStringLiteral("absent.bin")), fmOpenWrite), EFOpenError);
+  {
     TFileStream f(name, fmOpenRead | fmShareDenyWrite);
     EXPECT_EQ(f.Write("a", 1), 0);  // a read-only file takes nothing
     EXPECT_THROW(f.WriteBuffer("a", 1), EWriteError);
     TMemoryStream m;
     m.LoadFromStream(&f);
-    EXPECT_EQ(m.Size(), 10);
+    EXPECT_EQ(m.Bytes(), QByteArray("A123456XYZ"));
   }
   try {
     TFileStream f(dir.filePath(QStringLiteral("missing.bin")), fmOpenRead);
