@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -228,6 +229,11 @@ TEST_F(MoreControlsTest, RichEditRtfLinesAndAttributes) {
   EXPECT_EQ(re->Paragraph()->Numbering(), nsBullet);
   re->SetSelStart(2);
   EXPECT_FALSE(re->SelAttributes()->Style().Contains(fsBold));
+
+  // Without a printer the job fails with a message, never silently.
+  if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+    EXPECT_THROW(re->Print(QStringLiteral("Акт")), EPrinterError);
+  }
 
   // Plain-text mode saves the text as it is.
   re->SetPlainText(true);

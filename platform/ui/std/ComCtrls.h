@@ -503,6 +503,8 @@ class TUpDown : public TCustomControl {
 
 // ---- rich edit -------------------------------------------------------------------
 
+RTL_DECLARE_EXCEPTION(EPrinterError, Exception)
+
 enum TNumberingStyle { nsNone, nsBullet };
 
 class TCustomRichEdit;
@@ -592,6 +594,9 @@ class TCustomRichEdit : public TNativeControl {
   // The line of a character position, and the first character of a line.
   int LineFromChar(int CharIndex) const;
   int LineIndex(int Line) const;
+  // Prints the content on the default printer with Caption as the job's
+  // title; raises EPrinterError when the system has no printer.
+  void Print(const String& Caption);
 
   QTextDocument* Document() const { return FDocument; }
   // The cursor the formatting calls work on (the selection).

@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -415,6 +417,15 @@ void TCustomRichEdit::WndProc(TMessage& Message) {
     default:
       TNativeControl::WndProc(Message);
   }
+}
+
+void TCustomRichEdit::Print(const String& Caption) {
+  const QString name = QPrinterInfo::defaultPrinterName();
+  if (name.isEmpty()) throw EPrinterError(QStringLiteral("There is no default printer currently selected"));
+  QPrinter printer;
+  printer.setPrinterName(name);
+  printer.setDocName(Caption);
+  FDocument->print(&printer);
 }
 
 String GetRichEditTextAsRtfText(TCustomRichEdit* RichEdit) {
