@@ -342,3 +342,18 @@ TEST_F(ScriptLang, MalformedIntermediateCodeNeverCrashes) {
   EXPECT_FALSE(Compile(QStringLiteral("RovaduDadudo"), QStringLiteral("begin Print(1); if Nope then Print(2) end.")));
   EXPECT_EQ(prog->Statement()->Count(), 1);
 }
+
+TEST_F(ScriptLang, UnitsServedAsIntermediateCode) {
+  // a host may hand over a unit's intermediate code instead of its text
+  TMemoryStream unitIL;
+  {
+    TfsScript unit(nullptr);
+    unit.Lines()->SetText(QStringLiteral("procedure Hi; begin Print('hi') end; begin end."));
+    ASSERT_TRUE(unit.GetILCode(unitIL));
+  }
+  prog->OnGetUnit = [](TfsScript*, const String&, String& text) { text = QStringLiteral("begin end."); };
+  prog->OnGetILUnit = [&](TfsScript*, const String& name, String& il) {
+    if (name == QLatin1String("hi.pas")) il = String::fromUtf8(unitIL.Bytes());
+  };
+  EXPECT_EQ(R("RovaduDadudo", "uses 'hi.pas'; begin Hi end."), "hi");
+}
