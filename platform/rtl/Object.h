@@ -149,6 +149,7 @@ TPublishProc RtlPublishOf() {
 #define RTL_CLASS(Name, ParentName)                                                   \
  public:                                                                              \
   static TClass StaticClass() {                                                       \
+    static_assert(std::is_base_of_v<ParentName, Name>, "RTL_CLASS names a base class"); \
     static const TClassInfo info{QStringLiteral(#Name), ParentName::StaticClass(),    \
                                  RtlFactoryOf<Name>(), RtlPublishOf<Name, ParentName>()}; \
     return &info;                                                                     \

@@ -26,6 +26,7 @@
 //     P.ArrayProp<TLabelItem>("Cells", &TLabelItem::Cell, &TLabelItem::SetCell).MakeDefault();
 //   }
 //
+// Published is only looked at in classes that declare RTL_CLASS.
 // Getters and setters may be member functions or callables taking the object
 // (`[](TLabelItem* L) { ... }`); a property without a setter is read-only.
 // Enumerations publish the names of their values with RTL_ENUM_INFO, placed
