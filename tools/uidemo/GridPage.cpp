@@ -13,12 +13,10 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+int RunGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
   QString shot;
   int top = 1;
-  const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
     if (args[i] == QLatin1String("--top")) top = args[i + 1].toInt();

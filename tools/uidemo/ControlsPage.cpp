@@ -1,8 +1,8 @@
 // A window with the standard controls of the UI layer, in Russian, as the
 // shop's program shows them.
 //
-//   controlsdemo                          runs the window
-//   controlsdemo --screenshot out         saves every page as out-1.png, ... and exits
+//   uidemo --page controls                     runs the window
+//   uidemo --page controls --screenshot out    saves every tab as out-1.png, ... and exits
 #include "platform/dbctrls/DataAccess.h"
 #include "tests/support/data/TestDataSet.h"
 
@@ -360,13 +360,12 @@ class TDemoForm : public TForm {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+int RunControlsPage(QApplication& app, const QStringList& args) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   RefreshSystemColors();
   QString shot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--screenshot")) shot = QString::fromLocal8Bit(argv[i + 1]);
+  for (int i = 1; i + 1 < args.size(); ++i)
+    if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
   auto* form = new TDemoForm(nullptr);
   form->Show();
   if (!shot.isEmpty()) {
