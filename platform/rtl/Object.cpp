@@ -46,7 +46,7 @@ void RegisterClass(TClass AClass) {
   auto it = r.ByName.find(key);
   if (it != r.ByName.end()) {
     if (it.value() == AClass) return;
-    throw EFilerError(QStringLiteral("Class %1 already registered").arg(AClass->Name));
+    throw EFilerError(QStringLiteral("A class named %1 already exists").arg(AClass->Name));
   }
   r.ByName.insert(key, AClass);
 }

@@ -169,7 +169,7 @@ T* TClassInfo::CreateAs(TObject* AOwner) const {
 // ---- class registry -------------------------------------------------------
 
 // Registers AClass by its name. Registering another class under a name already
-// taken raises EFilerError ("Class X already registered"); registering the same
+// taken raises EFilerError ("A class named X already exists"); registering the same
 // class twice is harmless.
 void RegisterClass(TClass AClass);
 void RegisterClasses(std::initializer_list<TClass> Classes);

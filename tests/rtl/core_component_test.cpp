@@ -84,6 +84,23 @@ TEST(Objects, RegistryFindsClassesByNameInAnyCase) {
   }
   EXPECT_EQ(FindRegisteredAncestor(TProbe::StaticClass()), TProbe::StaticClass());
   EXPECT_EQ(FindRegisteredAncestor(TLinker::StaticClass()), nullptr);
+  // Another class under a taken name is refused.
+  struct Twin {
+    class TProbe : public TComponent {
+      RTL_CLASS(TProbe, TComponent)
+     public:
+      using TComponent::TComponent;
+    };
+  };
+  try {
+    RegisterClass(Twin::TProbe::StaticClass());
+    FAIL();
+  } catch (const EFilerError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("A class named TProbe already exists"));
+  }
+  EXPECT_EQ(GetClass(QStringLiteral("TProbe")), TProbe::StaticClass());
+  UnRegisterClass(Twin::TProbe::StaticClass());  // not the registered one: no effect
+  EXPECT_EQ(GetClass(QStringLiteral("TProbe")), TProbe::StaticClass());
   UnRegisterClass(TProbe::StaticClass());
   EXPECT_EQ(GetClass(QStringLiteral("TProbe")), nullptr);
 }
