@@ -5,7 +5,7 @@
 // painted themed (through the desktop style), classic three-dimensional or
 // classic flat. Ready-made faces are kept in one bitmap cache.
 
-#include "controls/ControlTypes.h"
+#include "platform/ui/Controls.h"
 #include "controls/TextOutput.h"
 #include "platform/rtl/Lists.h"
 #include "platform/ui/Graphics.h"

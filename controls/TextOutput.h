@@ -13,7 +13,6 @@
 #include <vector>
 
 // Vertical placement of text or of a small face inside a cell.
-enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 void WriteTextEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, int DY, const String& Text,
                  TAlignment Alignment, TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg,

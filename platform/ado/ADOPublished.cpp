@@ -1,16 +1,8 @@
 // The published properties of the ADO datasets: the grids' SQL rewrite finds
 // a query's SQL and a dataset's CommandText by name.
 
-// The property descriptions and the data-access types both name values
-// ftSingle and ftExtended (a float kind, a field type). Until one of them
-// gives way, this file sees the float kinds under other names.
-#define ftSingle ftSingleFloatKind
-#define ftExtended ftExtendedFloatKind
-#include "platform/rtl/TypInfo.h"
-#undef ftSingle
-#undef ftExtended
-
 #include "platform/ado/ADODataSet.h"
+#include "platform/rtl/TypInfo.h"
 
 void TCustomADODataSet::Published(TPublisher& P) {
   P.Prop<TCustomADODataSet>("CommandText", [](TCustomADODataSet* D) { return D->CommandText(); },

@@ -2,6 +2,7 @@
 // Basic types of the data-access layer: field types, dataset states, data
 // events, bookmarks and the database error.
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Types.h"
 
@@ -65,8 +66,6 @@ enum TBookmarkFlag { bfCurrent, bfBOF, bfEOF, bfInserted };
 
 enum TDataAction { daFail, daAbort, daRetry };
 enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 using TBlobType = int;  // a TFieldType value between ftBlob and ftWideMemo
 

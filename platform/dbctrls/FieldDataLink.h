@@ -13,7 +13,9 @@
 // Edit puts the dataset into edit mode, as far as the field, the link and the
 // data source allow, and answers whether the control may now change the value.
 
-#include "platform/dbctrls/DataAccess.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 
 class TFieldDataLink : public TDataLink {
   RTL_CLASS(TFieldDataLink, TDataLink)

@@ -30,6 +30,9 @@
 #include <functional>
 #include <vector>
 
+// Horizontal alignment of text in a control, a field or a column.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 class TComponent;
 class TFiler;
 

@@ -328,9 +328,9 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* P) {
     case tkSet: WriteSet(type, GetOrdProp(Instance, P)); break;
     case tkFloat: {
       const Variant v = GetPropValue(Instance, P);
-      if (type->FloatType == ftCurr) WriteCurrency(v.AsCurrency());
+      if (type->FloatType == TFloatType::ftCurr) WriteCurrency(v.AsCurrency());
       else if (type->IsDateTime) WriteDate(v.AsDateTime());
-      else if (type->FloatType == ftSingle) WriteSingle(float(v.AsDouble()));
+      else if (type->FloatType == TFloatType::ftSingle) WriteSingle(float(v.AsDouble()));
       else WriteFloat(v.AsDouble());
       break;
     }
@@ -671,7 +671,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* P) {
     }
     case tkSet: SetOrdProp(Instance, P, ReadSet(type)); return;
     case tkFloat:
-      if (type->FloatType == ftCurr)
+      if (type->FloatType == TFloatType::ftCurr)
         SetPropValue(Instance, P, Variant(ReadCurrency()));
       else
         SetFloatProp(Instance, P, ReadFloat());

@@ -68,7 +68,7 @@ PTypeInfo RtlIntegerTypeInfo(int Bytes, bool Signed) {
 PTypeInfo RtlFloatTypeInfo(bool Single) {
   static const TTypeInfo single = [] {
     auto t = Make(tkFloat, "Single");
-    t.FloatType = ftSingle;
+    t.FloatType = TFloatType::ftSingle;
     return t;
   }();
   return Single ? &single : TypeInfoDouble();
@@ -104,7 +104,7 @@ PTypeInfo TypeInfoDateTime() {
 PTypeInfo TypeInfoCurrency() {
   static const TTypeInfo info = [] {
     auto t = Make(tkFloat, "Currency");
-    t.FloatType = ftCurr;
+    t.FloatType = TFloatType::ftCurr;
     return t;
   }();
   return &info;
@@ -812,7 +812,7 @@ String GetPropText(TObject* Instance, PPropInfo PropInfo) {
     case tkSet: return SetToString(type, GetOrdProp(Instance, PropInfo), true);
     case tkFloat: {
       const Variant v = PropInfo->FGet(*PropInfo, Instance);
-      if (type->FloatType == ftCurr) return CurrencyText(v.AsCurrency());
+      if (type->FloatType == TFloatType::ftCurr) return CurrencyText(v.AsCurrency());
       const double d = type->IsDateTime ? v.AsDateTime() : v.AsDouble();
       return String::number(d, 'g', QLocale::FloatingPointShortest);
     }
@@ -857,7 +857,7 @@ void SetPropText(TObject* Instance, PPropInfo PropInfo, const String& Text) {
       PropInfo->FSetOrd(Instance, RtlSetFromVariant(type, Variant(Text)));
       return;
     case tkFloat: {
-      if (type->FloatType == ftCurr) {
+      if (type->FloatType == TFloatType::ftCurr) {
         Currency c;
         if (!ParseCurrency(Text, c)) RtlInvalidPropValue();
         PropInfo->FSet(*PropInfo, Instance, Variant(c));

@@ -94,14 +94,15 @@ extern const TTypeKinds tkOrdinal;
 extern const TTypeKinds tkStrings;
 
 enum TOrdType { otSByte, otUByte, otSWord, otUWord, otSLong, otULong, otSQWord, otUQWord };
-enum TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
+// Scoped: the data-access model has field types named ftSingle and ftExtended.
+enum class TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
 // Description of a property's type.
 struct TTypeInfo {
   TTypeKind Kind = tkUnknown;
   String Name;
   TOrdType OrdType = otSLong;
-  TFloatType FloatType = ftDouble;
+  TFloatType FloatType = TFloatType::ftDouble;
   // TDateTime, TDate, TTime: floats that travel as dates in a Variant.
   bool IsDateTime = false;
   // Enumerations: the names of the values 0..n-1.

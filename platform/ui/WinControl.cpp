@@ -582,7 +582,15 @@ bool TWinControl::CanFocus() const {
   return form->Visible() && form->Enabled();
 }
 
-bool TWinControl::Focused() const { return FWidget && QApplication::focusWidget() == FWidget; }
+// The focus may sit in a Qt widget inside the handle (the standard controls
+// wrap one): the control is focused when the nearest control handle above the
+// focus widget is its own.
+bool TWinControl::Focused() const {
+  if (!FWidget) return false;
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (dynamic_cast<TControlWidget*>(w)) return w == FWidget;
+  return false;
+}
 
 void TWinControl::SetFocus() {
   if (TCustomForm* form = GetParentForm(this)) {

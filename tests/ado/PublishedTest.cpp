@@ -1,13 +1,7 @@
 // The properties the grids' SQL rewrite reaches by name.
 
-// See platform/ado/ADOPublished.cpp: the float kinds under other names.
-#define ftSingle ftSingleFloatKind
-#define ftExtended ftExtendedFloatKind
-#include "platform/rtl/TypInfo.h"
-#undef ftSingle
-#undef ftExtended
-
 #include "platform/ado/ADODataSet.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <gtest/gtest.h>
 

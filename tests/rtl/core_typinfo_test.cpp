@@ -6,8 +6,8 @@
 
 #include <map>
 
-enum TTestAlign { taLeft, taRight, taCenter };
-RTL_ENUM_INFO(TTestAlign, "taLeft", "taRight", "taCenter")
+enum TTestAlign { tgLeft, tgRight, tgCenter };
+RTL_ENUM_INFO(TTestAlign, "tgLeft", "tgRight", "tgCenter")
 enum TTestStyle { tsBold, tsItalic, tsUnderline };
 RTL_ENUM_INFO(TTestStyle, "tsBold", "tsItalic", "tsUnderline")
 using TTestStyles = TSet<TTestStyle>;
@@ -59,7 +59,7 @@ class TSample : public TComponent {
   Integer FWidth = 64;
   Int64 FBig = 0;
   bool FVisible = true;
-  TTestAlign FAlign = taLeft;
+  TTestAlign FAlign = tgLeft;
   TTestStyles FStyle;
   double FRatio = 0;
   TDateTime FStamp = 0;
@@ -77,7 +77,7 @@ void TSample::Published(TPublisher& P) {
       .Stored(&TSample::IsWidthStored);
   P.Prop<TSample>("Big", &TSample::Big, &TSample::SetBig);
   P.Prop<TSample>("Visible", &TSample::Visible, &TSample::SetVisible).Default(true);
-  P.Prop<TSample>("Align", &TSample::Align, &TSample::SetAlign).Default(taLeft);
+  P.Prop<TSample>("Align", &TSample::Align, &TSample::SetAlign).Default(tgLeft);
   P.Prop<TSample>("Style", &TSample::Style, &TSample::SetStyle).Default(TTestStyles{});
   P.Prop<TSample>("Ratio", &TSample::Ratio, &TSample::SetRatio);
   P.Prop<TSample>("Stamp", &TSample::Stamp, &TSample::SetStamp).Type(TypeInfoDateTime());
@@ -175,7 +175,7 @@ TEST(PublishedProperties, GetAndSetByNameThroughVariants) {
            {"Visible", Variant(false), Variant(false)},
            {"Visible", Variant("True"), Variant(true)},
            {"Align", Variant(2), Variant(2)},
-           {"Align", Variant("taright"), Variant(1)},
+           {"Align", Variant("tgright"), Variant(1)},
            {"Style", Variant(5), Variant(5)},
            {"Style", Variant("[tsItalic]"), Variant(2)},
            {"Ratio", Variant(0.25), Variant(0.25)},
@@ -187,14 +187,14 @@ TEST(PublishedProperties, GetAndSetByNameThroughVariants) {
     const Variant got = GetPropValue(s, String::fromLatin1(c.name));
     EXPECT_TRUE(VarSameValue(got, c.out)) << c.name << ": " << VarToStr(got).toStdString();
   }
-  EXPECT_EQ(s->Align(), taRight);
+  EXPECT_EQ(s->Align(), tgRight);
   EXPECT_EQ(s->Style(), TTestStyles{tsItalic});
   SetPropValue(s, QStringLiteral("Stamp"), Variant::FromDateTime(45000.5));
   EXPECT_EQ(VarType(GetPropValue(s, QStringLiteral("Stamp"))), varDate);
   EXPECT_DOUBLE_EQ(s->Stamp(), 45000.5);
 
   // Names on request.
-  EXPECT_EQ(GetPropValue(s, QStringLiteral("Align"), true).AsString(), QStringLiteral("taRight"));
+  EXPECT_EQ(GetPropValue(s, QStringLiteral("Align"), true).AsString(), QStringLiteral("tgRight"));
   SetPropValue(s, QStringLiteral("Style"), Variant(5));
   EXPECT_EQ(GetPropValue(s, QStringLiteral("Style"), true).AsString(), QStringLiteral("tsBold,tsUnderline"));
   EXPECT_EQ(GetSetProp(s, GetPropInfo(s, QStringLiteral("Style")), true), QStringLiteral("[tsBold,tsUnderline]"));
@@ -263,7 +263,7 @@ TEST(PublishedProperties, BadInputRaisesClearErrors) {
       EXPECT_EQ(e.Message(), String::fromLatin1(c.message));
     }
   }
-  EXPECT_EQ(s.Align(), taLeft);  // failed writes change nothing
+  EXPECT_EQ(s.Align(), tgLeft);  // failed writes change nothing
 }
 
 TEST(PublishedProperties, DefaultsStoredAndText) {
@@ -298,7 +298,7 @@ TEST(PublishedProperties, DefaultsStoredAndText) {
            {"Width", "$FF", "255"},
            {"Big", "9007199254740993", "9007199254740993"},  // all 64 bits
            {"Visible", "false", "False"},
-           {"Align", "taCenter", "taCenter"},
+           {"Align", "tgCenter", "tgCenter"},
            {"Style", "[tsBold, tsUnderline]", "[tsBold,tsUnderline]"},
            {"Style", "3", "[tsBold,tsItalic]"},
            {"Ratio", "0.1", "0.1"},
@@ -328,7 +328,7 @@ TEST(PublishedProperties, AssignCopiesWhatBothPublish) {
   TSample src(&owner);
   src.SetName(QStringLiteral("Src"));
   src.SetCaption(QStringLiteral("c"));
-  src.SetAlign(taCenter);
+  src.SetAlign(tgCenter);
   src.SetStyle({tsBold});
   src.SetStamp(45000.5);
   src.SetPrice(Currency::FromRaw(5));
@@ -339,7 +339,7 @@ TEST(PublishedProperties, AssignCopiesWhatBothPublish) {
   TWideSample dst(nullptr);
   AssignPublishedProperties(&dst, &src);
   EXPECT_EQ(dst.Caption(), QStringLiteral("c"));
-  EXPECT_EQ(dst.Align(), taCenter);
+  EXPECT_EQ(dst.Align(), tgCenter);
   EXPECT_EQ(dst.Style(), TTestStyles{tsBold});
   EXPECT_EQ(dst.Stamp(), 45000.5);
   EXPECT_EQ(dst.Price(), Currency::FromRaw(5));

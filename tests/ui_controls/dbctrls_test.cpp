@@ -1,5 +1,6 @@
-// The data-access headers first (see platform/dbctrls/DataAccess.h).
-#include "platform/dbctrls/DataAccess.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include "platform/dbctrls/DBCtrls.h"

@@ -3,7 +3,9 @@
 //
 //   uidemo --page controls                     runs the window
 //   uidemo --page controls --screenshot out    saves every tab as out-1.png, ... and exits
-#include "platform/dbctrls/DataAccess.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include "platform/dbctrls/DBCtrls.h"

@@ -232,7 +232,6 @@ class TMemo : public TCustomMemo {
 
 // ---- buttons ----------------------------------------------------------------
 
-enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 class TButtonControl : public TNativeControl {
   RTL_CLASS(TButtonControl, TNativeControl)
@@ -349,7 +348,6 @@ class TGroupBox : public TCustomGroupBox {
   explicit TGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {}
 };
 
-enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 class TCustomLabel : public TGraphicControl {
   RTL_CLASS(TCustomLabel, TGraphicControl)
