@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 // ---- TCustomEdit --------------------------------------------------------------
@@ -79,14 +80,8 @@ void TCustomEdit::SetTextValue(const String& Value) {
 
 void TCustomEdit::Change() {
   if (FInChange) return;
-  FInChange = true;
-  try {
-    if (OnChange) OnChange(this);
-  } catch (...) {
-    FInChange = false;
-    throw;
-  }
-  FInChange = false;
+  const QScopedValueRollback<bool> inChange(FInChange, true);
+  if (OnChange) OnChange(this);
 }
 
 void TCustomEdit::SetMaxLength(int Value) {

@@ -5,6 +5,7 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -84,14 +85,8 @@ void TCustomMemo::SetLines(TStrings* Value) { FLines->Assign(Value); }
 
 void TCustomMemo::Change() {
   if (FInChange) return;
-  FInChange = true;
-  try {
-    if (OnChange) OnChange(this);
-  } catch (...) {
-    FInChange = false;
-    throw;
-  }
-  FInChange = false;
+  const QScopedValueRollback<bool> inChange(FInChange, true);
+  if (OnChange) OnChange(this);
 }
 
 void TCustomMemo::SetWordWrap(bool Value) {
