@@ -7,6 +7,7 @@
 #include "script/Syntax.h"
 
 #include <limits>
+#include <typeinfo>
 
 // ---------------------------------------------------------------- nodes
 
@@ -29,6 +30,54 @@ void TfsExpressionNode::RemoveNode(TfsExpressionNode* Node) {
   else if (FRight == Node)
     FRight = nullptr;
   if (Node) Node->FParent = nullptr;
+}
+
+bool TfsExpressionNode::WholeOperation(Int64& Value) const {
+  if (FWhole < wkAdd || FWhole > wkMod) return false;
+  Int64 a, b;
+  if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
+  switch (FWhole) {
+    case wkAdd:
+      return !__builtin_add_overflow(a, b, &Value);
+    case wkSub:
+      return !__builtin_sub_overflow(a, b, &Value);
+    default:
+      // Division by zero raises and -1 has its own rules: the ordinary way.
+      if (b == 0 || b == -1) return false;
+      // 32-bit division when both fit: several times quicker.
+      if (a == Integer(a) && b == Integer(b))
+        Value = FWhole == wkDivInt ? Integer(a) / Integer(b) : Integer(a) % Integer(b);
+      else
+        Value = FWhole == wkDivInt ? a / b : a % b;
+      return true;
+  }
+}
+
+bool TfsExpressionNode::WholeTest(bool& Result) const {
+  if (FWhole < wkEq) return false;
+  Int64 a, b;
+  if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
+  switch (FWhole) {
+    case wkEq:
+      Result = a == b;
+      break;
+    case wkNonEq:
+      Result = a != b;
+      break;
+    case wkLess:
+      Result = a < b;
+      break;
+    case wkLessEq:
+      Result = a <= b;
+      break;
+    case wkGreat:
+      Result = a > b;
+      break;
+    default:
+      Result = a >= b;
+      break;
+  }
+  return true;
 }
 
 namespace {
@@ -57,12 +106,22 @@ TfsVarType TypeOfValue(const Variant& v) {
 TfsOperandNode::TfsOperandNode(const Variant& Value) {
   FValue = Value;
   FTyp = TypeOfValue(Value);
+  FWhole = wkConst;
 }
 
 TfsDesignatorNode::TfsDesignatorNode(TfsDesignator* ADesignator) : TfsOperandNode(Variant::Null()) {
   FDesignator = ADesignator;
   FVar = ADesignator;
-  if (dynamic_cast<TfsVariableDesignator*>(ADesignator)) FVar = ADesignator->RefItem();
+  FWhole = wkNone;
+  if (dynamic_cast<TfsVariableDesignator*>(ADesignator)) {
+    FVar = ADesignator->RefItem();
+    // Plain variables and parameters read their stored value (after the
+    // host hook, checked on each read).
+    if (FVar && (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem))) {
+      FWhole = wkVar;
+      FWholeVar = FVar;
+    }
+  }
   FTyp = ADesignator->Typ();
   FTypeName = ADesignator->TypeName();
 }
@@ -70,6 +129,7 @@ TfsDesignatorNode::TfsDesignatorNode(TfsDesignator* ADesignator) : TfsOperandNod
 TfsDesignatorNode::~TfsDesignatorNode() { delete FDesignator; }
 
 TfsSetNode::TfsSetNode(TfsSetExpression* ASet) : TfsOperandNode(Variant::Null()), FSetExpression(ASet) {
+  FWhole = wkNone;
   FTyp = fvtVariant;
 }
 
@@ -133,12 +193,28 @@ class TNoneNode : public TfsOperatorNode {
   Variant GetValue() override { return FLeft ? FLeft->GetValue() : Variant::Null(); }
 };
 
-FS_BINARY_NODE(TGreatNode, opGreat, Variant(l > r))
-FS_BINARY_NODE(TLessNode, opLess, Variant(l < r))
-FS_BINARY_NODE(TLessEqNode, opLessEq, Variant(l <= r))
-FS_BINARY_NODE(TGreatEqNode, opGreatEq, Variant(l >= r))
-FS_BINARY_NODE(TNonEqNode, opNonEq, Variant(!(l == r)))
-FS_BINARY_NODE(TEqNode, opEq, Variant(l == r))
+// A comparison tries the short way for whole numbers first.
+#define FS_COMPARE_NODE(Name, Op, Whole, Expr)                           \
+  class Name : public TfsOperatorNode {                                  \
+   public:                                                               \
+    Name() : TfsOperatorNode(Op) { FWhole = Whole; }                     \
+    Variant GetValue() override {                                        \
+      bool b;                                                            \
+      if (WholeTest(b)) return Variant(b);                               \
+      const Variant l = FLeft->GetValue();                               \
+      const Variant r = FRight->GetValue();                              \
+      return Expr;                                                       \
+    }                                                                    \
+  };
+
+FS_COMPARE_NODE(TGreatNode, opGreat, wkGreat, Variant(l > r))
+FS_COMPARE_NODE(TLessNode, opLess, wkLess, Variant(l < r))
+FS_COMPARE_NODE(TLessEqNode, opLessEq, wkLessEq, Variant(l <= r))
+FS_COMPARE_NODE(TGreatEqNode, opGreatEq, wkGreatEq, Variant(l >= r))
+FS_COMPARE_NODE(TNonEqNode, opNonEq, wkNonEq, Variant(!(l == r)))
+FS_COMPARE_NODE(TEqNode, opEq, wkEq, Variant(l == r))
+
+#undef FS_COMPARE_NODE
 FS_BINARY_NODE(TPlusNode, opPlus, fsAdd(l, r))
 FS_BINARY_NODE(TMinusNode, opMinus, fsSub(l, r))
 FS_BINARY_NODE(TXorNode, opXor, VarXor(l, r))
@@ -268,6 +344,11 @@ class TIsNode : public TfsOperatorNode {
   }
 };
 
+TfsOperatorNode* Whole(TfsOperatorNode* Node, TfsExpressionNode::TfsWholeKind Kind) {
+  Node->FWhole = Kind;
+  return Node;
+}
+
 TfsOperatorNode* MakeOperator(const String& Text) {
   const String op = Text.toUpper();
   if (op == QLatin1String(" ")) return new TNoneNode;
@@ -277,15 +358,15 @@ TfsOperatorNode* MakeOperator(const String& Text) {
   if (op == QLatin1String(">=")) return new TGreatEqNode;
   if (op == QLatin1String("<>")) return new TNonEqNode;
   if (op == QLatin1String("=")) return new TEqNode;
-  if (op == QLatin1String("+")) return new TPlusNode;
+  if (op == QLatin1String("+")) return Whole(new TPlusNode, TfsExpressionNode::wkAdd);
   if (op == QLatin1String("STRCAT")) return new TStrCatNode;
-  if (op == QLatin1String("-")) return new TMinusNode;
+  if (op == QLatin1String("-")) return Whole(new TMinusNode, TfsExpressionNode::wkSub);
   if (op == QLatin1String("OR")) return new TOrNode;
   if (op == QLatin1String("XOR")) return new TXorNode;
   if (op == QLatin1String("*")) return new TMulNode;
   if (op == QLatin1String("/")) return new TDivFloatNode;
-  if (op == QLatin1String("DIV")) return new TDivIntNode;
-  if (op == QLatin1String("MOD")) return new TModNode;
+  if (op == QLatin1String("DIV")) return Whole(new TDivIntNode, TfsExpressionNode::wkDivInt);
+  if (op == QLatin1String("MOD")) return Whole(new TModNode, TfsExpressionNode::wkMod);
   if (op == QLatin1String("AND")) return new TAndNode;
   if (op == QLatin1String("SHL")) return new TShlNode;
   if (op == QLatin1String("SHR")) return new TShrNode;

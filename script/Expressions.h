@@ -45,9 +45,58 @@ class TfsExpressionNode : public TfsCustomVariable {
   void AddNode(TfsExpressionNode* Node);
   void RemoveNode(TfsExpressionNode* Node);
 
+  // The short way for whole numbers (Integer, Int64). A subtree made only of
+  // whole constants, plain variables and + - div mod is read without any
+  // Variant being made; reading it has no side effect, so when a value on
+  // the way is not whole (or the operation would overflow, divide by zero or
+  // call a host hook) the caller simply takes the ordinary way.
+  enum TfsWholeKind : unsigned char {
+    wkNone,
+    wkConst,
+    wkVar,
+    wkAdd,
+    wkSub,
+    wkDivInt,
+    wkMod,
+    wkEq,
+    wkNonEq,
+    wkLess,
+    wkLessEq,
+    wkGreat,
+    wkGreatEq
+  };
+  // The exact value of the subtree; false when the short way does not apply.
+  // Constants and variables are read in line, operations out of line.
+  bool WholeValue(Int64& Value) const {
+    switch (FWhole) {
+      case wkConst:
+        return WholeOf(FValue, Value);
+      case wkVar:
+        // A host hook may replace the value on each read: not short.
+        return !FWholeVar->OnGetVarValue && WholeOf(*FWholeVar->PValue(), Value);
+      default:
+        return WholeOperation(Value);
+    }
+  }
+  // The outcome of a comparison of two whole values; false when the short
+  // way does not apply.
+  bool WholeTest(bool& Result) const;
+
   TfsExpressionNode* FLeft = nullptr;
   TfsExpressionNode* FRight = nullptr;
   TfsExpressionNode* FParent = nullptr;
+  TfsWholeKind FWhole = wkNone;
+
+ private:
+  static bool WholeOf(const Variant& v, Int64& Value) {
+    if (v.Kind() != varInteger && v.Kind() != varInt64) return false;
+    Value = v.RawInt();
+    return true;
+  }
+  bool WholeOperation(Int64& Value) const;
+
+ public:
+  TfsCustomVariable* FWholeVar = nullptr;  // the variable read by wkVar
 };
 
 // A constant.

@@ -5,11 +5,18 @@
 #include "script/FastOps.h"
 #include "script/Script.h"
 
-namespace {
+#include <limits>
+#include <typeinfo>
 
-bool Cond(TfsCustomVariable* c) { return c->GetValue().AsBoolean(); }
+// ---------------------------------------------------------------- condition
 
-}  // namespace
+void TfsCondition::Prepare(TfsCustomVariable* Condition) {
+  FKnown = true;
+  if (auto* e = dynamic_cast<TfsExpression*>(Condition))
+    if (e->Root() && e->Root()->FWhole >= TfsExpressionNode::wkEq) FWhole = e->Root();
+}
+
+bool TfsCondition::WholeTest(bool& Result) const { return FWhole->WholeTest(Result); }
 
 // ---------------------------------------------------------------- list
 
@@ -43,19 +50,60 @@ void TfsAssignmentStmt::Optimize() {
   FVar = FDesignator;
   if (auto* vd = dynamic_cast<TfsVariableDesignator*>(FDesignator)) FVar = vd->RefItem();
   FExpr = FExpression;
-  if (auto* e = dynamic_cast<TfsExpression*>(FExpression))
+  auto* e = dynamic_cast<TfsExpression*>(FExpression);
+  if (e)
     if (TfsCustomVariable* single = e->SingleItem()) FExpr = single;
+  // Whole numbers into a plain Integer or Int64 variable take the short way
+  // when their values allow it.
+  if (FVar != FDesignator && typeid(*FVar) == typeid(TfsVariable) &&
+      (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && e && e->Root() &&
+      e->Root()->FWhole != TfsExpressionNode::wkNone && e->Root()->FWhole < TfsExpressionNode::wkEq) {
+    FWholeTarget = FVar;
+    FWholeExpr = e->Root();
+  }
+}
+
+inline bool TfsAssignmentStmt::WholeTarget(Int64& Value) const {
+  if (FWholeTarget->OnGetVarValue) return false;
+  const Variant& v = *FWholeTarget->PValue();
+  if (v.Kind() != varInteger && v.Kind() != varInt64) return false;
+  Value = v.RawInt();
+  return true;
+}
+
+inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
+  if (FWholeTarget->IsReadOnly()) return false;
+  if (FWholeTarget->Typ() == fvtInt64) {
+    // Copied, not moved: a plain value is copied field by field, which is
+    // much cheaper here than the move's block copy.
+    const Variant v(static_cast<long long>(Value));
+    *FWholeTarget->PValue() = v;
+    return true;
+  }
+  if (Value < std::numeric_limits<Integer>::min() || Value > std::numeric_limits<Integer>::max()) return false;
+  const Variant v{Integer(Value)};
+  *FWholeTarget->PValue() = v;
+  return true;
 }
 
 void TfsAssignmentStmt::Execute() {
   if (!Enter()) return;
   if (!FVar) Optimize();
+  if (FWholeTarget) {
+    Int64 v;
+    if (FWholeExpr->WholeValue(v) && PutWhole(v)) return;
+  }
   FVar->SetValue(FExpr->GetValue());
 }
 
 void TfsAssignPlusStmt::Execute() {
   if (!Enter()) return;
   if (!FVar) Optimize();
+  if (FWholeTarget) {
+    Int64 cur, v, sum;
+    if (WholeTarget(cur) && FWholeExpr->WholeValue(v) && !__builtin_add_overflow(cur, v, &sum) && PutWhole(sum))
+      return;
+  }
   const Variant cur = FVar->GetValue();
   FVar->SetValue(fsAdd(cur, FExpr->GetValue()));
 }
@@ -63,6 +111,11 @@ void TfsAssignPlusStmt::Execute() {
 void TfsAssignMinusStmt::Execute() {
   if (!Enter()) return;
   if (!FVar) Optimize();
+  if (FWholeTarget) {
+    Int64 cur, v, diff;
+    if (WholeTarget(cur) && FWholeExpr->WholeValue(v) && !__builtin_sub_overflow(cur, v, &diff) && PutWhole(diff))
+      return;
+  }
   const Variant cur = FVar->GetValue();
   FVar->SetValue(fsSub(cur, FExpr->GetValue()));
 }
@@ -109,7 +162,7 @@ TfsIfStmt::~TfsIfStmt() {
 
 void TfsIfStmt::Execute() {
   if (!Enter()) return;
-  if (Cond(FCondition))
+  if (FTest.Test(FCondition))
     TfsStatement::Execute();
   else
     FElseStmt->Execute();
@@ -151,7 +204,7 @@ void TfsRepeatStmt::Execute() {
     TfsStatement::Execute();
     if (p->FBreakCalled || p->FExitCalled || p->FTerminated) break;
     p->FContinueCalled = false;
-    if (Cond(FCondition) == !FInverseCondition) break;
+    if (FTest.Test(FCondition) == !FInverseCondition) break;
   }
   p->FBreakCalled = false;
 }
@@ -161,7 +214,7 @@ TfsWhileStmt::~TfsWhileStmt() { delete FCondition; }
 void TfsWhileStmt::Execute() {
   if (!Enter()) return;
   TfsScript* p = FProgram;
-  while (!p->FTerminated && Cond(FCondition)) {
+  while (!p->FTerminated && FTest.Test(FCondition)) {
     TfsStatement::Execute();
     if (p->FBreakCalled || p->FExitCalled) break;
     p->FContinueCalled = false;
@@ -185,7 +238,10 @@ void TfsForStmt::Execute() {
   Int64 cur = first;
   Variant* store = FVariable->PValue();
   for (Int64 n = 0; n < passes && !p->FTerminated; ++n) {
-    *store = Variant(Integer(cur));
+    // Copied, not moved: a plain value is copied field by field, much
+    // cheaper than the move's block copy.
+    const Variant value{Integer(cur)};
+    *store = value;
     TfsStatement::Execute();
     if (p->FBreakCalled || p->FExitCalled) break;
     p->FContinueCalled = false;
@@ -234,7 +290,7 @@ void TfsCppForStmt::Execute() {
   TfsScript* p = FProgram;
   FFirstStmt->Execute();
   if (p->FTerminated) return;
-  while (!p->FTerminated && Cond(FExpression)) {
+  while (!p->FTerminated && FTest.Test(FExpression)) {
     TfsStatement::Execute();
     if (p->FBreakCalled || p->FExitCalled) break;
     p->FContinueCalled = false;

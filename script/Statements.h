@@ -6,7 +6,26 @@
 #include "script/Items.h"
 
 class TfsDesignator;
+class TfsExpressionNode;
 class TfsSetExpression;
+
+// A condition with its short way for comparisons of whole numbers, found on
+// the first evaluation.
+class TfsCondition {
+ public:
+  bool Test(TfsCustomVariable* Condition) {
+    if (!FKnown) Prepare(Condition);
+    bool b;
+    if (FWhole && WholeTest(b)) return b;
+    return Condition->GetValue().AsBoolean();
+  }
+
+ private:
+  void Prepare(TfsCustomVariable* Condition);
+  bool WholeTest(bool& Result) const;
+  bool FKnown = false;
+  const TfsExpressionNode* FWhole = nullptr;
+};
 
 // A statement list, and the base of every statement. Its entries are the
 // child statements, in execution order.
@@ -49,6 +68,14 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsCustomVariable* FExpression = nullptr;
   TfsCustomVariable* FVar = nullptr;
   TfsCustomVariable* FExpr = nullptr;
+  // The short way for whole numbers: a plain Integer or Int64 variable as
+  // the target and the expression's tree (see TfsExpressionNode::WholeValue).
+  TfsCustomVariable* FWholeTarget = nullptr;
+  const TfsExpressionNode* FWholeExpr = nullptr;
+  // The target's current whole value; false when the short way can't read it.
+  bool WholeTarget(Int64& Value) const;
+  // Stores a whole value as the target's SetValue would; false when it can't.
+  bool PutWhole(Int64 Value) const;
 };
 
 class TfsAssignPlusStmt : public TfsAssignmentStmt {
@@ -104,6 +131,7 @@ class TfsIfStmt : public TfsStatement {
 
  private:
   TfsCustomVariable* FCondition = nullptr;
+  TfsCondition FTest;
   TfsStatement* FElseStmt;
 };
 
@@ -147,6 +175,7 @@ class TfsRepeatStmt : public TfsStatement {
 
  private:
   TfsCustomVariable* FCondition = nullptr;
+  TfsCondition FTest;
   bool FInverseCondition = false;
 };
 
@@ -161,6 +190,7 @@ class TfsWhileStmt : public TfsStatement {
 
  private:
   TfsCustomVariable* FCondition = nullptr;
+  TfsCondition FTest;
 };
 
 // Counted loop with Integer bounds.
@@ -222,6 +252,7 @@ class TfsCppForStmt : public TfsStatement {
  private:
   TfsStatement* FFirstStmt;
   TfsCustomVariable* FExpression = nullptr;
+  TfsCondition FTest;
   TfsStatement* FSecondStmt;
 };
 

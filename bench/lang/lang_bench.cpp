@@ -133,6 +133,7 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
     state.counters["lua_local_s"] = luaLocal;
     state.counters["lua_global_s"] = luaGlobal;
     state.counters["ratio"] = best / luaLocal;
+    state.counters["ratio_global"] = best / luaGlobal;
     std::printf(
         "loop of %d: script %.3f s; Lua 5.4 %.3f s with locals (ratio %.2f, target within 3), %.3f s with "
         "globals (ratio %.2f)\n",
