@@ -44,40 +44,16 @@ bool TfsExpressionNode::WholeOperation(Int64& Value) const {
     default:
       // Division by zero raises and -1 has its own rules: the ordinary way.
       if (b == 0 || b == -1) return false;
-      // 32-bit division when both fit: several times quicker.
-      if (a == Integer(a) && b == Integer(b))
+      // A power of two into a non-negative value is a mask or a shift;
+      // 32-bit division when both fit is several times quicker than 64-bit.
+      if (a >= 0 && b > 0 && (b & (b - 1)) == 0)
+        Value = FWhole == wkDivInt ? a >> __builtin_ctzll(static_cast<unsigned long long>(b)) : a & (b - 1);
+      else if (a == Integer(a) && b == Integer(b))
         Value = FWhole == wkDivInt ? Integer(a) / Integer(b) : Integer(a) % Integer(b);
       else
         Value = FWhole == wkDivInt ? a / b : a % b;
       return true;
   }
-}
-
-bool TfsExpressionNode::WholeTest(bool& Result) const {
-  if (FWhole < wkEq) return false;
-  Int64 a, b;
-  if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
-  switch (FWhole) {
-    case wkEq:
-      Result = a == b;
-      break;
-    case wkNonEq:
-      Result = a != b;
-      break;
-    case wkLess:
-      Result = a < b;
-      break;
-    case wkLessEq:
-      Result = a <= b;
-      break;
-    case wkGreat:
-      Result = a > b;
-      break;
-    default:
-      Result = a >= b;
-      break;
-  }
-  return true;
 }
 
 namespace {

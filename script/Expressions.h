@@ -80,7 +80,32 @@ class TfsExpressionNode : public TfsCustomVariable {
   }
   // The outcome of a comparison of two whole values; false when the short
   // way does not apply.
-  bool WholeTest(bool& Result) const;
+  bool WholeTest(bool& Result) const {
+    if (FWhole < wkEq) return false;
+    Int64 a, b;
+    if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
+    switch (FWhole) {
+      case wkEq:
+        Result = a == b;
+        break;
+      case wkNonEq:
+        Result = a != b;
+        break;
+      case wkLess:
+        Result = a < b;
+        break;
+      case wkLessEq:
+        Result = a <= b;
+        break;
+      case wkGreat:
+        Result = a > b;
+        break;
+      default:
+        Result = a >= b;
+        break;
+    }
+    return true;
+  }
 
   TfsExpressionNode* FLeft = nullptr;
   TfsExpressionNode* FRight = nullptr;

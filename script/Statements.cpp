@@ -16,7 +16,12 @@ void TfsCondition::Prepare(TfsCustomVariable* Condition) {
     if (e->Root() && e->Root()->FWhole >= TfsExpressionNode::wkEq) FWhole = e->Root();
 }
 
-bool TfsCondition::WholeTest(bool& Result) const { return FWhole->WholeTest(Result); }
+inline bool TfsCondition::Test(TfsCustomVariable* Condition) {
+  if (!FKnown) Prepare(Condition);
+  bool b;
+  if (FWhole && FWhole->WholeTest(b)) return b;
+  return Condition->GetValue().AsBoolean();
+}
 
 // ---------------------------------------------------------------- list
 
@@ -34,8 +39,15 @@ void TfsStatement::Execute() {
 
 void TfsStatement::RunLine() { FProgram->RunLine(FUnitName, FSourcePos); }
 
-bool TfsStatement::Enter() {
-  RunLine();
+// In line on the hot path: the same walk as TfsScript::RunLine, the nearest
+// program with a line hook gets the call.
+inline bool TfsStatement::Enter() {
+  for (TfsScript* p = FProgram; p; p = p->Parent()) {
+    if (p->OnRunLine) {
+      p->OnRunLine(FProgram, FUnitName, FSourcePos);
+      break;
+    }
+  }
   return !FProgram->FTerminated;
 }
 

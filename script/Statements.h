@@ -13,16 +13,10 @@ class TfsSetExpression;
 // the first evaluation.
 class TfsCondition {
  public:
-  bool Test(TfsCustomVariable* Condition) {
-    if (!FKnown) Prepare(Condition);
-    bool b;
-    if (FWhole && WholeTest(b)) return b;
-    return Condition->GetValue().AsBoolean();
-  }
+  inline bool Test(TfsCustomVariable* Condition);
 
  private:
   void Prepare(TfsCustomVariable* Condition);
-  bool WholeTest(bool& Result) const;
   bool FKnown = false;
   const TfsExpressionNode* FWhole = nullptr;
 };
