@@ -66,8 +66,8 @@ std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s) {
         value += s[i++];
       }
       if (!closed)
-        throw EOleException(QStringLiteral("Format of the initialization string does not conform to the OLE DB "
-                                           "specification (unterminated quoted value of \"%1\")")
+        throw EOleException(QStringLiteral("Format of the initialization string is invalid "
+                                           "(unterminated quoted value of \"%1\")")
                                 .arg(key));
       while (i < n && s[i] != QLatin1Char(';')) ++i;
     } else {
