@@ -30,7 +30,21 @@ String AdoValue(const String& v) {
 
 }  // namespace
 
-std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s) {
+namespace {
+
+// The two dialects differ only in how a value may be quoted: ADO takes "..."
+// or '...', trims plain values and refuses an unterminated quote; ODBC takes
+// {...}, keeps plain values as they are and reads an open brace to the end.
+// In both a doubled closing character stands for itself.
+struct TConnectionStringDialect {
+  bool Ado;
+  bool Opens(QChar c) const {
+    return Ado ? (c == QLatin1Char('"') || c == QLatin1Char('\'')) : c == QLatin1Char('{');
+  }
+  QChar Closer(QChar open) const { return Ado ? open : QLatin1Char('}'); }
+};
+
+std::vector<TConnectionStringItem> ParseConnectionString(const String& s, TConnectionStringDialect d) {
   std::vector<TConnectionStringItem> items;
   qsizetype i = 0, n = s.size();
   while (i < n) {
@@ -47,15 +61,16 @@ std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s) {
     }
     String key = s.mid(i, eq - i).trimmed();
     i = eq + 1;
-    while (i < n && IsBlank(s[i])) ++i;
+    if (d.Ado)
+      while (i < n && IsBlank(s[i])) ++i;
     String value;
-    if (i < n && (s[i] == QLatin1Char('"') || s[i] == QLatin1Char('\''))) {
-      QChar q = s[i++];
+    if (i < n && d.Opens(s[i])) {
+      const QChar closer = d.Closer(s[i++]);
       bool closed = false;
       while (i < n) {
-        if (s[i] == q) {
-          if (i + 1 < n && s[i + 1] == q) {
-            value += q;
+        if (s[i] == closer) {
+          if (i + 1 < n && s[i + 1] == closer) {
+            value += closer;
             i += 2;
             continue;
           }
@@ -65,7 +80,7 @@ std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s) {
         }
         value += s[i++];
       }
-      if (!closed)
+      if (!closed && d.Ado)
         throw EOleException(QStringLiteral("Format of the initialization string is invalid "
                                            "(unterminated quoted value of \"%1\")")
                                 .arg(key));
@@ -73,7 +88,8 @@ std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s) {
     } else {
       qsizetype end = s.indexOf(QLatin1Char(';'), i);
       if (end < 0) end = n;
-      value = s.mid(i, end - i).trimmed();
+      value = s.mid(i, end - i);
+      if (d.Ado) value = value.trimmed();
       i = end;
     }
     items.emplace_back(key, value);
@@ -81,47 +97,14 @@ std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s) {
   return items;
 }
 
+}  // namespace
+
+std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s) {
+  return ParseConnectionString(s, {true});
+}
+
 std::vector<TConnectionStringItem> ParseODBCConnectionString(const String& s) {
-  std::vector<TConnectionStringItem> items;
-  qsizetype i = 0, n = s.size();
-  while (i < n) {
-    while (i < n && (IsBlank(s[i]) || s[i] == QLatin1Char(';'))) ++i;
-    if (i >= n) break;
-    qsizetype eq = s.indexOf(QLatin1Char('='), i);
-    qsizetype semi = s.indexOf(QLatin1Char(';'), i);
-    if (eq < 0 || (semi >= 0 && semi < eq)) {
-      qsizetype end = semi < 0 ? n : semi;
-      items.emplace_back(s.mid(i, end - i).trimmed(), String());
-      i = end;
-      continue;
-    }
-    String key = s.mid(i, eq - i).trimmed();
-    i = eq + 1;
-    String value;
-    if (i < n && s[i] == QLatin1Char('{')) {
-      ++i;
-      while (i < n) {
-        if (s[i] == QLatin1Char('}')) {
-          if (i + 1 < n && s[i + 1] == QLatin1Char('}')) {
-            value += QLatin1Char('}');
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        value += s[i++];
-      }
-      while (i < n && s[i] != QLatin1Char(';')) ++i;
-    } else {
-      qsizetype end = s.indexOf(QLatin1Char(';'), i);
-      if (end < 0) end = n;
-      value = s.mid(i, end - i);
-      i = end;
-    }
-    items.emplace_back(key, value);
-  }
-  return items;
+  return ParseConnectionString(s, {false});
 }
 
 String ConnectionStringValue(const std::vector<TConnectionStringItem>& items, const String& key, bool* found) {

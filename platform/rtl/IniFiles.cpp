@@ -62,6 +62,14 @@ bool ParseIniInteger(const String& Text, Integer& Value) {
   return true;
 }
 
+// A value read with `parse`, or Default when absent, empty or unparsable.
+template <typename T, typename Parse>
+T ReadParsed(TCustomIniFile& ini, const String& Section, const String& Name, T Default, Parse parse) {
+  T v{};
+  const String s = ini.ReadString(Section, Name, String());
+  return !s.isEmpty() && parse(s, v) ? v : Default;
+}
+
 }  // namespace
 
 Integer TCustomIniFile::ReadInteger(const String& Section, const String& Ident, Integer Default) {
@@ -82,9 +90,7 @@ void TCustomIniFile::WriteBool(const String& Section, const String& Ident, bool 
 }
 
 double TCustomIniFile::ReadFloat(const String& Section, const String& Name, double Default) {
-  double v = 0;
-  const String s = ReadString(Section, Name, String());
-  return !s.isEmpty() && TryStrToFloat(s, v) ? v : Default;
+  return ReadParsed<double>(*this, Section, Name, Default, [](const String& t, double& v) { return TryStrToFloat(t, v); });
 }
 
 void TCustomIniFile::WriteFloat(const String& Section, const String& Name, double Value) {
@@ -92,9 +98,7 @@ void TCustomIniFile::WriteFloat(const String& Section, const String& Name, doubl
 }
 
 TDateTime TCustomIniFile::ReadDate(const String& Section, const String& Name, TDateTime Default) {
-  TDateTime v = 0;
-  const String s = ReadString(Section, Name, String());
-  return !s.isEmpty() && TryStrToDate(s, v) ? v : Default;
+  return ReadParsed<TDateTime>(*this, Section, Name, Default, [](const String& t, TDateTime& v) { return TryStrToDate(t, v); });
 }
 
 void TCustomIniFile::WriteDate(const String& Section, const String& Name, TDateTime Value) {
@@ -103,9 +107,7 @@ void TCustomIniFile::WriteDate(const String& Section, const String& Name, TDateT
 
 TDateTime TCustomIniFile::ReadDateTime(const String& Section, const String& Name,
                                        TDateTime Default) {
-  TDateTime v = 0;
-  const String s = ReadString(Section, Name, String());
-  return !s.isEmpty() && TryStrToDateTime(s, v) ? v : Default;
+  return ReadParsed<TDateTime>(*this, Section, Name, Default, [](const String& t, TDateTime& v) { return TryStrToDateTime(t, v); });
 }
 
 void TCustomIniFile::WriteDateTime(const String& Section, const String& Name, TDateTime Value) {
@@ -113,9 +115,7 @@ void TCustomIniFile::WriteDateTime(const String& Section, const String& Name, TD
 }
 
 TDateTime TCustomIniFile::ReadTime(const String& Section, const String& Name, TDateTime Default) {
-  TDateTime v = 0;
-  const String s = ReadString(Section, Name, String());
-  return !s.isEmpty() && TryStrToTime(s, v) ? v : Default;
+  return ReadParsed<TDateTime>(*this, Section, Name, Default, [](const String& t, TDateTime& v) { return TryStrToTime(t, v); });
 }
 
 void TCustomIniFile::WriteTime(const String& Section, const String& Name, TDateTime Value) {
