@@ -24,12 +24,6 @@ TfsScript::TfsScript(TComponent* AOwner)
   FIncludePath->Add(String());
 }
 
-void TfsScript::Published(TPublisher& P) {
-  P.Prop<TfsScript>("Lines", [](TfsScript* s) { return s->Lines(); }, [](TfsScript* s, TStrings* v) { s->SetLines(v); });
-  P.Prop<TfsScript>("SyntaxType", [](TfsScript* s) { return s->SyntaxType(); },
-                    [](TfsScript* s, const String& v) { s->SetSyntaxType(v); });
-}
-
 TfsScript::~TfsScript() {
   Clear();
   ClearRTTI();

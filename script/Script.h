@@ -112,8 +112,6 @@ class TfsScript : public TComponent {
  public:
   explicit TfsScript(TComponent* AOwner);
   ~TfsScript() override;
-  // Lines and SyntaxType.
-  static void Published(TPublisher& P);
   // A registered component that is destroyed leaves nil behind in the
   // variables and component members that referred to it.
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -185,6 +183,7 @@ class TfsScript : public TComponent {
   // The source text. Assigning copies the lines.
   TStrings* Lines() const { return FLines.get(); }
   void SetLines(TStrings* v) { FLines->Assign(v); }
+  RTL_PUBLISH(Lines)
   // The text of Lines: every line followed by CR LF.
   String LinesText() const { return FLines->Text(); }
   // Kept for the host; the engine reads nothing from it.
@@ -198,6 +197,7 @@ class TfsScript : public TComponent {
   TfsStatement* Statement() const { return FStatement; }
   const String& SyntaxType() const { return FSyntaxType; }
   void SetSyntaxType(const String& v) { FSyntaxType = v; }
+  RTL_PUBLISH(SyntaxType)
   // Folders searched for included units; the first entry, empty, stands
   // for the unit name as given.
   TStrings* IncludePath() const { return FIncludePath.get(); }

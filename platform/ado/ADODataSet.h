@@ -46,7 +46,6 @@ struct TADOColumnInfo {
 class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionClient {
   RTL_CLASS(TCustomADODataSet, TCustomInMemoryDataSet)
  public:
-  static void Published(TPublisher& P);
   explicit TCustomADODataSet(TComponent* AOwner);
   ~TCustomADODataSet() override;
 
@@ -55,6 +54,9 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // it closes an open dataset and collects the markers into Parameters.
   virtual String CommandText() const { return FCommandText; }
   virtual void SetCommandText(const String& Value);
+  // The grids' SQL rewrite finds a query's SQL and a dataset's command text
+  // by name.
+  RTL_PUBLISH(CommandText)
 
   TADOConnection* Connection() const { return FConnection; }
   void SetConnection(TADOConnection* Value);
@@ -140,7 +142,6 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
 class TADOQuery : public TCustomADODataSet {
   RTL_CLASS(TADOQuery, TCustomADODataSet)
  public:
-  static void Published(TPublisher& P);
   explicit TADOQuery(TComponent* AOwner);
   ~TADOQuery() override;
 
@@ -148,6 +149,10 @@ class TADOQuery : public TCustomADODataSet {
   // closes an open query and collects its ":name" markers into Parameters.
   TStringList* SQL() const { return FSQL.get(); }
   void SetSQL(TStrings* Value);
+  RTL_PUBLISH_CODE(SQL) {
+    P.Prop<TADOQuery>("SQL", [](TADOQuery* Q) -> TStrings* { return Q->SQL(); },
+                      [](TADOQuery* Q, TStrings* V) { Q->SetSQL(V); });
+  }
   // The SQL text (lines joined with CR LF); setting it sets the lines.
   String CommandText() const override { return FSQL->Text(); }
   void SetCommandText(const String& Value) override { FSQL->SetText(Value); }
@@ -167,18 +172,19 @@ class TADOQuery : public TCustomADODataSet {
 class TADOTable : public TCustomADODataSet {
   RTL_CLASS(TADOTable, TCustomADODataSet)
  public:
-  static void Published(TPublisher& P);
   explicit TADOTable(TComponent* AOwner);
 
   String TableName() const { return FTableName; }
   // Raises while open.
   void SetTableName(const String& Value);
+  RTL_PUBLISH(TableName)
   String CommandText() const override { return FTableName; }
   void SetCommandText(const String& Value) override { SetTableName(Value); }
   // Client-side order: field names separated by ";" (the first varies
   // slowest). Kept while open.
   String IndexFieldNames() const { return FIndexFieldNames; }
   void SetIndexFieldNames(const String& Value);
+  RTL_PUBLISH(IndexFieldNames)
 
  protected:
   String CommandSQL() const override;

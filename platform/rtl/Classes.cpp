@@ -1,4 +1,5 @@
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TypInfo.h"
@@ -10,7 +11,7 @@
 namespace {
 
 [[noreturn]] void ListIndexError(int Index) {
-  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  RaiseMsg<EListError>(SListIndexError, Index);
 }
 
 }  // namespace
@@ -18,30 +19,47 @@ namespace {
 TComponent* RtlOwnerAsComponent(TObject* AOwner) {
   if (!AOwner) return nullptr;
   if (auto* c = dynamic_cast<TComponent*>(AOwner)) return c;
-  throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  RaiseMsg<EInvalidCast>(SInvalidCast);
 }
 
 TCollection* RtlOwnerAsCollection(TObject* AOwner) {
   if (!AOwner) return nullptr;
   if (auto* c = dynamic_cast<TCollection*>(AOwner)) return c;
-  throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  RaiseMsg<EInvalidCast>(SInvalidCast);
 }
 
 // ---- TPersistent ----------------------------------------------------------
 
+namespace {
+// Whether the class publishes state to copy (a component's Name and Tag are
+// not copied).
+bool PublishesState(TClass AClass) {
+  for (PPropInfo p : GetPropList(AClass))
+    if (p->Owner != TComponent::StaticClass() && p->Kind() != tkMethod) return true;
+  return false;
+}
+}  // namespace
+
 void TPersistent::Assign(TPersistent* Source) {
-  if (Source) {
-    Source->AssignTo(this);
+  if (!Source) AssignError(nullptr);
+  if (Source == this) return;
+  // One class descends from the other: they share the published properties
+  // of the nearer one.
+  TClass shared = Source->InheritsFrom(ClassType()) ? ClassType()
+                  : InheritsFrom(Source->ClassType()) ? Source->ClassType()
+                                                      : nullptr;
+  if (shared && PublishesState(shared)) {
+    AssignPublishedProperties(this, Source);
     return;
   }
-  AssignError(nullptr);
+  Source->AssignTo(this);
 }
 
 void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
 
 void TPersistent::AssignError(TPersistent* Source) {
   const String source = Source ? Source->ClassName() : QStringLiteral("nil");
-  throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2").arg(source, ClassName()));
+  RaiseMsg<EConvertError>(SAssignError, source, ClassName());
 }
 
 String TPersistent::GetNamePath() const {
@@ -54,11 +72,6 @@ String TPersistent::GetNamePath() const {
 }
 
 // ---- TComponent -----------------------------------------------------------
-
-void TComponent::Published(TPublisher& P) {
-  P.Prop<TComponent>("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
-  P.Prop<TComponent>("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
-}
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
@@ -134,7 +147,7 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName,
   if (!AComponent || NewName.isEmpty() || SameText(CurName, NewName)) return;
   TComponent* found = FindComponent(NewName);
   if (found && found != AComponent)
-    throw EComponentError(QStringLiteral("A component named %1 already exists").arg(NewName));
+    RaiseMsg<EComponentError>(SComponentNameExists, NewName);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -419,7 +432,7 @@ TCollectionItem::~TCollectionItem() {
 void TCollectionItem::SetCollection(TCollection* Value) {
   if (FCollection == Value) return;
   if (Value && !InheritsFrom(Value->FItemClass))
-    throw EInvalidOperation(QStringLiteral("Invalid property value"));
+    RaiseMsg<EInvalidOperation>(SInvalidPropertyValue);
   if (FCollection) FCollection->RemoveItem(this);
   if (Value) Value->InsertItem(this);
 }

@@ -26,6 +26,7 @@
 // EComponentError "A component named X already exists".
 
 #include "platform/rtl/Object.h"
+#include "platform/rtl/Property.h"
 
 #include <functional>
 #include <vector>
@@ -35,8 +36,6 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TComponent;
 class TFiler;
-
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 enum TOperation { opInsert, opRemove };
 
@@ -67,9 +66,12 @@ class TPersistent : public TObject {
  public:
   TPersistent() = default;
 
-  // Copies Source's state into this object. The default asks Source to
-  // AssignTo this object; when neither side knows the other, raises
-  // EConvertError "Cannot assign a TFoo to a TBar".
+  // Copies Source's state into this object. When one of the two classes
+  // descends from the other, the default copies the published properties
+  // they share (AssignPublishedProperties): a class writes its own Assign only
+  // for state that is not published, calling this one for the rest. Otherwise
+  // Source is asked to AssignTo this object; when neither side knows the
+  // other, raises EConvertError "Cannot assign a TFoo to a TBar".
   virtual void Assign(TPersistent* Source);
   // The object that owns this one for naming and streaming (nullptr here).
   virtual TPersistent* GetOwner() const { return nullptr; }
@@ -92,8 +94,6 @@ class TComponent : public TPersistent {
   RTL_CLASS(TComponent, TPersistent)
  public:
   explicit TComponent(TComponent* AOwner);
-  // Publishes Name (not stored: writers store it apart) and Tag (default 0).
-  static void Published(TPublisher& P);
   // Notifies the components that asked for it, frees the owned components
   // and leaves the owner.
   ~TComponent() override;
@@ -101,13 +101,14 @@ class TComponent : public TPersistent {
   TComponent* Owner() const { return FOwner; }
   TPersistent* GetOwner() const override { return FOwner; }
 
+  // Published, not stored: writers store the name apart.
   const String& Name() const { return FName; }
   // Raises EComponentError for an invalid identifier or a name already used
   // among the owner's components.
   virtual void SetName(const String& NewName);
+  RTL_PUBLISH(Name, .Stored(false))
 
-  NativeInt Tag() const { return FTag; }
-  void SetTag(NativeInt Value) { FTag = Value; }
+  RTL_PROPERTY(NativeInt, Tag, 0, )
 
   TComponentState ComponentState() const { return FComponentState; }
   TComponentStyle ComponentStyle() const { return FComponentStyle; }
@@ -176,7 +177,6 @@ class TComponent : public TPersistent {
 
   TComponent* FOwner = nullptr;
   String FName;
-  NativeInt FTag = 0;
   TComponentState FComponentState;
   TComponentStyle FComponentStyle{csInheritable};
   std::vector<TComponent*> FComponents;

@@ -1,4 +1,5 @@
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/StrUtils.h"
@@ -385,12 +386,12 @@ void TReader::DefineBinaryProperty(const String& Name, const TStreamProc& ReadDa
 void TReader::ReadSignature() {
   char sig[4] = {};
   if (FStream->Read(sig, 4) != 4 || std::memcmp(sig, "TPF0", 4) != 0)
-    throw EReadError(QStringLiteral("Invalid stream format"));
+    RaiseMsg<EReadError>(SInvalidStreamFormat);
 }
 
 TValueType TReader::ReadValue() {
   const Byte b = ReadRaw<Byte>();
-  if (b > vaDouble) throw EReadError(QStringLiteral("Invalid stream format"));
+  if (b > vaDouble) RaiseMsg<EReadError>(SInvalidStreamFormat);
   return TValueType(b);
 }
 
@@ -401,7 +402,7 @@ TValueType TReader::NextValue() {
 }
 
 void TReader::CheckValue(TValueType Expected) {
-  if (ReadValue() != Expected) throw EReadError(QStringLiteral("Invalid property value"));
+  if (ReadValue() != Expected) RaiseMsg<EReadError>(SInvalidPropertyValue);
 }
 
 String TReader::ReadStr() {
@@ -417,13 +418,13 @@ Int64 TReader::ReadInt64() {
     case vaInt16: return ReadRaw<int16_t>();
     case vaInt32: return ReadRaw<int32_t>();
     case vaInt64: return ReadRaw<int64_t>();
-    default: throw EReadError(QStringLiteral("Invalid property value"));
+    default: RaiseMsg<EReadError>(SInvalidPropertyValue);
   }
 }
 
 Integer TReader::ReadInteger() {
   const Int64 v = ReadInt64();
-  if (v < INT32_MIN || v > INT32_MAX) throw EReadError(QStringLiteral("Invalid property value"));
+  if (v < INT32_MIN || v > INT32_MAX) RaiseMsg<EReadError>(SInvalidPropertyValue);
   return Integer(v);
 }
 
@@ -431,13 +432,13 @@ bool TReader::ReadBoolean() {
   switch (ReadValue()) {
     case vaTrue: return true;
     case vaFalse: return false;
-    default: throw EReadError(QStringLiteral("Invalid property value"));
+    default: RaiseMsg<EReadError>(SInvalidPropertyValue);
   }
 }
 
 QChar TReader::ReadChar() {
   const String s = ReadString();
-  if (s.size() != 1) throw EReadError(QStringLiteral("Invalid property value"));
+  if (s.size() != 1) RaiseMsg<EReadError>(SInvalidPropertyValue);
   return s[0];
 }
 
@@ -451,22 +452,22 @@ String TReader::ReadString() {
     }
     case vaLString: {
       const int32_t len = ReadRaw<int32_t>();
-      if (len < 0) throw EReadError(QStringLiteral("Invalid stream format"));
+      if (len < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
       return AnsiToUnicode(FStream->ReadBytes(len));
     }
     case vaWString: {
       const int32_t count = ReadRaw<int32_t>();
-      if (count < 0) throw EReadError(QStringLiteral("Invalid stream format"));
+      if (count < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
       String s(count, Qt::Uninitialized);
       ReadBytes(s.data(), Int64(count) * 2);
       return s;
     }
     case vaUTF8String: {
       const int32_t len = ReadRaw<int32_t>();
-      if (len < 0) throw EReadError(QStringLiteral("Invalid stream format"));
+      if (len < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
       return String::fromUtf8(FStream->ReadBytes(len));
     }
-    default: throw EReadError(QStringLiteral("Invalid property value"));
+    default: RaiseMsg<EReadError>(SInvalidPropertyValue);
   }
 }
 
@@ -505,7 +506,7 @@ String TReader::ReadIdent() {
     case vaTrue: return QStringLiteral("True");
     case vaNil: return QStringLiteral("nil");
     case vaNull: return QStringLiteral("Null");
-    default: throw EReadError(QStringLiteral("Invalid property value"));
+    default: RaiseMsg<EReadError>(SInvalidPropertyValue);
   }
 }
 
@@ -517,7 +518,7 @@ Int64 TReader::ReadSet(PTypeInfo SetType) {
     const String name = ReadStr();
     if (name.isEmpty()) break;
     const int v = GetEnumValue(comp, name);
-    if (v < 0 || v >= 64) throw EReadError(QStringLiteral("Invalid property value"));
+    if (v < 0 || v >= 64) RaiseMsg<EReadError>(SInvalidPropertyValue);
     bits |= uint64_t(1) << v;
   }
   return Int64(bits);
@@ -553,21 +554,21 @@ Variant TReader::ReadVariant() {
       ReadListEnd();
       return VarArrayOf(items);
     }
-    default: throw EReadError(QStringLiteral("Invalid property value"));
+    default: RaiseMsg<EReadError>(SInvalidPropertyValue);
   }
 }
 
 QByteArray TReader::ReadBinary() {
   CheckValue(vaBinary);
   const int32_t len = ReadRaw<int32_t>();
-  if (len < 0) throw EReadError(QStringLiteral("Invalid stream format"));
+  if (len < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
   return FStream->ReadBytes(len);
 }
 
 void TReader::SkipValue() {
   auto skipBytes = [this](Int64 n) {
     if (n < 0 || FStream->Position() + n > FStream->Size())
-      throw EReadError(QStringLiteral("Stream read error"));
+      RaiseMsg<EReadError>(SReadError);
     FStream->Seek(n, soCurrent);
   };
   switch (ReadValue()) {
@@ -642,7 +643,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* P) {
       const TValueType v = NextValue();
       if (v == vaCollection) {
         auto* coll = dynamic_cast<TCollection*>(GetObjectProp(Instance, P));
-        if (!coll) throw EReadError(QStringLiteral("Invalid property value"));
+        if (!coll) RaiseMsg<EReadError>(SInvalidPropertyValue);
         ReadCollection(coll);
       } else {
         const String ident = ReadIdent();
@@ -665,7 +666,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* P) {
         return;
       }
       const int ord = GetEnumValue(type, ReadIdent());
-      if (ord < 0) throw EReadError(QStringLiteral("Invalid property value"));
+      if (ord < 0) RaiseMsg<EReadError>(SInvalidPropertyValue);
       SetOrdProp(Instance, P, ord);
       return;
     }

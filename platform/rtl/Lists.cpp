@@ -1,4 +1,5 @@
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include "platform/rtl/StrUtils.h"
 
@@ -8,12 +9,10 @@
 
 TList::~TList() { Clear(); }
 
-void TList::Error(int Index) const {
-  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-}
+void TList::Error(int Index) const { ListIndexError(Index); }
 
 void TList::SetCount(int Value) {
-  if (Value < 0) throw EListError(QStringLiteral("List count out of bounds (%1)").arg(Value));
+  if (Value < 0) RaiseMsg<EListError>(SListCountError, Value);
   while (Count() > Value) Delete(Count() - 1);
   FList.resize(size_t(Value), nullptr);
 }
@@ -131,9 +130,7 @@ void TStrings::Error(const String& Msg, int Data) const {
   throw EStringListError(Msg.contains(QLatin1String("%1")) ? Msg.arg(Data) : Msg);
 }
 
-void TStrings::IndexError(int Index) const {
-  Error(QStringLiteral("List index out of bounds (%1)"), Index);
-}
+void TStrings::IndexError(int Index) const { ListIndexError<EStringListError>(Index); }
 
 void TStrings::Put(int Index, const String& S) {
   TObject* o = GetObject(Index);
@@ -437,7 +434,7 @@ String TStringList::Get(int Index) const {
 }
 
 void TStringList::Put(int Index, const String& S) {
-  if (FSorted) Error(QStringLiteral("Operation not allowed on sorted list"), 0);
+  if (FSorted) Error(String::fromUtf8(SSortedListError), 0);
   if (Index < 0 || Index >= Count()) IndexError(Index);
   Changing();
   FList[size_t(Index)].S = S;
@@ -471,7 +468,7 @@ int TStringList::AddObject(const String& S, TObject* AObject) {
 void TStringList::Insert(int Index, const String& S) { InsertObject(Index, S, nullptr); }
 
 void TStringList::InsertObject(int Index, const String& S, TObject* AObject) {
-  if (FSorted) Error(QStringLiteral("Operation not allowed on sorted list"), 0);
+  if (FSorted) Error(String::fromUtf8(SSortedListError), 0);
   if (Index < 0 || Index > Count()) IndexError(Index);
   InsertItem(Index, S, AObject);
 }
@@ -511,7 +508,7 @@ void TStringList::Exchange(int Index1, int Index2) {
 
 void TStringList::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
-  if (FSorted) Error(QStringLiteral("Operation not allowed on sorted list"), 0);
+  if (FSorted) Error(String::fromUtf8(SSortedListError), 0);
   if (CurIndex < 0 || CurIndex >= Count()) IndexError(CurIndex);
   if (NewIndex < 0 || NewIndex >= Count()) IndexError(NewIndex);
   Changing();

@@ -1,6 +1,7 @@
 // Reading and writing string lists as text files.
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
@@ -28,12 +29,12 @@ String DecodeText(const QByteArray& bytes) {
 }  // namespace
 
 void TStrings::LoadFromStream(TStream* Stream) {
-  if (!Stream) throw EReadError(QStringLiteral("Stream read error"));
+  if (!Stream) RaiseMsg<EReadError>(SReadError);
   SetText(DecodeText(Stream->ReadAll()));
 }
 
 void TStrings::SaveToStream(TStream* Stream) const {
-  if (!Stream) throw EWriteError(QStringLiteral("Stream write error"));
+  if (!Stream) RaiseMsg<EWriteError>(SWriteError);
   Stream->WriteBuffer(Text().toUtf8());
 }
 

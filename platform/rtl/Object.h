@@ -27,10 +27,13 @@
 // nullptr.
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Types.h"
 
 #include <atomic>
+#include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class TObject;
@@ -38,6 +41,9 @@ class TComponent;
 class TCollection;
 class TPublisher;
 struct TClassInfo;
+
+// The commonest event: something happened to Sender.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A class reference: the address of the class's static information record.
 using TClass = const TClassInfo*;
@@ -68,6 +74,24 @@ struct TClassInfo {
   T* CreateAs(TObject* AOwner = nullptr) const;
 };
 
+// ---- published-property slots ---------------------------------------------
+// The property declarations of Property.h number themselves inside their class:
+// each takes the next slot of a counter that RTL_CLASS starts at 0, and
+// publishes itself from a static function overloaded on its slot. The counter
+// is an overload set ranked by derivation depth: the highest-numbered
+// RtlPropCount declared so far wins, and RTL_CLASS hides the parent's set.
+
+// Most published entries (properties, events, arrays) one class may declare.
+inline constexpr int RtlMaxPublishedSlots = 400;
+template <int N>
+struct RtlSlotRank : RtlSlotRank<N - 1> {};
+template <>
+struct RtlSlotRank<0> {};
+template <int N>
+struct RtlSlot {
+  static constexpr int value = N;
+};
+
 // The root of the object model. Objects are not copyable: copy state with
 // TPersistent::Assign.
 class TObject {
@@ -77,8 +101,9 @@ class TObject {
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
 
+  using RtlSelf = TObject;
+  static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);
   static TClass StaticClass();
-  static void Published(TPublisher&) {}
 
   virtual TClass ClassType() const { return StaticClass(); }
   String ClassName() const { return ClassType()->Name; }
@@ -102,7 +127,7 @@ template <typename T>
 T* As(TObject* Obj) {
   if (!Obj) return nullptr;
   if (T* r = dynamic_cast<T*>(Obj)) return r;
-  throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  RaiseMsg<EInvalidCast>(SInvalidCast);
 }
 
 // ---- factory support ------------------------------------------------------
@@ -135,27 +160,50 @@ constexpr TClassFactory RtlFactoryOf() {
   }
 }
 
-// The class's own publish procedure, or nullptr when it inherits its
-// parent's unchanged.
-template <typename T, typename P>
-TPublishProc RtlPublishOf() {
-  TPublishProc own = &T::Published;
-  TPublishProc parent = &P::Published;
-  return own == parent ? nullptr : own;
+// A class of the older form with a static Published procedure: not read.
+template <typename C>
+constexpr bool RtlHasPublishedProc = requires { &C::Published; };
+
+// The number of entries class C publishes itself (not counting its parents').
+template <typename C>
+constexpr int RtlPublishedSlotCount() {
+  return decltype(C::RtlSlotCount(RtlSlotRank<RtlMaxPublishedSlots>{}))::value;
+}
+
+// Publishes the entries of class C in declaration order.
+template <typename C, int... I>
+void RtlPublishSlots(TPublisher& P, std::integer_sequence<int, I...>) {
+  (C::RtlPublishSlot(RtlSlot<I>{}, P), ...);
+}
+template <typename C>
+void RtlPublishAll(TPublisher& P) {
+  RtlPublishSlots<C>(P, std::make_integer_sequence<int, RtlPublishedSlotCount<C>()>{});
+}
+
+// The class's own publish procedure, or nullptr when it publishes nothing of
+// its own.
+template <typename C>
+constexpr TPublishProc RtlPublishOf() {
+  if constexpr (RtlPublishedSlotCount<C>() > 0) return &RtlPublishAll<C>;
+  else return nullptr;
 }
 
 // Declares the class information of `Name`, derived from `ParentName`. Place
 // it first in the class body; it leaves the access at `public`.
-#define RTL_CLASS(Name, ParentName)                                                   \
- public:                                                                              \
-  static TClass StaticClass() {                                                       \
-    static_assert(std::is_base_of_v<ParentName, Name>, "RTL_CLASS names a base class"); \
-    static const TClassInfo info{QStringLiteral(#Name), ParentName::StaticClass(),    \
-                                 RtlFactoryOf<Name>(), RtlPublishOf<Name, ParentName>()}; \
-    return &info;                                                                     \
-  }                                                                                   \
-  TClass ClassType() const override { return StaticClass(); }                        \
-                                                                                      \
+#define RTL_CLASS(Name, ParentName)                                                      \
+ public:                                                                                 \
+  using RtlSelf = Name;                                                                  \
+  static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);                                        \
+  static TClass StaticClass() {                                                          \
+    static_assert(std::is_base_of_v<ParentName, Name>, "RTL_CLASS names a base class");  \
+    static_assert(!RtlHasPublishedProc<Name>,                                            \
+                  "publish properties with the declarations of Property.h");             \
+    static const TClassInfo info{QStringLiteral(#Name), ParentName::StaticClass(),       \
+                                 RtlFactoryOf<Name>(), RtlPublishOf<Name>()};             \
+    return &info;                                                                        \
+  }                                                                                      \
+  TClass ClassType() const override { return StaticClass(); }                           \
+                                                                                         \
  public:
 
 template <typename T>
@@ -163,7 +211,7 @@ T* TClassInfo::CreateAs(TObject* AOwner) const {
   TObject* o = Create(AOwner);
   if (T* r = dynamic_cast<T*>(o)) return r;
   delete o;
-  throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  RaiseMsg<EInvalidCast>(SInvalidCast);
 }
 
 // ---- class registry -------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include <QFile>
 
@@ -20,16 +21,16 @@ void TStream::SetSize(Int64 NewSize) {
 
 void TStream::ReadBuffer(void* Buffer, Int64 Count) {
   if (Count < 0 || (Count > 0 && Read(Buffer, Count) != Count))
-    throw EReadError(QStringLiteral("Stream read error"));
+    RaiseMsg<EReadError>(SReadError);
 }
 
 void TStream::WriteBuffer(const void* Buffer, Int64 Count) {
   if (Count < 0 || (Count > 0 && Write(Buffer, Count) != Count))
-    throw EWriteError(QStringLiteral("Stream write error"));
+    RaiseMsg<EWriteError>(SWriteError);
 }
 
 QByteArray TStream::ReadBytes(Int64 Count) {
-  if (Count < 0) throw EReadError(QStringLiteral("Stream read error"));
+  if (Count < 0) RaiseMsg<EReadError>(SReadError);
   QByteArray r;
   r.resize(qsizetype(Count));
   ReadBuffer(r.data(), Count);
@@ -47,7 +48,7 @@ QByteArray TStream::ReadAll() {
 
 Int64 TStream::CopyFrom(TStream* Source, Int64 Count) {
   if (!Source) throw EStreamError(QStringLiteral("No source stream to copy from"));
-  if (Count < 0) throw EReadError(QStringLiteral("Stream read error"));
+  if (Count < 0) RaiseMsg<EReadError>(SReadError);
   if (Count == 0) {
     Source->SetPosition(0);
     Count = Source->Size();

@@ -1,5 +1,8 @@
 #include "platform/rtl/TypInfo.h"
 
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/RtlConsts.h"
+
 #include "platform/rtl/StrUtils.h"
 
 #include <QHash>
@@ -131,6 +134,8 @@ PTypeInfo TypeInfoVariant() {
 
 PTypeInfo TypeInfoNotifyEvent() { return MethodTypeInfo(QStringLiteral("TNotifyEvent")); }
 
+PTypeInfo RtlEventTypeInfo(const char* TypeName) { return MethodTypeInfo(String::fromLatin1(TypeName)); }
+
 PTypeInfo NamedTypeInfo(PTypeInfo Base, const String& Name) {
   TypeStore& s = Types();
   QMutexLocker lock(&s.Lock);
@@ -236,7 +241,7 @@ Int64 StringToSet(PTypeInfo TypeInfo, const String& Value) {
   return Int64(bits);
 }
 
-void RtlInvalidPropValue() { PropError(QStringLiteral("Invalid property value")); }
+void RtlInvalidPropValue() { PropError(String::fromUtf8(SInvalidPropertyValue)); }
 
 Int64 RtlEnumFromVariant(PTypeInfo Info, const Variant& V) {
   if (V.IsText()) {
@@ -689,6 +694,7 @@ void AssignPublishedProperties(TPersistent* Dest, TPersistent* Source) {
     PPropInfo dp = GetPropInfo(Dest->ClassType(), sp->Name);
     if (!dp || dp->Kind() != sp->Kind() || dp->Kind() == tkMethod) continue;
     if (dp->Owner == TComponent::StaticClass()) continue;  // a component's Name and Tag are its own
+    if (!sp->IsAssigned(Source)) continue;                 // it follows its default there
     if (dp->Kind() == tkClass) {
       TObject* value = GetObjectProp(Source, sp);
       auto* sub = dynamic_cast<TPersistent*>(value);

@@ -2,33 +2,23 @@
 // Published properties: run-time descriptions of a class's properties, read
 // and written by name.
 //
-// A class publishes its properties in a static `Published` function, next to
-// its RTL_CLASS line; each class lists only the properties it adds (or
-// redeclares), in declaration order:
+// A class declares its properties in its body with the macros of Property.h
+// (RTL_PROPERTY, RTL_PUBLISH, RTL_EVENT, ...); each class lists only the
+// properties it adds (or redeclares), in declaration order. The macros fill a
+// TPublisher when the class's table is first needed; their modifiers are the
+// TPropInfo set-up calls below:
 //
-//   class TLabelItem : public TComponent {
-//     RTL_CLASS(TLabelItem, TComponent)
-//    public:
-//     static void Published(TPublisher& P);
-//     ...
-//   };
+//   RTL_PROPERTY(TAlignment, Alignment, taLeftJustify, Invalidate())
+//   RTL_PROPERTY(double, Created, 0, , .Type(TypeInfoDateTime()))
+//   RTL_PROPERTY(int, Width, 64, Changed(), .Stored(&TLabelItem::IsWidthStored))
+//   RTL_PUBLISH(Font)                         // hand-written Font()/SetFont()
+//   RTL_EVENT(TNotifyEvent, OnClick)
+//   RTL_PUBLISH_ARRAY(Cells, Cell, SetCell, .MakeDefault())
 //
-//   void TLabelItem::Published(TPublisher& P) {
-//     P.Prop<TLabelItem>("Caption", &TLabelItem::Caption, &TLabelItem::SetCaption);
-//     P.Prop<TLabelItem>("Alignment", &TLabelItem::Alignment, &TLabelItem::SetAlignment)
-//         .Default(taLeftJustify);
-//     P.Prop<TLabelItem>("Created", &TLabelItem::Created, &TLabelItem::SetCreated)
-//         .Type(TypeInfoDateTime());
-//     P.Prop<TLabelItem>("Width", &TLabelItem::Width, &TLabelItem::SetWidth)
-//         .Default(64).Stored(&TLabelItem::IsWidthStored);
-//     P.Prop<TLabelItem>("Font", &TLabelItem::Font, &TLabelItem::SetFont);   // class
-//     P.Event<TLabelItem>("OnClick", &TLabelItem::OnClick);                  // TNotifyEvent
-//     P.ArrayProp<TLabelItem>("Cells", &TLabelItem::Cell, &TLabelItem::SetCell).MakeDefault();
-//   }
-//
-// Published is only looked at in classes that declare RTL_CLASS.
-// Getters and setters may be member functions or callables taking the object
-// (`[](TLabelItem* L) { ... }`); a property without a setter is read-only.
+// RTL_PUBLISH_CODE(Tag) { P.Prop<TFoo>(...); } publishes anything else through
+// the TPublisher calls directly: getters and setters may be member functions
+// or callables taking the object (`[](TFoo* F) { ... }`); a property without
+// a setter is read-only.
 // Enumerations publish the names of their values with RTL_ENUM_INFO, placed
 // after the enumeration at global scope:
 //
@@ -55,7 +45,7 @@
 // case. Errors raise EPropertyError: "Property X does not exist", "Property X
 // is read-only", "Invalid property value".
 
-#include "platform/rtl/Classes.h"
+#include "platform/rtl/Object.h"
 #include "platform/rtl/Variant.h"
 
 #include <any>
@@ -85,6 +75,8 @@ enum TTypeKind {
   tkDynArray,
   tkUString,
 };
+class TPersistent;
+
 using TTypeKinds = TSet<TTypeKind>;
 // Every kind a published property can have.
 extern const TTypeKinds tkProperties;
@@ -193,6 +185,15 @@ class TPropInfo {
     FStoredFn = std::move(Pred);
     return *this;
   }
+  // A value that may follow a default (AssignedValue.h): Pred tells whether
+  // the object holds a value of its own. Copies of published properties
+  // (AssignPublishedProperties) skip the property while it does not.
+  template <typename C>
+  TPropInfo& AssignedWhen(bool (C::*Pred)() const) {
+    FAssignedFn = [Pred](const TObject* O) { return (static_cast<const C*>(O)->*Pred)(); };
+    return *this;
+  }
+  bool IsAssigned(const TObject* Instance) const { return !FAssignedFn || FAssignedFn(Instance); }
   // Describes the property with another type (same value kind), e.g.
   // TypeInfoDateTime() for a double or NamedTypeInfo(...) for a TColor.
   TPropInfo& Type(PTypeInfo Info) {
@@ -211,6 +212,7 @@ class TPropInfo {
   std::function<void(TObject*, const std::any&)> FSetMethod;
   bool FStored = true;
   std::function<bool(const TObject*)> FStoredFn;
+  std::function<bool(const TObject*)> FAssignedFn;
   bool FHasDefault = false;
   Variant FDefault;
 };

@@ -121,6 +121,17 @@ void TCanvas::Unlock() {
   FMutex.unlock();
 }
 
+TCanvasPainter::TCanvasPainter(TCanvas* Canvas)
+    : FCanvas(Canvas), FPainter(Canvas && Canvas->HandleNeeded() ? Canvas->Painter() : nullptr) {
+  if (FPainter) FPainter->save();
+}
+
+TCanvasPainter::~TCanvasPainter() {
+  if (!FPainter) return;
+  FPainter->restore();
+  FCanvas->Refresh();
+}
+
 void TCanvas::Refresh() {
   FPenValid = FBrushValid = FFontValid = false;
   FMode = -1;

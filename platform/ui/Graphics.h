@@ -474,6 +474,30 @@ class TCanvas : public TPersistent {
   int FLockCount = 0;
   std::vector<std::unique_ptr<SavedState>> FSaved;
 };
+// Drawing straight on the canvas's QPainter, for what the canvas calls do not
+// offer. The scope saves the painter's state, and when it ends restores it
+// and makes the canvas set its pen, brush and font again, so that later
+// canvas calls never draw with what the direct drawing left behind:
+//
+//   if (TCanvasPainter p{Canvas}) p->drawPath(path);
+//
+// False (and no painter) when the canvas is bound to no device.
+class TCanvasPainter {
+ public:
+  explicit TCanvasPainter(TCanvas* Canvas);
+  ~TCanvasPainter();
+  TCanvasPainter(const TCanvasPainter&) = delete;
+  TCanvasPainter& operator=(const TCanvasPainter&) = delete;
+
+  explicit operator bool() const { return FPainter != nullptr; }
+  QPainter* operator->() const { return FPainter; }
+  QPainter& operator*() const { return *FPainter; }
+  QPainter* Get() const { return FPainter; }
+
+ private:
+  TCanvas* FCanvas;
+  QPainter* FPainter;
+};
 
 // ---- GDI-style drawing functions ------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/Property.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
@@ -17,58 +18,22 @@ namespace {
 class TPen2 : public TPersistent {
   RTL_CLASS(TPen2, TPersistent)
  public:
-  static void Published(TPublisher& P) {
-    P.Prop<TPen2>("Width", &TPen2::Width, &TPen2::SetWidth).Default(1);
-    P.Prop<TPen2>("Style", &TPen2::Style, &TPen2::SetStyle).Default(fsCircle);
-  }
-  int Width() const { return FWidth; }
-  void SetWidth(int V) { FWidth = V; }
-  TFilerShape Style() const { return FStyle; }
-  void SetStyle(TFilerShape V) { FStyle = V; }
-
- private:
-  int FWidth = 1;
-  TFilerShape FStyle = fsCircle;
+  RTL_PROPERTY(int, Width, 1, )
+  RTL_PROPERTY(TFilerShape, Style, fsCircle, )
 };
 
 class TPoint2 : public TCollectionItem {
   RTL_CLASS(TPoint2, TCollectionItem)
  public:
   explicit TPoint2(TCollection* C) : TCollectionItem(C) {}
-  static void Published(TPublisher& P) {
-    P.Prop<TPoint2>("X", &TPoint2::X, &TPoint2::SetX);
-    P.Prop<TPoint2>("Label", &TPoint2::Label, &TPoint2::SetLabel);
-  }
-  int X() const { return FX; }
-  void SetX(int V) { FX = V; }
-  String Label() const { return FLabel; }
-  void SetLabel(const String& V) { FLabel = V; }
-
- private:
-  int FX = 0;
-  String FLabel;
+  RTL_PROPERTY(int, X, 0, , .NoDefault())
+  RTL_PROPERTY(String, Label, String(), )
 };
 
 class TShape2 : public TComponent {
   RTL_CLASS(TShape2, TComponent)
  public:
   explicit TShape2(TComponent* AOwner) : TComponent(AOwner) {}
-  static void Published(TPublisher& P) {
-    P.Prop<TShape2>("Caption", &TShape2::Caption, &TShape2::SetCaption);
-    P.Prop<TShape2>("Count", &TShape2::Count, &TShape2::SetCount);
-    P.Prop<TShape2>("Big", &TShape2::Big, &TShape2::SetBig);
-    P.Prop<TShape2>("Visible", &TShape2::Visible, &TShape2::SetVisible).Default(true);
-    P.Prop<TShape2>("Shapes", &TShape2::Shapes, &TShape2::SetShapes);
-    P.Prop<TShape2>("Ratio", &TShape2::Ratio, &TShape2::SetRatio);
-    P.Prop<TShape2>("Price", &TShape2::Price, &TShape2::SetPrice);
-    P.Prop<TShape2>("Stamp", &TShape2::Stamp, &TShape2::SetStamp).Type(TypeInfoDateTime());
-    P.Prop<TShape2>("Mark", &TShape2::Mark, &TShape2::SetMark);
-    P.Prop<TShape2>("Value", &TShape2::Value, &TShape2::SetValue);
-    P.Prop<TShape2>("Pen", &TShape2::Pen, &TShape2::SetPen);
-    P.Prop<TShape2>("Lines", &TShape2::Lines, &TShape2::SetLines);
-    P.Prop<TShape2>("Points", &TShape2::Points, &TShape2::SetPoints);
-    P.Prop<TShape2>("Buddy", &TShape2::Buddy, &TShape2::SetBuddy);
-  }
   void DefineProperties(TFiler* Filer) override {
     TComponent::DefineProperties(Filer);
     Filer->DefineBinaryProperty(
@@ -78,53 +43,34 @@ class TShape2 : public TComponent {
         QStringLiteral("Legacy"), [this](TReader* R) { LegacySeen = R->ReadInteger(); }, nullptr, false);
   }
 
-  String Caption() const { return FCaption; }
-  void SetCaption(const String& V) { FCaption = V; }
-  int Count() const { return FCount; }
-  void SetCount(int V) { FCount = V; }
-  Int64 Big() const { return FBig; }
-  void SetBig(Int64 V) { FBig = V; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool V) { FVisible = V; }
-  TFilerShapes Shapes() const { return FShapes; }
-  void SetShapes(TFilerShapes V) { FShapes = V; }
-  double Ratio() const { return FRatio; }
-  void SetRatio(double V) { FRatio = V; }
-  Currency Price() const { return FPrice; }
-  void SetPrice(Currency V) { FPrice = V; }
-  TDateTime Stamp() const { return FStamp; }
-  void SetStamp(TDateTime V) { FStamp = V; }
-  QChar Mark() const { return FMark; }
-  void SetMark(QChar V) { FMark = V; }
-  Variant Value() const { return FValue; }
-  void SetValue(const Variant& V) { FValue = V; }
+  RTL_PROPERTY(String, Caption, String(), )
+  RTL_PROPERTY(int, Count, 0, , .NoDefault())
+  RTL_PROPERTY(Int64, Big, 0, , .NoDefault())
+  RTL_PROPERTY(bool, Visible, true, )
+  RTL_PROPERTY(TFilerShapes, Shapes, TFilerShapes(), , .NoDefault())
+  RTL_PROPERTY(double, Ratio, 0, , .NoDefault())
+  RTL_PROPERTY(Currency, Price, Currency(), , .NoDefault())
+  RTL_PROPERTY(TDateTime, Stamp, 0, , .NoDefault().Type(TypeInfoDateTime()))
+  RTL_PROPERTY(QChar, Mark, QLatin1Char(' '), , .NoDefault())
+  RTL_PROPERTY(Variant, Value, Variant(), )
   TPen2* Pen() const { return FPen.get(); }
   void SetPen(TPen2* V) { FPen->SetWidth(V->Width()); }
+  RTL_PUBLISH(Pen)
   TStrings* Lines() const { return FLines.get(); }
   void SetLines(TStrings* V) { FLines->Assign(V); }
+  RTL_PUBLISH(Lines)
   TCollection* Points() const { return FPoints.get(); }
   void SetPoints(TCollection* V) { FPoints->Assign(V); }
-  TComponent* Buddy() const { return FBuddy; }
-  void SetBuddy(TComponent* V) { FBuddy = V; }
+  RTL_PUBLISH(Points)
+  RTL_PROPERTY(TComponent*, Buddy, nullptr, )
 
   QByteArray Blob;
   int LegacySeen = -1;
 
  private:
-  String FCaption;
-  int FCount = 0;
-  Int64 FBig = 0;
-  bool FVisible = true;
-  TFilerShapes FShapes;
-  double FRatio = 0;
-  Currency FPrice;
-  TDateTime FStamp = 0;
-  QChar FMark = QLatin1Char(' ');
-  Variant FValue;
   std::unique_ptr<TPen2> FPen = std::make_unique<TPen2>();
   std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
   std::unique_ptr<TCollection> FPoints = std::make_unique<TCollection>(TPoint2::StaticClass());
-  TComponent* FBuddy = nullptr;
 };
 
 // A container that writes its owned components as children.

@@ -1,5 +1,6 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Property.h"
 #include "platform/rtl/TypInfo.h"
 
 #include <gtest/gtest.h>
@@ -18,93 +19,38 @@ namespace {
 class TSample : public TComponent {
   RTL_CLASS(TSample, TComponent)
  public:
-  explicit TSample(TComponent* AOwner) : TComponent(AOwner) {}
-  static void Published(TPublisher& P);
+  explicit TSample(TComponent* AOwner) : TComponent(AOwner) { FLines = std::make_unique<TStringList>(); }
 
-  String Caption() const { return FCaption; }
-  void SetCaption(const String& V) { FCaption = V; }
-  Integer Width() const { return FWidth; }
-  void SetWidth(Integer V) { FWidth = V; }
-  Int64 Big() const { return FBig; }
-  void SetBig(Int64 V) { FBig = V; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool V) { FVisible = V; }
-  TTestAlign Align() const { return FAlign; }
-  void SetAlign(TTestAlign V) { FAlign = V; }
-  TTestStyles Style() const { return FStyle; }
-  void SetStyle(TTestStyles V) { FStyle = V; }
-  double Ratio() const { return FRatio; }
-  void SetRatio(double V) { FRatio = V; }
-  TDateTime Stamp() const { return FStamp; }
-  void SetStamp(TDateTime V) { FStamp = V; }
-  Currency Price() const { return FPrice; }
-  void SetPrice(Currency V) { FPrice = V; }
-  QChar Mark() const { return FMark; }
-  void SetMark(QChar V) { FMark = V; }
-  Variant Value() const { return FValue; }
-  void SetValue(const Variant& V) { FValue = V; }
-  TStrings* Lines() const { return FLines.get(); }
-  void SetLines(TStrings* V) { FLines->Assign(V); }
-  TComponent* Link() const { return FLink; }
-  void SetLink(TComponent* V) { FLink = V; }
+  RTL_PROPERTY(String, Caption, String(), )
+  RTL_PROPERTY(Integer, Width, 64, , .Stored(&TSample::IsWidthStored))
+  RTL_PROPERTY(Int64, Big, 0, , .NoDefault())
+  RTL_PROPERTY(bool, Visible, true, )
+  RTL_PROPERTY(TTestAlign, Align, tgLeft, )
+  RTL_PROPERTY(TTestStyles, Style, TTestStyles(), )
+  RTL_PROPERTY(double, Ratio, 0, , .NoDefault())
+  RTL_PROPERTY(TDateTime, Stamp, 0, , .NoDefault().Type(TypeInfoDateTime()))
+  RTL_PROPERTY(Currency, Price, Currency(), , .NoDefault())
+  RTL_PROPERTY(QChar, Mark, QLatin1Char('x'), , .NoDefault())
+  RTL_PROPERTY(Variant, Value, Variant(), )
+  RTL_OWNED_PROPERTY(TStrings, Lines, )
+  RTL_PROPERTY(TComponent*, Link, nullptr, )
+  RTL_PUBLISH_CODE(Area) { P.Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; }); }
+  RTL_EVENT(TNotifyEvent, OnClick)
+  RTL_PUBLISH_ARRAY(Cells, Cell, SetCell, .MakeDefault())
+
   bool IsWidthStored() const { return FWidth != 99; }
   String Cell(int i) const { return QStringLiteral("cell%1").arg(i); }
   void SetCell(int i, const String& v) { FCells[i] = v; }
   std::map<int, String> FCells;
-
-  TNotifyEvent OnClick;
-
- private:
-  String FCaption;
-  Integer FWidth = 64;
-  Int64 FBig = 0;
-  bool FVisible = true;
-  TTestAlign FAlign = tgLeft;
-  TTestStyles FStyle;
-  double FRatio = 0;
-  TDateTime FStamp = 0;
-  Currency FPrice;
-  QChar FMark = QLatin1Char('x');
-  Variant FValue;
-  std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
-  TComponent* FLink = nullptr;
 };
-
-void TSample::Published(TPublisher& P) {
-  P.Prop<TSample>("Caption", &TSample::Caption, &TSample::SetCaption);
-  P.Prop<TSample>("Width", &TSample::Width, &TSample::SetWidth)
-      .Default(64)
-      .Stored(&TSample::IsWidthStored);
-  P.Prop<TSample>("Big", &TSample::Big, &TSample::SetBig);
-  P.Prop<TSample>("Visible", &TSample::Visible, &TSample::SetVisible).Default(true);
-  P.Prop<TSample>("Align", &TSample::Align, &TSample::SetAlign).Default(tgLeft);
-  P.Prop<TSample>("Style", &TSample::Style, &TSample::SetStyle).Default(TTestStyles{});
-  P.Prop<TSample>("Ratio", &TSample::Ratio, &TSample::SetRatio);
-  P.Prop<TSample>("Stamp", &TSample::Stamp, &TSample::SetStamp).Type(TypeInfoDateTime());
-  P.Prop<TSample>("Price", &TSample::Price, &TSample::SetPrice);
-  P.Prop<TSample>("Mark", &TSample::Mark, &TSample::SetMark);
-  P.Prop<TSample>("Value", &TSample::Value, &TSample::SetValue);
-  P.Prop<TSample>("Lines", &TSample::Lines, &TSample::SetLines);
-  P.Prop<TSample>("Link", &TSample::Link, &TSample::SetLink);
-  P.Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; });  // read-only
-  P.Event<TSample>("OnClick", &TSample::OnClick);
-  P.ArrayProp<TSample>("Cells", &TSample::Cell, &TSample::SetCell).MakeDefault();
-}
 
 // A descendant that changes an inherited default and adds a property.
 class TWideSample : public TSample {
   RTL_CLASS(TWideSample, TSample)
  public:
   explicit TWideSample(TComponent* AOwner) : TSample(AOwner) { SetWidth(200); }
-  static void Published(TPublisher& P) {
-    P.Inherited("Width").Default(200).Stored(true);
-    P.Prop<TWideSample>("Extra", &TWideSample::Extra, &TWideSample::SetExtra);
-  }
-  Integer Extra() const { return FExtra; }
-  void SetExtra(Integer V) { FExtra = V; }
-
- private:
-  Integer FExtra = 0;
+  RTL_REPUBLISH(Width, .Default(200).Stored(true))
+  RTL_PROPERTY(Integer, Extra, 0, , .NoDefault())
 };
 
 // No Published of its own: inherits the list unchanged.

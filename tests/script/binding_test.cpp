@@ -56,7 +56,7 @@ class TPublishedHost : public TComponent {
   RTL_CLASS(TPublishedHost, TComponent)
  public:
   explicit TPublishedHost(TComponent* AOwner) : TComponent(AOwner) {}
-  static void Published(TPublisher& P) {
+  RTL_PUBLISH_CODE(Fields) {
     P.Prop<TPublishedHost>("Count", [](TPublishedHost* h) { return h->Count; },
                            [](TPublishedHost* h, int v) { h->Count = v; });
     P.Prop<TPublishedHost>("Active", [](TPublishedHost* h) { return h->Active; },
@@ -77,8 +77,8 @@ class TPublishedHost : public TComponent {
                            [](TPublishedHost* h, const Variant& v) { h->Data = v; });
     P.Prop<TPublishedHost>("Child", [](TPublishedHost* h) { return h->Child; },
                            [](TPublishedHost* h, TComponent* v) { h->Child = v; });
-    P.Event<TPublishedHost>("OnChange", &TPublishedHost::OnChange);
   }
+  RTL_EVENT(TNotifyEvent, OnChange)
 
   int Count = 0;
   bool Active = false;
@@ -90,7 +90,6 @@ class TPublishedHost : public TComponent {
   TStyles Styles;
   Variant Data;
   TComponent* Child = nullptr;
-  TNotifyEvent OnChange;
 };
 
 // A notify-event adapter that installs itself through the published event.
