@@ -1,29 +1,122 @@
 # Shared build helpers.
+#
+# Every target of the project is made by one of the functions below, so that
+# each gets the project's warnings, a precompiled header and a place in the
+# include check (cmake/CheckIncludes.cmake): a source file may include the
+# headers of its own target and of the targets it depends on (DEPS,
+# transitively), nothing else. The check runs as part of every build.
 
 # Warnings for our own code.
 function(quorvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# quorvel_library(<name> [DEPS <targets>...])
-# A static library made of every .cpp in the calling folder (recursively).
+# Headers every target precompiles: the standard library and Qt pieces that
+# nearly every file includes, then the project's own base headers the target
+# may use. A header listed here must not depend on anything a target lacks.
+set(QUORVEL_PCH_STD <algorithm> <functional> <map> <memory> <optional> <set> <string> <type_traits>
+                    <unordered_map> <utility> <vector>)
+set(QUORVEL_PCH_QTCORE <QByteArray> <QHash> <QList> <QString> <QStringList>)
+set(QUORVEL_PCH_RTL "${PROJECT_SOURCE_DIR}/platform/rtl/Classes.h"
+                    "${PROJECT_SOURCE_DIR}/platform/rtl/Property.h"
+                    "${PROJECT_SOURCE_DIR}/platform/rtl/SysUtils.h"
+                    "${PROJECT_SOURCE_DIR}/platform/rtl/TypInfo.h"
+                    "${PROJECT_SOURCE_DIR}/platform/rtl/Variant.h")
+set(QUORVEL_PCH_QTGUI <QColor> <QFont> <QImage> <QPainter> <QWidget>)
+set(QUORVEL_PCH_UI "${PROJECT_SOURCE_DIR}/platform/ui/Controls.h"
+                   "${PROJECT_SOURCE_DIR}/platform/ui/Graphics.h")
+set(QUORVEL_PCH_GTEST <gtest/gtest.h>)
+
+# Whether target (or anything it links, transitively) is `what`.
+function(quorvel_links_to result target what)
+  set(seen "")
+  set(queue ${target})
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t STREQUAL what)
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(libs ${t} LINK_LIBRARIES)
+    endif()
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# Gives target its precompiled header, from what it links.
+function(quorvel_pch target)
+  set(pch ${QUORVEL_PCH_STD})
+  quorvel_links_to(has_core ${target} Qt6::Core)
+  quorvel_links_to(has_rtl ${target} platform_rtl)
+  quorvel_links_to(has_gui ${target} Qt6::Widgets)
+  quorvel_links_to(has_ui ${target} platform_ui)
+  quorvel_links_to(has_gtest ${target} GTest::gtest)
+  if(has_core OR has_rtl)
+    list(APPEND pch ${QUORVEL_PCH_QTCORE})
+  endif()
+  if(has_rtl OR target STREQUAL "platform_rtl")
+    list(APPEND pch ${QUORVEL_PCH_RTL})
+  endif()
+  if(has_gui OR has_ui)
+    list(APPEND pch ${QUORVEL_PCH_QTGUI})
+  endif()
+  if(has_ui OR target STREQUAL "platform_ui")
+    list(APPEND pch ${QUORVEL_PCH_UI})
+  endif()
+  if(has_gtest)
+    list(APPEND pch ${QUORVEL_PCH_GTEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${pch})
+endfunction()
+
+# Records a target for the include check: its source folder, its sources.
+function(quorvel_register target)
+  set_property(GLOBAL APPEND PROPERTY QUORVEL_TARGETS ${target})
+  set_property(TARGET ${target} PROPERTY QUORVEL_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# quorvel_library(<name> [DEPS <targets>...] [SOURCES <files>...])
+# A static library made of every .cpp and .h in the calling folder
+# (recursively), or of the given SOURCES.
 function(quorvel_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   quorvel_warnings(${name})
+  quorvel_pch(${name})
+  quorvel_register(${name})
 endfunction()
 
-# quorvel_test(<name> [SOURCES <files>...] [DEPS <targets>...] [LABELS <labels>...])
+# quorvel_test(<name> [SERIAL] [SOURCES <files>...] [DEPS <targets>...] [LABELS <labels>...])
 # One GoogleTest executable from the given SOURCES (default: every .cpp in the
-# calling folder); each test
-# case becomes a CTest test named "<name>.<Suite>.<Case>" so that
-# `ctest -R <name>` selects a whole library's tests.
+# calling folder); each test case becomes a CTest test named
+# "<name>.<Suite>.<Case>" so that `ctest -R <name>` selects a whole library's
+# tests. SERIAL: its tests run one at a time and never beside the tests of
+# another SERIAL target: tests that show windows share the one virtual X
+# server, whose keyboard focus and active window a test running beside them
+# would take away. Tests without a window run beside them. A target that links
+# the UI test support (quorvel_test_ui) shows windows and is SERIAL.
 function(quorvel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -35,7 +128,105 @@ function(quorvel_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   quorvel_warnings(${name})
+  quorvel_pch(${name})
+  quorvel_register(${name})
+  set(props "")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  quorvel_links_to(shows_windows ${name} quorvel_test_ui)
+  if(ARG_SERIAL OR shows_windows)
+    list(APPEND props RESOURCE_LOCK quorvel_display)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS "${ARG_LABELS}")
+                       PROPERTIES ${props})
+endfunction()
+
+# quorvel_tool(<name> SOURCES <files>... [DEPS <targets>...])
+# A small program (tools/, bench/).
+function(quorvel_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  quorvel_warnings(${name})
+  quorvel_pch(${name})
+  quorvel_register(${name})
+endfunction()
+
+# The dependencies of target among the project's targets, transitively.
+function(quorvel_project_deps result target)
+  get_property(all GLOBAL PROPERTY QUORVEL_TARGETS)
+  set(seen "")
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  if(NOT queue)
+    set(queue "")
+  endif()
+  while(queue)
+    list(POP_FRONT queue t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(deps "")
+  foreach(t IN LISTS seen)
+    if(t IN_LIST all)
+      list(APPEND deps ${t})
+    endif()
+  endforeach()
+  set(${result} ${deps} PARENT_SCOPE)
+endfunction()
+
+# Writes the include map and adds the check to every build. Call once, at the
+# end of the top-level CMakeLists.txt.
+function(quorvel_include_check)
+  get_property(all GLOBAL PROPERTY QUORVEL_TARGETS)
+  set(map "")
+  set(all_sources "")
+  # Folders that hold a library: an included header belongs to the library
+  # whose folder is the longest prefix of its path.
+  foreach(t IN LISTS all)
+    get_target_property(type ${t} TYPE)
+    get_target_property(folder ${t} QUORVEL_FOLDER)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${folder})
+    if(type STREQUAL "STATIC_LIBRARY")
+      string(APPEND map "LIB ${t} ${rel}\n")
+    endif()
+  endforeach()
+  foreach(t IN LISTS all)
+    quorvel_project_deps(deps ${t})
+    list(JOIN deps "," deps_text)
+    string(APPEND map "TARGET ${t} ${deps_text}\n")
+    get_target_property(folder ${t} QUORVEL_FOLDER)
+    get_target_property(sources ${t} SOURCES)
+    foreach(s IN LISTS sources)
+      if(NOT IS_ABSOLUTE ${s})
+        set(s ${folder}/${s})
+      endif()
+      string(FIND "${s}" "${PROJECT_SOURCE_DIR}/" at)
+      if(at EQUAL 0 AND (s MATCHES "\\.(cpp|h)$"))
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${s})
+        string(APPEND map "FILE ${t} ${rel}\n")
+        list(APPEND all_sources ${s})
+      endif()
+    endforeach()
+  endforeach()
+  set(map_file ${CMAKE_BINARY_DIR}/include_map.txt)
+  file(WRITE ${map_file}.tmp "${map}")
+  configure_file(${map_file}.tmp ${map_file} COPYONLY)
+  list(REMOVE_DUPLICATES all_sources)
+  set(stamp ${CMAKE_BINARY_DIR}/include_check.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DMAP=${map_file} -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${all_sources} ${map_file} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking that every target includes only its dependencies' headers"
+    VERBATIM)
+  add_custom_target(include_check ALL DEPENDS ${stamp})
 endfunction()
