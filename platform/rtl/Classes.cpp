@@ -8,14 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-[[noreturn]] void ListIndexError(int Index) {
-  RaiseMsg<EListError>(SListIndexError, Index);
-}
-
-}  // namespace
-
 TComponent* RtlOwnerAsComponent(TObject* AOwner) {
   if (!AOwner) return nullptr;
   if (auto* c = dynamic_cast<TComponent*>(AOwner)) return c;

@@ -18,7 +18,7 @@ void TList::SetCount(int Value) {
 }
 
 void TList::SetCapacity(int Value) {
-  if (Value < Count()) throw EListError(QStringLiteral("List capacity out of bounds (%1)").arg(Value));
+  if (Value < Count()) RaiseMsg<EListError>(SListCapacityError, Value);
   FList.reserve(size_t(Value));
 }
 
