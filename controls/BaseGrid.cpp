@@ -3,6 +3,7 @@
 #include "controls/BaseGrid.h"
 
 #include "controls/ButtonFaces.h"
+#include "controls/ControlsConsts.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -15,10 +16,6 @@ int SystemScrollBarSize() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
     return app->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   return 16;
-}
-
-[[noreturn]] void GridIndexOutOfRange() {
-  throw EInvalidGridOperationEh(QStringLiteral("Grid index out of range"));
 }
 
 }  // namespace
@@ -110,7 +107,7 @@ void TCustomGridEh::CreateWnd() {
 
 void TCustomGridEh::SetFixedColCount(int Value) {
   if (Value == FixedColCount()) return;
-  if (Value < 0) throw Exception(QStringLiteral("FixedColCount can't be less then 0"));
+  if (Value < 0) RaiseMsg<Exception>(SCountTooSmall, QStringLiteral("FixedColCount"), 0);
   FHorzAxis->SetFixedCelCountAndLens(Value, DefaultColWidth());
   CellCountChanged();
   UpdateBoundaries();
@@ -118,7 +115,7 @@ void TCustomGridEh::SetFixedColCount(int Value) {
 
 void TCustomGridEh::SetFixedRowCount(int Value) {
   if (Value == FixedRowCount()) return;
-  if (Value < 0) throw Exception(QStringLiteral("FixedRowCount can't be less then 0"));
+  if (Value < 0) RaiseMsg<Exception>(SCountTooSmall, QStringLiteral("FixedRowCount"), 0);
   FVertAxis->SetFixedCelCountAndLens(Value, DefaultRowHeight());
   CellCountChanged();
   UpdateBoundaries();
@@ -162,14 +159,14 @@ void TCustomGridEh::AxisMoved(TGridAxisDataEh* Axis, int FromIndex, int ToIndex)
 
 void TCustomGridEh::DeleteColumn(int ACol) {
   if (ACol < FixedColCount() || ACol >= ColCount())
-    RaiseGridListIndexError(ACol);
+    ListIndexError(ACol);
   // The last rolling column, so that contra columns never get in the way.
   MoveColumn(ACol, ColCount() - 1);
   SetColCount(ColCount() - 1);
 }
 
 void TCustomGridEh::DeleteRow(int ARow) {
-  if (ARow < FixedRowCount() || ARow >= RowCount()) RaiseGridListIndexError(ARow);
+  if (ARow < FixedRowCount() || ARow >= RowCount()) ListIndexError(ARow);
   LockPaint();
   try {
     FVertAxis->DeleteRolCels(ARow - FixedRowCount(), 1);
@@ -201,7 +198,7 @@ void TCustomGridEh::EndUpdateBoundaries() {
 // ---- current cell and scroll position -------------------------------------
 
 void TCustomGridEh::CheckCurrentCellRange(int ACol, int ARow) const {
-  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) GridIndexOutOfRange();
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) RaiseMsg<EInvalidGridOperationEh>(SGridIndexOutOfRange);
 }
 
 void TCustomGridEh::FocusCellMinimal(int ACol, int ARow) {
@@ -223,13 +220,13 @@ void TCustomGridEh::SetRow(int Value) {
 
 void TCustomGridEh::SetLeftCol(int Value) {
   const int rol = Value - FixedColCount();
-  if (rol < 0 || rol >= RolColCount()) RaiseGridListIndexError(Value);
+  if (rol < 0 || rol >= RolColCount()) ListIndexError(Value);
   FHorzAxis->SetRolStartVisPos(FHorzAxis->RolLocCelPosArr(rol));
 }
 
 void TCustomGridEh::SetTopRow(int Value) {
   const int rol = Value - FixedRowCount();
-  if (rol < 0 || rol >= RolRowCount()) RaiseGridListIndexError(Value);
+  if (rol < 0 || rol >= RolRowCount()) ListIndexError(Value);
   FVertAxis->SetRolStartVisPos(FVertAxis->RolLocCelPosArr(rol));
 }
 

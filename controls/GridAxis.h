@@ -64,9 +64,6 @@ void BinarySearch(const TPositionsArray& Poses, Int64 TargetPos, int& ACol, int&
 // Same full count and equal lengths at every full index.
 bool CompareAxisSize(const TGridAxisDataEh* Ax1, const TGridAxisDataEh* Ax2);
 
-// "List index out of bounds (%d)".
-[[noreturn]] void RaiseGridListIndexError(Int64 Index);
-
 class TGridAxisDataEh : public TPersistent {
   RTL_CLASS(TGridAxisDataEh, TPersistent)
  public:
