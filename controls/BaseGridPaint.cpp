@@ -4,6 +4,7 @@
 
 #include "controls/ButtonFacesPrivate.h"
 #include "controls/ColorFunctions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -436,15 +437,10 @@ void TCustomGridEh::Paint() {
     const TGridDrawState fixedState{gdFixed};
 
     auto clipped = [&](const TRect& clip, auto&& body) {
-      const TSavedClipEh saved = SelectClipRectangleEh(c, ReflectedClip(clip));
-      const int kind = FAreaClipKind;
-      const TRect areaClip = FAreaClip;
-      FAreaClipKind = saved.HadClip ? 2 : 1;
-      FAreaClip = clip;
+      const TClipRectangleEh narrowed(c, ReflectedClip(clip));
+      const TValueRestorer kind(FAreaClipKind, narrowed.HadClip() ? 2 : 1);
+      const TValueRestorer area(FAreaClip, clip);
       body();
-      FAreaClipKind = kind;
-      FAreaClip = areaClip;
-      RestoreClipRectangleEh(c, saved);
     };
 
     // Fixed corner, fixed rows, fixed columns, data.
