@@ -330,8 +330,9 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void SetFixedCelCount(TGridAxisDataEh* Axis, int Value, const String& Name);
   void PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY, int StopX,
                   int StopY, TGridDrawState BaseState);
-  void DrawContraVertLine(int FirstRow, int StartY, int StopY);
-  void DrawContraHorzLine(int FirstCol, int StartX, int StopX);
+  // The boundary line before the contra columns (Vert) or rows, along the
+  // cells of one area from First, between the pixels Start and Stop.
+  void DrawContraLine(bool Vert, int First, int Start, int Stop);
   void FillLine(int X1, int Y1, int X2, int Y2, TColor Color);
   TRect ReflectedClip(const TRect& R) const;
   void CheckCurrentCellRange(int ACol, int ARow) const;

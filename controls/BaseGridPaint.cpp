@@ -373,32 +373,31 @@ void TCustomGridEh::PaintCells(int FirstCol, int FirstRow, int StopCol, int Stop
   }
 }
 
-void TCustomGridEh::DrawContraVertLine(int FirstRow, int StartY, int StopY) {
-  // Used for the rows of one area: fixed rows, rolling rows or contra rows.
-  const int x = FHorzAxis->ContraStart();
-  int y = StartY;
-  const int stopRow = FirstRow >= RowCount() ? FullRowCount() : FirstRow < FixedRowCount() ? FixedRowCount() : RowCount();
-  for (int row = FirstRow; row < stopRow && y < StopY; ++row) {
-    const int rh = RowHeights(row);
+void TCustomGridEh::DrawContraLine(bool Vert, int First, int Start, int Stop) {
+  // The cells the line runs along, from First to the end of its area (fixed,
+  // rolling or contra cells), and the contra start of the other axis where
+  // it stands.
+  TGridAxisDataEh* along = Vert ? FVertAxis.get() : FHorzAxis.get();
+  const int at = (Vert ? FHorzAxis : FVertAxis)->ContraStart();
+  const int stop = First >= along->CelCount()         ? along->FullCelCount()
+                   : First < along->FixedCelCount() ? along->FixedCelCount()
+                                                      : along->CelCount();
+  int pos = Start;
+  for (int i = First; i < stop && pos < Stop; ++i) {
+    const int len = along->CelLens(i);
     bool draw = false, ext = false;
     TColor color = clNone;
-    CheckDrawCellBorder(ColCount(), row, cbtLeftEh, draw, color, ext);
-    if (draw) FillLine(x, y, x, y + rh, color);
-    y += rh;
-  }
-}
-
-void TCustomGridEh::DrawContraHorzLine(int FirstCol, int StartX, int StopX) {
-  const int y = FVertAxis->ContraStart();
-  int x = StartX;
-  const int stopCol = FirstCol >= ColCount() ? FullColCount() : FirstCol < FixedColCount() ? FixedColCount() : ColCount();
-  for (int col = FirstCol; col < stopCol && x < StopX; ++col) {
-    const int cw = ColWidths(col);
-    bool draw = false, ext = false;
-    TColor color = clNone;
-    CheckDrawCellBorder(col, RowCount(), cbtTopEh, draw, color, ext);
-    if (draw && cw > 0) FillLine(x, y, x + cw, y, color);
-    x += cw;
+    if (Vert)
+      CheckDrawCellBorder(ColCount(), i, cbtLeftEh, draw, color, ext);
+    else
+      CheckDrawCellBorder(i, RowCount(), cbtTopEh, draw, color, ext);
+    if (draw) {
+      if (Vert)
+        FillLine(at, pos, at, pos + len, color);
+      else
+        FillLine(pos, at, pos + len, at, color);
+    }
+    pos += len;
   }
 }
 
@@ -459,26 +458,26 @@ void TCustomGridEh::Paint() {
 
   // Contra columns.
   if (ContraColCount() > 0) {
-    if (vertLine) DrawContraVertLine(0, vStart, vFixed);
+    if (vertLine) DrawContraLine(true, 0, vStart, vFixed);
     PaintCells(cols, 0, FullColCount(), rows, hb, vStart, hStop, vFixed, fixedState);
     clipped(TRect(hContra, vFixed, hStop, vContra), [&] {
-      if (vertLine) DrawContraVertLine(vFirst, vFixed - vOfs, vContra);
+      if (vertLine) DrawContraLine(true, vFirst, vFixed - vOfs, vContra);
       PaintCells(cols, vFirst, FullColCount(), rows, hb, vFixed - vOfs, hStop, vContra, fixedState);
     });
   }
   // Contra rows.
   if (ContraRowCount() > 0) {
-    if (horzLine) DrawContraHorzLine(0, hStart, hFixed);
+    if (horzLine) DrawContraLine(false, 0, hStart, hFixed);
     PaintCells(0, rows, cols, FullRowCount(), hStart, vb, hFixed, vStop, fixedState);
     clipped(TRect(hFixed, vContra, hContra, vStop), [&] {
-      if (horzLine) DrawContraHorzLine(hFirst, hFixed - hOfs, hContra);
+      if (horzLine) DrawContraLine(false, hFirst, hFixed - hOfs, hContra);
       PaintCells(hFirst, rows, cols, FullRowCount(), hFixed - hOfs, vb, hContra, vStop, fixedState);
     });
   }
   // Contra corner.
   if (ContraColCount() > 0 && ContraRowCount() > 0) {
-    if (vertLine) DrawContraVertLine(rows, vb, vStop);
-    if (horzLine) DrawContraHorzLine(cols, hb, hStop);
+    if (vertLine) DrawContraLine(true, rows, vb, vStop);
+    if (horzLine) DrawContraLine(false, cols, hb, hStop);
     if (vertLine && horzLine) {
       bool draw = false, ext = false;
       TColor color = clNone;

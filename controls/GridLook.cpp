@@ -234,30 +234,26 @@ TRect CalcImageDestRectEh(TImagePlacementEh Placement, int W, int H, const TRect
   const int bw = B.Width(), bh = B.Height();
   const bool empty = W <= 0 || H <= 0;
   int width = W, height = H;
-  if (Placement == ipFillEh) {
-    if (empty) {
-      width = bw;
-      height = bh;
-    } else {
-      height = bh;
-      width = int(Int64(bh) * W / H);
-      if (width < bw) {
-        width = bw;
-        height = int(Int64(bw) * H / W);
-      }
-    }
+  // Scaled to the bound's height or to its width, keeping the proportions.
+  auto byHeight = [&] {
+    height = bh;
+    width = int(Int64(bh) * W / H);
+  };
+  auto byWidth = [&] {
+    width = bw;
+    height = int(Int64(bw) * H / W);
+  };
+  if ((Placement == ipFillEh || Placement == ipFitEh) && empty) {
+    width = bw;
+    height = bh;
+  } else if (Placement == ipFillEh) {
+    // Covers the bound.
+    byHeight();
+    if (width < bw) byWidth();
   } else if (Placement == ipFitEh) {
-    if (empty) {
-      width = bw;
-      height = bh;
-    } else {
-      width = bw;
-      height = int(Int64(bw) * H / W);
-      if (height > bh) {
-        height = bh;
-        width = int(Int64(bh) * W / H);
-      }
-    }
+    // Stays inside the bound.
+    byWidth();
+    if (height > bh) byHeight();
   } else if (Placement == ipStretchEh) {
     width = bw;
     height = bh;
