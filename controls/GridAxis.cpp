@@ -158,12 +158,6 @@ void TGridAxisDataEh::SetFixedCelCountAndLens(int Value, int NewLen) {
   FFixedCelCount = Value;
 }
 
-void TGridAxisDataEh::SetFrozenCelCount(int Value) {
-  if (Value == FFrozenCelCount) return;
-  FFrozenCelCount = Value;
-  if (FGrid) FGrid->UpdateBoundaries();
-}
-
 void TGridAxisDataEh::SetRolCelCount(int Value) {
   if (Value == FRolCelCount) return;
   if (Value < 1) RaiseMsg<Exception>(SCountTooSmall, QStringLiteral("RolCelCount"), 1);

@@ -91,8 +91,8 @@ class TGridAxisDataEh : public TPersistent {
   int FixedCelCount() const { return FFixedCelCount; }
   // The grid sets the fixed count; new fixed cells get NewLen.
   void SetFixedCelCountAndLens(int Value, int NewLen);
-  int FrozenCelCount() const { return FFrozenCelCount; }
-  void SetFrozenCelCount(int Value);
+  // The last fixed cells that stay with the data (a change lays the grid out).
+  RTL_PUBLIC_PROPERTY(int, FrozenCelCount, 0, if (FGrid) FGrid->UpdateBoundaries())
   int RolCelCount() const { return FRolCelCount; }
   void SetRolCelCount(int Value);
   int ContraCelCount() const { return FContraCelCount; }
@@ -168,7 +168,6 @@ class TGridAxisDataEh : public TPersistent {
   Int64 FRolStartVisPos = 0;
   int FRolStartVisCel = 0;
   int FRolStartVisCelOfst = 0;
-  int FFrozenCelCount = 0;
   int FRolLastFullVisCel = 0;
   int FRolLastVisCel = 0;
 };
