@@ -1,5 +1,6 @@
 #pragma once
-// Colour arithmetic, gradient fills, theme and input state, clip helpers.
+// Colour arithmetic, gradient fills, theme and input state, and a scope that
+// narrows a canvas's clip.
 //
 // Colours are TColor values: RGB with red in the low byte, or a system colour
 // that is turned into RGB before any arithmetic.
