@@ -88,6 +88,10 @@ TColor TGridLineColorsEh::GetDownBorderCellColor(int, int ARow) {
 // ---- TGridDrawStyleEh -----------------------------------------------------
 
 namespace {
+// The default style lives until FreeGridDefaultDrawStyleEh frees it, else for
+// the program's life like the application object: an owner with static
+// storage would free it at exit, after the widget application, while the
+// grids of the application's forms still use it.
 TGridDrawStyleEh* GDefaultDrawStyle = nullptr;
 // While the default is being freed no new one is made: its grids are left
 // without a draw style.
