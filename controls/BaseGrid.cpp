@@ -3,6 +3,8 @@
 #include "controls/BaseGrid.h"
 
 #include "controls/ButtonFaces.h"
+#include "controls/ControlsConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -17,10 +19,6 @@ int SystemScrollBarSize() {
   return 16;
 }
 
-[[noreturn]] void GridIndexOutOfRange() {
-  throw EInvalidGridOperationEh(QStringLiteral("Grid index out of range"));
-}
-
 }  // namespace
 
 TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
@@ -32,16 +30,7 @@ TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
   BeginUpdateBoundaries();
   SetDefaultColWidth(50);
   SetDefaultRowHeight(20);
-  FCanEditModify = true;
-  FOptions = TGridOptionsEh{goFixedVertLineEh, goFixedHorzLineEh, goVertLineEh, goHorzLineEh,
-                            goDrawFocusSelectedEh, goRowSizingEh, goColSizingEh, goRowMovingEh,
-                            goColMovingEh, goEditingEh, goContraVertBoundaryLineEh,
-                            goContraHorzBoundaryLineEh};
   FDesignOptionsBoost = TGridOptionsEh{goRowSizingEh, goColSizingEh, goColMovingEh};
-  FGridLineWidth = 1;
-  FFixedColor = clBtnFace;
-  FBorderStyle = bsSingle;
-  FEditorMode = false;
   SetColor(clWindow);
   SetParentColor(false);
   SetTabStop(true);
@@ -50,7 +39,6 @@ TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
   FOldHotTrackSpot = CreateHotTrackSpot();
   FNewHotTrackSpot = CreateHotTrackSpot();
   FBackgroundData = CreateBackgroundData();
-  FSizeGripPostion = sgpBottomRight;
   SetRolColCount(5);
   SetRolRowCount(5);
   SetFixedColCount(1);
@@ -108,20 +96,20 @@ void TCustomGridEh::CreateWnd() {
 
 // ---- counts and sizes ------------------------------------------------------
 
-void TCustomGridEh::SetFixedColCount(int Value) {
-  if (Value == FixedColCount()) return;
-  if (Value < 0) throw Exception(QStringLiteral("FixedColCount can't be less then 0"));
-  FHorzAxis->SetFixedCelCountAndLens(Value, DefaultColWidth());
+void TCustomGridEh::SetFixedCelCount(TGridAxisDataEh* Axis, int Value, const String& Name) {
+  if (Value == Axis->FixedCelCount()) return;
+  if (Value < 0) RaiseMsg<Exception>(SCountTooSmall, Name, 0);
+  Axis->SetFixedCelCountAndLens(Value, Axis->DefaultCelLen());
   CellCountChanged();
   UpdateBoundaries();
 }
 
+void TCustomGridEh::SetFixedColCount(int Value) {
+  SetFixedCelCount(FHorzAxis.get(), Value, QStringLiteral("FixedColCount"));
+}
+
 void TCustomGridEh::SetFixedRowCount(int Value) {
-  if (Value == FixedRowCount()) return;
-  if (Value < 0) throw Exception(QStringLiteral("FixedRowCount can't be less then 0"));
-  FVertAxis->SetFixedCelCountAndLens(Value, DefaultRowHeight());
-  CellCountChanged();
-  UpdateBoundaries();
+  SetFixedCelCount(FVertAxis.get(), Value, QStringLiteral("FixedRowCount"));
 }
 
 void TCustomGridEh::CellCountChanged() {
@@ -162,22 +150,18 @@ void TCustomGridEh::AxisMoved(TGridAxisDataEh* Axis, int FromIndex, int ToIndex)
 
 void TCustomGridEh::DeleteColumn(int ACol) {
   if (ACol < FixedColCount() || ACol >= ColCount())
-    RaiseGridListIndexError(ACol);
+    ListIndexError(ACol);
   // The last rolling column, so that contra columns never get in the way.
   MoveColumn(ACol, ColCount() - 1);
   SetColCount(ColCount() - 1);
 }
 
 void TCustomGridEh::DeleteRow(int ARow) {
-  if (ARow < FixedRowCount() || ARow >= RowCount()) RaiseGridListIndexError(ARow);
-  LockPaint();
-  try {
+  if (ARow < FixedRowCount() || ARow >= RowCount()) ListIndexError(ARow);
+  {
+    const TPaintLock locked(this);
     FVertAxis->DeleteRolCels(ARow - FixedRowCount(), 1);
-  } catch (...) {
-    UnlockPaint();
-    throw;
   }
-  UnlockPaint();
   InvalidateGrid();
 }
 
@@ -201,35 +185,45 @@ void TCustomGridEh::EndUpdateBoundaries() {
 // ---- current cell and scroll position -------------------------------------
 
 void TCustomGridEh::CheckCurrentCellRange(int ACol, int ARow) const {
-  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) GridIndexOutOfRange();
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) RaiseMsg<EInvalidGridOperationEh>(SGridIndexOutOfRange);
 }
 
-void TCustomGridEh::FocusCellMinimal(int ACol, int ARow) {
+void TCustomGridEh::FocusCell(int ACol, int ARow, bool MoveAnchor) {
   CheckCurrentCellRange(ACol, ARow);
-  if (FCurCell == GridCoord(ACol, ARow) && FAnchorCell == FCurCell) return;
+  const TGridCoord cur = GridCoord(ACol, ARow);
+  const TGridCoord anchor = MoveAnchor ? cur : FAnchorCell;
+  if (FCurCell == cur && FAnchorCell == anchor) return;
   InvalidateRect(Selection());
-  FCurCell = GridCoord(ACol, ARow);
-  FAnchorCell = FCurCell;
+  FCurCell = cur;
+  FAnchorCell = anchor;
+  InvalidateRect(Selection());
+}
+
+void TCustomGridEh::MoveAnchor(int ACol, int ARow) {
+  CheckCurrentCellRange(ACol, ARow);
+  if (FAnchorCell == GridCoord(ACol, ARow)) return;
+  InvalidateRect(Selection());
+  FAnchorCell = GridCoord(ACol, ARow);
   InvalidateRect(Selection());
 }
 
 void TCustomGridEh::SetCol(int Value) {
-  if (Value != FCurCell.X) FocusCellMinimal(Value, FCurCell.Y);
+  if (Value != FCurCell.X) FocusCell(Value, FCurCell.Y, true);
 }
 
 void TCustomGridEh::SetRow(int Value) {
-  if (Value != FCurCell.Y) FocusCellMinimal(FCurCell.X, Value);
+  if (Value != FCurCell.Y) FocusCell(FCurCell.X, Value, true);
 }
 
 void TCustomGridEh::SetLeftCol(int Value) {
   const int rol = Value - FixedColCount();
-  if (rol < 0 || rol >= RolColCount()) RaiseGridListIndexError(Value);
+  if (rol < 0 || rol >= RolColCount()) ListIndexError(Value);
   FHorzAxis->SetRolStartVisPos(FHorzAxis->RolLocCelPosArr(rol));
 }
 
 void TCustomGridEh::SetTopRow(int Value) {
   const int rol = Value - FixedRowCount();
-  if (rol < 0 || rol >= RolRowCount()) RaiseGridListIndexError(Value);
+  if (rol < 0 || rol >= RolRowCount()) ListIndexError(Value);
   FVertAxis->SetRolStartVisPos(FVertAxis->RolLocCelPosArr(rol));
 }
 
@@ -271,29 +265,6 @@ void TCustomGridEh::SetOptions(TGridOptionsEh Value) {
   if (boundary) UpdateBoundaries();
   InvalidateGrid();
 }
-
-void TCustomGridEh::SetFixedColor(TColor Value) {
-  if (Value == FFixedColor) return;
-  FFixedColor = Value;
-  InvalidateGrid();
-}
-
-void TCustomGridEh::SetBorderStyle(TBorderStyle Value) {
-  if (Value == FBorderStyle) return;
-  FBorderStyle = Value;
-  if (HandleAllocated()) RecreateWnd();
-}
-
-void TCustomGridEh::SetFlat(bool Value) {
-  if (Value == FFlat) return;
-  FFlat = Value;
-  UpdateFixedLineColor();
-  FlatChanged();
-  InvalidateGrid();
-}
-
-void TCustomGridEh::SetSizeGripAlwaysShow(bool Value) { FSizeGripAlwaysShow = Value; }
-void TCustomGridEh::SetSizeGripPostion(TSizeGripPostionEh Value) { FSizeGripPostion = Value; }
 
 void TCustomGridEh::SetDrawStyle(TGridDrawStyleEh* Value) {
   if (Value == FDrawStyle && Value) return;

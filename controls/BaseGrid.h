@@ -4,6 +4,13 @@
 // cells; it maps points to cells and cells to rectangles, and paints itself
 // area by area. The list boxes, the axis grid and the data grid derive from
 // it and override its virtual steps.
+//
+// Its design-time settings (options, colours, the look objects, events) are
+// published properties. Its fields are its own: descendants read and change
+// the current cell, the grid state and the like through the protected
+// accessors and steps. BaseGrid.cpp holds construction, counts and look
+// settings, BaseGridGeometry.cpp the layout and the mapping of points and
+// cells, BaseGridPaint.cpp the painting.
 
 #include "controls/BaseControl.h"
 #include "controls/GridAxis.h"
@@ -13,13 +20,27 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
 enum TGridOptionEh {
   goFixedVertLineEh, goFixedHorzLineEh, goVertLineEh, goHorzLineEh, goDrawFocusSelectedEh, goRowSizingEh,
   goColSizingEh, goRowMovingEh, goColMovingEh, goEditingEh, goTabsEh, goRowSelectEh, goAlwaysShowEditorEh,
   goThumbTrackingEh, goExtendVertLinesEh, goContraVertBoundaryLineEh, goContraHorzBoundaryLineEh,
   goRangeSelectEh
 };
+RTL_ENUM_INFO(TGridOptionEh, "goFixedVertLineEh", "goFixedHorzLineEh", "goVertLineEh", "goHorzLineEh",
+              "goDrawFocusSelectedEh", "goRowSizingEh", "goColSizingEh", "goRowMovingEh", "goColMovingEh",
+              "goEditingEh", "goTabsEh", "goRowSelectEh", "goAlwaysShowEditorEh", "goThumbTrackingEh",
+              "goExtendVertLinesEh", "goContraVertBoundaryLineEh", "goContraHorzBoundaryLineEh", "goRangeSelectEh")
 using TGridOptionsEh = TSet<TGridOptionEh>;
+RTL_SET_INFO(TGridOptionsEh, TGridOptionEh)
+// The options of a new grid.
+inline TGridOptionsEh DefaultGridOptionsEh() {
+  return TGridOptionsEh{goFixedVertLineEh,     goFixedHorzLineEh, goVertLineEh,  goHorzLineEh,
+                        goDrawFocusSelectedEh, goRowSizingEh,     goColSizingEh, goRowMovingEh,
+                        goColMovingEh,         goEditingEh,       goContraVertBoundaryLineEh,
+                        goContraHorzBoundaryLineEh};
+}
 
 enum TGridStateEh { gsNormalEh, gsSelectingEh, gsRowSizingEh, gsColSizingEh, gsRowMovingEh, gsColMovingEh };
 
@@ -27,6 +48,7 @@ enum TGridDrawStateItem { gdSelected, gdFocused, gdCurrent, gdFixed, gdRowSelect
 using TGridDrawState = TSet<TGridDrawStateItem>;
 
 enum TSizeGripPostionEh { sgpTopLeft, sgpTopRight, sgpBottomRight, sgpBottomLeft };
+RTL_ENUM_INFO(TSizeGripPostionEh, "sgpTopLeft", "sgpTopRight", "sgpBottomRight", "sgpBottomLeft")
 
 RTL_DECLARE_EXCEPTION(EInvalidGridOperationEh, Exception)
 
@@ -73,7 +95,8 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void SetColWidths(int Index, int Value) { FHorzAxis->SetCelLens(Index, Value); }
   int RowHeights(int Index) const { return FVertAxis->CelLens(Index); }
   void SetRowHeights(int Index, int Value) { FVertAxis->SetCelLens(Index, Value); }
-  int GridLineWidth() const { return FGridLineWidth; }
+  // The width of the boundary line before contra cells.
+  RTL_READONLY_PROPERTY(int, GridLineWidth, 1)
 
   // ---- current cell and scroll position ----
   int Col() const { return FCurCell.X; }
@@ -101,33 +124,31 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
 
   // ---- look and options ----
   TGridOptionsEh Options() const { return FOptions; }
+  // Options that move the contra boundary lines lay the areas out again.
   virtual void SetOptions(TGridOptionsEh Value);
-  bool EditorMode() const { return FEditorMode; }
-  TColor FixedColor() const { return FFixedColor; }
-  void SetFixedColor(TColor Value);
-  TBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TBorderStyle Value);
-  bool Flat() const { return FFlat; }
-  void SetFlat(bool Value);
-  TGridLineColorsEh* GridLineColors() const { return FGridLineColors.get(); }
-  void SetGridLineColors(TGridLineColorsEh* Value) { FGridLineColors->Assign(Value); }
-  TGridSelectionDrawParamsEh* SelectionDrawParams() const { return FSelectionDrawParams.get(); }
+  RTL_PUBLISH(Options, .Default(DefaultGridOptionsEh()))
+  RTL_PROPERTY(TColor, FixedColor, clBtnFace, InvalidateGrid())
+  // The single border is the window's: a change makes the window again.
+  RTL_PUBLIC_PROPERTY(TBorderStyle, BorderStyle, bsSingle, if (HandleAllocated()) RecreateWnd())
+  RTL_PROPERTY(bool, Flat, false, UpdateFixedLineColor(); FlatChanged(); InvalidateGrid())
+  // The look objects; setting one copies the value in.
+  RTL_OWNED_PROPERTY(TGridLineColorsEh, GridLineColors, )
+  RTL_OWNED_PROPERTY(TGridSelectionDrawParamsEh, SelectionDrawParams, )
+  RTL_OWNED_PROPERTY(TGridOutBoundaryDataEh, OutBoundaryData, )
+  RTL_OWNED_PROPERTY(TGridBackgroundDataEh, BackgroundData, )
+  RTL_PROPERTY(bool, SizeGripAlwaysShow, false, )
+  RTL_PROPERTY(TSizeGripPostionEh, SizeGripPostion, sgpBottomRight, )
+  RTL_PUBLIC_PROPERTY(bool, SaveCellExtents, false, )
+  // The shared draw style (the default one when given none).
   TGridDrawStyleEh* DrawStyle() const { return FDrawStyle; }
   void SetDrawStyle(TGridDrawStyleEh* Value);
   void RegetDefaultStyle();
-  TGridOutBoundaryDataEh* OutBoundaryData() const { return FOutBoundaryData.get(); }
-  TGridBackgroundDataEh* BackgroundData() const { return FBackgroundData.get(); }
-  bool SizeGripAlwaysShow() const { return FSizeGripAlwaysShow; }
-  void SetSizeGripAlwaysShow(bool Value);
-  TSizeGripPostionEh SizeGripPostion() const { return FSizeGripPostion; }
-  void SetSizeGripPostion(TSizeGripPostionEh Value);
+  bool EditorMode() const { return FEditorMode; }
   bool TabStops(int Index) const { return GetTabStops(Index); }
   bool BufferedPaint() const { return FBufferedPaint; }
   bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
   int ScrollBarSize() const { return FScrollBarSize; }
   TGridStateEh GridState() const { return FGridState; }
-  bool SaveCellExtents() const { return FSaveCellExtents; }
-  void SetSaveCellExtents(bool Value) { FSaveCellExtents = Value; }
   // The cell hot tracking shows (-1, -1 when none).
   TGridCoord HotTrackCell() const { return FHotTrackCell; }
   void SetHotTrackCell(TGridCoord Value);
@@ -192,8 +213,8 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   // The canvas the grid paints on now (for its look objects).
   TCanvas* PaintCanvasForLook() const { return PaintCanvas(); }
 
-  TGridEhCellMouseEvent OnCellMouseClick;
-  TGridEhCellMouseEvent OnCellMouseDown;
+  RTL_EVENT(TGridEhCellMouseEvent, OnCellMouseClick)
+  RTL_EVENT(TGridEhCellMouseEvent, OnCellMouseDown)
 
  protected:
   void Paint() override;
@@ -209,7 +230,29 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void WMNCHitTest(TMessage& Message) override;
   // A child control pressed with the mouse: the grid takes the focus.
   virtual bool ChildControlCanMouseDown(TControl* AControl);
-  TPoint FHitTest;
+  // The client point of the last hit test.
+  TPoint HitTest() const { return FHitTest; }
+
+  // ---- state the descendants keep ----
+  // The current cell and the anchor of the selection (the other corner).
+  TGridCoord CurCell() const { return FCurCell; }
+  TGridCoord AnchorCell() const { return FAnchorCell; }
+  // Makes (ACol, ARow) the current cell, the anchor too when MoveAnchor, and
+  // repaints the old and the new selection. A cell outside the grid raises
+  // EInvalidGridOperationEh.
+  void FocusCell(int ACol, int ARow, bool MoveAnchor);
+  // Moves the anchor, so that the selection spans it and the current cell.
+  void MoveAnchor(int ACol, int ARow);
+  void SetGridState(TGridStateEh Value) { FGridState = Value; }
+  // The editor is shown (the descendant that shows it says so).
+  void SetEditorModeState(bool Value) { FEditorMode = Value; }
+  bool CanEditModify() const { return FCanEditModify; }
+  void SetCanEditModify(bool Value) { FCanEditModify = Value; }
+  TPoint HotTrackInCellPos() const { return FHotTrackInCellPos; }
+  void SetHotTrackInCellPos(TPoint Value) { FHotTrackInCellPos = Value; }
+  // The cell the mouse went down in ((-1, -1) when none).
+  TGridCoord MouseDownCell() const { return FMouseDownCell; }
+  void SetMouseDownCell(TGridCoord Value) { FMouseDownCell = Value; }
 
   // Makes the line colours, background data and hot-track spots again with
   // the factories below. A descendant whose factories answer its own classes
@@ -269,59 +312,60 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void DrawWideLine(int X1, int Y1, int X2, int Y2, int Width);
   void FillGradient(TCanvas* ACanvas, const TRect& ARect, TColor FromColor, TColor ToColor);
   void ChangeGridOrientation(bool RightToLeftOrientation);
+  // Takes the colours of this paint from the grid's settings.
   void SetInternalColors();
+  TColor InternalColor() const { return FInternalColor; }
+  TColor InternalFontColor() const { return FInternalFontColor; }
+  TColor InternalFixedColor() const { return FInternalFixedColor; }
+  TColor InternalFixedFontColor() const { return FInternalFixedFontColor; }
   // The canvas painting goes to (the control's, or PaintTo's target).
   TCanvas* PaintCanvas() const;
 
+ private:
+  // Runs Draw on the canvas's painter: the one the paint pass opened once
+  // (TCanvasPainter), or one opened for this call outside a pass. Draw leaves
+  // the painter as it found it.
+  template <typename F>
+  void DrawDirect(F&& Draw);
+  void SetFixedCelCount(TGridAxisDataEh* Axis, int Value, const String& Name);
+  void PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY, int StopX,
+                  int StopY, TGridDrawState BaseState);
+  // The boundary line before the contra columns (Vert) or rows, along the
+  // cells of one area from First, between the pixels Start and Stop.
+  void DrawContraLine(bool Vert, int First, int Start, int Stop);
+  void FillLine(int X1, int Y1, int X2, int Y2, TColor Color);
+  TRect ReflectedClip(const TRect& R) const;
+  void CheckCurrentCellRange(int ACol, int ARow) const;
+
+  TPoint FHitTest;
   TColor FInternalColor = clWindow;
   TColor FInternalFontColor = clWindowText;
   TColor FInternalFixedColor = clBtnFace;
   TColor FInternalFixedFontColor = clWindowText;
-
   TGridCoord FCurCell{0, 0};
   TGridCoord FAnchorCell{0, 0};
-  TGridOptionsEh FOptions;
+  TGridOptionsEh FOptions = DefaultGridOptionsEh();
   TGridStateEh FGridState = gsNormalEh;
   TGridCoord FHotTrackCell{-1, -1};
   TPoint FHotTrackInCellPos{-1, -1};
   TGridCoord FMouseDownCell{-1, -1};
   bool FEditorMode = false;
   bool FCanEditModify = true;
-
- private:
-  void PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY, int StopX,
-                  int StopY, TGridDrawState BaseState);
-  void DrawContraVertLine(int FirstRow, int StartY, int StopY);
-  void DrawContraHorzLine(int FirstCol, int StartX, int StopX);
-  void FillLine(int X1, int Y1, int X2, int Y2, TColor Color);
-  TRect ReflectedClip(const TRect& R) const;
-  void CheckCurrentCellRange(int ACol, int ARow) const;
-  void FocusCellMinimal(int ACol, int ARow);
-
-  TBorderStyle FBorderStyle = bsSingle;
   TRect FWinClientBoundary;
   std::unique_ptr<TGridAxisDataEh> FHorzAxis;
   std::unique_ptr<TGridAxisDataEh> FVertAxis;
-  TColor FFixedColor = clBtnFace;
-  bool FFlat = false;
-  std::unique_ptr<TGridLineColorsEh> FGridLineColors;
-  int FGridLineWidth = 1;
   int FScrollBarSize = 16;
-  std::unique_ptr<TGridOutBoundaryDataEh> FOutBoundaryData;
-  std::unique_ptr<TGridBackgroundDataEh> FBackgroundData;
   bool FBufferedPaint = false;
   TGridDrawStyleEh* FDrawStyle = nullptr;
-  std::unique_ptr<TGridSelectionDrawParamsEh> FSelectionDrawParams;
-  bool FSizeGripAlwaysShow = false;
-  TSizeGripPostionEh FSizeGripPostion = sgpBottomRight;
   bool FCanvasRightToLeftReflected = false;
   int FBoundariesUpdateCount = 0;
   TGridOptionsEh FDesignOptionsBoost;
   int FLockPaint = 0;
-  bool FSaveCellExtents = false;
   std::unique_ptr<TGridHotTrackSpotEh> FOldHotTrackSpot;
   std::unique_ptr<TGridHotTrackSpotEh> FNewHotTrackSpot;
   TCanvas* FPaintTarget = nullptr;
+  // The painter of the paint pass under way (nullptr between passes).
+  QPainter* FPassPainter = nullptr;
   // The clip of the area being painted: 0 none, 1 FAreaClip alone, 2 more.
   int FAreaClipKind = 0;
   TRect FAreaClip;

@@ -1,6 +1,7 @@
 // Base grid: boundaries of the axes, points to cells, cells to rectangles,
 // invalidation.
 #include "controls/BaseGrid.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <algorithm>
@@ -22,8 +23,9 @@ int ClampPos(Int64 V) {
 
 void TCustomGridEh::UpdateBoundaries() {
   if (BoundariesUpdating() || ComponentState().Contains(csLoading) || !FHorzAxis || !FVertAxis) return;
-  BeginUpdateBoundaries();
-  try {
+  {
+    BeginUpdateBoundaries();
+    const auto updated = ScopeExit([this] { EndUpdateBoundaries(); });
     FWinClientBoundary = TRect(0, 0, ClientWidth(), ClientHeight());
     TGridAxisDataEh* h = FHorzAxis.get();
     TGridAxisDataEh* v = FVertAxis.get();
@@ -65,11 +67,7 @@ void TCustomGridEh::UpdateBoundaries() {
     v->UpdateVisCells();
     UpdateScrollBars();
     UpdateEdit();
-  } catch (...) {
-    EndUpdateBoundaries();
-    throw;
   }
-  EndUpdateBoundaries();
   InvalidateGrid();
 }
 

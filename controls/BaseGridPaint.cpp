@@ -4,6 +4,7 @@
 
 #include "controls/ButtonFacesPrivate.h"
 #include "controls/ColorFunctions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -13,16 +14,17 @@
 
 TCanvas* TCustomGridEh::PaintCanvas() const { return FPaintTarget ? FPaintTarget : Canvas(); }
 
+template <typename F>
+void TCustomGridEh::DrawDirect(F&& Draw) {
+  if (FPassPainter)
+    Draw(*FPassPainter);
+  else if (TCanvasPainter p{PaintCanvas()})
+    Draw(*p);
+}
+
 void TCustomGridEh::PaintTo(TCanvas* Target) {
-  TCanvas* saved = FPaintTarget;
-  FPaintTarget = Target;
-  try {
-    Paint();
-  } catch (...) {
-    FPaintTarget = saved;
-    throw;
-  }
-  FPaintTarget = saved;
+  const TValueRestorer target(FPaintTarget, Target);
+  Paint();
 }
 
 void TCustomGridEh::SetInternalColors() {
@@ -44,21 +46,18 @@ TRect TCustomGridEh::ReflectedClip(const TRect& R) const {
 
 // Axis-aligned one-pixel lines as pixel rectangles: exact under mirroring.
 void TCustomGridEh::FillLine(int X1, int Y1, int X2, int Y2, TColor Color) {
+  if (X1 == X2 || Y1 == Y2) {
+    if (X2 < X1) std::swap(X1, X2);
+    if (Y2 < Y1) std::swap(Y1, Y2);
+    const QRect line = X1 == X2 ? QRect(X1, Y1, 1, Y2 - Y1) : QRect(X1, Y1, X2 - X1, 1);
+    if (!line.isEmpty()) DrawDirect([&](QPainter& p) { p.fillRect(line, ToQColor(Color)); });
+    return;
+  }
   TCanvas* c = PaintCanvas();
   if (!c->HandleNeeded()) return;
-  QPainter* p = c->Painter();
-  const QColor qc = ToQColor(Color);
-  if (X1 == X2) {
-    if (Y2 < Y1) std::swap(Y1, Y2);
-    if (Y2 > Y1) p->fillRect(QRect(X1, Y1, 1, Y2 - Y1), qc);
-  } else if (Y1 == Y2) {
-    if (X2 < X1) std::swap(X1, X2);
-    if (X2 > X1) p->fillRect(QRect(X1, Y1, X2 - X1, 1), qc);
-  } else {
-    c->Pen()->SetColor(Color);
-    c->MoveTo(X1, Y1);
-    c->LineTo(X2, Y2);
-  }
+  c->Pen()->SetColor(Color);
+  c->MoveTo(X1, Y1);
+  c->LineTo(X2, Y2);
 }
 
 void TCustomGridEh::DrawPolyline(const std::vector<TPoint>& Points) {
@@ -165,7 +164,7 @@ void TCustomGridEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(back);
   if (ARect.IsEmpty() || !c->HandleNeeded()) return;
-  c->Painter()->fillRect(ARect.ToQRect(), ToQColor(back));
+  DrawDirect([&](QPainter& p) { p.fillRect(ARect.ToQRect(), ToQColor(back)); });
   DrawCellNumber(ARect, ACol, ARow, textColor);
 }
 
@@ -188,8 +187,8 @@ bool TCustomGridEh::IsDrawCellSelectionThemed(int, int, TGridDrawState State) {
 }
 
 void TCustomGridEh::DrawCellDataBackground(int ACol, int, const TRect& AreaRect, TGridDrawState State) {
-  TCanvas* c = PaintCanvas();
-  if (!c->HandleNeeded()) return;
+  TCanvasPainter p{PaintCanvas()};
+  if (!p) return;
   const TGridSelectionDrawStyleEh style = FSelectionDrawParams->GetActualSelectionStyle();
   const bool focused = HandleAllocated() && Focused();
   QStyleOptionViewItem opt;
@@ -213,12 +212,8 @@ void TCustomGridEh::DrawCellDataBackground(int ACol, int, const TRect& AreaRect,
   }
   opt.rect = element.ToQRect();
   opt.palette = QApplication::palette();
-  QPainter* p = c->Painter();
-  p->save();
   if (rowSelect) p->setClipRect(clip.ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-  if (QStyle* s = FacesPrivate::Style()) s->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p);
-  p->restore();
-  c->Refresh();
+  if (QStyle* s = FacesPrivate::Style()) s->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p.Get());
 }
 
 // The placeholder's "col:row" texts hold digits and a colon only: their
@@ -257,24 +252,21 @@ void TCustomGridEh::PrepareCellNumberGlyphs() {
 
 void TCustomGridEh::DrawCellNumber(const TRect& ARect, int ACol, int ARow, TColor TextColor) {
   TCanvas* c = PaintCanvas();
-  QPainter* p = c->Painter();
   const QString text = QString::number(ACol) + QLatin1Char(':') + QString::number(ARow);
   const int x = ARect.Left + 2, y = ARect.Top + 2;
   const TCellNumberGlyphs* g = FCellNumberGlyphs.get();
   if (FCanvasRightToLeftReflected) {
     // The glyphs must not be mirrored with the canvas: the text is drawn in
     // device coordinates, ending two pixels inside the cell's right edge.
+    TCanvasPainter p{c};
+    if (!p) return;
     const QRectF dev = p->transform().mapRect(QRectF(ARect.ToQRect()));
-    const QFont& font = c->Font()->Handle();
     const int w = c->Font()->Metrics().horizontalAdvance(text);
-    p->save();
     p->setClipRect(ARect.ToQRect(), Qt::IntersectClip);
     p->resetTransform();
     p->setPen(ToQColor(TextColor));
-    p->setFont(font);
+    p->setFont(c->Font()->Handle());
     p->drawText(QPointF(dev.right() - 2 - w, y + c->Font()->Metrics().ascent()), text);
-    p->restore();
-    c->Refresh();
     return;
   }
   if (!g || !g->Valid) {
@@ -298,29 +290,31 @@ void TCustomGridEh::DrawCellNumber(const TRect& ARect, int ACol, int ARow, TColo
   QGlyphRun run;
   run.setRawFont(g->Raw);
   run.setRawData(ids, pos, n);
-  p->setPen(ToQColor(TextColor));
   const bool overflow = x + pen > ARect.Right || y + g->Ascent > ARect.Bottom;
-  if (overflow) {
-    // A plain rectangle clip, put back to the area's clip afterwards.
-    TRect clip = ARect;
-    if (FAreaClipKind == 1 && !IntersectRect(clip, ARect, FAreaClip)) return;
-    if (FAreaClipKind == 2) {
-      p->save();
-      p->setClipRect(ARect.ToQRect(), Qt::IntersectClip);
+  TRect clip = ARect;
+  if (overflow && FAreaClipKind == 1 && !IntersectRect(clip, ARect, FAreaClip)) return;
+  DrawDirect([&](QPainter& p) {
+    const QPen savedPen = p.pen();
+    p.setPen(ToQColor(TextColor));
+    if (!overflow) {
+      p.drawGlyphRun(QPointF(x, y), run);
+    } else if (FAreaClipKind == 2) {
+      // Under a clip of the caller's: narrowed for the text and put back.
+      p.save();
+      p.setClipRect(ARect.ToQRect(), Qt::IntersectClip);
+      p.drawGlyphRun(QPointF(x, y), run);
+      p.restore();
     } else {
-      p->setClipRect(clip.ToQRect(), Qt::ReplaceClip);
+      // A plain rectangle clip, put back to the area's clip afterwards.
+      p.setClipRect(clip.ToQRect(), Qt::ReplaceClip);
+      p.drawGlyphRun(QPointF(x, y), run);
+      if (FAreaClipKind == 1)
+        p.setClipRect(FAreaClip.ToQRect(), Qt::ReplaceClip);
+      else
+        p.setClipping(false);
     }
-    p->drawGlyphRun(QPointF(x, y), run);
-    if (FAreaClipKind == 2)
-      p->restore();
-    else if (FAreaClipKind == 1)
-      p->setClipRect(FAreaClip.ToQRect(), Qt::ReplaceClip);
-    else
-      p->setClipping(false);
-  } else {
-    p->drawGlyphRun(QPointF(x, y), run);
-  }
-  c->Refresh();
+    p.setPen(savedPen);
+  });
 }
 
 // ---- out-boundary strips ------------------------------------------------------
@@ -379,173 +373,169 @@ void TCustomGridEh::PaintCells(int FirstCol, int FirstRow, int StopCol, int Stop
   }
 }
 
-void TCustomGridEh::DrawContraVertLine(int FirstRow, int StartY, int StopY) {
-  // Used for the rows of one area: fixed rows, rolling rows or contra rows.
-  const int x = FHorzAxis->ContraStart();
-  int y = StartY;
-  const int stopRow = FirstRow >= RowCount() ? FullRowCount() : FirstRow < FixedRowCount() ? FixedRowCount() : RowCount();
-  for (int row = FirstRow; row < stopRow && y < StopY; ++row) {
-    const int rh = RowHeights(row);
+void TCustomGridEh::DrawContraLine(bool Vert, int First, int Start, int Stop) {
+  // The cells the line runs along, from First to the end of its area (fixed,
+  // rolling or contra cells), and the contra start of the other axis where
+  // it stands.
+  TGridAxisDataEh* along = Vert ? FVertAxis.get() : FHorzAxis.get();
+  const int at = (Vert ? FHorzAxis : FVertAxis)->ContraStart();
+  const int stop = First >= along->CelCount()         ? along->FullCelCount()
+                   : First < along->FixedCelCount() ? along->FixedCelCount()
+                                                      : along->CelCount();
+  int pos = Start;
+  for (int i = First; i < stop && pos < Stop; ++i) {
+    const int len = along->CelLens(i);
     bool draw = false, ext = false;
     TColor color = clNone;
-    CheckDrawCellBorder(ColCount(), row, cbtLeftEh, draw, color, ext);
-    if (draw) FillLine(x, y, x, y + rh, color);
-    y += rh;
-  }
-}
-
-void TCustomGridEh::DrawContraHorzLine(int FirstCol, int StartX, int StopX) {
-  const int y = FVertAxis->ContraStart();
-  int x = StartX;
-  const int stopCol = FirstCol >= ColCount() ? FullColCount() : FirstCol < FixedColCount() ? FixedColCount() : ColCount();
-  for (int col = FirstCol; col < stopCol && x < StopX; ++col) {
-    const int cw = ColWidths(col);
-    bool draw = false, ext = false;
-    TColor color = clNone;
-    CheckDrawCellBorder(col, RowCount(), cbtTopEh, draw, color, ext);
-    if (draw && cw > 0) FillLine(x, y, x + cw, y, color);
-    x += cw;
+    if (Vert)
+      CheckDrawCellBorder(ColCount(), i, cbtLeftEh, draw, color, ext);
+    else
+      CheckDrawCellBorder(i, RowCount(), cbtTopEh, draw, color, ext);
+    if (draw) {
+      if (Vert)
+        FillLine(at, pos, at, pos + len, color);
+      else
+        FillLine(pos, at, pos + len, at, color);
+    }
+    pos += len;
   }
 }
 
 void TCustomGridEh::Paint() {
   if (PaintLocked()) return;
   TCanvas* c = PaintCanvas();
-  if (!c || !c->HandleNeeded()) return;
+  if (!c) return;
+  // One painter scope for the whole pass: the cell loops draw straight on it
+  // without saving and restoring the painter for every cell.
+  TCanvasPainter pass{c};
+  if (!pass) return;
+  const TValueRestorer passPainter(FPassPainter, pass.Get());
   if (NeedBufferedPaint() || DoubleBuffered()) FBufferedPaint = true;
   const bool rtl = UseRightToLeftAlignment();
   if (rtl) ChangeGridOrientation(true);
-  try {
-    CheckUpdateAxises();
-    SetInternalColors();
-    c->Font()->Assign(Font());
-    FAreaClipKind = c->Painter()->hasClipping() ? 2 : 0;
-    PrepareCellNumberGlyphs();
-    if (FBackgroundData->Showing()) FBackgroundData->PaintBackgroundData();
-    DrawOutBoundaryData();
-
-    TGridAxisDataEh* h = FHorzAxis.get();
-    TGridAxisDataEh* v = FVertAxis.get();
-    const int hStart = h->GridClientStartRaw(), vStart = v->GridClientStartRaw();
-    const int hStop = h->GridClientStopRaw(), vStop = v->GridClientStopRaw();
-    const int hFixed = h->FixedBoundary(), vFixed = v->FixedBoundary();
-    const int hContra = h->ContraStart(), vContra = v->ContraStart();
-    const int hOfs = h->RolStartVisCelOfst(), vOfs = v->RolStartVisCelOfst();
-    const int hFirst = h->StartVisCel(), vFirst = v->StartVisCel();
-    const int cols = ColCount(), rows = RowCount();
-    const TGridDrawState fixedState{gdFixed};
-
-    auto clipped = [&](const TRect& clip, auto&& body) {
-      const TSavedClipEh saved = SelectClipRectangleEh(c, ReflectedClip(clip));
-      const int kind = FAreaClipKind;
-      const TRect areaClip = FAreaClip;
-      FAreaClipKind = saved.HadClip ? 2 : 1;
-      FAreaClip = clip;
-      body();
-      FAreaClipKind = kind;
-      FAreaClip = areaClip;
-      RestoreClipRectangleEh(c, saved);
-    };
-
-    // Fixed corner, fixed rows, fixed columns, data.
-    PaintCells(0, 0, cols, rows, hStart, vStart, hFixed, vFixed, fixedState);
-    clipped(TRect(hFixed, 0, hContra, vContra),
-            [&] { PaintCells(hFirst, 0, cols, rows, hFixed - hOfs, vStart, hContra, vFixed, fixedState); });
-    clipped(TRect(0, vFixed, hContra, vContra),
-            [&] { PaintCells(0, vFirst, cols, rows, hStart, vFixed - vOfs, hFixed, vContra, fixedState); });
-    clipped(TRect(hFixed, vFixed, hContra, vContra),
-            [&] { PaintCells(hFirst, vFirst, cols, rows, hFixed - hOfs, vFixed - vOfs, hContra, vContra, {}); });
-
-    const bool vertLine = FOptions.Contains(goContraVertBoundaryLineEh);
-    const bool horzLine = FOptions.Contains(goContraHorzBoundaryLineEh);
-    const int hb = hContra + (vertLine ? 1 : 0);
-    const int vb = vContra + (horzLine ? 1 : 0);
-
-    // Contra columns.
-    if (ContraColCount() > 0) {
-      if (vertLine) DrawContraVertLine(0, vStart, vFixed);
-      PaintCells(cols, 0, FullColCount(), rows, hb, vStart, hStop, vFixed, fixedState);
-      clipped(TRect(hContra, vFixed, hStop, vContra), [&] {
-        if (vertLine) DrawContraVertLine(vFirst, vFixed - vOfs, vContra);
-        PaintCells(cols, vFirst, FullColCount(), rows, hb, vFixed - vOfs, hStop, vContra, fixedState);
-      });
-    }
-    // Contra rows.
-    if (ContraRowCount() > 0) {
-      if (horzLine) DrawContraHorzLine(0, hStart, hFixed);
-      PaintCells(0, rows, cols, FullRowCount(), hStart, vb, hFixed, vStop, fixedState);
-      clipped(TRect(hFixed, vContra, hContra, vStop), [&] {
-        if (horzLine) DrawContraHorzLine(hFirst, hFixed - hOfs, hContra);
-        PaintCells(hFirst, rows, cols, FullRowCount(), hFixed - hOfs, vb, hContra, vStop, fixedState);
-      });
-    }
-    // Contra corner.
-    if (ContraColCount() > 0 && ContraRowCount() > 0) {
-      if (vertLine) DrawContraVertLine(rows, vb, vStop);
-      if (horzLine) DrawContraHorzLine(cols, hb, hStop);
-      if (vertLine && horzLine) {
-        bool draw = false, ext = false;
-        TColor color = clNone;
-        CheckDrawCellBorder(cols, rows, cbtTopEh, draw, color, ext);
-        if (draw) FillLine(hContra, vContra, hContra + 1, vContra, color);
-      }
-      PaintCells(cols, rows, FullColCount(), FullRowCount(), hb, vb, hStop, vStop, fixedState);
-    }
-
-    // Empty space right of the rolling columns.
-    const int hRolEnd = h->RolInClientBoundary();
-    const int vRolEnd = v->RolInClientBoundary();
-    if (hRolEnd < hContra) {
-      int y = vStart;
-      for (int row = 0; row < FixedRowCount(); ++row) {
-        const int rh = RowHeights(row);
-        DrawEmptyAreaCell(-1, row, TRect(hRolEnd, y, hContra, y + rh));
-        y += rh;
-      }
-      clipped(TRect(hRolEnd, vFixed, hContra, vContra), [&] {
-        int ry = vFixed - vOfs;
-        for (int row = vFirst; row < rows && ry < vContra; ++row) {
-          const int rh = RowHeights(row);
-          DrawEmptyAreaCell(-1, row, TRect(hRolEnd, ry, hContra, ry + rh));
-          ry += rh;
-        }
-      });
-      if (vRolEnd < vContra) DrawEmptyAreaCell(-1, -1, TRect(hRolEnd, vRolEnd, hContra, vContra));
-      y = vContra;
-      for (int row = rows; row < FullRowCount(); ++row) {
-        int rh = RowHeights(row);
-        if (row == rows && horzLine) ++rh;
-        DrawEmptyAreaCell(-1, row, TRect(hRolEnd, y, hContra, y + rh));
-        y += rh;
-      }
-    }
-    // Empty space below the rolling rows.
-    if (vRolEnd < vContra) {
-      int x = hStart;
-      for (int col = 0; col < FixedColCount(); ++col) {
-        const int cw = ColWidths(col);
-        DrawEmptyAreaCell(col, -1, TRect(x, vRolEnd, x + cw, vContra));
-        x += cw;
-      }
-      clipped(TRect(hFixed, vStart, hContra, vStop), [&] {
-        int cx = hFixed - hOfs;
-        for (int col = hFirst; col < cols && cx <= hContra; ++col) {
-          const int cw = ColWidths(col);
-          DrawEmptyAreaCell(col, -1, TRect(cx, vRolEnd, cx + cw, vContra));
-          cx += cw;
-        }
-      });
-      x = hContra;
-      for (int col = cols; col < FullColCount(); ++col) {
-        int cw = ColWidths(col);
-        if (col == cols && vertLine) ++cw;
-        DrawEmptyAreaCell(col, -1, TRect(x, vRolEnd, x + cw, vContra));
-        x += cw;
-      }
-    }
-  } catch (...) {
+  const auto unmirrored = ScopeExit([&] {
     if (rtl) ChangeGridOrientation(false);
-    throw;
+  });
+  CheckUpdateAxises();
+  SetInternalColors();
+  c->Font()->Assign(Font());
+  FAreaClipKind = pass->hasClipping() ? 2 : 0;
+  PrepareCellNumberGlyphs();
+  if (FBackgroundData->Showing()) FBackgroundData->PaintBackgroundData();
+  DrawOutBoundaryData();
+
+  TGridAxisDataEh* h = FHorzAxis.get();
+  TGridAxisDataEh* v = FVertAxis.get();
+  const int hStart = h->GridClientStartRaw(), vStart = v->GridClientStartRaw();
+  const int hStop = h->GridClientStopRaw(), vStop = v->GridClientStopRaw();
+  const int hFixed = h->FixedBoundary(), vFixed = v->FixedBoundary();
+  const int hContra = h->ContraStart(), vContra = v->ContraStart();
+  const int hOfs = h->RolStartVisCelOfst(), vOfs = v->RolStartVisCelOfst();
+  const int hFirst = h->StartVisCel(), vFirst = v->StartVisCel();
+  const int cols = ColCount(), rows = RowCount();
+  const TGridDrawState fixedState{gdFixed};
+
+  auto clipped = [&](const TRect& clip, auto&& body) {
+    const TClipRectangleEh narrowed(c, ReflectedClip(clip));
+    const TValueRestorer kind(FAreaClipKind, narrowed.HadClip() ? 2 : 1);
+    const TValueRestorer area(FAreaClip, clip);
+    body();
+  };
+
+  // Fixed corner, fixed rows, fixed columns, data.
+  PaintCells(0, 0, cols, rows, hStart, vStart, hFixed, vFixed, fixedState);
+  clipped(TRect(hFixed, 0, hContra, vContra),
+          [&] { PaintCells(hFirst, 0, cols, rows, hFixed - hOfs, vStart, hContra, vFixed, fixedState); });
+  clipped(TRect(0, vFixed, hContra, vContra),
+          [&] { PaintCells(0, vFirst, cols, rows, hStart, vFixed - vOfs, hFixed, vContra, fixedState); });
+  clipped(TRect(hFixed, vFixed, hContra, vContra),
+          [&] { PaintCells(hFirst, vFirst, cols, rows, hFixed - hOfs, vFixed - vOfs, hContra, vContra, {}); });
+
+  const bool vertLine = FOptions.Contains(goContraVertBoundaryLineEh);
+  const bool horzLine = FOptions.Contains(goContraHorzBoundaryLineEh);
+  const int hb = hContra + (vertLine ? 1 : 0);
+  const int vb = vContra + (horzLine ? 1 : 0);
+
+  // Contra columns.
+  if (ContraColCount() > 0) {
+    if (vertLine) DrawContraLine(true, 0, vStart, vFixed);
+    PaintCells(cols, 0, FullColCount(), rows, hb, vStart, hStop, vFixed, fixedState);
+    clipped(TRect(hContra, vFixed, hStop, vContra), [&] {
+      if (vertLine) DrawContraLine(true, vFirst, vFixed - vOfs, vContra);
+      PaintCells(cols, vFirst, FullColCount(), rows, hb, vFixed - vOfs, hStop, vContra, fixedState);
+    });
   }
-  if (rtl) ChangeGridOrientation(false);
+  // Contra rows.
+  if (ContraRowCount() > 0) {
+    if (horzLine) DrawContraLine(false, 0, hStart, hFixed);
+    PaintCells(0, rows, cols, FullRowCount(), hStart, vb, hFixed, vStop, fixedState);
+    clipped(TRect(hFixed, vContra, hContra, vStop), [&] {
+      if (horzLine) DrawContraLine(false, hFirst, hFixed - hOfs, hContra);
+      PaintCells(hFirst, rows, cols, FullRowCount(), hFixed - hOfs, vb, hContra, vStop, fixedState);
+    });
+  }
+  // Contra corner.
+  if (ContraColCount() > 0 && ContraRowCount() > 0) {
+    if (vertLine) DrawContraLine(true, rows, vb, vStop);
+    if (horzLine) DrawContraLine(false, cols, hb, hStop);
+    if (vertLine && horzLine) {
+      bool draw = false, ext = false;
+      TColor color = clNone;
+      CheckDrawCellBorder(cols, rows, cbtTopEh, draw, color, ext);
+      if (draw) FillLine(hContra, vContra, hContra + 1, vContra, color);
+    }
+    PaintCells(cols, rows, FullColCount(), FullRowCount(), hb, vb, hStop, vStop, fixedState);
+  }
+
+  // Empty space right of the rolling columns.
+  const int hRolEnd = h->RolInClientBoundary();
+  const int vRolEnd = v->RolInClientBoundary();
+  if (hRolEnd < hContra) {
+    int y = vStart;
+    for (int row = 0; row < FixedRowCount(); ++row) {
+      const int rh = RowHeights(row);
+      DrawEmptyAreaCell(-1, row, TRect(hRolEnd, y, hContra, y + rh));
+      y += rh;
+    }
+    clipped(TRect(hRolEnd, vFixed, hContra, vContra), [&] {
+      int ry = vFixed - vOfs;
+      for (int row = vFirst; row < rows && ry < vContra; ++row) {
+        const int rh = RowHeights(row);
+        DrawEmptyAreaCell(-1, row, TRect(hRolEnd, ry, hContra, ry + rh));
+        ry += rh;
+      }
+    });
+    if (vRolEnd < vContra) DrawEmptyAreaCell(-1, -1, TRect(hRolEnd, vRolEnd, hContra, vContra));
+    y = vContra;
+    for (int row = rows; row < FullRowCount(); ++row) {
+      int rh = RowHeights(row);
+      if (row == rows && horzLine) ++rh;
+      DrawEmptyAreaCell(-1, row, TRect(hRolEnd, y, hContra, y + rh));
+      y += rh;
+    }
+  }
+  // Empty space below the rolling rows.
+  if (vRolEnd < vContra) {
+    int x = hStart;
+    for (int col = 0; col < FixedColCount(); ++col) {
+      const int cw = ColWidths(col);
+      DrawEmptyAreaCell(col, -1, TRect(x, vRolEnd, x + cw, vContra));
+      x += cw;
+    }
+    clipped(TRect(hFixed, vStart, hContra, vStop), [&] {
+      int cx = hFixed - hOfs;
+      for (int col = hFirst; col < cols && cx <= hContra; ++col) {
+        const int cw = ColWidths(col);
+        DrawEmptyAreaCell(col, -1, TRect(cx, vRolEnd, cx + cw, vContra));
+        cx += cw;
+      }
+    });
+    x = hContra;
+    for (int col = cols; col < FullColCount(); ++col) {
+      int cw = ColWidths(col);
+      if (col == cols && vertLine) ++cw;
+      DrawEmptyAreaCell(col, -1, TRect(x, vRolEnd, x + cw, vContra));
+      x += cw;
+    }
+  }
 }

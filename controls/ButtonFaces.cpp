@@ -11,6 +11,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <optional>
 
 bool UseButtonsBitmapCache = true;
 
@@ -36,12 +37,8 @@ QStyle::State StateFlags(bool Enabled, bool Active, bool Pressed) {
 
 void DrawPrimitive(TCanvas* Canvas, QStyle::PrimitiveElement Element, QStyleOption& Option) {
   QStyle* style = Style();
-  if (!style || !Canvas->HandleNeeded()) return;
-  QPainter* p = Canvas->Painter();
-  p->save();
-  style->drawPrimitive(Element, &Option, p);
-  p->restore();
-  Canvas->Refresh();
+  if (!style) return;
+  if (TCanvasPainter p{Canvas}) style->drawPrimitive(Element, &Option, p.Get());
 }
 
 void ThemedButtonPanel(TCanvas* Canvas, const TRect& R, bool Flat, bool Active, bool Enabled, bool Pressed) {
@@ -328,28 +325,34 @@ void PaintFaceByStyle(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TR
   }
 }
 
+// The classic flat manner paints a face larger than its place: by two pixels
+// on every side, or by one when the button is hot, clipped inside a thin edge
+// that is drawn around it afterwards. Other manners paint the face in place.
+template <typename F>
+void PaintInFlatFrame(TCanvas* Canvas, const TRect& ARect, bool Flat, bool Active, bool Down, F&& PaintFace) {
+  if (!Flat || Themed()) {
+    PaintFace(ARect);
+    return;
+  }
+  {
+    std::optional<TClipRectangleEh> clip;
+    if (Active) clip.emplace(Canvas, Inset(ARect, 1));
+    PaintFace(Inset(ARect, Active ? -1 : -2));
+  }
+  if (Active) {
+    TRect e = ARect;
+    DrawEdge(Canvas, e, Down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  }
+}
+
 }  // namespace
 
 void DrawOneButton(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& ARect, bool Enabled, bool Flat,
                    bool Active, bool Down, bool DownDirection) {
   if (Style == bcsCheckboxEh) return;
-  const bool classicFlat = Flat && !Themed();
-  TRect face = ARect;
-  TSavedClipEh saved;
-  if (classicFlat) {
-    if (Active) {
-      saved = SelectClipRectangleEh(Canvas, Inset(ARect, 1));
-      face = Inset(ARect, -1);
-    } else {
-      face = Inset(ARect, -2);
-    }
-  }
-  PaintFaceByStyle(Canvas, Style, face, Enabled, Flat, Active, Down, DownDirection);
-  if (classicFlat && Active) {
-    RestoreClipRectangleEh(Canvas, saved);
-    TRect e = ARect;
-    DrawEdge(Canvas, e, Down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-  }
+  PaintInFlatFrame(Canvas, ARect, Flat, Active, Down, [&](const TRect& Face) {
+    PaintFaceByStyle(Canvas, Style, Face, Enabled, Flat, Active, Down, DownDirection);
+  });
 }
 
 void DrawUserButtonBackground(TCanvas* Canvas, const TRect& ARect, TColor ParentColor, bool Enabled, bool Active,
@@ -360,28 +363,14 @@ void DrawUserButtonBackground(TCanvas* Canvas, const TRect& ARect, TColor Parent
 
 void PaintEditButtonBackgroundEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColor, bool Pressed, bool Flat,
                                  bool Active, bool Enabled, TCheckBoxState) {
-  const bool classicFlat = Flat && !Themed();
-  TRect face = ARect;
-  TSavedClipEh saved;
-  if (classicFlat) {
-    if (Active) {
-      saved = SelectClipRectangleEh(Canvas, Inset(ARect, 1));
-      face = Inset(ARect, -1);
+  PaintInFlatFrame(Canvas, ARect, Flat, Active, Pressed, [&](const TRect& Face) {
+    if (Themed()) {
+      Fill(Canvas, Face, ParentColor);
+      ThemedButtonPanel(Canvas, Face, Flat, Active, Enabled, Pressed);
     } else {
-      face = Inset(ARect, -2);
+      ButtonFrame(Canvas, Face, Flat, Active, Enabled, Pressed);
     }
-  }
-  if (Themed()) {
-    Fill(Canvas, face, ParentColor);
-    ThemedButtonPanel(Canvas, face, Flat, Active, Enabled, Pressed);
-  } else {
-    ButtonFrame(Canvas, face, Flat, Active, Enabled, Pressed);
-  }
-  if (classicFlat && Active) {
-    RestoreClipRectangleEh(Canvas, saved);
-    TRect e = ARect;
-    DrawEdge(Canvas, e, Pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-  }
+  });
 }
 
 namespace {
@@ -432,14 +421,10 @@ void PaintButtonControlEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColo
   }
   const bool flatInactive = Flat && !Active && !themed;
   TRect r = ARect;
-  TSavedClipEh saved;
-  bool clipped = false;
+  std::optional<TClipRectangleEh> clip;
   if (flatInactive) {
     r = Inset(r, 1);
-    if (!UseButtonsBitmapCache) {
-      saved = SelectClipRectangleEh(Canvas, r);
-      clipped = true;
-    }
+    if (!UseButtonsBitmapCache) clip.emplace(Canvas, r);
   }
   if (Style == bcsUpDownEh || Style == bcsAltUpDownEh) {
     const int half = r.Height() / 2;
@@ -460,6 +445,6 @@ void PaintButtonControlEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColo
   } else {
     PaintFace(Canvas, Style, r, Enabled, Flat, Active, DownButton != 0, true, State);
   }
-  if (clipped) RestoreClipRectangleEh(Canvas, saved);
+  clip.reset();
   if (flatInactive) FrameOnePixel(Canvas, ARect, ParentColor);
 }

@@ -3,7 +3,12 @@
 // buttons (drop-down, ellipsis, up-down, plus, minus and alternative arrows),
 // check boxes and tree expand boxes with dotted connector lines. Each is
 // painted themed (through the desktop style), classic three-dimensional or
-// classic flat. Ready-made faces are kept in one bitmap cache.
+// classic flat. Ready-made faces are kept in one bitmap cache. Images of an
+// image list are placed in cells by DrawImage and DrawClipped.
+//
+// ButtonFaces.cpp paints the edit buttons, ButtonFacesCheckTree.cpp the check
+// and tree boxes, ButtonFacesCache.cpp keeps the cache and
+// ButtonFacesImages.cpp places the images.
 
 #include "platform/ui/Controls.h"
 #include "controls/TextOutput.h"

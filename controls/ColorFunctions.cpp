@@ -128,21 +128,8 @@ bool IsDoubleClickMessage(TPoint OldPos, TPoint NewPos, unsigned Interval) {
          std::abs(NewPos.Y - OldPos.Y) <= dist;
 }
 
-TSavedClipEh SelectClipRectangleEh(TCanvas* Canvas, const TRect& ClipRect) {
-  TSavedClipEh saved;
-  if (QPainter* p = Canvas->HandleNeeded() ? Canvas->Painter() : nullptr) {
-    saved.HadClip = p->hasClipping();
-    if (saved.HadClip) saved.Region = p->clipRegion();
-  }
+TClipRectangleEh::TClipRectangleEh(TCanvas* Canvas, const TRect& ClipRect) : FPainter(Canvas) {
+  if (!FPainter) return;
+  FHadClip = FPainter->hasClipping();
   Canvas->IntersectClipRect(ClipRect);
-  return saved;
-}
-
-void RestoreClipRectangleEh(TCanvas* Canvas, const TSavedClipEh& Saved) {
-  QPainter* p = Canvas->Painter();
-  if (!p) return;
-  if (Saved.HadClip)
-    p->setClipRegion(Saved.Region);
-  else
-    p->setClipping(false);
 }

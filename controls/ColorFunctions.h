@@ -1,13 +1,12 @@
 #pragma once
-// Colour arithmetic, gradient fills, theme and input state, clip helpers.
+// Colour arithmetic, gradient fills, theme and input state, and a scope that
+// narrows a canvas's clip.
 //
 // Colours are TColor values: RGB with red in the low byte, or a system colour
 // that is turned into RGB before any arithmetic.
 
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Graphics.h"
-
-#include <QRegion>
 
 #include <vector>
 
@@ -46,13 +45,26 @@ TShiftState GetShiftState();
 // True when two clicks Interval ms apart at the two points make a double click.
 bool IsDoubleClickMessage(TPoint OldPos, TPoint NewPos, unsigned Interval);
 
-// A canvas's clip as it was before SelectClipRectangleEh.
-struct TSavedClipEh {
-  bool HadClip = false;
-  QRegion Region;
+// The canvas's clip narrowed to a rectangle for the length of a scope. The
+// painter's state is saved first and put back when the scope ends, however it
+// ends (the canvas then sets its pen, brush and font again), so the clip that
+// was there before returns:
+//
+//   { TClipRectangleEh clip(Canvas, CellRect); Canvas->TextOut(x, y, Text); }
+//
+//   std::optional<TClipRectangleEh> clip;     // a clip only when needed
+//   if (!fits) clip.emplace(Canvas, ARect);
+//
+// Nothing happens on a canvas bound to no device.
+class TClipRectangleEh {
+ public:
+  TClipRectangleEh(TCanvas* Canvas, const TRect& ClipRect);
+  TClipRectangleEh(const TClipRectangleEh&) = delete;
+  TClipRectangleEh& operator=(const TClipRectangleEh&) = delete;
+  // The canvas had a clip of its own before this one.
+  bool HadClip() const { return FHadClip; }
+
+ private:
+  TCanvasPainter FPainter;
+  bool FHadClip = false;
 };
-// Saves the canvas's clip and intersects it with ClipRect; the pen, brush and
-// font are left alone.
-TSavedClipEh SelectClipRectangleEh(TCanvas* Canvas, const TRect& ClipRect);
-// Puts the saved clip back (no clip when there was none).
-void RestoreClipRectangleEh(TCanvas* Canvas, const TSavedClipEh& Saved);

@@ -1,7 +1,7 @@
 #include "controls/GridAxis.h"
 
+#include "controls/ControlsConsts.h"
 #include "controls/ValueFunctions.h"
-#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 
@@ -14,15 +14,11 @@ TGridRect GridRect(TGridCoord Coord1, TGridCoord Coord2) {
   return r;
 }
 
-void RaiseGridListIndexError(Int64 Index) {
-  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-}
-
 void ArrayMove(TExtentsArray& Extents, int FromIndex, int ToIndex) {
   if (Extents.empty()) return;
   const int n = int(Extents.size());
-  if (FromIndex < 0 || FromIndex >= n) RaiseGridListIndexError(FromIndex);
-  if (ToIndex < 0 || ToIndex >= n) RaiseGridListIndexError(ToIndex);
+  if (FromIndex < 0 || FromIndex >= n) ListIndexError(FromIndex);
+  if (ToIndex < 0 || ToIndex >= n) ListIndexError(ToIndex);
   if (FromIndex == ToIndex) return;
   const int v = Extents[size_t(FromIndex)];
   if (FromIndex < ToIndex)
@@ -34,7 +30,7 @@ void ArrayMove(TExtentsArray& Extents, int FromIndex, int ToIndex) {
 
 void FillArray(TExtentsArray& Arr, int Pos, int Count, int Value) {
   if (Count <= 0) return;
-  if (Pos < 0 || size_t(Pos) + size_t(Count) > Arr.size()) RaiseGridListIndexError(Pos + Count - 1);
+  if (Pos < 0 || size_t(Pos) + size_t(Count) > Arr.size()) ListIndexError(Pos + Count - 1);
   std::fill(Arr.begin() + Pos, Arr.begin() + Pos + Count, Value);
 }
 
@@ -89,7 +85,7 @@ bool CompareAxisSize(const TGridAxisDataEh* Ax1, const TGridAxisDataEh* Ax2) {
 TGridAxisDataEh::TGridAxisDataEh(IGridAxisHostEh* AGrid) : FGrid(AGrid) {}
 
 int TGridAxisDataEh::FixedCelLens(int Index) const {
-  if (Index < 0 || Index >= int(FFixedCelLens.size())) RaiseGridListIndexError(Index);
+  if (Index < 0 || Index >= int(FFixedCelLens.size())) ListIndexError(Index);
   return FFixedCelLens[size_t(Index)];
 }
 
@@ -99,12 +95,12 @@ int TGridAxisDataEh::RolCelLens(int Index) const {
 }
 
 int TGridAxisDataEh::ContraCelLens(int Index) const {
-  if (Index < 0 || Index >= FContraCelCount) RaiseGridListIndexError(Index);
+  if (Index < 0 || Index >= FContraCelCount) ListIndexError(Index);
   return FContraCelLens[size_t(Index)];
 }
 
 void TGridAxisDataEh::CheckRolIndex(int Index) const {
-  if (Index < 0 || Index >= FRolCelCount) RaiseGridListIndexError(Index);
+  if (Index < 0 || Index >= FRolCelCount) ListIndexError(Index);
 }
 
 int TGridAxisDataEh::CelLens(int Index) const {
@@ -114,7 +110,7 @@ int TGridAxisDataEh::CelLens(int Index) const {
 }
 
 void TGridAxisDataEh::SetCelLens(int Index, int Value) {
-  if (Index < 0) RaiseGridListIndexError(Index);
+  if (Index < 0) ListIndexError(Index);
   if (Index < FFixedCelCount)
     SetFixedCelLens(Index, Value);
   else if (Index < CelCount())
@@ -155,22 +151,16 @@ Int64 TGridAxisDataEh::RolLocCelPosArr(int Index) {
 }
 
 void TGridAxisDataEh::SetFixedCelCountAndLens(int Value, int NewLen) {
-  if (Value < 0) throw Exception(QStringLiteral("FixedCelCount can't be less then 0"));
+  if (Value < 0) RaiseMsg<Exception>(SCountTooSmall, QStringLiteral("FixedCelCount"), 0);
   const size_t old = FFixedCelLens.size();
   FFixedCelLens.resize(size_t(Value));
   for (size_t i = old; i < FFixedCelLens.size(); ++i) FFixedCelLens[i] = NewLen;
   FFixedCelCount = Value;
 }
 
-void TGridAxisDataEh::SetFrozenCelCount(int Value) {
-  if (Value == FFrozenCelCount) return;
-  FFrozenCelCount = Value;
-  if (FGrid) FGrid->UpdateBoundaries();
-}
-
 void TGridAxisDataEh::SetRolCelCount(int Value) {
   if (Value == FRolCelCount) return;
-  if (Value < 1) throw Exception(QStringLiteral("RolCelCount can't be less then 1"));
+  if (Value < 1) RaiseMsg<Exception>(SCountTooSmall, QStringLiteral("RolCelCount"), 1);
   if (Value > FRolCelCount)
     InsertRolCels(FRolCelCount, Value - FRolCelCount);
   else
@@ -196,7 +186,7 @@ void TGridAxisDataEh::DeleteRolCels(int Pos, int Count) {
 
 void TGridAxisDataEh::SetContraCelCount(int Value) {
   if (Value == FContraCelCount) return;
-  if (Value < 0) throw Exception(QStringLiteral("ContraCelCount can't be less then 0"));
+  if (Value < 0) RaiseMsg<Exception>(SCountTooSmall, QStringLiteral("ContraCelCount"), 0);
   const size_t old = FContraCelLens.size();
   FContraCelLens.resize(size_t(Value));
   for (size_t i = old; i < FContraCelLens.size(); ++i) FContraCelLens[i] = FDefaultCelLen;
@@ -224,7 +214,7 @@ int TGridAxisDataEh::GridClientLen() {
 
 void TGridAxisDataEh::SetRolStartVisPos(Int64 Value) {
   if (Value == FRolStartVisPos) return;
-  if (Value > RolLen()) throw Exception(QStringLiteral("RolStartVisPos can't be > RolLen"));
+  if (Value > RolLen()) RaiseMsg<Exception>(SRolStartVisPosBeyondLen);
   const Int64 old = FRolStartVisPos;
   FRolStartVisPos = Value;
   CheckUpdateRolCelPosArr();
@@ -304,8 +294,8 @@ int TGridAxisDataEh::GetScrollStep() const {
 
 void TGridAxisDataEh::MoveCel(int FromIndex, int ToIndex) {
   const int full = FullCelCount();
-  if (FromIndex < 0 || FromIndex >= full) RaiseGridListIndexError(FromIndex);
-  if (ToIndex < 0 || ToIndex >= full) RaiseGridListIndexError(ToIndex);
+  if (FromIndex < 0 || FromIndex >= full) ListIndexError(FromIndex);
+  if (ToIndex < 0 || ToIndex >= full) ListIndexError(ToIndex);
   const int fixed = FFixedCelCount, cel = CelCount();
   if (FromIndex < fixed && ToIndex < fixed) {
     ArrayMove(FFixedCelLens, FromIndex, ToIndex);
@@ -315,8 +305,7 @@ void TGridAxisDataEh::MoveCel(int FromIndex, int ToIndex) {
   } else if (FromIndex >= cel && ToIndex >= cel) {
     ArrayMove(FContraCelLens, FromIndex - cel, ToIndex - cel);
   } else {
-    throw Exception(Format(QStringLiteral("MoveCel in different areas[FromIndex:%D, ToIndex:%D"),
-                           {FromIndex, ToIndex}));
+    RaiseMsg<Exception>(SMoveCelInDifferentAreas, FromIndex, ToIndex);
   }
   if (FGrid) FGrid->AxisMoved(this, FromIndex, ToIndex);
 }

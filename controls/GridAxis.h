@@ -9,6 +9,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Property.h"
 
 #include <cstdint>
 #include <vector>
@@ -64,9 +65,6 @@ void BinarySearch(const TPositionsArray& Poses, Int64 TargetPos, int& ACol, int&
 // Same full count and equal lengths at every full index.
 bool CompareAxisSize(const TGridAxisDataEh* Ax1, const TGridAxisDataEh* Ax2);
 
-// "List index out of bounds (%d)".
-[[noreturn]] void RaiseGridListIndexError(Int64 Index);
-
 class TGridAxisDataEh : public TPersistent {
   RTL_CLASS(TGridAxisDataEh, TPersistent)
  public:
@@ -93,8 +91,8 @@ class TGridAxisDataEh : public TPersistent {
   int FixedCelCount() const { return FFixedCelCount; }
   // The grid sets the fixed count; new fixed cells get NewLen.
   void SetFixedCelCountAndLens(int Value, int NewLen);
-  int FrozenCelCount() const { return FFrozenCelCount; }
-  void SetFrozenCelCount(int Value);
+  // The last fixed cells that stay with the data (a change lays the grid out).
+  RTL_PUBLIC_PROPERTY(int, FrozenCelCount, 0, if (FGrid) FGrid->UpdateBoundaries())
   int RolCelCount() const { return FRolCelCount; }
   void SetRolCelCount(int Value);
   int ContraCelCount() const { return FContraCelCount; }
@@ -103,14 +101,11 @@ class TGridAxisDataEh : public TPersistent {
   int FullCelCount() const { return CelCount() + FContraCelCount; }
   void InsertRolCels(int Pos, int Count);
   void DeleteRolCels(int Pos, int Count);
-  int DefaultCelLen() const { return FDefaultCelLen; }
-  void SetDefaultCelLen(int Value) { FDefaultCelLen = Value; }
+  RTL_PUBLIC_PROPERTY(int, DefaultCelLen, 0, )
 
   // Pixel layout (client coordinates); the grid sets the boundaries.
-  int WinClientBoundSta() const { return FWinClientBoundSta; }
-  void SetWinClientBoundSta(int Value) { FWinClientBoundSta = Value; }
-  int WinClientBoundSto() const { return FWinClientBoundSto; }
-  void SetWinClientBoundSto(int Value) { FWinClientBoundSto = Value; }
+  RTL_PUBLIC_PROPERTY(int, WinClientBoundSta, 0, )
+  RTL_PUBLIC_PROPERTY(int, WinClientBoundSto, 0, )
   int GridClientStart();
   void SetGridClientStart(int Value) { FGridClientStart = Value; }
   int GridClientStop();
@@ -119,14 +114,10 @@ class TGridAxisDataEh : public TPersistent {
   // The bounds as last set, without refreshing stale offsets first.
   int GridClientStartRaw() const { return FGridClientStart; }
   int GridClientStopRaw() const { return FGridClientStop; }
-  int FixedBoundary() const { return FFixedBoundary; }
-  void SetFixedBoundary(int Value) { FFixedBoundary = Value; }
-  int ContraStart() const { return FContraStart; }
-  void SetContraStart(int Value) { FContraStart = Value; }
-  int ContraLen() const { return FContraLen; }
-  void SetContraLen(int Value) { FContraLen = Value; }
-  int FrozenLen() const { return FFrozenLen; }
-  void SetFrozenLen(int Value) { FFrozenLen = Value; }
+  RTL_PUBLIC_PROPERTY(int, FixedBoundary, 0, )
+  RTL_PUBLIC_PROPERTY(int, ContraStart, 0, )
+  RTL_PUBLIC_PROPERTY(int, ContraLen, 0, )
+  RTL_PUBLIC_PROPERTY(int, FrozenLen, 0, )
   int RolClientLen() const { return FContraStart > FFixedBoundary ? FContraStart - FFixedBoundary : 0; }
 
   // Scroll position and visible cells.
@@ -169,22 +160,14 @@ class TGridAxisDataEh : public TPersistent {
   TExtentsArray FContraCelLens;
   TPositionsArray FRolLocCelPosArr;
   bool FRolLocCelPosArrObsolete = false;
-  int FContraStart = 0;
   int FContraCelCount = 0;
   int FFixedCelCount = 0;
   int FGridClientStop = 0;
   int FGridClientStart = 0;
-  int FFixedBoundary = 0;
   int FRolCelCount = 0;
   Int64 FRolStartVisPos = 0;
   int FRolStartVisCel = 0;
   int FRolStartVisCelOfst = 0;
-  int FWinClientBoundSto = 0;
-  int FWinClientBoundSta = 0;
-  int FDefaultCelLen = 0;
-  int FFrozenCelCount = 0;
-  int FFrozenLen = 0;
   int FRolLastFullVisCel = 0;
   int FRolLastVisCel = 0;
-  int FContraLen = 0;
 };

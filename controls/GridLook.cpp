@@ -2,70 +2,37 @@
 
 #include "controls/BaseGrid.h"
 #include "controls/ColorFunctions.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 
-// ---- TGridLineColorsEh ----------------------------------------------------
+// ---- TGridPersistentEh ----------------------------------------------------
 
-TGridLineColorsEh::TGridLineColorsEh(TCustomGridEh* AGrid) : FGrid(AGrid) {}
-
-void TGridLineColorsEh::Assign(TPersistent* Source) {
-  if (auto* s = dynamic_cast<TGridLineColorsEh*>(Source)) {
-    FBrightColor = s->FBrightColor;
-    FDarkColor = s->FDarkColor;
-    FDataHorzColor = s->FDataHorzColor;
-    FDataVertColor = s->FDataVertColor;
-    FFixedHorzColor = s->FFixedHorzColor;
-    FFixedVertColor = s->FFixedVertColor;
-    FHorzAreaContraBorderColor = s->FHorzAreaContraBorderColor;
-    FHorzAreaContraHorzColor = s->FHorzAreaContraHorzColor;
-    FHorzAreaContraVertColor = s->FHorzAreaContraVertColor;
-    FHorzAreaFrozenBorderColor = s->FHorzAreaFrozenBorderColor;
-    FHorzAreaFrozenHorzColor = s->FHorzAreaFrozenHorzColor;
-    FHorzAreaFrozenVertColor = s->FHorzAreaFrozenVertColor;
-    FVertAreaContraBorderColor = s->FVertAreaContraBorderColor;
-    FVertAreaContraHorzColor = s->FVertAreaContraHorzColor;
-    FVertAreaContraVertColor = s->FVertAreaContraVertColor;
-    FVertAreaFrozenBorderColor = s->FVertAreaFrozenBorderColor;
-    FVertAreaFrozenHorzColor = s->FVertAreaFrozenHorzColor;
-    FVertAreaFrozenVertColor = s->FVertAreaFrozenVertColor;
-    GridChanged();
-    return;
+void TGridPersistentEh::Assign(TPersistent* Source) {
+  {
+    const TValueRestorer quiet(FAssigning, true);
+    TPersistent::Assign(Source);
   }
-  TPersistent::Assign(Source);
+  GridChanged();
 }
 
-void TGridLineColorsEh::GridChanged() {
+void TGridPersistentEh::GridChanged() {
+  if (!FAssigning) NotifyGrid();
+}
+
+void TGridPersistentEh::NotifyGrid() {
   if (FGrid) FGrid->InvalidateGrid();
 }
 
-void TGridLineColorsEh::SetDarkColor(TColor Value) {
-  if (Value == FDarkColor) return;
-  FDarkColor = Value;
-  GridChanged();
-}
-void TGridLineColorsEh::SetBrightColor(TColor Value) {
-  if (Value == FBrightColor) return;
-  FBrightColor = Value;
-  GridChanged();
-}
-void TGridLineColorsEh::SetDataHorzColor(TColor Value) {
-  if (Value == FDataHorzColor) return;
-  FDataHorzColor = Value;
-  GridChanged();
-}
-void TGridLineColorsEh::SetDataVertColor(TColor Value) {
-  if (Value == FDataVertColor) return;
-  FDataVertColor = Value;
-  GridChanged();
-}
+// ---- TGridLineColorsEh ----------------------------------------------------
 
 TColor TGridLineColorsEh::GetDarkColor() { return FDarkColor == clDefault ? clGray : FDarkColor; }
 
 TColor TGridLineColorsEh::GetBrightColor() {
   if (FBrightColor != clDefault) return FBrightColor;
-  TColor c = FGrid && FGrid->CanFillSelectionByTheme() ? TColor(0xF0F0F0) : clSilver;
-  if (FGrid && ColorToRGB(c) == ColorToRGB(FGrid->Color())) c = clGray;
+  TCustomGridEh* g = Grid();
+  TColor c = g && g->CanFillSelectionByTheme() ? TColor(0xF0F0F0) : clSilver;
+  if (g && ColorToRGB(c) == ColorToRGB(g->Color())) c = clGray;
   return c;
 }
 
@@ -87,8 +54,8 @@ TColor TGridLineColorsEh::GetVertAreaContraHorzColor() { return Bright(FVertArea
 TColor TGridLineColorsEh::GetVertAreaContraVertColor() { return Bright(FVertAreaContraVertColor); }
 
 TColor TGridLineColorsEh::GetCellColor(int ACol, int ARow) {
-  if (!FGrid) return GetBrightColor();
-  const TCustomGridEh* g = FGrid;
+  const TCustomGridEh* g = Grid();
+  if (!g) return GetBrightColor();
   if (ACol < g->FixedColCount() - g->FrozenColCount() || ARow < g->FixedRowCount() - g->FrozenRowCount())
     return GetDarkColor();
   const bool normalCol = ACol < g->ColCount(), normalRow = ARow < g->RowCount();
@@ -99,27 +66,32 @@ TColor TGridLineColorsEh::GetCellColor(int ACol, int ARow) {
 }
 
 TColor TGridLineColorsEh::GetLeftBorderCellColor(int ACol, int) {
-  return FGrid && ACol == FGrid->ColCount() ? GetVertAreaContraBorderColor() : GetBrightColor();
+  return Grid() && ACol == Grid()->ColCount() ? GetVertAreaContraBorderColor() : GetBrightColor();
 }
 
 TColor TGridLineColorsEh::GetTopBorderCellColor(int, int ARow) {
-  return FGrid && ARow == FGrid->RowCount() ? GetHorzAreaContraBorderColor() : GetBrightColor();
+  return Grid() && ARow == Grid()->RowCount() ? GetHorzAreaContraBorderColor() : GetBrightColor();
 }
 
 TColor TGridLineColorsEh::GetRightBorderCellColor(int ACol, int) {
-  if (FGrid && FGrid->FrozenColCount() > 0 && ACol == FGrid->FixedColCount() - 1)
-    return GetVertAreaFrozenBorderColor();
+  const TCustomGridEh* g = Grid();
+  if (g && g->FrozenColCount() > 0 && ACol == g->FixedColCount() - 1) return GetVertAreaFrozenBorderColor();
   return GetBrightColor();
 }
 
 TColor TGridLineColorsEh::GetDownBorderCellColor(int, int ARow) {
-  if (FGrid && FGrid->FrozenRowCount() > 0 && ARow == FGrid->FixedRowCount() - 1) return GetDarkColor();
+  const TCustomGridEh* g = Grid();
+  if (g && g->FrozenRowCount() > 0 && ARow == g->FixedRowCount() - 1) return GetDarkColor();
   return GetBrightColor();
 }
 
 // ---- TGridDrawStyleEh -----------------------------------------------------
 
 namespace {
+// The default style lives until FreeGridDefaultDrawStyleEh frees it, else for
+// the program's life like the application object: an owner with static
+// storage would free it at exit, after the widget application, while the
+// grids of the application's forms still use it.
 TGridDrawStyleEh* GDefaultDrawStyle = nullptr;
 // While the default is being freed no new one is made: its grids are left
 // without a draw style.
@@ -149,42 +121,29 @@ TGridDrawStyleEh::~TGridDrawStyleEh() {
   if (isDefault) GDefaultDrawStyleFreeing = false;
 }
 
-void TGridDrawStyleEh::SetSelectionStyle(TGridSelectionDrawStyleEh Value) {
-  if (Value == FSelectionStyle) return;
-  FSelectionStyle = Value;
-  Changed();
+namespace {
+
+// The style chosen, when it is one this desktop can show; else the default.
+template <typename D>
+TGridSelectionDrawStyleEh ActualSelectionStyle(TGridSelectionDrawStyleEh Chosen, D&& Default) {
+  if (Chosen != gsdsDefaultEh && (Chosen != gsdsListViewThemedEh || ThemesEnabled())) return Chosen;
+  return Default();
 }
 
-bool TGridDrawStyleEh::DrawFocusFrame() { return FDrawFocusFrameStored ? FDrawFocusFrame : DefaultDrawFocusFrame(); }
+}  // namespace
 
-void TGridDrawStyleEh::SetDrawFocusFrame(bool Value) {
-  if (FDrawFocusFrameStored && FDrawFocusFrame == Value) return;
-  FDrawFocusFrameStored = true;
-  FDrawFocusFrame = Value;
-  Changed();
-}
-
-void TGridDrawStyleEh::SetDrawFocusFrameStored(bool Value) {
-  if (Value == FDrawFocusFrameStored) return;
-  FDrawFocusFrameStored = Value;
-  FDrawFocusFrame = DefaultDrawFocusFrame();
-  Changed();
-}
-
-bool TGridDrawStyleEh::DefaultDrawFocusFrame() {
+bool TGridDrawStyleEh::DefaultDrawFocusFrame() const {
   return GetActualSelectionStyle() == gsdsClassicEh && !CustomStyleActive();
 }
 
-TGridSelectionDrawStyleEh TGridDrawStyleEh::GetDefaultActualSelectionStyle() {
+TGridSelectionDrawStyleEh TGridDrawStyleEh::GetDefaultActualSelectionStyle() const {
   if (ThemesEnabled() && CustomStyleActive()) return gsdsGridThemedEh;
   if (ThemesEnabled()) return gsdsListViewThemedEh;
   return gsdsClassicEh;
 }
 
-TGridSelectionDrawStyleEh TGridDrawStyleEh::GetActualSelectionStyle() {
-  if (FSelectionStyle != gsdsDefaultEh && (FSelectionStyle != gsdsListViewThemedEh || ThemesEnabled()))
-    return FSelectionStyle;
-  return GetDefaultActualSelectionStyle();
+TGridSelectionDrawStyleEh TGridDrawStyleEh::GetActualSelectionStyle() const {
+  return ActualSelectionStyle(FSelectionStyle, [this] { return GetDefaultActualSelectionStyle(); });
 }
 
 void TGridDrawStyleEh::Changed() {
@@ -206,98 +165,25 @@ bool TGridDrawStyleEh::GridInChangeNotification(TCustomGridEh* Grid) const {
 
 // ---- TGridSelectionDrawParamsEh -------------------------------------------
 
-void TGridSelectionDrawParamsEh::Assign(TPersistent* Source) {
-  if (auto* s = dynamic_cast<TGridSelectionDrawParamsEh*>(Source)) {
-    FSelectionStyle = s->FSelectionStyle;
-    FDrawFocusFrame = s->FDrawFocusFrame;
-    FDrawFocusFrameStored = s->FDrawFocusFrameStored;
-    GridChanged();
-    return;
-  }
-  TPersistent::Assign(Source);
-}
-
-void TGridSelectionDrawParamsEh::GridChanged() {
-  if (FGrid) FGrid->InvalidateGrid();
-}
-
-void TGridSelectionDrawParamsEh::SetSelectionStyle(TGridSelectionDrawStyleEh Value) {
-  if (Value == FSelectionStyle) return;
-  FSelectionStyle = Value;
-  GridChanged();
-}
-
-bool TGridSelectionDrawParamsEh::DrawFocusFrame() {
-  return FDrawFocusFrameStored ? FDrawFocusFrame : DefaultDrawFocusFrame();
-}
-
-void TGridSelectionDrawParamsEh::SetDrawFocusFrame(bool Value) {
-  if (FDrawFocusFrameStored && FDrawFocusFrame == Value) return;
-  FDrawFocusFrameStored = true;
-  FDrawFocusFrame = Value;
-  GridChanged();
-}
-
-void TGridSelectionDrawParamsEh::SetDrawFocusFrameStored(bool Value) {
-  if (Value == FDrawFocusFrameStored) return;
-  FDrawFocusFrameStored = Value;
-  FDrawFocusFrame = DefaultDrawFocusFrame();
-  GridChanged();
-}
-
-bool TGridSelectionDrawParamsEh::DefaultDrawFocusFrame() {
+bool TGridSelectionDrawParamsEh::DefaultDrawFocusFrame() const {
   if (FSelectionStyle != gsdsDefaultEh) return GetActualSelectionStyle() == gsdsClassicEh;
-  return FGrid ? FGrid->DefaultDrawFocusFrame() : true;
+  return Grid() ? Grid()->DefaultDrawFocusFrame() : true;
 }
 
-TGridSelectionDrawStyleEh TGridSelectionDrawParamsEh::GetActualSelectionStyle() {
-  if (FSelectionStyle != gsdsDefaultEh && (FSelectionStyle != gsdsListViewThemedEh || ThemesEnabled()))
-    return FSelectionStyle;
-  return FGrid ? FGrid->GetDefaultSelectionStyle() : gsdsClassicEh;
+TGridSelectionDrawStyleEh TGridSelectionDrawParamsEh::GetActualSelectionStyle() const {
+  return ActualSelectionStyle(FSelectionStyle,
+                              [this] { return Grid() ? Grid()->GetDefaultSelectionStyle() : gsdsClassicEh; });
 }
 
 // ---- TGridOutBoundaryDataEh -----------------------------------------------
 
-void TGridOutBoundaryDataEh::Assign(TPersistent* Source) {
-  if (auto* s = dynamic_cast<TGridOutBoundaryDataEh*>(Source)) {
-    FLeftIndent = s->FLeftIndent;
-    FTopIndent = s->FTopIndent;
-    FRightIndent = s->FRightIndent;
-    FBottomIndent = s->FBottomIndent;
-    FLeftTopDrawPriority = s->FLeftTopDrawPriority;
-    FRightTopDrawPriority = s->FRightTopDrawPriority;
-    FLeftBottomDrawPriority = s->FLeftBottomDrawPriority;
-    FRightBottomDrawPriority = s->FRightBottomDrawPriority;
-    Changed();
-    return;
-  }
-  TPersistent::Assign(Source);
+void TGridOutBoundaryDataEh::NotifyGrid() {
+  if (Grid()) Grid()->OutBoundaryDataChanged();
 }
-
-void TGridOutBoundaryDataEh::Changed() {
-  if (FGrid) FGrid->OutBoundaryDataChanged();
-}
-
-#define OUT_BOUNDARY_SETTER(Name, Field)              \
-  void TGridOutBoundaryDataEh::Set##Name(decltype(Field) Value) { \
-    if (Value == Field) return;                       \
-    Field = Value;                                    \
-    Changed();                                        \
-  }
-OUT_BOUNDARY_SETTER(LeftIndent, FLeftIndent)
-OUT_BOUNDARY_SETTER(TopIndent, FTopIndent)
-OUT_BOUNDARY_SETTER(RightIndent, FRightIndent)
-OUT_BOUNDARY_SETTER(BottomIndent, FBottomIndent)
-OUT_BOUNDARY_SETTER(LeftTopDrawPriority, FLeftTopDrawPriority)
-OUT_BOUNDARY_SETTER(RightTopDrawPriority, FRightTopDrawPriority)
-OUT_BOUNDARY_SETTER(RightBottomDrawPriority, FRightBottomDrawPriority)
-// The bottom-left corner's owner also takes effect at once: the grid is told
-// like for the other three corners.
-OUT_BOUNDARY_SETTER(LeftBottomDrawPriority, FLeftBottomDrawPriority)
-#undef OUT_BOUNDARY_SETTER
 
 bool TGridOutBoundaryDataEh::GetOutBoundaryRect(TRect& ARect, TGridCellBorderTypeEh OutBoundaryType) {
-  const int w = FGrid ? FGrid->ClientWidth() : 0, h = FGrid ? FGrid->ClientHeight() : 0;
+  TCustomGridEh* g = Grid();
+  const int w = g ? g->ClientWidth() : 0, h = g ? g->ClientHeight() : 0;
   switch (OutBoundaryType) {
     case cbtTopEh:
       if (FTopIndent < 1) return false;
@@ -325,64 +211,25 @@ bool TGridOutBoundaryDataEh::GetOutBoundaryRect(TRect& ARect, TGridCellBorderTyp
 
 void TGridOutBoundaryDataEh::InvalidateOutBoundary(TGridCellBorderTypeEh OutBoundaryType) {
   TRect r;
-  if (FGrid && FGrid->HandleAllocated() && GetOutBoundaryRect(r, OutBoundaryType)) FGrid->InvalidateRect(r);
+  TCustomGridEh* g = Grid();
+  if (g && g->HandleAllocated() && GetOutBoundaryRect(r, OutBoundaryType)) g->InvalidateRect(r);
 }
 
 // ---- TGridBackgroundDataEh ------------------------------------------------
 
-TGridBackgroundDataEh::TGridBackgroundDataEh(TCustomGridEh* AGrid)
-    : FPicture(std::make_unique<TPicture>()), FGrid(AGrid) {
+TGridBackgroundDataEh::TGridBackgroundDataEh(TCustomGridEh* AGrid) : TGridPersistentEh(AGrid) {
+  FPicture = std::make_unique<TPicture>();
   FPicture->OnChange = [this](TObject*) { GridChanged(); };
 }
 
 TGridBackgroundDataEh::~TGridBackgroundDataEh() { FPicture->OnChange = nullptr; }
 
-void TGridBackgroundDataEh::Assign(TPersistent* Source) {
-  if (auto* s = dynamic_cast<TGridBackgroundDataEh*>(Source)) {
-    FPicture->Assign(s->FPicture.get());
-    FImageHorzMargin = s->FImageHorzMargin;
-    FImageVertMargin = s->FImageVertMargin;
-    FImagePlacement = s->FImagePlacement;
-    FVisible = s->FVisible;
-    GridChanged();
-    return;
-  }
-  TPersistent::Assign(Source);
-}
-
-void TGridBackgroundDataEh::GridChanged() {
-  if (FGrid) FGrid->InvalidateGrid();
-}
-
-void TGridBackgroundDataEh::SetPicture(TPicture* Value) { FPicture->Assign(Value); }
-
-void TGridBackgroundDataEh::SetPlacement(TImagePlacementEh Value) {
-  if (Value == FImagePlacement) return;
-  FImagePlacement = Value;
-  GridChanged();
-}
-void TGridBackgroundDataEh::SetHorzMargin(int Value) {
-  if (Value == FImageHorzMargin) return;
-  FImageHorzMargin = Value;
-  GridChanged();
-}
-void TGridBackgroundDataEh::SetVertMargin(int Value) {
-  if (Value == FImageVertMargin) return;
-  FImageVertMargin = Value;
-  GridChanged();
-}
-void TGridBackgroundDataEh::SetVisible(bool Value) {
-  if (Value == FVisible) return;
-  FVisible = Value;
-  GridChanged();
-}
-
 bool TGridBackgroundDataEh::Showing() { return FVisible; }
 
 TRect TGridBackgroundDataEh::BoundRect() {
-  if (!FGrid) return TRect();
-  TGridAxisDataEh* h = FGrid->HorzAxis();
-  TGridAxisDataEh* v = FGrid->VertAxis();
+  if (!Grid()) return TRect();
+  TGridAxisDataEh* h = Grid()->HorzAxis();
+  TGridAxisDataEh* v = Grid()->VertAxis();
   return TRect(h->GridClientStart(), v->GridClientStart(), h->GridClientStop(), v->GridClientStop());
 }
 
@@ -391,30 +238,26 @@ TRect CalcImageDestRectEh(TImagePlacementEh Placement, int W, int H, const TRect
   const int bw = B.Width(), bh = B.Height();
   const bool empty = W <= 0 || H <= 0;
   int width = W, height = H;
-  if (Placement == ipFillEh) {
-    if (empty) {
-      width = bw;
-      height = bh;
-    } else {
-      height = bh;
-      width = int(Int64(bh) * W / H);
-      if (width < bw) {
-        width = bw;
-        height = int(Int64(bw) * H / W);
-      }
-    }
+  // Scaled to the bound's height or to its width, keeping the proportions.
+  auto byHeight = [&] {
+    height = bh;
+    width = int(Int64(bh) * W / H);
+  };
+  auto byWidth = [&] {
+    width = bw;
+    height = int(Int64(bw) * H / W);
+  };
+  if ((Placement == ipFillEh || Placement == ipFitEh) && empty) {
+    width = bw;
+    height = bh;
+  } else if (Placement == ipFillEh) {
+    // Covers the bound.
+    byHeight();
+    if (width < bw) byWidth();
   } else if (Placement == ipFitEh) {
-    if (empty) {
-      width = bw;
-      height = bh;
-    } else {
-      width = bw;
-      height = int(Int64(bw) * H / W);
-      if (height > bh) {
-        height = bh;
-        width = int(Int64(bh) * W / H);
-      }
-    }
+    // Stays inside the bound.
+    byWidth();
+    if (height > bh) byHeight();
   } else if (Placement == ipStretchEh) {
     width = bw;
     height = bh;
@@ -448,23 +291,24 @@ TRect CalcImageDestRectEh(TImagePlacementEh Placement, int W, int H, const TRect
 }
 
 TRect TGridBackgroundDataEh::DestRect() {
-  return CalcImageDestRectEh(FImagePlacement, FPicture->Width(), FPicture->Height(), BoundRect(), FImageHorzMargin,
-                             FImageVertMargin);
+  return CalcImageDestRectEh(FPlacement, FPicture->Width(), FPicture->Height(), BoundRect(), FHorzMargin,
+                             FVertMargin);
 }
 
 void TGridBackgroundDataEh::PaintBackgroundData() {
-  if (!FGrid) return;
-  TCanvas* c = FGrid->PaintCanvasForLook();
+  TCustomGridEh* grid = Grid();
+  if (!grid) return;
+  TCanvas* c = grid->PaintCanvasForLook();
   c->Pen()->SetStyle(psSolid);
-  c->Pen()->SetColor(FGrid->Color());
+  c->Pen()->SetColor(grid->Color());
   c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(FGrid->Color());
-  c->Rectangle(0, 0, FGrid->Width(), FGrid->Height());
+  c->Brush()->SetColor(grid->Color());
+  c->Rectangle(0, 0, grid->Width(), grid->Height());
   TRect r = DestRect();
   TGraphic* g = FPicture->Graphic();
   if (!g || g->Empty() || r.IsEmpty()) return;
-  if (FImagePlacement == ipTileEh) {
-    const int w = FGrid->ClientWidth(), h = FGrid->ClientHeight();
+  if (FPlacement == ipTileEh) {
+    const int w = grid->ClientWidth(), h = grid->ClientHeight();
     const int left0 = r.Left;
     while (r.Top < h) {
       while (r.Left < w) {
@@ -476,17 +320,4 @@ void TGridBackgroundDataEh::PaintBackgroundData() {
   } else {
     c->StretchDraw(r, g);
   }
-}
-
-// ---- TGridHotTrackSpotEh --------------------------------------------------
-
-void TGridHotTrackSpotEh::Assign(TPersistent* Source) {
-  if (auto* s = dynamic_cast<TGridHotTrackSpotEh*>(Source)) {
-    FCol = s->FCol;
-    FRow = s->FRow;
-    FInCellX = s->FInCellX;
-    FInCellY = s->FInCellY;
-    return;
-  }
-  TPersistent::Assign(Source);
 }

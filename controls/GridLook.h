@@ -2,8 +2,12 @@
 // Look parameters of the base grid: line colours with computed defaults, the
 // shared draw style, per-grid selection drawing, indents around the grid area
 // and the background picture, and the hot-track spot.
+//
+// Their settings are published properties: the grid's stream stores them, and
+// Assign copies them (a grid's look objects tell their grid once per Assign).
 
 #include "controls/GridAxis.h"
+#include "platform/rtl/AssignedValue.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Graphics.h"
 
@@ -14,29 +18,66 @@ class TCustomGridEh;
 
 enum TGridCellBorderTypeEh { cbtTopEh, cbtLeftEh, cbtBottomEh, cbtRightEh };
 enum TGridSelectionDrawStyleEh { gsdsDefaultEh, gsdsClassicEh, gsdsGridThemedEh, gsdsListViewThemedEh };
+RTL_ENUM_INFO(TGridSelectionDrawStyleEh, "gsdsDefaultEh", "gsdsClassicEh", "gsdsGridThemedEh",
+              "gsdsListViewThemedEh")
 enum TCornerDrawPriorityEh { crpHorizontalDataPriorityEh, crpVerticalDataPriorityEh };
+RTL_ENUM_INFO(TCornerDrawPriorityEh, "crpHorizontalDataPriorityEh", "crpVerticalDataPriorityEh")
 enum TImagePlacementEh {
   ipTopLeftEh, ipTopCenterEh, ipTopRightEh, ipCenterLeftEh, ipCenterCenterEh, ipCenterRightEh, ipBottomLeftEh,
   ipBottomCenterEh, ipBottomRightEh, ipFillEh, ipReduceFitEh, ipFitEh, ipStretchEh, ipTileEh
 };
+RTL_ENUM_INFO(TImagePlacementEh, "ipTopLeftEh", "ipTopCenterEh", "ipTopRightEh", "ipCenterLeftEh",
+              "ipCenterCenterEh", "ipCenterRightEh", "ipBottomLeftEh", "ipBottomCenterEh", "ipBottomRightEh",
+              "ipFillEh", "ipReduceFitEh", "ipFitEh", "ipStretchEh", "ipTileEh")
 
-// Colours of the grid lines; each left at clDefault resolves to the dark or
-// the bright colour.
-class TGridLineColorsEh : public TPersistent {
-  RTL_CLASS(TGridLineColorsEh, TPersistent)
+// The base of a grid's look objects: the grid they belong to, and the change
+// notification of their properties. An Assign copies the published properties
+// (see TPersistent::Assign) and the grid hears of it once, at the end.
+class TGridPersistentEh : public TPersistent {
+  RTL_CLASS(TGridPersistentEh, TPersistent)
  public:
-  explicit TGridLineColorsEh(TCustomGridEh* AGrid = nullptr);
+  explicit TGridPersistentEh(TCustomGridEh* AGrid = nullptr) : FGrid(AGrid) {}
   void Assign(TPersistent* Source) override;
   TCustomGridEh* Grid() const { return FGrid; }
 
-  TColor DarkColor() const { return FDarkColor; }
-  void SetDarkColor(TColor Value);
-  TColor BrightColor() const { return FBrightColor; }
-  void SetBrightColor(TColor Value);
-  TColor DataHorzColor() const { return FDataHorzColor; }
-  void SetDataHorzColor(TColor Value);
-  TColor DataVertColor() const { return FDataVertColor; }
-  void SetDataVertColor(TColor Value);
+ protected:
+  // A property changed: the grid is told (NotifyGrid), unless an Assign is
+  // copying, which tells it once when it is done.
+  void GridChanged();
+  // How the grid is told of a change: it repaints.
+  virtual void NotifyGrid();
+
+ private:
+  TCustomGridEh* FGrid;
+  bool FAssigning = false;
+};
+
+// Colours of the grid lines. Each property holds the colour as set; the Get…
+// functions answer the colour to draw with, where clDefault resolves to the
+// dark or the bright colour (the Dark and Bright steps).
+class TGridLineColorsEh : public TGridPersistentEh {
+  RTL_CLASS(TGridLineColorsEh, TGridPersistentEh)
+ public:
+  explicit TGridLineColorsEh(TCustomGridEh* AGrid = nullptr) : TGridPersistentEh(AGrid) {}
+
+  RTL_PROPERTY(TColor, DarkColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, BrightColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, DataHorzColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, DataVertColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, FixedHorzColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, FixedVertColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, HorzAreaContraBorderColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, HorzAreaContraHorzColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, HorzAreaContraVertColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, HorzAreaFrozenBorderColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, HorzAreaFrozenHorzColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, HorzAreaFrozenVertColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, VertAreaContraBorderColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, VertAreaContraHorzColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, VertAreaContraVertColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, VertAreaFrozenBorderColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, VertAreaFrozenHorzColor, clDefault, GridChanged())
+  RTL_PROPERTY(TColor, VertAreaFrozenVertColor, clDefault, GridChanged())
 
   virtual TColor GetCellColor(int ACol, int ARow);
   virtual TColor GetLeftBorderCellColor(int ACol, int ARow);
@@ -62,32 +103,10 @@ class TGridLineColorsEh : public TPersistent {
   virtual TColor GetVertAreaContraBorderColor();
   virtual TColor GetHorzAreaContraBorderColor();
 
-  // Stored colours the descendants set directly.
-  TColor FFixedHorzColor = clDefault;
-  TColor FFixedVertColor = clDefault;
-  TColor FHorzAreaContraBorderColor = clDefault;
-  TColor FHorzAreaContraHorzColor = clDefault;
-  TColor FHorzAreaContraVertColor = clDefault;
-  TColor FHorzAreaFrozenBorderColor = clDefault;
-  TColor FHorzAreaFrozenHorzColor = clDefault;
-  TColor FHorzAreaFrozenVertColor = clDefault;
-  TColor FVertAreaContraBorderColor = clDefault;
-  TColor FVertAreaContraHorzColor = clDefault;
-  TColor FVertAreaContraVertColor = clDefault;
-  TColor FVertAreaFrozenBorderColor = clDefault;
-  TColor FVertAreaFrozenHorzColor = clDefault;
-  TColor FVertAreaFrozenVertColor = clDefault;
-
  protected:
+  // A colour as set, or the dark (bright) colour while it is clDefault.
   TColor Dark(TColor Stored) { return Stored == clDefault ? GetDarkColor() : Stored; }
   TColor Bright(TColor Stored) { return Stored == clDefault ? GetBrightColor() : Stored; }
-  void GridChanged();
-
-  TCustomGridEh* FGrid;
-  TColor FBrightColor = clDefault;
-  TColor FDarkColor = clDefault;
-  TColor FDataHorzColor = clDefault;
-  TColor FDataVertColor = clDefault;
 };
 
 // The selection style and focus frame shared by many grids.
@@ -97,16 +116,13 @@ class TGridDrawStyleEh : public TComponent {
   explicit TGridDrawStyleEh(TComponent* AOwner = nullptr);
   ~TGridDrawStyleEh() override;
 
-  TGridSelectionDrawStyleEh SelectionStyle() const { return FSelectionStyle; }
-  void SetSelectionStyle(TGridSelectionDrawStyleEh Value);
-  bool DrawFocusFrame();
-  void SetDrawFocusFrame(bool Value);
-  bool DrawFocusFrameStored() const { return FDrawFocusFrameStored; }
-  void SetDrawFocusFrameStored(bool Value);
+  RTL_PROPERTY(TGridSelectionDrawStyleEh, SelectionStyle, gsdsDefaultEh, Changed())
+  // Follows DefaultDrawFocusFrame() until it is set.
+  RTL_ASSIGNED_FLAG_PROPERTY(bool, DrawFocusFrame, Changed())
 
-  virtual bool DefaultDrawFocusFrame();
-  virtual TGridSelectionDrawStyleEh GetDefaultActualSelectionStyle();
-  TGridSelectionDrawStyleEh GetActualSelectionStyle();
+  virtual bool DefaultDrawFocusFrame() const;
+  virtual TGridSelectionDrawStyleEh GetDefaultActualSelectionStyle() const;
+  TGridSelectionDrawStyleEh GetActualSelectionStyle() const;
 
   void Changed();
   void AddChangeNotification(TCustomGridEh* Grid);
@@ -115,9 +131,6 @@ class TGridDrawStyleEh : public TComponent {
 
  private:
   std::vector<TCustomGridEh*> FGrids;
-  TGridSelectionDrawStyleEh FSelectionStyle = gsdsDefaultEh;
-  bool FDrawFocusFrame = false;
-  bool FDrawFocusFrameStored = false;
 };
 
 // The default draw style of every grid given none (made on first use).
@@ -125,98 +138,64 @@ TGridDrawStyleEh* GridDefaultDrawStyleEh();
 // Frees the default draw style (grids using it are detached).
 void FreeGridDefaultDrawStyleEh();
 
-class TGridSelectionDrawParamsEh : public TPersistent {
-  RTL_CLASS(TGridSelectionDrawParamsEh, TPersistent)
+// One grid's selection style and focus frame; where they are left at their
+// defaults, the grid's draw style decides.
+class TGridSelectionDrawParamsEh : public TGridPersistentEh {
+  RTL_CLASS(TGridSelectionDrawParamsEh, TGridPersistentEh)
  public:
-  explicit TGridSelectionDrawParamsEh(TCustomGridEh* AGrid = nullptr) : FGrid(AGrid) {}
-  void Assign(TPersistent* Source) override;
-  TCustomGridEh* Grid() const { return FGrid; }
-  TGridSelectionDrawStyleEh SelectionStyle() const { return FSelectionStyle; }
-  void SetSelectionStyle(TGridSelectionDrawStyleEh Value);
-  bool DrawFocusFrame();
-  void SetDrawFocusFrame(bool Value);
-  bool DrawFocusFrameStored() const { return FDrawFocusFrameStored; }
-  void SetDrawFocusFrameStored(bool Value);
-  virtual bool DefaultDrawFocusFrame();
-  TGridSelectionDrawStyleEh GetActualSelectionStyle();
+  explicit TGridSelectionDrawParamsEh(TCustomGridEh* AGrid = nullptr) : TGridPersistentEh(AGrid) {}
 
- private:
-  void GridChanged();
-  TCustomGridEh* FGrid;
-  TGridSelectionDrawStyleEh FSelectionStyle = gsdsDefaultEh;
-  bool FDrawFocusFrame = false;
-  bool FDrawFocusFrameStored = false;
+  RTL_PROPERTY(TGridSelectionDrawStyleEh, SelectionStyle, gsdsDefaultEh, GridChanged())
+  // Follows DefaultDrawFocusFrame() until it is set.
+  RTL_ASSIGNED_FLAG_PROPERTY(bool, DrawFocusFrame, GridChanged())
+
+  virtual bool DefaultDrawFocusFrame() const;
+  TGridSelectionDrawStyleEh GetActualSelectionStyle() const;
 };
 
-// Indents around the grid area and who owns each corner.
-class TGridOutBoundaryDataEh : public TPersistent {
-  RTL_CLASS(TGridOutBoundaryDataEh, TPersistent)
+// Indents around the grid area and who owns each corner: the strip along the
+// top or bottom (horizontal priority) or the one along the side (vertical).
+// Every change lays the grid's areas out again at once.
+class TGridOutBoundaryDataEh : public TGridPersistentEh {
+  RTL_CLASS(TGridOutBoundaryDataEh, TGridPersistentEh)
  public:
-  explicit TGridOutBoundaryDataEh(TCustomGridEh* AGrid = nullptr) : FGrid(AGrid) {}
-  void Assign(TPersistent* Source) override;
-  int LeftIndent() const { return FLeftIndent; }
-  void SetLeftIndent(int Value);
-  int TopIndent() const { return FTopIndent; }
-  void SetTopIndent(int Value);
-  int RightIndent() const { return FRightIndent; }
-  void SetRightIndent(int Value);
-  int BottomIndent() const { return FBottomIndent; }
-  void SetBottomIndent(int Value);
-  TCornerDrawPriorityEh LeftTopDrawPriority() const { return FLeftTopDrawPriority; }
-  void SetLeftTopDrawPriority(TCornerDrawPriorityEh Value);
-  TCornerDrawPriorityEh RightTopDrawPriority() const { return FRightTopDrawPriority; }
-  void SetRightTopDrawPriority(TCornerDrawPriorityEh Value);
-  TCornerDrawPriorityEh LeftBottomDrawPriority() const { return FLeftBottomDrawPriority; }
-  void SetLeftBottomDrawPriority(TCornerDrawPriorityEh Value);
-  TCornerDrawPriorityEh RightBottomDrawPriority() const { return FRightBottomDrawPriority; }
-  void SetRightBottomDrawPriority(TCornerDrawPriorityEh Value);
+  explicit TGridOutBoundaryDataEh(TCustomGridEh* AGrid = nullptr) : TGridPersistentEh(AGrid) {}
+
+  RTL_PROPERTY(int, LeftIndent, 0, GridChanged())
+  RTL_PROPERTY(int, TopIndent, 0, GridChanged())
+  RTL_PROPERTY(int, RightIndent, 0, GridChanged())
+  RTL_PROPERTY(int, BottomIndent, 0, GridChanged())
+  RTL_PROPERTY(TCornerDrawPriorityEh, LeftTopDrawPriority, crpHorizontalDataPriorityEh, GridChanged())
+  RTL_PROPERTY(TCornerDrawPriorityEh, RightTopDrawPriority, crpHorizontalDataPriorityEh, GridChanged())
+  RTL_PROPERTY(TCornerDrawPriorityEh, LeftBottomDrawPriority, crpHorizontalDataPriorityEh, GridChanged())
+  RTL_PROPERTY(TCornerDrawPriorityEh, RightBottomDrawPriority, crpHorizontalDataPriorityEh, GridChanged())
 
   // The strip of one side in client coordinates; false when it has no room.
   bool GetOutBoundaryRect(TRect& ARect, TGridCellBorderTypeEh OutBoundaryType);
   void InvalidateOutBoundary(TGridCellBorderTypeEh OutBoundaryType);
 
- private:
-  void Changed();
-  int FLeftIndent = 0, FTopIndent = 0, FRightIndent = 0, FBottomIndent = 0;
-  TCornerDrawPriorityEh FLeftTopDrawPriority = crpHorizontalDataPriorityEh;
-  TCornerDrawPriorityEh FRightTopDrawPriority = crpHorizontalDataPriorityEh;
-  TCornerDrawPriorityEh FLeftBottomDrawPriority = crpHorizontalDataPriorityEh;
-  TCornerDrawPriorityEh FRightBottomDrawPriority = crpHorizontalDataPriorityEh;
-  TCustomGridEh* FGrid;
+ protected:
+  void NotifyGrid() override;
 };
 
 // A picture painted behind the cells.
-class TGridBackgroundDataEh : public TPersistent {
-  RTL_CLASS(TGridBackgroundDataEh, TPersistent)
+class TGridBackgroundDataEh : public TGridPersistentEh {
+  RTL_CLASS(TGridBackgroundDataEh, TGridPersistentEh)
  public:
   explicit TGridBackgroundDataEh(TCustomGridEh* AGrid = nullptr);
   ~TGridBackgroundDataEh() override;
-  void Assign(TPersistent* Source) override;
-  TCustomGridEh* Grid() const { return FGrid; }
-  TPicture* Picture() const { return FPicture.get(); }
-  void SetPicture(TPicture* Value);
-  TImagePlacementEh Placement() const { return FImagePlacement; }
-  void SetPlacement(TImagePlacementEh Value);
-  int HorzMargin() const { return FImageHorzMargin; }
-  void SetHorzMargin(int Value);
-  int VertMargin() const { return FImageVertMargin; }
-  void SetVertMargin(int Value);
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
+
+  // A change of the picture repaints the grid.
+  RTL_OWNED_PROPERTY(TPicture, Picture, )
+  RTL_PROPERTY(TImagePlacementEh, Placement, ipCenterCenterEh, GridChanged())
+  RTL_PROPERTY(int, HorzMargin, 0, GridChanged())
+  RTL_PROPERTY(int, VertMargin, 0, GridChanged())
+  RTL_PROPERTY(bool, Visible, false, GridChanged())
 
   virtual bool Showing();
   virtual TRect BoundRect();
   virtual void PaintBackgroundData();
   TRect DestRect();
-
- private:
-  void GridChanged();
-  std::unique_ptr<TPicture> FPicture;
-  int FImageHorzMargin = 0;
-  int FImageVertMargin = 0;
-  TImagePlacementEh FImagePlacement = ipCenterCenterEh;
-  TCustomGridEh* FGrid;
-  bool FVisible = false;
 };
 
 // Picture placement inside a bound rectangle (used by the background).
@@ -228,16 +207,8 @@ class TGridHotTrackSpotEh : public TPersistent {
   RTL_CLASS(TGridHotTrackSpotEh, TPersistent)
  public:
   TGridHotTrackSpotEh() = default;
-  void Assign(TPersistent* Source) override;
-  int Col() const { return FCol; }
-  void SetCol(int Value) { FCol = Value; }
-  int Row() const { return FRow; }
-  void SetRow(int Value) { FRow = Value; }
-  int InCellX() const { return FInCellX; }
-  void SetInCellX(int Value) { FInCellX = Value; }
-  int InCellY() const { return FInCellY; }
-  void SetInCellY(int Value) { FInCellY = Value; }
-
- private:
-  int FCol = -1, FRow = -1, FInCellX = 0, FInCellY = 0;
+  RTL_PROPERTY(int, Col, -1, )
+  RTL_PROPERTY(int, Row, -1, )
+  RTL_PROPERTY(int, InCellX, 0, )
+  RTL_PROPERTY(int, InCellY, 0, )
 };

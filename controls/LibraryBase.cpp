@@ -1,5 +1,6 @@
 #include "controls/LibraryBase.h"
 
+#include "controls/ControlsConsts.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <new>
@@ -23,7 +24,7 @@ void TMemoryStreamEh::SetCapacity(Int64 NewCapacity) {
     if (cap > Int64(std::numeric_limits<qsizetype>::max()) / 2) throw std::bad_alloc();
     FData.reserve(qsizetype(cap));
   } catch (const std::bad_alloc&) {
-    throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
+    RaiseMsg<EStreamError>(SMemoryStreamOutOfMemory);
   }
   FCapacity = cap;
 }

@@ -3,12 +3,13 @@
 // growth step and the thin helpers through which the library reaches text
 // drawing, string comparison and rectangles.
 
+#include "platform/rtl/Property.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
-// A memory stream whose block grows in steps of 2 * FHalfMemoryDelta bytes
+// A memory stream whose block grows in steps of 2 * HalfMemoryDelta() bytes
 // (a power of two). A size set to exactly the current size is not rounded.
 class TMemoryStreamEh : public TMemoryStream {
   RTL_CLASS(TMemoryStreamEh, TMemoryStream)
@@ -24,7 +25,7 @@ class TMemoryStreamEh : public TMemoryStream {
   void SetCapacity(Int64 NewCapacity);
 
   // Half the growth step; must keep the step a power of two.
-  Integer FHalfMemoryDelta = 4096;
+  RTL_PUBLIC_PROPERTY(Integer, HalfMemoryDelta, 4096, )
 
  protected:
   // Decides the block size for a wanted capacity (the growth rule).

@@ -1,22 +1,25 @@
 #include "controls/TextOutput.h"
 
 #include "controls/ColorFunctions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 std::function<TColor(TColor)> NearestColorEh = [](TColor C) { return C; };
 
 namespace {
 
-TBitmap* GDrawBitmap = nullptr;
+std::unique_ptr<TBitmap> GDrawBitmap;
 int GUserCount = 0;
 
 TBitmap* DrawBitmap() {
-  if (!GDrawBitmap) GDrawBitmap = new TBitmap();
-  return GDrawBitmap;
+  if (!GDrawBitmap) GDrawBitmap = std::make_unique<TBitmap>();
+  return GDrawBitmap.get();
 }
 
 bool BrushColorExact(TCanvas* C) {
@@ -66,13 +69,9 @@ void FormattedDraw(TCanvas* C, const TRect& B, int DX, int DY, const String& Tex
     r.Top = r.Bottom - th - DY;
   // The inset of right-aligned text is kept on the right side.
   if (Alignment == taRightJustify) params.iRightMargin = RightMarg + DX;
-  if (r.Top < r0.Top) {
-    const TSavedClipEh saved = SelectClipRectangleEh(C, r0);
-    DrawTextEx(C, Text, -1, r, flags, &params);
-    RestoreClipRectangleEh(C, saved);
-  } else {
-    DrawTextEx(C, Text, -1, r, flags, &params);
-  }
+  std::optional<TClipRectangleEh> clip;
+  if (r.Top < r0.Top) clip.emplace(C, r0);
+  DrawTextEx(C, Text, -1, r, flags, &params);
 }
 
 // Runs Paint on the shared bitmap (grown to ARect, filled with the canvas's
@@ -81,28 +80,22 @@ template <typename F>
 void OffScreen(TCanvas* C, const TRect& ARect, F Paint) {
   if (ARect.IsEmpty()) return;
   UsesBitmap();
+  const auto released = ScopeExit([] { ReleaseBitmap(); });
   TBitmap* bmp = DrawBitmap();
   TCanvas* bc = bmp->Canvas();
   bc->Lock();
-  try {
-    if (bmp->Width() < ARect.Width() || bmp->Height() < ARect.Height())
-      bmp->SetSize(std::max(bmp->Width(), ARect.Width()), std::max(bmp->Height(), ARect.Height()));
-    const TRect b(0, 0, ARect.Width(), ARect.Height());
-    bc->Font()->Assign(C->Font());
-    bc->Brush()->Assign(C->Brush());
-    bc->Brush()->SetStyle(bsSolid);
-    bc->ResetClip();
-    bc->SetBkMode(TRANSPARENT);
-    bc->FillRect(b);
-    Paint(bc, b);
-    C->CopyRect(ARect, bc, b);
-  } catch (...) {
-    bc->Unlock();
-    ReleaseBitmap();
-    throw;
-  }
-  bc->Unlock();
-  ReleaseBitmap();
+  const auto unlocked = ScopeExit([bc] { bc->Unlock(); });
+  if (bmp->Width() < ARect.Width() || bmp->Height() < ARect.Height())
+    bmp->SetSize(std::max(bmp->Width(), ARect.Width()), std::max(bmp->Height(), ARect.Height()));
+  const TRect b(0, 0, ARect.Width(), ARect.Height());
+  bc->Font()->Assign(C->Font());
+  bc->Brush()->Assign(C->Brush());
+  bc->Brush()->SetStyle(bsSolid);
+  bc->ResetClip();
+  bc->SetBkMode(TRANSPARENT);
+  bc->FillRect(b);
+  Paint(bc, b);
+  C->CopyRect(ARect, bc, b);
 }
 
 int TextHeightOf(TCanvas* C, const String& Text) { return C->TextHeight(Text.isEmpty() ? QStringLiteral("W") : Text); }
@@ -114,10 +107,7 @@ void UsesBitmap() {
 }
 
 void ReleaseBitmap() {
-  if (GUserCount > 0 && --GUserCount == 0) {
-    delete GDrawBitmap;
-    GDrawBitmap = nullptr;
-  }
+  if (GUserCount > 0 && --GUserCount == 0) GDrawBitmap.reset();
 }
 
 TWriteTextPathEh WriteTextPathEh(TCanvas* ACanvas, const String& Text, bool MultyL, bool EndEllipsis,
@@ -223,12 +213,11 @@ int VerticalOverhang(TCanvas* C, const String& Text) {
 
 // Writes the rotated text (already in the canvas's font) at (X, Y), clipped.
 void VerticalOut(TCanvas* C, const TRect& Clip, int X, int Y, const String& Text) {
-  const TSavedClipEh saved = SelectClipRectangleEh(C, Clip);
+  const TClipRectangleEh clip(C, Clip);
   const int bk = C->BkMode();
   C->SetBkMode(TRANSPARENT);
   C->TextOut(X, Y, Text);
   C->SetBkMode(bk);
-  RestoreClipRectangleEh(C, saved);
 }
 
 }  // namespace

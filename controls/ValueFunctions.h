@@ -2,6 +2,7 @@
 // Comparison and display of variant values, string-list lookup, extents-array
 // helpers and small utilities.
 
+#include "controls/ControlsConsts.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Variant.h"
@@ -30,9 +31,9 @@ int StringsLocate(const TStrings* StrList, const String& Str, TLocateOptions Opt
 // Opens Amount slots at StartIndex (they keep the values that were there).
 template <typename T>
 void ArrayInsertRange(std::vector<T>& Extents, int StartIndex, int Amount) {
-  if (Amount < 0) throw Exception(QStringLiteral("ArrayInsertRange: (Amount < 0)"));
+  if (Amount < 0) RaiseMsg<Exception>(SArrayAmountNegative, QStringLiteral("ArrayInsertRange"));
   if (StartIndex < 0 || StartIndex > int(Extents.size()))
-    throw Exception(QStringLiteral("ArrayInsertRange: StartIndex > Length(Extents)"));
+    RaiseMsg<Exception>(SArrayInsertBeyondEnd, QStringLiteral("ArrayInsertRange"));
   if (Amount == 0) return;
   const size_t oldLen = Extents.size();
   Extents.resize(oldLen + size_t(Amount));
@@ -42,9 +43,9 @@ void ArrayInsertRange(std::vector<T>& Extents, int StartIndex, int Amount) {
 // Removes Amount elements at StartIndex.
 template <typename T>
 void ArrayDeleteRange(std::vector<T>& Extents, int StartIndex, int Amount) {
-  if (Amount < 0) throw Exception(QStringLiteral("ArrayDeleteRange: (Amount < 0)"));
+  if (Amount < 0) RaiseMsg<Exception>(SArrayAmountNegative, QStringLiteral("ArrayDeleteRange"));
   if (StartIndex < 0 || Int64(StartIndex) + Amount > Int64(Extents.size()))
-    throw Exception(QStringLiteral("ArrayDeleteRange: StartIndex + Amount > Length(Extents)"));
+    RaiseMsg<Exception>(SArrayDeleteBeyondEnd, QStringLiteral("ArrayDeleteRange"));
   Extents.erase(Extents.begin() + StartIndex, Extents.begin() + StartIndex + Amount);
 }
 

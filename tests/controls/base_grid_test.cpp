@@ -2,6 +2,7 @@
 // checks, and painting area by area checked on bitmaps.
 #include "controls/BaseGrid.h"
 #include "controls/ColorFunctions.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -512,4 +513,120 @@ TEST_F(BaseGridTest, FreeingTheDefaultDrawStyleDetachesItsGrids) {
   G->SetDrawStyle(nullptr);
   EXPECT_EQ(G->DrawStyle(), GridDefaultDrawStyleEh());
   EXPECT_NE(G->DrawStyle(), nullptr);
+}
+
+namespace {
+
+// Reaches the selection steps the descendants use.
+class SelectingGrid : public TestGrid {
+ public:
+  using TCustomGridEh::AnchorCell;
+  using TCustomGridEh::CurCell;
+  using TCustomGridEh::FocusCell;
+  using TCustomGridEh::MoveAnchor;
+};
+
+// Draws a line with the canvas's pen before and after each cell of column 2
+// (the cell's background covers the first one: it only makes the canvas set
+// its pen), and fails while drawing a chosen column.
+class CheckingGrid : public TestGrid {
+ public:
+  int FailAtCol = -1;
+
+ protected:
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) override {
+    if (ACol == FailAtCol) throw Exception("cell failed");
+    TCanvas* c = PaintCanvas();
+    const bool lines = ACol == 2 && ARow >= FixedRowCount();
+    if (lines) {
+      c->Pen()->SetColor(clRed);
+      c->MoveTo(ARect.Left, ARect.Top + 1);
+      c->LineTo(ARect.Right, ARect.Top + 1);
+    }
+    TestGrid::DrawCell(ACol, ARow, ARect, State);
+    if (lines) {
+      c->MoveTo(ARect.Left, ARect.Bottom - 2);
+      c->LineTo(ARect.Right, ARect.Bottom - 2);
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(BaseGridTest, CurrentCellAndAnchorSpanTheSelection) {
+  SelectingGrid g;
+  struct Step {
+    std::function<void()> Do;
+    TGridRect Selection;
+    TGridCoord Cur;
+  } steps[] = {
+      {[&] { g.FocusCell(2, 2, true); }, {2, 2, 2, 2}, {2, 2}},
+      {[&] { g.FocusCell(4, 3, false); }, {2, 2, 4, 3}, {4, 3}},  // the anchor stays
+      {[&] { g.MoveAnchor(5, 1); }, {4, 1, 5, 3}, {4, 3}},
+      {[&] { g.SetRow(5); }, {4, 5, 4, 5}, {4, 5}},  // the public setters move both
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i].Do();
+    EXPECT_EQ(g.Selection(), steps[i].Selection) << i;
+    EXPECT_EQ(g.CurCell(), steps[i].Cur) << i;
+  }
+  // A cell outside the grid changes nothing.
+  EXPECT_THROW(g.FocusCell(6, 1, false), EInvalidGridOperationEh);
+  EXPECT_THROW(g.MoveAnchor(1, -1), EInvalidGridOperationEh);
+  EXPECT_EQ(g.Selection(), (TGridRect{4, 5, 4, 5}));
+}
+
+TEST_F(BaseGridTest, PaintingLeavesTheCanvasAsItFoundItEvenWhenACellFails) {
+  CheckingGrid g;
+  g.SetBounds(0, 0, 300, 120);
+  TBitmap bmp(300, 120);
+  TCanvas* c = bmp.Canvas();
+
+  // The cell's text is drawn in black straight on the painter; the line the
+  // cell draws after it still has the canvas's red pen.
+  g.PaintTo(c);
+  const QImage img = bmp.ToImage();
+  EXPECT_EQ(PixelAt(img, 120, 37), clRed);  // row 1: 20 .. 39 without its line
+  EXPECT_EQ(PixelAt(img, 120, 57), clRed);
+
+  // A paint that fails in a clipped area of a mirrored grid: the grid is back
+  // to its own canvas and orientation, and the bitmap keeps no clip.
+  g.SetBiDiMode(bdRightToLeft);
+  g.FailAtCol = 3;
+  EXPECT_THROW(g.PaintTo(c), Exception);
+  EXPECT_EQ(g.PaintCanvasForLook(), g.Canvas());
+  EXPECT_FALSE(g.CanvasRightToLeftReflected());
+  EXPECT_EQ(c->ClipRect(), Rect(0, 0, 300, 120));
+  c->Brush()->SetColor(clLime);
+  c->FillRect(Rect(0, 0, 300, 120));
+  EXPECT_EQ(CountColor(bmp.ToImage(), Rect(0, 0, 300, 120), clLime), 300 * 120);
+}
+
+TEST_F(BaseGridTest, SettingsTravelThroughThePublishedProperties) {
+  TestGrid source;
+  source.SetOptions(source.Options() + goRowSelectEh - goVertLineEh);
+  source.SetFixedColor(clAqua);
+  source.SetFlat(true);
+  source.SetSizeGripPostion(sgpTopLeft);
+  source.GridLineColors()->SetBrightColor(clYellow);
+  source.OutBoundaryData()->SetTopIndent(12);
+  source.BackgroundData()->SetPlacement(ipTileEh);
+  source.SelectionDrawParams()->SetDrawFocusFrame(false);
+  // A grid at its defaults stores none of these.
+  for (const char* name : {"Options", "FixedColor", "Flat", "SizeGripPostion"})
+    EXPECT_FALSE(ShouldStoreProp(G.get(), GetPropInfo(G.get(), name))) << name;
+  EXPECT_TRUE(ShouldStoreProp(&source, GetPropInfo(&source, "Options")));
+
+  AssignPublishedProperties(G.get(), &source);
+  EXPECT_EQ(G->Options(), source.Options());
+  EXPECT_EQ(G->FixedColor(), clAqua);
+  EXPECT_TRUE(G->Flat());
+  EXPECT_EQ(G->SizeGripPostion(), sgpTopLeft);
+  // The look objects are the grid's own, with the values copied in.
+  EXPECT_NE(G->GridLineColors(), source.GridLineColors());
+  EXPECT_EQ(G->GridLineColors()->BrightColor(), clYellow);
+  EXPECT_EQ(G->OutBoundaryData()->TopIndent(), 12);
+  EXPECT_EQ(G->VertAxis()->GridClientStart(), 12);
+  EXPECT_EQ(G->BackgroundData()->Placement(), ipTileEh);
+  EXPECT_FALSE(G->SelectionDrawParams()->DrawFocusFrame());
 }

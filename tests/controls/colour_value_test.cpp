@@ -182,7 +182,7 @@ TEST(LibraryBase, MemoryStreamGrowsInCoarseSteps) {
   EXPECT_EQ(s.Capacity(), 16384);
 
   TMemoryStreamEh big;
-  big.FHalfMemoryDelta = 65536;
+  big.SetHalfMemoryDelta(65536);
   big.WriteBuffer(&b, 1);
   EXPECT_EQ(big.Capacity(), 131072);
 

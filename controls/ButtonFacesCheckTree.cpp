@@ -1,4 +1,4 @@
-// Check boxes, tree expand boxes with dotted connectors, and the face cache.
+// Button faces: check boxes, and tree expand boxes with dotted connectors.
 #include "controls/ButtonFaces.h"
 #include "controls/ButtonFacesPrivate.h"
 #include "controls/ColorFunctions.h"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace FacesPrivate;
 
@@ -20,25 +21,24 @@ void DrawCheck(TCanvas* DC, const TRect& R, TCheckBoxState AState, bool AEnabled
   if (AState == cbGrayed) flags |= DFCS_CHECKED | DFCS_BUTTON3STATE;
   if (!AEnabled) flags |= DFCS_INACTIVE;
   if (ADown) flags |= DFCS_PUSHED;
-  TSavedClipEh saved;
-  TRect draw = sq;
-  if (AFlat) {
-    saved = SelectClipRectangleEh(DC, Inset(sq, themed ? 2 : 1));
-    if (!themed) draw = Inset(sq, -1);
+  {
+    std::optional<TClipRectangleEh> clip;
+    TRect draw = sq;
+    if (AFlat) {
+      clip.emplace(DC, Inset(sq, themed ? 2 : 1));
+      if (!themed) draw = Inset(sq, -1);
+    }
+    if (themed) {
+      QStyleOptionButton opt;
+      opt.rect = draw.ToQRect();
+      opt.state = StateFlags(AEnabled, AActive, ADown);
+      opt.state |= AState == cbChecked ? QStyle::State_On : AState == cbGrayed ? QStyle::State_NoChange : QStyle::State_Off;
+      DrawPrimitive(DC, QStyle::PE_IndicatorCheckBox, opt);
+    } else {
+      DrawFrameControl(DC, draw, DFC_BUTTON, flags);
+    }
   }
-  if (themed) {
-    QStyleOptionButton opt;
-    opt.rect = draw.ToQRect();
-    opt.state = StateFlags(AEnabled, AActive, ADown);
-    opt.state |= AState == cbChecked ? QStyle::State_On : AState == cbGrayed ? QStyle::State_NoChange : QStyle::State_Off;
-    DrawPrimitive(DC, QStyle::PE_IndicatorCheckBox, opt);
-  } else {
-    DrawFrameControl(DC, draw, DFC_BUTTON, flags);
-  }
-  if (AFlat) {
-    RestoreClipRectangleEh(DC, saved);
-    FrameOnePixel(DC, Inset(sq, 1), !themed && AActive ? clBtnFace : clBtnShadow);
-  }
+  if (AFlat) FrameOnePixel(DC, Inset(sq, 1), !themed && AActive ? clBtnFace : clBtnShadow);
 }
 
 TRect AdjustCheckBoxRect(const TRect& ClientRect, TAlignment Alignment, TTextLayout Layout) {
@@ -61,7 +61,9 @@ TRect AdjustCheckBoxRect(const TRect& ClientRect, TAlignment Alignment, TTextLay
 }
 
 void DrawDotLine(TCanvas* Canvas, TPoint FromPoint, int ALength, bool Along, bool BackDot) {
-  if (ALength <= 0 || !Canvas->HandleNeeded()) return;
+  if (ALength <= 0) return;
+  TCanvasPainter painter{Canvas};
+  if (!painter) return;
   const int penWidth = std::max(1, Canvas->Pen()->Width());
   const int step = 2 * penWidth;
   const bool parity = (FromPoint.X % 2 != 0) != (FromPoint.Y % 2 != 0);
@@ -76,16 +78,12 @@ void DrawDotLine(TCanvas* Canvas, TPoint FromPoint, int ALength, bool Along, boo
   }
   const int count = len / step + (len % 2 == 1 ? 1 : 0);
   const QColor c = ToQColor(Canvas->Pen()->Color());
-  QPainter* painter = Canvas->Painter();
-  painter->save();
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   for (int i = 0; i < count; ++i) {
     const int off = i * step;
     if (off >= len) break;
     painter->fillRect(Along ? QRect(p.X + off, p.Y, 1, 1) : QRect(p.X, p.Y + off, 1, 1), c);
   }
-  painter->restore();
-  Canvas->Refresh();
 }
 
 void DrawTreeElement(TCanvas* Canvas, const TRect& ARect, TTreeElementEh TreeElement, bool BackDot, double ScaleX,
@@ -129,9 +127,8 @@ void DrawTreeElement(TCanvas* Canvas, const TRect& ARect, TTreeElementEh TreeEle
     opt.rect = target.ToQRect();
     opt.state = QStyle::State_Enabled | QStyle::State_Children;
     if (minus) opt.state |= QStyle::State_Open;
-    const TSavedClipEh saved = SelectClipRectangleEh(Canvas, ARect);
+    const TClipRectangleEh clip(Canvas, ARect);
     DrawPrimitive(Canvas, QStyle::PE_IndicatorBranch, opt);
-    RestoreClipRectangleEh(Canvas, saved);
   } else {
     TRect b = box;
     if (RightToLeft) b.Offset(-1, 0);
@@ -156,46 +153,3 @@ void DrawTreeElement(TCanvas* Canvas, const TRect& ARect, TTreeElementEh TreeEle
   Canvas->Brush()->SetColor(savedBrush);
   Canvas->Pen()->SetColor(savedPen);
 }
-
-// ---- cache ----------------------------------------------------------------
-
-bool CompareButtonBitmapInfo(const TButtonBitmapInfoEh& A, const TButtonBitmapInfoEh& B) { return A == B; }
-
-TButtonsBitmapCache::~TButtonsBitmapCache() { Clear(); }
-
-void TButtonsBitmapCache::Clear() { FEntries.clear(); }
-
-TBitmap* TButtonsBitmapCache::GetButtonBitmap(const TButtonBitmapInfoEh& ButtonBitmapInfo) {
-  TButtonBitmapInfoEh key = ButtonBitmapInfo;
-  key.Size.X = std::max(0, key.Size.X);
-  key.Size.Y = std::max(0, key.Size.Y);
-  const bool themed = Themed();
-  for (Entry& e : FEntries)
-    if (e.Themed == themed && CompareButtonBitmapInfo(e.BitmapInfo, key)) return e.Bitmap.get();
-  Entry e;
-  e.BitmapInfo = key;
-  e.Themed = themed;
-  e.Bitmap = std::make_unique<TBitmap>(key.Size.X, key.Size.Y);
-  if (key.Size.X > 0 && key.Size.Y > 0) {
-    TCanvas* c = e.Bitmap->Canvas();
-    c->Brush()->SetColor(clBtnFace);
-    c->FillRect(Rect(0, 0, key.Size.X, key.Size.Y));
-    const TRect r(0, 0, key.Size.X, key.Size.Y);
-    if (key.BitmapType == bcsCheckboxEh) {
-      c->Brush()->SetColor(clWindow);
-      c->FillRect(r);
-      DrawCheck(c, r, key.CheckState, key.Enabled, key.Flat, key.Pressed, key.Active);
-    } else {
-      DrawOneButton(c, key.BitmapType, r, key.Enabled, key.Flat, key.Active, key.Pressed, key.DownDirect);
-    }
-  }
-  FEntries.push_back(std::move(e));
-  return FEntries.back().Bitmap.get();
-}
-
-TButtonsBitmapCache* ButtonsBitmapCache() {
-  static TButtonsBitmapCache cache;
-  return &cache;
-}
-
-void ClearButtonsBitmapCache() { ButtonsBitmapCache()->Clear(); }

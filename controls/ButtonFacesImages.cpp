@@ -1,6 +1,8 @@
-// Images of an image list drawn centred or aligned in a cell.
+// Button faces: images of an image list drawn centred or aligned in a cell.
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
+
+#include <optional>
 
 void DrawImage(TCanvas* DC, const TRect& ARect, TCustomImageList* Images, int ImageIndex, bool Selected) {
   if (!Images || !Images->HandleAllocated() || ImageIndex < 0 || ImageIndex >= Images->Count()) return;
@@ -9,13 +11,12 @@ void DrawImage(TCanvas* DC, const TRect& ARect, TCustomImageList* Images, int Im
   const TRect image = Bounds(x, y, Images->Width(), Images->Height());
   TRect inside;
   const bool fits = IntersectRect(inside, image, ARect) && inside == image;
-  TSavedClipEh saved;
-  if (!fits) saved = SelectClipRectangleEh(DC, ARect);
+  std::optional<TClipRectangleEh> clip;
+  if (!fits) clip.emplace(DC, ARect);
   unsigned style = Images->ImageType() == itMask ? ILD_MASK : ILD_NORMAL;
   if (Selected) style |= ILD_SELECTED;
   const TColorRef blend = Selected ? GetRGBColor(clHighlight) : GetRGBColor(Images->BlendColor());
   ImageList_DrawEx(Images, ImageIndex, DC, x, y, 0, 0, GetRGBColor(Images->BkColor()), blend, style);
-  if (!fits) RestoreClipRectangleEh(DC, saved);
 }
 
 void DrawClipped(TCustomImageList* imList, TBitmap* Bitmap, TCanvas* ACanvas, const TRect& ARect, int Index,
@@ -45,11 +46,10 @@ void DrawClipped(TCustomImageList* imList, TBitmap* Bitmap, TCanvas* ACanvas, co
   const TRect image = Bounds(x, y, w, h);
   TRect inside;
   const bool fits = IntersectRect(inside, image, ARect) && inside == image;
-  TSavedClipEh saved;
-  if (!fits) saved = SelectClipRectangleEh(ACanvas, ARect);
+  std::optional<TClipRectangleEh> clip;
+  if (!fits) clip.emplace(ACanvas, ARect);
   if (imList)
     imList->Draw(ACanvas, x, y, Index, true);
   else
     ACanvas->Draw(x, y, Bitmap);
-  if (!fits) RestoreClipRectangleEh(ACanvas, saved);
 }

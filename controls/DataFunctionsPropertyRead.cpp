@@ -1,4 +1,6 @@
-// Reading a published class property without raising.
+// Data functions: reading a published class property without raising (apart
+// from DataFunctions.cpp, which cannot include the property information
+// together with the data-access types).
 #include "controls/DataFunctions.h"
 #include "platform/rtl/TypInfo.h"
 
