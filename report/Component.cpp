@@ -174,7 +174,8 @@ void TfrxComponent::SetName(const String& NewName) {
   if (NewName.compare(Name(), Qt::CaseInsensitive) == 0) return;
   if (!NewName.isEmpty()) {
     if (TfrxReport* report = Report()) {
-      TfrxComponent* other = report->FindObject(NewName);
+      auto* other = dynamic_cast<TfrxComponent*>(report->FindNamed(NewName));
+      if (!other && Owner() != report) other = report->FindObject(NewName);
       if (other && other != this) throw EDuplicateName(frxResources()->Get(QStringLiteral("prDupl")));
       if (IsAncestor())
         throw Exception(Format(frxResources()->Get(QStringLiteral("clCantRen")), {Name()}));

@@ -5,6 +5,8 @@
 
 #include "report/Component.h"
 
+#include <QHash>
+
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
  public:
@@ -16,8 +18,19 @@ class TfrxReport : public TfrxComponent {
   // The serializer reading into the report right now, or none.
   TfrxXMLSerializer* XMLSerializer() const { return FXMLSerializer; }
   void SetXMLSerializer(TfrxXMLSerializer* Value) { FXMLSerializer = Value; }
+  // The component of the report named AName (any case), found through the
+  // report's name index; nullptr when none.
+  TComponent* FindNamed(const String& AName) const;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  // Names are checked and indexed in one hash lookup, so that loading a
+  // report of many objects stays linear.
+  void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) override;
 
  private:
+  QHash<String, TComponent*> FNames;
   std::unique_ptr<TStringList> FErrors;
   TfrxXMLSerializer* FXMLSerializer = nullptr;
 };

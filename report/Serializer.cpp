@@ -397,7 +397,10 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxC
     } catch (const Exception& e) {
       AddError(e.Message());
     }
-    if (!name.isEmpty() && FOwner) obj = dynamic_cast<TfrxComponent*>(FOwner->FindComponent(name));
+    if (!name.isEmpty() && FOwner) {
+      auto* report = dynamic_cast<TfrxReport*>(FOwner);
+      obj = dynamic_cast<TfrxComponent*>(report ? report->FindNamed(name) : FOwner->FindComponent(name));
+    }
     if (!obj) {
       if (inherited) return;
       try {
