@@ -1,0 +1,370 @@
+#include "platform/print/Printers.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+std::function<String(const String& Key, const String& English)> frxPrinterText;
+
+namespace {
+
+String Text(const char* Key, const char* English) {
+  const String key = QLatin1StringView(Key), english = QLatin1StringView(English);
+  return frxPrinterText ? frxPrinterText(key, english) : english;
+}
+
+TObject* Code(int N) { return reinterpret_cast<TObject*>(intptr_t(N)); }
+int CodeOf(TObject* O) { return int(reinterpret_cast<intptr_t>(O)); }
+
+// Rounded to whole millimetres, ties to even.
+double Mm(double V) { return std::nearbyint(V); }
+
+void ErrorBox(const String& Message) { MessageBox(nullptr, Message, Text("mbError", "Error"), MB_ICONERROR); }
+
+}  // namespace
+
+String frxPdfPrinterName() { return QStringLiteral("PDF"); }
+
+// ---- canvas -------------------------------------------------------------------
+
+void TfrxPrinterCanvas::UpdateFont() {
+  if (!FPrinter || FPrinter->DPI().y() <= 0) return;
+  TFont* f = Font();
+  if (f->PixelsPerInch() == FPrinter->DPI().y()) return;
+  const int size = f->Size();
+  f->SetPixelsPerInch(FPrinter->DPI().y());
+  f->SetSize(size);
+}
+
+// ---- base -----------------------------------------------------------------------
+
+TfrxCustomPrinter::TfrxCustomPrinter(const String& AName, const String& APort)
+    : FBins(std::make_unique<TStringList>()),
+      FCanvas(std::make_unique<TfrxPrinterCanvas>()),
+      FName(AName),
+      FPapers(std::make_unique<TStringList>()),
+      FPort(APort) {
+  FBins->AddObject(Text("prDefault", "Default"), Code(DMBIN_AUTO));
+  FPapers->AddObject(Text("prCustom", "Custom"), Code(DMPAPER_USER));
+  FCanvas->SetPrinter(this);
+}
+
+TfrxCustomPrinter::~TfrxCustomPrinter() = default;
+
+int TfrxCustomPrinter::BinIndex(int ABin) const {
+  for (int i = 0; i < FBins->Count(); ++i)
+    if (CodeOf(FBins->Objects(i)) == ABin) return i;
+  return -1;
+}
+
+int TfrxCustomPrinter::PaperIndex(int APaper) const {
+  for (int i = 0; i < FPapers->Count(); ++i)
+    if (CodeOf(FPapers->Objects(i)) == APaper) return i;
+  return -1;
+}
+
+int TfrxCustomPrinter::BinNameToNumber(const String& ABin) const {
+  const int i = FBins->IndexOf(ABin);
+  return CodeOf(FBins->Objects(i < 0 ? 0 : i));
+}
+
+int TfrxCustomPrinter::PaperNameToNumber(const String& APaper) const {
+  const int i = FPapers->IndexOf(APaper);
+  return CodeOf(FPapers->Objects(i < 0 ? 0 : i));
+}
+
+// ---- virtual printer ----------------------------------------------------------------
+
+void TfrxVirtualPrinter::Init() {
+  if (FInitialized) return;
+  FDPI = QPoint(600, 600);
+  FDefPaper = 9;
+  FDefOrientation = poPortrait;
+  FDefPaperWidth = 210;
+  FDefPaperHeight = 297;
+  for (const TPaperInfo& p : PaperInfo) FPapers->AddObject(QString::fromLatin1(p.Name), Code(p.Typ));
+  FBin = -1;
+  FDuplex = -1;
+  FInitialized = true;
+}
+
+void TfrxVirtualPrinter::SetViewParams(int APaperSize, double APaperWidth, double APaperHeight,
+                                       TPrinterOrientation AOrientation) {
+  double w = 0, h = 0;
+  if (APaperSize != DMPAPER_USER && frxGetPaperDimensions(APaperSize, w, h)) {
+    FPaperWidth = AOrientation == poPortrait ? w : h;
+    FPaperHeight = AOrientation == poPortrait ? h : w;
+    FPaper = APaperSize;
+  } else {
+    FPaper = DMPAPER_USER;
+    FPaperWidth = APaperWidth;
+    FPaperHeight = APaperHeight;
+  }
+  FOrientation = AOrientation;
+  FLeftMargin = FTopMargin = FRightMargin = FBottomMargin = 5;
+}
+
+void TfrxVirtualPrinter::SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight,
+                                        TPrinterOrientation AOrientation, int ABin, int, int) {
+  SetViewParams(APaperSize, APaperWidth, APaperHeight, AOrientation);
+  FBin = ABin;
+}
+
+// ---- real printer -------------------------------------------------------------------------
+
+TfrxPrinter::TfrxPrinter(const String& AName, const String& APort) : TfrxCustomPrinter(AName, APort) {}
+
+TfrxPrinter::~TfrxPrinter() {
+  if (FPainter && FPainter->isActive()) FPainter->end();
+  Canvas()->EndPainter();
+}
+
+bool TfrxPrinter::IsPdf() const { return FName == frxPdfPrinterName(); }
+
+void TfrxPrinter::Init() {
+  if (FInitialized) return;
+  if (IsPdf()) {
+    FDevice = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FDevice->setOutputFormat(QPrinter::PdfFormat);
+    for (const TPaperInfo& p : PaperInfo) {
+      const QPageSize size(QPageSize::id(p.Typ));
+      FPapers->AddObject(size.isValid() ? size.name() : QString::number(p.Typ), Code(p.Typ));
+    }
+    FDevice->setPageSize(QPageSize(QPageSize::A4));
+  } else {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(FName);
+    if (info.isNull()) return;  // stays uninitialised; the next Init tries again
+    FDevice = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    for (const QPageSize& size : info.supportedPageSizes()) {
+      const int code = size.windowsId();
+      if (code <= 0 || code == DMPAPER_USER) continue;
+      FPapers->AddObject(size.name(), Code(code));
+    }
+  }
+  FDevice->setFullPage(true);
+  if (!UpdateDeviceCaps()) {
+    FDevice.reset();
+    return;
+  }
+  FDefPaper = FDevice->pageLayout().pageSize().windowsId();
+  if (FDefPaper <= 0) FDefPaper = DMPAPER_USER;
+  FDefBin = DMBIN_AUTO;
+  FDefDuplex = FDevice->duplex() == QPrinter::DuplexLongSide    ? 2
+               : FDevice->duplex() == QPrinter::DuplexShortSide ? 3
+                                                                : 1;
+  FPaper = FDefPaper;
+  FDefPaperWidth = FPaperWidth;
+  FDefPaperHeight = FPaperHeight;
+  FDefOrientation = FDevice->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+  FOrientation = FDefOrientation;
+  FBin = -1;
+  FDuplex = -1;
+  FInitialized = true;
+}
+
+bool TfrxPrinter::UpdateDeviceCaps() {
+  const int dpi = FDevice->resolution();
+  FDPI = QPoint(dpi, dpi);
+  if (dpi <= 0) {
+    ErrorBox(QStringLiteral("Printer selected is not valid"));
+    return false;
+  }
+  const QPageLayout layout = FDevice->pageLayout();
+  const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+  const QMarginsF margins = layout.minimumMargins().isNull() ? QMarginsF() : layout.minimumMargins();
+  const QMarginsF mm = QPageLayout(layout.pageSize(), layout.orientation(), margins, layout.units())
+                           .marginsPoints();
+  FPaperWidth = Mm(paper.width());
+  FPaperHeight = Mm(paper.height());
+  const double k = 25.4 / 72;
+  FLeftMargin = Mm(mm.left() * k);
+  FTopMargin = Mm(mm.top() * k);
+  FRightMargin = Mm(mm.right() * k);
+  FBottomMargin = Mm(mm.bottom() * k);
+  Canvas()->UpdateFont();
+  return true;
+}
+
+void TfrxPrinter::ApplyPaper(int APaperSize, double APaperWidth, double APaperHeight,
+                             TPrinterOrientation AOrientation) {
+  const QPageLayout::Orientation o = AOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  if (APaperSize == DMPAPER_USER) {
+    const QSizeF portrait = AOrientation == poLandscape ? QSizeF(APaperHeight, APaperWidth)
+                                                        : QSizeF(APaperWidth, APaperHeight);
+    FDevice->setPageSize(QPageSize(portrait, QPageSize::Millimeter));
+  } else {
+    FDevice->setPageSize(QPageSize(QPageSize::id(APaperSize)));
+  }
+  FDevice->setPageOrientation(o);
+}
+
+void TfrxPrinter::SetViewParams(int APaperSize, double APaperWidth, double APaperHeight,
+                                TPrinterOrientation AOrientation) {
+  if (!FDevice) return;  // an uninitialised printer has nothing to measure with
+  if (APaperSize == DMPAPER_USER) {
+    SetViewParams(9, 0, 0, AOrientation);
+    FPaperWidth = APaperWidth;
+    FPaperHeight = APaperHeight;
+  } else {
+    ApplyPaper(APaperSize, 0, 0, AOrientation);
+    if (!UpdateDeviceCaps()) return;
+  }
+  FPaper = APaperSize;
+  FOrientation = AOrientation;
+}
+
+void TfrxPrinter::SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight,
+                                 TPrinterOrientation AOrientation, int ABin, int ADuplex, int ACopies) {
+  if (!FDevice) return;
+  ApplyPaper(APaperSize, APaperWidth, APaperHeight, AOrientation);
+  FDevice->setCopyCount(std::max(1, ACopies));
+  int d = ADuplex == 0 ? FDefDuplex : ADuplex + 1;
+  if (FDuplex != -1) d = FDuplex;
+  FDevice->setDuplex(d == 2 ? QPrinter::DuplexLongSide : d == 3 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
+  (void)ABin;  // the print service chooses the paper source
+  if (FPainter && FPainter->isActive()) return;  // takes effect with the next page
+  if (UpdateDeviceCaps()) {
+    FPaper = APaperSize;
+    FOrientation = AOrientation;
+  }
+}
+
+bool TfrxPrinter::BeginDoc() {
+  Init();
+  if (!FDevice) {
+    ErrorBox(QStringLiteral("Printer selected is not valid"));
+    return false;
+  }
+  FDevice->setDocName(FTitle.isEmpty() ? QStringLiteral("Velmora Document") : FTitle);
+  if (IsPdf() || !FFileName.isEmpty()) {
+    FDevice->setOutputFormat(QPrinter::PdfFormat);
+    FDevice->setOutputFileName(FFileName);
+  }
+  FPainter = std::make_unique<QPainter>();
+  FPrinting = true;
+  FFirstPage = true;
+  // A job that does not start is not printed into.
+  if (!FPainter->begin(FDevice.get())) {
+    FPainter.reset();
+    FPrinting = false;
+    FDevice->abort();
+    ErrorBox(QStringLiteral("The print job could not be started on %1").arg(FName));
+    return false;
+  }
+  Canvas()->BeginPainter(FPainter.get());
+  Canvas()->UpdateFont();
+  return true;
+}
+
+void TfrxPrinter::BeginPage() {
+  if (!FPainter) return;
+  if (!FFirstPage) FDevice->newPage();
+  FFirstPage = false;
+  Canvas()->Refresh();
+}
+
+void TfrxPrinter::EndDoc() {
+  if (!FPainter) return;
+  Canvas()->EndPainter();
+  FPainter->end();
+  FPainter.reset();
+  FPrinting = false;
+  FBin = -1;
+  FDuplex = -1;
+}
+
+void TfrxPrinter::Abort() {
+  if (!FPainter) return;
+  Canvas()->EndPainter();
+  FDevice->abort();
+  if (FPainter->isActive()) FPainter->end();
+  FPainter.reset();
+  FPrinting = false;
+}
+
+// ---- the list -----------------------------------------------------------------------------------
+
+TfrxPrinters::TfrxPrinters(bool WithPdf)
+    : FPrinters(std::make_unique<TStringList>()), FPrinterList(std::make_unique<TObjectList>()), FWithPdf(WithPdf) {
+  Setup();
+}
+
+TfrxPrinters::TfrxPrinters(const QStringList& Names, const String& DefaultName)
+    : FPrinters(std::make_unique<TStringList>()),
+      FPrinterList(std::make_unique<TObjectList>()),
+      FNames(Names),
+      FDefaultName(DefaultName),
+      FSystem(false),
+      FWithPdf(false) {
+  Setup();
+}
+
+TfrxPrinters::~TfrxPrinters() = default;
+
+void TfrxPrinters::Setup() {
+  FillPrinters();
+  if (FPrinterList->Count() > 0) {
+    FHasPhysicalPrinters = true;
+    FPrinterIndex = IndexOf(GetDefaultPrinter());
+    if (FPrinterIndex == -1) FPrinterIndex = 0;
+  } else {
+    FPrinterList->Add(new TfrxVirtualPrinter(Text("prVirtual", "Virtual"), String()));
+    FHasPhysicalPrinters = false;
+    FPrinterIndex = 0;
+  }
+}
+
+void TfrxPrinters::AddPrinter(const String& AName, const String& APort) {
+  FPrinterList->Add(new TfrxPrinter(AName, APort));
+  FPrinters->Add(AName);
+}
+
+void TfrxPrinters::FillPrinters() {
+  Clear();
+  const QStringList names = FSystem ? QPrinterInfo::availablePrinterNames() : FNames;
+  for (const String& name : names) AddPrinter(name, String());
+  if (FWithPdf) AddPrinter(frxPdfPrinterName(), String());
+}
+
+void TfrxPrinters::Clear() {
+  FPrinterList->Clear();
+  FPrinters->Clear();
+}
+
+int TfrxPrinters::IndexOf(const String& AName) const {
+  for (int i = 0; i < Count(); ++i)
+    if (static_cast<TfrxCustomPrinter*>(FPrinterList->Items(i))->Name().compare(AName, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+TfrxCustomPrinter* TfrxPrinters::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) return nullptr;
+  return static_cast<TfrxCustomPrinter*>(FPrinterList->Items(Index));
+}
+
+void TfrxPrinters::SetPrinterIndex(int Value) {
+  if (Value == -1) {
+    Value = IndexOf(GetDefaultPrinter());
+    // No default among the printers: the first one, as when the list was made.
+    if (Value == -1 && Count() > 0) Value = 0;
+  }
+  FPrinterIndex = Value;
+  if (TfrxCustomPrinter* p = Items(FPrinterIndex)) p->Init();
+}
+
+String TfrxPrinters::GetDefaultPrinter() const {
+  if (!FSystem) return FDefaultName;
+  const String name = QPrinterInfo::defaultPrinterName();
+  return name.isEmpty() && FWithPdf ? frxPdfPrinterName() : name;
+}
+
+TfrxPrinters* frxPrinters() {
+  static std::unique_ptr<TfrxPrinters> printers = std::make_unique<TfrxPrinters>();
+  return printers.get();
+}

@@ -1,0 +1,231 @@
+#pragma once
+// The printers the report system prints on, and the one list of them.
+//
+//   TfrxPrinters* list = frxPrinters();             // system printers + "PDF"
+//   TfrxCustomPrinter* p = list->Printer();          // the current one
+//   p->SetViewParams(9, 0, 0, poPortrait);           // A4: PaperWidth 210 ...
+//   p->SetFileName("out.pdf");
+//   if (p->BeginDoc()) { p->BeginPage(); draw on p->Canvas(); p->EndPage(); p->EndDoc(); }
+//
+// Sizes and margins are millimetres, resolution dots per inch, paper codes
+// those of print drivers (9 = A4, 256 = custom), bin 7 the default bin.
+// TfrxPrinter prints through the system's print service (CUPS) or, for the
+// printer named "PDF", into a PDF file; TfrxVirtualPrinter stands in when
+// there is no printer at all and only measures.
+
+#include "platform/print/PaperSizes.h"
+#include "platform/rtl/Lists.h"
+#include "platform/ui/Graphics.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class TfrxCustomPrinter;
+
+enum TPrinterOrientation { poPortrait, poLandscape };
+
+// A text of the printer layer by its resource key; the report engine's
+// resource table installs itself here, the default gives the English text.
+extern std::function<String(const String& Key, const String& English)> frxPrinterText;
+
+// A canvas on the printer's page whose fonts follow the printer's resolution.
+class TfrxPrinterCanvas : public TCanvas {
+  RTL_CLASS(TfrxPrinterCanvas, TCanvas)
+ public:
+  TfrxPrinterCanvas() = default;
+  TfrxCustomPrinter* Printer() const { return FPrinter; }
+  void SetPrinter(TfrxCustomPrinter* Value) { FPrinter = Value; }
+  // Keeps the font's point size at the printer's vertical resolution.
+  void UpdateFont();
+
+ private:
+  TfrxCustomPrinter* FPrinter = nullptr;
+};
+
+class TfrxCustomPrinter : public TObject {
+  RTL_CLASS(TfrxCustomPrinter, TObject)
+ public:
+  TfrxCustomPrinter(const String& AName, const String& APort);
+  ~TfrxCustomPrinter() override;
+
+  virtual void Init() = 0;
+  // Cancels a running job.
+  virtual void Abort() = 0;
+  // Starts a job; false (after saying why) when it cannot start.
+  virtual bool BeginDoc() = 0;
+  virtual void BeginPage() = 0;
+  virtual void BeginRAWDoc() = 0;
+  virtual void EndDoc() = 0;
+  virtual void EndPage() = 0;
+  virtual void EndRAWDoc() = 0;
+  virtual void WriteRAWDoc(const QByteArray& Buf) = 0;
+  // Prepares the printer for measuring a paper (not for printing).
+  virtual void SetViewParams(int APaperSize, double APaperWidth, double APaperHeight,
+                             TPrinterOrientation AOrientation) = 0;
+  virtual void SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight,
+                              TPrinterOrientation AOrientation, int ABin, int ADuplex, int ACopies) = 0;
+  virtual void PropertiesDlg() = 0;
+
+  int BinIndex(int ABin) const;
+  int PaperIndex(int APaper) const;
+  // Unlisted names give the first entry: bin 7, paper 256.
+  int BinNameToNumber(const String& ABin) const;
+  int PaperNameToNumber(const String& APaper) const;
+
+  int Bin() const { return FBin; }
+  int Duplex() const { return FDuplex; }
+  TStrings* Bins() const { return FBins.get(); }
+  TfrxPrinterCanvas* Canvas() const { return FCanvas.get(); }
+  TPrinterOrientation DefOrientation() const { return FDefOrientation; }
+  int DefPaper() const { return FDefPaper; }
+  double DefPaperHeight() const { return FDefPaperHeight; }
+  double DefPaperWidth() const { return FDefPaperWidth; }
+  int DefBin() const { return FDefBin; }
+  int DefDuplex() const { return FDefDuplex; }
+  QPoint DPI() const { return FDPI; }
+  const String& FileName() const { return FFileName; }
+  void SetFileName(const String& Value) { FFileName = Value; }
+  const String& Name() const { return FName; }
+  int Paper() const { return FPaper; }
+  TStrings* Papers() const { return FPapers.get(); }
+  double PaperHeight() const { return FPaperHeight; }
+  double PaperWidth() const { return FPaperWidth; }
+  double LeftMargin() const { return FLeftMargin; }
+  double TopMargin() const { return FTopMargin; }
+  double RightMargin() const { return FRightMargin; }
+  double BottomMargin() const { return FBottomMargin; }
+  TPrinterOrientation Orientation() const { return FOrientation; }
+  const String& Port() const { return FPort; }
+  const String& Title() const { return FTitle; }
+  void SetTitle(const String& Value) { FTitle = Value; }
+  bool Initialized() const { return FInitialized; }
+
+ protected:
+  int FBin = -1;
+  int FDuplex = -1;
+  std::unique_ptr<TStringList> FBins;
+  std::unique_ptr<TfrxPrinterCanvas> FCanvas;
+  TPrinterOrientation FDefOrientation = poPortrait;
+  int FDefPaper = 0;
+  double FDefPaperHeight = 0;
+  double FDefPaperWidth = 0;
+  int FDefDuplex = 0;
+  int FDefBin = 0;
+  QPoint FDPI;
+  String FFileName;
+  bool FInitialized = false;
+  String FName;
+  int FPaper = 0;
+  std::unique_ptr<TStringList> FPapers;
+  double FPaperHeight = 0, FPaperWidth = 0;
+  double FLeftMargin = 0, FTopMargin = 0, FRightMargin = 0, FBottomMargin = 0;
+  TPrinterOrientation FOrientation = poPortrait;
+  String FPort;
+  bool FPrinting = false;
+  String FTitle;
+};
+
+// Stands in when the machine has no printer: 600 dpi, the standard papers,
+// 5 mm margins; jobs do nothing.
+class TfrxVirtualPrinter : public TfrxCustomPrinter {
+  RTL_CLASS(TfrxVirtualPrinter, TfrxCustomPrinter)
+ public:
+  using TfrxCustomPrinter::TfrxCustomPrinter;
+  void Init() override;
+  void Abort() override {}
+  bool BeginDoc() override { return true; }
+  void BeginPage() override {}
+  void BeginRAWDoc() override {}
+  void EndDoc() override {}
+  void EndPage() override {}
+  void EndRAWDoc() override {}
+  void WriteRAWDoc(const QByteArray&) override {}
+  void SetViewParams(int APaperSize, double APaperWidth, double APaperHeight,
+                     TPrinterOrientation AOrientation) override;
+  void SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation,
+                      int ABin, int ADuplex, int ACopies) override;
+  void PropertiesDlg() override {}
+};
+
+// A printer of the system's print service, or the PDF printer (named "PDF").
+class TfrxPrinter : public TfrxCustomPrinter {
+  RTL_CLASS(TfrxPrinter, TfrxCustomPrinter)
+ public:
+  TfrxPrinter(const String& AName, const String& APort);
+  ~TfrxPrinter() override;
+
+  void Init() override;
+  void Abort() override;
+  bool BeginDoc() override;
+  void BeginPage() override;
+  void BeginRAWDoc() override {}
+  void EndDoc() override;
+  void EndPage() override {}
+  void EndRAWDoc() override {}
+  void WriteRAWDoc(const QByteArray&) override {}
+  void SetViewParams(int APaperSize, double APaperWidth, double APaperHeight,
+                     TPrinterOrientation AOrientation) override;
+  void SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation,
+                      int ABin, int ADuplex, int ACopies) override;
+  void PropertiesDlg() override {}
+
+  // The device the printer draws on (after Init).
+  QPrinter* Device() const { return FDevice.get(); }
+  bool IsPdf() const;
+
+ private:
+  bool UpdateDeviceCaps();
+  void ApplyPaper(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation);
+
+  std::unique_ptr<QPrinter> FDevice;
+  std::unique_ptr<QPainter> FPainter;
+  bool FFirstPage = true;
+};
+
+// The printers of the system, with a current one.
+class TfrxPrinters : public TObject {
+  RTL_CLASS(TfrxPrinters, TObject)
+ public:
+  // The system's printers, and the PDF printer when WithPdf.
+  explicit TfrxPrinters(bool WithPdf = true);
+  // Printers by name (for a fixed set); DefaultName is the default one.
+  TfrxPrinters(const QStringList& Names, const String& DefaultName);
+  ~TfrxPrinters() override;
+
+  void FillPrinters();
+  void Clear();
+  // The first printer of that name (any case), -1 when none.
+  int IndexOf(const String& AName) const;
+  TfrxCustomPrinter* Items(int Index) const;
+  TfrxCustomPrinter* Printer() const { return Items(FPrinterIndex); }
+  int PrinterIndex() const { return FPrinterIndex; }
+  // -1 selects the system's default printer, or the first one when the
+  // default is not in the list; the chosen printer is initialised.
+  void SetPrinterIndex(int Value);
+  bool HasPhysicalPrinters() const { return FHasPhysicalPrinters; }
+  TStringList* Printers() const { return FPrinters.get(); }
+  int Count() const { return FPrinterList->Count(); }
+  String GetDefaultPrinter() const;
+
+ private:
+  void Setup();
+  void AddPrinter(const String& AName, const String& APort);
+
+  bool FHasPhysicalPrinters = false;
+  std::unique_ptr<TStringList> FPrinters;
+  int FPrinterIndex = -1;
+  std::unique_ptr<TObjectList> FPrinterList;
+  QStringList FNames;
+  String FDefaultName;
+  bool FSystem = true;
+  bool FWithPdf = true;
+};
+
+// The one list of the process (made on first use).
+TfrxPrinters* frxPrinters();
+// The name of the PDF printer.
+String frxPdfPrinterName();

@@ -1,0 +1,364 @@
+#include "report/Component.h"
+
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/Report.h"
+#include "report/Resources.h"
+#include "report/Serializer.h"
+#include "report/XMLDocument.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+TComponent* PlatformOwner(TComponent* AOwner) {
+  if (auto* parent = dynamic_cast<TfrxComponent*>(AOwner)) return parent->Report();
+  return AOwner;
+}
+
+}  // namespace
+
+TfrxComponent::TfrxComponent(TComponent* AOwner)
+    : TComponent(PlatformOwner(AOwner)),
+      FFont(std::make_unique<TfrxFont>()),
+      FObjects(std::make_unique<TList>()),
+      FAllObjects(std::make_unique<TList>()) {
+  FFont->OnChange = [this](TObject*) { FontChanged(); };
+  if (auto* parent = dynamic_cast<TfrxComponent*>(AOwner)) SetParent(parent);
+}
+
+TfrxComponent::TfrxComponent(TComponent* AOwner, Word) : TfrxComponent(AOwner) { FIsDesigning = true; }
+
+TfrxComponent::~TfrxComponent() {
+  SetParent(nullptr);
+  Clear();
+  FFont->OnChange = nullptr;
+}
+
+// ---- tree -------------------------------------------------------------------
+
+void TfrxComponent::SetParent(TfrxComponent* Value) {
+  if (FParent != Value) {
+    if (FParent) FParent->FObjects->Remove(this);
+    if (Value) Value->FObjects->Add(this);
+  }
+  FParent = Value;
+  if (FParent) SetParentFont(FParentFont);
+}
+
+TfrxComponent* TfrxComponent::Page() const {
+  for (auto* p = const_cast<TfrxComponent*>(this); p; p = p->FParent)
+    if (p->IsPage()) return p;
+  return nullptr;
+}
+
+TfrxReport* TfrxComponent::Report() const {
+  for (auto* p = const_cast<TfrxComponent*>(this); p; p = p->FParent)
+    if (auto* r = dynamic_cast<TfrxReport*>(p)) return r;
+  return nullptr;
+}
+
+void TfrxComponent::Clear() {
+  int i = 0;
+  while (i < FObjects->Count()) {
+    auto* c = static_cast<TfrxComponent*>(FObjects->Items(i));
+    if (c->IsAncestor()) {
+      c->Clear();
+      ++i;
+    } else {
+      delete c;  // leaves the list
+    }
+  }
+}
+
+TList* TfrxComponent::AllObjects() {
+  FAllObjects->Clear();
+  std::function<void(TfrxComponent*)> add = [&](TfrxComponent* C) {
+    for (int i = 0; i < C->FObjects->Count(); ++i) {
+      auto* child = static_cast<TfrxComponent*>(C->FObjects->Items(i));
+      FAllObjects->Add(child);
+      add(child);
+    }
+  };
+  add(this);
+  return FAllObjects.get();
+}
+
+TfrxComponent* TfrxComponent::FindObject(const String& AName) {
+  for (int i = 0; i < FObjects->Count(); ++i) {
+    auto* child = static_cast<TfrxComponent*>(FObjects->Items(i));
+    if (child->Name().compare(AName, Qt::CaseInsensitive) == 0) return child;
+    if (TfrxComponent* found = child->FindObject(AName)) return found;
+  }
+  return nullptr;
+}
+
+void TfrxComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (int i = 0; i < FObjects->Count(); ++i) Proc(static_cast<TfrxComponent*>(FObjects->Items(i)));
+}
+
+// ---- bounds -------------------------------------------------------------------
+
+void TfrxComponent::SetLeft(double Value) {
+  if (!FIsDesigning || !Restrictions().Contains(rfDontMove)) FLeft = Value;
+}
+
+void TfrxComponent::SetTop(double Value) {
+  if (!FIsDesigning || !Restrictions().Contains(rfDontMove)) FTop = Value;
+}
+
+void TfrxComponent::SetWidth(double Value) {
+  if (!FIsDesigning || !Restrictions().Contains(rfDontSize)) FWidth = Value;
+}
+
+void TfrxComponent::SetHeight(double Value) {
+  if (!FIsDesigning || !Restrictions().Contains(rfDontSize)) FHeight = Value;
+}
+
+void TfrxComponent::SetBounds(double ALeft, double ATop, double AWidth, double AHeight) {
+  SetLeft(ALeft);
+  SetTop(ATop);
+  SetWidth(AWidth);
+  SetHeight(AHeight);
+}
+
+double TfrxComponent::AbsLeft() const {
+  double result = FLeft;
+  for (TfrxComponent* p = FParent; p && p->FParent && !p->IsDialogPage(); p = p->FParent) result += p->FLeft;
+  return result;
+}
+
+double TfrxComponent::AbsTop() const {
+  double result = FTop;
+  for (TfrxComponent* p = FParent; p && p->FParent && !p->IsDialogPage(); p = p->FParent) result += p->FTop;
+  return result;
+}
+
+// ---- font ---------------------------------------------------------------------
+
+void TfrxComponent::SetFont(TfrxFont* Value) {
+  FFont->Assign(Value);
+  FParentFont = false;
+}
+
+void TfrxComponent::SetParentFont(bool Value) {
+  if (Value && FParent) FFont->Assign(FParent->Font());
+  FParentFont = Value;
+}
+
+void TfrxComponent::FontChanged() {
+  FParentFont = false;
+  for (int i = 0; i < FObjects->Count(); ++i) {
+    auto* child = static_cast<TfrxComponent*>(FObjects->Items(i));
+    if (child->FParentFont) child->SetParentFont(true);
+  }
+}
+
+// ---- naming -------------------------------------------------------------------
+
+String TfrxComponent::BaseName() const {
+  if (!FBaseName.isEmpty()) return FBaseName;
+  String name = ClassName();
+  const int tfrx = int(name.indexOf(QLatin1StringView("Tfrx")));
+  if (tfrx >= 0) name.remove(tfrx, 4);
+  const int view = int(name.indexOf(QLatin1StringView("View")));
+  if (view >= 0) name.remove(view, 4);
+  return name;
+}
+
+void TfrxComponent::SetName(const String& NewName) {
+  if (NewName.compare(Name(), Qt::CaseInsensitive) == 0) return;
+  if (!NewName.isEmpty()) {
+    if (TfrxReport* report = Report()) {
+      auto* other = dynamic_cast<TfrxComponent*>(report->FindNamed(NewName));
+      if (!other && Owner() != report) other = report->FindObject(NewName);
+      if (other && other != this) throw EDuplicateName(frxResources()->Get(QStringLiteral("prDupl")));
+      if (IsAncestor())
+        throw Exception(Format(frxResources()->Get(QStringLiteral("clCantRen")), {Name()}));
+    }
+  }
+  TComponent::SetName(NewName);
+}
+
+void TfrxComponent::CreateUniqueName() {
+  QSet<String> names;
+  TfrxComponent* scope = Report();
+  if (!scope) scope = FParent;
+  if (scope) {
+    TList* all = scope->AllObjects();
+    for (int i = 0; i < all->Count(); ++i)
+      names.insert(static_cast<TfrxComponent*>(all->Items(i))->Name().toUpper());
+  }
+  const String base = BaseName();
+  for (int n = 1;; ++n) {
+    const String candidate = base + QString::number(n);
+    if (!names.contains(candidate.toUpper())) {
+      SetName(candidate);
+      return;
+    }
+  }
+}
+
+// ---- copying ----------------------------------------------------------------------
+
+void TfrxComponent::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TfrxComponent*>(Source);
+  if (!source) {
+    TComponent::Assign(Source);
+    return;
+  }
+  TMemoryStream stream;
+  source->SaveToStream(&stream, false, true);
+  stream.SetPosition(0);
+  LoadFromStream(&stream);
+}
+
+void TfrxComponent::AssignAll(TfrxComponent* Source, bool Streaming) {
+  TMemoryStream stream;
+  Source->SaveToStream(&stream, true, true, Streaming);
+  stream.SetPosition(0);
+  LoadFromStream(&stream);
+}
+
+void TfrxComponent::LoadFromStream(TStream* Stream) {
+  Clear();
+  TfrxXMLSerializer serializer(Stream);
+  TfrxReport* report = Report();
+  serializer.SetOwner(report);
+  TfrxXMLSerializer* previous = report ? report->XMLSerializer() : nullptr;
+  if (report) report->SetXMLSerializer(&serializer);
+  auto giveBack = ScopeExit([&] {
+    if (report) report->SetXMLSerializer(previous);
+  });
+  serializer.ReadRootComponent(this);
+  if (report) report->Errors()->AddStrings(serializer.Errors());
+}
+
+void TfrxComponent::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDefaultValues, bool Streaming) {
+  TfrxXMLSerializer serializer(Stream);
+  serializer.SetSerializeDefaultValues(SaveDefaultValues);
+  serializer.SetOwner(Report());
+  serializer.WriteRootComponent(this, SaveChildren, nullptr, Streaming);
+}
+
+// ---- differences --------------------------------------------------------------------
+
+namespace {
+
+String Quoted(const String& Name, const String& Value) {
+  return QLatin1Char(' ') + Name + QStringLiteral("=\"") + Value + QLatin1Char('"');
+}
+
+String Flag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
+  String result;
+  if (FloatDiff(FLeft, AComponent->FLeft)) result += Quoted(QStringLiteral("l"), FloatToStr(FLeft));
+  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) result += Quoted(QStringLiteral("t"), FloatToStr(FTop));
+  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth))
+    result += Quoted(QStringLiteral("w"), FloatToStr(FWidth));
+  if (FloatDiff(FHeight, AComponent->FHeight)) result += Quoted(QStringLiteral("h"), FloatToStr(FHeight));
+  if (FVisible != AComponent->FVisible) result += Quoted(QStringLiteral("Visible"), Flag(FVisible));
+  if (!FParentFont) {
+    const TfrxFont* f = FFont.get();
+    const TfrxFont* g = AComponent->FFont.get();
+    if (f->Name() != g->Name()) result += Quoted(QStringLiteral("Font.Name"), frxStrToXML(f->Name()));
+    if (f->Size() != g->Size()) result += Quoted(QStringLiteral("Font.Size"), QString::number(f->Size()));
+    if (f->Color() != g->Color()) result += Quoted(QStringLiteral("Font.Color"), QString::number(f->Color()));
+    if (f->Style() != g->Style()) result += Quoted(QStringLiteral("Font.Style"), QString::number(f->Style()));
+    if (f->Charset() != g->Charset())
+      result += Quoted(QStringLiteral("Font.Charset"), QString::number(f->Charset()));
+  }
+  if (FParentFont != AComponent->FParentFont) result += Quoted(QStringLiteral("ParentFont"), Flag(FParentFont));
+  if (Tag() != AComponent->Tag()) result += Quoted(QStringLiteral("Tag"), QString::number(Tag()));
+  return result;
+}
+
+String TfrxComponent::Diff(TfrxComponent* AComponent) { return InternalDiff(AComponent); }
+
+String TfrxComponent::AllDiff(TfrxComponent* AComponent) {
+  TfrxXMLSerializer serializer(nullptr);
+  serializer.SetOwner(Report());
+  const String all = serializer.WriteComponentStr(this);
+  const int blank = int(all.indexOf(QLatin1Char(' ')));
+  String result = blank < 0 ? String() : all.mid(blank + 1);
+  if (AComponent) result += QLatin1Char(' ') + InternalDiff(AComponent);
+  if (IsNullBand())
+    result += Quoted(QStringLiteral("l"), FloatToStr(FLeft)) + Quoted(QStringLiteral("t"), FloatToStr(FTop));
+  return result;
+}
+
+// ---- alignment ----------------------------------------------------------------------
+
+void TfrxComponent::AlignChildren() {
+  // The views in the order of their left edges (ties keep their order).
+  std::vector<TfrxComponent*> sorted;
+  for (int i = 0; i < FObjects->Count(); ++i) {
+    auto* c = static_cast<TfrxComponent*>(FObjects->Items(i));
+    if (c->ViewAlign()) sorted.push_back(c);
+  }
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const TfrxComponent* A, const TfrxComponent* B) { return A->FLeft < B->FLeft; });
+  for (int i = 0; i < int(sorted.size()); ++i) {
+    const TfrxAlign a = *sorted[size_t(i)]->ViewAlign();
+    if (a == baLeft || a == baWidth) AlignView(sorted[size_t(i)], i, +1, sorted);
+  }
+  for (int i = int(sorted.size()) - 1; i >= 0; --i) {
+    const TfrxAlign a = *sorted[size_t(i)]->ViewAlign();
+    if (a == baRight || a == baWidth) AlignView(sorted[size_t(i)], i, -1, sorted);
+  }
+  for (int i = 0; i < FObjects->Count(); ++i) {
+    auto* c = static_cast<TfrxComponent*>(FObjects->Items(i));
+    const auto a = c->ViewAlign();
+    if (!a) continue;
+    if (*a == baCenter) c->SetLeft((FWidth - c->FWidth) / 2);
+    else if (*a == baBottom) c->SetTop(FHeight - c->FHeight);
+    else if (*a == baClient) c->SetBounds(0, 0, FWidth, FHeight);
+  }
+}
+
+void TfrxComponent::AlignView(TfrxComponent* V, int Index, int Step, const std::vector<TfrxComponent*>& Sorted) {
+  const TfrxAlign align = *V->ViewAlign();
+  TfrxComponent* neighbour = nullptr;
+  for (int i = Index; i >= 0 && i < int(Sorted.size()); i -= Step) {
+    TfrxComponent* c = Sorted[size_t(i)];
+    if (c == V) continue;
+    if (c->AbsTop() >= V->AbsTop() + V->FHeight - 0.0001 || V->AbsTop() >= c->AbsTop() + c->FHeight - 0.0001)
+      continue;
+    if (align == baWidth && ((Step == 1 && c->FLeft > V->FLeft) || (Step == -1 && V->FLeft + V->FWidth > c->FLeft + c->FWidth)))
+      continue;
+    neighbour = c;
+    break;
+  }
+  if (Step == 1 && (align == baLeft || align == baWidth))
+    V->SetLeft(neighbour ? neighbour->FLeft + neighbour->FWidth : 0);
+  else if (align == baRight)
+    V->SetLeft((neighbour ? neighbour->FLeft : FWidth) - V->FWidth);
+  else if (Step == -1 && align == baWidth)
+    V->SetWidth((neighbour ? neighbour->FLeft : FWidth) - V->FLeft);
+}
+
+// ---- printable objects ------------------------------------------------------------------
+
+void TfrxReportComponent::BeforePrint() { SetOriginalRect(TfrxRect{Left(), Top(), Width(), Height()}); }
+
+void TfrxReportComponent::AfterPrint() {
+  const TfrxRect& r = OriginalRect();
+  SetBounds(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+TfrxRect TfrxReportComponent::GetRealBounds() const {
+  return TfrxRect{AbsLeft(), AbsTop(), AbsLeft() + Width(), AbsTop() + Height()};
+}
+
+// ---- numbers ------------------------------------------------------------------------------
+
+bool FloatDiff(double A, double B) { return std::fabs(A - B) > 0.0001; }
+
+double Round8(double X) { return std::nearbyint(X * 1e8) / 1e8; }

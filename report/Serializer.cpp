@@ -1,0 +1,506 @@
+#include "report/Serializer.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/Component.h"
+#include "report/Report.h"
+#include "report/ReportConsts.h"
+#include "report/Resources.h"
+#include "report/Utils.h"
+#include "report/WideStrings.h"
+#include "report/XMLDocument.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsStringKind(TTypeKind K) { return K == tkString || K == tkLString || K == tkWString || K == tkUString; }
+
+bool IsOrdinalKind(TTypeKind K) {
+  return K == tkInteger || K == tkChar || K == tkWChar || K == tkSet || K == tkInt64 || K == tkEnumeration;
+}
+
+// The declared default of an ordinal property as its ordinal value.
+Int64 OrdinalDefault(PPropInfo P) {
+  const Variant& d = P->DefaultValue();
+  if (d.VType() == varBoolean) return d.AsBoolean() ? 1 : 0;
+  if (d.IsText()) {
+    const String s = d.AsString();
+    return s.isEmpty() ? 0 : s.at(0).unicode();
+  }
+  return d.AsInt64();
+}
+
+enum class ClassRole { Reference, Lines, WideLines, Persistent };
+
+ClassRole RoleOf(PPropInfo P) {
+  TClass cls = P->PropType->ClassType;
+  if (cls && cls->InheritsFrom(TComponent::StaticClass())) return ClassRole::Reference;
+  if (cls && cls->InheritsFrom(TfrxWideStrings::StaticClass())) return ClassRole::WideLines;
+  if (cls && cls->InheritsFrom(TStrings::StaticClass())) return ClassRole::Lines;
+  return ClassRole::Persistent;
+}
+
+String Attr(const String& Name, const String& Value) {
+  String s;
+  s.reserve(Name.size() + Value.size() + 4);
+  s += QLatin1Char(' ');
+  s += Name;
+  s += QLatin1StringView("=\"");
+  s += Value;
+  s += QLatin1Char('"');
+  return s;
+}
+
+// Text stored by the old 8-bit format as UTF-8 bytes.
+String DecodeOldUtf8(const String& S) { return String::fromUtf8(UnicodeToAnsi(S)); }
+
+}  // namespace
+
+TfrxXMLSerializer::TfrxXMLSerializer(TStream* AStream)
+    : FErrors(std::make_unique<TStringList>()),
+      FReaderStream(std::make_unique<TMemoryStream>()),
+      FReader(std::make_unique<TReader>(FReaderStream.get(), 4096)),
+      FStream(AStream) {
+  FErrors->SetSorted(true);
+  FErrors->SetDuplicates(dupIgnore);
+}
+
+TfrxXMLSerializer::~TfrxXMLSerializer() = default;
+
+void TfrxXMLSerializer::AddError(const String& Message) { FErrors->Add(Message); }
+
+// ---- writing ----------------------------------------------------------------
+
+QByteArray TfrxXMLSerializer::PropData(TPersistent* Obj) {
+  TMemoryStream data;
+  TWriter writer(&data, 4096);
+  writer.SetRoot(FOwner);
+  Obj->DefineProperties(&writer);
+  return data.Bytes();
+}
+
+String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersistent* Ancestor) {
+  if (!Obj) return String();
+  auto* component = dynamic_cast<TfrxComponent*>(Obj);
+  if (component) {
+    if (!Ancestor && OnGetAncestor) OnGetAncestor(component->Name(), Ancestor);
+  }
+  auto* ancestorComponent = dynamic_cast<TfrxComponent*>(Ancestor);
+  if (ancestorComponent && !ancestorComponent->InheritsFrom(Obj->ClassType())) {
+    // An ancestor of another class cannot be compared property by property.
+    Ancestor = nullptr;
+    ancestorComponent = nullptr;
+  }
+  if (component) component->SetIsWriting(true);
+  if (ancestorComponent) ancestorComponent->SetIsWriting(true);
+  auto done = ScopeExit([&] {
+    if (component) component->SetIsWriting(false);
+    if (ancestorComponent) ancestorComponent->SetIsWriting(false);
+  });
+
+  const bool defaults = FSerializeDefaultValues;
+  String result;
+  for (PPropInfo P : GetPropList(Obj->ClassType())) {
+    if (!IsStoredProp(Obj, P)) continue;
+    const TTypeKind kind = P->Kind();
+    const String name = Add + P->Name;
+    if (IsOrdinalKind(kind)) {
+      const Int64 value = GetOrdProp(Obj, P);
+      if (!defaults) {
+        if (Ancestor) {
+          if (value == GetOrdProp(Ancestor, P)) continue;
+        } else if (P->HasDefault() && value == OrdinalDefault(P)) {
+          continue;
+        }
+      }
+      if (kind == tkEnumeration) {
+        const String text = GetEnumName(P->PropType, int(value));
+        if (!text.isEmpty()) result += Attr(name, text);
+      } else {
+        result += Attr(name, QString::number(value));
+      }
+    } else if (kind == tkFloat) {
+      const double value = GetFloatProp(Obj, P);
+      if (!defaults && Ancestor && std::fabs(value - GetFloatProp(Ancestor, P)) < 1e-6) continue;
+      result += Attr(name, FloatToStr(value));
+    } else if (IsStringKind(kind)) {
+      const String value = GetStrProp(Obj, P);
+      if (Ancestor) {
+        // An emptied value is written too: it differs from the ancestor's.
+        if (!defaults && value == GetStrProp(Ancestor, P)) continue;
+      } else if (value.isEmpty()) {
+        continue;
+      }
+      result += Attr(name, frxStrToXML(value));
+    } else if (kind == tkVariant) {
+      const Variant value = GetVariantProp(Obj, P);
+      if (!defaults && Ancestor && VarSameValue(value, GetVariantProp(Ancestor, P))) continue;
+      const String text = frxStrToXML(VarToStr(value));
+      if (!text.isEmpty()) result += Attr(name, text);
+    } else if (kind == tkClass) {
+      TObject* value = GetObjectProp(Obj, P);
+      switch (RoleOf(P)) {
+        case ClassRole::Reference: {
+          auto* ref = dynamic_cast<TComponent*>(value);
+          if (Ancestor) {
+            auto* other = dynamic_cast<TComponent*>(GetObjectProp(Ancestor, P));
+            if (!ref && !other) continue;
+            if (ref && other && ref->Name().compare(other->Name(), Qt::CaseInsensitive) == 0) continue;
+            if (!ref) {
+              result += Attr(name, QStringLiteral("nil"));
+              continue;
+            }
+          } else if (!ref) {
+            continue;
+          }
+          const String full = frxGetFullName(FOwner, ref);
+          if (!full.isEmpty()) result += Attr(name, frxStrToXML(full));
+          break;
+        }
+        case ClassRole::Lines: {
+          auto* lines = dynamic_cast<TStrings*>(value);
+          if (!lines) continue;
+          const String text = frxLinesToText(lines);
+          if (Ancestor) {
+            auto* other = dynamic_cast<TStrings*>(GetObjectProp(Ancestor, P));
+            if (other && frxLinesToText(other) == text) continue;
+          }
+          result += Attr(name + QStringLiteral(".Text"), frxStrToXML(text));
+          break;
+        }
+        case ClassRole::WideLines:
+          break;
+        case ClassRole::Persistent: {
+          auto* sub = dynamic_cast<TPersistent*>(value);
+          if (!sub) continue;
+          TPersistent* ancestorSub = Ancestor ? dynamic_cast<TPersistent*>(GetObjectProp(Ancestor, P)) : nullptr;
+          result += ObjToXML(sub, name + QLatin1Char('.'), ancestorSub);
+          break;
+        }
+      }
+    }
+  }
+
+  if (component) {
+    if (TStrings* lines = component->TextLines()) {
+      const String text = frxLinesToText(lines);
+      TStrings* other = ancestorComponent ? ancestorComponent->TextLines() : nullptr;
+      if (!other || frxLinesToText(other) != text) result += Attr(QStringLiteral("Text"), frxStrToXML(text));
+    }
+  }
+
+  const QByteArray data = PropData(Obj);
+  if (!data.isEmpty()) {
+    bool same = false;
+    if (Ancestor) same = frxCRC32(PropData(Ancestor)) == frxCRC32(data);
+    if (!same) result += Attr(Add + QStringLiteral("PropData"), String::fromLatin1(data.toHex().toUpper()));
+  }
+  return result;
+}
+
+void TfrxXMLSerializer::WriteItem(TfrxComponent* Obj, TfrxXMLItem* Item, TfrxComponent* Root, bool SaveChildren,
+                                  bool Streaming) {
+  Item->SetName(Obj->IsAncestor() && !Streaming ? QStringLiteral("inherited") : Obj->ClassName());
+  String text;
+  if (Obj != Root) text = QStringLiteral("Name=\"") + frxStrToXML(Obj->Name()) + QLatin1Char('"');
+  text += ObjToXML(Obj);
+  Item->SetText(std::move(text));
+  if (!SaveChildren) return;
+  TList* children = Obj->Objects();
+  for (int i = 0; i < children->Count(); ++i)
+    WriteItem(static_cast<TfrxComponent*>(children->Items(i)), Item->Add(), Root, true, Streaming);
+}
+
+void TfrxXMLSerializer::WriteRootComponent(TfrxComponent* Root, bool SaveChildren, TfrxXMLItem* XMLItem,
+                                           bool Streaming) {
+  if (!FOwner) FOwner = Root;
+  std::unique_ptr<TfrxXMLDocument> doc;
+  if (!XMLItem) {
+    doc = std::make_unique<TfrxXMLDocument>();
+    doc->SetAutoIndent(true);
+    XMLItem = doc->Root();
+  }
+  WriteItem(Root, XMLItem, Root, SaveChildren, Streaming);
+  if (doc) doc->SaveToStream(FStream);
+}
+
+String TfrxXMLSerializer::WriteComponentStr(TfrxComponent* Obj) { return Obj->ClassName() + ObjToXML(Obj); }
+
+void TfrxXMLSerializer::WriteComponent(TfrxComponent* Obj) {
+  QByteArray bytes = "<";
+  bytes += WriteComponentStr(Obj).toUtf8();
+  bytes += "/>";
+  FStream->WriteBuffer(bytes);
+}
+
+// ---- reading ----------------------------------------------------------------
+
+void TfrxXMLSerializer::ReadPropData(TPersistent* Obj, const String& Hex) {
+  FReaderStream->Clear();
+  frxStringToStream(Hex, FReaderStream.get());
+  FReaderStream->SetPosition(0);
+  FReader->SetRoot(FOwner);
+  while (FReaderStream->Position() < FReaderStream->Size()) {
+    try {
+      FReader->ReadProperty(Obj);
+    } catch (const Exception&) {
+      break;  // the first record that does not read ends the data
+    }
+  }
+}
+
+void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const String& Value) {
+  auto* component = dynamic_cast<TfrxComponent*>(Obj);
+  if (Name.size() == 1) {
+    const char16_t c = Name.at(0).unicode();
+    if (component && (c == u'l' || c == u't' || c == u'w' || c == u'h')) {
+      const double v = frxStrToFloat(Value);
+      if (c == u'l') component->SetLeft(v);
+      else if (c == u't') component->SetTop(v);
+      else if (c == u'w') component->SetWidth(v);
+      else component->SetHeight(v);
+      return;
+    }
+    if (c == u'x' || c == u'u') {
+      if (TStrings* lines = component ? component->TextLines() : nullptr) {
+        String text = frxXMLToStr(Value);
+        if (c == u'u' && FOldFormat) text = DecodeOldUtf8(text);
+        lines->SetText(text);
+        return;
+      }
+    }
+  }
+  if (Name == QLatin1StringView("PropData")) {
+    ReadPropData(Obj, Value);
+    return;
+  }
+  if (dynamic_cast<TfrxReport*>(Obj) && Name.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0) return;
+  if (Name == QLatin1StringView("Text")) {
+    if (auto* lines = dynamic_cast<TStrings*>(Obj)) {
+      lines->SetText(frxXMLToStr(Value));
+      return;
+    }
+    if (TStrings* lines = component ? component->TextLines() : nullptr) {
+      String text = frxXMLToStr(Value);
+      if (FOldFormat) text = DecodeOldUtf8(text);
+      lines->SetText(text);
+      return;
+    }
+  }
+
+  PPropInfo P = GetPropInfo(Obj->ClassType(), Name);
+  if (!P || !P->IsWritable()) return;
+  switch (P->Kind()) {
+    case tkInteger:
+    case tkChar:
+    case tkWChar:
+    case tkSet:
+      SetOrdProp(Obj, P, StrToInt64(Value));
+      break;
+    case tkInt64:
+      SetInt64Prop(Obj, P, StrToInt64(Value));
+      break;
+    case tkEnumeration: {
+      Int64 ordinal = 0;
+      if (!TryStrToInt64(Value, ordinal)) ordinal = GetEnumValue(P->PropType, Value);
+      // A name or number the type does not have leaves the property alone.
+      if (ordinal < 0 || ordinal > P->PropType->MaxValue())
+        RaiseMsg<EPropertyError>(SfrxInvalidEnumName, Value, P->Name);
+      SetOrdProp(Obj, P, ordinal);
+      break;
+    }
+    case tkFloat:
+      SetFloatProp(Obj, P, frxStrToFloat(Value));
+      break;
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString:
+      SetStrProp(Obj, P, frxXMLToStr(Value));
+      break;
+    case tkVariant:
+      SetVariantProp(Obj, P, Variant(frxXMLToStr(Value)));
+      break;
+    case tkClass:
+      if (RoleOf(P) != ClassRole::Reference) break;
+      if (Value == QLatin1StringView("nil"))
+        SetObjectProp(Obj, P, nullptr);  // cleared relative to an ancestor
+      else
+        AddFixup(Obj, P, frxXMLToStr(Value));
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrxXMLSerializer::XMLToObj(const String& Text, TPersistent* Obj) {
+  const int n = int(Text.size());
+  int i = 0;
+  while (i < n) {
+    while (i < n && Text.at(i) == QLatin1Char(' ')) ++i;
+    const int eq = int(Text.indexOf(QLatin1Char('='), i));
+    if (eq < 0) break;
+    int nameEnd = eq;
+    while (nameEnd > i && Text.at(nameEnd - 1) == QLatin1Char(' ')) --nameEnd;
+    if (nameEnd == i) break;
+    String name = Text.mid(i, nameEnd - i);
+    const int open = int(Text.indexOf(QLatin1Char('"'), eq + 1));
+    if (open < 0) break;
+    const int close = int(Text.indexOf(QLatin1Char('"'), open + 1));
+    const String value = close < 0 ? Text.mid(open + 1) : Text.mid(open + 1, close - open - 1);
+    i = close < 0 ? n : close + 1;
+
+    // Dotted names reach sub-objects as far as the parts are object properties.
+    TPersistent* target = Obj;
+    if (name.contains(QLatin1Char('.'))) {
+      const QStringList parts = name.split(QLatin1Char('.'));
+      int k = 0;
+      for (; k + 1 < parts.size(); ++k) {
+        PPropInfo p = GetPropInfo(target->ClassType(), parts[k]);
+        if (!p || p->Kind() != tkClass) break;
+        auto* sub = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
+        if (!sub) break;
+        target = sub;
+      }
+      if (k > 0) name = parts.mid(k).join(QLatin1Char('.'));
+    }
+    try {
+      SetAttribute(target, name, value);
+    } catch (const Exception& e) {
+      AddError(e.Message());
+    }
+  }
+}
+
+void TfrxXMLSerializer::ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxComponent* Root,
+                                 std::vector<TfrxComponent*>& Loaded) {
+  const bool inherited = Item->Name().compare(QLatin1StringView("inherited"), Qt::CaseInsensitive) == 0;
+  TClass cls = nullptr;
+  if (!inherited) {
+    cls = GetClass(Item->Name());
+    if (!cls || !cls->InheritsFrom(TfrxComponent::StaticClass())) {
+      AddError(frxResources()->Get(QStringLiteral("xrCantFindClass")) + QLatin1Char(' ') + Item->Name());
+      return;
+    }
+  }
+  TfrxComponent* obj = nullptr;
+  if (!Parent) {
+    obj = Root;
+  } else {
+    String name;
+    try {
+      name = Item->GetProp(QStringLiteral("Name"));
+    } catch (const Exception& e) {
+      AddError(e.Message());
+    }
+    if (!name.isEmpty() && FOwner) {
+      auto* report = dynamic_cast<TfrxReport*>(FOwner);
+      obj = dynamic_cast<TfrxComponent*>(report ? report->FindNamed(name) : FOwner->FindComponent(name));
+    }
+    if (!obj) {
+      if (inherited) return;
+      try {
+        obj = cls->CreateAs<TfrxComponent>(Parent);
+      } catch (const Exception& e) {
+        AddError(e.Message());
+        return;
+      }
+    }
+  }
+  obj->SetIsLoading(true);
+  XMLToObj(Item->Text(), obj);
+  Loaded.push_back(obj);
+  for (int i = 0; i < Item->Count(); ++i) ReadItem(Item->Items(i), obj, Root, Loaded);
+}
+
+void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLItem) {
+  if (!FOwner) FOwner = Root;
+  std::unique_ptr<TfrxXMLDocument> doc;
+  if (!XMLItem) {
+    doc = std::make_unique<TfrxXMLDocument>();
+    doc->LoadFromStream(FStream);
+    FOldFormat = doc->OldVersion();
+    XMLItem = doc->Root();
+  }
+  FReader->SetRoot(FOwner);
+  std::vector<TfrxComponent*> loaded;
+  ReadItem(XMLItem, nullptr, Root, loaded);
+  FixupReferences();
+  for (TfrxComponent* obj : loaded) {
+    obj->SetIsLoading(false);
+    if (!dynamic_cast<TfrxReport*>(obj)) obj->Loaded();
+  }
+}
+
+TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* Root, const String& Text, bool DontFixup) {
+  FOwner = Root;
+  const String text = Text.trimmed();
+  if (text.isEmpty()) return nullptr;
+  const int blank = int(text.indexOf(QLatin1Char(' ')));
+  const String className = blank < 0 ? text : text.left(blank);
+  const String attrs = blank < 0 ? String() : text.mid(blank + 1);
+  TClass cls = FindClass(className);
+  if (!cls->InheritsFrom(TfrxComponent::StaticClass()))
+    RaiseMsg<EClassNotFound>("Class %1 not found", className);
+  auto* obj = cls->CreateAs<TfrxComponent>(Root);
+  FReader->SetRoot(Root);
+  obj->SetIsLoading(true);
+  auto finish = ScopeExit([&] {
+    if (DontFixup)
+      ClearFixups();
+    else
+      FixupReferences();
+    obj->SetIsLoading(false);
+    if (!dynamic_cast<TfrxReport*>(obj)) obj->Loaded();
+  });
+  XMLToObj(attrs, obj);
+  return obj;
+}
+
+TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root) {
+  TfrxXMLItem item;
+  {
+    TfrxXMLReader reader(FStream);
+    reader.ReadRootItem(&item, true);
+  }
+  return ReadComponentStr(Root, item.Name() + QLatin1Char(' ') + item.Text());
+}
+
+void TfrxXMLSerializer::ReadPersistentStr(TComponent* Root, TPersistent* Obj, const String& Text) {
+  FReader->SetRoot(Root);
+  if (!FOwner) FOwner = Root;
+  XMLToObj(Text, Obj);
+  FixupReferences();
+}
+
+void TfrxXMLSerializer::AddFixup(TPersistent* Obj, PPropInfo PropInfo, const String& Value) {
+  FFixups.push_back({Obj, PropInfo, Value});
+}
+
+void TfrxXMLSerializer::FixupReferences() {
+  std::vector<TfrxFixupItem> fixups;
+  fixups.swap(FFixups);
+  for (const TfrxFixupItem& f : fixups) {
+    try {
+      TComponent* found = nullptr;
+      if (auto* owner = dynamic_cast<TfrxComponent*>(FOwner)) found = owner->FindObject(f.Value);
+      if (!found) found = frxFindComponent(FOwner, f.Value);
+      if (found) SetObjectProp(f.Obj, f.PropInfo, found);
+    } catch (const Exception& e) {
+      AddError(e.Message());
+    }
+  }
+  try {
+    FReader->FixupReferences();
+  } catch (const Exception& e) {
+    AddError(e.Message());
+  }
+}
+
+void TfrxXMLSerializer::CopyFixupList(std::vector<TfrxFixupItem>* FixList) const {
+  if (FixList) FixList->insert(FixList->end(), FFixups.begin(), FFixups.end());
+}

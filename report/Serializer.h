@@ -1,0 +1,112 @@
+#pragma once
+// TfrxXMLSerializer: report objects to report XML and back, driven by their
+// published properties.
+//
+//   TfrxXMLSerializer s(&stream);
+//   s.WriteRootComponent(report);          // a whole tree, one element per object
+//   ...
+//   TfrxXMLSerializer r(&stream);
+//   r.ReadRootComponent(report);           // problems go to r.Errors()
+//
+// One object is one element: its class name, `Name="..."` (below the root),
+// every published property that differs from its default (or from an
+// ancestor object) as an attribute, sub-objects as dotted attributes
+// (`Font.Name`), component references by name (resolved after the whole tree
+// is read), a text object's lines as `Text`, and what the object streams in
+// DefineProperties as one hexadecimal `PropData`. Single objects also travel
+// as one-line component strings ("TfrxMemoView Name=..."), which the prepared
+// pages keep.
+//
+// Reading never stops at a bad attribute: each problem (a malformed number,
+// an unknown enumeration name, a setter's error, an unregistered class) adds
+// its message once to Errors and reading goes on. Only malformed XML raises
+// ("Invalid file format").
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/TypInfo.h"
+
+class TStream;
+class TMemoryStream;
+class TReader;
+class TfrxComponent;
+class TfrxXMLItem;
+
+// A reference to resolve once the whole tree is read.
+struct TfrxFixupItem {
+  TPersistent* Obj = nullptr;
+  PPropInfo PropInfo = nullptr;
+  String Value;
+};
+
+// Asked for the ancestor of an object about to be written (template reports).
+using TfrxGetAncestorEvent = std::function<void(const String& ComponentName, TPersistent*& Ancestor)>;
+
+class TfrxXMLSerializer {
+ public:
+  // Stream: where ReadRootComponent / WriteRootComponent and the
+  // single-element calls read and write (not owned; may be nullptr for the
+  // text-only calls).
+  explicit TfrxXMLSerializer(TStream* AStream);
+  ~TfrxXMLSerializer();
+  TfrxXMLSerializer(const TfrxXMLSerializer&) = delete;
+  TfrxXMLSerializer& operator=(const TfrxXMLSerializer&) = delete;
+
+  // The attribute text of Obj (each attribute with a leading blank), property
+  // names prefixed with Add; against Ancestor only what differs.
+  String ObjToXML(TPersistent* Obj, const String& Add = String(), TPersistent* Ancestor = nullptr);
+  // Assigns the attributes of Text to Obj; references become fixups.
+  void XMLToObj(const String& Text, TPersistent* Obj);
+  // Reads a whole tree into Root from XMLItem, or from the stream.
+  void ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLItem = nullptr);
+  // Writes Root (and its subtree) into XMLItem, or as a document to the stream.
+  void WriteRootComponent(TfrxComponent* Root, bool SaveChildren = true, TfrxXMLItem* XMLItem = nullptr,
+                          bool Streaming = false);
+  // Reads one element from the stream (children are skipped) and creates the
+  // object it describes.
+  TfrxComponent* ReadComponent(TfrxComponent* Root);
+  // Writes "<" component string "/>" to the stream.
+  void WriteComponent(TfrxComponent* Obj);
+  // Creates one object (owner and parent Root) from a component string;
+  // nullptr for an empty text. An unregistered class raises EClassNotFound.
+  TfrxComponent* ReadComponentStr(TfrxComponent* Root, const String& Text, bool DontFixup = false);
+  // The class name followed by the object's attribute text.
+  String WriteComponentStr(TfrxComponent* Obj);
+  void ReadPersistentStr(TComponent* Root, TPersistent* Obj, const String& Text);
+  void AddFixup(TPersistent* Obj, PPropInfo PropInfo, const String& Value);
+  // Resolves the pending references: by object name in Owner, then by
+  // qualified component name; a name that finds nothing changes nothing.
+  void FixupReferences();
+  void ClearFixups() { FFixups.clear(); }
+  void CopyFixupList(std::vector<TfrxFixupItem>* FixList) const;
+
+  TStringList* Errors() const { return FErrors.get(); }
+  const std::vector<TfrxFixupItem>& Fixups() const { return FFixups; }
+  TComponent* Owner() const { return FOwner; }
+  void SetOwner(TComponent* Value) { FOwner = Value; }
+  bool SerializeDefaultValues() const { return FSerializeDefaultValues; }
+  void SetSerializeDefaultValues(bool Value) { FSerializeDefaultValues = Value; }
+  bool OldFormat() const { return FOldFormat; }
+  void SetOldFormat(bool Value) { FOldFormat = Value; }
+  TStream* Stream() const { return FStream; }
+
+  TfrxGetAncestorEvent OnGetAncestor;
+
+ private:
+  void ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxComponent* Root,
+                std::vector<TfrxComponent*>& Loaded);
+  void WriteItem(TfrxComponent* Obj, TfrxXMLItem* Item, TfrxComponent* Root, bool SaveChildren, bool Streaming);
+  void SetAttribute(TPersistent* Obj, const String& Name, const String& Value);
+  void ReadPropData(TPersistent* Obj, const String& Hex);
+  QByteArray PropData(TPersistent* Obj);
+  void AddError(const String& Message);
+
+  std::unique_ptr<TStringList> FErrors;
+  std::vector<TfrxFixupItem> FFixups;
+  TComponent* FOwner = nullptr;
+  std::unique_ptr<TMemoryStream> FReaderStream;
+  std::unique_ptr<TReader> FReader;
+  bool FSerializeDefaultValues = false;
+  TStream* FStream;
+  bool FOldFormat = false;
+};

@@ -1,0 +1,297 @@
+#include "report/Utils.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/Component.h"
+#include "report/Report.h"
+#include "report/ReportConsts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+
+#include <array>
+
+// ---- texts and numbers ------------------------------------------------------
+
+String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, const String& CloseBracket,
+                              int& i, int& j) {
+  j = i;
+  const int n = int(Str.size());
+  if (n == 0 || i > n || i < 1 || OpenBracket.isEmpty() || CloseBracket.isEmpty()) return String();
+  int level = 0;
+  bool inDouble = false, inSingle = false;
+  int pos = i;
+  while (pos <= n) {
+    const QStringView rest = QStringView(Str).mid(pos - 1);
+    const QChar c = Str.at(pos - 1);
+    if (!inDouble && !inSingle) {
+      if (rest.startsWith(OpenBracket)) {
+        if (level == 0) i = pos;
+        ++level;
+      } else if (rest.startsWith(CloseBracket)) {
+        --level;
+      }
+    }
+    if (c == QLatin1Char('"') && !inSingle) inDouble = !inDouble;
+    else if (c == QLatin1Char('\'') && !inDouble) inSingle = !inSingle;
+    if (level == 0) break;
+    ++pos;
+  }
+  if (level != 0 || pos > n || pos == i) {
+    // No matching closing bracket (or no opening one at i).
+    j = i;
+    return String();
+  }
+  j = pos;
+  const int start = i + int(OpenBracket.size());
+  String result = Str.mid(start - 1, j - start);
+  j = pos + int(CloseBracket.size()) - 1;
+  return result;
+}
+
+void frxParsePageNumbers(const String& PageNumbers, TStrings* List, int Total) {
+  List->Clear();
+  String s = PageNumbers;
+  s.remove(QLatin1Char(' '));
+  if (s.isEmpty()) return;
+  if (s.endsWith(QLatin1Char('-'))) s += QString::number(Total);
+  auto number = [](const String& Piece) {
+    Integer v = 0;
+    if (!TryStrToInt(Piece, v)) RaiseMsg<EConvertError>(SfrxNotANumber, Piece);
+    return v;
+  };
+  const QStringList entries = s.split(QLatin1Char(','));
+  for (const String& entry : entries) {
+    const int dash = int(entry.indexOf(QLatin1Char('-'), 1));
+    int from, to;
+    if (dash < 0) {
+      from = to = number(entry);
+    } else {
+      from = number(entry.left(dash));
+      to = number(entry.mid(dash + 1));
+    }
+    // Pages outside the document are left out: a typed range such as
+    // "1-2000000000" lists only the pages there are.
+    from = std::max(from, 1);
+    to = std::min(to, Total);
+    for (int p = from; p <= to; ++p) List->Add(QString::number(p));
+  }
+}
+
+double frxStrToFloat(const String& S) {
+  String s;
+  s.reserve(S.size());
+  const QChar sep = FormatSettings.DecimalSeparator;
+  for (QChar c : S) {
+    if (c == QLatin1Char(' ')) continue;
+    s.append(c == QLatin1Char(',') || c == QLatin1Char('.') ? sep : c);
+  }
+  return StrToFloat(s);
+}
+
+String frxFloatToStr(double D) {
+  if (std::trunc(D) == D) return FloatToStr(D);
+  return Format(QStringLiteral("%2.2f"), {D});
+}
+
+void frxSetCommaText(const String& Text, TStrings* List, QChar Comma) {
+  List->Clear();
+  if (Text.isEmpty()) return;
+  QStringList pieces = Text.split(Comma);
+  if (pieces.last().isEmpty()) pieces.removeLast();
+  for (const String& p : pieces) List->Add(p);
+}
+
+// ---- streams ----------------------------------------------------------------
+
+namespace {
+
+const std::array<Cardinal, 256>& CRCTable() {
+  static const std::array<Cardinal, 256> table = [] {
+    std::array<Cardinal, 256> t{};
+    for (Cardinal n = 0; n < 256; ++n) {
+      Cardinal c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+Cardinal frxCRC32(const QByteArray& Bytes) {
+  const auto& table = CRCTable();
+  Cardinal crc = 0xFFFFFFFFu;
+  for (char b : Bytes) crc = table[(crc ^ static_cast<unsigned char>(b)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+Cardinal frxStreamCRC32(TStream* Stream) {
+  const Int64 saved = Stream->Position();
+  Stream->SetPosition(0);
+  const QByteArray bytes = Stream->ReadAll();
+  Stream->SetPosition(saved);
+  return frxCRC32(bytes);
+}
+
+String frxStreamToString(TStream* Stream) {
+  const Int64 saved = Stream->Position();
+  Stream->SetPosition(0);
+  const QByteArray bytes = Stream->ReadAll();
+  Stream->SetPosition(saved);
+  return String::fromLatin1(bytes.toHex().toUpper());
+}
+
+void frxStringToStream(const String& S, TStream* Stream) {
+  const int n = int(S.size()) / 2;
+  QByteArray bytes(n, '\0');
+  auto digit = [&](QChar c) -> int {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    RaiseMsg<EConvertError>(SfrxNotANumber, String(c));
+  };
+  for (int k = 0; k < n; ++k) bytes[k] = char(digit(S.at(2 * k)) * 16 + digit(S.at(2 * k + 1)));
+  Stream->SetPosition(0);
+  Stream->WriteBuffer(bytes);
+}
+
+// ---- components ---------------------------------------------------------------
+
+namespace {
+
+// A form or data module: a component the global lookup finds by its name.
+bool IsTopLevel(TComponent* C) { return C && !C->Name().isEmpty() && FindGlobalComponent(C->Name()) == C; }
+
+}  // namespace
+
+String frxGetFullName(TComponent* Owner, TComponent* Component) {
+  if (!Component) return String();
+  TComponent* owner = Component->Owner();
+  if (!owner || owner == Owner) return Component->Name();
+  if (dynamic_cast<TfrxReport*>(Owner) && owner == Owner->Owner()) return Component->Name();
+  if (IsTopLevel(owner)) return owner->Name() + QLatin1Char('.') + Component->Name();
+  // A frame on a form.
+  if (owner->Owner() && IsTopLevel(owner->Owner()))
+    return owner->Owner()->Name() + QLatin1Char('.') + owner->Name() + QLatin1Char('.') + Component->Name();
+  return String();
+}
+
+TComponent* frxFindComponent(TComponent* Owner, const String& Name) {
+  try {
+    const int dot = int(Name.indexOf(QLatin1Char('.')));
+    if (dot < 0) {
+      if (!Owner) return nullptr;
+      TComponent* found = Owner->FindComponent(Name);
+      if (!found && dynamic_cast<TfrxReport*>(Owner) && Owner->Owner())
+        found = Owner->Owner()->FindComponent(Name);
+      return found;
+    }
+    TComponent* top = FindGlobalComponent(Name.left(dot));
+    if (!top) return nullptr;
+    String rest = Name.mid(dot + 1).left(255);
+    const int dot2 = int(rest.indexOf(QLatin1Char('.')));
+    if (dot2 >= 0) {
+      TComponent* frame = top->FindComponent(rest.left(dot2));
+      if (!frame) return nullptr;
+      return frame->FindComponent(rest.mid(dot2 + 1));
+    }
+    return top->FindComponent(rest);
+  } catch (const Exception&) {
+    RaiseMsg<EClassNotFound>(SfrxMissing, Name);
+  }
+}
+
+// ---- files ----------------------------------------------------------------------
+
+String frxCreateTempFile(const String& TempDir) {
+  const String dir = TempDir.isEmpty() ? QDir::tempPath() : TempDir;
+  QTemporaryFile file(QDir(dir).filePath(QStringLiteral("frXXXXXX")));
+  file.setAutoRemove(false);
+  if (!file.open())
+    RaiseMsg<EFCreateError>("Cannot create file \"%1\". %2", file.fileTemplate(), file.errorString());
+  return file.fileName();
+}
+
+String GetAppFileName() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+
+String GetAppPath() { return IncludeTrailingPathDelimiter(ExtractFilePath(GetAppFileName())); }
+
+// ---- geometry -------------------------------------------------------------------
+
+TfrxRect frxRect(double ALeft, double ATop, double ARight, double ABottom) {
+  return TfrxRect{ALeft, ATop, ARight, ABottom};
+}
+
+TfrxRectArea::TfrxRectArea(const TfrxComponent* C)
+    : X(C->AbsLeft()), Y(C->AbsTop()), X1(X + C->Width()), Y1(Y + C->Height()) {}
+
+bool TfrxRectArea::InterceptsX(const TfrxRectArea& A) const { return A.X < X1 - 0.0001 && A.X1 > X + 0.0001; }
+
+bool TfrxRectArea::InterceptsY(const TfrxRectArea& A) const { return A.Y < Y1 - 0.0001 && A.Y1 > Y + 0.0001; }
+
+std::unique_ptr<TfrxRectArea> TfrxRectArea::InterceptX(const TfrxRectArea& A) const {
+  if (!InterceptsX(A)) return nullptr;
+  return std::make_unique<TfrxRectArea>(Max(A.X, X), 0, Min(A.X1, X1), 0);
+}
+
+std::unique_ptr<TfrxRectArea> TfrxRectArea::InterceptY(const TfrxRectArea& A) const {
+  if (!InterceptsY(A)) return nullptr;
+  return std::make_unique<TfrxRectArea>(0, Max(A.Y, Y), 0, Min(A.Y1, Y1));
+}
+
+// ---- character sets -------------------------------------------------------------
+
+int CharSetToCodePage(int ciCharset) {
+  switch (ciCharset) {
+    case 1: return AnsiCodePage();
+    case 77: return 2;
+    case 255: return 1;
+    case 0: return 1252;
+    case 2: return 42;
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    default: RaiseMsg<EConvertError>("Unknown character set %1", ciCharset);
+  }
+}
+
+String AnsiToUnicode(const AnsiString& S, int Charset, int CodePage) {
+  const int cp = CodePage != 0 ? CodePage : CharSetToCodePage(Charset);
+  if (!IsCodePageSupported(cp)) return String();
+  return AnsiToUnicode(S, cp);
+}
+
+AnsiString _UnicodeToAnsi(const String& WS, int Charset, int CodePage) {
+  const int cp = CodePage != 0 ? CodePage : CharSetToCodePage(Charset);
+  if (!IsCodePageSupported(cp)) return AnsiString();
+  return UnicodeToAnsi(WS, cp);
+}
+
+int GetLocalByCharSet(int Charset) {
+  static const std::pair<int, int> table[] = {
+      {128, 1041}, {129, 1042}, {130, 2066}, {134, 2052}, {136, 3076}, {161, 1032}, {222, 1054},
+      {162, 1055}, {163, 1066}, {177, 1037}, {178, 13313}, {186, 1061}, {204, 1049}, {238, 1029}};
+  for (const auto& [charset, locale] : table)
+    if (charset == Charset) return locale;
+  return QLocale::system().language() == QLocale::Russian ? 1049 : 1033;
+}

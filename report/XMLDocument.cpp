@@ -1,0 +1,672 @@
+#include "report/XMLDocument.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/ReportConsts.h"
+#include "report/Utils.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int BufferSize = 4096;
+const QByteArray XMLHeader = QByteArrayLiteral(R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)");
+const QString UnloadFlag = QStringLiteral("ld=\"0\"");
+
+bool IsAscii(const QByteArray& Bytes) {
+  for (char c : Bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+bool IsAscii(const String& S) {
+  for (QChar c : S)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+QByteArray EncodeName(const String& Name) {
+  return IsAscii(Name) ? Name.toLatin1() : UnicodeToAnsi(Name);
+}
+
+// Start of the whole attribute `ld="0"` in Text (at its start or after a
+// blank), -1 when absent.
+int FindUnloadFlag(const String& Text) {
+  int from = 0;
+  while (true) {
+    const int at = Text.indexOf(UnloadFlag, from, Qt::CaseInsensitive);
+    if (at < 0) return -1;
+    if (at == 0 || Text.at(at - 1) == QLatin1Char(' ')) return at;
+    from = at + 1;
+  }
+}
+
+}  // namespace
+
+// ---- TfrxXMLItem ------------------------------------------------------------
+
+TfrxXMLItem::~TfrxXMLItem() {
+  Clear();
+  Detach();
+}
+
+void TfrxXMLItem::Detach() {
+  if (!FParent) return;
+  auto& list = FParent->FItems;
+  // Children usually leave from the end (Clear, a failed read).
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i] == this) {
+      list.erase(list.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  }
+  FParent = nullptr;
+}
+
+void TfrxXMLItem::Clear() {
+  std::vector<TfrxXMLItem*> items;
+  items.swap(FItems);
+  for (TfrxXMLItem* item : items) {
+    item->FParent = nullptr;
+    delete item;
+  }
+  if (FUnloadable) FLoaded = false;
+}
+
+TfrxXMLItem* TfrxXMLItem::Add() {
+  auto* item = new TfrxXMLItem;
+  AddItem(item);
+  return item;
+}
+
+TfrxXMLItem* TfrxXMLItem::Add(const String& AName) {
+  TfrxXMLItem* item = Add();
+  item->FName = AName;
+  return item;
+}
+
+void TfrxXMLItem::AddItem(TfrxXMLItem* Item) {
+  Item->Detach();
+  FItems.push_back(Item);
+  Item->FParent = this;
+}
+
+void TfrxXMLItem::InsertItem(int Index, TfrxXMLItem* Item) {
+  AddItem(Item);
+  const int last = Count() - 1;
+  const int to = std::clamp(Index, 0, last);
+  if (to == last) return;
+  FItems.pop_back();
+  FItems.insert(FItems.begin() + to, Item);
+}
+
+int TfrxXMLItem::Find(const String& AName) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->FName.compare(AName, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+TfrxXMLItem* TfrxXMLItem::FindItem(const String& AName) {
+  const int i = Find(AName);
+  return i >= 0 ? FItems[size_t(i)] : Add(AName);
+}
+
+int TfrxXMLItem::IndexOf(const TfrxXMLItem* Item) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == Item) return int(i);
+  return -1;
+}
+
+TfrxXMLItem* TfrxXMLItem::Root() {
+  TfrxXMLItem* item = this;
+  while (item->FParent) item = item->FParent;
+  return item;
+}
+
+int TfrxXMLItem::PropStart(const String& AName) const {
+  if (AName.isEmpty()) return -1;
+  const String key = AName + QStringLiteral("=\"");
+  int from = 0;
+  while (true) {
+    const int at = FText.indexOf(key, from, Qt::CaseInsensitive);
+    if (at < 0) return -1;
+    if (at == 0 || FText.at(at - 1) == QLatin1Char(' ')) return at;
+    from = at + 1;
+  }
+}
+
+String TfrxXMLItem::GetProp(const String& AName) const {
+  const int at = PropStart(AName);
+  if (at < 0) return String();
+  const int start = at + int(AName.size()) + 2;
+  const int end = FText.indexOf(QLatin1Char('"'), start);
+  if (end < 0) return String();
+  return frxXMLToStr(FText.mid(start, end - start));
+}
+
+bool TfrxXMLItem::PropExists(const String& AName) const { return PropStart(AName) >= 0; }
+
+void TfrxXMLItem::SetProp(const String& AName, const String& AValue) {
+  const String attr = AName + QStringLiteral("=\"") + frxStrToXML(AValue) + QLatin1Char('"');
+  int at = PropStart(AName);
+  if (at >= 0) {
+    const int close = FText.indexOf(QLatin1Char('"'), at + int(AName.size()) + 2);
+    const int end = close < 0 ? int(FText.size()) : close + 1;
+    FText.remove(at, end - at);
+  } else {
+    at = int(FText.size());
+  }
+  if (at > 0 && FText.at(at - 1) != QLatin1Char(' '))
+    FText.insert(at, QLatin1Char(' ') + attr);
+  else
+    FText.insert(at, attr);
+}
+
+void TfrxXMLItem::DeleteProp(const String& AName) {
+  if (!PropExists(AName)) return;
+  SetProp(AName, String());
+  const int at = PropStart(AName);
+  const int len = int(AName.size()) + 3;  // name="" 
+  FText.remove(at, std::min(len + 1, int(FText.size()) - at));
+}
+
+// ---- reading ----------------------------------------------------------------
+
+TfrxXMLReader::TfrxXMLReader(TStream* AStream) : FStream(AStream) {
+  FBuffer.resize(BufferSize);
+  FBufStart = FStream->Position();
+  FSize = FStream->Size();
+}
+
+TfrxXMLReader::~TfrxXMLReader() {
+  try {
+    FStream->Seek(Position(), soBeginning);
+  } catch (...) {  // a destructor gives the position back or leaves it
+  }
+}
+
+void TfrxXMLReader::RaiseException() { RaiseMsg<TfrxInvalidXMLException>(SfrxInvalidFileFormat); }
+
+void TfrxXMLReader::SetPosition(Int64 Value) {
+  FBufStart = Value;
+  FBufPos = FBufEnd = 0;
+  FStream->Seek(Value, soBeginning);
+}
+
+bool TfrxXMLReader::FillBuffer() {
+  const Int64 next = FBufStart + FBufEnd;
+  if (next >= FSize) return false;
+  const int want = int(std::min<Int64>(BufferSize, FSize - next));
+  const Int64 got = FStream->Read(FBuffer.data(), want);
+  if (got <= 0) return false;
+  FBufStart = next;
+  FBufPos = 0;
+  FBufEnd = int(got);
+  return true;
+}
+
+bool TfrxXMLReader::ReadTag(QByteArray& Name, QByteArray& Attrs) {
+  enum { Outside, Inside, Comment } state = Outside;
+  QByteArray tag;
+  int dashes = 0;
+  while (true) {
+    if (FBufPos >= FBufEnd && !FillBuffer()) {
+      if (state == Inside) RaiseException();
+      Name.clear();
+      Attrs.clear();
+      return false;
+    }
+    const char c = FBuffer.at(FBufPos++);
+    switch (state) {
+      case Outside:
+        if (c == '<') {
+          state = Inside;
+          tag.clear();
+        }
+        break;
+      case Inside:
+        if (c == '>') {
+          // The tag: one trailing blank dropped, the name up to the first blank.
+          if (tag.endsWith(' ')) tag.chop(1);
+          const int blank = tag.indexOf(' ');
+          if (blank < 0) {
+            Name = tag;
+            Attrs.clear();
+          } else {
+            Name = tag.left(blank);
+            Attrs = tag.mid(blank + 1);
+          }
+          return true;
+        }
+        if (c == '<') RaiseException();
+        tag.append(c);
+        if (tag.size() == 3 && tag == "!--") {
+          state = Comment;
+          dashes = 0;
+          tag.clear();
+        }
+        break;
+      case Comment:
+        if (c == '-') {
+          ++dashes;
+        } else {
+          if (c == '>' && dashes == 2) state = Outside;
+          dashes = 0;
+        }
+        break;
+    }
+  }
+}
+
+void TfrxXMLReader::ReadHeader() {
+  QByteArray name, attrs;
+  if (!ReadTag(name, attrs) || !name.startsWith("?xml")) RaiseException();
+  const int at = attrs.indexOf("version=");
+  QByteArray version;
+  if (at >= 0) version = attrs.mid(at + 9, 3);
+  FOldFormat = version == "1.0" && attrs.indexOf("standalone=") < 0;
+}
+
+String TfrxXMLReader::DecodeName(const QByteArray& Bytes) const {
+  return IsAscii(Bytes) ? String::fromLatin1(Bytes) : AnsiToUnicode(Bytes);
+}
+
+String TfrxXMLReader::DecodeText(const QByteArray& Bytes) const {
+  return FOldFormat ? AnsiToUnicode(Bytes) : String::fromUtf8(Bytes);
+}
+
+TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChildren, QByteArray& Name,
+                                               QByteArray& Attrs) {
+  // An explicit stack of open elements keeps deep documents off the C++ stack.
+  struct Open {
+    TfrxXMLItem* Item;
+    Int64 Start;
+  };
+  std::vector<Open> open;
+
+  // Reads one tag into Target; tkOpen when it has children to read.
+  auto readTag = [&](TfrxXMLItem* Target, Int64& Start) -> TagKind {
+    Start = Position();
+    if (!ReadTag(Name, Attrs)) return tkEnd;
+    if (Name.startsWith('/')) return tkClose;
+    bool empty = false;
+    if (Name.endsWith('/')) {
+      Name.chop(1);
+      empty = true;
+    } else if (Attrs.endsWith('/')) {
+      Attrs.chop(1);
+      empty = true;
+    }
+    Target->FName = DecodeName(Name);
+    Target->FText = DecodeText(Attrs);
+    return empty ? tkEmpty : tkOpen;
+  };
+
+  // Drops the unload flag; an element read without its children becomes unloaded.
+  auto finish = [&](TfrxXMLItem* Target, Int64 Start) {
+    const int at = FindUnloadFlag(Target->FText);
+    if (at < 0) return;
+    const int from = at > 0 ? at - 1 : at;
+    Target->FText.remove(from, at - from + int(UnloadFlag.size()));
+    if (!ReadChildren) {
+      Target->Clear();
+      Target->FOffset = Start;
+      Target->FUnloadable = true;
+      Target->FLoaded = false;
+    }
+  };
+
+  Int64 start = 0;
+  const TagKind first = readTag(Item, start);
+  if (first == tkEnd || first == tkClose) return first;
+  if (first == tkEmpty) {
+    finish(Item, start);
+    return tkEmpty;
+  }
+  open.push_back({Item, start});
+  while (!open.empty()) {
+    auto* child = new TfrxXMLItem;
+    Int64 childStart = 0;
+    TagKind kind;
+    try {
+      kind = readTag(child, childStart);
+    } catch (...) {
+      delete child;
+      throw;
+    }
+    if (kind == tkEnd || kind == tkClose) {
+      delete child;
+      // A document that ends inside an element is cut off.
+      if (kind == tkEnd) RaiseException();
+      TfrxXMLItem* top = open.back().Item;
+      const String closing = DecodeName(Name.mid(1));
+      if (closing.compare(top->FName, Qt::CaseInsensitive) != 0) RaiseException();
+      finish(top, open.back().Start);
+      open.pop_back();
+      continue;
+    }
+    open.back().Item->AddItem(child);
+    if (kind == tkEmpty) {
+      finish(child, childStart);
+    } else {
+      if (int(open.size()) >= MaxDepth) RaiseMsg<TfrxInvalidXMLException>(SfrxTooDeep, MaxDepth);
+      open.push_back({child, childStart});
+    }
+  }
+  return tkOpen;
+}
+
+void TfrxXMLReader::ReadRootItem(TfrxXMLItem* Item, bool ReadChildren) {
+  QByteArray name, attrs;
+  const TagKind kind = ReadItem(Item, ReadChildren, name, attrs);
+  // Nothing after the header: the document was cut off. A lone "</>" is the
+  // written form of an empty root.
+  if (kind == tkEnd || (kind == tkClose && name != "/")) RaiseException();
+}
+
+// ---- writing ----------------------------------------------------------------
+
+TfrxXMLWriter::TfrxXMLWriter(TStream* AStream) : FStream(AStream) { FBuffer.reserve(BufferSize * 2); }
+
+void TfrxXMLWriter::Flush() {
+  if (FBuffer.isEmpty()) return;
+  FStream->WriteBuffer(FBuffer);
+  FBuffer.clear();
+}
+
+void TfrxXMLWriter::EndLine() {
+  if (FAutoIndent) FBuffer.append("\r\n");
+  if (FBuffer.size() > BufferSize) Flush();
+}
+
+void TfrxXMLWriter::WriteHeader() {
+  FBuffer.append(XMLHeader);
+  EndLine();
+}
+
+void TfrxXMLWriter::WriteItem(TfrxXMLItem* Item, int Level) {
+  // An unloaded item is read back for the time of writing it.
+  const bool fetched = Item->Unloadable() && !Item->Loaded() && FTempStream;
+  const String savedText = Item->Text();
+  if (fetched) {
+    TfrxXMLReader reader(FTempStream);
+    reader.SetPosition(Item->Offset());
+    reader.ReadRootItem(Item, true);
+    Item->SetText(savedText);
+  }
+  auto restore = ScopeExit([&] {
+    if (!fetched) return;
+    Item->Clear();
+    Item->SetText(savedText);
+  });
+
+  const QByteArray name = EncodeName(Item->Name());
+  if (FAutoIndent) FBuffer.append(QByteArray(Level * 2, ' '));
+  FBuffer.append('<');
+  FBuffer.append(name);
+  const String& text = Item->Text();
+  if (!text.isEmpty() || Item->Unloadable()) {
+    if (!text.isEmpty()) {
+      if (!text.startsWith(QLatin1Char(' '))) FBuffer.append(' ');
+      FBuffer.append(text.toUtf8());
+    }
+    if (Item->Unloadable()) {
+      FBuffer.append(' ');
+      FBuffer.append(UnloadFlag.toLatin1());
+    }
+  }
+  if (Item->Count() > 0) {
+    FBuffer.append('>');
+    EndLine();
+    for (int i = 0; i < Item->Count(); ++i) WriteItem(Item->Items(i), Level + 1);
+    if (FAutoIndent) FBuffer.append(QByteArray(Level * 2, ' '));
+    FBuffer.append("</");
+    FBuffer.append(name);
+    FBuffer.append('>');
+  } else if (!Item->Value().isEmpty()) {
+    FBuffer.append('>');
+    FBuffer.append(frxStrToXML(Item->Value()).toUtf8());
+    FBuffer.append("</");
+    FBuffer.append(name);
+    FBuffer.append('>');
+  } else {
+    FBuffer.append("/>");
+  }
+  EndLine();
+}
+
+void TfrxXMLWriter::WriteRootItem(TfrxXMLItem* RootItem) {
+  WriteItem(RootItem, 0);
+  Flush();
+}
+
+// ---- document ---------------------------------------------------------------
+
+TfrxXMLDocument::TfrxXMLDocument() : FRoot(std::make_unique<TfrxXMLItem>()) {}
+
+TfrxXMLDocument::~TfrxXMLDocument() {
+  FRoot.reset();
+  DeleteTempFile();
+}
+
+void TfrxXMLDocument::Clear() {
+  FRoot->Clear();
+  DeleteTempFile();
+}
+
+void TfrxXMLDocument::DeleteTempFile() {
+  FTempStream.reset();
+  if (FTempFileCreated) QFile::remove(FTempFile);
+  FTempFileCreated = false;
+  FTempFile.clear();
+}
+
+void TfrxXMLDocument::LoadFromStream(TStream* Stream, bool AllowPartialLoading) {
+  DeleteTempFile();
+  FRoot->Clear();
+  FRoot->SetOffset(0);
+  {
+    TfrxXMLReader reader(Stream);
+    reader.ReadHeader();
+    FOldVersion = reader.OldFormat();
+    reader.ReadRootItem(FRoot.get(), !AllowPartialLoading);
+  }
+  if (AllowPartialLoading) FTempStream.reset(Stream);
+}
+
+void TfrxXMLDocument::SaveToStream(TStream* Stream) {
+  TfrxXMLWriter writer(Stream);
+  writer.SetTempStream(FTempStream.get());
+  writer.SetAutoIndent(FAutoIndent);
+  writer.WriteHeader();
+  writer.WriteRootItem(FRoot.get());
+}
+
+void TfrxXMLDocument::LoadFromFile(const String& FileName) {
+  auto stream = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(stream.get(), true);
+  (void)stream.release();  // the document keeps it as its store
+}
+
+void TfrxXMLDocument::SaveToFile(const String& FileName) {
+  const String tmp = FileName + QStringLiteral(".tmp");
+  {
+    auto dropTmp = ScopeExit([&] { QFile::remove(tmp); });
+    {
+      TFileStream out(tmp, fmCreate);
+      SaveToStream(&out);
+    }
+    DeleteTempFile();
+    // rename() puts the new file in place of the old one in one step.
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(FileName).constData()) != 0)
+      RaiseMsg<EFCreateError>("Cannot create file \"%1\". %2", FileName, String::fromLocal8Bit(strerror(errno)));
+    dropTmp.Release();
+  }
+  LoadFromFile(FileName);
+}
+
+void TfrxXMLDocument::CreateTempFile() {
+  if (FTempFileCreated) return;
+  String dir = FTempDir;
+  if (dir.isEmpty() || !QFile::exists(dir)) dir = String();
+  const String name = frxCreateTempFile(dir);
+  auto file = std::make_unique<TFileStream>(name, fmOpenReadWrite);
+  // A document loaded from a file keeps its unloaded items there: they move
+  // along into the new store, at the same offsets.
+  if (FTempStream) {
+    FTempStream->SetPosition(0);
+    file->CopyFrom(FTempStream.get(), FTempStream->Size());
+  }
+  FTempStream = std::move(file);
+  FTempFile = name;
+  FTempFileCreated = true;
+}
+
+void TfrxXMLDocument::UnloadItem(TfrxXMLItem* Item) {
+  if (!Item->Loaded() || !Item->Unloadable()) return;
+  CreateTempFile();
+  // Written to memory first: nested unloaded items are read from the store.
+  TMemoryStream chunk;
+  {
+    TfrxXMLWriter writer(&chunk);
+    writer.SetTempStream(FTempStream.get());
+    writer.WriteRootItem(Item);
+  }
+  const Int64 offset = FTempStream->Seek(0, soEnd);
+  FTempStream->WriteBuffer(chunk.Bytes());
+  Item->SetOffset(offset);
+  Item->Clear();
+}
+
+void TfrxXMLDocument::LoadItem(TfrxXMLItem* Item) {
+  if (!FTempStream || !Item->Unloadable() || Item->Loaded()) return;
+  const String text = Item->Text();
+  {
+    TfrxXMLReader reader(FTempStream.get());
+    reader.SetPosition(Item->Offset());
+    reader.ReadRootItem(Item, true);
+  }
+  Item->SetText(text);
+  Item->SetLoaded(true);
+}
+
+// ---- escaping ---------------------------------------------------------------
+
+String frxStrToXML(const String& S) {
+  String result;
+  result.reserve(S.size() + 16);
+  const qsizetype n = S.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = S.at(i);
+    const char16_t c = ch.unicode();
+    if (ch.isHighSurrogate() && i + 1 < n && S.at(i + 1).isLowSurrogate()) {
+      // A whole pair goes out as UTF-8; only a lone half is escaped.
+      result.append(ch);
+      result.append(S.at(++i));
+      continue;
+    }
+    const bool escape = c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' || ch.isSurrogate();
+    if (!escape) {
+      result.append(ch);
+      continue;
+    }
+    result.append(QStringLiteral("&#"));
+    result.append(QString::number(int(c)));
+    result.append(QLatin1Char(';'));
+  }
+  return result;
+}
+
+String frxXMLToStr(const String& S) {
+  const int n = int(S.size());
+  if (S.indexOf(QLatin1Char('&')) < 0) return S;
+  String result;
+  result.reserve(n);
+  bool noSemicolonAfter = false;  // no ";" is left from some point on
+  int i = 0;
+  while (i < n) {
+    const QChar c = S.at(i);
+    if (c != QLatin1Char('&') || n - i - 1 < 3) {
+      result.append(c);
+      ++i;
+      continue;
+    }
+    if (S.at(i + 1) == QLatin1Char('#')) {
+      const int semi = noSemicolonAfter ? -1 : int(S.indexOf(QLatin1Char(';'), i + 2));
+      if (semi < 0) {
+        noSemicolonAfter = true;
+        result.append(c);
+        ++i;
+        continue;
+      }
+      const int code = StrToInt(S.mid(i + 2, semi - i - 2));
+      result.append(QChar(char16_t(code & 0xFFFF)));
+      i = semi + 1;
+      continue;
+    }
+    static const struct {
+      QLatin1StringView Ref;
+      char16_t Ch;
+    } named[] = {{QLatin1StringView("quot;"), u'"'},
+                 {QLatin1StringView("amp;"), u'&'},
+                 {QLatin1StringView("lt;"), u'<'},
+                 {QLatin1StringView("gt;"), u'>'}};
+    bool done = false;
+    for (const auto& ref : named) {
+      if (QStringView(S).mid(i + 1).startsWith(ref.Ref)) {
+        result.append(QChar(ref.Ch));
+        i += 1 + int(ref.Ref.size());
+        done = true;
+        break;
+      }
+    }
+    if (!done) {
+      result.append(c);
+      ++i;
+    }
+  }
+  return result;
+}
+
+String frxValueToXML(const Variant& Value) {
+  if (Value.IsArray()) return String();
+  switch (Value.VType()) {
+    case varSmallint:
+    case varInteger:
+    case varByte:
+    case varShortInt:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      if (Value.IsObject()) return String();
+      return QString::number(Value.AsInt64());
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+      return FloatToStr(Value.AsDouble());
+    case varDate: {
+      const TDateTime d = Value.AsDateTime();
+      const double whole = std::floor(d);
+      if (d == whole) return FormatDateTime(QStringLiteral("yyyy\"-\"mm\"-\"dd"), d);
+      String s = FormatDateTime(QStringLiteral("yyyy\"-\"mm\"-\"dd hh\":\"nn\":\"ss"), d);
+      const String ms = FormatDateTime(QStringLiteral("zzz"), d);
+      if (ms != QStringLiteral("000")) s += QLatin1Char('.') + ms;
+      return s;
+    }
+    case varOleStr:
+    case varString:
+    case varUString:
+      return frxStrToXML(Value.AsString());
+    case varBoolean:
+      return Value.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+      return String();
+  }
+}

@@ -1,0 +1,160 @@
+// Utilities: bracket scanner, page ranges, CRC-32, number texts, hexadecimal
+// streams, wide string lists.
+
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Streams.h"
+#include "report/Utils.h"
+#include "report/WideStrings.h"
+#include "tests/support/rtl/RussianFormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList Pages(const String& Text, int Total) {
+  TStringList list;
+  frxParsePageNumbers(Text, &list, Total);
+  QStringList r;
+  for (int i = 0; i < list.Count(); ++i) r << list.Get(i);
+  return r;
+}
+
+QStringList Lines(const TStrings& L) {
+  QStringList r;
+  for (int i = 0; i < L.Count(); ++i) r << L.Get(i);
+  return r;
+}
+
+}  // namespace
+
+TEST(ReportUtils, PageRanges) {
+  EXPECT_EQ(Pages(QStringLiteral("1,3,5-7"), 10), (QStringList{"1", "3", "5", "6", "7"}));
+  EXPECT_EQ(Pages(QStringLiteral("3-"), 5), (QStringList{"3", "4", "5"}));
+  EXPECT_EQ(Pages(QStringLiteral(" 2 , 2"), 5), (QStringList{"2", "2"}));
+  EXPECT_EQ(Pages(QStringLiteral("7-5"), 10), QStringList());
+  EXPECT_EQ(Pages(QString(), 10), QStringList());
+  // Ranges stop at the document's pages.
+  EXPECT_EQ(Pages(QStringLiteral("1-2000000000"), 3), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Pages(QStringLiteral("0,4"), 3), QStringList());
+  EXPECT_THROW(Pages(QStringLiteral("1,x"), 3), EConvertError);
+}
+
+TEST(ReportUtils, BracketScanner) {
+  const String text = QStringLiteral("a [b[c]d] e");
+  int i = 3, j = 0;
+  EXPECT_EQ(frxGetBrackedVariableW(text, QStringLiteral("["), QStringLiteral("]"), i, j), QStringLiteral("b[c]d"));
+  EXPECT_EQ(i, 3);
+  EXPECT_EQ(j, 9);
+  // A closing bracket inside a quoted string does not end the expression.
+  const String quoted = QStringLiteral("[Fmt('x]', 'y')] z");
+  i = 1;
+  EXPECT_EQ(frxGetBrackedVariableW(quoted, QStringLiteral("["), QStringLiteral("]"), i, j),
+            QStringLiteral("Fmt('x]', 'y')"));
+  // Two-character brackets; nothing starts at a plain character.
+  const String wide = QStringLiteral("x <%a%> y");
+  i = 3;
+  EXPECT_EQ(frxGetBrackedVariableW(wide, QStringLiteral("<%"), QStringLiteral("%>"), i, j), QStringLiteral("a"));
+  EXPECT_EQ(j, 7);
+  i = 1;
+  EXPECT_EQ(frxGetBrackedVariableW(wide, QStringLiteral("<%"), QStringLiteral("%>"), i, j), String());
+  EXPECT_EQ(j, i);
+  i = 1;
+  EXPECT_EQ(frxGetBrackedVariableW(QStringLiteral("[open"), QStringLiteral("["), QStringLiteral("]"), i, j), String());
+  EXPECT_EQ(j, i);
+}
+
+TEST(ReportUtils, CrcAndHexStreams) {
+  TMemoryStream abc(QByteArray("abc"));
+  abc.SetPosition(1);
+  EXPECT_EQ(frxStreamCRC32(&abc), 0x352441C2u);
+  EXPECT_EQ(abc.Position(), 1);
+  EXPECT_EQ(frxStreamToString(&abc), QStringLiteral("616263"));
+  TMemoryStream back;
+  frxStringToStream(QStringLiteral("00FF7a1"), &back);
+  EXPECT_EQ(back.Bytes(), QByteArray("\x00\xFF\x7A", 3));
+  EXPECT_THROW(frxStringToStream(QStringLiteral("0G"), &back), EConvertError);
+}
+
+class ReportNumbers : public RussianFormatSettings {};
+
+TEST_F(ReportNumbers, FloatTextsAcceptEitherSeparator) {
+  EXPECT_DOUBLE_EQ(frxStrToFloat(QStringLiteral("1 234,5")), 1234.5);
+  EXPECT_DOUBLE_EQ(frxStrToFloat(QStringLiteral("1234.5")), 1234.5);
+  EXPECT_THROW(frxStrToFloat(QStringLiteral("1a")), EConvertError);
+  EXPECT_EQ(frxFloatToStr(12), QStringLiteral("12"));
+  EXPECT_EQ(frxFloatToStr(2.5), QStringLiteral("2,50"));
+  TStringList list;
+  frxSetCommaText(QStringLiteral(";a;b;"), &list);
+  EXPECT_EQ(Lines(list), (QStringList{"", "a", "b"}));
+}
+
+TEST(ReportUtils, RectAreas) {
+  const TfrxRectArea a(0, 0, 10, 10);
+  EXPECT_TRUE(a.InterceptsX(TfrxRectArea(5, 0, 20, 1)));
+  EXPECT_FALSE(a.InterceptsX(TfrxRectArea(10, 0, 20, 1)));
+  auto x = a.InterceptX(TfrxRectArea(5, 0, 20, 1));
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->X, 5);
+  EXPECT_EQ(x->X1, 10);
+  EXPECT_FALSE(a.InterceptY(TfrxRectArea(0, 10.00005, 1, 20)));
+}
+
+TEST(ReportWideStrings, TextInsertPutAndFiles) {
+  TfrxWideStrings l;
+  l.SetText(QStringLiteral("a\r\n\rb"));
+  EXPECT_EQ(Lines(l), (QStringList{"a", "", "b"}));
+  l.SetText(QString::fromUtf16(u"x\u2028y\nz\n"));
+  EXPECT_EQ(Lines(l), (QStringList{"x", "y", "z"}));
+  l.SetText(QString::fromUtf16(u"p\0q", 3));
+  EXPECT_EQ(Lines(l), (QStringList{"p"}));
+  EXPECT_EQ(l.Text(), QStringLiteral("p\r\n"));
+
+  l.SetText(QStringLiteral("one\ntwo"));
+  l.Insert(0, QStringLiteral("zero"));  // shifts the others down
+  l.Insert(3, QStringLiteral("three"));  // at Count: appends
+  EXPECT_EQ(Lines(l), (QStringList{"zero", "one", "two", "three"}));
+  l.Put(1, QStringLiteral("ONE"));  // replaces
+  EXPECT_EQ(Lines(l), (QStringList{"zero", "ONE", "two", "three"}));
+  for (int bad : {-1, 5}) {
+    try {
+      l.Insert(bad, QStringLiteral("x"));
+      ADD_FAILURE();
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Wide String Out of Bounds"));
+    }
+  }
+  EXPECT_EQ(l.Get(9), String());
+  EXPECT_THROW(l.Delete(4), EListError);
+  EXPECT_EQ(l.IndexOf(QStringLiteral("two")), 2);
+  EXPECT_EQ(l.IndexOf(QStringLiteral("TWO")), -1);
+
+  // Saved files carry the byte-order mark and load back the same.
+  QTemporaryDir dir;
+  const String file = dir.filePath(QStringLiteral("lines.txt"));
+  l.SetText(QStringLiteral("Привет\r\nworld"));
+  l.SaveToFile(file);
+  TfrxWideStrings back;
+  back.LoadFromFile(file);
+  EXPECT_EQ(Lines(back), (QStringList{"Привет", "world"}));
+  TfrxWideStrings none;
+  none.SaveToFile(file);
+  back.LoadFromFile(file);
+  EXPECT_EQ(back.Count(), 0);
+  // Without the mark the bytes are 8-bit text.
+  TMemoryStream two(QByteArray("\xC0\xE1"));
+  back.LoadFromStream(&two);
+  EXPECT_EQ(Lines(back), (QStringList{QString::fromUtf8("Аб")}));
+}
+
+TEST(ReportWideStrings, LinesToTextKeepsATrailingEmptyLine) {
+  const QStringList cases[] = {{}, {""}, {"a"}, {"a", ""}, {"a", "", ""}, {"", "b"}};
+  for (const QStringList& lines : cases) {
+    TfrxWideStrings l;
+    for (const String& s : lines) l.Add(s);
+    TfrxWideStrings back;
+    back.SetText(frxLinesToText(&l));
+    EXPECT_EQ(Lines(back), lines) << lines.join('|').toStdString();
+  }
+}

@@ -1,0 +1,236 @@
+// The report XML document: escaping, reading and writing, attributes,
+// unloading items.
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/XMLDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray Save(TfrxXMLDocument& Doc) {
+  TMemoryStream s;
+  Doc.SaveToStream(&s);
+  return s.Bytes();
+}
+
+void Load(TfrxXMLDocument& Doc, const QByteArray& Bytes) {
+  TMemoryStream s(Bytes);
+  Doc.LoadFromStream(&s);
+}
+
+const QByteArray Header = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)";
+
+}  // namespace
+
+TEST(ReportXml, EscapingRoundTripsEveryText) {
+  const String cases[] = {
+      QStringLiteral("a & b"),
+      QStringLiteral("&"),
+      QStringLiteral("<>\"\"<"),
+      QStringLiteral("&quot;kept"),
+      QStringLiteral("&amp;lt;"),
+      QStringLiteral("line1\r\nline2\n"),
+      QStringLiteral("tab\there \x01\x1f"),
+      QStringLiteral("Кириллица €"),
+      QString::fromUtf16(u"pair \U0001F600 and lone \xD800 half"),
+  };
+  for (const String& text : cases) {
+    const String escaped = frxStrToXML(text);
+    EXPECT_FALSE(escaped.contains(QLatin1Char('"')) || escaped.contains(QLatin1Char('<')) ||
+                 escaped.contains(QLatin1Char('\n')))
+        << escaped.toStdString();
+    EXPECT_EQ(frxXMLToStr(escaped), text);
+    // Through a document as an attribute and as element content.
+    TfrxXMLDocument doc;
+    doc.Root()->SetName(QStringLiteral("r"));
+    doc.Root()->SetProp(QStringLiteral("v"), text);
+    doc.Root()->Add(QStringLiteral("c"))->SetValue(text);
+    TfrxXMLDocument back;
+    Load(back, Save(doc));
+    EXPECT_EQ(back.Root()->GetProp(QStringLiteral("v")), text);
+  }
+  EXPECT_EQ(frxStrToXML(QStringLiteral("&")), QStringLiteral("&#38;"));
+  EXPECT_EQ(frxStrToXML(QStringLiteral("\"")), QStringLiteral("&#34;"));
+}
+
+TEST(ReportXml, UnescapingRules) {
+  EXPECT_EQ(frxXMLToStr(QStringLiteral("&#38;lt;")), QStringLiteral("&lt;"));
+  EXPECT_EQ(frxXMLToStr(QStringLiteral("&quot;&amp;&lt;&gt;")), QStringLiteral("\"&<>"));
+  EXPECT_EQ(frxXMLToStr(QStringLiteral("a & b")), QStringLiteral("a & b"));
+  EXPECT_EQ(frxXMLToStr(QStringLiteral("x&#")), QStringLiteral("x&#"));
+  EXPECT_EQ(frxXMLToStr(QStringLiteral("&#65 no end")), QStringLiteral("&#65 no end"));
+  EXPECT_THROW(frxXMLToStr(QStringLiteral("&#zz;")), EConvertError);
+}
+
+TEST(ReportXml, ValueTexts) {
+  EXPECT_EQ(frxValueToXML(Variant(42)), QStringLiteral("42"));
+  EXPECT_EQ(frxValueToXML(Variant(Int64(9000000000LL))), QStringLiteral("9000000000"));
+  EXPECT_EQ(frxValueToXML(Variant(true)), QStringLiteral("1"));
+  EXPECT_EQ(frxValueToXML(Variant(QStringLiteral("a<b"))), QStringLiteral("a&#60;b"));
+  EXPECT_EQ(frxValueToXML(Variant::Null()), String());
+  // Dates keep their time of day, in one fixed form.
+  const TDateTime d = EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 15, 250);
+  EXPECT_EQ(frxValueToXML(Variant::FromDateTime(d)), QStringLiteral("2024-03-05 14:30:15.250"));
+  EXPECT_EQ(frxValueToXML(Variant::FromDateTime(EncodeDate(2024, 3, 5))), QStringLiteral("2024-03-05"));
+}
+
+TEST(ReportXml, AttributesMatchWholeNamesOnly) {
+  TfrxXMLItem item;
+  item.SetProp(QStringLiteral("OldLeft"), QStringLiteral("1"));
+  EXPECT_EQ(item.Text(), QStringLiteral("OldLeft=\"1\""));  // no leading blank
+  item.SetProp(QStringLiteral("Left"), QStringLiteral("2"));
+  item.SetProp(QStringLiteral("Top"), QStringLiteral("3"));
+  EXPECT_EQ(item.GetProp(QStringLiteral("left")), QStringLiteral("2"));
+  EXPECT_EQ(item.GetProp(QStringLiteral("OldLeft")), QStringLiteral("1"));
+  EXPECT_EQ(item.GetProp(QStringLiteral("eft")), String());
+  EXPECT_FALSE(item.PropExists(QStringLiteral("eft")));
+  item.SetProp(QStringLiteral("Left"), QStringLiteral("<\">"));
+  EXPECT_EQ(item.Text(), QStringLiteral("OldLeft=\"1\" Left=\"&#60;&#34;&#62;\" Top=\"3\""));
+  EXPECT_EQ(item.GetProp(QStringLiteral("Left")), QStringLiteral("<\">"));
+  item.DeleteProp(QStringLiteral("Left"));
+  EXPECT_EQ(item.Text(), QStringLiteral("OldLeft=\"1\" Top=\"3\""));
+  item.DeleteProp(QStringLiteral("Top"));
+  EXPECT_EQ(item.GetProp(QStringLiteral("OldLeft")), QStringLiteral("1"));
+  EXPECT_FALSE(item.PropExists(QStringLiteral("Top")));
+}
+
+TEST(ReportXml, ReadsEmptyElementsCommentsAndHeaders) {
+  TfrxXMLDocument doc;
+  Load(doc, Header + "\xEF\xBB\xBF\r\n<r>\n  <a/><b x=\"1\"/><c x=\"1\" /><d />"
+                     "<!-- note -- > still -> <e/> -- ---> <!-- x --><f></f></r>");
+  TfrxXMLItem* r = doc.Root();
+  ASSERT_EQ(r->Count(), 5);
+  EXPECT_EQ(r->Items(0)->Name(), QStringLiteral("a"));
+  EXPECT_EQ(r->Items(1)->Text(), QStringLiteral("x=\"1\""));
+  EXPECT_EQ(r->Items(2)->Text(), QStringLiteral("x=\"1\" "));
+  EXPECT_EQ(r->Items(3)->Text(), String());
+  // The comment does not end at "-- >" nor at "--->".
+  EXPECT_EQ(r->Items(4)->Name(), QStringLiteral("f"));
+  EXPECT_FALSE(doc.OldVersion());
+
+  TfrxXMLDocument old;
+  Load(old, QByteArray("<?xml version=\"1.0\"?><r v=\"\xC0\"/>"));
+  EXPECT_TRUE(old.OldVersion());
+  EXPECT_EQ(old.Root()->GetProp(QStringLiteral("v")), QString::fromUtf8("А"));  // 8-bit code page
+  TfrxXMLDocument other;
+  Load(other, QByteArray("<?xml version=\"1.1\"?><r/>"));
+  EXPECT_FALSE(other.OldVersion());
+}
+
+TEST(ReportXml, MalformedInputRaises) {
+  const QByteArray cases[] = {
+      "",                                 // no header
+      "<r/>",                             // no header
+      Header + "<r><a></r>",              // closing tag of another element
+      Header + "<r x=\"<\"/>",            // "<" inside a tag
+      Header + "<r><a/",                  // end inside a tag
+      Header + "<r><a/>",                 // cut off before the root is closed
+      Header,                             // nothing after the header
+  };
+  for (const QByteArray& bytes : cases) {
+    TfrxXMLDocument doc;
+    try {
+      Load(doc, bytes);
+      ADD_FAILURE() << bytes.constData();
+    } catch (const TfrxInvalidXMLException& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format"));
+    }
+  }
+  // Nesting deeper than the reader follows.
+  TfrxXMLDocument doc;
+  EXPECT_THROW(Load(doc, Header + QByteArray("<a>").repeated(TfrxXMLReader::MaxDepth + 1)), TfrxInvalidXMLException);
+}
+
+TEST(ReportXml, WritesOneLineOrIndentedLines) {
+  TfrxXMLDocument doc;
+  doc.Root()->SetName(QStringLiteral("r"));
+  doc.Root()->Add(QStringLiteral("a"))->SetProp(QStringLiteral("x"), QStringLiteral("1"));
+  doc.Root()->Add(QStringLiteral("b"))->SetValue(QStringLiteral("<&>"));
+  EXPECT_EQ(Save(doc), Header + R"(<r><a x="1"/><b>&#60;&#38;&#62;</b></r>)");
+  doc.SetAutoIndent(true);
+  EXPECT_EQ(Save(doc), Header + "\r\n<r>\r\n  <a x=\"1\"/>\r\n  <b>&#60;&#38;&#62;</b>\r\n</r>\r\n");
+  TfrxXMLDocument empty;
+  TfrxXMLDocument back;
+  Load(back, Save(empty));
+  EXPECT_EQ(back.Root()->Count(), 0);
+}
+
+TEST(ReportXml, UnloadedItemsLiveInTheTempFileAndSaveInFull) {
+  QTemporaryDir dir;
+  TfrxXMLDocument doc;
+  doc.SetTempDir(dir.path());
+  doc.Root()->SetName(QStringLiteral("pages"));
+  TfrxXMLItem* page = doc.Root()->Add(QStringLiteral("page"));
+  page->SetUnloadable(true);
+  page->SetProp(QStringLiteral("n"), QStringLiteral("1"));
+  page->Add(QStringLiteral("obj"))->SetProp(QStringLiteral("t"), QStringLiteral("first"));
+  doc.UnloadItem(page);
+  EXPECT_FALSE(page->Loaded());
+  EXPECT_EQ(page->Count(), 0);
+  const Int64 first = page->Offset();
+  ASSERT_TRUE(QFile::exists(doc.TempFile()));
+  EXPECT_TRUE(doc.TempFile().startsWith(QDir(dir.path()).filePath(QStringLiteral("fr"))));
+
+  // Unloading again appends a second copy; LoadItem takes the latest.
+  doc.LoadItem(page);
+  ASSERT_EQ(page->Count(), 1);
+  EXPECT_EQ(page->Text(), QStringLiteral("n=\"1\""));
+  page->Items(0)->SetProp(QStringLiteral("t"), QStringLiteral("second"));
+  doc.UnloadItem(page);
+  EXPECT_GT(page->Offset(), first);
+
+  // Saving writes the whole subtree and leaves the item unloaded.
+  const QByteArray saved = Save(doc);
+  EXPECT_TRUE(saved.contains(R"(<page n="1" ld="0"><obj t="second"/></page>)")) << saved.constData();
+  EXPECT_FALSE(page->Loaded());
+  doc.LoadItem(page);
+  EXPECT_EQ(page->Items(0)->GetProp(QStringLiteral("t")), QStringLiteral("second"));
+
+  // A file saved with unloadable items loads them lazily from the file.
+  const String file = dir.filePath(QStringLiteral("doc.xml"));
+  doc.UnloadItem(page);
+  doc.SaveToFile(file);
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral(".tmp")));
+  TfrxXMLDocument partial;
+  partial.LoadFromFile(file);
+  TfrxXMLItem* p = partial.Root()->Items(0);
+  EXPECT_FALSE(p->Loaded());
+  EXPECT_EQ(p->GetProp(QStringLiteral("n")), QStringLiteral("1"));
+  // Unloading another item keeps the lazily loaded one reachable.
+  TfrxXMLItem* extra = partial.Root()->Add(QStringLiteral("extra"));
+  extra->SetUnloadable(true);
+  extra->Add(QStringLiteral("x"));
+  partial.UnloadItem(extra);
+  partial.LoadItem(p);
+  ASSERT_EQ(p->Count(), 1);
+  EXPECT_EQ(p->Items(0)->GetProp(QStringLiteral("t")), QStringLiteral("second"));
+  const String temp = partial.TempFile();
+  partial.Clear();
+  EXPECT_FALSE(QFile::exists(temp));
+}
+
+TEST(ReportXml, ItemListOperations) {
+  TfrxXMLItem root;
+  TfrxXMLItem* a = root.Add(QStringLiteral("a"));
+  TfrxXMLItem* b = root.Add(QStringLiteral("B"));
+  EXPECT_EQ(root.Find(QStringLiteral("b")), 1);
+  EXPECT_EQ(root.FindItem(QStringLiteral("c"))->Name(), QStringLiteral("c"));
+  EXPECT_EQ(root.Count(), 3);
+  root.AddItem(a);  // moves to the end
+  EXPECT_EQ(root.IndexOf(a), 2);
+  root.InsertItem(0, a);
+  EXPECT_EQ(root.IndexOf(a), 0);
+  TfrxXMLItem other;
+  other.AddItem(b);
+  EXPECT_EQ(root.IndexOf(b), -1);
+  EXPECT_EQ(b->Root(), &other);
+  delete a;
+  EXPECT_EQ(root.Count(), 1);
+}

@@ -1,0 +1,185 @@
+// Feeds mutated report documents to the XML reader and to the serializer:
+// every input must either load or fail with an exception that carries a
+// message; the sanitizers watch for crashes, undefined behaviour and leaks.
+//
+//   report_fuzz [COUNT] [SEED]
+
+#include "platform/rtl/Streams.h"
+#include "report/Component.h"
+#include "report/Report.h"
+#include "report/Serializer.h"
+#include "report/Variables.h"
+#include "report/WideStrings.h"
+#include "report/XMLDocument.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+class TFuzzPage : public TfrxComponent {
+  RTL_CLASS(TFuzzPage, TfrxComponent)
+ public:
+  explicit TFuzzPage(TComponent* AOwner) : TfrxComponent(AOwner) {}
+  RTL_PUBLISH(Left)
+  RTL_PUBLISH(Top)
+  RTL_PUBLISH(Width)
+  RTL_PUBLISH(Height)
+  RTL_PUBLISH(Font, .Stored(&TfrxComponent::IsFontStored))
+};
+
+class TFuzzMemo : public TfrxReportComponent {
+  RTL_CLASS(TFuzzMemo, TfrxReportComponent)
+ public:
+  explicit TFuzzMemo(TComponent* AOwner) : TfrxReportComponent(AOwner) {}
+  RTL_PUBLISH(Left)
+  RTL_PUBLISH(Top)
+  RTL_PUBLISH(Width)
+  RTL_PUBLISH(Height)
+  RTL_PUBLISH(Font, .Stored(&TfrxComponent::IsFontStored))
+  RTL_PUBLISH(ParentFont, .Default(true))
+  RTL_PROPERTY(TfrxAlign, Align, baNone, )
+  RTL_PROPERTY(Int64, Big, 0, )
+  RTL_PROPERTY(String, Hint, String(), )
+  TFuzzMemo* Link() const { return FLink; }
+  void SetLink(TFuzzMemo* Value) { FLink = Value; }
+  RTL_PUBLISH(Link)
+  TStringList* Notes() const { return FNotes.get(); }
+  void SetNotes(TStringList* Value) { FNotes->Assign(Value); }
+  RTL_PUBLISH(Notes)
+  TStrings* TextLines() override { return FLines.get(); }
+  TfrxWideStrings* Lines() const { return FLines.get(); }
+
+ private:
+  TFuzzMemo* FLink = nullptr;
+  std::unique_ptr<TStringList> FNotes = std::make_unique<TStringList>();
+  std::unique_ptr<TfrxWideStrings> FLines = std::make_unique<TfrxWideStrings>();
+};
+
+QByteArray SampleReport() {
+  TfrxReport report(nullptr);
+  auto* page = new TFuzzPage(&report);
+  page->SetName(QStringLiteral("Page1"));
+  TFuzzMemo* previous = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    auto* m = new TFuzzMemo(page);
+    m->SetName(QStringLiteral("Memo%1").arg(i + 1));
+    m->SetBounds(i * 10.5, i * 20, 100, 18.9);
+    m->Lines()->SetText(QStringLiteral("Итого: [Sum] & \"x\" <y>\r\n"));
+    m->SetHint(QStringLiteral("a&b"));
+    m->SetAlign(TfrxAlign(i % 3));
+    m->SetBig(Int64(i) << 35);
+    m->Notes()->Add(QStringLiteral("n%1").arg(i));
+    m->SetLink(previous);
+    if (i == 2) m->Font()->SetName(QStringLiteral("Verdana"));
+    previous = m;
+  }
+  TMemoryStream s;
+  report.SaveToStream(&s);
+  return s.Bytes();
+}
+
+QByteArray SampleDocument() {
+  TfrxXMLDocument doc;
+  doc.Root()->SetName(QStringLiteral("preparedreport"));
+  TfrxXMLItem* pages = doc.Root()->Add(QStringLiteral("previewpages"));
+  for (int i = 0; i < 3; ++i) {
+    TfrxXMLItem* p = pages->Add(QStringLiteral("page%1").arg(i));
+    p->SetUnloadable(i > 0);
+    p->Add(QStringLiteral("m1"))->SetProp(QStringLiteral("u"), QStringLiteral("line\r\n&#%1;").arg(i));
+  }
+  doc.Root()->Add(QStringLiteral("c"))->SetValue(QStringLiteral("<content & more>"));
+  TMemoryStream s;
+  doc.SaveToStream(&s);
+  TfrxVariables vars;
+  vars.SetVariables(QStringLiteral(" Cat"), Variant::Null());
+  vars.SetVariables(QStringLiteral("v"), QStringLiteral("<a> \"b\""));
+  TMemoryStream v;
+  vars.SaveToStream(&v);
+  return s.Bytes() + "\n" + v.Bytes();
+}
+
+QByteArray Mutate(QByteArray Data, std::mt19937& Rng) {
+  static const char special[] = "<>/=\" &#;!-?x0123456789\r\n";
+  const int n = 1 + int(Rng() % 4);
+  for (int k = 0; k < n; ++k) {
+    const qsizetype size = Data.size();
+    const qsizetype at = size > 0 ? qsizetype(Rng() % size) : 0;
+    switch (Rng() % 7) {
+      case 0:
+        if (size) Data[at] = char(Rng() & 0xFF);
+        break;
+      case 1:
+        Data.insert(at, special[Rng() % (sizeof(special) - 1)]);
+        break;
+      case 2:
+        Data.remove(at, qsizetype(Rng() % 16));
+        break;
+      case 3:
+        Data.insert(at, Data.mid(qsizetype(Rng() % std::max<qsizetype>(size, 1)), qsizetype(Rng() % 64)));
+        break;
+      case 4:
+        Data.truncate(at);
+        break;
+      case 5:
+        if (size) Data[at] = special[Rng() % (sizeof(special) - 1)];
+        break;
+      default: {
+        // Swap two chunks.
+        const qsizetype other = size > 0 ? qsizetype(Rng() % size) : 0;
+        const QByteArray a = Data.mid(at, 8), b = Data.mid(other, 8);
+        Data.replace(at, a.size(), b);
+        break;
+      }
+    }
+  }
+  return Data;
+}
+
+bool Check(const Exception& E) {
+  if (!E.Message().isEmpty()) return true;
+  std::fprintf(stderr, "an exception without a message: %s\n", E.ClassName().toUtf8().constData());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long count = argc > 1 ? std::atol(argv[1]) : 100000;
+  const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 20240611u;
+  RegisterClasses({TfrxReport::StaticClass(), TFuzzPage::StaticClass(), TFuzzMemo::StaticClass()});
+  const QByteArray seeds[] = {SampleReport(), SampleDocument()};
+  std::mt19937 rng(seed);
+  long loaded = 0, failed = 0;
+  for (long i = 0; i < count; ++i) {
+    const QByteArray& base = seeds[i % 2];
+    const QByteArray input = Mutate(base, rng);
+    try {
+      if (i % 2 == 0) {
+        TfrxReport report(nullptr);
+        TMemoryStream s(input);
+        report.LoadFromStream(&s);
+        // What was read saves again.
+        TMemoryStream out;
+        report.SaveToStream(&out);
+      } else {
+        TfrxXMLDocument doc;
+        TMemoryStream s(input);
+        doc.LoadFromStream(&s);
+        for (int k = 0; k < doc.Root()->Count(); ++k) doc.Root()->Items(k)->GetProp(QStringLiteral("u"));
+        TMemoryStream out;
+        doc.SaveToStream(&out);
+        TfrxVariables vars;
+        TMemoryStream again(input);
+        vars.LoadFromStream(&again);
+      }
+      ++loaded;
+    } catch (const Exception& e) {
+      if (!Check(e)) return 1;
+      ++failed;
+    }
+  }
+  std::printf("%ld inputs: %ld loaded, %ld refused with a message\n", count, loaded, failed);
+  return 0;
+}
