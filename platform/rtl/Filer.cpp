@@ -450,23 +450,14 @@ String TReader::ReadString() {
       ReadBytes(bytes.data(), len);
       return AnsiToUnicode(bytes);
     }
-    case vaLString: {
-      const int32_t len = ReadRaw<int32_t>();
-      if (len < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
-      return AnsiToUnicode(FStream->ReadBytes(len));
-    }
+    case vaLString: return AnsiToUnicode(FStream->ReadBytes(ReadCount()));
     case vaWString: {
-      const int32_t count = ReadRaw<int32_t>();
-      if (count < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
+      const int32_t count = ReadCount(2);
       String s(count, Qt::Uninitialized);
       ReadBytes(s.data(), Int64(count) * 2);
       return s;
     }
-    case vaUTF8String: {
-      const int32_t len = ReadRaw<int32_t>();
-      if (len < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
-      return String::fromUtf8(FStream->ReadBytes(len));
-    }
+    case vaUTF8String: return String::fromUtf8(FStream->ReadBytes(ReadCount()));
     default: RaiseMsg<EReadError>(SInvalidPropertyValue);
   }
 }
@@ -560,9 +551,14 @@ Variant TReader::ReadVariant() {
 
 QByteArray TReader::ReadBinary() {
   CheckValue(vaBinary);
-  const int32_t len = ReadRaw<int32_t>();
-  if (len < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
-  return FStream->ReadBytes(len);
+  return FStream->ReadBytes(ReadCount());
+}
+
+int32_t TReader::ReadCount(int Unit) {
+  const int32_t count = ReadRaw<int32_t>();
+  if (count < 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
+  if (FStream->Position() + Int64(count) * Unit > FStream->Size()) RaiseMsg<EReadError>(SReadError);
+  return count;
 }
 
 void TReader::SkipValue() {

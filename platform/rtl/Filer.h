@@ -226,6 +226,9 @@ class TReader : public TFiler {
     ReadBytes(&v, sizeof(T));
     return v;
   }
+  // A 32-bit count of Unit-byte items; raises before anything is allocated
+  // when it is negative or runs past the end of the stream.
+  int32_t ReadCount(int Unit = 1);
   void ReadPropValue(TPersistent* Instance, const TPropInfo* PropInfo);
   TComponent* FindNamed(const String& Name);
   [[noreturn]] void PropertyError(const String& Message);

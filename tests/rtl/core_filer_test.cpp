@@ -207,6 +207,20 @@ TEST(ComponentStreams, ValuesAndFloats) {
   EXPECT_THROW(r.ReadValue(), EReadError);  // the end of the stream
 }
 
+TEST(ComponentStreams, DeclaredLengthsPastTheEndRaise) {
+  // Each value claims close to 2 GiB (or 4 GiB of wide characters) of text
+  // that the stream does not hold.
+  for (TValueType type : {vaLString, vaWString, vaUTF8String, vaBinary}) {
+    TMemoryStream m;
+    const char head[] = {char(type), '\xF0', '\xFF', '\xFF', '\x7F', 'a', 'b'};
+    m.WriteBuffer(head, sizeof head);
+    m.SetPosition(0);
+    TReader r(&m);
+    if (type == vaBinary) EXPECT_THROW(r.ReadBinary(), EReadError) << int(type);
+    else EXPECT_THROW(r.ReadString(), EReadError) << int(type);
+  }
+}
+
 TEST(ComponentStreams, BadStreamsRaiseClearErrors) {
   RegisterClasses({TBoard::StaticClass(), TShape2::StaticClass()});
   TBoard board(nullptr);
