@@ -394,3 +394,51 @@ TEST_F(ControlsTest, DefaultAndCancelButtonsAnswerEnterAndEsc) {
   EXPECT_TRUE(r2->Checked());
   EXPECT_FALSE(r1->Checked());
 }
+
+TEST_F(ControlsTest, MemoSelectionLivesOnTheDocument) {
+  auto* m = Put<TMemo>(8);
+  m->SetText(QStringLiteral("ab\r\ncd"));
+  m->SetSelStart(1);
+  m->SetSelLength(3);
+  EXPECT_EQ(m->SelText(), QStringLiteral("b\r\nc"));
+  // The selection made before the widget is the widget's.
+  auto* pe = static_cast<QPlainTextEdit*>(m->NativeNeeded());
+  EXPECT_EQ(pe->textCursor().selectionStart(), 1);
+  EXPECT_EQ(pe->textCursor().selectionEnd(), 4);
+  // The user's selection is the memo's, and a line added before it moves it.
+  QTextCursor c = pe->textCursor();
+  c.setPosition(3);
+  c.setPosition(5, QTextCursor::KeepAnchor);
+  pe->setTextCursor(c);
+  EXPECT_EQ(m->SelStart(), 3);
+  EXPECT_EQ(m->SelLength(), 2);
+  m->Lines()->Insert(0, QStringLiteral("xyz"));
+  EXPECT_EQ(m->SelStart(), 7);
+  EXPECT_EQ(m->SelText(), QStringLiteral("cd"));
+  EXPECT_EQ(m->CaretPos().Y, 2);
+  // Setting the text puts the caret at its start, in the widget too.
+  m->SetText(QStringLiteral("новый"));
+  EXPECT_EQ(m->SelStart(), 0);
+  EXPECT_EQ(pe->textCursor().position(), 0);
+  m->SelectAll();
+  m->CutToClipboard();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("новый"));
+  EXPECT_EQ(m->Text(), QString());
+  m->SetReadOnly(true);
+  m->PasteFromClipboard();
+  EXPECT_EQ(m->Text(), QString()) << "a read-only memo takes no paste";
+}
+
+TEST_F(ControlsTest, MaxLengthLimitsTypingAfterALongerTextFromCode) {
+  // An edit that can take a mask but has none is a plain edit.
+  for (TCustomEdit* e : {static_cast<TCustomEdit*>(Put<TEdit>(8)), static_cast<TCustomEdit*>(Put<TMaskEdit>(40))}) {
+    e->SetMaxLength(3);
+    e->SetText(QStringLiteral("ДЛИННОЕ"));
+    EXPECT_EQ(e->Text(), QStringLiteral("ДЛИННОЕ"));
+    e->SetText(QStringLiteral("AB"));
+    Focus(e);
+    UiTest::Key(e, Qt::Key_End);
+    Type(e, QStringLiteral("cde"));
+    EXPECT_EQ(e->Text(), QStringLiteral("ABc")) << e->ClassName().toStdString();
+  }
+}

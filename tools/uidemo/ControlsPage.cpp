@@ -8,7 +8,7 @@
 #include "platform/data/Field.h"
 #include "tests/support/data/TestDataSet.h"
 
-#include "platform/dbctrls/DBCtrls.h"
+#include "platform/dbstd/DBCtrls.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"

@@ -17,6 +17,8 @@
 
 #include "platform/ui/Controls.h"
 
+#include <memory>
+
 class QEvent;
 class TNativeEventFilter;
 
@@ -65,8 +67,12 @@ class TNativeControl : public TWinControl {
   bool NativeEvent(QObject* Watched, QEvent* E);
   void DetachNative();
 
+  struct TFilterDeleter {
+    void operator()(TNativeEventFilter* Filter) const;
+  };
+
   QWidget* FNative = nullptr;
-  TNativeEventFilter* FFilter = nullptr;
+  std::unique_ptr<TNativeEventFilter, TFilterDeleter> FFilter;
   int FUpdatingNative = 0;
   // The Qt key event being delivered through the messages.
   bool FKeyPending = false;
