@@ -416,12 +416,14 @@ TEST_F(ControlsTest, MemoSelectionLivesOnTheDocument) {
   EXPECT_EQ(m->SelStart(), 7);
   EXPECT_EQ(m->SelText(), QStringLiteral("cd"));
   EXPECT_EQ(m->CaretPos().Y, 2);
+  EXPECT_EQ(m->Perform(EM_LINEFROMCHAR, WPARAM(-1)), 2);
+  EXPECT_EQ(m->Perform(EM_LINEINDEX, 1), 4);
   // Setting the text puts the caret at its start, in the widget too.
   m->SetText(QStringLiteral("новый"));
   EXPECT_EQ(m->SelStart(), 0);
   EXPECT_EQ(pe->textCursor().position(), 0);
   m->SelectAll();
-  m->CutToClipboard();
+  m->Perform(WM_CUT);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("новый"));
   EXPECT_EQ(m->Text(), QString());
   m->SetReadOnly(true);

@@ -1,6 +1,7 @@
 #include "platform/ui/std/Edit.h"
 
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/std/EditMessages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -251,6 +252,7 @@ void TCustomEdit::CMEnter(TMessage& Message) {
 }
 
 void TCustomEdit::WndProc(TMessage& Message) {
+  if (EditClipboardMessage(this, Message)) return;
   switch (Message.Msg) {
     case EM_GETSEL: {
       const int s = SelStart(), e = s + SelLength();
@@ -304,24 +306,10 @@ void TCustomEdit::WndProc(TMessage& Message) {
     case EM_REPLACESEL:
       if (const String* s = reinterpret_cast<const String*>(Message.LParam)) SetSelText(*s);
       return;
-    case EM_UNDO:
-    case WM_UNDO:
-      Undo();
-      Message.Result = 1;
-      return;
     case EM_CANUNDO:
       Message.Result = CanUndo();
       return;
     case EM_SCROLLCARET:
-      return;
-    case WM_CUT:
-      CutToClipboard();
-      return;
-    case WM_COPY:
-      CopyToClipboard();
-      return;
-    case WM_PASTE:
-      PasteFromClipboard();
       return;
     case WM_CLEAR:
       if (EditCanModify()) ClearSelection();

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/std/DocumentStrings.h"
+#include "platform/ui/std/EditMessages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -193,6 +194,20 @@ UINT TCustomMemo::DialogCode() const {
   if (FWantReturns) code |= DLGC_WANTALLKEYS;
   if (FWantTabs) code |= DLGC_WANTTAB;
   return code;
+}
+
+void TCustomMemo::WndProc(TMessage& Message) {
+  if (EditClipboardMessage(this, Message)) return;
+  switch (Message.Msg) {
+    case EM_LINEFROMCHAR:
+      Message.Result = LineFromChar(int(Message.WParam) < 0 ? SelStart() : int(Message.WParam));
+      return;
+    case EM_LINEINDEX:
+      Message.Result = LineIndex(int(Message.WParam) < 0 ? LineFromChar(SelStart()) : int(Message.WParam));
+      return;
+    default:
+      TNativeControl::WndProc(Message);
+  }
 }
 
 void TCustomMemo::KeyPress(QChar& Key) {

@@ -91,6 +91,9 @@ class TCustomMemo : public TNativeControl {
   void NativeDestroying() override;
   void SetTextValue(const String& Value) override;
   UINT DialogCode() const override;
+  // The edit-control messages: undo, the clipboard, EM_LINEFROMCHAR and
+  // EM_LINEINDEX (WParam -1: the caret's line).
+  void WndProc(TMessage& Message) override;
   void KeyPress(QChar& Key) override;
   virtual void Change();
   // May the user change the text now? (The data-aware memo asks its link.)

@@ -269,33 +269,6 @@ bool TCustomRichEdit::Modified() const { return Document()->isModified(); }
 
 void TCustomRichEdit::SetModified(bool Value) { Document()->setModified(Value); }
 
-void TCustomRichEdit::WndProc(TMessage& Message) {
-  switch (Message.Msg) {
-    case EM_UNDO:
-    case WM_UNDO:
-      Undo();
-      Message.Result = 1;
-      return;
-    case EM_LINEFROMCHAR:
-      Message.Result = LineFromChar(int(Message.WParam) < 0 ? SelStart() : int(Message.WParam));
-      return;
-    case EM_LINEINDEX:
-      Message.Result = LineIndex(int(Message.WParam) < 0 ? LineFromChar(SelStart()) : int(Message.WParam));
-      return;
-    case WM_CUT:
-      CutToClipboard();
-      return;
-    case WM_COPY:
-      CopyToClipboard();
-      return;
-    case WM_PASTE:
-      PasteFromClipboard();
-      return;
-    default:
-      TCustomMemo::WndProc(Message);
-  }
-}
-
 void TCustomRichEdit::Print(const String& Caption) {
   const QString name = QPrinterInfo::defaultPrinterName();
   if (name.isEmpty()) RaiseMsg<EPrinterError>(SNoDefaultPrinter);

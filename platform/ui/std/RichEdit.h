@@ -92,7 +92,6 @@ class TCustomRichEdit : public TCustomMemo {
   bool ScrollBarsAlwaysShown() const override { return false; }
   void SelectionChange() override;
   void NativeCreated() override;
-  void WndProc(TMessage& Message) override;
 
  private:
   QTextEdit* Editor() const;
