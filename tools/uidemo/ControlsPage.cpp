@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 // A 16x16 picture drawn in code: a coloured rounded square with a letter.
@@ -368,7 +370,7 @@ int RunControlsPage(QApplication& app, const QStringList& args) {
   QString shot;
   for (int i = 1; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
-  auto* form = new TDemoForm(nullptr);
+  auto form = std::make_unique<TDemoForm>(nullptr);
   form->Show();
   if (!shot.isEmpty()) {
     // Each page, once it has been laid out and painted.
@@ -383,10 +385,7 @@ int RunControlsPage(QApplication& app, const QStringList& args) {
       settle();
       form->Handle()->grab().toImage().save(QStringLiteral("%1-%2.png").arg(shot).arg(page + 1));
     }
-    delete form;
     return 0;
   }
-  const int rc = QApplication::exec();
-  delete form;
-  return rc;
+  return QApplication::exec();
 }
