@@ -2,12 +2,6 @@
 
 TFieldDataLink::TFieldDataLink() { SetVisualControl(true); }
 
-void TFieldDataLink::SetFieldName(const String& Value) {
-  if (Value == FFieldName) return;
-  FFieldName = Value;
-  UpdateField();
-}
-
 bool TFieldDataLink::CanModify() const { return !ReadOnly() && FField && FField->CanModify(); }
 
 bool TFieldDataLink::Edit() {

@@ -22,8 +22,7 @@ class TFieldDataLink : public TDataLink {
  public:
   TFieldDataLink();
 
-  const String& FieldName() const { return FFieldName; }
-  void SetFieldName(const String& Value);
+  RTL_PUBLIC_PROPERTY(String, FieldName, String(), UpdateField())
   TField* Field() const { return FField; }
   // The control the link belongs to (it is focused for FocusControl).
   TComponent* Control() const { return FControl; }
@@ -61,7 +60,6 @@ class TFieldDataLink : public TDataLink {
   void SetField(TField* Value);
   void SetEditing(bool Value);
 
-  String FFieldName;
   TField* FField = nullptr;
   TComponent* FControl = nullptr;
   bool FEditing = false;

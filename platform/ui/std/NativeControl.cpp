@@ -1,5 +1,6 @@
 #include "platform/ui/std/NativeControl.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/MenuKeys.h"
@@ -150,9 +151,8 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
     // (Not when the key comes back up from the Qt widget, which left it.)
     if ((E->type() == QEvent::KeyPress || E->type() == QEvent::KeyRelease) && FNative && !FForwarding) {
       QWidget* target = FNative->focusProxy() ? FNative->focusProxy() : FNative;
-      FForwarding = true;
+      TValueRestorer forwarding(FForwarding, true);
       QApplication::sendEvent(target, E);
-      FForwarding = false;
       return true;
     }
     return false;
@@ -162,20 +162,20 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
     case QEvent::KeyRelease: {
       auto* ke = static_cast<QKeyEvent*>(E);
       const String original = ke->text();
-      FKeyPending = true;
       FKeyPassed = false;
       FKeyText = original;
       QPointer<QWidget> alive = w;
-      UiPrivate::DeliverKey(this, ke->key(), ke->modifiers(), original, E->type() == QEvent::KeyPress,
-                            ke->isAutoRepeat());
-      FKeyPending = false;
+      {
+        TValueRestorer pending(FKeyPending, true);
+        UiPrivate::DeliverKey(this, ke->key(), ke->modifiers(), original, E->type() == QEvent::KeyPress,
+                              ke->isAutoRepeat());
+      }
       if (!FKeyPassed || !alive) return true;
       if (FKeyText == original) return false;
       // KeyPress changed the character: the widget gets the new one.
       QKeyEvent copy(E->type(), ke->key(), ke->modifiers(), FKeyText, ke->isAutoRepeat());
-      FReplaying = true;
+      TValueRestorer replaying(FReplaying, true);
       QApplication::sendEvent(alive, &copy);
-      FReplaying = false;
       return true;
     }
     case QEvent::FocusIn: {

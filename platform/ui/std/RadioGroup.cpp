@@ -1,5 +1,7 @@
 #include "platform/ui/std/RadioGroup.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
     : TCustomGroupBox(AOwner), FItems(std::make_unique<TStringList>()) {
   FItems->OnChange = [this](TObject*) { UpdateButtons(); };
@@ -11,7 +13,14 @@ TCustomRadioGroup::~TCustomRadioGroup() {
 }
 
 void TCustomRadioGroup::UpdateButtons() {
-  FUpdating = true;
+  {
+    TValueRestorer updating(FUpdating, true);
+    UpdateButtonList();
+  }
+  ArrangeButtons();
+}
+
+void TCustomRadioGroup::UpdateButtonList() {
   while (int(FButtons.size()) > FItems->Count()) {
     delete FButtons.back();
     FButtons.pop_back();
@@ -36,8 +45,6 @@ void TCustomRadioGroup::UpdateButtons() {
     FButtons[i]->SetChecked(int(i) == FItemIndex);
   }
   if (FItemIndex >= FItems->Count()) FItemIndex = -1;
-  FUpdating = false;
-  ArrangeButtons();
 }
 
 void TCustomRadioGroup::ArrangeButtons() {
@@ -66,9 +73,8 @@ void TCustomRadioGroup::Resize() {
 void TCustomRadioGroup::SetItemIndex(int Value) {
   if (Value < -1 || Value >= FItems->Count()) Value = -1;
   FItemIndex = Value;
-  FUpdating = true;
+  TValueRestorer updating(FUpdating, true);
   for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->SetChecked(int(i) == Value);
-  FUpdating = false;
 }
 
 void TCustomRadioGroup::SetColumns(int Value) {

@@ -34,6 +34,8 @@ class TCustomRadioGroup : public TCustomGroupBox {
 
  private:
   void UpdateButtons();
+  // One button an item, captions and checks as the items and ItemIndex say.
+  void UpdateButtonList();
   void ArrangeButtons();
 
   std::unique_ptr<TStringList> FItems;
