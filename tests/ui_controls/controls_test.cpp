@@ -3,7 +3,7 @@
 #include "platform/ui/std/ExtCtrls.h"
 #include "platform/ui/std/Menus.h"
 #include "platform/ui/std/StdCtrls.h"
-#include "tests/support/ui/UiTestSupport.h"
+#include "tests/ui_controls/ShownFormTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,18 +17,13 @@
 namespace {
 
 // A shown form to put controls on.
-class ControlsTest : public UiTestBase {
+class ControlsTest : public ShownFormTest {
  protected:
   void SetUp() override {
-    UiTestBase::SetUp();
-    Form = new TForm(nullptr);
-    Form->SetBounds(100, 100, 400, 300);
-    Form->Show();
-    // The window system activates the window in its own time.
-    UiTest::WaitFor([this] { return Form->Handle()->isActiveWindow(); }, 2000);
-    UiTest::ProcessEvents();
+    ShownFormTest::SetUp();
+    MakeForm(400, 300);
+    ShowForm();
   }
-  void TearDown() override { delete Form; }
 
   template <class T>
   T* Put(int Top) {
@@ -38,18 +33,6 @@ class ControlsTest : public UiTestBase {
     c->SetLeft(8);
     return c;
   }
-  // Types text into the control as the keyboard does.
-  // Focuses the control and waits until its widget has the focus, so that
-  // no late focus event of the window system crosses the test.
-  static void Focus(TWinControl* C) {
-    C->SetFocus();
-    UiTest::WaitFor([C] { return C->Handle()->hasFocus(); }, 1000);
-    UiTest::ProcessEvents();
-  }
-  static void Type(TWinControl* C, const QString& Text) {
-    for (QChar ch : Text) UiTest::Key(C, ch.toUpper().unicode(), QString(ch));
-  }
-  TForm* Form = nullptr;
 };
 
 const char* const PhoneMask = "!\\+7\\(999\\)000-00-00;1;_";

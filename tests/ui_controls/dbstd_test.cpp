@@ -4,17 +4,16 @@
 #include "tests/support/data/TestDataSet.h"
 
 #include "platform/dbstd/DBCtrls.h"
-#include "platform/ui/Forms.h"
-#include "tests/support/ui/UiTestSupport.h"
+#include "tests/ui_controls/ShownFormTest.h"
 
 #include <QWidget>
 
 namespace {
 
-class DBControlsTest : public UiTestBase {
+class DBControlsTest : public ShownFormTest {
  protected:
   void SetUp() override {
-    UiTestBase::SetUp();
+    ShownFormTest::SetUp();
     Ds.AddFieldDef(QStringLiteral("id"), ftAutoInc)
         .AddFieldDef(QStringLiteral("name"), ftWideString, 40)
         .AddFieldDef(QStringLiteral("phone"), ftWideString, 16)
@@ -23,8 +22,7 @@ class DBControlsTest : public UiTestBase {
     Ds.AddRecord({2, QStringLiteral("Борис"), Variant(), Variant()});
     Src.SetDataSet(&Ds);
     Ds.Open();
-    Form = new TForm(nullptr);
-    Form->SetBounds(100, 100, 400, 300);
+    MakeForm(400, 300);
     Name = new TDBEdit(Form);
     Name->SetParent(Form);
     Name->SetDataSource(&Src);
@@ -35,28 +33,14 @@ class DBControlsTest : public UiTestBase {
     Phone->SetEditMask(QStringLiteral("!\\+9(999)999-99-99;1;_"));
     Phone->SetDataSource(&Src);
     Phone->SetDataField(QStringLiteral("phone"));
-    Form->Show();
-    // The window system activates the window in its own time.
-    UiTest::WaitFor([this] { return Form->Handle()->isActiveWindow(); }, 2000);
-    UiTest::ProcessEvents();
+    ShowForm();
   }
   void TearDown() override {
-    delete Form;
+    ShownFormTest::TearDown();
     Ds.Close();
-  }
-  // Focuses the control and waits until its widget has the focus, so that
-  // no late focus event of the window system crosses the test.
-  static void Focus(TWinControl* C) {
-    C->SetFocus();
-    UiTest::WaitFor([C] { return C->Handle()->hasFocus(); }, 1000);
-    UiTest::ProcessEvents();
-  }
-  static void Type(TWinControl* C, const QString& Text) {
-    for (QChar ch : Text) UiTest::Key(C, ch.toUpper().unicode(), QString(ch));
   }
   TTestDataSet Ds;
   TDataSource Src{nullptr};
-  TForm* Form = nullptr;
   TDBEdit* Name = nullptr;
   TDBEdit* Phone = nullptr;
 };

@@ -186,7 +186,9 @@ void TTreeNodes::Delete(TTreeNode* Node) {
   FOwner->NodeRemoved(Node);
   TTreeNode* parent = Node->FParent;
   auto& sib = Siblings(parent);
-  sib.erase(std::find_if(sib.begin(), sib.end(), [Node](const auto& n) { return n.get() == Node; }));
+  // The node goes with its place in the list.
+  auto it = std::find_if(sib.begin(), sib.end(), [Node](const auto& n) { return n.get() == Node; });
+  if (it != sib.end()) sib.erase(it);
   if (parent) {
     if (parent->FChildren.empty()) parent->FExpanded = false;
     parent->SyncItem();
