@@ -30,7 +30,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner, bool RichText)
     : TNativeControl(AOwner), FDocument(std::make_unique<QTextDocument>()) {
   if (!RichText) FDocument->setDocumentLayout(new QPlainTextDocumentLayout(FDocument.get()));
   FDocument->setUndoRedoEnabled(true);
-  FCursor = std::make_unique<QTextCursor>(FDocument.get());
+  FTextCursor = std::make_unique<QTextCursor>(FDocument.get());
   FLines = std::make_unique<TDocumentStrings>(FDocument.get(), [this](const String& v) { SetText(v); });
   SetBounds(0, 0, 185, 89);
   SetTabStop(true);
@@ -49,7 +49,7 @@ TCustomMemo::~TCustomMemo() {
   }
   // The lines and the cursor work on the document: they go first.
   FLines.reset();
-  FCursor.reset();
+  FTextCursor.reset();
   QObject::disconnect(FDocument.get(), nullptr, nullptr, nullptr);
 }
 
@@ -64,10 +64,10 @@ QWidget* TCustomMemo::CreateNative(QWidget* Parent) {
     e->setDocument(FDocument.get());  // (the editor frees the document it made itself)
     // The cursor follows the editor's: the selection survives the widget.
     QObject::connect(e, &E::cursorPositionChanged, e, [this, e] {
-      *FCursor = e->textCursor();
+      *FTextCursor = e->textCursor();
       if (!UpdatingNative()) SelectionChange();
     });
-    QObject::connect(e, &E::selectionChanged, e, [this, e] { *FCursor = e->textCursor(); });
+    QObject::connect(e, &E::selectionChanged, e, [this, e] { *FTextCursor = e->textCursor(); });
   });
   return editor;
 }
@@ -75,12 +75,12 @@ QWidget* TCustomMemo::CreateNative(QWidget* Parent) {
 void TCustomMemo::NativeCreated() {
   WithEditor(NativeWidget(), [](auto* e) { e->setTabChangesFocus(false); });
   ApplySettings();
-  ShowCursor();
+  ShowTextCursor();
 }
 
 void TCustomMemo::NativeDestroying() {
   WithEditor(NativeWidget(), [this](auto* e) {
-    *FCursor = e->textCursor();
+    *FTextCursor = e->textCursor();
     e->setDocument(nullptr);
   });
 }
@@ -99,8 +99,8 @@ void TCustomMemo::ApplySettings() {
   });
 }
 
-void TCustomMemo::ShowCursor() {
-  WithEditor(NativeWidget(), [this](auto* e) { e->setTextCursor(*FCursor); });
+void TCustomMemo::ShowTextCursor() {
+  WithEditor(NativeWidget(), [this](auto* e) { e->setTextCursor(*FTextCursor); });
 }
 
 String TCustomMemo::GetText() const {
@@ -116,8 +116,8 @@ void TCustomMemo::SetTextValue(const String& Value) {
   {
     TNativeUpdate upd(this);
     FDocument->setPlainText(v);
-    *FCursor = QTextCursor(FDocument.get());
-    ShowCursor();
+    *FTextCursor = QTextCursor(FDocument.get());
+    ShowTextCursor();
   }
   SetModified(false);
   Change();
@@ -129,50 +129,50 @@ void TCustomMemo::Change() {
   if (OnChange) OnChange(this);
 }
 
-int TCustomMemo::SelStart() const { return FCursor->selectionStart(); }
+int TCustomMemo::SelStart() const { return FTextCursor->selectionStart(); }
 
 void TCustomMemo::SetSelStart(int Value) {
-  FCursor->setPosition(std::clamp(Value, 0, FDocument->characterCount() - 1));
-  ShowCursor();
+  FTextCursor->setPosition(std::clamp(Value, 0, FDocument->characterCount() - 1));
+  ShowTextCursor();
 }
 
-int TCustomMemo::SelLength() const { return FCursor->selectionEnd() - FCursor->selectionStart(); }
+int TCustomMemo::SelLength() const { return FTextCursor->selectionEnd() - FTextCursor->selectionStart(); }
 
 void TCustomMemo::SetSelLength(int Value) {
-  const int s = FCursor->selectionStart();
-  FCursor->setPosition(s);
-  FCursor->setPosition(std::clamp(s + Value, 0, FDocument->characterCount() - 1), QTextCursor::KeepAnchor);
-  ShowCursor();
+  const int s = FTextCursor->selectionStart();
+  FTextCursor->setPosition(s);
+  FTextCursor->setPosition(std::clamp(s + Value, 0, FDocument->characterCount() - 1), QTextCursor::KeepAnchor);
+  ShowTextCursor();
 }
 
 String TCustomMemo::SelText() const {
-  String t = FCursor->selectedText();
+  String t = FTextCursor->selectedText();
   t.replace(QChar(QChar::ParagraphSeparator), QLatin1String("\r\n"));
   return t;
 }
 
 void TCustomMemo::SelectAll() {
-  FCursor->select(QTextCursor::Document);
-  ShowCursor();
+  FTextCursor->select(QTextCursor::Document);
+  ShowTextCursor();
 }
 
 void TCustomMemo::Clear() { SetText(String()); }
 
-void TCustomMemo::Undo() { FDocument->undo(FCursor.get()); }
+void TCustomMemo::Undo() { FDocument->undo(FTextCursor.get()); }
 
 void TCustomMemo::CutToClipboard() {
-  if (!FCursor->hasSelection() || !EditCanModify()) return;
+  if (!FTextCursor->hasSelection() || !EditCanModify()) return;
   CopyToClipboard();
-  FCursor->removeSelectedText();
+  FTextCursor->removeSelectedText();
 }
 
 void TCustomMemo::CopyToClipboard() {
-  if (FCursor->hasSelection()) QApplication::clipboard()->setText(SelText());
+  if (FTextCursor->hasSelection()) QApplication::clipboard()->setText(SelText());
 }
 
 void TCustomMemo::PasteFromClipboard() {
   if (!EditCanModify()) return;
-  FCursor->insertText(QApplication::clipboard()->text());
+  FTextCursor->insertText(QApplication::clipboard()->text());
 }
 
 TPoint TCustomMemo::CaretPos() const {

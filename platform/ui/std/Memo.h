@@ -70,7 +70,7 @@ class TCustomMemo : public TNativeControl {
   QTextDocument* Document() const { return FDocument.get(); }
   // The selection as a cursor on the document (the rich edit's formatting
   // calls work on it).
-  QTextCursor* Cursor() const { return FCursor.get(); }
+  QTextCursor* TextCursor() const { return FTextCursor.get(); }
 
   RTL_EVENT(TNotifyEvent, OnChange)
 
@@ -99,13 +99,13 @@ class TCustomMemo : public TNativeControl {
   // May the user change the text now? (The data-aware memo asks its link.)
   virtual bool EditCanModify() { return !FReadOnly; }
   // Shows the cursor's selection in the editor.
-  void ShowCursor();
+  void ShowTextCursor();
 
  private:
   void ApplySettings();
 
   std::unique_ptr<QTextDocument> FDocument;
-  std::unique_ptr<QTextCursor> FCursor;
+  std::unique_ptr<QTextCursor> FTextCursor;
   bool FModified = false;
   bool FInChange = false;
 };

@@ -50,10 +50,10 @@ class TRichEditStrings : public TDocumentStrings {
 // ---- TTextAttributes -------------------------------------------------------------
 
 namespace {
-QTextCharFormat CharFormatOf(TCustomRichEdit* E) { return E->Cursor()->charFormat(); }
+QTextCharFormat CharFormatOf(TCustomRichEdit* E) { return E->TextCursor()->charFormat(); }
 
 void MergeChar(TCustomRichEdit* E, const QTextCharFormat& F) {
-  QTextCursor* c = E->Cursor();
+  QTextCursor* c = E->TextCursor();
   if (c->hasSelection()) c->mergeCharFormat(F);
   // What is typed next takes it too.
   QTextCharFormat next = c->charFormat();
@@ -145,11 +145,11 @@ void TTextAttributes::Assign(TPersistent* Source) {
 // ---- TParaAttributes ----------------------------------------------------------------
 
 namespace {
-QTextBlockFormat BlockOf(TCustomRichEdit* E) { return E->Cursor()->blockFormat(); }
+QTextBlockFormat BlockOf(TCustomRichEdit* E) { return E->TextCursor()->blockFormat(); }
 
 void MergeBlock(TCustomRichEdit* E, const QTextBlockFormat& F) {
-  E->Cursor()->mergeBlockFormat(F);
-  if (auto* ed = qobject_cast<QTextEdit*>(E->NativeWidget())) ed->setTextCursor(*E->Cursor());
+  E->TextCursor()->mergeBlockFormat(F);
+  if (auto* ed = qobject_cast<QTextEdit*>(E->NativeWidget())) ed->setTextCursor(*E->TextCursor());
 }
 
 // Points and document pixels (96 dpi).
@@ -204,11 +204,11 @@ void TParaAttributes::SetRightIndent(int Value) {
 }
 
 TNumberingStyle TParaAttributes::Numbering() const {
-  return FOwner->Cursor()->currentList() ? nsBullet : nsNone;
+  return FOwner->TextCursor()->currentList() ? nsBullet : nsNone;
 }
 
 void TParaAttributes::SetNumbering(TNumberingStyle Value) {
-  QTextCursor* c = FOwner->Cursor();
+  QTextCursor* c = FOwner->TextCursor();
   if (Value == nsBullet) {
     if (!c->currentList()) {
       QTextListFormat lf;
@@ -260,8 +260,8 @@ QByteArray TCustomRichEdit::RtfText() const { return DocumentToRtf(Document()); 
 void TCustomRichEdit::SetRtfText(const QByteArray& Data) {
   if (IsRtfText(Data)) RtfToDocument(Data, Document());
   else SetTextValue(AnsiToUnicode(Data));
-  *Cursor() = QTextCursor(Document());
-  ShowCursor();
+  *TextCursor() = QTextCursor(Document());
+  ShowTextCursor();
   Document()->setModified(false);
 }
 
