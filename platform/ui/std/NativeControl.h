@@ -56,9 +56,14 @@ class TNativeControl : public TWinControl {
   virtual UINT DialogCode() const { return 0; }
 
   // Runs Qt-side code without it being taken for user input.
-  struct TNativeUpdate {
+  class TNativeUpdate {
+   public:
     explicit TNativeUpdate(TNativeControl* C) : FC(C) { ++FC->FUpdatingNative; }
+    TNativeUpdate(const TNativeUpdate&) = delete;
+    TNativeUpdate& operator=(const TNativeUpdate&) = delete;
     ~TNativeUpdate() { --FC->FUpdatingNative; }
+
+   private:
     TNativeControl* FC;
   };
   bool UpdatingNative() const { return FUpdatingNative > 0; }
