@@ -400,7 +400,7 @@ TPropInfo& TPropInfo::Default(V Value) {
   FHasDefault = true;
   if constexpr (RtlIsSet<V>::value) FDefault = Variant(Int64(Value.Bits()));
   else if constexpr (std::is_enum_v<V>) FDefault = Variant(int(Value));
-  else if constexpr (std::is_same_v<V, QChar>) FDefault = Variant(String(Value));
+  else if constexpr (std::is_same_v<V, QChar>) FDefault = Variant(int(Value.unicode()));  // chars are ordinals
   else FDefault = Variant(Value);
   return *this;
 }

@@ -3,7 +3,7 @@
 #include "platform/ui/std/ExtCtrls.h"
 #include "platform/ui/std/Menus.h"
 #include "platform/ui/std/StdCtrls.h"
-#include "tests/support/ui/UiTestSupport.h"
+#include "tests/ui_controls/ShownFormTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,18 +17,13 @@
 namespace {
 
 // A shown form to put controls on.
-class ControlsTest : public UiTestBase {
+class ControlsTest : public ShownFormTest {
  protected:
   void SetUp() override {
-    UiTestBase::SetUp();
-    Form = new TForm(nullptr);
-    Form->SetBounds(100, 100, 400, 300);
-    Form->Show();
-    // The window system activates the window in its own time.
-    UiTest::WaitFor([this] { return Form->Handle()->isActiveWindow(); }, 2000);
-    UiTest::ProcessEvents();
+    ShownFormTest::SetUp();
+    MakeForm(400, 300);
+    ShowForm();
   }
-  void TearDown() override { delete Form; }
 
   template <class T>
   T* Put(int Top) {
@@ -38,18 +33,6 @@ class ControlsTest : public UiTestBase {
     c->SetLeft(8);
     return c;
   }
-  // Types text into the control as the keyboard does.
-  // Focuses the control and waits until its widget has the focus, so that
-  // no late focus event of the window system crosses the test.
-  static void Focus(TWinControl* C) {
-    C->SetFocus();
-    UiTest::WaitFor([C] { return C->Handle()->hasFocus(); }, 1000);
-    UiTest::ProcessEvents();
-  }
-  static void Type(TWinControl* C, const QString& Text) {
-    for (QChar ch : Text) UiTest::Key(C, ch.toUpper().unicode(), QString(ch));
-  }
-  TForm* Form = nullptr;
 };
 
 const char* const PhoneMask = "!\\+7\\(999\\)000-00-00;1;_";
@@ -393,4 +376,54 @@ TEST_F(ControlsTest, DefaultAndCancelButtonsAnswerEnterAndEsc) {
   static_cast<QAbstractButton*>(r2->NativeNeeded())->click();
   EXPECT_TRUE(r2->Checked());
   EXPECT_FALSE(r1->Checked());
+}
+
+TEST_F(ControlsTest, MemoSelectionLivesOnTheDocument) {
+  auto* m = Put<TMemo>(8);
+  m->SetText(QStringLiteral("ab\r\ncd"));
+  m->SetSelStart(1);
+  m->SetSelLength(3);
+  EXPECT_EQ(m->SelText(), QStringLiteral("b\r\nc"));
+  // The selection made before the widget is the widget's.
+  auto* pe = static_cast<QPlainTextEdit*>(m->NativeNeeded());
+  EXPECT_EQ(pe->textCursor().selectionStart(), 1);
+  EXPECT_EQ(pe->textCursor().selectionEnd(), 4);
+  // The user's selection is the memo's, and a line added before it moves it.
+  QTextCursor c = pe->textCursor();
+  c.setPosition(3);
+  c.setPosition(5, QTextCursor::KeepAnchor);
+  pe->setTextCursor(c);
+  EXPECT_EQ(m->SelStart(), 3);
+  EXPECT_EQ(m->SelLength(), 2);
+  m->Lines()->Insert(0, QStringLiteral("xyz"));
+  EXPECT_EQ(m->SelStart(), 7);
+  EXPECT_EQ(m->SelText(), QStringLiteral("cd"));
+  EXPECT_EQ(m->CaretPos().Y, 2);
+  EXPECT_EQ(m->Perform(EM_LINEFROMCHAR, WPARAM(-1)), 2);
+  EXPECT_EQ(m->Perform(EM_LINEINDEX, 1), 4);
+  // Setting the text puts the caret at its start, in the widget too.
+  m->SetText(QStringLiteral("новый"));
+  EXPECT_EQ(m->SelStart(), 0);
+  EXPECT_EQ(pe->textCursor().position(), 0);
+  m->SelectAll();
+  m->Perform(WM_CUT);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("новый"));
+  EXPECT_EQ(m->Text(), QString());
+  m->SetReadOnly(true);
+  m->PasteFromClipboard();
+  EXPECT_EQ(m->Text(), QString()) << "a read-only memo takes no paste";
+}
+
+TEST_F(ControlsTest, MaxLengthLimitsTypingAfterALongerTextFromCode) {
+  // An edit that can take a mask but has none is a plain edit.
+  for (TCustomEdit* e : {static_cast<TCustomEdit*>(Put<TEdit>(8)), static_cast<TCustomEdit*>(Put<TMaskEdit>(40))}) {
+    e->SetMaxLength(3);
+    e->SetText(QStringLiteral("ДЛИННОЕ"));
+    EXPECT_EQ(e->Text(), QStringLiteral("ДЛИННОЕ"));
+    e->SetText(QStringLiteral("AB"));
+    Focus(e);
+    UiTest::Key(e, Qt::Key_End);
+    Type(e, QStringLiteral("cde"));
+    EXPECT_EQ(e->Text(), QStringLiteral("ABc")) << e->ClassName().toStdString();
+  }
 }

@@ -1,4 +1,4 @@
-#include "platform/dbctrls/FieldDataLink.h"
+#include "platform/dbstd/FieldDataLink.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/ui/std/ExtCtrls.h"
 #include "platform/ui/std/Menus.h"
 #include "platform/ui/std/StdDialogs.h"
-#include "tests/support/ui/UiTestSupport.h"
+#include "tests/ui_controls/ShownFormTest.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -18,18 +18,13 @@
 
 namespace {
 
-class MoreControlsTest : public UiTestBase {
+class MoreControlsTest : public ShownFormTest {
  protected:
   void SetUp() override {
-    UiTestBase::SetUp();
-    Form = new TForm(nullptr);
-    Form->SetBounds(100, 100, 500, 400);
-    Form->Show();
-    // The window system activates the window in its own time.
-    UiTest::WaitFor([this] { return Form->Handle()->isActiveWindow(); }, 2000);
-    UiTest::ProcessEvents();
+    ShownFormTest::SetUp();
+    MakeForm(500, 400);
+    ShowForm();
   }
-  void TearDown() override { delete Form; }
   template <class T>
   T* Put(int L, int T0, int W, int H) {
     auto* c = new T(Form);
@@ -37,7 +32,6 @@ class MoreControlsTest : public UiTestBase {
     c->SetBounds(L, T0, W, H);
     return c;
   }
-  TForm* Form = nullptr;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/data/Field.h"
 #include "tests/support/data/TestDataSet.h"
 
-#include "platform/dbctrls/DBCtrls.h"
+#include "platform/dbstd/DBCtrls.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
@@ -25,6 +25,8 @@
 #include <QWidget>
 #include <QScreen>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -368,7 +370,7 @@ int RunControlsPage(QApplication& app, const QStringList& args) {
   QString shot;
   for (int i = 1; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
-  auto* form = new TDemoForm(nullptr);
+  auto form = std::make_unique<TDemoForm>(nullptr);
   form->Show();
   if (!shot.isEmpty()) {
     // Each page, once it has been laid out and painted.
@@ -383,10 +385,7 @@ int RunControlsPage(QApplication& app, const QStringList& args) {
       settle();
       form->Handle()->grab().toImage().save(QStringLiteral("%1-%2.png").arg(shot).arg(page + 1));
     }
-    delete form;
     return 0;
   }
-  const int rc = QApplication::exec();
-  delete form;
-  return rc;
+  return QApplication::exec();
 }

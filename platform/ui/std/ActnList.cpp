@@ -78,12 +78,6 @@ bool TContainedAction::Update() {
 
 // ---- TCustomAction ----------------------------------------------------------
 
-void TCustomAction::SetCaption(const String& Value) {
-  if (Value == FCaption) return;
-  FCaption = Value;
-  Change();
-}
-
 void TCustomAction::SetChecked(bool Value) {
   if (Value == FChecked) return;
   FChecked = Value;
@@ -92,36 +86,6 @@ void TCustomAction::SetChecked(bool Value) {
     for (int i = 0; i < ActionList()->ActionCount(); ++i)
       if (auto* a = dynamic_cast<TCustomAction*>(ActionList()->Actions(i)))
         if (a != this && a->FGroupIndex == FGroupIndex) a->SetChecked(false);
-  Change();
-}
-
-void TCustomAction::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;
-  FEnabled = Value;
-  Change();
-}
-
-void TCustomAction::SetVisible(bool Value) {
-  if (Value == FVisible) return;
-  FVisible = Value;
-  Change();
-}
-
-void TCustomAction::SetHint(const String& Value) {
-  if (Value == FHint) return;
-  FHint = Value;
-  Change();
-}
-
-void TCustomAction::SetImageIndex(int Value) {
-  if (Value == FImageIndex) return;
-  FImageIndex = Value;
-  Change();
-}
-
-void TCustomAction::SetShortCut(TShortCut Value) {
-  if (Value == FShortCut) return;
-  FShortCut = Value;
   Change();
 }
 

@@ -10,12 +10,12 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ShortCut.h"
+#include "platform/ui/ImageList.h"
 
 #include <functional>
 #include <vector>
 
 class TActionList;
-class TCustomImageList;
 
 class TBasicAction : public TComponent {
   RTL_CLASS(TBasicAction, TComponent)
@@ -32,10 +32,11 @@ class TBasicAction : public TComponent {
   void RegisterChanges(TObject* Client, std::function<void()> OnChange);
   void UnRegisterChanges(TObject* Client);
 
-  TNotifyEvent OnExecute;
-  TNotifyEvent OnUpdate;
+  RTL_EVENT(TNotifyEvent, OnExecute)
+  RTL_EVENT(TNotifyEvent, OnUpdate)
 
  protected:
+  // Tells the clients that something they show changed.
   void Change();
 
  private:
@@ -53,8 +54,7 @@ class TContainedAction : public TBasicAction {
   ~TContainedAction() override;
   TActionList* ActionList() const { return FActionList; }
   void SetActionList(TActionList* Value);
-  const String& Category() const { return FCategory; }
-  void SetCategory(const String& Value) { FCategory = Value; }
+  RTL_PROPERTY(String, Category, String(), )
   int Index() const;
 
   bool Execute() override;
@@ -62,7 +62,6 @@ class TContainedAction : public TBasicAction {
 
  private:
   TActionList* FActionList = nullptr;
-  String FCategory;
 };
 
 class TCustomAction : public TContainedAction {
@@ -70,33 +69,25 @@ class TCustomAction : public TContainedAction {
  public:
   explicit TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
 
-  const String& Caption() const { return FCaption; }
-  void SetCaption(const String& Value);
+  RTL_PROPERTY(bool, AutoCheck, false, )
+  RTL_PROPERTY(String, Caption, String(), Change())
+  // Checking an action of a group (GroupIndex > 0) unchecks the others of
+  // its list.
   bool Checked() const { return FChecked; }
   void SetChecked(bool Value);
-  bool AutoCheck() const { return FAutoCheck; }
-  void SetAutoCheck(bool Value) { FAutoCheck = Value; }
-  int GroupIndex() const { return FGroupIndex; }
-  void SetGroupIndex(int Value) { FGroupIndex = Value; }
-  bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value);
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
-  const String& Hint() const { return FHint; }
-  void SetHint(const String& Value);
-  int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
-  TShortCut ShortCut() const { return FShortCut; }
-  void SetShortCut(TShortCut Value);
+  RTL_PUBLISH(Checked, .Default(false))
+  RTL_PROPERTY(bool, Enabled, true, Change())
+  RTL_PROPERTY(int, GroupIndex, 0, )
+  RTL_PROPERTY(String, Hint, String(), Change())
+  RTL_PROPERTY(int, ImageIndex, -1, Change())
+  RTL_PROPERTY(TShortCut, ShortCut, 0, Change())
+  RTL_PROPERTY(bool, Visible, true, Change())
 
+  // Updates first; a disabled action does nothing.
   bool Execute() override;
 
  private:
-  String FCaption, FHint;
-  bool FChecked = false, FAutoCheck = false, FEnabled = true, FVisible = true;
-  int FGroupIndex = 0;
-  int FImageIndex = -1;
-  TShortCut FShortCut = 0;
+  bool FChecked = false;
 };
 
 class TAction : public TCustomAction {
@@ -115,18 +106,16 @@ class TActionList : public TComponent {
 
   int ActionCount() const { return int(FActions.size()); }
   TContainedAction* Actions(int Index) const { return FActions.at(size_t(Index)); }
-  TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* Value) { FImages = Value; }
+  RTL_PROPERTY(TCustomImageList*, Images, nullptr, )
   // Runs every action's Update (as the application does when idle).
   void UpdateActions();
   // Executes the enabled action with that shortcut; false when none.
   bool IsShortCut(TShortCut ShortCut);
 
-  TActionEvent OnExecute;
-  TActionEvent OnUpdate;
+  RTL_EVENT(TActionEvent, OnExecute)
+  RTL_EVENT(TActionEvent, OnUpdate)
 
  private:
   friend class TContainedAction;
   std::vector<TContainedAction*> FActions;
-  TCustomImageList* FImages = nullptr;
 };

@@ -1,15 +1,14 @@
 #pragma once
 // A text document's paragraphs as a TStrings (internal to the edit controls).
 
-#include "platform/rtl/Exception.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <functional>
-
 
 // The lines of a text document (a memo's, a rich edit's), read from and written to its document. An empty last
 // paragraph (text ending with a line break) is no line.
@@ -74,8 +73,7 @@ class TDocumentStrings : public TStrings {
 
  private:
   static void Check(int Index, int Max) {
-    if (Index < 0 || Index > Max)
-      throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    if (Index < 0 || Index > Max) ListIndexError<EStringListError>(Index);
   }
   // A line holds no line breaks of its own.
   static String Clean(String S) {

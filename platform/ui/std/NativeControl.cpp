@@ -1,8 +1,9 @@
 #include "platform/ui/std/NativeControl.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/std/Menus.h"
+#include "platform/ui/std/MenuKeys.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -28,9 +29,13 @@ class TNativeEventFilter : public QObject {
   }
 };
 
+// The filter may be inside one of its own event calls when the control lets it
+// go: Qt frees it once that is over.
+void TNativeControl::TFilterDeleter::operator()(TNativeEventFilter* Filter) const { Filter->deleteLater(); }
+
 TNativeControl::TNativeControl(TComponent* AOwner) : TWinControl(AOwner) {
   // The Qt widget tracks the mouse itself; the control must not grab it.
-  FControlStyle.Exclude(csCaptureMouse);
+  SetControlStyle(ControlStyle() - csCaptureMouse);
   // Shortcuts and accelerators reach the window's menus and controls.
   InstallMenuKeyHook();
 }
@@ -47,32 +52,32 @@ QWidget* TNativeControl::NativeNeeded() {
 
 void TNativeControl::CreateWindowHandle(const TCreateParams& Params) {
   TWinControl::CreateWindowHandle(Params);
-  auto* layout = new QHBoxLayout(FWidget);
+  QWidget* window = Widget();
+  auto* layout = new QHBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   TNativeUpdate upd(this);
-  FNative = CreateNative(FWidget);
+  FNative = CreateNative(window);
   layout->addWidget(FNative);
-  FFilter = new TNativeEventFilter(this);
-  FNative->installEventFilter(FFilter);
-  FWidget->installEventFilter(FFilter);
+  FFilter.reset(new TNativeEventFilter(this));
+  FNative->installEventFilter(FFilter.get());
+  window->installEventFilter(FFilter.get());
   // Inner widgets of compound Qt widgets (the spin box's line edit, the
   // viewport of item views) pass their input through too.
-  for (QWidget* w : FNative->findChildren<QWidget*>()) w->installEventFilter(FFilter);
-  if (FNative->focusPolicy() != Qt::NoFocus) FWidget->setFocusProxy(FNative);
+  for (QWidget* w : FNative->findChildren<QWidget*>()) w->installEventFilter(FFilter.get());
+  if (FNative->focusPolicy() != Qt::NoFocus) window->setFocusProxy(FNative);
   ApplyNativeColor();
   NativeCreated();
 }
 
 void TNativeControl::WatchNative(QWidget* W) {
-  if (W && FFilter) W->installEventFilter(FFilter);
+  if (W && FFilter) W->installEventFilter(FFilter.get());
 }
 
 void TNativeControl::DetachNative() {
   if (FFilter) {
     FFilter->FControl = nullptr;
-    FFilter->deleteLater();
-    FFilter = nullptr;
+    FFilter.reset();
   }
   FNative = nullptr;
 }
@@ -141,14 +146,13 @@ void TNativeControl::DefaultHandler(TMessage& Message) {
 bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
   if (FReplaying || UpdatingNative()) return false;
   auto* w = qobject_cast<QWidget*>(Watched);
-  if (w == FWidget) {
+  if (w == Widget()) {
     // Keys sent to the control's window belong to its Qt widget.
     // (Not when the key comes back up from the Qt widget, which left it.)
     if ((E->type() == QEvent::KeyPress || E->type() == QEvent::KeyRelease) && FNative && !FForwarding) {
       QWidget* target = FNative->focusProxy() ? FNative->focusProxy() : FNative;
-      FForwarding = true;
+      TValueRestorer forwarding(FForwarding, true);
       QApplication::sendEvent(target, E);
-      FForwarding = false;
       return true;
     }
     return false;
@@ -158,20 +162,20 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
     case QEvent::KeyRelease: {
       auto* ke = static_cast<QKeyEvent*>(E);
       const String original = ke->text();
-      FKeyPending = true;
       FKeyPassed = false;
       FKeyText = original;
       QPointer<QWidget> alive = w;
-      UiPrivate::DeliverKey(this, ke->key(), ke->modifiers(), original, E->type() == QEvent::KeyPress,
-                            ke->isAutoRepeat());
-      FKeyPending = false;
+      {
+        TValueRestorer pending(FKeyPending, true);
+        UiPrivate::DeliverKey(this, ke->key(), ke->modifiers(), original, E->type() == QEvent::KeyPress,
+                              ke->isAutoRepeat());
+      }
       if (!FKeyPassed || !alive) return true;
       if (FKeyText == original) return false;
       // KeyPress changed the character: the widget gets the new one.
       QKeyEvent copy(E->type(), ke->key(), ke->modifiers(), FKeyText, ke->isAutoRepeat());
-      FReplaying = true;
+      TValueRestorer replaying(FReplaying, true);
       QApplication::sendEvent(alive, &copy);
-      FReplaying = false;
       return true;
     }
     case QEvent::FocusIn: {
@@ -188,7 +192,7 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
       if (!PopupMenu() && !OnContextPopup) return false;
       auto* ce = static_cast<QContextMenuEvent*>(E);
       const QPoint g = ce->globalPos();
-      TMessage m(WM_CONTEXTMENU, WPARAM(FWidget), MAKELPARAM(g.x(), g.y()));
+      TMessage m(WM_CONTEXTMENU, WPARAM(Widget()), MAKELPARAM(g.x(), g.y()));
       WndProc(m);
       return m.Result != 0;
     }
@@ -196,7 +200,7 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
       auto* me = static_cast<QMouseEvent*>(E);
-      const QPoint p = FWidget ? FWidget->mapFromGlobal(me->globalPosition().toPoint()) : QPoint();
+      const QPoint p = Widget() ? Widget()->mapFromGlobal(me->globalPosition().toPoint()) : QPoint();
       UINT msg = 0;
       const bool press = E->type() != QEvent::MouseButtonRelease;
       const bool dbl = E->type() == QEvent::MouseButtonDblClick;

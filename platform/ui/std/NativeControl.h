@@ -17,6 +17,8 @@
 
 #include "platform/ui/Controls.h"
 
+#include <memory>
+
 class QEvent;
 class TNativeEventFilter;
 
@@ -54,9 +56,14 @@ class TNativeControl : public TWinControl {
   virtual UINT DialogCode() const { return 0; }
 
   // Runs Qt-side code without it being taken for user input.
-  struct TNativeUpdate {
+  class TNativeUpdate {
+   public:
     explicit TNativeUpdate(TNativeControl* C) : FC(C) { ++FC->FUpdatingNative; }
+    TNativeUpdate(const TNativeUpdate&) = delete;
+    TNativeUpdate& operator=(const TNativeUpdate&) = delete;
     ~TNativeUpdate() { --FC->FUpdatingNative; }
+
+   private:
     TNativeControl* FC;
   };
   bool UpdatingNative() const { return FUpdatingNative > 0; }
@@ -65,8 +72,12 @@ class TNativeControl : public TWinControl {
   bool NativeEvent(QObject* Watched, QEvent* E);
   void DetachNative();
 
+  struct TFilterDeleter {
+    void operator()(TNativeEventFilter* Filter) const;
+  };
+
   QWidget* FNative = nullptr;
-  TNativeEventFilter* FFilter = nullptr;
+  std::unique_ptr<TNativeEventFilter, TFilterDeleter> FFilter;
   int FUpdatingNative = 0;
   // The Qt key event being delivered through the messages.
   bool FKeyPending = false;

@@ -1,14 +1,13 @@
-// TCustomRichEdit over QTextEdit, reading and writing RTF with our codec.
-#include "platform/ui/std/ComCtrls.h"
+#include "platform/ui/std/RichEdit.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/std/DocumentStrings.h"
 #include "platform/ui/std/Rtf.h"
+#include "platform/ui/std/StdConsts.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,7 +25,7 @@ class TRichEditStrings : public TDocumentStrings {
       : TDocumentStrings(Edit->Document(), [Edit](const String& v) { Edit->SetText(v); }), FEdit(Edit) {}
 
   void LoadFromStream(TStream* Stream) override {
-    if (!Stream) throw EReadError(QStringLiteral("Stream read error"));
+    if (!Stream) RaiseMsg<EReadError>(SReadError);
     const QByteArray data = Stream->ReadAll();
     if (!FEdit->PlainText() && IsRtfText(data)) FEdit->SetRtfText(data);
     else {
@@ -37,7 +36,7 @@ class TRichEditStrings : public TDocumentStrings {
   }
 
   void SaveToStream(TStream* Stream) const override {
-    if (!Stream) throw EWriteError(QStringLiteral("Stream write error"));
+    if (!Stream) RaiseMsg<EWriteError>(SWriteError);
     if (FEdit->PlainText()) TDocumentStrings::SaveToStream(Stream);
     else Stream->WriteBuffer(FEdit->RtfText());
   }
@@ -51,10 +50,10 @@ class TRichEditStrings : public TDocumentStrings {
 // ---- TTextAttributes -------------------------------------------------------------
 
 namespace {
-QTextCharFormat CharFormatOf(TCustomRichEdit* E) { return E->Cursor()->charFormat(); }
+QTextCharFormat CharFormatOf(TCustomRichEdit* E) { return E->TextCursor()->charFormat(); }
 
 void MergeChar(TCustomRichEdit* E, const QTextCharFormat& F) {
-  QTextCursor* c = E->Cursor();
+  QTextCursor* c = E->TextCursor();
   if (c->hasSelection()) c->mergeCharFormat(F);
   // What is typed next takes it too.
   QTextCharFormat next = c->charFormat();
@@ -125,6 +124,7 @@ void TTextAttributes::SetColor(TColor Value) {
 }
 
 void TTextAttributes::Assign(TPersistent* Source) {
+  // The font style has no published type: the format is copied here.
   if (auto* a = dynamic_cast<TTextAttributes*>(Source)) {
     SetName(a->Name());
     SetSize(a->Size());
@@ -145,11 +145,11 @@ void TTextAttributes::Assign(TPersistent* Source) {
 // ---- TParaAttributes ----------------------------------------------------------------
 
 namespace {
-QTextBlockFormat BlockOf(TCustomRichEdit* E) { return E->Cursor()->blockFormat(); }
+QTextBlockFormat BlockOf(TCustomRichEdit* E) { return E->TextCursor()->blockFormat(); }
 
 void MergeBlock(TCustomRichEdit* E, const QTextBlockFormat& F) {
-  E->Cursor()->mergeBlockFormat(F);
-  if (auto* ed = qobject_cast<QTextEdit*>(E->NativeWidget())) ed->setTextCursor(*E->Cursor());
+  E->TextCursor()->mergeBlockFormat(F);
+  if (auto* ed = qobject_cast<QTextEdit*>(E->NativeWidget())) ed->setTextCursor(*E->TextCursor());
 }
 
 // Points and document pixels (96 dpi).
@@ -204,11 +204,11 @@ void TParaAttributes::SetRightIndent(int Value) {
 }
 
 TNumberingStyle TParaAttributes::Numbering() const {
-  return FOwner->Cursor()->currentList() ? nsBullet : nsNone;
+  return FOwner->TextCursor()->currentList() ? nsBullet : nsNone;
 }
 
 void TParaAttributes::SetNumbering(TNumberingStyle Value) {
-  QTextCursor* c = FOwner->Cursor();
+  QTextCursor* c = FOwner->TextCursor();
   if (Value == nsBullet) {
     if (!c->currentList()) {
       QTextListFormat lf;
@@ -229,203 +229,53 @@ void TParaAttributes::SetNumbering(TNumberingStyle Value) {
 // ---- TCustomRichEdit ---------------------------------------------------------------------
 
 TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
-    : TNativeControl(AOwner), FDocument(new QTextDocument()), FCursor(std::make_unique<QTextCursor>(FDocument)) {
-  SetBounds(0, 0, 185, 89);
-  FTabStop = true;
-  FParentColor = false;
-  FColor = clWindow;
-  FLines = std::make_unique<TRichEditStrings>(this);
-  FSelAttributes = std::make_unique<TTextAttributes>(this);
-  FParagraph = std::make_unique<TParaAttributes>(this);
-  QObject::connect(FDocument, &QTextDocument::contentsChanged, FDocument, [this] {
-    if (!UpdatingNative() && OnChange) OnChange(this);
-  });
+    : TCustomMemo(AOwner, true),
+      FSelAttributes(std::make_unique<TTextAttributes>(this)),
+      FParagraph(std::make_unique<TParaAttributes>(this)) {
+  ReplaceLines(std::make_unique<TRichEditStrings>(this));
+  SetScrollBars(ssBoth);
 }
 
-TCustomRichEdit::~TCustomRichEdit() {
-  Destroying();
-  if (QTextEdit* e = Editor()) {
-    TNativeUpdate upd(this);
-    e->setDocument(nullptr);
-  }
-  FLines.reset();
-  FCursor.reset();
-  QObject::disconnect(FDocument, nullptr, nullptr, nullptr);
-  delete FDocument;
-}
+TCustomRichEdit::~TCustomRichEdit() = default;
 
-QTextEdit* TCustomRichEdit::Editor() const { return static_cast<QTextEdit*>(NativeWidget()); }
+QTextEdit* TCustomRichEdit::Editor() const { return qobject_cast<QTextEdit*>(NativeWidget()); }
 
-QWidget* TCustomRichEdit::CreateNative(QWidget* Parent) {
+QWidget* TCustomRichEdit::CreateEditor(QWidget* Parent) {
   auto* e = new QTextEdit(Parent);
-  e->setDocument(FDocument);  // (the editor frees the document it made itself)
   e->setAcceptRichText(true);
-  QObject::connect(e, &QTextEdit::cursorPositionChanged, e, [this, e] {
-    *FCursor = e->textCursor();
-    if (!UpdatingNative() && OnSelectionChange) OnSelectionChange(this);
-  });
-  QObject::connect(e, &QTextEdit::selectionChanged, e, [this, e] { *FCursor = e->textCursor(); });
   return e;
 }
 
 void TCustomRichEdit::NativeCreated() {
-  QTextEdit* e = Editor();
-  e->setReadOnly(FReadOnly);
-  e->setTabChangesFocus(!FWantTabs);
-  SetScrollBars(FScrollBars);
-  e->setTextCursor(*FCursor);
+  TCustomMemo::NativeCreated();
+  Editor()->setTabChangesFocus(!WantTabs());
 }
 
-void TCustomRichEdit::NativeDestroying() {
-  *FCursor = Editor()->textCursor();
-  Editor()->setDocument(nullptr);
+void TCustomRichEdit::SelectionChange() {
+  if (OnSelectionChange) OnSelectionChange(this);
 }
 
-String TCustomRichEdit::GetText() const {
-  String t = FDocument->toPlainText();
-  t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return t;
-}
-
-void TCustomRichEdit::SetTextValue(const String& Value) {
-  String v = Value;
-  v.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  FDocument->setPlainText(v);
-  *FCursor = QTextCursor(FDocument);
-  FDocument->setModified(false);
-}
-
-QByteArray TCustomRichEdit::RtfText() const { return DocumentToRtf(FDocument); }
+QByteArray TCustomRichEdit::RtfText() const { return DocumentToRtf(Document()); }
 
 void TCustomRichEdit::SetRtfText(const QByteArray& Data) {
-  if (IsRtfText(Data)) RtfToDocument(Data, FDocument);
+  if (IsRtfText(Data)) RtfToDocument(Data, Document());
   else SetTextValue(AnsiToUnicode(Data));
-  *FCursor = QTextCursor(FDocument);
-  if (QTextEdit* e = Editor()) e->setTextCursor(*FCursor);
-  FDocument->setModified(false);
+  *TextCursor() = QTextCursor(Document());
+  ShowTextCursor();
+  Document()->setModified(false);
 }
 
-bool TCustomRichEdit::Modified() const { return FDocument->isModified(); }
+bool TCustomRichEdit::Modified() const { return Document()->isModified(); }
 
-void TCustomRichEdit::SetModified(bool Value) { FDocument->setModified(Value); }
-
-void TCustomRichEdit::SetReadOnly(bool Value) {
-  FReadOnly = Value;
-  if (QTextEdit* e = Editor()) e->setReadOnly(Value);
-}
-
-void TCustomRichEdit::SetScrollBars(TScrollStyle Value) {
-  FScrollBars = Value;
-  if (QTextEdit* e = Editor()) {
-    const bool h = Value == TScrollStyle::ssHorizontal || Value == ssBoth;
-    const bool v = Value == ssVertical || Value == ssBoth;
-    e->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    e->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  }
-}
-
-int TCustomRichEdit::SelStart() const { return FCursor->selectionStart(); }
-
-void TCustomRichEdit::SetSelStart(int Value) {
-  FCursor->setPosition(std::clamp(Value, 0, FDocument->characterCount() - 1));
-  if (QTextEdit* e = Editor()) e->setTextCursor(*FCursor);
-}
-
-int TCustomRichEdit::SelLength() const { return FCursor->selectionEnd() - FCursor->selectionStart(); }
-
-void TCustomRichEdit::SetSelLength(int Value) {
-  const int s = FCursor->selectionStart();
-  FCursor->setPosition(s);
-  FCursor->setPosition(std::clamp(s + Value, 0, FDocument->characterCount() - 1), QTextCursor::KeepAnchor);
-  if (QTextEdit* e = Editor()) e->setTextCursor(*FCursor);
-}
-
-String TCustomRichEdit::SelText() const {
-  String t = FCursor->selectedText();
-  t.replace(QChar(QChar::ParagraphSeparator), QLatin1String("\r\n"));
-  return t;
-}
-
-void TCustomRichEdit::SelectAll() {
-  FCursor->select(QTextCursor::Document);
-  if (QTextEdit* e = Editor()) e->setTextCursor(*FCursor);
-}
-
-void TCustomRichEdit::Clear() { SetText(String()); }
-
-void TCustomRichEdit::Undo() { FDocument->undo(FCursor.get()); }
-
-void TCustomRichEdit::CutToClipboard() {
-  if (FReadOnly || !FCursor->hasSelection()) return;
-  CopyToClipboard();
-  FCursor->removeSelectedText();
-}
-
-void TCustomRichEdit::CopyToClipboard() {
-  if (FCursor->hasSelection()) QApplication::clipboard()->setText(SelText());
-}
-
-void TCustomRichEdit::PasteFromClipboard() {
-  if (FReadOnly) return;
-  FCursor->insertText(QApplication::clipboard()->text());
-}
-
-int TCustomRichEdit::LineFromChar(int CharIndex) const {
-  return FDocument->findBlock(std::max(0, CharIndex)).blockNumber();
-}
-
-int TCustomRichEdit::LineIndex(int Line) const {
-  const QTextBlock b = FDocument->findBlockByNumber(Line);
-  return b.isValid() ? b.position() : -1;
-}
-
-UINT TCustomRichEdit::DialogCode() const {
-  UINT code = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
-  if (FWantReturns) code |= DLGC_WANTALLKEYS;
-  if (FWantTabs) code |= DLGC_WANTTAB;
-  return code;
-}
-
-void TCustomRichEdit::KeyPress(QChar& Key) {
-  TNativeControl::KeyPress(Key);
-  if (Key.unicode() == 13 && !FWantReturns) Key = QChar();
-  if (Key.unicode() == 9 && !FWantTabs) Key = QChar();
-}
-
-void TCustomRichEdit::WndProc(TMessage& Message) {
-  switch (Message.Msg) {
-    case EM_UNDO:
-    case WM_UNDO:
-      Undo();
-      Message.Result = 1;
-      return;
-    case EM_LINEFROMCHAR:
-      Message.Result = LineFromChar(int(Message.WParam) < 0 ? SelStart() : int(Message.WParam));
-      return;
-    case EM_LINEINDEX:
-      Message.Result = LineIndex(int(Message.WParam) < 0 ? LineFromChar(SelStart()) : int(Message.WParam));
-      return;
-    case WM_CUT:
-      CutToClipboard();
-      return;
-    case WM_COPY:
-      CopyToClipboard();
-      return;
-    case WM_PASTE:
-      PasteFromClipboard();
-      return;
-    default:
-      TNativeControl::WndProc(Message);
-  }
-}
+void TCustomRichEdit::SetModified(bool Value) { Document()->setModified(Value); }
 
 void TCustomRichEdit::Print(const String& Caption) {
   const QString name = QPrinterInfo::defaultPrinterName();
-  if (name.isEmpty()) throw EPrinterError(QStringLiteral("There is no default printer currently selected"));
+  if (name.isEmpty()) RaiseMsg<EPrinterError>(SNoDefaultPrinter);
   QPrinter printer;
   printer.setPrinterName(name);
   printer.setDocName(Caption);
-  FDocument->print(&printer);
+  Document()->print(&printer);
 }
 
 String GetRichEditTextAsRtfText(TCustomRichEdit* RichEdit) {

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 class TStdDialogService {
@@ -36,8 +37,8 @@ class TCommonDialog : public TComponent {
  public:
   explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
   virtual bool Execute() = 0;
-  TNotifyEvent OnShow;
-  TNotifyEvent OnClose;
+  RTL_EVENT(TNotifyEvent, OnClose)
+  RTL_EVENT(TNotifyEvent, OnShow)
 };
 
 class TFontDialog : public TCommonDialog {
@@ -45,49 +46,49 @@ class TFontDialog : public TCommonDialog {
  public:
   explicit TFontDialog(TComponent* AOwner);
   ~TFontDialog() override;
-  TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  RTL_OWNED_PROPERTY(TFont, Font, )
   bool Execute() override;
-
- private:
-  std::unique_ptr<TFont> FFont;
 };
 
 class TColorDialog : public TCommonDialog {
   RTL_CLASS(TColorDialog, TCommonDialog)
  public:
   explicit TColorDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
-  TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { FColor = Value; }
+  RTL_PROPERTY(TColor, Color, clBlack, )
   bool Execute() override;
-
- private:
-  TColor FColor = clBlack;
 };
 
 class TPrintDialog : public TCommonDialog {
   RTL_CLASS(TPrintDialog, TCommonDialog)
  public:
   explicit TPrintDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
-  int Copies() const { return FRequest.Copies; }
-  void SetCopies(int Value) { FRequest.Copies = std::max(1, Value); }
-  int FromPage() const { return FRequest.FromPage; }
-  void SetFromPage(int Value) { FRequest.FromPage = Value; }
-  int ToPage() const { return FRequest.ToPage; }
-  void SetToPage(int Value) { FRequest.ToPage = Value; }
   bool Collate() const { return FRequest.Collate; }
   void SetCollate(bool Value) { FRequest.Collate = Value; }
+  RTL_PUBLISH(Collate, .Default(false))
+  int Copies() const { return FRequest.Copies; }
+  void SetCopies(int Value) { FRequest.Copies = std::max(1, Value); }
+  RTL_PUBLISH(Copies, .Default(1))
+  int FromPage() const { return FRequest.FromPage; }
+  void SetFromPage(int Value) { FRequest.FromPage = Value; }
+  RTL_PUBLISH(FromPage, .Default(0))
+  int ToPage() const { return FRequest.ToPage; }
+  void SetToPage(int Value) { FRequest.ToPage = Value; }
+  RTL_PUBLISH(ToPage, .Default(0))
   bool PrintToFile() const { return FRequest.PrintToFile; }
   // The printer chosen last.
   const String& PrinterName() const { return FRequest.PrinterName; }
   bool Execute() override;
 
  protected:
+  // The printer set-up dialog rather than the print dialog.
+  void SetSetupDialog(bool Value) { FRequest.Setup = Value; }
+
+ private:
   TStdDialogService::TPrintRequest FRequest;
 };
 
 class TPrinterSetupDialog : public TPrintDialog {
   RTL_CLASS(TPrinterSetupDialog, TPrintDialog)
  public:
-  explicit TPrinterSetupDialog(TComponent* AOwner) : TPrintDialog(AOwner) { FRequest.Setup = true; }
+  explicit TPrinterSetupDialog(TComponent* AOwner) : TPrintDialog(AOwner) { SetSetupDialog(true); }
 };

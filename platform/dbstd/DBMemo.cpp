@@ -1,0 +1,6 @@
+#include "platform/dbstd/DBMemo.h"
+
+void TDBMemo::CMExit(TMessage& Message) {
+  DataLink()->UpdateRecord();
+  TFieldEditControl::CMExit(Message);
+}

@@ -1,0 +1,385 @@
+#include "platform/ui/std/TreeView.h"
+
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/ScopeGuard.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace {
+constexpr int NodeRole = Qt::UserRole + 1;
+}
+
+// ---- TTreeNode ------------------------------------------------------------------
+
+TTreeNode::~TTreeNode() = default;
+
+TCustomTreeView* TTreeNode::TreeView() const { return FOwner->FOwner; }
+
+const std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const {
+  return FParent ? FParent->FChildren : FOwner->FRoots;
+}
+
+void TTreeNode::SyncItem() {
+  if (!FItem) return;
+  TCustomTreeView* tv = TreeView();
+  TValueRestorer syncing(tv->FSyncing, true);
+  FItem->setText(0, FText);
+  FItem->setChildIndicatorPolicy(HasChildren() ? QTreeWidgetItem::ShowIndicator
+                                               : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  tv->ApplyIcon(this);
+}
+
+void TTreeNode::SetHasChildren(bool Value) {
+  FHasChildren = Value;
+  SyncItem();
+}
+
+TTreeNode* TTreeNode::Item(int Index) const {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  return FChildren[size_t(Index)].get();
+}
+
+int TTreeNode::Index() const {
+  const auto& s = Siblings();
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i].get() == this) return int(i);
+  return -1;
+}
+
+int TTreeNode::Level() const {
+  int l = 0;
+  for (TTreeNode* p = FParent; p; p = p->FParent) ++l;
+  return l;
+}
+
+TTreeNode* TTreeNode::getNextSibling() const {
+  const auto& s = Siblings();
+  const int i = Index();
+  return i + 1 < int(s.size()) ? s[size_t(i + 1)].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::getPrevSibling() const {
+  const auto& s = Siblings();
+  const int i = Index();
+  return i > 0 ? s[size_t(i - 1)].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetNext() const {
+  if (!FChildren.empty()) return FChildren.front().get();
+  for (const TTreeNode* n = this; n; n = n->FParent)
+    if (TTreeNode* s = n->getNextSibling()) return s;
+  return nullptr;
+}
+
+void TTreeNode::SetExpanded(bool Value) {
+  if (Value) Expand(false);
+  else Collapse(false);
+}
+
+void TTreeNode::Expand(bool Recurse) {
+  TCustomTreeView* tv = TreeView();
+  if (!FExpanded && HasChildren()) {
+    if (!tv->CanExpand(this)) return;
+    FExpanded = HasChildren();
+    if (FItem) {
+      TValueRestorer syncing(tv->FSyncing, true);
+      FItem->setExpanded(FExpanded);
+    }
+    SyncItem();
+    if (FExpanded && tv->OnExpanded) tv->OnExpanded(tv, this);
+  }
+  if (Recurse)
+    for (size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->Expand(true);
+}
+
+void TTreeNode::Collapse(bool Recurse) {
+  TCustomTreeView* tv = TreeView();
+  if (FExpanded) {
+    if (!tv->CanCollapse(this)) return;
+    FExpanded = false;
+    if (FItem) {
+      TValueRestorer syncing(tv->FSyncing, true);
+      FItem->setExpanded(false);
+    }
+    if (tv->OnCollapsed) tv->OnCollapsed(tv, this);
+  }
+  if (Recurse)
+    for (const auto& c : FChildren) c->Collapse(true);
+}
+
+bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
+
+void TTreeNode::SetSelected(bool Value) {
+  if (Value) TreeView()->SetSelected(this);
+  else if (Selected()) TreeView()->SetSelected(nullptr);
+}
+
+void TTreeNode::DeleteChildren() {
+  while (!FChildren.empty()) FOwner->Delete(FChildren.back().get());
+  FHasChildren = false;
+  FExpanded = false;
+  SyncItem();
+}
+
+void TTreeNode::Delete() { FOwner->Delete(this); }
+
+void TTreeNode::MakeVisible() {
+  for (TTreeNode* p = FParent; p; p = p->FParent) p->Expand(false);
+  if (FItem) TreeView()->Tree()->scrollToItem(FItem);
+}
+
+// ---- TTreeNodes -------------------------------------------------------------------
+
+TTreeNodes::~TTreeNodes() = default;
+
+int TTreeNodes::Count() const {
+  int n = 0;
+  for (TTreeNode* p = GetFirstNode(); p; p = p->GetNext()) ++n;
+  return n;
+}
+
+TTreeNode* TTreeNodes::Item(int Index) const {
+  int i = 0;
+  for (TTreeNode* p = GetFirstNode(); p; p = p->GetNext(), ++i)
+    if (i == Index) return p;
+  ListIndexError(Index);
+}
+
+TTreeNode* TTreeNodes::InternalAdd(TTreeNode* Parent, int Index, const String& S, void* Ptr) {
+  std::unique_ptr<TTreeNode> node(new TTreeNode(this));
+  TTreeNode* n = node.get();
+  n->FText = S;
+  n->FData = Ptr;
+  n->FParent = Parent;
+  auto& sib = Siblings(Parent);
+  Index = std::clamp(Index, 0, int(sib.size()));
+  sib.insert(sib.begin() + Index, std::move(node));
+  FOwner->BuildItem(n, Index);
+  if (Parent) Parent->SyncItem();
+  return n;
+}
+
+TTreeNode* TTreeNodes::Add(TTreeNode* Sibling, const String& S) { return AddObject(Sibling, S, nullptr); }
+
+TTreeNode* TTreeNodes::AddObject(TTreeNode* Sibling, const String& S, void* Ptr) {
+  TTreeNode* parent = Sibling ? Sibling->FParent : nullptr;
+  return InternalAdd(parent, int(Siblings(parent).size()), S, Ptr);
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* Parent, const String& S) { return AddChildObject(Parent, S, nullptr); }
+
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* Parent, const String& S, void* Ptr) {
+  return InternalAdd(Parent, int(Siblings(Parent).size()), S, Ptr);
+}
+
+TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* Parent, const String& S) { return InternalAdd(Parent, 0, S, nullptr); }
+
+TTreeNode* TTreeNodes::Insert(TTreeNode* Sibling, const String& S) {
+  if (!Sibling) return Add(nullptr, S);
+  return InternalAdd(Sibling->FParent, Sibling->Index(), S, nullptr);
+}
+
+void TTreeNodes::Delete(TTreeNode* Node) {
+  if (!Node) return;
+  while (!Node->FChildren.empty()) Delete(Node->FChildren.back().get());
+  FOwner->NodeRemoved(Node);
+  TTreeNode* parent = Node->FParent;
+  auto& sib = Siblings(parent);
+  // The node goes with its place in the list.
+  auto it = std::find_if(sib.begin(), sib.end(), [Node](const auto& n) { return n.get() == Node; });
+  if (it != sib.end()) sib.erase(it);
+  if (parent) {
+    if (parent->FChildren.empty()) parent->FExpanded = false;
+    parent->SyncItem();
+  }
+}
+
+void TTreeNodes::Clear() {
+  TUpdateLock lock(this);
+  while (!FRoots.empty()) Delete(FRoots.back().get());
+}
+
+void TTreeNodes::BeginUpdate() {
+  if (FUpdateCount++ == 0)
+    if (QTreeWidget* t = FOwner->Tree()) t->setUpdatesEnabled(false);
+}
+
+void TTreeNodes::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0)
+    if (QTreeWidget* t = FOwner->Tree()) t->setUpdatesEnabled(true);
+}
+
+// ---- TCustomTreeView ----------------------------------------------------------------
+
+TCustomTreeView::TCustomTreeView(TComponent* AOwner)
+    : TNativeControl(AOwner), FNodes(std::make_unique<TTreeNodes>(this)) {
+  SetBounds(0, 0, 121, 97);
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+TCustomTreeView::~TCustomTreeView() {
+  Destroying();
+  FSelected = nullptr;
+  FNodes.reset();
+}
+
+QTreeWidget* TCustomTreeView::Tree() const { return static_cast<QTreeWidget*>(NativeWidget()); }
+
+TTreeNode* TCustomTreeView::NodeOfItem(QTreeWidgetItem* Item) const {
+  return Item ? static_cast<TTreeNode*>(Item->data(0, NodeRole).value<void*>()) : nullptr;
+}
+
+QWidget* TCustomTreeView::CreateNative(QWidget* Parent) {
+  auto* t = new QTreeWidget(Parent);
+  t->setHeaderHidden(true);
+  t->setColumnCount(1);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setExpandsOnDoubleClick(true);
+  t->header()->setStretchLastSection(true);
+  QObject::connect(t, &QTreeWidget::itemExpanded, t, [this](QTreeWidgetItem* item) {
+    if (FSyncing) return;
+    TTreeNode* n = NodeOfItem(item);
+    if (!n || n->FExpanded) return;
+    // The widget opened the node: ask first, and close it again when refused.
+    {
+      TValueRestorer syncing(FSyncing, true);
+      item->setExpanded(false);
+    }
+    n->Expand(false);
+  });
+  QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* item) {
+    if (FSyncing) return;
+    TTreeNode* n = NodeOfItem(item);
+    if (!n || !n->FExpanded) return;
+    {
+      TValueRestorer syncing(FSyncing, true);
+      item->setExpanded(true);
+    }
+    n->Collapse(false);
+  });
+  QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this](QTreeWidgetItem* cur, QTreeWidgetItem* prev) {
+    if (FSyncing) return;
+    TTreeNode* n = NodeOfItem(cur);
+    bool allow = true;
+    if (OnChanging) OnChanging(this, n, allow);
+    if (!allow) {
+      TValueRestorer syncing(FSyncing, true);
+      Tree()->setCurrentItem(prev);
+      return;
+    }
+    TTreeNode* old = FSelected;
+    FSelected = n;
+    if (old) ApplyIcon(old);
+    if (n) ApplyIcon(n);
+    if (OnChange) OnChange(this, n);
+  });
+  return t;
+}
+
+void TCustomTreeView::NativeCreated() {
+  QTreeWidget* t = Tree();
+  ApplySettings();
+  if (FImages) t->setIconSize(QSize(FImages->Width(), FImages->Height()));
+  TValueRestorer syncing(FSyncing, true);
+  for (size_t i = 0; i < FNodes->FRoots.size(); ++i) BuildItem(FNodes->FRoots[i].get(), int(i));
+  if (FSelected && FSelected->FItem) t->setCurrentItem(FSelected->FItem);
+}
+
+void TCustomTreeView::ApplySettings() {
+  if (QTreeWidget* t = Tree()) {
+    t->setIndentation(FIndent);
+    t->setRootIsDecorated(FShowRoot);
+  }
+}
+
+void TCustomTreeView::NativeDestroying() {
+  for (TTreeNode* n = FNodes->GetFirstNode(); n; n = n->GetNext()) n->FItem = nullptr;
+}
+
+void TCustomTreeView::BuildItem(TTreeNode* Node, int Index) {
+  QTreeWidget* t = Tree();
+  if (!t) return;
+  if (Node->FParent && !Node->FParent->FItem) return;
+  auto* item = new QTreeWidgetItem();
+  item->setData(0, NodeRole, QVariant::fromValue<void*>(Node));
+  TValueRestorer syncing(FSyncing, true);
+  if (Node->FParent) Node->FParent->FItem->insertChild(Index, item);
+  else t->insertTopLevelItem(Index, item);
+  Node->FItem = item;
+  Node->SyncItem();
+  for (size_t i = 0; i < Node->FChildren.size(); ++i) BuildItem(Node->FChildren[i].get(), int(i));
+  item->setExpanded(Node->FExpanded);
+}
+
+void TCustomTreeView::NodeRemoved(TTreeNode* Node) {
+  if (OnDeletion) OnDeletion(this, Node);
+  if (FSelected == Node) FSelected = nullptr;
+  if (QTreeWidgetItem* item = Node->FItem) {
+    TValueRestorer syncing(FSyncing, true);
+    Node->FItem = nullptr;
+    delete item;  // takes the item out of the widget
+  }
+}
+
+void TCustomTreeView::ApplyIcon(TTreeNode* Node) {
+  if (!Node->FItem) return;
+  const int index = Node == FSelected ? Node->FSelectedIndex : Node->FImageIndex;
+  Node->FItem->setIcon(0, FImages && index >= 0 ? ImageListIcon(FImages, index) : QIcon());
+}
+
+void TCustomTreeView::SetSelected(TTreeNode* Value) {
+  if (Value == FSelected) return;
+  TTreeNode* old = FSelected;
+  FSelected = Value;
+  if (QTreeWidget* t = Tree()) {
+    TValueRestorer syncing(FSyncing, true);
+    t->setCurrentItem(Value ? Value->FItem : nullptr);
+  }
+  if (old) ApplyIcon(old);
+  if (Value) ApplyIcon(Value);
+  if (OnChange) OnChange(this, Value);
+}
+
+void TCustomTreeView::SetImages(TCustomImageList* Value) {
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = Value;
+  if (FImages) FImages->FreeNotification(this);
+  if (QTreeWidget* t = Tree()) {
+    if (FImages) t->setIconSize(QSize(FImages->Width(), FImages->Height()));
+    for (TTreeNode* n = FNodes->GetFirstNode(); n; n = n->GetNext()) ApplyIcon(n);
+  }
+}
+
+void TCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
+  TNativeControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+bool TCustomTreeView::CanExpand(TTreeNode* Node) {
+  bool allow = true;
+  if (OnExpanding) OnExpanding(this, Node, allow);
+  return allow;
+}
+
+bool TCustomTreeView::CanCollapse(TTreeNode* Node) {
+  bool allow = true;
+  if (OnCollapsing) OnCollapsing(this, Node, allow);
+  return allow;
+}
+
+void TCustomTreeView::FullExpand() {
+  for (size_t i = 0; i < FNodes->FRoots.size(); ++i) FNodes->FRoots[i]->Expand(true);
+}
+
+void TCustomTreeView::FullCollapse() {
+  for (const auto& n : FNodes->FRoots) n->Collapse(true);
+}
+
+TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
+  QTreeWidget* t = Tree();
+  if (!t) return nullptr;
+  const QPoint p = t->viewport()->mapFrom(Widget(), QPoint(X, Y));
+  return NodeOfItem(t->itemAt(p));
+}
