@@ -2,11 +2,12 @@
 
 #include "platform/ado/ADODataSet.h"
 
+#include "platform/ado/ADOConsts.h"
+#include "platform/data/DBConsts.h"
+
 #include <cmath>
 
 namespace {
-
-const char* kNoConnection = "Missing Connection or ConnectionString";
 
 // Exact decimal text ("-123.4567") as currency; false when it doesn't fit.
 bool DecimalToCurrency(const String& text, Currency& out) {
@@ -144,7 +145,7 @@ std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TPars
   for (int idx : parsed.Occurrences) {
     const String& name = parsed.Names[idx];
     TParam* p = params.FindParam(name);
-    if (!p) DatabaseErrorFmt(DBMsg::ParameterNotFound, name, owner);
+    if (!p) DatabaseErrorMsg(owner, SParameterNotFound, name);
     Variant v = p->Value();
     if (v.IsEmpty() || v.IsNull()) {
       out.push_back(TOdbcParam::FromNull());
@@ -211,7 +212,7 @@ void TCustomADODataSet::ConnectionClosing() {
 void TCustomADODataSet::ConnectionDestroyed() { FConnection = nullptr; }
 
 void TCustomADODataSet::CheckConnection() const {
-  if (!FConnection) DatabaseError(QString::fromLatin1(kNoConnection), this);
+  if (!FConnection) DatabaseErrorMsg(this, SMissingConnection);
   // A closed connection opens on demand, as ADO's does.
   if (!FConnection->Connected()) FConnection->Open();
 }
@@ -234,8 +235,7 @@ void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::
   CheckConnection();
   String sql = CommandSQL();
   if (sql.trimmed().isEmpty())
-    throw EOleException(QStringLiteral("Command text was not set for the command object."),
-                        QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"));
+    RaiseOle(SSourceProvider, SCommandTextNotSet);
   TParsedSQL parsed = ParseSQLParams(sql);
   std::vector<TOdbcParam> params;
   if (FParamCheck) {
@@ -244,7 +244,7 @@ void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::
   }
   TOdbcStatement st(FConnection->Odbc());
   st.Execute(sql, params);
-  if (!st.HasResult()) DatabaseError(QStringLiteral("CommandText does not return a result set"), this);
+  if (!st.HasResult()) DatabaseErrorMsg(this, SNoResultSet);
   columns = st.Columns();
   if (!rows) return;
   std::vector<TFieldType> types;
@@ -347,7 +347,7 @@ void TCustomADODataSet::InternalRefresh() {
   std::vector<std::vector<Variant>> rows;
   Run(columns, &rows);
   if (columns.size() != FColumns.size())
-    DatabaseError(QStringLiteral("The columns of the statement changed; close and open the dataset"), this);
+    DatabaseErrorMsg(this, SColumnsChanged);
   ClearRows();
   for (auto& r : rows) AddRow(std::move(r));
   ReloadRows();
@@ -361,7 +361,7 @@ void TCustomADODataSet::Requery() {
   std::vector<std::vector<Variant>> rows;
   Run(columns, &rows);
   if (columns.size() != FColumns.size())
-    DatabaseError(QStringLiteral("The columns of the statement changed; close and open the dataset"), this);
+    DatabaseErrorMsg(this, SColumnsChanged);
   DisableControls();
   try {
     ClearRows();

@@ -2,6 +2,9 @@
 
 #include "platform/ado/ADODataSet.h"
 
+#include "platform/ado/ADOConsts.h"
+#include "platform/data/DBConsts.h"
+
 // ---------------------------------------------------------------------------
 // TADOQuery
 
@@ -82,7 +85,7 @@ void TADOCommand::SetCommandText(const String& Value) {
 }
 
 int TADOCommand::Execute() {
-  if (!FConnection) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"), this);
+  if (!FConnection) DatabaseErrorMsg(this, SMissingConnection);
   if (!FConnection->Connected()) FConnection->Open();
   String sql = FCommandText;
   if (FCommandType == cmdTable || FCommandType == cmdTableDirect)

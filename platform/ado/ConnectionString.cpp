@@ -1,5 +1,6 @@
 #include "platform/ado/ConnectionString.h"
 
+#include "platform/ado/ADOConsts.h"
 #include "platform/ado/OleException.h"
 
 namespace {
@@ -81,9 +82,7 @@ std::vector<TConnectionStringItem> ParseConnectionString(const String& s, TConne
         value += s[i++];
       }
       if (!closed && d.Ado)
-        throw EOleException(QStringLiteral("Format of the initialization string is invalid "
-                                           "(unterminated quoted value of \"%1\")")
-                                .arg(key));
+        RaiseMsg<EOleException>(SInvalidConnectionString, key);
       while (i < n && s[i] != QLatin1Char(';')) ++i;
     } else {
       qsizetype end = s.indexOf(QLatin1Char(';'), i);

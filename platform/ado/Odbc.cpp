@@ -1,5 +1,6 @@
 #include "platform/ado/Odbc.h"
 
+#include "platform/ado/ADOConsts.h"
 #include "platform/ado/ConnectionString.h"
 
 #include <sql.h>
@@ -17,13 +18,13 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use
 
 namespace {
 
-const String kSource = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+const String kSource = String::fromUtf8(SSourceProvider);
 
 SQLHENV Environment() {
   static SQLHENV env = [] {
     SQLHENV h = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
-      throw EOleException(QStringLiteral("The ODBC driver manager cannot be initialised"), kSource);
+      RaiseOle(SSourceProvider, SDriverManagerInit);
     SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     // Results are fetched whole into many small blocks and freed whole when a
     // dataset closes or re-queries. Handing the freed heap back to the system
@@ -136,7 +137,7 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
   FErrors.clear();
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &dbc)))
-    RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), QStringLiteral("Cannot allocate a connection"));
+    RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), RtlMsg(SCannotAllocConnection));
   if (FLoginTimeout > 0)
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(FLoginTimeout)), 0);
   // Text is exchanged as UTF-8 (utf8mb4) unless the string names a
@@ -160,7 +161,7 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
     FErrors = diag;
     if (FErrors.empty()) {
       TADOError e;
-      e.Description = QStringLiteral("The connection cannot be opened");
+      e.Description = RtlMsg(SCannotConnect);
       e.Source = kSource;
       FErrors.push_back(e);
     }
@@ -178,22 +179,22 @@ void TOdbcConnection::Disconnect() {
 }
 
 void TOdbcConnection::SetAutoCommit(bool on) {
-  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
   SQLRETURN rc = SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
                                    reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
-  if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("Cannot change the commit mode"));
+  if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotSetCommitMode));
 }
 
 void TOdbcConnection::Commit() {
-  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_COMMIT)))
-    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("The transaction cannot be committed"));
+    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotCommit));
 }
 
 void TOdbcConnection::Rollback() {
-  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK)))
-    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("The transaction cannot be rolled back"));
+    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotRollback));
 }
 
 Int64 TOdbcConnection::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
@@ -227,10 +228,10 @@ QStringList TOdbcConnection::PrimaryKey(const String& table) {
 
 TOdbcStatement::TOdbcStatement(TOdbcConnection& conn) : FConn(conn) {
   if (!conn.Connected())
-    throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+    RaiseOle(SSourceProvider, SObjectClosed);
   SQLHSTMT st = SQL_NULL_HSTMT;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conn.Handle(), &st)))
-    conn.RaiseDiagnostics(SQL_HANDLE_DBC, conn.Handle(), QStringLiteral("Cannot allocate a statement"));
+    conn.RaiseDiagnostics(SQL_HANDLE_DBC, conn.Handle(), RtlMsg(SCannotAllocStatement));
   FStmt = st;
 }
 
@@ -312,14 +313,14 @@ void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& p
                               std::max<SQLULEN>(1, SQLULEN(b.Data.size())), 0, b.Data.data(), b.Ind, &b.Ind);
         break;
     }
-    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, QStringLiteral("Cannot bind a parameter"));
+    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SCannotBindParameter));
   }
 
   std::vector<SQLWCHAR> text = Wide(sql);
   SQLRETURN rc = SQLExecDirectW(st, text.data(), SQL_NTS);
   if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) {
     try {
-      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, QStringLiteral("The statement failed"));
+      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SStatementFailed));
     } catch (...) {
       SQLFreeStmt(st, SQL_RESET_PARAMS);
       throw;
@@ -355,7 +356,7 @@ void TOdbcStatement::Describe() {
     SQLULEN size = 0;
     if (!SQL_SUCCEEDED(SQLDescribeColW(FStmt, i, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
                                        &decimals, &nullable)))
-      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot describe the result"));
+      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotDescribe));
     c.Name = FromWide(name, std::min<qsizetype>(nameLen, qsizetype(std::size(name)) - 1));
     c.SqlType = type;
     c.Size = Int64(size);
@@ -424,7 +425,7 @@ void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
   const TOdbcColumn& c = FColumns[col];
   SQLUSMALLINT n = SQLUSMALLINT(col + 1);
   SQLLEN ind = 0;
-  auto fail = [&] { FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot read a value")); };
+  auto fail = [&] { FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotReadValue)); };
   switch (c.Kind) {
     case TOdbcKind::Integer:
     case TOdbcKind::Boolean: {
@@ -521,7 +522,7 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
   for (;;) {
     SQLRETURN rc = SQLFetch(FStmt);
     if (rc == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot fetch a row"));
+    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotFetch));
     sink.BeginRow();
     for (int c = 0; c < int(FColumns.size()); ++c) FetchValue(c, sink);
     sink.EndRow();

@@ -76,49 +76,9 @@ using TBookmarkStr = QByteArray;
 RTL_DECLARE_EXCEPTION(EDatabaseError, Exception)
 
 // Raises EDatabaseError; with a named component the message is prefixed by
-// "<Name>: " as the class library does.
+// "<Name>: " as the class library does. The layer's texts and the raise with
+// placeholders (DatabaseErrorMsg) are in DBConsts.h.
 [[noreturn]] void DatabaseError(const String& message, const TComponent* component = nullptr);
-
-// Messages of the data-access layer.
-namespace DBMsg {
-inline const char* FieldNotFound = "Field '%1' not found";
-inline const char* NotEditing = "Dataset not in edit or insert mode";
-inline const char* DataSetClosed = "Cannot perform this operation on a closed dataset";
-inline const char* DataSetOpen = "Cannot perform this operation on an open dataset";
-inline const char* FieldRequired = "Field '%1' must have a value";
-inline const char* RecordNotFound = "Record not found";
-inline const char* DataSetReadOnly = "Cannot modify a read-only dataset";
-inline const char* FieldReadOnly = "Field '%1' cannot be modified";
-inline const char* DataSetEmpty = "Cannot perform this operation on an empty dataset";
-inline const char* NotBrowsing = "Dataset not in browse mode";  // unused for now
-inline const char* InvalidBookmark = "Invalid bookmark";
-inline const char* BookmarkNotFound = "Record not found or changed by another user";
-inline const char* FieldTypeMismatch = "Type mismatch for field '%1', expecting: %2 actual: %3";
-inline const char* InvalidIntegerValue = "'%1' is not a valid integer value for field '%2'";
-inline const char* InvalidFloatValue = "'%1' is not a valid floating point value for field '%2'";
-inline const char* InvalidBoolValue = "'%1' is not a valid boolean value for field '%2'";
-inline const char* InvalidDateValue = "'%1' is not a valid date and time for field '%2'";
-inline const char* FieldRangeError = "%1 is not a valid value for field '%2'. The allowed range is %3 to %4";
-inline const char* FieldAccessError = "Cannot access field '%1' as type %2";
-inline const char* DuplicateFieldName = "Duplicate field name '%1'";
-inline const char* CircularDataLink = "Circular datalinks are not allowed";
-inline const char* FieldIndexError = "Field index out of range";
-inline const char* LookupInfoError = "Lookup information for field '%1' is incomplete";
-inline const char* DataSourceChange = "DataSource cannot be changed";
-inline const char* NoDataSet = "Missing DataSet property";  // unused for now
-inline const char* ParameterNotFound = "Parameter '%1' not found";
-inline const char* FilterParse = "Filter expression error: %1";
-inline const char* FieldValueError = "Invalid value for field '%1'";
-inline const char* NotInsertingOrEditing = "Dataset not in edit or insert mode";
-}  // namespace DBMsg
-
-// "%1"-style message with arguments.
-String DBFmt(const char* pattern, const String& a1 = String(), const String& a2 = String(),
-             const String& a3 = String(), const String& a4 = String());
-[[noreturn]] void DatabaseErrorFmt(const char* pattern, const String& a1,
-                                   const TComponent* component = nullptr);
-[[noreturn]] void DatabaseErrorFmt(const char* pattern, const String& a1, const String& a2,
-                                   const TComponent* component = nullptr);
 
 // Splits a ";"-separated list of field names at position Pos (1-based,
 // advanced past the separator), trimming blanks. Returns the next name.

@@ -2,6 +2,8 @@
 
 #include "platform/data/DataLink.h"
 
+#include "platform/data/DBConsts.h"
+
 #include <algorithm>
 
 // ---- TDataSource -------------------------------------------------------------------
@@ -28,7 +30,7 @@ void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
 void TDataSource::SetDataSet(TDataSet* value) {
   if (value == FDataSet) return;
   if (value && value->IsLinkedTo(this))
-    DatabaseError(QString::fromUtf8(DBMsg::CircularDataLink), this);
+    DatabaseErrorMsg(this, SCircularDataLink);
   if (FDataSet) {
     FDataSet->UnregisterDataSource(this);
     if (!FDataSet->IsDestroying()) FDataSet->RemoveFreeNotification(this);
@@ -126,7 +128,7 @@ TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet
 
 void TDataLink::SetDataSource(TDataSource* value) {
   if (value == FDataSource) return;
-  if (FDataSourceFixed) DatabaseError(QString::fromUtf8(DBMsg::DataSourceChange));
+  if (FDataSourceFixed) RaiseMsg<EDatabaseError>(SDataSourceChange);
   if (FDataSource) FDataSource->RemoveDataLink(this);
   FDataSource = value;
   if (FDataSource) FDataSource->AddDataLink(this);
@@ -202,7 +204,7 @@ void TDataLink::SetActiveRecord(int value) {
   // Only filled buffers can be read; anything else is a caller's error that
   // must not read stale memory.
   if (index < 0 || index >= std::max(1, ds->FRecordCount))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(value));
+    ListIndexError(value);
   ds->FActiveRecord = index;
 }
 

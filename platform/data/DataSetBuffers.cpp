@@ -1,5 +1,6 @@
 // TDataSet: the record buffer window, navigation and bookmarks.
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
 
@@ -184,7 +185,7 @@ void TDataSet::Resync(TResyncMode mode) {
   if (mode.Contains(rmExact)) {
     CursorPosChanged();
     if (FetchRecord(scratch, gmCurrent, true) != grOK)
-      DatabaseError(QString::fromUtf8(DBMsg::RecordNotFound), this);
+      DatabaseErrorMsg(this, SRecordNotFound);
   } else if (FetchRecord(scratch, gmCurrent, false) != grOK &&
              FetchRecord(scratch, gmNext, false) != grOK &&
              FetchRecord(scratch, gmPrior, false) != grOK) {
@@ -357,7 +358,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   CheckBrowseMode();
   Int64 id;
   if (!BookmarkToId(bookmark, id) || !BookmarkIdValid(id))
-    DatabaseError(QString::fromUtf8(DBMsg::BookmarkNotFound), this);
+    DatabaseErrorMsg(this, SBookmarkNotFound);
   CallEvent(BeforeScroll);
   InternalGotoBookmark(id);
   Resync(TResyncMode{rmExact, rmCenter});

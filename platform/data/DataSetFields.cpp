@@ -1,11 +1,12 @@
 // TDataSet: field lookup by name, field value lists, calculated and lookup
 // fields.
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
 
 TField* TDataSet::FieldByName(const String& name) const {
   TField* f = FFields.FindField(name);
-  if (!f) DatabaseErrorFmt(DBMsg::FieldNotFound, name, this);
+  if (!f) DatabaseErrorMsg(this, SFieldNotFound, name);
   return f;
 }
 
@@ -40,7 +41,7 @@ void TDataSet::GetFieldNames(TStrings* list) const {
 
 TField* GetFieldProperty(TDataSet* dataSet, TComponent* control, const String& fieldName) {
   TField* f = dataSet ? dataSet->FindField(fieldName) : nullptr;
-  if (!f) DatabaseErrorFmt(DBMsg::FieldNotFound, fieldName, control);
+  if (!f) DatabaseErrorMsg(control, SFieldNotFound, fieldName);
   return f;
 }
 

@@ -33,7 +33,7 @@ std::vector<Variant> LocateKeyValues(const Variant& keyValues, int fieldCount) {
     values.push_back(keyValues);
   }
   if (int(values.size()) != fieldCount)
-    throw EVariantBadIndexError(QStringLiteral("Variant or safe array index out of bounds"));
+    VariantErrors::BadIndex();
   return values;
 }
 

@@ -1,5 +1,6 @@
 // TDataSet: opening and closing, the state machine, editing, notifications.
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/FilterExpr.h"
@@ -55,15 +56,15 @@ void TDataSet::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TDataSet::CheckActive() const {
-  if (!Active()) DatabaseError(QString::fromUtf8(DBMsg::DataSetClosed), this);
+  if (!Active()) DatabaseErrorMsg(this, SDataSetClosed);
 }
 
 void TDataSet::CheckInactive() const {
-  if (Active() && !FDestroying) DatabaseError(QString::fromUtf8(DBMsg::DataSetOpen), this);
+  if (Active() && !FDestroying) DatabaseErrorMsg(this, SDataSetOpen);
 }
 
 void TDataSet::CheckCanModify() const {
-  if (!CanModify()) DatabaseError(QString::fromUtf8(DBMsg::DataSetReadOnly), this);
+  if (!CanModify()) DatabaseErrorMsg(this, SDataSetReadOnly);
 }
 
 void TDataSet::SetState(TDataSetState value) {
@@ -191,21 +192,20 @@ void TDataSet::BindFields() {
   for (TField* f : FFields) {
     if (f->FieldKind() == fkData) {
       const int di = FFieldDefs.IndexOf(f->FieldName());
-      if (di < 0) DatabaseErrorFmt(DBMsg::FieldNotFound, f->FieldName(), this);
+      if (di < 0) DatabaseErrorMsg(this, SFieldNotFound, f->FieldName());
       TFieldDef* def = FFieldDefs.Items(di);
       if (!TypesCompatible(f->DataType(), def->DataType()))
-        DatabaseError(DBFmt(DBMsg::FieldTypeMismatch, f->FieldName(), FieldTypeName(f->DataType()),
-                            FieldTypeName(def->DataType())),
-                      this);
+        DatabaseErrorMsg(this, SFieldTypeMismatch, f->FieldName(), FieldTypeName(f->DataType()),
+                         FieldTypeName(def->DataType()));
       f->BindSlot(slot, di + 1);
       FDefSlots[size_t(di)] = slot;
     } else {
       if (f->FieldKind() == fkLookup) {
         if (!f->FLookupDataSet || f->FKeyFields.isEmpty() || f->FLookupKeyFields.isEmpty() ||
             f->FLookupResultField.isEmpty())
-          DatabaseErrorFmt(DBMsg::LookupInfoError, f->DisplayName(), this);
+          DatabaseErrorMsg(this, SLookupInfoError, f->DisplayName());
         if (f->FLookupDataSet == this)
-          DatabaseError(QString::fromUtf8(DBMsg::CircularDataLink), this);
+          DatabaseErrorMsg(this, SCircularDataLink);
         std::vector<TField*> keys;
         GetFieldList(keys, f->FKeyFields);
         ++FLookupFieldCount;
@@ -231,7 +231,7 @@ void TDataSet::UnbindFields() {
 void TDataSet::AddField(TField* field) {
   if (FFields.IndexOf(field) >= 0) return;
   if (!field->FieldName().isEmpty() && FFields.FindField(field->FieldName()))
-    DatabaseErrorFmt(DBMsg::DuplicateFieldName, field->FieldName(), this);
+    DatabaseErrorMsg(this, SDuplicateFieldName, field->FieldName());
   FFields.Add(field);
   field->FDataSet = this;
   field->FSlot = -1;
@@ -276,7 +276,7 @@ void TDataSet::CheckOperation(const std::function<void()>& op, const TDataSetErr
 }
 
 void TDataSet::UpdateRecord() {
-  if (!IsEditModeState(FState)) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), this);
+  if (!IsEditModeState(FState)) DatabaseErrorMsg(this, SNotEditing);
   DataEvent(deUpdateRecord, 0);
 }
 
@@ -408,7 +408,7 @@ void TDataSet::CheckRequiredFields() {
   for (TField* f : FFields) {
     if (f->Required() && !f->ReadOnly() && f->FieldKind() == fkData && f->IsNull()) {
       f->FocusControl();
-      DatabaseErrorFmt(DBMsg::FieldRequired, f->DisplayName(), this);
+      DatabaseErrorMsg(this, SFieldRequired, f->DisplayName());
     }
   }
 }
@@ -445,7 +445,7 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  if (FRecordCount == 0) DatabaseError(QString::fromUtf8(DBMsg::DataSetEmpty), this);
+  if (FRecordCount == 0) DatabaseErrorMsg(this, SDataSetEmpty);
   CheckCanModify();
   DataEvent(deCheckBrowseMode, 0);
   CallEvent(BeforeDelete);
@@ -461,7 +461,7 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::ClearFields() {
-  if (!IsEditModeState(FState)) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), this);
+  if (!IsEditModeState(FState)) DatabaseErrorMsg(this, SNotEditing);
   TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
   for (TField* f : FFields)
     if (f->FieldKind() == fkData && f->FSlot >= 0) buf.Values[size_t(f->FSlot)] = Variant::Null();

@@ -1,5 +1,6 @@
 // TField: identity, settings, value access and text.
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/CodePage.h"
@@ -115,7 +116,7 @@ void TField::SetKeyFields(const String& value) {
 void TField::SetLookupDataSet(TDataSet* value) {
   if (value == FLookupDataSet) return;
   if (FDataSet) FDataSet->CheckInactive();
-  if (value && value == FDataSet) DatabaseError(QString::fromUtf8(DBMsg::CircularDataLink), this);
+  if (value && value == FDataSet) DatabaseErrorMsg(this, SCircularDataLink);
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
   FLookupDataSet = value;
   if (FLookupDataSet) FLookupDataSet->FreeNotification(this);
@@ -151,28 +152,28 @@ Variant TField::GetData() const {
 
 void TField::SetData(const Variant& value) {
   TDataSet* ds = FDataSet;
-  if (!ds || FSlot < 0) DatabaseError(QString::fromUtf8(DBMsg::DataSetClosed), ds);
+  if (!ds || FSlot < 0) DatabaseErrorMsg(ds, SDataSetClosed);
   const TDataSetState st = ds->State();
   if (st == dsCalcFields) {
-    if (!Calculated()) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+    if (!Calculated()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
   } else {
-    if (!IsEditModeState(st)) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), ds);
+    if (!IsEditModeState(st)) DatabaseErrorMsg(ds, SNotEditing);
     if (FFieldKind == fkLookup) {
       // Writing a lookup field selects the lookup record with that result
       // and copies its key into the key fields.
-      if (FReadOnly) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+      if (FReadOnly) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
       if (!FLookupDataSet || !FLookupDataSet->Active())
-        DatabaseErrorFmt(DBMsg::LookupInfoError, DisplayName(), ds);
+        DatabaseErrorMsg(ds, SLookupInfoError, DisplayName());
       Variant keys = VarIsNull(value) || VarIsEmpty(value)
                          ? Variant::Null()
                          : FLookupDataSet->Lookup(FLookupResultField, value, FLookupKeyFields);
       ds->SetFieldValues(FKeyFields, keys);
       return;
     }
-    if (FReadOnly || Calculated()) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+    if (FReadOnly || Calculated()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
   }
   TRecordBuffer* buf = ds->ActiveRecBuf();
-  if (!buf) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), ds);
+  if (!buf) DatabaseErrorMsg(ds, SNotEditing);
   Variant v = ConvertToStorage(value);
   if (OnValidate) {
     FValidating = true;
@@ -199,7 +200,7 @@ Variant TField::ConvertToStorage(const Variant& v) const {
 }
 
 void TField::AccessError(const char* typeName) const {
-  DatabaseErrorFmt(DBMsg::FieldAccessError, DisplayName(), QString::fromLatin1(typeName));
+  RaiseMsg<EDatabaseError>(SFieldAccessError, DisplayName(), QString::fromLatin1(typeName));
 }
 
 // ---- values ------------------------------------------------------------------
@@ -235,7 +236,7 @@ Int64 TField::GetAsLargeInt() const {
   if (v.IsText()) {
     Int64 r;
     if (!TryStrToInt64(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid integer value", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidInteger, v.AsString());
     return r;
   }
   return v.AsInt64();
@@ -253,7 +254,7 @@ double TField::GetAsFloat() const {
   if (v.IsText()) {
     double r;
     if (!TryStrToFloat(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid floating point value", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidFloat, v.AsString());
     return r;
   }
   return v.AsDouble();
@@ -265,7 +266,7 @@ double TField::GetAsFloat() const {
   if (v.IsText()) {
     ::Currency r;
     if (!TryStrToCurr(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid floating point value", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidFloat, v.AsString());
     return r;
   }
   return v.AsCurrency();
@@ -277,7 +278,7 @@ TDateTime TField::GetAsDateTime() const {
   if (v.IsText()) {
     TDateTime r;
     if (!TryStrToDateTime(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid date and time", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidDateTime, v.AsString());
     return r;
   }
   return v.AsDateTime();
@@ -289,7 +290,7 @@ bool TField::GetAsBoolean() const {
   if (v.IsText()) {
     bool r;
     if (!TryStrToBool(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid boolean value", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidBoolean, v.AsString());
     return r;
   }
   return v.AsBoolean();

@@ -2,6 +2,7 @@
 
 #include "platform/data/FieldDefs.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
@@ -24,7 +25,7 @@ TField* TFieldDef::CreateField(TDataSet* dataSet) const {
 }
 
 TFieldDef* TFieldDefs::Items(int index) const {
-  if (index < 0 || index >= Count()) DatabaseError(QString::fromUtf8(DBMsg::FieldIndexError), FDataSet);
+  if (index < 0 || index >= Count()) DatabaseErrorMsg(FDataSet, SFieldIndexError);
   return FItems[size_t(index)].get();
 }
 
@@ -35,7 +36,7 @@ TFieldDef* TFieldDefs::AddFieldDef() {
 }
 
 TFieldDef* TFieldDefs::Add(const String& name, TFieldType type, int size, bool required) {
-  if (IndexOf(name) >= 0) DatabaseErrorFmt(DBMsg::DuplicateFieldName, name, FDataSet);
+  if (IndexOf(name) >= 0) DatabaseErrorMsg(FDataSet, SDuplicateFieldName, name);
   FItems.push_back(std::make_unique<TFieldDef>(name, type, size, required));
   FItems.back()->FFieldNo = Count();
   return FItems.back().get();
@@ -54,7 +55,7 @@ int TFieldDefs::IndexOf(const String& name) const {
 
 TFieldDef* TFieldDefs::Find(const String& name) const {
   const int i = IndexOf(name);
-  if (i < 0) DatabaseErrorFmt(DBMsg::FieldNotFound, name, FDataSet);
+  if (i < 0) DatabaseErrorMsg(FDataSet, SFieldNotFound, name);
   return FItems[size_t(i)].get();
 }
 
@@ -66,7 +67,7 @@ void TFieldDefs::Update() {
 
 TField* TFields::Fields(int index) const {
   if (index < 0 || index >= Count())
-    DatabaseError(QString::fromUtf8(DBMsg::FieldIndexError), FDataSet);
+    DatabaseErrorMsg(FDataSet, SFieldIndexError);
   return FList[size_t(index)];
 }
 
@@ -78,7 +79,7 @@ TField* TFields::FindField(const String& name) const {
 
 TField* TFields::FieldByName(const String& name) const {
   TField* f = FindField(name);
-  if (!f) DatabaseErrorFmt(DBMsg::FieldNotFound, name, FDataSet);
+  if (!f) DatabaseErrorMsg(FDataSet, SFieldNotFound, name);
   return f;
 }
 

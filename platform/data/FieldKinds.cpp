@@ -1,5 +1,6 @@
 // The field classes: storage types, conversions and text of each kind.
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateUtils.h"
@@ -79,12 +80,12 @@ Variant TIntegerField::ConvertToStorage(const Variant& v) const {
     const String s = v.AsString().trimmed();
     if (s.isEmpty()) return Variant::Null();
     if (!TryStrToInt64(s, value))
-      throw EConvertError(DBFmt("'%1' is not a valid integer value", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidInteger, v.AsString());
   } else if (v.VType() == varDouble || v.VType() == varSingle || v.VType() == varCurrency ||
              v.VType() == varDate) {
     const double d = v.AsDouble();
     if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18)
-      DatabaseErrorFmt(DBMsg::FieldValueError, DisplayName(), FDataSet);
+      DatabaseErrorMsg(FDataSet, SFieldValueError, DisplayName());
     value = Int64(std::nearbyint(d));
   } else {
     value = v.AsInt64();
@@ -95,9 +96,7 @@ Variant TIntegerField::ConvertToStorage(const Variant& v) const {
     hi = std::min(hi, FMaxValue);
   }
   if (value < lo || value > hi)
-    DatabaseError(DBFmt(DBMsg::FieldRangeError, IntToStr(value), DisplayName(), IntToStr(lo),
-                        IntToStr(hi)),
-                  FDataSet);
+    DatabaseErrorMsg(FDataSet, SFieldRangeError, IntToStr(value), DisplayName(), IntToStr(lo), IntToStr(hi));
   if (FDataType == ftLargeint || FDataType == ftLongWord) return Variant(value);
   return Variant(Integer(value));
 }
@@ -184,14 +183,13 @@ Variant TFloatField::ConvertToStorage(const Variant& v) const {
     const String s = v.AsString().trimmed();
     if (s.isEmpty()) return Variant::Null();
     if (!TryStrToFloat(s, d))
-      throw EConvertError(DBFmt("'%1' is not a valid floating point value", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidFloat, v.AsString());
   } else {
     d = v.AsDouble();
   }
   if ((FMinValue != 0 || FMaxValue != 0) && (d < FMinValue || d > FMaxValue))
-    DatabaseError(DBFmt(DBMsg::FieldRangeError, FloatToStr(d), DisplayName(),
-                        FloatToStr(FMinValue), FloatToStr(FMaxValue)),
-                  FDataSet);
+    DatabaseErrorMsg(FDataSet, SFieldRangeError, FloatToStr(d), DisplayName(), FloatToStr(FMinValue),
+                     FloatToStr(FMaxValue));
   return Variant(d);
 }
 
@@ -247,14 +245,13 @@ Variant TBCDField::ConvertToStorage(const Variant& v) const {
     const String s = v.AsString().trimmed();
     if (s.isEmpty()) return Variant::Null();
     if (!TryStrToCurr(s, c))
-      throw EConvertError(DBFmt("'%1' is not a valid floating point value", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidFloat, v.AsString());
   } else {
     c = v.AsCurrency();
   }
   if ((FMinValue.Raw != 0 || FMaxValue.Raw != 0) && (c < FMinValue || c > FMaxValue))
-    DatabaseError(DBFmt(DBMsg::FieldRangeError, CurrToStr(c), DisplayName(),
-                        CurrToStr(FMinValue), CurrToStr(FMaxValue)),
-                  FDataSet);
+    DatabaseErrorMsg(FDataSet, SFieldRangeError, CurrToStr(c), DisplayName(), CurrToStr(FMinValue),
+                     CurrToStr(FMaxValue));
   return Variant(c);
 }
 
@@ -310,7 +307,7 @@ Variant TBooleanField::ConvertToStorage(const Variant& v) const {
   if (!FFalseText.isEmpty() && FFalseText.startsWith(s, Qt::CaseInsensitive)) return Variant(false);
   bool b;
   if (TryStrToBool(s, b)) return Variant(b);
-  throw EConvertError(DBFmt("'%1' is not a valid boolean value", v.AsString()));
+  RaiseMsg<EConvertError>(SInvalidBoolean, v.AsString());
 }
 
 void TBooleanField::SetAsStringValue(const String& v) { SetData(Variant(v)); }
@@ -349,7 +346,7 @@ Variant TDateTimeField::ConvertToStorage(const Variant& v) const {
     if (s.isEmpty()) return Variant::Null();
     bool ok = FDataType == ftTime ? TryStrToTime(s, d) : TryStrToDateTime(s, d);
     if (!ok)
-      throw EConvertError(DBFmt("'%1' is not a valid date and time", v.AsString()));
+      RaiseMsg<EConvertError>(SInvalidDateTime, v.AsString());
   } else {
     d = v.AsDateTime();
   }

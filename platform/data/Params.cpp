@@ -2,6 +2,8 @@
 
 #include "platform/data/Params.h"
 
+#include "platform/data/DBConsts.h"
+
 #include <algorithm>
 
 namespace {
@@ -74,7 +76,7 @@ void TParam::Assign(const TParam& other) {
 
 TParam* TParams::Items(int index) const {
   if (index < 0 || index >= Count())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    ListIndexError(index);
   return FItems[size_t(index)].get();
 }
 
@@ -91,7 +93,7 @@ TParam* TParams::FindParam(const String& name) const {
 
 TParam* TParams::ParamByName(const String& name) const {
   TParam* p = FindParam(name);
-  if (!p) DatabaseErrorFmt(DBMsg::ParameterNotFound, name);
+  if (!p) RaiseMsg<EDatabaseError>(SParameterNotFound, name);
   return p;
 }
 
