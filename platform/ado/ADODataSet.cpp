@@ -4,6 +4,7 @@
 
 #include "platform/ado/ADOConsts.h"
 #include "platform/data/DBConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <cmath>
 
@@ -362,17 +363,11 @@ void TCustomADODataSet::Requery() {
   Run(columns, &rows);
   if (columns.size() != FColumns.size())
     DatabaseErrorMsg(this, SColumnsChanged);
-  DisableControls();
-  try {
-    ClearRows();
-    for (auto& r : rows) AddRow(std::move(r));
-    ReloadRows();
-    First();
-  } catch (...) {
-    EnableControls();
-    throw;
-  }
-  EnableControls();
+  TControlsDisabled quiet(this);
+  ClearRows();
+  for (auto& r : rows) AddRow(std::move(r));
+  ReloadRows();
+  First();
 }
 
 bool TCustomADODataSet::GetCanModify() const { return FLockType != ltReadOnly; }

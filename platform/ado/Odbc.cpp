@@ -2,6 +2,7 @@
 
 #include "platform/ado/ADOConsts.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -258,75 +259,66 @@ struct BoundParam {
   SQLLEN Ind = 0;
 };
 
+// Binds parameter n (1-based) of the statement to the value p, kept in b.
+SQLRETURN BindParameter(SQLHSTMT st, SQLUSMALLINT n, const TOdbcParam& p, BoundParam& b) {
+  switch (p.Type) {
+    case TOdbcParam::Null:
+      b.Ind = SQL_NULL_DATA;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0, &b.Ind);
+    case TOdbcParam::Integer:
+    case TOdbcParam::Boolean:
+      b.Int = p.Int;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.Int, 0, nullptr);
+    case TOdbcParam::Float:
+      b.Dbl = p.Dbl;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.Dbl, 0, nullptr);
+    case TOdbcParam::Text: {
+      b.Text = Wide(p.Str);
+      b.Ind = SQLLEN(p.Str.size()) * SQLLEN(sizeof(SQLWCHAR));
+      SQLULEN chars = std::max<SQLULEN>(1, SQLULEN(p.Str.size()));
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, chars > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                              chars, 0, b.Text.data(), SQLLEN(b.Text.size() * sizeof(SQLWCHAR)), &b.Ind);
+    }
+    case TOdbcParam::Date:
+    case TOdbcParam::DateTime: {
+      int y, m, d, h, mi, s, ms;
+      OdbcDecodeDateTime(p.When, y, m, d, h, mi, s, ms);
+      if (p.Type == TOdbcParam::Date) {
+        b.Date = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d)};
+        return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.Date, 0, nullptr);
+      }
+      b.Stamp = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d), SQLUSMALLINT(h), SQLUSMALLINT(mi),
+                 SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.Stamp, 0,
+                              nullptr);
+    }
+    case TOdbcParam::Bytes:
+      b.Data = p.Data;
+      b.Ind = SQLLEN(b.Data.size());
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                              std::max<SQLULEN>(1, SQLULEN(b.Data.size())), 0, b.Data.data(), b.Ind, &b.Ind);
+  }
+  return SQL_ERROR;
+}
+
 }  // namespace
 
 void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
   Close();
   SQLHSTMT st = FStmt;
-  std::vector<BoundParam> bound(params.size());
-  for (size_t i = 0; i < params.size(); ++i) {
-    const TOdbcParam& p = params[i];
-    BoundParam& b = bound[i];
-    SQLUSMALLINT n = SQLUSMALLINT(i + 1);
-    SQLRETURN rc = SQL_SUCCESS;
-    switch (p.Type) {
-      case TOdbcParam::Null:
-        b.Ind = SQL_NULL_DATA;
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0, &b.Ind);
-        break;
-      case TOdbcParam::Integer:
-      case TOdbcParam::Boolean:
-        b.Int = p.Int;
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.Int, 0, nullptr);
-        break;
-      case TOdbcParam::Float:
-        b.Dbl = p.Dbl;
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.Dbl, 0, nullptr);
-        break;
-      case TOdbcParam::Text: {
-        b.Text = Wide(p.Str);
-        b.Ind = SQLLEN(p.Str.size()) * SQLLEN(sizeof(SQLWCHAR));
-        SQLULEN chars = std::max<SQLULEN>(1, SQLULEN(p.Str.size()));
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, chars > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
-                              chars, 0, b.Text.data(), SQLLEN(b.Text.size() * sizeof(SQLWCHAR)), &b.Ind);
-        break;
-      }
-      case TOdbcParam::Date:
-      case TOdbcParam::DateTime: {
-        int y, m, d, h, mi, s, ms;
-        OdbcDecodeDateTime(p.When, y, m, d, h, mi, s, ms);
-        if (p.Type == TOdbcParam::Date) {
-          b.Date = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d)};
-          rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.Date, 0, nullptr);
-        } else {
-          b.Stamp = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d), SQLUSMALLINT(h), SQLUSMALLINT(mi),
-                     SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
-          rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.Stamp,
-                                0, nullptr);
-        }
-        break;
-      }
-      case TOdbcParam::Bytes:
-        b.Data = p.Data;
-        b.Ind = SQLLEN(b.Data.size());
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
-                              std::max<SQLULEN>(1, SQLULEN(b.Data.size())), 0, b.Data.data(), b.Ind, &b.Ind);
-        break;
-    }
-    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SCannotBindParameter));
-  }
-
-  std::vector<SQLWCHAR> text = Wide(sql);
-  SQLRETURN rc = SQLExecDirectW(st, text.data(), SQL_NTS);
-  if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) {
-    try {
+  SQLRETURN rc;
+  {
+    std::vector<BoundParam> bound(params.size());
+    // The statement forgets the buffers before they go, however the run ends.
+    auto unbind = ScopeExit([st] { SQLFreeStmt(st, SQL_RESET_PARAMS); });
+    for (size_t i = 0; i < params.size(); ++i)
+      if (!SQL_SUCCEEDED(BindParameter(st, SQLUSMALLINT(i + 1), params[i], bound[i])))
+        FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SCannotBindParameter));
+    std::vector<SQLWCHAR> text = Wide(sql);
+    rc = SQLExecDirectW(st, text.data(), SQL_NTS);
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
       FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SStatementFailed));
-    } catch (...) {
-      SQLFreeStmt(st, SQL_RESET_PARAMS);
-      throw;
-    }
   }
-  SQLFreeStmt(st, SQL_RESET_PARAMS);
   SQLLEN affected = -1;
   if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(st, &affected))) FRowsAffected = affected;
   else FRowsAffected = 0;

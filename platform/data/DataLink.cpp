@@ -3,6 +3,7 @@
 #include "platform/data/DataLink.h"
 
 #include "platform/data/DBConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -222,14 +223,8 @@ bool TDataLink::Edit() {
 
 void TDataLink::UpdateRecord() {
   if (FUpdating) return;
-  FUpdating = true;
-  try {
-    UpdateData();
-  } catch (...) {
-    FUpdating = false;
-    throw;
-  }
-  FUpdating = false;
+  TValueRestorer updating(FUpdating, true);
+  UpdateData();
 }
 
 int TDataLink::MoveBy(int distance) {

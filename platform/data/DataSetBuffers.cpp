@@ -3,6 +3,7 @@
 #include "platform/data/DBConsts.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -196,15 +197,10 @@ void TDataSet::Resync(TResyncMode mode) {
   int count = mode.Contains(rmCenter) ? (FBufferCount - 1) / 2 : FActiveRecord;
   MoveBuffer(FRecordCount, 0);
   ActivateBuffers();
-  try {
-    while (count > 0 && GetPriorRecord()) --count;
-    GetNextRecords();
-    GetPriorRecords();
-  } catch (...) {
-    DataEvent(deDataSetChange, 0);
-    throw;
-  }
-  DataEvent(deDataSetChange, 0);
+  auto changed = ScopeExit([this] { DataEvent(deDataSetChange, 0); });
+  while (count > 0 && GetPriorRecord()) --count;
+  GetNextRecords();
+  GetPriorRecords();
 }
 
 // ---- navigation ------------------------------------------------------------------
@@ -213,17 +209,15 @@ void TDataSet::First() {
   CheckBrowseMode();
   CallEvent(BeforeScroll);
   ClearBuffers();
-  try {
+  {
+    auto changed = ScopeExit([this] {
+      FBOF = true;
+      DataEvent(deDataSetChange, 0);
+    });
     InternalFirst();
     GetNextRecord();
     GetNextRecords();
-  } catch (...) {
-    FBOF = true;
-    DataEvent(deDataSetChange, 0);
-    throw;
   }
-  FBOF = true;
-  DataEvent(deDataSetChange, 0);
   CallEvent(AfterScroll);
 }
 
@@ -231,17 +225,15 @@ void TDataSet::Last() {
   CheckBrowseMode();
   CallEvent(BeforeScroll);
   ClearBuffers();
-  try {
+  {
+    auto changed = ScopeExit([this] {
+      FEOF = true;
+      DataEvent(deDataSetChange, 0);
+    });
     InternalLast();
     GetPriorRecord();
     GetPriorRecords();
-  } catch (...) {
-    FEOF = true;
-    DataEvent(deDataSetChange, 0);
-    throw;
   }
-  FEOF = true;
-  DataEvent(deDataSetChange, 0);
   CallEvent(AfterScroll);
 }
 
@@ -254,7 +246,14 @@ int TDataSet::MoveBy(int distance) {
     FEOF = false;
     const int oldRecordCount = FRecordCount;
     int scrollDistance = 0;
-    try {
+    {
+      // The links hear how far the window moved, however the move ends.
+      auto moved = ScopeExit([&] {
+        if (FRecordCount != oldRecordCount)
+          DataEvent(deDataSetChange, 0);
+        else
+          DataEvent(deDataSetScroll, scrollDistance);
+      });
       while (distance > 0) {
         if (FActiveRecord < FRecordCount - 1) {
           ++FActiveRecord;
@@ -289,17 +288,7 @@ int TDataSet::MoveBy(int distance) {
         ++distance;
         --result;
       }
-    } catch (...) {
-      if (FRecordCount != oldRecordCount)
-        DataEvent(deDataSetChange, 0);
-      else
-        DataEvent(deDataSetScroll, scrollDistance);
-      throw;
     }
-    if (FRecordCount != oldRecordCount)
-      DataEvent(deDataSetChange, 0);
-    else
-      DataEvent(deDataSetScroll, scrollDistance);
     CallEvent(AfterScroll);
   }
   return result;

@@ -3,6 +3,7 @@
 
 #include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TField* TDataSet::FieldByName(const String& name) const {
   TField* f = FFields.FindField(name);
@@ -28,15 +29,9 @@ void TDataSet::GetFieldList(TList* list, const String& fieldNames) const {
 void TDataSet::GetFieldNames(TStrings* list) const {
   QStringList names;
   GetFieldNames(names);
-  list->BeginUpdate();
-  try {
-    list->Clear();
-    for (const String& n : names) list->Add(n);
-  } catch (...) {
-    list->EndUpdate();
-    throw;
-  }
-  list->EndUpdate();
+  TUpdateLock lock(list);
+  list->Clear();
+  for (const String& n : names) list->Add(n);
 }
 
 TField* GetFieldProperty(TDataSet* dataSet, TComponent* control, const String& fieldName) {
@@ -82,26 +77,16 @@ void TDataSet::SetFieldValues(const String& fieldNames, const Variant& value) {
 
 void TDataSet::GetCalcFields(TRecordBuffer& buf) {
   if (FCalcFieldCount == 0 && FLookupFieldCount == 0) return;
-  const TDataSetState saved = FState;
-  TRecordBuffer* savedBuf = FCalcBuffer;
-  FCalcBuffer = &buf;
-  FState = dsCalcFields;
-  try {
-    for (TField* f : FFields) {
-      if (f->FSlot < 0 || f->FieldKind() == fkData) continue;
-      if (f->FieldKind() == fkLookup)
-        CalculateLookup(f, buf);
-      else if (f->FieldKind() == fkCalculated)
-        buf.Values[size_t(f->FSlot)] = Variant::Null();
-    }
-    if (FCalcFieldCount > 0 && OnCalcFields) OnCalcFields(this);
-  } catch (...) {
-    FState = saved;
-    FCalcBuffer = savedBuf;
-    throw;
+  TValueRestorer state(FState, dsCalcFields);
+  TValueRestorer calcBuffer(FCalcBuffer, &buf);
+  for (TField* f : FFields) {
+    if (f->FSlot < 0 || f->FieldKind() == fkData) continue;
+    if (f->FieldKind() == fkLookup)
+      CalculateLookup(f, buf);
+    else if (f->FieldKind() == fkCalculated)
+      buf.Values[size_t(f->FSlot)] = Variant::Null();
   }
-  FState = saved;
-  FCalcBuffer = savedBuf;
+  if (FCalcFieldCount > 0 && OnCalcFields) OnCalcFields(this);
 }
 
 void TDataSet::CalculateLookup(TField* field, TRecordBuffer& buf) {

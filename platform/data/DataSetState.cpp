@@ -4,6 +4,7 @@
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/FilterExpr.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -91,7 +92,12 @@ void TDataSet::SetActive(bool value) {
 void TDataSet::DoOpen() {
   CallEvent(BeforeOpen);
   FState = dsOpening;
-  try {
+  {
+    // A failing open leaves the dataset closed.
+    auto closeOnFailure = ScopeExit([this] {
+      FState = dsInactive;
+      DoClose();
+    });
     InternalOpen();
     if (FFields.Count() == 0) CreateDefaultFields();
     BindFields();
@@ -107,13 +113,7 @@ void TDataSet::DoOpen() {
         wanted = std::max(wanted, s->DataLinks(i)->BufferCount());
     SetBufferCount(wanted);
     FBOF = true;
-  } catch (...) {
-    FState = dsInactive;
-    try {
-      DoClose();
-    } catch (...) {
-    }
-    throw;
+    closeOnFailure.Release();
   }
   FState = dsInactive;
   SetState(dsBrowse);
@@ -342,14 +342,16 @@ void TDataSet::BeginInsertAppend() {
 
 void TDataSet::EndInsertAppend() {
   SetState(dsInsert);
-  try {
+  {
+    // A failing OnNewRecord takes the new record back.
+    auto undoOnFailure = ScopeExit([this] {
+      UpdateCursorPos();
+      FreeFieldBuffers();
+      SetState(dsBrowse);
+      Resync(TResyncMode());
+    });
     if (OnNewRecord) OnNewRecord(this);
-  } catch (...) {
-    UpdateCursorPos();
-    FreeFieldBuffers();
-    SetState(dsBrowse);
-    Resync(TResyncMode());
-    throw;
+    undoOnFailure.Release();
   }
   FModified = false;
   DataEvent(deDataSetChange, 0);
@@ -557,15 +559,16 @@ void TDataSet::ChangeFilter(const std::function<void()>& change, const std::func
   }
   CheckBrowseMode();
   change();
-  try {
+  {
+    auto restoreOnFailure = ScopeExit([&] {
+      undo();
+      CompileFilter();
+      FilterChanged();
+      First();
+    });
     CompileFilter();
     FilterChanged();
-  } catch (...) {
-    undo();
-    CompileFilter();
-    FilterChanged();
-    First();
-    throw;
+    restoreOnFailure.Release();
   }
   First();
 }
@@ -609,20 +612,10 @@ void TDataSet::SetOnFilterRecord(TFilterRecordEvent value) {
 bool TDataSet::RecordPassesFilter(TRecordBuffer& buf) {
   if (!FFiltered) return true;
   if (!FFilterExpr && !FOnFilterRecord) return true;
-  const TDataSetState saved = FState;
-  TRecordBuffer* savedBuf = FFilterBuffer;
-  FFilterBuffer = &buf;
-  FState = dsFilter;
+  TValueRestorer state(FState, dsFilter);
+  TValueRestorer filterBuffer(FFilterBuffer, &buf);
   bool accept = true;
-  try {
-    if (FFilterExpr) accept = FFilterExpr->Evaluate(this);
-    if (accept && FOnFilterRecord) FOnFilterRecord(this, accept);
-  } catch (...) {
-    FState = saved;
-    FFilterBuffer = savedBuf;
-    throw;
-  }
-  FState = saved;
-  FFilterBuffer = savedBuf;
+  if (FFilterExpr) accept = FFilterExpr->Evaluate(this);
+  if (accept && FOnFilterRecord) FOnFilterRecord(this, accept);
   return accept;
 }

@@ -4,6 +4,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
@@ -176,17 +177,9 @@ void TField::SetData(const Variant& value) {
   if (!buf) DatabaseErrorMsg(ds, SNotEditing);
   Variant v = ConvertToStorage(value);
   if (OnValidate) {
-    FValidating = true;
-    FValidateValue = v;
-    try {
-      OnValidate(this);
-    } catch (...) {
-      FValidating = false;
-      FValidateValue = Variant();
-      throw;
-    }
-    FValidating = false;
-    FValidateValue = Variant();
+    TValueRestorer validating(FValidating, true);
+    TValueRestorer proposed(FValidateValue, v);
+    OnValidate(this);
   }
   buf->Values[size_t(FSlot)] = std::move(v);
   if (st != dsCalcFields && st != dsFilter) ds->DataEvent(deFieldChange, NativeInt(this));

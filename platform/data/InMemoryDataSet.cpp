@@ -3,6 +3,7 @@
 #include "platform/data/InMemoryDataSet.h"
 
 #include "platform/data/DBConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -313,12 +314,13 @@ void TCustomInMemoryDataSet::SetSort(const String& value) {
   CheckBrowseMode();
   const String old = FSortText;
   FSortText = value;
-  try {
+  {
+    auto restoreOnFailure = ScopeExit([&] {
+      FSortText = old;
+      ParseSort();
+    });
     ParseSort();
-  } catch (...) {
-    FSortText = old;
-    ParseSort();
-    throw;
+    restoreOnFailure.Release();
   }
   UpdateCursorPos();
   ReloadRows();
