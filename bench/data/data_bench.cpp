@@ -35,12 +35,10 @@ void BM_ReadCellsBySwitchingActiveRecord(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     Int64 chars = 0;
     for (int p = 0; p < pages; ++p) {
-      const int saved = link.ActiveRecord();
       for (int r = 0; r < link.RecordCount(); ++r) {
-        link.SetActiveRecord(r);
+        TActiveRecordScope row(link, r);
         for (TField* f : fields) chars += f->AsString().size();
       }
-      link.SetActiveRecord(saved);
       cells += Int64(link.RecordCount()) * fieldCount;
     }
     benchmark::DoNotOptimize(chars);

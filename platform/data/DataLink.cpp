@@ -176,13 +176,19 @@ void TDataLink::SetBufferCount(int value) {
   }
 }
 
-void TDataLink::UpdateRange() {
-  TDataSet* ds = DataSet();
-  if (!ds) return;
-  const int active = ds->FActiveRecord;
+int TDataLink::WindowStartFor(int first) const {
+  // As near to `first` as keeps the active record inside the window and the
+  // window inside the filled buffers.
+  const TDataSet* ds = DataSet();
+  const int active = ds->ActiveRecordIndex();
   const int lo = std::max(0, active - FBufferCount + 1);
-  const int hi = std::max(lo, std::min(active, std::max(0, ds->FRecordCount - FBufferCount)));
-  FFirstRecord = std::clamp(FFirstRecord, lo, hi);
+  const int hi = std::max(lo, std::min(active, std::max(0, ds->BufferedRecordCount() - FBufferCount)));
+  return std::clamp(first, lo, hi);
+}
+
+void TDataLink::UpdateRange() {
+  if (!DataSet()) return;
+  FFirstRecord = WindowStartFor(FFirstRecord);
 }
 
 void TDataLink::AdjustFirstRecord(int delta) {
@@ -195,25 +201,31 @@ int TDataLink::ActiveRecord() const {
   TDataSet* ds = DataSet();
   if (!ds || !FActive) return 0;
   if (FDataSource->State() == dsSetKey) return 0;
-  return ds->FActiveRecord - FFirstRecord;
+  return ds->ActiveRecordIndex() - FFirstRecord;
 }
 
 void TDataLink::SetActiveRecord(int value) {
   TDataSet* ds = DataSet();
   if (!ds || !FActive || FDataSource->State() == dsSetKey) return;
   const int index = value + FFirstRecord;
-  // Only filled buffers can be read; anything else is a caller's error that
-  // must not read stale memory.
-  if (index < 0 || index >= std::max(1, ds->FRecordCount))
-    ListIndexError(value);
-  ds->FActiveRecord = index;
+  if (index < 0 || index >= std::max(1, ds->BufferedRecordCount())) ListIndexError(value);
+  ds->SetActiveRecordIndex(index);
+}
+
+TActiveRecordScope::TActiveRecordScope(TDataLink& link, int record) {
+  TDataSet* ds = link.DataSet();
+  if (!ds) return;
+  const int saved = ds->ActiveRecordIndex();
+  link.SetActiveRecord(record);
+  FDataSet = ds;
+  FSaved = saved;
 }
 
 int TDataLink::RecordCount() const {
   TDataSet* ds = DataSet();
   if (!ds || !FActive) return 0;
   if (FDataSource->State() == dsSetKey) return 1;
-  return std::max(0, std::min(ds->FRecordCount - FFirstRecord, FBufferCount));
+  return std::max(0, std::min(ds->BufferedRecordCount() - FFirstRecord, FBufferCount));
 }
 
 bool TDataLink::Edit() {
@@ -249,14 +261,10 @@ void TDataLink::DataEvent(TDataEvent event, NativeInt info) {
     case deLayoutChange: {
       int count = 0;
       if (FDataSource->State() != dsSetKey) {
-        TDataSet* ds = DataSet();
         // The buffers moved by `info`; keep showing the same records, then
         // move the window just far enough to hold the active record.
         const int first = FFirstRecord + (event == deDataSetScroll ? int(info) : 0);
-        const int active = ds->FActiveRecord;
-        const int lo = std::max(0, active - FBufferCount + 1);
-        const int hi = std::max(lo, std::min(active, std::max(0, ds->FRecordCount - FBufferCount)));
-        const int newFirst = std::clamp(first, lo, hi);
+        const int newFirst = WindowStartFor(first);
         count = newFirst - first;
         FFirstRecord = newFirst;
       }

@@ -104,6 +104,8 @@ class TDataLink : public TPersistent {
   // buffered row readable through the fields without moving the cursor, firing
   // events or fetching; put the old value back afterwards.
   int ActiveRecord() const;
+  // Raises EListError for a record the window does not hold. TActiveRecordScope
+  // (DataSet.h) switches for a scope and puts the old record back.
   void SetActiveRecord(int value);
   // Records filled in the window (at most BufferCount).
   int RecordCount() const;
@@ -141,6 +143,8 @@ class TDataLink : public TPersistent {
  private:
   void SetActive(bool value);
   void SetEditing(bool value);
+  // The window start nearest to `first` that holds the active record.
+  int WindowStartFor(int first) const;
 
   TDataSource* FDataSource = nullptr;
   int FBufferCount = 1;

@@ -74,6 +74,32 @@ struct TRecordBuffer {
   NativeInt Hint = -1;          // descendant's position hint for the record
 };
 
+class TDataSet;
+
+// For the length of a scope the fields of a dataset read another record of
+// its buffer window (a grid painting the rows of its link); the record that
+// was active comes back when the scope ends, however it ends.
+//
+//   for (int i = 0; i < Link.RecordCount(); ++i) {
+//     TActiveRecordScope row(Link, i);
+//     Paint(i, Field->DisplayText());
+//   }
+class TActiveRecordScope {
+ public:
+  // Buffer Index of DataSet becomes the active record (nullptr: nothing
+  // changes). Raises as TDataSet::SetActiveRecordIndex.
+  TActiveRecordScope(TDataSet* dataSet, int index);
+  // Record of the link's window, counted as TDataLink::ActiveRecord counts.
+  TActiveRecordScope(TDataLink& link, int record);
+  ~TActiveRecordScope();
+  TActiveRecordScope(const TActiveRecordScope&) = delete;
+  TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
+
+ private:
+  TDataSet* FDataSet = nullptr;
+  int FSaved = 0;
+};
+
 class TDataSet : public TComponent {
   RTL_CLASS(TDataSet, TComponent)
  public:
@@ -219,25 +245,27 @@ class TDataSet : public TComponent {
   TRecordBuffer* ActiveRecBuf() const;
   // Old (unedited) record values while editing.
   const TRecordBuffer* OldRecBuf() const { return FOldValid ? &FOldBuffer : nullptr; }
+  // The buffer window as the links see it: the buffer the fields read and
+  // the number of buffers filled with records.
   int ActiveRecordIndex() const { return FActiveRecord; }
   int BufferedRecordCount() const { return FRecordCount; }
+  // Makes another filled buffer the one the fields read: no events, no
+  // fetch, no allocation. Raises EListError for a buffer without a record
+  // (buffer 0 of an empty dataset is allowed). The caller puts the old one
+  // back; TActiveRecordScope does that for a scope.
+  void SetActiveRecordIndex(int index);
   void UpdateBufferCount();
   // Re-computes the calculated and lookup fields of the active buffer.
   void RefreshCalcFields();
   void RegisterDataSource(TDataSource* source);
   void UnregisterDataSource(TDataSource* source);
   const std::vector<TDataSource*>& DataSources() const { return FDataSources; }
-  // Field list membership (TField::SetDataSet).
-  void AddField(TField* field);
-  void RemoveField(TField* field);
   // Dataset is being destroyed.
   bool IsDestroying() const { return FDestroying; }
   // Fills FieldDefs from the source without opening (closed datasets only).
   void InitFieldDefs();
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
   // ---- descendant interface --------------------------------------------------
   // Open the source: fill FieldDefs and make the cursor ready (before the
   // first record). Fields are created/bound by the base afterwards.
@@ -332,7 +360,6 @@ class TDataSet : public TComponent {
   void InitRecord(TRecordBuffer& buf);
   void BeginInsertAppend();
   void EndInsertAppend();
-  void CalculateLookup(TField* field, TRecordBuffer& buf);
   void CompileFilter();
   void ChangeFilter(const std::function<void()>& change, const std::function<void()>& undo);
 
@@ -373,7 +400,4 @@ class TDataSet : public TComponent {
   int FDisableCount = 0;
   TDataSetState FDisableState = dsInactive;
   TDataEvent FEnableEvent = deDataSetChange;
-
-  friend class TDataLink;
-  friend class TField;
 };

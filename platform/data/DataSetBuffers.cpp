@@ -30,6 +30,26 @@ TRecordBuffer* TDataSet::ActiveRecBuf() const {
   }
 }
 
+void TDataSet::SetActiveRecordIndex(int index) {
+  // Only filled buffers can be read; anything else is a caller's error that
+  // must not read stale values.
+  if (index < 0 || index >= std::max(1, FRecordCount)) ListIndexError(index);
+  FActiveRecord = index;
+}
+
+TActiveRecordScope::TActiveRecordScope(TDataSet* dataSet, int index) {
+  if (!dataSet) return;
+  const int saved = dataSet->ActiveRecordIndex();
+  dataSet->SetActiveRecordIndex(index);
+  FDataSet = dataSet;
+  FSaved = saved;
+}
+
+TActiveRecordScope::~TActiveRecordScope() {
+  // A window that lost the record meanwhile (the dataset closed) keeps what it has.
+  if (FDataSet && FSaved < std::max(1, FDataSet->BufferedRecordCount())) FDataSet->SetActiveRecordIndex(FSaved);
+}
+
 // ---- buffers ---------------------------------------------------------------------
 
 void TDataSet::ClearBuffers() {

@@ -80,44 +80,16 @@ void TDataSet::GetCalcFields(TRecordBuffer& buf) {
   TValueRestorer state(FState, dsCalcFields);
   TValueRestorer calcBuffer(FCalcBuffer, &buf);
   for (TField* f : FFields) {
-    if (f->FSlot < 0 || f->FieldKind() == fkData) continue;
-    if (f->FieldKind() == fkLookup)
-      CalculateLookup(f, buf);
-    else if (f->FieldKind() == fkCalculated)
-      buf.Values[size_t(f->FSlot)] = Variant::Null();
+    if (f->Slot() < 0 || f->FieldKind() == fkData) continue;
+    Variant& value = buf.Values[size_t(f->Slot())];
+    if (f->FieldKind() == fkLookup) {
+      value = Variant::Null();
+      value = f->CalcLookupValue();
+    } else if (f->FieldKind() == fkCalculated) {
+      value = Variant::Null();
+    }
   }
   if (FCalcFieldCount > 0 && OnCalcFields) OnCalcFields(this);
-}
-
-void TDataSet::CalculateLookup(TField* field, TRecordBuffer& buf) {
-  Variant& out = buf.Values[size_t(field->FSlot)];
-  out = Variant::Null();
-  TDataSet* lookup = field->FLookupDataSet;
-  if (!lookup || !lookup->Active()) return;
-  std::vector<TField*> keys;
-  GetFieldList(keys, field->FKeyFields);
-  std::vector<Variant> keyValues;
-  keyValues.reserve(keys.size());
-  String cacheKey;
-  for (TField* k : keys) {
-    Variant v = k->Value();
-    if (v.IsNull() || v.IsEmpty()) return;  // no key, no value
-    if (field->FLookupCache) {
-      cacheKey += VarToStr(v);
-      cacheKey += QChar(0x1F);
-    }
-    keyValues.push_back(std::move(v));
-  }
-  if (field->FLookupCache) {
-    auto it = field->FLookupList.find(cacheKey);
-    if (it != field->FLookupList.end()) {
-      out = it->second;
-      return;
-    }
-  }
-  const Variant key = keyValues.size() == 1 ? keyValues[0] : VarArrayOf(keyValues);
-  out = lookup->Lookup(field->FLookupKeyFields, key, field->FLookupResultField);
-  if (field->FLookupCache) field->FLookupList[cacheKey] = out;
 }
 
 void TDataSet::RefreshCalcFields() {

@@ -45,17 +45,6 @@ TDataSet::~TDataSet() {
   }
 }
 
-void TDataSet::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  // A lookup dataset that goes away leaves our lookup fields without values.
-  for (TField* f : FFields)
-    if (f->FLookupDataSet == AComponent) {
-      f->FLookupDataSet = nullptr;
-      f->FLookupList.clear();
-    }
-}
-
 void TDataSet::CheckActive() const {
   if (!Active()) DatabaseErrorMsg(this, SDataSetClosed);
 }
@@ -139,8 +128,7 @@ void TDataSet::CreateDefaultFields() {
   for (int i = 0; i < FFieldDefs.Count(); ++i) {
     TFieldDef* def = FFieldDefs.Items(i);
     if (def->Attributes().Contains(faHiddenCol)) continue;
-    TField* f = def->CreateField(this);
-    AddField(f);
+    def->CreateField(this)->SetDataSet(this);
   }
   FDefaultFields = true;
 }
@@ -201,19 +189,19 @@ void TDataSet::BindFields() {
       FDefSlots[size_t(di)] = slot;
     } else {
       if (f->FieldKind() == fkLookup) {
-        if (!f->FLookupDataSet || f->FKeyFields.isEmpty() || f->FLookupKeyFields.isEmpty() ||
-            f->FLookupResultField.isEmpty())
+        if (!f->LookupDataSet() || f->KeyFields().isEmpty() || f->LookupKeyFields().isEmpty() ||
+            f->LookupResultField().isEmpty())
           DatabaseErrorMsg(this, SLookupInfoError, f->DisplayName());
-        if (f->FLookupDataSet == this)
+        if (f->LookupDataSet() == this)
           DatabaseErrorMsg(this, SCircularDataLink);
         std::vector<TField*> keys;
-        GetFieldList(keys, f->FKeyFields);
+        GetFieldList(keys, f->KeyFields());
         ++FLookupFieldCount;
       } else {
         ++FCalcFieldCount;
       }
       f->BindSlot(slot, 0);
-      f->FLookupList.clear();
+      f->RefreshLookupList();
     }
     ++slot;
   }
@@ -221,26 +209,11 @@ void TDataSet::BindFields() {
 }
 
 void TDataSet::UnbindFields() {
-  for (TField* f : FFields) f->FSlot = -1;
+  for (TField* f : FFields) f->UnbindSlot();
   FDefSlots.clear();
   FSlotCount = 0;
   FCalcFieldCount = 0;
   FLookupFieldCount = 0;
-}
-
-void TDataSet::AddField(TField* field) {
-  if (FFields.IndexOf(field) >= 0) return;
-  if (!field->FieldName().isEmpty() && FFields.FindField(field->FieldName()))
-    DatabaseErrorMsg(this, SDuplicateFieldName, field->FieldName());
-  FFields.Add(field);
-  field->FDataSet = this;
-  field->FSlot = -1;
-}
-
-void TDataSet::RemoveField(TField* field) {
-  FFields.Remove(field);
-  field->FDataSet = nullptr;
-  field->FSlot = -1;
 }
 
 void TDataSet::Refresh() {
@@ -466,7 +439,7 @@ void TDataSet::ClearFields() {
   if (!IsEditModeState(FState)) DatabaseErrorMsg(this, SNotEditing);
   TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
   for (TField* f : FFields)
-    if (f->FieldKind() == fkData && f->FSlot >= 0) buf.Values[size_t(f->FSlot)] = Variant::Null();
+    if (f->FieldKind() == fkData && f->Slot() >= 0) buf.Values[size_t(f->Slot())] = Variant::Null();
   GetCalcFields(buf);
   DataEvent(deRecordChange, 0);
 }

@@ -11,7 +11,7 @@ TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
 
 TField::~TField() {
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
-  if (FDataSet) FDataSet->RemoveField(this);
+  if (FDataSet) FDataSet->Fields().Remove(this);
 }
 
 Variant TField::NullVariant() { return Variant::Null(); }
@@ -28,11 +28,14 @@ void TField::SetDataSet(TDataSet* value) {
   if (value == FDataSet) return;
   if (FDataSet) {
     FDataSet->CheckInactive();
-    FDataSet->RemoveField(this);
+    FDataSet->Fields().Remove(this);
+    FDataSet = nullptr;
+    FSlot = -1;
   }
   if (value) {
     value->CheckInactive();
-    value->AddField(this);
+    value->Fields().Add(this);  // raises for a name the dataset has already
+    FDataSet = value;
   }
 }
 
@@ -140,6 +143,32 @@ void TField::SetLookupCache(bool value) {
 }
 
 void TField::RefreshLookupList() { FLookupList.clear(); }
+
+Variant TField::CalcLookupValue() {
+  if (!FDataSet || !FLookupDataSet || !FLookupDataSet->Active()) return Variant::Null();
+  std::vector<TField*> keys;
+  FDataSet->GetFieldList(keys, FKeyFields);
+  std::vector<Variant> keyValues;
+  keyValues.reserve(keys.size());
+  String cacheKey;
+  for (TField* k : keys) {
+    Variant v = k->Value();
+    if (v.IsNull() || v.IsEmpty()) return Variant::Null();  // no key, no value
+    if (FLookupCache) {
+      cacheKey += VarToStr(v);
+      cacheKey += QChar(0x1F);
+    }
+    keyValues.push_back(std::move(v));
+  }
+  if (FLookupCache) {
+    auto it = FLookupList.find(cacheKey);
+    if (it != FLookupList.end()) return it->second;
+  }
+  const Variant key = keyValues.size() == 1 ? keyValues[0] : VarArrayOf(keyValues);
+  Variant result = FLookupDataSet->Lookup(FLookupKeyFields, key, FLookupResultField);
+  if (FLookupCache) FLookupList[cacheKey] = result;
+  return result;
+}
 
 // ---- raw data ----------------------------------------------------------------
 

@@ -153,15 +153,20 @@ class TField : public TComponent {
   TFieldGetTextEvent OnGetText;
   TFieldSetTextEvent OnSetText;
 
-  // Internal: used by the dataset.
+  // Internal: used by the dataset. The value slot of the field in the
+  // record buffers while the dataset is open (-1 while it is closed).
   int Slot() const { return FSlot; }
   void BindSlot(int slot, int fieldNo) { FSlot = slot; FFieldNo = fieldNo; }
+  void UnbindSlot() { FSlot = -1; }
   void SetDataTypeInternal(TFieldType t) { FDataType = t; }
   // Storage value for a raw Variant: converted to this field's storage
   // type, raising the field's conversion errors. Null stays null.
   virtual Variant ConvertToStorage(const Variant& v) const;
-  // Lookup cache used by the dataset.
-  std::map<String, Variant>& LookupList() { return FLookupList; }
+  // The value of a lookup field for the record the dataset reads now: the
+  // LookupResultField of the lookup record whose LookupKeyFields match this
+  // record's KeyFields (remembered per key with LookupCache); null while a
+  // key is null or the lookup dataset is closed.
+  Variant CalcLookupValue();
   static Variant NullVariant();
 
  protected:
@@ -218,7 +223,6 @@ class TField : public TComponent {
   // While OnValidate runs, reads of this field return the proposed value.
   bool FValidating = false;
   Variant FValidateValue;
-  friend class TDataSet;
 };
 
 // ---- text fields -----------------------------------------------------------

@@ -94,7 +94,11 @@ int TFields::IndexOf(const TField* field) const {
   return it == FList.end() ? -1 : int(it - FList.begin());
 }
 
-void TFields::Add(TField* field) { FList.push_back(field); }
+void TFields::Add(TField* field) {
+  if (!field->FieldName().isEmpty() && FindField(field->FieldName()))
+    DatabaseErrorMsg(FDataSet, SDuplicateFieldName, field->FieldName());
+  FList.push_back(field);
+}
 
 void TFields::Remove(TField* field) {
   auto it = std::find(FList.begin(), FList.end(), field);
