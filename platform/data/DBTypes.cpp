@@ -2,26 +2,7 @@
 
 #include "platform/rtl/Classes.h"
 
-namespace {
-const char* const kTypeNames[] = {
-    "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord",
-    "ftBoolean", "ftFloat", "ftCurrency", "ftBCD", "ftDate",
-    "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc",
-    "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle",
-    "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar", "ftWideString",
-    "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet",
-    "ftOraBlob", "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch",
-    "ftGuid", "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar", "ftWideMemo",
-    "ftOraTimeStamp", "ftOraInterval", "ftLongWord", "ftShortint", "ftByte",
-    "ftExtended", "ftConnection", "ftParams", "ftStream", "ftTimeStampOffset",
-    "ftObject", "ftSingle"};
-}  // namespace
-
-String FieldTypeName(TFieldType t) {
-  const int i = int(t);
-  if (i < 0 || i >= int(sizeof(kTypeNames) / sizeof(kTypeNames[0]))) return String();
-  return QString::fromLatin1(kTypeNames[i]);
-}
+String FieldTypeName(TFieldType t) { return GetEnumName(RtlEnumInfo<TFieldType>::Get(), int(t)); }
 
 bool IsBlobFieldType(TFieldType t) {
   return (t >= ftBlob && t <= ftTypedBinary) || t == ftOraBlob || t == ftOraClob ||

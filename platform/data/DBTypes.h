@@ -27,12 +27,26 @@ enum TFieldType {
   ftObject, ftSingle                                                  // 50..51
 };
 
+RTL_ENUM_INFO(TFieldType,
+              "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord",
+              "ftBoolean", "ftFloat", "ftCurrency", "ftBCD", "ftDate",
+              "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc",
+              "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle",
+              "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar", "ftWideString",
+              "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet",
+              "ftOraBlob", "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch",
+              "ftGuid", "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar", "ftWideMemo",
+              "ftOraTimeStamp", "ftOraInterval", "ftLongWord", "ftShortint", "ftByte",
+              "ftExtended", "ftConnection", "ftParams", "ftStream", "ftTimeStampOffset",
+              "ftObject", "ftSingle")
+
 // The class-library name of a field type ("ftInteger").
 String FieldTypeName(TFieldType t);
 // Blob kinds: ftBlob .. ftTypedBinary, ftOraBlob, ftOraClob, ftWideMemo.
 bool IsBlobFieldType(TFieldType t);
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
+RTL_ENUM_INFO(TFieldKind, "fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate")
 
 enum TDataSetState {
   dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields,
@@ -56,7 +70,9 @@ enum TLocateOption { loCaseInsensitive, loPartialKey };
 using TLocateOptions = TSet<TLocateOption>;
 
 enum TFilterOption { foCaseInsensitive, foNoPartialCompare };
+RTL_ENUM_INFO(TFilterOption, "foCaseInsensitive", "foNoPartialCompare")
 using TFilterOptions = TSet<TFilterOption>;
+RTL_SET_INFO(TFilterOptions, TFilterOption)
 
 enum TGetMode { gmCurrent, gmNext, gmPrior };
 enum TGetResult { grOK, grBOF, grEOF, grError };
@@ -67,7 +83,7 @@ enum TBookmarkFlag { bfCurrent, bfBOF, bfEOF, bfInserted };
 enum TDataAction { daFail, daAbort, daRetry };
 enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 
-using TBlobType = int;  // a TFieldType value between ftBlob and ftWideMemo
+using TBlobType = TFieldType;  // one of the blob kinds (IsBlobFieldType)
 
 // A bookmark: an opaque, reference-counted byte array. Empty means "none".
 using TBookmark = QByteArray;

@@ -45,12 +45,6 @@ void TDataSource::SetDataSet(TDataSet* value) {
   UpdateState();
 }
 
-void TDataSource::SetEnabled(bool v) {
-  if (v == FEnabled) return;
-  FEnabled = v;
-  UpdateState();
-}
-
 void TDataSource::Edit() {
   if (FAutoEdit && FState == dsBrowse && FDataSet) FDataSet->Edit();
 }
@@ -133,12 +127,6 @@ void TDataLink::SetDataSource(TDataSource* value) {
   if (FDataSource) FDataSource->RemoveDataLink(this);
   FDataSource = value;
   if (FDataSource) FDataSource->AddDataLink(this);
-  UpdateState();
-}
-
-void TDataLink::SetReadOnly(bool value) {
-  if (value == FReadOnly) return;
-  FReadOnly = value;
   UpdateState();
 }
 

@@ -35,8 +35,8 @@
 // TCustomInMemoryDataSet (InMemoryDataSet.h), which implements all of this.
 
 #include "platform/data/DBTypes.h"
-#include "platform/data/Field.h"
 #include "platform/data/FieldDefs.h"
+#include "platform/data/Fields.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Variant.h"
@@ -47,6 +47,7 @@
 
 class TDataSource;
 class TDataLink;
+class TField;
 class TFilterExpression;
 
 // The field named FieldName of the dataset; raises "Field 'X' not found"
@@ -112,8 +113,7 @@ class TDataSet : public TComponent {
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
   TDataSetState State() const { return FState; }
-  bool Modified() const { return FModified; }
-  void SetModified(bool value) { FModified = value; }
+  RTL_PUBLIC_PROPERTY(bool, Modified, false, )
   // Raises "Cannot perform this operation on a closed dataset".
   void CheckActive() const;
   void CheckInactive() const;
@@ -201,16 +201,22 @@ class TDataSet : public TComponent {
   // True when the fields were created from the field definitions at open
   // (no persistent fields were declared).
   bool DefaultFields() const { return FDefaultFields; }
-  bool AutoCalcFields() const { return FAutoCalcFields; }
-  void SetAutoCalcFields(bool v) { FAutoCalcFields = v; }
+  // Whether a field change recalculates the calculated and lookup fields.
+  RTL_PROPERTY(bool, AutoCalcFields, true, )
 
   // ---- filtering -----------------------------------------------------------
-  String Filter() const { return FFilterText; }
+  // The filter text (FilterExpr.h) and whether it (and OnFilterRecord)
+  // applies. A change re-filters an active dataset; a text that can't be
+  // compiled or evaluated raises and brings the old settings back.
+  const String& Filter() const { return FFilterText; }
   void SetFilter(const String& value);
+  RTL_PUBLISH(Filter)
   bool Filtered() const { return FFiltered; }
   void SetFiltered(bool value);
+  RTL_PUBLISH(Filtered, .Default(false))
   TFilterOptions FilterOptions() const { return FFilterOptions; }
   void SetFilterOptions(TFilterOptions value);
+  RTL_PUBLISH(FilterOptions, .Default(TFilterOptions()))
   // The record-filter handler. Assigning it to a filtered active dataset
   // re-applies the filter.
   const TFilterRecordEvent& OnFilterRecord() const { return FOnFilterRecord; }
@@ -232,13 +238,29 @@ class TDataSet : public TComponent {
   virtual void DataEvent(TDataEvent event, NativeInt info);
 
   // ---- events --------------------------------------------------------------
-  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
-  TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
-  TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
-  TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
-  TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
-  TDataSetNotifyEvent OnNewRecord, OnCalcFields;
-  TDataSetErrorEvent OnPostError, OnDeleteError, OnEditError;
+  RTL_EVENT(TDataSetNotifyEvent, BeforeOpen)
+  RTL_EVENT(TDataSetNotifyEvent, AfterOpen)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeClose)
+  RTL_EVENT(TDataSetNotifyEvent, AfterClose)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeInsert)
+  RTL_EVENT(TDataSetNotifyEvent, AfterInsert)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeEdit)
+  RTL_EVENT(TDataSetNotifyEvent, AfterEdit)
+  RTL_EVENT(TDataSetNotifyEvent, BeforePost)
+  RTL_EVENT(TDataSetNotifyEvent, AfterPost)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeCancel)
+  RTL_EVENT(TDataSetNotifyEvent, AfterCancel)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeDelete)
+  RTL_EVENT(TDataSetNotifyEvent, AfterDelete)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeScroll)
+  RTL_EVENT(TDataSetNotifyEvent, AfterScroll)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeRefresh)
+  RTL_EVENT(TDataSetNotifyEvent, AfterRefresh)
+  RTL_EVENT(TDataSetNotifyEvent, OnCalcFields)
+  RTL_EVENT(TDataSetErrorEvent, OnDeleteError)
+  RTL_EVENT(TDataSetErrorEvent, OnEditError)
+  RTL_EVENT(TDataSetNotifyEvent, OnNewRecord)
+  RTL_EVENT(TDataSetErrorEvent, OnPostError)
 
   // ---- used by fields and links --------------------------------------------
   // Buffer that field reads use in the current state; nullptr when none.
@@ -364,7 +386,6 @@ class TDataSet : public TComponent {
   void ChangeFilter(const std::function<void()>& change, const std::function<void()>& undo);
 
   TDataSetState FState = dsInactive;
-  bool FModified = false;
   bool FBOF = true;
   bool FEOF = true;
   bool FDestroying = false;
@@ -384,7 +405,6 @@ class TDataSet : public TComponent {
   TFields FAggFields{this};
   TFieldDefs FFieldDefs;
   bool FDefaultFields = false;
-  bool FAutoCalcFields = true;
   std::vector<int> FDefSlots;
   int FSlotCount = 0;
   int FCalcFieldCount = 0;
@@ -401,3 +421,7 @@ class TDataSet : public TComponent {
   TDataSetState FDisableState = dsInactive;
   TDataEvent FEnableEvent = deDataSetChange;
 };
+
+// The field classes come with the dataset. (Field.h includes this header
+// first: a field's published LookupDataSet needs the whole TDataSet.)
+#include "platform/data/Field.h"

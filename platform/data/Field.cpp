@@ -1,13 +1,14 @@
 // TField: identity, settings, value access and text.
 
-#include "platform/data/DBConsts.h"
-#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+
+#include "platform/data/DBConsts.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
-TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
+TField::TField(TComponent* AOwner, TFieldType dataType, int defaultWidth)
+    : TComponent(AOwner), FDataType(dataType), FDefaultWidth(defaultWidth) {}
 
 TField::~TField() {
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
@@ -15,6 +16,22 @@ TField::~TField() {
 }
 
 Variant TField::NullVariant() { return Variant::Null(); }
+
+void TField::Assign(TPersistent* Source) {
+  if (!Source) {
+    Clear();
+    return;
+  }
+  if (auto* field = dynamic_cast<TField*>(Source)) {
+    SetValue(field->Value());
+    return;
+  }
+  TComponent::Assign(Source);
+}
+
+void TField::LayoutChanged() {
+  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+}
 
 void TField::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
@@ -63,32 +80,14 @@ void TField::SetIndex(int value) {
 }
 
 void TField::SetDisplayLabel(const String& value) {
-  if (value == FFieldName) {
-    FDisplayLabel.clear();
-  } else {
-    FDisplayLabel = value;
-  }
-  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+  FDisplayLabel = value == FFieldName ? String() : value;
+  LayoutChanged();
 }
-
-int TField::DisplayWidth() const { return FDisplayWidth > 0 ? FDisplayWidth : DefaultDisplayWidth(); }
 
 void TField::SetDisplayWidth(int value) {
   if (value == FDisplayWidth) return;
   FDisplayWidth = value;
-  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
-}
-
-void TField::SetAlignment(TAlignment value) {
-  if (value == FAlignment) return;
-  FAlignment = value;
-  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
-}
-
-void TField::SetVisible(bool value) {
-  if (value == FVisible) return;
-  FVisible = value;
-  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+  LayoutChanged();
 }
 
 void TField::SetSize(int value) {
@@ -97,7 +96,7 @@ void TField::SetSize(int value) {
 }
 
 bool TField::CanModify() const {
-  if (FReadOnly || !FDataSet) return false;
+  if (ReadOnly() || !FDataSet) return false;
   if (FDataSet->State() == dsCalcFields) return Calculated();
   if (FFieldKind == fkLookup) {
     if (!FDataSet->CanModify()) return false;
@@ -191,7 +190,7 @@ void TField::SetData(const Variant& value) {
     if (FFieldKind == fkLookup) {
       // Writing a lookup field selects the lookup record with that result
       // and copies its key into the key fields.
-      if (FReadOnly) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
+      if (ReadOnly()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
       if (!FLookupDataSet || !FLookupDataSet->Active())
         DatabaseErrorMsg(ds, SLookupInfoError, DisplayName());
       Variant keys = VarIsNull(value) || VarIsEmpty(value)
@@ -200,7 +199,7 @@ void TField::SetData(const Variant& value) {
       ds->SetFieldValues(FKeyFields, keys);
       return;
     }
-    if (FReadOnly || Calculated()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
+    if (ReadOnly() || Calculated()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
   }
   TRecordBuffer* buf = ds->ActiveRecBuf();
   if (!buf) DatabaseErrorMsg(ds, SNotEditing);
@@ -253,15 +252,9 @@ void TField::SetAsVariant(const Variant& v) {
 String TField::GetAsString() const { return VarToStr(GetData()); }
 
 Int64 TField::GetAsLargeInt() const {
-  Variant v = GetData();
+  const Variant v = GetData();
   if (v.IsNull() || v.IsEmpty()) return 0;
-  if (v.IsText()) {
-    Int64 r;
-    if (!TryStrToInt64(v.AsString().trimmed(), r))
-      RaiseMsg<EConvertError>(SInvalidInteger, v.AsString());
-    return r;
-  }
-  return v.AsInt64();
+  return v.IsText() ? ParseText<Int64>(v.AsString(), TryStrToInt64, SInvalidInteger) : v.AsInt64();
 }
 
 Integer TField::AsInteger() const {
@@ -271,51 +264,27 @@ Integer TField::AsInteger() const {
 }
 
 double TField::GetAsFloat() const {
-  Variant v = GetData();
+  const Variant v = GetData();
   if (v.IsNull() || v.IsEmpty()) return 0;
-  if (v.IsText()) {
-    double r;
-    if (!TryStrToFloat(v.AsString().trimmed(), r))
-      RaiseMsg<EConvertError>(SInvalidFloat, v.AsString());
-    return r;
-  }
-  return v.AsDouble();
+  return v.IsText() ? ParseText<double>(v.AsString(), TryStrToFloat, SInvalidFloat) : v.AsDouble();
 }
 
 ::Currency TField::GetAsCurrency() const {
-  Variant v = GetData();
+  const Variant v = GetData();
   if (v.IsNull() || v.IsEmpty()) return ::Currency();
-  if (v.IsText()) {
-    ::Currency r;
-    if (!TryStrToCurr(v.AsString().trimmed(), r))
-      RaiseMsg<EConvertError>(SInvalidFloat, v.AsString());
-    return r;
-  }
-  return v.AsCurrency();
+  return v.IsText() ? ParseText<::Currency>(v.AsString(), TryStrToCurr, SInvalidFloat) : v.AsCurrency();
 }
 
 TDateTime TField::GetAsDateTime() const {
-  Variant v = GetData();
+  const Variant v = GetData();
   if (v.IsNull() || v.IsEmpty()) return 0;
-  if (v.IsText()) {
-    TDateTime r;
-    if (!TryStrToDateTime(v.AsString().trimmed(), r))
-      RaiseMsg<EConvertError>(SInvalidDateTime, v.AsString());
-    return r;
-  }
-  return v.AsDateTime();
+  return v.IsText() ? ParseText<TDateTime>(v.AsString(), TryStrToDateTime, SInvalidDateTime) : v.AsDateTime();
 }
 
 bool TField::GetAsBoolean() const {
-  Variant v = GetData();
+  const Variant v = GetData();
   if (v.IsNull() || v.IsEmpty()) return false;
-  if (v.IsText()) {
-    bool r;
-    if (!TryStrToBool(v.AsString().trimmed(), r))
-      RaiseMsg<EConvertError>(SInvalidBoolean, v.AsString());
-    return r;
-  }
-  return v.AsBoolean();
+  return v.IsText() ? ParseText<bool>(v.AsString(), TryStrToBool, SInvalidBoolean) : v.AsBoolean();
 }
 
 void TField::SetAsStringValue(const String& v) { SetData(Variant(v)); }
@@ -390,4 +359,68 @@ void TField::FocusControl() {
 bool TField::IsValidChar(QChar ch) const {
   // Any printable character, and control characters for the editor.
   return !ch.isNull();
+}
+
+// ---- factory -------------------------------------------------------------------
+
+TField* CreateFieldForType(TFieldType type, TComponent* owner) {
+  switch (type) {
+    case ftString: case ftFixedChar: {
+      auto* f = new TStringField(owner);
+      f->SetFixedChar(type == ftFixedChar);
+      f->SetDataTypeInternal(type);
+      return f;
+    }
+    case ftWideString: case ftFixedWideChar: {
+      auto* f = new TWideStringField(owner);
+      f->SetFixedChar(type == ftFixedWideChar);
+      f->SetDataTypeInternal(type);
+      return f;
+    }
+    case ftGuid: return new TGuidField(owner);
+    case ftSmallint: return new TSmallintField(owner);
+    case ftShortint: return new TShortintField(owner);
+    case ftByte: return new TByteField(owner);
+    case ftInteger: return new TIntegerField(owner);
+    case ftWord: return new TWordField(owner);
+    case ftLongWord: return new TLongWordField(owner);
+    case ftAutoInc: return new TAutoIncField(owner);
+    case ftLargeint: return new TLargeintField(owner);
+    case ftBoolean: return new TBooleanField(owner);
+    case ftFloat: return new TFloatField(owner);
+    case ftCurrency: return new TCurrencyField(owner);
+    case ftExtended: return new TExtendedField(owner);
+    case ftSingle: return new TSingleField(owner);
+    case ftBCD: return new TBCDField(owner);
+    case ftFMTBcd: return new TFMTBCDField(owner);
+    case ftDate: return new TDateField(owner);
+    case ftTime: return new TTimeField(owner);
+    case ftDateTime: return new TDateTimeField(owner);
+    case ftTimeStamp: case ftOraTimeStamp: {
+      auto* f = new TSQLTimeStampField(owner);
+      f->SetDataTypeInternal(type);
+      return f;
+    }
+    case ftBytes: case ftVarBytes: {
+      auto* f = new TBytesField(owner);
+      f->SetDataTypeInternal(type);
+      return f;
+    }
+    case ftBlob: case ftTypedBinary: case ftOraBlob: case ftParadoxOle: case ftDBaseOle: {
+      auto* f = new TBlobField(owner);
+      f->SetDataTypeInternal(type);
+      f->SetBlobType(type);
+      return f;
+    }
+    case ftMemo: case ftFmtMemo: case ftOraClob: {
+      auto* f = new TMemoField(owner);
+      f->SetDataTypeInternal(type);
+      f->SetBlobType(type);
+      return f;
+    }
+    case ftWideMemo: return new TWideMemoField(owner);
+    case ftGraphic: return new TGraphicField(owner);
+    case ftVariant: return new TVariantField(owner);
+    default: return nullptr;
+  }
 }

@@ -1,4 +1,4 @@
-// Field definitions and the dataset's field list.
+// Field definitions.
 
 #include "platform/data/FieldDefs.h"
 
@@ -6,7 +6,19 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
-#include <algorithm>
+TFieldDef::TFieldDef(const String& name, TFieldType type, int size, bool required, int fieldNo)
+    : FDataType(type), FName(name), FSize(size), FFieldNo(fieldNo) {
+  SetRequired(required);
+}
+
+void TFieldDef::SetAttribute(TFieldAttribute a, bool on) {
+  TFieldAttributes attributes = Attributes();
+  if (on)
+    attributes.Include(a);
+  else
+    attributes.Exclude(a);
+  SetAttributes(attributes);
+}
 
 TField* TFieldDef::CreateField(TDataSet* dataSet) const {
   TField* f = CreateFieldForType(FDataType, dataSet);
@@ -30,15 +42,13 @@ TFieldDef* TFieldDefs::Items(int index) const {
 }
 
 TFieldDef* TFieldDefs::AddFieldDef() {
-  FItems.push_back(std::make_unique<TFieldDef>(String(), ftUnknown, 0, false));
-  FItems.back()->FFieldNo = Count();
+  FItems.push_back(std::make_unique<TFieldDef>(String(), ftUnknown, 0, false, Count() + 1));
   return FItems.back().get();
 }
 
 TFieldDef* TFieldDefs::Add(const String& name, TFieldType type, int size, bool required) {
   if (IndexOf(name) >= 0) DatabaseErrorMsg(FDataSet, SDuplicateFieldName, name);
-  FItems.push_back(std::make_unique<TFieldDef>(name, type, size, required));
-  FItems.back()->FFieldNo = Count();
+  FItems.push_back(std::make_unique<TFieldDef>(name, type, size, required, Count() + 1));
   return FItems.back().get();
 }
 
@@ -61,52 +71,4 @@ TFieldDef* TFieldDefs::Find(const String& name) const {
 
 void TFieldDefs::Update() {
   if (FDataSet) FDataSet->InitFieldDefs();
-}
-
-// ---- TFields -------------------------------------------------------------------
-
-TField* TFields::Fields(int index) const {
-  if (index < 0 || index >= Count())
-    DatabaseErrorMsg(FDataSet, SFieldIndexError);
-  return FList[size_t(index)];
-}
-
-TField* TFields::FindField(const String& name) const {
-  for (TField* f : FList)
-    if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
-  return nullptr;
-}
-
-TField* TFields::FieldByName(const String& name) const {
-  TField* f = FindField(name);
-  if (!f) DatabaseErrorMsg(FDataSet, SFieldNotFound, name);
-  return f;
-}
-
-TField* TFields::FieldByNumber(int fieldNo) const {
-  for (TField* f : FList)
-    if (f->FieldNo() == fieldNo) return f;
-  return nullptr;
-}
-
-int TFields::IndexOf(const TField* field) const {
-  auto it = std::find(FList.begin(), FList.end(), field);
-  return it == FList.end() ? -1 : int(it - FList.begin());
-}
-
-void TFields::Add(TField* field) {
-  if (!field->FieldName().isEmpty() && FindField(field->FieldName()))
-    DatabaseErrorMsg(FDataSet, SDuplicateFieldName, field->FieldName());
-  FList.push_back(field);
-}
-
-void TFields::Remove(TField* field) {
-  auto it = std::find(FList.begin(), FList.end(), field);
-  if (it != FList.end()) FList.erase(it);
-}
-
-void TFields::Move(int from, int to) {
-  TField* f = FList[size_t(from)];
-  FList.erase(FList.begin() + from);
-  FList.insert(FList.begin() + to, f);
 }

@@ -33,6 +33,7 @@
 
 // Horizontal alignment of text in a control, a field or a column.
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+RTL_ENUM_INFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 class TComponent;
 class TFiler;
