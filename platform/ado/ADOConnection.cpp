@@ -182,30 +182,3 @@ void TADOConnection::RegisterClient(TADOConnectionClient* Client) {
 void TADOConnection::UnRegisterClient(TADOConnectionClient* Client) {
   FClients.erase(std::remove(FClients.begin(), FClients.end(), Client), FClients.end());
 }
-
-TOdbcParam OdbcParamFromVariant(const Variant& v) {
-  switch (v.VType()) {
-    case varEmpty:
-    case varNull:
-      return TOdbcParam::FromNull();
-    case varBoolean:
-      return TOdbcParam::FromBool(v.AsBoolean());
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-      return TOdbcParam::FromInt(v.AsInt64());
-    case varSingle:
-    case varDouble:
-      return TOdbcParam::FromFloat(v.AsDouble());
-    case varCurrency:
-      return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());
-    case varDate:
-      return TOdbcParam::FromDateTime(v.AsDateTime());
-    default:
-      return TOdbcParam::FromText(v.AsString());
-  }
-}
