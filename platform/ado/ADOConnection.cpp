@@ -159,18 +159,17 @@ int TADOConnection::BeginTrans() {
   return 1;
 }
 
-void TADOConnection::CommitTrans() {
-  CheckActive();
-  if (!FInTransaction) RaiseOle(SSourceConnection, SNoTransaction);
-  FOdbc.Commit();
-  FInTransaction = false;
-  FOdbc.SetAutoCommit(true);
-}
+void TADOConnection::CommitTrans() { EndTrans(true); }
 
-void TADOConnection::RollbackTrans() {
+void TADOConnection::RollbackTrans() { EndTrans(false); }
+
+void TADOConnection::EndTrans(bool commit) {
   CheckActive();
   if (!FInTransaction) RaiseOle(SSourceConnection, SNoTransaction);
-  FOdbc.Rollback();
+  if (commit)
+    FOdbc.Commit();
+  else
+    FOdbc.Rollback();
   FInTransaction = false;
   FOdbc.SetAutoCommit(true);
 }

@@ -95,6 +95,7 @@ class TADOConnection : public TComponent {
 
  private:
   void DoConnect(const String& odbc);
+  void EndTrans(bool commit);
 
   String FConnectionString;
   String FProvider = QStringLiteral("MSDASQL.1");

@@ -384,6 +384,10 @@ class TDataSet : public TComponent {
   void EndInsertAppend();
   void CompileFilter();
   void ChangeFilter(const std::function<void()>& change, const std::function<void()>& undo);
+  // A new Filter text or FilterOptions: kept for later while not filtered,
+  // else applied through ChangeFilter.
+  template <typename T>
+  void SetFilterSetting(T& setting, const T& value);
 
   TDataSetState FState = dsInactive;
   bool FBOF = true;

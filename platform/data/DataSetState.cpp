@@ -546,32 +546,26 @@ void TDataSet::ChangeFilter(const std::function<void()>& change, const std::func
   First();
 }
 
-void TDataSet::SetFilter(const String& value) {
-  if (value == FFilterText) return;
-  const String old = FFilterText;
+template <typename T>
+void TDataSet::SetFilterSetting(T& setting, const T& value) {
+  if (value == setting) return;
   if (!FFiltered) {
-    FFilterText = value;
+    setting = value;
     FFilterExpr.reset();
     return;
   }
-  ChangeFilter([&] { FFilterText = value; }, [&] { FFilterText = old; });
+  const T old = setting;
+  ChangeFilter([&] { setting = value; }, [&] { setting = old; });
 }
+
+void TDataSet::SetFilter(const String& value) { SetFilterSetting(FFilterText, value); }
 
 void TDataSet::SetFiltered(bool value) {
   if (value == FFiltered) return;
   ChangeFilter([&] { FFiltered = value; }, [&] { FFiltered = !value; });
 }
 
-void TDataSet::SetFilterOptions(TFilterOptions value) {
-  if (value == FFilterOptions) return;
-  const TFilterOptions old = FFilterOptions;
-  if (!FFiltered) {
-    FFilterOptions = value;
-    FFilterExpr.reset();
-    return;
-  }
-  ChangeFilter([&] { FFilterOptions = value; }, [&] { FFilterOptions = old; });
-}
+void TDataSet::SetFilterOptions(TFilterOptions value) { SetFilterSetting(FFilterOptions, value); }
 
 void TDataSet::SetOnFilterRecord(TFilterRecordEvent value) {
   if (!FFiltered || !Active()) {

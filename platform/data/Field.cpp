@@ -251,40 +251,29 @@ void TField::SetAsVariant(const Variant& v) {
 
 String TField::GetAsString() const { return VarToStr(GetData()); }
 
-Int64 TField::GetAsLargeInt() const {
+// The value read as T: zero for null, a text parsed as T, anything else
+// converted by the Variant.
+template <typename T>
+T TField::ReadAs(T (Variant::*convert)() const, bool (*parse)(const String&, T&), const char* msg) const {
   const Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return 0;
-  return v.IsText() ? ParseText<Int64>(v.AsString(), TryStrToInt64, SInvalidInteger) : v.AsInt64();
+  if (v.IsNull() || v.IsEmpty()) return T();
+  return v.IsText() ? ParseText<T>(v.AsString(), parse, msg) : (v.*convert)();
 }
+
+Int64 TField::GetAsLargeInt() const { return ReadAs<Int64>(&Variant::AsInt64, TryStrToInt64, SInvalidInteger); }
+double TField::GetAsFloat() const { return ReadAs<double>(&Variant::AsDouble, TryStrToFloat, SInvalidFloat); }
+::Currency TField::GetAsCurrency() const {
+  return ReadAs<::Currency>(&Variant::AsCurrency, TryStrToCurr, SInvalidFloat);
+}
+TDateTime TField::GetAsDateTime() const {
+  return ReadAs<TDateTime>(&Variant::AsDateTime, TryStrToDateTime, SInvalidDateTime);
+}
+bool TField::GetAsBoolean() const { return ReadAs<bool>(&Variant::AsBoolean, TryStrToBool, SInvalidBoolean); }
 
 Integer TField::AsInteger() const {
   const Int64 v = GetAsLargeInt();
   if (v < INT32_MIN || v > INT32_MAX) AccessError("Integer");
   return Integer(v);
-}
-
-double TField::GetAsFloat() const {
-  const Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return 0;
-  return v.IsText() ? ParseText<double>(v.AsString(), TryStrToFloat, SInvalidFloat) : v.AsDouble();
-}
-
-::Currency TField::GetAsCurrency() const {
-  const Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return ::Currency();
-  return v.IsText() ? ParseText<::Currency>(v.AsString(), TryStrToCurr, SInvalidFloat) : v.AsCurrency();
-}
-
-TDateTime TField::GetAsDateTime() const {
-  const Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return 0;
-  return v.IsText() ? ParseText<TDateTime>(v.AsString(), TryStrToDateTime, SInvalidDateTime) : v.AsDateTime();
-}
-
-bool TField::GetAsBoolean() const {
-  const Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return false;
-  return v.IsText() ? ParseText<bool>(v.AsString(), TryStrToBool, SInvalidBoolean) : v.AsBoolean();
 }
 
 void TField::SetAsStringValue(const String& v) { SetData(Variant(v)); }

@@ -235,6 +235,8 @@ class TField : public TComponent {
   }
 
  private:
+  template <typename T>
+  T ReadAs(T (Variant::*convert)() const, bool (*parse)(const String&, T&), const char* msg) const;
   bool IsDisplayLabelStored() const { return !FDisplayLabel.isEmpty(); }
   bool IsDisplayWidthStored() const { return FDisplayWidth > 0; }
 

@@ -136,29 +136,21 @@ class Parser {
   }
   String Describe() const { return FTok.type == Token::End ? RtlMsg(SFilterEnd) : FTok.text; }
 
-  std::unique_ptr<Node> ParseOr() {
-    auto left = ParseAnd();
-    while (IsKeyword("or")) {
+  // Operands read by `operand`, joined left to right by the keyword.
+  std::unique_ptr<Node> ParseChain(const char* keyword, Node::Kind kind, std::unique_ptr<Node> (Parser::*operand)()) {
+    auto left = (this->*operand)();
+    while (IsKeyword(keyword)) {
       Advance();
-      auto n = std::make_unique<Node>(Node::Or);
+      auto n = std::make_unique<Node>(kind);
       n->a = std::move(left);
-      n->b = ParseAnd();
+      n->b = (this->*operand)();
       left = std::move(n);
     }
     return left;
   }
 
-  std::unique_ptr<Node> ParseAnd() {
-    auto left = ParseNot();
-    while (IsKeyword("and")) {
-      Advance();
-      auto n = std::make_unique<Node>(Node::And);
-      n->a = std::move(left);
-      n->b = ParseNot();
-      left = std::move(n);
-    }
-    return left;
-  }
+  std::unique_ptr<Node> ParseOr() { return ParseChain("or", Node::Or, &Parser::ParseAnd); }
+  std::unique_ptr<Node> ParseAnd() { return ParseChain("and", Node::And, &Parser::ParseNot); }
 
   std::unique_ptr<Node> ParseNot() {
     if (IsKeyword("not")) {
