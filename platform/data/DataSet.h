@@ -6,15 +6,16 @@
 // The buffer window
 // -----------------
 // The dataset keeps BufferCount() record buffers (the largest BufferCount of
-// its data links, at least 1), of which RecordCount-in-buffers are filled
-// with consecutive records, and an active one (FActiveRecord) that holds the
-// current record. Fields read the active buffer. A data link sees a window of
-// up to its own BufferCount buffers starting at its FFirstRecord; its
-// ActiveRecord is the dataset's active buffer minus that start. Setting a
-// link's ActiveRecord only changes FActiveRecord: no events, no fetch, no
-// allocation; callers put it back when they have read the row.
+// its data links, at least 1), of which BufferedRecordCount() are filled
+// with consecutive records, and an active one (ActiveRecordIndex()) that
+// holds the current record. Fields read the active buffer. A data link sees
+// a window of up to its own BufferCount buffers starting at its FirstRecord;
+// its ActiveRecord is the dataset's active buffer minus that start. Setting a
+// link's ActiveRecord only changes the active buffer: no events, no fetch, no
+// allocation; callers put it back when they have read the row, which
+// TActiveRecordScope (below) does for a scope.
 //
-// Moving inside the filled buffers changes FActiveRecord and sends
+// Moving inside the filled buffers changes the active buffer and sends
 // deDataSetScroll with distance 0; moving beyond them fetches the next (or
 // prior) record into a recycled buffer and sends deDataSetScroll with the
 // number of buffers the contents moved (negative when moving forward). A link
