@@ -6,14 +6,11 @@
 // it, measures, prints both times and the ratio, and drops the database.
 
 #include "platform/ado/ADODataSet.h"
+#include "tests/support/db/TestServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <map>
@@ -23,88 +20,40 @@ namespace {
 constexpr int kRows = 100000;
 const char* kQuery = "SELECT * FROM main";
 
-struct Server {
-  String Client;
-  String Host = QStringLiteral("127.0.0.1");
-  int Port = 33306;
-  String Password = QStringLiteral("739251wfy");
-  String Db;
-};
-
-Server& Srv() {
-  static Server s;
-  return s;
+const TestServer& Server() {
+  static const TestServer server;
+  return server;
 }
 
-bool RunClient(const QStringList& extra, const QByteArray& input, QString* error = nullptr,
-               bool discardOutput = false) {
-  Server& s = Srv();
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("MYSQL_PWD"), s.Password);
-  p.setProcessEnvironment(env);
-  if (discardOutput) p.setStandardOutputFile(QProcess::nullDevice());
-  QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"), QStringLiteral("-h") + s.Host,
-                   QStringLiteral("-P") + String::number(s.Port), QStringLiteral("-uroot"),
-                   QStringLiteral("--default-character-set=utf8mb4")};
-  args += extra;
-  p.start(s.Client, args);
-  if (!p.waitForStarted()) return false;
-  p.write(input);
-  p.closeWriteChannel();
-  p.waitForFinished(-1);
-  if (error) *error = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+const String& Db() {
+  static const String db = QStringLiteral("qbench_%1").arg(QCoreApplication::applicationPid());
+  return db;
 }
 
-bool Prepare(QString& error) {
-  Server& s = Srv();
-  bool ok = false;
-  int port = qEnvironmentVariableIntValue("QUORVEL_DB_PORT", &ok);
-  if (ok) s.Port = port;
-  if (qEnvironmentVariableIsSet("QUORVEL_DB_PASSWORD")) s.Password = qEnvironmentVariable("QUORVEL_DB_PASSWORD");
-  s.Client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
-  if (s.Client.isEmpty()) s.Client = QStandardPaths::findExecutable(QStringLiteral("mysql"));
-  if (s.Client.isEmpty()) {
-    error = QStringLiteral("the mariadb client is not installed");
-    return false;
-  }
-  s.Db = QStringLiteral("qbench_%1").arg(QCoreApplication::applicationPid());
-  QFile schema(QStringLiteral(QUORVEL_SOURCE_DIR "/db/schema.sql"));
-  if (!schema.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot read db/schema.sql");
-    return false;
-  }
-  QByteArray setup = "DROP DATABASE IF EXISTS `" + s.Db.toUtf8() + "`; CREATE DATABASE `" + s.Db.toUtf8() +
-                     "` CHARACTER SET utf8mb4; USE `" + s.Db.toUtf8() + "`;\n" + schema.readAll() +
-                     "\nINSERT INTO main (`date`, brand_id, devtype_id, `status`, client_id, model, serial, user_id,"
-                     " date_end, defect, comment, warranty)"
-                     " SELECT '2026-01-01 09:00:00' + INTERVAL seq MINUTE, seq % 8 + 1, seq % 4 + 1,"
-                     " ELT(seq % 8 + 1, '', 'Принят', 'В ремонте', 'На согласовании', 'Ждем запчасти',"
-                     " 'Без ремонта', 'Готово', 'Выдан'), seq % 500 + 1, CONCAT('Galaxy A', seq % 90),"
-                     " CONCAT('SN', LPAD(seq, 10, '0')), seq % 4 + 1,"
-                     " IF(seq % 8 = 7, '2026-02-01 12:00:00' + INTERVAL seq MINUTE, NULL),"
-                     " CONCAT('Не включается, разбит экран, заказ ', seq), IF(seq % 3 = 0, NULL, 'Клиент просил позвонить'),"
-                     " seq % 13 FROM seq_1_to_" +
-                     QByteArray::number(kRows) + ";\n";
-  return RunClient({}, setup, &error);
-}
-
-void Drop() { RunClient({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Srv().Db)}, {}); }
-
-TMySQLSettings Settings() {
-  TMySQLSettings t;
-  t.Password = Srv().Password;
-  t.Host = Srv().Host;
-  t.Port = Srv().Port;
-  t.DB = Srv().Db;
-  return t;
+bool Prepare(String& error) {
+  error = Server().Probe();
+  if (!error.isEmpty()) return false;
+  if (!Server().CreateDatabase(Db(), {}, error)) return false;
+  const QByteArray rows =
+      "INSERT INTO main (`date`, brand_id, devtype_id, `status`, client_id, model, serial, user_id,"
+      " date_end, defect, comment, warranty)"
+      " SELECT '2026-01-01 09:00:00' + INTERVAL seq MINUTE, seq % 8 + 1, seq % 4 + 1,"
+      " ELT(seq % 8 + 1, '', 'Принят', 'В ремонте', 'На согласовании', 'Ждем запчасти',"
+      " 'Без ремонта', 'Готово', 'Выдан'), seq % 500 + 1, CONCAT('Galaxy A', seq % 90),"
+      " CONCAT('SN', LPAD(seq, 10, '0')), seq % 4 + 1,"
+      " IF(seq % 8 = 7, '2026-02-01 12:00:00' + INTERVAL seq MINUTE, NULL),"
+      " CONCAT('Не включается, разбит экран, заказ ', seq), IF(seq % 3 = 0, NULL, 'Клиент просил позвонить'),"
+      " seq % 13 FROM seq_1_to_" +
+      QByteArray::number(kRows) + ";\n";
+  const TestServer::Result r = Server().Run({Db()}, rows, -1);
+  error = r.Error;
+  return r.Ok;
 }
 
 void BM_OpenThroughADO(benchmark::State& state) {
   TADOConnection conn(nullptr);
   conn.SetLoginPrompt(false);
-  conn.SetConnectionString(ADOConnectionString(Settings()));
+  conn.SetConnectionString(ADOConnectionString(Server().Settings(Db())));
   conn.Open();
   TADOQuery q(nullptr);
   q.SetConnection(&conn);
@@ -118,7 +67,7 @@ void BM_OpenThroughADO(benchmark::State& state) {
 
 void BM_CommandLineClient(benchmark::State& state) {
   for (auto _ : state) {
-    if (!RunClient({Srv().Db, QStringLiteral("-e"), QString::fromLatin1(kQuery)}, {}, nullptr, true))
+    if (!Server().Run({Db(), QStringLiteral("-e"), QString::fromLatin1(kQuery)}, {}, -1, true).Ok)
       state.SkipWithError("the client failed");
   }
 }
@@ -141,15 +90,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  QString error;
+  String error;
   if (!Prepare(error)) {
     std::fprintf(stderr, "ado_bench: no database to measure on (%s)\n", qPrintable(error));
-    Drop();
+    Server().DropDatabase(Db());
     return 1;
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  Drop();
+  Server().DropDatabase(Db());
   auto ado = reporter.Times.find("BM_OpenThroughADO/min_time:2.000/real_time");
   auto cli = reporter.Times.find("BM_CommandLineClient/min_time:2.000/real_time");
   if (ado != reporter.Times.end() && cli != reporter.Times.end() && cli->second > 0) {

@@ -1,13 +1,11 @@
 #include "platform/ado/ADOConnection.h"
+
+#include "platform/ado/ADOConsts.h"
 #include "platform/ado/SQLParams.h"
 
 #include <algorithm>
 
 namespace {
-
-const String kClosedText = QStringLiteral("Operation is not allowed when the object is closed.");
-const String kOpenText = QStringLiteral("Operation is not allowed when the object is open.");
-const String kSource = QStringLiteral("ADODB.Connection");
 
 bool IsOdbcProvider(const String& p) {
   String s = p.trimmed();
@@ -35,7 +33,7 @@ TADOConnection::~TADOConnection() {
 }
 
 void TADOConnection::SetConnectionString(const String& Value) {
-  if (Connected()) throw EOleException(kOpenText, kSource);
+  if (Connected()) RaiseOle(SSourceConnection, SObjectOpen);
   FConnectionString = Value;
 }
 
@@ -46,12 +44,12 @@ String TADOConnection::Provider() const {
 }
 
 void TADOConnection::SetProvider(const String& Value) {
-  if (Connected()) throw EOleException(kOpenText, kSource);
+  if (Connected()) RaiseOle(SSourceConnection, SObjectOpen);
   FProvider = Value;
 }
 
 void TADOConnection::CheckActive() const {
-  if (!Connected()) throw EOleException(kClosedText, kSource);
+  if (!Connected()) RaiseOle(SSourceConnection, SObjectClosed);
 }
 
 void TADOConnection::DoConnect(const String& odbc) {
@@ -78,7 +76,7 @@ void TADOConnection::Open() {
   if (Connected()) return;
   auto items = ParseADOConnectionString(FConnectionString);
   if (!IsOdbcProvider(Provider()))
-    throw EOleException(QStringLiteral("Provider cannot be found. It may not be properly installed."), kSource);
+    RaiseOle(SSourceConnection, SProviderNotFound);
   String odbc = ODBCConnectionString(FConnectionString);
   if (FLoginPrompt && OnLogin) {
     String user = ConnectionStringValue(items, QStringLiteral("User ID"));
@@ -86,16 +84,15 @@ void TADOConnection::Open() {
     OnLogin(this, user, pwd);
   }
   if (odbc.trimmed().isEmpty())
-    throw EOleException(QStringLiteral("[Microsoft][ODBC Driver Manager] Data source name not found and no default "
-                                       "driver specified"),
-                        kSource, QStringLiteral("IM002"));
+    throw EOleException(RtlMsg(SNoDataSource), String::fromUtf8(SSourceConnection),
+                        String::fromUtf8(SNoDataSourceState));
   DoConnect(odbc);
 }
 
 void TADOConnection::Open(const String& UserID, const String& Password) {
   if (Connected()) return;
   if (!IsOdbcProvider(Provider()))
-    throw EOleException(QStringLiteral("Provider cannot be found. It may not be properly installed."), kSource);
+    RaiseOle(SSourceConnection, SProviderNotFound);
   // The given user and password replace those of both levels.
   auto odbcItems = ParseODBCConnectionString(ODBCConnectionString(FConnectionString));
   String odbc;
@@ -142,7 +139,7 @@ int TADOConnection::Execute(const String& CommandText, const std::vector<Variant
   TParsedSQL parsed = ParseSQLParams(CommandText);
   if (!parsed.Names.isEmpty()) {
     if (int(Params.size()) < parsed.Names.size())
-      throw EOleException(QStringLiteral("No value given for one or more required parameters."), kSource);
+      RaiseOle(SSourceConnection, SMissingParameterValues);
     for (int idx : parsed.Occurrences) params.push_back(OdbcParamFromVariant(Params[idx]));
   }
   Int64 n = FOdbc.Execute(parsed.Text, params);
@@ -156,24 +153,23 @@ void TADOConnection::Execute(const String& CommandText, int& RecordsAffected) {
 int TADOConnection::BeginTrans() {
   CheckActive();
   if (FInTransaction)
-    throw EOleException(QStringLiteral("Only one transaction can be active on this session."), kSource);
+    RaiseOle(SSourceConnection, SOneTransaction);
   FOdbc.SetAutoCommit(false);
   FInTransaction = true;
   return 1;
 }
 
-void TADOConnection::CommitTrans() {
-  CheckActive();
-  if (!FInTransaction) throw EOleException(QStringLiteral("No transaction is active."), kSource);
-  FOdbc.Commit();
-  FInTransaction = false;
-  FOdbc.SetAutoCommit(true);
-}
+void TADOConnection::CommitTrans() { EndTrans(true); }
 
-void TADOConnection::RollbackTrans() {
+void TADOConnection::RollbackTrans() { EndTrans(false); }
+
+void TADOConnection::EndTrans(bool commit) {
   CheckActive();
-  if (!FInTransaction) throw EOleException(QStringLiteral("No transaction is active."), kSource);
-  FOdbc.Rollback();
+  if (!FInTransaction) RaiseOle(SSourceConnection, SNoTransaction);
+  if (commit)
+    FOdbc.Commit();
+  else
+    FOdbc.Rollback();
   FInTransaction = false;
   FOdbc.SetAutoCommit(true);
 }
@@ -184,31 +180,4 @@ void TADOConnection::RegisterClient(TADOConnectionClient* Client) {
 
 void TADOConnection::UnRegisterClient(TADOConnectionClient* Client) {
   FClients.erase(std::remove(FClients.begin(), FClients.end(), Client), FClients.end());
-}
-
-TOdbcParam OdbcParamFromVariant(const Variant& v) {
-  switch (v.VType()) {
-    case varEmpty:
-    case varNull:
-      return TOdbcParam::FromNull();
-    case varBoolean:
-      return TOdbcParam::FromBool(v.AsBoolean());
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-      return TOdbcParam::FromInt(v.AsInt64());
-    case varSingle:
-    case varDouble:
-      return TOdbcParam::FromFloat(v.AsDouble());
-    case varCurrency:
-      return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());
-    case varDate:
-      return TOdbcParam::FromDateTime(v.AsDateTime());
-    default:
-      return TOdbcParam::FromText(v.AsString());
-  }
 }

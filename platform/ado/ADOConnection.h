@@ -34,27 +34,24 @@ class TADOConnection : public TComponent {
   explicit TADOConnection(TComponent* AOwner);
   ~TADOConnection() override;
 
+  // Kept for the callers that set it; statements run without a time limit.
+  RTL_PROPERTY(int, CommandTimeout, 30, )
   const String& ConnectionString() const { return FConnectionString; }
   // Raises EOleException while the connection is open.
   void SetConnectionString(const String& Value);
-
-  // The OLE DB provider: only the provider for ODBC ("MSDASQL", any version)
-  // exists here. A "Provider=" in the connection string wins.
-  String Provider() const;
-  void SetProvider(const String& Value);
-
+  RTL_PUBLISH(ConnectionString)
+  // Seconds to wait for the server when connecting.
+  RTL_PROPERTY(int, ConnectionTimeout, 15, )
   // With the prompt on, OnLogin (when assigned) is called with the user and
   // password of the connection string before connecting; there is no dialog of
   // its own.
-  bool LoginPrompt() const { return FLoginPrompt; }
-  void SetLoginPrompt(bool Value) { FLoginPrompt = Value; }
-
-  // Seconds to wait for the server when connecting.
-  int ConnectionTimeout() const { return FConnectionTimeout; }
-  void SetConnectionTimeout(int Value) { FConnectionTimeout = Value; }
-  // Kept for the callers that set it; statements run without a time limit.
-  int CommandTimeout() const { return FCommandTimeout; }
-  void SetCommandTimeout(int Value) { FCommandTimeout = Value; }
+  RTL_PROPERTY(bool, LoginPrompt, true, )
+  // The OLE DB provider: only the provider for ODBC ("MSDASQL", any version)
+  // exists here. A "Provider=" in the connection string wins.
+  String Provider() const;
+  // Raises EOleException while the connection is open.
+  void SetProvider(const String& Value);
+  RTL_PUBLISH(Provider)
 
   void Open();
   // Opens with another user and password than the connection string's.
@@ -83,8 +80,11 @@ class TADOConnection : public TComponent {
   // Datasets and commands using this connection.
   int DataSetCount() const { return int(FClients.size()); }
 
-  TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
-  TLoginEvent OnLogin;
+  RTL_EVENT(TNotifyEvent, AfterConnect)
+  RTL_EVENT(TNotifyEvent, AfterDisconnect)
+  RTL_EVENT(TNotifyEvent, BeforeConnect)
+  RTL_EVENT(TNotifyEvent, BeforeDisconnect)
+  RTL_EVENT(TLoginEvent, OnLogin)
 
   // For the datasets and commands of this layer.
   TOdbcConnection& Odbc() { return FOdbc; }
@@ -95,16 +95,11 @@ class TADOConnection : public TComponent {
 
  private:
   void DoConnect(const String& odbc);
+  void EndTrans(bool commit);
 
   String FConnectionString;
   String FProvider = QStringLiteral("MSDASQL.1");
-  bool FLoginPrompt = true;
-  int FConnectionTimeout = 15;
-  int FCommandTimeout = 30;
   bool FInTransaction = false;
   TOdbcConnection FOdbc;
   std::vector<TADOConnectionClient*> FClients;
 };
-
-// Turns values of the variant type into ODBC parameters.
-TOdbcParam OdbcParamFromVariant(const Variant& v);

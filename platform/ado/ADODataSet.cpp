@@ -2,11 +2,13 @@
 
 #include "platform/ado/ADODataSet.h"
 
+#include "platform/ado/ADOConsts.h"
+#include "platform/data/DBConsts.h"
+#include "platform/rtl/ScopeGuard.h"
+
 #include <cmath>
 
 namespace {
-
-const char* kNoConnection = "Missing Connection or ConnectionString";
 
 // Exact decimal text ("-123.4567") as currency; false when it doesn't fit.
 bool DecimalToCurrency(const String& text, Currency& out) {
@@ -108,73 +110,6 @@ class VariantSink : public TOdbcRowSink {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Parameters
-
-void ADOUpdateParameters(TParameters& params, const String& sql) {
-  TParsedSQL parsed = ParseSQLParams(sql);
-  bool same = parsed.Names.size() == params.Count();
-  for (int i = 0; same && i < params.Count(); ++i)
-    same = params.Items(i)->Name().compare(parsed.Names[i], Qt::CaseInsensitive) == 0;
-  if (same) return;
-  struct Kept {
-    String Name;
-    TFieldType Type;
-    Variant Value;
-  };
-  std::vector<Kept> kept;
-  for (int i = 0; i < params.Count(); ++i)
-    kept.push_back({params.Items(i)->Name(), params.Items(i)->DataType(), params.Items(i)->Value()});
-  params.Clear();
-  for (const String& name : parsed.Names) {
-    TParam* p = params.Add(name);
-    for (const Kept& k : kept) {
-      if (k.Name.compare(name, Qt::CaseInsensitive) == 0) {
-        p->SetDataType(k.Type);
-        if (!k.Value.IsEmpty()) p->SetValue(k.Value);
-        break;
-      }
-    }
-  }
-}
-
-std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TParsedSQL& parsed,
-                                          const TComponent* owner) {
-  std::vector<TOdbcParam> out;
-  out.reserve(parsed.Occurrences.size());
-  for (int idx : parsed.Occurrences) {
-    const String& name = parsed.Names[idx];
-    TParam* p = params.FindParam(name);
-    if (!p) DatabaseErrorFmt(DBMsg::ParameterNotFound, name, owner);
-    Variant v = p->Value();
-    if (v.IsEmpty() || v.IsNull()) {
-      out.push_back(TOdbcParam::FromNull());
-      continue;
-    }
-    switch (p->DataType()) {
-      case ftDate:
-        out.push_back(TOdbcParam::FromDate(v.AsDateTime()));
-        break;
-      case ftDateTime:
-      case ftTimeStamp:
-        out.push_back(TOdbcParam::FromDateTime(v.AsDateTime()));
-        break;
-      case ftString:
-      case ftWideString:
-      case ftFixedChar:
-      case ftFixedWideChar:
-      case ftMemo:
-      case ftWideMemo:
-        out.push_back(TOdbcParam::FromText(v.AsString()));
-        break;
-      default:
-        out.push_back(OdbcParamFromVariant(v));
-        break;
-    }
-  }
-  return out;
-}
-
-// ---------------------------------------------------------------------------
 // TCustomADODataSet
 
 TCustomADODataSet::TCustomADODataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
@@ -211,7 +146,7 @@ void TCustomADODataSet::ConnectionClosing() {
 void TCustomADODataSet::ConnectionDestroyed() { FConnection = nullptr; }
 
 void TCustomADODataSet::CheckConnection() const {
-  if (!FConnection) DatabaseError(QString::fromLatin1(kNoConnection), this);
+  if (!FConnection) DatabaseErrorMsg(this, SMissingConnection);
   // A closed connection opens on demand, as ADO's does.
   if (!FConnection->Connected()) FConnection->Open();
 }
@@ -234,8 +169,7 @@ void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::
   CheckConnection();
   String sql = CommandSQL();
   if (sql.trimmed().isEmpty())
-    throw EOleException(QStringLiteral("Command text was not set for the command object."),
-                        QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"));
+    RaiseOle(SSourceProvider, SCommandTextNotSet);
   TParsedSQL parsed = ParseSQLParams(sql);
   std::vector<TOdbcParam> params;
   if (FParamCheck) {
@@ -244,7 +178,7 @@ void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::
   }
   TOdbcStatement st(FConnection->Odbc());
   st.Execute(sql, params);
-  if (!st.HasResult()) DatabaseError(QStringLiteral("CommandText does not return a result set"), this);
+  if (!st.HasResult()) DatabaseErrorMsg(this, SNoResultSet);
   columns = st.Columns();
   if (!rows) return;
   std::vector<TFieldType> types;
@@ -347,7 +281,7 @@ void TCustomADODataSet::InternalRefresh() {
   std::vector<std::vector<Variant>> rows;
   Run(columns, &rows);
   if (columns.size() != FColumns.size())
-    DatabaseError(QStringLiteral("The columns of the statement changed; close and open the dataset"), this);
+    DatabaseErrorMsg(this, SColumnsChanged);
   ClearRows();
   for (auto& r : rows) AddRow(std::move(r));
   ReloadRows();
@@ -361,18 +295,12 @@ void TCustomADODataSet::Requery() {
   std::vector<std::vector<Variant>> rows;
   Run(columns, &rows);
   if (columns.size() != FColumns.size())
-    DatabaseError(QStringLiteral("The columns of the statement changed; close and open the dataset"), this);
-  DisableControls();
-  try {
-    ClearRows();
-    for (auto& r : rows) AddRow(std::move(r));
-    ReloadRows();
-    First();
-  } catch (...) {
-    EnableControls();
-    throw;
-  }
-  EnableControls();
+    DatabaseErrorMsg(this, SColumnsChanged);
+  TControlsDisabled quiet(this);
+  ClearRows();
+  for (auto& r : rows) AddRow(std::move(r));
+  ReloadRows();
+  First();
 }
 
 bool TCustomADODataSet::GetCanModify() const { return FLockType != ltReadOnly; }

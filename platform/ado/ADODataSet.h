@@ -18,20 +18,21 @@
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/SQLParams.h"
 #include "platform/data/InMemoryDataSet.h"
-#include "platform/data/Params.h"
 #include "platform/rtl/Lists.h"
 
 #include <memory>
 #include <vector>
 
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
+RTL_ENUM_INFO(TCursorType, "ctUnspecified", "ctOpenForwardOnly", "ctKeyset", "ctDynamic", "ctStatic")
 enum TCursorLocation { clUseServer, clUseClient };
+RTL_ENUM_INFO(TCursorLocation, "clUseServer", "clUseClient")
 enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+RTL_ENUM_INFO(TADOLockType, "ltUnspecified", "ltReadOnly", "ltPessimistic", "ltOptimistic", "ltBatchOptimistic")
+// What a command text is: a statement (cmdText), a table name (cmdTable,
+// cmdTableDirect); the other kinds are read as statements.
 enum TCommandType { cmdUnknown, cmdText, cmdTable, cmdStoredProc, cmdFile, cmdTableDirect };
-
-// ADO names its parameter list and parameters so.
-using TParameters = TParams;
-using TParameter = TParam;
+RTL_ENUM_INFO(TCommandType, "cmdUnknown", "cmdText", "cmdTable", "cmdStoredProc", "cmdFile", "cmdTableDirect")
 
 // What the driver told about one column of the result.
 struct TADOColumnInfo {
@@ -49,6 +50,9 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   explicit TCustomADODataSet(TComponent* AOwner);
   ~TCustomADODataSet() override;
 
+  // Whether the command text is a statement or a table name (published
+  // before the text, which it decides about).
+  RTL_PROPERTY(TCommandType, CommandType, cmdText, )
   // The command: a statement, or a table name with CommandType cmdTable. A
   // query's command text is its SQL text, a table's its table name. Changing
   // it closes an open dataset and collects the markers into Parameters.
@@ -59,24 +63,25 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   RTL_PUBLISH(CommandText)
 
   TADOConnection* Connection() const { return FConnection; }
+  // The dataset must be closed.
   void SetConnection(TADOConnection* Value);
+  RTL_PUBLISH(Connection)
 
-  TCursorType CursorType() const { return FCursorType; }
-  void SetCursorType(TCursorType Value) { FCursorType = Value; }
-  TCursorLocation CursorLocation() const { return FCursorLocation; }
-  void SetCursorLocation(TCursorLocation Value) { FCursorLocation = Value; }
+  // Kept for the callers that set them: every dataset uses a static
+  // client-side cursor.
+  RTL_PROPERTY(TCursorLocation, CursorLocation, clUseClient, )
+  RTL_PROPERTY(TCursorType, CursorType, ctKeyset, )
   // ltReadOnly makes the dataset read-only; the others write back as above.
+  // The dataset must be closed.
   TADOLockType LockType() const { return FLockType; }
   void SetLockType(TADOLockType Value);
-  TCommandType CommandType() const { return FCommandType; }
-  void SetCommandType(TCommandType Value) { FCommandType = Value; }
+  RTL_PUBLISH(LockType, .Default(ltOptimistic))
 
   // Values for the ":name" markers of the statement.
   TParameters& Parameters() { return FParameters; }
   const TParameters& Parameters() const { return FParameters; }
   // Whether the statement's markers are collected into Parameters.
-  bool ParamCheck() const { return FParamCheck; }
-  void SetParamCheck(bool Value) { FParamCheck = Value; }
+  RTL_PROPERTY(bool, ParamCheck, true, )
 
   // Re-runs the statement with the current parameter values and stays open,
   // on the first record. A failure leaves the records as they were.
@@ -124,13 +129,9 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   void CheckRowFound(const TMemRow& row);
 
   TADOConnection* FConnection = nullptr;
-  TCursorType FCursorType = ctKeyset;
-  TCursorLocation FCursorLocation = clUseClient;
   TADOLockType FLockType = ltOptimistic;
-  TCommandType FCommandType = cmdText;
   String FCommandText;
   TParameters FParameters;
-  bool FParamCheck = true;
   String FUpdateTable;
   String FUpdateAlias;
   std::vector<TADOColumnInfo> FColumns;
@@ -204,45 +205,3 @@ class TADODataSet : public TCustomADODataSet {
  protected:
   String CommandSQL() const override;
 };
-
-// A statement that returns no rows, run on a connection.
-class TADOCommand : public TComponent, public TADOConnectionClient {
-  RTL_CLASS(TADOCommand, TComponent)
- public:
-  explicit TADOCommand(TComponent* AOwner);
-  ~TADOCommand() override;
-
-  TADOConnection* Connection() const { return FConnection; }
-  void SetConnection(TADOConnection* Value);
-  String CommandText() const { return FCommandText; }
-  void SetCommandText(const String& Value);
-  TCommandType CommandType() const { return FCommandType; }
-  void SetCommandType(TCommandType Value) { FCommandType = Value; }
-  TParameters& Parameters() { return FParameters; }
-  bool ParamCheck() const { return FParamCheck; }
-  void SetParamCheck(bool Value) { FParamCheck = Value; }
-
-  // Runs the command with the current parameter values; returns the rows it
-  // affected (also kept in RowsAffected).
-  int Execute();
-  int RowsAffected() const { return FRowsAffected; }
-
-  void ConnectionClosing() override {}
-  void ConnectionDestroyed() override { FConnection = nullptr; }
-
- private:
-  TADOConnection* FConnection = nullptr;
-  String FCommandText;
-  TCommandType FCommandType = cmdText;
-  TParameters FParameters;
-  bool FParamCheck = true;
-  int FRowsAffected = 0;
-};
-
-// Rebuilds `params` for the markers of `sql`, keeping the values and types of
-// names that stay.
-void ADOUpdateParameters(TParameters& params, const String& sql);
-// The ODBC values for the markers of a parsed statement; raises for a marker
-// without a parameter.
-std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TParsedSQL& parsed,
-                                          const TComponent* owner);

@@ -2,9 +2,9 @@
 
 #include "platform/ado/ADODataSet.h"
 
-namespace {
+#include "platform/ado/ADOConsts.h"
 
-const String kSource = QStringLiteral("Microsoft Cursor Engine");
+namespace {
 
 bool SameValue(const Variant& a, const Variant& b) {
   bool an = a.IsNull() || a.IsEmpty(), bn = b.IsNull() || b.IsEmpty();
@@ -22,9 +22,9 @@ bool SameValue(const Variant& a, const Variant& b) {
 
 void TCustomADODataSet::CheckUpdatable() const {
   if (FUpdateTable.isEmpty())
-    throw EOleException(QStringLiteral("Insufficient key column information for updating or refreshing."), kSource);
+    RaiseOle(SSourceCursorEngine, SNoKeyInformation);
   if (!FConnection || !FConnection->Connected())
-    throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+    RaiseOle(SSourceCursorEngine, SObjectClosed);
 }
 
 TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
@@ -85,7 +85,7 @@ std::vector<TOdbcParam> TCustomADODataSet::KeyParams(const TMemRow& row, String&
     if (!FColumns[i].Key) continue;
     const Variant& v = row.Values[i];
     if (v.IsNull() || v.IsEmpty())
-      throw EOleException(QStringLiteral("Insufficient key column information for updating or refreshing."), kSource);
+      RaiseOle(SSourceCursorEngine, SNoKeyInformation);
     where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
     where += OdbcQuoteIdentifier(FColumns[i].BaseColumn) + QStringLiteral(" = ?");
     params.push_back(ValueParam(int(i), v));
@@ -108,9 +108,7 @@ void TCustomADODataSet::CheckRowFound(const TMemRow& row) {
   TOdbcTable t = OdbcQuery(FConnection->Odbc(),
                            QStringLiteral("SELECT COUNT(*) FROM ") + OdbcQuoteIdentifier(FUpdateTable) + where, params);
   if (t.Rows.empty() || t.Rows[0][0].toLongLong() == 0)
-    throw EOleException(
-        QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
-        kSource);
+    RaiseOle(SSourceCursorEngine, SRowNotLocated);
 }
 
 void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
@@ -174,7 +172,5 @@ void TCustomADODataSet::DoApplyDelete(const TMemRow& row) {
   String where;
   std::vector<TOdbcParam> params = KeyParams(row, where);
   if (Write(QStringLiteral("DELETE FROM ") + OdbcQuoteIdentifier(FUpdateTable) + where, params) == 0)
-    throw EOleException(
-        QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
-        kSource);
+    RaiseOle(SSourceCursorEngine, SRowNotLocated);
 }

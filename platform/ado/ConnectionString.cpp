@@ -1,32 +1,29 @@
 #include "platform/ado/ConnectionString.h"
 
+#include "platform/ado/ADOConsts.h"
 #include "platform/ado/OleException.h"
 
 namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
-// An ODBC value as it must be written: braced when it holds a character with
-// a meaning in the string.
-String OdbcValue(const String& v) {
-  bool plain = !v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('{')) && !v.contains(QLatin1Char('}')) &&
-               (v.isEmpty() || (!IsBlank(v.front()) && !IsBlank(v.back())));
+// A value as it must be written: as it is when it holds none of the
+// characters with a meaning in the string and no blanks at its ends, else
+// between Open and Close with Close doubled inside.
+String QuotedValue(const String& v, const char* meaningful, QChar open, QChar close) {
+  bool plain = v.isEmpty() || (!IsBlank(v.front()) && !IsBlank(v.back()));
+  for (const char* c = meaningful; plain && *c; ++c) plain = !v.contains(QLatin1Char(*c));
   if (plain) return v;
   String s = v;
-  s.replace(QStringLiteral("}"), QStringLiteral("}}"));
-  return QLatin1Char('{') + s + QLatin1Char('}');
+  s.replace(close, String(2, close));
+  return open + s + close;
 }
 
-// An ADO value as it must be written: double-quoted when it holds a ";", a
-// quote, or blanks at its ends.
-String AdoValue(const String& v) {
-  bool plain = !v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\'')) &&
-               (v.isEmpty() || (!IsBlank(v.front()) && !IsBlank(v.back())));
-  if (plain) return v;
-  String s = v;
-  s.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-  return QLatin1Char('"') + s + QLatin1Char('"');
-}
+// An ODBC value: braced when it holds a ";" or a brace.
+String OdbcValue(const String& v) { return QuotedValue(v, ";{}", QLatin1Char('{'), QLatin1Char('}')); }
+
+// An ADO value: double-quoted when it holds a ";" or a quote.
+String AdoValue(const String& v) { return QuotedValue(v, ";\"'", QLatin1Char('"'), QLatin1Char('"')); }
 
 }  // namespace
 
@@ -81,9 +78,7 @@ std::vector<TConnectionStringItem> ParseConnectionString(const String& s, TConne
         value += s[i++];
       }
       if (!closed && d.Ado)
-        throw EOleException(QStringLiteral("Format of the initialization string is invalid "
-                                           "(unterminated quoted value of \"%1\")")
-                                .arg(key));
+        RaiseMsg<EOleException>(SInvalidConnectionString, key);
       while (i < n && s[i] != QLatin1Char(';')) ++i;
     } else {
       qsizetype end = s.indexOf(QLatin1Char(';'), i);

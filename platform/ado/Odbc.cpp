@@ -1,6 +1,8 @@
 #include "platform/ado/Odbc.h"
 
+#include "platform/ado/ADOConsts.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -17,13 +19,13 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use
 
 namespace {
 
-const String kSource = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+const String kSource = String::fromUtf8(SSourceProvider);
 
 SQLHENV Environment() {
   static SQLHENV env = [] {
     SQLHENV h = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
-      throw EOleException(QStringLiteral("The ODBC driver manager cannot be initialised"), kSource);
+      RaiseOle(SSourceProvider, SDriverManagerInit);
     SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     // Results are fetched whole into many small blocks and freed whole when a
     // dataset closes or re-queries. Handing the freed heap back to the system
@@ -136,7 +138,7 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
   FErrors.clear();
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &dbc)))
-    RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), QStringLiteral("Cannot allocate a connection"));
+    RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), RtlMsg(SCannotAllocConnection));
   if (FLoginTimeout > 0)
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(FLoginTimeout)), 0);
   // Text is exchanged as UTF-8 (utf8mb4) unless the string names a
@@ -160,7 +162,7 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
     FErrors = diag;
     if (FErrors.empty()) {
       TADOError e;
-      e.Description = QStringLiteral("The connection cannot be opened");
+      e.Description = RtlMsg(SCannotConnect);
       e.Source = kSource;
       FErrors.push_back(e);
     }
@@ -178,22 +180,22 @@ void TOdbcConnection::Disconnect() {
 }
 
 void TOdbcConnection::SetAutoCommit(bool on) {
-  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
   SQLRETURN rc = SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
                                    reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
-  if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("Cannot change the commit mode"));
+  if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotSetCommitMode));
 }
 
 void TOdbcConnection::Commit() {
-  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_COMMIT)))
-    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("The transaction cannot be committed"));
+    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotCommit));
 }
 
 void TOdbcConnection::Rollback() {
-  if (!FDbc) throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK)))
-    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, QStringLiteral("The transaction cannot be rolled back"));
+    RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotRollback));
 }
 
 Int64 TOdbcConnection::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
@@ -227,10 +229,10 @@ QStringList TOdbcConnection::PrimaryKey(const String& table) {
 
 TOdbcStatement::TOdbcStatement(TOdbcConnection& conn) : FConn(conn) {
   if (!conn.Connected())
-    throw EOleException(QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+    RaiseOle(SSourceProvider, SObjectClosed);
   SQLHSTMT st = SQL_NULL_HSTMT;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conn.Handle(), &st)))
-    conn.RaiseDiagnostics(SQL_HANDLE_DBC, conn.Handle(), QStringLiteral("Cannot allocate a statement"));
+    conn.RaiseDiagnostics(SQL_HANDLE_DBC, conn.Handle(), RtlMsg(SCannotAllocStatement));
   FStmt = st;
 }
 
@@ -257,75 +259,66 @@ struct BoundParam {
   SQLLEN Ind = 0;
 };
 
+// Binds parameter n (1-based) of the statement to the value p, kept in b.
+SQLRETURN BindParameter(SQLHSTMT st, SQLUSMALLINT n, const TOdbcParam& p, BoundParam& b) {
+  switch (p.Type) {
+    case TOdbcParam::Null:
+      b.Ind = SQL_NULL_DATA;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0, &b.Ind);
+    case TOdbcParam::Integer:
+    case TOdbcParam::Boolean:
+      b.Int = p.Int;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.Int, 0, nullptr);
+    case TOdbcParam::Float:
+      b.Dbl = p.Dbl;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.Dbl, 0, nullptr);
+    case TOdbcParam::Text: {
+      b.Text = Wide(p.Str);
+      b.Ind = SQLLEN(p.Str.size()) * SQLLEN(sizeof(SQLWCHAR));
+      SQLULEN chars = std::max<SQLULEN>(1, SQLULEN(p.Str.size()));
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, chars > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                              chars, 0, b.Text.data(), SQLLEN(b.Text.size() * sizeof(SQLWCHAR)), &b.Ind);
+    }
+    case TOdbcParam::Date:
+    case TOdbcParam::DateTime: {
+      int y, m, d, h, mi, s, ms;
+      OdbcDecodeDateTime(p.When, y, m, d, h, mi, s, ms);
+      if (p.Type == TOdbcParam::Date) {
+        b.Date = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d)};
+        return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.Date, 0, nullptr);
+      }
+      b.Stamp = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d), SQLUSMALLINT(h), SQLUSMALLINT(mi),
+                 SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.Stamp, 0,
+                              nullptr);
+    }
+    case TOdbcParam::Bytes:
+      b.Data = p.Data;
+      b.Ind = SQLLEN(b.Data.size());
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                              std::max<SQLULEN>(1, SQLULEN(b.Data.size())), 0, b.Data.data(), b.Ind, &b.Ind);
+  }
+  return SQL_ERROR;
+}
+
 }  // namespace
 
 void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
   Close();
   SQLHSTMT st = FStmt;
-  std::vector<BoundParam> bound(params.size());
-  for (size_t i = 0; i < params.size(); ++i) {
-    const TOdbcParam& p = params[i];
-    BoundParam& b = bound[i];
-    SQLUSMALLINT n = SQLUSMALLINT(i + 1);
-    SQLRETURN rc = SQL_SUCCESS;
-    switch (p.Type) {
-      case TOdbcParam::Null:
-        b.Ind = SQL_NULL_DATA;
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0, &b.Ind);
-        break;
-      case TOdbcParam::Integer:
-      case TOdbcParam::Boolean:
-        b.Int = p.Int;
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.Int, 0, nullptr);
-        break;
-      case TOdbcParam::Float:
-        b.Dbl = p.Dbl;
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.Dbl, 0, nullptr);
-        break;
-      case TOdbcParam::Text: {
-        b.Text = Wide(p.Str);
-        b.Ind = SQLLEN(p.Str.size()) * SQLLEN(sizeof(SQLWCHAR));
-        SQLULEN chars = std::max<SQLULEN>(1, SQLULEN(p.Str.size()));
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_WCHAR, chars > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
-                              chars, 0, b.Text.data(), SQLLEN(b.Text.size() * sizeof(SQLWCHAR)), &b.Ind);
-        break;
-      }
-      case TOdbcParam::Date:
-      case TOdbcParam::DateTime: {
-        int y, m, d, h, mi, s, ms;
-        OdbcDecodeDateTime(p.When, y, m, d, h, mi, s, ms);
-        if (p.Type == TOdbcParam::Date) {
-          b.Date = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d)};
-          rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.Date, 0, nullptr);
-        } else {
-          b.Stamp = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d), SQLUSMALLINT(h), SQLUSMALLINT(mi),
-                     SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
-          rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.Stamp,
-                                0, nullptr);
-        }
-        break;
-      }
-      case TOdbcParam::Bytes:
-        b.Data = p.Data;
-        b.Ind = SQLLEN(b.Data.size());
-        rc = SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
-                              std::max<SQLULEN>(1, SQLULEN(b.Data.size())), 0, b.Data.data(), b.Ind, &b.Ind);
-        break;
-    }
-    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, QStringLiteral("Cannot bind a parameter"));
+  SQLRETURN rc;
+  {
+    std::vector<BoundParam> bound(params.size());
+    // The statement forgets the buffers before they go, however the run ends.
+    auto unbind = ScopeExit([st] { SQLFreeStmt(st, SQL_RESET_PARAMS); });
+    for (size_t i = 0; i < params.size(); ++i)
+      if (!SQL_SUCCEEDED(BindParameter(st, SQLUSMALLINT(i + 1), params[i], bound[i])))
+        FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SCannotBindParameter));
+    std::vector<SQLWCHAR> text = Wide(sql);
+    rc = SQLExecDirectW(st, text.data(), SQL_NTS);
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
+      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SStatementFailed));
   }
-
-  std::vector<SQLWCHAR> text = Wide(sql);
-  SQLRETURN rc = SQLExecDirectW(st, text.data(), SQL_NTS);
-  if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) {
-    try {
-      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, QStringLiteral("The statement failed"));
-    } catch (...) {
-      SQLFreeStmt(st, SQL_RESET_PARAMS);
-      throw;
-    }
-  }
-  SQLFreeStmt(st, SQL_RESET_PARAMS);
   SQLLEN affected = -1;
   if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(st, &affected))) FRowsAffected = affected;
   else FRowsAffected = 0;
@@ -355,7 +348,7 @@ void TOdbcStatement::Describe() {
     SQLULEN size = 0;
     if (!SQL_SUCCEEDED(SQLDescribeColW(FStmt, i, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
                                        &decimals, &nullable)))
-      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot describe the result"));
+      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotDescribe));
     c.Name = FromWide(name, std::min<qsizetype>(nameLen, qsizetype(std::size(name)) - 1));
     c.SqlType = type;
     c.Size = Int64(size);
@@ -424,7 +417,7 @@ void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
   const TOdbcColumn& c = FColumns[col];
   SQLUSMALLINT n = SQLUSMALLINT(col + 1);
   SQLLEN ind = 0;
-  auto fail = [&] { FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot read a value")); };
+  auto fail = [&] { FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotReadValue)); };
   switch (c.Kind) {
     case TOdbcKind::Integer:
     case TOdbcKind::Boolean: {
@@ -521,7 +514,7 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
   for (;;) {
     SQLRETURN rc = SQLFetch(FStmt);
     if (rc == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, QStringLiteral("Cannot fetch a row"));
+    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotFetch));
     sink.BeginRow();
     for (int c = 0; c < int(FColumns.size()); ++c) FetchValue(c, sink);
     sink.EndRow();

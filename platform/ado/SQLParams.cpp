@@ -1,5 +1,7 @@
 #include "platform/ado/SQLParams.h"
 
+#include "platform/data/DBConsts.h"
+
 namespace {
 
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -81,6 +83,101 @@ TParsedSQL ParseSQLParams(const String& sql) {
     }
     text += c;
     ++i;
+  }
+  return out;
+}
+
+// ---- values for the driver ------------------------------------------------------
+
+TOdbcParam OdbcParamFromVariant(const Variant& v) {
+  switch (v.VType()) {
+    case varEmpty:
+    case varNull:
+      return TOdbcParam::FromNull();
+    case varBoolean:
+      return TOdbcParam::FromBool(v.AsBoolean());
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      return TOdbcParam::FromInt(v.AsInt64());
+    case varSingle:
+    case varDouble:
+      return TOdbcParam::FromFloat(v.AsDouble());
+    case varCurrency:
+      return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());
+    case varDate:
+      return TOdbcParam::FromDateTime(v.AsDateTime());
+    default:
+      return TOdbcParam::FromText(v.AsString());
+  }
+}
+
+// ---- parameter lists ---------------------------------------------------------
+
+void ADOUpdateParameters(TParameters& params, const String& sql) {
+  TParsedSQL parsed = ParseSQLParams(sql);
+  bool same = parsed.Names.size() == params.Count();
+  for (int i = 0; same && i < params.Count(); ++i)
+    same = params.Items(i)->Name().compare(parsed.Names[i], Qt::CaseInsensitive) == 0;
+  if (same) return;
+  struct Kept {
+    String Name;
+    TFieldType Type;
+    Variant Value;
+  };
+  std::vector<Kept> kept;
+  for (int i = 0; i < params.Count(); ++i)
+    kept.push_back({params.Items(i)->Name(), params.Items(i)->DataType(), params.Items(i)->Value()});
+  params.Clear();
+  for (const String& name : parsed.Names) {
+    TParam* p = params.Add(name);
+    for (const Kept& k : kept) {
+      if (k.Name.compare(name, Qt::CaseInsensitive) == 0) {
+        p->SetDataType(k.Type);
+        if (!k.Value.IsEmpty()) p->SetValue(k.Value);
+        break;
+      }
+    }
+  }
+}
+
+std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TParsedSQL& parsed,
+                                          const TComponent* owner) {
+  std::vector<TOdbcParam> out;
+  out.reserve(parsed.Occurrences.size());
+  for (int idx : parsed.Occurrences) {
+    const String& name = parsed.Names[idx];
+    TParam* p = params.FindParam(name);
+    if (!p) DatabaseErrorMsg(owner, SParameterNotFound, name);
+    Variant v = p->Value();
+    if (v.IsEmpty() || v.IsNull()) {
+      out.push_back(TOdbcParam::FromNull());
+      continue;
+    }
+    switch (p->DataType()) {
+      case ftDate:
+        out.push_back(TOdbcParam::FromDate(v.AsDateTime()));
+        break;
+      case ftDateTime:
+      case ftTimeStamp:
+        out.push_back(TOdbcParam::FromDateTime(v.AsDateTime()));
+        break;
+      case ftString:
+      case ftWideString:
+      case ftFixedChar:
+      case ftFixedWideChar:
+      case ftMemo:
+      case ftWideMemo:
+        out.push_back(TOdbcParam::FromText(v.AsString()));
+        break;
+      default:
+        out.push_back(OdbcParamFromVariant(v));
+        break;
+    }
   }
   return out;
 }

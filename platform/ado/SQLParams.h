@@ -1,6 +1,9 @@
 #pragma once
-// The ":name" parameter markers of an SQL text.
+// The ":name" parameter markers of an SQL text, and the values of a
+// parameter list bound to them for the driver.
 
+#include "platform/ado/Odbc.h"
+#include "platform/data/Params.h"
 #include "platform/rtl/Types.h"
 
 #include <QStringList>
@@ -24,3 +27,20 @@ struct TParsedSQL {
 // stands for one colon and starts no marker. Names are matched
 // case-insensitively.
 TParsedSQL ParseSQLParams(const String& sql);
+
+// A Variant as an ODBC parameter value (null, integer, float, date and
+// time, text).
+TOdbcParam OdbcParamFromVariant(const Variant& v);
+
+// ADO names its parameter list and parameters so.
+using TParameters = TParams;
+using TParameter = TParam;
+
+// Rebuilds `params` for the markers of `sql`, keeping the values and types of
+// names that stay.
+void ADOUpdateParameters(TParameters& params, const String& sql);
+// The ODBC values for the markers of a parsed statement; raises "Parameter
+// 'X' not found" (prefixed by the owner's name) for a marker without a
+// parameter.
+std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TParsedSQL& parsed,
+                                          const TComponent* owner);

@@ -2,26 +2,7 @@
 
 #include "platform/rtl/Classes.h"
 
-namespace {
-const char* const kTypeNames[] = {
-    "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord",
-    "ftBoolean", "ftFloat", "ftCurrency", "ftBCD", "ftDate",
-    "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc",
-    "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle",
-    "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar", "ftWideString",
-    "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet",
-    "ftOraBlob", "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch",
-    "ftGuid", "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar", "ftWideMemo",
-    "ftOraTimeStamp", "ftOraInterval", "ftLongWord", "ftShortint", "ftByte",
-    "ftExtended", "ftConnection", "ftParams", "ftStream", "ftTimeStampOffset",
-    "ftObject", "ftSingle"};
-}  // namespace
-
-String FieldTypeName(TFieldType t) {
-  const int i = int(t);
-  if (i < 0 || i >= int(sizeof(kTypeNames) / sizeof(kTypeNames[0]))) return String();
-  return QString::fromLatin1(kTypeNames[i]);
-}
+String FieldTypeName(TFieldType t) { return GetEnumName(RtlEnumInfo<TFieldType>::Get(), int(t)); }
 
 bool IsBlobFieldType(TFieldType t) {
   return (t >= ftBlob && t <= ftTypedBinary) || t == ftOraBlob || t == ftOraClob ||
@@ -32,34 +13,6 @@ void DatabaseError(const String& message, const TComponent* component) {
   if (component && !component->Name().isEmpty())
     throw EDatabaseError(component->Name() + QStringLiteral(": ") + message);
   throw EDatabaseError(message);
-}
-
-String DBFmt(const char* pattern, const String& a1, const String& a2, const String& a3,
-             const String& a4) {
-  String s = QString::fromUtf8(pattern);
-  // Replace %1..%4 in one pass so that arguments holding "%2" stay intact.
-  String out;
-  out.reserve(s.size() + a1.size() + a2.size());
-  const String* args[] = {&a1, &a2, &a3, &a4};
-  for (int i = 0; i < s.size(); ++i) {
-    if (s[i] == QLatin1Char('%') && i + 1 < s.size() && s[i + 1] >= QLatin1Char('1') &&
-        s[i + 1] <= QLatin1Char('4')) {
-      out += *args[s[i + 1].unicode() - '1'];
-      ++i;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-void DatabaseErrorFmt(const char* pattern, const String& a1, const TComponent* component) {
-  DatabaseError(DBFmt(pattern, a1), component);
-}
-
-void DatabaseErrorFmt(const char* pattern, const String& a1, const String& a2,
-                      const TComponent* component) {
-  DatabaseError(DBFmt(pattern, a1, a2), component);
 }
 
 String ExtractFieldName(const String& fields, int& pos) {

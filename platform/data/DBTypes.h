@@ -27,12 +27,26 @@ enum TFieldType {
   ftObject, ftSingle                                                  // 50..51
 };
 
+RTL_ENUM_INFO(TFieldType,
+              "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord",
+              "ftBoolean", "ftFloat", "ftCurrency", "ftBCD", "ftDate",
+              "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc",
+              "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle",
+              "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar", "ftWideString",
+              "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet",
+              "ftOraBlob", "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch",
+              "ftGuid", "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar", "ftWideMemo",
+              "ftOraTimeStamp", "ftOraInterval", "ftLongWord", "ftShortint", "ftByte",
+              "ftExtended", "ftConnection", "ftParams", "ftStream", "ftTimeStampOffset",
+              "ftObject", "ftSingle")
+
 // The class-library name of a field type ("ftInteger").
 String FieldTypeName(TFieldType t);
 // Blob kinds: ftBlob .. ftTypedBinary, ftOraBlob, ftOraClob, ftWideMemo.
 bool IsBlobFieldType(TFieldType t);
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
+RTL_ENUM_INFO(TFieldKind, "fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate")
 
 enum TDataSetState {
   dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields,
@@ -56,7 +70,9 @@ enum TLocateOption { loCaseInsensitive, loPartialKey };
 using TLocateOptions = TSet<TLocateOption>;
 
 enum TFilterOption { foCaseInsensitive, foNoPartialCompare };
+RTL_ENUM_INFO(TFilterOption, "foCaseInsensitive", "foNoPartialCompare")
 using TFilterOptions = TSet<TFilterOption>;
+RTL_SET_INFO(TFilterOptions, TFilterOption)
 
 enum TGetMode { gmCurrent, gmNext, gmPrior };
 enum TGetResult { grOK, grBOF, grEOF, grError };
@@ -67,7 +83,7 @@ enum TBookmarkFlag { bfCurrent, bfBOF, bfEOF, bfInserted };
 enum TDataAction { daFail, daAbort, daRetry };
 enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 
-using TBlobType = int;  // a TFieldType value between ftBlob and ftWideMemo
+using TBlobType = TFieldType;  // one of the blob kinds (IsBlobFieldType)
 
 // A bookmark: an opaque, reference-counted byte array. Empty means "none".
 using TBookmark = QByteArray;
@@ -76,49 +92,9 @@ using TBookmarkStr = QByteArray;
 RTL_DECLARE_EXCEPTION(EDatabaseError, Exception)
 
 // Raises EDatabaseError; with a named component the message is prefixed by
-// "<Name>: " as the class library does.
+// "<Name>: " as the class library does. The layer's texts and the raise with
+// placeholders (DatabaseErrorMsg) are in DBConsts.h.
 [[noreturn]] void DatabaseError(const String& message, const TComponent* component = nullptr);
-
-// Messages of the data-access layer.
-namespace DBMsg {
-inline const char* FieldNotFound = "Field '%1' not found";
-inline const char* NotEditing = "Dataset not in edit or insert mode";
-inline const char* DataSetClosed = "Cannot perform this operation on a closed dataset";
-inline const char* DataSetOpen = "Cannot perform this operation on an open dataset";
-inline const char* FieldRequired = "Field '%1' must have a value";
-inline const char* RecordNotFound = "Record not found";
-inline const char* DataSetReadOnly = "Cannot modify a read-only dataset";
-inline const char* FieldReadOnly = "Field '%1' cannot be modified";
-inline const char* DataSetEmpty = "Cannot perform this operation on an empty dataset";
-inline const char* NotBrowsing = "Dataset not in browse mode";  // unused for now
-inline const char* InvalidBookmark = "Invalid bookmark";
-inline const char* BookmarkNotFound = "Record not found or changed by another user";
-inline const char* FieldTypeMismatch = "Type mismatch for field '%1', expecting: %2 actual: %3";
-inline const char* InvalidIntegerValue = "'%1' is not a valid integer value for field '%2'";
-inline const char* InvalidFloatValue = "'%1' is not a valid floating point value for field '%2'";
-inline const char* InvalidBoolValue = "'%1' is not a valid boolean value for field '%2'";
-inline const char* InvalidDateValue = "'%1' is not a valid date and time for field '%2'";
-inline const char* FieldRangeError = "%1 is not a valid value for field '%2'. The allowed range is %3 to %4";
-inline const char* FieldAccessError = "Cannot access field '%1' as type %2";
-inline const char* DuplicateFieldName = "Duplicate field name '%1'";
-inline const char* CircularDataLink = "Circular datalinks are not allowed";
-inline const char* FieldIndexError = "Field index out of range";
-inline const char* LookupInfoError = "Lookup information for field '%1' is incomplete";
-inline const char* DataSourceChange = "DataSource cannot be changed";
-inline const char* NoDataSet = "Missing DataSet property";  // unused for now
-inline const char* ParameterNotFound = "Parameter '%1' not found";
-inline const char* FilterParse = "Filter expression error: %1";
-inline const char* FieldValueError = "Invalid value for field '%1'";
-inline const char* NotInsertingOrEditing = "Dataset not in edit or insert mode";
-}  // namespace DBMsg
-
-// "%1"-style message with arguments.
-String DBFmt(const char* pattern, const String& a1 = String(), const String& a2 = String(),
-             const String& a3 = String(), const String& a4 = String());
-[[noreturn]] void DatabaseErrorFmt(const char* pattern, const String& a1,
-                                   const TComponent* component = nullptr);
-[[noreturn]] void DatabaseErrorFmt(const char* pattern, const String& a1, const String& a2,
-                                   const TComponent* component = nullptr);
 
 // Splits a ";"-separated list of field names at position Pos (1-based,
 // advanced past the separator), trimming blanks. Returns the next name.

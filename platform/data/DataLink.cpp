@@ -2,6 +2,9 @@
 
 #include "platform/data/DataLink.h"
 
+#include "platform/data/DBConsts.h"
+#include "platform/rtl/ScopeGuard.h"
+
 #include <algorithm>
 
 // ---- TDataSource -------------------------------------------------------------------
@@ -28,7 +31,7 @@ void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
 void TDataSource::SetDataSet(TDataSet* value) {
   if (value == FDataSet) return;
   if (value && value->IsLinkedTo(this))
-    DatabaseError(QString::fromUtf8(DBMsg::CircularDataLink), this);
+    DatabaseErrorMsg(this, SCircularDataLink);
   if (FDataSet) {
     FDataSet->UnregisterDataSource(this);
     if (!FDataSet->IsDestroying()) FDataSet->RemoveFreeNotification(this);
@@ -39,12 +42,6 @@ void TDataSource::SetDataSet(TDataSet* value) {
     FDataSet->RegisterDataSource(this);
     FDataSet->UpdateBufferCount();
   }
-  UpdateState();
-}
-
-void TDataSource::SetEnabled(bool v) {
-  if (v == FEnabled) return;
-  FEnabled = v;
   UpdateState();
 }
 
@@ -126,16 +123,10 @@ TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet
 
 void TDataLink::SetDataSource(TDataSource* value) {
   if (value == FDataSource) return;
-  if (FDataSourceFixed) DatabaseError(QString::fromUtf8(DBMsg::DataSourceChange));
+  if (FDataSourceFixed) RaiseMsg<EDatabaseError>(SDataSourceChange);
   if (FDataSource) FDataSource->RemoveDataLink(this);
   FDataSource = value;
   if (FDataSource) FDataSource->AddDataLink(this);
-  UpdateState();
-}
-
-void TDataLink::SetReadOnly(bool value) {
-  if (value == FReadOnly) return;
-  FReadOnly = value;
   UpdateState();
 }
 
@@ -173,13 +164,19 @@ void TDataLink::SetBufferCount(int value) {
   }
 }
 
-void TDataLink::UpdateRange() {
-  TDataSet* ds = DataSet();
-  if (!ds) return;
-  const int active = ds->FActiveRecord;
+int TDataLink::WindowStartFor(int first) const {
+  // As near to `first` as keeps the active record inside the window and the
+  // window inside the filled buffers.
+  const TDataSet* ds = DataSet();
+  const int active = ds->ActiveRecordIndex();
   const int lo = std::max(0, active - FBufferCount + 1);
-  const int hi = std::max(lo, std::min(active, std::max(0, ds->FRecordCount - FBufferCount)));
-  FFirstRecord = std::clamp(FFirstRecord, lo, hi);
+  const int hi = std::max(lo, std::min(active, std::max(0, ds->BufferedRecordCount() - FBufferCount)));
+  return std::clamp(first, lo, hi);
+}
+
+void TDataLink::UpdateRange() {
+  if (!DataSet()) return;
+  FFirstRecord = WindowStartFor(FFirstRecord);
 }
 
 void TDataLink::AdjustFirstRecord(int delta) {
@@ -192,25 +189,31 @@ int TDataLink::ActiveRecord() const {
   TDataSet* ds = DataSet();
   if (!ds || !FActive) return 0;
   if (FDataSource->State() == dsSetKey) return 0;
-  return ds->FActiveRecord - FFirstRecord;
+  return ds->ActiveRecordIndex() - FFirstRecord;
 }
 
 void TDataLink::SetActiveRecord(int value) {
   TDataSet* ds = DataSet();
   if (!ds || !FActive || FDataSource->State() == dsSetKey) return;
   const int index = value + FFirstRecord;
-  // Only filled buffers can be read; anything else is a caller's error that
-  // must not read stale memory.
-  if (index < 0 || index >= std::max(1, ds->FRecordCount))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(value));
-  ds->FActiveRecord = index;
+  if (index < 0 || index >= std::max(1, ds->BufferedRecordCount())) ListIndexError(value);
+  ds->SetActiveRecordIndex(index);
+}
+
+TActiveRecordScope::TActiveRecordScope(TDataLink& link, int record) {
+  TDataSet* ds = link.DataSet();
+  if (!ds) return;
+  const int saved = ds->ActiveRecordIndex();
+  link.SetActiveRecord(record);
+  FDataSet = ds;
+  FSaved = saved;
 }
 
 int TDataLink::RecordCount() const {
   TDataSet* ds = DataSet();
   if (!ds || !FActive) return 0;
   if (FDataSource->State() == dsSetKey) return 1;
-  return std::max(0, std::min(ds->FRecordCount - FFirstRecord, FBufferCount));
+  return std::max(0, std::min(ds->BufferedRecordCount() - FFirstRecord, FBufferCount));
 }
 
 bool TDataLink::Edit() {
@@ -220,14 +223,8 @@ bool TDataLink::Edit() {
 
 void TDataLink::UpdateRecord() {
   if (FUpdating) return;
-  FUpdating = true;
-  try {
-    UpdateData();
-  } catch (...) {
-    FUpdating = false;
-    throw;
-  }
-  FUpdating = false;
+  TValueRestorer updating(FUpdating, true);
+  UpdateData();
 }
 
 int TDataLink::MoveBy(int distance) {
@@ -252,14 +249,10 @@ void TDataLink::DataEvent(TDataEvent event, NativeInt info) {
     case deLayoutChange: {
       int count = 0;
       if (FDataSource->State() != dsSetKey) {
-        TDataSet* ds = DataSet();
         // The buffers moved by `info`; keep showing the same records, then
         // move the window just far enough to hold the active record.
         const int first = FFirstRecord + (event == deDataSetScroll ? int(info) : 0);
-        const int active = ds->FActiveRecord;
-        const int lo = std::max(0, active - FBufferCount + 1);
-        const int hi = std::max(lo, std::min(active, std::max(0, ds->FRecordCount - FBufferCount)));
-        const int newFirst = std::clamp(first, lo, hi);
+        const int newFirst = WindowStartFor(first);
         count = newFirst - first;
         FFirstRecord = newFirst;
       }

@@ -34,14 +34,13 @@ class TDataSource : public TComponent {
   explicit TDataSource(TComponent* AOwner);
   ~TDataSource() override;
 
+  // Whether a control's edit puts the dataset into edit mode.
+  RTL_PROPERTY(bool, AutoEdit, true, )
   TDataSet* DataSet() const { return FDataSet; }
   void SetDataSet(TDataSet* value);
-  // Whether a control's edit puts the dataset into edit mode.
-  bool AutoEdit() const { return FAutoEdit; }
-  void SetAutoEdit(bool v) { FAutoEdit = v; }
+  RTL_PUBLISH(DataSet)
   // A disabled source shows its links an inactive dataset.
-  bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool v);
+  RTL_PROPERTY(bool, Enabled, true, UpdateState())
   // The dataset's state, dsInactive when disabled or without a dataset.
   TDataSetState State() const { return FState; }
   // Puts the dataset into edit mode when AutoEdit and browsing.
@@ -51,9 +50,9 @@ class TDataSource : public TComponent {
   int DataLinkCount() const { return int(FDataLinks.size()); }
   TDataLink* DataLinks(int index) const { return FDataLinks[size_t(index)]; }
 
-  TNotifyEvent OnStateChange;
-  TDataChangeEvent OnDataChange;
-  TNotifyEvent OnUpdateData;
+  RTL_EVENT(TNotifyEvent, OnStateChange)
+  RTL_EVENT(TDataChangeEvent, OnDataChange)
+  RTL_EVENT(TNotifyEvent, OnUpdateData)
 
   // Internal: called by the dataset.
   void DataEvent(TDataEvent event, NativeInt info);
@@ -68,8 +67,6 @@ class TDataSource : public TComponent {
   void UpdateState();
 
   TDataSet* FDataSet = nullptr;
-  bool FAutoEdit = true;
-  bool FEnabled = true;
   TDataSetState FState = dsInactive;
   std::vector<TDataLink*> FDataLinks;
 };
@@ -87,15 +84,12 @@ class TDataLink : public TPersistent {
   bool Active() const { return FActive; }
   // The dataset is in edit or insert mode (and the link isn't read-only).
   bool Editing() const { return FEditing; }
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool value);
+  RTL_PUBLIC_PROPERTY(bool, ReadOnly, false, UpdateState())
   // When set, SetDataSource raises "DataSource cannot be changed".
-  bool DataSourceFixed() const { return FDataSourceFixed; }
-  void SetDataSourceFixed(bool v) { FDataSourceFixed = v; }
+  RTL_PUBLIC_PROPERTY(bool, DataSourceFixed, false, )
   // Whether the link belongs to a visible control (used by the dataset's
   // focus handling); informational here.
-  bool VisualControl() const { return FVisualControl; }
-  void SetVisualControl(bool v) { FVisualControl = v; }
+  RTL_PUBLIC_PROPERTY(bool, VisualControl, false, )
 
   // The window of buffered records this link sees.
   int BufferCount() const { return FBufferCount; }
@@ -104,6 +98,8 @@ class TDataLink : public TPersistent {
   // buffered row readable through the fields without moving the cursor, firing
   // events or fetching; put the old value back afterwards.
   int ActiveRecord() const;
+  // Raises EListError for a record the window does not hold. TActiveRecordScope
+  // (DataSet.h) switches for a scope and puts the old record back.
   void SetActiveRecord(int value);
   // Records filled in the window (at most BufferCount).
   int RecordCount() const;
@@ -141,14 +137,13 @@ class TDataLink : public TPersistent {
  private:
   void SetActive(bool value);
   void SetEditing(bool value);
+  // The window start nearest to `first` that holds the active record.
+  int WindowStartFor(int first) const;
 
   TDataSource* FDataSource = nullptr;
   int FBufferCount = 1;
   int FFirstRecord = 0;
   bool FActive = false;
   bool FEditing = false;
-  bool FReadOnly = false;
   bool FUpdating = false;
-  bool FDataSourceFixed = false;
-  bool FVisualControl = false;
 };

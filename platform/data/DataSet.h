@@ -6,15 +6,16 @@
 // The buffer window
 // -----------------
 // The dataset keeps BufferCount() record buffers (the largest BufferCount of
-// its data links, at least 1), of which RecordCount-in-buffers are filled
-// with consecutive records, and an active one (FActiveRecord) that holds the
-// current record. Fields read the active buffer. A data link sees a window of
-// up to its own BufferCount buffers starting at its FFirstRecord; its
-// ActiveRecord is the dataset's active buffer minus that start. Setting a
-// link's ActiveRecord only changes FActiveRecord: no events, no fetch, no
-// allocation; callers put it back when they have read the row.
+// its data links, at least 1), of which BufferedRecordCount() are filled
+// with consecutive records, and an active one (ActiveRecordIndex()) that
+// holds the current record. Fields read the active buffer. A data link sees
+// a window of up to its own BufferCount buffers starting at its FirstRecord;
+// its ActiveRecord is the dataset's active buffer minus that start. Setting a
+// link's ActiveRecord only changes the active buffer: no events, no fetch, no
+// allocation; callers put it back when they have read the row, which
+// TActiveRecordScope (below) does for a scope.
 //
-// Moving inside the filled buffers changes FActiveRecord and sends
+// Moving inside the filled buffers changes the active buffer and sends
 // deDataSetScroll with distance 0; moving beyond them fetches the next (or
 // prior) record into a recycled buffer and sends deDataSetScroll with the
 // number of buffers the contents moved (negative when moving forward). A link
@@ -35,8 +36,8 @@
 // TCustomInMemoryDataSet (InMemoryDataSet.h), which implements all of this.
 
 #include "platform/data/DBTypes.h"
-#include "platform/data/Field.h"
 #include "platform/data/FieldDefs.h"
+#include "platform/data/Fields.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Variant.h"
@@ -47,6 +48,7 @@
 
 class TDataSource;
 class TDataLink;
+class TField;
 class TFilterExpression;
 
 // The field named FieldName of the dataset; raises "Field 'X' not found"
@@ -74,6 +76,32 @@ struct TRecordBuffer {
   NativeInt Hint = -1;          // descendant's position hint for the record
 };
 
+class TDataSet;
+
+// For the length of a scope the fields of a dataset read another record of
+// its buffer window (a grid painting the rows of its link); the record that
+// was active comes back when the scope ends, however it ends.
+//
+//   for (int i = 0; i < Link.RecordCount(); ++i) {
+//     TActiveRecordScope row(Link, i);
+//     Paint(i, Field->DisplayText());
+//   }
+class TActiveRecordScope {
+ public:
+  // Buffer Index of DataSet becomes the active record (nullptr: nothing
+  // changes). Raises as TDataSet::SetActiveRecordIndex.
+  TActiveRecordScope(TDataSet* dataSet, int index);
+  // Record of the link's window, counted as TDataLink::ActiveRecord counts.
+  TActiveRecordScope(TDataLink& link, int record);
+  ~TActiveRecordScope();
+  TActiveRecordScope(const TActiveRecordScope&) = delete;
+  TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
+
+ private:
+  TDataSet* FDataSet = nullptr;
+  int FSaved = 0;
+};
+
 class TDataSet : public TComponent {
   RTL_CLASS(TDataSet, TComponent)
  public:
@@ -86,8 +114,7 @@ class TDataSet : public TComponent {
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
   TDataSetState State() const { return FState; }
-  bool Modified() const { return FModified; }
-  void SetModified(bool value) { FModified = value; }
+  RTL_PUBLIC_PROPERTY(bool, Modified, false, )
   // Raises "Cannot perform this operation on a closed dataset".
   void CheckActive() const;
   void CheckInactive() const;
@@ -175,16 +202,22 @@ class TDataSet : public TComponent {
   // True when the fields were created from the field definitions at open
   // (no persistent fields were declared).
   bool DefaultFields() const { return FDefaultFields; }
-  bool AutoCalcFields() const { return FAutoCalcFields; }
-  void SetAutoCalcFields(bool v) { FAutoCalcFields = v; }
+  // Whether a field change recalculates the calculated and lookup fields.
+  RTL_PROPERTY(bool, AutoCalcFields, true, )
 
   // ---- filtering -----------------------------------------------------------
-  String Filter() const { return FFilterText; }
+  // The filter text (FilterExpr.h) and whether it (and OnFilterRecord)
+  // applies. A change re-filters an active dataset; a text that can't be
+  // compiled or evaluated raises and brings the old settings back.
+  const String& Filter() const { return FFilterText; }
   void SetFilter(const String& value);
+  RTL_PUBLISH(Filter)
   bool Filtered() const { return FFiltered; }
   void SetFiltered(bool value);
+  RTL_PUBLISH(Filtered, .Default(false))
   TFilterOptions FilterOptions() const { return FFilterOptions; }
   void SetFilterOptions(TFilterOptions value);
+  RTL_PUBLISH(FilterOptions, .Default(TFilterOptions()))
   // The record-filter handler. Assigning it to a filtered active dataset
   // re-applies the filter.
   const TFilterRecordEvent& OnFilterRecord() const { return FOnFilterRecord; }
@@ -206,38 +239,56 @@ class TDataSet : public TComponent {
   virtual void DataEvent(TDataEvent event, NativeInt info);
 
   // ---- events --------------------------------------------------------------
-  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
-  TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
-  TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
-  TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
-  TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
-  TDataSetNotifyEvent OnNewRecord, OnCalcFields;
-  TDataSetErrorEvent OnPostError, OnDeleteError, OnEditError;
+  RTL_EVENT(TDataSetNotifyEvent, BeforeOpen)
+  RTL_EVENT(TDataSetNotifyEvent, AfterOpen)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeClose)
+  RTL_EVENT(TDataSetNotifyEvent, AfterClose)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeInsert)
+  RTL_EVENT(TDataSetNotifyEvent, AfterInsert)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeEdit)
+  RTL_EVENT(TDataSetNotifyEvent, AfterEdit)
+  RTL_EVENT(TDataSetNotifyEvent, BeforePost)
+  RTL_EVENT(TDataSetNotifyEvent, AfterPost)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeCancel)
+  RTL_EVENT(TDataSetNotifyEvent, AfterCancel)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeDelete)
+  RTL_EVENT(TDataSetNotifyEvent, AfterDelete)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeScroll)
+  RTL_EVENT(TDataSetNotifyEvent, AfterScroll)
+  RTL_EVENT(TDataSetNotifyEvent, BeforeRefresh)
+  RTL_EVENT(TDataSetNotifyEvent, AfterRefresh)
+  RTL_EVENT(TDataSetNotifyEvent, OnCalcFields)
+  RTL_EVENT(TDataSetErrorEvent, OnDeleteError)
+  RTL_EVENT(TDataSetErrorEvent, OnEditError)
+  RTL_EVENT(TDataSetNotifyEvent, OnNewRecord)
+  RTL_EVENT(TDataSetErrorEvent, OnPostError)
 
   // ---- used by fields and links --------------------------------------------
   // Buffer that field reads use in the current state; nullptr when none.
   TRecordBuffer* ActiveRecBuf() const;
   // Old (unedited) record values while editing.
   const TRecordBuffer* OldRecBuf() const { return FOldValid ? &FOldBuffer : nullptr; }
+  // The buffer window as the links see it: the buffer the fields read and
+  // the number of buffers filled with records.
   int ActiveRecordIndex() const { return FActiveRecord; }
   int BufferedRecordCount() const { return FRecordCount; }
+  // Makes another filled buffer the one the fields read: no events, no
+  // fetch, no allocation. Raises EListError for a buffer without a record
+  // (buffer 0 of an empty dataset is allowed). The caller puts the old one
+  // back; TActiveRecordScope does that for a scope.
+  void SetActiveRecordIndex(int index);
   void UpdateBufferCount();
   // Re-computes the calculated and lookup fields of the active buffer.
   void RefreshCalcFields();
   void RegisterDataSource(TDataSource* source);
   void UnregisterDataSource(TDataSource* source);
   const std::vector<TDataSource*>& DataSources() const { return FDataSources; }
-  // Field list membership (TField::SetDataSet).
-  void AddField(TField* field);
-  void RemoveField(TField* field);
   // Dataset is being destroyed.
   bool IsDestroying() const { return FDestroying; }
   // Fills FieldDefs from the source without opening (closed datasets only).
   void InitFieldDefs();
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
   // ---- descendant interface --------------------------------------------------
   // Open the source: fill FieldDefs and make the cursor ready (before the
   // first record). Fields are created/bound by the base afterwards.
@@ -332,12 +383,14 @@ class TDataSet : public TComponent {
   void InitRecord(TRecordBuffer& buf);
   void BeginInsertAppend();
   void EndInsertAppend();
-  void CalculateLookup(TField* field, TRecordBuffer& buf);
   void CompileFilter();
   void ChangeFilter(const std::function<void()>& change, const std::function<void()>& undo);
+  // A new Filter text or FilterOptions: kept for later while not filtered,
+  // else applied through ChangeFilter.
+  template <typename T>
+  void SetFilterSetting(T& setting, const T& value);
 
   TDataSetState FState = dsInactive;
-  bool FModified = false;
   bool FBOF = true;
   bool FEOF = true;
   bool FDestroying = false;
@@ -357,7 +410,6 @@ class TDataSet : public TComponent {
   TFields FAggFields{this};
   TFieldDefs FFieldDefs;
   bool FDefaultFields = false;
-  bool FAutoCalcFields = true;
   std::vector<int> FDefSlots;
   int FSlotCount = 0;
   int FCalcFieldCount = 0;
@@ -373,7 +425,8 @@ class TDataSet : public TComponent {
   int FDisableCount = 0;
   TDataSetState FDisableState = dsInactive;
   TDataEvent FEnableEvent = deDataSetChange;
-
-  friend class TDataLink;
-  friend class TField;
 };
+
+// The field classes come with the dataset. (Field.h includes this header
+// first: a field's published LookupDataSet needs the whole TDataSet.)
+#include "platform/data/Field.h"

@@ -1,7 +1,9 @@
 // TDataSet: the record buffer window, navigation and bookmarks.
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +28,26 @@ TRecordBuffer* TDataSet::ActiveRecBuf() const {
       if (FRecordCount == 0) return nullptr;
       return const_cast<TRecordBuffer*>(&FBuffers[size_t(FActiveRecord)]);
   }
+}
+
+void TDataSet::SetActiveRecordIndex(int index) {
+  // Only filled buffers can be read; anything else is a caller's error that
+  // must not read stale values.
+  if (index < 0 || index >= std::max(1, FRecordCount)) ListIndexError(index);
+  FActiveRecord = index;
+}
+
+TActiveRecordScope::TActiveRecordScope(TDataSet* dataSet, int index) {
+  if (!dataSet) return;
+  const int saved = dataSet->ActiveRecordIndex();
+  dataSet->SetActiveRecordIndex(index);
+  FDataSet = dataSet;
+  FSaved = saved;
+}
+
+TActiveRecordScope::~TActiveRecordScope() {
+  // A window that lost the record meanwhile (the dataset closed) keeps what it has.
+  if (FDataSet && FSaved < std::max(1, FDataSet->BufferedRecordCount())) FDataSet->SetActiveRecordIndex(FSaved);
 }
 
 // ---- buffers ---------------------------------------------------------------------
@@ -184,7 +206,7 @@ void TDataSet::Resync(TResyncMode mode) {
   if (mode.Contains(rmExact)) {
     CursorPosChanged();
     if (FetchRecord(scratch, gmCurrent, true) != grOK)
-      DatabaseError(QString::fromUtf8(DBMsg::RecordNotFound), this);
+      DatabaseErrorMsg(this, SRecordNotFound);
   } else if (FetchRecord(scratch, gmCurrent, false) != grOK &&
              FetchRecord(scratch, gmNext, false) != grOK &&
              FetchRecord(scratch, gmPrior, false) != grOK) {
@@ -195,15 +217,10 @@ void TDataSet::Resync(TResyncMode mode) {
   int count = mode.Contains(rmCenter) ? (FBufferCount - 1) / 2 : FActiveRecord;
   MoveBuffer(FRecordCount, 0);
   ActivateBuffers();
-  try {
-    while (count > 0 && GetPriorRecord()) --count;
-    GetNextRecords();
-    GetPriorRecords();
-  } catch (...) {
-    DataEvent(deDataSetChange, 0);
-    throw;
-  }
-  DataEvent(deDataSetChange, 0);
+  auto changed = ScopeExit([this] { DataEvent(deDataSetChange, 0); });
+  while (count > 0 && GetPriorRecord()) --count;
+  GetNextRecords();
+  GetPriorRecords();
 }
 
 // ---- navigation ------------------------------------------------------------------
@@ -212,17 +229,15 @@ void TDataSet::First() {
   CheckBrowseMode();
   CallEvent(BeforeScroll);
   ClearBuffers();
-  try {
+  {
+    auto changed = ScopeExit([this] {
+      FBOF = true;
+      DataEvent(deDataSetChange, 0);
+    });
     InternalFirst();
     GetNextRecord();
     GetNextRecords();
-  } catch (...) {
-    FBOF = true;
-    DataEvent(deDataSetChange, 0);
-    throw;
   }
-  FBOF = true;
-  DataEvent(deDataSetChange, 0);
   CallEvent(AfterScroll);
 }
 
@@ -230,17 +245,15 @@ void TDataSet::Last() {
   CheckBrowseMode();
   CallEvent(BeforeScroll);
   ClearBuffers();
-  try {
+  {
+    auto changed = ScopeExit([this] {
+      FEOF = true;
+      DataEvent(deDataSetChange, 0);
+    });
     InternalLast();
     GetPriorRecord();
     GetPriorRecords();
-  } catch (...) {
-    FEOF = true;
-    DataEvent(deDataSetChange, 0);
-    throw;
   }
-  FEOF = true;
-  DataEvent(deDataSetChange, 0);
   CallEvent(AfterScroll);
 }
 
@@ -253,7 +266,14 @@ int TDataSet::MoveBy(int distance) {
     FEOF = false;
     const int oldRecordCount = FRecordCount;
     int scrollDistance = 0;
-    try {
+    {
+      // The links hear how far the window moved, however the move ends.
+      auto moved = ScopeExit([&] {
+        if (FRecordCount != oldRecordCount)
+          DataEvent(deDataSetChange, 0);
+        else
+          DataEvent(deDataSetScroll, scrollDistance);
+      });
       while (distance > 0) {
         if (FActiveRecord < FRecordCount - 1) {
           ++FActiveRecord;
@@ -288,17 +308,7 @@ int TDataSet::MoveBy(int distance) {
         ++distance;
         --result;
       }
-    } catch (...) {
-      if (FRecordCount != oldRecordCount)
-        DataEvent(deDataSetChange, 0);
-      else
-        DataEvent(deDataSetScroll, scrollDistance);
-      throw;
     }
-    if (FRecordCount != oldRecordCount)
-      DataEvent(deDataSetChange, 0);
-    else
-      DataEvent(deDataSetScroll, scrollDistance);
     CallEvent(AfterScroll);
   }
   return result;
@@ -357,7 +367,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   CheckBrowseMode();
   Int64 id;
   if (!BookmarkToId(bookmark, id) || !BookmarkIdValid(id))
-    DatabaseError(QString::fromUtf8(DBMsg::BookmarkNotFound), this);
+    DatabaseErrorMsg(this, SBookmarkNotFound);
   CallEvent(BeforeScroll);
   InternalGotoBookmark(id);
   Resync(TResyncMode{rmExact, rmCenter});

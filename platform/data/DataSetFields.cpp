@@ -1,11 +1,13 @@
 // TDataSet: field lookup by name, field value lists, calculated and lookup
 // fields.
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TField* TDataSet::FieldByName(const String& name) const {
   TField* f = FFields.FindField(name);
-  if (!f) DatabaseErrorFmt(DBMsg::FieldNotFound, name, this);
+  if (!f) DatabaseErrorMsg(this, SFieldNotFound, name);
   return f;
 }
 
@@ -27,20 +29,14 @@ void TDataSet::GetFieldList(TList* list, const String& fieldNames) const {
 void TDataSet::GetFieldNames(TStrings* list) const {
   QStringList names;
   GetFieldNames(names);
-  list->BeginUpdate();
-  try {
-    list->Clear();
-    for (const String& n : names) list->Add(n);
-  } catch (...) {
-    list->EndUpdate();
-    throw;
-  }
-  list->EndUpdate();
+  TUpdateLock lock(list);
+  list->Clear();
+  for (const String& n : names) list->Add(n);
 }
 
 TField* GetFieldProperty(TDataSet* dataSet, TComponent* control, const String& fieldName) {
   TField* f = dataSet ? dataSet->FindField(fieldName) : nullptr;
-  if (!f) DatabaseErrorFmt(DBMsg::FieldNotFound, fieldName, control);
+  if (!f) DatabaseErrorMsg(control, SFieldNotFound, fieldName);
   return f;
 }
 
@@ -81,57 +77,19 @@ void TDataSet::SetFieldValues(const String& fieldNames, const Variant& value) {
 
 void TDataSet::GetCalcFields(TRecordBuffer& buf) {
   if (FCalcFieldCount == 0 && FLookupFieldCount == 0) return;
-  const TDataSetState saved = FState;
-  TRecordBuffer* savedBuf = FCalcBuffer;
-  FCalcBuffer = &buf;
-  FState = dsCalcFields;
-  try {
-    for (TField* f : FFields) {
-      if (f->FSlot < 0 || f->FieldKind() == fkData) continue;
-      if (f->FieldKind() == fkLookup)
-        CalculateLookup(f, buf);
-      else if (f->FieldKind() == fkCalculated)
-        buf.Values[size_t(f->FSlot)] = Variant::Null();
-    }
-    if (FCalcFieldCount > 0 && OnCalcFields) OnCalcFields(this);
-  } catch (...) {
-    FState = saved;
-    FCalcBuffer = savedBuf;
-    throw;
-  }
-  FState = saved;
-  FCalcBuffer = savedBuf;
-}
-
-void TDataSet::CalculateLookup(TField* field, TRecordBuffer& buf) {
-  Variant& out = buf.Values[size_t(field->FSlot)];
-  out = Variant::Null();
-  TDataSet* lookup = field->FLookupDataSet;
-  if (!lookup || !lookup->Active()) return;
-  std::vector<TField*> keys;
-  GetFieldList(keys, field->FKeyFields);
-  std::vector<Variant> keyValues;
-  keyValues.reserve(keys.size());
-  String cacheKey;
-  for (TField* k : keys) {
-    Variant v = k->Value();
-    if (v.IsNull() || v.IsEmpty()) return;  // no key, no value
-    if (field->FLookupCache) {
-      cacheKey += VarToStr(v);
-      cacheKey += QChar(0x1F);
-    }
-    keyValues.push_back(std::move(v));
-  }
-  if (field->FLookupCache) {
-    auto it = field->FLookupList.find(cacheKey);
-    if (it != field->FLookupList.end()) {
-      out = it->second;
-      return;
+  TValueRestorer state(FState, dsCalcFields);
+  TValueRestorer calcBuffer(FCalcBuffer, &buf);
+  for (TField* f : FFields) {
+    if (f->Slot() < 0 || f->FieldKind() == fkData) continue;
+    Variant& value = buf.Values[size_t(f->Slot())];
+    if (f->FieldKind() == fkLookup) {
+      value = Variant::Null();
+      value = f->CalcLookupValue();
+    } else if (f->FieldKind() == fkCalculated) {
+      value = Variant::Null();
     }
   }
-  const Variant key = keyValues.size() == 1 ? keyValues[0] : VarArrayOf(keyValues);
-  out = lookup->Lookup(field->FLookupKeyFields, key, field->FLookupResultField);
-  if (field->FLookupCache) field->FLookupList[cacheKey] = out;
+  if (FCalcFieldCount > 0 && OnCalcFields) OnCalcFields(this);
 }
 
 void TDataSet::RefreshCalcFields() {

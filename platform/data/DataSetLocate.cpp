@@ -2,6 +2,7 @@
 // datasets that hold their rows override both with a direct search.
 
 #include "platform/data/DataSet.h"
+#include "platform/rtl/ScopeGuard.h"
 
 bool LocateValueMatches(const Variant& value, const Variant& key, TLocateOptions options) {
   const bool keyNull = key.IsNull() || key.IsEmpty();
@@ -33,7 +34,7 @@ std::vector<Variant> LocateKeyValues(const Variant& keyValues, int fieldCount) {
     values.push_back(keyValues);
   }
   if (int(values.size()) != fieldCount)
-    throw EVariantBadIndexError(QStringLiteral("Variant or safe array index out of bounds"));
+    VariantErrors::BadIndex();
   return values;
 }
 
@@ -44,25 +45,19 @@ bool TDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocate
   const std::vector<Variant> keys = LocateKeyValues(keyValues, int(fields.size()));
   const TBookmark saved = GetBookmark();
   bool found = false;
-  DisableControls();
-  try {
-    First();
-    while (!Eof()) {
-      bool match = true;
-      for (size_t i = 0; i < fields.size() && match; ++i)
-        match = LocateValueMatches(fields[i]->Value(), keys[i], options);
-      if (match) {
-        found = true;
-        break;
-      }
-      Next();
+  TControlsDisabled quiet(this);
+  First();
+  while (!Eof()) {
+    bool match = true;
+    for (size_t i = 0; i < fields.size() && match; ++i)
+      match = LocateValueMatches(fields[i]->Value(), keys[i], options);
+    if (match) {
+      found = true;
+      break;
     }
-    if (!found && !saved.isEmpty() && BookmarkValid(saved)) GotoBookmark(saved);
-  } catch (...) {
-    EnableControls();
-    throw;
+    Next();
   }
-  EnableControls();
+  if (!found && !saved.isEmpty() && BookmarkValid(saved)) GotoBookmark(saved);
   return found;
 }
 
@@ -71,14 +66,8 @@ Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues,
   CheckBrowseMode();
   const TBookmark saved = GetBookmark();
   Variant result = Variant::Null();
-  DisableControls();
-  try {
-    if (Locate(keyFields, keyValues, TLocateOptions())) result = FieldValues(resultFields);
-    if (!saved.isEmpty() && BookmarkValid(saved)) GotoBookmark(saved);
-  } catch (...) {
-    EnableControls();
-    throw;
-  }
-  EnableControls();
+  TControlsDisabled quiet(this);
+  if (Locate(keyFields, keyValues, TLocateOptions())) result = FieldValues(resultFields);
+  if (!saved.isEmpty() && BookmarkValid(saved)) GotoBookmark(saved);
   return result;
 }

@@ -1,8 +1,10 @@
 // TDataSet: opening and closing, the state machine, editing, notifications.
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/FilterExpr.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -43,27 +45,16 @@ TDataSet::~TDataSet() {
   }
 }
 
-void TDataSet::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  // A lookup dataset that goes away leaves our lookup fields without values.
-  for (TField* f : FFields)
-    if (f->FLookupDataSet == AComponent) {
-      f->FLookupDataSet = nullptr;
-      f->FLookupList.clear();
-    }
-}
-
 void TDataSet::CheckActive() const {
-  if (!Active()) DatabaseError(QString::fromUtf8(DBMsg::DataSetClosed), this);
+  if (!Active()) DatabaseErrorMsg(this, SDataSetClosed);
 }
 
 void TDataSet::CheckInactive() const {
-  if (Active() && !FDestroying) DatabaseError(QString::fromUtf8(DBMsg::DataSetOpen), this);
+  if (Active() && !FDestroying) DatabaseErrorMsg(this, SDataSetOpen);
 }
 
 void TDataSet::CheckCanModify() const {
-  if (!CanModify()) DatabaseError(QString::fromUtf8(DBMsg::DataSetReadOnly), this);
+  if (!CanModify()) DatabaseErrorMsg(this, SDataSetReadOnly);
 }
 
 void TDataSet::SetState(TDataSetState value) {
@@ -90,7 +81,12 @@ void TDataSet::SetActive(bool value) {
 void TDataSet::DoOpen() {
   CallEvent(BeforeOpen);
   FState = dsOpening;
-  try {
+  {
+    // A failing open leaves the dataset closed.
+    auto closeOnFailure = ScopeExit([this] {
+      FState = dsInactive;
+      DoClose();
+    });
     InternalOpen();
     if (FFields.Count() == 0) CreateDefaultFields();
     BindFields();
@@ -106,13 +102,7 @@ void TDataSet::DoOpen() {
         wanted = std::max(wanted, s->DataLinks(i)->BufferCount());
     SetBufferCount(wanted);
     FBOF = true;
-  } catch (...) {
-    FState = dsInactive;
-    try {
-      DoClose();
-    } catch (...) {
-    }
-    throw;
+    closeOnFailure.Release();
   }
   FState = dsInactive;
   SetState(dsBrowse);
@@ -138,8 +128,7 @@ void TDataSet::CreateDefaultFields() {
   for (int i = 0; i < FFieldDefs.Count(); ++i) {
     TFieldDef* def = FFieldDefs.Items(i);
     if (def->Attributes().Contains(faHiddenCol)) continue;
-    TField* f = def->CreateField(this);
-    AddField(f);
+    def->CreateField(this)->SetDataSet(this);
   }
   FDefaultFields = true;
 }
@@ -191,29 +180,28 @@ void TDataSet::BindFields() {
   for (TField* f : FFields) {
     if (f->FieldKind() == fkData) {
       const int di = FFieldDefs.IndexOf(f->FieldName());
-      if (di < 0) DatabaseErrorFmt(DBMsg::FieldNotFound, f->FieldName(), this);
+      if (di < 0) DatabaseErrorMsg(this, SFieldNotFound, f->FieldName());
       TFieldDef* def = FFieldDefs.Items(di);
       if (!TypesCompatible(f->DataType(), def->DataType()))
-        DatabaseError(DBFmt(DBMsg::FieldTypeMismatch, f->FieldName(), FieldTypeName(f->DataType()),
-                            FieldTypeName(def->DataType())),
-                      this);
+        DatabaseErrorMsg(this, SFieldTypeMismatch, f->FieldName(), FieldTypeName(f->DataType()),
+                         FieldTypeName(def->DataType()));
       f->BindSlot(slot, di + 1);
       FDefSlots[size_t(di)] = slot;
     } else {
       if (f->FieldKind() == fkLookup) {
-        if (!f->FLookupDataSet || f->FKeyFields.isEmpty() || f->FLookupKeyFields.isEmpty() ||
-            f->FLookupResultField.isEmpty())
-          DatabaseErrorFmt(DBMsg::LookupInfoError, f->DisplayName(), this);
-        if (f->FLookupDataSet == this)
-          DatabaseError(QString::fromUtf8(DBMsg::CircularDataLink), this);
+        if (!f->LookupDataSet() || f->KeyFields().isEmpty() || f->LookupKeyFields().isEmpty() ||
+            f->LookupResultField().isEmpty())
+          DatabaseErrorMsg(this, SLookupInfoError, f->DisplayName());
+        if (f->LookupDataSet() == this)
+          DatabaseErrorMsg(this, SCircularDataLink);
         std::vector<TField*> keys;
-        GetFieldList(keys, f->FKeyFields);
+        GetFieldList(keys, f->KeyFields());
         ++FLookupFieldCount;
       } else {
         ++FCalcFieldCount;
       }
       f->BindSlot(slot, 0);
-      f->FLookupList.clear();
+      f->RefreshLookupList();
     }
     ++slot;
   }
@@ -221,26 +209,11 @@ void TDataSet::BindFields() {
 }
 
 void TDataSet::UnbindFields() {
-  for (TField* f : FFields) f->FSlot = -1;
+  for (TField* f : FFields) f->UnbindSlot();
   FDefSlots.clear();
   FSlotCount = 0;
   FCalcFieldCount = 0;
   FLookupFieldCount = 0;
-}
-
-void TDataSet::AddField(TField* field) {
-  if (FFields.IndexOf(field) >= 0) return;
-  if (!field->FieldName().isEmpty() && FFields.FindField(field->FieldName()))
-    DatabaseErrorFmt(DBMsg::DuplicateFieldName, field->FieldName(), this);
-  FFields.Add(field);
-  field->FDataSet = this;
-  field->FSlot = -1;
-}
-
-void TDataSet::RemoveField(TField* field) {
-  FFields.Remove(field);
-  field->FDataSet = nullptr;
-  field->FSlot = -1;
 }
 
 void TDataSet::Refresh() {
@@ -276,7 +249,7 @@ void TDataSet::CheckOperation(const std::function<void()>& op, const TDataSetErr
 }
 
 void TDataSet::UpdateRecord() {
-  if (!IsEditModeState(FState)) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), this);
+  if (!IsEditModeState(FState)) DatabaseErrorMsg(this, SNotEditing);
   DataEvent(deUpdateRecord, 0);
 }
 
@@ -342,14 +315,16 @@ void TDataSet::BeginInsertAppend() {
 
 void TDataSet::EndInsertAppend() {
   SetState(dsInsert);
-  try {
+  {
+    // A failing OnNewRecord takes the new record back.
+    auto undoOnFailure = ScopeExit([this] {
+      UpdateCursorPos();
+      FreeFieldBuffers();
+      SetState(dsBrowse);
+      Resync(TResyncMode());
+    });
     if (OnNewRecord) OnNewRecord(this);
-  } catch (...) {
-    UpdateCursorPos();
-    FreeFieldBuffers();
-    SetState(dsBrowse);
-    Resync(TResyncMode());
-    throw;
+    undoOnFailure.Release();
   }
   FModified = false;
   DataEvent(deDataSetChange, 0);
@@ -408,7 +383,7 @@ void TDataSet::CheckRequiredFields() {
   for (TField* f : FFields) {
     if (f->Required() && !f->ReadOnly() && f->FieldKind() == fkData && f->IsNull()) {
       f->FocusControl();
-      DatabaseErrorFmt(DBMsg::FieldRequired, f->DisplayName(), this);
+      DatabaseErrorMsg(this, SFieldRequired, f->DisplayName());
     }
   }
 }
@@ -445,7 +420,7 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  if (FRecordCount == 0) DatabaseError(QString::fromUtf8(DBMsg::DataSetEmpty), this);
+  if (FRecordCount == 0) DatabaseErrorMsg(this, SDataSetEmpty);
   CheckCanModify();
   DataEvent(deCheckBrowseMode, 0);
   CallEvent(BeforeDelete);
@@ -461,10 +436,10 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::ClearFields() {
-  if (!IsEditModeState(FState)) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), this);
+  if (!IsEditModeState(FState)) DatabaseErrorMsg(this, SNotEditing);
   TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
   for (TField* f : FFields)
-    if (f->FieldKind() == fkData && f->FSlot >= 0) buf.Values[size_t(f->FSlot)] = Variant::Null();
+    if (f->FieldKind() == fkData && f->Slot() >= 0) buf.Values[size_t(f->Slot())] = Variant::Null();
   GetCalcFields(buf);
   DataEvent(deRecordChange, 0);
 }
@@ -557,45 +532,40 @@ void TDataSet::ChangeFilter(const std::function<void()>& change, const std::func
   }
   CheckBrowseMode();
   change();
-  try {
+  {
+    auto restoreOnFailure = ScopeExit([&] {
+      undo();
+      CompileFilter();
+      FilterChanged();
+      First();
+    });
     CompileFilter();
     FilterChanged();
-  } catch (...) {
-    undo();
-    CompileFilter();
-    FilterChanged();
-    First();
-    throw;
+    restoreOnFailure.Release();
   }
   First();
 }
 
-void TDataSet::SetFilter(const String& value) {
-  if (value == FFilterText) return;
-  const String old = FFilterText;
+template <typename T>
+void TDataSet::SetFilterSetting(T& setting, const T& value) {
+  if (value == setting) return;
   if (!FFiltered) {
-    FFilterText = value;
+    setting = value;
     FFilterExpr.reset();
     return;
   }
-  ChangeFilter([&] { FFilterText = value; }, [&] { FFilterText = old; });
+  const T old = setting;
+  ChangeFilter([&] { setting = value; }, [&] { setting = old; });
 }
+
+void TDataSet::SetFilter(const String& value) { SetFilterSetting(FFilterText, value); }
 
 void TDataSet::SetFiltered(bool value) {
   if (value == FFiltered) return;
   ChangeFilter([&] { FFiltered = value; }, [&] { FFiltered = !value; });
 }
 
-void TDataSet::SetFilterOptions(TFilterOptions value) {
-  if (value == FFilterOptions) return;
-  const TFilterOptions old = FFilterOptions;
-  if (!FFiltered) {
-    FFilterOptions = value;
-    FFilterExpr.reset();
-    return;
-  }
-  ChangeFilter([&] { FFilterOptions = value; }, [&] { FFilterOptions = old; });
-}
+void TDataSet::SetFilterOptions(TFilterOptions value) { SetFilterSetting(FFilterOptions, value); }
 
 void TDataSet::SetOnFilterRecord(TFilterRecordEvent value) {
   if (!FFiltered || !Active()) {
@@ -609,20 +579,10 @@ void TDataSet::SetOnFilterRecord(TFilterRecordEvent value) {
 bool TDataSet::RecordPassesFilter(TRecordBuffer& buf) {
   if (!FFiltered) return true;
   if (!FFilterExpr && !FOnFilterRecord) return true;
-  const TDataSetState saved = FState;
-  TRecordBuffer* savedBuf = FFilterBuffer;
-  FFilterBuffer = &buf;
-  FState = dsFilter;
+  TValueRestorer state(FState, dsFilter);
+  TValueRestorer filterBuffer(FFilterBuffer, &buf);
   bool accept = true;
-  try {
-    if (FFilterExpr) accept = FFilterExpr->Evaluate(this);
-    if (accept && FOnFilterRecord) FOnFilterRecord(this, accept);
-  } catch (...) {
-    FState = saved;
-    FFilterBuffer = savedBuf;
-    throw;
-  }
-  FState = saved;
-  FFilterBuffer = savedBuf;
+  if (FFilterExpr) accept = FFilterExpr->Evaluate(this);
+  if (accept && FOnFilterRecord) FOnFilterRecord(this, accept);
   return accept;
 }

@@ -1,18 +1,37 @@
 // TField: identity, settings, value access and text.
 
-#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+
+#include "platform/data/DBConsts.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
-TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
+TField::TField(TComponent* AOwner, TFieldType dataType, int defaultWidth)
+    : TComponent(AOwner), FDataType(dataType), FDefaultWidth(defaultWidth) {}
 
 TField::~TField() {
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
-  if (FDataSet) FDataSet->RemoveField(this);
+  if (FDataSet) FDataSet->Fields().Remove(this);
 }
 
 Variant TField::NullVariant() { return Variant::Null(); }
+
+void TField::Assign(TPersistent* Source) {
+  if (!Source) {
+    Clear();
+    return;
+  }
+  if (auto* field = dynamic_cast<TField*>(Source)) {
+    SetValue(field->Value());
+    return;
+  }
+  TComponent::Assign(Source);
+}
+
+void TField::LayoutChanged() {
+  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+}
 
 void TField::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
@@ -26,11 +45,14 @@ void TField::SetDataSet(TDataSet* value) {
   if (value == FDataSet) return;
   if (FDataSet) {
     FDataSet->CheckInactive();
-    FDataSet->RemoveField(this);
+    FDataSet->Fields().Remove(this);
+    FDataSet = nullptr;
+    FSlot = -1;
   }
   if (value) {
     value->CheckInactive();
-    value->AddField(this);
+    value->Fields().Add(this);  // raises for a name the dataset has already
+    FDataSet = value;
   }
 }
 
@@ -58,32 +80,14 @@ void TField::SetIndex(int value) {
 }
 
 void TField::SetDisplayLabel(const String& value) {
-  if (value == FFieldName) {
-    FDisplayLabel.clear();
-  } else {
-    FDisplayLabel = value;
-  }
-  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+  FDisplayLabel = value == FFieldName ? String() : value;
+  LayoutChanged();
 }
-
-int TField::DisplayWidth() const { return FDisplayWidth > 0 ? FDisplayWidth : DefaultDisplayWidth(); }
 
 void TField::SetDisplayWidth(int value) {
   if (value == FDisplayWidth) return;
   FDisplayWidth = value;
-  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
-}
-
-void TField::SetAlignment(TAlignment value) {
-  if (value == FAlignment) return;
-  FAlignment = value;
-  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
-}
-
-void TField::SetVisible(bool value) {
-  if (value == FVisible) return;
-  FVisible = value;
-  if (FDataSet) FDataSet->DataEvent(deLayoutChange, 0);
+  LayoutChanged();
 }
 
 void TField::SetSize(int value) {
@@ -92,7 +96,7 @@ void TField::SetSize(int value) {
 }
 
 bool TField::CanModify() const {
-  if (FReadOnly || !FDataSet) return false;
+  if (ReadOnly() || !FDataSet) return false;
   if (FDataSet->State() == dsCalcFields) return Calculated();
   if (FFieldKind == fkLookup) {
     if (!FDataSet->CanModify()) return false;
@@ -115,7 +119,7 @@ void TField::SetKeyFields(const String& value) {
 void TField::SetLookupDataSet(TDataSet* value) {
   if (value == FLookupDataSet) return;
   if (FDataSet) FDataSet->CheckInactive();
-  if (value && value == FDataSet) DatabaseError(QString::fromUtf8(DBMsg::CircularDataLink), this);
+  if (value && value == FDataSet) DatabaseErrorMsg(this, SCircularDataLink);
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
   FLookupDataSet = value;
   if (FLookupDataSet) FLookupDataSet->FreeNotification(this);
@@ -139,6 +143,32 @@ void TField::SetLookupCache(bool value) {
 
 void TField::RefreshLookupList() { FLookupList.clear(); }
 
+Variant TField::CalcLookupValue() {
+  if (!FDataSet || !FLookupDataSet || !FLookupDataSet->Active()) return Variant::Null();
+  std::vector<TField*> keys;
+  FDataSet->GetFieldList(keys, FKeyFields);
+  std::vector<Variant> keyValues;
+  keyValues.reserve(keys.size());
+  String cacheKey;
+  for (TField* k : keys) {
+    Variant v = k->Value();
+    if (v.IsNull() || v.IsEmpty()) return Variant::Null();  // no key, no value
+    if (FLookupCache) {
+      cacheKey += VarToStr(v);
+      cacheKey += QChar(0x1F);
+    }
+    keyValues.push_back(std::move(v));
+  }
+  if (FLookupCache) {
+    auto it = FLookupList.find(cacheKey);
+    if (it != FLookupList.end()) return it->second;
+  }
+  const Variant key = keyValues.size() == 1 ? keyValues[0] : VarArrayOf(keyValues);
+  Variant result = FLookupDataSet->Lookup(FLookupKeyFields, key, FLookupResultField);
+  if (FLookupCache) FLookupList[cacheKey] = result;
+  return result;
+}
+
 // ---- raw data ----------------------------------------------------------------
 
 Variant TField::GetData() const {
@@ -151,41 +181,33 @@ Variant TField::GetData() const {
 
 void TField::SetData(const Variant& value) {
   TDataSet* ds = FDataSet;
-  if (!ds || FSlot < 0) DatabaseError(QString::fromUtf8(DBMsg::DataSetClosed), ds);
+  if (!ds || FSlot < 0) DatabaseErrorMsg(ds, SDataSetClosed);
   const TDataSetState st = ds->State();
   if (st == dsCalcFields) {
-    if (!Calculated()) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+    if (!Calculated()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
   } else {
-    if (!IsEditModeState(st)) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), ds);
+    if (!IsEditModeState(st)) DatabaseErrorMsg(ds, SNotEditing);
     if (FFieldKind == fkLookup) {
       // Writing a lookup field selects the lookup record with that result
       // and copies its key into the key fields.
-      if (FReadOnly) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+      if (ReadOnly()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
       if (!FLookupDataSet || !FLookupDataSet->Active())
-        DatabaseErrorFmt(DBMsg::LookupInfoError, DisplayName(), ds);
+        DatabaseErrorMsg(ds, SLookupInfoError, DisplayName());
       Variant keys = VarIsNull(value) || VarIsEmpty(value)
                          ? Variant::Null()
                          : FLookupDataSet->Lookup(FLookupResultField, value, FLookupKeyFields);
       ds->SetFieldValues(FKeyFields, keys);
       return;
     }
-    if (FReadOnly || Calculated()) DatabaseErrorFmt(DBMsg::FieldReadOnly, DisplayName(), ds);
+    if (ReadOnly() || Calculated()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
   }
   TRecordBuffer* buf = ds->ActiveRecBuf();
-  if (!buf) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), ds);
+  if (!buf) DatabaseErrorMsg(ds, SNotEditing);
   Variant v = ConvertToStorage(value);
   if (OnValidate) {
-    FValidating = true;
-    FValidateValue = v;
-    try {
-      OnValidate(this);
-    } catch (...) {
-      FValidating = false;
-      FValidateValue = Variant();
-      throw;
-    }
-    FValidating = false;
-    FValidateValue = Variant();
+    TValueRestorer validating(FValidating, true);
+    TValueRestorer proposed(FValidateValue, v);
+    OnValidate(this);
   }
   buf->Values[size_t(FSlot)] = std::move(v);
   if (st != dsCalcFields && st != dsFilter) ds->DataEvent(deFieldChange, NativeInt(this));
@@ -199,7 +221,7 @@ Variant TField::ConvertToStorage(const Variant& v) const {
 }
 
 void TField::AccessError(const char* typeName) const {
-  DatabaseErrorFmt(DBMsg::FieldAccessError, DisplayName(), QString::fromLatin1(typeName));
+  RaiseMsg<EDatabaseError>(SFieldAccessError, DisplayName(), QString::fromLatin1(typeName));
 }
 
 // ---- values ------------------------------------------------------------------
@@ -229,70 +251,29 @@ void TField::SetAsVariant(const Variant& v) {
 
 String TField::GetAsString() const { return VarToStr(GetData()); }
 
-Int64 TField::GetAsLargeInt() const {
-  Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return 0;
-  if (v.IsText()) {
-    Int64 r;
-    if (!TryStrToInt64(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid integer value", v.AsString()));
-    return r;
-  }
-  return v.AsInt64();
+// The value read as T: zero for null, a text parsed as T, anything else
+// converted by the Variant.
+template <typename T>
+T TField::ReadAs(T (Variant::*convert)() const, bool (*parse)(const String&, T&), const char* msg) const {
+  const Variant v = GetData();
+  if (v.IsNull() || v.IsEmpty()) return T();
+  return v.IsText() ? ParseText<T>(v.AsString(), parse, msg) : (v.*convert)();
 }
+
+Int64 TField::GetAsLargeInt() const { return ReadAs<Int64>(&Variant::AsInt64, TryStrToInt64, SInvalidInteger); }
+double TField::GetAsFloat() const { return ReadAs<double>(&Variant::AsDouble, TryStrToFloat, SInvalidFloat); }
+::Currency TField::GetAsCurrency() const {
+  return ReadAs<::Currency>(&Variant::AsCurrency, TryStrToCurr, SInvalidFloat);
+}
+TDateTime TField::GetAsDateTime() const {
+  return ReadAs<TDateTime>(&Variant::AsDateTime, TryStrToDateTime, SInvalidDateTime);
+}
+bool TField::GetAsBoolean() const { return ReadAs<bool>(&Variant::AsBoolean, TryStrToBool, SInvalidBoolean); }
 
 Integer TField::AsInteger() const {
   const Int64 v = GetAsLargeInt();
   if (v < INT32_MIN || v > INT32_MAX) AccessError("Integer");
   return Integer(v);
-}
-
-double TField::GetAsFloat() const {
-  Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return 0;
-  if (v.IsText()) {
-    double r;
-    if (!TryStrToFloat(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid floating point value", v.AsString()));
-    return r;
-  }
-  return v.AsDouble();
-}
-
-::Currency TField::GetAsCurrency() const {
-  Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return ::Currency();
-  if (v.IsText()) {
-    ::Currency r;
-    if (!TryStrToCurr(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid floating point value", v.AsString()));
-    return r;
-  }
-  return v.AsCurrency();
-}
-
-TDateTime TField::GetAsDateTime() const {
-  Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return 0;
-  if (v.IsText()) {
-    TDateTime r;
-    if (!TryStrToDateTime(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid date and time", v.AsString()));
-    return r;
-  }
-  return v.AsDateTime();
-}
-
-bool TField::GetAsBoolean() const {
-  Variant v = GetData();
-  if (v.IsNull() || v.IsEmpty()) return false;
-  if (v.IsText()) {
-    bool r;
-    if (!TryStrToBool(v.AsString().trimmed(), r))
-      throw EConvertError(DBFmt("'%1' is not a valid boolean value", v.AsString()));
-    return r;
-  }
-  return v.AsBoolean();
 }
 
 void TField::SetAsStringValue(const String& v) { SetData(Variant(v)); }
@@ -367,4 +348,68 @@ void TField::FocusControl() {
 bool TField::IsValidChar(QChar ch) const {
   // Any printable character, and control characters for the editor.
   return !ch.isNull();
+}
+
+// ---- factory -------------------------------------------------------------------
+
+TField* CreateFieldForType(TFieldType type, TComponent* owner) {
+  switch (type) {
+    case ftString: case ftFixedChar: {
+      auto* f = new TStringField(owner);
+      f->SetFixedChar(type == ftFixedChar);
+      f->SetDataTypeInternal(type);
+      return f;
+    }
+    case ftWideString: case ftFixedWideChar: {
+      auto* f = new TWideStringField(owner);
+      f->SetFixedChar(type == ftFixedWideChar);
+      f->SetDataTypeInternal(type);
+      return f;
+    }
+    case ftGuid: return new TGuidField(owner);
+    case ftSmallint: return new TSmallintField(owner);
+    case ftShortint: return new TShortintField(owner);
+    case ftByte: return new TByteField(owner);
+    case ftInteger: return new TIntegerField(owner);
+    case ftWord: return new TWordField(owner);
+    case ftLongWord: return new TLongWordField(owner);
+    case ftAutoInc: return new TAutoIncField(owner);
+    case ftLargeint: return new TLargeintField(owner);
+    case ftBoolean: return new TBooleanField(owner);
+    case ftFloat: return new TFloatField(owner);
+    case ftCurrency: return new TCurrencyField(owner);
+    case ftExtended: return new TExtendedField(owner);
+    case ftSingle: return new TSingleField(owner);
+    case ftBCD: return new TBCDField(owner);
+    case ftFMTBcd: return new TFMTBCDField(owner);
+    case ftDate: return new TDateField(owner);
+    case ftTime: return new TTimeField(owner);
+    case ftDateTime: return new TDateTimeField(owner);
+    case ftTimeStamp: case ftOraTimeStamp: {
+      auto* f = new TSQLTimeStampField(owner);
+      f->SetDataTypeInternal(type);
+      return f;
+    }
+    case ftBytes: case ftVarBytes: {
+      auto* f = new TBytesField(owner);
+      f->SetDataTypeInternal(type);
+      return f;
+    }
+    case ftBlob: case ftTypedBinary: case ftOraBlob: case ftParadoxOle: case ftDBaseOle: {
+      auto* f = new TBlobField(owner);
+      f->SetDataTypeInternal(type);
+      f->SetBlobType(type);
+      return f;
+    }
+    case ftMemo: case ftFmtMemo: case ftOraClob: {
+      auto* f = new TMemoField(owner);
+      f->SetDataTypeInternal(type);
+      f->SetBlobType(type);
+      return f;
+    }
+    case ftWideMemo: return new TWideMemoField(owner);
+    case ftGraphic: return new TGraphicField(owner);
+    case ftVariant: return new TVariantField(owner);
+    default: return nullptr;
+  }
 }

@@ -1,31 +1,36 @@
 #pragma once
-// Field objects: one per column of a dataset. A field reads and writes the
-// value of its column in the dataset's active record buffer, converts it to
-// and from text and the typed accessors (AsString, AsInteger, ...), and
-// validates it. Values are kept as Variants of one storage type per field
-// class (see StorageKind below).
+// TField: one column of a dataset. A field reads and writes the value of its
+// column in the dataset's active record buffer, converts it to and from text
+// and the typed accessors (AsString, AsInteger, ...), and validates it.
+// Values are kept as Variants of one storage type per field class.
 //
 // Data fields (fkData) map to a column the dataset supplies; calculated
 // fields (fkCalculated) are filled by the dataset's OnCalcFields; lookup
 // fields (fkLookup) take LookupResultField of the LookupDataSet record whose
 // LookupKeyFields match this dataset's KeyFields (null while the lookup
 // dataset is closed).
+//
+// The field classes, one family a header, all come with this one:
+//   StringField.h     TStringField, TWideStringField, TGuidField
+//   NumericFields.h   TNumericField, the integer kinds, the float kinds, TBCDField
+//   BooleanField.h    TBooleanField
+//   DateTimeFields.h  TDateTimeField, TDateField, TTimeField, TSQLTimeStampField
+//   BlobFields.h      TBlobField, TMemoField, TWideMemoField, TGraphicField
+//   BytesField.h      TBytesField
+//   VariantField.h    TVariantField
+// A kind passes its data type and its default display width to the
+// protected constructor and overrides the conversions it stores natively
+// (ConvertToStorage, GetText, the GetAs.../SetAs...Value steps).
 
-#include "platform/data/DBTypes.h"
-#include "platform/rtl/Classes.h"
-#include "platform/rtl/Variant.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/RtlConsts.h"
 
-#include <algorithm>
-#include <functional>
 #include <map>
-#include <memory>
 
-class TDataSet;
-class TField;
 class TStream;
 
 enum TAutoRefreshFlag { arNone, arAutoInc, arDefault };
-class TFieldDef;
+RTL_ENUM_INFO(TAutoRefreshFlag, "arNone", "arAutoInc", "arDefault")
 
 using TFieldNotifyEvent = std::function<void(TField* Sender)>;
 using TFieldGetTextEvent = std::function<void(TField* Sender, String& Text, bool DisplayText)>;
@@ -34,19 +39,25 @@ using TFieldSetTextEvent = std::function<void(TField* Sender, const String& Text
 class TField : public TComponent {
   RTL_CLASS(TField, TComponent)
  public:
-  explicit TField(TComponent* AOwner);
+  explicit TField(TComponent* AOwner) : TField(AOwner, ftUnknown, 10) {}
   ~TField() override;
+
+  // A field takes another field's value (null for nullptr); its own settings
+  // stay as they are.
+  void Assign(TPersistent* Source) override;
 
   // Identity.
   TDataSet* DataSet() const { return FDataSet; }
   // Attaches the field to a dataset (appended to its Fields) or detaches it
   // (nullptr). The dataset must be closed.
   void SetDataSet(TDataSet* value);
-  String FieldName() const { return FFieldName; }
+  const String& FieldName() const { return FFieldName; }
   void SetFieldName(const String& value);
+  RTL_PUBLISH(FieldName)
   TFieldType DataType() const { return FDataType; }
   TFieldKind FieldKind() const { return FFieldKind; }
   void SetFieldKind(TFieldKind value);
+  RTL_PUBLISH(FieldKind, .Default(fkData))
   // 1-based number of the column in the dataset's field definitions; 0 for
   // calculated and lookup fields.
   int FieldNo() const { return FFieldNo; }
@@ -56,48 +67,52 @@ class TField : public TComponent {
   bool Calculated() const { return FFieldKind == fkCalculated || FFieldKind == fkInternalCalc; }
   bool Lookup() const { return FFieldKind == fkLookup; }
 
-  // Presentation.
+  // Presentation. Changes are announced to the dataset's links
+  // (deLayoutChange).
   String DisplayLabel() const { return FDisplayLabel.isEmpty() ? FFieldName : FDisplayLabel; }
+  // A label equal to the field name is no label of its own.
   void SetDisplayLabel(const String& value);
+  RTL_PUBLISH(DisplayLabel, .Stored(&TField::IsDisplayLabelStored))
   String DisplayName() const { return DisplayLabel(); }
-  int DisplayWidth() const;
+  // Characters a grid column shows; the kind's default until set.
+  int DisplayWidth() const { return FDisplayWidth > 0 ? FDisplayWidth : DefaultDisplayWidth(); }
   void SetDisplayWidth(int value);
-  TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment value);
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool value);
-  String EditMask() const { return FEditMask; }
-  void SetEditMask(const String& value) { FEditMask = value; }
-  String Origin() const { return FOrigin; }
-  void SetOrigin(const String& value) { FOrigin = value; }
-  TAutoRefreshFlag AutoGenerateValue() const { return FAutoGenerateValue; }
-  void SetAutoGenerateValue(TAutoRefreshFlag v) { FAutoGenerateValue = v; }
-  String DefaultExpression() const { return FDefaultExpression; }
-  void SetDefaultExpression(const String& value) { FDefaultExpression = value; }
+  RTL_PUBLISH(DisplayWidth, .Stored(&TField::IsDisplayWidthStored))
+  RTL_PROPERTY(TAlignment, Alignment, taLeftJustify, LayoutChanged())
+  RTL_PROPERTY(bool, Visible, true, LayoutChanged())
+  // Published by the kinds that edit through a mask.
+  RTL_PUBLIC_PROPERTY(String, EditMask, String(), )
+  RTL_PROPERTY(String, Origin, String(), )
+  RTL_PROPERTY(TAutoRefreshFlag, AutoGenerateValue, arNone, )
+  RTL_PROPERTY(String, DefaultExpression, String(), )
 
   // Attributes.
   int Size() const { return FSize; }
+  // The dataset must be closed.
   void SetSize(int value);
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool value) { FReadOnly = value; }
-  bool Required() const { return FRequired; }
-  void SetRequired(bool value) { FRequired = value; }
+  RTL_PROPERTY(bool, ReadOnly, false, )
+  RTL_PROPERTY(bool, Required, false, )
   virtual bool IsBlob() const { return false; }
   // Can the value be written now: not read-only, a data field (or, while the
   // dataset calculates, a calculated one) of a modifiable dataset.
   bool CanModify() const;
 
-  // Lookup settings.
-  String KeyFields() const { return FKeyFields; }
+  // Lookup settings; the dataset must be closed to change them.
+  const String& KeyFields() const { return FKeyFields; }
   void SetKeyFields(const String& value);
+  RTL_PUBLISH(KeyFields)
   TDataSet* LookupDataSet() const { return FLookupDataSet; }
   void SetLookupDataSet(TDataSet* value);
-  String LookupKeyFields() const { return FLookupKeyFields; }
+  RTL_PUBLISH(LookupDataSet)
+  const String& LookupKeyFields() const { return FLookupKeyFields; }
   void SetLookupKeyFields(const String& value);
-  String LookupResultField() const { return FLookupResultField; }
+  RTL_PUBLISH(LookupKeyFields)
+  const String& LookupResultField() const { return FLookupResultField; }
   void SetLookupResultField(const String& value);
+  RTL_PUBLISH(LookupResultField)
   bool LookupCache() const { return FLookupCache; }
   void SetLookupCache(bool value);
+  RTL_PUBLISH(LookupCache, .Default(false))
   // Drops the cached key -> result pairs of a lookup field.
   void RefreshLookupList();
 
@@ -148,23 +163,35 @@ class TField : public TComponent {
   // Copies the value from another field, or a bytes/text source for blobs.
   void AssignValue(const Variant& value) { SetAsVariant(value); }
 
-  TFieldNotifyEvent OnChange;
-  TFieldNotifyEvent OnValidate;
-  TFieldGetTextEvent OnGetText;
-  TFieldSetTextEvent OnSetText;
+  RTL_EVENT(TFieldNotifyEvent, OnChange)
+  RTL_EVENT(TFieldGetTextEvent, OnGetText)
+  RTL_EVENT(TFieldSetTextEvent, OnSetText)
+  RTL_EVENT(TFieldNotifyEvent, OnValidate)
 
-  // Internal: used by the dataset.
+  // Internal: used by the dataset. The value slot of the field in the
+  // record buffers while the dataset is open (-1 while it is closed).
   int Slot() const { return FSlot; }
-  void BindSlot(int slot, int fieldNo) { FSlot = slot; FFieldNo = fieldNo; }
+  void BindSlot(int slot, int fieldNo) {
+    FSlot = slot;
+    FFieldNo = fieldNo;
+  }
+  void UnbindSlot() { FSlot = -1; }
   void SetDataTypeInternal(TFieldType t) { FDataType = t; }
   // Storage value for a raw Variant: converted to this field's storage
   // type, raising the field's conversion errors. Null stays null.
   virtual Variant ConvertToStorage(const Variant& v) const;
-  // Lookup cache used by the dataset.
-  std::map<String, Variant>& LookupList() { return FLookupList; }
+  // The value of a lookup field for the record the dataset reads now: the
+  // LookupResultField of the lookup record whose LookupKeyFields match this
+  // record's KeyFields (remembered per key with LookupCache); null while a
+  // key is null or the lookup dataset is closed.
+  Variant CalcLookupValue();
   static Variant NullVariant();
 
  protected:
+  // A kind's data type and the characters it shows when DisplayWidth is not
+  // set.
+  TField(TComponent* AOwner, TFieldType dataType, int defaultWidth);
+
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // Typed reads and writes; subclasses override the ones they store natively.
@@ -190,25 +217,39 @@ class TField : public TComponent {
   Variant GetData() const;
   // Validates (OnValidate), stores and notifies.
   void SetData(const Variant& v);
+  // Tells the dataset's links that the field's presentation changed.
+  void LayoutChanged();
+  // Null, Empty, or a text of blanks only: no value for the kinds that read
+  // their values from text.
+  static bool IsBlankValue(const Variant& v) {
+    return v.IsNull() || v.IsEmpty() || (v.IsText() && v.AsString().trimmed().isEmpty());
+  }
+  // The T a text stands for: the trimmed text read by Parse (a TryStrTo...
+  // function); raises EConvertError Msg with the text as written when it
+  // does not read.
+  template <typename T>
+  static T ParseText(const String& text, bool (*parse)(const String&, T&), const char* msg) {
+    T value{};
+    if (!parse(text.trimmed(), value)) RaiseMsg<EConvertError>(msg, text);
+    return value;
+  }
+
+ private:
+  template <typename T>
+  T ReadAs(T (Variant::*convert)() const, bool (*parse)(const String&, T&), const char* msg) const;
+  bool IsDisplayLabelStored() const { return !FDisplayLabel.isEmpty(); }
+  bool IsDisplayWidthStored() const { return FDisplayWidth > 0; }
 
   TDataSet* FDataSet = nullptr;
   String FFieldName;
-  TFieldType FDataType = ftUnknown;
+  TFieldType FDataType;
   TFieldKind FFieldKind = fkData;
   int FFieldNo = 0;
   int FSlot = -1;
   String FDisplayLabel;
   int FDisplayWidth = 0;
-  int FDefaultWidth = 10;  // characters shown when DisplayWidth is not set
-  TAlignment FAlignment = taLeftJustify;
-  bool FVisible = true;
-  String FEditMask;
-  String FOrigin;
-  String FDefaultExpression;
-  TAutoRefreshFlag FAutoGenerateValue = arNone;
+  int FDefaultWidth;
   int FSize = 0;
-  bool FReadOnly = false;
-  bool FRequired = false;
   String FKeyFields;
   TDataSet* FLookupDataSet = nullptr;
   String FLookupKeyFields;
@@ -218,310 +259,17 @@ class TField : public TComponent {
   // While OnValidate runs, reads of this field return the proposed value.
   bool FValidating = false;
   Variant FValidateValue;
-  friend class TDataSet;
-};
-
-// ---- text fields -----------------------------------------------------------
-
-class TStringField : public TField {
-  RTL_CLASS(TStringField, TField)
- public:
-  explicit TStringField(TComponent* AOwner);
-  bool FixedChar() const { return FFixedChar; }
-  void SetFixedChar(bool v) { FFixedChar = v; }
-  bool Transliterate() const { return FTransliterate; }
-  void SetTransliterate(bool v) { FTransliterate = v; }
-  Variant ConvertToStorage(const Variant& v) const override;
-
- protected:
-  int DefaultDisplayWidth() const override { return FSize > 0 ? FSize : 20; }
-  bool FFixedChar = false;
-  bool FTransliterate = true;
-};
-
-class TWideStringField : public TStringField {
-  RTL_CLASS(TWideStringField, TStringField)
- public:
-  explicit TWideStringField(TComponent* AOwner);
-};
-
-class TGuidField : public TStringField {
-  RTL_CLASS(TGuidField, TStringField)
- public:
-  explicit TGuidField(TComponent* AOwner);
-};
-
-// ---- numbers ---------------------------------------------------------------
-
-class TNumericField : public TField {
-  RTL_CLASS(TNumericField, TField)
- public:
-  explicit TNumericField(TComponent* AOwner);
-  // FormatFloat patterns for DisplayText and Text; empty: plain conversion.
-  String DisplayFormat() const { return FDisplayFormat; }
-  void SetDisplayFormat(const String& v);
-  String EditFormat() const { return FEditFormat; }
-  void SetEditFormat(const String& v);
-  bool IsValidChar(QChar ch) const override;
-
- protected:
-  String FDisplayFormat;
-  String FEditFormat;
-};
-
-class TIntegerField : public TNumericField {
-  RTL_CLASS(TIntegerField, TNumericField)
- public:
-  explicit TIntegerField(TComponent* AOwner);
-  // Range check; both zero: the type's natural range only.
-  Int64 MinValue() const { return FMinValue; }
-  void SetMinValue(Int64 v) { FMinValue = v; }
-  Int64 MaxValue() const { return FMaxValue; }
-  void SetMaxValue(Int64 v) { FMaxValue = v; }
-  Variant ConvertToStorage(const Variant& v) const override;
-
- protected:
-  void GetText(String& text, bool displayText) const override;
-  void SetAsStringValue(const String& v) override;
-  double GetAsFloat() const override;
-  // The type's natural range.
-  Int64 FMinRange;
-  Int64 FMaxRange;
-  Int64 FMinValue = 0;
-  Int64 FMaxValue = 0;
-};
-
-class TSmallintField : public TIntegerField {
-  RTL_CLASS(TSmallintField, TIntegerField)
- public:
-  explicit TSmallintField(TComponent* AOwner);
-};
-class TShortintField : public TIntegerField {
-  RTL_CLASS(TShortintField, TIntegerField)
- public:
-  explicit TShortintField(TComponent* AOwner);
-};
-class TByteField : public TIntegerField {
-  RTL_CLASS(TByteField, TIntegerField)
- public:
-  explicit TByteField(TComponent* AOwner);
-};
-class TWordField : public TIntegerField {
-  RTL_CLASS(TWordField, TIntegerField)
- public:
-  explicit TWordField(TComponent* AOwner);
-};
-class TLongWordField : public TIntegerField {
-  RTL_CLASS(TLongWordField, TIntegerField)
- public:
-  explicit TLongWordField(TComponent* AOwner);
-};
-class TAutoIncField : public TIntegerField {
-  RTL_CLASS(TAutoIncField, TIntegerField)
- public:
-  explicit TAutoIncField(TComponent* AOwner);
-};
-class TLargeintField : public TIntegerField {
-  RTL_CLASS(TLargeintField, TIntegerField)
- public:
-  explicit TLargeintField(TComponent* AOwner);
-};
-
-class TFloatField : public TNumericField {
-  RTL_CLASS(TFloatField, TNumericField)
- public:
-  explicit TFloatField(TComponent* AOwner);
-  // Shows the value as money when no DisplayFormat is set.
-  bool Currency() const { return FCurrency; }
-  void SetCurrency(bool v);
-  int Precision() const { return FPrecision; }
-  void SetPrecision(int v);
-  double MinValue() const { return FMinValue; }
-  void SetMinValue(double v) { FMinValue = v; }
-  double MaxValue() const { return FMaxValue; }
-  void SetMaxValue(double v) { FMaxValue = v; }
-  Variant ConvertToStorage(const Variant& v) const override;
-
- protected:
-  void GetText(String& text, bool displayText) const override;
-  void SetAsStringValue(const String& v) override;
-  bool FCurrency = false;
-  int FPrecision = 15;
-  double FMinValue = 0;
-  double FMaxValue = 0;
-};
-
-class TCurrencyField : public TFloatField {
-  RTL_CLASS(TCurrencyField, TFloatField)
- public:
-  explicit TCurrencyField(TComponent* AOwner);
-};
-class TExtendedField : public TFloatField {
-  RTL_CLASS(TExtendedField, TFloatField)
- public:
-  explicit TExtendedField(TComponent* AOwner);
-};
-class TSingleField : public TFloatField {
-  RTL_CLASS(TSingleField, TFloatField)
- public:
-  explicit TSingleField(TComponent* AOwner);
-};
-
-// Fixed-point decimal kept as Currency (four decimals).
-class TBCDField : public TNumericField {
-  RTL_CLASS(TBCDField, TNumericField)
- public:
-  explicit TBCDField(TComponent* AOwner);
-  bool Currency() const { return FCurrency; }
-  void SetCurrency(bool v) { FCurrency = v; }
-  int Precision() const { return FPrecision; }
-  void SetPrecision(int v) { FPrecision = v; }
-  ::Currency MinValue() const { return FMinValue; }
-  void SetMinValue(::Currency v) { FMinValue = v; }
-  ::Currency MaxValue() const { return FMaxValue; }
-  void SetMaxValue(::Currency v) { FMaxValue = v; }
-  Variant ConvertToStorage(const Variant& v) const override;
-
- protected:
-  void GetText(String& text, bool displayText) const override;
-  void SetAsStringValue(const String& v) override;
-  bool FCurrency = false;
-  int FPrecision = 0;
-  ::Currency FMinValue;
-  ::Currency FMaxValue;
-};
-
-// Wide decimal; kept as a double here (precision beyond 15 digits is not
-// preserved).
-class TFMTBCDField : public TFloatField {
-  RTL_CLASS(TFMTBCDField, TFloatField)
- public:
-  explicit TFMTBCDField(TComponent* AOwner);
-};
-
-// ---- boolean ---------------------------------------------------------------
-
-class TBooleanField : public TField {
-  RTL_CLASS(TBooleanField, TField)
- public:
-  explicit TBooleanField(TComponent* AOwner);
-  // "True;False" style pair used for Text and for parsing.
-  String DisplayValues() const { return FDisplayValues; }
-  void SetDisplayValues(const String& v);
-  Variant ConvertToStorage(const Variant& v) const override;
-
- protected:
-  int DefaultDisplayWidth() const override {
-    return int(std::max(FTrueText.size(), FFalseText.size()));
-  }
-  String GetAsString() const override;
-  void GetText(String& text, bool displayText) const override;
-  void SetAsStringValue(const String& v) override;
-  String FDisplayValues;
-  String FTrueText = QStringLiteral("True");
-  String FFalseText = QStringLiteral("False");
-};
-
-// ---- dates -----------------------------------------------------------------
-
-class TDateTimeField : public TField {
-  RTL_CLASS(TDateTimeField, TField)
- public:
-  explicit TDateTimeField(TComponent* AOwner);
-  // FormatDateTime pattern for DisplayText; empty: the short date and long
-  // time of the format settings (date or time only for the date/time kinds).
-  String DisplayFormat() const { return FDisplayFormat; }
-  void SetDisplayFormat(const String& v);
-  Variant ConvertToStorage(const Variant& v) const override;
-  bool IsValidChar(QChar ch) const override;
-
- protected:
-  void GetText(String& text, bool displayText) const override;
-  void SetAsStringValue(const String& v) override;
-  String FDisplayFormat;
-};
-
-class TDateField : public TDateTimeField {
-  RTL_CLASS(TDateField, TDateTimeField)
- public:
-  explicit TDateField(TComponent* AOwner);
-};
-class TTimeField : public TDateTimeField {
-  RTL_CLASS(TTimeField, TDateTimeField)
- public:
-  explicit TTimeField(TComponent* AOwner);
-};
-class TSQLTimeStampField : public TDateTimeField {
-  RTL_CLASS(TSQLTimeStampField, TDateTimeField)
- public:
-  explicit TSQLTimeStampField(TComponent* AOwner);
-};
-
-// ---- blobs -----------------------------------------------------------------
-
-class TBlobField : public TField {
-  RTL_CLASS(TBlobField, TField)
- public:
-  explicit TBlobField(TComponent* AOwner);
-  bool IsBlob() const override { return true; }
-  TBlobType BlobType() const { return FBlobType; }
-  void SetBlobType(TBlobType v) { FBlobType = v; }
-  bool GraphicHeader() const { return FGraphicHeader; }
-  void SetGraphicHeader(bool v) { FGraphicHeader = v; }
-  // Bytes of the value (text fields: UTF-8 for wide memo, code page bytes
-  // are left to the caller).
-  QByteArray AsByteArray() const;
-  // Writes the value's bytes to the stream / replaces the value with the
-  // rest of the stream (the dataset must be editing).
-  void SaveToStream(TStream* stream) const;
-  void LoadFromStream(TStream* stream);
-  void SaveToFile(const String& fileName) const;
-  void LoadFromFile(const String& fileName);
-  Variant ConvertToStorage(const Variant& v) const override;
-  bool IsValidChar(QChar) const override { return true; }
-
- protected:
-  void GetText(String& text, bool displayText) const override;
-  TBlobType FBlobType = ftBlob;
-  bool FGraphicHeader = true;
-};
-
-class TMemoField : public TBlobField {
-  RTL_CLASS(TMemoField, TBlobField)
- public:
-  explicit TMemoField(TComponent* AOwner);
-  Variant ConvertToStorage(const Variant& v) const override;
-
- protected:
-  void GetText(String& text, bool displayText) const override;
-};
-class TWideMemoField : public TMemoField {
-  RTL_CLASS(TWideMemoField, TMemoField)
- public:
-  explicit TWideMemoField(TComponent* AOwner);
-};
-class TGraphicField : public TBlobField {
-  RTL_CLASS(TGraphicField, TBlobField)
- public:
-  explicit TGraphicField(TComponent* AOwner);
-};
-
-class TVariantField : public TField {
-  RTL_CLASS(TVariantField, TField)
- public:
-  explicit TVariantField(TComponent* AOwner);
-};
-
-class TBytesField : public TField {
-  RTL_CLASS(TBytesField, TField)
- public:
-  explicit TBytesField(TComponent* AOwner);
-  Variant ConvertToStorage(const Variant& v) const override;
-
- protected:
-  void GetText(String& text, bool displayText) const override;
 };
 
 // Creates the field class that holds values of the given type (nullptr for
 // types without a field class).
 TField* CreateFieldForType(TFieldType type, TComponent* owner);
+
+// The kinds, so that this header gives the whole family.
+#include "platform/data/BlobFields.h"
+#include "platform/data/BooleanField.h"
+#include "platform/data/BytesField.h"
+#include "platform/data/DateTimeFields.h"
+#include "platform/data/NumericFields.h"
+#include "platform/data/StringField.h"
+#include "platform/data/VariantField.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Field definitions (the columns a dataset supplies) and the dataset's list
-// of field objects.
+// Field definitions: the columns a dataset supplies (name, type, size,
+// attributes), from which it makes its default fields when none are declared.
 
 #include "platform/data/DBTypes.h"
 
@@ -11,46 +11,38 @@ class TDataSet;
 class TField;
 
 enum TFieldAttribute { faHiddenCol, faReadonly, faRequired, faLink, faUnNamed, faFixed };
+RTL_ENUM_INFO(TFieldAttribute, "faHiddenCol", "faReadonly", "faRequired", "faLink", "faUnNamed", "faFixed")
 using TFieldAttributes = TSet<TFieldAttribute>;
+RTL_SET_INFO(TFieldAttributes, TFieldAttribute)
 
-class TFieldDef {
+class TFieldDef : public TPersistent {
+  RTL_CLASS(TFieldDef, TPersistent)
  public:
-  TFieldDef(const String& name, TFieldType type, int size, bool required)
-      : FName(name), FDataType(type), FSize(size) {
-    if (required) FAttributes.Include(faRequired);
-  }
-  String Name() const { return FName; }
-  void SetName(const String& v) { FName = v; }
-  TFieldType DataType() const { return FDataType; }
-  void SetDataType(TFieldType v) { FDataType = v; }
-  int Size() const { return FSize; }
-  void SetSize(int v) { FSize = v; }
-  int Precision() const { return FPrecision; }
-  void SetPrecision(int v) { FPrecision = v; }
-  bool Required() const { return FAttributes.Contains(faRequired); }
-  void SetRequired(bool v) { v ? FAttributes.Include(faRequired) : FAttributes.Exclude(faRequired); }
-  TFieldAttributes Attributes() const { return FAttributes; }
-  void SetAttributes(TFieldAttributes v) { FAttributes = v; }
-  // 1-based position in the definitions.
+  // FieldNo: 1-based position in the definitions (TFieldDefs gives it).
+  TFieldDef(const String& name, TFieldType type, int size, bool required, int fieldNo = 0);
+
+  RTL_PROPERTY(TFieldAttributes, Attributes, TFieldAttributes(), )
+  RTL_PROPERTY(TFieldType, DataType, ftUnknown, )
+  RTL_PROPERTY(String, Name, String(), )
+  RTL_PROPERTY(int, Precision, 0, )
+  RTL_PROPERTY(int, Size, 0, )
+  bool Required() const { return Attributes().Contains(faRequired); }
+  void SetRequired(bool v) { SetAttribute(faRequired, v); }
   int FieldNo() const { return FFieldNo; }
   // Read-only column (e.g. a joined or computed column of a query).
-  bool ReadOnly() const { return FAttributes.Contains(faReadonly); }
-  void SetReadOnly(bool v) { v ? FAttributes.Include(faReadonly) : FAttributes.Exclude(faReadonly); }
+  bool ReadOnly() const { return Attributes().Contains(faReadonly); }
+  void SetReadOnly(bool v) { SetAttribute(faReadonly, v); }
   // Auto-increment column: filled by the store on insert.
-  bool AutoIncrement() const { return FDataType == ftAutoInc || FAutoIncrement; }
+  bool AutoIncrement() const { return DataType() == ftAutoInc || FAutoIncrement; }
   void SetAutoIncrement(bool v) { FAutoIncrement = v; }
   // Creates the default field object for this definition in the dataset.
   TField* CreateField(TDataSet* dataSet) const;
 
  private:
-  String FName;
-  TFieldType FDataType;
-  int FSize;
-  int FPrecision = 0;
-  TFieldAttributes FAttributes;
+  void SetAttribute(TFieldAttribute a, bool on);
+
   bool FAutoIncrement = false;
-  int FFieldNo = 0;
-  friend class TFieldDefs;
+  int FFieldNo;
 };
 
 class TFieldDefs {
@@ -75,28 +67,4 @@ class TFieldDefs {
   TDataSet* FDataSet;
   std::vector<std::unique_ptr<TFieldDef>> FItems;
   bool FUpdated = false;
-};
-
-// The dataset's fields in display order.
-class TFields {
- public:
-  explicit TFields(TDataSet* owner) : FDataSet(owner) {}
-  int Count() const { return int(FList.size()); }
-  TField* operator[](int index) const { return Fields(index); }
-  TField* Fields(int index) const;
-  TField* FindField(const String& name) const;  // case-insensitive, nullptr when absent
-  TField* FieldByName(const String& name) const;  // raises "Field 'X' not found"
-  TField* FieldByNumber(int fieldNo) const;
-  int IndexOf(const TField* field) const;
-  void Add(TField* field);
-  void Remove(TField* field);
-  void Move(int from, int to);
-  void Clear() { FList.clear(); }
-  TDataSet* DataSet() const { return FDataSet; }
-  auto begin() const { return FList.begin(); }
-  auto end() const { return FList.end(); }
-
- private:
-  TDataSet* FDataSet;
-  std::vector<TField*> FList;
 };

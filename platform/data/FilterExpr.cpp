@@ -2,6 +2,7 @@
 
 #include "platform/data/FilterExpr.h"
 
+#include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -25,7 +26,7 @@ using Node = TFilterExpression::Node;
 namespace {
 
 [[noreturn]] void SyntaxError(const String& text, const String& what) {
-  throw EDatabaseError(QStringLiteral("Filter expression error in \"%1\": %2").arg(text, what));
+  RaiseMsg<EDatabaseError>(SFilterSyntax, text, what);
 }
 
 struct Token {
@@ -54,7 +55,7 @@ class Lexer {
     }
     if (c == QLatin1Char('[')) {
       const int end = FS.indexOf(QLatin1Char(']'), FPos + 1);
-      if (end < 0) SyntaxError(FS, QStringLiteral("missing ]"));
+      if (end < 0) SyntaxError(FS, RtlMsg(SFilterMissingBracket));
       t.type = Token::Field;
       t.text = FS.mid(FPos + 1, end - FPos - 1);
       FPos = end + 1;
@@ -65,7 +66,7 @@ class Lexer {
       ++FPos;
       String s;
       for (;;) {
-        if (FPos >= FS.size()) SyntaxError(FS, QStringLiteral("unterminated string"));
+        if (FPos >= FS.size()) SyntaxError(FS, RtlMsg(SFilterUnterminatedString));
         if (FS[FPos] == q) {
           if (FPos + 1 < FS.size() && FS[FPos + 1] == q) {
             s += q;
@@ -110,7 +111,7 @@ class Lexer {
         return t;
       }
     }
-    SyntaxError(FS, QStringLiteral("unexpected character '%1'").arg(c));
+    SyntaxError(FS, RtlMsg(SFilterUnexpectedChar, c));
   }
 
  private:
@@ -124,7 +125,7 @@ class Parser {
 
   std::unique_ptr<Node> Parse() {
     auto n = ParseOr();
-    if (FTok.type != Token::End) SyntaxError(FText, QStringLiteral("unexpected \"%1\"").arg(Describe()));
+    if (FTok.type != Token::End) SyntaxError(FText, RtlMsg(SFilterUnexpected, Describe()));
     return n;
   }
 
@@ -133,31 +134,23 @@ class Parser {
   bool IsKeyword(const char* kw) const {
     return FTok.type == Token::Ident && FTok.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
   }
-  String Describe() const { return FTok.type == Token::End ? QStringLiteral("end") : FTok.text; }
+  String Describe() const { return FTok.type == Token::End ? RtlMsg(SFilterEnd) : FTok.text; }
 
-  std::unique_ptr<Node> ParseOr() {
-    auto left = ParseAnd();
-    while (IsKeyword("or")) {
+  // Operands read by `operand`, joined left to right by the keyword.
+  std::unique_ptr<Node> ParseChain(const char* keyword, Node::Kind kind, std::unique_ptr<Node> (Parser::*operand)()) {
+    auto left = (this->*operand)();
+    while (IsKeyword(keyword)) {
       Advance();
-      auto n = std::make_unique<Node>(Node::Or);
+      auto n = std::make_unique<Node>(kind);
       n->a = std::move(left);
-      n->b = ParseAnd();
+      n->b = (this->*operand)();
       left = std::move(n);
     }
     return left;
   }
 
-  std::unique_ptr<Node> ParseAnd() {
-    auto left = ParseNot();
-    while (IsKeyword("and")) {
-      Advance();
-      auto n = std::make_unique<Node>(Node::And);
-      n->a = std::move(left);
-      n->b = ParseNot();
-      left = std::move(n);
-    }
-    return left;
-  }
+  std::unique_ptr<Node> ParseOr() { return ParseChain("or", Node::Or, &Parser::ParseAnd); }
+  std::unique_ptr<Node> ParseAnd() { return ParseChain("and", Node::And, &Parser::ParseNot); }
 
   std::unique_ptr<Node> ParseNot() {
     if (IsKeyword("not")) {
@@ -183,7 +176,7 @@ class Parser {
     if (IsKeyword("not")) {
       Advance();
       negate = true;
-      if (!IsKeyword("like")) SyntaxError(FText, QStringLiteral("LIKE expected after NOT"));
+      if (!IsKeyword("like")) SyntaxError(FText, RtlMsg(SFilterLikeExpected));
     }
     if (IsKeyword("like")) {
       Advance();
@@ -200,7 +193,7 @@ class Parser {
         n->negate = true;
         Advance();
       }
-      if (!IsKeyword("null")) SyntaxError(FText, QStringLiteral("NULL expected after IS"));
+      if (!IsKeyword("null")) SyntaxError(FText, RtlMsg(SFilterNullExpected));
       Advance();
       n->a = std::move(left);
       return n;
@@ -213,7 +206,7 @@ class Parser {
       case Token::LParen: {
         Advance();
         auto n = ParseOr();
-        if (FTok.type != Token::RParen) SyntaxError(FText, QStringLiteral("missing )"));
+        if (FTok.type != Token::RParen) SyntaxError(FText, RtlMsg(SFilterMissingParen));
         Advance();
         return n;
       }
@@ -237,7 +230,7 @@ class Parser {
           n->value = Variant(Int64(i));
         else {
           const double d = FTok.text.toDouble(&ok);
-          if (!ok) SyntaxError(FText, QStringLiteral("bad number %1").arg(FTok.text));
+          if (!ok) SyntaxError(FText, RtlMsg(SFilterBadNumber, FTok.text));
           n->value = Variant(d);
         }
         Advance();
@@ -259,7 +252,7 @@ class Parser {
         return n;
       }
       default:
-        SyntaxError(FText, QStringLiteral("operand expected at \"%1\"").arg(Describe()));
+        SyntaxError(FText, RtlMsg(SFilterOperandExpected, Describe()));
     }
   }
 
@@ -281,7 +274,7 @@ Variant CoerceConst(const Variant& c, const TField* field) {
   if (IsDateField(field)) {
     TDateTime d;
     if (TryStrToDateTime(c.AsString(), d)) return Variant::FromDateTime(d);
-    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(c.AsString()));
+    RaiseMsg<EConvertError>(SInvalidDateTime, c.AsString());
   }
   const TFieldType t = field->DataType();
   if (t == ftBoolean) {
@@ -295,7 +288,7 @@ Variant CoerceConst(const Variant& c, const TField* field) {
     String s = c.AsString();
     s.replace(QLatin1Char('.'), FormatSettings.DecimalSeparator);
     if (TryStrToFloat(s, d)) return Variant(d);
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(c.AsString()));
+    RaiseMsg<EConvertError>(SInvalidFloat, c.AsString());
   }
   return c;
 }

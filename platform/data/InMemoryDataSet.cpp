@@ -2,6 +2,9 @@
 
 #include "platform/data/InMemoryDataSet.h"
 
+#include "platform/data/DBConsts.h"
+#include "platform/rtl/ScopeGuard.h"
+
 #include <algorithm>
 
 TCustomInMemoryDataSet::TCustomInMemoryDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
@@ -73,7 +76,7 @@ void TCustomInMemoryDataSet::ParseSort() {
       name = name.mid(1, name.size() - 2);
     key.name = name;
     key.def = FieldDefs().IndexOf(name);
-    if (key.def < 0) DatabaseErrorFmt(DBMsg::FieldNotFound, name, this);
+    if (key.def < 0) DatabaseErrorMsg(this, SFieldNotFound, name);
     FSortKeys.push_back(key);
   }
 }
@@ -217,7 +220,7 @@ void TCustomInMemoryDataSet::InternalSetToRecord(const TRecordBuffer& buf) {
 
 void TCustomInMemoryDataSet::InternalGotoBookmark(Int64 bookmarkId) {
   const int pos = ViewPos(bookmarkId, -1);
-  if (pos < 0) DatabaseError(QString::fromUtf8(DBMsg::RecordNotFound), this);
+  if (pos < 0) DatabaseErrorMsg(this, SRecordNotFound);
   FCursor = pos;
 }
 
@@ -242,7 +245,7 @@ int TCustomInMemoryDataSet::CompareBookmarkIds(Int64 a, Int64 b) const {
 void TCustomInMemoryDataSet::InternalPost() {
   TDataSet::InternalPost();
   TRecordBuffer* buf = ActiveRecBuf();
-  if (!buf) DatabaseError(QString::fromUtf8(DBMsg::NotEditing), this);
+  if (!buf) DatabaseErrorMsg(this, SNotEditing);
   if (State() == dsInsert) {
     auto row = std::make_unique<TMemRow>();
     RowFromBuffer(*buf, *row);
@@ -268,7 +271,7 @@ void TCustomInMemoryDataSet::InternalPost() {
     return;
   }
   TMemRow* row = FindRow(buf->BookmarkId);
-  if (!row) DatabaseError(QString::fromUtf8(DBMsg::RecordNotFound), this);
+  if (!row) DatabaseErrorMsg(this, SRecordNotFound);
   TMemRow updated = *row;
   RowFromBuffer(*buf, updated);
   DoApplyUpdate(*row, updated);
@@ -288,7 +291,7 @@ void TCustomInMemoryDataSet::InternalPost() {
 void TCustomInMemoryDataSet::InternalDelete() {
   const TRecordBuffer* buf = ActiveRecBuf();
   TMemRow* row = buf ? FindRow(buf->BookmarkId) : nullptr;
-  if (!row) DatabaseError(QString::fromUtf8(DBMsg::RecordNotFound), this);
+  if (!row) DatabaseErrorMsg(this, SRecordNotFound);
   DoApplyDelete(*row);
   const int vpos = ViewPos(row->Id, buf->Hint);
   if (vpos >= 0) FView.erase(FView.begin() + vpos);
@@ -311,12 +314,13 @@ void TCustomInMemoryDataSet::SetSort(const String& value) {
   CheckBrowseMode();
   const String old = FSortText;
   FSortText = value;
-  try {
+  {
+    auto restoreOnFailure = ScopeExit([&] {
+      FSortText = old;
+      ParseSort();
+    });
     ParseSort();
-  } catch (...) {
-    FSortText = old;
-    ParseSort();
-    throw;
+    restoreOnFailure.Release();
   }
   UpdateCursorPos();
   ReloadRows();

@@ -2,6 +2,8 @@
 
 #include "platform/data/Params.h"
 
+#include "platform/data/DBConsts.h"
+
 #include <algorithm>
 
 namespace {
@@ -29,52 +31,21 @@ void TParam::SetValue(const Variant& v) {
 bool TParam::IsNull() const { return FValue.IsNull() || FValue.IsEmpty(); }
 void TParam::Clear() { FValue = Variant::Null(); }
 String TParam::AsString() const { return VarToStr(FValue); }
-void TParam::SetAsString(const String& v) {
-  FDataType = ftString;
-  FValue = v;
-}
+void TParam::SetAsString(const String& v) { SetTypedValue(ftString, v); }
 Integer TParam::AsInteger() const { return IsNull() ? 0 : FValue.AsInteger(); }
-void TParam::SetAsInteger(Integer v) {
-  FDataType = ftInteger;
-  FValue = v;
-}
+void TParam::SetAsInteger(Integer v) { SetTypedValue(ftInteger, v); }
 Int64 TParam::AsLargeInt() const { return IsNull() ? 0 : FValue.AsInt64(); }
-void TParam::SetAsLargeInt(Int64 v) {
-  FDataType = ftLargeint;
-  FValue = v;
-}
+void TParam::SetAsLargeInt(Int64 v) { SetTypedValue(ftLargeint, v); }
 double TParam::AsFloat() const { return IsNull() ? 0 : FValue.AsDouble(); }
-void TParam::SetAsFloat(double v) {
-  FDataType = ftFloat;
-  FValue = v;
-}
+void TParam::SetAsFloat(double v) { SetTypedValue(ftFloat, v); }
 TDateTime TParam::AsDateTime() const { return IsNull() ? 0 : FValue.AsDateTime(); }
-void TParam::SetAsDateTime(TDateTime v) {
-  FDataType = ftDateTime;
-  FValue = Variant::FromDateTime(v);
-}
-void TParam::SetAsDate(TDateTime v) {
-  FDataType = ftDate;
-  FValue = Variant::FromDateTime(v);
-}
+void TParam::SetAsDateTime(TDateTime v) { SetTypedValue(ftDateTime, Variant::FromDateTime(v)); }
+void TParam::SetAsDate(TDateTime v) { SetTypedValue(ftDate, Variant::FromDateTime(v)); }
 bool TParam::AsBoolean() const { return IsNull() ? false : FValue.AsBoolean(); }
-void TParam::SetAsBoolean(bool v) {
-  FDataType = ftBoolean;
-  FValue = v;
-}
-
-void TParam::Assign(const TParam& other) {
-  FName = other.FName;
-  FDataType = other.FDataType;
-  FParamType = other.FParamType;
-  FSize = other.FSize;
-  FPrecision = other.FPrecision;
-  FValue = other.FValue;
-}
+void TParam::SetAsBoolean(bool v) { SetTypedValue(ftBoolean, v); }
 
 TParam* TParams::Items(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  if (index < 0 || index >= Count()) ListIndexError(index);
   return FItems[size_t(index)].get();
 }
 
@@ -91,7 +62,7 @@ TParam* TParams::FindParam(const String& name) const {
 
 TParam* TParams::ParamByName(const String& name) const {
   TParam* p = FindParam(name);
-  if (!p) DatabaseErrorFmt(DBMsg::ParameterNotFound, name);
+  if (!p) RaiseMsg<EDatabaseError>(SParameterNotFound, name);
   return p;
 }
 
@@ -150,7 +121,7 @@ String TParams::ParseSQL(const String& sql, bool doCreate) {
         if (doCreate) {
           TParam* existing = FindParam(name);
           auto p = std::make_unique<TParam>(name);
-          if (existing) p->Assign(*existing);
+          if (existing) p->Assign(existing);
           found.push_back(std::move(p));
         }
         i = j - 1;

@@ -8,26 +8,27 @@
 #include <vector>
 
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
+RTL_ENUM_INFO(TParamType, "ptUnknown", "ptInput", "ptOutput", "ptInputOutput", "ptResult")
 
-class TParam {
+// A parameter; Assign copies another's name, value and declared type.
+class TParam : public TPersistent {
+  RTL_CLASS(TParam, TPersistent)
  public:
   TParam(const String& name, TFieldType dataType = ftUnknown, TParamType paramType = ptInput)
       : FName(name), FDataType(dataType), FParamType(paramType) {}
-  String Name() const { return FName; }
-  void SetName(const String& v) { FName = v; }
-  // The declared type; assigning a value to a parameter of unknown type
-  // takes the value's type.
-  TFieldType DataType() const { return FDataType; }
-  void SetDataType(TFieldType v) { FDataType = v; }
-  TParamType ParamType() const { return FParamType; }
-  void SetParamType(TParamType v) { FParamType = v; }
-  int Size() const { return FSize; }
-  void SetSize(int v) { FSize = v; }
-  int Precision() const { return FPrecision; }
-  void SetPrecision(int v) { FPrecision = v; }
 
-  Variant Value() const { return FValue; }
+  // Assigning a value to a parameter of unknown type gives it the value's
+  // type. Published first, so that a copy ends with the declared type.
+  const Variant& Value() const { return FValue; }
   void SetValue(const Variant& v);
+  RTL_PUBLISH(Value)
+  RTL_PROPERTY(String, Name, String(), )
+  // The declared type.
+  RTL_PROPERTY(TFieldType, DataType, ftUnknown, )
+  RTL_PROPERTY(TParamType, ParamType, ptUnknown, )
+  RTL_PROPERTY(int, Size, 0, )
+  RTL_PROPERTY(int, Precision, 0, )
+
   bool IsNull() const;
   void Clear();
   String AsString() const;
@@ -43,14 +44,14 @@ class TParam {
   void SetAsDate(TDateTime v);
   bool AsBoolean() const;
   void SetAsBoolean(bool v);
-  void Assign(const TParam& other);
 
  private:
-  String FName;
-  TFieldType FDataType;
-  TParamType FParamType;
-  int FSize = 0;
-  int FPrecision = 0;
+  // Stores a value of a known type.
+  void SetTypedValue(TFieldType type, Variant v) {
+    FDataType = type;
+    FValue = std::move(v);
+  }
+
   Variant FValue;
 };
 

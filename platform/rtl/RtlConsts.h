@@ -30,15 +30,22 @@ constexpr char SZeroDivide[] = "Floating point division by zero";
 constexpr char SDivByZero[] = "Division by zero";
 constexpr char SDateEncodeError[] = "Invalid argument to date encode";
 constexpr char STimeEncodeError[] = "Invalid argument to time encode";
+constexpr char SInvalidInteger[] = "'%1' is not a valid integer value";
+constexpr char SInvalidFloat[] = "'%1' is not a valid floating point value";
+constexpr char SInvalidDateTime[] = "'%1' is not a valid date and time";
+constexpr char SInvalidBoolean[] = "'%1' is not a valid boolean value";
 constexpr char SComponentNameExists[] = "A component named %1 already exists";
 constexpr char SAssignError[] = "Cannot assign a %1 to a %2";
 
-// Msg with its placeholders filled by Args (anything QString::arg takes).
+// Msg with its placeholders filled by Args (anything QString::arg takes), in
+// one pass: a "%2" inside the first argument (a filter text, a file name)
+// stays as it is.
 template <typename... A>
 String RtlMsg(const char* Msg, const A&... Args) {
-  String s = String::fromUtf8(Msg);
-  ((s = s.arg(Args)), ...);
-  return s;
+  const String s = String::fromUtf8(Msg);
+  if constexpr (sizeof...(A) == 0) return s;
+  else if constexpr (sizeof...(A) == 1) return s.arg(Args...);
+  else return s.arg(QStringLiteral("%1").arg(Args)...);
 }
 
 // Raises E with Msg filled by Args.

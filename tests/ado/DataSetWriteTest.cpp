@@ -2,7 +2,7 @@
 // reach the update table only, failures leave the dataset as the user left
 // it, and re-queries see other connections' rows.
 
-#include "platform/ado/ADODataSet.h"
+#include "platform/ado/ADOCommand.h"
 #include "tests/ado/AppQueries.h"
 #include "tests/support/db/TestDatabase.h"
 

@@ -74,15 +74,13 @@ inline void RecordDataSetEvents(TDataSet* ds, Log* log) {
   hook(ds->OnNewRecord, "OnNewRecord");
 }
 
-// The names of the current record of a window: rows of the link read by
-// switching its ActiveRecord (and putting it back).
+// The names of the records of a link's window, read row by row as a grid
+// paints them.
 inline std::vector<std::string> WindowNames(TDataLink& link, const String& field = "name") {
   std::vector<std::string> names;
-  const int saved = link.ActiveRecord();
   for (int i = 0; i < link.RecordCount(); ++i) {
-    link.SetActiveRecord(i);
+    TActiveRecordScope row(link, i);
     names.push_back(Str(link.DataSet()->FieldByName(field)->AsString()));
   }
-  link.SetActiveRecord(saved);
   return names;
 }

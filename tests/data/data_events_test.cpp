@@ -1,6 +1,7 @@
 // Event order of editing, and DisableControls.
 
 #include "DataTestUtil.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +170,29 @@ TEST(DataEvents, FreedDatasetAndSourceAreForgotten) {
     link.SetDataSource(&other);
   }
   EXPECT_EQ(nullptr, link.DataSource());
+}
+
+TEST(DataEvents, SettingsAndEventsReachableByName) {
+  // What a form file or a script sets by name.
+  std::unique_ptr<TTestDataSet> ds(MakeNumberedDataSet(5));
+  TDataSource src(nullptr);
+  SetObjectProp(&src, "DataSet", ds.get());
+  EXPECT_EQ(ds.get(), src.DataSet());
+  int scrolls = 0;
+  SetMethodProp(ds.get(), "AfterScroll", TDataSetNotifyEvent([&](TDataSet*) { ++scrolls; }));
+  int changes = 0;
+  SetMethodProp(&src, "OnStateChange", TNotifyEvent([&](TObject*) { ++changes; }));
+  SetPropValue(ds.get(), "Filter", "id < 3");
+  SetPropValue(ds.get(), "Filtered", true);
+  ds->Open();
+  EXPECT_EQ(2, ds->RecordCount());
+  EXPECT_EQ(1, scrolls);
+  EXPECT_EQ(1, changes);
+  SetPropValue(&src, "Enabled", false);
+  EXPECT_EQ(dsInactive, src.State());
+  EXPECT_EQ(2, changes);
+  SetPropValue(&src, "AutoEdit", false);
+  SetPropValue(&src, "Enabled", true);
+  src.Edit();
+  EXPECT_EQ(dsBrowse, ds->State());
 }

@@ -4,6 +4,7 @@
 #include "platform/data/Params.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/TypInfo.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ TEST(DataFieldTypes, OrdinalsKeepTheirPlaces) {
   EXPECT_EQ(47, int(ftParams));
   EXPECT_EQ(51, int(ftSingle));
   EXPECT_EQ("ftFixedWideChar", Str(FieldTypeName(ftFixedWideChar)));
+  EXPECT_EQ("ftSingle", Str(FieldTypeName(ftSingle)));
+  EXPECT_EQ("", Str(FieldTypeName(TFieldType(int(ftSingle) + 1))));
   EXPECT_TRUE(IsBlobFieldType(ftWideMemo));
   EXPECT_FALSE(IsBlobFieldType(ftWideString));
 }
@@ -210,6 +213,69 @@ TEST_F(DataFields, TextEventsAndCharacters) {
   EXPECT_EQ(12, w->DisplayWidth());
 }
 
+TEST_F(DataFields, AssignTakesTheValueAndKeepsTheSettings) {
+  auto ds = Kinds();
+  ds->Open();
+  TField* i = ds->FieldByName("i");
+  TField* s = ds->FieldByName("s");
+  i->SetDisplayLabel("Amount");
+  ds->Edit();
+  i->Assign(s);
+  EXPECT_EQ(12, i->AsInteger());
+  EXPECT_EQ("Amount", Str(i->DisplayLabel()));
+  EXPECT_EQ("i", Str(i->FieldName()));
+  i->Assign(nullptr);
+  EXPECT_TRUE(i->IsNull());
+  TStringList notAField;
+  EXPECT_THROW(i->Assign(&notAField), EConvertError);
+}
+
+TEST_F(DataFields, PublishedSettingsAndWhatAStoredLayoutKeeps) {
+  // A setting at its kind's default is not stored; a changed one is.
+  auto ds = Kinds();
+  ds->Open();
+  auto stored = [](TField* f, const char* name) {
+    return ShouldStoreProp(f, FindPropInfo(f->ClassType(), QString::fromLatin1(name)));
+  };
+  struct Case {
+    const char* field;
+    const char* property;
+    Variant value;  // written by name; Empty: only the default is checked
+  } cases[] = {
+      {"i", "Alignment", "taCenter"},       // numbers default to the right
+      {"w", "Alignment", "taRightJustify"},
+      {"f", "Precision", 10},
+      {"c", "Currency", false},             // a currency field shows money by default
+      {"i", "DisplayLabel", "Amount"},      // the field name is no label of its own
+      {"i", "DisplayWidth", 4},             // the kind's width until set
+      {"i", "Visible", false},
+      {"w", "Size", Variant()},             // the column's size is always kept
+      {"dt", "DisplayFormat", "dd.mm.yy"},
+      {"b", "DisplayValues", "Да;Нет"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "." + c.property);
+    TField* f = ds->FieldByName(c.field);
+    if (c.value.IsEmpty()) {
+      EXPECT_TRUE(stored(f, c.property));
+      continue;
+    }
+    EXPECT_FALSE(stored(f, c.property));
+    SetPropValue(f, QString::fromLatin1(c.property), c.value);
+    EXPECT_TRUE(stored(f, c.property));
+  }
+  EXPECT_EQ(taCenter, ds->FieldByName("i")->Alignment());
+  EXPECT_EQ(10, static_cast<TFloatField*>(ds->FieldByName("f"))->Precision());
+  ds->FieldByName("i")->SetDisplayLabel("i");
+  EXPECT_FALSE(stored(ds->FieldByName("i"), "DisplayLabel"));
+
+  TIntegerField total(nullptr);
+  EXPECT_FALSE(stored(&total, "FieldKind"));
+  SetPropValue(&total, "FieldKind", "fkCalculated");
+  EXPECT_EQ(fkCalculated, total.FieldKind());
+  EXPECT_TRUE(stored(&total, "FieldKind"));
+}
+
 TEST(DataParams, NamesTypesValuesAndMarkers) {
   TParams params;
   const String sql = params.ParseSQL("select * from t where a = :id and b = ':no' and c = :Name and d = :id",
@@ -221,8 +287,14 @@ TEST(DataParams, NamesTypesValuesAndMarkers) {
   params.ParamByName("name")->SetAsString("x");
   EXPECT_EQ("x", Str(params[1]->AsString()));
   EXPECT_THROW(params.ParamByName("zz"), EDatabaseError);
-  params.ParseSQL("select :name, :other", true);  // existing values stay
+  params.ParamByName("id")->SetDataType(ftUnknown);
+  params.ParamByName("name")->SetPrecision(3);
+  params.ParseSQL("select :name, :other, :id", true);  // existing values stay, with their declarations
   EXPECT_EQ("x", Str(params.ParamByName("name")->AsString()));
+  EXPECT_EQ(ftString, params.ParamByName("name")->DataType());
+  EXPECT_EQ(3, params.ParamByName("name")->Precision());
+  EXPECT_EQ(5, params.ParamByName("id")->AsInteger());
+  EXPECT_EQ(ftUnknown, params.ParamByName("id")->DataType());
   EXPECT_TRUE(params.ParamByName("other")->IsNull());
 }
 

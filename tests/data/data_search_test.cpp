@@ -169,6 +169,20 @@ TEST_F(DataSearch, BadFilterTextsRaiseAndKeepThePreviousFilter) {
   EXPECT_EQ((std::set<int>{1, 2}), Ids(ds.get()));
 }
 
+TEST_F(DataSearch, FilterErrorQuotesTheTextAsWritten) {
+  // A LIKE pattern holds "%" signs; the message keeps them instead of
+  // filling them in as placeholders.
+  auto ds = People();
+  ds->Open();
+  ds->SetFiltered(true);
+  try {
+    ds->SetFilter("[name] like '%2%' and");
+    FAIL() << "the filter was accepted";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ("Filter expression error in \"[name] like '%2%' and\": operand expected at \"end\"", Str(e.Message()));
+  }
+}
+
 TEST_F(DataSearch, OnFilterRecordCanBeChainedAndCombinesWithTheText) {
   auto ds = People();
   ds->Open();

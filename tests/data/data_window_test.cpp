@@ -162,6 +162,29 @@ TEST(DataWindow, ActiveRecordSwitchReadsRowsWithoutEventsOrMoves) {
   EXPECT_EQ(8, f.ds->RecNo());
 }
 
+TEST(DataWindow, ActiveRecordScopePutsTheCurrentRecordBackHoweverItEnds) {
+  Fixture f(5, 0);
+  f.ds->Open();
+  f.ds->MoveBy(7);  // window: records 4..8, current 8
+  {
+    TActiveRecordScope row(f.a, 0);
+    EXPECT_EQ(4, Id(f.ds.get()));
+  }
+  EXPECT_EQ(8, Id(f.ds.get()));
+  EXPECT_THROW(
+      {
+        TActiveRecordScope row(f.a, 2);
+        EXPECT_EQ(6, Id(f.ds.get()));
+        f.ds->FieldByName("colour");  // a painter that fails half-way
+      },
+      EDatabaseError);
+  EXPECT_EQ(8, Id(f.ds.get()));
+  EXPECT_EQ(4, f.a.ActiveRecord());
+  // A record outside the window raises before anything changes.
+  EXPECT_THROW(TActiveRecordScope(f.a, 5), EListError);
+  EXPECT_EQ(8, Id(f.ds.get()));
+}
+
 TEST(DataWindow, GrowingTheBufferCountAtTheEndFetchesEarlierRecords) {
   Fixture f(5, 0);
   f.ds->Open();

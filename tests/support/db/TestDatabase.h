@@ -2,8 +2,8 @@
 // A fresh MariaDB database for the tests of one test program.
 //
 // Before the first test runs, a GoogleTest environment connects to the server
-// that scripts/test or scripts/db started (127.0.0.1, user root, port
-// QUORVEL_DB_PORT, password QUORVEL_DB_PASSWORD, defaults as scripts/db),
+// that scripts/test or scripts/db started (TestServer.h: 127.0.0.1, user root,
+// port QUORVEL_DB_PORT, password QUORVEL_DB_PASSWORD, defaults as scripts/db),
 // creates a database of its own, loads db/schema.sql and the fixture
 // (db/demo.sql unless a test program chose another), and drops the database
 // when the program ends. Without a server, tests that need it skip:

@@ -1,4 +1,4 @@
-// TADOQuery, TADOTable, TADODataSet and TADOCommand.
+// The ADO dataset kinds: TADOQuery, TADOTable and TADODataSet.
 
 #include "platform/ado/ADODataSet.h"
 
@@ -58,41 +58,4 @@ String TADODataSet::CommandSQL() const {
   if (CommandType() == cmdTable || CommandType() == cmdTableDirect)
     return text.trimmed().isEmpty() ? String() : QStringLiteral("SELECT * FROM ") + OdbcQuoteIdentifier(text.trimmed());
   return text;
-}
-
-// ---------------------------------------------------------------------------
-// TADOCommand
-
-TADOCommand::TADOCommand(TComponent* AOwner) : TComponent(AOwner) {}
-
-TADOCommand::~TADOCommand() {
-  if (FConnection) FConnection->UnRegisterClient(this);
-}
-
-void TADOCommand::SetConnection(TADOConnection* Value) {
-  if (Value == FConnection) return;
-  if (FConnection) FConnection->UnRegisterClient(this);
-  FConnection = Value;
-  if (FConnection) FConnection->RegisterClient(this);
-}
-
-void TADOCommand::SetCommandText(const String& Value) {
-  FCommandText = Value;
-  if (FParamCheck) ADOUpdateParameters(FParameters, Value);
-}
-
-int TADOCommand::Execute() {
-  if (!FConnection) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"), this);
-  if (!FConnection->Connected()) FConnection->Open();
-  String sql = FCommandText;
-  if (FCommandType == cmdTable || FCommandType == cmdTableDirect)
-    sql = QStringLiteral("SELECT * FROM ") + OdbcQuoteIdentifier(sql.trimmed());
-  std::vector<TOdbcParam> params;
-  if (FParamCheck) {
-    TParsedSQL parsed = ParseSQLParams(sql);
-    params = ADOBindParameters(FParameters, parsed, this);
-    sql = parsed.Text;
-  }
-  FRowsAffected = int(FConnection->Odbc().Execute(sql, params));
-  return FRowsAffected;
 }

@@ -1,0 +1,59 @@
+#pragma once
+// The ADO layer's messages: every text its errors show, and the sources they
+// name, spelled once. The texts the user may know from the class library's
+// ADO components are kept word for word.
+//
+//   RaiseOle(SSourceConnection, SObjectOpen);            // EOleException with a source
+//   DatabaseErrorMsg(this, SMissingConnection);          // EDatabaseError (DBConsts.h)
+//
+// Placeholders are %1, %2, ... filled in order.
+
+#include "platform/ado/OleException.h"
+#include "platform/rtl/RtlConsts.h"
+
+// ---- the components errors name as their source ------------------------------
+constexpr char SSourceConnection[] = "ADODB.Connection";
+constexpr char SSourceProvider[] = "Microsoft OLE DB Provider for ODBC Drivers";
+constexpr char SSourceCursorEngine[] = "Microsoft Cursor Engine";
+
+// ---- connections and commands ------------------------------------------------
+constexpr char SObjectClosed[] = "Operation is not allowed when the object is closed.";
+constexpr char SObjectOpen[] = "Operation is not allowed when the object is open.";
+constexpr char SProviderNotFound[] = "Provider cannot be found. It may not be properly installed.";
+constexpr char SNoDataSource[] =
+    "[Microsoft][ODBC Driver Manager] Data source name not found and no default driver specified";
+constexpr char SNoDataSourceState[] = "IM002";
+constexpr char SInvalidConnectionString[] =
+    "Format of the initialization string is invalid (unterminated quoted value of \"%1\")";
+constexpr char SMissingParameterValues[] = "No value given for one or more required parameters.";
+constexpr char SOneTransaction[] = "Only one transaction can be active on this session.";
+constexpr char SNoTransaction[] = "No transaction is active.";
+
+// ---- datasets ------------------------------------------------------------------
+constexpr char SMissingConnection[] = "Missing Connection or ConnectionString";
+constexpr char SCommandTextNotSet[] = "Command text was not set for the command object.";
+constexpr char SNoResultSet[] = "CommandText does not return a result set";
+constexpr char SColumnsChanged[] = "The columns of the statement changed; close and open the dataset";
+constexpr char SNoKeyInformation[] = "Insufficient key column information for updating or refreshing.";
+constexpr char SRowNotLocated[] =
+    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+
+// ---- the ODBC layer: what a failed call says when the driver says nothing ----
+constexpr char SDriverManagerInit[] = "The ODBC driver manager cannot be initialised";
+constexpr char SCannotAllocConnection[] = "Cannot allocate a connection";
+constexpr char SCannotConnect[] = "The connection cannot be opened";
+constexpr char SCannotSetCommitMode[] = "Cannot change the commit mode";
+constexpr char SCannotCommit[] = "The transaction cannot be committed";
+constexpr char SCannotRollback[] = "The transaction cannot be rolled back";
+constexpr char SCannotAllocStatement[] = "Cannot allocate a statement";
+constexpr char SCannotBindParameter[] = "Cannot bind a parameter";
+constexpr char SStatementFailed[] = "The statement failed";
+constexpr char SCannotDescribe[] = "Cannot describe the result";
+constexpr char SCannotReadValue[] = "Cannot read a value";
+constexpr char SCannotFetch[] = "Cannot fetch a row";
+
+// Raises EOleException with Msg filled by Args, naming Source.
+template <typename... A>
+[[noreturn]] void RaiseOle(const char* Source, const char* Msg, const A&... Args) {
+  throw EOleException(RtlMsg(Msg, Args...), String::fromUtf8(Source));
+}

@@ -1,0 +1,160 @@
+#pragma once
+// Number fields: TNumericField (DisplayFormat, EditFormat, right-aligned),
+// the integer kinds (TIntegerField and its sized kinds, checked against the
+// type's range and MinValue/MaxValue), the float kinds (TFloatField with
+// Currency and Precision) and the fixed-point TBCDField (kept as Currency).
+
+#include "platform/data/Field.h"
+
+#include <limits>
+
+class TNumericField : public TField {
+  RTL_CLASS(TNumericField, TField)
+ public:
+  explicit TNumericField(TComponent* AOwner) : TNumericField(AOwner, ftUnknown, 10) {}
+  RTL_REPUBLISH(Alignment, .Default(taRightJustify))
+  // FormatFloat patterns for DisplayText and Text; empty: plain conversion.
+  RTL_PROPERTY(String, DisplayFormat, String(), LayoutChanged())
+  RTL_PROPERTY(String, EditFormat, String(), LayoutChanged())
+  bool IsValidChar(QChar ch) const override;
+
+ protected:
+  TNumericField(TComponent* AOwner, TFieldType dataType, int defaultWidth);
+  // The pattern of the text asked for: EditFormat for the edit text when
+  // set, else DisplayFormat.
+  const String& TextFormat(bool displayText) const {
+    return displayText || EditFormat().isEmpty() ? DisplayFormat() : EditFormat();
+  }
+};
+
+// ---- integers ----------------------------------------------------------------
+
+class TIntegerField : public TNumericField {
+  RTL_CLASS(TIntegerField, TNumericField)
+ public:
+  explicit TIntegerField(TComponent* AOwner)
+      : TIntegerField(AOwner, ftInteger, 11, std::numeric_limits<Integer>::min(),
+                      std::numeric_limits<Integer>::max()) {}
+  // Range check; both zero: the type's natural range only.
+  RTL_PROPERTY(Int64, MaxValue, 0, )
+  RTL_PROPERTY(Int64, MinValue, 0, )
+  Variant ConvertToStorage(const Variant& v) const override;
+
+ protected:
+  // A kind with its natural range.
+  TIntegerField(TComponent* AOwner, TFieldType dataType, int defaultWidth, Int64 minRange, Int64 maxRange)
+      : TNumericField(AOwner, dataType, defaultWidth), FMinRange(minRange), FMaxRange(maxRange) {}
+  void GetText(String& text, bool displayText) const override;
+  double GetAsFloat() const override;
+
+ private:
+  Int64 FMinRange;
+  Int64 FMaxRange;
+};
+
+class TSmallintField : public TIntegerField {
+  RTL_CLASS(TSmallintField, TIntegerField)
+ public:
+  explicit TSmallintField(TComponent* AOwner) : TIntegerField(AOwner, ftSmallint, 6, -32768, 32767) {}
+};
+class TShortintField : public TIntegerField {
+  RTL_CLASS(TShortintField, TIntegerField)
+ public:
+  explicit TShortintField(TComponent* AOwner) : TIntegerField(AOwner, ftShortint, 4, -128, 127) {}
+};
+class TByteField : public TIntegerField {
+  RTL_CLASS(TByteField, TIntegerField)
+ public:
+  explicit TByteField(TComponent* AOwner) : TIntegerField(AOwner, ftByte, 3, 0, 255) {}
+};
+class TWordField : public TIntegerField {
+  RTL_CLASS(TWordField, TIntegerField)
+ public:
+  explicit TWordField(TComponent* AOwner) : TIntegerField(AOwner, ftWord, 5, 0, 65535) {}
+};
+class TLongWordField : public TIntegerField {
+  RTL_CLASS(TLongWordField, TIntegerField)
+ public:
+  explicit TLongWordField(TComponent* AOwner) : TIntegerField(AOwner, ftLongWord, 10, 0, 4294967295LL) {}
+};
+class TAutoIncField : public TIntegerField {
+  RTL_CLASS(TAutoIncField, TIntegerField)
+ public:
+  explicit TAutoIncField(TComponent* AOwner)
+      : TIntegerField(AOwner, ftAutoInc, 11, std::numeric_limits<Integer>::min(),
+                      std::numeric_limits<Integer>::max()) {}
+};
+class TLargeintField : public TIntegerField {
+  RTL_CLASS(TLargeintField, TIntegerField)
+ public:
+  explicit TLargeintField(TComponent* AOwner)
+      : TIntegerField(AOwner, ftLargeint, 15, std::numeric_limits<Int64>::min(),
+                      std::numeric_limits<Int64>::max()) {}
+};
+
+// ---- floats --------------------------------------------------------------------
+
+class TFloatField : public TNumericField {
+  RTL_CLASS(TFloatField, TNumericField)
+ public:
+  explicit TFloatField(TComponent* AOwner) : TFloatField(AOwner, ftFloat) {}
+  // Shows the value as money when no DisplayFormat is set.
+  RTL_PROPERTY(bool, Currency, false, LayoutChanged())
+  RTL_PROPERTY(double, MaxValue, 0, )
+  RTL_PROPERTY(double, MinValue, 0, )
+  // Significant digits shown, 2 to 15.
+  int Precision() const { return FPrecision; }
+  void SetPrecision(int v);
+  RTL_PUBLISH(Precision, .Default(15))
+  Variant ConvertToStorage(const Variant& v) const override;
+
+ protected:
+  TFloatField(TComponent* AOwner, TFieldType dataType) : TNumericField(AOwner, dataType, 10) {}
+  void GetText(String& text, bool displayText) const override;
+
+ private:
+  int FPrecision = 15;
+};
+
+class TCurrencyField : public TFloatField {
+  RTL_CLASS(TCurrencyField, TFloatField)
+ public:
+  explicit TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) { SetCurrency(true); }
+  RTL_REPUBLISH(Currency, .Default(true))
+};
+class TExtendedField : public TFloatField {
+  RTL_CLASS(TExtendedField, TFloatField)
+ public:
+  explicit TExtendedField(TComponent* AOwner) : TFloatField(AOwner, ftExtended) {}
+};
+class TSingleField : public TFloatField {
+  RTL_CLASS(TSingleField, TFloatField)
+ public:
+  explicit TSingleField(TComponent* AOwner) : TFloatField(AOwner, ftSingle) { SetPrecision(7); }
+  RTL_REPUBLISH(Precision, .Default(7))
+};
+// Wide decimal; kept as a double here (precision beyond 15 digits is not
+// preserved).
+class TFMTBCDField : public TFloatField {
+  RTL_CLASS(TFMTBCDField, TFloatField)
+ public:
+  explicit TFMTBCDField(TComponent* AOwner) : TFloatField(AOwner, ftFMTBcd) {}
+};
+
+// ---- fixed point -----------------------------------------------------------------
+
+// Fixed-point decimal kept as Currency (four decimals).
+class TBCDField : public TNumericField {
+  RTL_CLASS(TBCDField, TNumericField)
+ public:
+  explicit TBCDField(TComponent* AOwner) : TNumericField(AOwner, ftBCD, 10) { SetSize(4); }
+  RTL_PROPERTY(bool, Currency, false, )
+  RTL_PROPERTY(::Currency, MaxValue, ::Currency(), )
+  RTL_PROPERTY(::Currency, MinValue, ::Currency(), )
+  RTL_PROPERTY(int, Precision, 0, )
+  RTL_PUBLISH(Size, .Default(4))
+  Variant ConvertToStorage(const Variant& v) const override;
+
+ protected:
+  void GetText(String& text, bool displayText) const override;
+};
