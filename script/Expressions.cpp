@@ -2,11 +2,9 @@
 
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
-#include "script/FastOps.h"
 #include "script/Script.h"
 #include "script/Syntax.h"
 
-#include <limits>
 #include <typeinfo>
 
 // ---------------------------------------------------------------- nodes
@@ -38,21 +36,15 @@ bool TfsExpressionNode::WholeOperation(Int64& Value) const {
   if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
   switch (FWhole) {
     case wkAdd:
-      return !__builtin_add_overflow(a, b, &Value);
+      return VarWholeAdd(a, b, Value);
     case wkSub:
-      return !__builtin_sub_overflow(a, b, &Value);
+      return VarWholeSub(a, b, Value);
+    case wkMul:
+      return VarWholeMul(a, b, Value);
+    case wkDivInt:
+      return VarWholeDiv(a, b, Value);
     default:
-      // Division by zero raises and -1 has its own rules: the ordinary way.
-      if (b == 0 || b == -1) return false;
-      // A power of two into a non-negative value is a mask or a shift;
-      // 32-bit division when both fit is several times quicker than 64-bit.
-      if (a >= 0 && b > 0 && (b & (b - 1)) == 0)
-        Value = FWhole == wkDivInt ? a >> __builtin_ctzll(static_cast<unsigned long long>(b)) : a & (b - 1);
-      else if (a == Integer(a) && b == Integer(b))
-        Value = FWhole == wkDivInt ? Integer(a) / Integer(b) : Integer(a) % Integer(b);
-      else
-        Value = FWhole == wkDivInt ? a / b : a % b;
-      return true;
+      return VarWholeMod(a, b, Value);
   }
 }
 
@@ -191,39 +183,14 @@ FS_COMPARE_NODE(TNonEqNode, opNonEq, wkNonEq, Variant(!(l == r)))
 FS_COMPARE_NODE(TEqNode, opEq, wkEq, Variant(l == r))
 
 #undef FS_COMPARE_NODE
-FS_BINARY_NODE(TPlusNode, opPlus, fsAdd(l, r))
-FS_BINARY_NODE(TMinusNode, opMinus, fsSub(l, r))
+FS_BINARY_NODE(TPlusNode, opPlus, l + r)
+FS_BINARY_NODE(TMinusNode, opMinus, l - r)
 FS_BINARY_NODE(TXorNode, opXor, VarXor(l, r))
 FS_BINARY_NODE(TDivFloatNode, opDivFloat, VarDiv(l, r))
 
-// Two Integers whose result needs no widening and raises nothing take a
-// short way; everything else goes through the Variant operations.
-inline bool BothInteger(const Variant& l, const Variant& r) {
-  return l.Kind() == varInteger && r.Kind() == varInteger;
-}
-inline bool PlainDivision(Int64 a, Int64 b) { return b != 0 && !(b == -1 && a == std::numeric_limits<Integer>::min()); }
-
-Variant MulValues(const Variant& l, const Variant& r) {
-  if (BothInteger(l, r)) {
-    const Int64 v = l.RawInt() * r.RawInt();
-    if (v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max()) return Variant(Integer(v));
-  }
-  return VarMul(l, r);
-}
-
-Variant IntDivValues(const Variant& l, const Variant& r) {
-  if (BothInteger(l, r) && PlainDivision(l.RawInt(), r.RawInt())) return Variant(Integer(l.RawInt() / r.RawInt()));
-  return VarIntDiv(l, r);
-}
-
-Variant ModValues(const Variant& l, const Variant& r) {
-  if (BothInteger(l, r) && PlainDivision(l.RawInt(), r.RawInt())) return Variant(Integer(l.RawInt() % r.RawInt()));
-  return VarMod(l, r);
-}
-
-FS_BINARY_NODE(TMulNode, opMul, MulValues(l, r))
-FS_BINARY_NODE(TDivIntNode, opDivInt, IntDivValues(l, r))
-FS_BINARY_NODE(TModNode, opMod, ModValues(l, r))
+FS_BINARY_NODE(TMulNode, opMul, l * r)
+FS_BINARY_NODE(TDivIntNode, opDivInt, IntDiv(l, r))
+FS_BINARY_NODE(TModNode, opMod, Mod(l, r))
 FS_BINARY_NODE(TShlNode, opShl, VarShl(l, r))
 FS_BINARY_NODE(TShrNode, opShr, VarShr(l, r))
 
@@ -237,7 +204,7 @@ class TStrCatNode : public TfsOperatorNode {
     const Variant l = FLeft->GetValue();
     const Variant r = FRight->GetValue();
     if (l.IsText()) return Variant(VarToStr(l) + VarToStr(r));
-    return fsAdd(l, r);
+    return l + r;
   }
 };
 
@@ -339,7 +306,7 @@ TfsOperatorNode* MakeOperator(const String& Text) {
   if (op == QLatin1String("-")) return Whole(new TMinusNode, TfsExpressionNode::wkSub);
   if (op == QLatin1String("OR")) return new TOrNode;
   if (op == QLatin1String("XOR")) return new TXorNode;
-  if (op == QLatin1String("*")) return new TMulNode;
+  if (op == QLatin1String("*")) return Whole(new TMulNode, TfsExpressionNode::wkMul);
   if (op == QLatin1String("/")) return new TDivFloatNode;
   if (op == QLatin1String("DIV")) return Whole(new TDivIntNode, TfsExpressionNode::wkDivInt);
   if (op == QLatin1String("MOD")) return Whole(new TModNode, TfsExpressionNode::wkMod);

@@ -46,7 +46,7 @@ class TfsExpressionNode : public TfsCustomVariable {
   void RemoveNode(TfsExpressionNode* Node);
 
   // The short way for whole numbers (Integer, Int64). A subtree made only of
-  // whole constants, plain variables and + - div mod is read without any
+  // whole constants, plain variables and + - * div mod is read without any
   // Variant being made; reading it has no side effect, so when a value on
   // the way is not whole (or the operation would overflow, divide by zero or
   // call a host hook) the caller simply takes the ordinary way.
@@ -56,6 +56,7 @@ class TfsExpressionNode : public TfsCustomVariable {
     wkVar,
     wkAdd,
     wkSub,
+    wkMul,
     wkDivInt,
     wkMod,
     wkEq,
@@ -84,24 +85,25 @@ class TfsExpressionNode : public TfsCustomVariable {
     if (FWhole < wkEq) return false;
     Int64 a, b;
     if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
+    const int c = VarWholeCompare(a, b);
     switch (FWhole) {
       case wkEq:
-        Result = a == b;
+        Result = c == 0;
         break;
       case wkNonEq:
-        Result = a != b;
+        Result = c != 0;
         break;
       case wkLess:
-        Result = a < b;
+        Result = c < 0;
         break;
       case wkLessEq:
-        Result = a <= b;
+        Result = c <= 0;
         break;
       case wkGreat:
-        Result = a > b;
+        Result = c > 0;
         break;
       default:
-        Result = a >= b;
+        Result = c >= 0;
         break;
     }
     return true;

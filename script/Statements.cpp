@@ -2,10 +2,8 @@
 
 #include "script/Designators.h"
 #include "script/Expressions.h"
-#include "script/FastOps.h"
 #include "script/Script.h"
 
-#include <limits>
 #include <typeinfo>
 
 // ---------------------------------------------------------------- condition
@@ -92,7 +90,7 @@ inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
     *FWholeTarget->PValue() = v;
     return true;
   }
-  if (Value < std::numeric_limits<Integer>::min() || Value > std::numeric_limits<Integer>::max()) return false;
+  if (!VarWholeFitsInteger(Value)) return false;
   const Variant v{Integer(Value)};
   *FWholeTarget->PValue() = v;
   return true;
@@ -113,11 +111,11 @@ void TfsAssignPlusStmt::Execute() {
   if (!FVar) Optimize();
   if (FWholeTarget) {
     Int64 cur, v, sum;
-    if (WholeTarget(cur) && FWholeExpr->WholeValue(v) && !__builtin_add_overflow(cur, v, &sum) && PutWhole(sum))
+    if (WholeTarget(cur) && FWholeExpr->WholeValue(v) && VarWholeAdd(cur, v, sum) && PutWhole(sum))
       return;
   }
   const Variant cur = FVar->GetValue();
-  FVar->SetValue(fsAdd(cur, FExpr->GetValue()));
+  FVar->SetValue(cur + FExpr->GetValue());
 }
 
 void TfsAssignMinusStmt::Execute() {
@@ -125,11 +123,11 @@ void TfsAssignMinusStmt::Execute() {
   if (!FVar) Optimize();
   if (FWholeTarget) {
     Int64 cur, v, diff;
-    if (WholeTarget(cur) && FWholeExpr->WholeValue(v) && !__builtin_sub_overflow(cur, v, &diff) && PutWhole(diff))
+    if (WholeTarget(cur) && FWholeExpr->WholeValue(v) && VarWholeSub(cur, v, diff) && PutWhole(diff))
       return;
   }
   const Variant cur = FVar->GetValue();
-  FVar->SetValue(fsSub(cur, FExpr->GetValue()));
+  FVar->SetValue(cur - FExpr->GetValue());
 }
 
 void TfsAssignMulStmt::Execute() {

@@ -94,9 +94,7 @@ Variant ParserStringToVariant(const String& Text) {
   Int64 i;
   if (ParseInt64(Text, i)) {
     // Outside the 32-bit range a literal is an Int64, never its low bits.
-    if (i >= std::numeric_limits<Integer>::min() && i <= std::numeric_limits<Integer>::max())
-      return Variant(Integer(i));
-    return Variant(static_cast<long long>(i));
+    return VarFromWhole(i, false);
   }
   bool ok = false;
   const double d = Text.toDouble(&ok);  // "." is the decimal point of literals

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <random>
 
 namespace {
@@ -154,10 +153,7 @@ void Put(Variant& P, int i, const Variant& v) { VarArrayPut(P, v, {i}); }
 Variant WholeNumber(double x, Int64 (*fn)(double)) {
   if (std::isfinite(x) && (x >= 9223372036854775808.0 || x < -9223372036854775808.0))
     throw EIntOverflow(QStringLiteral("Integer overflow"));
-  const Int64 r = fn(x);
-  if (r >= std::numeric_limits<Integer>::min() && r <= std::numeric_limits<Integer>::max())
-    return Variant(Integer(r));
-  return Variant(static_cast<long long>(r));
+  return VarFromWhole(fn(x), false);
 }
 
 // A float result as the processor's unmasked exceptions would report it:
