@@ -1,64 +1,157 @@
 #include "script/ClassBindings.h"
-#include "script/ILParser.h"
 
 #include "script/Designators.h"
+#include "script/ScriptConsts.h"
 #include "script/Syntax.h"
 
-#include <memory>
+#include "platform/rtl/ScopeGuard.h"
+
+#include <QHash>
+
+// ---------------------------------------------------------------- events
+
+bool fsSetPublishedEvent(TObject* Instance, const String& Name, const std::any& Method) {
+  PPropInfo info = GetPropInfo(Instance, Name);
+  if (!info || info->Kind() != tkMethod) return false;
+  SetMethodProp(Instance, info, Method);
+  return true;
+}
+
+void TfsCustomEvent::CallHandler(Variant& Params) { fsCallRoutine(FHandler, Params, true); }
 
 namespace {
 
-[[noreturn]] void RangeError() { throw ERangeError(QStringLiteral("Range check error")); }
+// TNotifyEvent: the routine receives the sender.
+class TfsNotifyEvent : public TfsCustomEvent {
+ public:
+  using TfsCustomEvent::TfsCustomEvent;
+  bool Install(const String& PropName) override {
+    return InstallMethod(PropName, std::any(TNotifyEvent([this](TObject* Sender) {
+                           Variant params = VarArrayOf({VarFromObject(Sender)});
+                           CallHandler(params);
+                         })));
+  }
+};
+
+QHash<String, TfsEventClass>& EventTypes() {
+  static QHash<String, TfsEventClass> types{
+      {QStringLiteral("TNOTIFYEVENT"), [](TObject* o, TfsProcVariable* h) -> std::unique_ptr<TfsCustomEvent> {
+         return std::make_unique<TfsNotifyEvent>(o, h);
+       }}};
+  return types;
+}
 
 }  // namespace
+
+void fsRegisterEventType(const String& TypeName, const TfsEventClass& Adapter) {
+  if (Adapter)
+    EventTypes().insert(TypeName.toUpper(), Adapter);
+  else
+    EventTypes().remove(TypeName.toUpper());
+}
+
+const TfsEventClass* fsFindEventType(const String& TypeName) {
+  auto it = EventTypes().constFind(TypeName.toUpper());
+  return it == EventTypes().cend() ? nullptr : &it.value();
+}
 
 // ---------------------------------------------------------------- helpers
 
 TObject* TfsCustomHelper::ParentObject() const { return fsValueToObject(FParentValue); }
 
-void TfsCustomEvent::CallHandler(Variant& Params) { fsCallRoutine(FHandler, Params, true); }
-
 // ---------------------------------------------------------------- property
+
+TfsPropertyHelper::TfsPropertyHelper(const String& AName, TfsVarType ATyp, const String& ATypeName, TClass AClassRef)
+    : TfsCustomHelper(AName, ATyp, ATypeName), FClassRef(AClassRef) {}
+
+TfsPropertyHelper::TfsPropertyHelper(PPropInfo Info, TfsVarType ATyp, const String& ATypeName, TClass AClassRef)
+    : TfsCustomHelper(Info->Name, ATyp, ATypeName), FClassRef(AClassRef), FPropInfo(Info) {}
+
+namespace {
+
+// The object a published property is read from or written to; nil is the
+// conversion error of Null.
+TObject* PublishedInstance(TObject* Obj) {
+  if (!Obj) VariantErrors::CastError(varNull, varInteger);
+  return Obj;
+}
+
+Variant ReadPublished(TObject* Obj, PPropInfo Info) {
+  switch (Info->Kind()) {
+    case tkInteger:
+    case tkEnumeration:
+    case tkSet:
+      return Variant(Integer(GetOrdProp(Obj, Info)));
+    case tkInt64:
+      return Variant(static_cast<long long>(GetInt64Prop(Obj, Info)));
+    case tkClass:
+      return VarFromObject(GetObjectProp(Obj, Info));
+    case tkChar:
+    case tkWChar:
+      return Variant(VarToStr(GetPropValue(Obj, Info)).left(1));
+    case tkFloat:
+      return Variant(GetFloatProp(Obj, Info));
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString:
+      return Variant(GetStrProp(Obj, Info));
+    case tkVariant:
+      return GetVariantProp(Obj, Info);
+    default:
+      return Variant::Null();
+  }
+}
+
+void WritePublished(TObject* Obj, PPropInfo Info, TfsVarType Typ, const Variant& Value) {
+  switch (Info->Kind()) {
+    case tkInteger:
+    case tkEnumeration:
+    case tkSet:
+      SetOrdProp(Obj, Info, Typ == fvtBool ? (Value == Variant(true) ? 1 : 0) : Value.AsInteger());
+      break;
+    case tkInt64:
+      SetInt64Prop(Obj, Info, Value.AsInt64());
+      break;
+    case tkClass:
+      SetObjectProp(Obj, Info, fsValueToObject(Value));
+      break;
+    case tkChar:
+    case tkWChar: {
+      const String s = Value.AsString();
+      if (s.isEmpty()) fsRangeError();
+      SetPropValue(Obj, Info, Variant(s.left(1)));
+      break;
+    }
+    case tkFloat:
+      SetFloatProp(Obj, Info, Value.AsDouble());
+      break;
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString:
+      SetStrProp(Obj, Info, Value.AsString());
+      break;
+    case tkVariant:
+      SetVariantProp(Obj, Info, Value);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
 
 Variant TfsPropertyHelper::GetValue() {
   Variant result = Variant::Null();
   TObject* obj = ParentObject();
-  if (IsPublished) {
-    if (!obj) VariantErrors::CastError(varNull, varInteger);
-    switch (HostProp.Kind) {
-      case hpkInteger:
-      case hpkEnumeration:
-      case hpkSet:
-        result = Variant(Integer(fsGetOrdProp(obj, HostProp)));
-        break;
-      case hpkInt64:
-        result = Variant(static_cast<long long>(fsGetOrdProp(obj, HostProp)));
-        break;
-      case hpkClass:
-        result = VarFromObject(fsGetObjectProp(obj, HostProp));
-        break;
-      case hpkChar:
-      case hpkWChar:
-        result = Variant(fsGetStrProp(obj, HostProp).left(1));
-        break;
-      case hpkFloat:
-        result = Variant(fsGetFloatProp(obj, HostProp));
-        break;
-      case hpkString:
-        result = Variant(fsGetStrProp(obj, HostProp));
-        break;
-      case hpkVariant:
-        result = fsGetVariantProp(obj, HostProp);
-        break;
-      default:
-        break;
-    }
-  } else if (OnGetValue) {
-    result = OnGetValue(obj, FClassRef, FUppercaseName);
-  } else if (OnGetValueNew) {
-    result = OnGetValueNew(obj, FClassRef, FUppercaseName, this);
-  }
-  if (FTyp == fvtBool) {
+  if (FPropInfo)
+    result = ReadPublished(PublishedInstance(obj), FPropInfo);
+  else if (OnGetValue)
+    result = OnGetValue(obj, FClassRef, UppercaseName());
+  else if (OnGetValueNew)
+    result = OnGetValueNew(obj, FClassRef, UppercaseName(), this);
+  if (Typ() == fvtBool) {
     if (result.IsNull() || result.IsEmpty()) return Variant(false);
     return Variant(!(result == Variant(0)));
   }
@@ -66,80 +159,48 @@ Variant TfsPropertyHelper::GetValue() {
 }
 
 void TfsPropertyHelper::SetValue(const Variant& Value) {
-  if (FIsReadOnly) return;
+  if (IsReadOnly()) return;
   TObject* obj = ParentObject();
-  if (IsPublished) {
-    if (!obj) VariantErrors::CastError(varNull, varInteger);
-    switch (HostProp.Kind) {
-      case hpkInteger:
-      case hpkEnumeration:
-      case hpkSet:
-        if (FTyp == fvtBool)
-          fsSetOrdProp(obj, HostProp, Value == Variant(true) ? 1 : 0);
-        else
-          fsSetOrdProp(obj, HostProp, Value.AsInteger());
-        break;
-      case hpkInt64:
-        fsSetOrdProp(obj, HostProp, Value.AsInt64());
-        break;
-      case hpkClass:
-        fsSetObjectProp(obj, HostProp, fsValueToObject(Value));
-        break;
-      case hpkChar:
-      case hpkWChar: {
-        const String s = Value.AsString();
-        if (s.isEmpty()) RangeError();
-        fsSetStrProp(obj, HostProp, s.left(1));
-        break;
-      }
-      case hpkFloat:
-        fsSetFloatProp(obj, HostProp, Value.AsDouble());
-        break;
-      case hpkString:
-        fsSetStrProp(obj, HostProp, Value.AsString());
-        break;
-      case hpkVariant:
-        fsSetVariantProp(obj, HostProp, Value);
-        break;
-      default:
-        break;
-    }
-  } else if (OnSetValue) {
-    OnSetValue(obj, FClassRef, FUppercaseName, Value);
-  } else if (OnSetValueNew) {
-    OnSetValueNew(obj, FClassRef, FUppercaseName, Value, this);
-  }
+  if (FPropInfo)
+    WritePublished(PublishedInstance(obj), FPropInfo, Typ(), Value);
+  else if (OnSetValue)
+    OnSetValue(obj, FClassRef, UppercaseName(), Value);
+  else if (OnSetValueNew)
+    OnSetValueNew(obj, FClassRef, UppercaseName(), Value, this);
 }
 
 // ---------------------------------------------------------------- method
 
-TfsMethodHelper::TfsMethodHelper(const String& ASyntax, TfsScript* Script)
-    : TfsCustomHelper(String(), fvtVariant, String()), Syntax(ASyntax) {
-  std::unique_ptr<TfsCustomVariable> desc(ParseMethodSyntax(ASyntax, Script));
+TfsMethodHelper::TfsMethodHelper(const String& ASyntax, TfsScript* Script, const String& ACategory,
+                                 const String& ADescription)
+    : TfsCustomHelper(String(), fvtVariant, String()), FCategory(ACategory), FSyntax(ASyntax) {
+  std::unique_ptr<TfsCustomVariable> desc = ParseMethodSyntax(ASyntax, Script);
   SetName(desc->Name());
-  FTyp = desc->Typ();
-  FTypeName = desc->TypeName();
-  FIsMacro = desc->IsMacro();
-  while (desc->Count() > 0) {
-    TObject* p = desc->Get(0);
-    desc->Remove(p);
-    Add(p);
-  }
-  FIsReadOnly = true;
+  SetTyp(desc->Typ());
+  SetTypeName(desc->TypeName());
+  SetIsMacro(desc->IsMacro());
+  TakeParams(*desc);
+  SetIsReadOnly(true);
+  FDescription = ADescription.isEmpty() ? Name() : ADescription;
   if (Count() > 0) FVarArray = VarArrayCreate({0, Count() - 1}, varVariant);
-  FGetName = FUppercaseName;
-  FSetName = FUppercaseName + QStringLiteral(".SET");
+  FGetName = UppercaseName();
+  FSetName = UppercaseName() + QStringLiteral(".SET");
+}
+
+void TfsMethodHelper::MakeIndexMethod() {
+  FIndexMethod = true;
+  FGetName = UppercaseName() + QStringLiteral(".GET");
 }
 
 Variant TfsMethodHelper::GetValue() {
-  TObject* obj = FParentValue.IsNull() ? nullptr : ParentObject();
-  const TClass cls = FParentClass ? FParentClass : FClassRef;
+  TObject* obj = ParentValue().IsNull() ? nullptr : ParentObject();
+  const TClass cls = ParentClass() ? ParentClass() : FClassRef;
   if (OnCall) {
     const int n = Count();
     for (int i = 0; i < n; ++i) VarArrayPut(FVarArray, Params(i)->GetValue(), {i});
     Variant result = OnCall(obj, cls, FGetName, FVarArray);
     for (int i = 0; i < n; ++i)
-      if (Params(i)->IsVarParam) Params(i)->SetValue(VarArrayGet(FVarArray, {i}));
+      if (Params(i)->IsVarParam()) Params(i)->SetValue(VarArrayGet(FVarArray, {i}));
     return result;
   }
   if (OnCallNew) return OnCallNew(obj, cls, FGetName, this);
@@ -147,9 +208,9 @@ Variant TfsMethodHelper::GetValue() {
 }
 
 void TfsMethodHelper::SetValue(const Variant& Value) {
-  if (!IndexMethod) return;
+  if (!FIndexMethod) return;
   TObject* obj = ParentObject();
-  const TClass cls = FParentClass ? FParentClass : FClassRef;
+  const TClass cls = ParentClass() ? ParentClass() : FClassRef;
   if (OnCall) {
     const int n = Count();
     Variant args = VarArrayCreate({0, n}, varVariant);
@@ -157,23 +218,21 @@ void TfsMethodHelper::SetValue(const Variant& Value) {
     VarArrayPut(args, Value, {n});
     OnCall(obj, cls, FSetName, args);
   } else if (OnCallNew) {
+    // The value being written is there for the handler's GetVParam only.
     FSetValue = Value;
-    struct Reset {
-      Variant& v;
-      ~Reset() { v = Variant::Null(); }
-    } reset{FSetValue};
+    auto clear = ScopeExit([this] { FSetValue = Variant::Null(); });
     OnCallNew(obj, cls, FSetName, this);
   }
 }
 
 Variant TfsMethodHelper::GetVParam(int Index) {
   if (Index == Count()) return FSetValue;
-  if (Index < 0 || Index > Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (Index < 0 || Index > Count()) ListIndexError(Index);
   return Params(Index)->GetValue();
 }
 
 void TfsMethodHelper::SetVParam(int Index, const Variant& Value) {
-  if (Index < 0 || Index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
   Params(Index)->SetValue(Value);
 }
 
@@ -190,18 +249,17 @@ TfsEventHelper::TfsEventHelper(const String& Name, const TfsEventClass& AEvent, 
     : TfsCustomHelper(Name, fvtString, String()), FEvent(AEvent), FClear(AClear) {}
 
 void TfsEventHelper::SetValue(const Variant& Value) {
-  TObject* obj = ParentObject();
-  if (!obj) VariantErrors::CastError(varNull, varInteger);
+  TObject* obj = PublishedInstance(ParentObject());
   const String handler = VarToStr(Value);
   if (handler != QLatin1String("0")) {
-    auto* proc = FProgram ? dynamic_cast<TfsProcVariable*>(FProgram->Find(handler)) : nullptr;
+    auto* proc = Prog() ? dynamic_cast<TfsProcVariable*>(Prog()->Find(handler)) : nullptr;
     if (!proc) throw EfsError(fsMessages().SEventError);
-    TfsCustomEvent* adapter = FEvent(obj, proc);
-    FProgram->Add(String(), adapter);  // the program owns its adapters
-    if (!adapter->Install(FName)) throw EfsError(QStringLiteral("Unknown event: '%1'").arg(FName));
+    // The program owns its adapters.
+    TfsCustomEvent* adapter = Prog()->Add(String(), FEvent(obj, proc));
+    if (!adapter->Install(Name())) RaiseMsg<EfsError>(SfsUnknownEvent, Name());
   } else {
-    const bool cleared = FClear ? FClear(obj, FName) : fsSetHostEvent(obj, FName, std::any());
-    if (!cleared) throw EfsError(QStringLiteral("Unknown event: '%1'").arg(FName));
+    const bool cleared = FClear ? FClear(obj, Name()) : fsSetPublishedEvent(obj, Name(), std::any());
+    if (!cleared) RaiseMsg<EfsError>(SfsUnknownEvent, Name());
   }
 }
 
@@ -209,18 +267,13 @@ void TfsEventHelper::SetValue(const Variant& Value) {
 
 TfsArrayHelper::TfsArrayHelper(const String& AName, int DimCount, TfsVarType Typ, const String& TypeName)
     : TfsCustomHelper(AName, Typ, TypeName) {
-  if (DimCount == -1) {
-    Add(new TfsParamItem(String(), fvtInt, String(), false, false));
-    Add(new TfsParamItem(String(), fvtInt, String(), true, false));
-    Add(new TfsParamItem(String(), fvtInt, String(), true, false));
-  } else {
-    for (int i = 0; i < DimCount; ++i) Add(new TfsParamItem(String(), fvtInt, String(), false, false));
-  }
+  const int required = DimCount == -1 ? 1 : DimCount;
+  const int optional = DimCount == -1 ? 2 : 0;
+  for (int i = 0; i < required + optional; ++i)
+    AddParam(std::make_unique<TfsParamItem>(String(), fvtInt, String(), i >= required, false));
 }
 
-Variant* TfsArrayHelper::Target() const {
-  return FParentRef ? FParentRef->PValue() : nullptr;
-}
+Variant* TfsArrayHelper::Target() const { return ParentRef() ? ParentRef()->PValue() : nullptr; }
 
 namespace {
 
@@ -230,7 +283,7 @@ bool ArrayIndexes(const Variant& arr, TfsCustomVariable* item, int (&idx)[3], in
   if (dims < 1 || dims > 3 || dims > item->Count()) return false;
   for (int d = 0; d < dims; ++d) {
     idx[d] = item->Params(d)->GetValue().AsInteger();
-    if (idx[d] < VarArrayLowBound(arr, d + 1) || idx[d] > VarArrayHighBound(arr, d + 1)) RangeError();
+    if (idx[d] < VarArrayLowBound(arr, d + 1) || idx[d] > VarArrayHighBound(arr, d + 1)) fsRangeError();
   }
   return true;
 }
@@ -239,7 +292,7 @@ bool ArrayIndexes(const Variant& arr, TfsCustomVariable* item, int (&idx)[3], in
 
 Variant TfsArrayHelper::GetValue() {
   Variant* t = Target();
-  const Variant& arr = (t && VarIsArray(*t)) ? *t : FParentValue;
+  const Variant& arr = (t && VarIsArray(*t)) ? *t : ParentValue();
   int idx[3];
   int dims;
   if (!ArrayIndexes(arr, this, idx, dims)) return Variant::Null();
@@ -275,91 +328,106 @@ void TfsArrayHelper::SetValue(const Variant& Value) {
 // ---------------------------------------------------------------- string
 
 TfsStringHelper::TfsStringHelper() : TfsCustomHelper(QStringLiteral("__StringHelper"), fvtChar, String()) {
-  Add(new TfsParamItem(String(), fvtInt, String(), false, false));
+  AddParam(std::make_unique<TfsParamItem>(String(), fvtInt, String(), false, false));
 }
 
 Variant TfsStringHelper::GetValue() {
-  const String s = VarToStr(FParentValue);
+  const String s = VarToStr(ParentValue());
   const int i = Params(0)->GetValue().AsInteger();
-  if (i < 1 || i > s.size()) RangeError();
+  if (i < 1 || i > s.size()) fsRangeError();
   return Variant(String(s.at(i - 1)));
 }
 
 void TfsStringHelper::SetValue(const Variant& Value) {
-  String s = VarToStr(FParentValue);
+  String s = VarToStr(ParentValue());
   const int i = Params(0)->GetValue().AsInteger();
-  if (i < 1 || i > s.size()) RangeError();
+  if (i < 1 || i > s.size()) fsRangeError();
   const String v = Value.AsString();
-  if (v.isEmpty()) RangeError();
+  if (v.isEmpty()) fsRangeError();
   s[i - 1] = v.at(0);
-  if (FParentRef) FParentRef->SetValue(Variant(s));
+  if (ParentRef()) ParentRef()->SetValue(Variant(s));
 }
 
 // ---------------------------------------------------------------- class
 
-TfsClassVariable::TfsClassVariable(TClass AClass, const String& Ancestor)
-    : TfsCustomVariable(AClass->ClassName(), fvtClass, AClass->ClassName()), FAncestor(Ancestor), FClassRef(AClass) {
-  AddPublishedProperties();
-  Add(new TfsParamItem(String(), fvtVariant, String(), true, false));
+TfsClassVariable::TfsClassVariable(TClass AClass, const String& Ancestor, TfsScript* Program)
+    : TfsCustomVariable(AClass->ClassName(), fvtClass, AClass->ClassName()),
+      FAncestor(Ancestor),
+      FClassRef(AClass),
+      FProgram(Program) {
+  AddPublishedMembers();
+  AddParam(std::make_unique<TfsParamItem>(String(), fvtVariant, String(), true, false));
 }
 
-TfsClassVariable::~TfsClassVariable() { qDeleteAll(FMembers); }
+TfsClassVariable::~TfsClassVariable() = default;
 
-void TfsClassVariable::AddPublishedProperties() {
-  for (const TfsHostProp& hp : fsGetHostProps(FClassRef)) {
+namespace {
+
+// The member type of a published property; false for the kinds a script
+// cannot hold (events are members of their own kind).
+bool PublishedMemberType(PPropInfo p, TfsVarType& t, String& tn) {
+  tn.clear();
+  switch (p->Kind()) {
+    case tkChar:
+    case tkWChar:
+      t = fvtChar;
+      return true;
+    case tkEnumeration:
+      tn = p->PropType->Name;
+      t = (tn.compare(QLatin1String("Boolean"), Qt::CaseInsensitive) == 0 ||
+           tn.compare(QLatin1String("bool"), Qt::CaseInsensitive) == 0)
+              ? fvtBool
+              : fvtEnum;
+      return true;
+    case tkFloat:
+      t = fvtFloat;
+      return true;
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString:
+      t = fvtString;
+      return true;
+    case tkSet:
+      t = fvtEnum;
+      tn = p->PropType->Name;
+      return true;
+    case tkClass:
+      t = fvtClass;
+      tn = p->PropType->ClassType ? p->PropType->ClassType->ClassName() : p->PropType->Name;
+      return true;
+    case tkVariant:
+      t = fvtVariant;
+      return true;
+    case tkInt64:
+      t = fvtInt64;
+      return true;
+    case tkInteger:
+      t = fvtInt;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void TfsClassVariable::AddPublishedMembers() {
+  for (PPropInfo p : GetPropList(FClassRef, true)) {
+    if (p->Kind() == tkMethod) {
+      if (const TfsEventClass* adapter = fsFindEventType(p->PropType->Name))
+        FMembers.Add(std::make_unique<TfsEventHelper>(p->Name, *adapter, nullptr));
+      continue;
+    }
     TfsVarType t;
     String tn;
-    switch (hp.Kind) {
-      case hpkChar:
-      case hpkWChar:
-        t = fvtChar;
-        break;
-      case hpkEnumeration:
-        tn = hp.TypeName;
-        t = (tn.compare(QLatin1String("Boolean"), Qt::CaseInsensitive) == 0 ||
-             tn.compare(QLatin1String("bool"), Qt::CaseInsensitive) == 0)
-                ? fvtBool
-                : fvtEnum;
-        break;
-      case hpkFloat:
-        t = fvtFloat;
-        break;
-      case hpkString:
-        t = fvtString;
-        break;
-      case hpkSet:
-        t = fvtEnum;
-        tn = hp.TypeName;
-        break;
-      case hpkClass:
-        t = fvtClass;
-        tn = hp.TypeName;
-        break;
-      case hpkVariant:
-        t = fvtVariant;
-        break;
-      case hpkInt64:
-        t = fvtInt64;
-        break;
-      case hpkMethod:
-      case hpkUnknown:
-        continue;
-      default:
-        t = fvtInt;
-        break;
-    }
-    auto* p = new TfsPropertyHelper(hp.Name, t, tn);
-    p->IsPublished = true;
-    p->HostProp = hp;
-    p->FClassRef = FClassRef;
-    FMembers.append(p);
+    if (PublishedMemberType(p, t, tn)) FMembers.Add(std::make_unique<TfsPropertyHelper>(p, t, tn, FClassRef));
   }
 }
 
 TfsMethodHelper* TfsClassVariable::NewMethod(const String& Syntax) {
-  auto* m = new TfsMethodHelper(Syntax, FProgram);
-  m->FClassRef = FClassRef;
-  FMembers.append(m);
+  auto* m = FMembers.Add(std::make_unique<TfsMethodHelper>(Syntax, FProgram));
+  m->SetClassRef(FClassRef);
   return m;
 }
 
@@ -389,33 +457,31 @@ void TfsClassVariable::AddMethod(const String& Syntax, const TfsCallMethodNewEve
 }
 
 void TfsClassVariable::AddEvent(const String& Name, const TfsEventClass& AEvent, const TfsEventClear& AClear) {
-  auto* e = new TfsEventHelper(Name, AEvent, AClear);
-  e->FClassRef = FClassRef;
-  FMembers.append(e);
+  FMembers.Add(std::make_unique<TfsEventHelper>(Name, AEvent, AClear));
+}
+
+TfsPropertyHelper* TfsClassVariable::NewProperty(const String& Name, const String& Typ, bool ReadOnly) {
+  auto* p = FMembers.Add(std::make_unique<TfsPropertyHelper>(Name, StrToVarType(Typ, FProgram), Typ, FClassRef));
+  p->SetIsReadOnly(ReadOnly);
+  return p;
 }
 
 void TfsClassVariable::AddProperty(const String& Name, const String& Typ, const TfsGetValueEvent& GetEvent,
                                    const TfsSetValueEvent& SetEvent) {
-  auto* p = new TfsPropertyHelper(Name, StrToVarType(Typ, FProgram), Typ);
-  p->FClassRef = FClassRef;
+  TfsPropertyHelper* p = NewProperty(Name, Typ, !SetEvent);
   p->OnGetValue = GetEvent;
   p->OnSetValue = SetEvent;
-  p->SetIsReadOnly(!SetEvent);
-  FMembers.append(p);
 }
 
 void TfsClassVariable::AddPropertyEx(const String& Name, const String& Typ, const TfsGetValueNewEvent& GetEvent,
                                      const TfsSetValueNewEvent& SetEvent) {
-  auto* p = new TfsPropertyHelper(Name, StrToVarType(Typ, FProgram), Typ);
-  p->FClassRef = FClassRef;
+  TfsPropertyHelper* p = NewProperty(Name, Typ, !SetEvent);
   p->OnGetValueNew = GetEvent;
   p->OnSetValueNew = SetEvent;
-  p->SetIsReadOnly(!SetEvent);
-  FMembers.append(p);
 }
 
 TfsMethodHelper* TfsClassVariable::NewIndexProperty(const String& Name, const String& Params, const String& Typ,
-                                                    bool AReadOnly) {
+                                                    bool AReadOnly, bool IsDefault) {
   String syntax = QStringLiteral("function ") + Name + QLatin1Char('(');
   const QStringList types = Params.split(QLatin1Char(','));
   for (int i = 0; i < types.size(); ++i) {
@@ -425,37 +491,33 @@ TfsMethodHelper* TfsClassVariable::NewIndexProperty(const String& Name, const St
   syntax += QStringLiteral("): ") + Typ;
   TfsMethodHelper* m = NewMethod(syntax);
   m->SetIsReadOnly(AReadOnly);
-  m->IndexMethod = true;
-  m->FGetName = m->UppercaseName() + QStringLiteral(".GET");
+  m->MakeIndexMethod();
+  if (IsDefault) FDefProperty = m;
   return m;
 }
 
 void TfsClassVariable::AddIndexProperty(const String& Name, const String& Params, const String& Typ,
                                         const TfsCallMethodEvent& CallEvent, bool AReadOnly) {
-  NewIndexProperty(Name, Params, Typ, AReadOnly)->OnCall = CallEvent;
+  NewIndexProperty(Name, Params, Typ, AReadOnly, false)->OnCall = CallEvent;
 }
 
 void TfsClassVariable::AddIndexProperty(const String& Name, const String& Params, const String& Typ,
                                         const TfsCallMethodNewEvent& CallEvent, bool AReadOnly) {
-  NewIndexProperty(Name, Params, Typ, AReadOnly)->OnCallNew = CallEvent;
+  NewIndexProperty(Name, Params, Typ, AReadOnly, false)->OnCallNew = CallEvent;
 }
 
 void TfsClassVariable::AddDefaultProperty(const String& Name, const String& Params, const String& Typ,
                                           const TfsCallMethodEvent& CallEvent, bool AReadOnly) {
-  TfsMethodHelper* m = NewIndexProperty(Name, Params, Typ, AReadOnly);
-  m->OnCall = CallEvent;
-  FDefProperty = m;
+  NewIndexProperty(Name, Params, Typ, AReadOnly, true)->OnCall = CallEvent;
 }
 
 void TfsClassVariable::AddDefaultProperty(const String& Name, const String& Params, const String& Typ,
                                           const TfsCallMethodNewEvent& CallEvent, bool AReadOnly) {
-  TfsMethodHelper* m = NewIndexProperty(Name, Params, Typ, AReadOnly);
-  m->OnCallNew = CallEvent;
-  FDefProperty = m;
+  NewIndexProperty(Name, Params, Typ, AReadOnly, true)->OnCallNew = CallEvent;
 }
 
 void TfsClassVariable::AddComponent(TComponent* c) {
-  FMembers.append(new TfsComponentHelper(c));
+  FMembers.Add(std::make_unique<TfsComponentHelper>(c));
   if (FProgram && c != FProgram) c->FreeNotification(FProgram);
 }
 
@@ -463,8 +525,10 @@ TfsCustomHelper* TfsClassVariable::Find(const String& Name) const {
   const TfsClassVariable* cv = this;
   // The depth guard stops a class that names itself (or a cycle) as ancestor.
   for (int depth = 0; cv && depth < 256; ++depth) {
-    for (TfsCustomHelper* m : cv->FMembers)
+    for (int i = 0; i < cv->FMembers.Count(); ++i) {
+      TfsCustomHelper* m = cv->FMembers.Get(i);
       if (m->Name().compare(Name, Qt::CaseInsensitive) == 0) return m;
+    }
     if (!cv->FProgram || cv->FAncestor.isEmpty()) break;
     cv = cv->FProgram->FindClass(cv->FAncestor);
   }
@@ -477,5 +541,5 @@ Variant TfsClassVariable::GetValue() {
   *cast->PValue() = Variant::Null();
   if (!v.IsNull()) return v;
   // No instance exists before a constructor has run.
-  throw EfsError(QStringLiteral("Class %1 cannot be used as a value: call its constructor").arg(FName));
+  RaiseMsg<EfsError>(SfsClassNotAValue, Name());
 }

@@ -3,10 +3,22 @@
 // its members (properties, methods and constructors, indexed properties,
 // events, owned components). A member item holds no object: before each use
 // the designator tells it the value of the item in front of it.
+//
+// The published properties and events of a host class (the runtime
+// library's property table, platform/rtl/TypInfo.h) become members of its
+// bound class by themselves; a binding module adds only what the class does
+// not publish:
+//
+//   TfsClassVariable* c = Script->AddClass(TQuery::StaticClass(), "TDataSet");
+//   c->AddMethod("procedure Open", OnCall);
+//   c->AddIndexProperty("Fields", "Integer", "TField", OnCall, true);
 
-#include "script/HostProps.h"
 #include "script/Items.h"
 #include "script/Script.h"
+
+#include "platform/rtl/TypInfo.h"
+
+#include <any>
 
 class TfsClassVariable;
 class TfsPropertyHelper;
@@ -18,6 +30,10 @@ using TfsGetValueNewEvent = std::function<Variant(TObject* Instance, TClass Clas
                                                   TfsPropertyHelper* Caller)>;
 using TfsSetValueNewEvent = std::function<void(TObject* Instance, TClass ClassType, const String& PropName,
                                                const Variant& Value, TfsPropertyHelper* Caller)>;
+
+// Sets the published event Name of Instance to Method (an empty value clears
+// it). False when the class publishes no such event.
+bool fsSetPublishedEvent(TObject* Instance, const String& Name, const std::any& Method);
 
 // An event adapter: bridges a host event to a script routine. The program
 // that installed it owns it.
@@ -37,17 +53,26 @@ class TfsCustomEvent : public TObject {
   // Sets the published event PropName of the instance to Method (a
   // std::function of the event's type).
   bool InstallMethod(const String& PropName, const std::any& Method) {
-    return fsSetHostEvent(FInstance, PropName, Method);
+    return fsSetPublishedEvent(FInstance, PropName, Method);
   }
 
+ private:
   TObject* FInstance;
   TfsProcVariable* FHandler;
 };
 // Creates the adapter of one event signature for (object, routine).
-using TfsEventClass = std::function<TfsCustomEvent*(TObject* AObject, TfsProcVariable* AHandler)>;
+using TfsEventClass = std::function<std::unique_ptr<TfsCustomEvent>(TObject* AObject, TfsProcVariable* AHandler)>;
 // Clears the event property PropName of Instance. False when there is no
 // such event. Without one, the published event of that name is cleared.
 using TfsEventClear = std::function<bool(TObject* Instance, const String& PropName)>;
+
+// The adapters of event types, by the type's name as classes publish it
+// (RTL_EVENT). A bound class's published events of a registered type are
+// members of the class; TNotifyEvent is registered by the engine. An empty
+// adapter takes the type's registration back.
+void fsRegisterEventType(const String& TypeName, const TfsEventClass& Adapter);
+// The adapter of that event type; nullptr when none is registered.
+const TfsEventClass* fsFindEventType(const String& TypeName);
 
 // Base of the member items.
 class TfsCustomHelper : public TfsCustomVariable {
@@ -69,6 +94,7 @@ class TfsCustomHelper : public TfsCustomVariable {
   // The object in front of this member; nil for Null.
   TObject* ParentObject() const;
 
+ private:
   TfsCustomVariable* FParentRef = nullptr;
   Variant FParentValue;
   TfsScript* FProgram = nullptr;
@@ -76,28 +102,38 @@ class TfsCustomHelper : public TfsCustomVariable {
 };
 
 // A property of a bound class: published (read and written through the host
-// class's property descriptions) or served by handlers.
+// class's property table) or served by handlers.
 class TfsPropertyHelper : public TfsCustomHelper {
  public:
-  using TfsCustomHelper::TfsCustomHelper;
+  // A property served by the handlers below.
+  TfsPropertyHelper(const String& AName, TfsVarType ATyp, const String& ATypeName, TClass AClassRef);
+  // The published property Info of the class.
+  TfsPropertyHelper(PPropInfo Info, TfsVarType ATyp, const String& ATypeName, TClass AClassRef);
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
 
-  TClass FClassRef = nullptr;
-  bool IsPublished = false;
+  bool IsPublished() const { return FPropInfo != nullptr; }
   // The host property behind a published property item.
-  TfsHostProp HostProp;
+  PPropInfo PropInfo() const { return FPropInfo; }
+  TClass ClassRef() const { return FClassRef; }
+
   TfsGetValueEvent OnGetValue;
   TfsSetValueEvent OnSetValue;
   TfsGetValueNewEvent OnGetValueNew;
   TfsSetValueNewEvent OnSetValueNew;
+
+ private:
+  TClass FClassRef;
+  PPropInfo FPropInfo = nullptr;
 };
 
 // A method, constructor or indexed property of a bound class, or a global
 // function registered on a program.
 class TfsMethodHelper : public TfsCustomHelper {
  public:
-  TfsMethodHelper(const String& Syntax, TfsScript* Script);
+  // Description defaults to the routine's name.
+  TfsMethodHelper(const String& ASyntax, TfsScript* Script, const String& ACategory = String(),
+                  const String& ADescription = String());
   Variant GetValue() override;
   // Indexed-property write (".SET"); other methods ignore writes.
   void SetValue(const Variant& Value) override;
@@ -108,20 +144,29 @@ class TfsMethodHelper : public TfsCustomHelper {
   // A var argument's new value.
   void SetVParam(int Index, const Variant& Value);
 
-  String Category;
-  TClass FClassRef = nullptr;
-  String Description;
-  bool IndexMethod = false;
+  // Makes the method an indexed property: calls go to "NAME.GET" and
+  // "NAME.SET".
+  void MakeIndexMethod();
+  bool IndexMethod() const { return FIndexMethod; }
+  const String& Category() const { return FCategory; }
+  const String& Description() const { return FDescription; }
+  const String& Syntax() const { return FSyntax; }
+  TClass ClassRef() const { return FClassRef; }
+  void SetClassRef(TClass v) { FClassRef = v; }
+
   TfsCallMethodEvent OnCall;
   TfsCallMethodNewEvent OnCallNew;
-  String Syntax;
 
  private:
+  String FCategory;
+  TClass FClassRef = nullptr;
+  String FDescription;
+  bool FIndexMethod = false;
+  String FSyntax;
   Variant FSetValue;
   Variant FVarArray;
   String FGetName;  // upper-case name, with ".GET" for an index method
   String FSetName;
-  friend class TfsClassVariable;
 };
 
 // A component owned by a registered form.
@@ -145,7 +190,7 @@ class TfsEventHelper : public TfsCustomHelper {
   Variant GetValue() override { return Variant(String()); }
   void SetValue(const Variant& Value) override;
 
-  TClass FClassRef = nullptr;
+ private:
   TfsEventClass FEvent;
   TfsEventClear FClear;
 };
@@ -173,7 +218,9 @@ class TfsStringHelper : public TfsCustomHelper {
 // The script's view of one host class.
 class TfsClassVariable : public TfsCustomVariable {
  public:
-  TfsClassVariable(TClass AClass, const String& Ancestor);
+  // Binds AClass with its published properties and events; Program is the
+  // program it is registered in (nullptr for none).
+  TfsClassVariable(TClass AClass, const String& Ancestor, TfsScript* Program = nullptr);
   ~TfsClassVariable() override;
 
   void AddConstructor(const String& Syntax, const TfsCallMethodEvent& CallEvent);
@@ -189,6 +236,7 @@ class TfsClassVariable : public TfsCustomVariable {
                         const TfsCallMethodEvent& CallEvent, bool AReadOnly = false);
   void AddIndexProperty(const String& Name, const String& Params, const String& Typ,
                         const TfsCallMethodNewEvent& CallEvent, bool AReadOnly = false);
+  // An indexed property that is also the class's default one (obj[i]).
   void AddDefaultProperty(const String& Name, const String& Params, const String& Typ,
                           const TfsCallMethodEvent& CallEvent, bool AReadOnly = false);
   void AddDefaultProperty(const String& Name, const String& Params, const String& Typ,
@@ -205,20 +253,21 @@ class TfsClassVariable : public TfsCustomVariable {
   TClass ClassRef() const { return FClassRef; }
   TfsCustomHelper* DefProperty() const { return FDefProperty; }
   void SetDefProperty(TfsCustomHelper* v) { FDefProperty = v; }
-  TfsCustomHelper* Members(int Index) const { return FMembers.at(Index); }
-  TfsCustomHelper* GetMembers(int Index) const { return FMembers.at(Index); }
-  int MembersCount() const { return int(FMembers.size()); }
+  TfsCustomHelper* Members(int Index) const { return FMembers.Get(Index); }
+  TfsCustomHelper* GetMembers(int Index) const { return Members(Index); }
+  int MembersCount() const { return FMembers.Count(); }
   TfsScript* Program() const { return FProgram; }
-  void SetProgram(TfsScript* v) { FProgram = v; }
 
  private:
   TfsMethodHelper* NewMethod(const String& Syntax);
-  TfsMethodHelper* NewIndexProperty(const String& Name, const String& Params, const String& Typ, bool AReadOnly);
-  void AddPublishedProperties();
+  TfsPropertyHelper* NewProperty(const String& Name, const String& Typ, bool ReadOnly);
+  TfsMethodHelper* NewIndexProperty(const String& Name, const String& Params, const String& Typ, bool AReadOnly,
+                                    bool IsDefault);
+  void AddPublishedMembers();
 
   String FAncestor;
   TClass FClassRef;
   TfsCustomHelper* FDefProperty = nullptr;
-  QList<TfsCustomHelper*> FMembers;
-  TfsScript* FProgram = nullptr;
+  TfsOwnedList<TfsCustomHelper> FMembers;
+  TfsScript* FProgram;
 };

@@ -71,12 +71,11 @@ TfsCustomVariable* TfsILParser::FindVar(TfsScript* Prog, const String& Name) {
   if (TfsCustomVariable* v = Prog->Find(Name)) return v;
   if (FNeedDeclareVars) Error(fsMessages().SIdUndeclared + Quoted(Name));
   // Undeclared names become Variant variables of the whole program.
-  auto* v = new TfsVariable(Name, fvtVariant, String());
+  auto v = std::make_unique<TfsVariable>(Name, fvtVariant, String());
   v->SetValue(Variant::Null());
   v->SetSourceUnit(FUnitName);
   v->OnGetVarValue = FProgram->OnGetVarValue;
-  FProgram->Add(Name, v);
-  return v;
+  return FProgram->Add(Name, std::move(v));
 }
 
 TfsClassVariable* TfsILParser::FindClass(const String& TypeName) {
@@ -158,7 +157,7 @@ String TfsILParser::SourceText(const String& From, const String& To) {
 // An element that lacks a part every such element has: intermediate code
 // that no parser wrote.
 void TfsILParser::NeedChildren(TfsXMLItem* xi, int Count) {
-  if (xi->Count() < Count) Error(QStringLiteral("Invalid file format"));
+  if (xi->Count() < Count) RaiseMsg<EfsError>(SfsInvalidFileFormat);
 }
 
 // ---------------------------------------------------------------- whole build
@@ -203,14 +202,14 @@ void TfsILParser::DeclareRoutines(TfsXMLItem* xi, TfsScript* Prog) {
 
 void TfsILParser::DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog) {
   SetErrorPos(xi);
-  TfsProcVariable* proc;
+  std::unique_ptr<TfsProcVariable> proc;
   TfsXMLItem* nameItem = Child(xi, "name");
   if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
   const String name = nameItem ? TextOf(nameItem) : String();
   if (Is(xi, "procedure")) {
     if (nameItem) SetErrorPos(nameItem);
     CheckIdent(Prog, name);
-    proc = new TfsProcVariable(name, fvtVariant, String(), Prog, false);
+    proc = std::make_unique<TfsProcVariable>(name, fvtVariant, String(), Prog, false);
   } else {
     TfsVarType t = fvtVariant;
     String typeName;
@@ -222,13 +221,13 @@ void TfsILParser::DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog) {
     if (nameItem) SetErrorPos(nameItem);
     CheckIdent(Prog, name);
     const bool isFunc = typeName.compare(QLatin1String("void"), Qt::CaseInsensitive) != 0;
-    proc = new TfsProcVariable(name, t, typeName, Prog, isFunc);
+    proc = std::make_unique<TfsProcVariable>(name, t, typeName, Prog, isFunc);
   }
   proc->SetSourcePos(PosOf(xi));
   proc->SetSourceUnit(FUnitName);
-  Prog->Add(name, proc);
+  TfsProcVariable* routine = Prog->Add(name, std::move(proc));
   for (int i = 0; i < xi->Count(); ++i)
-    if (Is(xi->Items(i), "parameters")) DoParameters(xi->Items(i), proc);
+    if (Is(xi->Items(i), "parameters")) DoParameters(xi->Items(i), routine);
 }
 
 void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
@@ -247,8 +246,8 @@ void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
       SetErrorPos(id);
       const String name = TextOf(id);
       CheckIdent(Proc->Prog(), name);
-      auto* p = static_cast<TfsParamItem*>(CreateVar(c, Proc->Prog(), name, nullptr, true, byRef));
-      Proc->AddParam(p);
+      std::unique_ptr<TfsCustomVariable> p = CreateVar(c, Proc->Prog(), name, nullptr, true, byRef);
+      Proc->AddParam(std::unique_ptr<TfsParamItem>(static_cast<TfsParamItem*>(p.release())));
     }
     nextByRef = false;
   }
@@ -256,8 +255,8 @@ void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
 
 // ---------------------------------------------------------------- declarations
 
-TfsCustomVariable* TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
-                                          bool Param, bool IsVarParam) {
+std::unique_ptr<TfsCustomVariable> TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name,
+                                                          TfsStatement* Stmt, bool Param, bool IsVarParam) {
   TfsXMLItem* typeItem = Child(xi, "type");
   const String typeName = typeItem ? TextOf(typeItem) : QStringLiteral("Variant");
   const bool postfix = typeItem && xi->Items(0) != typeItem;
@@ -330,10 +329,9 @@ TfsCustomVariable* TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const
     }
     if (bounds.empty()) bounds = {0, 0};
     for (size_t i = 0; i + 1 < bounds.size(); i += 2)
-      if (bounds[i + 1] < bounds[i] - 1) Error(QStringLiteral("Range check error"));
+      if (bounds[i + 1] < bounds[i] - 1) RaiseMsg<EfsError>(SfsRangeError);
     value = VarArrayCreate(bounds, varVariant);
-    accessor = new TfsArrayHelper(String(), int(bounds.size() / 2), typ, typeName);
-    Prog->Add(String(), accessor);
+    accessor = Prog->Add(String(), std::make_unique<TfsArrayHelper>(String(), int(bounds.size() / 2), typ, typeName));
     var->SetTyp(fvtArray);
   }
 
@@ -350,24 +348,22 @@ TfsCustomVariable* TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const
       CheckTypeCompatibility(var.get(), e.get());
       const Variant v = e->GetValue();
       var->SetValue(v);
-      static_cast<TfsParamItem*>(var.get())->DefValue = v;
+      static_cast<TfsParamItem*>(var.get())->SetDefValue(v);
     } else if (Stmt) {
       TfsVariable* target = static_cast<TfsVariable*>(var.get());
       CheckTypeCompatibility(target, e.get());
-      auto* d = new TfsDesignator(Prog);
+      auto d = std::make_unique<TfsDesignator>(Prog);
       d->AddStep(target, PosOf(identItem ? identItem : xi));
       d->Finalize();
-      TfsDesignator* vd = Specialise(d);
-      auto* s = new TfsAssignmentStmt(Prog, FUnitName, PosOf(xi));
-      s->SetDesignator(vd);
-      s->SetExpression(e.release());
+      auto* s = Stmt->Add(std::make_unique<TfsAssignmentStmt>(Prog, FUnitName, PosOf(xi)));
+      s->SetDesignator(fsSpecialiseDesignator(std::move(d)));
+      s->SetExpression(std::move(e));
       s->Optimize();
-      Stmt->Add(s);
     }
   } else if (Param) {
-    static_cast<TfsParamItem*>(var.get())->DefValue = value;
+    static_cast<TfsParamItem*>(var.get())->SetDefValue(value);
   }
-  return var.release();
+  return var;
 }
 
 void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -377,8 +373,7 @@ void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     SetErrorPos(id);
     const String name = TextOf(id);
     CheckIdent(Prog, name);
-    TfsCustomVariable* v = CreateVar(xi, Prog, name, Stmt, false, false);
-    Prog->Add(name, v);
+    Prog->Add(name, CreateVar(xi, Prog, name, Stmt, false, false));
   }
 }
 
@@ -389,14 +384,14 @@ void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog) {
   CheckIdent(Prog, name);
   std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(1), Prog));
   const Variant v = e->GetValue();
-  TfsVariable* c = (e->Typ() == fvtString || e->Typ() == fvtChar)
-                       ? new TfsStringVariable(name, e->Typ(), e->TypeName())
-                       : new TfsVariable(name, e->Typ(), e->TypeName());
+  std::unique_ptr<TfsVariable> c = (e->Typ() == fvtString || e->Typ() == fvtChar)
+                                     ? std::make_unique<TfsStringVariable>(name, e->Typ(), e->TypeName())
+                                     : std::make_unique<TfsVariable>(name, e->Typ(), e->TypeName());
   c->SetValue(v);
   c->SetIsReadOnly(true);
   c->SetSourcePos(PosOf(xi));
   c->SetSourceUnit(FUnitName);
-  Prog->Add(name, c);
+  Prog->Add(name, std::move(c));
 }
 
 void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog) {
@@ -446,11 +441,11 @@ void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   else if (n == QLatin1String("trystmt"))
     DoTry(xi, Prog, Stmt);
   else if (n == QLatin1String("break"))
-    Stmt->Add(new TfsBreakStmt(Prog, FUnitName, PosOf(xi)));
+    Stmt->Add(std::make_unique<TfsBreakStmt>(Prog, FUnitName, PosOf(xi)));
   else if (n == QLatin1String("continue"))
-    Stmt->Add(new TfsContinueStmt(Prog, FUnitName, PosOf(xi)));
+    Stmt->Add(std::make_unique<TfsContinueStmt>(Prog, FUnitName, PosOf(xi)));
   else if (n == QLatin1String("exit"))
-    Stmt->Add(new TfsExitStmt(Prog, FUnitName, PosOf(xi)));
+    Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
   else if (n == QLatin1String("return")) {
     DoReturn(xi, Prog, Stmt);
     line = false;
@@ -459,10 +454,8 @@ void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     line = false;  // registered by DoWith
   } else if (n == QLatin1String("delete")) {
     if (xi->Count() == 0) return;
-    TfsDesignator* d = DoDesignator(xi->Items(0), Prog, emFree);
-    auto* s = new TfsCallStmt(Prog, FUnitName, PosOf(xi));
-    s->SetDesignator(d);
-    Stmt->Add(s);
+    std::unique_ptr<TfsDesignator> d = DoDesignator(xi->Items(0), Prog, emFree);
+    Stmt->Add(std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi)))->SetDesignator(std::move(d));
   } else {
     line = false;
     if (n == QLatin1String("compoundstmt"))
@@ -485,31 +478,11 @@ void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   if (line) FProgram->AddCodeLine(FUnitName, PosOf(xi));
 }
 
-TfsDesignator* TfsILParser::Specialise(TfsDesignator* D) {
-  TfsDesignator* direct = nullptr;
-  switch (D->Kind()) {
-    case dkVariable:
-      direct = new TfsVariableDesignator(D->Program());
-      break;
-    case dkStringArray:
-      direct = new TfsStringDesignator(D->Program());
-      break;
-    case dkArray:
-      direct = new TfsArrayDesignator(D->Program());
-      break;
-    default:
-      return D;
-  }
-  direct->Borrow(D);
-  delete D;
-  return direct;
-}
-
 void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   // "Set" wraps a whole assignment.
   while (xi->Count() == 1 && Is(xi->Items(0), "assignstmt")) xi = xi->Items(0);
   NeedChildren(xi, 2);
-  std::unique_ptr<TfsDesignator> d(DoDesignator(xi->Items(0), Prog));
+  std::unique_ptr<TfsDesignator> d = DoDesignator(xi->Items(0), Prog);
   String modificator;
   int exprIdx = 1;
   if (Is(xi->Items(1), "modificator")) {
@@ -519,29 +492,16 @@ void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
   NeedChildren(xi, exprIdx + 1);
   SetErrorPos(xi);
   if (d->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
-  std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(exprIdx), Prog));
+  std::unique_ptr<TfsExpression> e = DoExpression(xi->Items(exprIdx), Prog);
   SetErrorPos(xi);
   CheckTypeCompatibility(d.get(), e.get());
   if (modificator.isEmpty()) {
     modificator = e->Optimize(d.get());
     if (modificator == QLatin1String(" ")) modificator.clear();
   }
-  TfsAssignmentStmt* s;
-  const QChar m = modificator.isEmpty() ? QChar(' ') : modificator.at(0);
-  const String pos = PosOf(xi);
-  if (m == QLatin1Char('*'))
-    s = new TfsAssignMulStmt(Prog, FUnitName, pos);
-  else if (m == QLatin1Char('+'))
-    s = new TfsAssignPlusStmt(Prog, FUnitName, pos);
-  else if (m == QLatin1Char('-'))
-    s = new TfsAssignMinusStmt(Prog, FUnitName, pos);
-  else if (m == QLatin1Char('/'))
-    s = new TfsAssignDivStmt(Prog, FUnitName, pos);
-  else
-    s = new TfsAssignmentStmt(Prog, FUnitName, pos);
-  Stmt->Add(s);
-  s->SetDesignator(d.release());
-  s->SetExpression(e.release());
+  TfsAssignmentStmt* s = Stmt->Add(fsNewAssignment(modificator, Prog, FUnitName, PosOf(xi)));
+  s->SetDesignator(std::move(d));
+  s->SetExpression(std::move(e));
   s->Optimize();
 }
 
@@ -555,7 +515,7 @@ void TfsILParser::DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     s->SetModificator(TextOf(xi->Items(1)));
     if (s->Designator()->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
   }
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -570,7 +530,7 @@ void TfsILParser::DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     else if (Is(c, "elsestmt"))
       DoStmtList(c, Prog, s->ElseStmt());
   }
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -583,15 +543,14 @@ void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     if (Is(c, "caseselector")) {
       if (c->Count() != 2) continue;  // a selector with an empty statement is dropped
       SetErrorPos(c);
-      auto* sel = new TfsCaseSelector(Prog, FUnitName, PosOf(c));
-      s->Add(sel);
+      auto* sel = s->Add(std::make_unique<TfsCaseSelector>(Prog, FUnitName, PosOf(c)));
       sel->SetSetExpression(DoSet(c->Items(0), Prog));
       DoStmt(c->Items(1), Prog, sel);
     } else if (i == xi->Count() - 1) {
       DoStmt(c, Prog, s->ElseStmt());
     }
   }
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::CheckForVariable(TfsCustomVariable* v) {
@@ -611,20 +570,18 @@ void TfsILParser::DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   CheckForVariable(v);
   s->SetVariable(v);
   int i = 1;
-  TfsExpression* b = DoExpression(xi->Items(i++), Prog);
-  s->SetBeginValue(b);
-  CheckAssignable(v, b, PosOf(xi->Items(1)));
+  s->SetBeginValue(DoExpression(xi->Items(i++), Prog));
+  CheckAssignable(v, s->BeginValue(), PosOf(xi->Items(1)));
   if (i < xi->Count() && Is(xi->Items(i), "downto")) {
     s->SetDown(true);
     ++i;
   }
   NeedChildren(xi, i + 1);
-  TfsExpression* e = DoExpression(xi->Items(i), Prog);
-  s->SetEndValue(e);
-  CheckAssignable(v, e, PosOf(xi->Items(i)));
+  s->SetEndValue(DoExpression(xi->Items(i), Prog));
+  CheckAssignable(v, s->EndValue(), PosOf(xi->Items(i)));
   ++i;
   if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -635,21 +592,18 @@ void TfsILParser::DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
   CheckForVariable(v);
   s->SetVariable(v);
-  TfsExpression* b = DoExpression(xi->Items(1), Prog);
-  s->SetBeginValue(b);
-  CheckAssignable(v, b, PosOf(xi->Items(1)));
-  TfsExpression* e = DoExpression(xi->Items(2), Prog);
-  s->SetEndValue(e);
-  CheckAssignable(v, e, PosOf(xi->Items(2)));
+  s->SetBeginValue(DoExpression(xi->Items(1), Prog));
+  CheckAssignable(v, s->BeginValue(), PosOf(xi->Items(1)));
+  s->SetEndValue(DoExpression(xi->Items(2), Prog));
+  CheckAssignable(v, s->EndValue(), PosOf(xi->Items(2)));
   int i = 3;
   if (i < xi->Count() && Is(xi->Items(i), "expr")) {
-    TfsExpression* step = DoExpression(xi->Items(i), Prog);
-    s->SetStep(step);
-    CheckAssignable(v, step, PosOf(xi->Items(i)));
+    s->SetStep(DoExpression(xi->Items(i), Prog));
+    CheckAssignable(v, s->Step(), PosOf(xi->Items(i)));
     ++i;
   }
   if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -657,10 +611,10 @@ void TfsILParser::DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
   auto owned = std::make_unique<TfsCppForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   DoStmt(xi->Items(0), Prog, s->FirstStmt());
-  s->SetExpression(DoExpression(xi->Items(1), Prog));
+  s->SetCondition(DoExpression(xi->Items(1), Prog));
   DoStmt(xi->Items(2), Prog, s->SecondStmt());
   if (xi->Count() > 3) DoStmt(xi->Items(3), Prog, s);
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -669,7 +623,7 @@ void TfsILParser::DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   auto* s = owned.get();
   s->SetCondition(DoExpression(xi->Items(0), Prog));
   if (xi->Count() > 1) DoStmt(xi->Items(1), Prog, s);
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -680,10 +634,10 @@ void TfsILParser::DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
     s->SetInverseCondition(true);
     --last;
   }
-  if (last < 0) Error(QStringLiteral("Invalid file format"));
+  if (last < 0) RaiseMsg<EfsError>(SfsInvalidFileFormat);
   for (int i = 0; i < last; ++i) DoStmt(xi->Items(i), Prog, s);
   s->SetCondition(DoExpression(xi->Items(last), Prog));
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -700,7 +654,7 @@ void TfsILParser::DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
       DoStmt(c, Prog, s);
     }
   }
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -719,5 +673,5 @@ void TfsILParser::DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
     assign.Add()->Assign(e);
     DoStmt(&assign, Prog, Stmt);
   }
-  Stmt->Add(new TfsExitStmt(Prog, FUnitName, PosOf(xi)));
+  Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
 }

@@ -34,7 +34,7 @@ class TfsSysFunctions : public TfsRTTIModule {
 };
 
 // Makes the module for a program (the first entry of fsRTTIModules()).
-TfsRTTIModule* fsCreateSysFunctions(TfsScript* AScript);
+std::unique_ptr<TfsRTTIModule> fsCreateSysFunctions(TfsScript* AScript);
 
 // What ShowMessage does with its text. The host installs its message box
 // (the application shows a modal dialog); without one the text is written
