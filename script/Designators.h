@@ -1,9 +1,11 @@
 #pragma once
 // Designators: the compiled form of a name path (a variable, a call with
-// arguments, a chain of members and calls, an indexed access), and the set
-// expressions of case selectors and the "in" operator.
+// arguments, a chain of members and calls, an indexed access). The set
+// expressions of case selectors and the "in" operator are in
+// SetExpression.h (included here).
 
 #include "script/Items.h"
+#include "script/SetExpression.h"
 
 class TfsXMLItem;
 
@@ -111,26 +113,6 @@ class TfsArrayDesignator : public TfsDesignator {
 // of a string, array element), taking over D's steps; D itself when it is
 // of no such kind.
 std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesignator> D);
-
-// A list of expressions; a nullptr entry between two expressions marks a
-// range: lo, nullptr, hi stands for lo..hi.
-class TfsSetExpression : public TfsCustomVariable {
- public:
-  TfsSetExpression() : TfsCustomVariable(String(), fvtVariant, String()) {}
-
-  // True when Value is one of the values or lies in one of the ranges.
-  bool Check(const Variant& Value);
-  // The set as a 0-based Variant array, Null for each range marker.
-  Variant GetValue() override;
-  int ValueCount() const { return FValues.Count(); }
-  // The expression at Index; nullptr for a range marker.
-  TfsCustomVariable* ValueAt(int Index) const { return FValues.Get(Index); }
-  void AddValue(std::unique_ptr<TfsCustomVariable> Expr) { FValues.Add(std::move(Expr)); }
-  void AddRangeMarker() { FValues.Add(std::unique_ptr<TfsCustomVariable>()); }
-
- private:
-  TfsOwnedList<TfsCustomVariable> FValues;
-};
 
 // Reads an object reference out of a script value: nil for Empty, Null and
 // the integer 0; the object of an object reference. Any other value (an

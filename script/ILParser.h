@@ -86,7 +86,7 @@ class TfsILParser : public TfsFrontEnd {
   void DeclareRoutines(TfsXMLItem* xi, TfsScript* Prog);
   void DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog);
   void DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt, int From = 0);
+  void DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
@@ -99,9 +99,12 @@ class TfsILParser : public TfsFrontEnd {
   void DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoUses(TfsXMLItem* xi, TfsScript* Prog);
+  void DoJump(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoDelete(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoRoutineBody(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoUses(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoConst(TfsXMLItem* xi, TfsScript* Prog);
+  void DoConst(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc);
   // A variable (Param = false) or parameter declared by the element for the
   // name; an initial value of a variable becomes an assignment in Stmt.

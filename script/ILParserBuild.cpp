@@ -20,7 +20,6 @@ TfsXMLItem* fsGrammarTypes(const TfsCompiledGrammar* Grammar);
 
 namespace {
 
-inline String Lower(const TfsXMLItem* x) { return x->Name().toLower(); }
 inline bool Is(const TfsXMLItem* x, const char* name) {
   return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
@@ -377,7 +376,7 @@ void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   }
 }
 
-void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog) {
+void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
   if (xi->Count() < 2) return;
   SetErrorPos(xi->Items(0));
   const String name = TextOf(xi->Items(0));
@@ -394,7 +393,7 @@ void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog) {
   Prog->Add(name, std::move(c));
 }
 
-void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog) {
+void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
   const String saved = FUnitName;
   FUnitName = fsILProp(xi, QLatin1StringView("unit"));
   String il;
@@ -412,70 +411,63 @@ void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog) {
 
 // ---------------------------------------------------------------- statements
 
-void TfsILParser::DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt, int From) {
-  for (int i = From; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Stmt);
+void TfsILParser::DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  for (int i = 0; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Stmt);
 }
 
 void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  using THandler = void (TfsILParser::*)(TfsXMLItem*, TfsScript*, TfsStatement*);
+  // The elements the builder knows, and whether one is an executable line
+  // of its own (the others are declarations or register their lines).
+  static const struct {
+    const char* Name;
+    THandler Do;
+    bool Line;
+  } kElements[] = {
+      {"assignstmt", &TfsILParser::DoAssign, true},    {"callstmt", &TfsILParser::DoCall, true},
+      {"ifstmt", &TfsILParser::DoIf, true},            {"casestmt", &TfsILParser::DoCase, true},
+      {"forstmt", &TfsILParser::DoFor, true},          {"vbforstmt", &TfsILParser::DoVbFor, true},
+      {"cppforstmt", &TfsILParser::DoCppFor, true},    {"whilestmt", &TfsILParser::DoWhile, true},
+      {"repeatstmt", &TfsILParser::DoRepeat, true},    {"trystmt", &TfsILParser::DoTry, true},
+      {"break", &TfsILParser::DoJump, true},           {"continue", &TfsILParser::DoJump, true},
+      {"exit", &TfsILParser::DoJump, true},            {"delete", &TfsILParser::DoDelete, true},
+      {"return", &TfsILParser::DoReturn, false},       {"with", &TfsILParser::DoWith, false},
+      {"compoundstmt", &TfsILParser::DoStmtList, false}, {"uses", &TfsILParser::DoUses, false},
+      {"var", &TfsILParser::DoVar, false},             {"const", &TfsILParser::DoConst, false},
+      {"procedure", &TfsILParser::DoRoutineBody, false}, {"function", &TfsILParser::DoRoutineBody, false},
+  };
   SetErrorPos(xi);
-  const String n = Lower(xi);
-  bool line = true;
-  if (n == QLatin1String("assignstmt"))
-    DoAssign(xi, Prog, Stmt);
-  else if (n == QLatin1String("callstmt"))
-    DoCall(xi, Prog, Stmt);
-  else if (n == QLatin1String("ifstmt"))
-    DoIf(xi, Prog, Stmt);
-  else if (n == QLatin1String("casestmt"))
-    DoCase(xi, Prog, Stmt);
-  else if (n == QLatin1String("forstmt"))
-    DoFor(xi, Prog, Stmt);
-  else if (n == QLatin1String("vbforstmt"))
-    DoVbFor(xi, Prog, Stmt);
-  else if (n == QLatin1String("cppforstmt"))
-    DoCppFor(xi, Prog, Stmt);
-  else if (n == QLatin1String("whilestmt"))
-    DoWhile(xi, Prog, Stmt);
-  else if (n == QLatin1String("repeatstmt"))
-    DoRepeat(xi, Prog, Stmt);
-  else if (n == QLatin1String("trystmt"))
-    DoTry(xi, Prog, Stmt);
-  else if (n == QLatin1String("break"))
-    Stmt->Add(std::make_unique<TfsBreakStmt>(Prog, FUnitName, PosOf(xi)));
-  else if (n == QLatin1String("continue"))
-    Stmt->Add(std::make_unique<TfsContinueStmt>(Prog, FUnitName, PosOf(xi)));
-  else if (n == QLatin1String("exit"))
-    Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
-  else if (n == QLatin1String("return")) {
-    DoReturn(xi, Prog, Stmt);
-    line = false;
-  } else if (n == QLatin1String("with")) {
-    DoWith(xi, Prog, Stmt);
-    line = false;  // registered by DoWith
-  } else if (n == QLatin1String("delete")) {
-    if (xi->Count() == 0) return;
-    std::unique_ptr<TfsDesignator> d = DoDesignator(xi->Items(0), Prog, emFree);
-    Stmt->Add(std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi)))->SetDesignator(std::move(d));
-  } else {
-    line = false;
-    if (n == QLatin1String("compoundstmt"))
-      DoStmtList(xi, Prog, Stmt);
-    else if (n == QLatin1String("uses"))
-      DoUses(xi, Prog);
-    else if (n == QLatin1String("var"))
-      DoVar(xi, Prog, Stmt);
-    else if (n == QLatin1String("const"))
-      DoConst(xi, Prog);
-    else if (n == QLatin1String("procedure") || n == QLatin1String("function")) {
-      TfsXMLItem* nameItem = Child(xi, "name");
-      if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
-      if (!nameItem) return;
-      auto* proc = dynamic_cast<TfsProcVariable*>(FindVar(Prog, TextOf(nameItem)));
-      if (!proc) return;
-      DoProgram(xi, proc->Prog());
-    }
+  for (const auto& e : kElements) {
+    if (xi->Name().compare(QLatin1String(e.Name), Qt::CaseInsensitive) != 0) continue;
+    (this->*e.Do)(xi, Prog, Stmt);
+    if (e.Line) FProgram->AddCodeLine(FUnitName, PosOf(xi));
+    return;
   }
-  if (line) FProgram->AddCodeLine(FUnitName, PosOf(xi));
+}
+
+void TfsILParser::DoJump(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (Is(xi, "break"))
+    Stmt->Add(std::make_unique<TfsBreakStmt>(Prog, FUnitName, PosOf(xi)));
+  else if (Is(xi, "continue"))
+    Stmt->Add(std::make_unique<TfsContinueStmt>(Prog, FUnitName, PosOf(xi)));
+  else
+    Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
+}
+
+// "Free" called on the object the designator names.
+void TfsILParser::DoDelete(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (xi->Count() == 0) return;
+  std::unique_ptr<TfsDesignator> d = DoDesignator(xi->Items(0), Prog, emFree);
+  Stmt->Add(std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi)))->SetDesignator(std::move(d));
+}
+
+// The body of a routine declared before (DeclareRoutines).
+void TfsILParser::DoRoutineBody(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
+  TfsXMLItem* nameItem = Child(xi, "name");
+  if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
+  if (!nameItem) return;
+  auto* proc = dynamic_cast<TfsProcVariable*>(FindVar(Prog, TextOf(nameItem)));
+  if (proc) DoProgram(xi, proc->Prog());
 }
 
 void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {

@@ -187,6 +187,8 @@ class TfsScript : public TComponent {
     std::unique_ptr<TObject> Owned;  // nullptr for a reference
   };
   void AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned);
+  // A registered function (without its handler).
+  TfsMethodHelper* AddMethodItem(const String& Syntax, const String& Category, const String& Description);
   // The enumeration type Typ and a read-only constant of it per name.
   void AddEnumValues(const String& Typ, const String& Names, const std::function<Variant(int)>& ValueOf);
   // First entry whose key is not below Key.

@@ -103,20 +103,20 @@ void TfsScript::AddComponent(TComponent* Form) {
 
 void TfsScript::AddForm(TComponent* Form) { AddComponent(Form); }
 
+TfsMethodHelper* TfsScript::AddMethodItem(const String& Syntax, const String& Category, const String& Description) {
+  auto m = std::make_unique<TfsMethodHelper>(Syntax, this, Category, Description);
+  const String name = m->Name();
+  return Add(name, std::move(m));
+}
+
 void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodNewEvent& CallEvent, const String& Category,
                           const String& Description) {
-  auto m = std::make_unique<TfsMethodHelper>(Syntax, this, Category, Description);
-  m->OnCallNew = CallEvent;
-  const String name = m->Name();
-  Add(name, std::move(m));
+  AddMethodItem(Syntax, Category, Description)->SetHandler(CallEvent);
 }
 
 void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEvent, const String& Category,
                           const String& Description) {
-  auto m = std::make_unique<TfsMethodHelper>(Syntax, this, Category, Description);
-  m->OnCall = CallEvent;
-  const String name = m->Name();
-  Add(name, std::move(m));
+  AddMethodItem(Syntax, Category, Description)->SetHandler(CallEvent);
 }
 
 void TfsScript::AddObject(const String& Name, TObject* Obj) {
