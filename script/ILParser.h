@@ -106,11 +106,16 @@ class TfsILParser : public TfsFrontEnd {
   void DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoConst(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc);
-  // A variable (Param = false) or parameter declared by the element for the
-  // name; an initial value of a variable becomes an assignment in Stmt.
-  std::unique_ptr<TfsCustomVariable> CreateVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name,
-                                               TfsStatement* Stmt, bool Param, bool IsVarParam);
-  void CheckForVariable(TfsCustomVariable* v);
+  // Declares the variable (Proc nullptr: in Prog) or the parameter of Proc
+  // the element gives for the name; an initial value of a variable becomes
+  // an assignment in Stmt.
+  void DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt, TfsProcVariable* Proc,
+                  bool IsVarParam);
+  // The variable of a counted loop (a numeric variable or parameter) named
+  // by the element.
+  TfsCustomVariable* LoopVariable(TfsXMLItem* xi, TfsScript* Prog);
+  // A bound or step of a counted loop, checked against its variable.
+  std::unique_ptr<TfsExpression> LoopValue(TfsCustomVariable* Var, TfsXMLItem* xi, TfsScript* Prog);
   void CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, const String& Pos);
 
   // ---- names and types

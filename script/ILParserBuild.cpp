@@ -245,8 +245,7 @@ void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
       SetErrorPos(id);
       const String name = TextOf(id);
       CheckIdent(Proc->Prog(), name);
-      std::unique_ptr<TfsCustomVariable> p = CreateVar(c, Proc->Prog(), name, nullptr, true, byRef);
-      Proc->AddParam(std::unique_ptr<TfsParamItem>(static_cast<TfsParamItem*>(p.release())));
+      DeclareVar(c, Proc->Prog(), name, nullptr, Proc, byRef);
     }
     nextByRef = false;
   }
@@ -254,8 +253,8 @@ void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
 
 // ---------------------------------------------------------------- declarations
 
-std::unique_ptr<TfsCustomVariable> TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name,
-                                                          TfsStatement* Stmt, bool Param, bool IsVarParam) {
+void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
+                             TfsProcVariable* Proc, bool IsVarParam) {
   TfsXMLItem* typeItem = Child(xi, "type");
   const String typeName = typeItem ? TextOf(typeItem) : QStringLiteral("Variant");
   const bool postfix = typeItem && xi->Items(0) != typeItem;
@@ -296,13 +295,15 @@ std::unique_ptr<TfsCustomVariable> TfsILParser::CreateVar(TfsXMLItem* xi, TfsScr
     if (Is(c, "init")) initItem = c;
   }
 
-  std::unique_ptr<TfsCustomVariable> var;
-  if (Param)
-    var = std::make_unique<TfsParamItem>(Name, typ, typeName, initItem != nullptr, IsVarParam);
+  std::unique_ptr<TfsParamItem> param;
+  std::unique_ptr<TfsVariable> variable;
+  if (Proc)
+    param = std::make_unique<TfsParamItem>(Name, typ, typeName, initItem != nullptr, IsVarParam);
   else if (typ == fvtChar || typ == fvtString)
-    var = std::make_unique<TfsStringVariable>(Name, typ, typeName);
+    variable = std::make_unique<TfsStringVariable>(Name, typ, typeName);
   else
-    var = std::make_unique<TfsVariable>(Name, typ, typeName);
+    variable = std::make_unique<TfsVariable>(Name, typ, typeName);
+  TfsCustomVariable* var = param ? static_cast<TfsCustomVariable*>(param.get()) : variable.get();
 
   TfsArrayHelper* accessor = nullptr;
   if (arrayItem) {
@@ -343,26 +344,28 @@ std::unique_ptr<TfsCustomVariable> TfsILParser::CreateVar(TfsXMLItem* xi, TfsScr
   if (initItem && initItem->Count() > 0) {
     SetErrorPos(initItem);
     std::unique_ptr<TfsExpression> e(DoExpression(initItem->Items(0), Prog));
-    if (Param) {
-      CheckTypeCompatibility(var.get(), e.get());
+    if (param) {
+      CheckTypeCompatibility(var, e.get());
       const Variant v = e->GetValue();
       var->SetValue(v);
-      static_cast<TfsParamItem*>(var.get())->SetDefValue(v);
+      param->SetDefValue(v);
     } else if (Stmt) {
-      TfsVariable* target = static_cast<TfsVariable*>(var.get());
-      CheckTypeCompatibility(target, e.get());
+      CheckTypeCompatibility(var, e.get());
       auto d = std::make_unique<TfsDesignator>(Prog);
-      d->AddStep(target, PosOf(identItem ? identItem : xi));
+      d->AddStep(var, PosOf(identItem ? identItem : xi));
       d->Finalize();
       auto* s = Stmt->Add(std::make_unique<TfsAssignmentStmt>(Prog, FUnitName, PosOf(xi)));
       s->SetDesignator(fsSpecialiseDesignator(std::move(d)));
       s->SetExpression(std::move(e));
       s->Optimize();
     }
-  } else if (Param) {
-    static_cast<TfsParamItem*>(var.get())->SetDefValue(value);
+  } else if (param) {
+    param->SetDefValue(value);
   }
-  return var;
+  if (param)
+    Proc->AddParam(std::move(param));
+  else
+    Prog->Add(Name, std::move(variable));
 }
 
 void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -372,7 +375,7 @@ void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     SetErrorPos(id);
     const String name = TextOf(id);
     CheckIdent(Prog, name);
-    Prog->Add(name, CreateVar(xi, Prog, name, Stmt, false, false));
+    DeclareVar(xi, Prog, name, Stmt, nullptr, false);
   }
 }
 
@@ -545,33 +548,37 @@ void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::CheckForVariable(TfsCustomVariable* v) {
+TfsCustomVariable* TfsILParser::LoopVariable(TfsXMLItem* xi, TfsScript* Prog) {
+  SetErrorPos(xi);
+  TfsCustomVariable* v = FindVar(Prog, TextOf(xi));
   const TfsVarType t = v->Typ();
   // a numeric variable or parameter (never a constant or a routine)
   const bool variable = dynamic_cast<TfsVariable*>(v) || dynamic_cast<TfsParamItem*>(v);
   if (!(t == fvtInt || t == fvtFloat || t == fvtVariant || t == fvtInt64) || !variable || v->IsReadOnly())
     Error(fsMessages().SForError);
+  return v;
+}
+
+std::unique_ptr<TfsExpression> TfsILParser::LoopValue(TfsCustomVariable* Var, TfsXMLItem* xi, TfsScript* Prog) {
+  std::unique_ptr<TfsExpression> e = DoExpression(xi, Prog);
+  CheckAssignable(Var, e.get(), PosOf(xi));
+  return e;
 }
 
 void TfsILParser::DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
   auto owned = std::make_unique<TfsForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  SetErrorPos(xi->Items(0));
-  TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
-  CheckForVariable(v);
+  TfsCustomVariable* v = LoopVariable(xi->Items(0), Prog);
   s->SetVariable(v);
   int i = 1;
-  s->SetBeginValue(DoExpression(xi->Items(i++), Prog));
-  CheckAssignable(v, s->BeginValue(), PosOf(xi->Items(1)));
+  s->SetBeginValue(LoopValue(v, xi->Items(i++), Prog));
   if (i < xi->Count() && Is(xi->Items(i), "downto")) {
     s->SetDown(true);
     ++i;
   }
   NeedChildren(xi, i + 1);
-  s->SetEndValue(DoExpression(xi->Items(i), Prog));
-  CheckAssignable(v, s->EndValue(), PosOf(xi->Items(i)));
-  ++i;
+  s->SetEndValue(LoopValue(v, xi->Items(i++), Prog));
   if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
   Stmt->Add(std::move(owned));
 }
@@ -580,20 +587,12 @@ void TfsILParser::DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
   auto owned = std::make_unique<TfsVbForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  SetErrorPos(xi->Items(0));
-  TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
-  CheckForVariable(v);
+  TfsCustomVariable* v = LoopVariable(xi->Items(0), Prog);
   s->SetVariable(v);
-  s->SetBeginValue(DoExpression(xi->Items(1), Prog));
-  CheckAssignable(v, s->BeginValue(), PosOf(xi->Items(1)));
-  s->SetEndValue(DoExpression(xi->Items(2), Prog));
-  CheckAssignable(v, s->EndValue(), PosOf(xi->Items(2)));
+  s->SetBeginValue(LoopValue(v, xi->Items(1), Prog));
+  s->SetEndValue(LoopValue(v, xi->Items(2), Prog));
   int i = 3;
-  if (i < xi->Count() && Is(xi->Items(i), "expr")) {
-    s->SetStep(DoExpression(xi->Items(i), Prog));
-    CheckAssignable(v, s->Step(), PosOf(xi->Items(i)));
-    ++i;
-  }
+  if (i < xi->Count() && Is(xi->Items(i), "expr")) s->SetStep(LoopValue(v, xi->Items(i++), Prog));
   if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
   Stmt->Add(std::move(owned));
 }
