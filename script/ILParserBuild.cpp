@@ -12,6 +12,7 @@
 #include "script/Syntax.h"
 #include "script/XMLDocument.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 
 #include <memory>
@@ -178,13 +179,7 @@ void TfsILParser::ParseILScript(TfsXMLDocument* Doc) {
 }
 
 void TfsILParser::DoProgram(TfsXMLItem* xi, TfsScript* Prog) {
-  TfsXMLItem* saved = FProgRoot;
-  FProgRoot = xi;
-  struct Restore {
-    TfsXMLItem*& r;
-    TfsXMLItem* v;
-    ~Restore() { r = v; }
-  } restore{FProgRoot, saved};
+  TValueRestorer<TfsXMLItem*> root(FProgRoot, xi);
   DeclareRoutines(xi, Prog);
   for (int i = 0; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Prog->Statement());
 }

@@ -10,6 +10,8 @@
 #include "script/Syntax.h"
 #include "script/XMLDocument.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <functional>
 #include <memory>
 
@@ -294,12 +296,9 @@ std::unique_ptr<TfsDesignator> TfsILParser::BuildDesignator(TfsXMLItem* Xml) {
 void TfsILParser::DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   const int n = xi->Count();
   if (n == 0) return;
+  // The with-variables of this block are in scope for its statement only.
   const size_t pushedFrom = FWithList.size();
-  struct Pop {
-    std::vector<std::pair<String, TfsStatement*>>& list;
-    size_t from;
-    ~Pop() { list.resize(std::min(list.size(), from)); }
-  } pop{FWithList, pushedFrom};
+  auto pop = ScopeExit([this, pushedFrom] { FWithList.resize(std::min(FWithList.size(), pushedFrom)); });
 
   for (int i = 0; i < n - 1; ++i) {
     TfsXMLItem* c = xi->Items(i);

@@ -152,6 +152,7 @@ class TfsScript : public TComponent {
   // The local program of the routine running now (kept on the main program).
   RTL_PUBLIC_PROPERTY(TfsScript*, ProgRunning, nullptr, )
   TfsStatement* Statement() const { return FStatement.get(); }
+  // The language of the text (a registered language name).
   RTL_PROPERTY(String, SyntaxType, QStringLiteral("RovaduDadudo"), , .NoDefault())
   // Folders searched for included units; the first entry, empty, stands
   // for the unit name as given.

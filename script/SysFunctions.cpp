@@ -438,13 +438,7 @@ Variant Dispatch(Group g, F fn, Variant& P) {
 // ------------------------------------------------------------ the module
 
 TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
-    : TfsRTTIModule(AScript),
-      FCatStr(QStringLiteral("ctString")),
-      FCatDate(QStringLiteral("ctDate")),
-      FCatConv(QStringLiteral("ctConv")),
-      FCatFormat(QStringLiteral("ctFormat")),
-      FCatMath(QStringLiteral("ctMath")),
-      FCatOther(QStringLiteral("ctOther")) {
+    : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
 
   static const struct {
@@ -486,7 +480,8 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
   s->AddVariable(QStringLiteral("ExceptionClassName"), str, Variant(String()));
   s->AddVariable(QStringLiteral("ExceptionMessage"), str, Variant(String()));
 
-  const String* categories[] = {&FCatStr, &FCatDate, &FCatConv, &FCatFormat, &FCatMath, &FCatOther};
+  // In the order of Category.
+  static const char* const categories[] = {"ctString", "ctDate", "ctConv", "ctFormat", "ctMath", "ctOther"};
   for (const Entry& e : kFunctions) {
     const Group g = e.G;
     const F fn = e.Fn;
@@ -494,7 +489,7 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
                  TfsCallMethodEvent([g, fn](TObject*, TClass, const String&, Variant& Params) {
                    return Dispatch(g, fn, Params);
                  }),
-                 *categories[e.Cat]);
+                 QString::fromLatin1(categories[e.Cat]));
   }
 }
 
