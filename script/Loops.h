@@ -5,8 +5,6 @@
 
 #include "script/Statement.h"
 
-// The loops: the statements are the body.
-
 // The condition ends the loop (InverseCondition: keeps it going).
 class TfsRepeatStmt : public TfsConditionalStmt {
  public:
