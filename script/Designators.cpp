@@ -2,102 +2,105 @@
 
 #include "script/ClassBindings.h"
 #include "script/Script.h"
+#include "script/ScriptConsts.h"
 #include "script/XMLDocument.h"
 
 #include <QVarLengthArray>
-
 
 TObject* fsValueToObject(const Variant& Value) {
   if (Value.IsObject()) return Value.AsObject();
   if (Value.IsEmpty() || Value.IsNull()) return nullptr;
   if (VarIsOrdinal(Value) && Value.VType() != varBoolean && Value.AsInt64() == 0) return nullptr;
-  throw EfsError(QStringLiteral("Class type required"));
+  RaiseMsg<EfsError>(SfsClassRequired);
 }
-
-namespace {
-
-[[noreturn]] void RangeError() { throw ERangeError(QStringLiteral("Range check error")); }
-
-}  // namespace
 
 // ---------------------------------------------------------------- designator
 
 TfsDesignator::TfsDesignator(TfsScript* AProgram)
     : TfsCustomVariable(String(), fvtInt, String()), FProgram(AProgram) {
-  FMainProg = AProgram;
-  for (TfsScript* p = AProgram; p; p = p->Parent()) {
-    if (p->MainProg()) {
-      FMainProg = p;
-      break;
-    }
-  }
-  if (FProgram && FMainProg) FProgram->SetUseClassLateBinding(FMainProg->UseClassLateBinding());
+  if (!FProgram) return;
+  if (TfsScript* main = FProgram->MainProgram()) FProgram->SetUseClassLateBinding(main->UseClassLateBinding());
 }
 
-TfsDesignator::~TfsDesignator() { delete FLateBindingXmlSource; }
+TfsDesignator::~TfsDesignator() = default;
 
-void TfsDesignator::SetLateBindingXmlSource(TfsXMLItem* v) {
-  if (v == FLateBindingXmlSource) return;
-  delete FLateBindingXmlSource;
-  FLateBindingXmlSource = v;
-}
+void TfsDesignator::SetLateBindingXmlSource(std::unique_ptr<TfsXMLItem> v) { FLateBindingXmlSource = std::move(v); }
 
 TfsDesignatorItem* TfsDesignator::AddStep(TfsCustomVariable* Ref, const String& SourcePos) {
-  auto* step = new TfsDesignatorItem;
-  step->Ref = Ref;
-  step->SourcePos = SourcePos;
-  Add(step);
-  return step;
+  return FSteps.Add(std::make_unique<TfsDesignatorItem>(Ref, SourcePos));
+}
+
+void TfsDesignator::KeepFirstStep() {
+  while (FSteps.Count() > 1) FSteps.Extract(FSteps.Count() - 1);
 }
 
 void TfsDesignator::Finalize() {
-  if (Count() == 0) return;
-  TfsCustomVariable* last = GetItem(Count() - 1)->Ref;
-  FTyp = last->Typ();
-  FTypeName = last->TypeName();
-  if (FTyp == fvtConstructor) {
-    FTyp = fvtClass;
-    if (Count() > 1) FTypeName = GetItem(Count() - 2)->Ref->TypeName();
+  const int n = StepCount();
+  if (n == 0) return;
+  TfsCustomVariable* last = LastStep()->Ref();
+  SetTyp(last->Typ());
+  SetTypeName(last->TypeName());
+  if (Typ() == fvtConstructor) {
+    SetTyp(fvtClass);
+    if (n > 1) SetTypeName(Step(n - 2)->Ref()->TypeName());
   }
-  FIsReadOnly = last->IsReadOnly();
+  SetIsReadOnly(last->IsReadOnly());
 
-  TfsCustomVariable* first = GetItem(0)->Ref;
+  TfsCustomVariable* first = Step(0)->Ref();
   FKind = dkOther;
-  if (Count() == 1 && dynamic_cast<TfsVariable*>(first)) {
+  if (n == 1 && dynamic_cast<TfsVariable*>(first)) {
     FKind = dkVariable;
-    FRefItem = first;
-  } else if (Count() == 2 && dynamic_cast<TfsStringVariable*>(first) && GetItem(1)->Count() > 0) {
+    SetRefItem(first);
+  } else if (n == 2 && dynamic_cast<TfsStringVariable*>(first) && Step(1)->Count() > 0) {
     FKind = dkStringArray;
-    FRefItem = first;
-    FRef1 = GetItem(1)->GetItem(0);
-  } else if (Count() == 2 && dynamic_cast<TfsVariable*>(first) && first->Typ() == fvtArray && first->RefItem()) {
+    SetRefItem(first);
+    FRef1 = Step(1)->GetItem(0);
+  } else if (n == 2 && dynamic_cast<TfsVariable*>(first) && first->Typ() == fvtArray && first->RefItem()) {
     FKind = dkArray;
-    FRefItem = first;
+    SetRefItem(first);
     FRef1 = first->RefItem();
-    FRef2 = GetItem(1);
+    FRef2 = Step(1);
   }
 }
 
 void TfsDesignator::Borrow(TfsDesignator* ADesignator) {
-  FItems.swap(ADesignator->FItems);
+  FSteps.Swap(ADesignator->FSteps);
   FKind = ADesignator->FKind;
   FRef1 = ADesignator->FRef1;
   FRef2 = ADesignator->FRef2;
-  FTyp = ADesignator->FTyp;
-  FTypeName = ADesignator->FTypeName;
-  FIsReadOnly = ADesignator->FIsReadOnly;
-  FRefItem = ADesignator->FRefItem;
+  SetTyp(ADesignator->Typ());
+  SetTypeName(ADesignator->TypeName());
+  SetIsReadOnly(ADesignator->IsReadOnly());
+  SetRefItem(ADesignator->RefItem());
+}
+
+std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesignator> D) {
+  std::unique_ptr<TfsDesignator> direct;
+  switch (D->Kind()) {
+    case dkVariable:
+      direct = std::make_unique<TfsVariableDesignator>(D->Program());
+      break;
+    case dkStringArray:
+      direct = std::make_unique<TfsStringDesignator>(D->Program());
+      break;
+    case dkArray:
+      direct = std::make_unique<TfsArrayDesignator>(D->Program());
+      break;
+    default:
+      return D;
+  }
+  direct->Borrow(D.get());
+  return direct;
 }
 
 void TfsDesignator::CheckLateBinding() {
   if (!FLateBindingXmlSource) return;
   // Resolved once: the stored element is dropped whatever the outcome.
-  std::unique_ptr<TfsXMLItem> xml(FLateBindingXmlSource);
-  FLateBindingXmlSource = nullptr;
+  std::unique_ptr<TfsXMLItem> xml = std::move(FLateBindingXmlSource);
   const TfsFrontEndFactory& factory = fsGetFrontEnd();
-  if (!factory) throw EfsError(QStringLiteral("Late binding needs the language front end"));
+  if (!factory) RaiseMsg<EfsError>(SfsLateBindingNeedsFrontEnd);
   std::unique_ptr<TfsFrontEnd> fe = factory(FProgram);
-  std::unique_ptr<TfsDesignator> built(fe->BuildDesignator(xml.get()));
+  std::unique_ptr<TfsDesignator> built = fe->BuildDesignator(xml.get());
   if (!built) throw EfsError(FProgram->ErrorMsg());
   Borrow(built.get());
 }
@@ -116,10 +119,10 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
   Variant val = Variant::Null();
   TfsCustomVariable* ref = nullptr;
   TClass classInFront = nullptr;
-  const int n = Count();
+  const int n = StepCount();
   for (int i = 0; i < n; ++i) {
-    TfsDesignatorItem* step = GetItem(i);
-    TfsCustomVariable* item = step->Ref;
+    TfsDesignatorItem* step = Step(i);
+    TfsCustomVariable* item = step->Ref();
     const bool last = i == n - 1;
 
     if (auto* nested = dynamic_cast<TfsDesignator*>(item)) {
@@ -152,9 +155,9 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
     if (Writing && last) {
       item->SetValue(*AValue);
     } else {
-      item->SetNeedResult(last ? FNeedResult : true);
+      item->SetNeedResult(last ? NeedResult() : true);
       auto* cv = dynamic_cast<TfsClassVariable*>(item);
-      if (cv && !last && dynamic_cast<TfsCustomHelper*>(GetItem(i + 1)->Ref) && cv->Params(0)->Value().IsNull()) {
+      if (cv && !last && dynamic_cast<TfsCustomHelper*>(Step(i + 1)->Ref()) && cv->Params(0)->Value().IsNull()) {
         // A class in front of one of its members (a constructor): no
         // instance, the member receives the class itself.
         classInFront = cv->ClassRef();
@@ -167,7 +170,7 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
 
     for (int k = 0; k < argc; ++k) {
       TfsParamItem* p = item->Params(k);
-      if (p->IsVarParam) step->GetItem(k)->SetValue(p->GetValue());
+      if (p->IsVarParam()) step->GetItem(k)->SetValue(p->GetValue());
     }
   }
   return val;
@@ -175,73 +178,46 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
 
 // ---------------------------------------------------------------- direct paths
 
-Variant TfsVariableDesignator::GetValue() { return FRefItem->GetValue(); }
+Variant TfsVariableDesignator::GetValue() { return RefItem()->GetValue(); }
 
-void TfsVariableDesignator::SetValue(const Variant& Value) { FRefItem->SetValue(Value); }
+void TfsVariableDesignator::SetValue(const Variant& Value) { RefItem()->SetValue(Value); }
 
 int TfsStringDesignator::Index(int length) {
-  const int i = FRef1->GetValue().AsInteger();
-  if (i < 1 || i > length) RangeError();
+  const int i = Ref1()->GetValue().AsInteger();
+  if (i < 1 || i > length) fsRangeError();
   return i;
 }
 
 Variant TfsStringDesignator::GetValue() {
-  String& s = static_cast<TfsStringVariable*>(FRefItem)->Str();
+  String& s = static_cast<TfsStringVariable*>(RefItem())->Str();
   return Variant(String(s.at(Index(s.size()) - 1)));
 }
 
 void TfsStringDesignator::SetValue(const Variant& Value) {
-  String& s = static_cast<TfsStringVariable*>(FRefItem)->Str();
+  String& s = static_cast<TfsStringVariable*>(RefItem())->Str();
   const int i = Index(s.size());
   const String v = Value.AsString();
-  if (v.isEmpty()) RangeError();
+  if (v.isEmpty()) fsRangeError();
   s[i - 1] = v.at(0);
 }
 
 void TfsArrayDesignator::PrepareAccessor() {
-  auto* acc = static_cast<TfsCustomHelper*>(FRef1);
-  acc->SetParentRef(FRefItem);
+  auto* acc = static_cast<TfsCustomHelper*>(Ref1());
+  acc->SetParentRef(RefItem());
   acc->SetParentValue(Variant::Null());
-  acc->SetProg(FProgram);
-  const int n = std::min(acc->Count(), FRef2->Count());
+  acc->SetProg(Program());
+  const int n = std::min(acc->Count(), Ref2()->Count());
   QVarLengthArray<Variant, 4> idx;
-  for (int k = 0; k < n; ++k) idx.append(FRef2->GetItem(k)->GetValue());
+  for (int k = 0; k < n; ++k) idx.append(Ref2()->GetItem(k)->GetValue());
   for (int k = 0; k < n; ++k) acc->Params(k)->SetValue(idx[k]);
 }
 
 Variant TfsArrayDesignator::GetValue() {
   PrepareAccessor();
-  return FRef1->GetValue();
+  return Ref1()->GetValue();
 }
 
 void TfsArrayDesignator::SetValue(const Variant& Value) {
   PrepareAccessor();
-  FRef1->SetValue(Value);
-}
-
-// ---------------------------------------------------------------- sets
-
-bool TfsSetExpression::Check(const Variant& Value) {
-  const int n = Count();
-  int i = 0;
-  while (i < n) {
-    TfsCustomVariable* e = GetItem(i);
-    if (i + 2 < n && !FItems.at(i + 1)) {
-      if (e && !(Value < e->GetValue())) {
-        if (!(GetItem(i + 2)->GetValue() < Value)) return true;
-      }
-      i += 3;
-      continue;
-    }
-    if (e && Value == e->GetValue()) return true;
-    ++i;
-  }
-  return false;
-}
-
-Variant TfsSetExpression::GetValue() {
-  const int n = Count();
-  Variant arr = VarArrayCreate({0, n - 1}, varVariant);
-  for (int i = 0; i < n; ++i) VarArrayPut(arr, FItems.at(i) ? GetItem(i)->GetValue() : Variant::Null(), {i});
-  return arr;
+  Ref1()->SetValue(Value);
 }

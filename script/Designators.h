@@ -1,26 +1,41 @@
 #pragma once
 // Designators: the compiled form of a name path (a variable, a call with
-// arguments, a chain of members and calls, an indexed access), and the set
-// expressions of case selectors and the "in" operator.
+// arguments, a chain of members and calls, an indexed access). The set
+// expressions of case selectors and the "in" operator are in
+// SetExpression.h (included here).
 
 #include "script/Items.h"
+#include "script/SetExpression.h"
 
 class TfsXMLItem;
 
 enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray };
 
-// One step of a path: the item it refers to and its argument expressions,
-// one per parameter of the item, in parameter order.
-class TfsDesignatorItem : public TfsItemList {
+// One step of a path: the item it refers to (owned elsewhere) and its
+// argument expressions (owned), one per parameter of the item, in parameter
+// order.
+class TfsDesignatorItem : public TObject {
  public:
-  TfsCustomExpression* GetItem(int Index) const { return static_cast<TfsCustomExpression*>(FItems.at(Index)); }
+  TfsDesignatorItem(TfsCustomVariable* ARef, const String& ASourcePos) : FRef(ARef), FSourcePos(ASourcePos) {}
 
-  bool Flag = false;
-  TfsCustomVariable* Ref = nullptr;
-  String SourcePos;
+  int Count() const { return FArgs.Count(); }
+  TfsCustomExpression* GetItem(int Index) const { return FArgs.Get(Index); }
+  TfsCustomExpression* Add(std::unique_ptr<TfsCustomExpression> Arg) { return FArgs.Add(std::move(Arg)); }
+
+  TfsCustomVariable* Ref() const { return FRef; }
+  const String& SourcePos() const { return FSourcePos; }
+  // Set once the index brackets of an indexed property have been read.
+  bool Flag() const { return FFlag; }
+  void SetFlag(bool v) { FFlag = v; }
+
+ private:
+  TfsOwnedList<TfsCustomExpression> FArgs;
+  TfsCustomVariable* FRef;
+  String FSourcePos;
+  bool FFlag = false;
 };
 
-// A whole path. Its entries are the steps (TfsDesignatorItem), in order.
+// A whole path: its steps, in order.
 class TfsDesignator : public TfsCustomVariable {
  public:
   explicit TfsDesignator(TfsScript* AProgram);
@@ -29,33 +44,39 @@ class TfsDesignator : public TfsCustomVariable {
   // Called when the path is complete: takes the result type from the last
   // step and chooses the kind.
   void Finalize();
-  // Exchanges the steps with ADesignator and copies its kind and references.
+  // Takes over the steps of ADesignator and copies its kind and references.
   void Borrow(TfsDesignator* ADesignator);
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
 
-  TfsDesignatorItem* GetItem(int Index) const { return static_cast<TfsDesignatorItem*>(FItems.at(Index)); }
+  // ---- steps
+  int StepCount() const { return FSteps.Count(); }
+  TfsDesignatorItem* Step(int Index) const { return FSteps.Get(Index); }
+  TfsDesignatorItem* LastStep() const { return FSteps.Get(FSteps.Count() - 1); }
   // Appends a step referring to Ref.
   TfsDesignatorItem* AddStep(TfsCustomVariable* Ref, const String& SourcePos = String());
+  // Drops the steps after the first.
+  void KeepFirstStep();
+
   TfsDesignatorKind Kind() const { return FKind; }
   TfsScript* Program() const { return FProgram; }
   TfsCustomVariable* Ref1() const { return FRef1; }
   TfsDesignatorItem* Ref2() const { return FRef2; }
   // The intermediate-script element of a path left unresolved at compile
   // time (owned); resolved on the first evaluation.
-  TfsXMLItem* LateBindingXmlSource() const { return FLateBindingXmlSource; }
-  void SetLateBindingXmlSource(TfsXMLItem* v);
+  TfsXMLItem* LateBindingXmlSource() const { return FLateBindingXmlSource.get(); }
+  void SetLateBindingXmlSource(std::unique_ptr<TfsXMLItem> v);
 
- protected:
+ private:
   Variant DoCalc(const Variant* AValue, bool Writing);
   void CheckLateBinding();
 
+  TfsOwnedList<TfsDesignatorItem> FSteps;
   TfsDesignatorKind FKind = dkOther;
-  TfsScript* FMainProg;
   TfsScript* FProgram;
   TfsCustomVariable* FRef1 = nullptr;
   TfsDesignatorItem* FRef2 = nullptr;
-  TfsXMLItem* FLateBindingXmlSource = nullptr;
+  std::unique_ptr<TfsXMLItem> FLateBindingXmlSource;
 };
 
 // A one-step path to a variable.
@@ -88,20 +109,10 @@ class TfsArrayDesignator : public TfsDesignator {
   void PrepareAccessor();
 };
 
-// A list of expressions; a nullptr entry between two expressions marks a
-// range: lo, nullptr, hi stands for lo..hi.
-class TfsSetExpression : public TfsCustomVariable {
- public:
-  TfsSetExpression() : TfsCustomVariable(String(), fvtVariant, String()) {}
-
-  // True when Value is one of the values or lies in one of the ranges.
-  bool Check(const Variant& Value);
-  // The set as a 0-based Variant array, Null for each range marker.
-  Variant GetValue() override;
-  TfsCustomVariable* GetItem(int Index) const { return static_cast<TfsCustomVariable*>(FItems.at(Index)); }
-  void AddValue(TfsCustomVariable* Expr) { Add(Expr); }
-  void AddRangeMarker() { Add(nullptr); }
-};
+// The designator of the direct kind D's kind allows (variable, character
+// of a string, array element), taking over D's steps; D itself when it is
+// of no such kind.
+std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesignator> D);
 
 // Reads an object reference out of a script value: nil for Empty, Null and
 // the integer 0; the object of an object reference. Any other value (an

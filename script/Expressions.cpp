@@ -2,34 +2,39 @@
 
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
-#include "script/FastOps.h"
 #include "script/Script.h"
+#include "script/ScriptConsts.h"
 #include "script/Syntax.h"
 
-#include <limits>
 #include <typeinfo>
 
 // ---------------------------------------------------------------- nodes
 
-TfsExpressionNode::~TfsExpressionNode() {
-  delete FLeft;
-  delete FRight;
-}
+TfsExpressionNode::~TfsExpressionNode() = default;
 
-void TfsExpressionNode::AddNode(TfsExpressionNode* Node) {
-  if (!FLeft)
-    FLeft = Node;
-  else
-    FRight = Node;
+void TfsExpressionNode::AddNode(std::unique_ptr<TfsExpressionNode> Node) {
   if (Node) Node->FParent = this;
+  if (!FLeft)
+    FLeft = std::move(Node);
+  else
+    FRight = std::move(Node);
 }
 
-void TfsExpressionNode::RemoveNode(TfsExpressionNode* Node) {
-  if (FLeft == Node)
-    FLeft = nullptr;
-  else if (FRight == Node)
-    FRight = nullptr;
-  if (Node) Node->FParent = nullptr;
+std::unique_ptr<TfsExpressionNode> TfsExpressionNode::RemoveNode(TfsExpressionNode* Node) {
+  std::unique_ptr<TfsExpressionNode> taken;
+  if (!Node) return taken;
+  if (FLeft.get() == Node)
+    taken = std::move(FLeft);
+  else if (FRight.get() == Node)
+    taken = std::move(FRight);
+  if (taken) taken->FParent = nullptr;
+  return taken;
+}
+
+void TfsExpressionNode::ReplaceNode(TfsExpressionNode* Old, std::unique_ptr<TfsExpressionNode> New) {
+  if (New) New->FParent = this;
+  std::unique_ptr<TfsExpressionNode>& slot = FLeft.get() == Old ? FLeft : FRight;
+  slot = std::move(New);
 }
 
 bool TfsExpressionNode::WholeOperation(Int64& Value) const {
@@ -38,21 +43,15 @@ bool TfsExpressionNode::WholeOperation(Int64& Value) const {
   if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
   switch (FWhole) {
     case wkAdd:
-      return !__builtin_add_overflow(a, b, &Value);
+      return VarWholeAdd(a, b, Value);
     case wkSub:
-      return !__builtin_sub_overflow(a, b, &Value);
+      return VarWholeSub(a, b, Value);
+    case wkMul:
+      return VarWholeMul(a, b, Value);
+    case wkDivInt:
+      return VarWholeDiv(a, b, Value);
     default:
-      // Division by zero raises and -1 has its own rules: the ordinary way.
-      if (b == 0 || b == -1) return false;
-      // A power of two into a non-negative value is a mask or a shift;
-      // 32-bit division when both fit is several times quicker than 64-bit.
-      if (a >= 0 && b > 0 && (b & (b - 1)) == 0)
-        Value = FWhole == wkDivInt ? a >> __builtin_ctzll(static_cast<unsigned long long>(b)) : a & (b - 1);
-      else if (a == Integer(a) && b == Integer(b))
-        Value = FWhole == wkDivInt ? Integer(a) / Integer(b) : Integer(a) % Integer(b);
-      else
-        Value = FWhole == wkDivInt ? a / b : a % b;
-      return true;
+      return VarWholeMod(a, b, Value);
   }
 }
 
@@ -80,36 +79,33 @@ TfsVarType TypeOfValue(const Variant& v) {
 }  // namespace
 
 TfsOperandNode::TfsOperandNode(const Variant& Value) {
-  FValue = Value;
-  FTyp = TypeOfValue(Value);
-  FWhole = wkConst;
+  *PValue() = Value;
+  SetTyp(TypeOfValue(Value));
+  SetWhole(wkConst);
 }
 
-TfsDesignatorNode::TfsDesignatorNode(TfsDesignator* ADesignator) : TfsOperandNode(Variant::Null()) {
-  FDesignator = ADesignator;
-  FVar = ADesignator;
-  FWhole = wkNone;
-  if (dynamic_cast<TfsVariableDesignator*>(ADesignator)) {
-    FVar = ADesignator->RefItem();
+TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> ADesignator)
+    : TfsOperandNode(Variant::Null()), FDesignator(std::move(ADesignator)), FVar(FDesignator.get()) {
+  SetWhole(wkNone);
+  if (dynamic_cast<TfsVariableDesignator*>(FDesignator.get())) {
+    FVar = FDesignator->RefItem();
     // Plain variables and parameters read their stored value (after the
     // host hook, checked on each read).
-    if (FVar && (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem))) {
-      FWhole = wkVar;
-      FWholeVar = FVar;
-    }
+    if (FVar && (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem))) SetWholeVar(FVar);
   }
-  FTyp = ADesignator->Typ();
-  FTypeName = ADesignator->TypeName();
+  SetTyp(FDesignator->Typ());
+  SetTypeName(FDesignator->TypeName());
 }
 
-TfsDesignatorNode::~TfsDesignatorNode() { delete FDesignator; }
+TfsDesignatorNode::~TfsDesignatorNode() = default;
 
-TfsSetNode::TfsSetNode(TfsSetExpression* ASet) : TfsOperandNode(Variant::Null()), FSetExpression(ASet) {
-  FWhole = wkNone;
-  FTyp = fvtVariant;
+TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> ASet)
+    : TfsOperandNode(Variant::Null()), FSetExpression(std::move(ASet)) {
+  SetWhole(wkNone);
+  SetTyp(fvtVariant);
 }
 
-TfsSetNode::~TfsSetNode() { delete FSetExpression; }
+TfsSetNode::~TfsSetNode() = default;
 
 Variant TfsSetNode::GetValue() { return FSetExpression->GetValue(); }
 
@@ -152,146 +148,75 @@ int TfsOperatorNode::Priority() const {
 
 namespace {
 
-#define FS_BINARY_NODE(Name, Op, Expr)                                   \
-  class Name : public TfsOperatorNode {                                  \
-   public:                                                               \
-    Name() : TfsOperatorNode(Op) {}                                      \
-    Variant GetValue() override {                                        \
-      const Variant l = FLeft->GetValue();                               \
-      const Variant r = FRight->GetValue();                              \
-      return Expr;                                                       \
-    }                                                                    \
-  };
+using TBinaryFn = Variant (*)(const Variant&, const Variant&);
 
-class TNoneNode : public TfsOperatorNode {
+// An operator on two values: the left operand is read first. Whole
+// operations try the short way for whole numbers first.
+template <TfsOperatorType OpType, TBinaryFn Fn, TfsExpressionNode::TfsWholeKind WholeKind = TfsExpressionNode::wkNone>
+class TBinaryNode : public TfsOperatorNode {
  public:
-  TNoneNode() : TfsOperatorNode(opNone) {}
-  Variant GetValue() override { return FLeft ? FLeft->GetValue() : Variant::Null(); }
+  TBinaryNode() : TfsOperatorNode(OpType, WholeKind) {}
+  Variant GetValue() override {
+    if constexpr (WholeKind >= wkEq) {
+      bool b;
+      if (WholeTest(b)) return Variant(b);
+    }
+    const Variant l = Left()->GetValue();
+    const Variant r = Right()->GetValue();
+    return Fn(l, r);
+  }
 };
 
-// A comparison tries the short way for whole numbers first.
-#define FS_COMPARE_NODE(Name, Op, Whole, Expr)                           \
-  class Name : public TfsOperatorNode {                                  \
-   public:                                                               \
-    Name() : TfsOperatorNode(Op) { FWhole = Whole; }                     \
-    Variant GetValue() override {                                        \
-      bool b;                                                            \
-      if (WholeTest(b)) return Variant(b);                               \
-      const Variant l = FLeft->GetValue();                               \
-      const Variant r = FRight->GetValue();                              \
-      return Expr;                                                       \
-    }                                                                    \
-  };
+// An operator on one value, or a bracket passing its content through.
+template <TfsOperatorType OpType, Variant (*Fn)(const Variant&)>
+class TUnaryNode : public TfsOperatorNode {
+ public:
+  TUnaryNode() : TfsOperatorNode(OpType) {}
+  Variant GetValue() override { return Left() ? Fn(Left()->GetValue()) : Variant::Null(); }
+};
 
-FS_COMPARE_NODE(TGreatNode, opGreat, wkGreat, Variant(l > r))
-FS_COMPARE_NODE(TLessNode, opLess, wkLess, Variant(l < r))
-FS_COMPARE_NODE(TLessEqNode, opLessEq, wkLessEq, Variant(l <= r))
-FS_COMPARE_NODE(TGreatEqNode, opGreatEq, wkGreatEq, Variant(l >= r))
-FS_COMPARE_NODE(TNonEqNode, opNonEq, wkNonEq, Variant(!(l == r)))
-FS_COMPARE_NODE(TEqNode, opEq, wkEq, Variant(l == r))
+Variant Same(const Variant& v) { return v; }
+Variant Nothing(const Variant&) { return Variant::Null(); }
 
-#undef FS_COMPARE_NODE
-FS_BINARY_NODE(TPlusNode, opPlus, fsAdd(l, r))
-FS_BINARY_NODE(TMinusNode, opMinus, fsSub(l, r))
-FS_BINARY_NODE(TXorNode, opXor, VarXor(l, r))
-FS_BINARY_NODE(TDivFloatNode, opDivFloat, VarDiv(l, r))
-
-// Two Integers whose result needs no widening and raises nothing take a
-// short way; everything else goes through the Variant operations.
-inline bool BothInteger(const Variant& l, const Variant& r) {
-  return l.Kind() == varInteger && r.Kind() == varInteger;
-}
-inline bool PlainDivision(Int64 a, Int64 b) { return b != 0 && !(b == -1 && a == std::numeric_limits<Integer>::min()); }
-
-Variant MulValues(const Variant& l, const Variant& r) {
-  if (BothInteger(l, r)) {
-    const Int64 v = l.RawInt() * r.RawInt();
-    if (v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max()) return Variant(Integer(v));
-  }
-  return VarMul(l, r);
-}
-
-Variant IntDivValues(const Variant& l, const Variant& r) {
-  if (BothInteger(l, r) && PlainDivision(l.RawInt(), r.RawInt())) return Variant(Integer(l.RawInt() / r.RawInt()));
-  return VarIntDiv(l, r);
-}
-
-Variant ModValues(const Variant& l, const Variant& r) {
-  if (BothInteger(l, r) && PlainDivision(l.RawInt(), r.RawInt())) return Variant(Integer(l.RawInt() % r.RawInt()));
-  return VarMod(l, r);
-}
-
-FS_BINARY_NODE(TMulNode, opMul, MulValues(l, r))
-FS_BINARY_NODE(TDivIntNode, opDivInt, IntDivValues(l, r))
-FS_BINARY_NODE(TModNode, opMod, ModValues(l, r))
-FS_BINARY_NODE(TShlNode, opShl, VarShl(l, r))
-FS_BINARY_NODE(TShrNode, opShr, VarShr(l, r))
-
-#undef FS_BINARY_NODE
-
+Variant Plus(const Variant& l, const Variant& r) { return l + r; }
+Variant Minus(const Variant& l, const Variant& r) { return l - r; }
+Variant Times(const Variant& l, const Variant& r) { return l * r; }
+Variant Great(const Variant& l, const Variant& r) { return Variant(l > r); }
+Variant Less(const Variant& l, const Variant& r) { return Variant(l < r); }
+Variant LessEq(const Variant& l, const Variant& r) { return Variant(l <= r); }
+Variant GreatEq(const Variant& l, const Variant& r) { return Variant(l >= r); }
+Variant NonEq(const Variant& l, const Variant& r) { return Variant(!(l == r)); }
+Variant Eq(const Variant& l, const Variant& r) { return Variant(l == r); }
 // "&": joins texts when the left value is a text, else adds.
-class TStrCatNode : public TfsOperatorNode {
+Variant StrCat(const Variant& l, const Variant& r) { return l.IsText() ? Variant(VarToStr(l) + VarToStr(r)) : l + r; }
+
+using TNoneNode = TUnaryNode<opNone, Same>;
+using TLeftBracketNode = TUnaryNode<opLeftBracket, Same>;
+using TRightBracketNode = TUnaryNode<opRightBracket, Nothing>;
+using TNotNode = TUnaryNode<opNot, VarNot>;
+using TUnMinusNode = TUnaryNode<opUnMinus, VarNeg>;
+using TStrCatNode = TBinaryNode<opPlus, StrCat>;
+
+// "and" and "or" on two Booleans skip the right operand when the left one
+// decides.
+template <TfsOperatorType OpType, TBinaryFn Fn, bool Decides>
+class TLogicNode : public TfsOperatorNode {
  public:
-  TStrCatNode() : TfsOperatorNode(opPlus) {}
+  TLogicNode() : TfsOperatorNode(OpType) {}
   Variant GetValue() override {
-    const Variant l = FLeft->GetValue();
-    const Variant r = FRight->GetValue();
-    if (l.IsText()) return Variant(VarToStr(l) + VarToStr(r));
-    return fsAdd(l, r);
+    const Variant l = Left()->GetValue();
+    if (OptimizeBool()) return l.AsBoolean() == Decides ? l : Right()->GetValue();
+    return Fn(l, Right()->GetValue());
   }
-};
-
-class TOrNode : public TfsOperatorNode {
- public:
-  TOrNode() : TfsOperatorNode(opOr) {}
-  Variant GetValue() override {
-    const Variant l = FLeft->GetValue();
-    if (FOptimizeBool) return l.AsBoolean() ? l : FRight->GetValue();
-    return VarOr(l, FRight->GetValue());
-  }
-};
-
-class TAndNode : public TfsOperatorNode {
- public:
-  TAndNode() : TfsOperatorNode(opAnd) {}
-  Variant GetValue() override {
-    const Variant l = FLeft->GetValue();
-    if (FOptimizeBool) return l.AsBoolean() ? FRight->GetValue() : l;
-    return VarAnd(l, FRight->GetValue());
-  }
-};
-
-class TLeftBracketNode : public TfsOperatorNode {
- public:
-  TLeftBracketNode() : TfsOperatorNode(opLeftBracket) {}
-  Variant GetValue() override { return FLeft ? FLeft->GetValue() : Variant::Null(); }
-};
-
-class TRightBracketNode : public TfsOperatorNode {
- public:
-  TRightBracketNode() : TfsOperatorNode(opRightBracket) {}
-  Variant GetValue() override { return Variant::Null(); }
-};
-
-class TNotNode : public TfsOperatorNode {
- public:
-  TNotNode() : TfsOperatorNode(opNot) {}
-  Variant GetValue() override { return VarNot(FLeft->GetValue()); }
-};
-
-class TUnMinusNode : public TfsOperatorNode {
- public:
-  TUnMinusNode() : TfsOperatorNode(opUnMinus) {}
-  Variant GetValue() override { return VarNeg(FLeft->GetValue()); }
 };
 
 class TInNode : public TfsOperatorNode {
  public:
   TInNode() : TfsOperatorNode(opIn) {}
   Variant GetValue() override {
-    const Variant l = FLeft->GetValue();
-    if (auto* set = dynamic_cast<TfsSetNode*>(FRight)) return Variant(set->SetExpression()->Check(l));
-    const Variant r = FRight->GetValue();
+    const Variant l = Left()->GetValue();
+    if (auto* set = dynamic_cast<TfsSetNode*>(Right())) return Variant(set->SetExpression()->Check(l));
+    const Variant r = Right()->GetValue();
     if (!VarIsArray(r)) return Variant(false);
     const int high = VarArrayHighBound(r, 1);
     for (int i = VarArrayLowBound(r, 1); i <= high; ++i) {
@@ -311,48 +236,56 @@ class TIsNode : public TfsOperatorNode {
  public:
   TIsNode() : TfsOperatorNode(opIs) {}
   Variant GetValue() override {
-    TObject* obj = fsValueToObject(FLeft->GetValue());
+    TObject* obj = fsValueToObject(Left()->GetValue());
     TfsClassVariable* cv = nullptr;
-    if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FRight))
-      if (dn->Designator()->Count() > 0) cv = dynamic_cast<TfsClassVariable*>(dn->Designator()->GetItem(0)->Ref);
-    if (!cv) throw EfsError(QStringLiteral("Class type required"));
+    if (auto* dn = dynamic_cast<TfsDesignatorNode*>(Right()))
+      if (dn->Designator()->StepCount() > 0) cv = dynamic_cast<TfsClassVariable*>(dn->Designator()->Step(0)->Ref());
+    if (!cv) RaiseMsg<EfsError>(SfsClassRequired);
     return Variant(obj != nullptr && obj->InheritsFrom(cv->ClassRef()));
   }
 };
 
-TfsOperatorNode* Whole(TfsOperatorNode* Node, TfsExpressionNode::TfsWholeKind Kind) {
-  Node->FWhole = Kind;
-  return Node;
+template <typename N>
+std::unique_ptr<TfsOperatorNode> MakeNode() {
+  return std::make_unique<N>();
 }
 
-TfsOperatorNode* MakeOperator(const String& Text) {
+const struct {
+  const char* Text;
+  std::unique_ptr<TfsOperatorNode> (*Make)();
+} kOperators[] = {
+    {" ", MakeNode<TNoneNode>},
+    {">", MakeNode<TBinaryNode<opGreat, Great, TfsExpressionNode::wkGreat>>},
+    {"<", MakeNode<TBinaryNode<opLess, Less, TfsExpressionNode::wkLess>>},
+    {"<=", MakeNode<TBinaryNode<opLessEq, LessEq, TfsExpressionNode::wkLessEq>>},
+    {">=", MakeNode<TBinaryNode<opGreatEq, GreatEq, TfsExpressionNode::wkGreatEq>>},
+    {"<>", MakeNode<TBinaryNode<opNonEq, NonEq, TfsExpressionNode::wkNonEq>>},
+    {"=", MakeNode<TBinaryNode<opEq, Eq, TfsExpressionNode::wkEq>>},
+    {"+", MakeNode<TBinaryNode<opPlus, Plus, TfsExpressionNode::wkAdd>>},
+    {"STRCAT", MakeNode<TStrCatNode>},
+    {"-", MakeNode<TBinaryNode<opMinus, Minus, TfsExpressionNode::wkSub>>},
+    {"OR", MakeNode<TLogicNode<opOr, VarOr, true>>},
+    {"XOR", MakeNode<TBinaryNode<opXor, VarXor>>},
+    {"*", MakeNode<TBinaryNode<opMul, Times, TfsExpressionNode::wkMul>>},
+    {"/", MakeNode<TBinaryNode<opDivFloat, VarDiv>>},
+    {"DIV", MakeNode<TBinaryNode<opDivInt, IntDiv, TfsExpressionNode::wkDivInt>>},
+    {"MOD", MakeNode<TBinaryNode<opMod, Mod, TfsExpressionNode::wkMod>>},
+    {"AND", MakeNode<TLogicNode<opAnd, VarAnd, false>>},
+    {"SHL", MakeNode<TBinaryNode<opShl, VarShl>>},
+    {"SHR", MakeNode<TBinaryNode<opShr, VarShr>>},
+    {"(", MakeNode<TLeftBracketNode>},
+    {")", MakeNode<TRightBracketNode>},
+    {"NOT", MakeNode<TNotNode>},
+    {"UNMINUS", MakeNode<TUnMinusNode>},
+    {"IN", MakeNode<TInNode>},
+    {"IS", MakeNode<TIsNode>},
+};
+
+std::unique_ptr<TfsOperatorNode> MakeOperator(const String& Text) {
   const String op = Text.toUpper();
-  if (op == QLatin1String(" ")) return new TNoneNode;
-  if (op == QLatin1String(">")) return new TGreatNode;
-  if (op == QLatin1String("<")) return new TLessNode;
-  if (op == QLatin1String("<=")) return new TLessEqNode;
-  if (op == QLatin1String(">=")) return new TGreatEqNode;
-  if (op == QLatin1String("<>")) return new TNonEqNode;
-  if (op == QLatin1String("=")) return new TEqNode;
-  if (op == QLatin1String("+")) return Whole(new TPlusNode, TfsExpressionNode::wkAdd);
-  if (op == QLatin1String("STRCAT")) return new TStrCatNode;
-  if (op == QLatin1String("-")) return Whole(new TMinusNode, TfsExpressionNode::wkSub);
-  if (op == QLatin1String("OR")) return new TOrNode;
-  if (op == QLatin1String("XOR")) return new TXorNode;
-  if (op == QLatin1String("*")) return new TMulNode;
-  if (op == QLatin1String("/")) return new TDivFloatNode;
-  if (op == QLatin1String("DIV")) return Whole(new TDivIntNode, TfsExpressionNode::wkDivInt);
-  if (op == QLatin1String("MOD")) return Whole(new TModNode, TfsExpressionNode::wkMod);
-  if (op == QLatin1String("AND")) return new TAndNode;
-  if (op == QLatin1String("SHL")) return new TShlNode;
-  if (op == QLatin1String("SHR")) return new TShrNode;
-  if (op == QLatin1String("(")) return new TLeftBracketNode;
-  if (op == QLatin1String(")")) return new TRightBracketNode;
-  if (op == QLatin1String("NOT")) return new TNotNode;
-  if (op == QLatin1String("UNMINUS")) return new TUnMinusNode;
-  if (op == QLatin1String("IN")) return new TInNode;
-  if (op == QLatin1String("IS")) return new TIsNode;
-  throw EfsError(QStringLiteral("Unknown operator: '%1'").arg(Text));
+  for (const auto& entry : kOperators)
+    if (op == QLatin1String(entry.Text)) return entry.Make();
+  RaiseMsg<EfsError>(SfsUnknownOperator, Text);
 }
 
 bool IsIntType(TfsVarType t) { return t == fvtInt || t == fvtInt64; }
@@ -381,15 +314,15 @@ void TypeNode(TfsExpressionNode* node, TfsScript* script, String& errorPos) {
   auto* op = dynamic_cast<TfsOperatorNode*>(node);
   if (!op) return;  // operands carry their type already
   TfsTypeRec L, R;
-  if (op->FLeft) {
-    TypeNode(op->FLeft, script, errorPos);
-    L = {op->FLeft->Typ(), op->FLeft->TypeName()};
+  if (op->Left()) {
+    TypeNode(op->Left(), script, errorPos);
+    L = {op->Left()->Typ(), op->Left()->TypeName()};
   }
-  if (op->FRight) {
-    TypeNode(op->FRight, script, errorPos);
-    R = {op->FRight->Typ(), op->FRight->TypeName()};
+  if (op->Right()) {
+    TypeNode(op->Right(), script, errorPos);
+    R = {op->Right()->Typ(), op->Right()->TypeName()};
   }
-  if (L.Typ == fvtBool && R.Typ == fvtBool) op->FOptimizeBool = true;
+  if (L.Typ == fvtBool && R.Typ == fvtBool) op->SetOptimizeBool(true);
   const TfsOperatorType o = op->Op();
   const bool skip = o == opIs && L.Typ == fvtClass && R.Typ == fvtClass;
   if (!skip && (!TypesCompatible(L, R, script) || !OperatorAllowed(L.Typ, o))) {
@@ -416,120 +349,106 @@ void TypeNode(TfsExpressionNode* node, TfsScript* script, String& errorPos) {
 // ---------------------------------------------------------------- expression
 
 TfsExpression::TfsExpression(TfsScript* Script)
-    : TfsCustomExpression(String(), fvtVariant, String()), FScript(Script) {
-  FNode = new TNoneNode;
-  FCurNode = FNode;
+    : TfsCustomExpression(String(), fvtVariant, String()), FNode(std::make_unique<TNoneNode>()), FScript(Script) {
+  FCurNode = FNode.get();
 }
 
-TfsExpression::~TfsExpression() { delete FNode; }
+TfsExpression::~TfsExpression() = default;
 
-void TfsExpression::AddOperand(TfsExpressionNode* Node) {
-  FCurNode->AddNode(Node);
-  FCurNode = Node;
+TfsExpressionNode* TfsExpression::AddOperand(std::unique_ptr<TfsExpressionNode> Node) {
+  TfsExpressionNode* n = Node.get();
+  n->SetSourcePos(SourcePos());
+  FCurNode->AddNode(std::move(Node));
+  FCurNode = n;
+  return n;
 }
 
 TfsExpressionNode* TfsExpression::AddConst(const Variant& Value) {
-  auto* n = new TfsOperandNode(Value);
-  n->SetSourcePos(FSourcePos);
-  AddOperand(n);
-  return n;
+  return AddOperand(std::make_unique<TfsOperandNode>(Value));
 }
 
-TfsExpressionNode* TfsExpression::AddDesignator(TfsDesignator* ADesignator) {
-  auto* n = new TfsDesignatorNode(ADesignator);
-  n->SetSourcePos(FSourcePos);
-  AddOperand(n);
-  return n;
+TfsExpressionNode* TfsExpression::AddDesignator(std::unique_ptr<TfsDesignator> ADesignator) {
+  return AddOperand(std::make_unique<TfsDesignatorNode>(std::move(ADesignator)));
 }
 
-TfsExpressionNode* TfsExpression::AddSet(TfsSetExpression* ASet) {
-  auto* n = new TfsSetNode(ASet);
-  n->SetSourcePos(FSourcePos);
-  AddOperand(n);
-  return n;
+TfsExpressionNode* TfsExpression::AddSet(std::unique_ptr<TfsSetExpression> ASet) {
+  return AddOperand(std::make_unique<TfsSetNode>(std::move(ASet)));
 }
 
 TfsExpressionNode* TfsExpression::AddOperator(const String& Op) {
-  TfsOperatorNode* n = MakeOperator(Op);
-  n->SetSourcePos(FSourcePos);
+  std::unique_ptr<TfsOperatorNode> owned = MakeOperator(Op);
+  TfsOperatorNode* n = owned.get();
   const TfsOperatorType o = n->Op();
-  if (o == opLeftBracket || o == opNot || o == opUnMinus) {
-    AddOperand(n);
-    return n;
-  }
+  if (o == opLeftBracket || o == opNot || o == opUnMinus) return AddOperand(std::move(owned));
+  n->SetSourcePos(SourcePos());
   if (o == opRightBracket) {
-    delete n;
+    // The bracket's content takes the bracket's place.
     TfsExpressionNode* b = FCurNode;
-    while (b && b->Priority() <= 5) b = b->FParent;
-    if (!b || b->Priority() != 6 || !b->FParent) return FCurNode;  // unbalanced: nothing to close
-    TfsExpressionNode* parent = b->FParent;
-    TfsExpressionNode* inner = b->FLeft;
-    b->RemoveNode(inner);
-    if (parent->FLeft == b)
-      parent->FLeft = inner;
-    else
-      parent->FRight = inner;
-    if (inner) inner->FParent = parent;
-    b->FParent = nullptr;
-    delete b;
-    FCurNode = inner ? inner : parent;
+    while (b && b->Priority() <= 5) b = b->Parent();
+    if (!b || b->Priority() != 6 || !b->Parent()) return FCurNode;  // unbalanced: nothing to close
+    TfsExpressionNode* parent = b->Parent();
+    std::unique_ptr<TfsExpressionNode> inner = b->RemoveNode(b->Left());
+    TfsExpressionNode* content = inner.get();
+    parent->ReplaceNode(b, std::move(inner));
+    FCurNode = content ? content : parent;
     return FCurNode;
   }
-  if (FCurNode == FNode) {
-    FNode->AddNode(n);
+  if (FCurNode == FNode.get()) {
+    FNode->AddNode(std::move(owned));
     FCurNode = n;
     return n;
   }
+  // Climb to the node the operator binds below: its left operand is the
+  // subtree it takes over.
   TfsExpressionNode* P;
   TfsExpressionNode* C;
   if (auto* cur = dynamic_cast<TfsOperatorNode*>(FCurNode); cur && cur->Op() == opLeftBracket) {
     P = FCurNode;
     C = nullptr;
   } else {
-    P = FCurNode->FParent;
+    P = FCurNode->Parent();
     C = FCurNode;
   }
-  while (P->FParent && P->Priority() <= n->Priority()) {
+  while (P->Parent() && P->Priority() <= n->Priority()) {
     C = P;
-    P = P->FParent;
+    P = P->Parent();
   }
-  if (C) P->RemoveNode(C);
-  P->AddNode(n);
-  if (C) n->AddNode(C);
+  std::unique_ptr<TfsExpressionNode> operand = P->RemoveNode(C);
+  P->AddNode(std::move(owned));
+  if (operand) n->AddNode(std::move(operand));
   FCurNode = n;
   return n;
 }
 
 String TfsExpression::Finalize() {
   // Drop the root holder.
-  TfsExpressionNode* holder = FNode;
-  FNode = holder->FLeft;
-  holder->RemoveNode(FNode);
-  delete holder;
-  if (!FNode) FNode = new TfsOperandNode(Variant::Null());
-  FCurNode = FNode;
+  std::unique_ptr<TfsExpressionNode> holder = std::move(FNode);
+  FNode = holder->RemoveNode(holder->Left());
+  holder.reset();
+  if (!FNode) FNode = std::make_unique<TfsOperandNode>(Variant::Null());
+  FCurNode = FNode.get();
   String errorPos;
-  TypeNode(FNode, FScript, errorPos);
-  FTyp = FNode->Typ();
-  FTypeName = FNode->TypeName();
-  FIsReadOnly = true;
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode)) FIsReadOnly = dn->Designator()->IsReadOnly();
+  TypeNode(FNode.get(), FScript, errorPos);
+  SetTyp(FNode->Typ());
+  SetTypeName(FNode->TypeName());
+  auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get());
+  SetIsReadOnly(dn ? dn->Designator()->IsReadOnly() : true);
   return errorPos;
 }
 
 Variant TfsExpression::GetValue() { return FNode->GetValue(); }
 
 void TfsExpression::SetValue(const Variant& Value) {
-  if (FIsReadOnly) return;
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode)) dn->Designator()->SetValue(Value);
+  if (IsReadOnly()) return;
+  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) dn->Designator()->SetValue(Value);
 }
 
 TfsCustomVariable* TfsExpression::SingleItem() {
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode)) {
+  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) {
     if (dynamic_cast<TfsVariableDesignator*>(dn->Designator())) return dn->Designator()->RefItem();
     return dn->Designator();
   }
-  if (dynamic_cast<TfsOperandNode*>(FNode)) return FNode;
+  if (dynamic_cast<TfsOperandNode*>(FNode.get())) return FNode.get();
   return nullptr;
 }
 
@@ -547,28 +466,28 @@ TfsCustomVariable* VariableOf(TfsExpressionNode* node) {
 String TfsExpression::Optimize(TfsDesignator* ADesignator) {
   String result = QStringLiteral(" ");
   auto* target = dynamic_cast<TfsVariableDesignator*>(ADesignator);
-  auto* root = dynamic_cast<TfsOperatorNode*>(FNode);
+  auto* root = dynamic_cast<TfsOperatorNode*>(FNode.get());
   // Concatenation ("&") is never turned into an addition.
   if (!target || !root || dynamic_cast<TStrCatNode*>(root)) return result;
   const TfsOperatorType o = root->Op();
   if (o != opPlus && o != opMinus && o != opMul && o != opDivFloat) return result;
   TfsCustomVariable* var = target->RefItem();
   TfsExpressionNode* keep = nullptr;
-  if (VariableOf(root->FLeft) == var) {
-    keep = root->FRight;
+  if (VariableOf(root->Left()) == var) {
+    keep = root->Right();
     result = o == opPlus ? QStringLiteral("+") : o == opMinus ? QStringLiteral("-")
                                            : o == opMul     ? QStringLiteral("*")
                                                             : QStringLiteral("/");
-  } else if ((o == opPlus || o == opMul) && VariableOf(root->FRight) == var && var->Typ() != fvtString &&
+  } else if ((o == opPlus || o == opMul) && VariableOf(root->Right()) == var && var->Typ() != fvtString &&
              var->Typ() != fvtVariant) {
-    keep = root->FLeft;
+    keep = root->Left();
     result = o == opPlus ? QStringLiteral("+") : QStringLiteral("*");
   } else {
     return result;
   }
-  root->RemoveNode(keep);
-  delete root;
-  FNode = keep;
-  FCurNode = keep;
+  // The kept operand becomes the whole expression; the root goes.
+  std::unique_ptr<TfsExpressionNode> kept = root->RemoveNode(keep);
+  FNode = std::move(kept);
+  FCurNode = FNode.get();
   return result;
 }

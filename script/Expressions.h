@@ -3,10 +3,10 @@
 // operands and operators of an expression in source order, typed once when
 // finished, evaluated on Variant values.
 
+#include "script/Designators.h"
 #include "script/Items.h"
 
-class TfsDesignator;
-class TfsSetExpression;
+#include "platform/rtl/VariantWhole.h"
 
 enum TfsOperatorType {
   opNone,
@@ -41,21 +41,32 @@ class TfsExpressionNode : public TfsCustomVariable {
   ~TfsExpressionNode() override;
   // A lower number binds tighter.
   virtual int Priority() const = 0;
+
+  // ---- the tree: a node owns its children and knows its parent
+  TfsExpressionNode* Left() const { return FLeft.get(); }
+  TfsExpressionNode* Right() const { return FRight.get(); }
+  TfsExpressionNode* Parent() const { return FParent; }
   // Fills the left child first, then the right one.
-  void AddNode(TfsExpressionNode* Node);
-  void RemoveNode(TfsExpressionNode* Node);
+  void AddNode(std::unique_ptr<TfsExpressionNode> Node);
+  // Takes the child Node out and hands it over (nullptr when Node is no
+  // child of this node).
+  std::unique_ptr<TfsExpressionNode> RemoveNode(TfsExpressionNode* Node);
+  // Puts New in the place of the child Old, which is freed.
+  void ReplaceNode(TfsExpressionNode* Old, std::unique_ptr<TfsExpressionNode> New);
 
   // The short way for whole numbers (Integer, Int64). A subtree made only of
-  // whole constants, plain variables and + - div mod is read without any
+  // whole constants, plain variables and + - * div mod is read without any
   // Variant being made; reading it has no side effect, so when a value on
   // the way is not whole (or the operation would overflow, divide by zero or
-  // call a host hook) the caller simply takes the ordinary way.
+  // call a host hook) the caller simply takes the ordinary way. The
+  // arithmetic is the Variant rules' own (platform/rtl/VariantWhole.h).
   enum TfsWholeKind : unsigned char {
     wkNone,
     wkConst,
     wkVar,
     wkAdd,
     wkSub,
+    wkMul,
     wkDivInt,
     wkMod,
     wkEq,
@@ -65,15 +76,16 @@ class TfsExpressionNode : public TfsCustomVariable {
     wkGreat,
     wkGreatEq
   };
+  TfsWholeKind Whole() const { return FWhole; }
   // The exact value of the subtree; false when the short way does not apply.
   // Constants and variables are read in line, operations out of line.
   bool WholeValue(Int64& Value) const {
     switch (FWhole) {
       case wkConst:
-        return WholeOf(FValue, Value);
+        return WholeOf(StoredValue(), Value);
       case wkVar:
         // A host hook may replace the value on each read: not short.
-        return !FWholeVar->OnGetVarValue && WholeOf(*FWholeVar->PValue(), Value);
+        return !FWholeVar->OnGetVarValue && WholeOf(FWholeVar->StoredValue(), Value);
       default:
         return WholeOperation(Value);
     }
@@ -107,21 +119,27 @@ class TfsExpressionNode : public TfsCustomVariable {
     return true;
   }
 
-  TfsExpressionNode* FLeft = nullptr;
-  TfsExpressionNode* FRight = nullptr;
-  TfsExpressionNode* FParent = nullptr;
-  TfsWholeKind FWhole = wkNone;
+ protected:
+  void SetWhole(TfsWholeKind Kind) { FWhole = Kind; }
+  // A plain variable read by wkVar.
+  void SetWholeVar(TfsCustomVariable* Var) {
+    FWhole = wkVar;
+    FWholeVar = Var;
+  }
 
  private:
   static bool WholeOf(const Variant& v, Int64& Value) {
-    if (v.Kind() != varInteger && v.Kind() != varInt64) return false;
+    if (!VarIsWholeKind(v)) return false;
     Value = v.RawInt();
     return true;
   }
   bool WholeOperation(Int64& Value) const;
 
- public:
-  TfsCustomVariable* FWholeVar = nullptr;  // the variable read by wkVar
+  std::unique_ptr<TfsExpressionNode> FLeft;
+  std::unique_ptr<TfsExpressionNode> FRight;
+  TfsExpressionNode* FParent = nullptr;
+  TfsWholeKind FWhole = wkNone;
+  TfsCustomVariable* FWholeVar = nullptr;
 };
 
 // A constant.
@@ -129,40 +147,44 @@ class TfsOperandNode : public TfsExpressionNode {
  public:
   explicit TfsOperandNode(const Variant& Value);
   int Priority() const override { return 0; }
-  Variant GetValue() override { return FValue; }
+  Variant GetValue() override { return StoredValue(); }
 };
 
 class TfsDesignatorNode : public TfsOperandNode {
  public:
-  explicit TfsDesignatorNode(TfsDesignator* ADesignator);
+  explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> ADesignator);
   ~TfsDesignatorNode() override;
   Variant GetValue() override { return FVar->GetValue(); }
-  TfsDesignator* Designator() const { return FDesignator; }
+  TfsDesignator* Designator() const { return FDesignator.get(); }
 
  private:
-  TfsDesignator* FDesignator;
+  std::unique_ptr<TfsDesignator> FDesignator;
   TfsCustomVariable* FVar;  // the referenced variable, or the designator
 };
 
 class TfsSetNode : public TfsOperandNode {
  public:
-  explicit TfsSetNode(TfsSetExpression* ASet);
+  explicit TfsSetNode(std::unique_ptr<TfsSetExpression> ASet);
   ~TfsSetNode() override;
   Variant GetValue() override;
-  TfsSetExpression* SetExpression() const { return FSetExpression; }
+  TfsSetExpression* SetExpression() const { return FSetExpression.get(); }
 
  private:
-  TfsSetExpression* FSetExpression;
+  std::unique_ptr<TfsSetExpression> FSetExpression;
 };
 
 class TfsOperatorNode : public TfsExpressionNode {
  public:
-  explicit TfsOperatorNode(TfsOperatorType Op) : FOp(Op) {}
+  explicit TfsOperatorNode(TfsOperatorType Op, TfsWholeKind Whole = wkNone) : FOp(Op) { SetWhole(Whole); }
   int Priority() const override;
   TfsOperatorType Op() const { return FOp; }
+  // Both operands are Booleans: "and" and "or" skip the right one when the
+  // left one decides.
+  bool OptimizeBool() const { return FOptimizeBool; }
+  void SetOptimizeBool(bool v) { FOptimizeBool = v; }
 
+ private:
   TfsOperatorType FOp;
-  bool FOptimizeInt = false;
   bool FOptimizeBool = false;
 };
 
@@ -173,8 +195,8 @@ class TfsExpression : public TfsCustomExpression {
 
   // Operand nodes get the expression's current SourcePos.
   TfsExpressionNode* AddConst(const Variant& Value);
-  TfsExpressionNode* AddDesignator(TfsDesignator* ADesignator);
-  TfsExpressionNode* AddSet(TfsSetExpression* ASet);
+  TfsExpressionNode* AddDesignator(std::unique_ptr<TfsDesignator> ADesignator);
+  TfsExpressionNode* AddSet(std::unique_ptr<TfsSetExpression> ASet);
   // Op is one of " ", ">", "<", "<=", ">=", "<>", "=", "+", "STRCAT", "-",
   // "OR", "XOR", "*", "/", "DIV", "MOD", "AND", "SHL", "SHR", "(", ")",
   // "NOT", "UNMINUS", "IN", "IS" (any case).
@@ -191,12 +213,12 @@ class TfsExpression : public TfsCustomExpression {
   // of a variable designator, the designator, or the constant node), else
   // nullptr.
   TfsCustomVariable* SingleItem();
-  TfsExpressionNode* Root() const { return FNode; }
+  TfsExpressionNode* Root() const { return FNode.get(); }
 
  private:
-  void AddOperand(TfsExpressionNode* Node);
+  TfsExpressionNode* AddOperand(std::unique_ptr<TfsExpressionNode> Node);
 
+  std::unique_ptr<TfsExpressionNode> FNode;
   TfsExpressionNode* FCurNode;
-  TfsExpressionNode* FNode;
   TfsScript* FScript;
 };

@@ -10,6 +10,7 @@
 // registered before the first lookup.
 
 #include "script/Script.h"
+#include "script/ScriptConsts.h"
 #include "script/Tokenizer.h"
 
 #include <QStringList>
@@ -44,28 +45,6 @@ String fsCollapseGrammar(const String& Text);
 // first program is created).
 void fsInstallDefaultFrontEnd();
 
-// ---- compiler messages (process-wide texts; a host may replace them)
-
-struct TfsCompilerMessages {
-  String SLangNotFound = QStringLiteral("Language '%1' not found");
-  String SInvalidLanguage = QStringLiteral("Invalid language definition");
-  String SIdRedeclared = QStringLiteral("Identifier redeclared: ");
-  String SUnknownType = QStringLiteral("Unknown type: ");
-  String SIncompatibleTypes = QStringLiteral("Incompatible types");
-  String SIdUndeclared = QStringLiteral("Undeclared identifier: ");
-  String SClassRequired = QStringLiteral("Class type required");
-  String SIndexRequired = QStringLiteral("Index required");
-  String SStringError = QStringLiteral("Strings doesn't have properties or methods");
-  String SClassError = QStringLiteral("Class %1 does not have a default property");
-  String SArrayRequired = QStringLiteral("Array type required");
-  String SVarRequired = QStringLiteral("Variable required");
-  String SNotEnoughParams = QStringLiteral("Not enough actual parameters");
-  String STooManyParams = QStringLiteral("Too many actual parameters");
-  String SLeftCantAssigned = QStringLiteral("Left side cannot be assigned to");
-  String SForError = QStringLiteral("For loop variable must be numeric variable");
-  String SEventError = QStringLiteral("Event handler must be a procedure");
-};
-TfsCompilerMessages& fsMessages();
 
 // The value of an attribute of an intermediate-script element (the name
 // compared without regard to case), without building upper-case copies.
@@ -85,12 +64,12 @@ class TfsILParser : public TfsFrontEnd {
   void SelectLanguage(const String& LangName) override;
   bool MakeILScript(const String& Text, TfsXMLDocument* Doc) override;
   void ParseILScript(TfsXMLDocument* Doc) override;
-  TfsDesignator* BuildDesignator(TfsXMLItem* Xml) override;
+  std::unique_ptr<TfsDesignator> BuildDesignator(TfsXMLItem* Xml) override;
 
   // Tree-builder pieces (also used for late binding).
-  TfsExpression* DoExpression(TfsXMLItem* xi, TfsScript* Prog);
-  TfsDesignator* DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmitOp EmitOp = emNone);
-  TfsSetExpression* DoSet(TfsXMLItem* xi, TfsScript* Prog);
+  std::unique_ptr<TfsExpression> DoExpression(TfsXMLItem* xi, TfsScript* Prog);
+  std::unique_ptr<TfsDesignator> DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmitOp EmitOp = emNone);
+  std::unique_ptr<TfsSetExpression> DoSet(TfsXMLItem* xi, TfsScript* Prog);
 
   const String& LangName() const { return FLangName; }
   bool NeedDeclareVars() const { return FNeedDeclareVars; }
@@ -107,7 +86,7 @@ class TfsILParser : public TfsFrontEnd {
   void DeclareRoutines(TfsXMLItem* xi, TfsScript* Prog);
   void DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog);
   void DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt, int From = 0);
+  void DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
@@ -120,15 +99,23 @@ class TfsILParser : public TfsFrontEnd {
   void DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoUses(TfsXMLItem* xi, TfsScript* Prog);
+  void DoJump(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoDelete(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoRoutineBody(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoUses(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoConst(TfsXMLItem* xi, TfsScript* Prog);
+  void DoConst(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc);
-  // A variable (Param = false) or parameter declared by the element for the
-  // name; an initial value of a variable becomes an assignment in Stmt.
-  TfsCustomVariable* CreateVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
-                               bool Param, bool IsVarParam);
-  void CheckForVariable(TfsCustomVariable* v);
+  // Declares the variable (Proc nullptr: in Prog) or the parameter of Proc
+  // the element gives for the name; an initial value of a variable becomes
+  // an assignment in Stmt.
+  void DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt, TfsProcVariable* Proc,
+                  bool IsVarParam);
+  // The variable of a counted loop (a numeric variable or parameter) named
+  // by the element.
+  TfsCustomVariable* LoopVariable(TfsXMLItem* xi, TfsScript* Prog);
+  // A bound or step of a counted loop, checked against its variable.
+  std::unique_ptr<TfsExpression> LoopValue(TfsCustomVariable* Var, TfsXMLItem* xi, TfsScript* Prog);
   void CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, const String& Pos);
 
   // ---- names and types
@@ -146,7 +133,6 @@ class TfsILParser : public TfsFrontEnd {
   bool ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* NameNode, TfsScript* Prog, bool& LateBound);
   void MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& WithVar);
   void CheckParams(TfsDesignator* D);
-  TfsDesignator* Specialise(TfsDesignator* D);
 
   String FErrorPos;
   std::shared_ptr<const TfsCompiledGrammar> FGrammar;

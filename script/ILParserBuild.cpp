@@ -12,6 +12,7 @@
 #include "script/Syntax.h"
 #include "script/XMLDocument.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 
 #include <memory>
@@ -20,7 +21,6 @@ TfsXMLItem* fsGrammarTypes(const TfsCompiledGrammar* Grammar);
 
 namespace {
 
-inline String Lower(const TfsXMLItem* x) { return x->Name().toLower(); }
 inline bool Is(const TfsXMLItem* x, const char* name) {
   return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
@@ -71,12 +71,11 @@ TfsCustomVariable* TfsILParser::FindVar(TfsScript* Prog, const String& Name) {
   if (TfsCustomVariable* v = Prog->Find(Name)) return v;
   if (FNeedDeclareVars) Error(fsMessages().SIdUndeclared + Quoted(Name));
   // Undeclared names become Variant variables of the whole program.
-  auto* v = new TfsVariable(Name, fvtVariant, String());
+  auto v = std::make_unique<TfsVariable>(Name, fvtVariant, String());
   v->SetValue(Variant::Null());
   v->SetSourceUnit(FUnitName);
   v->OnGetVarValue = FProgram->OnGetVarValue;
-  FProgram->Add(Name, v);
-  return v;
+  return FProgram->Add(Name, std::move(v));
 }
 
 TfsClassVariable* TfsILParser::FindClass(const String& TypeName) {
@@ -158,7 +157,7 @@ String TfsILParser::SourceText(const String& From, const String& To) {
 // An element that lacks a part every such element has: intermediate code
 // that no parser wrote.
 void TfsILParser::NeedChildren(TfsXMLItem* xi, int Count) {
-  if (xi->Count() < Count) Error(QStringLiteral("Invalid file format"));
+  if (xi->Count() < Count) RaiseMsg<EfsError>(SfsInvalidFileFormat);
 }
 
 // ---------------------------------------------------------------- whole build
@@ -180,13 +179,7 @@ void TfsILParser::ParseILScript(TfsXMLDocument* Doc) {
 }
 
 void TfsILParser::DoProgram(TfsXMLItem* xi, TfsScript* Prog) {
-  TfsXMLItem* saved = FProgRoot;
-  FProgRoot = xi;
-  struct Restore {
-    TfsXMLItem*& r;
-    TfsXMLItem* v;
-    ~Restore() { r = v; }
-  } restore{FProgRoot, saved};
+  TValueRestorer<TfsXMLItem*> root(FProgRoot, xi);
   DeclareRoutines(xi, Prog);
   for (int i = 0; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Prog->Statement());
 }
@@ -203,14 +196,14 @@ void TfsILParser::DeclareRoutines(TfsXMLItem* xi, TfsScript* Prog) {
 
 void TfsILParser::DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog) {
   SetErrorPos(xi);
-  TfsProcVariable* proc;
+  std::unique_ptr<TfsProcVariable> proc;
   TfsXMLItem* nameItem = Child(xi, "name");
   if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
   const String name = nameItem ? TextOf(nameItem) : String();
   if (Is(xi, "procedure")) {
     if (nameItem) SetErrorPos(nameItem);
     CheckIdent(Prog, name);
-    proc = new TfsProcVariable(name, fvtVariant, String(), Prog, false);
+    proc = std::make_unique<TfsProcVariable>(name, fvtVariant, String(), Prog, false);
   } else {
     TfsVarType t = fvtVariant;
     String typeName;
@@ -222,13 +215,13 @@ void TfsILParser::DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog) {
     if (nameItem) SetErrorPos(nameItem);
     CheckIdent(Prog, name);
     const bool isFunc = typeName.compare(QLatin1String("void"), Qt::CaseInsensitive) != 0;
-    proc = new TfsProcVariable(name, t, typeName, Prog, isFunc);
+    proc = std::make_unique<TfsProcVariable>(name, t, typeName, Prog, isFunc);
   }
   proc->SetSourcePos(PosOf(xi));
   proc->SetSourceUnit(FUnitName);
-  Prog->Add(name, proc);
+  TfsProcVariable* routine = Prog->Add(name, std::move(proc));
   for (int i = 0; i < xi->Count(); ++i)
-    if (Is(xi->Items(i), "parameters")) DoParameters(xi->Items(i), proc);
+    if (Is(xi->Items(i), "parameters")) DoParameters(xi->Items(i), routine);
 }
 
 void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
@@ -247,8 +240,7 @@ void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
       SetErrorPos(id);
       const String name = TextOf(id);
       CheckIdent(Proc->Prog(), name);
-      auto* p = static_cast<TfsParamItem*>(CreateVar(c, Proc->Prog(), name, nullptr, true, byRef));
-      Proc->AddParam(p);
+      DeclareVar(c, Proc->Prog(), name, nullptr, Proc, byRef);
     }
     nextByRef = false;
   }
@@ -256,8 +248,8 @@ void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
 
 // ---------------------------------------------------------------- declarations
 
-TfsCustomVariable* TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
-                                          bool Param, bool IsVarParam) {
+void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
+                             TfsProcVariable* Proc, bool IsVarParam) {
   TfsXMLItem* typeItem = Child(xi, "type");
   const String typeName = typeItem ? TextOf(typeItem) : QStringLiteral("Variant");
   const bool postfix = typeItem && xi->Items(0) != typeItem;
@@ -298,13 +290,15 @@ TfsCustomVariable* TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const
     if (Is(c, "init")) initItem = c;
   }
 
-  std::unique_ptr<TfsCustomVariable> var;
-  if (Param)
-    var = std::make_unique<TfsParamItem>(Name, typ, typeName, initItem != nullptr, IsVarParam);
+  std::unique_ptr<TfsParamItem> param;
+  std::unique_ptr<TfsVariable> variable;
+  if (Proc)
+    param = std::make_unique<TfsParamItem>(Name, typ, typeName, initItem != nullptr, IsVarParam);
   else if (typ == fvtChar || typ == fvtString)
-    var = std::make_unique<TfsStringVariable>(Name, typ, typeName);
+    variable = std::make_unique<TfsStringVariable>(Name, typ, typeName);
   else
-    var = std::make_unique<TfsVariable>(Name, typ, typeName);
+    variable = std::make_unique<TfsVariable>(Name, typ, typeName);
+  TfsCustomVariable* var = param ? static_cast<TfsCustomVariable*>(param.get()) : variable.get();
 
   TfsArrayHelper* accessor = nullptr;
   if (arrayItem) {
@@ -330,10 +324,9 @@ TfsCustomVariable* TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const
     }
     if (bounds.empty()) bounds = {0, 0};
     for (size_t i = 0; i + 1 < bounds.size(); i += 2)
-      if (bounds[i + 1] < bounds[i] - 1) Error(QStringLiteral("Range check error"));
+      if (bounds[i + 1] < bounds[i] - 1) RaiseMsg<EfsError>(SfsRangeError);
     value = VarArrayCreate(bounds, varVariant);
-    accessor = new TfsArrayHelper(String(), int(bounds.size() / 2), typ, typeName);
-    Prog->Add(String(), accessor);
+    accessor = Prog->Add(String(), std::make_unique<TfsArrayHelper>(String(), int(bounds.size() / 2), typ, typeName));
     var->SetTyp(fvtArray);
   }
 
@@ -346,28 +339,28 @@ TfsCustomVariable* TfsILParser::CreateVar(TfsXMLItem* xi, TfsScript* Prog, const
   if (initItem && initItem->Count() > 0) {
     SetErrorPos(initItem);
     std::unique_ptr<TfsExpression> e(DoExpression(initItem->Items(0), Prog));
-    if (Param) {
-      CheckTypeCompatibility(var.get(), e.get());
+    if (param) {
+      CheckTypeCompatibility(var, e.get());
       const Variant v = e->GetValue();
       var->SetValue(v);
-      static_cast<TfsParamItem*>(var.get())->DefValue = v;
+      param->SetDefValue(v);
     } else if (Stmt) {
-      TfsVariable* target = static_cast<TfsVariable*>(var.get());
-      CheckTypeCompatibility(target, e.get());
-      auto* d = new TfsDesignator(Prog);
-      d->AddStep(target, PosOf(identItem ? identItem : xi));
+      CheckTypeCompatibility(var, e.get());
+      auto d = std::make_unique<TfsDesignator>(Prog);
+      d->AddStep(var, PosOf(identItem ? identItem : xi));
       d->Finalize();
-      TfsDesignator* vd = Specialise(d);
-      auto* s = new TfsAssignmentStmt(Prog, FUnitName, PosOf(xi));
-      s->SetDesignator(vd);
-      s->SetExpression(e.release());
+      auto* s = Stmt->Add(std::make_unique<TfsAssignmentStmt>(Prog, FUnitName, PosOf(xi)));
+      s->SetDesignator(fsSpecialiseDesignator(std::move(d)));
+      s->SetExpression(std::move(e));
       s->Optimize();
-      Stmt->Add(s);
     }
-  } else if (Param) {
-    static_cast<TfsParamItem*>(var.get())->DefValue = value;
+  } else if (param) {
+    param->SetDefValue(value);
   }
-  return var.release();
+  if (param)
+    Proc->AddParam(std::move(param));
+  else
+    Prog->Add(Name, std::move(variable));
 }
 
 void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -377,29 +370,28 @@ void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     SetErrorPos(id);
     const String name = TextOf(id);
     CheckIdent(Prog, name);
-    TfsCustomVariable* v = CreateVar(xi, Prog, name, Stmt, false, false);
-    Prog->Add(name, v);
+    DeclareVar(xi, Prog, name, Stmt, nullptr, false);
   }
 }
 
-void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog) {
+void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
   if (xi->Count() < 2) return;
   SetErrorPos(xi->Items(0));
   const String name = TextOf(xi->Items(0));
   CheckIdent(Prog, name);
   std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(1), Prog));
   const Variant v = e->GetValue();
-  TfsVariable* c = (e->Typ() == fvtString || e->Typ() == fvtChar)
-                       ? new TfsStringVariable(name, e->Typ(), e->TypeName())
-                       : new TfsVariable(name, e->Typ(), e->TypeName());
+  std::unique_ptr<TfsVariable> c = (e->Typ() == fvtString || e->Typ() == fvtChar)
+                                     ? std::make_unique<TfsStringVariable>(name, e->Typ(), e->TypeName())
+                                     : std::make_unique<TfsVariable>(name, e->Typ(), e->TypeName());
   c->SetValue(v);
   c->SetIsReadOnly(true);
   c->SetSourcePos(PosOf(xi));
   c->SetSourceUnit(FUnitName);
-  Prog->Add(name, c);
+  Prog->Add(name, std::move(c));
 }
 
-void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog) {
+void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
   const String saved = FUnitName;
   FUnitName = fsILProp(xi, QLatin1StringView("unit"));
   String il;
@@ -417,99 +409,70 @@ void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog) {
 
 // ---------------------------------------------------------------- statements
 
-void TfsILParser::DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt, int From) {
-  for (int i = From; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Stmt);
+void TfsILParser::DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  for (int i = 0; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Stmt);
 }
 
 void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  using THandler = void (TfsILParser::*)(TfsXMLItem*, TfsScript*, TfsStatement*);
+  // The elements the builder knows, and whether one is an executable line
+  // of its own (the others are declarations or register their lines).
+  static const struct {
+    const char* Name;
+    THandler Do;
+    bool Line;
+  } kElements[] = {
+      {"assignstmt", &TfsILParser::DoAssign, true},    {"callstmt", &TfsILParser::DoCall, true},
+      {"ifstmt", &TfsILParser::DoIf, true},            {"casestmt", &TfsILParser::DoCase, true},
+      {"forstmt", &TfsILParser::DoFor, true},          {"vbforstmt", &TfsILParser::DoVbFor, true},
+      {"cppforstmt", &TfsILParser::DoCppFor, true},    {"whilestmt", &TfsILParser::DoWhile, true},
+      {"repeatstmt", &TfsILParser::DoRepeat, true},    {"trystmt", &TfsILParser::DoTry, true},
+      {"break", &TfsILParser::DoJump, true},           {"continue", &TfsILParser::DoJump, true},
+      {"exit", &TfsILParser::DoJump, true},            {"delete", &TfsILParser::DoDelete, true},
+      {"return", &TfsILParser::DoReturn, false},       {"with", &TfsILParser::DoWith, false},
+      {"compoundstmt", &TfsILParser::DoStmtList, false}, {"uses", &TfsILParser::DoUses, false},
+      {"var", &TfsILParser::DoVar, false},             {"const", &TfsILParser::DoConst, false},
+      {"procedure", &TfsILParser::DoRoutineBody, false}, {"function", &TfsILParser::DoRoutineBody, false},
+  };
   SetErrorPos(xi);
-  const String n = Lower(xi);
-  bool line = true;
-  if (n == QLatin1String("assignstmt"))
-    DoAssign(xi, Prog, Stmt);
-  else if (n == QLatin1String("callstmt"))
-    DoCall(xi, Prog, Stmt);
-  else if (n == QLatin1String("ifstmt"))
-    DoIf(xi, Prog, Stmt);
-  else if (n == QLatin1String("casestmt"))
-    DoCase(xi, Prog, Stmt);
-  else if (n == QLatin1String("forstmt"))
-    DoFor(xi, Prog, Stmt);
-  else if (n == QLatin1String("vbforstmt"))
-    DoVbFor(xi, Prog, Stmt);
-  else if (n == QLatin1String("cppforstmt"))
-    DoCppFor(xi, Prog, Stmt);
-  else if (n == QLatin1String("whilestmt"))
-    DoWhile(xi, Prog, Stmt);
-  else if (n == QLatin1String("repeatstmt"))
-    DoRepeat(xi, Prog, Stmt);
-  else if (n == QLatin1String("trystmt"))
-    DoTry(xi, Prog, Stmt);
-  else if (n == QLatin1String("break"))
-    Stmt->Add(new TfsBreakStmt(Prog, FUnitName, PosOf(xi)));
-  else if (n == QLatin1String("continue"))
-    Stmt->Add(new TfsContinueStmt(Prog, FUnitName, PosOf(xi)));
-  else if (n == QLatin1String("exit"))
-    Stmt->Add(new TfsExitStmt(Prog, FUnitName, PosOf(xi)));
-  else if (n == QLatin1String("return")) {
-    DoReturn(xi, Prog, Stmt);
-    line = false;
-  } else if (n == QLatin1String("with")) {
-    DoWith(xi, Prog, Stmt);
-    line = false;  // registered by DoWith
-  } else if (n == QLatin1String("delete")) {
-    if (xi->Count() == 0) return;
-    TfsDesignator* d = DoDesignator(xi->Items(0), Prog, emFree);
-    auto* s = new TfsCallStmt(Prog, FUnitName, PosOf(xi));
-    s->SetDesignator(d);
-    Stmt->Add(s);
-  } else {
-    line = false;
-    if (n == QLatin1String("compoundstmt"))
-      DoStmtList(xi, Prog, Stmt);
-    else if (n == QLatin1String("uses"))
-      DoUses(xi, Prog);
-    else if (n == QLatin1String("var"))
-      DoVar(xi, Prog, Stmt);
-    else if (n == QLatin1String("const"))
-      DoConst(xi, Prog);
-    else if (n == QLatin1String("procedure") || n == QLatin1String("function")) {
-      TfsXMLItem* nameItem = Child(xi, "name");
-      if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
-      if (!nameItem) return;
-      auto* proc = dynamic_cast<TfsProcVariable*>(FindVar(Prog, TextOf(nameItem)));
-      if (!proc) return;
-      DoProgram(xi, proc->Prog());
-    }
+  for (const auto& e : kElements) {
+    if (xi->Name().compare(QLatin1String(e.Name), Qt::CaseInsensitive) != 0) continue;
+    (this->*e.Do)(xi, Prog, Stmt);
+    if (e.Line) FProgram->AddCodeLine(FUnitName, PosOf(xi));
+    return;
   }
-  if (line) FProgram->AddCodeLine(FUnitName, PosOf(xi));
 }
 
-TfsDesignator* TfsILParser::Specialise(TfsDesignator* D) {
-  TfsDesignator* direct = nullptr;
-  switch (D->Kind()) {
-    case dkVariable:
-      direct = new TfsVariableDesignator(D->Program());
-      break;
-    case dkStringArray:
-      direct = new TfsStringDesignator(D->Program());
-      break;
-    case dkArray:
-      direct = new TfsArrayDesignator(D->Program());
-      break;
-    default:
-      return D;
-  }
-  direct->Borrow(D);
-  delete D;
-  return direct;
+void TfsILParser::DoJump(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (Is(xi, "break"))
+    Stmt->Add(std::make_unique<TfsBreakStmt>(Prog, FUnitName, PosOf(xi)));
+  else if (Is(xi, "continue"))
+    Stmt->Add(std::make_unique<TfsContinueStmt>(Prog, FUnitName, PosOf(xi)));
+  else
+    Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
+}
+
+// "Free" called on the object the designator names.
+void TfsILParser::DoDelete(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (xi->Count() == 0) return;
+  std::unique_ptr<TfsDesignator> d = DoDesignator(xi->Items(0), Prog, emFree);
+  Stmt->Add(std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi)))->SetDesignator(std::move(d));
+}
+
+// The body of a routine declared before (DeclareRoutines).
+void TfsILParser::DoRoutineBody(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
+  TfsXMLItem* nameItem = Child(xi, "name");
+  if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
+  if (!nameItem) return;
+  auto* proc = dynamic_cast<TfsProcVariable*>(FindVar(Prog, TextOf(nameItem)));
+  if (proc) DoProgram(xi, proc->Prog());
 }
 
 void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   // "Set" wraps a whole assignment.
   while (xi->Count() == 1 && Is(xi->Items(0), "assignstmt")) xi = xi->Items(0);
   NeedChildren(xi, 2);
-  std::unique_ptr<TfsDesignator> d(DoDesignator(xi->Items(0), Prog));
+  std::unique_ptr<TfsDesignator> d = DoDesignator(xi->Items(0), Prog);
   String modificator;
   int exprIdx = 1;
   if (Is(xi->Items(1), "modificator")) {
@@ -519,29 +482,16 @@ void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
   NeedChildren(xi, exprIdx + 1);
   SetErrorPos(xi);
   if (d->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
-  std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(exprIdx), Prog));
+  std::unique_ptr<TfsExpression> e = DoExpression(xi->Items(exprIdx), Prog);
   SetErrorPos(xi);
   CheckTypeCompatibility(d.get(), e.get());
   if (modificator.isEmpty()) {
     modificator = e->Optimize(d.get());
     if (modificator == QLatin1String(" ")) modificator.clear();
   }
-  TfsAssignmentStmt* s;
-  const QChar m = modificator.isEmpty() ? QChar(' ') : modificator.at(0);
-  const String pos = PosOf(xi);
-  if (m == QLatin1Char('*'))
-    s = new TfsAssignMulStmt(Prog, FUnitName, pos);
-  else if (m == QLatin1Char('+'))
-    s = new TfsAssignPlusStmt(Prog, FUnitName, pos);
-  else if (m == QLatin1Char('-'))
-    s = new TfsAssignMinusStmt(Prog, FUnitName, pos);
-  else if (m == QLatin1Char('/'))
-    s = new TfsAssignDivStmt(Prog, FUnitName, pos);
-  else
-    s = new TfsAssignmentStmt(Prog, FUnitName, pos);
-  Stmt->Add(s);
-  s->SetDesignator(d.release());
-  s->SetExpression(e.release());
+  TfsAssignmentStmt* s = Stmt->Add(fsNewAssignment(modificator, Prog, FUnitName, PosOf(xi)));
+  s->SetDesignator(std::move(d));
+  s->SetExpression(std::move(e));
   s->Optimize();
 }
 
@@ -555,7 +505,7 @@ void TfsILParser::DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     s->SetModificator(TextOf(xi->Items(1)));
     if (s->Designator()->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
   }
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -570,7 +520,7 @@ void TfsILParser::DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     else if (Is(c, "elsestmt"))
       DoStmtList(c, Prog, s->ElseStmt());
   }
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -583,73 +533,63 @@ void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     if (Is(c, "caseselector")) {
       if (c->Count() != 2) continue;  // a selector with an empty statement is dropped
       SetErrorPos(c);
-      auto* sel = new TfsCaseSelector(Prog, FUnitName, PosOf(c));
-      s->Add(sel);
+      auto* sel = s->Add(std::make_unique<TfsCaseSelector>(Prog, FUnitName, PosOf(c)));
       sel->SetSetExpression(DoSet(c->Items(0), Prog));
       DoStmt(c->Items(1), Prog, sel);
     } else if (i == xi->Count() - 1) {
       DoStmt(c, Prog, s->ElseStmt());
     }
   }
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::CheckForVariable(TfsCustomVariable* v) {
+TfsCustomVariable* TfsILParser::LoopVariable(TfsXMLItem* xi, TfsScript* Prog) {
+  SetErrorPos(xi);
+  TfsCustomVariable* v = FindVar(Prog, TextOf(xi));
   const TfsVarType t = v->Typ();
   // a numeric variable or parameter (never a constant or a routine)
   const bool variable = dynamic_cast<TfsVariable*>(v) || dynamic_cast<TfsParamItem*>(v);
   if (!(t == fvtInt || t == fvtFloat || t == fvtVariant || t == fvtInt64) || !variable || v->IsReadOnly())
     Error(fsMessages().SForError);
+  return v;
+}
+
+std::unique_ptr<TfsExpression> TfsILParser::LoopValue(TfsCustomVariable* Var, TfsXMLItem* xi, TfsScript* Prog) {
+  std::unique_ptr<TfsExpression> e = DoExpression(xi, Prog);
+  CheckAssignable(Var, e.get(), PosOf(xi));
+  return e;
 }
 
 void TfsILParser::DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
   auto owned = std::make_unique<TfsForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  SetErrorPos(xi->Items(0));
-  TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
-  CheckForVariable(v);
+  TfsCustomVariable* v = LoopVariable(xi->Items(0), Prog);
   s->SetVariable(v);
   int i = 1;
-  TfsExpression* b = DoExpression(xi->Items(i++), Prog);
-  s->SetBeginValue(b);
-  CheckAssignable(v, b, PosOf(xi->Items(1)));
+  s->SetBeginValue(LoopValue(v, xi->Items(i++), Prog));
   if (i < xi->Count() && Is(xi->Items(i), "downto")) {
     s->SetDown(true);
     ++i;
   }
   NeedChildren(xi, i + 1);
-  TfsExpression* e = DoExpression(xi->Items(i), Prog);
-  s->SetEndValue(e);
-  CheckAssignable(v, e, PosOf(xi->Items(i)));
-  ++i;
+  s->SetEndValue(LoopValue(v, xi->Items(i++), Prog));
   if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
   auto owned = std::make_unique<TfsVbForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  SetErrorPos(xi->Items(0));
-  TfsCustomVariable* v = FindVar(Prog, TextOf(xi->Items(0)));
-  CheckForVariable(v);
+  TfsCustomVariable* v = LoopVariable(xi->Items(0), Prog);
   s->SetVariable(v);
-  TfsExpression* b = DoExpression(xi->Items(1), Prog);
-  s->SetBeginValue(b);
-  CheckAssignable(v, b, PosOf(xi->Items(1)));
-  TfsExpression* e = DoExpression(xi->Items(2), Prog);
-  s->SetEndValue(e);
-  CheckAssignable(v, e, PosOf(xi->Items(2)));
+  s->SetBeginValue(LoopValue(v, xi->Items(1), Prog));
+  s->SetEndValue(LoopValue(v, xi->Items(2), Prog));
   int i = 3;
-  if (i < xi->Count() && Is(xi->Items(i), "expr")) {
-    TfsExpression* step = DoExpression(xi->Items(i), Prog);
-    s->SetStep(step);
-    CheckAssignable(v, step, PosOf(xi->Items(i)));
-    ++i;
-  }
+  if (i < xi->Count() && Is(xi->Items(i), "expr")) s->SetStep(LoopValue(v, xi->Items(i++), Prog));
   if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -657,10 +597,10 @@ void TfsILParser::DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
   auto owned = std::make_unique<TfsCppForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   DoStmt(xi->Items(0), Prog, s->FirstStmt());
-  s->SetExpression(DoExpression(xi->Items(1), Prog));
+  s->SetCondition(DoExpression(xi->Items(1), Prog));
   DoStmt(xi->Items(2), Prog, s->SecondStmt());
   if (xi->Count() > 3) DoStmt(xi->Items(3), Prog, s);
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -669,7 +609,7 @@ void TfsILParser::DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   auto* s = owned.get();
   s->SetCondition(DoExpression(xi->Items(0), Prog));
   if (xi->Count() > 1) DoStmt(xi->Items(1), Prog, s);
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -680,10 +620,10 @@ void TfsILParser::DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
     s->SetInverseCondition(true);
     --last;
   }
-  if (last < 0) Error(QStringLiteral("Invalid file format"));
+  if (last < 0) RaiseMsg<EfsError>(SfsInvalidFileFormat);
   for (int i = 0; i < last; ++i) DoStmt(xi->Items(i), Prog, s);
   s->SetCondition(DoExpression(xi->Items(last), Prog));
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -700,7 +640,7 @@ void TfsILParser::DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
       DoStmt(c, Prog, s);
     }
   }
-  Stmt->Add(owned.release());
+  Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -719,5 +659,5 @@ void TfsILParser::DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
     assign.Add()->Assign(e);
     DoStmt(&assign, Prog, Stmt);
   }
-  Stmt->Add(new TfsExitStmt(Prog, FUnitName, PosOf(xi)));
+  Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
 }

@@ -10,6 +10,8 @@
 #include "script/Syntax.h"
 #include "script/XMLDocument.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <functional>
 #include <memory>
 
@@ -26,7 +28,7 @@ String Quoted(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''
 
 // ---------------------------------------------------------------- expressions
 
-TfsExpression* TfsILParser::DoExpression(TfsXMLItem* xi, TfsScript* Prog) {
+std::unique_ptr<TfsExpression> TfsILParser::DoExpression(TfsXMLItem* xi, TfsScript* Prog) {
   SetErrorPos(xi);
   auto e = std::make_unique<TfsExpression>(Prog);
   // A bracketed part is a nested expr element: its operands and operators
@@ -58,10 +60,10 @@ TfsExpression* TfsILParser::DoExpression(TfsXMLItem* xi, TfsScript* Prog) {
     Error(fsMessages().SIncompatibleTypes);
   }
   e->SetSourcePos(PosOf(xi));
-  return e.release();
+  return e;
 }
 
-TfsSetExpression* TfsILParser::DoSet(TfsXMLItem* xi, TfsScript* Prog) {
+std::unique_ptr<TfsSetExpression> TfsILParser::DoSet(TfsXMLItem* xi, TfsScript* Prog) {
   auto s = std::make_unique<TfsSetExpression>();
   for (int i = 0; i < xi->Count(); ++i) {
     TfsXMLItem* c = xi->Items(i);
@@ -70,7 +72,7 @@ TfsSetExpression* TfsILParser::DoSet(TfsXMLItem* xi, TfsScript* Prog) {
     else if (Is(c, "range"))
       s->AddRangeMarker();
   }
-  return s.release();
+  return s;
 }
 
 // ---------------------------------------------------------------- designators
@@ -80,19 +82,18 @@ void TfsILParser::MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& 
     // Resolving on first use found nothing better: the member stays unknown.
     Error(fsMessages().SIdUndeclared + Quoted(WithVar.isEmpty() ? TextOf(xi->Items(xi->Count() - 1)) : WithVar));
   }
-  auto* copy = new TfsXMLItem;
+  auto copy = std::make_unique<TfsXMLItem>();
   copy->Assign(xi);
   if (!WithVar.isEmpty()) {
-    auto* first = new TfsXMLItem;
+    TfsXMLItem* first = copy->InsertItem(0, std::make_unique<TfsXMLItem>());
     first->SetName(QStringLiteral("node"));
     first->SetProp(QStringLiteral("text"), WithVar);
     first->SetProp(QStringLiteral("pos"), PosOf(xi));
-    copy->InsertItem(0, first);
   }
   D->Finalize();
   D->SetTyp(fvtVariant);
   D->SetTypeName(String());
-  D->SetLateBindingXmlSource(copy);
+  D->SetLateBindingXmlSource(std::move(copy));
 }
 
 bool TfsILParser::ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* NameNode, TfsScript* Prog,
@@ -121,7 +122,7 @@ bool TfsILParser::ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* Name
   return false;
 }
 
-TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmitOp EmitOp) {
+std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmitOp EmitOp) {
   SetErrorPos(xi);
   auto d = std::make_unique<TfsDesignator>(Prog);
   const int n = xi->Count();
@@ -130,9 +131,8 @@ TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmi
     // The address of a routine is its name as a text.
     SetErrorPos(xi->Items(0));
     if (n != 2) Error(fsMessages().SVarRequired);
-    auto* sv = new TfsStringVariable(String(), fvtString, String());
+    auto* sv = Prog->Add(String(), std::make_unique<TfsStringVariable>(String(), fvtString, String()));
     sv->SetValue(Variant(TextOf(xi->Items(1))));
-    Prog->Add(String(), sv);
     d->AddStep(sv, PosOf(xi->Items(1)));
   } else {
     for (int i = 0; i < n; ++i) {
@@ -140,18 +140,18 @@ TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmi
       SetErrorPos(c);
       const String pos = PosOf(c);
       if (Is(c, "expr")) {
-        if (d->Count() == 0) continue;
-        d->GetItem(d->Count() - 1)->Add(DoExpression(c, Prog));
+        if (d->StepCount() == 0) continue;
+        d->LastStep()->Add(DoExpression(c, Prog));
         continue;
       }
       if (!Is(c, "node")) continue;
       const String text = TextOf(c);
 
-      if (d->Count() == 0) {
+      if (d->StepCount() == 0) {
         if (!FWithList.empty()) {
           bool late = false;
           if (ResolveWith(d.get(), xi, c, Prog, late)) {
-            if (late) return d.release();
+            if (late) return d;
             continue;
           }
         }
@@ -166,14 +166,14 @@ TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmi
         continue;
       }
 
-      TfsDesignatorItem* prior = d->GetItem(d->Count() - 1);
-      TfsCustomVariable* priorRef = prior->Ref;
+      TfsDesignatorItem* prior = d->LastStep();
+      TfsCustomVariable* priorRef = prior->Ref();
 
       // An indexed property: "[" applies its index.
-      if (auto* mh = dynamic_cast<TfsMethodHelper*>(priorRef); mh && mh->IndexMethod && !prior->Flag) {
-        prior->Flag = true;
+      if (auto* mh = dynamic_cast<TfsMethodHelper*>(priorRef); mh && mh->IndexMethod() && !prior->Flag()) {
+        prior->SetFlag(true);
         if (text != QLatin1String("[")) {
-          if (!prior->SourcePos.isEmpty()) FErrorPos = prior->SourcePos;
+          if (!prior->SourcePos().isEmpty()) FErrorPos = prior->SourcePos();
           Error(fsMessages().SIndexRequired);
         }
         continue;
@@ -186,7 +186,7 @@ TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmi
         if (priorValue.IsNull() || priorValue.IsEmpty()) {
           // Known only at run time: resolved on first use.
           MakeLateBound(d.get(), xi, String());
-          return d.release();
+          return d;
         }
         if (priorValue.IsText()) {
           priorType = fvtString;
@@ -216,28 +216,23 @@ TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmi
         if (text == QLatin1String("[")) {
           TfsCustomHelper* def = cls->DefProperty();
           if (!def) Error(fsMessages().SClassError.arg(cls->Name()));
-          d->AddStep(def, pos)->Flag = true;
+          d->AddStep(def, pos)->SetFlag(true);
         } else if (TfsCustomHelper* m = cls->Find(text)) {
           d->AddStep(m, pos);
         } else {
           const bool nil = priorValue.IsNull() || priorValue.IsEmpty() ||
                            (VarIsOrdinal(priorValue) && priorValue.AsInt64() == 0);
           if (nil && !Prog->IsRunning() && Prog->UseClassLateBinding() && !FBuildingLate) {
-            while (d->Count() > 1) {
-              TObject* last = d->Get(d->Count() - 1);
-              d->Remove(last);
-              delete last;
-            }
+            d->KeepFirstStep();
             MakeLateBound(d.get(), xi, String());
-            return d.release();
+            return d;
           }
           TComponent* owner = nullptr;
           if (priorValue.IsObject()) owner = dynamic_cast<TComponent*>(priorValue.AsObject());
           TComponent* found = owner ? owner->FindComponent(text) : nullptr;
           if (!found) Error(fsMessages().SIdUndeclared + Quoted(text));
-          auto* v = new TfsVariable(String(), fvtClass, found->ClassName());
+          auto* v = Prog->Add(String(), std::make_unique<TfsVariable>(String(), fvtClass, found->ClassName()));
           v->SetValue(VarFromObject(found));
-          Prog->Add(String(), v);
           d->AddStep(v, pos);
         }
       } else if (priorType == fvtArray) {
@@ -248,35 +243,35 @@ TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmi
     }
   }
 
-  if (d->Count() == 0) Error(QStringLiteral("Invalid file format"));
+  if (d->StepCount() == 0) RaiseMsg<EfsError>(SfsInvalidFileFormat);
   if (EmitOp == emFree) {
-    TfsCustomVariable* last = d->GetItem(d->Count() - 1)->Ref;
+    TfsCustomVariable* last = d->LastStep()->Ref();
     if (last->Typ() != fvtClass && last->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
     TfsClassVariable* obj = FProgram->FindClass(QStringLiteral("TObject"));
     TfsCustomHelper* freeM = obj ? obj->Find(QStringLiteral("Free")) : nullptr;
     if (!freeM) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("Free")));
-    d->AddStep(freeM, d->GetItem(d->Count() - 1)->SourcePos);
+    d->AddStep(freeM, d->LastStep()->SourcePos());
   }
   d->Finalize();
   CheckParams(d.get());
-  return Specialise(d.release());
+  return fsSpecialiseDesignator(std::move(d));
 }
 
 void TfsILParser::CheckParams(TfsDesignator* D) {
-  for (int i = 0; i < D->Count(); ++i) {
-    TfsDesignatorItem* step = D->GetItem(i);
-    TfsCustomVariable* ref = step->Ref;
+  for (int i = 0; i < D->StepCount(); ++i) {
+    TfsDesignatorItem* step = D->Step(i);
+    TfsCustomVariable* ref = step->Ref();
     if (!ref || dynamic_cast<TfsDesignator*>(ref)) continue;
-    if (!step->SourcePos.isEmpty()) FErrorPos = step->SourcePos;
+    if (!step->SourcePos().isEmpty()) FErrorPos = step->SourcePos();
     const int given = step->Count();
     if (given < ref->GetNumberOfRequiredParams()) Error(fsMessages().SNotEnoughParams);
     if (given > ref->Count()) Error(fsMessages().STooManyParams);
     for (int k = given; k < ref->Count(); ++k) {
-      auto* e = new TfsExpression(D->Program());
-      e->SetSourcePos(step->SourcePos);
-      e->AddConst(ref->Params(k)->DefValue);
+      auto e = std::make_unique<TfsExpression>(D->Program());
+      e->SetSourcePos(step->SourcePos());
+      e->AddConst(ref->Params(k)->DefValue());
       e->Finalize();
-      step->Add(e);
+      step->Add(std::move(e));
     }
     for (int k = 0; k < given; ++k) {
       TfsCustomExpression* arg = step->GetItem(k);
@@ -286,7 +281,7 @@ void TfsILParser::CheckParams(TfsDesignator* D) {
   }
 }
 
-TfsDesignator* TfsILParser::BuildDesignator(TfsXMLItem* Xml) {
+std::unique_ptr<TfsDesignator> TfsILParser::BuildDesignator(TfsXMLItem* Xml) {
   FBuildingLate = true;
   try {
     return DoDesignator(Xml, FProgram, emNone);
@@ -301,17 +296,14 @@ TfsDesignator* TfsILParser::BuildDesignator(TfsXMLItem* Xml) {
 void TfsILParser::DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   const int n = xi->Count();
   if (n == 0) return;
+  // The with-variables of this block are in scope for its statement only.
   const size_t pushedFrom = FWithList.size();
-  struct Pop {
-    std::vector<std::pair<String, TfsStatement*>>& list;
-    size_t from;
-    ~Pop() { list.resize(std::min(list.size(), from)); }
-  } pop{FWithList, pushedFrom};
+  auto pop = ScopeExit([this, pushedFrom] { FWithList.resize(std::min(FWithList.size(), pushedFrom)); });
 
   for (int i = 0; i < n - 1; ++i) {
     TfsXMLItem* c = xi->Items(i);
     if (!Is(c, "dsgn")) continue;
-    std::unique_ptr<TfsDesignator> d(DoDesignator(c, Prog));
+    std::unique_ptr<TfsDesignator> d = DoDesignator(c, Prog);
     SetErrorPos(c);
     if (d->Typ() != fvtClass && d->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
     String name;
@@ -322,13 +314,11 @@ void TfsILParser::DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
         if (w.first.compare(name, Qt::CaseInsensitive) == 0) taken = true;
       if (!taken) break;
     }
-    auto* v = new TfsVariable(name, d->Typ(), d->TypeName());
+    auto* v = Prog->Add(name, std::make_unique<TfsVariable>(name, d->Typ(), d->TypeName()));
     v->SetValue(Variant::Null());
-    Prog->Add(name, v);
-    auto* s = new TfsWithStmt(Prog, FUnitName, PosOf(xi));
+    auto* s = Stmt->Add(std::make_unique<TfsWithStmt>(Prog, FUnitName, PosOf(xi)));
     s->SetVariable(v);
-    s->SetDesignator(d.release());
-    Stmt->Add(s);
+    s->SetDesignator(std::move(d));
     FWithList.emplace_back(name, s);
   }
   DoStmt(xi->Items(n - 1), Prog, Stmt);

@@ -73,11 +73,6 @@ QStringList fsLanguageNames() {
   return r;
 }
 
-TfsCompilerMessages& fsMessages() {
-  static TfsCompilerMessages m;
-  return m;
-}
-
 void fsInstallDefaultFrontEnd() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -219,7 +214,7 @@ std::shared_ptr<const TfsCompiledGrammar> CompileGrammar(const String& Text) {
       }
     }
   }
-  g->Err3 = errors.value(QStringLiteral("err3"), QStringLiteral("Statement expected"));
+  g->Err3 = errors.value(QStringLiteral("err3"), String::fromUtf8(SfsStatementExpected));
 
   QHash<String, TGNode*> rules;
   std::vector<TGNode*> refs;
@@ -610,7 +605,7 @@ bool TfsILParser::MakeLines(const String& Text, std::vector<TfsILLine>& Lines) {
   if (!ok && !st.HasErr) {
     // A parse that stops without a message still fails, where it stopped.
     st.HasErr = true;
-    st.ErrText = QStringLiteral("Syntax error");
+    st.ErrText = String::fromUtf8(SfsSyntaxError);
     st.ErrPos = st.PosText(st.Farthest);
   }
   if (FProgram) {
@@ -665,7 +660,7 @@ void TfsILParser::DoInclude(const String& UnitName, std::vector<TfsILLine>& Line
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-      throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+      RaiseMsg<EFOpenError>(SfsCannotOpenFile, path, f.errorString());
     text = String::fromUtf8(f.readAll());
   }
 
@@ -678,12 +673,7 @@ void TfsILParser::DoInclude(const String& UnitName, std::vector<TfsILLine>& Line
     child.FUsesList = FUsesList;
     FUnitTexts->emplace_back(UnitName, text);
     const String savedMsg = FProgram->ErrorMsg(), savedPos = FProgram->ErrorPos();
-    bool ok;
-    try {
-      ok = child.MakeLines(text, unit);
-    } catch (const TfsUnitError&) {
-      throw;
-    }
+    const bool ok = child.MakeLines(text, unit);
     if (!ok) throw TfsUnitError{FProgram->ErrorMsg(), FProgram->ErrorPos(), UnitName};
     FProgram->SetErrorMsg(savedMsg);
     FProgram->SetErrorPos(savedPos);

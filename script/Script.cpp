@@ -9,6 +9,8 @@
 #include "script/Statements.h"
 #include "script/SysFunctions.h"
 
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
 
 #include <algorithm>
@@ -19,16 +21,13 @@ TfsScript::TfsScript(TComponent* AOwner)
       FMacros(std::make_unique<TStringList>()),
       FIncludePath(std::make_unique<TStringList>()) {
   fsInstallDefaultFrontEnd();
-  FStatement = new TfsStatement(this, String(), String());
-  FSyntaxType = QStringLiteral("RovaduDadudo");
+  FStatement = std::make_unique<TfsStatement>(this, String(), String());
   FIncludePath->Add(String());
 }
 
 TfsScript::~TfsScript() {
   Clear();
   ClearRTTI();
-  delete FStatement;
-  FStatement = nullptr;
 }
 
 std::vector<TfsScript::Entry>::const_iterator TfsScript::LowerBound(const String& Key) const {
@@ -36,24 +35,25 @@ std::vector<TfsScript::Entry>::const_iterator TfsScript::LowerBound(const String
                           [](const Entry& e, const String& k) { return e.Key < k; });
 }
 
-void TfsScript::Add(const String& Name, TObject* Item) {
+void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned) {
   const String key = Name.toUpper();
   // Before the existing entries of the same name: the newest is found first.
   auto it = FItems.begin() + (LowerBound(key) - FItems.cbegin());
-  FItems.insert(it, Entry{key, Name, Item});
+  FItems.insert(it, Entry{key, Name, Item, std::move(Owned)});
   if (auto* v = dynamic_cast<TfsCustomVariable*>(Item)) v->SetAddedBy(FAddedBy);
 }
 
-void TfsScript::Remove(TObject* Item) {
+std::unique_ptr<TObject> TfsScript::Remove(TObject* Item) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const Entry& e) { return e.Item == Item; });
-  if (it == FItems.end()) throw EListError(QStringLiteral("List index out of bounds (-1)"));
+  if (it == FItems.end()) ListIndexError(-1);
+  std::unique_ptr<TObject> owned = std::move(it->Owned);
   FItems.erase(it);
+  return owned;
 }
 
 TObject* TfsScript::Items(int Index) const {
-  if (Index < 0 || Index >= Count())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-  return FItems[Index].Item;
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  return FItems[size_t(Index)].Item;
 }
 
 TfsCustomVariable* TfsScript::FindLocal(const String& Name) const {
@@ -78,9 +78,9 @@ void TfsScript::FreeEntries(Pred pred) {
   for (int i = int(FItems.size()) - 1; i >= 0; --i) {
     if (i >= int(FItems.size())) continue;  // a freed item took others with it
     if (!pred(FItems[i])) continue;
-    TObject* item = FItems[i].Item;
+    std::unique_ptr<TObject> item = std::move(FItems[i].Owned);
     FItems.erase(FItems.begin() + i);
-    delete item;
+    item.reset();
   }
 }
 
@@ -134,17 +134,22 @@ std::vector<TfsRTTIModuleFactory>& fsRTTIModules() {
 
 void TfsScript::AddRTTI() {
   if (FRTTIAdded) return;
-  const TfsOwnerTag saved = FAddedBy;
-  FAddedBy = fsBindingsTag;
-  try {
+  // Whatever was registered, also by a module that failed halfway, is
+  // removed by ClearRTTI.
+  FRTTIAdded = true;
+  {
+    // The modules' items carry the bindings tag; an error puts the caller's
+    // tag back, a completed registration leaves none.
+    TValueRestorer<TfsOwnerTag> tag(FAddedBy, fsBindingsTag);
     for (const TfsRTTIModuleFactory& make : fsRTTIModules()) Add(String(), make(this));
-  } catch (...) {
-    FAddedBy = saved;
-    FRTTIAdded = true;  // what was registered is removed by ClearRTTI
-    throw;
   }
   FAddedBy = nullptr;
-  FRTTIAdded = true;
+}
+
+TfsScript* TfsScript::MainProgram() {
+  for (TfsScript* p = this; p; p = p->FParent)
+    if (p->FMainProg) return p;
+  return nullptr;
 }
 
 // ------------------------------------------------------------ variables by name
@@ -182,35 +187,5 @@ void TfsScript::RunLine(const String& UnitName, const String& SourcePos) {
       p->OnRunLine(this, UnitName, SourcePos);
       return;
     }
-  }
-}
-
-// ------------------------------------------------------------ saved locals
-
-TfsSavedLocals::TfsSavedLocals(TfsProcVariable* Proc) {
-  if (Proc && Proc->Executing()) Save(Proc->Prog());
-}
-
-void TfsSavedLocals::Save(TfsScript* Prog) {
-  FProg = Prog;
-  FValues.clear();
-  for (int i = 0; i < Prog->Count(); ++i) {
-    TObject* item = Prog->Items(i);
-    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-      FValues.push_back(Variant(s->Str()));
-    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-      FValues.push_back(*static_cast<TfsCustomVariable*>(item)->PValue());
-  }
-}
-
-TfsSavedLocals::~TfsSavedLocals() {
-  if (!FProg) return;
-  size_t k = 0;
-  for (int i = 0; i < FProg->Count() && k < FValues.size(); ++i) {
-    TObject* item = FProg->Items(i);
-    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-      s->Str() = FValues[k++].AsString();
-    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-      *static_cast<TfsCustomVariable*>(item)->PValue() = FValues[k++];
   }
 }

@@ -9,9 +9,11 @@
 // parents. Every routine owns a local program whose parent is the program it
 // was declared in.
 
+#include "script/FrontEnd.h"
+#include "script/Items.h"
+
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
-#include "script/Items.h"
 
 #include <QStringList>
 
@@ -23,11 +25,8 @@
 class TStream;
 class TPublisher;
 class TfsClassVariable;
-class TfsDesignator;
 class TfsStatement;
 class TfsMethodHelper;
-class TfsXMLDocument;
-class TfsXMLItem;
 
 // Handlers of registered functions and methods (see ClassBindings.h).
 using TfsCallMethodEvent = std::function<Variant(TObject* Instance, TClass ClassType,
@@ -37,58 +36,6 @@ using TfsCallMethodNewEvent = std::function<Variant(TObject* Instance, TClass Cl
 
 using TfsGetUnitEvent = std::function<void(TfsScript* Sender, const String& UnitName, String& UnitText)>;
 using TfsRunLineEvent = std::function<void(TfsScript* Sender, const String& UnitName, const String& SourcePos)>;
-
-// The language front end: the grammar-driven parser (source text to the
-// intermediate script) and the program tree builder (intermediate script to
-// items and statements). The script program reaches it through this
-// interface; the front end registers its factory with fsSetFrontEnd.
-class TfsFrontEnd {
- public:
-  virtual ~TfsFrontEnd() = default;
-  // Selects the language by its registered name. Raises
-  // "Language '%s' not found" for an unknown name.
-  virtual void SelectLanguage(const String& LanguageName) = 0;
-  // Builds the intermediate script of Text into Doc. False on a syntax error
-  // (the program's error fields are then set).
-  virtual bool MakeILScript(const String& Text, TfsXMLDocument* Doc) = 0;
-  // Builds the program tree of the intermediate script into the program.
-  // Errors go into the program's error fields.
-  virtual void ParseILScript(TfsXMLDocument* Doc) = 0;
-  // Builds a designator from the intermediate-script element of a path
-  // whose member was left unresolved at compile time, without emitting
-  // code. nullptr on failure (the program's ErrorMsg tells why).
-  virtual TfsDesignator* BuildDesignator(TfsXMLItem* Xml) = 0;
-};
-using TfsFrontEndFactory = std::function<std::unique_ptr<TfsFrontEnd>(TfsScript* Prog)>;
-// Installs the front end used by Compile, GetILCode, SetILCode and Evaluate.
-void fsSetFrontEnd(TfsFrontEndFactory Factory);
-TfsFrontEndFactory fsGetFrontEnd();
-
-// Calls the routine Func with the elements of Params (a Variant array;
-// anything else passes no arguments). Left-out parameters take their
-// defaults; a left-out required one raises "Not enough actual parameters",
-// surplus elements "Too many actual parameters". A routine that is already
-// running keeps its locals: they are saved before and restored after the
-// call. With WriteBack, the parameters' final values go back into Params.
-Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack);
-
-// The values of a running routine's locals and parameters (the variables
-// and parameters of its local program, by position), saved before a call
-// re-enters the routine and put back afterwards, also when an error leaves.
-class TfsSavedLocals {
- public:
-  TfsSavedLocals() = default;
-  // Saves when Proc is executing; otherwise keeps nothing.
-  explicit TfsSavedLocals(TfsProcVariable* Proc);
-  ~TfsSavedLocals();
-  TfsSavedLocals(const TfsSavedLocals&) = delete;
-  TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
-  void Save(TfsScript* Prog);
-
- private:
-  TfsScript* FProg = nullptr;
-  std::vector<Variant> FValues;
-};
 
 // "Language '%s' not found"
 RTL_DECLARE_EXCEPTION(EfsLanguageError, Exception)
@@ -100,10 +47,10 @@ class TfsRTTIModule : public TObject {
   explicit TfsRTTIModule(TfsScript* AScript) : FScript(AScript) {}
   TfsScript* Script() const { return FScript; }
 
- protected:
+ private:
   TfsScript* FScript;
 };
-using TfsRTTIModuleFactory = std::function<TfsRTTIModule*(TfsScript* AScript)>;
+using TfsRTTIModuleFactory = std::function<std::unique_ptr<TfsRTTIModule>(TfsScript* AScript)>;
 // The global list of binding modules, in registration order.
 std::vector<TfsRTTIModuleFactory>& fsRTTIModules();
 
@@ -117,10 +64,20 @@ class TfsScript : public TComponent {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // ---- item table
-  void Add(const String& Name, TObject* Item);
-  // Takes Item out of the table without freeing it; raises the list index
-  // error when it is not there.
-  void Remove(TObject* Item);
+  // Adds Item under Name (the newest of a name is found first) and returns
+  // it; the program owns it.
+  template <typename T>
+  T* Add(const String& Name, std::unique_ptr<T> Item) {
+    T* raw = Item.get();
+    AddEntry(Name, raw, std::move(Item));
+    return raw;
+  }
+  // Names an item that another owner keeps (a routine's parameters in its
+  // local program).
+  void AddReference(const String& Name, TObject* Item) { AddEntry(Name, Item, nullptr); }
+  // Takes Item out of the table and hands it over (nullptr for a reference);
+  // raises the list index error when it is not there.
+  std::unique_ptr<TObject> Remove(TObject* Item);
   int Count() const { return int(FItems.size()); }
   TObject* Items(int Index) const;
   TfsCustomVariable* Find(const String& Name) const;
@@ -169,17 +126,14 @@ class TfsScript : public TComponent {
   void SetVariables(const String& Name, const Variant& Value);
 
   // ---- properties
-  TfsOwnerTag AddedBy() const { return FAddedBy; }
-  void SetAddedBy(TfsOwnerTag v) { FAddedBy = v; }
-  const String& ErrorMsg() const { return FErrorMsg; }
-  void SetErrorMsg(const String& v) { FErrorMsg = v; }
-  const String& ErrorPos() const { return FErrorPos; }
-  void SetErrorPos(const String& v) { FErrorPos = v; }
-  const String& ErrorUnit() const { return FErrorUnit; }
-  void SetErrorUnit(const String& v) { FErrorUnit = v; }
-  bool ExtendedCharset() const { return FExtendedCharset; }
-  void SetExtendedCharset(bool v) { FExtendedCharset = v; }
-  bool IsRunning() const { return FIsRunning; }
+  // The owner tag stamped into the items added from now on.
+  RTL_PUBLIC_PROPERTY(TfsOwnerTag, AddedBy, nullptr, )
+  // The last compilation's error: message, "line:column" and unit.
+  RTL_PUBLIC_PROPERTY(String, ErrorMsg, String(), )
+  RTL_PUBLIC_PROPERTY(String, ErrorPos, String(), )
+  RTL_PUBLIC_PROPERTY(String, ErrorUnit, String(), )
+  // Characters 128..255 count as identifier characters.
+  RTL_PUBLIC_PROPERTY(bool, ExtendedCharset, false, )
   // The source text. Assigning copies the lines.
   TStrings* Lines() const { return FLines.get(); }
   void SetLines(TStrings* v) { FLines->Assign(v); }
@@ -188,21 +142,23 @@ class TfsScript : public TComponent {
   String LinesText() const { return FLines->Text(); }
   // Kept for the host; the engine reads nothing from it.
   TStrings* Macros() const { return FMacros.get(); }
-  bool MainProg() const { return FMainProg; }
-  void SetMainProg(bool v) { FMainProg = v; }
-  TfsScript* Parent() const { return FParent; }
-  void SetParent(TfsScript* v) { FParent = v; }
-  TfsScript* ProgRunning() const { return FProgRunning; }
-  void SetProgRunning(TfsScript* v) { FProgRunning = v; }
-  TfsStatement* Statement() const { return FStatement; }
-  const String& SyntaxType() const { return FSyntaxType; }
-  void SetSyntaxType(const String& v) { FSyntaxType = v; }
-  RTL_PUBLISH(SyntaxType)
+  // The program that runs the whole (Execute marks it); a lookup of the
+  // running routine starts there.
+  RTL_PUBLIC_PROPERTY(bool, MainProg, false, )
+  // The nearest program marked MainProg from this one up the parent chain;
+  // nullptr when there is none.
+  TfsScript* MainProgram();
+  RTL_PUBLIC_PROPERTY(TfsScript*, Parent, nullptr, )
+  // The local program of the routine running now (kept on the main program).
+  RTL_PUBLIC_PROPERTY(TfsScript*, ProgRunning, nullptr, )
+  TfsStatement* Statement() const { return FStatement.get(); }
+  // The language of the text (a registered language name).
+  RTL_PROPERTY(String, SyntaxType, QStringLiteral("RovaduDadudo"), , .NoDefault())
   // Folders searched for included units; the first entry, empty, stands
   // for the unit name as given.
   TStrings* IncludePath() const { return FIncludePath.get(); }
-  bool UseClassLateBinding() const { return FUseClassLateBinding; }
-  void SetUseClassLateBinding(bool v) { FUseClassLateBinding = v; }
+  // Members of classes not known at compile time are resolved on first use.
+  RTL_PUBLIC_PROPERTY(bool, UseClassLateBinding, false, )
   bool EvaluteRiseError() const { return FEvaluteRiseError; }
   bool RTTIAdded() const { return FRTTIAdded; }
 
@@ -211,43 +167,45 @@ class TfsScript : public TComponent {
   TfsRunLineEvent OnRunLine;
   TfsGetVariableValueEvent OnGetVarValue;
 
-  // Control-flow flags (statements and routine calls read and write them).
-  bool FBreakCalled = false;
-  bool FContinueCalled = false;
-  bool FExitCalled = false;
-  bool FTerminated = false;
-  bool FIsRunning = false;
+  // ---- control flow of the running code: a jump raised and not yet
+  // handled (break, continue, exit), the stop request, the running state.
+  // Statements and routine calls raise and clear them.
+  RTL_PUBLIC_PROPERTY(bool, BreakCalled, false, )
+  RTL_PUBLIC_PROPERTY(bool, ContinueCalled, false, )
+  RTL_PUBLIC_PROPERTY(bool, ExitCalled, false, )
+  RTL_PUBLIC_PROPERTY(bool, Terminated, false, )
+  RTL_PUBLIC_PROPERTY(bool, IsRunning, false, )
+  bool JumpPending() const { return FBreakCalled || FContinueCalled || FExitCalled; }
+  // Runs the statements with fresh flags; exit, stop and the running state
+  // are cleared again however the run ends.
+  void RunStatements();
 
  private:
   struct Entry {
     String Key;  // upper-case name
     String Name;
     TObject* Item;
+    std::unique_ptr<TObject> Owned;  // nullptr for a reference
   };
+  void AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned);
+  // A registered function (without its handler).
+  TfsMethodHelper* AddMethodItem(const String& Syntax, const String& Category, const String& Description);
+  // The enumeration type Typ and a read-only constant of it per name.
+  void AddEnumValues(const String& Typ, const String& Names, const std::function<Variant(int)>& ValueOf);
   // First entry whose key is not below Key.
   std::vector<Entry>::const_iterator LowerBound(const String& Key) const;
   void FreeStatements();
-  // Frees and deletes the entries for which Pred holds, last to first.
+  // Takes out and frees the entries for which Pred holds, last to first.
   template <typename Pred>
   void FreeEntries(Pred pred);
   bool RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn);
 
-  TfsOwnerTag FAddedBy = nullptr;
-  String FErrorMsg;
-  String FErrorPos;
-  String FErrorUnit;
-  bool FExtendedCharset = false;
   std::vector<Entry> FItems;
   std::unique_ptr<TStringList> FLines;
   std::unique_ptr<TStringList> FMacros;
-  bool FMainProg = false;
-  TfsScript* FParent = nullptr;
-  TfsScript* FProgRunning = nullptr;
   bool FRTTIAdded = false;
-  TfsStatement* FStatement;
-  String FSyntaxType;
+  std::unique_ptr<TfsStatement> FStatement;
   std::map<String, std::set<int>> FUnitLines;
   std::unique_ptr<TStringList> FIncludePath;
-  bool FUseClassLateBinding = false;
   bool FEvaluteRiseError = false;
 };

@@ -8,35 +8,31 @@
 
 void TfsScript::AddType(const String& TypeName, TfsVarType ParentType) {
   if (Find(TypeName)) return;
-  Add(TypeName, new TfsTypeVariable(TypeName, ParentType, String()));
+  Add(TypeName, std::make_unique<TfsTypeVariable>(TypeName, ParentType, String()));
 }
 
 TfsClassVariable* TfsScript::AddClass(TClass AClass, const String& Ancestor) {
   const String name = AClass->ClassName();
   if (Find(name)) return nullptr;
-  auto* cv = new TfsClassVariable(AClass, Ancestor);
-  cv->SetProgram(this);
-  Add(name, cv);
+  auto* cv = Add(name, std::make_unique<TfsClassVariable>(AClass, Ancestor, this));
   if (auto* anc = dynamic_cast<TfsClassVariable*>(Find(Ancestor))) cv->SetDefProperty(anc->DefProperty());
   return cv;
 }
 
 void TfsScript::AddConst(const String& Name, const String& Typ, const Variant& Value) {
   if (Find(Name)) return;
-  auto* v = new TfsVariable(Name, StrToVarType(Typ, this), Typ);
-  std::unique_ptr<TfsVariable> guard(v);
+  auto v = std::make_unique<TfsVariable>(Name, StrToVarType(Typ, this), Typ);
   v->SetValue(Value);
   v->SetIsReadOnly(true);
-  Add(Name, guard.release());
+  Add(Name, std::move(v));
 }
 
 void TfsScript::AddVariable(const String& Name, const String& Typ, const Variant& Value) {
   if (Find(Name)) return;
-  auto* v = new TfsVariable(Name, StrToVarType(Typ, this), Typ);
-  std::unique_ptr<TfsVariable> guard(v);
+  auto v = std::make_unique<TfsVariable>(Name, StrToVarType(Typ, this), Typ);
   v->SetValue(Value);
   v->OnGetVarValue = OnGetVarValue;
-  Add(Name, guard.release());
+  Add(Name, std::move(v));
 }
 
 namespace {
@@ -52,29 +48,25 @@ QStringList SplitNames(const String& Names) {
 
 }  // namespace
 
-void TfsScript::AddEnum(const String& Typ, const String& Names) {
-  Add(Typ, new TfsVariable(Typ, fvtEnum, Typ));
+void TfsScript::AddEnumValues(const String& Typ, const String& Names, const std::function<Variant(int)>& ValueOf) {
+  Add(Typ, std::make_unique<TfsVariable>(Typ, fvtEnum, Typ));
   const QStringList names = SplitNames(Names);
   for (int i = 0; i < names.size(); ++i) {
-    auto* v = new TfsVariable(names[i], fvtEnum, Typ);
-    v->SetValue(Variant(i));
+    auto v = std::make_unique<TfsVariable>(names[i], fvtEnum, Typ);
+    v->SetValue(ValueOf(i));
     v->SetIsReadOnly(true);
-    Add(names[i], v);
+    Add(names[i], std::move(v));
   }
 }
 
+void TfsScript::AddEnum(const String& Typ, const String& Names) {
+  AddEnumValues(Typ, Names, [](int i) { return Variant(i); });
+}
+
 void TfsScript::AddEnumSet(const String& Typ, const String& Names) {
-  Add(Typ, new TfsVariable(Typ, fvtEnum, Typ));
-  const QStringList names = SplitNames(Names);
-  for (int i = 0; i < names.size(); ++i) {
-    auto* v = new TfsVariable(names[i], fvtEnum, Typ);
-    if (i < 31)
-      v->SetValue(Variant(Integer(1) << i));
-    else
-      v->SetValue(Variant(static_cast<long long>(Int64(1) << i)));
-    v->SetIsReadOnly(true);
-    Add(names[i], v);
-  }
+  AddEnumValues(Typ, Names, [](int i) {
+    return i < 31 ? Variant(Integer(1) << i) : Variant(static_cast<long long>(Int64(1) << i));
+  });
 }
 
 namespace {
@@ -111,22 +103,20 @@ void TfsScript::AddComponent(TComponent* Form) {
 
 void TfsScript::AddForm(TComponent* Form) { AddComponent(Form); }
 
+TfsMethodHelper* TfsScript::AddMethodItem(const String& Syntax, const String& Category, const String& Description) {
+  auto m = std::make_unique<TfsMethodHelper>(Syntax, this, Category, Description);
+  const String name = m->Name();
+  return Add(name, std::move(m));
+}
+
 void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodNewEvent& CallEvent, const String& Category,
                           const String& Description) {
-  auto* m = new TfsMethodHelper(Syntax, this);
-  m->OnCallNew = CallEvent;
-  m->Description = Description.isEmpty() ? m->Name() : Description;
-  m->Category = Category;
-  Add(m->Name(), m);
+  AddMethodItem(Syntax, Category, Description)->SetHandler(CallEvent);
 }
 
 void TfsScript::AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEvent, const String& Category,
                           const String& Description) {
-  auto* m = new TfsMethodHelper(Syntax, this);
-  m->OnCall = CallEvent;
-  m->Description = Description.isEmpty() ? m->Name() : Description;
-  m->Category = Category;
-  Add(m->Name(), m);
+  AddMethodItem(Syntax, Category, Description)->SetHandler(CallEvent);
 }
 
 void TfsScript::AddObject(const String& Name, TObject* Obj) {

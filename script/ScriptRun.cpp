@@ -2,27 +2,17 @@
 // evaluating and calling routines by name.
 
 #include "script/Script.h"
+#include "script/ScriptConsts.h"
 #include "script/Statements.h"
 #include "script/XMLDocument.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
-
-namespace {
-
-TfsFrontEndFactory& FrontEnd() {
-  static TfsFrontEndFactory factory;
-  return factory;
-}
-
-}  // namespace
-
-void fsSetFrontEnd(TfsFrontEndFactory Factory) { FrontEnd() = std::move(Factory); }
-TfsFrontEndFactory fsGetFrontEnd() { return FrontEnd(); }
 
 bool TfsScript::RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn) {
   FErrorMsg.clear();
-  const TfsFrontEndFactory& factory = FrontEnd();
-  if (!factory) throw EfsLanguageError(QStringLiteral("Language '%1' not found").arg(FSyntaxType));
+  const TfsFrontEndFactory factory = fsGetFrontEnd();
+  if (!factory) RaiseMsg<EfsLanguageError>(SfsLangNotFound, FSyntaxType);
   std::unique_ptr<TfsFrontEnd> fe = factory(this);
   TfsXMLDocument doc;
   if (ILIn) {
@@ -37,7 +27,7 @@ bool TfsScript::RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn) {
         fe->ParseILScript(&doc);
     } else if (FErrorMsg.isEmpty()) {
       // A failed parse is never reported as success.
-      FErrorMsg = QStringLiteral("Syntax error");
+      FErrorMsg = String::fromUtf8(SfsSyntaxError);
     }
   }
   if (!FErrorMsg.isEmpty()) return false;
@@ -51,20 +41,21 @@ bool TfsScript::GetILCode(TStream& Stream) { return RunFrontEnd(false, &Stream, 
 
 bool TfsScript::SetILCode(TStream& Stream) { return RunFrontEnd(true, nullptr, &Stream); }
 
-void TfsScript::Execute() {
+void TfsScript::RunStatements() {
   FExitCalled = false;
   FTerminated = false;
   FIsRunning = true;
-  FMainProg = true;
-  struct Reset {
-    TfsScript* s;
-    ~Reset() {
-      s->FExitCalled = false;
-      s->FTerminated = false;
-      s->FIsRunning = false;
-    }
-  } reset{this};
+  auto reset = ScopeExit([this] {
+    FExitCalled = false;
+    FTerminated = false;
+    FIsRunning = false;
+  });
   FStatement->Execute();
+}
+
+void TfsScript::Execute() {
+  FMainProg = true;
+  RunStatements();
 }
 
 bool TfsScript::Run() {
@@ -85,18 +76,9 @@ Variant TfsScript::Evaluate(const String& Expression) {
   Variant result = Variant::Null();
   TfsScript* base = FProgRunning ? FProgRunning : this;
 
-  auto* temp = new TfsScript(nullptr);
-  const TfsRunLineEvent savedRunLine = OnRunLine;
-  OnRunLine = nullptr;
-  struct Cleanup {
-    TfsScript* self;
-    TfsScript* temp;
-    const TfsRunLineEvent& runLine;
-    ~Cleanup() {
-      self->OnRunLine = runLine;
-      delete temp;
-    }
-  } cleanup{this, temp, savedRunLine};
+  auto temp = std::make_unique<TfsScript>(nullptr);
+  // The line hook is off while evaluating.
+  TValueRestorer<TfsRunLineEvent> noLineHook(OnRunLine, nullptr);
 
   if (!base->FRTTIAdded) temp->AddRTTI();
   temp->SetParent(base);
@@ -127,32 +109,7 @@ Variant TfsScript::Evaluate(const String& Expression) {
   return result;
 }
 
-// ------------------------------------------------------------ calling routines
-
-
-Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
-  if (!Func) return Variant::Null();
-  TfsSavedLocals saved(Func);
-  int given = 0;
-  int low = 0;
-  if (VarIsArray(Params)) {
-    low = VarArrayLowBound(Params, 1);
-    given = VarArrayHighBound(Params, 1) - low + 1;
-    if (given > Func->Count()) throw EfsError(QStringLiteral("Too many actual parameters"));
-    for (int i = 0; i < given; ++i) Func->Params(i)->SetValue(VarArrayGet(Params, {low + i}));
-  }
-  // Parameters the caller left out take their defaults; required ones are an
-  // error (never the values of an earlier call).
-  for (int i = given; i < Func->Count(); ++i) {
-    TfsParamItem* p = Func->Params(i);
-    if (!p->IsOptional) throw EfsError(QStringLiteral("Not enough actual parameters"));
-    p->SetValue(p->DefValue);
-  }
-  Variant result = Func->GetValue();
-  if (WriteBack)
-    for (int i = 0; i < given; ++i) VarArrayPut(Params, Func->Params(i)->GetValue(), {low + i});
-  return result;
-}
+// ------------------------------------------------------------ calling routines by name
 
 Variant TfsScript::CallFunction2(TfsProcVariable* Func, const Variant& Params) {
   Variant args = Params;

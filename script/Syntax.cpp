@@ -2,6 +2,7 @@
 
 #include "script/ClassBindings.h"
 #include "script/Script.h"
+#include "script/ScriptConsts.h"
 
 #include <memory>
 
@@ -94,13 +95,11 @@ Variant ParserStringToVariant(const String& Text) {
   Int64 i;
   if (ParseInt64(Text, i)) {
     // Outside the 32-bit range a literal is an Int64, never its low bits.
-    if (i >= std::numeric_limits<Integer>::min() && i <= std::numeric_limits<Integer>::max())
-      return Variant(Integer(i));
-    return Variant(static_cast<long long>(i));
+    return VarFromWhole(i, false);
   }
   bool ok = false;
   const double d = Text.toDouble(&ok);  // "." is the decimal point of literals
-  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+  if (!ok) RaiseMsg<EConvertError>(SfsNotAFloat, Text);
   return Variant(d);
 }
 
@@ -113,8 +112,8 @@ TPoint fsPosToPoint(const String& Text) {
   bool okY = false, okX = false;
   const int Y = y.toInt(&okY);
   const int X = x.toInt(&okX);
-  if (!okY) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(y));
-  if (!okX) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(x));
+  if (!okY) RaiseMsg<EConvertError>(SfsNotAnInteger, y);
+  if (!okX) RaiseMsg<EConvertError>(SfsNotAnInteger, x);
   return {X, Y};
 }
 
@@ -198,7 +197,7 @@ void ClearVarRec(std::vector<TVarRec>& List) {
 
 // ---------------------------------------------------------------- declarations
 
-TfsCustomVariable* ParseMethodSyntax(const String& Syntax, TfsScript* Script) {
+std::unique_ptr<TfsCustomVariable> ParseMethodSyntax(const String& Syntax, TfsScript* Script) {
   TfsParser p;
   if (Script && Script->ExtendedCharset())
     for (int c = 128; c < 256; ++c) p.IdentifierCharset().set(c);
@@ -275,9 +274,8 @@ TfsCustomVariable* ParseMethodSyntax(const String& Syntax, TfsScript* Script) {
       for (int i = 0; i < names.size(); ++i) {
         const bool lastOfGroup = i == names.size() - 1;
         const bool optional = lastOfGroup && !def.IsNull();
-        auto* param = new TfsParamItem(names[i], t, type, optional, byRef);
-        if (optional) param->DefValue = def;
-        desc->Add(param);
+        TfsParamItem* param = desc->AddParam(std::make_unique<TfsParamItem>(names[i], t, type, optional, byRef));
+        if (optional) param->SetDefValue(def);
       }
       const ushort c = next();
       if (c == ';') {
@@ -288,5 +286,5 @@ TfsCustomVariable* ParseMethodSyntax(const String& Syntax, TfsScript* Script) {
       break;
     }
   }
-  return desc.release();
+  return desc;
 }

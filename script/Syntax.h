@@ -12,9 +12,8 @@
 // Parses a declaration such as "procedure Inc(var i: Integer; incr: Integer = 1)"
 // or "macrofunction SUM(Expr: Variant; Band: Variant = 0): Variant" into a
 // routine descriptor: name, result type, macro flag and one TfsParamItem per
-// parameter. The caller owns the result. Text that does not follow the
-// syntax yields whatever was read.
-TfsCustomVariable* ParseMethodSyntax(const String& Syntax, TfsScript* Script);
+// parameter. Text that does not follow the syntax yields whatever was read.
+std::unique_ptr<TfsCustomVariable> ParseMethodSyntax(const String& Syntax, TfsScript* Script);
 
 // The value type of the item named TypeName in Script's scope chain;
 // fvtClass when there is none.

@@ -4,6 +4,7 @@
 #include "script/SysFunctions.h"
 
 #include "script/ClassBindings.h"
+#include "script/ScriptConsts.h"
 #include "script/Syntax.h"
 
 #include "platform/rtl/DateUtils.h"
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <random>
 
 namespace {
@@ -132,8 +132,7 @@ const Entry kFunctions[] = {
 
 // ------------------------------------------------------------ arguments
 
-[[noreturn]] void RangeError() { throw ERangeError(QStringLiteral("Range check error")); }
-[[noreturn]] void InvalidFloatOp() { throw EInvalidOp(QStringLiteral("Invalid floating point operation")); }
+[[noreturn]] void InvalidFloatOp() { RaiseMsg<EInvalidOp>(SInvalidOp); }
 
 Variant Arg(const Variant& P, int i) { return VarArrayGet(P, {i}); }
 String ArgStr(const Variant& P, int i) { return Arg(P, i).AsString(); }
@@ -144,7 +143,7 @@ TDateTime ArgDate(const Variant& P, int i) { return Arg(P, i).AsDateTime(); }
 // wrapped into another (valid-looking) month or year.
 Word ArgWord(const Variant& P, int i) {
   const Integer v = ArgInt(P, i);
-  if (v < 0 || v > 65535) RangeError();
+  if (v < 0 || v > 65535) fsRangeError();
   return Word(v);
 }
 void Put(Variant& P, int i, const Variant& v) { VarArrayPut(P, v, {i}); }
@@ -153,11 +152,8 @@ void Put(Variant& P, int i, const Variant& v) { VarArrayPut(P, v, {i}); }
 // otherwise an Int64; beyond 64 bits the integer overflow error.
 Variant WholeNumber(double x, Int64 (*fn)(double)) {
   if (std::isfinite(x) && (x >= 9223372036854775808.0 || x < -9223372036854775808.0))
-    throw EIntOverflow(QStringLiteral("Integer overflow"));
-  const Int64 r = fn(x);
-  if (r >= std::numeric_limits<Integer>::min() && r <= std::numeric_limits<Integer>::max())
-    return Variant(Integer(r));
-  return Variant(static_cast<long long>(r));
+    RaiseMsg<EIntOverflow>(SfsIntOverflow);
+  return VarFromWhole(fn(x), false);
 }
 
 // A float result as the processor's unmasked exceptions would report it:
@@ -165,7 +161,7 @@ Variant WholeNumber(double x, Int64 (*fn)(double)) {
 // number an overflow.
 Variant FloatResult(double arg, double r) {
   if (std::isnan(r) && !std::isnan(arg)) InvalidFloatOp();
-  if (std::isinf(r) && std::isfinite(arg)) throw EOverflow(QStringLiteral("Floating point overflow"));
+  if (std::isinf(r) && std::isfinite(arg)) RaiseMsg<EOverflow>(SOverflow);
   return Variant(r);
 }
 
@@ -258,7 +254,7 @@ Variant CallDate(F fn, Variant& P) {
       // Only months 1..12 have a length.
       const Integer year = ArgInt(P, 0);
       const Integer month = ArgInt(P, 1);
-      if (month < 1 || month > 12 || year < 0 || year > 65535) RangeError();
+      if (month < 1 || month > 12 || year < 0 || year > 65535) fsRangeError();
       return Variant(int(DaysInAMonth(Word(year), Word(month))));
     }
     default: break;
@@ -302,19 +298,19 @@ Variant CallString(F fn, Variant& P) {
     case F::CompareText: return Variant(AnsiCompareText(ArgStr(P, 0), ArgStr(P, 1)));
     case F::Chr: {
       const Integer code = ArgInt(P, 0);
-      if (code < 0 || code > 0xFFFF) RangeError();
+      if (code < 0 || code > 0xFFFF) fsRangeError();
       return Variant(String(QChar(char16_t(code))));
     }
     case F::Ord: {
       // The empty text has no first character.
       const String s = ArgStr(P, 0);
-      if (s.isEmpty()) RangeError();
+      if (s.isEmpty()) fsRangeError();
       return Variant(int(s.at(0).unicode()));
     }
     case F::SetLength: {
       Variant v = Arg(P, 0);
       const Integer len = ArgInt(P, 1);
-      if (len < 0) RangeError();
+      if (len < 0) fsRangeError();
       if (v.IsText()) {
         // A longer text keeps its characters and is filled with blanks.
         String s = v.AsString();
@@ -354,7 +350,7 @@ Variant CallMath(F fn, Variant& P) {
     case F::Tan: return FloatResult(x, std::sin(x) / std::cos(x));
     case F::Exp: return FloatResult(x, std::exp(x));
     case F::Ln:
-      if (x == 0) throw EZeroDivide(QStringLiteral("Floating point division by zero"));
+      if (x == 0) RaiseMsg<EZeroDivide>(SZeroDivide);
       if (x < 0) InvalidFloatOp();
       return FloatResult(x, std::log(x));
     default: break;
@@ -406,7 +402,7 @@ Variant CallOther(F fn, Variant& P) {
       const String name = ArgStr(P, 0);
       return Variant(name.left(LastDelimiter(QStringLiteral("/\\:"), name)));
     }
-    case F::CreateOleObject: throw EOleSysError(QStringLiteral("Invalid class string"));
+    case F::CreateOleObject: RaiseMsg<EOleSysError>(SfsInvalidClassString);
     case F::VarArrayCreate: {
       const Variant b = Arg(P, 0);
       if (!b.IsArray()) VariantErrors::NotAnArray();
@@ -442,13 +438,7 @@ Variant Dispatch(Group g, F fn, Variant& P) {
 // ------------------------------------------------------------ the module
 
 TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
-    : TfsRTTIModule(AScript),
-      FCatStr(QStringLiteral("ctString")),
-      FCatDate(QStringLiteral("ctDate")),
-      FCatConv(QStringLiteral("ctConv")),
-      FCatFormat(QStringLiteral("ctFormat")),
-      FCatMath(QStringLiteral("ctMath")),
-      FCatOther(QStringLiteral("ctOther")) {
+    : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
 
   static const struct {
@@ -482,14 +472,16 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
   const String integer = QStringLiteral("Integer");
   for (const auto& c : codes) s->AddConst(QString::fromLatin1(c.Name), integer, Variant(c.Value));
 
-  s->Add(QStringLiteral("__StringHelper"), new TfsStringHelper);
-  s->Add(QStringLiteral("__ArrayHelper"), new TfsArrayHelper(QStringLiteral("__ArrayHelper"), -1, fvtVariant, String()));
+  s->Add(QStringLiteral("__StringHelper"), std::make_unique<TfsStringHelper>());
+  s->Add(QStringLiteral("__ArrayHelper"),
+         std::make_unique<TfsArrayHelper>(QStringLiteral("__ArrayHelper"), -1, fvtVariant, String()));
 
   const String str = QStringLiteral("String");
   s->AddVariable(QStringLiteral("ExceptionClassName"), str, Variant(String()));
   s->AddVariable(QStringLiteral("ExceptionMessage"), str, Variant(String()));
 
-  const String* categories[] = {&FCatStr, &FCatDate, &FCatConv, &FCatFormat, &FCatMath, &FCatOther};
+  // In the order of Category.
+  static const char* const categories[] = {"ctString", "ctDate", "ctConv", "ctFormat", "ctMath", "ctOther"};
   for (const Entry& e : kFunctions) {
     const Group g = e.G;
     const F fn = e.Fn;
@@ -497,11 +489,13 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
                  TfsCallMethodEvent([g, fn](TObject*, TClass, const String&, Variant& Params) {
                    return Dispatch(g, fn, Params);
                  }),
-                 *categories[e.Cat]);
+                 QString::fromLatin1(categories[e.Cat]));
   }
 }
 
-TfsRTTIModule* fsCreateSysFunctions(TfsScript* AScript) { return new TfsSysFunctions(AScript); }
+std::unique_ptr<TfsRTTIModule> fsCreateSysFunctions(TfsScript* AScript) {
+  return std::make_unique<TfsSysFunctions>(AScript);
+}
 
 TfsShowMessageProc fsSetShowMessageProc(TfsShowMessageProc Proc) {
   TfsShowMessageProc old = std::move(ShowMessageProc());

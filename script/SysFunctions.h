@@ -20,21 +20,15 @@
 // platform, so no class name is registered.
 RTL_DECLARE_EXCEPTION(EOleSysError, Exception)
 
+// The functions carry the categories "ctString", "ctDate", "ctConv",
+// "ctFormat", "ctMath" and "ctOther".
 class TfsSysFunctions : public TfsRTTIModule {
  public:
   explicit TfsSysFunctions(TfsScript* AScript);
-
-  // The category texts attached to the functions.
-  const String FCatStr;
-  const String FCatDate;
-  const String FCatConv;
-  const String FCatFormat;
-  const String FCatMath;
-  const String FCatOther;
 };
 
 // Makes the module for a program (the first entry of fsRTTIModules()).
-TfsRTTIModule* fsCreateSysFunctions(TfsScript* AScript);
+std::unique_ptr<TfsRTTIModule> fsCreateSysFunctions(TfsScript* AScript);
 
 // What ShowMessage does with its text. The host installs its message box
 // (the application shows a modal dialog); without one the text is written

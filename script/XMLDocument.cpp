@@ -1,12 +1,15 @@
 #include "script/XMLDocument.h"
 
+#include "script/ScriptConsts.h"
+
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
+
+#include <algorithm>
 
 namespace {
 
-const char* const SInvalidFileFormat = "Invalid file format";
-
-[[noreturn]] void InvalidFormat() { throw EfsXMLError(QString::fromLatin1(SInvalidFileFormat)); }
+[[noreturn]] void InvalidFormat() { RaiseMsg<EfsXMLError>(SfsInvalidFileFormat); }
 
 // Upper case character by character, so that indexes stay aligned with the
 // original text.
@@ -20,32 +23,28 @@ String UpperKeepLength(const String& s) {
 
 // ---------------------------------------------------------------- TfsXMLItem
 
-TfsXMLItem::~TfsXMLItem() {
-  Clear();
-  if (FParent) FParent->FItems.removeOne(this);
-}
+TfsXMLItem::~TfsXMLItem() = default;
 
-TfsXMLItem* TfsXMLItem::Add() {
-  auto* item = new TfsXMLItem;
-  AddItem(item);
-  return item;
-}
+TfsXMLItem* TfsXMLItem::Add() { return AddItem(std::make_unique<TfsXMLItem>()); }
 
-void TfsXMLItem::AddItem(TfsXMLItem* Item) {
-  if (Item->FParent) Item->FParent->FItems.removeOne(Item);
+TfsXMLItem* TfsXMLItem::AddItem(std::unique_ptr<TfsXMLItem> Item) { return InsertItem(Count(), std::move(Item)); }
+
+TfsXMLItem* TfsXMLItem::InsertItem(int Index, std::unique_ptr<TfsXMLItem> Item) {
   Item->FParent = this;
-  FItems.append(Item);
+  auto at = FItems.begin() + qBound(0, Index, Count());
+  return FItems.insert(at, std::move(Item))->get();
 }
 
-void TfsXMLItem::InsertItem(int Index, TfsXMLItem* Item) {
-  if (Item->FParent) Item->FParent->FItems.removeOne(Item);
-  Item->FParent = this;
-  FItems.insert(qBound(0, Index, int(FItems.size())), Item);
+std::unique_ptr<TfsXMLItem> TfsXMLItem::Extract(TfsXMLItem* Item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const auto& c) { return c.get() == Item; });
+  if (it == FItems.end()) return nullptr;
+  std::unique_ptr<TfsXMLItem> taken = std::move(*it);
+  FItems.erase(it);
+  taken->FParent = nullptr;
+  return taken;
 }
 
-void TfsXMLItem::Clear() {
-  while (!FItems.isEmpty()) delete FItems.first();  // each child leaves the list
-}
+void TfsXMLItem::Clear() { FItems.clear(); }
 
 void TfsXMLItem::Assign(const TfsXMLItem* Item) {
   Clear();
@@ -53,36 +52,33 @@ void TfsXMLItem::Assign(const TfsXMLItem* Item) {
   FName = Item->FName;
   FText = Item->FText;
   FData = Item->FData;
-  for (const TfsXMLItem* child : Item->FItems) Add()->Assign(child);
+  for (const auto& child : Item->FItems) Add()->Assign(child.get());
 }
 
 int TfsXMLItem::Find(const String& Name) const {
-  for (int i = 0; i < FItems.size(); ++i)
-    if (QString::localeAwareCompare(FItems[i]->FName.toUpper(), Name.toUpper()) == 0) return i;
+  for (int i = 0; i < Count(); ++i)
+    if (QString::localeAwareCompare(Items(i)->FName.toUpper(), Name.toUpper()) == 0) return i;
   return -1;
 }
 
 TfsXMLItem* TfsXMLItem::FindItem(const String& Name) {
   int i = Find(Name);
-  if (i >= 0) return FItems[i];
+  if (i >= 0) return Items(i);
   TfsXMLItem* item = Add();
   item->FName = Name;
   return item;
 }
 
 int TfsXMLItem::IndexOf(const TfsXMLItem* Item) const {
-  return FItems.indexOf(const_cast<TfsXMLItem*>(Item));
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i) == Item) return i;
+  return -1;
 }
 
 TfsXMLItem* TfsXMLItem::Root() {
   TfsXMLItem* r = this;
   while (r->FParent) r = r->FParent;
   return r;
-}
-
-void TfsXMLItem::SetParent(TfsXMLItem* Value) {
-  if (FParent) FParent->FItems.removeOne(this);
-  FParent = Value;
 }
 
 int TfsXMLItem::FindAttr(const String& Name) const {
@@ -277,20 +273,12 @@ bool ReadItem(TfsXMLReader& r, TfsXMLItem* item, String& closing) {
   item->SetText(text);
   if (leaf) return true;
   for (;;) {
-    auto* child = new TfsXMLItem;
+    auto child = std::make_unique<TfsXMLItem>();
     String childClosing;
-    bool isElement;
-    try {
-      isElement = ReadItem(r, child, childClosing);
-    } catch (...) {
-      delete child;
-      throw;
-    }
-    if (isElement) {
-      item->AddItem(child);
+    if (ReadItem(r, child.get(), childClosing)) {
+      item->AddItem(std::move(child));
       continue;
     }
-    delete child;
     // A document that ends inside an element is truncated.
     if (childClosing.isEmpty()) InvalidFormat();
     if (childClosing.compare(QLatin1Char('/') + name, Qt::CaseInsensitive) != 0) InvalidFormat();
@@ -340,9 +328,9 @@ class TfsXMLWriter {
 
 // ------------------------------------------------------------ document
 
-TfsXMLDocument::TfsXMLDocument() : FRoot(new TfsXMLItem) {}
+TfsXMLDocument::TfsXMLDocument() : FRoot(std::make_unique<TfsXMLItem>()) {}
 
-TfsXMLDocument::~TfsXMLDocument() { delete FRoot; }
+TfsXMLDocument::~TfsXMLDocument() = default;
 
 void TfsXMLDocument::Clear() { FRoot->Clear(); }
 
@@ -354,19 +342,17 @@ void TfsXMLDocument::LoadFromStream(TStream& Stream) {
   QByteArray tag;
   if (!r.ReadTag(tag) || !tag.startsWith("?xml")) InvalidFormat();
   String closing;
-  try {
-    if (!ReadItem(r, FRoot, closing)) InvalidFormat();
-  } catch (...) {
-    FRoot->Clear();
-    throw;
-  }
+  // A malformed document is refused whole.
+  auto refuse = ScopeExit([this] { FRoot->Clear(); });
+  if (!ReadItem(r, FRoot.get(), closing)) InvalidFormat();
+  refuse.Release();
   r.Finish();
 }
 
 void TfsXMLDocument::SaveToStream(TStream& Stream) const {
   TfsXMLWriter w(Stream, FAutoIndent);
   w.WriteLine("<?xml version=\"1.0\"?>", 0);
-  w.WriteItem(FRoot, 0);
+  w.WriteItem(FRoot.get(), 0);
   w.Flush();
 }
 

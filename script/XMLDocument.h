@@ -7,26 +7,31 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Types.h"
 
-#include <QList>
+#include <memory>
+#include <vector>
 
 class TStream;
 
 // Raised for any malformed document ("Invalid file format").
 RTL_DECLARE_EXCEPTION(EfsXMLError, EReadError)
 
+// An element owns its children.
 class TfsXMLItem {
  public:
   TfsXMLItem() = default;
-  // Frees the children and leaves the parent's list.
   ~TfsXMLItem();
   TfsXMLItem(const TfsXMLItem&) = delete;
   TfsXMLItem& operator=(const TfsXMLItem&) = delete;
 
   // A new child at the end.
   TfsXMLItem* Add();
-  // Appends / inserts Item, taking it out of its former parent first.
-  void AddItem(TfsXMLItem* Item);
-  void InsertItem(int Index, TfsXMLItem* Item);
+  // Appends / inserts Item (an element of no parent: a new one, or one
+  // taken out with Extract) and returns it.
+  TfsXMLItem* AddItem(std::unique_ptr<TfsXMLItem> Item);
+  TfsXMLItem* InsertItem(int Index, std::unique_ptr<TfsXMLItem> Item);
+  // Takes the child Item out and hands it over; nullptr when Item is no
+  // child of this element.
+  std::unique_ptr<TfsXMLItem> Extract(TfsXMLItem* Item);
   // Frees every child.
   void Clear();
   // Copies name, attribute text, data and, recursively, the children of Item.
@@ -44,15 +49,13 @@ class TfsXMLItem {
   bool PropExists(const String& Name) const;
   String Prop(const String& Name) const { return GetProp(Name); }
 
-  int Count() const { return FItems.size(); }
-  TfsXMLItem* Items(int Index) const { return FItems.at(Index); }
+  int Count() const { return int(FItems.size()); }
+  TfsXMLItem* Items(int Index) const { return FItems[size_t(Index)].get(); }
   void* Data() const { return FData; }
   void SetData(void* Value) { FData = Value; }
   const String& Name() const { return FName; }
   void SetName(const String& Value) { FName = Value; }
   TfsXMLItem* Parent() const { return FParent; }
-  // Leaves the former parent's list; does not join the new parent's list.
-  void SetParent(TfsXMLItem* Value);
   const String& Text() const { return FText; }
   void SetText(const String& Value) { FText = Value; }
 
@@ -61,7 +64,7 @@ class TfsXMLItem {
   int FindAttr(const String& Name) const;
 
   void* FData = nullptr;
-  QList<TfsXMLItem*> FItems;
+  std::vector<std::unique_ptr<TfsXMLItem>> FItems;
   String FName;
   TfsXMLItem* FParent = nullptr;
   String FText;
@@ -84,11 +87,11 @@ class TfsXMLDocument {
 
   bool AutoIndent() const { return FAutoIndent; }
   void SetAutoIndent(bool Value) { FAutoIndent = Value; }
-  TfsXMLItem* Root() const { return FRoot; }
+  TfsXMLItem* Root() const { return FRoot.get(); }
 
  private:
   bool FAutoIndent = false;
-  TfsXMLItem* FRoot;
+  std::unique_ptr<TfsXMLItem> FRoot;
 };
 
 // Attribute-value escaping: '"', '<', '>', CR, LF and '&' become numeric

@@ -14,6 +14,7 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Types.h"
+#include "platform/rtl/VariantWhole.h"
 
 #include <QString>
 
@@ -356,32 +357,54 @@ void VarArrayRedim(Variant& a, int highBound);
 Variant VarArrayGet(const Variant& a, std::initializer_list<int> indices);
 void VarArrayPut(Variant& a, const Variant& value, std::initializer_list<int> indices);
 
-// Fast paths for the hot cases; everything else goes through the functions.
+// Whole numbers: an Integer or Int64 value (never an object reference).
+inline bool VarIsWholeKind(const Variant& v) noexcept { return v.Kind() == varInteger || v.Kind() == varInt64; }
+// A whole result as the rules give it: Integer when no operand was an Int64
+// (Wide false) and the value fits 32 bits, else Int64.
+inline Variant VarFromWhole(Int64 v, bool Wide) noexcept {
+  if (!Wide && VarWholeFitsInteger(v)) return Variant(Integer(v));
+  return Variant(static_cast<long long>(v));
+}
+inline bool VarEitherInt64(const Variant& a, const Variant& b) noexcept {
+  return a.Kind() == varInt64 || b.Kind() == varInt64;
+}
+
+// Fast paths for the hot cases (whole numbers through VariantWhole.h, two
+// Doubles); everything else goes through the functions.
 inline Variant operator+(const Variant& a, const Variant& b) {
-  if (a.Kind() == varInteger && b.Kind() == varInteger) {
-    const Int64 r = a.RawInt() + b.RawInt();
-    if (r >= std::numeric_limits<Integer>::min() && r <= std::numeric_limits<Integer>::max())
-      return Variant(Integer(r));
-    return Variant(r);
-  }
+  Int64 r;
+  if (VarIsWholeKind(a) && VarIsWholeKind(b) && VarWholeAdd(a.RawInt(), b.RawInt(), r))
+    return VarFromWhole(r, VarEitherInt64(a, b));
   if (a.Kind() == varDouble && b.Kind() == varDouble) return Variant(a.RawDouble() + b.RawDouble());
   return VarAdd(a, b);
 }
 inline Variant operator-(const Variant& a, const Variant& b) {
-  if (a.Kind() == varInteger && b.Kind() == varInteger) {
-    const Int64 r = a.RawInt() - b.RawInt();
-    if (r >= std::numeric_limits<Integer>::min() && r <= std::numeric_limits<Integer>::max())
-      return Variant(Integer(r));
-    return Variant(r);
-  }
+  Int64 r;
+  if (VarIsWholeKind(a) && VarIsWholeKind(b) && VarWholeSub(a.RawInt(), b.RawInt(), r))
+    return VarFromWhole(r, VarEitherInt64(a, b));
   if (a.Kind() == varDouble && b.Kind() == varDouble) return Variant(a.RawDouble() - b.RawDouble());
   return VarSub(a, b);
 }
-inline Variant operator*(const Variant& a, const Variant& b) { return VarMul(a, b); }
+inline Variant operator*(const Variant& a, const Variant& b) {
+  Int64 r;
+  if (VarIsWholeKind(a) && VarIsWholeKind(b) && VarWholeMul(a.RawInt(), b.RawInt(), r))
+    return VarFromWhole(r, VarEitherInt64(a, b));
+  return VarMul(a, b);
+}
 inline Variant operator/(const Variant& a, const Variant& b) { return VarDiv(a, b); }
-inline Variant operator%(const Variant& a, const Variant& b) { return VarMod(a, b); }
-inline Variant IntDiv(const Variant& a, const Variant& b) { return VarIntDiv(a, b); }
-inline Variant Mod(const Variant& a, const Variant& b) { return VarMod(a, b); }
+inline Variant IntDiv(const Variant& a, const Variant& b) {
+  Int64 r;
+  if (VarIsWholeKind(a) && VarIsWholeKind(b) && VarWholeDiv(a.RawInt(), b.RawInt(), r))
+    return VarFromWhole(r, VarEitherInt64(a, b));
+  return VarIntDiv(a, b);
+}
+inline Variant Mod(const Variant& a, const Variant& b) {
+  Int64 r;
+  if (VarIsWholeKind(a) && VarIsWholeKind(b) && VarWholeMod(a.RawInt(), b.RawInt(), r))
+    return VarFromWhole(r, VarEitherInt64(a, b));
+  return VarMod(a, b);
+}
+inline Variant operator%(const Variant& a, const Variant& b) { return Mod(a, b); }
 inline Variant operator<<(const Variant& a, const Variant& b) { return VarShl(a, b); }
 inline Variant operator>>(const Variant& a, const Variant& b) { return VarShr(a, b); }
 inline Variant operator&(const Variant& a, const Variant& b) { return VarAnd(a, b); }
@@ -391,11 +414,11 @@ inline Variant operator~(const Variant& a) { return VarNot(a); }
 inline Variant operator-(const Variant& a) { return VarNeg(a); }
 
 inline bool operator==(const Variant& a, const Variant& b) {
-  if (a.Kind() == varInteger && b.Kind() == varInteger) return a.RawInt() == b.RawInt();
+  if (VarIsWholeKind(a) && VarIsWholeKind(b)) return a.RawInt() == b.RawInt();
   return VarEqual(a, b);
 }
 inline bool operator<(const Variant& a, const Variant& b) {
-  if (a.Kind() == varInteger && b.Kind() == varInteger) return a.RawInt() < b.RawInt();
+  if (VarIsWholeKind(a) && VarIsWholeKind(b)) return VarWholeCompare(a.RawInt(), b.RawInt()) < 0;
   return VarCompare(a, b) < 0;
 }
 inline bool operator>(const Variant& a, const Variant& b) { return b < a; }

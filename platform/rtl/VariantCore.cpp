@@ -2,6 +2,8 @@
 
 #include "platform/rtl/VariantInternal.h"
 
+#include "platform/rtl/RtlConsts.h"
+
 #include <cfloat>
 #include <cstring>
 
@@ -9,32 +11,37 @@ using namespace VariantImpl;
 
 // ---- errors ----------------------------------------------------------------
 
+namespace {
+
+constexpr char SVarTypeCastError[] = "Could not convert variant of type (%1) into type (%2)";
+constexpr char SVarOverflowError[] = "Overflow while converting variant of type (%1) into type (%2)";
+constexpr char SVarInvalidOp[] = "Invalid variant operation";
+constexpr char SVarArithmeticOverflow[] = "Arithmetic overflow";
+constexpr char SVarBadIndex[] = "Variant or safe array index out of bounds";
+constexpr char SVarArrayCreateError[] = "Error creating variant or safe array";
+constexpr char SVarNotAnArray[] = "Variant is not an array";
+
+}  // namespace
+
 namespace VariantErrors {
 
 void CastError(TVarType from, TVarType to) {
-  throw EVariantTypeCastError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                                  .arg(VarTypeAsText(from), VarTypeAsText(to)));
+  RaiseMsg<EVariantTypeCastError>(SVarTypeCastError, VarTypeAsText(from), VarTypeAsText(to));
 }
 
 void OverflowError(TVarType from, TVarType to) {
-  throw EVariantOverflowError(
-      QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
-          .arg(VarTypeAsText(from), VarTypeAsText(to)));
+  RaiseMsg<EVariantOverflowError>(SVarOverflowError, VarTypeAsText(from), VarTypeAsText(to));
 }
 
-void InvalidOp() { throw EVariantInvalidOpError(QStringLiteral("Invalid variant operation")); }
+void InvalidOp() { RaiseMsg<EVariantInvalidOpError>(SVarInvalidOp); }
 
-void ArithmeticOverflow() { throw EVariantOverflowError(QStringLiteral("Arithmetic overflow")); }
+void ArithmeticOverflow() { RaiseMsg<EVariantOverflowError>(SVarArithmeticOverflow); }
 
-void BadIndex() {
-  throw EVariantBadIndexError(QStringLiteral("Variant or safe array index out of bounds"));
-}
+void BadIndex() { RaiseMsg<EVariantBadIndexError>(SVarBadIndex); }
 
-void ArrayCreateError() {
-  throw EVariantArrayCreateError(QStringLiteral("Error creating variant or safe array"));
-}
+void ArrayCreateError() { RaiseMsg<EVariantArrayCreateError>(SVarArrayCreateError); }
 
-void NotAnArray() { throw EVariantInvalidArgError(QStringLiteral("Variant is not an array")); }
+void NotAnArray() { RaiseMsg<EVariantInvalidArgError>(SVarNotAnArray); }
 
 }  // namespace VariantErrors
 

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/VariantInternal.h"
 
+#include "platform/rtl/RtlConsts.h"
+
 #include <cmath>
 
 using namespace VariantImpl;
@@ -67,18 +69,14 @@ Num ToIntNum(const Variant& v) {
   return n;
 }
 
-Variant FromIntNum(Int64 v, bool wide) {
-  if (!wide && v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max())
-    return Variant(Integer(v));
-  return Variant(v);
-}
+Variant FromIntNum(Int64 v, bool wide) { return VarFromWhole(v, wide); }
 
 // A floating result: an infinite or undefined result from finite operands is
 // the processor's overflow or invalid-operation error.
 double CheckFloat(double r, double a, double b) {
   if (!std::isfinite(r) && std::isfinite(a) && std::isfinite(b)) {
-    if (std::isnan(r)) throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
-    throw EOverflow(QStringLiteral("Floating point overflow"));
+    if (std::isnan(r)) RaiseMsg<EInvalidOp>(SInvalidOp);
+    RaiseMsg<EOverflow>(SOverflow);
   }
   return r;
 }
@@ -137,13 +135,13 @@ Variant Arith(Op op, const Variant& a, const Variant& b) {
     return Variant(Currency::FromRaw(r));
   }
   Int64 r = 0;
-  bool overflow = false;
+  bool whole = false;
   switch (op) {
-    case opAdd: overflow = __builtin_add_overflow(x.i, y.i, &r); break;
-    case opSub: overflow = __builtin_sub_overflow(x.i, y.i, &r); break;
-    case opMul: overflow = __builtin_mul_overflow(x.i, y.i, &r); break;
+    case opAdd: whole = VarWholeAdd(x.i, y.i, r); break;
+    case opSub: whole = VarWholeSub(x.i, y.i, r); break;
+    case opMul: whole = VarWholeMul(x.i, y.i, r); break;
   }
-  if (overflow) {
+  if (!whole) {
     // Beyond Int64 the result widens to Double.
     const double p = double(x.i), q = double(y.i);
     return Variant(op == opAdd ? p + q : op == opSub ? p - q : p * q);
@@ -169,8 +167,8 @@ Variant VarDiv(const Variant& a, const Variant& b) {
   if (a.IsNull() || b.IsNull()) return Variant::Null();
   const double p = ToNum(a).AsDouble(), q = ToNum(b).AsDouble();
   if (q == 0) {
-    if (p == 0 || std::isnan(p)) throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
-    throw EZeroDivide(QStringLiteral("Floating point division by zero"));
+    if (p == 0 || std::isnan(p)) RaiseMsg<EInvalidOp>(SInvalidOp);
+    RaiseMsg<EZeroDivide>(SZeroDivide);
   }
   return Variant(CheckFloat(p / q, p, q));
 }
@@ -185,14 +183,12 @@ Variant IntArith(IntOp op, const Variant& a, const Variant& b) {
   const Num y = ToIntNum(b);
   const bool wide = x.k == kInt64 || y.k == kInt64;
   switch (op) {
-    case opDiv: case opMod:
-      if (y.i == 0) throw EDivByZero(QStringLiteral("Division by zero"));
-      if (y.i == -1) {
-        if (op == opMod) return FromIntNum(0, wide);
-        if (x.i == std::numeric_limits<Int64>::min()) ArithmeticOverflow();
-        return FromIntNum(-x.i, wide);
-      }
-      return FromIntNum(op == opDiv ? x.i / y.i : x.i % y.i, wide);
+    case opDiv: case opMod: {
+      Int64 r;
+      if (op == opDiv ? VarWholeDiv(x.i, y.i, r) : VarWholeMod(x.i, y.i, r)) return FromIntNum(r, wide);
+      if (y.i == 0) RaiseMsg<EDivByZero>(SDivByZero);
+      ArithmeticOverflow();  // the lowest Int64 divided by -1
+    }
     case opShl: case opShr: {
       // The count is taken modulo the width, as the processor does.
       if (x.k == kInt64) {
@@ -266,7 +262,7 @@ Variant VarConcat(const Variant& a, const Variant& b) {
 
 namespace {
 
-int Sign(Int64 a, Int64 b) { return a < b ? -1 : a > b ? 1 : 0; }
+int Sign(Int64 a, Int64 b) { return VarWholeCompare(a, b); }
 int Sign(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 int CompareNums(const Num& x, const Num& y) {

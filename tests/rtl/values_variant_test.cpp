@@ -212,6 +212,40 @@ TEST(VariantTable, Operators) {
   });
 }
 
+// The whole-number operations behind the operators' short ways, against
+// exact arithmetic in 128 bits: every pair of edge values, every operation.
+TEST(VariantTable, WholeNumbersAgreeWithExactArithmetic) {
+  const Int64 kMax = std::numeric_limits<Int64>::max(), kMin = std::numeric_limits<Int64>::min();
+  const Int64 values[] = {0, 1, -1, 2, 7, -7, 8, -8, 1024, -1024, 2147483647, -2147483647 - 1,
+                          2147483648LL, Int64(1) << 40, -(Int64(1) << 40) - 3, kMax, kMin};
+  using Wide = __int128;
+  struct Op {
+    const char* name;
+    bool (*fn)(Int64, Int64, Int64&);
+    // The exact result; false where the Variant rules give no whole number.
+    bool (*exact)(Int64, Int64, Wide&);
+  } ops[] = {
+      {"+", VarWholeAdd, [](Int64 a, Int64 b, Wide& r) { r = Wide(a) + b; return true; }},
+      {"-", VarWholeSub, [](Int64 a, Int64 b, Wide& r) { r = Wide(a) - b; return true; }},
+      {"*", VarWholeMul, [](Int64 a, Int64 b, Wide& r) { r = Wide(a) * b; return true; }},
+      {"div", VarWholeDiv, [](Int64 a, Int64 b, Wide& r) { return b != 0 && (r = Wide(a) / b, true); }},
+      {"mod", VarWholeMod, [](Int64 a, Int64 b, Wide& r) { return b != 0 && (r = Wide(a) % b, true); }},
+  };
+  for (const Op& op : ops)
+    for (Int64 a : values)
+      for (Int64 b : values) {
+        SCOPED_TRACE(testing::Message() << a << " " << op.name << " " << b);
+        Wide exact = 0;
+        const bool defined = op.exact(a, b, exact) && exact >= kMin && exact <= kMax;
+        Int64 got = 0;
+        ASSERT_EQ(op.fn(a, b, got), defined);
+        if (defined) {
+          EXPECT_TRUE(Wide(got) == exact);
+        }
+        EXPECT_EQ(VarWholeCompare(a, b), a < b ? -1 : a > b ? 1 : 0);
+      }
+}
+
 TEST(VariantTable, Comparisons) {
   auto b = [](bool v) { return Variant(v); };
   Check({

@@ -1,6 +1,8 @@
 #pragma once
 // Hand-built program trees for the tests: what the language front end makes
-// from source text, made here from C++ calls.
+// from source text, made here from C++ calls. Every builder hands over what
+// it made (std::unique_ptr); the braced lists of statements, arguments and
+// tokens take such nodes in.
 
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
@@ -9,63 +11,68 @@
 #include "script/Statements.h"
 
 #include <initializer_list>
+#include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 namespace tb {
 
+// A node handed over inside a braced list. The list's elements are const, so
+// the node is kept in a mutable member and taken out when the list is used;
+// copying hands it on.
+template <typename T>
+class Owned {
+ public:
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Owned(std::unique_ptr<U> P) : FPtr(std::move(P)) {}
+  Owned(const Owned& Other) : FPtr(std::move(Other.FPtr)) {}
+  std::unique_ptr<T> Take() const { return std::move(FPtr); }
+
+ private:
+  mutable std::unique_ptr<T> FPtr;
+};
+using Stmts = std::initializer_list<Owned<TfsStatement>>;
+using Args = std::initializer_list<Owned<TfsCustomExpression>>;
+
 // A designator over the given steps, turned into its direct class when it
 // is one of the simple kinds (as the tree builder does).
-inline TfsDesignator* Path(TfsScript* prog, std::initializer_list<TfsCustomVariable*> steps,
-                           std::initializer_list<std::vector<TfsCustomExpression*>> args = {}) {
-  auto* d = new TfsDesignator(prog);
+inline std::unique_ptr<TfsDesignator> Path(TfsScript* prog, std::initializer_list<TfsCustomVariable*> steps,
+                                           std::initializer_list<Args> args = {}) {
+  auto d = std::make_unique<TfsDesignator>(prog);
   auto argIt = args.begin();
   for (TfsCustomVariable* s : steps) {
     TfsDesignatorItem* step = d->AddStep(s);
     if (argIt != args.end()) {
-      for (TfsCustomExpression* e : *argIt) step->Add(e);
+      for (const Owned<TfsCustomExpression>& e : *argIt) step->Add(e.Take());
       ++argIt;
     }
   }
   d->Finalize();
-  TfsDesignator* direct = nullptr;
-  switch (d->Kind()) {
-    case dkVariable:
-      direct = new TfsVariableDesignator(prog);
-      break;
-    case dkStringArray:
-      direct = new TfsStringDesignator(prog);
-      break;
-    case dkArray:
-      direct = new TfsArrayDesignator(prog);
-      break;
-    default:
-      return d;
-  }
-  direct->Borrow(d);
-  delete d;
-  return direct;
+  return fsSpecialiseDesignator(std::move(d));
 }
 
-// One token of an expression: a constant, a path or an operator text.
+// One token of an expression: a constant, a path, a variable (read through
+// a path to it), a set or an operator text.
 struct Op {
   const char* text;
 };
-using Tok = std::variant<Variant, TfsDesignator*, TfsCustomVariable*, TfsSetExpression*, Op>;
+using Tok = std::variant<Variant, Owned<TfsDesignator>, TfsCustomVariable*, Owned<TfsSetExpression>, Op>;
 
-inline TfsExpression* Expr(TfsScript* prog, std::initializer_list<Tok> toks, String* errorPos = nullptr) {
-  auto* e = new TfsExpression(prog);
+inline std::unique_ptr<TfsExpression> Expr(TfsScript* prog, std::initializer_list<Tok> toks,
+                                           String* errorPos = nullptr) {
+  auto e = std::make_unique<TfsExpression>(prog);
   int col = 1;
   for (const Tok& t : toks) {
     e->SetSourcePos(QStringLiteral("1:%1").arg(col++));
     if (auto* v = std::get_if<Variant>(&t))
       e->AddConst(*v);
-    else if (auto* d = std::get_if<TfsDesignator*>(&t))
-      e->AddDesignator(*d);
+    else if (auto* d = std::get_if<Owned<TfsDesignator>>(&t))
+      e->AddDesignator(d->Take());
     else if (auto* item = std::get_if<TfsCustomVariable*>(&t))
       e->AddDesignator(Path(prog, {*item}));
-    else if (auto* s = std::get_if<TfsSetExpression*>(&t))
-      e->AddSet(*s);
+    else if (auto* s = std::get_if<Owned<TfsSetExpression>>(&t))
+      e->AddSet(s->Take());
     else
       e->AddOperator(QString::fromLatin1(std::get<Op>(t).text));
   }
@@ -74,109 +81,125 @@ inline TfsExpression* Expr(TfsScript* prog, std::initializer_list<Tok> toks, Str
   return e;
 }
 
-inline TfsExpression* Const(TfsScript* prog, const Variant& v) { return Expr(prog, {v}); }
+inline std::unique_ptr<TfsExpression> Const(TfsScript* prog, const Variant& v) { return Expr(prog, {v}); }
 
-inline TfsStatement* Assign(TfsScript* prog, TfsDesignator* target, TfsCustomVariable* value) {
-  auto* s = new TfsAssignmentStmt(prog, String(), QStringLiteral("1:1"));
-  s->SetDesignator(target);
-  s->SetExpression(value);
+// Appends the statements to the list.
+inline void AddAll(TfsStatement* list, Stmts body) {
+  for (const Owned<TfsStatement>& b : body) list->Add(b.Take());
+}
+
+inline std::unique_ptr<TfsStatement> Assign(TfsScript* prog, std::unique_ptr<TfsDesignator> target,
+                                            std::unique_ptr<TfsCustomVariable> value) {
+  auto s = std::make_unique<TfsAssignmentStmt>(prog, String(), QStringLiteral("1:1"));
+  s->SetDesignator(std::move(target));
+  s->SetExpression(std::move(value));
   s->Optimize();
   return s;
 }
 
-inline TfsStatement* Assign(TfsScript* prog, TfsCustomVariable* target, TfsCustomVariable* value) {
-  return Assign(prog, Path(prog, {target}), value);
+inline std::unique_ptr<TfsStatement> Assign(TfsScript* prog, TfsCustomVariable* target,
+                                            std::unique_ptr<TfsCustomVariable> value) {
+  return Assign(prog, Path(prog, {target}), std::move(value));
 }
 
 // "x := expr" with the self-reference optimisation the tree builder offers.
-inline TfsStatement* AssignOpt(TfsScript* prog, TfsCustomVariable* target, TfsExpression* value) {
-  TfsDesignator* d = Path(prog, {target});
-  const String mod = value->Optimize(d);
-  TfsAssignmentStmt* s;
-  if (mod == QLatin1String("+"))
-    s = new TfsAssignPlusStmt(prog, String(), QStringLiteral("1:1"));
-  else if (mod == QLatin1String("-"))
-    s = new TfsAssignMinusStmt(prog, String(), QStringLiteral("1:1"));
-  else if (mod == QLatin1String("*"))
-    s = new TfsAssignMulStmt(prog, String(), QStringLiteral("1:1"));
-  else if (mod == QLatin1String("/"))
-    s = new TfsAssignDivStmt(prog, String(), QStringLiteral("1:1"));
-  else
-    s = new TfsAssignmentStmt(prog, String(), QStringLiteral("1:1"));
-  s->SetDesignator(d);
-  s->SetExpression(value);
+inline std::unique_ptr<TfsStatement> AssignOpt(TfsScript* prog, TfsCustomVariable* target,
+                                               std::unique_ptr<TfsExpression> value) {
+  std::unique_ptr<TfsDesignator> d = Path(prog, {target});
+  std::unique_ptr<TfsAssignmentStmt> s = fsNewAssignment(value->Optimize(d.get()), prog, String(), QStringLiteral("1:1"));
+  s->SetDesignator(std::move(d));
+  s->SetExpression(std::move(value));
   s->Optimize();
   return s;
 }
 
-inline TfsStatement* Call(TfsScript* prog, TfsDesignator* d) {
-  auto* s = new TfsCallStmt(prog, String(), QStringLiteral("1:1"));
-  s->SetDesignator(d);
+inline std::unique_ptr<TfsStatement> Call(TfsScript* prog, std::unique_ptr<TfsDesignator> d) {
+  auto s = std::make_unique<TfsCallStmt>(prog, String(), QStringLiteral("1:1"));
+  s->SetDesignator(std::move(d));
   return s;
 }
 
-inline TfsStatement* Block(TfsScript* prog, std::initializer_list<TfsStatement*> body) {
-  auto* s = new TfsStatement(prog, String(), String());
-  for (TfsStatement* b : body) s->Add(b);
+inline std::unique_ptr<TfsStatement> Block(TfsScript* prog, Stmts body) {
+  auto s = std::make_unique<TfsStatement>(prog, String(), String());
+  AddAll(s.get(), body);
   return s;
 }
 
-inline TfsStatement* If(TfsScript* prog, TfsCustomVariable* cond, std::initializer_list<TfsStatement*> then,
-                        std::initializer_list<TfsStatement*> otherwise = {}) {
-  auto* s = new TfsIfStmt(prog, String(), QStringLiteral("1:1"));
-  s->SetCondition(cond);
-  for (TfsStatement* b : then) s->Add(b);
-  for (TfsStatement* b : otherwise) s->ElseStmt()->Add(b);
+inline std::unique_ptr<TfsStatement> If(TfsScript* prog, std::unique_ptr<TfsCustomVariable> cond, Stmts then,
+                                        Stmts otherwise = {}) {
+  auto s = std::make_unique<TfsIfStmt>(prog, String(), QStringLiteral("1:1"));
+  s->SetCondition(std::move(cond));
+  AddAll(s.get(), then);
+  AddAll(s->ElseStmt(), otherwise);
   return s;
 }
 
-inline TfsStatement* For(TfsScript* prog, TfsCustomVariable* var, TfsCustomVariable* from, TfsCustomVariable* to,
-                         bool down, std::initializer_list<TfsStatement*> body) {
-  auto* s = new TfsForStmt(prog, String(), QStringLiteral("1:1"));
+inline std::unique_ptr<TfsStatement> For(TfsScript* prog, TfsCustomVariable* var,
+                                         std::unique_ptr<TfsCustomVariable> from,
+                                         std::unique_ptr<TfsCustomVariable> to, bool down, Stmts body) {
+  auto s = std::make_unique<TfsForStmt>(prog, String(), QStringLiteral("1:1"));
   s->SetVariable(var);
-  s->SetBeginValue(from);
-  s->SetEndValue(to);
+  s->SetBeginValue(std::move(from));
+  s->SetEndValue(std::move(to));
   s->SetDown(down);
-  for (TfsStatement* b : body) s->Add(b);
+  AddAll(s.get(), body);
   return s;
 }
 
-inline TfsStatement* While(TfsScript* prog, TfsCustomVariable* cond, std::initializer_list<TfsStatement*> body) {
-  auto* s = new TfsWhileStmt(prog, String(), QStringLiteral("1:1"));
-  s->SetCondition(cond);
-  for (TfsStatement* b : body) s->Add(b);
+inline std::unique_ptr<TfsStatement> While(TfsScript* prog, std::unique_ptr<TfsCustomVariable> cond, Stmts body) {
+  auto s = std::make_unique<TfsWhileStmt>(prog, String(), QStringLiteral("1:1"));
+  s->SetCondition(std::move(cond));
+  AddAll(s.get(), body);
   return s;
 }
 
-inline TfsStatement* Repeat(TfsScript* prog, TfsCustomVariable* until, std::initializer_list<TfsStatement*> body,
-                            bool inverse = false) {
-  auto* s = new TfsRepeatStmt(prog, String(), QStringLiteral("1:1"));
-  s->SetCondition(until);
+inline std::unique_ptr<TfsStatement> Repeat(TfsScript* prog, std::unique_ptr<TfsCustomVariable> until, Stmts body,
+                                            bool inverse = false) {
+  auto s = std::make_unique<TfsRepeatStmt>(prog, String(), QStringLiteral("1:1"));
+  s->SetCondition(std::move(until));
   s->SetInverseCondition(inverse);
-  for (TfsStatement* b : body) s->Add(b);
+  AddAll(s.get(), body);
   return s;
 }
 
-inline TfsStatement* Try(TfsScript* prog, bool isExcept, std::initializer_list<TfsStatement*> body,
-                         std::initializer_list<TfsStatement*> handler) {
-  auto* s = new TfsTryStmt(prog, String(), QStringLiteral("1:1"));
+inline std::unique_ptr<TfsStatement> Try(TfsScript* prog, bool isExcept, Stmts body, Stmts handler) {
+  auto s = std::make_unique<TfsTryStmt>(prog, String(), QStringLiteral("1:1"));
   s->SetIsExcept(isExcept);
-  for (TfsStatement* b : body) s->Add(b);
-  for (TfsStatement* b : handler) s->ExceptStmt()->Add(b);
+  AddAll(s.get(), body);
+  AddAll(s->ExceptStmt(), handler);
   return s;
 }
 
-inline TfsStatement* Break(TfsScript* prog) { return new TfsBreakStmt(prog, String(), String()); }
-inline TfsStatement* Continue(TfsScript* prog) { return new TfsContinueStmt(prog, String(), String()); }
-inline TfsStatement* Exit(TfsScript* prog) { return new TfsExitStmt(prog, String(), QStringLiteral("1:1")); }
+inline std::unique_ptr<TfsStatement> Break(TfsScript* prog) {
+  return std::make_unique<TfsBreakStmt>(prog, String(), String());
+}
+inline std::unique_ptr<TfsStatement> Continue(TfsScript* prog) {
+  return std::make_unique<TfsContinueStmt>(prog, String(), String());
+}
+inline std::unique_ptr<TfsStatement> Exit(TfsScript* prog) {
+  return std::make_unique<TfsExitStmt>(prog, String(), QStringLiteral("1:1"));
+}
 
 // A variable of the program.
 inline TfsVariable* Var(TfsScript* prog, const char* name, TfsVarType t, const Variant& v = Variant()) {
-  auto* var = t == fvtString || t == fvtChar ? new TfsStringVariable(QString::fromLatin1(name), t, String())
-                                             : new TfsVariable(QString::fromLatin1(name), t, String());
+  const String n = QString::fromLatin1(name);
+  std::unique_ptr<TfsVariable> var;
+  if (t == fvtString || t == fvtChar)
+    var = std::make_unique<TfsStringVariable>(n, t, String());
+  else
+    var = std::make_unique<TfsVariable>(n, t, String());
   var->SetValue(v);
-  prog->Add(var->Name(), var);
-  return var;
+  return prog->Add(n, std::move(var));
+}
+
+// A routine of the program, and a parameter of it.
+inline TfsProcVariable* Routine(TfsScript* prog, const char* name, TfsVarType t, const String& typeName, bool isFunc) {
+  const String n = QString::fromLatin1(name);
+  return prog->Add(n, std::make_unique<TfsProcVariable>(n, t, typeName, prog, isFunc));
+}
+inline TfsParamItem* Param(TfsProcVariable* proc, const char* name, TfsVarType t, const String& typeName,
+                           bool optional = false, bool byRef = false) {
+  return proc->AddParam(std::make_unique<TfsParamItem>(QString::fromLatin1(name), t, typeName, optional, byRef));
 }
 
 }  // namespace tb

@@ -51,6 +51,8 @@ RTL_SET_INFO(TStyles, TStyle)
 
 namespace {
 
+using TCountEvent = std::function<void(TObject* Sender, int Count)>;
+
 // A host class that publishes its properties.
 class TPublishedHost : public TComponent {
   RTL_CLASS(TPublishedHost, TComponent)
@@ -79,6 +81,7 @@ class TPublishedHost : public TComponent {
                            [](TPublishedHost* h, TComponent* v) { h->Child = v; });
   }
   RTL_EVENT(TNotifyEvent, OnChange)
+  RTL_EVENT(TCountEvent, OnCount)
 
   int Count = 0;
   bool Active = false;
@@ -115,7 +118,7 @@ class TTestNotifyEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    auto* host = dynamic_cast<TTestHost*>(FInstance);
+    auto* host = dynamic_cast<TTestHost*>(Instance());
     if (!host || PropName.compare(QLatin1String("OnChange"), Qt::CaseInsensitive) != 0) return false;
     host->OnChange = [this](TObject* Sender) {
       Variant params = VarArrayOf({VarFromObject(Sender)});
@@ -191,7 +194,9 @@ class ScriptBinding : public ScriptFixture {
                       return Variant(true);
                     }));
     host->AddEvent(QStringLiteral("OnChange"),
-                   [](TObject* o, TfsProcVariable* h) -> TfsCustomEvent* { return new TTestNotifyEvent(o, h); },
+                   [](TObject* o, TfsProcVariable* h) -> std::unique_ptr<TfsCustomEvent> {
+                     return std::make_unique<TTestNotifyEvent>(o, h);
+                   },
                    [](TObject* o, const String& name) {
                      auto* h = dynamic_cast<TTestHost*>(o);
                      if (!h || name.compare(QLatin1String("OnChange"), Qt::CaseInsensitive) != 0) return false;
@@ -325,9 +330,8 @@ TEST_F(ScriptBinding, EventsInstallScriptRoutines) {
   TfsScript* p = prog.get();
   TfsVariable* fired = Var(p, "fired", fvtInt, Variant(0));
   // procedure Changed(Sender: TObject); begin fired := fired + 1 end;
-  auto* handler = new TfsProcVariable(QStringLiteral("Changed"), fvtVariant, String(), p, false);
-  handler->AddParam(new TfsParamItem(QStringLiteral("Sender"), fvtClass, QStringLiteral("TObject"), false, false));
-  p->Add(handler->Name(), handler);
+  TfsProcVariable* handler = Routine(p, "Changed", fvtVariant, String(), false);
+  Param(handler, "Sender", fvtClass, QStringLiteral("TObject"));
   handler->Prog()->Statement()->Add(
       Assign(handler->Prog(), fired, Expr(handler->Prog(), {fired, Op{"+"}, Variant(1)})));
 
@@ -388,8 +392,7 @@ TEST_F(ScriptBinding, IntegersAreNeverObjects) {
 
 TEST_F(ScriptBinding, StringIndexes) {
   TfsScript* p = prog.get();
-  auto* helper = new TfsStringHelper;
-  p->Add(helper->Name(), helper);
+  auto* helper = p->Add(QStringLiteral("__StringHelper"), std::make_unique<TfsStringHelper>());
   TfsVariable* s = Var(p, "s", fvtString, Variant(QStringLiteral("abc")));
 
   std::unique_ptr<TfsDesignator> c2(Path(p, {s, helper}, {{}, {Const(p, Variant(2))}}));
@@ -406,7 +409,7 @@ TEST_F(ScriptBinding, StringIndexes) {
   EXPECT_EQ(object->Caption, QStringLiteral("Gost"));
 
   struct Case {
-    TfsDesignator* d;
+    std::unique_ptr<TfsDesignator> d;
     Variant write;  // Unassigned: read
   } cases[] = {
       {Path(p, {s, helper}, {{}, {Const(p, Variant(0))}}), Variant()},
@@ -417,12 +420,11 @@ TEST_F(ScriptBinding, StringIndexes) {
       {Path(p, {hostVar, M("Caption"), helper}, {{}, {}, {Const(p, Variant(1))}}), Variant(String())},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<TfsDesignator> d(c.d);
     try {
       if (c.write.IsEmpty())
-        d->GetValue();
+        c.d->GetValue();
       else
-        d->SetValue(c.write);
+        c.d->SetValue(c.write);
       ADD_FAILURE();
     } catch (const ERangeError& e) {
       EXPECT_EQ(e.Message(), QStringLiteral("Range check error"));
@@ -435,12 +437,10 @@ TEST_F(ScriptBinding, StringIndexes) {
 TEST_F(ScriptBinding, ArrayIndexes) {
   TfsScript* p = prog.get();
   // a: array[1..3] of Integer
-  auto* a = new TfsVariable(QStringLiteral("a"), fvtArray, String());
+  auto* a = p->Add(QStringLiteral("a"), std::make_unique<TfsVariable>(QStringLiteral("a"), fvtArray, String()));
   a->SetValue(VarArrayCreate({1, 3}, varVariant));
-  auto* acc = new TfsArrayHelper(String(), 1, fvtInt, String());
+  auto* acc = p->Add(QStringLiteral("a.accessor"), std::make_unique<TfsArrayHelper>(String(), 1, fvtInt, String()));
   a->SetRefItem(acc);
-  p->Add(a->Name(), a);
-  p->Add(QStringLiteral("a.accessor"), acc);
   std::unique_ptr<TfsDesignator> a2(Path(p, {a, acc}, {{}, {Const(p, Variant(2))}}));
   EXPECT_EQ(a2->Kind(), dkArray);
   a2->SetValue(Variant(20));
@@ -448,8 +448,8 @@ TEST_F(ScriptBinding, ArrayIndexes) {
   EXPECT_EQ(VarArrayGet(a->GetValue(), {2}).AsInteger(), 20);
 
   // the general accessor on a Variant holding arrays of 2 and 4 dimensions
-  auto* general = new TfsArrayHelper(QStringLiteral("__ArrayHelper"), -1, fvtVariant, String());
-  p->Add(general->Name(), general);
+  auto* general = p->Add(QStringLiteral("__ArrayHelper"),
+                         std::make_unique<TfsArrayHelper>(QStringLiteral("__ArrayHelper"), -1, fvtVariant, String()));
   EXPECT_EQ(general->GetNumberOfRequiredParams(), 1);
   TfsVariable* m = Var(p, "m", fvtVariant, VarArrayCreate({0, 1, 5, 6}, varVariant));
   std::unique_ptr<TfsDesignator> m15(Path(p, {m, general}, {{}, {Const(p, Variant(1)), Const(p, Variant(6))}}));
@@ -461,7 +461,7 @@ TEST_F(ScriptBinding, ArrayIndexes) {
   EXPECT_TRUE(q0->GetValue().IsNull());
 
   struct Case {
-    TfsDesignator* d;
+    std::unique_ptr<TfsDesignator> d;
     bool write;
   } cases[] = {
       {Path(p, {a, acc}, {{}, {Const(p, Variant(0))}}), false},
@@ -470,11 +470,10 @@ TEST_F(ScriptBinding, ArrayIndexes) {
       {Path(p, {m, general}, {{}, {Const(p, Variant(0)), Const(p, Variant(7))}}), true},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<TfsDesignator> d(c.d);
     if (c.write)
-      EXPECT_THROW(d->SetValue(Variant(1)), ERangeError);
+      EXPECT_THROW(c.d->SetValue(Variant(1)), ERangeError);
     else
-      EXPECT_THROW(d->GetValue(), ERangeError);
+      EXPECT_THROW(c.d->GetValue(), ERangeError);
   }
 }
 
@@ -490,9 +489,9 @@ TEST_F(ScriptBinding, MacroFunctionsReceiveTheSourceText) {
   EXPECT_TRUE(sum->IsMacro());
   TfsVariable* a = Var(p, "a", fvtInt, Variant(1));
   TfsVariable* b = Var(p, "b", fvtInt, Variant(2));
-  TfsExpression* arg = Expr(p, {a, Op{"+"}, b});
+  std::unique_ptr<TfsExpression> arg = Expr(p, {a, Op{"+"}, b});
   arg->SetSource(QStringLiteral("a + b"));
-  std::unique_ptr<TfsDesignator> call(Path(p, {sum}, {{arg, Const(p, Variant(0))}}));
+  std::unique_ptr<TfsDesignator> call(Path(p, {sum}, {{std::move(arg), Const(p, Variant(0))}}));
   call->GetValue();
   EXPECT_EQ(received, QStringLiteral("a + b"));
 }
@@ -534,11 +533,13 @@ TEST_F(ScriptBinding, PublishedPropertiesAreBoundByKind) {
       {"Active", fvtBool, "Boolean"}, {"Big", fvtInt64, ""},      {"Caption", fvtString, ""},
       {"Child", fvtClass, "TComponent"}, {"Count", fvtInt, ""},   {"Data", fvtVariant, ""},
       {"Kind", fvtEnum, "TKind"},     {"Letter", fvtChar, ""},    {"Name", fvtString, ""},
-      {"Ratio", fvtFloat, ""},        {"Styles", fvtEnum, "TStyles"}, {"Tag", fvtVariant, ""},
+      {"OnChange", fvtString, ""},    {"Ratio", fvtFloat, ""},    {"Styles", fvtEnum, "TStyles"},
+      {"Tag", fvtVariant, ""},
   };
-  // own and inherited published properties, by name; events are left out
-  ASSERT_EQ(cls->MembersCount(), 13);
-  for (int i = 0; i < 12; ++i) {
+  // own and inherited published properties and the events of a type with an
+  // adapter (TNotifyEvent, not TCountEvent), by name
+  ASSERT_EQ(cls->MembersCount(), 14);
+  for (int i = 0; i < 13; ++i) {
     TfsCustomHelper* m = cls->Members(i);
     EXPECT_EQ(m->Name(), QString::fromLatin1(members[i].name)) << i;
     if (m->Name() == QLatin1String("Tag")) continue;  // the width of the runtime's tag
@@ -546,7 +547,7 @@ TEST_F(ScriptBinding, PublishedPropertiesAreBoundByKind) {
     EXPECT_EQ(m->TypeName(), QString::fromLatin1(members[i].typeName)) << members[i].name;
   }
   // the property added under a published name is never found
-  EXPECT_TRUE(static_cast<TfsPropertyHelper*>(cls->Find(QStringLiteral("count")))->IsPublished);
+  EXPECT_TRUE(static_cast<TfsPropertyHelper*>(cls->Find(QStringLiteral("count")))->IsPublished());
 
   TPublishedHost h(&owner);
   TComponent child(&owner);
@@ -587,14 +588,14 @@ TEST_F(ScriptBinding, PublishedPropertiesAreBoundByKind) {
   EXPECT_FALSE(prop("Active")->GetValue().AsBoolean());
   EXPECT_THROW(prop("Letter")->SetValue(Variant(String())), ERangeError);
 
-  // events: installed through the published event, cleared with 0
+  // published events: installed through the property table, cleared with 0
   TfsVariable* fired = Var(p, "fired", fvtInt, Variant(0));
-  auto* handler = new TfsProcVariable(QStringLiteral("Changed"), fvtVariant, String(), p, false);
-  handler->AddParam(new TfsParamItem(QStringLiteral("Sender"), fvtClass, QStringLiteral("TObject"), false, false));
-  p->Add(handler->Name(), handler);
+  TfsProcVariable* handler = Routine(p, "Changed", fvtVariant, String(), false);
+  Param(handler, "Sender", fvtClass, QStringLiteral("TObject"));
   handler->Prog()->Statement()->Add(Assign(handler->Prog(), fired, Const(handler->Prog(), Variant(1))));
-  auto adapter = [](TObject* o, TfsProcVariable* hp) -> TfsCustomEvent* { return new TPublishedNotifyEvent(o, hp); };
-  cls->AddEvent(QStringLiteral("OnChange"), adapter);
+  auto adapter = [](TObject* o, TfsProcVariable* hp) -> std::unique_ptr<TfsCustomEvent> {
+    return std::make_unique<TPublishedNotifyEvent>(o, hp);
+  };
   cls->AddEvent(QStringLiteral("OnMissing"), adapter);
   prop("OnChange")->SetValue(Variant(QStringLiteral("Changed")));
   ASSERT_TRUE(bool(h.OnChange));
@@ -608,6 +609,13 @@ TEST_F(ScriptBinding, PublishedPropertiesAreBoundByKind) {
   } catch (const EfsError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Unknown event: 'OnMissing'"));
   }
+  // an adapter registered for an event type binds that type's events too
+  fsRegisterEventType(QStringLiteral("TCountEvent"), adapter);
+  TfsClassVariable withCount(TPublishedHost::StaticClass(), String(), p);
+  fsRegisterEventType(QStringLiteral("TCountEvent"), nullptr);
+  EXPECT_EQ(withCount.MembersCount(), 14);
+  ASSERT_NE(withCount.Find(QStringLiteral("OnCount")), nullptr);
+  EXPECT_EQ(TfsClassVariable(TPublishedHost::StaticClass(), String(), p).Find(QStringLiteral("OnCount")), nullptr);
 
   // a published property of a nil object is a conversion error, not a crash
   TfsVariable* nil = Var(p, "nilHost", fvtClass, VarFromObject(nullptr));

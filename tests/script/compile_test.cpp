@@ -18,7 +18,7 @@ class TBoxChangeEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String&) override {
-    static_cast<TBox*>(FInstance)->OnChange = [this](TObject* Sender) {
+    static_cast<TBox*>(Instance())->OnChange = [this](TObject* Sender) {
       Variant params = VarArrayOf({VarFromObject(Sender)});
       CallHandler(params);
     };
@@ -49,7 +49,9 @@ class ScriptCompile : public LangFixture {
                      return Variant();
                    }));
     box->AddEvent(QStringLiteral("OnChange"),
-                  [](TObject* o, TfsProcVariable* h) -> TfsCustomEvent* { return new TBoxChangeEvent(o, h); },
+                  [](TObject* o, TfsProcVariable* h) -> std::unique_ptr<TfsCustomEvent> {
+                    return std::make_unique<TBoxChangeEvent>(o, h);
+                  },
                   [](TObject* o, const String&) {
                     static_cast<TBox*>(o)->OnChange = nullptr;
                     return true;

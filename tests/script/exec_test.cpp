@@ -33,12 +33,12 @@ class ScriptExec : public ScriptFixture {
   }
 
   // "log := log & value & ','"
-  TfsStatement* Log(TfsScript* p, TfsVariable* log, Tok value) {
+  std::unique_ptr<TfsStatement> Log(TfsScript* p, TfsVariable* log, Tok value) {
     return Assign(p, log, Expr(p, {log, Op{"STRCAT"}, value, Op{"STRCAT"}, Variant(QStringLiteral(","))}));
   }
 
-  void Run(std::initializer_list<TfsStatement*> body) {
-    for (TfsStatement* s : body) prog->Statement()->Add(s);
+  void Run(Stmts body) {
+    AddAll(prog->Statement(), body);
     prog->Execute();
   }
 };
@@ -76,7 +76,7 @@ TEST_F(ScriptExec, OperatorPrecedenceAndValues) {
       {"true xor true", {Variant(true), Op{"xor"}, Variant(true)}, Variant(false), fvtBool},
   };
   for (Case& c : cases) {
-    auto* e = new TfsExpression(p);
+    auto e = std::make_unique<TfsExpression>(p);
     int col = 1;
     for (const Tok& t : c.toks) {
       e->SetSourcePos(QStringLiteral("1:%1").arg(col++));
@@ -88,7 +88,6 @@ TEST_F(ScriptExec, OperatorPrecedenceAndValues) {
     EXPECT_EQ(e->Finalize(), String()) << c.name;
     EXPECT_TRUE(VarSameValue(e->GetValue(), c.value)) << c.name << " = " << qPrintable(VarToStr(e->GetValue()));
     EXPECT_EQ(e->Typ(), c.type) << c.name;
-    delete e;
   }
 }
 
@@ -112,7 +111,7 @@ TEST_F(ScriptExec, TypingErrorsGiveTheOperatorPosition) {
       {"big / 2", {i64, Op{"/"}, Variant(2)}, ""},
   };
   for (Case& c : cases) {
-    auto* e = new TfsExpression(p);
+    auto e = std::make_unique<TfsExpression>(p);
     int col = 1;
     for (const Tok& t : c.toks) {
       e->SetSourcePos(QStringLiteral("1:%1").arg(col++));
@@ -124,7 +123,6 @@ TEST_F(ScriptExec, TypingErrorsGiveTheOperatorPosition) {
         e->AddOperator(QString::fromLatin1(std::get<Op>(t).text));
     }
     EXPECT_EQ(e->Finalize(), QString::fromLatin1(c.errorPos)) << c.name;
-    delete e;
   }
   std::unique_ptr<TfsExpression> div(Expr(p, {i64, Op{"/"}, Variant(2)}));
   EXPECT_EQ(div->Typ(), fvtFloat);
@@ -166,7 +164,7 @@ TEST_F(ScriptExec, InWithSetsAndRanges) {
   int hiCalls = 0;
   TfsMethodHelper* hi = Counter("Nine", Variant(9), hiCalls, "Integer");
   auto makeSet = [&] {
-    auto* set = new TfsSetExpression;
+    auto set = std::make_unique<TfsSetExpression>();
     set->AddValue(Const(p, Variant(1)));
     set->AddValue(Const(p, Variant(5)));
     set->AddRangeMarker();
@@ -256,13 +254,13 @@ TEST_F(ScriptExec, StepLoops) {
   for (const Case& c : cases) {
     prog->Statement()->Clear();
     log->SetValue(Variant(String()));
-    auto* s = new TfsVbForStmt(p, String(), QStringLiteral("1:1"));
+    auto s = std::make_unique<TfsVbForStmt>(p, String(), QStringLiteral("1:1"));
     s->SetVariable(x);
     s->SetBeginValue(Const(p, c.from));
     s->SetEndValue(Const(p, c.to));
     if (!c.step.IsEmpty()) s->SetStep(Const(p, c.step));
     s->Add(Assign(p, log, Expr(p, {log, Op{"STRCAT"}, x, Op{"STRCAT"}, Variant(QStringLiteral(";"))})));
-    Run({s});
+    Run({std::move(s)});
     EXPECT_EQ(log->GetValue().AsString(), QString::fromLatin1(c.log));
   }
 }
@@ -298,15 +296,15 @@ TEST_F(ScriptExec, WhileRepeatAndCppFor) {
   // for (i = 0; i < 3; i++) log
   prog->Statement()->Clear();
   log->SetValue(Variant(String()));
-  auto* cpp = new TfsCppForStmt(p, String(), QStringLiteral("1:1"));
+  auto cpp = std::make_unique<TfsCppForStmt>(p, String(), QStringLiteral("1:1"));
   cpp->FirstStmt()->Add(Assign(p, i, Const(p, Variant(0))));
-  cpp->SetExpression(Expr(p, {i, Op{"<"}, Variant(3)}));
-  auto* inc = new TfsCallStmt(p, String(), QStringLiteral("1:1"));
+  cpp->SetCondition(Expr(p, {i, Op{"<"}, Variant(3)}));
+  auto inc = std::make_unique<TfsCallStmt>(p, String(), QStringLiteral("1:1"));
   inc->SetDesignator(Path(p, {i}));
   inc->SetModificator(QStringLiteral("+"));
-  cpp->SecondStmt()->Add(inc);
+  cpp->SecondStmt()->Add(std::move(inc));
   cpp->Add(Log(p, log, i));
-  Run({cpp});
+  Run({std::move(cpp)});
   EXPECT_EQ(log->GetValue().AsString(), QStringLiteral("0,1,2,"));
 
   // a condition that is no Boolean nor number fails
@@ -320,10 +318,10 @@ TEST_F(ScriptExec, CaseReadsItsConditionOnce) {
   TfsMethodHelper* seven = Counter("Seven", Variant(7), calls, "Integer");
   TfsVariable* log = Var(p, "log", fvtVariant, Variant(String()));
   auto selector = [&](std::initializer_list<int> values, const char* text) {
-    auto* sel = new TfsCaseSelector(p, String(), String());
-    auto* set = new TfsSetExpression;
+    auto sel = std::make_unique<TfsCaseSelector>(p, String(), String());
+    auto set = std::make_unique<TfsSetExpression>();
     for (int v : values) set->AddValue(Const(p, Variant(v)));
-    sel->SetSetExpression(set);
+    sel->SetSetExpression(std::move(set));
     sel->Add(Log(p, log, Variant(QString::fromLatin1(text))));
     return sel;
   };
@@ -331,23 +329,23 @@ TEST_F(ScriptExec, CaseReadsItsConditionOnce) {
     prog->Statement()->Clear();
     calls = 0;
     log->SetValue(Variant(String()));
-    auto* cs = new TfsCaseStmt(p, String(), QStringLiteral("1:1"));
+    auto cs = std::make_unique<TfsCaseStmt>(p, String(), QStringLiteral("1:1"));
     cs->SetCondition(Expr(p, {Path(p, {seven})}));
     cs->Add(selector({1, 2}, "low"));
     cs->Add(selector({match ? 7 : 8}, "seven"));
     cs->Add(selector({7}, "again"));
     cs->ElseStmt()->Add(Log(p, log, Variant(QStringLiteral("else"))));
-    Run({cs});
+    Run({std::move(cs)});
     EXPECT_EQ(log->GetValue().AsString(), match ? QStringLiteral("seven,") : QStringLiteral("again,"));
     EXPECT_EQ(calls, 1);
   }
   prog->Statement()->Clear();
-  auto* cs = new TfsCaseStmt(p, String(), QStringLiteral("1:1"));
+  auto cs = std::make_unique<TfsCaseStmt>(p, String(), QStringLiteral("1:1"));
   cs->SetCondition(Const(p, Variant(99)));
   cs->Add(selector({1}, "one"));
   cs->ElseStmt()->Add(Log(p, log, Variant(QStringLiteral("else"))));
   log->SetValue(Variant(String()));
-  Run({cs});
+  Run({std::move(cs)});
   EXPECT_EQ(log->GetValue().AsString(), QStringLiteral("else,"));
 }
 
@@ -369,8 +367,7 @@ TEST_F(ScriptExec, TryFinallyRunsWholeOnBreakContinueAndExit) {
   // returns, the caller goes on
   prog->Statement()->Clear();
   log->SetValue(Variant(String()));
-  auto* proc = new TfsProcVariable(QStringLiteral("P"), fvtVariant, String(), p, false);
-  p->Add(proc->Name(), proc);
+  TfsProcVariable* proc = Routine(p, "P", fvtVariant, String(), false);
   TfsScript* lp = proc->Prog();
   lp->Statement()->Add(Try(lp, false, {Log(lp, log, Variant(QStringLiteral("body"))), Exit(lp),
                                        Log(lp, log, Variant(QStringLiteral("never")))},
@@ -425,8 +422,7 @@ TEST_F(ScriptExec, TerminateStopsEverythingAndExecuteRunsAgain) {
                     return Variant();
                   }));
   // a routine running an endless loop that calls Stop
-  auto* proc = new TfsProcVariable(QStringLiteral("Loop"), fvtVariant, String(), p, false);
-  p->Add(proc->Name(), proc);
+  TfsProcVariable* proc = Routine(p, "Loop", fvtVariant, String(), false);
   TfsScript* lp = proc->Prog();
   lp->Statement()->Add(While(lp, Const(lp, Variant(true)),
                              {Assign(lp, i, Expr(lp, {i, Op{"+"}, Variant(1)})),
@@ -435,7 +431,7 @@ TEST_F(ScriptExec, TerminateStopsEverythingAndExecuteRunsAgain) {
   Run({Call(p, Path(p, {proc})), Assign(p, after, Const(p, Variant(100)))});
   EXPECT_EQ(i->GetValue().AsInteger(), 3);
   EXPECT_EQ(after->GetValue().AsInteger(), 2);  // nothing after Stop ran, in the routine or the caller
-  EXPECT_FALSE(p->FTerminated);
+  EXPECT_FALSE(p->Terminated());
 
   // a new run starts afresh
   i->SetValue(Variant(10));
@@ -449,10 +445,8 @@ TEST_F(ScriptExec, RecursionKeepsEachActivationsValues) {
   // function Fact(n: Integer): Integer;
   // var k: Integer;
   // begin k := n; if n <= 1 then Result := 1 else Result := n * Fact(n - 1); Result := Result + k - n end;
-  auto* fact = new TfsProcVariable(QStringLiteral("Fact"), fvtInt, QStringLiteral("Integer"), p, true);
-  auto* n = new TfsParamItem(QStringLiteral("n"), fvtInt, QStringLiteral("Integer"), false, false);
-  fact->AddParam(n);
-  p->Add(fact->Name(), fact);
+  TfsProcVariable* fact = Routine(p, "Fact", fvtInt, QStringLiteral("Integer"), true);
+  TfsParamItem* n = Param(fact, "n", fvtInt, QStringLiteral("Integer"));
   TfsScript* lp = fact->Prog();
   TfsVariable* k = Var(lp, "k", fvtInt);
   TfsCustomVariable* result = fact->RefItem();
@@ -491,13 +485,10 @@ TEST_F(ScriptExec, RoutineResultsAndExit) {
 TEST_F(ScriptExec, CallFunctionParameters) {
   TfsScript* p = prog.get();
   // procedure Dbl(var x: Integer; y: Integer = 10); begin x := x * 2 + y end;
-  auto* dbl = new TfsProcVariable(QStringLiteral("Dbl"), fvtVariant, String(), p, false);
-  auto* x = new TfsParamItem(QStringLiteral("x"), fvtInt, QStringLiteral("Integer"), false, true);
-  auto* y = new TfsParamItem(QStringLiteral("y"), fvtInt, QStringLiteral("Integer"), true, false);
-  y->DefValue = Variant(10);
-  dbl->AddParam(x);
-  dbl->AddParam(y);
-  p->Add(dbl->Name(), dbl);
+  TfsProcVariable* dbl = Routine(p, "Dbl", fvtVariant, String(), false);
+  TfsParamItem* x = Param(dbl, "x", fvtInt, QStringLiteral("Integer"), false, true);
+  TfsParamItem* y = Param(dbl, "y", fvtInt, QStringLiteral("Integer"), true);
+  y->SetDefValue(Variant(10));
   TfsScript* lp = dbl->Prog();
   lp->Statement()->Add(Assign(lp, x, Expr(lp, {x, Op{"*"}, Variant(2), Op{"+"}, y})));
 
@@ -535,10 +526,8 @@ TEST_F(ScriptExec, HostCallIntoARunningRoutineKeepsItsLocals) {
   // procedure Show(v: Integer); begin log; if v = 1 then Host; log end
   // where Host calls Show(2) by name while Show(1) runs.
   TfsVariable* log = Var(p, "log", fvtVariant, Variant(String()));
-  auto* show = new TfsProcVariable(QStringLiteral("Show"), fvtVariant, String(), p, false);
-  auto* v = new TfsParamItem(QStringLiteral("v"), fvtInt, QStringLiteral("Integer"), false, false);
-  show->AddParam(v);
-  p->Add(show->Name(), show);
+  TfsProcVariable* show = Routine(p, "Show", fvtVariant, String(), false);
+  TfsParamItem* v = Param(show, "v", fvtInt, QStringLiteral("Integer"));
   prog->AddMethod(QStringLiteral("procedure Host"), TfsCallMethodEvent([p](TObject*, TClass, const String&, Variant&) {
                     p->CallFunction(QStringLiteral("Show"), VarArrayOf({Variant(2)}));
                     return Variant();
@@ -572,7 +561,7 @@ TEST_F(ScriptExec, SelfReferenceOptimisation) {
       {"v := v + i", v, {v, Op{"+"}, i}, "+"},
   };
   for (Case& c : cases) {
-    auto* e = new TfsExpression(p);
+    auto e = std::make_unique<TfsExpression>(p);
     for (const Tok& t : c.toks) {
       if (auto* val = std::get_if<Variant>(&t))
         e->AddConst(*val);
@@ -582,10 +571,8 @@ TEST_F(ScriptExec, SelfReferenceOptimisation) {
         e->AddOperator(QString::fromLatin1(std::get<Op>(t).text));
     }
     e->Finalize();
-    TfsDesignator* d = Path(p, {c.target});
-    EXPECT_EQ(e->Optimize(d), QString::fromLatin1(c.mod)) << c.name;
-    delete d;
-    delete e;
+    std::unique_ptr<TfsDesignator> d = Path(p, {c.target});
+    EXPECT_EQ(e->Optimize(d.get()), QString::fromLatin1(c.mod)) << c.name;
   }
 }
 
@@ -622,11 +609,11 @@ TEST_F(ScriptExec, WithEvaluatesItsObjectOnce) {
   int calls = 0;
   TfsMethodHelper* make = Counter("MakeObj", Variant(QStringLiteral("obj")), calls, "Variant");
   TfsVariable* hidden = Var(p, "_WithList_0", fvtVariant);
-  auto* with = new TfsWithStmt(p, String(), QStringLiteral("1:1"));
+  auto with = std::make_unique<TfsWithStmt>(p, String(), QStringLiteral("1:1"));
   with->SetDesignator(Path(p, {make}));
   with->SetVariable(hidden);
   TfsVariable* log = Var(p, "log", fvtVariant, Variant(String()));
-  Run({with, Log(p, log, hidden), Log(p, log, hidden)});
+  Run({std::move(with), Log(p, log, hidden), Log(p, log, hidden)});
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(log->GetValue().AsString(), QStringLiteral("obj,obj,"));
 }

@@ -49,11 +49,11 @@ class TFakeFrontEnd : public TfsFrontEnd {
   void ParseILScript(TfsXMLDocument* Doc) override {
     for (int i = 0; i < Doc->Root()->Count(); ++i) {
       TfsXMLItem* fn = Doc->Root()->Items(i);
-      auto* proc = new TfsProcVariable(fn->GetProp(QStringLiteral("name")), fvtVariant, String(), FProg, true);
-      FProg->Add(proc->Name(), proc);
+      const String name = fn->GetProp(QStringLiteral("name"));
+      auto* proc = FProg->Add(name, std::make_unique<TfsProcVariable>(name, fvtVariant, String(), FProg, true));
       TfsScript* lp = proc->Prog();
       const QStringList parts = fn->GetProp(QStringLiteral("expr")).split(QLatin1Char('*'));
-      TfsExpression* value;
+      std::unique_ptr<TfsExpression> value;
       if (parts.size() == 2) {
         value = Expr(lp, {Variant(parts[0].trimmed().toInt()), Op{"*"}, Variant(parts[1].trimmed().toInt())});
       } else {
@@ -64,19 +64,19 @@ class TFakeFrontEnd : public TfsFrontEnd {
         }
         value = Expr(lp, {item});
       }
-      lp->Statement()->Add(Assign(lp, proc->RefItem(), value));
+      lp->Statement()->Add(Assign(lp, proc->RefItem(), std::move(value)));
       FProg->AddCodeLine(String(), QStringLiteral("1:1"));
     }
   }
 
-  TfsDesignator* BuildDesignator(TfsXMLItem* Xml) override {
+  std::unique_ptr<TfsDesignator> BuildDesignator(TfsXMLItem* Xml) override {
     const String name = Xml->GetProp(QStringLiteral("name"));
     TfsCustomVariable* item = FProg->Find(name);
     if (!item) {
       FProg->SetErrorMsg(QStringLiteral("Undeclared identifier: '%1'").arg(name));
       return nullptr;
     }
-    auto* d = new TfsDesignator(FProg);
+    auto d = std::make_unique<TfsDesignator>(FProg);
     d->AddStep(item);
     d->Finalize();
     return d;
@@ -152,9 +152,8 @@ TEST_F(ScriptFrontEnd, Evaluate) {
                  seen = p->Evaluate(QStringLiteral("v"));
                  return Variant();
                }));
-  auto* watch = new TfsProcVariable(QStringLiteral("Watch"), fvtVariant, String(), p, false);
-  watch->AddParam(new TfsParamItem(QStringLiteral("v"), fvtInt, QStringLiteral("Integer"), false, false));
-  p->Add(watch->Name(), watch);
+  TfsProcVariable* watch = Routine(p, "Watch", fvtVariant, String(), false);
+  Param(watch, "v", fvtInt, QStringLiteral("Integer"));
   watch->Prog()->Statement()->Add(Call(watch->Prog(), Path(watch->Prog(), {p->Find(QStringLiteral("Peek"))})));
   p->Statement()->Add(Call(p, Path(p, {watch}, {{Const(p, Variant(5))}})));
   p->Execute();
@@ -191,19 +190,19 @@ TEST_F(ScriptFrontEnd, LateBindingResolvesOnFirstUse) {
   TfsScript* p = prog.get();
   Var(p, "Target", fvtInt, Variant(5));
   TfsDesignator d(p);
-  auto* xml = new TfsXMLItem;
+  auto xml = std::make_unique<TfsXMLItem>();
   xml->SetName(QStringLiteral("designator"));
   xml->SetProp(QStringLiteral("name"), QStringLiteral("Target"));
-  d.SetLateBindingXmlSource(xml);
+  d.SetLateBindingXmlSource(std::move(xml));
   EXPECT_EQ(d.GetValue().AsInteger(), 5);
   EXPECT_EQ(d.LateBindingXmlSource(), nullptr);
   d.SetValue(Variant(6));
   EXPECT_EQ(p->Variables(QStringLiteral("Target")).AsInteger(), 6);
 
   TfsDesignator bad(p);
-  auto* xml2 = new TfsXMLItem;
+  auto xml2 = std::make_unique<TfsXMLItem>();
   xml2->SetProp(QStringLiteral("name"), QStringLiteral("Nope"));
-  bad.SetLateBindingXmlSource(xml2);
+  bad.SetLateBindingXmlSource(std::move(xml2));
   try {
     bad.GetValue();
     ADD_FAILURE();

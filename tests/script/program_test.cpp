@@ -22,7 +22,7 @@ class TTestModule : public TfsRTTIModule {
 
 struct ModuleRegistration {
   ModuleRegistration() {
-    fsRTTIModules().push_back([](TfsScript* s) { return new TTestModule(s); });
+    fsRTTIModules().push_back([](TfsScript* s) { return std::make_unique<TTestModule>(s); });
   }
   ~ModuleRegistration() { fsRTTIModules().pop_back(); }
 };
@@ -33,13 +33,13 @@ TEST_F(ScriptProgram, LookupIgnoresCaseAndNewestWins) {
   prog->AddVariable(QStringLiteral("Total"), QStringLiteral("Integer"), Variant(1));
   EXPECT_EQ(prog->FindLocal(QStringLiteral("TOTAL"))->GetValue().AsInteger(), 1);
   // a second item of the same name added directly shadows the first
-  auto* newer = new TfsVariable(QStringLiteral("total"), fvtInt, String());
+  auto* newer = prog->Add(QStringLiteral("total"), std::make_unique<TfsVariable>(QStringLiteral("total"), fvtInt, String()));
   newer->SetValue(Variant(2));
-  prog->Add(QStringLiteral("total"), newer);
   EXPECT_EQ(prog->Find(QStringLiteral("Total")), newer);
-  prog->Remove(newer);
+  // taken out and handed back, not freed
+  std::unique_ptr<TObject> taken = prog->Remove(newer);
+  EXPECT_EQ(taken.get(), newer);
   EXPECT_EQ(prog->Find(QStringLiteral("Total"))->GetValue().AsInteger(), 1);
-  delete newer;
   // Remove of an item that is not in the table fails
   TfsVariable stray(QStringLiteral("x"), fvtInt, String());
   EXPECT_THROW(prog->Remove(&stray), EListError);
@@ -158,8 +158,8 @@ TEST_F(ScriptProgram, MethodsAndObjects) {
                   QStringLiteral("ctMath"));
   auto* m = dynamic_cast<TfsMethodHelper*>(prog->Find(QStringLiteral("twice")));
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->Description, QStringLiteral("Twice"));  // empty description: the name
-  EXPECT_EQ(m->Category, QStringLiteral("ctMath"));
+  EXPECT_EQ(m->Description(), QStringLiteral("Twice"));  // empty description: the name
+  EXPECT_EQ(m->Category(), QStringLiteral("ctMath"));
   m->Params(0)->SetValue(Variant(21));
   EXPECT_EQ(m->GetValue().AsInteger(), 42);
 

@@ -64,10 +64,10 @@ TEST_F(ScriptSyntax, ParseMethodSyntax) {
     for (int i = 0; i < d->Count(); ++i) {
       TfsParamItem* p = d->Params(i);
       EXPECT_EQ(p->Name(), QString::fromLatin1(c.params[i].name));
-      EXPECT_EQ(p->IsVarParam, c.params[i].byRef) << i;
-      EXPECT_EQ(p->IsOptional, c.params[i].optional) << i;
-      EXPECT_TRUE(VarSameValue(p->DefValue, c.params[i].def)) << i << " " << qPrintable(VarToStr(p->DefValue));
-      EXPECT_EQ(p->DefValue.VType(), c.params[i].def.VType()) << i;
+      EXPECT_EQ(p->IsVarParam(), c.params[i].byRef) << i;
+      EXPECT_EQ(p->IsOptional(), c.params[i].optional) << i;
+      EXPECT_TRUE(VarSameValue(p->DefValue(), c.params[i].def)) << i << " " << qPrintable(VarToStr(p->DefValue()));
+      EXPECT_EQ(p->DefValue().VType(), c.params[i].def.VType()) << i;
       EXPECT_EQ(p->Typ(), c.params[i].type) << i;
     }
   }

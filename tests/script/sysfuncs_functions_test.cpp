@@ -85,10 +85,10 @@ class SysFunctions : public RussianFormatSettings {
     if (!m) throw std::logic_error(std::string("not registered: ") + name);
     if (int(args.size()) > m->Count() || int(args.size()) < m->GetNumberOfRequiredParams())
       throw std::logic_error(std::string("wrong number of arguments for ") + name);
-    for (int i = 0; i < m->Count(); ++i) m->Params(i)->SetValue(i < int(args.size()) ? args[i] : m->Params(i)->DefValue);
+    for (int i = 0; i < m->Count(); ++i) m->Params(i)->SetValue(i < int(args.size()) ? args[i] : m->Params(i)->DefValue());
     const Variant r = m->GetValue();
     for (int i = 0; i < int(args.size()); ++i)
-      if (m->Params(i)->IsVarParam) args[i] = m->Params(i)->GetValue();
+      if (m->Params(i)->IsVarParam()) args[i] = m->Params(i)->GetValue();
     return r;
   }
   Variant Call(const char* name, std::initializer_list<Variant> args = {}) {
@@ -207,8 +207,8 @@ TEST_F(SysFunctions, RegistersEveryFunctionWithItsCategory) {
       TfsMethodHelper* m = Method(name);
       ASSERT_NE(m, nullptr) << name;
       EXPECT_EQ(m->Name(), QString::fromLatin1(name));
-      EXPECT_EQ(m->Category, QString::fromLatin1(g.category)) << name;
-      EXPECT_EQ(m->Description, m->Name());
+      EXPECT_EQ(m->Category(), QString::fromLatin1(g.category)) << name;
+      EXPECT_EQ(m->Description(), m->Name());
     }
   }
   int registered = 0;
@@ -251,11 +251,11 @@ TEST_F(SysFunctions, RegistersEveryFunctionWithItsCategory) {
     EXPECT_EQ(m->GetNumberOfRequiredParams(), d.required) << d.name;
     for (int i = 0; i < m->Count(); ++i) {
       const bool isVar = std::find(d.varParams.begin(), d.varParams.end(), i) != d.varParams.end();
-      EXPECT_EQ(m->Params(i)->IsVarParam, isVar) << d.name << " parameter " << i;
+      EXPECT_EQ(m->Params(i)->IsVarParam(), isVar) << d.name << " parameter " << i;
     }
   }
-  EXPECT_EQ(Method("Inc")->Params(1)->DefValue.AsInteger(), 1);
-  EXPECT_EQ(Method("Dec")->Params(1)->DefValue.AsInteger(), 1);
+  EXPECT_EQ(Method("Inc")->Params(1)->DefValue().AsInteger(), 1);
+  EXPECT_EQ(Method("Dec")->Params(1)->DefValue().AsInteger(), 1);
   EXPECT_EQ(Method("Format")->Params(1)->Typ(), fvtArray);
 }
 
@@ -628,7 +628,7 @@ TEST_F(SysFunctions, CalledFromAProgram) {
   TfsMethodHelper* strToFloat = Method("StrToFloat");
   TfsVariable* total = Var(p, "total", fvtFloat, Variant(0));
 
-  p->Statement()->Add(tb::Call(p, Path(p, {inc}, {{Expr(p, {i}), Const(p, inc->Params(1)->DefValue)}})));
+  p->Statement()->Add(tb::Call(p, Path(p, {inc}, {{Expr(p, {i}), Const(p, inc->Params(1)->DefValue())}})));
   p->Statement()->Add(tb::Call(p, Path(p, {inc}, {{Expr(p, {i}), Const(p, Variant(40))}})));
   p->Statement()->Add(tb::Call(p, Path(p, {del}, {{Expr(p, {s}), Const(p, Variant(1)), Const(p, Variant(6))}})));
   p->Statement()->Add(Assign(p, total,

@@ -91,12 +91,13 @@ TEST(ScriptXml, TreeOperations) {
   EXPECT_EQ(g->Count(), 0);
   EXPECT_EQ(g->Text(), String());
 
-  // moving an element takes it out of its former parent
-  b->AddItem(a);
+  // moving an element: taken out of its parent, added to another
+  EXPECT_EQ(b->Extract(a), nullptr);  // not a child of b
+  b->AddItem(root.Extract(a));
   EXPECT_EQ(root.Count(), 2);
   EXPECT_EQ(a->Parent(), b);
   EXPECT_EQ(a->Root(), &root);
-  root.InsertItem(0, a);
+  root.InsertItem(0, b->Extract(a));
   EXPECT_EQ(root.IndexOf(a), 0);
   EXPECT_EQ(b->Count(), 0);
 
@@ -104,7 +105,9 @@ TEST(ScriptXml, TreeOperations) {
   copy.Assign(&root);
   EXPECT_EQ(copy.Count(), 3);
   EXPECT_EQ(copy.Items(1)->Name(), QStringLiteral("beta"));
-  delete b;  // leaves its parent's list
+  std::unique_ptr<TfsXMLItem> taken = root.Extract(b);
+  EXPECT_EQ(taken->Parent(), nullptr);
+  taken.reset();
   EXPECT_EQ(root.Count(), 2);
   root.Clear();
   EXPECT_EQ(root.Count(), 0);

@@ -1,0 +1,148 @@
+#include "script/Assignments.h"
+
+#include "script/Designators.h"
+
+#include <typeinfo>
+
+// ---------------------------------------------------------------- assignment
+
+TfsAssignmentStmt::~TfsAssignmentStmt() = default;
+
+void TfsAssignmentStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) {
+  FDesignator = std::move(v);
+  FVar = nullptr;  // Optimize picks the operands again
+}
+
+void TfsAssignmentStmt::SetExpression(std::unique_ptr<TfsCustomVariable> v) {
+  FExpression = std::move(v);
+  FVar = nullptr;
+}
+
+void TfsAssignmentStmt::Optimize() {
+  FVar = FDesignator.get();
+  if (auto* vd = dynamic_cast<TfsVariableDesignator*>(FVar)) FVar = vd->RefItem();
+  FExpr = FExpression.get();
+  auto* e = dynamic_cast<TfsExpression*>(FExpr);
+  if (e)
+    if (TfsCustomVariable* single = e->SingleItem()) FExpr = single;
+  // Whole numbers into a plain Integer or Int64 variable take the short way
+  // when their values allow it.
+  FWholeTarget = nullptr;
+  FWholeExpr = nullptr;
+  if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) &&
+      (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && e && e->Root() &&
+      e->Root()->Whole() != TfsExpressionNode::wkNone && e->Root()->Whole() < TfsExpressionNode::wkEq) {
+    FWholeTarget = FVar;
+    FWholeExpr = e->Root();
+  }
+}
+
+inline bool TfsAssignmentStmt::WholeTarget(Int64& Value) const {
+  if (FWholeTarget->OnGetVarValue) return false;
+  const Variant& v = FWholeTarget->StoredValue();
+  if (!VarIsWholeKind(v)) return false;
+  Value = v.RawInt();
+  return true;
+}
+
+inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
+  if (FWholeTarget->IsReadOnly()) return false;
+  if (FWholeTarget->Typ() == fvtInt64) {
+    // Copied, not moved: a plain value is copied field by field, which is
+    // much cheaper here than the move's block copy.
+    const Variant v(static_cast<long long>(Value));
+    *FWholeTarget->PValue() = v;
+    return true;
+  }
+  if (!VarWholeFitsInteger(Value)) return false;
+  const Variant v{Integer(Value)};
+  *FWholeTarget->PValue() = v;
+  return true;
+}
+
+void TfsAssignmentStmt::Execute() {
+  if (!Enter()) return;
+  if (!FVar) Optimize();
+  if (FWholeTarget) {
+    Int64 v;
+    if (FWholeExpr->WholeValue(v) && PutWhole(v)) return;
+  }
+  FVar->SetValue(FExpr->GetValue());
+}
+
+template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
+void TfsAssignmentStmt::ExecuteCompound() {
+  if (!Enter()) return;
+  if (!FVar) Optimize();
+  if constexpr (WholeOp != nullptr) {
+    Int64 cur, v, r;
+    if (FWholeTarget && WholeTarget(cur) && FWholeExpr->WholeValue(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
+  }
+  const Variant cur = FVar->GetValue();
+  FVar->SetValue(Op(cur, FExpr->GetValue()));
+}
+
+namespace {
+
+Variant Plus(const Variant& l, const Variant& r) { return l + r; }
+Variant Minus(const Variant& l, const Variant& r) { return l - r; }
+Variant Times(const Variant& l, const Variant& r) { return l * r; }
+constexpr bool (*kNoWholeWay)(Int64, Int64, Int64&) = nullptr;
+
+}  // namespace
+
+template <TfsCompoundOp OpKind>
+void TfsCompoundAssignStmt<OpKind>::Execute() {
+  if constexpr (OpKind == coPlus)
+    ExecuteCompound<Plus, VarWholeAdd>();
+  else if constexpr (OpKind == coMinus)
+    ExecuteCompound<Minus, VarWholeSub>();
+  else if constexpr (OpKind == coMul)
+    ExecuteCompound<Times, VarWholeMul>();
+  else
+    ExecuteCompound<VarDiv, kNoWholeWay>();
+}
+
+template class TfsCompoundAssignStmt<coPlus>;
+template class TfsCompoundAssignStmt<coMinus>;
+template class TfsCompoundAssignStmt<coMul>;
+template class TfsCompoundAssignStmt<coDiv>;
+
+std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, TfsScript* AProgram,
+                                                   const String& UnitName, const String& SourcePos) {
+  const QChar m = Modificator.isEmpty() ? QChar(u' ') : Modificator.at(0);
+  if (m == QLatin1Char('+')) return std::make_unique<TfsAssignPlusStmt>(AProgram, UnitName, SourcePos);
+  if (m == QLatin1Char('-')) return std::make_unique<TfsAssignMinusStmt>(AProgram, UnitName, SourcePos);
+  if (m == QLatin1Char('*')) return std::make_unique<TfsAssignMulStmt>(AProgram, UnitName, SourcePos);
+  if (m == QLatin1Char('/')) return std::make_unique<TfsAssignDivStmt>(AProgram, UnitName, SourcePos);
+  return std::make_unique<TfsAssignmentStmt>(AProgram, UnitName, SourcePos);
+}
+
+// ---------------------------------------------------------------- call
+
+TfsCallStmt::~TfsCallStmt() = default;
+
+void TfsCallStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) { FDesignator = std::move(v); }
+
+void TfsCallStmt::Execute() {
+  if (!Enter()) return;
+  if (FModificator.isEmpty()) {
+    FDesignator->SetNeedResult(false);
+    FDesignator->GetValue();
+  } else if (FModificator == QLatin1String("+")) {
+    FDesignator->SetValue(FDesignator->GetValue() + Variant(1));
+  } else {
+    FDesignator->SetValue(FDesignator->GetValue() - Variant(1));
+  }
+}
+
+// ---------------------------------------------------------------- with
+
+TfsWithStmt::~TfsWithStmt() = default;
+
+void TfsWithStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) { FDesignator = std::move(v); }
+
+void TfsWithStmt::Execute() {
+  TfsStatement::Execute();
+  FVariable->SetValue(FDesignator->GetValue());
+}

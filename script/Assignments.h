@@ -1,0 +1,102 @@
+#pragma once
+// Assignment statements: "x := e", the compound forms ("x += e", and
+// "x := x op e" turned into it), calls (and the increment and decrement
+// statements), and the hidden assignment of a with-block's object.
+
+#include "script/Statement.h"
+
+class TfsAssignmentStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsAssignmentStmt() override;
+  void Execute() override;
+  // Picks the operands actually used: the referenced variable of a direct
+  // variable designator, the single operand of a one-operand expression.
+  void Optimize();
+
+  TfsDesignator* Designator() const { return FDesignator.get(); }
+  void SetDesignator(std::unique_ptr<TfsDesignator> v);
+  TfsCustomVariable* Expression() const { return FExpression.get(); }
+  void SetExpression(std::unique_ptr<TfsCustomVariable> v);
+
+ protected:
+  // "x op= e": the whole-number short way through WholeOp (nullptr: none)
+  // when it applies, else Op on the values.
+  template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
+  void ExecuteCompound();
+
+ private:
+  // The target's current whole value; false when the short way can't read it.
+  bool WholeTarget(Int64& Value) const;
+  // Stores a whole value as the target's SetValue would; false when it can't.
+  bool PutWhole(Int64 Value) const;
+
+  std::unique_ptr<TfsDesignator> FDesignator;
+  std::unique_ptr<TfsCustomVariable> FExpression;
+  TfsCustomVariable* FVar = nullptr;
+  TfsCustomVariable* FExpr = nullptr;
+  // The short way for whole numbers: a plain Integer or Int64 variable as
+  // the target and the expression's tree (see TfsExpressionNode::WholeValue).
+  TfsCustomVariable* FWholeTarget = nullptr;
+  const TfsExpressionNode* FWholeExpr = nullptr;
+};
+
+// The compound assignments: "x += e" (and "x := x + e" turned into it),
+// "x -= e", "x *= e", "x /= e".
+enum TfsCompoundOp { coPlus, coMinus, coMul, coDiv };
+
+template <TfsCompoundOp OpKind>
+class TfsCompoundAssignStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Execute() override;
+};
+extern template class TfsCompoundAssignStmt<coPlus>;
+extern template class TfsCompoundAssignStmt<coMinus>;
+extern template class TfsCompoundAssignStmt<coMul>;
+extern template class TfsCompoundAssignStmt<coDiv>;
+using TfsAssignPlusStmt = TfsCompoundAssignStmt<coPlus>;
+using TfsAssignMinusStmt = TfsCompoundAssignStmt<coMinus>;
+using TfsAssignMulStmt = TfsCompoundAssignStmt<coMul>;
+using TfsAssignDivStmt = TfsCompoundAssignStmt<coDiv>;
+
+// The assignment for a modificator: "+", "-", "*" and "/" give the compound
+// forms above, anything else a plain assignment.
+std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, TfsScript* AProgram,
+                                                   const String& UnitName, const String& SourcePos);
+
+class TfsCallStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsCallStmt() override;
+  void Execute() override;
+
+  TfsDesignator* Designator() const { return FDesignator.get(); }
+  void SetDesignator(std::unique_ptr<TfsDesignator> v);
+  // "", "+" or "-": the increment and decrement statements.
+  const String& Modificator() const { return FModificator; }
+  void SetModificator(const String& v) { FModificator = v; }
+
+ private:
+  std::unique_ptr<TfsDesignator> FDesignator;
+  String FModificator;
+};
+
+// Evaluates the object of a with-block once and keeps it in a hidden
+// variable.
+class TfsWithStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsWithStmt() override;
+  void Execute() override;
+
+  TfsDesignator* Designator() const { return FDesignator.get(); }
+  void SetDesignator(std::unique_ptr<TfsDesignator> v);
+  // The hidden variable (owned by its program).
+  TfsCustomVariable* Variable() const { return FVariable; }
+  void SetVariable(TfsCustomVariable* v) { FVariable = v; }
+
+ private:
+  std::unique_ptr<TfsDesignator> FDesignator;
+  TfsCustomVariable* FVariable = nullptr;
+};

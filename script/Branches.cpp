@@ -1,0 +1,38 @@
+#include "script/Branches.h"
+
+#include "script/Designators.h"
+
+// ---------------------------------------------------------------- if, case
+
+TfsIfStmt::TfsIfStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
+    : TfsConditionalStmt(AProgram, UnitName, SourcePos), FElseStmt(NewList()) {}
+
+void TfsIfStmt::Execute() {
+  if (!Enter()) return;
+  if (ConditionHolds())
+    TfsStatement::Execute();
+  else
+    FElseStmt->Execute();
+}
+
+TfsCaseSelector::~TfsCaseSelector() = default;
+
+void TfsCaseSelector::SetSetExpression(std::unique_ptr<TfsSetExpression> v) { FSetExpression = std::move(v); }
+
+bool TfsCaseSelector::Check(const Variant& Value) { return FSetExpression->Check(Value); }
+
+TfsCaseStmt::TfsCaseStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
+    : TfsConditionalStmt(AProgram, UnitName, SourcePos), FElseStmt(NewList()) {}
+
+void TfsCaseStmt::Execute() {
+  const Variant value = Condition()->GetValue();
+  if (!Enter()) return;
+  for (int i = 0; i < Count(); ++i) {
+    auto* sel = static_cast<TfsCaseSelector*>(GetItem(i));
+    if (sel->Check(value)) {
+      sel->Execute();
+      return;
+    }
+  }
+  FElseStmt->Execute();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Branches: the if statement and the case statement with its selectors.
+
+#include "script/Statement.h"
+
+// The statements are the then part.
+class TfsIfStmt : public TfsConditionalStmt {
+ public:
+  TfsIfStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  void Execute() override;
+  TfsStatement* ElseStmt() const { return FElseStmt.get(); }
+
+ private:
+  std::unique_ptr<TfsStatement> FElseStmt;
+};
+
+// One branch of a case statement: the values it is taken for, and its
+// statements.
+class TfsCaseSelector : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsCaseSelector() override;
+  bool Check(const Variant& Value);
+  TfsSetExpression* SetExpression() const { return FSetExpression.get(); }
+  void SetSetExpression(std::unique_ptr<TfsSetExpression> v);
+
+ private:
+  std::unique_ptr<TfsSetExpression> FSetExpression;
+};
+
+// The statements are the selectors (TfsCaseSelector), tried in order.
+class TfsCaseStmt : public TfsConditionalStmt {
+ public:
+  TfsCaseStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  void Execute() override;
+  TfsStatement* ElseStmt() const { return FElseStmt.get(); }
+
+ private:
+  std::unique_ptr<TfsStatement> FElseStmt;
+};

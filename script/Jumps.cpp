@@ -1,0 +1,12 @@
+#include "script/Jumps.h"
+
+// ---------------------------------------------------------------- jumps
+
+void TfsBreakStmt::Execute() { Program()->SetBreakCalled(true); }
+
+void TfsContinueStmt::Execute() { Program()->SetContinueCalled(true); }
+
+void TfsExitStmt::Execute() {
+  RunLine();
+  Program()->SetExitCalled(true);
+}

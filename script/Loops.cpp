@@ -1,0 +1,77 @@
+#include "script/Loops.h"
+
+// ---------------------------------------------------------------- loops
+
+void TfsRepeatStmt::Execute() {
+  if (!Enter()) return;
+  while (RunBody() && !Program()->Terminated() && ConditionHolds() != !FInverseCondition) {
+  }
+  EndLoop();
+}
+
+void TfsWhileStmt::Execute() {
+  if (!Enter()) return;
+  while (!Program()->Terminated() && ConditionHolds() && RunBody()) {
+  }
+  EndLoop();
+}
+
+TfsForStmt::~TfsForStmt() = default;
+
+void TfsForStmt::SetBeginValue(std::unique_ptr<TfsCustomVariable> v) { FBeginValue = std::move(v); }
+
+void TfsForStmt::SetEndValue(std::unique_ptr<TfsCustomVariable> v) { FEndValue = std::move(v); }
+
+void TfsForStmt::Execute() {
+  const Integer first = FBeginValue->GetValue().AsInteger();
+  const Integer last = FEndValue->GetValue().AsInteger();
+  if (!Enter()) return;
+  // Pass count and current value in 64 bits: the bounds may span the whole
+  // Integer range.
+  const Int64 passes = FDown ? Int64(first) - last + 1 : Int64(last) - first + 1;
+  const Int64 step = FDown ? -1 : 1;
+  Int64 cur = first;
+  Variant* store = FVariable->PValue();
+  for (Int64 n = 0; n < passes && !Program()->Terminated(); ++n, cur += step) {
+    // Copied, not moved: a plain value is copied field by field, much
+    // cheaper than the move's block copy.
+    const Variant value{Integer(cur)};
+    *store = value;
+    if (!RunBody()) break;
+  }
+  EndLoop();
+}
+
+TfsVbForStmt::~TfsVbForStmt() = default;
+
+void TfsVbForStmt::SetBeginValue(std::unique_ptr<TfsCustomVariable> v) { FBeginValue = std::move(v); }
+
+void TfsVbForStmt::SetEndValue(std::unique_ptr<TfsCustomVariable> v) { FEndValue = std::move(v); }
+
+void TfsVbForStmt::SetStep(std::unique_ptr<TfsCustomVariable> v) { FStep = std::move(v); }
+
+void TfsVbForStmt::Execute() {
+  Variant cur = FBeginValue->GetValue();
+  const Variant last = FEndValue->GetValue();
+  const Variant step = FStep ? FStep->GetValue() : Variant(1);
+  const bool down = step < Variant(0);
+  if (!Enter()) return;
+  Variant* store = FVariable->PValue();
+  while (!Program()->Terminated() && (down ? cur >= last : cur <= last)) {
+    *store = cur;
+    if (!RunBody()) break;
+    cur = cur + step;
+  }
+  EndLoop();
+}
+
+TfsCppForStmt::TfsCppForStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
+    : TfsConditionalStmt(AProgram, UnitName, SourcePos), FFirstStmt(NewList()), FSecondStmt(NewList()) {}
+
+void TfsCppForStmt::Execute() {
+  if (!Enter()) return;
+  FFirstStmt->Execute();
+  if (Program()->Terminated()) return;
+  while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->Execute();
+  EndLoop();
+}

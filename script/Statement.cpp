@@ -1,0 +1,34 @@
+#include "script/Statement.h"
+
+// ---------------------------------------------------------------- condition
+
+void TfsCondition::Prepare(TfsCustomVariable* Condition) {
+  FKnown = true;
+  if (auto* e = dynamic_cast<TfsExpression*>(Condition))
+    if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq) FWhole = e->Root();
+}
+
+// ---------------------------------------------------------------- list
+
+TfsStatement::TfsStatement(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
+    : FProgram(AProgram), FSourcePos(SourcePos), FUnitName(UnitName) {}
+
+TfsStatement::~TfsStatement() = default;
+
+void TfsStatement::Execute() {
+  TfsScript* p = FProgram;
+  const int n = Count();
+  for (int i = 0; i < n && !p->Terminated(); ++i) {
+    GetItem(i)->Execute();
+    if (p->JumpPending()) break;
+  }
+}
+
+void TfsStatement::RunLine() { FProgram->RunLine(FUnitName, FSourcePos); }
+
+TfsConditionalStmt::~TfsConditionalStmt() = default;
+
+void TfsConditionalStmt::SetCondition(std::unique_ptr<TfsCustomVariable> v) {
+  FCondition = std::move(v);
+  FTest = TfsCondition();  // the short way is found again for the new one
+}

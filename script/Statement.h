@@ -1,0 +1,119 @@
+#pragma once
+// Statements: a compiled script is a tree of statement objects that execute
+// themselves. This header holds the statement list every statement is
+// (TfsStatement) and the base of the statements with a condition; the
+// statement kinds are in Assignments.h, Branches.h, Loops.h,
+// TryStatement.h and Jumps.h (Statements.h gathers them).
+//
+// The control-flow flags (break, continue, exit, terminate) live on the
+// statement's program and travel through nested statement lists. A
+// statement owns its child statements and the expressions and designators
+// it evaluates; the variables it names belong to the program.
+
+#include "script/Expressions.h"
+#include "script/Items.h"
+#include "script/Script.h"
+
+// A condition with its short way for comparisons of whole numbers, found on
+// the first evaluation.
+class TfsCondition {
+ public:
+  bool Test(TfsCustomVariable* Condition) {
+    if (!FKnown) Prepare(Condition);
+    bool b;
+    if (FWhole && FWhole->WholeTest(b)) return b;
+    return Condition->GetValue().AsBoolean();
+  }
+
+ private:
+  void Prepare(TfsCustomVariable* Condition);
+  bool FKnown = false;
+  const TfsExpressionNode* FWhole = nullptr;
+};
+
+// A statement list, and the base of every statement. Its entries are the
+// child statements, in execution order.
+class TfsStatement : public TObject {
+ public:
+  TfsStatement(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  ~TfsStatement() override;
+
+  // Runs the child statements until one raises a jump.
+  virtual void Execute();
+  // Calls the program's line hook with this statement's unit and position.
+  void RunLine();
+
+  int Count() const { return FItems.Count(); }
+  TfsStatement* GetItem(int Index) const { return FItems.Get(Index); }
+  // Appends a child statement and returns it.
+  template <typename T>
+  T* Add(std::unique_ptr<T> Stmt) {
+    return FItems.Add(std::move(Stmt));
+  }
+  void Clear() { FItems.Clear(); }
+
+  TfsScript* Program() const { return FProgram; }
+  const String& SourcePos() const { return FSourcePos; }
+  const String& UnitName() const { return FUnitName; }
+
+ protected:
+  // The hook, then whether the statement may run (false once terminated).
+  inline bool Enter();
+  // Runs the statements as a loop's body, once; false when the loop ends
+  // here (a break or exit was raised). A continue ends only the pass.
+  inline bool RunBody();
+  // A break ends only the loop it was raised in.
+  inline void EndLoop();
+  // A list of statements of this one's place (else part, loop parts).
+  std::unique_ptr<TfsStatement> NewList() const {
+    return std::make_unique<TfsStatement>(FProgram, FUnitName, FSourcePos);
+  }
+
+ private:
+  TfsOwnedList<TfsStatement> FItems;
+  TfsScript* FProgram;
+  String FSourcePos;
+  String FUnitName;
+};
+
+// A statement with a condition of its own (if, case and the loops).
+class TfsConditionalStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsConditionalStmt() override;
+
+  TfsCustomVariable* Condition() const { return FCondition.get(); }
+  void SetCondition(std::unique_ptr<TfsCustomVariable> v);
+
+ protected:
+  // The condition's value as a Boolean.
+  bool ConditionHolds() { return FTest.Test(FCondition.get()); }
+
+ private:
+  std::unique_ptr<TfsCustomVariable> FCondition;
+  TfsCondition FTest;
+};
+
+// ---- in line on the hot path
+
+// The same walk as TfsScript::RunLine: the nearest program with a line hook
+// gets the call.
+inline bool TfsStatement::Enter() {
+  for (TfsScript* p = FProgram; p; p = p->Parent()) {
+    if (p->OnRunLine) {
+      p->OnRunLine(FProgram, FUnitName, FSourcePos);
+      break;
+    }
+  }
+  return !FProgram->Terminated();
+}
+
+inline bool TfsStatement::RunBody() {
+  TfsStatement::Execute();
+  TfsScript* p = FProgram;
+  if (p->BreakCalled() || p->ExitCalled()) return false;
+  p->SetContinueCalled(false);
+  return true;
+}
+
+inline void TfsStatement::EndLoop() { FProgram->SetBreakCalled(false); }

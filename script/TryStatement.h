@@ -1,0 +1,23 @@
+#pragma once
+// The try statement: a guarded block with its except or finally part.
+
+#include "script/Statement.h"
+
+// The statements are the guarded block.
+class TfsTryStmt : public TfsStatement {
+ public:
+  TfsTryStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  void Execute() override;
+
+  bool IsExcept() const { return FIsExcept; }
+  void SetIsExcept(bool v) { FIsExcept = v; }
+  // The except part, or the finally part.
+  TfsStatement* ExceptStmt() const { return FExceptStmt.get(); }
+
+ private:
+  void ExecuteExcept();
+  void ExecuteFinally();
+
+  bool FIsExcept = false;
+  std::unique_ptr<TfsStatement> FExceptStmt;
+};
