@@ -86,6 +86,18 @@ void TLookupListEh::SortData() {
   };
   // Lookup tables are mostly read in key order already.
   if (std::is_sorted(FList.begin(), FList.end(), less)) return;
+  // Whole-number keys (the ids of reference tables) are ordered as plain
+  // numbers, equal keys by their place; the pairs then move once.
+  if (std::all_of(FList.begin(), FList.end(), [](const TLookupPairEh& p) { return IsWholeKind(p.KeyValue.Kind()); })) {
+    std::vector<std::pair<Int64, int>> order(FList.size());
+    for (size_t i = 0; i < FList.size(); ++i) order[i] = {FList[i].KeyValue.RawInt(), int(i)};
+    std::sort(order.begin(), order.end());
+    std::vector<TLookupPairEh> sorted;
+    sorted.reserve(FList.size());
+    for (const auto& o : order) sorted.push_back(std::move(FList[size_t(o.second)]));
+    FList = std::move(sorted);
+    return;
+  }
   std::stable_sort(FList.begin(), FList.end(), less);
 }
 

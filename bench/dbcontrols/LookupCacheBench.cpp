@@ -4,7 +4,7 @@
 //   FillCache/InKeyOrder     the table as the server gives it (ids ascending)
 //   FillCache/Shuffled       the table ordered by a random column, so that the
 //                            cache has to sort its keys
-//   WalkTable                the peer: First..Eof reading the same two fields
+//   WalkTable/...            the peer: First..Eof reading the same two fields
 //                            into a vector, the least any cache fill must do
 //   CacheLookup/N            a key looked up in a cache of N pairs
 //   DatasetLookup            the peer of a key lookup: the dataset's own
@@ -87,7 +87,7 @@ bool Prepare(QString& error) {
                      db + "`;\n" + schema.readAll() +
                      "\nINSERT INTO client (name, address, phone, phone2, comment)"
                      " SELECT CONCAT('Клиент ', seq), CONCAT('ул. Ленина, д. ', seq % 300),"
-                     " CONCAT('+7', LPAD((seq * 7919) % 10000000000, 10, '0')), NULL, NULL"
+                     " CONCAT('+7', LPAD((seq * 7919) % 100003, 10, '0')), NULL, NULL"
                      " FROM seq_1_to_" +
                      QByteArray::number(kRows) + ";\n";
   return RunClient({}, setup, &error);
@@ -162,8 +162,7 @@ void FillCache(benchmark::State& state, TADOTable& table) {
 void BM_FillCache_InKeyOrder(benchmark::State& state) { FillCache(state, T().Clients); }
 void BM_FillCache_Shuffled(benchmark::State& state) { FillCache(state, T().ShuffledClients); }
 
-void BM_WalkTable(benchmark::State& state) {
-  TADOTable& t = T().Clients;
+void WalkTable(benchmark::State& state, TADOTable& t) {
   TField* id = t.FieldByName(QStringLiteral("id"));
   TField* name = t.FieldByName(QStringLiteral("name"));
   std::vector<std::pair<Variant, Variant>> rows;
@@ -176,6 +175,9 @@ void BM_WalkTable(benchmark::State& state) {
     benchmark::DoNotOptimize(rows.data());
   }
 }
+
+void BM_WalkTable_InKeyOrder(benchmark::State& state) { WalkTable(state, T().Clients); }
+void BM_WalkTable_Shuffled(benchmark::State& state) { WalkTable(state, T().ShuffledClients); }
 
 void BM_CacheLookup(benchmark::State& state) {
   const int n = int(state.range(0));
@@ -203,7 +205,8 @@ void BM_DatasetLookup(benchmark::State& state) {
 
 BENCHMARK(BM_FillCache_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FillCache_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_WalkTable)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_CacheLookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DatasetLookup)->Unit(benchmark::kMicrosecond);
 
@@ -249,13 +252,16 @@ int main(int argc, char** argv) {
   Drop();
 
   const double inOrder = reporter.Ns("BM_FillCache_InKeyOrder"), shuffled = reporter.Ns("BM_FillCache_Shuffled");
-  const double walk = reporter.Ns("BM_WalkTable");
+  const double walk = reporter.Ns("BM_WalkTable_InKeyOrder"), walkShuffled = reporter.Ns("BM_WalkTable_Shuffled");
   const double small = reporter.Ns("BM_CacheLookup/1000"), large = reporter.Ns("BM_CacheLookup/100000");
   const double dataset = reporter.Ns("BM_DatasetLookup");
   std::printf("\nLookup cache over the client table, %d rows:\n", kRows);
   if (inOrder > 0 && walk > 0)
-    std::printf("  fill in key order %.1f ms, shuffled %.1f ms (goal < 150 ms); the bare walk %.1f ms, ratio %.2f\n",
-                inOrder / 1e6, shuffled / 1e6, walk / 1e6, inOrder / walk);
+    std::printf("  fill in key order %.1f ms (goal < 150 ms); the bare walk %.1f ms, ratio %.2f\n", inOrder / 1e6,
+                walk / 1e6, inOrder / walk);
+  if (shuffled > 0 && walkShuffled > 0)
+    std::printf("  fill shuffled %.1f ms (goal < 150 ms); the bare walk %.1f ms, ratio %.2f\n", shuffled / 1e6,
+                walkShuffled / 1e6, shuffled / walkShuffled);
   if (small > 0 && large > 0)
     std::printf("  key lookup: %.0f ns in 1,000 pairs, %.0f ns in 100,000 pairs, ratio %.2f (linear would be 100)\n",
                 small, large, large / small);
