@@ -151,6 +151,9 @@ class TDBLookupDataEh : public TPersistent {
   virtual void UpdateListLinkDataSource();
 
  protected:
+  // The link to the grid's data source (a grid whose source cannot change
+  // fixes it).
+  TDataSourceLinkEh* DataLink() const { return FDataLink.get(); }
   // The column's services (nothing without an ILookupColumnEh column).
   ILookupColumnEh* Column() const;
   TField* ColumnField() const;

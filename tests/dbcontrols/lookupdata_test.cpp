@@ -184,6 +184,19 @@ TEST_F(LookupDataTest, SettingsOfALookupFieldAndTheirRefusal) {
   EXPECT_TRUE(L().LookupActive());
   EXPECT_EQ(TextAt(1), Variant(String("Петров")));
 
+  // A grid whose data source cannot change refuses the own settings too.
+  struct TFixedLookupData : TDBLookupDataEh {
+    using TDBLookupDataEh::TDBLookupDataEh;
+    void FixDataSource() { DataLink()->SetDataSourceFixed(true); }
+  } fixed(nullptr);
+  fixed.FixDataSource();
+  try {
+    fixed.SetKeyFieldNames("client_id");
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Operation not allowed in a DBCtrlGrid"));
+  }
+
   // A column without the field takes its own settings again.
   Column.Field = nullptr;
   L().UpdateLookupState();

@@ -2,6 +2,7 @@
 // style, flat and three-dimensional, an image button with pictures per state,
 // and an up-down pair that steps a number while held (400 ms, then every
 // 100 ms). The status line reports every press with the half that was hit.
+// --classic paints the classic faces instead of the themed ones;
 // --screenshot FILE saves the window's picture and exits.
 #include "controls/ColorFunctions.h"
 #include "controls/EditButtonControl.h"
@@ -39,6 +40,7 @@ int RunEditButtonsPage(QApplication& app, const QStringList& args) {
   QString shot;
   for (int i = 1; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
+  if (args.contains(QLatin1String("--classic"))) SetThemesEnabled(false);
 
   TForm* form = nullptr;
   Application->CreateForm(form);
