@@ -3,8 +3,11 @@
 // in a shown window (halves of up-down buttons, the 400 ms then 100 ms repeat
 // on an injected clock, releasing by moving into the other half, clicks).
 #include "controls/EditButtons.h"
+#include "controls/ButtonFaces.h"
+#include "controls/ColorFunctions.h"
 #include "controls/EditButtonControl.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ActnList.h"
 #include "platform/ui/std/Menus.h"
@@ -473,4 +476,35 @@ TEST_F(EditButtonsTest, AGlyphButtonDrawsItsStateImageCentredAndShiftedWhilePres
   EXPECT_EQ(UiTest::CountColor(down, TRect(9, 8, 13, 12), clBlue), 16) << "the pressed image, one pixel down right";
   EXPECT_EQ(UiTest::CountColor(down, TRect(0, 0, 20, 18), clRed), 0);
   UiTest::MouseUp(b, 3, 3);
+}
+
+TEST_F(EditButtonsTest, EachStylePaintsTheFaceOfItsName) {
+  const bool themed = ThemesEnabled();
+  auto restore = ScopeExit([themed] { SetThemesEnabled(themed); });
+  SetThemesEnabled(false);
+  struct Case {
+    TEditButtonStyleEh Style;
+    TDrawButtonControlStyleEh Face;
+  } cases[] = {{ebsDropDownEh, bcsDropDownEh},  {ebsEllipsisEh, bcsEllipsisEh}, {ebsUpDownEh, bcsUpDownEh},
+               {ebsPlusEh, bcsPlusEh},          {ebsMinusEh, bcsMinusEh},       {ebsAltDropDownEh, bcsAltDropDownEh},
+               {ebsAltUpDownEh, bcsAltUpDownEh}};
+  for (bool flat : {false, true}) {
+    for (const Case& c : cases) {
+      TEditButtonControlEh* b = PutButton(c.Style, 16, 20);
+      b->SetFlat(flat);
+      auto face = [&](int DownButton) {
+        TBitmap bmp(16, 20);
+        PaintButtonControlEh(bmp.Canvas(), Rect(0, 0, 16, 20), clWindow, c.Face, DownButton, flat, false, true,
+                             cbUnchecked);
+        return bmp.ToImage().convertToFormat(QImage::Format_RGB32);
+      };
+      const std::string what = std::to_string(int(c.Style)) + (flat ? " flat" : "");
+      EXPECT_EQ(UiTest::Grab(b), face(0)) << what;
+      // Pressed: the lower half of an up-down button, the whole of the others.
+      UiTest::MouseDown(b, 5, 15);
+      EXPECT_EQ(UiTest::Grab(b), face(IsUpDownStyleEh(c.Style) ? 2 : 1)) << what << " pressed";
+      UiTest::MouseUp(b, 5, 15);
+      delete b;
+    }
+  }
 }
