@@ -3,6 +3,7 @@
 // helpers and small utilities.
 
 #include "controls/ControlsConsts.h"
+#include "platform/data/DBTypes.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Variant.h"
@@ -23,9 +24,8 @@ TVariantRelationship DBVarCompareValue(const Variant& A, const Variant& B);
 // Text of a value; array elements joined with ", " (nested arrays flatten).
 String AnyVarToStrEh(const Variant& V);
 
-enum TLocateOptionEh { loCaseInsensitive, loPartialKey };
-using TLocateOptions = TSet<TLocateOptionEh>;
-// Index of the first string matching Str, or -1.
+// Index of the first string matching Str, or -1 (the options of a dataset's
+// Locate: loCaseInsensitive, loPartialKey).
 int StringsLocate(const TStrings* StrList, const String& Str, TLocateOptions Options);
 
 // Opens Amount slots at StartIndex (they keep the values that were there).

@@ -5,6 +5,7 @@
 //                             frozen and contra cells (--top N starts at row N)
 //   uidemo --page controls    every standard control, menus, rich text and the
 //                             data-aware controls on a page control
+//   uidemo --page editbuttons the control library's edit buttons in every style
 //
 // --screenshot FILE saves what the page shows and exits (the controls page saves
 // FILE-1.png, FILE-2.png, ... one picture per tab).
@@ -16,6 +17,7 @@
 int RunBasicPage(QApplication& app, const QStringList& args);
 int RunGridPage(QApplication& app, const QStringList& args);
 int RunControlsPage(QApplication& app, const QStringList& args);
+int RunEditButtonsPage(QApplication& app, const QStringList& args);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   if (page == QLatin1String("basic")) return RunBasicPage(app, args);
   if (page == QLatin1String("grid")) return RunGridPage(app, args);
   if (page == QLatin1String("controls")) return RunControlsPage(app, args);
-  std::fprintf(stderr, "uidemo: unknown page '%s' (basic, grid, controls)\n", qPrintable(page));
+  if (page == QLatin1String("editbuttons")) return RunEditButtonsPage(app, args);
+  std::fprintf(stderr, "uidemo: unknown page '%s' (basic, grid, controls, editbuttons)\n", qPrintable(page));
   return 2;
 }

@@ -1,0 +1,272 @@
+// The lookup cache of a grid column over the client table with 100,000 rows,
+// opened through our ADO layer from a MariaDB server:
+//
+//   FillCache/InKeyOrder     the table as the server gives it (ids ascending)
+//   FillCache/Shuffled       the table ordered by a random column, so that the
+//                            cache has to sort its keys
+//   WalkTable/...            the peer: First..Eof reading the same two fields
+//                            into a vector, the least any cache fill must do
+//   CacheLookup/N            a key looked up in a cache of N pairs
+//   DatasetLookup            the peer of a key lookup: the dataset's own
+//                            Lookup over the 100,000 rows (the cache off)
+//
+// Needs a MariaDB server (scripts/db start; QUORVEL_DB_PORT and
+// QUORVEL_DB_PASSWORD as for the tests). Creates a database of its own, fills
+// it, measures, prints the goals and ratios, and drops the database.
+
+#include "dbcontrols/LookupData.h"
+#include "platform/ado/ADODataSet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <map>
+#include <random>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+struct Server {
+  String Client;
+  String Host = QStringLiteral("127.0.0.1");
+  int Port = 33306;
+  String Password = QStringLiteral("739251wfy");
+  String Db;
+};
+
+Server& Srv() {
+  static Server s;
+  return s;
+}
+
+bool RunClient(const QStringList& extra, const QByteArray& input, QString* error = nullptr) {
+  Server& s = Srv();
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("MYSQL_PWD"), s.Password);
+  p.setProcessEnvironment(env);
+  QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
+                   QStringLiteral("-h") + s.Host,   QStringLiteral("-P") + String::number(s.Port),
+                   QStringLiteral("-uroot"),        QStringLiteral("--default-character-set=utf8mb4")};
+  args += extra;
+  p.start(s.Client, args);
+  if (!p.waitForStarted()) return false;
+  p.write(input);
+  p.closeWriteChannel();
+  p.waitForFinished(-1);
+  if (error) *error = QString::fromUtf8(p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool Prepare(QString& error) {
+  Server& s = Srv();
+  bool ok = false;
+  const int port = qEnvironmentVariableIntValue("QUORVEL_DB_PORT", &ok);
+  if (ok) s.Port = port;
+  if (qEnvironmentVariableIsSet("QUORVEL_DB_PASSWORD")) s.Password = qEnvironmentVariable("QUORVEL_DB_PASSWORD");
+  s.Client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+  if (s.Client.isEmpty()) s.Client = QStandardPaths::findExecutable(QStringLiteral("mysql"));
+  if (s.Client.isEmpty()) {
+    error = QStringLiteral("the mariadb client is not installed");
+    return false;
+  }
+  s.Db = QStringLiteral("qbench_lookup_%1").arg(QCoreApplication::applicationPid());
+  QFile schema(QStringLiteral(QUORVEL_SOURCE_DIR "/db/schema.sql"));
+  if (!schema.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("cannot read db/schema.sql");
+    return false;
+  }
+  const QByteArray db = s.Db.toUtf8();
+  QByteArray setup = "DROP DATABASE IF EXISTS `" + db + "`; CREATE DATABASE `" + db + "` CHARACTER SET utf8mb4; USE `" +
+                     db + "`;\n" + schema.readAll() +
+                     "\nINSERT INTO client (name, address, phone, phone2, comment)"
+                     " SELECT CONCAT('Клиент ', seq), CONCAT('ул. Ленина, д. ', seq % 300),"
+                     " CONCAT('+7', LPAD((seq * 7919) % 100003, 10, '0')), NULL, NULL"
+                     " FROM seq_1_to_" +
+                     QByteArray::number(kRows) + ";\n";
+  return RunClient({}, setup, &error);
+}
+
+void Drop() { RunClient({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Srv().Db)}, {}); }
+
+TMySQLSettings Settings() {
+  TMySQLSettings t;
+  t.Password = Srv().Password;
+  t.Host = Srv().Host;
+  t.Port = Srv().Port;
+  t.DB = Srv().Db;
+  return t;
+}
+
+// The client table opened once for the whole run.
+struct Tables {
+  TADOConnection Conn{nullptr};
+  TADOTable Clients{nullptr};
+  TADOTable ShuffledClients{nullptr};
+  bool Open() {
+    Conn.SetLoginPrompt(false);
+    Conn.SetConnectionString(ADOConnectionString(Settings()));
+    Conn.Open();
+    for (TADOTable* t : {&Clients, &ShuffledClients}) {
+      t->SetConnection(&Conn);
+      t->SetTableName(QStringLiteral("client"));
+    }
+    ShuffledClients.SetIndexFieldNames(QStringLiteral("phone"));
+    Clients.Open();
+    ShuffledClients.Open();
+    return Clients.RecordCount() == kRows && ShuffledClients.RecordCount() == kRows;
+  }
+};
+
+Tables& T() {
+  static Tables t;
+  return t;
+}
+
+// A grid column of the orders list showing the client's name.
+class TClientColumn : public TCollectionItem, public ILookupColumnEh {
+ public:
+  explicit TClientColumn(TDataSet* Clients) : TCollectionItem(nullptr), Lookup(this) {
+    Lookup.SetLookupCache(false);  // filled by the benchmark itself
+    Lookup.SetKeyFieldNames(QStringLiteral("client_id"));
+    Lookup.SetLookupDataSet(Clients);
+    Lookup.SetLookupKeyFieldNames(QStringLiteral("id"));
+    Lookup.SetLookupDisplayFieldName(QStringLiteral("name"));
+  }
+  TField* GetField() override { return nullptr; }
+  TComponent* GetGrid() const override { return nullptr; }
+  TDataSource* GetGridDataSource() const override { return nullptr; }
+  void LookupStateChanged() override {}
+  TDBLookupDataEh Lookup;
+};
+
+void FillCache(benchmark::State& state, TADOTable& table) {
+  TClientColumn column(&table);
+  if (!column.Lookup.LookupListActive()) {
+    state.SkipWithError("the lookup list is not usable");
+    return;
+  }
+  column.Lookup.SetLookupCache(true);
+  for (auto _ : state) {
+    column.Lookup.RefreshLookupListCache();
+    if (column.Lookup.LookupListCache()->Count() != kRows) state.SkipWithError("wrong pair count");
+  }
+}
+
+void BM_FillCache_InKeyOrder(benchmark::State& state) { FillCache(state, T().Clients); }
+void BM_FillCache_Shuffled(benchmark::State& state) { FillCache(state, T().ShuffledClients); }
+
+void WalkTable(benchmark::State& state, TADOTable& t) {
+  TField* id = t.FieldByName(QStringLiteral("id"));
+  TField* name = t.FieldByName(QStringLiteral("name"));
+  std::vector<std::pair<Variant, Variant>> rows;
+  for (auto _ : state) {
+    rows.clear();
+    rows.reserve(kRows);
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next()) rows.emplace_back(id->AsVariant(), name->AsVariant());
+    t.EnableControls();
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+
+void BM_WalkTable_InKeyOrder(benchmark::State& state) { WalkTable(state, T().Clients); }
+void BM_WalkTable_Shuffled(benchmark::State& state) { WalkTable(state, T().ShuffledClients); }
+
+void BM_CacheLookup(benchmark::State& state) {
+  const int n = int(state.range(0));
+  TLookupListEh list;
+  list.Reserve(n);
+  for (int i = 1; i <= n; ++i) list.Add(i, QStringLiteral("Клиент %1").arg(i));
+  list.SortData();
+  std::mt19937 rnd(7);
+  std::uniform_int_distribution<int> key(1, n);
+  std::vector<int> keys(4096);
+  for (int& k : keys) k = key(rnd);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(list.ValueOfKey(keys[i++ & 4095]));
+  }
+}
+
+void BM_DatasetLookup(benchmark::State& state) {
+  TADOTable& t = T().Clients;
+  std::mt19937 rnd(7);
+  std::uniform_int_distribution<int> key(1, kRows);
+  const String keyField = QStringLiteral("id"), result = QStringLiteral("name");
+  for (auto _ : state) benchmark::DoNotOptimize(t.Lookup(keyField, key(rnd), result));
+}
+
+BENCHMARK(BM_FillCache_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FillCache_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_CacheLookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_DatasetLookup)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+        // Times in nanoseconds, whatever unit the benchmark prints in.
+        const double toNs = r.time_unit == benchmark::kMillisecond   ? 1e6
+                            : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                                                     : 1.0;
+        std::string name = r.benchmark_name();
+        name = name.substr(0, name.find("/min_time"));
+        name = name.substr(0, name.find("/real_time"));
+        Times[name] = r.GetAdjustedRealTime() * toNs;
+      }
+  }
+  double Ns(const std::string& name) const {
+    auto it = Times.find(name);
+    return it == Times.end() ? -1 : it->second;
+  }
+  std::map<std::string, double> Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  QString error;
+  if (!Prepare(error) || !T().Open()) {
+    std::fprintf(stderr, "dbcontrols_bench: no database to measure on (%s)\n", qPrintable(error));
+    Drop();
+    return 1;
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  T().Clients.Close();
+  T().ShuffledClients.Close();
+  T().Conn.Close();
+  Drop();
+
+  const double inOrder = reporter.Ns("BM_FillCache_InKeyOrder"), shuffled = reporter.Ns("BM_FillCache_Shuffled");
+  const double walk = reporter.Ns("BM_WalkTable_InKeyOrder"), walkShuffled = reporter.Ns("BM_WalkTable_Shuffled");
+  const double small = reporter.Ns("BM_CacheLookup/1000"), large = reporter.Ns("BM_CacheLookup/100000");
+  const double dataset = reporter.Ns("BM_DatasetLookup");
+  std::printf("\nLookup cache over the client table, %d rows:\n", kRows);
+  if (inOrder > 0 && walk > 0)
+    std::printf("  fill in key order %.1f ms (goal < 150 ms); the bare walk %.1f ms, ratio %.2f\n", inOrder / 1e6,
+                walk / 1e6, inOrder / walk);
+  if (shuffled > 0 && walkShuffled > 0)
+    std::printf("  fill shuffled %.1f ms (goal < 150 ms); the bare walk %.1f ms, ratio %.2f\n", shuffled / 1e6,
+                walkShuffled / 1e6, shuffled / walkShuffled);
+  if (small > 0 && large > 0)
+    std::printf("  key lookup: %.0f ns in 1,000 pairs, %.0f ns in 100,000 pairs, ratio %.2f (linear would be 100)\n",
+                small, large, large / small);
+  if (large > 0 && dataset > 0)
+    std::printf("  the dataset's own Lookup over %d rows: %.1f us, %.0f times the cached lookup\n", kRows,
+                dataset / 1e3, dataset / large);
+  return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// TDatasetFieldValueListEh: the sorted distinct texts of one field over all
+// records of a dataset, as the grid's filter row offers them in its value
+// drop-down. The list is rebuilt lazily: a change of field, data source or
+// dataset, and the dataset's data-set, property, field-list and state changes
+// only mark it obsolete; the next Values() walks the dataset once.
+//
+//   auto list = std::make_shared<TDatasetFieldValueListEh>();
+//   list->SetDataSet(Orders);
+//   list->SetFieldName("status");
+//   TStrings* values = list->Values();     // each text once, Null as ''
+//
+// The walk leaves the dataset where it stood (by bookmark) with its controls
+// disabled meanwhile, and waits while the dataset is being edited (the list
+// keeps what it had and stays obsolete), so that it never posts or cancels a
+// user's pending edit. Consumers hold it through IMemTableDataFieldValueListEh
+// (shared ownership).
+
+#include "controls/DataSetFieldValues.h"
+#include "platform/rtl/Lists.h"
+
+#include <memory>
+
+class IMemTableDataFieldValueListEh {
+ public:
+  virtual ~IMemTableDataFieldValueListEh() = default;
+  virtual TStrings* GetValues() = 0;
+  // The filter of the other columns; this list always lists every record.
+  virtual void SetFilter(const String& Filter) = 0;
+};
+
+class TDatasetFieldValueListEh : public TObject, public IMemTableDataFieldValueListEh {
+  RTL_CLASS(TDatasetFieldValueListEh, TObject)
+ public:
+  TDatasetFieldValueListEh();
+  ~TDatasetFieldValueListEh() override;
+
+  bool CaseSensitive() const { return FValues->CaseSensitive(); }
+  void SetCaseSensitive(bool Value);
+  const String& FieldName() const { return FFieldName; }
+  void SetFieldName(const String& Value);
+  // An outside data source (the grid's).
+  TDataSource* DataSource() const { return FDataLink->DataSource(); }
+  void SetDataSource(TDataSource* Value);
+  // A dataset given directly (through the list's own data source).
+  TDataSet* DataSet() const { return FDataSource->DataSet(); }
+  void SetDataSet(TDataSet* Value);
+  TStrings* Values() { return GetValues(); }
+  bool Obsolete() const { return FDataObsoleted; }
+
+  TStrings* GetValues() override;
+  void SetFilter(const String& Filter) override {}
+
+ protected:
+  virtual void DataSetEvent(TDataEvent Event, NativeInt Info);
+  void RefreshValues();
+
+ private:
+  std::unique_ptr<TStringList> FValues;
+  bool FDataObsoleted = false;
+  String FFieldName;
+  std::unique_ptr<TDataLinkEh> FDataLink;
+  std::unique_ptr<TDataSource> FDataSource;
+};

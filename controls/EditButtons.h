@@ -1,0 +1,302 @@
+#pragma once
+// Edit buttons: the buttons attached to an edit control or a grid column.
+//
+//   TEditButtonEh         the settings of one button (style, glyph, images per
+//                         state, width, hint, shortcut, action); an owner has
+//                         one main button (made with its edit control) and a
+//                         TEditButtonsEh collection of further ones
+//   TEditButtonImagesEh   the image lists and indexes per state
+//   TEditButtonActionLinkEh  follows a linked action's Enabled, Hint,
+//                         ShortCut and Visible
+//
+// What a press does (drop a list down, step a number) is the owner's: the
+// owner creates one TEditButtonControlEh (EditButtonControl.h) per visible
+// button through CreateEditButtonControl, listens to OnChanged and
+// OnRefComponentChanged, and writes ParentDefinedDefaultAction when its own
+// settings change. A click runs OnClick, or else the linked action.
+//
+// A button forgets its action, drop-down menu and image lists when they are
+// destroyed.
+
+#include "controls/FreeNotifier.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/ShortCut.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/std/ActnList.h"
+#include "platform/ui/std/Menus.h"
+
+#include <functional>
+#include <memory>
+
+class TEditButtonEh;
+class TEditButtonControlEh;
+
+enum TEditButtonStyleEh {
+  ebsDropDownEh,
+  ebsEllipsisEh,
+  ebsGlyphEh,
+  ebsUpDownEh,
+  ebsPlusEh,
+  ebsMinusEh,
+  ebsAltDropDownEh,
+  ebsAltUpDownEh
+};
+RTL_ENUM_INFO(TEditButtonStyleEh, "ebsDropDownEh", "ebsEllipsisEh", "ebsGlyphEh", "ebsUpDownEh", "ebsPlusEh",
+              "ebsMinusEh", "ebsAltDropDownEh", "ebsAltUpDownEh")
+enum TEditButtonStateEh { ebstNormalEh, ebstControlHotEh, ebstHotEh, ebstPressedEh, ebstDisabledEh };
+
+// The two halves of the up-down styles.
+inline bool IsUpDownStyleEh(TEditButtonStyleEh Style) { return Style == ebsUpDownEh || Style == ebsAltUpDownEh; }
+
+using TButtonClickEventEh = std::function<void(TObject* Sender, bool& Handled)>;
+using TButtonDownEventEh = std::function<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)>;
+using TRefComponentChangedEventEh = std::function<void(TObject* Sender, TComponent* RefComponent)>;
+
+// ---- images per state --------------------------------------------------------
+
+class TEditButtonImagesEh : public TPersistent {
+  RTL_CLASS(TEditButtonImagesEh, TPersistent)
+ public:
+  explicit TEditButtonImagesEh(TEditButtonEh* AOwner);
+
+  TCustomImageList* NormalImages() const { return FNormalImages; }
+  void SetNormalImages(TCustomImageList* Value) { SetList(FNormalImages, Value); }
+  RTL_PUBLISH(NormalImages)
+  TCustomImageList* HotImages() const { return FHotImages; }
+  void SetHotImages(TCustomImageList* Value) { SetList(FHotImages, Value); }
+  RTL_PUBLISH(HotImages)
+  TCustomImageList* PressedImages() const { return FPressedImages; }
+  void SetPressedImages(TCustomImageList* Value) { SetList(FPressedImages, Value); }
+  RTL_PUBLISH(PressedImages)
+  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* Value) { SetList(FDisabledImages, Value); }
+  RTL_PUBLISH(DisabledImages)
+  RTL_PROPERTY(int, NormalIndex, 0, IndexChanged())
+  RTL_PROPERTY(int, HotIndex, 0, IndexChanged())
+  RTL_PROPERTY(int, PressedIndex, 0, IndexChanged())
+  RTL_PROPERTY(int, DisabledIndex, 0, IndexChanged())
+
+  // The list of the state (the normal list when the state has none; none for
+  // the control-hot state).
+  TCustomImageList* GetStateImages(TEditButtonStateEh State) const;
+  // The index of the state, -1 for the control-hot state. It does not fall
+  // back: a hot button without a hot list shows the normal list's HotIndex.
+  int GetStateIndex(TEditButtonStateEh State) const;
+  TEditButtonEh* Button() const { return FOwner; }
+  TPersistent* GetOwner() const override;
+
+  // The list was destroyed: every reference to it is cleared.
+  void Forget(TComponent* List);
+
+ private:
+  void SetList(TCustomImageList*& Field, TCustomImageList* Value);
+  void IndexChanged();
+
+  TCustomImageList* FNormalImages = nullptr;
+  TCustomImageList* FHotImages = nullptr;
+  TCustomImageList* FPressedImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
+  TEditButtonEh* FOwner;
+};
+
+// ---- action link -------------------------------------------------------------
+
+// Links an edit button to an action. The action tells the link of every
+// change; the button then takes the action's values (ActionChange).
+class TEditButtonActionLinkEh : public TObject {
+  RTL_CLASS(TEditButtonActionLinkEh, TObject)
+ public:
+  // AClient must be an edit button (else "Invalid class typecast").
+  explicit TEditButtonActionLinkEh(TObject* AClient);
+  ~TEditButtonActionLinkEh() override;
+
+  TBasicAction* Action() const { return FAction; }
+  void SetAction(TBasicAction* Value);
+  // Runs the action; false without one.
+  bool Execute(TComponent* Target = nullptr);
+  // Lets the action compute its state (its OnUpdate).
+  bool Update();
+
+  // A value is linked while the action is a custom action holding the same
+  // value as the button.
+  virtual bool IsEnabledLinked() const;
+  virtual bool IsHintLinked() const;
+  virtual bool IsShortCutLinked() const;
+  virtual bool IsVisibleLinked() const;
+  // Pass a new value to the button while linked.
+  virtual void SetEnabled(bool Value);
+  virtual void SetHint(const String& Value);
+  virtual void SetShortCut(TShortCut Value);
+  virtual void SetVisible(bool Value);
+
+  TEditButtonEh* Client() const { return FClient; }
+  // Called after the action changed.
+  TNotifyEvent OnChange;
+
+ protected:
+  virtual void AssignClient(TObject* AClient);
+
+ private:
+  TEditButtonEh* FClient = nullptr;
+  TBasicAction* FAction = nullptr;
+};
+
+// ---- the button --------------------------------------------------------------
+
+class TEditButtonEh : public TCollectionItem {
+  RTL_CLASS(TEditButtonEh, TCollectionItem)
+ public:
+  // An item of a TEditButtonsEh collection.
+  explicit TEditButtonEh(TCollection* ACollection);
+  // The main button of EditControl.
+  explicit TEditButtonEh(TWinControl* AEditControl);
+  ~TEditButtonEh() override;
+
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* Value);
+  RTL_PUBLISH(Action)
+  // The user's setting once set (stored then), else the owner's.
+  bool DefaultAction() const { return FDefaultActionStored ? FDefaultAction : FParentDefinedDefaultAction; }
+  void SetDefaultAction(bool Value);
+  RTL_PUBLISH(DefaultAction, .Stored(&TEditButtonEh::IsDefaultActionStored))
+  TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
+  void SetDropdownMenu(TPopupMenu* Value);
+  RTL_PUBLISH(DropdownMenu)
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  RTL_PUBLISH(Enabled, .Default(true).Stored(&TEditButtonEh::IsEnabledStored))
+  TBitmap* Glyph() const { return FGlyph.get(); }
+  // Copies the picture; reports a change every time.
+  void SetGlyph(TBitmap* Value);
+  RTL_PUBLISH(Glyph)
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& Value);
+  RTL_PUBLISH(Hint, .Stored(&TEditButtonEh::IsHintStored))
+  RTL_OWNED_PROPERTY(TEditButtonImagesEh, Images, Changed())
+  int NumGlyphs() const { return FNumGlyphs; }
+  // Kept within 1..4.
+  void SetNumGlyphs(int Value);
+  RTL_PUBLISH(NumGlyphs, .Default(1))
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut Value);
+  RTL_PUBLISH(ShortCut, .Default(TShortCut(0)).Stored(&TEditButtonEh::IsShortCutStored))
+  TEditButtonStyleEh Style() const { return FStyle; }
+  void SetStyle(TEditButtonStyleEh Value);
+  RTL_PUBLISH(Style, .Default(ebsDropDownEh))
+  virtual bool GetVisible() const { return FVisible; }
+  virtual void SetVisible(bool Value);
+  bool Visible() const { return GetVisible(); }
+  RTL_PUBLISH(Visible, .Default(false).Stored(&TEditButtonEh::IsVisibleStored))
+  // 0: the owner's default width.
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  RTL_PUBLISH(Width, .Default(0))
+  RTL_EVENT(TButtonClickEventEh, OnClick)
+  RTL_EVENT(TButtonDownEventEh, OnDown)
+
+  // Set by the owning control.
+  TNotifyEvent OnChanged;
+  TRefComponentChangedEventEh OnRefComponentChanged;
+  void SetParentDefinedDefaultAction(bool Value) { FParentDefinedDefaultAction = Value; }
+  bool ParentDefinedDefaultAction() const { return FParentDefinedDefaultAction; }
+
+  TWinControl* EditControl() const { return FEditControl; }
+  TEditButtonActionLinkEh* ActionLink() const { return FActionLink.get(); }
+
+  // Action, menu, enabled, glyph, hint, glyph count, shortcut, style,
+  // visible, width, the events and the images of another button (not the
+  // default action).
+  void Assign(TPersistent* Source) override;
+
+  // A new button control owned and parented by the edit control (10 x 17).
+  virtual TEditButtonControlEh* CreateEditButtonControl();
+  // OnClick when set; else the linked action (Handled then true).
+  virtual void Click(TObject* Sender, bool& Handled);
+  // Lets the linked action update itself.
+  virtual void InitiateAction();
+
+  // Reports a change to the owner (OnChanged), else to the collection.
+  void Changed();
+  // Reports that a referenced component (an image list) changed.
+  void RefComponentChanged(TComponent* RefComponent);
+
+  bool IsDefaultActionStored() const { return FDefaultActionStored; }
+  bool IsEnabledStored() const;
+  bool IsHintStored() const;
+  bool IsShortCutStored() const;
+  bool IsVisibleStored() const;
+
+ protected:
+  virtual TEditButtonActionLinkEh* CreateActionLink();
+  // Takes the action's values; with CheckDefaults only where the button still
+  // holds its default (enabled, no hint, no shortcut, visible).
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+
+ private:
+  void Init();
+  void UpdateWatched();
+  void Forget(TComponent* Removed);
+
+  std::unique_ptr<TEditButtonActionLinkEh> FActionLink;
+  TPopupMenu* FDropdownMenu = nullptr;
+  TWinControl* FEditControl = nullptr;
+  bool FEnabled = true;
+  std::unique_ptr<TBitmap> FGlyph;
+  String FHint;
+  int FNumGlyphs = 1;
+  TShortCut FShortCut = 0;
+  TEditButtonStyleEh FStyle = ebsDropDownEh;
+  bool FVisible = false;
+  int FWidth = 0;
+  bool FDefaultAction = false;
+  bool FDefaultActionStored = false;
+  bool FParentDefinedDefaultAction = false;
+  std::unique_ptr<TFreeNotifierEh> FNotifier;
+
+  friend class TEditButtonImagesEh;
+};
+
+// A button whose shortcut is Alt+Down.
+class TDropDownEditButtonEh : public TEditButtonEh {
+  RTL_CLASS(TDropDownEditButtonEh, TEditButtonEh)
+ public:
+  explicit TDropDownEditButtonEh(TCollection* ACollection);
+  explicit TDropDownEditButtonEh(TWinControl* AEditControl);
+  RTL_REPUBLISH(ShortCut, .Default(TShortCut(scAlt | VK_DOWN)))
+};
+
+// A visible button whose shortcut is Alt+Down.
+class TVisibleEditButtonEh : public TEditButtonEh {
+  RTL_CLASS(TVisibleEditButtonEh, TEditButtonEh)
+ public:
+  explicit TVisibleEditButtonEh(TCollection* ACollection);
+  explicit TVisibleEditButtonEh(TWinControl* AEditControl);
+  RTL_REPUBLISH(ShortCut, .Default(TShortCut(scAlt | VK_DOWN)))
+  RTL_REPUBLISH(Visible, .Default(true))
+};
+
+// ---- the collection ----------------------------------------------------------
+
+class TEditButtonsEh : public TCollection {
+  RTL_CLASS(TEditButtonsEh, TCollection)
+ public:
+  // EditButtonClass: TEditButtonEh or a descendant.
+  explicit TEditButtonsEh(TPersistent* AOwner, TClass EditButtonClass = TEditButtonEh::StaticClass());
+
+  TEditButtonEh* Add() { return static_cast<TEditButtonEh*>(TCollection::Add()); }
+  TEditButtonEh* Items(int Index) const { return static_cast<TEditButtonEh*>(TCollection::Items(Index)); }
+  void SetItems(int Index, TEditButtonEh* Value) { TCollection::SetItems(Index, Value); }
+  TPersistent* GetOwner() const override { return FOwner; }
+
+  // Called with the changed button (nullptr: the whole collection).
+  std::function<void(TCollectionItem* Item)> OnChanged;
+  TRefComponentChangedEventEh OnRefComponentChanged;
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+
+ private:
+  TPersistent* FOwner;
+};
