@@ -97,6 +97,11 @@ TMTIndexItemListEh::TEntry::TEntry(TIndexItemEh* AItem) : Item(AItem), Whole(0) 
 
 bool TMTIndexItemListEh::TEntry::Compare(const Variant& Key, int& Result) const {
   const TVarType kb = Key.Kind();
+  // A number against Null (a new record's key before its counter value).
+  if (kb == varNull && Kind != varEmpty) {
+    Result = 1;
+    return true;
+  }
   if (IsWholeKind(Kind) && IsWholeKind(kb)) {
     Result = Order(Whole, Key.RawInt());
     return true;
@@ -112,18 +117,18 @@ TIndexItemEh* TMTIndexItemListEh::Items(int Index) const {
   if (Index < 0 || Index >= FCount) ListIndexError(Index);
   int block = 0, offset = 0;
   Locate(Index, block, offset);
-  return FBlocks[size_t(block)][size_t(offset)].Item;
+  return (*FBlocks[size_t(block)])[size_t(offset)].Item;
 }
 
 void TMTIndexItemListEh::SetKey(int Index, const Variant& Value) {
   if (Index < 0 || Index >= FCount) ListIndexError(Index);
   int block = 0, offset = 0;
   Locate(Index, block, offset);
-  std::vector<TEntry>& entries = FBlocks[size_t(block)];
+  TBlock& entries = *FBlocks[size_t(block)];
   TIndexItemEh* item = entries[size_t(offset)].Item;
   item->Value = Value;
   entries[size_t(offset)] = TEntry(item);
-  FLastEntries[size_t(block)] = entries.back();
+  if (offset + 1 == int(entries.size())) FLastEntries[size_t(block)] = entries[size_t(offset)];
 }
 
 void TMTIndexItemListEh::TreeAdd(int Block, int Delta) {
@@ -131,14 +136,13 @@ void TMTIndexItemListEh::TreeAdd(int Block, int Delta) {
 }
 
 void TMTIndexItemListEh::RebuildTree() {
-  FTree.assign(FBlocks.size() + 1, 0);
+  // From the contiguous block lengths: no visit to the blocks themselves.
+  FTree.assign(FSizes.size() + 1, 0);
   for (size_t i = 1; i < FTree.size(); ++i) {
-    FTree[i] += int(FBlocks[i - 1].size());
+    FTree[i] += FSizes[i - 1];
     const size_t parent = i + (i & (~i + 1));
     if (parent < FTree.size()) FTree[parent] += FTree[i];
   }
-  FLastEntries.resize(FBlocks.size());
-  for (size_t i = 0; i < FBlocks.size(); ++i) FLastEntries[i] = FBlocks[i].back();
 }
 
 int TMTIndexItemListEh::BlockStart(int Block) const {
@@ -169,9 +173,12 @@ void TMTIndexItemListEh::Insert(int Index, TIndexItemEh* Item) {
   ++FChangeCount;
   const TEntry entry(Item);
   if (FBlocks.empty()) {
-    FBlocks.emplace_back();
-    FBlocks.back().reserve(kMaxBlock + 1);
-    FBlocks.back().push_back(entry);
+    auto first = std::make_unique<TBlock>();
+    first->reserve(kMaxBlock + 1);
+    first->push_back(entry);
+    FBlocks.push_back(first.release());
+    FSizes.push_back(1);
+    FLastEntries.push_back(entry);
     FCount = 1;
     RebuildTree();
     return;
@@ -179,24 +186,34 @@ void TMTIndexItemListEh::Insert(int Index, TIndexItemEh* Item) {
   int block = 0, offset = 0;
   if (Index == FCount) {
     block = int(FBlocks.size()) - 1;
-    offset = int(FBlocks.back().size());
+    offset = FSizes.back();
   } else {
     Locate(Index, block, offset);
   }
-  std::vector<TEntry>& entries = FBlocks[size_t(block)];
+  TBlock& entries = *FBlocks[size_t(block)];
   entries.insert(entries.begin() + offset, entry);
   ++FCount;
-  if (int(entries.size()) <= kMaxBlock) {
+  const int size = int(entries.size());
+  if (size <= kMaxBlock) {
+    FSizes[size_t(block)] = size;
     TreeAdd(block, 1);
-    FLastEntries[size_t(block)] = entries.back();
+    if (offset + 1 == size) FLastEntries[size_t(block)] = entry;
     return;
   }
-  // Split the full block in two halves.
-  std::vector<TEntry> upper;
-  upper.reserve(kMaxBlock + 1);
-  upper.assign(entries.begin() + kMaxBlock / 2, entries.end());
-  entries.resize(kMaxBlock / 2);
-  FBlocks.insert(FBlocks.begin() + block + 1, std::move(upper));
+  // A full block splits. Keys that arrive in order (an insertion at a
+  // block's very end or start) leave full blocks behind; others split it in
+  // halves.
+  const int keep = offset + 1 == size ? size - 1 : offset == 0 ? 1 : size / 2;
+  auto upper = std::make_unique<TBlock>();
+  upper->reserve(kMaxBlock + 1);
+  upper->assign(entries.begin() + keep, entries.end());
+  FBlocks.insert(FBlocks.begin() + block + 1, upper.get());
+  FSizes.insert(FSizes.begin() + block + 1, int(upper->size()));
+  FLastEntries.insert(FLastEntries.begin() + block + 1, upper->back());
+  upper.release();
+  entries.resize(size_t(keep));
+  FSizes[size_t(block)] = keep;
+  FLastEntries[size_t(block)] = entries.back();
   RebuildTree();
 }
 
@@ -205,25 +222,32 @@ TIndexItemEh* TMTIndexItemListEh::Extract(int Index) {
   ++FChangeCount;
   int block = 0, offset = 0;
   Locate(Index, block, offset);
-  std::vector<TEntry>& entries = FBlocks[size_t(block)];
+  TBlock& entries = *FBlocks[size_t(block)];
   TIndexItemEh* item = entries[size_t(offset)].Item;
   entries.erase(entries.begin() + offset);
   --FCount;
   if (entries.empty()) {
+    delete FBlocks[size_t(block)];
     FBlocks.erase(FBlocks.begin() + block);
+    FSizes.erase(FSizes.begin() + block);
+    FLastEntries.erase(FLastEntries.begin() + block);
     RebuildTree();
   } else {
+    --FSizes[size_t(block)];
     TreeAdd(block, -1);
-    FLastEntries[size_t(block)] = entries.back();
+    if (offset == int(entries.size())) FLastEntries[size_t(block)] = entries.back();
   }
   return item;
 }
 
 void TMTIndexItemListEh::Clear() {
   ++FChangeCount;
-  for (auto& block : FBlocks)
-    for (TEntry& entry : block) delete entry.Item;
+  for (TBlock* block : FBlocks) {
+    for (TEntry& entry : *block) delete entry.Item;
+    delete block;
+  }
   FBlocks.clear();
+  FSizes.clear();
   FLastEntries.clear();
   FTree.clear();
   FCount = 0;
@@ -234,10 +258,13 @@ void TMTIndexItemListEh::Assign(std::vector<TIndexItemEh*>&& Sorted) {
   const size_t fill = kMaxBlock * 3 / 4;
   for (size_t i = 0; i < Sorted.size(); i += fill) {
     const size_t end = std::min(Sorted.size(), i + fill);
-    std::vector<TEntry> entries;
-    entries.reserve(kMaxBlock + 1);
-    for (size_t j = i; j < end; ++j) entries.emplace_back(Sorted[j]);
-    FBlocks.push_back(std::move(entries));
+    auto entries = std::make_unique<TBlock>();
+    entries->reserve(kMaxBlock + 1);
+    for (size_t j = i; j < end; ++j) entries->emplace_back(Sorted[j]);
+    FSizes.push_back(int(entries->size()));
+    FLastEntries.push_back(entries->back());
+    FBlocks.push_back(entries.get());
+    entries.release();
   }
   FCount = int(Sorted.size());
   Sorted.clear();
@@ -328,12 +355,16 @@ void TMTIndexEh::RebuildIndex() {
 }
 
 bool TMTIndexEh::FindKeyValueIndex(const Variant& Value, int& Index) const {
-  Index = FRecList.LowerBound([&](const TMTIndexItemListEh::TEntry& Entry) {
-    int c = 0;
-    if (!Entry.Compare(Value, c)) RaiseMsg<EDatabaseError>(SMTValuesNotComparable);
-    return c < 0;
-  });
-  return Index < FRecList.Count() && MTCompareKeys(FRecList.Key(Index), Value) == 0;
+  const TMTIndexItemListEh::TEntry* entry = nullptr;
+  Index = FRecList.LowerBound(
+      [&](const TMTIndexItemListEh::TEntry& Entry) {
+        int c = 0;
+        if (!Entry.Compare(Value, c)) RaiseMsg<EDatabaseError>(SMTValuesNotComparable);
+        return c < 0;
+      },
+      entry);
+  int c = 1;
+  return entry && entry->Compare(Value, c) && c == 0;
 }
 
 bool TMTIndexEh::FindRecordIndexByKey(const Variant& Value, int& Index) const {
@@ -365,12 +396,11 @@ int TMTIndexEh::InsertPosition(const Variant& Key, int RecIndex) const {
 }
 
 int TMTIndexEh::FindOwnItem(const Variant& Key, int RecIndex) const {
-  const int pos = InsertPosition(Key, RecIndex);
-  if (pos < FRecList.Count()) {
-    int c = 0;
-    if (FRecList.Items(pos)->RecIndex == RecIndex && MTTryCompareKeys(FRecList.Key(pos), Key, c) && c == 0) return pos;
-  }
-  return -1;
+  const TMTIndexItemListEh::TEntry* entry = nullptr;
+  const int pos = FRecList.LowerBound(
+      [&](const TMTIndexItemListEh::TEntry& Entry) { return EntryBefore(Entry, Key, RecIndex); }, entry);
+  int c = 1;
+  return entry && entry->Item->RecIndex == RecIndex && entry->Compare(Key, c) && c == 0 ? pos : -1;
 }
 
 int TMTIndexEh::ScanForRecord(int RecIndex) const {

@@ -87,26 +87,36 @@ class TMTIndexItemListEh {
   // The first position whose entry is not "below" the target: Below(entry)
   // tells whether it orders before it (Count when every entry does).
   template <typename F>
-  int LowerBound(F&& Below) const;
+  int LowerBound(F&& Below) const {
+    const TEntry* entry = nullptr;
+    return LowerBound(Below, entry);
+  }
+  // The same, giving the entry at that position (nullptr at the end).
+  template <typename F>
+  int LowerBound(F&& Below, const TEntry*& Entry) const;
   // Calls Fn(item) for every item in order.
   template <typename F>
   void ForEach(F&& Fn) const {
-    for (const auto& block : FBlocks)
-      for (const TEntry& entry : block) Fn(entry.Item);
+    for (const TBlock* block : FBlocks)
+      for (const TEntry& entry : *block) Fn(entry.Item);
   }
   // Goes up with every insertion and removal.
   Int64 ChangeCount() const { return FChangeCount; }
 
  private:
-  static constexpr int kMaxBlock = 512;
+  using TBlock = std::vector<TEntry>;
+  static constexpr int kMaxBlock = 256;
   // Index of the block holding position Index and the offset in it.
   void Locate(int Index, int& Block, int& Offset) const;
   int BlockStart(int Block) const;
   void TreeAdd(int Block, int Delta);
   void RebuildTree();
 
-  std::vector<std::vector<TEntry>> FBlocks;
-  // The last entry of each block, for the search over the blocks.
+  // The blocks, owned (pointers, so that a new block moves few bytes).
+  std::vector<TBlock*> FBlocks;
+  // The length and the last entry of each block, contiguous, for the
+  // positions and the search over the blocks.
+  std::vector<int> FSizes;
   std::vector<TEntry> FLastEntries;
   // Sums of block lengths (a Fenwick tree over the blocks, 1-based).
   std::vector<int> FTree;
@@ -227,7 +237,7 @@ class TMTIndexesEh : public TCollection {
 int MTCompareKeys(const Variant& A, const Variant& B);
 
 template <typename F>
-int TMTIndexItemListEh::LowerBound(F&& Below) const {
+int TMTIndexItemListEh::LowerBound(F&& Below, const TEntry*& Entry) const {
   // The first block whose last entry is not below the target.
   int lo = 0, hi = int(FBlocks.size());
   while (lo < hi) {
@@ -237,8 +247,9 @@ int TMTIndexItemListEh::LowerBound(F&& Below) const {
     else
       hi = mid;
   }
+  Entry = nullptr;
   if (lo == int(FBlocks.size())) return FCount;
-  const auto& block = FBlocks[size_t(lo)];
+  const TBlock& block = *FBlocks[size_t(lo)];
   int first = 0, last = int(block.size());
   while (first < last) {
     const int mid = int(unsigned(first + last) / 2);
@@ -247,5 +258,7 @@ int TMTIndexItemListEh::LowerBound(F&& Below) const {
     else
       last = mid;
   }
+  // The last entry of a block is never below the target, so `first` is in it.
+  Entry = &block[size_t(first)];
   return BlockStart(lo) + first;
 }

@@ -134,7 +134,9 @@ class TMemTableDataEh : public TComponent {
 
   // The store as a component stream (WriteComponentToStream /
   // ReadComponentFromStream with the store as the root): its settings,
-  // "AutoIncCurValue", the structure and the records.
+  // "AutoIncCurValue", the structure and the records. A stream that holds a
+  // structure replaces the table (its indexes go with the old structure);
+  // one that holds only records replaces the records.
   void SaveToStream(TStream* Stream);
   void LoadFromStream(TStream* Stream);
 

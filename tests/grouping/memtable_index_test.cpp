@@ -190,6 +190,31 @@ TEST_F(MemTableIndex, UpkeepMatchesARebuildThroughRandomChanges) {
   }
 }
 
+TEST_F(MemTableIndex, ALargeIndexStaysInOrder) {
+  // Enough items for many blocks, arriving ascending, descending and at
+  // random, then thinned out: the index must equal a rebuilt one.
+  TMTIndexEh* byId = AddIndex("Id");
+  std::mt19937 random(7);
+  auto add = [&](int id, int position) {
+    TMemoryRecordEh* rec = List->NewRecord();
+    rec->SetDataValue(0, dvvValueEh, id);
+    List->InsertRecord(position, rec);
+  };
+  for (int i = 0; i < 1500; ++i) add(i, List->Count());
+  for (int i = 0; i < 1500; ++i) add(-i, 0);
+  for (int i = 0; i < 3000; ++i) add(int(random() % 5000u), int(random() % unsigned(List->Count() + 1)));
+  for (int i = 0; i < 2500; ++i) List->DeleteRecord(int(random() % unsigned(List->Count())));
+  for (int i = 0; i < 500; ++i) EditRow(Table.get(), int(random() % unsigned(List->Count())), 0, int(random() % 5000u));
+  ASSERT_EQ(byId->Count(), List->Count());
+  EXPECT_EQ(IndexItems(byId), Rebuilt(byId));
+  int pos = -1;
+  for (int i = 0; i < byId->Count(); i += 97) {
+    ASSERT_TRUE(byId->FindKeyValueIndex(byId->KeyValue(i), pos));
+    EXPECT_EQ(MTCompareKeys(byId->KeyValue(pos), byId->KeyValue(i)), 0);
+    EXPECT_LE(pos, i);  // the first of equal keys
+  }
+}
+
 TEST_F(MemTableIndex, IndexesFollowTheStructure) {
   for (int id : {2, 1}) AddRow(Table.get(), {id, QStringLiteral("R%1").arg(id)});
   TMTIndexEh* byId = AddIndex("Id");
