@@ -426,6 +426,7 @@ void TMTIndexEh::RLDataEvent(TMemoryRecordEh* MemRec, int Index, TRecordsListNot
   if (!Keeping()) return;
   switch (Action) {
     case rlnRecAddingEh: {
+      KeyPositions();  // raises for an unknown field before the list changes
       if (!IsUnique()) return;
       const Variant key = KeyOf(MemRec, dvvValueEh);
       int pos = 0;

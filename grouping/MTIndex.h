@@ -191,11 +191,6 @@ class TMTIndexEh : public TCollectionItem {
   // The position where the item (Key, RecIndex) belongs.
   int InsertPosition(const Variant& Key, int RecIndex) const;
   void ShiftRecIndexes(int From, int Delta);
-  // The position found for a new record's key by the uniqueness check, kept
-  // for the insertion that follows while the index does not change.
-  Variant FAddingKey;
-  int FAddingPosition = -1;
-  Int64 FAddingChangeCount = -1;
   [[noreturn]] void RaiseUniqueViolation(const Variant& Key) const;
 
   bool FActive = false;
@@ -205,9 +200,15 @@ class TMTIndexEh : public TCollectionItem {
   TMTIndexItemListEh FRecList;
   TRecordsListEh* FRecordsList = nullptr;
   bool FUnical = false;
+  // The key fields' positions, as of a version of the structure.
   mutable std::vector<int> FKeyPositions;
   mutable Int64 FKeyVersion = -1;
   mutable const TMTDataStructEh* FKeyStruct = nullptr;
+  // The position the uniqueness check found for a new record's key, kept for
+  // the insertion that follows while neither the key nor the index changes.
+  Variant FAddingKey;
+  int FAddingPosition = -1;
+  Int64 FAddingChangeCount = -1;
 };
 
 class TMTIndexesEh : public TCollection {

@@ -230,3 +230,14 @@ TEST_F(MemTableIndex, IndexesFollowTheStructure) {
   AddRow(Table.get(), {0});
   EXPECT_EQ(IndexItems(byId), (Items{{"0", 2}, {"1", 1}, {"2", 0}}));
 }
+
+TEST_F(MemTableIndex, AnUnknownKeyFieldStopsChangesBeforeTheyHappen) {
+  TMTIndexEh* index = AddIndex("Code");  // no records yet: nothing to look up
+  TMemoryRecordEh* rec = List->NewRecord();
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { rec->Post(); }), "Field 'Code' not found");
+  EXPECT_EQ(List->Count(), 0);
+  rec->Cancel();
+  index->SetFields("Name");
+  AddRow(Table.get(), {1, "a"});
+  EXPECT_EQ(index->Count(), 1);
+}
