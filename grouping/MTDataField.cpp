@@ -105,9 +105,11 @@ String TMTDataFieldEh::CreateUniqueName(const String& Value) const {
         if (other != this && AnsiSameText(other->Name(), candidate)) unique = false;
       }
     }
-    // The owner's other components must not have the name either.
-    if (unique && Owner() && Owner() != FDataStruct) {
-      TComponent* other = Owner()->FindComponent(candidate);
+    // Nor may the owner's other components, or the parts of the store, which
+    // a stream finds by name ("DataStruct", "RecordsList").
+    for (TComponent* scope : {Owner(), static_cast<TComponent*>(FDataStruct ? FDataStruct->MemTableData() : nullptr)}) {
+      if (!unique || !scope || scope == FDataStruct) continue;
+      TComponent* other = scope->FindComponent(candidate);
       if (other && other != this) unique = false;
     }
     if (unique) return candidate;

@@ -187,6 +187,8 @@ class TRecordsListEh : public TComponent {
 
   TMemTableDataEh* MemTableData() const { return FMemTableData; }
   TMTIndexesEh* Indexes() const { return FIndexes.get(); }
+  // The class of the records (TMemoryRecordEh).
+  TClass ItemClass() const { return FItemClass; }
   // The store's structure (a shadow store's is its master's).
   TMTDataStructEh* DataStruct() const;
   int GeRecValCount() const;

@@ -89,15 +89,17 @@ TEST_F(MemTableStream, StructureAndRecordsRoundTrip) {
   s->BuildDataFieldForDef("Memo", ftMemo, 0, 0)->SetRequired(true);
   s->BuildDataFieldForDef("Done", ftBoolean, 0, 0)->SetDisplayWidth(3);
   s->BuildDataFieldForDef("Any", ftVariant, 0, 0);
+  s->BuildDataFieldForDef("DataStruct", ftTimeStamp, 0, 0);  // a long property name, a part's name
   const TDateTime when = EncodeDate(2024, 5, 17) + EncodeTime(10, 30, 0, 0);
-  AddRow(&table, {1, "Анна", Currency::FromDouble(12.5), VarFromDateTime(when),
-                  ByteArrayToVarBytes(QByteArray("\x00\x01\xFF", 3)), "line 1\nline 2", true, 2.25});
-  AddRow(&table, {2, Null(), Null(), Null(), Null(), Null(), Null(), Null()});
+  AddRow(&table,
+         {1, "Анна", Currency::FromDouble(12.5), VarFromDateTime(when),
+          ByteArrayToVarBytes(QByteArray("\x00\x01\xFF", 3)), "line 1\nline 2", true, 2.25, VarFromDateTime(when)});
+  AddRow(&table, {2, Null(), Null(), Null(), Null(), Null(), Null(), Null(), Null()});
 
   auto copy = Loaded(Saved(&table));
   TMTDataStructEh* c = copy->DataStruct();
-  ASSERT_EQ(c->Count(), 8);
-  for (int i = 0; i < 8; ++i) {
+  ASSERT_EQ(c->Count(), 9);
+  for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(c->DataFields(i)->ClassType(), s->DataFields(i)->ClassType());
     EXPECT_EQ(c->DataFields(i)->FieldName(), s->DataFields(i)->FieldName());
     EXPECT_EQ(c->DataFields(i)->DataType(), s->DataFields(i)->DataType());
@@ -126,7 +128,10 @@ TEST_F(MemTableStream, StructureAndRecordsRoundTrip) {
   EXPECT_EQ(first->GetDataValue(5, dvvValueEh).AsString(), "line 1\nline 2");
   EXPECT_EQ(first->GetDataValue(6, dvvValueEh).AsBoolean(), true);
   EXPECT_EQ(first->GetDataValue(7, dvvValueEh).AsDouble(), 2.25);
-  for (int i = 1; i < 8; ++i) EXPECT_TRUE(records->Rec(1)->GetDataValue(i, dvvValueEh).IsNull()) << i;
+  EXPECT_EQ(first->GetDataValue(8, dvvValueEh).AsDateTime(), when);
+  EXPECT_EQ(static_cast<TMTSQLTimeStampDataFieldEh*>(c->DataFields(8))->SQLTimeStampDataFieldType(), fdtTimeStampEh);
+  EXPECT_EQ(c->DataFields(8)->Name(), "DataStruct2");
+  for (int i = 1; i < 9; ++i) EXPECT_TRUE(records->Rec(1)->GetDataValue(i, dvvValueEh).IsNull()) << i;
   EXPECT_EQ(first->UpdateStatus(), usUnmodified);
   EXPECT_EQ(Saved(copy.get()), Saved(&table));
 }

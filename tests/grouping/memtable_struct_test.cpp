@@ -26,6 +26,7 @@ TEST_F(MemTableStruct, ComponentNamesAreMadeFromFieldNames) {
       {TMTStringDataFieldEh::StaticClass(), "1st", "MTStringDataFieldEh1st"},
       {TMTNumericDataFieldEh::StaticClass(), "Дата", "MTNumericDataFieldEh"},  // nothing ASCII left
       {TMTStringDataFieldEh::StaticClass(), "client_id", "client_id"},
+      {TMTStringDataFieldEh::StaticClass(), "Records list", "Recordslist2"},  // a part of the store has it
   };
   TMemTableDataEh table(nullptr);
   for (const Case& c : cases) {
