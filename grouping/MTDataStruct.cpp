@@ -212,17 +212,22 @@ std::vector<int> TMTDataStructEh::FieldsIndex(const String& FieldNames) const {
 
 // ---- building --------------------------------------------------------------
 
+namespace {
+
+// A new descriptor set up by Setup; a setup that fails takes it away again.
+template <typename F>
+TMTDataFieldEh* SetUp(TMTDataFieldEh* Field, F&& Setup) {
+  std::unique_ptr<TMTDataFieldEh> made(Field);
+  Setup(Field);
+  return made.release();
+}
+
+}  // namespace
+
 TMTDataFieldEh* TMTDataStructEh::CreateFieldForType(TFieldType DataType) {
   TMTDataFieldClassEh cls = DefaultDataFieldClass(DataType);
   if (!cls) RaiseMsg<EDatabaseError>(SMTUnsupportedFieldType, FieldTypeName(DataType));
-  TMTDataFieldEh* field = CreateField(cls);
-  try {
-    field->AssignDataType(DataType);
-  } catch (...) {
-    delete field;
-    throw;
-  }
-  return field;
+  return SetUp(CreateField(cls), [DataType](TMTDataFieldEh* Field) { Field->AssignDataType(DataType); });
 }
 
 void TMTDataStructEh::BuildStructFromFieldDefs(const TFieldDefs* FieldDefs) {
@@ -243,31 +248,21 @@ TMTDataFieldEh* TMTDataStructEh::BuildDataFieldForFieldDef(const TFieldDef* Fiel
 
 TMTDataFieldEh* TMTDataStructEh::BuildDataFieldForDef(const String& Name, TFieldType DataType, int Size,
                                                       int Precision) {
-  TMTDataFieldEh* field = CreateFieldForType(DataType);
-  try {
-    field->SetFieldName(Name);
-    if (auto* numeric = dynamic_cast<TMTNumericDataFieldEh*>(field); numeric && Precision != 0)
+  return SetUp(CreateFieldForType(DataType), [&](TMTDataFieldEh* Field) {
+    Field->SetFieldName(Name);
+    if (auto* numeric = dynamic_cast<TMTNumericDataFieldEh*>(Field); numeric && Precision != 0)
       numeric->SetPrecision(Precision);
-    if (field->CanDinaSize()) field->SetSize(Size);
-  } catch (...) {
-    delete field;
-    throw;
-  }
-  return field;
+    if (Field->CanDinaSize()) Field->SetSize(Size);
+  });
 }
 
 TMTDataFieldEh* TMTDataStructEh::BuildDataFieldForField(TField* Field) { return CreateFieldForType(Field->DataType()); }
 
 TMTDataFieldEh* TMTDataStructEh::BuildAndCopyDataFieldForField(TField* Field) {
-  TMTDataFieldEh* field = BuildDataFieldForField(Field);
-  try {
-    field->SetFieldName(Field->FieldName());
-    field->AssignProps(Field);
-  } catch (...) {
-    delete field;
-    throw;
-  }
-  return field;
+  return SetUp(BuildDataFieldForField(Field), [Field](TMTDataFieldEh* Made) {
+    Made->SetFieldName(Field->FieldName());
+    Made->AssignProps(Field);
+  });
 }
 
 void TMTDataStructEh::BuildStructFromFields(const TFields* Fields) {

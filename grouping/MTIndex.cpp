@@ -2,6 +2,7 @@
 
 #include "grouping/GroupingConsts.h"
 #include "grouping/MTKeyValues.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -342,15 +343,14 @@ void TMTIndexEh::RebuildIndex() {
   if (FFields.isEmpty() || !list || list->Count() == 0) return;
   std::vector<TIndexItemEh*> items;
   items.reserve(size_t(list->Count()));
-  try {
-    for (int i = 0; i < list->Count(); ++i) items.push_back(new TIndexItemEh(KeyOf(list->Rec(i), dvvValueEh), i));
-  } catch (...) {
+  auto freeItems = ScopeExit([&items] {
     for (TIndexItemEh* item : items) delete item;
-    throw;
-  }
+  });
+  for (int i = 0; i < list->Count(); ++i) items.push_back(new TIndexItemEh(KeyOf(list->Rec(i), dvvValueEh), i));
   // Keys that cannot be compared count as equal; equal keys keep the order
   // of their records.
   std::stable_sort(items.begin(), items.end(), ItemBefore);
+  freeItems.Release();
   FRecList.Assign(std::move(items));
 }
 
