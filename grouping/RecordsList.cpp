@@ -115,8 +115,9 @@ void TRecordsListEh::PersistDeleteRecord(int Index) {
   FRecList.erase(FRecList.begin() + Index);
   rec->FIndex = -1;
   ReIndexRecs(Index, -1);
+  // Freed however the listeners take the news (checked above).
+  auto free = ScopeExit([rec] { delete rec; });
   Notify(rec, Index, rlnRecDeletedEh);
-  FreeRecord(rec);
 }
 
 void TRecordsListEh::PersistRemoveRecord(int Index) {
@@ -252,7 +253,3 @@ void TRecordsListEh::CheckForDestroyRecord(const TMemoryRecordEh* Rec) const {
   if (IndexOf(Rec) >= 0) RaiseMsg<EDatabaseError>(SMTRecordInActiveList);
 }
 
-void TRecordsListEh::FreeRecord(TMemoryRecordEh* Rec) {
-  CheckForDestroyRecord(Rec);
-  delete Rec;
-}

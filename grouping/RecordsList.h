@@ -279,7 +279,6 @@ class TRecordsListEh : public TComponent {
   bool InDeltaList(const TMemoryRecordEh* Rec) const;
   bool InDeletedList(const TMemoryRecordEh* Rec) const;
   void EmptyDeltaList();
-  void FreeRecord(TMemoryRecordEh* Rec);
   void ReadRecords(TReader* Reader);
   void WriteRecords(TWriter* Writer) const;
   bool SameRecordsAs(TRecordsListEh* Ancestor) const;
