@@ -174,7 +174,13 @@ class TReader : public TFiler {
   TValueType ReadValue();
   // The next value's type without reading it.
   TValueType NextValue();
-  bool EndOfList() { return NextValue() == vaNull; }
+  // Looks at the next byte without taking it as a value type: in a list of
+  // properties it is the length of the next name, which may be any number.
+  bool EndOfList() {
+    const Byte b = ReadRaw<Byte>();
+    FStream->Seek(-1, soCurrent);
+    return b == vaNull;
+  }
   void ReadListBegin() { CheckValue(vaList); }
   void ReadListEnd() { CheckValue(vaNull); }
   // Integers of 8 to 32 bits; ReadInt64 takes any integer.

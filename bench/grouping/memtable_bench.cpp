@@ -1,0 +1,233 @@
+// In-memory table data:
+//
+// - appending a million records of five fields under a unique index (target:
+//   under 1.5 s; "budget_ratio" is the time over 1.5 s), with the keys in a
+//   random order, against an ordered std::map of the same rows as the peer
+//   ("peer_ratio"); and with the descending keys the auto-increment counter
+//   hands out;
+// - a key lookup in the index at 10,000, 100,000 and 1,000,000 records: the
+//   lookup is logarithmic when the ratio of the first and the last
+//   ("growth_ratio") stays near log(1e6) / log(1e4) = 1.5 plus what a million
+//   keys cost in cache misses, far from the 100 of a linear search; the peer
+//   is std::map::find over the same million keys ("peer_ratio").
+//
+// A million records take some 400 MB. Each measured run follows a run of the
+// same work whose memory the heap keeps ("table_s", "peer_s"): the time of
+// the code, not of the system's first touch of fresh pages, which some
+// virtual machines make very slow. "cold_s" is the first run in a fresh
+// heap, "touch_s" the time this machine takes to touch 400 MB of fresh
+// memory once.
+
+#include "grouping/MTIndex.h"
+#include "grouping/MemTableData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kMillion = 1000000;
+
+double Seconds(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// The heap keeps what it frees, so that a second run reuses the first one's
+// pages.
+void KeepFreedMemory() {
+  static const bool kept = [] {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+  }();
+  (void)kept;
+}
+
+double TouchFreshMemory() {
+  const size_t size = size_t(400) << 20;
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<char[]> block(new char[size]);
+  for (size_t i = 0; i < size; i += 4096) block[i] = char(i);
+  benchmark::DoNotOptimize(block.get());
+  return Seconds(start);
+}
+
+std::unique_ptr<TMemTableDataEh> MakeTable(TFieldType KeyType, bool WithIndex) {
+  auto table = std::make_unique<TMemTableDataEh>(nullptr);
+  TMTDataStructEh* s = table->DataStruct();
+  s->BuildDataFieldForDef("Id", KeyType, 0, 0);
+  s->BuildDataFieldForDef("Name", ftWideString, 30, 0);
+  s->BuildDataFieldForDef("Amount", ftFloat, 0, 0);
+  s->BuildDataFieldForDef("Created", ftDateTime, 0, 0);
+  s->BuildDataFieldForDef("Active", ftBoolean, 0, 0);
+  if (WithIndex) {
+    TMTIndexEh* index = table->RecordsList()->Indexes()->Add();
+    index->SetFields("Id");
+    index->SetUnical(true);
+    index->SetActive(true);
+  }
+  return table;
+}
+
+// Keys 1..n in a shuffled order (every insertion lands somewhere inside).
+std::vector<int> ShuffledKeys(int n) {
+  std::vector<int> keys(static_cast<size_t>(n));
+  std::iota(keys.begin(), keys.end(), 1);
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(42));
+  return keys;
+}
+
+// Appends a record per key; a key of 0 leaves the Id to the counter.
+void Append(TMemTableDataEh* Table, const std::vector<int>& Keys) {
+  TRecordsListEh* list = Table->RecordsList();
+  for (int key : Keys) {
+    TMemoryRecordEh* rec = list->NewRecord();
+    if (key != 0) rec->SetDataValue(0, dvvValueEh, key);
+    rec->SetDataValue(1, dvvValueEh, QStringLiteral("Client %1").arg(key));
+    rec->SetDataValue(2, dvvValueEh, key * 1.5);
+    rec->SetDataValue(3, dvvValueEh, VarFromDateTime(45000.0 + key % 365));
+    rec->SetDataValue(4, dvvValueEh, (key & 1) != 0);
+    rec->Post();
+  }
+}
+
+// Seconds to build a table of Keys (the table is freed afterwards).
+double BuildTable(TFieldType KeyType, bool WithIndex, const std::vector<int>& Keys) {
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<TMemTableDataEh> t = MakeTable(KeyType, WithIndex);
+  Append(t.get(), Keys);
+  benchmark::DoNotOptimize(t->RecordsList()->Count());
+  return Seconds(start);
+}
+
+struct TPeerRow {
+  String Name;
+  double Amount;
+  double Created;
+  bool Active;
+};
+
+double BuildPeer(const std::vector<int>& Keys) {
+  const auto start = std::chrono::steady_clock::now();
+  std::map<Int64, TPeerRow> rows;
+  for (int key : Keys)
+    rows.emplace(key, TPeerRow{QStringLiteral("Client %1").arg(key), key * 1.5, 45000.0 + key % 365, (key & 1) != 0});
+  benchmark::DoNotOptimize(rows.size());
+  return Seconds(start);
+}
+
+void BM_AppendMillionWithUniqueIndex(benchmark::State& state) {
+  KeepFreedMemory();
+  const std::vector<int> keys = ShuffledKeys(kMillion);
+  const double touch = TouchFreshMemory();
+  const double cold = BuildTable(ftInteger, true, keys);
+  double table = 0, peer = 0;
+  for (auto _ : state) {
+    table = BuildTable(ftInteger, true, keys);
+    BuildPeer(keys);
+    peer = BuildPeer(keys);
+  }
+  state.counters["touch_s"] = touch;
+  state.counters["cold_s"] = cold;
+  state.counters["table_s"] = table;
+  state.counters["peer_s"] = peer;
+  state.counters["peer_ratio"] = table / peer;
+  state.counters["budget_ratio"] = table / 1.5;
+}
+BENCHMARK(BM_AppendMillionWithUniqueIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same records without an index: what the index itself costs.
+void BM_AppendMillionWithoutIndex(benchmark::State& state) {
+  KeepFreedMemory();
+  const std::vector<int> keys = ShuffledKeys(kMillion);
+  BuildTable(ftInteger, false, keys);
+  double table = 0;
+  for (auto _ : state) table = BuildTable(ftInteger, false, keys);
+  state.counters["table_s"] = table;
+}
+BENCHMARK(BM_AppendMillionWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Descending keys, as the auto-increment counter hands them out (-1, -2, ...):
+// every new key goes to the front of the index.
+void BM_AppendMillionAutoIncrement(benchmark::State& state) {
+  KeepFreedMemory();
+  const std::vector<int> keys(static_cast<size_t>(kMillion), 0);
+  BuildTable(ftAutoInc, true, keys);
+  double table = 0;
+  for (auto _ : state) table = BuildTable(ftAutoInc, true, keys);
+  state.counters["table_s"] = table;
+  state.counters["budget_ratio"] = table / 1.5;
+}
+BENCHMARK(BM_AppendMillionAutoIncrement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+std::vector<Variant> Probes(int Records) {
+  std::vector<Variant> probes;
+  std::mt19937 random(7);
+  for (int i = 0; i < 200000; ++i) probes.emplace_back(int(random() % unsigned(Records)) + 1);
+  return probes;
+}
+
+// Nanoseconds per lookup of 200,000 random keys in the index.
+double LookupNanoseconds(int Records) {
+  std::unique_ptr<TMemTableDataEh> t = MakeTable(ftInteger, true);
+  Append(t.get(), ShuffledKeys(Records));
+  TMTIndexEh* index = t->RecordsList()->Indexes()->Items(0);
+  const std::vector<Variant> probes = Probes(Records);
+  int found = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (const Variant& key : probes) {
+    int pos = 0;
+    found += index->FindRecordIndexByKey(key, pos) ? 1 : 0;
+  }
+  const double ns = Seconds(start) * 1e9 / double(probes.size());
+  benchmark::DoNotOptimize(found);
+  return ns;
+}
+
+// The same lookups in an ordered std::map of the keys.
+double PeerLookupNanoseconds(int Records) {
+  std::map<Int64, int> rows;
+  int position = 0;
+  for (int key : ShuffledKeys(Records)) rows.emplace(key, position++);
+  const std::vector<Variant> probes = Probes(Records);
+  Int64 found = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (const Variant& key : probes) {
+    auto it = rows.find(key.AsInt64());
+    if (it != rows.end()) found += it->second;
+  }
+  const double ns = Seconds(start) * 1e9 / double(probes.size());
+  benchmark::DoNotOptimize(found);
+  return ns;
+}
+
+void BM_KeyLookup(benchmark::State& state) {
+  KeepFreedMemory();
+  double small = 0, middle = 0, large = 0, peer = 0;
+  for (auto _ : state) {
+    small = LookupNanoseconds(10000);
+    middle = LookupNanoseconds(100000);
+    large = LookupNanoseconds(kMillion);
+    peer = PeerLookupNanoseconds(kMillion);
+  }
+  state.counters["ns_at_1e4"] = small;
+  state.counters["ns_at_1e5"] = middle;
+  state.counters["ns_at_1e6"] = large;
+  state.counters["growth_ratio"] = large / small;
+  state.counters["peer_ns_at_1e6"] = peer;
+  state.counters["peer_ratio"] = large / peer;
+}
+BENCHMARK(BM_KeyLookup)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
