@@ -6,7 +6,7 @@
 //   RaiseMsg<Exception>(SDynVarNameExists, Name);
 //
 // A field that a dataset lacks raises the data layer's own "Field '%1' not
-// found" (DBMsg::FieldNotFound) through DatabaseErrorFmt, which names the
+// found" (SFieldNotFound) through DatabaseErrorMsg, which names the
 // control.
 
 #include "platform/rtl/RtlConsts.h"

@@ -1,13 +1,14 @@
 #include "controls/DataSetFieldValues.h"
 
 #include "controls/ValueFunctions.h"
+#include "platform/data/DBConsts.h"
 
 void GetFieldsProperty(TFieldsArrEh* List, TDataSet* DataSet, TComponent* Control, const String& FieldNames) {
   int pos = 1;
   while (pos <= FieldNames.size()) {
     const String name = ExtractFieldName(FieldNames, pos);
     TField* field = DataSet->FindField(name);
-    if (!field) DatabaseErrorFmt(DBMsg::FieldNotFound, name, Control);
+    if (!field) DatabaseErrorMsg(Control, SFieldNotFound, name);
     if (List) List->push_back(field);
   }
 }

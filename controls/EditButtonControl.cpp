@@ -36,12 +36,6 @@ TEditButtonControlEh::~TEditButtonControlEh() {
   if (FTimer) FTimer->OnTimer = nullptr;
 }
 
-void TEditButtonControlEh::SetButtonState(TButtonState Value) {
-  if (FState == Value) return;
-  FState = Value;
-  Invalidate();
-}
-
 void TEditButtonControlEh::SetActive(bool Value) {
   if (Value == FActive) return;
   FActive = Value;
@@ -56,9 +50,9 @@ void TEditButtonControlEh::SetStyle(TEditButtonStyleEh Value) {
 
 void TEditButtonControlEh::SetState(TButtonState NewState, bool IsActive, int ButtonNum) {
   if (NewState == State() && IsActive == FActive && ButtonNum == FButtonNum) return;
-  FState = NewState;
   FActive = IsActive;
   FButtonNum = ButtonNum;
+  SetButtonState(NewState);
   Invalidate();
 }
 

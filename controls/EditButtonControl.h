@@ -84,7 +84,6 @@ class TEditButtonControlEh : public TSpeedButton {
   virtual void TimerEvent();
 
  private:
-  void SetButtonState(TButtonState Value);
   void StopTimer();
   bool IsPressedState() const { return State() == bsDown || State() == bsExclusive; }
 

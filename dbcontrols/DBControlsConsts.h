@@ -5,7 +5,7 @@
 //
 //   DatabaseError(RtlMsg(SPropDefByLookup));
 //
-// The data layer's own texts (DBMsg::CircularDataLink, DBMsg::FieldNotFound)
+// The data layer's own texts (SCircularDataLink, SFieldNotFound in platform/data/DBConsts.h)
 // are raised from its table.
 
 #include "platform/rtl/RtlConsts.h"

@@ -1,5 +1,7 @@
 #include "dbcontrols/LookupData.h"
 
+#include "platform/data/DBConsts.h"
+
 #include "dbcontrols/DBControlsConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -151,7 +153,7 @@ void TDBLookupDataEh::UpdateListLinkDataSource() { FInternalLookupSource->SetDat
 void TDBLookupDataEh::CheckNotCircular() const {
   TDataSet* lds = FLookupLink->DataSet();
   if (FLookupLink->Active() && lds && lds->IsLinkedTo(GridDataSource()))
-    DatabaseError(QString::fromUtf8(DBMsg::CircularDataLink));
+    DatabaseError(RtlMsg(SCircularDataLink));
 }
 
 void TDBLookupDataEh::UpdateDataFields() {

@@ -192,3 +192,9 @@ void TSpeedButton::Paint() {
     DrawText(c, caption, -1, tr, DT_SINGLELINE | DT_LEFT);
   }
 }
+
+void TSpeedButton::SetButtonState(TButtonState Value) {
+  if (FState == Value) return;
+  FState = Value;
+  Invalidate();
+}

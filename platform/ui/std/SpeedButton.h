@@ -50,6 +50,9 @@ class TSpeedButton : public TGraphicControl {
   void CMMouseLeave(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
   void UpdateExclusive();
+  // Sets the state the button draws (descendants that track their own
+  // presses); repaints when it changes.
+  void SetButtonState(TButtonState Value);
 
  private:
   int FGroupIndex = 0;
