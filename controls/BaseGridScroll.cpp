@@ -264,7 +264,6 @@ void TCustomGridEh::GetDataForHorzScrollBar(int& APosition, int& AMin, int& AMax
   AMin = 0;
   AMax = len == 0 ? 0 : BarValue(len - 1);
   APageSize = h->RolClientLen();
-  if (UseRightToLeftAlignment()) APosition += APageSize;
 }
 
 void TCustomGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize) {

@@ -131,14 +131,14 @@ void TGridScrollBarPanelControlEh::Resize() {
 void TGridScrollBarPanelControlEh::OnScrollEvent(TObject*, TScrollCode ScrollCode, int& ScrollPos) {
   TCustomGridEh* g = Grid();
   if (!g) return;
-  const bool mirrored = FKind == sbHorizontal && UseRightToLeftAlignment();
-  if (mirrored) ScrollPos = FScrollBar->Max() - ScrollPos;
+  // A right-to-left scroll bar is mirrored by Qt itself (its arrows and its
+  // thumb): its codes and positions reach the grid as they are.
   if (ScrollCode == scEndScroll) {
     // The thumb was let go where it is: that position is the last word
     // (it is the only one when the grid does not follow the thumb).
-    g->ScrollBarMessage(ScrollBatCode(), SB_THUMBPOSITION, ScrollPos, true);
+    g->ScrollBarMessage(ScrollBatCode(), SB_THUMBPOSITION, ScrollPos, false);
   }
-  g->ScrollBarMessage(ScrollBatCode(), int(ScrollCode), ScrollPos, true);
+  g->ScrollBarMessage(ScrollBatCode(), int(ScrollCode), ScrollPos, false);
   // The thumb stands where the grid put the scroll position.
   const TGridScrollBarEh* settings = FKind == sbVertical ? g->VertScrollBar() : g->HorzScrollBar();
   if (ScrollCode != scTrack || settings->Tracking()) ScrollPos = FScrollBar->Position();

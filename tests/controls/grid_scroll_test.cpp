@@ -296,3 +296,34 @@ TEST_F(GridScrollTest, LeftColAndTopRowCheckTheirIndexes) {
   G->SetTopPos(-40);
   EXPECT_EQ(G->RolStartVisPosY(), 0);
 }
+
+TEST_F(GridScrollTest, RightToLeftGridHasItsBarsMirrored) {
+  G->SetBiDiMode(bdRightToLeft);
+  ShowFocused();
+  // The vertical bar is at the left edge, the square at the bottom left.
+  EXPECT_EQ(VPanel()->Left(), 0);
+  EXPECT_EQ(G->CornerScrollBarPanelControl()->Left(), 0);
+  EXPECT_EQ(HPanel()->Left(), VPanel()->Width());
+  // The arrow at the bar's left end scrolls toward the end of the columns.
+  auto* bar = qobject_cast<QScrollBar*>(HPanel()->ScrollBar()->NativeWidget());
+  ASSERT_NE(bar, nullptr);
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.orientation = Qt::Horizontal;
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = bar->sliderPosition();
+  opt.sliderValue = bar->value();
+  opt.pageStep = bar->pageStep();
+  opt.subControls = QStyle::SC_All;
+  QRect left;
+  for (QStyle::SubControl sc : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine}) {
+    const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar);
+    if (r.center().x() < bar->width() / 2) left = r;
+  }
+  ASSERT_FALSE(left.isEmpty());
+  const QPoint at = bar->mapTo(Form->Handle(), left.center());
+  QTest::mouseClick(Window(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(G->LeftCol(), 2);
+  EXPECT_TRUE(G->Focused());
+}

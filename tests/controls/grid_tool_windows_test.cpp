@@ -165,6 +165,7 @@ class ExtentGrid : public TCustomGridEh {
 TEST_F(GridWindowTest, CellExtentsAreStreamedWhenTheGridSavesThem) {
   ExtentGrid source;
   source.SetName("Grid1");
+  source.SetColWidths(0, 70);
   source.SetColWidths(2, 77);
   source.SetRowHeights(4, 33);
   TMemoryStream stream;
@@ -175,6 +176,8 @@ TEST_F(GridWindowTest, CellExtentsAreStreamedWhenTheGridSavesThem) {
   EXPECT_EQ(copy.ColWidths(2), 77);
   EXPECT_EQ(copy.RowHeights(4), 33);
   EXPECT_EQ(copy.ColWidths(1), 50);
+  // Laid out once the reading ended (the fixed column is wider now).
+  EXPECT_EQ(copy.HorzAxis()->FixedBoundary(), 70);
   // A grid that does not save them writes none.
   TCustomGridEh plain(nullptr);
   plain.SetColWidths(2, 77);
