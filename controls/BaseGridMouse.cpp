@@ -167,7 +167,15 @@ void TCustomGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
 TRect TCustomGridEh::SizingLineRect(int Pos) const {
   int start = 0, stop = 0;
   const_cast<TCustomGridEh*>(this)->GetDrawSizingLineBound(start, stop);
-  if (FSizingLineState == gsRowSizingEh) return TRect(start, Pos, stop, Pos + 1);
+  if (FSizingLineState == gsRowSizingEh) {
+    // A row line runs across the grid area, mirrored in right-to-left mode
+    // (the line is drawn as the screen shows it).
+    if (UseRightToLeftAlignment()) {
+      const int cw = ClientWidth();
+      return TRect(cw - stop, Pos, cw - start, Pos + 1);
+    }
+    return TRect(start, Pos, stop, Pos + 1);
+  }
   return TRect(Pos, start, Pos + 1, stop);
 }
 
