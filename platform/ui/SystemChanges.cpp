@@ -56,7 +56,13 @@ class TSystemChangeWatcher : public QObject {
     FStyle = false;
     RefreshSystemColors();
     const auto handlers = Handlers();
-    for (const auto& h : handlers) h.second(style);
+    for (const auto& h : handlers) {
+      try {
+        h.second(style);
+      } catch (...) {
+        if (Application) Application->HandleException(nullptr);
+      }
+    }
     for (QWidget* w : QApplication::topLevelWidgets()) {
       TControl* c = FindControlOfWidget(w);
       if (!c || c->Parent()) continue;
