@@ -5,12 +5,14 @@
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
 #include "controls/GridDragWindows.h"
+#include "controls/GridScrollBarPanel.h"
 #include "controls/GridSizeGripPanel.h"
 #include "platform/rtl/Filer.h"
 #include "tests/controls/grid_window_fixture.h"
 
 #include <QBitmap>
 #include <QPalette>
+#include <QStyle>
 
 using namespace UiTest;
 
@@ -215,6 +217,25 @@ TEST_F(GridWindowTest, AChangeOfTheDesktopColoursReachesTheFacesAndTheGrid) {
   ProcessEvents();
   EXPECT_EQ(ColorToRGB(clBtnFace), oldFace);
   EXPECT_EQ(ButtonsBitmapCache()->GetButtonBitmap(info)->ToImage(), oldFaceImage);
+}
+
+TEST_F(GridWindowTest, AChangeOfTheStyleLaysTheGridOutWithItsScrollBars) {
+  G->SetRowCount(50);  // the vertical bar shows
+  ShowFocused();
+  const int before = G->ScrollBarSize();
+  ASSERT_EQ(G->HorzAxis()->GridClientStop(), 400 - before);
+  const int heard = G->StyleChanges;
+  QApplication::setStyle(QStringLiteral("Windows"));
+  ProcessEvents();
+  const int windowsSize = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  EXPECT_EQ(G->StyleChanges, heard + 1);
+  EXPECT_EQ(G->ScrollBarSize(), windowsSize);
+  EXPECT_EQ(G->HorzAxis()->GridClientStop(), 400 - windowsSize);
+  EXPECT_EQ(G->VertScrollBarPanelControl()->Width(), windowsSize);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  ProcessEvents();
+  EXPECT_EQ(G->ScrollBarSize(), before);
+  EXPECT_EQ(G->HorzAxis()->GridClientStop(), 400 - before);
 }
 
 TEST_F(GridWindowTest, KillMouseUpRemovesAClickThatIsWaiting) {

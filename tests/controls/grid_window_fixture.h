@@ -50,6 +50,7 @@ class ProbeGrid : public TCustomGridEh {
   int MovedCalls = 0;
   bool RefuseDoubleClicks = false;
   int SysColorChanges = 0;
+  int StyleChanges = 0;
   // The rows of the cells painted since the last clear.
   std::set<int> PaintedRows;
 
@@ -86,6 +87,10 @@ class ProbeGrid : public TCustomGridEh {
     return true;
   }
   void CurrentCellMoved(TGridCoord) override { ++MovedCalls; }
+  void CMStyleChanged(TMessage& Message) override {
+    ++StyleChanges;
+    TCustomGridEh::CMStyleChanged(Message);
+  }
   void CMSysColorChange(TMessage& Message) override {
     ++SysColorChanges;
     TCustomGridEh::CMSysColorChange(Message);
