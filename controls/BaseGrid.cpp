@@ -1,9 +1,14 @@
-// Base grid: construction, counts and sizes, current cell, look settings and
+// Base grid: construction, counts and sizes, look settings, streaming and
 // the notifications of the axes.
 #include "controls/BaseGrid.h"
 
 #include "controls/ButtonFaces.h"
 #include "controls/ControlsConsts.h"
+#include "controls/GridDragWindows.h"
+#include "controls/GridScrollBarPanel.h"
+#include "controls/GridSizeGripPanel.h"
+#include "controls/InplaceEdit.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <QApplication>
@@ -26,6 +31,8 @@ TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
   RegetDefaultStyle();
   FHorzAxis = std::make_unique<TGridAxisDataEh>(this);
   FVertAxis = std::make_unique<TGridAxisDataEh>(this);
+  FHorzScrollBar = CreateScrollBar(sbHorizontal);
+  FVertScrollBar = CreateScrollBar(sbVertical);
   FScrollBarSize = SystemScrollBarSize();
   BeginUpdateBoundaries();
   SetDefaultColWidth(50);
@@ -39,6 +46,7 @@ TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
   FOldHotTrackSpot = CreateHotTrackSpot();
   FNewHotTrackSpot = CreateHotTrackSpot();
   FBackgroundData = CreateBackgroundData();
+  CreateScrollBarPanels();
   SetRolColCount(5);
   SetRolRowCount(5);
   SetFixedColCount(1);
@@ -49,8 +57,16 @@ TCustomGridEh::TCustomGridEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
 }
 
 TCustomGridEh::~TCustomGridEh() {
+  Destroying();
   if (FDrawStyle) FDrawStyle->RemoveChangeNotification(this);
   FDrawStyle = nullptr;
+  KillGridTimer();
+  if (FGridState == gsRowMovingEh || FGridState == gsColMovingEh) HideMove();
+  // The editor and the panels are children: they go while the grid is whole.
+  delete FInplaceEdit;
+  FInplaceEdit = nullptr;
+  FreeScrollBarPanels();
+  delete FGestureFilter;
   FHorzAxis.reset();
   FVertAxis.reset();
 }
@@ -60,7 +76,58 @@ void TCustomGridEh::RecreateLookObjects() {
   FBackgroundData = CreateBackgroundData();
   FOldHotTrackSpot = CreateHotTrackSpot();
   FNewHotTrackSpot = CreateHotTrackSpot();
+  std::unique_ptr<TGridScrollBarEh> horz = CreateScrollBar(sbHorizontal);
+  std::unique_ptr<TGridScrollBarEh> vert = CreateScrollBar(sbVertical);
+  horz->Assign(FHorzScrollBar.get());
+  vert->Assign(FVertScrollBar.get());
+  FHorzScrollBar = std::move(horz);
+  FVertScrollBar = std::move(vert);
+  FreeScrollBarPanels();
+  CreateScrollBarPanels();
+  UpdateBoundaries();
   InvalidateGrid();
+}
+
+std::unique_ptr<TGridScrollBarEh> TCustomGridEh::CreateScrollBar(TScrollBarKind AKind) {
+  return std::make_unique<TGridScrollBarEh>(this, AKind);
+}
+
+TGridScrollBarPanelControlEh* TCustomGridEh::CreateHorzScrollBarPanelControl() {
+  return new TGridScrollBarPanelControlEh(this, sbHorizontal);
+}
+
+TGridScrollBarPanelControlEh* TCustomGridEh::CreateVertScrollBarPanelControl() {
+  return new TGridScrollBarPanelControlEh(this, sbVertical);
+}
+
+TSizeGripPanelEh* TCustomGridEh::CreateSizeGripPanel() { return new TSizeGripPanelEh(this); }
+
+void TCustomGridEh::CreateScrollBarPanels() {
+  auto place = [this](TWinControl* Panel, const char* Name) {
+    Panel->SetName(QString::fromLatin1(Name));
+    Panel->SetVisible(false);
+    Panel->SetBounds(0, 0, 0, 0);
+    Panel->SetParentBackground(false);
+    Panel->SetParent(this);
+  };
+  FHorzScrollBarPanelControl = CreateHorzScrollBarPanelControl();
+  place(FHorzScrollBarPanelControl, "HorzScrollBarPanelControl");
+  FVertScrollBarPanelControl = CreateVertScrollBarPanelControl();
+  place(FVertScrollBarPanelControl, "VertScrollBarPanelControl");
+  FCornerScrollBarPanelControl = CreateSizeGripPanel();
+  place(FCornerScrollBarPanelControl, "CornerScrollBarPanelControl");
+  FExtraSizeGripControl = CreateSizeGripPanel();
+  place(FExtraSizeGripControl, "ExtraSizeGripControl");
+  FExtraSizeGripControl->SetGripActiveStatus(gasNeverEh);
+  FVertScrollBarIsShowing = FHorzScrollBarIsShowing = false;
+}
+
+void TCustomGridEh::FreeScrollBarPanels() {
+  for (TWinControl* p : std::initializer_list<TWinControl*>{FHorzScrollBarPanelControl, FVertScrollBarPanelControl,
+                                                             FCornerScrollBarPanelControl, FExtraSizeGripControl})
+    delete p;
+  FHorzScrollBarPanelControl = FVertScrollBarPanelControl = nullptr;
+  FCornerScrollBarPanelControl = FExtraSizeGripControl = nullptr;
 }
 
 std::unique_ptr<TGridLineColorsEh> TCustomGridEh::CreateGridLineColors() {
@@ -91,7 +158,81 @@ void TCustomGridEh::CreateParams(TCreateParams& Params) {
 
 void TCustomGridEh::CreateWnd() {
   TCustomControlEh::CreateWnd();
+  // The grid paints every pixel of its client area: scrolling may move the
+  // pixels already on the screen.
+  Handle()->setAttribute(Qt::WA_OpaquePaintEvent);
+  FCursorApplied = false;
+  InstallGestureFilter();
   UpdateBoundaries();
+}
+
+void TCustomGridEh::Loaded() {
+  TCustomControlEh::Loaded();
+  UpdateBoundaries();
+}
+
+// ---- streaming ----------------------------------------------------------------
+
+namespace {
+
+// The axis of the same grid class in the writer's ancestor, when there is one.
+TGridAxisDataEh* AncestorAxis(TFiler* Filer, bool Horz) {
+  auto* g = dynamic_cast<TCustomGridEh*>(Filer->Ancestor());
+  if (!g) return nullptr;
+  return Horz ? g->HorzAxis() : g->VertAxis();
+}
+
+}  // namespace
+
+void TCustomGridEh::DefineProperties(TFiler* Filer) {
+  TCustomControlEh::DefineProperties(Filer);
+  if (!FSaveCellExtents) return;
+  auto hasData = [&](bool Horz) {
+    TGridAxisDataEh* anc = AncestorAxis(Filer, Horz);
+    if (!Filer->Ancestor()) return true;
+    return !anc || !CompareAxisSize(Horz ? FHorzAxis.get() : FVertAxis.get(), anc);
+  };
+  Filer->DefineProperty(QStringLiteral("ColWidths"), [this](TReader* R) { ReadColWidths(R); },
+                        [this](TWriter* W) { WriteColWidths(W); }, hasData(true));
+  Filer->DefineProperty(QStringLiteral("RowHeights"), [this](TReader* R) { ReadRowHeights(R); },
+                        [this](TWriter* W) { WriteRowHeights(W); }, hasData(false));
+}
+
+namespace {
+
+// A list of lengths, one per cell from 0; values past the cell count are
+// read and dropped, missing ones leave their cells as they are.
+void ReadLens(TReader* Reader, int Count, const std::function<void(int, int)>& Set) {
+  Reader->ReadListBegin();
+  for (int i = 0; !Reader->EndOfList(); ++i) {
+    const int v = Reader->ReadInteger();
+    if (i < Count) Set(i, v);
+  }
+  Reader->ReadListEnd();
+}
+
+void WriteLens(TWriter* Writer, int Count, const std::function<int(int)>& Get) {
+  Writer->WriteListBegin();
+  for (int i = 0; i < Count; ++i) Writer->WriteInteger(Get(i));
+  Writer->WriteListEnd();
+}
+
+}  // namespace
+
+void TCustomGridEh::ReadColWidths(TReader* Reader) {
+  ReadLens(Reader, ColCount(), [this](int i, int v) { SetColWidths(i, v); });
+}
+
+void TCustomGridEh::WriteColWidths(TWriter* Writer) {
+  WriteLens(Writer, ColCount(), [this](int i) { return ColWidths(i); });
+}
+
+void TCustomGridEh::ReadRowHeights(TReader* Reader) {
+  ReadLens(Reader, RowCount(), [this](int i, int v) { SetRowHeights(i, v); });
+}
+
+void TCustomGridEh::WriteRowHeights(TWriter* Writer) {
+  WriteLens(Writer, RowCount(), [this](int i) { return RowHeights(i); });
 }
 
 // ---- counts and sizes ------------------------------------------------------
@@ -184,37 +325,6 @@ void TCustomGridEh::EndUpdateBoundaries() {
 
 // ---- current cell and scroll position -------------------------------------
 
-void TCustomGridEh::CheckCurrentCellRange(int ACol, int ARow) const {
-  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) RaiseMsg<EInvalidGridOperationEh>(SGridIndexOutOfRange);
-}
-
-void TCustomGridEh::FocusCell(int ACol, int ARow, bool MoveAnchor) {
-  CheckCurrentCellRange(ACol, ARow);
-  const TGridCoord cur = GridCoord(ACol, ARow);
-  const TGridCoord anchor = MoveAnchor ? cur : FAnchorCell;
-  if (FCurCell == cur && FAnchorCell == anchor) return;
-  InvalidateRect(Selection());
-  FCurCell = cur;
-  FAnchorCell = anchor;
-  InvalidateRect(Selection());
-}
-
-void TCustomGridEh::MoveAnchor(int ACol, int ARow) {
-  CheckCurrentCellRange(ACol, ARow);
-  if (FAnchorCell == GridCoord(ACol, ARow)) return;
-  InvalidateRect(Selection());
-  FAnchorCell = GridCoord(ACol, ARow);
-  InvalidateRect(Selection());
-}
-
-void TCustomGridEh::SetCol(int Value) {
-  if (Value != FCurCell.X) FocusCell(Value, FCurCell.Y, true);
-}
-
-void TCustomGridEh::SetRow(int Value) {
-  if (Value != FCurCell.Y) FocusCell(FCurCell.X, Value, true);
-}
-
 void TCustomGridEh::SetLeftCol(int Value) {
   const int rol = Value - FixedColCount();
   if (rol < 0 || rol >= RolColCount()) ListIndexError(Value);
@@ -227,27 +337,6 @@ void TCustomGridEh::SetTopRow(int Value) {
   FVertAxis->SetRolStartVisPos(FVertAxis->RolLocCelPosArr(rol));
 }
 
-void TCustomGridEh::RolPosAxisChanged(TGridAxisDataEh* Axis, Int64 OldRolPos) { RolPosChanged(Axis, OldRolPos); }
-
-void TCustomGridEh::RolPosChanged(TGridAxisDataEh*, Int64) {
-  InvalidateGrid();
-  TopLeftChanged();
-}
-
-void TCustomGridEh::AdjustMaxTopLeft(bool CheckX, bool CheckY, bool ByCellX, bool ByCellY) {
-  auto adjust = [](TGridAxisDataEh* A, bool ByCell) {
-    if (A->RolCelCount() == 0) return;
-    const Int64 maxPos = std::max<Int64>(0, A->RolLen() - A->RolClientLen());
-    if (A->RolStartVisPos() <= maxPos) return;
-    if (ByCell)
-      A->SafeSetRolStartVisCel(A->RolCelCount() - 1, sstByCellEh);
-    else
-      A->SetRolStartVisPos(A->CheckRolStartVisPos(A->RolStartVisPos()));
-  };
-  if (CheckX) adjust(FHorzAxis.get(), ByCellX);
-  if (CheckY) adjust(FVertAxis.get(), ByCellY);
-}
-
 void TCustomGridEh::SetHotTrackCell(TGridCoord Value) {
   if (Value == FHotTrackCell) return;
   InvalidateCell(FHotTrackCell.X, FHotTrackCell.Y);
@@ -256,15 +345,6 @@ void TCustomGridEh::SetHotTrackCell(TGridCoord Value) {
 }
 
 // ---- look -------------------------------------------------------------------
-
-void TCustomGridEh::SetOptions(TGridOptionsEh Value) {
-  if (Value == FOptions) return;
-  const TGridOptionsEh boundaryBits{goContraVertBoundaryLineEh, goContraHorzBoundaryLineEh};
-  const bool boundary = (Value * boundaryBits) != (FOptions * boundaryBits);
-  FOptions = Value;
-  if (boundary) UpdateBoundaries();
-  InvalidateGrid();
-}
 
 void TCustomGridEh::SetDrawStyle(TGridDrawStyleEh* Value) {
   if (Value == FDrawStyle && Value) return;
@@ -299,10 +379,34 @@ bool TCustomGridEh::DefaultDrawFocusFrame() { return FDrawStyle ? FDrawStyle->Dr
 void TCustomGridEh::CMStyleChanged(TMessage& Message) {
   ClearButtonsBitmapCache();
   SetInternalColors();
+  FScrollBarSize = SystemScrollBarSize();
   TCustomControlEh::CMStyleChanged(Message);
+  UpdateBoundaries();
 }
 
-void TCustomGridEh::CMFontChanged(TMessage& Message) { TCustomControlEh::CMFontChanged(Message); }
+void TCustomGridEh::CMSysColorChange(TMessage& Message) {
+  ClearButtonsBitmapCache();
+  SetInternalColors();
+  DefaultHandler(Message);
+  InvalidateGrid();
+}
+
+void TCustomGridEh::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_SYSCOLORCHANGE: CMSysColorChange(Message); break;
+    default: TCustomControlEh::Dispatch(Message); break;
+  }
+}
+
+void TCustomGridEh::CMFontChanged(TMessage& Message) {
+  if (FInplaceEdit) FInplaceEdit->SetFont(Font());
+  TCustomControlEh::CMFontChanged(Message);
+}
+
+void TCustomGridEh::CMBiDiModeChanged(TMessage& Message) {
+  TCustomControlEh::CMBiDiModeChanged(Message);
+  UpdateBoundaries();
+}
 
 void TCustomGridEh::CMCtl3DChanged(TMessage& Message) {
   TCustomControlEh::CMCtl3DChanged(Message);

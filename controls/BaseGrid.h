@@ -1,26 +1,41 @@
 #pragma once
 // The custom-drawn base grid. Per axis it keeps a TGridAxisDataEh (columns in
 // HorzAxis, rows in VertAxis) with fixed (partly frozen), rolling and contra
-// cells; it maps points to cells and cells to rectangles, and paints itself
-// area by area. The list boxes, the axis grid and the data grid derive from
-// it and override its virtual steps.
+// cells; it maps points to cells and cells to rectangles, paints itself area
+// by area, scrolls with its own scroll bars (HorzScrollBar, VertScrollBar:
+// panels along its right and bottom edges, with a size grip in a corner),
+// keeps a current cell and a selection that the keyboard and the mouse move,
+// lets the mouse size and move rows and columns, and edits the current cell
+// in an in-place editor. The list boxes, the axis grid and the data grid
+// derive from it and override its virtual steps.
 //
-// Its design-time settings (options, colours, the look objects, events) are
-// published properties. Its fields are its own: descendants read and change
-// the current cell, the grid state and the like through the protected
-// accessors and steps. BaseGrid.cpp holds construction, counts and look
-// settings, BaseGridGeometry.cpp the layout and the mapping of points and
-// cells, BaseGridPaint.cpp the painting.
+// Its design-time settings (options, colours, the look objects, the scroll
+// bars, events) are published properties. Its fields are its own:
+// descendants read and change the current cell, the grid state and the like
+// through the protected accessors and steps. BaseGrid.cpp holds construction,
+// counts, look settings and streaming, BaseGridGeometry.cpp the layout and the
+// mapping of points and cells, BaseGridPaint.cpp the painting,
+// BaseGridScroll.cpp scrolling and the scroll-bar panels,
+// BaseGridKeyboard.cpp the current cell, the selection and the keys,
+// BaseGridMouse.cpp the mouse operations and BaseGridEditor.cpp the in-place
+// editor.
 
 #include "controls/BaseControl.h"
 #include "controls/GridAxis.h"
 #include "controls/GridLook.h"
+#include "controls/GridScrollBar.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QPainter;
+class TFiler;
+class TReader;
+class TWriter;
+class TInplaceEdit;
+class TGridScrollBarPanelControlEh;
+class TSizeGripPanelEh;
 
 enum TGridOptionEh {
   goFixedVertLineEh, goFixedHorzLineEh, goVertLineEh, goHorzLineEh, goDrawFocusSelectedEh, goRowSizingEh,
@@ -51,6 +66,23 @@ enum TSizeGripPostionEh { sgpTopLeft, sgpTopRight, sgpBottomRight, sgpBottomLeft
 RTL_ENUM_INFO(TSizeGripPostionEh, "sgpTopLeft", "sgpTopRight", "sgpBottomRight", "sgpBottomLeft")
 
 RTL_DECLARE_EXCEPTION(EInvalidGridOperationEh, Exception)
+
+// How the in-place editor of a cell looks (the base grid edits plainly).
+enum TEditStyle { esSimple, esEllipsis, esPickList };
+
+// A touch gesture as the grid handles it: only the pan gesture is used.
+enum TInteractiveGestureFlagEh { gfBeginEh, gfInertiaEh, gfEndEh };
+using TInteractiveGestureFlagsEh = TSet<TInteractiveGestureFlagEh>;
+constexpr int igiPanEh = 4;
+struct TGestureEventInfoEh {
+  int GestureID = 0;
+  TInteractiveGestureFlagsEh Flags;
+  // Client coordinates of the gesture.
+  TPoint Location;
+};
+
+// Directions of TimedScroll, combined.
+enum : int { GridScrollLeftEh = 1, GridScrollRightEh = 2, GridScrollUpEh = 4, GridScrollDownEh = 8 };
 
 class TCustomGridEh;
 using TGridEhCellMouseEvent = std::function<void(TCustomGridEh* Grid, TGridCoord Cell, TMouseButton Button,
@@ -96,7 +128,7 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   int RowHeights(int Index) const { return FVertAxis->CelLens(Index); }
   void SetRowHeights(int Index, int Value) { FVertAxis->SetCelLens(Index, Value); }
   // The width of the boundary line before contra cells.
-  RTL_READONLY_PROPERTY(int, GridLineWidth, 1)
+  RTL_READONLY_PROPERTY(int, GridLineWidth, 1, .Stored(false))
 
   // ---- current cell and scroll position ----
   int Col() const { return FCurCell.X; }
@@ -110,6 +142,11 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void SetLeftCol(int Value);
   int TopRow() const { return FVertAxis->StartVisCel(); }
   void SetTopRow(int Value);
+  // Scroll positions clamped to the strip.
+  void SetLeftPos(Int64 ALeftPos);
+  void SetTopPos(Int64 ATopPos);
+  // Makes ANewTopRow the first row, as far as the rows after it fill the window.
+  void SafeSetTopRow(int ANewTopRow);
   int LeftColOffset() const { return FHorzAxis->RolStartVisCelOfst(); }
   int LastFullVisibleCol() const { return FHorzAxis->RolLastFullVisCel() + FixedColCount(); }
   int LastFullVisibleRow() const { return FVertAxis->RolLastFullVisCel() + FixedRowCount(); }
@@ -121,10 +158,17 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void SetRolStartVisPosX(Int64 Value) { FHorzAxis->SetRolStartVisPos(Value); }
   Int64 RolStartVisPosY() const { return FVertAxis->RolStartVisPos(); }
   void SetRolStartVisPosY(Int64 Value) { FVertAxis->SetRolStartVisPos(Value); }
+  // Moves the current cell (and the anchor) to (ACol, ARow), bringing it into
+  // view along the axes asked. A cell outside the grid raises
+  // EInvalidGridOperationEh "Grid index out of range" and changes nothing.
+  void MoveColRow(int ACol, int ARow, bool ShowX, bool ShowY) { MoveCurrent(ACol, ARow, ShowX, ShowY); }
+  // Scrolls so that Coord's rolling column (CheckX) and row (CheckY) show.
+  void ClampInView(const TGridCoord& Coord, bool CheckX, bool CheckY);
 
   // ---- look and options ----
   TGridOptionsEh Options() const { return FOptions; }
-  // Options that move the contra boundary lines lay the areas out again.
+  // goRowSelectEh drops goAlwaysShowEditorEh; the editor follows
+  // goAlwaysShowEditorEh while the editor mode is off.
   virtual void SetOptions(TGridOptionsEh Value);
   RTL_PUBLISH(Options, .Default(DefaultGridOptionsEh()))
   RTL_PROPERTY(TColor, FixedColor, clBtnFace, InvalidateGrid())
@@ -136,14 +180,24 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   RTL_OWNED_PROPERTY(TGridSelectionDrawParamsEh, SelectionDrawParams, )
   RTL_OWNED_PROPERTY(TGridOutBoundaryDataEh, OutBoundaryData, )
   RTL_OWNED_PROPERTY(TGridBackgroundDataEh, BackgroundData, )
-  RTL_PROPERTY(bool, SizeGripAlwaysShow, false, )
-  RTL_PROPERTY(TSizeGripPostionEh, SizeGripPostion, sgpBottomRight, )
+  // The scroll-bar settings; setting one copies the value in.
+  RTL_OWNED_PROPERTY(TGridScrollBarEh, HorzScrollBar, )
+  RTL_OWNED_PROPERTY(TGridScrollBarEh, VertScrollBar, )
+  // The size grip shows even without both scroll bars; its corner. A change
+  // places the scroll-bar panels and the grip again.
+  RTL_PROPERTY(bool, SizeGripAlwaysShow, false, UpdateScrollBarPanels())
+  RTL_PROPERTY(TSizeGripPostionEh, SizeGripPostion, sgpBottomRight, UpdateScrollBarPanels())
+  // The component stream keeps ColWidths and RowHeights (a grid class sets
+  // it; it is not stored itself).
   RTL_PUBLIC_PROPERTY(bool, SaveCellExtents, false, )
   // The shared draw style (the default one when given none).
   TGridDrawStyleEh* DrawStyle() const { return FDrawStyle; }
   void SetDrawStyle(TGridDrawStyleEh* Value);
   void RegetDefaultStyle();
+  // The in-place editor is (to be) shown; True also puts its caret after
+  // the text.
   bool EditorMode() const { return FEditorMode; }
+  void SetEditorMode(bool Value);
   bool TabStops(int Index) const { return GetTabStops(Index); }
   bool BufferedPaint() const { return FBufferedPaint; }
   bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
@@ -155,6 +209,14 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
 
   TGridAxisDataEh* HorzAxis() const { return FHorzAxis.get(); }
   TGridAxisDataEh* VertAxis() const { return FVertAxis.get(); }
+  // The in-place editor (nullptr until the first time it may show).
+  TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+  // The panels of the scroll bars, the square between them and the size grip
+  // for the corners other than the bottom right one.
+  TGridScrollBarPanelControlEh* HorzScrollBarPanelControl() const { return FHorzScrollBarPanelControl; }
+  TGridScrollBarPanelControlEh* VertScrollBarPanelControl() const { return FVertScrollBarPanelControl; }
+  TSizeGripPanelEh* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }
+  TSizeGripPanelEh* ExtraSizeGripControl() const { return FExtraSizeGripControl; }
 
   // ---- points, cells, rectangles ----
   TGridCoord CalcCoordFromPoint(int X, int Y);
@@ -200,6 +262,7 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void UpdateBoundaries() override;
   void CheckUpdateAxises() override;
   void RolSizeUpdated() override;
+  // The scroll position of Axis changed from OldRolPos (RolPosChanged).
   void RolPosAxisChanged(TGridAxisDataEh* Axis, Int64 OldRolPos) override;
   void CelLenChanged(TGridAxisDataEh* Axis, int Index, int OldLen) override;
   void AxisMoved(TGridAxisDataEh* Axis, int FromIndex, int ToIndex) override;
@@ -213,23 +276,59 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   // The canvas the grid paints on now (for its look objects).
   TCanvas* PaintCanvasForLook() const { return PaintCanvas(); }
 
+  // ---- scrolling (the scroll bars and their panels call these) ----
+  // A scroll code (SB_LINEUP .. SB_BOTTOM) of the horizontal (SB_HORZ) or
+  // vertical (SB_VERT) bar; with UseRightToLeft a right-to-left grid mirrors
+  // the horizontal codes.
+  virtual void ScrollBarMessage(int ScrollBar, int ScrollCode, int Pos, bool UseRightToLeft);
+  // Position, range and page of each scroll bar as the axis gives them.
+  virtual void GetDataForHorzScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize);
+  virtual void GetDataForVertScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize);
+  // Hands the axes' data to the scroll bars, then places the panels.
+  virtual void UpdateScrollBars();
+  virtual void UpdateScrollBarPanels();
+  virtual void ScrollBarSizeChanged(TGridScrollBarEh* ScrollBar);
+  virtual int GetHorzScrollStep();
+  virtual int GetVertScrollStep();
+  // A pan gesture scrolls by whole rows or columns.
+  virtual void DoGesture(const TGestureEventInfoEh& EventInfo, bool& Handled);
+  // A child control (a scroll bar) is pressed: the grid takes the focus.
+  virtual bool ChildControlCanMouseDown(TControl* AControl);
+
+  // ---- editor ----
+  // Editor mode on, and the editor shown at the current cell when it may.
+  virtual void ShowEditor();
+  virtual void HideEditor();
+  // Loads the editor again (text, mask and place).
+  virtual void InvalidateEditor();
+
+  // Streams ColWidths and RowHeights when SaveCellExtents is set.
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+
   RTL_EVENT(TGridEhCellMouseEvent, OnCellMouseClick)
   RTL_EVENT(TGridEhCellMouseEvent, OnCellMouseDown)
 
  protected:
+  friend class TInplaceEdit;
+
   void Paint() override;
   void Resize() override;
   void CreateParams(TCreateParams& Params) override;
   // The window's border changes the client area: the boundaries follow.
   void CreateWnd() override;
+  void WndProc(TMessage& Message) override;
+  void Dispatch(TMessage& Message) override;
   void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
   void CMStyleChanged(TMessage& Message) override;
+  // The system colours changed: the faces and the colours are taken again.
+  virtual void CMSysColorChange(TMessage& Message);
   void CMFontChanged(TMessage& Message) override;
   void CMCtl3DChanged(TMessage& Message) override;
+  // Right to left puts the vertical scroll bar at the left: laid out again.
+  void CMBiDiModeChanged(TMessage& Message) override;
   // Remembers the client point of the hit test (the cursor choice uses it).
   void WMNCHitTest(TMessage& Message) override;
-  // A child control pressed with the mouse: the grid takes the focus.
-  virtual bool ChildControlCanMouseDown(TControl* AControl);
   // The client point of the last hit test.
   TPoint HitTest() const { return FHitTest; }
 
@@ -237,54 +336,192 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   // The current cell and the anchor of the selection (the other corner).
   TGridCoord CurCell() const { return FCurCell; }
   TGridCoord AnchorCell() const { return FAnchorCell; }
-  // Makes (ACol, ARow) the current cell, the anchor too when MoveAnchor, and
-  // repaints the old and the new selection. A cell outside the grid raises
-  // EInvalidGridOperationEh.
-  void FocusCell(int ACol, int ARow, bool MoveAnchor);
-  // Moves the anchor, so that the selection spans it and the current cell.
-  void MoveAnchor(int ACol, int ARow);
+  // Moves the anchor (MoveAnchorCell, brought into view).
+  void MoveAnchor(int ACol, int ARow) { MoveAnchorCell(ACol, ARow, true); }
   void SetGridState(TGridStateEh Value) { FGridState = Value; }
-  // The editor is shown (the descendant that shows it says so).
+  // The editor mode without showing or hiding the editor.
   void SetEditorModeState(bool Value) { FEditorMode = Value; }
-  bool CanEditModify() const { return FCanEditModify; }
   void SetCanEditModify(bool Value) { FCanEditModify = Value; }
   TPoint HotTrackInCellPos() const { return FHotTrackInCellPos; }
   void SetHotTrackInCellPos(TPoint Value) { FHotTrackInCellPos = Value; }
   // The cell the mouse went down in ((-1, -1) when none).
   TGridCoord MouseDownCell() const { return FMouseDownCell; }
   void SetMouseDownCell(TGridCoord Value) { FMouseDownCell = Value; }
+  // The sizing under way: full index of the cell, client position of the
+  // line, line minus pointer at the press.
+  int SizingIndex() const { return FSizingIndex; }
+  int SizingPos() const { return FSizingPos; }
+  int SizingOfs() const { return FSizingOfs; }
+  // The move under way: the moved cell, its drop cell and the drop side.
+  int MoveIndex() const { return FMoveIndex; }
+  int MovePos() const { return FMovePos; }
+  bool MovePosRightSite() const { return FMovePosRightSite; }
+  // The interval of the grid's timer (0 when it is off).
+  int GridTimerInterval() const { return FGridTimerInterval; }
 
-  // Makes the line colours, background data and hot-track spots again with
-  // the factories below. A descendant whose factories answer its own classes
-  // calls it from its constructor: while the base constructor runs, its
-  // overrides are not reached yet.
+  // Makes the line colours, background data, hot-track spots, scroll bars
+  // and their panels again with the factories below. A descendant whose
+  // factories answer its own classes calls it from its constructor: while
+  // the base constructor runs, its overrides are not reached yet.
   void RecreateLookObjects();
   // Factories the descendants override.
   virtual std::unique_ptr<TGridLineColorsEh> CreateGridLineColors();
   virtual std::unique_ptr<TGridBackgroundDataEh> CreateBackgroundData();
   virtual std::unique_ptr<TGridHotTrackSpotEh> CreateHotTrackSpot();
+  virtual std::unique_ptr<TGridScrollBarEh> CreateScrollBar(TScrollBarKind AKind);
+  virtual TGridScrollBarPanelControlEh* CreateHorzScrollBarPanelControl();
+  virtual TGridScrollBarPanelControlEh* CreateVertScrollBarPanelControl();
+  virtual TSizeGripPanelEh* CreateSizeGripPanel();
+  // The in-place editor, owned by the grid.
+  virtual TInplaceEdit* CreateEditor();
 
-  // Cells and selection.
+  // ---- cells, selection and keys ----
   virtual bool GetTabStops(int Index) const { return true; }
+  virtual bool CanGridAcceptKey(Word Key, TShiftState Shift) { return true; }
+  // A descendant refuses a cell as the current one.
+  virtual bool SelectCell(int ACol, int ARow) { return true; }
+  // The current cell moves and the editor follows; then the Click event.
+  // The base grid always moves the anchor with the current cell.
+  virtual void FocusCell(int ACol, int ARow, bool MoveAnchor);
+  void MoveCurrent(int ACol, int ARow, bool ShowX, bool ShowY);
+  // The anchor may lie anywhere in the full grid, contra cells included; a
+  // cell outside raises "TCustomGridEh.SetAnchorCell: Grid index out of range".
+  virtual void MoveAnchorCell(int ACol, int ARow, bool Show);
+  virtual void CurrentCellMoved(TGridCoord OldCurCell) {}
+  virtual void SelectionChanged(const TGridRect& OldSel);
+  virtual bool IsMultiSelected() { return !(FAnchorCell == FCurCell); }
   virtual void ColWidthsChanged();
   virtual void RowHeightsChanged();
-  virtual void ColumnMoved(int FromIndex, int ToIndex) {}
+  virtual void ColumnMoved(int FromIndex, int ToIndex);
   virtual void RowMoved(int FromIndex, int ToIndex) {}
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(QChar& Key) override;
+  void WMGetDlgCode(TMessage& Message) override;
+  void CMWantSpecialKey(TMessage& Message) override;
+  void WMChar(TMessage& Message) override;
+  void WMSetFocus(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
+  void DoExit() override;
+
+  // ---- editor steps ----
+  virtual bool CanEditAcceptKey(QChar Key) { return true; }
+  virtual bool CanEditModify() { return FCanEditModify; }
+  virtual bool CanEditShow();
+  virtual String GetEditText(int ACol, int ARow) { return String(); }
+  virtual String GetEditMask(int ACol, int ARow) { return String(); }
+  // The edit limit (0: none; -1: the cell may not be changed).
+  virtual int GetEditLimit() { return 0; }
+  virtual TEditStyle GetEditStyle(int ACol, int ARow) { return esSimple; }
+  virtual void SetEditText(int ACol, int ARow, const String& Value) {}
+  virtual TRect CellEditRect(int ACol, int ARow);
+  virtual void UpdateEdit();
+  // The editor's text goes back to its cell (SetEditText).
+  virtual void UpdateText();
+  // Writes the editor's text back and hides it.
+  void HideEdit();
+  // Shows the editor and types Ch into it.
+  void ShowEditorChar(QChar Ch);
+  // The keys the grid takes from the editor.
+  virtual bool WantInplaceEditorKey(Word Key, TShiftState Shift);
+
+  // ---- scrolling steps ----
+  virtual void HorzScrollBarMessage(int ScrollCode, int Pos);
+  virtual void VertScrollBarMessage(int ScrollCode, int Pos);
+  virtual bool IsSmoothHorzScroll();
+  virtual bool IsSmoothVertScroll();
+  virtual void ScrollBarShowingChanged() {}
+  virtual void TopLeftChanged() {}
+  // The scroll position moved from (OldRowPosX, OldRowPosY): the scroll bars,
+  // the editor and the screen follow.
+  virtual void RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY);
+  // Pulls a scroll position back that lies past its end.
+  virtual void AdjustMaxTopLeft(bool AdjustLeft, bool AdjustTop, bool LeftBindToCell, bool TopBindToCell);
+  // The largest scroll positions for the lengths given in AMaxLeftPos and
+  // AMaxTopPos (bound to the start of a cell when asked).
+  virtual void CalcMaxRolTopLeft(Int64& AMaxLeftPos, Int64& AMaxTopPos, bool LeftBindToCell, bool TopBindToCell);
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // Whether a scroll bar takes room at the far side of the other axis.
+  virtual bool HorzScrollBarShowing();
+  virtual bool VertScrollBarShowing();
+  virtual int ActualHorzScrollBarSize();
+  virtual int ActualVertScrollBarSize();
+
+  // ---- mouse operations ----
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMLButtonDown(TMessage& Message) override;
+  void WMLButtonUp(TMessage& Message) override;
+  void WMLButtonDblClk(TMessage& Message) override;
+  void WMRButtonDown(TMessage& Message) override;
+  void WMRButtonUp(TMessage& Message) override;
+  void WMRButtonDblClk(TMessage& Message) override;
+  void WMMButtonDown(TMessage& Message) override;
+  void WMMButtonUp(TMessage& Message) override;
+  void WMMButtonDblClk(TMessage& Message) override;
+  void WMMouseMove(TMessage& Message) override;
+  void WMTimer(TMessage& Message) override;
+  void WMSetCursor(TMessage& Message) override;
+  void WMCancelMode(TMessage& Message) override;
+  void CMCancelMode(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  // The sizing the point would start (the current one while sizing).
+  virtual void CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs);
+  virtual TGridStateEh CheckSizingState(int X, int Y);
+  virtual bool Sizing(int X, int Y) { return CheckSizingState(X, Y) != gsNormalEh; }
+  virtual bool FixedColsSizingAllowed() { return false; }
+  virtual bool FixedRowsSizingAllowed() { return false; }
+  virtual void GetDrawSizingLineBound(int& StartPos, int& StopPos);
+  // Shows the sizing line at SizingPos, or takes it away when it shows.
+  virtual void DrawSizingLine();
+  // The new length of the cell being sized from the line's position.
+  int ResizeLine(TGridAxisDataEh* Axis);
+  virtual bool CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
+  virtual bool CheckBeginRowDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
+  virtual bool CheckColumnDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
+  virtual bool CheckRowDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
+  virtual bool EndColumnDrag(int& Origin, int& Destination, TPoint MousePt);
+  virtual bool EndRowDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
+  virtual void StartColMoving(int ColIndex, int X, int Y);
+  virtual void StartRowDrag(int StartRow, TPoint MousePt);
+  // Follows the pointer while a row or column is moved, scrolling at the ends.
+  void MoveAndScroll(int Mouse, int CellHit, TGridAxisDataEh* Axis, int ScrollBar, TPoint MousePt);
+  // Shows or moves the move marker at the drop place; hides it.
+  virtual void DrawMove();
+  virtual void HideMove();
+  // Moves the anchor one cell per direction (GridScrollLeftEh, ...).
+  virtual void TimedScroll(int Direction);
+  // Ends whatever mouse operation is under way.
+  virtual void CancelMode();
+  // The grid's timer (auto-scroll while selecting and moving).
+  virtual void SetGridTimer(int Interval);
+  virtual void KillGridTimer();
+  virtual bool CanHotTackCell(int X, int Y) { return false; }
+  virtual void UpdateHotTackInfo(int X, int Y);
+  virtual void SetHotTrackSpotInfo(TGridHotTrackSpotEh* HTSpot, int X, int Y);
+  virtual bool HotTrackSpotsEqual(TGridHotTrackSpotEh* OldHTSpot, TGridHotTrackSpotEh* NewHTSpot);
+  virtual void InvalidateSpot(TGridHotTrackSpotEh* HTSpot);
+  virtual void CellMouseDown(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, const TRect& ACellRect,
+                             TPoint GridMousePos, TPoint CellMousePos);
+  virtual void CellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, const TRect& ACellRect,
+                              TPoint GridMousePos, TPoint CellMousePos);
+  virtual void DefaultCellMouseDown(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, int X, int Y) {}
+  virtual void DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, int X, int Y) {}
+  virtual bool CheckCellMouseClick(const TMessage& Message);
+  // Whether a double click of a mouse message may arrive as one (else it is
+  // taken as a second press).
+  virtual bool WMCheckCanSendDoubleClicks(const TMessage& MouseEvent);
+  virtual bool CheckCellCanSendDoubleClicks(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift,
+                                            TPoint MousePos, TPoint InCellMousePos) {
+    return true;
+  }
+  // At design time: tells the form's designer that the grid changed.
+  void UpdateDesigner() {}
+
+  // ---- other steps ----
   virtual void UpdateFixedLineColor() {}
   virtual void FlatChanged() {}
-  virtual void UpdateEdit() {}
-  virtual void UpdateScrollBars() {}
-  virtual void TopLeftChanged() {}
-  virtual void RolPosChanged(TGridAxisDataEh* Axis, Int64 OldRolPos);
-  // Pulls a scroll position back that lies past the end.
-  virtual void AdjustMaxTopLeft(bool CheckX, bool CheckY, bool ByCellX, bool ByCellY);
-  virtual bool IsSmoothHorzScroll() { return false; }
-  virtual bool IsSmoothVertScroll() { return false; }
-  // Whether a scroll bar takes room at the far side of the other axis.
-  virtual bool HorzScrollBarShowing() { return false; }
-  virtual bool VertScrollBarShowing() { return false; }
-  virtual int ActualHorzScrollBarSize() { return FScrollBarSize; }
-  virtual int ActualVertScrollBarSize() { return FScrollBarSize; }
 
   // Painting steps.
   virtual void DrawCellArea(int ACol, int ARow, const TRect& ARect, TGridDrawState State);
@@ -336,6 +573,22 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void FillLine(int X1, int Y1, int X2, int Y2, TColor Color);
   TRect ReflectedClip(const TRect& R) const;
   void CheckCurrentCellRange(int ACol, int ARow) const;
+  void PaintSizingLine();
+  TRect SizingLineRect(int Pos) const;
+  void CreateScrollBarPanels();
+  void FreeScrollBarPanels();
+  void AxisScrollMessage(TGridAxisDataEh* Axis, bool Smooth, bool Tracking, int ScrollCode, int Pos);
+  void PageExtents(int& NextPageRow, int& PrevPageRow);
+  void CellPressMessage(TMessage& Message, TMouseButton Button);
+  void CellReleaseMessage(TMessage& Message, TMouseButton Button, bool Double);
+  bool AxisZoneSearch(TGridAxisDataEh* Axis, int P, int ZoneWidth, bool FixedAllowed, int& Index, int& Line);
+  int ColumnMovingInterval(TPoint P, int OldLeftCol, Int64 OldLeftPos);
+  void ApplyCursor(TCursor Cursor);
+  void InstallGestureFilter();
+  void ReadColWidths(TReader* Reader);
+  void WriteColWidths(TWriter* Writer);
+  void ReadRowHeights(TReader* Reader);
+  void WriteRowHeights(TWriter* Writer);
 
   TPoint FHitTest;
   TColor FInternalColor = clWindow;
@@ -354,18 +607,51 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   TRect FWinClientBoundary;
   std::unique_ptr<TGridAxisDataEh> FHorzAxis;
   std::unique_ptr<TGridAxisDataEh> FVertAxis;
+  TGridScrollBarPanelControlEh* FVertScrollBarPanelControl = nullptr;
+  TGridScrollBarPanelControlEh* FHorzScrollBarPanelControl = nullptr;
+  TSizeGripPanelEh* FCornerScrollBarPanelControl = nullptr;
+  TSizeGripPanelEh* FExtraSizeGripControl = nullptr;
+  bool FVertScrollBarIsShowing = false;
+  bool FHorzScrollBarIsShowing = false;
   int FScrollBarSize = 16;
+  TInplaceEdit* FInplaceEdit = nullptr;
+  int FInplaceCol = -1;
+  int FInplaceRow = -1;
+  // The text the editor was loaded with (Esc puts it back).
+  String FInplaceLoadedText;
+  // The editor's window gave the focus to the grid (its kill-focus said so).
+  bool FFocusFromEditor = false;
+  TPoint FPanPoint;
   bool FBufferedPaint = false;
   TGridDrawStyleEh* FDrawStyle = nullptr;
   bool FCanvasRightToLeftReflected = false;
   int FBoundariesUpdateCount = 0;
   TGridOptionsEh FDesignOptionsBoost;
   int FLockPaint = 0;
+  int FSizingIndex = 0;
+  int FSizingPos = 0;
+  int FSizingOfs = 0;
+  // The sizing line shown, and where (client coordinates as on the screen).
+  bool FSizingLineShown = false;
+  int FSizingLinePos = 0;
+  TGridStateEh FSizingLineState = gsNormalEh;
+  int FMoveIndex = 0;
+  int FMovePos = 0;
+  bool FMovePosRightSite = false;
+  // The pointer while the grid tracks the mouse (it holds the capture, so
+  // every move reaches it): the timer scrolls by it.
+  TPoint FTrackPos;
+  int FGridTimerInterval = 0;
+  TCursor FAppliedCursor = crDefault;
+  bool FCursorApplied = false;
+  QObject* FGestureFilter = nullptr;
   std::unique_ptr<TGridHotTrackSpotEh> FOldHotTrackSpot;
   std::unique_ptr<TGridHotTrackSpotEh> FNewHotTrackSpot;
   TCanvas* FPaintTarget = nullptr;
   // The painter of the paint pass under way (nullptr between passes).
   QPainter* FPassPainter = nullptr;
+  // The part of the window the paint pass covers (logical coordinates).
+  TRect FPaintRect;
   // The clip of the area being painted: 0 none, 1 FAreaClip alone, 2 more.
   int FAreaClipKind = 0;
   TRect FAreaClip;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyleOption>
@@ -317,6 +318,18 @@ void TCustomGridEh::DrawCellNumber(const TRect& ARect, int ACol, int ARow, TColo
   });
 }
 
+// The sizing line inverts the pixels under it.
+void TCustomGridEh::PaintSizingLine() {
+  if (!FSizingLineShown) return;
+  const TRect r = SizingLineRect(FSizingLinePos);
+  DrawDirect([&](QPainter& p) {
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(r.ToQRect(), ToQColor(clWindow));
+    p.restore();
+  });
+}
+
 // ---- out-boundary strips ------------------------------------------------------
 
 void TCustomGridEh::DrawOutBoundaryData() {
@@ -349,13 +362,24 @@ void TCustomGridEh::PaintCells(int FirstCol, int FirstRow, int StopCol, int Stop
   const bool rowSelect = FOptions.Contains(goRowSelectEh);
   TGridAxisDataEh* h = FHorzAxis.get();
   TGridAxisDataEh* v = FVertAxis.get();
+  // Only the cells that reach into the part being painted.
+  StopX = std::min(StopX, FPaintRect.Right);
+  StopY = std::min(StopY, FPaintRect.Bottom);
   int y = StartY;
   for (int row = FirstRow; y < StopY && row < StopRow; ++row) {
     const int rh = v->CelLens(row);
+    if (y + rh <= FPaintRect.Top) {
+      y += rh;
+      continue;
+    }
     int x = StartX;
     for (int col = FirstCol; x < StopX && col < StopCol; ++col) {
       const int cw = h->CelLens(col);
       if (cw <= 0) continue;
+      if (x + cw <= FPaintRect.Left) {
+        x += cw;
+        continue;
+      }
       TGridDrawState state = BaseState;
       const bool current = col == FCurCell.X && row == FCurCell.Y;
       if (current) {
@@ -421,6 +445,19 @@ void TCustomGridEh::Paint() {
   c->Font()->Assign(Font());
   FAreaClipKind = pass->hasClipping() ? 2 : 0;
   PrepareCellNumberGlyphs();
+  // The part of the window this paint covers (all of it on a bitmap). The
+  // paint engine keeps it in the coordinates of the top-level window.
+  {
+    QRegion sys = pass->paintEngine() ? pass->paintEngine()->systemClip() : QRegion();
+    if (!sys.isEmpty() && pass->device() && pass->device()->devType() == QInternal::Widget) {
+      const auto* w = static_cast<const QWidget*>(pass->device());
+      sys.translate(-w->mapTo(w->window(), QPoint(0, 0)));
+    }
+    QRect area = sys.isEmpty() ? QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29)
+                               : pass->transform().inverted().mapRect(sys.boundingRect());
+    if (pass->hasClipping()) area &= pass->clipBoundingRect().toAlignedRect();
+    FPaintRect = TRect::From(area);
+  }
   if (FBackgroundData->Showing()) FBackgroundData->PaintBackgroundData();
   DrawOutBoundaryData();
 
@@ -537,5 +574,10 @@ void TCustomGridEh::Paint() {
       DrawEmptyAreaCell(col, -1, TRect(x, vRolEnd, x + cw, vContra));
       x += cw;
     }
+  }
+  // The sizing line stands where the pointer is on the screen.
+  if (FSizingLineShown) {
+    if (rtl) ChangeGridOrientation(false);
+    PaintSizingLine();
   }
 }

@@ -1,6 +1,7 @@
 // Button faces: the cache of ready-made faces.
 #include "controls/ButtonFaces.h"
 #include "controls/ButtonFacesPrivate.h"
+#include "platform/ui/SystemChanges.h"
 
 #include <algorithm>
 
@@ -42,6 +43,9 @@ TBitmap* TButtonsBitmapCache::GetButtonBitmap(const TButtonBitmapInfoEh& ButtonB
 
 TButtonsBitmapCache* ButtonsBitmapCache() {
   static TButtonsBitmapCache cache;
+  // Faces painted in the old colours or style go when either changes.
+  static const int watch = AddSystemChangeHandler([](bool) { cache.Clear(); });
+  (void)watch;
   return &cache;
 }
 

@@ -44,6 +44,15 @@ inline bool CustomStyleActive() { return false; }
 TShiftState GetShiftState();
 // True when two clicks Interval ms apart at the two points make a double click.
 bool IsDoubleClickMessage(TPoint OldPos, TPoint NewPos, unsigned Interval);
+// Removes a left-button press (or double click) still waiting for Control: the
+// first left-button message for its window (its parent's for a control
+// without one) that was queued before the call, when it is a press or a double
+// click on Control (within its client rectangle for the first form). Input
+// waits in the window system's queue, out of the program's reach: the press
+// is taken when it arrives, before the program next waits for input.
+// Answers whether Control has a window to watch.
+bool KillMouseUp(TControl* Control, const TRect& Area);
+bool KillMouseUp(TControl* Control);
 
 // The canvas's clip narrowed to a rectangle for the length of a scope. The
 // painter's state is saved first and put back when the scope ends, however it

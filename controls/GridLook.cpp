@@ -3,6 +3,9 @@
 #include "controls/BaseGrid.h"
 #include "controls/ColorFunctions.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
 
 #include <algorithm>
 
@@ -88,10 +91,11 @@ TColor TGridLineColorsEh::GetDownBorderCellColor(int, int ARow) {
 // ---- TGridDrawStyleEh -----------------------------------------------------
 
 namespace {
-// The default style lives until FreeGridDefaultDrawStyleEh frees it, else for
-// the program's life like the application object: an owner with static
-// storage would free it at exit, after the widget application, while the
-// grids of the application's forms still use it.
+// The default style belongs to the application object, which frees it with
+// itself; when the application object outlives the widget application, it
+// goes as the widget application ends (while Qt is still there). Either way
+// its grids are detached first. Without a widget application it lives as
+// long as the program.
 TGridDrawStyleEh* GDefaultDrawStyle = nullptr;
 // While the default is being freed no new one is made: its grids are left
 // without a draw style.
@@ -99,7 +103,16 @@ bool GDefaultDrawStyleFreeing = false;
 }  // namespace
 
 TGridDrawStyleEh* GridDefaultDrawStyleEh() {
-  if (!GDefaultDrawStyle && !GDefaultDrawStyleFreeing) GDefaultDrawStyle = new TGridDrawStyleEh(nullptr);
+  if (!GDefaultDrawStyle && !GDefaultDrawStyleFreeing) {
+    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) InitApplicationObjects();
+    GDefaultDrawStyle = new TGridDrawStyleEh(gui ? Application : nullptr);
+    static bool routine = false;
+    if (gui && !routine) {
+      routine = true;
+      qAddPostRoutine(FreeGridDefaultDrawStyleEh);
+    }
+  }
   return GDefaultDrawStyle;
 }
 

@@ -1,5 +1,6 @@
 // Forms, modal loops, focus bookkeeping and the screen.
 #include "platform/ui/Forms.h"
+#include "platform/ui/SystemChanges.h"
 #include "platform/ui/ControlWidget.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ TScreen* Screen = nullptr;
 void InitApplicationObjects() {
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
+  InstallSystemChangeWatcher();
 }
 
 // ---- TCustomForm ----------------------------------------------------------

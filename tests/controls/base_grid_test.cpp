@@ -12,9 +12,15 @@ using namespace UiTest;
 
 namespace {
 
+// The geometry and painting tests lay the grid out without scroll bars (the
+// scrolling tests have them).
 class TestGrid : public TCustomGridEh {
  public:
-  explicit TestGrid(TComponent* AOwner = nullptr) : TCustomGridEh(AOwner) { SetBorderStyle(bsNone); }
+  explicit TestGrid(TComponent* AOwner = nullptr) : TCustomGridEh(AOwner) {
+    SetBorderStyle(bsNone);
+    HorzScrollBar()->SetVisibleMode(sbNeverShowEh);
+    VertScrollBar()->SetVisibleMode(sbNeverShowEh);
+  }
   QImage Render() {
     TBitmap bmp(ClientWidth(), ClientHeight());
     bmp.Canvas()->Brush()->SetColor(clFuchsia);
@@ -422,9 +428,11 @@ TEST_F(BaseGridTest, PaintsItselfInAWindow) {
   g->SetContraColCount(1);
   form.Show();
   ProcessEvents();
-  // The single border takes two pixels on each side of the client area.
+  // The single border takes two pixels on each side of the client area; the
+  // rows do not fit, so the vertical scroll bar takes its width at the right.
   EXPECT_EQ(g->ClientWidth(), 296);
-  EXPECT_EQ(g->HorzAxis()->GridClientStop(), 296);
+  ASSERT_TRUE(g->VertScrollBar()->IsScrollBarShowing());
+  EXPECT_EQ(g->HorzAxis()->GridClientStop(), 296 - g->VertScrollBar()->ActualSize());
   const QImage img = Grab(g);
   ASSERT_EQ(img.width(), 296);
   EXPECT_EQ(PixelAt(img, 20, 5), clMoneyGreen);
@@ -561,10 +569,12 @@ TEST_F(BaseGridTest, CurrentCellAndAnchorSpanTheSelection) {
     TGridCoord Cur;
   } steps[] = {
       {[&] { g.FocusCell(2, 2, true); }, {2, 2, 2, 2}, {2, 2}},
-      {[&] { g.FocusCell(4, 3, false); }, {2, 2, 4, 3}, {4, 3}},  // the anchor stays
+      {[&] { g.FocusCell(4, 3, false); }, {4, 3, 4, 3}, {4, 3}},  // the base grid moves the anchor too
       {[&] { g.MoveAnchor(5, 1); }, {4, 1, 5, 3}, {4, 3}},
+      {[&] { g.MoveAnchor(6, 1); }, {4, 1, 6, 3}, {4, 3}},  // a contra column may be the anchor
       {[&] { g.SetRow(5); }, {4, 5, 4, 5}, {4, 5}},  // the public setters move both
   };
+  g.SetContraColCount(1);
   for (size_t i = 0; i < std::size(steps); ++i) {
     steps[i].Do();
     EXPECT_EQ(g.Selection(), steps[i].Selection) << i;
@@ -572,7 +582,12 @@ TEST_F(BaseGridTest, CurrentCellAndAnchorSpanTheSelection) {
   }
   // A cell outside the grid changes nothing.
   EXPECT_THROW(g.FocusCell(6, 1, false), EInvalidGridOperationEh);
-  EXPECT_THROW(g.MoveAnchor(1, -1), EInvalidGridOperationEh);
+  try {
+    g.MoveAnchor(1, -1);
+    ADD_FAILURE();
+  } catch (const EInvalidGridOperationEh& e) {
+    EXPECT_EQ(e.Message(), "TCustomGridEh.SetAnchorCell: Grid index out of range");
+  }
   EXPECT_EQ(g.Selection(), (TGridRect{4, 5, 4, 5}));
 }
 

@@ -1,0 +1,198 @@
+#include "controls/BookmarkList.h"
+
+#include "controls/ControlsConsts.h"
+#include "controls/DataFunctions.h"
+#include "platform/rtl/ScopeGuard.h"
+
+namespace {
+
+// The very same bookmark (one shared array), never merely an equal one.
+bool SameReference(const TBookmark& A, const TBookmark& B) {
+  return A.constData() == B.constData() && A.size() == B.size();
+}
+
+}  // namespace
+
+TBMListEh::~TBMListEh() {
+  Clear();
+  UpdateState();
+}
+
+const TBookmark& TBMListEh::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  return FList[size_t(Index)];
+}
+
+void TBMListEh::SetItems(int Index, const TBookmark& Item) {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  FList[size_t(Index)] = Item;
+}
+
+int TBMListEh::IndexOf(const TBookmark& Item) {
+  int index = -1;
+  return Find(Item, index) ? index : -1;
+}
+
+bool TBMListEh::Find(const TBookmark& Item, int& Index) {
+  if (FCacheIndex >= 0 && SameReference(Item, FCache)) {
+    Index = FCacheIndex;
+    return FCacheFind;
+  }
+  int l = 0, h = Count() - 1;
+  bool found = false;
+  while (l <= h) {
+    const int i = int((unsigned(l) + unsigned(h)) >> 1);
+    const int c = Compare(FList[size_t(i)], Item);
+    if (c < 0) {
+      l = i + 1;
+    } else {
+      h = i - 1;
+      if (c == 0) {
+        found = true;
+        l = i;
+      }
+    }
+  }
+  Index = l;
+  FCache = Item;
+  FCacheIndex = l;
+  FCacheFind = found;
+  return found;
+}
+
+int TBMListEh::Compare(const TBookmark& Item1, const TBookmark& Item2) {
+  TDataSet* ds = GetDataSet();
+  if (!ds) RaiseBMListError(RtlMsg(SDataSetClosed));
+  return DataSetCompareBookmarks(ds, Item1, Item2);
+}
+
+TBookmark TBMListEh::CurrentRow() {
+  TDataSet* ds = GetDataSet();
+  if (!FLinkActive || !ds) RaiseBMListError(RtlMsg(SDataSetClosed));
+  return ds->GetBookmark();
+}
+
+bool TBMListEh::CurrentRowSelected() {
+  int index = 0;
+  return Find(CurrentRow(), index);
+}
+
+void TBMListEh::SetCurrentRowSelected(bool Value) {
+  const TBookmark current = CurrentRow();
+  int index = 0;
+  if (Find(current, index) == Value) return;
+  if (Value)
+    InsertItem(index, current);
+  else
+    DeleteItem(index);
+}
+
+void TBMListEh::InsertItem(int Index, const TBookmark& Item) {
+  if (Index < 0 || Index > Count()) ListIndexError(Index);
+  FList.insert(FList.begin() + Index, Item);
+  ListChanged(this);
+}
+
+void TBMListEh::DeleteItem(int Index) {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  FList.erase(FList.begin() + Index);
+  ListChanged(this);
+}
+
+void TBMListEh::Clear() {
+  if (FList.empty()) return;
+  FList.clear();
+  ListChanged(this);
+  Invalidate();
+}
+
+void TBMListEh::LinkActive(bool Value) {
+  Clear();
+  UpdateState();
+  FLinkActive = Value;
+}
+
+void TBMListEh::ListChanged(TObject*) {
+  FCache = TBookmark();
+  FCacheIndex = -1;
+}
+
+bool TBMListEh::Refresh() {
+  TDataSet* ds = GetDataSet();
+  bool removed = false;
+  const bool hadItems = Count() > 0;
+  const auto closing = ScopeExit([&] {
+    UpdateState();
+    if (ds) ds->UpdateCursorPos();
+    if (hadItems && removed) ListChanged(this);
+    if (removed) Invalidate();
+  });
+  if (!ds) return false;
+  ds->CheckBrowseMode();
+  for (int i = Count() - 1; i >= 0; --i) {
+    if (!DataSetBookmarkValid(ds, FList[size_t(i)])) {
+      removed = true;
+      DeleteItem(i);
+    }
+  }
+  return removed;
+}
+
+void TBMListEh::SelectAll() {
+  if (!FLinkActive) return;
+  TDataSet* ds = GetDataSet();
+  if (!ds) return;
+  const TControlsDisabled quiet(ds);
+  const TBookmark saved = ds->GetBookmark();
+  ds->First();
+  while (!ds->Eof()) {
+    SetCurrentRowSelected(true);
+    ds->Next();
+  }
+  ds->GotoBookmark(saved);
+}
+
+void TBMListEh::Delete() {
+  TDataSet* ds = GetDataSet();
+  if (!ds) return;
+  {
+    const TControlsDisabled quiet(ds);
+    for (int i = Count() - 1; i >= 0; --i) {
+      ds->GotoBookmark(FList[size_t(i)]);
+      ds->Delete();
+      DeleteItem(i);
+    }
+  }
+  UpdateState();
+}
+
+void TBMListEh::CustomSort(TDataSet* ADataSet, const TBMListSortCompare& Compare) {
+  if (Count() >= 2) QuickSort(ADataSet, 0, Count() - 1, Compare);
+}
+
+void TBMListEh::QuickSort(TDataSet* ADataSet, int L, int R, const TBMListSortCompare& SCompare) {
+  int i = 0;
+  do {
+    i = L;
+    int j = R;
+    int p = int((unsigned(L) + unsigned(R)) >> 1);
+    do {
+      while (SCompare(this, ADataSet, i, p) < 0) ++i;
+      while (SCompare(this, ADataSet, j, p) > 0) --j;
+      if (i <= j) {
+        if (i != j) std::swap(FList[size_t(i)], FList[size_t(j)]);
+        // The pivot is followed by its index.
+        if (p == i)
+          p = j;
+        else if (p == j)
+          p = i;
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (L < j) QuickSort(ADataSet, L, j, SCompare);
+    L = i;
+  } while (i < R);
+}
+
+void TBMListEh::RaiseBMListError(const String& S) { throw Exception(S); }

@@ -1,0 +1,55 @@
+#pragma once
+// The size grip in a corner of a base grid: dragging it with the left button
+// resizes the top-level window that holds the grid (a drop-down form or a
+// popup list) from that corner, the opposite edges staying in place and the
+// window never getting smaller than its least size. The grid makes two (the
+// square between its scroll bars and an extra grip for the other corners)
+// and sets their corner, shape and activity in UpdateScrollBarPanels.
+
+#include "controls/BaseGrid.h"
+#include "platform/ui/std/ExtCtrls.h"
+
+// When the grip works: never, when it sits in the corner of a sizable
+// window, or always.
+enum TGripActiveStatusEh { gasNeverEh, gasAutoEh, gasAlwaysEh };
+
+class TSizeGripPanelEh : public TCustomPanel {
+  RTL_CLASS(TSizeGripPanelEh, TCustomPanel)
+ public:
+  explicit TSizeGripPanelEh(TComponent* AOwner);
+
+  // The window is clipped to the triangle of its corner.
+  bool TriangleWindow() const { return FTriangleWindow; }
+  void SetTriangleWindow(bool Value);
+  TGripActiveStatusEh GripActiveStatus() const { return FGripActiveStatus; }
+  void SetGripActiveStatus(TGripActiveStatusEh Value);
+  TSizeGripPostionEh Position() const { return FPosition; }
+  void SetPosition(TSizeGripPostionEh Value);
+
+  bool CheckGripActive();
+  // The window the grip resizes: the top-level control holding it.
+  TWinControl* GetForm();
+  // That window is sizable and its client corner lies within 3 pixels of
+  // the grip's corner.
+  bool CheckInCorner();
+  // The least width and height a drag leaves the window.
+  TSize MinFormSize();
+
+ protected:
+  void Paint() override;
+  void Resize() override;
+  void CreateWnd() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void UpdateWindowRegion();
+
+ private:
+  void UpdateCursor();
+  bool FTriangleWindow = false;
+  TGripActiveStatusEh FGripActiveStatus = gasNeverEh;
+  TSizeGripPostionEh FPosition = sgpBottomRight;
+  TPoint FInitFormSize;
+  TPoint FInitFormPos;
+  TPoint FMouseMousePos{-1, -1};
+};
