@@ -1,5 +1,7 @@
 #include "controls/BookmarkList.h"
 
+#include "platform/data/DBConsts.h"
+
 #include "controls/ControlsConsts.h"
 #include "controls/DataFunctions.h"
 #include "platform/rtl/ScopeGuard.h"

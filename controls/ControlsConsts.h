@@ -13,8 +13,6 @@
 constexpr char SGridIndexOutOfRange[] = "Grid index out of range";
 // The anchor of the selection was asked to lie outside the full grid.
 constexpr char SAnchorIndexOutOfRange[] = "TCustomGridEh.SetAnchorCell: Grid index out of range";
-// A bookmark list asked for the current record of a dataset that is not open.
-constexpr char SDataSetClosed[] = "Cannot perform this operation on a closed dataset";
 // A count set below its least value: %1 the count's name, %2 the least value.
 constexpr char SCountTooSmall[] = "%1 can't be less then %2";
 constexpr char SRolStartVisPosBeyondLen[] = "RolStartVisPos can't be > RolLen";
