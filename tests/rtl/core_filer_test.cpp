@@ -63,6 +63,8 @@ class TShape2 : public TComponent {
   void SetPoints(TCollection* V) { FPoints->Assign(V); }
   RTL_PUBLISH(Points)
   RTL_PROPERTY(TComponent*, Buddy, nullptr, )
+  // A name longer than 21 characters: its length byte is no value type.
+  RTL_PROPERTY(int, NumberOfShapesDrawnBefore, 0, , .NoDefault())
 
   QByteArray Blob;
   int LegacySeen = -1;
@@ -100,6 +102,7 @@ TEST(ComponentStreams, RoundTripOfATreeWithEveryKindOfProperty) {
   a->SetName(QStringLiteral("ShapeA"));
   a->SetCaption(QStringLiteral("Заказ №7"));
   a->SetCount(-70000);
+  a->SetNumberOfShapesDrawnBefore(31);
   a->SetBig(Int64(1) << 40);
   a->SetVisible(false);
   a->SetShapes({fsSquare, fsStar});
@@ -138,6 +141,7 @@ TEST(ComponentStreams, RoundTripOfATreeWithEveryKindOfProperty) {
   ASSERT_TRUE(a2 && b2);
   EXPECT_EQ(a2->Caption(), a->Caption());
   EXPECT_EQ(a2->Count(), -70000);
+  EXPECT_EQ(a2->NumberOfShapesDrawnBefore(), 31);
   EXPECT_EQ(a2->Big(), Int64(1) << 40);
   EXPECT_FALSE(a2->Visible());
   EXPECT_EQ(a2->Shapes(), (TFilerShapes{fsSquare, fsStar}));
