@@ -1,7 +1,7 @@
 #include "grouping/MTIndex.h"
 
 #include "grouping/GroupingConsts.h"
-#include "grouping/MTKeyValues.h"
+#include "controls/ValueFunctions.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -46,7 +46,7 @@ bool MTTryCompareKeys(const Variant& A, const Variant& B, int& Result) {
   }
   TVariantRelationship r;
   try {
-    r = MTDBVarCompareValue(A, B);
+    r = DBVarCompareValue(A, B);
   } catch (const EVariantError&) {
     return false;
   }
@@ -419,7 +419,7 @@ void TMTIndexEh::ShiftRecIndexes(int From, int Delta) {
 }
 
 void TMTIndexEh::RaiseUniqueViolation(const Variant& Key) const {
-  RaiseMsg<EDatabaseError>(SMTUniqueKeyViolation, FFields, MTAnyVarToStr(Key));
+  RaiseMsg<EDatabaseError>(SMTUniqueKeyViolation, FFields, AnyVarToStrEh(Key));
 }
 
 void TMTIndexEh::RLDataEvent(TMemoryRecordEh* MemRec, int Index, TRecordsListNotification Action) {
@@ -459,7 +459,7 @@ void TMTIndexEh::RLDataEvent(TMemoryRecordEh* MemRec, int Index, TRecordsListNot
       int c = 0;
       if (MTTryCompareKeys(key, FOldValue, c) && c == 0) return;
       int pos = 0;
-      if (FindKeyValueIndex(key, pos)) RaiseMsg<EDatabaseError>(SMTUnicalKeyViolation, MTAnyVarToStr(key));
+      if (FindKeyValueIndex(key, pos)) RaiseMsg<EDatabaseError>(SMTUnicalKeyViolation, AnyVarToStrEh(key));
       return;
     }
     case rlnRecChangedEh: {

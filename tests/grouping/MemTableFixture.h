@@ -4,7 +4,7 @@
 // back as a list, and a notificator that records what it hears.
 
 #include "grouping/MTIndex.h"
-#include "grouping/MTKeyValues.h"
+#include "controls/ValueFunctions.h"
 #include "grouping/MemTableData.h"
 #include "grouping/RecordsListNotificator.h"
 
@@ -67,7 +67,7 @@ inline std::vector<std::pair<String, int>> IndexItems(const TMTIndexEh* Index) {
   std::vector<std::pair<String, int>> result;
   for (int i = 0; i < Index->Count(); ++i) {
     const Variant v = Index->Item(i)->Value;
-    result.emplace_back(v.IsNull() ? QStringLiteral("<null>") : MTAnyVarToStr(v), Index->Item(i)->RecIndex);
+    result.emplace_back(v.IsNull() ? QStringLiteral("<null>") : AnyVarToStrEh(v), Index->Item(i)->RecIndex);
   }
   return result;
 }
