@@ -1,7 +1,8 @@
 // The application object: the event loop, exceptions and hints.
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
+
 #include "platform/ui/ControlWidget.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,6 +10,13 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTimer>
+
+TApplication* Application = nullptr;
+
+void InitApplicationObjects() {
+  if (!Application) Application = new TApplication(nullptr);
+  if (!Screen) Screen = new TScreen(nullptr);
+}
 
 String GetShortHint(const String& Hint) {
   const int i = Hint.indexOf(QLatin1Char('|'));

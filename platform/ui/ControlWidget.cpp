@@ -2,7 +2,8 @@
 #include "platform/ui/ControlWidget.h"
 
 #include "platform/rtl/DateUtils.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -12,6 +13,38 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+
+namespace {
+
+Qt::CursorShape ShapeOf(TCursor c) {
+  switch (c) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS:
+    case crVSplit: return c == crVSplit ? Qt::SplitVCursor : Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crUpArrow: return Qt::UpArrowCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag: return Qt::DragCopyCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+QCursor CursorOf(TCursor c) { return QCursor(ShapeOf(c)); }
 
 namespace {
 

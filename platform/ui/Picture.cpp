@@ -1,263 +1,11 @@
-// Bitmaps, pictures and the registered graphic formats.
-#include "platform/ui/Graphics.h"
+// Pictures and the registered graphic formats.
+#include "platform/ui/Picture.h"
 
-#include <QBuffer>
+#include "platform/rtl/Streams.h"
+#include "platform/ui/RasterImages.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
-
-// ---- TGraphic -------------------------------------------------------------
-
-void TGraphic::SetTransparent(bool Value) {
-  if (Value == FTransparent) return;
-  FTransparent = Value;
-  Changed();
-}
-
-void TGraphic::Changed() {
-  FModified = true;
-  if (OnChange) OnChange(this);
-}
-
-void TGraphic::LoadFromFile(const String& FileName) {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, f.errorString()));
-  LoadFromBytes(f.readAll());
-}
-
-void TGraphic::SaveToFile(const String& FileName) const {
-  const QByteArray data = SaveToBytes();
-  QFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, f.errorString()));
-  if (f.write(data) != data.size()) throw EWriteError(QStringLiteral("Stream write error"));
-}
-
-void TGraphic::Draw(TCanvas* Canvas, const TRect& R) {
-  if (Empty() || !Canvas) return;
-  Canvas->DrawImage(R, ToImage());
-}
-
-// ---- TRasterGraphic -------------------------------------------------------
-
-TRasterGraphic::~TRasterGraphic() = default;
-
-void TRasterGraphic::Assign(TPersistent* Source) {
-  if (Source == this) return;
-  if (!Source) {
-    FlushCanvas();
-    FImage = QImage();
-    Changed();
-    return;
-  }
-  if (auto* g = dynamic_cast<TGraphic*>(Source)) {
-    FlushCanvas();
-    if (auto* r = dynamic_cast<TRasterGraphic*>(Source)) {
-      FTransparentColor = r->FTransparentColor;
-      FTransparentMode = r->FTransparentMode;
-    }
-    QImage img = g->ToImage();
-    FImage = img.isNull() ? QImage() : img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : DefaultFormat());
-    TGraphic::SetTransparent(g->Transparent());
-    Changed();
-    return;
-  }
-  if (auto* p = dynamic_cast<TPicture*>(Source)) {
-    Assign(p->Graphic());
-    return;
-  }
-  TGraphic::Assign(Source);
-}
-
-void TRasterGraphic::SetSize(int AWidth, int AHeight) {
-  AWidth = std::max(0, AWidth);
-  AHeight = std::max(0, AHeight);
-  if (AWidth == Width() && AHeight == Height()) return;
-  FlushCanvas();
-  if (AWidth == 0 || AHeight == 0) {
-    FImage = QImage();
-  } else {
-    QImage n(AWidth, AHeight, FImage.isNull() ? DefaultFormat() : FImage.format());
-    n.fill(n.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::white));
-    if (!FImage.isNull()) {
-      QPainter p(&n);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, FImage);
-    }
-    FImage = n;
-  }
-  Changed();
-}
-
-void TRasterGraphic::LoadFromBytes(const QByteArray& Data) {
-  QImage img;
-  // Its own format first, then whatever the data's header says.
-  if (!img.loadFromData(Data, FormatName()) && !img.loadFromData(Data))
-    throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
-  FlushCanvas();
-  if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
-    img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  FImage = img;
-  Changed();
-}
-
-QByteArray TRasterGraphic::SaveToBytes() const {
-  FlushCanvas();
-  QByteArray out;
-  if (FImage.isNull()) return out;
-  QBuffer buf(&out);
-  buf.open(QIODevice::WriteOnly);
-  QImageWriter w(&buf, FormatName());
-  if (!w.write(FImage)) throw EInvalidGraphicOperation(QStringLiteral("Cannot save image: %1").arg(w.errorString()));
-  return out;
-}
-
-QImage TRasterGraphic::ToImage() const {
-  FlushCanvas();
-  if (!Transparent() || FImage.isNull() || FImage.hasAlphaChannel()) return FImage;
-  // A transparent colour becomes alpha 0.
-  QImage out = FImage.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = ToQColor(TransparentColor()).rgb() & 0xFFFFFF;
-  for (int y = 0; y < out.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
-  }
-  return out;
-}
-
-void TRasterGraphic::Draw(TCanvas* Canvas, const TRect& R) {
-  if (Empty() || !Canvas) return;
-  Canvas->DrawImage(R, ToImage());
-}
-
-TColor TRasterGraphic::TransparentColor() const {
-  if (FTransparentMode == tmFixed && FTransparentColor != clDefault) return FTransparentColor;
-  FlushCanvas();
-  if (FImage.isNull()) return clDefault;
-  return FromQColor(QColor(FImage.pixel(0, FImage.height() - 1)));
-}
-
-void TRasterGraphic::SetTransparentColor(TColor Value) {
-  FTransparentColor = Value;
-  FTransparentMode = Value == clDefault ? tmAuto : tmFixed;
-  Changed();
-}
-
-void TRasterGraphic::SetTransparentMode(TTransparentMode Value) {
-  FTransparentMode = Value;
-  if (Value == tmAuto) FTransparentColor = clDefault;
-  Changed();
-}
-
-QImage& TRasterGraphic::Image() {
-  FlushCanvas();
-  return FImage;
-}
-
-const QImage& TRasterGraphic::Image() const {
-  FlushCanvas();
-  return FImage;
-}
-
-void TRasterGraphic::SetImage(const QImage& Value) {
-  FlushCanvas();
-  FImage = Value;
-  Changed();
-}
-
-// ---- TBitmap and its canvas -----------------------------------------------
-
-class TBitmapCanvas : public TCanvas {
- public:
-  explicit TBitmapCanvas(TBitmap* B) : FBitmap(B) {}
-  ~TBitmapCanvas() override { Release(); }
-  void Release() { ReleasePainter(); }
-
- protected:
-  void CreateHandle() override {
-    if (FBitmap->FImage.isNull()) return;
-    auto* p = new QPainter(&FBitmap->FImage);
-    SetPainter(p, true);
-  }
-
- private:
-  TBitmap* FBitmap;
-};
-
-TBitmap::TBitmap() = default;
-
-TBitmap::TBitmap(int AWidth, int AHeight) { SetSize(AWidth, AHeight); }
-
-TBitmap::~TBitmap() { FCanvas.reset(); }
-
-void TBitmap::Assign(TPersistent* Source) {
-  if (auto* b = dynamic_cast<TBitmap*>(Source)) {
-    FPixelFormat = b->FPixelFormat;
-    FAlphaFormat = b->FAlphaFormat;
-  }
-  TRasterGraphic::Assign(Source);
-}
-
-TCanvas* TBitmap::Canvas() {
-  if (!FCanvas) FCanvas = std::make_unique<TBitmapCanvas>(this);
-  return FCanvas.get();
-}
-
-void TBitmap::FlushCanvas() const {
-  if (FCanvas) FCanvas->Release();
-}
-
-QImage::Format TBitmap::DefaultFormat() const {
-  return FPixelFormat == pf32bit && FAlphaFormat != afIgnored ? QImage::Format_ARGB32_Premultiplied
-                                                                : QImage::Format_RGB32;
-}
-
-void TBitmap::SetPixelFormat(TPixelFormat Value) {
-  if (Value == FPixelFormat) return;
-  FPixelFormat = Value;
-  if (!FImage.isNull()) {
-    FlushCanvas();
-    FImage = FImage.convertToFormat(DefaultFormat());
-  }
-  Changed();
-}
-
-void TBitmap::SetSize(int AWidth, int AHeight) { TRasterGraphic::SetSize(AWidth, AHeight); }
-
-uint32_t* TBitmap::ScanLine(int Y) {
-  FlushCanvas();
-  if (Y < 0 || Y >= FImage.height())
-    throw EInvalidGraphicOperation(QStringLiteral("Scan line index out of range"));
-  return reinterpret_cast<uint32_t*>(FImage.scanLine(Y));
-}
-
-QByteArray TJPEGImage::SaveToBytes() const {
-  FlushCanvas();
-  QByteArray out;
-  if (FImage.isNull()) return out;
-  QBuffer buf(&out);
-  buf.open(QIODevice::WriteOnly);
-  QImageWriter w(&buf, "JPEG");
-  w.setQuality(FQuality);
-  const QImage src = FGrayscale ? FImage.convertToFormat(QImage::Format_Grayscale8) : FImage;
-  if (!w.write(src)) throw EInvalidGraphicOperation(QStringLiteral("Cannot save image: %1").arg(w.errorString()));
-  return out;
-}
-
-QByteArray TGIFImage::SaveToBytes() const {
-  // Qt reads GIF but has no GIF writer: keep the picture as PNG data.
-  FlushCanvas();
-  QByteArray out;
-  if (FImage.isNull()) return out;
-  QBuffer buf(&out);
-  buf.open(QIODevice::WriteOnly);
-  FImage.save(&buf, "PNG");
-  return out;
-}
 
 // ---- formats --------------------------------------------------------------
 
@@ -444,4 +192,21 @@ void TPicture::SaveToFile(const String& FileName) const {
     return;
   }
   FGraphic->SaveToFile(FileName);
+}
+
+void TPicture::LoadFromStream(TStream* Stream) {
+  if (!Stream) throw EInvalidGraphicOperation(QStringLiteral("No stream to read the picture from"));
+  const Int64 start = Stream->Position();
+  const QByteArray data = Stream->ReadAll();
+  try {
+    LoadFromBytes(data);
+  } catch (...) {
+    Stream->SetPosition(start);
+    throw;
+  }
+}
+
+void TPicture::SaveToStream(TStream* Stream) const {
+  if (!Stream) throw EInvalidGraphicOperation(QStringLiteral("No stream to write the picture to"));
+  Stream->WriteBuffer(SaveToBytes());
 }

@@ -1,5 +1,5 @@
 #include "platform/ui/Timer.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
 
 #include <QTimer>
 

@@ -1,8 +1,9 @@
-// TWinControl: the handle, children, alignment, focus and keys; TCustomControl
-// and TGraphicControl.
-#include "platform/ui/Controls.h"
+// TWinControl: the handle, children, alignment, focus and keys.
+#include "platform/ui/WinControl.h"
+
 #include "platform/ui/ControlWidget.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -762,66 +763,4 @@ void TWinControl::WMSysKeyUp(TMessage& Message) {
 
 void TWinControl::WMChar(TMessage& Message) {
   if (!DoKeyPress(Message)) DefaultHandler(Message);
-}
-
-// ---- TCustomControl -------------------------------------------------------
-
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-  FCanvas->SetControl(this);
-  FCanvas->Font()->Assign(Font());
-  Font()->OnChange = [this](TObject*) {
-    if (!FUpdatingFont) FParentFont = false;
-    FCanvas->Font()->Assign(Font());
-    Perform(CM_FONTCHANGED);
-  };
-}
-
-TCustomControl::~TCustomControl() = default;
-
-void TCustomControl::Paint() {
-  if (OnPaint) OnPaint(this);
-}
-
-void TCustomControl::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->BeginPainter(DC->Painter());
-  try {
-    FCanvas->Font()->Assign(Font());
-    FCanvas->Brush()->SetColor(FColor);
-    Paint();
-  } catch (...) {
-    FCanvas->EndPainter();
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->EndPainter();
-  FCanvas->Unlock();
-}
-
-// ---- TGraphicControl ------------------------------------------------------
-
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-  FCanvas->SetControl(this);
-  Font()->OnChange = [this](TObject*) {
-    if (!FUpdatingFont) FParentFont = false;
-    FCanvas->Font()->Assign(Font());
-    Perform(CM_FONTCHANGED);
-  };
-}
-
-TGraphicControl::~TGraphicControl() = default;
-
-void TGraphicControl::WMPaint(TMessage& Message) {
-  auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
-  if (!dc || !dc->Painter()) return;
-  FCanvas->BeginPainter(dc->Painter());
-  try {
-    FCanvas->Font()->Assign(Font());
-    FCanvas->Brush()->SetColor(FColor);
-    Paint();
-  } catch (...) {
-    FCanvas->EndPainter();
-    throw;
-  }
-  FCanvas->EndPainter();
 }

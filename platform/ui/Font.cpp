@@ -1,0 +1,199 @@
+// Fonts: the Qt font, metrics and the text caches.
+#include "platform/ui/Font.h"
+
+#include <QHash>
+
+#include <cmath>
+
+TFont::TFont() : FName(QStringLiteral("Tahoma")), FHeight(-11) {}
+
+void TFont::Assign(TPersistent* Source) {
+  if (auto* f = dynamic_cast<TFont*>(Source)) {
+    // Nothing changes: keep the handle and the text caches.
+    if (f == this || (IsEqual(f) && f->FQuality == FQuality)) return;
+    FName = f->FName;
+    FHeight = f->FHeight;
+    if (f->FPixelsPerInch != FPixelsPerInch) FHeight = -qRound(f->Size() * FPixelsPerInch / 72.0);
+    FStyle = f->FStyle;
+    FColor = f->FColor;
+    FCharset = f->FCharset;
+    FPitch = f->FPitch;
+    FQuality = f->FQuality;
+    FOrientation = f->FOrientation;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(Source);
+}
+
+void TFont::SetName(const String& Value) {
+  const String v = (Value.isEmpty() || Value == QLatin1String("Default")) ? QStringLiteral("MS Sans Serif") : Value;
+  if (v == FName) return;
+  FName = v;
+  Changed();
+}
+
+int TFont::Size() const {
+  if (FHeight < 0) return qRound(-FHeight * 72.0 / FPixelsPerInch);
+  const QFontMetrics& m = Metrics();
+  const int internal = m.height() - Handle().pixelSize();
+  return qRound((FHeight - std::max(0, internal)) * 72.0 / FPixelsPerInch);
+}
+
+void TFont::SetSize(int Value) { SetHeight(-qRound(Value * FPixelsPerInch / 72.0)); }
+
+void TFont::SetHeight(int Value) {
+  if (Value == FHeight) return;
+  FHeight = Value;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  Changed();
+}
+
+void TFont::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  // The colour is not part of the Qt font: keep the handle.
+  TGraphicsObject::Changed();
+}
+
+void TFont::SetCharset(TFontCharset Value) {
+  if (Value == FCharset) return;
+  FCharset = Value;
+  Changed();
+}
+
+void TFont::SetPitch(TFontPitch Value) {
+  if (Value == FPitch) return;
+  FPitch = Value;
+  Changed();
+}
+
+void TFont::SetQuality(TFontQuality Value) {
+  if (Value == FQuality) return;
+  FQuality = Value;
+  Changed();
+}
+
+void TFont::SetOrientation(int Value) {
+  if (Value == FOrientation) return;
+  FOrientation = Value;
+  Changed();
+}
+
+struct TFont::TextCache {
+  struct Entry {
+    int Width = -1;
+    bool HasStatic = false;
+    QStaticText Static;
+  };
+  QHash<QString, Entry> Map;
+  QHash<QPair<QString, int>, QString> Elided;
+};
+
+namespace {
+constexpr int kTextCacheLimit = 4096;
+}
+
+int TFont::TextWidth(const String& Text) const {
+  if (!FTextCache) FTextCache = std::make_shared<TextCache>();
+  auto& map = FTextCache->Map;
+  auto it = map.find(Text);
+  if (it == map.end()) {
+    if (map.size() >= kTextCacheLimit) map.clear();
+    it = map.insert(Text, TextCache::Entry());
+  }
+  if (it->Width < 0) it->Width = Metrics().horizontalAdvance(Text);
+  return it->Width;
+}
+
+const QStaticText& TFont::StaticText(const String& Text) const {
+  if (!FTextCache) FTextCache = std::make_shared<TextCache>();
+  auto& map = FTextCache->Map;
+  auto it = map.find(Text);
+  if (it == map.end()) {
+    if (map.size() >= kTextCacheLimit) map.clear();
+    it = map.insert(Text, TextCache::Entry());
+  }
+  if (!it->HasStatic) {
+    it->Static.setText(Text);
+    it->Static.setTextFormat(Qt::PlainText);
+    it->Static.setPerformanceHint(QStaticText::AggressiveCaching);
+    it->Static.prepare(QTransform(), Handle());
+    it->HasStatic = true;
+  }
+  return it->Static;
+}
+
+String TFont::EndEllipsis(const String& Text, int Width) const {
+  if (TextWidth(Text) <= Width) return Text;
+  auto& cache = FTextCache->Elided;
+  const QPair<QString, int> key(Text, Width);
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it;
+  if (cache.size() >= kTextCacheLimit) cache.clear();
+  static const QString dots = QStringLiteral("...");
+  const QFontMetrics& m = Metrics();
+  const int ew = m.horizontalAdvance(dots);
+  int lo = 0, hi = Text.size();
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (m.horizontalAdvance(Text.left(mid)) + ew <= Width)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return *cache.insert(key, Text.left(lo) + dots);
+}
+
+void TFont::Changed() {
+  FHandle.reset();
+  FMetrics.reset();
+  FTextCache.reset();
+  TGraphicsObject::Changed();
+}
+
+const QFont& TFont::Handle() const {
+  if (!FHandle) {
+    auto f = std::make_unique<QFont>(FName);
+    f->setBold(FStyle.Contains(fsBold));
+    f->setItalic(FStyle.Contains(fsItalic));
+    f->setUnderline(FStyle.Contains(fsUnderline));
+    f->setStrikeOut(FStyle.Contains(fsStrikeOut));
+    if (FPitch == fpFixed) {
+      f->setFixedPitch(true);
+      f->setStyleHint(QFont::TypeWriter);
+    }
+    if (FQuality == fqNonAntialiased) f->setStyleStrategy(QFont::NoAntialias);
+    if (FQuality == fqAntialiased) f->setStyleStrategy(QFont::PreferAntialias);
+    f->setKerning(false);
+    int px = FHeight < 0 ? -FHeight : FHeight;
+    if (FHeight > 0) {
+      // A positive height is the cell height: scale the em so that ascent +
+      // descent come to it.
+      QFont probe(*f);
+      probe.setPixelSize(100);
+      const QFontMetricsF m(probe);
+      if (m.height() > 0) px = std::max(1, int(std::floor(FHeight * 100.0 / m.height())));
+    }
+    if (px == 0) px = 11;
+    f->setPixelSize(px);
+    FHandle = std::move(f);
+  }
+  return *FHandle;
+}
+
+const QFontMetrics& TFont::Metrics() const {
+  if (!FMetrics) FMetrics = std::make_unique<QFontMetrics>(Handle());
+  return *FMetrics;
+}
+
+bool TFont::IsEqual(const TFont* Other) const {
+  return Other && FName == Other->FName && FHeight == Other->FHeight && FStyle == Other->FStyle &&
+         FColor == Other->FColor && FCharset == Other->FCharset && FPitch == Other->FPitch &&
+         FOrientation == Other->FOrientation;
+}

@@ -1,0 +1,5 @@
+#include "platform/ui/GraphicsObject.h"
+
+void TGraphicsObject::Changed() {
+  if (OnChange) OnChange(this);
+}
