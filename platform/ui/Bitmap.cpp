@@ -1,6 +1,8 @@
 // The bitmap and the canvas that draws on its image.
 #include "platform/ui/Bitmap.h"
 
+#include "platform/ui/UIConsts.h"
+
 #include <QPainter>
 
 class TBitmapCanvas : public TCanvas {
@@ -63,6 +65,6 @@ void TBitmap::SetSize(int AWidth, int AHeight) { TRasterGraphic::SetSize(AWidth,
 uint32_t* TBitmap::ScanLine(int Y) {
   FlushCanvas();
   if (Y < 0 || Y >= FImage.height())
-    throw EInvalidGraphicOperation(QStringLiteral("Scan line index out of range"));
+    RaiseMsg<EInvalidGraphicOperation>(SScanLine);
   return reinterpret_cast<uint32_t*>(FImage.scanLine(Y));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,14 +34,14 @@ QString MimeOf(unsigned Format) {
 
 QClipboard* Board() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    throw EInvalidOperation(QStringLiteral("Cannot open clipboard: no display"));
+    RaiseMsg<EInvalidOperation>(SCannotOpenClipboard);
   return QGuiApplication::clipboard();
 }
 
 }  // namespace
 
 unsigned RegisterClipboardFormat(const String& Name) {
-  if (Name.trimmed().isEmpty()) throw EInvalidOperation(QStringLiteral("A clipboard format needs a name"));
+  if (Name.trimmed().isEmpty()) RaiseMsg<EInvalidOperation>(SClipboardFormatName);
   for (const auto& [id, n] : Names())
     if (n.compare(Name, Qt::CaseInsensitive) == 0) return id;
   const unsigned id = 0xC000 + unsigned(Names().size());
@@ -108,8 +109,7 @@ unsigned TClipboard::Formats(int Index) const {
     if (HasFormat(f)) list.push_back(f);
   for (const auto& [id, name] : Names())
     if (HasFormat(id)) list.push_back(id);
-  if (Index < 0 || Index >= int(list.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (Index < 0 || Index >= int(list.size())) ListIndexError(Index);
   return list[Index];
 }
 
@@ -152,7 +152,7 @@ QByteArray TClipboard::GetAsBytes(unsigned Format) const {
 
 void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
   const QString mime = MimeOf(Format);
-  if (mime.isEmpty()) throw EInvalidOperation(QStringLiteral("Unknown clipboard format %1").arg(Format));
+  if (mime.isEmpty()) RaiseMsg<EInvalidOperation>(SUnknownClipboardFormat, Format);
   Open();
   switch (Format) {
     case CF_TEXT: {
@@ -172,7 +172,7 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
       QImage img;
       if (!img.loadFromData(Data)) {
         Close();
-        throw EInvalidGraphic(QStringLiteral("Clipboard picture data are not an image"));
+        RaiseMsg<EInvalidGraphic>(SClipboardNotAnImage);
       }
       Writable()->setImageData(img);
       break;

@@ -1,7 +1,7 @@
 // System colours, colour conversions and colour names.
 #include "platform/ui/Colors.h"
 
-#include "platform/rtl/Exception.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -139,6 +139,6 @@ TColor StringToColor(const String& S) {
   else
     v = t.toLongLong(&ok, 10);
   if (!ok || v < INT32_MIN || v > qlonglong(UINT32_MAX))
-    throw EConvertError(QStringLiteral("'%1' is not a valid colour").arg(S));
+    RaiseMsg<EConvertError>(SInvalidColor, S);
   return TColor(uint32_t(v));
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -75,7 +76,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
-  if (AParent == this) throw EInvalidOperation(QStringLiteral("A control cannot have itself as its parent"));
+  if (AParent == this) RaiseMsg<EInvalidOperation>(SControlParentSetToSelf);
   if (FParent) FParent->RemoveControl(this);
   if (AParent) {
     AParent->InsertControl(this);
@@ -138,14 +139,14 @@ TPoint TControl::ScreenToClient(TPoint P) const { return P - ClientOrigin(); }
 
 TPoint TControl::ClientToParent(TPoint P, TWinControl* AParent) const {
   if (!AParent) AParent = FParent;
-  if (!AParent) throw EInvalidOperation(QStringLiteral("Control '%1' has no parent window").arg(Name()));
+  if (!AParent) RaiseMsg<EInvalidOperation>(SParentRequired, Name());
   TPoint r = P;
   const TControl* c = this;
   while (c && c != AParent) {
     r = r + TPoint(c->FLeft, c->FTop);
     c = c->FParent;
   }
-  if (!c) throw EInvalidOperation(QStringLiteral("Control '%1' is not a child of '%2'").arg(Name(), AParent->Name()));
+  if (!c) RaiseMsg<EInvalidOperation>(SNotAChildControl, Name(), AParent->Name());
   return r;
 }
 

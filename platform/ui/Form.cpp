@@ -3,6 +3,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlWidget.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -235,7 +236,7 @@ void TCustomForm::CloseModal() {
 
 TModalResult TCustomForm::ShowModal() {
   if (FModalLoop || Showing() || !FEnabled)
-    throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    RaiseMsg<EInvalidOperation>(SCannotShowModal);
   if (GetCapture()) ReleaseCapture();
   HandleNeeded();
   FWidget->setWindowModality(Qt::ApplicationModal);
@@ -274,7 +275,7 @@ TModalResult TCustomForm::ShowModal() {
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (Control && (Control == this || !ContainsControl(Control)))
-    throw EInvalidOperation(QStringLiteral("Invalid control for the active control"));
+    RaiseMsg<EInvalidOperation>(SInvalidActiveControl);
   FActiveControl = Control;
   if (Control && Showing() && Control->CanFocus()) FocusControl(Control);
 }
@@ -291,7 +292,7 @@ void TCustomForm::FocusControl(TWinControl* Control) {
   FActiveControl = Control;
   if (!Showing()) return;
   if (!Control->CanFocus())
-    throw EInvalidOperation(QStringLiteral("Cannot focus a disabled or invisible window"));
+    RaiseMsg<EInvalidOperation>(SCannotFocus);
   Control->HandleNeeded();
   if (QApplication::focusWidget() == Control->FWidget) {
     SetFocusedControl(Control);

@@ -3,9 +3,9 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -23,18 +23,14 @@ void TGraphic::Changed() {
 }
 
 void TGraphic::LoadFromFile(const String& FileName) {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, f.errorString()));
-  LoadFromBytes(f.readAll());
+  TFileStream file(FileName, fmOpenRead);
+  LoadFromBytes(file.ReadAll());
 }
 
 void TGraphic::SaveToFile(const String& FileName) const {
   const QByteArray data = SaveToBytes();
-  QFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, f.errorString()));
-  if (f.write(data) != data.size()) throw EWriteError(QStringLiteral("Stream write error"));
+  TFileStream file(FileName, fmCreate);
+  file.WriteBuffer(data);
 }
 
 void TGraphic::Draw(TCanvas* Canvas, const TRect& R) {
@@ -43,12 +39,12 @@ void TGraphic::Draw(TCanvas* Canvas, const TRect& R) {
 }
 
 void TGraphic::LoadFromStream(TStream* Stream) {
-  if (!Stream) throw EInvalidGraphicOperation(QStringLiteral("No stream to read the image from"));
+  if (!Stream) RaiseMsg<EInvalidGraphicOperation>(SNoStreamToReadImage);
   LoadFromBytes(Stream->ReadAll());
 }
 
 void TGraphic::SaveToStream(TStream* Stream) const {
-  if (!Stream) throw EInvalidGraphicOperation(QStringLiteral("No stream to write the image to"));
+  if (!Stream) RaiseMsg<EInvalidGraphicOperation>(SNoStreamToWriteImage);
   Stream->WriteBuffer(SaveToBytes());
 }
 
@@ -107,7 +103,7 @@ void TRasterGraphic::LoadFromBytes(const QByteArray& Data) {
   QImage img;
   // Its own format first, then whatever the data's header says.
   if (!img.loadFromData(Data, FormatName()) && !img.loadFromData(Data))
-    throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+    RaiseMsg<EInvalidGraphic>(SInvalidBitmap);
   FlushCanvas();
   if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
     img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -122,7 +118,7 @@ QByteArray TRasterGraphic::SaveToBytes() const {
   QBuffer buf(&out);
   buf.open(QIODevice::WriteOnly);
   QImageWriter w(&buf, FormatName());
-  if (!w.write(FImage)) throw EInvalidGraphicOperation(QStringLiteral("Cannot save image: %1").arg(w.errorString()));
+  if (!w.write(FImage)) RaiseMsg<EInvalidGraphicOperation>(SCannotSaveImage, w.errorString());
   return out;
 }
 

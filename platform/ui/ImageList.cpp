@@ -1,5 +1,6 @@
 #include "platform/ui/ImageList.h"
 
+#include "platform/ui/UIConsts.h"
 #include <QPainter>
 #include <QPixmap>
 
@@ -39,7 +40,7 @@ void TCustomImageList::SetHeight(int Value) { SetSize(FWidth, Value); }
 
 void TCustomImageList::SetSize(int AWidth, int AHeight) {
   if (AWidth <= 0 || AHeight <= 0)
-    throw EInvalidOperation(QStringLiteral("Invalid image size %1x%2").arg(AWidth).arg(AHeight));
+    RaiseMsg<EInvalidOperation>(SInvalidImageSize, AWidth, AHeight);
   if (AWidth == FWidth && AHeight == FHeight) return;
   FWidth = AWidth;
   FHeight = AHeight;
@@ -47,8 +48,7 @@ void TCustomImageList::SetSize(int AWidth, int AHeight) {
 }
 
 void TCustomImageList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= int(FImages.size()))
-    throw EInvalidOperation(QStringLiteral("Image index (%1) out of bounds").arg(Index));
+  if (Index < 0 || Index >= int(FImages.size())) RaiseMsg<EInvalidOperation>(SImageIndexError, Index);
 }
 
 std::vector<QImage> TCustomImageList::Split(const QImage& Image) const {
@@ -138,7 +138,7 @@ int TCustomImageList::AddImages(TCustomImageList* Value) {
 }
 
 void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
-  if (Index < 0 || Index > Count()) throw EInvalidOperation(QStringLiteral("Image index (%1) out of bounds").arg(Index));
+  if (Index < 0 || Index > Count()) RaiseMsg<EInvalidOperation>(SImageIndexError, Index);
   if (!Image) return;
   auto pieces = Split(ApplyMask(Image->ToImage(), Mask ? Mask->ToImage() : QImage()));
   FImages.insert(FImages.begin() + Index, pieces.begin(), pieces.end());

@@ -3,8 +3,8 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/ui/RasterImages.h"
+#include "platform/ui/UIConsts.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 // ---- formats --------------------------------------------------------------
@@ -147,7 +147,7 @@ void TPicture::LoadFromBytes(const QByteArray& Data) {
   if (!cls) {
     // Any other format Qt decodes is kept as a bitmap.
     QImage probe;
-    if (!probe.loadFromData(Data)) throw EInvalidGraphic(QStringLiteral("Unknown picture file format"));
+    if (!probe.loadFromData(Data)) RaiseMsg<EInvalidGraphic>(SUnknownPictureFormat);
     cls = TBitmap::StaticClass();
   }
   std::unique_ptr<TGraphic> g(cls->CreateAs<TGraphic>());
@@ -158,14 +158,11 @@ void TPicture::LoadFromBytes(const QByteArray& Data) {
 QByteArray TPicture::SaveToBytes() const { return FGraphic ? FGraphic->SaveToBytes() : QByteArray(); }
 
 void TPicture::LoadFromFile(const String& FileName) {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, f.errorString()));
-  const QByteArray data = f.readAll();
+  const QByteArray data = TFileStream(FileName, fmOpenRead).ReadAll();
   TGraphicClass cls = GraphicClassForExtension(QFileInfo(FileName).suffix());
   if (!cls) {
     if (!GraphicClassForData(data))
-      throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(QFileInfo(FileName).suffix()));
+      RaiseMsg<EInvalidGraphic>(SUnknownPictureExtension, QFileInfo(FileName).suffix());
     LoadFromBytes(data);
     return;
   }
@@ -195,7 +192,7 @@ void TPicture::SaveToFile(const String& FileName) const {
 }
 
 void TPicture::LoadFromStream(TStream* Stream) {
-  if (!Stream) throw EInvalidGraphicOperation(QStringLiteral("No stream to read the picture from"));
+  if (!Stream) RaiseMsg<EInvalidGraphicOperation>(SNoStreamToReadPicture);
   const Int64 start = Stream->Position();
   const QByteArray data = Stream->ReadAll();
   try {
@@ -207,6 +204,6 @@ void TPicture::LoadFromStream(TStream* Stream) {
 }
 
 void TPicture::SaveToStream(TStream* Stream) const {
-  if (!Stream) throw EInvalidGraphicOperation(QStringLiteral("No stream to write the picture to"));
+  if (!Stream) RaiseMsg<EInvalidGraphicOperation>(SNoStreamToWritePicture);
   Stream->WriteBuffer(SaveToBytes());
 }

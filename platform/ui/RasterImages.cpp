@@ -1,5 +1,7 @@
 #include "platform/ui/RasterImages.h"
 
+#include "platform/ui/UIConsts.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 
@@ -12,7 +14,7 @@ QByteArray TJPEGImage::SaveToBytes() const {
   QImageWriter w(&buf, "JPEG");
   w.setQuality(FQuality);
   const QImage src = FGrayscale ? FImage.convertToFormat(QImage::Format_Grayscale8) : FImage;
-  if (!w.write(src)) throw EInvalidGraphicOperation(QStringLiteral("Cannot save image: %1").arg(w.errorString()));
+  if (!w.write(src)) RaiseMsg<EInvalidGraphicOperation>(SCannotSaveImage, w.errorString());
   return out;
 }
 

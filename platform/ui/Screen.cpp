@@ -148,8 +148,7 @@ int TScreen::MonitorCount() const {
 
 TMonitor* TScreen::Monitors(int Index) const {
   RefreshMonitors();
-  if (Index < 0 || Index >= int(FMonitors.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (Index < 0 || Index >= int(FMonitors.size())) ListIndexError(Index);
   return FMonitors[Index].get();
 }
 

@@ -1,6 +1,7 @@
 // Themed faces through QStyle.
 #include "platform/ui/Themes.h"
 
+#include "platform/ui/UIConsts.h"
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -10,7 +11,7 @@ namespace {
 
 QStyle* Style() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-    throw EInvalidOperation(QStringLiteral("Themed drawing needs the application object"));
+    RaiseMsg<EInvalidOperation>(SThemesNeedApplication);
   return QApplication::style();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -25,15 +26,14 @@ TWinControl::~TWinControl() {
 }
 
 TControl* TWinControl::Controls(int Index) const {
-  if (Index < 0 || Index >= int(FControls.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (Index < 0 || Index >= int(FControls.size())) ListIndexError(Index);
   return FControls[Index];
 }
 
 void TWinControl::InsertControl(TControl* AControl) {
   if (!AControl || AControl->FParent == this) return;
   for (TControl* p = this; p; p = p->FParent)
-    if (p == AControl) throw EInvalidOperation(QStringLiteral("A control cannot be its own parent"));
+    if (p == AControl) RaiseMsg<EInvalidOperation>(SControlParentSetToSelf);
   FControls.push_back(AControl);
   AControl->FParent = this;
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) FTabList.push_back(w);
