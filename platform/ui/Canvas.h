@@ -6,7 +6,8 @@
 // bottom edges, lines exclude their end point.
 //
 // The device-context functions (DeviceContext.h) take a canvas as their HDC.
-// TCanvasPainter is the way to draw on the QPainter directly.
+// TCanvasPainter is the way to draw on the QPainter directly; TCanvasBinding
+// and TCanvasLock pair BeginPainter/EndPainter and Lock/Unlock for a scope.
 
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Brush.h"
@@ -211,6 +212,32 @@ class TCanvasPainter {
  private:
   TCanvas* FCanvas;
   QPainter* FPainter;
+};
+
+// The canvas bound to a painter that someone else owns (a paint event) for the
+// length of a scope: BeginPainter at the start, EndPainter at the end however
+// the scope ends.
+class TCanvasBinding {
+ public:
+  TCanvasBinding(TCanvas* Canvas, QPainter* Painter) : FCanvas(Canvas) { FCanvas->BeginPainter(Painter); }
+  ~TCanvasBinding() { FCanvas->EndPainter(); }
+  TCanvasBinding(const TCanvasBinding&) = delete;
+  TCanvasBinding& operator=(const TCanvasBinding&) = delete;
+
+ private:
+  TCanvas* FCanvas;
+};
+
+// The canvas locked for the length of a scope (Lock ... Unlock).
+class TCanvasLock {
+ public:
+  explicit TCanvasLock(TCanvas* Canvas) : FCanvas(Canvas) { FCanvas->Lock(); }
+  ~TCanvasLock() { FCanvas->Unlock(); }
+  TCanvasLock(const TCanvasLock&) = delete;
+  TCanvasLock& operator=(const TCanvasLock&) = delete;
+
+ private:
+  TCanvas* FCanvas;
 };
 
 // The canvas of the screen: measures text when no control is at hand.

@@ -53,10 +53,7 @@ TWinControl* FindControl(HWND Handle) { return dynamic_cast<TWinControl*>(FindCo
 // ---- TControl -------------------------------------------------------------
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
-  FFont->OnChange = [this](TObject*) {
-    if (!FUpdatingFont) FParentFont = false;
-    Perform(CM_FONTCHANGED);
-  };
+  FFont->OnChange = [this](TObject*) { FontChanged(); };
 }
 
 TControl::~TControl() {
@@ -238,6 +235,11 @@ void TControl::SetParentFont(bool Value) {
   if (Value == FParentFont) return;
   FParentFont = Value;
   if (Value) ParentFontChanged();
+}
+
+void TControl::FontChanged() {
+  if (!FUpdatingFont) FParentFont = false;
+  Perform(CM_FONTCHANGED);
 }
 
 void TControl::ParentFontChanged() {

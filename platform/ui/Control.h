@@ -260,6 +260,8 @@ class TControl : public TComponent {
   virtual void Changed() { Perform(CM_CHANGED, 0, LPARAM(this)); }
   virtual void SetTextValue(const String& Value) { FText = Value; }
   virtual void ParentFontChanged();
+  // The font changed (by the control's owner or by its parent's font).
+  virtual void FontChanged();
   virtual void ParentColorChanged();
   // The widget's geometry in its parent widget (client offset included).
   virtual void UpdateWidgetGeometry();

@@ -80,16 +80,17 @@ void TControlWidget::paintEvent(QPaintEvent*) {
   const TRect& nc = win ? win->FNonClient : TRect();
   if (win && (nc.Left || nc.Top || nc.Right || nc.Bottom)) {
     // The frame in widget coordinates, then the client area at its origin.
-    dc.BeginPainter(&painter);
-    TMessage ncPaint(WM_NCPAINT, 0, LPARAM(&dc));
-    FControl->WndProc(ncPaint);
-    dc.EndPainter();
+    {
+      TCanvasBinding frame(&dc, &painter);
+      TMessage ncPaint(WM_NCPAINT, 0, LPARAM(&dc));
+      FControl->WndProc(ncPaint);
+    }
     if (!FControl) return;
     const TRect client = win->ClientRect();
     painter.setClipRect(QRect(nc.Left, nc.Top, client.Width(), client.Height()));
     painter.translate(nc.Left, nc.Top);
   }
-  dc.BeginPainter(&painter);
+  TCanvasBinding client(&dc, &painter);
   if (win) {
     TMessage erase(WM_ERASEBKGND, WPARAM(&dc), 0);
     FControl->WndProc(erase);
@@ -99,7 +100,6 @@ void TControlWidget::paintEvent(QPaintEvent*) {
     TMessage paint(WM_PAINT, WPARAM(&dc), 0);
     FControl->WndProc(paint);
   }
-  dc.EndPainter();
 }
 
 void TControlWidget::Mouse(QEvent* E) {

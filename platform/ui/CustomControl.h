@@ -22,6 +22,7 @@ class TCustomControl : public TWinControl {
  protected:
   virtual void Paint();
   void PaintWindow(HDC DC) override;
+  void FontChanged() override;
 
  private:
   std::unique_ptr<TControlCanvas> FCanvas;

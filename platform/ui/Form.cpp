@@ -1,6 +1,7 @@
 // Forms, modal loops and focus bookkeeping.
 #include "platform/ui/Form.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/UIConsts.h"
@@ -235,18 +236,22 @@ void TCustomForm::CloseModal() {
 }
 
 TModalResult TCustomForm::ShowModal() {
-  if (FModalLoop || Showing() || !FEnabled)
-    RaiseMsg<EInvalidOperation>(SCannotShowModal);
+  if (FModalLoop || Showing() || !FEnabled) RaiseMsg<EInvalidOperation>(SCannotShowModal);
   if (GetCapture()) ReleaseCapture();
   HandleNeeded();
   FWidget->setWindowModality(Qt::ApplicationModal);
   FModalResult = mrNone;
-  QEventLoop loop;
-  FModalLoop = &loop;
+  // The loop also ends when the window goes (the form freed or its window recreated).
   bool destroyed = false;
-  auto* guard = new QObject();
-  QObject::connect(FWidget, &QObject::destroyed, guard, [&destroyed]() { destroyed = true; });
-  try {
+  QObject watch;
+  QObject::connect(FWidget, &QObject::destroyed, &watch, [&destroyed]() { destroyed = true; });
+  // However the loop ends, the window is modeless again.
+  auto modeless = ScopeExit([&] {
+    if (!destroyed && FWidget) FWidget->setWindowModality(Qt::NonModal);
+  });
+  {
+    QEventLoop loop;
+    TValueRestorer<QEventLoop*> modal(FModalLoop, &loop);
     Show();
     while (true) {
       if (FModalResult == mrNone) loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
@@ -257,19 +262,9 @@ TModalResult TCustomForm::ShowModal() {
         if (FModalResult != mrNone) break;
       }
     }
-  } catch (...) {
-    delete guard;
-    FModalLoop = nullptr;
-    if (FWidget) FWidget->setWindowModality(Qt::NonModal);
-    throw;
   }
-  delete guard;
-  FModalLoop = nullptr;
   const TModalResult result = FModalResult;
-  if (!destroyed && FWidget) {
-    if (FWidget->isVisible()) Hide();
-    FWidget->setWindowModality(Qt::NonModal);
-  }
+  if (!destroyed && FWidget && FWidget->isVisible()) Hide();
   return result;
 }
 
@@ -384,16 +379,8 @@ void TCustomForm::Paint() {
 
 void TCustomForm::PaintWindow(HDC DC) {
   if (!OnPaint) return;
-  FCanvas->BeginPainter(DC->Painter());
-  FCanvas->Font()->Assign(Font());
-  FCanvas->Brush()->SetColor(FColor);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->EndPainter();
-    throw;
-  }
-  FCanvas->EndPainter();
+  TControlPaint paint(FCanvas.get(), DC->Painter());
+  Paint();
 }
 
 void TCustomForm::CMDialogKey(TMessage& Message) {

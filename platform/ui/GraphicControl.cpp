@@ -2,26 +2,18 @@
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
   FCanvas->SetControl(this);
-  Font()->OnChange = [this](TObject*) {
-    if (!FUpdatingFont) FParentFont = false;
-    FCanvas->Font()->Assign(Font());
-    Perform(CM_FONTCHANGED);
-  };
 }
 
 TGraphicControl::~TGraphicControl() = default;
 
+void TGraphicControl::FontChanged() {
+  FCanvas->Font()->Assign(Font());
+  TControl::FontChanged();
+}
+
 void TGraphicControl::WMPaint(TMessage& Message) {
   auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
   if (!dc || !dc->Painter()) return;
-  FCanvas->BeginPainter(dc->Painter());
-  try {
-    FCanvas->Font()->Assign(Font());
-    FCanvas->Brush()->SetColor(FColor);
-    Paint();
-  } catch (...) {
-    FCanvas->EndPainter();
-    throw;
-  }
-  FCanvas->EndPainter();
+  TControlPaint paint(FCanvas.get(), dc->Painter());
+  Paint();
 }

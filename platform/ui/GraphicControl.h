@@ -17,6 +17,7 @@ class TGraphicControl : public TControl {
  protected:
   virtual void Paint() {}
   void WMPaint(TMessage& Message) override;
+  void FontChanged() override;
 
  private:
   std::unique_ptr<TControlCanvas> FCanvas;

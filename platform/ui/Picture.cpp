@@ -1,6 +1,7 @@
 // Pictures and the registered graphic formats.
 #include "platform/ui/Picture.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/RasterImages.h"
 #include "platform/ui/UIConsts.h"
@@ -193,14 +194,10 @@ void TPicture::SaveToFile(const String& FileName) const {
 
 void TPicture::LoadFromStream(TStream* Stream) {
   if (!Stream) RaiseMsg<EInvalidGraphicOperation>(SNoStreamToReadPicture);
-  const Int64 start = Stream->Position();
-  const QByteArray data = Stream->ReadAll();
-  try {
-    LoadFromBytes(data);
-  } catch (...) {
-    Stream->SetPosition(start);
-    throw;
-  }
+  // A stream that holds no picture is left where it was.
+  auto rewind = ScopeExit([Stream, start = Stream->Position()] { Stream->SetPosition(start); });
+  LoadFromBytes(Stream->ReadAll());
+  rewind.Release();
 }
 
 void TPicture::SaveToStream(TStream* Stream) const {

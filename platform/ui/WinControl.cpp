@@ -1,6 +1,7 @@
 // TWinControl: the handle, children, alignment, focus and keys.
 #include "platform/ui/WinControl.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageQueue.h"
@@ -83,13 +84,8 @@ void TWinControl::Realign() {
   r.Offset(-r.Left, -r.Top);
   AdjustClientRect(r);
   FControlState.Include(csAligning);
-  try {
-    AlignControls(nullptr, r);
-  } catch (...) {
-    FControlState.Exclude(csAligning);
-    throw;
-  }
-  FControlState.Exclude(csAligning);
+  auto aligned = ScopeExit([this] { FControlState.Exclude(csAligning); });
+  AlignControls(nullptr, r);
 }
 
 void TWinControl::AlignControls(TControl*, TRect& Rect) {
