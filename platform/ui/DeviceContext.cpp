@@ -1,37 +1,42 @@
 // The device-context functions that fill, frame, keep state and measure.
 #include "platform/ui/DeviceContext.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
 
-int FillRect(HDC DC, const TRect& R, TColor Color) {
+namespace {
+
+// Draws with a solid brush of Color; the canvas's brush and background mode
+// are as they were afterwards.
+template <typename F>
+int WithSolidBrush(HDC DC, TColor Color, F Draw) {
   if (!DC) return 0;
-  if (!DC->HandleAllocated() && !DC->Painter()) {
-    // Bitmap canvases create their painter on demand.
-  }
-  TBrush saved;
-  saved.Assign(DC->Brush());
-  DC->Brush()->SetColor(Color);
-  DC->Brush()->SetStyle(bsSolid);
-  DC->FillRect(R);
+  TBrush* brush = DC->Brush();
+  const TColor color = brush->Color();
+  const TBrushStyle style = brush->Style();
   const int bk = DC->BkMode();
-  DC->Brush()->Assign(&saved);
-  DC->SetBkMode(bk);
+  auto restore = ScopeExit([&] {
+    brush->SetColor(color);
+    brush->SetStyle(style);
+    DC->SetBkMode(bk);
+  });
+  brush->SetColor(Color);
+  brush->SetStyle(bsSolid);
+  Draw();
   return 1;
 }
 
+}  // namespace
+
+int FillRect(HDC DC, const TRect& R, TColor Color) {
+  return WithSolidBrush(DC, Color, [&] { DC->FillRect(R); });
+}
+
 int FrameRect(HDC DC, const TRect& R, TColor Color) {
-  if (!DC) return 0;
-  TBrush saved;
-  saved.Assign(DC->Brush());
-  DC->Brush()->SetColor(Color);
-  DC->Brush()->SetStyle(bsSolid);
-  DC->FrameRect(R);
-  const int bk = DC->BkMode();
-  DC->Brush()->Assign(&saved);
-  DC->SetBkMode(bk);
-  return 1;
+  return WithSolidBrush(DC, Color, [&] { DC->FrameRect(R); });
 }
 
 bool DrawFocusRect(HDC DC, const TRect& R) {
@@ -104,22 +109,22 @@ bool GetTextExtentExPoint(HDC DC, const String& Text, int MaxExtent, int* Fit, s
 }
 
 void FillGradient(TCanvas* Canvas, const TRect& R, TColor FromColor, TColor ToColor, bool Vertical) {
-  if (!Canvas || R.IsEmpty() || !Canvas->Painter()) return;
+  if (R.IsEmpty()) return;
+  TCanvasPainter p(Canvas);
+  if (!p) return;
   QLinearGradient g(R.Left, R.Top, Vertical ? R.Left : R.Right, Vertical ? R.Bottom : R.Top);
   g.setColorAt(0, ToQColor(FromColor));
   g.setColorAt(1, ToQColor(ToColor));
-  QPainter* p = Canvas->Painter();
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->fillRect(R.ToQRect(), g);
-  Canvas->Refresh();
 }
 
 void AlphaBlendRect(TCanvas* Canvas, const TRect& R, TColor Color, Byte Alpha) {
-  if (!Canvas || R.IsEmpty() || !Canvas->Painter()) return;
+  if (R.IsEmpty()) return;
+  TCanvasPainter p(Canvas);
+  if (!p) return;
   QColor c = ToQColor(Color);
   c.setAlpha(Alpha);
-  QPainter* p = Canvas->Painter();
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->fillRect(R.ToQRect(), c);
-  Canvas->Refresh();
 }

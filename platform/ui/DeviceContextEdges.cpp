@@ -34,12 +34,15 @@ void Ring(QPainter* p, TRect& r, unsigned flags, const QColor& tl, const QColor&
 bool DrawEdge(HDC DC, TRect& R, unsigned Edge, unsigned Flags) {
   if (!DC) return false;
   TRect r = R;
-  const bool paint = DC->HandleNeeded();
-  QPainter* p = DC->Painter();
+  // Plain fills: the canvas sets the mode, nothing else of the painter changes.
+  // Without a device the edge only adjusts the rectangle.
+  QPainter* pp = nullptr;
+  if (DC->HandleNeeded()) {
+    DC->RequireMode(QPainter::CompositionMode_SourceOver);
+    pp = DC->Painter();
+  }
   const QColor hi = ToQColor(clBtnHighlight), light = ToQColor(cl3DLight), shadow = ToQColor(clBtnShadow),
                dark = ToQColor(cl3DDkShadow), face = ToQColor(clBtnFace);
-  if (paint) p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  QPainter* pp = paint ? p : nullptr;
   auto ring = [&](unsigned raised, unsigned sunken, const QColor& rtl, const QColor& rbr, const QColor& stl,
                   const QColor& sbr) {
     if (Edge & raised)
@@ -59,8 +62,7 @@ bool DrawEdge(HDC DC, TRect& R, unsigned Edge, unsigned Flags) {
     ring(BDR_RAISEDOUTER, BDR_SUNKENOUTER, (Flags & BF_SOFT) ? hi : light, dark, shadow, hi);
     ring(BDR_RAISEDINNER, BDR_SUNKENINNER, (Flags & BF_SOFT) ? light : hi, shadow, dark, light);
   }
-  if ((Flags & BF_MIDDLE) && paint && !r.IsEmpty()) p->fillRect(r.ToQRect(), face);
-  if (paint) DC->Refresh();
+  if ((Flags & BF_MIDDLE) && pp && !r.IsEmpty()) pp->fillRect(r.ToQRect(), face);
   if (Flags & BF_ADJUST) R = r;
   return true;
 }
@@ -92,8 +94,11 @@ void CheckMark(QPainter* p, const TRect& r, const QColor& c) {
 }  // namespace
 
 bool DrawFrameControl(HDC DC, const TRect& R, unsigned Type, unsigned State) {
-  if (!DC || !DC->HandleNeeded() || R.IsEmpty()) return false;
-  QPainter* p = DC->Painter();
+  if (!DC || R.IsEmpty()) return false;
+  // The glyphs set the painter's pen, brush and hints: a scope of their own.
+  TCanvasPainter painter(DC);
+  if (!painter) return false;
+  QPainter* p = painter.Get();
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   const bool pushed = State & DFCS_PUSHED, flat = State & DFCS_FLAT, inactive = State & DFCS_INACTIVE;
   const QColor glyph = ToQColor(inactive ? clGrayText : clBtnText);
@@ -124,7 +129,6 @@ bool DrawFrameControl(HDC DC, const TRect& R, unsigned Type, unsigned State) {
           p->setPen(Qt::NoPen);
           p->drawEllipse(QRectF(r.Left + r.Width() / 3.0, r.Top + r.Height() / 3.0, r.Width() / 3.0, r.Height() / 3.0));
         }
-        p->setRenderHint(QPainter::Antialiasing, false);
         break;
       }
       // Check box (also three-state).
@@ -200,6 +204,5 @@ bool DrawFrameControl(HDC DC, const TRect& R, unsigned Type, unsigned State) {
     default:
       return false;
   }
-  DC->Refresh();
   return true;
 }

@@ -250,10 +250,9 @@ int DrawTextEx(HDC DC, const String& Text, int Count, TRect& R, unsigned Format,
 bool ExtTextOut(HDC DC, int X, int Y, unsigned Options, const TRect* R, const String& Text) {
   if (!DC || !DC->HandleNeeded()) return false;
   DC->Changing();
-  QPainter* p = DC->Painter();
   if ((Options & ETO_OPAQUE) && R) {
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->fillRect(R->ToQRect(), ToQColor(DC->Brush()->Color()));
+    DC->RequireMode(QPainter::CompositionMode_SourceOver);
+    DC->Painter()->fillRect(R->ToQRect(), ToQColor(DC->Brush()->Color()));
   }
   const int w = DC->Font()->TextWidth(Text);
   const int bk = DC->BkMode();

@@ -222,15 +222,12 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, unsigned
       }
     }
   }
-  QPainter* p = Canvas->Painter();
-  p->save();
+  TCanvasPainter p(Canvas);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (Clip) p->setClipRect(Clip->ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   if (!(Style & ILD_TRANSPARENT) && FBkColor != clNone && !(Style & ILD_MASK))
     p->fillRect(QRect(X, Y, FWidth, FHeight), ToQColor(FBkColor));
   p->drawImage(QPoint(X, Y), img);
-  p->restore();
-  Canvas->Refresh();
 }
 
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {

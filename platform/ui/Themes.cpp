@@ -37,10 +37,11 @@ void Prepare(QStyleOption& O, const TRect& R, QStyle::State S) {
 }  // namespace
 
 void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& D, const TRect& R, const TRect* Clip) const {
-  if (!DC || !DC->HandleNeeded() || R.IsEmpty()) return;
-  QPainter* p = DC->Painter();
+  if (R.IsEmpty()) return;
+  TCanvasPainter painter(DC);
+  if (!painter) return;
+  QPainter* p = painter.Get();
   QStyle* st = Style();
-  p->save();
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->setRenderHint(QPainter::Antialiasing, true);
   if (Clip) p->setClipRect(Clip->ToQRect(), Qt::IntersectClip);
@@ -170,8 +171,6 @@ void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& D, const T
       break;
     }
   }
-  p->restore();
-  DC->Refresh();
 }
 
 TSize TThemeServices::GetElementSize(const TThemedElementDetails& D) const {

@@ -1,11 +1,16 @@
 // Canvas, text layout, edges and pictures, checked on bitmaps pixel by pixel.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Themes.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace UiTest;
 
@@ -294,6 +299,80 @@ TEST_F(GraphicsTest, ClippingAndSavedStates) {
   EXPECT_EQ(PixelAt(img, 49, 49), clRed);
   EXPECT_EQ(PixelAt(img, 50, 40), clWhite);
   EXPECT_EQ(PixelAt(img, 65, 5), clBlue);  // the clip is gone after RestoreDC
+}
+
+// Drawing straight on the painter — a painter scope, the frame controls,
+// themed elements, image lists, gradients — changes the painter's pen, brush
+// and mode; the canvas draws with its own pen and brush afterwards.
+TEST_F(GraphicsTest, CanvasDrawsWithItsOwnPenAndBrushAfterDirectDrawing) {
+  TImageList images(nullptr, 8, 8);
+  TBitmap glyph(8, 8);
+  glyph.Canvas()->Brush()->SetColor(clNavy);
+  glyph.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  images.Add(&glyph);
+  const TRect area = Rect(40, 5, 60, 25);
+  struct Case {
+    const char* Name;
+    std::function<void()> Draw;
+  } cases[] = {
+      {"painter scope",
+       [&] {
+         TCanvasPainter p(C);
+         ASSERT_TRUE(p);
+         p->setPen(QPen(QColor(Qt::blue), 3));
+         p->setBrush(QColor(Qt::green));
+         p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+         p->drawRect(area.ToQRect());
+       }},
+      {"canvas calls inside a painter scope",
+       [&] {
+         TCanvasPainter p(C);
+         C->Pen()->SetColor(clBlue);
+         C->Brush()->SetColor(clAqua);
+         C->Rectangle(area);
+       }},
+      {"frame control", [&] { DrawFrameControl(C, area, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED); }},
+      {"themed element",
+       [&] { ThemeServices().DrawElement(C, ThemeServices().GetElementDetails(tbCheckBoxCheckedNormal), area); }},
+      {"image list", [&] { images.Draw(C, area.Left, area.Top, 0); }},
+      {"gradient", [&] { FillGradient(C, area, clRed, clBlue); }},
+  };
+  for (const Case& c : cases) {
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(clYellow);
+    C->Pen()->SetColor(clRed);
+    C->Rectangle(0, 0, 20, 20);  // the canvas's pen and brush are on the painter now
+    c.Draw();
+    C->Rectangle(100, 20, 130, 50);
+    const QImage img = Img();
+    EXPECT_EQ(PixelAt(img, 100, 35), C->Pen()->Color()) << c.Name;
+    EXPECT_EQ(PixelAt(img, 115, 35), C->Brush()->Color()) << c.Name;
+  }
+}
+
+// FillRect and FrameRect with a colour leave the canvas's brush and
+// background mode as they were.
+TEST_F(GraphicsTest, ColourFillsKeepTheBrushAndTheBackgroundMode) {
+  struct Case {
+    const char* Name;
+    int (*Fill)(HDC, const TRect&, TColor);
+    TBrushStyle Style;
+    int BkMode;
+    TPoint Filled;
+  } cases[] = {{"fill, solid brush, transparent", &FillRect, bsSolid, TRANSPARENT, Point(15, 15)},
+               {"fill, clear brush", &FillRect, bsClear, TRANSPARENT, Point(15, 15)},
+               {"frame, solid brush, opaque", &FrameRect, bsSolid, OPAQUE, Point(10, 15)},
+               {"frame, solid brush, transparent", &FrameRect, bsSolid, TRANSPARENT, Point(10, 15)}};
+  for (const Case& c : cases) {
+    C->Brush()->SetColor(clAqua);
+    C->Brush()->SetStyle(c.Style);
+    C->SetBkMode(c.BkMode);
+    c.Fill(C, Rect(10, 10, 20, 20), clMaroon);
+    EXPECT_EQ(PixelAt(Img(), c.Filled.X, c.Filled.Y), clMaroon) << c.Name;
+    EXPECT_EQ(C->Brush()->Color(), clAqua) << c.Name;
+    EXPECT_EQ(C->Brush()->Style(), c.Style) << c.Name;
+    EXPECT_EQ(C->BkMode(), c.BkMode) << c.Name;
+  }
 }
 
 TEST(ColorsTest, SystemColoursResolveAndNamesRoundTrip) {
