@@ -311,7 +311,11 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
 
 void TControl::SetParentBiDiMode(bool Value) {
   FParentBiDiMode = Value;
-  if (Value && FParent && FParent->BiDiMode() != FBiDiMode) {
+  FollowParentBiDiMode();
+}
+
+void TControl::FollowParentBiDiMode() {
+  if (FParentBiDiMode && FParent && FParent->BiDiMode() != FBiDiMode) {
     FBiDiMode = FParent->BiDiMode();
     Perform(CM_BIDIMODECHANGED);
     FParentBiDiMode = true;
@@ -730,13 +734,7 @@ void TControl::CMBiDiModeChanged(TMessage&) {
   Invalidate();
 }
 
-void TControl::CMParentBiDiModeChanged(TMessage&) {
-  if (FParentBiDiMode && FParent && FParent->BiDiMode() != FBiDiMode) {
-    FBiDiMode = FParent->BiDiMode();
-    Perform(CM_BIDIMODECHANGED);
-    FParentBiDiMode = true;
-  }
-}
+void TControl::CMParentBiDiModeChanged(TMessage&) { FollowParentBiDiMode(); }
 
 void TControl::CMCursorChanged(TMessage&) {
   if (!FWidget) return;

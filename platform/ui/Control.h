@@ -340,4 +340,8 @@ class TControl : public TComponent {
   QWidget* FWidget = nullptr;
   bool FMouseInControl = false;
   bool FUpdatingFont = false;
+
+ private:
+  // Takes the parent's bidi mode while ParentBiDiMode is set.
+  void FollowParentBiDiMode();
 };

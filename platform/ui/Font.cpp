@@ -85,6 +85,10 @@ void TFont::SetOrientation(int Value) {
   Changed();
 }
 
+namespace {
+constexpr int kTextCacheLimit = 4096;
+}
+
 struct TFont::TextCache {
   struct Entry {
     int Width = -1;
@@ -93,45 +97,44 @@ struct TFont::TextCache {
   };
   QHash<QString, Entry> Map;
   QHash<QPair<QString, int>, QString> Elided;
+
+  // The entry of Text, made when missing (the cache starts over when full).
+  Entry& Find(const QString& Text) {
+    auto it = Map.find(Text);
+    if (it == Map.end()) {
+      if (Map.size() >= kTextCacheLimit) Map.clear();
+      it = Map.insert(Text, Entry());
+    }
+    return *it;
+  }
 };
 
-namespace {
-constexpr int kTextCacheLimit = 4096;
+TFont::TextCache& TFont::Cache() const {
+  if (!FTextCache) FTextCache = std::make_shared<TextCache>();
+  return *FTextCache;
 }
 
 int TFont::TextWidth(const String& Text) const {
-  if (!FTextCache) FTextCache = std::make_shared<TextCache>();
-  auto& map = FTextCache->Map;
-  auto it = map.find(Text);
-  if (it == map.end()) {
-    if (map.size() >= kTextCacheLimit) map.clear();
-    it = map.insert(Text, TextCache::Entry());
-  }
-  if (it->Width < 0) it->Width = Metrics().horizontalAdvance(Text);
-  return it->Width;
+  TextCache::Entry& e = Cache().Find(Text);
+  if (e.Width < 0) e.Width = Metrics().horizontalAdvance(Text);
+  return e.Width;
 }
 
 const QStaticText& TFont::StaticText(const String& Text) const {
-  if (!FTextCache) FTextCache = std::make_shared<TextCache>();
-  auto& map = FTextCache->Map;
-  auto it = map.find(Text);
-  if (it == map.end()) {
-    if (map.size() >= kTextCacheLimit) map.clear();
-    it = map.insert(Text, TextCache::Entry());
+  TextCache::Entry& e = Cache().Find(Text);
+  if (!e.HasStatic) {
+    e.Static.setText(Text);
+    e.Static.setTextFormat(Qt::PlainText);
+    e.Static.setPerformanceHint(QStaticText::AggressiveCaching);
+    e.Static.prepare(QTransform(), Handle());
+    e.HasStatic = true;
   }
-  if (!it->HasStatic) {
-    it->Static.setText(Text);
-    it->Static.setTextFormat(Qt::PlainText);
-    it->Static.setPerformanceHint(QStaticText::AggressiveCaching);
-    it->Static.prepare(QTransform(), Handle());
-    it->HasStatic = true;
-  }
-  return it->Static;
+  return e.Static;
 }
 
 String TFont::EndEllipsis(const String& Text, int Width) const {
   if (TextWidth(Text) <= Width) return Text;
-  auto& cache = FTextCache->Elided;
+  auto& cache = Cache().Elided;
   const QPair<QString, int> key(Text, Width);
   auto it = cache.find(key);
   if (it != cache.end()) return *it;

@@ -80,5 +80,6 @@ class TFont : public TGraphicsObject {
   mutable std::unique_ptr<QFont> FHandle;
   mutable std::unique_ptr<QFontMetrics> FMetrics;
   struct TextCache;
+  TextCache& Cache() const;
   mutable std::shared_ptr<TextCache> FTextCache;
 };

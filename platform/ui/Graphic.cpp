@@ -113,12 +113,16 @@ void TRasterGraphic::LoadFromBytes(const QByteArray& Data) {
 
 QByteArray TRasterGraphic::SaveToBytes() const {
   FlushCanvas();
+  return FImage.isNull() ? QByteArray() : WriteImage(FImage, FormatName());
+}
+
+QByteArray TRasterGraphic::WriteImage(const QImage& Image, const char* Format, int Quality) {
   QByteArray out;
-  if (FImage.isNull()) return out;
   QBuffer buf(&out);
   buf.open(QIODevice::WriteOnly);
-  QImageWriter w(&buf, FormatName());
-  if (!w.write(FImage)) RaiseMsg<EInvalidGraphicOperation>(SCannotSaveImage, w.errorString());
+  QImageWriter w(&buf, Format);
+  w.setQuality(Quality);
+  if (!w.write(Image)) RaiseMsg<EInvalidGraphicOperation>(SCannotSaveImage, w.errorString());
   return out;
 }
 

@@ -94,6 +94,9 @@ class TRasterGraphic : public TGraphic {
 
  protected:
   virtual QImage::Format DefaultFormat() const { return QImage::Format_RGB32; }
+  // Image in Format's bytes (Quality -1: the format's default); raises
+  // EInvalidGraphicOperation when it cannot be written.
+  static QByteArray WriteImage(const QImage& Image, const char* Format, int Quality = -1);
   // Ends painting on the image by the bitmap canvas (TBitmap).
   virtual void FlushCanvas() const {}
 

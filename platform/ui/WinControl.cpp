@@ -693,40 +693,31 @@ void TWinControl::CNKeyDown(TMessage& Message) {
   Message.Result = 0;
 }
 
-bool TWinControl::DoKeyDown(TMessage& Message) {
+bool TWinControl::DoKey(TMessage& Message, bool (TWinControl::*FormDoKey)(TMessage&),
+                        const std::function<void(Word& Key)>& Handle) {
   TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyDown(Message)) return true;
-  if (!FControlStyle.Contains(csNoStdEvents)) {
-    Word key = Message.CharCode();
-    KeyDown(key, KeyboardStateToShiftState());
-    Message.SetCharCode(key);
-    if (key == 0) return true;
-  }
-  return false;
+  if (form && form != this && form->KeyPreview() && (form->*FormDoKey)(Message)) return true;
+  if (FControlStyle.Contains(csNoStdEvents)) return false;
+  Word key = Message.CharCode();
+  Handle(key);
+  Message.SetCharCode(key);
+  return key == 0;
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  return DoKey(Message, &TWinControl::DoKeyDown, [this](Word& Key) { KeyDown(Key, KeyboardStateToShiftState()); });
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyPress(Message)) return true;
-  if (!FControlStyle.Contains(csNoStdEvents)) {
-    QChar ch(char16_t(Message.CharCode()));
+  return DoKey(Message, &TWinControl::DoKeyPress, [this](Word& Key) {
+    QChar ch{char16_t(Key)};
     KeyPress(ch);
-    Message.SetCharCode(ch.unicode());
-    if (ch.unicode() == 0) return true;
-  }
-  return false;
+    Key = ch.unicode();
+  });
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyUp(Message)) return true;
-  if (!FControlStyle.Contains(csNoStdEvents)) {
-    Word key = Message.CharCode();
-    KeyUp(key, KeyboardStateToShiftState());
-    Message.SetCharCode(key);
-    if (key == 0) return true;
-  }
-  return false;
+  return DoKey(Message, &TWinControl::DoKeyUp, [this](Word& Key) { KeyUp(Key, KeyboardStateToShiftState()); });
 }
 
 void TWinControl::KeyDown(Word& Key, TShiftState Shift) {

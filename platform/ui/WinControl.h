@@ -103,7 +103,8 @@ class TWinControl : public TControl {
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyUp;
 
-  // Keyboard processing (the form's key preview calls these).
+  // Keyboard processing (the form's key preview calls these); true when the
+  // key was eaten (a handler set it to 0).
   bool DoKeyDown(TMessage& Message);
   bool DoKeyPress(TMessage& Message);
   bool DoKeyUp(TMessage& Message);
@@ -193,4 +194,9 @@ class TWinControl : public TControl {
   bool FPopupWindow = false;       // a top-level popup shown without activation
   TRect FNonClient;                // insets of the client area (left, top, right, bottom)
   DWORD FStyle = 0, FExStyle = 0;  // from CreateParams
+ private:
+  // A key message's course: the form sees it first when it previews its
+  // controls' keys (FormDoKey on the form), then Handle unless the control
+  // has no standard events.
+  bool DoKey(TMessage& Message, bool (TWinControl::*FormDoKey)(TMessage&), const std::function<void(Word& Key)>& Handle);
 };

@@ -49,6 +49,21 @@ TEST_F(FormsTest, KeyPreviewLetsTheFormSeeKeysFirst) {
   Key(box, Qt::Key_A, "a");
   Key(box, Qt::Key_F5);
   EXPECT_EQ(log, QStringList({"form 65", "box 65", "form 116"}));
+  // Characters and releases take the same way; what the form eats stops there.
+  QStringList order;
+  box->OnKeyPress = [&](TObject*, QChar& c) { order << QStringLiteral("box press ") + c; };
+  form.OnKeyPress = [&](TObject*, QChar& c) {
+    order << QStringLiteral("form press ") + c;
+    if (c == QLatin1Char('x')) c = QChar();
+  };
+  box->OnKeyUp = [&](TObject*, Word& k, TShiftState) { order << QStringLiteral("box up %1").arg(k); };
+  form.OnKeyUp = [&](TObject*, Word& k, TShiftState) {
+    order << QStringLiteral("form up %1").arg(k);
+    if (k == 'B') k = 0;
+  };
+  Key(box, Qt::Key_B, "b");
+  Key(box, Qt::Key_X, "x");
+  EXPECT_EQ(order, QStringList({"form press b", "box press b", "form up 66", "form press x", "form up 88", "box up 88"}));
 }
 
 TEST_F(FormsTest, CloseActionsHideKeepOrFreeTheForm) {
