@@ -61,9 +61,10 @@ class HintFilter : public QObject {
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication() {
-  delete FHintFilter;
-  delete FHintTimer;
-  delete FHintHideTimer;
+  // The hint machinery goes before the forms it watches.
+  FHintFilter.reset();
+  FHintTimer.reset();
+  FHintHideTimer.reset();
   DestroyComponents();
   if (Application == this) Application = nullptr;
 }
@@ -71,8 +72,8 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   InitApplicationObjects();
   if (!FHintFilter && qApp) {
-    FHintFilter = new HintFilter(this);
-    qApp->installEventFilter(FHintFilter);
+    FHintFilter = std::make_unique<HintFilter>(this);
+    qApp->installEventFilter(FHintFilter.get());
   }
 }
 
@@ -145,12 +146,6 @@ int TApplication::MessageBox(const String& Text, const String& Caption, UINT Fla
   return ::MessageBox(nullptr, Text, Caption, Flags);
 }
 
-void TApplication::SetHint(const String& Value) {
-  if (Value == FHint) return;
-  FHint = Value;
-  if (OnHint) OnHint(this);
-}
-
 void TApplication::CancelHint() {
   if (FHintTimer) FHintTimer->stop();
   if (FHintHideTimer) FHintHideTimer->stop();
@@ -167,9 +162,9 @@ void TApplication::ActivateHint(TPoint CursorPos) {
     SetHint(c ? GetLongHint(c->Hint()) : String());
     if (!c || !FShowHint || !c->ShowHint() || c->Hint().isEmpty()) return;
     if (!FHintTimer) {
-      FHintTimer = new QTimer();
+      FHintTimer = std::make_unique<QTimer>();
       FHintTimer->setSingleShot(true);
-      QObject::connect(FHintTimer, &QTimer::timeout, [this] {
+      QObject::connect(FHintTimer.get(), &QTimer::timeout, [this] {
         if (FHintControl) HintMouseMessage(FHintControl, TPoint::From(QCursor::pos()));
       });
     }
@@ -194,9 +189,9 @@ void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
   r.Offset(info.HintPos.X, info.HintPos.Y);
   FHintWindow->ActivateHint(r, info.HintStr);
   if (!FHintHideTimer) {
-    FHintHideTimer = new QTimer();
+    FHintHideTimer = std::make_unique<QTimer>();
     FHintHideTimer->setSingleShot(true);
-    QObject::connect(FHintHideTimer, &QTimer::timeout, [this] {
+    QObject::connect(FHintHideTimer.get(), &QTimer::timeout, [this] {
       if (FHintWindow) FHintWindow->ReleaseHandle();
     });
   }

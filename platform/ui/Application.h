@@ -6,7 +6,10 @@
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/Screen.h"
 
+#include <memory>
+
 class QEventLoop;
+class QObject;
 class QTimer;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
@@ -25,12 +28,9 @@ class TApplication : public TComponent {
     if (!FMainForm) FMainForm = Reference;
     Reference->DoCreate();
   }
-  TCustomForm* MainForm() const { return FMainForm; }
-  void SetMainForm(TCustomForm* Value) { FMainForm = Value; }
-  bool ShowMainForm() const { return FShowMainForm; }
-  void SetShowMainForm(bool Value) { FShowMainForm = Value; }
-  bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
-  void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
+  RTL_PUBLIC_PROPERTY(TCustomForm*, MainForm, nullptr, )
+  RTL_PUBLIC_PROPERTY(bool, ShowMainForm, true, )
+  RTL_PUBLIC_PROPERTY(bool, MainFormOnTaskBar, false, )
   // Shows the main form and runs the event loop until Terminate (closing the
   // main form terminates).
   void Run();
@@ -46,18 +46,14 @@ class TApplication : public TComponent {
   String Title() const;
   void SetTitle(const String& Value) { FTitle = Value; }
   String ExeName() const;
-  const String& Hint() const { return FHint; }
-  void SetHint(const String& Value);
-  bool ShowHint() const { return FShowHint; }
-  void SetShowHint(bool Value) { FShowHint = Value; }
-  TColor HintColor() const { return FHintColor; }
-  void SetHintColor(TColor Value) { FHintColor = Value; }
-  int HintPause() const { return FHintPause; }
-  void SetHintPause(int Value) { FHintPause = Value; }
-  int HintShortPause() const { return FHintShortPause; }
-  void SetHintShortPause(int Value) { FHintShortPause = Value; }
-  int HintHidePause() const { return FHintHidePause; }
-  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  // The long hint of the control under the mouse; a change fires OnHint.
+  RTL_PUBLIC_PROPERTY(String, Hint, String(), if (OnHint) OnHint(this))
+  RTL_PUBLIC_PROPERTY(bool, ShowHint, true, )
+  RTL_PUBLIC_PROPERTY(TColor, HintColor, clInfoBk, )
+  // Milliseconds before a hint shows, between hints, and until it hides.
+  RTL_PUBLIC_PROPERTY(int, HintPause, 500, )
+  RTL_PUBLIC_PROPERTY(int, HintShortPause, 50, )
+  RTL_PUBLIC_PROPERTY(int, HintHidePause, 2500, )
   void CancelHint();
   void ActivateHint(TPoint CursorPos);
   THintWindow* HintWindow() const { return FHintWindow; }
@@ -68,25 +64,15 @@ class TApplication : public TComponent {
   TNotifyEvent OnIdle;
 
  private:
-  friend class TCustomForm;
   void HintMouseMessage(TControl* Control, TPoint ScreenPos);
-  TCustomForm* FMainForm = nullptr;
-  bool FShowMainForm = true;
-  bool FMainFormOnTaskBar = false;
   bool FTerminated = false;
   QEventLoop* FRunLoop = nullptr;
   String FTitle;
-  String FHint;
-  bool FShowHint = true;
-  TColor FHintColor = clInfoBk;
-  int FHintPause = 500;
-  int FHintShortPause = 50;
-  int FHintHidePause = 2500;
-  THintWindow* FHintWindow = nullptr;
+  THintWindow* FHintWindow = nullptr;  // owned as a component
   TControl* FHintControl = nullptr;
-  QTimer* FHintTimer = nullptr;
-  QTimer* FHintHideTimer = nullptr;
-  QObject* FHintFilter = nullptr;
+  std::unique_ptr<QTimer> FHintTimer;
+  std::unique_ptr<QTimer> FHintHideTimer;
+  std::unique_ptr<QObject> FHintFilter;
 };
 
 // Made by the first call; freed at exit.

@@ -13,9 +13,9 @@ class TBitmapCanvas : public TCanvas {
 
  protected:
   void CreateHandle() override {
-    if (FBitmap->FImage.isNull()) return;
-    auto* p = new QPainter(&FBitmap->FImage);
-    SetPainter(p, true);
+    QImage& image = FBitmap->Image();
+    if (image.isNull()) return;
+    SetPainter(std::make_unique<QPainter>(&image));
   }
 
  private:
@@ -53,18 +53,16 @@ QImage::Format TBitmap::DefaultFormat() const {
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
   if (Value == FPixelFormat) return;
   FPixelFormat = Value;
-  if (!FImage.isNull()) {
-    FlushCanvas();
-    FImage = FImage.convertToFormat(DefaultFormat());
-  }
+  QImage& image = Image();
+  if (!image.isNull()) image = image.convertToFormat(DefaultFormat());
   Changed();
 }
 
 void TBitmap::SetSize(int AWidth, int AHeight) { TRasterGraphic::SetSize(AWidth, AHeight); }
 
 uint32_t* TBitmap::ScanLine(int Y) {
-  FlushCanvas();
-  if (Y < 0 || Y >= FImage.height())
+  QImage& image = Image();
+  if (Y < 0 || Y >= image.height())
     RaiseMsg<EInvalidGraphicOperation>(SScanLine);
-  return reinterpret_cast<uint32_t*>(FImage.scanLine(Y));
+  return reinterpret_cast<uint32_t*>(image.scanLine(Y));
 }

@@ -21,10 +21,8 @@ class TBitmap : public TRasterGraphic {
   TCanvas* Canvas();
   TPixelFormat PixelFormat() const { return FPixelFormat; }
   void SetPixelFormat(TPixelFormat Value);
-  TAlphaFormat AlphaFormat() const { return FAlphaFormat; }
-  void SetAlphaFormat(TAlphaFormat Value) { FAlphaFormat = Value; }
-  bool IgnorePalette() const { return FIgnorePalette; }
-  void SetIgnorePalette(bool Value) { FIgnorePalette = Value; }
+  RTL_PUBLIC_PROPERTY(TAlphaFormat, AlphaFormat, afIgnored, )
+  RTL_PUBLIC_PROPERTY(bool, IgnorePalette, false, )
   bool Monochrome() const { return FPixelFormat == pf1bit; }
   // Start of pixel row Y (32 bits per pixel).
   uint32_t* ScanLine(int Y);
@@ -40,7 +38,5 @@ class TBitmap : public TRasterGraphic {
  private:
   friend class TBitmapCanvas;
   TPixelFormat FPixelFormat = pfDevice;
-  TAlphaFormat FAlphaFormat = afIgnored;
-  bool FIgnorePalette = false;
   mutable std::unique_ptr<TBitmapCanvas> FCanvas;
 };

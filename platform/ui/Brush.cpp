@@ -3,13 +3,7 @@
 #include "platform/ui/Bitmap.h"
 
 void TBrush::Assign(TPersistent* Source) {
-  if (auto* b = dynamic_cast<TBrush*>(Source)) {
-    FColor = b->FColor;
-    FStyle = b->FStyle;
-    FBitmap = b->FBitmap;
-    Changed();
-    return;
-  }
+  if (auto* b = dynamic_cast<TBrush*>(Source)) FBitmap = b->FBitmap;  // not published
   TGraphicsObject::Assign(Source);
 }
 
@@ -17,12 +11,6 @@ void TBrush::SetColor(TColor Value) {
   if (Value == FColor && FStyle != bsClear) return;
   FColor = Value;
   if (FStyle == bsClear) FStyle = bsSolid;
-  Changed();
-}
-
-void TBrush::SetStyle(TBrushStyle Value) {
-  if (Value == FStyle) return;
-  FStyle = Value;
   Changed();
 }
 

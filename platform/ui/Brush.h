@@ -10,15 +10,20 @@ class TBitmap;
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
+RTL_ENUM_INFO(TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
+              "bsCross", "bsDiagCross")
+
 class TBrush : public TGraphicsObject {
   RTL_CLASS(TBrush, TGraphicsObject)
  public:
   TBrush() = default;
+  // Copies the published settings and the pattern bitmap.
   void Assign(TPersistent* Source) override;
+  // Setting a colour makes a clear brush solid.
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
-  TBrushStyle Style() const { return FStyle; }
-  void SetStyle(TBrushStyle Value);
+  RTL_PUBLISH(Color, .Default(clWhite))
+  RTL_PROPERTY(TBrushStyle, Style, bsSolid, Changed())
   // A pattern bitmap (not owned); while set it replaces the style.
   TBitmap* Bitmap() const { return FBitmap; }
   void SetBitmap(TBitmap* Value);
@@ -26,6 +31,5 @@ class TBrush : public TGraphicsObject {
 
  private:
   TColor FColor = clWhite;
-  TBrushStyle FStyle = bsSolid;
   TBitmap* FBitmap = nullptr;
 };

@@ -44,7 +44,7 @@ QPainter::CompositionMode ModeFor(TPenMode m) {
 }  // namespace
 
 TCanvas::TCanvas()
-    : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {
+    : FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()) {
   FFont->OnChange = [this](TObject*) {
     FFontValid = false;
     FTextColor = clNone;
@@ -58,10 +58,14 @@ TCanvas::TCanvas()
 
 TCanvas::~TCanvas() { ReleasePainter(); }
 
-void TCanvas::SetPainter(QPainter* Painter, bool Owned) {
+void TCanvas::SetPainter(std::unique_ptr<QPainter> Painter) {
+  SetPainter(Painter.get());
+  FOwnedPainter = std::move(Painter);
+}
+
+void TCanvas::SetPainter(QPainter* Painter) {
   ReleasePainter();
   FPainter = Painter;
-  FOwnsPainter = Owned;
   FSaved.clear();
   FPenValid = FBrushValid = FFontValid = false;
   FMode = -1;
@@ -79,18 +83,17 @@ void TCanvas::ReleasePainter() {
     FPainter->restore();
     FSaved.pop_back();
   }
-  if (FOwnsPainter) {
-    FPainter->end();
-    delete FPainter;
+  if (FOwnedPainter) {
+    FOwnedPainter->end();
+    FOwnedPainter.reset();
   }
   FPainter = nullptr;
-  FOwnsPainter = false;
 }
 
 void TCanvas::BeginPainter(QPainter* Painter) {
   FOrigin = TPoint();
   FMirrored = false;
-  SetPainter(Painter, false);
+  SetPainter(Painter);
 }
 
 void TCanvas::EndPainter() { ReleasePainter(); }

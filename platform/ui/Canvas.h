@@ -45,6 +45,8 @@ using TTextMetric = TEXTMETRIC;
 
 enum TCanvasStates { csHandleValid, csFontValid, csPenValid, csBrushValid };
 enum TCopyMode { cmSrcCopy, cmSrcAnd, cmSrcPaint, cmSrcInvert, cmNotSrcCopy, cmDstInvert, cmBlackness, cmWhiteness };
+RTL_ENUM_INFO(TCopyMode, "cmSrcCopy", "cmSrcAnd", "cmSrcPaint", "cmSrcInvert", "cmNotSrcCopy", "cmDstInvert",
+              "cmBlackness", "cmWhiteness")
 
 // Where a device context stands in our calls: the canvas itself.
 using HDC = TCanvas*;
@@ -55,14 +57,10 @@ class TCanvas : public TPersistent {
   TCanvas();
   ~TCanvas() override;
 
-  TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(Value); }
-  TPen* Pen() const { return FPen.get(); }
-  void SetPen(TPen* Value) { FPen->Assign(Value); }
-  TBrush* Brush() const { return FBrush.get(); }
-  void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
-  TCopyMode CopyMode() const { return FCopyMode; }
-  void SetCopyMode(TCopyMode Value) { FCopyMode = Value; }
+  RTL_OWNED_PROPERTY(TBrush, Brush, )
+  RTL_PROPERTY(TCopyMode, CopyMode, cmSrcCopy, )
+  RTL_OWNED_PROPERTY(TFont, Font, )
+  RTL_OWNED_PROPERTY(TPen, Pen, )
 
   // The device context for the drawing functions (this canvas).
   HDC Handle() { return this; }
@@ -94,8 +92,7 @@ class TCanvas : public TPersistent {
   void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
   void MoveTo(int X, int Y);
   void LineTo(int X, int Y);
-  TPoint PenPos() const { return FPenPos; }
-  void SetPenPos(TPoint P) { FPenPos = P; }
+  RTL_PUBLIC_PROPERTY(TPoint, PenPos, TPoint(), )
   void Polyline(const std::vector<TPoint>& Points);
   void Polygon(const std::vector<TPoint>& Points);
   void DrawFocusRect(const TRect& R);
@@ -113,8 +110,8 @@ class TCanvas : public TPersistent {
   int TextHeight(const String& Text) const;
   TSize TextExtent(const String& Text) const;
   TEXTMETRIC TextMetrics() const;
-  int BkMode() const { return FBkMode; }
-  void SetBkMode(int Mode) { FBkMode = Mode; }
+  // TRANSPARENT or OPAQUE; setting the brush sets it by the brush's style.
+  RTL_PUBLIC_PROPERTY(int, BkMode, OPAQUE, )
   // Text colour override by SetTextColor; clNone follows Font.Color.
   TColor TextColor() const { return FTextColor == clNone ? FFont->Color() : FTextColor; }
   void SetTextColor(TColor Color) { FTextColor = Color; }
@@ -164,23 +161,19 @@ class TCanvas : public TPersistent {
  protected:
   // Creates a painter on demand (bitmaps); the base has none.
   virtual void CreateHandle() {}
-  void SetPainter(QPainter* Painter, bool Owned);
+  // Binds the canvas to a painter someone else owns, or to one it made itself.
+  void SetPainter(QPainter* Painter);
+  void SetPainter(std::unique_ptr<QPainter> Painter);
   void ReleasePainter();
 
  private:
   struct SavedState;
   void ApplyTransform();
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TPen> FPen;
-  std::unique_ptr<TBrush> FBrush;
   QPainter* FPainter = nullptr;
-  bool FOwnsPainter = false;
-  TPoint FPenPos;
+  std::unique_ptr<QPainter> FOwnedPainter;  // FPainter when the canvas made it
   TPoint FOrigin;
   bool FMirrored = false;
   QTransform FBaseTransform;
-  TCopyMode FCopyMode = cmSrcCopy;
-  int FBkMode = OPAQUE;
   TColor FTextColor = clNone;
   bool FPenValid = false, FBrushValid = false, FFontValid = false;
   int FMode = -1;

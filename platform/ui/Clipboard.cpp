@@ -1,6 +1,7 @@
 #include "platform/ui/Clipboard.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UIConsts.h"
 
@@ -55,7 +56,7 @@ String ClipboardFormatName(unsigned Format) {
 }
 
 TClipboard::TClipboard() = default;
-TClipboard::~TClipboard() { delete FPending; }
+TClipboard::~TClipboard() = default;
 
 void TClipboard::Open() { ++FOpenCount; }
 
@@ -65,19 +66,19 @@ void TClipboard::Close() {
 }
 
 QMimeData* TClipboard::Writable() {
-  if (!FPending) FPending = new QMimeData();
-  return FPending;
+  if (!FPending) FPending = std::make_unique<QMimeData>();
+  return FPending.get();
 }
 
+const QMimeData* TClipboard::Readable() const { return FPending ? FPending.get() : Board()->mimeData(); }
+
 void TClipboard::Commit() {
-  QMimeData* d = FPending;
-  FPending = nullptr;
-  Board()->setMimeData(d);
+  std::unique_ptr<QMimeData> d = std::move(FPending);
+  Board()->setMimeData(d.release());
 }
 
 void TClipboard::Clear() {
-  delete FPending;
-  FPending = nullptr;
+  FPending.reset();
   if (FOpenCount > 0) {
     Writable();
     return;
@@ -86,7 +87,7 @@ void TClipboard::Clear() {
 }
 
 bool TClipboard::HasFormat(unsigned Format) const {
-  const QMimeData* d = FPending ? FPending : Board()->mimeData();
+  const QMimeData* d = Readable();
   if (!d) return false;
   if (Format == CF_TEXT || Format == CF_UNICODETEXT) return d->hasText();
   if (Format == CF_BITMAP || Format == CF_DIB) return d->hasImage();
@@ -114,19 +115,19 @@ unsigned TClipboard::Formats(int Index) const {
 }
 
 String TClipboard::AsText() const {
-  const QMimeData* d = FPending ? FPending : Board()->mimeData();
+  const QMimeData* d = Readable();
   return d && d->hasText() ? d->text() : String();
 }
 
 void TClipboard::SetAsText(const String& Value) {
   Open();
+  auto close = ScopeExit([this] { Close(); });
   Clear();
   Writable()->setText(Value);
-  Close();
 }
 
 QByteArray TClipboard::GetAsBytes(unsigned Format) const {
-  const QMimeData* d = FPending ? FPending : Board()->mimeData();
+  const QMimeData* d = Readable();
   if (!d) return QByteArray();
   switch (Format) {
     case CF_TEXT: return d->hasText() ? UnicodeToAnsi(d->text()) + QByteArray(1, '\0') : QByteArray();
@@ -154,6 +155,7 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
   const QString mime = MimeOf(Format);
   if (mime.isEmpty()) RaiseMsg<EInvalidOperation>(SUnknownClipboardFormat, Format);
   Open();
+  auto close = ScopeExit([this] { Close(); });
   switch (Format) {
     case CF_TEXT: {
       QByteArray b = Data;
@@ -170,10 +172,7 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
     case CF_BITMAP:
     case CF_DIB: {
       QImage img;
-      if (!img.loadFromData(Data)) {
-        Close();
-        RaiseMsg<EInvalidGraphic>(SClipboardNotAnImage);
-      }
+      if (!img.loadFromData(Data)) RaiseMsg<EInvalidGraphic>(SClipboardNotAnImage);
       Writable()->setImageData(img);
       break;
     }
@@ -181,7 +180,6 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
       Writable()->setData(mime, Data);
       break;
   }
-  Close();
 }
 
 void TClipboard::Assign(TPersistent* Source) {
@@ -189,16 +187,16 @@ void TClipboard::Assign(TPersistent* Source) {
   if (auto* p = dynamic_cast<TPicture*>(Source)) g = p->Graphic();
   if (g || dynamic_cast<TPicture*>(Source)) {
     Open();
+    auto close = ScopeExit([this] { Close(); });
     Clear();
     if (g && !g->Empty()) Writable()->setImageData(g->ToImage());
-    Close();
     return;
   }
   TPersistent::Assign(Source);
 }
 
 void TClipboard::AssignTo(TPersistent* Dest) {
-  const QMimeData* d = FPending ? FPending : Board()->mimeData();
+  const QMimeData* d = Readable();
   QImage img = d && d->hasImage() ? qvariant_cast<QImage>(d->imageData()) : QImage();
   if (auto* p = dynamic_cast<TPicture*>(Dest)) {
     if (img.isNull()) {

@@ -231,12 +231,6 @@ void TControl::SetText(const String& Value) {
   Perform(CM_TEXTCHANGED);
 }
 
-void TControl::SetParentFont(bool Value) {
-  if (Value == FParentFont) return;
-  FParentFont = Value;
-  if (Value) ParentFontChanged();
-}
-
 void TControl::FontChanged() {
   if (!FUpdatingFont) FParentFont = false;
   Perform(CM_FONTCHANGED);
@@ -272,11 +266,6 @@ void TControl::ParentColorChanged() {
   FParentColor = true;
   Perform(CM_COLORCHANGED);
   FParentColor = true;
-}
-
-void TControl::SetHint(const String& Value) {
-  FHint = Value;
-  if (FWidget) FWidget->setToolTip(QString());
 }
 
 void TControl::SetShowHint(bool Value) {

@@ -51,6 +51,16 @@ enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 
+RTL_ENUM_INFO(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")
+RTL_ENUM_INFO(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
+RTL_SET_INFO(TAnchors, TAnchorKind)
+RTL_ENUM_INFO(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
+RTL_ENUM_INFO(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
+RTL_ENUM_INFO(TVerticalAlignment, "taAlignTop", "taAlignBottom", "taVerticalCenter")
+RTL_ENUM_INFO(TTextLayout, "tlTop", "tlCenter", "tlBottom")
+RTL_ENUM_INFO(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
+RTL_ENUM_INFO(TDragMode, "dmManual", "dmAutomatic")
+
 enum TControlStyleItem {
   csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
   csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
@@ -109,13 +119,17 @@ class TControl : public TComponent {
   TWinControl* Parent() const { return FParent; }
   virtual void SetParent(TWinControl* AParent);
   int Left() const { return FLeft; }
-  int Top() const { return FTop; }
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
   void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  RTL_PUBLISH(Left)
+  int Top() const { return FTop; }
   void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  RTL_PUBLISH(Top)
+  int Width() const { return FWidth; }
   void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  RTL_PUBLISH(Width)
+  int Height() const { return FHeight; }
   void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  RTL_PUBLISH(Height)
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
@@ -131,10 +145,11 @@ class TControl : public TComponent {
   TPoint ScreenToClient(TPoint P) const;
   TPoint ClientToParent(TPoint P, TWinControl* AParent = nullptr) const;
   TPoint ParentToClient(TPoint P, TWinControl* AParent = nullptr) const;
+  // Aligning resets the anchors to the top-left and realigns the parent.
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
-  TAnchors Anchors() const { return FAnchors; }
-  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  RTL_PUBLISH(Align, .Default(alNone))
+  RTL_PROPERTY(TAnchors, Anchors, (TAnchors{akLeft, akTop}), )
   TSizeConstraints& Constraints() { return FConstraints; }
   void SetConstraints(const TSizeConstraints& Value);
   bool AutoSize() const { return FAutoSize; }
@@ -143,12 +158,14 @@ class TControl : public TComponent {
   // State.
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool Value);
+  RTL_PUBLISH(Visible, .Default(true))
   void Show();
   void Hide() { SetVisible(false); }
   // Visible here and in every parent up to a shown window.
   virtual bool Showing() const;
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool Value);
+  RTL_PUBLISH(Enabled, .Default(true))
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
   TControlState ControlState() const { return FControlState; }
@@ -162,29 +179,34 @@ class TControl : public TComponent {
   virtual String GetText() const { return FText; }
   int GetTextLen() const { return GetText().size(); }
 
-  // Looks.
-  TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(Value); }
-  bool ParentFont() const { return FParentFont; }
-  void SetParentFont(bool Value);
+  // Looks. The colour, font, hint flag and bidi mode follow the parent's
+  // while the Parent... flag is set; setting them clears it.
+  RTL_OWNED_PROPERTY(TFont, Font, , .Stored(&TControl::IsFontStored))
+  RTL_PROPERTY(bool, ParentFont, true, ParentFontChanged())
   TColor Color() const { return FColor; }
   virtual void SetColor(TColor Value);
+  RTL_PUBLISH(Color, .Default(clWindow).Stored(&TControl::IsColorStored))
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
-  const String& Hint() const { return FHint; }
-  void SetHint(const String& Value);
+  RTL_PUBLISH(ParentColor, .Default(true))
+  RTL_PROPERTY(String, Hint, String(), )
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
+  RTL_PUBLISH(ShowHint, .Default(false).Stored(&TControl::IsShowHintStored))
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
+  RTL_PUBLISH(ParentShowHint, .Default(true))
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
+  RTL_PUBLISH(Cursor, .Default(crDefault))
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);
   TBiDiMode BiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode Value);
+  RTL_PUBLISH(BiDiMode, .Default(bdLeftToRight).Stored(&TControl::IsBiDiModeStored))
   bool ParentBiDiMode() const { return FParentBiDiMode; }
   void SetParentBiDiMode(bool Value);
+  RTL_PUBLISH(ParentBiDiMode, .Default(true))
   bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
   bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
   bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
@@ -194,8 +216,7 @@ class TControl : public TComponent {
   // DT_RIGHT and DT_RTLREADING as the bidi mode asks, added to Flags.
   unsigned DrawTextBiDiModeFlags(unsigned Flags) const;
   unsigned DrawTextBiDiModeFlagsReadingOnly() const { return UseRightToLeftReading() ? unsigned(DT_RTLREADING) : 0u; }
-  TDragMode DragMode() const { return FDragMode; }
-  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  RTL_PROPERTY(TDragMode, DragMode, dmManual, )
 
   // Painting.
   virtual void Invalidate();
@@ -227,19 +248,19 @@ class TControl : public TComponent {
   // The widget standing for this control (nullptr until made).
   QWidget* Widget() const { return FWidget; }
 
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-  TMouseEvent OnMouseUp;
-  TMouseWheelEvent OnMouseWheel;
-  TMouseWheelUpDownEvent OnMouseWheelDown;
-  TMouseWheelUpDownEvent OnMouseWheelUp;
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
-  TNotifyEvent OnResize;
-  TContextPopupEvent OnContextPopup;
-  TCanResizeEvent OnCanResize;
+  RTL_EVENT(TNotifyEvent, OnClick)
+  RTL_EVENT(TNotifyEvent, OnDblClick)
+  RTL_EVENT(TMouseEvent, OnMouseDown)
+  RTL_EVENT(TMouseMoveEvent, OnMouseMove)
+  RTL_EVENT(TMouseEvent, OnMouseUp)
+  RTL_EVENT(TMouseWheelEvent, OnMouseWheel)
+  RTL_EVENT(TMouseWheelUpDownEvent, OnMouseWheelDown)
+  RTL_EVENT(TMouseWheelUpDownEvent, OnMouseWheelUp)
+  RTL_EVENT(TNotifyEvent, OnMouseEnter)
+  RTL_EVENT(TNotifyEvent, OnMouseLeave)
+  RTL_EVENT(TNotifyEvent, OnResize)
+  RTL_EVENT(TContextPopupEvent, OnContextPopup)
+  RTL_EVENT(TCanResizeEvent, OnCanResize)
 
  protected:
   friend class TWinControl;
@@ -258,11 +279,17 @@ class TControl : public TComponent {
   virtual void AdjustSize();
   virtual void RequestAlign();
   virtual void Changed() { Perform(CM_CHANGED, 0, LPARAM(this)); }
+  // The text as stored (GetText may answer from elsewhere, an editor's
+  // widget); SetTextValue stores it.
+  const String& TextValue() const { return FText; }
   virtual void SetTextValue(const String& Value) { FText = Value; }
   virtual void ParentFontChanged();
   // The font changed (by the control's owner or by its parent's font).
   virtual void FontChanged();
   virtual void ParentColorChanged();
+  // The mouse is over the control (between CM_MOUSEENTER and CM_MOUSELEAVE).
+  bool MouseInControl() const { return FMouseInControl; }
+  void SetMouseInControl(bool Value) { FMouseInControl = Value; }
   // The widget's geometry in its parent widget (client offset included).
   virtual void UpdateWidgetGeometry();
   // Makes (or drops) the widget of a graphic control to follow the parent.
@@ -313,35 +340,40 @@ class TControl : public TComponent {
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  TWinControl* FParent = nullptr;
-  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  // Fields the standard controls still set directly; use the accessors
+  // (Align/SetAlign, AutoSize, Visible/SetVisible, ControlStyle/
+  // SetControlStyle, ControlState/SetControlState, TextValue/SetTextValue,
+  // Color/SetColor, ParentColor/SetParentColor, ShowHint/SetShowHint,
+  // Cursor/SetCursor, Widget, MouseInControl/SetMouseInControl).
   TAlign FAlign = alNone;
-  TAnchors FAnchors{akLeft, akTop};
-  TSizeConstraints FConstraints;
   bool FAutoSize = false;
   bool FVisible = true;
-  bool FEnabled = true;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState FControlState;
   String FText;
-  std::unique_ptr<TFont> FFont;
-  bool FParentFont = true;
   TColor FColor = clWindow;
   bool FParentColor = true;
-  String FHint;
   bool FShowHint = false;
-  bool FParentShowHint = true;
   TCursor FCursor = crDefault;
-  TPopupMenu* FPopupMenu = nullptr;
-  TBiDiMode FBiDiMode = bdLeftToRight;
-  bool FParentBiDiMode = true;
-  TDragMode FDragMode = dmManual;
-  bool FDragging = false;
   QWidget* FWidget = nullptr;
   bool FMouseInControl = false;
-  bool FUpdatingFont = false;
 
  private:
   // Takes the parent's bidi mode while ParentBiDiMode is set.
   void FollowParentBiDiMode();
+  bool IsFontStored() const { return !FParentFont; }
+  bool IsColorStored() const { return !FParentColor; }
+  bool IsShowHintStored() const { return !FParentShowHint; }
+  bool IsBiDiModeStored() const { return !FParentBiDiMode; }
+
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  TSizeConstraints FConstraints;
+  bool FEnabled = true;
+  bool FParentShowHint = true;
+  TPopupMenu* FPopupMenu = nullptr;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  bool FDragging = false;
+  bool FUpdatingFont = false;
 };

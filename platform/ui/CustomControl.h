@@ -17,7 +17,7 @@ class TCustomControl : public TWinControl {
   ~TCustomControl() override;
   TCanvas* Canvas() const { return FCanvas.get(); }
 
-  TNotifyEvent OnPaint;
+  RTL_EVENT(TNotifyEvent, OnPaint)
 
  protected:
   virtual void Paint();

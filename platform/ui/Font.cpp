@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-TFont::TFont() : FName(QStringLiteral("Tahoma")), FHeight(-11) {}
-
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     // Nothing changes: keep the handle and the text caches.
@@ -41,49 +39,6 @@ int TFont::Size() const {
 }
 
 void TFont::SetSize(int Value) { SetHeight(-qRound(Value * FPixelsPerInch / 72.0)); }
-
-void TFont::SetHeight(int Value) {
-  if (Value == FHeight) return;
-  FHeight = Value;
-  Changed();
-}
-
-void TFont::SetStyle(TFontStyles Value) {
-  if (Value == FStyle) return;
-  FStyle = Value;
-  Changed();
-}
-
-void TFont::SetColor(TColor Value) {
-  if (Value == FColor) return;
-  FColor = Value;
-  // The colour is not part of the Qt font: keep the handle.
-  TGraphicsObject::Changed();
-}
-
-void TFont::SetCharset(TFontCharset Value) {
-  if (Value == FCharset) return;
-  FCharset = Value;
-  Changed();
-}
-
-void TFont::SetPitch(TFontPitch Value) {
-  if (Value == FPitch) return;
-  FPitch = Value;
-  Changed();
-}
-
-void TFont::SetQuality(TFontQuality Value) {
-  if (Value == FQuality) return;
-  FQuality = Value;
-  Changed();
-}
-
-void TFont::SetOrientation(int Value) {
-  if (Value == FOrientation) return;
-  FOrientation = Value;
-  Changed();
-}
 
 namespace {
 constexpr int kTextCacheLimit = 4096;

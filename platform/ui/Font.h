@@ -22,36 +22,41 @@ constexpr TFontCharset SYMBOL_CHARSET = 2;
 constexpr TFontCharset RUSSIAN_CHARSET = 204;
 constexpr TFontCharset OEM_CHARSET = 255;
 
+RTL_ENUM_INFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
+RTL_SET_INFO(TFontStyles, TFontStyle)
+RTL_ENUM_INFO(TFontPitch, "fpDefault", "fpVariable", "fpFixed")
+RTL_ENUM_INFO(TFontQuality, "fqDefault", "fqDraft", "fqProof", "fqNonAntialiased", "fqAntialiased", "fqClearType",
+              "fqClearTypeNatural")
+
 class TFont : public TGraphicsObject {
   RTL_CLASS(TFont, TGraphicsObject)
  public:
-  TFont();
+  TFont() = default;
 
+  // Copies another font's settings with one change report; a font at
+  // another PixelsPerInch keeps its point size. Copying an equal font keeps
+  // the handle and the text caches.
   void Assign(TPersistent* Source) override;
 
+  RTL_PROPERTY(TFontCharset, Charset, DEFAULT_CHARSET, Changed())
+  // The colour is not part of the Qt font: changing it keeps the handle.
+  RTL_PROPERTY(TColor, Color, clWindowText, TGraphicsObject::Changed())
+  // Pixels: negative is the character (em) height, positive the cell height.
+  RTL_PROPERTY(int, Height, -11, Changed())
+  // An empty name or "Default" is the default face.
   const String& Name() const { return FName; }
   void SetName(const String& Value);
+  RTL_PUBLISH(Name)
+  // Angle of the text's base line in tenths of a degree (900: bottom to top).
+  RTL_PROPERTY(int, Orientation, 0, Changed())
+  RTL_PROPERTY(TFontPitch, Pitch, fpDefault, Changed())
   // Points at PixelsPerInch. Setting it sets a negative Height.
   int Size() const;
   void SetSize(int Value);
-  // Pixels: negative is the character (em) height, positive the cell height.
-  int Height() const { return FHeight; }
-  void SetHeight(int Value);
-  TFontStyles Style() const { return FStyle; }
-  void SetStyle(TFontStyles Value);
-  TColor Color() const { return FColor; }
-  void SetColor(TColor Value);
-  TFontCharset Charset() const { return FCharset; }
-  void SetCharset(TFontCharset Value);
-  TFontPitch Pitch() const { return FPitch; }
-  void SetPitch(TFontPitch Value);
-  TFontQuality Quality() const { return FQuality; }
-  void SetQuality(TFontQuality Value);
-  // Angle of the text's base line in tenths of a degree (900: bottom to top).
-  int Orientation() const { return FOrientation; }
-  void SetOrientation(int Value);
-  int PixelsPerInch() const { return FPixelsPerInch; }
-  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  RTL_PUBLISH(Size, .Stored(false))
+  RTL_PROPERTY(TFontStyles, Style, TFontStyles(), Changed())
+  RTL_PROPERTY(TFontQuality, Quality, fqDefault, Changed())
+  RTL_PUBLIC_PROPERTY(int, PixelsPerInch, 96, )
 
   // The Qt font this font stands for (built once per change).
   const QFont& Handle() const;
@@ -68,15 +73,7 @@ class TFont : public TGraphicsObject {
   void Changed() override;
 
  private:
-  String FName;
-  int FHeight;
-  TFontStyles FStyle;
-  TColor FColor = clWindowText;
-  TFontCharset FCharset = DEFAULT_CHARSET;
-  TFontPitch FPitch = fpDefault;
-  TFontQuality FQuality = fqDefault;
-  int FOrientation = 0;
-  int FPixelsPerInch = 96;
+  String FName = QStringLiteral("Tahoma");
   mutable std::unique_ptr<QFont> FHandle;
   mutable std::unique_ptr<QFontMetrics> FMetrics;
   struct TextCache;

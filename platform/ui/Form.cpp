@@ -13,15 +13,13 @@
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
   InitApplicationObjects();
-  FVisible = false;
-  FColor = clBtnFace;
-  FParentColor = false;
-  FParentFont = false;
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
-  FWidth = 320;
-  FHeight = 240;
+  SetVisible(false);
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
+  SetBounds(0, 0, 320, 240);
   FCanvas->SetControl(this);
-  Screen->FForms.push_back(this);
+  Screen->AddForm(this);
 }
 
 TCustomForm::~TCustomForm() {
@@ -33,36 +31,16 @@ TCustomForm::~TCustomForm() {
       if (Application) Application->HandleException(this);
     }
   }
-  if (Screen) {
-    auto& f = Screen->FForms;
-    f.erase(std::remove(f.begin(), f.end(), this), f.end());
-    if (Screen->FLastActive == this) Screen->FLastActive = nullptr;
-  }
+  if (Screen) Screen->RemoveForm(this);
   if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
   if (FModalLoop) FModalLoop->quit();
   // Children and the handle go now, while this is still a form.
-  while (!FControls.empty()) {
-    TControl* c = FControls.back();
-    RemoveControl(c);
-    delete c;
-  }
+  DestroyControls();
   DestroyHandle();
 }
 
 void TCustomForm::DoCreate() {
   if (OnCreate) OnCreate(this);
-}
-
-void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
-  if (Value == FBorderStyle) return;
-  FBorderStyle = Value;
-  RecreateWnd();
-}
-
-void TCustomForm::SetFormStyle(TFormStyle Value) {
-  if (Value == FFormStyle) return;
-  FFormStyle = Value;
-  RecreateWnd();
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
@@ -95,17 +73,18 @@ void TCustomForm::CreateWnd() {
   if (FBorderStyle == bsDialog) flags = Qt::Dialog;
   if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) flags = Qt::Tool;
   if (FBorderStyle == bsNone) flags |= Qt::FramelessWindowHint;
-  if (FFormStyle == fsStayOnTop || (FExStyle & WS_EX_TOPMOST)) flags |= Qt::WindowStaysOnTopHint;
-  if (FExStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+  if (FFormStyle == fsStayOnTop || (WindowExStyle() & WS_EX_TOPMOST)) flags |= Qt::WindowStaysOnTopHint;
+  if (WindowExStyle() & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
   flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (FBorderIcons.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
   if (FBorderIcons.Contains(biMaximize) && FBorderStyle != bsDialog) flags |= Qt::WindowMaximizeButtonHint;
   w->setWindowFlags(flags);
-  if (FExStyle & WS_EX_NOACTIVATE) w->setAttribute(Qt::WA_ShowWithoutActivating);
-  w->setWindowTitle(FText);
-  if (FConstraints.MinWidth > 0 || FConstraints.MinHeight > 0) w->setMinimumSize(FConstraints.MinWidth, FConstraints.MinHeight);
-  if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow) w->setFixedSize(FWidth, FHeight);
-  w->setGeometry(FLeft, FTop, FWidth, FHeight);
+  if (WindowExStyle() & WS_EX_NOACTIVATE) w->setAttribute(Qt::WA_ShowWithoutActivating);
+  w->setWindowTitle(Text());
+  const TSizeConstraints& limits = Constraints();
+  if (limits.MinWidth > 0 || limits.MinHeight > 0) w->setMinimumSize(limits.MinWidth, limits.MinHeight);
+  if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow) w->setFixedSize(Width(), Height());
+  w->setGeometry(BoundsRect().ToQRect());
 }
 
 bool TCustomForm::Showing() const { return FWidget && FWidget->isVisible(); }
@@ -134,7 +113,7 @@ void TCustomForm::PlaceOnShow() {
     default:
       return;
   }
-  SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
+  SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
   SetBoundsRect(FitInWorkArea(BoundsRect()));
 }
 
@@ -149,7 +128,7 @@ void TCustomForm::SetVisible(bool Value) {
     if (FWindowState == wsMaximized) FWidget->showMaximized();
     else if (FWindowState == wsMinimized) FWidget->showMinimized();
     else FWidget->show();
-    if (!(FExStyle & WS_EX_NOACTIVATE)) {
+    if (!(WindowExStyle() & WS_EX_NOACTIVATE)) {
       FWidget->raise();
       FWidget->activateWindow();
     }
@@ -216,8 +195,11 @@ void TCustomForm::Release() {
   TCustomForm* self = this;
   QTimer::singleShot(0, [self]() {
     if (!Screen) return;
-    const auto& forms = Screen->FForms;
-    if (std::find(forms.begin(), forms.end(), self) != forms.end()) delete self;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i) == self) {
+        delete self;
+        return;
+      }
   });
 }
 
@@ -236,7 +218,7 @@ void TCustomForm::CloseModal() {
 }
 
 TModalResult TCustomForm::ShowModal() {
-  if (FModalLoop || Showing() || !FEnabled) RaiseMsg<EInvalidOperation>(SCannotShowModal);
+  if (FModalLoop || Showing() || !Enabled()) RaiseMsg<EInvalidOperation>(SCannotShowModal);
   if (GetCapture()) ReleaseCapture();
   HandleNeeded();
   FWidget->setWindowModality(Qt::ApplicationModal);
@@ -289,13 +271,13 @@ void TCustomForm::FocusControl(TWinControl* Control) {
   if (!Control->CanFocus())
     RaiseMsg<EInvalidOperation>(SCannotFocus);
   Control->HandleNeeded();
-  if (QApplication::focusWidget() == Control->FWidget) {
+  if (QApplication::focusWidget() == Control->Widget()) {
     SetFocusedControl(Control);
     return;
   }
-  Control->FWidget->setFocus(Qt::OtherFocusReason);
+  Control->Widget()->setFocus(Qt::OtherFocusReason);
   // Without a window manager focus moves on its own event; do the bookkeeping now.
-  if (FFocusedControl != Control && QApplication::focusWidget() != Control->FWidget) SetFocusedControl(Control);
+  if (FFocusedControl != Control && QApplication::focusWidget() != Control->Widget()) SetFocusedControl(Control);
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
@@ -355,7 +337,7 @@ void TCustomForm::WMActivate(TMessage& Message) {
   if (active == FActive) return;
   FActive = active;
   if (active) {
-    Screen->FLastActive = this;
+    Screen->FormActivated(this);
     Activate();
   } else {
     // A deactivated window ends whatever mouse operation was under way.
@@ -409,8 +391,8 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
   }
   // Enter and Esc go to the buttons that claim them (default and cancel).
   std::function<bool(TWinControl*)> broadcast = [&](TWinControl* p) {
-    for (TControl* c : p->FControls) {
-      auto* w = dynamic_cast<TWinControl*>(c);
+    for (int i = 0; i < p->ControlCount(); ++i) {
+      auto* w = dynamic_cast<TWinControl*>(p->Controls(i));
       if (!w || !w->Visible()) continue;
       if (dynamic_cast<TCustomForm*>(w)) continue;
       TMessage m(CM_DIALOGKEY, Message.WParam, Message.LParam);

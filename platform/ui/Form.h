@@ -19,6 +19,14 @@ enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 
+RTL_ENUM_INFO(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
+RTL_ENUM_INFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+              "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
+RTL_ENUM_INFO(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
+RTL_ENUM_INFO(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
+RTL_SET_INFO(TBorderIcons, TBorderIcon)
+RTL_ENUM_INFO(TDefaultMonitor, "dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm")
+
 using TModalResult = int;
 enum : TModalResult {
   mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
@@ -37,24 +45,29 @@ class TCustomForm : public TWinControl {
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
 
-  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TFormBorderStyle Value);
-  TBorderIcons BorderIcons() const { return FBorderIcons; }
-  void SetBorderIcons(TBorderIcons Value) { FBorderIcons = Value; }
-  TPosition Position() const { return FPosition; }
-  void SetPosition(TPosition Value) { FPosition = Value; }
-  TFormStyle FormStyle() const { return FFormStyle; }
-  void SetFormStyle(TFormStyle Value);
+  // The border and the form style take effect by recreating the window.
+  RTL_PROPERTY(TFormBorderStyle, BorderStyle, bsSizeable, RecreateWnd())
+  RTL_PROPERTY(TBorderIcons, BorderIcons, (TBorderIcons{biSystemMenu, biMinimize, biMaximize}), )
+  RTL_PROPERTY(TPosition, Position, poDesigned, )
+  RTL_PROPERTY(TFormStyle, FormStyle, fsNormal, RecreateWnd())
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
-  bool KeyPreview() const { return FKeyPreview; }
-  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  RTL_PUBLISH(WindowState, .Default(wsNormal))
+  RTL_PROPERTY(bool, KeyPreview, false, )
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
-  TModalResult ModalResult() const { return FModalResult; }
-  void SetModalResult(TModalResult Value) { FModalResult = Value; }
-  TDefaultMonitor DefaultMonitor() const { return FDefaultMonitor; }
-  void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
+  RTL_PUBLISH(ActiveControl)
+  RTL_PUBLIC_PROPERTY(TModalResult, ModalResult, mrNone, )
+  RTL_PROPERTY(TDefaultMonitor, DefaultMonitor, dmActiveForm, )
+  // Inherited settings a form publishes, and its own defaults of them.
+  RTL_PUBLISH(Caption)
+  RTL_PUBLISH(Ctl3D, .Default(true))
+  RTL_PUBLISH(DoubleBuffered, .Default(false))
+  RTL_PUBLISH(BorderWidth, .Default(0))
+  RTL_REPUBLISH(Color, .Default(clBtnFace))
+  RTL_REPUBLISH(ParentColor, .Default(false))
+  RTL_REPUBLISH(ParentFont, .Default(false))
+  RTL_REPUBLISH(Visible, .Default(false))
   int PixelsPerInch() const { return 96; }
   bool Scaled() const { return false; }
   bool Active() const;
@@ -83,16 +96,16 @@ class TCustomForm : public TWinControl {
   void SetVisible(bool Value) override;
   bool Showing() const override;
 
-  TNotifyEvent OnCreate;
-  TNotifyEvent OnDestroy;
-  TNotifyEvent OnShow;
-  TNotifyEvent OnHide;
-  TNotifyEvent OnActivate;
-  TNotifyEvent OnDeactivate;
-  TNotifyEvent OnPaint;
-  TCloseEvent OnClose;
-  TCloseQueryEvent OnCloseQuery;
-  TShortCutEvent OnShortCut;
+  RTL_EVENT(TNotifyEvent, OnCreate)
+  RTL_EVENT(TNotifyEvent, OnDestroy)
+  RTL_EVENT(TNotifyEvent, OnShow)
+  RTL_EVENT(TNotifyEvent, OnHide)
+  RTL_EVENT(TNotifyEvent, OnActivate)
+  RTL_EVENT(TNotifyEvent, OnDeactivate)
+  RTL_EVENT(TNotifyEvent, OnPaint)
+  RTL_EVENT(TCloseEvent, OnClose)
+  RTL_EVENT(TCloseQueryEvent, OnCloseQuery)
+  RTL_EVENT(TShortCutEvent, OnShortCut)
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -112,16 +125,10 @@ class TCustomForm : public TWinControl {
   void PlaceOnShow();
   void CloseModal();
 
-  TFormBorderStyle FBorderStyle = bsSizeable;
-  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
-  TPosition FPosition = poDesigned;
-  TFormStyle FFormStyle = fsNormal;
+ private:
   TWindowState FWindowState = wsNormal;
-  TDefaultMonitor FDefaultMonitor = dmActiveForm;
-  bool FKeyPreview = false;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
-  TModalResult FModalResult = mrNone;
   QEventLoop* FModalLoop = nullptr;
   bool FShownOnce = false;
   bool FActive = false;

@@ -29,8 +29,8 @@ class TGraphic : public TPersistent {
   virtual void SetSize(int AWidth, int AHeight) { SetWidth(AWidth); SetHeight(AHeight); }
   virtual bool Transparent() const { return FTransparent; }
   virtual void SetTransparent(bool Value);
-  bool Modified() const { return FModified; }
-  void SetModified(bool Value) { FModified = Value; }
+  // Set by every change.
+  RTL_PUBLIC_PROPERTY(bool, Modified, false, )
 
   // Reads the image from bytes; raises EInvalidGraphic when they are not an
   // image of this class's format.
@@ -53,7 +53,6 @@ class TGraphic : public TPersistent {
 
  private:
   bool FTransparent = false;
-  bool FModified = false;
 };
 
 enum TTransparentMode { tmAuto, tmFixed };
@@ -100,6 +99,7 @@ class TRasterGraphic : public TGraphic {
   // Ends painting on the image by the bitmap canvas (TBitmap).
   virtual void FlushCanvas() const {}
 
+ private:
   QImage FImage;
   TColor FTransparentColor = clDefault;
   TTransparentMode FTransparentMode = tmAuto;

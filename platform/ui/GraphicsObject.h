@@ -1,7 +1,8 @@
 #pragma once
 // TGraphicsObject: the base of the canvas's drawing tools (font, pen, brush).
-// A change of any of its properties reports itself through OnChange once;
-// Assign copies the published properties and reports the copy once.
+// A change of a property reports itself through OnChange; Assign copies the
+// published properties of another object of the same kind and reports the
+// whole copy once.
 
 #include "platform/rtl/Classes.h"
 
@@ -10,10 +11,16 @@
 class TGraphicsObject : public TPersistent {
   RTL_CLASS(TGraphicsObject, TPersistent)
  public:
+  void Assign(TPersistent* Source) override;
+
   TNotifyEvent OnChange;
   // Serialises drawing with this object across threads (unused in practice).
   QRecursiveMutex* OwnerLock = nullptr;
 
  protected:
+  // Reports a change (held back while Assign copies).
   virtual void Changed();
+
+ private:
+  bool FAssigning = false;
 };

@@ -5,9 +5,8 @@
 #include <QWidget>
 
 THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
-  FVisible = false;
-  FColor = clInfoBk;
-  FParentColor = false;
+  SetVisible(false);
+  SetColor(clInfoBk);
   Font()->Assign(Screen->HintFont());
   Font()->SetColor(clInfoText);
 }
@@ -37,13 +36,14 @@ void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
 }
 
 void THintWindow::ReleaseHandle() {
+  // Hidden as a popup goes, without the notifications of SetVisible.
   if (FWidget) FWidget->hide();
   FVisible = false;
 }
 
 void THintWindow::Paint() {
   TRect r = ClientRect();
-  Canvas()->Brush()->SetColor(FColor);
+  Canvas()->Brush()->SetColor(Color());
   Canvas()->FillRect(r);
   r.Inflate(-2, -1);
   Canvas()->Brush()->SetStyle(bsClear);

@@ -1,5 +1,7 @@
 #include "platform/ui/ImageList.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include "platform/ui/UIConsts.h"
 #include <QPainter>
 #include <QPixmap>
@@ -19,20 +21,16 @@ TCustomImageList::~TCustomImageList() {
 }
 
 void TCustomImageList::Assign(TPersistent* Source) {
-  if (auto* s = dynamic_cast<TCustomImageList*>(Source)) {
-    FWidth = s->FWidth;
-    FHeight = s->FHeight;
-    FImages = s->FImages;
-    FOverlays = s->FOverlays;
-    FBkColor = s->FBkColor;
-    FBlendColor = s->FBlendColor;
-    FDrawingStyle = s->FDrawingStyle;
-    FImageType = s->FImageType;
-    FMasked = s->FMasked;
-    Change();
+  auto* s = dynamic_cast<TCustomImageList*>(Source);
+  if (!s || s == this) {
+    TComponent::Assign(Source);
     return;
   }
-  TComponent::Assign(Source);
+  TUpdateLock update(this);
+  TComponent::Assign(Source);  // the published settings; a new size clears the images
+  FImages = s->FImages;
+  FOverlays = s->FOverlays;
+  Change();
 }
 
 void TCustomImageList::SetWidth(int Value) { SetSize(Value, FHeight); }

@@ -1,38 +1,8 @@
 #include "platform/ui/Pen.h"
 
-void TPen::Assign(TPersistent* Source) {
-  if (auto* p = dynamic_cast<TPen*>(Source)) {
-    FColor = p->FColor;
-    FWidth = p->FWidth;
-    FStyle = p->FStyle;
-    FMode = p->FMode;
-    Changed();
-    return;
-  }
-  TGraphicsObject::Assign(Source);
-}
-
-void TPen::SetColor(TColor Value) {
-  if (Value == FColor) return;
-  FColor = Value;
-  Changed();
-}
-
 void TPen::SetWidth(int Value) {
   if (Value < 0 || Value == FWidth) return;
   FWidth = Value;
-  Changed();
-}
-
-void TPen::SetStyle(TPenStyle Value) {
-  if (Value == FStyle) return;
-  FStyle = Value;
-  Changed();
-}
-
-void TPen::SetMode(TPenMode Value) {
-  if (Value == FMode) return;
-  FMode = Value;
   Changed();
 }
 

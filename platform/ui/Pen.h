@@ -12,24 +12,25 @@ enum TPenMode {
   pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
 };
 
+RTL_ENUM_INFO(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame",
+              "psUserStyle", "psAlternate")
+RTL_ENUM_INFO(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+              "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask",
+              "pmXor", "pmNotXor")
+
 class TPen : public TGraphicsObject {
   RTL_CLASS(TPen, TGraphicsObject)
  public:
   TPen() = default;
-  void Assign(TPersistent* Source) override;
-  TColor Color() const { return FColor; }
-  void SetColor(TColor Value);
+  RTL_PROPERTY(TColor, Color, clBlack, Changed())
+  RTL_PROPERTY(TPenMode, Mode, pmCopy, Changed())
+  RTL_PROPERTY(TPenStyle, Style, psSolid, Changed())
+  // Negative widths are ignored.
   int Width() const { return FWidth; }
   void SetWidth(int Value);
-  TPenStyle Style() const { return FStyle; }
-  void SetStyle(TPenStyle Value);
-  TPenMode Mode() const { return FMode; }
-  void SetMode(TPenMode Value);
+  RTL_PUBLISH(Width, .Default(1))
   QPen Handle() const;
 
  private:
-  TColor FColor = clBlack;
   int FWidth = 1;
-  TPenStyle FStyle = psSolid;
-  TPenMode FMode = pmCopy;
 };

@@ -93,15 +93,14 @@ String GraphicExtension(TGraphicClass GraphicClass) {
 
 TPicture::TPicture() = default;
 
-TPicture::~TPicture() { delete FGraphic; }
+TPicture::~TPicture() = default;
 
 void TPicture::Changed(TObject*) {
   if (OnChange) OnChange(this);
 }
 
-void TPicture::ReplaceGraphic(TGraphic* NewGraphic) {
-  delete FGraphic;
-  FGraphic = NewGraphic;
+void TPicture::ReplaceGraphic(std::unique_ptr<TGraphic> NewGraphic) {
+  FGraphic = std::move(NewGraphic);
   if (FGraphic) FGraphic->OnChange = [this](TObject* s) { Changed(s); };
   Changed(this);
 }
@@ -123,20 +122,20 @@ void TPicture::Assign(TPersistent* Source) {
 }
 
 void TPicture::SetGraphic(TGraphic* Value) {
-  if (Value == FGraphic) return;
+  if (Value == FGraphic.get()) return;
   if (!Value) {
     ReplaceGraphic(nullptr);
     return;
   }
-  auto* copy = Value->ClassType()->CreateAs<TGraphic>();
+  std::unique_ptr<TGraphic> copy(Value->ClassType()->CreateAs<TGraphic>());
   copy->Assign(Value);
-  ReplaceGraphic(copy);
+  ReplaceGraphic(std::move(copy));
 }
 
 TBitmap* TPicture::Bitmap() {
-  if (auto* b = dynamic_cast<TBitmap*>(FGraphic)) return b;
-  ReplaceGraphic(new TBitmap());
-  return static_cast<TBitmap*>(FGraphic);
+  if (auto* b = dynamic_cast<TBitmap*>(FGraphic.get())) return b;
+  ReplaceGraphic(std::make_unique<TBitmap>());
+  return static_cast<TBitmap*>(FGraphic.get());
 }
 
 void TPicture::LoadFromBytes(const QByteArray& Data) {
@@ -153,7 +152,7 @@ void TPicture::LoadFromBytes(const QByteArray& Data) {
   }
   std::unique_ptr<TGraphic> g(cls->CreateAs<TGraphic>());
   g->LoadFromBytes(Data);
-  ReplaceGraphic(g.release());
+  ReplaceGraphic(std::move(g));
 }
 
 QByteArray TPicture::SaveToBytes() const { return FGraphic ? FGraphic->SaveToBytes() : QByteArray(); }
@@ -176,7 +175,7 @@ void TPicture::LoadFromFile(const String& FileName) {
     LoadFromBytes(data);
     return;
   }
-  ReplaceGraphic(g.release());
+  ReplaceGraphic(std::move(g));
 }
 
 void TPicture::SaveToFile(const String& FileName) const {
@@ -185,7 +184,7 @@ void TPicture::SaveToFile(const String& FileName) const {
   if (want && want != FGraphic->ClassType()) {
     // Save in the format the extension names.
     std::unique_ptr<TGraphic> g(want->CreateAs<TGraphic>());
-    g->Assign(FGraphic);
+    g->Assign(FGraphic.get());
     g->SaveToFile(FileName);
     return;
   }

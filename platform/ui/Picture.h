@@ -14,7 +14,7 @@ class TPicture : public TPersistent {
   ~TPicture() override;
 
   void Assign(TPersistent* Source) override;
-  TGraphic* Graphic() const { return FGraphic; }
+  TGraphic* Graphic() const { return FGraphic.get(); }
   // Takes a copy of Value (nullptr clears the picture).
   void SetGraphic(TGraphic* Value);
   // The picture as a bitmap; a picture of another format is replaced by an
@@ -48,8 +48,8 @@ class TPicture : public TPersistent {
   void Changed(TObject* Sender);
 
  private:
-  void ReplaceGraphic(TGraphic* NewGraphic);
-  TGraphic* FGraphic = nullptr;
+  void ReplaceGraphic(std::unique_ptr<TGraphic> NewGraphic);
+  std::unique_ptr<TGraphic> FGraphic;
 };
 
 // Open/save dialog filter of every registered format ("All (*.bmp;*.png)|...|").

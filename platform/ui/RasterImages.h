@@ -17,15 +17,10 @@ class TJPEGImage : public TRasterGraphic {
  public:
   TJPEGImage() = default;
   const char* FormatName() const override { return "JPEG"; }
-  int CompressionQuality() const { return FQuality; }
-  void SetCompressionQuality(int Value) { FQuality = Value; }
   QByteArray SaveToBytes() const override;
-  bool Grayscale() const { return FGrayscale; }
-  void SetGrayscale(bool Value) { FGrayscale = Value; }
-
- private:
-  int FQuality = 90;
-  bool FGrayscale = false;
+  // The quality saved (0..100) and whether the picture is saved grey.
+  RTL_PUBLIC_PROPERTY(int, CompressionQuality, 90, )
+  RTL_PUBLIC_PROPERTY(bool, Grayscale, false, )
 };
 
 class TGIFImage : public TRasterGraphic {

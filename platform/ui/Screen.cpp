@@ -68,6 +68,11 @@ TScreen::~TScreen() {
   if (Screen == this) Screen = nullptr;
 }
 
+void TScreen::RemoveForm(TCustomForm* Form) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
+  if (FLastActive == Form) FLastActive = nullptr;
+}
+
 TCustomForm* TScreen::ActiveForm() const {
   if (QWidget* w = QApplication::activeWindow())
     if (auto* f = dynamic_cast<TCustomForm*>(FindControlOfWidget(w))) return f;

@@ -63,7 +63,11 @@ class TScreen : public TComponent {
   TFont* HintFont() const { return FHintFont.get(); }
 
  private:
+  // Forms enter the list when made and leave it when freed (TCustomForm).
   friend class TCustomForm;
+  void AddForm(TCustomForm* Form) { FForms.push_back(Form); }
+  void RemoveForm(TCustomForm* Form);
+  void FormActivated(TCustomForm* Form) { FLastActive = Form; }
   void RefreshMonitors() const;
   std::vector<TCustomForm*> FForms;
   TCursor FCursor = crDefault;

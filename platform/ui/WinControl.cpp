@@ -17,13 +17,16 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::mak
 
 TWinControl::~TWinControl() {
   Destroying();
-  // Children go with their parent.
+  DestroyControls();
+  DestroyWidget();
+}
+
+void TWinControl::DestroyControls() {
   while (!FControls.empty()) {
     TControl* c = FControls.back();
     RemoveControl(c);
     delete c;
   }
-  DestroyWidget();
 }
 
 TControl* TWinControl::Controls(int Index) const {
@@ -33,13 +36,13 @@ TControl* TWinControl::Controls(int Index) const {
 
 void TWinControl::InsertControl(TControl* AControl) {
   if (!AControl || AControl->FParent == this) return;
-  for (TControl* p = this; p; p = p->FParent)
+  for (TControl* p = this; p; p = p->Parent())
     if (p == AControl) RaiseMsg<EInvalidOperation>(SControlParentSetToSelf);
   FControls.push_back(AControl);
   AControl->FParent = this;
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) FTabList.push_back(w);
   AControl->UpdateWidget();
-  if (AControl->FAlign != alNone) Realign();
+  if (AControl->Align() != alNone) Realign();
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -52,11 +55,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
   FControls.erase(it);
   AControl->FParent = nullptr;
   AControl->DestroyWidget();
-  if (AControl->FAlign != alNone && !ComponentState().Contains(csDestroying)) Realign();
+  if (AControl->Align() != alNone && !ComponentState().Contains(csDestroying)) Realign();
 }
 
 bool TWinControl::ContainsControl(TControl* Control) const {
-  for (TControl* c = Control; c; c = c->FParent)
+  for (TControl* c = Control; c; c = c->Parent())
     if (c == this) return true;
   return false;
 }
@@ -93,8 +96,8 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
   for (TAlign a : order) {
     for (TControl* c : FControls) {
-      if (c->FAlign != a || !c->FVisible) continue;
-      int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
+      if (c->Align() != a || !c->Visible()) continue;
+      int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
       switch (a) {
         case alTop:
           l = Rect.Left; t = Rect.Top; w = Rect.Width();
@@ -124,9 +127,9 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
 void TWinControl::FlipChildren(bool AllLevels) {
   const int w = ClientWidth();
   for (TControl* c : FControls) {
-    if (c->FAlign == alLeft) c->FAlign = alRight;
-    else if (c->FAlign == alRight) c->FAlign = alLeft;
-    else c->SetBounds(w - c->FLeft - c->FWidth, c->FTop, c->FWidth, c->FHeight);
+    if (c->Align() == alLeft) c->FAlign = alRight;
+    else if (c->Align() == alRight) c->FAlign = alLeft;
+    else c->SetBounds(w - c->Left() - c->Width(), c->Top(), c->Width(), c->Height());
     if (AllLevels)
       if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->FlipChildren(true);
   }
@@ -255,7 +258,7 @@ void TWinControl::CreateWnd() {
   // Children: graphic controls always, windowed ones that are showing.
   for (TControl* c : FControls) {
     if (auto* w = dynamic_cast<TWinControl*>(c)) {
-      if (w->FVisible) w->HandleNeeded();
+      if (w->Visible()) w->HandleNeeded();
     } else {
       c->UpdateWidget();
     }
@@ -454,7 +457,7 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::ScrollBy(int DX, int DY) {
-  for (TControl* c : FControls) c->SetBounds(c->FLeft + DX, c->FTop + DY, c->FWidth, c->FHeight);
+  for (TControl* c : FControls) c->SetBounds(c->Left() + DX, c->Top() + DY, c->Width(), c->Height());
   ScrollWindow(DX, DY);
 }
 
@@ -574,8 +577,8 @@ void TWinControl::CMFocusChanged(TMessage& Message) {
 bool TWinControl::CanFocus() const {
   TCustomForm* form = GetParentForm(const_cast<TWinControl*>(this));
   if (!form) return false;
-  for (const TControl* c = this; c && c != form; c = c->FParent)
-    if (!c->FVisible || !c->FEnabled) return false;
+  for (const TControl* c = this; c && c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
   return form->Visible() && form->Enabled();
 }
 
@@ -598,11 +601,6 @@ void TWinControl::SetFocus() {
     HandleNeeded();
     FWidget->setFocus(Qt::OtherFocusReason);
   }
-}
-
-void TWinControl::SetTabStop(bool Value) {
-  if (Value == FTabStop) return;
-  FTabStop = Value;
 }
 
 int TWinControl::TabOrder() const {
@@ -642,7 +640,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
     i = GoForward ? (i + 1) % n : (i - 1 + n) % n;
     TWinControl* c = list[i];
     if (c == CurControl) break;
-    if ((!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this) && c->CanFocus()) return c;
+    if ((!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this) && c->CanFocus()) return c;
   }
   return nullptr;
 }

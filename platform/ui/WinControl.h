@@ -9,7 +9,7 @@
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TFormBorderStyle = TBorderStyle;
-
+RTL_ENUM_INFO(TBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
 
 struct TCreateParams {
   String Caption;
@@ -57,9 +57,12 @@ class TWinControl : public TControl {
   bool Focused() const;
   virtual void SetFocus();
   bool TabStop() const { return FTabStop; }
-  void SetTabStop(bool Value);
+  void SetTabStop(bool Value) { FTabStop = Value; }
+  RTL_PUBLISH(TabStop, .Default(false))
+  // The place among the parent's windowed children (-1 without a parent).
   int TabOrder() const;
   void SetTabOrder(int Value);
+  RTL_PUBLISH(TabOrder, .Default(-1))
   // Tab order of the windowed children, each list ordered by TabOrder.
   void GetTabOrderList(std::vector<TWinControl*>& List);
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
@@ -68,12 +71,9 @@ class TWinControl : public TControl {
   // Looks.
   bool Ctl3D() const { return FCtl3D; }
   void SetCtl3D(bool Value);
-  bool ParentCtl3D() const { return FParentCtl3D; }
-  void SetParentCtl3D(bool Value) { FParentCtl3D = Value; }
-  bool DoubleBuffered() const { return FDoubleBuffered; }
-  void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
-  bool ParentDoubleBuffered() const { return FParentDoubleBuffered; }
-  void SetParentDoubleBuffered(bool Value) { FParentDoubleBuffered = Value; }
+  RTL_PUBLIC_PROPERTY(bool, ParentCtl3D, true, )
+  RTL_PUBLIC_PROPERTY(bool, DoubleBuffered, false, )
+  RTL_PUBLIC_PROPERTY(bool, ParentDoubleBuffered, true, )
   bool ParentBackground() const { return FControlStyle.Contains(csParentBackground); }
   void SetParentBackground(bool Value);
   int BorderWidth() const { return FBorderWidth; }
@@ -97,11 +97,11 @@ class TWinControl : public TControl {
   void ScrollBy(int DX, int DY);
   void ScrollWindow(int DX, int DY, const TRect* Rect = nullptr);
 
-  TNotifyEvent OnEnter;
-  TNotifyEvent OnExit;
-  TKeyEvent OnKeyDown;
-  TKeyPressEvent OnKeyPress;
-  TKeyEvent OnKeyUp;
+  RTL_EVENT(TNotifyEvent, OnEnter)
+  RTL_EVENT(TNotifyEvent, OnExit)
+  RTL_EVENT(TKeyEvent, OnKeyDown)
+  RTL_EVENT(TKeyPressEvent, OnKeyPress)
+  RTL_EVENT(TKeyEvent, OnKeyUp)
 
   // Keyboard processing (the form's key preview calls these); true when the
   // key was eaten (a handler set it to 0).
@@ -115,7 +115,6 @@ class TWinControl : public TControl {
  protected:
   friend class TControl;
   friend class TControlWidget;
-  friend class TCustomForm;
   friend void ShowPopupWindow(TWinControl* Popup, const TRect& R);
 
   virtual void CreateParams(TCreateParams& Params);
@@ -141,6 +140,9 @@ class TWinControl : public TControl {
   void UpdateShowing();
   void UpdateNonClient();
   bool IsPopupWindow() const { return FPopupWindow; }
+  // The window styles CreateParams asked for (WS_*, WS_EX_*).
+  DWORD WindowStyle() const { return FStyle; }
+  DWORD WindowExStyle() const { return FExStyle; }
 
   // Named message handlers.
   virtual void WMSetFocus(TMessage& Message);
@@ -179,22 +181,25 @@ class TWinControl : public TControl {
   void CMShowHintChanged(TMessage& Message) override;
   // Sends Msg to every child control.
   void NotifyControls(UINT Msg);
+  // Frees the children (they go with their parent).
+  void DestroyControls();
 
+  // Fields the standard controls still set directly; use the accessors
+  // (TabStop/SetTabStop, BorderWidth/SetBorderWidth).
+  bool FTabStop = false;
+  int FBorderWidth = 0;
+
+ private:
   std::vector<TControl*> FControls;     // all children, z-order
   std::vector<TWinControl*> FTabList;   // windowed children in tab order
   std::unique_ptr<TBrush> FBrush;
   HWND FParentWindow = nullptr;
-  bool FTabStop = false;
   bool FCtl3D = true;
-  bool FParentCtl3D = true;
-  bool FDoubleBuffered = false;
-  bool FParentDoubleBuffered = true;
-  int FBorderWidth = 0;
   int FAlignLevel = 0;
   bool FPopupWindow = false;       // a top-level popup shown without activation
   TRect FNonClient;                // insets of the client area (left, top, right, bottom)
   DWORD FStyle = 0, FExStyle = 0;  // from CreateParams
- private:
+
   // A key message's course: the form sees it first when it previews its
   // controls' keys (FormDoKey on the form), then Handle unless the control
   // has no standard events.

@@ -411,8 +411,8 @@ TEST_F(ControlsTest, DialogServiceAnswersFromTheScript) {
   EXPECT_EQ(InputBox("Caption", "Prompt", "1"), QStringLiteral("1"));  // cancelled: the default
   TOpenPictureDialog open(nullptr);
   ASSERT_TRUE(open.Execute());
-  EXPECT_EQ(open.FileName, QStringLiteral("/tmp/a.png"));
-  EXPECT_TRUE(open.Filter.contains("*.png"));
+  EXPECT_EQ(open.FileName(), QStringLiteral("/tmp/a.png"));
+  EXPECT_TRUE(open.Filter().contains("*.png"));
   ASSERT_EQ(dialogs.History().size(), 5u);
   EXPECT_EQ(dialogs.History()[0].Caption, QStringLiteral("Confirm"));
   EXPECT_EQ(dialogs.History()[0].Buttons, mbOKCancel);

@@ -409,6 +409,57 @@ TEST(FontTest, SizeAndHeightFollowEachOther) {
   EXPECT_TRUE(g.IsEqual(&f));
 }
 
+// Pens and brushes copy each other's settings (a brush its pattern bitmap
+// too) and report the copy once, even when nothing changes; a font keeps its
+// point size when copied to another resolution; a pen is not a brush.
+TEST(GraphicsObjectsTest, AssignCopiesAndReportsOnce) {
+  UiTest::EnsureApplication();
+  TPen pen;
+  pen.SetColor(clRed);
+  pen.SetWidth(3);
+  pen.SetStyle(psDash);
+  pen.SetMode(pmXor);
+  TBitmap pattern(8, 8);
+  TBrush brush;
+  brush.SetBitmap(&pattern);
+  brush.SetColor(clBlue);
+  brush.SetStyle(bsClear);
+  struct Case {
+    const char* Name;
+    TGraphicsObject* Source;
+    TGraphicsObject* Dest;
+    std::function<bool()> Copied;
+  };
+  TPen pen2;
+  TBrush brush2;
+  Case cases[] = {
+      {"pen", &pen, &pen2,
+       [&] {
+         return pen2.Color() == clRed && pen2.Width() == 3 && pen2.Style() == psDash && pen2.Mode() == pmXor;
+       }},
+      {"brush", &brush, &brush2,
+       [&] { return brush2.Color() == clBlue && brush2.Style() == bsClear && brush2.Bitmap() == &pattern; }},
+  };
+  for (const Case& c : cases) {
+    int changes = 0;
+    c.Dest->OnChange = [&](TObject*) { ++changes; };
+    c.Dest->Assign(c.Source);
+    EXPECT_TRUE(c.Copied()) << c.Name;
+    EXPECT_EQ(changes, 1) << c.Name;
+    c.Dest->Assign(c.Source);
+    EXPECT_EQ(changes, 2) << c.Name << ": an equal copy reports too";
+  }
+  EXPECT_THROW(pen2.Assign(&brush), EConvertError);
+
+  TFont screen;
+  screen.SetSize(12);
+  TFont printer;
+  printer.SetPixelsPerInch(600);
+  printer.Assign(&screen);
+  EXPECT_EQ(printer.Size(), 12);
+  EXPECT_EQ(printer.Height(), -100);
+}
+
 TEST_F(GraphicsTest, PicturesSaveAndLoadInEachFormat) {
   QTemporaryDir dir;
   TBitmap src(16, 12);
