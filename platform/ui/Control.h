@@ -14,6 +14,12 @@
 // ...); the handlers call the virtual methods (MouseDown, KeyDown, Paint, ...)
 // and those fire the events (OnMouseDown, ...). Unknown messages reach
 // DefaultHandler. Perform sends a message straight to WndProc.
+//
+// The settings every visible control has at design time are published
+// (TypInfo.h) — place and size, Align, Anchors, Visible, Enabled, Font, Color,
+// Hint, ShowHint, Cursor, BiDiMode, DragMode and the mouse events — so that
+// scripts and the component stream reach them by name; a descendant
+// publishes what it adds (Caption or Text, its own settings).
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ShortCut.h"
