@@ -352,7 +352,7 @@ TEST_F(GraphicsTest, CanvasDrawsWithItsOwnPenAndBrushAfterDirectDrawing) {
 
 // FillRect and FrameRect with a colour leave the canvas's brush and
 // background mode as they were.
-TEST_F(GraphicsTest, ColourFillsKeepTheBrushAndTheBackgroundMode) {
+TEST_F(GraphicsTest, ColourFillsKeepTheCanvasStateAndDrawOnFreshBitmaps) {
   struct Case {
     const char* Name;
     int (*Fill)(HDC, const TRect&, TColor);
@@ -373,6 +373,14 @@ TEST_F(GraphicsTest, ColourFillsKeepTheBrushAndTheBackgroundMode) {
     EXPECT_EQ(C->Brush()->Style(), c.Style) << c.Name;
     EXPECT_EQ(C->BkMode(), c.BkMode) << c.Name;
   }
+  // Blends and gradients draw on a bitmap whose canvas has no painter yet,
+  // as every canvas call does.
+  TBitmap fresh(10, 10);
+  FillGradient(fresh.Canvas(), Rect(0, 0, 10, 10), clRed, clRed);
+  EXPECT_EQ(PixelAt(fresh.ToImage(), 5, 5), clRed);
+  TBitmap blended(10, 10);
+  AlphaBlendRect(blended.Canvas(), Rect(0, 0, 10, 10), clBlue, 255);
+  EXPECT_EQ(PixelAt(blended.ToImage(), 5, 5), clBlue);
 }
 
 TEST(ColorsTest, SystemColoursResolveAndNamesRoundTrip) {
