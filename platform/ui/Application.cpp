@@ -1,7 +1,9 @@
 // The application object: the event loop, exceptions and hints.
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
+
 #include "platform/ui/ControlWidget.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/SystemChanges.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,6 +11,14 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTimer>
+
+TApplication* Application = nullptr;
+
+void InitApplicationObjects() {
+  if (!Application) Application = new TApplication(nullptr);
+  if (!Screen) Screen = new TScreen(nullptr);
+  InstallSystemChangeWatcher();
+}
 
 String GetShortHint(const String& Hint) {
   const int i = Hint.indexOf(QLatin1Char('|'));
@@ -53,9 +63,10 @@ class HintFilter : public QObject {
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication() {
-  delete FHintFilter;
-  delete FHintTimer;
-  delete FHintHideTimer;
+  // The hint machinery goes before the forms it watches.
+  FHintFilter.reset();
+  FHintTimer.reset();
+  FHintHideTimer.reset();
   DestroyComponents();
   if (Application == this) Application = nullptr;
 }
@@ -63,8 +74,8 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   InitApplicationObjects();
   if (!FHintFilter && qApp) {
-    FHintFilter = new HintFilter(this);
-    qApp->installEventFilter(FHintFilter);
+    FHintFilter = std::make_unique<HintFilter>(this);
+    qApp->installEventFilter(FHintFilter.get());
   }
 }
 
@@ -137,12 +148,6 @@ int TApplication::MessageBox(const String& Text, const String& Caption, UINT Fla
   return ::MessageBox(nullptr, Text, Caption, Flags);
 }
 
-void TApplication::SetHint(const String& Value) {
-  if (Value == FHint) return;
-  FHint = Value;
-  if (OnHint) OnHint(this);
-}
-
 void TApplication::CancelHint() {
   if (FHintTimer) FHintTimer->stop();
   if (FHintHideTimer) FHintHideTimer->stop();
@@ -159,9 +164,9 @@ void TApplication::ActivateHint(TPoint CursorPos) {
     SetHint(c ? GetLongHint(c->Hint()) : String());
     if (!c || !FShowHint || !c->ShowHint() || c->Hint().isEmpty()) return;
     if (!FHintTimer) {
-      FHintTimer = new QTimer();
+      FHintTimer = std::make_unique<QTimer>();
       FHintTimer->setSingleShot(true);
-      QObject::connect(FHintTimer, &QTimer::timeout, [this] {
+      QObject::connect(FHintTimer.get(), &QTimer::timeout, [this] {
         if (FHintControl) HintMouseMessage(FHintControl, TPoint::From(QCursor::pos()));
       });
     }
@@ -186,9 +191,9 @@ void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
   r.Offset(info.HintPos.X, info.HintPos.Y);
   FHintWindow->ActivateHint(r, info.HintStr);
   if (!FHintHideTimer) {
-    FHintHideTimer = new QTimer();
+    FHintHideTimer = std::make_unique<QTimer>();
     FHintHideTimer->setSingleShot(true);
-    QObject::connect(FHintHideTimer, &QTimer::timeout, [this] {
+    QObject::connect(FHintHideTimer.get(), &QTimer::timeout, [this] {
       if (FHintWindow) FHintWindow->ReleaseHandle();
     });
   }

@@ -1,11 +1,12 @@
 // The canvas over QPainter.
-#include "platform/ui/Graphics.h"
-#include "platform/ui/GraphicsPrivate.h"
+#include "platform/ui/Canvas.h"
+
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLine.h"
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
-#include <QTextLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -43,7 +44,7 @@ QPainter::CompositionMode ModeFor(TPenMode m) {
 }  // namespace
 
 TCanvas::TCanvas()
-    : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {
+    : FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()) {
   FFont->OnChange = [this](TObject*) {
     FFontValid = false;
     FTextColor = clNone;
@@ -57,10 +58,14 @@ TCanvas::TCanvas()
 
 TCanvas::~TCanvas() { ReleasePainter(); }
 
-void TCanvas::SetPainter(QPainter* Painter, bool Owned) {
+void TCanvas::SetPainter(std::unique_ptr<QPainter> Painter) {
+  SetPainter(Painter.get());
+  FOwnedPainter = std::move(Painter);
+}
+
+void TCanvas::SetPainter(QPainter* Painter) {
   ReleasePainter();
   FPainter = Painter;
-  FOwnsPainter = Owned;
   FSaved.clear();
   FPenValid = FBrushValid = FFontValid = false;
   FMode = -1;
@@ -78,18 +83,17 @@ void TCanvas::ReleasePainter() {
     FPainter->restore();
     FSaved.pop_back();
   }
-  if (FOwnsPainter) {
-    FPainter->end();
-    delete FPainter;
+  if (FOwnedPainter) {
+    FOwnedPainter->end();
+    FOwnedPainter.reset();
   }
   FPainter = nullptr;
-  FOwnsPainter = false;
 }
 
 void TCanvas::BeginPainter(QPainter* Painter) {
   FOrigin = TPoint();
   FMirrored = false;
-  SetPainter(Painter, false);
+  SetPainter(Painter);
 }
 
 void TCanvas::EndPainter() { ReleasePainter(); }
@@ -537,127 +541,6 @@ bool TCanvas::RestoreDC(int Level) {
   }
   FPenValid = FBrushValid = FFontValid = false;
   return true;
-}
-
-// ---- the GDI-style functions ----------------------------------------------
-
-int FillRect(HDC DC, const TRect& R, TColor Color) {
-  if (!DC) return 0;
-  if (!DC->HandleAllocated() && !DC->Painter()) {
-    // Bitmap canvases create their painter on demand.
-  }
-  TBrush saved;
-  saved.Assign(DC->Brush());
-  DC->Brush()->SetColor(Color);
-  DC->Brush()->SetStyle(bsSolid);
-  DC->FillRect(R);
-  const int bk = DC->BkMode();
-  DC->Brush()->Assign(&saved);
-  DC->SetBkMode(bk);
-  return 1;
-}
-
-int FrameRect(HDC DC, const TRect& R, TColor Color) {
-  if (!DC) return 0;
-  TBrush saved;
-  saved.Assign(DC->Brush());
-  DC->Brush()->SetColor(Color);
-  DC->Brush()->SetStyle(bsSolid);
-  DC->FrameRect(R);
-  const int bk = DC->BkMode();
-  DC->Brush()->Assign(&saved);
-  DC->SetBkMode(bk);
-  return 1;
-}
-
-bool DrawFocusRect(HDC DC, const TRect& R) {
-  if (!DC) return false;
-  DC->DrawFocusRect(R);
-  return true;
-}
-
-int SetBkMode(HDC DC, int Mode) {
-  if (!DC) return 0;
-  const int old = DC->BkMode();
-  DC->SetBkMode(Mode);
-  return old;
-}
-
-TColor SetTextColor(HDC DC, TColor Color) {
-  if (!DC) return clNone;
-  const TColor old = DC->TextColor();
-  DC->SetTextColor(Color);
-  return old;
-}
-
-int IntersectClipRect(HDC DC, int L, int T, int R, int B) {
-  if (!DC) return 0;
-  DC->IntersectClipRect(Rect(L, T, R, B));
-  return 1;
-}
-
-int ExcludeClipRect(HDC DC, int L, int T, int R, int B) {
-  if (!DC) return 0;
-  DC->ExcludeClipRect(Rect(L, T, R, B));
-  return 1;
-}
-
-int SaveDC(HDC DC) { return DC ? DC->SaveDC() : 0; }
-bool RestoreDC(HDC DC, int Level) { return DC && DC->RestoreDC(Level); }
-bool RectVisible(HDC DC, const TRect& R) { return DC && DC->RectVisible(R); }
-
-bool GetTextMetrics(HDC DC, TEXTMETRIC& TM) {
-  if (!DC) return false;
-  TM = DC->TextMetrics();
-  return true;
-}
-
-bool GetTextExtentPoint32(HDC DC, const String& Text, TSize& Size) {
-  if (!DC) return false;
-  Size = DC->TextExtent(Text);
-  return true;
-}
-
-bool GetTextExtentExPoint(HDC DC, const String& Text, int MaxExtent, int* Fit, std::vector<int>* Dx, TSize& Size) {
-  if (!DC) return false;
-  const QFontMetrics& m = DC->Font()->Metrics();
-  if (Dx) Dx->clear();
-  // One layout of the whole text; the caret position after each character.
-  QTextLayout layout(Text, DC->Font()->Handle());
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  if (line.isValid()) line.setLineWidth(1e9);
-  layout.endLayout();
-  int fit = 0;
-  for (int i = 1; i <= Text.size(); ++i) {
-    const int w = line.isValid() ? qRound(line.cursorToX(i)) : 0;
-    if (Dx) Dx->push_back(w);
-    if (w <= MaxExtent) fit = i;
-  }
-  if (Fit) *Fit = fit;
-  Size = TSize(DC->Font()->TextWidth(Text), m.height());
-  return true;
-}
-
-void FillGradient(TCanvas* Canvas, const TRect& R, TColor FromColor, TColor ToColor, bool Vertical) {
-  if (!Canvas || R.IsEmpty() || !Canvas->Painter()) return;
-  QLinearGradient g(R.Left, R.Top, Vertical ? R.Left : R.Right, Vertical ? R.Bottom : R.Top);
-  g.setColorAt(0, ToQColor(FromColor));
-  g.setColorAt(1, ToQColor(ToColor));
-  QPainter* p = Canvas->Painter();
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->fillRect(R.ToQRect(), g);
-  Canvas->Refresh();
-}
-
-void AlphaBlendRect(TCanvas* Canvas, const TRect& R, TColor Color, Byte Alpha) {
-  if (!Canvas || R.IsEmpty() || !Canvas->Painter()) return;
-  QColor c = ToQColor(Color);
-  c.setAlpha(Alpha);
-  QPainter* p = Canvas->Painter();
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->fillRect(R.ToQRect(), c);
-  Canvas->Refresh();
 }
 
 TCanvas* ScreenCanvas() {

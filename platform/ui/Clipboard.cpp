@@ -1,7 +1,9 @@
 #include "platform/ui/Clipboard.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,14 +35,14 @@ QString MimeOf(unsigned Format) {
 
 QClipboard* Board() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    throw EInvalidOperation(QStringLiteral("Cannot open clipboard: no display"));
+    RaiseMsg<EInvalidOperation>(SCannotOpenClipboard);
   return QGuiApplication::clipboard();
 }
 
 }  // namespace
 
 unsigned RegisterClipboardFormat(const String& Name) {
-  if (Name.trimmed().isEmpty()) throw EInvalidOperation(QStringLiteral("A clipboard format needs a name"));
+  if (Name.trimmed().isEmpty()) RaiseMsg<EInvalidOperation>(SClipboardFormatName);
   for (const auto& [id, n] : Names())
     if (n.compare(Name, Qt::CaseInsensitive) == 0) return id;
   const unsigned id = 0xC000 + unsigned(Names().size());
@@ -54,7 +56,7 @@ String ClipboardFormatName(unsigned Format) {
 }
 
 TClipboard::TClipboard() = default;
-TClipboard::~TClipboard() { delete FPending; }
+TClipboard::~TClipboard() = default;
 
 void TClipboard::Open() { ++FOpenCount; }
 
@@ -64,19 +66,19 @@ void TClipboard::Close() {
 }
 
 QMimeData* TClipboard::Writable() {
-  if (!FPending) FPending = new QMimeData();
-  return FPending;
+  if (!FPending) FPending = std::make_unique<QMimeData>();
+  return FPending.get();
 }
 
+const QMimeData* TClipboard::Readable() const { return FPending ? FPending.get() : Board()->mimeData(); }
+
 void TClipboard::Commit() {
-  QMimeData* d = FPending;
-  FPending = nullptr;
-  Board()->setMimeData(d);
+  std::unique_ptr<QMimeData> d = std::move(FPending);
+  Board()->setMimeData(d.release());
 }
 
 void TClipboard::Clear() {
-  delete FPending;
-  FPending = nullptr;
+  FPending.reset();
   if (FOpenCount > 0) {
     Writable();
     return;
@@ -85,7 +87,7 @@ void TClipboard::Clear() {
 }
 
 bool TClipboard::HasFormat(unsigned Format) const {
-  const QMimeData* d = FPending ? FPending : Board()->mimeData();
+  const QMimeData* d = Readable();
   if (!d) return false;
   if (Format == CF_TEXT || Format == CF_UNICODETEXT) return d->hasText();
   if (Format == CF_BITMAP || Format == CF_DIB) return d->hasImage();
@@ -108,25 +110,24 @@ unsigned TClipboard::Formats(int Index) const {
     if (HasFormat(f)) list.push_back(f);
   for (const auto& [id, name] : Names())
     if (HasFormat(id)) list.push_back(id);
-  if (Index < 0 || Index >= int(list.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (Index < 0 || Index >= int(list.size())) ListIndexError(Index);
   return list[Index];
 }
 
 String TClipboard::AsText() const {
-  const QMimeData* d = FPending ? FPending : Board()->mimeData();
+  const QMimeData* d = Readable();
   return d && d->hasText() ? d->text() : String();
 }
 
 void TClipboard::SetAsText(const String& Value) {
   Open();
+  auto close = ScopeExit([this] { Close(); });
   Clear();
   Writable()->setText(Value);
-  Close();
 }
 
 QByteArray TClipboard::GetAsBytes(unsigned Format) const {
-  const QMimeData* d = FPending ? FPending : Board()->mimeData();
+  const QMimeData* d = Readable();
   if (!d) return QByteArray();
   switch (Format) {
     case CF_TEXT: return d->hasText() ? UnicodeToAnsi(d->text()) + QByteArray(1, '\0') : QByteArray();
@@ -152,8 +153,9 @@ QByteArray TClipboard::GetAsBytes(unsigned Format) const {
 
 void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
   const QString mime = MimeOf(Format);
-  if (mime.isEmpty()) throw EInvalidOperation(QStringLiteral("Unknown clipboard format %1").arg(Format));
+  if (mime.isEmpty()) RaiseMsg<EInvalidOperation>(SUnknownClipboardFormat, Format);
   Open();
+  auto close = ScopeExit([this] { Close(); });
   switch (Format) {
     case CF_TEXT: {
       QByteArray b = Data;
@@ -170,10 +172,7 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
     case CF_BITMAP:
     case CF_DIB: {
       QImage img;
-      if (!img.loadFromData(Data)) {
-        Close();
-        throw EInvalidGraphic(QStringLiteral("Clipboard picture data are not an image"));
-      }
+      if (!img.loadFromData(Data)) RaiseMsg<EInvalidGraphic>(SClipboardNotAnImage);
       Writable()->setImageData(img);
       break;
     }
@@ -181,7 +180,6 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
       Writable()->setData(mime, Data);
       break;
   }
-  Close();
 }
 
 void TClipboard::Assign(TPersistent* Source) {
@@ -189,16 +187,16 @@ void TClipboard::Assign(TPersistent* Source) {
   if (auto* p = dynamic_cast<TPicture*>(Source)) g = p->Graphic();
   if (g || dynamic_cast<TPicture*>(Source)) {
     Open();
+    auto close = ScopeExit([this] { Close(); });
     Clear();
     if (g && !g->Empty()) Writable()->setImageData(g->ToImage());
-    Close();
     return;
   }
   TPersistent::Assign(Source);
 }
 
 void TClipboard::AssignTo(TPersistent* Dest) {
-  const QMimeData* d = FPending ? FPending : Board()->mimeData();
+  const QMimeData* d = Readable();
   QImage img = d && d->hasImage() ? qvariant_cast<QImage>(d->imageData()) : QImage();
   if (auto* p = dynamic_cast<TPicture*>(Dest)) {
     if (img.isNull()) {

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 class QMimeData;
 
 enum : unsigned { CF_TEXT = 1, CF_BITMAP = 2, CF_DIB = 8, CF_UNICODETEXT = 13, CF_HDROP = 15 };
@@ -44,10 +46,12 @@ class TClipboard : public TPersistent {
   void AssignTo(TPersistent* Dest) override;
 
  private:
+  // The formats set while open; what the clipboard holds otherwise.
   QMimeData* Writable();
+  const QMimeData* Readable() const;
   void Commit();
   int FOpenCount = 0;
-  QMimeData* FPending = nullptr;
+  std::unique_ptr<QMimeData> FPending;
 };
 
 TClipboard* Clipboard();

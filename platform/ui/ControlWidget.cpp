@@ -2,7 +2,8 @@
 #include "platform/ui/ControlWidget.h"
 
 #include "platform/rtl/DateUtils.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -12,6 +13,38 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+
+namespace {
+
+Qt::CursorShape ShapeOf(TCursor c) {
+  switch (c) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS:
+    case crVSplit: return c == crVSplit ? Qt::SplitVCursor : Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crUpArrow: return Qt::UpArrowCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag: return Qt::DragCopyCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+QCursor CursorOf(TCursor c) { return QCursor(ShapeOf(c)); }
 
 namespace {
 
@@ -47,16 +80,17 @@ void TControlWidget::paintEvent(QPaintEvent*) {
   const TRect& nc = win ? win->FNonClient : TRect();
   if (win && (nc.Left || nc.Top || nc.Right || nc.Bottom)) {
     // The frame in widget coordinates, then the client area at its origin.
-    dc.BeginPainter(&painter);
-    TMessage ncPaint(WM_NCPAINT, 0, LPARAM(&dc));
-    FControl->WndProc(ncPaint);
-    dc.EndPainter();
+    {
+      TCanvasBinding frame(&dc, &painter);
+      TMessage ncPaint(WM_NCPAINT, 0, LPARAM(&dc));
+      FControl->WndProc(ncPaint);
+    }
     if (!FControl) return;
     const TRect client = win->ClientRect();
     painter.setClipRect(QRect(nc.Left, nc.Top, client.Width(), client.Height()));
     painter.translate(nc.Left, nc.Top);
   }
-  dc.BeginPainter(&painter);
+  TCanvasBinding client(&dc, &painter);
   if (win) {
     TMessage erase(WM_ERASEBKGND, WPARAM(&dc), 0);
     FControl->WndProc(erase);
@@ -66,7 +100,6 @@ void TControlWidget::paintEvent(QPaintEvent*) {
     TMessage paint(WM_PAINT, WPARAM(&dc), 0);
     FControl->WndProc(paint);
   }
-  dc.EndPainter();
 }
 
 void TControlWidget::Mouse(QEvent* E) {

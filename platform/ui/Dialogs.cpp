@@ -196,24 +196,24 @@ bool TOpenDialog::Execute() { return DoExecute(false); }
 bool TOpenDialog::DoExecute(bool Save) {
   TFileDialogRequest r;
   r.Save = Save;
-  r.Title = Title;
-  r.Filter = Filter;
-  r.FilterIndex = FilterIndex;
-  r.InitialDir = InitialDir;
-  r.FileName = FileName;
-  r.DefaultExt = DefaultExt;
-  r.Options = Options;
+  r.Title = FTitle;
+  r.Filter = FFilter;
+  r.FilterIndex = FFilterIndex;
+  r.InitialDir = FInitialDir;
+  r.FileName = FFileName;
+  r.DefaultExt = FDefaultExt;
+  r.Options = FOptions;
   if (!DialogService().FileDialog(r)) return false;
-  FileName = r.FileName;
-  Files = r.Files.isEmpty() ? QStringList{r.FileName} : r.Files;
-  FilterIndex = r.FilterIndex;
+  FFileName = r.FileName;
+  FFiles = r.Files.isEmpty() ? QStringList{r.FileName} : r.Files;
+  FFilterIndex = r.FilterIndex;
   return true;
 }
 
 TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) {
-  Filter = GraphicFilter(TGraphic::StaticClass());
+  SetFilter(GraphicFilter(TGraphic::StaticClass()));
 }
 
 TSavePictureDialog::TSavePictureDialog(TComponent* AOwner) : TSaveDialog(AOwner) {
-  Filter = GraphicFilter(TGraphic::StaticClass());
+  SetFilter(GraphicFilter(TGraphic::StaticClass()));
 }

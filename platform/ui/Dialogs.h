@@ -29,6 +29,12 @@ enum TOpenOption {
   ofForceShowHidden
 };
 using TOpenOptions = TSet<TOpenOption>;
+RTL_ENUM_INFO(TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp",
+              "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist",
+              "ofCreatePrompt", "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton",
+              "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify",
+              "ofEnableSizing", "ofDontAddToRecent", "ofForceShowHidden")
+RTL_SET_INFO(TOpenOptions, TOpenOption)
 
 // What a file dialog is asked for and answers.
 struct TFileDialogRequest {
@@ -78,19 +84,25 @@ class TOpenDialog : public TComponent {
   RTL_CLASS(TOpenDialog, TComponent)
  public:
   explicit TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
+  // Shows the dialog; true (with FileName, Files and FilterIndex set) unless
+  // cancelled.
   virtual bool Execute();
-  String Filter;
-  int FilterIndex = 1;
-  String FileName;
-  QStringList Files;
-  String DefaultExt;
-  String InitialDir;
-  String Title;
-  TOpenOptions Options{ofHideReadOnly, ofEnableSizing};
-  const String& GetFileName() const { return FileName; }
+  RTL_PROPERTY(String, DefaultExt, String(), )
+  RTL_PROPERTY(String, FileName, String(), )
+  // "Text files (*.txt)|*.txt|All (*.*)|*.*"
+  RTL_PROPERTY(String, Filter, String(), )
+  RTL_PROPERTY(int, FilterIndex, 1, )
+  RTL_PROPERTY(String, InitialDir, String(), )
+  RTL_PROPERTY(TOpenOptions, Options, (TOpenOptions{ofHideReadOnly, ofEnableSizing}), )
+  RTL_PROPERTY(String, Title, String(), )
+  // The files chosen (several with ofAllowMultiSelect).
+  const QStringList& Files() const { return FFiles; }
 
  protected:
   bool DoExecute(bool Save);
+
+ private:
+  QStringList FFiles;
 };
 
 class TSaveDialog : public TOpenDialog {

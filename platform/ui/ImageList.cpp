@@ -1,5 +1,8 @@
 #include "platform/ui/ImageList.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
+#include "platform/ui/UIConsts.h"
 #include <QPainter>
 #include <QPixmap>
 
@@ -18,20 +21,16 @@ TCustomImageList::~TCustomImageList() {
 }
 
 void TCustomImageList::Assign(TPersistent* Source) {
-  if (auto* s = dynamic_cast<TCustomImageList*>(Source)) {
-    FWidth = s->FWidth;
-    FHeight = s->FHeight;
-    FImages = s->FImages;
-    FOverlays = s->FOverlays;
-    FBkColor = s->FBkColor;
-    FBlendColor = s->FBlendColor;
-    FDrawingStyle = s->FDrawingStyle;
-    FImageType = s->FImageType;
-    FMasked = s->FMasked;
-    Change();
+  auto* s = dynamic_cast<TCustomImageList*>(Source);
+  if (!s || s == this) {
+    TComponent::Assign(Source);
     return;
   }
-  TComponent::Assign(Source);
+  TUpdateLock update(this);
+  TComponent::Assign(Source);  // the published settings; a new size clears the images
+  FImages = s->FImages;
+  FOverlays = s->FOverlays;
+  Change();
 }
 
 void TCustomImageList::SetWidth(int Value) { SetSize(Value, FHeight); }
@@ -39,7 +38,7 @@ void TCustomImageList::SetHeight(int Value) { SetSize(FWidth, Value); }
 
 void TCustomImageList::SetSize(int AWidth, int AHeight) {
   if (AWidth <= 0 || AHeight <= 0)
-    throw EInvalidOperation(QStringLiteral("Invalid image size %1x%2").arg(AWidth).arg(AHeight));
+    RaiseMsg<EInvalidOperation>(SInvalidImageSize, AWidth, AHeight);
   if (AWidth == FWidth && AHeight == FHeight) return;
   FWidth = AWidth;
   FHeight = AHeight;
@@ -47,8 +46,7 @@ void TCustomImageList::SetSize(int AWidth, int AHeight) {
 }
 
 void TCustomImageList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= int(FImages.size()))
-    throw EInvalidOperation(QStringLiteral("Image index (%1) out of bounds").arg(Index));
+  if (Index < 0 || Index >= int(FImages.size())) RaiseMsg<EInvalidOperation>(SImageIndexError, Index);
 }
 
 std::vector<QImage> TCustomImageList::Split(const QImage& Image) const {
@@ -138,7 +136,7 @@ int TCustomImageList::AddImages(TCustomImageList* Value) {
 }
 
 void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
-  if (Index < 0 || Index > Count()) throw EInvalidOperation(QStringLiteral("Image index (%1) out of bounds").arg(Index));
+  if (Index < 0 || Index > Count()) RaiseMsg<EInvalidOperation>(SImageIndexError, Index);
   if (!Image) return;
   auto pieces = Split(ApplyMask(Image->ToImage(), Mask ? Mask->ToImage() : QImage()));
   FImages.insert(FImages.begin() + Index, pieces.begin(), pieces.end());
@@ -222,15 +220,12 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, unsigned
       }
     }
   }
-  QPainter* p = Canvas->Painter();
-  p->save();
+  TCanvasPainter p(Canvas);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (Clip) p->setClipRect(Clip->ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   if (!(Style & ILD_TRANSPARENT) && FBkColor != clNone && !(Style & ILD_MASK))
     p->fillRect(QRect(X, Y, FWidth, FHeight), ToQColor(FBkColor));
   p->drawImage(QPoint(X, Y), img);
-  p->restore();
-  Canvas->Refresh();
 }
 
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {

@@ -11,6 +11,8 @@
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
+RTL_ENUM_INFO(TDrawingStyle, "dsFocus", "dsSelected", "dsNormal", "dsTransparent")
+RTL_ENUM_INFO(TImageType, "itImage", "itMask")
 
 class TCustomImageList;
 
@@ -20,15 +22,12 @@ class TChangeLink : public TObject {
  public:
   TChangeLink() = default;
   ~TChangeLink() override;
-  TCustomImageList* Sender() const { return FSender; }
-  void SetSender(TCustomImageList* Value) { FSender = Value; }
+  // The list heard (set by its RegisterChanges).
+  RTL_PUBLIC_PROPERTY(TCustomImageList*, Sender, nullptr, )
   virtual void Change() {
     if (OnChange) OnChange(reinterpret_cast<TObject*>(FSender));
   }
   TNotifyEvent OnChange;
-
- private:
-  TCustomImageList* FSender = nullptr;
 };
 
 enum : unsigned {
@@ -43,25 +42,23 @@ class TCustomImageList : public TComponent {
   TCustomImageList(TComponent* AOwner, int AWidth, int AHeight);
   ~TCustomImageList() override;
 
+  // Copies the settings and the images, with one change report.
   void Assign(TPersistent* Source) override;
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
+  RTL_PROPERTY(TColor, BkColor, clNone, )
+  RTL_PROPERTY(TColor, BlendColor, clNone, )
+  RTL_PROPERTY(TDrawingStyle, DrawingStyle, dsNormal, )
   // Changing the size clears the list.
-  void SetWidth(int Value);
+  int Height() const { return FHeight; }
   void SetHeight(int Value);
+  RTL_PUBLISH(Height, .Default(16))
+  RTL_PROPERTY(TImageType, ImageType, itImage, )
+  RTL_PROPERTY(bool, Masked, true, )
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  RTL_PUBLISH(Width, .Default(16))
   void SetSize(int AWidth, int AHeight);
   int Count() const { return int(FImages.size()); }
   bool HandleAllocated() const { return true; }
-  TColor BkColor() const { return FBkColor; }
-  void SetBkColor(TColor Value) { FBkColor = Value; }
-  TColor BlendColor() const { return FBlendColor; }
-  void SetBlendColor(TColor Value) { FBlendColor = Value; }
-  TDrawingStyle DrawingStyle() const { return FDrawingStyle; }
-  void SetDrawingStyle(TDrawingStyle Value) { FDrawingStyle = Value; }
-  TImageType ImageType() const { return FImageType; }
-  void SetImageType(TImageType Value) { FImageType = Value; }
-  bool Masked() const { return FMasked; }
-  void SetMasked(bool Value) { FMasked = Value; }
 
   // Adds the image (cut into Width-wide pieces when wider); Mask's white
   // pixels are transparent. Returns the index of the first piece.
@@ -94,7 +91,7 @@ class TCustomImageList : public TComponent {
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
 
-  TNotifyEvent OnChange;
+  RTL_EVENT(TNotifyEvent, OnChange)
 
  protected:
   virtual void Change();
@@ -108,11 +105,6 @@ class TCustomImageList : public TComponent {
   int FHeight = 16;
   std::vector<QImage> FImages;
   std::vector<int> FOverlays = std::vector<int>(15, -1);
-  TColor FBkColor = clNone;
-  TColor FBlendColor = clNone;
-  TDrawingStyle FDrawingStyle = dsNormal;
-  TImageType FImageType = itImage;
-  bool FMasked = true;
   int FUpdateCount = 0;
   bool FChanged = false;
   std::vector<TChangeLink*> FLinks;

@@ -1,6 +1,8 @@
 // Posted messages, timers, capture, key state and keyboard delivery.
+#include "platform/ui/MessageQueue.h"
+
+#include "platform/ui/Application.h"
 #include "platform/ui/ControlWidget.h"
-#include "platform/ui/Forms.h"
 
 #include "platform/rtl/DateUtils.h"
 

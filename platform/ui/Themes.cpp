@@ -1,6 +1,7 @@
 // Themed faces through QStyle.
 #include "platform/ui/Themes.h"
 
+#include "platform/ui/UIConsts.h"
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -10,7 +11,7 @@ namespace {
 
 QStyle* Style() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-    throw EInvalidOperation(QStringLiteral("Themed drawing needs the application object"));
+    RaiseMsg<EInvalidOperation>(SThemesNeedApplication);
   return QApplication::style();
 }
 
@@ -36,10 +37,11 @@ void Prepare(QStyleOption& O, const TRect& R, QStyle::State S) {
 }  // namespace
 
 void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& D, const TRect& R, const TRect* Clip) const {
-  if (!DC || !DC->HandleNeeded() || R.IsEmpty()) return;
-  QPainter* p = DC->Painter();
+  if (R.IsEmpty()) return;
+  TCanvasPainter painter(DC);
+  if (!painter) return;
+  QPainter* p = painter.Get();
   QStyle* st = Style();
-  p->save();
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->setRenderHint(QPainter::Antialiasing, true);
   if (Clip) p->setClipRect(Clip->ToQRect(), Qt::IntersectClip);
@@ -169,8 +171,6 @@ void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& D, const T
       break;
     }
   }
-  p->restore();
-  DC->Refresh();
 }
 
 TSize TThemeServices::GetElementSize(const TThemedElementDetails& D) const {

@@ -1,10 +1,11 @@
 #include "platform/ui/Timer.h"
-#include "platform/ui/Forms.h"
+
+#include "platform/ui/Application.h"
 
 #include <QTimer>
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(new QTimer()) {
-  QObject::connect(FTimer, &QTimer::timeout, [this] {
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>()) {
+  QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
     try {
       Timer();
     } catch (...) {
@@ -14,19 +15,7 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(new QTimer()) {
   UpdateTimer();
 }
 
-TTimer::~TTimer() { delete FTimer; }
-
-void TTimer::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;
-  FEnabled = Value;
-  UpdateTimer();
-}
-
-void TTimer::SetInterval(unsigned Value) {
-  if (Value == FInterval) return;
-  FInterval = Value;
-  UpdateTimer();
-}
+TTimer::~TTimer() = default;
 
 void TTimer::UpdateTimer() {
   FTimer->stop();

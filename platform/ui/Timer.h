@@ -3,6 +3,8 @@
 
 #include "platform/rtl/Classes.h"
 
+#include <memory>
+
 class QTimer;
 
 class TTimer : public TComponent {
@@ -11,19 +13,14 @@ class TTimer : public TComponent {
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;
 
-  bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value);
-  unsigned Interval() const { return FInterval; }
-  void SetInterval(unsigned Value);
-
-  TNotifyEvent OnTimer;
+  RTL_PROPERTY(bool, Enabled, true, UpdateTimer())
+  RTL_PROPERTY(unsigned, Interval, 1000u, UpdateTimer())
+  RTL_EVENT(TNotifyEvent, OnTimer)
 
  protected:
   virtual void Timer();
 
  private:
   void UpdateTimer();
-  bool FEnabled = true;
-  unsigned FInterval = 1000;
-  QTimer* FTimer = nullptr;
+  std::unique_ptr<QTimer> FTimer;
 };

@@ -1,8 +1,11 @@
-// TWinControl: the handle, children, alignment, focus and keys; TCustomControl
-// and TGraphicControl.
-#include "platform/ui/Controls.h"
+// TWinControl: the handle, children, alignment, focus and keys.
+#include "platform/ui/WinControl.h"
+
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ControlWidget.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -14,30 +17,32 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::mak
 
 TWinControl::~TWinControl() {
   Destroying();
-  // Children go with their parent.
+  DestroyControls();
+  DestroyWidget();
+}
+
+void TWinControl::DestroyControls() {
   while (!FControls.empty()) {
     TControl* c = FControls.back();
     RemoveControl(c);
     delete c;
   }
-  DestroyWidget();
 }
 
 TControl* TWinControl::Controls(int Index) const {
-  if (Index < 0 || Index >= int(FControls.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  if (Index < 0 || Index >= int(FControls.size())) ListIndexError(Index);
   return FControls[Index];
 }
 
 void TWinControl::InsertControl(TControl* AControl) {
   if (!AControl || AControl->FParent == this) return;
-  for (TControl* p = this; p; p = p->FParent)
-    if (p == AControl) throw EInvalidOperation(QStringLiteral("A control cannot be its own parent"));
+  for (TControl* p = this; p; p = p->Parent())
+    if (p == AControl) RaiseMsg<EInvalidOperation>(SControlParentSetToSelf);
   FControls.push_back(AControl);
   AControl->FParent = this;
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) FTabList.push_back(w);
   AControl->UpdateWidget();
-  if (AControl->FAlign != alNone) Realign();
+  if (AControl->Align() != alNone) Realign();
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -50,11 +55,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
   FControls.erase(it);
   AControl->FParent = nullptr;
   AControl->DestroyWidget();
-  if (AControl->FAlign != alNone && !ComponentState().Contains(csDestroying)) Realign();
+  if (AControl->Align() != alNone && !ComponentState().Contains(csDestroying)) Realign();
 }
 
 bool TWinControl::ContainsControl(TControl* Control) const {
-  for (TControl* c = Control; c; c = c->FParent)
+  for (TControl* c = Control; c; c = c->Parent())
     if (c == this) return true;
   return false;
 }
@@ -82,13 +87,8 @@ void TWinControl::Realign() {
   r.Offset(-r.Left, -r.Top);
   AdjustClientRect(r);
   FControlState.Include(csAligning);
-  try {
-    AlignControls(nullptr, r);
-  } catch (...) {
-    FControlState.Exclude(csAligning);
-    throw;
-  }
-  FControlState.Exclude(csAligning);
+  auto aligned = ScopeExit([this] { FControlState.Exclude(csAligning); });
+  AlignControls(nullptr, r);
 }
 
 void TWinControl::AlignControls(TControl*, TRect& Rect) {
@@ -96,8 +96,8 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
   const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
   for (TAlign a : order) {
     for (TControl* c : FControls) {
-      if (c->FAlign != a || !c->FVisible) continue;
-      int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
+      if (c->Align() != a || !c->Visible()) continue;
+      int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
       switch (a) {
         case alTop:
           l = Rect.Left; t = Rect.Top; w = Rect.Width();
@@ -127,9 +127,9 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
 void TWinControl::FlipChildren(bool AllLevels) {
   const int w = ClientWidth();
   for (TControl* c : FControls) {
-    if (c->FAlign == alLeft) c->FAlign = alRight;
-    else if (c->FAlign == alRight) c->FAlign = alLeft;
-    else c->SetBounds(w - c->FLeft - c->FWidth, c->FTop, c->FWidth, c->FHeight);
+    if (c->Align() == alLeft) c->FAlign = alRight;
+    else if (c->Align() == alRight) c->FAlign = alLeft;
+    else c->SetBounds(w - c->Left() - c->Width(), c->Top(), c->Width(), c->Height());
     if (AllLevels)
       if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->FlipChildren(true);
   }
@@ -258,7 +258,7 @@ void TWinControl::CreateWnd() {
   // Children: graphic controls always, windowed ones that are showing.
   for (TControl* c : FControls) {
     if (auto* w = dynamic_cast<TWinControl*>(c)) {
-      if (w->FVisible) w->HandleNeeded();
+      if (w->Visible()) w->HandleNeeded();
     } else {
       c->UpdateWidget();
     }
@@ -457,7 +457,7 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::ScrollBy(int DX, int DY) {
-  for (TControl* c : FControls) c->SetBounds(c->FLeft + DX, c->FTop + DY, c->FWidth, c->FHeight);
+  for (TControl* c : FControls) c->SetBounds(c->Left() + DX, c->Top() + DY, c->Width(), c->Height());
   ScrollWindow(DX, DY);
 }
 
@@ -577,8 +577,8 @@ void TWinControl::CMFocusChanged(TMessage& Message) {
 bool TWinControl::CanFocus() const {
   TCustomForm* form = GetParentForm(const_cast<TWinControl*>(this));
   if (!form) return false;
-  for (const TControl* c = this; c && c != form; c = c->FParent)
-    if (!c->FVisible || !c->FEnabled) return false;
+  for (const TControl* c = this; c && c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
   return form->Visible() && form->Enabled();
 }
 
@@ -601,11 +601,6 @@ void TWinControl::SetFocus() {
     HandleNeeded();
     FWidget->setFocus(Qt::OtherFocusReason);
   }
-}
-
-void TWinControl::SetTabStop(bool Value) {
-  if (Value == FTabStop) return;
-  FTabStop = Value;
 }
 
 int TWinControl::TabOrder() const {
@@ -645,7 +640,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
     i = GoForward ? (i + 1) % n : (i - 1 + n) % n;
     TWinControl* c = list[i];
     if (c == CurControl) break;
-    if ((!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this) && c->CanFocus()) return c;
+    if ((!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this) && c->CanFocus()) return c;
   }
   return nullptr;
 }
@@ -696,40 +691,31 @@ void TWinControl::CNKeyDown(TMessage& Message) {
   Message.Result = 0;
 }
 
-bool TWinControl::DoKeyDown(TMessage& Message) {
+bool TWinControl::DoKey(TMessage& Message, bool (TWinControl::*FormDoKey)(TMessage&),
+                        const std::function<void(Word& Key)>& Handle) {
   TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyDown(Message)) return true;
-  if (!FControlStyle.Contains(csNoStdEvents)) {
-    Word key = Message.CharCode();
-    KeyDown(key, KeyboardStateToShiftState());
-    Message.SetCharCode(key);
-    if (key == 0) return true;
-  }
-  return false;
+  if (form && form != this && form->KeyPreview() && (form->*FormDoKey)(Message)) return true;
+  if (FControlStyle.Contains(csNoStdEvents)) return false;
+  Word key = Message.CharCode();
+  Handle(key);
+  Message.SetCharCode(key);
+  return key == 0;
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  return DoKey(Message, &TWinControl::DoKeyDown, [this](Word& Key) { KeyDown(Key, KeyboardStateToShiftState()); });
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyPress(Message)) return true;
-  if (!FControlStyle.Contains(csNoStdEvents)) {
-    QChar ch(char16_t(Message.CharCode()));
+  return DoKey(Message, &TWinControl::DoKeyPress, [this](Word& Key) {
+    QChar ch{char16_t(Key)};
     KeyPress(ch);
-    Message.SetCharCode(ch.unicode());
-    if (ch.unicode() == 0) return true;
-  }
-  return false;
+    Key = ch.unicode();
+  });
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview() && form->DoKeyUp(Message)) return true;
-  if (!FControlStyle.Contains(csNoStdEvents)) {
-    Word key = Message.CharCode();
-    KeyUp(key, KeyboardStateToShiftState());
-    Message.SetCharCode(key);
-    if (key == 0) return true;
-  }
-  return false;
+  return DoKey(Message, &TWinControl::DoKeyUp, [this](Word& Key) { KeyUp(Key, KeyboardStateToShiftState()); });
 }
 
 void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
@@ -762,66 +748,4 @@ void TWinControl::WMSysKeyUp(TMessage& Message) {
 
 void TWinControl::WMChar(TMessage& Message) {
   if (!DoKeyPress(Message)) DefaultHandler(Message);
-}
-
-// ---- TCustomControl -------------------------------------------------------
-
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-  FCanvas->SetControl(this);
-  FCanvas->Font()->Assign(Font());
-  Font()->OnChange = [this](TObject*) {
-    if (!FUpdatingFont) FParentFont = false;
-    FCanvas->Font()->Assign(Font());
-    Perform(CM_FONTCHANGED);
-  };
-}
-
-TCustomControl::~TCustomControl() = default;
-
-void TCustomControl::Paint() {
-  if (OnPaint) OnPaint(this);
-}
-
-void TCustomControl::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->BeginPainter(DC->Painter());
-  try {
-    FCanvas->Font()->Assign(Font());
-    FCanvas->Brush()->SetColor(FColor);
-    Paint();
-  } catch (...) {
-    FCanvas->EndPainter();
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->EndPainter();
-  FCanvas->Unlock();
-}
-
-// ---- TGraphicControl ------------------------------------------------------
-
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-  FCanvas->SetControl(this);
-  Font()->OnChange = [this](TObject*) {
-    if (!FUpdatingFont) FParentFont = false;
-    FCanvas->Font()->Assign(Font());
-    Perform(CM_FONTCHANGED);
-  };
-}
-
-TGraphicControl::~TGraphicControl() = default;
-
-void TGraphicControl::WMPaint(TMessage& Message) {
-  auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
-  if (!dc || !dc->Painter()) return;
-  FCanvas->BeginPainter(dc->Painter());
-  try {
-    FCanvas->Font()->Assign(Font());
-    FCanvas->Brush()->SetColor(FColor);
-    Paint();
-  } catch (...) {
-    FCanvas->EndPainter();
-    throw;
-  }
-  FCanvas->EndPainter();
 }

@@ -411,8 +411,8 @@ TEST_F(ControlsTest, DialogServiceAnswersFromTheScript) {
   EXPECT_EQ(InputBox("Caption", "Prompt", "1"), QStringLiteral("1"));  // cancelled: the default
   TOpenPictureDialog open(nullptr);
   ASSERT_TRUE(open.Execute());
-  EXPECT_EQ(open.FileName, QStringLiteral("/tmp/a.png"));
-  EXPECT_TRUE(open.Filter.contains("*.png"));
+  EXPECT_EQ(open.FileName(), QStringLiteral("/tmp/a.png"));
+  EXPECT_TRUE(open.Filter().contains("*.png"));
   ASSERT_EQ(dialogs.History().size(), 5u);
   EXPECT_EQ(dialogs.History()[0].Caption, QStringLiteral("Confirm"));
   EXPECT_EQ(dialogs.History()[0].Buttons, mbOKCancel);
@@ -435,4 +435,87 @@ TEST_F(ControlsTest, PopupsStayInsideTheWorkArea) {
   };
   for (const Case& c : cases) EXPECT_EQ(PlacePopup(c.Host, c.W, c.H), c.Expect);
   Screen->SetMonitorsForTesting({});
+}
+
+namespace {
+
+// Paints a lime square, or raises while Fail is set.
+template <typename Base>
+class TFailingPaint : public Base {
+ public:
+  using Base::Base;
+  bool Fail = false;
+
+ protected:
+  void Paint() override {
+    if (Fail) Abort();
+    this->Canvas()->Brush()->SetColor(clLime);
+    this->Canvas()->FillRect(Rect(0, 0, 10, 10));
+  }
+};
+
+class TFailingAlign : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  bool Fail = false;
+
+ protected:
+  void AlignControls(TControl* AControl, TRect& R) override {
+    if (Fail) Abort();
+    TCustomControl::AlignControls(AControl, R);
+  }
+};
+
+}  // namespace
+
+// A paint, an alignment or a modal loop that raises leaves nothing behind:
+// the canvas is unbound and unlocked, the aligning mark cleared, the form
+// modeless, and the next time works.
+TEST_F(ControlsTest, HandlersThatRaiseLeaveNoStateBehind) {
+  auto* custom = new TFailingPaint<TCustomControl>(Form);
+  auto* graphic = new TFailingPaint<TGraphicControl>(Form);
+  graphic->SetParent(Form);
+  TFailingPaint<TForm> form(nullptr);
+  form.OnPaint = [](TObject*) {};
+  struct Case {
+    const char* Name;
+    TControl* Control;
+    TCanvas* Canvas;
+    bool& Fail;
+  } cases[] = {{"custom control", custom, custom->Canvas(), custom->Fail},
+               {"graphic control", graphic, graphic->Canvas(), graphic->Fail},
+               {"form", &form, form.Canvas(), form.Fail}};
+  for (const Case& c : cases) {
+    TBitmap bmp(20, 20);
+    ASSERT_TRUE(bmp.Canvas()->HandleNeeded());
+    c.Fail = true;
+    EXPECT_THROW(c.Control->Perform(WM_PAINT, WPARAM(bmp.Canvas())), EAbort) << c.Name;
+    EXPECT_EQ(c.Canvas->Painter(), nullptr) << c.Name;
+    EXPECT_EQ(c.Canvas->LockCount(), 0) << c.Name;
+    c.Fail = false;
+    c.Control->Perform(WM_PAINT, WPARAM(bmp.Canvas()));
+    EXPECT_EQ(bmp.Canvas()->Pixels(5, 5), clLime) << c.Name;
+  }
+
+  auto* panel = new TFailingAlign(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(0, 0, 80, 60);
+  auto* child = new TProbe(Form, nullptr);
+  child->SetParent(panel);
+  panel->Fail = true;
+  EXPECT_THROW(child->SetAlign(alClient), EAbort);
+  EXPECT_FALSE(panel->ControlState().Contains(csAligning));
+  panel->Fail = false;
+  panel->Realign();
+  EXPECT_EQ(child->BoundsRect(), Rect(0, 0, 80, 60));
+
+  TForm dlg(nullptr);
+  dlg.SetBounds(0, 0, 200, 100);
+  dlg.OnShow = [](TObject*) { Abort(); };
+  EXPECT_THROW(dlg.ShowModal(), EAbort);
+  EXPECT_FALSE(dlg.Modal());
+  EXPECT_EQ(dlg.Handle()->windowModality(), Qt::NonModal);
+  dlg.OnShow = nullptr;
+  QTimer::singleShot(20, [&] { dlg.SetModalResult(mrOk); });
+  EXPECT_EQ(dlg.ShowModal(), mrOk);
 }

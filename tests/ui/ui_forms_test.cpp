@@ -1,10 +1,14 @@
 // Forms: key preview, close actions, tab order, placement; window-system calls.
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QWidget>
+
+#include <functional>
 
 using namespace UiTest;
 
@@ -49,6 +53,21 @@ TEST_F(FormsTest, KeyPreviewLetsTheFormSeeKeysFirst) {
   Key(box, Qt::Key_A, "a");
   Key(box, Qt::Key_F5);
   EXPECT_EQ(log, QStringList({"form 65", "box 65", "form 116"}));
+  // Characters and releases take the same way; what the form eats stops there.
+  QStringList order;
+  box->OnKeyPress = [&](TObject*, QChar& c) { order << QStringLiteral("box press ") + c; };
+  form.OnKeyPress = [&](TObject*, QChar& c) {
+    order << QStringLiteral("form press ") + c;
+    if (c == QLatin1Char('x')) c = QChar();
+  };
+  box->OnKeyUp = [&](TObject*, Word& k, TShiftState) { order << QStringLiteral("box up %1").arg(k); };
+  form.OnKeyUp = [&](TObject*, Word& k, TShiftState) {
+    order << QStringLiteral("form up %1").arg(k);
+    if (k == 'B') k = 0;
+  };
+  Key(box, Qt::Key_B, "b");
+  Key(box, Qt::Key_X, "x");
+  EXPECT_EQ(order, QStringList({"form press b", "box press b", "form up 66", "form press x", "form up 88", "box up 88"}));
 }
 
 TEST_F(FormsTest, CloseActionsHideKeepOrFreeTheForm) {
@@ -188,4 +207,73 @@ TEST_F(FormsTest, WindowSystemQueriesAnswerFromTheScreenAndStyle) {
   SetWindowPos(box->Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW);
   EXPECT_FALSE(IsWindowVisible(box->Handle()));
   EXPECT_EQ(GetDC(box->Handle()), box->Canvas());
+}
+
+// Forms and controls publish their design-time settings: set by name as
+// scripts and the component stream set them, stored only once they stop
+// following the parent, and a form goes through the component stream and back.
+TEST_F(FormsTest, FormsAndControlsPublishTheirSettings) {
+  TForm form(nullptr);
+  auto* box = new TBox(&form, &form, 10);
+  struct Case {
+    TObject* Object;
+    const char* Name;
+    Variant Value;
+    std::function<bool()> Took;
+  } cases[] = {
+      {&form, "BorderStyle", Variant(QStringLiteral("bsDialog")), [&] { return form.BorderStyle() == bsDialog; }},
+      {&form, "Position", Variant(QStringLiteral("poScreenCenter")), [&] { return form.Position() == poScreenCenter; }},
+      {&form, "KeyPreview", Variant(true), [&] { return form.KeyPreview(); }},
+      {&form, "Caption", Variant(QStringLiteral("Orders")), [&] { return form.Caption() == QStringLiteral("Orders"); }},
+      {&form, "BorderIcons", Variant(QStringLiteral("[biSystemMenu]")),
+       [&] { return form.BorderIcons() == TBorderIcons{biSystemMenu}; }},
+      {box, "Align", Variant(QStringLiteral("alTop")), [&] { return box->Align() == alTop; }},
+      {box, "Anchors", Variant(QStringLiteral("[akLeft,akRight]")),
+       [&] { return box->Anchors() == TAnchors{akLeft, akRight}; }},
+      {box, "Hint", Variant(QStringLiteral("Order|The receipt's number")),
+       [&] { return GetShortHint(box->Hint()) == QStringLiteral("Order"); }},
+      {box, "Cursor", Variant(int(crHandPoint)), [&] { return box->Cursor() == crHandPoint; }},
+      {box, "Enabled", Variant(false), [&] { return !box->Enabled(); }},
+      {box, "TabStop", Variant(false), [&] { return !box->TabStop(); }},
+  };
+  for (const Case& c : cases) {
+    SetPropValue(c.Object, QString::fromLatin1(c.Name), c.Value);
+    EXPECT_TRUE(c.Took()) << c.Name;
+  }
+
+  struct Stored {
+    const char* Name;
+    std::function<void()> Set;
+  } stored[] = {{"Color", [&] { box->SetColor(clRed); }},
+                {"Font", [&] { box->Font()->SetStyle({fsBold}); }},
+                {"ShowHint", [&] { box->SetShowHint(true); }}};
+  for (const Stored& c : stored) {
+    PPropInfo info = GetPropInfo(box, QString::fromLatin1(c.Name));
+    ASSERT_NE(info, nullptr) << c.Name;
+    EXPECT_FALSE(IsStoredProp(box, info)) << c.Name << " follows the parent";
+    c.Set();
+    EXPECT_TRUE(IsStoredProp(box, info)) << c.Name << " is its own";
+  }
+
+  TForm src(nullptr);
+  src.SetName(QStringLiteral("OrderForm"));
+  src.SetCaption(QStringLiteral("Orders"));
+  src.SetBorderStyle(bsDialog);
+  src.SetKeyPreview(true);
+  src.SetBounds(10, 20, 300, 200);
+  src.Font()->SetName(QStringLiteral("Arial"));
+  src.Font()->SetStyle({fsBold});
+  TMemoryStream stream;
+  WriteComponentToStream(&stream, &src);
+  stream.SetPosition(0);
+  TForm dst(nullptr);
+  ReadComponentFromStream(&stream, &dst);
+  EXPECT_EQ(dst.Name(), QStringLiteral("OrderForm"));
+  EXPECT_EQ(dst.Caption(), QStringLiteral("Orders"));
+  EXPECT_EQ(dst.BorderStyle(), bsDialog);
+  EXPECT_TRUE(dst.KeyPreview());
+  EXPECT_EQ(dst.BoundsRect(), Rect(10, 20, 310, 220));
+  EXPECT_EQ(dst.Font()->Name(), QStringLiteral("Arial"));
+  EXPECT_EQ(dst.Font()->Style(), TFontStyles{fsBold});
+  EXPECT_FALSE(dst.ParentFont());
 }

@@ -1,11 +1,16 @@
 // Canvas, text layout, edges and pictures, checked on bitmaps pixel by pixel.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Themes.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace UiTest;
 
@@ -296,6 +301,88 @@ TEST_F(GraphicsTest, ClippingAndSavedStates) {
   EXPECT_EQ(PixelAt(img, 65, 5), clBlue);  // the clip is gone after RestoreDC
 }
 
+// Drawing straight on the painter — a painter scope, the frame controls,
+// themed elements, image lists, gradients — changes the painter's pen, brush
+// and mode; the canvas draws with its own pen and brush afterwards.
+TEST_F(GraphicsTest, CanvasDrawsWithItsOwnPenAndBrushAfterDirectDrawing) {
+  TImageList images(nullptr, 8, 8);
+  TBitmap glyph(8, 8);
+  glyph.Canvas()->Brush()->SetColor(clNavy);
+  glyph.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  images.Add(&glyph);
+  const TRect area = Rect(40, 5, 60, 25);
+  struct Case {
+    const char* Name;
+    std::function<void()> Draw;
+  } cases[] = {
+      {"painter scope",
+       [&] {
+         TCanvasPainter p(C);
+         ASSERT_TRUE(p);
+         p->setPen(QPen(QColor(Qt::blue), 3));
+         p->setBrush(QColor(Qt::green));
+         p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+         p->drawRect(area.ToQRect());
+       }},
+      {"canvas calls inside a painter scope",
+       [&] {
+         TCanvasPainter p(C);
+         C->Pen()->SetColor(clBlue);
+         C->Brush()->SetColor(clAqua);
+         C->Rectangle(area);
+       }},
+      {"frame control", [&] { DrawFrameControl(C, area, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED); }},
+      {"themed element",
+       [&] { ThemeServices().DrawElement(C, ThemeServices().GetElementDetails(tbCheckBoxCheckedNormal), area); }},
+      {"image list", [&] { images.Draw(C, area.Left, area.Top, 0); }},
+      {"gradient", [&] { FillGradient(C, area, clRed, clBlue); }},
+  };
+  for (const Case& c : cases) {
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(clYellow);
+    C->Pen()->SetColor(clRed);
+    C->Rectangle(0, 0, 20, 20);  // the canvas's pen and brush are on the painter now
+    c.Draw();
+    C->Rectangle(100, 20, 130, 50);
+    const QImage img = Img();
+    EXPECT_EQ(PixelAt(img, 100, 35), C->Pen()->Color()) << c.Name;
+    EXPECT_EQ(PixelAt(img, 115, 35), C->Brush()->Color()) << c.Name;
+  }
+}
+
+// FillRect and FrameRect with a colour leave the canvas's brush and
+// background mode as they were.
+TEST_F(GraphicsTest, ColourFillsKeepTheCanvasStateAndDrawOnFreshBitmaps) {
+  struct Case {
+    const char* Name;
+    int (*Fill)(HDC, const TRect&, TColor);
+    TBrushStyle Style;
+    int BkMode;
+    TPoint Filled;
+  } cases[] = {{"fill, solid brush, transparent", &FillRect, bsSolid, TRANSPARENT, Point(15, 15)},
+               {"fill, clear brush", &FillRect, bsClear, TRANSPARENT, Point(15, 15)},
+               {"frame, solid brush, opaque", &FrameRect, bsSolid, OPAQUE, Point(10, 15)},
+               {"frame, solid brush, transparent", &FrameRect, bsSolid, TRANSPARENT, Point(10, 15)}};
+  for (const Case& c : cases) {
+    C->Brush()->SetColor(clAqua);
+    C->Brush()->SetStyle(c.Style);
+    C->SetBkMode(c.BkMode);
+    c.Fill(C, Rect(10, 10, 20, 20), clMaroon);
+    EXPECT_EQ(PixelAt(Img(), c.Filled.X, c.Filled.Y), clMaroon) << c.Name;
+    EXPECT_EQ(C->Brush()->Color(), clAqua) << c.Name;
+    EXPECT_EQ(C->Brush()->Style(), c.Style) << c.Name;
+    EXPECT_EQ(C->BkMode(), c.BkMode) << c.Name;
+  }
+  // Blends and gradients draw on a bitmap whose canvas has no painter yet,
+  // as every canvas call does.
+  TBitmap fresh(10, 10);
+  FillGradient(fresh.Canvas(), Rect(0, 0, 10, 10), clRed, clRed);
+  EXPECT_EQ(PixelAt(fresh.ToImage(), 5, 5), clRed);
+  TBitmap blended(10, 10);
+  AlphaBlendRect(blended.Canvas(), Rect(0, 0, 10, 10), clBlue, 255);
+  EXPECT_EQ(PixelAt(blended.ToImage(), 5, 5), clBlue);
+}
+
 TEST(ColorsTest, SystemColoursResolveAndNamesRoundTrip) {
   UiTest::EnsureApplication();
   EXPECT_EQ(ColorToRGB(clRed), clRed);
@@ -328,6 +415,57 @@ TEST(FontTest, SizeAndHeightFollowEachOther) {
   TFont g;
   g.Assign(&f);
   EXPECT_TRUE(g.IsEqual(&f));
+}
+
+// Pens and brushes copy each other's settings (a brush its pattern bitmap
+// too) and report the copy once, even when nothing changes; a font keeps its
+// point size when copied to another resolution; a pen is not a brush.
+TEST(GraphicsObjectsTest, AssignCopiesAndReportsOnce) {
+  UiTest::EnsureApplication();
+  TPen pen;
+  pen.SetColor(clRed);
+  pen.SetWidth(3);
+  pen.SetStyle(psDash);
+  pen.SetMode(pmXor);
+  TBitmap pattern(8, 8);
+  TBrush brush;
+  brush.SetBitmap(&pattern);
+  brush.SetColor(clBlue);
+  brush.SetStyle(bsClear);
+  struct Case {
+    const char* Name;
+    TGraphicsObject* Source;
+    TGraphicsObject* Dest;
+    std::function<bool()> Copied;
+  };
+  TPen pen2;
+  TBrush brush2;
+  Case cases[] = {
+      {"pen", &pen, &pen2,
+       [&] {
+         return pen2.Color() == clRed && pen2.Width() == 3 && pen2.Style() == psDash && pen2.Mode() == pmXor;
+       }},
+      {"brush", &brush, &brush2,
+       [&] { return brush2.Color() == clBlue && brush2.Style() == bsClear && brush2.Bitmap() == &pattern; }},
+  };
+  for (const Case& c : cases) {
+    int changes = 0;
+    c.Dest->OnChange = [&](TObject*) { ++changes; };
+    c.Dest->Assign(c.Source);
+    EXPECT_TRUE(c.Copied()) << c.Name;
+    EXPECT_EQ(changes, 1) << c.Name;
+    c.Dest->Assign(c.Source);
+    EXPECT_EQ(changes, 2) << c.Name << ": an equal copy reports too";
+  }
+  EXPECT_THROW(pen2.Assign(&brush), EConvertError);
+
+  TFont screen;
+  screen.SetSize(12);
+  TFont printer;
+  printer.SetPixelsPerInch(600);
+  printer.Assign(&screen);
+  EXPECT_EQ(printer.Size(), 12);
+  EXPECT_EQ(printer.Height(), -100);
 }
 
 TEST_F(GraphicsTest, PicturesSaveAndLoadInEachFormat) {

@@ -1,43 +1,14 @@
 // TControl: geometry, state, looks and the mouse.
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
+
 #include "platform/ui/ControlWidget.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/UIConsts.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QWidget>
-
-namespace {
-
-Qt::CursorShape ShapeOf(TCursor c) {
-  switch (c) {
-    case crNone: return Qt::BlankCursor;
-    case crCross: return Qt::CrossCursor;
-    case crIBeam: return Qt::IBeamCursor;
-    case crSizeNESW: return Qt::SizeBDiagCursor;
-    case crSizeNS:
-    case crVSplit: return c == crVSplit ? Qt::SplitVCursor : Qt::SizeVerCursor;
-    case crSizeNWSE: return Qt::SizeFDiagCursor;
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crHSplit: return Qt::SplitHCursor;
-    case crUpArrow: return Qt::UpArrowCursor;
-    case crHourGlass:
-    case crSQLWait: return Qt::WaitCursor;
-    case crDrag:
-    case crMultiDrag: return Qt::DragCopyCursor;
-    case crNoDrop:
-    case crNo: return Qt::ForbiddenCursor;
-    case crAppStart: return Qt::BusyCursor;
-    case crHelp: return Qt::WhatsThisCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    case crSizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
-  }
-}
-
-}  // namespace
-
-QCursor CursorOf(TCursor c) { return QCursor(ShapeOf(c)); }
 
 TShiftState KeysToShiftState(Word Keys) {
   TShiftState s;
@@ -82,10 +53,7 @@ TWinControl* FindControl(HWND Handle) { return dynamic_cast<TWinControl*>(FindCo
 // ---- TControl -------------------------------------------------------------
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
-  FFont->OnChange = [this](TObject*) {
-    if (!FUpdatingFont) FParentFont = false;
-    Perform(CM_FONTCHANGED);
-  };
+  FFont->OnChange = [this](TObject*) { FontChanged(); };
 }
 
 TControl::~TControl() {
@@ -105,7 +73,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
-  if (AParent == this) throw EInvalidOperation(QStringLiteral("A control cannot have itself as its parent"));
+  if (AParent == this) RaiseMsg<EInvalidOperation>(SControlParentSetToSelf);
   if (FParent) FParent->RemoveControl(this);
   if (AParent) {
     AParent->InsertControl(this);
@@ -168,14 +136,14 @@ TPoint TControl::ScreenToClient(TPoint P) const { return P - ClientOrigin(); }
 
 TPoint TControl::ClientToParent(TPoint P, TWinControl* AParent) const {
   if (!AParent) AParent = FParent;
-  if (!AParent) throw EInvalidOperation(QStringLiteral("Control '%1' has no parent window").arg(Name()));
+  if (!AParent) RaiseMsg<EInvalidOperation>(SParentRequired, Name());
   TPoint r = P;
   const TControl* c = this;
   while (c && c != AParent) {
     r = r + TPoint(c->FLeft, c->FTop);
     c = c->FParent;
   }
-  if (!c) throw EInvalidOperation(QStringLiteral("Control '%1' is not a child of '%2'").arg(Name(), AParent->Name()));
+  if (!c) RaiseMsg<EInvalidOperation>(SNotAChildControl, Name(), AParent->Name());
   return r;
 }
 
@@ -263,10 +231,9 @@ void TControl::SetText(const String& Value) {
   Perform(CM_TEXTCHANGED);
 }
 
-void TControl::SetParentFont(bool Value) {
-  if (Value == FParentFont) return;
-  FParentFont = Value;
-  if (Value) ParentFontChanged();
+void TControl::FontChanged() {
+  if (!FUpdatingFont) FParentFont = false;
+  Perform(CM_FONTCHANGED);
 }
 
 void TControl::ParentFontChanged() {
@@ -301,11 +268,6 @@ void TControl::ParentColorChanged() {
   FParentColor = true;
 }
 
-void TControl::SetHint(const String& Value) {
-  FHint = Value;
-  if (FWidget) FWidget->setToolTip(QString());
-}
-
 void TControl::SetShowHint(bool Value) {
   FParentShowHint = false;
   if (Value == FShowHint) return;
@@ -338,7 +300,11 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
 
 void TControl::SetParentBiDiMode(bool Value) {
   FParentBiDiMode = Value;
-  if (Value && FParent && FParent->BiDiMode() != FBiDiMode) {
+  FollowParentBiDiMode();
+}
+
+void TControl::FollowParentBiDiMode() {
+  if (FParentBiDiMode && FParent && FParent->BiDiMode() != FBiDiMode) {
     FBiDiMode = FParent->BiDiMode();
     Perform(CM_BIDIMODECHANGED);
     FParentBiDiMode = true;
@@ -757,13 +723,7 @@ void TControl::CMBiDiModeChanged(TMessage&) {
   Invalidate();
 }
 
-void TControl::CMParentBiDiModeChanged(TMessage&) {
-  if (FParentBiDiMode && FParent && FParent->BiDiMode() != FBiDiMode) {
-    FBiDiMode = FParent->BiDiMode();
-    Perform(CM_BIDIMODECHANGED);
-    FParentBiDiMode = true;
-  }
-}
+void TControl::CMParentBiDiModeChanged(TMessage&) { FollowParentBiDiMode(); }
 
 void TControl::CMCursorChanged(TMessage&) {
   if (!FWidget) return;

@@ -1,7 +1,8 @@
 #pragma once
-// Helpers shared by the drawing code (not for use outside platform/ui).
+// One line of text drawn for the canvas and the text functions (private to
+// platform/ui).
 
-#include "platform/ui/Graphics.h"
+#include "platform/ui/Canvas.h"
 
 namespace UiPrivate {
 

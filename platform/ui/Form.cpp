@@ -1,0 +1,409 @@
+// Forms, modal loops and focus bookkeeping.
+#include "platform/ui/Form.h"
+
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlWidget.h"
+#include "platform/ui/UIConsts.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+  InitApplicationObjects();
+  SetVisible(false);
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
+  SetBounds(0, 0, 320, 240);
+  FCanvas->SetControl(this);
+  Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  Destroying();
+  if (OnDestroy) {
+    try {
+      OnDestroy(this);
+    } catch (...) {
+      if (Application) Application->HandleException(this);
+    }
+  }
+  if (Screen) Screen->RemoveForm(this);
+  if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
+  if (FModalLoop) FModalLoop->quit();
+  // Children and the handle go now, while this is still a form.
+  DestroyControls();
+  DestroyHandle();
+}
+
+void TCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  FWindowState = Value;
+  if (!FWidget || !FWidget->isVisible()) return;
+  if (Value == wsMaximized) FWidget->showMaximized();
+  else if (Value == wsMinimized) FWidget->showMinimized();
+  else FWidget->showNormal();
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style &= ~DWORD(WS_CHILD | WS_VISIBLE);
+  Params.WndParent = nullptr;
+  switch (FBorderStyle) {
+    case bsNone: Params.Style |= WS_POPUP; break;
+    case bsSingle:
+    case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsDialog: Params.Style |= WS_POPUP | WS_CAPTION | WS_DLGFRAME; Params.ExStyle |= WS_EX_DLGMODALFRAME; break;
+    default: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+  }
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+}
+
+void TCustomForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  QWidget* w = FWidget;
+  Qt::WindowFlags flags = Qt::Window;
+  if (FBorderStyle == bsDialog) flags = Qt::Dialog;
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) flags = Qt::Tool;
+  if (FBorderStyle == bsNone) flags |= Qt::FramelessWindowHint;
+  if (FFormStyle == fsStayOnTop || (WindowExStyle() & WS_EX_TOPMOST)) flags |= Qt::WindowStaysOnTopHint;
+  if (WindowExStyle() & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+  flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (FBorderIcons.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+  if (FBorderIcons.Contains(biMaximize) && FBorderStyle != bsDialog) flags |= Qt::WindowMaximizeButtonHint;
+  w->setWindowFlags(flags);
+  if (WindowExStyle() & WS_EX_NOACTIVATE) w->setAttribute(Qt::WA_ShowWithoutActivating);
+  w->setWindowTitle(Text());
+  const TSizeConstraints& limits = Constraints();
+  if (limits.MinWidth > 0 || limits.MinHeight > 0) w->setMinimumSize(limits.MinWidth, limits.MinHeight);
+  if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow) w->setFixedSize(Width(), Height());
+  w->setGeometry(BoundsRect().ToQRect());
+}
+
+bool TCustomForm::Showing() const { return FWidget && FWidget->isVisible(); }
+
+bool TCustomForm::Active() const { return FWidget && FWidget->isActiveWindow(); }
+
+TMonitor* TCustomForm::Monitor() const { return Screen->MonitorFromRect(BoundsRect()); }
+
+void TCustomForm::PlaceOnShow() {
+  if (FShownOnce) return;
+  FShownOnce = true;
+  TRect area;
+  switch (FPosition) {
+    case poScreenCenter:
+      area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
+      break;
+    case poDesktopCenter:
+      area = Screen->DesktopRect();
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      TCustomForm* ref = FPosition == poMainFormCenter ? Application->MainForm() : dynamic_cast<TCustomForm*>(Owner());
+      area = ref && ref != this ? ref->BoundsRect() : Screen->WorkAreaRect();
+      break;
+    }
+    default:
+      return;
+  }
+  SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+  SetBoundsRect(FitInWorkArea(BoundsRect()));
+}
+
+void TCustomForm::SetVisible(bool Value) {
+  if (Value == Showing() && Value == FVisible) return;
+  FVisible = Value;
+  if (Value) {
+    HandleNeeded();
+    PlaceOnShow();
+    DoShow();
+    if (!FVisible) return;
+    if (FWindowState == wsMaximized) FWidget->showMaximized();
+    else if (FWindowState == wsMinimized) FWidget->showMinimized();
+    else FWidget->show();
+    if (!(WindowExStyle() & WS_EX_NOACTIVATE)) {
+      FWidget->raise();
+      FWidget->activateWindow();
+    }
+    // The remembered active control, else the first in tab order.
+    TWinControl* target = FActiveControl;
+    if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
+    if (target) FocusControl(target);
+  } else {
+    if (FWidget && FWidget->isVisible()) {
+      DoHide();
+      FWidget->hide();
+    }
+  }
+  Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  if (FWidget) FWidget->raise();
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+bool TCustomForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+void TCustomForm::Close() {
+  if (FModalLoop) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  const bool isMain = Application && Application->MainForm() == this;
+  switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    case caFree: Hide(); Release(); break;
+    default: break;
+  }
+  if (isMain) Application->Terminate();
+}
+
+void TCustomForm::Release() {
+  // Deleted after the current message, from the event loop, unless someone
+  // (its owner) freed it meanwhile.
+  TCustomForm* self = this;
+  QTimer::singleShot(0, [self]() {
+    if (!Screen) return;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i) == self) {
+        delete self;
+        return;
+      }
+  });
+}
+
+void TCustomForm::CloseModal() {
+  if (!CloseQuery()) {
+    FModalResult = mrNone;
+    return;
+  }
+  TCloseAction action = caHide;
+  DoClose(action);
+  switch (action) {
+    case caNone: FModalResult = mrNone; break;
+    case caFree: Hide(); Release(); break;
+    default: Hide(); break;
+  }
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (FModalLoop || Showing() || !Enabled()) RaiseMsg<EInvalidOperation>(SCannotShowModal);
+  if (GetCapture()) ReleaseCapture();
+  HandleNeeded();
+  FWidget->setWindowModality(Qt::ApplicationModal);
+  FModalResult = mrNone;
+  // The loop also ends when the window goes (the form freed or its window recreated).
+  bool destroyed = false;
+  QObject watch;
+  QObject::connect(FWidget, &QObject::destroyed, &watch, [&destroyed]() { destroyed = true; });
+  // However the loop ends, the window is modeless again.
+  auto modeless = ScopeExit([&] {
+    if (!destroyed && FWidget) FWidget->setWindowModality(Qt::NonModal);
+  });
+  {
+    QEventLoop loop;
+    TValueRestorer<QEventLoop*> modal(FModalLoop, &loop);
+    Show();
+    while (true) {
+      if (FModalResult == mrNone) loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+      if (destroyed || ComponentState().Contains(csDestroying)) break;
+      if (Application && Application->Terminated()) FModalResult = mrCancel;
+      if (FModalResult != mrNone) {
+        CloseModal();
+        if (FModalResult != mrNone) break;
+      }
+    }
+  }
+  const TModalResult result = FModalResult;
+  if (!destroyed && FWidget && FWidget->isVisible()) Hide();
+  return result;
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Control && (Control == this || !ContainsControl(Control)))
+    RaiseMsg<EInvalidOperation>(SInvalidActiveControl);
+  FActiveControl = Control;
+  if (Control && Showing() && Control->CanFocus()) FocusControl(Control);
+}
+
+void TCustomForm::SetFocus() {
+  if (!FWidget) return;
+  FWidget->activateWindow();
+  if (FActiveControl && FActiveControl->CanFocus()) FocusControl(FActiveControl);
+  else FWidget->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  if (!Control) return;
+  FActiveControl = Control;
+  if (!Showing()) return;
+  if (!Control->CanFocus())
+    RaiseMsg<EInvalidOperation>(SCannotFocus);
+  Control->HandleNeeded();
+  if (QApplication::focusWidget() == Control->Widget()) {
+    SetFocusedControl(Control);
+    return;
+  }
+  Control->Widget()->setFocus(Qt::OtherFocusReason);
+  // Without a window manager focus moves on its own event; do the bookkeeping now.
+  if (FFocusedControl != Control && QApplication::focusWidget() != Control->Widget()) SetFocusedControl(Control);
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (FFocusedControl == Control) {
+    FActiveControl = Control;
+    return true;
+  }
+  TWinControl* old = FFocusedControl;
+  FFocusedControl = Control;
+  FActiveControl = Control;
+  // CM_EXIT from the old control up to the common parent, CM_ENTER down to the new one.
+  std::vector<TWinControl*> newChain, oldChain;
+  for (TWinControl* c = Control; c && c != this; c = c->Parent()) newChain.push_back(c);
+  for (TWinControl* c = old; c && c != this; c = c->Parent()) oldChain.push_back(c);
+  auto inChain = [](const std::vector<TWinControl*>& v, TWinControl* c) {
+    return std::find(v.begin(), v.end(), c) != v.end();
+  };
+  for (TWinControl* c : oldChain) {
+    if (inChain(newChain, c)) break;
+    c->Perform(CM_EXIT);
+    if (FFocusedControl != Control) return false;  // a handler moved the focus on
+  }
+  for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
+    if (inChain(oldChain, *it)) continue;
+    (*it)->Perform(CM_ENTER);
+    if (FFocusedControl != Control) return false;
+  }
+  Perform(CM_FOCUSCHANGED, 0, LPARAM(Control));
+  return true;
+}
+
+void TCustomForm::FocusNext(TWinControl* From) {
+  if (TWinControl* next = FindNextControl(From, true, true, false)) FocusControl(next);
+}
+
+void TCustomForm::ControlRemoved(TWinControl* Control) {
+  if (FActiveControl && (FActiveControl == Control || Control->ContainsControl(FActiveControl))) FActiveControl = nullptr;
+  if (FFocusedControl && (FFocusedControl == Control || Control->ContainsControl(FFocusedControl))) FFocusedControl = nullptr;
+}
+
+bool TCustomForm::IsShortCut(TMessage& Message) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(Message, handled);
+  return handled;
+}
+
+void TCustomForm::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CLOSE: WMClose(Message); break;
+    case WM_ACTIVATE: WMActivate(Message); break;
+    default: TWinControl::Dispatch(Message); break;
+  }
+}
+
+void TCustomForm::WMActivate(TMessage& Message) {
+  const bool active = Message.WParam != 0;
+  if (active == FActive) return;
+  FActive = active;
+  if (active) {
+    Screen->FormActivated(this);
+    Activate();
+  } else {
+    // A deactivated window ends whatever mouse operation was under way.
+    if (HWND cap = GetCapture())
+      if (FWidget && FWidget->isAncestorOf(cap)) SendMessage(cap, WM_CANCELMODE);
+    Deactivate();
+  }
+}
+
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::Paint() {
+  if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+  if (!OnPaint) return;
+  TControlPaint paint(FCanvas.get(), DC->Painter());
+  Paint();
+}
+
+void TCustomForm::CMDialogKey(TMessage& Message) {
+  const TShiftState shift = KeyboardStateToShiftState();
+  switch (Message.CharCode()) {
+    case VK_TAB:
+      if (!shift.Contains(ssCtrl)) {
+        SelectNext(FActiveControl, !shift.Contains(ssShift), true);
+        Message.Result = 1;
+        return;
+      }
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      if (FActiveControl && FActiveControl->Parent()) {
+        FActiveControl->Parent()->SelectNext(FActiveControl,
+                                             Message.CharCode() == VK_RIGHT || Message.CharCode() == VK_DOWN, false);
+        Message.Result = 1;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  // Enter and Esc go to the buttons that claim them (default and cancel).
+  std::function<bool(TWinControl*)> broadcast = [&](TWinControl* p) {
+    for (int i = 0; i < p->ControlCount(); ++i) {
+      auto* w = dynamic_cast<TWinControl*>(p->Controls(i));
+      if (!w || !w->Visible()) continue;
+      if (dynamic_cast<TCustomForm*>(w)) continue;
+      TMessage m(CM_DIALOGKEY, Message.WParam, Message.LParam);
+      w->Dispatch(m);
+      if (m.Result) {
+        Message.Result = m.Result;
+        return true;
+      }
+      if (broadcast(w)) return true;
+    }
+    return false;
+  };
+  broadcast(this);
+}
