@@ -124,7 +124,7 @@ void TCustomGridEh::CreateScrollBarPanels() {
 
 void TCustomGridEh::FreeScrollBarPanels() {
   for (TWinControl* p : std::initializer_list<TWinControl*>{FHorzScrollBarPanelControl, FVertScrollBarPanelControl,
-                                                             FCornerScrollBarPanelControl, FExtraSizeGripControl})
+                                                            FCornerScrollBarPanelControl, FExtraSizeGripControl})
     delete p;
   FHorzScrollBarPanelControl = FVertScrollBarPanelControl = nullptr;
   FCornerScrollBarPanelControl = FExtraSizeGripControl = nullptr;
@@ -192,10 +192,12 @@ void TCustomGridEh::DefineProperties(TFiler* Filer) {
     if (!Filer->Ancestor()) return true;
     return !anc || !CompareAxisSize(Horz ? FHorzAxis.get() : FVertAxis.get(), anc);
   };
-  Filer->DefineProperty(QStringLiteral("ColWidths"), [this](TReader* R) { ReadColWidths(R); },
-                        [this](TWriter* W) { WriteColWidths(W); }, hasData(true));
-  Filer->DefineProperty(QStringLiteral("RowHeights"), [this](TReader* R) { ReadRowHeights(R); },
-                        [this](TWriter* W) { WriteRowHeights(W); }, hasData(false));
+  Filer->DefineProperty(
+      QStringLiteral("ColWidths"), [this](TReader* R) { ReadColWidths(R); }, [this](TWriter* W) { WriteColWidths(W); },
+      hasData(true));
+  Filer->DefineProperty(
+      QStringLiteral("RowHeights"), [this](TReader* R) { ReadRowHeights(R); },
+      [this](TWriter* W) { WriteRowHeights(W); }, hasData(false));
 }
 
 namespace {
@@ -290,8 +292,7 @@ void TCustomGridEh::AxisMoved(TGridAxisDataEh* Axis, int FromIndex, int ToIndex)
 }
 
 void TCustomGridEh::DeleteColumn(int ACol) {
-  if (ACol < FixedColCount() || ACol >= ColCount())
-    ListIndexError(ACol);
+  if (ACol < FixedColCount() || ACol >= ColCount()) ListIndexError(ACol);
   // The last rolling column, so that contra columns never get in the way.
   MoveColumn(ACol, ColCount() - 1);
   SetColCount(ColCount() - 1);

@@ -38,9 +38,23 @@ class TGridScrollBarPanelControlEh;
 class TSizeGripPanelEh;
 
 enum TGridOptionEh {
-  goFixedVertLineEh, goFixedHorzLineEh, goVertLineEh, goHorzLineEh, goDrawFocusSelectedEh, goRowSizingEh,
-  goColSizingEh, goRowMovingEh, goColMovingEh, goEditingEh, goTabsEh, goRowSelectEh, goAlwaysShowEditorEh,
-  goThumbTrackingEh, goExtendVertLinesEh, goContraVertBoundaryLineEh, goContraHorzBoundaryLineEh,
+  goFixedVertLineEh,
+  goFixedHorzLineEh,
+  goVertLineEh,
+  goHorzLineEh,
+  goDrawFocusSelectedEh,
+  goRowSizingEh,
+  goColSizingEh,
+  goRowMovingEh,
+  goColMovingEh,
+  goEditingEh,
+  goTabsEh,
+  goRowSelectEh,
+  goAlwaysShowEditorEh,
+  goThumbTrackingEh,
+  goExtendVertLinesEh,
+  goContraVertBoundaryLineEh,
+  goContraHorzBoundaryLineEh,
   goRangeSelectEh
 };
 RTL_ENUM_INFO(TGridOptionEh, "goFixedVertLineEh", "goFixedHorzLineEh", "goVertLineEh", "goHorzLineEh",
@@ -51,9 +65,17 @@ using TGridOptionsEh = TSet<TGridOptionEh>;
 RTL_SET_INFO(TGridOptionsEh, TGridOptionEh)
 // The options of a new grid.
 inline TGridOptionsEh DefaultGridOptionsEh() {
-  return TGridOptionsEh{goFixedVertLineEh,     goFixedHorzLineEh, goVertLineEh,  goHorzLineEh,
-                        goDrawFocusSelectedEh, goRowSizingEh,     goColSizingEh, goRowMovingEh,
-                        goColMovingEh,         goEditingEh,       goContraVertBoundaryLineEh,
+  return TGridOptionsEh{goFixedVertLineEh,
+                        goFixedHorzLineEh,
+                        goVertLineEh,
+                        goHorzLineEh,
+                        goDrawFocusSelectedEh,
+                        goRowSizingEh,
+                        goColSizingEh,
+                        goRowMovingEh,
+                        goColMovingEh,
+                        goEditingEh,
+                        goContraVertBoundaryLineEh,
                         goContraHorzBoundaryLineEh};
 }
 
@@ -565,8 +587,8 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   template <typename F>
   void DrawDirect(F&& Draw);
   void SetFixedCelCount(TGridAxisDataEh* Axis, int Value, const String& Name);
-  void PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY, int StopX,
-                  int StopY, TGridDrawState BaseState);
+  void PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY, int StopX, int StopY,
+                  TGridDrawState BaseState);
   // The boundary line before the contra columns (Vert) or rows, along the
   // cells of one area from First, between the pixels Start and Stop.
   void DrawContraLine(bool Vert, int First, int Start, int Stop);

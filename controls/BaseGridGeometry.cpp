@@ -128,8 +128,7 @@ void TCustomGridEh::GridRectToScreenRect(const TGridRect& AGridRect, TRect& Scre
   CheckUpdateAxises();
 
   auto startEdge = [CutOutbounds](TGridAxisDataEh* A, int Index) -> int {
-    if (Index < A->FixedCelCount())
-      return A->GridClientStartRaw() + SumLens(A->FixedCelLensArray(), 0, Index);
+    if (Index < A->FixedCelCount()) return A->GridClientStartRaw() + SumLens(A->FixedCelLensArray(), 0, Index);
     if (Index < A->CelCount()) {
       const Int64 l = A->RolLocCelPosArr(Index - A->FixedCelCount()) - A->RolStartVisPos();
       if (CutOutbounds && l < 0) return A->FixedBoundary();
@@ -153,8 +152,7 @@ void TCustomGridEh::GridRectToScreenRect(const TGridRect& AGridRect, TRect& Scre
   TGridAxisDataEh* h = FHorzAxis.get();
   TGridAxisDataEh* v = FVertAxis.get();
   const int fullCols = h->FullCelCount(), fullRows = v->FullCelCount();
-  if (AGridRect.Left < 0 || AGridRect.Top < 0 || AGridRect.Right >= fullCols || AGridRect.Bottom >= fullRows)
-    return;
+  if (AGridRect.Left < 0 || AGridRect.Top < 0 || AGridRect.Right >= fullCols || AGridRect.Bottom >= fullRows) return;
   TRect r(startEdge(h, AGridRect.Left), startEdge(v, AGridRect.Top), stopEdge(h, AGridRect.Right),
           stopEdge(v, AGridRect.Bottom));
   if (r.Right < r.Left || r.Bottom < r.Top) return;

@@ -70,8 +70,8 @@ void TCustomGridEh::DrawPolyline(const std::vector<TPoint>& Points) {
 void TCustomGridEh::DrawPolyPolyline(const std::vector<TPoint>& PointsList, int VCount) {
   const TColor color = PaintCanvas()->Pen()->Color();
   for (int i = 0; i + 1 < VCount && i + 1 < int(PointsList.size()); i += 2)
-    FillLine(PointsList[size_t(i)].X, PointsList[size_t(i)].Y, PointsList[size_t(i + 1)].X,
-             PointsList[size_t(i + 1)].Y, color);
+    FillLine(PointsList[size_t(i)].X, PointsList[size_t(i)].Y, PointsList[size_t(i + 1)].X, PointsList[size_t(i + 1)].Y,
+             color);
 }
 
 void TCustomGridEh::DrawWideLine(int X1, int Y1, int X2, int Y2, int Width) {
@@ -355,8 +355,8 @@ void TCustomGridEh::DrawRightOutBoundaryData(const TRect& ARect) { FillFixed(Pai
 
 // ---- the paint ------------------------------------------------------------------
 
-void TCustomGridEh::PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY,
-                               int StopX, int StopY, TGridDrawState BaseState) {
+void TCustomGridEh::PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY, int StopX,
+                               int StopY, TGridDrawState BaseState) {
   const TGridRect sel = Selection();
   const bool focused = HandleAllocated() && Focused();
   const bool rowSelect = FOptions.Contains(goRowSelectEh);
@@ -403,9 +403,9 @@ void TCustomGridEh::DrawContraLine(bool Vert, int First, int Start, int Stop) {
   // it stands.
   TGridAxisDataEh* along = Vert ? FVertAxis.get() : FHorzAxis.get();
   const int at = (Vert ? FHorzAxis : FVertAxis)->ContraStart();
-  const int stop = First >= along->CelCount()         ? along->FullCelCount()
+  const int stop = First >= along->CelCount()       ? along->FullCelCount()
                    : First < along->FixedCelCount() ? along->FixedCelCount()
-                                                      : along->CelCount();
+                                                    : along->CelCount();
   int pos = Start;
   for (int i = First; i < stop && pos < Stop; ++i) {
     const int len = along->CelLens(i);

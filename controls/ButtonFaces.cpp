@@ -196,8 +196,8 @@ void DrawUpDownButton(TCanvas* Canvas, const TRect& ARect, bool Enabled, bool Fl
     ThemedButtonPanel(Canvas, ARect, Flat, Active, Enabled, Down);
     TRect a = Inset(ARect, 1);
     if (Down) a.Offset(1, 1);
-    ThemedArrow(Canvas, a, DownDirection ? QStyle::PE_IndicatorSpinDown : QStyle::PE_IndicatorSpinUp, Enabled,
-                Active, Down);
+    ThemedArrow(Canvas, a, DownDirection ? QStyle::PE_IndicatorSpinDown : QStyle::PE_IndicatorSpinUp, Enabled, Active,
+                Down);
     return;
   }
   unsigned state = DownDirection ? DFCS_SCROLLDOWN : DFCS_SCROLLUP;
@@ -292,8 +292,8 @@ void DrawOneCustomButton(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const
   }
 }
 
-void DrawCustomButton(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& ARect, bool Enabled,
-                      bool Active, bool Flat, bool Pressed, bool DownDirection) {
+void DrawCustomButton(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& ARect, bool Enabled, bool Active,
+                      bool Flat, bool Pressed, bool DownDirection) {
   if (Style == bcsAltDropDownEh) {
     DrawOneCustomButton(Canvas, Style, ARect, Enabled, Active, Flat, Pressed, true);
     return;
@@ -375,8 +375,8 @@ void PaintEditButtonBackgroundEh(TCanvas* Canvas, const TRect& ARect, TColor Par
 
 namespace {
 
-void PaintFace(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& R, bool Enabled, bool Flat,
-               bool Active, bool Down, bool DownDirection, TCheckBoxState State) {
+void PaintFace(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& R, bool Enabled, bool Flat, bool Active,
+               bool Down, bool DownDirection, TCheckBoxState State) {
   if (R.IsEmpty()) return;
   if (UseButtonsBitmapCache) {
     TButtonBitmapInfoEh info;
@@ -398,9 +398,8 @@ void PaintFace(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& R,
 
 }  // namespace
 
-void PaintButtonControlEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColor,
-                          TDrawButtonControlStyleEh Style, int DownButton, bool Flat, bool Active, bool Enabled,
-                          TCheckBoxState State) {
+void PaintButtonControlEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColor, TDrawButtonControlStyleEh Style,
+                          int DownButton, bool Flat, bool Active, bool Enabled, TCheckBoxState State) {
   const bool themed = Themed();
   if (Style == bcsCheckboxEh) {
     TRect r = CenteredSquare(ARect);
@@ -428,10 +427,10 @@ void PaintButtonControlEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColo
   }
   if (Style == bcsUpDownEh || Style == bcsAltUpDownEh) {
     const int half = r.Height() / 2;
-    PaintFace(Canvas, Style, TRect(r.Left, r.Top, r.Right, r.Top + half), Enabled, Flat, Active, DownButton == 1,
-              false, State);
-    PaintFace(Canvas, Style, TRect(r.Left, r.Bottom - half, r.Right, r.Bottom), Enabled, Flat, Active,
-              DownButton == 2, true, State);
+    PaintFace(Canvas, Style, TRect(r.Left, r.Top, r.Right, r.Top + half), Enabled, Flat, Active, DownButton == 1, false,
+              State);
+    PaintFace(Canvas, Style, TRect(r.Left, r.Bottom - half, r.Right, r.Bottom), Enabled, Flat, Active, DownButton == 2,
+              true, State);
     const bool odd = r.Height() % 2 == 1;
     if (odd || flatInactive) {
       const int mid = (r.Top + r.Bottom) / 2;

@@ -10,9 +10,9 @@
 // and tree boxes, ButtonFacesCache.cpp keeps the cache and
 // ButtonFacesImages.cpp places the images.
 
-#include "platform/ui/Controls.h"
 #include "controls/TextOutput.h"
 #include "platform/rtl/Lists.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ImageList.h"
 
@@ -20,12 +20,29 @@
 #include <vector>
 
 enum TDrawButtonControlStyleEh {
-  bcsDropDownEh, bcsEllipsisEh, bcsUpDownEh, bcsCheckboxEh, bcsPlusEh, bcsMinusEh, bcsAltDropDownEh, bcsAltUpDownEh
+  bcsDropDownEh,
+  bcsEllipsisEh,
+  bcsUpDownEh,
+  bcsCheckboxEh,
+  bcsPlusEh,
+  bcsMinusEh,
+  bcsAltDropDownEh,
+  bcsAltUpDownEh
 };
 
 enum TTreeElementEh {
-  tehMinusUpDown, tehMinusUp, tehMinusDown, tehMinus, tehPlusUpDown, tehPlusUp, tehPlusDown, tehPlus,
-  tehCrossUpDown, tehCrossUp, tehCrossDown, tehVLine
+  tehMinusUpDown,
+  tehMinusUp,
+  tehMinusDown,
+  tehMinus,
+  tehPlusUpDown,
+  tehPlusUp,
+  tehPlusDown,
+  tehPlus,
+  tehCrossUpDown,
+  tehCrossUp,
+  tehCrossDown,
+  tehVLine
 };
 
 enum TTreeViewGlyphStyleEh { tvgsDefaultEh, tvgsClassicEh, tvgsThemedEh, tvgsExplorerThemedEh };
@@ -43,9 +60,8 @@ extern bool UseButtonsBitmapCache;
 
 // DownButton: 0 none, 1 upper half, 2 lower half (any non-zero value presses
 // a one-part button).
-void PaintButtonControlEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColor,
-                          TDrawButtonControlStyleEh Style, int DownButton, bool Flat, bool Active, bool Enabled,
-                          TCheckBoxState State);
+void PaintButtonControlEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColor, TDrawButtonControlStyleEh Style,
+                          int DownButton, bool Flat, bool Active, bool Enabled, TCheckBoxState State);
 void PaintEditButtonBackgroundEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColor, bool Pressed, bool Flat,
                                  bool Active, bool Enabled, TCheckBoxState State);
 void DrawOneButton(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& ARect, bool Enabled, bool Flat,
@@ -56,14 +72,13 @@ void DrawUpDownButton(TCanvas* Canvas, const TRect& ARect, bool Enabled, bool Fl
 void DrawEllipsisButton(TCanvas* Canvas, const TRect& ARect, bool Enabled, bool Active, bool Flat, bool Pressed);
 void DrawPlusMinusButton(TCanvas* Canvas, const TRect& ARect, bool Enabled, bool Active, bool Flat, bool Pressed,
                          bool Plus);
-void DrawCustomButton(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& ARect, bool Enabled,
-                      bool Active, bool Flat, bool Pressed, bool DownDirection);
+void DrawCustomButton(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& ARect, bool Enabled, bool Active,
+                      bool Flat, bool Pressed, bool DownDirection);
 void DrawOneCustomButton(TCanvas* Canvas, TDrawButtonControlStyleEh Style, const TRect& ARect, bool Enabled,
                          bool Active, bool Flat, bool Pressed, bool DownDirection);
 void DrawUserButtonBackground(TCanvas* Canvas, const TRect& ARect, TColor ParentColor, bool Enabled, bool Active,
                               bool Flat, bool Pressed);
-void DrawCheck(TCanvas* DC, const TRect& R, TCheckBoxState AState, bool AEnabled, bool AFlat, bool ADown,
-               bool AActive);
+void DrawCheck(TCanvas* DC, const TRect& R, TCheckBoxState AState, bool AEnabled, bool AFlat, bool ADown, bool AActive);
 // The rectangle of a check box placed in a cell.
 TRect AdjustCheckBoxRect(const TRect& ClientRect, TAlignment Alignment, TTextLayout Layout);
 

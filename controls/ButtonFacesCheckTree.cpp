@@ -32,7 +32,9 @@ void DrawCheck(TCanvas* DC, const TRect& R, TCheckBoxState AState, bool AEnabled
       QStyleOptionButton opt;
       opt.rect = draw.ToQRect();
       opt.state = StateFlags(AEnabled, AActive, ADown);
-      opt.state |= AState == cbChecked ? QStyle::State_On : AState == cbGrayed ? QStyle::State_NoChange : QStyle::State_Off;
+      opt.state |= AState == cbChecked  ? QStyle::State_On
+                   : AState == cbGrayed ? QStyle::State_NoChange
+                                        : QStyle::State_Off;
       DrawPrimitive(DC, QStyle::PE_IndicatorCheckBox, opt);
     } else {
       DrawFrameControl(DC, draw, DFC_BUTTON, flags);
@@ -115,8 +117,7 @@ void DrawTreeElement(TCanvas* Canvas, const TRect& ARect, TTreeElementEh TreeEle
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Pen()->SetColor(clBtnShadow);
   }
-  const bool themedGlyph =
-      (GlyphStyle == tvgsThemedEh || GlyphStyle == tvgsExplorerThemedEh) && Themed();
+  const bool themedGlyph = (GlyphStyle == tvgsThemedEh || GlyphStyle == tvgsExplorerThemedEh) && Themed();
   if (themedGlyph) {
     QStyleOption opt;
     TRect target = box;

@@ -98,8 +98,7 @@ void FillGradientEh(TCanvas* Canvas, TPoint TopLeft, const std::vector<TPoint>& 
   for (int k = 0; k < n; ++k) {
     const TPoint a = Points[2 * k] + TopLeft, b = Points[2 * k + 1] + TopLeft;
     const TColor c = GradientStep(from, to, k, steps);
-    if (a == b)
-      Canvas->SetPixels(a.X, a.Y, c);
+    if (a == b) Canvas->SetPixels(a.X, a.Y, c);
     PixelLine(Canvas, a.X, a.Y, b.X, b.Y, c);
   }
   Canvas->Pen()->SetColor(savedPen);
@@ -124,8 +123,7 @@ bool IsDoubleClickMessage(TPoint OldPos, TPoint NewPos, unsigned Interval) {
     time = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     dist = QGuiApplication::styleHints()->mouseDoubleClickDistance();
   }
-  return Interval <= unsigned(time) && std::abs(NewPos.X - OldPos.X) <= dist &&
-         std::abs(NewPos.Y - OldPos.Y) <= dist;
+  return Interval <= unsigned(time) && std::abs(NewPos.X - OldPos.X) <= dist && std::abs(NewPos.Y - OldPos.Y) <= dist;
 }
 
 TClipRectangleEh::TClipRectangleEh(TCanvas* Canvas, const TRect& ClipRect) : FPainter(Canvas) {

@@ -246,8 +246,7 @@ TRect TGridBackgroundDataEh::BoundRect() {
   return TRect(h->GridClientStart(), v->GridClientStart(), h->GridClientStop(), v->GridClientStop());
 }
 
-TRect CalcImageDestRectEh(TImagePlacementEh Placement, int W, int H, const TRect& B, int HorzMargin,
-                          int VertMargin) {
+TRect CalcImageDestRectEh(TImagePlacementEh Placement, int W, int H, const TRect& B, int HorzMargin, int VertMargin) {
   const int bw = B.Width(), bh = B.Height();
   const bool empty = W <= 0 || H <= 0;
   int width = W, height = H;
@@ -304,8 +303,7 @@ TRect CalcImageDestRectEh(TImagePlacementEh Placement, int W, int H, const TRect
 }
 
 TRect TGridBackgroundDataEh::DestRect() {
-  return CalcImageDestRectEh(FPlacement, FPicture->Width(), FPicture->Height(), BoundRect(), FHorzMargin,
-                             FVertMargin);
+  return CalcImageDestRectEh(FPlacement, FPicture->Width(), FPicture->Height(), BoundRect(), FHorzMargin, FVertMargin);
 }
 
 void TGridBackgroundDataEh::PaintBackgroundData() {

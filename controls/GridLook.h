@@ -18,17 +18,28 @@ class TCustomGridEh;
 
 enum TGridCellBorderTypeEh { cbtTopEh, cbtLeftEh, cbtBottomEh, cbtRightEh };
 enum TGridSelectionDrawStyleEh { gsdsDefaultEh, gsdsClassicEh, gsdsGridThemedEh, gsdsListViewThemedEh };
-RTL_ENUM_INFO(TGridSelectionDrawStyleEh, "gsdsDefaultEh", "gsdsClassicEh", "gsdsGridThemedEh",
-              "gsdsListViewThemedEh")
+RTL_ENUM_INFO(TGridSelectionDrawStyleEh, "gsdsDefaultEh", "gsdsClassicEh", "gsdsGridThemedEh", "gsdsListViewThemedEh")
 enum TCornerDrawPriorityEh { crpHorizontalDataPriorityEh, crpVerticalDataPriorityEh };
 RTL_ENUM_INFO(TCornerDrawPriorityEh, "crpHorizontalDataPriorityEh", "crpVerticalDataPriorityEh")
 enum TImagePlacementEh {
-  ipTopLeftEh, ipTopCenterEh, ipTopRightEh, ipCenterLeftEh, ipCenterCenterEh, ipCenterRightEh, ipBottomLeftEh,
-  ipBottomCenterEh, ipBottomRightEh, ipFillEh, ipReduceFitEh, ipFitEh, ipStretchEh, ipTileEh
+  ipTopLeftEh,
+  ipTopCenterEh,
+  ipTopRightEh,
+  ipCenterLeftEh,
+  ipCenterCenterEh,
+  ipCenterRightEh,
+  ipBottomLeftEh,
+  ipBottomCenterEh,
+  ipBottomRightEh,
+  ipFillEh,
+  ipReduceFitEh,
+  ipFitEh,
+  ipStretchEh,
+  ipTileEh
 };
-RTL_ENUM_INFO(TImagePlacementEh, "ipTopLeftEh", "ipTopCenterEh", "ipTopRightEh", "ipCenterLeftEh",
-              "ipCenterCenterEh", "ipCenterRightEh", "ipBottomLeftEh", "ipBottomCenterEh", "ipBottomRightEh",
-              "ipFillEh", "ipReduceFitEh", "ipFitEh", "ipStretchEh", "ipTileEh")
+RTL_ENUM_INFO(TImagePlacementEh, "ipTopLeftEh", "ipTopCenterEh", "ipTopRightEh", "ipCenterLeftEh", "ipCenterCenterEh",
+              "ipCenterRightEh", "ipBottomLeftEh", "ipBottomCenterEh", "ipBottomRightEh", "ipFillEh", "ipReduceFitEh",
+              "ipFitEh", "ipStretchEh", "ipTileEh")
 
 // The base of a grid's look objects: the grid they belong to, and the change
 // notification of their properties. An Assign copies the published properties

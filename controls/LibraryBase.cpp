@@ -46,8 +46,7 @@ int DrawTextEh(HDC DC, const String& Text, int Count, TRect& R, unsigned Format)
   return DrawText(DC, Text, Count, R, Format);
 }
 
-int WindowsDrawTextEx(HDC DC, const String& Text, int Count, TRect& R, unsigned Format,
-                      const DRAWTEXTPARAMS& Params) {
+int WindowsDrawTextEx(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, const DRAWTEXTPARAMS& Params) {
   DRAWTEXTPARAMS local = Params;
   return DrawTextEx(DC, Text, Count, R, Format, &local);
 }

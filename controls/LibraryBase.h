@@ -36,8 +36,7 @@ class TMemoryStreamEh : public TMemoryStream {
 };
 
 int DrawTextEh(HDC DC, const String& Text, int Count, TRect& R, unsigned Format);
-int WindowsDrawTextEx(HDC DC, const String& Text, int Count, TRect& R, unsigned Format,
-                      const DRAWTEXTPARAMS& Params);
+int WindowsDrawTextEx(HDC DC, const String& Text, int Count, TRect& R, unsigned Format, const DRAWTEXTPARAMS& Params);
 bool WindowsExtTextOut(HDC DC, int X, int Y, unsigned Options, const TRect& R, const String& Text);
 
 // The font's size in points; the canvas is not used.

@@ -110,8 +110,8 @@ void ReleaseBitmap() {
   if (GUserCount > 0 && --GUserCount == 0) GDrawBitmap.reset();
 }
 
-TWriteTextPathEh WriteTextPathEh(TCanvas* ACanvas, const String& Text, bool MultyL, bool EndEllipsis,
-                                 int LeftMarg, int RightMarg, bool ForceSingleLine) {
+TWriteTextPathEh WriteTextPathEh(TCanvas* ACanvas, const String& Text, bool MultyL, bool EndEllipsis, int LeftMarg,
+                                 int RightMarg, bool ForceSingleLine) {
   if (!BrushColorExact(ACanvas)) return wtpOffScreenEh;
   if (MultyL || LeftMarg != 0 || RightMarg != 0 || EndEllipsis || Text.size() > 32768 || !ForceSingleLine)
     return wtpFormattedEh;
@@ -119,16 +119,15 @@ TWriteTextPathEh WriteTextPathEh(TCanvas* ACanvas, const String& Text, bool Mult
 }
 
 void WriteTextEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, int DY, const String& Text,
-                 TAlignment Alignment, TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg,
-                 int RightMarg, bool RightToLeftReading, bool ForceSingleLine) {
+                 TAlignment Alignment, TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg, int RightMarg,
+                 bool RightToLeftReading, bool ForceSingleLine) {
   TCanvas* C = ACanvas;
-  const TWriteTextPathEh path =
-      WriteTextPathEh(C, Text, MultyL, EndEllipsis, LeftMarg, RightMarg, ForceSingleLine);
+  const TWriteTextPathEh path = WriteTextPathEh(C, Text, MultyL, EndEllipsis, LeftMarg, RightMarg, ForceSingleLine);
   const TColor brushColor = C->Brush()->Color();
   const TBrushStyle brushStyle = C->Brush()->Style();
   if (path == wtpDirectEh) {
-    const bool measured = Alignment != taLeftJustify &&
-                          (C->Font()->Style().Contains(fsBold) || C->Font()->Style().Contains(fsItalic));
+    const bool measured =
+        Alignment != taLeftJustify && (C->Font()->Style().Contains(fsBold) || C->Font()->Style().Contains(fsItalic));
     const int w = measured ? GetTextWidth(C, Text) : C->TextWidth(Text);
     int x;
     if (Alignment == taLeftJustify)
@@ -255,8 +254,7 @@ int WriteTextVerticalEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int
   if (!FillRect || BrushColorExact(C)) {
     int x = 0, y = 0;
     place(TRect(ARect.Left, upper, ARect.Right, lower), x, y);
-    if (FillRect)
-      C->FillRect(ARect);
+    if (FillRect) C->FillRect(ARect);
     C->Brush()->SetStyle(bsClear);
     C->Font()->Assign(vf.get());
     VerticalOut(C, ARect, x, y, Text);
@@ -325,9 +323,9 @@ struct HighlightLine {
 
 }  // namespace
 
-void DrawHighlightedSubTextEh(TCanvas* C, const TRect& AR, int X, int Y, const String& T, TAlignment A,
-                              TTextLayout La, bool ML, bool /*EE*/, int /*L*/, int /*R*/, bool /*rlr*/,
-                              const String& S, bool CI, TColor HC, int /*Pos*/, TColor /*PosC*/) {
+void DrawHighlightedSubTextEh(TCanvas* C, const TRect& AR, int X, int Y, const String& T, TAlignment A, TTextLayout La,
+                              bool ML, bool /*EE*/, int /*L*/, int /*R*/, bool /*rlr*/, const String& S, bool CI,
+                              TColor HC, int /*Pos*/, TColor /*PosC*/) {
   std::vector<int> poses;
   if (!GetAllStrEntry(T, S, poses, CI)) return;
   const bool rtl = CheckRightToLeftFirstCharEh(T, false);
@@ -347,7 +345,8 @@ void DrawHighlightedSubTextEh(TCanvas* C, const TRect& AR, int X, int Y, const S
   const int lineH = ext.cy > 0 ? ext.cy : C->TextHeight(QStringLiteral("W"));
   const int n = int(T.size());
   std::vector<int> widths(size_t(n), 0);
-  for (int i = 0; i < n && i < int(cum.size()); ++i) widths[size_t(i)] = cum[size_t(i)] - (i > 0 ? cum[size_t(i - 1)] : 0);
+  for (int i = 0; i < n && i < int(cum.size()); ++i)
+    widths[size_t(i)] = cum[size_t(i)] - (i > 0 ? cum[size_t(i - 1)] : 0);
 
   std::vector<HighlightLine> lines;
   int start = 0;

@@ -15,8 +15,8 @@
 // Vertical placement of text or of a small face inside a cell.
 
 void WriteTextEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, int DY, const String& Text,
-                 TAlignment Alignment, TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg,
-                 int RightMarg, bool RightToLeftReading, bool ForceSingleLine);
+                 TAlignment Alignment, TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg, int RightMarg,
+                 bool RightToLeftReading, bool ForceSingleLine);
 // Single-line text with an opaque background.
 void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const String& Text, TAlignment Alignment);
 // Text reading from bottom to top; answers its extent along the base line.
@@ -27,9 +27,9 @@ int WriteTextVerticalEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int
 std::unique_ptr<TFont> CreateVerticalFont(const TFont* Font);
 // Paints every occurrence of S in T (drawn in AR with the same font,
 // alignment, layout, wrap and inset X) on the colour HC.
-void DrawHighlightedSubTextEh(TCanvas* C, const TRect& AR, int X, int Y, const String& T, TAlignment A,
-                              TTextLayout La, bool ML, bool EE, int L, int R, bool rlr, const String& S, bool CI,
-                              TColor HC, int Pos = -1, TColor PosC = clNone);
+void DrawHighlightedSubTextEh(TCanvas* C, const TRect& AR, int X, int Y, const String& T, TAlignment A, TTextLayout La,
+                              bool ML, bool EE, int L, int R, bool rlr, const String& S, bool CI, TColor HC,
+                              int Pos = -1, TColor PosC = clNone);
 
 // Zero-based starts of every occurrence, overlapping ones included.
 bool GetAllStrEntry(const String& S, const String& SubStr, std::vector<int>& StartPoses, bool CaseInsensitive);
@@ -45,8 +45,8 @@ void ReleaseBitmap();
 
 // Which way WriteTextEh paints.
 enum TWriteTextPathEh { wtpDirectEh, wtpFormattedEh, wtpOffScreenEh };
-TWriteTextPathEh WriteTextPathEh(TCanvas* ACanvas, const String& Text, bool MultyL, bool EndEllipsis,
-                                 int LeftMarg, int RightMarg, bool ForceSingleLine);
+TWriteTextPathEh WriteTextPathEh(TCanvas* ACanvas, const String& Text, bool MultyL, bool EndEllipsis, int LeftMarg,
+                                 int RightMarg, bool ForceSingleLine);
 // The colour the device shows for a colour. On the true-colour surfaces of
 // this platform it is the colour itself; tests replace it to reach the
 // off-screen path.

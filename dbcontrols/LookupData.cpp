@@ -152,8 +152,7 @@ void TDBLookupDataEh::UpdateListLinkDataSource() { FInternalLookupSource->SetDat
 
 void TDBLookupDataEh::CheckNotCircular() const {
   TDataSet* lds = FLookupLink->DataSet();
-  if (FLookupLink->Active() && lds && lds->IsLinkedTo(GridDataSource()))
-    DatabaseError(RtlMsg(SCircularDataLink));
+  if (FLookupLink->Active() && lds && lds->IsLinkedTo(GridDataSource())) DatabaseError(RtlMsg(SCircularDataLink));
 }
 
 void TDBLookupDataEh::UpdateDataFields() {

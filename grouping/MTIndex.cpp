@@ -1,7 +1,7 @@
 #include "grouping/MTIndex.h"
 
-#include "grouping/GroupingConsts.h"
 #include "controls/ValueFunctions.h"
+#include "grouping/GroupingConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 

@@ -252,4 +252,3 @@ void TRecordsListEh::CheckForDestroyRecord(const TMemoryRecordEh* Rec) const {
   if (InDeltaList(Rec)) RaiseMsg<EDatabaseError>(SMTRecordInDeltaList);
   if (IndexOf(Rec) >= 0) RaiseMsg<EDatabaseError>(SMTRecordInActiveList);
 }
-

@@ -1,8 +1,8 @@
 #include "report/Component.h"
 
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Report.h"
 #include "report/Resources.h"
@@ -177,8 +177,7 @@ void TfrxComponent::SetName(const String& NewName) {
       auto* other = dynamic_cast<TfrxComponent*>(report->FindNamed(NewName));
       if (!other && Owner() != report) other = report->FindObject(NewName);
       if (other && other != this) throw EDuplicateName(frxResources()->Get(QStringLiteral("prDupl")));
-      if (IsAncestor())
-        throw Exception(Format(frxResources()->Get(QStringLiteral("clCantRen")), {Name()}));
+      if (IsAncestor()) throw Exception(Format(frxResources()->Get(QStringLiteral("clCantRen")), {Name()}));
     }
   }
   TComponent::SetName(NewName);
@@ -190,8 +189,7 @@ void TfrxComponent::CreateUniqueName() {
   if (!scope) scope = FParent;
   if (scope) {
     TList* all = scope->AllObjects();
-    for (int i = 0; i < all->Count(); ++i)
-      names.insert(static_cast<TfrxComponent*>(all->Items(i))->Name().toUpper());
+    for (int i = 0; i < all->Count(); ++i) names.insert(static_cast<TfrxComponent*>(all->Items(i))->Name().toUpper());
   }
   const String base = BaseName();
   for (int n = 1;; ++n) {
@@ -261,8 +259,7 @@ String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
   String result;
   if (FloatDiff(FLeft, AComponent->FLeft)) result += Quoted(QStringLiteral("l"), FloatToStr(FLeft));
   if (IsBand() || FloatDiff(FTop, AComponent->FTop)) result += Quoted(QStringLiteral("t"), FloatToStr(FTop));
-  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth))
-    result += Quoted(QStringLiteral("w"), FloatToStr(FWidth));
+  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth)) result += Quoted(QStringLiteral("w"), FloatToStr(FWidth));
   if (FloatDiff(FHeight, AComponent->FHeight)) result += Quoted(QStringLiteral("h"), FloatToStr(FHeight));
   if (FVisible != AComponent->FVisible) result += Quoted(QStringLiteral("Visible"), Flag(FVisible));
   if (!FParentFont) {
@@ -272,8 +269,7 @@ String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
     if (f->Size() != g->Size()) result += Quoted(QStringLiteral("Font.Size"), QString::number(f->Size()));
     if (f->Color() != g->Color()) result += Quoted(QStringLiteral("Font.Color"), QString::number(f->Color()));
     if (f->Style() != g->Style()) result += Quoted(QStringLiteral("Font.Style"), QString::number(f->Style()));
-    if (f->Charset() != g->Charset())
-      result += Quoted(QStringLiteral("Font.Charset"), QString::number(f->Charset()));
+    if (f->Charset() != g->Charset()) result += Quoted(QStringLiteral("Font.Charset"), QString::number(f->Charset()));
   }
   if (FParentFont != AComponent->FParentFont) result += Quoted(QStringLiteral("ParentFont"), Flag(FParentFont));
   if (Tag() != AComponent->Tag()) result += Quoted(QStringLiteral("Tag"), QString::number(Tag()));
@@ -317,9 +313,12 @@ void TfrxComponent::AlignChildren() {
     auto* c = static_cast<TfrxComponent*>(FObjects->Items(i));
     const auto a = c->ViewAlign();
     if (!a) continue;
-    if (*a == baCenter) c->SetLeft((FWidth - c->FWidth) / 2);
-    else if (*a == baBottom) c->SetTop(FHeight - c->FHeight);
-    else if (*a == baClient) c->SetBounds(0, 0, FWidth, FHeight);
+    if (*a == baCenter)
+      c->SetLeft((FWidth - c->FWidth) / 2);
+    else if (*a == baBottom)
+      c->SetTop(FHeight - c->FHeight);
+    else if (*a == baClient)
+      c->SetBounds(0, 0, FWidth, FHeight);
   }
 }
 
@@ -329,9 +328,9 @@ void TfrxComponent::AlignView(TfrxComponent* V, int Index, int Step, const std::
   for (int i = Index; i >= 0 && i < int(Sorted.size()); i -= Step) {
     TfrxComponent* c = Sorted[size_t(i)];
     if (c == V) continue;
-    if (c->AbsTop() >= V->AbsTop() + V->FHeight - 0.0001 || V->AbsTop() >= c->AbsTop() + c->FHeight - 0.0001)
-      continue;
-    if (align == baWidth && ((Step == 1 && c->FLeft > V->FLeft) || (Step == -1 && V->FLeft + V->FWidth > c->FLeft + c->FWidth)))
+    if (c->AbsTop() >= V->AbsTop() + V->FHeight - 0.0001 || V->AbsTop() >= c->AbsTop() + c->FHeight - 0.0001) continue;
+    if (align == baWidth &&
+        ((Step == 1 && c->FLeft > V->FLeft) || (Step == -1 && V->FLeft + V->FWidth > c->FLeft + c->FWidth)))
       continue;
     neighbour = c;
     break;

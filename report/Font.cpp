@@ -40,6 +40,6 @@ void TfrxFont::Assign(TPersistent* Source) {
 }
 
 bool TfrxFont::IsEqual(const TfrxFont* Other) const {
-  return Name() == Other->Name() && Size() == Other->Size() && Color() == Other->Color() &&
-         Style() == Other->Style() && Charset() == Other->Charset();
+  return Name() == Other->Name() && Size() == Other->Size() && Color() == Other->Color() && Style() == Other->Style() &&
+         Charset() == Other->Charset();
 }

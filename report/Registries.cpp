@@ -44,8 +44,8 @@ const TfrxObjectItem& TfrxObjectCollection::Items(int Index) const {
   return FItems[size_t(Index)];
 }
 
-void TfrxPropertyEditorCollection::Register(PTypeInfo PropertyType, TClass ComponentClass,
-                                            const String& PropertyName, TClass EditorClass) {
+void TfrxPropertyEditorCollection::Register(PTypeInfo PropertyType, TClass ComponentClass, const String& PropertyName,
+                                            TClass EditorClass) {
   FItems.push_back({PropertyType, ComponentClass, PropertyName, EditorClass});
 }
 
@@ -58,8 +58,10 @@ void TfrxPropertyEditorCollection::UnRegister(TClass EditorClass) {
   for (int i = Count() - 1; i >= 0; --i) {
     if (FItems[size_t(i)].EditorClass != EditorClass) continue;
     FItems.erase(FItems.begin() + i);
-    if (FEventEditorItem == i) FEventEditorItem = -1;
-    else if (FEventEditorItem > i) --FEventEditorItem;
+    if (FEventEditorItem == i)
+      FEventEditorItem = -1;
+    else if (FEventEditorItem > i)
+      --FEventEditorItem;
   }
 }
 
@@ -78,8 +80,10 @@ int TfrxPropertyEditorCollection::GetPropertyEditor(PTypeInfo PropertyType, TObj
           item.PropertyName.compare(PropertyName, Qt::CaseInsensitive) == 0)
         return i;
     } else if (item.PropertyType == PropertyType && PropertyType) {
-      if (item.PropertyName.isEmpty()) found = i;
-      else if (item.PropertyName.compare(PropertyName, Qt::CaseInsensitive) == 0) return i;
+      if (item.PropertyName.isEmpty())
+        found = i;
+      else if (item.PropertyName.compare(PropertyName, Qt::CaseInsensitive) == 0)
+        return i;
     }
   }
   return found;

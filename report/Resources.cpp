@@ -103,16 +103,23 @@ void TfrxResources::Clear() {
 
 void TfrxResources::UpdateFSResources() {
   TfsCompilerMessages& m = fsMessages();
-  const std::pair<const char*, String*> map[] = {
-      {"SLangNotFound", &m.SLangNotFound}, {"SInvalidLanguage", &m.SInvalidLanguage},
-      {"SIdRedeclared", &m.SIdRedeclared}, {"SUnknownType", &m.SUnknownType},
-      {"SIncompatibleTypes", &m.SIncompatibleTypes}, {"SIdUndeclared", &m.SIdUndeclared},
-      {"SClassRequired", &m.SClassRequired}, {"SIndexRequired", &m.SIndexRequired},
-      {"SStringError", &m.SStringError}, {"SClassError", &m.SClassError},
-      {"SArrayRequired", &m.SArrayRequired}, {"SVarRequired", &m.SVarRequired},
-      {"SNotEnoughParams", &m.SNotEnoughParams}, {"STooManyParams", &m.STooManyParams},
-      {"SLeftCantAssigned", &m.SLeftCantAssigned}, {"SForError", &m.SForError},
-      {"SEventError", &m.SEventError}};
+  const std::pair<const char*, String*> map[] = {{"SLangNotFound", &m.SLangNotFound},
+                                                 {"SInvalidLanguage", &m.SInvalidLanguage},
+                                                 {"SIdRedeclared", &m.SIdRedeclared},
+                                                 {"SUnknownType", &m.SUnknownType},
+                                                 {"SIncompatibleTypes", &m.SIncompatibleTypes},
+                                                 {"SIdUndeclared", &m.SIdUndeclared},
+                                                 {"SClassRequired", &m.SClassRequired},
+                                                 {"SIndexRequired", &m.SIndexRequired},
+                                                 {"SStringError", &m.SStringError},
+                                                 {"SClassError", &m.SClassError},
+                                                 {"SArrayRequired", &m.SArrayRequired},
+                                                 {"SVarRequired", &m.SVarRequired},
+                                                 {"SNotEnoughParams", &m.SNotEnoughParams},
+                                                 {"STooManyParams", &m.STooManyParams},
+                                                 {"SLeftCantAssigned", &m.SLeftCantAssigned},
+                                                 {"SForError", &m.SForError},
+                                                 {"SEventError", &m.SEventError}};
   for (const auto& [key, text] : map) {
     int i = 0;
     if (FNames->Find(QLatin1StringView(key), i)) *text = Get(QLatin1StringView(key));

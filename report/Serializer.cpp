@@ -172,8 +172,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
           result += Attr(name + QStringLiteral(".Text"), frxStrToXML(text));
           break;
         }
-        case ClassRole::WideLines:
-          break;
+        case ClassRole::WideLines: break;
         case ClassRole::Persistent: {
           auto* sub = dynamic_cast<TPersistent*>(value);
           if (!sub) continue;
@@ -259,10 +258,14 @@ void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const
     const char16_t c = Name.at(0).unicode();
     if (component && (c == u'l' || c == u't' || c == u'w' || c == u'h')) {
       const double v = frxStrToFloat(Value);
-      if (c == u'l') component->SetLeft(v);
-      else if (c == u't') component->SetTop(v);
-      else if (c == u'w') component->SetWidth(v);
-      else component->SetHeight(v);
+      if (c == u'l')
+        component->SetLeft(v);
+      else if (c == u't')
+        component->SetTop(v);
+      else if (c == u'w')
+        component->SetWidth(v);
+      else
+        component->SetHeight(v);
       return;
     }
     if (c == u'x' || c == u'u') {
@@ -298,12 +301,8 @@ void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const
     case tkInteger:
     case tkChar:
     case tkWChar:
-    case tkSet:
-      SetOrdProp(Obj, P, StrToInt64(Value));
-      break;
-    case tkInt64:
-      SetInt64Prop(Obj, P, StrToInt64(Value));
-      break;
+    case tkSet: SetOrdProp(Obj, P, StrToInt64(Value)); break;
+    case tkInt64: SetInt64Prop(Obj, P, StrToInt64(Value)); break;
     case tkEnumeration: {
       Int64 ordinal = 0;
       if (!TryStrToInt64(Value, ordinal)) ordinal = GetEnumValue(P->PropType, Value);
@@ -313,18 +312,12 @@ void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const
       SetOrdProp(Obj, P, ordinal);
       break;
     }
-    case tkFloat:
-      SetFloatProp(Obj, P, frxStrToFloat(Value));
-      break;
+    case tkFloat: SetFloatProp(Obj, P, frxStrToFloat(Value)); break;
     case tkString:
     case tkLString:
     case tkWString:
-    case tkUString:
-      SetStrProp(Obj, P, frxXMLToStr(Value));
-      break;
-    case tkVariant:
-      SetVariantProp(Obj, P, Variant(frxXMLToStr(Value)));
-      break;
+    case tkUString: SetStrProp(Obj, P, frxXMLToStr(Value)); break;
+    case tkVariant: SetVariantProp(Obj, P, Variant(frxXMLToStr(Value))); break;
     case tkClass:
       if (RoleOf(P) != ClassRole::Reference) break;
       if (Value == QLatin1StringView("nil"))
@@ -332,8 +325,7 @@ void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const
       else
         AddFixup(Obj, P, frxXMLToStr(Value));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -444,8 +436,7 @@ TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* Root, const St
   const String className = blank < 0 ? text : text.left(blank);
   const String attrs = blank < 0 ? String() : text.mid(blank + 1);
   TClass cls = FindClass(className);
-  if (!cls->InheritsFrom(TfrxComponent::StaticClass()))
-    RaiseMsg<EClassNotFound>("Class %1 not found", className);
+  if (!cls->InheritsFrom(TfrxComponent::StaticClass())) RaiseMsg<EClassNotFound>("Class %1 not found", className);
   auto* obj = cls->CreateAs<TfrxComponent>(Root);
   FReader->SetRoot(Root);
   obj->SetIsLoading(true);

@@ -93,8 +93,7 @@ class TfrxXMLSerializer {
   TfrxGetAncestorEvent OnGetAncestor;
 
  private:
-  void ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxComponent* Root,
-                std::vector<TfrxComponent*>& Loaded);
+  void ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxComponent* Root, std::vector<TfrxComponent*>& Loaded);
   void WriteItem(TfrxComponent* Obj, TfrxXMLItem* Item, TfrxComponent* Root, bool SaveChildren, bool Streaming);
   void SetAttribute(TPersistent* Obj, const String& Name, const String& Value);
   void ReadPropData(TPersistent* Obj, const String& Hex);

@@ -2,8 +2,8 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Lists.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Component.h"
 #include "report/Report.h"
@@ -18,8 +18,8 @@
 
 // ---- texts and numbers ------------------------------------------------------
 
-String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, const String& CloseBracket,
-                              int& i, int& j) {
+String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, const String& CloseBracket, int& i,
+                              int& j) {
   j = i;
   const int n = int(Str.size());
   if (n == 0 || i > n || i < 1 || OpenBracket.isEmpty() || CloseBracket.isEmpty()) return String();
@@ -37,8 +37,10 @@ String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, cons
         --level;
       }
     }
-    if (c == QLatin1Char('"') && !inSingle) inDouble = !inDouble;
-    else if (c == QLatin1Char('\'') && !inDouble) inSingle = !inSingle;
+    if (c == QLatin1Char('"') && !inSingle)
+      inDouble = !inDouble;
+    else if (c == QLatin1Char('\'') && !inDouble)
+      inSingle = !inSingle;
     if (level == 0) break;
     ++pos;
   }
@@ -191,8 +193,7 @@ TComponent* frxFindComponent(TComponent* Owner, const String& Name) {
     if (dot < 0) {
       if (!Owner) return nullptr;
       TComponent* found = Owner->FindComponent(Name);
-      if (!found && dynamic_cast<TfrxReport*>(Owner) && Owner->Owner())
-        found = Owner->Owner()->FindComponent(Name);
+      if (!found && dynamic_cast<TfrxReport*>(Owner) && Owner->Owner()) found = Owner->Owner()->FindComponent(Name);
       return found;
     }
     TComponent* top = FindGlobalComponent(Name.left(dot));
@@ -216,8 +217,7 @@ String frxCreateTempFile(const String& TempDir) {
   const String dir = TempDir.isEmpty() ? QDir::tempPath() : TempDir;
   QTemporaryFile file(QDir(dir).filePath(QStringLiteral("frXXXXXX")));
   file.setAutoRemove(false);
-  if (!file.open())
-    RaiseMsg<EFCreateError>("Cannot create file \"%1\". %2", file.fileTemplate(), file.errorString());
+  if (!file.open()) RaiseMsg<EFCreateError>("Cannot create file \"%1\". %2", file.fileTemplate(), file.errorString());
   return file.fileName();
 }
 
@@ -288,9 +288,9 @@ AnsiString _UnicodeToAnsi(const String& WS, int Charset, int CodePage) {
 }
 
 int GetLocalByCharSet(int Charset) {
-  static const std::pair<int, int> table[] = {
-      {128, 1041}, {129, 1042}, {130, 2066}, {134, 2052}, {136, 3076}, {161, 1032}, {222, 1054},
-      {162, 1055}, {163, 1066}, {177, 1037}, {178, 13313}, {186, 1061}, {204, 1049}, {238, 1029}};
+  static const std::pair<int, int> table[] = {{128, 1041},  {129, 1042}, {130, 2066}, {134, 2052}, {136, 3076},
+                                              {161, 1032},  {222, 1054}, {162, 1055}, {163, 1066}, {177, 1037},
+                                              {178, 13313}, {186, 1061}, {204, 1049}, {238, 1029}};
   for (const auto& [charset, locale] : table)
     if (charset == Charset) return locale;
   return QLocale::system().language() == QLocale::Russian ? 1049 : 1033;

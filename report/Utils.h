@@ -23,8 +23,7 @@ class TStrings;
 // matching closing bracket, skipping brackets inside quoted strings. On
 // return i is the opening bracket and j the last character of the closing
 // one; when no expression starts at i, the result is empty and j == i.
-String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, const String& CloseBracket,
-                              int& i, int& j);
+String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, const String& CloseBracket, int& i, int& j);
 // Fills List with the page numbers of a range text such as "1,3,5-7" or "3-"
 // (to Total). Pages outside 1..Total are left out, so a range never runs past
 // the document; a piece that is not a number raises EConvertError.

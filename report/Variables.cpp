@@ -30,9 +30,7 @@ void TfrxVariables::SetVariables(const String& Name, const Variant& Value) {
   v->SetValue(Value);
 }
 
-int TfrxVariables::CategoryIndex(const String& Category) const {
-  return IndexOf(QLatin1Char(' ') + Category);
-}
+int TfrxVariables::CategoryIndex(const String& Category) const { return IndexOf(QLatin1Char(' ') + Category); }
 
 int TfrxVariables::CategoryEnd(int Header) const {
   int i = Header + 1;

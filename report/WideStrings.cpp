@@ -125,8 +125,8 @@ String FromUtf16(const QByteArray& Bytes, qsizetype From) {
 
 void TfrxWideStrings::LoadFromStream(TStream* Stream) {
   const QByteArray bytes = Stream->ReadAll();
-  const bool wide = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                    static_cast<unsigned char>(bytes[1]) == 0xFE;
+  const bool wide =
+      bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE;
   SetText(wide ? FromUtf16(bytes, 2) : AnsiToUnicode(bytes));
 }
 
@@ -156,10 +156,10 @@ void TfrxWideStrings::DefineProperties(TFiler* Filer) {
         Writer->WriteListEnd();
       },
       Count() > 0);
-  Filer->DefineProperty(QStringLiteral("Strings"), [readList](TReader* Reader) { readList(Reader, false); },
-                        nullptr, false);
-  Filer->DefineProperty(QStringLiteral("UTF8"), [readList](TReader* Reader) { readList(Reader, true); },
-                        nullptr, false);
+  Filer->DefineProperty(
+      QStringLiteral("Strings"), [readList](TReader* Reader) { readList(Reader, false); }, nullptr, false);
+  Filer->DefineProperty(
+      QStringLiteral("UTF8"), [readList](TReader* Reader) { readList(Reader, true); }, nullptr, false);
 }
 
 String frxLinesToText(const TStrings* Lines) {

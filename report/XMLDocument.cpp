@@ -32,9 +32,7 @@ bool IsAscii(const String& S) {
   return true;
 }
 
-QByteArray EncodeName(const String& Name) {
-  return IsAscii(Name) ? Name.toLatin1() : UnicodeToAnsi(Name);
-}
+QByteArray EncodeName(const String& Name) { return IsAscii(Name) ? Name.toLatin1() : UnicodeToAnsi(Name); }
 
 // Start of the whole attribute `ld="0"` in Text (at its start or after a
 // blank), -1 when absent.
@@ -173,7 +171,7 @@ void TfrxXMLItem::DeleteProp(const String& AName) {
   if (!PropExists(AName)) return;
   SetProp(AName, String());
   const int at = PropStart(AName);
-  const int len = int(AName.size()) + 3;  // name="" 
+  const int len = int(AName.size()) + 3;  // name=""
   FText.remove(at, std::min(len + 1, int(FText.size()) - at));
 }
 
@@ -649,8 +647,7 @@ String frxValueToXML(const Variant& Value) {
       return QString::number(Value.AsInt64());
     case varSingle:
     case varDouble:
-    case varCurrency:
-      return FloatToStr(Value.AsDouble());
+    case varCurrency: return FloatToStr(Value.AsDouble());
     case varDate: {
       const TDateTime d = Value.AsDateTime();
       const double whole = std::floor(d);
@@ -662,11 +659,8 @@ String frxValueToXML(const Variant& Value) {
     }
     case varOleStr:
     case varString:
-    case varUString:
-      return frxStrToXML(Value.AsString());
-    case varBoolean:
-      return Value.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-      return String();
+    case varUString: return frxStrToXML(Value.AsString());
+    case varBoolean: return Value.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return String();
   }
 }

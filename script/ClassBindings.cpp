@@ -24,9 +24,7 @@ bool PublishedMemberType(PPropInfo p, TfsVarType& t, String& tn) {
   tn.clear();
   switch (p->Kind()) {
     case tkChar:
-    case tkWChar:
-      t = fvtChar;
-      return true;
+    case tkWChar: t = fvtChar; return true;
     case tkEnumeration:
       tn = p->PropType->Name;
       t = (tn.compare(QLatin1String("Boolean"), Qt::CaseInsensitive) == 0 ||
@@ -34,15 +32,11 @@ bool PublishedMemberType(PPropInfo p, TfsVarType& t, String& tn) {
               ? fvtBool
               : fvtEnum;
       return true;
-    case tkFloat:
-      t = fvtFloat;
-      return true;
+    case tkFloat: t = fvtFloat; return true;
     case tkString:
     case tkLString:
     case tkWString:
-    case tkUString:
-      t = fvtString;
-      return true;
+    case tkUString: t = fvtString; return true;
     case tkSet:
       t = fvtEnum;
       tn = p->PropType->Name;
@@ -51,17 +45,10 @@ bool PublishedMemberType(PPropInfo p, TfsVarType& t, String& tn) {
       t = fvtClass;
       tn = p->PropType->ClassType ? p->PropType->ClassType->ClassName() : p->PropType->Name;
       return true;
-    case tkVariant:
-      t = fvtVariant;
-      return true;
-    case tkInt64:
-      t = fvtInt64;
-      return true;
-    case tkInteger:
-      t = fvtInt;
-      return true;
-    default:
-      return false;
+    case tkVariant: t = fvtVariant; return true;
+    case tkInt64: t = fvtInt64; return true;
+    case tkInteger: t = fvtInt; return true;
+    default: return false;
   }
 }
 

@@ -31,26 +31,18 @@ Variant ReadPublished(TObject* Obj, PPropInfo Info) {
   switch (Info->Kind()) {
     case tkInteger:
     case tkEnumeration:
-    case tkSet:
-      return Variant(Integer(GetOrdProp(Obj, Info)));
-    case tkInt64:
-      return Variant(static_cast<long long>(GetInt64Prop(Obj, Info)));
-    case tkClass:
-      return VarFromObject(GetObjectProp(Obj, Info));
+    case tkSet: return Variant(Integer(GetOrdProp(Obj, Info)));
+    case tkInt64: return Variant(static_cast<long long>(GetInt64Prop(Obj, Info)));
+    case tkClass: return VarFromObject(GetObjectProp(Obj, Info));
     case tkChar:
-    case tkWChar:
-      return Variant(VarToStr(GetPropValue(Obj, Info)).left(1));
-    case tkFloat:
-      return Variant(GetFloatProp(Obj, Info));
+    case tkWChar: return Variant(VarToStr(GetPropValue(Obj, Info)).left(1));
+    case tkFloat: return Variant(GetFloatProp(Obj, Info));
     case tkString:
     case tkLString:
     case tkWString:
-    case tkUString:
-      return Variant(GetStrProp(Obj, Info));
-    case tkVariant:
-      return GetVariantProp(Obj, Info);
-    default:
-      return Variant::Null();
+    case tkUString: return Variant(GetStrProp(Obj, Info));
+    case tkVariant: return GetVariantProp(Obj, Info);
+    default: return Variant::Null();
   }
 }
 
@@ -58,15 +50,9 @@ void WritePublished(TObject* Obj, PPropInfo Info, TfsVarType Typ, const Variant&
   switch (Info->Kind()) {
     case tkInteger:
     case tkEnumeration:
-    case tkSet:
-      SetOrdProp(Obj, Info, Typ == fvtBool ? (Value == Variant(true) ? 1 : 0) : Value.AsInteger());
-      break;
-    case tkInt64:
-      SetInt64Prop(Obj, Info, Value.AsInt64());
-      break;
-    case tkClass:
-      SetObjectProp(Obj, Info, fsValueToObject(Value));
-      break;
+    case tkSet: SetOrdProp(Obj, Info, Typ == fvtBool ? (Value == Variant(true) ? 1 : 0) : Value.AsInteger()); break;
+    case tkInt64: SetInt64Prop(Obj, Info, Value.AsInt64()); break;
+    case tkClass: SetObjectProp(Obj, Info, fsValueToObject(Value)); break;
     case tkChar:
     case tkWChar: {
       const String s = Value.AsString();
@@ -74,20 +60,13 @@ void WritePublished(TObject* Obj, PPropInfo Info, TfsVarType Typ, const Variant&
       SetPropValue(Obj, Info, Variant(s.left(1)));
       break;
     }
-    case tkFloat:
-      SetFloatProp(Obj, Info, Value.AsDouble());
-      break;
+    case tkFloat: SetFloatProp(Obj, Info, Value.AsDouble()); break;
     case tkString:
     case tkLString:
     case tkWString:
-    case tkUString:
-      SetStrProp(Obj, Info, Value.AsString());
-      break;
-    case tkVariant:
-      SetVariantProp(Obj, Info, Value);
-      break;
-    default:
-      break;
+    case tkUString: SetStrProp(Obj, Info, Value.AsString()); break;
+    case tkVariant: SetVariantProp(Obj, Info, Value); break;
+    default: break;
   }
 }
 

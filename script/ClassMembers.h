@@ -16,8 +16,8 @@ class TfsPropertyHelper;
 using TfsGetValueEvent = std::function<Variant(TObject* Instance, TClass ClassType, const String& PropName)>;
 using TfsSetValueEvent =
     std::function<void(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value)>;
-using TfsGetValueNewEvent = std::function<Variant(TObject* Instance, TClass ClassType, const String& PropName,
-                                                  TfsPropertyHelper* Caller)>;
+using TfsGetValueNewEvent =
+    std::function<Variant(TObject* Instance, TClass ClassType, const String& PropName, TfsPropertyHelper* Caller)>;
 using TfsSetValueNewEvent = std::function<void(TObject* Instance, TClass ClassType, const String& PropName,
                                                const Variant& Value, TfsPropertyHelper* Caller)>;
 

@@ -7,9 +7,7 @@ TfsCustomVariable::TfsCustomVariable(const String& AName, TfsVarType ATyp, const
 
 TfsCustomVariable::~TfsCustomVariable() = default;
 
-TfsParamItem* TfsCustomVariable::AddParam(std::unique_ptr<TfsParamItem> Param) {
-  return FParams.Add(std::move(Param));
-}
+TfsParamItem* TfsCustomVariable::AddParam(std::unique_ptr<TfsParamItem> Param) { return FParams.Add(std::move(Param)); }
 
 void TfsCustomVariable::SetName(const String& v) {
   FName = v;
@@ -31,25 +29,16 @@ int TfsCustomVariable::GetNumberOfRequiredParams() const {
 
 String TfsCustomVariable::GetFullTypeName() const {
   switch (FTyp) {
-    case fvtInt:
-      return QStringLiteral("Integer");
-    case fvtBool:
-      return QStringLiteral("Boolean");
-    case fvtFloat:
-      return QStringLiteral("Extended");
-    case fvtChar:
-      return QStringLiteral("Char");
-    case fvtString:
-      return QStringLiteral("String");
+    case fvtInt: return QStringLiteral("Integer");
+    case fvtBool: return QStringLiteral("Boolean");
+    case fvtFloat: return QStringLiteral("Extended");
+    case fvtChar: return QStringLiteral("Char");
+    case fvtString: return QStringLiteral("String");
     case fvtClass:
-    case fvtEnum:
-      return FTypeName;
-    case fvtArray:
-      return QStringLiteral("Array");
-    case fvtInt64:
-      return QStringLiteral("Int64");
-    default:
-      return QStringLiteral("Variant");
+    case fvtEnum: return FTypeName;
+    case fvtArray: return QStringLiteral("Array");
+    case fvtInt64: return QStringLiteral("Int64");
+    default: return QStringLiteral("Variant");
   }
 }
 

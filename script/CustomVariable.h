@@ -110,8 +110,7 @@ class TfsCustomVariable : public TObject {
 // A parameter of a routine or method; takes its argument unconverted.
 class TfsParamItem : public TfsCustomVariable {
  public:
-  TfsParamItem(const String& AName, TfsVarType ATyp, const String& ATypeName, bool AIsOptional,
-               bool AIsVarParam);
+  TfsParamItem(const String& AName, TfsVarType ATyp, const String& ATypeName, bool AIsOptional, bool AIsVarParam);
 
   bool IsOptional() const { return FIsOptional; }
   bool IsVarParam() const { return FIsVarParam; }

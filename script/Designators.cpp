@@ -16,8 +16,7 @@ TObject* fsValueToObject(const Variant& Value) {
 
 // ---------------------------------------------------------------- designator
 
-TfsDesignator::TfsDesignator(TfsScript* AProgram)
-    : TfsCustomVariable(String(), fvtInt, String()), FProgram(AProgram) {
+TfsDesignator::TfsDesignator(TfsScript* AProgram) : TfsCustomVariable(String(), fvtInt, String()), FProgram(AProgram) {
   if (!FProgram) return;
   if (TfsScript* main = FProgram->MainProgram()) FProgram->SetUseClassLateBinding(main->UseClassLateBinding());
 }
@@ -77,17 +76,10 @@ void TfsDesignator::Borrow(TfsDesignator* ADesignator) {
 std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesignator> D) {
   std::unique_ptr<TfsDesignator> direct;
   switch (D->Kind()) {
-    case dkVariable:
-      direct = std::make_unique<TfsVariableDesignator>(D->Program());
-      break;
-    case dkStringArray:
-      direct = std::make_unique<TfsStringDesignator>(D->Program());
-      break;
-    case dkArray:
-      direct = std::make_unique<TfsArrayDesignator>(D->Program());
-      break;
-    default:
-      return D;
+    case dkVariable: direct = std::make_unique<TfsVariableDesignator>(D->Program()); break;
+    case dkStringArray: direct = std::make_unique<TfsStringDesignator>(D->Program()); break;
+    case dkArray: direct = std::make_unique<TfsArrayDesignator>(D->Program()); break;
+    default: return D;
   }
   direct->Borrow(D.get());
   return direct;

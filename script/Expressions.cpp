@@ -42,16 +42,11 @@ bool TfsExpressionNode::WholeOperation(Int64& Value) const {
   Int64 a, b;
   if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
   switch (FWhole) {
-    case wkAdd:
-      return VarWholeAdd(a, b, Value);
-    case wkSub:
-      return VarWholeSub(a, b, Value);
-    case wkMul:
-      return VarWholeMul(a, b, Value);
-    case wkDivInt:
-      return VarWholeDiv(a, b, Value);
-    default:
-      return VarWholeMod(a, b, Value);
+    case wkAdd: return VarWholeAdd(a, b, Value);
+    case wkSub: return VarWholeSub(a, b, Value);
+    case wkMul: return VarWholeMul(a, b, Value);
+    case wkDivInt: return VarWholeDiv(a, b, Value);
+    default: return VarWholeMod(a, b, Value);
   }
 }
 
@@ -59,20 +54,15 @@ namespace {
 
 TfsVarType TypeOfValue(const Variant& v) {
   switch (v.VType()) {
-    case varBoolean:
-      return fvtBool;
+    case varBoolean: return fvtBool;
     case varSingle:
     case varDouble:
-    case varCurrency:
-      return fvtFloat;
-    case varInt64:
-      return v.IsObject() ? fvtClass : fvtInt64;
+    case varCurrency: return fvtFloat;
+    case varInt64: return v.IsObject() ? fvtClass : fvtInt64;
     case varOleStr:
     case varString:
-    case varUString:
-      return fvtString;
-    default:
-      return fvtInt;
+    case varUString: return fvtString;
+    default: return fvtInt;
   }
 }
 
@@ -111,12 +101,9 @@ Variant TfsSetNode::GetValue() { return FSetExpression->GetValue(); }
 
 int TfsOperatorNode::Priority() const {
   switch (FOp) {
-    case opNone:
-      return 7;
-    case opLeftBracket:
-      return 6;
-    case opRightBracket:
-      return 5;
+    case opNone: return 7;
+    case opLeftBracket: return 6;
+    case opRightBracket: return 5;
     case opGreat:
     case opLess:
     case opLessEq:
@@ -124,24 +111,20 @@ int TfsOperatorNode::Priority() const {
     case opNonEq:
     case opEq:
     case opIn:
-    case opIs:
-      return 4;
+    case opIs: return 4;
     case opPlus:
     case opMinus:
     case opOr:
-    case opXor:
-      return 3;
+    case opXor: return 3;
     case opMul:
     case opDivFloat:
     case opDivInt:
     case opMod:
     case opAnd:
     case opShl:
-    case opShr:
-      return 2;
+    case opShr: return 2;
     case opNot:
-    case opUnMinus:
-      return 1;
+    case opUnMinus: return 1;
   }
   return 0;
 }
@@ -296,16 +279,12 @@ bool IsComparison(TfsOperatorType op) {
 
 bool OperatorAllowed(TfsVarType L, TfsOperatorType op) {
   switch (L) {
-    case fvtBool:
-      return op == opNonEq || op == opEq || op == opOr || op == opXor || op == opAnd || op == opNot;
+    case fvtBool: return op == opNonEq || op == opEq || op == opOr || op == opXor || op == opAnd || op == opNot;
     case fvtChar:
-    case fvtString:
-      return IsComparison(op) || op == opPlus || op == opIn;
+    case fvtString: return IsComparison(op) || op == opPlus || op == opIn;
     case fvtClass:
-    case fvtArray:
-      return op == opNonEq || op == opEq;
-    default:
-      return true;
+    case fvtArray: return op == opNonEq || op == opEq;
+    default: return true;
   }
 }
 
@@ -475,9 +454,10 @@ String TfsExpression::Optimize(TfsDesignator* ADesignator) {
   TfsExpressionNode* keep = nullptr;
   if (VariableOf(root->Left()) == var) {
     keep = root->Right();
-    result = o == opPlus ? QStringLiteral("+") : o == opMinus ? QStringLiteral("-")
-                                           : o == opMul     ? QStringLiteral("*")
-                                                            : QStringLiteral("/");
+    result = o == opPlus    ? QStringLiteral("+")
+             : o == opMinus ? QStringLiteral("-")
+             : o == opMul   ? QStringLiteral("*")
+                            : QStringLiteral("/");
   } else if ((o == opPlus || o == opMul) && VariableOf(root->Right()) == var && var->Typ() != fvtString &&
              var->Typ() != fvtVariant) {
     keep = root->Left();

@@ -81,13 +81,11 @@ class TfsExpressionNode : public TfsCustomVariable {
   // Constants and variables are read in line, operations out of line.
   bool WholeValue(Int64& Value) const {
     switch (FWhole) {
-      case wkConst:
-        return WholeOf(StoredValue(), Value);
+      case wkConst: return WholeOf(StoredValue(), Value);
       case wkVar:
         // A host hook may replace the value on each read: not short.
         return !FWholeVar->OnGetVarValue && WholeOf(FWholeVar->StoredValue(), Value);
-      default:
-        return WholeOperation(Value);
+      default: return WholeOperation(Value);
     }
   }
   // The outcome of a comparison of two whole values; false when the short
@@ -97,24 +95,12 @@ class TfsExpressionNode : public TfsCustomVariable {
     Int64 a, b;
     if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
     switch (FWhole) {
-      case wkEq:
-        Result = a == b;
-        break;
-      case wkNonEq:
-        Result = a != b;
-        break;
-      case wkLess:
-        Result = a < b;
-        break;
-      case wkLessEq:
-        Result = a <= b;
-        break;
-      case wkGreat:
-        Result = a > b;
-        break;
-      default:
-        Result = a >= b;
-        break;
+      case wkEq: Result = a == b; break;
+      case wkNonEq: Result = a != b; break;
+      case wkLess: Result = a < b; break;
+      case wkLessEq: Result = a <= b; break;
+      case wkGreat: Result = a > b; break;
+      default: Result = a >= b; break;
     }
     return true;
   }

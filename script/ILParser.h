@@ -45,7 +45,6 @@ String fsCollapseGrammar(const String& Text);
 // first program is created).
 void fsInstallDefaultFrontEnd();
 
-
 // The value of an attribute of an intermediate-script element (the name
 // compared without regard to case), without building upper-case copies.
 String fsILProp(const TfsXMLItem* Item, QLatin1StringView Name);

@@ -115,8 +115,8 @@ TfsVarType TfsILParser::FindType(String TypeName) {
 
 void TfsILParser::CheckTypeCompatibility(TfsCustomVariable* Target, TfsCustomVariable* Source) {
   if (!AssignCompatible(Target, Source, FProgram))
-    Error(fsMessages().SIncompatibleTypes + QStringLiteral(": '") + Target->GetFullTypeName() +
-          QStringLiteral("', '") + Source->GetFullTypeName() + QLatin1Char('\''));
+    Error(fsMessages().SIncompatibleTypes + QStringLiteral(": '") + Target->GetFullTypeName() + QStringLiteral("', '") +
+          Source->GetFullTypeName() + QLatin1Char('\''));
 }
 
 void TfsILParser::CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, const String& Pos) {
@@ -258,21 +258,14 @@ void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name
 
   Variant value;
   switch (typ) {
-    case fvtBool:
-      value = Variant(false);
-      break;
+    case fvtBool: value = Variant(false); break;
     case fvtChar:
-    case fvtString:
-      value = Variant(String());
-      break;
+    case fvtString: value = Variant(String()); break;
     case fvtArray:
     case fvtVariant:
     case fvtEnum:
-    case fvtConstructor:
-      value = Variant::Null();
-      break;
-    default:
-      value = Variant(0);
+    case fvtConstructor: value = Variant::Null(); break;
+    default: value = Variant(0);
   }
 
   // The array and initial value that belong to this name.
@@ -382,8 +375,8 @@ void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
   std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(1), Prog));
   const Variant v = e->GetValue();
   std::unique_ptr<TfsVariable> c = (e->Typ() == fvtString || e->Typ() == fvtChar)
-                                     ? std::make_unique<TfsStringVariable>(name, e->Typ(), e->TypeName())
-                                     : std::make_unique<TfsVariable>(name, e->Typ(), e->TypeName());
+                                       ? std::make_unique<TfsStringVariable>(name, e->Typ(), e->TypeName())
+                                       : std::make_unique<TfsVariable>(name, e->Typ(), e->TypeName());
   c->SetValue(v);
   c->SetIsReadOnly(true);
   c->SetSourcePos(PosOf(xi));
@@ -422,17 +415,28 @@ void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     THandler Do;
     bool Line;
   } kElements[] = {
-      {"assignstmt", &TfsILParser::DoAssign, true},    {"callstmt", &TfsILParser::DoCall, true},
-      {"ifstmt", &TfsILParser::DoIf, true},            {"casestmt", &TfsILParser::DoCase, true},
-      {"forstmt", &TfsILParser::DoFor, true},          {"vbforstmt", &TfsILParser::DoVbFor, true},
-      {"cppforstmt", &TfsILParser::DoCppFor, true},    {"whilestmt", &TfsILParser::DoWhile, true},
-      {"repeatstmt", &TfsILParser::DoRepeat, true},    {"trystmt", &TfsILParser::DoTry, true},
-      {"break", &TfsILParser::DoJump, true},           {"continue", &TfsILParser::DoJump, true},
-      {"exit", &TfsILParser::DoJump, true},            {"delete", &TfsILParser::DoDelete, true},
-      {"return", &TfsILParser::DoReturn, false},       {"with", &TfsILParser::DoWith, false},
-      {"compoundstmt", &TfsILParser::DoStmtList, false}, {"uses", &TfsILParser::DoUses, false},
-      {"var", &TfsILParser::DoVar, false},             {"const", &TfsILParser::DoConst, false},
-      {"procedure", &TfsILParser::DoRoutineBody, false}, {"function", &TfsILParser::DoRoutineBody, false},
+      {"assignstmt", &TfsILParser::DoAssign, true},
+      {"callstmt", &TfsILParser::DoCall, true},
+      {"ifstmt", &TfsILParser::DoIf, true},
+      {"casestmt", &TfsILParser::DoCase, true},
+      {"forstmt", &TfsILParser::DoFor, true},
+      {"vbforstmt", &TfsILParser::DoVbFor, true},
+      {"cppforstmt", &TfsILParser::DoCppFor, true},
+      {"whilestmt", &TfsILParser::DoWhile, true},
+      {"repeatstmt", &TfsILParser::DoRepeat, true},
+      {"trystmt", &TfsILParser::DoTry, true},
+      {"break", &TfsILParser::DoJump, true},
+      {"continue", &TfsILParser::DoJump, true},
+      {"exit", &TfsILParser::DoJump, true},
+      {"delete", &TfsILParser::DoDelete, true},
+      {"return", &TfsILParser::DoReturn, false},
+      {"with", &TfsILParser::DoWith, false},
+      {"compoundstmt", &TfsILParser::DoStmtList, false},
+      {"uses", &TfsILParser::DoUses, false},
+      {"var", &TfsILParser::DoVar, false},
+      {"const", &TfsILParser::DoConst, false},
+      {"procedure", &TfsILParser::DoRoutineBody, false},
+      {"function", &TfsILParser::DoRoutineBody, false},
   };
   SetErrorPos(xi);
   for (const auto& e : kElements) {

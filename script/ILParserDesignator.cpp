@@ -220,8 +220,8 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
         } else if (TfsCustomHelper* m = cls->Find(text)) {
           d->AddStep(m, pos);
         } else {
-          const bool nil = priorValue.IsNull() || priorValue.IsEmpty() ||
-                           (VarIsOrdinal(priorValue) && priorValue.AsInt64() == 0);
+          const bool nil =
+              priorValue.IsNull() || priorValue.IsEmpty() || (VarIsOrdinal(priorValue) && priorValue.AsInt64() == 0);
           if (nil && !Prog->IsRunning() && Prog->UseClassLateBinding() && !FBuildingLate) {
             d->KeepFirstStep();
             MakeLateBound(d.get(), xi, String());

@@ -107,15 +107,15 @@ struct TGNode {
   TGKind Kind = gkSequence;
   String Name;  // lower case: the rule's name, or the referenced rule's
   bool HasText = false;
-  String Text;  // lower case
-  bool SkipNone = false;  // skip="0"
+  String Text;              // lower case
+  bool SkipNone = false;    // skip="0"
   bool SkipForget = false;  // skip="1"
   bool HasErr = false;
   String ErrText;
   bool Term = false;
   String Add;
   String AddText;
-  String Node;  // lower case
+  String Node;         // lower case
   bool Wraps = false;  // a node other than "uses": its opening line is kept from the start
   std::vector<TGNode*> Children;
   const TGNode* Ref = nullptr;  // the rule a reference names (nullptr: undefined)
@@ -148,12 +148,12 @@ TGNode* CompileNode(TfsCompiledGrammar& g, TfsXMLItem* x, bool top, QHash<String
     n->Kind = gkRule;
   } else {
     static const QHash<String, TGKind> kinds = {
-        {QStringLiteral("char"), gkChar},         {QStringLiteral("keyword"), gkKeyword},
-        {QStringLiteral("ident"), gkIdent},       {QStringLiteral("number"), gkNumber},
-        {QStringLiteral("string"), gkString},     {QStringLiteral("frstring"), gkFRString},
-        {QStringLiteral("eol"), gkEol},           {QStringLiteral("sequence"), gkSequence},
-        {QStringLiteral("switch"), gkSwitch},     {QStringLiteral("optionalswitch"), gkOptSwitch},
-        {QStringLiteral("loop"), gkLoop},         {QStringLiteral("optionalloop"), gkOptLoop},
+        {QStringLiteral("char"), gkChar},        {QStringLiteral("keyword"), gkKeyword},
+        {QStringLiteral("ident"), gkIdent},      {QStringLiteral("number"), gkNumber},
+        {QStringLiteral("string"), gkString},    {QStringLiteral("frstring"), gkFRString},
+        {QStringLiteral("eol"), gkEol},          {QStringLiteral("sequence"), gkSequence},
+        {QStringLiteral("switch"), gkSwitch},    {QStringLiteral("optionalswitch"), gkOptSwitch},
+        {QStringLiteral("loop"), gkLoop},        {QStringLiteral("optionalloop"), gkOptLoop},
         {QStringLiteral("optional"), gkOptional}};
     auto it = kinds.find(name);
     if (it == kinds.end()) {
@@ -180,8 +180,7 @@ TGNode* CompileNode(TfsCompiledGrammar& g, TfsXMLItem* x, bool top, QHash<String
   // switches, loops and optional parts do not wrap their output
   n->Wraps = !n->Node.isEmpty() && n->Node != QLatin1String("uses") &&
              (n->Kind == gkRule || n->Kind == gkRef || n->Kind == gkSequence || n->Kind < gkSequence);
-  for (int i = 0; i < x->Count(); ++i)
-    n->Children.push_back(CompileNode(g, x->Items(i), false, rules, refs, errors));
+  for (int i = 0; i < x->Count(); ++i) n->Children.push_back(CompileNode(g, x->Items(i), false, rules, refs, errors));
   if (top && !rules.contains(name)) rules.insert(name, n);
   return n;
 }
@@ -432,9 +431,7 @@ struct TfsILParser::RunState {
     String token;
     switch (e->Kind) {
       case gkRule:
-      case gkSequence:
-        matched = true;
-        break;
+      case gkSequence: matched = true; break;
       case gkChar:
         if (!e->SkipNone) P.SkipSpaces();
         token = P.GetChar();
@@ -463,7 +460,8 @@ struct TfsILParser::RunState {
           // A report data field: a call of Get with the field text.
           const String pos = Attr("pos", P.GetXYPosition());
           Out.push_back({TfsILLine::Open, QStringLiteral("dsgn"), pos});
-          Out.push_back({TfsILLine::Leaf, QStringLiteral("node"), Attr("text", QStringLiteral("Get")) + QLatin1Char(' ') + pos});
+          Out.push_back(
+              {TfsILLine::Leaf, QStringLiteral("node"), Attr("text", QStringLiteral("Get")) + QLatin1Char(' ') + pos});
           Out.push_back({TfsILLine::Open, QStringLiteral("expr"), pos});
           Out.push_back({TfsILLine::Leaf, QStringLiteral("string"),
                          Attr("text", QLatin1Char('\'') + token + QLatin1Char('\'')) + QLatin1Char(' ') + pos});
@@ -472,9 +470,7 @@ struct TfsILParser::RunState {
         }
         break;
       }
-      case gkEol:
-        matched = P.GetEOL();
-        break;
+      case gkEol: matched = P.GetEOL(); break;
       case gkSwitch:
       case gkOptSwitch:
         for (const TGNode* c : e->Children)
@@ -485,8 +481,7 @@ struct TfsILParser::RunState {
         Truncate(startLine);
         return false;
       case gkLoop:
-      case gkOptLoop:
-        return RunLoop(e, startPos, startLine);
+      case gkOptLoop: return RunLoop(e, startPos, startLine);
       case gkOptional:
         for (const TGNode* c : e->Children)
           if (!Run(c)) {
@@ -659,8 +654,7 @@ void TfsILParser::DoInclude(const String& UnitName, std::vector<TfsILLine>& Line
       if (QFile::exists(path)) break;
     }
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-      RaiseMsg<EFOpenError>(SfsCannotOpenFile, path, f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) RaiseMsg<EFOpenError>(SfsCannotOpenFile, path, f.errorString());
     text = String::fromUtf8(f.readAll());
   }
 

@@ -36,12 +36,9 @@ Variant TfsArrayHelper::GetValue() {
   int dims;
   if (!ArrayIndexes(arr, this, idx, dims)) return Variant::Null();
   switch (dims) {
-    case 1:
-      return VarArrayGet(arr, {idx[0]});
-    case 2:
-      return VarArrayGet(arr, {idx[0], idx[1]});
-    default:
-      return VarArrayGet(arr, {idx[0], idx[1], idx[2]});
+    case 1: return VarArrayGet(arr, {idx[0]});
+    case 2: return VarArrayGet(arr, {idx[0], idx[1]});
+    default: return VarArrayGet(arr, {idx[0], idx[1], idx[2]});
   }
 }
 
@@ -52,15 +49,9 @@ void TfsArrayHelper::SetValue(const Variant& Value) {
   int dims;
   if (!ArrayIndexes(*t, this, idx, dims)) return;
   switch (dims) {
-    case 1:
-      VarArrayPut(*t, Value, {idx[0]});
-      break;
-    case 2:
-      VarArrayPut(*t, Value, {idx[0], idx[1]});
-      break;
-    default:
-      VarArrayPut(*t, Value, {idx[0], idx[1], idx[2]});
-      break;
+    case 1: VarArrayPut(*t, Value, {idx[0]}); break;
+    case 2: VarArrayPut(*t, Value, {idx[0], idx[1]}); break;
+    default: VarArrayPut(*t, Value, {idx[0], idx[1], idx[2]}); break;
   }
 }
 

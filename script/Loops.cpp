@@ -4,15 +4,13 @@
 
 void TfsRepeatStmt::Execute() {
   if (!Enter()) return;
-  while (RunBody() && !Program()->Terminated() && ConditionHolds() != !FInverseCondition) {
-  }
+  while (RunBody() && !Program()->Terminated() && ConditionHolds() != !FInverseCondition) {}
   EndLoop();
 }
 
 void TfsWhileStmt::Execute() {
   if (!Enter()) return;
-  while (!Program()->Terminated() && ConditionHolds() && RunBody()) {
-  }
+  while (!Program()->Terminated() && ConditionHolds() && RunBody()) {}
   EndLoop();
 }
 

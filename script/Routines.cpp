@@ -15,7 +15,8 @@ TfsProcVariable::TfsProcVariable(const String& AName, TfsVarType ATyp, const Str
   FProg->SetParent(AParent);
   if (AParent) FProg->SetUseClassLateBinding(AParent->UseClassLateBinding());
   if (FIsFunc)
-    SetRefItem(FProg->Add(QStringLiteral("Result"), std::make_unique<TfsVariable>(QStringLiteral("Result"), ATyp, ATypeName)));
+    SetRefItem(
+        FProg->Add(QStringLiteral("Result"), std::make_unique<TfsVariable>(QStringLiteral("Result"), ATyp, ATypeName)));
 }
 
 // The local program goes first: it only names the parameters, which belong to
@@ -45,7 +46,6 @@ Variant TfsProcVariable::GetValue() {
 }
 
 // ------------------------------------------------------------ calling routines
-
 
 Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
   if (!Func) return Variant::Null();

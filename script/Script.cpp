@@ -31,8 +31,7 @@ TfsScript::~TfsScript() {
 }
 
 std::vector<TfsScript::Entry>::const_iterator TfsScript::LowerBound(const String& Key) const {
-  return std::lower_bound(FItems.begin(), FItems.end(), Key,
-                          [](const Entry& e, const String& k) { return e.Key < k; });
+  return std::lower_bound(FItems.begin(), FItems.end(), Key, [](const Entry& e, const String& k) { return e.Key < k; });
 }
 
 void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned) {
@@ -69,9 +68,7 @@ TfsCustomVariable* TfsScript::Find(const String& Name) const {
   return nullptr;
 }
 
-TfsClassVariable* TfsScript::FindClass(const String& Name) const {
-  return dynamic_cast<TfsClassVariable*>(Find(Name));
-}
+TfsClassVariable* TfsScript::FindClass(const String& Name) const { return dynamic_cast<TfsClassVariable*>(Find(Name)); }
 
 template <typename Pred>
 void TfsScript::FreeEntries(Pred pred) {

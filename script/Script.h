@@ -29,10 +29,10 @@ class TfsStatement;
 class TfsMethodHelper;
 
 // Handlers of registered functions and methods (see ClassBindings.h).
-using TfsCallMethodEvent = std::function<Variant(TObject* Instance, TClass ClassType,
-                                                 const String& MethodName, Variant& Params)>;
-using TfsCallMethodNewEvent = std::function<Variant(TObject* Instance, TClass ClassType,
-                                                    const String& MethodName, TfsMethodHelper* Caller)>;
+using TfsCallMethodEvent =
+    std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName, Variant& Params)>;
+using TfsCallMethodNewEvent =
+    std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller)>;
 
 using TfsGetUnitEvent = std::function<void(TfsScript* Sender, const String& UnitName, String& UnitText)>;
 using TfsRunLineEvent = std::function<void(TfsScript* Sender, const String& UnitName, const String& SourcePos)>;
@@ -93,8 +93,8 @@ class TfsScript : public TComponent {
   virtual void AddForm(TComponent* Form);
   virtual void AddMethod(const String& Syntax, const TfsCallMethodNewEvent& CallEvent,
                          const String& Category = String(), const String& Description = String());
-  virtual void AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEvent,
-                         const String& Category = String(), const String& Description = String());
+  virtual void AddMethod(const String& Syntax, const TfsCallMethodEvent& CallEvent, const String& Category = String(),
+                         const String& Description = String());
   virtual void AddObject(const String& Name, TObject* Obj);
   virtual void AddVariable(const String& Name, const String& Typ, const Variant& Value);
   virtual void AddType(const String& TypeName, TfsVarType ParentType);

@@ -25,26 +25,19 @@ bool TypesCompatible(const TfsTypeRec& Type1, const TfsTypeRec& Type2, TfsScript
   const TfsVarType t2 = Type2.Typ;
   switch (Type1.Typ) {
     case fvtInt:
-    case fvtInt64:
-      return t2 == fvtInt || t2 == fvtFloat || t2 == fvtVariant || t2 == fvtEnum || t2 == fvtInt64;
-    case fvtBool:
-      return t2 == fvtBool || t2 == fvtVariant;
-    case fvtFloat:
-      return t2 == fvtInt || t2 == fvtFloat || t2 == fvtVariant;
+    case fvtInt64: return t2 == fvtInt || t2 == fvtFloat || t2 == fvtVariant || t2 == fvtEnum || t2 == fvtInt64;
+    case fvtBool: return t2 == fvtBool || t2 == fvtVariant;
+    case fvtFloat: return t2 == fvtInt || t2 == fvtFloat || t2 == fvtVariant;
     case fvtChar:
-    case fvtString:
-      return t2 == fvtChar || t2 == fvtString || t2 == fvtVariant;
+    case fvtString: return t2 == fvtChar || t2 == fvtString || t2 == fvtVariant;
     case fvtClass:
       return t2 == fvtVariant || (t2 == fvtClass && ClassesCompatible(Type1.TypeName, Type2.TypeName, Script));
-    case fvtArray:
-      return t2 == fvtArray || t2 == fvtVariant;
-    case fvtVariant:
-      return true;
+    case fvtArray: return t2 == fvtArray || t2 == fvtVariant;
+    case fvtVariant: return true;
     case fvtEnum:
       return t2 == fvtInt || t2 == fvtVariant || t2 == fvtInt64 ||
              (t2 == fvtEnum && Type1.TypeName.compare(Type2.TypeName, Qt::CaseInsensitive) == 0);
-    case fvtConstructor:
-      return false;
+    case fvtConstructor: return false;
   }
   return false;
 }
@@ -121,26 +114,19 @@ TPoint fsPosToPoint(const String& Text) {
 
 Variant VarRecToVariant(const TVarRec& Entry) {
   switch (Entry.VType) {
-    case TVarRec::vtInteger:
-      return Variant(Integer(Entry.VInt64));
-    case TVarRec::vtBoolean:
-      return Variant(Entry.VBoolean);
+    case TVarRec::vtInteger: return Variant(Integer(Entry.VInt64));
+    case TVarRec::vtBoolean: return Variant(Entry.VBoolean);
     case TVarRec::vtChar:
-    case TVarRec::vtWideChar:
-      return Variant(String(QChar(Entry.VWideChar)));
-    case TVarRec::vtExtended:
-      return Variant(Entry.VExtended);
-    case TVarRec::vtUnicodeString:
-      return Variant(Entry.VString);
-    case TVarRec::vtInt64:
-      return Variant(static_cast<long long>(Entry.VInt64));
+    case TVarRec::vtWideChar: return Variant(String(QChar(Entry.VWideChar)));
+    case TVarRec::vtExtended: return Variant(Entry.VExtended);
+    case TVarRec::vtUnicodeString: return Variant(Entry.VString);
+    case TVarRec::vtInt64: return Variant(static_cast<long long>(Entry.VInt64));
     case TVarRec::vtCurrency: {
       Currency c;
       c.Raw = Entry.VInt64;
       return Variant(c);
     }
-    default:
-      return Variant::Null();
+    default: return Variant::Null();
   }
 }
 
@@ -152,16 +138,12 @@ std::vector<TVarRec> VariantToVarRec(const Variant& Array) {
   for (int i = low; i <= high; ++i) {
     const Variant v = VarArrayGet(Array, {i});
     switch (v.VType()) {
-      case varEmpty:
-        r.emplace_back(0);
-        break;
+      case varEmpty: r.emplace_back(0); break;
       case varSmallint:
       case varInteger:
       case varShortInt:
       case varByte:
-      case varWord:
-        r.emplace_back(v.AsInteger());
-        break;
+      case varWord: r.emplace_back(v.AsInteger()); break;
       case varLongWord:
       case varInt64:
         if (v.IsObject()) VariantErrors::CastError(v.VType(), varInteger);
@@ -169,22 +151,15 @@ std::vector<TVarRec> VariantToVarRec(const Variant& Array) {
         break;
       case varSingle:
       case varDouble:
-      case varDate:
-        r.emplace_back(v.AsDouble());
-        break;
-      case varCurrency:
-        r.emplace_back(v.AsCurrency());
-        break;
+      case varDate: r.emplace_back(v.AsDouble()); break;
+      case varCurrency: r.emplace_back(v.AsCurrency()); break;
       case varOleStr:
       case varString:
       case varUString:
         r.emplace_back(v.AsString());  // whole, however long
         break;
-      case varBoolean:
-        r.emplace_back(v.AsBoolean());
-        break;
-      default:
-        VariantErrors::CastError(v.VType(), varInteger);
+      case varBoolean: r.emplace_back(v.AsBoolean()); break;
+      default: VariantErrors::CastError(v.VType(), varInteger);
     }
   }
   return r;

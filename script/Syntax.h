@@ -3,9 +3,9 @@
 // hosts register routines and methods, the type compatibility rules of the
 // compiler, literal texts to values, position texts to points.
 
+#include "platform/rtl/SysUtils.h"
 #include "script/Items.h"
 #include "script/Tokenizer.h"
-#include "platform/rtl/SysUtils.h"
 
 #include <vector>
 

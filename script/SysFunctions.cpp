@@ -24,21 +24,80 @@ namespace {
 
 enum class F {
   // conversions to text
-  IntToStr, FloatToStr, DateToStr, TimeToStr, DateTimeToStr, BoolToStr,
+  IntToStr,
+  FloatToStr,
+  DateToStr,
+  TimeToStr,
+  DateTimeToStr,
+  BoolToStr,
   // conversions from text
-  StrToInt, StrToInt64, StrToFloat, StrToDate, StrToTime, StrToDateTime, StrToBool,
+  StrToInt,
+  StrToInt64,
+  StrToFloat,
+  StrToDate,
+  StrToTime,
+  StrToDateTime,
+  StrToBool,
   // formatting
-  Format, FormatFloat, FormatDateTime, FormatMaskText,
+  Format,
+  FormatFloat,
+  FormatDateTime,
+  FormatMaskText,
   // dates
-  EncodeDate, DecodeDate, EncodeTime, DecodeTime, Date, Time, Now, DayOfWeek, IsLeapYear, DaysInMonth,
+  EncodeDate,
+  DecodeDate,
+  EncodeTime,
+  DecodeTime,
+  Date,
+  Time,
+  Now,
+  DayOfWeek,
+  IsLeapYear,
+  DaysInMonth,
   // strings
-  Length, Copy, Pos, Delete, DeleteStr, Insert, Uppercase, Lowercase, Trim, NameCase, CompareText, Chr, Ord,
+  Length,
+  Copy,
+  Pos,
+  Delete,
+  DeleteStr,
+  Insert,
+  Uppercase,
+  Lowercase,
+  Trim,
+  NameCase,
+  CompareText,
+  Chr,
+  Ord,
   SetLength,
   // mathematics
-  Round, Trunc, Int, Frac, Sqrt, Abs, Sin, Cos, ArcTan, Tan, Exp, Ln, Pi,
+  Round,
+  Trunc,
+  Int,
+  Frac,
+  Sqrt,
+  Abs,
+  Sin,
+  Cos,
+  ArcTan,
+  Tan,
+  Exp,
+  Ln,
+  Pi,
   // the rest
-  VarToStr, Inc, Dec, RaiseException, ShowMessage, Randomize, Random, ValidInt, ValidFloat, ValidDate,
-  ExtractFilePath, CreateOleObject, VarArrayCreate, VarType
+  VarToStr,
+  Inc,
+  Dec,
+  RaiseException,
+  ShowMessage,
+  Randomize,
+  Random,
+  ValidInt,
+  ValidFloat,
+  ValidDate,
+  ExtractFilePath,
+  CreateOleObject,
+  VarArrayCreate,
+  VarType
 };
 
 enum Group { gToText, gFromText, gFormat, gDate, gString, gMath, gOther };
@@ -437,19 +496,35 @@ Variant Dispatch(Group g, F fn, Variant& P) {
 
 // ------------------------------------------------------------ the module
 
-TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
-    : TfsRTTIModule(AScript) {
+TfsSysFunctions::TfsSysFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   TfsScript* s = AScript;
 
   static const struct {
     const char* Name;
     TfsVarType Typ;
-  } types[] = {{"Byte", fvtInt},       {"Word", fvtInt},     {"Integer", fvtInt},   {"Longint", fvtInt},
-               {"Cardinal", fvtInt},   {"TColor", fvtInt},   {"TAlphaColor", fvtInt}, {"Int64", fvtInt64},
-               {"Boolean", fvtBool},   {"Real", fvtFloat},   {"Single", fvtFloat},  {"Double", fvtFloat},
-               {"Extended", fvtFloat}, {"Currency", fvtFloat}, {"TDate", fvtFloat}, {"TTime", fvtFloat},
-               {"TDateTime", fvtFloat}, {"Char", fvtChar},   {"String", fvtString}, {"Variant", fvtVariant},
-               {"Pointer", fvtVariant}, {"Array", fvtArray}, {"Constructor", fvtConstructor}};
+  } types[] = {{"Byte", fvtInt},
+               {"Word", fvtInt},
+               {"Integer", fvtInt},
+               {"Longint", fvtInt},
+               {"Cardinal", fvtInt},
+               {"TColor", fvtInt},
+               {"TAlphaColor", fvtInt},
+               {"Int64", fvtInt64},
+               {"Boolean", fvtBool},
+               {"Real", fvtFloat},
+               {"Single", fvtFloat},
+               {"Double", fvtFloat},
+               {"Extended", fvtFloat},
+               {"Currency", fvtFloat},
+               {"TDate", fvtFloat},
+               {"TTime", fvtFloat},
+               {"TDateTime", fvtFloat},
+               {"Char", fvtChar},
+               {"String", fvtString},
+               {"Variant", fvtVariant},
+               {"Pointer", fvtVariant},
+               {"Array", fvtArray},
+               {"Constructor", fvtConstructor}};
   for (const auto& t : types) s->AddType(QString::fromLatin1(t.Name), t.Typ);
 
   const String boolean = QStringLiteral("Boolean");
@@ -462,13 +537,11 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
   static const struct {
     const char* Name;
     int Value;
-  } codes[] = {{"varEmpty", 0},      {"varNull", 1},      {"varSmallint", 2},  {"varInteger", 3},
-               {"varSingle", 4},     {"varDouble", 5},    {"varCurrency", 6},  {"varDate", 7},
-               {"varOleStr", 8},     {"varDispatch", 9},  {"varError", 10},    {"varBoolean", 11},
-               {"varVariant", 12},   {"varUnknown", 13},  {"varShortInt", 16}, {"varByte", 17},
-               {"varWord", 18},      {"varLongWord", 19}, {"varInt64", 20},    {"varStrArg", 72},
-               {"varString", 256},   {"varAny", 257},     {"varTypeMask", 4095}, {"varArray", 8192},
-               {"varByRef", 16384}};
+  } codes[] = {{"varEmpty", 0},    {"varNull", 1},     {"varSmallint", 2},    {"varInteger", 3},  {"varSingle", 4},
+               {"varDouble", 5},   {"varCurrency", 6}, {"varDate", 7},        {"varOleStr", 8},   {"varDispatch", 9},
+               {"varError", 10},   {"varBoolean", 11}, {"varVariant", 12},    {"varUnknown", 13}, {"varShortInt", 16},
+               {"varByte", 17},    {"varWord", 18},    {"varLongWord", 19},   {"varInt64", 20},   {"varStrArg", 72},
+               {"varString", 256}, {"varAny", 257},    {"varTypeMask", 4095}, {"varArray", 8192}, {"varByRef", 16384}};
   const String integer = QStringLiteral("Integer");
   for (const auto& c : codes) s->AddConst(QString::fromLatin1(c.Name), integer, Variant(c.Value));
 
@@ -486,9 +559,8 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript)
     const Group g = e.G;
     const F fn = e.Fn;
     s->AddMethod(QString::fromLatin1(e.Syntax),
-                 TfsCallMethodEvent([g, fn](TObject*, TClass, const String&, Variant& Params) {
-                   return Dispatch(g, fn, Params);
-                 }),
+                 TfsCallMethodEvent(
+                     [g, fn](TObject*, TClass, const String&, Variant& Params) { return Dispatch(g, fn, Params); }),
                  QString::fromLatin1(categories[e.Cat]));
   }
 }

@@ -5,9 +5,7 @@
 namespace {
 
 bool IsDigit(ushort c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(ushort c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(ushort c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int HexValue(ushort c) {
   if (IsDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -55,9 +53,8 @@ void TfsParser::SplitBlock(const String& v, String (&pair)[2]) {
 }
 
 void TfsParser::AddKeyword(const String& Word) {
-  auto it = std::lower_bound(FKeywords.begin(), FKeywords.end(), Word, [](const String& a, const String& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-  });
+  auto it = std::lower_bound(FKeywords.begin(), FKeywords.end(), Word,
+                             [](const String& a, const String& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   FKeywords.insert(it, Word);
   FKeywordSet.insert(Word.toUpper());
 }
@@ -317,8 +314,7 @@ String TfsParser::GetNumber() {
   }
   FPosition = p;
   String token = FText.mid(FLastPosition - 1, FPosition - FLastPosition);
-  if (FHexSequence != QLatin1String("$") && !FHexSequence.isEmpty())
-    token.replace(FHexSequence, QStringLiteral("$"));
+  if (FHexSequence != QLatin1String("$") && !FHexSequence.isEmpty()) token.replace(FHexSequence, QStringLiteral("$"));
   return token;
 }
 

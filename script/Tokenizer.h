@@ -90,9 +90,7 @@ class TfsParser {
  private:
   static void SplitBlock(const String& v, String (&pair)[2]);
   // Character at 1-based index i (code 0 past the end).
-  ushort Ch(int i) const {
-    return (i >= 1 && i <= FText.size()) ? FText[i - 1].unicode() : 0;
-  }
+  ushort Ch(int i) const { return (i >= 1 && i <= FText.size()) ? FText[i - 1].unicode() : 0; }
   bool Matches(int pos, const String& marker) const;
   // Length of a line comment marker standing at pos, 0 when none.
   int LineCommentAt(int pos) const;

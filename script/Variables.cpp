@@ -7,18 +7,12 @@ namespace {
 // The value converted as a variable of type Typ stores it.
 Variant ConvertForType(TfsVarType Typ, const Variant& Value) {
   switch (Typ) {
-    case fvtInt:
-      return Variant(Value.AsInteger());
-    case fvtBool:
-      return Variant(Value.AsBoolean());
-    case fvtFloat:
-      return Variant(Value.AsDouble());
-    case fvtString:
-      return Variant(Value.AsString());
-    case fvtInt64:
-      return Variant(static_cast<long long>(Value.AsInt64()));
-    default:
-      return Value;
+    case fvtInt: return Variant(Value.AsInteger());
+    case fvtBool: return Variant(Value.AsBoolean());
+    case fvtFloat: return Variant(Value.AsDouble());
+    case fvtString: return Variant(Value.AsString());
+    case fvtInt64: return Variant(static_cast<long long>(Value.AsInt64()));
+    default: return Value;
   }
 }
 
@@ -47,8 +41,7 @@ void TfsVariable::SetValue(const Variant& Value) {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   stored = ConvertForType(Typ(), Value);
 }

@@ -9,9 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (GMeanMs.count(1'000) && GMeanMs.count(10'000'000) && GMeanMs[1'000] > 0)
-    std::printf("paint (CPU): %.3f ms with 1,000 rows, %.3f ms with 10,000,000 rows, ratio %.2f (target: under 4 ms, "
-                "ratio near 1)\n",
-                GMeanMs[1'000], GMeanMs[10'000'000], GMeanMs[10'000'000] / GMeanMs[1'000]);
+    std::printf(
+        "paint (CPU): %.3f ms with 1,000 rows, %.3f ms with 10,000,000 rows, ratio %.2f (target: under 4 ms, "
+        "ratio near 1)\n",
+        GMeanMs[1'000], GMeanMs[10'000'000], GMeanMs[10'000'000] / GMeanMs[1'000]);
   return 0;
 }

@@ -33,15 +33,13 @@ String BigProgram(int Lines) {
     out << QStringLiteral("function Step%1(a, b: Integer; var acc: Integer): Integer;").arg(n)
         << QStringLiteral("var i, k: Integer; s: String;") << QStringLiteral("begin")
         << QStringLiteral("  k := a * 2 + b div 3 - (a mod 7) * (b + 1);")
-        << QStringLiteral("  s := 'step' + '%1';").arg(n)
-        << QStringLiteral("  for i := 1 to 3 do")
+        << QStringLiteral("  s := 'step' + '%1';").arg(n) << QStringLiteral("  for i := 1 to 3 do")
         << QStringLiteral("    if (i > 1) and (k <> 0) then k := k + i else k := k - 1;")
-        << QStringLiteral("  while k > 100 do k := k div 2;")
-        << QStringLiteral("  case k mod 4 of")
+        << QStringLiteral("  while k > 100 do k := k div 2;") << QStringLiteral("  case k mod 4 of")
         << QStringLiteral("    0: acc := acc + 1;") << QStringLiteral("    1, 2: acc := acc + 2")
         << QStringLiteral("  else") << QStringLiteral("    acc := acc + 3") << QStringLiteral("  end;")
-        << QStringLiteral("  repeat k := k - 10 until k < 0;")
-        << QStringLiteral("  Result := k + acc") << QStringLiteral("end;") << String();
+        << QStringLiteral("  repeat k := k - 10 until k < 0;") << QStringLiteral("  Result := k + acc")
+        << QStringLiteral("end;") << String();
     ++routine;
   }
   out << QStringLiteral("begin") << QStringLiteral("  total := 0;");

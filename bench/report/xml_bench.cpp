@@ -61,7 +61,8 @@ QByteArray MakeDocument() {
     m->SetDataField(QStringLiteral("Field%1").arg(i % 17));
     m->SetDisplayFormat(QStringLiteral("%2.2m"));
     m->SetAlign(TfrxAlign(i % 4));
-    m->Lines()->SetText(QStringLiteral("[Orders.\"Amount%1\"] итого <b>&</b> \"quoted\" text that fills a line").arg(i));
+    m->Lines()->SetText(
+        QStringLiteral("[Orders.\"Amount%1\"] итого <b>&</b> \"quoted\" text that fills a line").arg(i));
     if (i % 3 == 0) m->Font()->SetName(QStringLiteral("Verdana"));
   }
   TMemoryStream s;

@@ -12,8 +12,7 @@ constexpr double kTarget = 2e6;
 
 void Report(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
-  state.counters["x_target"] =
-      benchmark::Counter(double(state.iterations()) / kTarget, benchmark::Counter::kIsRate);
+  state.counters["x_target"] = benchmark::Counter(double(state.iterations()) / kTarget, benchmark::Counter::kIsRate);
 }
 
 void BM_FormatInt(benchmark::State& state) {

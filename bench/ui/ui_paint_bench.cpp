@@ -29,8 +29,9 @@ QString CellText(int r, int c) {
   static std::vector<QString> texts = [] {
     std::vector<QString> t;
     for (int i = 0; i < kCols * kRows; ++i)
-      t.push_back(i % 3 == 0 ? QStringLiteral("Order %1").arg(i * 7) : i % 3 == 1 ? QStringLiteral("%1,50").arg(i * 13)
-                                                                                : QStringLiteral("Ivanov %1 long text").arg(i));
+      t.push_back(i % 3 == 0   ? QStringLiteral("Order %1").arg(i * 7)
+                  : i % 3 == 1 ? QStringLiteral("%1,50").arg(i * 13)
+                               : QStringLiteral("Ivanov %1 long text").arg(i));
     return t;
   }();
   return texts[r * kCols + c];
@@ -49,7 +50,8 @@ void PaintCells(TCanvas* C) {
       TRect t = cell;
       t.Inflate(-2, 0);
       C->Brush()->SetStyle(bsClear);
-      DrawText(C, CellText(r, c), -1, t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (c % 3 == 1 ? DT_RIGHT : DT_LEFT));
+      DrawText(C, CellText(r, c), -1, t,
+               DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (c % 3 == 1 ? DT_RIGHT : DT_LEFT));
       C->MoveTo(cell.Right - 1, cell.Top);
       C->LineTo(cell.Right - 1, cell.Bottom);
       C->LineTo(cell.Left - 1, cell.Bottom - 1);

@@ -109,8 +109,7 @@ void QVariantCompare(benchmark::State& state) {
   for (int i = 0; i < kCount; ++i) v.push_back(i % 3 ? QVariant(i) : QVariant(i * 1.5));
   for (auto _ : state) {
     int less = 0;
-    for (int i = 1; i < kCount; ++i)
-      less += QVariant::compare(v[i - 1], v[i]) == QPartialOrdering::Less;
+    for (int i = 1; i < kCount; ++i) less += QVariant::compare(v[i - 1], v[i]) == QPartialOrdering::Less;
     benchmark::DoNotOptimize(less);
   }
   state.SetItemsProcessed(state.iterations() * kCount);

@@ -23,8 +23,7 @@ TADOConnection::~TADOConnection() {
   for (TADOConnectionClient* c : clients) {
     try {
       c->ConnectionClosing();
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   clients = FClients;
   for (TADOConnectionClient* c : clients) c->ConnectionDestroyed();
@@ -75,8 +74,7 @@ void TADOConnection::DoConnect(const String& odbc) {
 void TADOConnection::Open() {
   if (Connected()) return;
   auto items = ParseADOConnectionString(FConnectionString);
-  if (!IsOdbcProvider(Provider()))
-    RaiseOle(SSourceConnection, SProviderNotFound);
+  if (!IsOdbcProvider(Provider())) RaiseOle(SSourceConnection, SProviderNotFound);
   String odbc = ODBCConnectionString(FConnectionString);
   if (FLoginPrompt && OnLogin) {
     String user = ConnectionStringValue(items, QStringLiteral("User ID"));
@@ -91,8 +89,7 @@ void TADOConnection::Open() {
 
 void TADOConnection::Open(const String& UserID, const String& Password) {
   if (Connected()) return;
-  if (!IsOdbcProvider(Provider()))
-    RaiseOle(SSourceConnection, SProviderNotFound);
+  if (!IsOdbcProvider(Provider())) RaiseOle(SSourceConnection, SProviderNotFound);
   // The given user and password replace those of both levels.
   auto odbcItems = ParseODBCConnectionString(ODBCConnectionString(FConnectionString));
   String odbc;
@@ -129,8 +126,10 @@ void TADOConnection::Close() {
 }
 
 void TADOConnection::SetConnected(bool Value) {
-  if (Value) Open();
-  else Close();
+  if (Value)
+    Open();
+  else
+    Close();
 }
 
 int TADOConnection::Execute(const String& CommandText, const std::vector<Variant>& Params) {
@@ -138,8 +137,7 @@ int TADOConnection::Execute(const String& CommandText, const std::vector<Variant
   std::vector<TOdbcParam> params;
   TParsedSQL parsed = ParseSQLParams(CommandText);
   if (!parsed.Names.isEmpty()) {
-    if (int(Params.size()) < parsed.Names.size())
-      RaiseOle(SSourceConnection, SMissingParameterValues);
+    if (int(Params.size()) < parsed.Names.size()) RaiseOle(SSourceConnection, SMissingParameterValues);
     for (int idx : parsed.Occurrences) params.push_back(OdbcParamFromVariant(Params[idx]));
   }
   Int64 n = FOdbc.Execute(parsed.Text, params);
@@ -152,8 +150,7 @@ void TADOConnection::Execute(const String& CommandText, int& RecordsAffected) {
 
 int TADOConnection::BeginTrans() {
   CheckActive();
-  if (FInTransaction)
-    RaiseOle(SSourceConnection, SOneTransaction);
+  if (FInTransaction) RaiseOle(SSourceConnection, SOneTransaction);
   FOdbc.SetAutoCommit(false);
   FInTransaction = true;
   return 1;

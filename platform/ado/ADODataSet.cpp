@@ -37,27 +37,19 @@ TFieldType FieldTypeOf(const TOdbcColumn& c) {
       if (c.SqlType == 4 /* SQL_INTEGER */) return c.Unsigned ? ftLargeint : ftInteger;
       if (c.SqlType == 5 /* SQL_SMALLINT */) return c.Unsigned ? ftInteger : ftSmallint;
       return ftSmallint;  // TINYINT
-    case TOdbcKind::Boolean:
-      return ftBoolean;
-    case TOdbcKind::Float:
-      return ftFloat;
+    case TOdbcKind::Boolean: return ftBoolean;
+    case TOdbcKind::Float: return ftFloat;
     case TOdbcKind::Decimal:
       // Fixed-point values that fit the currency type stay exact in it; wider
       // ones (sums of integers come as DECIMAL(32,0) and more) are kept as
       // floating-point BCD fields.
       return c.Decimals <= 4 && c.Size <= 18 ? ftBCD : ftFMTBcd;
-    case TOdbcKind::String:
-      return ftWideString;
-    case TOdbcKind::Memo:
-      return ftWideMemo;
-    case TOdbcKind::Date:
-      return ftDate;
-    case TOdbcKind::Time:
-      return ftTime;
-    case TOdbcKind::DateTime:
-      return ftDateTime;
-    case TOdbcKind::Bytes:
-      return c.Size > 0 && c.Size <= 8000 ? ftVarBytes : ftBlob;
+    case TOdbcKind::String: return ftWideString;
+    case TOdbcKind::Memo: return ftWideMemo;
+    case TOdbcKind::Date: return ftDate;
+    case TOdbcKind::Time: return ftTime;
+    case TOdbcKind::DateTime: return ftDateTime;
+    case TOdbcKind::Bytes: return c.Size > 0 && c.Size <= 8000 ? ftVarBytes : ftBlob;
   }
   return ftWideString;
 }
@@ -71,15 +63,9 @@ class VariantSink : public TOdbcRowSink {
   void Null(int col) override { Rows.back()[col] = Variant::Null(); }
   void Int(int col, Int64 v) override {
     switch (Types[col]) {
-      case ftLargeint:
-        Rows.back()[col] = Variant(static_cast<long long>(v));
-        break;
-      case ftBoolean:
-        Rows.back()[col] = Variant(v != 0);
-        break;
-      default:
-        Rows.back()[col] = Variant(int(v));
-        break;
+      case ftLargeint: Rows.back()[col] = Variant(static_cast<long long>(v)); break;
+      case ftBoolean: Rows.back()[col] = Variant(v != 0); break;
+      default: Rows.back()[col] = Variant(int(v)); break;
     }
   }
   void Float(int col, double v) override { Rows.back()[col] = Variant(v); }
@@ -87,8 +73,10 @@ class VariantSink : public TOdbcRowSink {
     TFieldType t = Types[col];
     if (t == ftBCD) {
       Currency c;
-      if (DecimalToCurrency(v, c)) Rows.back()[col] = Variant(c);
-      else Rows.back()[col] = Variant(v.toDouble());
+      if (DecimalToCurrency(v, c))
+        Rows.back()[col] = Variant(c);
+      else
+        Rows.back()[col] = Variant(v.toDouble());
     } else if (t == ftFMTBcd || t == ftLargeint) {
       bool ok = false;
       double d = v.toDouble(&ok);
@@ -168,8 +156,7 @@ int TCustomADODataSet::ExecuteCommand() {
 void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::vector<Variant>>* rows) {
   CheckConnection();
   String sql = CommandSQL();
-  if (sql.trimmed().isEmpty())
-    RaiseOle(SSourceProvider, SCommandTextNotSet);
+  if (sql.trimmed().isEmpty()) RaiseOle(SSourceProvider, SCommandTextNotSet);
   TParsedSQL parsed = ParseSQLParams(sql);
   std::vector<TOdbcParam> params;
   if (FParamCheck) {
@@ -195,9 +182,12 @@ void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
     TFieldType t = FieldTypeOf(c);
     FTypes.push_back(t);
     int size = 0;
-    if (t == ftWideString) size = int(std::max<Int64>(1, std::min<Int64>(c.Size, 65535)));
-    else if (t == ftVarBytes) size = int(c.Size);
-    else if (t == ftBCD || t == ftFMTBcd) size = c.Decimals;
+    if (t == ftWideString)
+      size = int(std::max<Int64>(1, std::min<Int64>(c.Size, 65535)));
+    else if (t == ftVarBytes)
+      size = int(c.Size);
+    else if (t == ftBCD || t == ftFMTBcd)
+      size = c.Decimals;
     String name = c.Name;
     // Duplicate labels ("SELECT a.name, b.name") get a suffix, as the
     // class library numbers them.
@@ -280,8 +270,7 @@ void TCustomADODataSet::InternalRefresh() {
   std::vector<TOdbcColumn> columns;
   std::vector<std::vector<Variant>> rows;
   Run(columns, &rows);
-  if (columns.size() != FColumns.size())
-    DatabaseErrorMsg(this, SColumnsChanged);
+  if (columns.size() != FColumns.size()) DatabaseErrorMsg(this, SColumnsChanged);
   ClearRows();
   for (auto& r : rows) AddRow(std::move(r));
   ReloadRows();
@@ -294,8 +283,7 @@ void TCustomADODataSet::Requery() {
   std::vector<TOdbcColumn> columns;
   std::vector<std::vector<Variant>> rows;
   Run(columns, &rows);
-  if (columns.size() != FColumns.size())
-    DatabaseErrorMsg(this, SColumnsChanged);
+  if (columns.size() != FColumns.size()) DatabaseErrorMsg(this, SColumnsChanged);
   TControlsDisabled quiet(this);
   ClearRows();
   for (auto& r : rows) AddRow(std::move(r));

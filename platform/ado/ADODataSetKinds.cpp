@@ -17,8 +17,7 @@ TADOQuery::~TADOQuery() {
   // Close while this class's parts still exist.
   try {
     if (Active()) Close();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TADOQuery::SetSQL(TStrings* Value) { FSQL->Assign(Value); }
@@ -31,7 +30,6 @@ int TADOQuery::ExecSQL() { return ExecuteCommand(); }
 // TADOTable
 
 TADOTable::TADOTable(TComponent* AOwner) : TCustomADODataSet(AOwner) { SetCommandType(cmdTable); }
-
 
 void TADOTable::SetTableName(const String& Value) {
   CheckInactive();

@@ -21,10 +21,8 @@ bool SameValue(const Variant& a, const Variant& b) {
 }  // namespace
 
 void TCustomADODataSet::CheckUpdatable() const {
-  if (FUpdateTable.isEmpty())
-    RaiseOle(SSourceCursorEngine, SNoKeyInformation);
-  if (!FConnection || !FConnection->Connected())
-    RaiseOle(SSourceCursorEngine, SObjectClosed);
+  if (FUpdateTable.isEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
+  if (!FConnection || !FConnection->Connected()) RaiseOle(SSourceCursorEngine, SObjectClosed);
 }
 
 TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
@@ -37,16 +35,13 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
     case ftWord:
     case ftByte:
     case ftShortint:
-    case ftLongWord:
-      return TOdbcParam::FromInt(v.AsInt64());
-    case ftBoolean:
-      return TOdbcParam::FromBool(v.AsBoolean());
+    case ftLongWord: return TOdbcParam::FromInt(v.AsInt64());
+    case ftBoolean: return TOdbcParam::FromBool(v.AsBoolean());
     case ftFloat:
     case ftCurrency:
     case ftFMTBcd:
     case ftSingle:
-    case ftExtended:
-      return TOdbcParam::FromFloat(v.AsDouble());
+    case ftExtended: return TOdbcParam::FromFloat(v.AsDouble());
     case ftBCD: {
       // Exact decimal text, so that no digit is lost on the way.
       Currency c = v.AsCurrency();
@@ -57,11 +52,9 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
            String::number(a % Currency::Scale).rightJustified(4, QLatin1Char('0'));
       return TOdbcParam::FromText(s);
     }
-    case ftDate:
-      return TOdbcParam::FromDate(v.AsDateTime());
+    case ftDate: return TOdbcParam::FromDate(v.AsDateTime());
     case ftDateTime:
-    case ftTimeStamp:
-      return TOdbcParam::FromDateTime(v.AsDateTime());
+    case ftTimeStamp: return TOdbcParam::FromDateTime(v.AsDateTime());
     case ftTime: {
       int y, m, d, h, n, s, ms;
       OdbcDecodeDateTime(v.AsDateTime(), y, m, d, h, n, s, ms);
@@ -72,10 +65,8 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
     }
     case ftBlob:
     case ftVarBytes:
-    case ftBytes:
-      return TOdbcParam::FromBytes(v.AsString().toLatin1());
-    default:
-      return TOdbcParam::FromText(v.AsString());
+    case ftBytes: return TOdbcParam::FromBytes(v.AsString().toLatin1());
+    default: return TOdbcParam::FromText(v.AsString());
   }
 }
 
@@ -84,8 +75,7 @@ std::vector<TOdbcParam> TCustomADODataSet::KeyParams(const TMemRow& row, String&
   for (size_t i = 0; i < FColumns.size(); ++i) {
     if (!FColumns[i].Key) continue;
     const Variant& v = row.Values[i];
-    if (v.IsNull() || v.IsEmpty())
-      RaiseOle(SSourceCursorEngine, SNoKeyInformation);
+    if (v.IsNull() || v.IsEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
     where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
     where += OdbcQuoteIdentifier(FColumns[i].BaseColumn) + QStringLiteral(" = ?");
     params.push_back(ValueParam(int(i), v));
@@ -107,8 +97,7 @@ void TCustomADODataSet::CheckRowFound(const TMemRow& row) {
   std::vector<TOdbcParam> params = KeyParams(row, where);
   TOdbcTable t = OdbcQuery(FConnection->Odbc(),
                            QStringLiteral("SELECT COUNT(*) FROM ") + OdbcQuoteIdentifier(FUpdateTable) + where, params);
-  if (t.Rows.empty() || t.Rows[0][0].toLongLong() == 0)
-    RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  if (t.Rows.empty() || t.Rows[0][0].toLongLong() == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
 }
 
 void TCustomADODataSet::DoApplyInsert(TMemRow& row) {

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool IsBlank(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 
 // A value as it must be written: as it is when it holds none of the
 // characters with a meaning in the string and no blanks at its ends, else
@@ -35,9 +37,7 @@ namespace {
 // In both a doubled closing character stands for itself.
 struct TConnectionStringDialect {
   bool Ado;
-  bool Opens(QChar c) const {
-    return Ado ? (c == QLatin1Char('"') || c == QLatin1Char('\'')) : c == QLatin1Char('{');
-  }
+  bool Opens(QChar c) const { return Ado ? (c == QLatin1Char('"') || c == QLatin1Char('\'')) : c == QLatin1Char('{'); }
   QChar Closer(QChar open) const { return Ado ? open : QLatin1Char('}'); }
 };
 
@@ -77,8 +77,7 @@ std::vector<TConnectionStringItem> ParseConnectionString(const String& s, TConne
         }
         value += s[i++];
       }
-      if (!closed && d.Ado)
-        RaiseMsg<EOleException>(SInvalidConnectionString, key);
+      if (!closed && d.Ado) RaiseMsg<EOleException>(SInvalidConnectionString, key);
       while (i < n && s[i] != QLatin1Char(';')) ++i;
     } else {
       qsizetype end = s.indexOf(QLatin1Char(';'), i);

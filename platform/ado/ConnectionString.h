@@ -23,8 +23,7 @@ std::vector<TConnectionStringItem> ParseODBCConnectionString(const String& s);
 
 // The value of `key` (case-insensitive) among `items`; `found` tells whether it
 // was there.
-String ConnectionStringValue(const std::vector<TConnectionStringItem>& items, const String& key,
-                             bool* found = nullptr);
+String ConnectionStringValue(const std::vector<TConnectionStringItem>& items, const String& key, bool* found = nullptr);
 
 // The ODBC connection string for an ADO connection string: its "Extended
 // Properties", completed with the user, password and database given at the

@@ -45,9 +45,7 @@ std::vector<SQLWCHAR> Wide(const String& s) {
   return w;
 }
 
-String FromWide(const SQLWCHAR* w, qsizetype chars) {
-  return String(reinterpret_cast<const QChar*>(w), chars);
-}
+String FromWide(const SQLWCHAR* w, qsizetype chars) { return String(reinterpret_cast<const QChar*>(w), chars); }
 
 std::vector<TADOError> Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   std::vector<TADOError> out;
@@ -80,8 +78,7 @@ TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour, int minute,
   return days < 0 ? days - frac : days + frac;
 }
 
-void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
-                        int& msec) {
+void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec) {
   double days = std::trunc(v);
   double frac = std::fabs(v - days);
   qint64 ms = qint64(std::llround(frac * 86400000.0));
@@ -228,8 +225,7 @@ QStringList TOdbcConnection::PrimaryKey(const String& table) {
 // Statement
 
 TOdbcStatement::TOdbcStatement(TOdbcConnection& conn) : FConn(conn) {
-  if (!conn.Connected())
-    RaiseOle(SSourceProvider, SObjectClosed);
+  if (!conn.Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   SQLHSTMT st = SQL_NULL_HSTMT;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conn.Handle(), &st)))
     conn.RaiseDiagnostics(SQL_HANDLE_DBC, conn.Handle(), RtlMsg(SCannotAllocStatement));
@@ -287,8 +283,8 @@ SQLRETURN BindParameter(SQLHSTMT st, SQLUSMALLINT n, const TOdbcParam& p, BoundP
         b.Date = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d)};
         return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.Date, 0, nullptr);
       }
-      b.Stamp = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d), SQLUSMALLINT(h), SQLUSMALLINT(mi),
-                 SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
+      b.Stamp = {SQLSMALLINT(y),   SQLUSMALLINT(m), SQLUSMALLINT(d),           SQLUSMALLINT(h),
+                 SQLUSMALLINT(mi), SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
       return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.Stamp, 0,
                               nullptr);
     }
@@ -316,12 +312,13 @@ void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& p
         FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SCannotBindParameter));
     std::vector<SQLWCHAR> text = Wide(sql);
     rc = SQLExecDirectW(st, text.data(), SQL_NTS);
-    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
-      FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SStatementFailed));
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SStatementFailed));
   }
   SQLLEN affected = -1;
-  if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(st, &affected))) FRowsAffected = affected;
-  else FRowsAffected = 0;
+  if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(st, &affected)))
+    FRowsAffected = affected;
+  else
+    FRowsAffected = 0;
   Describe();
 }
 
@@ -346,8 +343,8 @@ void TOdbcStatement::Describe() {
     SQLWCHAR name[512];
     SQLSMALLINT nameLen = 0, type = 0, decimals = 0, nullable = SQL_NULLABLE_UNKNOWN;
     SQLULEN size = 0;
-    if (!SQL_SUCCEEDED(SQLDescribeColW(FStmt, i, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size,
-                                       &decimals, &nullable)))
+    if (!SQL_SUCCEEDED(SQLDescribeColW(FStmt, i, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size, &decimals,
+                                       &nullable)))
       FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotDescribe));
     c.Name = FromWide(name, std::min<qsizetype>(nameLen, qsizetype(std::size(name)) - 1));
     c.SqlType = type;
@@ -366,45 +363,25 @@ void TOdbcStatement::Describe() {
     switch (type) {
       case SQL_TINYINT:
       case SQL_SMALLINT:
-      case SQL_INTEGER:
-        c.Kind = TOdbcKind::Integer;
-        break;
-      case SQL_BIGINT:
-        c.Kind = c.Unsigned ? TOdbcKind::Decimal : TOdbcKind::Integer;
-        break;
-      case SQL_BIT:
-        c.Kind = TOdbcKind::Boolean;
-        break;
+      case SQL_INTEGER: c.Kind = TOdbcKind::Integer; break;
+      case SQL_BIGINT: c.Kind = c.Unsigned ? TOdbcKind::Decimal : TOdbcKind::Integer; break;
+      case SQL_BIT: c.Kind = TOdbcKind::Boolean; break;
       case SQL_REAL:
       case SQL_FLOAT:
-      case SQL_DOUBLE:
-        c.Kind = TOdbcKind::Float;
-        break;
+      case SQL_DOUBLE: c.Kind = TOdbcKind::Float; break;
       case SQL_DECIMAL:
-      case SQL_NUMERIC:
-        c.Kind = TOdbcKind::Decimal;
-        break;
+      case SQL_NUMERIC: c.Kind = TOdbcKind::Decimal; break;
       case SQL_TYPE_DATE:
-      case SQL_DATE:
-        c.Kind = TOdbcKind::Date;
-        break;
+      case SQL_DATE: c.Kind = TOdbcKind::Date; break;
       case SQL_TYPE_TIME:
-      case SQL_TIME:
-        c.Kind = TOdbcKind::Time;
-        break;
+      case SQL_TIME: c.Kind = TOdbcKind::Time; break;
       case SQL_TYPE_TIMESTAMP:
-      case SQL_TIMESTAMP:
-        c.Kind = TOdbcKind::DateTime;
-        break;
+      case SQL_TIMESTAMP: c.Kind = TOdbcKind::DateTime; break;
       case SQL_BINARY:
       case SQL_VARBINARY:
-      case SQL_LONGVARBINARY:
-        c.Kind = TOdbcKind::Bytes;
-        break;
+      case SQL_LONGVARBINARY: c.Kind = TOdbcKind::Bytes; break;
       case SQL_LONGVARCHAR:
-      case SQL_WLONGVARCHAR:
-        c.Kind = TOdbcKind::Memo;
-        break;
+      case SQL_WLONGVARCHAR: c.Kind = TOdbcKind::Memo; break;
       default:
         // Bounded text; the driver reports very long VARCHARs as such too.
         c.Kind = c.Size > 65535 || c.Size == 0 ? TOdbcKind::Memo : TOdbcKind::String;
@@ -423,15 +400,19 @@ void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
     case TOdbcKind::Boolean: {
       SQLBIGINT v = 0;
       if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_SBIGINT, &v, sizeof(v), &ind))) fail();
-      if (ind == SQL_NULL_DATA) sink.Null(col);
-      else sink.Int(col, Int64(v));
+      if (ind == SQL_NULL_DATA)
+        sink.Null(col);
+      else
+        sink.Int(col, Int64(v));
       return;
     }
     case TOdbcKind::Float: {
       double v = 0;
       if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_DOUBLE, &v, sizeof(v), &ind))) fail();
-      if (ind == SQL_NULL_DATA) sink.Null(col);
-      else sink.Float(col, v);
+      if (ind == SQL_NULL_DATA)
+        sink.Null(col);
+      else
+        sink.Float(col, v);
       return;
     }
     case TOdbcKind::Date:
@@ -498,7 +479,8 @@ void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
         rc = SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) fail();
-        qsizetype got = (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof(buf))) ? qsizetype(sizeof(buf)) - 1 : qsizetype(ind);
+        qsizetype got =
+            (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof(buf))) ? qsizetype(sizeof(buf)) - 1 : qsizetype(ind);
         bytes.append(buf, got);
         if (rc == SQL_SUCCESS) break;
       }

@@ -55,13 +55,48 @@ struct TOdbcParam {
   TDateTime When = 0;
 
   static TOdbcParam FromNull() { return {}; }
-  static TOdbcParam FromInt(Int64 v) { TOdbcParam p; p.Type = Integer; p.Int = v; return p; }
-  static TOdbcParam FromFloat(double v) { TOdbcParam p; p.Type = Float; p.Dbl = v; return p; }
-  static TOdbcParam FromText(const String& v) { TOdbcParam p; p.Type = Text; p.Str = v; return p; }
-  static TOdbcParam FromBool(bool v) { TOdbcParam p; p.Type = Boolean; p.Int = v ? 1 : 0; return p; }
-  static TOdbcParam FromDate(TDateTime v) { TOdbcParam p; p.Type = Date; p.When = v; return p; }
-  static TOdbcParam FromDateTime(TDateTime v) { TOdbcParam p; p.Type = DateTime; p.When = v; return p; }
-  static TOdbcParam FromBytes(const QByteArray& v) { TOdbcParam p; p.Type = Bytes; p.Data = v; return p; }
+  static TOdbcParam FromInt(Int64 v) {
+    TOdbcParam p;
+    p.Type = Integer;
+    p.Int = v;
+    return p;
+  }
+  static TOdbcParam FromFloat(double v) {
+    TOdbcParam p;
+    p.Type = Float;
+    p.Dbl = v;
+    return p;
+  }
+  static TOdbcParam FromText(const String& v) {
+    TOdbcParam p;
+    p.Type = Text;
+    p.Str = v;
+    return p;
+  }
+  static TOdbcParam FromBool(bool v) {
+    TOdbcParam p;
+    p.Type = Boolean;
+    p.Int = v ? 1 : 0;
+    return p;
+  }
+  static TOdbcParam FromDate(TDateTime v) {
+    TOdbcParam p;
+    p.Type = Date;
+    p.When = v;
+    return p;
+  }
+  static TOdbcParam FromDateTime(TDateTime v) {
+    TOdbcParam p;
+    p.Type = DateTime;
+    p.When = v;
+    return p;
+  }
+  static TOdbcParam FromBytes(const QByteArray& v) {
+    TOdbcParam p;
+    p.Type = Bytes;
+    p.Data = v;
+    return p;
+  }
 };
 
 // Receives the rows of a result one value at a time, in column order.
@@ -73,16 +108,14 @@ class TOdbcRowSink {
   virtual void Null(int col) = 0;
   virtual void Int(int col, Int64 v) = 0;
   virtual void Float(int col, double v) = 0;
-  virtual void Text(int col, String&& v) = 0;  // String, Memo and Decimal columns
-  virtual void When(int col, TDateTime v) = 0; // Date, Time and DateTime columns
+  virtual void Text(int col, String&& v) = 0;   // String, Memo and Decimal columns
+  virtual void When(int col, TDateTime v) = 0;  // Date, Time and DateTime columns
   virtual void Bytes(int col, QByteArray&& v) = 0;
 };
 
 // Days since 1899-12-30 (the fraction the time of day) and back.
-TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                             int msec = 0);
-void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
-                        int& msec);
+TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
+void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec);
 
 // Quotes an identifier with backticks (doubling any backtick inside).
 String OdbcQuoteIdentifier(const String& name);

@@ -10,10 +10,10 @@ RTL_DECLARE_EXCEPTION(EOleError, Exception)
 
 // One diagnostic record of a failed call, as the driver reported it.
 struct TADOError {
-  String Description;  // the driver's message text
-  String SQLState;     // five-character state, e.g. "08S01"
-  int NativeError = 0; // the server's error number
-  String Source;       // the component that failed ("Microsoft OLE DB Provider for ODBC Drivers")
+  String Description;   // the driver's message text
+  String SQLState;      // five-character state, e.g. "08S01"
+  int NativeError = 0;  // the server's error number
+  String Source;        // the component that failed ("Microsoft OLE DB Provider for ODBC Drivers")
 };
 
 class EOleException : public EOleError {

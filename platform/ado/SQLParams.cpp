@@ -36,9 +36,8 @@ TParsedSQL ParseSQLParams(const String& sql) {
       }
       continue;
     }
-    if (c == QLatin1Char('#') ||
-        (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-') &&
-         (i + 2 >= n || sql[i + 2].isSpace()))) {
+    if (c == QLatin1Char('#') || (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-') &&
+                                  (i + 2 >= n || sql[i + 2].isSpace()))) {
       copyUntilLineEnd();
       continue;
     }
@@ -92,27 +91,20 @@ TParsedSQL ParseSQLParams(const String& sql) {
 TOdbcParam OdbcParamFromVariant(const Variant& v) {
   switch (v.VType()) {
     case varEmpty:
-    case varNull:
-      return TOdbcParam::FromNull();
-    case varBoolean:
-      return TOdbcParam::FromBool(v.AsBoolean());
+    case varNull: return TOdbcParam::FromNull();
+    case varBoolean: return TOdbcParam::FromBool(v.AsBoolean());
     case varSmallint:
     case varInteger:
     case varShortInt:
     case varByte:
     case varWord:
     case varLongWord:
-    case varInt64:
-      return TOdbcParam::FromInt(v.AsInt64());
+    case varInt64: return TOdbcParam::FromInt(v.AsInt64());
     case varSingle:
-    case varDouble:
-      return TOdbcParam::FromFloat(v.AsDouble());
-    case varCurrency:
-      return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());
-    case varDate:
-      return TOdbcParam::FromDateTime(v.AsDateTime());
-    default:
-      return TOdbcParam::FromText(v.AsString());
+    case varDouble: return TOdbcParam::FromFloat(v.AsDouble());
+    case varCurrency: return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());
+    case varDate: return TOdbcParam::FromDateTime(v.AsDateTime());
+    default: return TOdbcParam::FromText(v.AsString());
   }
 }
 
@@ -159,24 +151,16 @@ std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TPars
       continue;
     }
     switch (p->DataType()) {
-      case ftDate:
-        out.push_back(TOdbcParam::FromDate(v.AsDateTime()));
-        break;
+      case ftDate: out.push_back(TOdbcParam::FromDate(v.AsDateTime())); break;
       case ftDateTime:
-      case ftTimeStamp:
-        out.push_back(TOdbcParam::FromDateTime(v.AsDateTime()));
-        break;
+      case ftTimeStamp: out.push_back(TOdbcParam::FromDateTime(v.AsDateTime())); break;
       case ftString:
       case ftWideString:
       case ftFixedChar:
       case ftFixedWideChar:
       case ftMemo:
-      case ftWideMemo:
-        out.push_back(TOdbcParam::FromText(v.AsString()));
-        break;
-      default:
-        out.push_back(OdbcParamFromVariant(v));
-        break;
+      case ftWideMemo: out.push_back(TOdbcParam::FromText(v.AsString())); break;
+      default: out.push_back(OdbcParamFromVariant(v)); break;
     }
   }
   return out;

@@ -42,5 +42,4 @@ void ADOUpdateParameters(TParameters& params, const String& sql);
 // The ODBC values for the markers of a parsed statement; raises "Parameter
 // 'X' not found" (prefixed by the owner's name) for a marker without a
 // parameter.
-std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TParsedSQL& parsed,
-                                          const TComponent* owner);
+std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TParsedSQL& parsed, const TComponent* owner);

@@ -5,8 +5,7 @@
 String FieldTypeName(TFieldType t) { return GetEnumName(RtlEnumInfo<TFieldType>::Get(), int(t)); }
 
 bool IsBlobFieldType(TFieldType t) {
-  return (t >= ftBlob && t <= ftTypedBinary) || t == ftOraBlob || t == ftOraClob ||
-         t == ftWideMemo;
+  return (t >= ftBlob && t <= ftTypedBinary) || t == ftOraBlob || t == ftOraClob || t == ftWideMemo;
 }
 
 void DatabaseError(const String& message, const TComponent* component) {

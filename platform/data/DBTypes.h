@@ -14,31 +14,67 @@ class TComponent;
 // and type tables compare ordinals (blob kinds are ftBlob..ftWideMemo, and
 // nothing above ftStream is a plain value type).
 enum TFieldType {
-  ftUnknown, ftString, ftSmallint, ftInteger, ftWord,                 // 0..4
-  ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate,                      // 5..9
-  ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc,                 // 10..14
-  ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle,                 // 15..19
-  ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString,     // 20..24
-  ftLargeint, ftADT, ftArray, ftReference, ftDataSet,                 // 25..29
-  ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch,          // 30..34
-  ftGuid, ftTimeStamp, ftFMTBcd, ftFixedWideChar, ftWideMemo,         // 35..39
-  ftOraTimeStamp, ftOraInterval, ftLongWord, ftShortint, ftByte,      // 40..44
-  ftExtended, ftConnection, ftParams, ftStream, ftTimeStampOffset,    // 45..49
-  ftObject, ftSingle                                                  // 50..51
+  ftUnknown,
+  ftString,
+  ftSmallint,
+  ftInteger,
+  ftWord,  // 0..4
+  ftBoolean,
+  ftFloat,
+  ftCurrency,
+  ftBCD,
+  ftDate,  // 5..9
+  ftTime,
+  ftDateTime,
+  ftBytes,
+  ftVarBytes,
+  ftAutoInc,  // 10..14
+  ftBlob,
+  ftMemo,
+  ftGraphic,
+  ftFmtMemo,
+  ftParadoxOle,  // 15..19
+  ftDBaseOle,
+  ftTypedBinary,
+  ftCursor,
+  ftFixedChar,
+  ftWideString,  // 20..24
+  ftLargeint,
+  ftADT,
+  ftArray,
+  ftReference,
+  ftDataSet,  // 25..29
+  ftOraBlob,
+  ftOraClob,
+  ftVariant,
+  ftInterface,
+  ftIDispatch,  // 30..34
+  ftGuid,
+  ftTimeStamp,
+  ftFMTBcd,
+  ftFixedWideChar,
+  ftWideMemo,  // 35..39
+  ftOraTimeStamp,
+  ftOraInterval,
+  ftLongWord,
+  ftShortint,
+  ftByte,  // 40..44
+  ftExtended,
+  ftConnection,
+  ftParams,
+  ftStream,
+  ftTimeStampOffset,  // 45..49
+  ftObject,
+  ftSingle  // 50..51
 };
 
-RTL_ENUM_INFO(TFieldType,
-              "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord",
-              "ftBoolean", "ftFloat", "ftCurrency", "ftBCD", "ftDate",
-              "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc",
-              "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle",
-              "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar", "ftWideString",
-              "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet",
-              "ftOraBlob", "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch",
-              "ftGuid", "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar", "ftWideMemo",
-              "ftOraTimeStamp", "ftOraInterval", "ftLongWord", "ftShortint", "ftByte",
-              "ftExtended", "ftConnection", "ftParams", "ftStream", "ftTimeStampOffset",
-              "ftObject", "ftSingle")
+RTL_ENUM_INFO(TFieldType, "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat",
+              "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc", "ftBlob",
+              "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle", "ftDBaseOle", "ftTypedBinary", "ftCursor",
+              "ftFixedChar", "ftWideString", "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet", "ftOraBlob",
+              "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch", "ftGuid", "ftTimeStamp", "ftFMTBcd",
+              "ftFixedWideChar", "ftWideMemo", "ftOraTimeStamp", "ftOraInterval", "ftLongWord", "ftShortint", "ftByte",
+              "ftExtended", "ftConnection", "ftParams", "ftStream", "ftTimeStampOffset", "ftObject", "ftSingle")
 
 // The class-library name of a field type ("ftInteger").
 String FieldTypeName(TFieldType t);
@@ -49,8 +85,18 @@ enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 RTL_ENUM_INFO(TFieldKind, "fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate")
 
 enum TDataSetState {
-  dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields,
-  dsFilter, dsNewValue, dsOldValue, dsCurValue, dsBlockRead, dsInternalCalc,
+  dsInactive,
+  dsBrowse,
+  dsEdit,
+  dsInsert,
+  dsSetKey,
+  dsCalcFields,
+  dsFilter,
+  dsNewValue,
+  dsOldValue,
+  dsCurValue,
+  dsBlockRead,
+  dsInternalCalc,
   dsOpening
 };
 // dsEdit, dsInsert and dsSetKey: the states in which field values can be written.
@@ -60,10 +106,21 @@ inline bool IsEditModeState(TDataSetState s) { return s == dsEdit || s == dsInse
 // field pointer (deFieldChange, deFocusControl), a scroll distance
 // (deDataSetScroll), or a flag (deDisabledStateChange: non-zero = enabled).
 enum TDataEvent {
-  deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll,
-  deLayoutChange, deUpdateRecord, deUpdateState, deCheckBrowseMode,
-  dePropertyChange, deFieldListChange, deFocusControl, deParentScroll,
-  deConnectChange, deReconcileError, deDisabledStateChange
+  deFieldChange,
+  deRecordChange,
+  deDataSetChange,
+  deDataSetScroll,
+  deLayoutChange,
+  deUpdateRecord,
+  deUpdateState,
+  deCheckBrowseMode,
+  dePropertyChange,
+  deFieldListChange,
+  deFocusControl,
+  deParentScroll,
+  deConnectChange,
+  deReconcileError,
+  deDisabledStateChange
 };
 
 enum TLocateOption { loCaseInsensitive, loPartialKey };

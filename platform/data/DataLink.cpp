@@ -30,8 +30,7 @@ void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TDataSource::SetDataSet(TDataSet* value) {
   if (value == FDataSet) return;
-  if (value && value->IsLinkedTo(this))
-    DatabaseErrorMsg(this, SCircularDataLink);
+  if (value && value->IsLinkedTo(this)) DatabaseErrorMsg(this, SCircularDataLink);
   if (FDataSet) {
     FDataSet->UnregisterDataSource(this);
     if (!FDataSet->IsDestroying()) FDataSet->RemoveFreeNotification(this);
@@ -66,13 +65,11 @@ void TDataSource::RemoveDataLink(TDataLink* link) {
 void TDataSource::NotifyLinks(TDataEvent event, NativeInt info) {
   std::vector<TDataLink*> links = FDataLinks;
   for (TDataLink* l : links)
-    if (std::find(FDataLinks.begin(), FDataLinks.end(), l) != FDataLinks.end())
-      l->DataEvent(event, info);
+    if (std::find(FDataLinks.begin(), FDataLinks.end(), l) != FDataLinks.end()) l->DataEvent(event, info);
 }
 
 void TDataSource::UpdateState() {
-  const TDataSetState state =
-      (FEnabled && FDataSet && !FDataSet->IsDestroying()) ? FDataSet->State() : dsInactive;
+  const TDataSetState state = (FEnabled && FDataSet && !FDataSet->IsDestroying()) ? FDataSet->State() : dsInactive;
   const TDataSetState effective = state == dsOpening ? dsInactive : state;
   if (effective == FState) return;
   const TDataSetState prior = FState;
@@ -103,8 +100,7 @@ void TDataSource::DataEvent(TDataEvent event, NativeInt info) {
     case deUpdateRecord:
       if (OnUpdateData) OnUpdateData(this);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -264,16 +260,9 @@ void TDataLink::DataEvent(TDataEvent event, NativeInt info) {
         LayoutChanged();
       break;
     }
-    case deUpdateRecord:
-      UpdateRecord();
-      break;
-    case deCheckBrowseMode:
-      CheckBrowseMode();
-      break;
-    case deFocusControl:
-      FocusControl(*reinterpret_cast<TField**>(info));
-      break;
-    default:
-      break;
+    case deUpdateRecord: UpdateRecord(); break;
+    case deCheckBrowseMode: CheckBrowseMode(); break;
+    case deFocusControl: FocusControl(*reinterpret_cast<TField**>(info)); break;
+    default: break;
   }
 }

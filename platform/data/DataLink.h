@@ -25,7 +25,6 @@
 
 class TDataLink;
 
-
 using TDataChangeEvent = std::function<void(TObject* Sender, TField* Field)>;
 
 class TDataSource : public TComponent {

@@ -64,8 +64,7 @@ bool LocateValueMatches(const Variant& value, const Variant& key, TLocateOptions
 std::vector<Variant> LocateKeyValues(const Variant& keyValues, int fieldCount);
 
 using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
-using TDataSetErrorEvent =
-    std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
+using TDataSetErrorEvent = std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
 using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
 
 // One record in the buffer window.
@@ -73,7 +72,7 @@ struct TRecordBuffer {
   std::vector<Variant> Values;  // by field slot
   Int64 BookmarkId = 0;         // the descendant's record identity
   TBookmarkFlag Flag = bfCurrent;
-  NativeInt Hint = -1;          // descendant's position hint for the record
+  NativeInt Hint = -1;  // descendant's position hint for the record
 };
 
 class TDataSet;
@@ -176,8 +175,7 @@ class TDataSet : public TComponent {
   virtual bool Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options);
   // The ResultFields (";" list: variant array) of the first record whose
   // KeyFields equal KeyValues, without moving the cursor; Null when none.
-  virtual Variant Lookup(const String& keyFields, const Variant& keyValues,
-                         const String& resultFields);
+  virtual Variant Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields);
 
   // ---- fields --------------------------------------------------------------
   TFields& Fields() { return FFields; }

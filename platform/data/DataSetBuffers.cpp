@@ -15,12 +15,9 @@ constexpr int kMaxBufferCount = 1024;
 TRecordBuffer* TDataSet::ActiveRecBuf() const {
   switch (FState) {
     case dsInactive:
-    case dsOpening:
-      return nullptr;
-    case dsCalcFields:
-      return FCalcBuffer;
-    case dsFilter:
-      return FFilterBuffer;
+    case dsOpening: return nullptr;
+    case dsCalcFields: return FCalcBuffer;
+    case dsFilter: return FFilterBuffer;
     case dsOldValue:
       if (FOldValid) return const_cast<TRecordBuffer*>(&FOldBuffer);
       [[fallthrough]];
@@ -103,8 +100,7 @@ bool TDataSet::GetNextRecord() {
   if (FRecordCount > 0) {
     SetCurrentRecord(FRecordCount - 1);
     // The record after a new, unposted one is the one the cursor is on.
-    if (FState == dsInsert && FCurrentRecord == FActiveRecord &&
-        FBuffers[size_t(FActiveRecord)].Flag == bfInserted)
+    if (FState == dsInsert && FCurrentRecord == FActiveRecord && FBuffers[size_t(FActiveRecord)].Flag == bfInserted)
       mode = gmCurrent;
   }
   const bool ok = FetchRecord(FBuffers[size_t(FRecordCount)], mode, true) == grOK;
@@ -196,8 +192,7 @@ void TDataSet::UpdateBufferCount() {
   if (!IsCursorOpen() || FState == dsInactive || FState == dsOpening) return;
   int wanted = 1;
   for (TDataSource* s : FDataSources)
-    for (int i = 0; i < s->DataLinkCount(); ++i)
-      wanted = std::max(wanted, s->DataLinks(i)->BufferCount());
+    for (int i = 0; i < s->DataLinkCount(); ++i) wanted = std::max(wanted, s->DataLinks(i)->BufferCount());
   SetBufferCount(wanted);
 }
 
@@ -205,10 +200,8 @@ void TDataSet::Resync(TResyncMode mode) {
   TRecordBuffer& scratch = FBuffers[size_t(FRecordCount)];
   if (mode.Contains(rmExact)) {
     CursorPosChanged();
-    if (FetchRecord(scratch, gmCurrent, true) != grOK)
-      DatabaseErrorMsg(this, SRecordNotFound);
-  } else if (FetchRecord(scratch, gmCurrent, false) != grOK &&
-             FetchRecord(scratch, gmNext, false) != grOK &&
+    if (FetchRecord(scratch, gmCurrent, true) != grOK) DatabaseErrorMsg(this, SRecordNotFound);
+  } else if (FetchRecord(scratch, gmCurrent, false) != grOK && FetchRecord(scratch, gmNext, false) != grOK &&
              FetchRecord(scratch, gmPrior, false) != grOK) {
     ClearBuffers();
     DataEvent(deDataSetChange, 0);
@@ -314,9 +307,7 @@ int TDataSet::MoveBy(int distance) {
   return result;
 }
 
-bool TDataSet::IsEmpty() const {
-  return !Active() || (FRecordCount == 0 && FState != dsInsert);
-}
+bool TDataSet::IsEmpty() const { return !Active() || (FRecordCount == 0 && FState != dsInsert); }
 
 int TDataSet::RecordCount() const {
   CheckActive();
@@ -366,8 +357,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   if (bookmark.isEmpty()) return;
   CheckBrowseMode();
   Int64 id;
-  if (!BookmarkToId(bookmark, id) || !BookmarkIdValid(id))
-    DatabaseErrorMsg(this, SBookmarkNotFound);
+  if (!BookmarkToId(bookmark, id) || !BookmarkIdValid(id)) DatabaseErrorMsg(this, SBookmarkNotFound);
   CallEvent(BeforeScroll);
   InternalGotoBookmark(id);
   Resync(TResyncMode{rmExact, rmCenter});

@@ -8,12 +8,10 @@ bool LocateValueMatches(const Variant& value, const Variant& key, TLocateOptions
   const bool keyNull = key.IsNull() || key.IsEmpty();
   const bool valueNull = value.IsNull() || value.IsEmpty();
   if (keyNull || valueNull) return keyNull && valueNull;
-  if (key.IsText() &&
-      (options.Contains(loPartialKey) || options.Contains(loCaseInsensitive) || value.IsText())) {
+  if (key.IsText() && (options.Contains(loPartialKey) || options.Contains(loCaseInsensitive) || value.IsText())) {
     const String v = VarToStr(value);
     const String k = key.AsString();
-    const Qt::CaseSensitivity cs =
-        options.Contains(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs = options.Contains(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (options.Contains(loPartialKey)) return v.startsWith(k, cs);
     if (value.IsText() || options.Contains(loCaseInsensitive)) return v.compare(k, cs) == 0;
   }
@@ -33,8 +31,7 @@ std::vector<Variant> LocateKeyValues(const Variant& keyValues, int fieldCount) {
   } else {
     values.push_back(keyValues);
   }
-  if (int(values.size()) != fieldCount)
-    VariantErrors::BadIndex();
+  if (int(values.size()) != fieldCount) VariantErrors::BadIndex();
   return values;
 }
 
@@ -61,8 +58,7 @@ bool TDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocate
   return found;
 }
 
-Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues,
-                         const String& resultFields) {
+Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {
   CheckBrowseMode();
   const TBookmark saved = GetBookmark();
   Variant result = Variant::Null();

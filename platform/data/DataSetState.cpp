@@ -98,8 +98,7 @@ void TDataSet::DoOpen() {
     InternalFirst();
     int wanted = 1;
     for (TDataSource* s : FDataSources)
-      for (int i = 0; i < s->DataLinkCount(); ++i)
-        wanted = std::max(wanted, s->DataLinks(i)->BufferCount());
+      for (int i = 0; i < s->DataLinkCount(); ++i) wanted = std::max(wanted, s->DataLinks(i)->BufferCount());
     SetBufferCount(wanted);
     FBOF = true;
     closeOnFailure.Release();
@@ -138,30 +137,49 @@ namespace {
 // bound to a column of another type of the same family).
 int TypeFamily(TFieldType t) {
   switch (t) {
-    case ftString: case ftWideString: case ftFixedChar: case ftFixedWideChar: case ftGuid:
-      return 1;
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
-    case ftLongWord: case ftShortint: case ftByte:
-      return 2;
-    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftExtended: case ftSingle:
-      return 3;
-    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: case ftOraTimeStamp:
-      return 4;
-    case ftBoolean:
-      return 5;
-    case ftMemo: case ftWideMemo: case ftFmtMemo: case ftOraClob:
-      return 6;
-    case ftBlob: case ftGraphic: case ftTypedBinary: case ftOraBlob: case ftBytes:
-    case ftVarBytes: case ftParadoxOle: case ftDBaseOle:
-      return 7;
-    default:
-      return 0;
+    case ftString:
+    case ftWideString:
+    case ftFixedChar:
+    case ftFixedWideChar:
+    case ftGuid: return 1;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte: return 2;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftExtended:
+    case ftSingle: return 3;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftOraTimeStamp: return 4;
+    case ftBoolean: return 5;
+    case ftMemo:
+    case ftWideMemo:
+    case ftFmtMemo:
+    case ftOraClob: return 6;
+    case ftBlob:
+    case ftGraphic:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftBytes:
+    case ftVarBytes:
+    case ftParadoxOle:
+    case ftDBaseOle: return 7;
+    default: return 0;
   }
 }
 
 bool TypesCompatible(TFieldType field, TFieldType column) {
-  if (field == column || field == ftVariant || field == ftUnknown || column == ftUnknown)
-    return true;
+  if (field == column || field == ftVariant || field == ftUnknown || column == ftUnknown) return true;
   const int a = TypeFamily(field), b = TypeFamily(column);
   if (a == 0 || b == 0) return false;
   if (a == b) return true;
@@ -192,8 +210,7 @@ void TDataSet::BindFields() {
         if (!f->LookupDataSet() || f->KeyFields().isEmpty() || f->LookupKeyFields().isEmpty() ||
             f->LookupResultField().isEmpty())
           DatabaseErrorMsg(this, SLookupInfoError, f->DisplayName());
-        if (f->LookupDataSet() == this)
-          DatabaseErrorMsg(this, SCircularDataLink);
+        if (f->LookupDataSet() == this) DatabaseErrorMsg(this, SCircularDataLink);
         std::vector<TField*> keys;
         GetFieldList(keys, f->KeyFields());
         ++FLookupFieldCount;
@@ -265,11 +282,8 @@ void TDataSet::CheckBrowseMode() {
       else
         Cancel();
       break;
-    case dsSetKey:
-      Post();
-      break;
-    default:
-      break;
+    case dsSetKey: Post(); break;
+    default: break;
   }
 }
 
@@ -447,13 +461,11 @@ void TDataSet::ClearFields() {
 // ---- notifications -------------------------------------------------------------
 
 void TDataSet::RegisterDataSource(TDataSource* source) {
-  if (std::find(FDataSources.begin(), FDataSources.end(), source) == FDataSources.end())
-    FDataSources.push_back(source);
+  if (std::find(FDataSources.begin(), FDataSources.end(), source) == FDataSources.end()) FDataSources.push_back(source);
 }
 
 void TDataSet::UnregisterDataSource(TDataSource* source) {
-  FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), source),
-                     FDataSources.end());
+  FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), source), FDataSources.end());
 }
 
 void TDataSet::DataEvent(TDataEvent event, NativeInt info) {

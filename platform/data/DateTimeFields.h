@@ -17,8 +17,7 @@ class TDateTimeField : public TField {
   bool IsValidChar(QChar ch) const override;
 
  protected:
-  TDateTimeField(TComponent* AOwner, TFieldType dataType, int defaultWidth)
-      : TField(AOwner, dataType, defaultWidth) {}
+  TDateTimeField(TComponent* AOwner, TFieldType dataType, int defaultWidth) : TField(AOwner, dataType, defaultWidth) {}
   void GetText(String& text, bool displayText) const override;
 };
 

@@ -191,8 +191,7 @@ void TField::SetData(const Variant& value) {
       // Writing a lookup field selects the lookup record with that result
       // and copies its key into the key fields.
       if (ReadOnly()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
-      if (!FLookupDataSet || !FLookupDataSet->Active())
-        DatabaseErrorMsg(ds, SLookupInfoError, DisplayName());
+      if (!FLookupDataSet || !FLookupDataSet->Active()) DatabaseErrorMsg(ds, SLookupInfoError, DisplayName());
       Variant keys = VarIsNull(value) || VarIsEmpty(value)
                          ? Variant::Null()
                          : FLookupDataSet->Lookup(FLookupResultField, value, FLookupKeyFields);
@@ -289,15 +288,13 @@ void TField::SetAsAnsiString(const AnsiString& v) { SetAsStringValue(AnsiToUnico
 QByteArray TField::AsBytes() const {
   Variant v = GetData();
   if (v.IsNull() || v.IsEmpty()) return QByteArray();
-  if (v.IsText()) return IsBlob() || FDataType == ftBytes || FDataType == ftVarBytes
-                             ? v.AsString().toLatin1()
-                             : v.AsString().toUtf8();
+  if (v.IsText())
+    return IsBlob() || FDataType == ftBytes || FDataType == ftVarBytes ? v.AsString().toLatin1()
+                                                                       : v.AsString().toUtf8();
   return VarToStr(v).toUtf8();
 }
 
-void TField::SetAsBytes(const QByteArray& v) {
-  SetData(Variant::FromText(QString::fromLatin1(v), varString));
-}
+void TField::SetAsBytes(const QByteArray& v) { SetData(Variant::FromText(QString::fromLatin1(v), varString)); }
 
 Variant TField::OldValue() const {
   if (!FDataSet || FSlot < 0) return Variant::Null();
@@ -354,13 +351,15 @@ bool TField::IsValidChar(QChar ch) const {
 
 TField* CreateFieldForType(TFieldType type, TComponent* owner) {
   switch (type) {
-    case ftString: case ftFixedChar: {
+    case ftString:
+    case ftFixedChar: {
       auto* f = new TStringField(owner);
       f->SetFixedChar(type == ftFixedChar);
       f->SetDataTypeInternal(type);
       return f;
     }
-    case ftWideString: case ftFixedWideChar: {
+    case ftWideString:
+    case ftFixedWideChar: {
       auto* f = new TWideStringField(owner);
       f->SetFixedChar(type == ftFixedWideChar);
       f->SetDataTypeInternal(type);
@@ -385,23 +384,31 @@ TField* CreateFieldForType(TFieldType type, TComponent* owner) {
     case ftDate: return new TDateField(owner);
     case ftTime: return new TTimeField(owner);
     case ftDateTime: return new TDateTimeField(owner);
-    case ftTimeStamp: case ftOraTimeStamp: {
+    case ftTimeStamp:
+    case ftOraTimeStamp: {
       auto* f = new TSQLTimeStampField(owner);
       f->SetDataTypeInternal(type);
       return f;
     }
-    case ftBytes: case ftVarBytes: {
+    case ftBytes:
+    case ftVarBytes: {
       auto* f = new TBytesField(owner);
       f->SetDataTypeInternal(type);
       return f;
     }
-    case ftBlob: case ftTypedBinary: case ftOraBlob: case ftParadoxOle: case ftDBaseOle: {
+    case ftBlob:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftParadoxOle:
+    case ftDBaseOle: {
       auto* f = new TBlobField(owner);
       f->SetDataTypeInternal(type);
       f->SetBlobType(type);
       return f;
     }
-    case ftMemo: case ftFmtMemo: case ftOraClob: {
+    case ftMemo:
+    case ftFmtMemo:
+    case ftOraClob: {
       auto* f = new TMemoField(owner);
       f->SetDataTypeInternal(type);
       f->SetBlobType(type);

@@ -55,7 +55,7 @@ class TFieldDefs {
   // Adds a definition; raises "Duplicate field name" for a name already there.
   TFieldDef* Add(const String& name, TFieldType type, int size = 0, bool required = false);
   void Clear();
-  int IndexOf(const String& name) const;  // case-insensitive, -1 when absent
+  int IndexOf(const String& name) const;      // case-insensitive, -1 when absent
   TFieldDef* Find(const String& name) const;  // raises "Field 'X' not found"
   // Whether the definitions reflect the current source of the dataset.
   bool Updated() const { return FUpdated; }

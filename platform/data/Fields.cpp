@@ -8,8 +8,7 @@
 #include <algorithm>
 
 TField* TFields::Fields(int index) const {
-  if (index < 0 || index >= Count())
-    DatabaseErrorMsg(FDataSet, SFieldIndexError);
+  if (index < 0 || index >= Count()) DatabaseErrorMsg(FDataSet, SFieldIndexError);
   return FList[size_t(index)];
 }
 

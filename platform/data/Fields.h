@@ -17,7 +17,7 @@ class TFields {
   TField* operator[](int index) const { return Fields(index); }
   // Raises "Field index out of range".
   TField* Fields(int index) const;
-  TField* FindField(const String& name) const;  // case-insensitive, nullptr when absent
+  TField* FindField(const String& name) const;    // case-insensitive, nullptr when absent
   TField* FieldByName(const String& name) const;  // raises "Field 'X' not found"
   TField* FieldByNumber(int fieldNo) const;
   int IndexOf(const TField* field) const;

@@ -11,12 +11,12 @@
 struct TFilterExpression::Node {
   enum Kind { Or, And, Not, Compare, Like, IsNull, Field, Const };
   Kind kind;
-  String op;       // comparison operator
+  String op;  // comparison operator
   bool negate = false;
-  String name;     // field name
+  String name;  // field name
   TField* field = nullptr;
   TDataSet* boundTo = nullptr;
-  Variant value;   // constant
+  Variant value;  // constant
   std::unique_ptr<Node> a, b;
   explicit Node(Kind k) : kind(k) {}
 };
@@ -251,8 +251,7 @@ class Parser {
         Advance();
         return n;
       }
-      default:
-        SyntaxError(FText, RtlMsg(SFilterOperandExpected, Describe()));
+      default: SyntaxError(FText, RtlMsg(SFilterOperandExpected, Describe()));
     }
   }
 
@@ -320,8 +319,7 @@ bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensi
   return pi == p.size();
 }
 
-TFilterExpression::TFilterExpression(const String& text, TFilterOptions options)
-    : FOptions(options) {
+TFilterExpression::TFilterExpression(const String& text, TFilterOptions options) : FOptions(options) {
   Parser parser(text);
   FRoot = parser.Parse();
 }
@@ -344,12 +342,9 @@ struct Evaluator {
 
   Variant Value(Node* n) {
     switch (n->kind) {
-      case Node::Field:
-        return FieldOf(n)->Value();
-      case Node::Const:
-        return n->value;
-      default:
-        return Variant(Truth(n));
+      case Node::Field: return FieldOf(n)->Value();
+      case Node::Const: return n->value;
+      default: return Variant(Truth(n));
     }
   }
 
@@ -375,10 +370,9 @@ struct Evaluator {
     int cmp;
     if (lv.IsText() && rv.IsText()) {
       String ls = lv.AsString(), rs = rv.AsString();
-      const Qt::CaseSensitivity cs =
-          options.Contains(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-      if (!options.Contains(foNoPartialCompare) && r->kind == Node::Const &&
-          rs.endsWith(QLatin1Char('*')) && (op == QLatin1String("=") || op == QLatin1String("<>"))) {
+      const Qt::CaseSensitivity cs = options.Contains(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+      if (!options.Contains(foNoPartialCompare) && r->kind == Node::Const && rs.endsWith(QLatin1Char('*')) &&
+          (op == QLatin1String("=") || op == QLatin1String("<>"))) {
         const bool starts = ls.startsWith(rs.left(rs.size() - 1), cs);
         return op == QLatin1String("=") ? starts : !starts;
       }
@@ -396,14 +390,10 @@ struct Evaluator {
 
   bool Truth(Node* n) {
     switch (n->kind) {
-      case Node::Or:
-        return Truth(n->a.get()) || Truth(n->b.get());
-      case Node::And:
-        return Truth(n->a.get()) && Truth(n->b.get());
-      case Node::Not:
-        return !Truth(n->a.get());
-      case Node::Compare:
-        return Compare(n);
+      case Node::Or: return Truth(n->a.get()) || Truth(n->b.get());
+      case Node::And: return Truth(n->a.get()) && Truth(n->b.get());
+      case Node::Not: return !Truth(n->a.get());
+      case Node::Compare: return Compare(n);
       case Node::Like: {
         const Variant v = Value(n->a.get());
         const Variant p = Value(n->b.get());

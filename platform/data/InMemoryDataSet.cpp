@@ -72,8 +72,7 @@ void TCustomInMemoryDataSet::ParseSort() {
         name = part.left(part.size() - last.size()).trimmed();
       }
     }
-    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
-      name = name.mid(1, name.size() - 2);
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
     key.name = name;
     key.def = FieldDefs().IndexOf(name);
     if (key.def < 0) DatabaseErrorMsg(this, SFieldNotFound, name);
@@ -204,12 +203,8 @@ TGetResult TCustomInMemoryDataSet::GetRecord(TRecordBuffer& buf, TGetMode mode, 
 
 void TCustomInMemoryDataSet::InternalSetToRecord(const TRecordBuffer& buf) {
   switch (buf.Flag) {
-    case bfEOF:
-      FCursor = int(FView.size());
-      return;
-    case bfBOF:
-      FCursor = -1;
-      return;
+    case bfEOF: FCursor = int(FView.size()); return;
+    case bfBOF: FCursor = -1; return;
     default: {
       const int pos = ViewPos(buf.BookmarkId, buf.Hint);
       if (pos >= 0) FCursor = pos;
@@ -256,8 +251,7 @@ void TCustomInMemoryDataSet::InternalPost() {
     // (or one added to an empty dataset) goes last.
     TMemRow* before = buf->Flag == bfInserted ? FindRow(buf->BookmarkId) : nullptr;
     if (before) {
-      auto it = std::find_if(FRows.begin(), FRows.end(),
-                             [before](const auto& r) { return r.get() == before; });
+      auto it = std::find_if(FRows.begin(), FRows.end(), [before](const auto& r) { return r.get() == before; });
       FRows.insert(it, std::move(row));
       const int vpos = ViewPos(before->Id, buf->Hint);
       FView.insert(vpos >= 0 ? FView.begin() + vpos : FView.end(), p);
@@ -296,8 +290,7 @@ void TCustomInMemoryDataSet::InternalDelete() {
   const int vpos = ViewPos(row->Id, buf->Hint);
   if (vpos >= 0) FView.erase(FView.begin() + vpos);
   FById.erase(row->Id);
-  FRows.erase(std::find_if(FRows.begin(), FRows.end(),
-                           [row](const auto& r) { return r.get() == row; }));
+  FRows.erase(std::find_if(FRows.begin(), FRows.end(), [row](const auto& r) { return r.get() == row; }));
   FViewPosValid = false;
   const int count = int(FView.size());
   FCursor = vpos < 0 ? std::min(FCursor, count - 1) : (vpos < count ? vpos : count - 1);
@@ -329,8 +322,8 @@ void TCustomInMemoryDataSet::SetSort(const String& value) {
 
 // ---- searching -----------------------------------------------------------------------
 
-int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields,
-                                       const std::vector<Variant>& keys, TLocateOptions options) {
+int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys,
+                                       TLocateOptions options) {
   bool allData = true;
   for (TField* f : fields)
     if (f->FieldKind() != fkData || f->FieldNo() <= 0) allData = false;
@@ -350,8 +343,7 @@ int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields,
   return -1;
 }
 
-bool TCustomInMemoryDataSet::Locate(const String& keyFields, const Variant& keyValues,
-                                    TLocateOptions options) {
+bool TCustomInMemoryDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) {
   CheckBrowseMode();
   std::vector<TField*> fields;
   GetFieldList(fields, keyFields);
@@ -365,8 +357,7 @@ bool TCustomInMemoryDataSet::Locate(const String& keyFields, const Variant& keyV
   return true;
 }
 
-Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& keyValues,
-                                       const String& resultFields) {
+Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {
   CheckActive();
   std::vector<TField*> fields;
   GetFieldList(fields, keyFields);

@@ -52,8 +52,7 @@ class TCustomInMemoryDataSet : public TDataSet {
 
   bool IsSequenced() const override { return true; }
   bool Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) override;
-  Variant Lookup(const String& keyFields, const Variant& keyValues,
-                 const String& resultFields) override;
+  Variant Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) override;
 
   // Local ordering of the view, e.g. "name DESC, [id]". Empty: the order of
   // the source. Keeps the current record.
@@ -107,8 +106,7 @@ class TCustomInMemoryDataSet : public TDataSet {
   int ViewPos(Int64 id, NativeInt hint) const;
   void FillBuffer(TRecordBuffer& buf, const TMemRow& row);
   void RowFromBuffer(const TRecordBuffer& buf, TMemRow& row) const;
-  int FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys,
-                 TLocateOptions options);
+  int FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions options);
   void ParseSort();
 
   std::vector<std::unique_ptr<TMemRow>> FRows;

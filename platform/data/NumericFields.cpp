@@ -13,9 +13,8 @@ TNumericField::TNumericField(TComponent* AOwner, TFieldType dataType, int defaul
 }
 
 bool TNumericField::IsValidChar(QChar ch) const {
-  return ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char('-') ||
-         ch == FormatSettings.DecimalSeparator || ch == QLatin1Char('E') ||
-         ch == QLatin1Char('e');
+  return ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == FormatSettings.DecimalSeparator ||
+         ch == QLatin1Char('E') || ch == QLatin1Char('e');
 }
 
 // ---- integers ----------------------------------------------------------------
@@ -27,11 +26,9 @@ Variant TIntegerField::ConvertToStorage(const Variant& v) const {
   Int64 value;
   if (v.IsText()) {
     value = ParseText<Int64>(v.AsString(), TryStrToInt64, SInvalidInteger);
-  } else if (v.VType() == varDouble || v.VType() == varSingle || v.VType() == varCurrency ||
-             v.VType() == varDate) {
+  } else if (v.VType() == varDouble || v.VType() == varSingle || v.VType() == varCurrency || v.VType() == varDate) {
     const double d = v.AsDouble();
-    if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18)
-      DatabaseErrorMsg(DataSet(), SFieldValueError, DisplayName());
+    if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18) DatabaseErrorMsg(DataSet(), SFieldValueError, DisplayName());
     value = Int64(std::nearbyint(d));
   } else {
     value = v.AsInt64();
@@ -95,8 +92,7 @@ void TFloatField::GetText(String& text, bool displayText) const {
 
 Variant TBCDField::ConvertToStorage(const Variant& v) const {
   if (IsBlankValue(v)) return Variant::Null();
-  const ::Currency c =
-      v.IsText() ? ParseText<::Currency>(v.AsString(), TryStrToCurr, SInvalidFloat) : v.AsCurrency();
+  const ::Currency c = v.IsText() ? ParseText<::Currency>(v.AsString(), TryStrToCurr, SInvalidFloat) : v.AsCurrency();
   if ((MinValue().Raw != 0 || MaxValue().Raw != 0) && (c < MinValue() || c > MaxValue()))
     DatabaseErrorMsg(DataSet(), SFieldRangeError, CurrToStr(c), DisplayName(), CurrToStr(MinValue()),
                      CurrToStr(MaxValue()));

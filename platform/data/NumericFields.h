@@ -33,8 +33,8 @@ class TIntegerField : public TNumericField {
   RTL_CLASS(TIntegerField, TNumericField)
  public:
   explicit TIntegerField(TComponent* AOwner)
-      : TIntegerField(AOwner, ftInteger, 11, std::numeric_limits<Integer>::min(),
-                      std::numeric_limits<Integer>::max()) {}
+      : TIntegerField(AOwner, ftInteger, 11, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()) {
+  }
   // Range check; both zero: the type's natural range only.
   RTL_PROPERTY(Int64, MaxValue, 0, )
   RTL_PROPERTY(Int64, MinValue, 0, )
@@ -81,15 +81,14 @@ class TAutoIncField : public TIntegerField {
   RTL_CLASS(TAutoIncField, TIntegerField)
  public:
   explicit TAutoIncField(TComponent* AOwner)
-      : TIntegerField(AOwner, ftAutoInc, 11, std::numeric_limits<Integer>::min(),
-                      std::numeric_limits<Integer>::max()) {}
+      : TIntegerField(AOwner, ftAutoInc, 11, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()) {
+  }
 };
 class TLargeintField : public TIntegerField {
   RTL_CLASS(TLargeintField, TIntegerField)
  public:
   explicit TLargeintField(TComponent* AOwner)
-      : TIntegerField(AOwner, ftLargeint, 15, std::numeric_limits<Int64>::min(),
-                      std::numeric_limits<Int64>::max()) {}
+      : TIntegerField(AOwner, ftLargeint, 15, std::numeric_limits<Int64>::min(), std::numeric_limits<Int64>::max()) {}
 };
 
 // ---- floats --------------------------------------------------------------------

@@ -9,14 +9,20 @@
 namespace {
 TFieldType TypeOfValue(const Variant& v) {
   switch (VarType(v)) {
-    case varSmallint: case varShortInt: case varByte: return ftSmallint;
-    case varInteger: case varWord: return ftInteger;
-    case varLongWord: case varInt64: return ftLargeint;
-    case varSingle: case varDouble: return ftFloat;
+    case varSmallint:
+    case varShortInt:
+    case varByte: return ftSmallint;
+    case varInteger:
+    case varWord: return ftInteger;
+    case varLongWord:
+    case varInt64: return ftLargeint;
+    case varSingle:
+    case varDouble: return ftFloat;
     case varCurrency: return ftCurrency;
     case varDate: return ftDateTime;
     case varBoolean: return ftBoolean;
-    case varOleStr: case varUString: return ftWideString;
+    case varOleStr:
+    case varUString: return ftWideString;
     case varString: return ftString;
     default: return ftUnknown;
   }
@@ -67,8 +73,7 @@ TParam* TParams::ParamByName(const String& name) const {
 }
 
 void TParams::Remove(TParam* param) {
-  FItems.erase(std::remove_if(FItems.begin(), FItems.end(),
-                              [param](const auto& p) { return p.get() == param; }),
+  FItems.erase(std::remove_if(FItems.begin(), FItems.end(), [param](const auto& p) { return p.get() == param; }),
                FItems.end());
 }
 

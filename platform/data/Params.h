@@ -62,9 +62,7 @@ class TParams {
   TParam* Items(int index) const;
   TParam* operator[](int index) const { return Items(index); }
   TParam* CreateParam(TFieldType dataType, const String& name, TParamType paramType);
-  TParam* Add(const String& name, TFieldType dataType = ftUnknown) {
-    return CreateParam(dataType, name, ptInput);
-  }
+  TParam* Add(const String& name, TFieldType dataType = ftUnknown) { return CreateParam(dataType, name, ptInput); }
   // Case-insensitive; nullptr when absent.
   TParam* FindParam(const String& name) const;
   // Raises "Parameter 'X' not found".

@@ -16,9 +16,7 @@ class TStringField : public TField {
   Variant ConvertToStorage(const Variant& v) const override;
 
  protected:
-  TStringField(TComponent* AOwner, TFieldType dataType, int size) : TField(AOwner, dataType, 20) {
-    SetSize(size);
-  }
+  TStringField(TComponent* AOwner, TFieldType dataType, int size) : TField(AOwner, dataType, 20) { SetSize(size); }
   int DefaultDisplayWidth() const override { return Size() > 0 ? Size() : 20; }
 };
 

@@ -177,8 +177,7 @@ bool TfrxPrinter::UpdateDeviceCaps() {
   const QPageLayout layout = FDevice->pageLayout();
   const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
   const QMarginsF margins = layout.minimumMargins().isNull() ? QMarginsF() : layout.minimumMargins();
-  const QMarginsF mm = QPageLayout(layout.pageSize(), layout.orientation(), margins, layout.units())
-                           .marginsPoints();
+  const QMarginsF mm = QPageLayout(layout.pageSize(), layout.orientation(), margins, layout.units()).marginsPoints();
   FPaperWidth = Mm(paper.width());
   FPaperHeight = Mm(paper.height());
   const double k = 25.4 / 72;
@@ -194,8 +193,8 @@ void TfrxPrinter::ApplyPaper(int APaperSize, double APaperWidth, double APaperHe
                              TPrinterOrientation AOrientation) {
   const QPageLayout::Orientation o = AOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
   if (APaperSize == DMPAPER_USER) {
-    const QSizeF portrait = AOrientation == poLandscape ? QSizeF(APaperHeight, APaperWidth)
-                                                        : QSizeF(APaperWidth, APaperHeight);
+    const QSizeF portrait =
+        AOrientation == poLandscape ? QSizeF(APaperHeight, APaperWidth) : QSizeF(APaperWidth, APaperHeight);
     FDevice->setPageSize(QPageSize(portrait, QPageSize::Millimeter));
   } else {
     FDevice->setPageSize(QPageSize(QPageSize::id(APaperSize)));
@@ -226,7 +225,7 @@ void TfrxPrinter::SetPrintParams(int APaperSize, double APaperWidth, double APap
   int d = ADuplex == 0 ? FDefDuplex : ADuplex + 1;
   if (FDuplex != -1) d = FDuplex;
   FDevice->setDuplex(d == 2 ? QPrinter::DuplexLongSide : d == 3 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
-  (void)ABin;  // the print service chooses the paper source
+  (void)ABin;                                    // the print service chooses the paper source
   if (FPainter && FPainter->isActive()) return;  // takes effect with the next page
   if (UpdateDeviceCaps()) {
     FPaper = APaperSize;

@@ -66,8 +66,8 @@ class TfrxCustomPrinter : public TObject {
   // Prepares the printer for measuring a paper (not for printing).
   virtual void SetViewParams(int APaperSize, double APaperWidth, double APaperHeight,
                              TPrinterOrientation AOrientation) = 0;
-  virtual void SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight,
-                              TPrinterOrientation AOrientation, int ABin, int ADuplex, int ACopies) = 0;
+  virtual void SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation,
+                              int ABin, int ADuplex, int ACopies) = 0;
   virtual void PropertiesDlg() = 0;
 
   int BinIndex(int ABin) const;

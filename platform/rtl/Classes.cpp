@@ -37,7 +37,7 @@ void TPersistent::Assign(TPersistent* Source) {
   if (Source == this) return;
   // One class descends from the other: they share the published properties
   // of the nearer one.
-  TClass shared = Source->InheritsFrom(ClassType()) ? ClassType()
+  TClass shared = Source->InheritsFrom(ClassType())   ? ClassType()
                   : InheritsFrom(Source->ClassType()) ? Source->ClassType()
                                                       : nullptr;
   if (shared && PublishesState(shared)) {
@@ -134,21 +134,17 @@ void TComponent::SetName(const String& NewName) {
   ChangeName(NewName);
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, const String& CurName,
-                                const String& NewName) {
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
   if (!AComponent || NewName.isEmpty() || SameText(CurName, NewName)) return;
   TComponent* found = FindComponent(NewName);
-  if (found && found != AComponent)
-    RaiseMsg<EComponentError>(SComponentNameExists, NewName);
+  if (found && found != AComponent) RaiseMsg<EComponentError>(SComponentNameExists, NewName);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent || AComponent->FOwner == this) return;
-  if (AComponent == this)
-    throw EComponentError(QStringLiteral("A component cannot own itself"));
+  if (AComponent == this) throw EComponentError(QStringLiteral("A component cannot own itself"));
   for (TComponent* o = this; o; o = o->FOwner)
-    if (o == AComponent)
-      throw EComponentError(QStringLiteral("A component cannot own its own owner"));
+    if (o == AComponent) throw EComponentError(QStringLiteral("A component cannot own its own owner"));
   AComponent->ValidateInsert(this);
   ValidateRename(AComponent, String(), AComponent->FName);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
@@ -168,8 +164,7 @@ void TComponent::Insert(TComponent* AComponent) {
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent),
-                    FComponents.end());
+  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
   AComponent->FOwner = nullptr;
 }
 
@@ -203,8 +198,7 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::RemoveNotification(TComponent* AComponent) {
-  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent),
-                      FFreeNotifies.end());
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
   if (FFreeNotifies.empty()) FComponentState.Exclude(csFreeNotification);
 }
 
@@ -275,8 +269,7 @@ TComponent* FindGlobalComponent(const String& Name) {
 TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {
   if (!FItemClass) FItemClass = TCollectionItem::StaticClass();
   if (!FItemClass->InheritsFrom(TCollectionItem::StaticClass()))
-    throw EInvalidOperation(
-        QStringLiteral("%1 is not a collection item class").arg(FItemClass->Name));
+    throw EInvalidOperation(QStringLiteral("%1 is not a collection item class").arg(FItemClass->Name));
 }
 
 TCollection::~TCollection() {
@@ -423,8 +416,7 @@ TCollectionItem::~TCollectionItem() {
 
 void TCollectionItem::SetCollection(TCollection* Value) {
   if (FCollection == Value) return;
-  if (Value && !InheritsFrom(Value->FItemClass))
-    RaiseMsg<EInvalidOperation>(SInvalidPropertyValue);
+  if (Value && !InheritsFrom(Value->FItemClass)) RaiseMsg<EInvalidOperation>(SInvalidPropertyValue);
   if (FCollection) FCollection->RemoveItem(this);
   if (Value) Value->InsertItem(this);
 }
@@ -452,6 +444,5 @@ String TCollectionItem::GetNamePath() const {
 }
 
 void TCollectionItem::Changed(bool AllItems) {
-  if (FCollection && FCollection->FUpdateCount == 0)
-    FCollection->Update(AllItems ? nullptr : this);
+  if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
 }

@@ -161,8 +161,7 @@ class TComponent : public TPersistent {
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
  protected:
-  virtual void ValidateRename(TComponent* AComponent, const String& CurName,
-                              const String& NewName);
+  virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
   virtual void ValidateInsert(TComponent* AComponent) {}
   void ChangeName(const String& NewName) { FName = NewName; }
   void SetComponentState(TComponentState Value) { FComponentState = Value; }
@@ -272,8 +271,7 @@ class TCollection : public TPersistent {
 class TOwnedCollection : public TCollection {
   RTL_CLASS(TOwnedCollection, TCollection)
  public:
-  TOwnedCollection(TPersistent* AOwner, TClass AItemClass)
-      : TCollection(AItemClass), FOwner(AOwner) {}
+  TOwnedCollection(TPersistent* AOwner, TClass AItemClass) : TCollection(AItemClass), FOwner(AOwner) {}
   TPersistent* GetOwner() const override { return FOwner; }
 
  private:

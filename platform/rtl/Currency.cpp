@@ -34,8 +34,7 @@ Currency Currency::FromInt(Int64 v) { return Checked(__int128(v) * Scale); }
 
 Currency Currency::FromDouble(double v) {
   const double scaled = v * double(Scale);
-  if (!std::isfinite(scaled) || scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18)
-    Overflow();
+  if (!std::isfinite(scaled) || scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18) Overflow();
   // nearbyint rounds ties to even under the default rounding mode.
   return FromRaw(static_cast<Int64>(std::nearbyint(scaled)));
 }
@@ -45,9 +44,7 @@ Int64 Currency::ToInt64() const { return Int64(DivideRounded(Raw, Scale)); }
 Currency Currency::operator-() const { return Checked(-__int128(Raw)); }
 Currency Currency::operator+(Currency o) const { return Checked(__int128(Raw) + o.Raw); }
 Currency Currency::operator-(Currency o) const { return Checked(__int128(Raw) - o.Raw); }
-Currency Currency::operator*(Currency o) const {
-  return Checked(DivideRounded(__int128(Raw) * o.Raw, Scale));
-}
+Currency Currency::operator*(Currency o) const { return Checked(DivideRounded(__int128(Raw) * o.Raw, Scale)); }
 Currency Currency::operator/(Currency o) const {
   if (o.Raw == 0) ZeroDivide();
   return Checked(DivideRounded(__int128(Raw) * Scale, o.Raw));

@@ -100,16 +100,14 @@ int DaysInMonth(int year, int month) {
 }
 
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& date) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
-    return false;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month)) return false;
   date = double(DayNumber(year, month, day) - DateDelta);
   return true;
 }
 
 TDateTime EncodeDate(Word year, Word month, Word day) {
   TDateTime result;
-  if (!TryEncodeDate(year, month, day, result))
-    throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+  if (!TryEncodeDate(year, month, day, result)) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
   return result;
 }
 
@@ -158,8 +156,7 @@ void DecodeTime(TDateTime time, Word& hour, Word& min, Word& sec, Word& msec) {
   msec = Word(ms % 1000);
 }
 
-bool TryEncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec,
-                       TDateTime& value) {
+bool TryEncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec, TDateTime& value) {
   TDateTime d, t;
   if (!TryEncodeDate(year, month, day, d) || !TryEncodeTime(hour, min, sec, msec, t)) return false;
   value = d < 0 ? d - t : d + t;
@@ -170,12 +167,17 @@ TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word min, W
   TDateTime result;
   if (!TryEncodeDateTime(year, month, day, hour, min, sec, msec, result))
     throw EConvertError(QStringLiteral("Invalid date and time: %1-%2-%3 %4:%5:%6.%7")
-                            .arg(year).arg(month).arg(day).arg(hour).arg(min).arg(sec).arg(msec));
+                            .arg(year)
+                            .arg(month)
+                            .arg(day)
+                            .arg(hour)
+                            .arg(min)
+                            .arg(sec)
+                            .arg(msec));
   return result;
 }
 
-void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& min,
-                    Word& sec, Word& msec) {
+void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec, Word& msec) {
   DecodeDate(value, year, month, day);
   DecodeTime(value, hour, min, sec, msec);
 }

@@ -32,13 +32,13 @@ class Exception : public std::exception {
 };
 
 // Declares an exception class `Name` derived from `Base`.
-#define RTL_DECLARE_EXCEPTION(Name, Base)                                      \
-  class Name : public Base {                                                   \
-   public:                                                                     \
-    using Base::Base;                                                          \
-    String ClassName() const override { return QStringLiteral(#Name); }        \
-    Exception* Clone() const override { return new Name(*this); }              \
-    [[noreturn]] void Raise() const override { throw *this; }                  \
+#define RTL_DECLARE_EXCEPTION(Name, Base)                               \
+  class Name : public Base {                                            \
+   public:                                                              \
+    using Base::Base;                                                   \
+    String ClassName() const override { return QStringLiteral(#Name); } \
+    Exception* Clone() const override { return new Name(*this); }       \
+    [[noreturn]] void Raise() const override { throw *this; }           \
   };
 
 // Raised by Abort(): a silent exception that unwinds without a message box.

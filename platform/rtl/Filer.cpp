@@ -53,8 +53,7 @@ double ExtendedToDouble(const unsigned char in[10]) {
   const int exp80 = se & 0x7FFF;
   double v;
   if (exp80 == 0x7FFF)
-    v = (mant << 1) == 0 ? std::numeric_limits<double>::infinity()
-                         : std::numeric_limits<double>::quiet_NaN();
+    v = (mant << 1) == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
   else if (mant == 0)
     v = 0;
   else
@@ -91,15 +90,13 @@ TFiler::TFiler(TStream* Stream) : FStream(Stream) {
 
 TWriter::TWriter(TStream* Stream, int) : TFiler(Stream) {}
 
-void TWriter::DefineProperty(const String& Name, const TReaderProc&, const TWriterProc& WriteData,
-                             bool HasData) {
+void TWriter::DefineProperty(const String& Name, const TReaderProc&, const TWriterProc& WriteData, bool HasData) {
   if (!HasData || !WriteData) return;
   WritePropName(Name);
   WriteData(this);
 }
 
-void TWriter::DefineBinaryProperty(const String& Name, const TStreamProc&,
-                                   const TStreamProc& WriteData, bool HasData) {
+void TWriter::DefineBinaryProperty(const String& Name, const TStreamProc&, const TStreamProc& WriteData, bool HasData) {
   if (!HasData || !WriteData) return;
   WritePropName(Name);
   TMemoryStream m;
@@ -113,8 +110,7 @@ void TWriter::WriteValue(TValueType Value) { WriteRaw<Byte>(Value); }
 
 void TWriter::WriteStr(const String& Value) {
   const QByteArray bytes = Value.toUtf8();
-  if (bytes.size() > 255)
-    throw EWriteError(QStringLiteral("Name too long for the stream: %1").arg(Value.left(40)));
+  if (bytes.size() > 255) throw EWriteError(QStringLiteral("Name too long for the stream: %1").arg(Value.left(40)));
   WriteRaw<Byte>(Byte(bytes.size()));
   WriteBytes(bytes.constData(), bytes.size());
 }
@@ -198,10 +194,14 @@ void TWriter::WriteDate(TDateTime Value) {
 }
 
 void TWriter::WriteIdent(const String& Ident) {
-  if (SameText(Ident, QStringLiteral("False"))) WriteValue(vaFalse);
-  else if (SameText(Ident, QStringLiteral("True"))) WriteValue(vaTrue);
-  else if (SameText(Ident, QStringLiteral("nil"))) WriteValue(vaNil);
-  else if (SameText(Ident, QStringLiteral("Null"))) WriteValue(vaNull);
+  if (SameText(Ident, QStringLiteral("False")))
+    WriteValue(vaFalse);
+  else if (SameText(Ident, QStringLiteral("True")))
+    WriteValue(vaTrue);
+  else if (SameText(Ident, QStringLiteral("nil")))
+    WriteValue(vaNil);
+  else if (SameText(Ident, QStringLiteral("Null")))
+    WriteValue(vaNull);
   else {
     WriteValue(vaIdent);
     WriteStr(Ident);
@@ -329,10 +329,14 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* P) {
     case tkSet: WriteSet(type, GetOrdProp(Instance, P)); break;
     case tkFloat: {
       const Variant v = GetPropValue(Instance, P);
-      if (type->FloatType == TFloatType::ftCurr) WriteCurrency(v.AsCurrency());
-      else if (type->IsDateTime) WriteDate(v.AsDateTime());
-      else if (type->FloatType == TFloatType::ftSingle) WriteSingle(float(v.AsDouble()));
-      else WriteFloat(v.AsDouble());
+      if (type->FloatType == TFloatType::ftCurr)
+        WriteCurrency(v.AsCurrency());
+      else if (type->IsDateTime)
+        WriteDate(v.AsDateTime());
+      else if (type->FloatType == TFloatType::ftSingle)
+        WriteSingle(float(v.AsDouble()));
+      else
+        WriteFloat(v.AsDouble());
       break;
     }
     case tkVariant: WriteVariant(GetVariantProp(Instance, P)); break;
@@ -345,8 +349,7 @@ void TWriter::WriteComponent(TComponent* Component) {
   WriteStr(Component->Name());
   WriteProperties(Component);
   WriteListEnd();
-  if (!FIgnoreChildren)
-    Component->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, Root());
+  if (!FIgnoreChildren) Component->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, Root());
   WriteListEnd();
 }
 
@@ -365,8 +368,7 @@ TReader::~TReader() = default;
 
 void TReader::PropertyError(const String& Message) { throw EReadError(Message); }
 
-void TReader::DefineProperty(const String& Name, const TReaderProc& ReadData, const TWriterProc&,
-                             bool) {
+void TReader::DefineProperty(const String& Name, const TReaderProc& ReadData, const TWriterProc&, bool) {
   if (FFound || !SameText(Name, FPropName)) return;
   FFound = true;
   if (ReadData)
@@ -375,8 +377,7 @@ void TReader::DefineProperty(const String& Name, const TReaderProc& ReadData, co
     SkipValue();
 }
 
-void TReader::DefineBinaryProperty(const String& Name, const TStreamProc& ReadData,
-                                   const TStreamProc&, bool) {
+void TReader::DefineBinaryProperty(const String& Name, const TStreamProc& ReadData, const TStreamProc&, bool) {
   if (FFound || !SameText(Name, FPropName)) return;
   FFound = true;
   TMemoryStream m(ReadBinary());
@@ -385,8 +386,7 @@ void TReader::DefineBinaryProperty(const String& Name, const TStreamProc& ReadDa
 
 void TReader::ReadSignature() {
   char sig[4] = {};
-  if (FStream->Read(sig, 4) != 4 || std::memcmp(sig, "TPF0", 4) != 0)
-    RaiseMsg<EReadError>(SInvalidStreamFormat);
+  if (FStream->Read(sig, 4) != 4 || std::memcmp(sig, "TPF0", 4) != 0) RaiseMsg<EReadError>(SInvalidStreamFormat);
 }
 
 TValueType TReader::ReadValue() {
@@ -563,8 +563,7 @@ int32_t TReader::ReadCount(int Unit) {
 
 void TReader::SkipValue() {
   auto skipBytes = [this](Int64 n) {
-    if (n < 0 || FStream->Position() + n > FStream->Size())
-      RaiseMsg<EReadError>(SReadError);
+    if (n < 0 || FStream->Position() + n > FStream->Size()) RaiseMsg<EReadError>(SReadError);
     FStream->Seek(n, soCurrent);
   };
   switch (ReadValue()) {
@@ -592,8 +591,7 @@ void TReader::SkipValue() {
     case vaUTF8String: skipBytes(ReadRaw<int32_t>()); break;
     case vaWString: skipBytes(Int64(ReadRaw<int32_t>()) * 2); break;
     case vaSet:
-      while (!ReadStr().isEmpty()) {
-      }
+      while (!ReadStr().isEmpty()) {}
       break;
     case vaCollection:
       while (!EndOfList()) {
@@ -685,9 +683,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
     const QStringList parts = name.split(QLatin1Char('.'));
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
       PPropInfo p = GetPropInfo(target, parts[i]);
-      TPersistent* sub = p && p->Kind() == tkClass
-                             ? dynamic_cast<TPersistent*>(GetObjectProp(target, p))
-                             : nullptr;
+      TPersistent* sub = p && p->Kind() == tkClass ? dynamic_cast<TPersistent*>(GetObjectProp(target, p)) : nullptr;
       if (!sub) throw EReadError(QStringLiteral("Property %1 does not exist").arg(name));
       target = sub;
     }
@@ -703,8 +699,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
     FFound = false;
   } catch (const Exception& e) {
     FFound = false;
-    const String message =
-        QStringLiteral("Error reading %1.%2: %3").arg(InstanceName(Instance), name, e.Message());
+    const String message = QStringLiteral("Error reading %1.%2: %3").arg(InstanceName(Instance), name, e.Message());
     bool handled = false;
     if (OnError) OnError(this, message, handled);
     if (!handled) throw EReadError(message);

@@ -90,12 +90,12 @@ class TFiler : public TObject {
   // Called from DefineProperties: a property kept as values (ReadData /
   // WriteData use the reader's and writer's value calls); HasData tells the
   // writer whether to write it.
-  virtual void DefineProperty(const String& Name, const TReaderProc& ReadData,
-                              const TWriterProc& WriteData, bool HasData) = 0;
+  virtual void DefineProperty(const String& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                              bool HasData) = 0;
   // A property kept as raw bytes (vaBinary): the procedures get a stream
   // holding just the property's bytes.
-  virtual void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData,
-                                    const TStreamProc& WriteData, bool HasData) = 0;
+  virtual void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                                    bool HasData) = 0;
 
  protected:
   TStream* FStream;
@@ -112,8 +112,8 @@ class TWriter : public TFiler {
 
   void DefineProperty(const String& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
                       bool HasData) override;
-  void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData,
-                            const TStreamProc& WriteData, bool HasData) override;
+  void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                            bool HasData) override;
 
   void WriteSignature();
   void WriteValue(TValueType Value);
@@ -166,8 +166,8 @@ class TReader : public TFiler {
 
   void DefineProperty(const String& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
                       bool HasData) override;
-  void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData,
-                            const TStreamProc& WriteData, bool HasData) override;
+  void DefineBinaryProperty(const String& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                            bool HasData) override;
 
   // Raises EReadError "Invalid stream format" without the signature.
   void ReadSignature();
@@ -216,8 +216,7 @@ class TReader : public TFiler {
   String ReadStr();
 
   // Hooks.
-  std::function<void(TReader* Reader, const String& ClassName, TClass& ComponentClass)>
-      OnFindComponentClass;
+  std::function<void(TReader* Reader, const String& ClassName, TClass& ComponentClass)> OnFindComponentClass;
   std::function<void(TReader* Reader, TClass ComponentClass, TComponent*& Component)> OnCreateComponent;
   // Handled = true skips the faulty property instead of raising.
   std::function<void(TReader* Reader, const String& Message, bool& Handled)> OnError;

@@ -8,12 +8,10 @@ namespace {
 
 const char* const kEnglishShortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kEnglishLongMonths[12] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
+const char* const kEnglishLongMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
 const char* const kEnglishShortDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kEnglishLongDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                         "Thursday", "Friday", "Saturday"};
+const char* const kEnglishLongDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // Qt's date/time pattern letters to ours: M is the month, m the minute
 // (ours: n), H/h the hour, AP/ap the half of the day (ours: AMPM).
@@ -120,9 +118,7 @@ TFormatSettings TFormatSettings::Invariant() {
   return fs;
 }
 
-TFormatSettings TFormatSettings::Create(const QLocale& locale) {
-  return GetLocaleFormatSettings(locale);
-}
+TFormatSettings TFormatSettings::Create(const QLocale& locale) { return GetLocaleFormatSettings(locale); }
 
 TFormatSettings GetLocaleFormatSettings(const QLocale& locale) {
   TFormatSettings fs = TFormatSettings::Invariant();
@@ -161,8 +157,7 @@ TFormatSettings GetLocaleFormatSettings(const QLocale& locale) {
   fs.ShortTimeFormat = FromQtPattern(locale.timeFormat(QLocale::ShortFormat));
   fs.LongTimeFormat = FromQtPattern(locale.timeFormat(QLocale::LongFormat));
   // Qt's long time carries the time zone; keep the fields only.
-  if (!fs.LongTimeFormat.contains(QLatin1Char('s')))
-    fs.LongTimeFormat = fs.ShortTimeFormat + QStringLiteral(":ss");
+  if (!fs.LongTimeFormat.contains(QLatin1Char('s'))) fs.LongTimeFormat = fs.ShortTimeFormat + QStringLiteral(":ss");
   fs.DateSeparator = PatternSeparator(locale.dateFormat(QLocale::ShortFormat), "dMy", QLatin1Char('/'));
   fs.TimeSeparator = PatternSeparator(locale.timeFormat(QLocale::ShortFormat), "hHm", QLatin1Char(':'));
   if (!locale.amText().isEmpty()) fs.TimeAMString = locale.amText();

@@ -57,8 +57,7 @@ void TIniData::LoadFile(const String& FileName) {
   TMemoryStream m(bytes);
   TStringList lines;
   lines.LoadFromStream(&m);
-  FLineBreak = bytes.contains("\r\n") || !bytes.contains('\n') ? QStringLiteral("\r\n")
-                                                                : QStringLiteral("\n");
+  FLineBreak = bytes.contains("\r\n") || !bytes.contains('\n') ? QStringLiteral("\r\n") : QStringLiteral("\n");
   SetText(lines.Text());
   Modified = false;
 }
@@ -168,8 +167,7 @@ void TIniData::AddSection(const String& Section) {
   // A blank line between the previous content and the new section.
   std::vector<String>& before = FSections.empty() ? FPreamble : FSections.back().Lines;
   const bool hasContent = !FPreamble.empty() || !FSections.empty();
-  if (hasContent && (before.empty() ? !FSections.empty() : !Trim(before.back()).isEmpty()))
-    before.push_back(String());
+  if (hasContent && (before.empty() ? !FSections.empty() : !Trim(before.back()).isEmpty())) before.push_back(String());
   FSections.push_back(Sec{Trim(Section), {}});
   Modified = true;
 }

@@ -13,16 +13,15 @@
 TCustomIniFile::~TCustomIniFile() = default;
 
 void TCustomIniFile::CheckSectionName(const String& Section) {
-  if (Trim(Section).isEmpty() || Section.contains(QLatin1Char(']')) ||
-      Section.contains(QLatin1Char('\r')) || Section.contains(QLatin1Char('\n')))
+  if (Trim(Section).isEmpty() || Section.contains(QLatin1Char(']')) || Section.contains(QLatin1Char('\r')) ||
+      Section.contains(QLatin1Char('\n')))
     throw EIniFileException(QStringLiteral("Invalid section name \"%1\"").arg(Section));
 }
 
 void TCustomIniFile::CheckIdent(const String& Ident) {
   const String t = Trim(Ident);
   if (t.isEmpty() || Ident.contains(QLatin1Char('=')) || Ident.contains(QLatin1Char('\r')) ||
-      Ident.contains(QLatin1Char('\n')) || t.startsWith(QLatin1Char('[')) ||
-      t.startsWith(QLatin1Char(';')))
+      Ident.contains(QLatin1Char('\n')) || t.startsWith(QLatin1Char('[')) || t.startsWith(QLatin1Char(';')))
     throw EIniFileException(QStringLiteral("Invalid value name \"%1\"").arg(Ident));
 }
 
@@ -90,7 +89,8 @@ void TCustomIniFile::WriteBool(const String& Section, const String& Ident, bool 
 }
 
 double TCustomIniFile::ReadFloat(const String& Section, const String& Name, double Default) {
-  return ReadParsed<double>(*this, Section, Name, Default, [](const String& t, double& v) { return TryStrToFloat(t, v); });
+  return ReadParsed<double>(*this, Section, Name, Default,
+                            [](const String& t, double& v) { return TryStrToFloat(t, v); });
 }
 
 void TCustomIniFile::WriteFloat(const String& Section, const String& Name, double Value) {
@@ -98,16 +98,17 @@ void TCustomIniFile::WriteFloat(const String& Section, const String& Name, doubl
 }
 
 TDateTime TCustomIniFile::ReadDate(const String& Section, const String& Name, TDateTime Default) {
-  return ReadParsed<TDateTime>(*this, Section, Name, Default, [](const String& t, TDateTime& v) { return TryStrToDate(t, v); });
+  return ReadParsed<TDateTime>(*this, Section, Name, Default,
+                               [](const String& t, TDateTime& v) { return TryStrToDate(t, v); });
 }
 
 void TCustomIniFile::WriteDate(const String& Section, const String& Name, TDateTime Value) {
   WriteString(Section, Name, DateToStr(Value));
 }
 
-TDateTime TCustomIniFile::ReadDateTime(const String& Section, const String& Name,
-                                       TDateTime Default) {
-  return ReadParsed<TDateTime>(*this, Section, Name, Default, [](const String& t, TDateTime& v) { return TryStrToDateTime(t, v); });
+TDateTime TCustomIniFile::ReadDateTime(const String& Section, const String& Name, TDateTime Default) {
+  return ReadParsed<TDateTime>(*this, Section, Name, Default,
+                               [](const String& t, TDateTime& v) { return TryStrToDateTime(t, v); });
 }
 
 void TCustomIniFile::WriteDateTime(const String& Section, const String& Name, TDateTime Value) {
@@ -115,7 +116,8 @@ void TCustomIniFile::WriteDateTime(const String& Section, const String& Name, TD
 }
 
 TDateTime TCustomIniFile::ReadTime(const String& Section, const String& Name, TDateTime Default) {
-  return ReadParsed<TDateTime>(*this, Section, Name, Default, [](const String& t, TDateTime& v) { return TryStrToTime(t, v); });
+  return ReadParsed<TDateTime>(*this, Section, Name, Default,
+                               [](const String& t, TDateTime& v) { return TryStrToTime(t, v); });
 }
 
 void TCustomIniFile::WriteTime(const String& Section, const String& Name, TDateTime Value) {
@@ -170,8 +172,7 @@ void Fill(TStrings* Strings, const QStringList& Items) {
 
 // ---- TMemIniFile ----------------------------------------------------------
 
-TMemIniFile::TMemIniFile(const String& FileName)
-    : TCustomIniFile(FileName), FData(std::make_unique<TIniData>()) {
+TMemIniFile::TMemIniFile(const String& FileName) : TCustomIniFile(FileName), FData(std::make_unique<TIniData>()) {
   FData->LoadFile(FileName);
 }
 
@@ -190,9 +191,7 @@ void TMemIniFile::WriteString(const String& Section, const String& Ident, const 
   FData->Write(Section, Ident, Value);
 }
 
-void TMemIniFile::ReadSection(const String& Section, TStrings* Strings) {
-  Fill(Strings, FData->KeyNames(Section));
-}
+void TMemIniFile::ReadSection(const String& Section, TStrings* Strings) { Fill(Strings, FData->KeyNames(Section)); }
 
 void TMemIniFile::ReadSections(TStrings* Strings) { Fill(Strings, FData->SectionNames()); }
 
@@ -202,9 +201,7 @@ void TMemIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
 
 void TMemIniFile::EraseSection(const String& Section) { FData->EraseSection(Section); }
 
-void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
-  FData->DeleteKey(Section, Ident);
-}
+void TMemIniFile::DeleteKey(const String& Section, const String& Ident) { FData->DeleteKey(Section, Ident); }
 
 void TMemIniFile::UpdateFile() { FData->SaveFile(FileName()); }
 
@@ -221,8 +218,7 @@ void TMemIniFile::Rename(const String& FileName, bool Reload) {
 
 // ---- TIniFile -------------------------------------------------------------
 
-TIniFile::TIniFile(const String& FileName)
-    : TCustomIniFile(FileName), FData(std::make_unique<TIniData>()) {
+TIniFile::TIniFile(const String& FileName) : TCustomIniFile(FileName), FData(std::make_unique<TIniData>()) {
   FData->LoadFile(FileName);
 }
 
@@ -251,9 +247,7 @@ void TIniFile::WriteString(const String& Section, const String& Ident, const Str
   d.SaveFile(FileName());
 }
 
-void TIniFile::ReadSection(const String& Section, TStrings* Strings) {
-  Fill(Strings, Fresh().KeyNames(Section));
-}
+void TIniFile::ReadSection(const String& Section, TStrings* Strings) { Fill(Strings, Fresh().KeyNames(Section)); }
 
 void TIniFile::ReadSections(TStrings* Strings) { Fill(Strings, Fresh().SectionNames()); }
 

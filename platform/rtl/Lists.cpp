@@ -97,8 +97,7 @@ void TList::Move(int CurIndex, int NewIndex) {
 void TList::Pack() { FList.erase(std::remove(FList.begin(), FList.end(), nullptr), FList.end()); }
 
 void TList::Sort(const TListSortCompare& Compare) {
-  std::stable_sort(FList.begin(), FList.end(),
-                   [&](void* a, void* b) { return Compare(a, b) < 0; });
+  std::stable_sort(FList.begin(), FList.end(), [&](void* a, void* b) { return Compare(a, b) < 0; });
 }
 
 void TList::Assign(const TList& Source) {
@@ -200,9 +199,7 @@ void TStrings::Move(int CurIndex, int NewIndex) {
   EndUpdate();
 }
 
-int TStrings::CompareStrings(const String& S1, const String& S2) const {
-  return AnsiCompareText(S1, S2);
-}
+int TStrings::CompareStrings(const String& S1, const String& S2) const { return AnsiCompareText(S1, S2); }
 
 int TStrings::IndexOf(const String& S) const {
   for (int i = 0, n = Count(); i < n; ++i)
@@ -323,17 +320,13 @@ void TStrings::SetText(const String& Value) {
 
 // CommaText keeps its classic rules whatever the delimiter settings: ',' and
 // '"', and blanks separate items too.
-String TStrings::CommaText() const {
-  return DelimitedTextWith(QLatin1Char(','), QLatin1Char('"'), false);
-}
+String TStrings::CommaText() const { return DelimitedTextWith(QLatin1Char(','), QLatin1Char('"'), false); }
 
 void TStrings::SetCommaText(const String& Value) {
   SetDelimitedTextWith(Value, QLatin1Char(','), QLatin1Char('"'), false);
 }
 
-String TStrings::DelimitedText() const {
-  return DelimitedTextWith(FDelimiter, FQuoteChar, FStrictDelimiter);
-}
+String TStrings::DelimitedText() const { return DelimitedTextWith(FDelimiter, FQuoteChar, FStrictDelimiter); }
 
 void TStrings::SetDelimitedText(const String& Value) {
   SetDelimitedTextWith(Value, FDelimiter, FQuoteChar, FStrictDelimiter);
@@ -346,8 +339,7 @@ String TStrings::DelimitedTextWith(QChar Delim, QChar Quote, bool Strict) const 
   for (int i = 0; i < n; ++i) {
     String s = Get(i);
     const bool quote = std::any_of(s.begin(), s.end(), [&](QChar c) {
-      return c == Quote || c == Delim || (!Strict && c.unicode() <= ' ') ||
-             c.unicode() == 0;
+      return c == Quote || c == Delim || (!Strict && c.unicode() <= ' ') || c.unicode() == 0;
     });
     if (quote) s = AnsiQuotedStr(s, Quote);
     if (i > 0) r += Delim;
@@ -356,8 +348,7 @@ String TStrings::DelimitedTextWith(QChar Delim, QChar Quote, bool Strict) const 
   return r;
 }
 
-void TStrings::SetDelimitedTextWith(const String& Value, QChar Delim, QChar Quote,
-                                    bool Strict) {
+void TStrings::SetDelimitedTextWith(const String& Value, QChar Delim, QChar Quote, bool Strict) {
   auto blank = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= ' '; };
   BeginUpdate();
   try {
@@ -565,8 +556,7 @@ void TStringList::CustomSort(const TStringListSortCompare& Compare) {
   // does, then rearrange the items.
   std::vector<int> order(FList.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return Compare(this, a, b) < 0; });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return Compare(this, a, b) < 0; });
   std::vector<Item> sorted;
   sorted.reserve(FList.size());
   for (int i : order) sorted.push_back(std::move(FList[size_t(i)]));

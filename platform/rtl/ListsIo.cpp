@@ -1,9 +1,9 @@
 // Reading and writing string lists as text files.
 
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Streams.h"
 
 #include <QStringDecoder>

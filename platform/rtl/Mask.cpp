@@ -41,14 +41,26 @@ TEditMask::TEditMask(const String& editMask, const TFormatSettings& fs) {
         if (i + 1 >= end) continue;
         p.Literal = editMask[++i];
         break;
-      case '0': p.Kind = mkDigit; p.Required = true; break;
+      case '0':
+        p.Kind = mkDigit;
+        p.Required = true;
+        break;
       case '9': p.Kind = mkDigit; break;
       case '#': p.Kind = mkDigitOrSign; break;
-      case 'L': p.Kind = mkLetter; p.Required = true; break;
+      case 'L':
+        p.Kind = mkLetter;
+        p.Required = true;
+        break;
       case 'l': p.Kind = mkLetter; break;
-      case 'A': p.Kind = mkAlphaNum; p.Required = true; break;
+      case 'A':
+        p.Kind = mkAlphaNum;
+        p.Required = true;
+        break;
       case 'a': p.Kind = mkAlphaNum; break;
-      case 'C': p.Kind = mkAnyChar; p.Required = true; break;
+      case 'C':
+        p.Kind = mkAnyChar;
+        p.Required = true;
+        break;
       case 'c': p.Kind = mkAnyChar; break;
       case '_': p.Literal = QLatin1Char(' '); break;
       case '/': p.Literal = fs.DateSeparator; break;

@@ -6,8 +6,7 @@
 #include <QMutex>
 
 TClass TObject::StaticClass() {
-  static const TClassInfo info{QStringLiteral("TObject"), nullptr, RtlFactoryOf<TObject>(),
-                               nullptr};
+  static const TClassInfo info{QStringLiteral("TObject"), nullptr, RtlFactoryOf<TObject>(), nullptr};
   return &info;
 }
 
@@ -18,9 +17,7 @@ bool TClassInfo::InheritsFrom(TClass AClass) const {
 }
 
 TObject* TClassInfo::Create(TObject* AOwner) const {
-  if (!Factory)
-    throw EInvalidOperation(
-        QStringLiteral("Cannot create an instance of abstract class %1").arg(Name));
+  if (!Factory) throw EInvalidOperation(QStringLiteral("Cannot create an instance of abstract class %1").arg(Name));
   return Factory(AOwner);
 }
 

@@ -151,8 +151,7 @@ template <typename T>
 constexpr TClassFactory RtlFactoryOf() {
   if constexpr (std::is_abstract_v<T>) {
     return nullptr;
-  } else if constexpr (std::is_constructible_v<T, TComponent*> ||
-                       std::is_constructible_v<T, TCollection*> ||
+  } else if constexpr (std::is_constructible_v<T, TComponent*> || std::is_constructible_v<T, TCollection*> ||
                        std::is_default_constructible_v<T>) {
     return &RtlFactory<T>;
   } else {
@@ -162,7 +161,9 @@ constexpr TClassFactory RtlFactoryOf() {
 
 // A class of the older form with a static Published procedure: not read.
 template <typename C>
-constexpr bool RtlHasPublishedProc = requires { &C::Published; };
+constexpr bool RtlHasPublishedProc = requires {
+  &C::Published;
+};
 
 // The number of entries class C publishes itself (not counting its parents').
 template <typename C>
@@ -184,26 +185,27 @@ void RtlPublishAll(TPublisher& P) {
 // its own.
 template <typename C>
 constexpr TPublishProc RtlPublishOf() {
-  if constexpr (RtlPublishedSlotCount<C>() > 0) return &RtlPublishAll<C>;
-  else return nullptr;
+  if constexpr (RtlPublishedSlotCount<C>() > 0)
+    return &RtlPublishAll<C>;
+  else
+    return nullptr;
 }
 
 // Declares the class information of `Name`, derived from `ParentName`. Place
 // it first in the class body; it leaves the access at `public`.
-#define RTL_CLASS(Name, ParentName)                                                      \
- public:                                                                                 \
-  using RtlSelf = Name;                                                                  \
-  static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);                                        \
-  static TClass StaticClass() {                                                          \
-    static_assert(std::is_base_of_v<ParentName, Name>, "RTL_CLASS names a base class");  \
-    static_assert(!RtlHasPublishedProc<Name>,                                            \
-                  "publish properties with the declarations of Property.h");             \
-    static const TClassInfo info{QStringLiteral(#Name), ParentName::StaticClass(),       \
-                                 RtlFactoryOf<Name>(), RtlPublishOf<Name>()};             \
-    return &info;                                                                        \
-  }                                                                                      \
-  TClass ClassType() const override { return StaticClass(); }                           \
-                                                                                         \
+#define RTL_CLASS(Name, ParentName)                                                                      \
+ public:                                                                                                 \
+  using RtlSelf = Name;                                                                                  \
+  static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);                                                        \
+  static TClass StaticClass() {                                                                          \
+    static_assert(std::is_base_of_v<ParentName, Name>, "RTL_CLASS names a base class");                  \
+    static_assert(!RtlHasPublishedProc<Name>, "publish properties with the declarations of Property.h"); \
+    static const TClassInfo info{QStringLiteral(#Name), ParentName::StaticClass(), RtlFactoryOf<Name>(), \
+                                 RtlPublishOf<Name>()};                                                  \
+    return &info;                                                                                        \
+  }                                                                                                      \
+  TClass ClassType() const override { return StaticClass(); }                                            \
+                                                                                                         \
  public:
 
 template <typename T>

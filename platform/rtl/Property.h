@@ -68,16 +68,19 @@
 // How a property value is passed: small values by value, the rest by
 // reference to const.
 template <typename T>
-using RtlPropArg = std::conditional_t<std::is_scalar_v<T> || RtlIsSet<T>::value || std::is_same_v<T, QChar>, T,
-                                      const T&>;
+using RtlPropArg =
+    std::conditional_t<std::is_scalar_v<T> || RtlIsSet<T>::value || std::is_same_v<T, QChar>, T, const T&>;
 
 // The declared default of a published entry made by RTL_PROPERTY: object
 // references and events have none.
 template <typename T, typename D>
 TPropInfo& RtlDeclareDefault(TPropInfo& P, const D& Value) {
-  if constexpr (std::is_pointer_v<T> || RtlIsFunction<T>::value) return P;
-  else if constexpr (std::is_same_v<T, Variant>) return P;
-  else return P.Default(static_cast<T>(Value));
+  if constexpr (std::is_pointer_v<T> || RtlIsFunction<T>::value)
+    return P;
+  else if constexpr (std::is_same_v<T, Variant>)
+    return P;
+  else
+    return P.Default(static_cast<T>(Value));
 }
 
 // The event type's description: the name the class wrote.
@@ -88,35 +91,34 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
 
 // One published entry of the enclosing class: the next slot of its counter
 // and the static function that publishes it; the body follows the macro.
-#define RTL_PROP_SLOT_(Tag)                                                                       \
- public:                                                                                         \
-  static constexpr int RtlSlotOf_##Tag =                                                         \
-      decltype(RtlSlotCount(RtlSlotRank<RtlMaxPublishedSlots>{}))::value;                       \
-  static RtlSlot<RtlSlotOf_##Tag + 1> RtlSlotCount(RtlSlotRank<RtlSlotOf_##Tag + 1>);          \
+#define RTL_PROP_SLOT_(Tag)                                                                                  \
+ public:                                                                                                     \
+  static constexpr int RtlSlotOf_##Tag = decltype(RtlSlotCount(RtlSlotRank<RtlMaxPublishedSlots>{}))::value; \
+  static RtlSlot<RtlSlotOf_##Tag + 1> RtlSlotCount(RtlSlotRank<RtlSlotOf_##Tag + 1>);                        \
   static void RtlPublishSlot(RtlSlot<RtlSlotOf_##Tag>, [[maybe_unused]] TPublisher& P)
 
 // Field, getter and guarded setter.
-#define RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                                        \
- private:                                                                                        \
-  Type F##Name = Default;                                                                        \
-                                                                                                 \
- public:                                                                                         \
-  RtlPropArg<Type> Name() const { return F##Name; }                                              \
-  void Set##Name(RtlPropArg<Type> Value) {                                                       \
-    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, RtlSelf>,                 \
-                  "property declarations need RTL_CLASS in their class");                         \
-    if (F##Name == Value) return;                                                                \
-    F##Name = Value;                                                                             \
-    RTL_PROP_STMT_(OnChange)                                                                     \
+#define RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                       \
+ private:                                                                        \
+  Type F##Name = Default;                                                        \
+                                                                                 \
+ public:                                                                         \
+  RtlPropArg<Type> Name() const { return F##Name; }                              \
+  void Set##Name(RtlPropArg<Type> Value) {                                       \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, RtlSelf>, \
+                  "property declarations need RTL_CLASS in their class");        \
+    if (F##Name == Value) return;                                                \
+    F##Name = Value;                                                             \
+    RTL_PROP_STMT_(OnChange)                                                     \
   }
 
-#define RTL_PROPERTY(Type, Name, Default, OnChange, ...)                                          \
-  RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                                              \
-  RTL_PROP_SLOT_(Name) {                                                                          \
-    RtlDeclareDefault<Type>(P.Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name), \
-                            Default) __VA_ARGS__;                                                 \
-  }                                                                                               \
-                                                                                                  \
+#define RTL_PROPERTY(Type, Name, Default, OnChange, ...)                                                          \
+  RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                                                              \
+  RTL_PROP_SLOT_(Name) {                                                                                          \
+    RtlDeclareDefault<Type>(P.Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name), Default) \
+        __VA_ARGS__;                                                                                              \
+  }                                                                                                               \
+                                                                                                                  \
  public:
 
 #define RTL_PUBLIC_PROPERTY(Type, Name, Default, OnChange) \
@@ -124,72 +126,68 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
                                                            \
  public:
 
-#define RTL_READONLY_PROPERTY(Type, Name, Default, ...)                              \
- private:                                                                           \
-  Type F##Name = Default;                                                           \
-                                                                                    \
- public:                                                                            \
-  RtlPropArg<Type> Name() const { return F##Name; }                                 \
+#define RTL_READONLY_PROPERTY(Type, Name, Default, ...)                                        \
+ private:                                                                                      \
+  Type F##Name = Default;                                                                      \
+                                                                                               \
+ public:                                                                                       \
+  RtlPropArg<Type> Name() const { return F##Name; }                                            \
   RTL_PROP_SLOT_(Name) { P.Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name) __VA_ARGS__; } \
-                                                                                    \
+                                                                                               \
  public:
 
-#define RTL_PUBLISH(Name, ...)                                                              \
-  RTL_PROP_SLOT_(Name) {                                                                    \
-    P.Prop<RtlSelf>(                                                                        \
-        QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },      \
-        [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) \
-        __VA_ARGS__;                                                                        \
-  }                                                                                         \
-                                                                                            \
+#define RTL_PUBLISH(Name, ...)                                                                             \
+  RTL_PROP_SLOT_(Name) {                                                                                   \
+    P.Prop<RtlSelf>(                                                                                       \
+        QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                     \
+        [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) __VA_ARGS__; \
+  }                                                                                                        \
+                                                                                                           \
  public:
 
-#define RTL_PUBLISH_READONLY(Name, ...)                                                         \
-  RTL_PROP_SLOT_(Name) {                                                                        \
-    P.Prop<RtlSelf>(QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); }) \
-        __VA_ARGS__;                                                                            \
-  }                                                                                             \
-                                                                                                \
+#define RTL_PUBLISH_READONLY(Name, ...)                                                                         \
+  RTL_PROP_SLOT_(Name) {                                                                                        \
+    P.Prop<RtlSelf>(QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); }) __VA_ARGS__; \
+  }                                                                                                             \
+                                                                                                                \
  public:
 
-#define RTL_REPUBLISH(Name, ...)                                          \
+#define RTL_REPUBLISH(Name, ...)                                                   \
   RTL_PROP_SLOT_(Name##_Again) { P.Inherited(QStringLiteral(#Name)) __VA_ARGS__; } \
-                                                                          \
+                                                                                   \
  public:
 
-#define RTL_OWNED_PROPERTY(Type, Name, OnChange, ...)                                              \
- private:                                                                                         \
-  std::unique_ptr<Type> F##Name;                                                                  \
-                                                                                                  \
- public:                                                                                          \
-  Type* Name() const { return F##Name.get(); }                                                    \
-  void Set##Name(Type* Value) {                                                                   \
-    F##Name->Assign(Value);                                                                       \
-    RTL_PROP_STMT_(OnChange)                                                                      \
-  }                                                                                               \
-  RTL_PROP_SLOT_(Name) {                                                                          \
-    P.Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__;      \
-  }                                                                                               \
-                                                                                                  \
+#define RTL_OWNED_PROPERTY(Type, Name, OnChange, ...)                                                               \
+ private:                                                                                                           \
+  std::unique_ptr<Type> F##Name;                                                                                    \
+                                                                                                                    \
+ public:                                                                                                            \
+  Type* Name() const { return F##Name.get(); }                                                                      \
+  void Set##Name(Type* Value) {                                                                                     \
+    F##Name->Assign(Value);                                                                                         \
+    RTL_PROP_STMT_(OnChange)                                                                                        \
+  }                                                                                                                 \
+  RTL_PROP_SLOT_(Name) { P.Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; } \
+                                                                                                                    \
  public:
 
-#define RTL_EVENT(Type, Name)                                                               \
- public:                                                                                    \
-  Type Name;                                                                                \
+#define RTL_EVENT(Type, Name)                                                                                \
+ public:                                                                                                     \
+  Type Name;                                                                                                 \
   RTL_PROP_SLOT_(Name) { P.Event<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, RtlEventTypeInfo(#Type)); } \
-                                                                                            \
+                                                                                                             \
  public:
 
-#define RTL_PUBLISH_ARRAY(Name, Getter, Setter, ...)                                              \
-  RTL_PROP_SLOT_(Name) {                                                                          \
-    P.ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter, &RtlSelf::Setter) __VA_ARGS__;  \
-  }                                                                                               \
-                                                                                                  \
+#define RTL_PUBLISH_ARRAY(Name, Getter, Setter, ...)                                             \
+  RTL_PROP_SLOT_(Name) {                                                                         \
+    P.ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter, &RtlSelf::Setter) __VA_ARGS__; \
+  }                                                                                              \
+                                                                                                 \
  public:
 
-#define RTL_PUBLISH_ARRAY_READONLY(Name, Getter, ...)                                      \
+#define RTL_PUBLISH_ARRAY_READONLY(Name, Getter, ...)                                                 \
   RTL_PROP_SLOT_(Name) { P.ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter) __VA_ARGS__; } \
-                                                                                           \
+                                                                                                      \
  public:
 
 #define RTL_PUBLISH_CODE(Tag) RTL_PROP_SLOT_(Tag)

@@ -84,14 +84,13 @@ bool NeedsQuotes(const String& S) {
   return S[0].unicode() <= ' ' || S.back().unicode() <= ' ' || S.startsWith(QLatin1Char('"')) ||
          S.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive) ||
          S.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive) ||
-         S.startsWith(QLatin1String("expand:"), Qt::CaseInsensitive) ||
-         S.contains(QLatin1Char('\r')) || S.contains(QLatin1Char('\n'));
+         S.startsWith(QLatin1String("expand:"), Qt::CaseInsensitive) || S.contains(QLatin1Char('\r')) ||
+         S.contains(QLatin1Char('\n'));
 }
 
 String Encode(TRegDataType Type, const Variant& V) {
   switch (Type) {
-    case rdInteger:
-      return QStringLiteral("dword:%1").arg(uint32_t(V.AsInteger()), 8, 16, QLatin1Char('0'));
+    case rdInteger: return QStringLiteral("dword:%1").arg(uint32_t(V.AsInteger()), 8, 16, QLatin1Char('0'));
     case rdBinary: {
       const QByteArray bytes = QByteArray::fromHex(V.AsString().toLatin1());
       return QStringLiteral("hex:") + String::fromLatin1(bytes.toHex(','));
@@ -160,8 +159,7 @@ String RegistryFolder() {
   RegistryState& s = State();
   QMutexLocker lock(&s.Lock);
   if (!s.Folder.isEmpty()) return s.Folder;
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-         QStringLiteral("/registry");
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/registry");
 }
 
 void SetRegistryFolder(const String& Folder) {
@@ -290,11 +288,9 @@ void TRegistry::GetValueNames(TStrings* Strings) {
   for (const String& n : ValueNames(FCurrentPath)) Strings->Add(n);
 }
 
-bool TRegistry::ReadValue(const String& Path, const String& Name, TRegDataType* Type,
-                          Variant* Value) {
+bool TRegistry::ReadValue(const String& Path, const String& Name, TRegDataType* Type, Variant* Value) {
   bool found = false;
-  const String text =
-      WithFile(FRootKey, [&](TIniData& d) { return d.Read(Path, ValueKey(Name), &found); });
+  const String text = WithFile(FRootKey, [&](TIniData& d) { return d.Read(Path, ValueKey(Name), &found); });
   if (!found) return false;
   Variant v;
   const TRegDataType t = Decode(text, &v);
@@ -305,14 +301,13 @@ bool TRegistry::ReadValue(const String& Path, const String& Name, TRegDataType* 
 
 void TRegistry::CheckWrite(const String& Name) const {
   if (FReadOnly || (FAccess & KEY_SET_VALUE) == 0) RegError("Failed to set data for '%1'", Name);
-  if (Name.contains(QLatin1Char('=')) || Name.contains(QLatin1Char('\r')) ||
-      Name.contains(QLatin1Char('\n')) || Trim(Name) != Name ||
-      Name.startsWith(QLatin1Char('[')) || Name.startsWith(QLatin1Char(';')) || Name == kDefaultValue)
+  if (Name.contains(QLatin1Char('=')) || Name.contains(QLatin1Char('\r')) || Name.contains(QLatin1Char('\n')) ||
+      Trim(Name) != Name || Name.startsWith(QLatin1Char('[')) || Name.startsWith(QLatin1Char(';')) ||
+      Name == kDefaultValue)
     RegError("Invalid value name '%1'", Name);
 }
 
-void TRegistry::WriteValue(const String& Path, const String& Name, TRegDataType Type,
-                           const Variant& Value) {
+void TRegistry::WriteValue(const String& Path, const String& Name, TRegDataType Type, const Variant& Value) {
   CheckWrite(Name);
   WithFile(FRootKey, [&](TIniData& d) { d.Write(Path, ValueKey(Name), Encode(Type, Value)); });
 }
@@ -322,9 +317,7 @@ bool TRegistry::RemoveValue(const String& Path, const String& Name) {
   return WithFile(FRootKey, [&](TIniData& d) { return d.DeleteKey(Path, ValueKey(Name)); });
 }
 
-bool TRegistry::ValueExists(const String& Name) {
-  return ReadValue(FCurrentPath, Name, nullptr, nullptr);
-}
+bool TRegistry::ValueExists(const String& Name) { return ReadValue(FCurrentPath, Name, nullptr, nullptr); }
 
 bool TRegistry::DeleteValue(const String& Name) { return RemoveValue(FCurrentPath, Name); }
 
@@ -388,8 +381,7 @@ void TRegistry::WriteBinaryData(const String& Name, const QByteArray& Data) {
 
 TRegIniFile::TRegIniFile(const String& FileName) : TRegIniFile(FileName, KEY_ALL_ACCESS) {}
 
-TRegIniFile::TRegIniFile(const String& FileName, LongWord AAccess)
-    : TRegistry(AAccess), FFileName(FileName) {
+TRegIniFile::TRegIniFile(const String& FileName, LongWord AAccess) : TRegistry(AAccess), FFileName(FileName) {
   OpenKey(FileName, (AAccess & KEY_CREATE_SUB_KEY) != 0);
 }
 
@@ -448,8 +440,7 @@ void TRegIniFile::ReadSections(TStrings* Strings) {
 void TRegIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
   Strings->Clear();
   const String path = SectionPath(Section);
-  for (const String& n : ValueNames(path))
-    Strings->Add(n + QLatin1Char('=') + ReadString(Section, n, String()));
+  for (const String& n : ValueNames(path)) Strings->Add(n + QLatin1Char('=') + ReadString(Section, n, String()));
 }
 
 void TRegIniFile::EraseSection(const String& Section) {
@@ -457,9 +448,7 @@ void TRegIniFile::EraseSection(const String& Section) {
   RemoveKey(SectionPath(Section));
 }
 
-void TRegIniFile::DeleteKey(const String& Section, const String& Ident) {
-  RemoveValue(SectionPath(Section), Ident);
-}
+void TRegIniFile::DeleteKey(const String& Section, const String& Ident) { RemoveValue(SectionPath(Section), Ident); }
 
 // ---- TRegistryIniFile -----------------------------------------------------
 
@@ -468,13 +457,11 @@ TRegistryIniFile::TRegistryIniFile(const String& FileName, LongWord AAccess)
 
 TRegistryIniFile::~TRegistryIniFile() = default;
 
-String TRegistryIniFile::ReadString(const String& Section, const String& Ident,
-                                    const String& Default) {
+String TRegistryIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
   return FRegIniFile->ReadString(Section, Ident, Default);
 }
 
-void TRegistryIniFile::WriteString(const String& Section, const String& Ident,
-                                   const String& Value) {
+void TRegistryIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
   FRegIniFile->WriteString(Section, Ident, Value);
 }
 
@@ -498,6 +485,4 @@ void TRegistryIniFile::ReadSectionValues(const String& Section, TStrings* String
 
 void TRegistryIniFile::EraseSection(const String& Section) { FRegIniFile->EraseSection(Section); }
 
-void TRegistryIniFile::DeleteKey(const String& Section, const String& Ident) {
-  FRegIniFile->DeleteKey(Section, Ident);
-}
+void TRegistryIniFile::DeleteKey(const String& Section, const String& Ident) { FRegIniFile->DeleteKey(Section, Ident); }

@@ -43,9 +43,12 @@ constexpr char SAssignError[] = "Cannot assign a %1 to a %2";
 template <typename... A>
 String RtlMsg(const char* Msg, const A&... Args) {
   const String s = String::fromUtf8(Msg);
-  if constexpr (sizeof...(A) == 0) return s;
-  else if constexpr (sizeof...(A) == 1) return s.arg(Args...);
-  else return s.arg(QStringLiteral("%1").arg(Args)...);
+  if constexpr (sizeof...(A) == 0)
+    return s;
+  else if constexpr (sizeof...(A) == 1)
+    return s.arg(Args...);
+  else
+    return s.arg(QStringLiteral("%1").arg(Args)...);
 }
 
 // Raises E with Msg filled by Args.

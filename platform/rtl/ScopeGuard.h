@@ -85,14 +85,38 @@ class TPairedCall {
 };
 
 namespace RtlPairs {
-template <typename T> void BeginUpdate(T* O) { O->BeginUpdate(); }
-template <typename T> void EndUpdate(T* O) { O->EndUpdate(); }
-template <typename T> void DisableControls(T* O) { O->DisableControls(); }
-template <typename T> void EnableControls(T* O) { O->EnableControls(); }
-template <typename T> void LockPaint(T* O) { O->LockPaint(); }
-template <typename T> void UnlockPaint(T* O) { O->UnlockPaint(); }
-template <typename T> void DisableAlign(T* O) { O->DisableAlign(); }
-template <typename T> void EnableAlign(T* O) { O->EnableAlign(); }
+template <typename T>
+void BeginUpdate(T* O) {
+  O->BeginUpdate();
+}
+template <typename T>
+void EndUpdate(T* O) {
+  O->EndUpdate();
+}
+template <typename T>
+void DisableControls(T* O) {
+  O->DisableControls();
+}
+template <typename T>
+void EnableControls(T* O) {
+  O->EnableControls();
+}
+template <typename T>
+void LockPaint(T* O) {
+  O->LockPaint();
+}
+template <typename T>
+void UnlockPaint(T* O) {
+  O->UnlockPaint();
+}
+template <typename T>
+void DisableAlign(T* O) {
+  O->DisableAlign();
+}
+template <typename T>
+void EnableAlign(T* O) {
+  O->EnableAlign();
+}
 }  // namespace RtlPairs
 
 // BeginUpdate / EndUpdate (string lists, collections, grids, menus, ...).

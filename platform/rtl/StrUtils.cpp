@@ -121,9 +121,7 @@ int CompareText(const String& S1, const String& S2) {
   return Sign(S1.size() - S2.size());
 }
 
-bool SameText(const String& S1, const String& S2) {
-  return S1.size() == S2.size() && CompareText(S1, S2) == 0;
-}
+bool SameText(const String& S1, const String& S2) { return S1.size() == S2.size() && CompareText(S1, S2) == 0; }
 bool SameStr(const String& S1, const String& S2) { return S1 == S2; }
 
 int AnsiCompareText(const String& S1, const String& S2) { return CollatePrimary(S1, S2); }
@@ -151,23 +149,17 @@ bool AnsiContainsStr(const String& AText, const String& ASubText) {
 bool AnsiStartsText(const String& ASubText, const String& AText) {
   return AText.startsWith(ASubText, Qt::CaseInsensitive);
 }
-bool AnsiEndsText(const String& ASubText, const String& AText) {
-  return AText.endsWith(ASubText, Qt::CaseInsensitive);
-}
+bool AnsiEndsText(const String& ASubText, const String& AText) { return AText.endsWith(ASubText, Qt::CaseInsensitive); }
 bool AnsiStartsStr(const String& ASubText, const String& AText) {
   return AText.startsWith(ASubText, Qt::CaseSensitive);
 }
-bool AnsiEndsStr(const String& ASubText, const String& AText) {
-  return AText.endsWith(ASubText, Qt::CaseSensitive);
-}
+bool AnsiEndsStr(const String& ASubText, const String& AText) { return AText.endsWith(ASubText, Qt::CaseSensitive); }
 
 // ---- replacing and quoting ------------------------------------------------
 
-String StringReplace(const String& S, const String& OldPattern, const String& NewPattern,
-                     TReplaceFlags Flags) {
+String StringReplace(const String& S, const String& OldPattern, const String& NewPattern, TReplaceFlags Flags) {
   if (OldPattern.isEmpty()) return S;
-  const Qt::CaseSensitivity cs =
-      Flags.Contains(rfIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  const Qt::CaseSensitivity cs = Flags.Contains(rfIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
   String result;
   qsizetype from = 0;
   while (true) {
@@ -286,13 +278,9 @@ namespace {
 const String kPathDelims = QStringLiteral("/\\");
 }
 
-String ExtractFileName(const String& FileName) {
-  return FileName.mid(LastDelimiter(kPathDelims, FileName));
-}
+String ExtractFileName(const String& FileName) { return FileName.mid(LastDelimiter(kPathDelims, FileName)); }
 
-String ExtractFilePath(const String& FileName) {
-  return FileName.left(LastDelimiter(kPathDelims, FileName));
-}
+String ExtractFilePath(const String& FileName) { return FileName.left(LastDelimiter(kPathDelims, FileName)); }
 
 String ExtractFileDir(const String& FileName) {
   int i = LastDelimiter(kPathDelims, FileName);
@@ -319,7 +307,6 @@ String IncludeTrailingPathDelimiter(const String& S) {
 }
 
 String ExcludeTrailingPathDelimiter(const String& S) {
-  if (S.size() > 1 && (S.back() == QLatin1Char('/') || S.back() == QLatin1Char('\\')))
-    return S.left(S.size() - 1);
+  if (S.size() > 1 && (S.back() == QLatin1Char('/') || S.back() == QLatin1Char('\\'))) return S.left(S.size() - 1);
   return S;
 }

@@ -80,8 +80,7 @@ using TReplaceFlags = TSet<TReplaceFlag>;
 // Replaces the first (or with rfReplaceAll every) occurrence of OldPattern.
 // rfIgnoreCase compares every letter without case. An empty OldPattern
 // leaves S unchanged.
-String StringReplace(const String& S, const String& OldPattern, const String& NewPattern,
-                     TReplaceFlags Flags = {});
+String StringReplace(const String& S, const String& OldPattern, const String& NewPattern, TReplaceFlags Flags = {});
 // 'it''s' style quoting with single quotes.
 String QuotedStr(const String& S);
 // Quotes S with Quote, doubling Quote inside.
@@ -89,8 +88,7 @@ String AnsiQuotedStr(const String& S, QChar Quote);
 // Reverses AnsiQuotedStr: when S starts with Quote, returns the text up to the
 // closing quote with doubled quotes made single and sets Rest to what follows
 // (Ok = true). Otherwise returns "" and leaves Rest = S (Ok = false).
-String AnsiExtractQuotedStr(const String& S, QChar Quote, String* Rest = nullptr,
-                            bool* Ok = nullptr);
+String AnsiExtractQuotedStr(const String& S, QChar Quote, String* Rest = nullptr, bool* Ok = nullptr);
 // The unquoted text when S is entirely quoted with Quote; S itself otherwise.
 String AnsiDequotedStr(const String& S, QChar Quote);
 String StringOfChar(QChar Ch, int Count);

@@ -20,13 +20,11 @@ void TStream::SetSize(Int64 NewSize) {
 }
 
 void TStream::ReadBuffer(void* Buffer, Int64 Count) {
-  if (Count < 0 || (Count > 0 && Read(Buffer, Count) != Count))
-    RaiseMsg<EReadError>(SReadError);
+  if (Count < 0 || (Count > 0 && Read(Buffer, Count) != Count)) RaiseMsg<EReadError>(SReadError);
 }
 
 void TStream::WriteBuffer(const void* Buffer, Int64 Count) {
-  if (Count < 0 || (Count > 0 && Write(Buffer, Count) != Count))
-    RaiseMsg<EWriteError>(SWriteError);
+  if (Count < 0 || (Count > 0 && Write(Buffer, Count) != Count)) RaiseMsg<EWriteError>(SWriteError);
 }
 
 QByteArray TStream::ReadBytes(Int64 Count) {
@@ -151,8 +149,7 @@ void TStringStream::WriteString(const String& AString) { WriteBuffer(AString.toU
 
 // ---- TFileStream ----------------------------------------------------------
 
-TFileStream::TFileStream(const String& AFileName, Word Mode)
-    : FFileName(AFileName), FFile(new QFile(AFileName)) {
+TFileStream::TFileStream(const String& AFileName, Word Mode) : FFileName(AFileName), FFile(new QFile(AFileName)) {
   if ((Mode & fmCreate) == fmCreate) {
     if (!FFile->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
       const String reason = FFile->errorString();
@@ -192,8 +189,7 @@ Int64 TFileStream::Write(const void* Buffer, Int64 Count) {
 Int64 TFileStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   const Int64 base = Origin == soBeginning ? 0 : (Origin == soCurrent ? FFile->pos() : FFile->size());
   const Int64 pos = base + Offset;
-  if (pos < 0 || !FFile->seek(pos))
-    throw EStreamError(QStringLiteral("Invalid stream position (%1)").arg(pos));
+  if (pos < 0 || !FFile->seek(pos)) throw EStreamError(QStringLiteral("Invalid stream position (%1)").arg(pos));
   return pos;
 }
 

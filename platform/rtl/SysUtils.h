@@ -50,10 +50,9 @@ struct TVarRec {
 
   TVarRec() : VInt64(0) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>)
-  TVarRec(T v) : VType(std::is_signed_v<T> ? (sizeof(T) <= 4 ? vtInteger : vtInt64)
-                                           : (sizeof(T) < 4 ? vtInteger : vtInt64)),
-                 VInt64(Int64(v)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>) TVarRec(T v)
+      : VType(std::is_signed_v<T> ? (sizeof(T) <= 4 ? vtInteger : vtInt64) : (sizeof(T) < 4 ? vtInteger : vtInt64)),
+        VInt64(Int64(v)) {}
   TVarRec(bool v) : VType(vtBoolean), VInt64(0) { VBoolean = v; }
   TVarRec(char v) : VType(vtChar), VInt64(0) { VWideChar = char16_t(uchar(v)); }
   TVarRec(QChar v) : VType(vtWideChar), VInt64(0) { VWideChar = v.unicode(); }
@@ -86,8 +85,7 @@ String IntToStr(Int64 value);
 String FloatToStr(double value);
 String FloatToStr(double value, const TFormatSettings& fs);
 String FloatToStrF(double value, TFloatFormat format, int precision, int digits);
-String FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                   const TFormatSettings& fs);
+String FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& fs);
 // Pictures: sections "positive;negative;zero", digit placeholders 0 and #,
 // "." decimal point, "," thousands, E+ E- e+ e- exponents, text in quotes.
 String FormatFloat(const String& format, double value);

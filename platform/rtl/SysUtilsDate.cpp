@@ -54,8 +54,8 @@ bool HasHalfDay(const QChar* p, const QChar* end) {
   return false;
 }
 
-void AppendFormat(String& out, const String& format, TDateTime value, const DateParts& t,
-                  const TFormatSettings& fs, int depth) {
+void AppendFormat(String& out, const String& format, TDateTime value, const DateParts& t, const TFormatSettings& fs,
+                  int depth) {
   if (depth > 2) return;
   const QChar* p = format.constData();
   const QChar* end = p + format.size();
@@ -96,8 +96,12 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
         switch (run > 6 ? 6 : run) {
           case 1:
           case 2: AppendNumber(out, t.Day, run); break;
-          case 3: if (t.DayOfWeek) out += fs.ShortDayNames[t.DayOfWeek - 1]; break;
-          case 4: if (t.DayOfWeek) out += fs.LongDayNames[t.DayOfWeek - 1]; break;
+          case 3:
+            if (t.DayOfWeek) out += fs.ShortDayNames[t.DayOfWeek - 1];
+            break;
+          case 4:
+            if (t.DayOfWeek) out += fs.LongDayNames[t.DayOfWeek - 1];
+            break;
           case 5: AppendFormat(out, fs.ShortDateFormat, value, t, fs, depth + 1); break;
           default: AppendFormat(out, fs.LongDateFormat, value, t, fs, depth + 1); break;
         }
@@ -267,9 +271,24 @@ bool ScanDate(Scanner& s, TDateTime& date, const TFormatSettings& fs) {
   const int current = YearOf(Now());
   if (three) {
     switch (order) {
-      case DateOrder::MDY: m = n1; d = n2; y = n3; yLen = l3; break;
-      case DateOrder::DMY: d = n1; m = n2; y = n3; yLen = l3; break;
-      default: y = n1; m = n2; d = n3; yLen = l1; break;
+      case DateOrder::MDY:
+        m = n1;
+        d = n2;
+        y = n3;
+        yLen = l3;
+        break;
+      case DateOrder::DMY:
+        d = n1;
+        m = n2;
+        y = n3;
+        yLen = l3;
+        break;
+      default:
+        y = n1;
+        m = n2;
+        d = n3;
+        yLen = l1;
+        break;
     }
   } else {
     y = current;
@@ -374,9 +393,7 @@ bool ScanTime(Scanner& s, TDateTime& time, const TFormatSettings& fs) {
 
 }  // namespace
 
-String FormatDateTime(const String& format, TDateTime value) {
-  return FormatDateTime(format, value, FormatSettings);
-}
+String FormatDateTime(const String& format, TDateTime value) { return FormatDateTime(format, value, FormatSettings); }
 
 String FormatDateTime(const String& format, TDateTime value, const TFormatSettings& fs) {
   String out;
@@ -391,9 +408,7 @@ String DateToStr(TDateTime value, const TFormatSettings& fs) {
   return FormatDateTime(QStringLiteral("ddddd"), value, fs);
 }
 String TimeToStr(TDateTime value) { return TimeToStr(value, FormatSettings); }
-String TimeToStr(TDateTime value, const TFormatSettings& fs) {
-  return FormatDateTime(QStringLiteral("tt"), value, fs);
-}
+String TimeToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime(QStringLiteral("tt"), value, fs); }
 String DateTimeToStr(TDateTime value) { return DateTimeToStr(value, FormatSettings); }
 String DateTimeToStr(TDateTime value, const TFormatSettings& fs) {
   return FormatDateTime(QStringLiteral("c"), value, fs);
@@ -417,9 +432,7 @@ bool TryStrToTime(const String& str, TDateTime& value, const TFormatSettings& fs
   return true;
 }
 
-bool TryStrToDateTime(const String& s, TDateTime& value) {
-  return TryStrToDateTime(s, value, FormatSettings);
-}
+bool TryStrToDateTime(const String& s, TDateTime& value) { return TryStrToDateTime(s, value, FormatSettings); }
 bool TryStrToDateTime(const String& str, TDateTime& value, const TFormatSettings& fs) {
   Scanner s{str.constData(), str.constData() + str.size()};
   TDateTime d = 0, t = 0;
@@ -450,7 +463,6 @@ TDateTime StrToTime(const String& s, const TFormatSettings& fs) {
 TDateTime StrToDateTime(const String& s) { return StrToDateTime(s, FormatSettings); }
 TDateTime StrToDateTime(const String& s, const TFormatSettings& fs) {
   TDateTime v;
-  if (!TryStrToDateTime(s, v, fs))
-    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+  if (!TryStrToDateTime(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
   return v;
 }

@@ -170,9 +170,7 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
           case 'f': AppendFixed(text, d, full, prec < 0 ? 2 : qMin(prec, 18), false, fs); break;
           case 'g': AppendGeneral(text, d, prec <= 0 ? 15 : qMin(prec, full), 0, fs); break;
           case 'n': AppendFixed(text, d, full, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
-          default:
-            AppendCurrency(text, d, full, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs);
-            break;
+          default: AppendCurrency(text, d, full, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs); break;
         }
         AppendPadded(out, text.constData(), text.size(), width, left);
         break;
@@ -196,23 +194,21 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
             AppendPadded(out, &c, prec == 0 ? 0 : 1, width, left);
             break;
           }
-          default:
-            InvalidFormat(fmt);
+          default: InvalidFormat(fmt);
         }
         break;
       }
       case 'p': {
         if (a.VType != TVarRec::vtPointer) InvalidFormat(fmt);
         char buf[24];
-        const int len = UnsignedDigits(buf, uint64_t(reinterpret_cast<uintptr_t>(a.VPointer)), 16,
-                                       int(sizeof(void*) * 2));
+        const int len =
+            UnsignedDigits(buf, uint64_t(reinterpret_cast<uintptr_t>(a.VPointer)), 16, int(sizeof(void*) * 2));
         QChar wide[24];
         for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
         AppendPadded(out, wide, len, width, left);
         break;
       }
-      default:
-        InvalidFormat(fmt);
+      default: InvalidFormat(fmt);
     }
   }
   return out;

@@ -187,8 +187,7 @@ void AppendExponent(String& out, Dec d, int precision, int expDigits, const TFor
   AppendExponentDigits(out, e, expDigits);
 }
 
-void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands,
-                 const TFormatSettings& fs) {
+void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands, const TFormatSettings& fs) {
   if (AppendSpecial(out, d)) return;
   if (d.Exp > precision) {
     AppendGeneral(out, d, precision, 0, fs);
@@ -208,9 +207,8 @@ void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormat
   if (AppendSpecial(out, d)) return;
   // '$' stands for the currency string, '1' for the amount.
   static const char* const kPositive[4] = {"$1", "1$", "$ 1", "1 $"};
-  static const char* const kNegative[16] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$",
-                                            "1-$", "1$-", "-1 $", "-$ 1", "1 $-", "$ 1-",
-                                            "$ -1", "1- $", "($ 1)", "(1 $)"};
+  static const char* const kNegative[16] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
+                                            "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
   RoundDecimals(d, digits);
   const bool neg = d.Neg;
   d.Neg = false;
@@ -238,10 +236,10 @@ bool IsQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); 
 
 // What a picture section asks for.
 struct Picture {
-  int IntPlaceholders = 0;   // 0/# before the point
-  int FirstZero = -1;        // index of the first 0 among them
-  int DecPlaceholders = 0;   // 0/# after the point
-  int LastZeroAfter = 0;     // decimals always shown
+  int IntPlaceholders = 0;  // 0/# before the point
+  int FirstZero = -1;       // index of the first 0 among them
+  int DecPlaceholders = 0;  // 0/# after the point
+  int LastZeroAfter = 0;    // decimals always shown
   bool HasPoint = false;
   bool Thousands = false;
   bool Scientific = false;
@@ -273,9 +271,7 @@ Picture Analyze(const String& f, Section s) {
           ++p.IntPlaceholders;
         }
         break;
-      case '.':
-        p.HasPoint = true;
-        break;
+      case '.': p.HasPoint = true; break;
       case ',':
         if (!p.HasPoint) p.Thousands = true;
         break;
@@ -286,8 +282,7 @@ Picture Analyze(const String& f, Section s) {
           ++i;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return p;
@@ -364,12 +359,10 @@ void AppendPicture(String& out, const String& f, Section s, const Picture& p, De
           if (shownDec > 0 && p.DecPlaceholders > 0) out += fs.DecimalSeparator;
         }
         break;
-      case ',':
-        break;
+      case ',': break;
       case 'E':
       case 'e':
-        if (p.Scientific && i + 1 < s.End &&
-            (f[i + 1] == QLatin1Char('+') || f[i + 1] == QLatin1Char('-'))) {
+        if (p.Scientific && i + 1 < s.End && (f[i + 1] == QLatin1Char('+') || f[i + 1] == QLatin1Char('-'))) {
           out += c;
           if (exponent < 0)
             out += QLatin1Char('-');
@@ -382,9 +375,7 @@ void AppendPicture(String& out, const String& f, Section s, const Picture& p, De
         }
         out += c;
         break;
-      default:
-        out += c;
-        break;
+      default: out += c; break;
     }
   }
 }
@@ -479,8 +470,7 @@ String FloatToStrF(double value, TFloatFormat format, int precision, int digits)
   return FloatToStrF(value, format, precision, digits, FormatSettings);
 }
 
-String FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                   const TFormatSettings& fs) {
+String FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& fs) {
   Dec d;
   DecFromDouble(d, value);
   precision = ClampPrecision(precision);

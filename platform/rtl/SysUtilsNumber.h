@@ -29,11 +29,9 @@ void RoundDecimals(Dec& d, int decimals);
 // Writers; `out` grows.
 void AppendGeneral(String& out, Dec d, int precision, int expDigits, const TFormatSettings& fs);
 void AppendExponent(String& out, Dec d, int precision, int expDigits, const TFormatSettings& fs);
-void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands,
-                 const TFormatSettings& fs);
+void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands, const TFormatSettings& fs);
 void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormatSettings& fs);
 // A picture (FormatFloat/FormatCurr) for a number given as digits.
-String FormatDecimal(const String& format, const Dec& value, bool currency,
-                     const TFormatSettings& fs);
+String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs);
 
 }  // namespace rtl_detail

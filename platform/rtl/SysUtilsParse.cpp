@@ -132,9 +132,7 @@ bool TryStrToInt(const String& s, Integer& value) {
 
 bool TryStrToInt64(const String& s, Int64& value) { return ParseInteger(s, 64, value); }
 
-bool TryStrToInt64(const String& s, Int64& value, const TFormatSettings&) {
-  return ParseInteger(s, 64, value);
-}
+bool TryStrToInt64(const String& s, Int64& value, const TFormatSettings&) { return ParseInteger(s, 64, value); }
 
 Integer StrToInt(const String& s) {
   Integer v;
@@ -184,8 +182,7 @@ double StrToFloat(const String& s) { return StrToFloat(s, FormatSettings); }
 
 double StrToFloat(const String& s, const TFormatSettings& fs) {
   double v;
-  if (!TryStrToFloat(s, v, fs))
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+  if (!TryStrToFloat(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
   return v;
 }
 
@@ -265,8 +262,7 @@ Currency StrToCurr(const String& s) { return StrToCurr(s, FormatSettings); }
 
 Currency StrToCurr(const String& s, const TFormatSettings& fs) {
   Currency v;
-  if (!TryStrToCurr(s, v, fs))
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+  if (!TryStrToCurr(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
   return v;
 }
 

@@ -14,8 +14,7 @@
 #include <map>
 
 const TTypeKinds tkAny = TTypeKinds::FromBits((uint64_t(1) << (tkUString + 1)) - 1);
-const TTypeKinds tkProperties = tkAny - TTypeKinds{tkUnknown, tkArray, tkRecord, tkInterface,
-                                                   tkDynArray};
+const TTypeKinds tkProperties = tkAny - TTypeKinds{tkUnknown, tkArray, tkRecord, tkInterface, tkDynArray};
 const TTypeKinds tkOrdinal{tkInteger, tkChar, tkEnumeration, tkSet, tkWChar, tkInt64};
 const TTypeKinds tkStrings{tkString, tkLString, tkWString, tkUString};
 
@@ -55,14 +54,46 @@ TTypeInfo Make(TTypeKind Kind, const char* Name) {
 
 PTypeInfo RtlIntegerTypeInfo(int Bytes, bool Signed) {
   static const TTypeInfo infos[8] = {
-      [] { auto t = Make(tkInteger, "ShortInt"); t.OrdType = otSByte; return t; }(),
-      [] { auto t = Make(tkInteger, "Byte"); t.OrdType = otUByte; return t; }(),
-      [] { auto t = Make(tkInteger, "SmallInt"); t.OrdType = otSWord; return t; }(),
-      [] { auto t = Make(tkInteger, "Word"); t.OrdType = otUWord; return t; }(),
-      [] { auto t = Make(tkInteger, "Integer"); t.OrdType = otSLong; return t; }(),
-      [] { auto t = Make(tkInteger, "Cardinal"); t.OrdType = otULong; return t; }(),
-      [] { auto t = Make(tkInt64, "Int64"); t.OrdType = otSQWord; return t; }(),
-      [] { auto t = Make(tkInt64, "UInt64"); t.OrdType = otUQWord; return t; }(),
+      [] {
+        auto t = Make(tkInteger, "ShortInt");
+        t.OrdType = otSByte;
+        return t;
+      }(),
+      [] {
+        auto t = Make(tkInteger, "Byte");
+        t.OrdType = otUByte;
+        return t;
+      }(),
+      [] {
+        auto t = Make(tkInteger, "SmallInt");
+        t.OrdType = otSWord;
+        return t;
+      }(),
+      [] {
+        auto t = Make(tkInteger, "Word");
+        t.OrdType = otUWord;
+        return t;
+      }(),
+      [] {
+        auto t = Make(tkInteger, "Integer");
+        t.OrdType = otSLong;
+        return t;
+      }(),
+      [] {
+        auto t = Make(tkInteger, "Cardinal");
+        t.OrdType = otULong;
+        return t;
+      }(),
+      [] {
+        auto t = Make(tkInt64, "Int64");
+        t.OrdType = otSQWord;
+        return t;
+      }(),
+      [] {
+        auto t = Make(tkInt64, "UInt64");
+        t.OrdType = otUQWord;
+        return t;
+      }(),
   };
   int row = Bytes <= 1 ? 0 : Bytes == 2 ? 2 : Bytes == 4 ? 4 : 6;
   return &infos[row + (Signed ? 0 : 1)];
@@ -144,8 +175,7 @@ PTypeInfo NamedTypeInfo(PTypeInfo Base, const String& Name) {
   if (it != s.Named.end()) return it->second;
   TTypeInfo copy = *Base;
   copy.Name = Name;
-  if (Name == QLatin1String("TDateTime") || Name == QLatin1String("TDate") ||
-      Name == QLatin1String("TTime"))
+  if (Name == QLatin1String("TDateTime") || Name == QLatin1String("TDate") || Name == QLatin1String("TTime"))
     copy.IsDateTime = copy.Kind == tkFloat;
   PTypeInfo r = s.Keep(std::move(copy));
   s.Named.emplace(key, r);
@@ -227,8 +257,7 @@ String SetToString(PTypeInfo TypeInfo, Int64 Value, bool Brackets) {
 
 Int64 StringToSet(PTypeInfo TypeInfo, const String& Value) {
   String text = Value.trimmed();
-  if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
-    text = text.mid(1, text.size() - 2);
+  if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))) text = text.mid(1, text.size() - 2);
   uint64_t bits = 0;
   PTypeInfo comp = TypeInfo ? TypeInfo->CompType : nullptr;
   for (const String& part : text.split(QLatin1Char(','))) {
@@ -307,11 +336,9 @@ QRecursiveMutex& TableLock() {
 
 const PropTable* TableFor(TClass AClass) {
   if (!AClass) return nullptr;
-  if (const void* t = AClass->PropTable.load(std::memory_order_acquire))
-    return static_cast<const PropTable*>(t);
+  if (const void* t = AClass->PropTable.load(std::memory_order_acquire)) return static_cast<const PropTable*>(t);
   QMutexLocker lock(&TableLock());
-  if (const void* t = AClass->PropTable.load(std::memory_order_acquire))
-    return static_cast<const PropTable*>(t);
+  if (const void* t = AClass->PropTable.load(std::memory_order_acquire)) return static_cast<const PropTable*>(t);
   auto* table = new PropTable;
   if (const PropTable* parent = TableFor(AClass->Parent)) {
     table->List = parent->List;
@@ -361,8 +388,7 @@ const PropTable* TableFor(TClass AClass) {
 
 TObject* CheckInstance(TObject* Instance, PPropInfo PropInfo) {
   if (!PropInfo) PropError(QStringLiteral("Property does not exist"));
-  if (!Instance)
-    PropError(QStringLiteral("Cannot access property %1 of a nil object").arg(PropInfo->Name));
+  if (!Instance) PropError(QStringLiteral("Cannot access property %1 of a nil object").arg(PropInfo->Name));
   if (!Instance->InheritsFrom(PropInfo->Owner))
     PropError(QStringLiteral("%1 has no property %2").arg(Instance->ClassName(), PropInfo->Name));
   return Instance;
@@ -373,8 +399,7 @@ TObject* CheckInstance(TObject* Instance, PPropInfo PropInfo) {
 }
 
 void CheckWritable(PPropInfo PropInfo) {
-  if (!PropInfo->IsWritable())
-    PropError(QStringLiteral("Property %1 is read-only").arg(PropInfo->Name));
+  if (!PropInfo->IsWritable()) PropError(QStringLiteral("Property %1 is read-only").arg(PropInfo->Name));
 }
 
 }  // namespace
@@ -405,8 +430,7 @@ TArrayPropInfo& TPublisher::NewArrayProp(const String& Name, PTypeInfo Type, int
 
 TPropInfo& TPublisher::Inherited(const String& Name) {
   PPropInfo parent = GetPropInfo(FClass->Parent, Name);
-  if (!parent)
-    PropError(QStringLiteral("Property %1 does not exist in the parents of %2").arg(Name, FClass->Name));
+  if (!parent) PropError(QStringLiteral("Property %1 does not exist in the parents of %2").arg(Name, FClass->Name));
   for (auto& p : FProps)
     if (SameText(p->Name, Name))
       PropError(QStringLiteral("Property %1 of %2 is published twice").arg(Name, FClass->Name));
@@ -437,14 +461,11 @@ std::vector<PPropInfo> GetPropList(TClass AClass, TTypeKinds Kinds, bool SortByN
     for (PPropInfo p : t->List)
       if (Kinds.Contains(p->Kind())) r.push_back(p);
   if (SortByName)
-    std::stable_sort(r.begin(), r.end(),
-                     [](PPropInfo a, PPropInfo b) { return CompareText(a->Name, b->Name) < 0; });
+    std::stable_sort(r.begin(), r.end(), [](PPropInfo a, PPropInfo b) { return CompareText(a->Name, b->Name) < 0; });
   return r;
 }
 
-std::vector<PPropInfo> GetPropList(TClass AClass, bool SortByName) {
-  return GetPropList(AClass, tkAny, SortByName);
-}
+std::vector<PPropInfo> GetPropList(TClass AClass, bool SortByName) { return GetPropList(AClass, tkAny, SortByName); }
 
 int GetPropCount(TClass AClass) {
   const PropTable* t = TableFor(AClass);
@@ -455,9 +476,7 @@ bool IsPublishedProp(const TObject* Instance, const String& PropName) {
   return GetPropInfo(Instance, PropName) != nullptr;
 }
 
-bool IsPublishedProp(TClass AClass, const String& PropName) {
-  return GetPropInfo(AClass, PropName) != nullptr;
-}
+bool IsPublishedProp(TClass AClass, const String& PropName) { return GetPropInfo(AClass, PropName) != nullptr; }
 
 bool PropIsType(const TObject* Instance, const String& PropName, TTypeKind Kind) {
   return PropType(Instance, PropName) == Kind;
@@ -504,8 +523,7 @@ Variant GetPropValue(TObject* Instance, PPropInfo PropInfo, bool PreferStrings) 
 }
 
 Variant GetPropValue(TObject* Instance, const String& PropName, bool PreferStrings) {
-  return GetPropValue(Instance, FindPropInfo(Instance ? Instance->ClassType() : nullptr, PropName),
-                      PreferStrings);
+  return GetPropValue(Instance, FindPropInfo(Instance ? Instance->ClassType() : nullptr, PropName), PreferStrings);
 }
 
 void SetPropValue(TObject* Instance, PPropInfo PropInfo, const Variant& Value) {
@@ -529,8 +547,7 @@ void SetOrdProp(TObject* Instance, PPropInfo PropInfo, Int64 Value) {
   CheckInstance(Instance, PropInfo);
   if (!tkOrdinal.Contains(PropInfo->Kind())) InvalidType(PropInfo);
   CheckWritable(PropInfo);
-  if (PropInfo->Kind() == tkEnumeration && (Value < 0 || Value > PropInfo->PropType->MaxValue()))
-    RtlInvalidPropValue();
+  if (PropInfo->Kind() == tkEnumeration && (Value < 0 || Value > PropInfo->PropType->MaxValue())) RtlInvalidPropValue();
   PropInfo->FSetOrd(Instance, Value);
 }
 
@@ -544,9 +561,7 @@ void SetOrdProp(TObject* Instance, const String& PropName, Int64 Value) {
 
 Int64 GetInt64Prop(TObject* Instance, PPropInfo PropInfo) { return GetOrdProp(Instance, PropInfo); }
 
-void SetInt64Prop(TObject* Instance, PPropInfo PropInfo, Int64 Value) {
-  SetOrdProp(Instance, PropInfo, Value);
-}
+void SetInt64Prop(TObject* Instance, PPropInfo PropInfo, Int64 Value) { SetOrdProp(Instance, PropInfo, Value); }
 
 String GetStrProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
@@ -580,8 +595,7 @@ void SetFloatProp(TObject* Instance, PPropInfo PropInfo, double Value) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkFloat) InvalidType(PropInfo);
   CheckWritable(PropInfo);
-  PropInfo->FSet(*PropInfo, Instance,
-                 PropInfo->PropType->IsDateTime ? Variant::FromDateTime(Value) : Variant(Value));
+  PropInfo->FSet(*PropInfo, Instance, PropInfo->PropType->IsDateTime ? Variant::FromDateTime(Value) : Variant(Value));
 }
 
 Variant GetVariantProp(TObject* Instance, PPropInfo PropInfo) {
@@ -663,8 +677,7 @@ namespace {
 
 void CheckArray(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index) {
   if (!PropInfo) PropError(QStringLiteral("Property does not exist"));
-  if (!Instance)
-    PropError(QStringLiteral("Cannot access property %1 of a nil object").arg(PropInfo->Name));
+  if (!Instance) PropError(QStringLiteral("Cannot access property %1 of a nil object").arg(PropInfo->Name));
   if (!Instance->InheritsFrom(PropInfo->Owner))
     PropError(QStringLiteral("%1 has no property %2").arg(Instance->ClassName(), PropInfo->Name));
   if (int(Index.size()) != PropInfo->ParamCount)
@@ -681,8 +694,7 @@ Variant GetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantA
   return PropInfo->FGet(Instance, Index);
 }
 
-void SetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index,
-                  const Variant& Value) {
+void SetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index, const Variant& Value) {
   CheckArray(Instance, PropInfo, Index);
   if (!PropInfo->FSet) PropError(QStringLiteral("Property %1 is read-only").arg(PropInfo->Name));
   PropInfo->FSet(Instance, Index, Value);
@@ -827,8 +839,7 @@ String GetPropText(TObject* Instance, PPropInfo PropInfo) {
     case tkWString:
     case tkUString: return GetStrProp(Instance, PropInfo);
     case tkVariant: return VarToStr(PropInfo->FGet(*PropInfo, Instance));
-    default:
-      PropError(QStringLiteral("Property %1 cannot be written as text").arg(PropInfo->Name));
+    default: PropError(QStringLiteral("Property %1 cannot be written as text").arg(PropInfo->Name));
   }
 }
 
@@ -856,12 +867,8 @@ void SetPropText(TObject* Instance, PPropInfo PropInfo, const String& Text) {
       if (Text.size() != 1) RtlInvalidPropValue();
       SetOrdProp(Instance, PropInfo, Text[0].unicode());
       return;
-    case tkEnumeration:
-      PropInfo->FSetOrd(Instance, RtlEnumFromVariant(type, Variant(Text)));
-      return;
-    case tkSet:
-      PropInfo->FSetOrd(Instance, RtlSetFromVariant(type, Variant(Text)));
-      return;
+    case tkEnumeration: PropInfo->FSetOrd(Instance, RtlEnumFromVariant(type, Variant(Text))); return;
+    case tkSet: PropInfo->FSetOrd(Instance, RtlSetFromVariant(type, Variant(Text))); return;
     case tkFloat: {
       if (type->FloatType == TFloatType::ftCurr) {
         Currency c;
@@ -880,7 +887,6 @@ void SetPropText(TObject* Instance, PPropInfo PropInfo, const String& Text) {
     case tkWString:
     case tkUString: SetStrProp(Instance, PropInfo, Text); return;
     case tkVariant: PropInfo->FSet(*PropInfo, Instance, Variant(Text)); return;
-    default:
-      PropError(QStringLiteral("Property %1 cannot be read from text").arg(PropInfo->Name));
+    default: PropError(QStringLiteral("Property %1 cannot be read from text").arg(PropInfo->Name));
   }
 }

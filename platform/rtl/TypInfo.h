@@ -246,17 +246,16 @@ inline constexpr bool RtlDependentFalse = false;
 // Names of an enumeration's values, declared by RTL_ENUM_INFO.
 template <typename E>
 struct RtlEnumInfo {
-  static_assert(RtlDependentFalse<E>,
-                "declare the value names of this enumeration with RTL_ENUM_INFO");
+  static_assert(RtlDependentFalse<E>, "declare the value names of this enumeration with RTL_ENUM_INFO");
 };
 
-#define RTL_ENUM_INFO(EnumType, ...)                                                 \
-  template <>                                                                        \
-  struct RtlEnumInfo<EnumType> {                                                     \
-    static PTypeInfo Get() {                                                         \
+#define RTL_ENUM_INFO(EnumType, ...)                                                            \
+  template <>                                                                                   \
+  struct RtlEnumInfo<EnumType> {                                                                \
+    static PTypeInfo Get() {                                                                    \
       static const PTypeInfo info = MakeEnumTypeInfo(QStringLiteral(#EnumType), {__VA_ARGS__}); \
-      return info;                                                                   \
-    }                                                                                \
+      return info;                                                                              \
+    }                                                                                           \
   };
 
 // The set type of TSet<E>; named by RTL_SET_INFO, else "set of <E>".
@@ -269,13 +268,13 @@ struct RtlSetInfo {
   }
 };
 
-#define RTL_SET_INFO(SetType, EnumType)                                                     \
-  template <>                                                                               \
-  struct RtlSetInfo<EnumType> {                                                             \
-    static PTypeInfo Get() {                                                                \
+#define RTL_SET_INFO(SetType, EnumType)                                                                      \
+  template <>                                                                                                \
+  struct RtlSetInfo<EnumType> {                                                                              \
+    static PTypeInfo Get() {                                                                                 \
       static const PTypeInfo info = MakeSetTypeInfo(QStringLiteral(#SetType), RtlEnumInfo<EnumType>::Get()); \
-      return info;                                                                          \
-    }                                                                                       \
+      return info;                                                                                           \
+    }                                                                                                        \
   };
 
 template <typename T>
@@ -303,59 +302,85 @@ TObject* RtlObjectFromVariant(const Variant& V);
 // How a property value of type T is described and converted.
 template <typename T>
 struct RtlPropTraits {
-  static constexpr bool Ordinal = std::is_integral_v<T> || std::is_enum_v<T> || RtlIsSet<T>::value ||
-                                  std::is_same_v<T, QChar>;
+  static constexpr bool Ordinal =
+      std::is_integral_v<T> || std::is_enum_v<T> || RtlIsSet<T>::value || std::is_same_v<T, QChar>;
 
   static PTypeInfo Info() {
-    if constexpr (std::is_same_v<T, bool>) return TypeInfoBoolean();
-    else if constexpr (std::is_same_v<T, char16_t> || std::is_same_v<T, QChar>) return TypeInfoChar();
-    else if constexpr (std::is_integral_v<T>) return RtlIntegerTypeInfo(int(sizeof(T)), std::is_signed_v<T>);
-    else if constexpr (std::is_enum_v<T>) return RtlEnumInfo<T>::Get();
-    else if constexpr (RtlIsSet<T>::value) return RtlSetInfo<typename RtlIsSet<T>::Element>::Get();
-    else if constexpr (std::is_same_v<T, double>) return TypeInfoDouble();
-    else if constexpr (std::is_same_v<T, float>) return RtlFloatTypeInfo(true);
-    else if constexpr (std::is_same_v<T, Currency>) return TypeInfoCurrency();
-    else if constexpr (std::is_same_v<T, String>) return TypeInfoString();
-    else if constexpr (std::is_same_v<T, Variant>) return TypeInfoVariant();
+    if constexpr (std::is_same_v<T, bool>)
+      return TypeInfoBoolean();
+    else if constexpr (std::is_same_v<T, char16_t> || std::is_same_v<T, QChar>)
+      return TypeInfoChar();
+    else if constexpr (std::is_integral_v<T>)
+      return RtlIntegerTypeInfo(int(sizeof(T)), std::is_signed_v<T>);
+    else if constexpr (std::is_enum_v<T>)
+      return RtlEnumInfo<T>::Get();
+    else if constexpr (RtlIsSet<T>::value)
+      return RtlSetInfo<typename RtlIsSet<T>::Element>::Get();
+    else if constexpr (std::is_same_v<T, double>)
+      return TypeInfoDouble();
+    else if constexpr (std::is_same_v<T, float>)
+      return RtlFloatTypeInfo(true);
+    else if constexpr (std::is_same_v<T, Currency>)
+      return TypeInfoCurrency();
+    else if constexpr (std::is_same_v<T, String>)
+      return TypeInfoString();
+    else if constexpr (std::is_same_v<T, Variant>)
+      return TypeInfoVariant();
     else if constexpr (std::is_pointer_v<T>) {
       using C = std::remove_cv_t<std::remove_pointer_t<T>>;
       static_assert(std::is_base_of_v<TObject, C>, "object properties hold TObject descendants");
       return RtlClassTypeInfo(C::StaticClass());
     } else if constexpr (RtlIsFunction<T>::value) {
-      if constexpr (std::is_same_v<T, TNotifyEvent>) return TypeInfoNotifyEvent();
-      else return MethodTypeInfo(QStringLiteral("TMethod"));
+      if constexpr (std::is_same_v<T, TNotifyEvent>)
+        return TypeInfoNotifyEvent();
+      else
+        return MethodTypeInfo(QStringLiteral("TMethod"));
     } else {
       static_assert(RtlDependentFalse<T>, "this type cannot be a published property");
     }
   }
 
   static Int64 ToOrd(const T& V) {
-    if constexpr (std::is_same_v<T, QChar>) return V.unicode();
-    else if constexpr (RtlIsSet<T>::value) return Int64(V.Bits());
-    else if constexpr (std::is_enum_v<T>) return Int64(V);
-    else if constexpr (std::is_integral_v<T>) return Int64(V);
-    else return 0;
+    if constexpr (std::is_same_v<T, QChar>)
+      return V.unicode();
+    else if constexpr (RtlIsSet<T>::value)
+      return Int64(V.Bits());
+    else if constexpr (std::is_enum_v<T>)
+      return Int64(V);
+    else if constexpr (std::is_integral_v<T>)
+      return Int64(V);
+    else
+      return 0;
   }
   static T FromOrd(Int64 V) {
-    if constexpr (std::is_same_v<T, QChar>) return QChar(char16_t(V));
-    else if constexpr (RtlIsSet<T>::value) return T::FromBits(uint64_t(V));
-    else if constexpr (std::is_same_v<T, bool>) return V != 0;
-    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return static_cast<T>(V);
-    else return T();
+    if constexpr (std::is_same_v<T, QChar>)
+      return QChar(char16_t(V));
+    else if constexpr (RtlIsSet<T>::value)
+      return T::FromBits(uint64_t(V));
+    else if constexpr (std::is_same_v<T, bool>)
+      return V != 0;
+    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>)
+      return static_cast<T>(V);
+    else
+      return T();
   }
 
   static Variant ToVariant(const TPropInfo& P, const T& V) {
-    if constexpr (std::is_same_v<T, bool>) return Variant(V);
-    else if constexpr (std::is_same_v<T, QChar> || std::is_same_v<T, char16_t>) return Variant(String(QChar(V)));
-    else if constexpr (std::is_enum_v<T>) return Variant(int(V));
+    if constexpr (std::is_same_v<T, bool>)
+      return Variant(V);
+    else if constexpr (std::is_same_v<T, QChar> || std::is_same_v<T, char16_t>)
+      return Variant(String(QChar(V)));
+    else if constexpr (std::is_enum_v<T>)
+      return Variant(int(V));
     else if constexpr (RtlIsSet<T>::value) {
       const uint64_t bits = V.Bits();
       return bits <= 0x7FFFFFFFu ? Variant(int(bits)) : Variant(Int64(bits));
-    } else if constexpr (std::is_integral_v<T>) return Variant(V);
+    } else if constexpr (std::is_integral_v<T>)
+      return Variant(V);
     else if constexpr (std::is_floating_point_v<T>) {
       return P.PropType->IsDateTime ? Variant::FromDateTime(double(V)) : Variant(V);
-    } else if constexpr (std::is_same_v<T, Currency> || std::is_same_v<T, String> ||
-                         std::is_same_v<T, Variant>) return Variant(V);
+    } else if constexpr (std::is_same_v<T, Currency> || std::is_same_v<T, String> || std::is_same_v<T, Variant>)
+      return Variant(V);
     else if constexpr (std::is_pointer_v<T>) {
       return Variant::FromObject(const_cast<TObject*>(static_cast<const TObject*>(V)));
     } else {
@@ -398,10 +423,14 @@ struct RtlPropTraits {
 template <typename V>
 TPropInfo& TPropInfo::Default(V Value) {
   FHasDefault = true;
-  if constexpr (RtlIsSet<V>::value) FDefault = Variant(Int64(Value.Bits()));
-  else if constexpr (std::is_enum_v<V>) FDefault = Variant(int(Value));
-  else if constexpr (std::is_same_v<V, QChar>) FDefault = Variant(int(Value.unicode()));  // chars are ordinals
-  else FDefault = Variant(Value);
+  if constexpr (RtlIsSet<V>::value)
+    FDefault = Variant(Int64(Value.Bits()));
+  else if constexpr (std::is_enum_v<V>)
+    FDefault = Variant(int(Value));
+  else if constexpr (std::is_same_v<V, QChar>)
+    FDefault = Variant(int(Value.unicode()));  // chars are ordinals
+  else
+    FDefault = Variant(Value);
   return *this;
 }
 
@@ -438,8 +467,7 @@ class TPublisher {
   // An indexed property with ParamCount indexes handled by callables taking
   // (C*, const TVariantArgs&) and (C*, const TVariantArgs&, const Variant&).
   template <typename C, typename G, typename S>
-  TArrayPropInfo& ArrayPropFn(const String& Name, PTypeInfo ElementType, int ParamCount, G Getter,
-                              S Setter);
+  TArrayPropInfo& ArrayPropFn(const String& Name, PTypeInfo ElementType, int ParamCount, G Getter, S Setter);
 
   std::vector<std::unique_ptr<TPropInfo>>& Props() { return FProps; }
   std::vector<std::unique_ptr<TArrayPropInfo>>& ArrayProps() { return FArrayProps; }
@@ -465,8 +493,7 @@ TPropInfo& TPublisher::Prop(const String& Name, G Getter, S Setter) {
     P.FGetOrd = [Getter](TObject* O) { return Tr::ToOrd(std::invoke(Getter, static_cast<C*>(O))); };
   } else if constexpr (std::is_pointer_v<R>) {
     P.FGetOrd = [Getter](TObject* O) {
-      return Int64(reinterpret_cast<intptr_t>(
-          static_cast<const TObject*>(std::invoke(Getter, static_cast<C*>(O)))));
+      return Int64(reinterpret_cast<intptr_t>(static_cast<const TObject*>(std::invoke(Getter, static_cast<C*>(O)))));
     };
   }
   if constexpr (!std::is_same_v<S, std::nullptr_t>) {
@@ -474,9 +501,7 @@ TPropInfo& TPublisher::Prop(const String& Name, G Getter, S Setter) {
       std::invoke(Setter, static_cast<C*>(O), Tr::FromVariant(Info, V));
     };
     if constexpr (Tr::Ordinal) {
-      P.FSetOrd = [Setter](TObject* O, Int64 V) {
-        std::invoke(Setter, static_cast<C*>(O), Tr::FromOrd(V));
-      };
+      P.FSetOrd = [Setter](TObject* O, Int64 V) { std::invoke(Setter, static_cast<C*>(O), Tr::FromOrd(V)); };
     }
   }
   return P;
@@ -508,8 +533,10 @@ TArrayPropInfo& TPublisher::ArrayProp(const String& Name, G Getter, S Setter) {
   using Tr = RtlPropTraits<R>;
   TArrayPropInfo& A = NewArrayProp(Name, Tr::Info(), 1);
   auto index = [](const TVariantArgs& Args) -> I {
-    if constexpr (std::is_same_v<I, int>) return Args[0].AsInteger();
-    else return Args[0].AsString();
+    if constexpr (std::is_same_v<I, int>)
+      return Args[0].AsInteger();
+    else
+      return Args[0].AsString();
   };
   TPropInfo shape;  // conversions consult the element type only
   shape.PropType = A.PropType;
@@ -525,8 +552,7 @@ TArrayPropInfo& TPublisher::ArrayProp(const String& Name, G Getter, S Setter) {
 }
 
 template <typename C, typename G, typename S>
-TArrayPropInfo& TPublisher::ArrayPropFn(const String& Name, PTypeInfo ElementType, int ParamCount,
-                                        G Getter, S Setter) {
+TArrayPropInfo& TPublisher::ArrayPropFn(const String& Name, PTypeInfo ElementType, int ParamCount, G Getter, S Setter) {
   TArrayPropInfo& A = NewArrayProp(Name, ElementType, ParamCount);
   A.FGet = [Getter](TObject* O, const TVariantArgs& Args) {
     return Variant(std::invoke(Getter, static_cast<C*>(O), Args));
@@ -606,8 +632,7 @@ void SetMethodProp(TObject* Instance, const String& PropName, F Value) {
 
 // Indexed properties.
 Variant GetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index);
-void SetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index,
-                  const Variant& Value);
+void SetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index, const Variant& Value);
 
 // Copies the published properties that Dest and Source share (same name and
 // kind, writable in Dest): values as they are, component references as

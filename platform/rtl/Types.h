@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <type_traits>
 
-
 // UTF-16 text, as the original runtime's strings. Positions given to the
 // string helpers are 1-based, in UTF-16 code units.
 using String = QString;
@@ -62,9 +61,18 @@ class TSet {
   constexpr TSet operator*(TSet o) const { return FromBits(FBits & o.FBits); }
   constexpr TSet operator+(E e) const { return FromBits(FBits | Bit(e)); }
   constexpr TSet operator-(E e) const { return FromBits(FBits & ~Bit(e)); }
-  constexpr TSet& operator+=(TSet o) { FBits |= o.FBits; return *this; }
-  constexpr TSet& operator-=(TSet o) { FBits &= ~o.FBits; return *this; }
-  constexpr TSet& operator*=(TSet o) { FBits &= o.FBits; return *this; }
+  constexpr TSet& operator+=(TSet o) {
+    FBits |= o.FBits;
+    return *this;
+  }
+  constexpr TSet& operator-=(TSet o) {
+    FBits &= ~o.FBits;
+    return *this;
+  }
+  constexpr TSet& operator*=(TSet o) {
+    FBits &= o.FBits;
+    return *this;
+  }
   constexpr bool operator==(const TSet&) const = default;
   // a <= b: every member of a is in b.
   constexpr bool operator<=(TSet o) const { return (FBits & ~o.FBits) == 0; }
@@ -74,4 +82,3 @@ class TSet {
   static constexpr uint64_t Bit(E e) { return uint64_t(1) << static_cast<unsigned>(e); }
   uint64_t FBits = 0;
 };
-

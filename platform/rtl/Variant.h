@@ -88,7 +88,10 @@ class Variant {
  public:
   // Unassigned (Empty).
   Variant() noexcept : FType(varEmpty), FStore(sPlain) { FData.I64 = 0; }
-  Variant(bool v) noexcept : FType(varBoolean), FStore(sPlain) { FData.I64 = 0; FData.B = v; }
+  Variant(bool v) noexcept : FType(varBoolean), FStore(sPlain) {
+    FData.I64 = 0;
+    FData.B = v;
+  }
   Variant(signed char v) noexcept : FType(varShortInt), FStore(sPlain) { FData.I64 = v; }
   Variant(unsigned char v) noexcept : FType(varByte), FStore(sPlain) { FData.I64 = v; }
   Variant(short v) noexcept : FType(varSmallint), FStore(sPlain) { FData.I64 = v; }
@@ -100,7 +103,10 @@ class Variant {
   // Values above the Int64 range raise the overflow error.
   Variant(unsigned long v);
   Variant(unsigned long long v);
-  Variant(float v) noexcept : FType(varSingle), FStore(sPlain) { FData.I64 = 0; FData.F = v; }
+  Variant(float v) noexcept : FType(varSingle), FStore(sPlain) {
+    FData.I64 = 0;
+    FData.F = v;
+  }
   Variant(double v) noexcept : FType(varDouble), FStore(sPlain) { FData.D = v; }
   Variant(Currency v) noexcept : FType(varCurrency), FStore(sPlain) { FData.I64 = v.Raw; }
   Variant(const String& v) : FType(varUString), FStore(sStr) { new (FData.S) String(v); }
@@ -204,9 +210,7 @@ class Variant {
   // Conversions (the table's "conversions" rows). Null raises the conversion
   // error in each of them; Empty gives 0, False, the zero date or ''. Use
   // VarToStr() for a text that is '' for Null.
-  Integer AsInteger() const {
-    return FType == varInteger ? Integer(FData.I64) : ToInteger();
-  }
+  Integer AsInteger() const { return FType == varInteger ? Integer(FData.I64) : ToInteger(); }
   Int64 AsInt64() const;
   double AsDouble() const { return FType == varDouble ? FData.D : ToDouble(); }
   bool AsBoolean() const { return FType == varBoolean ? FData.B : ToBoolean(); }
@@ -247,9 +251,7 @@ class Variant {
   };
 
   String* Str() noexcept { return std::launder(reinterpret_cast<String*>(FData.S)); }
-  const String* Str() const noexcept {
-    return std::launder(reinterpret_cast<const String*>(FData.S));
-  }
+  const String* Str() const noexcept { return std::launder(reinterpret_cast<const String*>(FData.S)); }
   void CopyFrom(const Variant& o);
   void Release() noexcept;
   Integer ToInteger() const;

@@ -44,7 +44,9 @@ namespace {
 Variant DefaultElement(TVarType t) {
   switch (t) {
     case varVariant: return Variant();
-    case varOleStr: case varString: case varUString: return Variant::FromText(String(), t);
+    case varOleStr:
+    case varString:
+    case varUString: return Variant::FromText(String(), t);
     case varBoolean: return Variant(false);
     default: return VarAsType(Variant(0), t);
   }
@@ -52,13 +54,23 @@ Variant DefaultElement(TVarType t) {
 
 bool ValidElementType(TVarType t) {
   switch (t) {
-    case varSmallint: case varInteger: case varSingle: case varDouble: case varCurrency:
-    case varDate: case varOleStr: case varBoolean: case varVariant: case varShortInt:
-    case varByte: case varWord: case varLongWord: case varInt64: case varString:
-    case varUString:
-      return true;
-    default:
-      return false;
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+    case varOleStr:
+    case varBoolean:
+    case varVariant:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varString:
+    case varUString: return true;
+    default: return false;
   }
 }
 
@@ -104,13 +116,9 @@ Variant VarArrayOf(const std::vector<Variant>& values) {
   return VariantAccess::FromArr(d);
 }
 
-Variant VarArrayOf(std::initializer_list<Variant> values) {
-  return VarArrayOf(std::vector<Variant>(values));
-}
+Variant VarArrayOf(std::initializer_list<Variant> values) { return VarArrayOf(std::vector<Variant>(values)); }
 
-int VarArrayDimCount(const Variant& a) {
-  return a.IsArray() ? int(VariantAccess::Arr(a)->Low.size()) : 0;
-}
+int VarArrayDimCount(const Variant& a) { return a.IsArray() ? int(VariantAccess::Arr(a)->Low.size()) : 0; }
 
 int VarArrayLowBound(const Variant& a, int dim) {
   const VarArrayData& d = ArrayOf(a);
@@ -152,9 +160,7 @@ void VarArrayPut(Variant& a, const Variant& value, std::initializer_list<int> in
   d->Items[offset] = std::move(stored);
 }
 
-Variant Variant::GetElement(std::initializer_list<int> indices) const {
-  return VarArrayGet(*this, indices);
-}
+Variant Variant::GetElement(std::initializer_list<int> indices) const { return VarArrayGet(*this, indices); }
 
 void Variant::PutElement(std::initializer_list<int> indices, const Variant& value) {
   VarArrayPut(*this, value, indices);

@@ -78,13 +78,9 @@ String VarTypeAsText(TVarType t) {
   }
 }
 
-bool VarIsClear(const Variant& v) noexcept {
-  return v.IsEmpty() || (v.IsObject() && VariantAccess::Obj(v) == nullptr);
-}
+bool VarIsClear(const Variant& v) noexcept { return v.IsEmpty() || (v.IsObject() && VariantAccess::Obj(v) == nullptr); }
 
-bool VarIsOrdinal(const Variant& v) noexcept {
-  return IsIntegerKind(v.Kind()) || v.Kind() == varBoolean;
-}
+bool VarIsOrdinal(const Variant& v) noexcept { return IsIntegerKind(v.Kind()) || v.Kind() == varBoolean; }
 
 bool VarIsFloat(const Variant& v) noexcept {
   const TVarType t = v.Kind();
@@ -140,8 +136,10 @@ Int64 CurrencyToInt(Int64 raw) {
   Int64 q = raw / Currency::Scale;
   const Int64 r = raw % Currency::Scale;
   const Int64 half = Currency::Scale / 2;
-  if (r > half || (r == half && (q & 1))) ++q;
-  else if (r < -half || (r == -half && (q & 1))) --q;
+  if (r > half || (r == half && (q & 1)))
+    ++q;
+  else if (r < -half || (r == -half && (q & 1)))
+    --q;
   return q;
 }
 
@@ -157,33 +155,30 @@ Int64 ToIntRange(const Variant& v, TVarType to, Int64 lo, Int64 hi) {
   const TVarType t = v.Kind();
   Int64 r = 0;
   switch (t) {
-    case varEmpty:
-      return 0;
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64:
-      r = v.RawInt();
-      break;
-    case varObject:
-      r = Int64(reinterpret_cast<intptr_t>(VariantAccess::Obj(v)));
-      break;
-    case varBoolean:
-      return VariantAccess::B(v) ? -1 : 0;
-    case varSingle:
-      return DoubleToInt(VariantAccess::F(v), t, to, lo, hi);
-    case varDouble: case varDate:
-      return DoubleToInt(v.RawDouble(), t, to, lo, hi);
-    case varCurrency:
-      r = CurrencyToInt(v.RawInt());
-      break;
-    case varOleStr: case varString: case varUString: {
+    case varEmpty: return 0;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: r = v.RawInt(); break;
+    case varObject: r = Int64(reinterpret_cast<intptr_t>(VariantAccess::Obj(v))); break;
+    case varBoolean: return VariantAccess::B(v) ? -1 : 0;
+    case varSingle: return DoubleToInt(VariantAccess::F(v), t, to, lo, hi);
+    case varDouble:
+    case varDate: return DoubleToInt(v.RawDouble(), t, to, lo, hi);
+    case varCurrency: r = CurrencyToInt(v.RawInt()); break;
+    case varOleStr:
+    case varString:
+    case varUString: {
       const String& s = VariantAccess::Str(v);
       if (ParseInt(s, r)) break;
       double d;
       if (ParseFloat(s, d)) return DoubleToInt(d, t, to, lo, hi);
       CastError(t, to);
     }
-    default:
-      CastError(t, to);
+    default: CastError(t, to);
   }
   if (r < lo || r > hi) OverflowError(t, to);
   return r;
@@ -208,51 +203,63 @@ Variant NumberFromText(const String& s, TVarType from, TVarType target) {
 }  // namespace VariantImpl
 
 Integer Variant::ToInteger() const {
-  return Integer(ToIntRange(*this, varInteger, std::numeric_limits<Integer>::min(),
-                            std::numeric_limits<Integer>::max()));
+  return Integer(
+      ToIntRange(*this, varInteger, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
 Int64 Variant::AsInt64() const {
   if (FType == varInt64 || FType == varInteger) return FData.I64;
-  return ToIntRange(*this, varInt64, std::numeric_limits<Int64>::min(),
-                    std::numeric_limits<Int64>::max());
+  return ToIntRange(*this, varInt64, std::numeric_limits<Int64>::min(), std::numeric_limits<Int64>::max());
 }
 
 double Variant::ToDouble() const {
   switch (FType) {
     case varEmpty: return 0;
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64:
-      return double(FData.I64);
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return double(FData.I64);
     case varBoolean: return FData.B ? -1 : 0;
     case varSingle: return FData.F;
-    case varDouble: case varDate: return FData.D;
+    case varDouble:
+    case varDate: return FData.D;
     case varCurrency: return Currency::FromRaw(FData.I64).ToDouble();
-    case varOleStr: case varString: case varUString: {
+    case varOleStr:
+    case varString:
+    case varUString: {
       double d;
       if (ParseFloat(*Str(), d)) return d;
       CastError(FType, varDouble);
     }
-    default:
-      CastError(FType, varDouble);
+    default: CastError(FType, varDouble);
   }
 }
 
 bool Variant::ToBoolean() const {
   switch (FType) {
     case varEmpty: return false;
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64: case varCurrency:
-      return FData.I64 != 0;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varCurrency: return FData.I64 != 0;
     case varSingle: return FData.F != 0;
-    case varDouble: case varDate: return FData.D != 0;
-    case varOleStr: case varString: case varUString: {
+    case varDouble:
+    case varDate: return FData.D != 0;
+    case varOleStr:
+    case varString:
+    case varUString: {
       bool b;
       if (ParseBool(*Str(), b)) return b;
       CastError(FType, varBoolean);
     }
-    default:
-      CastError(FType, varBoolean);
+    default: CastError(FType, varBoolean);
   }
 }
 
@@ -260,14 +267,21 @@ Currency Variant::AsCurrency() const {
   switch (FType) {
     case varCurrency: return Currency::FromRaw(FData.I64);
     case varEmpty: return Currency();
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64: {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: {
       const Int64 limit = std::numeric_limits<Int64>::max() / Currency::Scale;
       if (FData.I64 > limit || FData.I64 < -limit) OverflowError(FType, varCurrency);
       return Currency::FromInt(FData.I64);
     }
     case varBoolean: return Currency::FromInt(FData.B ? -1 : 0);
-    case varSingle: case varDouble: case varDate: {
+    case varSingle:
+    case varDouble:
+    case varDate: {
       const double d = FType == varSingle ? double(FData.F) : FData.D;
       try {
         return Currency::FromDouble(d);
@@ -275,26 +289,33 @@ Currency Variant::AsCurrency() const {
         OverflowError(FType, varCurrency);
       }
     }
-    case varOleStr: case varString: case varUString: {
+    case varOleStr:
+    case varString:
+    case varUString: {
       Currency c;
       if (ParseCurr(*Str(), c)) return c;
       CastError(FType, varCurrency);
     }
-    default:
-      CastError(FType, varCurrency);
+    default: CastError(FType, varCurrency);
   }
 }
 
 TDateTime Variant::AsDateTime() const {
   switch (FType) {
-    case varDate: case varDouble: return FData.D;
-    case varOleStr: case varString: case varUString: {
+    case varDate:
+    case varDouble: return FData.D;
+    case varOleStr:
+    case varString:
+    case varUString: {
       TDateTime d;
       if (ParseDateTime(*Str(), d)) return d;
       CastError(FType, varDate);
     }
-    case varNull: case varObject: case varDispatch: case varUnknown: case varError:
-      CastError(FType, varDate);
+    case varNull:
+    case varObject:
+    case varDispatch:
+    case varUnknown:
+    case varError: CastError(FType, varDate);
     default:
       if (IsArray()) CastError(FType, varDate);
       return AsDouble();
@@ -303,19 +324,24 @@ TDateTime Variant::AsDateTime() const {
 
 String Variant::AsString() const {
   switch (FType) {
-    case varOleStr: case varString: case varUString: return *Str();
+    case varOleStr:
+    case varString:
+    case varUString: return *Str();
     case varEmpty: return String();
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64:
-      return IntText(FData.I64);
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return IntText(FData.I64);
     case varBoolean: return BoolText(FData.B);
     case varSingle: return SingleText(FData.F);
     case varDouble: return FloatText(FData.D);
     case varDate: return DateText(FData.D);
     case varCurrency: return CurrText(Currency::FromRaw(FData.I64));
     case varObject: return IntText(Int64(reinterpret_cast<intptr_t>(FData.Obj)));
-    default:
-      CastError(FType, varUString);
+    default: CastError(FType, varUString);
   }
 }
 
@@ -324,16 +350,15 @@ TObject* Variant::AsObject() const { return VarToObject(*this); }
 TObject* VarToObject(const Variant& v) {
   switch (v.Kind()) {
     case varObject: return VariantAccess::Obj(v);
-    case varEmpty: case varNull: return nullptr;
+    case varEmpty:
+    case varNull: return nullptr;
     default: VariantErrors::CastError(v.Kind(), varObject);
   }
 }
 
 String VarToStr(const Variant& v) { return v.IsNull() ? String() : v.AsString(); }
 
-String VarToStrDef(const Variant& v, const String& def) {
-  return v.IsNull() || v.IsEmpty() ? def : v.AsString();
-}
+String VarToStrDef(const Variant& v, const String& def) { return v.IsNull() || v.IsEmpty() ? def : v.AsString(); }
 
 TDateTime VarToDateTime(const Variant& v) { return v.AsDateTime(); }
 
@@ -378,7 +403,9 @@ Variant VarAsType(const Variant& v, TVarType t) {
     case varCurrency: return Variant(v.AsCurrency());
     case varDate: return Variant::FromDateTime(v.AsDateTime());
     case varBoolean: return Variant(v.AsBoolean());
-    case varOleStr: case varString: case varUString: return Variant::FromText(v.AsString(), t);
+    case varOleStr:
+    case varString:
+    case varUString: return Variant::FromText(v.AsString(), t);
     default: CastError(from, t);
   }
 }

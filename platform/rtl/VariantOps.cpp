@@ -22,7 +22,8 @@ struct Num {
 
   double AsDouble() const {
     switch (k) {
-      case kInt: case kInt64: return double(i);
+      case kInt:
+      case kInt64: return double(i);
       case kCurr: return Currency::FromRaw(i).ToDouble();
       default: return d;
     }
@@ -41,18 +42,21 @@ Num ToNum(const Variant& v) {
   switch (v.Kind()) {
     case varEmpty: return Num{kInt, 0, 0};
     case varBoolean: return Num{kInt, VariantAccess::B(v) ? -1 : 0, 0};
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-      return Num{kInt, v.RawInt(), 0};
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord: return Num{kInt, v.RawInt(), 0};
     case varLongWord: return IntNum(v.RawInt());
     case varInt64: return Num{kInt64, v.RawInt(), 0};
     case varSingle: return Num{kDouble, 0, VariantAccess::F(v)};
     case varDouble: return Num{kDouble, 0, v.RawDouble()};
     case varDate: return Num{kDate, 0, v.RawDouble()};
     case varCurrency: return Num{kCurr, v.RawInt(), 0};
-    case varOleStr: case varString: case varUString:
-      return ToNum(NumberFromText(VariantAccess::Str(v), v.Kind(), varDouble));
-    default:
-      InvalidOp();
+    case varOleStr:
+    case varString:
+    case varUString: return ToNum(NumberFromText(VariantAccess::Str(v), v.Kind(), varDouble));
+    default: InvalidOp();
   }
 }
 
@@ -61,7 +65,8 @@ Num ToNum(const Variant& v) {
 Num ToIntNum(const Variant& v) {
   Num n = ToNum(v);
   switch (n.k) {
-    case kInt: case kInt64: return n;
+    case kInt:
+    case kInt64: return n;
     case kCurr: return IntNum(Variant(Currency::FromRaw(n.i)).AsInt64());
     case kDouble: return IntNum(Variant(n.d).AsInt64());
     case kDate: return IntNum(VariantAccess::MakeDouble(varDate, n.d).AsInt64());
@@ -105,8 +110,8 @@ Variant Arith(Op op, const Variant& a, const Variant& b) {
     CheckFloat(r, p, q);
     // A date moved by a number stays a date; the distance between two dates
     // and products are plain numbers.
-    const bool date = (op == opAdd && (x.k == kDate || y.k == kDate)) ||
-                      (op == opSub && ((x.k == kDate) != (y.k == kDate)));
+    const bool date =
+        (op == opAdd && (x.k == kDate || y.k == kDate)) || (op == opSub && ((x.k == kDate) != (y.k == kDate)));
     return date ? VarFromDateTime(r) : Variant(r);
   }
   if (x.k == kCurr || y.k == kCurr) {
@@ -118,8 +123,10 @@ Variant Arith(Op op, const Variant& a, const Variant& b) {
         __int128 q = wide / Currency::Scale;
         const __int128 rem = wide % Currency::Scale;
         const __int128 half = Currency::Scale / 2;
-        if (rem > half || (rem == half && (q & 1))) ++q;
-        else if (rem < -half || (rem == -half && (q & 1))) --q;
+        if (rem > half || (rem == half && (q & 1)))
+          ++q;
+        else if (rem < -half || (rem == -half && (q & 1)))
+          --q;
         overflow = q > std::numeric_limits<Int64>::max() || q < std::numeric_limits<Int64>::min();
         r = Int64(q);
       } else {
@@ -183,13 +190,15 @@ Variant IntArith(IntOp op, const Variant& a, const Variant& b) {
   const Num y = ToIntNum(b);
   const bool wide = x.k == kInt64 || y.k == kInt64;
   switch (op) {
-    case opDiv: case opMod: {
+    case opDiv:
+    case opMod: {
       Int64 r;
       if (op == opDiv ? VarWholeDiv(x.i, y.i, r) : VarWholeMod(x.i, y.i, r)) return FromIntNum(r, wide);
       if (y.i == 0) RaiseMsg<EDivByZero>(SDivByZero);
       ArithmeticOverflow();  // the lowest Int64 divided by -1
     }
-    case opShl: case opShr: {
+    case opShl:
+    case opShr: {
       // The count is taken modulo the width, as the processor does.
       if (x.k == kInt64) {
         const unsigned n = unsigned(y.i) & 63;
@@ -254,9 +263,7 @@ Variant VarNeg(const Variant& a) {
   }
 }
 
-Variant VarConcat(const Variant& a, const Variant& b) {
-  return Variant(VarToStr(a) + VarToStr(b));
-}
+Variant VarConcat(const Variant& a, const Variant& b) { return Variant(VarToStr(a) + VarToStr(b)); }
 
 // ---- comparisons -----------------------------------------------------------
 
@@ -274,13 +281,24 @@ int CompareNums(const Num& x, const Num& y) {
 
 bool Comparable(const Variant& v) {
   switch (v.Kind()) {
-    case varEmpty: case varNull: case varSmallint: case varInteger: case varSingle:
-    case varDouble: case varCurrency: case varDate: case varOleStr: case varBoolean:
-    case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
-    case varString: case varUString:
-      return true;
-    default:
-      return false;
+    case varEmpty:
+    case varNull:
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+    case varOleStr:
+    case varBoolean:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varString:
+    case varUString: return true;
+    default: return false;
   }
 }
 

@@ -33,7 +33,6 @@ String SingleText(float v) {
   return FloatText(String::number(double(v), 'g', 7).toDouble());
 }
 
-
 String IntText(Int64 v) { return IntToStr(v); }
 String FloatText(double v) { return FloatToStr(v); }
 String CurrText(Currency v) { return CurrToStr(v); }
@@ -42,6 +41,5 @@ bool ParseInt(const String& s, Int64& v) { return TryStrToInt64(s, v); }
 bool ParseFloat(const String& s, double& v) { return TryStrToFloat(s, v); }
 bool ParseCurr(const String& s, Currency& v) { return TryStrToCurr(s, v); }
 bool ParseDateTime(const String& s, TDateTime& v) { return TryStrToDateTime(s, v); }
-
 
 }  // namespace VariantImpl

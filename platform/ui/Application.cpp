@@ -45,11 +45,8 @@ class HintFilter : public QObject {
       }
       case QEvent::MouseButtonPress:
       case QEvent::KeyPress:
-      case QEvent::Wheel:
-        FApp->CancelHint();
-        break;
-      default:
-        break;
+      case QEvent::Wheel: FApp->CancelHint(); break;
+      default: break;
     }
     return false;
   }

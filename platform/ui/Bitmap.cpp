@@ -47,7 +47,7 @@ void TBitmap::FlushCanvas() const {
 
 QImage::Format TBitmap::DefaultFormat() const {
   return FPixelFormat == pf32bit && FAlphaFormat != afIgnored ? QImage::Format_ARGB32_Premultiplied
-                                                                : QImage::Format_RGB32;
+                                                              : QImage::Format_RGB32;
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
@@ -62,7 +62,6 @@ void TBitmap::SetSize(int AWidth, int AHeight) { TRasterGraphic::SetSize(AWidth,
 
 uint32_t* TBitmap::ScanLine(int Y) {
   QImage& image = Image();
-  if (Y < 0 || Y >= image.height())
-    RaiseMsg<EInvalidGraphicOperation>(SScanLine);
+  if (Y < 0 || Y >= image.height()) RaiseMsg<EInvalidGraphicOperation>(SScanLine);
   return reinterpret_cast<uint32_t*>(image.scanLine(Y));
 }

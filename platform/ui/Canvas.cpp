@@ -231,8 +231,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   const bool noPen = FPen->Style() == psClear;
   if (FBrush->Style() != bsClear) {
     // The interior; with no pen GDI stops one pixel short.
-    const QRect inner = noPen ? QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1)
-                              : QRect(X1 + 1, Y1 + 1, X2 - X1 - 2, Y2 - Y1 - 2);
+    const QRect inner =
+        noPen ? QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1) : QRect(X1 + 1, Y1 + 1, X2 - X1 - 2, Y2 - Y1 - 2);
     if (inner.width() > 0 && inner.height() > 0) FPainter->fillRect(inner, FBrush->Handle());
   }
   if (!noPen) {
@@ -353,9 +353,7 @@ int TCanvas::TextWidth(const String& Text) const { return FFont->TextWidth(Text)
 
 int TCanvas::TextHeight(const String& Text) const { return FFont->Metrics().height(); }
 
-TSize TCanvas::TextExtent(const String& Text) const {
-  return TSize(FFont->TextWidth(Text), FFont->Metrics().height());
-}
+TSize TCanvas::TextExtent(const String& Text) const { return TSize(FFont->TextWidth(Text), FFont->Metrics().height()); }
 
 TEXTMETRIC TCanvas::TextMetrics() const {
   const QFontMetrics& m = FFont->Metrics();
@@ -397,9 +395,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const String& Text) {
   Changed();
 }
 
-int TCanvas::TextRect(TRect& R, const String& Text, unsigned Flags) {
-  return DrawText(this, Text, -1, R, Flags);
-}
+int TCanvas::TextRect(TRect& R, const String& Text, unsigned Flags) { return DrawText(this, Text, -1, R, Flags); }
 
 // ---- images ---------------------------------------------------------------
 
@@ -444,8 +440,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRe
   if (src.isNull()) return;
   Changing();
   FMode = -1;
-  FPainter->setCompositionMode(FCopyMode == cmSrcInvert ? QPainter::RasterOp_SourceXorDestination
-                               : FCopyMode == cmSrcAnd  ? QPainter::RasterOp_SourceAndDestination
+  FPainter->setCompositionMode(FCopyMode == cmSrcInvert  ? QPainter::RasterOp_SourceXorDestination
+                               : FCopyMode == cmSrcAnd   ? QPainter::RasterOp_SourceAndDestination
                                : FCopyMode == cmSrcPaint ? QPainter::RasterOp_SourceOrDestination
                                                          : QPainter::CompositionMode_SourceOver);
   FPainter->drawImage(Dest.ToQRect(), src);
@@ -473,8 +469,8 @@ void TCanvas::SetPixels(int X, int Y, TColor Color) {
 
 TRect TCanvas::ClipRect() const {
   if (!FPainter) return TRect();
-  const QRect dev = FPainter->device() ? QRect(0, 0, FPainter->device()->width(), FPainter->device()->height())
-                                       : QRect();
+  const QRect dev =
+      FPainter->device() ? QRect(0, 0, FPainter->device()->width(), FPainter->device()->height()) : QRect();
   const QRect logicalDev = FPainter->transform().inverted().mapRect(dev);
   if (!FPainter->hasClipping()) return TRect::From(logicalDev);
   return TRect::From(FPainter->clipBoundingRect().toAlignedRect() & logicalDev);

@@ -34,8 +34,7 @@ QString MimeOf(unsigned Format) {
 }
 
 QClipboard* Board() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    RaiseMsg<EInvalidOperation>(SCannotOpenClipboard);
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) RaiseMsg<EInvalidOperation>(SCannotOpenClipboard);
   return QGuiApplication::clipboard();
 }
 
@@ -176,9 +175,7 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
       Writable()->setImageData(img);
       break;
     }
-    default:
-      Writable()->setData(mime, Data);
-      break;
+    default: Writable()->setData(mime, Data); break;
   }
 }
 
@@ -209,7 +206,9 @@ void TClipboard::AssignTo(TPersistent* Dest) {
     return;
   }
   if (auto* r = dynamic_cast<TRasterGraphic*>(Dest)) {
-    r->SetImage(img.isNull() ? QImage() : img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32));
+    r->SetImage(img.isNull()
+                    ? QImage()
+                    : img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32));
     return;
   }
   TPersistent::AssignTo(Dest);

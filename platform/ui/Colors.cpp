@@ -12,10 +12,9 @@ namespace {
 
 // Classic desktop colours, used until a GUI application supplies a palette.
 constexpr std::array<TColor, COLOR_ENDCOLORS + 1> kClassic = {
-    0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-    0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0,
-    0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-    0xE1FFFF, 0xB4B4B4, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
+    0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000, 0xB4B4B4,
+    0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969,
+    0xE3E3E3, 0x000000, 0xE1FFFF, 0xB4B4B4, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
 
 struct SysColors {
   std::array<TColor, COLOR_ENDCOLORS + 1> Values = kClassic;
@@ -72,26 +71,58 @@ struct ColorName {
   TColor Value;
   const char* Name;
 };
-constexpr ColorName kColorNames[] = {
-    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-    {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"},
-    {clMedGray, "clMedGray"}, {clScrollBar, "clScrollBar"}, {clBackground, "clBackground"},
-    {clActiveCaption, "clActiveCaption"}, {clInactiveCaption, "clInactiveCaption"},
-    {clMenu, "clMenu"}, {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"},
-    {clMenuText, "clMenuText"}, {clWindowText, "clWindowText"}, {clCaptionText, "clCaptionText"},
-    {clActiveBorder, "clActiveBorder"}, {clInactiveBorder, "clInactiveBorder"},
-    {clAppWorkSpace, "clAppWorkSpace"}, {clHighlight, "clHighlight"},
-    {clHighlightText, "clHighlightText"}, {clBtnFace, "clBtnFace"}, {clBtnShadow, "clBtnShadow"},
-    {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
-    {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"},
-    {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clInfoText, "clInfoText"},
-    {clInfoBk, "clInfoBk"}, {clHotLight, "clHotLight"},
-    {clGradientActiveCaption, "clGradientActiveCaption"},
-    {clGradientInactiveCaption, "clGradientInactiveCaption"}, {clMenuHighlight, "clMenuHighlight"},
-    {clMenuBar, "clMenuBar"}, {clNone, "clNone"}, {clDefault, "clDefault"}};
+constexpr ColorName kColorNames[] = {{clBlack, "clBlack"},
+                                     {clMaroon, "clMaroon"},
+                                     {clGreen, "clGreen"},
+                                     {clOlive, "clOlive"},
+                                     {clNavy, "clNavy"},
+                                     {clPurple, "clPurple"},
+                                     {clTeal, "clTeal"},
+                                     {clGray, "clGray"},
+                                     {clSilver, "clSilver"},
+                                     {clRed, "clRed"},
+                                     {clLime, "clLime"},
+                                     {clYellow, "clYellow"},
+                                     {clBlue, "clBlue"},
+                                     {clFuchsia, "clFuchsia"},
+                                     {clAqua, "clAqua"},
+                                     {clWhite, "clWhite"},
+                                     {clMoneyGreen, "clMoneyGreen"},
+                                     {clSkyBlue, "clSkyBlue"},
+                                     {clCream, "clCream"},
+                                     {clMedGray, "clMedGray"},
+                                     {clScrollBar, "clScrollBar"},
+                                     {clBackground, "clBackground"},
+                                     {clActiveCaption, "clActiveCaption"},
+                                     {clInactiveCaption, "clInactiveCaption"},
+                                     {clMenu, "clMenu"},
+                                     {clWindow, "clWindow"},
+                                     {clWindowFrame, "clWindowFrame"},
+                                     {clMenuText, "clMenuText"},
+                                     {clWindowText, "clWindowText"},
+                                     {clCaptionText, "clCaptionText"},
+                                     {clActiveBorder, "clActiveBorder"},
+                                     {clInactiveBorder, "clInactiveBorder"},
+                                     {clAppWorkSpace, "clAppWorkSpace"},
+                                     {clHighlight, "clHighlight"},
+                                     {clHighlightText, "clHighlightText"},
+                                     {clBtnFace, "clBtnFace"},
+                                     {clBtnShadow, "clBtnShadow"},
+                                     {clGrayText, "clGrayText"},
+                                     {clBtnText, "clBtnText"},
+                                     {clInactiveCaptionText, "clInactiveCaptionText"},
+                                     {clBtnHighlight, "clBtnHighlight"},
+                                     {cl3DDkShadow, "cl3DDkShadow"},
+                                     {cl3DLight, "cl3DLight"},
+                                     {clInfoText, "clInfoText"},
+                                     {clInfoBk, "clInfoBk"},
+                                     {clHotLight, "clHotLight"},
+                                     {clGradientActiveCaption, "clGradientActiveCaption"},
+                                     {clGradientInactiveCaption, "clGradientInactiveCaption"},
+                                     {clMenuHighlight, "clMenuHighlight"},
+                                     {clMenuBar, "clMenuBar"},
+                                     {clNone, "clNone"},
+                                     {clDefault, "clDefault"}};
 
 }  // namespace
 
@@ -138,7 +169,6 @@ TColor StringToColor(const String& S) {
     v = t.mid(2).toLongLong(&ok, 16);
   else
     v = t.toLongLong(&ok, 10);
-  if (!ok || v < INT32_MIN || v > qlonglong(UINT32_MAX))
-    RaiseMsg<EConvertError>(SInvalidColor, S);
+  if (!ok || v < INT32_MIN || v > qlonglong(UINT32_MAX)) RaiseMsg<EConvertError>(SInvalidColor, S);
   return TColor(uint32_t(v));
 }

@@ -401,8 +401,10 @@ void TControl::ApplyWidgetLooks() {
   if (!FWidget) return;
   FWidget->setEnabled(FEnabled);
   FWidget->setFont(FFont->Handle());
-  if (FCursor != crDefault) FWidget->setCursor(CursorOf(FCursor));
-  else FWidget->unsetCursor();
+  if (FCursor != crDefault)
+    FWidget->setCursor(CursorOf(FCursor));
+  else
+    FWidget->unsetCursor();
   FWidget->setLayoutDirection(UseRightToLeftAlignment() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
@@ -475,11 +477,8 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-      Message.Result = GetTextLen();
-      break;
-    default:
-      break;
+    case WM_GETTEXTLENGTH: Message.Result = GetTextLen(); break;
+    default: break;
   }
 }
 
@@ -572,7 +571,8 @@ void TControl::WMLButtonDown(TMessage& Message) {
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
   FControlState.Include(csLButtonDown);
-  if (!FControlStyle.Contains(csNoStdEvents)) MouseDown(mbLeft, KeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
+  if (!FControlStyle.Contains(csNoStdEvents))
+    MouseDown(mbLeft, KeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
 }
 
 // Release: drop the capture, Click when the press was ours and the mouse is
@@ -584,7 +584,8 @@ void TControl::WMLButtonUp(TMessage& Message) {
     FControlState.Exclude(csClicked);
     if (PtInRect(ClientRect(), Message.Pos())) Click();
   }
-  if (!FControlStyle.Contains(csNoStdEvents)) MouseUp(mbLeft, KeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
+  if (!FControlStyle.Contains(csNoStdEvents))
+    MouseUp(mbLeft, KeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
 }
 
 // Second press of a double click: DblClick, then MouseDown with ssDouble.
@@ -622,7 +623,8 @@ void TControl::WMMButtonDblClk(TMessage& Message) {
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
-  if (!FControlStyle.Contains(csNoStdEvents)) MouseMove(KeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
+  if (!FControlStyle.Contains(csNoStdEvents))
+    MouseMove(KeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
 }
 
 void TControl::WMMouseWheel(TMessage& Message) {
@@ -727,6 +729,8 @@ void TControl::CMParentBiDiModeChanged(TMessage&) { FollowParentBiDiMode(); }
 
 void TControl::CMCursorChanged(TMessage&) {
   if (!FWidget) return;
-  if (FCursor != crDefault) FWidget->setCursor(CursorOf(FCursor));
-  else FWidget->unsetCursor();
+  if (FCursor != crDefault)
+    FWidget->setCursor(CursorOf(FCursor));
+  else
+    FWidget->unsetCursor();
 }

@@ -111,9 +111,7 @@ void TControlWidget::Mouse(QEvent* E) {
   UINT msg = 0;
   Qt::MouseButtons buttons = me->buttons();
   switch (E->type()) {
-    case QEvent::MouseMove:
-      msg = WM_MOUSEMOVE;
-      break;
+    case QEvent::MouseMove: msg = WM_MOUSEMOVE; break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       const bool dbl = E->type() == QEvent::MouseButtonDblClick;
@@ -141,8 +139,7 @@ void TControlWidget::Mouse(QEvent* E) {
         UiPrivate::SetKeyDown(VK_MBUTTON, false);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (!msg) return;
   // The capture holder gets the mouse wherever it is.
@@ -173,8 +170,7 @@ void TControlWidget::Key(QEvent* E) {
   auto* win = dynamic_cast<TWinControl*>(FControl);
   if (!win) return;
   UiPrivate::SetMessageTime(DWORD(ke->timestamp()));
-  UiPrivate::DeliverKey(win, ke->key(), ke->modifiers(), ke->text(), E->type() == QEvent::KeyPress,
-                        ke->isAutoRepeat());
+  UiPrivate::DeliverKey(win, ke->key(), ke->modifiers(), ke->text(), E->type() == QEvent::KeyPress, ke->isAutoRepeat());
 }
 
 bool TControlWidget::event(QEvent* E) {
@@ -193,16 +189,13 @@ bool TControlWidget::Translate(QEvent* E) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-      Mouse(E);
-      return true;
+    case QEvent::MouseMove: Mouse(E); return true;
     case QEvent::Wheel: {
       auto* we = static_cast<QWheelEvent*>(E);
       const QPoint g = we->globalPosition().toPoint();
       int delta = we->angleDelta().y();
       if (delta == 0) delta = we->angleDelta().x();
-      TMessage m(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(we->buttons(), we->modifiers()), delta),
-                 MAKELPARAM(g.x(), g.y()));
+      TMessage m(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(we->buttons(), we->modifiers()), delta), MAKELPARAM(g.x(), g.y()));
       FControl->WndProc(m);
       return true;
     }
@@ -260,7 +253,6 @@ bool TControlWidget::Translate(QEvent* E) {
       FControl->WndProc(m);
       return QWidget::event(E);
     }
-    default:
-      return QWidget::event(E);
+    default: return QWidget::event(E);
   }
 }

@@ -33,8 +33,8 @@ namespace UiPrivate {
 // The control of a widget or of its nearest ancestor that has one.
 TControl* ControlOfWidget(QWidget* W);
 // Delivers a Qt key event to a windowed control as the desktop would.
-bool DeliverKey(TWinControl* Control, int QtKey, Qt::KeyboardModifiers Mods, const QString& Text,
-                bool Press, bool AutoRepeat);
+bool DeliverKey(TWinControl* Control, int QtKey, Qt::KeyboardModifiers Mods, const QString& Text, bool Press,
+                bool AutoRepeat);
 // The current message's time.
 void SetMessageTime(DWORD Time);
 // Forgets queued messages and timers of a control that goes away.

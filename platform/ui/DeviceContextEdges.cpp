@@ -168,9 +168,12 @@ bool DrawFrameControl(HDC DC, const TRect& R, unsigned Type, unsigned State) {
       face(pushed);
       if (pushed && !flat) r.Offset(1, 1);
       int dir = 1;
-      if (kind == DFCS_SCROLLUP) dir = 0;
-      else if (kind == DFCS_SCROLLLEFT) dir = 2;
-      else if (kind == DFCS_SCROLLRIGHT) dir = 3;
+      if (kind == DFCS_SCROLLUP)
+        dir = 0;
+      else if (kind == DFCS_SCROLLLEFT)
+        dir = 2;
+      else if (kind == DFCS_SCROLLRIGHT)
+        dir = 3;
       Arrow(p, r, dir, glyph);
       break;
     }
@@ -196,13 +199,15 @@ bool DrawFrameControl(HDC DC, const TRect& R, unsigned Type, unsigned State) {
     }
     case DFC_MENU: {
       const unsigned kind = State & 0xFF;
-      if (kind == DFCS_MENUCHECK) CheckMark(p, r, glyph);
-      else if (kind == DFCS_MENUBULLET) p->fillRect(QRect(r.Left + r.Width() / 3, r.Top + r.Height() / 3, r.Width() / 3, r.Height() / 3), glyph);
-      else Arrow(p, r, 3, glyph);
+      if (kind == DFCS_MENUCHECK)
+        CheckMark(p, r, glyph);
+      else if (kind == DFCS_MENUBULLET)
+        p->fillRect(QRect(r.Left + r.Width() / 3, r.Top + r.Height() / 3, r.Width() / 3, r.Height() / 3), glyph);
+      else
+        Arrow(p, r, 3, glyph);
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   return true;
 }

@@ -46,7 +46,9 @@ QString ExpandTabs(const QString& s, int tabChars) {
 }
 
 // Cuts s so that s + "..." fits into width.
-QString EndEllipsis(const TFont* f, const QFontMetrics&, const QString& s, int width) { return f->EndEllipsis(s, width); }
+QString EndEllipsis(const TFont* f, const QFontMetrics&, const QString& s, int width) {
+  return f->EndEllipsis(s, width);
+}
 
 // Keeps the last path element whole and cuts the part before it.
 QString PathEllipsis(const TFont* f, const QFontMetrics& m, const QString& s, int width) {
@@ -69,8 +71,8 @@ void WrapParagraph(const QFontMetrics& m, const QString& para, int width, std::v
   int pos = 0;
   const int n = para.size();
   while (pos < n) {
-    int lineEnd = pos;      // end of the text that fits
-    int lastBreak = -1;     // end of the last whole word that fits
+    int lineEnd = pos;   // end of the text that fits
+    int lastBreak = -1;  // end of the last whole word that fits
     int i = pos;
     while (i < n) {
       // The next word with its leading spaces.

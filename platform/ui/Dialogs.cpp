@@ -19,8 +19,10 @@ QStringList QtFilters(const String& Filter) {
     QString name = parts[i];
     QString masks = parts[i + 1];
     masks.replace(QLatin1Char(';'), QLatin1Char(' '));
-    if (!name.contains(QLatin1Char('('))) name += QStringLiteral(" (%1)").arg(masks);
-    else name = name.left(name.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (%1)").arg(masks);
+    if (!name.contains(QLatin1Char('(')))
+      name += QStringLiteral(" (%1)").arg(masks);
+    else
+      name = name.left(name.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (%1)").arg(masks);
     out << name;
   }
   return out;
@@ -39,14 +41,30 @@ class QtDialogService : public TDialogService {
       case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
       default: break;
     }
-    struct B { const char16_t* Text; int Id; QMessageBox::ButtonRole Role; };
+    struct B {
+      const char16_t* Text;
+      int Id;
+      QMessageBox::ButtonRole Role;
+    };
     std::vector<B> buttons;
     switch (Flags & 0xF) {
-      case MB_OKCANCEL: buttons = {{u"ОК", IDOK, QMessageBox::AcceptRole}, {u"Отмена", IDCANCEL, QMessageBox::RejectRole}}; break;
-      case MB_ABORTRETRYIGNORE: buttons = {{u"Прервать", IDABORT, QMessageBox::RejectRole}, {u"Повтор", IDRETRY, QMessageBox::AcceptRole}, {u"Пропустить", IDIGNORE, QMessageBox::AcceptRole}}; break;
-      case MB_YESNOCANCEL: buttons = {{u"Да", IDYES, QMessageBox::YesRole}, {u"Нет", IDNO, QMessageBox::NoRole}, {u"Отмена", IDCANCEL, QMessageBox::RejectRole}}; break;
+      case MB_OKCANCEL:
+        buttons = {{u"ОК", IDOK, QMessageBox::AcceptRole}, {u"Отмена", IDCANCEL, QMessageBox::RejectRole}};
+        break;
+      case MB_ABORTRETRYIGNORE:
+        buttons = {{u"Прервать", IDABORT, QMessageBox::RejectRole},
+                   {u"Повтор", IDRETRY, QMessageBox::AcceptRole},
+                   {u"Пропустить", IDIGNORE, QMessageBox::AcceptRole}};
+        break;
+      case MB_YESNOCANCEL:
+        buttons = {{u"Да", IDYES, QMessageBox::YesRole},
+                   {u"Нет", IDNO, QMessageBox::NoRole},
+                   {u"Отмена", IDCANCEL, QMessageBox::RejectRole}};
+        break;
       case MB_YESNO: buttons = {{u"Да", IDYES, QMessageBox::YesRole}, {u"Нет", IDNO, QMessageBox::NoRole}}; break;
-      case MB_RETRYCANCEL: buttons = {{u"Повтор", IDRETRY, QMessageBox::AcceptRole}, {u"Отмена", IDCANCEL, QMessageBox::RejectRole}}; break;
+      case MB_RETRYCANCEL:
+        buttons = {{u"Повтор", IDRETRY, QMessageBox::AcceptRole}, {u"Отмена", IDCANCEL, QMessageBox::RejectRole}};
+        break;
       default: buttons = {{u"ОК", IDOK, QMessageBox::AcceptRole}}; break;
     }
     std::vector<std::pair<QAbstractButton*, int>> map;
@@ -78,7 +96,8 @@ class QtDialogService : public TDialogService {
       const auto btn = TMsgDlgBtn(b);
       if (!Buttons.Contains(btn)) continue;
       QString text = MsgDlgButtonCaption(btn);
-      QPushButton* pb = box.addButton(text, btn == mbCancel || btn == mbNo ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+      QPushButton* pb =
+          box.addButton(text, btn == mbCancel || btn == mbNo ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
       map.push_back({pb, btn});
       if (btn == DefaultButton) box.setDefaultButton(pb);
     }
@@ -90,7 +109,8 @@ class QtDialogService : public TDialogService {
 
   bool InputQuery(const String& Caption, const String& Prompt, String& Value) override {
     bool ok = false;
-    const QString v = QInputDialog::getText(QApplication::activeWindow(), Caption, Prompt, QLineEdit::Normal, Value, &ok);
+    const QString v =
+        QInputDialog::getText(QApplication::activeWindow(), Caption, Prompt, QLineEdit::Normal, Value, &ok);
     if (ok) Value = v;
     return ok;
   }
@@ -98,9 +118,9 @@ class QtDialogService : public TDialogService {
   bool FileDialog(TFileDialogRequest& R) override {
     QFileDialog dlg(QApplication::activeWindow(), R.Title, R.InitialDir);
     dlg.setAcceptMode(R.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(R.Save ? QFileDialog::AnyFile
-                           : R.Options.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
-                                                                     : QFileDialog::ExistingFile);
+    dlg.setFileMode(R.Save                                   ? QFileDialog::AnyFile
+                    : R.Options.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
+                                                             : QFileDialog::ExistingFile);
     const QStringList filters = QtFilters(R.Filter);
     if (!filters.isEmpty()) {
       dlg.setNameFilters(filters);
@@ -153,8 +173,8 @@ String MsgDlgCaption(TMsgDlgType DlgType) {
 }
 
 String MsgDlgButtonCaption(TMsgDlgBtn Button) {
-  static const char* const k[] = {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore",
-                                  "&All", "N&o to All", "Yes to &All", "&Help", "&Close"};
+  static const char* const k[] = {"&Yes",    "&No",  "OK",         "Cancel",      "&Abort", "&Retry",
+                                  "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help",  "&Close"};
   return QString::fromLatin1(k[Button]);
 }
 
@@ -169,9 +189,16 @@ int MessageBox(QWidget*, const String& Text, const String& Caption, UINT Flags) 
 
 int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
   TMsgDlgBtn def = mbOK;
-  if (Buttons.Contains(mbOK)) def = mbOK;
-  else if (Buttons.Contains(mbYes)) def = mbYes;
-  else for (int b = mbYes; b <= mbClose; ++b) if (Buttons.Contains(TMsgDlgBtn(b))) { def = TMsgDlgBtn(b); break; }
+  if (Buttons.Contains(mbOK))
+    def = mbOK;
+  else if (Buttons.Contains(mbYes))
+    def = mbYes;
+  else
+    for (int b = mbYes; b <= mbClose; ++b)
+      if (Buttons.Contains(TMsgDlgBtn(b))) {
+        def = TMsgDlgBtn(b);
+        break;
+      }
   return MessageDlg(Msg, DlgType, Buttons, HelpCtx, def);
 }
 

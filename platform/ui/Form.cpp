@@ -46,9 +46,12 @@ void TCustomForm::DoCreate() {
 void TCustomForm::SetWindowState(TWindowState Value) {
   FWindowState = Value;
   if (!FWidget || !FWidget->isVisible()) return;
-  if (Value == wsMaximized) FWidget->showMaximized();
-  else if (Value == wsMinimized) FWidget->showMinimized();
-  else FWidget->showNormal();
+  if (Value == wsMaximized)
+    FWidget->showMaximized();
+  else if (Value == wsMinimized)
+    FWidget->showMinimized();
+  else
+    FWidget->showNormal();
 }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
@@ -59,7 +62,10 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     case bsNone: Params.Style |= WS_POPUP; break;
     case bsSingle:
     case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
-    case bsDialog: Params.Style |= WS_POPUP | WS_CAPTION | WS_DLGFRAME; Params.ExStyle |= WS_EX_DLGMODALFRAME; break;
+    case bsDialog:
+      Params.Style |= WS_POPUP | WS_CAPTION | WS_DLGFRAME;
+      Params.ExStyle |= WS_EX_DLGMODALFRAME;
+      break;
     default: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
   }
   if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
@@ -83,7 +89,8 @@ void TCustomForm::CreateWnd() {
   w->setWindowTitle(Text());
   const TSizeConstraints& limits = Constraints();
   if (limits.MinWidth > 0 || limits.MinHeight > 0) w->setMinimumSize(limits.MinWidth, limits.MinHeight);
-  if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow) w->setFixedSize(Width(), Height());
+  if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow)
+    w->setFixedSize(Width(), Height());
   w->setGeometry(BoundsRect().ToQRect());
 }
 
@@ -98,20 +105,15 @@ void TCustomForm::PlaceOnShow() {
   FShownOnce = true;
   TRect area;
   switch (FPosition) {
-    case poScreenCenter:
-      area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
-      break;
-    case poDesktopCenter:
-      area = Screen->DesktopRect();
-      break;
+    case poScreenCenter: area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect(); break;
+    case poDesktopCenter: area = Screen->DesktopRect(); break;
     case poMainFormCenter:
     case poOwnerFormCenter: {
       TCustomForm* ref = FPosition == poMainFormCenter ? Application->MainForm() : dynamic_cast<TCustomForm*>(Owner());
       area = ref && ref != this ? ref->BoundsRect() : Screen->WorkAreaRect();
       break;
     }
-    default:
-      return;
+    default: return;
   }
   SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
   SetBoundsRect(FitInWorkArea(BoundsRect()));
@@ -125,9 +127,12 @@ void TCustomForm::SetVisible(bool Value) {
     PlaceOnShow();
     DoShow();
     if (!FVisible) return;
-    if (FWindowState == wsMaximized) FWidget->showMaximized();
-    else if (FWindowState == wsMinimized) FWidget->showMinimized();
-    else FWidget->show();
+    if (FWindowState == wsMaximized)
+      FWidget->showMaximized();
+    else if (FWindowState == wsMinimized)
+      FWidget->showMinimized();
+    else
+      FWidget->show();
     if (!(WindowExStyle() & WS_EX_NOACTIVATE)) {
       FWidget->raise();
       FWidget->activateWindow();
@@ -183,7 +188,10 @@ void TCustomForm::Close() {
   switch (action) {
     case caHide: Hide(); break;
     case caMinimize: SetWindowState(wsMinimized); break;
-    case caFree: Hide(); Release(); break;
+    case caFree:
+      Hide();
+      Release();
+      break;
     default: break;
   }
   if (isMain) Application->Terminate();
@@ -212,7 +220,10 @@ void TCustomForm::CloseModal() {
   DoClose(action);
   switch (action) {
     case caNone: FModalResult = mrNone; break;
-    case caFree: Hide(); Release(); break;
+    case caFree:
+      Hide();
+      Release();
+      break;
     default: Hide(); break;
   }
 }
@@ -251,8 +262,7 @@ TModalResult TCustomForm::ShowModal() {
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
-  if (Control && (Control == this || !ContainsControl(Control)))
-    RaiseMsg<EInvalidOperation>(SInvalidActiveControl);
+  if (Control && (Control == this || !ContainsControl(Control))) RaiseMsg<EInvalidOperation>(SInvalidActiveControl);
   FActiveControl = Control;
   if (Control && Showing() && Control->CanFocus()) FocusControl(Control);
 }
@@ -260,16 +270,17 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 void TCustomForm::SetFocus() {
   if (!FWidget) return;
   FWidget->activateWindow();
-  if (FActiveControl && FActiveControl->CanFocus()) FocusControl(FActiveControl);
-  else FWidget->setFocus(Qt::OtherFocusReason);
+  if (FActiveControl && FActiveControl->CanFocus())
+    FocusControl(FActiveControl);
+  else
+    FWidget->setFocus(Qt::OtherFocusReason);
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
   if (!Control) return;
   FActiveControl = Control;
   if (!Showing()) return;
-  if (!Control->CanFocus())
-    RaiseMsg<EInvalidOperation>(SCannotFocus);
+  if (!Control->CanFocus()) RaiseMsg<EInvalidOperation>(SCannotFocus);
   Control->HandleNeeded();
   if (QApplication::focusWidget() == Control->Widget()) {
     SetFocusedControl(Control);
@@ -314,8 +325,10 @@ void TCustomForm::FocusNext(TWinControl* From) {
 }
 
 void TCustomForm::ControlRemoved(TWinControl* Control) {
-  if (FActiveControl && (FActiveControl == Control || Control->ContainsControl(FActiveControl))) FActiveControl = nullptr;
-  if (FFocusedControl && (FFocusedControl == Control || Control->ContainsControl(FFocusedControl))) FFocusedControl = nullptr;
+  if (FActiveControl && (FActiveControl == Control || Control->ContainsControl(FActiveControl)))
+    FActiveControl = nullptr;
+  if (FFocusedControl && (FFocusedControl == Control || Control->ContainsControl(FFocusedControl)))
+    FFocusedControl = nullptr;
 }
 
 bool TCustomForm::IsShortCut(TMessage& Message) {
@@ -386,8 +399,7 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   // Enter and Esc go to the buttons that claim them (default and cancel).
   std::function<bool(TWinControl*)> broadcast = [&](TWinControl* p) {

@@ -44,11 +44,19 @@ struct TRect {
   constexpr TPoint BottomRight() const { return {Right, Bottom}; }
   constexpr TPoint CenterPoint() const { return {(Left + Right) / 2, (Top + Bottom) / 2}; }
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  constexpr bool Contains(TPoint p) const {
-    return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+  constexpr bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+  void Offset(int dx, int dy) {
+    Left += dx;
+    Right += dx;
+    Top += dy;
+    Bottom += dy;
   }
-  void Offset(int dx, int dy) { Left += dx; Right += dx; Top += dy; Bottom += dy; }
-  void Inflate(int dx, int dy) { Left -= dx; Right += dx; Top -= dy; Bottom += dy; }
+  void Inflate(int dx, int dy) {
+    Left -= dx;
+    Right += dx;
+    Top -= dy;
+    Bottom += dy;
+  }
 
   QRect ToQRect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
   static TRect From(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -67,8 +75,7 @@ inline void SetRect(TRect& r, int l, int t, int rr, int b) { r = TRect(l, t, rr,
 inline void SetRectEmpty(TRect& r) { r = TRect(); }
 // Intersection of a and b into dst; false (and an empty dst) when they do not meet.
 inline bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
-  TRect r(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom));
+  TRect r(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom));
   if (r.IsEmpty()) {
     dst = TRect();
     return false;
@@ -77,9 +84,15 @@ inline bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
   return true;
 }
 inline bool UnionRect(TRect& dst, const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) { dst = b; return !b.IsEmpty(); }
-  if (b.IsEmpty()) { dst = a; return true; }
-  dst = TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-              std::max(a.Bottom, b.Bottom));
+  if (a.IsEmpty()) {
+    dst = b;
+    return !b.IsEmpty();
+  }
+  if (b.IsEmpty()) {
+    dst = a;
+    return true;
+  }
+  dst =
+      TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom));
   return true;
 }

@@ -67,7 +67,8 @@ void TRasterGraphic::Assign(TPersistent* Source) {
       FTransparentMode = r->FTransparentMode;
     }
     QImage img = g->ToImage();
-    FImage = img.isNull() ? QImage() : img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : DefaultFormat());
+    FImage =
+        img.isNull() ? QImage() : img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : DefaultFormat());
     TGraphic::SetTransparent(g->Transparent());
     Changed();
     return;
@@ -102,8 +103,7 @@ void TRasterGraphic::SetSize(int AWidth, int AHeight) {
 void TRasterGraphic::LoadFromBytes(const QByteArray& Data) {
   QImage img;
   // Its own format first, then whatever the data's header says.
-  if (!img.loadFromData(Data, FormatName()) && !img.loadFromData(Data))
-    RaiseMsg<EInvalidGraphic>(SInvalidBitmap);
+  if (!img.loadFromData(Data, FormatName()) && !img.loadFromData(Data)) RaiseMsg<EInvalidGraphic>(SInvalidBitmap);
   FlushCanvas();
   if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
     img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

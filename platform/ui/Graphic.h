@@ -26,7 +26,10 @@ class TGraphic : public TPersistent {
   virtual int Height() const = 0;
   virtual void SetWidth(int Value) = 0;
   virtual void SetHeight(int Value) = 0;
-  virtual void SetSize(int AWidth, int AHeight) { SetWidth(AWidth); SetHeight(AHeight); }
+  virtual void SetSize(int AWidth, int AHeight) {
+    SetWidth(AWidth);
+    SetHeight(AHeight);
+  }
   virtual bool Transparent() const { return FTransparent; }
   virtual void SetTransparent(bool Value);
   // Set by every change.
@@ -56,7 +59,6 @@ class TGraphic : public TPersistent {
 };
 
 enum TTransparentMode { tmAuto, tmFixed };
-
 
 // An image held as a QImage, drawn by the graphic classes of each format.
 class TRasterGraphic : public TGraphic {

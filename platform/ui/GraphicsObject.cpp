@@ -3,8 +3,8 @@
 #include "platform/rtl/ScopeGuard.h"
 
 void TGraphicsObject::Assign(TPersistent* Source) {
-  const bool sameKind = Source && Source != this &&
-                        (Source->InheritsFrom(ClassType()) || InheritsFrom(Source->ClassType()));
+  const bool sameKind =
+      Source && Source != this && (Source->InheritsFrom(ClassType()) || InheritsFrom(Source->ClassType()));
   if (!sameKind) {
     TPersistent::Assign(Source);
     return;

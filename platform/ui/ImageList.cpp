@@ -2,9 +2,9 @@
 
 #include "platform/rtl/ScopeGuard.h"
 
-#include "platform/ui/UIConsts.h"
 #include <QPainter>
 #include <QPixmap>
+#include "platform/ui/UIConsts.h"
 
 TChangeLink::~TChangeLink() {
   if (FSender) FSender->UnRegisterChanges(this);
@@ -37,8 +37,7 @@ void TCustomImageList::SetWidth(int Value) { SetSize(Value, FHeight); }
 void TCustomImageList::SetHeight(int Value) { SetSize(FWidth, Value); }
 
 void TCustomImageList::SetSize(int AWidth, int AHeight) {
-  if (AWidth <= 0 || AHeight <= 0)
-    RaiseMsg<EInvalidOperation>(SInvalidImageSize, AWidth, AHeight);
+  if (AWidth <= 0 || AHeight <= 0) RaiseMsg<EInvalidOperation>(SInvalidImageSize, AWidth, AHeight);
   if (AWidth == FWidth && AHeight == FHeight) return;
   FWidth = AWidth;
   FHeight = AHeight;
@@ -105,7 +104,8 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
 int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   if (!Image || Image->Empty()) return -1;
   QImage img = Image->Image().convertToFormat(QImage::Format_ARGB32);
-  const TColor key = MaskColor == clDefault ? FromQColor(QColor(img.pixel(0, img.height() - 1))) : ColorToRGB(MaskColor);
+  const TColor key =
+      MaskColor == clDefault ? FromQColor(QColor(img.pixel(0, img.height() - 1))) : ColorToRGB(MaskColor);
   if (MaskColor != clNone) {
     const QRgb k = ToQColor(key).rgb() & 0xFFFFFF;
     for (int y = 0; y < img.height(); ++y) {
@@ -155,8 +155,10 @@ void TCustomImageList::Delete(int Index) {
   CheckIndex(Index);
   FImages.erase(FImages.begin() + Index);
   for (int& o : FOverlays) {
-    if (o == Index) o = -1;
-    else if (o > Index) --o;
+    if (o == Index)
+      o = -1;
+    else if (o > Index)
+      --o;
   }
   Change();
 }
@@ -196,7 +198,8 @@ bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) const {
   return true;
 }
 
-void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, unsigned Style, bool Enabled, const TRect* Clip) {
+void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, unsigned Style, bool Enabled,
+                              const TRect* Clip) {
   if (!Canvas || Index < 0 || Index >= Count() || !Canvas->HandleNeeded()) return;
   QImage img = FImages[Index];
   if (Style & ILD_MASK) {
@@ -286,8 +289,10 @@ bool ImageList_DrawEx(TCustomImageList* List, int Index, HDC DC, int X, int Y, i
                       TColorRef Fg, unsigned Style) {
   if (!List || !DC || Index < 0 || Index >= List->Count()) return false;
   const TColor oldBk = List->BkColor(), oldBlend = List->BlendColor();
-  if (Bk == CLR_NONE) List->SetBkColor(clNone);
-  else if (Bk != CLR_DEFAULT) List->SetBkColor(TColor(Bk));
+  if (Bk == CLR_NONE)
+    List->SetBkColor(clNone);
+  else if (Bk != CLR_DEFAULT)
+    List->SetBkColor(TColor(Bk));
   if (Fg != CLR_NONE && Fg != CLR_DEFAULT) List->SetBlendColor(TColor(Fg));
   TRect clip = Bounds(X, Y, DX > 0 ? DX : List->Width(), DY > 0 ? DY : List->Height());
   List->DoDraw(Index, DC, X, Y, Style, true, &clip);

@@ -159,8 +159,10 @@ bool PeekMessage(TMsg& Msg, HWND Handle, UINT MsgFilterMin, UINT MsgFilterMax, U
 }
 
 void PostQuitMessage(int) {
-  if (Application) Application->Terminate();
-  else QCoreApplication::quit();
+  if (Application)
+    Application->Terminate();
+  else
+    QCoreApplication::quit();
 }
 
 uintptr_t SetTimer(HWND Handle, uintptr_t IDEvent, UINT Elapse) {

@@ -78,7 +78,8 @@ static QString Filters(TGraphicClass GraphicClass, bool masksOnly) {
   }
   if (masksOnly) return masks.join(QLatin1Char(';'));
   const QString all = masks.join(QLatin1Char(';'));
-  return QStringLiteral("All (%1)|%1").arg(all) + (parts.isEmpty() ? QString() : QLatin1Char('|') + parts.join(QLatin1Char('|')));
+  return QStringLiteral("All (%1)|%1").arg(all) +
+         (parts.isEmpty() ? QString() : QLatin1Char('|') + parts.join(QLatin1Char('|')));
 }
 
 String GraphicFilter(TGraphicClass GraphicClass) { return Filters(GraphicClass, false); }
@@ -161,8 +162,7 @@ void TPicture::LoadFromFile(const String& FileName) {
   const QByteArray data = TFileStream(FileName, fmOpenRead).ReadAll();
   TGraphicClass cls = GraphicClassForExtension(QFileInfo(FileName).suffix());
   if (!cls) {
-    if (!GraphicClassForData(data))
-      RaiseMsg<EInvalidGraphic>(SUnknownPictureExtension, QFileInfo(FileName).suffix());
+    if (!GraphicClassForData(data)) RaiseMsg<EInvalidGraphic>(SUnknownPictureExtension, QFileInfo(FileName).suffix());
     LoadFromBytes(data);
     return;
   }

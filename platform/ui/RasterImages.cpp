@@ -3,8 +3,7 @@
 QByteArray TJPEGImage::SaveToBytes() const {
   const QImage& image = Image();
   if (image.isNull()) return QByteArray();
-  return WriteImage(FGrayscale ? image.convertToFormat(QImage::Format_Grayscale8) : image, "JPEG",
-                    FCompressionQuality);
+  return WriteImage(FGrayscale ? image.convertToFormat(QImage::Format_Grayscale8) : image, "JPEG", FCompressionQuality);
 }
 
 QByteArray TGIFImage::SaveToBytes() const {

@@ -8,6 +8,7 @@ class TPngImage : public TRasterGraphic {
  public:
   TPngImage() = default;
   const char* FormatName() const override { return "PNG"; }
+
  protected:
   QImage::Format DefaultFormat() const override { return QImage::Format_ARGB32; }
 };
@@ -29,6 +30,7 @@ class TGIFImage : public TRasterGraphic {
   TGIFImage() = default;
   const char* FormatName() const override { return "GIF"; }
   QByteArray SaveToBytes() const override;
+
  protected:
   QImage::Format DefaultFormat() const override { return QImage::Format_ARGB32; }
 };
@@ -38,6 +40,7 @@ class TIcon : public TRasterGraphic {
  public:
   TIcon() = default;
   const char* FormatName() const override { return "ICO"; }
+
  protected:
   QImage::Format DefaultFormat() const override { return QImage::Format_ARGB32; }
 };

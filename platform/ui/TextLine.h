@@ -10,7 +10,7 @@ namespace UiPrivate {
 // font and text colour; Width is the line's advance. The background behind the
 // text is filled with the brush colour in opaque mode. Clip, when given, limits
 // the drawing. UnderlineAt underlines that character (a prefix accelerator).
-void DrawTextLine(TCanvas* Canvas, int X, int Y, const String& Text, int Width, const TRect* Clip,
-                  bool Clipped, int UnderlineAt = -1, bool RightToLeft = false);
+void DrawTextLine(TCanvas* Canvas, int X, int Y, const String& Text, int Width, const TRect* Clip, bool Clipped,
+                  int UnderlineAt = -1, bool RightToLeft = false);
 
 }  // namespace UiPrivate

@@ -1,17 +1,16 @@
 // Themed faces through QStyle.
 #include "platform/ui/Themes.h"
 
-#include "platform/ui/UIConsts.h"
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include "platform/ui/UIConsts.h"
 
 namespace {
 
 QStyle* Style() {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-    RaiseMsg<EInvalidOperation>(SThemesNeedApplication);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) RaiseMsg<EInvalidOperation>(SThemesNeedApplication);
   return QApplication::style();
 }
 
@@ -92,21 +91,29 @@ void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& D, const T
       QStyleOptionToolButton o;
       int k = 0;
       switch (D.State) {
-        case ttbButtonHot: case ttbSplitButtonHot: k = 1; break;
-        case ttbButtonPressed: case ttbSplitButtonPressed: k = 2; break;
+        case ttbButtonHot:
+        case ttbSplitButtonHot: k = 1; break;
+        case ttbButtonPressed:
+        case ttbSplitButtonPressed: k = 2; break;
         case ttbButtonDisabled: k = 3; break;
         default: break;
       }
       Prepare(o, R, StateOf(k) | QStyle::State_AutoRaise);
-      if (D.State == ttbButtonChecked || D.State == ttbButtonCheckedHot) o.state |= QStyle::State_On | QStyle::State_Sunken;
+      if (D.State == ttbButtonChecked || D.State == ttbButtonCheckedHot)
+        o.state |= QStyle::State_On | QStyle::State_Sunken;
       if (k != 0 || (o.state & QStyle::State_On)) st->drawPrimitive(QStyle::PE_PanelButtonTool, &o, p);
       break;
     }
     case teHeader: {
       QStyleOptionHeader o;
-      Prepare(o, R, StateOf(D.State == thHeaderItemHot ? 1 : D.State == thHeaderItemPressed ? 2 : 0) | QStyle::State_Raised);
+      Prepare(o, R,
+              StateOf(D.State == thHeaderItemHot       ? 1
+                      : D.State == thHeaderItemPressed ? 2
+                                                       : 0) |
+                  QStyle::State_Raised);
       if (D.State == thHeaderSortArrowSortedUp || D.State == thHeaderSortArrowSortedDown) {
-        o.sortIndicator = D.State == thHeaderSortArrowSortedUp ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
+        o.sortIndicator =
+            D.State == thHeaderSortArrowSortedUp ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
         st->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &o, p);
       } else {
         st->drawControl(QStyle::CE_HeaderSection, &o, p);
@@ -123,9 +130,9 @@ void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& D, const T
     case teScrollBar: {
       QStyleOptionSizeGrip o;
       Prepare(o, R, QStyle::State_Enabled);
-      o.corner = D.State == tsSizeBoxLeftAlign ? Qt::BottomLeftCorner
+      o.corner = D.State == tsSizeBoxLeftAlign       ? Qt::BottomLeftCorner
                  : D.State == tsSizeBoxTopRightAlign ? Qt::TopRightCorner
-                 : D.State == tsSizeBoxTopLeftAlign ? Qt::TopLeftCorner
+                 : D.State == tsSizeBoxTopLeftAlign  ? Qt::TopLeftCorner
                                                      : Qt::BottomRightCorner;
       st->drawControl(QStyle::CE_SizeGrip, &o, p);
       break;
@@ -146,8 +153,8 @@ void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& D, const T
       const QIcon icon = st->standardIcon(QStyle::SP_TitleBarCloseButton);
       const int side = std::min(R.Width(), R.Height()) - 2;
       if (side > 0)
-        icon.paint(p, QRect(R.Left + (R.Width() - side) / 2, R.Top + (R.Height() - side) / 2, side, side), Qt::AlignCenter,
-                   k == 3 ? QIcon::Disabled : QIcon::Normal);
+        icon.paint(p, QRect(R.Left + (R.Width() - side) / 2, R.Top + (R.Height() - side) / 2, side, side),
+                   Qt::AlignCenter, k == 3 ? QIcon::Disabled : QIcon::Normal);
       break;
     }
     case teGrid:
@@ -157,7 +164,8 @@ void TThemeServices::DrawElement(HDC DC, const TThemedElementDetails& D, const T
       if ((D.Element == teGrid && D.State == tgCellSelected) ||
           (D.Element == teListView && D.State != tlListViewDontCare)) {
         o.state |= QStyle::State_Selected;
-        if (!(D.Element == teListView && D.State == tlGroupHeaderCloseSelectedNotFocused)) o.state |= QStyle::State_Active | QStyle::State_HasFocus;
+        if (!(D.Element == teListView && D.State == tlGroupHeaderCloseSelectedNotFocused))
+          o.state |= QStyle::State_Active | QStyle::State_HasFocus;
         o.showDecorationSelected = true;
         o.viewItemPosition = QStyleOptionViewItem::OnlyOne;
         st->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, p);
@@ -180,7 +188,8 @@ TSize TThemeServices::GetElementSize(const TThemedElementDetails& D) const {
       if (D.State >= tbCheckBoxUncheckedNormal)
         return TSize(st->pixelMetric(QStyle::PM_IndicatorWidth), st->pixelMetric(QStyle::PM_IndicatorHeight));
       if (D.State >= tbRadioButtonUncheckedNormal)
-        return TSize(st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth), st->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+        return TSize(st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth),
+                     st->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
       return TSize();
     case teTreeview: return TSize(9, 9);
     case teHeader:

@@ -5,38 +5,103 @@
 #include "platform/ui/Graphics.h"
 
 enum TThemedElement {
-  teButton, teComboBox, teSpin, teToolBar, teHeader, teTreeview, teScrollBar, teToolTip, teWindow, teGrid,
+  teButton,
+  teComboBox,
+  teSpin,
+  teToolBar,
+  teHeader,
+  teTreeview,
+  teScrollBar,
+  teToolTip,
+  teWindow,
+  teGrid,
   teListView
 };
 
 enum TThemedButton {
-  tbButtonDontCare, tbPushButtonNormal, tbPushButtonHot, tbPushButtonPressed, tbPushButtonDisabled,
-  tbPushButtonDefaulted, tbRadioButtonUncheckedNormal, tbRadioButtonUncheckedHot,
-  tbRadioButtonUncheckedPressed, tbRadioButtonUncheckedDisabled, tbRadioButtonCheckedNormal,
-  tbRadioButtonCheckedHot, tbRadioButtonCheckedPressed, tbRadioButtonCheckedDisabled,
-  tbCheckBoxUncheckedNormal, tbCheckBoxUncheckedHot, tbCheckBoxUncheckedPressed, tbCheckBoxUncheckedDisabled,
-  tbCheckBoxCheckedNormal, tbCheckBoxCheckedHot, tbCheckBoxCheckedPressed, tbCheckBoxCheckedDisabled,
-  tbCheckBoxMixedNormal, tbCheckBoxMixedHot, tbCheckBoxMixedPressed, tbCheckBoxMixedDisabled
+  tbButtonDontCare,
+  tbPushButtonNormal,
+  tbPushButtonHot,
+  tbPushButtonPressed,
+  tbPushButtonDisabled,
+  tbPushButtonDefaulted,
+  tbRadioButtonUncheckedNormal,
+  tbRadioButtonUncheckedHot,
+  tbRadioButtonUncheckedPressed,
+  tbRadioButtonUncheckedDisabled,
+  tbRadioButtonCheckedNormal,
+  tbRadioButtonCheckedHot,
+  tbRadioButtonCheckedPressed,
+  tbRadioButtonCheckedDisabled,
+  tbCheckBoxUncheckedNormal,
+  tbCheckBoxUncheckedHot,
+  tbCheckBoxUncheckedPressed,
+  tbCheckBoxUncheckedDisabled,
+  tbCheckBoxCheckedNormal,
+  tbCheckBoxCheckedHot,
+  tbCheckBoxCheckedPressed,
+  tbCheckBoxCheckedDisabled,
+  tbCheckBoxMixedNormal,
+  tbCheckBoxMixedHot,
+  tbCheckBoxMixedPressed,
+  tbCheckBoxMixedDisabled
 };
 enum TThemedComboBox {
-  tcComboBoxDontCare, tcDropDownButtonNormal, tcDropDownButtonHot, tcDropDownButtonPressed, tcDropDownButtonDisabled
+  tcComboBoxDontCare,
+  tcDropDownButtonNormal,
+  tcDropDownButtonHot,
+  tcDropDownButtonPressed,
+  tcDropDownButtonDisabled
 };
 enum TThemedSpin {
-  tsSpinDontCare, tsUpNormal, tsUpHot, tsUpPressed, tsUpDisabled, tsDownNormal, tsDownHot, tsDownPressed,
+  tsSpinDontCare,
+  tsUpNormal,
+  tsUpHot,
+  tsUpPressed,
+  tsUpDisabled,
+  tsDownNormal,
+  tsDownHot,
+  tsDownPressed,
   tsDownDisabled
 };
 enum TThemedToolBar {
-  ttbToolBarDontCare, ttbButtonNormal, ttbButtonHot, ttbButtonPressed, ttbButtonDisabled, ttbButtonChecked,
-  ttbButtonCheckedHot, ttbSplitButtonNormal, ttbSplitButtonHot, ttbSplitButtonPressed
+  ttbToolBarDontCare,
+  ttbButtonNormal,
+  ttbButtonHot,
+  ttbButtonPressed,
+  ttbButtonDisabled,
+  ttbButtonChecked,
+  ttbButtonCheckedHot,
+  ttbSplitButtonNormal,
+  ttbSplitButtonHot,
+  ttbSplitButtonPressed
 };
 enum TThemedHeader {
-  thHeaderDontCare, thHeaderItemNormal, thHeaderItemHot, thHeaderItemPressed, thHeaderSortArrowSortedUp,
+  thHeaderDontCare,
+  thHeaderItemNormal,
+  thHeaderItemHot,
+  thHeaderItemPressed,
+  thHeaderSortArrowSortedUp,
   thHeaderSortArrowSortedDown
 };
 enum TThemedTreeview { ttTreeviewDontCare, ttGlyphClosed, ttGlyphOpened };
-enum TThemedScrollBar { tsScrollBarDontCare, tsSizeBoxRightAlign, tsSizeBoxLeftAlign, tsSizeBoxTopRightAlign, tsSizeBoxTopLeftAlign };
+enum TThemedScrollBar {
+  tsScrollBarDontCare,
+  tsSizeBoxRightAlign,
+  tsSizeBoxLeftAlign,
+  tsSizeBoxTopRightAlign,
+  tsSizeBoxTopLeftAlign
+};
 enum TThemedToolTip { tttToolTipDontCare, tttCloseNormal, tttCloseHot, tttClosePressed };
-enum TThemedWindow { twWindowDontCare, twSmallCloseButtonNormal, twSmallCloseButtonHot, twSmallCloseButtonPushed, twSmallCloseButtonDisabled, twSmallCaptionActive, twSmallFrameBottomActive };
+enum TThemedWindow {
+  twWindowDontCare,
+  twSmallCloseButtonNormal,
+  twSmallCloseButtonHot,
+  twSmallCloseButtonPushed,
+  twSmallCloseButtonDisabled,
+  twSmallCaptionActive,
+  twSmallFrameBottomActive
+};
 enum TThemedGrid { tgGridDontCare, tgCellNormal, tgCellSelected, tgFixedCellNormal, tgClassicFixedCellNormal };
 enum TThemedListView { tlListViewDontCare, tlGroupHeaderCloseSelected, tlGroupHeaderCloseSelectedNotFocused };
 

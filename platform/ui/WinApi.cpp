@@ -46,10 +46,14 @@ int GetSystemMetrics(int Index) {
     case SM_CYMIN: return 27;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
-      return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? 2 * QGuiApplication::styleHints()->mouseDoubleClickDistance() : 4;
+      return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                 ? 2 * QGuiApplication::styleHints()->mouseDoubleClickDistance()
+                 : 4;
     case SM_CXDRAG:
     case SM_CYDRAG:
-      return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::styleHints()->startDragDistance() : 4;
+      return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                 ? QGuiApplication::styleHints()->startDragDistance()
+                 : 4;
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK: return pm(QStyle::PM_IndicatorWidth, 13);
     default: return 0;
@@ -139,10 +143,14 @@ int ScrollWindowEx(HWND Handle, int DX, int DY, const TRect* Scroll, const TRect
   if (Update) {
     // The strip uncovered by the scroll.
     TRect u = area;
-    if (DX > 0) u.Right = u.Left + DX;
-    else if (DX < 0) u.Left = u.Right + DX;
-    if (DY > 0) u.Bottom = u.Top + DY;
-    else if (DY < 0) u.Top = u.Bottom + DY;
+    if (DX > 0)
+      u.Right = u.Left + DX;
+    else if (DX < 0)
+      u.Left = u.Right + DX;
+    if (DY > 0)
+      u.Bottom = u.Top + DY;
+    else if (DY < 0)
+      u.Top = u.Bottom + DY;
     *Update = u;
   }
   return 2;  // a simple region

@@ -4,14 +4,46 @@
 #include "platform/ui/Controls.h"
 
 enum : int {
-  SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
-  SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CYVTHUMB = 9,
-  SM_CXHTHUMB = 10, SM_CXICON = 11, SM_CYICON = 12, SM_CXCURSOR = 13, SM_CYCURSOR = 14, SM_CYMENU = 15,
-  SM_CYVSCROLL = 20, SM_CXHSCROLL = 21, SM_CXMIN = 28, SM_CYMIN = 29, SM_CXSIZE = 30, SM_CYSIZE = 31,
-  SM_CXFRAME = 32, SM_CYFRAME = 33, SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37, SM_CXEDGE = 45,
-  SM_CYEDGE = 46, SM_CXSMICON = 49, SM_CYSMICON = 50, SM_CYSMCAPTION = 51, SM_CXSMSIZE = 52,
-  SM_CYSMSIZE = 53, SM_CXMENUCHECK = 71, SM_CYMENUCHECK = 72, SM_CXDRAG = 68, SM_CYDRAG = 69,
-  SM_CMONITORS = 80, SM_CXVIRTUALSCREEN = 78, SM_CYVIRTUALSCREEN = 79
+  SM_CXSCREEN = 0,
+  SM_CYSCREEN = 1,
+  SM_CXVSCROLL = 2,
+  SM_CYHSCROLL = 3,
+  SM_CYCAPTION = 4,
+  SM_CXBORDER = 5,
+  SM_CYBORDER = 6,
+  SM_CXDLGFRAME = 7,
+  SM_CYDLGFRAME = 8,
+  SM_CYVTHUMB = 9,
+  SM_CXHTHUMB = 10,
+  SM_CXICON = 11,
+  SM_CYICON = 12,
+  SM_CXCURSOR = 13,
+  SM_CYCURSOR = 14,
+  SM_CYMENU = 15,
+  SM_CYVSCROLL = 20,
+  SM_CXHSCROLL = 21,
+  SM_CXMIN = 28,
+  SM_CYMIN = 29,
+  SM_CXSIZE = 30,
+  SM_CYSIZE = 31,
+  SM_CXFRAME = 32,
+  SM_CYFRAME = 33,
+  SM_CXDOUBLECLK = 36,
+  SM_CYDOUBLECLK = 37,
+  SM_CXEDGE = 45,
+  SM_CYEDGE = 46,
+  SM_CXSMICON = 49,
+  SM_CYSMICON = 50,
+  SM_CYSMCAPTION = 51,
+  SM_CXSMSIZE = 52,
+  SM_CYSMSIZE = 53,
+  SM_CXMENUCHECK = 71,
+  SM_CYMENUCHECK = 72,
+  SM_CXDRAG = 68,
+  SM_CYDRAG = 69,
+  SM_CMONITORS = 80,
+  SM_CXVIRTUALSCREEN = 78,
+  SM_CYVIRTUALSCREEN = 79
 };
 enum : UINT { SPI_GETWORKAREA = 0x0030 };
 
@@ -33,8 +65,8 @@ HWND GetParent(HWND Handle);
 HWND GetDesktopWindow();
 bool EnableWindow(HWND Handle, bool Enable);
 // Scrolls the client pixels of a window by DX, DY within Scroll (all when nullptr).
-int ScrollWindowEx(HWND Handle, int DX, int DY, const TRect* Scroll, const TRect* Clip, void* UpdateRgn,
-                   TRect* Update, UINT Flags);
+int ScrollWindowEx(HWND Handle, int DX, int DY, const TRect* Scroll, const TRect* Clip, void* UpdateRgn, TRect* Update,
+                   UINT Flags);
 enum : UINT { SW_SCROLLCHILDREN = 0x0001, SW_INVALIDATE = 0x0002, SW_ERASE = 0x0004 };
 // The canvas of a window outside painting: it measures text (drawing waits for
 // the next paint). nullptr gives the screen's.

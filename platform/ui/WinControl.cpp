@@ -100,23 +100,34 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
       int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
       switch (a) {
         case alTop:
-          l = Rect.Left; t = Rect.Top; w = Rect.Width();
+          l = Rect.Left;
+          t = Rect.Top;
+          w = Rect.Width();
           Rect.Top += h;
           break;
         case alBottom:
-          l = Rect.Left; t = Rect.Bottom - h; w = Rect.Width();
+          l = Rect.Left;
+          t = Rect.Bottom - h;
+          w = Rect.Width();
           Rect.Bottom -= h;
           break;
         case alLeft:
-          l = Rect.Left; t = Rect.Top; h = Rect.Height();
+          l = Rect.Left;
+          t = Rect.Top;
+          h = Rect.Height();
           Rect.Left += w;
           break;
         case alRight:
-          l = Rect.Right - w; t = Rect.Top; h = Rect.Height();
+          l = Rect.Right - w;
+          t = Rect.Top;
+          h = Rect.Height();
           Rect.Right -= w;
           break;
         default:
-          l = Rect.Left; t = Rect.Top; w = Rect.Width(); h = Rect.Height();
+          l = Rect.Left;
+          t = Rect.Top;
+          w = Rect.Width();
+          h = Rect.Height();
           break;
       }
       c->SetBounds(l, t, std::max(0, w), std::max(0, h));
@@ -127,9 +138,12 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
 void TWinControl::FlipChildren(bool AllLevels) {
   const int w = ClientWidth();
   for (TControl* c : FControls) {
-    if (c->Align() == alLeft) c->FAlign = alRight;
-    else if (c->Align() == alRight) c->FAlign = alLeft;
-    else c->SetBounds(w - c->Left() - c->Width(), c->Top(), c->Width(), c->Height());
+    if (c->Align() == alLeft)
+      c->FAlign = alRight;
+    else if (c->Align() == alRight)
+      c->FAlign = alLeft;
+    else
+      c->SetBounds(w - c->Left() - c->Width(), c->Top(), c->Width(), c->Height());
     if (AllLevels)
       if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->FlipChildren(true);
   }
@@ -410,8 +424,10 @@ void TWinControl::SetCtl3D(bool Value) {
 void TWinControl::CMCtl3DChanged(TMessage&) { Invalidate(); }
 
 void TWinControl::SetParentBackground(bool Value) {
-  if (Value) FControlStyle.Include(csParentBackground);
-  else FControlStyle.Exclude(csParentBackground);
+  if (Value)
+    FControlStyle.Include(csParentBackground);
+  else
+    FControlStyle.Exclude(csParentBackground);
   Invalidate();
 }
 
@@ -535,16 +551,12 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     case WM_GETDLGCODE:
     case CM_WANTSPECIALKEY:
     case CM_DIALOGKEY:
-    case CM_DIALOGCHAR:
-      Message.Result = 0;
-      break;
+    case CM_DIALOGCHAR: Message.Result = 0; break;
     case WM_SETTEXT:
       FText = *reinterpret_cast<const String*>(Message.LParam);
       if (FWidget && FWidget->isWindow()) FWidget->setWindowTitle(FText);
       break;
-    default:
-      TControl::DefaultHandler(Message);
-      break;
+    default: TControl::DefaultHandler(Message); break;
   }
 }
 

@@ -190,8 +190,8 @@ class TWinControl : public TControl {
   int FBorderWidth = 0;
 
  private:
-  std::vector<TControl*> FControls;     // all children, z-order
-  std::vector<TWinControl*> FTabList;   // windowed children in tab order
+  std::vector<TControl*> FControls;    // all children, z-order
+  std::vector<TWinControl*> FTabList;  // windowed children in tab order
   std::unique_ptr<TBrush> FBrush;
   HWND FParentWindow = nullptr;
   bool FCtl3D = true;
@@ -203,5 +203,6 @@ class TWinControl : public TControl {
   // A key message's course: the form sees it first when it previews its
   // controls' keys (FormDoKey on the form), then Handle unless the control
   // has no standard events.
-  bool DoKey(TMessage& Message, bool (TWinControl::*FormDoKey)(TMessage&), const std::function<void(Word& Key)>& Handle);
+  bool DoKey(TMessage& Message, bool (TWinControl::*FormDoKey)(TMessage&),
+             const std::function<void(Word& Key)>& Handle);
 };

@@ -70,15 +70,16 @@ inline QStringList Value() {
 }
 
 inline QStringList Kassa() {
-  return Lines({"SELECT t1.*, IF(SUM(sm.quantity*sm.buyPrice) IS NULL,0,SUM(sm.quantity*sm.buyPrice)) AS sm_buyTotal,",
-                "IF(SUM(sm.quantity*sm.price) IS NULL,0,SUM(sm.quantity*sm.price)) AS sm_total",
-                "FROM ( SELECT m.id, m.date_end, b.name AS brand, m.model, SUM(w.quantity*w.price) AS w_total",
-                "FROM main AS m LEFT JOIN brand AS b ON b.id=m.brand_id LEFT JOIN works AS w ON w.main_id=m.id",
-                "GROUP BY m.id ) AS t1",
-                "LEFT JOIN ( SELECT sm.quantity, sm.buyPrice, sm.price, s.main_id AS main_id FROM stockmove AS sm",
-                "LEFT JOIN stock AS s ON sm.stock_id=s.id ) sm ON sm.main_id=t1.id",
-                "WHERE date_end BETWEEN STR_TO_DATE(:dfrom, '%Y-%m-%d %H:%i:%s') AND STR_TO_DATE(:dto, '%Y-%m-%d %H:%i:%s')",
-                "GROUP BY t1.id"});
+  return Lines(
+      {"SELECT t1.*, IF(SUM(sm.quantity*sm.buyPrice) IS NULL,0,SUM(sm.quantity*sm.buyPrice)) AS sm_buyTotal,",
+       "IF(SUM(sm.quantity*sm.price) IS NULL,0,SUM(sm.quantity*sm.price)) AS sm_total",
+       "FROM ( SELECT m.id, m.date_end, b.name AS brand, m.model, SUM(w.quantity*w.price) AS w_total",
+       "FROM main AS m LEFT JOIN brand AS b ON b.id=m.brand_id LEFT JOIN works AS w ON w.main_id=m.id",
+       "GROUP BY m.id ) AS t1",
+       "LEFT JOIN ( SELECT sm.quantity, sm.buyPrice, sm.price, s.main_id AS main_id FROM stockmove AS sm",
+       "LEFT JOIN stock AS s ON sm.stock_id=s.id ) sm ON sm.main_id=t1.id",
+       "WHERE date_end BETWEEN STR_TO_DATE(:dfrom, '%Y-%m-%d %H:%i:%s') AND STR_TO_DATE(:dto, '%Y-%m-%d %H:%i:%s')",
+       "GROUP BY t1.id"});
 }
 
 }  // namespace AppSql

@@ -49,8 +49,7 @@ TEST(ConnectionString, ADOLevelValuesCompleteTheODBCPart) {
        "DRIVER=D;SERVER=h;UID=u;PWD=p;DATABASE=c;"},
       {"Provider=MSDASQL.1;Data Source=shopdsn;User ID=u", "DSN=shopdsn;UID=u;"},
       {"Extended Properties='DSN=a;UID=x';User ID=u", "DSN=a;UID=x"},
-      {"  extended properties = \"DRIVER={My Driver};PWD={a;b}}c}\" ; password=zz",
-       "DRIVER={My Driver};PWD={a;b}}c}"},
+      {"  extended properties = \"DRIVER={My Driver};PWD={a;b}}c}\" ; password=zz", "DRIVER={My Driver};PWD={a;b}}c}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ado);

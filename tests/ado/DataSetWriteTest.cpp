@@ -56,8 +56,9 @@ TEST_F(ADOWrite, AppendThroughTheStockJoinInsertsOneRowAndReadsBackItsId) {
   EXPECT_EQ(Sql("SELECT COUNT(*), SUM(name = 'не пишется') FROM users"), QStringLiteral("4\t0"));
   // The id is there at once: the order editor's write-off document uses it
   // for its lines before any re-query.
-  auto lines = Query(AppSql::Lines({"SELECT sm.*, v.name, v.vendor FROM stockmove AS sm LEFT JOIN value AS v ON "
-                                    "sm.value_id=v.id WHERE stock_id = :sid"}));
+  auto lines =
+      Query(AppSql::Lines({"SELECT sm.*, v.name, v.vendor FROM stockmove AS sm LEFT JOIN value AS v ON "
+                           "sm.value_id=v.id WHERE stock_id = :sid"}));
   lines->Parameters().ParamByName(QStringLiteral("sid"))->SetValue(F(*q, "id")->Value());
   lines->Open();
   lines->Append();
@@ -99,8 +100,9 @@ TEST_F(ADOWrite, EditsWriteOnlyTheUpdateTable) {
   EXPECT_EQ(F(*q, "client")->AsString(), QStringLiteral("Дмитрий Попов"));
 
   // A self-join: the parent's name has the same base table and column.
-  auto t = Query(AppSql::Lines({"SELECT d.*, p.name AS parent FROM devtype AS d LEFT JOIN devtype AS p ON "
-                                "p.id = d.parent_id WHERE d.id = 9"}));
+  auto t =
+      Query(AppSql::Lines({"SELECT d.*, p.name AS parent FROM devtype AS d LEFT JOIN devtype AS p ON "
+                           "p.id = d.parent_id WHERE d.id = 9"}));
   t->Open();
   t->Edit();
   F(*t, "parent")->SetAsString(QStringLiteral("Не трогать"));
@@ -169,7 +171,8 @@ TEST_F(ADOWrite, DeleteQueryConvention) {
     qRemove.Open();
     FAIL() << "opened";
   } catch (const EOleException& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("You have an error in your SQL syntax"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("You have an error in your SQL syntax")))
+        << e.Message().toStdString();
   }
   EXPECT_FALSE(qRemove.Active());
   EXPECT_EQ(Sql("SELECT COUNT(*) FROM main"), QStringLiteral("8"));
@@ -229,12 +232,14 @@ TEST_F(ADOWrite, RewritingTheFilterLineFiltersOnTheServer) {
 // A statement the server refuses raises its message; the dataset stays in
 // edit or insert state with the values typed, and Cancel gets back the row.
 TEST_F(ADOWrite, RefusedStatementKeepsTheEdit) {
-  Conn.Execute(QStringLiteral(
-      "CREATE TRIGGER brand_check_upd BEFORE UPDATE ON brand FOR EACH ROW "
-      "IF NEW.name = 'Запрещено' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Бренд «Запрещено» не допускается'; END IF"));
-  Conn.Execute(QStringLiteral(
-      "CREATE TRIGGER brand_check_ins BEFORE INSERT ON brand FOR EACH ROW "
-      "IF NEW.name = 'Запрещено' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Бренд «Запрещено» не допускается'; END IF"));
+  Conn.Execute(
+      QStringLiteral("CREATE TRIGGER brand_check_upd BEFORE UPDATE ON brand FOR EACH ROW "
+                     "IF NEW.name = 'Запрещено' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Бренд «Запрещено» не "
+                     "допускается'; END IF"));
+  Conn.Execute(
+      QStringLiteral("CREATE TRIGGER brand_check_ins BEFORE INSERT ON brand FOR EACH ROW "
+                     "IF NEW.name = 'Запрещено' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Бренд «Запрещено» не "
+                     "допускается'; END IF"));
   TADOTable t(nullptr);
   t.SetConnection(&Conn);
   t.SetTableName(QStringLiteral("brand"));
@@ -242,14 +247,17 @@ TEST_F(ADOWrite, RefusedStatementKeepsTheEdit) {
   ASSERT_TRUE(t.Locate(QStringLiteral("id"), 2, {}));
   for (TDataSetState state : {dsEdit, dsInsert}) {
     SCOPED_TRACE(state);
-    if (state == dsEdit) t.Edit();
-    else t.Append();
+    if (state == dsEdit)
+      t.Edit();
+    else
+      t.Append();
     F(t, "name")->SetAsString(QStringLiteral("Запрещено"));
     try {
       t.Post();
       ADD_FAILURE() << "posted";
     } catch (const EOleException& e) {
-      EXPECT_TRUE(e.Message().contains(QStringLiteral("Бренд «Запрещено» не допускается"))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("Бренд «Запрещено» не допускается")))
+          << e.Message().toStdString();
     }
     EXPECT_EQ(t.State(), state);
     EXPECT_EQ(F(t, "name")->AsString(), QStringLiteral("Запрещено"));
@@ -282,7 +290,8 @@ TEST_F(ADOWrite, RowsChangedElsewhere) {
     t.Post();
     ADD_FAILURE() << "posted";
   } catch (const EOleException& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Row cannot be located for updating"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Row cannot be located for updating")))
+        << e.Message().toStdString();
   }
   EXPECT_EQ(t.State(), dsEdit);
   t.Cancel();
@@ -424,7 +433,8 @@ TEST_F(ADOWrite, SessionDialect) {
 // Binary columns (none in the shop's schema, but any table may have them)
 // round-trip byte for byte.
 TEST_F(ADOWrite, BinaryValuesRoundTrip) {
-  Conn.Execute(QStringLiteral("CREATE TABLE blobs (id INT AUTO_INCREMENT PRIMARY KEY, data LONGBLOB, tag VARBINARY(8))"));
+  Conn.Execute(
+      QStringLiteral("CREATE TABLE blobs (id INT AUTO_INCREMENT PRIMARY KEY, data LONGBLOB, tag VARBINARY(8))"));
   TADOTable t(nullptr);
   t.SetConnection(&Conn);
   t.SetTableName(QStringLiteral("blobs"));

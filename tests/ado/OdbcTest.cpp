@@ -70,7 +70,8 @@ TEST(Odbc, UnicodeTextRoundTrips) {
   }
   // The stored bytes are proper utf8mb4, not a double encoding.
   c->Execute(QStringLiteral("UPDATE client SET name=?"), {TOdbcParam::FromText(QStringLiteral("Ж\U0001F600"))});
-  EXPECT_EQ(TestDatabase::Sql(QStringLiteral("SELECT HEX(name) FROM client")).trimmed(), QStringLiteral("D096F09F9880"));
+  EXPECT_EQ(TestDatabase::Sql(QStringLiteral("SELECT HEX(name) FROM client")).trimmed(),
+            QStringLiteral("D096F09F9880"));
 }
 
 TEST(Odbc, ValuesOfEveryKindRoundTrip) {
@@ -85,7 +86,8 @@ TEST(Odbc, ValuesOfEveryKindRoundTrip) {
              {TOdbcParam::FromDate(OdbcEncodeDateTime(1899, 12, 29)), TOdbcParam::FromBool(true)});
   c->Execute(QStringLiteral("INSERT INTO stockmove (price, buyPrice) VALUES (?, ?)"),
              {TOdbcParam::FromFloat(1200.5), TOdbcParam::FromFloat(0.1)});
-  TOdbcTable m = OdbcQuery(*c, QStringLiteral("SELECT `date`, warranty, date_end, `status` FROM main WHERE id=(SELECT MAX(id) FROM main)"));
+  TOdbcTable m = OdbcQuery(
+      *c, QStringLiteral("SELECT `date`, warranty, date_end, `status` FROM main WHERE id=(SELECT MAX(id) FROM main)"));
   ASSERT_EQ(m.Rows.size(), 1u);
   EXPECT_EQ(m.Rows[0][0], QStringLiteral("2026-12-11 18:50:07"));
   EXPECT_EQ(m.Rows[0][1], QStringLiteral("-2147483648"));
@@ -94,7 +96,8 @@ TEST(Odbc, ValuesOfEveryKindRoundTrip) {
   TOdbcTable s = OdbcQuery(*c, QStringLiteral("SELECT `date`, moveIn FROM stock WHERE id=(SELECT MAX(id) FROM stock)"));
   EXPECT_EQ(s.Rows[0][0], QStringLiteral("1899-12-29 00:00:00"));
   EXPECT_EQ(s.Rows[0][1], QStringLiteral("1"));
-  TOdbcTable sm = OdbcQuery(*c, QStringLiteral("SELECT price, buyPrice, price*2 FROM stockmove WHERE id=LAST_INSERT_ID()"));
+  TOdbcTable sm =
+      OdbcQuery(*c, QStringLiteral("SELECT price, buyPrice, price*2 FROM stockmove WHERE id=LAST_INSERT_ID()"));
   EXPECT_EQ(sm.Rows[0][0], QStringLiteral("1200.5"));
   EXPECT_EQ(sm.Rows[0][1].toDouble(), 0.1);
   EXPECT_EQ(sm.Rows[0][2], QStringLiteral("2401"));
@@ -104,8 +107,10 @@ TEST(Odbc, DateTimeEncoding) {
   struct Case {
     int y, m, d, h, n, s;
     double v;
-  } cases[] = {{1899, 12, 30, 0, 0, 0, 0.0},   {1900, 1, 1, 12, 0, 0, 2.5},
-               {1899, 12, 29, 6, 0, 0, -1.25}, {2026, 12, 11, 18, 0, 0, 46367.75}};
+  } cases[] = {{1899, 12, 30, 0, 0, 0, 0.0},
+               {1900, 1, 1, 12, 0, 0, 2.5},
+               {1899, 12, 29, 6, 0, 0, -1.25},
+               {2026, 12, 11, 18, 0, 0, 46367.75}};
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(OdbcEncodeDateTime(c.y, c.m, c.d, c.h, c.n, c.s), c.v);
     int y, m, d, h, n, s, ms;
@@ -120,10 +125,11 @@ TEST(Odbc, ColumnsTellTheirBaseTable) {
   QUORVEL_REQUIRE_DB();
   auto c = Connect();
   TOdbcStatement st(*c);
-  st.Execute(QStringLiteral(
-      "SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove AS sm "
-      "LEFT JOIN value AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE s.main_id = ?"),
-             {TOdbcParam::FromInt(1)});
+  st.Execute(
+      QStringLiteral(
+          "SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove AS sm "
+          "LEFT JOIN value AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE s.main_id = ?"),
+      {TOdbcParam::FromInt(1)});
   struct Expect {
     const char* name;
     const char* table;

@@ -27,7 +27,8 @@ TEST(Schema, TablesAndColumns) {
       "works: id int AI, main_id int, fixprice_id int, price double, quantity smallint\n";
   String rows = TestDatabase::Sql(QStringLiteral(
       "SELECT TABLE_NAME, GROUP_CONCAT(CONCAT(COLUMN_NAME, ' ', DATA_TYPE,"
-      " IF(DATA_TYPE = 'varchar', CONCAT('(', CHARACTER_MAXIMUM_LENGTH, ')'), ''), IF(EXTRA LIKE '%auto_increment%', ' AI', ''))"
+      " IF(DATA_TYPE = 'varchar', CONCAT('(', CHARACTER_MAXIMUM_LENGTH, ')'), ''), IF(EXTRA LIKE '%auto_increment%', ' "
+      "AI', ''))"
       " ORDER BY ORDINAL_POSITION SEPARATOR ', ') FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
       " GROUP BY TABLE_NAME ORDER BY TABLE_NAME"));
   rows.replace(QLatin1Char('\t'), QStringLiteral(": "));

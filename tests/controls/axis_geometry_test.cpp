@@ -23,9 +23,7 @@ class AxisHost : public IGridAxisHostEh {
     LastLenIndex = Index;
     LastOldLen = OldLen;
   }
-  void AxisMoved(TGridAxisDataEh*, int FromIndex, int ToIndex) override {
-    Moves.push_back({FromIndex, ToIndex});
-  }
+  void AxisMoved(TGridAxisDataEh*, int FromIndex, int ToIndex) override { Moves.push_back({FromIndex, ToIndex}); }
   TGridAxisDataEh* Axis = nullptr;
   int CountChanges = 0, BoundaryUpdates = 0, SizeUpdates = 0;
   Int64 LastOldPos = -1;
@@ -88,8 +86,8 @@ TEST(AxisGeometry, BinarySearchTable) {
     Int64 Target;
     int Cel, Ofs;
   } cases[] = {
-      {0, 0, 0},   {-5, 0, -5}, {19, 0, 19}, {20, 1, 0},  {21, 1, 1},  {39, 1, 19},
-      {40, 2, 0},  {59, 2, 19}, {79, 3, 19}, {80, 4, 0},  {130, 4, 50},
+      {0, 0, 0},  {-5, 0, -5}, {19, 0, 19}, {20, 1, 0}, {21, 1, 1},   {39, 1, 19},
+      {40, 2, 0}, {59, 2, 19}, {79, 3, 19}, {80, 4, 0}, {130, 4, 50},
   };
   for (const Case& c : cases) {
     int cel = -9, ofs = -9;
@@ -133,11 +131,10 @@ TEST(AxisGeometry, IndexesOutOfTheirAreaRaiseTheListIndexError) {
   AxisFixture f(1, 3, 20, 200);
   f.Axis.SetContraCelCount(1);
   const std::function<void()> bad[] = {
-      [&] { f.Axis.RolCelLens(3); },          [&] { f.Axis.RolCelLens(-1); },
-      [&] { f.Axis.FixedCelLens(1); },        [&] { f.Axis.ContraCelLens(1); },
-      [&] { f.Axis.CelLens(5); },             [&] { f.Axis.SetCelLens(-1, 4); },
-      [&] { f.Axis.RolLocCelPosArr(7); },     [&] { f.Axis.MoveCel(0, 9); },
-      [&] { f.Axis.SetRolCelLens(3, 1); },    [&] { f.Axis.CalcMaxStartCellFor(3); },
+      [&] { f.Axis.RolCelLens(3); },          [&] { f.Axis.RolCelLens(-1); }, [&] { f.Axis.FixedCelLens(1); },
+      [&] { f.Axis.ContraCelLens(1); },       [&] { f.Axis.CelLens(5); },     [&] { f.Axis.SetCelLens(-1, 4); },
+      [&] { f.Axis.RolLocCelPosArr(7); },     [&] { f.Axis.MoveCel(0, 9); },  [&] { f.Axis.SetRolCelLens(3, 1); },
+      [&] { f.Axis.CalcMaxStartCellFor(3); },
   };
   for (const auto& call : bad) {
     try {
@@ -201,10 +198,8 @@ TEST(AxisGeometry, SafeScrollByCellAndByPixel) {
     TScrollStepTypeEh Step;
     Int64 Pos;
   } cases[] = {
-      {0, sstByCellEh, 0},   {1, sstByCellEh, 20},  {2, sstByCellEh, 40},
-      {3, sstByCellEh, 60},  {4, sstByCellEh, 60},  {9, sstByCellEh, 60},
-      {-3, sstByCellEh, 0},  {3, sstByPixelEh, 50}, {4, sstByPixelEh, 50},
-      {2, sstByPixelEh, 40},
+      {0, sstByCellEh, 0},  {1, sstByCellEh, 20}, {2, sstByCellEh, 40},  {3, sstByCellEh, 60},  {4, sstByCellEh, 60},
+      {9, sstByCellEh, 60}, {-3, sstByCellEh, 0}, {3, sstByPixelEh, 50}, {4, sstByPixelEh, 50}, {2, sstByPixelEh, 40},
   };
   for (const Case& c : cases) {
     f.Axis.SafeSetRolStartVisCel(c.Cell, c.Step);

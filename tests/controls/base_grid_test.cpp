@@ -113,15 +113,11 @@ TEST_F(BaseGridTest, PointsToCells) {
     int X, Y;
     TGridCoord Coord, Mouse;
   } cases[] = {
-      {5, 5, {0, 0}, {0, 0}},
-      {49, 19, {0, 0}, {0, 0}},
-      {50, 20, {1, 1}, {1, 1}},
-      {299, 30, {5, 1}, {5, 1}},
-      {320, 30, {-1, 1}, {-1, -1}},  // empty area right of the last column
-      {60, 150, {1, -1}, {-1, -1}},  // below the last row, above the contra row
-      {60, vContra, {1, 6}, {1, 6}},  // a point on the contra start is a contra row
-      {60, 199, {1, 6}, {1, 6}},
-      {-3, 5, {-1, 0}, {-1, -1}},
+      {5, 5, {0, 0}, {0, 0}},        {49, 19, {0, 0}, {0, 0}},     {50, 20, {1, 1}, {1, 1}},
+      {299, 30, {5, 1}, {5, 1}},     {320, 30, {-1, 1}, {-1, -1}},  // empty area right of the last column
+      {60, 150, {1, -1}, {-1, -1}},                                 // below the last row, above the contra row
+      {60, vContra, {1, 6}, {1, 6}},                                // a point on the contra start is a contra row
+      {60, 199, {1, 6}, {1, 6}},     {-3, 5, {-1, 0}, {-1, -1}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(G->CalcCoordFromPoint(c.X, c.Y), c.Coord) << c.X << "," << c.Y;
@@ -142,10 +138,10 @@ TEST_F(BaseGridTest, CellsToRectangles) {
   EXPECT_EQ(G->CellRect(0, 0), Rect(0, 0, 50, 20));
   EXPECT_EQ(G->CellRect(2, 3), Rect(100, 60, 150, 80));
   G->SetRolStartVisPosX(70);
-  EXPECT_TRUE(G->CellRect(1, 1).IsEmpty());      // scrolled fully out
-  EXPECT_EQ(G->CellRect(2, 1), Rect(50, 20, 80, 40));  // partly out: starts at the fixed boundary
+  EXPECT_TRUE(G->CellRect(1, 1).IsEmpty());              // scrolled fully out
+  EXPECT_EQ(G->CellRect(2, 1), Rect(50, 20, 80, 40));    // partly out: starts at the fixed boundary
   EXPECT_EQ(G->CellRect(9, 1), Rect(380, 20, 400, 40));  // cut at the contra start
-  EXPECT_TRUE(G->CellRect(15, 1).IsEmpty());  // beyond the window
+  EXPECT_TRUE(G->CellRect(15, 1).IsEmpty());             // beyond the window
   EXPECT_TRUE(G->CellRect(99, 1).IsEmpty());
   TRect r;
   G->GridRectToScreenRect(TGridRect{2, 1, 3, 2}, r, false);
@@ -160,13 +156,9 @@ TEST_F(BaseGridTest, IndexChecks) {
     std::function<void()> Call;
     bool ListError;
   } bad[] = {
-      {[&] { G->SetLeftCol(0); }, true},   // a fixed column is no scroll position
-      {[&] { G->SetLeftCol(6); }, true},
-      {[&] { G->SetTopRow(-1); }, true},
-      {[&] { G->ColWidths(17); }, true},
-      {[&] { G->SetRowHeights(-2, 5); }, true},
-      {[&] { G->SetCol(6); }, false},
-      {[&] { G->SetRow(-1); }, false},
+      {[&] { G->SetLeftCol(0); }, true},  // a fixed column is no scroll position
+      {[&] { G->SetLeftCol(6); }, true},        {[&] { G->SetTopRow(-1); }, true}, {[&] { G->ColWidths(17); }, true},
+      {[&] { G->SetRowHeights(-2, 5); }, true}, {[&] { G->SetCol(6); }, false},    {[&] { G->SetRow(-1); }, false},
       {[&] { G->DeleteRow(0); }, true},
   };
   for (size_t i = 0; i < std::size(bad); ++i) {
@@ -254,14 +246,14 @@ TEST_F(BaseGridTest, ContraColumnsAfterTheirBoundaryLine) {
   const int vc = G->VertAxis()->ContraStart();  // 179
   ASSERT_EQ(hc, 299);
   const QImage img = G->Render();
-  EXPECT_EQ(PixelAt(img, hc, 30), clGray);       // the boundary line
-  EXPECT_EQ(PixelAt(img, hc, 5), clGray);        // down the fixed row too
+  EXPECT_EQ(PixelAt(img, hc, 30), clGray);            // the boundary line
+  EXPECT_EQ(PixelAt(img, hc, 5), clGray);             // down the fixed row too
   EXPECT_EQ(PixelAt(img, hc + 1, 30), clMoneyGreen);  // contra cells start a pixel later
   EXPECT_EQ(PixelAt(img, 70, vc), clGray);
   EXPECT_EQ(PixelAt(img, 70, vc + 1), clMoneyGreen);
-  EXPECT_EQ(PixelAt(img, hc, vc), clGray);       // the crossing pixel
+  EXPECT_EQ(PixelAt(img, hc, vc), clGray);                  // the crossing pixel
   EXPECT_EQ(PixelAt(img, hc + 20, vc + 10), clMoneyGreen);  // contra corner
-  EXPECT_EQ(G->CalcCoordFromPoint(hc, 30).X, 5);  // the contra start itself is a rolling column
+  EXPECT_EQ(G->CalcCoordFromPoint(hc, 30).X, 5);            // the contra start itself is a rolling column
   EXPECT_EQ(G->CalcCoordFromPoint(hc + 1, 30).X, 6);
 }
 
@@ -313,12 +305,9 @@ TEST_F(BaseGridTest, BackgroundPicturePlacementAndTiles) {
     TImagePlacementEh P;
     TRect Expect;
   } cases[] = {
-      {ipFillEh, Rect(-100, 0, 500, 300)},
-      {ipFitEh, Rect(0, 50, 400, 250)},
-      {ipTopLeftEh, Rect(0, 0, 200, 100)},
-      {ipCenterCenterEh, Rect(100, 100, 300, 200)},
-      {ipBottomRightEh, Rect(200, 200, 400, 300)},
-      {ipStretchEh, Rect(0, 0, 400, 300)},
+      {ipFillEh, Rect(-100, 0, 500, 300)},         {ipFitEh, Rect(0, 50, 400, 250)},
+      {ipTopLeftEh, Rect(0, 0, 200, 100)},         {ipCenterCenterEh, Rect(100, 100, 300, 200)},
+      {ipBottomRightEh, Rect(200, 200, 400, 300)}, {ipStretchEh, Rect(0, 0, 400, 300)},
       {ipReduceFitEh, Rect(0, 0, 200, 100)},
   };
   for (const Case& c : cases)
@@ -572,7 +561,7 @@ TEST_F(BaseGridTest, CurrentCellAndAnchorSpanTheSelection) {
       {[&] { g.FocusCell(4, 3, false); }, {4, 3, 4, 3}, {4, 3}},  // the base grid moves the anchor too
       {[&] { g.MoveAnchor(5, 1); }, {4, 1, 5, 3}, {4, 3}},
       {[&] { g.MoveAnchor(6, 1); }, {4, 1, 6, 3}, {4, 3}},  // a contra column may be the anchor
-      {[&] { g.SetRow(5); }, {4, 5, 4, 5}, {4, 5}},  // the public setters move both
+      {[&] { g.SetRow(5); }, {4, 5, 4, 5}, {4, 5}},         // the public setters move both
   };
   g.SetContraColCount(1);
   for (size_t i = 0; i < std::size(steps); ++i) {

@@ -199,8 +199,8 @@ TEST_F(FacesTest, TreeBoxesAndDottedLines) {
   DrawTreeElement(C, Rect(0, 0, 20, 20), tehPlusUpDown, false, 1, 1, false, false, tvgsClassicEh);
   img = Img();
   EXPECT_EQ(InkBounds(img, Rect(6, 6, 15, 15), clFuchsia), Rect(6, 6, 15, 15));
-  EXPECT_EQ(PixelAt(img, 10, 8), clBlack);   // vertical bar of the plus
-  EXPECT_EQ(PixelAt(img, 8, 10), clBlack);   // horizontal bar
+  EXPECT_EQ(PixelAt(img, 10, 8), clBlack);  // vertical bar of the plus
+  EXPECT_EQ(PixelAt(img, 8, 10), clBlack);  // horizontal bar
   EXPECT_EQ(PixelAt(img, 9, 9), clWhite);
   EXPECT_GT(CountColor(img, Rect(16, 10, 20, 11), clBlack), 0);  // connector to the right
   EXPECT_GT(CountColor(img, Rect(10, 0, 11, 6), clBlack), 0);    // up

@@ -35,11 +35,11 @@ TEST(ColourFunctions, LuminanceAndMixingTable) {
     TColor From, To;
     int Percent;
     TColor Expect;
-  } approach[] = {{clBlack, clWhite, 50, RGB(128, 128, 128)},  // 127.5 rounds to the even 128
-                  {RGB(1, 1, 1), RGB(2, 2, 2), 50, RGB(2, 2, 2)},    // 1.5 -> 2
-                  {RGB(2, 2, 2), RGB(3, 3, 3), 50, RGB(2, 2, 2)},    // 2.5 -> 2
-                  {clWhite, clBlack, 30, RGB(178, 178, 178)},        // 178.5 -> 178
-                  {clBlack, clWhite, 200, clWhite},                  // clamped
+  } approach[] = {{clBlack, clWhite, 50, RGB(128, 128, 128)},      // 127.5 rounds to the even 128
+                  {RGB(1, 1, 1), RGB(2, 2, 2), 50, RGB(2, 2, 2)},  // 1.5 -> 2
+                  {RGB(2, 2, 2), RGB(3, 3, 3), 50, RGB(2, 2, 2)},  // 2.5 -> 2
+                  {clWhite, clBlack, 30, RGB(178, 178, 178)},      // 178.5 -> 178
+                  {clBlack, clWhite, 200, clWhite},                // clamped
                   {clWhite, clBlack, -50, clWhite},
                   {clBlack, clWhite, 0, clBlack}};
   for (const Approach& a : approach)
@@ -108,7 +108,7 @@ TEST(ValueFunctions, VariantComparisonTable) {
       {VarArrayOf({1}), 1, false, vrNotEqual},
       {1, VarArrayOf({1}), false, vrNotEqual},
       {VarArrayOf({}), VarArrayOf({}), false, vrNotEqual},  // an empty range is not equal
-      {String("abc"), 5, false, vrNotEqual},                   // fails to compare: not equal, no error
+      {String("abc"), 5, false, vrNotEqual},                // fails to compare: not equal, no error
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -160,8 +160,7 @@ TEST(ValueFunctions, StringsLocateTable) {
       {"ёлка", {loCaseInsensitive}, 3},
       {"abcdefg", {loPartialKey, loCaseInsensitive}, -1},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(StringsLocate(&list, QString::fromUtf8(c.Str), c.Options), c.Index) << c.Str;
+  for (const Case& c : cases) EXPECT_EQ(StringsLocate(&list, QString::fromUtf8(c.Str), c.Options), c.Index) << c.Str;
 }
 
 TEST(ValueFunctions, VariantArrayRanges) {

@@ -9,8 +9,8 @@ TEST(DataFunctions, NumericFieldTypes) {
   struct Case {
     TFieldType Type;
     bool Numeric;
-  } cases[] = {{ftSmallint, true}, {ftInteger, true}, {ftWord, true},     {ftFloat, true},
-               {ftCurrency, true}, {ftBCD, true},     {ftFMTBcd, true},   {ftAutoInc, false},
+  } cases[] = {{ftSmallint, true},  {ftInteger, true}, {ftWord, true},      {ftFloat, true},
+               {ftCurrency, true},  {ftBCD, true},     {ftFMTBcd, true},    {ftAutoInc, false},
                {ftLargeint, false}, {ftString, false}, {ftDateTime, false}, {ftExtended, false}};
   for (const Case& c : cases) EXPECT_EQ(IsFieldTypeNumeric(c.Type), c.Numeric) << int(c.Type);
 }

@@ -19,7 +19,9 @@ class TextOutputTest : public UiTestBase {
     C->Font()->SetHeight(-12);
     C->Font()->SetColor(clBlack);
   }
-  void TearDown() override { NearestColorEh = [](TColor c) { return c; }; }
+  void TearDown() override {
+    NearestColorEh = [](TColor c) { return c; };
+  }
   void Clear() {
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(clWhite);
@@ -43,14 +45,10 @@ TEST_F(TextOutputTest, PathChoice) {
     bool Force;
     TWriteTextPathEh Path;
   } cases[] = {
-      {&shortText, false, false, 0, 0, true, wtpDirectEh},
-      {&limitText, false, false, 0, 0, true, wtpDirectEh},
-      {&longText, false, false, 0, 0, true, wtpFormattedEh},
-      {&shortText, true, false, 0, 0, true, wtpFormattedEh},
-      {&shortText, false, true, 0, 0, true, wtpFormattedEh},
-      {&shortText, false, false, 1, 0, true, wtpFormattedEh},
-      {&shortText, false, false, 0, 1, true, wtpFormattedEh},
-      {&shortText, false, false, 0, 0, false, wtpFormattedEh},
+      {&shortText, false, false, 0, 0, true, wtpDirectEh},    {&limitText, false, false, 0, 0, true, wtpDirectEh},
+      {&longText, false, false, 0, 0, true, wtpFormattedEh},  {&shortText, true, false, 0, 0, true, wtpFormattedEh},
+      {&shortText, false, true, 0, 0, true, wtpFormattedEh},  {&shortText, false, false, 1, 0, true, wtpFormattedEh},
+      {&shortText, false, false, 0, 1, true, wtpFormattedEh}, {&shortText, false, false, 0, 0, false, wtpFormattedEh},
   };
   for (const Case& c : cases)
     EXPECT_EQ(WriteTextPathEh(C, *c.Text, c.MultyL, c.Ellipsis, c.LeftMarg, c.RightMarg, c.Force), c.Path)
@@ -70,7 +68,7 @@ TEST_F(TextOutputTest, AlignmentAndInsetsOnTheImage) {
     int ExpectLeft, ExpectRight;  // -1: not checked
   } cases[] = {
       {taLeftJustify, 0, 0, 4, true, 24, -1},
-      {taRightJustify, 0, 0, 4, true, -1, 220 - 3},   // direct path: 3 px whatever DX is
+      {taRightJustify, 0, 0, 4, true, -1, 220 - 3},  // direct path: 3 px whatever DX is
       {taRightJustify, 0, 0, 9, true, -1, 220 - 3},
       {taLeftJustify, 6, 0, 4, false, 30, -1},
       // Formatted right alignment keeps the right margin plus DX, not the left one.
@@ -165,12 +163,8 @@ TEST_F(TextOutputTest, OccurrenceSearch) {
     bool CI;
     std::vector<int> Poses;
   } cases[] = {
-      {"aaa", "aa", false, {0, 1}},
-      {"aAa", "A", false, {1}},
-      {"aAa", "A", true, {0, 1, 2}},
-      {"Ёжик ёж", "ЁЖ", true, {0, 5}},
-      {"abc", "", false, {}},
-      {"abc", "x", false, {}},
+      {"aaa", "aa", false, {0, 1}},    {"aAa", "A", false, {1}}, {"aAa", "A", true, {0, 1, 2}},
+      {"Ёжик ёж", "ЁЖ", true, {0, 5}}, {"abc", "", false, {}},   {"abc", "x", false, {}},
   };
   for (const Case& c : cases) {
     std::vector<int> poses{99};
@@ -192,8 +186,8 @@ TEST_F(TextOutputTest, HighlightedOccurrencesOnTheImage) {
   const TRect ar = Rect(10, 10, 290, 40);
   const String t = QStringLiteral("aaa");
   C->Brush()->SetColor(clWhite);
-  DrawHighlightedSubTextEh(C, ar, 2, 2, t, taLeftJustify, tlTop, false, false, 0, 0, false, QStringLiteral("aa"),
-                           false, clYellow);
+  DrawHighlightedSubTextEh(C, ar, 2, 2, t, taLeftJustify, tlTop, false, false, 0, 0, false, QStringLiteral("aa"), false,
+                           clYellow);
   const QImage img = Bmp->ToImage();
   const TRect marked = InkBounds(img, ar, clWhite);
   const int w3 = C->TextWidth(t);
@@ -204,8 +198,8 @@ TEST_F(TextOutputTest, HighlightedOccurrencesOnTheImage) {
 
   Clear();
   C->Brush()->SetColor(clWhite);
-  DrawHighlightedSubTextEh(C, ar, 2, 2, t, taLeftJustify, tlTop, false, false, 0, 0, false, QStringLiteral("A"),
-                           false, clYellow);
+  DrawHighlightedSubTextEh(C, ar, 2, 2, t, taLeftJustify, tlTop, false, false, 0, 0, false, QStringLiteral("A"), false,
+                           clYellow);
   EXPECT_TRUE(Ink().IsEmpty());
 
   // On one line, occurrences past the first break after a space are left out.

@@ -101,8 +101,7 @@ TEST(DataCursor, BaseLocateAndLookupWalkTheRecords) {
   // The walks run with controls disabled: the link hears one change at the end
   // of each.
   for (const std::string& entry : log)
-    EXPECT_TRUE(entry == "Link.DataSetChanged" || entry.rfind("Link.DisabledStateChange", 0) == 0)
-        << entry;
+    EXPECT_TRUE(entry == "Link.DataSetChanged" || entry.rfind("Link.DisabledStateChange", 0) == 0) << entry;
   link.SetDataSource(nullptr);
 }
 

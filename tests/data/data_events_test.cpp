@@ -34,25 +34,31 @@ TEST(DataEvents, OrderOfOpenEditPostCancelInsertDeleteClose) {
     Log expected;
   };
   const Step steps[] = {
-      {"Open", [](TDataSet* d) { d->Open(); },
+      {"Open",
+       [](TDataSet* d) { d->Open(); },
        {"DS.BeforeOpen", "A.ActiveChanged(1)", "DS.AfterOpen", "DS.AfterScroll"}},
-      {"Edit", [](TDataSet* d) { d->Edit(); },
+      {"Edit",
+       [](TDataSet* d) { d->Edit(); },
        {"DS.BeforeEdit", "A.EditingChanged(1)", "A.RecordChanged(nil)", "DS.AfterEdit"}},
-      {"field change", [](TDataSet* d) { d->FieldByName("name")->SetAsString("X"); },
-       {"A.RecordChanged(name)"}},
-      {"Post", [](TDataSet* d) { d->Post(); },
+      {"field change", [](TDataSet* d) { d->FieldByName("name")->SetAsString("X"); }, {"A.RecordChanged(name)"}},
+      {"Post",
+       [](TDataSet* d) { d->Post(); },
        {"A.UpdateData", "DS.BeforePost", "A.EditingChanged(0)", "A.DataSetChanged", "DS.AfterPost"}},
-      {"Edit again", [](TDataSet* d) { d->Edit(); },
+      {"Edit again",
+       [](TDataSet* d) { d->Edit(); },
        {"DS.BeforeEdit", "A.EditingChanged(1)", "A.RecordChanged(nil)", "DS.AfterEdit"}},
-      {"Cancel", [](TDataSet* d) { d->Cancel(); },
+      {"Cancel",
+       [](TDataSet* d) { d->Cancel(); },
        {"DS.BeforeCancel", "A.EditingChanged(0)", "A.DataSetChanged", "DS.AfterCancel"}},
-      {"Insert", [](TDataSet* d) { d->Insert(); },
-       {"DS.BeforeInsert", "DS.BeforeScroll", "A.EditingChanged(1)", "DS.OnNewRecord",
-        "A.DataSetChanged", "DS.AfterInsert", "DS.AfterScroll"}},
-      {"Cancel insert", [](TDataSet* d) { d->Cancel(); },
-       {"DS.BeforeCancel", "A.EditingChanged(0)", "A.DataSetChanged", "DS.AfterCancel",
-        "DS.AfterScroll"}},
-      {"Delete", [](TDataSet* d) { d->Delete(); },
+      {"Insert",
+       [](TDataSet* d) { d->Insert(); },
+       {"DS.BeforeInsert", "DS.BeforeScroll", "A.EditingChanged(1)", "DS.OnNewRecord", "A.DataSetChanged",
+        "DS.AfterInsert", "DS.AfterScroll"}},
+      {"Cancel insert",
+       [](TDataSet* d) { d->Cancel(); },
+       {"DS.BeforeCancel", "A.EditingChanged(0)", "A.DataSetChanged", "DS.AfterCancel", "DS.AfterScroll"}},
+      {"Delete",
+       [](TDataSet* d) { d->Delete(); },
        {"DS.BeforeDelete", "DS.BeforeScroll", "A.DataSetChanged", "DS.AfterDelete", "DS.AfterScroll"}},
       {"Append and post through CheckBrowseMode",
        [](TDataSet* d) {
@@ -60,12 +66,10 @@ TEST(DataEvents, OrderOfOpenEditPostCancelInsertDeleteClose) {
          d->FieldByName("name")->SetAsString("Appended");
          d->CheckBrowseMode();
        },
-       {"DS.BeforeInsert", "DS.BeforeScroll", "A.EditingChanged(1)", "DS.OnNewRecord",
-        "A.DataSetChanged", "DS.AfterInsert", "DS.AfterScroll", "A.RecordChanged(name)",
-        "A.UpdateData", "A.UpdateData", "DS.BeforePost", "A.EditingChanged(0)", "A.DataSetChanged",
-        "DS.AfterPost"}},
-      {"Close", [](TDataSet* d) { d->Close(); },
-       {"DS.BeforeClose", "A.ActiveChanged(0)", "DS.AfterClose"}},
+       {"DS.BeforeInsert", "DS.BeforeScroll", "A.EditingChanged(1)", "DS.OnNewRecord", "A.DataSetChanged",
+        "DS.AfterInsert", "DS.AfterScroll", "A.RecordChanged(name)", "A.UpdateData", "A.UpdateData", "DS.BeforePost",
+        "A.EditingChanged(0)", "A.DataSetChanged", "DS.AfterPost"}},
+      {"Close", [](TDataSet* d) { d->Close(); }, {"DS.BeforeClose", "A.ActiveChanged(0)", "DS.AfterClose"}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -101,8 +105,8 @@ TEST(DataEvents, DisableControlsNestsAndSendsOneChangeAtTheEnd) {
   f.ds->Next();
   f.ds->EnableControls();
   EXPECT_TRUE(f.ds->ControlsDisabled());
-  EXPECT_EQ((Log{"A.DisabledStateChange(0)", "DS.BeforeScroll", "DS.AfterScroll", "DS.BeforeScroll",
-                 "DS.AfterScroll", "DS.BeforeScroll", "DS.AfterScroll"}),
+  EXPECT_EQ((Log{"A.DisabledStateChange(0)", "DS.BeforeScroll", "DS.AfterScroll", "DS.BeforeScroll", "DS.AfterScroll",
+                 "DS.BeforeScroll", "DS.AfterScroll"}),
             f.log);
   f.log.clear();
   f.ds->EnableControls();

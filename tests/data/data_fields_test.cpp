@@ -2,8 +2,8 @@
 
 #include "DataTestUtil.h"
 #include "platform/data/Params.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
@@ -28,10 +28,9 @@ std::unique_ptr<TTestDataSet> Kinds() {
       .AddFieldDef("w", ftWideString, 5)
       .AddFieldDef("m", ftWideMemo)
       .AddFieldDef("big", ftLargeint);
-  ds->AddRecord({1234, 12, 2.5, 1234.5, Currency::FromDouble(3.25),
-                 VarFromDateTime(EncodeDate(2024, 2, 1)),
-                 VarFromDateTime(EncodeDate(2024, 2, 1) + EncodeTime(9, 5, 0, 0)), true, "abc",
-                 "long text", Variant(Int64(5000000000LL))});
+  ds->AddRecord({1234, 12, 2.5, 1234.5, Currency::FromDouble(3.25), VarFromDateTime(EncodeDate(2024, 2, 1)),
+                 VarFromDateTime(EncodeDate(2024, 2, 1) + EncodeTime(9, 5, 0, 0)), true, "abc", "long text",
+                 Variant(Int64(5000000000LL))});
   ds->AddRecord({});
   return ds;
 }
@@ -145,8 +144,7 @@ TEST_F(DataFields, RangesAndValidation) {
     s->SetAsInteger(40000);
     FAIL();
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ("40000 is not a valid value for field 's'. The allowed range is -32768 to 32767",
-              Str(e.Message()));
+    EXPECT_EQ("40000 is not a valid value for field 's'. The allowed range is -32768 to 32767", Str(e.Message()));
   }
   auto* i = static_cast<TIntegerField*>(ds->FieldByName("i"));
   i->SetMinValue(1);
@@ -242,14 +240,14 @@ TEST_F(DataFields, PublishedSettingsAndWhatAStoredLayoutKeeps) {
     const char* property;
     Variant value;  // written by name; Empty: only the default is checked
   } cases[] = {
-      {"i", "Alignment", "taCenter"},       // numbers default to the right
+      {"i", "Alignment", "taCenter"},  // numbers default to the right
       {"w", "Alignment", "taRightJustify"},
       {"f", "Precision", 10},
-      {"c", "Currency", false},             // a currency field shows money by default
-      {"i", "DisplayLabel", "Amount"},      // the field name is no label of its own
-      {"i", "DisplayWidth", 4},             // the kind's width until set
+      {"c", "Currency", false},         // a currency field shows money by default
+      {"i", "DisplayLabel", "Amount"},  // the field name is no label of its own
+      {"i", "DisplayWidth", 4},         // the kind's width until set
       {"i", "Visible", false},
-      {"w", "Size", Variant()},             // the column's size is always kept
+      {"w", "Size", Variant()},  // the column's size is always kept
       {"dt", "DisplayFormat", "dd.mm.yy"},
       {"b", "DisplayValues", "Да;Нет"},
   };
@@ -278,8 +276,7 @@ TEST_F(DataFields, PublishedSettingsAndWhatAStoredLayoutKeeps) {
 
 TEST(DataParams, NamesTypesValuesAndMarkers) {
   TParams params;
-  const String sql = params.ParseSQL("select * from t where a = :id and b = ':no' and c = :Name and d = :id",
-                                     true);
+  const String sql = params.ParseSQL("select * from t where a = :id and b = ':no' and c = :Name and d = :id", true);
   EXPECT_EQ("select * from t where a = ? and b = ':no' and c = ? and d = ?", Str(sql));
   ASSERT_EQ(2, params.Count());
   params.ParamByName("ID")->SetValue(5);

@@ -186,9 +186,7 @@ TEST_F(DataSearch, FilterErrorQuotesTheTextAsWritten) {
 TEST_F(DataSearch, OnFilterRecordCanBeChainedAndCombinesWithTheText) {
   auto ds = People();
   ds->Open();
-  ds->SetOnFilterRecord([](TDataSet* d, bool& accept) {
-    accept = d->FieldByName("id")->AsInteger() % 2 == 0;
-  });
+  ds->SetOnFilterRecord([](TDataSet* d, bool& accept) { accept = d->FieldByName("id")->AsInteger() % 2 == 0; });
   ds->SetFiltered(true);
   EXPECT_EQ((std::set<int>{2, 4, 6, 8, 10, 12}), Ids(ds.get()));
   // Another handler takes over and asks the previous one first.
@@ -279,9 +277,7 @@ struct OrdersWithLookup {
 std::vector<std::string> Clients(TDataSet* orders) {
   std::vector<std::string> names;
   for (orders->First(); !orders->Eof(); orders->Next())
-    names.push_back(orders->FieldByName("client")->IsNull()
-                        ? "null"
-                        : Str(orders->FieldByName("client")->AsString()));
+    names.push_back(orders->FieldByName("client")->IsNull() ? "null" : Str(orders->FieldByName("client")->AsString()));
   return names;
 }
 

@@ -67,8 +67,7 @@ TEST(DataState, BrowseModeErrors) {
   auto ds = Orders();
   ds->Open();
   EXPECT_EQ("Orders: Dataset not in edit or insert mode", ErrorOf([&] { ds->Post(); }));
-  EXPECT_EQ("Orders: Dataset not in edit or insert mode",
-            ErrorOf([&] { ds->FieldByName("qty")->SetAsInteger(5); }));
+  EXPECT_EQ("Orders: Dataset not in edit or insert mode", ErrorOf([&] { ds->FieldByName("qty")->SetAsInteger(5); }));
   EXPECT_EQ("Orders: Dataset not in edit or insert mode", ErrorOf([&] { ds->UpdateRecord(); }));
   EXPECT_EQ("Orders: Field 'nope' not found", ErrorOf([&] { ds->FieldByName("nope"); }));
   EXPECT_EQ(nullptr, ds->FindField("nope"));
@@ -161,10 +160,8 @@ TEST(DataState, BadInputRaisesAndLeavesTheRecordAsItWas) {
        "'1.2.3' is not a valid floating point value"},
       {"variant text into an integer", [&] { ds->FieldByName("qty")->SetValue(Variant("1x")); },
        "'1x' is not a valid integer value"},
-      {"read-only key", [&] { ds->FieldByName("id")->SetAsInteger(9); },
-       "Orders: Field 'id' cannot be modified"},
-      {"unknown field", [&] { ds->FieldByName("colour")->SetAsString("red"); },
-       "Orders: Field 'colour' not found"},
+      {"read-only key", [&] { ds->FieldByName("id")->SetAsInteger(9); }, "Orders: Field 'id' cannot be modified"},
+      {"unknown field", [&] { ds->FieldByName("colour")->SetAsString("red"); }, "Orders: Field 'colour' not found"},
       {"wrong number of values", [&] { ds->SetFieldValues("qty;price", VarArrayOf({1})); },
        "Variant or safe array index out of bounds"},
   };
@@ -247,8 +244,8 @@ TEST(DataState, ReadOnlyDatasetRefusesChanges) {
   ds->Open();
   EXPECT_FALSE(ds->CanModify());
   EXPECT_FALSE(ds->FieldByName("qty")->CanModify());
-  for (auto op : std::vector<std::function<void()>>{[&] { ds->Edit(); }, [&] { ds->Insert(); },
-                                                    [&] { ds->Append(); }, [&] { ds->Delete(); }})
+  for (auto op : std::vector<std::function<void()>>{[&] { ds->Edit(); }, [&] { ds->Insert(); }, [&] { ds->Append(); },
+                                                    [&] { ds->Delete(); }})
     EXPECT_EQ("Orders: Cannot modify a read-only dataset", ErrorOf(op));
   EXPECT_EQ(dsBrowse, ds->State());
   EXPECT_EQ(2, ds->RecordCount());

@@ -55,12 +55,36 @@ TEST(DataWindow, NavigationAndMoveByCountsAtBothEnds) {
       {[](TDataSet* d) { return d->MoveBy(-10); }, -3, 1, true, false},
       {[](TDataSet* d) { return d->MoveBy(-1); }, 0, 1, true, false},
       {[](TDataSet* d) { return d->MoveBy(0); }, 0, 1, true, false},
-      {[](TDataSet* d) { d->Last(); return 0; }, 0, 5, false, true},
-      {[](TDataSet* d) { d->Next(); return 0; }, 0, 5, false, true},
-      {[](TDataSet* d) { d->First(); return 0; }, 0, 1, true, false},
-      {[](TDataSet* d) { d->Prior(); return 0; }, 0, 1, true, false},
-      {[](TDataSet* d) { d->SetRecNo(4); return 0; }, 0, 4, false, false},
-      {[](TDataSet* d) { d->SetRecNo(99); return 0; }, 0, 5, false, false},  // clamped
+      {[](TDataSet* d) {
+         d->Last();
+         return 0;
+       },
+       0, 5, false, true},
+      {[](TDataSet* d) {
+         d->Next();
+         return 0;
+       },
+       0, 5, false, true},
+      {[](TDataSet* d) {
+         d->First();
+         return 0;
+       },
+       0, 1, true, false},
+      {[](TDataSet* d) {
+         d->Prior();
+         return 0;
+       },
+       0, 1, true, false},
+      {[](TDataSet* d) {
+         d->SetRecNo(4);
+         return 0;
+       },
+       0, 4, false, false},
+      {[](TDataSet* d) {
+         d->SetRecNo(99);
+         return 0;
+       },
+       0, 5, false, false},  // clamped
   };
   int i = 0;
   for (const Step& s : steps) {
@@ -119,13 +143,20 @@ TEST(DataWindow, TwoLinksFollowTheCursor) {
       {"Prior 2", prior, 6, 2, 0, {"A.DataSetScrolled(0)", "B.DataSetScrolled(0)"}},
       {"Prior 3", prior, 5, 1, 0, {"A.DataSetScrolled(0)", "B.DataSetScrolled(-1)"}},
       {"Last", [](TDataSet* d) { d->Last(); }, 20, 4, 2, {"A.DataSetChanged", "B.DataSetChanged"}},
-      {"MoveBy(-12)", [](TDataSet* d) { EXPECT_EQ(-12, d->MoveBy(-12)); }, 8, 0, 0,
+      {"MoveBy(-12)",
+       [](TDataSet* d) { EXPECT_EQ(-12, d->MoveBy(-12)); },
+       8,
+       0,
+       0,
        {"A.DataSetScrolled(-8)", "B.DataSetScrolled(-10)"}},
       {"First", [](TDataSet* d) { d->First(); }, 1, 0, 0, {"A.DataSetChanged", "B.DataSetChanged"}},
       {"MoveBy(-12) at the start", [](TDataSet* d) { EXPECT_EQ(0, d->MoveBy(-12)); }, 1, 0, 0, {}},
-      {"RecNo := 10", [](TDataSet* d) { d->SetRecNo(10); }, 10, 2, 2,
-       {"A.DataSetChanged", "B.DataSetChanged"}},
-      {"MoveBy(12)", [](TDataSet* d) { EXPECT_EQ(10, d->MoveBy(12)); }, 20, 4, 2,
+      {"RecNo := 10", [](TDataSet* d) { d->SetRecNo(10); }, 10, 2, 2, {"A.DataSetChanged", "B.DataSetChanged"}},
+      {"MoveBy(12)",
+       [](TDataSet* d) { EXPECT_EQ(10, d->MoveBy(12)); },
+       20,
+       4,
+       2,
        {"A.DataSetScrolled(8)", "B.DataSetScrolled(10)"}},
   };
   for (const Step& s : steps) {
@@ -149,8 +180,7 @@ TEST(DataWindow, ActiveRecordSwitchReadsRowsWithoutEventsOrMoves) {
   f.log.clear();
   int scrolls = 0;
   f.ds->AfterScroll = [&](TDataSet*) { ++scrolls; };
-  EXPECT_EQ((std::vector<std::string>{"Name 4", "Name 5", "Name 6", "Name 7", "Name 8"}),
-            WindowNames(f.a));
+  EXPECT_EQ((std::vector<std::string>{"Name 4", "Name 5", "Name 6", "Name 7", "Name 8"}), WindowNames(f.a));
   f.a.SetActiveRecord(1);
   EXPECT_EQ(5, f.ds->FieldByName("id")->AsInteger());
   EXPECT_EQ(5, f.ds->RecNo());  // the row being read

@@ -3,8 +3,8 @@
 // (name, type, size) triples, records added from value lists, a column read
 // back as a list, and a notificator that records what it hears.
 
-#include "grouping/MTIndex.h"
 #include "controls/ValueFunctions.h"
+#include "grouping/MTIndex.h"
 #include "grouping/MemTableData.h"
 #include "grouping/RecordsListNotificator.h"
 

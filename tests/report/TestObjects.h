@@ -82,8 +82,8 @@ class TTestMemo : public TfrxReportComponent {
 // Registers the test classes once (reports create them by name).
 inline void RegisterTestClasses() {
   static const bool done = [] {
-    RegisterClasses({TfrxReport::StaticClass(), TTestPage::StaticClass(), TTestBand::StaticClass(),
-                     TTestMemo::StaticClass()});
+    RegisterClasses(
+        {TfrxReport::StaticClass(), TTestPage::StaticClass(), TTestBand::StaticClass(), TTestMemo::StaticClass()});
     return true;
   }();
   (void)done;

@@ -1,14 +1,14 @@
 // The resource table, language documents, the picture strip and its
 // decompression; report variables; registries.
 
+#include "report/Resources.h"
+#include "TestObjects.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 #include "report/Registries.h"
-#include "report/Resources.h"
 #include "report/Variables.h"
 #include "report/XMLDocument.h"
 #include "script/ILParser.h"
-#include "TestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ TEST(ReportResources, BuiltInTexts) {
   EXPECT_EQ(r->Get(QStringLiteral("mberror")), QStringLiteral("Error"));
   EXPECT_EQ(r->Get(QStringLiteral("noSuchKey")), QStringLiteral("noSuchKey"));
   EXPECT_EQ(r->Get(QStringLiteral("207")), QStringLiteral("Other"));
-  EXPECT_EQ(frxGet(9), QStringLiteral("Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"));
+  EXPECT_EQ(frxGet(9),
+            QStringLiteral("Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"));
   EXPECT_EQ(r->Get(QStringLiteral("clDSNotExist")), QStringLiteral("Dataset \"%s\" does not exist"));
   EXPECT_EQ(r->Get(QStringLiteral("xrCantFindClass")), QStringLiteral("Cannot find class"));
   EXPECT_EQ(r->Get(QStringLiteral("5001")), QStringLiteral("Enter the password:"));
@@ -60,8 +61,9 @@ TEST(ReportResources, LanguageDocumentsOverrideKeys) {
   TfrxResources r;
   r.AddW(QStringLiteral("1"), QStringLiteral("OK"));
   r.AddW(QStringLiteral("2"), QStringLiteral("Cancel"));
-  const QByteArray lang = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
-                          R"(<Resources CodePage="1251"><StrRes Name="1" Text="Да &#38;#34;!&#38;#34;"/><Other/></Resources>)";
+  const QByteArray lang =
+      R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
+      R"(<Resources CodePage="1251"><StrRes Name="1" Text="Да &#38;#34;!&#38;#34;"/><Other/></Resources>)";
   for (int twice = 0; twice < 2; ++twice) {
     TMemoryStream s(lang);
     r.LoadFromStream(&s);
@@ -154,7 +156,8 @@ TEST(ReportVariables, FileRoundTrip) {
   TMemoryStream s;
   v.SaveToStream(&s);
   EXPECT_TRUE(s.Bytes().contains(R"(<item Name="NullOne"/>)")) << s.Bytes().constData();
-  EXPECT_TRUE(s.Bytes().startsWith(R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)" "\r\n<variables>"));
+  EXPECT_TRUE(s.Bytes().startsWith(R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
+                                   "\r\n<variables>"));
   s.SetPosition(0);
   TfrxVariables back;
   back.LoadFromStream(&s);
@@ -180,7 +183,8 @@ TEST(ReportRegistries, ObjectsEditorsAndFilters) {
   EXPECT_EQ(objects.Count(), 1);
 
   TfrxPropertyEditorCollection editors;
-  const PTypeInfo font = TfrxFont::StaticClass() ? NamedTypeInfo(TypeInfoString(), QStringLiteral("TFontName")) : nullptr;
+  const PTypeInfo font =
+      TfrxFont::StaticClass() ? NamedTypeInfo(TypeInfoString(), QStringLiteral("TFontName")) : nullptr;
   editors.Register(TypeInfoString(), nullptr, String(), TTestPage::StaticClass());
   editors.Register(TypeInfoString(), TfrxFont::StaticClass(), QStringLiteral("Name"), TTestBand::StaticClass());
   TfrxFont f;

@@ -1,11 +1,11 @@
 // The object serializer: property rules per kind, reading back, errors,
 // references and whole-tree round trips.
 
+#include "report/Serializer.h"
+#include "TestObjects.h"
 #include "platform/rtl/Streams.h"
 #include "report/Report.h"
-#include "report/Serializer.h"
 #include "report/XMLDocument.h"
-#include "TestObjects.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,8 @@ TEST_F(ReportSerializer, PropertyRulesPerKind) {
   m->SetLink(m);
   s.SetOwner(report.get());
   const String text = s.ObjToXML(m);
-  for (const char* part : {" Tag=\"3\"", " Left=\"1,25\"", " Font.Charset=\"1\" Font.Color=\"0\" Font.Height=\"-13\" "
+  for (const char* part : {" Tag=\"3\"", " Left=\"1,25\"",
+                           " Font.Charset=\"1\" Font.Color=\"0\" Font.Height=\"-13\" "
                            "Font.Name=\"Arial\" Font.Style=\"2\" ParentFont=\"False\"",
                            " Shape=\"tsCircle\" WordWrap=\"False\"", " Big=\"1099511627776\"",
                            " Hint=\"a&#38;&#34;b&#34;\"", " Link=\"Memo1\"", " Notes.Text=\"n1&#13;&#10;n2\"",
@@ -164,14 +165,16 @@ TEST_F(ReportSerializer, TreeRoundTripIsByteIdentical) {
 }
 
 TEST_F(ReportSerializer, UnknownClassesAreSkippedWithTheirChildren) {
-  const QByteArray doc = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
-                         R"(<TfrxReport><TTestPage Name="P"><TNoSuchBand Name="X"><TTestMemo Name="Lost"/></TNoSuchBand>)"
-                         R"(<TStringList Name="S"/><TTestMemo Name="Kept" Shape="bad"/></TTestPage></TfrxReport>)";
+  const QByteArray doc =
+      R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
+      R"(<TfrxReport><TTestPage Name="P"><TNoSuchBand Name="X"><TTestMemo Name="Lost"/></TNoSuchBand>)"
+      R"(<TStringList Name="S"/><TTestMemo Name="Kept" Shape="bad"/></TTestPage></TfrxReport>)";
   TfrxReport r(nullptr);
   TMemoryStream in(doc);
   TfrxXMLSerializer s(&in);
   s.ReadRootComponent(&r);
-  EXPECT_TRUE(s.Errors()->IndexOf(QStringLiteral("Cannot find class TNoSuchBand")) >= 0) << s.Errors()->Text().toStdString();
+  EXPECT_TRUE(s.Errors()->IndexOf(QStringLiteral("Cannot find class TNoSuchBand")) >= 0)
+      << s.Errors()->Text().toStdString();
   EXPECT_TRUE(s.Errors()->IndexOf(QStringLiteral("Cannot find class TStringList")) >= 0);
   EXPECT_EQ(r.FindObject(QStringLiteral("Lost")), nullptr);
   EXPECT_NE(r.FindObject(QStringLiteral("Kept")), nullptr);

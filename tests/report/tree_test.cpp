@@ -1,9 +1,9 @@
 // The report object tree: naming, fonts, the object lists, alignment and the
 // differences the prepared pages record.
 
+#include "TestObjects.h"
 #include "platform/rtl/Streams.h"
 #include "report/Report.h"
-#include "TestObjects.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Utilities: bracket scanner, page ranges, CRC-32, number texts, hexadecimal
 // streams, wide string lists.
 
+#include "report/Utils.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
-#include "report/Utils.h"
 #include "report/WideStrings.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
@@ -112,7 +112,7 @@ TEST(ReportWideStrings, TextInsertPutAndFiles) {
   EXPECT_EQ(l.Text(), QStringLiteral("p\r\n"));
 
   l.SetText(QStringLiteral("one\ntwo"));
-  l.Insert(0, QStringLiteral("zero"));  // shifts the others down
+  l.Insert(0, QStringLiteral("zero"));   // shifts the others down
   l.Insert(3, QStringLiteral("three"));  // at Count: appends
   EXPECT_EQ(Lines(l), (QStringList{"zero", "one", "two", "three"}));
   l.Put(1, QStringLiteral("ONE"));  // replaces

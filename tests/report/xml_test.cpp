@@ -1,8 +1,8 @@
 // The report XML document: escaping, reading and writing, attributes,
 // unloading items.
 
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/XMLDocument.h"
 
@@ -103,8 +103,9 @@ TEST(ReportXml, AttributesMatchWholeNamesOnly) {
 
 TEST(ReportXml, ReadsEmptyElementsCommentsAndHeaders) {
   TfrxXMLDocument doc;
-  Load(doc, Header + "\xEF\xBB\xBF\r\n<r>\n  <a/><b x=\"1\"/><c x=\"1\" /><d />"
-                     "<!-- note -- > still -> <e/> -- ---> <!-- x --><f></f></r>");
+  Load(doc, Header +
+                "\xEF\xBB\xBF\r\n<r>\n  <a/><b x=\"1\"/><c x=\"1\" /><d />"
+                "<!-- note -- > still -> <e/> -- ---> <!-- x --><f></f></r>");
   TfrxXMLItem* r = doc.Root();
   ASSERT_EQ(r->Count(), 5);
   EXPECT_EQ(r->Items(0)->Name(), QStringLiteral("a"));
@@ -126,13 +127,13 @@ TEST(ReportXml, ReadsEmptyElementsCommentsAndHeaders) {
 
 TEST(ReportXml, MalformedInputRaises) {
   const QByteArray cases[] = {
-      "",                                 // no header
-      "<r/>",                             // no header
-      Header + "<r><a></r>",              // closing tag of another element
-      Header + "<r x=\"<\"/>",            // "<" inside a tag
-      Header + "<r><a/",                  // end inside a tag
-      Header + "<r><a/>",                 // cut off before the root is closed
-      Header,                             // nothing after the header
+      "",                       // no header
+      "<r/>",                   // no header
+      Header + "<r><a></r>",    // closing tag of another element
+      Header + "<r x=\"<\"/>",  // "<" inside a tag
+      Header + "<r><a/",        // end inside a tag
+      Header + "<r><a/>",       // cut off before the root is closed
+      Header,                   // nothing after the header
   };
   for (const QByteArray& bytes : cases) {
     TfrxXMLDocument doc;

@@ -110,18 +110,10 @@ QByteArray Mutate(QByteArray Data, std::mt19937& Rng) {
       case 0:
         if (size) Data[at] = char(Rng() & 0xFF);
         break;
-      case 1:
-        Data.insert(at, special[Rng() % (sizeof(special) - 1)]);
-        break;
-      case 2:
-        Data.remove(at, qsizetype(Rng() % 16));
-        break;
-      case 3:
-        Data.insert(at, Data.mid(qsizetype(Rng() % std::max<qsizetype>(size, 1)), qsizetype(Rng() % 64)));
-        break;
-      case 4:
-        Data.truncate(at);
-        break;
+      case 1: Data.insert(at, special[Rng() % (sizeof(special) - 1)]); break;
+      case 2: Data.remove(at, qsizetype(Rng() % 16)); break;
+      case 3: Data.insert(at, Data.mid(qsizetype(Rng() % std::max<qsizetype>(size, 1)), qsizetype(Rng() % 64))); break;
+      case 4: Data.truncate(at); break;
       case 5:
         if (size) Data[at] = special[Rng() % (sizeof(special) - 1)];
         break;

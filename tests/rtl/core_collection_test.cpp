@@ -34,8 +34,7 @@ class TColumns : public TOwnedCollection {
 
  protected:
   void Update(TCollectionItem* Item) override {
-    Log.push_back(Item ? QStringLiteral("item:") + static_cast<TColumnItem*>(Item)->Caption()
-                       : QStringLiteral("all"));
+    Log.push_back(Item ? QStringLiteral("item:") + static_cast<TColumnItem*>(Item)->Caption() : QStringLiteral("all"));
   }
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
     static const char* names[] = {"added", "extracting", "deleting"};

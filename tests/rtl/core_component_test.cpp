@@ -115,7 +115,7 @@ TEST(Components, OwnerFreesChildrenAndLinksAreCleared) {
   b->SetName(QStringLiteral("B"));
   auto* outsider = new TLinker(nullptr);  // different owner: needs FreeNotification
   outsider->SetTarget(b);
-  auto* sibling = new TLinker(form);      // same owner: hears through the owner
+  auto* sibling = new TLinker(form);  // same owner: hears through the owner
   ASSERT_EQ(form->ComponentCount(), 3);
   EXPECT_EQ(form->Components(1), b);
   EXPECT_EQ(b->ComponentIndex(), 1);
@@ -177,8 +177,8 @@ class TTypeWatcher : public TComponent {
 
 TEST(Components, BeforeDestructionNotifiesWhileTheTypeIsWhole) {
   for (bool early : {false, true}) {
-    TTypeWatcher owner(nullptr);      // hears as the owner
-    TTypeWatcher outsider(nullptr);   // hears through FreeNotification
+    TTypeWatcher owner(nullptr);     // hears as the owner
+    TTypeWatcher outsider(nullptr);  // hears through FreeNotification
     auto* source = new TSource(&owner, early);
     source->FreeNotification(&outsider);
     delete source;

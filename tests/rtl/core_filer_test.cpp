@@ -178,8 +178,7 @@ TEST(ComponentStreams, RoundTripOfATreeWithEveryKindOfProperty) {
 TEST(ComponentStreams, ValuesAndFloats) {
   TMemoryStream m;
   TWriter w(&m);
-  const double values[] = {0.0, -0.0, 1.0, 0.1, -2.5e-300, 1e308, 5e-324,
-                           std::numeric_limits<double>::infinity()};
+  const double values[] = {0.0, -0.0, 1.0, 0.1, -2.5e-300, 1e308, 5e-324, std::numeric_limits<double>::infinity()};
   for (double v : values) w.WriteFloat(v);
   w.WriteInteger(127);
   w.WriteInteger(128);
@@ -220,8 +219,10 @@ TEST(ComponentStreams, DeclaredLengthsPastTheEndRaise) {
     m.WriteBuffer(head, sizeof head);
     m.SetPosition(0);
     TReader r(&m);
-    if (type == vaBinary) EXPECT_THROW(r.ReadBinary(), EReadError) << int(type);
-    else EXPECT_THROW(r.ReadString(), EReadError) << int(type);
+    if (type == vaBinary)
+      EXPECT_THROW(r.ReadBinary(), EReadError) << int(type);
+    else
+      EXPECT_THROW(r.ReadString(), EReadError) << int(type);
   }
 }
 

@@ -56,15 +56,23 @@ const QByteArray kConfig =
 TEST_F(IniFiles, ReadsWithDefaultsAndCaseRules) {
   WriteFile(Path("Config.ini"), kConfig);
   TMemIniFile ini(Path("Config.ini"));
-  struct Case { const char* section; const char* ident; int def; int expected; };
-  for (const Case& c : {Case{"mysql", "PORT", 0, 3307}, {"MySQL", "Hex", 0, 255},
-                        {"MySQL", "CHex", 0, 16}, {"MySQL", "Bad", 7, 7}, {"MySQL", "Huge", 7, 7},
-                        {"MySQL", "Missing", 9, 9}, {"Nope", "Port", 5, 5},
+  struct Case {
+    const char* section;
+    const char* ident;
+    int def;
+    int expected;
+  };
+  for (const Case& c : {Case{"mysql", "PORT", 0, 3307},
+                        {"MySQL", "Hex", 0, 255},
+                        {"MySQL", "CHex", 0, 16},
+                        {"MySQL", "Bad", 7, 7},
+                        {"MySQL", "Huge", 7, 7},
+                        {"MySQL", "Missing", 9, 9},
+                        {"Nope", "Port", 5, 5},
                         {"РАЗМЕР", "ширина", 0, 800}})
     EXPECT_EQ(ini.ReadInteger(String::fromUtf8(c.section), String::fromUtf8(c.ident), c.def), c.expected)
         << c.section << "/" << c.ident;
-  EXPECT_EQ(ini.ReadString(QStringLiteral("MySQL"), QStringLiteral("Server"), QString()),
-            QStringLiteral("db.local"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("MySQL"), QStringLiteral("Server"), QString()), QStringLiteral("db.local"));
   EXPECT_EQ(ini.ReadString(QStringLiteral("MySQL"), QStringLiteral("Quoted"), QString()),
             QStringLiteral("\"a b\""));  // as is
   EXPECT_EQ(ini.ReadString(QStringLiteral("MySQL"), QStringLiteral("Missing"), QStringLiteral("dflt")),
@@ -139,12 +147,20 @@ TEST_F(IniFiles, WriteBackKeepsEverythingElse) {
 
 TEST_F(IniFiles, RefusesWritesThatWouldCorruptTheFile) {
   TIniFile ini(Path("x.ini"));
-  struct Case { const char* section; const char* ident; const char* value; };
-  for (const Case& c : {Case{"S", "K", "two\nlines"}, {"S", "a=b", "v"}, {"S", "", "v"},
-                        {"S", "[T]", "v"}, {"Bad]", "K", "v"}, {"", "K", "v"}}) {
-    EXPECT_THROW(ini.WriteString(String::fromLatin1(c.section), String::fromLatin1(c.ident),
-                                 String::fromLatin1(c.value)),
-                 EIniFileException)
+  struct Case {
+    const char* section;
+    const char* ident;
+    const char* value;
+  };
+  for (const Case& c : {Case{"S", "K", "two\nlines"},
+                        {"S", "a=b", "v"},
+                        {"S", "", "v"},
+                        {"S", "[T]", "v"},
+                        {"Bad]", "K", "v"},
+                        {"", "K", "v"}}) {
+    EXPECT_THROW(
+        ini.WriteString(String::fromLatin1(c.section), String::fromLatin1(c.ident), String::fromLatin1(c.value)),
+        EIniFileException)
         << c.ident;
   }
   EXPECT_FALSE(QFile::exists(Path("x.ini")));
@@ -161,8 +177,7 @@ TEST_F(IniFiles, BinaryStreamsAndDates) {
   TMemIniFile ini(Path("b.ini"));
   TMemoryStream src(QByteArray("\x01\xAB\xFF", 3));
   ini.WriteBinaryStream(QStringLiteral("Data"), QStringLiteral("Blob"), &src);
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Data"), QStringLiteral("Blob"), QString()),
-            QStringLiteral("01ABFF"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Data"), QStringLiteral("Blob"), QString()), QStringLiteral("01ABFF"));
   TMemoryStream dst;
   EXPECT_EQ(ini.ReadBinaryStream(QStringLiteral("Data"), QStringLiteral("Blob"), &dst), 3);
   EXPECT_EQ(dst.Bytes(), QByteArray("\x01\xAB\xFF", 3));

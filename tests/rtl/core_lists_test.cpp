@@ -142,7 +142,11 @@ TEST(StringLists, SortedDuplicatesAndCase) {
 }
 
 TEST(StringLists, TextForms) {
-  struct TextCase { const char* text; std::vector<String> lines; const char* back; };
+  struct TextCase {
+    const char* text;
+    std::vector<String> lines;
+    const char* back;
+  };
   for (const TextCase& c : {
            TextCase{"a\r\nb\r\n", V({"a", "b"}), "a\r\nb\r\n"},
            {"a\nb", V({"a", "b"}), "a\r\nb\r\n"},
@@ -158,7 +162,10 @@ TEST(StringLists, TextForms) {
   }
 
   // CommaText: written form, and reading it back gives the same items.
-  struct CommaCase { std::vector<String> items; const char* text; };
+  struct CommaCase {
+    std::vector<String> items;
+    const char* text;
+  };
   for (const CommaCase& c : {
            CommaCase{V({"a", "b c", "d,e", "say \"hi\"", ""}), "a,\"b c\",\"d,e\",\"say \"\"hi\"\"\","},
            {V({""}), "\"\""},
@@ -174,7 +181,12 @@ TEST(StringLists, TextForms) {
   }
 
   // Reading: blanks separate items unless strict; quotes may sit anywhere.
-  struct ReadCase { const char* text; QChar delim; bool strict; std::vector<String> items; };
+  struct ReadCase {
+    const char* text;
+    QChar delim;
+    bool strict;
+    std::vector<String> items;
+  };
   for (const ReadCase& c : {
            ReadCase{"a b,c", ',', false, V({"a", "b", "c"})},
            {"a b,c", ',', true, V({"a b", "c"})},
@@ -275,9 +287,8 @@ TEST(StringLists, ObjectsMoveWithTheirStrings) {
 
   TStringList custom;
   custom.SetCommaText(S("10,9,100"));
-  custom.CustomSort([](TStringList* list, int a, int b) {
-    return list->Strings(a).toInt() - list->Strings(b).toInt();
-  });
+  custom.CustomSort(
+      [](TStringList* list, int a, int b) { return list->Strings(a).toInt() - list->Strings(b).toInt(); });
   EXPECT_EQ(custom.CommaText(), S("9,10,100"));
 }
 
@@ -292,7 +303,10 @@ TEST(StringLists, FilesRoundTripAndDecode) {
   back.LoadFromFile(name);
   EXPECT_EQ(Items(back), V({"первая", "second"}));
 
-  struct Case { QByteArray bytes; std::vector<String> lines; };
+  struct Case {
+    QByteArray bytes;
+    std::vector<String> lines;
+  };
   for (const Case& c : {
            Case{QByteArray("\xEF\xBB\xBFok\r\n"), V({"ok"})},
            {QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2"), V({"Привет"})},  // Windows-1251

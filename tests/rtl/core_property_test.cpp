@@ -108,9 +108,8 @@ TEST(PropertyDeclaration, OneLineGivesFieldAccessorsGuardAndPublishedEntry) {
 }
 
 TEST(PropertyDeclaration, EntriesFollowTheDeclarationOrderAndTheParents) {
-  const std::vector<String> lamp = {"Name",   "Tag",          "Watts",  "Caption",  "AssignedValues",
-                                    "Color",  "Kind",         "Dimmed", "DimmedStored", "Shade",
-                                    "OnSwitch"};
+  const std::vector<String> lamp = {"Name", "Tag",    "Watts",        "Caption", "AssignedValues", "Color",
+                                    "Kind", "Dimmed", "DimmedStored", "Shade",   "OnSwitch"};
   EXPECT_EQ(Names(TLamp::StaticClass()), lamp);
   std::vector<String> desk = lamp;
   desk.push_back(QStringLiteral("Reach"));
@@ -231,16 +230,11 @@ TEST(ScopeGuards, UndoRunsOnEveryExitAndReportsItsOwnErrorOnlyOnANormalOne) {
     list.Add(QStringLiteral("b"));
     EXPECT_EQ(changes, 0);
     throw EAbort(QStringLiteral("stop"));
-  } catch (const EAbort&) {
-  }
+  } catch (const EAbort&) {}
   EXPECT_EQ(changes, 1) << "EndUpdate ran once, while unwinding";
 
   // The undo's own error reaches the caller on a normal exit...
-  EXPECT_THROW(
-      {
-        auto undo = ScopeExit([] { throw EListError(QStringLiteral("undo failed")); });
-      },
-      EListError);
+  EXPECT_THROW({ auto undo = ScopeExit([] { throw EListError(QStringLiteral("undo failed")); }); }, EListError);
   // ...and gives way to the error already unwinding.
   try {
     auto undo = ScopeExit([] { throw EListError(QStringLiteral("undo failed")); });

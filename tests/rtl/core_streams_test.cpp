@@ -110,8 +110,7 @@ TEST(CodePages, Windows1251ByDefaultWithQuestionMarks) {
   EXPECT_EQ(bytes, QByteArray("\xA8\xE6 \xB8\xE6 \xB9\x31 \x97 \xAB\xEE\xEA\xBB \x88"));
   EXPECT_EQ(AnsiToUnicode(bytes), text);
   // Characters without a byte become '?', one per character.
-  EXPECT_EQ(UnicodeToAnsi(QStringLiteral("a✓b") + QString::fromUcs4(U"\U0001F600")),
-            QByteArray("a?b?"));
+  EXPECT_EQ(UnicodeToAnsi(QStringLiteral("a✓b") + QString::fromUcs4(U"\U0001F600")), QByteArray("a?b?"));
   // Every byte survives a round trip.
   QByteArray all;
   for (int b = 0; b < 256; ++b) all.append(char(b));

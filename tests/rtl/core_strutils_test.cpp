@@ -13,14 +13,23 @@ TEST(StrUtils, OneBasedPositionsClampLikeTheOriginal) {
   EXPECT_EQ(PosEx(S("b"), S("abcb"), 3), 4);
   EXPECT_EQ(PosEx(S("b"), S("abcb"), 9), 0);
 
-  struct CopyCase { int index, count; const char* expected; };
-  for (const CopyCase& c : {CopyCase{1, 2, "ab"}, {0, 2, "ab"}, {-5, 1, "a"}, {3, 10, "c"},
-                            {4, 1, ""}, {2, 0, ""}, {2, -1, ""}})
+  struct CopyCase {
+    int index, count;
+    const char* expected;
+  };
+  for (const CopyCase& c :
+       {CopyCase{1, 2, "ab"}, {0, 2, "ab"}, {-5, 1, "a"}, {3, 10, "c"}, {4, 1, ""}, {2, 0, ""}, {2, -1, ""}})
     EXPECT_EQ(Copy(S("abc"), c.index, c.count), S(c.expected)) << c.index << "," << c.count;
 
-  struct EditCase { int index, count; const char* deleted; const char* inserted; };
-  for (const EditCase& c : {EditCase{2, 1, "acd", "aXbcd"}, {1, 10, "", "Xabcd"},
-                            {0, 1, "abcd", "Xabcd"}, {5, 1, "abcd", "abcdX"},
+  struct EditCase {
+    int index, count;
+    const char* deleted;
+    const char* inserted;
+  };
+  for (const EditCase& c : {EditCase{2, 1, "acd", "aXbcd"},
+                            {1, 10, "", "Xabcd"},
+                            {0, 1, "abcd", "Xabcd"},
+                            {5, 1, "abcd", "abcdX"},
                             {4, 3, "abc", "abcXd"}}) {
     String d = S("abcd");
     Delete(d, c.index, c.count);
@@ -43,17 +52,21 @@ TEST(StrUtils, TrimAndCase) {
 }
 
 TEST(StrUtils, ComparisonRules) {
-  struct Case { const char* a; const char* b; int text, ansiText, ansiStr; };
+  struct Case {
+    const char* a;
+    const char* b;
+    int text, ansiText, ansiStr;
+  };
   // text: CompareText, ansiText: AnsiCompareText, ansiStr: AnsiCompareStr (signs).
   for (const Case& c : {
            Case{"abc", "ABC", 0, 0, -1},
            {"abc", "abd", -1, -1, -1},
            {"ab", "abc", -1, -1, -1},
-           {"Б", "а", -1, 1, 1},       // CompareText is ordinal outside ASCII
-           {"ёж", "ежа", 1, 1, 1},     // ё sorts after е
-           {"ёж", "жук", 1, -1, -1},   // ...but before ж
+           {"Б", "а", -1, 1, 1},      // CompareText is ordinal outside ASCII
+           {"ёж", "ежа", 1, 1, 1},    // ё sorts after е
+           {"ёж", "жук", 1, -1, -1},  // ...but before ж
            {"Яблоко", "яблоко", -1, 0, 1},
-           {"z", "а", -1, -1, -1},     // Latin before Cyrillic
+           {"z", "а", -1, -1, -1},  // Latin before Cyrillic
        }) {
     auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
     EXPECT_EQ(sign(CompareText(S(c.a), S(c.b))), c.text) << c.a << " " << c.b;
@@ -68,7 +81,13 @@ TEST(StrUtils, ComparisonRules) {
 }
 
 TEST(StrUtils, ReplaceAndQuote) {
-  struct Case { const char* s; const char* from; const char* to; TReplaceFlags f; const char* r; };
+  struct Case {
+    const char* s;
+    const char* from;
+    const char* to;
+    TReplaceFlags f;
+    const char* r;
+  };
   for (const Case& c : {
            Case{"a-b-c", "-", "+", {}, "a+b-c"},
            {"a-b-c", "-", "+", {rfReplaceAll}, "a+b+c"},
@@ -101,7 +120,13 @@ TEST(StrUtils, HexAndFileNames) {
   EXPECT_EQ(IntToHex(Int64(-1), 2), S("FFFFFFFFFFFFFFFF"));
   EXPECT_EQ(IntToHex(Int64(0x1234567890), 0), S("1234567890"));
 
-  struct Case { const char* path; const char* name; const char* dir; const char* ext; const char* changed; };
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* dir;
+    const char* ext;
+    const char* changed;
+  };
   for (const Case& c : {
            Case{"/home/u/report.fr3", "report.fr3", "/home/u/", ".fr3", "/home/u/report.bak"},
            {"C:\\Reports\\a.b.txt", "a.b.txt", "C:\\Reports\\", ".txt", "C:\\Reports\\a.b.bak"},

@@ -1,6 +1,6 @@
 #include "platform/rtl/Lists.h"
-#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Property.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TypInfo.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,9 @@ class TSample : public TComponent {
   RTL_PROPERTY(Variant, Value, Variant(), )
   RTL_OWNED_PROPERTY(TStrings, Lines, )
   RTL_PROPERTY(TComponent*, Link, nullptr, )
-  RTL_PUBLISH_CODE(Area) { P.Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; }); }
+  RTL_PUBLISH_CODE(Area) {
+    P.Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; });
+  }
   RTL_EVENT(TNotifyEvent, OnClick)
   RTL_PUBLISH_ARRAY(Cells, Cell, SetCell, .MakeDefault())
 
@@ -69,15 +71,27 @@ std::vector<String> Names(const std::vector<PPropInfo>& list) {
 }  // namespace
 
 TEST(PublishedProperties, KindsTypeNamesAndOrder) {
-  struct Case { const char* name; TTypeKind kind; const char* type; };
-  for (const Case& c : {Case{"Name", tkUString, "String"}, {"Tag", tkInt64, "Int64"},
-                        {"Caption", tkUString, "String"}, {"Width", tkInteger, "Integer"},
-                        {"Big", tkInt64, "Int64"}, {"Visible", tkEnumeration, "Boolean"},
-                        {"Align", tkEnumeration, "TTestAlign"}, {"Style", tkSet, "TTestStyles"},
-                        {"Ratio", tkFloat, "Double"}, {"Stamp", tkFloat, "TDateTime"},
-                        {"Price", tkFloat, "Currency"}, {"Mark", tkWChar, "Char"},
-                        {"Value", tkVariant, "Variant"}, {"Lines", tkClass, "TStrings"},
-                        {"Link", tkClass, "TComponent"}, {"OnClick", tkMethod, "TNotifyEvent"}}) {
+  struct Case {
+    const char* name;
+    TTypeKind kind;
+    const char* type;
+  };
+  for (const Case& c : {Case{"Name", tkUString, "String"},
+                        {"Tag", tkInt64, "Int64"},
+                        {"Caption", tkUString, "String"},
+                        {"Width", tkInteger, "Integer"},
+                        {"Big", tkInt64, "Int64"},
+                        {"Visible", tkEnumeration, "Boolean"},
+                        {"Align", tkEnumeration, "TTestAlign"},
+                        {"Style", tkSet, "TTestStyles"},
+                        {"Ratio", tkFloat, "Double"},
+                        {"Stamp", tkFloat, "TDateTime"},
+                        {"Price", tkFloat, "Currency"},
+                        {"Mark", tkWChar, "Char"},
+                        {"Value", tkVariant, "Variant"},
+                        {"Lines", tkClass, "TStrings"},
+                        {"Link", tkClass, "TComponent"},
+                        {"OnClick", tkMethod, "TNotifyEvent"}}) {
     PPropInfo p = GetPropInfo(TSample::StaticClass(), String::fromLatin1(c.name).toLower());
     ASSERT_NE(p, nullptr) << c.name;
     EXPECT_EQ(p->Name, String::fromLatin1(c.name));
@@ -85,8 +99,7 @@ TEST(PublishedProperties, KindsTypeNamesAndOrder) {
     EXPECT_EQ(p->PropType->Name, String::fromLatin1(c.type)) << c.name;
   }
   EXPECT_EQ(GetPropInfo(TSample::StaticClass(), QStringLiteral("Nope")), nullptr);
-  EXPECT_EQ(GetPropInfo(TSample::StaticClass(), QStringLiteral("Lines"))->PropType->ClassType,
-            TStrings::StaticClass());
+  EXPECT_EQ(GetPropInfo(TSample::StaticClass(), QStringLiteral("Lines"))->PropType->ClassType, TStrings::StaticClass());
   EXPECT_EQ(GetPropInfo(TSample::StaticClass(), QStringLiteral("Align"))->PropType->EnumNames.size(), 3u);
 
   // Inherited first, then declaration order; a redeclared property keeps its place.
@@ -105,14 +118,17 @@ TEST(PublishedProperties, KindsTypeNamesAndOrder) {
   EXPECT_EQ(sorted.front(), QStringLiteral("Align"));
   EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
                              [](const String& a, const String& b) { return CompareText(a, b) < 0; }));
-  EXPECT_EQ(Names(GetPropList(TSample::StaticClass(), TTypeKinds{tkClass})),
-            (std::vector<String>{"Lines", "Link"}));
+  EXPECT_EQ(Names(GetPropList(TSample::StaticClass(), TTypeKinds{tkClass})), (std::vector<String>{"Lines", "Link"}));
 }
 
 TEST(PublishedProperties, GetAndSetByNameThroughVariants) {
   TComponent owner(nullptr);
   auto* s = new TSample(&owner);
-  struct Case { const char* name; Variant in; Variant out; };
+  struct Case {
+    const char* name;
+    Variant in;
+    Variant out;
+  };
   for (const Case& c : {
            Case{"Caption", Variant("Заказ"), Variant("Заказ")},
            {"Width", Variant(120), Variant(120)},
@@ -181,15 +197,16 @@ TEST(PublishedProperties, GetAndSetByNameThroughVariants) {
 TEST(PublishedProperties, BadInputRaisesClearErrors) {
   TSample s(nullptr);
   TStringList notAComponent;
-  struct Case { std::function<void()> call; const char* message; };
+  struct Case {
+    std::function<void()> call;
+    const char* message;
+  };
   for (const Case& c : {
-           Case{[&] { SetPropValue(&s, QStringLiteral("Missing"), Variant(1)); },
-                "Property Missing does not exist"},
+           Case{[&] { SetPropValue(&s, QStringLiteral("Missing"), Variant(1)); }, "Property Missing does not exist"},
            {[&] { SetPropValue(&s, QStringLiteral("Area"), Variant(1)); }, "Property Area is read-only"},
            {[&] { SetPropValue(&s, QStringLiteral("Align"), Variant("taNowhere")); }, "Invalid property value"},
            {[&] { SetPropValue(&s, QStringLiteral("Align"), Variant(7)); }, "Invalid property value"},
-           {[&] { SetPropValue(&s, QStringLiteral("Style"), Variant("[tsBold,tsWide]")); },
-            "Invalid property value"},
+           {[&] { SetPropValue(&s, QStringLiteral("Style"), Variant("[tsBold,tsWide]")); }, "Invalid property value"},
            {[&] { SetPropValue(&s, QStringLiteral("Mark"), Variant("too long")); }, "Invalid property value"},
            {[&] { SetObjectProp(&s, QStringLiteral("Link"), &notAComponent); }, "Invalid property value"},
            {[&] { SetPropValue(&s, QStringLiteral("Link"), Variant(5)); }, "Invalid property value"},
@@ -219,26 +236,30 @@ TEST(PublishedProperties, DefaultsStoredAndText) {
     return ShouldStoreProp(o, GetPropInfo(o, String::fromLatin1(name)));
   };
   // Declared defaults, the stored predicate and the implicit rules.
-  EXPECT_FALSE(store(&s, "Width"));    // 64 = default
+  EXPECT_FALSE(store(&s, "Width"));  // 64 = default
   s.SetWidth(99);
-  EXPECT_FALSE(store(&s, "Width"));    // stored predicate says no
+  EXPECT_FALSE(store(&s, "Width"));  // stored predicate says no
   s.SetWidth(100);
   EXPECT_TRUE(store(&s, "Width"));
-  EXPECT_FALSE(store(&w, "Width"));    // the descendant's default is 200
+  EXPECT_FALSE(store(&w, "Width"));  // the descendant's default is 200
   EXPECT_FALSE(store(&s, "Visible"));
   EXPECT_FALSE(store(&s, "Caption"));  // empty string
   s.SetCaption(QStringLiteral("x"));
   EXPECT_TRUE(store(&s, "Caption"));
-  EXPECT_TRUE(store(&s, "Big"));       // ordinals without a default are always stored
-  EXPECT_TRUE(store(&s, "Ratio"));     // floats too
-  EXPECT_FALSE(store(&s, "Name"));     // stored(false)
+  EXPECT_TRUE(store(&s, "Big"));    // ordinals without a default are always stored
+  EXPECT_TRUE(store(&s, "Ratio"));  // floats too
+  EXPECT_FALSE(store(&s, "Name"));  // stored(false)
   EXPECT_FALSE(store(&s, "Tag"));
   EXPECT_FALSE(store(&s, "Link"));
   EXPECT_FALSE(store(&s, "OnClick"));
   EXPECT_FALSE(store(&s, "Style"));
 
   // Text round trips for settings files and stored layouts.
-  struct Case { const char* name; const char* text; const char* back; };
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* back;
+  };
   for (const Case& c : {
            Case{"Width", "250", "250"},
            {"Width", "$FF", "255"},
@@ -260,10 +281,8 @@ TEST(PublishedProperties, DefaultsStoredAndText) {
     EXPECT_EQ(GetPropText(&s, p), String::fromUtf8(c.back)) << c.name << " " << c.text;
   }
   for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
-           {"Width", "12x"}, {"Width", "3000000000"}, {"Price", "1.23456"}, {"Ratio", "abc"},
-           {"Align", "taWhere"}}) {
-    EXPECT_THROW(SetPropText(&s, GetPropInfo(&s, String::fromLatin1(name)), String::fromLatin1(text)),
-                 EPropertyError)
+           {"Width", "12x"}, {"Width", "3000000000"}, {"Price", "1.23456"}, {"Ratio", "abc"}, {"Align", "taWhere"}}) {
+    EXPECT_THROW(SetPropText(&s, GetPropInfo(&s, String::fromLatin1(name)), String::fromLatin1(text)), EPropertyError)
         << name << " " << text;
   }
   EXPECT_THROW(GetPropText(&s, GetPropInfo(&s, QStringLiteral("Link"))), EPropertyError);
@@ -289,10 +308,10 @@ TEST(PublishedProperties, AssignCopiesWhatBothPublish) {
   EXPECT_EQ(dst.Style(), TTestStyles{tsBold});
   EXPECT_EQ(dst.Stamp(), 45000.5);
   EXPECT_EQ(dst.Price(), Currency::FromRaw(5));
-  EXPECT_EQ(dst.Lines()->Count(), 2);       // a sub-object is assigned
+  EXPECT_EQ(dst.Lines()->Count(), 2);  // a sub-object is assigned
   EXPECT_NE(dst.Lines(), src.Lines());
-  EXPECT_EQ(dst.Link(), &owner);            // a reference is shared
-  EXPECT_EQ(dst.Width(), 64);               // copied from the source
-  EXPECT_FALSE(dst.OnClick);                // events stay
-  EXPECT_EQ(dst.Name(), String());           // names stay unique
+  EXPECT_EQ(dst.Link(), &owner);    // a reference is shared
+  EXPECT_EQ(dst.Width(), 64);       // copied from the source
+  EXPECT_FALSE(dst.OnClick);        // events stay
+  EXPECT_EQ(dst.Name(), String());  // names stay unique
 }

@@ -19,9 +19,9 @@ String Nb(const char* s) { return QString::fromUtf8(s).replace(QChar(0x2423), QC
 struct FormatCase {
   const char* Fmt;
   std::initializer_list<TVarRec> Args;
-  const char* Russian;    // ␣ stands for U+00A0
+  const char* Russian;  // ␣ stands for U+00A0
   const char* Invariant;
-  const char* Why;        // the choice, where the behaviour could be read two ways
+  const char* Why;  // the choice, where the behaviour could be read two ways
 };
 
 }  // namespace
@@ -59,7 +59,10 @@ TEST(RtlValuesFormat, FormatDirectives) {
       {"%12.2m|", {1234.5}, "  1␣234,50 ₽|", "   ¤1,234.50|", ""},
       {"%.1m", {Currency::FromRaw(123456)}, "12,3 ₽", "¤12.3", "Currency argument"},
       {"%.4f", {Currency::FromRaw(-5)}, "-0,0005", "-0.0005", ""},
-      {"%.4n", {Currency::FromRaw(9223372036854775807LL)}, "922␣337␣203␣685␣477,5807", "922,337,203,685,477.5807",
+      {"%.4n",
+       {Currency::FromRaw(9223372036854775807LL)},
+       "922␣337␣203␣685␣477,5807",
+       "922,337,203,685,477.5807",
        "a Currency keeps all 19 digits"},
       {"100%% %s", {"done"}, "100% done", "100% done", ""},
       {"%s%s%s", {QChar(0x044F), 'z', u'ж'}, "яzж", "яzж", "characters are strings of one"},
@@ -229,9 +232,8 @@ TEST_F(RussianFormatSettings, CurrencyToText) {
 TEST(RtlValuesFormat, NegativeCurrencyPatterns) {
   TFormatSettings fs = TFormatSettings::Invariant();
   fs.CurrencyString = QStringLiteral("$");
-  const char* expected[16] = {"($1.00)", "-$1.00", "$-1.00", "$1.00-", "(1.00$)", "-1.00$",
-                              "1.00-$",  "1.00$-", "-1.00 $", "-$ 1.00", "1.00 $-", "$ 1.00-",
-                              "$ -1.00", "1.00- $", "($ 1.00)", "(1.00 $)"};
+  const char* expected[16] = {"($1.00)", "-$1.00",  "$-1.00",  "$1.00-",  "(1.00$)", "-1.00$",  "1.00-$",   "1.00$-",
+                              "-1.00 $", "-$ 1.00", "1.00 $-", "$ 1.00-", "$ -1.00", "1.00- $", "($ 1.00)", "(1.00 $)"};
   for (int i = 0; i < 16; ++i) {
     fs.NegCurrFormat = Byte(i);
     EXPECT_EQ(FloatToStrF(-1, ffCurrency, 15, 2, fs), QString::fromLatin1(expected[i])) << i;
@@ -319,11 +321,8 @@ TEST(RtlValuesFormat, DecimalDigitsOfAFloat) {
     int Exponent;
     bool Negative;
   } cases[] = {
-      {1234.5678, 15, 2, "123457", 4, false},
-      {-0.000123, 15, 9, "123", -3, true},
-      {0.0004, 15, 3, "", 0, false},
-      {999.96, 15, 1, "1", 4, false},
-      {123456789.0, 4, 18, "1235", 9, false},
+      {1234.5678, 15, 2, "123457", 4, false}, {-0.000123, 15, 9, "123", -3, true},    {0.0004, 15, 3, "", 0, false},
+      {999.96, 15, 1, "1", 4, false},         {123456789.0, 4, 18, "1235", 9, false},
   };
   for (const Case& c : cases) {
     TFloatRec r;

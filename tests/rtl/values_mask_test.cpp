@@ -73,7 +73,7 @@ TEST_F(RussianFormatSettings, MaskValidation) {
   } cases[] = {
       {"00/00/0000;1;_", "05.03.2026", -1},
       {"00/00/0000;1;_", "05.03.20_6", 8},
-      {"00/00/0000;1;_", "05.03.202", 9},  // shorter than the mask
+      {"00/00/0000;1;_", "05.03.202", 9},    // shorter than the mask
       {"99/99/9999;1;_", "__.__.____", -1},  // optional positions may stay blank
       {"LL00;0;_", "AB12", -1},
       {"LL00;0;_", "A112", 1},

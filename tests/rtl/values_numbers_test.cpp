@@ -14,8 +14,17 @@ TEST(RtlValuesNumbers, RoundHalfToEven) {
   const struct {
     double In;
     Int64 Out;
-  } cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},  {-2.5, -2},  {-0.5, 0},     {3.5, 4},
-               {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {1e15 + 0.5, 1000000000000000}};
+  } cases[] = {{0.5, 0},
+               {1.5, 2},
+               {2.5, 2},
+               {-2.5, -2},
+               {-0.5, 0},
+               {3.5, 4},
+               {-1.5, -2},
+               {2.4999, 2},
+               {2.5001, 3},
+               {-2.6, -3},
+               {1e15 + 0.5, 1000000000000000}};
   for (const auto& c : cases) EXPECT_EQ(Round(c.In), c.Out) << c.In;
   EXPECT_THROW(Round(1e19), EInvalidOp);
   EXPECT_THROW(Round(std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
@@ -33,9 +42,10 @@ TEST(RtlValuesNumbers, TruncIntFrac) {
 TEST(RtlValuesNumbers, MulDivRoundsAndGuards) {
   const struct {
     Integer A, B, C, Out;
-  } cases[] = {{10, 3, 4, 8},   {-10, 3, 4, -8}, {5, 5, 2, 13},      {7, 1, 3, 2},
-               {1, 1, 0, -1},   {100000, 100000, 10, 1000000000}, {2147483647, 2, 1, -1},
-               {2147483647, 2147483647, 2147483647, 2147483647}};
+  } cases[] = {{10, 3, 4, 8},          {-10, 3, 4, -8},
+               {5, 5, 2, 13},          {7, 1, 3, 2},
+               {1, 1, 0, -1},          {100000, 100000, 10, 1000000000},
+               {2147483647, 2, 1, -1}, {2147483647, 2147483647, 2147483647, 2147483647}};
   for (const auto& c : cases) EXPECT_EQ(MulDiv(c.A, c.B, c.C), c.Out) << c.A << "*" << c.B << "/" << c.C;
 }
 
@@ -44,8 +54,8 @@ TEST(RtlValuesNumbers, SimpleRoundToOnDecimalText) {
     double In;
     int Digits;
     double Out;
-  } cases[] = {{1.005, -2, 1.01},   {12.345, -2, 12.35}, {-2.5, 0, -3}, {1234.5, 1, 1230},
-               {1250, 2, 1300},     {0.0004, -3, 0},     {-0.125, -2, -0.13}};
+  } cases[] = {{1.005, -2, 1.01}, {12.345, -2, 12.35}, {-2.5, 0, -3},      {1234.5, 1, 1230},
+               {1250, 2, 1300},   {0.0004, -3, 0},     {-0.125, -2, -0.13}};
   for (const auto& c : cases) EXPECT_EQ(SimpleRoundTo(c.In, c.Digits), c.Out) << c.In << " " << c.Digits;
   EXPECT_EQ(SimpleRoundTo(2.675), 2.68);
 }
@@ -149,8 +159,11 @@ TEST(RtlValuesDates, CalendarHelpers) {
   EXPECT_NEAR(TimeOf(t), EncodeTime(18, 30, 0, 0), 1e-9);
   const struct {
     int Y, M, D, Months, EY, EM, ED;
-  } moves[] = {{2024, 1, 31, 1, 2024, 2, 29}, {2026, 3, 31, -1, 2026, 2, 28}, {2025, 12, 15, 1, 2026, 1, 15},
-               {2026, 1, 15, -13, 2024, 12, 15}, {2026, 5, 31, 12, 2027, 5, 31}};
+  } moves[] = {{2024, 1, 31, 1, 2024, 2, 29},
+               {2026, 3, 31, -1, 2026, 2, 28},
+               {2025, 12, 15, 1, 2026, 1, 15},
+               {2026, 1, 15, -13, 2024, 12, 15},
+               {2026, 5, 31, 12, 2027, 5, 31}};
   for (const auto& c : moves)
     EXPECT_EQ(IncMonth(EncodeDate(Word(c.Y), Word(c.M), Word(c.D)), c.Months),
               EncodeDate(Word(c.EY), Word(c.EM), Word(c.ED)))

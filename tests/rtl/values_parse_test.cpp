@@ -88,22 +88,10 @@ TEST_F(RussianFormatSettings, FloatsFollowTheDecimalSeparator) {
     bool Ok;
     double Value;
   } cases[] = {
-      {"1,5", true, 1.5},
-      {" -2,5e3 ", true, -2500},
-      {",5", true, 0.5},
-      {"5,", true, 5},
-      {"1E-2", true, 0.01},
-      {"0,1", true, 0.1},
-      {"1e-400", true, 0},
-      {"1.5", false, 0},
-      {"1 000", false, 0},
-      {"1,5,", false, 0},
-      {"", false, 0},
-      {",", false, 0},
-      {"e5", false, 0},
-      {"1e", false, 0},
-      {"1e400", false, 0},
-      {"INF", false, 0},
+      {"1,5", true, 1.5},   {" -2,5e3 ", true, -2500}, {",5", true, 0.5},   {"5,", true, 5},
+      {"1E-2", true, 0.01}, {"0,1", true, 0.1},        {"1e-400", true, 0}, {"1.5", false, 0},
+      {"1 000", false, 0},  {"1,5,", false, 0},        {"", false, 0},      {",", false, 0},
+      {"e5", false, 0},     {"1e", false, 0},          {"1e400", false, 0}, {"INF", false, 0},
   };
   for (const Case& c : cases) {
     double v = -1;
@@ -151,8 +139,7 @@ TEST_F(RussianFormatSettings, MoneyParsesExactly) {
       EXPECT_EQ(v.Raw, c.Raw) << c.Text << " " << c.Why;
     }
   }
-  EXPECT_EQ(ErrorOf([] { StrToCurr(QStringLiteral("x")); }),
-            QStringLiteral("'x' is not a valid floating point value"));
+  EXPECT_EQ(ErrorOf([] { StrToCurr(QStringLiteral("x")); }), QStringLiteral("'x' is not a valid floating point value"));
 }
 
 TEST_F(ParseFixture, DatesFollowTheShortDateFormat) {

@@ -13,10 +13,10 @@ struct TLoopProgram {
     I = Var(p, "i", fvtInt, Variant(0));
     Even = Var(p, "even", fvtInt64, Variant(static_cast<long long>(0)));
     Odd = Var(p, "odd", fvtInt64, Variant(static_cast<long long>(0)));
-    p->Statement()->Add(For(p, I, Const(p, Variant(1)), Const(p, Variant(Count)), false,
-                            {If(p, Expr(p, {I, Op{"mod"}, Variant(2), Op{"="}, Variant(0)}),
-                                {AssignOpt(p, Even, Expr(p, {Even, Op{"+"}, I}))},
-                                {AssignOpt(p, Odd, Expr(p, {Odd, Op{"+"}, I}))})}));
+    p->Statement()->Add(
+        For(p, I, Const(p, Variant(1)), Const(p, Variant(Count)), false,
+            {If(p, Expr(p, {I, Op{"mod"}, Variant(2), Op{"="}, Variant(0)}),
+                {AssignOpt(p, Even, Expr(p, {Even, Op{"+"}, I}))}, {AssignOpt(p, Odd, Expr(p, {Odd, Op{"+"}, I}))})}));
   }
 
   Int64 Sum() { return Even->GetValue().AsInt64() + Odd->GetValue().AsInt64(); }

@@ -19,9 +19,9 @@ class ScriptFixture : public ::testing::Test {
     struct {
       const char* name;
       TfsVarType type;
-    } types[] = {{"Integer", fvtInt},   {"Byte", fvtInt},      {"Boolean", fvtBool}, {"Extended", fvtFloat},
-                 {"Double", fvtFloat},  {"Char", fvtChar},     {"String", fvtString}, {"Variant", fvtVariant},
-                 {"Int64", fvtInt64},   {"Array", fvtArray},   {"Constructor", fvtConstructor}};
+    } types[] = {{"Integer", fvtInt},  {"Byte", fvtInt},    {"Boolean", fvtBool},           {"Extended", fvtFloat},
+                 {"Double", fvtFloat}, {"Char", fvtChar},   {"String", fvtString},          {"Variant", fvtVariant},
+                 {"Int64", fvtInt64},  {"Array", fvtArray}, {"Constructor", fvtConstructor}};
     for (const auto& t : types) s->AddType(QString::fromLatin1(t.name), t.type);
   }
 

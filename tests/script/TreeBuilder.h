@@ -106,7 +106,8 @@ inline std::unique_ptr<TfsStatement> Assign(TfsScript* prog, TfsCustomVariable* 
 inline std::unique_ptr<TfsStatement> AssignOpt(TfsScript* prog, TfsCustomVariable* target,
                                                std::unique_ptr<TfsExpression> value) {
   std::unique_ptr<TfsDesignator> d = Path(prog, {target});
-  std::unique_ptr<TfsAssignmentStmt> s = fsNewAssignment(value->Optimize(d.get()), prog, String(), QStringLiteral("1:1"));
+  std::unique_ptr<TfsAssignmentStmt> s =
+      fsNewAssignment(value->Optimize(d.get()), prog, String(), QStringLiteral("1:1"));
   s->SetDesignator(std::move(d));
   s->SetExpression(std::move(value));
   s->Optimize();
@@ -135,8 +136,8 @@ inline std::unique_ptr<TfsStatement> If(TfsScript* prog, std::unique_ptr<TfsCust
 }
 
 inline std::unique_ptr<TfsStatement> For(TfsScript* prog, TfsCustomVariable* var,
-                                         std::unique_ptr<TfsCustomVariable> from,
-                                         std::unique_ptr<TfsCustomVariable> to, bool down, Stmts body) {
+                                         std::unique_ptr<TfsCustomVariable> from, std::unique_ptr<TfsCustomVariable> to,
+                                         bool down, Stmts body) {
   auto s = std::make_unique<TfsForStmt>(prog, String(), QStringLiteral("1:1"));
   s->SetVariable(var);
   s->SetBeginValue(std::move(from));

@@ -59,26 +59,27 @@ class TPublishedHost : public TComponent {
  public:
   explicit TPublishedHost(TComponent* AOwner) : TComponent(AOwner) {}
   RTL_PUBLISH_CODE(Fields) {
-    P.Prop<TPublishedHost>("Count", [](TPublishedHost* h) { return h->Count; },
-                           [](TPublishedHost* h, int v) { h->Count = v; });
-    P.Prop<TPublishedHost>("Active", [](TPublishedHost* h) { return h->Active; },
-                           [](TPublishedHost* h, bool v) { h->Active = v; });
-    P.Prop<TPublishedHost>("Caption", [](TPublishedHost* h) { return h->Caption; },
-                           [](TPublishedHost* h, const String& v) { h->Caption = v; });
-    P.Prop<TPublishedHost>("Ratio", [](TPublishedHost* h) { return h->Ratio; },
-                           [](TPublishedHost* h, double v) { h->Ratio = v; });
-    P.Prop<TPublishedHost>("Big", [](TPublishedHost* h) { return h->Big; },
-                           [](TPublishedHost* h, Int64 v) { h->Big = v; });
-    P.Prop<TPublishedHost>("Letter", [](TPublishedHost* h) { return h->Letter; },
-                           [](TPublishedHost* h, QChar v) { h->Letter = v; });
-    P.Prop<TPublishedHost>("Kind", [](TPublishedHost* h) { return h->Kind; },
-                           [](TPublishedHost* h, TKind v) { h->Kind = v; });
-    P.Prop<TPublishedHost>("Styles", [](TPublishedHost* h) { return h->Styles; },
-                           [](TPublishedHost* h, TStyles v) { h->Styles = v; });
-    P.Prop<TPublishedHost>("Data", [](TPublishedHost* h) { return h->Data; },
-                           [](TPublishedHost* h, const Variant& v) { h->Data = v; });
-    P.Prop<TPublishedHost>("Child", [](TPublishedHost* h) { return h->Child; },
-                           [](TPublishedHost* h, TComponent* v) { h->Child = v; });
+    P.Prop<TPublishedHost>(
+        "Count", [](TPublishedHost* h) { return h->Count; }, [](TPublishedHost* h, int v) { h->Count = v; });
+    P.Prop<TPublishedHost>(
+        "Active", [](TPublishedHost* h) { return h->Active; }, [](TPublishedHost* h, bool v) { h->Active = v; });
+    P.Prop<TPublishedHost>(
+        "Caption", [](TPublishedHost* h) { return h->Caption; },
+        [](TPublishedHost* h, const String& v) { h->Caption = v; });
+    P.Prop<TPublishedHost>(
+        "Ratio", [](TPublishedHost* h) { return h->Ratio; }, [](TPublishedHost* h, double v) { h->Ratio = v; });
+    P.Prop<TPublishedHost>(
+        "Big", [](TPublishedHost* h) { return h->Big; }, [](TPublishedHost* h, Int64 v) { h->Big = v; });
+    P.Prop<TPublishedHost>(
+        "Letter", [](TPublishedHost* h) { return h->Letter; }, [](TPublishedHost* h, QChar v) { h->Letter = v; });
+    P.Prop<TPublishedHost>(
+        "Kind", [](TPublishedHost* h) { return h->Kind; }, [](TPublishedHost* h, TKind v) { h->Kind = v; });
+    P.Prop<TPublishedHost>(
+        "Styles", [](TPublishedHost* h) { return h->Styles; }, [](TPublishedHost* h, TStyles v) { h->Styles = v; });
+    P.Prop<TPublishedHost>(
+        "Data", [](TPublishedHost* h) { return h->Data; }, [](TPublishedHost* h, const Variant& v) { h->Data = v; });
+    P.Prop<TPublishedHost>(
+        "Child", [](TPublishedHost* h) { return h->Child; }, [](TPublishedHost* h, TComponent* v) { h->Child = v; });
   }
   RTL_EVENT(TNotifyEvent, OnChange)
   RTL_EVENT(TCountEvent, OnCount)
@@ -134,11 +135,12 @@ class ScriptBinding : public ScriptFixture {
     ScriptFixture::SetUp();
     TfsScript* p = prog.get();
     component = p->AddClass(TComponent::StaticClass(), QStringLiteral("TPersistent"));
-    component->AddProperty(QStringLiteral("Level"), QStringLiteral("Integer"),
-                           [](TObject* o, TClass, const String&) { return Variant(int(static_cast<TComponent*>(o)->Tag())); },
-                           [](TObject* o, TClass, const String&, const Variant& v) {
-                             static_cast<TComponent*>(o)->SetTag(v.AsInteger());
-                           });
+    component->AddProperty(
+        QStringLiteral("Level"), QStringLiteral("Integer"),
+        [](TObject* o, TClass, const String&) { return Variant(int(static_cast<TComponent*>(o)->Tag())); },
+        [](TObject* o, TClass, const String&, const Variant& v) {
+          static_cast<TComponent*>(o)->SetTag(v.AsInteger());
+        });
     component->AddProperty(QStringLiteral("Count"), QStringLiteral("Integer"),
                            [](TObject*, TClass, const String&) { return Variant(-1); });
     host = p->AddClass(TTestHost::StaticClass(), QStringLiteral("TComponent"));
@@ -158,10 +160,14 @@ class ScriptBinding : public ScriptFixture {
     host->AddProperty(
         QStringLiteral("Active"), QStringLiteral("Boolean"),
         [](TObject* o, TClass, const String&) { return Variant(static_cast<TTestHost*>(o)->Active ? 1 : 0); },
-        [](TObject* o, TClass, const String&, const Variant& v) { static_cast<TTestHost*>(o)->Active = v.AsBoolean(); });
+        [](TObject* o, TClass, const String&, const Variant& v) {
+          static_cast<TTestHost*>(o)->Active = v.AsBoolean();
+        });
     host->AddPropertyEx(
         QStringLiteral("Caption"), QStringLiteral("String"),
-        [](TObject* o, TClass, const String&, TfsPropertyHelper*) { return Variant(static_cast<TTestHost*>(o)->Caption); },
+        [](TObject* o, TClass, const String&, TfsPropertyHelper*) {
+          return Variant(static_cast<TTestHost*>(o)->Caption);
+        },
         [](TObject* o, TClass, const String&, const Variant& v, TfsPropertyHelper*) {
           static_cast<TTestHost*>(o)->Caption = v.AsString();
         });
@@ -193,16 +199,17 @@ class ScriptBinding : public ScriptFixture {
                       needResult = m->NeedResult();
                       return Variant(true);
                     }));
-    host->AddEvent(QStringLiteral("OnChange"),
-                   [](TObject* o, TfsProcVariable* h) -> std::unique_ptr<TfsCustomEvent> {
-                     return std::make_unique<TTestNotifyEvent>(o, h);
-                   },
-                   [](TObject* o, const String& name) {
-                     auto* h = dynamic_cast<TTestHost*>(o);
-                     if (!h || name.compare(QLatin1String("OnChange"), Qt::CaseInsensitive) != 0) return false;
-                     h->OnChange = nullptr;
-                     return true;
-                   });
+    host->AddEvent(
+        QStringLiteral("OnChange"),
+        [](TObject* o, TfsProcVariable* h) -> std::unique_ptr<TfsCustomEvent> {
+          return std::make_unique<TTestNotifyEvent>(o, h);
+        },
+        [](TObject* o, const String& name) {
+          auto* h = dynamic_cast<TTestHost*>(o);
+          if (!h || name.compare(QLatin1String("OnChange"), Qt::CaseInsensitive) != 0) return false;
+          h->OnChange = nullptr;
+          return true;
+        });
     object = new TTestHost(&owner);
     p->AddObject(QStringLiteral("Host"), object);
     hostVar = p->Find(QStringLiteral("Host"));
@@ -224,8 +231,7 @@ class ScriptBinding : public ScriptFixture {
 TEST_F(ScriptBinding, ConstructorMakesAnInstanceAndABareClassIsNoValue) {
   TfsScript* p = prog.get();
   const int before = TTestHost::Constructed;
-  std::unique_ptr<TfsDesignator> create(
-      Path(p, {host, M("create")}, {{}, {Expr(p, {VarFromObject(&owner)})}}));
+  std::unique_ptr<TfsDesignator> create(Path(p, {host, M("create")}, {{}, {Expr(p, {VarFromObject(&owner)})}}));
   EXPECT_EQ(create->Typ(), fvtClass);
   EXPECT_EQ(create->TypeName(), QStringLiteral("TTestHost"));
   TObject* made = create->GetValue().AsObject();
@@ -307,14 +313,12 @@ TEST_F(ScriptBinding, VarParametersAndNeedResult) {
   TfsScript* p = prog.get();
   TfsVariable* a = Var(p, "a", fvtVariant, Variant(1));
   TfsVariable* b = Var(p, "b", fvtVariant, Variant(QStringLiteral("x")));
-  std::unique_ptr<TfsDesignator> swap(
-      Path(p, {hostVar, M("Swap")}, {{}, {Expr(p, {a}), Expr(p, {b})}}));
+  std::unique_ptr<TfsDesignator> swap(Path(p, {hostVar, M("Swap")}, {{}, {Expr(p, {a}), Expr(p, {b})}}));
   swap->GetValue();
   EXPECT_EQ(a->GetValue().AsString(), QStringLiteral("x"));
   EXPECT_EQ(b->GetValue().AsInteger(), 1);
   // an argument that is no variable ignores the write-back
-  std::unique_ptr<TfsDesignator> swap2(
-      Path(p, {hostVar, M("Swap")}, {{}, {Const(p, Variant(3)), Expr(p, {b})}}));
+  std::unique_ptr<TfsDesignator> swap2(Path(p, {hostVar, M("Swap")}, {{}, {Const(p, Variant(3)), Expr(p, {b})}}));
   swap2->GetValue();
   EXPECT_EQ(b->GetValue().AsInteger(), 3);
 
@@ -375,10 +379,8 @@ TEST_F(ScriptBinding, IntegersAreNeverObjects) {
     TfsClassVariable* cls;
     int result;  // -1: error
   } cases[] = {
-      {VarFromObject(object), host, 1},
-      {VarFromObject(object), component, 1},
-      {VarFromObject(&owner), host, 0},
-      {VarFromObject(nullptr), host, 0},
+      {VarFromObject(object), host, 1}, {VarFromObject(object), component, 1},
+      {VarFromObject(&owner), host, 0}, {VarFromObject(nullptr), host, 0},
       {Variant(5), host, -1},
   };
   for (const Case& c : cases) {
@@ -530,10 +532,10 @@ TEST_F(ScriptBinding, PublishedPropertiesAreBoundByKind) {
     TfsVarType type;
     const char* typeName;
   } members[] = {
-      {"Active", fvtBool, "Boolean"}, {"Big", fvtInt64, ""},      {"Caption", fvtString, ""},
+      {"Active", fvtBool, "Boolean"},    {"Big", fvtInt64, ""},   {"Caption", fvtString, ""},
       {"Child", fvtClass, "TComponent"}, {"Count", fvtInt, ""},   {"Data", fvtVariant, ""},
-      {"Kind", fvtEnum, "TKind"},     {"Letter", fvtChar, ""},    {"Name", fvtString, ""},
-      {"OnChange", fvtString, ""},    {"Ratio", fvtFloat, ""},    {"Styles", fvtEnum, "TStyles"},
+      {"Kind", fvtEnum, "TKind"},        {"Letter", fvtChar, ""}, {"Name", fvtString, ""},
+      {"OnChange", fvtString, ""},       {"Ratio", fvtFloat, ""}, {"Styles", fvtEnum, "TStyles"},
       {"Tag", fvtVariant, ""},
   };
   // own and inherited published properties and the events of a type with an

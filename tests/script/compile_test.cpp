@@ -37,25 +37,28 @@ class ScriptCompile : public LangFixture {
                             if (name.endsWith(QLatin1String(".SET"))) cell = params[1].AsInteger();
                             return Variant(cell);
                           }));
-    box->AddConstructor(QStringLiteral("constructor Create"), TfsCallMethodEvent([](TObject*, TClass, const String&, Variant&) {
-                          return VarFromObject(new TBox);
-                        }));
-    box->AddMethod(QStringLiteral("procedure Change"), TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
+    box->AddConstructor(
+        QStringLiteral("constructor Create"),
+        TfsCallMethodEvent([](TObject*, TClass, const String&, Variant&) { return VarFromObject(new TBox); }));
+    box->AddMethod(QStringLiteral("procedure Change"),
+                   TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
                      if (auto& f = static_cast<TBox*>(o)->OnChange) f(o);
                      return Variant();
                    }));
-    box->AddMethod(QStringLiteral("procedure Free"), TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
+    box->AddMethod(QStringLiteral("procedure Free"),
+                   TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
                      delete o;
                      return Variant();
                    }));
-    box->AddEvent(QStringLiteral("OnChange"),
-                  [](TObject* o, TfsProcVariable* h) -> std::unique_ptr<TfsCustomEvent> {
-                    return std::make_unique<TBoxChangeEvent>(o, h);
-                  },
-                  [](TObject* o, const String&) {
-                    static_cast<TBox*>(o)->OnChange = nullptr;
-                    return true;
-                  });
+    box->AddEvent(
+        QStringLiteral("OnChange"),
+        [](TObject* o, TfsProcVariable* h) -> std::unique_ptr<TfsCustomEvent> {
+          return std::make_unique<TBoxChangeEvent>(o, h);
+        },
+        [](TObject* o, const String&) {
+          static_cast<TBox*>(o)->OnChange = nullptr;
+          return true;
+        });
     p->AddMethod(QStringLiteral("function Pair(a: Integer; b: String = 'x'): String"),
                  TfsCallMethodEvent([](TObject*, TClass, const String&, Variant& params) {
                    return Variant(params[0].AsString() + params[1].AsString());
@@ -86,8 +89,7 @@ TEST_F(ScriptCompile, TheCompilerMessages) {
       {"begin Print() end.", "Not enough actual parameters", "1:12"},
       {"begin Print(1, 2) end.", "Too many actual parameters", "1:12"},
       {"const C = 1;\nbegin C := 2 end.", "Left side cannot be assigned to", "2:7"},
-      {"var s: String;\nbegin for s := 1 to 2 do Print(s) end.", "For loop variable must be numeric variable",
-       "2:12"},
+      {"var s: String;\nbegin for s := 1 to 2 do Print(s) end.", "For loop variable must be numeric variable", "2:12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

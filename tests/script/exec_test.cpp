@@ -69,9 +69,12 @@ TEST_F(ScriptExec, OperatorPrecedenceAndValues) {
       {"((1))", {Op{"("}, Op{"("}, Variant(1), Op{")"}, Op{")"}}, Variant(1), fvtInt},
       {"(1 + 2) * (3 + 4)",
        {Op{"("}, Variant(1), Op{"+"}, Variant(2), Op{")"}, Op{"*"}, Op{"("}, Variant(3), Op{"+"}, Variant(4), Op{")"}},
-       Variant(21), fvtInt},
-      {"'a' + 'b'", {Variant(QStringLiteral("a")), Op{"+"}, Variant(QStringLiteral("b"))},
-       Variant(QStringLiteral("ab")), fvtString},
+       Variant(21),
+       fvtInt},
+      {"'a' + 'b'",
+       {Variant(QStringLiteral("a")), Op{"+"}, Variant(QStringLiteral("b"))},
+       Variant(QStringLiteral("ab")),
+       fvtString},
       {"3 <> 4", {Variant(3), Op{"<>"}, Variant(4)}, Variant(true), fvtBool},
       {"true xor true", {Variant(true), Op{"xor"}, Variant(true)}, Variant(false), fvtBool},
   };
@@ -208,10 +211,8 @@ TEST_F(ScriptExec, CountedLoops) {
     const char* log;
     int last;
   } cases[] = {
-      {"1 to 0", 1, 0, false, "", -1},
-      {"3 to 3", 3, 3, false, "3,", 3},
-      {"3 downto 1", 3, 1, true, "3,2,1,", 1},
-      {"1 to 5", 1, 5, false, "1,2,3,4,5,", 5},
+      {"1 to 0", 1, 0, false, "", -1},         {"3 to 3", 3, 3, false, "3,", 3},
+      {"3 downto 1", 3, 1, true, "3,2,1,", 1}, {"1 to 5", 1, 5, false, "1,2,3,4,5,", 5},
       {"1 downto 2", 1, 2, true, "", -1},
   };
   for (const Case& c : cases) {
@@ -271,8 +272,7 @@ TEST_F(ScriptExec, WhileRepeatAndCppFor) {
   TfsVariable* log = Var(p, "log", fvtVariant, Variant(String()));
   // repeat i := i + 1; if i = 2 then continue; if i = 4 then break; log until i >= 10
   Run({Repeat(p, Expr(p, {i, Op{">="}, Variant(10)}),
-              {Assign(p, i, Expr(p, {i, Op{"+"}, Variant(1)})),
-               If(p, Expr(p, {i, Op{"="}, Variant(2)}), {Continue(p)}),
+              {Assign(p, i, Expr(p, {i, Op{"+"}, Variant(1)})), If(p, Expr(p, {i, Op{"="}, Variant(2)}), {Continue(p)}),
                If(p, Expr(p, {i, Op{"="}, Variant(4)}), {Break(p)}), Log(p, log, i)})});
   EXPECT_EQ(i->GetValue().AsInteger(), 4);
   EXPECT_EQ(log->GetValue().AsString(), QStringLiteral("1,3,"));
@@ -356,8 +356,8 @@ TEST_F(ScriptExec, TryFinallyRunsWholeOnBreakContinueAndExit) {
   // while true do try i := i + 1; if i = 1 then continue; break finally log 'f'; log 'g' end; log 'after'
   Run({While(p, Const(p, Variant(true)),
              {Try(p, false,
-                  {Assign(p, i, Expr(p, {i, Op{"+"}, Variant(1)})), If(p, Expr(p, {i, Op{"="}, Variant(1)}), {Continue(p)}),
-                   Break(p)},
+                  {Assign(p, i, Expr(p, {i, Op{"+"}, Variant(1)})),
+                   If(p, Expr(p, {i, Op{"="}, Variant(1)}), {Continue(p)}), Break(p)},
                   {Log(p, log, Variant(QStringLiteral("f"))), Log(p, log, Variant(QStringLiteral("g")))})}),
        Log(p, log, Variant(QStringLiteral("after")))});
   EXPECT_EQ(log->GetValue().AsString(), QStringLiteral("f,g,f,g,after,"));
@@ -369,9 +369,10 @@ TEST_F(ScriptExec, TryFinallyRunsWholeOnBreakContinueAndExit) {
   log->SetValue(Variant(String()));
   TfsProcVariable* proc = Routine(p, "P", fvtVariant, String(), false);
   TfsScript* lp = proc->Prog();
-  lp->Statement()->Add(Try(lp, false, {Log(lp, log, Variant(QStringLiteral("body"))), Exit(lp),
-                                       Log(lp, log, Variant(QStringLiteral("never")))},
-                           {Log(lp, log, Variant(QStringLiteral("finally")))}));
+  lp->Statement()->Add(
+      Try(lp, false,
+          {Log(lp, log, Variant(QStringLiteral("body"))), Exit(lp), Log(lp, log, Variant(QStringLiteral("never")))},
+          {Log(lp, log, Variant(QStringLiteral("finally")))}));
   lp->Statement()->Add(Log(lp, log, Variant(QStringLiteral("never2"))));
   Run({Call(p, Path(p, {proc})), Log(p, log, Variant(QStringLiteral("caller")))});
   EXPECT_EQ(log->GetValue().AsString(), QStringLiteral("body,finally,caller,"));
@@ -417,17 +418,18 @@ TEST_F(ScriptExec, TerminateStopsEverythingAndExecuteRunsAgain) {
   TfsScript* p = prog.get();
   TfsVariable* i = Var(p, "i", fvtInt, Variant(0));
   TfsVariable* after = Var(p, "after", fvtInt, Variant(0));
-  prog->AddMethod(QStringLiteral("procedure Stop"), TfsCallMethodEvent([p, i](TObject*, TClass, const String&, Variant&) {
+  prog->AddMethod(QStringLiteral("procedure Stop"),
+                  TfsCallMethodEvent([p, i](TObject*, TClass, const String&, Variant&) {
                     if (i->GetValue().AsInteger() == 3) p->Terminate();
                     return Variant();
                   }));
   // a routine running an endless loop that calls Stop
   TfsProcVariable* proc = Routine(p, "Loop", fvtVariant, String(), false);
   TfsScript* lp = proc->Prog();
-  lp->Statement()->Add(While(lp, Const(lp, Variant(true)),
-                             {Assign(lp, i, Expr(lp, {i, Op{"+"}, Variant(1)})),
-                              Call(lp, Path(lp, {prog->Find(QStringLiteral("Stop"))})),
-                              Assign(lp, after, Expr(lp, {after, Op{"+"}, Variant(1)}))}));
+  lp->Statement()->Add(While(
+      lp, Const(lp, Variant(true)),
+      {Assign(lp, i, Expr(lp, {i, Op{"+"}, Variant(1)})), Call(lp, Path(lp, {prog->Find(QStringLiteral("Stop"))})),
+       Assign(lp, after, Expr(lp, {after, Op{"+"}, Variant(1)}))}));
   Run({Call(p, Path(p, {proc})), Assign(p, after, Const(p, Variant(100)))});
   EXPECT_EQ(i->GetValue().AsInteger(), 3);
   EXPECT_EQ(after->GetValue().AsInteger(), 2);  // nothing after Stop ran, in the routine or the caller
@@ -453,8 +455,7 @@ TEST_F(ScriptExec, RecursionKeepsEachActivationsValues) {
   lp->Statement()->Add(Assign(lp, k, Expr(lp, {n})));
   lp->Statement()->Add(
       If(lp, Expr(lp, {n, Op{"<="}, Variant(1)}), {Assign(lp, result, Const(lp, Variant(1)))},
-         {Assign(lp, result,
-                 Expr(lp, {n, Op{"*"}, Path(lp, {fact}, {{Expr(lp, {n, Op{"-"}, Variant(1)})}})}))}));
+         {Assign(lp, result, Expr(lp, {n, Op{"*"}, Path(lp, {fact}, {{Expr(lp, {n, Op{"-"}, Variant(1)})}})}))}));
   lp->Statement()->Add(Assign(lp, result, Expr(lp, {result, Op{"+"}, k, Op{"-"}, n})));
 
   TfsVariable* out = Var(p, "out", fvtInt);
@@ -471,7 +472,8 @@ TEST_F(ScriptExec, RoutineResultsAndExit) {
   struct Case {
     TfsVarType type;
     Variant empty;
-  } cases[] = {{fvtInt, Variant(0)}, {fvtString, Variant(String())}, {fvtVariant, Variant()}, {fvtBool, Variant(false)}};
+  } cases[] = {
+      {fvtInt, Variant(0)}, {fvtString, Variant(String())}, {fvtVariant, Variant()}, {fvtBool, Variant(false)}};
   for (const Case& c : cases) {
     TfsProcVariable f(QStringLiteral("F"), c.type, String(), p, true);
     const Variant v = f.GetValue();
@@ -534,7 +536,8 @@ TEST_F(ScriptExec, HostCallIntoARunningRoutineKeepsItsLocals) {
                   }));
   TfsScript* lp = show->Prog();
   lp->Statement()->Add(Log(lp, log, v));
-  lp->Statement()->Add(If(lp, Expr(lp, {v, Op{"="}, Variant(1)}), {Call(lp, Path(lp, {p->Find(QStringLiteral("Host"))}))}));
+  lp->Statement()->Add(
+      If(lp, Expr(lp, {v, Op{"="}, Variant(1)}), {Call(lp, Path(lp, {p->Find(QStringLiteral("Host"))}))}));
   lp->Statement()->Add(Log(lp, log, v));
   Run({Call(p, Path(p, {show}, {{Const(p, Variant(1))}}))});
   EXPECT_EQ(log->GetValue().AsString(), QStringLiteral("1,2,2,1,"));
@@ -642,8 +645,8 @@ TEST(ScriptItems, FullTypeNames) {
   struct Case {
     TfsVarType type;
     const char* name;
-  } cases[] = {{fvtInt, "Integer"},   {fvtBool, "Boolean"},  {fvtFloat, "Extended"}, {fvtChar, "Char"},
-               {fvtString, "String"}, {fvtClass, "TFoo"},    {fvtArray, "Array"},    {fvtVariant, "Variant"},
+  } cases[] = {{fvtInt, "Integer"},   {fvtBool, "Boolean"},        {fvtFloat, "Extended"}, {fvtChar, "Char"},
+               {fvtString, "String"}, {fvtClass, "TFoo"},          {fvtArray, "Array"},    {fvtVariant, "Variant"},
                {fvtEnum, "TFoo"},     {fvtConstructor, "Variant"}, {fvtInt64, "Int64"}};
   for (const Case& c : cases) {
     TfsCustomVariable v(QStringLiteral("x"), c.type, QStringLiteral("TFoo"));

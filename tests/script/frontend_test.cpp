@@ -148,7 +148,8 @@ TEST_F(ScriptFrontEnd, Evaluate) {
   // a watch inside a running routine sees its parameters
   TfsScript* p = prog.get();
   Variant seen;
-  p->AddMethod(QStringLiteral("procedure Peek"), TfsCallMethodEvent([p, &seen](TObject*, TClass, const String&, Variant&) {
+  p->AddMethod(QStringLiteral("procedure Peek"),
+               TfsCallMethodEvent([p, &seen](TObject*, TClass, const String&, Variant&) {
                  seen = p->Evaluate(QStringLiteral("v"));
                  return Variant();
                }));

@@ -51,7 +51,7 @@ String Attrs(const TfsXMLItem* x) {
 
 String Render(const TfsXMLItem* x) {
   static const QMap<String, String> containers = {
-      {QStringLiteral("sequence"), QStringLiteral("seq")},   {QStringLiteral("switch"), QStringLiteral("sw")},
+      {QStringLiteral("sequence"), QStringLiteral("seq")},       {QStringLiteral("switch"), QStringLiteral("sw")},
       {QStringLiteral("optionalswitch"), QStringLiteral("osw")}, {QStringLiteral("loop"), QStringLiteral("loop")},
       {QStringLiteral("optionalloop"), QStringLiteral("oloop")}, {QStringLiteral("optional"), QStringLiteral("opt")}};
   const String name = x->Name();
@@ -60,13 +60,11 @@ String Render(const TfsXMLItem* x) {
     if (x->PropExists(QStringLiteral("text"))) s += QStringLiteral(" \"") + Attr(x, "text") + QLatin1Char('"');
     return s + Attrs(x) + QLatin1Char('(') + RenderList(x) + QLatin1Char(')');
   }
-  static const QMap<String, String> tokens = {{QStringLiteral("char"), QStringLiteral("char")},
-                                               {QStringLiteral("keyword"), QStringLiteral("kw")},
-                                               {QStringLiteral("ident"), QStringLiteral("ident")},
-                                               {QStringLiteral("number"), QStringLiteral("number")},
-                                               {QStringLiteral("string"), QStringLiteral("string")},
-                                               {QStringLiteral("frstring"), QStringLiteral("frstring")},
-                                               {QStringLiteral("eol"), QStringLiteral("eol")}};
+  static const QMap<String, String> tokens = {
+      {QStringLiteral("char"), QStringLiteral("char")},     {QStringLiteral("keyword"), QStringLiteral("kw")},
+      {QStringLiteral("ident"), QStringLiteral("ident")},   {QStringLiteral("number"), QStringLiteral("number")},
+      {QStringLiteral("string"), QStringLiteral("string")}, {QStringLiteral("frstring"), QStringLiteral("frstring")},
+      {QStringLiteral("eol"), QStringLiteral("eol")}};
   String s;
   if (tokens.contains(name)) {
     s = tokens[name];
@@ -208,7 +206,7 @@ TEST(ScriptGrammar, KeywordsErrorsSettingsAndTypes) {
 
 TEST(ScriptGrammar, Registry) {
   EXPECT_EQ(fsLanguageNames().mid(0, 4), (QStringList{QStringLiteral("RovaduDadudo"), QStringLiteral("V++Irovov"),
-                                                       QStringLiteral("DozuvUzizuv"), QStringLiteral("JScript")}));
+                                                      QStringLiteral("DozuvUzizuv"), QStringLiteral("JScript")}));
   try {
     fsGetLanguage(QStringLiteral("Cobol"));
     ADD_FAILURE();
@@ -246,7 +244,8 @@ TEST_F(ScriptGrammarOwn, SettingsRulesAndMissingRules) {
       "<statement node=\"callstmt\"><keyword text=\"CALL\"/><designator err=\"err1\"/></statement>"
       "<designator node=\"dsgn\"><ident add=\"node\"/></designator>";
   int hello = 0;
-  prog->AddMethod(QStringLiteral("procedure Hello"), TfsCallMethodEvent([&hello](TObject*, TClass, const String&, Variant&) {
+  prog->AddMethod(QStringLiteral("procedure Hello"),
+                  TfsCallMethodEvent([&hello](TObject*, TClass, const String&, Variant&) {
                     ++hello;
                     return Variant();
                   }));

@@ -50,15 +50,15 @@ class ScriptLang : public LangFixture {
                          TfsCallMethodEvent([](TObject*, TClass, const String&, Variant&) {
                            return VarFromObject(new TPlainHost(nullptr));
                          }));
-    host->AddMethod(QStringLiteral("procedure Free"), TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
+    host->AddMethod(QStringLiteral("procedure Free"),
+                    TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
                       delete o;
                       return Variant();
                     }));
-    host->AddProperty(QStringLiteral("Size"), QStringLiteral("Integer"),
-                      [](TObject* o, TClass, const String&) { return Variant(static_cast<TPlainHost*>(o)->Size); },
-                      [](TObject* o, TClass, const String&, const Variant& v) {
-                        static_cast<TPlainHost*>(o)->Size = v.AsInteger();
-                      });
+    host->AddProperty(
+        QStringLiteral("Size"), QStringLiteral("Integer"),
+        [](TObject* o, TClass, const String&) { return Variant(static_cast<TPlainHost*>(o)->Size); },
+        [](TObject* o, TClass, const String&, const Variant& v) { static_cast<TPlainHost*>(o)->Size = v.AsInteger(); });
   }
 
   // The intermediate script of Text, or the error.
@@ -97,19 +97,20 @@ TEST_F(ScriptLang, LanguageLineAndLineEnds) {
     SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
     Renew();
     const String e = QString::fromLatin1(eol);
-    EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"),
-                  QStringLiteral("#language DozuvUzizuv") + e + QStringLiteral("Dim i") + e + QStringLiteral("For i = 1 To 2") + e +
-                      QStringLiteral("  Print(i) ' count") + e + QStringLiteral("Next") + e)
-                  .toStdString(),
-              "1|2");
-    EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"), QStringLiteral("#language DozuvUzizuv") + e + QStringLiteral("Print(1") + e)
-                  .toStdString(),
-              "2:8: ')' expected");
+    EXPECT_EQ(
+        Run(QStringLiteral("RovaduDadudo"), QStringLiteral("#language DozuvUzizuv") + e + QStringLiteral("Dim i") + e +
+                                                QStringLiteral("For i = 1 To 2") + e +
+                                                QStringLiteral("  Print(i) ' count") + e + QStringLiteral("Next") + e)
+            .toStdString(),
+        "1|2");
+    EXPECT_EQ(
+        Run(QStringLiteral("RovaduDadudo"), QStringLiteral("#language DozuvUzizuv") + e + QStringLiteral("Print(1") + e)
+            .toStdString(),
+        "2:8: ')' expected");
   }
   Renew();
   // comment lines, continuations, and "rem" only as a whole word
-  EXPECT_EQ(R("DozuvUzizuv",
-              "' first\r\nremains = 2 rem trailing\r\nrem whole line\r\nPrint(remains + _\r\n  1)\r\n"),
+  EXPECT_EQ(R("DozuvUzizuv", "' first\r\nremains = 2 rem trailing\r\nrem whole line\r\nPrint(remains + _\r\n  1)\r\n"),
             "3");
   Renew();
   EXPECT_EQ(R("DozuvUzizuv", "_x = 1\r\nx = 2\r\nPrint(_x)\r\n"), "1");
@@ -117,7 +118,8 @@ TEST_F(ScriptLang, LanguageLineAndLineEnds) {
 
 TEST_F(ScriptLang, IncludedUnits) {
   QMap<String, String> units = {
-      {QStringLiteral("a.pas"), QStringLiteral("uses 'c.pas'; procedure A; begin Print('A') end; begin Print('init a') end.")},
+      {QStringLiteral("a.pas"),
+       QStringLiteral("uses 'c.pas'; procedure A; begin Print('A') end; begin Print('init a') end.")},
       {QStringLiteral("b.pas"), QStringLiteral("uses 'c.pas'; procedure B; begin Print('B') end; begin end.")},
       {QStringLiteral("c.pas"), QStringLiteral("procedure C; begin Print('C') end; begin Print('init c') end.")},
       {QStringLiteral("bad.pas"), QStringLiteral("procedure D; begin Print('D' end; begin end.")}};
@@ -170,8 +172,9 @@ TEST_F(ScriptLang, NothingMayFollowTheProgram) {
 TEST_F(ScriptLang, JScriptForWithADeclarationList) {
   EXPECT_EQ(R("JScript", "for (var j = 0, k = 6; j < k; j++) { Print(j * 10 + k); k--; }"), "6|15|24");
   const String il = IL(QStringLiteral("JScript"), QStringLiteral("for (var j = 0, k = 1; j < 2; j++) {}"));
-  EXPECT_TRUE(il.startsWith(QLatin1String("program(compoundstmt(cppforstmt(compoundstmt(var(ident=j,init(expr(number=0))),"
-                                           "var(ident=k,init(expr(number=1)))),expr(")))
+  EXPECT_TRUE(
+      il.startsWith(QLatin1String("program(compoundstmt(cppforstmt(compoundstmt(var(ident=j,init(expr(number=0))),"
+                                  "var(ident=k,init(expr(number=1)))),expr(")))
       << il.toStdString();
 }
 
@@ -182,11 +185,13 @@ TEST_F(ScriptLang, Declarations) {
     const char* result;
   } cases[] = {
       // arrays: one bound n gives 0..n-1, two bounds lo..hi
-      {"RovaduDadudo", "var a: array[10] of Integer; b: array[1..5] of Integer;\nbegin a[9] := 3; b[5] := 4; Print(a[9] + b[5]) end.",
+      {"RovaduDadudo",
+       "var a: array[10] of Integer; b: array[1..5] of Integer;\nbegin a[9] := 3; b[5] := 4; Print(a[9] + b[5]) end.",
        "7"},
       {"RovaduDadudo", "var a: array[3] of Integer;\nbegin a[3] := 1 end.", "run-time"},
       // a local may have a global's name
-      {"RovaduDadudo", "var x: Integer; procedure P; var x: String; begin x := 'in'; Print(x) end;\nbegin x := 5; P; Print(x) end.",
+      {"RovaduDadudo",
+       "var x: Integer; procedure P; var x: String; begin x := 'in'; Print(x) end;\nbegin x := 5; P; Print(x) end.",
        "in|5"},
       // constants, initial values, typed conversion on assignment
       {"RovaduDadudo", "const C = 2 * 3; var f: Extended = 1.5; i: Integer = C;\nbegin Print(C + f + i) end.", "13.5"},
@@ -199,7 +204,8 @@ TEST_F(ScriptLang, Declarations) {
       {"RovaduDadudo", "begin Print(Pair(1)); Print(Pair(2, 'y')) end.", "1x|2y"},
       // a routine's default parameter value, and var parameters
       {"RovaduDadudo",
-       "procedure Inc2(var v: Integer; by: Integer = 2); begin v := v + by end;\nvar n: Integer;\nbegin Inc2(n); Inc2(n, 5); Print(n) end.",
+       "procedure Inc2(var v: Integer; by: Integer = 2); begin v := v + by end;\nvar n: Integer;\nbegin Inc2(n); "
+       "Inc2(n, 5); Print(n) end.",
        "7"},
       // the V++Irovov type aliases
       {"V++Irovov", "float f = 2; long n = 3; bool b = 1 < 2;\n{ Print(f / 4); Print(n); Print(b); }", "0.5|3|True"},
@@ -231,17 +237,19 @@ TEST_F(ScriptLang, Statements) {
       {"RovaduDadudo", "var i: Integer;\nbegin for i := 3 downto 1 do Print(i); for i := 1 to 0 do Print('never') end.",
        "3|2|1"},
       {"RovaduDadudo", "procedure P(n: Integer); begin for n := n to 2 do Print(n) end;\nbegin P(1) end.", "1|2"},
-      {"RovaduDadudo", "const C = 1;\nbegin for C := 1 to 2 do Print(C) end.", "2:12: For loop variable must be numeric variable"},
+      {"RovaduDadudo", "const C = 1;\nbegin for C := 1 to 2 do Print(C) end.",
+       "2:12: For loop variable must be numeric variable"},
       {"DozuvUzizuv", "Dim i\r\nFor i = 2 To 1 Step -0.5\r\n  Print(i)\r\nNext\r\n", "2|1.5|1"},
       {"DozuvUzizuv",
-       "Dim i = 3\r\nIf i = 1 Then\r\n  Print(\"one\")\r\nElseIf i = 3 Then\r\n  Print(\"three\")\r\nElse\r\n  Print(\"other\")\r\nEnd If\r\n",
+       "Dim i = 3\r\nIf i = 1 Then\r\n  Print(\"one\")\r\nElseIf i = 3 Then\r\n  Print(\"three\")\r\nElse\r\n  "
+       "Print(\"other\")\r\nEnd If\r\n",
        "three"},
       {"DozuvUzizuv", "Dim s = \"\", i\r\ni = 1 : s = s & i & \",\" : i = 2 : s = s & i\r\nPrint(s)\r\n", "1,2"},
       {"V++Irovov", "int i = 0;\n{ do { i++; } while (i < 3); Print(i); i--; Print(i); }", "3|2"},
-      {"RovaduDadudo", "var i: Integer;\nbegin i := 0; repeat i := i + 1; if i = 2 then continue; Print(i) until i >= 3 end.",
-       "1|3"},
-      {"RovaduDadudo", "begin try try Print(1); exit finally Print('f') end; Print('never') except Print('no') end end.",
-       "1|f"},
+      {"RovaduDadudo",
+       "var i: Integer;\nbegin i := 0; repeat i := i + 1; if i = 2 then continue; Print(i) until i >= 3 end.", "1|3"},
+      {"RovaduDadudo",
+       "begin try try Print(1); exit finally Print('f') end; Print('never') except Print('no') end end.", "1|f"},
       {"JScript", "switch (5) { case 1, 2: Print(\"a\"); case 4..6: Print(\"b\"); default: Print(\"c\"); }", "b"},
       {"RovaduDadudo", "begin Print(not true = false); Print(1 and 3); Print(2 in [1, 2..4]) end.", "True|1|True"},
   };
@@ -251,7 +259,8 @@ TEST_F(ScriptLang, Statements) {
     Renew();
   }
   // x := x + 1 is built as an add-assignment of 1; 1 - x stays an assignment
-  ASSERT_TRUE(Compile(QStringLiteral("RovaduDadudo"), QStringLiteral("var x: Integer;\nbegin x := x + 1; x := 1 - x end.")));
+  ASSERT_TRUE(
+      Compile(QStringLiteral("RovaduDadudo"), QStringLiteral("var x: Integer;\nbegin x := x + 1; x := 1 - x end.")));
   EXPECT_NE(dynamic_cast<TfsAssignPlusStmt*>(prog->Statement()->GetItem(0)), nullptr);
   EXPECT_EQ(typeid(*prog->Statement()->GetItem(1)), typeid(TfsAssignmentStmt));
   EXPECT_TRUE(prog->IsExecutableLine(2));
@@ -262,7 +271,8 @@ TEST_F(ScriptLang, WithBlocksAndLateBinding) {
   // members of a class-typed with-variable come first, before globals
   EXPECT_EQ(R("RovaduDadudo",
               "var h, k: TPlainHost; Size: Integer;\nbegin Size := 1; h := TPlainHost.Create; k := TPlainHost.Create;\n"
-              "with h, k do begin Size := 7; Print(Size) end; Print(h.Size); Print(k.Size); Print(Size); h.Free; k.Free end."),
+              "with h, k do begin Size := 7; Print(Size) end; Print(h.Size); Print(k.Size); Print(Size); h.Free; "
+              "k.Free end."),
             "7|3|7|1");
   TfsScript* p = prog.get();
   EXPECT_NE(p->FindLocal(QStringLiteral("_WithList_0")), nullptr);
@@ -291,8 +301,9 @@ TEST_F(ScriptLang, EvaluateInEachLanguage) {
 }
 
 TEST_F(ScriptLang, IntermediateCodeRoundTrip) {
-  prog->Lines()->SetText(QStringLiteral("var n: Integer;\nfunction Sq(x: Integer): Integer; begin Result := x * x end;\n"
-                                        "begin n := Sq(7); Print(n) end."));
+  prog->Lines()->SetText(
+      QStringLiteral("var n: Integer;\nfunction Sq(x: Integer): Integer; begin Result := x * x end;\n"
+                     "begin n := Sq(7); Print(n) end."));
   TMemoryStream il;
   ASSERT_TRUE(prog->GetILCode(il));
   EXPECT_EQ(prog->Find(QStringLiteral("Sq")), nullptr);
@@ -307,7 +318,9 @@ TEST_F(ScriptLang, IntermediateCodeRoundTrip) {
 
 TEST_F(ScriptLang, ConcatenationOfVariants) {
   // "&" joins texts; with a Variant that holds a text it never adds numbers
-  EXPECT_EQ(R("DozuvUzizuv", "Dim s = \"\", i\r\nFor i = 1 To 3\r\n  s = s & i\r\nNext\r\nPrint(s)\r\ns = \"1\"\r\ns = s & 2\r\nPrint(s)\r\n"),
+  EXPECT_EQ(R("DozuvUzizuv",
+              "Dim s = \"\", i\r\nFor i = 1 To 3\r\n  s = s & i\r\nNext\r\nPrint(s)\r\ns = \"1\"\r\ns = s & "
+              "2\r\nPrint(s)\r\n"),
             "123|12");
 }
 
@@ -329,13 +342,11 @@ TEST_F(ScriptLang, MalformedIntermediateCodeNeverCrashes) {
     TMemoryStream il(QByteArray("<?xml version=\"1.0\"?>") + c);
     try {
       prog->SetILCode(il);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     // what was built before an error runs without crashing
     try {
       prog->Execute();
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
   // a statement whose parts failed to build is not left behind
   Renew();

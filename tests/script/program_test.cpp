@@ -33,7 +33,8 @@ TEST_F(ScriptProgram, LookupIgnoresCaseAndNewestWins) {
   prog->AddVariable(QStringLiteral("Total"), QStringLiteral("Integer"), Variant(1));
   EXPECT_EQ(prog->FindLocal(QStringLiteral("TOTAL"))->GetValue().AsInteger(), 1);
   // a second item of the same name added directly shadows the first
-  auto* newer = prog->Add(QStringLiteral("total"), std::make_unique<TfsVariable>(QStringLiteral("total"), fvtInt, String()));
+  auto* newer =
+      prog->Add(QStringLiteral("total"), std::make_unique<TfsVariable>(QStringLiteral("total"), fvtInt, String()));
   newer->SetValue(Variant(2));
   EXPECT_EQ(prog->Find(QStringLiteral("Total")), newer);
   // taken out and handed back, not freed

@@ -24,7 +24,8 @@ class ScriptReportExpr : public RussianFormatSettings {
     prog.AddMethod(QStringLiteral("function Get(Name: String): Variant"),
                    TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
                      fields << params[0].AsString();
-                     if (params[0].AsString() == QLatin1String("kassaReport.\"w_total\"")) return Variant(QStringLiteral("1234,5"));
+                     if (params[0].AsString() == QLatin1String("kassaReport.\"w_total\""))
+                       return Variant(QStringLiteral("1234,5"));
                      if (params[0].AsString() == QLatin1String("kassaReport.\"date_end\""))
                        return VarFromDateTime(EncodeDate(2024, 3, 5));
                      return Variant::Null();
@@ -41,7 +42,8 @@ class ScriptReportExpr : public RussianFormatSettings {
     const String name = QStringLiteral("fr3f%1").arg(count++);
     cache.Lines()->SetText(QStringLiteral("function ") + name + QStringLiteral(": Variant; begin Result := ") + expr +
                            QStringLiteral(" end; begin end."));
-    if (!cache.Compile()) return Variant(QStringLiteral("error: ") + cache.ErrorPos() + QLatin1Char(' ') + cache.ErrorMsg());
+    if (!cache.Compile())
+      return Variant(QStringLiteral("error: ") + cache.ErrorPos() + QLatin1Char(' ') + cache.ErrorMsg());
     auto* f = dynamic_cast<TfsProcVariable*>(cache.Find(name));
     if (!f) return Variant(QStringLiteral("no function"));
     return f->GetValue();

@@ -1,6 +1,6 @@
+#include "script/Syntax.h"
 #include "ScriptFixture.h"
 #include "script/ClassBindings.h"
-#include "script/Syntax.h"
 
 #include <memory>
 
@@ -27,31 +27,51 @@ TEST_F(ScriptSyntax, ParseMethodSyntax) {
     const char* typeName;
     std::vector<ParamExpect> params;
   } cases[] = {
-      {"procedure Inc(var i: Integer; incr: Integer = 1)", "Inc", false, "",
+      {"procedure Inc(var i: Integer; incr: Integer = 1)",
+       "Inc",
+       false,
+       "",
        {{"i", true, false, Variant::Null(), fvtInt}, {"incr", false, true, Variant(1), fvtInt}}},
-      {"macrofunction SUM(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant", "SUM", true, "Variant",
+      {"macrofunction SUM(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant",
+       "SUM",
+       true,
+       "Variant",
        {{"Expr", false, false, Variant::Null(), fvtVariant},
         {"Band", false, true, Variant(0), fvtVariant},
         {"Flags", false, true, Variant(0), fvtInt}}},
-      {"function BoolToStr(B: Boolean): string;", "BoolToStr", false, "string",
+      {"function BoolToStr(B: Boolean): string;",
+       "BoolToStr",
+       false,
+       "string",
        {{"B", false, false, Variant::Null(), fvtBool}}},
       {"procedure Randomize", "Randomize", false, "", {}},
       {"function Pi: Extended", "Pi", false, "Extended", {}},
       {"function E(): Integer", "E", false, "Integer", {}},
       // in a group only the last name carries the default
-      {"function F(a, b: Integer = 5): Integer", "F", false, "Integer",
+      {"function F(a, b: Integer = 5): Integer",
+       "F",
+       false,
+       "Integer",
        {{"a", false, false, Variant::Null(), fvtInt}, {"b", false, true, Variant(5), fvtInt}}},
-      {"procedure G(const x: Integer = -5; var s, t: String)", "G", false, "",
+      {"procedure G(const x: Integer = -5; var s, t: String)",
+       "G",
+       false,
+       "",
        {{"x", false, true, Variant(-5), fvtInt},
         {"s", true, false, Variant::Null(), fvtString},
         {"t", true, false, Variant::Null(), fvtString}}},
-      {"procedure H(s: String = 'a''b'; n: Integer = $FF; big: Int64 = -3000000000; f: Double = 1.5)", "H", false,
+      {"procedure H(s: String = 'a''b'; n: Integer = $FF; big: Int64 = -3000000000; f: Double = 1.5)",
+       "H",
+       false,
        "",
        {{"s", false, true, Variant(QStringLiteral("a'b")), fvtString},
         {"n", false, true, Variant(255), fvtInt},
         {"big", false, true, Variant(static_cast<long long>(-3000000000LL)), fvtInt64},
         {"f", false, true, Variant(1.5), fvtFloat}}},
-      {"procedure K(c: Integer = MyConst; d: Integer = Unknown)", "K", false, "",
+      {"procedure K(c: Integer = MyConst; d: Integer = Unknown)",
+       "K",
+       false,
+       "",
        {{"c", false, true, Variant(7), fvtInt}, {"d", false, false, Variant::Null(), fvtInt}}},
   };
   for (const Case& c : cases) {
@@ -80,8 +100,8 @@ TEST_F(ScriptSyntax, ParseMethodSyntax) {
 }
 
 TEST_F(ScriptSyntax, TypesCompatible) {
-  const TfsVarType all[] = {fvtInt,  fvtBool, fvtFloat, fvtChar, fvtString,      fvtClass,
-                            fvtArray, fvtVariant, fvtEnum, fvtConstructor, fvtInt64};
+  const TfsVarType all[] = {fvtInt,   fvtBool,    fvtFloat, fvtChar,        fvtString, fvtClass,
+                            fvtArray, fvtVariant, fvtEnum,  fvtConstructor, fvtInt64};
   // Rows: T1; the string lists the compatible T2 by initial:
   // i int, b bool, f float, c char, s string, C class, a array, v variant,
   // e enum, k constructor, I int64.
@@ -89,9 +109,9 @@ TEST_F(ScriptSyntax, TypesCompatible) {
     TfsVarType t1;
     const char* ok;
   } rows[] = {
-      {fvtInt, "ifveI"},   {fvtBool, "bv"},   {fvtFloat, "ifv"},          {fvtChar, "csv"},
-      {fvtString, "csv"},  {fvtClass, "v"},   {fvtArray, "av"},           {fvtVariant, "ibfcsCaveki"},
-      {fvtEnum, "ivIe"},   {fvtConstructor, ""}, {fvtInt64, "ifveI"},
+      {fvtInt, "ifveI"},  {fvtBool, "bv"},      {fvtFloat, "ifv"},   {fvtChar, "csv"},
+      {fvtString, "csv"}, {fvtClass, "v"},      {fvtArray, "av"},    {fvtVariant, "ibfcsCaveki"},
+      {fvtEnum, "ivIe"},  {fvtConstructor, ""}, {fvtInt64, "ifveI"},
   };
   const char letters[] = {'i', 'b', 'f', 'c', 's', 'C', 'a', 'v', 'e', 'k', 'I'};
   for (const Row& r : rows) {
@@ -170,7 +190,8 @@ TEST(ScriptLiterals, PositionTexts) {
   p = fsPosToPoint(String());
   EXPECT_EQ(p.X, 0);
   EXPECT_EQ(p.Y, 0);
-  for (const char* bad : {"12", "a:1", "1:b", ":"}) EXPECT_THROW(fsPosToPoint(QString::fromLatin1(bad)), EConvertError) << bad;
+  for (const char* bad : {"12", "a:1", "1:b", ":"})
+    EXPECT_THROW(fsPosToPoint(QString::fromLatin1(bad)), EConvertError) << bad;
 }
 
 TEST(ScriptArgLists, VariantArraysBecomeArgumentLists) {
@@ -179,9 +200,8 @@ TEST(ScriptArgLists, VariantArraysBecomeArgumentLists) {
                                    Variant(static_cast<long long>(5000000000LL)), Variant(longText), Variant()});
   std::vector<TVarRec> list = VariantToVarRec(args);
   ASSERT_EQ(list.size(), 7u);
-  const unsigned char kinds[] = {TVarRec::vtInteger,   TVarRec::vtUnicodeString, TVarRec::vtExtended,
-                                 TVarRec::vtBoolean,   TVarRec::vtInt64,         TVarRec::vtUnicodeString,
-                                 TVarRec::vtInteger};
+  const unsigned char kinds[] = {TVarRec::vtInteger, TVarRec::vtUnicodeString, TVarRec::vtExtended, TVarRec::vtBoolean,
+                                 TVarRec::vtInt64,   TVarRec::vtUnicodeString, TVarRec::vtInteger};
   for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].VType, kinds[i]) << i;
   // texts are never cut
   EXPECT_EQ(Format(QStringLiteral("%s"), {list[5]}).size(), 300);

@@ -20,7 +20,7 @@ using namespace tb;
 
 namespace {
 
-const double kDay = 46368;            // 12.12.2026, a Saturday
+const double kDay = 46368;             // 12.12.2026, a Saturday
 const double kMoment = kDay + 0.4375;  // 12.12.2026 10:30:00
 
 Variant DateV(double d) { return Variant::FromDateTime(d); }
@@ -85,7 +85,8 @@ class SysFunctions : public RussianFormatSettings {
     if (!m) throw std::logic_error(std::string("not registered: ") + name);
     if (int(args.size()) > m->Count() || int(args.size()) < m->GetNumberOfRequiredParams())
       throw std::logic_error(std::string("wrong number of arguments for ") + name);
-    for (int i = 0; i < m->Count(); ++i) m->Params(i)->SetValue(i < int(args.size()) ? args[i] : m->Params(i)->DefValue());
+    for (int i = 0; i < m->Count(); ++i)
+      m->Params(i)->SetValue(i < int(args.size()) ? args[i] : m->Params(i)->DefValue());
     const Variant r = m->GetValue();
     for (int i = 0; i < int(args.size()); ++i)
       if (m->Params(i)->IsVarParam()) args[i] = m->Params(i)->GetValue();
@@ -112,8 +113,6 @@ class SysFunctions : public RussianFormatSettings {
   std::unique_ptr<TfsScript> prog;
 };
 
-
-
 }  // namespace
 
 // Everything a script can name before it declares anything.
@@ -121,12 +120,29 @@ TEST_F(SysFunctions, RegistersTypesConstantsAndItems) {
   const struct {
     const char* name;
     TfsVarType typ;
-  } types[] = {{"Byte", fvtInt},       {"Word", fvtInt},        {"Integer", fvtInt},     {"Longint", fvtInt},
-               {"Cardinal", fvtInt},   {"TColor", fvtInt},      {"TAlphaColor", fvtInt}, {"Int64", fvtInt64},
-               {"Boolean", fvtBool},   {"Real", fvtFloat},      {"Single", fvtFloat},    {"Double", fvtFloat},
-               {"Extended", fvtFloat}, {"Currency", fvtFloat},  {"TDate", fvtFloat},     {"TTime", fvtFloat},
-               {"TDateTime", fvtFloat}, {"Char", fvtChar},      {"String", fvtString},   {"Variant", fvtVariant},
-               {"Pointer", fvtVariant}, {"Array", fvtArray},    {"Constructor", fvtConstructor}};
+  } types[] = {{"Byte", fvtInt},
+               {"Word", fvtInt},
+               {"Integer", fvtInt},
+               {"Longint", fvtInt},
+               {"Cardinal", fvtInt},
+               {"TColor", fvtInt},
+               {"TAlphaColor", fvtInt},
+               {"Int64", fvtInt64},
+               {"Boolean", fvtBool},
+               {"Real", fvtFloat},
+               {"Single", fvtFloat},
+               {"Double", fvtFloat},
+               {"Extended", fvtFloat},
+               {"Currency", fvtFloat},
+               {"TDate", fvtFloat},
+               {"TTime", fvtFloat},
+               {"TDateTime", fvtFloat},
+               {"Char", fvtChar},
+               {"String", fvtString},
+               {"Variant", fvtVariant},
+               {"Pointer", fvtVariant},
+               {"Array", fvtArray},
+               {"Constructor", fvtConstructor}};
   for (const auto& t : types) {
     auto* item = dynamic_cast<TfsTypeVariable*>(prog->Find(QString::fromLatin1(t.name)));
     ASSERT_NE(item, nullptr) << t.name;
@@ -136,15 +152,15 @@ TEST_F(SysFunctions, RegistersTypesConstantsAndItems) {
   const struct {
     const char* name;
     Variant value;
-  } consts[] = {{"True", Variant(true)},      {"False", Variant(false)},  {"nil", Variant(0)},
-                {"Null", Variant::Null()},    {"varEmpty", Variant(0)},   {"varNull", Variant(1)},
-                {"varSmallint", Variant(2)},  {"varInteger", Variant(3)}, {"varSingle", Variant(4)},
+  } consts[] = {{"True", Variant(true)},      {"False", Variant(false)},   {"nil", Variant(0)},
+                {"Null", Variant::Null()},    {"varEmpty", Variant(0)},    {"varNull", Variant(1)},
+                {"varSmallint", Variant(2)},  {"varInteger", Variant(3)},  {"varSingle", Variant(4)},
                 {"varDouble", Variant(5)},    {"varCurrency", Variant(6)}, {"varDate", Variant(7)},
                 {"varOleStr", Variant(8)},    {"varDispatch", Variant(9)}, {"varError", Variant(10)},
                 {"varBoolean", Variant(11)},  {"varVariant", Variant(12)}, {"varUnknown", Variant(13)},
-                {"varShortInt", Variant(16)}, {"varByte", Variant(17)},   {"varWord", Variant(18)},
-                {"varLongWord", Variant(19)}, {"varInt64", Variant(20)},  {"varStrArg", Variant(72)},
-                {"varString", Variant(256)},  {"varAny", Variant(257)},   {"varTypeMask", Variant(4095)},
+                {"varShortInt", Variant(16)}, {"varByte", Variant(17)},    {"varWord", Variant(18)},
+                {"varLongWord", Variant(19)}, {"varInt64", Variant(20)},   {"varStrArg", Variant(72)},
+                {"varString", Variant(256)},  {"varAny", Variant(257)},    {"varTypeMask", Variant(4095)},
                 {"varArray", Variant(8192)},  {"varByRef", Variant(16384)}};
   for (const auto& c : consts) {
     TfsCustomVariable* item = prog->Find(QString::fromLatin1(c.name));
@@ -227,12 +243,12 @@ TEST_F(SysFunctions, RegistersEveryFunctionWithItsCategory) {
     std::vector<int> varParams;
   };
   const Decl decls[] = {
-      {"BoolToStr", fvtString, 1, 1, {}},            // ends in ";"
-      {"StrToBool", fvtBool, 1, 1, {}},               // "const" parameter
-      {"Int", fvtInt, 1, 1, {}},                      // declared Integer, answers a float
-      {"Pi", fvtFloat, 0, 0, {}},                     // no parameter list
-      {"Inc", kProcedure, 2, 1, {0}},                 // a procedure; an optional parameter
-      {"DecodeDate", kProcedure, 4, 4, {1, 2, 3}},    // var group of three
+      {"BoolToStr", fvtString, 1, 1, {}},           // ends in ";"
+      {"StrToBool", fvtBool, 1, 1, {}},             // "const" parameter
+      {"Int", fvtInt, 1, 1, {}},                    // declared Integer, answers a float
+      {"Pi", fvtFloat, 0, 0, {}},                   // no parameter list
+      {"Inc", kProcedure, 2, 1, {0}},               // a procedure; an optional parameter
+      {"DecodeDate", kProcedure, 4, 4, {1, 2, 3}},  // var group of three
       {"DecodeTime", kProcedure, 5, 5, {1, 2, 3, 4}},
       {"Insert", kProcedure, 3, 3, {1}},
       {"SetLength", kProcedure, 2, 2, {0}},
@@ -261,107 +277,107 @@ TEST_F(SysFunctions, RegistersEveryFunctionWithItsCategory) {
 
 TEST_F(SysFunctions, Conversions) {
   RunCases({
-               {"IntToStr", {Variant(12345)}, Str("12345")},
-               {"IntToStr", {Variant(-7)}, Str("-7")},
-               {"IntToStr", {I64(3000000000LL)}, Str("3000000000")},  // taken as 64-bit
-               {"IntToStr", {Variant(2.5)}, Str("2")},                // the float rounded half to even
-               {"IntToStr", {Str("42")}, Str("42")},
-               {"FloatToStr", {Variant(3.5)}, Str("3,5")},
-               {"FloatToStr", {Variant(2.0 / 3.0)}, Str("0,666666666666667")},
-               {"FloatToStr", {Variant(3)}, Str("3")},
-               {"DateToStr", {DateV(kMoment)}, Str("12.12.2026")},
-               {"DateToStr", {Variant(kDay)}, Str("12.12.2026")},
-               {"TimeToStr", {DateV(kMoment)}, Str("10:30:00")},
-               {"DateTimeToStr", {DateV(kMoment)}, Str("12.12.2026 10:30:00")},
-               {"DateTimeToStr", {DateV(kDay)}, Str("12.12.2026")},  // midnight: no time
-               {"BoolToStr", {Variant(true)}, Str("-1")},
-               {"BoolToStr", {Variant(false)}, Str("0")},
-               {"VarToStr", {Variant::Null()}, Str("")},
-               {"VarToStr", {Variant(12)}, Str("12")},
-               {"VarToStr", {Variant(1.5)}, Str("1,5")},
-               {"VarToStr", {DateV(kDay)}, Str("12.12.2026")},
-               {"StrToInt", {Str("42")}, Variant(42)},
-               {"StrToInt", {Str(" -17")}, Variant(-17)},
-               {"StrToInt", {Str("$FF")}, Variant(255)},
-               {"StrToInt64", {Str("3000000000")}, I64(3000000000LL)},
-               {"StrToFloat", {Str("1,5")}, Variant(1.5)},
-               {"StrToFloat", {Str("-2,5E2")}, Variant(-250.0)},
-               {"StrToDate", {Str("12.12.2026")}, DateV(kDay)},
-               {"StrToTime", {Str("10:30")}, DateV(0.4375)},
-               {"StrToDateTime", {Str("12.12.2026 10:30:00")}, DateV(kMoment)},
-               {"StrToBool", {Str("True")}, Variant(true)},
-               {"StrToBool", {Str("false")}, Variant(false)},
-               {"StrToBool", {Str("0")}, Variant(false)},
-           });
+      {"IntToStr", {Variant(12345)}, Str("12345")},
+      {"IntToStr", {Variant(-7)}, Str("-7")},
+      {"IntToStr", {I64(3000000000LL)}, Str("3000000000")},  // taken as 64-bit
+      {"IntToStr", {Variant(2.5)}, Str("2")},                // the float rounded half to even
+      {"IntToStr", {Str("42")}, Str("42")},
+      {"FloatToStr", {Variant(3.5)}, Str("3,5")},
+      {"FloatToStr", {Variant(2.0 / 3.0)}, Str("0,666666666666667")},
+      {"FloatToStr", {Variant(3)}, Str("3")},
+      {"DateToStr", {DateV(kMoment)}, Str("12.12.2026")},
+      {"DateToStr", {Variant(kDay)}, Str("12.12.2026")},
+      {"TimeToStr", {DateV(kMoment)}, Str("10:30:00")},
+      {"DateTimeToStr", {DateV(kMoment)}, Str("12.12.2026 10:30:00")},
+      {"DateTimeToStr", {DateV(kDay)}, Str("12.12.2026")},  // midnight: no time
+      {"BoolToStr", {Variant(true)}, Str("-1")},
+      {"BoolToStr", {Variant(false)}, Str("0")},
+      {"VarToStr", {Variant::Null()}, Str("")},
+      {"VarToStr", {Variant(12)}, Str("12")},
+      {"VarToStr", {Variant(1.5)}, Str("1,5")},
+      {"VarToStr", {DateV(kDay)}, Str("12.12.2026")},
+      {"StrToInt", {Str("42")}, Variant(42)},
+      {"StrToInt", {Str(" -17")}, Variant(-17)},
+      {"StrToInt", {Str("$FF")}, Variant(255)},
+      {"StrToInt64", {Str("3000000000")}, I64(3000000000LL)},
+      {"StrToFloat", {Str("1,5")}, Variant(1.5)},
+      {"StrToFloat", {Str("-2,5E2")}, Variant(-250.0)},
+      {"StrToDate", {Str("12.12.2026")}, DateV(kDay)},
+      {"StrToTime", {Str("10:30")}, DateV(0.4375)},
+      {"StrToDateTime", {Str("12.12.2026 10:30:00")}, DateV(kMoment)},
+      {"StrToBool", {Str("True")}, Variant(true)},
+      {"StrToBool", {Str("false")}, Variant(false)},
+      {"StrToBool", {Str("0")}, Variant(false)},
+  });
 }
 
 TEST_F(SysFunctions, Formatting) {
   const String nbsp(QChar(0x00A0));
   RunCases({
-               {"Format", {Str("%d-%s"), VarArrayOf({Variant(7), Str("x")})}, Str("7-x")},
-               {"Format", {Str("%.2f"), VarArrayOf({Variant(3.14159)})}, Str("3,14")},
-               {"Format", {Str("%5s|%-3d|"), VarArrayOf({Str("ab"), Variant(7)})}, Str("   ab|7  |")},
-               {"Format", {Str("%x %u"), VarArrayOf({Variant(255), I64(3000000000LL)})}, Str("FF 3000000000")},
-               {"Format", {Str("%1:s %0:s"), VarArrayOf({Str("a"), Str("b")})}, Str("b a")},
-               {"Format", {Str("100%%"), VarArrayOf(std::vector<Variant>{})}, Str("100%")},
-               {"FormatFloat", {Str("0.00"), Variant(1234.5)}, Str("1234,50")},
-               {"FormatFloat", {Str("#,##0.00"), Variant(1234.5)}, Variant(String("1") + nbsp + "234,50")},
-               {"FormatFloat", {Str("0.##"), Str("2,5")}, Str("2,5")},  // a numeric text is read as a number
-               {"FormatDateTime", {Str("dd-mm-yyyy"), DateV(kMoment)}, Str("12-12-2026")},
-               {"FormatDateTime", {Str("hh:nn"), DateV(kMoment)}, Str("10:30")},
-               {"FormatDateTime", {Str("dd-mm-yyyy"), Str("01.02.2025")}, Str("01-02-2025")},  // a date text
-               {"FormatMaskText", {Str("(000) 000-00-00;0;_"), Str("9161234567")}, Str("(916) 123-45-67")},
-           });
+      {"Format", {Str("%d-%s"), VarArrayOf({Variant(7), Str("x")})}, Str("7-x")},
+      {"Format", {Str("%.2f"), VarArrayOf({Variant(3.14159)})}, Str("3,14")},
+      {"Format", {Str("%5s|%-3d|"), VarArrayOf({Str("ab"), Variant(7)})}, Str("   ab|7  |")},
+      {"Format", {Str("%x %u"), VarArrayOf({Variant(255), I64(3000000000LL)})}, Str("FF 3000000000")},
+      {"Format", {Str("%1:s %0:s"), VarArrayOf({Str("a"), Str("b")})}, Str("b a")},
+      {"Format", {Str("100%%"), VarArrayOf(std::vector<Variant>{})}, Str("100%")},
+      {"FormatFloat", {Str("0.00"), Variant(1234.5)}, Str("1234,50")},
+      {"FormatFloat", {Str("#,##0.00"), Variant(1234.5)}, Variant(String("1") + nbsp + "234,50")},
+      {"FormatFloat", {Str("0.##"), Str("2,5")}, Str("2,5")},  // a numeric text is read as a number
+      {"FormatDateTime", {Str("dd-mm-yyyy"), DateV(kMoment)}, Str("12-12-2026")},
+      {"FormatDateTime", {Str("hh:nn"), DateV(kMoment)}, Str("10:30")},
+      {"FormatDateTime", {Str("dd-mm-yyyy"), Str("01.02.2025")}, Str("01-02-2025")},  // a date text
+      {"FormatMaskText", {Str("(000) 000-00-00;0;_"), Str("9161234567")}, Str("(916) 123-45-67")},
+  });
 }
 
 TEST_F(SysFunctions, Dates) {
   SetClock([] { return kMoment; });
   RunCases({
-               {"EncodeDate", {Variant(2026), Variant(12), Variant(12)}, DateV(kDay)},
-               {"EncodeDate", {Variant(1899), Variant(12), Variant(30)}, DateV(0)},
-               {"EncodeTime", {Variant(10), Variant(30), Variant(0), Variant(0)}, DateV(0.4375)},
-               {"Date", {}, DateV(kDay)},
-               {"Time", {}, DateV(0.4375)},
-               {"Now", {}, DateV(kMoment)},
-               {"DayOfWeek", {DateV(kDay)}, Variant(7)},
-               {"DayOfWeek", {DateV(kDay + 1)}, Variant(1)},
-               {"IsLeapYear", {Variant(2024)}, Variant(true)},
-               {"IsLeapYear", {Variant(2023)}, Variant(false)},
-               {"IsLeapYear", {Variant(1900)}, Variant(false)},
-               {"IsLeapYear", {Variant(2000)}, Variant(true)},
-               {"DaysInMonth", {Variant(2024), Variant(2)}, Variant(29)},
-               {"DaysInMonth", {Variant(2023), Variant(2)}, Variant(28)},
-               {"DaysInMonth", {Variant(2023), Variant(4)}, Variant(30)},
-               {"DaysInMonth", {Variant(2023), Variant(12)}, Variant(31)},
-           });
+      {"EncodeDate", {Variant(2026), Variant(12), Variant(12)}, DateV(kDay)},
+      {"EncodeDate", {Variant(1899), Variant(12), Variant(30)}, DateV(0)},
+      {"EncodeTime", {Variant(10), Variant(30), Variant(0), Variant(0)}, DateV(0.4375)},
+      {"Date", {}, DateV(kDay)},
+      {"Time", {}, DateV(0.4375)},
+      {"Now", {}, DateV(kMoment)},
+      {"DayOfWeek", {DateV(kDay)}, Variant(7)},
+      {"DayOfWeek", {DateV(kDay + 1)}, Variant(1)},
+      {"IsLeapYear", {Variant(2024)}, Variant(true)},
+      {"IsLeapYear", {Variant(2023)}, Variant(false)},
+      {"IsLeapYear", {Variant(1900)}, Variant(false)},
+      {"IsLeapYear", {Variant(2000)}, Variant(true)},
+      {"DaysInMonth", {Variant(2024), Variant(2)}, Variant(29)},
+      {"DaysInMonth", {Variant(2023), Variant(2)}, Variant(28)},
+      {"DaysInMonth", {Variant(2023), Variant(4)}, Variant(30)},
+      {"DaysInMonth", {Variant(2023), Variant(12)}, Variant(31)},
+  });
 }
 
 TEST_F(SysFunctions, Strings) {
   RunCases({
-               {"Length", {Str("abc")}, Variant(3)},
-               {"Length", {Str("")}, Variant(0)},
-               {"Length", {Variant(1234)}, Variant(4)},  // the integer's text
-               {"Length", {VarArrayCreate({1, 5}, varVariant)}, Variant(5)},
-               {"Length", {VarArrayCreate({0, 2, 0, 9}, varInteger)}, Variant(3)},  // first dimension
-               {"Copy", {Str("abc"), Variant(2), Variant(10)}, Str("bc")},
-               {"Copy", {Str("abc"), Variant(0), Variant(2)}, Str("ab")},
-               {"Copy", {Str("abc"), Variant(5), Variant(1)}, Str("")},
-               {"Copy", {Str("привет"), Variant(3), Variant(2)}, Str("ив")},
-               {"Pos", {Str("b"), Str("abc")}, Variant(2)},
-               {"Pos", {Str("z"), Str("abc")}, Variant(0)},
-               {"Pos", {Str(""), Str("abc")}, Variant(0)},
-               {"Uppercase", {Str("привет, abc")}, Str("ПРИВЕТ, ABC")},
-               {"Lowercase", {Str("ПРИВЕТ, ABC")}, Str("привет, abc")},
-               {"Trim", {Str("\t a b \r\n")}, Str("a b")},
-               {"NameCase", {Str("иВАН пЕТРОВ")}, Str("Иван Петров")},
-               {"NameCase", {Str("john SMITH-jones")}, Str("John Smith-jones")},
-               {"NameCase", {Str("")}, Str("")},
-               {"Chr", {Variant(65)}, Str("A")},
-               {"Chr", {Variant(1071)}, Str("Я")},
-               {"Ord", {Str("A")}, Variant(65)},
-               {"Ord", {Str("Яблоко")}, Variant(1071)},
-               {"Ord", {Variant(7)}, Variant(int('7'))},  // the first character of the value's text
-           });
+      {"Length", {Str("abc")}, Variant(3)},
+      {"Length", {Str("")}, Variant(0)},
+      {"Length", {Variant(1234)}, Variant(4)},  // the integer's text
+      {"Length", {VarArrayCreate({1, 5}, varVariant)}, Variant(5)},
+      {"Length", {VarArrayCreate({0, 2, 0, 9}, varInteger)}, Variant(3)},  // first dimension
+      {"Copy", {Str("abc"), Variant(2), Variant(10)}, Str("bc")},
+      {"Copy", {Str("abc"), Variant(0), Variant(2)}, Str("ab")},
+      {"Copy", {Str("abc"), Variant(5), Variant(1)}, Str("")},
+      {"Copy", {Str("привет"), Variant(3), Variant(2)}, Str("ив")},
+      {"Pos", {Str("b"), Str("abc")}, Variant(2)},
+      {"Pos", {Str("z"), Str("abc")}, Variant(0)},
+      {"Pos", {Str(""), Str("abc")}, Variant(0)},
+      {"Uppercase", {Str("привет, abc")}, Str("ПРИВЕТ, ABC")},
+      {"Lowercase", {Str("ПРИВЕТ, ABC")}, Str("привет, abc")},
+      {"Trim", {Str("\t a b \r\n")}, Str("a b")},
+      {"NameCase", {Str("иВАН пЕТРОВ")}, Str("Иван Петров")},
+      {"NameCase", {Str("john SMITH-jones")}, Str("John Smith-jones")},
+      {"NameCase", {Str("")}, Str("")},
+      {"Chr", {Variant(65)}, Str("A")},
+      {"Chr", {Variant(1071)}, Str("Я")},
+      {"Ord", {Str("A")}, Variant(65)},
+      {"Ord", {Str("Яблоко")}, Variant(1071)},
+      {"Ord", {Variant(7)}, Variant(int('7'))},  // the first character of the value's text
+  });
   // Case-insensitive, in the user's collation: only the sign is meant.
   const struct {
     const char* a;
@@ -377,41 +393,41 @@ TEST_F(SysFunctions, Strings) {
 TEST_F(SysFunctions, Mathematics) {
   const double pi = 3.1415926535897932385;
   RunCases({
-               {"Round", {Variant(2.5)}, Variant(2)},
-               {"Round", {Variant(3.5)}, Variant(4)},
-               {"Round", {Variant(-2.5)}, Variant(-2)},
-               {"Round", {Variant(2.6)}, Variant(3)},
-               {"Round", {Str("7,5")}, Variant(8)},
-               {"Trunc", {Variant(2.7)}, Variant(2)},
-               {"Trunc", {Variant(-2.7)}, Variant(-2)},
-               {"Int", {Variant(2.7)}, Variant(2.0)},
-               {"Int", {Variant(-2.7)}, Variant(-2.0)},
-               {"Frac", {Variant(2.75)}, Variant(0.75)},
-               {"Frac", {Variant(-2.75)}, Variant(-0.75)},
-               {"Sqrt", {Variant(16)}, Variant(4.0)},
-               {"Abs", {Variant(-5)}, Variant(5.0)},
-               {"Abs", {Variant(2.5)}, Variant(2.5)},
-               {"Sin", {Variant(pi / 2)}, Variant(1.0)},
-               {"Cos", {Variant(0)}, Variant(1.0)},
-               {"ArcTan", {Variant(1)}, Variant(pi / 4)},
-               {"Tan", {Variant(pi / 4)}, Variant(std::sin(pi / 4) / std::cos(pi / 4))},
-               {"Exp", {Variant(1)}, Variant(std::exp(1.0))},
-               {"Ln", {Variant(std::exp(2.0))}, Variant(2.0)},
-               {"Pi", {}, Variant(pi)},
-           });
+      {"Round", {Variant(2.5)}, Variant(2)},
+      {"Round", {Variant(3.5)}, Variant(4)},
+      {"Round", {Variant(-2.5)}, Variant(-2)},
+      {"Round", {Variant(2.6)}, Variant(3)},
+      {"Round", {Str("7,5")}, Variant(8)},
+      {"Trunc", {Variant(2.7)}, Variant(2)},
+      {"Trunc", {Variant(-2.7)}, Variant(-2)},
+      {"Int", {Variant(2.7)}, Variant(2.0)},
+      {"Int", {Variant(-2.7)}, Variant(-2.0)},
+      {"Frac", {Variant(2.75)}, Variant(0.75)},
+      {"Frac", {Variant(-2.75)}, Variant(-0.75)},
+      {"Sqrt", {Variant(16)}, Variant(4.0)},
+      {"Abs", {Variant(-5)}, Variant(5.0)},
+      {"Abs", {Variant(2.5)}, Variant(2.5)},
+      {"Sin", {Variant(pi / 2)}, Variant(1.0)},
+      {"Cos", {Variant(0)}, Variant(1.0)},
+      {"ArcTan", {Variant(1)}, Variant(pi / 4)},
+      {"Tan", {Variant(pi / 4)}, Variant(std::sin(pi / 4) / std::cos(pi / 4))},
+      {"Exp", {Variant(1)}, Variant(std::exp(1.0))},
+      {"Ln", {Variant(std::exp(2.0))}, Variant(2.0)},
+      {"Pi", {}, Variant(pi)},
+  });
 }
 
 // Round and Trunc never keep only the low 32 bits of a larger number.
 TEST_F(SysFunctions, RoundAndTruncBeyond32Bits) {
   RunCases({
-               {"Round", {Variant(3e9)}, I64(3000000000LL)},
-               {"Round", {Variant(2147483647.4)}, Variant(2147483647)},
-               {"Round", {Variant(2147483647.5)}, I64(2147483648LL)},
-               {"Round", {Variant(-2147483648.0)}, Variant(int(-2147483647 - 1))},
-               {"Round", {Variant(-2147483649.0)}, I64(-2147483649LL)},
-               {"Trunc", {Variant(5e9 + 0.9)}, I64(5000000000LL)},
-               {"Trunc", {Variant(-1e15 - 0.5)}, I64(-1000000000000000LL)},
-           });
+      {"Round", {Variant(3e9)}, I64(3000000000LL)},
+      {"Round", {Variant(2147483647.4)}, Variant(2147483647)},
+      {"Round", {Variant(2147483647.5)}, I64(2147483648LL)},
+      {"Round", {Variant(-2147483648.0)}, Variant(int(-2147483647 - 1))},
+      {"Round", {Variant(-2147483649.0)}, I64(-2147483649LL)},
+      {"Trunc", {Variant(5e9 + 0.9)}, I64(5000000000LL)},
+      {"Trunc", {Variant(-1e15 - 0.5)}, I64(-1000000000000000LL)},
+  });
   for (const char* fn : {"Round", "Trunc"}) {
     for (double x : {1e19, -1e19, 9.3e18}) {
       try {
@@ -430,33 +446,33 @@ TEST_F(SysFunctions, RoundAndTruncBeyond32Bits) {
 
 TEST_F(SysFunctions, Other) {
   RunCases({
-               {"ValidInt", {Str("12")}, Variant(true)},
-               {"ValidInt", {Str("-2147483648")}, Variant(true)},
-               {"ValidInt", {Str("2147483648")}, Variant(false)},  // beyond StrToInt
-               {"ValidInt", {Str("1,5")}, Variant(false)},
-               {"ValidInt", {Str("")}, Variant(false)},
-               {"ValidInt", {Variant::Null()}, Variant(false)},
-               {"ValidFloat", {Str("1,5")}, Variant(true)},
-               {"ValidFloat", {Str("1.5")}, Variant(false)},  // not the settings' separator
-               {"ValidFloat", {Str("abc")}, Variant(false)},
-               {"ValidDate", {Str("12.12.2026")}, Variant(true)},
-               {"ValidDate", {Str("31.02.2026")}, Variant(false)},
-               {"ValidDate", {Str("")}, Variant(false)},
-               {"ValidDate", {DateV(kMoment)}, Variant(true)},  // through its date text
-               {"ExtractFilePath", {Str("/home/shop/orders.txt")}, Str("/home/shop/")},
-               {"ExtractFilePath", {Str("C:\\Shop\\forms\\order.fr3")}, Str("C:\\Shop\\forms\\")},
-               {"ExtractFilePath", {Str("C:order.fr3")}, Str("C:")},
-               {"ExtractFilePath", {Str("order.fr3")}, Str("")},
-               {"VarType", {Variant(1)}, Variant(3)},
-               {"VarType", {I64(1)}, Variant(20)},
-               {"VarType", {Variant(1.5)}, Variant(5)},
-               {"VarType", {Str("s")}, Variant(258)},
-               {"VarType", {Variant(true)}, Variant(11)},
-               {"VarType", {DateV(kDay)}, Variant(7)},
-               {"VarType", {Variant::Null()}, Variant(1)},
-               {"VarType", {Variant()}, Variant(0)},
-               {"VarType", {VarArrayOf({Variant(1)})}, Variant(0x2000 | 12)},
-           });
+      {"ValidInt", {Str("12")}, Variant(true)},
+      {"ValidInt", {Str("-2147483648")}, Variant(true)},
+      {"ValidInt", {Str("2147483648")}, Variant(false)},  // beyond StrToInt
+      {"ValidInt", {Str("1,5")}, Variant(false)},
+      {"ValidInt", {Str("")}, Variant(false)},
+      {"ValidInt", {Variant::Null()}, Variant(false)},
+      {"ValidFloat", {Str("1,5")}, Variant(true)},
+      {"ValidFloat", {Str("1.5")}, Variant(false)},  // not the settings' separator
+      {"ValidFloat", {Str("abc")}, Variant(false)},
+      {"ValidDate", {Str("12.12.2026")}, Variant(true)},
+      {"ValidDate", {Str("31.02.2026")}, Variant(false)},
+      {"ValidDate", {Str("")}, Variant(false)},
+      {"ValidDate", {DateV(kMoment)}, Variant(true)},  // through its date text
+      {"ExtractFilePath", {Str("/home/shop/orders.txt")}, Str("/home/shop/")},
+      {"ExtractFilePath", {Str("C:\\Shop\\forms\\order.fr3")}, Str("C:\\Shop\\forms\\")},
+      {"ExtractFilePath", {Str("C:order.fr3")}, Str("C:")},
+      {"ExtractFilePath", {Str("order.fr3")}, Str("")},
+      {"VarType", {Variant(1)}, Variant(3)},
+      {"VarType", {I64(1)}, Variant(20)},
+      {"VarType", {Variant(1.5)}, Variant(5)},
+      {"VarType", {Str("s")}, Variant(258)},
+      {"VarType", {Variant(true)}, Variant(11)},
+      {"VarType", {DateV(kDay)}, Variant(7)},
+      {"VarType", {Variant::Null()}, Variant(1)},
+      {"VarType", {Variant()}, Variant(0)},
+      {"VarType", {VarArrayOf({Variant(1)})}, Variant(0x2000 | 12)},
+  });
 
   // VarArrayCreate: bounds read pairwise, any number of dimensions.
   Variant a = Call("VarArrayCreate", {VarArrayOf({Variant(1), Variant(5)}), Variant(varInteger)});
@@ -514,9 +530,11 @@ TEST_F(SysFunctions, VarParametersComeBack) {
       {"Dec", {Variant(5)}, {Variant(4)}},
       {"Dec", {Variant(5), Variant(-3)}, {Variant(8), Variant(-3)}},
       {"Inc", {Variant(1.5), Variant(2)}, {Variant(3.5), Variant(2)}},
-      {"DecodeDate", {DateV(kMoment), Variant(), Variant(), Variant()},
+      {"DecodeDate",
+       {DateV(kMoment), Variant(), Variant(), Variant()},
        {DateV(kMoment), Variant(2026), Variant(12), Variant(12)}},
-      {"DecodeTime", {Variant(kDay + 0.5 + 1.5 / 86400), Variant(), Variant(), Variant(), Variant()},
+      {"DecodeTime",
+       {Variant(kDay + 0.5 + 1.5 / 86400), Variant(), Variant(), Variant(), Variant()},
        {Variant(kDay + 0.5 + 1.5 / 86400), Variant(12), Variant(0), Variant(1), Variant(500)}},
   };
   for (const auto& c : cases) {
@@ -556,7 +574,9 @@ TEST_F(SysFunctions, ErrorsOfBadInput) {
       {"Format", {Str("%d"), VarArrayOf({Variant::Null()})}, "EVariantTypeCastError", nullptr},
       {"Format", {Str("%s"), VarArrayOf({VarArrayOf({Variant(1)})})}, "EVariantTypeCastError", nullptr},
       {"Format", {Str("%d %d"), VarArrayOf({Variant(1)})}, "EConvertError", "No argument for format '%d %d'"},
-      {"Format", {Str("%d"), VarArrayOf({Str("x")})}, "EConvertError",
+      {"Format",
+       {Str("%d"), VarArrayOf({Str("x")})},
+       "EConvertError",
        "Format '%d' invalid or incompatible with argument"},
       // conversions of texts
       {"StrToInt", {Str("abc")}, "EConvertError", "'abc' is not a valid integer value"},
@@ -567,7 +587,9 @@ TEST_F(SysFunctions, ErrorsOfBadInput) {
       {"StrToTime", {Str("25:00")}, "EConvertError", nullptr},
       {"StrToBool", {Str("yes")}, "EConvertError", "'yes' is not a valid boolean value"},
       // arguments that do not convert
-      {"IntToStr", {Variant::Null()}, "EVariantTypeCastError",
+      {"IntToStr",
+       {Variant::Null()},
+       "EVariantTypeCastError",
        "Could not convert variant of type (Null) into type (Int64)"},
       {"FloatToStr", {Str("abc")}, "EVariantTypeCastError", nullptr},
       {"Length", {Variant::Null()}, "EVariantTypeCastError", nullptr},
@@ -575,7 +597,9 @@ TEST_F(SysFunctions, ErrorsOfBadInput) {
       // dates that do not exist; Word parameters outside 0..65535
       {"EncodeDate", {Variant(2023), Variant(2), Variant(29)}, "EConvertError", "Invalid argument to date encode"},
       {"EncodeDate", {Variant(2024), Variant(65537), Variant(1)}, "ERangeError", "Range check error"},
-      {"EncodeTime", {Variant(24), Variant(0), Variant(0), Variant(0)}, "EConvertError",
+      {"EncodeTime",
+       {Variant(24), Variant(0), Variant(0), Variant(0)},
+       "EConvertError",
        "Invalid argument to time encode"},
       {"IsLeapYear", {Variant(-1)}, "ERangeError", "Range check error"},
       // characters
@@ -631,8 +655,8 @@ TEST_F(SysFunctions, CalledFromAProgram) {
   p->Statement()->Add(tb::Call(p, Path(p, {inc}, {{Expr(p, {i}), Const(p, inc->Params(1)->DefValue())}})));
   p->Statement()->Add(tb::Call(p, Path(p, {inc}, {{Expr(p, {i}), Const(p, Variant(40))}})));
   p->Statement()->Add(tb::Call(p, Path(p, {del}, {{Expr(p, {s}), Const(p, Variant(1)), Const(p, Variant(6))}})));
-  p->Statement()->Add(Assign(p, total,
-                             Expr(p, {Path(p, {strToFloat}, {{Const(p, Str("1,25"))}}), Op{"*"}, Variant(2)})));
+  p->Statement()->Add(
+      Assign(p, total, Expr(p, {Path(p, {strToFloat}, {{Const(p, Str("1,25"))}}), Op{"*"}, Variant(2)})));
   p->Statement()->Add(Try(p, true, {tb::Call(p, Path(p, {raise}, {{Const(p, Str("boom"))}}))}, {}));
   p->Execute();
 

@@ -111,7 +111,8 @@ TEST_F(ReportExpressions, AggregatesFormatsAndFieldReferences) {
   const String total = QStringLiteral("kassaReport.\"w_total\"");
   const String dateEnd = QStringLiteral("kassaReport.\"date_end\"");
   const String client = QStringLiteral("kassaReport.\"client\"");
-  rows = {{{total, Variant(QStringLiteral("100,50"))}, {dateEnd, Variant::FromDateTime(kMoment)},
+  rows = {{{total, Variant(QStringLiteral("100,50"))},
+           {dateEnd, Variant::FromDateTime(kMoment)},
            {client, Variant(QStringLiteral("Иванов"))}},
           {{total, Variant(QStringLiteral("20"))}},
           {{total, Variant(QStringLiteral("0,25"))}}};
@@ -131,22 +132,23 @@ TEST_F(ReportExpressions, AggregatesFormatsAndFieldReferences) {
 }
 
 TEST_F(SysSource, CallsThroughTheCompiler) {
-  EXPECT_EQ(Run("RovaduDadudo",
-                "var i: Integer; s: String; y, m, d: Word; a: Variant;\n"
-                "begin\n"
-                "  i := 5; Inc(i); Inc(i, 10); Dec(i); Print(i);\n"
-                "  s := 'Hello world'; Delete(s, 1, 6); Insert('big ', s, 1); Print(s);\n"
-                "  Print(Format('%d-%s-%.1f', [i, s, 2.5]));\n"
-                "  DecodeDate(EncodeDate(2026, 12, 12), y, m, d);\n"
-                "  Print(IntToStr(d) + '.' + IntToStr(m) + '.' + IntToStr(y));\n"
-                "  Print(COPY('abc', 2, 10) + uppercase('x') + NameCase('иван петров'));\n"
-                "  Print(Round(2.5) + Round(3.5)); Print(Int(2.7)); Print(Round(3e9));\n"
-                "  a := VarArrayCreate([1, 5], varInteger); Print(Length(a)); Print(VarType(a) = varArray or varInteger);\n"
-                "  SetLength(s, 3); Print(s + '|' + IntToStr(Length(s)));\n"
-                "  Print(Chr(Ord('A') + 1) + BoolToStr(True) + VarToStr(Null) + FloatToStr(Pi * 0));\n"
-                "  Print(DaysInMonth(2024, 2)); Print(DayOfWeek(EncodeDate(2026, 12, 12)));\n"
-                "end."),
-            "15|big world|15-big world-2,5|12.12.2026|bcXИван Петров|6|2|3000000000|5|True|big|3|B-10|29|7");
+  EXPECT_EQ(
+      Run("RovaduDadudo",
+          "var i: Integer; s: String; y, m, d: Word; a: Variant;\n"
+          "begin\n"
+          "  i := 5; Inc(i); Inc(i, 10); Dec(i); Print(i);\n"
+          "  s := 'Hello world'; Delete(s, 1, 6); Insert('big ', s, 1); Print(s);\n"
+          "  Print(Format('%d-%s-%.1f', [i, s, 2.5]));\n"
+          "  DecodeDate(EncodeDate(2026, 12, 12), y, m, d);\n"
+          "  Print(IntToStr(d) + '.' + IntToStr(m) + '.' + IntToStr(y));\n"
+          "  Print(COPY('abc', 2, 10) + uppercase('x') + NameCase('иван петров'));\n"
+          "  Print(Round(2.5) + Round(3.5)); Print(Int(2.7)); Print(Round(3e9));\n"
+          "  a := VarArrayCreate([1, 5], varInteger); Print(Length(a)); Print(VarType(a) = varArray or varInteger);\n"
+          "  SetLength(s, 3); Print(s + '|' + IntToStr(Length(s)));\n"
+          "  Print(Chr(Ord('A') + 1) + BoolToStr(True) + VarToStr(Null) + FloatToStr(Pi * 0));\n"
+          "  Print(DaysInMonth(2024, 2)); Print(DayOfWeek(EncodeDate(2026, 12, 12)));\n"
+          "end."),
+      "15|big world|15-big world-2,5|12.12.2026|bcXИван Петров|6|2|3000000000|5|True|big|3|B-10|29|7");
 
   Reset();
   // "delete" is a word of JScript: scripts there call DeleteStr
@@ -155,7 +157,8 @@ TEST_F(SysSource, CallsThroughTheCompiler) {
                 "Print(s + IntToStr(i) + Format(\"%s%d\", [\"x\", 7]) + Trim(\"  t  \"));\n"),
             "bc2x7t");
   Reset();
-  EXPECT_EQ(Run("DozuvUzizuv", "Dim s\r\ns = \"abc\"\r\nInsert(\"X\", s, 2)\r\nPrint(UpperCase(s) & IntToStr(Pos(\"c\", s)))\r\n"),
+  EXPECT_EQ(Run("DozuvUzizuv",
+                "Dim s\r\ns = \"abc\"\r\nInsert(\"X\", s, 2)\r\nPrint(UpperCase(s) & IntToStr(Pos(\"c\", s)))\r\n"),
             "AXBC4");
   Reset();
   EXPECT_EQ(Run("V++Irovov", "{ int i = 3; Dec(i, 5); Print(Abs(i)); Print(Sqrt(16)); }"), "2|4");

@@ -45,10 +45,13 @@ class WholeArithmetic : public RussianFormatSettings {
     prog->AddVariable(QStringLiteral("a"), TypeOf(a), a);
     prog->AddVariable(QStringLiteral("b"), TypeOf(b), b);
     QString text = QStringLiteral(
-        "var r: Variant; i: Integer;\n"
-        "begin\n"
-        "  try r := a %1 b; Print(r) except Print(ExceptionClassName) end;\n").arg(QLatin1String(op));
-    if (intTarget) text += QStringLiteral("  try i := a %1 b; Print(i) except Print(ExceptionClassName) end;\n").arg(QLatin1String(op));
+                       "var r: Variant; i: Integer;\n"
+                       "begin\n"
+                       "  try r := a %1 b; Print(r) except Print(ExceptionClassName) end;\n")
+                       .arg(QLatin1String(op));
+    if (intTarget)
+      text +=
+          QStringLiteral("  try i := a %1 b; Print(i) except Print(ExceptionClassName) end;\n").arg(QLatin1String(op));
     text += QStringLiteral("end.");
     printed.clear();
     prog->SetSyntaxType(QStringLiteral("RovaduDadudo"));
@@ -84,7 +87,8 @@ QStringList Expected(const Variant& a, const Variant& b, const Op& op, bool intT
     const bool whole = VarType(v) == varInteger || VarType(v) == varInt64 || VarType(v) == varSmallint ||
                        VarType(v) == varByte || VarType(v) == varShortInt || VarType(v) == varWord ||
                        VarType(v) == varLongWord;
-    if (whole && v.AsInt64() >= std::numeric_limits<Integer>::min() && v.AsInt64() <= std::numeric_limits<Integer>::max())
+    if (whole && v.AsInt64() >= std::numeric_limits<Integer>::min() &&
+        v.AsInt64() <= std::numeric_limits<Integer>::max())
       out << VarToStr(v);
     else
       out << QStringLiteral("EVariantOverflowError");
@@ -95,10 +99,18 @@ QStringList Expected(const Variant& a, const Variant& b, const Op& op, bool intT
 TEST_F(WholeArithmetic, ShortWayAgreesWithTheVariantRules) {
   const Int64 kMax64 = std::numeric_limits<Int64>::max();
   const Int64 kMin64 = std::numeric_limits<Int64>::min();
-  const std::vector<Variant> values = {
-      Variant(0), Variant(1), Variant(-1), Variant(7), Variant(-7), Variant(8), Variant(-8),
-      Variant(std::numeric_limits<Integer>::max()), Variant(std::numeric_limits<Integer>::min()),
-      Variant(Int64(1) << 40), Variant(kMax64), Variant(kMin64)};
+  const std::vector<Variant> values = {Variant(0),
+                                       Variant(1),
+                                       Variant(-1),
+                                       Variant(7),
+                                       Variant(-7),
+                                       Variant(8),
+                                       Variant(-8),
+                                       Variant(std::numeric_limits<Integer>::max()),
+                                       Variant(std::numeric_limits<Integer>::min()),
+                                       Variant(Int64(1) << 40),
+                                       Variant(kMax64),
+                                       Variant(kMin64)};
   struct Case {
     const char* op;
     Op fn;

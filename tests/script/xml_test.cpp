@@ -49,9 +49,9 @@ TEST(ScriptXml, XMLToStrDecodesReferences) {
   } cases[] = {
       {"&quot;word&quot;", "\"word\""},
       {"&#65;&#66;", "AB"},
-      {"a & b", "a & b"},      // a bare ampersand stays
-      {"&#65", "&#65"},        // no terminating ';'
-      {"&#", "&#"},            // too short to be a reference
+      {"a & b", "a & b"},  // a bare ampersand stays
+      {"&#65", "&#65"},    // no terminating ';'
+      {"&#", "&#"},        // too short to be a reference
       {"x&#1082;y", "x\xD0\xBAy"},
   };
   for (const Case& c : cases) EXPECT_EQ(XMLToStr(String::fromUtf8(c.in)), String::fromUtf8(c.out)) << c.in;
@@ -161,13 +161,13 @@ TEST(ScriptXml, ReaderLeavesStreamAfterDocument) {
 
 TEST(ScriptXml, MalformedDocumentsFail) {
   const char* cases[] = {
-      "<root/>",                                     // no header
-      "<?xml version=\"1.0\"?><root><a </root>",     // "<" inside a tag
-      "<?xml version=\"1.0\"?><root><a",             // unterminated tag
-      "<?xml version=\"1.0\"?><root><a></b></root>", // mismatched closing tag
-      "<?xml version=\"1.0\"?><root><a><b/>",        // truncated: open elements at the end
+      "<root/>",                                      // no header
+      "<?xml version=\"1.0\"?><root><a </root>",      // "<" inside a tag
+      "<?xml version=\"1.0\"?><root><a",              // unterminated tag
+      "<?xml version=\"1.0\"?><root><a></b></root>",  // mismatched closing tag
+      "<?xml version=\"1.0\"?><root><a><b/>",         // truncated: open elements at the end
       "<?xml version=\"1.0\"?><root>",
-      "<?xml version=\"1.0\"?>",                     // no root element
+      "<?xml version=\"1.0\"?>",  // no root element
       "<?xml version=\"1.0\"?><!-- never closed",
   };
   for (const char* c : cases) {

@@ -182,7 +182,8 @@ TEST_F(ControlsTest, FocusChangeSendsKillSetThenExitEnter) {
   Log.clear();
   B->SetFocus();
   ProcessEvents();
-  EXPECT_EQ(Log, QStringList({"A: WM_KILLFOCUS", "B: WM_SETFOCUS", "A: CM_EXIT", "A: Exit", "B: CM_ENTER", "B: Enter"}));
+  EXPECT_EQ(Log,
+            QStringList({"A: WM_KILLFOCUS", "B: WM_SETFOCUS", "A: CM_EXIT", "A: Exit", "B: CM_ENTER", "B: Enter"}));
   EXPECT_EQ(Form->ActiveControl(), B);
   EXPECT_EQ(Screen->ActiveControl(), B);
 }
@@ -420,18 +421,18 @@ TEST_F(ControlsTest, DialogServiceAnswersFromTheScript) {
 }
 
 TEST_F(ControlsTest, PopupsStayInsideTheWorkArea) {
-  Screen->SetMonitorsForTesting({{Rect(0, 0, 1000, 800), Rect(0, 0, 1000, 760)},
-                                 {Rect(1000, 0, 2000, 800), Rect(1000, 0, 2000, 800)}});
+  Screen->SetMonitorsForTesting(
+      {{Rect(0, 0, 1000, 800), Rect(0, 0, 1000, 760)}, {Rect(1000, 0, 2000, 800), Rect(1000, 0, 2000, 800)}});
   struct Case {
     TRect Host;
     int W, H;
     TRect Expect;
   } cases[] = {
-      {Rect(100, 100, 200, 120), 150, 200, Rect(100, 120, 250, 320)},   // below
-      {Rect(100, 700, 200, 720), 150, 200, Rect(100, 500, 250, 700)},   // no room below: above
-      {Rect(900, 100, 990, 120), 150, 50, Rect(850, 120, 1000, 170)},   // pushed left inside the monitor
+      {Rect(100, 100, 200, 120), 150, 200, Rect(100, 120, 250, 320)},      // below
+      {Rect(100, 700, 200, 720), 150, 200, Rect(100, 500, 250, 700)},      // no room below: above
+      {Rect(900, 100, 990, 120), 150, 50, Rect(850, 120, 1000, 170)},      // pushed left inside the monitor
       {Rect(1900, 700, 1990, 720), 150, 200, Rect(1850, 500, 2000, 700)},  // on the second monitor
-      {Rect(100, 300, 200, 320), 150, 700, Rect(100, 320, 250, 760)},   // neither fits: shortened below
+      {Rect(100, 300, 200, 320), 150, 700, Rect(100, 320, 250, 760)},      // neither fits: shortened below
   };
   for (const Case& c : cases) EXPECT_EQ(PlacePopup(c.Host, c.W, c.H), c.Expect);
   Screen->SetMonitorsForTesting({});

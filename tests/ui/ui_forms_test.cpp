@@ -67,7 +67,8 @@ TEST_F(FormsTest, KeyPreviewLetsTheFormSeeKeysFirst) {
   };
   Key(box, Qt::Key_B, "b");
   Key(box, Qt::Key_X, "x");
-  EXPECT_EQ(order, QStringList({"form press b", "box press b", "form up 66", "form press x", "form up 88", "box up 88"}));
+  EXPECT_EQ(order,
+            QStringList({"form press b", "box press b", "form up 66", "form press x", "form up 88", "box up 88"}));
 }
 
 TEST_F(FormsTest, CloseActionsHideKeepOrFreeTheForm) {
@@ -229,7 +230,9 @@ TEST_F(FormsTest, FormsAndControlsPublishTheirSettings) {
        [&] { return form.BorderIcons() == TBorderIcons{biSystemMenu}; }},
       {box, "Align", Variant(QStringLiteral("alTop")), [&] { return box->Align() == alTop; }},
       {box, "Anchors", Variant(QStringLiteral("[akLeft,akRight]")),
-       [&] { return box->Anchors() == TAnchors{akLeft, akRight}; }},
+       [&] {
+         return box->Anchors() == TAnchors{akLeft, akRight};
+       }},
       {box, "Hint", Variant(QStringLiteral("Order|The receipt's number")),
        [&] { return GetShortHint(box->Hint()) == QStringLiteral("Order"); }},
       {box, "Cursor", Variant(int(crHandPoint)), [&] { return box->Cursor() == crHandPoint; }},

@@ -168,7 +168,10 @@ TEST_F(GraphicsTest, ExtentsOfEveryPrefix) {
 TEST_F(GraphicsTest, OpaqueTextFillsItsBackground) {
   C->Brush()->SetColor(clYellow);  // solid again: opaque text
   C->TextOut(10, 10, QStringLiteral("Hi"));
-  EXPECT_GT(CountColor(Img(), Rect(10, 10, 10 + C->TextWidth(QStringLiteral("Hi")), 10 + C->TextHeight(QStringLiteral("Hi"))), clYellow), 10);
+  EXPECT_GT(
+      CountColor(Img(), Rect(10, 10, 10 + C->TextWidth(QStringLiteral("Hi")), 10 + C->TextHeight(QStringLiteral("Hi"))),
+                 clYellow),
+      10);
   EXPECT_EQ(C->PenPos(), Point(10 + C->TextWidth(QStringLiteral("Hi")), 10));
   SetBkMode(C, TRANSPARENT);
   C->TextOut(10, 40, QStringLiteral("Hi"));
@@ -442,9 +445,7 @@ TEST(GraphicsObjectsTest, AssignCopiesAndReportsOnce) {
   TBrush brush2;
   Case cases[] = {
       {"pen", &pen, &pen2,
-       [&] {
-         return pen2.Color() == clRed && pen2.Width() == 3 && pen2.Style() == psDash && pen2.Mode() == pmXor;
-       }},
+       [&] { return pen2.Color() == clRed && pen2.Width() == 3 && pen2.Style() == psDash && pen2.Mode() == pmXor; }},
       {"brush", &brush, &brush2,
        [&] { return brush2.Color() == clBlue && brush2.Style() == bsClear && brush2.Bitmap() == &pattern; }},
   };
@@ -477,9 +478,8 @@ TEST_F(GraphicsTest, PicturesSaveAndLoadInEachFormat) {
     const char* Ext;
     TClass Class;
     int Tolerance;
-  } cases[] = {{"png", TPngImage::StaticClass(), 0},
-               {"bmp", TBitmap::StaticClass(), 0},
-               {"jpg", TJPEGImage::StaticClass(), 12}};
+  } cases[] = {
+      {"png", TPngImage::StaticClass(), 0}, {"bmp", TBitmap::StaticClass(), 0}, {"jpg", TJPEGImage::StaticClass(), 12}};
   for (const Case& c : cases) {
     const QString file = dir.filePath(QStringLiteral("pic.") + c.Ext);
     TPicture out;

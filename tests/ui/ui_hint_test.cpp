@@ -29,7 +29,8 @@ TEST(HintTest, PauseShowsAndHidePauseHidesTheHint) {
   Wait(50);
   MouseMove(box, 20, 20);
   EXPECT_EQ(hints, QStringList({"Saves the order"}));
-  ASSERT_TRUE(WaitFor([&] { return Application->HintWindow() && Application->HintWindow()->Handle()->isVisible(); }, 1000));
+  ASSERT_TRUE(
+      WaitFor([&] { return Application->HintWindow() && Application->HintWindow()->Handle()->isVisible(); }, 1000));
   EXPECT_EQ(Application->HintWindow()->Caption(), QStringLiteral("Save"));
   EXPECT_TRUE(WaitFor([&] { return !Application->HintWindow()->Handle()->isVisible(); }, 1000));
   // A control may change or cancel its hint when asked.

@@ -16,7 +16,10 @@ TEST(ClipboardTest, TextBytesNamedFormatsAndPictures) {
   EXPECT_TRUE(c->HasFormat(CF_TEXT));
   EXPECT_TRUE(c->HasFormat(CF_UNICODETEXT));
   // 8-bit text in the ANSI code page (Windows-1251), zero-terminated.
-  EXPECT_EQ(c->GetAsBytes(CF_TEXT), QByteArray("\xD0\xE5\xEC\xEE\xED\xF2 \xB9" "5", 9) + QByteArray(1, '\0'));
+  EXPECT_EQ(c->GetAsBytes(CF_TEXT), QByteArray("\xD0\xE5\xEC\xEE\xED\xF2 \xB9"
+                                               "5",
+                                               9) +
+                                        QByteArray(1, '\0'));
   const QByteArray wide = c->GetAsBytes(CF_UNICODETEXT);
   EXPECT_EQ(wide.size(), (9 + 1) * 2);
 
@@ -56,10 +59,14 @@ TEST(ThemeTest, ThemedElementsDrawWithTheStyleAndCanBeSwitchedOff) {
   // Checked and unchecked boxes differ; every element keeps to its rectangle.
   struct Case {
     TThemedElementDetails D;
-  } cases[] = {{t.GetElementDetails(tbCheckBoxUncheckedNormal)}, {t.GetElementDetails(tbCheckBoxCheckedNormal)},
-               {t.GetElementDetails(tbPushButtonHot)},          {t.GetElementDetails(thHeaderItemNormal)},
-               {t.GetElementDetails(ttGlyphClosed)},            {t.GetElementDetails(ttGlyphOpened)},
-               {t.GetElementDetails(tcDropDownButtonNormal)},   {t.GetElementDetails(tgCellSelected)}};
+  } cases[] = {{t.GetElementDetails(tbCheckBoxUncheckedNormal)},
+               {t.GetElementDetails(tbCheckBoxCheckedNormal)},
+               {t.GetElementDetails(tbPushButtonHot)},
+               {t.GetElementDetails(thHeaderItemNormal)},
+               {t.GetElementDetails(ttGlyphClosed)},
+               {t.GetElementDetails(ttGlyphOpened)},
+               {t.GetElementDetails(tcDropDownButtonNormal)},
+               {t.GetElementDetails(tgCellSelected)}};
   std::vector<QImage> shots;
   for (const Case& c : cases) {
     TBitmap bmp(40, 30);
@@ -113,7 +120,7 @@ TEST(ImageListTest, DrawsNormalDisabledSelectedClippedAndOverlaid) {
   EXPECT_EQ(PixelAt(img, 0, 0), clWhite);  // transparent corner
   EXPECT_EQ(PixelAt(img, 3, 3), clBlue);
   const QColor grey(img.pixel(13, 3));
-  EXPECT_EQ(grey.red(), grey.blue());      // disabled: grey
+  EXPECT_EQ(grey.red(), grey.blue());  // disabled: grey
   EXPECT_GT(grey.red(), 100);
   EXPECT_NE(PixelAt(img, 23, 3), clBlue);  // selected: blended with the highlight
   EXPECT_EQ(PixelAt(img, 33, 3), clBlue);

@@ -170,4 +170,3 @@ TEST_F(DBControlsTest, FreedDataSourceLeavesTheControls) {
   EXPECT_EQ(label->Field(), nullptr);
   EXPECT_EQ(label->Caption(), QString());
 }
-

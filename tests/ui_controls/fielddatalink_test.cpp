@@ -9,8 +9,8 @@ struct Fixture {
   TTestDataSet ds;
   TDataSource src{nullptr};
   TFieldDataLink link;
-  String shown;         // what the "control" shows
-  String typed;         // what the "control" holds after the user typed
+  String shown;  // what the "control" shows
+  String typed;  // what the "control" holds after the user typed
   int dataChanges = 0, editingChanges = 0;
 
   Fixture() {

@@ -1,5 +1,5 @@
-#include "platform/ui/std/ActnList.h"
 #include "platform/ui/std/Menus.h"
+#include "platform/ui/std/ActnList.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QMenu>
@@ -24,9 +24,12 @@ TEST(MenuCaptions, HotkeysAndStripping) {
     const char* Stripped;
     char16_t Hotkey;
   } cases[] = {
-      {"&Файл", "Файл", u'Ф'},        {"Со&хранить как...", "Сохранить как...", u'Х'},
-      {"Tom && Jerry", "Tom & Jerry", 0}, {"A&&B &c", "A&B c", u'C'},
-      {"-", "-", 0},                   {"trailing&", "trailing", 0},
+      {"&Файл", "Файл", u'Ф'},
+      {"Со&хранить как...", "Сохранить как...", u'Х'},
+      {"Tom && Jerry", "Tom & Jerry", 0},
+      {"A&&B &c", "A&B c", u'C'},
+      {"-", "-", 0},
+      {"trailing&", "trailing", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StripHotkey(QString::fromUtf8(c.Caption)), QString::fromUtf8(c.Stripped)) << c.Caption;
@@ -153,7 +156,8 @@ TEST_F(MenusTest, OwnerDrawnItemsAndCopies) {
   EXPECT_GT(draws, 0);
   const QRect g = qm->actionGeometry(acts[1]);
   EXPECT_EQ(UiTest::PixelAt(shot, g.center().x(), g.center().y()), clRed);
-  EXPECT_NE(UiTest::PixelAt(shot, qm->actionGeometry(acts[0]).center().x(), qm->actionGeometry(acts[0]).center().y()), clRed);
+  EXPECT_NE(UiTest::PixelAt(shot, qm->actionGeometry(acts[0]).center().x(), qm->actionGeometry(acts[0]).center().y()),
+            clRed);
   menu->CloseMenu();
 
   // A copy carries the fields and the events, not the sub-items.

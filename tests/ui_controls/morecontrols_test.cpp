@@ -380,13 +380,13 @@ TEST_F(MoreControlsTest, ImagePlacement) {
     bool Stretch, Proportional, Center;
     TRect Want;
   } cases[] = {
-      {50, 20, false, false, false, TRect(0, 0, 50, 20)},     // as it is
-      {50, 20, false, false, true, TRect(25, 30, 75, 50)},    // centred
-      {50, 20, false, true, true, TRect(25, 30, 75, 50)},     // small pictures are not enlarged
-      {200, 100, false, true, false, TRect(0, 0, 100, 50)},   // large ones shrink to fit
-      {100, 200, false, true, true, TRect(30, 0, 70, 80)},    // the taller side fits
-      {50, 20, true, false, false, TRect(0, 0, 100, 80)},     // stretched
-      {50, 20, true, true, true, TRect(0, 20, 100, 60)},      // stretched keeping the aspect
+      {50, 20, false, false, false, TRect(0, 0, 50, 20)},    // as it is
+      {50, 20, false, false, true, TRect(25, 30, 75, 50)},   // centred
+      {50, 20, false, true, true, TRect(25, 30, 75, 50)},    // small pictures are not enlarged
+      {200, 100, false, true, false, TRect(0, 0, 100, 50)},  // large ones shrink to fit
+      {100, 200, false, true, true, TRect(30, 0, 70, 80)},   // the taller side fits
+      {50, 20, true, false, false, TRect(0, 0, 100, 80)},    // stretched
+      {50, 20, true, true, true, TRect(0, 20, 100, 60)},     // stretched keeping the aspect
   };
   for (const Case& c : cases) {
     TBitmap bmp(c.W, c.H);

@@ -32,20 +32,20 @@ bool DeclaredByTheControls(PPropInfo P) {
 // store (or lose) the value.
 TEST_F(PublishedTest, FreshControlsHoldTheirDeclaredDefaults) {
   const TClass classes[] = {
-      TEdit::StaticClass(),          TMaskEdit::StaticClass(),      TMemo::StaticClass(),
-      TRichEdit::StaticClass(),      TButton::StaticClass(),        TCheckBox::StaticClass(),
-      TRadioButton::StaticClass(),   TGroupBox::StaticClass(),      TLabel::StaticClass(),
-      TComboBox::StaticClass(),      TListBox::StaticClass(),       TCheckListBox::StaticClass(),
-      TScrollBar::StaticClass(),     TPanel::StaticClass(),         TBevel::StaticClass(),
-      TShape::StaticClass(),         TImage::StaticClass(),         TSplitter::StaticClass(),
-      TRadioGroup::StaticClass(),    TScrollBox::StaticClass(),     TTreeView::StaticClass(),
-      TPageControl::StaticClass(),   TTabSheet::StaticClass(),      TToolBar::StaticClass(),
-      TToolButton::StaticClass(),    TStatusBar::StaticClass(),     TDateTimePicker::StaticClass(),
-      TMonthCalendar::StaticClass(), TUpDown::StaticClass(),        TBitBtn::StaticClass(),
-      TSpeedButton::StaticClass(),   TMenuItem::StaticClass(),      TMainMenu::StaticClass(),
-      TPopupMenu::StaticClass(),     TAction::StaticClass(),        TActionList::StaticClass(),
-      TFontDialog::StaticClass(),    TColorDialog::StaticClass(),   TPrintDialog::StaticClass(),
-      TDBEdit::StaticClass(),        TDBMemo::StaticClass(),        TDBText::StaticClass(),
+      TEdit::StaticClass(),          TMaskEdit::StaticClass(),    TMemo::StaticClass(),
+      TRichEdit::StaticClass(),      TButton::StaticClass(),      TCheckBox::StaticClass(),
+      TRadioButton::StaticClass(),   TGroupBox::StaticClass(),    TLabel::StaticClass(),
+      TComboBox::StaticClass(),      TListBox::StaticClass(),     TCheckListBox::StaticClass(),
+      TScrollBar::StaticClass(),     TPanel::StaticClass(),       TBevel::StaticClass(),
+      TShape::StaticClass(),         TImage::StaticClass(),       TSplitter::StaticClass(),
+      TRadioGroup::StaticClass(),    TScrollBox::StaticClass(),   TTreeView::StaticClass(),
+      TPageControl::StaticClass(),   TTabSheet::StaticClass(),    TToolBar::StaticClass(),
+      TToolButton::StaticClass(),    TStatusBar::StaticClass(),   TDateTimePicker::StaticClass(),
+      TMonthCalendar::StaticClass(), TUpDown::StaticClass(),      TBitBtn::StaticClass(),
+      TSpeedButton::StaticClass(),   TMenuItem::StaticClass(),    TMainMenu::StaticClass(),
+      TPopupMenu::StaticClass(),     TAction::StaticClass(),      TActionList::StaticClass(),
+      TFontDialog::StaticClass(),    TColorDialog::StaticClass(), TPrintDialog::StaticClass(),
+      TDBEdit::StaticClass(),        TDBMemo::StaticClass(),      TDBText::StaticClass(),
   };
   TComponent owner(nullptr);
   for (TClass cls : classes) {
@@ -100,7 +100,8 @@ TEST_F(PublishedTest, SettingByNameRunsTheControlsSetter) {
       {"check box's state", [&] { return new TCheckBox(&owner); }, "Checked", Variant(true),
        [](TComponent* c) { return static_cast<TCheckBox*>(c)->State() == cbChecked; }},
       {"popup menu's alignment by name", [&] { return new TPopupMenu(&owner); }, "Alignment",
-       Variant(QStringLiteral("paCenter")), [](TComponent* c) { return static_cast<TPopupMenu*>(c)->Alignment() == paCenter; }},
+       Variant(QStringLiteral("paCenter")),
+       [](TComponent* c) { return static_cast<TPopupMenu*>(c)->Alignment() == paCenter; }},
   };
   for (const Case& k : cases) {
     TComponent* c = k.Make();

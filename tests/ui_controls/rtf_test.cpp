@@ -1,5 +1,5 @@
-#include "platform/rtl/CodePage.h"
 #include "platform/ui/std/Rtf.h"
+#include "platform/rtl/CodePage.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QTextBlock>
@@ -79,7 +79,7 @@ TEST_F(RtfTest, RoundTripOfAFormattedDocumentIsStable) {
 
   // Cyrillic travels as code-page bytes; what 1251 lacks as \uN.
   EXPECT_TRUE(first.contains("\\'c7\\'e0\\'ea\\'e0\\'e7")) << first.constData();  // "Заказ"
-  EXPECT_TRUE(first.contains("\\u937?")) << first.constData();                      // "Ω"
+  EXPECT_TRUE(first.contains("\\u937?")) << first.constData();                    // "Ω"
   EXPECT_TRUE(first.contains("\\{\\'f1\\'f0\\'ee\\'f7\\'ed\\'ee\\}")) << first.constData();
 
   const QTextBlock b0 = back.begin();
@@ -90,8 +90,8 @@ TEST_F(RtfTest, RoundTripOfAFormattedDocumentIsStable) {
   EXPECT_EQ(runs[1].Text, QStringLiteral("№ 15"));
   EXPECT_TRUE(runs[1].Bold);
   EXPECT_EQ(runs[2].Color, QColor(255, 0, 0));
-  EXPECT_TRUE(b0.begin().fragment().charFormat().fontFamilies().toStringList().contains(
-      QStringLiteral("Liberation Sans")));
+  EXPECT_TRUE(
+      b0.begin().fragment().charFormat().fontFamilies().toStringList().contains(QStringLiteral("Liberation Sans")));
 
   const QTextBlock b1 = b0.next();
   EXPECT_EQ(b1.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -120,7 +120,8 @@ TEST_F(RtfTest, ReadsForeignRichText) {
       "{\\info{\\title \\'cd\\'e5 \\'f2\\'e5\\'ea\\'f1\\'f2}}\\viewkind4\\uc1 \r\n"
       "\\pard\\sa200\\sl276\\slmult1\\qc\\f0\\fs28\\lang1049 \\b \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\b0 , "
       "\\cf1 mir\\cf0\\par\r\n"
-      "\\pard\\fi-360\\li720 \\f1\\fs20 caf\\'e9 \\u1046?\\uc2\\u1047?" "?! {\\*\\unknown skip me}"
+      "\\pard\\fi-360\\li720 \\f1\\fs20 caf\\'e9 \\u1046?\\uc2\\u1047?"
+      "?! {\\*\\unknown skip me}"
       "{\\field{\\*\\fldinst{HYPERLINK \"x\"}}{\\fldrslt{link}}}\\line end\\par\r\n"
       "\\pard{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'B7}}"
       "\\fi-360\\li720\\f0 \\'ef\\'f3\\'ed\\'ea\\'f2\\par\r\n"
@@ -147,8 +148,7 @@ TEST_F(RtfTest, ReadsForeignRichText) {
   const QTextBlock b1 = b0.next();
   EXPECT_DOUBLE_EQ(b1.blockFormat().leftMargin(), 48);
   EXPECT_DOUBLE_EQ(b1.blockFormat().textIndent(), -24);
-  EXPECT_EQ(b1.begin().fragment().charFormat().fontFamilies().toStringList().value(0),
-            QStringLiteral("Courier New"));
+  EXPECT_EQ(b1.begin().fragment().charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
   EXPECT_EQ(b1.textList(), nullptr);
   ASSERT_NE(b1.next().textList(), nullptr);
   EXPECT_EQ(b1.next().textList()->format().style(), QTextListFormat::ListDisc);

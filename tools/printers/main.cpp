@@ -35,10 +35,11 @@ int TestPage(const String& FileName) {
   c->Font()->SetSize(20);
   c->TextOut(mm(20), mm(20), QStringLiteral("Quorvel test page"));
   c->Font()->SetSize(11);
-  c->TextOut(mm(20), mm(35), QStringLiteral("Paper: A4, %1 x %2 mm, %3 dpi")
-                                 .arg(printer.PaperWidth())
-                                 .arg(printer.PaperHeight())
-                                 .arg(printer.DPI().x()));
+  c->TextOut(mm(20), mm(35),
+             QStringLiteral("Paper: A4, %1 x %2 mm, %3 dpi")
+                 .arg(printer.PaperWidth())
+                 .arg(printer.PaperHeight())
+                 .arg(printer.DPI().x()));
   printer.EndPage();
   printer.EndDoc();
   Print(QStringLiteral("Test page written to %1").arg(FileName));

@@ -48,7 +48,8 @@ void RegisterHost(TfsScript& s) {
                           if (cls != TTally::StaticClass()) throw EfsError(QStringLiteral("Class type required"));
                           return VarFromObject(new TTally);
                         }));
-    obj->AddMethod(QStringLiteral("procedure Free"), TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
+    obj->AddMethod(QStringLiteral("procedure Free"),
+                   TfsCallMethodEvent([](TObject* o, TClass, const String&, Variant&) {
                      delete o;
                      return Variant();
                    }));
@@ -66,9 +67,10 @@ void RegisterHost(TfsScript& s) {
                      ++t->Count;
                      return Variant();
                    }));
-  tally->AddProperty(QStringLiteral("Total"), QStringLiteral("Variant"),
-                     [](TObject* o, TClass, const String&) { return static_cast<TTally*>(o)->Total; },
-                     [](TObject* o, TClass, const String&, const Variant& v) { static_cast<TTally*>(o)->Total = v; });
+  tally->AddProperty(
+      QStringLiteral("Total"), QStringLiteral("Variant"),
+      [](TObject* o, TClass, const String&) { return static_cast<TTally*>(o)->Total; },
+      [](TObject* o, TClass, const String&, const Variant& v) { static_cast<TTally*>(o)->Total = v; });
   tally->AddProperty(QStringLiteral("Count"), QStringLiteral("Integer"),
                      [](TObject* o, TClass, const String&) { return Variant(static_cast<TTally*>(o)->Count); });
 }

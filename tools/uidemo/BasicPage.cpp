@@ -102,9 +102,12 @@ class TCellGrid : public TCustomControl {
  private:
   static constexpr int kRowH = 22;
   inline static const std::vector<std::vector<QString>> kRows = {
-      {"Phone A52", "Accepted", "1 200,00"},       {"Laptop T480", "In repair", "4 500,00"},
-      {"Tablet Tab S6 with a long model name", "Ready", "2 100,00"}, {"Phone 11 Pro", "Issued", "3 000,00"},
-      {"Camera EOS 200D", "Accepted", "900,00"},    {"Watch GT 2", "In repair", "1 500,00"}};
+      {"Phone A52", "Accepted", "1 200,00"},
+      {"Laptop T480", "In repair", "4 500,00"},
+      {"Tablet Tab S6 with a long model name", "Ready", "2 100,00"},
+      {"Phone 11 Pro", "Issued", "3 000,00"},
+      {"Camera EOS 200D", "Accepted", "900,00"},
+      {"Watch GT 2", "In repair", "1 500,00"}};
   int FSelected = 1;
 };
 

@@ -22,9 +22,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QWidget>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -138,8 +138,11 @@ class TDemoForm : public TForm {
     const struct {
       QColor Color;
       char16_t Letter;
-    } pics[] = {{QColor(46, 125, 50), u'+'}, {QColor(21, 101, 192), u'✎'}, {QColor(198, 40, 40), u'×'},
-                {QColor(106, 27, 154), u'П'}, {QColor(239, 108, 0), u'Н'}};
+    } pics[] = {{QColor(46, 125, 50), u'+'},
+                {QColor(21, 101, 192), u'✎'},
+                {QColor(198, 40, 40), u'×'},
+                {QColor(106, 27, 154), u'П'},
+                {QColor(239, 108, 0), u'Н'}};
     for (const auto& p : pics) Images->AddImage(Icon(p.Color, QChar(p.Letter)));
     auto* tb = new TToolBar(this);
     tb->SetParent(this);
@@ -188,7 +191,8 @@ class TDemoForm : public TForm {
     list->SetItemIndex(1);
     Label(this, P, 660, 16, "Работы:");
     auto* checks = Make<TCheckListBox>(this, P, 660, 36, 170, 110);
-    for (const char* s : {"Диагностика", "Замена экрана", "Чистка", "Прошивка"}) checks->Items()->Add(QString::fromUtf8(s));
+    for (const char* s : {"Диагностика", "Замена экрана", "Чистка", "Прошивка"})
+      checks->Items()->Add(QString::fromUtf8(s));
     checks->SetChecked(0, true);
     checks->SetChecked(1, true);
     auto* readOnly = Make<TEdit>(this, P, 480, 170, 200);
@@ -281,7 +285,8 @@ class TDemoForm : public TForm {
     tv->SetImages(Images);
     const char* types[] = {"Телефоны", "Ноутбуки", "Планшеты", "Телевизоры"};
     for (int i = 0; i < 4; ++i) {
-      TTreeNode* n = tv->Items()->AddChildObject(nullptr, QString::fromUtf8(types[i]), reinterpret_cast<void*>(intptr_t(i + 1)));
+      TTreeNode* n =
+          tv->Items()->AddChildObject(nullptr, QString::fromUtf8(types[i]), reinterpret_cast<void*>(intptr_t(i + 1)));
       n->SetImageIndex(3);
       n->SetSelectedIndex(3);
       tv->Items()->AddChild(n, QString());  // filled when opened
@@ -318,11 +323,14 @@ class TDemoForm : public TForm {
         "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Liberation Sans;}"
         "{\\f1\\fnil\\fcharset204 Liberation Serif;}}"
         "{\\colortbl ;\\red198\\green40\\blue40;\\red21\\green101\\blue192;}"
-        "\\pard\\qc\\f1\\fs36\\b \\'c0\\'ea\\'f2 \\'e2\\'fb\\'EF\\'EE\\'EB\\'ED\\'E5\\'ED\\'ED\\'FB\\'F5 \\'F0\\'E0\\'E1\\'EE\\'F2\\b0\\par"
+        "\\pard\\qc\\f1\\fs36\\b \\'c0\\'ea\\'f2 \\'e2\\'fb\\'EF\\'EE\\'EB\\'ED\\'E5\\'ED\\'ED\\'FB\\'F5 "
+        "\\'F0\\'E0\\'E1\\'EE\\'F2\\b0\\par"
         "\\pard\\f0\\fs22 \\'c7\\'e0\\'ea\\'e0\\'e7 \\b \\'b9 128\\b0 , \\i \\'ea\\'eb\\'e8\\'e5\\'ed\\'f2\\i0  "
         "\\cf2\\ul \\u1048?\\u1074?\\u1072?\\u1085?\\u1086?\\u1074?\\ulnone\\cf0 .\\par"
-        "\\pard{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'B7}}\\'c7\\'e0\\'ec\\'e5\\'ed\\'e0 \\'FD\\'EA\\'F0\\'E0\\'ED\\'E0 \\cf1 \\strike 3 500\\strike0\\cf0  3 000 \\'f0\\'f3\\'e1.\\par"
-        "\\pard{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'B7}}\\'c4\\'e8\\'e0\\'e3\\'ed\\'ee\\'f1\\'f2\\'e8\\'ea\\'e0 \\'97 \\'e1\\'e5\\'f1\\'ef\\'eb\\'e0\\'f2\\'ed\\'ee\\par"
+        "\\pard{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'B7}}\\'c7\\'e0\\'ec\\'e5\\'ed\\'e0 "
+        "\\'FD\\'EA\\'F0\\'E0\\'ED\\'E0 \\cf1 \\strike 3 500\\strike0\\cf0  3 000 \\'f0\\'f3\\'e1.\\par"
+        "\\pard{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'B7}}\\'c4\\'e8\\'e0\\'e3\\'ed\\'ee\\'f1\\'"
+        "f2\\'e8\\'ea\\'e0 \\'97 \\'e1\\'e5\\'f1\\'ef\\'eb\\'e0\\'f2\\'ed\\'ee\\par"
         "\\pard\\qr\\i \\'cc\\'e0\\'f1\\'f2\\'e5\\'f0: \\'d1\\'e8\\'e4\\'ee\\'f0\\'ee\\'e2 \\'c0.\\i0\\par}";
     re->SetRtfText(rtf);
   }

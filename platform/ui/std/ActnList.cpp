@@ -26,8 +26,7 @@ void TBasicAction::RegisterChanges(TObject* Client, std::function<void()> OnChan
 }
 
 void TBasicAction::UnRegisterChanges(TObject* Client) {
-  FClients.erase(std::remove_if(FClients.begin(), FClients.end(),
-                                [&](const TClient& c) { return c.Client == Client; }),
+  FClients.erase(std::remove_if(FClients.begin(), FClients.end(), [&](const TClient& c) { return c.Client == Client; }),
                  FClients.end());
 }
 

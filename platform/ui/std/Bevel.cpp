@@ -46,7 +46,6 @@ void TBevel::Paint() {
       line(c1, w - 2, 0, w - 2, h);
       line(c2, w - 1, 0, w - 1, h);
       break;
-    case bsSpacer:
-      break;
+    case bsSpacer: break;
   }
 }

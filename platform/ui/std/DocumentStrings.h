@@ -83,4 +83,3 @@ class TDocumentStrings : public TStrings {
   QTextDocument* FDoc;
   std::function<void(const String&)> FSetAll;
 };
-

@@ -105,8 +105,10 @@ void TCustomEdit::ApplyMaxLength() {
 }
 
 void TCustomEdit::CharCaseChanged() {
-  if (FCharCase == ecUpperCase) SetText(GetText().toUpper());
-  else if (FCharCase == ecLowerCase) SetText(GetText().toLower());
+  if (FCharCase == ecUpperCase)
+    SetText(GetText().toUpper());
+  else if (FCharCase == ecLowerCase)
+    SetText(GetText().toLower());
 }
 
 void TCustomEdit::SetAutoSize(bool Value) {
@@ -242,8 +244,10 @@ void TCustomEdit::KeyPress(QChar& Key) {
     Key = QChar();
     return;
   }
-  if (typing && FCharCase == ecUpperCase) Key = Key.toUpper();
-  else if (typing && FCharCase == ecLowerCase) Key = Key.toLower();
+  if (typing && FCharCase == ecUpperCase)
+    Key = Key.toUpper();
+  else if (typing && FCharCase == ecLowerCase)
+    Key = Key.toLower();
 }
 
 void TCustomEdit::CMEnter(TMessage& Message) {
@@ -290,31 +294,21 @@ void TCustomEdit::WndProc(TMessage& Message) {
       Message.Result = pos;
       return;
     }
-    case EM_GETMODIFY:
-      Message.Result = Modified();
-      return;
-    case EM_SETMODIFY:
-      SetModified(Message.WParam != 0);
-      return;
+    case EM_GETMODIFY: Message.Result = Modified(); return;
+    case EM_SETMODIFY: SetModified(Message.WParam != 0); return;
     case EM_SETREADONLY:
       SetReadOnly(Message.WParam != 0);
       Message.Result = 1;
       return;
-    case EM_LIMITTEXT:
-      SetMaxLength(int(Message.WParam));
-      return;
+    case EM_LIMITTEXT: SetMaxLength(int(Message.WParam)); return;
     case EM_REPLACESEL:
       if (const String* s = reinterpret_cast<const String*>(Message.LParam)) SetSelText(*s);
       return;
-    case EM_CANUNDO:
-      Message.Result = CanUndo();
-      return;
-    case EM_SCROLLCARET:
-      return;
+    case EM_CANUNDO: Message.Result = CanUndo(); return;
+    case EM_SCROLLCARET: return;
     case WM_CLEAR:
       if (EditCanModify()) ClearSelection();
       return;
-    default:
-      TNativeControl::WndProc(Message);
+    default: TNativeControl::WndProc(Message);
   }
 }

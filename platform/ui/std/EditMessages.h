@@ -20,16 +20,9 @@ bool EditClipboardMessage(TEdit* Edit, TMessage& Message) {
       Edit->Undo();
       Message.Result = 1;
       return true;
-    case WM_CUT:
-      Edit->CutToClipboard();
-      return true;
-    case WM_COPY:
-      Edit->CopyToClipboard();
-      return true;
-    case WM_PASTE:
-      Edit->PasteFromClipboard();
-      return true;
-    default:
-      return false;
+    case WM_CUT: Edit->CutToClipboard(); return true;
+    case WM_COPY: Edit->CopyToClipboard(); return true;
+    case WM_PASTE: Edit->PasteFromClipboard(); return true;
+    default: return false;
   }
 }

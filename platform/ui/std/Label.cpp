@@ -12,11 +12,15 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
 
 unsigned TCustomLabel::TextFlags() const {
   unsigned f = DT_EXPANDTABS;
-  if (FWordWrap) f |= DT_WORDBREAK;
-  else f |= DT_SINGLELINE;
+  if (FWordWrap)
+    f |= DT_WORDBREAK;
+  else
+    f |= DT_SINGLELINE;
   if (!FShowAccelChar) f |= DT_NOPREFIX;
-  if (FAlignment == taRightJustify) f |= DT_RIGHT;
-  else if (FAlignment == taCenter) f |= DT_CENTER;
+  if (FAlignment == taRightJustify)
+    f |= DT_RIGHT;
+  else if (FAlignment == taCenter)
+    f |= DT_CENTER;
   return DrawTextBiDiModeFlags(f);
 }
 
@@ -65,8 +69,10 @@ void TCustomLabel::AdjustBounds() {
   DrawText(c, text, -1, r, TextFlags() | DT_CALCRECT);
   int x = Left();
   // A right-aligned label keeps its right edge, a centred one its centre.
-  if (FAlignment == taRightJustify) x += Width() - r.Width();
-  else if (FAlignment == taCenter) x += (Width() - r.Width()) / 2;
+  if (FAlignment == taRightJustify)
+    x += Width() - r.Width();
+  else if (FAlignment == taCenter)
+    x += (Width() - r.Width()) / 2;
   SetBounds(x, Top(), FWordWrap ? Width() : r.Width(), r.Height());
 }
 

@@ -55,8 +55,10 @@ bool TCustomListBox::Selected(int Index) const {
 void TCustomListBox::SetSelected(int Index, bool Value) {
   if (Index < 0 || Index >= Count()) ListIndexError(Index);
   if (!FMultiSelect) {
-    if (Value) SetItemIndex(Index);
-    else if (Index == FItemIndex) SetItemIndex(-1);
+    if (Value)
+      SetItemIndex(Index);
+    else if (Index == FItemIndex)
+      SetItemIndex(-1);
     return;
   }
   FSelected.resize(size_t(Count()), false);
@@ -90,8 +92,10 @@ void TCustomListBox::ItemsChanged() {
     l->addItem(FItems->Strings(i));
     if (FMultiSelect && FSelected[size_t(i)]) l->item(i)->setSelected(true);
   }
-  if (FMultiSelect) l->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
-  else l->setCurrentRow(FItemIndex);
+  if (FMultiSelect)
+    l->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
+  else
+    l->setCurrentRow(FItemIndex);
 }
 
 int TCustomListBox::ItemIndex() const { return FItemIndex; }

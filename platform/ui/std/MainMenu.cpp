@@ -24,9 +24,8 @@ TMainMenu::~TMainMenu() {
 QMenuBar* TMainMenu::CreateMenuBar(QWidget* Parent) {
   auto* bar = new QMenuBar(Parent);
   FBars.push_back(bar);
-  QObject::connect(bar, &QObject::destroyed, [this, bar] {
-    FBars.erase(std::remove(FBars.begin(), FBars.end(), bar), FBars.end());
-  });
+  QObject::connect(bar, &QObject::destroyed,
+                   [this, bar] { FBars.erase(std::remove(FBars.begin(), FBars.end(), bar), FBars.end()); });
   FillBar(bar);
   return bar;
 }

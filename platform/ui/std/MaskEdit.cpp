@@ -13,8 +13,10 @@ void TCustomMaskEdit::SetEditMask(const String& Value) {
   FEditMask = Value;
   FMask = TEditMask(Value);
   ApplyMaxLength();
-  if (IsMasked()) SetNativeText(FMask.EditTextFromText(value));
-  else SetNativeText(value.trimmed().isEmpty() ? String() : value);
+  if (IsMasked())
+    SetNativeText(FMask.EditTextFromText(value));
+  else
+    SetNativeText(value.trimmed().isEmpty() ? String() : value);
   SetModified(false);
   Change();
 }
@@ -57,7 +59,8 @@ void TCustomMaskEdit::SetState(const TMaskEditState& S, bool UserEdit) {
     TNativeUpdate upd(this);
     if (changed) e->setText(S.EditText);
     // The caret stands on the selected character, at its start.
-    if (S.SelLength > 0) e->setSelection(S.SelStart + S.SelLength, -S.SelLength);
+    if (S.SelLength > 0)
+      e->setSelection(S.SelStart + S.SelLength, -S.SelLength);
     else {
       e->deselect();
       e->setCursorPosition(S.SelStart);
@@ -96,9 +99,7 @@ void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
       Key = 0;
       return;
     case VK_UP:
-    case VK_DOWN:
-      Key = 0;
-      return;
+    case VK_DOWN: Key = 0; return;
     case VK_HOME:
     case VK_END:
       if (Shift.Contains(ssShift)) return;
@@ -120,8 +121,7 @@ void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
       }
       Key = 0;
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -144,10 +144,14 @@ void TCustomMaskEdit::KeyPress(QChar& Key) {
     if (EditCanModify()) {
       TMaskEditState s = State();
       QChar ch = Key;
-      if (CharCase() == ecUpperCase) ch = ch.toUpper();
-      else if (CharCase() == ecLowerCase) ch = ch.toLower();
-      if (MaskEditLogic::InputChar(FMask, s, ch)) SetState(s, true);
-      else Beep();
+      if (CharCase() == ecUpperCase)
+        ch = ch.toUpper();
+      else if (CharCase() == ecLowerCase)
+        ch = ch.toLower();
+      if (MaskEditLogic::InputChar(FMask, s, ch))
+        SetState(s, true);
+      else
+        Beep();
     }
   }
   Key = QChar();
@@ -159,8 +163,10 @@ void TCustomMaskEdit::WndProc(TMessage& Message) {
       case WM_PASTE:
         if (EditCanModify()) {
           TMaskEditState s = State();
-          if (MaskEditLogic::Paste(FMask, s, QApplication::clipboard()->text())) SetState(s, true);
-          else Beep();
+          if (MaskEditLogic::Paste(FMask, s, QApplication::clipboard()->text()))
+            SetState(s, true);
+          else
+            Beep();
         }
         return;
       case WM_CUT:
@@ -173,8 +179,7 @@ void TCustomMaskEdit::WndProc(TMessage& Message) {
           SetState(s, true);
         }
         return;
-      default:
-        break;
+      default: break;
     }
   }
   TCustomEdit::WndProc(Message);

@@ -109,17 +109,10 @@ bool MoveCaret(const TEditMask& Mask, TMaskEditState& S, Word Key) {
       SetCursor(Mask, S, pos < 0 ? Mask.FirstEditPos() : pos);
       return true;
     }
-    case VK_RIGHT:
-      SetCursor(Mask, S, Mask.NextEditPos(std::min(S.SelStart + 1, Mask.Length())));
-      return true;
-    case VK_HOME:
-      SetCursor(Mask, S, Mask.FirstEditPos());
-      return true;
-    case VK_END:
-      SetCursor(Mask, S, Mask.Length());
-      return true;
-    default:
-      return false;
+    case VK_RIGHT: SetCursor(Mask, S, Mask.NextEditPos(std::min(S.SelStart + 1, Mask.Length()))); return true;
+    case VK_HOME: SetCursor(Mask, S, Mask.FirstEditPos()); return true;
+    case VK_END: SetCursor(Mask, S, Mask.Length()); return true;
+    default: return false;
   }
 }
 

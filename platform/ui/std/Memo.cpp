@@ -20,8 +20,10 @@ namespace {
 // Runs Fn on the editor (a QPlainTextEdit or a QTextEdit), when there is one.
 template <typename F>
 void WithEditor(QWidget* Widget, F&& Fn) {
-  if (auto* p = qobject_cast<QPlainTextEdit*>(Widget)) Fn(p);
-  else if (auto* t = qobject_cast<QTextEdit*>(Widget)) Fn(t);
+  if (auto* p = qobject_cast<QPlainTextEdit*>(Widget))
+    Fn(p);
+  else if (auto* t = qobject_cast<QTextEdit*>(Widget))
+    Fn(t);
 }
 
 }  // namespace
@@ -205,8 +207,7 @@ void TCustomMemo::WndProc(TMessage& Message) {
     case EM_LINEINDEX:
       Message.Result = LineIndex(int(Message.WParam) < 0 ? LineFromChar(SelStart()) : int(Message.WParam));
       return;
-    default:
-      TNativeControl::WndProc(Message);
+    default: TNativeControl::WndProc(Message);
   }
 }
 

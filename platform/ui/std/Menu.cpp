@@ -189,8 +189,10 @@ TBitmap* TMenuItem::Bitmap() const {
 }
 
 void TMenuItem::SetBitmap(TBitmap* Value) {
-  if (Value) Bitmap()->Assign(Value);
-  else FBitmap.reset();
+  if (Value)
+    Bitmap()->Assign(Value);
+  else
+    FBitmap.reset();
   Changed();
 }
 
@@ -216,8 +218,7 @@ void AssignMenuItem(TMenuItem* Src, TMenuItem* Dest) {
 }
 
 TMenuItem* TMenuItem::Items(int Index) const {
-  if (Index < 0 || Index >= Count())
-    RaiseMsg<EMenuError>(SMenuIndexError);
+  if (Index < 0 || Index >= Count()) RaiseMsg<EMenuError>(SMenuIndexError);
   return FItems[size_t(Index)];
 }
 
@@ -311,8 +312,7 @@ namespace {
 TMenuItem* FindIn(TMenuItem* Root, int Value, TFindItemKind Kind) {
   for (int i = 0; i < Root->Count(); ++i) {
     TMenuItem* it = Root->Items(i);
-    if ((Kind == fkShortCut && it->ShortCut() == Value && Value != 0) ||
-        (Kind == fkCommand && it->Command() == Value))
+    if ((Kind == fkShortCut && it->ShortCut() == Value && Value != 0) || (Kind == fkCommand && it->Command() == Value))
       return it;
     if (TMenuItem* sub = FindIn(it, Value, Kind)) return sub;
   }
@@ -385,8 +385,10 @@ void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
       }
     }
     TCustomImageList* images = Parent->SubMenuImages() ? Parent->SubMenuImages() : FImages;
-    if (images && item->ImageIndex() >= 0) a->setIcon(ImageListIcon(images, item->ImageIndex()));
-    else if (item->HasBitmap()) a->setIcon(QIcon(QPixmap::fromImage(item->Bitmap()->ToImage())));
+    if (images && item->ImageIndex() >= 0)
+      a->setIcon(ImageListIcon(images, item->ImageIndex()));
+    else if (item->HasBitmap())
+      a->setIcon(QIcon(QPixmap::fromImage(item->Bitmap()->ToImage())));
     if (item->Default()) {
       QFont f = a->font();
       f.setBold(true);

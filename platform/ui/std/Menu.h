@@ -36,8 +36,18 @@ enum TMenuItemAutoFlag { maAutomatic, maManual, maParent };
 RTL_ENUM_INFO(TMenuItemAutoFlag, "maAutomatic", "maManual", "maParent")
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 RTL_ENUM_INFO(TMenuBreak, "mbNone", "mbBreak", "mbBarBreak")
-enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
-                           odInactive, odNoAccel, odNoFocusRect };
+enum TOwnerDrawStateItem {
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect
+};
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 using TAdvancedMenuDrawItemEvent =
     std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;

@@ -138,8 +138,7 @@ void TNativeControl::DefaultHandler(TMessage& Message) {
         FKeyText = QString(QChar(char16_t(Message.CharCode())));
       }
       return;
-    default:
-      TWinControl::DefaultHandler(Message);
+    default: TWinControl::DefaultHandler(Message);
   }
 }
 
@@ -204,8 +203,10 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
       UINT msg = 0;
       const bool press = E->type() != QEvent::MouseButtonRelease;
       const bool dbl = E->type() == QEvent::MouseButtonDblClick;
-      if (me->button() == Qt::LeftButton) msg = dbl ? WM_LBUTTONDBLCLK : press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-      else if (me->button() == Qt::RightButton) msg = dbl ? WM_RBUTTONDBLCLK : press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      if (me->button() == Qt::LeftButton)
+        msg = dbl ? WM_LBUTTONDBLCLK : press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      else if (me->button() == Qt::RightButton)
+        msg = dbl ? WM_RBUTTONDBLCLK : press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
       if (!msg) return false;
       Word keys = 0;
       if (me->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
@@ -217,7 +218,6 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
       WndProc(m);
       return !alive;
     }
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -72,9 +72,7 @@ TPageControl::~TPageControl() {
   for (TTabSheet* s : FPages) s->FPageControl = nullptr;
 }
 
-QTabBar* TPageControl::Tabs() const {
-  return NativeWidget() ? NativeWidget()->findChild<QTabBar*>() : nullptr;
-}
+QTabBar* TPageControl::Tabs() const { return NativeWidget() ? NativeWidget()->findChild<QTabBar*>() : nullptr; }
 
 QWidget* TPageControl::CreateNative(QWidget* Parent) {
   auto* box = new QWidget(Parent);

@@ -50,8 +50,10 @@ void TCustomPanel::Paint() {
   c->Font()->Assign(Font());
   c->Brush()->SetStyle(bsClear);
   unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS;
-  if (FAlignment == taCenter) flags |= DT_CENTER;
-  else if (FAlignment == taRightJustify) flags |= DT_RIGHT;
+  if (FAlignment == taCenter)
+    flags |= DT_CENTER;
+  else if (FAlignment == taRightJustify)
+    flags |= DT_RIGHT;
   DrawText(c, Caption(), -1, r, DrawTextBiDiModeFlags(flags));
 }
 

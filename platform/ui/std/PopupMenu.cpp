@@ -27,8 +27,10 @@ void TPopupMenu::Popup(int X, int Y) {
   });
   QPoint p(X, Y);
   const QSize sz = m->sizeHint();
-  if (FAlignment == paRight) p.rx() -= sz.width();
-  else if (FAlignment == paCenter) p.rx() -= sz.width() / 2;
+  if (FAlignment == paRight)
+    p.rx() -= sz.width();
+  else if (FAlignment == paCenter)
+    p.rx() -= sz.width() / 2;
   m->popup(p);
 }
 

@@ -8,13 +8,13 @@
 #include "platform/ui/std/Rtf.h"
 #include "platform/ui/std/StdConsts.h"
 
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
@@ -27,7 +27,8 @@ class TRichEditStrings : public TDocumentStrings {
   void LoadFromStream(TStream* Stream) override {
     if (!Stream) RaiseMsg<EReadError>(SReadError);
     const QByteArray data = Stream->ReadAll();
-    if (!FEdit->PlainText() && IsRtfText(data)) FEdit->SetRtfText(data);
+    if (!FEdit->PlainText() && IsRtfText(data))
+      FEdit->SetRtfText(data);
     else {
       Stream->SetPosition(Stream->Position() - data.size());
       TDocumentStrings::LoadFromStream(Stream);
@@ -37,8 +38,10 @@ class TRichEditStrings : public TDocumentStrings {
 
   void SaveToStream(TStream* Stream) const override {
     if (!Stream) RaiseMsg<EWriteError>(SWriteError);
-    if (FEdit->PlainText()) TDocumentStrings::SaveToStream(Stream);
-    else Stream->WriteBuffer(FEdit->RtfText());
+    if (FEdit->PlainText())
+      TDocumentStrings::SaveToStream(Stream);
+    else
+      Stream->WriteBuffer(FEdit->RtfText());
   }
 
  private:
@@ -76,8 +79,8 @@ void TTextAttributes::SetName(const String& Value) {
 
 int TTextAttributes::Size() const {
   const QTextCharFormat f = CharFormatOf(FOwner);
-  const double pt = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
-                                                              : FOwner->Document()->defaultFont().pointSizeF();
+  const double pt =
+      f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : FOwner->Document()->defaultFont().pointSizeF();
   return int(std::lround(pt));
 }
 
@@ -203,9 +206,7 @@ void TParaAttributes::SetRightIndent(int Value) {
   MergeBlock(FOwner, f);
 }
 
-TNumberingStyle TParaAttributes::Numbering() const {
-  return FOwner->TextCursor()->currentList() ? nsBullet : nsNone;
-}
+TNumberingStyle TParaAttributes::Numbering() const { return FOwner->TextCursor()->currentList() ? nsBullet : nsNone; }
 
 void TParaAttributes::SetNumbering(TNumberingStyle Value) {
   QTextCursor* c = FOwner->TextCursor();
@@ -258,8 +259,10 @@ void TCustomRichEdit::SelectionChange() {
 QByteArray TCustomRichEdit::RtfText() const { return DocumentToRtf(Document()); }
 
 void TCustomRichEdit::SetRtfText(const QByteArray& Data) {
-  if (IsRtfText(Data)) RtfToDocument(Data, Document());
-  else SetTextValue(AnsiToUnicode(Data));
+  if (IsRtfText(Data))
+    RtfToDocument(Data, Document());
+  else
+    SetTextValue(AnsiToUnicode(Data));
   *TextCursor() = QTextCursor(Document());
   ShowTextCursor();
   Document()->setModified(false);
@@ -278,11 +281,11 @@ void TCustomRichEdit::Print(const String& Caption) {
   Document()->print(&printer);
 }
 
-String GetRichEditTextAsRtfText(TCustomRichEdit* RichEdit) {
-  return String::fromLatin1(RichEdit->RtfText());
-}
+String GetRichEditTextAsRtfText(TCustomRichEdit* RichEdit) { return String::fromLatin1(RichEdit->RtfText()); }
 
 void SetRichEditTextAsRtfText(TCustomRichEdit* RichEdit, const String& Data) {
-  if (IsRtfText(Data)) RichEdit->SetRtfText(Data.toLatin1());
-  else RichEdit->SetText(Data);
+  if (IsRtfText(Data))
+    RichEdit->SetRtfText(Data.toLatin1());
+  else
+    RichEdit->SetText(Data);
 }

@@ -153,10 +153,8 @@ class TRtfReader {
         }
         return;
       case dSkip:
-      case dPn:
-        return;
-      case dNormal:
-        break;
+      case dPn: return;
+      case dNormal: break;
     }
     Char(b < 0x80 ? QChar(b) : AnsiCharToUnicode(char(b), CodePageForText()));
   }
@@ -284,24 +282,13 @@ class TRtfReader {
         return;
       case '\\':
       case '{':
-      case '}':
-        Byte(uchar(c));
-        return;
-      case '~':
-        Special(QChar(0x00A0));
-        return;
-      case '_':
-        Special(QChar(0x2011));
-        return;
-      case '-':
-        Special(QChar(0x00AD));
-        return;
+      case '}': Byte(uchar(c)); return;
+      case '~': Special(QChar(0x00A0)); return;
+      case '_': Special(QChar(0x2011)); return;
+      case '-': Special(QChar(0x00AD)); return;
       case '\r':
-      case '\n':
-        Par();
-        return;
-      default:
-        return;
+      case '\n': Par(); return;
+      default: return;
     }
   }
 
@@ -346,12 +333,33 @@ class TRtfReader {
       g.Dest = dPn;
       return;
     }
-    static const char* const skipped[] = {"stylesheet", "info",     "pict",     "object",   "header",
-                                          "footer",     "headerl",  "headerr",  "headerf",  "footerl",
-                                          "footerr",    "footerf",  "footnote", "pntext",   "listtext",
-                                          "fldinst",    "listtable", "listoverridetable", "revtbl",
-                                          "rsidtbl",    "xmlnstbl", "themedata", "colorschememapping",
-                                          "latentstyles", "datastore", "filetbl", "generator"};
+    static const char* const skipped[] = {"stylesheet",
+                                          "info",
+                                          "pict",
+                                          "object",
+                                          "header",
+                                          "footer",
+                                          "headerl",
+                                          "headerr",
+                                          "headerf",
+                                          "footerl",
+                                          "footerr",
+                                          "footerf",
+                                          "footnote",
+                                          "pntext",
+                                          "listtext",
+                                          "fldinst",
+                                          "listtable",
+                                          "listoverridetable",
+                                          "revtbl",
+                                          "rsidtbl",
+                                          "xmlnstbl",
+                                          "themedata",
+                                          "colorschememapping",
+                                          "latentstyles",
+                                          "datastore",
+                                          "filetbl",
+                                          "generator"};
     for (const char* s : skipped)
       if (w == s) {
         Flush();
@@ -372,14 +380,19 @@ class TRtfReader {
       return;
     }
     if (g.Dest == dColorTable) {
-      if (w == "red") FRed = std::clamp(param, 0, 255), FColorSet = true;
-      else if (w == "green") FGreen = std::clamp(param, 0, 255), FColorSet = true;
-      else if (w == "blue") FBlue = std::clamp(param, 0, 255), FColorSet = true;
+      if (w == "red")
+        FRed = std::clamp(param, 0, 255), FColorSet = true;
+      else if (w == "green")
+        FGreen = std::clamp(param, 0, 255), FColorSet = true;
+      else if (w == "blue")
+        FBlue = std::clamp(param, 0, 255), FColorSet = true;
       return;
     }
     if (g.Dest == dPn) {
-      if (w == "pnlvlblt") para.Numbering = nbBullet;
-      else if (w == "pnlvlbody" || w == "pndec") para.Numbering = nbDecimal;
+      if (w == "pnlvlblt")
+        para.Numbering = nbBullet;
+      else if (w == "pnlvlbody" || w == "pndec")
+        para.Numbering = nbDecimal;
       // The enclosing group ends here, but the paragraph keeps its numbering.
       if (FStack.size() >= 2 && (w == "pnlvlblt" || w == "pnlvlbody" || w == "pndec"))
         for (size_t i = FStack.size() - 1; i-- > 0;) {
@@ -435,26 +448,45 @@ class TRtfReader {
     if (w == "emdash") return Char(QChar(0x2014));
 
     // Characters.
-    if (w == "plain") ch = TCharState();
-    else if (w == "b") ch.Bold = on;
-    else if (w == "i") ch.Italic = on;
-    else if (w == "ul") ch.Underline = on;
-    else if (w == "ulnone") ch.Underline = false;
-    else if (w == "strike") ch.Strike = on;
-    else if (w == "f") ch.Font = param;
-    else if (w == "fs") ch.HalfPoints = hasParam && param > 0 ? param : 24;
-    else if (w == "cf") ch.Color = std::max(0, param);
-    else if (w == "highlight" || w == "cb") ch.Highlight = std::max(0, param);
+    if (w == "plain")
+      ch = TCharState();
+    else if (w == "b")
+      ch.Bold = on;
+    else if (w == "i")
+      ch.Italic = on;
+    else if (w == "ul")
+      ch.Underline = on;
+    else if (w == "ulnone")
+      ch.Underline = false;
+    else if (w == "strike")
+      ch.Strike = on;
+    else if (w == "f")
+      ch.Font = param;
+    else if (w == "fs")
+      ch.HalfPoints = hasParam && param > 0 ? param : 24;
+    else if (w == "cf")
+      ch.Color = std::max(0, param);
+    else if (w == "highlight" || w == "cb")
+      ch.Highlight = std::max(0, param);
     // Paragraphs.
-    else if (w == "pard") para = TParaState();
-    else if (w == "ql") para.Align = Qt::AlignLeft;
-    else if (w == "qr") para.Align = Qt::AlignRight;
-    else if (w == "qc") para.Align = Qt::AlignHCenter;
-    else if (w == "qj") para.Align = Qt::AlignJustify;
-    else if (w == "fi") para.First = param;
-    else if (w == "li") para.Left = param;
-    else if (w == "ri") para.Right = param;
-    else if (w == "ls") para.Numbering = param > 0 ? nbBullet : nbNone;
+    else if (w == "pard")
+      para = TParaState();
+    else if (w == "ql")
+      para.Align = Qt::AlignLeft;
+    else if (w == "qr")
+      para.Align = Qt::AlignRight;
+    else if (w == "qc")
+      para.Align = Qt::AlignHCenter;
+    else if (w == "qj")
+      para.Align = Qt::AlignJustify;
+    else if (w == "fi")
+      para.First = param;
+    else if (w == "li")
+      para.Left = param;
+    else if (w == "ri")
+      para.Right = param;
+    else if (w == "ls")
+      para.Numbering = param > 0 ? nbBullet : nbNone;
   }
 
   const QByteArray& FData;
@@ -605,9 +637,12 @@ class TRtfWriter {
     if (li) s += "\\li" + QByteArray::number(li);
     if (ri) s += "\\ri" + QByteArray::number(ri);
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
-    if (a & Qt::AlignHCenter) s += "\\qc";
-    else if (a & Qt::AlignJustify) s += "\\qj";
-    else if (a & Qt::AlignRight) s += "\\qr";
+    if (a & Qt::AlignHCenter)
+      s += "\\qc";
+    else if (a & Qt::AlignJustify)
+      s += "\\qj";
+    else if (a & Qt::AlignRight)
+      s += "\\qr";
     if (s.size() > before) word = true;
     // A blank ends a control word; after a group it would be text.
     if (word) s += ' ';

@@ -33,9 +33,7 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
 
 TScrollingWinControl::~TScrollingWinControl() = default;
 
-int TScrollingWinControl::BarSize() const {
-  return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-}
+int TScrollingWinControl::BarSize() const { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 void TScrollingWinControl::CreateWndDone() {
   TCustomControl::CreateWndDone();
@@ -105,8 +103,10 @@ void TScrollingWinControl::ScrollTo(TScrollBarKind Kind, int Position) {
   if (!delta) return;
   bar->FPosition = Position;
   TValueRestorer updating(FUpdating, true);
-  if (Kind == sbHorizontal) ScrollBy(delta, 0);
-  else ScrollBy(0, delta);
+  if (Kind == sbHorizontal)
+    ScrollBy(delta, 0);
+  else
+    ScrollBy(0, delta);
   if (QScrollBar* q = Kind == sbHorizontal ? FQHorz : FQVert) q->setValue(Position);
   if (FQHorz) FQHorz->raise();
   if (FQVert) FQVert->raise();
@@ -115,10 +115,12 @@ void TScrollingWinControl::ScrollTo(TScrollBarKind Kind, int Position) {
 void TScrollingWinControl::ScrollInView(TControl* AControl) {
   if (!AControl || AControl->Parent() != this) return;
   const TRect client = ClientRect();
-  if (AControl->Left() < 0) ScrollTo(sbHorizontal, FHorzScrollBar->FPosition + AControl->Left());
+  if (AControl->Left() < 0)
+    ScrollTo(sbHorizontal, FHorzScrollBar->FPosition + AControl->Left());
   else if (AControl->Left() + AControl->Width() > client.Right)
     ScrollTo(sbHorizontal, FHorzScrollBar->FPosition + AControl->Left() + AControl->Width() - client.Right);
-  if (AControl->Top() < 0) ScrollTo(sbVertical, FVertScrollBar->FPosition + AControl->Top());
+  if (AControl->Top() < 0)
+    ScrollTo(sbVertical, FVertScrollBar->FPosition + AControl->Top());
   else if (AControl->Top() + AControl->Height() > client.Bottom)
     ScrollTo(sbVertical, FVertScrollBar->FPosition + AControl->Top() + AControl->Height() - client.Bottom);
 }

@@ -143,14 +143,17 @@ void TSpeedButton::Paint() {
     opt.rect = QRect(r.Left, r.Top, r.Width(), r.Height());
     opt.state = QStyle::State_None;
     if (Enabled()) opt.state |= QStyle::State_Enabled;
-    if (pressed) opt.state |= QStyle::State_Sunken | QStyle::State_On;
-    else opt.state |= QStyle::State_Raised;
+    if (pressed)
+      opt.state |= QStyle::State_Sunken | QStyle::State_On;
+    else
+      opt.state |= QStyle::State_Raised;
     if (FMouseInControl) opt.state |= QStyle::State_MouseOver;
     QWidget* w = Widget();
     QStyle* st = w ? w->style() : nullptr;
     if (st && (!FFlat || pressed || FMouseInControl)) st->drawPrimitive(QStyle::PE_PanelButtonTool, &opt, p.Get(), w);
   }
-  const QImage glyph = GlyphImage(FGlyph.get(), FNumGlyphs, Enabled() ? (pressed && FNumGlyphs > 2 ? FState : bsUp) : bsDisabled);
+  const QImage glyph =
+      GlyphImage(FGlyph.get(), FNumGlyphs, Enabled() ? (pressed && FNumGlyphs > 2 ? FState : bsUp) : bsDisabled);
   const String caption = Caption();
   c->Font()->Assign(Font());
   const int tw = caption.isEmpty() ? 0 : c->TextWidth(StripHotkey(caption));

@@ -11,9 +11,7 @@ void TSplitter::SetParent(TWinControl* AParent) {
   UpdateCursorShape();
 }
 
-void TSplitter::UpdateCursorShape() {
-  SetCursor(Align() == alTop || Align() == alBottom ? crVSplit : crHSplit);
-}
+void TSplitter::UpdateCursorShape() { SetCursor(Align() == alTop || Align() == alBottom ? crVSplit : crHSplit); }
 
 void TSplitter::Paint() {
   TCanvas* c = Canvas();
@@ -37,8 +35,8 @@ TControl* TSplitter::FindControl() const {
     TControl* c = p->Controls(i);
     if (c == this || !c->Visible() || c->Align() != Align()) continue;
     const TRect r = c->BoundsRect();
-    const bool hit = Align() == alLeft || Align() == alRight ? at.X >= r.Left && at.X < r.Right
-                                                           : at.Y >= r.Top && at.Y < r.Bottom;
+    const bool hit =
+        Align() == alLeft || Align() == alRight ? at.X >= r.Left && at.X < r.Right : at.Y >= r.Top && at.Y < r.Bottom;
     if (hit) return c;
   }
   return nullptr;
@@ -69,8 +67,10 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
     default: break;
   }
   size = std::max(size, FMinSize);
-  if (Align() == alLeft || Align() == alRight) FControl->SetWidth(size);
-  else FControl->SetHeight(size);
+  if (Align() == alLeft || Align() == alRight)
+    FControl->SetWidth(size);
+  else
+    FControl->SetHeight(size);
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -46,8 +46,10 @@ void TStatusBar::Paint() {
     r.Left += 3;
     r.Right -= 3;
     unsigned f = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-    if (align == taCenter) f |= DT_CENTER;
-    else if (align == taRightJustify) f |= DT_RIGHT;
+    if (align == taCenter)
+      f |= DT_CENTER;
+    else if (align == taRightJustify)
+      f |= DT_RIGHT;
     DrawText(c, text, -1, r, f);
   };
   const int top = 2, bottom = client.Bottom;

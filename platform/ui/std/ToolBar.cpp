@@ -84,8 +84,10 @@ bool TToolButton::CheckMenuDropdown() {
 
 void TToolButton::Click() {
   if (FStyle == tbsCheck) {
-    if (!FDown) SetDown(true);
-    else if (!FGrouped || FAllowAllUp) SetDown(false);
+    if (!FDown)
+      SetDown(true);
+    else if (!FGrouped || FAllowAllUp)
+      SetDown(false);
   }
   TGraphicControl::Click();
 }
@@ -109,8 +111,10 @@ void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   Invalidate();
   if (X >= 0 && X < Width() && Y >= 0 && Y < Height()) {
     // A button with a menu and no click handler shows the menu.
-    if (FStyle != tbsDropDown && !OnClick && FDropdownMenu) CheckMenuDropdown();
-    else Click();
+    if (FStyle != tbsDropDown && !OnClick && FDropdownMenu)
+      CheckMenuDropdown();
+    else
+      Click();
   }
 }
 
@@ -249,8 +253,10 @@ void TToolBar::ArrangeButtons() {
     auto* b = dynamic_cast<TToolButton*>(Controls(i));
     if (!b || !b->Visible()) continue;
     int w = FButtonWidth;
-    if (b->Style() == tbsSeparator || b->Style() == tbsDivider) w = b->Width() > 0 ? b->Width() : 8;
-    else if (FShowCaptions) w = std::max(FButtonWidth, fm.horizontalAdvance(StripHotkey(b->Caption())) + 10);
+    if (b->Style() == tbsSeparator || b->Style() == tbsDivider)
+      w = b->Width() > 0 ? b->Width() : 8;
+    else if (FShowCaptions)
+      w = std::max(FButtonWidth, fm.horizontalAdvance(StripHotkey(b->Caption())) + 10);
     if (b->Style() == tbsDropDown) w += 12;
     b->SetBounds(x, 2, w, height);
     x += w;

@@ -73,8 +73,10 @@ TTreeNode* TTreeNode::GetNext() const {
 }
 
 void TTreeNode::SetExpanded(bool Value) {
-  if (Value) Expand(false);
-  else Collapse(false);
+  if (Value)
+    Expand(false);
+  else
+    Collapse(false);
 }
 
 void TTreeNode::Expand(bool Recurse) {
@@ -111,8 +113,10 @@ void TTreeNode::Collapse(bool Recurse) {
 bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
 
 void TTreeNode::SetSelected(bool Value) {
-  if (Value) TreeView()->SetSelected(this);
-  else if (Selected()) TreeView()->SetSelected(nullptr);
+  if (Value)
+    TreeView()->SetSelected(this);
+  else if (Selected())
+    TreeView()->SetSelected(nullptr);
 }
 
 void TTreeNode::DeleteChildren() {
@@ -305,8 +309,10 @@ void TCustomTreeView::BuildItem(TTreeNode* Node, int Index) {
   auto* item = new QTreeWidgetItem();
   item->setData(0, NodeRole, QVariant::fromValue<void*>(Node));
   TValueRestorer syncing(FSyncing, true);
-  if (Node->FParent) Node->FParent->FItem->insertChild(Index, item);
-  else t->insertTopLevelItem(Index, item);
+  if (Node->FParent)
+    Node->FParent->FItem->insertChild(Index, item);
+  else
+    t->insertTopLevelItem(Index, item);
   Node->FItem = item;
   Node->SyncItem();
   for (size_t i = 0; i < Node->FChildren.size(); ++i) BuildItem(Node->FChildren[i].get(), int(i));

@@ -94,7 +94,6 @@ void TUpDown::Paint() {
     opt.state |= FPressed == i ? QStyle::State_Sunken : QStyle::State_Raised;
     w->style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &opt, p.Get(), w);
     opt.rect.adjust(3, 2, -3, -2);
-    w->style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &opt, p.Get(),
-                              w);
+    w->style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &opt, p.Get(), w);
   }
 }

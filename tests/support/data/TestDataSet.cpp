@@ -4,23 +4,19 @@
 
 TTestDataSet::TTestDataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
 
-TTestDataSet& TTestDataSet::AddFieldDef(const String& name, TFieldType type, int size,
-                                        bool required) {
+TTestDataSet& TTestDataSet::AddFieldDef(const String& name, TFieldType type, int size, bool required) {
   CheckInactive();
   FieldDefs().Add(name, type, size, required);
   return *this;
 }
 
-void TTestDataSet::AddRecord(std::initializer_list<Variant> values) {
-  AddRecord(std::vector<Variant>(values));
-}
+void TTestDataSet::AddRecord(std::initializer_list<Variant> values) { AddRecord(std::vector<Variant>(values)); }
 
 void TTestDataSet::AddRecord(const std::vector<Variant> values) {
   TMemRow& row = AddRow(values);
   // Keep auto-increment keys ahead of the values given.
   for (int i = 0; i < FieldDefs().Count(); ++i)
-    if (FieldDefs()[i]->DataType() == ftAutoInc && !row.Values[size_t(i)].IsNull() &&
-        !row.Values[size_t(i)].IsEmpty())
+    if (FieldDefs()[i]->DataType() == ftAutoInc && !row.Values[size_t(i)].IsNull() && !row.Values[size_t(i)].IsEmpty())
       FLastAutoInc = std::max(FLastAutoInc, row.Values[size_t(i)].AsInt64());
   if (Active()) {
     CheckBrowseMode();
@@ -39,15 +35,12 @@ void TTestDataSet::EmptyTable() {
   }
 }
 
-int TTestDataSet::GetRecNo() const {
-  return FSequenced ? TCustomInMemoryDataSet::GetRecNo() : -1;
-}
+int TTestDataSet::GetRecNo() const { return FSequenced ? TCustomInMemoryDataSet::GetRecNo() : -1; }
 
 void TTestDataSet::DoApplyInsert(TMemRow& row) {
   if (OnApplyInsert) OnApplyInsert(row);
   for (int i = 0; i < FieldDefs().Count(); ++i)
-    if (FieldDefs()[i]->DataType() == ftAutoInc &&
-        (row.Values[size_t(i)].IsNull() || row.Values[size_t(i)].IsEmpty()))
+    if (FieldDefs()[i]->DataType() == ftAutoInc && (row.Values[size_t(i)].IsNull() || row.Values[size_t(i)].IsEmpty()))
       row.Values[size_t(i)] = Variant(Integer(++FLastAutoInc));
 }
 

@@ -23,8 +23,7 @@ class TTestDataSet : public TCustomInMemoryDataSet {
   explicit TTestDataSet(TComponent* AOwner = nullptr);
 
   // Adds a field definition (closed dataset only).
-  TTestDataSet& AddFieldDef(const String& name, TFieldType type, int size = 0,
-                            bool required = false);
+  TTestDataSet& AddFieldDef(const String& name, TFieldType type, int size = 0, bool required = false);
   // Adds a row: values in definition order (missing ones are null). On an
   // open dataset the new row shows at once.
   void AddRecord(std::initializer_list<Variant> values);

@@ -53,7 +53,7 @@ class TestDatabase {
   static String SourcePath(const String& relative);
 };
 
-#define QUORVEL_REQUIRE_DB()                                                 \
-  do {                                                                       \
+#define QUORVEL_REQUIRE_DB()                                                                  \
+  do {                                                                                        \
     if (!TestDatabase::Available()) GTEST_SKIP() << TestDatabase::SkipReason().toStdString(); \
   } while (0)

@@ -50,8 +50,6 @@ void RussianFormatSettingsEnvironment::SetUp() {
 
 void RussianFormatSettingsEnvironment::TearDown() { FormatSettings = FSaved; }
 
-PinnedFormatSettings::PinnedFormatSettings(const TFormatSettings& fs) : FSaved(FormatSettings) {
-  FormatSettings = fs;
-}
+PinnedFormatSettings::PinnedFormatSettings(const TFormatSettings& fs) : FSaved(FormatSettings) { FormatSettings = fs; }
 
 PinnedFormatSettings::~PinnedFormatSettings() { FormatSettings = FSaved; }

@@ -3,12 +3,12 @@
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWheelEvent>
 #include <QWidget>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace UiTest {
 
@@ -78,7 +78,6 @@ TRect InkBounds(const QImage& Image, const TRect& R, TColor Background) {
   if (l == INT_MAX) return TRect();
   return TRect(l, t, r, b);
 }
-
 
 namespace {
 
@@ -165,7 +164,8 @@ QImage Grab(TControl* C, bool WithFrame) {
   ProcessEvents();
   QRect r = w->rect();
   if (!WithFrame)
-    if (auto* wc = dynamic_cast<TWinControl*>(C)) r = wc->ClientRect().ToQRect().translated(wc->ClientOffset().X, wc->ClientOffset().Y);
+    if (auto* wc = dynamic_cast<TWinControl*>(C))
+      r = wc->ClientRect().ToQRect().translated(wc->ClientOffset().X, wc->ClientOffset().Y);
   return w->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
