@@ -7,27 +7,11 @@
 
 namespace {
 
-String Quoted(const String& s) {
-  String q = s;
-  q.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
-std::vector<Variant> Elements(const Variant& v) {
-  std::vector<Variant> out;
-  if (VarIsArray(v)) {
-    for (int i = VarArrayLowBound(v, 1), n = VarArrayHighBound(v, 1); i <= n; ++i) out.push_back(VarArrayGet(v, {i}));
-  } else {
-    out.push_back(v);
-  }
-  return out;
-}
-
 // Applies Map to the value, or to each element of a list.
 Variant MapOperand(const Variant& v, const std::function<Variant(const Variant&)>& Map) {
   if (!VarIsArray(v)) return Map(v);
   std::vector<Variant> out;
-  for (const Variant& x : Elements(v)) out.push_back(Map(x));
+  for (const Variant& x : STFilterOperandValues(v)) out.push_back(Map(x));
   return VarArrayOf(out);
 }
 
@@ -40,7 +24,7 @@ String OneCondition(TSTFilterOperatorEh O, const Variant& v) {
     case foIn:
     case foNotIn: {
       QStringList items;
-      for (const Variant& x : Elements(v)) items << VarValueAsText(x);
+      for (const Variant& x : STFilterOperandValues(v)) items << VarValueAsText(x);
       return STFilterOperatorsStrMapEh(O) + QStringLiteral(" (") + items.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     default: return STFilterOperatorsStrMapEh(O) + QLatin1Char(' ') + VarValueAsText(v);
@@ -113,7 +97,7 @@ String VarValueAsText(const Variant& Value) {
   const TVarType k = Value.Kind();
   if (k == varSingle || k == varDouble || k == varCurrency) return VarToStr(Value);
   if (k == varDate) return DateToStr(Value.AsDateTime());
-  return Quoted(VarToStr(Value));
+  return QuotedSTFilterValue(VarToStr(Value));
 }
 
 String STFilterExpressionText(const TSTFilterExpressionEh& E, bool HasListSource) {
@@ -121,7 +105,7 @@ String STFilterExpressionText(const TSTFilterExpressionEh& E, bool HasListSource
   if (HasListSource) {
     if (!VarIsArray(E.Operand1)) return VarToStr(E.Operand1);
     QStringList items;
-    for (const Variant& x : Elements(E.Operand1)) items << Quoted(VarToStr(x));
+    for (const Variant& x : STFilterOperandValues(E.Operand1)) items << QuotedSTFilterValue(VarToStr(x));
     return items.join(QLatin1Char(','));
   }
   String s = OneCondition(E.Operator1, E.Operand1);
@@ -132,7 +116,7 @@ String STFilterExpressionText(const TSTFilterExpressionEh& E, bool HasListSource
 }
 
 String OperandVarToStr(const String& S, TSTFilterOperatorEh Operator) {
-  return ReadsBackAsItself(S, Operator) ? S : Quoted(S);
+  return ReadsBackAsItself(S, Operator) ? S : QuotedSTFilterValue(S);
 }
 
 String FilterTextFromCheckedValues(const QStringList& Items, const std::vector<bool>& Checked,
@@ -144,7 +128,7 @@ String FilterTextFromCheckedValues(const QStringList& Items, const std::vector<b
     if (Items[i].isEmpty() && nullForEmpty)
       texts << QStringLiteral("Null");
     else
-      texts << Quoted(Items[i]);
+      texts << QuotedSTFilterValue(Items[i]);
   }
   if (texts.isEmpty()) return String();
   if (texts.size() == 1) return QLatin1Char('=') + texts.front();
@@ -155,7 +139,7 @@ std::vector<Variant> CheckedValuesOfFilter(const TSTFilterExpressionEh& E) {
   std::vector<Variant> values;
   const bool orEqual = E.Relation == foOR && E.Operator2 == foEqual;
   switch (E.Operator1) {
-    case foIn: values = Elements(E.Operand1); break;
+    case foIn: values = STFilterOperandValues(E.Operand1); break;
     case foEqual: values.push_back(E.Operand1); break;
     case foNull: values.push_back(Variant::Null()); break;
     default: return values;

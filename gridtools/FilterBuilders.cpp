@@ -19,17 +19,6 @@ TSTFilterOperatorEh ApplyNullSyntax(TSTFilterOperatorEh O, TNullComparisonSyntax
   return O;
 }
 
-// The values of an operand: the elements of an array, else the value.
-std::vector<Variant> OperandValues(const Variant& v) {
-  std::vector<Variant> out;
-  if (VarIsArray(v)) {
-    for (int i = VarArrayLowBound(v, 1), n = VarArrayHighBound(v, 1); i <= n; ++i) out.push_back(VarArrayGet(v, {i}));
-  } else {
-    out.push_back(v);
-  }
-  return out;
-}
-
 // The part of a multi-field value that belongs to the field at Index.
 Variant FieldPart(const Variant& values, int Index) {
   if (!VarIsArray(values)) return values;
@@ -98,7 +87,7 @@ String GetOneExpressionAsLocalFilterString(TSTFilterOperatorEh O, const Variant&
   switch (O) {
     case foIn:
     case foNotIn: {
-      const std::vector<Variant> values = OperandValues(v);
+      const std::vector<Variant> values = STFilterOperandValues(v);
       if (InOperIsSupported) {
         QStringList items;
         for (const Variant& x : values) items << literal(x);
@@ -143,7 +132,7 @@ String GetOneExpressionAsSQLWhereString(TSTFilterOperatorEh O, const Variant& v,
   switch (O) {
     case foIn:
     case foNotIn: {
-      const std::vector<Variant> values = OperandValues(v);
+      const std::vector<Variant> values = STFilterOperandValues(v);
       if (fieldList) {
         // Several key fields: one composed condition per value.
         QStringList terms;

@@ -10,12 +10,6 @@
 
 namespace {
 
-String Quoted(const String& s) {
-  String q = s;
-  q.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
 bool IsFloatKind(const Variant& v) {
   const TVarType k = v.Kind();
   return k == varSingle || k == varDouble || k == varCurrency;
@@ -46,9 +40,9 @@ String VarValueAsLocalFilterStr(const Variant& Value, TDataSet* DataSet,
   if (IsFloatKind(Value)) return FloatWithPoint(Value);
   if (Value.Kind() == varDate) {
     if (DateValueToSQLStringProc) return DateValueToSQLStringProc(DataSet, Value);
-    return Quoted(DateTimeToStr(Value.AsDateTime()));
+    return QuotedSTFilterValue(DateTimeToStr(Value.AsDateTime()));
   }
-  return Quoted(VarToStr(Value));
+  return QuotedSTFilterValue(VarToStr(Value));
 }
 
 String VarValueAsSQLFilterStr(const Variant& Value, TDataSet* DataSet,
@@ -59,7 +53,7 @@ String VarValueAsSQLFilterStr(const Variant& Value, TDataSet* DataSet,
   else if (Value.Kind() == varDate && DateValueToSQLStringProc)
     s = DateValueToSQLStringProc(DataSet, Value);
   else
-    s = Quoted(VarToStr(Value));
+    s = QuotedSTFilterValue(VarToStr(Value));
   // The rewrite works line by line and the driver takes the statement up to
   // its first NUL: a value holding either would change the statement.
   if (s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0)))
@@ -73,7 +67,7 @@ String DateValueToDataBaseSQLString(const String& DataBaseName, const Variant& V
   if (kind == QLatin1String("MYSQL")) {
     const TFormatSettings fs = FixedSeparators(QLatin1Char('-'), QLatin1Char(':'));
     const bool midnight = FormatDateTime(QStringLiteral("hh:nn:ss"), d, fs) == QLatin1String("00:00:00");
-    return Quoted(
+    return QuotedSTFilterValue(
         FormatDateTime(midnight ? QStringLiteral("yyyy-mm-dd") : QStringLiteral("yyyy-mm-dd hh:nn:ss"), d, fs));
   }
   if (kind == QLatin1String("ORACLE")) {
@@ -87,10 +81,10 @@ String DateValueToDataBaseSQLString(const String& DataBaseName, const Variant& V
   }
   if (kind == QLatin1String("MSSQL")) {
     const TFormatSettings fs = FixedSeparators(FormatSettings.DateSeparator, QLatin1Char(':'));
-    return Quoted(FormatDateTime(QStringLiteral("yyyymmdd hh:nn:ss"), d, fs));
+    return QuotedSTFilterValue(FormatDateTime(QStringLiteral("yyyymmdd hh:nn:ss"), d, fs));
   }
   // "STANDARD", "INTRBASE", "INFORMIX", "SYBASE", "DB2" and any other kind.
-  return Quoted(VarToStr(Value));
+  return QuotedSTFilterValue(VarToStr(Value));
 }
 
 String EscapeLocalLikeWildcards(const String& Text) {

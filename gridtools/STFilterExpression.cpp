@@ -34,6 +34,23 @@ void ClearSTFilterExpression(TSTFilterExpressionEh& FExpression) {
   FExpression.Operand2 = Variant::Null();
 }
 
+std::vector<Variant> STFilterOperandValues(const Variant& Operand) {
+  std::vector<Variant> out;
+  if (VarIsArray(Operand)) {
+    for (int i = VarArrayLowBound(Operand, 1), n = VarArrayHighBound(Operand, 1); i <= n; ++i)
+      out.push_back(VarArrayGet(Operand, {i}));
+  } else {
+    out.push_back(Operand);
+  }
+  return out;
+}
+
+String QuotedSTFilterValue(const String& S) {
+  String q = S;
+  q.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
 TSTDefaultOperatorEntryEh OperatorForDefaultOperators(TSTFilterDefaultOperatorEh DefaultOperator) {
   switch (DefaultOperator) {
     case fdoAuto: return {foNon, false, false};

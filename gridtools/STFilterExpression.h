@@ -21,6 +21,8 @@
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Variant.h"
 
+#include <vector>
+
 // The value type of a column's filter.
 enum TSTOperandTypeEh { botNon, botString, botNumber, botDateTime, botBoolean };
 RTL_ENUM_INFO(TSTOperandTypeEh, "botNon", "botString", "botNumber", "botDateTime", "botBoolean")
@@ -72,6 +74,12 @@ struct TSTFilterExpressionEh {
 
 // Operators and relation to foNon, operands to Null; ExpressionType stays.
 void ClearSTFilterExpression(TSTFilterExpressionEh& FExpression);
+
+// The values of an operand: the elements of a list, else the value itself.
+std::vector<Variant> STFilterOperandValues(const Variant& Operand);
+// A text as a quoted value of the filter language (and of SQL): in single
+// quotes, every inner quote doubled.
+String QuotedSTFilterValue(const String& S);
 
 // The operator a text that starts with a bare value takes.
 enum TSTFilterDefaultOperatorEh {

@@ -320,12 +320,12 @@ Variant TParser::ConvertVarStrValues(const TValues& V, TSTOperandTypeEh Type) co
   if (V.Value.IsNull() || (Type != botNumber && Type != botDateTime)) return V.Value;
   if (!V.IsList) return ConvertValue(V.Value, Type, V.Starts.front());
   std::vector<Variant> out;
-  for (int i = 0, n = VarArrayHighBound(V.Value, 1); i <= n; ++i) {
-    const Variant item = VarArrayGet(V.Value, {i});
-    if (!item.IsNull() && VarToStr(item).compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+  const std::vector<Variant> items = STFilterOperandValues(V.Value);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].IsNull() && VarToStr(items[i]).compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
       out.push_back(Variant::Null());
     else
-      out.push_back(ConvertValue(item, Type, V.Starts[size_t(i)]));
+      out.push_back(ConvertValue(items[i], Type, V.Starts[i]));
   }
   return VarArrayOf(out);
 }
