@@ -51,6 +51,7 @@ constexpr char SFilterUnexpected[] = "unexpected \"%1\"";
 constexpr char SFilterOperandExpected[] = "operand expected at \"%1\"";
 constexpr char SFilterLikeExpected[] = "LIKE expected after NOT";
 constexpr char SFilterNullExpected[] = "NULL expected after IS";
+constexpr char SFilterEscapeExpected[] = "one character in quotes expected after ESCAPE";
 constexpr char SFilterBadNumber[] = "bad number %1";
 constexpr char SFilterEnd[] = "end";
 

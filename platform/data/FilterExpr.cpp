@@ -17,6 +17,7 @@ struct TFilterExpression::Node {
   TField* field = nullptr;
   TDataSet* boundTo = nullptr;
   Variant value;  // constant
+  QChar escape;   // LIKE's escape character (none: null)
   std::unique_ptr<Node> a, b;
   explicit Node(Kind k) : kind(k) {}
 };
@@ -184,6 +185,12 @@ class Parser {
       n->negate = negate;
       n->a = std::move(left);
       n->b = ParseOperand();
+      if (IsKeyword("escape")) {
+        Advance();
+        if (FTok.type != Token::Text || FTok.text.size() != 1) SyntaxError(FText, RtlMsg(SFilterEscapeExpected));
+        n->escape = FTok.text[0];
+        Advance();
+      }
       return n;
     }
     if (IsKeyword("is")) {
@@ -294,18 +301,24 @@ Variant CoerceConst(const Variant& c, const TField* field) {
 
 }  // namespace
 
-bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensitive) {
+bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensitive, QChar escape) {
   // Iterative wildcard matching with backtracking to the last star.
   const String t = caseInsensitive ? text.toLower() : text;
   const String p = caseInsensitive ? pattern.toLower() : pattern;
   int ti = 0, pi = 0, star = -1, mark = 0;
-  auto isStar = [](QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('%'); };
-  auto isOne = [](QChar c) { return c == QLatin1Char('_') || c == QLatin1Char('?'); };
+  // An escaped character (escape, then any character) stands for itself.
+  const QChar esc = caseInsensitive ? escape.toLower() : escape;
+  auto escaped = [&](int i) { return !esc.isNull() && p[i] == esc && i + 1 < p.size(); };
+  auto isStar = [&](int i) { return !escaped(i) && (p[i] == QLatin1Char('*') || p[i] == QLatin1Char('%')); };
+  auto isOne = [&](int i) { return !escaped(i) && (p[i] == QLatin1Char('_') || p[i] == QLatin1Char('?')); };
   while (ti < t.size()) {
-    if (pi < p.size() && (isOne(p[pi]) || p[pi] == t[ti])) {
+    if (pi < p.size() && escaped(pi) && p[pi + 1] == t[ti]) {
+      ++ti;
+      pi += 2;
+    } else if (pi < p.size() && !escaped(pi) && (isOne(pi) || p[pi] == t[ti])) {
       ++ti;
       ++pi;
-    } else if (pi < p.size() && isStar(p[pi])) {
+    } else if (pi < p.size() && isStar(pi)) {
       star = pi++;
       mark = ti;
     } else if (star >= 0) {
@@ -315,7 +328,7 @@ bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensi
       return false;
     }
   }
-  while (pi < p.size() && isStar(p[pi])) ++pi;
+  while (pi < p.size() && isStar(pi)) ++pi;
   return pi == p.size();
 }
 
@@ -398,7 +411,7 @@ struct Evaluator {
         const Variant v = Value(n->a.get());
         const Variant p = Value(n->b.get());
         if (IsNullish(v) || IsNullish(p)) return false;
-        const bool m = FilterLikeMatch(VarToStr(v), VarToStr(p), true);
+        const bool m = FilterLikeMatch(VarToStr(v), VarToStr(p), true, n->escape);
         return n->negate ? !m : m;
       }
       case Node::IsNull: {

@@ -4,7 +4,8 @@
 //   expr       := and { OR and }
 //   and        := not { AND not }
 //   not        := NOT not | comparison
-//   comparison := operand [ op operand | [NOT] LIKE operand | IS [NOT] NULL ]
+//   comparison := operand [ op operand | [NOT] LIKE operand [ESCAPE 'c']
+//                         | IS [NOT] NULL ]
 //   op         := = | <> | != | < | > | <= | >=
 //   operand    := ( expr ) | [field name] | field_name | 'text' | number
 //                 | NULL | TRUE | FALSE
@@ -16,7 +17,9 @@
 // "<> NULL" test for a value like IS [NOT] NULL; any other comparison with a
 // missing value is false. A text compared with "=" that ends in "*" matches
 // as a prefix unless foNoPartialCompare is set. LIKE patterns use * or % for
-// any run of characters and _ or ? for one character, and ignore case.
+// any run of characters and _ or ? for one character, and ignore case; after
+// ESCAPE 'c' the character c makes the character that follows it stand for
+// itself ('50\%' ESCAPE '\' matches "50%" alone).
 // foCaseInsensitive makes the other text comparisons ignore case.
 
 #include "platform/data/DBTypes.h"
@@ -46,5 +49,5 @@ class TFilterExpression {
 };
 
 // Whether `text` matches a LIKE pattern (* and % any run, _ and ? one
-// character).
-bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensitive);
+// character; a character after `escape` stands for itself).
+bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensitive, QChar escape = QChar());

@@ -135,6 +135,12 @@ TEST_F(DataSearch, FilterTexts) {
       {"[active] = False AND id < 5", {2, 4}},
       {"([id] = 1 or [id] = 2) and not [name] like '*2'", {1}},
       {"[name] = 'name 2'", {}},
+      // An escaped wildcard stands for itself.
+      {"[name] like 'Name 1%' escape '\\'", {1, 10}},
+      {"[name] like 'Name 1\\%' ESCAPE '\\'", {}},
+      {"[name] like 'O''Br_en' escape '!'", {12}},
+      {"[name] like 'O''Br!_en' escape '!'", {}},
+      {"[name] like 'Name !?' escape '!'", {}},
   };
   ds->SetFiltered(true);
   for (const Case& c : cases) {
@@ -156,7 +162,8 @@ TEST_F(DataSearch, BadFilterTextsRaiseAndKeepThePreviousFilter) {
   ds->Open();
   ds->SetFilter("id < 3");
   ds->SetFiltered(true);
-  for (const char* bad : {"[id] = ", "[id] = 'x", "(id = 1", "id = 1 id", "[colour] = 1", "id # 2"}) {
+  for (const char* bad :
+       {"[id] = ", "[id] = 'x", "(id = 1", "id = 1 id", "[colour] = 1", "id # 2", "[name] like 'x' escape 'ab'"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(
         {

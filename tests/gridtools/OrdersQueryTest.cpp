@@ -1,0 +1,376 @@
+// The orders list of the application filtered and sorted on the server: its
+// SQL text rewritten from the grid's column filters and sort markers and
+// re-opened returns exactly the rows of a hand-written WHERE and ORDER BY;
+// hostile filter texts stay values of their conditions.
+
+#include "gridtools/ADOFeatures.h"
+#include "gridtools/ColumnFilterText.h"
+#include "gridtools/DatasetFeatures.h"
+#include "gridtools/SQLTextRewrite.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "tests/support/db/TestDatabase.h"
+#include "tests/support/rtl/RussianFormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The orders query of the application, line by line: line 16 is the filter
+// line, line 17 the sort line.
+QStringList OrdersSQL() {
+  return {QStringLiteral("SELECT"),
+          QStringLiteral("  m.*,"),
+          QStringLiteral("  dt.name AS devtype,"),
+          QStringLiteral("  b.name AS brand,"),
+          QStringLiteral("  c.name AS client,"),
+          QStringLiteral("  c.address AS address,"),
+          QStringLiteral("  c.phone AS phone,"),
+          QStringLiteral("  c.phone2 AS phone2,"),
+          QStringLiteral("  u.name AS user"),
+          QStringLiteral("FROM main AS m"),
+          QStringLiteral("LEFT JOIN users AS u ON m.user_id=u.id"),
+          QStringLiteral("LEFT JOIN brand AS b ON m.brand_id=b.id"),
+          QStringLiteral("LEFT JOIN devtype AS dt ON m.devtype_id=dt.id"),
+          QStringLiteral("LEFT JOIN client AS c ON m.client_id=c.id"),
+          QStringLiteral("WHERE"),
+          QStringLiteral("1=1 AND 1=1"),
+          QStringLiteral("ORDER BY id DESC")};
+}
+
+// The orders grid as the features see it: the columns of the application's
+// orders grid that filter, three of them through lookup lists.
+class TOrdersGrid : public TComponent, public IDBGridFeaturesSourceEh {
+  RTL_CLASS(TOrdersGrid, TComponent)
+ public:
+  explicit TOrdersGrid(TComponent* AOwner) : TComponent(AOwner) {}
+
+  TADOQuery* Orders = nullptr;
+  struct Lookup {
+    TDataSet* List;
+    const char* KeyField;
+  };
+  std::map<std::string, Lookup> Lookups;
+  std::vector<TSTFieldFilterEh> Filters;
+  std::vector<TSortMarkedFieldEh> Sort;
+
+  // The text typed into a column's filter cell, read as the column does.
+  void SetFilter(const char* column, const char* text) {
+    TSTFieldFilterEh f;
+    const auto lookup = Lookups.find(column);
+    TSTFilterDefaultOperatorEh def = fdoAuto;
+    if (lookup != Lookups.end()) {
+      f.FieldName = QString::fromUtf8(lookup->second.KeyField);
+      f.Expression.ExpressionType = botString;
+      def = fdoEqual;
+    } else {
+      f.FieldName = QString::fromUtf8(column);
+      f.Expression.ExpressionType = STFldTypeMapEh(Orders->FieldByName(f.FieldName)->DataType());
+    }
+    ParseSTFilterExpressionEh(QString::fromUtf8(text), f.Expression, def);
+    if (lookup != Lookups.end()) LookupFilterKeys(f.Expression, lookup->second.List, "name", "id");
+    Filters.push_back(f);
+  }
+
+  void GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const override {
+    State.DataSet = Orders;
+    State.ColumnFilters = Filters;
+    State.SortMarkedColumns = Sort;
+  }
+};
+
+struct OrdersFixture {
+  TComponent owner{nullptr};
+  TValueRestorer<String> marker{SQLFilterMarker, QStringLiteral("1=1 AND")};
+  TADOConnection* conn = new TADOConnection(&owner);
+  TADOQuery* orders = new TADOQuery(&owner);
+  TADOQuery* devTypes = new TADOQuery(&owner);
+  TADOTable* brands = new TADOTable(&owner);
+  TADOTable* clients = new TADOTable(&owner);
+  TOrdersGrid* grid = new TOrdersGrid(&owner);
+  TDatasetFeaturesEh* features = nullptr;
+
+  OrdersFixture() {
+    conn->SetLoginPrompt(false);
+    conn->SetConnectionString(TestDatabase::ADOConnectionString());
+    conn->Open();
+    for (TCustomADODataSet* ds : std::initializer_list<TCustomADODataSet*>{orders, devTypes, brands, clients})
+      ds->SetConnection(conn);
+    orders->SQL()->SetText(OrdersSQL().join(QStringLiteral("\r\n")));
+    devTypes->SQL()->SetText(QStringLiteral("SELECT * FROM `devtype` WHERE `parent_id` = 0"));
+    brands->SetTableName(QStringLiteral("brand"));
+    clients->SetTableName(QStringLiteral("client"));
+    for (TDataSet* ds : std::initializer_list<TDataSet*>{orders, devTypes, brands, clients}) ds->Open();
+    grid->Orders = orders;
+    grid->Lookups = {
+        {"devtype", {devTypes, "devtype_id"}}, {"brand", {brands, "brand_id"}}, {"client", {clients, "client_id"}}};
+    features = GetDatasetFeaturesForDataSet(orders);
+  }
+
+  void Apply() {
+    features->ApplyFilter(grid, orders, orders->Active());
+    features->ApplySorting(grid, orders, orders->Active());
+  }
+
+  std::vector<int> Ids(TDataSet* ds) {
+    std::vector<int> ids;
+    for (ds->First(); !ds->Eof(); ds->Next()) ids.push_back(ds->FieldByName("id")->AsInteger());
+    return ids;
+  }
+
+  // The ids of the orders query's statement with a hand-written WHERE and
+  // ORDER BY, its ":name" markers taking the values given.
+  std::vector<int> HandWritten(const String& where, const String& orderBy,
+                               const std::vector<std::pair<const char*, Variant>>& params = {}) {
+    TADOQuery q(nullptr);
+    q.SetConnection(conn);
+    QStringList lines = OrdersSQL().mid(0, 15);
+    lines << where;
+    if (!orderBy.isEmpty()) lines << QStringLiteral("ORDER BY ") + orderBy;
+    q.SQL()->SetText(lines.join(QStringLiteral("\r\n")));
+    for (const auto& [name, value] : params) q.Parameters().ParamByName(QString::fromUtf8(name))->SetValue(value);
+    q.Open();
+    return Ids(&q);
+  }
+
+  // The rewritten text keeps its shape: the same lines but the filter and
+  // sort lines.
+  void ExpectShape(const std::string& filterLine, const std::string& orderLine) {
+    const QStringList original = OrdersSQL();
+    ASSERT_EQ(original.size(), orders->SQL()->Count());
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(original[i], orders->SQL()->Strings(i));
+    EXPECT_EQ(filterLine, orders->SQL()->Strings(15).toStdString());
+    EXPECT_EQ(orderLine, orders->SQL()->Strings(16).toStdString());
+  }
+};
+
+// Orders whose models are hostile texts, written through bound parameters.
+const char* const HostileModels[] = {
+    "x' OR 1=1 --",
+    "a\\' OR 1=1 --",
+    "back\\slash\\",
+    "semi; DROP TABLE main; --",
+    "/* c */ x",
+    "\u02BC",
+    "\u2019",
+    ":mid ? {fn DATABASE()} {d '2020-01-01'}",
+    "' OR 1=1 --",
+    "# hash",
+    "\\",
+    "O'Hara",
+    "1=1 --",
+};
+
+void AddHostileOrders(TADOConnection* conn) {
+  int id = 101;
+  for (const char* model : HostileModels) {
+    conn->Execute(QStringLiteral("INSERT INTO main (id, date, model, client_id) VALUES (:id, :date, :model, 1)"),
+                  {id, Variant::FromDateTime(EncodeDate(2027, 1, Word(id - 100))), QString::fromUtf8(model)});
+    ++id;
+  }
+}
+
+int OrderCount() { return TestDatabase::Sql(QStringLiteral("SELECT COUNT(*) FROM main;")).trimmed().toInt(); }
+
+}  // namespace
+
+class OrdersQuery : public RussianFormatSettings {};
+
+TEST_F(OrdersQuery, FiltersAndSortMarkersGiveTheRowsOfAHandWrittenQuery) {
+  QUORVEL_REQUIRE_DB();
+  TestDatabase::Reset();
+  OrdersFixture f;
+  AddHostileOrders(f.conn);
+  ASSERT_NE(nullptr, f.features);
+  EXPECT_EQ("TADOSQLDatasetFeaturesEh", f.features->ClassName().toStdString());
+
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> filters;
+    std::vector<TSortMarkedFieldEh> sort;
+    const char* filterLine;
+    const char* orderLine;
+    const char* where;
+    const char* orderBy;
+  } cases[] = {
+      {{{"model", "~ %a%"}},
+       {{"date", true}},
+       "1=1 AND ( model LIKE '%a%')",
+       "ORDER BY 2 DESC",
+       "m.model LIKE '%a%'",
+       "m.date DESC"},
+      {{{"brand", "Xiaomi"}, {"date_end", "= Null"}},
+       {{"model", false}, {"date", true}},
+       "1=1 AND ( brand_id = '3' AND  date_end IS NULL)",
+       "ORDER BY 7, 2 DESC",
+       "m.brand_id = 3 AND m.date_end IS NULL",
+       "m.model, m.date DESC"},
+      {{{"date", ">= 01.11.2026 and < 01.12.2026"}},
+       {{"date", false}},
+       "1=1 AND ( date >= '2026-11-01' AND date < '2026-12-01')",
+       "ORDER BY 2",
+       "m.date >= '2026-11-01' AND m.date < '2026-12-01'",
+       "m.date"},
+      {{{"date_end", "> 05.11.2026 17:00"}},
+       {{"date_end", true}},
+       "1=1 AND ( date_end > '2026-11-05 17:00:00')",
+       "ORDER BY 10 DESC",
+       "m.date_end > '2026-11-05 17:00'",
+       "m.date_end DESC"},
+      {{{"devtype", "Телефоны"}, {"client", "in (Мария Кузнецова, Дмитрий Попов)"}},
+       {{"brand", false}, {"id", true}},
+       "1=1 AND ( devtype_id = '1' AND client_id IN ('2','3'))",
+       "ORDER BY 15, 1 DESC",
+       "m.devtype_id = 1 AND m.client_id IN (2, 3)",
+       "b.name, m.id DESC"},
+      // A name the list does not hold is Null: it finds the orders without
+      // a brand.
+      {{{"brand", "in (Xiaomi,Nokia,Неизвестный)"}},
+       {{"id", false}},
+       "1=1 AND ((brand_id IN ('3','8') OR brand_id IS NULL))",
+       "ORDER BY 1",
+       "(m.brand_id IN (3, 8) OR m.brand_id IS NULL)",
+       "m.id"},
+      {{{"model", "~ iPhone% or ~ Redmi%"}, {"date_end", "<> Null"}},
+       {{"client", true}, {"id", false}},
+       "1=1 AND (( model LIKE 'iPhone%' OR model LIKE 'Redmi%') AND  date_end IS NOT NULL)",
+       "ORDER BY 16 DESC, 1",
+       "(m.model LIKE 'iPhone%' OR m.model LIKE 'Redmi%') AND m.date_end IS NOT NULL",
+       "c.name DESC, m.id"},
+      {{{"model", "= O'Hara"}},
+       {{"id", false}},
+       "1=1 AND ( model = 'O''Hara')",
+       "ORDER BY 1",
+       "m.model = 'O''Hara'",
+       "m.id"},
+      // No filter and no marks: an always true line and no order.
+      {{}, {}, "1=1 AND (1=1)", "", "1=1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filterLine);
+    f.grid->Filters.clear();
+    for (const auto& [column, text] : c.filters) f.grid->SetFilter(column, text);
+    f.grid->Sort = c.sort;
+    f.Apply();
+    f.ExpectShape(c.filterLine, c.orderLine);
+    ASSERT_TRUE(f.orders->Active());
+    std::vector<int> rewritten = f.Ids(f.orders);
+    std::vector<int> expected = f.HandWritten(QString::fromUtf8(c.where), QString::fromUtf8(c.orderBy));
+    EXPECT_FALSE(expected.empty());
+    if (!*c.orderBy) {
+      std::sort(rewritten.begin(), rewritten.end());
+      std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(expected, rewritten);
+    EXPECT_EQ(int(expected.size()), f.orders->RecordCount());
+  }
+}
+
+TEST_F(OrdersQuery, HostileFilterTextsStayValues) {
+  QUORVEL_REQUIRE_DB();
+  TestDatabase::Reset();
+  OrdersFixture f;
+  AddHostileOrders(f.conn);
+  const int orders = OrderCount();
+  ASSERT_EQ(22, orders);
+  f.grid->Sort = {{"id", false}};
+
+  struct Case {
+    const char* typed;  // into the model column
+    const char* filterLine;
+    const char* where;  // with bound values
+    std::vector<Variant> values;
+  } cases[] = {
+      {"= 'x'' OR 1=1 --'", "1=1 AND ( model = 'x'' OR 1=1 --')", "m.model = :p1", {"x' OR 1=1 --"}},
+      {"x' OR 1=1 --",
+       "1=1 AND (( model LIKE 'x''' OR model LIKE '1=1 --'))",
+       "(m.model LIKE :p1 OR m.model LIKE :p2)",
+       {"x'", "1=1 --"}},
+      {"= ''' OR 1=1 --'", "1=1 AND ( model = ''' OR 1=1 --')", "m.model = :p1", {"' OR 1=1 --"}},
+      {"= a\\' OR 1=1 --",
+       "1=1 AND (( model = 'a\\''' OR model LIKE '1=1 --'))",
+       "(m.model = :p1 OR m.model LIKE :p2)",
+       {"a\\'", "1=1 --"}},
+      {"= 'a\\'' OR 1=1 --'", "1=1 AND ( model = 'a\\'' OR 1=1 --')", "m.model = :p1", {"a\\' OR 1=1 --"}},
+      {"= 'back\\slash\\'", "1=1 AND ( model = 'back\\slash\\')", "m.model = :p1", {"back\\slash\\"}},
+      {"= \\", "1=1 AND ( model = '\\')", "m.model = :p1", {"\\"}},
+      {"= 'semi; DROP TABLE main; --'",
+       "1=1 AND ( model = 'semi; DROP TABLE main; --')",
+       "m.model = :p1",
+       {"semi; DROP TABLE main; --"}},
+      {"= /* c */ x", "1=1 AND ( model = '/* c */ x')", "m.model = :p1", {"/* c */ x"}},
+      {"= # hash", "1=1 AND ( model = '# hash')", "m.model = :p1", {"# hash"}},
+      {"= \u02BC OR \u02BC1\u02BC=\u02BC1",
+       "1=1 AND (( model = '\u02BC' OR model LIKE '\u02BC1\u02BC=\u02BC1'))",
+       "(m.model = :p1 OR m.model LIKE :p2)",
+       {"\u02BC", "\u02BC1\u02BC=\u02BC1"}},
+      {"~ \u2019 or \u2019\u2019=\u2019",
+       "1=1 AND (( model LIKE '\u2019' OR model LIKE '\u2019\u2019=\u2019'))",
+       "(m.model LIKE :p1 OR m.model LIKE :p2)",
+       {"\u2019", "\u2019\u2019=\u2019"}},
+      {"= ':mid ? {fn DATABASE()} {d ''2020-01-01''}'",
+       "1=1 AND ( model = ':mid ? {fn DATABASE()} {d ''2020-01-01''}')",
+       "m.model = :p1",
+       {":mid ? {fn DATABASE()} {d '2020-01-01'}"}},
+      {"in ('x'' OR 1=1 --', O'Hara)",
+       "1=1 AND (model IN ('x'' OR 1=1 --',' O''Hara'))",
+       "m.model IN (:p1, :p2)",
+       {"x' OR 1=1 --", " O'Hara"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    f.grid->Filters.clear();
+    f.grid->SetFilter("model", c.typed);
+    f.Apply();
+    f.ExpectShape(c.filterLine, "ORDER BY 1");
+    std::vector<std::pair<const char*, Variant>> params;
+    const char* names[] = {"p1", "p2"};
+    for (size_t i = 0; i < c.values.size(); ++i) params.push_back({names[i], c.values[i]});
+    const std::vector<int> expected = f.HandWritten(QString::fromUtf8(c.where), QStringLiteral("m.id"), params);
+    EXPECT_EQ(expected, f.Ids(f.orders));
+    EXPECT_LE(f.orders->RecordCount(), 2);
+  }
+  // Every hostile order is found by its own text, quoted as the column
+  // filter writes it, and by nothing else.
+  int id = 101;
+  for (const char* model : HostileModels) {
+    SCOPED_TRACE(model);
+    f.grid->Filters.clear();
+    const QByteArray typed = (QStringLiteral("= ") + OperandVarToStr(QString::fromUtf8(model), foEqual)).toUtf8();
+    f.grid->SetFilter("model", typed.constData());
+    f.Apply();
+    EXPECT_EQ(std::vector<int>{id}, f.Ids(f.orders));
+    ++id;
+  }
+  EXPECT_EQ(orders, OrderCount());
+}
+
+TEST_F(OrdersQuery, ATextTheServerRefusesPutsThePreviousQueryBack) {
+  QUORVEL_REQUIRE_DB();
+  OrdersFixture f;
+  f.grid->SetFilter("model", "~ %a%");
+  f.Apply();
+  const String good = f.orders->SQL()->Text();
+  const std::vector<int> rows = f.Ids(f.orders);
+  ASSERT_FALSE(rows.empty());
+  // "devtype" names a column of the result, which WHERE can't see.
+  TSTFieldFilterEh alias;
+  alias.FieldName = QStringLiteral("devtype");
+  alias.Expression.ExpressionType = botString;
+  ParseSTFilterExpressionEh(QStringLiteral("Телефоны"), alias.Expression, fdoEqual);
+  f.grid->Filters.push_back(alias);
+  try {
+    f.features->ApplyFilter(f.grid, f.orders, true);
+    ADD_FAILURE() << "the server's error was not reported";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("devtype"))) << e.Message().toStdString();
+  }
+  EXPECT_EQ(good, f.orders->SQL()->Text());
+  EXPECT_TRUE(f.orders->Active());
+  EXPECT_EQ(rows, f.Ids(f.orders));
+  EXPECT_FALSE(f.orders->ControlsDisabled());
+}
