@@ -4,6 +4,7 @@
 #include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"
 #include "controls/EditButtons.h"
+#include "controls/FreeNotifier.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -11,6 +12,11 @@
 
 #include <memory>
 #include <vector>
+
+TDropDownFormCallParamsEh::TDropDownFormCallParamsEh()
+    : FNotifier(std::make_unique<TFreeNotifierEh>([this](TComponent* C) {
+        if (C == FDropDownForm) FDropDownForm = nullptr;
+      })) {}
 
 TDropDownFormCallParamsEh::~TDropDownFormCallParamsEh() = default;
 
@@ -21,6 +27,7 @@ void TDropDownFormCallParamsEh::Changed() {
 void TDropDownFormCallParamsEh::SetDropDownForm(TCustomForm* Value) {
   if (Value == FDropDownForm) return;
   FDropDownForm = Value;
+  FNotifier->SetWatched({FDropDownForm});
   Changed();
 }
 

@@ -23,10 +23,13 @@
 #include "controls/DropDownForm.h"
 #include "platform/rtl/Variant.h"
 
+#include <memory>
+
 class TDataLink;
 class TField;
 class TEditButtonEh;
 class TEditButtonControlEh;
+class TFreeNotifierEh;
 
 enum TDropDownPassParamsEh { pspByFieldNamesEh, pspFieldValueEh, pspRecordValuesEh, pspCustomValuesEh };
 RTL_ENUM_INFO(TDropDownPassParamsEh, "pspByFieldNamesEh", "pspFieldValueEh", "pspRecordValuesEh", "pspCustomValuesEh")
@@ -53,9 +56,10 @@ class TEditControlDropDownFormSysParams : public TDropDownFormSysParams {
 class TDropDownFormCallParamsEh : public TPersistent {
   RTL_CLASS(TDropDownFormCallParamsEh, TPersistent)
  public:
-  TDropDownFormCallParamsEh() = default;
+  TDropDownFormCallParamsEh();
   ~TDropDownFormCallParamsEh() override;
 
+  // Forgotten when the form is destroyed.
   TCustomForm* DropDownForm() const { return FDropDownForm; }
   void SetDropDownForm(TCustomForm* Value);
   RTL_PUBLISH(DropDownForm)
@@ -112,4 +116,5 @@ class TDropDownFormCallParamsEh : public TPersistent {
   String FDropDownFormClassName;
   int FOldFormWidth = -1;
   int FOldFormHeight = -1;
+  std::unique_ptr<TFreeNotifierEh> FNotifier;
 };

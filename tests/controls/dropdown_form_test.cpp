@@ -309,4 +309,9 @@ TEST_F(DropDownFormTest, FormsByClassName) {
   EXPECT_EQ(f->Owner(), Edit);
   delete f;
   UnRegisterClass(TCustomDropDownFormEh::StaticClass());
+  // A form that goes is forgotten.
+  auto* gone = new TNameForm(nullptr);
+  Params.SetDropDownForm(gone);
+  delete gone;
+  EXPECT_EQ(Params.DropDownForm(), nullptr);
 }
