@@ -290,6 +290,18 @@ TEST_F(DropDownFormTest, WriteBackChangesOnlyTheFieldsTheFormReturned) {
   Params.SetDataLink(nullptr);
 }
 
+TEST_F(DropDownFormTest, AButtonCopiesItsDropDownSettings) {
+  TEditButtonEh other(Host.get());
+  Settings->DropDownFormParams()->SetDropDownForm(Form);
+  Settings->DropDownFormParams()->SetPassFieldNames(QStringLiteral("name;phone"));
+  Settings->DropDownFormParams()->SetAlign(taRightJustify);
+  other.Assign(Settings.get());
+  EXPECT_EQ(other.DropDownFormParams()->DropDownForm(), Form);
+  EXPECT_EQ(other.DropDownFormParams()->PassFieldNames(), QStringLiteral("name;phone"));
+  EXPECT_EQ(other.DropDownFormParams()->Align(), taRightJustify);
+  EXPECT_NE(other.DropDownFormParams(), Settings->DropDownFormParams());
+}
+
 TEST_F(DropDownFormTest, FormsByClassName) {
   Params.SetDropDownForm(nullptr);
   Params.SetDropDownFormClassName(QStringLiteral("TNoSuchDropDownForm"));

@@ -147,8 +147,7 @@ int RunPopupsPage(QApplication& app, const QStringList& args) {
   String phone = QStringLiteral("+7 900 123-45-67");
   auto* clientForm = new TClientForm(form);
   auto* settings = new TEditButtonEh(client);
-  auto* params = new TDropDownFormCallParamsEh();
-  auto freeParams = std::unique_ptr<TDropDownFormCallParamsEh>(params);
+  TDropDownFormCallParamsEh* params = settings->DropDownFormParams();
   params->SetDropDownForm(clientForm);
   params->SetAlign(taLeftJustify);
   params->SetPassParams(pspCustomValuesEh);
