@@ -8,6 +8,8 @@
 //   TPopupListboxEh      the drop-down list of combo boxes: a top-level popup
 //                        that never takes the focus, a 3-D border, a height
 //                        of whole rows, hot tracking, incremental search
+//   TMRUListboxEh        the drop-down of recent entries (it scrolls with the
+//                        grid's own scroll bar)
 //   TCustomListboxItemEh objects standing in Items()->Objects(i) that draw
 //   TPopupListboxItemEh  and handle their item (with UseItemObjects)
 //
@@ -191,4 +193,10 @@ class TPopupListboxEh : public TCustomListboxEh {
   int FMouseIndex = -1;
   bool FIsMouseUpCloseListbox = false;
   std::unique_ptr<TPopupWatchEh> FWatch;
+};
+
+class TMRUListboxEh : public TPopupListboxEh {
+  RTL_CLASS(TMRUListboxEh, TPopupListboxEh)
+ public:
+  explicit TMRUListboxEh(TComponent* AOwner) : TPopupListboxEh(AOwner) {}
 };
