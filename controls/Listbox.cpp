@@ -315,12 +315,7 @@ void TPopupListboxEh::WMNCPaint(TMessage& Message) {
   if (auto* dc = reinterpret_cast<TCanvas*>(Message.LParam); dc && Ctl3D()) DrawBorder(dc);
 }
 
-void TPopupListboxEh::DrawBorder(TCanvas* Canvas) {
-  TRect r = Rect(0, 0, Width(), Height());
-  DrawEdge(Canvas, r, BDR_RAISEDOUTER, BF_RECT);
-  r.Inflate(-1, -1);
-  DrawEdge(Canvas, r, BDR_RAISEDINNER, BF_RECT);
-}
+void TPopupListboxEh::DrawBorder(TCanvas* Canvas) { DrawPopupBorderEh(Canvas, Rect(0, 0, Width(), Height())); }
 
 void TPopupListboxEh::ChangeGripPosition(TSizeGripChangePosition Request) {
   SetSizeGripPostion(ChangedGripPositionEh(SizeGripPostion(), Request));

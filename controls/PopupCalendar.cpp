@@ -99,9 +99,4 @@ void TPopupMonthCalendarEh::WMNCPaint(TMessage& Message) {
   if (auto* dc = reinterpret_cast<TCanvas*>(Message.LParam); dc && Ctl3D()) DrawBorder(dc);
 }
 
-void TPopupMonthCalendarEh::DrawBorder(TCanvas* Canvas) {
-  TRect r = Rect(0, 0, Width(), Height());
-  DrawEdge(Canvas, r, BDR_RAISEDOUTER, BF_RECT);
-  r.Inflate(-1, -1);
-  DrawEdge(Canvas, r, BDR_RAISEDINNER, BF_RECT);
-}
+void TPopupMonthCalendarEh::DrawBorder(TCanvas* Canvas) { DrawPopupBorderEh(Canvas, Rect(0, 0, Width(), Height())); }

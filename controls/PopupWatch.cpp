@@ -14,6 +14,13 @@ IComboEditEh* ComboEditOf(TComponent* AComponent) {
   return InDestructionEh(AComponent) ? nullptr : dynamic_cast<IComboEditEh*>(AComponent);
 }
 
+void DrawPopupBorderEh(TCanvas* Canvas, const TRect& R) {
+  TRect r = R;
+  DrawEdge(Canvas, r, BDR_RAISEDOUTER, BF_RECT);
+  r.Inflate(-1, -1);
+  DrawEdge(Canvas, r, BDR_RAISEDINNER, BF_RECT);
+}
+
 bool InDestructionEh(TComponent* AComponent) {
   for (TComponent* c = AComponent; c; c = c->Owner())
     if (c->ComponentState().Contains(csDestroying)) return true;

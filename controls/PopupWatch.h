@@ -22,6 +22,12 @@
 class QWidget;
 class TComponent;
 
+class TCanvas;
+struct TRect;
+
+// The raised frame of a popup with a 3-D border (two edges) around R.
+void DrawPopupBorderEh(TCanvas* Canvas, const TRect& R);
+
 // The component or one of its owners is being freed (its popup must not
 // call back into it).
 bool InDestructionEh(TComponent* AComponent);
