@@ -161,14 +161,16 @@ void TSizeGripEh::MouseMove(TShiftState Shift, int X, int Y) {
   const int minH = std::max(host->Constraints().MinHeight, 3 * Height());
   const int oldCW = host->ClientWidth(), oldCH = host->ClientHeight();
   int left = host->Left(), top = host->Top(), w = host->Width(), h = host->Height();
+  // The host's outer edges on the screen (its frame counted once).
+  const TPoint origin = host->ClientOrigin() - host->ClientOffset();
   if (FPosition == sgpTopRight || FPosition == sgpBottomRight) {
     int c = FParentRect.Left + (p.X - FInitScreenMousePos.X);
-    const int outer = host->ClientToScreen(TPoint(c + frameW, 0)).X;
+    const int outer = origin.X + c + frameW;
     if (outer > wa.Right) c -= outer - wa.Right;
     w = std::max(minW, c + frameW);
   } else {
     int c = FParentRect.Right + (FInitScreenMousePos.X - p.X);
-    const int newLeft = host->ClientOrigin().X + host->Width() - c;
+    const int newLeft = origin.X + host->Width() - c;
     if (newLeft < wa.Left) c -= wa.Left - newLeft;
     c = std::max(minW, c);
     left += host->Width() - c;
@@ -176,14 +178,14 @@ void TSizeGripEh::MouseMove(TShiftState Shift, int X, int Y) {
   }
   if (FPosition == sgpTopLeft || FPosition == sgpTopRight) {
     int c = FParentRect.Bottom + (FInitScreenMousePos.Y - p.Y);
-    const int newTop = host->ClientOrigin().Y + host->Height() - c;
+    const int newTop = origin.Y + host->Height() - c;
     if (newTop < wa.Top) c -= wa.Top - newTop;
     c = std::max(minH, c);
     top += host->Height() - c;
     h = c;
   } else {
     int c = FParentRect.Top + (p.Y - FInitScreenMousePos.Y);
-    const int outer = host->ClientToScreen(TPoint(0, c + frameH)).Y;
+    const int outer = origin.Y + c + frameH;
     if (outer > wa.Bottom) c -= outer - wa.Bottom;
     h = std::max(minH, c + frameH);
   }

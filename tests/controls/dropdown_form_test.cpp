@@ -224,6 +224,46 @@ TEST_F(DropDownFormTest, ASizeSetWithTheGripIsRememberedForTheNextDropDown) {
   EXPECT_EQ(Form->Height(), 300);
 }
 
+TEST_F(DropDownFormTest, OpensAboveWhenTheWorkAreaEndsBelowTheEdit) {
+  const TRect e = EditRect();
+  Screen->SetMonitorsForTesting({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, e.Bottom + 40)}});
+  Open();
+  EXPECT_EQ(Form->DropLayout(), dlAboveControlEh);
+  EXPECT_EQ(Form->Top() + Form->Height(), e.Top);
+  EXPECT_EQ(Form->Height(), 120);
+  // The grips, the sizing bar and the close button go to the top.
+  EXPECT_EQ(Form->SizeGrip()->Position(), sgpTopRight);
+  EXPECT_EQ(Form->SizeGrip2()->Position(), sgpTopLeft);
+  EXPECT_EQ(Form->SizeGrip()->Top(), 0);
+  EXPECT_EQ(Form->SizingBar()->Align(), alTop);
+  EXPECT_LT(Form->CloseButton()->Top(), 5);
+  EXPECT_TRUE(Edit->Focused());
+  KeyToHost(Qt::Key_Escape);
+  EXPECT_FALSE(Form->Showing());
+}
+
+TEST_F(DropDownFormTest, TheGripKeepsTheFormInTheWorkAreaAndAboveItsLeastSize) {
+  Open();
+  const TRect f = Form->BoundsRect();
+  // The work area ends 50 pixels right of the form and 30 below it.
+  Screen->SetMonitorsForTesting({{Rect(0, 0, 1920, 1080), Rect(0, 0, f.Right + 50, f.Bottom + 30)}});
+  QWidget* g = Form->SizeGrip()->Handle();
+  const QPoint start = g->mapToGlobal(QPoint(5, 5));
+  QTest::mousePress(g, Qt::LeftButton, {}, g->mapFromGlobal(start));
+  QTest::mouseMove(g, g->mapFromGlobal(start + QPoint(300, 300)));
+  EXPECT_EQ(Form->BoundsRect(), Rect(f.Left, f.Top, f.Right + 50, f.Bottom + 30));
+  // Far up and left: the least size, the top-left corner where it was.
+  QTest::mouseMove(g, g->mapFromGlobal(start - QPoint(500, 500)));
+  QTest::mouseRelease(g, Qt::LeftButton, {}, g->mapFromGlobal(start - QPoint(500, 500)));
+  EXPECT_EQ(Form->Left(), f.Left);
+  EXPECT_EQ(Form->Top(), f.Top);
+  EXPECT_EQ(Form->Width(), 3 * Form->SizeGrip()->Width());
+  EXPECT_EQ(Form->Height(), 3 * Form->SizeGrip()->Height());
+  QGuiApplication::sync();
+  ProcessEvents();
+  KeyToHost(Qt::Key_Escape);
+}
+
 TEST_F(DropDownFormTest, PlacedWithinTheWorkAreaOfTheHostsMonitor) {
   // Two monitors side by side; the second one's task bar takes 40 pixels at
   // its bottom.
