@@ -176,6 +176,40 @@ TEST_F(DropDownFormTest, EscAndAPressOutsideCloseWithoutWritingBack) {
   }
 }
 
+TEST_F(DropDownFormTest, AFormKeptVisibleStaysOpenOnAPressOutside) {
+  Form->SetKeepFormVisible(true);
+  Open();
+  QTest::mouseClick(HostWindow(), Qt::LeftButton, {}, QPoint(300, 250));
+  EXPECT_TRUE(Form->Showing());
+  EXPECT_EQ(Closes, 0);
+  KeyToHost(Qt::Key_Escape);
+  EXPECT_FALSE(Form->Showing());
+  EXPECT_EQ(Closes, 1);
+}
+
+TEST_F(DropDownFormTest, ExecuteRunsBelowItsControlUntilOkOrAPressOutside) {
+  TDynVarsEh vars(nullptr);
+  vars.CreateDynVar(QStringLiteral("name"), Variant(QStringLiteral("Anna")));
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(WaitFor([&] { return Form->Showing(); }));
+    EXPECT_EQ(Form->Top(), EditRect().Bottom + 1);
+    EXPECT_TRUE(Edit->Focused());
+    Form->Line->SetText(QStringLiteral("Boris"));
+    Form->Ok();
+  });
+  EXPECT_TRUE(Form->Execute(Edit, nullptr, taLeftJustify, &vars));
+  EXPECT_EQ(vars.DynVar(QStringLiteral("name"))->AsString(), QStringLiteral("Boris"));
+  EXPECT_FALSE(Form->Showing());
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(WaitFor([&] { return Form->Showing(); }));
+    Form->Line->SetText(QStringLiteral("Vera"));
+    QTest::mouseClick(HostWindow(), Qt::LeftButton, {}, QPoint(300, 250));
+  });
+  EXPECT_FALSE(Form->Execute(Edit, nullptr, taLeftJustify, &vars));
+  EXPECT_EQ(vars.DynVar(QStringLiteral("name"))->AsString(), QStringLiteral("Boris"));
+  EXPECT_FALSE(Form->Showing());
+}
+
 TEST_F(DropDownFormTest, TheButtonOfAnOpenFormClosesItWithoutOpeningItAgain) {
   Open();
   const int inits = Form->Inits;
