@@ -5,6 +5,7 @@
 #include "platform/ui/MessageQueue.h"
 
 #include <QCalendarWidget>
+#include <QLayout>
 #include <QWidget>
 
 TPopupMonthCalendarEh::TPopupMonthCalendarEh(TComponent* AOwner)
@@ -48,11 +49,14 @@ void TPopupMonthCalendarEh::CreateParams(TCreateParams& Params) {
 void TPopupMonthCalendarEh::CreateWnd() {
   TMonthCalendar::CreateWnd();
   FWatch->Attach(Handle());
+  // The month fills the client area; the border is painted around it.
+  const TPoint o = ClientOffset();
+  const int frameW = Width() - ClientWidth(), frameH = Height() - ClientHeight();
+  if (QLayout* l = Handle()->layout()) l->setContentsMargins(o.X, o.Y, frameW - o.X, frameH - o.Y);
   // As small as the month needs, with the border around it.
   if (QWidget* c = NativeWidget()) {
     const QSize s = c->sizeHint().expandedTo(c->minimumSizeHint());
-    const int frame = Ctl3D() ? 2 * FBorderWidth : 2;
-    SetBounds(Left(), Top(), s.width() + frame, s.height() + frame);
+    SetBounds(Left(), Top(), s.width() + frameW, s.height() + frameH);
   }
 }
 
