@@ -11,6 +11,8 @@
 //
 // A popup finds the interface on its Owner (ComboEditOf).
 
+#include "platform/rtl/Types.h"
+
 class TComponent;
 
 class IComboEditEh {
@@ -19,5 +21,14 @@ class IComboEditEh {
   virtual void CloseUp(bool Accept) = 0;
 };
 
-// The combo-edit interface of a component (nullptr when it has none).
+class TWinControl;
+
+// The combo-edit interface of a component (nullptr when it has none, or
+// while it is being freed).
 IComboEditEh* ComboEditOf(TComponent* AComponent);
+// Closes Popup through its owner's CloseUp (an owner without one: the popup
+// just hides); nothing while the popup is being freed.
+void CloseUpThroughOwnerEh(TWinControl* Popup, bool Accept);
+// Enter (accept) and Esc (refuse) close Popup through its owner; true when
+// Key was one of them (it is then 0).
+bool CloseUpKeyEh(TWinControl* Popup, Word& Key);

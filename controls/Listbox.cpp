@@ -224,13 +224,7 @@ TPopupListboxEh::TPopupListboxEh(TComponent* AOwner)
 
 TPopupListboxEh::~TPopupListboxEh() { FWatch->Attach(nullptr); }
 
-void TPopupListboxEh::CloseUp(bool Accept) {
-  if (InDestructionEh(this)) return;
-  if (IComboEditEh* edit = ComboEditOf(Owner()))
-    edit->CloseUp(Accept);
-  else if (HandleAllocated())
-    Handle()->hide();
-}
+void TPopupListboxEh::CloseUp(bool Accept) { CloseUpThroughOwnerEh(this, Accept); }
 
 TStrings* TPopupListboxEh::GetItems() const { return FExtItems ? FExtItems : TCustomListboxEh::GetItems(); }
 
@@ -330,13 +324,7 @@ void TPopupListboxEh::Dispatch(TMessage& Message) {
 }
 
 void TPopupListboxEh::KeyDown(Word& Key, TShiftState Shift) {
-  if (Key == VK_RETURN || Key == VK_ESCAPE) {
-    const bool accept = Key == VK_RETURN;
-    Key = 0;
-    CloseUp(accept);
-    return;
-  }
-  TCustomListboxEh::KeyDown(Key, Shift);
+  if (!CloseUpKeyEh(this, Key)) TCustomListboxEh::KeyDown(Key, Shift);
 }
 
 void TPopupListboxEh::KeyPress(QChar& Key) {

@@ -25,13 +25,7 @@ TPopupMonthCalendarEh::TPopupMonthCalendarEh(TComponent* AOwner)
 
 TPopupMonthCalendarEh::~TPopupMonthCalendarEh() { FWatch->Attach(nullptr); }
 
-void TPopupMonthCalendarEh::CloseUp(bool Accept) {
-  if (InDestructionEh(this)) return;
-  if (IComboEditEh* edit = ComboEditOf(Owner()))
-    edit->CloseUp(Accept);
-  else if (HandleAllocated())
-    Handle()->hide();
-}
+void TPopupMonthCalendarEh::CloseUp(bool Accept) { CloseUpThroughOwnerEh(this, Accept); }
 
 void TPopupMonthCalendarEh::PostCloseUp(bool Accept) {
   if (HandleAllocated()) PostMessage(Handle(), CMCloseUpEh, Accept ? 1 : 0, 0);
@@ -78,13 +72,7 @@ void TPopupMonthCalendarEh::Dispatch(TMessage& Message) {
 }
 
 void TPopupMonthCalendarEh::KeyDown(Word& Key, TShiftState Shift) {
-  if (Key == VK_RETURN || Key == VK_ESCAPE) {
-    const bool accept = Key == VK_RETURN;
-    Key = 0;
-    CloseUp(accept);
-    return;
-  }
-  TMonthCalendar::KeyDown(Key, Shift);
+  if (!CloseUpKeyEh(this, Key)) TMonthCalendar::KeyDown(Key, Shift);
 }
 
 void TPopupMonthCalendarEh::CMCtl3DChanged(TMessage& Message) {

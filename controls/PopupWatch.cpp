@@ -1,6 +1,5 @@
 #include "controls/PopupWatch.h"
 
-#include "controls/ComboEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 
@@ -9,10 +8,6 @@
 #include <QWidget>
 
 #include <memory>
-
-IComboEditEh* ComboEditOf(TComponent* AComponent) {
-  return InDestructionEh(AComponent) ? nullptr : dynamic_cast<IComboEditEh*>(AComponent);
-}
 
 void DrawPopupBorderEh(TCanvas* Canvas, const TRect& R) {
   TRect r = R;
