@@ -339,6 +339,7 @@ bool TCustomDropDownFormEh::Execute(TControl* RelativePosControl, TControl*, TAl
   TValueRestorer<bool> modal(FModalMode, true);
   SetInDynParams(DynParams);
   if (Showing()) Hide();
+  HandleNeeded();
   const TRect host = ClientToScreenRect(RelativePosControl);
   FDropLayout = AdjustDropDownForm(host, Align) ? dlUnderControlEh : dlAboveControlEh;
   PlaceGrips(FDropLayout == dlUnderControlEh);
@@ -367,6 +368,8 @@ void TCustomDropDownFormEh::ExecuteNomodal(const TRect& RelativePosRect, TContro
   FSysParams = SysParams;
   FMasterForm = Screen->ActiveForm();
   if (Showing()) Hide();
+  // The frame is known once the window exists: the elements align inside it.
+  HandleNeeded();
   FDropLayout = AdjustDropDownForm(RelativePosRect, Align) ? dlUnderControlEh : dlAboveControlEh;
   PlaceGrips(FDropLayout == dlUnderControlEh);
   InitElements();

@@ -298,6 +298,31 @@ TEST_F(DropDownFormTest, TheGripKeepsTheFormInTheWorkAreaAndAboveItsLeastSize) {
   KeyToHost(Qt::Key_Escape);
 }
 
+TEST_F(DropDownFormTest, TheSizingBarMakesTheFormTaller) {
+  Open();
+  TDDFSizingBarEh* bar = Form->SizingBar();
+  ASSERT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->Align(), alBottom);
+  EXPECT_EQ(bar->Top() + bar->Height(), Form->ClientHeight());
+  const int h = Form->Height();
+  QWidget* b = bar->Handle();
+  // Only its lower strip grabs the mouse.
+  const QPoint top = b->mapToGlobal(QPoint(60, 1));
+  QTest::mousePress(b, Qt::LeftButton, {}, b->mapFromGlobal(top));
+  QTest::mouseMove(b, b->mapFromGlobal(top + QPoint(0, 40)));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, b->mapFromGlobal(top + QPoint(0, 40)));
+  EXPECT_EQ(Form->Height(), h);
+  const QPoint strip = b->mapToGlobal(QPoint(60, bar->Height() - 3));
+  QTest::mousePress(b, Qt::LeftButton, {}, b->mapFromGlobal(strip));
+  QTest::mouseMove(b, b->mapFromGlobal(strip + QPoint(0, 40)));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, b->mapFromGlobal(strip + QPoint(0, 40)));
+  EXPECT_EQ(Form->Height(), h + 40);
+  EXPECT_EQ(bar->Top() + bar->Height(), Form->ClientHeight());
+  QGuiApplication::sync();
+  ProcessEvents();
+  KeyToHost(Qt::Key_Escape);
+}
+
 TEST_F(DropDownFormTest, PlacedWithinTheWorkAreaOfTheHostsMonitor) {
   // Two monitors side by side; the second one's task bar takes 40 pixels at
   // its bottom.
