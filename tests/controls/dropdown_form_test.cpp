@@ -153,13 +153,18 @@ TEST_F(DropDownFormTest, OpensBelowTheEditKeepsTheFocusAndWritesBackOnOk) {
   EXPECT_TRUE(Edit->Focused());
 }
 
-TEST_F(DropDownFormTest, EscAndAPressOutsideCloseWithoutWritingBack) {
+TEST_F(DropDownFormTest, EscAPressOutsideAndTheCloseButtonCloseWithoutWritingBack) {
   struct Case {
     const char* Name;
     std::function<void()> Close;
   } cases[] = {
       {"esc", [&] { KeyToHost(Qt::Key_Escape); }},
       {"press outside", [&] { QTest::mouseClick(HostWindow(), Qt::LeftButton, {}, QPoint(300, 250)); }},
+      {"close button",
+       [&] {
+         QWidget* b = Form->CloseButton()->Handle();
+         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+       }},
   };
   for (const Case& c : cases) {
     Open();
