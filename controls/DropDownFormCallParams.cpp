@@ -24,16 +24,8 @@ void TDropDownFormCallParamsEh::Changed() {
   if (OnChanged) OnChanged(this);
 }
 
-void TDropDownFormCallParamsEh::SetDropDownForm(TCustomForm* Value) {
-  if (Value == FDropDownForm) return;
-  FDropDownForm = Value;
+void TDropDownFormCallParamsEh::DropDownFormChanged() {
   FNotifier->SetWatched({FDropDownForm});
-  Changed();
-}
-
-void TDropDownFormCallParamsEh::SetDropDownFormClassName(const String& Value) {
-  if (Value == FDropDownFormClassName) return;
-  FDropDownFormClassName = Value;
   Changed();
 }
 

@@ -60,12 +60,8 @@ class TDropDownFormCallParamsEh : public TPersistent {
   ~TDropDownFormCallParamsEh() override;
 
   // Forgotten when the form is destroyed.
-  TCustomForm* DropDownForm() const { return FDropDownForm; }
-  void SetDropDownForm(TCustomForm* Value);
-  RTL_PUBLISH(DropDownForm)
-  const String& DropDownFormClassName() const { return FDropDownFormClassName; }
-  void SetDropDownFormClassName(const String& Value);
-  RTL_PUBLISH(DropDownFormClassName)
+  RTL_PROPERTY(TCustomForm*, DropDownForm, nullptr, DropDownFormChanged())
+  RTL_PROPERTY(String, DropDownFormClassName, String(), Changed())
   RTL_PROPERTY(TAlignment, Align, taCenter, )
   RTL_PROPERTY(TDropDownPassParamsEh, PassParams, pspFieldValueEh, )
   RTL_PROPERTY(String, PassFieldNames, String(), )
@@ -109,11 +105,10 @@ class TDropDownFormCallParamsEh : public TPersistent {
   void Changed();
 
  private:
+  void DropDownFormChanged();
   // The control whose window gets the closing marker, and the marker's lParam.
   TWinControl* MarkerWindow() const;
   LPARAM MarkerParam() const;
-  TCustomForm* FDropDownForm = nullptr;
-  String FDropDownFormClassName;
   int FOldFormWidth = -1;
   int FOldFormHeight = -1;
   std::unique_ptr<TFreeNotifierEh> FNotifier;

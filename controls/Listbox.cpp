@@ -59,13 +59,6 @@ void TCustomListboxEh::SetCount(int Value) {
   UpdateRowCount();
 }
 
-void TCustomListboxEh::SetItemHeight(int Value) {
-  if (Value == FItemHeight) return;
-  FItemHeight = Value;
-  SetDefaultRowHeight(Value);
-  UpdateRowCount();
-}
-
 void TCustomListboxEh::SetItemIndex(int Value) {
   if (Value < 0) {
     if (FRowSeleced) InvalidateIndex(Row());
@@ -233,12 +226,6 @@ void TPopupListboxEh::SetItems(TStrings* Value) {
     FExtItems->Assign(Value);
   else
     TCustomListboxEh::SetItems(Value);
-}
-
-void TPopupListboxEh::SetExtItems(TStrings* Value) {
-  if (Value == FExtItems) return;
-  FExtItems = Value;
-  SetVirtualItems(Value != nullptr);
 }
 
 void TPopupListboxEh::GetData(int Index, String& Data) {

@@ -82,8 +82,8 @@ class TCustomListboxEh : public TCustomGridEh {
   // Only for a virtual list (else "Can't assign Count when list is not virtual").
   void SetCount(int Value);
   RTL_PUBLIC_PROPERTY(bool, VirtualItems, false, UpdateRowCount())
-  int ItemHeight() const { return FItemHeight; }
-  void SetItemHeight(int Value);
+  // The height of an item (0: not set); it is the grid's row height.
+  RTL_PUBLIC_PROPERTY(int, ItemHeight, 0, SetDefaultRowHeight(FItemHeight); UpdateRowCount())
   // The current row while an item is selected, else -1; a negative value
   // deselects (the current row stays).
   int ItemIndex() const { return FRowSeleced ? Row() : -1; }
@@ -128,7 +128,6 @@ class TCustomListboxEh : public TCustomGridEh {
  private:
   std::unique_ptr<TStringList> FItems;
   int FVirtualRowCount = 0;
-  int FItemHeight = 0;
   bool FRowSeleced = false;
   TCustomImageList* FImageList = nullptr;
 };
@@ -142,8 +141,7 @@ class TPopupListboxEh : public TCustomListboxEh {
   TStrings* GetItems() const override;
   void SetItems(TStrings* Value) override;
   // External items that replace the own ones (not owned); the owner sets Count.
-  TStrings* ExtItems() const { return FExtItems; }
-  void SetExtItems(TStrings* Value);
+  RTL_PUBLIC_PROPERTY(TStrings*, ExtItems, nullptr, SetVirtualItems(FExtItems != nullptr))
   void GetData(int Index, String& Data) override;
   // The object stored with an external item.
   virtual void SelfOnGetDataObject(TObject* Control, int Index, TObject*& DataObject);
@@ -189,7 +187,6 @@ class TPopupListboxEh : public TCustomListboxEh {
   int FRowCount = 0;
   String FSearchText;
   LongWord FSearchTickCount = 0;
-  TStrings* FExtItems = nullptr;
   int FMouseIndex = -1;
   bool FIsMouseUpCloseListbox = false;
   std::unique_ptr<TPopupWatchEh> FWatch;
