@@ -184,7 +184,9 @@ Int64 TCustomGridEh::CalcRowRangeHeight(int FromRow, int RangeRowCount) {
 
 bool TCustomGridEh::IsActiveControl() {
   if (TCustomForm* f = GetParentForm(this)) return f->ActiveControl() == this;
-  return HandleAllocated() && Focused();
+  // A popup grid (a drop-down list) never takes the focus: it takes the keys
+  // while it shows.
+  return HandleAllocated() && (Focused() || (IsPopupWindow() && Handle()->isVisible()));
 }
 
 // ---- invalidation -----------------------------------------------------------

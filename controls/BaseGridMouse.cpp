@@ -419,7 +419,7 @@ void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   HideEdit();
   FTrackPos = TPoint(X, Y);
   if (!ComponentState().Contains(csDesigning) && (CanFocus() || !GetParentForm(this))) {
-    SetFocus();
+    if (!IsPopupWindow()) SetFocus();
     if (!IsActiveControl()) {
       SetMouseCapture(false);
       return;

@@ -36,21 +36,11 @@ void TGridScrollBarEh::Assign(TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
-void TGridScrollBarEh::SetVisibleMode(TScrollBarVisibleModeEh Value) {
-  if (Value == FVisibleMode) return;
-  FVisibleMode = Value;
+void TGridScrollBarEh::LayoutChanged() {
   if (FGrid) FGrid->UpdateBoundaries();
 }
 
-void TGridScrollBarEh::SetSmoothStep(bool Value) {
-  if (Value == FSmoothStep) return;
-  FSmoothStep = Value;
-  SmoothStepChanged();
-}
-
-void TGridScrollBarEh::SetSize(int Value) {
-  if (Value == FSize) return;
-  FSize = Value;
+void TGridScrollBarEh::SizeChanged() {
   if (FGrid) FGrid->ScrollBarSizeChanged(this);
 }
 

@@ -22,3 +22,7 @@ constexpr char SArrayAmountNegative[] = "%1: (Amount < 0)";
 constexpr char SArrayInsertBeyondEnd[] = "%1: StartIndex > Length(Extents)";
 constexpr char SArrayDeleteBeyondEnd[] = "%1: StartIndex + Amount > Length(Extents)";
 constexpr char SMemoryStreamOutOfMemory[] = "Out of memory while expanding memory stream";
+// A drop-down form class named by a button is not registered: %1 its name.
+constexpr char SClassNotRegistered[] = "Class '%1' is not registered";
+// Count set on a list box whose items are its own.
+constexpr char SListboxCountNotVirtual[] = "Can't assign Count when list is not virtual";

@@ -129,6 +129,7 @@ void TEditButtonEh::Init() {
   FGlyph = std::make_unique<TBitmap>();
   FGlyph->SetTransparent(true);
   FImages = std::make_unique<TEditButtonImagesEh>(this);
+  FDropDownFormParams = std::make_unique<TDropDownFormCallParamsEh>();
   FNotifier = std::make_unique<TFreeNotifierEh>([this](TComponent* C) { Forget(C); });
 }
 
@@ -264,6 +265,7 @@ void TEditButtonEh::Assign(TPersistent* Source) {
   OnClick = src->OnClick;
   OnDown = src->OnDown;
   SetImages(src->Images());
+  SetDropDownFormParams(src->DropDownFormParams());
 }
 
 void TEditButtonEh::Changed() {

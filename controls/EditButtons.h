@@ -18,6 +18,7 @@
 // A button forgets its action, drop-down menu and image lists when they are
 // destroyed.
 
+#include "controls/DropDownFormCallParams.h"
 #include "controls/FreeNotifier.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ShortCut.h"
@@ -164,6 +165,8 @@ class TEditButtonEh : public TCollectionItem {
   TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
   void SetDropdownMenu(TPopupMenu* Value);
   RTL_PUBLISH(DropdownMenu)
+  // The drop-down form the button opens and the values that travel to it.
+  RTL_OWNED_PROPERTY(TDropDownFormCallParamsEh, DropDownFormParams, )
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
   RTL_PUBLISH(Enabled, .Default(true).Stored(&TEditButtonEh::IsEnabledStored))
@@ -206,8 +209,8 @@ class TEditButtonEh : public TCollectionItem {
   TEditButtonActionLinkEh* ActionLink() const { return FActionLink.get(); }
 
   // Action, menu, enabled, glyph, hint, glyph count, shortcut, style,
-  // visible, width, the events and the images of another button (not the
-  // default action).
+  // visible, width, the events, the images and the drop-down form parameters
+  // of another button (not the default action).
   void Assign(TPersistent* Source) override;
 
   // A new button control owned and parented by the edit control (10 x 17).

@@ -30,18 +30,6 @@ void TGridDragWinEh::CreateWnd() {
   SetLayeredAttribs();
 }
 
-void TGridDragWinEh::SetAlphaBlendValue(Byte Value) {
-  if (Value == FAlphaBlendValue) return;
-  FAlphaBlendValue = Value;
-  SetLayeredAttribs();
-}
-
-void TGridDragWinEh::SetTransparentColorValue(TColor Value) {
-  if (Value == FTransparentColorValue) return;
-  FTransparentColorValue = Value;
-  SetLayeredAttribs();
-}
-
 void TGridDragWinEh::SetLayeredAttribs() {
   if (!HandleAllocated()) return;
   QWidget* w = Handle();

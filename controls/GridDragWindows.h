@@ -20,10 +20,8 @@ class TGridDragWinEh : public TWinControl {
   explicit TGridDragWinEh(TComponent* AOwner);
 
   // Opacity (255: opaque) and the colour that shows nothing (0: none).
-  Byte AlphaBlendValue() const { return FAlphaBlendValue; }
-  void SetAlphaBlendValue(Byte Value);
-  TColor TransparentColorValue() const { return FTransparentColorValue; }
-  void SetTransparentColorValue(TColor Value);
+  RTL_PUBLIC_PROPERTY(Byte, AlphaBlendValue, 200, SetLayeredAttribs())
+  RTL_PUBLIC_PROPERTY(TColor, TransparentColorValue, 0, SetLayeredAttribs())
 
   virtual void MoveToFor(TControl* Control, TPoint NewPos);
   virtual void MoveToFor(TControl* Control, TPoint NewPos, int NewWidth, int NewHeight);
@@ -38,10 +36,6 @@ class TGridDragWinEh : public TWinControl {
   // Opacity, and the colour key as the window's shape (taken from what the
   // window shows at its present size).
   void SetLayeredAttribs();
-
- private:
-  Byte FAlphaBlendValue = 200;
-  TColor FTransparentColorValue = 0;
 };
 
 class TGridDragBoxEh : public TGridDragWinEh {

@@ -34,21 +34,15 @@ class TGridScrollBarEh : public TPersistent {
   // The grid scrolls while the thumb is dragged (else when it is let go).
   RTL_PROPERTY(bool, Tracking, true, )
   // A change lays the grid out again.
-  TScrollBarVisibleModeEh VisibleMode() const { return FVisibleMode; }
-  void SetVisibleMode(TScrollBarVisibleModeEh Value);
-  RTL_PUBLISH(VisibleMode, .Default(sbAutoShowEh))
+  RTL_PROPERTY(TScrollBarVisibleModeEh, VisibleMode, sbAutoShowEh, LayoutChanged())
   // VisibleMode is not "never"; True selects the automatic mode.
   bool Visible() const { return FVisibleMode != sbNeverShowEh; }
   void SetVisible(bool Value) { SetVisibleMode(Value ? sbAutoShowEh : sbNeverShowEh); }
   RTL_PUBLISH(Visible, .Stored(false))
   // Scroll by pixels instead of whole cells.
-  bool SmoothStep() const { return FSmoothStep; }
-  void SetSmoothStep(bool Value);
-  RTL_PUBLISH(SmoothStep, .Default(false))
+  RTL_PROPERTY(bool, SmoothStep, false, SmoothStepChanged())
   // The thickness; 0 takes the grid's default (the system's scroll-bar size).
-  int Size() const { return FSize; }
-  void SetSize(int Value);
-  RTL_PUBLISH(Size, .Default(0))
+  RTL_PROPERTY(int, Size, 0, SizeChanged())
 
   virtual void SmoothStepChanged() {}
   virtual void ScrollBarPanelChanged();
@@ -71,7 +65,7 @@ class TGridScrollBarEh : public TPersistent {
  private:
   TCustomGridEh* FGrid;
   TScrollBarKind FKind;
-  TScrollBarVisibleModeEh FVisibleMode = sbAutoShowEh;
-  bool FSmoothStep = false;
-  int FSize = 0;
+  // The grid lays itself out again (a mode or a size changed).
+  void LayoutChanged();
+  void SizeChanged();
 };

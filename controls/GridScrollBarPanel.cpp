@@ -83,12 +83,6 @@ TGridScrollBarPanelControlEh::TGridScrollBarPanelControlEh(TComponent* AOwner, T
 
 TCustomGridEh* TGridScrollBarPanelControlEh::Grid() const { return dynamic_cast<TCustomGridEh*>(Owner()); }
 
-void TGridScrollBarPanelControlEh::SetKeepMaxSizeInDefault(bool Value) {
-  if (Value == FKeepMaxSizeInDefault) return;
-  FKeepMaxSizeInDefault = Value;
-  Resize();
-}
-
 int TGridScrollBarPanelControlEh::MaxSizeForExtraPanel() { return Width() - 2 * GetSystemMetrics(SM_CYHSCROLL); }
 
 void TGridScrollBarPanelControlEh::SetParams(int APosition, int AMin, int AMax, int APageSize) {

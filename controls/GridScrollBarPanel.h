@@ -41,8 +41,7 @@ class TGridScrollBarPanelControlEh : public TCustomPanel {
   TControlScrollBarEh* ScrollBar() const { return FScrollBar; }
   TCustomGridEh* Grid() const;
   // The bar keeps the system's thickness in the default size.
-  bool KeepMaxSizeInDefault() const { return FKeepMaxSizeInDefault; }
-  void SetKeepMaxSizeInDefault(bool Value);
+  RTL_PUBLIC_PROPERTY(bool, KeepMaxSizeInDefault, true, Resize())
   // 1 for a vertical bar, 0 for a horizontal one (ScrollBarMessage's code).
   int ScrollBatCode() const { return FKind == sbVertical ? 1 : 0; }
   // Room left beside the bar for an extra panel.
@@ -62,6 +61,5 @@ class TGridScrollBarPanelControlEh : public TCustomPanel {
 
  private:
   TControlScrollBarEh* FScrollBar = nullptr;
-  bool FKeepMaxSizeInDefault = true;
   TScrollBarKind FKind;
 };

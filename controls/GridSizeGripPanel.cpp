@@ -1,6 +1,7 @@
 #include "controls/GridSizeGripPanel.h"
 
 #include "controls/ColorFunctions.h"
+#include "controls/SizeGrip.h"
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
@@ -17,26 +18,6 @@ TSizeGripPanelEh::TSizeGripPanelEh(TComponent* AOwner) : TCustomPanel(AOwner) {
   SetShowCaption(false);
   SetBevelOuter(bvNone);
   SetBevelInner(bvNone);
-}
-
-void TSizeGripPanelEh::SetTriangleWindow(bool Value) {
-  if (Value == FTriangleWindow) return;
-  FTriangleWindow = Value;
-  UpdateWindowRegion();
-}
-
-void TSizeGripPanelEh::SetGripActiveStatus(TGripActiveStatusEh Value) {
-  if (Value == FGripActiveStatus) return;
-  FGripActiveStatus = Value;
-  UpdateCursor();
-  Invalidate();
-}
-
-void TSizeGripPanelEh::SetPosition(TSizeGripPostionEh Value) {
-  if (Value == FPosition) return;
-  FPosition = Value;
-  UpdateWindowRegion();
-  Invalidate();
 }
 
 bool TSizeGripPanelEh::CheckGripActive() {
@@ -80,15 +61,7 @@ void TSizeGripPanelEh::UpdateWindowRegion() {
   if (!HandleAllocated()) return;
   QWidget* w = Handle();
   if (FTriangleWindow) {
-    const int W = Width(), H = Height();
-    QPolygon poly;
-    switch (FPosition) {
-      case sgpBottomRight: poly << QPoint(0, H) << QPoint(W, H) << QPoint(W, 0); break;
-      case sgpBottomLeft: poly << QPoint(W, H) << QPoint(0, H) << QPoint(0, 0); break;
-      case sgpTopLeft: poly << QPoint(W - 1, 0) << QPoint(0, 0) << QPoint(0, H - 1); break;
-      case sgpTopRight: poly << QPoint(W, H - 1) << QPoint(W, 0) << QPoint(1, 0); break;
-    }
-    w->setMask(QRegion(poly, Qt::WindingFill));
+    w->setMask(QRegion(SizeGripTriangleEh(FPosition, Width(), Height()), Qt::WindingFill));
   } else {
     w->clearMask();
   }
@@ -118,43 +91,7 @@ void TSizeGripPanelEh::Paint() {
   c->Brush()->SetColor(clBtnFace);
   c->Brush()->SetStyle(bsSolid);
   c->FillRect(ClientRect());
-  if (!CheckGripActive()) return;
-  TCanvasPainter p{c};
-  if (!p) return;
-  const QRect r = ClientRect().ToQRect();
-  if (ThemesEnabled() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QStyleOptionSizeGrip opt;
-    opt.rect = r;
-    opt.palette = QApplication::palette();
-    opt.state = QStyle::State_Enabled;
-    switch (FPosition) {
-      case sgpTopLeft: opt.corner = Qt::TopLeftCorner; break;
-      case sgpTopRight: opt.corner = Qt::TopRightCorner; break;
-      case sgpBottomLeft: opt.corner = Qt::BottomLeftCorner; break;
-      default: opt.corner = Qt::BottomRightCorner; break;
-    }
-    QApplication::style()->drawControl(QStyle::CE_SizeGrip, &opt, p.Get());
-    return;
-  }
-  // The classic grip: ribs parallel to the diagonal that faces the corner,
-  // highlight, shadow, shadow, face; the top corners upside down.
-  const QColor colors[4] = {ToQColor(clBtnHighlight), ToQColor(clBtnShadow), ToQColor(clBtnShadow),
-                            ToQColor(clBtnFace)};
-  p->save();
-  const bool right = FPosition == sgpTopRight || FPosition == sgpBottomRight;
-  const bool topCorner = FPosition == sgpTopLeft || FPosition == sgpTopRight;
-  QTransform t;
-  if (!right) t.translate(r.width(), 0).scale(-1, 1);
-  if (topCorner) t.translate(0, r.height()).scale(1, -1);
-  p->setTransform(t, true);
-  const int W = r.width(), H = r.height();
-  for (int i = 0; i < W; ++i) {
-    p->setPen(colors[i % 4]);
-    // From the left of the bottom edge up to the top of the right edge,
-    // one pixel nearer the corner each time.
-    p->drawLine(QPoint(i, H), QPoint(W, H - (W - i)));
-  }
-  p->restore();
+  if (CheckGripActive()) DrawSizeGripEh(c, ClientRect(), FPosition);
 }
 
 // ---- resizing the window -------------------------------------------------------------

@@ -19,12 +19,9 @@ class TSizeGripPanelEh : public TCustomPanel {
   explicit TSizeGripPanelEh(TComponent* AOwner);
 
   // The window is clipped to the triangle of its corner.
-  bool TriangleWindow() const { return FTriangleWindow; }
-  void SetTriangleWindow(bool Value);
-  TGripActiveStatusEh GripActiveStatus() const { return FGripActiveStatus; }
-  void SetGripActiveStatus(TGripActiveStatusEh Value);
-  TSizeGripPostionEh Position() const { return FPosition; }
-  void SetPosition(TSizeGripPostionEh Value);
+  RTL_PUBLIC_PROPERTY(bool, TriangleWindow, false, UpdateWindowRegion())
+  RTL_PUBLIC_PROPERTY(TGripActiveStatusEh, GripActiveStatus, gasNeverEh, UpdateCursor(); Invalidate())
+  RTL_PUBLIC_PROPERTY(TSizeGripPostionEh, Position, sgpBottomRight, UpdateWindowRegion(); Invalidate())
 
   bool CheckGripActive();
   // The window the grip resizes: the top-level control holding it.
@@ -46,9 +43,6 @@ class TSizeGripPanelEh : public TCustomPanel {
 
  private:
   void UpdateCursor();
-  bool FTriangleWindow = false;
-  TGripActiveStatusEh FGripActiveStatus = gasNeverEh;
-  TSizeGripPostionEh FPosition = sgpBottomRight;
   TPoint FInitFormSize;
   TPoint FInitFormPos;
   TPoint FMouseMousePos{-1, -1};

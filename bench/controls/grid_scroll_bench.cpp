@@ -90,7 +90,11 @@ void ScrollGrid(benchmark::State& state, int Row, const char* Key) {
 
 void BM_GridRowDownAtRow0(benchmark::State& state) { ScrollGrid(state, 0, "grid0"); }
 void BM_GridRowDownAtRow999000(benchmark::State& state) { ScrollGrid(state, 999'000, "grid999000"); }
+// The cells show "column:row": rows from 100,000 on draw as many digits as row
+// 999,000, so this run tells the position apart from the longer texts.
+void BM_GridRowDownAtRow100000(benchmark::State& state) { ScrollGrid(state, 100'000, "grid100000"); }
 BENCHMARK(BM_GridRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRowDownAtRow100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The peer: Qt's table view of as many rows and columns, one item a step.
@@ -158,6 +162,9 @@ int main(int argc, char** argv) {
         "one row down, repaint included (CPU): %.3f ms at row 0, %.3f ms at row 999,000, ratio %.2f "
         "(target: under 4 ms, ratio near 1)\n",
         m("grid0"), m("grid999000"), m("grid999000") / m("grid0"));
+  if (m("grid100000") > 0 && m("grid999000") > 0)
+    std::printf("with texts of the same length: %.3f ms at row 100,000, %.3f ms at row 999,000, ratio %.2f\n",
+                m("grid100000"), m("grid999000"), m("grid999000") / m("grid100000"));
   if (m("grid0") > 0 && m("table0") > 0 && m("table999000") > 0)
     std::printf("Qt's table view: %.3f ms at row 0, %.3f ms at row 999,000; grid / table view at row 999,000: %.2f\n",
                 m("table0"), m("table999000"), m("grid999000") / m("table999000"));
