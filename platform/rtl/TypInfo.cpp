@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <memory>
 
 const TTypeKinds tkAny = TTypeKinds::FromBits((uint64_t(1) << (tkUString + 1)) - 1);
 const TTypeKinds tkProperties = tkAny - TTypeKinds{tkUnknown, tkArray, tkRecord, tkInterface, tkDynArray};
@@ -339,7 +340,7 @@ const PropTable* TableFor(TClass AClass) {
   if (const void* t = AClass->PropTable.load(std::memory_order_acquire)) return static_cast<const PropTable*>(t);
   QMutexLocker lock(&TableLock());
   if (const void* t = AClass->PropTable.load(std::memory_order_acquire)) return static_cast<const PropTable*>(t);
-  auto* table = new PropTable;
+  auto table = std::make_unique<PropTable>();
   if (const PropTable* parent = TableFor(AClass->Parent)) {
     table->List = parent->List;
     table->ByName = parent->ByName;
@@ -348,12 +349,7 @@ const PropTable* TableFor(TClass AClass) {
   }
   if (AClass->Publish) {
     TPublisher p(AClass);
-    try {
-      AClass->Publish(p);
-    } catch (...) {
-      delete table;
-      throw;
-    }
+    AClass->Publish(p);
     for (auto& own : p.Props()) {
       TPropInfo* info = own.get();
       const String key = UpperCase(info->Name);
@@ -382,8 +378,8 @@ const PropTable* TableFor(TClass AClass) {
       table->OwnArrays.push_back(std::move(own));
     }
   }
-  AClass->PropTable.store(table, std::memory_order_release);
-  return table;
+  AClass->PropTable.store(table.get(), std::memory_order_release);
+  return table.release();  // kept for the life of the program, as the class is
 }
 
 TObject* CheckInstance(TObject* Instance, PPropInfo PropInfo) {
