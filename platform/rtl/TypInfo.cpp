@@ -42,10 +42,11 @@ TypeStore& Types() {
   return s;
 }
 
-TTypeInfo Make(TTypeKind Kind, const char* Name) {
+TTypeInfo Make(TTypeKind Kind, const char* Name, TOrdType Ord = otSLong) {
   TTypeInfo t;
   t.Kind = Kind;
   t.Name = QString::fromLatin1(Name);
+  t.OrdType = Ord;
   return t;
 }
 
@@ -54,47 +55,11 @@ TTypeInfo Make(TTypeKind Kind, const char* Name) {
 // ---- type descriptions ----------------------------------------------------
 
 PTypeInfo RtlIntegerTypeInfo(int Bytes, bool Signed) {
+  // Signed and unsigned, of 1, 2, 4 and 8 bytes.
   static const TTypeInfo infos[8] = {
-      [] {
-        auto t = Make(tkInteger, "ShortInt");
-        t.OrdType = otSByte;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "Byte");
-        t.OrdType = otUByte;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "SmallInt");
-        t.OrdType = otSWord;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "Word");
-        t.OrdType = otUWord;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "Integer");
-        t.OrdType = otSLong;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "Cardinal");
-        t.OrdType = otULong;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInt64, "Int64");
-        t.OrdType = otSQWord;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInt64, "UInt64");
-        t.OrdType = otUQWord;
-        return t;
-      }(),
+      Make(tkInteger, "ShortInt", otSByte), Make(tkInteger, "Byte", otUByte),    Make(tkInteger, "SmallInt", otSWord),
+      Make(tkInteger, "Word", otUWord),     Make(tkInteger, "Integer", otSLong), Make(tkInteger, "Cardinal", otULong),
+      Make(tkInt64, "Int64", otSQWord),     Make(tkInt64, "UInt64", otUQWord),
   };
   int row = Bytes <= 1 ? 0 : Bytes == 2 ? 2 : Bytes == 4 ? 4 : 6;
   return &infos[row + (Signed ? 0 : 1)];
@@ -114,8 +79,7 @@ PTypeInfo TypeInfoInt64() { return RtlIntegerTypeInfo(8, true); }
 
 PTypeInfo TypeInfoBoolean() {
   static const TTypeInfo info = [] {
-    auto t = Make(tkEnumeration, "Boolean");
-    t.OrdType = otUByte;
+    auto t = Make(tkEnumeration, "Boolean", otUByte);
     t.EnumNames = {QStringLiteral("False"), QStringLiteral("True")};
     return t;
   }();
@@ -151,11 +115,7 @@ PTypeInfo TypeInfoString() {
 }
 
 PTypeInfo TypeInfoChar() {
-  static const TTypeInfo info = [] {
-    auto t = Make(tkWChar, "Char");
-    t.OrdType = otUWord;
-    return t;
-  }();
+  static const TTypeInfo info = Make(tkWChar, "Char", otUWord);
   return &info;
 }
 
