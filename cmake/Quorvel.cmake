@@ -11,6 +11,10 @@ function(quorvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# Precompiled headers can be switched off (-DQUORVEL_PCH=OFF), to time the
+# build without them or to check that every file includes what it uses.
+option(QUORVEL_PCH "Give every target a precompiled header" ON)
+
 # Headers every target precompiles: the standard library and Qt pieces that
 # nearly every file includes, then the project's own base headers the target
 # may use. A header listed here must not depend on anything a target lacks.
@@ -60,6 +64,9 @@ endfunction()
 # links, library or program) by a small donor target, and every target of the
 # profile reuses it, which saves a compile and some 150 MB per target.
 function(quorvel_pch target)
+  if(NOT QUORVEL_PCH)
+    return()
+  endif()
   set(pch ${QUORVEL_PCH_STD})
   quorvel_links_to(has_core ${target} Qt6::Core)
   quorvel_links_to(has_rtl ${target} platform_rtl)

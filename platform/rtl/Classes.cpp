@@ -1,6 +1,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/RtlConsts.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TypInfo.h"
 
@@ -289,15 +290,11 @@ TCollectionItem* TCollection::Items(int Index) const {
 void TCollection::SetItems(int Index, TCollectionItem* Value) { Items(Index)->Assign(Value); }
 
 TCollectionItem* TCollection::Add() {
-  FAdding = true;
   TCollectionItem* item = nullptr;
-  try {
+  {
+    TValueRestorer adding(FAdding, true);
     item = FItemClass->CreateAs<TCollectionItem>(this);
-  } catch (...) {
-    FAdding = false;
-    throw;
   }
-  FAdding = false;
   if (item->FCollection != this) item->SetCollection(this);
   Notify(item, cnAdded);
   Changed();
@@ -305,16 +302,10 @@ TCollectionItem* TCollection::Add() {
 }
 
 TCollectionItem* TCollection::Insert(int Index) {
-  BeginUpdate();
-  try {
-    TCollectionItem* item = Add();
-    item->SetIndex(std::clamp(Index, 0, Count() - 1));
-    EndUpdate();
-    return item;
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
+  TUpdateLock lock(this);
+  TCollectionItem* item = Add();
+  item->SetIndex(std::clamp(Index, 0, Count() - 1));
+  return item;
 }
 
 // Items leave the collection before they are freed, so that Notify sees
@@ -328,13 +319,12 @@ void TCollection::Delete(int Index) {
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
-  BeginUpdate();
+  TUpdateLock lock(this);
   while (!FItems.empty()) {
     TCollectionItem* item = FItems.back();
     RemoveItem(item);
     delete item;
   }
-  EndUpdate();
 }
 
 void TCollection::BeginUpdate() { ++FUpdateCount; }
@@ -361,15 +351,9 @@ void TCollection::Assign(TPersistent* Source) {
     return;
   }
   if (src == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    for (TCollectionItem* item : src->FItems) Add()->Assign(item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock lock(this);
+  Clear();
+  for (TCollectionItem* item : src->FItems) Add()->Assign(item);
 }
 
 String TCollection::GetNamePath() const {

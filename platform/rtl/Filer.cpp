@@ -2,6 +2,7 @@
 #include "platform/rtl/RtlConsts.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <QStringDecoder>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 static_assert(std::endian::native == std::endian::little, "streams are little-endian");
 
@@ -611,23 +613,17 @@ void TReader::SkipValue() {
 
 void TReader::ReadCollection(TCollection* Collection) {
   CheckValue(vaCollection);
-  Collection->BeginUpdate();
-  try {
-    if (!EndOfList()) Collection->Clear();
-    while (!EndOfList()) {
-      const TValueType v = NextValue();
-      if (v == vaInt8 || v == vaInt16 || v == vaInt32) ReadInteger();  // item order, unused
-      TCollectionItem* item = Collection->Add();
-      ReadListBegin();
-      while (!EndOfList()) ReadProperty(item);
-      ReadListEnd();
-    }
+  TUpdateLock lock(Collection);
+  if (!EndOfList()) Collection->Clear();
+  while (!EndOfList()) {
+    const TValueType v = NextValue();
+    if (v == vaInt8 || v == vaInt16 || v == vaInt32) ReadInteger();  // item order, unused
+    TCollectionItem* item = Collection->Add();
+    ReadListBegin();
+    while (!EndOfList()) ReadProperty(item);
     ReadListEnd();
-  } catch (...) {
-    Collection->EndUpdate();
-    throw;
   }
-  Collection->EndUpdate();
+  ReadListEnd();
 }
 
 void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* P) {
@@ -768,28 +764,27 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     if (!Component) Component = cls->CreateAs<TComponent>(Root());
     created = true;
   }
-  try {
-    if (!name.isEmpty() && (created || Component->Name().isEmpty())) Component->SetName(name);
-    Component->Loading();
-    FLoaded.push_back(Component);
-    while (!EndOfList()) ReadProperty(Component);
-    ReadListEnd();
-    while (!EndOfList()) ReadComponent(nullptr);
-    ReadListEnd();
-  } catch (...) {
-    if (created) {
-      FLoaded.erase(std::remove(FLoaded.begin(), FLoaded.end(), Component), FLoaded.end());
-      delete Component;
-    }
-    throw;
-  }
+  // A component made here is taken back out and freed when it fails to load.
+  auto discard = ScopeExit([&] {
+    if (!created) return;
+    FLoaded.erase(std::remove(FLoaded.begin(), FLoaded.end(), Component), FLoaded.end());
+    delete Component;
+  });
+  if (!name.isEmpty() && (created || Component->Name().isEmpty())) Component->SetName(name);
+  Component->Loading();
+  FLoaded.push_back(Component);
+  while (!EndOfList()) ReadProperty(Component);
+  ReadListEnd();
+  while (!EndOfList()) ReadComponent(nullptr);
+  ReadListEnd();
+  discard.Release();
   return Component;
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
   ReadSignature();
   const qsizetype start = FStream->Position();
-  bool created = false;
+  std::unique_ptr<TComponent> made;  // a root made here, freed when it fails to load
   if (!Root) {
     // Peek the class name to create the root.
     Byte flags = 0;
@@ -797,23 +792,18 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     if ((flags & 0xF0) != 0xF0) FStream->Seek(-1, soCurrent);
     const String className = ReadStr();
     FStream->SetPosition(start);
-    Root = FindClass(className)->CreateAs<TComponent>(nullptr);
-    created = true;
+    made.reset(FindClass(className)->CreateAs<TComponent>(nullptr));
+    Root = made.get();
   }
   SetRoot(Root);
   if (!FLookupRoot) SetLookupRoot(Root);
-  try {
-    FLoaded.clear();
-    ReadComponent(Root);
-    FixupReferences();
-    std::vector<TComponent*> loaded;
-    loaded.swap(FLoaded);
-    for (TComponent* c : loaded) c->Loaded();
-  } catch (...) {
-    if (created) delete Root;
-    throw;
-  }
-  return Root;
+  FLoaded.clear();
+  ReadComponent(Root);
+  FixupReferences();
+  std::vector<TComponent*> loaded;
+  loaded.swap(FLoaded);
+  for (TComponent* c : loaded) c->Loaded();
+  return made ? made.release() : Root;
 }
 
 void WriteComponentToStream(TStream* Stream, TComponent* Instance) {

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/IniData.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -157,15 +158,9 @@ namespace {
 
 void Fill(TStrings* Strings, const QStringList& Items) {
   if (!Strings) return;
-  Strings->BeginUpdate();
-  try {
-    Strings->Clear();
-    for (const String& s : Items) Strings->Add(s);
-  } catch (...) {
-    Strings->EndUpdate();
-    throw;
-  }
-  Strings->EndUpdate();
+  TUpdateLock lock(Strings);
+  Strings->Clear();
+  for (const String& s : Items) Strings->Add(s);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/RtlConsts.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -156,47 +157,29 @@ void TStrings::InsertObject(int Index, const String& S, TObject* AObject) {
 
 void TStrings::AddStrings(const TStrings* Strings) {
   if (!Strings) return;
-  BeginUpdate();
-  try {
-    const int n = Strings->Count();  // Strings may be this list
-    for (int i = 0; i < n; ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock lock(this);
+  const int n = Strings->Count();  // Strings may be this list
+  for (int i = 0; i < n; ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TStrings::Exchange(int Index1, int Index2) {
-  BeginUpdate();
-  try {
-    String s = Get(Index1);
-    TObject* o = GetObject(Index1);
-    Put(Index1, Get(Index2));
-    PutObject(Index1, GetObject(Index2));
-    Put(Index2, s);
-    PutObject(Index2, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock lock(this);
+  String s = Get(Index1);
+  TObject* o = GetObject(Index1);
+  Put(Index1, Get(Index2));
+  PutObject(Index1, GetObject(Index2));
+  Put(Index2, s);
+  PutObject(Index2, o);
 }
 
 void TStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
   if (NewIndex < 0 || NewIndex >= Count()) IndexError(NewIndex);
-  BeginUpdate();
-  try {
-    String s = Get(CurIndex);
-    TObject* o = GetObject(CurIndex);
-    Delete(CurIndex);
-    InsertObject(NewIndex, s, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock lock(this);
+  String s = Get(CurIndex);
+  TObject* o = GetObject(CurIndex);
+  Delete(CurIndex);
+  InsertObject(NewIndex, s, o);
 }
 
 int TStrings::CompareStrings(const String& S1, const String& S2) const { return AnsiCompareText(S1, S2); }
@@ -236,20 +219,14 @@ void TStrings::Assign(TPersistent* Source) {
     return;
   }
   if (src == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    FDelimiter = src->FDelimiter;
-    FQuoteChar = src->FQuoteChar;
-    FNameValueSeparator = src->FNameValueSeparator;
-    FStrictDelimiter = src->FStrictDelimiter;
-    FLineBreak = src->FLineBreak;
-    AddStrings(src);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateLock lock(this);
+  Clear();
+  FDelimiter = src->FDelimiter;
+  FQuoteChar = src->FQuoteChar;
+  FNameValueSeparator = src->FNameValueSeparator;
+  FStrictDelimiter = src->FStrictDelimiter;
+  FLineBreak = src->FLineBreak;
+  AddStrings(src);
 }
 
 String TStrings::Names(int Index) const {
@@ -299,23 +276,17 @@ String TStrings::Text() const {
 }
 
 void TStrings::SetText(const String& Value) {
-  BeginUpdate();
-  try {
-    Clear();
-    const qsizetype n = Value.size();
-    qsizetype p = 0;
-    while (p < n) {
-      qsizetype start = p;
-      while (p < n && Value[p] != QLatin1Char('\r') && Value[p] != QLatin1Char('\n')) ++p;
-      Add(Value.mid(start, p - start));
-      if (p < n && Value[p] == QLatin1Char('\r')) ++p;
-      if (p < n && Value[p] == QLatin1Char('\n')) ++p;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  TUpdateLock lock(this);
+  Clear();
+  const qsizetype n = Value.size();
+  qsizetype p = 0;
+  while (p < n) {
+    qsizetype start = p;
+    while (p < n && Value[p] != QLatin1Char('\r') && Value[p] != QLatin1Char('\n')) ++p;
+    Add(Value.mid(start, p - start));
+    if (p < n && Value[p] == QLatin1Char('\r')) ++p;
+    if (p < n && Value[p] == QLatin1Char('\n')) ++p;
   }
-  EndUpdate();
 }
 
 // CommaText keeps its classic rules whatever the delimiter settings: ',' and
@@ -350,39 +321,33 @@ String TStrings::DelimitedTextWith(QChar Delim, QChar Quote, bool Strict) const 
 
 void TStrings::SetDelimitedTextWith(const String& Value, QChar Delim, QChar Quote, bool Strict) {
   auto blank = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= ' '; };
-  BeginUpdate();
-  try {
-    Clear();
-    const qsizetype n = Value.size();
-    qsizetype p = 0;
+  TUpdateLock lock(this);
+  Clear();
+  const qsizetype n = Value.size();
+  qsizetype p = 0;
+  if (!Strict)
+    while (p < n && blank(Value[p])) ++p;
+  while (p < n) {
+    String s;
+    if (Value[p] == Quote) {
+      String rest;
+      s = AnsiExtractQuotedStr(Value.mid(p), Quote, &rest);
+      p = n - rest.size();
+    } else {
+      const qsizetype start = p;
+      while (p < n && Value[p] != Delim && (Strict || Value[p].unicode() > ' ')) ++p;
+      s = Value.mid(start, p - start);
+    }
+    Add(s);
     if (!Strict)
       while (p < n && blank(Value[p])) ++p;
-    while (p < n) {
-      String s;
-      if (Value[p] == Quote) {
-        String rest;
-        s = AnsiExtractQuotedStr(Value.mid(p), Quote, &rest);
-        p = n - rest.size();
-      } else {
-        const qsizetype start = p;
-        while (p < n && Value[p] != Delim && (Strict || Value[p].unicode() > ' ')) ++p;
-        s = Value.mid(start, p - start);
-      }
-      Add(s);
+    if (p < n && Value[p] == Delim) {
+      if (p + 1 == n) Add(String());  // a trailing delimiter ends with an empty item
+      ++p;
       if (!Strict)
         while (p < n && blank(Value[p])) ++p;
-      if (p < n && Value[p] == Delim) {
-        if (p + 1 == n) Add(String());  // a trailing delimiter ends with an empty item
-        ++p;
-        if (!Strict)
-          while (p < n && blank(Value[p])) ++p;
-      }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
 }
 
 void TStrings::BeginUpdate() {

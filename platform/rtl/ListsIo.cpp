@@ -4,6 +4,7 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 
 #include <QStringDecoder>
@@ -52,17 +53,11 @@ void TStrings::DefineProperties(TFiler* Filer) {
   Filer->DefineProperty(
       QStringLiteral("Strings"),
       [this](TReader* Reader) {
-        BeginUpdate();
-        try {
-          Clear();
-          Reader->ReadListBegin();
-          while (!Reader->EndOfList()) Add(Reader->ReadString());
-          Reader->ReadListEnd();
-        } catch (...) {
-          EndUpdate();
-          throw;
-        }
-        EndUpdate();
+        TUpdateLock lock(this);
+        Clear();
+        Reader->ReadListBegin();
+        while (!Reader->EndOfList()) Add(Reader->ReadString());
+        Reader->ReadListEnd();
       },
       [this](TWriter* Writer) {
         Writer->WriteListBegin();

@@ -353,24 +353,22 @@ void TRegistry::WriteExpandString(const String& Name, const String& Value) {
   WriteValue(FCurrentPath, Name, rdExpandString, Variant(Value));
 }
 
-Integer TRegistry::ReadInteger(const String& Name) {
+Variant TRegistry::ReadRequired(const String& Name, TRegDataType Type) {
   TRegDataType t = rdUnknown;
   Variant v;
   if (!ReadValue(FCurrentPath, Name, &t, &v)) RegError("Failed to get data for '%1'", Name);
-  if (t != rdInteger) RegError("Invalid data type for '%1'", Name);
-  return v.AsInteger();
+  if (t != Type) RegError("Invalid data type for '%1'", Name);
+  return v;
 }
+
+Integer TRegistry::ReadInteger(const String& Name) { return ReadRequired(Name, rdInteger).AsInteger(); }
 
 void TRegistry::WriteInteger(const String& Name, Integer Value) {
   WriteValue(FCurrentPath, Name, rdInteger, Variant(Value));
 }
 
 QByteArray TRegistry::ReadBinaryData(const String& Name) {
-  TRegDataType t = rdUnknown;
-  Variant v;
-  if (!ReadValue(FCurrentPath, Name, &t, &v)) RegError("Failed to get data for '%1'", Name);
-  if (t != rdBinary) RegError("Invalid data type for '%1'", Name);
-  return QByteArray::fromHex(v.AsString().toLatin1());
+  return QByteArray::fromHex(ReadRequired(Name, rdBinary).AsString().toLatin1());
 }
 
 void TRegistry::WriteBinaryData(const String& Name, const QByteArray& Data) {

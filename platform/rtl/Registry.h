@@ -111,6 +111,9 @@ class TRegistry : public TObject {
   void CheckWrite(const String& Name) const;
 
  private:
+  // Value Name of the current key, which must be there and of that type.
+  Variant ReadRequired(const String& Name, TRegDataType Type);
+
   HKEY FRootKey = HKEY_CURRENT_USER;
   LongWord FAccess = KEY_ALL_ACCESS;
   bool FLazyWrite = true;

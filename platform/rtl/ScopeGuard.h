@@ -84,72 +84,36 @@ class TPairedCall {
   int FUncaught;
 };
 
-namespace RtlPairs {
-template <typename T>
-void BeginUpdate(T* O) {
-  O->BeginUpdate();
-}
-template <typename T>
-void EndUpdate(T* O) {
-  O->EndUpdate();
-}
-template <typename T>
-void DisableControls(T* O) {
-  O->DisableControls();
-}
-template <typename T>
-void EnableControls(T* O) {
-  O->EnableControls();
-}
-template <typename T>
-void LockPaint(T* O) {
-  O->LockPaint();
-}
-template <typename T>
-void UnlockPaint(T* O) {
-  O->UnlockPaint();
-}
-template <typename T>
-void DisableAlign(T* O) {
-  O->DisableAlign();
-}
-template <typename T>
-void EnableAlign(T* O) {
-  O->EnableAlign();
-}
-}  // namespace RtlPairs
+// RTL_PAIRED_GUARD(Guard, Begin, End) declares the guard class template
+// Guard<T> over TPairedCall: Obj->Begin() when it is made, Obj->End() when
+// its scope ends; the object's type is deduced (`Guard name(Obj);`). A new
+// paired call gets its guard here, with one line.
+#define RTL_PAIRED_GUARD(Guard, Begin, End)                                                   \
+  namespace RtlPairs {                                                                        \
+  template <typename T>                                                                       \
+  void Guard##Begin(T* O) {                                                                   \
+    O->Begin();                                                                               \
+  }                                                                                           \
+  template <typename T>                                                                       \
+  void Guard##End(T* O) {                                                                     \
+    O->End();                                                                                 \
+  }                                                                                           \
+  }                                                                                           \
+  template <typename T>                                                                       \
+  class Guard : public TPairedCall<T, &RtlPairs::Guard##Begin<T>, &RtlPairs::Guard##End<T>> { \
+    using TPairedCall<T, &RtlPairs::Guard##Begin<T>, &RtlPairs::Guard##End<T>>::TPairedCall;  \
+  };                                                                                          \
+  template <typename T>                                                                       \
+  Guard(T*) -> Guard<T>;
 
 // BeginUpdate / EndUpdate (string lists, collections, grids, menus, ...).
-template <typename T>
-class TUpdateLock : public TPairedCall<T, &RtlPairs::BeginUpdate<T>, &RtlPairs::EndUpdate<T>> {
-  using TPairedCall<T, &RtlPairs::BeginUpdate<T>, &RtlPairs::EndUpdate<T>>::TPairedCall;
-};
-template <typename T>
-TUpdateLock(T*) -> TUpdateLock<T>;
-
+RTL_PAIRED_GUARD(TUpdateLock, BeginUpdate, EndUpdate)
 // DisableControls / EnableControls of a dataset.
-template <typename T>
-class TControlsDisabled : public TPairedCall<T, &RtlPairs::DisableControls<T>, &RtlPairs::EnableControls<T>> {
-  using TPairedCall<T, &RtlPairs::DisableControls<T>, &RtlPairs::EnableControls<T>>::TPairedCall;
-};
-template <typename T>
-TControlsDisabled(T*) -> TControlsDisabled<T>;
-
+RTL_PAIRED_GUARD(TControlsDisabled, DisableControls, EnableControls)
 // LockPaint / UnlockPaint of a control that paints itself.
-template <typename T>
-class TPaintLock : public TPairedCall<T, &RtlPairs::LockPaint<T>, &RtlPairs::UnlockPaint<T>> {
-  using TPairedCall<T, &RtlPairs::LockPaint<T>, &RtlPairs::UnlockPaint<T>>::TPairedCall;
-};
-template <typename T>
-TPaintLock(T*) -> TPaintLock<T>;
-
+RTL_PAIRED_GUARD(TPaintLock, LockPaint, UnlockPaint)
 // DisableAlign / EnableAlign of a windowed control.
-template <typename T>
-class TAlignDisabled : public TPairedCall<T, &RtlPairs::DisableAlign<T>, &RtlPairs::EnableAlign<T>> {
-  using TPairedCall<T, &RtlPairs::DisableAlign<T>, &RtlPairs::EnableAlign<T>>::TPairedCall;
-};
-template <typename T>
-TAlignDisabled(T*) -> TAlignDisabled<T>;
+RTL_PAIRED_GUARD(TAlignDisabled, DisableAlign, EnableAlign)
 
 // A setting changed for the length of a scope: saves the variable's value,
 // optionally sets a new one, and puts the saved value back at the end.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <memory>
 
 const TTypeKinds tkAny = TTypeKinds::FromBits((uint64_t(1) << (tkUString + 1)) - 1);
 const TTypeKinds tkProperties = tkAny - TTypeKinds{tkUnknown, tkArray, tkRecord, tkInterface, tkDynArray};
@@ -41,10 +42,11 @@ TypeStore& Types() {
   return s;
 }
 
-TTypeInfo Make(TTypeKind Kind, const char* Name) {
+TTypeInfo Make(TTypeKind Kind, const char* Name, TOrdType Ord = otSLong) {
   TTypeInfo t;
   t.Kind = Kind;
   t.Name = QString::fromLatin1(Name);
+  t.OrdType = Ord;
   return t;
 }
 
@@ -53,47 +55,11 @@ TTypeInfo Make(TTypeKind Kind, const char* Name) {
 // ---- type descriptions ----------------------------------------------------
 
 PTypeInfo RtlIntegerTypeInfo(int Bytes, bool Signed) {
+  // Signed and unsigned, of 1, 2, 4 and 8 bytes.
   static const TTypeInfo infos[8] = {
-      [] {
-        auto t = Make(tkInteger, "ShortInt");
-        t.OrdType = otSByte;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "Byte");
-        t.OrdType = otUByte;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "SmallInt");
-        t.OrdType = otSWord;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "Word");
-        t.OrdType = otUWord;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "Integer");
-        t.OrdType = otSLong;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInteger, "Cardinal");
-        t.OrdType = otULong;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInt64, "Int64");
-        t.OrdType = otSQWord;
-        return t;
-      }(),
-      [] {
-        auto t = Make(tkInt64, "UInt64");
-        t.OrdType = otUQWord;
-        return t;
-      }(),
+      Make(tkInteger, "ShortInt", otSByte), Make(tkInteger, "Byte", otUByte),    Make(tkInteger, "SmallInt", otSWord),
+      Make(tkInteger, "Word", otUWord),     Make(tkInteger, "Integer", otSLong), Make(tkInteger, "Cardinal", otULong),
+      Make(tkInt64, "Int64", otSQWord),     Make(tkInt64, "UInt64", otUQWord),
   };
   int row = Bytes <= 1 ? 0 : Bytes == 2 ? 2 : Bytes == 4 ? 4 : 6;
   return &infos[row + (Signed ? 0 : 1)];
@@ -113,8 +79,7 @@ PTypeInfo TypeInfoInt64() { return RtlIntegerTypeInfo(8, true); }
 
 PTypeInfo TypeInfoBoolean() {
   static const TTypeInfo info = [] {
-    auto t = Make(tkEnumeration, "Boolean");
-    t.OrdType = otUByte;
+    auto t = Make(tkEnumeration, "Boolean", otUByte);
     t.EnumNames = {QStringLiteral("False"), QStringLiteral("True")};
     return t;
   }();
@@ -150,11 +115,7 @@ PTypeInfo TypeInfoString() {
 }
 
 PTypeInfo TypeInfoChar() {
-  static const TTypeInfo info = [] {
-    auto t = Make(tkWChar, "Char");
-    t.OrdType = otUWord;
-    return t;
-  }();
+  static const TTypeInfo info = Make(tkWChar, "Char", otUWord);
   return &info;
 }
 
@@ -339,7 +300,7 @@ const PropTable* TableFor(TClass AClass) {
   if (const void* t = AClass->PropTable.load(std::memory_order_acquire)) return static_cast<const PropTable*>(t);
   QMutexLocker lock(&TableLock());
   if (const void* t = AClass->PropTable.load(std::memory_order_acquire)) return static_cast<const PropTable*>(t);
-  auto* table = new PropTable;
+  auto table = std::make_unique<PropTable>();
   if (const PropTable* parent = TableFor(AClass->Parent)) {
     table->List = parent->List;
     table->ByName = parent->ByName;
@@ -348,12 +309,7 @@ const PropTable* TableFor(TClass AClass) {
   }
   if (AClass->Publish) {
     TPublisher p(AClass);
-    try {
-      AClass->Publish(p);
-    } catch (...) {
-      delete table;
-      throw;
-    }
+    AClass->Publish(p);
     for (auto& own : p.Props()) {
       TPropInfo* info = own.get();
       const String key = UpperCase(info->Name);
@@ -382,8 +338,8 @@ const PropTable* TableFor(TClass AClass) {
       table->OwnArrays.push_back(std::move(own));
     }
   }
-  AClass->PropTable.store(table, std::memory_order_release);
-  return table;
+  AClass->PropTable.store(table.get(), std::memory_order_release);
+  return table.release();  // kept for the life of the program, as the class is
 }
 
 TObject* CheckInstance(TObject* Instance, PPropInfo PropInfo) {

@@ -279,6 +279,9 @@ inline bool VarIsEmpty(const Variant& v) noexcept { return v.IsEmpty(); }
 bool VarIsClear(const Variant& v) noexcept;
 inline bool VarIsArray(const Variant& v) noexcept { return v.IsArray(); }
 inline bool VarIsObject(const Variant& v) noexcept { return v.IsObject(); }
+// The whole-number kinds: Smallint, Integer, ShortInt, Byte, Word, LongWord
+// and Int64.
+bool VarTypeIsInteger(TVarType t) noexcept;
 // Integer kinds and Boolean.
 bool VarIsOrdinal(const Variant& v) noexcept;
 // Single, Double and Currency.

@@ -80,7 +80,20 @@ String VarTypeAsText(TVarType t) {
 
 bool VarIsClear(const Variant& v) noexcept { return v.IsEmpty() || (v.IsObject() && VariantAccess::Obj(v) == nullptr); }
 
-bool VarIsOrdinal(const Variant& v) noexcept { return IsIntegerKind(v.Kind()) || v.Kind() == varBoolean; }
+bool VarTypeIsInteger(TVarType t) noexcept {
+  switch (t) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return true;
+    default: return false;
+  }
+}
+
+bool VarIsOrdinal(const Variant& v) noexcept { return VarTypeIsInteger(v.Kind()) || v.Kind() == varBoolean; }
 
 bool VarIsFloat(const Variant& v) noexcept {
   const TVarType t = v.Kind();

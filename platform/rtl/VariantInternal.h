@@ -49,18 +49,6 @@ struct VariantAccess {
 
 namespace VariantImpl {
 
-inline bool IsIntegerKind(TVarType t) {
-  switch (t) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return true;
-    default: return false;
-  }
-}
 inline bool IsTextKind(TVarType t) { return t == varOleStr || t == varString || t == varUString; }
 
 // Half to even, as the runtime's Round.

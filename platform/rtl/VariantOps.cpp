@@ -368,7 +368,7 @@ bool ObjectEquals(const Variant& obj, const Variant& other) {
     case varObject: return VariantAccess::Obj(obj) == VariantAccess::Obj(other);
     case varEmpty: return address == 0;
     default:
-      if (IsIntegerKind(other.Kind())) return address == other.RawInt();
+      if (VarTypeIsInteger(other.Kind())) return address == other.RawInt();
       InvalidOp();
   }
 }

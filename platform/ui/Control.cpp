@@ -254,12 +254,6 @@ void TControl::SetColor(TColor Value) {
   Perform(CM_COLORCHANGED);
 }
 
-void TControl::SetParentColor(bool Value) {
-  if (Value == FParentColor) return;
-  FParentColor = Value;
-  if (Value) ParentColorChanged();
-}
-
 void TControl::ParentColorChanged() {
   if (!FParentColor || !FParent) return;
   FColor = FParent->Color();
@@ -278,12 +272,6 @@ void TControl::SetShowHint(bool Value) {
 void TControl::SetParentShowHint(bool Value) {
   FParentShowHint = Value;
   if (Value && FParent) FShowHint = FParent->ShowHint();
-}
-
-void TControl::SetCursor(TCursor Value) {
-  if (Value == FCursor) return;
-  FCursor = Value;
-  Perform(CM_CURSORCHANGED);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {

@@ -244,9 +244,7 @@ class TControl : public TComponent {
   TColor Color() const { return FColor; }
   virtual void SetColor(TColor Value);
   RTL_PUBLISH(Color, .Default(clWindow).Stored(&TControl::IsColorStored))
-  bool ParentColor() const { return FParentColor; }
-  void SetParentColor(bool Value);
-  RTL_PUBLISH(ParentColor, .Default(true))
+  RTL_PROPERTY(bool, ParentColor, true, if (Value) ParentColorChanged())
   RTL_PROPERTY(String, Hint, String(), )
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
@@ -254,9 +252,7 @@ class TControl : public TComponent {
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
   RTL_PUBLISH(ParentShowHint, .Default(true))
-  TCursor Cursor() const { return FCursor; }
-  void SetCursor(TCursor Value);
-  RTL_PUBLISH(Cursor, .Default(crDefault))
+  RTL_PROPERTY(TCursor, Cursor, crDefault, Perform(CM_CURSORCHANGED))
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);
   TBiDiMode BiDiMode() const { return FBiDiMode; }
@@ -399,8 +395,8 @@ class TControl : public TComponent {
   // Fields the standard controls still set directly; use the accessors
   // (Align/SetAlign, AutoSize, Visible/SetVisible, ControlStyle/
   // SetControlStyle, ControlState/SetControlState, TextValue/SetTextValue,
-  // Color/SetColor, ParentColor/SetParentColor, ShowHint/SetShowHint,
-  // Cursor/SetCursor, Widget, MouseInControl/SetMouseInControl).
+  // Color/SetColor, ShowHint/SetShowHint, Widget,
+  // MouseInControl/SetMouseInControl).
   TAlign FAlign = alNone;
   bool FAutoSize = false;
   bool FVisible = true;
@@ -408,9 +404,7 @@ class TControl : public TComponent {
   TControlState FControlState;
   String FText;
   TColor FColor = clWindow;
-  bool FParentColor = true;
   bool FShowHint = false;
-  TCursor FCursor = crDefault;
   QWidget* FWidget = nullptr;
   bool FMouseInControl = false;
 

@@ -6,16 +6,12 @@
 
 #include "platform/rtl/Classes.h"
 
-#include <QRecursiveMutex>
-
 class TGraphicsObject : public TPersistent {
   RTL_CLASS(TGraphicsObject, TPersistent)
  public:
   void Assign(TPersistent* Source) override;
 
   TNotifyEvent OnChange;
-  // Serialises drawing with this object across threads (unused in practice).
-  QRecursiveMutex* OwnerLock = nullptr;
 
  protected:
   // Reports a change (held back while Assign copies).

@@ -16,6 +16,7 @@ class TColumnItem : public TCollectionItem {
   String DisplayName() const override { return FCaption.isEmpty() ? ClassName() : FCaption; }
   void Assign(TPersistent* Source) override {
     if (auto* src = dynamic_cast<TColumnItem*>(Source)) {
+      if (src->FCaption == QLatin1String("!")) throw EConvertError(QStringLiteral("refused"));
       SetCaption(src->FCaption);
       return;
     }
@@ -125,4 +126,14 @@ TEST(Collections, AssignCopiesItemsAndClearEmpties) {
   EXPECT_EQ(item->Collection(), &plain);
   TComponent comp(nullptr);
   EXPECT_THROW(dst.Assign(&comp), EConvertError);
+}
+
+TEST(Collections, AFailedAssignStillEndsItsUpdate) {
+  TColumns src(nullptr), dst(nullptr);
+  static_cast<TColumnItem*>(src.Add())->SetCaption(QStringLiteral("X"));
+  static_cast<TColumnItem*>(src.Add())->SetCaption(QStringLiteral("!"));  // its copy fails
+  EXPECT_THROW(dst.Assign(&src), EConvertError);
+  dst.Log.clear();
+  dst.Add();
+  EXPECT_EQ(dst.Log, (std::vector<String>{"added:new", "all"}));
 }

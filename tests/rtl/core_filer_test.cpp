@@ -288,6 +288,28 @@ TEST(ComponentStreams, BadStreamsRaiseClearErrors) {
     EXPECT_EQ(shape->LegacySeen, 42);
     EXPECT_EQ(shape->Count(), 9);
   }
+  {
+    // Read into a board the caller keeps: the child that fails is taken out
+    // of it and freed.
+    TMemoryStream m;
+    TWriter w(&m);
+    w.WriteSignature();
+    w.WriteStr(QStringLiteral("TBoard"));
+    w.WriteStr(QStringLiteral("B"));
+    w.WriteListEnd();
+    w.WriteStr(QStringLiteral("TShape2"));
+    w.WriteStr(QStringLiteral("S"));
+    w.WriteStr(QStringLiteral("Nonsense"));
+    w.WriteInteger(1);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteListEnd();
+    m.SetPosition(0);
+    TBoard target(nullptr);
+    TReader r(&m);
+    EXPECT_THROW(r.ReadRootComponent(&target), EReadError);
+    EXPECT_EQ(target.ComponentCount(), 0);
+  }
   UnRegisterClass(TShape2::StaticClass());
   good.SetPosition(0);
   EXPECT_THROW(ReadComponentFromStream(&good, nullptr), EClassNotFound);

@@ -263,6 +263,34 @@ TEST(StringLists, ChangeEventsOnlyAtTheOutermostUpdate) {
   EXPECT_EQ(log, V({"changing", "change"}));
 }
 
+TEST(StringLists, AFailedBulkChangeStillEndsItsUpdate) {
+  // A duplicate stops each bulk change half way; its update bracket closes
+  // all the same, so that the next change is reported.
+  TStringList dups;
+  dups.Add(S("a"));
+  dups.Add(S("a"));
+  struct Case {
+    const char* Name;
+    std::function<void(TStringList&)> Change;
+  } cases[] = {
+      {"AddStrings", [&](TStringList& l) { l.AddStrings(&dups); }},
+      {"Assign", [&](TStringList& l) { l.Assign(&dups); }},
+      {"SetText", [](TStringList& l) { l.SetText(S("a\na")); }},
+      {"SetCommaText", [](TStringList& l) { l.SetCommaText(S("a,a")); }},
+  };
+  for (const Case& c : cases) {
+    TStringList l;
+    l.SetSorted(true);
+    l.SetDuplicates(dupError);
+    int changes = 0;
+    l.OnChange = [&](TObject*) { ++changes; };
+    EXPECT_THROW(c.Change(l), EStringListError) << c.Name;
+    changes = 0;
+    l.Add(S("z"));
+    EXPECT_EQ(changes, 1) << c.Name;
+  }
+}
+
 TEST(StringLists, ObjectsMoveWithTheirStrings) {
   int alive = 0;
   TStringList l(true);  // owns its objects

@@ -1,6 +1,5 @@
 #include "platform/ui/std/Menu.h"
 
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/std/ActnList.h"
 #include "platform/ui/std/ImageIcons.h"
@@ -27,8 +26,7 @@ class TOwnerDrawMenuStyle : public QProxyStyle {
       if (TMenuItem* item = ItemAt(Widget, Option->rect.center()))
         if (item->OnDrawItem || item->OnAdvancedDrawItem) {
           TCanvas canvas;
-          canvas.BeginPainter(Painter);
-          auto unbind = ScopeExit([&canvas] { canvas.EndPainter(); });
+          TCanvasBinding bind(&canvas, Painter);
           const bool selected = Option->state & State_Selected;
           const QRect q = Option->rect;
           const TRect r(q.left(), q.top(), q.right() + 1, q.bottom() + 1);

@@ -85,12 +85,7 @@ void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
   if (!FDragging) return;
   const bool inside = X >= 0 && X < Width() && Y >= 0 && Y < Height();
   TButtonState s = inside ? bsDown : (FDown ? bsExclusive : bsUp);
-  if (!FDown || !inside) {
-    if (s != FState) {
-      FState = s;
-      Invalidate();
-    }
-  }
+  if (!FDown || !inside) SetButtonState(s);
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <csignal>
+
 namespace UiTest {
 
 QApplication* EnsureApplication() {
@@ -18,6 +20,9 @@ QApplication* EnsureApplication() {
   static char name[] = "quorvel-test";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // A write to an X connection the server has closed would kill the test
+  // with SIGPIPE and no word; ignored, Qt reports the broken connection.
+  std::signal(SIGPIPE, SIG_IGN);
   auto* app = new QApplication(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   RefreshSystemColors();
