@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QWidget>
 
 #include <algorithm>
 

@@ -12,6 +12,7 @@
 
 #include <QGestureEvent>
 #include <QPanGesture>
+#include <QWidget>
 
 #include <algorithm>
 #include <climits>

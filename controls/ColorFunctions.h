@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class TControl;
+
 // Luminance 0..255: (77 R + 150 G + 29 B) >> 8.
 int GetColorLuminance(TColor AColor);
 // The grey whose three channels equal the luminance.
