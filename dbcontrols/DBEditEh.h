@@ -189,6 +189,8 @@ class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, pub
   // right-to-left alignment).
   TRect ButtonRect() const;
   TRect ImageRect() const;
+  // Width kept for the edit image at the left (image width + 4, or 0).
+  int ImageWidth() const { return FImageWidth; }
   // The client area the text takes (without the buttons and the image).
   TRect CalcEditRect() const;
   // Width of the edit window's frame (0 without a border).
@@ -373,7 +375,6 @@ class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, pub
   void AdjustHeightEh();
   // True when the text does not fit the text rectangle.
   bool CheckHintTextRect(int& TextWidth, int& TextHeight);
-  int ImageWidth() const { return FImageWidth; }
   // Repaints what is drawn over the text window.
   void InvalidateOverlay();
 
