@@ -29,8 +29,6 @@
 enum TDateTimeKindEh { dtkDateEh, dtkTimeEh, dtkDateTimeEh, dtkCustomEh };
 RTL_ENUM_INFO(TDateTimeKindEh, "dtkDateEh", "dtkTimeEh", "dtkDateTimeEh", "dtkCustomEh")
 
-using TCloseUpEventEh = std::function<void(TObject* Sender, bool Accept)>;
-
 // Posted to the edit when its calendar has closed (wParam: the main button
 // control's Tag).
 constexpr UINT CM_DATETIMEDROPDOWNCLOSEDEH = WM_USER + 102;

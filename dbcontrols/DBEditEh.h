@@ -62,6 +62,8 @@ using TGetFieldDataEventEh = std::function<void(TObject* Sender, Variant& Value,
 using TUpdateDataEventEh = std::function<void(TObject* Sender, bool& Handled)>;
 using TOnCheckDrawRequiredStateEventEh = std::function<void(TObject* Sender, bool& DrawState)>;
 using TGetImageIndexEventEh = std::function<void(TObject* Sender, int& ImageIndex)>;
+// A drop-down popup closed (Accept: its value was taken).
+using TCloseUpEventEh = std::function<void(TObject* Sender, bool Accept)>;
 using TEditControlShowDropDownFormEventEh = std::function<void(TControl* EditControl, TEditButtonEh* Button,
                                                                TCustomForm*& DropDownForm, TDynVarsEh* DynParams)>;
 using TEditControlCloseDropDownFormEventEh = std::function<void(
@@ -252,6 +254,9 @@ class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, pub
   virtual void ActiveChanged();
   virtual void EditingChanged();
   virtual void SetFocused(bool Value);
+  // The edit window's alignment: the edit's while unfocused, left while the
+  // text is edited.
+  void ApplyAlignment();
   bool IsFocused() const { return FFocused; }
   bool DataPosting() const { return FDataPosting; }
   // Sets the text as the edit shows it, without the data-aware Text rules.
@@ -385,7 +390,6 @@ class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, pub
   void EditButtonChanged();
   void EditButtonImagesRefComponentNotifyEvent(TObject* Sender, TComponent* RefComponent);
   void UpdateDynVarsCollections();
-  void ApplyAlignment();
   bool CheckShortCutButton(Word& Key, TShiftState Shift);
   void CaretCheck();
   TDataSet* LinkDataSet() const;
