@@ -1,6 +1,7 @@
 #include "controls/DynVars.h"
 
 #include "controls/ControlsHelpersConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -38,14 +39,8 @@ void TCustomDynVarEh::SetName(const String& Value) {
   if (FIsDummy) {
     // A placeholder joins under its new name: the name it stood in for may
     // have been taken since it was asked for.
-    const String old = FName;
-    FName = Value;
-    try {
-      CheckDummy();
-    } catch (...) {
-      FName = old;
-      throw;
-    }
+    TValueRestorer keepName(FName, Value);
+    CheckDummy();
   }
   FName = Value;
   Changed(false);

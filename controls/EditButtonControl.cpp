@@ -36,18 +36,6 @@ TEditButtonControlEh::~TEditButtonControlEh() {
   if (FTimer) FTimer->OnTimer = nullptr;
 }
 
-void TEditButtonControlEh::SetActive(bool Value) {
-  if (Value == FActive) return;
-  FActive = Value;
-  Invalidate();
-}
-
-void TEditButtonControlEh::SetStyle(TEditButtonStyleEh Value) {
-  if (Value == FStyle) return;
-  FStyle = Value;
-  Invalidate();
-}
-
 void TEditButtonControlEh::SetState(TButtonState NewState, bool IsActive, int ButtonNum) {
   if (NewState == State() && IsActive == FActive && ButtonNum == FButtonNum) return;
   FActive = IsActive;
@@ -57,12 +45,6 @@ void TEditButtonControlEh::SetState(TButtonState NewState, bool IsActive, int Bu
 }
 
 void TEditButtonControlEh::SetWidthNoNotify(int AWidth) { SetBounds(Left(), Top(), AWidth, Height()); }
-
-void TEditButtonControlEh::SetEditButtonImages(TEditButtonImagesEh* Value) {
-  if (Value == FEditButtonImages) return;
-  FEditButtonImages = Value;
-  Invalidate();
-}
 
 void TEditButtonControlEh::SetAlwaysDown(bool Value) {
   FAlwaysDown = Value;

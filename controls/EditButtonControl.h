@@ -34,10 +34,8 @@ class TEditButtonControlEh : public TSpeedButton {
   ~TEditButtonControlEh() override;
 
   // The owner shows the button as active (the hot look without themes).
-  bool Active() const { return FActive; }
-  void SetActive(bool Value);
-  TEditButtonStyleEh Style() const { return FStyle; }
-  void SetStyle(TEditButtonStyleEh Value);
+  RTL_PUBLIC_PROPERTY(bool, Active, false, Invalidate())
+  RTL_PUBLIC_PROPERTY(TEditButtonStyleEh, Style, ebsDropDownEh, Invalidate())
   bool AlwaysDown() const { return FAlwaysDown; }
   // Down in a group of its own (not releasable by a click), upper part pressed.
   void SetAlwaysDown(bool Value);
@@ -47,8 +45,8 @@ class TEditButtonControlEh : public TSpeedButton {
   // once; repaints unless all three are unchanged.
   void SetState(TButtonState NewState, bool IsActive, int ButtonNum);
   void SetWidthNoNotify(int AWidth);
-  TEditButtonImagesEh* EditButtonImages() const { return FEditButtonImages; }
-  void SetEditButtonImages(TEditButtonImagesEh* Value);
+  // The images per state that a glyph button shows.
+  RTL_PUBLIC_PROPERTY(TEditButtonImagesEh*, EditButtonImages, nullptr, Invalidate())
 
   // Calls OnDown (TopButton, AutoRepeat).
   void EditButtonDown(bool TopButton, bool& AutoRepeat);
@@ -87,13 +85,10 @@ class TEditButtonControlEh : public TSpeedButton {
   void StopTimer();
   bool IsPressedState() const { return State() == bsDown || State() == bsExclusive; }
 
-  bool FActive = false;
   bool FAlwaysDown = false;
   int FButtonNum = 0;
   bool FNoDoClick = false;
-  TEditButtonStyleEh FStyle = ebsDropDownEh;
   TTimer* FTimer = nullptr;
-  TEditButtonImagesEh* FEditButtonImages = nullptr;
   LongWord FLastRepeatTick = 0;
 };
 

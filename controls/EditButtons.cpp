@@ -193,20 +193,8 @@ void TEditButtonEh::SetDropdownMenu(TPopupMenu* Value) {
   Changed();
 }
 
-void TEditButtonEh::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;
-  FEnabled = Value;
-  Changed();
-}
-
 void TEditButtonEh::SetGlyph(TBitmap* Value) {
   FGlyph->Assign(Value);
-  Changed();
-}
-
-void TEditButtonEh::SetHint(const String& Value) {
-  if (Value == FHint) return;
-  FHint = Value;
   Changed();
 }
 
@@ -217,27 +205,9 @@ void TEditButtonEh::SetNumGlyphs(int Value) {
   Changed();
 }
 
-void TEditButtonEh::SetShortCut(TShortCut Value) {
-  if (Value == FShortCut) return;
-  FShortCut = Value;
-  Changed();
-}
-
-void TEditButtonEh::SetStyle(TEditButtonStyleEh Value) {
-  if (Value == FStyle) return;
-  FStyle = Value;
-  Changed();
-}
-
 void TEditButtonEh::SetVisible(bool Value) {
   if (Value == FVisible) return;
   FVisible = Value;
-  Changed();
-}
-
-void TEditButtonEh::SetWidth(int Value) {
-  if (Value == FWidth) return;
-  FWidth = Value;
   Changed();
 }
 

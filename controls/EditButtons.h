@@ -167,35 +167,25 @@ class TEditButtonEh : public TCollectionItem {
   RTL_PUBLISH(DropdownMenu)
   // The drop-down form the button opens and the values that travel to it.
   RTL_OWNED_PROPERTY(TDropDownFormCallParamsEh, DropDownFormParams, )
-  bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value);
-  RTL_PUBLISH(Enabled, .Default(true).Stored(&TEditButtonEh::IsEnabledStored))
+  RTL_PROPERTY(bool, Enabled, true, Changed(), .Stored(&TEditButtonEh::IsEnabledStored))
   TBitmap* Glyph() const { return FGlyph.get(); }
   // Copies the picture; reports a change every time.
   void SetGlyph(TBitmap* Value);
   RTL_PUBLISH(Glyph)
-  const String& Hint() const { return FHint; }
-  void SetHint(const String& Value);
-  RTL_PUBLISH(Hint, .Stored(&TEditButtonEh::IsHintStored))
+  RTL_PROPERTY(String, Hint, String(), Changed(), .Stored(&TEditButtonEh::IsHintStored))
   RTL_OWNED_PROPERTY(TEditButtonImagesEh, Images, Changed())
   int NumGlyphs() const { return FNumGlyphs; }
   // Kept within 1..4.
   void SetNumGlyphs(int Value);
   RTL_PUBLISH(NumGlyphs, .Default(1))
-  TShortCut ShortCut() const { return FShortCut; }
-  void SetShortCut(TShortCut Value);
-  RTL_PUBLISH(ShortCut, .Default(TShortCut(0)).Stored(&TEditButtonEh::IsShortCutStored))
-  TEditButtonStyleEh Style() const { return FStyle; }
-  void SetStyle(TEditButtonStyleEh Value);
-  RTL_PUBLISH(Style, .Default(ebsDropDownEh))
+  RTL_PROPERTY(TShortCut, ShortCut, TShortCut(0), Changed(), .Stored(&TEditButtonEh::IsShortCutStored))
+  RTL_PROPERTY(TEditButtonStyleEh, Style, ebsDropDownEh, Changed())
   virtual bool GetVisible() const { return FVisible; }
   virtual void SetVisible(bool Value);
   bool Visible() const { return GetVisible(); }
   RTL_PUBLISH(Visible, .Default(false).Stored(&TEditButtonEh::IsVisibleStored))
   // 0: the owner's default width.
-  int Width() const { return FWidth; }
-  void SetWidth(int Value);
-  RTL_PUBLISH(Width, .Default(0))
+  RTL_PROPERTY(int, Width, 0, Changed())
   RTL_EVENT(TButtonClickEventEh, OnClick)
   RTL_EVENT(TButtonDownEventEh, OnDown)
 
@@ -245,14 +235,9 @@ class TEditButtonEh : public TCollectionItem {
   std::unique_ptr<TEditButtonActionLinkEh> FActionLink;
   TPopupMenu* FDropdownMenu = nullptr;
   TWinControl* FEditControl = nullptr;
-  bool FEnabled = true;
   std::unique_ptr<TBitmap> FGlyph;
-  String FHint;
   int FNumGlyphs = 1;
-  TShortCut FShortCut = 0;
-  TEditButtonStyleEh FStyle = ebsDropDownEh;
   bool FVisible = false;
-  int FWidth = 0;
   bool FDefaultAction = false;
   bool FDefaultActionStored = false;
   bool FParentDefinedDefaultAction = false;

@@ -116,21 +116,9 @@ void TSpecRowEh::FontChanged() {
   Changed();
 }
 
-void TSpecRowEh::SetShowIfNotInKeyList(bool Value) {
-  if (Value == FShowIfNotInKeyList) return;
-  FShowIfNotInKeyList = Value;
-  Changed();
-}
-
 void TSpecRowEh::SetValue(const Variant& Value) {
   if (VarEquals(Value, FValue)) return;
   FValue = Value;
-  Changed();
-}
-
-void TSpecRowEh::SetVisible(bool Value) {
-  if (Value == FVisible) return;
-  FVisible = Value;
   Changed();
 }
 

@@ -41,16 +41,12 @@ class TSpecRowEh : public TPersistent {
   RTL_PUBLISH(Font, .Stored(&TSpecRowEh::IsFontStored))
   // Alt+Del by default; a plain field (no change report).
   RTL_PROPERTY(TShortCut, ShortCut, TShortCut(scAlt | VK_DELETE), )
-  bool ShowIfNotInKeyList() const { return FShowIfNotInKeyList; }
-  void SetShowIfNotInKeyList(bool Value);
-  RTL_PUBLISH(ShowIfNotInKeyList, .Default(true))
+  RTL_PROPERTY(bool, ShowIfNotInKeyList, true, Changed())
   // The key value the row stands for; Null by default.
   const Variant& Value() const { return FValue; }
   void SetValue(const Variant& Value);
   RTL_PUBLISH(Value, .Stored(&TSpecRowEh::IsValueStored))
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
-  RTL_PUBLISH(Visible, .Default(false))
+  RTL_PROPERTY(bool, Visible, false, Changed())
 
   // The owning list marks the row while it is the chosen entry.
   RTL_PUBLIC_PROPERTY(bool, Selected, false, )
@@ -92,10 +88,8 @@ class TSpecRowEh : public TPersistent {
   TColor FColor = 0;
   std::unique_ptr<TFont> FFont;
   TPersistent* FOwner;
-  bool FShowIfNotInKeyList = true;
   int FUpdateCount = 0;
   Variant FValue = Null();
-  bool FVisible = false;
   bool FColorAssigned = false;
   bool FFontAssigned = false;
 };

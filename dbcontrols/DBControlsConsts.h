@@ -16,3 +16,16 @@ constexpr char SPropDefByLookup[] = "Property already defined by lookup field";
 constexpr char SDataSourceFixed[] = "Operation not allowed in a DBCtrlGrid";
 // Two keys of the lookup cache that cannot be ordered against each other.
 constexpr char SLookupKeysNotComparable[] = "TMTIndexEh.FindKeyValueIndex: values is not comparable.";
+
+// Edit formats of the date-time edit.
+constexpr char SEditFormatElementTooLong[] = "Element in EditFormat: \"%1\" is too long. Pos: %2";
+constexpr char SInvalidDateTimeElementLength[] = "Invalid datetime format element length: \"%1\"";
+constexpr char SDuplicateDateTimeElement[] = "Duplicating datetime format element: \"%1\"";
+// A text assigned to the date-time edit that makes no date.
+constexpr char SInvalidDateTimeText[] = "Invalid datetime: \"%1\"";
+// A grid that hosts an edit box must offer the holder's interface.
+constexpr char SInplaceEditHolderNoIntf[] = "InplaceEditHolder have to support IInplaceEditHolderEh interface";
+// A drop-down form class named on an edit button that nobody registered.
+constexpr char SClassNotRegistered[] = "Class '%1' is not registered";
+// The memo's window refused a text.
+constexpr char SMemoTextTooLong[] = "Text exceeds memo capacity";

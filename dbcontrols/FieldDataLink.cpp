@@ -60,12 +60,6 @@ void TFieldDataLinkEh::SetFieldName(const String& Value) {
   UpdateDataIndepended();
 }
 
-void TFieldDataLinkEh::SetMultiFields(bool Value) {
-  if (Value == FMultiFields) return;
-  FMultiFields = Value;
-  UpdateField();
-}
-
 void TFieldDataLinkEh::UpdateField() {
   TFieldsArrEh list;
   if (TDataLink::Active() && !FFieldName.isEmpty()) {

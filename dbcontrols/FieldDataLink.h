@@ -58,8 +58,8 @@ class TFieldDataLinkEh : public TDataLink {
   // The Index-th bound field; nullptr when there is none.
   TField* GetFieldsField(int Index) const;
   const TFieldsArrEh& Fields() const { return FFields; }
-  bool MultiFields() const { return FMultiFields; }
-  void SetMultiFields(bool Value);
+  // Several fields, their names separated by ";".
+  RTL_PUBLIC_PROPERTY(bool, MultiFields, false, UpdateField())
   // The value of a data-independent link (Null when the mode changes).
   const Variant& DataIndependentValue() const { return FDataIndependentValue; }
   void SetDataIndependentValue(const Variant& Value) { FDataIndependentValue = Value; }
@@ -109,7 +109,6 @@ class TFieldDataLinkEh : public TDataLink {
   TFieldsArrEh FFields;
   String FFieldName;
   TComponent* FControl = nullptr;
-  bool FMultiFields = false;
   bool FDataIndepended = true;
   bool FEditing = false;
   bool FModified = false;

@@ -127,12 +127,6 @@ void TDBLookupDataEh::SetLookupKeyFieldNames(const String& Value) {
   UpdateListFields();
 }
 
-void TDBLookupDataEh::SetLookupCache(bool Value) {
-  if (Value == FLookupCache) return;
-  FLookupCache = Value;
-  RefreshLookupListCache();
-}
-
 void TDBLookupDataEh::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TDBLookupDataEh*>(Source);
   if (!src) {

@@ -92,9 +92,8 @@ class TDBLookupDataEh : public TPersistent {
   String KeyFieldNames() const;
   void SetKeyFieldNames(const String& Value);
   RTL_PUBLISH(KeyFieldNames, .Stored(&TDBLookupDataEh::IsOwnSettingsStored))
-  bool LookupCache() const { return FLookupCache; }
-  void SetLookupCache(bool Value);
-  RTL_PUBLISH(LookupCache, .Default(true))
+  // Resolve through the cache; a change fills or empties it.
+  RTL_PROPERTY(bool, LookupCache, true, RefreshLookupListCache())
   TDataSet* LookupDataSet() const;
   void SetLookupDataSet(TDataSet* Value);
   RTL_PUBLISH(LookupDataSet, .Stored(&TDBLookupDataEh::IsOwnSettingsStored))
@@ -184,7 +183,6 @@ class TDBLookupDataEh : public TPersistent {
   String FKeyFieldNames;
   TFieldsArrEh FKeyFields;
   bool FLookupActive = false;
-  bool FLookupCache = true;
   TDataSet* FLookupDataSet = nullptr;
   TField* FLookupDisplayField = nullptr;
   String FLookupDisplayFieldName;

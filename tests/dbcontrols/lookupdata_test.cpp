@@ -261,19 +261,30 @@ TEST_F(LookupDataTest, KeysThatCannotBeComparedRaise) {
 TEST_F(LookupDataTest, FillingTheCacheLeavesTheLookupDatasetAlone) {
   TDataSource clientsSource(nullptr);
   clientsSource.SetDataSet(Clients);
+  // An editor of the client table: what it hears while the cache fills.
   struct Watcher : TDataLink {
-    int Changes = 0;
+    int Scrolls = 0, Changes = 0;
+    bool DisabledSeen = false;
+    void DataSetScrolled(int) override { ++Scrolls; }
     void DataSetChanged() override { ++Changes; }
-  } editor;  // an editor of the client table
+    void DataEvent(TDataEvent Event, NativeInt Info) override {
+      if (Event == deDisabledStateChange && Info == 0) DisabledSeen = true;
+      TDataLink::DataEvent(Event, Info);
+    }
+  } editor;
   editor.SetDataSource(&clientsSource);
 
   SetUpOwnSettings();
   Orders->Open();
   Clients->Open();
   Clients->SetRecNo(3);
+  editor.Scrolls = editor.Changes = 0;
   L().RefreshLookupListCache();
   EXPECT_EQ(Clients->RecNo(), 3) << "back on its record";
   EXPECT_FALSE(Clients->ControlsDisabled());
+  EXPECT_TRUE(editor.DisabledSeen) << "the walk runs with the controls disabled";
+  EXPECT_EQ(editor.Scrolls, 0) << "no record of the walk reaches the editor";
+  EXPECT_LE(editor.Changes, 1) << "at most the one refresh when the controls are enabled again";
   EXPECT_EQ(L().LookupListCache()->Count(), 4);
 
   // The application edits a client while the cache is refilled: the fill

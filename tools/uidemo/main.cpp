@@ -7,6 +7,7 @@
 //                             data-aware controls on a page control
 //   uidemo --page editbuttons the control library's edit buttons in every style
 //   uidemo --page popups      edits whose buttons open a drop-down form, a list, a calendar and a menu
+//   uidemo --page dbeditors   the data-aware editors on an order of the demo database
 //
 // --screenshot FILE saves what the page shows and exits (the controls page saves
 // FILE-1.png, FILE-2.png, ... one picture per tab).
@@ -20,6 +21,7 @@ int RunGridPage(QApplication& app, const QStringList& args);
 int RunControlsPage(QApplication& app, const QStringList& args);
 int RunEditButtonsPage(QApplication& app, const QStringList& args);
 int RunPopupsPage(QApplication& app, const QStringList& args);
+int RunDBEditorsPage(QApplication& app, const QStringList& args);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
   if (page == QLatin1String("controls")) return RunControlsPage(app, args);
   if (page == QLatin1String("editbuttons")) return RunEditButtonsPage(app, args);
   if (page == QLatin1String("popups")) return RunPopupsPage(app, args);
-  std::fprintf(stderr, "uidemo: unknown page '%s' (basic, grid, controls, editbuttons, popups)\n", qPrintable(page));
+  if (page == QLatin1String("dbeditors")) return RunDBEditorsPage(app, args);
+  std::fprintf(stderr, "uidemo: unknown page '%s' (basic, grid, controls, editbuttons, popups, dbeditors)\n",
+               qPrintable(page));
   return 2;
 }

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace {
 Qt::Alignment EditAlignment(TAlignment Value) {
@@ -14,6 +17,27 @@ Qt::Alignment EditAlignment(TAlignment Value) {
     case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
     default: return Qt::AlignLeft | Qt::AlignVCenter;
   }
+}
+
+// A multi-line editor keeps its lines apart with LF; the edit's text and
+// positions count a line break as CR LF.
+String PlainToCrLf(QString S) { return S.replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
+QString CrLfToPlain(QString S) {
+  S.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  S.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return S;
+}
+int PlainToTextPos(const QString& Plain, int Pos) {
+  Pos = std::clamp(Pos, 0, int(Plain.size()));
+  return Pos + int(Plain.left(Pos).count(QLatin1Char('\n')));
+}
+int TextToPlainPos(const QString& Plain, int Pos) {
+  int t = 0;
+  for (int i = 0; i < Plain.size(); ++i) {
+    if (t >= Pos) return i;
+    t += Plain[i] == QLatin1Char('\n') ? 2 : 1;
+  }
+  return int(Plain.size());
 }
 }  // namespace
 
@@ -27,9 +51,26 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TNativeControl(AOwner) {
 
 TCustomEdit::~TCustomEdit() = default;
 
-QLineEdit* TCustomEdit::Editor() const { return static_cast<QLineEdit*>(NativeWidget()); }
+QLineEdit* TCustomEdit::Editor() const { return qobject_cast<QLineEdit*>(NativeWidget()); }
+
+QPlainTextEdit* TCustomEdit::MultiLineEditor() const { return qobject_cast<QPlainTextEdit*>(NativeWidget()); }
+
+void TCustomEdit::SetMultiLine(bool Value) {
+  if (Value == FMultiLine) return;
+  FMultiLine = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
 
 QWidget* TCustomEdit::CreateNative(QWidget* Parent) {
+  if (FMultiLine) {
+    auto* m = new QPlainTextEdit(Parent);
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [this] {
+      if (UpdatingNative()) return;
+      SetModified(true);
+      Change();
+    });
+    return m;
+  }
   auto* e = new QLineEdit(Parent);
   QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
     if (UpdatingNative()) return;
@@ -40,6 +81,16 @@ QWidget* TCustomEdit::CreateNative(QWidget* Parent) {
 }
 
 void TCustomEdit::NativeCreated() {
+  if (QPlainTextEdit* m = MultiLineEditor()) {
+    ApplySettings();
+    {
+      TNativeUpdate upd(this);
+      m->setPlainText(CrLfToPlain(FText));
+    }
+    SetSelStart(FSelStart);
+    SetSelLength(FSelLength);
+    return;
+  }
   QLineEdit* e = Editor();
   e->setMaxLength(EditorMaxLength());
   ApplySettings();
@@ -50,11 +101,19 @@ void TCustomEdit::NativeCreated() {
 }
 
 void TCustomEdit::NativeDestroying() {
-  FText = Editor()->text();
+  FText = GetText();
   KeepSelection(SelStart(), SelLength());
 }
 
 void TCustomEdit::ApplySettings() {
+  if (QPlainTextEdit* m = MultiLineEditor()) {
+    m->setReadOnly(FReadOnly);
+    m->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    QTextOption option = m->document()->defaultTextOption();
+    option.setAlignment(EditAlignment(FAlignment) & Qt::AlignHorizontal_Mask);
+    m->document()->setDefaultTextOption(option);
+    return;
+  }
   QLineEdit* e = Editor();
   if (!e) return;
   e->setEchoMode(FPasswordChar.isNull() ? QLineEdit::Normal : QLineEdit::Password);
@@ -69,10 +128,16 @@ void TCustomEdit::KeepSelection(int Start, int Length) {
   FSelLength = Length;
 }
 
-String TCustomEdit::GetText() const { return NativeWidget() ? Editor()->text() : FText; }
+String TCustomEdit::GetText() const {
+  if (QPlainTextEdit* m = MultiLineEditor()) return PlainToCrLf(m->toPlainText());
+  return Editor() ? Editor()->text() : FText;
+}
 
 void TCustomEdit::SetNativeText(const String& Text) {
-  if (QLineEdit* e = Editor()) {
+  if (QPlainTextEdit* m = MultiLineEditor()) {
+    TNativeUpdate upd(this);
+    m->setPlainText(CrLfToPlain(Text));
+  } else if (QLineEdit* e = Editor()) {
     TNativeUpdate upd(this);
     // MaxLength limits typing only: a longer value from code is kept whole.
     e->setMaxLength(std::max(EditorMaxLength(), int(Text.size())));
@@ -117,7 +182,7 @@ void TCustomEdit::SetAutoSize(bool Value) {
 }
 
 void TCustomEdit::AdjustHeight() {
-  if (!AutoSize()) return;
+  if (!AutoSize() || FMultiLine) return;
   QFontMetrics fm(Font()->Handle());
   // Text height plus the frame, as the desktop's edits size themselves.
   const int h = fm.height() + (FBorderStyle == bsNone ? 2 : 8);
@@ -135,6 +200,7 @@ void TCustomEdit::BorderStyleChanged() {
 }
 
 int TCustomEdit::SelStart() const {
+  if (QPlainTextEdit* m = MultiLineEditor()) return PlainToTextPos(m->toPlainText(), m->textCursor().selectionStart());
   QLineEdit* e = Editor();
   if (!e) return FSelStart;
   return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
@@ -142,7 +208,12 @@ int TCustomEdit::SelStart() const {
 
 void TCustomEdit::SetSelStart(int Value) {
   Value = std::clamp(Value, 0, int(GetText().size()));
-  if (QLineEdit* e = Editor()) {
+  if (QPlainTextEdit* m = MultiLineEditor()) {
+    TNativeUpdate upd(this);
+    QTextCursor c = m->textCursor();
+    c.setPosition(TextToPlainPos(m->toPlainText(), Value));
+    m->setTextCursor(c);
+  } else if (QLineEdit* e = Editor()) {
     TNativeUpdate upd(this);
     e->deselect();
     e->setCursorPosition(Value);
@@ -152,6 +223,11 @@ void TCustomEdit::SetSelStart(int Value) {
 }
 
 int TCustomEdit::SelLength() const {
+  if (QPlainTextEdit* m = MultiLineEditor()) {
+    const QTextCursor c = m->textCursor();
+    const QString plain = m->toPlainText();
+    return PlainToTextPos(plain, c.selectionEnd()) - PlainToTextPos(plain, c.selectionStart());
+  }
   QLineEdit* e = Editor();
   if (!e) return FSelLength;
   return e->selectedText().size();
@@ -161,7 +237,14 @@ void TCustomEdit::SetSelLength(int Value) {
   const int start = SelStart();
   const int len = int(GetText().size());
   const int end = std::clamp(start + Value, 0, len);
-  if (QLineEdit* e = Editor()) {
+  if (QPlainTextEdit* m = MultiLineEditor()) {
+    TNativeUpdate upd(this);
+    const QString plain = m->toPlainText();
+    QTextCursor c = m->textCursor();
+    c.setPosition(TextToPlainPos(plain, start));
+    c.setPosition(TextToPlainPos(plain, end), QTextCursor::KeepAnchor);
+    m->setTextCursor(c);
+  } else if (QLineEdit* e = Editor()) {
     TNativeUpdate upd(this);
     if (end == start) {
       e->deselect();
@@ -180,7 +263,10 @@ void TCustomEdit::SetSelText(const String& Value) {
   const String t = GetText();
   const int s = SelStart();
   const String n = t.left(s) + Value + t.mid(s + SelLength());
-  if (QLineEdit* e = Editor()) {
+  if (QPlainTextEdit* m = MultiLineEditor()) {
+    m->textCursor().insertText(CrLfToPlain(Value));
+    SetSelStart(s + int(Value.size()));
+  } else if (QLineEdit* e = Editor()) {
     e->setText(n);
     e->setCursorPosition(s + int(Value.size()));
   } else {
@@ -192,6 +278,7 @@ void TCustomEdit::SetSelText(const String& Value) {
 }
 
 void TCustomEdit::SelectAll() {
+  if (QPlainTextEdit* m = MultiLineEditor()) m->selectAll();
   if (QLineEdit* e = Editor()) e->selectAll();
   KeepSelection(0, int(GetText().size()));
 }
@@ -203,10 +290,14 @@ void TCustomEdit::ClearSelection() {
 void TCustomEdit::Clear() { SetText(String()); }
 
 void TCustomEdit::Undo() {
+  if (QPlainTextEdit* m = MultiLineEditor()) m->undo();
   if (QLineEdit* e = Editor()) e->undo();
 }
 
-bool TCustomEdit::CanUndo() const { return Editor() && Editor()->isUndoAvailable(); }
+bool TCustomEdit::CanUndo() const {
+  if (QPlainTextEdit* m = MultiLineEditor()) return m->document()->isUndoAvailable();
+  return Editor() && Editor()->isUndoAvailable();
+}
 
 void TCustomEdit::CopyToClipboard() {
   if (SelLength() > 0 && FPasswordChar.isNull()) QApplication::clipboard()->setText(SelText());

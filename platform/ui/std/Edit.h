@@ -8,10 +8,16 @@
 // Selection: SelStart is the lower end; a negative SelLength selects to the
 // left of SelStart (the caret ends there). The edit answers the edit-control
 // messages (EM_GETSEL, EM_SETSEL, EM_SETMARGINS, WM_CUT, WM_PASTE, ...).
+//
+// A descendant may make the edit multi-line (SetMultiLine, for the memo-like
+// edits of the control library): the widget is then a plain-text editor,
+// lines in Text are separated by CR LF and positions count a line break as
+// those two characters, as a multi-line edit window does.
 
 #include "platform/ui/std/NativeControl.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 RTL_ENUM_INFO(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
@@ -82,7 +88,14 @@ class TCustomEdit : public TNativeControl {
   void SetNativeText(const String& Text);
   // The selection kept while there is no widget.
   void KeepSelection(int Start, int Length);
+  // The line editor (nullptr in multi-line mode or without a widget).
   QLineEdit* Editor() const;
+  // Multi-line: a plain-text editor in place of the line editor (the window
+  // is made again).
+  bool MultiLine() const { return FMultiLine; }
+  void SetMultiLine(bool Value);
+  // The plain-text editor of multi-line mode (nullptr otherwise).
+  QPlainTextEdit* MultiLineEditor() const;
 
  private:
   void ApplySettings();
@@ -94,6 +107,7 @@ class TCustomEdit : public TNativeControl {
   int FMaxLength = 0;
   int FMarginLeft = 0, FMarginRight = 0;
   bool FInChange = false;
+  bool FMultiLine = false;
 };
 
 class TEdit : public TCustomEdit {

@@ -1,0 +1,558 @@
+#include "dbcontrols/DBEditEh.h"
+
+#include "dbcontrols/DBControlsConsts.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WinApi.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+bool IsMemoField(const TField* F) { return F->DataType() == ftMemo || F->DataType() == ftWideMemo; }
+bool IsStringField(const TField* F) { return F->DataType() == ftString || F->DataType() == ftWideString; }
+}  // namespace
+
+bool DBEditEhValueStored(const TCustomDBEditEh* Edit) {
+  // The value of an unbound edit is its own: it is stored unless Null.
+  return Edit->DataIndepended() && !VarIsNull(Edit->Value()) && !VarIsEmpty(Edit->Value());
+}
+
+// ---- construction ------------------------------------------------------------
+
+TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
+  SetControlStyle(ControlStyle() + csCaptureMouse + csReplicatable);
+  FDataLink.reset(CreateDataLink());
+  FDataLink->SetControl(this);
+  FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
+  FDataLink->OnEditingChange = [this](TObject*) { EditingChanged(); };
+  FDataLink->OnUpdateData = [this](TObject*) { InternalUpdateData(); };
+  FDataLink->OnActiveChange = [this](TObject*) { ActiveChanged(); };
+  RecreateEditButton();
+  FEditButtons.reset(CreateEditButtons());
+  FEditButtons->OnChanged = [this](TCollectionItem*) { EditButtonChanged(); };
+  FEditButtons->OnRefComponentChanged = [this](TObject* Sender, TComponent* Ref) {
+    EditButtonImagesRefComponentNotifyEvent(Sender, Ref);
+  };
+  FEditImage.reset(CreateEditImage());
+  FMRUList = std::make_unique<TMRUListEh>(this);
+  FMRUList->OnSetDropDown = [this](TObject*) { MRUListDropDown(); };
+  FMRUList->OnSetCloseUp = [this](TObject*, bool Accept) { MRUListCloseUp(Accept); };
+  FMRUListItems = std::make_unique<TStringList>();
+  FDynProps = std::make_unique<TDynVarsEh>(this);
+  FEmptyDataInfo = std::make_unique<TControlEmptyDataInfoEh>(this);
+  UpdateControlReadOnly();
+  UpdateImageIndex();
+  FButtonsBox = new TEditButtonsBoxEh(this);
+  FButtonsBox->SetBounds(0, 0, 0, 0);
+  FButtonsBox->SetVisible(false);
+  FButtonsBox->SetParent(this);
+  FButtonsBox->OnDown = [this](TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
+    EditButtonDown(Sender, TopButton, AutoRepeat, Handled);
+  };
+  FButtonsBox->OnClick = [this](TObject* Sender) { EditButtonClick(Sender); };
+  FButtonsBox->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+    EditButtonMouseMove(Sender, Shift, X, Y);
+  };
+  FButtonsBox->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    EditButtonMouseUp(Sender, Button, Shift, X, Y);
+  };
+  FButtonsBox->OnCreateEditButtonControl = [this](TEditButtonControlEh*& C) { CreateEditButtonControl(C); };
+  FControlLabelLocation = std::make_unique<TControlLabelLocationEh>(this);
+  FControlLabel = new TControlLabelEh(this);
+  FControlLabel->FreeNotification(this);
+}
+
+TCustomDBEditEh::~TCustomDBEditEh() {
+  Destroying();
+  if (FOverlay) DetachOverlay();
+  FDataLink->OnDataChange = nullptr;
+  FDataLink->OnEditingChange = nullptr;
+  FDataLink->OnUpdateData = nullptr;
+  FDataLink->OnActiveChange = nullptr;
+  FDataLink->SetDataSource(nullptr);
+  FEditButton->OnChanged = nullptr;
+  FEditButton->OnRefComponentChanged = nullptr;
+  FEditButtons->OnChanged = nullptr;
+  FEditButtons->OnRefComponentChanged = nullptr;
+  FMRUList->OnSetDropDown = nullptr;
+  FMRUList->OnSetCloseUp = nullptr;
+  delete FControlLabel;
+  FControlLabel = nullptr;
+  delete FButtonsBox;
+  FButtonsBox = nullptr;
+}
+
+void TCustomDBEditEh::RecreateEditButton() {
+  FEditButton.reset(CreateEditButton());
+  FEditButton->OnChanged = [this](TObject*) { EditButtonChanged(); };
+  FEditButton->OnRefComponentChanged = [this](TObject* Sender, TComponent* Ref) {
+    EditButtonImagesRefComponentNotifyEvent(Sender, Ref);
+  };
+  EditButtonChanged();
+}
+
+TFieldDataLinkEh* TCustomDBEditEh::CreateDataLink() { return new TFieldDataLinkEh(); }
+TEditButtonEh* TCustomDBEditEh::CreateEditButton() { return new TEditButtonEh(this); }
+TEditButtonsEh* TCustomDBEditEh::CreateEditButtons() {
+  return new TEditButtonsEh(this, TVisibleEditButtonEh::StaticClass());
+}
+TEditImageEh* TCustomDBEditEh::CreateEditImage() { return new TEditImageEh(this); }
+
+TDataSet* TCustomDBEditEh::LinkDataSet() const {
+  TDataSource* src = FDataLink->DataSource();
+  return src ? src->DataSet() : nullptr;
+}
+
+// ---- binding -----------------------------------------------------------------
+
+void TCustomDBEditEh::SetDataSource(TDataSource* Value) {
+  if (!(FDataLink->DataSourceFixed() && ComponentState().Contains(csLoading))) FDataLink->SetDataSource(Value);
+  if (Value) Value->FreeNotification(this);
+  DataChange();
+  Invalidate();
+  FInternalDataSourceRef = Value;
+}
+
+void TCustomDBEditEh::SetDataField(const String& Value) {
+  ResetMaxLength();
+  FDataLink->SetFieldName(Value);
+  UpdateEditButtonControlsState();
+  Invalidate();
+}
+
+void TCustomDBEditEh::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomMaskEdit::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FControlLabel) FControlLabel = nullptr;
+  if (FDataLink && AComponent == FInternalDataSourceRef) {
+    FInternalDataSourceRef = nullptr;
+    SetDataSource(nullptr);
+  }
+}
+
+void TCustomDBEditEh::ActiveChanged() {
+  ResetMaxLength();
+  UpdateEditButtonControlsState();
+}
+
+void TCustomDBEditEh::EditingChanged() { UpdateControlReadOnly(); }
+
+// ---- loading -----------------------------------------------------------------
+
+void TCustomDBEditEh::DataChange() {
+  DataChanged();
+  UpdateEditButtonControlsState();
+  if (FControlLabel) FControlLabel->UpdateCaption();
+}
+
+void TCustomDBEditEh::SetControlText(const String& AText) {
+  TValueRestorer setting(FSettingText, true);
+  if (IsMasked() ? EditText() == TEditMask(EditMask()).EditTextFromText(AText) : GetText() == AText) return;
+  TCustomMaskEdit::SetTextValue(AText);
+  Perform(CM_TEXTCHANGED);
+}
+
+void TCustomDBEditEh::SetEditTextDirect(const String& AText) {
+  TValueRestorer setting(FSettingText, true);
+  if (IsMasked()) {
+    SetEditText(AText);
+    return;
+  }
+  if (GetText() == AText) return;
+  TCustomMaskEdit::SetTextValue(AText);
+  Perform(CM_TEXTCHANGED);
+}
+
+void TCustomDBEditEh::DataChanged() {
+  TValueRestorer loading(FLoadingData, true);
+  if (TField* f = Field()) {
+    Variant value;
+    bool handled = false;
+    if (OnGetFieldData) OnGetFieldData(this, value, handled);
+    const bool editText = FFocused && FDataLink->CanModify();
+    if (!handled) {
+      if (IsMemoField(f))
+        value = f->AsString();
+      else
+        value = editText ? f->Text() : f->DisplayText();
+      ApplyAlignment();
+      if (!FAssignedValues.Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask(f->EditMask());
+      if (IsStringField(f) && MaxLength() == 0) SetMaxLength(f->Size());
+    }
+    const String text = VarToStrEh(value);
+    if (editText)
+      InternalSetText(text);
+    else
+      SetEditTextDirect(text);
+  } else if (DataIndepended()) {
+    if (!FAssignedValues.Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask(String());
+    SetEditTextDirect(VarToStrEh(FDataLink->DataIndependentValue()));
+  } else {
+    if (!FAssignedValues.Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask(String());
+    SetEditTextDirect(String());
+  }
+  UpdateControlReadOnly();
+  SetModified(false);
+}
+
+void TCustomDBEditEh::InternalSetText(const String& AText) { SetControlText(AText); }
+
+void TCustomDBEditEh::InternalSetValue(const Variant& AValue) { InternalSetText(VarToStrEh(AValue)); }
+
+Variant TCustomDBEditEh::GetVariantValue() const { return Variant(GetText()); }
+
+// ---- writing -----------------------------------------------------------------
+
+void TCustomDBEditEh::SetTextValue(const String& Value) {
+  if (!DataIndepended())
+    if (TDataSet* ds = LinkDataSet()) ds->Edit();
+  InternalSetText(Value);
+  if (FDataPosting) return;
+  // A value the field refuses: the field's value shows again.
+  auto reload = ScopeExit([this] { FDataLink->Reset(); });
+  UpdateData();
+  reload.Release();
+}
+
+void TCustomDBEditEh::SetVariantValue(const Variant& VariantValue) {
+  if (!DataIndepended())
+    if (TDataSet* ds = LinkDataSet()) ds->Edit();
+  InternalSetValue(VariantValue);
+  if (FDataPosting) return;
+  auto reload = ScopeExit([this] { FDataLink->Reset(); });
+  UpdateData();
+  reload.Release();
+}
+
+void TCustomDBEditEh::InternalUpdateData() {
+  if (!FDataPosting) UpdateData();
+}
+
+void TCustomDBEditEh::UpdateData() {
+  if (FFocused) ValidateEdit();
+  bool handled = false;
+  {
+    TValueRestorer posting(FDataPosting, true);
+    if (OnUpdateData) OnUpdateData(this, handled);
+  }
+  if (!handled) InternalUpdatePostData();
+  SetModified(false);
+  if (FMRUList->AutoAdd() && FMRUList->Active() && Showing()) FMRUList->Add(GetText());
+}
+
+void TCustomDBEditEh::InternalUpdatePostData() {
+  if (DataIndepended())
+    FDataLink->SetText(EditText());
+  else
+    FDataLink->SetText(GetText());
+}
+
+void TCustomDBEditEh::Change() {
+  FDataLink->Modified();
+  SetModified(true);
+  UpdateImageIndex();
+  TCustomMaskEdit::Change();
+  if (!FSettingText && !FLoadingData) UserChange();
+  InvalidateOverlay();
+}
+
+bool TCustomDBEditEh::EditCanModify() {
+  if (FReadOnly) return false;
+  return FDataLink->Edit();
+}
+
+void TCustomDBEditEh::Reset() {
+  FDataLink->Reset();
+  SelectAll();
+}
+
+void TCustomDBEditEh::Undo() {
+  if (!DataIndepended())
+    if (TDataSet* ds = LinkDataSet()) ds->Edit();
+  TCustomMaskEdit::Undo();
+  if (FDataPosting || FFocused) return;
+  auto reload = ScopeExit([this] { FDataLink->Reset(); });
+  UpdateData();
+  reload.Release();
+}
+
+void TCustomDBEditEh::Deselect() { Perform(EM_SETSEL, WPARAM(0x7FFFFFFF), LPARAM(-1)); }
+
+bool TCustomDBEditEh::IsEmpty() { return GetText().isEmpty(); }
+
+// ---- read-only state, mask, alignment, length --------------------------------
+
+void TCustomDBEditEh::SetReadOnly(bool Value) {
+  if (Value == FReadOnly) return;
+  FReadOnly = Value;
+  EditingChanged();
+}
+
+void TCustomDBEditEh::UpdateControlReadOnly() {
+  bool ro = FReadOnly;
+  if (!ro) {
+    ro = !FDataLink->Editing();
+    // An edit that writes its value itself stays writable while the record
+    // is being edited.
+    TDataSet* ds = LinkDataSet();
+    if (ro && OnUpdateData && ds && ds->State() == dsEdit) ro = false;
+  }
+  if (ro && FInplaceMode && FIntfInplaceEditHolder && FIntfInplaceEditHolder->InplaceEditCanModify(this)) ro = false;
+  TCustomMaskEdit::SetReadOnly(ro);
+}
+
+void TCustomDBEditEh::SetEditMask(const String& Value) {
+  if (FAssignedValues.Contains(evEditMaskEh) && Value == EditMask()) return;
+  const bool loading = ComponentState().Contains(csLoading);
+  const String kept = loading && DataIndepended() ? GetText() : String();
+  TCustomMaskEdit::SetEditMask(Value);
+  FAssignedValues.Include(evEditMaskEh);
+  if (loading && DataIndepended()) SetControlText(kept);
+  if (DataIndepended())
+    InternalUpdatePostData();
+  else
+    DataChange();
+}
+
+TAlignment TCustomDBEditEh::DefaultAlignment() const {
+  TField* f = Field();
+  return f ? f->Alignment() : taLeftJustify;
+}
+
+String TCustomDBEditEh::DefaultEditMask() const {
+  TField* f = Field();
+  return f ? f->EditMask() : String();
+}
+
+TAlignment TCustomDBEditEh::Alignment() const {
+  return FAssignedValues.Contains(evAlignmentEh) ? FAlignment : DefaultAlignment();
+}
+
+void TCustomDBEditEh::SetAlignment(TAlignment Value) {
+  const bool changed = !FAssignedValues.Contains(evAlignmentEh) || Value != FAlignment;
+  FAlignment = Value;
+  FAssignedValues.Include(evAlignmentEh);
+  if (changed) ApplyAlignment();
+}
+
+void TCustomDBEditEh::ApplyAlignment() {
+  // The focused text is edited from the left; unfocused it shows aligned.
+  const TAlignment a = FFocused && !WordWrap() ? taLeftJustify : Alignment();
+  TCustomMaskEdit::SetAlignment(UseRightToLeftAlignment() ? (a == taLeftJustify    ? taRightJustify
+                                                             : a == taRightJustify ? taLeftJustify
+                                                                                   : a)
+                                                          : a);
+}
+
+bool TCustomDBEditEh::IsValidChar(QChar InputChar) const {
+  TField* f = Field();
+  return !f || f->IsValidChar(InputChar);
+}
+
+void TCustomDBEditEh::ResetMaxLength() {
+  if (MaxLength() <= 0) return;
+  TDataSet* ds = LinkDataSet();
+  if (!ds) return;
+  TField* f = ds->FindField(DataField());
+  if (f && IsStringField(f) && f->Size() == MaxLength()) SetMaxLength(0);
+}
+
+void TCustomDBEditEh::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  ApplyAlignment();
+}
+
+// ---- focus -------------------------------------------------------------------
+
+void TCustomDBEditEh::SetFocused(bool Value) {
+  if (Value == FFocused) return;
+  FFocused = Value;
+  ApplyAlignment();
+  // The text reloads as edit text (focused) or display text.
+  FDataLink->Reset();
+  UpdateDrawBorder();
+}
+
+void TCustomDBEditEh::CMEnter(TMessage& Message) {
+  SetFocused(true);
+  TCustomMaskEdit::CMEnter(Message);
+}
+
+void TCustomDBEditEh::CMExit(TMessage& Message) {
+  // Validates a masked entry and fires OnExit.
+  TCustomMaskEdit::CMExit(Message);
+  {
+    // A value the field refuses: the edit keeps the focus and the text,
+    // selected for the user to mend.
+    auto keep = ScopeExit([this] {
+      SelectAll();
+      if (QWidget* w = NativeWidget())
+        QTimer::singleShot(0, w, [this] {
+          if (CanFocus() && !Focused()) SetFocus();
+        });
+    });
+    FDataLink->UpdateRecord();
+    keep.Release();
+  }
+  SetFocused(false);
+  CaretCheck();
+}
+
+void TCustomDBEditEh::CaretCheck() {
+  if (!IsMasked() || !HandleAllocated() || SelLength() != 0) return;
+  const int pos = std::max(0, SelStart() - 2);
+  SetSelStart(pos);
+  CheckCursor();
+}
+
+void TCustomDBEditEh::WMKillFocus(TMessage& Message) {
+  if (FMRUList->DroppedDown()) MRUListCloseUp(false);
+  TCustomMaskEdit::WMKillFocus(Message);
+  UpdateDrawBorder();
+  InvalidateOverlay();
+}
+
+// ---- geometry, label and companions ----------------------------------------------
+
+void TCustomDBEditEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+  AdjustLabelBounds();
+}
+
+void TCustomDBEditEh::SetParent(TWinControl* AParent) {
+  TCustomMaskEdit::SetParent(AParent);
+  if (!FControlLabel) return;
+  FControlLabel->UpdateParent();
+  FControlLabel->UpdateVisibility();
+  FControlLabel->UpdateCaption();
+  AdjustLabelBounds();
+}
+
+void TCustomDBEditEh::SetName(const String& NewName) {
+  TCustomMaskEdit::SetName(NewName);
+  if (!FControlLabel) return;
+  FControlLabel->UpdateCaption();
+  AdjustLabelBounds();
+}
+
+void TCustomDBEditEh::CMVisibleChanged(TMessage& Message) {
+  TCustomMaskEdit::CMVisibleChanged(Message);
+  if (FControlLabel) FControlLabel->UpdateVisibility();
+}
+
+void TCustomDBEditEh::CMFontChanged(TMessage& Message) {
+  TCustomMaskEdit::CMFontChanged(Message);
+  AdjustHeightEh();
+  UpdateEditLayout();
+  FEmptyDataInfo->ControlFontChanged();
+  AdjustLabelBounds();
+}
+
+void TCustomDBEditEh::CMEnabledChanged(TMessage& Message) {
+  TCustomMaskEdit::CMEnabledChanged(Message);
+  UpdateEditButtonControlsState();
+}
+
+void TCustomDBEditEh::Resize() {
+  TCustomMaskEdit::Resize();
+  UpdateEditLayout();
+}
+
+String TCustomDBEditEh::GetControlLabelCaption() {
+  if (TField* f = Field()) return f->DisplayName();
+  return Name();
+}
+
+int TCustomDBEditEh::GetControlTextBaseLine() {
+  // The edit centres its line of text: the base line of a label beside it
+  // is the bottom of that line.
+  const int h = QFontMetrics(Font()->Handle()).height();
+  return (Height() - h + 1) / 2 + h;
+}
+
+void TCustomDBEditEh::AdjustLabelBounds() {
+  if (!FControlLabel || !FControlLabelLocation) return;
+  const TPoint p = CalcControlLabelPos(BoundsRect(), FControlLabel->Width(), FControlLabel->Height(),
+                                       GetControlTextBaseLine(), *FControlLabelLocation);
+  if (p.X != FControlLabel->Left() || p.Y != FControlLabel->Top())
+    FControlLabel->SetBounds(p.X, p.Y, FControlLabel->Width(), FControlLabel->Height());
+}
+
+void TCustomDBEditEh::LabelSpacingChanged() {
+  if (!ComponentState().Contains(csLoading)) AdjustLabelBounds();
+}
+
+void TCustomDBEditEh::SetImages(TCustomImageList* Value) {
+  FEditImage->SetImages(Value);
+  FEditImage->SetVisible(true);
+}
+
+void TCustomDBEditEh::EditImageChanged() {
+  AdjustHeightEh();
+  UpdateEditLayout();
+  UpdateImageIndex();
+  Invalidate();
+}
+
+void TCustomDBEditEh::AdjustHeightEh() {
+  if (!AutoSize() || BorderStyle() != bsSingle) return;
+  const int fontHeight = QFontMetrics(Font()->Handle()).height();
+  const int inset = ((Ctl3D() ? 8 : 6) - (FFlat ? 2 : 0)) * GetSystemMetrics(SM_CYBORDER);
+  int h = fontHeight;
+  if (FEditImage && FEditImage->Shows() && FEditImage->UseImageHeight() && FEditImage->Images()->Height() > h)
+    h = FEditImage->Images()->Height();
+  if (inset + h != Height()) SetHeight(inset + h);
+}
+
+void TCustomDBEditEh::FlatChanged() {
+  AdjustHeightEh();
+  UpdateEditLayout();
+  UpdateDrawBorder();
+  Invalidate();
+}
+
+void TCustomDBEditEh::SetOnGetImageIndex(TGetImageIndexEventEh Value) {
+  FOnGetImageIndex = std::move(Value);
+  UpdateImageIndex();
+}
+
+void TCustomDBEditEh::UpdateImageIndex() {
+  if (!FEditImage || !FEditImage->Visible() || !FEditImage->Images()) return;
+  int index = DefaultImageIndex();
+  const Variant v = Value();
+  switch (v.Kind()) {
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency: index = int(Round(v.AsDouble())); break;
+    default: break;
+  }
+  if (FOnGetImageIndex) FOnGetImageIndex(this, index);
+  FEditImage->SetImageIndex(index);
+}
+
+// ---- in-place mode -------------------------------------------------------------
+
+void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) {
+  if (AInplaceEditHolder == FInplaceEditHolder) return;
+  IInplaceEditHolderEh* intf = nullptr;
+  if (AInplaceEditHolder) {
+    intf = dynamic_cast<IInplaceEditHolderEh*>(AInplaceEditHolder);
+    if (!intf) RaiseMsg<Exception>(SInplaceEditHolderNoIntf);
+  }
+  FInplaceEditHolder = AInplaceEditHolder;
+  FIntfInplaceEditHolder = intf;
+  FInplaceMode = AInplaceEditHolder != nullptr;
+  UpdateControlReadOnly();
+}
+
+// ---- TDBEditEh -----------------------------------------------------------------
+
+bool TDBEditEh::IsAlignmentStored() const { return AssignedValues().Contains(evAlignmentEh); }
+bool TDBEditEh::IsEditMaskStored() const { return AssignedValues().Contains(evEditMaskEh); }

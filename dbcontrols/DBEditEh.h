@@ -1,0 +1,471 @@
+#pragma once
+// TCustomDBEditEh: the edit box of the control library, a masked edit bound
+// through a TFieldDataLinkEh to one field of a dataset, to several fields, or
+// to nothing (it then keeps a value of its own). Every edit-like control of
+// the library derives from it (date-time edit, combo box, memo, ...);
+// TDBEditEh publishes it.
+//
+//   auto* edit = new TDBEditEh(Form);
+//   edit->SetParent(Form);
+//   edit->SetDataSource(OrdersSource);
+//   edit->SetDataField("model");
+//   edit->ControlLabel()->SetVisible(true);          // "Модель" beside it
+//   edit->EditButtons()->Add()->SetStyle(ebsEllipsisEh);
+//
+// The data cycle:
+// - loading: unfocused (or not modifiable) the edit shows the field's display
+//   text, focused and modifiable its edit text; OnGetFieldData may supply the
+//   value instead. A string field without a MaxLength of the edit limits
+//   typing to its size, and the limit goes when the edit is bound elsewhere.
+// - typing marks the link modified (the dataset goes into edit state at the
+//   first change); Esc reloads the field's value; a character the field
+//   refuses beeps.
+// - writing: when the dataset asks (before a post) or when the edit loses the
+//   focus; OnUpdateData may write the value itself. A write that fails keeps
+//   the focus in the edit with its text selected. Assigning Text or Value in
+//   code writes at once (the field shows its old value again when that
+//   fails).
+//
+// Around the text: a main edit button and further buttons in a box at the
+// right edge (EditButtonsBox.h), an image at the left (EditCompanions.h), a
+// hint while empty, a red dotted line under an empty required field, a label
+// beside the edit (ControlLabel.h) and the recent entries typed
+// (MRUList()). A grid may host the edit as its in-place editor
+// (SetInplaceEditHolder).
+//
+// The popups the buttons open (drop-down forms, the recent-entries list box,
+// the memo editor window) come from the control foundation's popup classes;
+// the steps that open them are virtual (DropDownMRUListControl,
+// ShowEditButtonDropDownForm, ...) and marked where they wait for them.
+
+#include "controls/DynVars.h"
+#include "controls/EditButtonControl.h"
+#include "controls/EditButtons.h"
+#include "controls/MRUList.h"
+#include "dbcontrols/ControlLabel.h"
+#include "dbcontrols/EditButtonsBox.h"
+#include "dbcontrols/EditCompanions.h"
+#include "dbcontrols/FieldDataLink.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/std/MaskEdit.h"
+
+#include <functional>
+#include <memory>
+
+class TCustomDBEditEh;
+class TEditOverlayEh;
+
+enum TDBEditEhValue { evAlignmentEh, evEditMaskEh };
+using TDBEditEhValues = TSet<TDBEditEhValue>;
+
+using TGetFieldDataEventEh = std::function<void(TObject* Sender, Variant& Value, bool& Handled)>;
+using TUpdateDataEventEh = std::function<void(TObject* Sender, bool& Handled)>;
+using TOnCheckDrawRequiredStateEventEh = std::function<void(TObject* Sender, bool& DrawState)>;
+using TGetImageIndexEventEh = std::function<void(TObject* Sender, int& ImageIndex)>;
+// A drop-down popup closed (Accept: its value was taken).
+using TCloseUpEventEh = std::function<void(TObject* Sender, bool Accept)>;
+using TEditControlShowDropDownFormEventEh = std::function<void(TControl* EditControl, TEditButtonEh* Button,
+                                                               TCustomForm*& DropDownForm, TDynVarsEh* DynParams)>;
+using TEditControlCloseDropDownFormEventEh = std::function<void(
+    TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm, TDynVarsEh* DynParams)>;
+
+// What a grid that hosts an edit box as its in-place editor offers it.
+class IInplaceEditHolderEh {
+ public:
+  virtual ~IInplaceEditHolderEh() = default;
+  virtual bool InplaceEditCanModify(TControl* Control) = 0;
+  // Sees every message of the edit first; a non-zero Result ends it.
+  virtual void InplaceEditWndProc(TControl* Control, TMessage& Message) = 0;
+  // Where (screen) and when the grid saw its last mouse press.
+  virtual void GetMouseDownInfo(TPoint& Pos, LongWord& Time) = 0;
+  virtual void InplaceEditKeyDown(TControl* Control, Word& Key, TShiftState Shift) = 0;
+  virtual void InplaceEditKeyPress(TControl* Control, QChar& Key) = 0;
+  virtual void InplaceEditKeyUp(TControl* Control, Word& Key, TShiftState Shift) = 0;
+};
+
+// The default action of an edit button (set when the program starts; see
+// DefaultDBEditEhEditButtonDefaultAction).
+using TEditButtonDefaultActionProcEh =
+    std::function<void(TControl* EditControl, TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                       bool IsMouseDown, bool& Handled)>;
+extern TEditButtonDefaultActionProcEh DBEditEhEditButtonDefaultActionProc;
+// A drop-down button pressed opens the default drop-down form; an ellipsis or
+// glyph button clicked opens the memo editor window on the edit's text.
+void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh* EditButton,
+                                            TEditButtonControlEh* EditButtonControl, bool IsMouseDown, bool& Handled);
+
+// The message posted to an edit when a drop-down form it opened has closed
+// (lParam: the button, or the edit itself); while it waits in the queue a
+// press of that button does not open the form again.
+constexpr UINT CM_DROPDOWNFORMCLOSEDEH = WM_USER;
+
+class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, public IEditCompanionOwnerEh {
+  RTL_CLASS(TCustomDBEditEh, TCustomMaskEdit)
+ public:
+  explicit TCustomDBEditEh(TComponent* AOwner);
+  ~TCustomDBEditEh() override;
+
+  // ---- binding and value ----
+  TDataSource* DataSource() const { return FDataLink->DataSource(); }
+  void SetDataSource(TDataSource* Value);
+  const String& DataField() const { return FDataLink->FieldName(); }
+  void SetDataField(const String& Value);
+  TField* Field() const { return FDataLink->Field(); }
+  TFieldDataLinkEh* DataLink() const { return FDataLink.get(); }
+  // The value: the text as a string (a date or a key in descendants).
+  Variant Value() const { return GetVariantValue(); }
+  // Writes at once; the field shows its old value again when that fails.
+  void SetValue(const Variant& Value) { SetVariantValue(Value); }
+  // Unbound: no data source and no field name.
+  virtual bool DataIndepended() const { return FDataLink->DataIndepended(); }
+  virtual bool IsEmpty();
+
+  // ---- looks and behaviour ----
+  // The control's own read-only setting (the edit window is read-only also
+  // while the field cannot be changed).
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  // The explicitly set alignment, else the field's.
+  TAlignment Alignment() const;
+  void SetAlignment(TAlignment Value);
+  // An explicitly set mask survives rebinding; else the field's mask is used.
+  void SetEditMask(const String& Value) override;
+  RTL_PROPERTY(bool, AlwaysShowBorder, false, UpdateDrawBorder())
+  RTL_PROPERTY(bool, Flat, false, FlatChanged())
+  RTL_PROPERTY(bool, HighlightRequired, false, Invalidate())
+  // Shows the whole text as a hint when it does not fit.
+  RTL_PROPERTY(bool, Tooltips, false, UpdateHintProcessing())
+  // The edit takes Enter and Tab itself.
+  virtual bool WantReturns() const { return FWantReturns; }
+  virtual void SetWantReturns(bool Value) { FWantReturns = Value; }
+  virtual bool WantTabs() const { return FWantTabs; }
+  virtual void SetWantTabs(bool Value) { FWantTabs = Value; }
+  virtual bool WordWrap() const { return FWordWrap; }
+  virtual void SetWordWrap(bool Value);
+
+  // ---- companions ----
+  TEditButtonEh* EditButton() const { return FEditButton.get(); }
+  void SetEditButton(TEditButtonEh* Value) { FEditButton->Assign(Value); }
+  TEditButtonsEh* EditButtons() const { return FEditButtons.get(); }
+  void SetEditButtons(TEditButtonsEh* Value) { FEditButtons->Assign(Value); }
+  TDynVarsEh* DynProps() const { return FDynProps.get(); }
+  void SetDynProps(TDynVarsEh* Value) { FDynProps->Assign(Value); }
+  TMRUListEh* MRUList() const { return FMRUList.get(); }
+  void SetMRUList(TMRUListEh* Value) { FMRUList->Assign(Value); }
+  TControlEmptyDataInfoEh* EmptyDataInfo() const { return FEmptyDataInfo.get(); }
+  void SetEmptyDataInfo(TControlEmptyDataInfoEh* Value) { FEmptyDataInfo->Assign(Value); }
+  TEditImageEh* EditImage() const { return FEditImage.get(); }
+  void SetEditImage(TEditImageEh* Value) { FEditImage->Assign(Value); }
+  // The image list of the edit image; setting one makes the image visible.
+  TCustomImageList* Images() const { return FEditImage->Images(); }
+  void SetImages(TCustomImageList* Value);
+  // nullptr once the label was freed.
+  TControlLabelEh* ControlLabel() const { return FControlLabel; }
+  TControlLabelLocationEh* ControlLabelLocation() const { return FControlLabelLocation.get(); }
+  void SetControlLabelLocation(TControlLabelLocationEh* Value) { FControlLabelLocation->Assign(Value); }
+
+  // ---- operations ----
+  // Reloads the value from the data and selects all.
+  void Reset();
+  void Undo();
+  // Nothing selected, the caret after the text.
+  void Deselect();
+  // Writes the pending value (the link asks before the dataset posts).
+  virtual void UpdateData();
+  // A grid that hosts the edit (it must offer IInplaceEditHolderEh).
+  TWinControl* InplaceEditHolder() const { return FInplaceEditHolder; }
+  void SetInplaceEditHolder(TWinControl* AInplaceEditHolder);
+  bool InplaceMode() const { return FInplaceMode; }
+  // A drop-down of an edit button is open.
+  bool DroppedDown() const { return FDroppedDown; }
+  // The recent entries the list box shows while dropped down.
+  TStrings* MRUListItems() const { return FMRUListItems.get(); }
+
+  // ---- edit buttons ----
+  TEditButtonEh* GetEditButtonByShortCut(TShortCut AShortCut) const;
+  TEditButtonControlEh* GetEditButtonControlByEditButton(const TEditButtonEh* AEditButton) const;
+  // The first visible button with the default action (the main one first).
+  TEditButtonEh* GetFirstDefaultActionEditButton() const;
+  TEditButtonsBoxEh* ButtonsBox() const { return FButtonsBox; }
+  // The right part of the client area the buttons take (left in
+  // right-to-left alignment).
+  TRect ButtonRect() const;
+  TRect ImageRect() const;
+  // Width kept for the edit image at the left (image width + 4, or 0).
+  int ImageWidth() const { return FImageWidth; }
+  // The client area the text takes (without the buttons and the image).
+  TRect CalcEditRect() const;
+  // Width of the edit window's frame (0 without a border).
+  int FrameWidth() const;
+
+  // ---- IControlLabelOwnerEh ----
+  String GetControlLabelCaption() override;
+  int GetControlTextBaseLine() override;
+  void AdjustLabelBounds() override;
+  void LabelSpacingChanged() override;
+
+  // ---- IEditCompanionOwnerEh ----
+  TAlignment CompanionAlignment() const override { return Alignment(); }
+  void EditImageChanged() override;
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Invalidate() override;
+  void SetParent(TWinControl* AParent) override;
+  void SetName(const String& NewName) override;
+
+  RTL_EVENT(TButtonClickEventEh, OnButtonClick)
+  RTL_EVENT(TButtonDownEventEh, OnButtonDown)
+  RTL_EVENT(TOnCheckDrawRequiredStateEventEh, OnCheckDrawRequiredState)
+  RTL_EVENT(TEditControlCloseDropDownFormEventEh, OnCloseDropDownForm)
+  RTL_EVENT(TEditControlShowDropDownFormEventEh, OnOpenDropDownForm)
+  RTL_EVENT(TGetFieldDataEventEh, OnGetFieldData)
+  RTL_EVENT(TUpdateDataEventEh, OnUpdateData)
+  const TGetImageIndexEventEh& OnGetImageIndex() const { return FOnGetImageIndex; }
+  // Runs UpdateImageIndex.
+  void SetOnGetImageIndex(TGetImageIndexEventEh Value);
+
+ protected:
+  friend class TEditOverlayEh;
+  friend void DefaultDBEditEhEditButtonDefaultAction(TControl*, TEditButtonEh*, TEditButtonControlEh*, bool, bool&);
+
+  // ---- factories and defaults ----
+  virtual TFieldDataLinkEh* CreateDataLink();
+  virtual TEditButtonEh* CreateEditButton();
+  virtual TEditButtonsEh* CreateEditButtons();
+  virtual TEditImageEh* CreateEditImage();
+  virtual TAlignment DefaultAlignment() const;
+  virtual String DefaultEditMask() const;
+  virtual int DefaultImageIndex() const { return -1; }
+  virtual bool IsValidChar(QChar InputChar) const;
+  virtual bool ButtonEnabled() const;
+
+  // ---- data cycle ----
+  virtual Variant GetVariantValue() const;
+  virtual void SetVariantValue(const Variant& VariantValue);
+  // Loads the text from the data.
+  virtual void DataChanged();
+  virtual void InternalSetText(const String& AText);
+  virtual void InternalSetValue(const Variant& AValue);
+  // Writes the text to the link.
+  virtual void InternalUpdatePostData();
+  virtual void UpdateControlReadOnly();
+  // Forgets a MaxLength that came from the bound field.
+  virtual void ResetMaxLength();
+  virtual void ActiveChanged();
+  virtual void EditingChanged();
+  virtual void SetFocused(bool Value);
+  // The edit window's alignment: the edit's while unfocused, left while the
+  // text is edited.
+  void ApplyAlignment();
+  bool IsFocused() const { return FFocused; }
+  bool DataPosting() const { return FDataPosting; }
+  // Sets the text as the edit shows it, without the data-aware Text rules.
+  void SetControlText(const String& AText);
+  // Puts a text straight into the edit window (the edit text of a masked
+  // edit), without the data-aware Text rules.
+  void SetEditTextDirect(const String& AText);
+  // Which of Alignment and EditMask were set explicitly.
+  TDBEditEhValues AssignedValues() const { return FAssignedValues; }
+  // Makes the main button again from CreateEditButton (a descendant's
+  // constructor calls it when it has a button of its own kind).
+  void RecreateEditButton();
+  // The data-aware Text setter (Text := Value).
+  void SetTextValue(const String& Value) override;
+  void Change() override;
+  bool EditCanModify() override;
+
+  // ---- keys and focus ----
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(QChar& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  UINT DialogCode() const override;
+  void WndProc(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  void CMWantSpecialKey(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMHintShow(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void NativeCreated() override;
+  void NativeDestroying() override;
+  void Resize() override;
+
+  // ---- edit buttons (drop-down forms: DBEditEhButtons.cpp) ----
+  virtual void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl);
+  virtual bool EditButtonDefaultAction(TEditButtonEh* AEditButton) const;
+  virtual void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+  virtual void EditButtonClick(TObject* Sender);
+  virtual void EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {}
+  virtual void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void EditButtonDownDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                           bool TopButton, bool& AutoRepeat, bool& Handled);
+  virtual void EditButtonClickDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                            bool& Handled);
+  virtual void DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool& Handled);
+  // A drop-down popup closes (True: its value is taken).
+  virtual void CloseUp(bool Accept) {}
+  virtual void SetEditButtonDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl);
+  virtual void SetEditButtonClosedUp();
+  // Opens the drop-down form configured on a button (its DropDownFormParams);
+  // Handled when a form opened or a pending close marker swallowed the press.
+  virtual void CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                                  bool& Handled);
+  // Shows the drop-down form of a button. Waits for the drop-down forms of
+  // the control foundation: nothing opens yet (Handled stays false).
+  virtual void ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                          bool& Handled) {}
+  // The default form of a drop-down button (the global memo editor window as
+  // a drop-down form). Waits for the drop-down forms of the control
+  // foundation: nothing opens yet.
+  virtual void ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                       bool& Handled) {}
+  // The modal text editor window on the edit's text (an ellipsis or glyph
+  // button clicked); Text takes its result on OK. Waits for the memo editor
+  // window of the control foundation: nothing opens yet.
+  virtual void ShowTextEditorWindow(TEditButtonEh* EditButton, bool& Handled) {}
+  // Posts the marker of a drop-down form closed from this button (nullptr:
+  // the edit itself).
+  void PostDropDownFormClosedMarker(TEditButtonEh* EditButton);
+  // A marker for this button waits in the queue.
+  bool DropDownFormClosedMarkerPending(TEditButtonEh* EditButton) const;
+  // Writes the values a drop-down form returned: the fields named in
+  // AssignBackFieldNames take the variables of the same names, or else
+  // Value() the first variable. A dataset put into edit state for it is
+  // posted. Raises what the dataset raises.
+  void AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames);
+  bool NoClickCloseUp() const { return FNoClickCloseUp; }
+  void SetNoClickCloseUp(bool Value) { FNoClickCloseUp = Value; }
+  TEditButtonEh* DroppedDownButton() const { return FDroppedDownButton; }
+  TEditButtonControlEh* DroppedDownButtonControl() const { return FDroppedDownButtonControl; }
+  // Lays the button controls out again (button changes, resizing).
+  void UpdateEditButtonControlList();
+  void UpdateEditButtonControlsState();
+
+  // ---- recent entries (DBEditEhMRU.cpp) ----
+  virtual void UserChange();
+  virtual void FilterMRUItem(const String& AText, bool& Accept);
+  virtual void MRUListDropDown();
+  virtual void MRUListCloseUp(bool Accept);
+  // Shows and hides the recent-entries list box over MRUListItems().
+  // Waits for the popup list boxes of the control foundation: the list
+  // box is not shown yet, the items and the dropped-down state are kept.
+  virtual void ShowMRUListControl() {}
+  virtual void HideMRUListControl() {}
+  // The entry the list box has selected (-1: none).
+  virtual int MRUListSelectedIndex() const { return FMRUSelectedIndex; }
+  // A moving key while the recent entries are down. Until the list box
+  // takes it, the key moves the selected entry.
+  virtual void MRUListKey(Word Key);
+  void SetMRUListSelectedIndex(int Value) { FMRUSelectedIndex = Value; }
+
+  // ---- painting (DBEditEhPaint.cpp) ----
+  // Draws what the edit shows over its text window: the image, the required
+  // mark, the empty-data hint and the flat border.
+  virtual void PaintOverlay(TCanvas* ACanvas);
+  virtual void PaintRequiredState(TCanvas* ACanvas);
+  virtual void PaintEmptyDataInfo(TCanvas* ACanvas);
+  virtual void DrawEditImage(TCanvas* ACanvas);
+  virtual bool RequiredStateDue();
+  virtual void UpdateImageIndex();
+  virtual void UpdateHintProcessing();
+  void UpdateDrawBorder();
+  bool BorderActive() const { return FBorderActive; }
+  // Text margins, formatting rectangle and the buttons' place.
+  void UpdateEditLayout();
+  void AdjustHeightEh();
+  // True when the text does not fit the text rectangle.
+  bool CheckHintTextRect(int& TextWidth, int& TextHeight);
+  // Repaints what is drawn over the text window.
+  void InvalidateOverlay();
+
+ private:
+  void DataChange();
+  void InternalUpdateData();
+  void FlatChanged();
+  void EditButtonChanged();
+  void EditButtonImagesRefComponentNotifyEvent(TObject* Sender, TComponent* RefComponent);
+  void UpdateDynVarsCollections();
+  bool CheckShortCutButton(Word& Key, TShiftState Shift);
+  void CaretCheck();
+  TDataSet* LinkDataSet() const;
+  void DetachOverlay();
+
+  std::unique_ptr<TFieldDataLinkEh> FDataLink;
+  std::unique_ptr<TEditButtonEh> FEditButton;
+  std::unique_ptr<TEditButtonsEh> FEditButtons;
+  std::unique_ptr<TEditImageEh> FEditImage;
+  std::unique_ptr<TMRUListEh> FMRUList;
+  std::unique_ptr<TStringList> FMRUListItems;
+  std::unique_ptr<TDynVarsEh> FDynProps;
+  std::unique_ptr<TControlEmptyDataInfoEh> FEmptyDataInfo;
+  std::unique_ptr<TControlLabelLocationEh> FControlLabelLocation;
+  TControlLabelEh* FControlLabel = nullptr;
+  TEditButtonsBoxEh* FButtonsBox = nullptr;
+  TEditOverlayEh* FOverlay = nullptr;
+  TGetImageIndexEventEh FOnGetImageIndex;
+
+  TDBEditEhValues FAssignedValues;
+  TAlignment FAlignment = taLeftJustify;
+  bool FReadOnly = false;
+  bool FWantReturns = false;
+  bool FWantTabs = false;
+  bool FWordWrap = false;
+  bool FBorderActive = false;
+  bool FDataPosting = false;
+  bool FDroppedDown = false;
+  TEditButtonControlEh* FDroppedDownButtonControl = nullptr;
+  TEditButtonEh* FDroppedDownButton = nullptr;
+  bool FFocused = false;
+  bool FMouseAboveControl = false;
+  int FImageWidth = 0;
+  TWinControl* FInplaceEditHolder = nullptr;
+  IInplaceEditHolderEh* FIntfInplaceEditHolder = nullptr;
+  bool FInplaceMode = false;
+  bool FNoClickCloseUp = false;
+  bool FLoadingData = false;
+  bool FSettingText = false;
+  bool FMaxLengthFromField = false;
+  int FMRUSelectedIndex = -1;
+  TDataSource* FInternalDataSourceRef = nullptr;
+};
+
+// The edit box with its settings published.
+class TDBEditEh : public TCustomDBEditEh {
+  RTL_CLASS(TDBEditEh, TCustomDBEditEh)
+ public:
+  explicit TDBEditEh(TComponent* AOwner) : TCustomDBEditEh(AOwner) {}
+
+  RTL_PUBLISH(Alignment, .Stored(&TDBEditEh::IsAlignmentStored))
+  RTL_PUBLISH(AlwaysShowBorder, .Default(false))
+  RTL_PUBLISH(DataField)
+  RTL_PUBLISH(DataSource)
+  RTL_PUBLISH(DynProps)
+  RTL_PUBLISH(EditButtons)
+  RTL_PUBLISH(EmptyDataInfo)
+  RTL_PUBLISH(EditMask, .Stored(&TDBEditEh::IsEditMaskStored))
+  RTL_PUBLISH(Flat, .Default(false))
+  RTL_PUBLISH(HighlightRequired, .Default(false))
+  RTL_PUBLISH(Images)
+  RTL_PUBLISH(MRUList)
+  RTL_PUBLISH(ReadOnly, .Default(false))
+  RTL_PUBLISH(Text, .Stored(&TDBEditEh::IsTextStored))
+  RTL_PUBLISH(Tooltips, .Default(false))
+  RTL_PUBLISH(WantReturns, .Default(false))
+  RTL_PUBLISH(WantTabs, .Default(false))
+  RTL_PUBLISH(WordWrap, .Default(false))
+  RTL_PUBLISH(ControlLabelLocation)
+
+  bool IsAlignmentStored() const;
+  bool IsEditMaskStored() const;
+  // Only the text of a data-independent edit is its own.
+  bool IsTextStored() const { return DataIndepended() && !GetText().isEmpty(); }
+};
+
+// The Value of a data-independent edit is its own and is stored when it is
+// not Null (descendants that publish Value use this rule).
+bool DBEditEhValueStored(const TCustomDBEditEh* Edit);

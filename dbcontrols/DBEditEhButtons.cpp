@@ -1,0 +1,299 @@
+#include "dbcontrols/DBEditEh.h"
+
+#include "controls/ColorFunctions.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/std/PopupMenu.h"
+
+#include <QLineEdit>
+#include <QStyle>
+
+// The edit buttons of the edit box: their controls in the button box, presses
+// and clicks, drop-down menus, the drop-down forms configured on them and the
+// default action.
+
+TEditButtonDefaultActionProcEh DBEditEhEditButtonDefaultActionProc = DefaultDBEditEhEditButtonDefaultAction;
+
+void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh* EditButton,
+                                            TEditButtonControlEh* EditButtonControl, bool IsMouseDown, bool& Handled) {
+  auto* edit = dynamic_cast<TCustomDBEditEh*>(EditControl);
+  if (!edit || !EditButton) return;
+  const TEditButtonStyleEh style = EditButton->Style();
+  if ((style == ebsDropDownEh || style == ebsAltDropDownEh) && IsMouseDown) {
+    edit->ShowDefaultDropDownForm(EditButton, EditButtonControl, Handled);
+  } else if ((style == ebsEllipsisEh || style == ebsGlyphEh) && !IsMouseDown) {
+    edit->ShowTextEditorWindow(EditButton, Handled);
+  }
+}
+
+// ---- the controls ----------------------------------------------------------------
+
+void TCustomDBEditEh::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
+  EditButtonControl = new TEditButtonControlEh(FButtonsBox);
+  EditButtonControl->SetControlStyle(EditButtonControl->ControlStyle() + csReplicatable);
+  EditButtonControl->SetBounds(0, 0, 10, 17);
+  EditButtonControl->SetVisible(true);
+  EditButtonControl->SetTransparent(false);
+}
+
+int TCustomDBEditEh::FrameWidth() const {
+  if (BorderStyle() != bsSingle) return 0;
+  if (auto* e = qobject_cast<QLineEdit*>(NativeWidget()); e && e->style())
+    return std::max(1, e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e));
+  return 2;
+}
+
+TRect TCustomDBEditEh::ButtonRect() const {
+  const int f = FrameWidth();
+  const int w = FButtonsBox ? std::max(0, FButtonsBox->ButtonsWidth()) : 0;
+  const TRect c = ClientRect();
+  TRect r(c.Right - f - w, c.Top + f, c.Right - f, c.Bottom - f);
+  if (UseRightToLeftAlignment()) r = TRect(c.Left + f, r.Top, c.Left + f + w, r.Bottom);
+  return r;
+}
+
+TRect TCustomDBEditEh::ImageRect() const {
+  const int f = FrameWidth();
+  const TRect c = ClientRect();
+  if (UseRightToLeftAlignment()) return TRect(c.Right - f - FImageWidth, c.Top + f, c.Right - f, c.Bottom - f);
+  return TRect(c.Left + f, c.Top + f, c.Left + f + FImageWidth, c.Bottom - f);
+}
+
+TRect TCustomDBEditEh::CalcEditRect() const {
+  const int f = FrameWidth();
+  const TRect c = ClientRect();
+  const int bw = FButtonsBox ? std::max(0, FButtonsBox->ButtonsWidth()) : 0;
+  TRect r(c.Left + f, c.Top + f, c.Right - f, c.Bottom - f);
+  if (UseRightToLeftAlignment()) {
+    r.Left += bw;
+    r.Right -= FImageWidth;
+  } else {
+    r.Left += FImageWidth;
+    r.Right -= bw;
+  }
+  return r;
+}
+
+void TCustomDBEditEh::UpdateEditButtonControlList() {
+  if (!FButtonsBox) return;
+  FButtonsBox->BeginLayout();
+  {
+    auto end = ScopeExit([this] { FButtonsBox->EndLayout(); });
+    FButtonsBox->SetButtonsCount(FEditButtons->Count() + 1);
+    FButtonsBox->SetFlat(FFlat);
+    const TRect c = ClientRect();
+    FButtonsBox->SetMaxButtonHeight(std::max(0, c.Height() - 2 * FrameWidth()));
+    FButtonsBox->SetEditButton(0, FEditButton.get());
+    for (int i = 0; i < FEditButtons->Count(); ++i) FButtonsBox->SetEditButton(i + 1, FEditButtons->Items(i));
+  }
+  const TRect r = ButtonRect();
+  if (FButtonsBox->ButtonsWidth() <= 0) {
+    FButtonsBox->SetVisible(false);
+  } else {
+    FButtonsBox->SetBoundsRect(r);
+    FButtonsBox->SetVisible(true);
+  }
+}
+
+void TCustomDBEditEh::UpdateEditLayout() {
+  if (!FButtonsBox || !FEditButton || !FEditButtons) return;
+  UpdateEditButtonControlList();
+  UpdateEditButtonControlsState();
+  int imageWidth = 0;
+  if (FEditImage && FEditImage->Shows())
+    imageWidth = (FEditImage->Width() > 0 ? FEditImage->Width() : FEditImage->Images()->Width()) + 4;
+  FImageWidth = imageWidth;
+  // The text never runs under the buttons or the image.
+  const int bw = std::max(0, FButtonsBox->ButtonsWidth());
+  if (UseRightToLeftAlignment())
+    SetTextMargins(bw, FImageWidth);
+  else
+    SetTextMargins(FImageWidth, bw);
+  InvalidateOverlay();
+}
+
+void TCustomDBEditEh::UpdateEditButtonControlsState() {
+  if (!FButtonsBox || !FEditButton || !FEditButtons) return;
+  FButtonsBox->SetEnabled(ButtonEnabled());
+  FButtonsBox->SetBorderActive(FBorderActive);
+  FButtonsBox->UpdateEditButtonControlsState();
+  FEditButton->SetParentDefinedDefaultAction(EditButtonDefaultAction(FEditButton.get()));
+  for (int i = 0; i < FEditButtons->Count(); ++i)
+    FEditButtons->Items(i)->SetParentDefinedDefaultAction(EditButtonDefaultAction(FEditButtons->Items(i)));
+}
+
+void TCustomDBEditEh::EditButtonChanged() {
+  if (!HandleAllocated()) {
+    UpdateEditButtonControlsState();
+    return;
+  }
+  UpdateEditLayout();
+  Invalidate();
+}
+
+void TCustomDBEditEh::EditButtonImagesRefComponentNotifyEvent(TObject*, TComponent*) {
+  // The buttons watch their image lists themselves; the pictures change.
+  if (FButtonsBox) FButtonsBox->Invalidate();
+  Invalidate();
+}
+
+bool TCustomDBEditEh::ButtonEnabled() const { return Enabled() && FDataLink->Active(); }
+
+bool TCustomDBEditEh::EditButtonDefaultAction(TEditButtonEh* AEditButton) const {
+  if (AEditButton == FEditButton.get()) return AEditButton->Visible();
+  return !AEditButton->OnClick && !AEditButton->OnDown && !AEditButton->DropdownMenu();
+}
+
+TEditButtonEh* TCustomDBEditEh::GetEditButtonByShortCut(TShortCut AShortCut) const {
+  if (AShortCut == 0) return nullptr;
+  if (FEditButton->ShortCut() == AShortCut) return FEditButton.get();
+  for (int i = 0; i < FEditButtons->Count(); ++i)
+    if (FEditButtons->Items(i)->ShortCut() == AShortCut) return FEditButtons->Items(i);
+  return nullptr;
+}
+
+TEditButtonControlEh* TCustomDBEditEh::GetEditButtonControlByEditButton(const TEditButtonEh* AEditButton) const {
+  if (!FButtonsBox) return nullptr;
+  if (FButtonsBox->ButtonsCount() != FEditButtons->Count() + 1)
+    const_cast<TCustomDBEditEh*>(this)->UpdateEditButtonControlList();
+  return FButtonsBox->ControlOfButton(AEditButton);
+}
+
+TEditButtonEh* TCustomDBEditEh::GetFirstDefaultActionEditButton() const {
+  if (FEditButton->DefaultAction() && FEditButton->Visible()) return FEditButton.get();
+  for (int i = 0; i < FEditButtons->Count(); ++i) {
+    TEditButtonEh* b = FEditButtons->Items(i);
+    if (b->DefaultAction() && b->Visible()) return b;
+  }
+  return nullptr;
+}
+
+// ---- presses and clicks ------------------------------------------------------------
+
+void TCustomDBEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
+  if (CanFocus() && !Focused()) SetFocus();
+  Handled = false;
+  auto* control = dynamic_cast<TEditButtonControlEh*>(Sender);
+  if (!control) return;
+  const int index = int(control->Tag());
+  TEditButtonEh* button = index == 0                          ? FEditButton.get()
+                          : index - 1 < FEditButtons->Count() ? FEditButtons->Items(index - 1)
+                                                              : nullptr;
+  if (!button) return;
+  if (index == 0) {
+    if (!control->Enabled()) return;
+    if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
+  } else if (button->OnDown) {
+    button->OnDown(Sender, TopButton, AutoRepeat, Handled);
+  }
+  if (!Handled) CheckEditButtonDownForDropDownForm(button, control, Handled);
+  if (!Handled && button->DropdownMenu()) {
+    TPopupMenu* menu = button->DropdownMenu();
+    const TPoint p =
+        control->ClientToScreen(TPoint(menu->Alignment() == paRight ? control->Width() : 0, control->Height()));
+    menu->SetPopupComponent(this);
+    menu->Popup(p.X, p.Y);
+    // The press ends with the menu: the button must not wait for its release.
+    KillMouseUp(control);
+    control->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
+    Handled = true;
+  }
+  if (Handled) return;
+  const bool defaultAction = index == 0 ? !button->Action() && button->DefaultAction() : button->DefaultAction();
+  if (defaultAction) EditButtonDownDefaultAction(button, control, TopButton, AutoRepeat, Handled);
+}
+
+void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
+  bool handled = false;
+  auto* control = dynamic_cast<TEditButtonControlEh*>(Sender);
+  const int index = control ? int(control->Tag()) : -1;
+  TEditButtonEh* button = index == 0                                       ? FEditButton.get()
+                          : index > 0 && index - 1 < FEditButtons->Count() ? FEditButtons->Items(index - 1)
+                                                                           : nullptr;
+  if (button) {
+    button->Click(Sender, handled);
+    if (!handled && index == 0 && OnButtonClick) OnButtonClick(Sender, handled);
+    if (!handled && button->DefaultAction() && DBEditEhEditButtonDefaultActionProc)
+      EditButtonClickDefaultAction(button, control, handled);
+  }
+  if (!handled && FDroppedDown && !FNoClickCloseUp && Sender == FDroppedDownButtonControl) CloseUp(false);
+  FNoClickCloseUp = false;
+}
+
+void TCustomDBEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
+  auto* c = dynamic_cast<TControl*>(Sender);
+  if (c && (X < 0 || X >= c->ClientWidth() || Y < 0 || Y > c->ClientHeight())) FNoClickCloseUp = false;
+}
+
+void TCustomDBEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                                  bool, bool&, bool& Handled) {
+  if (DBEditEhEditButtonDefaultActionProc)
+    DBEditEhEditButtonDefaultActionProc(this, EditButton, EditButtonControl, true, Handled);
+}
+
+void TCustomDBEditEh::EditButtonClickDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                                   bool& Handled) {
+  if (DBEditEhEditButtonDefaultActionProc)
+    DBEditEhEditButtonDefaultActionProc(this, EditButton, EditButtonControl, false, Handled);
+}
+
+void TCustomDBEditEh::DropDownAction(TEditButtonEh*, TEditButtonControlEh*, bool&) {
+  if (FMRUList->DroppedDown()) MRUListCloseUp(false);
+}
+
+void TCustomDBEditEh::SetEditButtonDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl) {
+  FDroppedDown = true;
+  FDroppedDownButton = EditButton;
+  FDroppedDownButtonControl = EditButtonControl;
+  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
+}
+
+void TCustomDBEditEh::SetEditButtonClosedUp() {
+  if (FDroppedDownButtonControl) FDroppedDownButtonControl->SetAlwaysDown(false);
+  FDroppedDown = false;
+  FDroppedDownButton = nullptr;
+  FDroppedDownButtonControl = nullptr;
+}
+
+// ---- drop-down forms -----------------------------------------------------------------
+
+void TCustomDBEditEh::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButton,
+                                                         TEditButtonControlEh* EditButtonControl, bool& Handled) {
+  // A form of this button is open.
+  if (EditButtonControl && EditButtonControl->AlwaysDown()) return;
+  // The press that closed the form does not open it again.
+  if (DropDownFormClosedMarkerPending(EditButton)) {
+    Handled = true;
+    return;
+  }
+  ShowEditButtonDropDownForm(EditButton, EditButtonControl, Handled);
+}
+
+void TCustomDBEditEh::PostDropDownFormClosedMarker(TEditButtonEh* EditButton) {
+  HWND h = Handle();
+  PostMessage(h, CM_DROPDOWNFORMCLOSEDEH, WPARAM(h), EditButton ? LPARAM(EditButton) : LPARAM(this));
+}
+
+bool TCustomDBEditEh::DropDownFormClosedMarkerPending(TEditButtonEh* EditButton) const {
+  if (!HandleAllocated()) return false;
+  TMsg msg;
+  if (!PeekMessage(msg, Widget(), CM_DROPDOWNFORMCLOSEDEH, CM_DROPDOWNFORMCLOSEDEH, PM_NOREMOVE)) return false;
+  return msg.lParam == (EditButton ? LPARAM(EditButton) : LPARAM(this));
+}
+
+void TCustomDBEditEh::AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames) {
+  TDataSet* ds = LinkDataSet();
+  bool putInEdit = false;
+  if (ds && !IsEditModeState(ds->State())) {
+    ds->Edit();
+    putInEdit = true;
+  }
+  if (!AssignBackFieldNames.isEmpty() && ds) {
+    std::vector<TField*> fields;
+    ds->GetFieldList(fields, AssignBackFieldNames);
+    for (TField* f : fields) f->SetAsVariant(DynParams->DynVar(f->FieldName())->Value());
+  } else if (DynParams->Count() > 0) {
+    SetValue(DynParams->Items(0)->Value());
+  }
+  if (putInEdit) ds->Post();
+}

@@ -1,0 +1,199 @@
+#include "dbcontrols/DBEditEh.h"
+
+#include "platform/ui/HintWindow.h"
+#include "platform/ui/WinApi.h"
+
+// Keys, special keys, the window procedure and hints of the edit box.
+
+bool TCustomDBEditEh::CheckShortCutButton(Word& Key, TShiftState Shift) {
+  TEditButtonEh* b = GetEditButtonByShortCut(ShortCut(Key, Shift));
+  if (!b || !b->Enabled()) return false;
+  TEditButtonControlEh* c = GetEditButtonControlByEditButton(b);
+  if (!c) return false;
+  bool autoRepeat = false;
+  c->EditButtonDown(false, autoRepeat);
+  c->Click();
+  Key = 0;
+  return true;
+}
+
+void TCustomDBEditEh::KeyDown(Word& Key, TShiftState Shift) {
+  if (FInplaceMode && FIntfInplaceEditHolder) {
+    FIntfInplaceEditHolder->InplaceEditKeyDown(this, Key, Shift);
+    if (Key == 0) return;
+  }
+  TCustomMaskEdit::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  if (CheckShortCutButton(Key, Shift)) return;
+  if (Key == 'A' && Shift == TShiftState{ssCtrl}) {
+    SelectAll();
+    Key = 0;
+    return;
+  }
+  if (FReadOnly) return;
+  const bool editing = Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)) ||
+                       (Key == VK_RETURN && WantReturns()) || (Key == VK_TAB && WantTabs());
+  if (editing) FDataLink->Edit();
+}
+
+void TCustomDBEditEh::KeyPress(QChar& Key) {
+  if (FInplaceMode && FIntfInplaceEditHolder) {
+    FIntfInplaceEditHolder->InplaceEditKeyPress(this, Key);
+    if (Key.isNull()) return;
+  }
+  const char16_t c = Key.unicode();
+  if (c == 27) {
+    // Esc: the field's value again.
+    FDataLink->Reset();
+    SelectAll();
+    Key = QChar();
+    return;
+  }
+  // Enter without WantReturns and a line feed never reach the text.
+  if ((c == 13 && !WantReturns()) || c == 10 || (c == 9 && !WantTabs())) {
+    TWinControl::KeyPress(Key);
+    Key = QChar();
+    return;
+  }
+  const bool wasEmpty = GetText().isEmpty();
+  TCustomMaskEdit::KeyPress(Key);
+  if (Key.isNull()) return;
+  if (!DataIndepended() && Field() && c >= 32 && !IsValidChar(Key)) {
+    MessageBeep(0);
+    Key = QChar();
+    return;
+  }
+  if ((c == 8 || c == 0x16 || c == 0x18 || c >= 32) && !FReadOnly) FDataLink->Edit();
+  // Backspace in an empty edit offers every recent entry.
+  if (c == 8 && wasEmpty && FMRUList->Active() && Showing() && !FDroppedDown) {
+    FMRUList->DropDown();
+    Key = QChar();
+  }
+}
+
+void TCustomDBEditEh::KeyUp(Word& Key, TShiftState Shift) {
+  if (FInplaceMode && FIntfInplaceEditHolder) {
+    FIntfInplaceEditHolder->InplaceEditKeyUp(this, Key, Shift);
+    if (Key == 0) return;
+  }
+  TCustomMaskEdit::KeyUp(Key, Shift);
+}
+
+UINT TCustomDBEditEh::DialogCode() const {
+  UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+  if (WantTabs()) code |= DLGC_WANTTAB;
+  if (WantReturns()) code |= DLGC_WANTALLKEYS;
+  return code;
+}
+
+void TCustomDBEditEh::CMWantSpecialKey(TMessage& Message) {
+  const Word key = Message.CharCode();
+  if (FMRUList->DroppedDown() && MRUListSelectedIndex() >= 0 && (key == VK_RETURN || key == VK_ESCAPE)) {
+    Message.Result = 1;
+    return;
+  }
+  TCustomMaskEdit::CMWantSpecialKey(Message);
+  if (Message.Result) return;
+  if ((key == VK_ESCAPE && Modified()) || (key == VK_RETURN && FInplaceMode)) Message.Result = 1;
+}
+
+void TCustomDBEditEh::WndProc(TMessage& Message) {
+  if (FInplaceMode && FIntfInplaceEditHolder) {
+    Message.Result = 0;
+    FIntfInplaceEditHolder->InplaceEditWndProc(this, Message);
+    if (Message.Result != 0) return;
+  }
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // While the recent entries are down, the list takes the moving keys.
+      if (FMRUList->DroppedDown()) {
+        const Word key = Message.CharCode();
+        const TShiftState shift = KeyboardStateToShiftState();
+        const bool listKey =
+            ((key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT) && !shift.Contains(ssAlt)) ||
+            ((key == VK_HOME || key == VK_END) && shift.Contains(ssCtrl));
+        if (listKey) {
+          MRUListKey(key);
+          return;
+        }
+        if (key == VK_RETURN || key == VK_ESCAPE) {
+          MRUListCloseUp(key == VK_RETURN);
+          return;
+        }
+      }
+      break;
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_UNDO:
+      if (!EditCanModify()) return;
+      break;
+    case CM_DROPDOWNFORMCLOSEDEH: return;  // the pending-close marker only waits in the queue
+    case CM_GETDATALINK: Message.Result = LRESULT(FDataLink.get()); return;
+    default: break;
+  }
+  TCustomMaskEdit::WndProc(Message);
+}
+
+void TCustomDBEditEh::MRUListKey(Word Key) {
+  // Until the list box shows the entries, the keys move the selected one.
+  const int n = FMRUListItems->Count();
+  if (n == 0) return;
+  int i = FMRUSelectedIndex;
+  switch (Key) {
+    case VK_DOWN: i = std::min(i + 1, n - 1); break;
+    case VK_UP: i = std::max(i - 1, 0); break;
+    case VK_NEXT: i = std::min(i + std::max(1, FMRUList->Rows()), n - 1); break;
+    case VK_PRIOR: i = std::max(i - std::max(1, FMRUList->Rows()), 0); break;
+    case VK_HOME: i = 0; break;
+    case VK_END: i = n - 1; break;
+    default: break;
+  }
+  FMRUSelectedIndex = i;
+}
+
+void TCustomDBEditEh::CMMouseEnter(TMessage& Message) {
+  TCustomMaskEdit::CMMouseEnter(Message);
+  FMouseAboveControl = true;
+  UpdateDrawBorder();
+}
+
+void TCustomDBEditEh::CMMouseLeave(TMessage& Message) {
+  TCustomMaskEdit::CMMouseLeave(Message);
+  FMouseAboveControl = false;
+  UpdateDrawBorder();
+}
+
+bool TCustomDBEditEh::CheckHintTextRect(int& TextWidth, int& TextHeight) {
+  const TRect r = CalcEditRect();
+  const int width = std::max(1, r.Width());
+  TRect calc(0, 0, width, 0);
+  unsigned flags = DT_CALCRECT | DT_NOPREFIX;
+  if (WordWrap()) flags |= DT_WORDBREAK;
+  TBitmap bmp(1, 1);
+  bmp.Canvas()->Font()->Assign(Font());
+  DrawText(bmp.Canvas(), GetText(), -1, calc, DrawTextBiDiModeFlagsReadingOnly() | flags);
+  TextWidth = calc.Width();
+  TextHeight = calc.Height();
+  return TextWidth > width - 2 || TextHeight > r.Height();
+}
+
+void TCustomDBEditEh::CMHintShow(TMessage& Message) {
+  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  int w = 0, h = 0;
+  if (FTooltips && info && CheckHintTextRect(w, h)) {
+    info->HintStr = GetText();
+    info->HintPos = ClientToScreen(TPoint(0, Height()));
+    Message.Result = 0;
+    return;
+  }
+  if (FTooltips && Hint().isEmpty()) {
+    Message.Result = 1;  // the text fits: no hint
+    return;
+  }
+  TCustomMaskEdit::CMHintShow(Message);
+}
+
+void TCustomDBEditEh::UpdateHintProcessing() {
+  if (FTooltips) SetShowHint(true);
+}

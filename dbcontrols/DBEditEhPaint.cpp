@@ -1,0 +1,160 @@
+#include "dbcontrols/DBEditEh.h"
+
+#include "controls/ButtonFaces.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlCanvas.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QWidget>
+
+// What the edit box draws over its text window: the edit image at the left,
+// the red dotted line under an empty required field, the hint of an empty
+// edit and the flat border. The edit window is a Qt editor of its own; these
+// are drawn by a transparent layer above it that lets the mouse through.
+
+class TEditOverlayEh : public QWidget {
+ public:
+  TEditOverlayEh(QWidget* Parent, TCustomDBEditEh* Edit) : QWidget(Parent), FEdit(Edit) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    Parent->installEventFilter(this);
+    setGeometry(Parent->rect());
+    show();
+    raise();
+  }
+  void Detach() { FEdit = nullptr; }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (Watched == parent() && E->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (!FEdit) return;
+    QPainter p(this);
+    TControlCanvas canvas;
+    canvas.SetControl(FEdit);
+    try {
+      TControlPaint paint(&canvas, &p);
+      FEdit->PaintOverlay(&canvas);
+    } catch (const Exception&) {
+      if (Application) Application->HandleException(FEdit);
+    }
+  }
+
+ private:
+  TCustomDBEditEh* FEdit;
+};
+
+void TCustomDBEditEh::NativeCreated() {
+  TCustomMaskEdit::NativeCreated();
+  if (FOverlay) DetachOverlay();
+  if (QWidget* w = NativeWidget()) FOverlay = new TEditOverlayEh(w, this);
+  AdjustHeightEh();
+  UpdateEditLayout();
+  ApplyAlignment();
+  UpdateControlReadOnly();
+  UpdateDrawBorder();
+}
+
+void TCustomDBEditEh::NativeDestroying() {
+  if (FOverlay) DetachOverlay();
+  TCustomMaskEdit::NativeDestroying();
+}
+
+void TCustomDBEditEh::DetachOverlay() {
+  // The overlay goes with the edit window; it must not call back meanwhile.
+  FOverlay->Detach();
+  FOverlay = nullptr;
+}
+
+void TCustomDBEditEh::Invalidate() {
+  TCustomMaskEdit::Invalidate();
+  InvalidateOverlay();
+}
+
+void TCustomDBEditEh::InvalidateOverlay() {
+  if (FOverlay) FOverlay->update();
+}
+
+void TCustomDBEditEh::UpdateDrawBorder() {
+  if (ComponentState().Contains(csLoading)) return;
+  const bool active = FFocused || FMouseAboveControl || AlwaysShowBorder();
+  if (active == FBorderActive) return;
+  FBorderActive = active;
+  InvalidateOverlay();
+  UpdateEditButtonControlsState();
+}
+
+void TCustomDBEditEh::PaintOverlay(TCanvas* ACanvas) {
+  DrawEditImage(ACanvas);
+  PaintRequiredState(ACanvas);
+  if (FEmptyDataInfo->Showing()) PaintEmptyDataInfo(ACanvas);
+  if (FFlat && BorderStyle() == bsSingle) {
+    // A flat edit: a sunken edge while active, else frames in the face colour.
+    TRect r = ClientRect();
+    if (FBorderActive) {
+      DrawEdge(ACanvas->Handle(), r, BDR_SUNKENOUTER, BF_RECT);
+    } else {
+      ACanvas->Brush()->SetColor(clBtnFace);
+      ACanvas->FrameRect(r);
+    }
+    r.Inflate(-1, -1);
+    ACanvas->Brush()->SetColor(clBtnFace);
+    ACanvas->FrameRect(r);
+  }
+}
+
+bool TCustomDBEditEh::RequiredStateDue() {
+  bool due = false;
+  if (HighlightRequired() && FDataLink->Active()) {
+    if (DataIndepended()) {
+      const Variant v = Value();
+      due = VarIsNull(v) || VarIsEmpty(v) || GetText().isEmpty();
+    } else if (TDataSet* ds = LinkDataSet()) {
+      TField* f = Field();
+      due = IsEditModeState(ds->State()) && f && f->Required() && f->IsNull();
+    }
+  }
+  if (OnCheckDrawRequiredState) OnCheckDrawRequiredState(this, due);
+  return due;
+}
+
+void TCustomDBEditEh::PaintRequiredState(TCanvas* ACanvas) {
+  if (!RequiredStateDue()) return;
+  const TRect r = CalcEditRect();
+  const int y = r.Bottom - 1;
+  ACanvas->Pen()->SetColor(clRed);
+  ACanvas->Pen()->SetStyle(psDot);
+  ACanvas->Pen()->SetWidth(1);
+  ACanvas->MoveTo(r.Left + 2, y);
+  ACanvas->LineTo(r.Right - 3, y);
+  ACanvas->Pen()->SetStyle(psSolid);
+}
+
+void TCustomDBEditEh::PaintEmptyDataInfo(TCanvas* ACanvas) {
+  ACanvas->Font()->Assign(FEmptyDataInfo->Font());
+  const TRect r = CalcEditRect();
+  TAlignment a = FEmptyDataInfo->Alignment();
+  if (UseRightToLeftAlignment()) a = a == taLeftJustify ? taRightJustify : a == taRightJustify ? taLeftJustify : a;
+  const String text = FEmptyDataInfo->Text();
+  const int w = ACanvas->TextWidth(text);
+  const int margin = 2;  // the edit window's own margin before its text
+  int x = r.Left + margin;
+  if (a == taRightJustify)
+    x = r.Right - w - margin;
+  else if (a == taCenter)
+    x = r.Left + (r.Width() - w) / 2;
+  const int y = r.Top + (r.Height() - ACanvas->TextHeight(text)) / 2;
+  ACanvas->Brush()->SetStyle(bsClear);
+  ACanvas->TextRect(r, x, y, text);
+}
+
+void TCustomDBEditEh::DrawEditImage(TCanvas* ACanvas) {
+  if (!FEditImage->Shows() || FEditImage->ImageIndex() < 0) return;
+  TRect r = ImageRect();
+  r.Inflate(-2, -1);
+  DrawImage(ACanvas, r, FEditImage->Images(), FEditImage->ImageIndex(), false);
+}
