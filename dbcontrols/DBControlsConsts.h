@@ -25,7 +25,5 @@ constexpr char SDuplicateDateTimeElement[] = "Duplicating datetime format elemen
 constexpr char SInvalidDateTimeText[] = "Invalid datetime: \"%1\"";
 // A grid that hosts an edit box must offer the holder's interface.
 constexpr char SInplaceEditHolderNoIntf[] = "InplaceEditHolder have to support IInplaceEditHolderEh interface";
-// A drop-down form class named on an edit button that nobody registered.
-constexpr char SClassNotRegistered[] = "Class '%1' is not registered";
 // The memo's window refused a text.
 constexpr char SMemoTextTooLong[] = "Text exceeds memo capacity";
