@@ -149,12 +149,13 @@ int TCustomADODataSet::ExecuteCommand() {
   std::vector<TOdbcParam> params =
       FParamCheck ? ADOBindParameters(FParameters, parsed, this) : std::vector<TOdbcParam>{};
   String text = FParamCheck ? parsed.Text : CommandSQL();
-  FRowsAffected = int(FConnection->Odbc().Execute(text, params));
+  FRowsAffected = int(FConnection->ExecuteStatement(text, params));
   return FRowsAffected;
 }
 
 void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::vector<Variant>>* rows) {
   CheckConnection();
+  TValueRestorer running(FRunning, true);
   String sql = CommandSQL();
   if (sql.trimmed().isEmpty()) RaiseOle(SSourceProvider, SCommandTextNotSet);
   TParsedSQL parsed = ParseSQLParams(sql);
@@ -201,25 +202,30 @@ void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
 }
 
 void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns) {
+  FUpdateCatalog.clear();
   FUpdateTable.clear();
   FUpdateAlias.clear();
   FColumns.assign(columns.size(), TADOColumnInfo());
   for (size_t i = 0; i < columns.size(); ++i) {
+    FColumns[i].Catalog = columns[i].Catalog;
     FColumns[i].BaseTable = columns[i].BaseTable;
     FColumns[i].BaseColumn = columns[i].BaseColumn;
     FColumns[i].TableAlias = columns[i].TableAlias;
     FColumns[i].AutoIncrement = columns[i].AutoIncrement;
   }
   // Candidates in the order their first column appears.
-  std::vector<std::pair<String, String>> tried;
+  // A column of the candidate table: same database, table and alias.
+  auto sameTable = [](const TOdbcColumn& a, const TOdbcColumn& b) {
+    return a.Catalog == b.Catalog && a.BaseTable == b.BaseTable && a.TableAlias == b.TableAlias;
+  };
+  std::vector<const TOdbcColumn*> tried;
   for (const TOdbcColumn& c : columns) {
     if (c.BaseTable.isEmpty()) continue;
-    std::pair<String, String> cand{c.BaseTable, c.TableAlias};
-    if (std::find(tried.begin(), tried.end(), cand) != tried.end()) continue;
-    tried.push_back(cand);
+    if (std::any_of(tried.begin(), tried.end(), [&](const TOdbcColumn* t) { return sameTable(*t, c); })) continue;
+    tried.push_back(&c);
     QStringList keys;
     try {
-      keys = FConnection->Odbc().PrimaryKey(c.BaseTable);
+      keys = FConnection->Odbc().PrimaryKey(c.Catalog, c.BaseTable);
     } catch (const EOleException&) {
       continue;  // e.g. a view without keys
     }
@@ -228,18 +234,17 @@ void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns)
     for (const String& k : keys) {
       bool found = false;
       for (const TOdbcColumn& o : columns)
-        if (o.BaseTable == c.BaseTable && o.TableAlias == c.TableAlias &&
-            o.BaseColumn.compare(k, Qt::CaseInsensitive) == 0)
-          found = true;
+        if (sameTable(o, c) && o.BaseColumn.compare(k, Qt::CaseInsensitive) == 0) found = true;
       all = all && found;
     }
     if (!all) continue;
+    FUpdateCatalog = c.Catalog;
     FUpdateTable = c.BaseTable;
     FUpdateAlias = c.TableAlias;
     QStringList seen;
     for (size_t i = 0; i < columns.size(); ++i) {
       const TOdbcColumn& o = columns[i];
-      if (o.BaseTable != FUpdateTable || o.TableAlias != FUpdateAlias) continue;
+      if (!sameTable(o, c)) continue;
       if (seen.contains(o.BaseColumn, Qt::CaseInsensitive)) continue;  // the same column twice
       seen << o.BaseColumn;
       FColumns[i].Writable = true;
@@ -266,14 +271,33 @@ void TCustomADODataSet::InternalInitFieldDefs() {
   DefineFields(columns);
 }
 
-void TCustomADODataSet::InternalRefresh() {
+void TCustomADODataSet::InternalRefresh() { RefetchRows(); }
+
+void TCustomADODataSet::RefetchRows() {
+  std::vector<Variant> key;
+  if (const TMemRow* row = CursorRow())
+    for (size_t i = 0; i < FColumns.size(); ++i)
+      if (FColumns[i].Key) key.push_back(row->Values[i]);
   std::vector<TOdbcColumn> columns;
   std::vector<std::vector<Variant>> rows;
   Run(columns, &rows);
   if (columns.size() != FColumns.size()) DatabaseErrorMsg(this, SColumnsChanged);
   ClearRows();
   for (auto& r : rows) AddRow(std::move(r));
+  FStale = false;
   ReloadRows();
+  if (key.empty()) return;
+  for (int r = 0; r < RowCount(); ++r) {
+    const TMemRow& row = Rows(r);
+    size_t k = 0;
+    bool same = true;
+    for (size_t i = 0; i < FColumns.size() && same; ++i)
+      if (FColumns[i].Key) same = VarSameValue(row.Values[i], key[k++]);
+    if (same) {
+      if (BookmarkIdValid(row.Id)) InternalGotoBookmark(row.Id);
+      return;
+    }
+  }
 }
 
 void TCustomADODataSet::Requery() {
@@ -287,6 +311,7 @@ void TCustomADODataSet::Requery() {
   TControlsDisabled quiet(this);
   ClearRows();
   for (auto& r : rows) AddRow(std::move(r));
+  FStale = false;
   ReloadRows();
   First();
 }

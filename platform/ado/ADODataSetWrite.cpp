@@ -3,6 +3,7 @@
 #include "platform/ado/ADODataSet.h"
 
 #include "platform/ado/ADOConsts.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -20,9 +21,16 @@ bool SameValue(const Variant& a, const Variant& b) {
 
 }  // namespace
 
-void TCustomADODataSet::CheckUpdatable() const {
+void TCustomADODataSet::CheckUpdatable() {
   if (FUpdateTable.isEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
-  if (!FConnection || !FConnection->Connected()) RaiseOle(SSourceCursorEngine, SObjectClosed);
+  if (!FConnection) RaiseOle(SSourceCursorEngine, SObjectClosed);
+  // After a lost connection, a write connects again.
+  CheckConnection();
+}
+
+String TCustomADODataSet::UpdateTableSQL() const {
+  const String table = OdbcQuoteIdentifier(FUpdateTable);
+  return FUpdateCatalog.isEmpty() ? table : OdbcQuoteIdentifier(FUpdateCatalog) + QLatin1Char('.') + table;
 }
 
 TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
@@ -70,34 +78,23 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
   }
 }
 
-std::vector<TOdbcParam> TCustomADODataSet::KeyParams(const TMemRow& row, String& where) const {
-  std::vector<TOdbcParam> params;
+String TCustomADODataSet::RowCriteria(const TMemRow& row, const std::vector<size_t>& changed,
+                                      std::vector<TOdbcParam>& params) const {
+  String where;
+  auto add = [&](size_t i, const char* op) {
+    where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+    where += OdbcQuoteIdentifier(FColumns[i].BaseColumn) + QLatin1String(op);
+    params.push_back(ValueParam(int(i), row.Values[i]));
+  };
   for (size_t i = 0; i < FColumns.size(); ++i) {
     if (!FColumns[i].Key) continue;
     const Variant& v = row.Values[i];
     if (v.IsNull() || v.IsEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
-    where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-    where += OdbcQuoteIdentifier(FColumns[i].BaseColumn) + QStringLiteral(" = ?");
-    params.push_back(ValueParam(int(i), v));
+    add(i, " = ?");
   }
-  return params;
-}
-
-Int64 TCustomADODataSet::Write(const String& sql, const std::vector<TOdbcParam>& params) {
-  Int64 n = FConnection->Odbc().Execute(sql, params);
-  FRowsAffected = int(n);
-  return n;
-}
-
-// After a statement that changed no row: is the row still there? The server
-// counts only rows whose values really changed, so an UPDATE that writes the
-// values the row already has reports none.
-void TCustomADODataSet::CheckRowFound(const TMemRow& row) {
-  String where;
-  std::vector<TOdbcParam> params = KeyParams(row, where);
-  TOdbcTable t = OdbcQuery(FConnection->Odbc(),
-                           QStringLiteral("SELECT COUNT(*) FROM ") + OdbcQuoteIdentifier(FUpdateTable) + where, params);
-  if (t.Rows.empty() || t.Rows[0][0].toLongLong() == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  for (size_t i : changed)
+    if (!FColumns[i].Key) add(i, " <=> ?");
+  return where;
 }
 
 void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
@@ -122,23 +119,27 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
     marks += QLatin1Char('?');
     params.push_back(ValueParam(int(i), v));
   }
-  String sql = QStringLiteral("INSERT INTO ") + OdbcQuoteIdentifier(FUpdateTable) + QStringLiteral(" (") + cols +
-               QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
-  Write(sql, params);
-  if (autoInc >= 0) {
+  const String sql = QStringLiteral("INSERT INTO ") + UpdateTableSQL() + QStringLiteral(" (") + cols +
+                     QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+  // The key is read back in the insert's transaction: a connection lost in
+  // between undoes the insert, so that posting again inserts once.
+  Variant key;
+  FRowsAffected = int(FConnection->ExecuteWrite(sql, params, [&] {
+    if (autoInc < 0) return;
     TOdbcTable t = OdbcQuery(FConnection->Odbc(), QStringLiteral("SELECT LAST_INSERT_ID()"));
-    if (!t.Rows.empty() && !t.Rows[0][0].isNull()) {
-      Int64 id = t.Rows[0][0].toLongLong();
-      row.Values[size_t(autoInc)] =
-          FTypes[size_t(autoInc)] == ftLargeint ? Variant(static_cast<long long>(id)) : Variant(int(id));
-    }
-  }
+    if (t.Rows.empty() || t.Rows[0][0].isNull()) return;
+    const Int64 id = t.Rows[0][0].toLongLong();
+    key = FTypes[size_t(autoInc)] == ftLargeint ? Variant(static_cast<long long>(id)) : Variant(int(id));
+  }));
+  FConnection->WroteInTransaction(this);
+  if (autoInc >= 0 && !key.IsEmpty()) row.Values[size_t(autoInc)] = key;
 }
 
 void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
   CheckUpdatable();
   String sets;
   std::vector<TOdbcParam> params;
+  std::vector<size_t> changed;
   for (size_t i = 0; i < FColumns.size(); ++i) {
     const TADOColumnInfo& c = FColumns[i];
     if (!c.Writable) continue;
@@ -146,20 +147,63 @@ void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
     if (!sets.isEmpty()) sets += QStringLiteral(", ");
     sets += OdbcQuoteIdentifier(c.BaseColumn) + QStringLiteral(" = ?");
     params.push_back(ValueParam(int(i), newRow.Values[i]));
+    changed.push_back(i);
   }
   if (sets.isEmpty()) return;  // nothing of the table changed
-  String where;
-  std::vector<TOdbcParam> keys = KeyParams(oldRow, where);
-  params.insert(params.end(), keys.begin(), keys.end());
-  if (Write(QStringLiteral("UPDATE ") + OdbcQuoteIdentifier(FUpdateTable) + QStringLiteral(" SET ") + sets + where,
-            params) == 0)
-    CheckRowFound(oldRow);
+  const String where = RowCriteria(oldRow, changed, params);
+  const String sql = QStringLiteral("UPDATE ") + UpdateTableSQL() + QStringLiteral(" SET ") + sets + where;
+  // The server counts the rows the criteria matched: none means the row was
+  // deleted, or its changed columns changed, meanwhile.
+  FRowsAffected = int(FConnection->ExecuteWrite(sql, params));
+  if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  FConnection->WroteInTransaction(this);
 }
 
 void TCustomADODataSet::DoApplyDelete(const TMemRow& row) {
   CheckUpdatable();
-  String where;
-  std::vector<TOdbcParam> params = KeyParams(row, where);
-  if (Write(QStringLiteral("DELETE FROM ") + OdbcQuoteIdentifier(FUpdateTable) + where, params) == 0)
-    RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  std::vector<TOdbcParam> params;
+  const String sql = QStringLiteral("DELETE FROM ") + UpdateTableSQL() + RowCriteria(row, {}, params);
+  FRowsAffected = int(FConnection->ExecuteWrite(sql, params));
+  if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  FConnection->WroteInTransaction(this);
+}
+
+// ---- after the server threw away what was written ------------------------------
+
+void TCustomADODataSet::TransactionRolledBack() {
+  FStale = true;
+  RefreshIfStale();
+}
+
+void TCustomADODataSet::ConnectionRestored() { RefreshIfStale(); }
+
+void TCustomADODataSet::RefreshIfStale() {
+  if (!FStale || FRunning || State() != dsBrowse || !FConnection || !FConnection->Connected()) return;
+  try {
+    Refresh();
+  } catch (const EOleException&) {
+    // Still stale: the next re-query, post or reconnect tries again.
+  }
+}
+
+// The edit of a stale dataset ended: its rows are re-read (the record just
+// posted is written whatever the re-read does, so a failure of it leaves the
+// rows for later rather than failing the post).
+void TCustomADODataSet::InternalPost() {
+  TCustomInMemoryDataSet::InternalPost();
+  RefetchIfStale();
+}
+
+void TCustomADODataSet::InternalCancel() {
+  TCustomInMemoryDataSet::InternalCancel();
+  RefetchIfStale();
+}
+
+void TCustomADODataSet::RefetchIfStale() {
+  if (!FStale || !FConnection || !FConnection->Connected()) return;
+  try {
+    RefetchRows();
+  } catch (const EOleException&) {
+    // Still stale: tried again later.
+  }
 }

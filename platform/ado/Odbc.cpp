@@ -8,8 +8,7 @@
 #include <sqlext.h>
 
 #include <QDate>
-
-#include <malloc.h>
+#include <QElapsedTimer>
 
 #include <cmath>
 #include <cstring>
@@ -27,12 +26,6 @@ SQLHENV Environment() {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
       RaiseOle(SSourceProvider, SDriverManagerInit);
     SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    // Results are fetched whole into many small blocks and freed whole when a
-    // dataset closes or re-queries. Handing the freed heap back to the system
-    // each time and faulting it in again on the next fetch costs more than
-    // the fetch itself, so freed memory is kept for reuse.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     return h;
   }();
   return env;
@@ -60,7 +53,7 @@ std::vector<TADOError> Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     TADOError e;
     e.SQLState = FromWide(state, 5);
     e.NativeError = int(native);
-    e.Description = FromWide(msg, std::min<qsizetype>(len, qsizetype(std::size(msg)) - 1));
+    e.Description = MaskConnectionPasswords(FromWide(msg, std::min<qsizetype>(len, qsizetype(std::size(msg)) - 1)));
     e.Source = kSource;
     out.push_back(std::move(e));
   }
@@ -109,6 +102,56 @@ TOdbcConnection::TOdbcConnection() = default;
 
 TOdbcConnection::~TOdbcConnection() { Disconnect(); }
 
+namespace {
+
+// A monotonic clock in milliseconds, for timing statements.
+Int64 NowMs() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+}
+
+bool IsLost(const TADOError& e) {
+  return EOleException(e.Description, e.Source, e.SQLState, e.NativeError).ConnectionLost();
+}
+
+// The connection string as it goes to the driver: the caller's items, and
+// the settings this layer relies on where the caller gave none.
+String DriverConnectionString(const String& given, int loginTimeout, int commandTimeout) {
+  std::vector<TConnectionStringItem> items = ParseODBCConnectionString(given);
+  auto has = [&](const char* key) {
+    bool found = false;
+    ConnectionStringValue(items, QString::fromLatin1(key), &found);
+    return found;
+  };
+  // Text as utf8mb4, unless the string names a character set of its own.
+  if (!has("CHARSET")) items.emplace_back(QStringLiteral("CHARSET"), QStringLiteral("utf8mb4"));
+  if (loginTimeout > 0 && !has("CONN_TIMEOUT"))
+    items.emplace_back(QStringLiteral("CONN_TIMEOUT"), String::number(loginTimeout));
+  if (commandTimeout > 0) {
+    if (!has("READ_TIMEOUT")) items.emplace_back(QStringLiteral("READ_TIMEOUT"), String::number(commandTimeout));
+    if (!has("WRITE_TIMEOUT")) items.emplace_back(QStringLiteral("WRITE_TIMEOUT"), String::number(commandTimeout));
+  }
+  // Option 2: UPDATE reports the rows it matched, so that an update that
+  // writes the values a row already has still finds its row.
+  qulonglong option = 0;
+  for (auto it = items.begin(); it != items.end();) {
+    if (it->first.compare(QStringLiteral("OPTION"), Qt::CaseInsensitive) == 0) {
+      option |= it->second.trimmed().toULongLong();
+      it = items.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  items.emplace_back(QStringLiteral("OPTION"), String::number(option | 2));
+  return BuildODBCConnectionString(items);
+}
+
+}  // namespace
+
 void TOdbcConnection::RaiseDiagnostics(short handleType, void* handle, const String& fallback) {
   FErrors = Diagnostics(handleType, handle);
   if (FErrors.empty()) {
@@ -117,42 +160,61 @@ void TOdbcConnection::RaiseDiagnostics(short handleType, void* handle, const Str
     e.Source = kSource;
     FErrors.push_back(e);
   }
-  const TADOError& first = FErrors.front();
   // Several records (a warning before the error, say) are joined as the
-  // driver manager would show them; usually there is one.
+  // driver manager would show them; usually there is one. The first error
+  // (not warning) gives the state and code.
+  const TADOError* first = nullptr;
   String msg;
   for (const TADOError& e : FErrors) {
+    if (IsLost(e)) FLost = true;
     if (e.SQLState.startsWith(QStringLiteral("01"))) continue;  // warnings
+    if (!first) first = &e;
     if (!msg.isEmpty()) msg += QLatin1Char('\n');
     msg += e.Description;
   }
-  if (msg.isEmpty()) msg = first.Description;
-  throw EOleException(msg, kSource, first.SQLState, first.NativeError);
+  if (!first) first = &FErrors.front();
+  if (msg.isEmpty()) msg = first->Description;
+  Raise(EOleException(msg, kSource, first->SQLState, first->NativeError));
+}
+
+void TOdbcConnection::Raise(const EOleException& e) {
+  if (OnFailure) OnFailure(e);
+  throw e;
+}
+
+void TOdbcConnection::RaiseStatementDiagnostics(void* stmt, const String& fallback, Int64 startedMs) {
+  try {
+    RaiseDiagnostics(SQL_HANDLE_STMT, stmt, fallback);
+  } catch (const EOleException& e) {
+    // The client library gives up on a server that does not answer within
+    // the read timeout by dropping the connection; say what happened.
+    if (e.ConnectionLost() && FCommandTimeout > 0 && NowMs() - startedMs >= Int64(FCommandTimeout) * 1000 - 100) {
+      TADOError t;
+      t.Description = RtlMsg(SQueryTimeout);
+      t.SQLState = String::fromUtf8(SQueryTimeoutState);
+      t.NativeError = e.NativeError();
+      t.Source = kSource;
+      FErrors.insert(FErrors.begin(), t);
+      throw EOleException(t.Description, kSource, t.SQLState, t.NativeError);
+    }
+    throw;
+  }
 }
 
 void TOdbcConnection::Connect(const String& odbcConnectionString) {
   Disconnect();
   FErrors.clear();
+  if (odbcConnectionString.contains(QChar(0))) RaiseOle(SSourceProvider, SNulInConnectionString);
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &dbc)))
     RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), RtlMsg(SCannotAllocConnection));
   if (FLoginTimeout > 0)
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(FLoginTimeout)), 0);
-  // Text is exchanged as UTF-8 (utf8mb4) unless the string names a
-  // character set of its own.
-  String connStr = odbcConnectionString;
-  bool hasCharset = false;
-  for (const auto& [k, v] : ParseODBCConnectionString(connStr))
-    if (k.compare(QStringLiteral("CHARSET"), Qt::CaseInsensitive) == 0) hasCharset = true;
-  if (!hasCharset) {
-    if (!connStr.trimmed().isEmpty() && !connStr.trimmed().endsWith(QLatin1Char(';'))) connStr += QLatin1Char(';');
-    connStr += QStringLiteral("CHARSET=utf8mb4;");
-  }
-  std::vector<SQLWCHAR> in = Wide(connStr);
+  std::vector<SQLWCHAR> in = Wide(DriverConnectionString(odbcConnectionString, FLoginTimeout, FCommandTimeout));
   SQLWCHAR out[1024];
   SQLSMALLINT outLen = 0;
-  SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQL_NTS, out, SQLSMALLINT(std::size(out)), &outLen,
-                                   SQL_DRIVER_NOPROMPT);
+  SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQLSMALLINT(in.size() - 1), out,
+                                   SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     std::vector<TADOError> diag = Diagnostics(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -166,6 +228,7 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
     throw EOleException(FErrors.front().Description, kSource, FErrors.front().SQLState, FErrors.front().NativeError);
   }
   FDbc = dbc;
+  FLost = false;
 }
 
 void TOdbcConnection::Disconnect() {
@@ -173,24 +236,25 @@ void TOdbcConnection::Disconnect() {
   SQLDisconnect(FDbc);
   SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
   FDbc = nullptr;
+  FLost = false;
   FKeys.clear();
 }
 
 void TOdbcConnection::SetAutoCommit(bool on) {
-  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
+  if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   SQLRETURN rc = SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
                                    reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
   if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotSetCommitMode));
 }
 
 void TOdbcConnection::Commit() {
-  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
+  if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_COMMIT)))
     RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotCommit));
 }
 
 void TOdbcConnection::Rollback() {
-  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
+  if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK)))
     RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotRollback));
 }
@@ -201,12 +265,30 @@ Int64 TOdbcConnection::Execute(const String& sql, const std::vector<TOdbcParam>&
   return st.RowsAffected();
 }
 
-QStringList TOdbcConnection::PrimaryKey(const String& table) {
-  auto it = FKeys.find(table);
+std::vector<TADOError> TOdbcConnection::ServerWarnings() {
+  TOdbcTable t = OdbcQuery(*this, QStringLiteral("SHOW WARNINGS"));
+  std::vector<TADOError> out;
+  for (const auto& row : t.Rows) {
+    if (row.size() < 3) continue;
+    TADOError e;
+    e.SQLState = row[0];
+    e.NativeError = row[1].toInt();
+    e.Description = row[2];
+    e.Source = kSource;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+QStringList TOdbcConnection::PrimaryKey(const String& catalog, const String& table) {
+  const std::pair<String, String> key{catalog, table};
+  auto it = FKeys.find(key);
   if (it != FKeys.end()) return it->second;
-  // SHOW KEYS lists the key's columns in order and needs no catalog name.
-  TOdbcTable t = OdbcQuery(*this, QStringLiteral("SHOW KEYS FROM ") + OdbcQuoteIdentifier(table) +
-                                      QStringLiteral(" WHERE Key_name = 'PRIMARY'"));
+  // SHOW KEYS lists the key's columns in order.
+  String from = OdbcQuoteIdentifier(table);
+  if (!catalog.isEmpty()) from = OdbcQuoteIdentifier(catalog) + QLatin1Char('.') + from;
+  TOdbcTable t =
+      OdbcQuery(*this, QStringLiteral("SHOW KEYS FROM ") + from + QStringLiteral(" WHERE Key_name = 'PRIMARY'"));
   int nameCol = -1, seqCol = -1;
   for (int i = 0; i < int(t.Columns.size()); ++i) {
     if (t.Columns[i].Name.compare(QStringLiteral("Column_name"), Qt::CaseInsensitive) == 0) nameCol = i;
@@ -217,7 +299,7 @@ QStringList TOdbcConnection::PrimaryKey(const String& table) {
     for (const auto& row : t.Rows) ordered[seqCol >= 0 ? row[seqCol].toInt() : int(ordered.size()) + 1] = row[nameCol];
   QStringList keys;
   for (auto& [seq, name] : ordered) keys << name;
-  FKeys[table] = keys;
+  FKeys[key] = keys;
   return keys;
 }
 
@@ -301,8 +383,14 @@ SQLRETURN BindParameter(SQLHSTMT st, SQLUSMALLINT n, const TOdbcParam& p, BoundP
 
 void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
   Close();
+  // The driver would end the text at a NUL and run the rest of it as a
+  // shorter statement.
+  if (sql.contains(QChar(0))) RaiseOle(SSourceProvider, SNulInStatement);
+  if (FConn.OnWillExecute) FConn.OnWillExecute(sql);
+  if (!FConn.Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   SQLHSTMT st = FStmt;
   SQLRETURN rc;
+  FStarted = NowMs();
   {
     std::vector<BoundParam> bound(params.size());
     // The statement forgets the buffers before they go, however the run ends.
@@ -311,8 +399,9 @@ void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& p
       if (!SQL_SUCCEEDED(BindParameter(st, SQLUSMALLINT(i + 1), params[i], bound[i])))
         FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SCannotBindParameter));
     std::vector<SQLWCHAR> text = Wide(sql);
-    rc = SQLExecDirectW(st, text.data(), SQL_NTS);
-    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SStatementFailed));
+    rc = SQLExecDirectW(st, text.data(), SQLINTEGER(sql.size()));
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
+      FConn.RaiseStatementDiagnostics(st, RtlMsg(SStatementFailed), FStarted);
   }
   SQLLEN affected = -1;
   if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(st, &affected)))
@@ -354,9 +443,11 @@ void TOdbcStatement::Describe() {
     c.BaseTable = textAttr(i, SQL_DESC_BASE_TABLE_NAME);
     c.BaseColumn = textAttr(i, SQL_DESC_BASE_COLUMN_NAME);
     c.TableAlias = textAttr(i, SQL_DESC_TABLE_NAME);
+    c.Catalog = textAttr(i, SQL_DESC_CATALOG_NAME);
     if (c.BaseTable.isEmpty()) {
       c.BaseColumn.clear();
       c.TableAlias.clear();
+      c.Catalog.clear();
     }
     c.AutoIncrement = numAttr(i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
     c.Unsigned = numAttr(i, SQL_DESC_UNSIGNED) == SQL_TRUE;
@@ -394,7 +485,7 @@ void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
   const TOdbcColumn& c = FColumns[col];
   SQLUSMALLINT n = SQLUSMALLINT(col + 1);
   SQLLEN ind = 0;
-  auto fail = [&] { FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotReadValue)); };
+  auto fail = [&] { FConn.RaiseStatementDiagnostics(FStmt, RtlMsg(SCannotReadValue), FStarted); };
   switch (c.Kind) {
     case TOdbcKind::Integer:
     case TOdbcKind::Boolean: {
@@ -496,7 +587,7 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
   for (;;) {
     SQLRETURN rc = SQLFetch(FStmt);
     if (rc == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotFetch));
+    if (!SQL_SUCCEEDED(rc)) FConn.RaiseStatementDiagnostics(FStmt, RtlMsg(SCannotFetch), FStarted);
     sink.BeginRow();
     for (int c = 0; c < int(FColumns.size()); ++c) FetchValue(c, sink);
     sink.EndRow();

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ enum class TOdbcKind {
 // A result column with what the driver says about it.
 struct TOdbcColumn {
   String Name;        // the column's label in the result (alias if any)
+  String Catalog;     // the database of BaseTable
   String BaseTable;   // the table the value comes from; empty for computed columns
   String BaseColumn;  // the column of BaseTable; empty for computed columns
   String TableAlias;  // the name the statement gave BaseTable ("m" in "main AS m")
@@ -131,22 +133,44 @@ class TOdbcConnection {
   TOdbcConnection& operator=(const TOdbcConnection&) = delete;
 
   // Connects with an ODBC connection string ("DRIVER=...;SERVER=...;").
-  // Raises EOleException with the driver's message on failure.
+  // Unless the string says otherwise, text travels as utf8mb4, the server
+  // reports the rows a statement matched (not only those it changed), and
+  // the timeouts below bound the connect and every answer of the server.
+  // Raises EOleException with the driver's message on failure, with any
+  // password in it masked; a NUL in the string raises before connecting.
   void Connect(const String& odbcConnectionString);
   void Disconnect();
-  bool Connected() const { return FDbc != nullptr; }
-  // Seconds to wait for the server when connecting (0: the driver's own).
+  // Connected and not lost: after a failure that lost the connection (see
+  // EOleException::ConnectionLost) this is false until the next Connect.
+  bool Connected() const { return FDbc != nullptr && !FLost; }
+  // Seconds to wait for the server when connecting, and for each answer of
+  // the server to a statement (0: no limit). Both take effect at Connect. A
+  // statement whose answer does not come in time raises "Query timeout
+  // expired" (state HYT00) and loses the connection.
   void SetLoginTimeout(int seconds) { FLoginTimeout = seconds; }
+  void SetCommandTimeout(int seconds) { FCommandTimeout = seconds; }
 
   void SetAutoCommit(bool on);
   void Commit();
   void Rollback();
 
-  // Runs a statement that returns no rows; returns the rows it affected.
+  // Runs a statement that returns no rows; returns the rows it affected
+  // (matched, for an UPDATE).
   Int64 Execute(const String& sql, const std::vector<TOdbcParam>& params = {});
 
-  // The primary-key columns of a table, in key order (cached per connection).
-  QStringList PrimaryKey(const String& table);
+  // The warnings, notes and errors the server recorded for the last
+  // statement (SHOW WARNINGS): Description the text, NativeError the code,
+  // SQLState the level ("Warning", "Note", "Error").
+  std::vector<TADOError> ServerWarnings();
+
+  // The primary-key columns of a table of a database ("" the current one),
+  // in key order; cached per connection by database and table.
+  QStringList PrimaryKey(const String& catalog, const String& table);
+
+  // Called with the text of every statement before it runs.
+  std::function<void(const String& sql)> OnWillExecute;
+  // Called with every error this connection raises, before it is raised.
+  std::function<void(const EOleException& error)> OnFailure;
 
   // Diagnostics of the last failed call.
   const std::vector<TADOError>& LastErrors() const { return FErrors; }
@@ -155,14 +179,23 @@ class TOdbcConnection {
   void* Handle() const { return FDbc; }
 
   // Raises the diagnostics of a failed call on `handle` of `handleType` as an
-  // EOleException (recording them in LastErrors).
+  // EOleException (recording them in LastErrors); marks the connection lost
+  // when they say so.
   [[noreturn]] void RaiseDiagnostics(short handleType, void* handle, const String& fallback);
+  // As RaiseDiagnostics, for a statement that started at `startedMs`
+  // (a monotonic clock): a lost connection after the command timeout is
+  // reported as the timeout it is.
+  [[noreturn]] void RaiseStatementDiagnostics(void* stmt, const String& fallback, Int64 startedMs);
 
  private:
+  [[noreturn]] void Raise(const EOleException& e);
+
   void* FDbc = nullptr;
+  bool FLost = false;
   int FLoginTimeout = 15;
+  int FCommandTimeout = 30;
   std::vector<TADOError> FErrors;
-  std::map<String, QStringList> FKeys;
+  std::map<std::pair<String, String>, QStringList> FKeys;
 };
 
 // A statement on a connection.
@@ -194,6 +227,7 @@ class TOdbcStatement {
 
   TOdbcConnection& FConn;
   void* FStmt = nullptr;
+  Int64 FStarted = 0;
   std::vector<TOdbcColumn> FColumns;
   Int64 FRowsAffected = -1;
 };

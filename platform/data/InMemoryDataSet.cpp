@@ -44,6 +44,10 @@ TMemRow* TCustomInMemoryDataSet::ActiveRow() const {
   return FindRow(buf->BookmarkId);
 }
 
+TMemRow* TCustomInMemoryDataSet::CursorRow() const {
+  return FCursor >= 0 && FCursor < int(FView.size()) ? FView[size_t(FCursor)] : nullptr;
+}
+
 void TCustomInMemoryDataSet::ReloadRows() {
   if (!FCursorOpen) return;
   Int64 current = 0;

@@ -80,6 +80,8 @@ class TCustomInMemoryDataSet : public TDataSet {
   void ReloadRows();
   // The row of the active record, nullptr when none (e.g. inserting).
   TMemRow* ActiveRow() const;
+  // The row the cursor is on, nullptr before the first or after the last.
+  TMemRow* CursorRow() const;
 
   // TDataSet interface.
   void InternalOpen() override;

@@ -13,6 +13,12 @@ TestServer::TestServer() {
   if (FClient.isEmpty()) FClient = QStandardPaths::findExecutable(QStringLiteral("mysql"));
 }
 
+TestServer::TestServer(const String& host, int port, const String& password) : TestServer() {
+  FHost = host;
+  FPort = port;
+  FPassword = password;
+}
+
 String TestServer::Probe() const {
   if (FClient.isEmpty()) return QStringLiteral("the mariadb command-line client is not installed (run scripts/setup)");
   const Result probe = Run({QStringLiteral("-e"), QStringLiteral("SELECT 1")});

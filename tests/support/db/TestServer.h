@@ -23,6 +23,8 @@ class TestServer {
   // QUORVEL_DB_PASSWORD (defaults as scripts/db), and the mariadb (or mysql)
   // client found on the PATH.
   TestServer();
+  // A server on Host:Port with Password for root.
+  TestServer(const String& host, int port, const String& password);
 
   const String& Host() const { return FHost; }
   int Port() const { return FPort; }
