@@ -117,3 +117,36 @@ TEST(ADOConnection, ExecuteBindsParametersNeverPastesThem) {
             QStringLiteral("8\t0\n"));
   EXPECT_THROW(conn.Execute(QStringLiteral("UPDATE brand SET name=:n")), EOleException);
 }
+
+// A NUL in a connection-string value raises before connecting instead of
+// cutting the string there, and a failure to connect never shows the
+// password.
+TEST(ADOConnection, ConnectionStringsAreNeverCutOrShown) {
+  QUORVEL_REQUIRE_DB();
+  const String secret = QStringLiteral("s3cr3t-pw");
+  TMySQLSettings nul = TestDatabase::Settings();
+  nul.DB = QStringLiteral("no_such_db") + QChar(0) + nul.DB;
+  TMySQLSettings driver = TestDatabase::Settings();
+  driver.Driver = QStringLiteral("No Such Driver");
+  driver.Password = secret;
+  TMySQLSettings wrong = TestDatabase::Settings();
+  wrong.Password = secret;
+  struct Case {
+    const char* what;
+    TMySQLSettings settings;
+  } cases[] = {{"NUL in a value", nul}, {"unknown driver", driver}, {"wrong password", wrong}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TADOConnection conn(nullptr);
+    conn.SetLoginPrompt(false);
+    conn.SetConnectionString(ADOConnectionString(c.settings));
+    try {
+      conn.Open();
+      ADD_FAILURE() << "connected";
+    } catch (const EOleException& e) {
+      EXPECT_FALSE(e.Message().contains(secret)) << e.Message().toStdString();
+      if (&c == &cases[0]) EXPECT_EQ(e.Message(), QStringLiteral("The connection string contains a NUL character"));
+    }
+    EXPECT_FALSE(conn.Connected());
+  }
+}

@@ -58,6 +58,7 @@ QStringList ServerOptions() {
           QStringLiteral("--character-set-server=utf8mb4"),
           QStringLiteral("--collation-server=utf8mb4_general_ci"),
           QStringLiteral("--skip-name-resolve"),
+          QStringLiteral("--max-connections=50"),
           QStringLiteral("--user=") + QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name)};
 }
 
