@@ -32,18 +32,20 @@ bool DecimalToCurrency(const String& text, Currency& out) {
 TFieldType FieldTypeOf(const TOdbcColumn& c) {
   switch (c.Kind) {
     case TOdbcKind::Integer:
-      if (c.AutoIncrement && c.SqlType != -5 /* SQL_BIGINT */) return ftAutoInc;
-      if (c.SqlType == -5) return ftLargeint;
-      if (c.SqlType == 4 /* SQL_INTEGER */) return c.Unsigned ? ftLargeint : ftInteger;
+      // Each kind in a field that holds its whole range: INT UNSIGNED (an
+      // auto-increment key too) in a 64-bit field.
+      if (c.SqlType == -5 /* SQL_BIGINT */) return ftLargeint;
+      if (c.SqlType == 4 /* SQL_INTEGER */) return c.Unsigned ? ftLargeint : (c.AutoIncrement ? ftAutoInc : ftInteger);
       if (c.SqlType == 5 /* SQL_SMALLINT */) return c.Unsigned ? ftInteger : ftSmallint;
-      return ftSmallint;  // TINYINT
+      return ftSmallint;  // TINYINT, signed or not
     case TOdbcKind::Boolean: return ftBoolean;
     case TOdbcKind::Float: return ftFloat;
     case TOdbcKind::Decimal:
-      // Fixed-point values that fit the currency type stay exact in it; wider
-      // ones (sums of integers come as DECIMAL(32,0) and more) are kept as
-      // floating-point BCD fields.
-      return c.Decimals <= 4 && c.Size <= 18 ? ftBCD : ftFMTBcd;
+      // Fixed-point values that always fit the currency type (at most four
+      // decimals and fourteen digits before the point) stay exact in it;
+      // wider ones (sums of integers come as DECIMAL(32,0) and more, and
+      // BIGINT UNSIGNED) in the exact decimal field.
+      return c.SqlType != -5 && c.Decimals <= 4 && c.Size - c.Decimals <= 14 ? ftBCD : ftFMTBcd;
     case TOdbcKind::String: return ftWideString;
     case TOdbcKind::Memo: return ftWideMemo;
     case TOdbcKind::Date: return ftDate;
@@ -77,10 +79,8 @@ class VariantSink : public TOdbcRowSink {
         Rows.back()[col] = Variant(c);
       else
         Rows.back()[col] = Variant(v.toDouble());
-    } else if (t == ftFMTBcd || t == ftLargeint) {
-      bool ok = false;
-      double d = v.toDouble(&ok);
-      Rows.back()[col] = ok ? Variant(d) : Variant(std::move(v));
+    } else if (t == ftFMTBcd) {
+      Rows.back()[col] = Variant(std::move(v));  // the exact digits, as the field keeps them
     } else {
       Rows.back()[col] = Variant(std::move(v));
     }
@@ -189,12 +189,15 @@ void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
       size = int(c.Size);
     else if (t == ftBCD || t == ftFMTBcd)
       size = c.Decimals;
+    else if (t == ftDateTime || t == ftTime)
+      size = c.Decimals;  // digits of a second
     String name = c.Name;
     // Duplicate labels ("SELECT a.name, b.name") get a suffix, as the
     // class library numbers them.
     for (int n = 1; FieldDefs().IndexOf(name) >= 0; ++n) name = c.Name + QLatin1Char('_') + String::number(n);
     TFieldDef* d = FieldDefs().Add(name, t, size, false);
-    if (t == ftBCD || t == ftFMTBcd) d->SetPrecision(int(c.Size));
+    // BIGINT UNSIGNED has 20 digits, whatever size the driver gives it.
+    if (t == ftBCD || t == ftFMTBcd) d->SetPrecision(int(std::max<Int64>(c.Size, c.SqlType == -5 ? 20 : 1)));
     if (c.AutoIncrement) d->SetAutoIncrement(true);
     if (c.BaseTable.isEmpty()) d->SetReadOnly(true);  // computed by the statement
     if (!c.Nullable && !c.AutoIncrement && !c.BaseTable.isEmpty()) d->SetRequired(true);

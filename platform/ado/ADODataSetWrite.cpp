@@ -3,6 +3,7 @@
 #include "platform/ado/ADODataSet.h"
 
 #include "platform/ado/ADOConsts.h"
+#include "platform/data/Bcd.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -47,9 +48,16 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
     case ftBoolean: return TOdbcParam::FromBool(v.AsBoolean());
     case ftFloat:
     case ftCurrency:
-    case ftFMTBcd:
     case ftSingle:
     case ftExtended: return TOdbcParam::FromFloat(v.AsDouble());
+    case ftFMTBcd: {
+      // The exact digits the field keeps.
+      TBcd b;
+      if (v.IsText() && TryStrToBcd(v.AsString(), b)) return TOdbcParam::FromText(BcdToStr(b));
+      if (v.VType() == varCurrency) return TOdbcParam::FromText(BcdToStr(CurrencyToBcd(v.AsCurrency())));
+      if (VarIsOrdinal(v)) return TOdbcParam::FromInt(v.AsInt64());
+      return TOdbcParam::FromFloat(v.AsDouble());
+    }
     case ftBCD: {
       // Exact decimal text, so that no digit is lost on the way.
       Currency c = v.AsCurrency();
@@ -62,15 +70,8 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
     }
     case ftDate: return TOdbcParam::FromDate(v.AsDateTime());
     case ftDateTime:
-    case ftTimeStamp: return TOdbcParam::FromDateTime(v.AsDateTime());
-    case ftTime: {
-      int y, m, d, h, n, s, ms;
-      OdbcDecodeDateTime(v.AsDateTime(), y, m, d, h, n, s, ms);
-      return TOdbcParam::FromText(QStringLiteral("%1:%2:%3")
-                                      .arg(h, 2, 10, QLatin1Char('0'))
-                                      .arg(n, 2, 10, QLatin1Char('0'))
-                                      .arg(s, 2, 10, QLatin1Char('0')));
-    }
+    case ftTimeStamp: return TOdbcParam::FromDateTime(v.AsDateTime(), FieldDefs()[def]->Size());
+    case ftTime: return TOdbcParam::FromText(OdbcTimeText(v.AsDateTime()));
     case ftBlob:
     case ftVarBytes:
     case ftBytes: return TOdbcParam::FromBytes(v.AsString().toLatin1());
@@ -81,19 +82,36 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
 String TCustomADODataSet::RowCriteria(const TMemRow& row, const std::vector<size_t>& changed,
                                       std::vector<TOdbcParam>& params) const {
   String where;
-  auto add = [&](size_t i, const char* op) {
+  auto add = [&](size_t i, const String& test) {
     where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-    where += OdbcQuoteIdentifier(FColumns[i].BaseColumn) + QLatin1String(op);
-    params.push_back(ValueParam(int(i), row.Values[i]));
+    where += test;
   };
   for (size_t i = 0; i < FColumns.size(); ++i) {
     if (!FColumns[i].Key) continue;
     const Variant& v = row.Values[i];
     if (v.IsNull() || v.IsEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
-    add(i, " = ?");
+    add(i, OdbcQuoteIdentifier(FColumns[i].BaseColumn) + QStringLiteral(" = ?"));
+    params.push_back(ValueParam(int(i), v));
   }
-  for (size_t i : changed)
-    if (!FColumns[i].Key) add(i, " <=> ?");
+  for (size_t i : changed) {
+    if (FColumns[i].Key) continue;
+    const String col = OdbcQuoteIdentifier(FColumns[i].BaseColumn);
+    const Variant& v = row.Values[i];
+    const TFieldType type = FTypes[i];
+    if ((v.IsNull() || v.IsEmpty()) && (type == ftDate || type == ftDateTime)) {
+      // The value read as Null may be a date without a month or a day.
+      add(i, QStringLiteral("(%1 IS NULL OR MONTH(%1) = 0 OR DAYOFMONTH(%1) = 0)").arg(col));
+      continue;
+    }
+    if ((type == ftFMTBcd || type == ftBCD) && !v.IsNull() && !v.IsEmpty()) {
+      // Compared as the decimal it is, not as a text or a double.
+      const int scale = std::clamp(FieldDefs()[int(i)]->Size(), 0, 30);
+      add(i, col + QStringLiteral(" <=> CAST(? AS DECIMAL(65,%1))").arg(scale));
+    } else {
+      add(i, col + QStringLiteral(" <=> ?"));
+    }
+    params.push_back(ValueParam(int(i), v));
+  }
   return where;
 }
 
@@ -128,8 +146,12 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
     if (autoInc < 0) return;
     TOdbcTable t = OdbcQuery(FConnection->Odbc(), QStringLiteral("SELECT LAST_INSERT_ID()"));
     if (t.Rows.empty() || t.Rows[0][0].isNull()) return;
-    const Int64 id = t.Rows[0][0].toLongLong();
-    key = FTypes[size_t(autoInc)] == ftLargeint ? Variant(static_cast<long long>(id)) : Variant(int(id));
+    const String id = t.Rows[0][0];
+    switch (FTypes[size_t(autoInc)]) {
+      case ftFMTBcd: key = Variant(id); break;  // BIGINT UNSIGNED
+      case ftLargeint: key = Variant(static_cast<long long>(id.toLongLong())); break;
+      default: key = Variant(id.toInt()); break;
+    }
   }));
   FConnection->WroteInTransaction(this);
   if (autoInc >= 0 && !key.IsEmpty()) row.Values[size_t(autoInc)] = key;

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstring>
@@ -64,29 +65,55 @@ const qint64 kDayOfOrigin = QDate(1899, 12, 30).toJulianDay();
 
 }  // namespace
 
-TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
+TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int microsecond) {
   QDate d(year, month, day);
-  double days = d.isValid() ? double(d.toJulianDay() - kDayOfOrigin) : 0.0;
-  double frac = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + msec) / 86400000.0;
-  return days < 0 ? days - frac : days + frac;
+  const long double days = d.isValid() ? (long double)(d.toJulianDay() - kDayOfOrigin) : 0.0L;
+  // Rounded once, to the nearest double: decoding gives the microsecond
+  // back while a double resolves better than half of one (the years 1900 to
+  // 2079).
+  const long double frac = ((hour * 3600.0L + minute * 60.0L + second) * 1e6L + microsecond) / 86400e6L;
+  return double(days < 0 ? days - frac : days + frac);
 }
 
-void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec) {
+void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                        int& microsecond) {
   double days = std::trunc(v);
   double frac = std::fabs(v - days);
-  qint64 ms = qint64(std::llround(frac * 86400000.0));
-  if (ms >= 86400000) {  // rounding reached the next day
-    ms -= 86400000;
+  qint64 us = qint64(std::llround(frac * 86400e6));
+  if (us >= 86400000000LL) {  // rounding reached the next day
+    us -= 86400000000LL;
     days += v < 0 ? -1 : 1;
   }
   QDate d = QDate::fromJulianDay(qint64(days) + kDayOfOrigin);
   year = d.year();
   month = d.month();
   day = d.day();
-  hour = int(ms / 3600000);
-  minute = int(ms / 60000 % 60);
-  second = int(ms / 1000 % 60);
-  msec = int(ms % 1000);
+  hour = int(us / 3600000000LL);
+  minute = int(us / 60000000 % 60);
+  second = int(us / 1000000 % 60);
+  microsecond = int(us % 1000000);
+}
+
+bool OdbcParseTime(const String& text, TDateTime& out) {
+  static const QRegularExpression time(QStringLiteral(R"(^\s*(-?)(\d+):(\d{1,2}):(\d{1,2})(?:\.(\d{1,6}))?\s*$)"));
+  const QRegularExpressionMatch m = time.match(text);
+  if (!m.hasMatch()) return false;
+  const qint64 us =
+      (m.captured(2).toLongLong() * 3600 + m.captured(3).toLongLong() * 60 + m.captured(4).toLongLong()) * 1000000 +
+      m.captured(5).leftJustified(6, QLatin1Char('0')).toLongLong();
+  out = (m.captured(1).isEmpty() ? 1.0 : -1.0) * double(us) / 86400e6;
+  return true;
+}
+
+String OdbcTimeText(TDateTime v) {
+  const qint64 us = std::llround(std::fabs(v) * 86400e6);
+  String s = QStringLiteral("%1%2:%3:%4")
+                 .arg(v < 0 && us != 0 ? QStringLiteral("-") : String())
+                 .arg(us / 3600000000LL, 2, 10, QLatin1Char('0'))
+                 .arg(us / 60000000 % 60, 2, 10, QLatin1Char('0'))
+                 .arg(us / 1000000 % 60, 2, 10, QLatin1Char('0'));
+  if (us % 1000000) s += QLatin1Char('.') + String::number(us % 1000000).rightJustified(6, QLatin1Char('0'));
+  return s;
 }
 
 String OdbcQuoteIdentifier(const String& name) {
@@ -229,6 +256,11 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
   }
   FDbc = dbc;
   FLost = false;
+  // The character set the server sends text in (NULL: as stored, which a
+  // session of this layer never asks for).
+  FTextIsUtf8 = false;
+  const String charset = OdbcQuery(*this, QStringLiteral("SELECT @@character_set_results")).Rows.at(0).at(0);
+  FTextIsUtf8 = charset.startsWith(QStringLiteral("utf8"), Qt::CaseInsensitive);
 }
 
 void TOdbcConnection::Disconnect() {
@@ -359,15 +391,27 @@ SQLRETURN BindParameter(SQLHSTMT st, SQLUSMALLINT n, const TOdbcParam& p, BoundP
     }
     case TOdbcParam::Date:
     case TOdbcParam::DateTime: {
+      // To the digits the column keeps: the nearest value a TDateTime can
+      // hold there.
+      TDateTime when = p.When;
+      if (p.Type == TOdbcParam::DateTime && p.Int >= 0 && p.Int < 6) {
+        const double unit = std::pow(10.0, 6 - double(p.Int)) / 86400e6;
+        when = std::round(when / unit) * unit;
+      }
       int y, m, d, h, mi, s, ms;
-      OdbcDecodeDateTime(p.When, y, m, d, h, mi, s, ms);
+      OdbcDecodeDateTime(when, y, m, d, h, mi, s, ms);
+      if (p.Type == TOdbcParam::DateTime && p.Int >= 0 && p.Int < 6) {
+        const int unit = int(std::pow(10.0, 6 - double(p.Int)));
+        ms = (ms + unit / 2) / unit * unit;
+        if (ms >= 1000000) ms = 1000000 - unit;  // never into the next second
+      }
       if (p.Type == TOdbcParam::Date) {
         b.Date = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d)};
         return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.Date, 0, nullptr);
       }
-      b.Stamp = {SQLSMALLINT(y),   SQLUSMALLINT(m), SQLUSMALLINT(d),           SQLUSMALLINT(h),
-                 SQLUSMALLINT(mi), SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
-      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.Stamp, 0,
+      b.Stamp = {SQLSMALLINT(y),   SQLUSMALLINT(m), SQLUSMALLINT(d),        SQLUSMALLINT(h),
+                 SQLUSMALLINT(mi), SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000u};
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6, &b.Stamp, 0,
                               nullptr);
     }
     case TOdbcParam::Bytes:
@@ -506,20 +550,26 @@ void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
         sink.Float(col, v);
       return;
     }
-    case TOdbcKind::Date:
-    case TOdbcKind::DateTime:
     case TOdbcKind::Time: {
+      // As text: a TIME is a signed span of up to 838 hours.
+      char buf[64];
+      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind))) fail();
+      TDateTime v = 0;
+      if (ind == SQL_NULL_DATA || !OdbcParseTime(String::fromLatin1(buf), v))
+        sink.Null(col);
+      else
+        sink.When(col, v);
+      return;
+    }
+    case TOdbcKind::Date:
+    case TOdbcKind::DateTime: {
       SQL_TIMESTAMP_STRUCT ts{};
       if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_TYPE_TIMESTAMP, &ts, sizeof(ts), &ind))) fail();
-      if (ind == SQL_NULL_DATA) {
-        sink.Null(col);
-      } else if (c.Kind == TOdbcKind::Time) {
-        sink.When(col, OdbcEncodeDateTime(1899, 12, 30, ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
-      } else if (ts.year == 0) {  // MySQL's zero date has no calendar value
-        sink.Null(col);
+      if (ind == SQL_NULL_DATA || ts.year == 0 || ts.month == 0 || ts.day == 0) {
+        sink.Null(col);  // the server's zero dates have no calendar value
       } else {
-        sink.When(col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
-                                          int(ts.fraction / 1000000)));
+        sink.When(
+            col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second, int(ts.fraction / 1000)));
       }
       return;
     }
@@ -542,10 +592,29 @@ void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
       return;
     }
     default: {
-      // Text, and decimals as their exact decimal text. The connection's
-      // character set is utf8mb4, so the narrow form is UTF-8: fetching it
-      // and decoding here is much cheaper than the driver's conversion to
-      // UTF-16. Long values come in pieces.
+      if (!FConn.TextIsUtf8() && (c.Kind == TOdbcKind::String || c.Kind == TOdbcKind::Memo)) {
+        // Another character set: the driver converts it to UTF-16.
+        QByteArray bytes;
+        SQLWCHAR wbuf[2048];
+        for (;;) {
+          SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_WCHAR, wbuf, sizeof(wbuf), &ind);
+          if (rc == SQL_NO_DATA) break;
+          if (!SQL_SUCCEEDED(rc)) fail();
+          if (ind == SQL_NULL_DATA) {
+            sink.Null(col);
+            return;
+          }
+          const qsizetype room = qsizetype(sizeof(wbuf)) - qsizetype(sizeof(SQLWCHAR));
+          const qsizetype got = (ind == SQL_NO_TOTAL || ind > room) ? room : qsizetype(ind);
+          bytes.append(reinterpret_cast<const char*>(wbuf), got);
+          if (rc == SQL_SUCCESS) break;
+        }
+        sink.Text(col, String(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2));
+        return;
+      }
+      // Text as UTF-8, and decimals as their exact decimal text: fetched
+      // narrow and decoded here, much cheaper than the driver's conversion
+      // to UTF-16. Long values come in pieces.
       char buf[4096];
       SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind);
       if (rc == SQL_NO_DATA) {

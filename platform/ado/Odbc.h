@@ -87,10 +87,12 @@ struct TOdbcParam {
     p.When = v;
     return p;
   }
-  static TOdbcParam FromDateTime(TDateTime v) {
+  // Rounded to FractionDigits decimals of a second (a DATETIME(n) column's n).
+  static TOdbcParam FromDateTime(TDateTime v, int fractionDigits = 6) {
     TOdbcParam p;
     p.Type = DateTime;
     p.When = v;
+    p.Int = fractionDigits;
     return p;
   }
   static TOdbcParam FromBytes(const QByteArray& v) {
@@ -111,13 +113,22 @@ class TOdbcRowSink {
   virtual void Int(int col, Int64 v) = 0;
   virtual void Float(int col, double v) = 0;
   virtual void Text(int col, String&& v) = 0;   // String, Memo and Decimal columns
-  virtual void When(int col, TDateTime v) = 0;  // Date, Time and DateTime columns
+  virtual void When(int col, TDateTime v) = 0;  // Date, Time and DateTime columns (a date with
+                                                // a zero month or day is Null)
   virtual void Bytes(int col, QByteArray&& v) = 0;
 };
 
-// Days since 1899-12-30 (the fraction the time of day) and back.
-TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
-void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec);
+// Days since 1899-12-30 (the fraction the time of day) and back, to the
+// microsecond (a TDateTime of this era resolves better than half of one).
+TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                             int microsecond = 0);
+void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                        int& microsecond);
+// A TIME value of the server ("-838:59:59.999999" .. "838:59:59.999999": a
+// signed span, not a time of day) as days and back; false for a text that is
+// no TIME.
+bool OdbcParseTime(const String& text, TDateTime& out);
+String OdbcTimeText(TDateTime v);
 
 // Quotes an identifier with backticks (doubling any backtick inside).
 String OdbcQuoteIdentifier(const String& name);
@@ -149,6 +160,10 @@ class TOdbcConnection {
   // expired" (state HYT00) and loses the connection.
   void SetLoginTimeout(int seconds) { FLoginTimeout = seconds; }
   void SetCommandTimeout(int seconds) { FCommandTimeout = seconds; }
+  // Whether the session's text arrives as UTF-8 (utf8mb4, utf8mb3): then
+  // fetches decode it themselves; any other character set the session has
+  // is converted by the driver.
+  bool TextIsUtf8() const { return FTextIsUtf8; }
 
   void SetAutoCommit(bool on);
   void Commit();
@@ -192,6 +207,7 @@ class TOdbcConnection {
 
   void* FDbc = nullptr;
   bool FLost = false;
+  bool FTextIsUtf8 = true;
   int FLoginTimeout = 15;
   int FCommandTimeout = 30;
   std::vector<TADOError> FErrors;

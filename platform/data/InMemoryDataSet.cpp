@@ -2,6 +2,7 @@
 
 #include "platform/data/InMemoryDataSet.h"
 
+#include "platform/data/Bcd.h"
 #include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -90,8 +91,12 @@ int TCustomInMemoryDataSet::CompareRows(const TMemRow& a, const TMemRow& b) cons
     const Variant& vb = b.Values[size_t(k.def)];
     const bool na = va.IsNull() || va.IsEmpty(), nb = vb.IsNull() || vb.IsEmpty();
     int c;
+    TBcd ba, bb;
     if (na || nb) {
       c = na == nb ? 0 : (na ? -1 : 1);
+    } else if (FieldDefs()[k.def]->DataType() == ftFMTBcd && va.IsText() && vb.IsText() &&
+               TryStrToBcd(va.AsString(), ba) && TryStrToBcd(vb.AsString(), bb)) {
+      c = BcdCompare(ba, bb);  // exact decimals, kept as their digits
     } else if (va.IsText() && vb.IsText()) {
       c = va.AsString().compare(vb.AsString(), Qt::CaseInsensitive);
     } else {
@@ -336,11 +341,13 @@ int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const
     bool match = true;
     if (allData) {
       for (size_t k = 0; k < fields.size() && match; ++k)
-        match = LocateValueMatches(row.Values[size_t(fields[k]->FieldNo() - 1)], keys[k], options);
+        match = LocateValueMatches(fields[k]->StorageToValue(row.Values[size_t(fields[k]->FieldNo() - 1)]), keys[k],
+                                   options);
     } else {
       FillBuffer(FTempBuffer, row);
       for (size_t k = 0; k < fields.size() && match; ++k)
-        match = LocateValueMatches(FTempBuffer.Values[size_t(fields[k]->Slot())], keys[k], options);
+        match = LocateValueMatches(fields[k]->StorageToValue(FTempBuffer.Values[size_t(fields[k]->Slot())]), keys[k],
+                                   options);
     }
     if (match) return int(i);
   }
@@ -371,8 +378,8 @@ Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& k
   const int pos = FindInView(fields, keys, TLocateOptions());
   if (pos < 0) return Variant::Null();
   FillBuffer(FTempBuffer, *FView[size_t(pos)]);
-  if (results.size() == 1) return FTempBuffer.Values[size_t(results[0]->Slot())];
+  if (results.size() == 1) return results[0]->StorageToValue(FTempBuffer.Values[size_t(results[0]->Slot())]);
   std::vector<Variant> values;
-  for (TField* f : results) values.push_back(FTempBuffer.Values[size_t(f->Slot())]);
+  for (TField* f : results) values.push_back(f->StorageToValue(FTempBuffer.Values[size_t(f->Slot())]));
   return VarArrayOf(values);
 }
