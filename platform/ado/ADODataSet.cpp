@@ -56,43 +56,38 @@ TFieldType FieldTypeOf(const TOdbcColumn& c) {
   return ftWideString;
 }
 
-// Collects the rows of a result as Variants typed for their fields.
-class VariantSink : public TOdbcRowSink {
+// Puts the rows of a result into a record store whose columns follow the
+// fields: values of each kind as the fields keep them.
+class StoreSink : public TOdbcRowSink {
  public:
-  VariantSink(const std::vector<TFieldType>& types, std::vector<std::vector<Variant>>& rows)
-      : Types(types), Rows(rows) {}
-  void BeginRow() override { Rows.emplace_back(Types.size()); }
-  void Null(int col) override { Rows.back()[col] = Variant::Null(); }
+  StoreSink(const std::vector<TFieldType>& types, TRecordStore& store) : Types(types), Store(store) {}
+  void BeginRow() override { Row = Store.AddRow(); }
+  void Null(int) override {}  // a new row's cells are null
   void Int(int col, Int64 v) override {
-    switch (Types[col]) {
-      case ftLargeint: Rows.back()[col] = Variant(static_cast<long long>(v)); break;
-      case ftBoolean: Rows.back()[col] = Variant(v != 0); break;
-      default: Rows.back()[col] = Variant(int(v)); break;
-    }
+    if (Types[size_t(col)] == ftBoolean)
+      Store.SetBool(Row, col, v != 0);
+    else
+      Store.SetInt(Row, col, v);
   }
-  void Float(int col, double v) override { Rows.back()[col] = Variant(v); }
-  void Text(int col, String&& v) override {
-    TFieldType t = Types[col];
-    if (t == ftBCD) {
+  void Float(int col, double v) override { Store.SetDouble(Row, col, v); }
+  void Text(int col, const char* utf8, qsizetype len) override {
+    if (Types[size_t(col)] == ftBCD) {
+      const String t = String::fromLatin1(utf8, len);
       Currency c;
-      if (DecimalToCurrency(v, c))
-        Rows.back()[col] = Variant(c);
+      if (DecimalToCurrency(t, c))
+        Store.SetCurrencyRaw(Row, col, c.Raw);
       else
-        Rows.back()[col] = Variant(v.toDouble());
-    } else if (t == ftFMTBcd) {
-      Rows.back()[col] = Variant(std::move(v));  // the exact digits, as the field keeps them
+        Store.Set(Row, col, Variant(t.toDouble()));
     } else {
-      Rows.back()[col] = Variant(std::move(v));
+      Store.SetText(Row, col, utf8, len);  // texts, and a decimal's exact digits
     }
   }
-  void When(int col, TDateTime v) override { Rows.back()[col] = Variant::FromDateTime(v); }
-  // Bytes travel as an 8-bit string, one character per byte, as fields keep them.
-  void Bytes(int col, QByteArray&& v) override {
-    Rows.back()[col] = Variant::FromText(String::fromLatin1(v), varString);
-  }
+  void When(int col, TDateTime v) override { Store.SetDouble(Row, col, v); }
+  void Bytes(int col, const char* data, qsizetype len) override { Store.SetBytes(Row, col, data, len); }
 
   const std::vector<TFieldType>& Types;
-  std::vector<std::vector<Variant>>& Rows;
+  TRecordStore& Store;
+  int Row = -1;
 };
 
 }  // namespace
@@ -153,7 +148,7 @@ int TCustomADODataSet::ExecuteCommand() {
   return FRowsAffected;
 }
 
-void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::vector<Variant>>* rows) {
+void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* rows, bool define) {
   CheckConnection();
   TValueRestorer running(FRunning, true);
   String sql = CommandSQL();
@@ -168,11 +163,14 @@ void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::
   st.Execute(sql, params);
   if (!st.HasResult()) DatabaseErrorMsg(this, SNoResultSet);
   columns = st.Columns();
+  if (define) DefineFields(columns);
   if (!rows) return;
-  std::vector<TFieldType> types;
-  types.reserve(columns.size());
-  for (const TOdbcColumn& c : columns) types.push_back(FieldTypeOf(c));
-  VariantSink sink(types, *rows);
+  // The same columns as the fields were made for.
+  if (columns.size() != FTypes.size()) DatabaseErrorMsg(this, SColumnsChanged);
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (FieldTypeOf(columns[i]) != FTypes[i]) DatabaseErrorMsg(this, SColumnsChanged);
+  *rows = NewStore();
+  StoreSink sink(FTypes, **rows);
   st.FetchAll(sink);
 }
 
@@ -259,39 +257,35 @@ void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns)
 
 void TCustomADODataSet::OpenData() {
   std::vector<TOdbcColumn> columns;
-  std::vector<std::vector<Variant>> rows;
-  Run(columns, &rows);
-  DefineFields(columns);
+  std::unique_ptr<TRecordStore> rows;
+  Run(columns, &rows, true);
   FindUpdateTable(columns);
-  for (auto& r : rows) AddRow(std::move(r));
+  ReplaceRows(std::move(rows));
 }
 
 void TCustomADODataSet::CloseData() {}
 
 void TCustomADODataSet::InternalInitFieldDefs() {
   std::vector<TOdbcColumn> columns;
-  Run(columns, nullptr);
-  DefineFields(columns);
+  Run(columns, nullptr, true);
 }
 
 void TCustomADODataSet::InternalRefresh() { RefetchRows(); }
 
 void TCustomADODataSet::RefetchRows() {
   std::vector<Variant> key;
-  if (const TMemRow* row = CursorRow())
+  TMemRow current;
+  if (CursorRow(current))
     for (size_t i = 0; i < FColumns.size(); ++i)
-      if (FColumns[i].Key) key.push_back(row->Values[i]);
+      if (FColumns[i].Key) key.push_back(current.Values[i]);
   std::vector<TOdbcColumn> columns;
-  std::vector<std::vector<Variant>> rows;
-  Run(columns, &rows);
-  if (columns.size() != FColumns.size()) DatabaseErrorMsg(this, SColumnsChanged);
-  ClearRows();
-  for (auto& r : rows) AddRow(std::move(r));
+  std::unique_ptr<TRecordStore> rows;
+  Run(columns, &rows, false);
+  ReplaceRows(std::move(rows));
   FStale = false;
-  ReloadRows();
   if (key.empty()) return;
   for (int r = 0; r < RowCount(); ++r) {
-    const TMemRow& row = Rows(r);
+    const TMemRow row = Row(r);
     size_t k = 0;
     bool same = true;
     for (size_t i = 0; i < FColumns.size() && same; ++i)
@@ -308,14 +302,11 @@ void TCustomADODataSet::Requery() {
   CheckBrowseMode();
   // Fetch first: a failure leaves the records as they were.
   std::vector<TOdbcColumn> columns;
-  std::vector<std::vector<Variant>> rows;
-  Run(columns, &rows);
-  if (columns.size() != FColumns.size()) DatabaseErrorMsg(this, SColumnsChanged);
+  std::unique_ptr<TRecordStore> rows;
+  Run(columns, &rows, false);
   TControlsDisabled quiet(this);
-  ClearRows();
-  for (auto& r : rows) AddRow(std::move(r));
+  ReplaceRows(std::move(rows));
   FStale = false;
-  ReloadRows();
   First();
 }
 

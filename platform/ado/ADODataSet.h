@@ -132,8 +132,10 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
 
  private:
   void CheckConnection() const;
-  // Runs the statement and fetches it whole (rows nullptr: describe only).
-  void Run(std::vector<TOdbcColumn>& columns, std::vector<std::vector<Variant>>* rows);
+  // Runs the statement; Define: makes the field definitions from its
+  // columns; Rows: fetches it whole into a store for the fields (nullptr:
+  // describe only). Raises when the columns are not those of the fields.
+  void Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* rows, bool define);
   void DefineFields(const std::vector<TOdbcColumn>& columns);
   void FindUpdateTable(const std::vector<TOdbcColumn>& columns);
   void CheckUpdatable();

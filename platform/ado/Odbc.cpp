@@ -344,6 +344,9 @@ TOdbcStatement::TOdbcStatement(TOdbcConnection& conn) : FConn(conn) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conn.Handle(), &st)))
     conn.RaiseDiagnostics(SQL_HANDLE_DBC, conn.Handle(), RtlMsg(SCannotAllocStatement));
   FStmt = st;
+  // A static cursor: the driver keeps the whole result anyway, and a block
+  // can be fetched again when a value did not fit its buffer.
+  SQLSetStmtAttr(st, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
 }
 
 TOdbcStatement::~TOdbcStatement() {
@@ -525,145 +528,163 @@ void TOdbcStatement::Describe() {
   }
 }
 
-void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
-  const TOdbcColumn& c = FColumns[col];
-  SQLUSMALLINT n = SQLUSMALLINT(col + 1);
-  SQLLEN ind = 0;
-  auto fail = [&] { FConn.RaiseStatementDiagnostics(FStmt, RtlMsg(SCannotReadValue), FStarted); };
-  switch (c.Kind) {
-    case TOdbcKind::Integer:
-    case TOdbcKind::Boolean: {
-      SQLBIGINT v = 0;
-      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_SBIGINT, &v, sizeof(v), &ind))) fail();
-      if (ind == SQL_NULL_DATA)
-        sink.Null(col);
-      else
-        sink.Int(col, Int64(v));
-      return;
-    }
-    case TOdbcKind::Float: {
-      double v = 0;
-      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_DOUBLE, &v, sizeof(v), &ind))) fail();
-      if (ind == SQL_NULL_DATA)
-        sink.Null(col);
-      else
-        sink.Float(col, v);
-      return;
-    }
-    case TOdbcKind::Time: {
-      // As text: a TIME is a signed span of up to 838 hours.
-      char buf[64];
-      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind))) fail();
-      TDateTime v = 0;
-      if (ind == SQL_NULL_DATA || !OdbcParseTime(String::fromLatin1(buf), v))
-        sink.Null(col);
-      else
-        sink.When(col, v);
-      return;
-    }
-    case TOdbcKind::Date:
-    case TOdbcKind::DateTime: {
-      SQL_TIMESTAMP_STRUCT ts{};
-      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_TYPE_TIMESTAMP, &ts, sizeof(ts), &ind))) fail();
-      if (ind == SQL_NULL_DATA || ts.year == 0 || ts.month == 0 || ts.day == 0) {
-        sink.Null(col);  // the server's zero dates have no calendar value
-      } else {
-        sink.When(
-            col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second, int(ts.fraction / 1000)));
-      }
-      return;
-    }
-    case TOdbcKind::Bytes: {
-      QByteArray out;
-      char buf[8192];
-      for (;;) {
-        SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_BINARY, buf, sizeof(buf), &ind);
-        if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) fail();
-        if (ind == SQL_NULL_DATA) {
-          sink.Null(col);
-          return;
-        }
-        qsizetype got = (ind == SQL_NO_TOTAL || ind > SQLLEN(sizeof(buf))) ? qsizetype(sizeof(buf)) : qsizetype(ind);
-        out.append(buf, got);
-        if (rc == SQL_SUCCESS) break;
-      }
-      sink.Bytes(col, std::move(out));
-      return;
-    }
-    default: {
-      if (!FConn.TextIsUtf8() && (c.Kind == TOdbcKind::String || c.Kind == TOdbcKind::Memo)) {
-        // Another character set: the driver converts it to UTF-16.
-        QByteArray bytes;
-        SQLWCHAR wbuf[2048];
-        for (;;) {
-          SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_WCHAR, wbuf, sizeof(wbuf), &ind);
-          if (rc == SQL_NO_DATA) break;
-          if (!SQL_SUCCEEDED(rc)) fail();
-          if (ind == SQL_NULL_DATA) {
-            sink.Null(col);
-            return;
-          }
-          const qsizetype room = qsizetype(sizeof(wbuf)) - qsizetype(sizeof(SQLWCHAR));
-          const qsizetype got = (ind == SQL_NO_TOTAL || ind > room) ? room : qsizetype(ind);
-          bytes.append(reinterpret_cast<const char*>(wbuf), got);
-          if (rc == SQL_SUCCESS) break;
-        }
-        sink.Text(col, String(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2));
-        return;
-      }
-      // Text as UTF-8, and decimals as their exact decimal text: fetched
-      // narrow and decoded here, much cheaper than the driver's conversion
-      // to UTF-16. Long values come in pieces.
-      char buf[4096];
-      SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind);
-      if (rc == SQL_NO_DATA) {
-        sink.Text(col, String(QLatin1String("")));
-        return;
-      }
-      if (!SQL_SUCCEEDED(rc)) fail();
-      if (ind == SQL_NULL_DATA) {
-        sink.Null(col);
-        return;
-      }
-      if (rc == SQL_SUCCESS) {
-        String v = String::fromUtf8(buf, qsizetype(std::min<SQLLEN>(ind, SQLLEN(sizeof(buf)) - 1)));
-        if (v.isNull()) v = String(QLatin1String(""));
-        sink.Text(col, std::move(v));
-        return;
-      }
-      QByteArray bytes;
-      if (ind != SQL_NO_TOTAL) bytes.reserve(qsizetype(ind) + 1);
-      bytes.append(buf, qsizetype(sizeof(buf)) - 1);
-      for (;;) {
-        rc = SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind);
-        if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) fail();
-        qsizetype got =
-            (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof(buf))) ? qsizetype(sizeof(buf)) - 1 : qsizetype(ind);
-        bytes.append(buf, got);
-        if (rc == SQL_SUCCESS) break;
-      }
-      sink.Text(col, String::fromUtf8(bytes));
-      return;
-    }
-  }
+namespace {
+
+// One column's block of values as the driver writes them.
+struct TBoundColumn {
+  SQLSMALLINT CType = SQL_C_CHAR;
+  SQLLEN Width = 0;    // bytes per value
+  bool Grows = false;  // text or bytes: a longer value makes it grow
+  std::vector<char> Data;
+  std::vector<SQLLEN> Ind;
+};
+
+// A value longer than the buffer: its full length, or 0 when it fits.
+SQLLEN NeededWidth(const TBoundColumn& b, SQLLEN ind) {
+  if (!b.Grows || ind == SQL_NULL_DATA) return 0;
+  const SQLLEN terminator = b.CType == SQL_C_CHAR ? 1 : b.CType == SQL_C_WCHAR ? SQLLEN(sizeof(SQLWCHAR)) : 0;
+  if (ind == SQL_NO_TOTAL) return b.Width * 4;
+  return ind + terminator > b.Width ? ind + terminator : 0;
 }
 
+}  // namespace
+
 Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
-  Int64 rows = 0;
   if (FColumns.empty()) return 0;
-  for (;;) {
-    SQLRETURN rc = SQLFetch(FStmt);
-    if (rc == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(rc)) FConn.RaiseStatementDiagnostics(FStmt, RtlMsg(SCannotFetch), FStarted);
-    sink.BeginRow();
-    for (int c = 0; c < int(FColumns.size()); ++c) FetchValue(c, sink);
-    sink.EndRow();
-    ++rows;
+  const size_t n = FColumns.size();
+  std::vector<TBoundColumn> cols(n);
+  const bool utf8 = FConn.TextIsUtf8();
+  SQLLEN rowWidth = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const TOdbcColumn& c = FColumns[i];
+    TBoundColumn& b = cols[i];
+    // A text column's buffer starts at its declared size (characters of up
+    // to four bytes), within bounds; memos and blobs start small.
+    const SQLLEN declared = c.Size > 0 && c.Size < 16384 ? SQLLEN(c.Size) : 256;
+    switch (c.Kind) {
+      case TOdbcKind::Integer:
+      case TOdbcKind::Boolean: b.CType = SQL_C_SBIGINT, b.Width = 8; break;
+      case TOdbcKind::Float: b.CType = SQL_C_DOUBLE, b.Width = 8; break;
+      case TOdbcKind::Date:
+      case TOdbcKind::DateTime: b.CType = SQL_C_TYPE_TIMESTAMP, b.Width = SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT)); break;
+      case TOdbcKind::Time: b.CType = SQL_C_CHAR, b.Width = 32, b.Grows = true; break;
+      case TOdbcKind::Decimal:
+        b.CType = SQL_C_CHAR, b.Width = std::max<SQLLEN>(32, declared + 4), b.Grows = true;
+        break;
+      case TOdbcKind::Bytes: b.CType = SQL_C_BINARY, b.Width = std::min<SQLLEN>(declared, 1024), b.Grows = true; break;
+      case TOdbcKind::String:
+      case TOdbcKind::Memo:
+        b.Grows = true;
+        if (utf8) {
+          b.CType = SQL_C_CHAR;
+          b.Width = std::min<SQLLEN>(declared * 4, 1024) + 1;
+        } else {
+          // Another character set: the driver converts it to UTF-16.
+          b.CType = SQL_C_WCHAR;
+          b.Width = (std::min<SQLLEN>(declared, 512) + 1) * SQLLEN(sizeof(SQLWCHAR));
+        }
+        break;
+    }
+    rowWidth += b.Width + SQLLEN(sizeof(SQLLEN));
   }
-  SQLFreeStmt(FStmt, SQL_CLOSE);
-  return rows;
+  // Blocks of about 1 MB.
+  SQLULEN rows = SQLULEN(std::clamp<SQLLEN>((1 << 20) / std::max<SQLLEN>(1, rowWidth), 16, 1024));
+  SQLULEN fetched = 0;
+  auto fail = [&] { FConn.RaiseStatementDiagnostics(FStmt, RtlMsg(SCannotFetch), FStarted); };
+  auto bind = [&] {
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))) fail();
+    for (size_t i = 0; i < n; ++i) {
+      TBoundColumn& b = cols[i];
+      b.Data.assign(size_t(b.Width) * rows, 0);
+      b.Ind.assign(rows, 0);
+      if (!SQL_SUCCEEDED(SQLBindCol(FStmt, SQLUSMALLINT(i + 1), b.CType, b.Data.data(), b.Width, b.Ind.data()))) fail();
+    }
+  };
+  if (!SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0)) ||
+      !SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)))
+    fail();
+  bind();
+  // However the fetch ends, the statement forgets the buffers and the cursor.
+  auto unbind = ScopeExit([this] {
+    SQLFreeStmt(FStmt, SQL_UNBIND);
+    SQLFreeStmt(FStmt, SQL_CLOSE);
+    SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+  });
+
+  Int64 total = 0;
+  String wide;
+  QByteArray bytes;
+  SQLRETURN rc = SQLFetchScroll(FStmt, SQL_FETCH_NEXT, 0);
+  while (rc != SQL_NO_DATA) {
+    if (!SQL_SUCCEEDED(rc)) fail();
+    // A value longer than its buffer: the buffer grows (fewer rows a block
+    // when the block would pass 64 MB) and the block comes again.
+    bool regrow = false;
+    for (size_t i = 0; i < n; ++i)
+      for (SQLULEN r = 0; r < fetched; ++r)
+        if (SQLLEN need = NeededWidth(cols[i], cols[i].Ind[r])) {
+          cols[i].Width = std::max(cols[i].Width, need);
+          regrow = true;
+        }
+    if (regrow) {
+      SQLLEN width = 0;
+      for (const TBoundColumn& b : cols) width += b.Width + SQLLEN(sizeof(SQLLEN));
+      rows = std::clamp<SQLULEN>(SQLULEN((64 << 20) / width), 1, rows);
+      bind();
+      rc = SQLFetchScroll(FStmt, SQL_FETCH_ABSOLUTE, SQLLEN(total + 1));
+      continue;
+    }
+    for (SQLULEN r = 0; r < fetched; ++r) {
+      sink.BeginRow();
+      for (size_t i = 0; i < n; ++i) {
+        const TBoundColumn& b = cols[i];
+        const SQLLEN ind = b.Ind[r];
+        const int col = int(i);
+        if (ind == SQL_NULL_DATA) {
+          sink.Null(col);
+          continue;
+        }
+        const char* p = b.Data.data() + size_t(b.Width) * r;
+        switch (FColumns[i].Kind) {
+          case TOdbcKind::Integer:
+          case TOdbcKind::Boolean: sink.Int(col, *reinterpret_cast<const SQLBIGINT*>(p)); break;
+          case TOdbcKind::Float: sink.Float(col, *reinterpret_cast<const double*>(p)); break;
+          case TOdbcKind::Date:
+          case TOdbcKind::DateTime: {
+            const auto& ts = *reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(p);
+            if (ts.year == 0 || ts.month == 0 || ts.day == 0)
+              sink.Null(col);  // the server's zero dates have no calendar value
+            else
+              sink.When(col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                                int(ts.fraction / 1000)));
+            break;
+          }
+          case TOdbcKind::Time: {
+            TDateTime v = 0;
+            if (OdbcParseTime(String::fromLatin1(p, ind), v))
+              sink.When(col, v);
+            else
+              sink.Null(col);
+            break;
+          }
+          case TOdbcKind::Bytes: sink.Bytes(col, p, ind); break;
+          default:
+            if (b.CType == SQL_C_WCHAR) {
+              wide = String(reinterpret_cast<const QChar*>(p), ind / qsizetype(sizeof(SQLWCHAR)));
+              bytes = wide.toUtf8();
+              sink.Text(col, bytes.constData(), bytes.size());
+            } else {
+              sink.Text(col, p, ind);
+            }
+            break;
+        }
+      }
+      sink.EndRow();
+    }
+    total += Int64(fetched);
+    rc = SQLFetchScroll(FStmt, SQL_FETCH_NEXT, 0);
+  }
+  return total;
 }
 
 // ---------------------------------------------------------------------------
@@ -677,7 +698,10 @@ class TableSink : public TOdbcRowSink {
   void Null(int) override {}
   void Int(int col, Int64 v) override { T.Rows.back()[col] = String::number(v); }
   void Float(int col, double v) override { T.Rows.back()[col] = String::number(v, 'g', 17); }
-  void Text(int col, String&& v) override { T.Rows.back()[col] = v.isNull() ? String(QLatin1String("")) : v; }
+  void Text(int col, const char* utf8, qsizetype len) override {
+    String v = String::fromUtf8(utf8, len);
+    T.Rows.back()[col] = v.isNull() ? String(QLatin1String("")) : v;
+  }
   void When(int col, TDateTime v) override {
     int y, m, d, h, mi, s, ms;
     OdbcDecodeDateTime(v, y, m, d, h, mi, s, ms);
@@ -689,7 +713,9 @@ class TableSink : public TOdbcRowSink {
                              .arg(mi, 2, 10, QLatin1Char('0'))
                              .arg(s, 2, 10, QLatin1Char('0'));
   }
-  void Bytes(int col, QByteArray&& v) override { T.Rows.back()[col] = QString::fromLatin1(v.toHex()); }
+  void Bytes(int col, const char* data, qsizetype len) override {
+    T.Rows.back()[col] = QString::fromLatin1(QByteArray(data, len).toHex());
+  }
   TOdbcTable& T;
 };
 

@@ -103,19 +103,24 @@ struct TOdbcParam {
   }
 };
 
-// Receives the rows of a result one value at a time, in column order.
+// Receives the rows of a result one value at a time, in column order. Text
+// comes as UTF-8 bytes (valid until the call returns), whatever the
+// session's character set.
 class TOdbcRowSink {
  public:
   virtual ~TOdbcRowSink() = default;
   virtual void BeginRow() {}
   virtual void EndRow() {}
   virtual void Null(int col) = 0;
-  virtual void Int(int col, Int64 v) = 0;
+  virtual void Int(int col, Int64 v) = 0;  // Integer and Boolean columns
   virtual void Float(int col, double v) = 0;
-  virtual void Text(int col, String&& v) = 0;   // String, Memo and Decimal columns
-  virtual void When(int col, TDateTime v) = 0;  // Date, Time and DateTime columns (a date with
-                                                // a zero month or day is Null)
-  virtual void Bytes(int col, QByteArray&& v) = 0;
+  // String and Memo columns, and Decimal ones as their exact digits
+  // ("-123.45").
+  virtual void Text(int col, const char* utf8, qsizetype len) = 0;
+  // Date, DateTime and Time columns; a date with a zero month or day is
+  // Null, a time a signed span of days.
+  virtual void When(int col, TDateTime v) = 0;
+  virtual void Bytes(int col, const char* data, qsizetype len) = 0;
 };
 
 // Days since 1899-12-30 (the fraction the time of day) and back, to the
@@ -232,6 +237,8 @@ class TOdbcStatement {
   Int64 RowsAffected() const { return FRowsAffected; }
 
   // Fetches every remaining row into `sink`; returns the number of rows.
+  // Rows come in blocks into bound column arrays; a value longer than its
+  // column's buffer makes the buffer grow and the block come again.
   Int64 FetchAll(TOdbcRowSink& sink);
 
   // Closes the cursor so that the statement can run again.
@@ -239,7 +246,6 @@ class TOdbcStatement {
 
  private:
   void Describe();
-  void FetchValue(int col, TOdbcRowSink& sink);
 
   TOdbcConnection& FConn;
   void* FStmt = nullptr;

@@ -224,6 +224,7 @@ TEST_F(ADOWriteSafety, ADeadlockEndsTheTransactionAndItsRowsDisappear) {
   waited.start();
   while (Sql(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'")) !=
          QStringLiteral("1")) {
+    ASSERT_NE(other.state(), QProcess::NotRunning) << other.readAllStandardError().toStdString();
     ASSERT_LT(waited.elapsed(), 20000) << "the other transaction never waited: "
                                        << other.readAllStandardError().toStdString();
     QThread::msleep(20);
