@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -604,11 +606,15 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
       !SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)))
     fail();
   bind();
-  // However the fetch ends, the statement forgets the buffers and the cursor.
+  // However the fetch ends, the statement forgets the buffers and the
+  // cursor. The driver kept the whole result in many small blocks of the
+  // heap; now that they are free, the pages go back to the system rather
+  // than staying with the process.
   auto unbind = ScopeExit([this] {
     SQLFreeStmt(FStmt, SQL_UNBIND);
     SQLFreeStmt(FStmt, SQL_CLOSE);
     SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    malloc_trim(0);
   });
 
   Int64 total = 0;
