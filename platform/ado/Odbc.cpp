@@ -96,6 +96,25 @@ void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour,
   microsecond = int(us % 1000000);
 }
 
+String OdbcDateTimeText(TDateTime v, int fractionDigits) {
+  int y, m, d, h, mi, sec, us;
+  OdbcDecodeDateTime(v, y, m, d, h, mi, sec, us);
+  String s = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                 .arg(y, 4, 10, QLatin1Char('0'))
+                 .arg(m, 2, 10, QLatin1Char('0'))
+                 .arg(d, 2, 10, QLatin1Char('0'))
+                 .arg(h, 2, 10, QLatin1Char('0'))
+                 .arg(mi, 2, 10, QLatin1Char('0'))
+                 .arg(sec, 2, 10, QLatin1Char('0'));
+  fractionDigits = std::clamp(fractionDigits, 0, 6);
+  if (fractionDigits > 0) {
+    const int unit = int(std::pow(10.0, 6 - fractionDigits));
+    const int fraction = std::min(999999, (us + unit / 2) / unit * unit) / unit;
+    s += QLatin1Char('.') + String::number(fraction).rightJustified(fractionDigits, QLatin1Char('0'));
+  }
+  return s;
+}
+
 bool OdbcParseTime(const String& text, TDateTime& out) {
   static const QRegularExpression time(QStringLiteral(R"(^\s*(-?)(\d+):(\d{1,2}):(\d{1,2})(?:\.(\d{1,6}))?\s*$)"));
   const QRegularExpressionMatch m = time.match(text);
@@ -708,17 +727,7 @@ class TableSink : public TOdbcRowSink {
     String v = String::fromUtf8(utf8, len);
     T.Rows.back()[col] = v.isNull() ? String(QLatin1String("")) : v;
   }
-  void When(int col, TDateTime v) override {
-    int y, m, d, h, mi, s, ms;
-    OdbcDecodeDateTime(v, y, m, d, h, mi, s, ms);
-    T.Rows.back()[col] = QStringLiteral("%1-%2-%3 %4:%5:%6")
-                             .arg(y, 4, 10, QLatin1Char('0'))
-                             .arg(m, 2, 10, QLatin1Char('0'))
-                             .arg(d, 2, 10, QLatin1Char('0'))
-                             .arg(h, 2, 10, QLatin1Char('0'))
-                             .arg(mi, 2, 10, QLatin1Char('0'))
-                             .arg(s, 2, 10, QLatin1Char('0'));
-  }
+  void When(int col, TDateTime v) override { T.Rows.back()[col] = OdbcDateTimeText(v); }
   void Bytes(int col, const char* data, qsizetype len) override {
     T.Rows.back()[col] = QString::fromLatin1(QByteArray(data, len).toHex());
   }

@@ -129,6 +129,8 @@ TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour = 0, int min
                              int microsecond = 0);
 void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
                         int& microsecond);
+// "yyyy-mm-dd hh:nn:ss", with FractionDigits decimals of a second (rounded).
+String OdbcDateTimeText(TDateTime v, int fractionDigits = 0);
 // A TIME value of the server ("-838:59:59.999999" .. "838:59:59.999999": a
 // signed span, not a time of day) as days and back; false for a text that is
 // no TIME.

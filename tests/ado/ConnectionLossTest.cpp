@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -184,21 +183,17 @@ TEST_F(ADOConnectionLoss, ALockWaitTimeoutThatRollsBackEndsTheTransaction) {
   ASSERT_TRUE(server.Ok()) << server.Error().toStdString();
   Open(server, 10);
   const int rows = Brands.RecordCount();
-  // Another connection holds brand 1 for a while.
+  // Another connection holds brand 1 for a while: once it sleeps.
   QProcess holder;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const TMySQLSettings s = server.Settings();
-  env.insert(QStringLiteral("MYSQL_PWD"), s.Password);
-  holder.setProcessEnvironment(env);
-  holder.start(QStandardPaths::findExecutable(QStringLiteral("mariadb")),
-               {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"), QStringLiteral("-h") + s.Host,
-                QStringLiteral("-P") + String::number(s.Port), QStringLiteral("-uroot"), s.DB, QStringLiteral("-e"),
-                QStringLiteral("START TRANSACTION; UPDATE brand SET name = 'Занято' WHERE id = 1; DO SLEEP(6); "
-                               "ROLLBACK;")});
+  server.Client().StartClient(holder,
+                              {server.Settings().DB, QStringLiteral("-e"),
+                               QStringLiteral("START TRANSACTION; UPDATE brand SET name = 'Занято' WHERE id = 1; "
+                                              "DO SLEEP(20); ROLLBACK;")});
   QElapsedTimer waited;
   waited.start();
-  while (ServerSql(server, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX")) !=
-         QStringLiteral("1")) {
+  while (ServerSql(server, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                                          "'DO SLEEP%'")) != QStringLiteral("1")) {
+    ASSERT_NE(holder.state(), QProcess::NotRunning) << holder.readAllStandardError().toStdString();
     ASSERT_LT(waited.elapsed(), 20000) << "the other connection never took the lock";
     QThread::msleep(20);
   }

@@ -4,34 +4,18 @@
 
 #include "platform/ado/ADOCommand.h"
 #include "tests/ado/AppQueries.h"
+#include "tests/ado/ConnectedTest.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ADOWrite : public ::testing::Test {
+class ADOWrite : public ConnectedTest {
  protected:
-  void SetUp() override {
-    if (!TestDatabase::Available()) GTEST_SKIP() << TestDatabase::SkipReason().toStdString();
-    TestDatabase::Reset();
-    Conn.SetLoginPrompt(false);
-    Conn.SetConnectionString(TestDatabase::ADOConnectionString());
-    Conn.Open();
-  }
-
-  std::unique_ptr<TADOQuery> Query(const QStringList& lines) {
-    auto q = std::make_unique<TADOQuery>(nullptr);
-    q->SetConnection(&Conn);
-    for (const String& l : lines) q->SQL()->Add(l);
-    return q;
-  }
-
   static String Sql(const char* s) { return TestDatabase::Sql(QString::fromUtf8(s)).trimmed(); }
 
   TField* F(TDataSet& ds, const char* name) { return ds.FieldByName(QString::fromUtf8(name)); }
-
-  TADOConnection Conn{nullptr};
 };
 
 }  // namespace

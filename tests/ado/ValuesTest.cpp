@@ -14,7 +14,8 @@ namespace {
 
 // A field's value as exact text, whatever its kind, without locale:
 // integers and decimals with ".", floats with 17 digits, dates
-// "yyyy-mm-dd hh:nn:ss.ffffff", spans as the server writes TIME, bytes in hex.
+// "yyyy-mm-dd hh:nn:ss[.ffffff]" with the column's digits, spans as the
+// server writes TIME, bytes in hex.
 String Exact(TField* f) {
   if (f->IsNull()) return QStringLiteral("NULL");
   switch (f->DataType()) {
@@ -30,21 +31,7 @@ String Exact(TField* f) {
     case ftFMTBcd: return BcdToStr(static_cast<TFMTBCDField*>(f)->AsBcd());
     case ftTime: return OdbcTimeText(f->AsDateTime());
     case ftDate:
-    case ftDateTime: {
-      // To the digits of a second the column has.
-      int y, m, d, h, n, s, us;
-      OdbcDecodeDateTime(f->AsDateTime(), y, m, d, h, n, s, us);
-      const int unit = int(std::pow(10.0, 6 - f->Size()));
-      us = std::min(999999, (us + unit / 2) / unit * unit);
-      return QStringLiteral("%1-%2-%3 %4:%5:%6.%7")
-          .arg(y, 4, 10, QLatin1Char('0'))
-          .arg(m, 2, 10, QLatin1Char('0'))
-          .arg(d, 2, 10, QLatin1Char('0'))
-          .arg(h, 2, 10, QLatin1Char('0'))
-          .arg(n, 2, 10, QLatin1Char('0'))
-          .arg(s, 2, 10, QLatin1Char('0'))
-          .arg(us, 6, 10, QLatin1Char('0'));
-    }
+    case ftDateTime: return OdbcDateTimeText(f->AsDateTime(), f->Size());  // the column's digits
     case ftBlob:
     case ftVarBytes:
     case ftBytes: return QString::fromLatin1(f->AsBytes().toHex());
@@ -110,16 +97,16 @@ TEST(ADOValues, EveryKindComesBackAsStored) {
       {"FLOAT", "0.1", ftFloat, "0.10000000149011612"},
       {"BIT(1)", "1", ftBoolean, "1"},
       {"YEAR", "2155", ftInteger, "2155"},
-      {"DATE", "'9999-12-31'", ftDate, "9999-12-31 00:00:00.000000"},
-      {"DATE", "'1000-01-01'", ftDate, "1000-01-01 00:00:00.000000"},
+      {"DATE", "'9999-12-31'", ftDate, "9999-12-31 00:00:00"},
+      {"DATE", "'1000-01-01'", ftDate, "1000-01-01 00:00:00"},
       {"DATE", "'2024-00-15'", ftDate, "NULL"},
       {"DATE", "'2024-05-00'", ftDate, "NULL"},
       {"DATE", "'0000-00-00'", ftDate, "NULL"},
       {"DATETIME", "'0000-00-00 00:00:00'", ftDateTime, "NULL"},
-      {"DATETIME", "'2026-12-11 23:59:59'", ftDateTime, "2026-12-11 23:59:59.000000"},
+      {"DATETIME", "'2026-12-11 23:59:59'", ftDateTime, "2026-12-11 23:59:59"},
       {"DATETIME(6)", "'2026-12-11 10:20:30.123456'", ftDateTime, "2026-12-11 10:20:30.123456"},
       {"DATETIME(6)", "'2000-02-29 00:00:00.999999'", ftDateTime, "2000-02-29 00:00:00.999999"},
-      {"DATETIME", "'9999-12-31 23:59:59'", ftDateTime, "9999-12-31 23:59:59.000000"},
+      {"DATETIME", "'9999-12-31 23:59:59'", ftDateTime, "9999-12-31 23:59:59"},
       {"TIMESTAMP(6) NULL", "'2038-01-19 03:14:07.000001'", ftDateTime, "2038-01-19 03:14:07.000001"},
       {"TIME", "'838:59:59'", ftTime, "838:59:59"},
       {"TIME", "'-838:59:59'", ftTime, "-838:59:59"},

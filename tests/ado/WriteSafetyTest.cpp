@@ -5,39 +5,22 @@
 
 #include "platform/ado/ADOCommand.h"
 #include "tests/ado/AppQueries.h"
+#include "tests/ado/ConnectedTest.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace {
 
-class ADOWriteSafety : public ::testing::Test {
+class ADOWriteSafety : public ConnectedTest {
  protected:
-  void SetUp() override {
-    if (!TestDatabase::Available()) GTEST_SKIP() << TestDatabase::SkipReason().toStdString();
-    TestDatabase::Reset();
-    Conn.SetLoginPrompt(false);
-    Conn.SetConnectionString(TestDatabase::ADOConnectionString());
-    Conn.Open();
-  }
-
-  std::unique_ptr<TADOQuery> Query(const String& sql) {
-    auto q = std::make_unique<TADOQuery>(nullptr);
-    q->SetConnection(&Conn);
-    q->SQL()->SetText(sql);
-    return q;
-  }
-
   static String Sql(const String& s) { return TestDatabase::Sql(s).trimmed(); }
   static TField* F(TDataSet& ds, const char* name) { return ds.FieldByName(QString::fromUtf8(name)); }
   String ConnectionId() { return OdbcQuery(Conn.Odbc(), QStringLiteral("SELECT CONNECTION_ID()")).Rows[0][0]; }
-
-  TADOConnection Conn{nullptr};
 };
 
 // The message of the exception Body raises ("" when it raises none).
@@ -210,16 +193,11 @@ TEST_F(ADOWriteSafety, ADeadlockEndsTheTransactionAndItsRowsDisappear) {
   // The other transaction is the heavier one, so the server picks this
   // connection's as the victim.
   QProcess other;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const TMySQLSettings s = TestDatabase::Settings();
-  env.insert(QStringLiteral("MYSQL_PWD"), s.Password);
-  other.setProcessEnvironment(env);
-  other.start(QStandardPaths::findExecutable(QStringLiteral("mariadb")),
-              {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"), QStringLiteral("-h") + s.Host,
-               QStringLiteral("-P") + String::number(s.Port), QStringLiteral("-uroot"), s.DB, QStringLiteral("-e"),
-               QStringLiteral("START TRANSACTION; INSERT INTO photo (name) SELECT CONCAT('p', seq) FROM seq_1_to_200;"
-                              " UPDATE brand SET name = 'Их второй' WHERE id = 2;"
-                              " UPDATE brand SET name = 'Их первый' WHERE id = 1; COMMIT;")});
+  TestDatabase::StartClient(
+      other,
+      {QStringLiteral("-e"), QStringLiteral("START TRANSACTION; INSERT INTO photo (name) SELECT CONCAT('p', seq) FROM "
+                                            "seq_1_to_200; UPDATE brand SET name = 'Их второй' WHERE id = 2; "
+                                            "UPDATE brand SET name = 'Их первый' WHERE id = 1; COMMIT;")});
   QElapsedTimer waited;
   waited.start();
   while (Sql(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'")) !=
@@ -322,7 +300,7 @@ TEST_F(ADOWriteSafety, ValuesTheServerWouldChangeAreRefused) {
   // Every statement of the application runs in this mode (the windows'
   // queries open, the cash report groups loosely).
   for (const QStringList& lines : {AppSql::Main(), AppSql::Stock(), AppSql::Value(), AppSql::Kassa()}) {
-    auto q = Query(lines.join(QLatin1Char('\n')));
+    auto q = Query(lines);
     if (TParam* p = q->Parameters().FindParam(QStringLiteral("dfrom")))
       p->SetAsString(QStringLiteral("2020-01-01 00:00:00"));
     if (TParam* p = q->Parameters().FindParam(QStringLiteral("dto")))

@@ -203,8 +203,19 @@ bool TestPrivateServer::Prepare() {
 
 void TestPrivateServer::Freeze() {
   if (!FProcess || FFrozen) return;
-  ::kill(pid_t(FProcess->processId()), SIGSTOP);
+  const qint64 pid = FProcess->processId();
+  ::kill(pid_t(pid), SIGSTOP);
   FFrozen = true;
+  // The signal is taken asynchronously: wait until the server is stopped.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  for (int i = 0; i < 500; ++i) {
+    if (!stat.open(QIODevice::ReadOnly)) return;
+    const QByteArray line = stat.readAll();
+    stat.close();
+    const qsizetype end = line.lastIndexOf(')');
+    if (end >= 0 && end + 2 < line.size() && line[end + 2] == 'T') return;
+    QThread::msleep(2);
+  }
 }
 
 void TestPrivateServer::Thaw() {
