@@ -200,8 +200,11 @@ TEST_F(ADOWriteSafety, ADeadlockEndsTheTransactionAndItsRowsDisappear) {
                                             "UPDATE brand SET name = 'Их первый' WHERE id = 1; COMMIT;")});
   QElapsedTimer waited;
   waited.start();
-  while (Sql(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'")) !=
-         QStringLiteral("1")) {
+  // It is on its last update (waiting for row 1, or about to).
+  while (Sql(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND DB = "
+                            "'%1' AND INFO LIKE "
+                            "'%UPDATE brand SET name = ''Их первый''%'")
+                 .arg(TestDatabase::Name())) != QStringLiteral("1")) {
     ASSERT_NE(other.state(), QProcess::NotRunning) << other.readAllStandardError().toStdString();
     ASSERT_LT(waited.elapsed(), 20000) << "the other transaction never waited: "
                                        << other.readAllStandardError().toStdString();
