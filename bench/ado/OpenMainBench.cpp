@@ -2,8 +2,9 @@
 // client fetching the same query into /dev/null, as whole processes: for
 // 100,000 and 1,000,000 orders, pairs of runs alternating which goes first,
 // the median of each, wall time and peak memory (the child's ru_maxrss) of
-// both and their ratios. Then, in one process: the first Open against the
-// later ones, and the memory resident before Open and after Close.
+// both and their ratios. Then, four opens in each of as many processes: the
+// first Open against the later ones, and the memory resident before the
+// first Open and after the last Close.
 //
 // Needs a MariaDB server (scripts/db start; QUORVEL_DB_PORT and
 // QUORVEL_DB_PASSWORD as for the tests). Creates databases of its own, fills
@@ -200,15 +201,24 @@ int main(int argc, char** argv) {
     std::printf("  ADO Open               : %7.3f s, peak %7.1f MiB\n", ta, ma);
     std::printf("  ratio                  : time %.2f (goal <= 1.30), memory %.2f (goal <= 1.50)\n",
                 tc > 0 ? ta / tc : 0, mc > 0 ? ma / mc : 0);
-    // Four opens in one process: the first is no slower than the later
-    // ones, and Close gives the memory back.
-    const Run many = Spawn({self, "--child", db.toStdString(), "4"}, true, password);
-    std::printf("  four Opens in one process (seconds; resident MiB before Open -> after Close):\n");
-    for (const QByteArray& line : QByteArray::fromStdString(many.Output).split('\n')) {
-      const QList<QByteArray> f = line.split(' ');
-      if (f.size() < 4) continue;
-      std::printf("    %.3f s   %6.1f -> %6.1f MiB\n", f[1].toDouble(), f[2].toLong() / 1024.0, f[3].toLong() / 1024.0);
+    // Four opens in each of Pairs processes: the first Open of a process is
+    // no slower than the later ones, and Close gives the memory back.
+    std::vector<double> first, later;
+    double before = 0, after = 0;
+    for (int p = 0; p < pairs; ++p) {
+      const Run many = Spawn({self, "--child", db.toStdString(), "4"}, true, password);
+      int i = 0;
+      for (const QByteArray& line : QByteArray::fromStdString(many.Output).split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 4) continue;
+        (i++ == 0 ? first : later).push_back(f[1].toDouble());
+        if (i == 1) before = f[2].toLong() / 1024.0;
+        after = f[3].toLong() / 1024.0;
+      }
     }
+    std::printf("  four Opens in each of %d processes (median): first %.3f s, later %.3f s\n", pairs, Median(first),
+                Median(later));
+    std::printf("  resident before the first Open %.1f MiB, after the last Close %.1f MiB\n", before, after);
     std::fflush(stdout);
     Server().DropDatabase(db);
   }
