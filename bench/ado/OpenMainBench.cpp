@@ -1,40 +1,50 @@
-// Opening "SELECT * FROM main" with 100,000 orders through our ADO layer,
-// against the command-line client fetching the same query into /dev/null.
+// Opening "SELECT * FROM main" through our ADO layer against the command-line
+// client fetching the same query into /dev/null, as whole processes: for
+// 100,000 and 1,000,000 orders, pairs of runs alternating which goes first,
+// the median of each, wall time and peak memory (the child's ru_maxrss) of
+// both and their ratios. Then, four opens in each of as many processes: the
+// first Open against the later ones, and the memory resident before the
+// first Open and after the last Close.
 //
 // Needs a MariaDB server (scripts/db start; QUORVEL_DB_PORT and
-// QUORVEL_DB_PASSWORD as for the tests). Creates a database of its own, fills
-// it, measures, prints both times and the ratio, and drops the database.
+// QUORVEL_DB_PASSWORD as for the tests). Creates databases of its own, fills
+// them, measures, prints, and drops them.
+//
+//   ado_bench [pairs]          (default 5)
 
 #include "platform/ado/ADODataSet.h"
 #include "tests/support/db/TestServer.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kRows = 100000;
-const char* kQuery = "SELECT * FROM main";
+const char* const kQuery = "SELECT * FROM main";
 
 const TestServer& Server() {
   static const TestServer server;
   return server;
 }
 
-const String& Db() {
-  static const String db = QStringLiteral("qbench_%1").arg(QCoreApplication::applicationPid());
-  return db;
-}
+String DbName(int rows) { return QStringLiteral("qbench_%1_%2").arg(::getpid()).arg(rows); }
 
-bool Prepare(String& error) {
-  error = Server().Probe();
-  if (!error.isEmpty()) return false;
-  if (!Server().CreateDatabase(Db(), {}, error)) return false;
-  const QByteArray rows =
+bool Prepare(int rows, String& error) {
+  if (!Server().CreateDatabase(DbName(rows), {}, error)) return false;
+  const QByteArray fill =
       "INSERT INTO main (`date`, brand_id, devtype_id, `status`, client_id, model, serial, user_id,"
       " date_end, defect, comment, warranty)"
       " SELECT '2026-01-01 09:00:00' + INTERVAL seq MINUTE, seq % 8 + 1, seq % 4 + 1,"
@@ -44,68 +54,173 @@ bool Prepare(String& error) {
       " IF(seq % 8 = 7, '2026-02-01 12:00:00' + INTERVAL seq MINUTE, NULL),"
       " CONCAT('Не включается, разбит экран, заказ ', seq), IF(seq % 3 = 0, NULL, 'Клиент просил позвонить'),"
       " seq % 13 FROM seq_1_to_" +
-      QByteArray::number(kRows) + ";\n";
-  const TestServer::Result r = Server().Run({Db()}, rows, -1);
+      QByteArray::number(rows) + ";\n";
+  const TestServer::Result r = Server().Run({DbName(rows)}, fill, -1);
   error = r.Error;
   return r.Ok;
 }
 
-void BM_OpenThroughADO(benchmark::State& state) {
+// Resident memory of this process now, in KiB.
+long ResidentKiB() {
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> parts = f.readAll().split(' ');
+  return parts.size() > 1 ? parts[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// The child: opens the query Opens times, printing for each the seconds it
+// took and the memory resident before Open and after Close.
+int Child(const String& db, int opens) {
   TADOConnection conn(nullptr);
   conn.SetLoginPrompt(false);
-  conn.SetConnectionString(ADOConnectionString(Server().Settings(Db())));
+  conn.SetConnectionString(ADOConnectionString(Server().Settings(db)));
   conn.Open();
   TADOQuery q(nullptr);
   q.SetConnection(&conn);
   q.SQL()->Add(QString::fromLatin1(kQuery));
-  for (auto _ : state) {
+  for (int i = 0; i < opens; ++i) {
+    const long before = ResidentKiB();
+    QElapsedTimer t;
+    t.start();
     q.Open();
-    if (q.RecordCount() != kRows) state.SkipWithError("wrong row count");
+    const double seconds = t.nsecsElapsed() / 1e9;
+    const int rows = q.RecordCount();
     q.Close();
+    std::printf("%d %.4f %ld %ld\n", rows, seconds, before, ResidentKiB());
   }
+  return 0;
 }
 
-void BM_CommandLineClient(benchmark::State& state) {
-  for (auto _ : state) {
-    if (!Server().Run({Db(), QStringLiteral("-e"), QString::fromLatin1(kQuery)}, {}, -1, true).Ok)
-      state.SkipWithError("the client failed");
-  }
-}
-
-BENCHMARK(BM_OpenThroughADO)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_CommandLineClient)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> Times;
+struct Run {
+  double Seconds = 0;
+  long PeakKiB = 0;
+  bool Ok = false;
+  std::string Output;
 };
+
+// Runs a program as a child process, its output to a pipe (kept) or to
+// /dev/null; the wall time from fork to exit and the child's peak memory.
+Run Spawn(const std::vector<std::string>& argv, bool keepOutput, const std::string& password) {
+  Run r;
+  int fds[2] = {-1, -1};
+  if (keepOutput && ::pipe(fds) != 0) return r;
+  QElapsedTimer t;
+  t.start();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = keepOutput ? fds[1] : ::open("/dev/null", O_WRONLY);
+    ::dup2(out, STDOUT_FILENO);
+    if (keepOutput) ::close(fds[0]);
+    ::setenv("MYSQL_PWD", password.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  if (keepOutput) {
+    ::close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof(buf))) > 0) r.Output.append(buf, size_t(n));
+    ::close(fds[0]);
+  }
+  int status = 0;
+  rusage ru{};
+  ::wait4(pid, &status, 0, &ru);
+  r.Seconds = t.nsecsElapsed() / 1e9;
+  r.PeakKiB = ru.ru_maxrss;
+  r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  String error;
-  if (!Prepare(error)) {
+  if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
+    return Child(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  String error = Server().Probe();
+  if (!error.isEmpty()) {
     std::fprintf(stderr, "ado_bench: no database to measure on (%s)\n", qPrintable(error));
-    Server().DropDatabase(Db());
     return 1;
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  Server().DropDatabase(Db());
-  auto ado = reporter.Times.find("BM_OpenThroughADO/min_time:2.000/real_time");
-  auto cli = reporter.Times.find("BM_CommandLineClient/min_time:2.000/real_time");
-  if (ado != reporter.Times.end() && cli != reporter.Times.end() && cli->second > 0) {
-    std::printf("\nSELECT * FROM main, %d rows: ADO layer %.1f ms, mariadb -e %.1f ms, ratio %.2f (goal <= 1.30)\n",
-                kRows, ado->second, cli->second, ado->second / cli->second);
-  } else {
-    for (auto& [k, v] : reporter.Times) std::printf("%s: %.1f ms\n", k.c_str(), v);
+  const TMySQLSettings s = Server().Settings(String());
+  const std::string password = s.Password.toStdString();
+  const std::string self = QCoreApplication::applicationFilePath().toStdString();
+  const std::string client = Server().Client().toStdString();
+  int failures = 0;
+  for (int rows : {100000, 1000000}) {
+    const String db = DbName(rows);
+    if (!Prepare(rows, error)) {
+      std::fprintf(stderr, "ado_bench: cannot fill %s: %s\n", qPrintable(db), qPrintable(error));
+      Server().DropDatabase(db);
+      return 1;
+    }
+    const std::vector<std::string> clientArgs = {client,
+                                                 "--no-defaults",
+                                                 "--protocol=tcp",
+                                                 "-h" + s.Host.toStdString(),
+                                                 "-P" + std::to_string(s.Port),
+                                                 "-uroot",
+                                                 "--default-character-set=utf8mb4",
+                                                 db.toStdString(),
+                                                 "-e",
+                                                 kQuery};
+    const std::vector<std::string> adoArgs = {self, "--child", db.toStdString(), "1"};
+    std::vector<double> ct, at, cm, am;
+    for (int p = 0; p < pairs; ++p) {
+      // Alternating which of the pair goes first.
+      Run c, a;
+      if (p % 2 == 0) {
+        c = Spawn(clientArgs, false, password);
+        a = Spawn(adoArgs, true, password);
+      } else {
+        a = Spawn(adoArgs, true, password);
+        c = Spawn(clientArgs, false, password);
+      }
+      if (!c.Ok || !a.Ok || a.Output.rfind(std::to_string(rows) + " ", 0) != 0) {
+        std::fprintf(stderr, "ado_bench: a run failed (client %d, ADO %d: %s)\n", c.Ok, a.Ok, a.Output.c_str());
+        ++failures;
+        continue;
+      }
+      ct.push_back(c.Seconds);
+      at.push_back(a.Seconds);
+      cm.push_back(c.PeakKiB / 1024.0);
+      am.push_back(a.PeakKiB / 1024.0);
+    }
+    const double tc = Median(ct), ta = Median(at), mc = Median(cm), ma = Median(am);
+    std::printf("%s, %d rows, %d pairs of whole processes (median):\n", kQuery, rows, int(ct.size()));
+    std::printf("  mariadb -e > /dev/null : %7.3f s, peak %7.1f MiB\n", tc, mc);
+    std::printf("  ADO Open               : %7.3f s, peak %7.1f MiB\n", ta, ma);
+    std::printf("  ratio                  : time %.2f (goal <= 1.30), memory %.2f (goal <= 1.50)\n",
+                tc > 0 ? ta / tc : 0, mc > 0 ? ma / mc : 0);
+    // Four opens in each of Pairs processes: the first Open of a process is
+    // no slower than the later ones, and Close gives the memory back.
+    std::vector<double> first, later;
+    double before = 0, after = 0;
+    for (int p = 0; p < pairs; ++p) {
+      const Run many = Spawn({self, "--child", db.toStdString(), "4"}, true, password);
+      int i = 0;
+      for (const QByteArray& line : QByteArray::fromStdString(many.Output).split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 4) continue;
+        (i++ == 0 ? first : later).push_back(f[1].toDouble());
+        if (i == 1) before = f[2].toLong() / 1024.0;
+        after = f[3].toLong() / 1024.0;
+      }
+    }
+    std::printf("  four Opens in each of %d processes (median): first %.3f s, later %.3f s\n", pairs, Median(first),
+                Median(later));
+    std::printf("  resident before the first Open %.1f MiB, after the last Close %.1f MiB\n", before, after);
+    std::fflush(stdout);
+    Server().DropDatabase(db);
   }
-  return 0;
+  return failures ? 1 : 0;
 }

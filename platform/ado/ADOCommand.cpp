@@ -35,6 +35,6 @@ int TADOCommand::Execute() {
     params = ADOBindParameters(FParameters, parsed, this);
     sql = parsed.Text;
   }
-  FRowsAffected = int(FConnection->Odbc().Execute(sql, params));
+  FRowsAffected = int(FConnection->ExecuteStatement(sql, params));
   return FRowsAffected;
 }

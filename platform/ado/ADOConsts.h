@@ -51,6 +51,10 @@ constexpr char SStatementFailed[] = "The statement failed";
 constexpr char SCannotDescribe[] = "Cannot describe the result";
 constexpr char SCannotReadValue[] = "Cannot read a value";
 constexpr char SCannotFetch[] = "Cannot fetch a row";
+constexpr char SQueryTimeout[] = "Query timeout expired";
+constexpr char SQueryTimeoutState[] = "HYT00";
+constexpr char SNulInConnectionString[] = "The connection string contains a NUL character";
+constexpr char SNulInStatement[] = "The statement text contains a NUL character";
 
 // Raises EOleException with Msg filled by Args, naming Source.
 template <typename... A>

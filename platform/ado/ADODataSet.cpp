@@ -32,18 +32,20 @@ bool DecimalToCurrency(const String& text, Currency& out) {
 TFieldType FieldTypeOf(const TOdbcColumn& c) {
   switch (c.Kind) {
     case TOdbcKind::Integer:
-      if (c.AutoIncrement && c.SqlType != -5 /* SQL_BIGINT */) return ftAutoInc;
-      if (c.SqlType == -5) return ftLargeint;
-      if (c.SqlType == 4 /* SQL_INTEGER */) return c.Unsigned ? ftLargeint : ftInteger;
+      // Each kind in a field that holds its whole range: INT UNSIGNED (an
+      // auto-increment key too) in a 64-bit field.
+      if (c.SqlType == -5 /* SQL_BIGINT */) return ftLargeint;
+      if (c.SqlType == 4 /* SQL_INTEGER */) return c.Unsigned ? ftLargeint : (c.AutoIncrement ? ftAutoInc : ftInteger);
       if (c.SqlType == 5 /* SQL_SMALLINT */) return c.Unsigned ? ftInteger : ftSmallint;
-      return ftSmallint;  // TINYINT
+      return ftSmallint;  // TINYINT, signed or not
     case TOdbcKind::Boolean: return ftBoolean;
     case TOdbcKind::Float: return ftFloat;
     case TOdbcKind::Decimal:
-      // Fixed-point values that fit the currency type stay exact in it; wider
-      // ones (sums of integers come as DECIMAL(32,0) and more) are kept as
-      // floating-point BCD fields.
-      return c.Decimals <= 4 && c.Size <= 18 ? ftBCD : ftFMTBcd;
+      // Fixed-point values that always fit the currency type (at most four
+      // decimals and fourteen digits before the point) stay exact in it;
+      // wider ones (sums of integers come as DECIMAL(32,0) and more, and
+      // BIGINT UNSIGNED) in the exact decimal field.
+      return c.SqlType != -5 && c.Decimals <= 4 && c.Size - c.Decimals <= 14 ? ftBCD : ftFMTBcd;
     case TOdbcKind::String: return ftWideString;
     case TOdbcKind::Memo: return ftWideMemo;
     case TOdbcKind::Date: return ftDate;
@@ -54,45 +56,38 @@ TFieldType FieldTypeOf(const TOdbcColumn& c) {
   return ftWideString;
 }
 
-// Collects the rows of a result as Variants typed for their fields.
-class VariantSink : public TOdbcRowSink {
+// Puts the rows of a result into a record store whose columns follow the
+// fields: values of each kind as the fields keep them.
+class StoreSink : public TOdbcRowSink {
  public:
-  VariantSink(const std::vector<TFieldType>& types, std::vector<std::vector<Variant>>& rows)
-      : Types(types), Rows(rows) {}
-  void BeginRow() override { Rows.emplace_back(Types.size()); }
-  void Null(int col) override { Rows.back()[col] = Variant::Null(); }
+  StoreSink(const std::vector<TFieldType>& types, TRecordStore& store) : Types(types), Store(store) {}
+  void BeginRow() override { Row = Store.AddRow(); }
+  void Null(int) override {}  // a new row's cells are null
   void Int(int col, Int64 v) override {
-    switch (Types[col]) {
-      case ftLargeint: Rows.back()[col] = Variant(static_cast<long long>(v)); break;
-      case ftBoolean: Rows.back()[col] = Variant(v != 0); break;
-      default: Rows.back()[col] = Variant(int(v)); break;
-    }
+    if (Types[size_t(col)] == ftBoolean)
+      Store.SetBool(Row, col, v != 0);
+    else
+      Store.SetInt(Row, col, v);
   }
-  void Float(int col, double v) override { Rows.back()[col] = Variant(v); }
-  void Text(int col, String&& v) override {
-    TFieldType t = Types[col];
-    if (t == ftBCD) {
+  void Float(int col, double v) override { Store.SetDouble(Row, col, v); }
+  void Text(int col, const char* utf8, qsizetype len) override {
+    if (Types[size_t(col)] == ftBCD) {
+      const String t = String::fromLatin1(utf8, len);
       Currency c;
-      if (DecimalToCurrency(v, c))
-        Rows.back()[col] = Variant(c);
+      if (DecimalToCurrency(t, c))
+        Store.SetCurrencyRaw(Row, col, c.Raw);
       else
-        Rows.back()[col] = Variant(v.toDouble());
-    } else if (t == ftFMTBcd || t == ftLargeint) {
-      bool ok = false;
-      double d = v.toDouble(&ok);
-      Rows.back()[col] = ok ? Variant(d) : Variant(std::move(v));
+        Store.Set(Row, col, Variant(t.toDouble()));
     } else {
-      Rows.back()[col] = Variant(std::move(v));
+      Store.SetText(Row, col, utf8, len);  // texts, and a decimal's exact digits
     }
   }
-  void When(int col, TDateTime v) override { Rows.back()[col] = Variant::FromDateTime(v); }
-  // Bytes travel as an 8-bit string, one character per byte, as fields keep them.
-  void Bytes(int col, QByteArray&& v) override {
-    Rows.back()[col] = Variant::FromText(String::fromLatin1(v), varString);
-  }
+  void When(int col, TDateTime v) override { Store.SetDouble(Row, col, v); }
+  void Bytes(int col, const char* data, qsizetype len) override { Store.SetBytes(Row, col, data, len); }
 
   const std::vector<TFieldType>& Types;
-  std::vector<std::vector<Variant>>& Rows;
+  TRecordStore& Store;
+  int Row = -1;
 };
 
 }  // namespace
@@ -149,12 +144,13 @@ int TCustomADODataSet::ExecuteCommand() {
   std::vector<TOdbcParam> params =
       FParamCheck ? ADOBindParameters(FParameters, parsed, this) : std::vector<TOdbcParam>{};
   String text = FParamCheck ? parsed.Text : CommandSQL();
-  FRowsAffected = int(FConnection->Odbc().Execute(text, params));
+  FRowsAffected = int(FConnection->ExecuteStatement(text, params));
   return FRowsAffected;
 }
 
-void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::vector<Variant>>* rows) {
+void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* rows, bool define) {
   CheckConnection();
+  TValueRestorer running(FRunning, true);
   String sql = CommandSQL();
   if (sql.trimmed().isEmpty()) RaiseOle(SSourceProvider, SCommandTextNotSet);
   TParsedSQL parsed = ParseSQLParams(sql);
@@ -167,11 +163,14 @@ void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::vector<std::
   st.Execute(sql, params);
   if (!st.HasResult()) DatabaseErrorMsg(this, SNoResultSet);
   columns = st.Columns();
+  if (define) DefineFields(columns);
   if (!rows) return;
-  std::vector<TFieldType> types;
-  types.reserve(columns.size());
-  for (const TOdbcColumn& c : columns) types.push_back(FieldTypeOf(c));
-  VariantSink sink(types, *rows);
+  // The same columns as the fields were made for.
+  if (columns.size() != FTypes.size()) DatabaseErrorMsg(this, SColumnsChanged);
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (FieldTypeOf(columns[i]) != FTypes[i]) DatabaseErrorMsg(this, SColumnsChanged);
+  *rows = NewStore();
+  StoreSink sink(FTypes, **rows);
   st.FetchAll(sink);
 }
 
@@ -188,12 +187,15 @@ void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
       size = int(c.Size);
     else if (t == ftBCD || t == ftFMTBcd)
       size = c.Decimals;
+    else if (t == ftDateTime || t == ftTime)
+      size = c.Decimals;  // digits of a second
     String name = c.Name;
     // Duplicate labels ("SELECT a.name, b.name") get a suffix, as the
     // class library numbers them.
     for (int n = 1; FieldDefs().IndexOf(name) >= 0; ++n) name = c.Name + QLatin1Char('_') + String::number(n);
     TFieldDef* d = FieldDefs().Add(name, t, size, false);
-    if (t == ftBCD || t == ftFMTBcd) d->SetPrecision(int(c.Size));
+    // BIGINT UNSIGNED has 20 digits, whatever size the driver gives it.
+    if (t == ftBCD || t == ftFMTBcd) d->SetPrecision(int(std::max<Int64>(c.Size, c.SqlType == -5 ? 20 : 1)));
     if (c.AutoIncrement) d->SetAutoIncrement(true);
     if (c.BaseTable.isEmpty()) d->SetReadOnly(true);  // computed by the statement
     if (!c.Nullable && !c.AutoIncrement && !c.BaseTable.isEmpty()) d->SetRequired(true);
@@ -201,25 +203,30 @@ void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
 }
 
 void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns) {
+  FUpdateCatalog.clear();
   FUpdateTable.clear();
   FUpdateAlias.clear();
   FColumns.assign(columns.size(), TADOColumnInfo());
   for (size_t i = 0; i < columns.size(); ++i) {
+    FColumns[i].Catalog = columns[i].Catalog;
     FColumns[i].BaseTable = columns[i].BaseTable;
     FColumns[i].BaseColumn = columns[i].BaseColumn;
     FColumns[i].TableAlias = columns[i].TableAlias;
     FColumns[i].AutoIncrement = columns[i].AutoIncrement;
   }
   // Candidates in the order their first column appears.
-  std::vector<std::pair<String, String>> tried;
+  // A column of the candidate table: same database, table and alias.
+  auto sameTable = [](const TOdbcColumn& a, const TOdbcColumn& b) {
+    return a.Catalog == b.Catalog && a.BaseTable == b.BaseTable && a.TableAlias == b.TableAlias;
+  };
+  std::vector<const TOdbcColumn*> tried;
   for (const TOdbcColumn& c : columns) {
     if (c.BaseTable.isEmpty()) continue;
-    std::pair<String, String> cand{c.BaseTable, c.TableAlias};
-    if (std::find(tried.begin(), tried.end(), cand) != tried.end()) continue;
-    tried.push_back(cand);
+    if (std::any_of(tried.begin(), tried.end(), [&](const TOdbcColumn* t) { return sameTable(*t, c); })) continue;
+    tried.push_back(&c);
     QStringList keys;
     try {
-      keys = FConnection->Odbc().PrimaryKey(c.BaseTable);
+      keys = FConnection->Odbc().PrimaryKey(c.Catalog, c.BaseTable);
     } catch (const EOleException&) {
       continue;  // e.g. a view without keys
     }
@@ -228,18 +235,17 @@ void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns)
     for (const String& k : keys) {
       bool found = false;
       for (const TOdbcColumn& o : columns)
-        if (o.BaseTable == c.BaseTable && o.TableAlias == c.TableAlias &&
-            o.BaseColumn.compare(k, Qt::CaseInsensitive) == 0)
-          found = true;
+        if (sameTable(o, c) && o.BaseColumn.compare(k, Qt::CaseInsensitive) == 0) found = true;
       all = all && found;
     }
     if (!all) continue;
+    FUpdateCatalog = c.Catalog;
     FUpdateTable = c.BaseTable;
     FUpdateAlias = c.TableAlias;
     QStringList seen;
     for (size_t i = 0; i < columns.size(); ++i) {
       const TOdbcColumn& o = columns[i];
-      if (o.BaseTable != FUpdateTable || o.TableAlias != FUpdateAlias) continue;
+      if (!sameTable(o, c)) continue;
       if (seen.contains(o.BaseColumn, Qt::CaseInsensitive)) continue;  // the same column twice
       seen << o.BaseColumn;
       FColumns[i].Writable = true;
@@ -251,29 +257,44 @@ void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns)
 
 void TCustomADODataSet::OpenData() {
   std::vector<TOdbcColumn> columns;
-  std::vector<std::vector<Variant>> rows;
-  Run(columns, &rows);
-  DefineFields(columns);
+  std::unique_ptr<TRecordStore> rows;
+  Run(columns, &rows, true);
   FindUpdateTable(columns);
-  for (auto& r : rows) AddRow(std::move(r));
+  ReplaceRows(std::move(rows));
 }
 
 void TCustomADODataSet::CloseData() {}
 
 void TCustomADODataSet::InternalInitFieldDefs() {
   std::vector<TOdbcColumn> columns;
-  Run(columns, nullptr);
-  DefineFields(columns);
+  Run(columns, nullptr, true);
 }
 
-void TCustomADODataSet::InternalRefresh() {
+void TCustomADODataSet::InternalRefresh() { RefetchRows(); }
+
+void TCustomADODataSet::RefetchRows() {
+  std::vector<Variant> key;
+  TMemRow current;
+  if (CursorRow(current))
+    for (size_t i = 0; i < FColumns.size(); ++i)
+      if (FColumns[i].Key) key.push_back(current.Values[i]);
   std::vector<TOdbcColumn> columns;
-  std::vector<std::vector<Variant>> rows;
-  Run(columns, &rows);
-  if (columns.size() != FColumns.size()) DatabaseErrorMsg(this, SColumnsChanged);
-  ClearRows();
-  for (auto& r : rows) AddRow(std::move(r));
-  ReloadRows();
+  std::unique_ptr<TRecordStore> rows;
+  Run(columns, &rows, false);
+  ReplaceRows(std::move(rows));
+  FStale = false;
+  if (key.empty()) return;
+  for (int r = 0; r < RowCount(); ++r) {
+    const TMemRow row = Row(r);
+    size_t k = 0;
+    bool same = true;
+    for (size_t i = 0; i < FColumns.size() && same; ++i)
+      if (FColumns[i].Key) same = VarSameValue(row.Values[i], key[k++]);
+    if (same) {
+      if (BookmarkIdValid(row.Id)) InternalGotoBookmark(row.Id);
+      return;
+    }
+  }
 }
 
 void TCustomADODataSet::Requery() {
@@ -281,13 +302,11 @@ void TCustomADODataSet::Requery() {
   CheckBrowseMode();
   // Fetch first: a failure leaves the records as they were.
   std::vector<TOdbcColumn> columns;
-  std::vector<std::vector<Variant>> rows;
-  Run(columns, &rows);
-  if (columns.size() != FColumns.size()) DatabaseErrorMsg(this, SColumnsChanged);
+  std::unique_ptr<TRecordStore> rows;
+  Run(columns, &rows, false);
   TControlsDisabled quiet(this);
-  ClearRows();
-  for (auto& r : rows) AddRow(std::move(r));
-  ReloadRows();
+  ReplaceRows(std::move(rows));
+  FStale = false;
   First();
 }
 

@@ -7,13 +7,21 @@
 // into memory. RecNo and RecordCount are exact, bookmarks survive edits.
 //
 // Writing back: Post of an edit or an insert and Delete write the record to
-// the "update table": the first base table of the result whose primary key
-// columns are all in the result (found from the driver's column attributes
-// and the table's key). Only columns of that table (under the same alias)
-// are written; joined and computed columns stay in memory. Identifiers are
-// quoted, values bound as parameters. An insert reads back its
-// auto-increment key at once. A failed statement raises the server's message
-// and leaves the dataset in its edit or insert state with the values typed.
+// the "update table": the first base table of the result (in its own
+// database) whose primary key columns are all in the result (found from the
+// driver's column attributes and the table's key). Only columns of that
+// table (under the same alias) are written; joined and computed columns stay
+// in memory. Identifiers are quoted, values bound as parameters.
+//
+// An UPDATE or DELETE finds its row by the key and, for an UPDATE, by the
+// original values of the columns it changes (NULL-safe): when another user
+// changed or deleted the row meanwhile, nothing is written and Post raises
+// "Row cannot be located for updating...". An insert reads back its
+// auto-increment key at once, in the same transaction, so that a failure
+// between the two leaves no row behind. Each write changes all or nothing
+// (TADOConnection::ExecuteWrite). A failed write raises and leaves the
+// dataset in its edit or insert state with the values typed; after a lost
+// connection the next Post connects again.
 
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/SQLParams.h"
@@ -36,6 +44,7 @@ RTL_ENUM_INFO(TCommandType, "cmdUnknown", "cmdText", "cmdTable", "cmdStoredProc"
 
 // What the driver told about one column of the result.
 struct TADOColumnInfo {
+  String Catalog;
   String BaseTable;
   String BaseColumn;
   String TableAlias;
@@ -87,9 +96,10 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // on the first record. A failure leaves the records as they were.
   void Requery();
 
-  // The table rows are written to ("" when the result can't be written), and
-  // what is known of each column (by field definition).
+  // The table rows are written to ("" when the result can't be written) and
+  // its database, and what is known of each column (by field definition).
   String UpdateTable() const { return FUpdateTable; }
+  String UpdateCatalog() const { return FUpdateCatalog; }
   const std::vector<TADOColumnInfo>& ColumnInfo() const { return FColumns; }
 
   // Rows affected by the last statement run (ExecSQL, or a write-back).
@@ -97,6 +107,8 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
 
   void ConnectionClosing() override;
   void ConnectionDestroyed() override;
+  void TransactionRolledBack() override;
+  void ConnectionRestored() override;
 
  protected:
   // The statement to run: the SQL text, command text or table statement.
@@ -115,25 +127,40 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   void DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) override;
   void DoApplyDelete(const TMemRow& row) override;
   void InternalRefresh() override;
+  void InternalPost() override;
+  void InternalCancel() override;
 
  private:
   void CheckConnection() const;
-  // Runs the statement and fetches it whole (rows nullptr: describe only).
-  void Run(std::vector<TOdbcColumn>& columns, std::vector<std::vector<Variant>>* rows);
+  // Runs the statement; Define: makes the field definitions from its
+  // columns; Rows: fetches it whole into a store for the fields (nullptr:
+  // describe only). Raises when the columns are not those of the fields.
+  void Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* rows, bool define);
   void DefineFields(const std::vector<TOdbcColumn>& columns);
   void FindUpdateTable(const std::vector<TOdbcColumn>& columns);
-  void CheckUpdatable() const;
-  std::vector<TOdbcParam> KeyParams(const TMemRow& row, String& where) const;
+  void CheckUpdatable();
+  String UpdateTableSQL() const;
+  // " WHERE key = ? AND ... AND changed <=> ? ...": the row by its key and
+  // the original values of the columns in Changed.
+  String RowCriteria(const TMemRow& row, const std::vector<size_t>& changed, std::vector<TOdbcParam>& params) const;
   TOdbcParam ValueParam(int def, const Variant& v) const;
-  Int64 Write(const String& sql, const std::vector<TOdbcParam>& params);
-  void CheckRowFound(const TMemRow& row);
+  // Re-reads the rows after the server threw away what this dataset wrote
+  // (see TransactionRolledBack), when it can now.
+  void RefreshIfStale();
+  void RefetchIfStale();
+  // Fetches the rows again and makes the row with the key of the active
+  // record current when it is still there.
+  void RefetchRows();
 
   TADOConnection* FConnection = nullptr;
   TADOLockType FLockType = ltOptimistic;
   String FCommandText;
   TParameters FParameters;
+  String FUpdateCatalog;
   String FUpdateTable;
   String FUpdateAlias;
+  bool FStale = false;
+  bool FRunning = false;
   std::vector<TADOColumnInfo> FColumns;
   std::vector<TFieldType> FTypes;
   int FRowsAffected = 0;

@@ -3,6 +3,8 @@
 #include "platform/ado/ADODataSet.h"
 
 #include "platform/ado/ADOConsts.h"
+#include "platform/data/Bcd.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -20,9 +22,16 @@ bool SameValue(const Variant& a, const Variant& b) {
 
 }  // namespace
 
-void TCustomADODataSet::CheckUpdatable() const {
+void TCustomADODataSet::CheckUpdatable() {
   if (FUpdateTable.isEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
-  if (!FConnection || !FConnection->Connected()) RaiseOle(SSourceCursorEngine, SObjectClosed);
+  if (!FConnection) RaiseOle(SSourceCursorEngine, SObjectClosed);
+  // After a lost connection, a write connects again.
+  CheckConnection();
+}
+
+String TCustomADODataSet::UpdateTableSQL() const {
+  const String table = OdbcQuoteIdentifier(FUpdateTable);
+  return FUpdateCatalog.isEmpty() ? table : OdbcQuoteIdentifier(FUpdateCatalog) + QLatin1Char('.') + table;
 }
 
 TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
@@ -39,9 +48,16 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
     case ftBoolean: return TOdbcParam::FromBool(v.AsBoolean());
     case ftFloat:
     case ftCurrency:
-    case ftFMTBcd:
     case ftSingle:
     case ftExtended: return TOdbcParam::FromFloat(v.AsDouble());
+    case ftFMTBcd: {
+      // The exact digits the field keeps.
+      TBcd b;
+      if (v.IsText() && TryStrToBcd(v.AsString(), b)) return TOdbcParam::FromText(BcdToStr(b));
+      if (v.VType() == varCurrency) return TOdbcParam::FromText(BcdToStr(CurrencyToBcd(v.AsCurrency())));
+      if (VarIsOrdinal(v)) return TOdbcParam::FromInt(v.AsInt64());
+      return TOdbcParam::FromFloat(v.AsDouble());
+    }
     case ftBCD: {
       // Exact decimal text, so that no digit is lost on the way.
       Currency c = v.AsCurrency();
@@ -54,15 +70,8 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
     }
     case ftDate: return TOdbcParam::FromDate(v.AsDateTime());
     case ftDateTime:
-    case ftTimeStamp: return TOdbcParam::FromDateTime(v.AsDateTime());
-    case ftTime: {
-      int y, m, d, h, n, s, ms;
-      OdbcDecodeDateTime(v.AsDateTime(), y, m, d, h, n, s, ms);
-      return TOdbcParam::FromText(QStringLiteral("%1:%2:%3")
-                                      .arg(h, 2, 10, QLatin1Char('0'))
-                                      .arg(n, 2, 10, QLatin1Char('0'))
-                                      .arg(s, 2, 10, QLatin1Char('0')));
-    }
+    case ftTimeStamp: return TOdbcParam::FromDateTime(v.AsDateTime(), FieldDefs()[def]->Size());
+    case ftTime: return TOdbcParam::FromText(OdbcTimeText(v.AsDateTime()));
     case ftBlob:
     case ftVarBytes:
     case ftBytes: return TOdbcParam::FromBytes(v.AsString().toLatin1());
@@ -70,34 +79,40 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
   }
 }
 
-std::vector<TOdbcParam> TCustomADODataSet::KeyParams(const TMemRow& row, String& where) const {
-  std::vector<TOdbcParam> params;
+String TCustomADODataSet::RowCriteria(const TMemRow& row, const std::vector<size_t>& changed,
+                                      std::vector<TOdbcParam>& params) const {
+  String where;
+  auto add = [&](size_t i, const String& test) {
+    where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+    where += test;
+  };
   for (size_t i = 0; i < FColumns.size(); ++i) {
     if (!FColumns[i].Key) continue;
     const Variant& v = row.Values[i];
     if (v.IsNull() || v.IsEmpty()) RaiseOle(SSourceCursorEngine, SNoKeyInformation);
-    where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-    where += OdbcQuoteIdentifier(FColumns[i].BaseColumn) + QStringLiteral(" = ?");
+    add(i, OdbcQuoteIdentifier(FColumns[i].BaseColumn) + QStringLiteral(" = ?"));
     params.push_back(ValueParam(int(i), v));
   }
-  return params;
-}
-
-Int64 TCustomADODataSet::Write(const String& sql, const std::vector<TOdbcParam>& params) {
-  Int64 n = FConnection->Odbc().Execute(sql, params);
-  FRowsAffected = int(n);
-  return n;
-}
-
-// After a statement that changed no row: is the row still there? The server
-// counts only rows whose values really changed, so an UPDATE that writes the
-// values the row already has reports none.
-void TCustomADODataSet::CheckRowFound(const TMemRow& row) {
-  String where;
-  std::vector<TOdbcParam> params = KeyParams(row, where);
-  TOdbcTable t = OdbcQuery(FConnection->Odbc(),
-                           QStringLiteral("SELECT COUNT(*) FROM ") + OdbcQuoteIdentifier(FUpdateTable) + where, params);
-  if (t.Rows.empty() || t.Rows[0][0].toLongLong() == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  for (size_t i : changed) {
+    if (FColumns[i].Key) continue;
+    const String col = OdbcQuoteIdentifier(FColumns[i].BaseColumn);
+    const Variant& v = row.Values[i];
+    const TFieldType type = FTypes[i];
+    if ((v.IsNull() || v.IsEmpty()) && (type == ftDate || type == ftDateTime)) {
+      // The value read as Null may be a date without a month or a day.
+      add(i, QStringLiteral("(%1 IS NULL OR MONTH(%1) = 0 OR DAYOFMONTH(%1) = 0)").arg(col));
+      continue;
+    }
+    if ((type == ftFMTBcd || type == ftBCD) && !v.IsNull() && !v.IsEmpty()) {
+      // Compared as the decimal it is, not as a text or a double.
+      const int scale = std::clamp(FieldDefs()[int(i)]->Size(), 0, 30);
+      add(i, col + QStringLiteral(" <=> CAST(? AS DECIMAL(65,%1))").arg(scale));
+    } else {
+      add(i, col + QStringLiteral(" <=> ?"));
+    }
+    params.push_back(ValueParam(int(i), v));
+  }
+  return where;
 }
 
 void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
@@ -122,23 +137,31 @@ void TCustomADODataSet::DoApplyInsert(TMemRow& row) {
     marks += QLatin1Char('?');
     params.push_back(ValueParam(int(i), v));
   }
-  String sql = QStringLiteral("INSERT INTO ") + OdbcQuoteIdentifier(FUpdateTable) + QStringLiteral(" (") + cols +
-               QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
-  Write(sql, params);
-  if (autoInc >= 0) {
+  const String sql = QStringLiteral("INSERT INTO ") + UpdateTableSQL() + QStringLiteral(" (") + cols +
+                     QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+  // The key is read back in the insert's transaction: a connection lost in
+  // between undoes the insert, so that posting again inserts once.
+  Variant key;
+  FRowsAffected = int(FConnection->ExecuteWrite(sql, params, [&] {
+    if (autoInc < 0) return;
     TOdbcTable t = OdbcQuery(FConnection->Odbc(), QStringLiteral("SELECT LAST_INSERT_ID()"));
-    if (!t.Rows.empty() && !t.Rows[0][0].isNull()) {
-      Int64 id = t.Rows[0][0].toLongLong();
-      row.Values[size_t(autoInc)] =
-          FTypes[size_t(autoInc)] == ftLargeint ? Variant(static_cast<long long>(id)) : Variant(int(id));
+    if (t.Rows.empty() || t.Rows[0][0].isNull()) return;
+    const String id = t.Rows[0][0];
+    switch (FTypes[size_t(autoInc)]) {
+      case ftFMTBcd: key = Variant(id); break;  // BIGINT UNSIGNED
+      case ftLargeint: key = Variant(static_cast<long long>(id.toLongLong())); break;
+      default: key = Variant(id.toInt()); break;
     }
-  }
+  }));
+  FConnection->WroteInTransaction(this);
+  if (autoInc >= 0 && !key.IsEmpty()) row.Values[size_t(autoInc)] = key;
 }
 
 void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
   CheckUpdatable();
   String sets;
   std::vector<TOdbcParam> params;
+  std::vector<size_t> changed;
   for (size_t i = 0; i < FColumns.size(); ++i) {
     const TADOColumnInfo& c = FColumns[i];
     if (!c.Writable) continue;
@@ -146,20 +169,63 @@ void TCustomADODataSet::DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {
     if (!sets.isEmpty()) sets += QStringLiteral(", ");
     sets += OdbcQuoteIdentifier(c.BaseColumn) + QStringLiteral(" = ?");
     params.push_back(ValueParam(int(i), newRow.Values[i]));
+    changed.push_back(i);
   }
   if (sets.isEmpty()) return;  // nothing of the table changed
-  String where;
-  std::vector<TOdbcParam> keys = KeyParams(oldRow, where);
-  params.insert(params.end(), keys.begin(), keys.end());
-  if (Write(QStringLiteral("UPDATE ") + OdbcQuoteIdentifier(FUpdateTable) + QStringLiteral(" SET ") + sets + where,
-            params) == 0)
-    CheckRowFound(oldRow);
+  const String where = RowCriteria(oldRow, changed, params);
+  const String sql = QStringLiteral("UPDATE ") + UpdateTableSQL() + QStringLiteral(" SET ") + sets + where;
+  // The server counts the rows the criteria matched: none means the row was
+  // deleted, or its changed columns changed, meanwhile.
+  FRowsAffected = int(FConnection->ExecuteWrite(sql, params));
+  if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  FConnection->WroteInTransaction(this);
 }
 
 void TCustomADODataSet::DoApplyDelete(const TMemRow& row) {
   CheckUpdatable();
-  String where;
-  std::vector<TOdbcParam> params = KeyParams(row, where);
-  if (Write(QStringLiteral("DELETE FROM ") + OdbcQuoteIdentifier(FUpdateTable) + where, params) == 0)
-    RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  std::vector<TOdbcParam> params;
+  const String sql = QStringLiteral("DELETE FROM ") + UpdateTableSQL() + RowCriteria(row, {}, params);
+  FRowsAffected = int(FConnection->ExecuteWrite(sql, params));
+  if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
+  FConnection->WroteInTransaction(this);
+}
+
+// ---- after the server threw away what was written ------------------------------
+
+void TCustomADODataSet::TransactionRolledBack() {
+  FStale = true;
+  RefreshIfStale();
+}
+
+void TCustomADODataSet::ConnectionRestored() { RefreshIfStale(); }
+
+void TCustomADODataSet::RefreshIfStale() {
+  if (!FStale || FRunning || State() != dsBrowse || !FConnection || !FConnection->Connected()) return;
+  try {
+    Refresh();
+  } catch (const EOleException&) {
+    // Still stale: the next re-query, post or reconnect tries again.
+  }
+}
+
+// The edit of a stale dataset ended: its rows are re-read (the record just
+// posted is written whatever the re-read does, so a failure of it leaves the
+// rows for later rather than failing the post).
+void TCustomADODataSet::InternalPost() {
+  TCustomInMemoryDataSet::InternalPost();
+  RefetchIfStale();
+}
+
+void TCustomADODataSet::InternalCancel() {
+  TCustomInMemoryDataSet::InternalCancel();
+  RefetchIfStale();
+}
+
+void TCustomADODataSet::RefetchIfStale() {
+  if (!FStale || !FConnection || !FConnection->Connected()) return;
+  try {
+    RefetchRows();
+  } catch (const EOleException&) {
+    // Still stale: tried again later.
+  }
 }

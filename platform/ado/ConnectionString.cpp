@@ -3,6 +3,8 @@
 #include "platform/ado/ADOConsts.h"
 #include "platform/ado/OleException.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool IsBlank(QChar c) {
@@ -101,6 +103,12 @@ std::vector<TConnectionStringItem> ParseODBCConnectionString(const String& s) {
   return ParseConnectionString(s, {false});
 }
 
+String BuildODBCConnectionString(const std::vector<TConnectionStringItem>& items) {
+  String out;
+  for (const auto& [k, v] : items) out += k + QLatin1Char('=') + OdbcValue(v) + QLatin1Char(';');
+  return out;
+}
+
 String ConnectionStringValue(const std::vector<TConnectionStringItem>& items, const String& key, bool* found) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (it->first.compare(key, Qt::CaseInsensitive) == 0) {
@@ -150,4 +158,17 @@ String ADOConnectionString(const TMySQLSettings& s) {
   return QStringLiteral("Provider=MSDASQL.1;Password=") + AdoValue(s.Password) +
          QStringLiteral(";Persist Security Info=True;User ID=") + AdoValue(s.User) +
          QStringLiteral(";Extended Properties=\"") + ext + QStringLiteral("\";Initial Catalog=") + AdoValue(s.DB);
+}
+
+String MaskConnectionPasswords(const String& text) {
+  // A key, then a value braced ({..}} ..}), quoted ("..""..", '..''..') or
+  // plain up to the item's end (";", a closing quote of an outer value, the
+  // line's end). An unterminated quote or brace runs to the end of the text.
+  static const QRegularExpression password(
+      QStringLiteral(
+          R"((\b(?:PWD|Password)\s*=\s*)(\{(?:[^}]|\}\})*(?:\}|$)|"(?:[^"]|"")*(?:"|$)|'(?:[^']|'')*(?:'|$)|(?:""|''|[^;"'\r\n])*))"),
+      QRegularExpression::CaseInsensitiveOption);
+  String out = text;
+  out.replace(password, QStringLiteral("\\1***"));
+  return out;
 }

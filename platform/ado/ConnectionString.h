@@ -21,6 +21,9 @@ std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s);
 // standing for one "}".
 std::vector<TConnectionStringItem> ParseODBCConnectionString(const String& s);
 
+// An ODBC connection string of the items, values braced where they need it.
+String BuildODBCConnectionString(const std::vector<TConnectionStringItem>& items);
+
 // The value of `key` (case-insensitive) among `items`; `found` tells whether it
 // was there.
 String ConnectionStringValue(const std::vector<TConnectionStringItem>& items, const String& key, bool* found = nullptr);
@@ -29,6 +32,11 @@ String ConnectionStringValue(const std::vector<TConnectionStringItem>& items, co
 // Properties", completed with the user, password and database given at the
 // ADO level when the ODBC part lacks them; a "Data Source" alone names a DSN.
 String ODBCConnectionString(const String& adoConnectionString);
+
+// The text with the value of every "PWD=" and "Password=" item (any case,
+// quoted or braced) replaced by "***", for messages that may quote a
+// connection string.
+String MaskConnectionPasswords(const String& text);
 
 // The database settings the application reads from its settings file, with
 // their defaults.

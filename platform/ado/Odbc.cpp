@@ -8,6 +8,8 @@
 #include <sqlext.h>
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <malloc.h>
 
@@ -27,12 +29,6 @@ SQLHENV Environment() {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
       RaiseOle(SSourceProvider, SDriverManagerInit);
     SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    // Results are fetched whole into many small blocks and freed whole when a
-    // dataset closes or re-queries. Handing the freed heap back to the system
-    // each time and faulting it in again on the next fetch costs more than
-    // the fetch itself, so freed memory is kept for reuse.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     return h;
   }();
   return env;
@@ -60,7 +56,7 @@ std::vector<TADOError> Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     TADOError e;
     e.SQLState = FromWide(state, 5);
     e.NativeError = int(native);
-    e.Description = FromWide(msg, std::min<qsizetype>(len, qsizetype(std::size(msg)) - 1));
+    e.Description = MaskConnectionPasswords(FromWide(msg, std::min<qsizetype>(len, qsizetype(std::size(msg)) - 1)));
     e.Source = kSource;
     out.push_back(std::move(e));
   }
@@ -71,29 +67,74 @@ const qint64 kDayOfOrigin = QDate(1899, 12, 30).toJulianDay();
 
 }  // namespace
 
-TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
+TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int microsecond) {
   QDate d(year, month, day);
-  double days = d.isValid() ? double(d.toJulianDay() - kDayOfOrigin) : 0.0;
-  double frac = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + msec) / 86400000.0;
-  return days < 0 ? days - frac : days + frac;
+  const long double days = d.isValid() ? (long double)(d.toJulianDay() - kDayOfOrigin) : 0.0L;
+  // Rounded once, to the nearest double: decoding gives the microsecond
+  // back while a double resolves better than half of one (the years 1900 to
+  // 2079).
+  const long double frac = ((hour * 3600.0L + minute * 60.0L + second) * 1e6L + microsecond) / 86400e6L;
+  return double(days < 0 ? days - frac : days + frac);
 }
 
-void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec) {
+void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                        int& microsecond) {
   double days = std::trunc(v);
   double frac = std::fabs(v - days);
-  qint64 ms = qint64(std::llround(frac * 86400000.0));
-  if (ms >= 86400000) {  // rounding reached the next day
-    ms -= 86400000;
+  qint64 us = qint64(std::llround(frac * 86400e6));
+  if (us >= 86400000000LL) {  // rounding reached the next day
+    us -= 86400000000LL;
     days += v < 0 ? -1 : 1;
   }
   QDate d = QDate::fromJulianDay(qint64(days) + kDayOfOrigin);
   year = d.year();
   month = d.month();
   day = d.day();
-  hour = int(ms / 3600000);
-  minute = int(ms / 60000 % 60);
-  second = int(ms / 1000 % 60);
-  msec = int(ms % 1000);
+  hour = int(us / 3600000000LL);
+  minute = int(us / 60000000 % 60);
+  second = int(us / 1000000 % 60);
+  microsecond = int(us % 1000000);
+}
+
+String OdbcDateTimeText(TDateTime v, int fractionDigits) {
+  int y, m, d, h, mi, sec, us;
+  OdbcDecodeDateTime(v, y, m, d, h, mi, sec, us);
+  String s = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                 .arg(y, 4, 10, QLatin1Char('0'))
+                 .arg(m, 2, 10, QLatin1Char('0'))
+                 .arg(d, 2, 10, QLatin1Char('0'))
+                 .arg(h, 2, 10, QLatin1Char('0'))
+                 .arg(mi, 2, 10, QLatin1Char('0'))
+                 .arg(sec, 2, 10, QLatin1Char('0'));
+  fractionDigits = std::clamp(fractionDigits, 0, 6);
+  if (fractionDigits > 0) {
+    const int unit = int(std::pow(10.0, 6 - fractionDigits));
+    const int fraction = std::min(999999, (us + unit / 2) / unit * unit) / unit;
+    s += QLatin1Char('.') + String::number(fraction).rightJustified(fractionDigits, QLatin1Char('0'));
+  }
+  return s;
+}
+
+bool OdbcParseTime(const String& text, TDateTime& out) {
+  static const QRegularExpression time(QStringLiteral(R"(^\s*(-?)(\d+):(\d{1,2}):(\d{1,2})(?:\.(\d{1,6}))?\s*$)"));
+  const QRegularExpressionMatch m = time.match(text);
+  if (!m.hasMatch()) return false;
+  const qint64 us =
+      (m.captured(2).toLongLong() * 3600 + m.captured(3).toLongLong() * 60 + m.captured(4).toLongLong()) * 1000000 +
+      m.captured(5).leftJustified(6, QLatin1Char('0')).toLongLong();
+  out = (m.captured(1).isEmpty() ? 1.0 : -1.0) * double(us) / 86400e6;
+  return true;
+}
+
+String OdbcTimeText(TDateTime v) {
+  const qint64 us = std::llround(std::fabs(v) * 86400e6);
+  String s = QStringLiteral("%1%2:%3:%4")
+                 .arg(v < 0 && us != 0 ? QStringLiteral("-") : String())
+                 .arg(us / 3600000000LL, 2, 10, QLatin1Char('0'))
+                 .arg(us / 60000000 % 60, 2, 10, QLatin1Char('0'))
+                 .arg(us / 1000000 % 60, 2, 10, QLatin1Char('0'));
+  if (us % 1000000) s += QLatin1Char('.') + String::number(us % 1000000).rightJustified(6, QLatin1Char('0'));
+  return s;
 }
 
 String OdbcQuoteIdentifier(const String& name) {
@@ -109,6 +150,56 @@ TOdbcConnection::TOdbcConnection() = default;
 
 TOdbcConnection::~TOdbcConnection() { Disconnect(); }
 
+namespace {
+
+// A monotonic clock in milliseconds, for timing statements.
+Int64 NowMs() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+}
+
+bool IsLost(const TADOError& e) {
+  return EOleException(e.Description, e.Source, e.SQLState, e.NativeError).ConnectionLost();
+}
+
+// The connection string as it goes to the driver: the caller's items, and
+// the settings this layer relies on where the caller gave none.
+String DriverConnectionString(const String& given, int loginTimeout, int commandTimeout) {
+  std::vector<TConnectionStringItem> items = ParseODBCConnectionString(given);
+  auto has = [&](const char* key) {
+    bool found = false;
+    ConnectionStringValue(items, QString::fromLatin1(key), &found);
+    return found;
+  };
+  // Text as utf8mb4, unless the string names a character set of its own.
+  if (!has("CHARSET")) items.emplace_back(QStringLiteral("CHARSET"), QStringLiteral("utf8mb4"));
+  if (loginTimeout > 0 && !has("CONN_TIMEOUT"))
+    items.emplace_back(QStringLiteral("CONN_TIMEOUT"), String::number(loginTimeout));
+  if (commandTimeout > 0) {
+    if (!has("READ_TIMEOUT")) items.emplace_back(QStringLiteral("READ_TIMEOUT"), String::number(commandTimeout));
+    if (!has("WRITE_TIMEOUT")) items.emplace_back(QStringLiteral("WRITE_TIMEOUT"), String::number(commandTimeout));
+  }
+  // Option 2: UPDATE reports the rows it matched, so that an update that
+  // writes the values a row already has still finds its row.
+  qulonglong option = 0;
+  for (auto it = items.begin(); it != items.end();) {
+    if (it->first.compare(QStringLiteral("OPTION"), Qt::CaseInsensitive) == 0) {
+      option |= it->second.trimmed().toULongLong();
+      it = items.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  items.emplace_back(QStringLiteral("OPTION"), String::number(option | 2));
+  return BuildODBCConnectionString(items);
+}
+
+}  // namespace
+
 void TOdbcConnection::RaiseDiagnostics(short handleType, void* handle, const String& fallback) {
   FErrors = Diagnostics(handleType, handle);
   if (FErrors.empty()) {
@@ -117,42 +208,61 @@ void TOdbcConnection::RaiseDiagnostics(short handleType, void* handle, const Str
     e.Source = kSource;
     FErrors.push_back(e);
   }
-  const TADOError& first = FErrors.front();
   // Several records (a warning before the error, say) are joined as the
-  // driver manager would show them; usually there is one.
+  // driver manager would show them; usually there is one. The first error
+  // (not warning) gives the state and code.
+  const TADOError* first = nullptr;
   String msg;
   for (const TADOError& e : FErrors) {
+    if (IsLost(e)) FLost = true;
     if (e.SQLState.startsWith(QStringLiteral("01"))) continue;  // warnings
+    if (!first) first = &e;
     if (!msg.isEmpty()) msg += QLatin1Char('\n');
     msg += e.Description;
   }
-  if (msg.isEmpty()) msg = first.Description;
-  throw EOleException(msg, kSource, first.SQLState, first.NativeError);
+  if (!first) first = &FErrors.front();
+  if (msg.isEmpty()) msg = first->Description;
+  Raise(EOleException(msg, kSource, first->SQLState, first->NativeError));
+}
+
+void TOdbcConnection::Raise(const EOleException& e) {
+  if (OnFailure) OnFailure(e);
+  throw e;
+}
+
+void TOdbcConnection::RaiseStatementDiagnostics(void* stmt, const String& fallback, Int64 startedMs) {
+  try {
+    RaiseDiagnostics(SQL_HANDLE_STMT, stmt, fallback);
+  } catch (const EOleException& e) {
+    // The client library gives up on a server that does not answer within
+    // the read timeout by dropping the connection; say what happened.
+    if (e.ConnectionLost() && FCommandTimeout > 0 && NowMs() - startedMs >= Int64(FCommandTimeout) * 1000 - 100) {
+      TADOError t;
+      t.Description = RtlMsg(SQueryTimeout);
+      t.SQLState = String::fromUtf8(SQueryTimeoutState);
+      t.NativeError = e.NativeError();
+      t.Source = kSource;
+      FErrors.insert(FErrors.begin(), t);
+      throw EOleException(t.Description, kSource, t.SQLState, t.NativeError);
+    }
+    throw;
+  }
 }
 
 void TOdbcConnection::Connect(const String& odbcConnectionString) {
   Disconnect();
   FErrors.clear();
+  if (odbcConnectionString.contains(QChar(0))) RaiseOle(SSourceProvider, SNulInConnectionString);
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &dbc)))
     RaiseDiagnostics(SQL_HANDLE_ENV, Environment(), RtlMsg(SCannotAllocConnection));
   if (FLoginTimeout > 0)
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(FLoginTimeout)), 0);
-  // Text is exchanged as UTF-8 (utf8mb4) unless the string names a
-  // character set of its own.
-  String connStr = odbcConnectionString;
-  bool hasCharset = false;
-  for (const auto& [k, v] : ParseODBCConnectionString(connStr))
-    if (k.compare(QStringLiteral("CHARSET"), Qt::CaseInsensitive) == 0) hasCharset = true;
-  if (!hasCharset) {
-    if (!connStr.trimmed().isEmpty() && !connStr.trimmed().endsWith(QLatin1Char(';'))) connStr += QLatin1Char(';');
-    connStr += QStringLiteral("CHARSET=utf8mb4;");
-  }
-  std::vector<SQLWCHAR> in = Wide(connStr);
+  std::vector<SQLWCHAR> in = Wide(DriverConnectionString(odbcConnectionString, FLoginTimeout, FCommandTimeout));
   SQLWCHAR out[1024];
   SQLSMALLINT outLen = 0;
-  SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQL_NTS, out, SQLSMALLINT(std::size(out)), &outLen,
-                                   SQL_DRIVER_NOPROMPT);
+  SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, in.data(), SQLSMALLINT(in.size() - 1), out,
+                                   SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     std::vector<TADOError> diag = Diagnostics(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -166,6 +276,12 @@ void TOdbcConnection::Connect(const String& odbcConnectionString) {
     throw EOleException(FErrors.front().Description, kSource, FErrors.front().SQLState, FErrors.front().NativeError);
   }
   FDbc = dbc;
+  FLost = false;
+  // The character set the server sends text in (NULL: as stored, which a
+  // session of this layer never asks for).
+  FTextIsUtf8 = false;
+  const String charset = OdbcQuery(*this, QStringLiteral("SELECT @@character_set_results")).Rows.at(0).at(0);
+  FTextIsUtf8 = charset.startsWith(QStringLiteral("utf8"), Qt::CaseInsensitive);
 }
 
 void TOdbcConnection::Disconnect() {
@@ -173,24 +289,25 @@ void TOdbcConnection::Disconnect() {
   SQLDisconnect(FDbc);
   SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
   FDbc = nullptr;
+  FLost = false;
   FKeys.clear();
 }
 
 void TOdbcConnection::SetAutoCommit(bool on) {
-  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
+  if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   SQLRETURN rc = SQLSetConnectAttr(FDbc, SQL_ATTR_AUTOCOMMIT,
                                    reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
   if (!SQL_SUCCEEDED(rc)) RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotSetCommitMode));
 }
 
 void TOdbcConnection::Commit() {
-  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
+  if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_COMMIT)))
     RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotCommit));
 }
 
 void TOdbcConnection::Rollback() {
-  if (!FDbc) RaiseOle(SSourceProvider, SObjectClosed);
+  if (!Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK)))
     RaiseDiagnostics(SQL_HANDLE_DBC, FDbc, RtlMsg(SCannotRollback));
 }
@@ -201,12 +318,30 @@ Int64 TOdbcConnection::Execute(const String& sql, const std::vector<TOdbcParam>&
   return st.RowsAffected();
 }
 
-QStringList TOdbcConnection::PrimaryKey(const String& table) {
-  auto it = FKeys.find(table);
+std::vector<TADOError> TOdbcConnection::ServerWarnings() {
+  TOdbcTable t = OdbcQuery(*this, QStringLiteral("SHOW WARNINGS"));
+  std::vector<TADOError> out;
+  for (const auto& row : t.Rows) {
+    if (row.size() < 3) continue;
+    TADOError e;
+    e.SQLState = row[0];
+    e.NativeError = row[1].toInt();
+    e.Description = row[2];
+    e.Source = kSource;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+QStringList TOdbcConnection::PrimaryKey(const String& catalog, const String& table) {
+  const std::pair<String, String> key{catalog, table};
+  auto it = FKeys.find(key);
   if (it != FKeys.end()) return it->second;
-  // SHOW KEYS lists the key's columns in order and needs no catalog name.
-  TOdbcTable t = OdbcQuery(*this, QStringLiteral("SHOW KEYS FROM ") + OdbcQuoteIdentifier(table) +
-                                      QStringLiteral(" WHERE Key_name = 'PRIMARY'"));
+  // SHOW KEYS lists the key's columns in order.
+  String from = OdbcQuoteIdentifier(table);
+  if (!catalog.isEmpty()) from = OdbcQuoteIdentifier(catalog) + QLatin1Char('.') + from;
+  TOdbcTable t =
+      OdbcQuery(*this, QStringLiteral("SHOW KEYS FROM ") + from + QStringLiteral(" WHERE Key_name = 'PRIMARY'"));
   int nameCol = -1, seqCol = -1;
   for (int i = 0; i < int(t.Columns.size()); ++i) {
     if (t.Columns[i].Name.compare(QStringLiteral("Column_name"), Qt::CaseInsensitive) == 0) nameCol = i;
@@ -217,7 +352,7 @@ QStringList TOdbcConnection::PrimaryKey(const String& table) {
     for (const auto& row : t.Rows) ordered[seqCol >= 0 ? row[seqCol].toInt() : int(ordered.size()) + 1] = row[nameCol];
   QStringList keys;
   for (auto& [seq, name] : ordered) keys << name;
-  FKeys[table] = keys;
+  FKeys[key] = keys;
   return keys;
 }
 
@@ -230,6 +365,9 @@ TOdbcStatement::TOdbcStatement(TOdbcConnection& conn) : FConn(conn) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, conn.Handle(), &st)))
     conn.RaiseDiagnostics(SQL_HANDLE_DBC, conn.Handle(), RtlMsg(SCannotAllocStatement));
   FStmt = st;
+  // A static cursor: the driver keeps the whole result anyway, and a block
+  // can be fetched again when a value did not fit its buffer.
+  SQLSetStmtAttr(st, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
 }
 
 TOdbcStatement::~TOdbcStatement() {
@@ -277,15 +415,27 @@ SQLRETURN BindParameter(SQLHSTMT st, SQLUSMALLINT n, const TOdbcParam& p, BoundP
     }
     case TOdbcParam::Date:
     case TOdbcParam::DateTime: {
+      // To the digits the column keeps: the nearest value a TDateTime can
+      // hold there.
+      TDateTime when = p.When;
+      if (p.Type == TOdbcParam::DateTime && p.Int >= 0 && p.Int < 6) {
+        const double unit = std::pow(10.0, 6 - double(p.Int)) / 86400e6;
+        when = std::round(when / unit) * unit;
+      }
       int y, m, d, h, mi, s, ms;
-      OdbcDecodeDateTime(p.When, y, m, d, h, mi, s, ms);
+      OdbcDecodeDateTime(when, y, m, d, h, mi, s, ms);
+      if (p.Type == TOdbcParam::DateTime && p.Int >= 0 && p.Int < 6) {
+        const int unit = int(std::pow(10.0, 6 - double(p.Int)));
+        ms = (ms + unit / 2) / unit * unit;
+        if (ms >= 1000000) ms = 1000000 - unit;  // never into the next second
+      }
       if (p.Type == TOdbcParam::Date) {
         b.Date = {SQLSMALLINT(y), SQLUSMALLINT(m), SQLUSMALLINT(d)};
         return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.Date, 0, nullptr);
       }
-      b.Stamp = {SQLSMALLINT(y),   SQLUSMALLINT(m), SQLUSMALLINT(d),           SQLUSMALLINT(h),
-                 SQLUSMALLINT(mi), SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000000u};
-      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.Stamp, 0,
+      b.Stamp = {SQLSMALLINT(y),   SQLUSMALLINT(m), SQLUSMALLINT(d),        SQLUSMALLINT(h),
+                 SQLUSMALLINT(mi), SQLUSMALLINT(s), SQLUINTEGER(ms) * 1000u};
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6, &b.Stamp, 0,
                               nullptr);
     }
     case TOdbcParam::Bytes:
@@ -301,8 +451,14 @@ SQLRETURN BindParameter(SQLHSTMT st, SQLUSMALLINT n, const TOdbcParam& p, BoundP
 
 void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& params) {
   Close();
+  // The driver would end the text at a NUL and run the rest of it as a
+  // shorter statement.
+  if (sql.contains(QChar(0))) RaiseOle(SSourceProvider, SNulInStatement);
+  if (FConn.OnWillExecute) FConn.OnWillExecute(sql);
+  if (!FConn.Connected()) RaiseOle(SSourceProvider, SObjectClosed);
   SQLHSTMT st = FStmt;
   SQLRETURN rc;
+  FStarted = NowMs();
   {
     std::vector<BoundParam> bound(params.size());
     // The statement forgets the buffers before they go, however the run ends.
@@ -311,8 +467,9 @@ void TOdbcStatement::Execute(const String& sql, const std::vector<TOdbcParam>& p
       if (!SQL_SUCCEEDED(BindParameter(st, SQLUSMALLINT(i + 1), params[i], bound[i])))
         FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SCannotBindParameter));
     std::vector<SQLWCHAR> text = Wide(sql);
-    rc = SQLExecDirectW(st, text.data(), SQL_NTS);
-    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, st, RtlMsg(SStatementFailed));
+    rc = SQLExecDirectW(st, text.data(), SQLINTEGER(sql.size()));
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
+      FConn.RaiseStatementDiagnostics(st, RtlMsg(SStatementFailed), FStarted);
   }
   SQLLEN affected = -1;
   if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(st, &affected)))
@@ -354,9 +511,11 @@ void TOdbcStatement::Describe() {
     c.BaseTable = textAttr(i, SQL_DESC_BASE_TABLE_NAME);
     c.BaseColumn = textAttr(i, SQL_DESC_BASE_COLUMN_NAME);
     c.TableAlias = textAttr(i, SQL_DESC_TABLE_NAME);
+    c.Catalog = textAttr(i, SQL_DESC_CATALOG_NAME);
     if (c.BaseTable.isEmpty()) {
       c.BaseColumn.clear();
       c.TableAlias.clear();
+      c.Catalog.clear();
     }
     c.AutoIncrement = numAttr(i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
     c.Unsigned = numAttr(i, SQL_DESC_UNSIGNED) == SQL_TRUE;
@@ -390,120 +549,167 @@ void TOdbcStatement::Describe() {
   }
 }
 
-void TOdbcStatement::FetchValue(int col, TOdbcRowSink& sink) {
-  const TOdbcColumn& c = FColumns[col];
-  SQLUSMALLINT n = SQLUSMALLINT(col + 1);
-  SQLLEN ind = 0;
-  auto fail = [&] { FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotReadValue)); };
-  switch (c.Kind) {
-    case TOdbcKind::Integer:
-    case TOdbcKind::Boolean: {
-      SQLBIGINT v = 0;
-      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_SBIGINT, &v, sizeof(v), &ind))) fail();
-      if (ind == SQL_NULL_DATA)
-        sink.Null(col);
-      else
-        sink.Int(col, Int64(v));
-      return;
-    }
-    case TOdbcKind::Float: {
-      double v = 0;
-      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_DOUBLE, &v, sizeof(v), &ind))) fail();
-      if (ind == SQL_NULL_DATA)
-        sink.Null(col);
-      else
-        sink.Float(col, v);
-      return;
-    }
-    case TOdbcKind::Date:
-    case TOdbcKind::DateTime:
-    case TOdbcKind::Time: {
-      SQL_TIMESTAMP_STRUCT ts{};
-      if (!SQL_SUCCEEDED(SQLGetData(FStmt, n, SQL_C_TYPE_TIMESTAMP, &ts, sizeof(ts), &ind))) fail();
-      if (ind == SQL_NULL_DATA) {
-        sink.Null(col);
-      } else if (c.Kind == TOdbcKind::Time) {
-        sink.When(col, OdbcEncodeDateTime(1899, 12, 30, ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
-      } else if (ts.year == 0) {  // MySQL's zero date has no calendar value
-        sink.Null(col);
-      } else {
-        sink.When(col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
-                                          int(ts.fraction / 1000000)));
-      }
-      return;
-    }
-    case TOdbcKind::Bytes: {
-      QByteArray out;
-      char buf[8192];
-      for (;;) {
-        SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_BINARY, buf, sizeof(buf), &ind);
-        if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) fail();
-        if (ind == SQL_NULL_DATA) {
-          sink.Null(col);
-          return;
-        }
-        qsizetype got = (ind == SQL_NO_TOTAL || ind > SQLLEN(sizeof(buf))) ? qsizetype(sizeof(buf)) : qsizetype(ind);
-        out.append(buf, got);
-        if (rc == SQL_SUCCESS) break;
-      }
-      sink.Bytes(col, std::move(out));
-      return;
-    }
-    default: {
-      // Text, and decimals as their exact decimal text. The connection's
-      // character set is utf8mb4, so the narrow form is UTF-8: fetching it
-      // and decoding here is much cheaper than the driver's conversion to
-      // UTF-16. Long values come in pieces.
-      char buf[4096];
-      SQLRETURN rc = SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind);
-      if (rc == SQL_NO_DATA) {
-        sink.Text(col, String(QLatin1String("")));
-        return;
-      }
-      if (!SQL_SUCCEEDED(rc)) fail();
-      if (ind == SQL_NULL_DATA) {
-        sink.Null(col);
-        return;
-      }
-      if (rc == SQL_SUCCESS) {
-        String v = String::fromUtf8(buf, qsizetype(std::min<SQLLEN>(ind, SQLLEN(sizeof(buf)) - 1)));
-        if (v.isNull()) v = String(QLatin1String(""));
-        sink.Text(col, std::move(v));
-        return;
-      }
-      QByteArray bytes;
-      if (ind != SQL_NO_TOTAL) bytes.reserve(qsizetype(ind) + 1);
-      bytes.append(buf, qsizetype(sizeof(buf)) - 1);
-      for (;;) {
-        rc = SQLGetData(FStmt, n, SQL_C_CHAR, buf, sizeof(buf), &ind);
-        if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) fail();
-        qsizetype got =
-            (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof(buf))) ? qsizetype(sizeof(buf)) - 1 : qsizetype(ind);
-        bytes.append(buf, got);
-        if (rc == SQL_SUCCESS) break;
-      }
-      sink.Text(col, String::fromUtf8(bytes));
-      return;
-    }
-  }
+namespace {
+
+// One column's block of values as the driver writes them.
+struct TBoundColumn {
+  SQLSMALLINT CType = SQL_C_CHAR;
+  SQLLEN Width = 0;    // bytes per value
+  bool Grows = false;  // text or bytes: a longer value makes it grow
+  std::vector<char> Data;
+  std::vector<SQLLEN> Ind;
+};
+
+// A value longer than the buffer: its full length, or 0 when it fits.
+SQLLEN NeededWidth(const TBoundColumn& b, SQLLEN ind) {
+  if (!b.Grows || ind == SQL_NULL_DATA) return 0;
+  const SQLLEN terminator = b.CType == SQL_C_CHAR ? 1 : b.CType == SQL_C_WCHAR ? SQLLEN(sizeof(SQLWCHAR)) : 0;
+  if (ind == SQL_NO_TOTAL) return b.Width * 4;
+  return ind + terminator > b.Width ? ind + terminator : 0;
 }
 
+}  // namespace
+
 Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
-  Int64 rows = 0;
   if (FColumns.empty()) return 0;
-  for (;;) {
-    SQLRETURN rc = SQLFetch(FStmt);
-    if (rc == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(rc)) FConn.RaiseDiagnostics(SQL_HANDLE_STMT, FStmt, RtlMsg(SCannotFetch));
-    sink.BeginRow();
-    for (int c = 0; c < int(FColumns.size()); ++c) FetchValue(c, sink);
-    sink.EndRow();
-    ++rows;
+  const size_t n = FColumns.size();
+  std::vector<TBoundColumn> cols(n);
+  const bool utf8 = FConn.TextIsUtf8();
+  SQLLEN rowWidth = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const TOdbcColumn& c = FColumns[i];
+    TBoundColumn& b = cols[i];
+    // A text column's buffer starts at its declared size (characters of up
+    // to four bytes), within bounds; memos and blobs start small.
+    const SQLLEN declared = c.Size > 0 && c.Size < 16384 ? SQLLEN(c.Size) : 256;
+    switch (c.Kind) {
+      case TOdbcKind::Integer:
+      case TOdbcKind::Boolean: b.CType = SQL_C_SBIGINT, b.Width = 8; break;
+      case TOdbcKind::Float: b.CType = SQL_C_DOUBLE, b.Width = 8; break;
+      case TOdbcKind::Date:
+      case TOdbcKind::DateTime: b.CType = SQL_C_TYPE_TIMESTAMP, b.Width = SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT)); break;
+      case TOdbcKind::Time: b.CType = SQL_C_CHAR, b.Width = 32, b.Grows = true; break;
+      case TOdbcKind::Decimal:
+        b.CType = SQL_C_CHAR, b.Width = std::max<SQLLEN>(32, declared + 4), b.Grows = true;
+        break;
+      case TOdbcKind::Bytes: b.CType = SQL_C_BINARY, b.Width = std::min<SQLLEN>(declared, 1024), b.Grows = true; break;
+      case TOdbcKind::String:
+      case TOdbcKind::Memo:
+        b.Grows = true;
+        if (utf8) {
+          b.CType = SQL_C_CHAR;
+          b.Width = std::min<SQLLEN>(declared * 4, 1024) + 1;
+        } else {
+          // Another character set: the driver converts it to UTF-16.
+          b.CType = SQL_C_WCHAR;
+          b.Width = (std::min<SQLLEN>(declared, 512) + 1) * SQLLEN(sizeof(SQLWCHAR));
+        }
+        break;
+    }
+    rowWidth += b.Width + SQLLEN(sizeof(SQLLEN));
   }
-  SQLFreeStmt(FStmt, SQL_CLOSE);
-  return rows;
+  // Blocks of about 1 MB.
+  SQLULEN rows = SQLULEN(std::clamp<SQLLEN>((1 << 20) / std::max<SQLLEN>(1, rowWidth), 16, 1024));
+  SQLULEN fetched = 0;
+  auto fail = [&] { FConn.RaiseStatementDiagnostics(FStmt, RtlMsg(SCannotFetch), FStarted); };
+  auto bind = [&] {
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))) fail();
+    for (size_t i = 0; i < n; ++i) {
+      TBoundColumn& b = cols[i];
+      b.Data.assign(size_t(b.Width) * rows, 0);
+      b.Ind.assign(rows, 0);
+      if (!SQL_SUCCEEDED(SQLBindCol(FStmt, SQLUSMALLINT(i + 1), b.CType, b.Data.data(), b.Width, b.Ind.data()))) fail();
+    }
+  };
+  if (!SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0)) ||
+      !SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)))
+    fail();
+  bind();
+  // However the fetch ends, the statement forgets the buffers and the
+  // cursor. The driver kept the whole result in many small blocks of the
+  // heap; now that they are free, the pages go back to the system rather
+  // than staying with the process.
+  auto unbind = ScopeExit([this] {
+    SQLFreeStmt(FStmt, SQL_UNBIND);
+    SQLFreeStmt(FStmt, SQL_CLOSE);
+    SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    malloc_trim(0);
+  });
+
+  Int64 total = 0;
+  String wide;
+  QByteArray bytes;
+  SQLRETURN rc = SQLFetchScroll(FStmt, SQL_FETCH_NEXT, 0);
+  while (rc != SQL_NO_DATA) {
+    if (!SQL_SUCCEEDED(rc)) fail();
+    // A value longer than its buffer: the buffer grows (fewer rows a block
+    // when the block would pass 64 MB) and the block comes again.
+    bool regrow = false;
+    for (size_t i = 0; i < n; ++i)
+      for (SQLULEN r = 0; r < fetched; ++r)
+        if (SQLLEN need = NeededWidth(cols[i], cols[i].Ind[r])) {
+          cols[i].Width = std::max(cols[i].Width, need);
+          regrow = true;
+        }
+    if (regrow) {
+      SQLLEN width = 0;
+      for (const TBoundColumn& b : cols) width += b.Width + SQLLEN(sizeof(SQLLEN));
+      rows = std::clamp<SQLULEN>(SQLULEN((64 << 20) / width), 1, rows);
+      bind();
+      rc = SQLFetchScroll(FStmt, SQL_FETCH_ABSOLUTE, SQLLEN(total + 1));
+      continue;
+    }
+    for (SQLULEN r = 0; r < fetched; ++r) {
+      sink.BeginRow();
+      for (size_t i = 0; i < n; ++i) {
+        const TBoundColumn& b = cols[i];
+        const SQLLEN ind = b.Ind[r];
+        const int col = int(i);
+        if (ind == SQL_NULL_DATA) {
+          sink.Null(col);
+          continue;
+        }
+        const char* p = b.Data.data() + size_t(b.Width) * r;
+        switch (FColumns[i].Kind) {
+          case TOdbcKind::Integer:
+          case TOdbcKind::Boolean: sink.Int(col, *reinterpret_cast<const SQLBIGINT*>(p)); break;
+          case TOdbcKind::Float: sink.Float(col, *reinterpret_cast<const double*>(p)); break;
+          case TOdbcKind::Date:
+          case TOdbcKind::DateTime: {
+            const auto& ts = *reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(p);
+            if (ts.year == 0 || ts.month == 0 || ts.day == 0)
+              sink.Null(col);  // the server's zero dates have no calendar value
+            else
+              sink.When(col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                                int(ts.fraction / 1000)));
+            break;
+          }
+          case TOdbcKind::Time: {
+            TDateTime v = 0;
+            if (OdbcParseTime(String::fromLatin1(p, ind), v))
+              sink.When(col, v);
+            else
+              sink.Null(col);
+            break;
+          }
+          case TOdbcKind::Bytes: sink.Bytes(col, p, ind); break;
+          default:
+            if (b.CType == SQL_C_WCHAR) {
+              wide = String(reinterpret_cast<const QChar*>(p), ind / qsizetype(sizeof(SQLWCHAR)));
+              bytes = wide.toUtf8();
+              sink.Text(col, bytes.constData(), bytes.size());
+            } else {
+              sink.Text(col, p, ind);
+            }
+            break;
+        }
+      }
+      sink.EndRow();
+    }
+    total += Int64(fetched);
+    rc = SQLFetchScroll(FStmt, SQL_FETCH_NEXT, 0);
+  }
+  return total;
 }
 
 // ---------------------------------------------------------------------------
@@ -517,19 +723,14 @@ class TableSink : public TOdbcRowSink {
   void Null(int) override {}
   void Int(int col, Int64 v) override { T.Rows.back()[col] = String::number(v); }
   void Float(int col, double v) override { T.Rows.back()[col] = String::number(v, 'g', 17); }
-  void Text(int col, String&& v) override { T.Rows.back()[col] = v.isNull() ? String(QLatin1String("")) : v; }
-  void When(int col, TDateTime v) override {
-    int y, m, d, h, mi, s, ms;
-    OdbcDecodeDateTime(v, y, m, d, h, mi, s, ms);
-    T.Rows.back()[col] = QStringLiteral("%1-%2-%3 %4:%5:%6")
-                             .arg(y, 4, 10, QLatin1Char('0'))
-                             .arg(m, 2, 10, QLatin1Char('0'))
-                             .arg(d, 2, 10, QLatin1Char('0'))
-                             .arg(h, 2, 10, QLatin1Char('0'))
-                             .arg(mi, 2, 10, QLatin1Char('0'))
-                             .arg(s, 2, 10, QLatin1Char('0'));
+  void Text(int col, const char* utf8, qsizetype len) override {
+    String v = String::fromUtf8(utf8, len);
+    T.Rows.back()[col] = v.isNull() ? String(QLatin1String("")) : v;
   }
-  void Bytes(int col, QByteArray&& v) override { T.Rows.back()[col] = QString::fromLatin1(v.toHex()); }
+  void When(int col, TDateTime v) override { T.Rows.back()[col] = OdbcDateTimeText(v); }
+  void Bytes(int col, const char* data, qsizetype len) override {
+    T.Rows.back()[col] = QString::fromLatin1(QByteArray(data, len).toHex());
+  }
   TOdbcTable& T;
 };
 

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ enum class TOdbcKind {
 // A result column with what the driver says about it.
 struct TOdbcColumn {
   String Name;        // the column's label in the result (alias if any)
+  String Catalog;     // the database of BaseTable
   String BaseTable;   // the table the value comes from; empty for computed columns
   String BaseColumn;  // the column of BaseTable; empty for computed columns
   String TableAlias;  // the name the statement gave BaseTable ("m" in "main AS m")
@@ -85,10 +87,12 @@ struct TOdbcParam {
     p.When = v;
     return p;
   }
-  static TOdbcParam FromDateTime(TDateTime v) {
+  // Rounded to FractionDigits decimals of a second (a DATETIME(n) column's n).
+  static TOdbcParam FromDateTime(TDateTime v, int fractionDigits = 6) {
     TOdbcParam p;
     p.Type = DateTime;
     p.When = v;
+    p.Int = fractionDigits;
     return p;
   }
   static TOdbcParam FromBytes(const QByteArray& v) {
@@ -99,23 +103,39 @@ struct TOdbcParam {
   }
 };
 
-// Receives the rows of a result one value at a time, in column order.
+// Receives the rows of a result one value at a time, in column order. Text
+// comes as UTF-8 bytes (valid until the call returns), whatever the
+// session's character set.
 class TOdbcRowSink {
  public:
   virtual ~TOdbcRowSink() = default;
   virtual void BeginRow() {}
   virtual void EndRow() {}
   virtual void Null(int col) = 0;
-  virtual void Int(int col, Int64 v) = 0;
+  virtual void Int(int col, Int64 v) = 0;  // Integer and Boolean columns
   virtual void Float(int col, double v) = 0;
-  virtual void Text(int col, String&& v) = 0;   // String, Memo and Decimal columns
-  virtual void When(int col, TDateTime v) = 0;  // Date, Time and DateTime columns
-  virtual void Bytes(int col, QByteArray&& v) = 0;
+  // String and Memo columns, and Decimal ones as their exact digits
+  // ("-123.45").
+  virtual void Text(int col, const char* utf8, qsizetype len) = 0;
+  // Date, DateTime and Time columns; a date with a zero month or day is
+  // Null, a time a signed span of days.
+  virtual void When(int col, TDateTime v) = 0;
+  virtual void Bytes(int col, const char* data, qsizetype len) = 0;
 };
 
-// Days since 1899-12-30 (the fraction the time of day) and back.
-TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
-void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec);
+// Days since 1899-12-30 (the fraction the time of day) and back, to the
+// microsecond (a TDateTime of this era resolves better than half of one).
+TDateTime OdbcEncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                             int microsecond = 0);
+void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                        int& microsecond);
+// "yyyy-mm-dd hh:nn:ss", with FractionDigits decimals of a second (rounded).
+String OdbcDateTimeText(TDateTime v, int fractionDigits = 0);
+// A TIME value of the server ("-838:59:59.999999" .. "838:59:59.999999": a
+// signed span, not a time of day) as days and back; false for a text that is
+// no TIME.
+bool OdbcParseTime(const String& text, TDateTime& out);
+String OdbcTimeText(TDateTime v);
 
 // Quotes an identifier with backticks (doubling any backtick inside).
 String OdbcQuoteIdentifier(const String& name);
@@ -131,22 +151,48 @@ class TOdbcConnection {
   TOdbcConnection& operator=(const TOdbcConnection&) = delete;
 
   // Connects with an ODBC connection string ("DRIVER=...;SERVER=...;").
-  // Raises EOleException with the driver's message on failure.
+  // Unless the string says otherwise, text travels as utf8mb4, the server
+  // reports the rows a statement matched (not only those it changed), and
+  // the timeouts below bound the connect and every answer of the server.
+  // Raises EOleException with the driver's message on failure, with any
+  // password in it masked; a NUL in the string raises before connecting.
   void Connect(const String& odbcConnectionString);
   void Disconnect();
-  bool Connected() const { return FDbc != nullptr; }
-  // Seconds to wait for the server when connecting (0: the driver's own).
+  // Connected and not lost: after a failure that lost the connection (see
+  // EOleException::ConnectionLost) this is false until the next Connect.
+  bool Connected() const { return FDbc != nullptr && !FLost; }
+  // Seconds to wait for the server when connecting, and for each answer of
+  // the server to a statement (0: no limit). Both take effect at Connect. A
+  // statement whose answer does not come in time raises "Query timeout
+  // expired" (state HYT00) and loses the connection.
   void SetLoginTimeout(int seconds) { FLoginTimeout = seconds; }
+  void SetCommandTimeout(int seconds) { FCommandTimeout = seconds; }
+  // Whether the session's text arrives as UTF-8 (utf8mb4, utf8mb3): then
+  // fetches decode it themselves; any other character set the session has
+  // is converted by the driver.
+  bool TextIsUtf8() const { return FTextIsUtf8; }
 
   void SetAutoCommit(bool on);
   void Commit();
   void Rollback();
 
-  // Runs a statement that returns no rows; returns the rows it affected.
+  // Runs a statement that returns no rows; returns the rows it affected
+  // (matched, for an UPDATE).
   Int64 Execute(const String& sql, const std::vector<TOdbcParam>& params = {});
 
-  // The primary-key columns of a table, in key order (cached per connection).
-  QStringList PrimaryKey(const String& table);
+  // The warnings, notes and errors the server recorded for the last
+  // statement (SHOW WARNINGS): Description the text, NativeError the code,
+  // SQLState the level ("Warning", "Note", "Error").
+  std::vector<TADOError> ServerWarnings();
+
+  // The primary-key columns of a table of a database ("" the current one),
+  // in key order; cached per connection by database and table.
+  QStringList PrimaryKey(const String& catalog, const String& table);
+
+  // Called with the text of every statement before it runs.
+  std::function<void(const String& sql)> OnWillExecute;
+  // Called with every error this connection raises, before it is raised.
+  std::function<void(const EOleException& error)> OnFailure;
 
   // Diagnostics of the last failed call.
   const std::vector<TADOError>& LastErrors() const { return FErrors; }
@@ -155,14 +201,24 @@ class TOdbcConnection {
   void* Handle() const { return FDbc; }
 
   // Raises the diagnostics of a failed call on `handle` of `handleType` as an
-  // EOleException (recording them in LastErrors).
+  // EOleException (recording them in LastErrors); marks the connection lost
+  // when they say so.
   [[noreturn]] void RaiseDiagnostics(short handleType, void* handle, const String& fallback);
+  // As RaiseDiagnostics, for a statement that started at `startedMs`
+  // (a monotonic clock): a lost connection after the command timeout is
+  // reported as the timeout it is.
+  [[noreturn]] void RaiseStatementDiagnostics(void* stmt, const String& fallback, Int64 startedMs);
 
  private:
+  [[noreturn]] void Raise(const EOleException& e);
+
   void* FDbc = nullptr;
+  bool FLost = false;
+  bool FTextIsUtf8 = true;
   int FLoginTimeout = 15;
+  int FCommandTimeout = 30;
   std::vector<TADOError> FErrors;
-  std::map<String, QStringList> FKeys;
+  std::map<std::pair<String, String>, QStringList> FKeys;
 };
 
 // A statement on a connection.
@@ -183,6 +239,8 @@ class TOdbcStatement {
   Int64 RowsAffected() const { return FRowsAffected; }
 
   // Fetches every remaining row into `sink`; returns the number of rows.
+  // Rows come in blocks into bound column arrays; a value longer than its
+  // column's buffer makes the buffer grow and the block come again.
   Int64 FetchAll(TOdbcRowSink& sink);
 
   // Closes the cursor so that the statement can run again.
@@ -190,10 +248,10 @@ class TOdbcStatement {
 
  private:
   void Describe();
-  void FetchValue(int col, TOdbcRowSink& sink);
 
   TOdbcConnection& FConn;
   void* FStmt = nullptr;
+  Int64 FStarted = 0;
   std::vector<TOdbcColumn> FColumns;
   Int64 FRowsAffected = -1;
 };

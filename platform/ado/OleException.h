@@ -29,8 +29,14 @@ class EOleException : public EOleError {
   const String& Source() const { return FSource; }
   const String& SQLState() const { return FSQLState; }
   int NativeError() const { return FNativeError; }
-  // True when the state says the connection is gone (class 08).
-  bool ConnectionLost() const { return FSQLState.startsWith(QStringLiteral("08")); }
+  // True when the connection is gone: the state of a communication failure
+  // (class 08: 08S01, 08003, ...) or the client library's lost-connection
+  // errors (2006 server has gone away, 2013 lost connection during a query,
+  // 5014 the connection is broken), whatever state the driver gave them.
+  bool ConnectionLost() const {
+    return FSQLState.startsWith(QStringLiteral("08")) || FNativeError == 2006 || FNativeError == 2013 ||
+           FNativeError == 5014;
+  }
 
  private:
   String FSource;

@@ -104,6 +104,8 @@ TOdbcParam OdbcParamFromVariant(const Variant& v) {
     case varDouble: return TOdbcParam::FromFloat(v.AsDouble());
     case varCurrency: return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());
     case varDate: return TOdbcParam::FromDateTime(v.AsDateTime());
+    // Bytes travel as an 8-bit text, one character per byte (blob fields).
+    case varString: return TOdbcParam::FromBytes(v.AsString().toLatin1());
     default: return TOdbcParam::FromText(v.AsString());
   }
 }
@@ -160,6 +162,18 @@ std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TPars
       case ftFixedWideChar:
       case ftMemo:
       case ftWideMemo: out.push_back(TOdbcParam::FromText(v.AsString())); break;
+      case ftBlob:
+      case ftBytes:
+      case ftVarBytes:
+      case ftGraphic:
+      case ftTypedBinary:
+      case ftOraBlob: {
+        // Bytes as one character per byte; a text beyond Latin-1 as UTF-8.
+        const String s = v.AsString();
+        const bool bytes = std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; });
+        out.push_back(TOdbcParam::FromBytes(bytes ? s.toLatin1() : s.toUtf8()));
+        break;
+      }
       default: out.push_back(OdbcParamFromVariant(v)); break;
     }
   }

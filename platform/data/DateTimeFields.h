@@ -1,7 +1,9 @@
 #pragma once
 // Date and time fields: TDateTimeField and its kinds TDateField (the date
-// only), TTimeField (the time of day only) and TSQLTimeStampField. Values are
-// TDateTime (days since 1899-12-30, the fraction the time of day).
+// only), TTimeField (a time of day, or a span of time beyond a day or below
+// zero as a database's TIME holds it, shown as "[-]H:nn:ss" in hours) and
+// TSQLTimeStampField. Values are TDateTime (days since 1899-12-30, the
+// fraction the time of day).
 
 #include "platform/data/Field.h"
 
@@ -19,6 +21,7 @@ class TDateTimeField : public TField {
  protected:
   TDateTimeField(TComponent* AOwner, TFieldType dataType, int defaultWidth) : TField(AOwner, dataType, defaultWidth) {}
   void GetText(String& text, bool displayText) const override;
+  void SetAsStringValue(const String& v) override;
 };
 
 class TDateField : public TDateTimeField {

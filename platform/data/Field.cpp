@@ -301,8 +301,8 @@ Variant TField::OldValue() const {
   // A new record has no stored values yet.
   if (FDataSet->State() == dsInsert) return Variant::Null();
   const TRecordBuffer* old = FDataSet->OldRecBuf();
-  if (!old) return GetData();
-  return old->Values[size_t(FSlot)];
+  if (!old) return Value();
+  return StorageToValue(old->Values[size_t(FSlot)]);
 }
 
 // ---- text --------------------------------------------------------------------

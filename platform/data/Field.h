@@ -12,7 +12,8 @@
 //
 // The field classes, one family a header, all come with this one:
 //   StringField.h     TStringField, TWideStringField, TGuidField
-//   NumericFields.h   TNumericField, the integer kinds, the float kinds, TBCDField
+//   NumericFields.h   TNumericField, the integer kinds, the float kinds, TBCDField,
+//                     TFMTBCDField
 //   BooleanField.h    TBooleanField
 //   DateTimeFields.h  TDateTimeField, TDateField, TTimeField, TSQLTimeStampField
 //   BlobFields.h      TBlobField, TMemoField, TWideMemoField, TGraphicField
@@ -180,6 +181,8 @@ class TField : public TComponent {
   // Storage value for a raw Variant: converted to this field's storage
   // type, raising the field's conversion errors. Null stays null.
   virtual Variant ConvertToStorage(const Variant& v) const;
+  // The field's Value for a stored value (the same for most kinds).
+  virtual Variant StorageToValue(const Variant& raw) const { return raw; }
   // The value of a lookup field for the record the dataset reads now: the
   // LookupResultField of the lookup record whose LookupKeyFields match this
   // record's KeyFields (remembered per key with LookupCache); null while a

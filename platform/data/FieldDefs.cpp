@@ -26,10 +26,15 @@ TField* TFieldDef::CreateField(TDataSet* dataSet) const {
   f->SetFieldName(FName);
   if (f->DataType() != FDataType) f->SetDataTypeInternal(FDataType);
   const bool sized = dynamic_cast<TStringField*>(f) || dynamic_cast<TBytesField*>(f);
-  if (sized || (FSize > 0 && dynamic_cast<TBlobField*>(f))) f->SetSize(FSize);
+  // Date and time fields keep the digits of a second their source has.
+  if (sized || (FSize > 0 && (dynamic_cast<TBlobField*>(f) || dynamic_cast<TDateTimeField*>(f)))) f->SetSize(FSize);
   if (auto* bcd = dynamic_cast<TBCDField*>(f)) {
     bcd->SetSize(FSize);
     bcd->SetPrecision(FPrecision);
+  }
+  if (auto* bcd = dynamic_cast<TFMTBCDField*>(f)) {
+    bcd->SetSize(FSize);
+    if (FPrecision > 0) bcd->SetPrecision(FPrecision);
   }
   f->SetRequired(Required() && !AutoIncrement());
   if (ReadOnly() || FDataType == ftAutoInc) f->SetReadOnly(true);

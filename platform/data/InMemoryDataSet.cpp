@@ -2,54 +2,176 @@
 
 #include "platform/data/InMemoryDataSet.h"
 
+#include "platform/data/Bcd.h"
 #include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
+#include <numeric>
 
-TCustomInMemoryDataSet::TCustomInMemoryDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+namespace {
+
+TRecordStore::TCellKind CellKindOf(TFieldType t) {
+  switch (t) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftShortint:
+    case ftByte: return TRecordStore::ckInt32;
+    case ftLargeint:
+    case ftLongWord: return TRecordStore::ckInt64;
+    case ftFloat:
+    case ftCurrency:  // a float field shown as money
+    case ftExtended:
+    case ftSingle: return TRecordStore::ckDouble;
+    case ftBCD: return TRecordStore::ckCurrency;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftOraTimeStamp: return TRecordStore::ckDate;
+    case ftBoolean: return TRecordStore::ckBool;
+    case ftString:
+    case ftWideString:
+    case ftFixedChar:
+    case ftFixedWideChar:
+    case ftMemo:
+    case ftWideMemo:
+    case ftFmtMemo:
+    case ftGuid:
+    case ftFMTBcd: return TRecordStore::ckText;
+    case ftBlob:
+    case ftBytes:
+    case ftVarBytes:
+    case ftGraphic:
+    case ftTypedBinary:
+    case ftOraBlob: return TRecordStore::ckBytes;
+    default: return TRecordStore::ckVariant;
+  }
+}
+
+// Whether two stored values are the very same (kind and value).
+bool SameStored(const Variant& a, const Variant& b) {
+  if (a.Kind() != b.Kind()) return false;
+  if (a.IsText()) return a.AsString() == b.AsString();
+  if (a.IsArray() || a.IsObject()) return false;
+  if (a.IsNull() || a.IsEmpty()) return true;
+  return a.RawInt() == b.RawInt();
+}
+
+}  // namespace
+
+TCustomInMemoryDataSet::TCustomInMemoryDataSet(TComponent* AOwner)
+    : TDataSet(AOwner), FStore(std::make_unique<TRecordStore>()) {}
 
 TCustomInMemoryDataSet::~TCustomInMemoryDataSet() { CloseForDestruction(); }
 
 // ---- rows --------------------------------------------------------------------------
 
-TMemRow& TCustomInMemoryDataSet::AddRow(std::vector<Variant> values) {
-  auto row = std::make_unique<TMemRow>();
-  row->Id = FNextId++;
-  values.resize(size_t(FieldDefs().Count()), Variant::Null());
-  row->Values = std::move(values);
-  TMemRow* p = row.get();
-  FRows.push_back(std::move(row));
-  FById[p->Id] = p;
-  return *p;
+void TCustomInMemoryDataSet::FitStore() {
+  const int n = FieldDefs().Count();
+  bool same = FStore->ColumnCount() == n;
+  for (int i = 0; same && i < n; ++i) same = FStore->Kind(i) == CellKindOf(FieldDefs()[i]->DataType());
+  if (same) return;
+  // The definitions changed under rows: they move to a store of the new
+  // shape.
+  std::vector<TMemRow> rows;
+  rows.reserve(FRows.size());
+  for (int slot : FRows) rows.push_back(MakeRow(slot));
+  std::vector<TRecordStore::TCellKind> kinds;
+  for (int i = 0; i < n; ++i) kinds.push_back(CellKindOf(FieldDefs()[i]->DataType()));
+  FStore->Define(kinds);
+  FLive.clear();
+  FRows.clear();
+  FView.clear();
+  FViewPosValid = false;
+  for (TMemRow& r : rows) AddRow(std::move(r.Values));
+}
+
+std::unique_ptr<TRecordStore> TCustomInMemoryDataSet::NewStore() const {
+  std::vector<TRecordStore::TCellKind> kinds;
+  for (int i = 0; i < FieldDefs().Count(); ++i) kinds.push_back(CellKindOf(FieldDefs()[i]->DataType()));
+  auto store = std::make_unique<TRecordStore>();
+  store->Define(kinds);
+  return store;
+}
+
+void TCustomInMemoryDataSet::ReplaceRows(std::unique_ptr<TRecordStore> store) {
+  ClearRows();
+  FStore = std::move(store);
+  FLive.assign(size_t(FStore->RowCount()), true);
+  FRows.resize(size_t(FStore->RowCount()));
+  std::iota(FRows.begin(), FRows.end(), 0);
+  ReloadRows();
+}
+
+Int64 TCustomInMemoryDataSet::AddRow(std::vector<Variant> values) {
+  FitStore();
+  const int slot = FStore->AddRow();
+  const int n = std::min(int(values.size()), FStore->ColumnCount());
+  for (int i = 0; i < n; ++i) FStore->Set(slot, i, values[size_t(i)]);
+  FLive.push_back(true);
+  FRows.push_back(slot);
+  return slot + 1;
 }
 
 void TCustomInMemoryDataSet::ClearRows() {
   FView.clear();
-  FById.clear();
+  FView.shrink_to_fit();
   FRows.clear();
+  FRows.shrink_to_fit();
+  FLive.clear();
+  FLive.shrink_to_fit();
   FViewPos.clear();
+  FViewPos.shrink_to_fit();
   FViewPosValid = false;
   FCursor = -1;
+  FStore->Clear();
 }
 
-TMemRow* TCustomInMemoryDataSet::FindRow(Int64 id) const {
-  auto it = FById.find(id);
-  return it == FById.end() ? nullptr : it->second;
+TMemRow TCustomInMemoryDataSet::MakeRow(int slot) const {
+  TMemRow row;
+  row.Id = slot + 1;
+  const int n = FieldDefs().Count();
+  row.Values.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) row.Values.push_back(i < FStore->ColumnCount() ? FStore->Get(slot, i) : Variant::Null());
+  return row;
 }
 
-TMemRow* TCustomInMemoryDataSet::ActiveRow() const {
+// Writes the row's values to its slot; with the values it had (Old), only
+// those that changed, so that what the store keeps finer than a Variant
+// stays.
+void TCustomInMemoryDataSet::WriteRow(int slot, const TMemRow& row, const TMemRow* old) {
+  const int n = std::min(int(row.Values.size()), FStore->ColumnCount());
+  for (int i = 0; i < n; ++i)
+    if (!old || !SameStored(old->Values[size_t(i)], row.Values[size_t(i)])) FStore->Set(slot, i, row.Values[size_t(i)]);
+}
+
+bool TCustomInMemoryDataSet::FindRow(Int64 id, TMemRow& row) const {
+  if (!SlotLive(SlotOf(id))) return false;
+  row = MakeRow(SlotOf(id));
+  return true;
+}
+
+bool TCustomInMemoryDataSet::ActiveRow(TMemRow& row) const {
   const TRecordBuffer* buf = ActiveRecBuf();
-  if (!buf || buf->Flag != bfCurrent) return nullptr;
-  return FindRow(buf->BookmarkId);
+  if (!buf || buf->Flag != bfCurrent) return false;
+  return FindRow(buf->BookmarkId, row);
+}
+
+bool TCustomInMemoryDataSet::CursorRow(TMemRow& row) const {
+  if (FCursor < 0 || FCursor >= int(FView.size())) return false;
+  row = MakeRow(FView[size_t(FCursor)]);
+  return true;
 }
 
 void TCustomInMemoryDataSet::ReloadRows() {
   if (!FCursorOpen) return;
-  Int64 current = 0;
-  if (FCursor >= 0 && FCursor < int(FView.size())) current = FView[size_t(FCursor)]->Id;
+  int current = -1;
+  if (FCursor >= 0 && FCursor < int(FView.size())) current = FView[size_t(FCursor)];
   RebuildView();
-  const int pos = current ? ViewPos(current, -1) : -1;
+  const int pos = current >= 0 ? ViewPos(current + 1, -1) : -1;
   FCursor = pos >= 0 ? pos : std::min(FCursor, int(FView.size()));
   CursorPosChanged();
 }
@@ -80,64 +202,75 @@ void TCustomInMemoryDataSet::ParseSort() {
   }
 }
 
-int TCustomInMemoryDataSet::CompareRows(const TMemRow& a, const TMemRow& b) const {
-  for (const SortKey& k : FSortKeys) {
-    const Variant& va = a.Values[size_t(k.def)];
-    const Variant& vb = b.Values[size_t(k.def)];
-    const bool na = va.IsNull() || va.IsEmpty(), nb = vb.IsNull() || vb.IsEmpty();
-    int c;
-    if (na || nb) {
-      c = na == nb ? 0 : (na ? -1 : 1);
-    } else if (va.IsText() && vb.IsText()) {
-      c = va.AsString().compare(vb.AsString(), Qt::CaseInsensitive);
-    } else {
-      try {
-        c = VarCompare(va, vb);
-      } catch (const Exception&) {
-        c = VarToStr(va).compare(VarToStr(vb));
-      }
-    }
-    if (c != 0) return k.desc ? -c : c;
+int TCustomInMemoryDataSet::CompareValues(int def, const Variant& va, const Variant& vb) const {
+  const bool na = va.IsNull() || va.IsEmpty(), nb = vb.IsNull() || vb.IsEmpty();
+  if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+  TBcd ba, bb;
+  if (FieldDefs()[def]->DataType() == ftFMTBcd && va.IsText() && vb.IsText() && TryStrToBcd(va.AsString(), ba) &&
+      TryStrToBcd(vb.AsString(), bb))
+    return BcdCompare(ba, bb);  // exact decimals, kept as their digits
+  if (va.IsText() && vb.IsText()) return va.AsString().compare(vb.AsString(), Qt::CaseInsensitive);
+  try {
+    return VarCompare(va, vb);
+  } catch (const Exception&) {
+    return VarToStr(va).compare(VarToStr(vb));
   }
-  return 0;
 }
 
 void TCustomInMemoryDataSet::RebuildView() {
   FView.clear();
   FView.reserve(FRows.size());
   const bool filtering = Filtered() && (!Filter().trimmed().isEmpty() || OnFilterRecord());
-  for (const auto& row : FRows) {
+  for (int slot : FRows) {
     if (filtering) {
-      FillBuffer(FTempBuffer, *row);
+      FillBuffer(FTempBuffer, slot);
       if (!RecordPassesFilter(FTempBuffer)) continue;
     }
-    FView.push_back(row.get());
+    FView.push_back(slot);
   }
-  if (!FSortKeys.empty())
-    std::stable_sort(FView.begin(), FView.end(),
-                     [this](const TMemRow* a, const TMemRow* b) { return CompareRows(*a, *b) < 0; });
+  if (!FSortKeys.empty()) {
+    // The keys are read once per row, then the positions sorted.
+    const size_t n = FView.size();
+    std::vector<std::vector<Variant>> keys(FSortKeys.size());
+    for (size_t k = 0; k < FSortKeys.size(); ++k) {
+      keys[k].reserve(n);
+      for (int slot : FView) keys[k].push_back(FStore->Get(slot, FSortKeys[k].def));
+    }
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      for (size_t k = 0; k < FSortKeys.size(); ++k) {
+        const int c = CompareValues(FSortKeys[k].def, keys[k][size_t(a)], keys[k][size_t(b)]);
+        if (c != 0) return (FSortKeys[k].desc ? -c : c) < 0;
+      }
+      return false;
+    });
+    std::vector<int> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = FView[size_t(order[i])];
+    FView.swap(sorted);
+  }
   FViewPosValid = false;
 }
 
 int TCustomInMemoryDataSet::ViewPos(Int64 id, NativeInt hint) const {
-  if (hint >= 0 && hint < NativeInt(FView.size()) && FView[size_t(hint)]->Id == id) return int(hint);
+  const int slot = SlotOf(id);
+  if (hint >= 0 && hint < NativeInt(FView.size()) && FView[size_t(hint)] == slot) return int(hint);
+  if (!SlotLive(slot)) return -1;
   if (!FViewPosValid) {
-    FViewPos.clear();
-    FViewPos.reserve(FView.size());
-    for (size_t i = 0; i < FView.size(); ++i) FViewPos[FView[i]->Id] = int(i);
+    FViewPos.assign(FLive.size(), -1);
+    for (size_t i = 0; i < FView.size(); ++i) FViewPos[size_t(FView[i])] = int(i);
     FViewPosValid = true;
   }
-  auto it = FViewPos.find(id);
-  return it == FViewPos.end() ? -1 : it->second;
+  return slot < int(FViewPos.size()) ? FViewPos[size_t(slot)] : -1;
 }
 
-void TCustomInMemoryDataSet::FillBuffer(TRecordBuffer& buf, const TMemRow& row) {
+void TCustomInMemoryDataSet::FillBuffer(TRecordBuffer& buf, int slot) {
   const std::vector<int>& slotMap = FieldSlots();
   if (int(buf.Values.size()) != SlotCount()) buf.Values.assign(size_t(SlotCount()), Variant::Null());
-  const size_t n = std::min(slotMap.size(), row.Values.size());
+  const size_t n = std::min(slotMap.size(), size_t(FStore->ColumnCount()));
   for (size_t i = 0; i < n; ++i)
-    if (slotMap[i] >= 0) buf.Values[size_t(slotMap[i])] = row.Values[i];
-  buf.BookmarkId = row.Id;
+    if (slotMap[i] >= 0) buf.Values[size_t(slotMap[i])] = FStore->Get(slot, int(i));
+  buf.BookmarkId = slot + 1;
   buf.Flag = bfCurrent;
   if (HasCalcFields() || HasLookupFields()) GetCalcFields(buf);
 }
@@ -155,7 +288,7 @@ void TCustomInMemoryDataSet::InternalOpen() {
   if (!KeepRowsOnClose()) ClearRows();
   OpenData();
   // Rows added before the definitions were complete get the full width.
-  for (auto& r : FRows) r->Values.resize(size_t(FieldDefs().Count()), Variant::Null());
+  FitStore();
   FCursor = -1;
   FCursorOpen = true;
 }
@@ -170,6 +303,9 @@ void TCustomInMemoryDataSet::InternalClose() {
   FCursorOpen = false;
   CloseData();
   FView.clear();
+  FView.shrink_to_fit();
+  FViewPos.clear();
+  FViewPos.shrink_to_fit();
   FViewPosValid = false;
   if (!KeepRowsOnClose()) ClearRows();
 }
@@ -195,8 +331,7 @@ TGetResult TCustomInMemoryDataSet::GetRecord(TRecordBuffer& buf, TGetMode mode, 
       if (FCursor < 0 || FCursor >= count) return grError;
       break;
   }
-  const TMemRow& row = *FView[size_t(FCursor)];
-  FillBuffer(buf, row);
+  FillBuffer(buf, FView[size_t(FCursor)]);
   buf.Hint = FCursor;
   return grOK;
 }
@@ -241,40 +376,41 @@ void TCustomInMemoryDataSet::InternalPost() {
   TDataSet::InternalPost();
   TRecordBuffer* buf = ActiveRecBuf();
   if (!buf) DatabaseErrorMsg(this, SNotEditing);
+  FitStore();
   if (State() == dsInsert) {
-    auto row = std::make_unique<TMemRow>();
-    RowFromBuffer(*buf, *row);
-    DoApplyInsert(*row);
-    row->Id = FNextId++;
-    TMemRow* p = row.get();
+    TMemRow row;
+    RowFromBuffer(*buf, row);
+    DoApplyInsert(row);
+    const int slot = FStore->AddRow();
+    WriteRow(slot, row, nullptr);
+    FLive.push_back(true);
     // A record inserted before another goes in front of it; an appended one
     // (or one added to an empty dataset) goes last.
-    TMemRow* before = buf->Flag == bfInserted ? FindRow(buf->BookmarkId) : nullptr;
-    if (before) {
-      auto it = std::find_if(FRows.begin(), FRows.end(), [before](const auto& r) { return r.get() == before; });
-      FRows.insert(it, std::move(row));
-      const int vpos = ViewPos(before->Id, buf->Hint);
-      FView.insert(vpos >= 0 ? FView.begin() + vpos : FView.end(), p);
+    const int before = buf->Flag == bfInserted && SlotLive(SlotOf(buf->BookmarkId)) ? SlotOf(buf->BookmarkId) : -1;
+    if (before >= 0) {
+      FRows.insert(std::find(FRows.begin(), FRows.end(), before), slot);
+      const int vpos = ViewPos(before + 1, buf->Hint);
+      FView.insert(vpos >= 0 ? FView.begin() + vpos : FView.end(), slot);
     } else {
-      FRows.push_back(std::move(row));
-      FView.push_back(p);
+      FRows.push_back(slot);
+      FView.push_back(slot);
     }
-    FById[p->Id] = p;
     FViewPosValid = false;
-    FCursor = ViewPos(p->Id, -1);
+    FCursor = ViewPos(slot + 1, -1);
     return;
   }
-  TMemRow* row = FindRow(buf->BookmarkId);
-  if (!row) DatabaseErrorMsg(this, SRecordNotFound);
-  TMemRow updated = *row;
+  const int slot = SlotOf(buf->BookmarkId);
+  if (!SlotLive(slot)) DatabaseErrorMsg(this, SRecordNotFound);
+  const TMemRow old = MakeRow(slot);
+  TMemRow updated = old;
   RowFromBuffer(*buf, updated);
-  DoApplyUpdate(*row, updated);
-  row->Values = std::move(updated.Values);
-  FCursor = ViewPos(row->Id, buf->Hint);
+  DoApplyUpdate(old, updated);
+  WriteRow(slot, updated, &old);
+  FCursor = ViewPos(slot + 1, buf->Hint);
   // A record that no longer passes the filter leaves the view; the cursor
   // stays at its place, so the following record becomes current.
   if (Filtered() && (!Filter().trimmed().isEmpty() || OnFilterRecord())) {
-    FillBuffer(FTempBuffer, *row);
+    FillBuffer(FTempBuffer, slot);
     if (!RecordPassesFilter(FTempBuffer) && FCursor >= 0) {
       FView.erase(FView.begin() + FCursor);
       FViewPosValid = false;
@@ -284,13 +420,13 @@ void TCustomInMemoryDataSet::InternalPost() {
 
 void TCustomInMemoryDataSet::InternalDelete() {
   const TRecordBuffer* buf = ActiveRecBuf();
-  TMemRow* row = buf ? FindRow(buf->BookmarkId) : nullptr;
-  if (!row) DatabaseErrorMsg(this, SRecordNotFound);
-  DoApplyDelete(*row);
-  const int vpos = ViewPos(row->Id, buf->Hint);
+  const int slot = buf ? SlotOf(buf->BookmarkId) : -1;
+  if (!SlotLive(slot)) DatabaseErrorMsg(this, SRecordNotFound);
+  DoApplyDelete(MakeRow(slot));
+  const int vpos = ViewPos(slot + 1, buf->Hint);
   if (vpos >= 0) FView.erase(FView.begin() + vpos);
-  FById.erase(row->Id);
-  FRows.erase(std::find_if(FRows.begin(), FRows.end(), [row](const auto& r) { return r.get() == row; }));
+  FLive[size_t(slot)] = false;
+  FRows.erase(std::find(FRows.begin(), FRows.end(), slot));
   FViewPosValid = false;
   const int count = int(FView.size());
   FCursor = vpos < 0 ? std::min(FCursor, count - 1) : (vpos < count ? vpos : count - 1);
@@ -328,15 +464,17 @@ int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const
   for (TField* f : fields)
     if (f->FieldKind() != fkData || f->FieldNo() <= 0) allData = false;
   for (size_t i = 0; i < FView.size(); ++i) {
-    const TMemRow& row = *FView[i];
+    const int slot = FView[i];
     bool match = true;
     if (allData) {
       for (size_t k = 0; k < fields.size() && match; ++k)
-        match = LocateValueMatches(row.Values[size_t(fields[k]->FieldNo() - 1)], keys[k], options);
+        match = LocateValueMatches(fields[k]->StorageToValue(FStore->Get(slot, fields[k]->FieldNo() - 1)), keys[k],
+                                   options);
     } else {
-      FillBuffer(FTempBuffer, row);
+      FillBuffer(FTempBuffer, slot);
       for (size_t k = 0; k < fields.size() && match; ++k)
-        match = LocateValueMatches(FTempBuffer.Values[size_t(fields[k]->Slot())], keys[k], options);
+        match = LocateValueMatches(fields[k]->StorageToValue(FTempBuffer.Values[size_t(fields[k]->Slot())]), keys[k],
+                                   options);
     }
     if (match) return int(i);
   }
@@ -366,9 +504,9 @@ Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& k
   const std::vector<Variant> keys = LocateKeyValues(keyValues, int(fields.size()));
   const int pos = FindInView(fields, keys, TLocateOptions());
   if (pos < 0) return Variant::Null();
-  FillBuffer(FTempBuffer, *FView[size_t(pos)]);
-  if (results.size() == 1) return FTempBuffer.Values[size_t(results[0]->Slot())];
+  FillBuffer(FTempBuffer, FView[size_t(pos)]);
+  if (results.size() == 1) return results[0]->StorageToValue(FTempBuffer.Values[size_t(results[0]->Slot())]);
   std::vector<Variant> values;
-  for (TField* f : results) values.push_back(FTempBuffer.Values[size_t(f->Slot())]);
+  for (TField* f : results) values.push_back(f->StorageToValue(FTempBuffer.Values[size_t(f->Slot())]));
   return VarArrayOf(values);
 }

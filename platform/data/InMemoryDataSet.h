@@ -2,8 +2,9 @@
 // TCustomInMemoryDataSet: the base of datasets that hold their whole result
 // in memory (the ADO static-cursor datasets, the test dataset).
 //
-// It keeps rows of Variant values (one per field definition, TMemRow), a
-// view of them (filtered by Filter/OnFilterRecord and ordered by Sort), and
+// It keeps its rows in a compact store (TRecordStore: typed columns, texts as
+// UTF-8, no Variant per cell), a view of them (filtered by
+// Filter/OnFilterRecord and ordered by Sort), and
 // implements the whole TDataSet descendant interface: navigation, RecNo
 // (sequenced: the 1-based position in the view), RecordCount, bookmarks (a
 // row's Id, stable while other rows are inserted or deleted), Locate and
@@ -13,32 +14,35 @@
 // -------------------------------
 // 1. Override OpenData(): fill FieldDefs() (clear them first when the source
 //    decides the columns) and add the rows with AddRow(values), one value per
-//    field definition, in definition order. It runs inside Open, before the
-//    fields are created or bound; throw to fail the open.
+//    field definition, in definition order; or, for many rows, fill a store
+//    from NewStore() (a column per definition) and hand it to ReplaceRows().
+//    It runs inside Open, before the fields are created or bound; throw to
+//    fail the open.
 // 2. Override CloseData() to release the source (rows are dropped by the
 //    base unless KeepRowsOnClose() says otherwise).
-// 3. To write changes back, override the hooks. They run inside Post and
-//    Delete before the rows in memory change; an exception leaves the
-//    dataset in its edit or insert state with the user's values intact (and
-//    the row in place for Delete):
+// 3. To write changes back, override the hooks. They get the rows as values
+//    (TMemRow) and run inside Post and Delete before the rows in memory
+//    change; an exception leaves the dataset in its edit or insert state with
+//    the user's values intact (and the row in place for Delete):
 //      DoApplyInsert(row)            row.Values are the new record; a hook
 //                                    may fill values (an auto-increment key)
 //      DoApplyUpdate(oldRow, newRow) newRow may be adjusted likewise
 //      DoApplyDelete(row)
 // 4. Override GetCanModify() for read-only sources, InternalRefresh() to
 //    re-read the source (call ReloadRows() after changing rows), and
-//    CompareRows() for another ordering.
+//    CompareValues() for another ordering.
 //
 // Filter text and OnFilterRecord are evaluated against the rows (with their
 // calculated and lookup fields); Sort is "name [ASC|DESC], ...", names may be
 // bracketed.
 
 #include "platform/data/DataSet.h"
+#include "platform/data/RecordStore.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+// A row as values, for the write-back hooks and searches.
 struct TMemRow {
   Int64 Id = 0;                 // stable identity (the bookmark)
   std::vector<Variant> Values;  // by field definition (FieldNo - 1)
@@ -58,9 +62,9 @@ class TCustomInMemoryDataSet : public TDataSet {
   // the source. Keeps the current record.
   String Sort() const { return FSortText; }
   void SetSort(const String& value);
-  // All rows held, filtered out or not.
+  // All rows held, filtered out or not, in the source's order.
   int RowCount() const { return int(FRows.size()); }
-  const TMemRow& Rows(int index) const { return *FRows[size_t(index)]; }
+  TMemRow Row(int index) const { return MakeRow(FRows[size_t(index)]); }
 
  protected:
   virtual void OpenData() {}
@@ -69,17 +73,26 @@ class TCustomInMemoryDataSet : public TDataSet {
   virtual void DoApplyInsert(TMemRow& row) {}
   virtual void DoApplyUpdate(const TMemRow& oldRow, TMemRow& newRow) {}
   virtual void DoApplyDelete(const TMemRow& row) {}
-  // Order of two rows for Sort (negative, 0, positive).
-  virtual int CompareRows(const TMemRow& a, const TMemRow& b) const;
+  // Order of two values of the field definition Def for Sort (negative, 0,
+  // positive).
+  virtual int CompareValues(int def, const Variant& a, const Variant& b) const;
 
-  // Row store for descendants.
-  TMemRow& AddRow(std::vector<Variant> values);
+  // Row store for descendants. AddRow returns the new row's Id.
+  Int64 AddRow(std::vector<Variant> values);
   void ClearRows();
-  TMemRow* FindRow(Int64 id) const;
+  // The row with this Id; false when there is none.
+  bool FindRow(Int64 id, TMemRow& row) const;
   // Re-applies filter and sort to the rows (after changing them directly).
   void ReloadRows();
-  // The row of the active record, nullptr when none (e.g. inserting).
-  TMemRow* ActiveRow() const;
+  // The row of the active record; false when none (e.g. inserting).
+  bool ActiveRow(TMemRow& row) const;
+  // The row the cursor is on; false before the first or after the last.
+  bool CursorRow(TMemRow& row) const;
+  // Bulk loading: an empty store with a column per field definition, filled
+  // by the caller; ReplaceRows makes its rows the dataset's (dropping those
+  // it had) and re-applies filter and sort.
+  std::unique_ptr<TRecordStore> NewStore() const;
+  void ReplaceRows(std::unique_ptr<TRecordStore> store);
 
   // TDataSet interface.
   void InternalOpen() override;
@@ -104,19 +117,26 @@ class TCustomInMemoryDataSet : public TDataSet {
  private:
   void RebuildView();
   int ViewPos(Int64 id, NativeInt hint) const;
-  void FillBuffer(TRecordBuffer& buf, const TMemRow& row);
+  // Row slots: a row's Id is its slot + 1.
+  static int SlotOf(Int64 id) { return int(id - 1); }
+  bool SlotLive(int slot) const { return slot >= 0 && slot < int(FLive.size()) && FLive[size_t(slot)]; }
+  TMemRow MakeRow(int slot) const;
+  void WriteRow(int slot, const TMemRow& row, const TMemRow* old);
+  // The store's columns follow the field definitions (rows kept).
+  void FitStore();
+  void FillBuffer(TRecordBuffer& buf, int slot);
   void RowFromBuffer(const TRecordBuffer& buf, TMemRow& row) const;
   int FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions options);
   void ParseSort();
 
-  std::vector<std::unique_ptr<TMemRow>> FRows;
-  std::vector<TMemRow*> FView;
-  std::unordered_map<Int64, TMemRow*> FById;
-  mutable std::unordered_map<Int64, int> FViewPos;
+  std::unique_ptr<TRecordStore> FStore;
+  std::vector<bool> FLive;            // by slot: the row is in the dataset
+  std::vector<int> FRows;             // slots in the source's order
+  std::vector<int> FView;             // slots in the view's order
+  mutable std::vector<int> FViewPos;  // by slot: position in the view, -1 outside
   mutable bool FViewPosValid = false;
   int FCursor = -1;
   bool FCursorOpen = false;
-  Int64 FNextId = 1;
   String FSortText;
   struct SortKey {
     String name;

@@ -5,6 +5,7 @@
 #include "platform/data/DBConsts.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 TNumericField::TNumericField(TComponent* AOwner, TFieldType dataType, int defaultWidth)
@@ -113,5 +114,98 @@ void TBCDField::GetText(String& text, bool displayText) const {
     text = CurrToStrF(c, displayText ? ffCurrency : ffFixed, FormatSettings.CurrencyDecimals);
   } else {
     text = CurrToStr(c);
+  }
+}
+
+// ---- exact decimal ---------------------------------------------------------------
+
+namespace {
+
+bool ReadBcd(const String& text, TBcd& out) { return TryStrToBcd(text, out, FormatSettings.DecimalSeparator); }
+
+}  // namespace
+
+TBcd TFMTBCDField::Stored() const {
+  const Variant v = GetData();
+  TBcd b;
+  if (v.IsNull() || v.IsEmpty() || !TryStrToBcd(v.AsString(), b)) return TBcd();
+  return b;
+}
+
+Variant TFMTBCDField::Fitted(const TBcd& v) const {
+  TBcd r;
+  const int scale = std::clamp(Size(), 0, TBcd::MaxPrecision);
+  if (!BcdRescale(v, scale, r) || r.Precision() - scale > std::max(1, Precision() - scale))
+    DatabaseErrorMsg(DataSet(), SFieldValueError, DisplayName());
+  return Variant(BcdToStr(r));
+}
+
+Variant TFMTBCDField::ConvertToStorage(const Variant& v) const {
+  if (IsBlankValue(v)) return Variant::Null();
+  TBcd b;
+  if (v.IsText()) {
+    b = ParseText<TBcd>(v.AsString(), ReadBcd, SInvalidFloat);
+  } else if (v.VType() == varCurrency) {
+    b = CurrencyToBcd(v.AsCurrency());
+  } else if (VarIsOrdinal(v)) {
+    b = IntToBcd(v.AsInt64());
+  } else if (!DoubleToBcd(v.AsDouble(), b)) {
+    DatabaseErrorMsg(DataSet(), SFieldValueError, DisplayName());
+  }
+  return Fitted(b);
+}
+
+Variant TFMTBCDField::StorageToValue(const Variant& raw) const {
+  TBcd b;
+  if (raw.IsNull() || raw.IsEmpty() || !raw.IsText() || !TryStrToBcd(raw.AsString(), b)) return raw;
+  ::Currency c;
+  if (BcdToCurrency(b, c)) return Variant(c);
+  return Variant(BcdToDouble(b));
+}
+
+TBcd TFMTBCDField::AsBcd() const { return Stored(); }
+void TFMTBCDField::SetAsBcd(const TBcd& v) { SetData(Fitted(v)); }
+
+String TFMTBCDField::GetAsString() const {
+  if (IsNull()) return String();
+  return BcdToStr(Stored(), FormatSettings.DecimalSeparator);
+}
+
+Int64 TFMTBCDField::GetAsLargeInt() const {
+  TBcd r;
+  if (!BcdRescale(Stored(), 0, r) || r.Digits > std::numeric_limits<Int64>::max() ||
+      r.Digits < std::numeric_limits<Int64>::min())
+    AccessError("Largeint");
+  return Int64(r.Digits);
+}
+
+double TFMTBCDField::GetAsFloat() const { return BcdToDouble(Stored()); }
+
+::Currency TFMTBCDField::GetAsCurrency() const {
+  TBcd r;
+  ::Currency c;
+  if (!BcdRescale(Stored(), std::min(4, Stored().Scale), r) || !BcdToCurrency(r, c)) AccessError("Currency");
+  return c;
+}
+
+void TFMTBCDField::SetAsStringValue(const String& v) { SetData(v.trimmed().isEmpty() ? Variant::Null() : Variant(v)); }
+void TFMTBCDField::SetAsFloatValue(double v) { SetData(Variant(v)); }
+void TFMTBCDField::SetAsCurrencyValue(::Currency v) { SetData(Variant(v)); }
+void TFMTBCDField::SetAsLargeIntValue(Int64 v) { SetData(Variant(static_cast<long long>(v))); }
+
+void TFMTBCDField::GetText(String& text, bool displayText) const {
+  if (IsNull()) {
+    text.clear();
+    return;
+  }
+  const TBcd v = Stored();
+  const String& fmt = TextFormat(displayText);
+  ::Currency c;
+  if (!fmt.isEmpty()) {
+    text = BcdToCurrency(v, c) ? FormatCurr(fmt, c) : FormatFloat(fmt, BcdToDouble(v));
+  } else if (Currency() && BcdToCurrency(v, c)) {
+    text = CurrToStrF(c, displayText ? ffCurrency : ffFixed, FormatSettings.CurrencyDecimals);
+  } else {
+    text = BcdToStr(v, FormatSettings.DecimalSeparator);
   }
 }

@@ -2,8 +2,10 @@
 // Number fields: TNumericField (DisplayFormat, EditFormat, right-aligned),
 // the integer kinds (TIntegerField and its sized kinds, checked against the
 // type's range and MinValue/MaxValue), the float kinds (TFloatField with
-// Currency and Precision) and the fixed-point TBCDField (kept as Currency).
+// Currency and Precision), the fixed-point TBCDField (kept as Currency) and
+// the exact decimal TFMTBCDField.
 
+#include "platform/data/Bcd.h"
 #include "platform/data/Field.h"
 
 #include <limits>
@@ -132,14 +134,6 @@ class TSingleField : public TFloatField {
   explicit TSingleField(TComponent* AOwner) : TFloatField(AOwner, ftSingle) { SetPrecision(7); }
   RTL_REPUBLISH(Precision, .Default(7))
 };
-// Wide decimal; kept as a double here (precision beyond 15 digits is not
-// preserved).
-class TFMTBCDField : public TFloatField {
-  RTL_CLASS(TFMTBCDField, TFloatField)
- public:
-  explicit TFMTBCDField(TComponent* AOwner) : TFloatField(AOwner, ftFMTBcd) {}
-};
-
 // ---- fixed point -----------------------------------------------------------------
 
 // Fixed-point decimal kept as Currency (four decimals).
@@ -156,4 +150,44 @@ class TBCDField : public TNumericField {
 
  protected:
   void GetText(String& text, bool displayText) const override;
+};
+
+// Exact decimal (a DECIMAL(Precision, Size) column): every digit is kept,
+// read and written (TBcd, Bcd.h). Value is the Currency the value is when it
+// is one exactly, else the nearest Double; AsString, Text, DisplayText and
+// AsBcd give every digit, and the value is written back as it is. A value
+// with more decimals than Size is rounded to Size (half away from zero); one
+// with more digits before the point than Precision - Size is out of range.
+// The record holds the digits as text ("-123.45").
+class TFMTBCDField : public TNumericField {
+  RTL_CLASS(TFMTBCDField, TNumericField)
+ public:
+  explicit TFMTBCDField(TComponent* AOwner) : TNumericField(AOwner, ftFMTBcd, 15) { SetSize(4); }
+  // Shows the value as money when no DisplayFormat is set.
+  RTL_PROPERTY(bool, Currency, false, LayoutChanged())
+  // Digits in all, 1 to 38.
+  RTL_PROPERTY(int, Precision, 18, )
+  RTL_PUBLISH(Size, .Default(4))
+  TBcd AsBcd() const;
+  void SetAsBcd(const TBcd& v);
+  Variant ConvertToStorage(const Variant& v) const override;
+  Variant StorageToValue(const Variant& raw) const override;
+
+ protected:
+  Variant GetAsVariant() const override { return StorageToValue(GetData()); }
+  String GetAsString() const override;
+  Int64 GetAsLargeInt() const override;
+  double GetAsFloat() const override;
+  ::Currency GetAsCurrency() const override;
+  void SetAsStringValue(const String& v) override;
+  void SetAsFloatValue(double v) override;
+  void SetAsCurrencyValue(::Currency v) override;
+  void SetAsLargeIntValue(Int64 v) override;
+  void GetText(String& text, bool displayText) const override;
+
+ private:
+  // The record's value (zero for null).
+  TBcd Stored() const;
+  // V with Size decimals, checked against Precision.
+  Variant Fitted(const TBcd& v) const;
 };

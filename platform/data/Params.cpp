@@ -23,7 +23,7 @@ TFieldType TypeOfValue(const Variant& v) {
     case varBoolean: return ftBoolean;
     case varOleStr:
     case varUString: return ftWideString;
-    case varString: return ftString;
+    case varString: return ftBlob;  // bytes, one character per byte (blob fields)
     default: return ftUnknown;
   }
 }
@@ -38,6 +38,10 @@ bool TParam::IsNull() const { return FValue.IsNull() || FValue.IsEmpty(); }
 void TParam::Clear() { FValue = Variant::Null(); }
 String TParam::AsString() const { return VarToStr(FValue); }
 void TParam::SetAsString(const String& v) { SetTypedValue(ftString, v); }
+QByteArray TParam::AsBlob() const { return IsNull() ? QByteArray() : FValue.AsString().toLatin1(); }
+void TParam::SetAsBlob(const QByteArray& v) {
+  SetTypedValue(ftBlob, Variant::FromText(QString::fromLatin1(v), varString));
+}
 Integer TParam::AsInteger() const { return IsNull() ? 0 : FValue.AsInteger(); }
 void TParam::SetAsInteger(Integer v) { SetTypedValue(ftInteger, v); }
 Int64 TParam::AsLargeInt() const { return IsNull() ? 0 : FValue.AsInt64(); }

@@ -33,6 +33,9 @@ class TParam : public TPersistent {
   void Clear();
   String AsString() const;
   void SetAsString(const String& v);
+  // Bytes (ftBlob), kept as fields keep them: one character per byte.
+  QByteArray AsBlob() const;
+  void SetAsBlob(const QByteArray& v);
   Integer AsInteger() const;
   void SetAsInteger(Integer v);
   Int64 AsLargeInt() const;

@@ -1,7 +1,8 @@
 #pragma once
 // Text fields: TStringField (ftString, ftFixedChar), TWideStringField
 // (ftWideString, ftFixedWideChar) and TGuidField. A value longer than Size is
-// cut to Size characters; an empty text is no value (null).
+// cut to Size characters (code points, as the database counts them; a
+// surrogate pair is never split); an empty text is no value (null).
 
 #include "platform/data/Field.h"
 

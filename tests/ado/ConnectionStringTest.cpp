@@ -63,3 +63,28 @@ TEST(ConnectionString, UnterminatedQuoteIsAnError) {
   EXPECT_THROW(ParseADOConnectionString(QStringLiteral("Provider=MSDASQL;Extended Properties=\"DRIVER=x;")),
                EOleException);
 }
+
+// Messages that quote a connection string never show its passwords, however
+// the value is written.
+TEST(ConnectionString, PasswordsAreMaskedInMessages) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  } cases[] = {
+      {"DRIVER=D;UID=u;PWD=secret;SERVER=h", "DRIVER=D;UID=u;PWD=***;SERVER=h"},
+      {"pwd = secret", "pwd = ***"},
+      {"DRIVER=D;PWD={se;cr}}et};SERVER=h", "DRIVER=D;PWD=***;SERVER=h"},
+      {"Password=\"se;cr\"\"et\";User ID=u", "Password=***;User ID=u"},
+      {"password='a''b';x=1", "password=***;x=1"},
+      {"Extended Properties=\"DRIVER=D;PWD=p\"\"w;SERVER=h\";Password=top",
+       "Extended Properties=\"DRIVER=D;PWD=***;SERVER=h\";Password=***"},
+      {"PWD={unterminated;SERVER=h", "PWD=***"},
+      {"Access denied for user 'root'@'localhost' (using password: YES)",
+       "Access denied for user 'root'@'localhost' (using password: YES)"},
+      {"UID=pwd;PWDX=1", "UID=pwd;PWDX=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(MaskConnectionPasswords(QString::fromUtf8(c.text)).toStdString(), c.masked);
+  }
+}

@@ -24,6 +24,9 @@ TEST(ADOConnection, OpensWithTheApplicationsConnectionString) {
   EXPECT_EQ(events, 11);
 }
 
+// A failure to connect gives the driver's message, never shows the password
+// and leaves the connection closed; a NUL in a connection-string value
+// raises before connecting instead of cutting the string there.
 TEST(ADOConnection, FailuresGiveTheDriversMessageAndStayClosed) {
   QUORVEL_REQUIRE_DB();
   struct Case {
@@ -31,16 +34,25 @@ TEST(ADOConnection, FailuresGiveTheDriversMessageAndStayClosed) {
     TMySQLSettings settings;
     const char* message;
   };
+  const String secret = QStringLiteral("s3cr3t-pw");
   TMySQLSettings wrongPassword = TestDatabase::Settings();
-  wrongPassword.Password = QStringLiteral("not the password");
+  wrongPassword.Password = secret;
   TMySQLSettings noDatabase = TestDatabase::Settings();
   noDatabase.DB = QStringLiteral("no_such_db_here");
   TMySQLSettings noServer = TestDatabase::Settings();
   noServer.Port = 1;
+  noServer.Password = secret;
+  TMySQLSettings noDriver = TestDatabase::Settings();
+  noDriver.Driver = QStringLiteral("No Such Driver");
+  noDriver.Password = secret;
+  TMySQLSettings nul = TestDatabase::Settings();
+  nul.DB = QStringLiteral("no_such_db") + QChar(0) + nul.DB;
   Case cases[] = {
       {"wrong password", wrongPassword, "Access denied for user 'root'@'"},
       {"unknown database", noDatabase, "Unknown database 'no_such_db_here'"},
       {"no server", noServer, "Can't connect to server on '127.0.0.1'"},
+      {"unknown driver", noDriver, "No Such Driver"},
+      {"NUL in a value", nul, "The connection string contains a NUL character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -52,8 +64,12 @@ TEST(ADOConnection, FailuresGiveTheDriversMessageAndStayClosed) {
       ADD_FAILURE() << "opened";
     } catch (const EOleException& e) {
       EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.message))) << e.Message().toStdString();
-      ASSERT_FALSE(conn.Errors().empty());
-      EXPECT_EQ(conn.Errors().front().Description, e.Message());
+      EXPECT_FALSE(e.Message().contains(secret)) << e.Message().toStdString();
+      for (const TADOError& d : conn.Errors()) EXPECT_FALSE(d.Description.contains(secret));
+      if (&c != &cases[std::size(cases) - 1]) {  // the last is refused before the driver is asked
+        ASSERT_FALSE(conn.Errors().empty());
+        EXPECT_EQ(conn.Errors().front().Description, e.Message());
+      }
     }
     EXPECT_FALSE(conn.Connected());
   }

@@ -4,34 +4,18 @@
 
 #include "platform/ado/ADOCommand.h"
 #include "tests/ado/AppQueries.h"
+#include "tests/ado/ConnectedTest.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ADOWrite : public ::testing::Test {
+class ADOWrite : public ConnectedTest {
  protected:
-  void SetUp() override {
-    if (!TestDatabase::Available()) GTEST_SKIP() << TestDatabase::SkipReason().toStdString();
-    TestDatabase::Reset();
-    Conn.SetLoginPrompt(false);
-    Conn.SetConnectionString(TestDatabase::ADOConnectionString());
-    Conn.Open();
-  }
-
-  std::unique_ptr<TADOQuery> Query(const QStringList& lines) {
-    auto q = std::make_unique<TADOQuery>(nullptr);
-    q->SetConnection(&Conn);
-    for (const String& l : lines) q->SQL()->Add(l);
-    return q;
-  }
-
   static String Sql(const char* s) { return TestDatabase::Sql(QString::fromUtf8(s)).trimmed(); }
 
   TField* F(TDataSet& ds, const char* name) { return ds.FieldByName(QString::fromUtf8(name)); }
-
-  TADOConnection Conn{nullptr};
 };
 
 }  // namespace
@@ -279,9 +263,19 @@ TEST_F(ADOWrite, RowsChangedElsewhere) {
   // Writing the values the row has already is no error.
   t.Edit();
   F(t, "phone")->SetAsString(QStringLiteral("+7(903)456-78-90"));
+  t.Post();
+  // A column another user changed meanwhile is not overwritten, even with
+  // the very value the other user wrote: the row no longer has the value
+  // this edit started from.
+  t.Edit();
   F(t, "comment")->SetAsString(QStringLiteral("Новый"));
   Sql("UPDATE client SET comment = 'Новый' WHERE id = 4");
-  t.Post();
+  EXPECT_THROW(t.Post(), EOleException);
+  EXPECT_EQ(t.State(), dsEdit);
+  t.Cancel();
+  t.Refresh();
+  ASSERT_TRUE(t.Locate(QStringLiteral("id"), 4, {}));
+  EXPECT_EQ(F(t, "comment")->AsString(), QStringLiteral("Новый"));
   // A row deleted by another connection can be neither changed nor deleted.
   Sql("DELETE FROM client WHERE id = 4");
   t.Edit();
@@ -300,15 +294,16 @@ TEST_F(ADOWrite, RowsChangedElsewhere) {
   EXPECT_EQ(F(t, "id")->AsInteger(), 4);
 }
 
-// The server goes away under an open dataset: the next operation that needs
-// it raises a clear error; the dataset keeps its records and state.
+// The server ends the session under an open dataset: the post that finds
+// out raises the driver's error and the dataset keeps its records and the
+// edit; posting again connects again and writes the edit once.
 TEST_F(ADOWrite, LostConnectionLeavesTheDataSetAsItWas) {
   auto q = Query(AppSql::Main());
   q->Open();
   String myId = OdbcQuery(Conn.Odbc(), QStringLiteral("SELECT CONNECTION_ID()")).Rows[0][0];
   ASSERT_TRUE(q->Locate(QStringLiteral("id"), 2, {}));
   q->Edit();
-  F(*q, "model")->SetAsString(QStringLiteral("Не сохранится"));
+  F(*q, "model")->SetAsString(QStringLiteral("Со второго раза"));
   TestDatabase::Sql(QStringLiteral("KILL ") + myId);
   try {
     q->Post();
@@ -316,17 +311,20 @@ TEST_F(ADOWrite, LostConnectionLeavesTheDataSetAsItWas) {
   } catch (const EOleException& e) {
     // "Lost connection to server during query", as the driver says it.
     EXPECT_TRUE(e.ConnectionLost()) << e.SQLState().toStdString() << " " << e.Message().toStdString();
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("Lost connection"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Lost connection")) ||
+                e.Message().contains(QStringLiteral("gone away")))
+        << e.Message().toStdString();
   }
-  EXPECT_EQ(q->State(), dsEdit);
-  EXPECT_EQ(F(*q, "model")->AsString(), QStringLiteral("Не сохранится"));
-  q->Cancel();
-  EXPECT_EQ(F(*q, "model")->AsString(), QStringLiteral("IdeaPad 5 14ALC05"));
-  EXPECT_THROW(q->Requery(), EOleException);
+  EXPECT_FALSE(Conn.Connected());
   EXPECT_TRUE(q->Active());
+  EXPECT_EQ(q->State(), dsEdit);
+  EXPECT_EQ(F(*q, "model")->AsString(), QStringLiteral("Со второго раза"));
+  EXPECT_EQ(Sql("SELECT model FROM main WHERE id = 2"), QStringLiteral("IdeaPad 5 14ALC05"));
+  q->Post();
+  EXPECT_TRUE(Conn.Connected());
   EXPECT_EQ(q->RecordCount(), 9);
   EXPECT_EQ(F(*q, "id")->AsInteger(), 2);
-  EXPECT_EQ(Sql("SELECT model FROM main WHERE id = 2"), QStringLiteral("IdeaPad 5 14ALC05"));
+  EXPECT_EQ(Sql("SELECT model FROM main WHERE id = 2"), QStringLiteral("Со второго раза"));
 }
 
 TEST_F(ADOWrite, BookmarksAndRecordNumbersSurviveEdits) {

@@ -159,8 +159,8 @@ TEST(Odbc, ColumnsTellTheirBaseTable) {
     EXPECT_EQ(col.AutoIncrement, expected[i].autoInc);
   }
   EXPECT_EQ(st.Columns()[7].Size, 250);
-  EXPECT_EQ(c->PrimaryKey(QStringLiteral("stockmove")), QStringList{QStringLiteral("id")});
-  EXPECT_EQ(c->PrimaryKey(QStringLiteral("value")), QStringList{QStringLiteral("id")});
+  EXPECT_EQ(c->PrimaryKey(String(), QStringLiteral("stockmove")), QStringList{QStringLiteral("id")});
+  EXPECT_EQ(c->PrimaryKey(String(), QStringLiteral("value")), QStringList{QStringLiteral("id")});
 }
 
 TEST(Odbc, ServerErrorCarriesItsMessage) {

@@ -13,11 +13,11 @@ TTestDataSet& TTestDataSet::AddFieldDef(const String& name, TFieldType type, int
 void TTestDataSet::AddRecord(std::initializer_list<Variant> values) { AddRecord(std::vector<Variant>(values)); }
 
 void TTestDataSet::AddRecord(const std::vector<Variant> values) {
-  TMemRow& row = AddRow(values);
   // Keep auto-increment keys ahead of the values given.
-  for (int i = 0; i < FieldDefs().Count(); ++i)
-    if (FieldDefs()[i]->DataType() == ftAutoInc && !row.Values[size_t(i)].IsNull() && !row.Values[size_t(i)].IsEmpty())
-      FLastAutoInc = std::max(FLastAutoInc, row.Values[size_t(i)].AsInt64());
+  for (int i = 0; i < FieldDefs().Count() && i < int(values.size()); ++i)
+    if (FieldDefs()[i]->DataType() == ftAutoInc && !values[size_t(i)].IsNull() && !values[size_t(i)].IsEmpty())
+      FLastAutoInc = std::max(FLastAutoInc, values[size_t(i)].AsInt64());
+  AddRow(values);
   if (Active()) {
     CheckBrowseMode();
     UpdateCursorPos();

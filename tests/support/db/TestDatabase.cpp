@@ -110,4 +110,8 @@ String TestDatabase::Sql(const String& statements) {
   return r.Output;
 }
 
+void TestDatabase::StartClient(QProcess& process, const QStringList& args) {
+  Server().StartClient(process, QStringList{S().Name} + args);
+}
+
 String TestDatabase::SourcePath(const String& relative) { return TestServer::SourcePath(relative); }

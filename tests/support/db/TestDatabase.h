@@ -20,6 +20,8 @@
 
 #include <QStringList>
 
+class QProcess;
+
 class TestDatabase {
  public:
   // True when the server answered and the database is loaded.
@@ -48,6 +50,10 @@ class TestDatabase {
   // names). A failure is a test failure (ADD_FAILURE) and returns a null
   // string.
   static String Sql(const String& statements);
+
+  // Starts the command-line client on the test database with Args ("-e",
+  // statements) in Process, on a connection of its own, and returns at once.
+  static void StartClient(QProcess& process, const QStringList& args);
 
   // The absolute path of a file of the project.
   static String SourcePath(const String& relative);

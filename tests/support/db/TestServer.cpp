@@ -13,6 +13,12 @@ TestServer::TestServer() {
   if (FClient.isEmpty()) FClient = QStandardPaths::findExecutable(QStringLiteral("mysql"));
 }
 
+TestServer::TestServer(const String& host, int port, const String& password) : TestServer() {
+  FHost = host;
+  FPort = port;
+  FPassword = password;
+}
+
 String TestServer::Probe() const {
   if (FClient.isEmpty()) return QStringLiteral("the mariadb command-line client is not installed (run scripts/setup)");
   const Result probe = Run({QStringLiteral("-e"), QStringLiteral("SELECT 1")});
@@ -33,18 +39,10 @@ TMySQLSettings TestServer::Settings(const String& name) const {
   return t;
 }
 
-TestServer::Result TestServer::Run(const QStringList& args, const QByteArray& input, int timeoutMs,
-                                   bool discardOutput) const {
-  Result r;
-  if (FClient.isEmpty()) {
-    r.Error = QStringLiteral("no mariadb client");
-    return r;
-  }
-  QProcess p;
+void TestServer::StartClient(QProcess& p, const QStringList& args) const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("MYSQL_PWD"), FPassword);
   p.setProcessEnvironment(env);
-  if (discardOutput) p.setStandardOutputFile(QProcess::nullDevice());
   QStringList all{QStringLiteral("--no-defaults"),
                   QStringLiteral("--protocol=tcp"),
                   QStringLiteral("-h") + FHost,
@@ -56,6 +54,18 @@ TestServer::Result TestServer::Run(const QStringList& args, const QByteArray& in
                   QStringLiteral("--skip-column-names")};
   all += args;
   p.start(FClient, all);
+}
+
+TestServer::Result TestServer::Run(const QStringList& args, const QByteArray& input, int timeoutMs,
+                                   bool discardOutput) const {
+  Result r;
+  if (FClient.isEmpty()) {
+    r.Error = QStringLiteral("no mariadb client");
+    return r;
+  }
+  QProcess p;
+  if (discardOutput) p.setStandardOutputFile(QProcess::nullDevice());
+  StartClient(p, args);
   if (!p.waitForStarted(10000)) {
     r.Error = QStringLiteral("cannot start ") + FClient;
     return r;

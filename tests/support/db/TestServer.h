@@ -17,12 +17,16 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QProcess;
+
 class TestServer {
  public:
   // The server on 127.0.0.1 as root, port QUORVEL_DB_PORT and password
   // QUORVEL_DB_PASSWORD (defaults as scripts/db), and the mariadb (or mysql)
   // client found on the PATH.
   TestServer();
+  // A server on Host:Port with Password for root.
+  TestServer(const String& host, int port, const String& password);
 
   const String& Host() const { return FHost; }
   int Port() const { return FPort; }
@@ -45,6 +49,10 @@ class TestServer {
   // on a connection of its own, feeding it Input. TimeoutMs -1: no limit.
   Result Run(const QStringList& args, const QByteArray& input = QByteArray(), int timeoutMs = 120000,
              bool discardOutput = false) const;
+
+  // Starts the client with Args in Process and returns at once: a second
+  // connection that works while the test goes on (holding a lock, say).
+  void StartClient(QProcess& process, const QStringList& args) const;
 
   // A fresh database Name: dropped when there, created (utf8mb4), then
   // db/schema.sql and the Files (paths relative to the project root) loaded.
