@@ -6,6 +6,7 @@
 //   uidemo --page controls    every standard control, menus, rich text and the
 //                             data-aware controls on a page control
 //   uidemo --page editbuttons the control library's edit buttons in every style
+//   uidemo --page datagrid    the axis data grid over the repair orders (ADO, else in memory)
 //
 // --screenshot FILE saves what the page shows and exits (the controls page saves
 // FILE-1.png, FILE-2.png, ... one picture per tab).
@@ -18,6 +19,7 @@ int RunBasicPage(QApplication& app, const QStringList& args);
 int RunGridPage(QApplication& app, const QStringList& args);
 int RunControlsPage(QApplication& app, const QStringList& args);
 int RunEditButtonsPage(QApplication& app, const QStringList& args);
+int RunDataGridPage(QApplication& app, const QStringList& args);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
   if (page == QLatin1String("grid")) return RunGridPage(app, args);
   if (page == QLatin1String("controls")) return RunControlsPage(app, args);
   if (page == QLatin1String("editbuttons")) return RunEditButtonsPage(app, args);
-  std::fprintf(stderr, "uidemo: unknown page '%s' (basic, grid, controls, editbuttons)\n", qPrintable(page));
+  if (page == QLatin1String("datagrid")) return RunDataGridPage(app, args);
+  std::fprintf(stderr, "uidemo: unknown page '%s' (basic, grid, controls, editbuttons, datagrid)\n", qPrintable(page));
   return 2;
 }
