@@ -36,8 +36,13 @@ void TDBAxisGridColumnEh::GetColCellParams(bool, TAxisColCellParamsEh* Params) {
   Params->SetBackground(background);
 }
 
-void TDBAxisGridColumnEh::Changed(bool AllItems) {
-  TBaseColumnEh::Changed(AllItems);
+void TDBAxisGridColumnEh::Assign(TPersistent* Source) {
+  TBaseColumnEh::Assign(Source);
+  auto* src = dynamic_cast<TDBAxisGridColumnEh*>(Source);
+  if (src && src->IsWidthStored()) SetWidth(src->Width());
+}
+
+void TDBAxisGridColumnsEh::Update(TCollectionItem*) {
   if (TCustomDBAxisGridEh* g = Grid(); g && g->LayoutLock() == 0) g->LayoutChanged();
 }
 
@@ -58,7 +63,7 @@ TDBAxisGridEh::TDBAxisGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwner) {
 TDBAxisGridEh::~TDBAxisGridEh() { Destroying(); }
 
 std::unique_ptr<TGridAxisBarsEh> TDBAxisGridEh::CreateAxisBars() {
-  return std::make_unique<TBaseColumnsEh>(this, TDBAxisGridColumnEh::StaticClass());
+  return std::make_unique<TDBAxisGridColumnsEh>(this);
 }
 
 std::unique_ptr<TAxisBarDefValuesEh> TDBAxisGridEh::CreateAxisBarDefValues() {

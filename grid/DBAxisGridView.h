@@ -45,10 +45,24 @@ class TDBAxisGridColumnEh : public TBaseColumnEh {
 
   void GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) override;
   void SetTextArea() override {}
-  void Changed(bool AllItems) override;
+  // The column's settings, and its width when it is its own.
+  void Assign(TPersistent* Source) override;
 
  private:
   int FWidth = 64;
+};
+
+// The grid's columns: a change of a column, one added or one gone lays the
+// grid out again.
+class TDBAxisGridColumnsEh : public TBaseColumnsEh {
+  RTL_CLASS(TDBAxisGridColumnsEh, TBaseColumnsEh)
+ public:
+  explicit TDBAxisGridColumnsEh(TCustomDBAxisGridEh* AGrid = nullptr,
+                                TClass AItemClass = TDBAxisGridColumnEh::StaticClass())
+      : TBaseColumnsEh(AGrid, AItemClass) {}
+
+ protected:
+  void Update(TCollectionItem* Item) override;
 };
 
 class TDBAxisGridEh : public TCustomDBAxisGridEh, public IDBGridParamsHostEh {
