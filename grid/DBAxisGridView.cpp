@@ -159,9 +159,16 @@ void TDBAxisGridEh::Notification(TComponent* AComponent, TOperation Operation) {
 
 // ---- layout -------------------------------------------------------------------------------
 
+void TDBAxisGridEh::SetRowHeight(int Value) {
+  Value = std::max(0, Value);
+  if (FRowHeight == Value) return;
+  FRowHeight = Value;
+  LayoutChanged();
+}
+
 void TDBAxisGridEh::CalcRowHeights() {
   const int line = FOptions.Contains(dgRowLines) ? 1 : 0;
-  FDataRowHeight = Font()->Metrics().height() + (Flat() ? 1 : 3) + line;
+  FDataRowHeight = FRowHeight > 0 ? FRowHeight : Font()->Metrics().height() + (Flat() ? 1 : 3) + line;
   const int titleText = TitleParams()->Font()->Metrics().height();
   if (TitleParams()->RowHeight() != 0 || TitleParams()->RowLines() != 0) {
     const int lines = TitleParams()->RowLines();

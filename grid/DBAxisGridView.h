@@ -90,6 +90,10 @@ class TDBAxisGridEh : public TCustomDBAxisGridEh, public IDBGridParamsHostEh {
   RTL_OWNED_PROPERTY(TDBGridSearchPanelEh, SearchPanel, )
   RTL_EVENT(TDBAxisGridGetCellParamsEvent, OnGetCellParams)
 
+  // The height of the data rows; 0: the standard height of the grid's font.
+  int RowHeight() const { return FRowHeight; }
+  void SetRowHeight(int Value);
+  RTL_PUBLISH(RowHeight, .Default(0))
   // The height of a data row and of the title row.
   int DataRowHeight() const { return FDataRowHeight; }
   int TitleRowHeight() const { return FTitleRowHeight; }
@@ -173,6 +177,7 @@ class TDBAxisGridEh : public TCustomDBAxisGridEh, public IDBGridParamsHostEh {
 
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
+  int FRowHeight = 0;
   int FDataRowHeight = 18;
   int FTitleRowHeight = 20;
   bool FSelfChangingFonts = false;
