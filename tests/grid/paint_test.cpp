@@ -232,8 +232,8 @@ TEST_F(PaintTest, LineColoursFollowTheSchemeInForce) {
   const TRect r = G->CellRect(1, 3);
   EXPECT_EQ(UiTest::PixelAt(img, r.Right - 1, (r.Top + r.Bottom) / 2), ColorToRGB(clFuchsia));
   lines->SetDataVertLines(false);
-  EXPECT_EQ(UiTest::CountColor(Paint(), TRect(0, G->CellRect(0, 1).Top, G->ClientWidth(), G->ClientHeight()), clFuchsia),
-            0);
+  EXPECT_EQ(
+      UiTest::CountColor(Paint(), TRect(0, G->CellRect(0, 1).Top, G->ClientWidth(), G->ClientHeight()), clFuchsia), 0);
   // The boundary line: the dark colour for equal line colours, else the darker.
   lines->SetDataHorzColor(clSilver);
   lines->SetDataVertColor(clSilver);

@@ -184,9 +184,8 @@ TEST_F(ParamsTest, EmptySpaceStyleAndBoundariesSetTheGridsOptions) {
   EXPECT_TRUE(G->TCustomGridEh::Options().Contains(goContraHorzBoundaryLineEh));
   EXPECT_TRUE(G->TCustomGridEh::Options().Contains(goContraVertBoundaryLineEh));
   // The contra line next to a plain footer is the bright colour.
-  EXPECT_EQ(lines->GetVertAreaContraVertColor(), G->FooterParams()->GetColor() == clWindow
-                                                     ? lines->GetBrightColor()
-                                                     : lines->GetDarkColor());
+  EXPECT_EQ(lines->GetVertAreaContraVertColor(),
+            G->FooterParams()->GetColor() == clWindow ? lines->GetBrightColor() : lines->GetDarkColor());
 }
 
 TEST_F(ParamsTest, BackgroundLeavesOutTheTitleWhenAsked) {

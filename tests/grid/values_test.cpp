@@ -82,8 +82,8 @@ TEST_F(ValuesTest, DisplayAndEditTexts) {
     const char* GridEdit;
   } cases[] = {
       {"key list hit", "flag", String("Y"), [](TAxisBarEh* c) { Lists(c, "Y\nN", "Yes\nNo"); }, "Yes", "Yes", "Yes"},
-      {"key list is case-sensitive", "flag", String("y"), [](TAxisBarEh* c) { Lists(c, "Y\nN", "Yes\nNo"); }, "",
-       "", ""},
+      {"key list is case-sensitive", "flag", String("y"), [](TAxisBarEh* c) { Lists(c, "Y\nN", "Yes\nNo"); }, "", "",
+       ""},
       {"not in the key list, shown as entry 1", "flag", String("X"),
        [](TAxisBarEh* c) {
          Lists(c, "Y\nN", "Yes\nNo");
@@ -136,11 +136,18 @@ TEST_F(ValuesTest, CheckBoxStatesReadAndWritten) {
     const char* Keys;
     TCheckBoxState State;
   } cases[] = {
-      {"ok", Null(), "", cbGrayed},        {"ok", true, "", cbChecked},           {"ok", false, "", cbUnchecked},
-      {"num", 1, "", cbChecked},           {"num", 2, "", cbUnchecked},           {"num", Null(), "", cbGrayed},
-      {"flag", String("Y"), "Y\nN;", cbChecked}, {"flag", String("y"), "Y\nN;", cbChecked},
-      {"flag", String("N"), "Y\nN;", cbUnchecked}, {"flag", String(""), "Y\nN;", cbUnchecked},
-      {"flag", String("Q"), "Y\nN;", cbGrayed},  {"flag", String("Y"), "Да;Y\nНет", cbChecked},
+      {"ok", Null(), "", cbGrayed},
+      {"ok", true, "", cbChecked},
+      {"ok", false, "", cbUnchecked},
+      {"num", 1, "", cbChecked},
+      {"num", 2, "", cbUnchecked},
+      {"num", Null(), "", cbGrayed},
+      {"flag", String("Y"), "Y\nN;", cbChecked},
+      {"flag", String("y"), "Y\nN;", cbChecked},
+      {"flag", String("N"), "Y\nN;", cbUnchecked},
+      {"flag", String(""), "Y\nN;", cbUnchecked},
+      {"flag", String("Q"), "Y\nN;", cbGrayed},
+      {"flag", String("Y"), "Да;Y\nНет", cbChecked},
   };
   for (const Case& c : cases) {
     Set(c.Field, c.Value);
@@ -155,8 +162,11 @@ TEST_F(ValuesTest, CheckBoxStatesReadAndWritten) {
     TCheckBoxState State;
     Variant Stored;
   } writes[] = {
-      {"ok", "", cbChecked, true},         {"ok", "", cbUnchecked, false}, {"num", "", cbChecked, 1},
-      {"num", "", cbUnchecked, 0},         {"flag", "Y\nN;", cbUnchecked, String("N")},
+      {"ok", "", cbChecked, true},
+      {"ok", "", cbUnchecked, false},
+      {"num", "", cbChecked, 1},
+      {"num", "", cbUnchecked, 0},
+      {"flag", "Y\nN;", cbUnchecked, String("N")},
       {"flag", "Да;Y\nНет", cbChecked, String("Да")},
   };
   for (const Write& w : writes) {
@@ -262,7 +272,10 @@ TEST_F(ValuesTest, PickListWrapGoesThroughTheUpdateStep) {
     const char* From;
     double Increment;
     const char* To;
-  } cases[] = {{"elsewhere", 1, "one"}, {"elsewhere", -1, "three"}, {"three", 1, "one"}, {"one", -1, "three"},
+  } cases[] = {{"elsewhere", 1, "one"},
+               {"elsewhere", -1, "three"},
+               {"three", 1, "one"},
+               {"one", -1, "three"},
                {"one", 1, "two"}};
   for (const Case& k : cases) {
     Set("flag", String(k.From));
