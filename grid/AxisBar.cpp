@@ -296,14 +296,7 @@ void TAxisBarEh::SetLimitTextToListValuesStored(bool Value) {
 
 // ---- the font ---------------------------------------------------------------------------------
 
-void TAxisBarEh::CopyDefaultFont() const {
-  TFont* def = DefaultFont();
-  if (!def || def == FFont.get() || FFont->IsEqual(def)) return;
-  const TNotifyEvent handler = std::move(FFont->OnChange);
-  const auto restore = ScopeExit([&] { FFont->OnChange = handler; });
-  FFont->OnChange = nullptr;
-  FFont->Assign(def);
-}
+void TAxisBarEh::CopyDefaultFont() const { AssignFontQuietly(FFont.get(), DefaultFont()); }
 
 TFont* TAxisBarEh::Font() const {
   if (!FAssignedValues.Contains(cvFont)) CopyDefaultFont();

@@ -125,14 +125,15 @@ void TAxisBarTitleEh::SetPopupMenu(TPopupMenu* Value) {
 
 // ---- font ----------------------------------------------------------------------------------
 
-void TAxisBarTitleEh::CopyDefaultFont() const {
-  TFont* def = DefaultFont();
-  if (!def || def == FFont.get() || FFont->IsEqual(def)) return;
-  const TNotifyEvent handler = FFont->OnChange;
-  const auto restore = ScopeExit([&] { FFont->OnChange = handler; });
-  FFont->OnChange = nullptr;
-  FFont->Assign(def);
+void AssignFontQuietly(TFont* Own, TFont* Default) {
+  if (!Default || Default == Own || Own->IsEqual(Default)) return;
+  const TNotifyEvent handler = std::move(Own->OnChange);
+  const auto restore = ScopeExit([&] { Own->OnChange = handler; });
+  Own->OnChange = nullptr;
+  Own->Assign(Default);
 }
+
+void TAxisBarTitleEh::CopyDefaultFont() const { AssignFontQuietly(FFont.get(), DefaultFont()); }
 
 TFont* TAxisBarTitleEh::Font() const {
   if (!BarValues().Contains(cvTitleFont)) CopyDefaultFont();

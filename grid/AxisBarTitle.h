@@ -49,6 +49,10 @@ enum TAxisBarEhValue {
 };
 using TAxisBarEhValues = TSet<TAxisBarEhValue>;
 
+// Copies Default into Own without running Own's change event (a font that
+// follows a default stays unassigned); nothing when they are equal already.
+void AssignFontQuietly(TFont* Own, TFont* Default);
+
 class TAxisBarTitleEh : public TPersistent {
   RTL_CLASS(TAxisBarTitleEh, TPersistent)
  public:

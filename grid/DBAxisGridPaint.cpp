@@ -148,22 +148,14 @@ void TCustomDBAxisGridEh::DefaultDrawDataCell(const TGridCoord& Cell, const TGri
         break;
       case ctCheckboxes: {
         if (!filled) C->FillRect(r);
-        const int w = DefaultCheckBoxWidth(), h = DefaultCheckBoxHeight();
+        // Centred along each side; where the cell is smaller, the whole side.
+        auto place = [](int Lo, int Hi, int Size, int& From, int& To) {
+          From = Hi - Lo < Size ? Lo : Lo + (Hi - Lo) / 2 - Size / 2;
+          To = Hi - Lo < Size ? Hi : From + Size;
+        };
         TRect box;
-        if (r.Width() < w) {
-          box.Left = r.Left;
-          box.Right = r.Right;
-        } else {
-          box.Left = r.Left + r.Width() / 2 - w / 2;
-          box.Right = box.Left + w;
-        }
-        if (r.Height() < h) {
-          box.Top = r.Top;
-          box.Bottom = r.Bottom;
-        } else {
-          box.Top = r.Top + r.Height() / 2 - h / 2;
-          box.Bottom = box.Top + h;
-        }
+        place(r.Left, r.Right, DefaultCheckBoxWidth(), box.Left, box.Right);
+        place(r.Top, r.Bottom, DefaultCheckBoxHeight(), box.Top, box.Bottom);
         PaintButtonControl(C, box, C->Brush()->Color(), bcsCheckboxEh, 0, Flat(), false, true, P->CheckboxState());
         break;
       }

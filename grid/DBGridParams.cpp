@@ -54,11 +54,7 @@ void TDBGridFontParamsEh::OwnFontChanged() {
 
 void TDBGridFontParamsEh::RefreshDefaultFont() {
   TCustomDBAxisGridEh* g = Grid();
-  if (!FParentFont || !g) return;
-  const TNotifyEvent handler = FFont->OnChange;
-  const auto restore = ScopeExit([&] { FFont->OnChange = handler; });
-  FFont->OnChange = nullptr;
-  FFont->Assign(g->Font());
+  if (FParentFont && g) AssignFontQuietly(FFont.get(), g->Font());
 }
 
 void TDBGridFontParamsEh::SetParentFont(bool Value) {
@@ -133,13 +129,9 @@ TSortMarkerStyleEh TDBGridTitleParamsEh::DefaultSortMarkerStyle() const {
   return Host() ? Host()->StyleSortMarkerStyle() : smstDefaultEh;
 }
 
-TColor TDBGridTitleParamsEh::GetVertLineColor() const {
-  return VertLineColor() == clDefault ? DefaultVertLineColor() : VertLineColor();
-}
+TColor TDBGridTitleParamsEh::GetVertLineColor() const { return OrDefault(VertLineColor(), DefaultVertLineColor()); }
 
-TColor TDBGridTitleParamsEh::GetHorzLineColor() const {
-  return HorzLineColor() == clDefault ? DefaultHorzLineColor() : HorzLineColor();
-}
+TColor TDBGridTitleParamsEh::GetHorzLineColor() const { return OrDefault(HorzLineColor(), DefaultHorzLineColor()); }
 
 TGridCellFillStyleEh TDBGridTitleParamsEh::GetActualFillStyle() const {
   return ActualFillStyle(FillStyle(), HasOptionEh(dghFixed3D), true);
@@ -190,13 +182,9 @@ void TDBGridTitleParamsEh::FontChanged() {
 
 TColor TDBGridIndicatorParamsEh::DefaultColor() const { return Grid() ? Grid()->FixedColor() : clBtnFace; }
 
-TColor TDBGridIndicatorParamsEh::GetVertLineColor() const {
-  return VertLineColor() == clDefault ? DefaultVertLineColor() : VertLineColor();
-}
+TColor TDBGridIndicatorParamsEh::GetVertLineColor() const { return OrDefault(VertLineColor(), DefaultVertLineColor()); }
 
-TColor TDBGridIndicatorParamsEh::GetHorzLineColor() const {
-  return HorzLineColor() == clDefault ? DefaultHorzLineColor() : HorzLineColor();
-}
+TColor TDBGridIndicatorParamsEh::GetHorzLineColor() const { return OrDefault(HorzLineColor(), DefaultHorzLineColor()); }
 
 TGridCellFillStyleEh TDBGridIndicatorParamsEh::GetActualFillStyle() const {
   return ActualFillStyle(FillStyle(), HasOptionEh(dghFixed3D), false);
@@ -211,13 +199,9 @@ TColor TDBGridFooterParamsEh::GetColor() const {
   return Grid() ? Grid()->Color() : clWindow;
 }
 
-TColor TDBGridFooterParamsEh::GetVertLineColor() const {
-  return VertLineColor() == clDefault ? DefaultVertLineColor() : VertLineColor();
-}
+TColor TDBGridFooterParamsEh::GetVertLineColor() const { return OrDefault(VertLineColor(), DefaultVertLineColor()); }
 
-TColor TDBGridFooterParamsEh::GetHorzLineColor() const {
-  return HorzLineColor() == clDefault ? DefaultHorzLineColor() : HorzLineColor();
-}
+TColor TDBGridFooterParamsEh::GetHorzLineColor() const { return OrDefault(HorzLineColor(), DefaultHorzLineColor()); }
 
 TGridCellFillStyleEh TDBGridFooterParamsEh::GetActualFillStyle() const {
   return ActualFillStyle(FillStyle(), HasOptionEh(dghFooter3D), false);

@@ -50,6 +50,8 @@ class TDBGridParamsEh : public TPersistent {
   bool HasOptionEh(TDBGridEhOption Option) const { return FHost && FHost->GridOptionsEh().Contains(Option); }
   // The line colour a clDefault line colour reads: the grid lines' dark one.
   TColor GridDarkColor() const;
+  // A colour as set, or Default while it is clDefault.
+  static TColor OrDefault(TColor Own, TColor Default) { return Own == clDefault ? Default : Own; }
   // The fill style in force (see GetActualFillStyle of the objects).
   TGridCellFillStyleEh ActualFillStyle(TGridCellFillStyleEh FillStyle, bool Option3D, bool ForTitle) const;
 

@@ -96,18 +96,15 @@ void TControlBorderEh::UpdateExtendedDraw(bool Old) {
   if (DefaultExtendedDraw() != Old) ExtendedDrawChanged();
 }
 
-void TControlBorderEh::SetColor(TColor Value) {
-  if (FColor == Value) return;
+template <typename T>
+void TControlBorderEh::ChangeFrame(T& Field, T Value) {
+  if (Field == Value) return;
   const bool old = DefaultExtendedDraw();
-  FColor = Value;
+  Field = Value;
   if (FGrid) FGrid->ClientAreaSizeChanged();
   UpdateExtendedDraw(old);
 }
 
-void TControlBorderEh::SetEdgeBorders(TEdgeBorders Value) {
-  if (FEdgeBorders == Value) return;
-  const bool old = DefaultExtendedDraw();
-  FEdgeBorders = Value;
-  if (FGrid) FGrid->ClientAreaSizeChanged();
-  UpdateExtendedDraw(old);
-}
+void TControlBorderEh::SetColor(TColor Value) { ChangeFrame(FColor, Value); }
+
+void TControlBorderEh::SetEdgeBorders(TEdgeBorders Value) { ChangeFrame(FEdgeBorders, Value); }

@@ -98,6 +98,10 @@ class TControlBorderEh : public TPersistent {
 
  private:
   void ExtendedDrawChanged();
+  // Stores a setting of the frame: the non-client area is measured again,
+  // and the window made again when the default ExtendedDraw changed.
+  template <typename T>
+  void ChangeFrame(T& Field, T Value);
 
   TCustomDBAxisGridEh* FGrid;
   TColor FColor = clNone;
