@@ -488,13 +488,15 @@ void TCustomDBAxisGridEh::Notification(TComponent* AComponent, TOperation Operat
   // Every column holding the field lets it go at once; only the layout
   // waits while the dataset's controls are disabled.
   BeginLayout();
+  const auto ended = ScopeExit([&] {
+    TDataSet* ds = FDataLink->DataSet();
+    if (!ds || ds->ControlsDisabled())
+      DeferLayout();
+    else
+      EndLayout();
+  });
   for (int i = 0; i < bars->Count(); ++i)
     if (static_cast<TComponent*>(bars->Items(i)->BoundField()) == AComponent) bars->Items(i)->SetField(nullptr);
-  TDataSet* ds = FDataLink->DataSet();
-  if (!ds || ds->ControlsDisabled())
-    DeferLayout();
-  else
-    EndLayout();
 }
 
 // ---- focus and messages ---------------------------------------------------------------
