@@ -1,8 +1,10 @@
 // Shows the axis data grid over the demo shop's repair orders: the `main`
 // table read through ADO from the private database (scripts/db start makes
 // it; QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD and QUORVEL_DB_NAME as there),
-// one column per field with the field labels as titles. Without a server
-// it shows an in-memory dataset with the same columns. The keyboard, the
+// one column per field with the field labels as titles; the brand, device
+// type, client and user columns show the names their keys stand for, looked
+// up in the reference tables. Without a server it shows in-memory datasets
+// with the same columns. The keyboard, the
 // wheel and the scroll bar move through the records; --screenshot FILE
 // saves the window's picture and exits.
 #include "grid/DBAxisGridView.h"
@@ -80,6 +82,39 @@ TDataSet* MakeOfflineOrders(TComponent* Owner) {
   return ds;
 }
 
+// A reference table of names by id, in memory.
+TDataSet* MakeOfflineNames(TComponent* Owner, std::initializer_list<const char*> Names) {
+  auto* ds = new TTestDataSet(Owner);
+  ds->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 100);
+  int id = 0;
+  for (const char* name : Names) ds->AddRecord({++id, QString::fromUtf8(name)});
+  ds->Open();
+  return ds;
+}
+
+// The key columns show the names of the reference tables.
+struct TLookupOf {
+  const char* Key;
+  const char* Table;
+};
+const TLookupOf Lookups[] = {
+    {"brand_id", "brand"}, {"devtype_id", "devtype"}, {"client_id", "client"}, {"user_id", "users"}};
+
+void ShowNames(TDBAxisGridEh* Grid, const std::function<TDataSet*(const char*)>& Table) {
+  Grid->AxisBars()->SetState(csCustomized);
+  for (const TLookupOf& l : Lookups) {
+    TAxisBarEh* column = Grid->FindFieldColumn(QString::fromUtf8(l.Key));
+    TDataSet* names = Table(l.Table);
+    if (!column || !names) continue;
+    column->LookupParams()->SetKeyFieldNames(QString::fromUtf8(l.Key));
+    column->LookupParams()->SetLookupDataSet(names);
+    column->LookupParams()->SetLookupKeyFieldNames("id");
+    column->LookupParams()->SetLookupDisplayFieldName("name");
+    column->SetAlignment(taLeftJustify);
+    static_cast<TDBAxisGridColumnEh*>(column)->SetWidth(150);
+  }
+}
+
 }  // namespace
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
@@ -93,6 +128,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   form->SetBounds(40, 40, 1000, 560);
 
   TDataSet* orders = nullptr;
+  std::function<TDataSet*(const char*)> names;
   String source;
   TestServer server;
   if (server.Probe().isEmpty()) {
@@ -107,6 +143,13 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
       query->Open();
       orders = query;
       source = QStringLiteral("ADO: main");
+      names = [form, conn](const char* Table) -> TDataSet* {
+        auto* table = new TADOTable(form);
+        table->SetConnection(conn);
+        table->SetTableName(QString::fromUtf8(Table));
+        table->Open();
+        return table;
+      };
     } catch (Exception& E) {
       std::fprintf(stderr, "uidemo: %s; showing the in-memory orders\n", qPrintable(E.Message()));
     }
@@ -115,6 +158,14 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     orders = MakeOfflineOrders(form);
     orders->Open();
     source = QStringLiteral("in memory");
+    names = [form](const char* Table) -> TDataSet* {
+      const String t = QString::fromUtf8(Table);
+      if (t == "brand") return MakeOfflineNames(form, {"Apple", "Samsung", "Xiaomi", "Lenovo", "Huawei"});
+      if (t == "devtype") return MakeOfflineNames(form, {"Телефон", "Планшет", "Ноутбук", "Часы"});
+      if (t == "users") return MakeOfflineNames(form, {"Администратор", "Мастер"});
+      return MakeOfflineNames(form, {"Иванов И.И.", "Петров П.П.", "Сидорова А.В.", "Козлов Д.С.", "Орлова Е.Н.",
+                                     "Фёдоров К.А.", "Смирнова О.Л."});
+    };
   }
   SetLabels(orders);
   form->SetCaption(QStringLiteral("Axis data grid: repair orders (%1)").arg(source));
@@ -126,6 +177,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   grid->SetAlign(alClient);
   grid->SetOptions(grid->Options() + dgRowSelect);
   grid->SetDataSource(ds);
+  ShowNames(grid, names);
 
   form->Show();
   form->SetActiveControl(grid);
