@@ -17,6 +17,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(std::mak
 
 TWinControl::~TWinControl() {
   Destroying();
+  // Leave the parent while still a windowed control: its tab order forgets
+  // this one too (later, in ~TControl, it is only a control).
+  if (TWinControl* p = Parent()) p->RemoveControl(this);
   DestroyControls();
   DestroyWidget();
 }

@@ -142,6 +142,16 @@ TEST_F(FormsTest, TabOrderSkipsDisabledAndHiddenControls) {
   EXPECT_FALSE(KeyboardStateToShiftState().Contains(ssShift));  // the event's shift is gone again
 }
 
+TEST_F(FormsTest, DestroyedControlLeavesTheTabOrder) {
+  TForm form(nullptr);
+  auto* a = new TBox(&form, &form, 10);
+  auto* b = new TBox(&form, &form, 40);
+  delete a;
+  EXPECT_EQ(b->TabOrder(), 0);
+  ShowActive(&form);
+  EXPECT_EQ(form.ActiveControl(), b);
+}
+
 TEST_F(FormsTest, PositionCentresOnScreenOrMainForm) {
   Screen->SetMonitorsForTesting({{Rect(0, 0, 1000, 800), Rect(0, 0, 1000, 760)}});
   TForm main(nullptr);

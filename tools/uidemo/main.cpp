@@ -8,6 +8,7 @@
 //   uidemo --page editbuttons the control library's edit buttons in every style
 //   uidemo --page popups      edits whose buttons open a drop-down form, a list, a calendar and a menu
 //   uidemo --page dbeditors   the data-aware editors on an order of the demo database
+//   uidemo --page datagrid    the axis data grid over the repair orders (ADO, else in memory)
 //
 // --screenshot FILE saves what the page shows and exits (the controls page saves
 // FILE-1.png, FILE-2.png, ... one picture per tab).
@@ -22,6 +23,23 @@ int RunControlsPage(QApplication& app, const QStringList& args);
 int RunEditButtonsPage(QApplication& app, const QStringList& args);
 int RunPopupsPage(QApplication& app, const QStringList& args);
 int RunDBEditorsPage(QApplication& app, const QStringList& args);
+int RunDataGridPage(QApplication& app, const QStringList& args);
+
+namespace {
+
+struct TDemoPage {
+  const char* Name;
+  int (*Run)(QApplication& app, const QStringList& args);
+};
+
+const TDemoPage kPages[] = {
+    {"basic", RunBasicPage},       {"grid", RunGridPage},
+    {"controls", RunControlsPage}, {"editbuttons", RunEditButtonsPage},
+    {"popups", RunPopupsPage},     {"dbeditors", RunDBEditorsPage},
+    {"datagrid", RunDataGridPage},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -29,13 +47,11 @@ int main(int argc, char** argv) {
   QString page = QStringLiteral("basic");
   for (int i = 1; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--page")) page = args[i + 1];
-  if (page == QLatin1String("basic")) return RunBasicPage(app, args);
-  if (page == QLatin1String("grid")) return RunGridPage(app, args);
-  if (page == QLatin1String("controls")) return RunControlsPage(app, args);
-  if (page == QLatin1String("editbuttons")) return RunEditButtonsPage(app, args);
-  if (page == QLatin1String("popups")) return RunPopupsPage(app, args);
-  if (page == QLatin1String("dbeditors")) return RunDBEditorsPage(app, args);
-  std::fprintf(stderr, "uidemo: unknown page '%s' (basic, grid, controls, editbuttons, popups, dbeditors)\n",
-               qPrintable(page));
+  QStringList names;
+  for (const TDemoPage& p : kPages) {
+    if (page == QLatin1String(p.Name)) return p.Run(app, args);
+    names << QLatin1String(p.Name);
+  }
+  std::fprintf(stderr, "uidemo: unknown page '%s' (%s)\n", qPrintable(page), qPrintable(names.join(", ")));
   return 2;
 }

@@ -1,0 +1,233 @@
+// The axis data grid over a dataset of 100,000 records, full screen (1920 x
+// 1080, ten columns), side by side with Qt's QTableView over a
+// QAbstractTableModel of the same rows and columns, with the same size, font,
+// column widths and row height. Measured in thread CPU time:
+//
+//   Repaint/Grid, Repaint/QTableView   one full repaint into an image
+//   PageDown/0, PageDown/99000         Page Down and the repaint that
+//                                      follows, at the first record and at
+//                                      the 99,000th (and Page Up back)
+//
+// Targets: the grid's repaint at most 1.0 x the table view's and under 4 ms;
+// a page at record 99,000 costs what it costs at record 0. The ratios are
+// printed at the end.
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBAxisGridView.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDate>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int Rows = 100'000;
+constexpr int Width = 1920, Height = 1080;
+constexpr int ColWidth = 190;
+
+std::map<std::string, double> GMeanMs;
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The rows both views show: ten columns of numbers, texts, dates and flags.
+struct TRowData {
+  static QString Name(int i) { return QStringLiteral("Customer %1").arg(i); }
+  static QString City(int i) {
+    static const char* cities[] = {"Moscow", "Kazan", "Tver", "Omsk", "Perm"};
+    return QString::fromLatin1(cities[i % 5]);
+  }
+  static QString Note(int i) { return i % 3 ? QStringLiteral("Screen replaced") : QStringLiteral("Battery"); }
+  static QString Code(int i) { return QStringLiteral("SN-%1").arg(100000 + i * 7); }
+};
+
+TTestDataSet* MakeDataSet() {
+  auto* ds = new TTestDataSet(nullptr);
+  ds->AddFieldDef("id", ftInteger)
+      .AddFieldDef("name", ftWideString, 40)
+      .AddFieldDef("city", ftWideString, 20)
+      .AddFieldDef("amount", ftFloat)
+      .AddFieldDef("qty", ftInteger)
+      .AddFieldDef("created", ftDate)
+      .AddFieldDef("active", ftBoolean)
+      .AddFieldDef("note", ftWideString, 40)
+      .AddFieldDef("price", ftFloat)
+      .AddFieldDef("code", ftWideString, 20);
+  const TDateTime start = EncodeDate(2024, 1, 1);
+  for (int i = 1; i <= Rows; ++i)
+    ds->AddRecord({i, TRowData::Name(i), TRowData::City(i), i * 1.5, i % 97, Variant::FromDateTime(start + i % 365),
+                   i % 2 == 1, TRowData::Note(i), i * 0.25, TRowData::Code(i)});
+  return ds;
+}
+
+// The same rows for the table view, formatted on demand as the grid does.
+class TRowsModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return 10; }
+  QVariant headerData(int Section, Qt::Orientation O, int Role) const override {
+    static const char* names[] = {"id", "name", "city", "amount", "qty", "created", "active", "note", "price", "code"};
+    if (O == Qt::Horizontal && Role == Qt::DisplayRole) return QString::fromLatin1(names[Section]);
+    return QVariant();
+  }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    const int i = I.row() + 1;
+    const int c = I.column();
+    if (Role == Qt::TextAlignmentRole)
+      return c == 0 || c == 3 || c == 4 || c == 8 ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                                  : int(Qt::AlignLeft | Qt::AlignVCenter);
+    if (Role == Qt::CheckStateRole && c == 6) return i % 2 == 1 ? Qt::Checked : Qt::Unchecked;
+    if (Role != Qt::DisplayRole) return QVariant();
+    switch (c) {
+      case 0: return QString::number(i);
+      case 1: return TRowData::Name(i);
+      case 2: return TRowData::City(i);
+      case 3: return QString::number(i * 1.5);
+      case 4: return QString::number(i % 97);
+      case 5: return QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy"));
+      case 7: return TRowData::Note(i);
+      case 8: return QString::number(i * 0.25);
+      case 9: return TRowData::Code(i);
+      default: return QVariant();
+    }
+  }
+};
+
+struct TGridSetup {
+  std::unique_ptr<TTestDataSet> DataSet;
+  std::unique_ptr<TDataSource> Source;
+  std::unique_ptr<TDBAxisGridEh> Grid;
+  std::unique_ptr<TBitmap> Target;
+};
+
+std::unique_ptr<TGridSetup> GGrid;
+
+TGridSetup& GridSetup() {
+  if (!GGrid) {
+    GGrid = std::make_unique<TGridSetup>();
+    TGridSetup& g = *GGrid;
+    g.DataSet.reset(MakeDataSet());
+    g.DataSet->Open();
+    g.Source = std::make_unique<TDataSource>(nullptr);
+    g.Source->SetDataSet(g.DataSet.get());
+    g.Grid = std::make_unique<TDBAxisGridEh>(nullptr);
+    g.Grid->SetBorderStyle(bsNone);
+    g.Grid->SetBounds(0, 0, Width, Height);
+    g.Grid->SetDataSource(g.Source.get());
+    for (int c = 0; c < g.Grid->AxisBars()->Count(); ++c) g.Grid->Column(c)->SetWidth(ColWidth);
+    g.Target = std::make_unique<TBitmap>(Width, Height);
+  }
+  return *GGrid;
+}
+
+struct TViewSetup {
+  std::unique_ptr<TRowsModel> Model;
+  std::unique_ptr<QTableView> View;
+  QImage Target;
+};
+
+std::unique_ptr<TViewSetup> GView;
+
+TViewSetup& ViewSetup() {
+  if (!GView) {
+    GView = std::make_unique<TViewSetup>();
+    TViewSetup& v = *GView;
+    TGridSetup& g = GridSetup();
+    v.Model = std::make_unique<TRowsModel>();
+    v.View = std::make_unique<QTableView>();
+    v.View->setModel(v.Model.get());
+    v.View->setFont(g.Grid->Font()->Handle());
+    v.View->resize(Width, Height);
+    v.View->verticalHeader()->hide();
+    v.View->verticalHeader()->setDefaultSectionSize(g.Grid->DataRowHeight());
+    v.View->horizontalHeader()->setDefaultSectionSize(ColWidth);
+    v.View->horizontalHeader()->setFixedHeight(g.Grid->TitleRowHeight());
+    v.View->setFrameShape(QFrame::NoFrame);
+    v.View->setAttribute(Qt::WA_DontShowOnScreen);
+    v.View->show();
+    v.Target = QImage(Width, Height, QImage::Format_RGB32);
+  }
+  return *GView;
+}
+
+template <typename F>
+void Measure(benchmark::State& State, const std::string& Name, F&& Step) {
+  Step();  // warm the caches
+  int64_t n = 0;
+  const double start = ThreadCpuMs();
+  for (auto _ : State) {
+    Step();
+    ++n;
+  }
+  GMeanMs[Name] = n ? (ThreadCpuMs() - start) / double(n) : 0;
+}
+
+void BM_RepaintGrid(benchmark::State& State) {
+  TGridSetup& g = GridSetup();
+  g.DataSet->SetRecNo(Rows / 2);
+  Measure(State, "grid", [&] { g.Grid->PaintTo(g.Target->Canvas()); });
+  State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
+  State.counters["columns"] = g.Grid->ColCount();
+}
+BENCHMARK(BM_RepaintGrid)->Name("Repaint/Grid")->Unit(benchmark::kMillisecond);
+
+void BM_RepaintTableView(benchmark::State& State) {
+  TViewSetup& v = ViewSetup();
+  v.View->scrollTo(v.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
+  Measure(State, "view", [&] { v.View->render(&v.Target); });
+}
+BENCHMARK(BM_RepaintTableView)->Name("Repaint/QTableView")->Unit(benchmark::kMillisecond);
+
+void BM_PageDown(benchmark::State& State) {
+  TGridSetup& g = GridSetup();
+  const int at = int(State.range(0));
+  g.DataSet->SetRecNo(at + 1);
+  bool down = true;
+  Measure(State, "page" + std::to_string(at), [&] {
+    // Page Down, then Page Up: the position stays near the record asked.
+    g.Grid->Perform(WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 0);
+    g.Grid->PaintTo(g.Target->Canvas());
+    down = !down;
+  });
+}
+BENCHMARK(BM_PageDown)->Name("PageDown")->Arg(0)->Arg(99'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (GMeanMs["view"] > 0)
+    std::printf("repaint (CPU): grid %.3f ms, QTableView %.3f ms, ratio %.2f (target: at most 1.00, under 4 ms)\n",
+                GMeanMs["grid"], GMeanMs["view"], GMeanMs["grid"] / GMeanMs["view"]);
+  if (GMeanMs["page0"] > 0)
+    std::printf("page + repaint (CPU): %.3f ms at record 0, %.3f ms at record 99,000, ratio %.2f (target: near 1)\n",
+                GMeanMs["page0"], GMeanMs["page99000"], GMeanMs["page99000"] / GMeanMs["page0"]);
+  std::fflush(stdout);
+  // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
+  if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GGrid) GGrid->Target->ToImage().save(file);
+  // The views go before the application object.
+  GView.reset();
+  GGrid.reset();
+  return 0;
+}

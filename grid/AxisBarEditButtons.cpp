@@ -1,0 +1,109 @@
+#include "grid/AxisBarEditButtons.h"
+
+#include "grid/AxisBar.h"
+
+// ---- main edit button ------------------------------------------------------------------
+
+TAxisBarMainEditButtonEh::TAxisBarMainEditButtonEh(TAxisBarEh* AAxisBar)
+    : TEditButtonEh(static_cast<TCollection*>(nullptr)), FAxisBar(AAxisBar) {}
+
+bool TAxisBarMainEditButtonEh::DefaultVisible() const {
+  TAxisBarEh* bar = FAxisBar;
+  if (!bar) return false;
+  if (bar->LookupParams()->LookupActive()) return true;
+  const TAxisBarEhType t = bar->GetBarType();
+  if ((t == ctPickList || t == ctKeyPickList) && !bar->ReadOnly()) return true;
+  if (t == ctDataList) return true;
+  if (TField* f = bar->GetField()) {
+    const TFieldType ft = f->DataType();
+    if ((ft == ftDate || ft == ftDateTime || ft == ftTimeStamp) && !bar->ReadOnly()) return true;
+  }
+  return false;
+}
+
+bool TAxisBarMainEditButtonEh::GetVisible() const { return FVisibleStored ? FVisible : DefaultVisible(); }
+
+void TAxisBarMainEditButtonEh::SetVisible(bool Value) {
+  if (FVisibleStored && FVisible == Value) return;
+  SetVisibleStored(true);
+  FVisible = Value;
+  Changed();
+}
+
+void TAxisBarMainEditButtonEh::SetVisibleStored(bool Value) {
+  if (FVisibleStored == Value) return;
+  FVisibleStored = Value;
+  FVisible = DefaultVisible();
+}
+
+TCellButtonStyleEh TAxisBarMainEditButtonEh::GetAxisBarButtonStyle() const {
+  if (!FVisibleStored) return cbsAuto;
+  if (!GetVisible()) return cbsNone;
+  switch (Style()) {
+    case ebsDropDownEh: return cbsDropDown;
+    case ebsEllipsisEh: return cbsEllipsis;
+    case ebsUpDownEh: return cbsUpDown;
+    case ebsAltDropDownEh: return cbsAltDropDown;
+    case ebsAltUpDownEh: return cbsAltUpDown;
+    default: return cbsAuto;
+  }
+}
+
+void TAxisBarMainEditButtonEh::SetAxisBarButtonStyle(TCellButtonStyleEh Value) {
+  if (Value == GetAxisBarButtonStyle()) return;
+  if (Value == cbsAuto) {
+    SetVisibleStored(false);
+    Changed();
+    return;
+  }
+  struct Map {
+    bool Visible;
+    TEditButtonStyleEh Style;
+  };
+  Map m{true, ebsDropDownEh};
+  switch (Value) {
+    case cbsEllipsis: m = {true, ebsEllipsisEh}; break;
+    case cbsNone: m = {false, ebsDropDownEh}; break;
+    case cbsUpDown: m = {true, ebsUpDownEh}; break;
+    case cbsAltUpDown: m = {true, ebsAltUpDownEh}; break;
+    case cbsAltDropDown: m = {true, ebsAltDropDownEh}; break;
+    default: break;
+  }
+  SetVisible(m.Visible);
+  SetStyle(m.Style);
+}
+
+// ---- drop-down box ----------------------------------------------------------------------
+
+TColumnDropDownBoxEh::TColumnDropDownBoxEh(TPersistent* AOwner)
+    : FSpecRow(std::make_unique<TSpecRowEh>(this)), FOwner(AOwner) {}
+
+TColumnDropDownBoxEh::~TColumnDropDownBoxEh() = default;
+
+void TColumnDropDownBoxEh::SetListSource(TDataSource* Value) {
+  if (FListSource == Value) return;
+  FListSource = Value;
+  if (auto* bar = dynamic_cast<TAxisBarEh*>(FOwner)) bar->SetDropDownBoxListSource(Value);
+}
+
+String TColumnDropDownBoxEh::GetActualListField() const {
+  const int semi = ListFieldNames().indexOf(QLatin1Char(';'));
+  return (semi < 0 ? ListFieldNames() : ListFieldNames().left(semi)).trimmed();
+}
+
+void TColumnDropDownBoxEh::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TColumnDropDownBoxEh*>(Source);
+  if (!src) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  SetAlign(src->Align());
+  SetAutoDrop(src->AutoDrop());
+  SetAutoFitColWidths(src->AutoFitColWidths());
+  SetRows(src->Rows());
+  SetWidth(src->Width());
+  SetSizable(src->Sizable());
+  SetShowTitles(src->ShowTitles());
+  SetUseMultiTitle(src->UseMultiTitle());
+  SetListSource(src->ListSource());
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The axis data grid in a shown form over an in-memory dataset, with its
+// protected steps reachable and its repaints counted.
+
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBAxisGridView.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <memory>
+
+class ProbeGrid : public TDBAxisGridEh {
+ public:
+  explicit ProbeGrid(TComponent* AOwner) : TDBAxisGridEh(AOwner) {}
+  using TCustomDBAxisGridEh::DataLink;
+  using TCustomDBAxisGridEh::DefaultDrawDataCell;
+  using TCustomDBAxisGridEh::PaintCanvas;
+
+  int Invalidations = 0;
+  // Data cells drawn with a 3D frame.
+  bool Data3D = false;
+  // Cells painted with the highlight's state.
+  void Invalidate() override {
+    ++Invalidations;
+    TDBAxisGridEh::Invalidate();
+  }
+  bool CellHave3DRect(const TGridCoord& Cell, const TRect& ARect, TGridDrawState AState) override {
+    return Data3D || TDBAxisGridEh::CellHave3DRect(Cell, ARect, AState);
+  }
+};
+
+class GridFixture : public UiTestBase {
+ protected:
+  void SetUp() override {
+    UiTestBase::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(40, 40, 640, 400);
+    DS = MakeNumberedDataSet(50, Form.get());
+    Source = new TDataSource(Form.get());
+    Source->SetDataSet(DS);
+    G = new ProbeGrid(Form.get());
+    G->SetParent(Form.get());
+    G->SetBorderStyle(bsNone);
+    G->SetBounds(0, 0, 600, 300);
+  }
+  void TearDown() override {
+    Form.reset();
+    UiTest::ProcessEvents();
+  }
+  void Show() {
+    Form->Show();
+    UiTest::ProcessEvents();
+  }
+  void Bind() {
+    G->SetDataSource(Source);
+    DS->Open();
+  }
+  TAxisBarEh* Bar(int I) { return G->AxisBars()->Items(I); }
+  QStringList FieldNames() {
+    QStringList names;
+    for (int i = 0; i < G->AxisBars()->Count(); ++i) names << Bar(i)->FieldName();
+    return names;
+  }
+  // The grid as it paints itself now.
+  QImage Paint() {
+    TBitmap bmp(G->ClientWidth(), G->ClientHeight());
+    G->PaintTo(bmp.Canvas());
+    return bmp.ToImage();
+  }
+
+  std::unique_ptr<TForm> Form;
+  TTestDataSet* DS = nullptr;
+  TDataSource* Source = nullptr;
+  ProbeGrid* G = nullptr;
+};

@@ -1,0 +1,195 @@
+// Shows the axis data grid over the demo shop's repair orders: the `main`
+// table read through ADO from the private database (scripts/db start makes
+// it; QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD and QUORVEL_DB_NAME as there),
+// one column per field with the field labels as titles; the brand, device
+// type, client and user columns show the names their keys stand for, looked
+// up in the reference tables. Without a server it shows in-memory datasets
+// with the same columns. The keyboard, the
+// wheel and the scroll bar move through the records; --screenshot FILE
+// saves the window's picture and exits.
+#include "grid/DBAxisGridView.h"
+#include "platform/ado/ADOConnection.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/db/TestServer.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct TFieldLabel {
+  const char* Name;
+  const char* Label;
+};
+
+// The order list's titles.
+const TFieldLabel Labels[] = {
+    {"id", "ID"},
+    {"date", "Дата"},
+    {"brand_id", "Бренд"},
+    {"devtype_id", "Тип устройства"},
+    {"status", "Статус"},
+    {"client_id", "Клиент"},
+    {"model", "Модель"},
+    {"serial", "Серийный номер"},
+    {"user_id", "Пользователь"},
+    {"date_end", "Дата выдачи"},
+    {"defect", "Неисправность"},
+    {"comment", "Комментарий"},
+    {"warranty", "Гарантия"},
+};
+
+void SetLabels(TDataSet* DataSet) {
+  for (const TFieldLabel& l : Labels)
+    if (TField* f = DataSet->FindField(QString::fromUtf8(l.Name))) f->SetDisplayLabel(QString::fromUtf8(l.Label));
+}
+
+// The same columns in memory, for a machine without the server.
+TDataSet* MakeOfflineOrders(TComponent* Owner) {
+  auto* ds = new TTestDataSet(Owner);
+  ds->AddFieldDef("id", ftAutoInc)
+      .AddFieldDef("date", ftDateTime)
+      .AddFieldDef("brand_id", ftInteger)
+      .AddFieldDef("devtype_id", ftInteger)
+      .AddFieldDef("status", ftWideString, 50)
+      .AddFieldDef("client_id", ftInteger)
+      .AddFieldDef("model", ftWideString, 100)
+      .AddFieldDef("serial", ftWideString, 50)
+      .AddFieldDef("user_id", ftInteger)
+      .AddFieldDef("date_end", ftDateTime)
+      .AddFieldDef("defect", ftWideString, 250)
+      .AddFieldDef("comment", ftWideString, 250)
+      .AddFieldDef("warranty", ftInteger);
+  const char* statuses[] = {"Принят", "В работе", "Готово", "Выдан"};
+  const char* models[] = {"iPhone 11", "Galaxy S21", "Redmi Note 9", "ThinkPad X230", "iPad Air"};
+  const char* defects[] = {"Разбит экран", "Не заряжается", "Не включается", "Залит жидкостью"};
+  for (int i = 1; i <= 60; ++i) {
+    const TDateTime date = EncodeDate(2026, 11, 1) + (i - 1) * 0.37;
+    ds->AddRecord({Variant(i), Variant(date), Variant(1 + i % 5), Variant(1 + i % 4),
+                   Variant(QString::fromUtf8(statuses[i % 4])), Variant(1 + i % 7),
+                   Variant(QString::fromUtf8(models[i % 5])), Variant(QStringLiteral("SN%1").arg(10000 + i * 37)),
+                   Variant(1 + i % 2), i % 4 == 3 ? Variant(date + 3) : Null(),
+                   Variant(QString::fromUtf8(defects[i % 4])), Null(), Variant(i % 3 == 0 ? 3 : 0)});
+  }
+  return ds;
+}
+
+// A reference table of names by id, in memory.
+TDataSet* MakeOfflineNames(TComponent* Owner, std::initializer_list<const char*> Names) {
+  auto* ds = new TTestDataSet(Owner);
+  ds->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 100);
+  int id = 0;
+  for (const char* name : Names) ds->AddRecord({++id, QString::fromUtf8(name)});
+  ds->Open();
+  return ds;
+}
+
+// The key columns show the names of the reference tables.
+struct TLookupOf {
+  const char* Key;
+  const char* Table;
+};
+const TLookupOf Lookups[] = {
+    {"brand_id", "brand"}, {"devtype_id", "devtype"}, {"client_id", "client"}, {"user_id", "users"}};
+
+void ShowNames(TDBAxisGridEh* Grid, const std::function<TDataSet*(const char*)>& Table) {
+  Grid->AxisBars()->SetState(csCustomized);
+  for (const TLookupOf& l : Lookups) {
+    TAxisBarEh* column = Grid->FindFieldColumn(QString::fromUtf8(l.Key));
+    TDataSet* names = Table(l.Table);
+    if (!column || !names) continue;
+    column->LookupParams()->SetKeyFieldNames(QString::fromUtf8(l.Key));
+    column->LookupParams()->SetLookupDataSet(names);
+    column->LookupParams()->SetLookupKeyFieldNames("id");
+    column->LookupParams()->SetLookupDisplayFieldName("name");
+    column->SetAlignment(taLeftJustify);
+    static_cast<TDBAxisGridColumnEh*>(column)->SetWidth(150);
+  }
+}
+
+}  // namespace
+
+int RunDataGridPage(QApplication& app, const QStringList& args) {
+  InitApplicationObjects();
+  QString shot;
+  for (int i = 1; i + 1 < args.size(); ++i)
+    if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
+
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetBounds(40, 40, 1000, 560);
+
+  TDataSet* orders = nullptr;
+  std::function<TDataSet*(const char*)> names;
+  String source;
+  TestServer server;
+  if (server.Probe().isEmpty()) {
+    const char* name = std::getenv("QUORVEL_DB_NAME");
+    auto* conn = new TADOConnection(form);
+    conn->SetLoginPrompt(false);
+    conn->SetConnectionString(ADOConnectionString(server.Settings(name ? QString::fromUtf8(name) : "morwick")));
+    auto* query = new TADOQuery(form);
+    query->SetConnection(conn);
+    query->SQL()->SetText(QStringLiteral("SELECT * FROM `main` ORDER BY `id` DESC"));
+    try {
+      query->Open();
+      orders = query;
+      source = QStringLiteral("ADO: main");
+      names = [form, conn](const char* Table) -> TDataSet* {
+        auto* table = new TADOTable(form);
+        table->SetConnection(conn);
+        table->SetTableName(QString::fromUtf8(Table));
+        table->Open();
+        return table;
+      };
+    } catch (Exception& E) {
+      std::fprintf(stderr, "uidemo: %s; showing the in-memory orders\n", qPrintable(E.Message()));
+    }
+  }
+  if (!orders) {
+    orders = MakeOfflineOrders(form);
+    orders->Open();
+    source = QStringLiteral("in memory");
+    names = [form](const char* Table) -> TDataSet* {
+      const String t = QString::fromUtf8(Table);
+      if (t == "brand") return MakeOfflineNames(form, {"Apple", "Samsung", "Xiaomi", "Lenovo", "Huawei"});
+      if (t == "devtype") return MakeOfflineNames(form, {"Телефон", "Планшет", "Ноутбук", "Часы"});
+      if (t == "users") return MakeOfflineNames(form, {"Администратор", "Мастер"});
+      return MakeOfflineNames(form, {"Иванов И.И.", "Петров П.П.", "Сидорова А.В.", "Козлов Д.С.", "Орлова Е.Н.",
+                                     "Фёдоров К.А.", "Смирнова О.Л."});
+    };
+  }
+  SetLabels(orders);
+  form->SetCaption(QStringLiteral("Axis data grid: repair orders (%1)").arg(source));
+
+  auto* ds = new TDataSource(form);
+  ds->SetDataSet(orders);
+  auto* grid = new TDBAxisGridEh(form);
+  grid->SetParent(form);
+  grid->SetAlign(alClient);
+  grid->SetOptions(grid->Options() + dgRowSelect);
+  grid->SetDataSource(ds);
+  ShowNames(grid, names);
+
+  form->Show();
+  form->SetActiveControl(grid);
+  if (!shot.isEmpty()) {
+    QTimer::singleShot(300, [&] {
+      const QImage img = form->Handle()->grab().toImage();
+      const bool ok = img.save(shot);
+      std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
+      app.exit(ok ? 0 : 1);
+    });
+    return app.exec();
+  }
+  Application->Run();
+  return 0;
+}
