@@ -1,5 +1,8 @@
 #include "report/Component.h"
 
+#include "report/DataSet.h"
+#include "report/Options.h"
+
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
@@ -168,6 +171,14 @@ String TfrxComponent::BaseName() const {
   const int view = int(name.indexOf(QLatin1StringView("View")));
   if (view >= 0) name.remove(view, 4);
   return name;
+}
+
+TfrxDataSet* TfrxComponent::FindDataSet(TfrxDataSet* DataSet, const String& DSName) {
+  TfrxReport* report = Report();
+  if (!report || report->EngineOptions()->UseGlobalDataSetList())
+    return frxFindDataSet(DataSet, DSName, report ? static_cast<TComponent*>(report) : Owner());
+  TfrxDataSetItem* item = report->DataSets()->Find(DSName);
+  return item ? item->DataSet() : nullptr;
 }
 
 void TfrxComponent::SetName(const String& NewName) {

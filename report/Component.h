@@ -25,6 +25,7 @@
 
 #include <optional>
 
+class TfrxDataSet;
 class TfrxReport;
 class TfrxXMLSerializer;
 
@@ -83,6 +84,10 @@ class TfrxComponent : public TComponent {
   virtual void Clear();
   // The first object of AllObjects named AName (any case).
   TfrxComponent* FindObject(const String& AName);
+  // The data source known as DSName: through the list of the process (when
+  // the report uses it, or there is no report; DataSet when none matches) or
+  // through the report's own data source list (none when none matches).
+  TfrxDataSet* FindDataSet(TfrxDataSet* DataSet, const String& DSName);
   virtual TList* GetContainerObjects() { return FObjects.get(); }
   virtual bool ContainerAdd(TfrxComponent* Obj) { return false; }
   virtual bool ContainerMouseDown(TObject* Sender, int X, int Y) { return false; }

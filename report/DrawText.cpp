@@ -184,7 +184,8 @@ void TfrxHTMLTagsList::ExpandHTMLTags(String& S) {
         const int eq = int(S.indexOf(QLatin1Char('='), i));
         if (close > 0 && eq > 0 && eq < close) {
           String value = S.mid(eq + 1, close - eq - 1).trimmed();
-          const bool quoted = value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+          const bool quoted =
+              value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
           if (quoted) value = value.mid(1, value.size() - 2);
           TColor color = 0;
           bool ok = false;
@@ -754,8 +755,8 @@ void TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
       ++j;
     }
     const int size = t.Size > 0 ? t.Size : FFontSize;
-    const int runPx = printer ? int(Round(size * frxDeviceDpiY(&Painter) * FPrintScale / 72))
-                              : int(Round(size * FScaleY * 96 / 72));
+    const int runPx =
+        printer ? int(Round(size * frxDeviceDpiY(&Painter) * FPrintScale / 72)) : int(Round(size * FScaleY * 96 / 72));
     const int dy = int(Round(t.AddY * t.Size * FScaleY));
     const TfrxFontFace& face = Face(t.Style);
     const QRawFont raw = face.RawFont(runPx);

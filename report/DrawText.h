@@ -151,8 +151,7 @@ class TfrxDrawText {
   // Advances of the characters of Text at layout resolution (running sums
   // with Accumulate); the total width. Text's tags are those of output line
   // LineIndex (-1: the default style for every character).
-  int FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing,
-                           int LineIndex);
+  int FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing, int LineIndex);
 
  private:
   struct TLine {

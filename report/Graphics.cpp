@@ -11,22 +11,22 @@ struct TNamedColor {
 };
 
 constexpr TNamedColor NamedColors[] = {
-    {"clBlack", clBlack},   {"clMaroon", clMaroon},   {"clGreen", clGreen},         {"clOlive", clOlive},
-    {"clNavy", clNavy},     {"clPurple", clPurple},   {"clTeal", clTeal},           {"clGray", clGray},
-    {"clSilver", clSilver}, {"clRed", clRed},         {"clLime", clLime},           {"clYellow", clYellow},
-    {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},           {"clWhite", clWhite},
-    {"clLtGray", clSilver}, {"clDkGray", clGray},     {"clMoneyGreen", 0xC0DCC0},   {"clSkyBlue", 0xF0CAA6},
+    {"clBlack", clBlack},   {"clMaroon", clMaroon},   {"clGreen", clGreen},       {"clOlive", clOlive},
+    {"clNavy", clNavy},     {"clPurple", clPurple},   {"clTeal", clTeal},         {"clGray", clGray},
+    {"clSilver", clSilver}, {"clRed", clRed},         {"clLime", clLime},         {"clYellow", clYellow},
+    {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},         {"clWhite", clWhite},
+    {"clLtGray", clSilver}, {"clDkGray", clGray},     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
     {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0},  {"clBtnFace", clBtnFace},
 };
 
 // The classic system palette, by system colour index.
 TColor SystemColor(int Index) {
   switch (Index) {
-    case 5: return clWhite;     // window
-    case 8: return clBlack;     // window text
-    case 15: return 0xC0C0C0;   // button face
-    case 16: return 0x808080;   // button shadow
-    case 18: return clBlack;    // button text
+    case 5: return clWhite;    // window
+    case 8: return clBlack;    // window text
+    case 15: return 0xC0C0C0;  // button face
+    case 16: return 0x808080;  // button shadow
+    case 18: return clBlack;   // button text
     default: return 0xC0C0C0;
   }
 }
@@ -59,12 +59,20 @@ String frxColorToHtml(TColor Color) {
 
 void frxDrawLine(QPainter& Painter, int X, int Y, int X1, int Y1, int W) {
   if (W <= 0) W = 1;
+  if (X == X1 && Y == Y1) return;
   const bool horizontal = std::abs(Y1 - Y) < std::abs(X1 - X);
+  // The end point itself is not drawn, as a device's line-to leaves it.
+  const int dx = X1 - X, dy = Y1 - Y;
+  QPointF end(X1, Y1);
+  if (horizontal)
+    end = QPointF(X1 - (dx > 0 ? 1 : -1), Y1 - double(dy) / std::abs(dx));
+  else
+    end = QPointF(X1 - double(dx) / std::abs(dy), Y1 - (dy > 0 ? 1 : -1));
   for (int k = -(W / 2); k <= W - 1 - W / 2; ++k) {
     if (horizontal)
-      Painter.drawLine(X, Y + k, X1, Y1 + k);
+      Painter.drawLine(QPointF(X, Y + k), QPointF(end.x(), end.y() + k));
     else
-      Painter.drawLine(X + k, Y, X1 + k, Y1);
+      Painter.drawLine(QPointF(X + k, Y), QPointF(end.x() + k, end.y()));
   }
 }
 

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
       if (name.rfind(Prefix, 0) == 0) return ms;
     return 0.0;
   };
-  const double cold = get("BM_ReportLayoutCold"), warm = reporter.Ms["BM_ReportLayout"], qt = reporter.Ms["BM_QtTextLayout"];
+  const double cold = get("BM_ReportLayoutCold"), warm = reporter.Ms["BM_ReportLayout"],
+               qt = reporter.Ms["BM_QtTextLayout"];
   if (warm > 0 && qt > 0)
     std::printf(
         "10,000 memos of 200 Cyrillic characters: %.1f ms cold, %.1f ms warm (target: under 300 ms); "

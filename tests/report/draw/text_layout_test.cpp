@@ -66,7 +66,9 @@ TEST(TextLayout, WrappingCases) {
   const TCase cases[] = {
       {"fits", {"alpha beta"}, 200, {"alpha beta"}},
       {"third word does not fit: the blank before it is dropped", {three}, twoWords + 1, {"alpha beta", "gamma"}},
-      {"a word longer than the box is cut where it stops fitting", {"abcdefghij"}, l.Measure("abcd") / 6.25 + 0.5,
+      {"a word longer than the box is cut where it stops fitting",
+       {"abcdefghij"},
+       l.Measure("abcd") / 6.25 + 0.5,
        {"abcd", "efgh", "ij"}},
       {"a character wider than the box is a line of its own", {"WWW"}, 3, {"W", "W", "W"}},
       {"an empty line is kept as a blank line", {"a", "", "b"}, 200, {"a", " ", "b"}},
@@ -115,12 +117,12 @@ TEST(TextLayout, InlineTags) {
   EXPECT_EQ(tags[0].Style, frxFontBold);
   EXPECT_EQ(tags[4].Style, 0);
   EXPECT_EQ(tags[11].Style, frxFontItalic);
-  EXPECT_EQ(tags[15].AddY, 1);            // the subscript 2
-  EXPECT_EQ(tags[15].Size, 7);            // 10 / 1.5
+  EXPECT_EQ(tags[15].AddY, 1);  // the subscript 2
+  EXPECT_EQ(tags[15].Size, 7);  // 10 / 1.5
   EXPECT_TRUE(tags[15].Small);
-  EXPECT_EQ(tags[18].AddY, 0);            // the superscript 3
+  EXPECT_EQ(tags[18].AddY, 0);              // the superscript 3
   EXPECT_EQ(tags[20].Color, TColor(0xFF));  // red as $00BBGGRR
-  EXPECT_EQ(tags[20].Position, 79);  // where "red" stands in the source text
+  EXPECT_EQ(tags[20].Position, 79);         // where "red" stands in the source text
   EXPECT_EQ(l.Text->PlainText().mid(78, 3), QStringLiteral("red"));
   const TfrxHTMLTags& second = l.Text->HTMLTags().Items(1);
   EXPECT_EQ(second[24].Color, clRed);
@@ -149,8 +151,8 @@ TEST(TextLayout, CyrillicHyphenation) {
       {"ДОКУМЕНТ", {2, 4}},      // ДО-КУ-МЕНТ: "МЕН-Т" would leave a part without a vowel
       {"МАЙКА", {3}},            // no break between a vowel and "Й"
       {"ДЕНЬГИ", {2, 4}},        // the soft sign stays with its consonant
-      {"ДОМ", {}},             // three letters or fewer
-      {"WORLD", {}},           // no Cyrillic vowels
+      {"ДОМ", {}},               // three letters or fewer
+      {"WORLD", {}},             // no Cyrillic vowels
   };
   for (const TCase& c : cases) EXPECT_EQ(BreakRussianWord(QString::fromUtf8(c.Word)), c.Positions) << c.Word;
 
@@ -288,8 +290,8 @@ TEST(TextLayout, ParagraphGapAndTagsDrawn) {
   QImage image = DrawTest::WhiteImage(220, 110);
   {
     QPainter p(&image);
-    l.Run({QStringLiteral("<b>Жирный</b> и обычный текст абзаца, второй строкой"), QStringLiteral("Новый абзац")}, 1,
-          1, 10, 5)
+    l.Run({QStringLiteral("<b>Жирный</b> и обычный текст абзаца, второй строкой"), QStringLiteral("Новый абзац")}, 1, 1,
+          10, 5)
         ->DrawText(&p, haLeft, vaTop);
   }
   DrawTest::Keep(image, QStringLiteral("layout_paragraphs_tags"));
