@@ -83,11 +83,11 @@ TEST_F(ReportViews, FrameLinesAndShadow) {
   EXPECT_TRUE(DrawTest::Ink(image, 106, 40));  // the right line at 10 + 96
   for (int x : {107, 108, 109}) EXPECT_TRUE(IsColor(image, x, 40, red)) << x;
   EXPECT_FALSE(IsColor(image, 110, 40, red));
-  EXPECT_FALSE(IsColor(image, 108, 13, red));   // above the shadow's start
+  EXPECT_FALSE(IsColor(image, 108, 13, red));  // above the shadow's start
   EXPECT_TRUE(IsColor(image, 108, 15, red));
   for (int y : {67, 68, 69}) EXPECT_TRUE(IsColor(image, 60, y, red)) << y;
   EXPECT_FALSE(IsColor(image, 60, 70, red));
-  EXPECT_FALSE(IsColor(image, 12, 68, red));    // the bottom band starts 4 in
+  EXPECT_FALSE(IsColor(image, 12, 68, red));  // the bottom band starts 4 in
 
   // The delta of a frame names its lines as a set of bits.
   TfrxShapeView plain(nullptr);
@@ -176,8 +176,8 @@ TEST_F(ReportViews, LinesAndArrows) {
   line->SetBounds(20, 20, 160, 100);
   QImage image = Draw(line, 200, 140);
   DrawTest::Keep(image, QStringLiteral("line_arrow"));
-  EXPECT_TRUE(DrawTest::Ink(image, 60, 45));     // on the diagonal
-  EXPECT_TRUE(DrawTest::Ink(image, 172, 114));   // inside the head near the tip
+  EXPECT_TRUE(DrawTest::Ink(image, 60, 45));    // on the diagonal
+  EXPECT_TRUE(DrawTest::Ink(image, 172, 114));  // inside the head near the tip
   // With no frame colour a diagonal draws nothing, not even arrowheads.
   line->Frame()->SetColor(clTransparent);
   image = Draw(line, 200, 140);
