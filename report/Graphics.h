@@ -14,7 +14,10 @@
 class QPainter;
 class TfrxFontFace;
 
-// Colours of the report's palette ($00BBGGRR).
+// Colours of the report's palette ($00BBGGRR). In a namespace of their own:
+// the user-interface library defines the same names, and the preview
+// includes both.
+namespace frxPalette {
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGreen = 0x008000;
@@ -33,6 +36,7 @@ constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
 // The system's button face (a system colour).
 constexpr TColor clBtnFace = TColor(0x8000000F);
+}  // namespace frxPalette
 
 // A report colour as a QColor; system colours take the classic palette.
 QColor frxColor(TColor Color);

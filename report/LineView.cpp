@@ -133,7 +133,7 @@ TfrxPictureView::TfrxPictureView(TComponent* AOwner) : TfrxView(AOwner), FPictur
   TfrxComponentStyle style = frComponentStyle();
   style.Exclude(csDefaultDiff);
   SetfrComponentStyle(style);
-  SetColor(clWhite);
+  SetColor(frxPalette::clWhite);
   FPicture->OnChange = [this](TObject*) { PictureChanged(); };
 }
 
@@ -151,7 +151,7 @@ void TfrxPictureView::SetAutoSize(bool Value) {
 
 void TfrxPictureView::SetTransparent(bool Value) {
   FTransparent = Value;
-  SetColor(Value ? clTransparent : clWhite);
+  SetColor(Value ? clTransparent : frxPalette::clWhite);
 }
 
 void TfrxPictureView::PictureChanged() {
@@ -262,6 +262,6 @@ String TfrxPictureView::Diff(TfrxComponent* AComponent) {
   String s = TfrxView::Diff(AComponent);
   s += Attr("ImageIndex", QString::number(ImageIndex()));
   if (FTransparent) s += Attr("Transparent", QStringLiteral("1"));
-  if (TransparentColor() != clWhite) s += Attr("TransparentColor", QString::number(TransparentColor()));
+  if (TransparentColor() != frxPalette::clWhite) s += Attr("TransparentColor", QString::number(TransparentColor()));
   return s;
 }

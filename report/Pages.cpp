@@ -180,7 +180,7 @@ TfrxSubreport::TfrxSubreport(TComponent* AOwner) : TfrxView(AOwner) {
   Frame()->SetTyp(TfrxFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
   Font()->SetName(QStringLiteral("Tahoma"));
   Font()->SetSize(8);
-  SetColor(clSilver);
+  SetColor(frxPalette::clSilver);
 }
 
 TfrxSubreport::~TfrxSubreport() {

@@ -372,7 +372,7 @@ String TfrxView::Diff(TfrxComponent* AComponent) {
 TfrxHighlight::TfrxHighlight() : FFont(std::make_unique<TfrxFont>()) {
   FFont->SetName(QStringLiteral("Arial"));
   FFont->SetSize(10);
-  FFont->SetColor(clRed);
+  FFont->SetColor(frxPalette::clRed);
 }
 
 TfrxHighlight::~TfrxHighlight() = default;
