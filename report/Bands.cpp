@@ -75,26 +75,7 @@ TfrxDataBand::~TfrxDataBand() = default;
 
 void TfrxDataBand::Notification(TComponent* AComponent, TOperation Operation) {
   TfrxBand::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
-}
-
-void TfrxDataBand::SetDataSet(TfrxDataSet* Value) {
-  if (FDataSet) FDataSet->RemoveFreeNotification(this);
-  FDataSet = Value;
-  if (FDataSet) FDataSet->FreeNotification(this);
-  FDataSetName = Value ? Value->UserName() : String();
-}
-
-String TfrxDataBand::DataSetName() const { return FDataSet ? FDataSet->UserName() : FDataSetName; }
-
-void TfrxDataBand::SetDataSetName(const String& Value) {
-  FDataSetName = Value;
-  TfrxDataSet* found = FindDataSet(FDataSet, Value);
-  if (found && found != FDataSet) {
-    if (FDataSet) FDataSet->RemoveFreeNotification(this);
-    FDataSet = found;
-    FDataSet->FreeNotification(this);
-  }
+  if (Operation == opRemove) FDataSet.Removed(AComponent);
 }
 
 void TfrxDataBand::SetRowCount(int Value) {

@@ -161,12 +161,12 @@ class TfrxDataBand : public TfrxBand {
   RTL_PROPERTY(int, Columns, 0, )
   RTL_PROPERTY(double, ColumnWidth, 0, )
   RTL_PROPERTY(double, ColumnGap, 0, )
-  TfrxDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TfrxDataSet* Value);
+  TfrxDataSet* DataSet() const { return FDataSet.DataSet(); }
+  void SetDataSet(TfrxDataSet* Value) { FDataSet.SetDataSet(Value); }
   RTL_PUBLISH(DataSet)
-  String DataSetName() const;
+  String DataSetName() const { return FDataSet.Name(); }
   // Resolved by name; the previous data source stays when none is found.
-  void SetDataSetName(const String& Value);
+  void SetDataSetName(const String& Value) { FDataSet.SetName(Value, true); }
   RTL_PUBLISH(DataSetName)
   RTL_PROPERTY(bool, FooterAfterEach, false, )
   RTL_PUBLISH(KeepChild, .Default(false))
@@ -191,8 +191,7 @@ class TfrxDataBand : public TfrxBand {
   TfrxUserDataSet* VirtualDataSet() const { return FVirtualDataSet.get(); }
 
  private:
-  TfrxDataSet* FDataSet = nullptr;
-  String FDataSetName;
+  TfrxDataSetLink FDataSet{this};
   int FRowCount = 0;
   int FCurColumn = 0;
   std::unique_ptr<TfrxUserDataSet> FVirtualDataSet;

@@ -255,6 +255,12 @@ class TfrxReportComponent : public TfrxComponent {
   std::unique_ptr<TList> FShiftChildren = std::make_unique<TList>();
 };
 
+// One attribute of a difference text: a blank, Name, "=" and the value in
+// double quotes (the value as given: escape texts first).
+String frxDiffAttr(QAnyStringView Name, const String& Value);
+// A Boolean of a difference text: "1" or "0".
+String frxDiffFlag(bool Value);
+
 // True when A and B differ by more than 0.0001.
 bool FloatDiff(double A, double B);
 // X rounded to 8 decimal places (ties to even).

@@ -483,3 +483,23 @@ int TfrxDBDataset::RecordCount() {
   OpenIfNeeded();
   return FDS ? FDS->RecordCount() : 0;
 }
+
+// ---- links from report objects ----------------------------------------------------------
+
+void TfrxDataSetLink::Bind(TfrxDataSet* Value) {
+  if (FDataSet == Value) return;
+  if (FDataSet) FDataSet->RemoveFreeNotification(FHolder);
+  FDataSet = Value;
+  if (FDataSet) FDataSet->FreeNotification(FHolder);
+}
+
+void TfrxDataSetLink::SetDataSet(TfrxDataSet* Value) {
+  Bind(Value);
+  FName = Value ? Value->UserName() : String();
+}
+
+void TfrxDataSetLink::SetName(const String& Value, bool KeepWhenMissing) {
+  FName = Value;
+  TfrxDataSet* found = FHolder->FindDataSet(FDataSet, Value);
+  if (found || !KeepWhenMissing) Bind(found);
+}

@@ -207,6 +207,29 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   TDataSetNotifyEvent FSaveCloseEvent;
 };
 
+// The data source a report object (a view, a data band, a page) names: the
+// object itself and the name it was given by (the data source's user name
+// while one is bound). The holder forwards its removal notifications.
+class TfrxDataSetLink {
+ public:
+  explicit TfrxDataSetLink(TfrxComponent* AHolder) : FHolder(AHolder) {}
+  TfrxDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TfrxDataSet* Value);
+  String Name() const { return FDataSet ? FDataSet->UserName() : FName; }
+  // Looks the name up from the holder (FindDataSet); with KeepWhenMissing the
+  // data source bound so far stays when the name finds none.
+  void SetName(const String& Value, bool KeepWhenMissing);
+  void Removed(TComponent* AComponent) {
+    if (AComponent == FDataSet) FDataSet = nullptr;
+  }
+
+ private:
+  void Bind(TfrxDataSet* Value);
+  TfrxComponent* FHolder;
+  TfrxDataSet* FDataSet = nullptr;
+  String FName;
+};
+
 // The data sources of the process (every TfrxDataSet while it lives).
 TList* frxDataSetList();
 // The first data source named Name (any case) that Owner may see: none for an

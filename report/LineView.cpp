@@ -17,10 +17,6 @@ namespace {
 
 constexpr unsigned E_INVALIDARG = 0x80070057u;
 
-String Attr(const char* Name, const String& Value) {
-  return QLatin1Char(' ') + QLatin1StringView(Name) + QStringLiteral("=\"") + Value + QLatin1Char('"');
-}
-
 quint16 Word16(const QByteArray& B, int At) { return quint16(uchar(B[At])) | quint16(uchar(B[At + 1])) << 8; }
 quint32 Word32(const QByteArray& B, int At) { return quint32(Word16(B, At)) | quint32(Word16(B, At + 2)) << 16; }
 
@@ -260,8 +256,9 @@ String TfrxPictureView::Diff(TfrxComponent* AComponent) {
     FPictureChanged = false;
   }
   String s = TfrxView::Diff(AComponent);
-  s += Attr("ImageIndex", QString::number(ImageIndex()));
-  if (FTransparent) s += Attr("Transparent", QStringLiteral("1"));
-  if (TransparentColor() != frxPalette::clWhite) s += Attr("TransparentColor", QString::number(TransparentColor()));
+  s += frxDiffAttr("ImageIndex", QString::number(ImageIndex()));
+  if (FTransparent) s += frxDiffAttr("Transparent", QStringLiteral("1"));
+  if (TransparentColor() != frxPalette::clWhite)
+    s += frxDiffAttr("TransparentColor", QString::number(TransparentColor()));
   return s;
 }

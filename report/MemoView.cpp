@@ -13,12 +13,6 @@
 
 namespace {
 
-String Attr(const char* Name, const String& Value) {
-  return QLatin1Char(' ') + QLatin1StringView(Name) + QStringLiteral("=\"") + Value + QLatin1Char('"');
-}
-
-String Flag(bool B) { return B ? QStringLiteral("1") : QStringLiteral("0"); }
-
 // Every occurrence of What (any case) replaced by By.
 bool ReplaceAll(String& S, const String& What, const String& By) {
   bool any = false;
@@ -414,32 +408,34 @@ String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
   String s = TfrxStretcheable::Diff(AComponent);
   auto* src = dynamic_cast<TfrxCustomMemoView*>(AComponent);
   if (!src) return s;
-  if (AutoWidth() != src->AutoWidth()) s += Attr("AutoWidth", Flag(AutoWidth()));
-  if (FloatDiff(CharSpacing(), src->CharSpacing())) s += Attr("CharSpacing", FloatToStr(CharSpacing()));
-  if (FloatDiff(GapX(), src->GapX())) s += Attr("GapX", FloatToStr(GapX()));
-  if (FloatDiff(GapY(), src->GapY())) s += Attr("GapY", FloatToStr(GapY()));
-  if (HAlign() != src->HAlign()) s += Attr("HAlign", QString::number(int(HAlign())));
-  if (FHighlight->Active() != src->FHighlight->Active()) s += Attr("Highlight.Active", Flag(FHighlight->Active()));
-  if (FloatDiff(LineSpacing(), src->LineSpacing())) s += Attr("LineSpacing", FloatToStr(LineSpacing()));
-  if (UseDefaultCharset() != src->UseDefaultCharset()) s += Attr("UseDefaultCharset", Flag(UseDefaultCharset()));
+  if (AutoWidth() != src->AutoWidth()) s += frxDiffAttr("AutoWidth", frxDiffFlag(AutoWidth()));
+  if (FloatDiff(CharSpacing(), src->CharSpacing())) s += frxDiffAttr("CharSpacing", FloatToStr(CharSpacing()));
+  if (FloatDiff(GapX(), src->GapX())) s += frxDiffAttr("GapX", FloatToStr(GapX()));
+  if (FloatDiff(GapY(), src->GapY())) s += frxDiffAttr("GapY", FloatToStr(GapY()));
+  if (HAlign() != src->HAlign()) s += frxDiffAttr("HAlign", QString::number(int(HAlign())));
+  if (FHighlight->Active() != src->FHighlight->Active())
+    s += frxDiffAttr("Highlight.Active", frxDiffFlag(FHighlight->Active()));
+  if (FloatDiff(LineSpacing(), src->LineSpacing())) s += frxDiffAttr("LineSpacing", FloatToStr(LineSpacing()));
+  if (UseDefaultCharset() != src->UseDefaultCharset())
+    s += frxDiffAttr("UseDefaultCharset", frxDiffFlag(UseDefaultCharset()));
   // The text always, with its line count exact (a last empty line included).
-  s += Attr("u", frxStrToXML(frxLinesToText(FMemo.get())));
-  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) s += Attr("ParagraphGap", FloatToStr(ParagraphGap()));
-  if (Rotation() != src->Rotation()) s += Attr("Rotation", QString::number(Rotation()));
-  if (RTLReading() != src->RTLReading()) s += Attr("RTLReading", Flag(RTLReading()));
-  if (Underlines() != src->Underlines()) s += Attr("Underlines", Flag(Underlines()));
-  if (VAlign() != src->VAlign()) s += Attr("VAlign", QString::number(int(VAlign())));
-  if (WordWrap() != src->WordWrap()) s += Attr("WordWrap", Flag(WordWrap()));
+  s += frxDiffAttr("u", frxStrToXML(frxLinesToText(FMemo.get())));
+  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) s += frxDiffAttr("ParagraphGap", FloatToStr(ParagraphGap()));
+  if (Rotation() != src->Rotation()) s += frxDiffAttr("Rotation", QString::number(Rotation()));
+  if (RTLReading() != src->RTLReading()) s += frxDiffAttr("RTLReading", frxDiffFlag(RTLReading()));
+  if (Underlines() != src->Underlines()) s += frxDiffAttr("Underlines", frxDiffFlag(Underlines()));
+  if (VAlign() != src->VAlign()) s += frxDiffAttr("VAlign", QString::number(int(VAlign())));
+  if (WordWrap() != src->WordWrap()) s += frxDiffAttr("WordWrap", frxDiffFlag(WordWrap()));
   const TfrxFormat* f = FDisplayFormat.get();
   const TfrxFormat* g = src->FDisplayFormat.get();
-  if (f->Kind() != g->Kind()) s += Attr("DisplayFormat.Kind", QString::number(int(f->Kind())));
+  if (f->Kind() != g->Kind()) s += frxDiffAttr("DisplayFormat.Kind", QString::number(int(f->Kind())));
   if (f->DecimalSeparator() != g->DecimalSeparator())
-    s += Attr("DisplayFormat.DecimalSeparator", frxStrToXML(f->DecimalSeparator()));
+    s += frxDiffAttr("DisplayFormat.DecimalSeparator", frxStrToXML(f->DecimalSeparator()));
   if (f->ThousandSeparator() != g->ThousandSeparator())
-    s += Attr("DisplayFormat.ThousandSeparator", frxStrToXML(f->ThousandSeparator()));
-  if (f->FormatStr() != g->FormatStr()) s += Attr("DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
-  if (FirstParaBreak()) s += Attr("FirstParaBreak", QStringLiteral("1"));
-  if (LastParaBreak()) s += Attr("LastParaBreak", QStringLiteral("1"));
+    s += frxDiffAttr("DisplayFormat.ThousandSeparator", frxStrToXML(f->ThousandSeparator()));
+  if (f->FormatStr() != g->FormatStr()) s += frxDiffAttr("DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
+  if (FirstParaBreak()) s += frxDiffAttr("FirstParaBreak", QStringLiteral("1"));
+  if (LastParaBreak()) s += frxDiffAttr("LastParaBreak", QStringLiteral("1"));
   SetFirstParaBreak(LastParaBreak());
   SetLastParaBreak(false);
   return s;

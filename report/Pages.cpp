@@ -30,7 +30,7 @@ String TfrxReportPage::GetDescription() const { return frxResources()->Get(QStri
 
 void TfrxReportPage::Notification(TComponent* AComponent, TOperation Operation) {
   TfrxPage::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
+  if (Operation == opRemove) FDataSet.Removed(AComponent);
 }
 
 void TfrxReportPage::UpdateDimensions() {
@@ -107,25 +107,6 @@ void TfrxReportPage::SetColumns(int Value) {
   if (Value <= 0) return;
   SetColumnWidth((FPaperWidth - LeftMargin() - RightMargin()) / Value);
   for (int k = 0; k < Value; ++k) FColumnPositions->Add(FloatToStr(k * ColumnWidth()));
-}
-
-void TfrxReportPage::SetDataSet(TfrxDataSet* Value) {
-  if (FDataSet) FDataSet->RemoveFreeNotification(this);
-  FDataSet = Value;
-  if (FDataSet) FDataSet->FreeNotification(this);
-  FDataSetName = Value ? Value->UserName() : String();
-}
-
-String TfrxReportPage::DataSetName() const { return FDataSet ? FDataSet->UserName() : FDataSetName; }
-
-void TfrxReportPage::SetDataSetName(const String& Value) {
-  FDataSetName = Value;
-  TfrxDataSet* found = FindDataSet(FDataSet, Value);
-  if (found && found != FDataSet) {
-    if (FDataSet) FDataSet->RemoveFreeNotification(this);
-    FDataSet = found;
-    FDataSet->FreeNotification(this);
-  }
 }
 
 TfrxBand* TfrxReportPage::FindBand(TClass Band) const {

@@ -94,11 +94,11 @@ class TfrxReportPage : public TfrxPage {
   TColor Color() const { return FBackPicture->Color(); }
   void SetColor(TColor Value) { FBackPicture->SetColor(Value); }
   RTL_PUBLISH(Color, .Default(clTransparent))
-  TfrxDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TfrxDataSet* Value);
+  TfrxDataSet* DataSet() const { return FDataSet.DataSet(); }
+  void SetDataSet(TfrxDataSet* Value) { FDataSet.SetDataSet(Value); }
   RTL_PUBLISH(DataSet)
-  String DataSetName() const;
-  void SetDataSetName(const String& Value);
+  String DataSetName() const { return FDataSet.Name(); }
+  void SetDataSetName(const String& Value) { FDataSet.SetName(Value, true); }
   RTL_PUBLISH(DataSetName)
   RTL_PROPERTY(TfrxDuplexMode, Duplex, dmNone, )
   TfrxFrame* Frame() const { return FBackPicture->Frame(); }
@@ -144,8 +144,7 @@ class TfrxReportPage : public TfrxPage {
   std::unique_ptr<TStringList> FColumnPositions;
   std::unique_ptr<TStringList> FHGuides;
   std::unique_ptr<TStringList> FVGuides;
-  TfrxDataSet* FDataSet = nullptr;
-  String FDataSetName;
+  TfrxDataSetLink FDataSet{this};
   TfrxSubreport* FSubReport = nullptr;
   std::unique_ptr<TList> FSubBands;
   std::unique_ptr<TList> FVSubBands;

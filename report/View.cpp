@@ -12,12 +12,6 @@
 
 namespace {
 
-String Attr(const char* Name, const String& Value) {
-  return QLatin1Char(' ') + QLatin1StringView(Name) + QStringLiteral("=\"") + Value + QLatin1Char('"');
-}
-
-String Flag(bool B) { return B ? QStringLiteral("1") : QStringLiteral("0"); }
-
 // Coordinates of the painter name pixel centres for the duration of a
 // drawing, as the device's own pixel grid does.
 struct TPixelGrid {
@@ -114,13 +108,13 @@ bool TfrxFrame::IsEqual(const TfrxFrame* Other) const { return Diff(Other).isEmp
 
 String TfrxFrame::Diff(const TfrxFrame* Source) const {
   String s;
-  if (FColor != Source->FColor) s += Attr("Frame.Color", QString::number(FColor));
-  if (DropShadow() != Source->DropShadow()) s += Attr("Frame.DropShadow", Flag(DropShadow()));
-  if (ShadowColor() != Source->ShadowColor()) s += Attr("Frame.ShadowColor", QString::number(ShadowColor()));
-  if (FloatDiff(ShadowWidth(), Source->ShadowWidth())) s += Attr("Frame.ShadowWidth", FloatToStr(ShadowWidth()));
-  if (FStyle != Source->FStyle) s += Attr("Frame.Style", QString::number(int(FStyle)));
-  if (Typ() != Source->Typ()) s += Attr("Frame.Typ", QString::number(Typ().Bits()));
-  if (FloatDiff(FWidth, Source->FWidth)) s += Attr("Frame.Width", FloatToStr(FWidth));
+  if (FColor != Source->FColor) s += frxDiffAttr("Frame.Color", QString::number(FColor));
+  if (DropShadow() != Source->DropShadow()) s += frxDiffAttr("Frame.DropShadow", frxDiffFlag(DropShadow()));
+  if (ShadowColor() != Source->ShadowColor()) s += frxDiffAttr("Frame.ShadowColor", QString::number(ShadowColor()));
+  if (FloatDiff(ShadowWidth(), Source->ShadowWidth())) s += frxDiffAttr("Frame.ShadowWidth", FloatToStr(ShadowWidth()));
+  if (FStyle != Source->FStyle) s += frxDiffAttr("Frame.Style", QString::number(int(FStyle)));
+  if (Typ() != Source->Typ()) s += frxDiffAttr("Frame.Typ", QString::number(Typ().Bits()));
+  if (FloatDiff(FWidth, Source->FWidth)) s += frxDiffAttr("Frame.Width", FloatToStr(FWidth));
   static const char* const names[4] = {"Frame.LeftLine", "Frame.TopLine", "Frame.RightLine", "Frame.BottomLine"};
   const bool colorChanged = FColor != Source->FColor;
   const bool styleChanged = FStyle != Source->FStyle;
@@ -153,26 +147,7 @@ TfrxView::~TfrxView() = default;
 
 void TfrxView::Notification(TComponent* AComponent, TOperation Operation) {
   TfrxReportComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
-}
-
-void TfrxView::SetDataSet(TfrxDataSet* Value) {
-  if (FDataSet) FDataSet->RemoveFreeNotification(this);
-  FDataSet = Value;
-  if (FDataSet) FDataSet->FreeNotification(this);
-  FDataSetName = Value ? Value->UserName() : String();
-}
-
-String TfrxView::DataSetName() const { return FDataSet ? FDataSet->UserName() : FDataSetName; }
-
-void TfrxView::SetDataSetName(const String& Value) {
-  FDataSetName = Value;
-  TfrxDataSet* found = FindDataSet(FDataSet, Value);
-  if (found != FDataSet) {
-    if (FDataSet) FDataSet->RemoveFreeNotification(this);
-    FDataSet = found;
-    if (FDataSet) FDataSet->FreeNotification(this);
-  }
+  if (Operation == opRemove) FDataSet.Removed(AComponent);
 }
 
 void TfrxView::BeginDraw(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) {
@@ -356,14 +331,14 @@ String TfrxView::Diff(TfrxComponent* AComponent) {
   String s = InternalDiff(AComponent);
   auto* src = dynamic_cast<TfrxView*>(AComponent);
   if (!src) return s;
-  if (BrushStyle() != src->BrushStyle()) s += Attr("BrushStyle", QString::number(int(BrushStyle())));
-  if (Align() != src->Align()) s += Attr("Align", QString::number(int(Align())));
-  if (FColor != src->FColor) s += Attr("Color", QString::number(FColor));
+  if (BrushStyle() != src->BrushStyle()) s += frxDiffAttr("BrushStyle", QString::number(int(BrushStyle())));
+  if (Align() != src->Align()) s += frxDiffAttr("Align", QString::number(int(Align())));
+  if (FColor != src->FColor) s += frxDiffAttr("Color", QString::number(FColor));
   s += FFrame->Diff(src->FFrame.get());
-  if (Cursor() != src->Cursor()) s += Attr("Cursor", QString::number(Cursor()));
-  if (Printable() != src->Printable()) s += Attr("Printable", Flag(Printable()));
-  if (TagStr() != src->TagStr()) s += Attr("TagStr", frxStrToXML(TagStr()));
-  if (URL() != src->URL()) s += Attr("URL", frxStrToXML(URL()));
+  if (Cursor() != src->Cursor()) s += frxDiffAttr("Cursor", QString::number(Cursor()));
+  if (Printable() != src->Printable()) s += frxDiffAttr("Printable", frxDiffFlag(Printable()));
+  if (TagStr() != src->TagStr()) s += frxDiffAttr("TagStr", frxStrToXML(TagStr()));
+  if (URL() != src->URL()) s += frxDiffAttr("URL", frxStrToXML(URL()));
   return s;
 }
 
@@ -486,6 +461,6 @@ void TfrxShapeView::Draw(QPainter* Canvas, double ScaleX, double ScaleY, double 
 String TfrxShapeView::Diff(TfrxComponent* AComponent) {
   String s = TfrxView::Diff(AComponent);
   auto* src = dynamic_cast<TfrxShapeView*>(AComponent);
-  if (src && Shape() != src->Shape()) s += Attr("Shape", QString::number(int(Shape())));
+  if (src && Shape() != src->Shape()) s += frxDiffAttr("Shape", QString::number(int(Shape())));
   return s;
 }

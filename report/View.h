@@ -133,7 +133,7 @@ class TfrxView : public TfrxReportComponent {
   void GetData() override;
   void AfterPrint() override;
   String Diff(TfrxComponent* AComponent) override;
-  bool IsDataField() const { return FDataSet && !FDataField.isEmpty(); }
+  bool IsDataField() const { return FDataSet.DataSet() && !FDataField.isEmpty(); }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   RTL_PROPERTY(TfrxAlign, Align, baNone, )
@@ -160,11 +160,11 @@ class TfrxView : public TfrxReportComponent {
   virtual void SetColor(TColor Value) { FColor = Value; }
   RTL_PUBLIC_PROPERTY(int, Cursor, 0, )
   RTL_PUBLIC_PROPERTY(String, DataField, String(), )
-  TfrxDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TfrxDataSet* Value);
+  TfrxDataSet* DataSet() const { return FDataSet.DataSet(); }
+  void SetDataSet(TfrxDataSet* Value) { FDataSet.SetDataSet(Value); }
   // The data source's user name when bound, else the stored name.
-  String DataSetName() const;
-  void SetDataSetName(const String& Value);
+  String DataSetName() const { return FDataSet.Name(); }
+  void SetDataSetName(const String& Value) { FDataSet.SetName(Value, false); }
   TfrxFrame* Frame() const { return FFrame.get(); }
   void SetFrame(TfrxFrame* Value) { FFrame->Assign(Value); }
   RTL_PUBLIC_PROPERTY(String, TagStr, String(), )
@@ -193,8 +193,7 @@ class TfrxView : public TfrxReportComponent {
 
  private:
   TColor FColor = clTransparent;
-  TfrxDataSet* FDataSet = nullptr;
-  String FDataSetName;
+  TfrxDataSetLink FDataSet{this};
   std::unique_ptr<TfrxFrame> FFrame;
   String FTempTag;
   String FTempURL;
