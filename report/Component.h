@@ -159,6 +159,8 @@ class TfrxComponent : public TComponent {
   RTL_PUBLIC_PROPERTY(String, Description, String(), )
   TfrxComponentStyle frComponentStyle() const { return FComponentStyle; }
   void SetfrComponentStyle(TfrxComponentStyle Value) { FComponentStyle = Value; }
+  void IncludeComponentStyle(TfrxComponentStyleItem Item) { FComponentStyle.Include(Item); }
+  void ExcludeComponentStyle(TfrxComponentStyleItem Item) { FComponentStyle.Exclude(Item); }
   bool IsDesigning() const { return FIsDesigning; }
   void SetIsDesigning(bool Value) { FIsDesigning = Value; }
   bool IsLoading() const { return FIsLoading || ComponentState().Contains(csLoading); }

@@ -25,9 +25,7 @@ String Quoted(const String& UserName, const String& Index) {
 TfrxDialogComponent::TfrxDialogComponent(TComponent* AOwner) : TfrxReportComponent(AOwner) {
   SetWidth(28);
   SetHeight(28);
-  TfrxComponentStyle style = frComponentStyle();
-  style.Exclude(csPreviewVisible);
-  SetfrComponentStyle(style);
+  ExcludeComponentStyle(csPreviewVisible);
 }
 
 // ---- the global list ----------------------------------------------------------------

@@ -25,9 +25,7 @@ quint32 Word32(const QByteArray& B, int At) { return quint32(Word16(B, At)) | qu
 // ---- lines -------------------------------------------------------------------------
 
 TfrxCustomLineView::TfrxCustomLineView(TComponent* AOwner) : TfrxStretcheable(AOwner) {
-  TfrxComponentStyle style = frComponentStyle();
-  style.Exclude(csDefaultDiff);
-  SetfrComponentStyle(style);
+  ExcludeComponentStyle(csDefaultDiff);
 }
 
 TfrxCustomLineView::TfrxCustomLineView(TComponent* AOwner, Word Flags) : TfrxCustomLineView(AOwner) {
@@ -126,9 +124,7 @@ void TfrxCustomLineView::Draw(QPainter* Canvas, double ScaleX, double ScaleY, do
 // ---- pictures ----------------------------------------------------------------------
 
 TfrxPictureView::TfrxPictureView(TComponent* AOwner) : TfrxView(AOwner), FPicture(std::make_unique<TfrxPicture>()) {
-  TfrxComponentStyle style = frComponentStyle();
-  style.Exclude(csDefaultDiff);
-  SetfrComponentStyle(style);
+  ExcludeComponentStyle(csDefaultDiff);
   SetColor(frxPalette::clWhite);
   FPicture->OnChange = [this](TObject*) { PictureChanged(); };
 }

@@ -32,9 +32,7 @@ TfrxCustomMemoView::TfrxCustomMemoView(TComponent* AOwner)
       FDisplayFormat(std::make_unique<TfrxFormat>()),
       FHighlight(std::make_unique<TfrxHighlight>()),
       FMemo(std::make_unique<TfrxWideStrings>()) {
-  TfrxComponentStyle style = frComponentStyle();
-  style.Exclude(csDefaultDiff);
-  SetfrComponentStyle(style);
+  ExcludeComponentStyle(csDefaultDiff);
 }
 
 TfrxCustomMemoView::~TfrxCustomMemoView() = default;

@@ -155,9 +155,7 @@ void TfrxReportPage::Draw(QPainter* Canvas, double ScaleX, double ScaleY, double
 // ---- sub-reports -------------------------------------------------------------------
 
 TfrxSubreport::TfrxSubreport(TComponent* AOwner) : TfrxView(AOwner) {
-  TfrxComponentStyle style = frComponentStyle();
-  style.Exclude(csPreviewVisible);
-  SetfrComponentStyle(style);
+  ExcludeComponentStyle(csPreviewVisible);
   Frame()->SetTyp(TfrxFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
   Font()->SetName(QStringLiteral("Tahoma"));
   Font()->SetSize(8);

@@ -138,9 +138,7 @@ String TfrxFrame::Diff(const TfrxFrame* Source) const {
 // ---- views ---------------------------------------------------------------------------------
 
 TfrxView::TfrxView(TComponent* AOwner) : TfrxReportComponent(AOwner), FFrame(std::make_unique<TfrxFrame>()) {
-  TfrxComponentStyle style = frComponentStyle();
-  style.Include(csDefaultDiff);
-  SetfrComponentStyle(style);
+  IncludeComponentStyle(csDefaultDiff);
 }
 
 TfrxView::~TfrxView() = default;
@@ -365,11 +363,7 @@ void TfrxHighlight::Assign(TPersistent* Source) {
 
 // ---- shapes --------------------------------------------------------------------------------
 
-TfrxShapeView::TfrxShapeView(TComponent* AOwner) : TfrxView(AOwner) {
-  TfrxComponentStyle style = frComponentStyle();
-  style.Exclude(csDefaultDiff);
-  SetfrComponentStyle(style);
-}
+TfrxShapeView::TfrxShapeView(TComponent* AOwner) : TfrxView(AOwner) { ExcludeComponentStyle(csDefaultDiff); }
 
 TfrxShapeView::TfrxShapeView(TComponent* AOwner, Word Flags) : TfrxShapeView(AOwner) {
   SetIsDesigning(true);
