@@ -1,5 +1,8 @@
 #include "report/Component.h"
 
+#include "report/DataSet.h"
+#include "report/Options.h"
+
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
@@ -170,6 +173,14 @@ String TfrxComponent::BaseName() const {
   return name;
 }
 
+TfrxDataSet* TfrxComponent::FindDataSet(TfrxDataSet* DataSet, const String& DSName) {
+  TfrxReport* report = Report();
+  if (!report || report->EngineOptions()->UseGlobalDataSetList())
+    return frxFindDataSet(DataSet, DSName, report ? static_cast<TComponent*>(report) : Owner());
+  TfrxDataSetItem* item = report->DataSets()->Find(DSName);
+  return item ? item->DataSet() : nullptr;
+}
+
 void TfrxComponent::SetName(const String& NewName) {
   if (NewName.compare(Name(), Qt::CaseInsensitive) == 0) return;
   if (!NewName.isEmpty()) {
@@ -245,34 +256,42 @@ void TfrxComponent::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDe
 
 // ---- differences --------------------------------------------------------------------
 
-namespace {
+namespace {}  // namespace
 
-String Quoted(const String& Name, const String& Value) {
-  return QLatin1Char(' ') + Name + QStringLiteral("=\"") + Value + QLatin1Char('"');
+String frxDiffAttr(QAnyStringView Name, const String& Value) {
+  String s;
+  s.reserve(Name.size() + Value.size() + 4);
+  s += QLatin1Char(' ');
+  s += Name.toString();
+  s += QLatin1StringView("=\"");
+  s += Value;
+  s += QLatin1Char('"');
+  return s;
 }
 
-String Flag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
-
-}  // namespace
+String frxDiffFlag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
   String result;
-  if (FloatDiff(FLeft, AComponent->FLeft)) result += Quoted(QStringLiteral("l"), FloatToStr(FLeft));
-  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) result += Quoted(QStringLiteral("t"), FloatToStr(FTop));
-  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth)) result += Quoted(QStringLiteral("w"), FloatToStr(FWidth));
-  if (FloatDiff(FHeight, AComponent->FHeight)) result += Quoted(QStringLiteral("h"), FloatToStr(FHeight));
-  if (FVisible != AComponent->FVisible) result += Quoted(QStringLiteral("Visible"), Flag(FVisible));
+  if (FloatDiff(FLeft, AComponent->FLeft)) result += frxDiffAttr(QStringLiteral("l"), FloatToStr(FLeft));
+  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) result += frxDiffAttr(QStringLiteral("t"), FloatToStr(FTop));
+  if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth))
+    result += frxDiffAttr(QStringLiteral("w"), FloatToStr(FWidth));
+  if (FloatDiff(FHeight, AComponent->FHeight)) result += frxDiffAttr(QStringLiteral("h"), FloatToStr(FHeight));
+  if (FVisible != AComponent->FVisible) result += frxDiffAttr(QStringLiteral("Visible"), frxDiffFlag(FVisible));
   if (!FParentFont) {
     const TfrxFont* f = FFont.get();
     const TfrxFont* g = AComponent->FFont.get();
-    if (f->Name() != g->Name()) result += Quoted(QStringLiteral("Font.Name"), frxStrToXML(f->Name()));
-    if (f->Size() != g->Size()) result += Quoted(QStringLiteral("Font.Size"), QString::number(f->Size()));
-    if (f->Color() != g->Color()) result += Quoted(QStringLiteral("Font.Color"), QString::number(f->Color()));
-    if (f->Style() != g->Style()) result += Quoted(QStringLiteral("Font.Style"), QString::number(f->Style()));
-    if (f->Charset() != g->Charset()) result += Quoted(QStringLiteral("Font.Charset"), QString::number(f->Charset()));
+    if (f->Name() != g->Name()) result += frxDiffAttr(QStringLiteral("Font.Name"), frxStrToXML(f->Name()));
+    if (f->Size() != g->Size()) result += frxDiffAttr(QStringLiteral("Font.Size"), QString::number(f->Size()));
+    if (f->Color() != g->Color()) result += frxDiffAttr(QStringLiteral("Font.Color"), QString::number(f->Color()));
+    if (f->Style() != g->Style()) result += frxDiffAttr(QStringLiteral("Font.Style"), QString::number(f->Style()));
+    if (f->Charset() != g->Charset())
+      result += frxDiffAttr(QStringLiteral("Font.Charset"), QString::number(f->Charset()));
   }
-  if (FParentFont != AComponent->FParentFont) result += Quoted(QStringLiteral("ParentFont"), Flag(FParentFont));
-  if (Tag() != AComponent->Tag()) result += Quoted(QStringLiteral("Tag"), QString::number(Tag()));
+  if (FParentFont != AComponent->FParentFont)
+    result += frxDiffAttr(QStringLiteral("ParentFont"), frxDiffFlag(FParentFont));
+  if (Tag() != AComponent->Tag()) result += frxDiffAttr(QStringLiteral("Tag"), QString::number(Tag()));
   return result;
 }
 
@@ -286,7 +305,7 @@ String TfrxComponent::AllDiff(TfrxComponent* AComponent) {
   String result = blank < 0 ? String() : all.mid(blank + 1);
   if (AComponent) result += QLatin1Char(' ') + InternalDiff(AComponent);
   if (IsNullBand())
-    result += Quoted(QStringLiteral("l"), FloatToStr(FLeft)) + Quoted(QStringLiteral("t"), FloatToStr(FTop));
+    result += frxDiffAttr(QStringLiteral("l"), FloatToStr(FLeft)) + frxDiffAttr(QStringLiteral("t"), FloatToStr(FTop));
   return result;
 }
 

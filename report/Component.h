@@ -25,6 +25,7 @@
 
 #include <optional>
 
+class TfrxDataSet;
 class TfrxReport;
 class TfrxXMLSerializer;
 
@@ -83,6 +84,10 @@ class TfrxComponent : public TComponent {
   virtual void Clear();
   // The first object of AllObjects named AName (any case).
   TfrxComponent* FindObject(const String& AName);
+  // The data source known as DSName: through the list of the process (when
+  // the report uses it, or there is no report; DataSet when none matches) or
+  // through the report's own data source list (none when none matches).
+  TfrxDataSet* FindDataSet(TfrxDataSet* DataSet, const String& DSName);
   virtual TList* GetContainerObjects() { return FObjects.get(); }
   virtual bool ContainerAdd(TfrxComponent* Obj) { return false; }
   virtual bool ContainerMouseDown(TObject* Sender, int X, int Y) { return false; }
@@ -154,6 +159,8 @@ class TfrxComponent : public TComponent {
   RTL_PUBLIC_PROPERTY(String, Description, String(), )
   TfrxComponentStyle frComponentStyle() const { return FComponentStyle; }
   void SetfrComponentStyle(TfrxComponentStyle Value) { FComponentStyle = Value; }
+  void IncludeComponentStyle(TfrxComponentStyleItem Item) { FComponentStyle.Include(Item); }
+  void ExcludeComponentStyle(TfrxComponentStyleItem Item) { FComponentStyle.Exclude(Item); }
   bool IsDesigning() const { return FIsDesigning; }
   void SetIsDesigning(bool Value) { FIsDesigning = Value; }
   bool IsLoading() const { return FIsLoading || ComponentState().Contains(csLoading); }
@@ -249,6 +256,12 @@ class TfrxReportComponent : public TfrxComponent {
  private:
   std::unique_ptr<TList> FShiftChildren = std::make_unique<TList>();
 };
+
+// One attribute of a difference text: a blank, Name, "=" and the value in
+// double quotes (the value as given: escape texts first).
+String frxDiffAttr(QAnyStringView Name, const String& Value);
+// A Boolean of a difference text: "1" or "0".
+String frxDiffFlag(bool Value);
 
 // True when A and B differ by more than 0.0001.
 bool FloatDiff(double A, double B);

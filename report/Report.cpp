@@ -1,13 +1,68 @@
 #include "report/Report.h"
 
-TfrxReport::TfrxReport(TComponent* AOwner) : TfrxComponent(AOwner), FErrors(std::make_unique<TStringList>()) {
+#include "report/Bands.h"
+#include "report/DataSet.h"
+#include "report/DrawText.h"
+#include "report/MemoView.h"
+#include "report/Options.h"
+#include "report/Pages.h"
+#include "report/ReportConsts.h"
+#include "report/Styles.h"
+
+void frxRegisterReportClasses() {
+  static const bool done = [] {
+    RegisterClasses(
+        {TfrxChild::StaticClass(),          TfrxColumnFooter::StaticClass(),  TfrxColumnHeader::StaticClass(),
+         TfrxCustomMemoView::StaticClass(), TfrxMasterData::StaticClass(),    TfrxDetailData::StaticClass(),
+         TfrxSubdetailData::StaticClass(),  TfrxDataBand4::StaticClass(),     TfrxDataBand5::StaticClass(),
+         TfrxDataBand6::StaticClass(),      TfrxDialogPage::StaticClass(),    TfrxFooter::StaticClass(),
+         TfrxFrame::StaticClass(),          TfrxGroupFooter::StaticClass(),   TfrxGroupHeader::StaticClass(),
+         TfrxHeader::StaticClass(),         TfrxHighlight::StaticClass(),     TfrxLineView::StaticClass(),
+         TfrxMemoView::StaticClass(),       TfrxOverlay::StaticClass(),       TfrxPageFooter::StaticClass(),
+         TfrxPageHeader::StaticClass(),     TfrxPictureView::StaticClass(),   TfrxReport::StaticClass(),
+         TfrxReportPage::StaticClass(),     TfrxReportSummary::StaticClass(), TfrxReportTitle::StaticClass(),
+         TfrxShapeView::StaticClass(),      TfrxSubreport::StaticClass(),     TfrxSysMemoView::StaticClass(),
+         TfrxStyleItem::StaticClass(),      TfrxNullBand::StaticClass(),      TfrxCustomLineView::StaticClass(),
+         TfrxDataPage::StaticClass()});
+    return true;
+  }();
+  (void)done;
+}
+
+TfrxReport::TfrxReport(TComponent* AOwner)
+    : TfrxComponent(AOwner),
+      FErrors(std::make_unique<TStringList>()),
+      FEngineOptions(std::make_unique<TfrxEngineOptions>()),
+      FPreviewOptions(std::make_unique<TfrxPreviewOptions>()),
+      FPrintOptions(std::make_unique<TfrxPrintOptions>()),
+      FReportOptions(std::make_unique<TfrxReportOptions>(this)),
+      FDataSets(std::make_unique<TfrxReportDataSets>(this)),
+      FStyles(std::make_unique<TfrxStyles>(this)),
+      FDrawText(std::make_unique<TfrxDrawText>()) {
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
+  frxRegisterReportClasses();
 }
 
 TfrxReport::~TfrxReport() {
   // The objects go while the report is still whole: they ask for it.
   Clear();
+}
+
+Variant TfrxReport::Calc(const String& Expr) { RaiseMsg<Exception>(SfrxNoExpressions, Expr); }
+
+void TfrxReport::SetEngineOptions(TfrxEngineOptions* Value) { FEngineOptions->Assign(Value); }
+void TfrxReport::SetPreviewOptions(TfrxPreviewOptions* Value) { FPreviewOptions->Assign(Value); }
+void TfrxReport::SetPrintOptions(TfrxPrintOptions* Value) { FPrintOptions->Assign(Value); }
+void TfrxReport::SetReportOptions(TfrxReportOptions* Value) { FReportOptions->Assign(Value); }
+
+void TfrxReport::SetStyles(TfrxStyles* Value) {
+  if (!Value) {
+    FStyles->Clear();
+    return;
+  }
+  FStyles->Assign(Value);
+  FStyles->Apply();
 }
 
 TComponent* TfrxReport::FindNamed(const String& AName) const {
@@ -35,6 +90,8 @@ void TfrxReport::Notification(TComponent* AComponent, TOperation Operation) {
   // report holds thousands of them); an object that keeps a reference to
   // another asks for FreeNotification.
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  if (Operation == opRemove)
+    if (auto* ds = dynamic_cast<TfrxDataSet*>(AComponent)) FDataSets->DataSetRemoved(ds);
   if (!AComponent || AComponent == this || AComponent->Name().isEmpty()) return;
   const String key = AComponent->Name().toUpper();
   if (Operation == opRemove) {

@@ -21,3 +21,7 @@ constexpr char SfrxInvalidEnumName[] = "Invalid value %1 for property %2";
 constexpr char SfrxShortStream[] = "Stream decompress error: the stream is too short";
 // The page list of a print range is not a number.
 constexpr char SfrxNotANumber[] = "'%1' is not a valid integer value";
+// A report expression met where no expression evaluation is attached.
+constexpr char SfrxNoExpressions[] = "Expression \"%1\" cannot be evaluated: the report has no expression engine";
+// An operation an implementation must supply, called on its abstract base.
+constexpr char SfrxAbstractError[] = "Abstract Error: %1 is not implemented";

@@ -44,17 +44,6 @@ ClassRole RoleOf(PPropInfo P) {
   return ClassRole::Persistent;
 }
 
-String Attr(const String& Name, const String& Value) {
-  String s;
-  s.reserve(Name.size() + Value.size() + 4);
-  s += QLatin1Char(' ');
-  s += Name;
-  s += QLatin1StringView("=\"");
-  s += Value;
-  s += QLatin1Char('"');
-  return s;
-}
-
 // Text stored by the old 8-bit format as UTF-8 bytes.
 String DecodeOldUtf8(const String& S) { return String::fromUtf8(UnicodeToAnsi(S)); }
 
@@ -119,14 +108,14 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
       }
       if (kind == tkEnumeration) {
         const String text = GetEnumName(P->PropType, int(value));
-        if (!text.isEmpty()) result += Attr(name, text);
+        if (!text.isEmpty()) result += frxDiffAttr(name, text);
       } else {
-        result += Attr(name, QString::number(value));
+        result += frxDiffAttr(name, QString::number(value));
       }
     } else if (kind == tkFloat) {
       const double value = GetFloatProp(Obj, P);
       if (!defaults && Ancestor && std::fabs(value - GetFloatProp(Ancestor, P)) < 1e-6) continue;
-      result += Attr(name, FloatToStr(value));
+      result += frxDiffAttr(name, FloatToStr(value));
     } else if (IsStringKind(kind)) {
       const String value = GetStrProp(Obj, P);
       if (Ancestor) {
@@ -135,12 +124,12 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
       } else if (value.isEmpty()) {
         continue;
       }
-      result += Attr(name, frxStrToXML(value));
+      result += frxDiffAttr(name, frxStrToXML(value));
     } else if (kind == tkVariant) {
       const Variant value = GetVariantProp(Obj, P);
       if (!defaults && Ancestor && VarSameValue(value, GetVariantProp(Ancestor, P))) continue;
       const String text = frxStrToXML(VarToStr(value));
-      if (!text.isEmpty()) result += Attr(name, text);
+      if (!text.isEmpty()) result += frxDiffAttr(name, text);
     } else if (kind == tkClass) {
       TObject* value = GetObjectProp(Obj, P);
       switch (RoleOf(P)) {
@@ -151,14 +140,14 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
             if (!ref && !other) continue;
             if (ref && other && ref->Name().compare(other->Name(), Qt::CaseInsensitive) == 0) continue;
             if (!ref) {
-              result += Attr(name, QStringLiteral("nil"));
+              result += frxDiffAttr(name, QStringLiteral("nil"));
               continue;
             }
           } else if (!ref) {
             continue;
           }
           const String full = frxGetFullName(FOwner, ref);
-          if (!full.isEmpty()) result += Attr(name, frxStrToXML(full));
+          if (!full.isEmpty()) result += frxDiffAttr(name, frxStrToXML(full));
           break;
         }
         case ClassRole::Lines: {
@@ -169,7 +158,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
             auto* other = dynamic_cast<TStrings*>(GetObjectProp(Ancestor, P));
             if (other && frxLinesToText(other) == text) continue;
           }
-          result += Attr(name + QStringLiteral(".Text"), frxStrToXML(text));
+          result += frxDiffAttr(name + QStringLiteral(".Text"), frxStrToXML(text));
           break;
         }
         case ClassRole::WideLines: break;
@@ -188,7 +177,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
     if (TStrings* lines = component->TextLines()) {
       const String text = frxLinesToText(lines);
       TStrings* other = ancestorComponent ? ancestorComponent->TextLines() : nullptr;
-      if (!other || frxLinesToText(other) != text) result += Attr(QStringLiteral("Text"), frxStrToXML(text));
+      if (!other || frxLinesToText(other) != text) result += frxDiffAttr(QStringLiteral("Text"), frxStrToXML(text));
     }
   }
 
@@ -196,7 +185,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
   if (!data.isEmpty()) {
     bool same = false;
     if (Ancestor) same = frxCRC32(PropData(Ancestor)) == frxCRC32(data);
-    if (!same) result += Attr(Add + QStringLiteral("PropData"), String::fromLatin1(data.toHex().toUpper()));
+    if (!same) result += frxDiffAttr(Add + QStringLiteral("PropData"), String::fromLatin1(data.toHex().toUpper()));
   }
   return result;
 }

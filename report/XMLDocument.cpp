@@ -330,17 +330,11 @@ TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChild
   }
   open.push_back({Item, start});
   while (!open.empty()) {
-    auto* child = new TfrxXMLItem;
+    // Owned here until it joins its parent, so a failing read frees it.
+    auto child = std::make_unique<TfrxXMLItem>();
     Int64 childStart = 0;
-    TagKind kind;
-    try {
-      kind = readTag(child, childStart);
-    } catch (...) {
-      delete child;
-      throw;
-    }
+    const TagKind kind = readTag(child.get(), childStart);
     if (kind == tkEnd || kind == tkClose) {
-      delete child;
       // A document that ends inside an element is cut off.
       if (kind == tkEnd) RaiseException();
       TfrxXMLItem* top = open.back().Item;
@@ -350,12 +344,13 @@ TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChild
       open.pop_back();
       continue;
     }
-    open.back().Item->AddItem(child);
+    open.back().Item->AddItem(child.get());
+    TfrxXMLItem* added = child.release();  // the parent owns it now
     if (kind == tkEmpty) {
-      finish(child, childStart);
+      finish(added, childStart);
     } else {
       if (int(open.size()) >= MaxDepth) RaiseMsg<TfrxInvalidXMLException>(SfrxTooDeep, MaxDepth);
-      open.push_back({child, childStart});
+      open.push_back({added, childStart});
     }
   }
   return tkOpen;

@@ -13,7 +13,7 @@
 // printer named "PDF", into a PDF file; TfrxVirtualPrinter stands in when
 // there is no printer at all and only measures.
 
-#include "platform/print/PaperSizes.h"
+#include "platform/print/paper/PaperSizes.h"
 #include "platform/rtl/Lists.h"
 #include "platform/ui/Graphics.h"
 
@@ -25,8 +25,6 @@
 class QPainter;
 class QPrinter;
 class TfrxCustomPrinter;
-
-enum TPrinterOrientation { poPortrait, poLandscape };
 
 // A text of the printer layer by its resource key; the report engine's
 // resource table installs itself here, the default gives the English text.

@@ -114,4 +114,8 @@ TEST(PdfPrinter, PrintsPagesIntoAFile) {
   TfrxPrinter bad(frxPdfPrinterName(), String());
   bad.SetFileName(QStringLiteral("/nonexistent/dir/out.pdf"));
   EXPECT_FALSE(bad.BeginDoc());
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_TRUE(dialogs.History()[0].Text.contains(QStringLiteral("could not be started")))
+      << dialogs.History()[0].Text.toStdString();
+  EXPECT_FALSE(QFile::exists(bad.FileName()));
 }

@@ -219,8 +219,22 @@ TEST_F(ReportSerializer, ComponentStrings) {
   EXPECT_EQ(again->Rotation(), 90);
 }
 
-TEST_F(ReportSerializer, NamesWithQuotesAreEscaped) {
+TEST_F(ReportSerializer, NamesAndTextsWithMarkupReadBack) {
   TTestMemo* m = Memo(QStringLiteral("Memo1"));
+  // A name that would break the markup never gets in; a written name is
+  // escaped like any value, so an escaped name in a file reads back.
+  EXPECT_THROW(m->SetName(QStringLiteral("Memo\"1")), EComponentError);
+  EXPECT_EQ(m->Name(), QStringLiteral("Memo1"));
+  {
+    const QByteArray doc = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
+                           R"(<TfrxReport><TTestMemo Name="M&#101;mo7" Hint="x"/></TfrxReport>)";
+    TfrxReport r(nullptr);
+    TMemoryStream in(doc);
+    r.LoadFromStream(&in);
+    auto* read = dynamic_cast<TTestMemo*>(r.FindObject(QStringLiteral("Memo7")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Hint(), QStringLiteral("x"));
+  }
   m->Lines()->SetText(QStringLiteral("\"quoted\" & <tagged>"));
   const QByteArray saved = Save(report.get());
   TfrxReport copy(nullptr);

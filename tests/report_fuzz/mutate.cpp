@@ -5,12 +5,19 @@
 //   report_fuzz [COUNT] [SEED]
 
 #include "platform/rtl/Streams.h"
+#include "report/Bands.h"
 #include "report/Component.h"
+#include "report/LineView.h"
+#include "report/MemoView.h"
+#include "report/Pages.h"
 #include "report/Report.h"
 #include "report/Serializer.h"
 #include "report/Variables.h"
 #include "report/WideStrings.h"
 #include "report/XMLDocument.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +87,46 @@ QByteArray SampleReport() {
   return s.Bytes();
 }
 
+// A report of the engine's own classes: a page, bands, text, a line and a
+// picture, with a style sheet and options.
+QByteArray RealReport() {
+  TfrxReport report(nullptr);
+  report.EngineOptions()->SetDoublePass(true);
+  auto* page = new TfrxReportPage(&report);
+  page->SetName(QStringLiteral("Page1"));
+  page->SetOrientation(poLandscape);
+  page->SetColumns(2);
+  auto* header = new TfrxPageHeader(page);
+  header->SetName(QStringLiteral("PageHeader1"));
+  auto* master = new TfrxMasterData(page);
+  master->SetName(QStringLiteral("MasterData1"));
+  master->SetRowCount(3);
+  auto* child = new TfrxChild(page);
+  child->SetName(QStringLiteral("Child1"));
+  master->SetChild(child);
+  auto* memo = new TfrxMemoView(master);
+  memo->SetName(QStringLiteral("Memo1"));
+  memo->SetText(QStringLiteral("[Orders.\"amount\" #n%2,2m] <b>итого</b>\r\n"));
+  memo->Frame()->SetTyp(TfrxFrameTypes{ftLeft, ftBottom});
+  memo->Highlight()->SetCondition(QStringLiteral("Value > 0"));
+  memo->SetFlowTo(memo);
+  auto* line = new TfrxLineView(header);
+  line->SetName(QStringLiteral("Line1"));
+  line->SetArrowEnd(true);
+  auto* picture = new TfrxPictureView(header);
+  picture->SetName(QStringLiteral("Picture1"));
+  QImage image(2, 2, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  picture->Picture()->LoadFromBytes(png, TfrxPicture::pkPNG);
+  TMemoryStream s;
+  report.SaveToStream(&s);
+  return s.Bytes();
+}
+
 QByteArray SampleDocument() {
   TfrxXMLDocument doc;
   doc.Root()->SetName(QStringLiteral("preparedreport"));
@@ -141,14 +188,14 @@ int main(int argc, char** argv) {
   const long count = argc > 1 ? std::atol(argv[1]) : 100000;
   const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 20240611u;
   RegisterClasses({TfrxReport::StaticClass(), TFuzzPage::StaticClass(), TFuzzMemo::StaticClass()});
-  const QByteArray seeds[] = {SampleReport(), SampleDocument()};
+  const QByteArray seeds[] = {SampleReport(), SampleDocument(), RealReport()};
   std::mt19937 rng(seed);
   long loaded = 0, failed = 0;
   for (long i = 0; i < count; ++i) {
-    const QByteArray& base = seeds[i % 2];
+    const QByteArray& base = seeds[i % 3 == 1 ? 1 : (i % 3 == 0 ? 0 : 2)];
     const QByteArray input = Mutate(base, rng);
     try {
-      if (i % 2 == 0) {
+      if (i % 3 != 1) {
         TfrxReport report(nullptr);
         TMemoryStream s(input);
         report.LoadFromStream(&s);

@@ -1,4 +1,4 @@
-#include "platform/print/PaperSizes.h"
+#include "platform/print/paper/PaperSizes.h"
 
 const TPaperInfo PaperInfo[PaperInfoCount] = {
     {1, "", 2159, 2794},   {2, "", 2159, 2794},  {3, "", 2794, 4318},  {4, "", 4318, 2794},  {5, "", 2159, 3556},

@@ -1,11 +1,17 @@
 #pragma once
 // The 66 standard paper sizes by paper code (the codes print drivers use:
-// 9 is A4, 1 Letter, 256 a custom size), in tenths of a millimetre, portrait.
+// 9 is A4, 1 Letter, 256 a custom size), in tenths of a millimetre, portrait,
+// and the page orientation. Kept apart from the printers (no device needed),
+// so that the report model lays its pages out without the print service.
 //
 //   double w, h;
 //   if (frxGetPaperDimensions(9, w, h)) ...   // 210 x 297 mm
 
+#include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Types.h"
+
+enum TPrinterOrientation { poPortrait, poLandscape };
+RTL_ENUM_INFO(TPrinterOrientation, "poPortrait", "poLandscape")
 
 struct TPaperInfo {
   int Typ;

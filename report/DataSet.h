@@ -1,0 +1,240 @@
+#pragma once
+// Report data sources: the small cursor the building engine reads rows
+// through (First, Next, Eof, values by field name).
+//
+//   auto* src = new TfrxDBDataset(form);       // over a query of the form
+//   src->SetUserName("Orders");                // the name reports use
+//   src->SetDataSet(query);
+//   src->FieldAliases()->Add("client=Customer");   // "-name=" hides a field
+//
+// TfrxDataSet holds the row-range rules (all rows, from the current row, up
+// to the current row, a count of rows); TfrxUserDataSet answers values
+// through events and counts rows for data bands without a data source;
+// TfrxDBDataset runs over a TDataSet. Every data source is in one list of
+// the process (frxFindDataSet finds them by user name); a data source owned
+// by one report is never found from another report.
+
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSet.h"
+#include "report/Component.h"
+
+class TfrxWideStrings;
+
+enum TfrxRangeBegin { rbFirst, rbCurrent };
+RTL_ENUM_INFO(TfrxRangeBegin, "rbFirst", "rbCurrent")
+enum TfrxRangeEnd { reLast, reCurrent, reCount };
+RTL_ENUM_INFO(TfrxRangeEnd, "reLast", "reCurrent", "reCount")
+enum TfrxFieldType { fftNumeric, fftString, fftBoolean };
+RTL_ENUM_INFO(TfrxFieldType, "fftNumeric", "fftString", "fftBoolean")
+
+using TfrxCheckEOFEvent = std::function<void(TObject* Sender, bool& Eof)>;
+using TfrxGetValueEvent = std::function<void(const String& VarName, Variant& Value)>;
+using TfrxNewGetValueEvent = std::function<void(TObject* Sender, const String& VarName, Variant& Value)>;
+
+// A non-visual report component (data sources, databases): 28 by 28 pixels
+// on a data page, not shown in the preview.
+class TfrxDialogComponent : public TfrxReportComponent {
+  RTL_CLASS(TfrxDialogComponent, TfrxReportComponent)
+ public:
+  explicit TfrxDialogComponent(TComponent* AOwner);
+};
+
+class TfrxDataSet : public TfrxDialogComponent {
+  RTL_CLASS(TfrxDataSet, TfrxDialogComponent)
+ public:
+  explicit TfrxDataSet(TComponent* AOwner);
+  ~TfrxDataSet() override;
+
+  // A new name becomes the user name while there is none.
+  void SetName(const String& NewName) override;
+
+  virtual String GetDisplayText(const String& Index);
+  virtual int GetDisplayWidth(const String& Index);
+  virtual TfrxFieldType GetFieldType(const String& Index);
+  virtual Variant GetValue(const String& Index);
+  virtual void Initialize() {}
+  virtual void Finalize() {}
+  virtual void Open();
+  virtual void Close();
+  virtual void First();
+  virtual void Next();
+  virtual void Prior();
+  virtual bool Eof();
+  virtual int FieldsCount() { return 0; }
+  virtual bool IsBlobField(const String& FieldName) { return false; }
+  virtual int RecordCount();
+  // Copies a blob field into a wide string list or a stream.
+  virtual void AssignBlobTo(const String& FieldName, TObject* Obj) {}
+  virtual void GetFieldList(TStrings* List) { List->Clear(); }
+  bool HasField(const String& FieldName);
+
+  RTL_PROPERTY(bool, Enabled, true, )
+  RTL_PROPERTY(TfrxRangeBegin, RangeBegin, rbFirst, )
+  RTL_PROPERTY(TfrxRangeEnd, RangeEnd, reLast, )
+  RTL_PROPERTY(int, RangeEndCount, 0, )
+  const String& UserName() const { return FUserName; }
+  // An empty (or blank) name raises "prInvProp"; the name stays.
+  virtual void SetUserName(const String& Value);
+  RTL_PUBLISH(UserName)
+  RTL_EVENT(TfrxCheckEOFEvent, OnCheckEOF)
+  RTL_EVENT(TNotifyEvent, OnFirst)
+  RTL_EVENT(TNotifyEvent, OnNext)
+  RTL_EVENT(TNotifyEvent, OnPrior)
+
+  RTL_PUBLIC_PROPERTY(bool, CloseDataSource, false, )
+  RTL_PUBLIC_PROPERTY(bool, OpenDataSource, true, )
+  // The report building with this data source (set when a build starts).
+  RTL_PUBLIC_PROPERTY(TfrxReport*, ReportRef, nullptr, )
+  int RecNo() const { return FRecNo; }
+  TNotifyEvent OnOpen;
+  TNotifyEvent OnClose;
+
+ protected:
+  bool EndFlag() const { return FEof; }
+  void SetEndFlag(bool Value) { FEof = Value; }
+  bool Initialized() const { return FInitialized; }
+  void SetInitialized(bool Value) { FInitialized = Value; }
+
+ private:
+  bool FEof = false;
+  String FUserName;
+  bool FInitialized = false;
+  int FRecNo = 0;
+};
+
+class TfrxUserDataSet : public TfrxDataSet {
+  RTL_CLASS(TfrxUserDataSet, TfrxDataSet)
+ public:
+  explicit TfrxUserDataSet(TComponent* AOwner);
+  ~TfrxUserDataSet() override;
+
+  String GetDisplayText(const String& Index) override;
+  Variant GetValue(const String& Index) override;
+  void GetFieldList(TStrings* List) override;
+  int FieldsCount() override;
+
+  TStrings* Fields() const;
+  void SetFields(TStrings* Value);
+  RTL_PUBLISH(Fields)
+  RTL_EVENT(TfrxGetValueEvent, OnGetValue)
+  RTL_EVENT(TfrxNewGetValueEvent, OnNewGetValue)
+
+ private:
+  std::unique_ptr<TStringList> FFields;
+};
+
+class TfrxCustomDBDataSet : public TfrxDataSet {
+  RTL_CLASS(TfrxCustomDBDataSet, TfrxDataSet)
+ public:
+  explicit TfrxCustomDBDataSet(TComponent* AOwner);
+  ~TfrxCustomDBDataSet() override;
+
+  // The table field of an alias (any case); the alias itself when none.
+  String ConvertAlias(const String& Alias) const;
+  // The alias of a table field (any case); the name itself when none.
+  String GetAlias(const String& FieldName) const;
+  int FieldsCount() override;
+
+  RTL_PUBLISH(CloseDataSource)
+  // Lines "field=Alias"; a field written "-field" is hidden.
+  TStrings* FieldAliases() const;
+  void SetFieldAliases(TStrings* Value);
+  RTL_PUBLISH(FieldAliases)
+  RTL_PUBLISH(OpenDataSource, .Default(true))
+
+ protected:
+  // The names the report sees, each with its table field (or none).
+  TStringList* VisibleFields() const { return FFields.get(); }
+
+ private:
+  std::unique_ptr<TStringList> FAliases;
+  std::unique_ptr<TStringList> FFields;
+};
+
+class TfrxDBDataset : public TfrxCustomDBDataSet {
+  RTL_CLASS(TfrxDBDataset, TfrxCustomDBDataSet)
+ public:
+  explicit TfrxDBDataset(TComponent* AOwner);
+  ~TfrxDBDataset() override;
+
+  // At the start of a build: the table's open and close handlers are
+  // replaced (and chained); without a table "dbNotConn" is raised.
+  void Initialize() override;
+  // At the end: back to the bookmarked row, handlers given back.
+  void Finalize() override;
+  void Open() override;
+  void Close() override;
+  void First() override;
+  void Next() override;
+  void Prior() override;
+  bool Eof() override;
+  Variant GetValue(const String& Index) override;
+  String GetDisplayText(const String& Index) override;
+  int GetDisplayWidth(const String& Index) override;
+  TfrxFieldType GetFieldType(const String& Index) override;
+  void GetFieldList(TStrings* List) override;
+  bool IsBlobField(const String& FieldName) override;
+  void AssignBlobTo(const String& FieldName, TObject* Obj) override;
+  int RecordCount() override;
+
+  TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TDataSet* Value);
+  RTL_PUBLISH(DataSet, .Stored(&TfrxDBDataset::IsDataSetStored))
+  TDataSource* DataSource() const { return FDataSource; }
+  void SetDataSource(TDataSource* Value);
+  RTL_PUBLISH(DataSource, .Stored(&TfrxDBDataset::IsDataSetStored))
+  RTL_PROPERTY(bool, BCDToCurrency, false, , .NoDefault())
+  // The table read: DataSet, or else the data source's table.
+  TDataSet* DS() const { return FDS; }
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  bool IsDataSetStored() const { return !Report(); }
+  void SetDataSetOrSource(TDataSet* ADataSet, TDataSource* ASource);
+  void OpenIfNeeded();
+  void AfterOpen(TDataSet* Sender);
+  void BeforeClose(TDataSet* Sender);
+  TField* VisibleField(const String& Index) const;
+  void FieldNotFound(const String& Index, bool WithText);
+
+  TBookmark FBookmark;
+  TDataSet* FDataSet = nullptr;
+  TDataSource* FDataSource = nullptr;
+  TDataSet* FDS = nullptr;
+  TDataSet* FHooked = nullptr;  // the table whose handlers are replaced
+  TDataSetNotifyEvent FSaveOpenEvent;
+  TDataSetNotifyEvent FSaveCloseEvent;
+};
+
+// The data source a report object (a view, a data band, a page) names: the
+// object itself and the name it was given by (the data source's user name
+// while one is bound). The holder forwards its removal notifications.
+class TfrxDataSetLink {
+ public:
+  explicit TfrxDataSetLink(TfrxComponent* AHolder) : FHolder(AHolder) {}
+  TfrxDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TfrxDataSet* Value);
+  String Name() const { return FDataSet ? FDataSet->UserName() : FName; }
+  // Looks the name up from the holder (FindDataSet); with KeepWhenMissing the
+  // data source bound so far stays when the name finds none.
+  void SetName(const String& Value, bool KeepWhenMissing);
+  void Removed(TComponent* AComponent) {
+    if (AComponent == FDataSet) FDataSet = nullptr;
+  }
+
+ private:
+  void Bind(TfrxDataSet* Value);
+  TfrxComponent* FHolder;
+  TfrxDataSet* FDataSet = nullptr;
+  String FName;
+};
+
+// The data sources of the process (every TfrxDataSet while it lives).
+TList* frxDataSetList();
+// The first data source named Name (any case) that Owner may see: none for an
+// empty name; DataSet unchanged without an owner or when nothing matches.
+// Data sources owned by a report other than Owner are skipped.
+TfrxDataSet* frxFindDataSet(TfrxDataSet* DataSet, const String& Name, TComponent* Owner);
+// User name and object of every enabled data source with a user name.
+void frxGetDataSetList(TStrings* List);

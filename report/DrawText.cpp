@@ -1,0 +1,804 @@
+#include "report/DrawText.h"
+
+#include "platform/rtl/RtlMath.h"
+#include "report/FontMetrics.h"
+#include "report/Graphics.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <mutex>
+#include <numbers>
+
+namespace {
+
+constexpr double K = 600.0 / 96.0;  // layout pixels per report pixel
+
+std::recursive_mutex& TextLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+bool StartsWithAt(const String& S, int At, QLatin1StringView Tag) {
+  return QStringView(S).mid(At, Tag.size()).compare(Tag, Qt::CaseInsensitive) == 0;
+}
+
+// n units of One spread over Arr[From..To] by halving.
+void IncArray(std::vector<int>& Arr, int From, int To, int One, int N) {
+  if (N <= 0 || To < From) return;
+  if (N == 1) {
+    const int m = std::max(1, (To - From + 1) / 2);
+    Arr[size_t(From + m - 1)] += One;
+    return;
+  }
+  const int mid = From + (To - From + 1) / 2 - 1;
+  IncArray(Arr, From, mid, One, N / 2);
+  IncArray(Arr, mid + 1, To, One, N - N / 2);
+}
+
+// Delta spread over Count advances starting at Arr[0].
+void Distribute(std::vector<int>& Arr, int Count, int Delta) {
+  if (Count <= 0 || Delta == 0) return;
+  const int one = Delta < 0 ? -1 : 1;
+  int n = std::abs(Delta);
+  if (n >= Count) {
+    const int each = n / Count;
+    for (int i = 0; i < Count; ++i) Arr[size_t(i)] += one * each;
+    n -= each * Count;
+  }
+  IncArray(Arr, 0, Count - 1, one, n);
+}
+
+bool IsBlank(QChar C) { return C.unicode() == 32 || C.unicode() == 160; }
+
+const QString Vowels = QStringLiteral("АЕЁИОУЫЭЮЯ");
+const QString Consonants = QStringLiteral("БВГДЖЗЙКЛМНПРСТФХЦЧШЩЬЪ");
+const QString Signs = QStringLiteral("ЬЪ");
+
+}  // namespace
+
+// ---- tags ---------------------------------------------------------------------
+
+void TfrxHTMLTag::Assign(const TfrxHTMLTag& Source) {
+  const bool wrap = DontWRAP;
+  *this = Source;
+  DontWRAP = wrap;
+}
+
+void TfrxHTMLTagsList::SetDefaults(TColor DefColor, int DefSize, int DefStyle) {
+  FDefColor = FColor = DefColor;
+  FDefSize = FSize = DefSize;
+  FDefStyle = FStyle = DefStyle;
+  FAddY = 0;
+  FDontWRAP = false;
+  FPosition = 1;
+  FItems.clear();
+}
+
+void TfrxHTMLTagsList::NewLine() {
+  if (!FItems.empty()) FItems.emplace_back();
+}
+
+void TfrxHTMLTagsList::AddTag() {
+  if (FItems.empty()) FItems.emplace_back();
+  TfrxHTMLTags& line = FItems.back();
+  const TfrxHTMLTag* prev = nullptr;
+  if (!line.empty())
+    prev = &line.back();
+  else
+    for (auto it = FItems.rbegin() + 1; it != FItems.rend() && !prev; ++it)
+      if (!it->empty()) prev = &it->back();
+  TfrxHTMLTag tag;
+  tag.Position = FPosition;
+  tag.Size = FSize;
+  tag.AddY = FAddY;
+  tag.Style = FStyle;
+  tag.Color = FColor;
+  tag.DontWRAP = FDontWRAP;
+  if (!FAllowTags)
+    tag.Default = true;
+  else if (prev)
+    tag.Default = prev->Style == FStyle && prev->Color == FColor && prev->Size == FSize && prev->AddY == FAddY &&
+                  prev->DontWRAP == FDontWRAP;
+  else
+    tag.Default = FStyle == FDefStyle && FColor == FDefColor && FSize == FDefSize;
+  tag.Small = FSize != FDefSize;
+  line.push_back(tag);
+}
+
+void TfrxHTMLTagsList::Wrap(int Count, bool AddBreak) {
+  if (FItems.empty()) return;
+  TfrxHTMLTags& old = FItems.back();
+  TfrxHTMLTags next;
+  if (Count < int(old.size())) {
+    next.assign(old.begin() + Count, old.end());
+    old.resize(size_t(Count));
+  }
+  if (AddBreak) {
+    if (!old.empty()) old.push_back(old.back());
+  } else if (!next.empty() && next.front().Default && !old.empty()) {
+    next.front().Assign(old.back());
+  }
+  FItems.push_back(std::move(next));
+}
+
+void TfrxHTMLTagsList::ExpandHTMLTags(String& S) {
+  String out;
+  out.reserve(S.size());
+  const int n = int(S.size());
+  int i = 0;
+  while (i < n) {
+    if (FAllowTags && S.at(i) == QLatin1Char('<')) {
+      struct TSimple {
+        QLatin1StringView Tag;
+        void (*Apply)(TfrxHTMLTagsList&);
+      };
+      static const TSimple simple[] = {
+          {QLatin1StringView("<b>"), [](TfrxHTMLTagsList& L) { L.FStyle |= frxFontBold; }},
+          {QLatin1StringView("<i>"), [](TfrxHTMLTagsList& L) { L.FStyle |= frxFontItalic; }},
+          {QLatin1StringView("<u>"), [](TfrxHTMLTagsList& L) { L.FStyle |= frxFontUnderline; }},
+          {QLatin1StringView("<sub>"),
+           [](TfrxHTMLTagsList& L) {
+             L.FSize = int(Round(L.FDefSize / 1.5));
+             L.FAddY = 1;
+           }},
+          {QLatin1StringView("<sup>"),
+           [](TfrxHTMLTagsList& L) {
+             L.FSize = int(Round(L.FDefSize / 1.5));
+             L.FAddY = 0;
+           }},
+          {QLatin1StringView("<nowrap>"), [](TfrxHTMLTagsList& L) { L.FDontWRAP = true; }},
+          {QLatin1StringView("<strike>"), [](TfrxHTMLTagsList& L) { L.FStyle |= frxFontStrikeOut; }},
+          {QLatin1StringView("</b>"), [](TfrxHTMLTagsList& L) { L.FStyle &= ~frxFontBold; }},
+          {QLatin1StringView("</i>"), [](TfrxHTMLTagsList& L) { L.FStyle &= ~frxFontItalic; }},
+          {QLatin1StringView("</u>"), [](TfrxHTMLTagsList& L) { L.FStyle &= ~frxFontUnderline; }},
+          {QLatin1StringView("</strike>"), [](TfrxHTMLTagsList& L) { L.FStyle &= ~frxFontStrikeOut; }},
+          {QLatin1StringView("</nowrap>"), [](TfrxHTMLTagsList& L) { L.FDontWRAP = false; }},
+          {QLatin1StringView("</font>"), [](TfrxHTMLTagsList& L) { L.FColor = L.FDefColor; }},
+          {QLatin1StringView("</sub>"),
+           [](TfrxHTMLTagsList& L) {
+             L.FSize = L.FDefSize;
+             L.FAddY = 0;
+           }},
+          {QLatin1StringView("</sup>"),
+           [](TfrxHTMLTagsList& L) {
+             L.FSize = L.FDefSize;
+             L.FAddY = 0;
+           }},
+      };
+      bool done = false;
+      for (const TSimple& t : simple) {
+        if (StartsWithAt(S, i, t.Tag)) {
+          t.Apply(*this);
+          FPosition += int(t.Tag.size());
+          i += int(t.Tag.size());
+          done = true;
+          break;
+        }
+      }
+      if (done) continue;
+      if (StartsWithAt(S, i + 1, QLatin1StringView("font color"))) {
+        const int close = int(S.indexOf(QLatin1Char('>'), i));
+        const int eq = int(S.indexOf(QLatin1Char('='), i));
+        if (close > 0 && eq > 0 && eq < close) {
+          String value = S.mid(eq + 1, close - eq - 1).trimmed();
+          const bool quoted =
+              value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+          if (quoted) value = value.mid(1, value.size() - 2);
+          TColor color = 0;
+          bool ok = false;
+          if (quoted && value.startsWith(QLatin1Char('#')) && value.size() >= 4) {
+            const uint rgb = value.mid(1).toUInt(&ok, 16);
+            if (ok) color = TColor(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+          } else {
+            ok = frxIdentToColor(QStringLiteral("cl") + value, color);
+          }
+          if (ok) {
+            FColor = color;
+            FPosition += close - i + 1;
+            i = close + 1;
+            continue;
+          }
+        }
+      }
+    }
+    out.append(S.at(i));
+    AddTag();
+    ++FPosition;
+    ++i;
+  }
+  if (out.isEmpty()) {
+    AddTag();
+    out = QStringLiteral(" ");
+  }
+  S = out;
+}
+
+// ---- the layout object ----------------------------------------------------------
+
+TfrxDrawText::TfrxDrawText() = default;
+TfrxDrawText::~TfrxDrawText() = default;
+
+void TfrxDrawText::Lock() { TextLock().lock(); }
+void TfrxDrawText::Unlock() { TextLock().unlock(); }
+
+bool TfrxDrawText::IsPrinter(const QPainter* Canvas) { return frxIsPrinter(Canvas); }
+
+const TfrxFontFace& TfrxDrawText::Face(int Style) const { return TfrxFontFace::Get(FFontName, Style); }
+
+double TfrxDrawText::LayoutHeight() const { return double(-FFontHeight); }
+
+void TfrxDrawText::SetFont(const TfrxFont* Font) {
+  FFontSize = Font->Size();
+  FFontName = Font->Name();
+  FFontHeight = -int(Round(FFontSize * double(FDefPPI) / 72));
+  FFontStyle = Font->Style();
+  FFontCharset = Font->Charset();
+  FFontColor = Font->Color();
+}
+
+void TfrxDrawText::SetOptions(bool WordWrap, bool HTMLTags, int Rotation, bool Wysiwyg, bool Clipped, bool WordBreak,
+                              bool RTLReading) {
+  FWordWrap = WordWrap;
+  FHTMLTags.SetAllowTags(HTMLTags);
+  FRotation = ((Rotation % 360) + 360) % 360;
+  FWysiwyg = Wysiwyg;
+  FClipped = Clipped;
+  FWordBreak = WordBreak;
+  FRTLReading = RTLReading;
+}
+
+void TfrxDrawText::SetDimensions(double ScaleX, double ScaleY, double PrintScale, const TfrxRect& OriginalRect,
+                                 const TfrxRect& ScaledRect) {
+  FScaleX = ScaleX;
+  FScaleY = ScaleY;
+  FPrintScale = PrintScale;
+  FOriginalRect = OriginalRect;
+  FScaledRect = ScaledRect;
+}
+
+void TfrxDrawText::SetGaps(double ParagraphGap, double CharSpacing, double LineSpacing) {
+  FParagraphGap = ParagraphGap;
+  FCharSpacing = CharSpacing;
+  FLineSpacing = LineSpacing;
+}
+
+int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing,
+                                       int LineIndex) {
+  const int n = int(Text.size());
+  Arr.resize(size_t(n));
+  const TfrxHTMLTags* tags = LineIndex >= 0 && LineIndex < FHTMLTags.Count() ? &FHTMLTags.Items(LineIndex) : nullptr;
+  const double px = LayoutHeight();
+  const char16_t* chars = reinterpret_cast<const char16_t*>(Text.constData());
+  auto styleAt = [&](int I) { return tags && I < int(tags->size()) ? (*tags)[size_t(I)].Style : FFontStyle; };
+  int style = styleAt(0);
+  const TfrxFontFace* face = &Face(style);
+  double cum = 0;
+  int prevExtent = 0;
+  int total = 0;
+  for (int i = 0; i < n; ++i) {
+    const int s = styleAt(i);
+    if (s != style && ((s ^ style) & (frxFontBold | frxFontItalic)) != 0) {
+      // Measured again in the new style from the start of the text.
+      face = &Face(s);
+      cum = 0;
+      for (int j = 0; j < i; ++j) cum += face->Advance(chars[j]) * px;
+      prevExtent = int(Round(cum));
+    }
+    style = s;
+    cum += face->Advance(chars[i]) * px;
+    const int extent = int(Round(cum));
+    int advance = extent - prevExtent + CharSpacing;
+    prevExtent = extent;
+    if (tags && i < int(tags->size()) && (*tags)[size_t(i)].Small) advance = int(Round(advance / 1.5));
+    total += advance;
+    Arr[size_t(i)] = Accumulate ? total : advance;
+  }
+  return total;
+}
+
+int TfrxDrawText::DeviceAdvances(std::vector<int>& Arr, const String& Text, int LineIndex, int PixelSize,
+                                 int CharSpacing) {
+  const int n = int(Text.size());
+  Arr.resize(size_t(n));
+  const TfrxHTMLTags* tags = LineIndex >= 0 && LineIndex < FHTMLTags.Count() ? &FHTMLTags.Items(LineIndex) : nullptr;
+  const char16_t* chars = reinterpret_cast<const char16_t*>(Text.constData());
+  double cum = 0;
+  int prevExtent = 0, total = 0;
+  for (int i = 0; i < n; ++i) {
+    const TfrxHTMLTag* tag = tags && i < int(tags->size()) ? &(*tags)[size_t(i)] : nullptr;
+    const int style = tag ? tag->Style : FFontStyle;
+    cum += Face(style).Advance(chars[i]) * PixelSize;
+    const int extent = int(Round(cum));
+    int advance = extent - prevExtent + CharSpacing;
+    prevExtent = extent;
+    if (tag && tag->Small) advance = int(Round(advance / 1.5));
+    Arr[size_t(i)] = advance;
+    total += advance;
+  }
+  return total;
+}
+
+void TfrxDrawText::SetText(const TStrings* Lines) {
+  FPlainText.clear();
+  FText.clear();
+  const int count = Lines ? Lines->Count() : 0;
+  if (count == 0) return;
+  FHTMLTags.SetDefaults(FFontColor, FFontSize, FFontStyle);
+  double w = FOriginalRect.Right - FOriginalRect.Left;
+  if ((FRotation >= 90 && FRotation <= 179) || (FRotation >= 270 && FRotation <= 359))
+    w = FOriginalRect.Bottom - FOriginalRect.Top;
+  const int width = int(Round(K * w));
+  const int spacing = int(Round(K * FCharSpacing));
+  const int firstWidth = int(Round(K * (w - FParagraphGap)));
+  for (int l = 0; l < count; ++l) {
+    String s = Lines->Get(l);
+    if (s.isEmpty()) s = QStringLiteral(" ");
+    FPlainText += s;
+    FPlainText += QLatin1StringView("\r\n");
+    const size_t first = FText.size();
+    WrapTextLine(s, width, spacing, firstWidth);
+    if (FText.size() > first) {
+      FText[first].Flags |= 1;
+      FText.back().Flags |= 2;
+    }
+  }
+}
+
+void TfrxDrawText::WrapTextLine(String S, int Width, int CharSpacing, int FirstLineWidth) {
+  FHTMLTags.NewLine();
+  FHTMLTags.ExpandHTMLTags(S);
+  FHTMLTags.SetPosition(FHTMLTags.Position() + 2);
+  const int n = int(S.size());
+  if (!FWordWrap || n <= 1) {
+    AddLine(S);
+    return;
+  }
+  const int lineIndex = FHTMLTags.Count() - 1;
+  std::vector<int>& arr = FTempArray;
+  const int total = FillCharSpacingArray(arr, S, true, CharSpacing, lineIndex);
+  if (total < FirstLineWidth) {
+    AddLine(S);
+    return;
+  }
+  const bool tagsAllowed = FHTMLTags.AllowTags();
+  int lineBegin = 0, lastSpace = 0, offset = 0, limit = FirstLineWidth;
+  int i = 0;
+  while (i < n) {
+    if (S.at(i) == QLatin1Char(' ')) {
+      const TfrxHTMLTags& tags = FHTMLTags.Items(FHTMLTags.Count() - 1);
+      const int k = i - lineBegin;
+      const bool dontWrap = tagsAllowed && k < int(tags.size()) && tags[size_t(k)].DontWRAP;
+      if (!dontWrap) lastSpace = i;
+    }
+    if (arr[size_t(i)] - offset <= limit) {
+      ++i;
+      continue;
+    }
+    String line;
+    int keep = 0;  // tags that stay with the line
+    int next = 0;  // where the next line begins
+    bool hyphen = false;
+    if (lastSpace > lineBegin) {
+      String part;
+      if (FWordBreak) part = BreakWord(S, lastSpace + 1, i, n);
+      if (!part.isEmpty()) {
+        line = S.mid(lineBegin, lastSpace - lineBegin + 1) + part + QLatin1Char('-');
+        keep = lastSpace - lineBegin + 1 + int(part.size());
+        next = lastSpace + 1 + int(part.size());
+        hyphen = true;
+      } else {
+        line = S.mid(lineBegin, lastSpace - lineBegin);
+        keep = lastSpace - lineBegin + 1;
+        next = lastSpace + 1;
+      }
+    } else if (i == lineBegin) {
+      line = S.mid(i, 1);
+      keep = 1;
+      next = i + 1;
+    } else {
+      String part;
+      if (FWordBreak) part = BreakWord(S, lineBegin, i, n);
+      if (!part.isEmpty()) {
+        line = part + QLatin1Char('-');
+        keep = int(part.size());
+        next = lineBegin + int(part.size());
+        hyphen = true;
+      } else {
+        line = S.mid(lineBegin, i - lineBegin);
+        keep = i - lineBegin;
+        next = i;
+      }
+    }
+    AddLine(line);
+    FHTMLTags.Wrap(keep, hyphen);
+    offset = arr[size_t(next - 1)];
+    limit = Width;
+    lineBegin = lastSpace = i = next;
+  }
+  if (lineBegin < n)
+    AddLine(S.mid(lineBegin));
+  else
+    FHTMLTags.Delete(FHTMLTags.Count() - 1);  // the break took everything
+}
+
+String TfrxDrawText::BreakWord(const String& S, int LineBegin, int CurPos, int LineEnd) const {
+  int end = LineBegin;
+  while (end < LineEnd) {
+    const QChar c = S.at(end);
+    if (c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('-') ||
+        c == QLatin1Char(';'))
+      break;
+    ++end;
+  }
+  const String word = S.mid(LineBegin, end - LineBegin);
+  const int fit = CurPos - LineBegin;
+  int best = 0;
+  for (int p : BreakRussianWord(word.toUpper()))
+    if (p < fit && p > best) best = p;
+  return best > 0 ? word.left(best) : String();
+}
+
+std::vector<int> BreakRussianWord(const String& S) {
+  std::vector<int> result;
+  const int n = int(S.size());
+  if (n <= 3) return result;
+  auto isVowel = [&](int I) { return I < n && Vowels.contains(S.at(I)); };
+  auto isConsonant = [&](int I) { return I < n && Consonants.contains(S.at(I)); };
+  auto isSign = [&](int I) { return I < n && Signs.contains(S.at(I)); };
+  auto hasVowel = [&](int From, int To) {
+    for (int k = From; k < To; ++k)
+      if (isVowel(k)) return true;
+    return false;
+  };
+  for (int i = 0; i < n; ++i) {  // i: 0-based; the position is i + 1
+    bool candidate = i == n - 1;
+    if (!candidate && isConsonant(i)) candidate = !isVowel(i + 1) && !isSign(i + 1);
+    if (!candidate && isVowel(i)) {
+      candidate = S.at(i + 1) != QChar(u'Й');
+      if (candidate && i + 3 < n && isConsonant(i + 1) && S.at(i + 1) == S.at(i + 2) && isVowel(i + 3))
+        candidate = false;
+    }
+    if (!candidate) continue;
+    const int before = i + 1, after = n - before;
+    if (before > 1 && after > 1 && hasVowel(0, before) && hasVowel(before, n)) result.push_back(before);
+  }
+  return result;
+}
+
+void TfrxDrawText::SetParaBreaks(bool FirstParaBreak, bool LastParaBreak) {
+  if (FText.empty()) return;
+  if (FirstParaBreak) FText.front().Flags &= ~1;
+  if (LastParaBreak) FText.back().Flags &= ~2;
+}
+
+String TfrxDrawText::GetWrappedText() const {
+  String s;
+  for (size_t i = 0; i < FText.size(); ++i) {
+    if (i) s += QLatin1StringView("\r\n");
+    s += FText[i].S;
+  }
+  return s;
+}
+
+String TfrxDrawText::DeleteTags(const String& Txt) const {
+  String s = Txt;
+  TfrxHTMLTagsList scratch;
+  scratch.SetDefaults(FFontColor, FFontSize, FFontStyle);
+  scratch.ExpandHTMLTags(s);
+  // A text of tags alone comes out as one blank: it has no characters.
+  if (s == QLatin1StringView(" ") && !Txt.contains(QLatin1Char(' '))) return String();
+  return s;
+}
+
+// ---- measurements -----------------------------------------------------------------
+
+double TfrxDrawText::TextHeight() const { return LayoutHeight() / K; }
+
+double TfrxDrawText::LineHeight() const { return TextHeight() + FLineSpacing; }
+
+double TfrxDrawText::CalcHeight() const {
+  double h = LineHeight() * double(FText.size());
+  if (FLineSpacing < 0) h += -FLineSpacing;
+  return h;
+}
+
+double TfrxDrawText::CalcWidth() {
+  double widest = 0;
+  std::vector<int> arr;
+  for (size_t i = 0; i < FText.size(); ++i) {
+    const String& s = FText[i].S;
+    const int l = FillCharSpacingArray(arr, s, false, 0, int(i) < FHTMLTags.Count() ? int(i) : -1);
+    // Sub- and superscripts count at full size.
+    double w = l;
+    if (int(i) < FHTMLTags.Count()) {
+      const TfrxHTMLTags& tags = FHTMLTags.Items(int(i));
+      for (size_t c = 0; c < arr.size() && c < tags.size(); ++c)
+        if (tags[c].Small) w += Round(arr[c] * 1.5) - arr[c];
+    }
+    w += Round(K * double(s.size()) * FCharSpacing);
+    if (FText[i].Flags & 1) w += Round(K * FParagraphGap);
+    widest = std::max(widest, w);
+  }
+  return widest / K;
+}
+
+double TfrxDrawText::UnusedSpace() const {
+  const double line = LineHeight();
+  const double room = FOriginalRect.Bottom - FOriginalRect.Top + 1;
+  const Int64 n = line > 0 ? Trunc(room / line) : 0;
+  if (n <= 0) return 0;
+  const double rest = room - double(n) * line;
+  return rest == 0 ? 0.0001 : rest;
+}
+
+String TfrxDrawText::GetOutBoundsText(bool& ParaBreak) {
+  ParaBreak = false;
+  const double line = LineHeight();
+  const double room = FOriginalRect.Bottom - FOriginalRect.Top + 1;
+  int n = line > 0 ? int(std::min<Int64>(Trunc(room / line), Int64(FText.size()))) : int(FText.size());
+  if (n < 0) n = 0;
+  if (n >= int(FText.size())) return String();
+  const TfrxHTMLTags& tags = FHTMLTags.Items(n);
+  const TfrxHTMLTag first = tags.empty() ? TfrxHTMLTag{} : tags.front();
+  const bool hyphenated = n > 0 && FWordBreak && FText[size_t(n - 1)].S.endsWith(QLatin1Char('-'));
+  ParaBreak = n > 0 && (FText[size_t(n - 1)].Flags & 2) == 0;
+  FText.resize(size_t(n));
+  const int pos = std::max(1, first.Position);
+  String out = FPlainText.mid(pos - 1);
+  if (ParaBreak && out.startsWith(QLatin1Char(' '))) out.remove(0, 1);
+  FPlainText = FPlainText.left(pos - 1);
+  if (hyphenated) FPlainText += QLatin1Char('-');
+  if (FHTMLTags.AllowTags()) {
+    if (first.Style & frxFontBold) out.prepend(QStringLiteral("<b>"));
+    if (first.Style & frxFontItalic) out.prepend(QStringLiteral("<i>"));
+    if (first.Style & frxFontUnderline) out.prepend(QStringLiteral("<u>"));
+    out.prepend(QStringLiteral("<font color=\"#%1\">").arg(frxColorToHtml(first.Color)));
+  }
+  while (FHTMLTags.Count() > n) FHTMLTags.Delete(FHTMLTags.Count() - 1);
+  return out;
+}
+
+// ---- drawing ----------------------------------------------------------------------
+
+int TfrxDrawText::DevicePixelSize(const QPainter* Canvas, int Size) const {
+  if (IsPrinter(Canvas)) return int(Round(frxDeviceDpiY(Canvas) * Size * FPrintScale / 72));
+  return int(Round(Size * FScaleY * 96 / 72));
+}
+
+void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAlign) {
+  if (FText.empty() || !Canvas) return;
+  QPainter& p = *Canvas;
+  p.save();
+  auto restore = ScopeExit([&] { p.restore(); });
+  const bool printer = IsPrinter(Canvas);
+  const int n = int(FText.size());
+  const int hd = DevicePixelSize(Canvas, FFontSize);
+  const double h600 = LayoutHeight();
+  int needed = 0;
+  if (printer) {
+    const double d = 600.0 / frxDeviceDpiY(Canvas) / FPrintScale;
+    needed = int(Round((FLineSpacing * FScaleY * d * n + h600 * n) / d));
+  } else {
+    const double d = 600.0 / 96;
+    needed = int(Round((FLineSpacing * d * n + h600 * n) / d * FScaleY));
+  }
+  const int step = hd + int(Round(FLineSpacing * FScaleY));
+  std::vector<int> steps(size_t(std::max(0, n - 1)), step);
+  if (FWysiwyg) Distribute(steps, n - 1, needed - n * step);
+
+  const int left = int(Round(FScaledRect.Left)), top = int(Round(FScaledRect.Top));
+  const int right = int(Round(FScaledRect.Right)), bottom = int(Round(FScaledRect.Bottom));
+  if (FClipped) p.setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
+
+  const int a = FRotation;
+  const double rad = a * std::numbers::pi / 180;
+  const double sn = std::sin(rad), cs = std::cos(rad);
+  const double as = std::abs(sn), ac = std::abs(cs);
+  int x = left, y = top, dx = right - left, h = bottom - top;
+  switch (a) {
+    case 0: break;
+    case 90:
+      y = bottom;
+      dx = bottom - top;
+      h = right - left;
+      break;
+    case 180:
+      x = right;
+      y = bottom;
+      break;
+    case 270:
+      x = right;
+      dx = bottom - top;
+      h = right - left;
+      break;
+    default:
+      dx = int(Round((right - left - as * needed) / ac));
+      if (a < 90) {
+        y = top + int(Round(as * dx));
+        h = needed + bottom - y - int(Round(ac * needed));
+      } else if (a < 180) {
+        x = left + int(Round(ac * dx));
+        y = bottom;
+        h = needed + bottom - top - int(Round(ac * needed + as * dx));
+      } else if (a < 270) {
+        x = right;
+        y = bottom - int(Round(as * dx));
+        h = needed + y - top - int(Round(ac * needed));
+      } else {
+        x = left + int(Round(as * needed));
+        h = needed + bottom - top - int(Round(as * dx + ac * needed));
+      }
+  }
+  if (VAlign != vaTop) {
+    double free = h - needed;
+    if (VAlign == vaCenter) free /= 2;
+    if (a % 90 == 0) {
+      y += int(Round(free * cs));
+      x += int(Round(free * sn));
+    } else if (a < 90 || a > 270) {
+      y += int(Round(free));
+    } else {
+      y -= int(Round(free));
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const int flags = FText[size_t(i)].Flags;
+    TfrxHAlign align = HAlign;
+    int indent = 0;
+    if ((flags & 1) && (HAlign == haLeft || HAlign == haBlock)) indent = int(Round(FParagraphGap * FScaleX));
+    if (HAlign == haBlock && (flags & 2)) align = FRTLReading ? haRight : haLeft;
+    DrawTextLine(p, FText[size_t(i)].S, x + indent, y, dx - indent, i, align, sn, cs);
+    if (i < n - 1) {
+      y += int(Round(steps[size_t(i)] * cs));
+      x += int(Round(steps[size_t(i)] * sn));
+    }
+  }
+}
+
+void TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y, int DX, int LineIndex,
+                                TfrxHAlign Align, double Sin, double Cos) {
+  const int n = int(S.size());
+  if (n == 0) return;
+  const bool printer = IsPrinter(&Painter);
+  const int spacing600 = int(Round(FCharSpacing * K));
+  const int spacingDev = int(Round(FCharSpacing * FScaleX));
+  std::vector<int> layout;
+  const int l600 = FillCharSpacingArray(layout, S, false, spacing600, LineIndex);
+  std::vector<int>& adv = FTempArray;
+  const int devSize = DevicePixelSize(&Painter, FFontSize);
+  const int ld = DeviceAdvances(adv, S, LineIndex, devSize, spacingDev);
+  int wt = 0;
+  if (printer)
+    wt = int(Round((l600 - spacing600) * FPrintScale / (600.0 / frxDeviceDpiX(&Painter))));
+  else
+    wt = int(Round((l600 - spacing600) / (600.0 / 96) * FScaleX));
+  if (!FWysiwyg) wt = ld - spacingDev;
+  int delta = wt + spacingDev - ld;
+  const int free = DX - wt;
+  const TfrxHTMLTags* tags = LineIndex < FHTMLTags.Count() ? &FHTMLTags.Items(LineIndex) : nullptr;
+  auto tagAt = [&](int I) -> TfrxHTMLTag {
+    if (tags && I < int(tags->size())) return (*tags)[size_t(I)];
+    TfrxHTMLTag t;
+    t.Size = FFontSize;
+    t.Style = FFontStyle;
+    t.Color = FFontColor;
+    return t;
+  };
+  bool justified = false;
+  switch (Align) {
+    case haRight: {
+      X += int(Round((free + 1) * Cos));
+      Y -= int(Round((free + 1) * Sin));
+      const int style = tagAt(0).Style;
+      X -= (FRotation == 0 && (style & (frxFontBold | frxFontItalic))) ? 2 : 1;
+      break;
+    }
+    case haCenter:
+      X += int(Round(free / 2.0 * Cos));
+      Y -= int(Round(free / 2.0 * Sin));
+      break;
+    case haBlock: {
+      int blanks = 0;
+      for (QChar c : S)
+        if (IsBlank(c)) ++blanks;
+      if (blanks > 0) {
+        justified = true;
+        delta = std::abs(DX) + spacingDev - ld;
+        const int one = delta < 0 ? -1 : 1;
+        const int each = std::abs(delta) / blanks;
+        int extra = std::abs(delta) % blanks;
+        for (int i = 0; i < n; ++i) {
+          if (!IsBlank(S.at(i))) continue;
+          adv[size_t(i)] += one * (each + (extra > 0 ? 1 : 0));
+          if (extra > 0) --extra;
+        }
+      }
+      break;
+    }
+    case haLeft: break;
+  }
+  if (!justified) Distribute(adv, n, delta);
+
+  Painter.save();
+  auto restore = ScopeExit([&] { Painter.restore(); });
+  Painter.translate(X, Y);
+  if (FRotation != 0) Painter.rotate(-FRotation);
+
+  if (FRTLReading) {
+    // Right-to-left text is shaped by Qt as a whole line, aligned in the box.
+    const TfrxHTMLTag t = tagAt(0);
+    const TfrxFontFace& face = Face(t.Style);
+    QFont f = face.Font(devSize);
+    f.setUnderline(t.Style & frxFontUnderline);
+    f.setStrikeOut(t.Style & frxFontStrikeOut);
+    Painter.setFont(f);
+    Painter.setPen(frxColor(t.Color));
+    QTextOption option(Qt::AlignRight);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    Painter.drawText(QRectF(-free, 0, DX, devSize * 2), S, option);
+    return;
+  }
+
+  // Runs of characters of one formatting, each glyph at its own position.
+  int pos = 0;
+  int i = 0;
+  while (i < n) {
+    const TfrxHTMLTag t = tagAt(i);
+    int j = i + 1;
+    while (j < n) {
+      const TfrxHTMLTag u = tagAt(j);
+      if (u.Style != t.Style || u.Size != t.Size || u.Color != t.Color || u.AddY != t.AddY) break;
+      ++j;
+    }
+    const int size = t.Size > 0 ? t.Size : FFontSize;
+    const int runPx =
+        printer ? int(Round(size * frxDeviceDpiY(&Painter) * FPrintScale / 72)) : int(Round(size * FScaleY * 96 / 72));
+    const int dy = int(Round(t.AddY * t.Size * FScaleY));
+    const TfrxFontFace& face = Face(t.Style);
+    const QRawFont raw = face.RawFont(runPx);
+    const double baseline = dy + raw.ascent();
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(j - i);
+    positions.reserve(j - i);
+    Painter.setPen(frxColor(t.Color));
+    const char16_t* chars = reinterpret_cast<const char16_t*>(S.constData());
+    int x = pos;
+    for (int k = i; k < j; ++k) {
+      const char16_t c = chars[k];
+      if (face.HasGlyph(c)) {
+        glyphs.push_back(face.Glyph(c));
+        positions.push_back(QPointF(x, baseline));
+      } else if (c >= 0x20 && !QChar::isLowSurrogate(c)) {
+        QFont f = face.Font(runPx);
+        f.setUnderline(t.Style & frxFontUnderline);
+        f.setStrikeOut(t.Style & frxFontStrikeOut);
+        Painter.setFont(f);
+        QString text{QChar(c)};
+        if (QChar::isHighSurrogate(c) && k + 1 < j) text += QChar(chars[k + 1]);
+        Painter.drawText(QPointF(x, baseline), text);
+      }
+      x += adv[size_t(k)];
+    }
+    if (!glyphs.isEmpty()) {
+      QGlyphRun run;
+      run.setRawFont(raw);
+      run.setGlyphIndexes(glyphs);
+      run.setPositions(positions);
+      run.setUnderline(t.Style & frxFontUnderline);
+      run.setStrikeOut(t.Style & frxFontStrikeOut);
+      Painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    pos = x;
+    i = j;
+  }
+}
+
+TfrxDrawText* frxDrawText() {
+  static TfrxDrawText text;
+  return &text;
+}

@@ -1,0 +1,211 @@
+#pragma once
+// TfrxDrawText: lays out and draws the text of text objects. Lines are
+// broken once, at 600 pixels per inch, and every device then reproduces the
+// same breaks and the same glyph positions: characters are placed one by one
+// with explicit advances, so the preview, an image, a PDF file and a printer
+// show the same lines.
+//
+//   TfrxDrawTextLock lock(Text);                 // one lock for every instance
+//   Text->SetFont(Font);
+//   Text->SetOptions(true, false, 0, true, true, false, false);
+//   Text->SetGaps(0, 0, 2);
+//   Text->SetDimensions(1, 1, 1, Rect, Rect);     // report pixels at 96 per inch
+//   Text->SetText(Lines);                         // breaks the lines
+//   Text->DrawText(&Painter, haLeft, vaTop);      // or CalcHeight(), GetOutBoundsText()
+//
+// Inline tags (with HTML tags allowed): <b> <i> <u> <strike> <sub> <sup>
+// <nowrap> <font color="#RRGGBB"> or <font color=red>, and their closing
+// forms. Other text in angle brackets stays text. Optional hyphenation of
+// Cyrillic words (WordBreak).
+//
+// Measuring needs a QGuiApplication (fonts); no window is shown.
+
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "report/Font.h"
+#include "report/Utils.h"
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TfrxFontFace;
+
+enum TfrxHAlign { haLeft, haRight, haCenter, haBlock };
+RTL_ENUM_INFO(TfrxHAlign, "haLeft", "haRight", "haCenter", "haBlock")
+enum TfrxVAlign { vaTop, vaBottom, vaCenter };
+RTL_ENUM_INFO(TfrxVAlign, "vaTop", "vaBottom", "vaCenter")
+
+// Formatting of one character of an output line.
+struct TfrxHTMLTag {
+  int Position = 0;  // 1-based index of the character in the plain text
+  int Size = 0;      // points
+  int AddY = 0;      // 1 for subscript
+  int Style = 0;     // frxFontBold | frxFontItalic | frxFontUnderline | frxFontStrikeOut
+  TColor Color = 0;
+  bool Default = false;  // formatted as the character before it
+  bool Small = false;    // sized unlike the default size
+  bool DontWRAP = false;
+  // Every field but DontWRAP.
+  void Assign(const TfrxHTMLTag& Source);
+};
+
+// The tags of one output line, one per character.
+using TfrxHTMLTags = std::vector<TfrxHTMLTag>;
+
+// The tags of every output line, and the formatting state while a source
+// line is scanned.
+class TfrxHTMLTagsList {
+ public:
+  void SetDefaults(TColor DefColor, int DefSize, int DefStyle);
+  // A new, empty line (when there are lines).
+  void NewLine();
+  void AddTag();
+  // Moves the tags after the first Count tags of the last line into a new
+  // line; with AddBreak the old line gets a copy of its last tag (for the
+  // hyphen).
+  void Wrap(int Count, bool AddBreak);
+  // Removes the tags it recognises from S, recording one tag per character
+  // left.
+  void ExpandHTMLTags(String& S);
+  int Count() const { return int(FItems.size()); }
+  TfrxHTMLTags& Items(int Index) { return FItems[size_t(Index)]; }
+  const TfrxHTMLTags& Items(int Index) const { return FItems[size_t(Index)]; }
+  void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+  bool AllowTags() const { return FAllowTags; }
+  void SetAllowTags(bool Value) { FAllowTags = Value; }
+  int Position() const { return FPosition; }
+  void SetPosition(int Value) { FPosition = Value; }
+  int DefSize() const { return FDefSize; }
+  TColor DefColor() const { return FDefColor; }
+  int DefStyle() const { return FDefStyle; }
+
+ private:
+  bool FAllowTags = true;
+  int FAddY = 0;
+  TColor FColor = 0;
+  int FSize = 0;
+  int FStyle = 0;
+  bool FDontWRAP = false;
+  int FPosition = 1;
+  TColor FDefColor = 0;
+  int FDefSize = 0;
+  int FDefStyle = 0;
+  std::vector<TfrxHTMLTags> FItems;
+};
+
+class TfrxDrawText {
+ public:
+  TfrxDrawText();
+  ~TfrxDrawText();
+  TfrxDrawText(const TfrxDrawText&) = delete;
+  TfrxDrawText& operator=(const TfrxDrawText&) = delete;
+
+  // The one lock shared by every instance (recursive).
+  void Lock();
+  void Unlock();
+
+  void SetFont(const TfrxFont* Font);
+  void SetOptions(bool WordWrap, bool HTMLTags, int Rotation, bool Wysiwyg, bool Clipped, bool WordBreak,
+                  bool RTLReading);
+  // Scales of the device, the printer's scale (1 elsewhere), the box at
+  // scale 1 (layout and cutting) and on the device (drawing and clipping).
+  void SetDimensions(double ScaleX, double ScaleY, double PrintScale, const TfrxRect& OriginalRect,
+                     const TfrxRect& ScaledRect);
+  void SetGaps(double ParagraphGap, double CharSpacing, double LineSpacing);
+  // Lays the lines out (breaks them at the box width).
+  void SetText(const TStrings* Lines);
+  // First: the first line continues a paragraph; Last: the last line does not
+  // end one (the parts of a split text).
+  void SetParaBreaks(bool FirstParaBreak, bool LastParaBreak);
+  // Draws the laid-out lines; each drawing needs a fresh SetText.
+  void DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAlign);
+
+  // Measurements, report pixels at scale 1.
+  double CalcHeight() const;
+  double CalcWidth();
+  double LineHeight() const;
+  double TextHeight() const;
+  double UnusedSpace() const;
+  // Cuts the laid-out text at the last whole line that fits the box: the
+  // text that does not fit (with tags for its first character's formatting),
+  // or "" when everything fits. ParaBreak: the cut falls inside a paragraph.
+  String GetOutBoundsText(bool& ParaBreak);
+  // The source text of the lines that fit (after GetOutBoundsText).
+  String GetInBoundsText() const { return FPlainText; }
+  // The output lines joined by CR LF.
+  String GetWrappedText() const;
+  // The text with inline tags removed.
+  String DeleteTags(const String& Txt) const;
+  static bool IsPrinter(const QPainter* Canvas);
+
+  // The output lines; each line's flags (FlagsOf): 1 the first line of a
+  // paragraph, 2 the last, 3 both.
+  int LineCount() const { return int(FText.size()); }
+  const String& Line(int Index) const { return FText[size_t(Index)].S; }
+  int FlagsOf(int Index) const { return FText[size_t(Index)].Flags; }
+  const String& PlainText() const { return FPlainText; }
+  const TfrxHTMLTagsList& HTMLTags() const { return FHTMLTags; }
+  int FontSize() const { return FFontSize; }
+
+  // Advances of the characters of Text at layout resolution (running sums
+  // with Accumulate); the total width. Text's tags are those of output line
+  // LineIndex (-1: the default style for every character).
+  int FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing, int LineIndex);
+
+ private:
+  struct TLine {
+    String S;
+    int Flags = 0;
+  };
+  void WrapTextLine(String S, int Width, int CharSpacing, int FirstLineWidth);
+  String BreakWord(const String& S, int LineBegin, int CurPos, int LineEnd) const;
+  void AddLine(const String& S) { FText.push_back({S, 0}); }
+  // Device advances of a line at a pixel size (per character, not summed).
+  int DeviceAdvances(std::vector<int>& Arr, const String& Text, int LineIndex, int PixelSize, int CharSpacing);
+  void DrawTextLine(QPainter& Painter, const String& S, int X, int Y, int DX, int LineIndex, TfrxHAlign Align,
+                    double Sin, double Cos);
+  int DevicePixelSize(const QPainter* Canvas, int Size) const;
+  const TfrxFontFace& Face(int Style) const;
+  double LayoutHeight() const;  // the measuring font's em height, layout pixels
+
+  static constexpr int FDefPPI = 600;
+  static constexpr int FScrPPI = 96;
+  String FFontName = QStringLiteral("Arial");
+  int FFontHeight = -83;  // layout pixels, negative: em height
+  int FFontStyle = 0;
+  TColor FFontColor = 0;
+  int FFontCharset = frxCharset;
+  std::vector<int> FTempArray;
+  int FFontSize = 10;
+  TfrxHTMLTagsList FHTMLTags;
+  double FCharSpacing = 0;
+  double FLineSpacing = 0;
+  bool FClipped = false;
+  TfrxRect FOriginalRect;
+  double FParagraphGap = 0;
+  String FPlainText;
+  double FPrintScale = 1;
+  int FRotation = 0;
+  bool FRTLReading = false;
+  TfrxRect FScaledRect;
+  double FScaleX = 1;
+  double FScaleY = 1;
+  std::vector<TLine> FText;
+  bool FWordBreak = false;
+  bool FWordWrap = true;
+  bool FWysiwyg = true;
+};
+
+namespace frxDrawTextPairs {
+inline void Lock(TfrxDrawText* T) { T->Lock(); }
+inline void Unlock(TfrxDrawText* T) { T->Unlock(); }
+}  // namespace frxDrawTextPairs
+// Holds the layout lock for a scope.
+using TfrxDrawTextLock = TPairedCall<TfrxDrawText, &frxDrawTextPairs::Lock, &frxDrawTextPairs::Unlock>;
+
+// The layout object of objects outside a report.
+TfrxDrawText* frxDrawText();
+
+// Positions (1-based) after which an upper-case Cyrillic word may be divided.
+std::vector<int> BreakRussianWord(const String& S);

@@ -1,0 +1,95 @@
+#include "report/FontMetrics.h"
+
+#include "report/Font.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+// The size at which advances are taken: large, so that the design metrics'
+// fixed-point steps are negligible.
+constexpr int ReferenceSize = 2048;
+
+}  // namespace
+
+struct TfrxFontFace::SizeCache {
+  QHash<int, QRawFont> Fonts;
+};
+
+TfrxFontFace::TfrxFontFace(const String& Family, int Style) : FSizes(std::make_unique<SizeCache>()) {
+  FFont = QFont(Family);
+  FFont.setBold((Style & frxFontBold) != 0);
+  FFont.setItalic((Style & frxFontItalic) != 0);
+  FFont.setKerning(false);
+  FFont.setHintingPreference(QFont::PreferNoHinting);
+  FFont.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferMatch));
+  FFont.setPixelSize(ReferenceSize);
+  FRaw = QRawFont::fromFont(FFont);
+  if (FRaw.isValid()) FAscent = FRaw.ascent() / ReferenceSize;
+}
+
+TfrxFontFace::~TfrxFontFace() = default;
+
+const TfrxFontFace& TfrxFontFace::Get(const String& Family, int Style) {
+  // Faces live until the end of the program; the layout runs on the UI
+  // thread, the lock only keeps a stray caller from breaking the map.
+  static std::mutex lock;
+  static std::map<std::pair<String, int>, std::unique_ptr<TfrxFontFace>> faces;
+  const int key = Style & (frxFontBold | frxFontItalic);
+  std::lock_guard<std::mutex> guard(lock);
+  auto& slot = faces[{Family, key}];
+  if (!slot) slot = std::make_unique<TfrxFontFace>(Family, key);
+  return *slot;
+}
+
+const TfrxFontFace::Page* TfrxFontFace::FillPage(int Index) const {
+  auto page = std::make_unique<Page>();
+  QString chars(256, QChar(u' '));
+  for (int i = 0; i < 256; ++i) chars[i] = QChar(char16_t(Index * 256 + i));
+  const bool surrogates = Index >= 0xD8 && Index <= 0xDF;
+  if (FRaw.isValid() && !surrogates) {
+    const QList<quint32> glyphs = FRaw.glyphIndexesForString(chars);
+    if (glyphs.size() == 256) {
+      const QList<QPointF> advances = FRaw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+      for (int i = 0; i < 256; ++i) {
+        page->Glyph[size_t(i)] = glyphs[i];
+        page->Advance[size_t(i)] = advances.value(i).x() / ReferenceSize;
+      }
+    }
+  }
+  // Characters the face lacks: the width Qt's fallback font gives them.
+  QFontMetricsF metrics(FFont);
+  for (int i = 0; i < 256; ++i) {
+    if (page->Glyph[size_t(i)] != 0) continue;
+    const char16_t c = char16_t(Index * 256 + i);
+    double w = 0;
+    if (QChar::isHighSurrogate(c))
+      w = metrics.horizontalAdvance(QString(QChar(c)) + QChar(char16_t(0xDC00)));
+    else if (!QChar::isLowSurrogate(c) && c >= 0x20)
+      w = metrics.horizontalAdvance(QChar(c));
+    page->Advance[size_t(i)] = w / ReferenceSize;
+  }
+  const Page* result = page.get();
+  FPages[size_t(Index)] = std::move(page);
+  return result;
+}
+
+QRawFont TfrxFontFace::RawFont(int PixelSize) const {
+  auto it = FSizes->Fonts.find(PixelSize);
+  if (it != FSizes->Fonts.end()) return *it;
+  QFont f = FFont;
+  f.setPixelSize(std::max(1, PixelSize));
+  QRawFont raw = QRawFont::fromFont(f);
+  FSizes->Fonts.insert(PixelSize, raw);
+  return raw;
+}
+
+QFont TfrxFontFace::Font(int PixelSize) const {
+  QFont f = FFont;
+  f.setPixelSize(std::max(1, PixelSize));
+  return f;
+}

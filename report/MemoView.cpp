@@ -1,0 +1,440 @@
+#include "report/MemoView.h"
+
+#include "platform/rtl/RtlMath.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/DrawText.h"
+#include "report/Report.h"
+#include "report/Resources.h"
+#include "report/Styles.h"
+#include "report/Variables.h"
+#include "report/XMLDocument.h"
+
+#include <QPainter>
+
+namespace {
+
+// Every occurrence of What (any case) replaced by By.
+bool ReplaceAll(String& S, const String& What, const String& By) {
+  bool any = false;
+  int at = 0;
+  while ((at = int(S.indexOf(What, at, Qt::CaseInsensitive))) >= 0) {
+    S.replace(at, What.size(), By);
+    at += int(By.size());
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+TfrxCustomMemoView::TfrxCustomMemoView(TComponent* AOwner)
+    : TfrxStretcheable(AOwner),
+      FDisplayFormat(std::make_unique<TfrxFormat>()),
+      FHighlight(std::make_unique<TfrxHighlight>()),
+      FMemo(std::make_unique<TfrxWideStrings>()) {
+  ExcludeComponentStyle(csDefaultDiff);
+}
+
+TfrxCustomMemoView::~TfrxCustomMemoView() = default;
+
+String TfrxCustomMemoView::GetDescription() const { return frxResources()->Get(QStringLiteral("obText")); }
+
+String TfrxSysMemoView::GetDescription() const { return frxResources()->Get(QStringLiteral("obSysText")); }
+
+void TfrxCustomMemoView::Notification(TComponent* AComponent, TOperation Operation) {
+  TfrxStretcheable::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFlowTo) FFlowTo = nullptr;
+}
+
+void TfrxCustomMemoView::SetFlowTo(TfrxCustomMemoView* Value) {
+  if (FFlowTo) FFlowTo->RemoveFreeNotification(this);
+  FFlowTo = Value;
+  if (FFlowTo) FFlowTo->FreeNotification(this);
+}
+
+void TfrxCustomMemoView::SetStyle(const String& Value) {
+  FStyle = Value;
+  ApplyStyle();
+}
+
+void TfrxCustomMemoView::ApplyStyle() {
+  TfrxReport* report = Report();
+  if (!report || FStyle.isEmpty()) return;
+  TfrxStyleItem* item = report->Styles()->Find(FStyle);
+  if (!item) return;
+  SetColor(item->Color());
+  SetFont(item->Font());
+  SetFrame(item->Frame());
+}
+
+TfrxDrawText* TfrxCustomMemoView::DrawTextObject() const {
+  TfrxReport* report = Report();
+  return report ? report->DrawText() : frxDrawText();
+}
+
+// ---- output text -----------------------------------------------------------------
+
+void TfrxCustomMemoView::BeforePrint() {
+  TfrxStretcheable::BeforePrint();
+  if (!IsDataField()) FTempMemo = Text();
+}
+
+void TfrxCustomMemoView::AfterPrint() {
+  if (!IsDataField()) SetText(FTempMemo);
+  TfrxStretcheable::AfterPrint();
+}
+
+void TfrxCustomMemoView::GetData() {
+  TfrxStretcheable::GetData();
+  if (IsDataField()) {
+    TfrxDataSet* ds = DataSet();
+    if (ds->IsBlobField(DataField())) {
+      ds->AssignBlobTo(DataField(), FMemo.get());
+    } else {
+      FValue = ds->GetValue(DataField());
+      String text = FDisplayFormat->Kind() != fkText ? FormatData(FValue) : ds->GetDisplayText(DataField());
+      if (HideZeros() && !FValue.IsText() && VarIsNumeric(FValue) && FValue.AsDouble() == 0) text.clear();
+      SetText(text);
+    }
+  } else if (AllowExpressions()) {
+    ExpandExpressions();
+  }
+  TfrxReport* report = Report();
+  if (report) report->SetLocalValue(FValue);
+  FHighlight->SetActive(false);
+  if (report && !FHighlight->Condition().isEmpty()) {
+    const Variant v = report->Calc(FHighlight->Condition());
+    FHighlight->SetActive(!v.IsNull() && v.AsBoolean());
+  }
+  if (SuppressRepeated()) {
+    const String text = Text();
+    if (!FLastValue.IsNull() && VarToStr(FLastValue) == text)
+      FMemo->Clear();
+    else
+      FLastValue = Variant(text);
+  }
+  if (FFlowTo) {
+    InitPart();
+    DrawPart();
+    FFlowTo->SetText(FPartMemo);
+    FFlowTo->SetAllowExpressions(false);
+  }
+}
+
+void TfrxCustomMemoView::ExpandExpressions() {
+  String s = Text();
+  const String delims = ExpressionDelimiters();
+  const int comma = int(delims.indexOf(QLatin1Char(',')));
+  const String d1 = comma < 0 ? delims : delims.left(comma);
+  const String d2 = comma < 0 ? String() : delims.mid(comma + 1);
+  if (d1.isEmpty() || !s.contains(d1)) return;
+  int i = 1;
+  while (i <= int(s.size())) {
+    const int at = int(s.indexOf(d1, i - 1));
+    if (at < 0) break;
+    i = at + 1;
+    int j = i;
+    const String expr = frxGetBrackedVariableW(s, d1, d2, i, j);
+    if (i == j) break;
+    const String value = CalcAndFormat(expr);
+    s.replace(i - 1, j - i + 1, value);
+    i += int(value.size());  // an inserted value is never scanned again
+  }
+  // The text keeps its lines as they are, a trailing empty line included.
+  FMemo->SetText(s);
+}
+
+String TfrxCustomMemoView::CalcAndFormat(const String& Expr) {
+  String expr = Expr;
+  std::unique_ptr<TfrxFormat> format;
+  const int hash = int(expr.indexOf(QStringLiteral(" #")));
+  if (hash >= 0) {
+    const String f = expr.mid(hash + 2);
+    if (!f.contains(QLatin1Char(')'))) {
+      expr = expr.left(hash);
+      format = std::make_unique<TfrxFormat>();
+      const QChar kind = f.isEmpty() ? QChar() : f.at(0).toUpper();
+      String str = f.mid(1, 255);
+      if (kind == QLatin1Char('N')) {
+        format->SetKind(fkNumeric);
+        for (int k = 0; k < int(str.size()); ++k) {
+          const QChar c = str.at(k);
+          if (c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+            format->SetDecimalSeparator(String(c));
+            str[k] = QLatin1Char('.');
+          }
+        }
+      } else if (kind == QLatin1Char('D') || kind == QLatin1Char('T')) {
+        format->SetKind(fkDateTime);
+      } else if (kind == QLatin1Char('B')) {
+        format->SetKind(fkBoolean);
+      } else {
+        format->SetKind(fkText);
+      }
+      format->SetFormatStr(str);
+    }
+  }
+  Variant value;
+  if (expr.compare(QLatin1StringView("TOTALPAGES#"), Qt::CaseInsensitive) == 0) {
+    value = Variant(QStringLiteral("[TotalPages#]"));
+  } else if (expr.compare(QLatin1StringView("COPYNAME#"), Qt::CaseInsensitive) == 0) {
+    value = Variant(QStringLiteral("[CopyName#]"));
+  } else {
+    TfrxReport* report = Report();
+    value = report ? report->Calc(expr) : Variant::Null();
+  }
+  FValue = value;
+  if (HideZeros() && !value.IsText() && VarIsNumeric(value) && value.AsDouble() == 0) return String();
+  return FormatData(value, format.get());
+}
+
+String TfrxCustomMemoView::FormatData(const Variant& Value, TfrxFormat* Format) {
+  if (!Format) Format = FDisplayFormat.get();
+  if (Value.IsNull() || Value.IsEmpty()) return String();
+  try {
+    const String fs = Format->FormatStr();
+    switch (Format->Kind()) {
+      case fkText: return VarToStr(Value);
+      case fkNumeric: {
+        String s;
+        if (fs.contains(QLatin1Char('#')) || fs.startsWith(QLatin1Char('0')))
+          s = FormatFloat(fs, Value.AsDouble());
+        else if (fs.contains(QLatin1Char('d')) || fs.contains(QLatin1Char('u')))
+          s = ::Format(fs, {Value.AsInt64()});
+        else
+          s = ::Format(fs, {Value.AsDouble()});
+        const String sysThousand(FormatSettings.ThousandSeparator);
+        const String sysDecimal(FormatSettings.DecimalSeparator);
+        const String thousand = Format->ThousandSeparator(), decimal = Format->DecimalSeparator();
+        if (thousand.size() == 1 && thousand != sysThousand) s.replace(sysThousand, thousand);
+        if (decimal.size() == 1 && decimal != sysDecimal) {
+          const int at = int(s.lastIndexOf(sysDecimal));
+          if (at >= 0) s.replace(at, sysDecimal.size(), decimal);
+        }
+        return s;
+      }
+      case fkDateTime: return FormatDateTime(fs, Value.AsDateTime());
+      case fkBoolean: {
+        const int comma = int(fs.indexOf(QLatin1Char(',')));
+        const bool truth = Value.AsBoolean();
+        if (comma < 0) return truth ? String() : fs;
+        return truth ? fs.mid(comma + 1) : fs.left(comma);
+      }
+    }
+  } catch (const Exception&) {  // a wrong format prints the value as it is
+  }
+  return VarToStr(Value);
+}
+
+String TfrxCustomMemoView::GetComponentText() {
+  String s = Text();
+  if (AllowExpressions()) ReplaceAll(s, QStringLiteral("[TOTALPAGES]"), QString::number(TotalPages()));
+  return s;
+}
+
+void TfrxCustomMemoView::ExtractMacros() {
+  if (!AllowExpressions()) return;
+  String s = Text();
+  // Every macro of the text, not only the first.
+  bool changed = ReplaceAll(s, QStringLiteral("[TOTALPAGES#]"), QString::number(TotalPages()));
+  if (s.contains(QStringLiteral("[COPYNAME#]"), Qt::CaseInsensitive)) {
+    TfrxVariables* globals = frxGlobalVariables();
+    const int i = globals->IndexOf(QStringLiteral("CopyName") + QString::number(CopyNo()));
+    const String name = i >= 0 ? VarToStr(globals->Items(i)->Value()) : String();
+    changed |= ReplaceAll(s, QStringLiteral("[COPYNAME#]"), name);
+  }
+  if (changed) FMemo->SetText(s);
+}
+
+// ---- measuring and drawing ----------------------------------------------------------
+
+double TfrxCustomMemoView::AdjustCalcHeight() const {
+  const TfrxFrame* f = Frame();
+  double r = 2 * GapY();
+  if (f->Typ().Contains(ftTop)) r += (f->Width() - 1) / 2;
+  if (f->Typ().Contains(ftBottom)) r += f->Width() / 2;
+  if (f->DropShadow()) r += f->ShadowWidth();
+  return r;
+}
+
+double TfrxCustomMemoView::AdjustCalcWidth() const {
+  const TfrxFrame* f = Frame();
+  double r = 2 * GapX();
+  if (f->Typ().Contains(ftLeft)) r += (f->Width() - 1) / 2;
+  if (f->Typ().Contains(ftRight)) r += f->Width() / 2;
+  if (f->DropShadow()) r += f->ShadowWidth();
+  return r;
+}
+
+void TfrxCustomMemoView::SetFontAndOptions(TfrxDrawText* Text) {
+  Text->SetFont(FHighlight->Active() ? FHighlight->Font() : Font());
+  Text->SetOptions(WordWrap(), AllowHTMLTags(), Rotation(), Wysiwyg(), Clipped(), WordBreak(), RTLReading());
+  Text->SetGaps(ParagraphGap(), CharSpacing(), LineSpacing());
+}
+
+void TfrxCustomMemoView::BeginDraw(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) {
+  TfrxStretcheable::BeginDraw(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
+  const TfrxFrame* f = Frame();
+  const TfrxFrameTypes typ = f->Typ();
+  const double fw = f->Width();
+  double l = FX() + Round(ScaleX * GapX()), t = FY() + Round(ScaleY * GapY());
+  double r = FX1() - Round(ScaleX * GapX()) + 1, b = FY1() - Round(ScaleY * GapY()) + 1;
+  if (typ.Contains(ftLeft)) l += Round((ScaleX * fw - 1) / 2);
+  if (typ.Contains(ftTop)) t += Round((ScaleY * fw - 1) / 2);
+  if (typ.Contains(ftRight)) r -= Round(ScaleX * fw / 2);
+  if (typ.Contains(ftBottom)) b -= Round(ScaleY * fw / 2);
+  FTextRect = frxRect(l, t, r, b);
+}
+
+double TfrxCustomMemoView::CalcHeight() {
+  TfrxDrawText* text = DrawTextObject();
+  TfrxDrawTextLock lock(text);
+  SetFontAndOptions(text);
+  TfrxRect box;
+  if (AutoWidth()) {
+    box = frxRect(0, 0, 10000, 10000);
+  } else {
+    BeginDraw(nullptr, 1, 1, 0, 0);
+    box = FTextRect;
+  }
+  text->SetDimensions(1, 1, 1, box, box);
+  text->SetText(FMemo.get());
+  return double(Round(text->CalcHeight() + AdjustCalcHeight()));
+}
+
+double TfrxCustomMemoView::CalcWidth() {
+  TfrxDrawText* text = DrawTextObject();
+  TfrxDrawTextLock lock(text);
+  SetFontAndOptions(text);
+  const TfrxRect box = frxRect(0, 0, 10000, 10000);
+  text->SetDimensions(1, 1, 1, box, box);
+  text->SetText(FMemo.get());
+  return double(Round(text->CalcWidth() + AdjustCalcWidth()));
+}
+
+void TfrxCustomMemoView::SetDrawParams(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) {
+  TfrxDrawText* text = DrawTextObject();
+  SetFontAndOptions(text);
+  if (FHighlight->Active()) {
+    FSavedColor = Color();
+    SetColor(FHighlight->Color());
+  }
+  if (AutoWidth() && !IsDesigning()) {
+    const TfrxRect big = frxRect(0, 0, 10000, 10000);
+    text->SetDimensions(1, 1, 1, big, big);
+    text->SetText(FMemo.get());
+    const double oldWidth = Width();
+    const double newWidth = text->CalcWidth() + AdjustCalcWidth();
+    SetWidth(newWidth);
+    if (HAlign() == haRight)
+      SetLeft(Left() + oldWidth - newWidth);
+    else if (HAlign() == haCenter)
+      SetLeft(Left() + (oldWidth - newWidth) / 2);
+    if (Parent()) Parent()->AlignChildren();
+  }
+  BeginDraw(Canvas, 1, 1, 0, 0);
+  const TfrxRect unscaled = FTextRect;
+  BeginDraw(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
+  if (!IsPrinting()) SetPrintScale(1);
+  text->SetDimensions(ScaleX, ScaleY, PrintScale(), unscaled, FTextRect);
+  text->SetText(FMemo.get());
+  text->SetParaBreaks(FirstParaBreak(), LastParaBreak());
+}
+
+void TfrxCustomMemoView::Draw(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) {
+  if (!IsDesigning()) ExtractMacros();
+  TfrxDrawText* text = DrawTextObject();
+  TfrxDrawTextLock lock(text);
+  const bool highlighted = FHighlight->Active();
+  auto restore = ScopeExit([&] {
+    if (highlighted) SetColor(FSavedColor);
+  });
+  SetDrawParams(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
+  DrawBackground();
+  DrawFrame();
+  if (Underlines() && Rotation() == 0 && Canvas) {
+    QPainter& p = *Canvas;
+    p.save();
+    auto back = ScopeExit([&] { p.restore(); });
+    p.setPen(QPen(frxColor(Frame()->Color()), std::max(1, FrameWidth())));
+    const double step = text->LineHeight() * ScaleY;
+    double y = FY() + step + (GapY() - LineSpacing() + 1) * ScaleY;
+    while (step > 0 && y < FY1()) {
+      p.drawLine(QPointF(FX(), Round(y)), QPointF(FX1(), Round(y)));
+      y += step;
+    }
+  }
+  text->DrawText(Canvas, HAlign(), VAlign());
+}
+
+void TfrxCustomMemoView::InitPart() {
+  FPartMemo = Text();
+  SetFirstParaBreak(false);
+  SetLastParaBreak(false);
+}
+
+double TfrxCustomMemoView::DrawPart() {
+  FMemo->SetText(FPartMemo);
+  TfrxDrawText* text = DrawTextObject();
+  TfrxDrawTextLock lock(text);
+  SetDrawParams(nullptr, 1, 1, 0, 0);
+  const int lines = text->LineCount();
+  const double unused = text->UnusedSpace();
+  bool paraBreak = false;
+  FPartMemo = text->GetOutBoundsText(paraBreak);
+  FMemo->SetText(text->GetInBoundsText());
+  SetLastParaBreak(paraBreak);
+  // Not even one line fits: the object goes to the next page whole.
+  if (text->LineCount() == 0 && lines > 0) {
+    FMemo->SetText(FPartMemo);
+    return Height();
+  }
+  return unused;
+}
+
+String TfrxCustomMemoView::WrapText(bool WrapWords) {
+  TfrxDrawText* text = DrawTextObject();
+  TfrxDrawTextLock lock(text);
+  SetFontAndOptions(text);
+  BeginDraw(nullptr, 1, 1, 0, 0);
+  text->SetDimensions(1, 1, 1, FTextRect, FTextRect);
+  text->SetText(FMemo.get());
+  return WrapWords ? text->GetWrappedText() : text->DeleteTags(Text());
+}
+
+String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
+  String s = TfrxStretcheable::Diff(AComponent);
+  auto* src = dynamic_cast<TfrxCustomMemoView*>(AComponent);
+  if (!src) return s;
+  if (AutoWidth() != src->AutoWidth()) s += frxDiffAttr("AutoWidth", frxDiffFlag(AutoWidth()));
+  if (FloatDiff(CharSpacing(), src->CharSpacing())) s += frxDiffAttr("CharSpacing", FloatToStr(CharSpacing()));
+  if (FloatDiff(GapX(), src->GapX())) s += frxDiffAttr("GapX", FloatToStr(GapX()));
+  if (FloatDiff(GapY(), src->GapY())) s += frxDiffAttr("GapY", FloatToStr(GapY()));
+  if (HAlign() != src->HAlign()) s += frxDiffAttr("HAlign", QString::number(int(HAlign())));
+  if (FHighlight->Active() != src->FHighlight->Active())
+    s += frxDiffAttr("Highlight.Active", frxDiffFlag(FHighlight->Active()));
+  if (FloatDiff(LineSpacing(), src->LineSpacing())) s += frxDiffAttr("LineSpacing", FloatToStr(LineSpacing()));
+  if (UseDefaultCharset() != src->UseDefaultCharset())
+    s += frxDiffAttr("UseDefaultCharset", frxDiffFlag(UseDefaultCharset()));
+  // The text always, with its line count exact (a last empty line included).
+  s += frxDiffAttr("u", frxStrToXML(frxLinesToText(FMemo.get())));
+  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) s += frxDiffAttr("ParagraphGap", FloatToStr(ParagraphGap()));
+  if (Rotation() != src->Rotation()) s += frxDiffAttr("Rotation", QString::number(Rotation()));
+  if (RTLReading() != src->RTLReading()) s += frxDiffAttr("RTLReading", frxDiffFlag(RTLReading()));
+  if (Underlines() != src->Underlines()) s += frxDiffAttr("Underlines", frxDiffFlag(Underlines()));
+  if (VAlign() != src->VAlign()) s += frxDiffAttr("VAlign", QString::number(int(VAlign())));
+  if (WordWrap() != src->WordWrap()) s += frxDiffAttr("WordWrap", frxDiffFlag(WordWrap()));
+  const TfrxFormat* f = FDisplayFormat.get();
+  const TfrxFormat* g = src->FDisplayFormat.get();
+  if (f->Kind() != g->Kind()) s += frxDiffAttr("DisplayFormat.Kind", QString::number(int(f->Kind())));
+  if (f->DecimalSeparator() != g->DecimalSeparator())
+    s += frxDiffAttr("DisplayFormat.DecimalSeparator", frxStrToXML(f->DecimalSeparator()));
+  if (f->ThousandSeparator() != g->ThousandSeparator())
+    s += frxDiffAttr("DisplayFormat.ThousandSeparator", frxStrToXML(f->ThousandSeparator()));
+  if (f->FormatStr() != g->FormatStr()) s += frxDiffAttr("DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
+  if (FirstParaBreak()) s += frxDiffAttr("FirstParaBreak", QStringLiteral("1"));
+  if (LastParaBreak()) s += frxDiffAttr("LastParaBreak", QStringLiteral("1"));
+  SetFirstParaBreak(LastParaBreak());
+  SetLastParaBreak(false);
+  return s;
+}

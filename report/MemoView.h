@@ -1,0 +1,208 @@
+#pragma once
+// The text object of a report: lines of text whose bracketed expressions
+// ("[Orders."Amount" #n%2,2m]") are evaluated and formatted each time its
+// band is shown, measured, split across pages and drawn through the report's
+// text layout object.
+//
+//   auto* m = new TfrxMemoView(band);
+//   m->SetText("Итого: [SUM(<Orders."Amount">) #n%2,2m]");
+//   m->BeforePrint(); m->GetData();      // the output text
+//   double h = m->CalcHeight();          // pixels it needs
+//   m->Draw(&painter, 1, 1, 0, 0);
+//   m->AfterPrint();                     // the design text again
+//
+// TfrxMemoView publishes every property, TfrxSysMemoView a shorter list.
+
+#include "report/DrawText.h"
+#include "report/View.h"
+#include "report/WideStrings.h"
+
+class TfrxDrawText;
+
+class TfrxCustomMemoView : public TfrxStretcheable {
+  RTL_CLASS(TfrxCustomMemoView, TfrxStretcheable)
+ public:
+  explicit TfrxCustomMemoView(TComponent* AOwner);
+  ~TfrxCustomMemoView() override;
+
+  String GetDescription() const override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  TStrings* TextLines() override { return FMemo.get(); }
+
+  // Lines joined by CR LF; assigning splits.
+  String Text() const { return FMemo->Text(); }
+  void SetText(const String& Value) { FMemo->SetText(Value); }
+
+  void BeforePrint() override;
+  void GetData() override;
+  void AfterPrint() override;
+  // The text last printed is forgotten (a new page prints it again).
+  void ResetSuppress() { FLastValue = Variant(String()); }
+  String GetComponentText() override;
+  // Height and width the text needs, pixels (frame and gaps included).
+  double CalcHeight() override;
+  virtual double CalcWidth();
+  void InitPart() override;
+  double DrawPart() override;
+  void Draw(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override;
+  void BeginDraw(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override;
+  String Diff(TfrxComponent* AComponent) override;
+  // The expression's value formatted: a " #" suffix names the format
+  // (" #n%2,2m"), HideZeros empties a zero.
+  String CalcAndFormat(const String& Expr);
+  // The value as text by Format (the display format when none).
+  String FormatData(const Variant& Value, TfrxFormat* Format = nullptr);
+  // The text laid out: the output lines (WrapWords) or the text without tags.
+  String WrapText(bool WrapWords);
+
+  RTL_PUBLIC_PROPERTY(bool, AllowExpressions, true, )
+  RTL_PUBLIC_PROPERTY(bool, AllowHTMLTags, false, )
+  RTL_PUBLIC_PROPERTY(bool, AutoWidth, false, )
+  RTL_PUBLIC_PROPERTY(double, CharSpacing, 0, )
+  RTL_PUBLIC_PROPERTY(bool, Clipped, true, )
+  TfrxFormat* DisplayFormat() const { return FDisplayFormat.get(); }
+  void SetDisplayFormat(TfrxFormat* Value) { FDisplayFormat->Assign(Value); }
+  RTL_PUBLIC_PROPERTY(String, ExpressionDelimiters, QStringLiteral("[,]"), )
+  TfrxCustomMemoView* FlowTo() const { return FFlowTo; }
+  void SetFlowTo(TfrxCustomMemoView* Value);
+  RTL_PUBLIC_PROPERTY(double, GapX, 2, )
+  RTL_PUBLIC_PROPERTY(double, GapY, 1, )
+  RTL_PUBLIC_PROPERTY(TfrxHAlign, HAlign, haLeft, )
+  RTL_PUBLIC_PROPERTY(bool, HideZeros, false, )
+  TfrxHighlight* Highlight() const { return FHighlight.get(); }
+  void SetHighlight(TfrxHighlight* Value) { FHighlight->Assign(Value); }
+  RTL_PUBLIC_PROPERTY(double, LineSpacing, 2, )
+  TfrxWideStrings* Memo() const { return FMemo.get(); }
+  void SetMemo(TfrxWideStrings* Value) { FMemo->Assign(Value); }
+  RTL_PUBLIC_PROPERTY(double, ParagraphGap, 0, )
+  int Rotation() const { return FRotation; }
+  void SetRotation(int Value) { FRotation = ((Value % 360) + 360) % 360; }
+  RTL_PUBLIC_PROPERTY(bool, RTLReading, false, )
+  const String& Style() const { return FStyle; }
+  // Applies the report's style of that name (colour, font, frame).
+  void SetStyle(const String& Value);
+  RTL_PUBLIC_PROPERTY(bool, SuppressRepeated, false, )
+  RTL_PUBLIC_PROPERTY(bool, Underlines, false, )
+  RTL_PUBLIC_PROPERTY(bool, UseDefaultCharset, false, )
+  RTL_PUBLIC_PROPERTY(TfrxVAlign, VAlign, vaTop, )
+  RTL_PUBLIC_PROPERTY(bool, WordBreak, false, )
+  RTL_PUBLIC_PROPERTY(bool, WordWrap, true, )
+  RTL_PUBLIC_PROPERTY(bool, Wysiwyg, true, )
+  RTL_PUBLIC_PROPERTY(bool, FirstParaBreak, false, )
+  RTL_PUBLIC_PROPERTY(bool, LastParaBreak, false, )
+
+  // Working state.
+  const Variant& Value() const { return FValue; }
+  const Variant& LastValue() const { return FLastValue; }
+  RTL_PUBLIC_PROPERTY(int, TotalPages, 0, )
+  RTL_PUBLIC_PROPERTY(int, CopyNo, 1, )
+  RTL_PUBLIC_PROPERTY(double, PrintScale, 1, )
+  const TfrxRect& TextRect() const { return FTextRect; }
+
+ protected:
+  bool DiffsWidth() const override { return !AutoWidth(); }
+  double AdjustCalcHeight() const;
+  double AdjustCalcWidth() const;
+  TfrxDrawText* DrawTextObject() const;
+
+ private:
+  bool IsCharSpacingStored() const { return CharSpacing() != 0; }
+  bool IsDelimitersStored() const { return ExpressionDelimiters() != QLatin1StringView("[,]"); }
+  bool IsGapXStored() const { return GapX() != 2; }
+  bool IsGapYStored() const { return GapY() != 1; }
+  bool IsHighlightStored() const { return !FHighlight->Condition().trimmed().isEmpty(); }
+  bool IsLineSpacingStored() const { return LineSpacing() != 2; }
+  void SetFontAndOptions(TfrxDrawText* Text);
+  void SetDrawParams(QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY);
+  void ExtractMacros();
+  void ExpandExpressions();
+  void ApplyStyle();
+
+  std::unique_ptr<TfrxFormat> FDisplayFormat;
+  TfrxCustomMemoView* FFlowTo = nullptr;
+  std::unique_ptr<TfrxHighlight> FHighlight;
+  std::unique_ptr<TfrxWideStrings> FMemo;
+  int FRotation = 0;
+  String FStyle;
+  Variant FValue = Variant::Null();
+  Variant FLastValue = Variant::Null();
+  String FTempMemo;
+  String FPartMemo;
+  TfrxRect FTextRect;
+  TColor FSavedColor = 0;
+  friend class TfrxMemoView;
+  friend class TfrxSysMemoView;
+};
+
+class TfrxMemoView : public TfrxCustomMemoView {
+  RTL_CLASS(TfrxMemoView, TfrxCustomMemoView)
+ public:
+  using TfrxCustomMemoView::TfrxCustomMemoView;
+  RTL_PUBLISH(AllowExpressions, .Default(true))
+  RTL_PUBLISH(AllowHTMLTags, .Default(false))
+  RTL_PUBLISH(AutoWidth, .Default(false))
+  RTL_PUBLISH(BrushStyle, .Default(TfrxBrushStyle::bsSolid))
+  RTL_PUBLISH(CharSpacing, .Stored(&TfrxCustomMemoView::IsCharSpacingStored))
+  RTL_PUBLISH(Clipped, .Default(true))
+  RTL_PUBLISH(Color, .Default(clTransparent))
+  RTL_PUBLISH(Cursor, .Default(0))
+  RTL_PUBLISH(DataField)
+  RTL_PUBLISH(DataSet)
+  RTL_PUBLISH(DataSetName)
+  RTL_PUBLISH(DisplayFormat)
+  RTL_PUBLISH(ExpressionDelimiters, .Stored(&TfrxCustomMemoView::IsDelimitersStored))
+  RTL_PUBLISH(FlowTo)
+  RTL_PUBLISH(Font, .Stored(&TfrxComponent::IsFontStored))
+  RTL_PUBLISH(Frame)
+  RTL_PUBLISH(GapX, .Stored(&TfrxCustomMemoView::IsGapXStored))
+  RTL_PUBLISH(GapY, .Stored(&TfrxCustomMemoView::IsGapYStored))
+  RTL_PUBLISH(HAlign, .Default(haLeft))
+  RTL_PUBLISH(HideZeros, .Default(false))
+  RTL_PUBLISH(Highlight, .Stored(&TfrxCustomMemoView::IsHighlightStored))
+  RTL_PUBLISH(LineSpacing, .Stored(&TfrxCustomMemoView::IsLineSpacingStored))
+  RTL_PUBLISH(Memo)
+  RTL_PUBLISH(ParagraphGap)
+  RTL_PUBLISH(ParentFont, .Default(true))
+  RTL_PUBLISH(Rotation, .Default(0))
+  RTL_PUBLISH(RTLReading, .Default(false))
+  RTL_PUBLISH(Style)
+  RTL_PUBLISH(SuppressRepeated, .Default(false))
+  RTL_PUBLISH(TagStr)
+  RTL_PUBLISH(Underlines, .Default(false))
+  RTL_PUBLISH(URL)
+  RTL_PUBLISH(UseDefaultCharset, .Default(false))
+  RTL_PUBLISH(VAlign, .Default(vaTop))
+  RTL_PUBLISH(WordBreak, .Default(false))
+  RTL_PUBLISH(WordWrap, .Default(true))
+  RTL_PUBLISH(Wysiwyg, .Default(true))
+  RTL_PUBLISH(FirstParaBreak, .Default(false))
+  RTL_PUBLISH(LastParaBreak, .Default(false))
+};
+
+// The same text object with a shorter list of stored properties (totals).
+class TfrxSysMemoView : public TfrxCustomMemoView {
+  RTL_CLASS(TfrxSysMemoView, TfrxCustomMemoView)
+ public:
+  using TfrxCustomMemoView::TfrxCustomMemoView;
+  String GetDescription() const override;
+  RTL_PUBLISH(AutoWidth, .Default(false))
+  RTL_PUBLISH(BrushStyle, .Default(TfrxBrushStyle::bsSolid))
+  RTL_PUBLISH(CharSpacing, .Stored(&TfrxCustomMemoView::IsCharSpacingStored))
+  RTL_PUBLISH(Color, .Default(clTransparent))
+  RTL_PUBLISH(DisplayFormat)
+  RTL_PUBLISH(Font, .Stored(&TfrxComponent::IsFontStored))
+  RTL_PUBLISH(Frame)
+  RTL_PUBLISH(GapX, .Stored(&TfrxCustomMemoView::IsGapXStored))
+  RTL_PUBLISH(GapY, .Stored(&TfrxCustomMemoView::IsGapYStored))
+  RTL_PUBLISH(HAlign, .Default(haLeft))
+  RTL_PUBLISH(HideZeros, .Default(false))
+  RTL_PUBLISH(Highlight, .Stored(&TfrxCustomMemoView::IsHighlightStored))
+  RTL_PUBLISH(Memo)
+  RTL_PUBLISH(ParentFont, .Default(true))
+  RTL_PUBLISH(Rotation, .Default(0))
+  RTL_PUBLISH(RTLReading, .Default(false))
+  RTL_PUBLISH(Style)
+  RTL_PUBLISH(SuppressRepeated, .Default(false))
+  RTL_PUBLISH(VAlign, .Default(vaTop))
+  RTL_PUBLISH(WordWrap, .Default(true))
+};

@@ -1,0 +1,252 @@
+// The text object: expressions with format suffixes, display formats,
+// hidden zeros, suppressed repeats, splitting across pages, automatic width,
+// page-count macros and the delta the prepared pages keep.
+
+#include "DrawSupport.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/Bands.h"
+#include "report/MemoView.h"
+#include "report/Pages.h"
+#include "report/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <map>
+
+namespace {
+
+// A report whose expressions are names looked up in a table.
+class TTableReport : public TfrxReport {
+ public:
+  TTableReport() : TfrxReport(nullptr) {}
+  Variant Calc(const String& Expr) override {
+    Asked.push_back(Expr);
+    auto it = Values.find(Expr);
+    if (it == Values.end()) throw Exception(QStringLiteral("Unknown: ") + Expr);
+    return it->second;
+  }
+  std::map<String, Variant> Values;
+  QStringList Asked;
+};
+
+class ReportMemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page = new TfrxReportPage(&report);
+    band = new TfrxMasterData(page);
+    band->SetBounds(0, 0, 700, 200);
+    memo = new TfrxMemoView(band);
+    memo->Font()->SetName(QStringLiteral("DejaVu Sans"));
+    memo->SetBounds(10, 10, 200, 100);
+  }
+  String Output(const String& Text) {
+    memo->SetText(Text);
+    memo->BeforePrint();
+    memo->GetData();
+    const String out = memo->Text();
+    memo->AfterPrint();
+    return out;
+  }
+  TTableReport report;
+  TfrxReportPage* page = nullptr;
+  TfrxMasterData* band = nullptr;
+  TfrxMemoView* memo = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ReportMemo, CalcAndFormat) {
+  report.Values = {{QStringLiteral("Sum"), Variant(1234.5)},
+                   {QStringLiteral("N"), Variant(42)},
+                   {QStringLiteral("x #d)"), Variant(QStringLiteral("whole"))},
+                   {QStringLiteral("Day"), Variant::FromDateTime(EncodeDate(2024, 3, 5))},
+                   {QStringLiteral("Yes"), Variant(true)},
+                   {QStringLiteral("Zero"), Variant(0)},
+                   {QStringLiteral("ZeroText"), Variant(QStringLiteral("0"))}};
+  struct TCase {
+    const char* Expr;
+    String Expected;
+  };
+  const TCase cases[] = {
+      {"Sum", QStringLiteral("1234,5")},                           // plain text of the value
+      {"Sum #n%2,2m", Format(QStringLiteral("%2.2m"), {1234.5})},  // money, comma decimals
+      {"Sum #n%2.2f", QStringLiteral("1234.50")},                  // the separator the suffix names
+      {"Sum #n#0.00", QStringLiteral("1234.50")},                  // a picture format
+      {"N #n%d", QStringLiteral("42")},
+      {"x #d)", QStringLiteral("whole")},  // " #" before a ")" belongs to the expression
+      {"Day #ddd.mm.yyyy", QStringLiteral("05.03.2024")},
+      {"Yes #bno,yes", QStringLiteral("yes")},
+      {"Sum #n%q", QStringLiteral("1234,5")},  // a wrong format prints the value as it is
+      {"TOTALPAGES#", QStringLiteral("[TotalPages#]")},
+      {"copyname#", QStringLiteral("[CopyName#]")},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(memo->CalcAndFormat(QString::fromUtf8(c.Expr)), c.Expected) << c.Expr;
+  EXPECT_TRUE(Format(QStringLiteral("%2.2m"), {1234.5}).contains(QStringLiteral("234,50")));
+  EXPECT_EQ(report.Asked.back(), QStringLiteral("Sum"));
+
+  // HideZeros: a number 0 prints nothing, the text "0" prints.
+  memo->SetHideZeros(true);
+  EXPECT_EQ(memo->CalcAndFormat(QStringLiteral("Zero")), String());
+  EXPECT_EQ(memo->CalcAndFormat(QStringLiteral("ZeroText")), QStringLiteral("0"));
+  memo->SetHideZeros(false);
+  EXPECT_EQ(memo->CalcAndFormat(QStringLiteral("Zero")), QStringLiteral("0"));
+
+  // A Boolean display format: the text for false, then for true.
+  memo->DisplayFormat()->SetKind(fkBoolean);
+  memo->DisplayFormat()->SetFormatStr(QStringLiteral("no,yes"));
+  EXPECT_EQ(memo->FormatData(Variant(true)), QStringLiteral("yes"));
+  EXPECT_EQ(memo->FormatData(Variant(false)), QStringLiteral("no"));
+  EXPECT_EQ(memo->FormatData(Variant::Null()), String());
+  // Separators of a numeric display format replace the system's.
+  memo->DisplayFormat()->SetKind(fkNumeric);
+  memo->DisplayFormat()->SetFormatStr(QStringLiteral("#,##0.00"));
+  memo->DisplayFormat()->SetThousandSeparator(QStringLiteral("'"));
+  memo->DisplayFormat()->SetDecimalSeparator(QStringLiteral("."));
+  EXPECT_EQ(memo->FormatData(Variant(1234567.5)), QStringLiteral("1'234'567.50"));
+}
+
+TEST_F(ReportMemo, ExpressionsInTheText) {
+  report.Values = {{QStringLiteral("A"), Variant(QStringLiteral("[B]"))},
+                   {QStringLiteral("B"), Variant(2)},
+                   {QStringLiteral("Sum"), Variant(10.25)}};
+  // An inserted value is not evaluated again; the next expression is.
+  EXPECT_EQ(Output(QStringLiteral("[A][B]")), QStringLiteral("[B]2\r\n"));
+  EXPECT_EQ(Output(QStringLiteral("Итого: [Sum #n%2,2f]\r\n")), QStringLiteral("Итого: 10,25\r\n"));
+  // The design text comes back after printing; a trailing empty line stays.
+  memo->SetText(QStringLiteral("[B]\r\n\r\n"));
+  memo->BeforePrint();
+  memo->GetData();
+  EXPECT_EQ(memo->Memo()->Count(), 2);
+  memo->AfterPrint();
+  EXPECT_EQ(memo->Text(), QStringLiteral("[B]\r\n\r\n"));
+  // Other delimiters.
+  memo->SetExpressionDelimiters(QStringLiteral("<%,%>"));
+  EXPECT_EQ(Output(QStringLiteral("<%B%> [B]")), QStringLiteral("2 [B]\r\n"));
+  memo->SetAllowExpressions(false);
+  EXPECT_EQ(Output(QStringLiteral("<%B%>")), QStringLiteral("<%B%>\r\n"));
+  // A failing expression reaches the caller with its message.
+  memo->SetAllowExpressions(true);
+  EXPECT_THROW(Output(QStringLiteral("<%Nope%>")), Exception);
+}
+
+TEST_F(ReportMemo, SuppressedRepeatsAndHighlight) {
+  memo->SetSuppressRepeated(true);
+  QStringList printed;
+  for (const char* row : {"A", "A", "B", "B"}) printed << Output(QString::fromLatin1(row)).trimmed();
+  EXPECT_EQ(printed, (QStringList{"A", "", "B", ""}));
+  // A new page prints the value again.
+  memo->ResetSuppress();
+  EXPECT_EQ(Output(QStringLiteral("B")).trimmed(), QStringLiteral("B"));
+
+  report.Values = {{QStringLiteral("Big"), Variant(true)}};
+  memo->Highlight()->SetCondition(QStringLiteral("Big"));
+  memo->Highlight()->SetColor(frxPalette::clYellow);
+  memo->SetSuppressRepeated(false);
+  Output(QStringLiteral("x"));
+  EXPECT_TRUE(memo->Highlight()->Active());
+  // The highlight's colour fills the object while it is drawn, then the
+  // object's own colour is back.
+  memo->SetText(QStringLiteral("x"));
+  QImage image = DrawTest::WhiteImage(240, 130);
+  {
+    QPainter p(&image);
+    memo->Draw(&p, 1, 1, 0, 0);
+  }
+  EXPECT_EQ(QColor(image.pixel(150, 80)), QColor(Qt::yellow));
+  EXPECT_EQ(memo->Color(), clTransparent);
+}
+
+TEST_F(ReportMemo, SplittingAcrossPages) {
+  QStringList lines;
+  for (int i = 1; i <= 10; ++i) lines << QStringLiteral("line %1").arg(i);
+  memo->SetText(lines.join(QStringLiteral("\r\n")));
+  const double lineHeight = 10 * 600 / 72 / 6.25 + 2;          // Round(83.3) / 6.25 + LineSpacing
+  memo->SetHeight(std::floor(83 / 6.25 + 2) * 4 + 2 + 1 + 2);  // room for four lines with the gaps
+  memo->InitPart();
+  const double unused = memo->DrawPart();
+  EXPECT_EQ(memo->Memo()->Count(), 4);
+  EXPECT_EQ(memo->Memo()->Get(3), QStringLiteral("line 4"));
+  EXPECT_GT(unused, 0);
+  EXPECT_LT(unused, lineHeight);
+  memo->SetHeight(500);
+  memo->DrawPart();
+  EXPECT_EQ(memo->Memo()->Get(0), QStringLiteral("line 5"));
+  EXPECT_EQ(memo->Memo()->Count(), 6);
+  // Not even one line fits: the whole object moves on.
+  memo->SetText(QStringLiteral("a"));
+  memo->SetHeight(5);
+  memo->InitPart();
+  EXPECT_EQ(memo->DrawPart(), 5);
+
+  // A cut inside a paragraph: the next part continues it (no indent).
+  memo->SetText(QStringLiteral("один два три четыре пять шесть семь восемь девять десять одиннадцать"));
+  memo->SetWidth(80);
+  memo->SetHeight(std::floor(83 / 6.25 + 2) * 2 + 2 + 1);
+  memo->InitPart();
+  memo->DrawPart();
+  EXPECT_TRUE(memo->LastParaBreak());
+  TfrxMemoView source(nullptr);
+  const String delta = memo->Diff(&source);
+  EXPECT_TRUE(delta.contains(QStringLiteral(" LastParaBreak=\"1\""))) << delta.toStdString();
+  EXPECT_TRUE(memo->FirstParaBreak());  // carried to the next part
+  EXPECT_FALSE(memo->LastParaBreak());
+}
+
+TEST_F(ReportMemo, AutoWidthMacrosAndDeltas) {
+  // Automatic width with right alignment grows to the left.
+  memo->SetAutoWidth(true);
+  memo->SetHAlign(haRight);
+  memo->SetText(QStringLiteral("a rather long line of text that needs room"));
+  const double right = memo->Left() + memo->Width();
+  QImage image = DrawTest::WhiteImage(700, 130);
+  {
+    QPainter p(&image);
+    memo->Draw(&p, 1, 1, 300, 0);
+  }
+  DrawTest::Keep(image, QStringLiteral("memo_autowidth_right"));
+  EXPECT_GT(memo->Width(), 200);
+  EXPECT_NEAR(memo->Left() + memo->Width(), right, 1e-9);
+  EXPECT_NEAR(memo->Width(), memo->CalcWidth(), 1);
+
+  // Every page-count macro of the text is replaced when it is drawn.
+  memo->SetAutoWidth(false);
+  memo->SetBounds(10, 10, 300, 40);
+  memo->SetText(QStringLiteral("Page of [TotalPages#], [TOTALPAGES#] in all"));
+  memo->SetTotalPages(7);
+  {
+    QPainter p(&image);
+    memo->Draw(&p, 1, 1, 0, 0);
+  }
+  EXPECT_EQ(memo->Text(), QStringLiteral("Page of 7, 7 in all\r\n"));
+  memo->SetText(QStringLiteral("[TOTALPAGES] pages"));
+  EXPECT_EQ(memo->GetComponentText(), QStringLiteral("7 pages\r\n"));
+
+  // The delta always carries the text, also when it is empty, and keeps a
+  // trailing empty line.
+  TfrxMemoView source(nullptr);
+  memo->Memo()->Clear();
+  EXPECT_TRUE(memo->Diff(&source).contains(QStringLiteral(" u=\"\"")));
+  memo->Memo()->Add(QStringLiteral("a&b"));
+  memo->Memo()->Add(String());
+  const String delta = memo->Diff(&source);
+  EXPECT_TRUE(delta.contains(QStringLiteral(" u=\"a&#38;b&#13;&#10;&#13;&#10;\""))) << delta.toStdString();
+  memo->SetGapX(3);
+  memo->DisplayFormat()->SetKind(fkNumeric);
+  EXPECT_TRUE(memo->Diff(&source).contains(QStringLiteral(" GapX=\"3\"")));
+  EXPECT_TRUE(memo->Diff(&source).contains(QStringLiteral(" DisplayFormat.Kind=\"1\"")));
+}
+
+TEST_F(ReportMemo, HeightTheTextNeeds) {
+  memo->SetText(QStringLiteral("one\r\ntwo\r\nthree"));
+  // Three lines of 83/6.25 + 2 plus the gaps above and below.
+  EXPECT_EQ(memo->CalcHeight(), std::round((83 / 6.25 + 2) * 3 + 2));
+  memo->Frame()->SetTyp(TfrxFrameTypes{ftTop, ftBottom});
+  memo->Frame()->SetWidth(3);
+  EXPECT_EQ(memo->CalcHeight(), std::round((83 / 6.25 + 2) * 3 + 2 + 1 + 1.5));
+  memo->SetText(QStringLiteral("Квитанция о приёме устройства в ремонт"));
+  memo->SetWidth(100);
+  EXPECT_GT(memo->CalcHeight(), (83 / 6.25 + 2) * 2);
+}

@@ -1,0 +1,344 @@
+// Text layout: breaking lines at 600 pixels per inch, inline tags, Cyrillic
+// hyphenation, cutting at a box bottom, and drawing the lines aligned and
+// rotated. The pictures drawn are kept in the build's pictures folder.
+
+#include "DrawSupport.h"
+#include "platform/rtl/Lists.h"
+#include "report/DrawText.h"
+#include "report/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace {
+
+struct TLayout {
+  std::unique_ptr<TfrxDrawText> Text = std::make_unique<TfrxDrawText>();
+  TfrxFont Font;
+  double Width = 200, Height = 400;
+  bool WordWrap = true, Tags = false, WordBreak = false;
+  int Rotation = 0;
+  double Gap = 0, CharSpacing = 0, LineSpacing = 2;
+
+  TLayout() { Font.SetName(QStringLiteral("DejaVu Sans")); }
+
+  TfrxDrawText* Run(const QStringList& Lines, double ScaleX = 1, double ScaleY = 1, double Left = 0, double Top = 0) {
+    TStringList list;
+    for (const QString& l : Lines) list.Add(l);
+    Text->SetFont(&Font);
+    Text->SetOptions(WordWrap, Tags, Rotation, true, true, WordBreak, false);
+    Text->SetGaps(Gap, CharSpacing, LineSpacing);
+    const TfrxRect box = frxRect(0, 0, Width, Height);
+    const TfrxRect scaled = frxRect(Left, Top, Left + Width * ScaleX, Top + Height * ScaleY);
+    Text->SetDimensions(ScaleX, ScaleY, 1, box, scaled);
+    Text->SetText(&list);
+    return Text.get();
+  }
+  QStringList Lines() const {
+    QStringList r;
+    for (int i = 0; i < Text->LineCount(); ++i) r << Text->Line(i);
+    return r;
+  }
+  // Width of a text in layout pixels, default style.
+  int Measure(const String& S) {
+    TLayout probe;
+    probe.Font.Assign(&Font);
+    probe.WordWrap = false;
+    TfrxDrawText* t = probe.Run({QStringLiteral("x")});
+    std::vector<int> arr;
+    return t->FillCharSpacingArray(arr, S, false, 0, -1);
+  }
+};
+
+}  // namespace
+
+TEST(TextLayout, WrappingCases) {
+  TLayout l;
+  const String three = QStringLiteral("alpha beta gamma");
+  const double twoWords = l.Measure(QStringLiteral("alpha beta ")) / 6.25;
+  struct TCase {
+    const char* What;
+    QStringList Source;
+    double Width;
+    QStringList Expected;
+  };
+  const TCase cases[] = {
+      {"fits", {"alpha beta"}, 200, {"alpha beta"}},
+      {"third word does not fit: the blank before it is dropped", {three}, twoWords + 1, {"alpha beta", "gamma"}},
+      {"a word longer than the box is cut where it stops fitting",
+       {"abcdefghij"},
+       l.Measure("abcd") / 6.25 + 0.5,
+       {"abcd", "efgh", "ij"}},
+      {"a character wider than the box is a line of its own", {"WWW"}, 3, {"W", "W", "W"}},
+      {"an empty line is kept as a blank line", {"a", "", "b"}, 200, {"a", " ", "b"}},
+      {"a break at a last blank leaves no empty line", {"aa bb "}, l.Measure("aa bb") / 6.25, {"aa bb"}},
+  };
+  for (const TCase& c : cases) {
+    l.Width = c.Width;
+    l.Run(c.Source);
+    EXPECT_EQ(l.Lines(), c.Expected) << c.What;
+  }
+
+  // A line exactly as wide as the box still fits (every character's running
+  // advance is within the width); a layout pixel less and it wraps.
+  const String line = QStringLiteral("exact width");
+  l.Width = l.Measure(line) / 6.25;
+  l.Run({line});
+  EXPECT_EQ(l.Lines(), (QStringList{line}));
+  l.Width -= 1 / 6.25;
+  l.Run({line});
+  EXPECT_EQ(l.Lines(), (QStringList{"exact", "width"}));
+
+  // Without word wrap every source line is one output line.
+  l.WordWrap = false;
+  l.Width = 10;
+  l.Run({three, QStringLiteral("x")});
+  EXPECT_EQ(l.Lines(), (QStringList{three, "x"}));
+
+  // Paragraph flags: first and last line of each source line.
+  l.WordWrap = true;
+  l.Width = twoWords + 1;
+  l.Run({three, QStringLiteral("z")});
+  ASSERT_EQ(l.Text->LineCount(), 3);
+  EXPECT_EQ(l.Text->FlagsOf(0), 1);
+  EXPECT_EQ(l.Text->FlagsOf(1), 2);
+  EXPECT_EQ(l.Text->FlagsOf(2), 3);
+}
+
+TEST(TextLayout, InlineTags) {
+  TLayout l;
+  l.Tags = true;
+  l.Width = 400;
+  l.Run({QStringLiteral("<b>bold</b> plain <i>it</i> x<sub>2</sub> y<sup>3</sup> <font color=\"#FF0000\">red</font>"),
+         QStringLiteral("<100> a<br>b <TAG> <nowrap>kept</nowrap> <font color=red>r</font><font color=nosuch>q")});
+  EXPECT_EQ(l.Lines(), (QStringList{"bold plain it x2 y3 red", "<100> a<br>b <TAG> kept r<font color=nosuch>q"}));
+  const TfrxHTMLTags& tags = l.Text->HTMLTags().Items(0);
+  EXPECT_EQ(tags[0].Style, frxFontBold);
+  EXPECT_EQ(tags[4].Style, 0);
+  EXPECT_EQ(tags[11].Style, frxFontItalic);
+  EXPECT_EQ(tags[15].AddY, 1);  // the subscript 2
+  EXPECT_EQ(tags[15].Size, 7);  // 10 / 1.5
+  EXPECT_TRUE(tags[15].Small);
+  EXPECT_EQ(tags[18].AddY, 0);              // the superscript 3
+  EXPECT_EQ(tags[20].Color, TColor(0xFF));  // red as $00BBGGRR
+  EXPECT_EQ(tags[20].Position, 79);         // where "red" stands in the source text
+  EXPECT_EQ(l.Text->PlainText().mid(78, 3), QStringLiteral("red"));
+  const TfrxHTMLTags& second = l.Text->HTMLTags().Items(1);
+  EXPECT_EQ(second[24].Color, frxPalette::clRed);
+
+  // Blanks inside a no-wrap span are no break points.
+  l.Width = l.Measure(QStringLiteral("aa bb")) / 6.25;
+  l.Run({QStringLiteral("aa <nowrap>bb cc</nowrap> dd")});
+  EXPECT_EQ(l.Lines(), (QStringList{"aa", "bb cc", "dd"}));
+
+  // Tags are text when tags are not allowed.
+  l.Tags = false;
+  l.Width = 400;
+  l.Run({QStringLiteral("<b>x</b>")});
+  EXPECT_EQ(l.Lines(), (QStringList{"<b>x</b>"}));
+  EXPECT_EQ(l.Text->DeleteTags(QStringLiteral("<b>a</b> <x> <sub>b</sub>")), QStringLiteral("a <x> b"));
+  EXPECT_EQ(l.Text->DeleteTags(QStringLiteral("<b></b>")), String());
+}
+
+TEST(TextLayout, CyrillicHyphenation) {
+  struct TCase {
+    const char* Word;
+    std::vector<int> Positions;
+  };
+  const TCase cases[] = {
+      {"ПРОГРАММА", {3, 4, 7}},  // ПРО-Г-РАМ-МА: no break between "А" and a doubled "ММ"
+      {"ДОКУМЕНТ", {2, 4}},      // ДО-КУ-МЕНТ: "МЕН-Т" would leave a part without a vowel
+      {"МАЙКА", {3}},            // no break between a vowel and "Й"
+      {"ДЕНЬГИ", {2, 4}},        // the soft sign stays with its consonant
+      {"ДОМ", {}},               // three letters or fewer
+      {"WORLD", {}},             // no Cyrillic vowels
+  };
+  for (const TCase& c : cases) EXPECT_EQ(BreakRussianWord(QString::fromUtf8(c.Word)), c.Positions) << c.Word;
+
+  TLayout l;
+  l.WordBreak = true;
+  const String text = QStringLiteral("Печать документации");
+  l.Width = l.Measure(QStringLiteral("Печать докумен")) / 6.25;
+  l.Run({text});
+  EXPECT_EQ(l.Lines(), (QStringList{"Печать докуме-", "нтации"}));  // the last place that fits
+  // Without hyphenation the word goes to the next line whole.
+  l.WordBreak = false;
+  l.Run({text});
+  EXPECT_EQ(l.Lines(), (QStringList{"Печать", "документации"}));
+}
+
+TEST(TextLayout, LongLinesGrowTheArrays) {
+  // Far more characters than a fixed array of 32768 would hold.
+  TLayout l;
+  l.Width = 500;
+  const String word = QStringLiteral("слово ");
+  const String line = word.repeated(8000);  // 48,000 characters
+  l.Run({line});
+  ASSERT_GT(l.Text->LineCount(), 100);
+  int chars = 0;
+  for (int i = 0; i < l.Text->LineCount(); ++i) {
+    EXPECT_FALSE(l.Text->Line(i).startsWith(QLatin1Char(' '))) << i;
+    chars += int(l.Text->Line(i).size());
+    if (i + 1 < l.Text->LineCount()) ++chars;  // the blank dropped at each break
+  }
+  EXPECT_EQ(chars, int(line.size()));
+  std::vector<int> arr;
+  EXPECT_GT(l.Text->FillCharSpacingArray(arr, line, true, 0, -1), 0);
+  EXPECT_EQ(arr.size(), size_t(line.size()));
+}
+
+TEST(TextLayout, MeasurementsAndCutting) {
+  TLayout l;
+  l.Width = 300;
+  QStringList ten;
+  for (int i = 1; i <= 10; ++i) ten << QStringLiteral("line %1").arg(i);
+  TfrxDrawText* t = l.Run(ten);
+  // 10 points at 600 per inch: 83 layout pixels, 13.28 report pixels.
+  EXPECT_DOUBLE_EQ(t->TextHeight(), 83 / 6.25);
+  EXPECT_DOUBLE_EQ(t->LineHeight(), 83 / 6.25 + 2);
+  EXPECT_DOUBLE_EQ(t->CalcHeight(), (83 / 6.25 + 2) * 10);
+
+  // A box holding exactly four lines: no unused space is 0.0001, not 0.
+  l.Height = t->LineHeight() * 4 - 1;
+  t = l.Run(ten);
+  EXPECT_DOUBLE_EQ(t->UnusedSpace(), 0.0001);
+  l.Height = 5;
+  t = l.Run(ten);
+  EXPECT_EQ(t->UnusedSpace(), 0);
+
+  // Ten lines, room for four: the rest comes back, the first four stay.
+  l.Height = t->LineHeight() * 4 + 3;
+  t = l.Run(ten);
+  bool paraBreak = true;
+  const String rest = t->GetOutBoundsText(paraBreak);
+  EXPECT_FALSE(paraBreak);
+  EXPECT_TRUE(rest.startsWith(QStringLiteral("line 5\r\n"))) << rest.toStdString();
+  EXPECT_TRUE(rest.endsWith(QStringLiteral("line 10\r\n")));
+  EXPECT_EQ(t->GetInBoundsText(), QStringLiteral("line 1\r\nline 2\r\nline 3\r\nline 4\r\n"));
+  EXPECT_EQ(t->LineCount(), 4);
+
+  // A cut inside a formatted paragraph: the rest opens with the formatting
+  // of its first character.
+  l.Tags = true;
+  l.Width = l.Measure(QStringLiteral("aaaaaaaaaa")) / 6.25;
+  l.Height = t->LineHeight() + 3;
+  t = l.Run({QStringLiteral("aaaaaaaaaa <b><i><font color=\"#0000FF\">bb cc</font></i></b>")});
+  ASSERT_EQ(t->LineCount(), 2);
+  const String cut = t->GetOutBoundsText(paraBreak);
+  EXPECT_TRUE(paraBreak);
+  EXPECT_EQ(cut, QStringLiteral("<font color=\"#0000FF\"><i><b>bb cc</font></i></b>\r\n"));
+  EXPECT_EQ(t->GetInBoundsText(), QStringLiteral("aaaaaaaaaa <b><i><font color=\"#0000FF\">"));
+
+  // Width: the widest line, with the paragraph gap on first lines.
+  l.Tags = false;
+  l.Width = 1000;
+  l.Gap = 20;
+  t = l.Run({QStringLiteral("wide line"), QStringLiteral("w")});
+  EXPECT_NEAR(t->CalcWidth(), l.Measure(QStringLiteral("wide line")) / 6.25 + 20, 0.2);
+}
+
+TEST(TextLayout, DrawnLinesAndJustification) {
+  TLayout l;
+  l.Width = 260;
+  l.Height = 120;
+  const QStringList text{
+      QStringLiteral("Квитанция о приёме устройства в ремонт, с описанием неисправности и комплектации.")};
+  QImage image = DrawTest::WhiteImage(300, 140);
+  {
+    QPainter p(&image);
+    TfrxDrawText* t = l.Run(text, 1, 1, 10, 10);
+    t->DrawText(&p, haBlock, vaTop);
+  }
+  DrawTest::Keep(image, QStringLiteral("layout_justified"));
+  const auto bands = DrawTest::InkBands(image, 0, 299);
+  ASSERT_EQ(int(bands.size()), l.Text->LineCount());
+  ASSERT_GE(bands.size(), 3u);
+  // Every line but the last fills the box; the last is left-aligned.
+  for (size_t i = 0; i + 1 < bands.size(); ++i) {
+    const auto span = DrawTest::InkSpan(image, bands[i].first, bands[i].second);
+    EXPECT_LE(span.first, 11) << i;
+    EXPECT_GE(span.second, 10 + 260 - 3) << i;
+  }
+  const auto last = DrawTest::InkSpan(image, bands.back().first, bands.back().second);
+  EXPECT_LT(last.second, 10 + 260 - 20);
+
+  // Right and centred lines end at the right edge or sit in the middle.
+  for (TfrxHAlign align : {haRight, haCenter}) {
+    QImage img = DrawTest::WhiteImage(300, 40);
+    {
+      QPainter p(&img);
+      l.Height = 30;
+      l.Run({QStringLiteral("Итого")}, 1, 1, 10, 5)->DrawText(&p, align, vaTop);
+    }
+    const auto span = DrawTest::InkSpan(img, 0, 39);
+    if (align == haRight) {
+      EXPECT_GE(span.second, 10 + 260 - 4);
+      DrawTest::Keep(img, QStringLiteral("layout_right"));
+    } else {
+      EXPECT_NEAR((span.first + span.second) / 2.0, 10 + 130, 3);
+    }
+  }
+}
+
+TEST(TextLayout, ParagraphGapAndTagsDrawn) {
+  TLayout l;
+  l.Width = 200;
+  l.Height = 100;
+  l.Gap = 20;
+  l.Tags = true;
+  QImage image = DrawTest::WhiteImage(220, 110);
+  {
+    QPainter p(&image);
+    l.Run({QStringLiteral("<b>Жирный</b> и обычный текст абзаца, второй строкой"), QStringLiteral("Новый абзац")}, 1, 1,
+          10, 5)
+        ->DrawText(&p, haLeft, vaTop);
+  }
+  DrawTest::Keep(image, QStringLiteral("layout_paragraphs_tags"));
+  const auto bands = DrawTest::InkBands(image, 0, 219);
+  ASSERT_EQ(bands.size(), 4u);
+  // The first line of each paragraph starts 20 pixels in, the wrapped ones not.
+  EXPECT_NEAR(DrawTest::InkSpan(image, bands[0].first, bands[0].second).first, 10 + 20, 2);
+  EXPECT_NEAR(DrawTest::InkSpan(image, bands[1].first, bands[1].second).first, 10, 2);
+  EXPECT_NEAR(DrawTest::InkSpan(image, bands[2].first, bands[2].second).first, 10, 2);
+  EXPECT_NEAR(DrawTest::InkSpan(image, bands[3].first, bands[3].second).first, 10 + 20, 2);
+  // The bold word has more ink per column than the plain text after it.
+  auto inkIn = [&](int X0, int X1) {
+    int n = 0;
+    for (int y = bands[0].first; y <= bands[0].second; ++y)
+      for (int x = X0; x < X1; ++x) n += DrawTest::Ink(image, x, y);
+    return double(n) / (X1 - X0);
+  };
+  EXPECT_GT(inkIn(30, 80), inkIn(100, 150) * 1.2);
+}
+
+TEST(TextLayout, RotationBy90) {
+  TLayout l;
+  l.Width = 60;
+  l.Height = 200;
+  l.Rotation = 90;
+  QImage image = DrawTest::WhiteImage(80, 220);
+  {
+    QPainter p(&image);
+    l.Run({QStringLiteral("Первая строка"), QStringLiteral("Вторая")}, 1, 1, 10, 10)->DrawText(&p, haLeft, vaTop);
+  }
+  DrawTest::Keep(image, QStringLiteral("layout_rotated_90"));
+  // The lines run upwards from the bottom-left corner; the second line lies
+  // to the right of the first.
+  std::vector<int> columns;
+  for (int x = 0; x < image.width(); ++x) {
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; ++y) ink = DrawTest::Ink(image, x, y);
+    if (ink) columns.push_back(x);
+  }
+  ASSERT_FALSE(columns.empty());
+  EXPECT_GE(columns.front(), 10);
+  EXPECT_LE(columns.back(), 70);
+  int lowest = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (DrawTest::Ink(image, x, y)) lowest = y;
+  EXPECT_NEAR(lowest, 210, 3);  // the first character sits at the bottom
+  // The box is 200 high: the wrap width of a text turned by 90 is its height.
+  EXPECT_EQ(l.Text->LineCount(), 2);
+}
