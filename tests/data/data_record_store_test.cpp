@@ -44,7 +44,9 @@ TEST(DataRecordStore, CellsGiveBackWhatTheyWereGiven) {
       const Variant back = s.Get(row, int(i));
       EXPECT_EQ(back.Kind(), cases[i].value.Kind());
       EXPECT_TRUE(VarSameValue(back, cases[i].value));
-      if (back.IsText()) EXPECT_EQ(back.AsString(), cases[i].value.AsString());
+      if (back.IsText()) {
+        EXPECT_EQ(back.AsString(), cases[i].value.AsString());
+      }
       s.Set(row, int(i), Variant::Null());
       EXPECT_TRUE(s.Get(row, int(i)).IsNull());
     }
