@@ -47,9 +47,11 @@ void TfsDesignator::Finalize() {
 
   TfsCustomVariable* first = Step(0)->Ref();
   FKind = dkOther;
-  if (n == 1 && dynamic_cast<TfsVariable*>(first)) {
+  if (n == 1 && (dynamic_cast<TfsVariable*>(first) || dynamic_cast<TfsParamItem*>(first))) {
     FKind = dkVariable;
     SetRefItem(first);
+  } else if (n == 1 && dynamic_cast<TfsProcVariable*>(first)) {
+    FKind = dkCall;
   } else if (n == 2 && dynamic_cast<TfsStringVariable*>(first) && Step(1)->Count() > 0) {
     FKind = dkStringArray;
     SetRefItem(first);
@@ -79,6 +81,7 @@ std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesigna
     case dkVariable: direct = std::make_unique<TfsVariableDesignator>(D->Program()); break;
     case dkStringArray: direct = std::make_unique<TfsStringDesignator>(D->Program()); break;
     case dkArray: direct = std::make_unique<TfsArrayDesignator>(D->Program()); break;
+    case dkCall: direct = std::make_unique<TfsCallDesignator>(D->Program()); break;
     default: return D;
   }
   direct->Borrow(D.get());
@@ -169,6 +172,29 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
 }
 
 // ---------------------------------------------------------------- direct paths
+
+// The arguments are read in the caller's frame, before a re-entered
+// routine's locals are saved; by-reference arguments get the parameters'
+// final values after the caller's locals are back.
+Variant TfsCallDesignator::GetValue() {
+  TfsDesignatorItem* step = Step(0);
+  auto* proc = static_cast<TfsProcVariable*>(step->Ref());
+  const int argc = std::min(proc->Count(), step->Count());
+  QVarLengthArray<Variant, 8> args;
+  for (int k = 0; k < argc; ++k) args.append(step->GetItem(k)->GetValue());
+  Variant result;
+  QVarLengthArray<Variant, 4> out;
+  {
+    const TfsSavedLocals saved(proc);
+    for (int k = 0; k < argc; ++k) proc->Params(k)->SetValue(args[k]);
+    result = proc->GetValue();
+    for (int k = 0; k < argc; ++k)
+      if (proc->Params(k)->IsVarParam()) out.append(proc->Params(k)->GetValue());
+  }
+  for (int k = 0, o = 0; k < argc; ++k)
+    if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(out[o++]);
+  return result;
+}
 
 Variant TfsVariableDesignator::GetValue() { return RefItem()->GetValue(); }
 

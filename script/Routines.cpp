@@ -29,20 +29,68 @@ TfsParamItem* TfsProcVariable::AddParam(std::unique_ptr<TfsParamItem> Param) {
   return p;
 }
 
+namespace {
+
+// The nesting of routine calls on this thread.
+thread_local int gCallDepth = 0;
+
+class TCallDepth {
+ public:
+  TCallDepth() {
+    if (gCallDepth >= fsMaxCallDepth) RaiseMsg<EfsError>(SfsStackOverflow);
+    ++gCallDepth;
+  }
+  ~TCallDepth() { --gCallDepth; }
+  TCallDepth(const TCallDepth&) = delete;
+  TCallDepth& operator=(const TCallDepth&) = delete;
+};
+
+// Marks the routine's local program as the running one on the main program
+// for the time of a call.
+class TRunningProg {
+ public:
+  TRunningProg(TfsScript* Main, TfsScript* Prog) : FMain(Main) {
+    if (FMain) {
+      FSaved = FMain->ProgRunning();
+      FMain->SetProgRunning(Prog);
+    }
+  }
+  ~TRunningProg() {
+    if (FMain) FMain->SetProgRunning(FSaved);
+  }
+  TRunningProg(const TRunningProg&) = delete;
+  TRunningProg& operator=(const TRunningProg&) = delete;
+
+ private:
+  TfsScript* FMain;
+  TfsScript* FSaved = nullptr;
+};
+
+}  // namespace
+
 Variant TfsProcVariable::GetValue() {
+  const TCallDepth depth;
   TValueRestorer<bool> executing(FExecuting, true);
   // The main program knows which routine runs (a watch evaluated meanwhile
   // sees its locals).
-  TfsScript* main = FProg->MainProgram();
-  TfsScript* const savedRunning = main ? main->ProgRunning() : nullptr;
-  if (main) main->SetProgRunning(FProg.get());
-  auto restoreRunning = ScopeExit([main, savedRunning] {
-    if (main) main->SetProgRunning(savedRunning);
-  });
-
+  const TRunningProg running(FProg->MainProgram(), FProg.get());
   if (FIsFunc) RefItem()->SetValue(Variant());
   FProg->RunStatements();
   return FIsFunc ? RefItem()->GetValue() : Variant::Null();
+}
+
+const std::vector<TfsProcVariable::TfsFrameSlot>& TfsProcVariable::Frame() {
+  if (FFrameItems == FProg->Count()) return FFrame;
+  FFrame.clear();
+  for (int i = 0; i < FProg->Count(); ++i) {
+    TObject* item = FProg->Items(i);
+    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
+      FFrame.push_back({s, s});
+    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
+      FFrame.push_back({static_cast<TfsCustomVariable*>(item), nullptr});
+  }
+  FFrameItems = FProg->Count();
+  return FFrame;
 }
 
 // ------------------------------------------------------------ calling routines
@@ -73,30 +121,25 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 
 // ------------------------------------------------------------ saved locals
 
-TfsSavedLocals::TfsSavedLocals(TfsProcVariable* Proc) {
-  if (Proc && Proc->Executing()) Save(Proc->Prog());
+// The values are copied out (the re-entering call starts from them, as a
+// routine's locals keep their values between calls) and moved back.
+void TfsSavedLocals::Save(TfsProcVariable* Proc) {
+  FProc = Proc;
+  const auto& frame = Proc->Frame();
+  FValues.reserve(qsizetype(frame.size()));
+  for (const TfsProcVariable::TfsFrameSlot& slot : frame)
+    FValues.append(slot.Str ? Variant(slot.Str->Str()) : *slot.Item->PValue());
 }
 
-void TfsSavedLocals::Save(TfsScript* Prog) {
-  FProg = Prog;
-  FValues.clear();
-  for (int i = 0; i < Prog->Count(); ++i) {
-    TObject* item = Prog->Items(i);
-    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-      FValues.push_back(Variant(s->Str()));
-    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-      FValues.push_back(*static_cast<TfsCustomVariable*>(item)->PValue());
-  }
-}
-
-TfsSavedLocals::~TfsSavedLocals() {
-  if (!FProg) return;
-  size_t k = 0;
-  for (int i = 0; i < FProg->Count() && k < FValues.size(); ++i) {
-    TObject* item = FProg->Items(i);
-    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-      s->Str() = FValues[k++].AsString();
-    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-      *static_cast<TfsCustomVariable*>(item)->PValue() = FValues[k++];
+void TfsSavedLocals::Restore() {
+  const auto& frame = FProc->Frame();
+  const size_t n = std::min(frame.size(), size_t(FValues.size()));
+  for (size_t k = 0; k < n; ++k) {
+    const TfsProcVariable::TfsFrameSlot& slot = frame[k];
+    Variant& v = FValues[qsizetype(k)];
+    if (slot.Str)
+      slot.Str->Str() = v.AsString();
+    else
+      *slot.Item->PValue() = std::move(v);
   }
 }

@@ -2,11 +2,23 @@
 // Script routines: a routine item with its parameters and local program,
 // calling a routine with an argument array, and the locals of a running
 // routine kept across a call that re-enters it.
+//
+// Calls nest on the machine stack, so their depth is bounded: a call deeper
+// than fsMaxCallDepth raises EfsError "Stack overflow", which the script's
+// try statements catch like any other error. The bound is counted per thread
+// and leaves room on the smallest stack a script may run on (a thread's).
 
 #include "script/CustomVariable.h"
 
+#include <QVarLengthArray>
+
 #include <memory>
 #include <vector>
+
+class TfsStringVariable;
+
+// The deepest nesting of script routine calls.
+constexpr int fsMaxCallDepth = 4000;
 
 // A script routine: its parameters, its local program and, for a function,
 // the Result variable.
@@ -29,10 +41,21 @@ class TfsProcVariable : public TfsCustomVariable {
   bool IsFunc() const { return FIsFunc; }
   TfsScript* Prog() const { return FProg.get(); }
 
+  // The variables and parameters of the local program whose values a call
+  // that re-enters the routine saves, in item order (found once, again when
+  // the local program has changed).
+  struct TfsFrameSlot {
+    TfsCustomVariable* Item;
+    TfsStringVariable* Str;  // the same item when it keeps its text apart
+  };
+  const std::vector<TfsFrameSlot>& Frame();
+
  private:
   bool FExecuting = false;
   bool FIsFunc;
   std::unique_ptr<TfsScript> FProg;
+  std::vector<TfsFrameSlot> FFrame;
+  int FFrameItems = -1;  // the local program's item count FFrame was found for
 };
 
 // Calls the routine Func with the elements of Params (a Variant array;
@@ -50,13 +73,19 @@ class TfsSavedLocals {
  public:
   TfsSavedLocals() = default;
   // Saves when Proc is executing; otherwise keeps nothing.
-  explicit TfsSavedLocals(TfsProcVariable* Proc);
-  ~TfsSavedLocals();
+  explicit TfsSavedLocals(TfsProcVariable* Proc) {
+    if (Proc && Proc->Executing()) Save(Proc);
+  }
+  ~TfsSavedLocals() {
+    if (FProc) Restore();
+  }
   TfsSavedLocals(const TfsSavedLocals&) = delete;
   TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
-  void Save(TfsScript* Prog);
 
  private:
-  TfsScript* FProg = nullptr;
-  std::vector<Variant> FValues;
+  void Save(TfsProcVariable* Proc);
+  void Restore();
+
+  TfsProcVariable* FProc = nullptr;
+  QVarLengthArray<Variant, 8> FValues;
 };
