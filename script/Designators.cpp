@@ -180,19 +180,23 @@ Variant TfsCallDesignator::GetValue() {
   TfsDesignatorItem* step = Step(0);
   auto* proc = static_cast<TfsProcVariable*>(step->Ref());
   const int argc = std::min(proc->Count(), step->Count());
-  QVarLengthArray<Variant, 8> args;
+  QVarLengthArray<Variant, 4> args;
   for (int k = 0; k < argc; ++k) args.append(step->GetItem(k)->GetValue());
   Variant result;
-  QVarLengthArray<Variant, 4> out;
+  bool byRef = false;
   {
     const TfsSavedLocals saved(proc);
     for (int k = 0; k < argc; ++k) proc->Params(k)->SetValue(args[k]);
     result = proc->GetValue();
     for (int k = 0; k < argc; ++k)
-      if (proc->Params(k)->IsVarParam()) out.append(proc->Params(k)->GetValue());
+      if (proc->Params(k)->IsVarParam()) {
+        args[k] = proc->Params(k)->GetValue();
+        byRef = true;
+      }
   }
-  for (int k = 0, o = 0; k < argc; ++k)
-    if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(out[o++]);
+  if (byRef)
+    for (int k = 0; k < argc; ++k)
+      if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);
   return result;
 }
 

@@ -18,7 +18,7 @@
 class TfsStringVariable;
 
 // The deepest nesting of script routine calls.
-constexpr int fsMaxCallDepth = 4000;
+constexpr int fsMaxCallDepth = 2000;
 
 // A script routine: its parameters, its local program and, for a function,
 // the Result variable.
@@ -87,5 +87,5 @@ class TfsSavedLocals {
   void Restore();
 
   TfsProcVariable* FProc = nullptr;
-  QVarLengthArray<Variant, 8> FValues;
+  QVarLengthArray<Variant, 4> FValues;
 };
