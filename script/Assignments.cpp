@@ -23,8 +23,12 @@ void TfsAssignmentStmt::Optimize() {
   if (auto* vd = dynamic_cast<TfsVariableDesignator*>(FVar)) FVar = vd->RefItem();
   FExpr = FExpression.get();
   auto* e = dynamic_cast<TfsExpression*>(FExpr);
-  if (e)
-    if (TfsCustomVariable* single = e->SingleItem()) FExpr = single;
+  if (e) {
+    if (TfsCustomVariable* single = e->SingleItem())
+      FExpr = single;
+    else if (e->Root())
+      FExpr = e->Root();  // the tree itself: one call less per evaluation
+  }
   // Whole numbers into a plain Integer or Int64 variable take the short way
   // when their values allow it.
   FWholeTarget = nullptr;

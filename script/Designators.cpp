@@ -1,6 +1,7 @@
 #include "script/Designators.h"
 
 #include "script/ClassBindings.h"
+#include "script/Expressions.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
 #include "script/XMLDocument.h"
@@ -173,6 +174,24 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
 
 // ---------------------------------------------------------------- direct paths
 
+namespace {
+
+// Runs Proc with the arguments Args; a running Proc's locals are saved
+// around the call. The by-reference parameters' final values go back into
+// Args.
+Variant Invoke(TfsProcVariable* Proc, QVarLengthArray<Variant, 4>& Args) {
+  const TfsSavedLocals saved(Proc);
+  const int argc = int(Args.size());
+  // Parameters take their arguments unconverted.
+  for (int k = 0; k < argc; ++k) *Proc->Params(k)->PValue() = Args[k];
+  Variant result = Proc->GetValue();
+  for (int k = 0; k < argc; ++k)
+    if (Proc->Params(k)->IsVarParam()) Args[k] = Proc->Params(k)->GetValue();
+  return result;
+}
+
+}  // namespace
+
 // The arguments are read in the caller's frame, before a re-entered
 // routine's locals are saved; by-reference arguments get the parameters'
 // final values after the caller's locals are back.
@@ -180,23 +199,27 @@ Variant TfsCallDesignator::GetValue() {
   TfsDesignatorItem* step = Step(0);
   auto* proc = static_cast<TfsProcVariable*>(step->Ref());
   const int argc = std::min(proc->Count(), step->Count());
-  QVarLengthArray<Variant, 4> args;
-  for (int k = 0; k < argc; ++k) args.append(step->GetItem(k)->GetValue());
-  Variant result;
-  bool byRef = false;
-  {
-    const TfsSavedLocals saved(proc);
-    for (int k = 0; k < argc; ++k) proc->Params(k)->SetValue(args[k]);
-    result = proc->GetValue();
-    for (int k = 0; k < argc; ++k)
-      if (proc->Params(k)->IsVarParam()) {
-        args[k] = proc->Params(k)->GetValue();
-        byRef = true;
+  if (!FArgsKnown) {
+    FArgsKnown = true;
+    for (int k = 0; k < argc; ++k) {
+      TfsCustomVariable* a = step->GetItem(k);
+      if (auto* e = dynamic_cast<TfsExpression*>(a)) {
+        if (TfsCustomVariable* single = e->SingleItem())
+          a = single;
+        else if (e->Root())
+          a = e->Root();
       }
+      FArgs.push_back(a);
+    }
   }
-  if (byRef)
-    for (int k = 0; k < argc; ++k)
-      if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);
+  QVarLengthArray<Variant, 4> args;
+  for (int k = 0; k < argc; ++k) {
+    const Variant v = FArgs[size_t(k)]->GetValue();
+    args.append(v);  // a copy: see TfsProcVariable::ClearResult
+  }
+  Variant result = Invoke(proc, args);
+  for (int k = 0; k < argc; ++k)
+    if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);
   return result;
 }
 

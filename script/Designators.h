@@ -114,6 +114,12 @@ class TfsCallDesignator : public TfsDesignator {
  public:
   using TfsDesignator::TfsDesignator;
   Variant GetValue() override;
+
+ private:
+  // What each argument is read from: the variable of a one-variable
+  // argument, the expression tree of any other (found on the first call).
+  std::vector<TfsCustomVariable*> FArgs;
+  bool FArgsKnown = false;
 };
 
 // The designator of the direct kind D's kind allows (variable, character

@@ -88,6 +88,13 @@ class TfsExpressionNode : public TfsCustomVariable {
       default: return WholeOperation(Value);
     }
   }
+  // The stored value a constant or a plain variable is read from without a
+  // copy; nullptr for any other node (or a variable with a host hook).
+  const Variant* LeafValue() const {
+    if (FWhole == wkConst) return &StoredValue();
+    if (FWhole == wkVar && !FWholeVar->OnGetVarValue) return &FWholeVar->StoredValue();
+    return nullptr;
+  }
   // The outcome of a comparison of two whole values; false when the short
   // way does not apply.
   bool WholeTest(bool& Result) const {

@@ -6,6 +6,8 @@
 
 #include "platform/rtl/ScopeGuard.h"
 
+#include <typeinfo>
+
 // ------------------------------------------------------------ TfsProcVariable
 
 TfsProcVariable::TfsProcVariable(const String& AName, TfsVarType ATyp, const String& ATypeName, TfsScript* AParent,
@@ -74,13 +76,34 @@ Variant TfsProcVariable::GetValue() {
   // The main program knows which routine runs (a watch evaluated meanwhile
   // sees its locals).
   const TRunningProg running(FProg->MainProgram(), FProg.get());
-  if (FIsFunc) RefItem()->SetValue(Variant());
+  if (FIsFunc) ClearResult();
   FProg->RunStatements();
   return FIsFunc ? RefItem()->GetValue() : Variant::Null();
 }
 
-const std::vector<TfsProcVariable::TfsFrameSlot>& TfsProcVariable::Frame() {
-  if (FFrameItems == FProg->Count()) return FFrame;
+// Result starts as an empty value converted to its type (0, '', False...);
+// the common types are written directly.
+void TfsProcVariable::ClearResult() {
+  TfsCustomVariable* r = RefItem();
+  if (FResultKind == rkUnknown) FResultKind = typeid(*r) == typeid(TfsVariable) ? rkPlain : rkOther;
+  if (r->IsReadOnly() || FResultKind != rkPlain) {
+    r->SetValue(Variant());
+    return;
+  }
+  // Plain values are copied, not moved: a copy goes field by field, which is
+  // much cheaper than the move's block copy of a value just written.
+  static const Variant kZero(0), kZero64(0LL), kZeroFloat(0.0), kFalse(false), kEmpty;
+  switch (r->Typ()) {
+    case fvtInt: *r->PValue() = kZero; break;
+    case fvtInt64: *r->PValue() = kZero64; break;
+    case fvtFloat: *r->PValue() = kZeroFloat; break;
+    case fvtBool: *r->PValue() = kFalse; break;
+    case fvtVariant: *r->PValue() = kEmpty; break;
+    default: r->SetValue(Variant());
+  }
+}
+
+void TfsProcVariable::FindFrame() {
   FFrame.clear();
   for (int i = 0; i < FProg->Count(); ++i) {
     TObject* item = FProg->Items(i);
@@ -90,6 +113,10 @@ const std::vector<TfsProcVariable::TfsFrameSlot>& TfsProcVariable::Frame() {
       FFrame.push_back({static_cast<TfsCustomVariable*>(item), nullptr});
   }
   FFrameItems = FProg->Count();
+}
+
+const std::vector<TfsProcVariable::TfsFrameSlot>& TfsProcVariable::Frame() {
+  if (FFrameItems != FProg->Count()) FindFrame();
   return FFrame;
 }
 
@@ -122,13 +149,17 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 // ------------------------------------------------------------ saved locals
 
 // The values are copied out (the re-entering call starts from them, as a
-// routine's locals keep their values between calls) and moved back.
+// routine's locals keep their values between calls) and copied back.
 void TfsSavedLocals::Save(TfsProcVariable* Proc) {
   FProc = Proc;
   const auto& frame = Proc->Frame();
   FValues.reserve(qsizetype(frame.size()));
-  for (const TfsProcVariable::TfsFrameSlot& slot : frame)
-    FValues.append(slot.Str ? Variant(slot.Str->Str()) : *slot.Item->PValue());
+  for (const TfsProcVariable::TfsFrameSlot& slot : frame) {
+    if (slot.Str)
+      FValues.append(Variant(slot.Str->Str()));
+    else
+      FValues.append(*slot.Item->PValue());  // a copy, field by field for plain values
+  }
 }
 
 void TfsSavedLocals::Restore() {
@@ -136,10 +167,10 @@ void TfsSavedLocals::Restore() {
   const size_t n = std::min(frame.size(), size_t(FValues.size()));
   for (size_t k = 0; k < n; ++k) {
     const TfsProcVariable::TfsFrameSlot& slot = frame[k];
-    Variant& v = FValues[qsizetype(k)];
+    const Variant& v = FValues[qsizetype(k)];
     if (slot.Str)
       slot.Str->Str() = v.AsString();
     else
-      *slot.Item->PValue() = std::move(v);
+      *slot.Item->PValue() = v;  // a copy: see ClearResult
   }
 }

@@ -51,11 +51,15 @@ class TfsProcVariable : public TfsCustomVariable {
   const std::vector<TfsFrameSlot>& Frame();
 
  private:
+  void FindFrame();
+  void ClearResult();
+
   bool FExecuting = false;
   bool FIsFunc;
   std::unique_ptr<TfsScript> FProg;
   std::vector<TfsFrameSlot> FFrame;
   int FFrameItems = -1;  // the local program's item count FFrame was found for
+  enum { rkUnknown, rkPlain, rkOther } FResultKind = rkUnknown;  // Result is a plain variable
 };
 
 // Calls the routine Func with the elements of Params (a Variant array;
