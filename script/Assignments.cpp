@@ -39,6 +39,13 @@ void TfsAssignmentStmt::Optimize() {
     FWholeTarget = FVar;
     FWholeExpr = e->Root();
   }
+  FVariantTarget = nullptr;
+  FLeafExpr = nullptr;
+  if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) && FVar->Typ() == fvtVariant && e &&
+      e->Root()) {
+    FVariantTarget = FVar;
+    FLeafExpr = e->Root();
+  }
 }
 
 inline bool TfsAssignmentStmt::WholeTarget(Int64& Value) const {
@@ -82,6 +89,13 @@ void TfsAssignmentStmt::ExecuteCompound() {
     Int64 cur, v, r;
     if (FWholeTarget && WholeTarget(cur) && FWholeExpr->WholeValue(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
   }
+  if (FVariantTarget && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
+    if (const Variant* operand = FLeafExpr->LeafValue()) {
+      Variant& stored = *FVariantTarget->PValue();
+      const Variant v = Op(stored, *operand);
+      stored = v;  // copied: see PutWhole
+      return;
+    }
   const Variant cur = FVar->GetValue();
   FVar->SetValue(Op(cur, FExpr->GetValue()));
 }
@@ -126,14 +140,31 @@ std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, Tf
 
 TfsCallStmt::~TfsCallStmt() = default;
 
-void TfsCallStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) { FDesignator = std::move(v); }
+void TfsCallStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) {
+  FDesignator = std::move(v);
+  FPlainTargetKnown = false;
+}
+
+TfsCustomVariable* TfsCallStmt::PlainTarget() {
+  if (!FPlainTargetKnown) {
+    FPlainTargetKnown = true;
+    TfsCustomVariable* v =
+        dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) ? FDesignator->RefItem() : nullptr;
+    if (v && typeid(*v) == typeid(TfsVariable)) FPlainTarget = v;
+  }
+  return FPlainTarget && !FPlainTarget->OnGetVarValue ? FPlainTarget : nullptr;
+}
 
 void TfsCallStmt::Execute() {
   if (!Enter()) return;
-  if (FModificator.isEmpty()) {
+  if (FStep == 0) {
     FDesignator->SetNeedResult(false);
     FDesignator->GetValue();
-  } else if (FModificator == QLatin1String("+")) {
+  } else if (TfsCustomVariable* v = PlainTarget()) {
+    // a plain variable is read in place
+    const Variant& cur = *v->PValue();
+    v->SetValue(FStep > 0 ? cur + Variant(1) : cur - Variant(1));
+  } else if (FStep > 0) {
     FDesignator->SetValue(FDesignator->GetValue() + Variant(1));
   } else {
     FDesignator->SetValue(FDesignator->GetValue() - Variant(1));

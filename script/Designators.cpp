@@ -179,14 +179,15 @@ namespace {
 // Runs Proc with the arguments Args; a running Proc's locals are saved
 // around the call. The by-reference parameters' final values go back into
 // Args.
-Variant Invoke(TfsProcVariable* Proc, QVarLengthArray<Variant, 4>& Args) {
+Variant Invoke(TfsProcVariable* Proc, QVarLengthArray<Variant, 4>& Args, bool ByRef) {
   const TfsSavedLocals saved(Proc);
   const int argc = int(Args.size());
   // Parameters take their arguments unconverted.
   for (int k = 0; k < argc; ++k) *Proc->Params(k)->PValue() = Args[k];
   Variant result = Proc->GetValue();
-  for (int k = 0; k < argc; ++k)
-    if (Proc->Params(k)->IsVarParam()) Args[k] = Proc->Params(k)->GetValue();
+  if (ByRef)
+    for (int k = 0; k < argc; ++k)
+      if (Proc->Params(k)->IsVarParam()) Args[k] = Proc->Params(k)->GetValue();
   return result;
 }
 
@@ -210,6 +211,7 @@ Variant TfsCallDesignator::GetValue() {
           a = e->Root();
       }
       FArgs.push_back(a);
+      if (proc->Params(k)->IsVarParam()) FByRef = true;
     }
   }
   QVarLengthArray<Variant, 4> args;
@@ -217,9 +219,10 @@ Variant TfsCallDesignator::GetValue() {
     const Variant v = FArgs[size_t(k)]->GetValue();
     args.append(v);  // a copy: see TfsProcVariable::ClearResult
   }
-  Variant result = Invoke(proc, args);
-  for (int k = 0; k < argc; ++k)
-    if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);
+  Variant result = Invoke(proc, args, FByRef);
+  if (FByRef)
+    for (int k = 0; k < argc; ++k)
+      if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);
   return result;
 }
 

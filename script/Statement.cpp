@@ -18,6 +18,10 @@ TfsStatement::~TfsStatement() = default;
 void TfsStatement::Execute() {
   TfsScript* p = FProgram;
   const int n = Count();
+  if (n == 1) {  // a branch or body of one statement: nothing to check after it
+    if (!p->Terminated()) GetItem(0)->Execute();
+    return;
+  }
   for (int i = 0; i < n && !p->Terminated(); ++i) {
     GetItem(i)->Execute();
     if (p->JumpPending()) break;

@@ -8,7 +8,8 @@
 //    and in globals; the ratios are printed;
 //  - the same loop written in each of the four languages, and recursive
 //    fib(30) in each (calls: arguments, locals, results), against Lua 5.4
-//    (target: within 3 times Lua's time, locals in Lua).
+//    (target: within 3 times Lua's time, locals in Lua). Both sides are
+//    timed in processor time, which a busy machine disturbs least.
 
 #include "script/ILParser.h"
 #include "script/Script.h"
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -106,6 +108,13 @@ double LuaBest(const std::string& Chunk) {
   return best;
 }
 
+// The processor time of this process, in seconds.
+double ProcessSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 struct TLangText {
   const char* Lang;
   const char* Text;  // %1: the count
@@ -157,9 +166,10 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, con
   double best = 1e9;
   for (auto _ : state) {
     Reset(s);
-    const auto t0 = std::chrono::steady_clock::now();
+    // processor time, as Lua's os.clock measures it
+    const double t0 = ProcessSeconds();
     s.Execute();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best, ProcessSeconds() - t0);
     if (!Check(s)) state.SkipWithError("wrong result");
   }
   state.counters["script_s"] = best;
