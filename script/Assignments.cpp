@@ -35,7 +35,8 @@ void TfsAssignmentStmt::Optimize() {
   FWholeExpr = nullptr;
   if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) &&
       (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && e && e->Root() &&
-      e->Root()->Whole() != TfsExpressionNode::wkNone && e->Root()->Whole() < TfsExpressionNode::wkEq) {
+      e->Root()->Whole() != TfsExpressionNode::wkNone && e->Root()->Whole() < TfsExpressionNode::wkEq &&
+      e->Root()->WholeTree()) {
     FWholeTarget = FVar;
     FWholeExpr = e->Root();
   }

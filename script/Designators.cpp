@@ -179,9 +179,9 @@ namespace {
 // Runs Proc with the arguments Args; a running Proc's locals are saved
 // around the call. The by-reference parameters' final values go back into
 // Args.
-Variant Invoke(TfsProcVariable* Proc, QVarLengthArray<Variant, 4>& Args, bool ByRef) {
+Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
   const TfsSavedLocals saved(Proc);
-  const int argc = int(Args.size());
+  const int argc = Args.Count();
   // Parameters take their arguments unconverted.
   for (int k = 0; k < argc; ++k) *Proc->Params(k)->PValue() = Args[k];
   Variant result = Proc->GetValue();
@@ -214,10 +214,11 @@ Variant TfsCallDesignator::GetValue() {
       if (proc->Params(k)->IsVarParam()) FByRef = true;
     }
   }
-  QVarLengthArray<Variant, 4> args;
+  TfsValueBuffer args;
+  args.Reserve(argc);
   for (int k = 0; k < argc; ++k) {
     const Variant v = FArgs[size_t(k)]->GetValue();
-    args.append(v);  // a copy: see TfsProcVariable::ClearResult
+    args.Append(v);  // a copy: see TfsProcVariable::ClearResult
   }
   Variant result = Invoke(proc, args, FByRef);
   if (FByRef)

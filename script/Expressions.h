@@ -77,6 +77,13 @@ class TfsExpressionNode : public TfsCustomVariable {
     wkGreatEq
   };
   TfsWholeKind Whole() const { return FWhole; }
+  // Whether the short way can ever apply to the whole subtree: every node
+  // in it takes part (a call or any other operand never does).
+  bool WholeTree() const {
+    if (FWhole == wkNone) return false;
+    if (FWhole == wkConst || FWhole == wkVar) return true;
+    return FLeft && FRight && FLeft->WholeTree() && FRight->WholeTree();
+  }
   // The exact value of the subtree; false when the short way does not apply.
   // Constants and variables are read in line, operations out of line.
   bool WholeValue(Int64& Value) const {

@@ -33,6 +33,8 @@ TfsParamItem* TfsProcVariable::AddParam(std::unique_ptr<TfsParamItem> Param) {
 
 namespace {
 
+const Variant kZero(0), kZero64(0LL), kZeroFloat(0.0), kFalse(false), kEmpty;
+
 // The nesting of routine calls on this thread.
 thread_local int gCallDepth = 0;
 
@@ -75,8 +77,17 @@ Variant TfsProcVariable::GetValue() {
   TValueRestorer<bool> executing(FExecuting, true);
   // The main program knows which routine runs (a watch evaluated meanwhile
   // sees its locals).
-  const TRunningProg running(FProg->MainProgram(), FProg.get());
-  if (FIsFunc) ClearResult();
+  // The main program is the parent's in the common case (a routine of the
+  // main program), found without a walk.
+  TfsScript* parent = FProg->Parent();
+  const TRunningProg running(!FProg->MainProg() && parent && parent->MainProg() ? parent : FProg->MainProgram(),
+                            FProg.get());
+  if (FIsFunc) {
+    if (FResultKind == rkInt)  // the common case in line
+      *RefItem()->PValue() = kZero;
+    else
+      ClearResult();
+  }
   FProg->RunStatements();
   return FIsFunc ? RefItem()->GetValue() : Variant::Null();
 }
@@ -85,14 +96,16 @@ Variant TfsProcVariable::GetValue() {
 // the common types are written directly.
 void TfsProcVariable::ClearResult() {
   TfsCustomVariable* r = RefItem();
-  if (FResultKind == rkUnknown) FResultKind = typeid(*r) == typeid(TfsVariable) ? rkPlain : rkOther;
-  if (r->IsReadOnly() || FResultKind != rkPlain) {
+  if (FResultKind == rkUnknown) {
+    FResultKind = typeid(*r) == typeid(TfsVariable) && !r->IsReadOnly() ? rkPlain : rkOther;
+    if (FResultKind == rkPlain && r->Typ() == fvtInt) FResultKind = rkInt;
+  }
+  if (FResultKind == rkOther) {
     r->SetValue(Variant());
     return;
   }
   // Plain values are copied, not moved: a copy goes field by field, which is
   // much cheaper than the move's block copy of a value just written.
-  static const Variant kZero(0), kZero64(0LL), kZeroFloat(0.0), kFalse(false), kEmpty;
   switch (r->Typ()) {
     case fvtInt: *r->PValue() = kZero; break;
     case fvtInt64: *r->PValue() = kZero64; break;
@@ -151,23 +164,26 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 // The values are copied out (the re-entering call starts from them, as a
 // routine's locals keep their values between calls) and copied back.
 void TfsSavedLocals::Save(TfsProcVariable* Proc) {
-  FProc = Proc;
-  const auto& frame = Proc->Frame();
-  FValues.reserve(qsizetype(frame.size()));
-  for (const TfsProcVariable::TfsFrameSlot& slot : frame) {
+  if (Proc->FFrameItems != Proc->FProg->Count()) Proc->FindFrame();
+  const auto& frame = Proc->FFrame;
+  FFrame = &frame;
+  const int n = int(frame.size());
+  FValues.Reserve(n);
+  for (int k = 0; k < n; ++k) {
+    const TfsProcVariable::TfsFrameSlot& slot = frame[size_t(k)];
     if (slot.Str)
-      FValues.append(Variant(slot.Str->Str()));
+      FValues.Append(Variant(slot.Str->Str()));
     else
-      FValues.append(*slot.Item->PValue());  // a copy, field by field for plain values
+      FValues.Append(*slot.Item->PValue());
   }
 }
 
 void TfsSavedLocals::Restore() {
-  const auto& frame = FProc->Frame();
-  const size_t n = std::min(frame.size(), size_t(FValues.size()));
-  for (size_t k = 0; k < n; ++k) {
-    const TfsProcVariable::TfsFrameSlot& slot = frame[k];
-    const Variant& v = FValues[qsizetype(k)];
+  const auto& frame = *FFrame;
+  const int n = std::min(int(frame.size()), FValues.Count());
+  for (int k = 0; k < n; ++k) {
+    const TfsProcVariable::TfsFrameSlot& slot = frame[size_t(k)];
+    const Variant& v = FValues[k];
     if (slot.Str)
       slot.Str->Str() = v.AsString();
     else

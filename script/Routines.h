@@ -59,7 +59,10 @@ class TfsProcVariable : public TfsCustomVariable {
   std::unique_ptr<TfsScript> FProg;
   std::vector<TfsFrameSlot> FFrame;
   int FFrameItems = -1;  // the local program's item count FFrame was found for
-  enum { rkUnknown, rkPlain, rkOther } FResultKind = rkUnknown;  // Result is a plain variable
+  // Result: a plain variable (of type Integer), or another kind.
+  enum { rkUnknown, rkPlain, rkInt, rkOther } FResultKind = rkUnknown;
+
+  friend class TfsSavedLocals;
 };
 
 // Calls the routine Func with the elements of Params (a Variant array;
@@ -69,6 +72,35 @@ class TfsProcVariable : public TfsCustomVariable {
 // running keeps its locals: they are saved before and restored after the
 // call. With WriteBack, the parameters' final values go back into Params.
 Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack);
+
+// A few values kept in place, more on the heap: the argument and saved-local
+// buffers of a call (no element is made before it is stored).
+class TfsValueBuffer {
+ public:
+  TfsValueBuffer() = default;
+  ~TfsValueBuffer() {
+    for (int i = 0; i < FCount; ++i) FData[i].~Variant();
+    if (FData != Inline()) ::operator delete(FData);
+  }
+  TfsValueBuffer(const TfsValueBuffer&) = delete;
+  TfsValueBuffer& operator=(const TfsValueBuffer&) = delete;
+
+  // Room for Count values; call once, before the first Append.
+  void Reserve(int Count) {
+    if (Count > kInline) FData = static_cast<Variant*>(::operator new(sizeof(Variant) * size_t(Count)));
+  }
+  // Copies V in (field by field for a plain value).
+  void Append(const Variant& V) { new (&FData[FCount++]) Variant(V); }
+  int Count() const { return FCount; }
+  Variant& operator[](int Index) { return FData[Index]; }
+
+ private:
+  static constexpr int kInline = 6;
+  Variant* Inline() { return reinterpret_cast<Variant*>(FInline); }
+  alignas(Variant) unsigned char FInline[kInline * sizeof(Variant)];
+  Variant* FData = Inline();
+  int FCount = 0;
+};
 
 // The values of a running routine's locals and parameters (the variables
 // and parameters of its local program, by position), saved before a call
@@ -81,7 +113,7 @@ class TfsSavedLocals {
     if (Proc && Proc->Executing()) Save(Proc);
   }
   ~TfsSavedLocals() {
-    if (FProc) Restore();
+    if (FFrame) Restore();
   }
   TfsSavedLocals(const TfsSavedLocals&) = delete;
   TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
@@ -90,6 +122,6 @@ class TfsSavedLocals {
   void Save(TfsProcVariable* Proc);
   void Restore();
 
-  TfsProcVariable* FProc = nullptr;
-  QVarLengthArray<Variant, 4> FValues;
+  const std::vector<TfsProcVariable::TfsFrameSlot>* FFrame = nullptr;
+  TfsValueBuffer FValues;
 };

@@ -5,7 +5,7 @@
 void TfsCondition::Prepare(TfsCustomVariable* Condition) {
   FKnown = true;
   if (auto* e = dynamic_cast<TfsExpression*>(Condition))
-    if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq) FWhole = e->Root();
+    if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq && e->Root()->WholeTree()) FWhole = e->Root();
 }
 
 // ---------------------------------------------------------------- list
