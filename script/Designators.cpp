@@ -213,6 +213,13 @@ Variant TfsCallDesignator::GetValue() {
       FArgs.push_back(a);
       if (proc->Params(k)->IsVarParam()) FByRef = true;
     }
+    if (argc > 0) FParam0 = proc->Params(0)->PValue();
+  }
+  if (argc == 1 && !FByRef) {  // the common case, without a buffer
+    const Variant a = FArgs[0]->GetValue();
+    const TfsSavedLocals saved(proc);
+    *FParam0 = a;  // taken unconverted
+    return proc->GetValue();
   }
   TfsValueBuffer args;
   args.Reserve(argc);

@@ -121,6 +121,7 @@ class TfsCallDesignator : public TfsDesignator {
   std::vector<TfsCustomVariable*> FArgs;
   bool FArgsKnown = false;
   bool FByRef = false;  // a parameter takes its argument by reference
+  Variant* FParam0 = nullptr;  // the first parameter's value
 };
 
 // The designator of the direct kind D's kind allows (variable, character

@@ -89,7 +89,11 @@ Variant TfsProcVariable::GetValue() {
       ClearResult();
   }
   FProg->RunStatements();
-  return FIsFunc ? RefItem()->GetValue() : Variant::Null();
+  if (!FIsFunc) return Variant::Null();
+  TfsCustomVariable* r = RefItem();
+  // A plain Result without a host hook is read in place.
+  if ((FResultKind == rkInt || FResultKind == rkPlain) && !r->OnGetVarValue) return *r->PValue();
+  return r->GetValue();
 }
 
 // Result starts as an empty value converted to its type (0, '', False...);
@@ -162,7 +166,7 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 // ------------------------------------------------------------ saved locals
 
 // The values are copied out (the re-entering call starts from them, as a
-// routine's locals keep their values between calls) and copied back.
+// routine's locals keep their values between calls) and moved back.
 void TfsSavedLocals::Save(TfsProcVariable* Proc) {
   if (Proc->FFrameItems != Proc->FProg->Count()) Proc->FindFrame();
   const auto& frame = Proc->FFrame;
@@ -183,10 +187,10 @@ void TfsSavedLocals::Restore() {
   const int n = std::min(int(frame.size()), FValues.Count());
   for (int k = 0; k < n; ++k) {
     const TfsProcVariable::TfsFrameSlot& slot = frame[size_t(k)];
-    const Variant& v = FValues[k];
+    Variant& v = FValues[k];
     if (slot.Str)
       slot.Str->Str() = v.AsString();
     else
-      *slot.Item->PValue() = v;  // a copy: see ClearResult
+      *slot.Item->PValue() = std::move(v);  // written long before: the block copy is cheap here
   }
 }
