@@ -42,10 +42,9 @@ void TfsAssignmentStmt::Optimize() {
   }
   FVariantTarget = nullptr;
   FLeafExpr = nullptr;
-  if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) && FVar->Typ() == fvtVariant && e &&
-      e->Root()) {
+  if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) && FVar->Typ() == fvtVariant) {
     FVariantTarget = FVar;
-    FLeafExpr = e->Root();
+    if (e) FLeafExpr = e->Root();
   }
 }
 
@@ -79,6 +78,12 @@ void TfsAssignmentStmt::Execute() {
     Int64 v;
     if (FWholeExpr->WholeValue(v) && PutWhole(v)) return;
   }
+  if (FVariantTarget && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly()) {
+    // a plain Variant variable keeps what it is given
+    const Variant v = FExpr->GetValue();
+    *FVariantTarget->PValue() = v;  // copied: see PutWhole
+    return;
+  }
   FVar->SetValue(FExpr->GetValue());
 }
 
@@ -90,7 +95,7 @@ void TfsAssignmentStmt::ExecuteCompound() {
     Int64 cur, v, r;
     if (FWholeTarget && WholeTarget(cur) && FWholeExpr->WholeValue(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
   }
-  if (FVariantTarget && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
+  if (FVariantTarget && FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
     if (const Variant* operand = FLeafExpr->LeafValue()) {
       Variant& stored = *FVariantTarget->PValue();
       const Variant v = Op(stored, *operand);

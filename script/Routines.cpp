@@ -83,8 +83,10 @@ Variant TfsProcVariable::GetValue() {
   const TRunningProg running(!FProg->MainProg() && parent && parent->MainProg() ? parent : FProg->MainProgram(),
                             FProg.get());
   if (FIsFunc) {
-    if (FResultKind == rkInt)  // the common case in line
+    if (FResultKind == rkInt)  // the common cases in line
       *RefItem()->PValue() = kZero;
+    else if (FResultKind == rkVariant)
+      *RefItem()->PValue() = kEmpty;
     else
       ClearResult();
   }
@@ -92,7 +94,7 @@ Variant TfsProcVariable::GetValue() {
   if (!FIsFunc) return Variant::Null();
   TfsCustomVariable* r = RefItem();
   // A plain Result without a host hook is read in place.
-  if ((FResultKind == rkInt || FResultKind == rkPlain) && !r->OnGetVarValue) return *r->PValue();
+  if (FResultKind != rkOther && !r->OnGetVarValue) return *r->PValue();
   return r->GetValue();
 }
 
@@ -103,6 +105,7 @@ void TfsProcVariable::ClearResult() {
   if (FResultKind == rkUnknown) {
     FResultKind = typeid(*r) == typeid(TfsVariable) && !r->IsReadOnly() ? rkPlain : rkOther;
     if (FResultKind == rkPlain && r->Typ() == fvtInt) FResultKind = rkInt;
+    if (FResultKind == rkPlain && r->Typ() == fvtVariant) FResultKind = rkVariant;
   }
   if (FResultKind == rkOther) {
     r->SetValue(Variant());

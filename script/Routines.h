@@ -59,8 +59,9 @@ class TfsProcVariable : public TfsCustomVariable {
   std::unique_ptr<TfsScript> FProg;
   std::vector<TfsFrameSlot> FFrame;
   int FFrameItems = -1;  // the local program's item count FFrame was found for
-  // Result: a plain variable (of type Integer), or another kind.
-  enum { rkUnknown, rkPlain, rkInt, rkOther } FResultKind = rkUnknown;
+  // Result: a plain variable (of type Integer, of type Variant), or another
+  // kind.
+  enum { rkUnknown, rkPlain, rkInt, rkVariant, rkOther } FResultKind = rkUnknown;
 
   friend class TfsSavedLocals;
 };
