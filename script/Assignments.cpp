@@ -151,14 +151,10 @@ void TfsCallStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) {
   FPlainTargetKnown = false;
 }
 
-TfsCustomVariable* TfsCallStmt::PlainTarget() {
-  if (!FPlainTargetKnown) {
-    FPlainTargetKnown = true;
-    TfsCustomVariable* v =
-        dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) ? FDesignator->RefItem() : nullptr;
-    if (v && typeid(*v) == typeid(TfsVariable)) FPlainTarget = v;
-  }
-  return FPlainTarget && !FPlainTarget->OnGetVarValue ? FPlainTarget : nullptr;
+void TfsCallStmt::FindPlainTarget() {
+  FPlainTargetKnown = true;
+  TfsCustomVariable* v = dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) ? FDesignator->RefItem() : nullptr;
+  FPlainTarget = v && typeid(*v) == typeid(TfsVariable) ? v : nullptr;
 }
 
 void TfsCallStmt::Execute() {
@@ -167,8 +163,19 @@ void TfsCallStmt::Execute() {
     FDesignator->SetNeedResult(false);
     FDesignator->GetValue();
   } else if (TfsCustomVariable* v = PlainTarget()) {
-    // a plain variable is read in place
-    const Variant& cur = *v->PValue();
+    // a plain variable is read in place; a whole value of its own kind is
+    // written in place (the kind the Variant operator gives)
+    Variant& cur = *v->PValue();
+    Int64 r;
+    const TVarType kind = cur.Kind();
+    if ((kind == varInteger || kind == varInt64) && !v->IsReadOnly() &&
+        (FStep > 0 ? VarWholeAdd(cur.RawInt(), 1, r) : VarWholeSub(cur.RawInt(), 1, r))) {
+      const Variant next = VarFromWhole(r, kind == varInt64);
+      if (next.Kind() == kind || v->Typ() == fvtVariant) {
+        cur = next;  // copied: see PutWhole
+        return;
+      }
+    }
     v->SetValue(FStep > 0 ? cur + Variant(1) : cur - Variant(1));
   } else if (FStep > 0) {
     FDesignator->SetValue(FDesignator->GetValue() + Variant(1));

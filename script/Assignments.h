@@ -90,7 +90,11 @@ class TfsCallStmt : public TfsStatement {
   std::unique_ptr<TfsDesignator> FDesignator;
   // The variable of an increment or decrement, when it is a plain one
   // without a host hook; else nullptr.
-  TfsCustomVariable* PlainTarget();
+  TfsCustomVariable* PlainTarget() {
+    if (!FPlainTargetKnown) FindPlainTarget();
+    return FPlainTarget && !FPlainTarget->OnGetVarValue ? FPlainTarget : nullptr;
+  }
+  void FindPlainTarget();
 
   String FModificator;
   int FStep = 0;

@@ -5,7 +5,16 @@
 void TfsCondition::Prepare(TfsCustomVariable* Condition) {
   FKnown = true;
   if (auto* e = dynamic_cast<TfsExpression*>(Condition))
-    if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq && e->Root()->WholeTree()) FWhole = e->Root();
+    if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq && e->Root()->WholeTree()) {
+      FWhole = e->Root();
+      auto leaf = [](const TfsExpressionNode* n) {
+        return n->Whole() == TfsExpressionNode::wkConst || n->Whole() == TfsExpressionNode::wkVar;
+      };
+      if (leaf(FWhole->Left()) && leaf(FWhole->Right())) {
+        FLeafLeft = FWhole->Left();
+        FLeafRight = FWhole->Right();
+      }
+    }
 }
 
 // ---------------------------------------------------------------- list
