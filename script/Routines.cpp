@@ -124,20 +124,21 @@ void TfsProcVariable::ClearResult() {
 }
 
 void TfsProcVariable::FindFrame() {
-  FFrame.clear();
+  FFrameValues.clear();
+  FFrameStrings.clear();
   for (int i = 0; i < FProg->Count(); ++i) {
     TObject* item = FProg->Items(i);
     if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-      FFrame.push_back({s, s});
+      FFrameStrings.push_back(s);
     else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-      FFrame.push_back({static_cast<TfsCustomVariable*>(item), nullptr});
+      FFrameValues.push_back(static_cast<TfsCustomVariable*>(item)->PValue());
   }
   FFrameItems = FProg->Count();
 }
 
-const std::vector<TfsProcVariable::TfsFrameSlot>& TfsProcVariable::Frame() {
+const std::vector<Variant*>& TfsProcVariable::FrameValues() {
   if (FFrameItems != FProg->Count()) FindFrame();
-  return FFrame;
+  return FFrameValues;
 }
 
 // ------------------------------------------------------------ calling routines
@@ -171,29 +172,20 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 // The values are copied out (the re-entering call starts from them, as a
 // routine's locals keep their values between calls) and moved back.
 void TfsSavedLocals::Save(TfsProcVariable* Proc) {
+  FProc = Proc;
   if (Proc->FFrameItems != Proc->FProg->Count()) Proc->FindFrame();
-  const auto& frame = Proc->FFrame;
-  FFrame = &frame;
-  const int n = int(frame.size());
-  FValues.Reserve(n);
-  for (int k = 0; k < n; ++k) {
-    const TfsProcVariable::TfsFrameSlot& slot = frame[size_t(k)];
-    if (slot.Str)
-      FValues.Append(Variant(slot.Str->Str()));
-    else
-      FValues.Append(*slot.Item->PValue());
-  }
+  const std::vector<Variant*>& values = Proc->FFrameValues;
+  const std::vector<TfsStringVariable*>& strings = Proc->FFrameStrings;
+  FValues.Reserve(int(values.size() + strings.size()));
+  for (const Variant* v : values) FValues.Append(*v);
+  for (TfsStringVariable* str : strings) FValues.Append(Variant(str->Str()));
 }
 
 void TfsSavedLocals::Restore() {
-  const auto& frame = *FFrame;
-  const int n = std::min(int(frame.size()), FValues.Count());
-  for (int k = 0; k < n; ++k) {
-    const TfsProcVariable::TfsFrameSlot& slot = frame[size_t(k)];
-    Variant& v = FValues[k];
-    if (slot.Str)
-      slot.Str->Str() = v.AsString();
-    else
-      *slot.Item->PValue() = std::move(v);  // written long before: the block copy is cheap here
-  }
+  const std::vector<Variant*>& values = FProc->FFrameValues;
+  const std::vector<TfsStringVariable*>& strings = FProc->FFrameStrings;
+  const int n = std::min(int(values.size()), FValues.Count());
+  for (int k = 0; k < n; ++k) *values[size_t(k)] = FValues[k];  // a copy: see ClearResult
+  const int m = std::min(int(strings.size()), FValues.Count() - n);
+  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[n + k].AsString();
 }

@@ -42,13 +42,11 @@ class TfsProcVariable : public TfsCustomVariable {
   TfsScript* Prog() const { return FProg.get(); }
 
   // The variables and parameters of the local program whose values a call
-  // that re-enters the routine saves, in item order (found once, again when
-  // the local program has changed).
-  struct TfsFrameSlot {
-    TfsCustomVariable* Item;
-    TfsStringVariable* Str;  // the same item when it keeps its text apart
-  };
-  const std::vector<TfsFrameSlot>& Frame();
+  // that re-enters the routine saves, in item order: the stored values of
+  // the plain ones, then the string variables (found once, again when the
+  // local program has changed).
+  const std::vector<Variant*>& FrameValues();
+  const std::vector<TfsStringVariable*>& FrameStrings() const { return FFrameStrings; }
 
  private:
   void FindFrame();
@@ -57,8 +55,9 @@ class TfsProcVariable : public TfsCustomVariable {
   bool FExecuting = false;
   bool FIsFunc;
   std::unique_ptr<TfsScript> FProg;
-  std::vector<TfsFrameSlot> FFrame;
-  int FFrameItems = -1;  // the local program's item count FFrame was found for
+  std::vector<Variant*> FFrameValues;
+  std::vector<TfsStringVariable*> FFrameStrings;
+  int FFrameItems = -1;  // the local program's item count the frame was found for
   // Result: a plain variable (of type Integer, of type Variant), or another
   // kind.
   enum { rkUnknown, rkPlain, rkInt, rkVariant, rkOther } FResultKind = rkUnknown;
@@ -114,7 +113,7 @@ class TfsSavedLocals {
     if (Proc && Proc->Executing()) Save(Proc);
   }
   ~TfsSavedLocals() {
-    if (FFrame) Restore();
+    if (FProc) Restore();
   }
   TfsSavedLocals(const TfsSavedLocals&) = delete;
   TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
@@ -123,6 +122,6 @@ class TfsSavedLocals {
   void Save(TfsProcVariable* Proc);
   void Restore();
 
-  const std::vector<TfsProcVariable::TfsFrameSlot>* FFrame = nullptr;
+  TfsProcVariable* FProc = nullptr;
   TfsValueBuffer FValues;
 };
