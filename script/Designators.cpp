@@ -184,7 +184,7 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
   const int argc = Args.Count();
   // Parameters take their arguments unconverted.
   for (int k = 0; k < argc; ++k) *Proc->Params(k)->PValue() = Args[k];
-  Variant result = Proc->GetValue();
+  Variant result = Proc->TfsProcVariable::GetValue();
   if (ByRef)
     for (int k = 0; k < argc; ++k)
       if (Proc->Params(k)->IsVarParam()) Args[k] = Proc->Params(k)->GetValue();
@@ -219,7 +219,7 @@ Variant TfsCallDesignator::GetValue() {
     const Variant a = FArgs[0]->GetValue();
     const TfsSavedLocals saved(proc);
     *FParam0 = a;  // taken unconverted
-    return proc->GetValue();
+    return proc->TfsProcVariable::GetValue();
   }
   TfsValueBuffer args;
   args.Reserve(argc);

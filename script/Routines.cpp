@@ -77,11 +77,9 @@ Variant TfsProcVariable::GetValue() {
   TValueRestorer<bool> executing(FExecuting, true);
   // The main program knows which routine runs (a watch evaluated meanwhile
   // sees its locals).
-  // The main program is the parent's in the common case (a routine of the
-  // main program), found without a walk.
-  TfsScript* parent = FProg->Parent();
-  const TRunningProg running(!FProg->MainProg() && parent && parent->MainProg() ? parent : FProg->MainProgram(),
-                            FProg.get());
+  // The main program, once found, stays the nearest one marked.
+  if (!FMain) FMain = FProg->MainProgram();
+  const TRunningProg running(FMain, FProg.get());
   if (FIsFunc) {
     if (FResultKind == rkInt)  // the common cases in line
       *RefItem()->PValue() = kZero;

@@ -55,6 +55,7 @@ class TfsProcVariable : public TfsCustomVariable {
   bool FExecuting = false;
   bool FIsFunc;
   std::unique_ptr<TfsScript> FProg;
+  TfsScript* FMain = nullptr;  // the main program (see TfsScript::MainProgram)
   std::vector<Variant*> FFrameValues;
   std::vector<TfsStringVariable*> FFrameStrings;
   int FFrameItems = -1;  // the local program's item count the frame was found for
