@@ -6,6 +6,7 @@
 
 #include "platform/rtl/ScopeGuard.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 // ------------------------------------------------------------ TfsProcVariable
@@ -76,8 +77,7 @@ Variant TfsProcVariable::GetValue() {
   const TCallDepth depth;
   TValueRestorer<bool> executing(FExecuting, true);
   // The main program knows which routine runs (a watch evaluated meanwhile
-  // sees its locals).
-  // The main program, once found, stays the nearest one marked.
+  // sees its locals); once found, it stays the nearest one marked.
   if (!FMain) FMain = FProg->MainProgram();
   const TRunningProg running(FMain, FProg.get());
   if (FIsFunc) {
@@ -121,22 +121,21 @@ void TfsProcVariable::ClearResult() {
   }
 }
 
+// Items added to the local program while it runs (a name resolved on first
+// use) join the end of the frame: the entries a running call saved keep
+// their places.
 void TfsProcVariable::FindFrame() {
-  FFrameValues.clear();
-  FFrameStrings.clear();
   for (int i = 0; i < FProg->Count(); ++i) {
     TObject* item = FProg->Items(i);
-    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-      FFrameStrings.push_back(s);
-    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-      FFrameValues.push_back(static_cast<TfsCustomVariable*>(item)->PValue());
+    if (auto* s = dynamic_cast<TfsStringVariable*>(item)) {
+      if (std::find(FFrameStrings.begin(), FFrameStrings.end(), s) == FFrameStrings.end())
+        FFrameStrings.push_back(s);
+    } else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item)) {
+      Variant* v = static_cast<TfsCustomVariable*>(item)->PValue();
+      if (std::find(FFrameValues.begin(), FFrameValues.end(), v) == FFrameValues.end()) FFrameValues.push_back(v);
+    }
   }
   FFrameItems = FProg->Count();
-}
-
-const std::vector<Variant*>& TfsProcVariable::FrameValues() {
-  if (FFrameItems != FProg->Count()) FindFrame();
-  return FFrameValues;
 }
 
 // ------------------------------------------------------------ calling routines
@@ -176,14 +175,14 @@ void TfsSavedLocals::Save(TfsProcVariable* Proc) {
   const std::vector<TfsStringVariable*>& strings = Proc->FFrameStrings;
   FValues.Reserve(int(values.size() + strings.size()));
   for (const Variant* v : values) FValues.Append(*v);
+  FPlainCount = FValues.Count();
   for (TfsStringVariable* str : strings) FValues.Append(Variant(str->Str()));
 }
 
 void TfsSavedLocals::Restore() {
   const std::vector<Variant*>& values = FProc->FFrameValues;
   const std::vector<TfsStringVariable*>& strings = FProc->FFrameStrings;
-  const int n = std::min(int(values.size()), FValues.Count());
-  for (int k = 0; k < n; ++k) *values[size_t(k)] = FValues[k];  // a copy: see ClearResult
-  const int m = std::min(int(strings.size()), FValues.Count() - n);
-  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[n + k].AsString();
+  for (int k = 0; k < FPlainCount; ++k) *values[size_t(k)] = FValues[k];  // a copy: see ClearResult
+  const int m = FValues.Count() - FPlainCount;
+  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[FPlainCount + k].AsString();
 }

@@ -10,8 +10,6 @@
 
 #include "script/CustomVariable.h"
 
-#include <QVarLengthArray>
-
 #include <memory>
 #include <vector>
 
@@ -41,13 +39,6 @@ class TfsProcVariable : public TfsCustomVariable {
   bool IsFunc() const { return FIsFunc; }
   TfsScript* Prog() const { return FProg.get(); }
 
-  // The variables and parameters of the local program whose values a call
-  // that re-enters the routine saves, in item order: the stored values of
-  // the plain ones, then the string variables (found once, again when the
-  // local program has changed).
-  const std::vector<Variant*>& FrameValues();
-  const std::vector<TfsStringVariable*>& FrameStrings() const { return FFrameStrings; }
-
  private:
   void FindFrame();
   void ClearResult();
@@ -56,6 +47,10 @@ class TfsProcVariable : public TfsCustomVariable {
   bool FIsFunc;
   std::unique_ptr<TfsScript> FProg;
   TfsScript* FMain = nullptr;  // the main program (see TfsScript::MainProgram)
+  // The variables and parameters of the local program whose values a call
+  // that re-enters the routine saves (TfsSavedLocals): the stored values of
+  // the plain ones, then the string variables; found once, again when the
+  // local program has changed.
   std::vector<Variant*> FFrameValues;
   std::vector<TfsStringVariable*> FFrameStrings;
   int FFrameItems = -1;  // the local program's item count the frame was found for
@@ -124,5 +119,6 @@ class TfsSavedLocals {
   void Restore();
 
   TfsProcVariable* FProc = nullptr;
-  TfsValueBuffer FValues;
+  TfsValueBuffer FValues;  // the plain values, then the texts
+  int FPlainCount = 0;
 };
