@@ -120,7 +120,7 @@ class TfsCallDesignator : public TfsDesignator {
   // argument, the expression tree of any other (found on the first call).
   std::vector<TfsCustomVariable*> FArgs;
   bool FArgsKnown = false;
-  bool FByRef = false;  // a parameter takes its argument by reference
+  bool FByRef = false;         // a parameter takes its argument by reference
   Variant* FParam0 = nullptr;  // the first parameter's value
 };
 

@@ -128,8 +128,7 @@ void TfsProcVariable::FindFrame() {
   for (int i = 0; i < FProg->Count(); ++i) {
     TObject* item = FProg->Items(i);
     if (auto* s = dynamic_cast<TfsStringVariable*>(item)) {
-      if (std::find(FFrameStrings.begin(), FFrameStrings.end(), s) == FFrameStrings.end())
-        FFrameStrings.push_back(s);
+      if (std::find(FFrameStrings.begin(), FFrameStrings.end(), s) == FFrameStrings.end()) FFrameStrings.push_back(s);
     } else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item)) {
       Variant* v = static_cast<TfsCustomVariable*>(item)->PValue();
       if (std::find(FFrameValues.begin(), FFrameValues.end(), v) == FFrameValues.end()) FFrameValues.push_back(v);

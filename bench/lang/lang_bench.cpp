@@ -205,9 +205,10 @@ static void BM_LoopVersusLua(benchmark::State& state) {
 BENCHMARK(BM_LoopVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_FibVersusLua(benchmark::State& state) {
-  const std::string chunk = "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
-                            "local t = os.clock()\nlocal r = fib(" +
-                            std::to_string(kFibN) + ")\nio.write(os.clock() - t, ' ', r)\n";
+  const std::string chunk =
+      "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+      "local t = os.clock()\nlocal r = fib(" +
+      std::to_string(kFibN) + ")\nio.write(os.clock() - t, ' ', r)\n";
   RunVersusLua(
       state, kFibs[state.range(0)], kFibN, chunk, "fib(30)",
       [](TfsScript& s) { s.SetVariables(QStringLiteral("r"), Variant(0)); },

@@ -60,10 +60,9 @@ TEST_F(ScriptCalls, DeepRecursionIsACatchableStackOverflow) {
 }
 
 TEST_F(ScriptCalls, UncaughtStackOverflowLeavesTheProgramUsable) {
-  ASSERT_TRUE(Compile(QStringLiteral("JScript"),
-                      QStringLiteral("function down(n) { return down(n + 1); }\r\n"
-                                     "function twice(x) { return x * 2; }\r\n"
-                                     "down(0);")));
+  ASSERT_TRUE(Compile(QStringLiteral("JScript"), QStringLiteral("function down(n) { return down(n + 1); }\r\n"
+                                                                "function twice(x) { return x * 2; }\r\n"
+                                                                "down(0);")));
   try {
     prog->Execute();
     FAIL() << "no error";
