@@ -23,17 +23,28 @@ void TfsAssignmentStmt::Optimize() {
   if (auto* vd = dynamic_cast<TfsVariableDesignator*>(FVar)) FVar = vd->RefItem();
   FExpr = FExpression.get();
   auto* e = dynamic_cast<TfsExpression*>(FExpr);
-  if (e)
-    if (TfsCustomVariable* single = e->SingleItem()) FExpr = single;
+  if (e) {
+    if (TfsCustomVariable* single = e->SingleItem())
+      FExpr = single;
+    else if (e->Root())
+      FExpr = e->Root();  // the tree itself: one call less per evaluation
+  }
   // Whole numbers into a plain Integer or Int64 variable take the short way
   // when their values allow it.
   FWholeTarget = nullptr;
   FWholeExpr = nullptr;
   if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) &&
       (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && e && e->Root() &&
-      e->Root()->Whole() != TfsExpressionNode::wkNone && e->Root()->Whole() < TfsExpressionNode::wkEq) {
+      e->Root()->Whole() != TfsExpressionNode::wkNone && e->Root()->Whole() < TfsExpressionNode::wkEq &&
+      e->Root()->WholeTree()) {
     FWholeTarget = FVar;
     FWholeExpr = e->Root();
+  }
+  FVariantTarget = nullptr;
+  FLeafExpr = nullptr;
+  if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) && FVar->Typ() == fvtVariant) {
+    FVariantTarget = FVar;
+    if (e) FLeafExpr = e->Root();
   }
 }
 
@@ -67,6 +78,12 @@ void TfsAssignmentStmt::Execute() {
     Int64 v;
     if (FWholeExpr->WholeValue(v) && PutWhole(v)) return;
   }
+  if (FVariantTarget && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly()) {
+    // a plain Variant variable keeps what it is given
+    const Variant v = FExpr->GetValue();
+    *FVariantTarget->PValue() = v;  // copied: see PutWhole
+    return;
+  }
   FVar->SetValue(FExpr->GetValue());
 }
 
@@ -78,6 +95,13 @@ void TfsAssignmentStmt::ExecuteCompound() {
     Int64 cur, v, r;
     if (FWholeTarget && WholeTarget(cur) && FWholeExpr->WholeValue(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
   }
+  if (FVariantTarget && FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
+    if (const Variant* operand = FLeafExpr->LeafValue()) {
+      Variant& stored = *FVariantTarget->PValue();
+      const Variant v = Op(stored, *operand);
+      stored = v;  // copied: see PutWhole
+      return;
+    }
   const Variant cur = FVar->GetValue();
   FVar->SetValue(Op(cur, FExpr->GetValue()));
 }
@@ -122,14 +146,38 @@ std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, Tf
 
 TfsCallStmt::~TfsCallStmt() = default;
 
-void TfsCallStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) { FDesignator = std::move(v); }
+void TfsCallStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) {
+  FDesignator = std::move(v);
+  FPlainTargetKnown = false;
+}
+
+void TfsCallStmt::FindPlainTarget() {
+  FPlainTargetKnown = true;
+  TfsCustomVariable* v = dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) ? FDesignator->RefItem() : nullptr;
+  FPlainTarget = v && typeid(*v) == typeid(TfsVariable) ? v : nullptr;
+}
 
 void TfsCallStmt::Execute() {
   if (!Enter()) return;
-  if (FModificator.isEmpty()) {
+  if (FStep == 0) {
     FDesignator->SetNeedResult(false);
     FDesignator->GetValue();
-  } else if (FModificator == QLatin1String("+")) {
+  } else if (TfsCustomVariable* v = PlainTarget()) {
+    // a plain variable is read in place; a whole value of its own kind is
+    // written in place (the kind the Variant operator gives)
+    Variant& cur = *v->PValue();
+    Int64 r;
+    const TVarType kind = cur.Kind();
+    if ((kind == varInteger || kind == varInt64) && !v->IsReadOnly() &&
+        (FStep > 0 ? VarWholeAdd(cur.RawInt(), 1, r) : VarWholeSub(cur.RawInt(), 1, r))) {
+      const Variant next = VarFromWhole(r, kind == varInt64);
+      if (next.Kind() == kind || v->Typ() == fvtVariant) {
+        cur = next;  // copied: see PutWhole
+        return;
+      }
+    }
+    v->SetValue(FStep > 0 ? cur + Variant(1) : cur - Variant(1));
+  } else if (FStep > 0) {
     FDesignator->SetValue(FDesignator->GetValue() + Variant(1));
   } else {
     FDesignator->SetValue(FDesignator->GetValue() - Variant(1));

@@ -39,6 +39,10 @@ class TfsAssignmentStmt : public TfsStatement {
   // the target and the expression's tree (see TfsExpressionNode::WholeValue).
   TfsCustomVariable* FWholeTarget = nullptr;
   const TfsExpressionNode* FWholeExpr = nullptr;
+  // The short way of "x op= e" for a plain Variant variable and a constant
+  // or plain variable operand: the Variant operator on the stored values.
+  TfsCustomVariable* FVariantTarget = nullptr;
+  const TfsExpressionNode* FLeafExpr = nullptr;
 };
 
 // The compound assignments: "x += e" (and "x := x + e" turned into it),
@@ -75,11 +79,27 @@ class TfsCallStmt : public TfsStatement {
   void SetDesignator(std::unique_ptr<TfsDesignator> v);
   // "", "+" or "-": the increment and decrement statements.
   const String& Modificator() const { return FModificator; }
-  void SetModificator(const String& v) { FModificator = v; }
+  // An increment or decrement statement ("i++", "i--").
+  bool IsStep() const { return FStep != 0; }
+  void SetModificator(const String& v) {
+    FModificator = v;
+    FStep = v.isEmpty() ? 0 : v == QLatin1String("+") ? 1 : -1;
+  }
 
  private:
   std::unique_ptr<TfsDesignator> FDesignator;
+  // The variable of an increment or decrement, when it is a plain one
+  // without a host hook; else nullptr.
+  TfsCustomVariable* PlainTarget() {
+    if (!FPlainTargetKnown) FindPlainTarget();
+    return FPlainTarget && !FPlainTarget->OnGetVarValue ? FPlainTarget : nullptr;
+  }
+  void FindPlainTarget();
+
   String FModificator;
+  int FStep = 0;
+  TfsCustomVariable* FPlainTarget = nullptr;
+  bool FPlainTargetKnown = false;  // what the modificator adds: 0 (a call), 1 or -1
 };
 
 // Evaluates the object of a with-block once and keeps it in a hidden

@@ -1,6 +1,7 @@
 #include "script/Designators.h"
 
 #include "script/ClassBindings.h"
+#include "script/Expressions.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
 #include "script/XMLDocument.h"
@@ -47,9 +48,11 @@ void TfsDesignator::Finalize() {
 
   TfsCustomVariable* first = Step(0)->Ref();
   FKind = dkOther;
-  if (n == 1 && dynamic_cast<TfsVariable*>(first)) {
+  if (n == 1 && (dynamic_cast<TfsVariable*>(first) || dynamic_cast<TfsParamItem*>(first))) {
     FKind = dkVariable;
     SetRefItem(first);
+  } else if (n == 1 && dynamic_cast<TfsProcVariable*>(first)) {
+    FKind = dkCall;
   } else if (n == 2 && dynamic_cast<TfsStringVariable*>(first) && Step(1)->Count() > 0) {
     FKind = dkStringArray;
     SetRefItem(first);
@@ -79,6 +82,7 @@ std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesigna
     case dkVariable: direct = std::make_unique<TfsVariableDesignator>(D->Program()); break;
     case dkStringArray: direct = std::make_unique<TfsStringDesignator>(D->Program()); break;
     case dkArray: direct = std::make_unique<TfsArrayDesignator>(D->Program()); break;
+    case dkCall: direct = std::make_unique<TfsCallDesignator>(D->Program()); break;
     default: return D;
   }
   direct->Borrow(D.get());
@@ -169,6 +173,66 @@ Variant TfsDesignator::DoCalc(const Variant* AValue, bool Writing) {
 }
 
 // ---------------------------------------------------------------- direct paths
+
+namespace {
+
+// Runs Proc with the arguments Args; a running Proc's locals are saved
+// around the call. The by-reference parameters' final values go back into
+// Args.
+Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
+  const TfsSavedLocals saved(Proc);
+  const int argc = Args.Count();
+  // Parameters take their arguments unconverted.
+  for (int k = 0; k < argc; ++k) *Proc->Params(k)->PValue() = Args[k];
+  Variant result = Proc->TfsProcVariable::GetValue();
+  if (ByRef)
+    for (int k = 0; k < argc; ++k)
+      if (Proc->Params(k)->IsVarParam()) Args[k] = Proc->Params(k)->GetValue();
+  return result;
+}
+
+}  // namespace
+
+// The arguments are read in the caller's frame, before a re-entered
+// routine's locals are saved; by-reference arguments get the parameters'
+// final values after the caller's locals are back.
+Variant TfsCallDesignator::GetValue() {
+  TfsDesignatorItem* step = Step(0);
+  auto* proc = static_cast<TfsProcVariable*>(step->Ref());
+  const int argc = std::min(proc->Count(), step->Count());
+  if (!FArgsKnown) {
+    FArgsKnown = true;
+    for (int k = 0; k < argc; ++k) {
+      TfsCustomVariable* a = step->GetItem(k);
+      if (auto* e = dynamic_cast<TfsExpression*>(a)) {
+        if (TfsCustomVariable* single = e->SingleItem())
+          a = single;
+        else if (e->Root())
+          a = e->Root();
+      }
+      FArgs.push_back(a);
+      if (proc->Params(k)->IsVarParam()) FByRef = true;
+    }
+    if (argc > 0) FParam0 = proc->Params(0)->PValue();
+  }
+  if (argc == 1 && !FByRef) {  // the common case, without a buffer
+    const Variant a = FArgs[0]->GetValue();
+    const TfsSavedLocals saved(proc);
+    *FParam0 = a;  // taken unconverted
+    return proc->TfsProcVariable::GetValue();
+  }
+  TfsValueBuffer args;
+  args.Reserve(argc);
+  for (int k = 0; k < argc; ++k) {
+    const Variant v = FArgs[size_t(k)]->GetValue();
+    args.Append(v);  // a copy: see TfsProcVariable::ClearResult
+  }
+  Variant result = Invoke(proc, args, FByRef);
+  if (FByRef)
+    for (int k = 0; k < argc; ++k)
+      if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);
+  return result;
+}
 
 Variant TfsVariableDesignator::GetValue() { return RefItem()->GetValue(); }
 

@@ -9,7 +9,7 @@
 
 class TfsXMLItem;
 
-enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray };
+enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray, dkCall };
 
 // One step of a path: the item it refers to (owned elsewhere) and its
 // argument expressions (owned), one per parameter of the item, in parameter
@@ -109,9 +109,24 @@ class TfsArrayDesignator : public TfsDesignator {
   void PrepareAccessor();
 };
 
+// A call of a script routine: one step, its arguments in parameter order.
+class TfsCallDesignator : public TfsDesignator {
+ public:
+  using TfsDesignator::TfsDesignator;
+  Variant GetValue() override;
+
+ private:
+  // What each argument is read from: the variable of a one-variable
+  // argument, the expression tree of any other (found on the first call).
+  std::vector<TfsCustomVariable*> FArgs;
+  bool FArgsKnown = false;
+  bool FByRef = false;         // a parameter takes its argument by reference
+  Variant* FParam0 = nullptr;  // the first parameter's value
+};
+
 // The designator of the direct kind D's kind allows (variable, character
-// of a string, array element), taking over D's steps; D itself when it is
-// of no such kind.
+// of a string, array element, call of a script routine), taking over D's
+// steps; D itself when it is of no such kind.
 std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesignator> D);
 
 // Reads an object reference out of a script value: nil for Empty, Null and

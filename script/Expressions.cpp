@@ -144,6 +144,10 @@ class TBinaryNode : public TfsOperatorNode {
       bool b;
       if (WholeTest(b)) return Variant(b);
     }
+    // Two constants or plain variables are read in place.
+    const Variant* lv = Left()->LeafValue();
+    const Variant* rv = lv ? Right()->LeafValue() : nullptr;
+    if (rv) return Fn(*lv, *rv);
     const Variant l = Left()->GetValue();
     const Variant r = Right()->GetValue();
     return Fn(l, r);

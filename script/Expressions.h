@@ -77,6 +77,13 @@ class TfsExpressionNode : public TfsCustomVariable {
     wkGreatEq
   };
   TfsWholeKind Whole() const { return FWhole; }
+  // Whether the short way can ever apply to the whole subtree: every node
+  // in it takes part (a call or any other operand never does).
+  bool WholeTree() const {
+    if (FWhole == wkNone) return false;
+    if (FWhole == wkConst || FWhole == wkVar) return true;
+    return FLeft && FRight && FLeft->WholeTree() && FRight->WholeTree();
+  }
   // The exact value of the subtree; false when the short way does not apply.
   // Constants and variables are read in line, operations out of line.
   bool WholeValue(Int64& Value) const {
@@ -87,6 +94,13 @@ class TfsExpressionNode : public TfsCustomVariable {
         return !FWholeVar->OnGetVarValue && WholeOf(FWholeVar->StoredValue(), Value);
       default: return WholeOperation(Value);
     }
+  }
+  // The stored value a constant or a plain variable is read from without a
+  // copy; nullptr for any other node (or a variable with a host hook).
+  const Variant* LeafValue() const {
+    if (FWhole == wkConst) return &StoredValue();
+    if (FWhole == wkVar && !FWholeVar->OnGetVarValue) return &FWholeVar->StoredValue();
+    return nullptr;
   }
   // The outcome of a comparison of two whole values; false when the short
   // way does not apply.

@@ -287,7 +287,7 @@ void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name
   std::unique_ptr<TfsVariable> variable;
   if (Proc)
     param = std::make_unique<TfsParamItem>(Name, typ, typeName, initItem != nullptr, IsVarParam);
-  else if (typ == fvtChar || typ == fvtString)
+  else if ((typ == fvtChar || typ == fvtString) && !arrayItem)  // an array keeps Variant elements
     variable = std::make_unique<TfsStringVariable>(Name, typ, typeName);
   else
     variable = std::make_unique<TfsVariable>(Name, typ, typeName);

@@ -438,6 +438,13 @@ struct TfsILParser::RunState {
         isToken = true;
         break;
       case gkKeyword:
+        // ".." is a range, never a member: a name directly before it ends
+        // there (`[lo..hi]`), without the error of a missing member name.
+        if (P.CharAt(P.Position()) == QLatin1Char('.') && P.CharAt(P.Position() - 1) == QLatin1Char('.')) {
+          P.SetPosition(startPos);
+          Truncate(startLine);
+          return false;
+        }
         token = P.GetWord();
         isToken = true;
         break;
@@ -529,9 +536,16 @@ struct TfsILParser::RunState {
     int goodLine = startLine;
     for (;;) {
       const int passPos = P.Position();
+      const int passLine = int(Out.size());
       ++passes;
       if (!RunChildren(e)) {
         lastFailed = true;
+        // With skip "1" a separator may close the list ("...; else" or
+        // "...; end" after case selectors): it stays read.
+        if (passes > 1 && hasSep && e->SkipForget) {
+          goodPos = passPos;
+          goodLine = passLine;
+        }
         break;
       }
       goodPos = P.Position();

@@ -7,6 +7,6 @@ void TfsBreakStmt::Execute() { Program()->SetBreakCalled(true); }
 void TfsContinueStmt::Execute() { Program()->SetContinueCalled(true); }
 
 void TfsExitStmt::Execute() {
-  RunLine();
+  Enter();  // the line hook; the exit is raised also when stopped
   Program()->SetExitCalled(true);
 }

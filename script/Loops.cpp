@@ -70,6 +70,15 @@ void TfsCppForStmt::Execute() {
   if (!Enter()) return;
   FFirstStmt->Execute();
   if (Program()->Terminated()) return;
-  while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->Execute();
+  if (!FIncrementKnown) {
+    FIncrementKnown = true;
+    if (FSecondStmt->Count() == 1)
+      if (auto* c = dynamic_cast<TfsCallStmt*>(FSecondStmt->GetItem(0)); c && c->IsStep()) FIncrement = c;
+  }
+  if (FIncrement) {
+    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FIncrement->TfsCallStmt::Execute();
+  } else {
+    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->Execute();
+  }
   EndLoop();
 }

@@ -3,6 +3,7 @@
 // bounds with a step) and the C-like loop. The statements of a loop are its
 // body; a break ends the loop it was raised in, a continue the pass.
 
+#include "script/Assignments.h"
 #include "script/Statement.h"
 
 // The condition ends the loop (InverseCondition: keeps it going).
@@ -83,4 +84,8 @@ class TfsCppForStmt : public TfsConditionalStmt {
  private:
   std::unique_ptr<TfsStatement> FFirstStmt;
   std::unique_ptr<TfsStatement> FSecondStmt;
+  // An increment list of one increment or decrement statement, run directly
+  // (found on the first run).
+  TfsCallStmt* FIncrement = nullptr;
+  bool FIncrementKnown = false;
 };

@@ -6,6 +6,9 @@
 
 #include "platform/rtl/ScopeGuard.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 // ------------------------------------------------------------ TfsProcVariable
 
 TfsProcVariable::TfsProcVariable(const String& AName, TfsVarType ATyp, const String& ATypeName, TfsScript* AParent,
@@ -29,20 +32,109 @@ TfsParamItem* TfsProcVariable::AddParam(std::unique_ptr<TfsParamItem> Param) {
   return p;
 }
 
+namespace {
+
+const Variant kZero(0), kZero64(0LL), kZeroFloat(0.0), kFalse(false), kEmpty;
+
+// The nesting of routine calls on this thread.
+thread_local int gCallDepth = 0;
+
+class TCallDepth {
+ public:
+  TCallDepth() {
+    if (gCallDepth >= fsMaxCallDepth) RaiseMsg<EfsError>(SfsStackOverflow);
+    ++gCallDepth;
+  }
+  ~TCallDepth() { --gCallDepth; }
+  TCallDepth(const TCallDepth&) = delete;
+  TCallDepth& operator=(const TCallDepth&) = delete;
+};
+
+// Marks the routine's local program as the running one on the main program
+// for the time of a call.
+class TRunningProg {
+ public:
+  TRunningProg(TfsScript* Main, TfsScript* Prog) : FMain(Main) {
+    if (FMain) {
+      FSaved = FMain->ProgRunning();
+      FMain->SetProgRunning(Prog);
+    }
+  }
+  ~TRunningProg() {
+    if (FMain) FMain->SetProgRunning(FSaved);
+  }
+  TRunningProg(const TRunningProg&) = delete;
+  TRunningProg& operator=(const TRunningProg&) = delete;
+
+ private:
+  TfsScript* FMain;
+  TfsScript* FSaved = nullptr;
+};
+
+}  // namespace
+
 Variant TfsProcVariable::GetValue() {
+  const TCallDepth depth;
   TValueRestorer<bool> executing(FExecuting, true);
   // The main program knows which routine runs (a watch evaluated meanwhile
-  // sees its locals).
-  TfsScript* main = FProg->MainProgram();
-  TfsScript* const savedRunning = main ? main->ProgRunning() : nullptr;
-  if (main) main->SetProgRunning(FProg.get());
-  auto restoreRunning = ScopeExit([main, savedRunning] {
-    if (main) main->SetProgRunning(savedRunning);
-  });
-
-  if (FIsFunc) RefItem()->SetValue(Variant());
+  // sees its locals); once found, it stays the nearest one marked.
+  if (!FMain) FMain = FProg->MainProgram();
+  const TRunningProg running(FMain, FProg.get());
+  if (FIsFunc) {
+    if (FResultKind == rkInt)  // the common cases in line
+      *RefItem()->PValue() = kZero;
+    else if (FResultKind == rkVariant)
+      *RefItem()->PValue() = kEmpty;
+    else
+      ClearResult();
+  }
   FProg->RunStatements();
-  return FIsFunc ? RefItem()->GetValue() : Variant::Null();
+  if (!FIsFunc) return Variant::Null();
+  TfsCustomVariable* r = RefItem();
+  // A plain Result without a host hook is read in place.
+  if (FResultKind != rkOther && !r->OnGetVarValue) return *r->PValue();
+  return r->GetValue();
+}
+
+// Result starts as an empty value converted to its type (0, '', False...);
+// the common types are written directly.
+void TfsProcVariable::ClearResult() {
+  TfsCustomVariable* r = RefItem();
+  if (FResultKind == rkUnknown) {
+    FResultKind = typeid(*r) == typeid(TfsVariable) && !r->IsReadOnly() ? rkPlain : rkOther;
+    if (FResultKind == rkPlain && r->Typ() == fvtInt) FResultKind = rkInt;
+    if (FResultKind == rkPlain && r->Typ() == fvtVariant) FResultKind = rkVariant;
+  }
+  if (FResultKind == rkOther) {
+    r->SetValue(Variant());
+    return;
+  }
+  // Plain values are copied, not moved: a copy goes field by field, which is
+  // much cheaper than the move's block copy of a value just written.
+  switch (r->Typ()) {
+    case fvtInt: *r->PValue() = kZero; break;
+    case fvtInt64: *r->PValue() = kZero64; break;
+    case fvtFloat: *r->PValue() = kZeroFloat; break;
+    case fvtBool: *r->PValue() = kFalse; break;
+    case fvtVariant: *r->PValue() = kEmpty; break;
+    default: r->SetValue(Variant());
+  }
+}
+
+// Items added to the local program while it runs (a name resolved on first
+// use) join the end of the frame: the entries a running call saved keep
+// their places.
+void TfsProcVariable::FindFrame() {
+  for (int i = 0; i < FProg->Count(); ++i) {
+    TObject* item = FProg->Items(i);
+    if (auto* s = dynamic_cast<TfsStringVariable*>(item)) {
+      if (std::find(FFrameStrings.begin(), FFrameStrings.end(), s) == FFrameStrings.end()) FFrameStrings.push_back(s);
+    } else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item)) {
+      Variant* v = static_cast<TfsCustomVariable*>(item)->PValue();
+      if (std::find(FFrameValues.begin(), FFrameValues.end(), v) == FFrameValues.end()) FFrameValues.push_back(v);
+    }
+  }
+  FFrameItems = FProg->Count();
 }
 
 // ------------------------------------------------------------ calling routines
@@ -73,30 +165,23 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 
 // ------------------------------------------------------------ saved locals
 
-TfsSavedLocals::TfsSavedLocals(TfsProcVariable* Proc) {
-  if (Proc && Proc->Executing()) Save(Proc->Prog());
+// The values are copied out (the re-entering call starts from them, as a
+// routine's locals keep their values between calls) and moved back.
+void TfsSavedLocals::Save(TfsProcVariable* Proc) {
+  FProc = Proc;
+  if (Proc->FFrameItems != Proc->FProg->Count()) Proc->FindFrame();
+  const std::vector<Variant*>& values = Proc->FFrameValues;
+  const std::vector<TfsStringVariable*>& strings = Proc->FFrameStrings;
+  FValues.Reserve(int(values.size() + strings.size()));
+  for (const Variant* v : values) FValues.Append(*v);
+  FPlainCount = FValues.Count();
+  for (TfsStringVariable* str : strings) FValues.Append(Variant(str->Str()));
 }
 
-void TfsSavedLocals::Save(TfsScript* Prog) {
-  FProg = Prog;
-  FValues.clear();
-  for (int i = 0; i < Prog->Count(); ++i) {
-    TObject* item = Prog->Items(i);
-    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-      FValues.push_back(Variant(s->Str()));
-    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-      FValues.push_back(*static_cast<TfsCustomVariable*>(item)->PValue());
-  }
-}
-
-TfsSavedLocals::~TfsSavedLocals() {
-  if (!FProg) return;
-  size_t k = 0;
-  for (int i = 0; i < FProg->Count() && k < FValues.size(); ++i) {
-    TObject* item = FProg->Items(i);
-    if (auto* s = dynamic_cast<TfsStringVariable*>(item))
-      s->Str() = FValues[k++].AsString();
-    else if (dynamic_cast<TfsVariable*>(item) || dynamic_cast<TfsParamItem*>(item))
-      *static_cast<TfsCustomVariable*>(item)->PValue() = FValues[k++];
-  }
+void TfsSavedLocals::Restore() {
+  const std::vector<Variant*>& values = FProc->FFrameValues;
+  const std::vector<TfsStringVariable*>& strings = FProc->FFrameStrings;
+  for (int k = 0; k < FPlainCount; ++k) *values[size_t(k)] = FValues[k];  // a copy: see ClearResult
+  const int m = FValues.Count() - FPlainCount;
+  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[FPlainCount + k].AsString();
 }

@@ -29,6 +29,7 @@ constexpr char SfsNotAnInteger[] = "'%1' is not a valid integer value";
 constexpr char SfsNotAFloat[] = "'%1' is not a valid floating point value";
 constexpr char SfsCannotOpenFile[] = "Cannot open file \"%1\". %2";
 constexpr char SfsInvalidClassString[] = "Invalid class string";
+constexpr char SfsStackOverflow[] = "Stack overflow";
 
 // ERangeError "Range check error".
 [[noreturn]] inline void fsRangeError() { RaiseMsg<ERangeError>(SfsRangeError); }

@@ -5,7 +5,16 @@
 void TfsCondition::Prepare(TfsCustomVariable* Condition) {
   FKnown = true;
   if (auto* e = dynamic_cast<TfsExpression*>(Condition))
-    if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq) FWhole = e->Root();
+    if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq && e->Root()->WholeTree()) {
+      FWhole = e->Root();
+      auto leaf = [](const TfsExpressionNode* n) {
+        return n->Whole() == TfsExpressionNode::wkConst || n->Whole() == TfsExpressionNode::wkVar;
+      };
+      if (leaf(FWhole->Left()) && leaf(FWhole->Right())) {
+        FLeafLeft = FWhole->Left();
+        FLeafRight = FWhole->Right();
+      }
+    }
 }
 
 // ---------------------------------------------------------------- list
@@ -18,6 +27,10 @@ TfsStatement::~TfsStatement() = default;
 void TfsStatement::Execute() {
   TfsScript* p = FProgram;
   const int n = Count();
+  if (n == 1) {  // a branch or body of one statement: nothing to check after it
+    if (!p->Terminated()) GetItem(0)->Execute();
+    return;
+  }
   for (int i = 0; i < n && !p->Terminated(); ++i) {
     GetItem(i)->Execute();
     if (p->JumpPending()) break;

@@ -21,14 +21,33 @@ class TfsCondition {
   bool Test(TfsCustomVariable* Condition) {
     if (!FKnown) Prepare(Condition);
     bool b;
+    if (FLeafLeft) {
+      // two constants or plain variables: their stored values compared
+      const Variant* a = FLeafLeft->LeafValue();
+      const Variant* c = FLeafRight->LeafValue();
+      if (a && c && VarIsWholeKind(*a) && VarIsWholeKind(*c)) return Compare(a->RawInt(), c->RawInt());
+    }
     if (FWhole && FWhole->WholeTest(b)) return b;
     return Condition->GetValue().AsBoolean();
   }
 
  private:
   void Prepare(TfsCustomVariable* Condition);
+  bool Compare(Int64 a, Int64 b) const {
+    switch (FWhole->Whole()) {
+      case TfsExpressionNode::wkEq: return a == b;
+      case TfsExpressionNode::wkNonEq: return a != b;
+      case TfsExpressionNode::wkLess: return a < b;
+      case TfsExpressionNode::wkLessEq: return a <= b;
+      case TfsExpressionNode::wkGreat: return a > b;
+      default: return a >= b;
+    }
+  }
   bool FKnown = false;
   const TfsExpressionNode* FWhole = nullptr;
+  // The operands of a comparison of two constants or plain variables.
+  const TfsExpressionNode* FLeafLeft = nullptr;
+  const TfsExpressionNode* FLeafRight = nullptr;
 };
 
 // A statement list, and the base of every statement. Its entries are the

@@ -27,7 +27,7 @@ bool TypesCompatible(const TfsTypeRec& Type1, const TfsTypeRec& Type2, TfsScript
     case fvtInt:
     case fvtInt64: return t2 == fvtInt || t2 == fvtFloat || t2 == fvtVariant || t2 == fvtEnum || t2 == fvtInt64;
     case fvtBool: return t2 == fvtBool || t2 == fvtVariant;
-    case fvtFloat: return t2 == fvtInt || t2 == fvtFloat || t2 == fvtVariant;
+    case fvtFloat: return t2 == fvtInt || t2 == fvtInt64 || t2 == fvtFloat || t2 == fvtVariant;
     case fvtChar:
     case fvtString: return t2 == fvtChar || t2 == fvtString || t2 == fvtVariant;
     case fvtClass:

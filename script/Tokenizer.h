@@ -57,6 +57,8 @@ class TfsParser {
   }
   // Where the current token begins (end of the last white-space skip).
   int LastPosition() const { return FLastPosition; }
+  // The character at the 1-based position Pos (code 0 outside the text).
+  QChar CharAt(int Pos) const { return Pos >= 1 && Pos <= FSize ? FText.at(Pos - 1) : QChar(); }
   int Length() const { return FSize; }
 
   bool CaseSensitive() const { return FCaseSensitive; }

@@ -41,9 +41,16 @@ void TfsVariable::SetValue(const Variant& Value) {
         return;
       }
       break;
-    default: break;
+    case fvtBool:
+    case fvtString: break;
+    default:  // kept as given
+      stored = Value;
+      return;
   }
-  stored = ConvertForType(Typ(), Value);
+  // Copied, not moved: a plain value is copied field by field, much cheaper
+  // than the move's block copy of a value just written.
+  const Variant converted = ConvertForType(Typ(), Value);
+  stored = converted;
 }
 
 Variant TfsVariable::GetValue() {

@@ -5,7 +5,11 @@
 //    run 10,000,000 times, against the same loop in Lua 5.4 (target: within
 //    3 times Lua's time). Lua's time is measured by lua5.4 itself (os.clock
 //    around the loop) when the program is installed, with the sums in locals
-//    and in globals; the ratios are printed.
+//    and in globals; the ratios are printed;
+//  - the same loop written in each of the four languages, and recursive
+//    fib(30) in each (calls: arguments, locals, results), against Lua 5.4
+//    (target: within 3 times Lua's time, locals in Lua). Both sides are
+//    timed in processor time, which a busy machine disturbs least.
 
 #include "script/ILParser.h"
 #include "script/Script.h"
@@ -16,6 +20,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <string>
 
 namespace {
@@ -81,7 +87,134 @@ double LuaSeconds(bool Local) {
   return seconds > 0 ? seconds : -1;
 }
 
+// Lua's best time of three runs for a chunk that writes its own os.clock
+// time; -1 when lua5.4 cannot be run.
+double LuaBest(const std::string& Chunk) {
+  const char* path = "/tmp/lang_bench_chunk.lua";
+  FILE* f = std::fopen(path, "w");
+  if (!f) return -1;
+  std::fputs(Chunk.c_str(), f);
+  std::fclose(f);
+  double best = -1;
+  for (int i = 0; i < 3; ++i) {
+    FILE* p = popen("lua5.4 /tmp/lang_bench_chunk.lua 2>/dev/null", "r");
+    if (!p) return -1;
+    char buf[128] = {};
+    double seconds = -1;
+    if (std::fgets(buf, sizeof buf, p)) seconds = std::atof(buf);
+    pclose(p);
+    if (seconds > 0 && (best < 0 || seconds < best)) best = seconds;
+  }
+  return best;
+}
+
+// The processor time of this process, in seconds.
+double ProcessSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+struct TLangText {
+  const char* Lang;
+  const char* Text;  // %1: the count
+};
+
+// The summing loop in each language; the sums are program variables.
+const TLangText kLoops[] = {
+    {"RovaduDadudo", kLoopSource},
+    {"V++Irovov",
+     "int i; Int64 even, odd;\r\n"
+     "{ for (i = 1; i <= %1; i++) if (i % 2 == 0) even += i; else odd += i; }"},
+    {"DozuvUzizuv",
+     "Dim i, even, odd\r\n"
+     "For i = 1 To %1\r\n  If i Mod 2 = 0 Then\r\n    even += i\r\n  Else\r\n    odd += i\r\n  End If\r\nNext\r\n"},
+    {"JScript", "var i, even, odd;\r\nfor (i = 1; i <= %1; i++) if (i % 2 == 0) even += i; else odd += i;"},
+};
+
+// Recursive Fibonacci in each language; the result goes to a program
+// variable.
+const TLangText kFibs[] = {
+    {"RovaduDadudo",
+     "var r: Integer;\r\n"
+     "function Fib(n: Integer): Integer;\r\n"
+     "begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2) end;\r\n"
+     "begin r := Fib(%1) end."},
+    {"V++Irovov",
+     "int r;\r\nint fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\r\n"
+     "{ r = fib(%1); }"},
+    {"DozuvUzizuv",
+     "Dim r\r\nFunction Fib(n)\r\n  If n < 2 Then\r\n    Return n\r\n  End If\r\n"
+     "  Return Fib(n - 1) + Fib(n - 2)\r\nEnd Function\r\nr = Fib(%1)\r\n"},
+    {"JScript", "var r;\r\nfunction fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\r\nr = fib(%1);"},
+};
+
+constexpr int kFibN = 30;
+constexpr Int64 kFib30 = 832040;
+
+void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, const std::string& LuaChunk,
+                  const char* What, const std::function<void(TfsScript&)>& Reset,
+                  const std::function<bool(TfsScript&)>& Check) {
+  TfsScript s(nullptr);
+  AddTypes(s);
+  s.SetSyntaxType(QString::fromLatin1(Text.Lang));
+  s.Lines()->SetText(QString::fromLatin1(Text.Text).arg(Count));
+  if (!s.Compile()) {
+    state.SkipWithError(qPrintable(s.ErrorPos() + QStringLiteral(": ") + s.ErrorMsg()));
+    return;
+  }
+  double best = 1e9;
+  for (auto _ : state) {
+    Reset(s);
+    // processor time, as Lua's os.clock measures it
+    const double t0 = ProcessSeconds();
+    s.Execute();
+    best = std::min(best, ProcessSeconds() - t0);
+    if (!Check(s)) state.SkipWithError("wrong result");
+  }
+  state.counters["script_s"] = best;
+  const double lua = LuaBest(LuaChunk);
+  if (lua > 0) {
+    state.counters["lua_s"] = lua;
+    state.counters["ratio"] = best / lua;
+    std::printf("%s in %s: script %.3f s; Lua 5.4 %.3f s (ratio %.2f, target within 3)\n", What, Text.Lang, best, lua,
+                best / lua);
+  } else {
+    std::printf("%s in %s: script %.3f s; lua5.4 not available\n", What, Text.Lang, best);
+  }
+}
+
 }  // namespace
+
+static void BM_LoopVersusLua(benchmark::State& state) {
+  const std::string chunk = "local n = " + std::to_string(kLoopCount) +
+                            "\nlocal even, odd = 0, 0\nlocal t = os.clock()\n"
+                            "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
+                            "io.write(os.clock() - t, ' ', even + odd)\n";
+  RunVersusLua(
+      state, kLoops[state.range(0)], kLoopCount, chunk, "loop of 10,000,000",
+      [](TfsScript& s) {
+        s.SetVariables(QStringLiteral("even"), Variant(0LL));
+        s.SetVariables(QStringLiteral("odd"), Variant(0LL));
+      },
+      [](TfsScript& s) {
+        const Int64 sum = s.Variables(QStringLiteral("even")).AsInt64() + s.Variables(QStringLiteral("odd")).AsInt64();
+        return sum == Int64(kLoopCount) * (kLoopCount + 1) / 2;
+      });
+}
+BENCHMARK(BM_LoopVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_FibVersusLua(benchmark::State& state) {
+  const std::string chunk =
+      "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+      "local t = os.clock()\nlocal r = fib(" +
+      std::to_string(kFibN) + ")\nio.write(os.clock() - t, ' ', r)\n";
+  RunVersusLua(
+      state, kFibs[state.range(0)], kFibN, chunk, "fib(30)",
+      [](TfsScript& s) { s.SetVariables(QStringLiteral("r"), Variant(0)); },
+      [](TfsScript& s) { return s.Variables(QStringLiteral("r")).AsInt64() == kFib30; });
+}
+BENCHMARK(BM_FibVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_Compile5000Lines(benchmark::State& state) {
   const String text = BigProgram(5000);

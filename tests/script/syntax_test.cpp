@@ -109,7 +109,7 @@ TEST_F(ScriptSyntax, TypesCompatible) {
     TfsVarType t1;
     const char* ok;
   } rows[] = {
-      {fvtInt, "ifveI"},  {fvtBool, "bv"},      {fvtFloat, "ifv"},   {fvtChar, "csv"},
+      {fvtInt, "ifveI"},  {fvtBool, "bv"},      {fvtFloat, "ifvI"},  {fvtChar, "csv"},
       {fvtString, "csv"}, {fvtClass, "v"},      {fvtArray, "av"},    {fvtVariant, "ibfcsCaveki"},
       {fvtEnum, "ivIe"},  {fvtConstructor, ""}, {fvtInt64, "ifveI"},
   };

@@ -1,6 +1,6 @@
 // The acceptance program: the same steps in each of the four languages.
 import "util.js";
-var N = 5;
+var N = 5, lo = 4, hi = 6;
 var i, odds, s;
 var a[6], grid[3, 2];
 
@@ -19,6 +19,11 @@ function sumTo(n) {
   var r = 0;
   for (var k = 1, step = 1; k <= n; k += step) r += k;
   return r;
+}
+
+function depth(n) {
+  if (n == 0) return 0;
+  return depth(n - 1) + 1;
 }
 
 function classify(v) {
@@ -94,3 +99,22 @@ with (t) {
 }
 Print(t.Count);
 delete t;
+// a default after the last case; names as range bounds
+switch (N) { case 0: Print("zero"); default: Print("else"); }
+if (N in [lo..hi]) Print("in range");
+switch (N) { case lo..hi: Print("range"); }
+// arrays of strings
+var names[3];
+for (i = 0; i <= 2; i++) names[i] = Chr(Ord("a") + i);
+Print(names[0] + names[1] + names[2] + "y");
+// Int64 where a real number is expected
+var big = 5000000000;
+var e = big;
+Print(FloatToStr(big));
+Print(e / 4);
+// unary minus after an operator
+Print(7 % -3);
+Print(N * -1);
+// deep recursion stops with an error the script catches
+try { Print(depth(100000)); } except { Print(ExceptionMessage); }
+Print(depth(1000));

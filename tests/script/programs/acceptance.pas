@@ -1,7 +1,7 @@
 { The acceptance program: the same steps in each of the four languages. }
 program Acceptance;
 uses 'util.pas';
-const N = 5;
+const N = 5; lo = 4; hi = 6;
 var
   i, total: Integer;
   s: String;
@@ -9,6 +9,10 @@ var
   a: array[1..5] of Integer;
   grid: array[3, 2] of Integer;
   t: TTally;
+  names: array[0..2] of String;
+  letters: array[1..2] of Char;
+  big: Int64;
+  e: Extended;
 
 function Fact(n: Integer): Integer;
 begin
@@ -30,6 +34,11 @@ var k: Integer;
 begin
   Result := 0;
   for k := 1 to n do Result := Result + Half(k * 2)
+end;
+
+function Depth(n: Integer): Integer;
+begin
+  if n = 0 then Result := 0 else Result := Depth(n - 1) + 1
 end;
 
 procedure Classify(v: Integer);
@@ -117,5 +126,28 @@ begin
     Print(Total)
   end;
   Print(t.Count);
-  t.Free
+  t.Free;
+  // a ";" before the else of a case; names as range bounds
+  case N of 0: Print('zero'); else Print('else'); end;
+  if N in [lo..hi] then Print('in range');
+  case N of lo..hi: Print('range'); end;
+  // arrays of strings and characters
+  for i := 0 to 2 do names[i] := Chr(Ord('a') + i);
+  letters[1] := 'x'; letters[2] := 'y';
+  Print(names[0] + names[1] + names[2] + letters[2]);
+  // Int64 where a real number is expected
+  big := 5000000000;
+  e := big;
+  Print(FloatToStr(big));
+  Print(e / 4);
+  // unary minus after an operator
+  Print(7 mod (-3));
+  Print(N * (-1));
+  // deep recursion stops with an error the script catches
+  try
+    Print(Depth(100000))
+  except
+    Print(ExceptionMessage)
+  end;
+  Print(Depth(1000))
 end.

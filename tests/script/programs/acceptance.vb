@@ -2,7 +2,8 @@
 Imports "util.vb"
 Dim i As Integer, odds As Integer, s As String
 Dim a[6], grid[3, 2], t
-Dim N = 5
+Dim N = 5, lo = 4, hi = 6
+Dim names[3] As String, big, e As Double
 
 Function Fact(n)
   If n <= 1 Then
@@ -22,6 +23,13 @@ Function SumTo(n As Integer) As Integer
     r += k
   Next
   Return r
+End Function
+
+Function Depth(n)
+  If n = 0 Then
+    Return 0
+  End If
+  Return Depth(n - 1) + 1
 End Function
 
 Sub Classify(v)
@@ -117,3 +125,35 @@ With t
 End With
 Print(t.Count)
 t.Free
+' a case else after the last case; names as range bounds
+Select Case N
+Case 0:
+  Print("zero")
+Case Else:
+  Print("else")
+End Select
+If N In [lo..hi] Then Print("in range")
+Select Case N
+Case lo..hi:
+  Print("range")
+End Select
+' arrays of strings
+For i = 0 To 2
+  names[i] = Chr(Ord("a") + i)
+Next
+Print(names[0] & names[1] & names[2] & "y")
+' Int64 where a real number is expected
+big = 5000000000
+e = big
+Print(FloatToStr(big))
+Print(e / 4)
+' unary minus after an operator
+Print(7 Mod (-3))
+Print(N * (-1))
+' deep recursion stops with an error the script catches
+Try
+  Print(Depth(100000))
+Catch
+  Print(ExceptionMessage)
+End Try
+Print(Depth(1000))

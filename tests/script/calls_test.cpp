@@ -1,0 +1,116 @@
+// Calls of script routines: recursion keeps each call's locals and
+// by-reference arguments, and a runaway recursion ends in a script error
+// that the script can catch, on the main thread and on a Qt thread alike.
+
+#include "LangFixture.h"
+
+#include "script/Routines.h"
+
+#include <QThread>
+
+namespace {
+
+class ScriptCalls : public LangFixture {
+ protected:
+  void Prepare(TfsScript* s) override {
+    s->AddRTTI();
+    LangFixture::Prepare(s);
+  }
+};
+
+// The same deep recursion in each language: the error is caught by the
+// script, and a recursion within the bound still runs.
+struct DeepCase {
+  const char* Lang;
+  const char* Text;
+};
+const DeepCase kDeep[] = {
+    {"RovaduDadudo",
+     "function Depth(n: Integer): Integer;\r\n"
+     "begin if n = 0 then Result := 0 else Result := Depth(n - 1) + 1 end;\r\n"
+     "begin\r\n"
+     "  try Print(Depth(100000)) except Print(ExceptionClassName + ': ' + ExceptionMessage) end;\r\n"
+     "  Print(Depth(%1))\r\n"
+     "end."},
+    {"V++Irovov",
+     "int depth(int n) { if (n == 0) return 0; return depth(n - 1) + 1; }\r\n"
+     "{ try { Print(depth(100000)); } except { Print(ExceptionClassName + \": \" + ExceptionMessage); }\r\n"
+     "  Print(depth(%1)); }"},
+    {"JScript",
+     "function depth(n) { if (n == 0) return 0; return depth(n - 1) + 1; }\r\n"
+     "try { Print(depth(100000)); } except { Print(ExceptionClassName + \": \" + ExceptionMessage); }\r\n"
+     "Print(depth(%1));"},
+    {"DozuvUzizuv",
+     "Function Depth(n)\r\n  If n = 0 Then\r\n    Return 0\r\n  End If\r\n  Return Depth(n - 1) + 1\r\nEnd Function\r\n"
+     "Try\r\n  Print(Depth(100000))\r\nCatch\r\n  Print(ExceptionClassName & \": \" & ExceptionMessage)\r\nEnd Try\r\n"
+     "Print(Depth(%1))\r\n"},
+};
+
+String DeepText(const DeepCase& c) { return QString::fromLatin1(c.Text).arg(fsMaxCallDepth - 5); }
+
+}  // namespace
+
+TEST_F(ScriptCalls, DeepRecursionIsACatchableStackOverflow) {
+  const String within = QString::number(fsMaxCallDepth - 5);
+  for (const DeepCase& c : kDeep) {
+    Renew();
+    EXPECT_EQ(Run(QString::fromLatin1(c.Lang), DeepText(c)), QStringLiteral("EfsError: Stack overflow|") + within)
+        << c.Lang;
+  }
+}
+
+TEST_F(ScriptCalls, UncaughtStackOverflowLeavesTheProgramUsable) {
+  ASSERT_TRUE(Compile(QStringLiteral("JScript"), QStringLiteral("function down(n) { return down(n + 1); }\r\n"
+                                                                "function twice(x) { return x * 2; }\r\n"
+                                                                "down(0);")));
+  try {
+    prog->Execute();
+    FAIL() << "no error";
+  } catch (const EfsError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Stack overflow"));
+  }
+  // the depth count is back at zero: a call by name runs again
+  EXPECT_EQ(prog->CallFunction(QStringLiteral("twice"), VarArrayOf({Variant(21)})).AsInteger(), 42);
+}
+
+// A thread of Qt's own (default stack) stops at the same depth without harm.
+TEST_F(ScriptCalls, DeepRecursionOnAQtThread) {
+  const DeepCase& c = kDeep[0];
+  ASSERT_TRUE(Compile(QString::fromLatin1(c.Lang), DeepText(c)));
+  String error;
+  std::unique_ptr<QThread> thread(QThread::create([this, &error] {
+    try {
+      prog->Execute();
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+  }));
+  thread->start();
+  ASSERT_TRUE(thread->wait(60000));
+  EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+  EXPECT_EQ(printed.join(QLatin1Char('|')),
+            QStringLiteral("EfsError: Stack overflow|") + QString::number(fsMaxCallDepth - 5));
+}
+
+// Each call keeps its own locals (a string among them) while it calls
+// itself; a by-reference argument gets the callee's value after the
+// caller's own locals are back.
+TEST_F(ScriptCalls, RecursionKeepsLocalsAndByReferenceArguments) {
+  EXPECT_EQ(Run(QStringLiteral("RovaduDadudo"),
+                QStringLiteral("var c: Integer;\r\n"
+                               "procedure Count(var c: Integer; n: Integer);\r\n"
+                               "var mine: Integer;\r\n"
+                               "begin mine := n; if n > 0 then Count(c, n - 1); c := c + mine end;\r\n"
+                               "function Path(n: Integer): String;\r\n"
+                               "var s: String;\r\n"
+                               "begin s := IntToStr(n); if n > 0 then s := s + Path(n - 1) + s; Result := s end;\r\n"
+                               "begin c := 0; Count(c, 4); Print(c); Print(Path(2)) end.")),
+            QStringLiteral("10|21012"));
+  Renew();
+  EXPECT_EQ(Run(QStringLiteral("JScript"),
+                QStringLiteral("function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\r\n"
+                               "function swap(&a, &b) { var t = a; a = b; b = t; }\r\n"
+                               "var x = 1, y = \"two\"; swap(x, y);\r\n"
+                               "Print(fib(20)); Print(x); Print(y);")),
+            QStringLiteral("6765|two|1"));
+}
