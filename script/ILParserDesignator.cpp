@@ -6,6 +6,7 @@
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
 #include "script/Expressions.h"
+#include "script/OLEHelper.h"
 #include "script/Statements.h"
 #include "script/Syntax.h"
 #include "script/XMLDocument.h"
@@ -196,6 +197,10 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
           if (!helper) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("__ArrayHelper")));
           d->AddStep(helper, pos);
           continue;
+        } else if (fsIsAutomationValue(priorValue)) {
+          // An automation object: this step and the rest are called by name.
+          fsAddOleSteps(d.get(), xi, i, Prog, [&](TfsXMLItem* e) { return DoExpression(e, Prog); });
+          return d;
         } else {
           // An object: its class decides. Any other value is no object.
           TObject* obj = priorValue.IsObject() ? priorValue.AsObject() : nullptr;
