@@ -25,7 +25,9 @@ class TfsCustomEvent : public TObject {
   TObject* Instance() const { return FInstance; }
   TfsProcVariable* Handler() const { return FHandler; }
   // Calls the routine with Params (0-based Variant array or Unassigned) and
-  // writes the routine's final parameter values back into Params.
+  // writes the routine's final parameter values back into Params. While the
+  // routine runs already, it is not entered again: Params only receive the
+  // running routine's parameter values.
   void CallHandler(Variant& Params);
   // Installs this adapter as the handler of the event property PropName of
   // Instance. False when the object has no such event.
