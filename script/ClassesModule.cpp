@@ -47,7 +47,7 @@ TfsClassesFunctions::TfsClassesFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
   static const struct {
     const char* Name;
     int Value;
-  } consts[] = {{"fmCreate", 65280},      {"fmOpenRead", 0},       {"fmOpenWrite", 1},     {"fmOpenReadWrite", 2},
+  } consts[] = {{"fmCreate", 65280},      {"fmOpenRead", 0},        {"fmOpenWrite", 1},      {"fmOpenReadWrite", 2},
                 {"fmShareExclusive", 16}, {"fmShareDenyWrite", 32}, {"fmShareDenyNone", 64}, {"soFromBeginning", 0},
                 {"soFromCurrent", 1},     {"soFromEnd", 2}};
   for (const auto& c : consts) s->AddConst(QString::fromLatin1(c.Name), integer, Variant(c.Value));
@@ -79,16 +79,15 @@ TfsClassesFunctions::TfsClassesFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
   }
   if (TfsClassVariable* c = s->AddClass(TStrings::StaticClass(), QStringLiteral("TPersistent"))) {
     c->AddConstructor(QStringLiteral("constructor Create"), onCall);
-    for (const char* m : {"function Add(const S: string): Integer",
-                          "function AddObject(const S: string; AObject: TObject): Integer", "procedure Clear",
-                          "procedure Delete(Index: Integer)", "function IndexOf(const S: string): Integer",
-                          "function IndexOfName(const Name: string): Integer",
-                          "function IndexOfObject(AObject: TObject): Integer",
-                          "procedure Insert(Index: Integer; const S: string)",
-                          "procedure InsertObject(Index: Integer; const S: string; AObject: TObject)",
-                          "procedure LoadFromFile(const FileName: string)", "procedure LoadFromStream(Stream: TStream)",
-                          "procedure SaveToFile(const FileName: string)", "procedure Move(CurIndex, NewIndex: Integer)",
-                          "procedure SaveToStream(Stream: TStream)"})
+    for (const char* m :
+         {"function Add(const S: string): Integer", "function AddObject(const S: string; AObject: TObject): Integer",
+          "procedure Clear", "procedure Delete(Index: Integer)", "function IndexOf(const S: string): Integer",
+          "function IndexOfName(const Name: string): Integer", "function IndexOfObject(AObject: TObject): Integer",
+          "procedure Insert(Index: Integer; const S: string)",
+          "procedure InsertObject(Index: Integer; const S: string; AObject: TObject)",
+          "procedure LoadFromFile(const FileName: string)", "procedure LoadFromStream(Stream: TStream)",
+          "procedure SaveToFile(const FileName: string)", "procedure Move(CurIndex, NewIndex: Integer)",
+          "procedure SaveToStream(Stream: TStream)"})
       c->AddMethod(QString::fromLatin1(m), onCall);
     c->AddProperty(QStringLiteral("CommaText"), QStringLiteral("string"), onGet, onSet);
     c->AddProperty(QStringLiteral("Count"), integer, onGet);
@@ -142,8 +141,7 @@ Variant TfsClassesFunctions::CallMethod(TObject* Instance, TClass ClassType, con
     TClass cls = ClassType;
     if (cls && cls->InheritsFrom(TFileStream::StaticClass()))
       return Obj(new TFileStream(arg(0).AsString(), Word(arg(1).AsInteger())));
-    if (cls && cls->InheritsFrom(TComponent::StaticClass()))
-      return Obj(cls->Create(fsObjectArg<TComponent>(arg(0))));
+    if (cls && cls->InheritsFrom(TComponent::StaticClass())) return Obj(cls->Create(fsObjectArg<TComponent>(arg(0))));
     return Obj(ClassToBuild(cls, TObject::StaticClass())->Create(nullptr));
   }
 

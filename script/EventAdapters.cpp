@@ -37,7 +37,8 @@ class TfsNotifyEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName, std::any(TNotifyEvent([this](TObject* Sender) {
+    return InstallMethod(PropName, std::any(TNotifyEvent([this, alive = AliveToken()](TObject* Sender) {
+                           if (alive.expired()) return;
                            Variant params = VarArrayOf({VarFromObject(Sender)});
                            CallHandler(params);
                          })));

@@ -12,6 +12,7 @@
 #include "script/Items.h"
 
 #include <any>
+#include <memory>
 
 // Sets the published event Name of Instance to Method (an empty value clears
 // it). False when the class publishes no such event.
@@ -34,6 +35,10 @@ class TfsCustomEvent : public TObject {
   virtual bool Install(const String& PropName) = 0;
 
  protected:
+  // Expires when the adapter goes (with its program). The handler an
+  // adapter installs holds it and does nothing once it has expired, so an
+  // object that outlives the script program raises its events harmlessly.
+  std::weak_ptr<int> AliveToken() const { return FAlive; }
   // Sets the published event PropName of the instance to Method (a
   // std::function of the event's type).
   bool InstallMethod(const String& PropName, const std::any& Method) {
@@ -43,6 +48,7 @@ class TfsCustomEvent : public TObject {
  private:
   TObject* FInstance;
   TfsProcVariable* FHandler;
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 // Creates the adapter of one event signature for (object, routine).
 using TfsEventClass = std::function<std::unique_ptr<TfsCustomEvent>(TObject* AObject, TfsProcVariable* AHandler)>;

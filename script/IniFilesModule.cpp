@@ -96,9 +96,9 @@ TfsIniFilesFunctions::TfsIniFilesFunctions(TfsScript* AScript) : TfsRTTIModule(A
   if (TfsClassVariable* c = s->AddClass(TMemIniFile::StaticClass(), QStringLiteral("TCustomIniFile"))) {
     c->AddConstructor(QStringLiteral("constructor Create(const FileName: String)"), onCall);
     for (const char* m : fileMembers) c->AddMethod(QString::fromLatin1(m), onCall);
-    for (const char* m : {"procedure Clear", "procedure GetStrings(List: TStrings)",
-                          "procedure SetStrings(List: TStrings)", "procedure SaveIniFileToStream(oStream: TStream)",
-                          "procedure LoadIniFileFromStream(oStream: TStream)"})
+    for (const char* m :
+         {"procedure Clear", "procedure GetStrings(List: TStrings)", "procedure SetStrings(List: TStrings)",
+          "procedure SaveIniFileToStream(oStream: TStream)", "procedure LoadIniFileFromStream(oStream: TStream)"})
       c->AddMethod(QString::fromLatin1(m), onCall);
   }
   if (TfsClassVariable* c = s->AddClass(TIniFile::StaticClass(), QStringLiteral("TCustomIniFile"))) {
@@ -118,8 +118,7 @@ Variant TfsIniFilesFunctions::CallMethod(TObject* Instance, TClass ClassType, co
 
   if (is("CREATE")) {
     if (ClassType && ClassType->InheritsFrom(TIniFile::StaticClass())) return VarFromObject(new TIniFile(str(0)));
-    if (ClassType && ClassType->InheritsFrom(TMemIniFile::StaticClass()))
-      return VarFromObject(new TMemIniFile(str(0)));
+    if (ClassType && ClassType->InheritsFrom(TMemIniFile::StaticClass())) return VarFromObject(new TMemIniFile(str(0)));
     // The abstract base has no instances of its own.
     return VarFromObject(TCustomIniFile::StaticClass()->Create(nullptr));
   }

@@ -131,9 +131,9 @@ Variant TfsOLEHelper::DispatchInvoke(std::vector<Variant> Arguments, int Kind) {
                             : target->Invoke(dispId, Kind, Arguments, put ? DISPID_PROPERTYPUT : 0, wanted, info);
   if (hr == S_OK_RESULT) return result;
 
-  String msg = String::fromLatin1(SfsOleError)
-                   .arg(QStringLiteral("%1").arg(quint32(hr), 8, 16, QLatin1Char('0')).toUpper(), Name(),
-                        fsHResultText(hr));
+  String msg =
+      String::fromLatin1(SfsOleError)
+          .arg(QStringLiteral("%1").arg(quint32(hr), 8, 16, QLatin1Char('0')).toUpper(), Name(), fsHResultText(hr));
   const String crlf = QStringLiteral("\r\n");
   if (!info.Source.isEmpty()) msg += crlf + String::fromLatin1(SfsOleSource) + info.Source;
   if (!info.Description.isEmpty()) msg += crlf + String::fromLatin1(SfsOleDescription) + info.Description;

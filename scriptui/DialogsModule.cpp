@@ -33,8 +33,8 @@ TfsDialogsFunctions::TfsDialogsFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
       {"TPrintRange", "prAllPages, prSelection, prPageNums", false},
       {"TPrintDialogOptions", "poPrintToFile, poPageNums, poSelection, poWarning, poHelp, poDisablePrintToFile", true},
       {"TMsgDlgType", "mtWarning, mtError, mtInformation, mtConfirmation, mtCustom", false},
-      {"TMsgDlgButtons", "mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp",
-       true}};
+      {"TMsgDlgButtons",
+       "mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp", true}};
   for (const auto& e : enums) {
     if (e.IsSet)
       s->AddEnumSet(QString::fromLatin1(e.Type), QString::fromLatin1(e.Names));
@@ -54,7 +54,8 @@ TfsDialogsFunctions::TfsDialogsFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
 
   const String other = QStringLiteral("ctOther");
   s->AddMethod(
-      QStringLiteral("function MessageDlg(Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: Longint): Integer"),
+      QStringLiteral(
+          "function MessageDlg(Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: Longint): Integer"),
       onCall, other);
   s->AddMethod(QStringLiteral("function InputBox(ACaption, APrompt, ADefault: string): string"), onCall, other);
   s->AddMethod(QStringLiteral("function InputQuery(ACaption, APrompt: string; var Value: string): Boolean"), onCall,

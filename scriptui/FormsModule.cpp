@@ -6,8 +6,8 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ComboBox.h"
-#include "platform/ui/std/StdCtrls.h"
 #include "platform/ui/std/ScrollBox.h"
+#include "platform/ui/std/StdCtrls.h"
 
 namespace {
 
@@ -36,31 +36,110 @@ TfsFormsFunctions::TfsFormsFunctions(TfsScript* AScript) : TfsRTTIModule(AScript
   static const struct {
     const char* Name;
     int Value;
-  } consts[] = {
-      {"mrNone", 0}, {"mrOk", 1}, {"mrCancel", 2}, {"mrAbort", 3}, {"mrRetry", 4}, {"mrIgnore", 5}, {"mrYes", 6},
-      {"mrNo", 7}, {"mrAll", 12}, {"mrNoToAll", 13}, {"mrYesToAll", 14},
-      // Cursors.
-      {"crDefault", 0}, {"crNone", -1}, {"crArrow", -2}, {"crCross", -3}, {"crIBeam", -4}, {"crSize", -22},
-      {"crSizeNESW", -6}, {"crSizeNS", -7}, {"crSizeNWSE", -8}, {"crSizeWE", -9}, {"crUpArrow", -10},
-      {"crHourGlass", -11}, {"crDrag", -12}, {"crNoDrop", -13}, {"crHSplit", -14}, {"crVSplit", -15},
-      {"crMultiDrag", -16}, {"crSQLWait", -17}, {"crNo", -18}, {"crAppStart", -19}, {"crHelp", -20},
-      {"crHandPoint", -21}, {"crSizeAll", -22},
-      // Border styles.
-      {"bsNone", 0}, {"bsSingle", 1}, {"bsSizeable", 2}, {"bsDialog", 3}, {"bsToolWindow", 4}, {"bsSizeToolWin", 5},
-      // Virtual keys.
-      {"VK_RBUTTON", 2}, {"VK_CANCEL", 3}, {"VK_MBUTTON", 4}, {"VK_BACK", 8}, {"VK_TAB", 9}, {"VK_RETURN", 13},
-      {"VK_SHIFT", 16}, {"VK_CONTROL", 17}, {"VK_MENU", 18}, {"VK_PAUSE", 19}, {"VK_CAPITAL", 20},
-      {"VK_ESCAPE", 27}, {"VK_SPACE", 32}, {"VK_PRIOR", 33}, {"VK_NEXT", 34}, {"VK_END", 35}, {"VK_HOME", 36},
-      {"VK_LEFT", 37}, {"VK_UP", 38}, {"VK_RIGHT", 39}, {"VK_DOWN", 40}, {"VK_INSERT", 45}, {"VK_DELETE", 46},
-      {"VK_HELP", 47}, {"VK_LWIN", 91}, {"VK_RWIN", 92}, {"VK_APPS", 93}, {"VK_NUMPAD0", 96}, {"VK_NUMPAD1", 97},
-      {"VK_NUMPAD2", 98}, {"VK_NUMPAD3", 99}, {"VK_NUMPAD4", 100}, {"VK_NUMPAD5", 101}, {"VK_NUMPAD6", 102},
-      {"VK_NUMPAD7", 103}, {"VK_NUMPAD8", 104}, {"VK_NUMPAD9", 105}, {"VK_MULTIPLY", 106}, {"VK_ADD", 107},
-      {"VK_SEPARATOR", 108}, {"VK_SUBTRACT", 109}, {"VK_DECIMAL", 110}, {"VK_DIVIDE", 111}, {"VK_F1", 112},
-      {"VK_F2", 113}, {"VK_F3", 114}, {"VK_F4", 115}, {"VK_F5", 116}, {"VK_F6", 117}, {"VK_F7", 118},
-      {"VK_F8", 119}, {"VK_F9", 120}, {"VK_F10", 121}, {"VK_F11", 122}, {"VK_F12", 123}, {"VK_NUMLOCK", 144},
-      {"VK_SCROLL", 145},
-      // Alignment.
-      {"taLeftJustify", 0}, {"taRightJustify", 1}, {"taCenter", 2}};
+  } consts[] = {{"mrNone", 0},
+                {"mrOk", 1},
+                {"mrCancel", 2},
+                {"mrAbort", 3},
+                {"mrRetry", 4},
+                {"mrIgnore", 5},
+                {"mrYes", 6},
+                {"mrNo", 7},
+                {"mrAll", 12},
+                {"mrNoToAll", 13},
+                {"mrYesToAll", 14},
+                // Cursors.
+                {"crDefault", 0},
+                {"crNone", -1},
+                {"crArrow", -2},
+                {"crCross", -3},
+                {"crIBeam", -4},
+                {"crSize", -22},
+                {"crSizeNESW", -6},
+                {"crSizeNS", -7},
+                {"crSizeNWSE", -8},
+                {"crSizeWE", -9},
+                {"crUpArrow", -10},
+                {"crHourGlass", -11},
+                {"crDrag", -12},
+                {"crNoDrop", -13},
+                {"crHSplit", -14},
+                {"crVSplit", -15},
+                {"crMultiDrag", -16},
+                {"crSQLWait", -17},
+                {"crNo", -18},
+                {"crAppStart", -19},
+                {"crHelp", -20},
+                {"crHandPoint", -21},
+                {"crSizeAll", -22},
+                // Border styles.
+                {"bsNone", 0},
+                {"bsSingle", 1},
+                {"bsSizeable", 2},
+                {"bsDialog", 3},
+                {"bsToolWindow", 4},
+                {"bsSizeToolWin", 5},
+                // Virtual keys.
+                {"VK_RBUTTON", 2},
+                {"VK_CANCEL", 3},
+                {"VK_MBUTTON", 4},
+                {"VK_BACK", 8},
+                {"VK_TAB", 9},
+                {"VK_RETURN", 13},
+                {"VK_SHIFT", 16},
+                {"VK_CONTROL", 17},
+                {"VK_MENU", 18},
+                {"VK_PAUSE", 19},
+                {"VK_CAPITAL", 20},
+                {"VK_ESCAPE", 27},
+                {"VK_SPACE", 32},
+                {"VK_PRIOR", 33},
+                {"VK_NEXT", 34},
+                {"VK_END", 35},
+                {"VK_HOME", 36},
+                {"VK_LEFT", 37},
+                {"VK_UP", 38},
+                {"VK_RIGHT", 39},
+                {"VK_DOWN", 40},
+                {"VK_INSERT", 45},
+                {"VK_DELETE", 46},
+                {"VK_HELP", 47},
+                {"VK_LWIN", 91},
+                {"VK_RWIN", 92},
+                {"VK_APPS", 93},
+                {"VK_NUMPAD0", 96},
+                {"VK_NUMPAD1", 97},
+                {"VK_NUMPAD2", 98},
+                {"VK_NUMPAD3", 99},
+                {"VK_NUMPAD4", 100},
+                {"VK_NUMPAD5", 101},
+                {"VK_NUMPAD6", 102},
+                {"VK_NUMPAD7", 103},
+                {"VK_NUMPAD8", 104},
+                {"VK_NUMPAD9", 105},
+                {"VK_MULTIPLY", 106},
+                {"VK_ADD", 107},
+                {"VK_SEPARATOR", 108},
+                {"VK_SUBTRACT", 109},
+                {"VK_DECIMAL", 110},
+                {"VK_DIVIDE", 111},
+                {"VK_F1", 112},
+                {"VK_F2", 113},
+                {"VK_F3", 114},
+                {"VK_F4", 115},
+                {"VK_F5", 116},
+                {"VK_F6", 117},
+                {"VK_F7", 118},
+                {"VK_F8", 119},
+                {"VK_F9", 120},
+                {"VK_F10", 121},
+                {"VK_F11", 122},
+                {"VK_F12", 123},
+                {"VK_NUMLOCK", 144},
+                {"VK_SCROLL", 145},
+                // Alignment.
+                {"taLeftJustify", 0},
+                {"taRightJustify", 1},
+                {"taCenter", 2}};
   for (const auto& c : consts) s->AddConst(QString::fromLatin1(c.Name), integer, Variant(c.Value));
   for (const char* t : {"TFormBorderStyle", "TBorderStyle", "TAlignment", "TLeftRight"})
     s->AddType(QString::fromLatin1(t), fvtInt);
@@ -83,8 +162,8 @@ TfsFormsFunctions::TfsFormsFunctions(TfsScript* AScript) : TfsRTTIModule(AScript
                {"TWindowState", "wsNormal, wsMinimized, wsMaximized", false},
                {"TFormStyle", "fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop", false},
                {"TBorderIcons", "biSystemMenu, biMinimize, biMaximize, biHelp", true},
-               {"TPosition", "poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter",
-                false},
+               {"TPosition",
+                "poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter", false},
                {"TCloseAction", "caNone, caHide, caFree, caMinimize", false}};
   for (const auto& e : enums) {
     if (e.IsSet)
@@ -106,22 +185,14 @@ TfsFormsFunctions::TfsFormsFunctions(TfsScript* AScript) : TfsRTTIModule(AScript
   static const struct {
     TClass Class;
     const char* Ancestor;
-  } plain[] = {{TCustomControl::StaticClass(), "TWinControl"},
-               {TNativeControl::StaticClass(), "TWinControl"},
-               {TCustomGroupBox::StaticClass(), "TNativeControl"},
-               {TGroupBox::StaticClass(), "TCustomGroupBox"},
-               {TCustomEdit::StaticClass(), "TNativeControl"},
-               {TEdit::StaticClass(), "TCustomEdit"},
-               {TCustomMemo::StaticClass(), "TNativeControl"},
-               {TMemo::StaticClass(), "TCustomMemo"},
-               {TButtonControl::StaticClass(), "TNativeControl"},
-               {TButton::StaticClass(), "TButtonControl"},
-               {TCustomCheckBox::StaticClass(), "TButtonControl"},
-               {TCheckBox::StaticClass(), "TCustomCheckBox"},
-               {TRadioButton::StaticClass(), "TButtonControl"},
-               {TGraphicControl::StaticClass(), "TControl"},
-               {TCustomLabel::StaticClass(), "TGraphicControl"},
-               {TLabel::StaticClass(), "TCustomLabel"}};
+  } plain[] = {{TCustomControl::StaticClass(), "TWinControl"},     {TNativeControl::StaticClass(), "TWinControl"},
+               {TCustomGroupBox::StaticClass(), "TNativeControl"}, {TGroupBox::StaticClass(), "TCustomGroupBox"},
+               {TCustomEdit::StaticClass(), "TNativeControl"},     {TEdit::StaticClass(), "TCustomEdit"},
+               {TCustomMemo::StaticClass(), "TNativeControl"},     {TMemo::StaticClass(), "TCustomMemo"},
+               {TButtonControl::StaticClass(), "TNativeControl"},  {TButton::StaticClass(), "TButtonControl"},
+               {TCustomCheckBox::StaticClass(), "TButtonControl"}, {TCheckBox::StaticClass(), "TCustomCheckBox"},
+               {TRadioButton::StaticClass(), "TButtonControl"},    {TGraphicControl::StaticClass(), "TControl"},
+               {TCustomLabel::StaticClass(), "TGraphicControl"},   {TLabel::StaticClass(), "TCustomLabel"}};
   for (const auto& p : plain) s->AddClass(p.Class, QString::fromLatin1(p.Ancestor));
   if (TfsClassVariable* c = s->AddClass(TCustomComboBox::StaticClass(), QStringLiteral("TNativeControl"))) {
     c->AddProperty(QStringLiteral("DroppedDown"), QStringLiteral("Boolean"), onGet, onSet);
@@ -214,7 +285,8 @@ void TfsFormsFunctions::SetProp(TObject* Instance, TClass ClassType, const Strin
   const String& p = PropName;
   auto is = [&p](const char* name) { return p == QLatin1String(name); };
   TObject* o = Self<TObject>(Instance);
-  if (auto* form = dynamic_cast<TCustomForm*>(o); form && is("MODALRESULT")) return form->SetModalResult(Value.AsInteger());
+  if (auto* form = dynamic_cast<TCustomForm*>(o); form && is("MODALRESULT"))
+    return form->SetModalResult(Value.AsInteger());
   if (auto* cb = dynamic_cast<TCustomComboBox*>(o)) {
     if (is("DROPPEDDOWN")) return cb->SetDroppedDown(Value.AsBoolean());
     if (is("ITEMINDEX")) return cb->SetItemIndex(Value.AsInteger());

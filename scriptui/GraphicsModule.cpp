@@ -29,23 +29,62 @@ TfsGraphicsFunctions::TfsGraphicsFunctions(TfsScript* AScript) : TfsRTTIModule(A
     SetProp(i, c, p, v);
   };
 
-#define FS_COLOR(c) {#c, c}
+#define FS_COLOR(c) \
+  { #c, c }
   static const struct {
     const char* Name;
     TColor Value;
-  } colors[] = {FS_COLOR(clBlack), FS_COLOR(clMaroon), FS_COLOR(clGreen), FS_COLOR(clOlive), FS_COLOR(clNavy),
-                FS_COLOR(clPurple), FS_COLOR(clTeal), FS_COLOR(clGray), FS_COLOR(clSilver), FS_COLOR(clRed),
-                FS_COLOR(clLime), FS_COLOR(clYellow), FS_COLOR(clBlue), FS_COLOR(clFuchsia), FS_COLOR(clAqua),
-                FS_COLOR(clWhite), FS_COLOR(clMoneyGreen), FS_COLOR(clSkyBlue), FS_COLOR(clCream),
-                FS_COLOR(clMedGray), FS_COLOR(clActiveBorder), FS_COLOR(clActiveCaption), FS_COLOR(clAppWorkSpace),
-                FS_COLOR(clBackground), FS_COLOR(clBtnFace), FS_COLOR(clBtnHighlight), FS_COLOR(clBtnShadow),
-                FS_COLOR(clBtnText), FS_COLOR(clCaptionText), FS_COLOR(clGradientActiveCaption),
-                FS_COLOR(clGradientInactiveCaption), FS_COLOR(clGrayText), FS_COLOR(clHighlight),
-                FS_COLOR(clHighlightText), FS_COLOR(clHotLight), FS_COLOR(clInactiveBorder),
-                FS_COLOR(clInactiveCaption), FS_COLOR(clInactiveCaptionText), FS_COLOR(clInfoBk),
-                FS_COLOR(clInfoText), FS_COLOR(clMenu), FS_COLOR(clMenuBar), FS_COLOR(clMenuHighlight),
-                FS_COLOR(clMenuText), FS_COLOR(clScrollBar), FS_COLOR(cl3DDkShadow), FS_COLOR(cl3DLight),
-                FS_COLOR(clWindow), FS_COLOR(clWindowFrame), FS_COLOR(clWindowText), FS_COLOR(clDefault),
+  } colors[] = {FS_COLOR(clBlack),
+                FS_COLOR(clMaroon),
+                FS_COLOR(clGreen),
+                FS_COLOR(clOlive),
+                FS_COLOR(clNavy),
+                FS_COLOR(clPurple),
+                FS_COLOR(clTeal),
+                FS_COLOR(clGray),
+                FS_COLOR(clSilver),
+                FS_COLOR(clRed),
+                FS_COLOR(clLime),
+                FS_COLOR(clYellow),
+                FS_COLOR(clBlue),
+                FS_COLOR(clFuchsia),
+                FS_COLOR(clAqua),
+                FS_COLOR(clWhite),
+                FS_COLOR(clMoneyGreen),
+                FS_COLOR(clSkyBlue),
+                FS_COLOR(clCream),
+                FS_COLOR(clMedGray),
+                FS_COLOR(clActiveBorder),
+                FS_COLOR(clActiveCaption),
+                FS_COLOR(clAppWorkSpace),
+                FS_COLOR(clBackground),
+                FS_COLOR(clBtnFace),
+                FS_COLOR(clBtnHighlight),
+                FS_COLOR(clBtnShadow),
+                FS_COLOR(clBtnText),
+                FS_COLOR(clCaptionText),
+                FS_COLOR(clGradientActiveCaption),
+                FS_COLOR(clGradientInactiveCaption),
+                FS_COLOR(clGrayText),
+                FS_COLOR(clHighlight),
+                FS_COLOR(clHighlightText),
+                FS_COLOR(clHotLight),
+                FS_COLOR(clInactiveBorder),
+                FS_COLOR(clInactiveCaption),
+                FS_COLOR(clInactiveCaptionText),
+                FS_COLOR(clInfoBk),
+                FS_COLOR(clInfoText),
+                FS_COLOR(clMenu),
+                FS_COLOR(clMenuBar),
+                FS_COLOR(clMenuHighlight),
+                FS_COLOR(clMenuText),
+                FS_COLOR(clScrollBar),
+                FS_COLOR(cl3DDkShadow),
+                FS_COLOR(cl3DLight),
+                FS_COLOR(clWindow),
+                FS_COLOR(clWindowFrame),
+                FS_COLOR(clWindowText),
+                FS_COLOR(clDefault),
                 FS_COLOR(clNone)};
 #undef FS_COLOR
   for (const auto& c : colors) GetColorProc(QString::fromLatin1(c.Name), int(c.Value));
@@ -65,22 +104,21 @@ TfsGraphicsFunctions::TfsGraphicsFunctions(TfsScript* AScript) : TfsRTTIModule(A
     if (TfsClassVariable* c = s->AddClass(cls, QStringLiteral("TPersistent")))
       c->AddConstructor(QStringLiteral("constructor Create"), onCall);
   if (TfsClassVariable* c = s->AddClass(TCanvas::StaticClass(), QStringLiteral("TPersistent"))) {
-    for (const char* m : {"constructor Create", "procedure Draw(X, Y: Integer; Graphic: TGraphic)",
-                          "procedure Ellipse(X1, Y1, X2, Y2: Integer)", "procedure LineTo(X, Y: Integer)",
-                          "procedure MoveTo(X, Y: Integer)", "procedure Rectangle(X1, Y1, X2, Y2: Integer)",
-                          "procedure RoundRect(X1, Y1, X2, Y2, X3, Y3: Integer)",
-                          "procedure StretchDraw(X1, Y1, X2, Y2: Integer; Graphic: TGraphic)",
-                          "function TextHeight(const Text: string): Integer",
-                          "procedure TextOut(X, Y: Integer; const Text: string)",
-                          "function TextWidth(const Text: string): Integer"}) {
+    for (const char* m :
+         {"constructor Create", "procedure Draw(X, Y: Integer; Graphic: TGraphic)",
+          "procedure Ellipse(X1, Y1, X2, Y2: Integer)", "procedure LineTo(X, Y: Integer)",
+          "procedure MoveTo(X, Y: Integer)", "procedure Rectangle(X1, Y1, X2, Y2: Integer)",
+          "procedure RoundRect(X1, Y1, X2, Y2, X3, Y3: Integer)",
+          "procedure StretchDraw(X1, Y1, X2, Y2: Integer; Graphic: TGraphic)",
+          "function TextHeight(const Text: string): Integer", "procedure TextOut(X, Y: Integer; const Text: string)",
+          "function TextWidth(const Text: string): Integer"}) {
       const String syntax = QString::fromLatin1(m);
       if (syntax.startsWith(QLatin1String("constructor")))
         c->AddConstructor(syntax, onCall);
       else
         c->AddMethod(syntax, onCall);
     }
-    c->AddIndexProperty(QStringLiteral("Pixels"), QStringLiteral("Integer, Integer"), QStringLiteral("TColor"),
-                        onCall);
+    c->AddIndexProperty(QStringLiteral("Pixels"), QStringLiteral("Integer, Integer"), QStringLiteral("TColor"), onCall);
   }
   if (TfsClassVariable* c = s->AddClass(TGraphic::StaticClass(), QStringLiteral("TPersistent"))) {
     c->AddConstructor(QStringLiteral("constructor Create"), onCall);

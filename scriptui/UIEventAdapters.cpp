@@ -15,8 +15,9 @@ class TfsMouseEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName,
-                         std::any(TMouseEvent([this](TObject* S, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    return InstallMethod(PropName, std::any(TMouseEvent([this, alive = AliveToken()](TObject* S, TMouseButton Button,
+                                                                                     TShiftState Shift, int X, int Y) {
+                           if (alive.expired()) return;
                            Variant p = VarArrayOf({Sender(S), Variant(int(Button)), ShiftMask(Shift), X, Y});
                            CallHandler(p);
                          })));
@@ -27,10 +28,12 @@ class TfsMouseMoveEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName, std::any(TMouseMoveEvent([this](TObject* S, TShiftState Shift, int X, int Y) {
-                           Variant p = VarArrayOf({Sender(S), ShiftMask(Shift), X, Y});
-                           CallHandler(p);
-                         })));
+    return InstallMethod(
+        PropName, std::any(TMouseMoveEvent([this, alive = AliveToken()](TObject* S, TShiftState Shift, int X, int Y) {
+          if (alive.expired()) return;
+          Variant p = VarArrayOf({Sender(S), ShiftMask(Shift), X, Y});
+          CallHandler(p);
+        })));
   }
 };
 
@@ -38,7 +41,9 @@ class TfsKeyEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName, std::any(TKeyEvent([this](TObject* S, Word& Key, TShiftState Shift) {
+    return InstallMethod(PropName,
+                         std::any(TKeyEvent([this, alive = AliveToken()](TObject* S, Word& Key, TShiftState Shift) {
+                           if (alive.expired()) return;
                            Variant p = VarArrayOf({Sender(S), Variant(int(Key)), ShiftMask(Shift)});
                            CallHandler(p);
                            Key = Word(Param(p, 1).AsInteger());
@@ -50,7 +55,8 @@ class TfsKeyPressEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName, std::any(TKeyPressEvent([this](TObject* S, QChar& Key) {
+    return InstallMethod(PropName, std::any(TKeyPressEvent([this, alive = AliveToken()](TObject* S, QChar& Key) {
+                           if (alive.expired()) return;
                            Variant p = VarArrayOf({Sender(S), Variant(String(Key))});
                            CallHandler(p);
                            const String k = VarToStr(Param(p, 1));
@@ -63,7 +69,8 @@ class TfsCloseEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName, std::any(TCloseEvent([this](TObject* S, TCloseAction& Action) {
+    return InstallMethod(PropName, std::any(TCloseEvent([this, alive = AliveToken()](TObject* S, TCloseAction& Action) {
+                           if (alive.expired()) return;
                            Variant p = VarArrayOf({Sender(S), Variant(int(Action))});
                            CallHandler(p);
                            const int a = Param(p, 1).AsInteger();
@@ -77,7 +84,8 @@ class TfsCloseQueryEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName, std::any(TCloseQueryEvent([this](TObject* S, bool& CanClose) {
+    return InstallMethod(PropName, std::any(TCloseQueryEvent([this, alive = AliveToken()](TObject* S, bool& CanClose) {
+                           if (alive.expired()) return;
                            Variant p = VarArrayOf({Sender(S), Variant(CanClose)});
                            CallHandler(p);
                            CanClose = Param(p, 1).AsBoolean();
@@ -89,14 +97,16 @@ class TfsCanResizeEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName,
-                         std::any(TCanResizeEvent([this](TObject* S, int& NewWidth, int& NewHeight, bool& Resize) {
-                           Variant p = VarArrayOf({Sender(S), NewWidth, NewHeight, Variant(Resize)});
-                           CallHandler(p);
-                           NewWidth = Param(p, 1).AsInteger();
-                           NewHeight = Param(p, 2).AsInteger();
-                           Resize = Param(p, 3).AsBoolean();
-                         })));
+    return InstallMethod(
+        PropName,
+        std::any(TCanResizeEvent([this, alive = AliveToken()](TObject* S, int& NewWidth, int& NewHeight, bool& Resize) {
+          if (alive.expired()) return;
+          Variant p = VarArrayOf({Sender(S), NewWidth, NewHeight, Variant(Resize)});
+          CallHandler(p);
+          NewWidth = Param(p, 1).AsInteger();
+          NewHeight = Param(p, 2).AsInteger();
+          Resize = Param(p, 3).AsBoolean();
+        })));
   }
 };
 

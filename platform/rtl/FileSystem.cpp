@@ -69,8 +69,7 @@ bool ReadEntry(const QString& Dir, const QString& Name, TSearchRec& R) {
     attr |= faArchive;
   else
     attr |= faSysFile;
-  if (Name.startsWith(QLatin1Char('.')) && Name != QLatin1String(".") && Name != QLatin1String(".."))
-    attr |= faHidden;
+  if (Name.startsWith(QLatin1Char('.')) && Name != QLatin1String(".") && Name != QLatin1String("..")) attr |= faHidden;
   if (access(path.constData(), W_OK) != 0) attr |= faReadOnly;
   R.Name = Name;
   R.Attr = attr;

@@ -20,7 +20,7 @@
 
 // File attributes (TSearchRec::Attr and the Attr mask of FindFirst).
 constexpr int faReadOnly = 0x01;
-constexpr int faHidden = 0x02;  // a name starting with '.' (other than "." and "..")
+constexpr int faHidden = 0x02;   // a name starting with '.' (other than "." and "..")
 constexpr int faSysFile = 0x04;  // not a regular file nor a folder (devices, pipes, sockets)
 constexpr int faVolumeID = 0x08;
 constexpr int faDirectory = 0x10;

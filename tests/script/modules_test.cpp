@@ -40,7 +40,8 @@ class ScriptModules : public ::testing::Test {
   std::string Run(const char* Text, const char* Lang = "RovaduDadudo") {
     prog->SetSyntaxType(QString::fromLatin1(Lang));
     prog->Lines()->SetText(QString::fromUtf8(Text));
-    if (!prog->Compile()) return (QStringLiteral("compile ") + prog->ErrorPos() + ": " + prog->ErrorMsg()).toStdString();
+    if (!prog->Compile())
+      return (QStringLiteral("compile ") + prog->ErrorPos() + ": " + prog->ErrorMsg()).toStdString();
     return Execute();
   }
 
@@ -62,25 +63,26 @@ class ScriptModules : public ::testing::Test {
 }  // namespace
 
 TEST_F(ScriptModules, StringListsFindValuesAndSort) {
-  EXPECT_EQ(Run("var s: TStringList; i: Integer;\n"
-                "begin\n"
-                "  s := TStringList.Create;\n"
-                "  Print(s.Add('pear')); Print(s.Count);\n"
-                "  s.Add('apple'); s.Add('fig');\n"
-                "  s[0] := 'plum'; Print(s[0]);\n"  // the default property reads and writes a line
-                "  s.Sort; Print(s.CommaText);\n"
-                "  s.Sorted := True;\n"
-                "  if s.Find('fig', i) then Print('found ' + IntToStr(i));\n"
-                "  if not s.Find('banana', i) then Print('insert at ' + IntToStr(i));\n"
-                "  s.Add('banana'); Print(s.CommaText);\n"
-                "  s.Clear; s.Sorted := False;\n"
-                "  s.Add('colour=red'); s.Add('size=L');\n"
-                "  Print(s.Values['size']); Print(s.Names[0]); Print(s.IndexOfName('colour'));\n"
-                "  s.Values['colour'] := 'blue'; Print(s.Text);\n"
-                "  Print(s.Values['weight'] = '');\n"
-                "  s.Free;\n"
-                "end."),
-            "0|1|plum|apple,fig,plum|found 1|insert at 1|apple,banana,fig,plum|L|colour|0|colour=blue\r\nsize=L\r\n|True");
+  EXPECT_EQ(
+      Run("var s: TStringList; i: Integer;\n"
+          "begin\n"
+          "  s := TStringList.Create;\n"
+          "  Print(s.Add('pear')); Print(s.Count);\n"
+          "  s.Add('apple'); s.Add('fig');\n"
+          "  s[0] := 'plum'; Print(s[0]);\n"  // the default property reads and writes a line
+          "  s.Sort; Print(s.CommaText);\n"
+          "  s.Sorted := True;\n"
+          "  if s.Find('fig', i) then Print('found ' + IntToStr(i));\n"
+          "  if not s.Find('banana', i) then Print('insert at ' + IntToStr(i));\n"
+          "  s.Add('banana'); Print(s.CommaText);\n"
+          "  s.Clear; s.Sorted := False;\n"
+          "  s.Add('colour=red'); s.Add('size=L');\n"
+          "  Print(s.Values['size']); Print(s.Names[0]); Print(s.IndexOfName('colour'));\n"
+          "  s.Values['colour'] := 'blue'; Print(s.Text);\n"
+          "  Print(s.Values['weight'] = '');\n"
+          "  s.Free;\n"
+          "end."),
+      "0|1|plum|apple,fig,plum|found 1|insert at 1|apple,banana,fig,plum|L|colour|0|colour=blue\r\nsize=L\r\n|True");
 }
 
 TEST_F(ScriptModules, ListsStreamsAndHostErrors) {
@@ -213,8 +215,7 @@ TEST_F(ScriptModules, AutomationErrorsCarryWhatTheObjectReported) {
   class TFailing : public TfsAutomationObject {
    public:
     int GetIDsOfNames(const String&) override { return 7; }
-    TfsHResult Invoke(int, int, const std::vector<Variant>& Args, int NamedArg, Variant*,
-                      TfsExcepInfo& Info) override {
+    TfsHResult Invoke(int, int, const std::vector<Variant>& Args, int NamedArg, Variant*, TfsExcepInfo& Info) override {
       Seen = Args;
       Named = NamedArg;
       Info.Source = QStringLiteral("Shop");
