@@ -236,3 +236,25 @@ TEST_F(ScriptForms, HandlersAreNotReenteredAndDieWithTheirProgram) {
   form->SetBounds(100, 100, 500, 200);
   EXPECT_EQ(form->Width(), 500);
 }
+
+TEST_F(ScriptForms, MouseHandlersGetButtonShiftAndPlace) {
+  ASSERT_EQ(Run("var f: TForm; seen: String;\n"
+                "procedure FormMouseDown(Sender: TObject; Button, Shift, X, Y: Integer);\n"
+                "begin\n"
+                "  seen := seen + Format('%d %d %d %d;', [Button, Shift, X, Y]);\n"
+                "end;\n"
+                "begin\n"
+                "  f := TForm.Create(nil);\n"
+                "  f.SetBounds(100, 100, 300, 200);\n"
+                "  f.OnMouseDown := @FormMouseDown;\n"
+                "  f.Show;\n"
+                "end."),
+            "");
+  TakeForm();
+  MouseDown(form.get(), 30, 40, Qt::LeftButton, Qt::ShiftModifier);
+  MouseUp(form.get(), 30, 40);
+  MouseDown(form.get(), 5, 6, Qt::RightButton);
+  MouseUp(form.get(), 5, 6, Qt::RightButton);
+  // Bit 0 shift, bit 3 left button, bit 4 right button.
+  EXPECT_EQ(prog->Variables(QStringLiteral("seen")).AsString(), QStringLiteral("0 9 30 40;1 16 5 6;"));
+}
