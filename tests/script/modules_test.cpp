@@ -94,11 +94,12 @@ TEST_F(ScriptModules, ListsStreamsAndHostErrors) {
                 "  m := TMemoryStream.Create;\n"
                 "  Print(m.Write('hello world', 5)); Print(m.Size); m.Position := 1;\n"
                 "  Print(m.Read(t, 10)); Print(t); Print(m.Position);\n"
+                "  Print(VarType(m.Size) = varInt64); Print(VarType(m.Seek(0, soFromEnd)) = varInt64);\n"
                 "  try a.Delete(3) except Print(ExceptionClassName) end;\n"
                 "  try a.Assign(nil) except Print(ExceptionMessage) end;\n"
                 "  m.Free; l.Free; a.Free; b.Free;\n"
                 "end."),
-            "0|1|1|0|1|True|TStringList|5|5|4|ello|5|EStringListError|"
+            "0|1|1|0|1|True|TStringList|5|5|4|ello|5|True|True|EStringListError|"
             "Could not convert variant of type (Null) into type (Integer)");
 }
 
