@@ -203,7 +203,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
           return d;
         } else {
           // An object: its class decides. Any other value is no object.
-          TObject* obj = priorValue.IsObject() ? priorValue.AsObject() : nullptr;
+          TObject* obj = priorValue.IsObject() ? fsValueToObject(priorValue) : nullptr;
           if (!obj) Error(fsMessages().SIdUndeclared + Quoted(text));
           className = obj->ClassName();
           if (!dynamic_cast<TfsProcVariable*>(priorRef)) priorRef->SetTypeName(className);
@@ -233,7 +233,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
             return d;
           }
           TComponent* owner = nullptr;
-          if (priorValue.IsObject()) owner = dynamic_cast<TComponent*>(priorValue.AsObject());
+          if (priorValue.IsObject()) owner = dynamic_cast<TComponent*>(fsValueToObject(priorValue));
           TComponent* found = owner ? owner->FindComponent(text) : nullptr;
           if (!found) Error(fsMessages().SIdUndeclared + Quoted(text));
           auto* v = Prog->Add(String(), std::make_unique<TfsVariable>(String(), fvtClass, found->ClassName()));

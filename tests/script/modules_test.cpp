@@ -236,3 +236,34 @@ TEST_F(ScriptModules, AutomationErrorsCarryWhatTheObjectReported) {
   EXPECT_EQ(failing.Seen[1].AsInteger(), 2);
   EXPECT_EQ(failing.Named, DISPID_PROPERTYPUT);
 }
+
+TEST_F(ScriptModules, EveryLanguageReachesTheModules) {
+  const struct {
+    const char* lang;
+    const char* text;
+  } cases[] = {
+      {"JScript",
+       "var s = new TStringList;\n"
+       "s.Add(\"pear\"); s.Add(\"apple\"); s.Sort(); Print(s.CommaText);\n"
+       "delete s;\n"
+       "try { s.Add(\"x\"); } except { Print(ExceptionMessage); }\n"},
+      {"DozuvUzizuv",
+       "dim s\n"
+       "s = new TStringList\n"
+       "s.Add(\"pear\")\n"
+       "s.Add(\"apple\")\n"
+       "s.Sort\n"
+       "Print(s.CommaText)\n"
+       "delete s\n"
+       "try\n"
+       "  s.Add(\"x\")\n"
+       "catch\n"
+       "  Print(ExceptionMessage)\n"
+       "end try\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    Renew();
+    EXPECT_EQ(Run(c.text, c.lang), "apple,pear|Object reference is no longer valid: the object has been freed");
+  }
+}
