@@ -3,13 +3,18 @@
 #include "script/ClassBindings.h"
 #include "script/Expressions.h"
 #include "script/Script.h"
+#include "script/BindingConsts.h"
 #include "script/ScriptConsts.h"
 #include "script/XMLDocument.h"
 
 #include <QVarLengthArray>
 
 TObject* fsValueToObject(const Variant& Value) {
-  if (Value.IsObject()) return Value.AsObject();
+  if (Value.IsObject()) {
+    TObject* o = Value.AsObject();
+    if (o && !IsLiveObject(o)) RaiseMsg<EfsError>(SfsObjectFreed);
+    return o;
+  }
   if (Value.IsEmpty() || Value.IsNull()) return nullptr;
   if (VarIsOrdinal(Value) && Value.VType() != varBoolean && Value.AsInt64() == 0) return nullptr;
   RaiseMsg<EfsError>(SfsClassRequired);

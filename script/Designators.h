@@ -131,5 +131,6 @@ std::unique_ptr<TfsDesignator> fsSpecialiseDesignator(std::unique_ptr<TfsDesigna
 
 // Reads an object reference out of a script value: nil for Empty, Null and
 // the integer 0; the object of an object reference. Any other value (an
-// integer is never an address) raises "Class type required".
+// integer is never an address) raises "Class type required", and a freed
+// object (not in the live-object registry) a script error saying so.
 TObject* fsValueToObject(const Variant& Value);

@@ -15,7 +15,20 @@ bool fsSetPublishedEvent(TObject* Instance, const String& Name, const std::any& 
   return true;
 }
 
-void TfsCustomEvent::CallHandler(Variant& Params) { fsCallRoutine(FHandler, Params, true); }
+void TfsCustomEvent::CallHandler(Variant& Params) {
+  if (!FHandler) return;
+  if (!FHandler->Executing()) {
+    fsCallRoutine(FHandler, Params, true);
+    return;
+  }
+  // An event raised while its own handler runs (a resize caused by the
+  // handler) does not enter the routine again; the host's by-reference
+  // arguments get the running activation's parameter values.
+  if (!VarIsArray(Params)) return;
+  const int low = VarArrayLowBound(Params, 1);
+  const int n = std::min(VarArrayHighBound(Params, 1) - low + 1, FHandler->Count());
+  for (int i = 0; i < n; ++i) VarArrayPut(Params, FHandler->Params(i)->GetValue(), {low + i});
+}
 
 namespace {
 
@@ -24,7 +37,8 @@ class TfsNotifyEvent : public TfsCustomEvent {
  public:
   using TfsCustomEvent::TfsCustomEvent;
   bool Install(const String& PropName) override {
-    return InstallMethod(PropName, std::any(TNotifyEvent([this](TObject* Sender) {
+    return InstallMethod(PropName, std::any(TNotifyEvent([this, alive = AliveToken()](TObject* Sender) {
+                           if (alive.expired()) return;
                            Variant params = VarArrayOf({VarFromObject(Sender)});
                            CallHandler(params);
                          })));

@@ -12,6 +12,7 @@
 #include "script/Items.h"
 
 #include <any>
+#include <memory>
 
 // Sets the published event Name of Instance to Method (an empty value clears
 // it). False when the class publishes no such event.
@@ -25,13 +26,19 @@ class TfsCustomEvent : public TObject {
   TObject* Instance() const { return FInstance; }
   TfsProcVariable* Handler() const { return FHandler; }
   // Calls the routine with Params (0-based Variant array or Unassigned) and
-  // writes the routine's final parameter values back into Params.
+  // writes the routine's final parameter values back into Params. While the
+  // routine runs already, it is not entered again: Params only receive the
+  // running routine's parameter values.
   void CallHandler(Variant& Params);
   // Installs this adapter as the handler of the event property PropName of
   // Instance. False when the object has no such event.
   virtual bool Install(const String& PropName) = 0;
 
  protected:
+  // Expires when the adapter goes (with its program). The handler an
+  // adapter installs holds it and does nothing once it has expired, so an
+  // object that outlives the script program raises its events harmlessly.
+  std::weak_ptr<int> AliveToken() const { return FAlive; }
   // Sets the published event PropName of the instance to Method (a
   // std::function of the event's type).
   bool InstallMethod(const String& PropName, const std::any& Method) {
@@ -41,6 +48,7 @@ class TfsCustomEvent : public TObject {
  private:
   TObject* FInstance;
   TfsProcVariable* FHandler;
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 // Creates the adapter of one event signature for (object, routine).
 using TfsEventClass = std::function<std::unique_ptr<TfsCustomEvent>(TObject* AObject, TfsProcVariable* AHandler)>;

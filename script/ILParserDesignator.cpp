@@ -6,6 +6,7 @@
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
 #include "script/Expressions.h"
+#include "script/OLEHelper.h"
 #include "script/Statements.h"
 #include "script/Syntax.h"
 #include "script/XMLDocument.h"
@@ -196,9 +197,13 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
           if (!helper) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("__ArrayHelper")));
           d->AddStep(helper, pos);
           continue;
+        } else if (fsIsAutomationValue(priorValue)) {
+          // An automation object: this step and the rest are called by name.
+          fsAddOleSteps(d.get(), xi, i, Prog, [&](TfsXMLItem* e) { return DoExpression(e, Prog); });
+          return d;
         } else {
           // An object: its class decides. Any other value is no object.
-          TObject* obj = priorValue.IsObject() ? priorValue.AsObject() : nullptr;
+          TObject* obj = priorValue.IsObject() ? fsValueToObject(priorValue) : nullptr;
           if (!obj) Error(fsMessages().SIdUndeclared + Quoted(text));
           className = obj->ClassName();
           if (!dynamic_cast<TfsProcVariable*>(priorRef)) priorRef->SetTypeName(className);
@@ -228,7 +233,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
             return d;
           }
           TComponent* owner = nullptr;
-          if (priorValue.IsObject()) owner = dynamic_cast<TComponent*>(priorValue.AsObject());
+          if (priorValue.IsObject()) owner = dynamic_cast<TComponent*>(fsValueToObject(priorValue));
           TComponent* found = owner ? owner->FindComponent(text) : nullptr;
           if (!found) Error(fsMessages().SIdUndeclared + Quoted(text));
           auto* v = Prog->Add(String(), std::make_unique<TfsVariable>(String(), fvtClass, found->ClassName()));

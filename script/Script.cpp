@@ -5,7 +5,9 @@
 #include "script/Script.h"
 
 #include "script/ClassBindings.h"
+#include "script/ClassesModule.h"
 #include "script/ILParser.h"
+#include "script/IniFilesModule.h"
 #include "script/Statements.h"
 #include "script/SysFunctions.h"
 
@@ -123,9 +125,11 @@ void TfsScript::ClearRTTI() {
 }
 
 std::vector<TfsRTTIModuleFactory>& fsRTTIModules() {
-  // The system library heads the list. Naming it here also keeps it in
-  // every program that links the engine.
-  static std::vector<TfsRTTIModuleFactory> modules{&fsCreateSysFunctions};
+  // The system library heads the list, the classes and ini files modules
+  // follow. Naming them here also keeps them in every program that links
+  // the engine; the user-interface modules join through their library.
+  static std::vector<TfsRTTIModuleFactory> modules{&fsCreateSysFunctions, &fsCreateClassesFunctions,
+                                                   &fsCreateIniFilesFunctions};
   return modules;
 }
 

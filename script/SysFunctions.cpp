@@ -4,6 +4,7 @@
 #include "script/SysFunctions.h"
 
 #include "script/ClassBindings.h"
+#include "script/OLEHelper.h"
 #include "script/ScriptConsts.h"
 #include "script/Syntax.h"
 
@@ -461,7 +462,7 @@ Variant CallOther(F fn, Variant& P) {
       const String name = ArgStr(P, 0);
       return Variant(name.left(LastDelimiter(QStringLiteral("/\\:"), name)));
     }
-    case F::CreateOleObject: RaiseMsg<EOleSysError>(SfsInvalidClassString);
+    case F::CreateOleObject: return VarFromObject(fsCreateOleObject(ArgStr(P, 0)));
     case F::VarArrayCreate: {
       const Variant b = Arg(P, 0);
       if (!b.IsArray()) VariantErrors::NotAnArray();

@@ -93,13 +93,14 @@ struct RtlSlot {
 };
 
 // The root of the object model. Objects are not copyable: copy state with
-// TPersistent::Assign.
+// TPersistent::Assign. Every object is entered in the live-object registry
+// while it exists (IsLiveObject, below).
 class TObject {
  public:
-  TObject() = default;
+  TObject();
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  virtual ~TObject() = default;
+  virtual ~TObject();
 
   using RtlSelf = TObject;
   static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);
@@ -112,6 +113,19 @@ class TObject {
   // Deletes the object; safe on nullptr (the original's Free).
   static void Free(TObject* Obj) { delete Obj; }
 };
+
+// ---- live objects ----------------------------------------------------------
+// The registry of live objects: an object is in it from the start of its
+// construction to the end of its destruction. Code that keeps object
+// references it does not own (a script's variables) checks them here before
+// use, so that a freed object gives a clear error instead of a crash. An
+// address freed and then taken by a new object reads as live again.
+//
+// The UI thread uses the registry without a lock; objects made on any other
+// thread go through a locked table of their own.
+bool IsLiveObject(const TObject* Obj) noexcept;
+// The number of live objects (for tests and diagnostics).
+int LiveObjectCount() noexcept;
 
 // Deletes Obj and sets the pointer to nullptr.
 template <typename T>

@@ -1,0 +1,141 @@
+// The live-object registry of TObject (Object.h): an open-addressing hash
+// set of addresses, with no allocation per object. The thread that first
+// touches it (the program's UI thread, during start-up) uses it without a
+// lock; objects made on other threads are kept in a second, locked set.
+
+#include "platform/rtl/Object.h"
+
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Linear probing over a power-of-two table; removed entries leave a
+// tombstone that a later insert reuses and a rehash drops.
+class TAddressSet {
+ public:
+  TAddressSet() : FSlots(kInitial, kEmpty) {}
+
+  void Insert(std::uintptr_t a) {
+    if ((FUsed + FTombs + 1) * 2 > FSlots.size()) Rehash(FUsed * 4 > FSlots.size() ? FSlots.size() * 2 : FSlots.size());
+    const size_t mask = FSlots.size() - 1;
+    size_t tomb = SIZE_MAX;
+    for (size_t i = Hash(a) & mask;; i = (i + 1) & mask) {
+      const std::uintptr_t s = FSlots[i];
+      if (s == a) return;
+      if (s == kTomb) {
+        if (tomb == SIZE_MAX) tomb = i;
+      } else if (s == kEmpty) {
+        if (tomb != SIZE_MAX) {
+          i = tomb;
+          --FTombs;
+        }
+        FSlots[i] = a;
+        ++FUsed;
+        return;
+      }
+    }
+  }
+
+  bool Erase(std::uintptr_t a) {
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = Hash(a) & mask;; i = (i + 1) & mask) {
+      const std::uintptr_t s = FSlots[i];
+      if (s == kEmpty) return false;
+      if (s == a) {
+        FSlots[i] = kTomb;
+        --FUsed;
+        ++FTombs;
+        return true;
+      }
+    }
+  }
+
+  bool Contains(std::uintptr_t a) const {
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = Hash(a) & mask;; i = (i + 1) & mask) {
+      const std::uintptr_t s = FSlots[i];
+      if (s == a) return true;
+      if (s == kEmpty) return false;
+    }
+  }
+
+  size_t Count() const { return FUsed; }
+
+ private:
+  static constexpr size_t kInitial = 1024;
+  static constexpr std::uintptr_t kEmpty = 0;
+  static constexpr std::uintptr_t kTomb = 1;  // never an object's address
+
+  static size_t Hash(std::uintptr_t a) {
+    // Objects are aligned: mix the high bits down (Fibonacci hashing).
+    return size_t((a >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+  }
+
+  void Rehash(size_t capacity) {
+    std::vector<std::uintptr_t> old(capacity, kEmpty);
+    old.swap(FSlots);
+    FUsed = 0;
+    FTombs = 0;
+    for (std::uintptr_t s : old)
+      if (s != kEmpty && s != kTomb) Insert(s);
+  }
+
+  std::vector<std::uintptr_t> FSlots;
+  size_t FUsed = 0;
+  size_t FTombs = 0;
+};
+
+struct TLiveRegistry {
+  std::thread::id UIThread = std::this_thread::get_id();
+  TAddressSet UI;
+  std::mutex OtherLock;
+  TAddressSet Other;
+};
+
+// Never destroyed: objects with static storage outlive every other static.
+TLiveRegistry& Live() {
+  static TLiveRegistry* r = new TLiveRegistry;
+  return *r;
+}
+
+}  // namespace
+
+TObject::TObject() {
+  TLiveRegistry& r = Live();
+  const auto a = reinterpret_cast<std::uintptr_t>(this);
+  if (std::this_thread::get_id() == r.UIThread) {
+    r.UI.Insert(a);
+  } else {
+    std::lock_guard lock(r.OtherLock);
+    r.Other.Insert(a);
+  }
+}
+
+TObject::~TObject() {
+  TLiveRegistry& r = Live();
+  const auto a = reinterpret_cast<std::uintptr_t>(this);
+  // An object made on another thread may end on the UI thread; the reverse
+  // does not happen (other threads never reach the UI thread's objects).
+  if (std::this_thread::get_id() == r.UIThread && r.UI.Erase(a)) return;
+  std::lock_guard lock(r.OtherLock);
+  r.Other.Erase(a);
+}
+
+bool IsLiveObject(const TObject* Obj) noexcept {
+  if (!Obj) return false;
+  TLiveRegistry& r = Live();
+  const auto a = reinterpret_cast<std::uintptr_t>(Obj);
+  if (std::this_thread::get_id() == r.UIThread) return r.UI.Contains(a);
+  std::lock_guard lock(r.OtherLock);
+  return r.Other.Contains(a);
+}
+
+int LiveObjectCount() noexcept {
+  TLiveRegistry& r = Live();
+  std::lock_guard lock(r.OtherLock);
+  // The UI thread's count, read from the UI thread.
+  return int(r.UI.Count() + r.Other.Count());
+}

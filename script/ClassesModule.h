@@ -1,0 +1,55 @@
+#pragma once
+// The classes module: the binding of the runtime library's base classes
+// that every script program receives after the system library (objects,
+// persistent objects, collections, lists, string lists, streams,
+// components), with the file-mode and seek-origin constants and the
+// TDuplicates and TPrinterOrientation enumerations.
+//
+// Objects a script creates with a constructor are its own to free (Free);
+// an object used after it was freed gives a script error (the live-object
+// check of fsValueToObject), never a crash.
+//
+// Stream Read and Write take a text as their buffer: one byte per character
+// (Latin-1), the count in bytes = characters. Write writes at most the
+// text's length.
+
+#include "script/Script.h"
+
+class TfsMethodHelper;
+
+class TfsClassesFunctions : public TfsRTTIModule {
+ public:
+  explicit TfsClassesFunctions(TfsScript* AScript);
+
+ private:
+  Variant CallMethod(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller);
+  Variant GetProp(TObject* Instance, TClass ClassType, const String& PropName);
+  void SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value);
+};
+
+std::unique_ptr<TfsRTTIModule> fsCreateClassesFunctions(TfsScript* AScript);
+
+// Reads an object argument of class T: nil stays nil; an object of another
+// class raises "Invalid class typecast"; a freed object or a value that is
+// no object raises the script error of fsValueToObject.
+template <typename T>
+T* fsObjectArg(const Variant& Value);
+// As fsObjectArg, where nil is not allowed: raises the conversion error of
+// Null.
+template <typename T>
+T* fsNeedObjectArg(const Variant& Value);
+
+// ---- implementation
+#include "script/Designators.h"
+
+template <typename T>
+T* fsObjectArg(const Variant& Value) {
+  return As<T>(fsValueToObject(Value));
+}
+
+template <typename T>
+T* fsNeedObjectArg(const Variant& Value) {
+  T* o = fsObjectArg<T>(Value);
+  if (!o) VariantErrors::CastError(varNull, varInteger);
+  return o;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The graphics module: fonts, pens, brushes, canvases, graphics, pictures
+// and bitmaps for scripts, the 52 colour names as Integer constants (the
+// platform's colour values: clRed is 255, the system colours carry the
+// platform's system-colour flag), and the font, pen and brush enumerations.
+
+#include "script/Script.h"
+
+class TfsMethodHelper;
+
+class TfsGraphicsFunctions : public TfsRTTIModule {
+ public:
+  explicit TfsGraphicsFunctions(TfsScript* AScript);
+
+ private:
+  Variant CallMethod(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller);
+  Variant GetProp(TObject* Instance, TClass ClassType, const String& PropName);
+  void SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value);
+  // Registers one colour constant.
+  void GetColorProc(const String& Name, int Value);
+};
+
+std::unique_ptr<TfsRTTIModule> fsCreateGraphicsFunctions(TfsScript* AScript);

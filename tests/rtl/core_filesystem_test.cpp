@@ -1,0 +1,184 @@
+// File-system functions on a scratch folder: existence, delete and rename,
+// searching with masks and attributes, temporary files.
+
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FileSystem.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+String S(const char* s) { return String::fromUtf8(s); }
+
+class FileSystem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    Root = IncludeTrailingPathDelimiter(Dir.path());
+    for (const char* name : {"a.txt", "b.TXT", "c.log", "noext", ".hidden"}) Write(name, "xyz");
+    Write("big.txt", "0123456789");
+    QDir(Root).mkdir(QStringLiteral("sub"));
+  }
+  void Write(const char* name, const char* text) {
+    QFile f(Root + S(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  // Every name the search finds, in order.
+  QStringList Find(const String& mask, int attr, int* firstResult = nullptr) {
+    QStringList names;
+    TSearchRec sr;
+    const int rc = FindFirst(Root + mask, attr, sr);
+    if (firstResult) *firstResult = rc;
+    if (rc == 0) {
+      do names << sr.Name;
+      while (FindNext(sr) == 0);
+      FindClose(sr);
+    }
+    return names;
+  }
+
+  QTemporaryDir Dir;
+  String Root;
+};
+
+}  // namespace
+
+TEST_F(FileSystem, ExistenceDeleteAndRename) {
+  struct Case {
+    const char* name;
+    bool file, dir;
+  };
+  for (const Case& c : {Case{"a.txt", true, false},
+                        {"sub", false, true},
+                        {"sub/", false, true},
+                        {"missing.txt", false, false},
+                        {"", false, false}}) {
+    const String path = *c.name ? Root + S(c.name) : String();
+    EXPECT_EQ(FileExists(path), c.file) << c.name;
+    EXPECT_EQ(DirectoryExists(path), c.dir) << c.name;
+  }
+  // Backslashes separate folders too.
+  EXPECT_TRUE(FileExists(Root + S("sub\\..\\a.txt")));
+
+  EXPECT_FALSE(DeleteFile(Root + S("sub"))) << "a folder is not a file";
+  EXPECT_TRUE(DirectoryExists(Root + S("sub")));
+  EXPECT_FALSE(DeleteFile(Root + S("missing.txt")));
+  EXPECT_TRUE(DeleteFile(Root + S("c.log")));
+  EXPECT_FALSE(FileExists(Root + S("c.log")));
+
+  // A rename never replaces an existing file: both keep their contents.
+  EXPECT_FALSE(RenameFile(Root + S("a.txt"), Root + S("big.txt")));
+  EXPECT_EQ(QFileInfo(Root + S("big.txt")).size(), 10);
+  EXPECT_TRUE(RenameFile(Root + S("a.txt"), Root + S("sub/moved.txt")));
+  EXPECT_FALSE(FileExists(Root + S("a.txt")));
+  EXPECT_TRUE(FileExists(Root + S("sub/moved.txt")));
+  EXPECT_FALSE(RenameFile(Root + S("missing"), Root + S("other")));
+}
+
+TEST_F(FileSystem, FindFollowsMasksAndAttributes) {
+  struct Case {
+    const char* mask;
+    int attr;
+    const char* names;  // comma-separated, in order
+  };
+  for (const Case& c : {
+           Case{"*.txt", 0, "a.txt,b.TXT,big.txt"},  // letters in any case
+           {"?.txt", 0, "a.txt,b.TXT"},
+           {"*.*", 0, "a.txt,b.TXT,big.txt,c.log,noext"},  // also names without a dot
+           {"*", faHidden, ".hidden,a.txt,b.TXT,big.txt,c.log,noext"},
+           {"*", faDirectory, ".,..,a.txt,b.TXT,big.txt,c.log,noext,sub"},
+           {"s*", faDirectory, "sub"},
+           {"b*g.t?t", 0, "big.txt"},
+       }) {
+    EXPECT_EQ(Find(S(c.mask), c.attr).join(u','), S(c.names)) << c.mask << " " << c.attr;
+  }
+
+  int rc = -1;
+  EXPECT_TRUE(Find(S("*.doc"), faAnyFile, &rc).isEmpty());
+  EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(Find(S("nowhere/*.*"), faAnyFile, &rc).isEmpty());
+  EXPECT_EQ(rc, ERROR_PATH_NOT_FOUND);
+
+  TSearchRec sr;
+  ASSERT_EQ(FindFirst(Root + S("big.txt"), faAnyFile, sr), 0);
+  EXPECT_EQ(sr.Size, 10);
+  EXPECT_EQ(sr.Attr & (faDirectory | faHidden), 0);
+  EXPECT_NE(sr.Attr & faArchive, 0);
+  EXPECT_NEAR(sr.TimeStamp, Now(), 1.0);
+  EXPECT_EQ(sr.Time, DateTimeToFileDate(sr.TimeStamp));
+  EXPECT_EQ(FindNext(sr), ERROR_NO_MORE_FILES);
+  EXPECT_EQ(FindNext(sr), ERROR_NO_MORE_FILES);
+  FindClose(sr);
+  EXPECT_EQ(FindNext(sr), ERROR_NO_MORE_FILES) << "a closed search finds nothing";
+
+  ASSERT_EQ(FindFirst(Root + S("sub"), faDirectory, sr), 0);
+  EXPECT_NE(sr.Attr & faDirectory, 0);
+  EXPECT_EQ(FindFirst(Root + S("sub"), 0, sr), ERROR_FILE_NOT_FOUND) << "folders only when asked for";
+}
+
+TEST_F(FileSystem, TempFilesAreNewAndUnique) {
+  const String tmp = GetTempPath();
+  EXPECT_TRUE(tmp.endsWith(u'/'));
+  EXPECT_TRUE(DirectoryExists(tmp));
+
+  const String a = GetTempFileName(Root, S("rep"));
+  const String b = GetTempFileName(Root, S("rep"));
+  ASSERT_FALSE(a.isEmpty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(ExtractFilePath(a), Root);
+  EXPECT_TRUE(ExtractFileName(a).startsWith(S("rep")));
+  EXPECT_EQ(ExtractFileExt(a), S(".tmp"));
+  EXPECT_TRUE(FileExists(a));
+  EXPECT_EQ(QFileInfo(a).size(), 0);
+  EXPECT_EQ(GetTempFileName(Root + S("nowhere")), String());
+
+  const String inTemp = GetTempFileName();
+  EXPECT_EQ(ExtractFilePath(inTemp), tmp);
+  EXPECT_TRUE(DeleteFile(inTemp));
+}
+
+TEST(FileNames, KeepTheOriginalRuntimeShapes) {
+  struct Case {
+    const char* path;
+    const char* dir;
+    const char* ext;
+    const char* changed;
+  };
+  for (const Case& c : {
+           Case{"/var/data/", "/var/data/", "", "/var/data/.bak"},
+           {"/var/.config", "/var/", ".config", "/var/.bak"},
+           {"file.", "", ".", "file.bak"},
+           {"/a.b/c", "/a.b/", "", "/a.b/c.bak"},
+       }) {
+    EXPECT_EQ(ExtractFilePath(S(c.path)), S(c.dir)) << c.path;
+    EXPECT_EQ(ExtractFileExt(S(c.path)), S(c.ext)) << c.path;
+    EXPECT_EQ(ChangeFileExt(S(c.path), S(".bak")), S(c.changed)) << c.path;
+  }
+  const TDateTime t = EncodeDateTime(2024, 2, 29, 13, 45, 58, 0);
+  EXPECT_DOUBLE_EQ(FileDateToDateTime(DateTimeToFileDate(t)), t);
+}
+
+TEST(LiveObjects, AnObjectIsLiveFromConstructionToDestruction) {
+  const int before = LiveObjectCount();
+  auto* o = new TObject;
+  EXPECT_TRUE(IsLiveObject(o));
+  EXPECT_EQ(LiveObjectCount(), before + 1);
+  {
+    std::vector<std::unique_ptr<TObject>> many;
+    for (int i = 0; i < 5000; ++i) many.push_back(std::make_unique<TObject>());
+    for (const auto& m : many) ASSERT_TRUE(IsLiveObject(m.get()));
+    EXPECT_TRUE(IsLiveObject(o)) << "kept through the table's growth";
+  }
+  EXPECT_EQ(LiveObjectCount(), before + 1);
+  delete o;
+  EXPECT_FALSE(IsLiveObject(o));
+  EXPECT_FALSE(IsLiveObject(nullptr));
+  EXPECT_EQ(LiveObjectCount(), before);
+}
