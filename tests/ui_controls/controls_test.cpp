@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -36,6 +37,21 @@ class ControlsTest : public ShownFormTest {
 };
 
 const char* const PhoneMask = "!\\+7\\(999\\)000-00-00;1;_";
+
+// A click where the user clicks: the innermost widget under the point takes
+// the focus as a click from the window system gives it, then gets the press
+// and the release.
+void ClickOn(TWinControl* C, int X, int Y) {
+  QWidget* w = C->Handle()->childAt(X, Y);
+  if (!w) w = C->Handle();
+  const QPoint p = w->mapFrom(C->Handle(), QPoint(X, Y));
+  if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+  for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, p, w->mapToGlobal(p), Qt::LeftButton,
+                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+    QApplication::sendEvent(w, &e);
+  }
+}
 
 }  // namespace
 
@@ -89,6 +105,62 @@ TEST_F(ControlsTest, PhoneMaskedEntryTakesDigitsOnly) {
   QApplication::clipboard()->setText(QStringLiteral("+7(812)765-43-21"));
   e->Perform(WM_PASTE);
   EXPECT_EQ(e->Text(), QStringLiteral("+7(812)765-43-21"));
+}
+
+// Leaving with an incomplete number is refused with a message, the focus comes
+// back, and Esc then abandons the entry as the message says: it puts back the
+// number the edit held before it was first entered, not the pending entry.
+TEST_F(ControlsTest, MaskedEntryRefusedOnExitEscStillRestoresTheOldNumber) {
+  const struct {
+    const char* Way;
+    bool Click;
+  } ways[] = {{"Tab", false}, {"click on another edit", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    auto* e = Put<TMaskEdit>(8);
+    e->SetEditMask(QString::fromUtf8(PhoneMask));
+    e->SetText(QStringLiteral("+7(916)123-45-67"));
+    auto* other = Put<TEdit>(40);
+    int exits = 0;
+    e->OnExit = [&](TObject*) { ++exits; };
+    Focus(e);
+    UiTest::Key(e, Qt::Key_End);
+    UiTest::Key(e, Qt::Key_Backspace, QStringLiteral("\b"));
+    UiTest::Key(e, Qt::Key_Backspace, QStringLiteral("\b"));
+    ASSERT_EQ(e->EditText(), QStringLiteral("+7(916)123-45-__"));
+
+    UiTest::ScriptedDialogs dialogs;
+    dialogs.Answer(IDOK);
+    if (way.Click)
+      ClickOn(other, 5, 5);
+    else
+      UiTest::Key(e, Qt::Key_Tab, QStringLiteral("\t"));
+    ASSERT_EQ(dialogs.History().size(), 1u) << "the refusal is reported once";
+    EXPECT_TRUE(dialogs.History()[0].Text.startsWith(QString::fromUtf8(SMaskEditErr)));
+    EXPECT_EQ(exits, 0) << "a refused exit is no exit";
+    ASSERT_TRUE(UiTest::WaitFor([&] { return e->Focused() && Form->ActiveControl() == e; }))
+        << "the focus comes back to the edit";
+    UiTest::ProcessEvents();
+    EXPECT_EQ(e->EditText(), QStringLiteral("+7(916)123-45-__")) << "the pending entry is kept";
+    EXPECT_EQ(e->SelStart(), 14) << "the caret waits on the first missing digit";
+
+    UiTest::Key(e, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(e->EditText(), QStringLiteral("+7(916)123-45-67"));
+    EXPECT_FALSE(e->Modified());
+    // Now the edit may be left, and a later entry starts from the number it shows.
+    Focus(other);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(dialogs.History().size(), 1u);
+    Focus(e);
+    UiTest::Key(e, Qt::Key_Home);
+    Type(e, QStringLiteral("4"));
+    EXPECT_EQ(e->EditText(), QStringLiteral("+7(416)123-45-67"));
+    UiTest::Key(e, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(e->EditText(), QStringLiteral("+7(916)123-45-67"));
+    Focus(other);
+    delete e;
+    delete other;
+  }
 }
 
 TEST_F(ControlsTest, PlainEditSelectionCaseAndLimits) {

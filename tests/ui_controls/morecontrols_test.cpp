@@ -133,6 +133,9 @@ TEST_F(MoreControlsTest, RadioGroupSpeedButtonsAndUpDown) {
   EXPECT_EQ(rg->ItemIndex(), 0);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(rg->Buttons(2)->Checked());
+  const int uncaptioned = rg->Buttons(0)->Top();
+  rg->SetCaption(QStringLiteral("Права"));
+  EXPECT_GT(rg->Buttons(0)->Top(), uncaptioned) << "the caption given later moves the buttons down";
   EXPECT_GT(rg->Buttons(0)->Top(), 8) << "below the caption";
 
   TSpeedButton* sb[3];

@@ -2,11 +2,16 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/std/CalendarLook.h"
 #include "platform/ui/std/QtDateTime.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cmath>
 
@@ -33,14 +38,50 @@ void TDateTimePicker::SetDateTime(TDateTime Value) {
   Apply();
 }
 
+namespace {
+
+// The picker's widget: the date edit filling it and, when it is shown, the
+// check box inside the edit's frame before the text, as part of the field.
+class TPickerBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  void PlaceCheck() {
+    auto* edit = findChild<QDateTimeEdit*>(QStringLiteral("edit"));
+    auto* check = findChild<QCheckBox*>(QStringLiteral("check"));
+    if (!edit || !check) return;
+    int textLeft = 0;
+    if (!check->isHidden()) {
+      QStyleOptionButton opt;
+      opt.initFrom(check);
+      const QSize s(style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, check),
+                    style()->pixelMetric(QStyle::PM_IndicatorHeight, &opt, check));
+      QStyleOptionFrame frame;
+      frame.initFrom(edit);
+      const int x = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) + 2;
+      check->setGeometry(x, (height() - s.height()) / 2, s.width(), s.height());
+      check->raise();
+      textLeft = s.width() + 4;
+    }
+    if (auto* line = edit->findChild<QLineEdit*>()) line->setTextMargins(textLeft, 0, 0, 0);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* E) override {
+    QWidget::resizeEvent(E);
+    PlaceCheck();
+  }
+};
+
+}  // namespace
+
 QWidget* TDateTimePicker::CreateNative(QWidget* Parent) {
-  auto* box = new QWidget(Parent);
+  auto* box = new TPickerBox(Parent);
   auto* lay = new QHBoxLayout(box);
   lay->setContentsMargins(0, 0, 0, 0);
-  lay->setSpacing(2);
-  auto* check = new QCheckBox(box);
+  lay->setSpacing(0);
+  auto* check = new QCheckBox(box);  // over the edit, placed by the box
   check->setObjectName(QStringLiteral("check"));
-  lay->addWidget(check);
   auto* edit = new QDateTimeEdit(box);
   edit->setObjectName(QStringLiteral("edit"));
   lay->addWidget(edit, 1);
@@ -70,11 +111,20 @@ void TDateTimePicker::Apply() {
   TValueRestorer syncing(FSyncing, true);
   check->setVisible(FShowCheckbox);
   check->setChecked(FChecked);
+  static_cast<TPickerBox*>(box)->PlaceCheck();
   edit->setEnabled(!FShowCheckbox || FChecked);
   if (FKind == dtkDate) {
     edit->setCalendarPopup(true);
     // Qt's format letters: the short date "dd.mm.yyyy" is "dd.MM.yyyy".
     edit->setDisplayFormat(FDateFormat == dfShort ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("d MMMM yyyy"));
+    // The drop-down month: the month calendar's look, in a framed popup.
+    if (!edit->findChild<QCalendarWidget*>(QStringLiteral("calendar"))) {
+      auto* calendar = new QCalendarWidget;
+      calendar->setObjectName(QStringLiteral("calendar"));
+      SetCalendarLook(calendar);
+      edit->setCalendarWidget(calendar);
+      FramePopupCalendar(calendar->parentWidget());
+    }
   } else {
     edit->setCalendarPopup(false);
     edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));

@@ -194,6 +194,16 @@ void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TCustomMaskEdit::CMEnter(TMessage& Message) {
+  if (IsMasked() && FReEnter) {
+    // Back after a refused exit: the entry is still the one being edited,
+    // and the caret stays on the first missing character.
+    FReEnter = false;
+    const TMaskEditState s = State();
+    TCustomEdit::CMEnter(Message);
+    SetState(s, false);
+    return;
+  }
+  FReEnter = false;
   if (IsMasked()) FOldValue = EditText();
   TCustomEdit::CMEnter(Message);
   if (IsMasked() && SelLength() == 0) CheckCursor();
@@ -201,6 +211,7 @@ void TCustomMaskEdit::CMEnter(TMessage& Message) {
 
 void TCustomMaskEdit::CMExit(TMessage& Message) {
   if (IsMasked()) ValidateEdit();
+  FReEnter = false;
   TCustomEdit::CMExit(Message);
 }
 
@@ -220,11 +231,17 @@ void TCustomMaskEdit::ValidateEdit() {
   TMaskEditState s = State();
   MaskEditLogic::SetCursor(FMask, s, bad);
   SetState(s, false);
-  // Back to the edit once the focus change is over.
-  if (QLineEdit* e = Editor())
+  // Back to the edit once the focus change is over (checked in place, the
+  // edit still has the focus and nothing comes back).
+  if (QLineEdit* e = Editor()) {
+    FReEnter = true;
     QTimer::singleShot(0, e, [this] {
-      if (CanFocus()) SetFocus();
+      if (Focused() || !CanFocus())
+        FReEnter = false;
+      else
+        SetFocus();
     });
+  }
   throw EDBEditError(QString::fromUtf8(SMaskEditErr));
 }
 

@@ -5,7 +5,9 @@
 // With a mask, Text is the value (literals kept when the mask saves them,
 // blanks as spaces) and EditText what the control shows; the mask decides the
 // length. Leaving the edit validates a modified entry (ValidateEdit); Esc puts
-// back the text the edit had when it was entered.
+// back the text the edit had when it was entered. An exit refused for an
+// incomplete entry brings the focus back without taking the pending entry for
+// the text the edit was entered with, so Esc still abandons it.
 
 #include "platform/rtl/Mask.h"
 #include "platform/ui/std/Edit.h"
@@ -48,7 +50,8 @@ class TCustomMaskEdit : public TCustomEdit {
  private:
   String FEditMask;
   TEditMask FMask;
-  String FOldValue;  // edit text when entered
+  String FOldValue;       // edit text when entered
+  bool FReEnter = false;  // the focus comes back after a refused exit: keep FOldValue
 };
 
 class TMaskEdit : public TCustomMaskEdit {

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/std/CalendarLook.h"
 #include "platform/ui/std/QtDateTime.h"
 
 #include <QCalendarWidget>
@@ -24,9 +25,7 @@ void TMonthCalendar::SetDate(TDateTime Value) {
 
 QWidget* TMonthCalendar::CreateNative(QWidget* Parent) {
   auto* c = new QCalendarWidget(Parent);
-  c->setGridVisible(false);
-  c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  c->setFirstDayOfWeek(Qt::Monday);
+  SetCalendarLook(c);
   QObject::connect(c, &QCalendarWidget::selectionChanged, c, [this, c] {
     if (FSyncing) return;
     FDate = QDateTimeToDateTime(QDateTime(c->selectedDate(), QTime(0, 0)));

@@ -2,6 +2,22 @@
 
 #include "platform/rtl/ScopeGuard.h"
 
+#include <algorithm>
+
+namespace {
+
+// A button of the group paints no background of its own: the group's face
+// shows through around its circle and caption.
+class TGroupButton : public TRadioButton {
+ public:
+  explicit TGroupButton(TComponent* AOwner) : TRadioButton(AOwner) {}
+
+ protected:
+  void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
+};
+
+}  // namespace
+
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
     : TCustomGroupBox(AOwner), FItems(std::make_unique<TStringList>()) {
   FItems->OnChange = [this](TObject*) { UpdateButtons(); };
@@ -26,7 +42,7 @@ void TCustomRadioGroup::UpdateButtonList() {
     FButtons.pop_back();
   }
   while (int(FButtons.size()) < FItems->Count()) {
-    auto* b = new TRadioButton(this);
+    auto* b = new TGroupButton(this);
     b->SetParent(this);
     const int index = int(FButtons.size());
     b->OnClick = [this, index](TObject*) {
@@ -54,19 +70,32 @@ void TCustomRadioGroup::ArrangeButtons() {
     AdjustClientRect(c);
     return c;
   }();
+  // The buttons share the inside of the frame, column by column; none
+  // reaches over the frame line.
   const int cols = std::max(1, FColumns);
   const int rows = (int(FButtons.size()) + cols - 1) / cols;
-  const int colWidth = (r.Width() - 8) / cols;
-  const int rowHeight = std::max(17, (r.Height() - 4) / std::max(1, rows));
+  const int colWidth = std::max(0, r.Width() - 4) / cols;
+  const int rowHeight = std::max(17, (r.Height() - 2) / std::max(1, rows));
   for (size_t i = 0; i < FButtons.size(); ++i) {
     const int col = int(i) / rows, row = int(i) % rows;
-    FButtons[i]->SetBounds(r.Left + 6 + col * colWidth, r.Top + 2 + row * rowHeight, colWidth - 4,
-                           std::min(rowHeight, 20));
+    const int top = r.Top + 1 + row * rowHeight;
+    const int height = std::clamp(r.Bottom - top, 0, std::min(rowHeight, 20));
+    FButtons[i]->SetBounds(r.Left + 4 + col * colWidth, top, std::max(0, colWidth - 4), height);
   }
 }
 
 void TCustomRadioGroup::Resize() {
   TCustomGroupBox::Resize();
+  ArrangeButtons();
+}
+
+void TCustomRadioGroup::SetTextValue(const String& Value) {
+  TCustomGroupBox::SetTextValue(Value);
+  ArrangeButtons();
+}
+
+void TCustomRadioGroup::CMFontChanged(TMessage& Message) {
+  TCustomGroupBox::CMFontChanged(Message);
   ArrangeButtons();
 }
 

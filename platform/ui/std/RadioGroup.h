@@ -29,6 +29,9 @@ class TCustomRadioGroup : public TCustomGroupBox {
 
  protected:
   void Resize() override;
+  // The caption and the font move the frame's inside: the buttons follow.
+  void SetTextValue(const String& Value) override;
+  void CMFontChanged(TMessage& Message) override;
   // May the user check another button now?
   virtual bool CanModify() { return true; }
 
