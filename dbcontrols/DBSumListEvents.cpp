@@ -105,7 +105,9 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet* DataSet) {
           }
           sum->SetSumValue(Average(sum));
           break;
-        case goCount: sum->SetSumValue(sum->SumValue() - sum->Value() + (RecordCounts(field) ? kOne : Currency())); break;
+        case goCount:
+          sum->SetSumValue(sum->SumValue() - sum->Value() + (RecordCounts(field) ? kOne : Currency()));
+          break;
       }
     }
   }
@@ -338,7 +340,7 @@ void TDBSumListProducer::RecalcAllForIntMemTable() {
   if (OnRecalcAll) OnRecalcAll(this);
   for (int i = 0; i < FSumCollection->Count(); ++i) {
     TDBSum* sum = FSumCollection->Items(i);
-    const TAggrFunctionEh function = sum->GroupOperation() == goSum   ? agfSumEh
+    const TAggrFunctionEh function = sum->GroupOperation() == goSum     ? agfSumEh
                                      : sum->GroupOperation() == goCount ? agfCountEh
                                                                         : agfAvgEh;
     TAggrResultsEh results;

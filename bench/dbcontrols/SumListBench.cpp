@@ -178,11 +178,12 @@ int main(int argc, char** argv) {
     std::printf("  first totals keeping virtual records %.1f ms, ratio to the bare walk %.2f\n", firstVirtual / 1e6,
                 firstVirtual / walk);
   if (editSmall > 0 && editLarge > 0)
-    std::printf("  one edit followed: %.0f ns at 1,000 records, %.0f ns at %d, ratio %.2f (constant is 1)\n",
-                editSmall, editLarge, kRows, editLarge / editSmall);
+    std::printf("  one edit followed: %.0f ns at 1,000 records, %.0f ns at %d, ratio %.2f (constant is 1)\n", editSmall,
+                editLarge, kRows, editLarge / editSmall);
   if (bareSmall > 0 && bareLarge > 0 && editLarge > 0)
-    std::printf("  the same edit without the sum list: %.0f ns at 1,000, %.0f ns at %d; the sum list adds %.0f ns "
-                "(ratio %.2f)\n",
-                bareSmall, bareLarge, kRows, editLarge - bareLarge, editLarge / bareLarge);
+    std::printf(
+        "  the same edit without the sum list: %.0f ns at 1,000, %.0f ns at %d; the sum list adds %.0f ns "
+        "(ratio %.2f)\n",
+        bareSmall, bareLarge, kRows, editLarge - bareLarge, editLarge / bareLarge);
   return 0;
 }

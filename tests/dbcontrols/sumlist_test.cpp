@@ -171,9 +171,9 @@ TEST(SumList, FloatFieldsSumAsFloats) {
     double expected;
   };
   const Case cases[] = {
-      {"weight", 1.25, 1.25, 2.5},      // single
+      {"weight", 1.25, 1.25, 2.5},        // single
       {"ratio", 0.3333, 0.6666, 0.9999},  // extended
-      {"price", 2.75, 10.5, 13.25},     // float
+      {"price", 2.75, 10.5, 13.25},       // float
       {"amount", 0.0001, 0.0002, 0.0003},
   };
   for (const Case& c : cases) {
@@ -239,7 +239,8 @@ TEST(SumList, FollowsEveryChangeWithoutWalkingAndKeepsTheDataSetsHandlers) {
   EXPECT_EQ(rows->SumValue(), Cur(50));
   EXPECT_EQ(s.Recounts, 1) << "no change walked the dataset again";
   EXPECT_GE(s.Changes, 3);
-  for (const char* name : {"AfterInsert", "AfterPost", "AfterEdit", "AfterCancel", "BeforeDelete", "AfterDelete", "AfterScroll"})
+  for (const char* name :
+       {"AfterInsert", "AfterPost", "AfterEdit", "AfterCancel", "BeforeDelete", "AfterDelete", "AfterScroll"})
     EXPECT_GT(calls[name], 0) << name;
   EXPECT_EQ(calls["AfterPost"], 2);
   EXPECT_EQ(calls["AfterEdit"], 2);
@@ -479,7 +480,8 @@ TEST(SumList, MasterScrollRecountsTheDetails) {
   // The detail shows the records of the master's record; the master's own
   // handler refreshes it.
   int masterId = 1;
-  detail.SetOnFilterRecord([&](TDataSet* d, bool& accept) { accept = d->FieldByName("master")->AsInteger() == masterId; });
+  detail.SetOnFilterRecord(
+      [&](TDataSet* d, bool& accept) { accept = d->FieldByName("master")->AsInteger() == masterId; });
   detail.SetFiltered(true);
   int masterScrolls = 0;
   master->AfterScroll = [&](TDataSet*) {
