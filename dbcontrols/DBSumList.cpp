@@ -235,11 +235,13 @@ void TDBSumListProducer::ComponentRemoved(TComponent* AComponent) {
 bool TDBSumListProducer::UsesVirtualRecords() { return FDataSet && !FDataSet->IsSequenced() && FVirtualRecords; }
 
 int TDBSumListProducer::GetRecNo() {
+  if (!FDataSet) return 0;
   if (UsesVirtualRecords() && FActive) return FindVirtualRecord(FDataSet->Bookmark()) + 1;
   return FDataSet->RecNo();
 }
 
 void TDBSumListProducer::SetRecNo(int Value) {
+  if (!FDataSet) return;
   if (UsesVirtualRecords() && FActive) {
     FDataSet->GotoBookmark(FVirtualRecList->Items(Value - 1));
     return;

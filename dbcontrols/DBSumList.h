@@ -164,8 +164,9 @@ class TDBSumListProducer : public TPersistent {
 
   // 1-based record number and record count: from the virtual records when
   // the dataset is not sequenced and VirtualRecords and Active hold, else the
-  // dataset's own. RecNo and SetRecNo need a dataset; SetRecNo outside
-  // 1..RecordCount over virtual records raises the list's index error.
+  // dataset's own; without a dataset RecNo and RecordCount are 0 and SetRecNo
+  // does nothing. SetRecNo outside 1..RecordCount over virtual records raises
+  // the list's index error.
   int RecNo() { return GetRecNo(); }
   virtual void SetRecNo(int Value);
   virtual int RecordCount();

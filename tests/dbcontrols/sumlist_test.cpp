@@ -585,6 +585,9 @@ TEST(SumList, DataSetDestroyedFirstIsForgotten) {
   ds.reset();
   EXPECT_EQ(s.Producer.DataSet(), nullptr);
   EXPECT_EQ(s.Producer.RecordCount(), 0);
+  EXPECT_EQ(s.Producer.RecNo(), 0);
+  s.Producer.SetRecNo(1);
+  s.Producer.RecalcAll();
 }
 
 TEST(SumList, AssignCopiesSettingsAndAggregates) {
