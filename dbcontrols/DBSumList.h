@@ -171,7 +171,8 @@ class TDBSumListProducer : public TPersistent {
   virtual void SetRecNo(int Value);
   virtual int RecordCount();
   virtual bool IsSequenced();
-  // Counts everything again (walking the dataset once).
+  // Counts everything again (walking the dataset once); while the dataset
+  // is editing or inserting, at its post or cancel.
   virtual void RecalcAll();
   // Every aggregate back to 0; fires SumListChanged.
   virtual void ClearSumValues();
@@ -281,6 +282,9 @@ class TDBSumListProducer : public TPersistent {
 
   std::vector<TInstalledHook> FHooks;
   std::unique_ptr<TFreeNotifierEh> FNotifier;
+  // A recount asked for while the dataset was editing, run at the post or
+  // cancel.
+  bool FRecalcWaiting = false;
   bool FDeletePending = false;
   int FDeleteListIndex = -1;
   std::vector<TDeleteShare> FDeleteShares;

@@ -113,7 +113,10 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet* DataSet) {
   }
   if (UsesVirtualRecords() && FTryedInsert) PlaceInsertedBookmark();
   FTryedInsert = false;
-  FireSumListChanged();
+  if (FRecalcWaiting)
+    RecalcAll();
+  else
+    FireSumListChanged();
   CallOld(OldAfterPost, DataSet);
 }
 
@@ -140,6 +143,7 @@ void TDBSumListProducer::DataSetAfterCancel(TDataSet* DataSet) {
   CallOld(OldAfterCancel, DataSet);
   CheckPendingDelete();
   FTryedInsert = false;
+  if (FRecalcWaiting && FActive) RecalcAll();
 }
 
 // The record's share is remembered here and taken away only once the delete
@@ -227,6 +231,7 @@ void TDBSumListProducer::DataSetAfterClose(TDataSet* DataSet) {
     FChanging = false;
   }
   FVirtualRecList->Clear();
+  FRecalcWaiting = false;
   CallOld(OldAfterClose, DataSet);
 }
 
@@ -258,6 +263,13 @@ void TDBSumListProducer::RecalcAll() {
     }
   }
   if (OwnerHoldsWork() || !FActive || !FDataSet || !FDataSet->Active() || !FEventsOverloaded) return;
+  // Walking would post the record being edited behind the user's back: the
+  // recount waits for the post or the cancel.
+  if (FDataSet->State() == dsEdit || FDataSet->State() == dsInsert) {
+    FRecalcWaiting = true;
+    return;
+  }
+  FRecalcWaiting = false;
 
   TDataSet* dataSet = FDataSet;
   auto finish = ScopeExit([&] {

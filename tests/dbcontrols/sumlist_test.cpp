@@ -163,6 +163,30 @@ TEST(SumList, CancelLeavesTheSumsAndPostChangesThemByTheDifference) {
   EXPECT_EQ(avg->SumValue(), Cur(16.25));
 }
 
+// A recount asked for while a record is being edited does not post it behind
+// the user's back; it runs when the record is posted or cancelled.
+TEST(SumList, RecountWaitsForTheRecordBeingEdited) {
+  std::unique_ptr<TTestDataSet> ds(MakeNumberedDataSet(4));
+  ds->Open();
+  TSums s;
+  TDBSum* sum = s.Add(goSum, "amount");
+  s.Producer.SetDataSet(ds.get());
+  ds->Edit();
+  ds->FieldByName("amount")->SetAsFloat(100);
+  TDBSum* rows = s.Add(goCount, "");
+  EXPECT_EQ(ds->State(), dsEdit);
+  EXPECT_EQ(ds->FieldByName("amount")->AsFloat(), 100);
+  ds->Post();
+  EXPECT_EQ(sum->SumValue(), Cur(100 + 3 + 4.5 + 6));
+  EXPECT_EQ(rows->SumValue(), Cur(4));
+
+  ds->Append();
+  rows->SetFieldName("amount");
+  ds->Cancel();
+  EXPECT_EQ(rows->SumValue(), Cur(4));
+  EXPECT_EQ(ds->RecordCount(), 4);
+}
+
 // Sums over float fields of every width keep their fractions.
 TEST(SumList, FloatFieldsSumAsFloats) {
   struct Case {
