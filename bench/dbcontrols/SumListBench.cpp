@@ -1,0 +1,189 @@
+// The footer sum list over an in-memory dataset: the first totals of 100,000
+// records (sum, average and count of one field, and a count of records)
+// against the bare walk of the same records summing the field, and the cost
+// of one edit (Edit, a new value, Post) with the sum list following it
+// against the same edit without one, at 1,000 and at 100,000 records.
+// Prints the figures and their ratios after the run.
+#include "dbcontrols/DBSumList.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+// One dataset per size, opened once.
+TTestDataSet& Rows(int count, bool sequenced = true) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<TTestDataSet>> sets;
+  auto& ds = sets[{count, sequenced}];
+  if (!ds) {
+    ds.reset(MakeNumberedDataSet(count));
+    ds->SetSequenced(sequenced);
+    ds->Open();
+  }
+  return *ds;
+}
+
+void AddSums(TDBSumListProducer& sums) {
+  const TGroupOperation ops[] = {goSum, goAvg, goCount};
+  for (TGroupOperation op : ops) {
+    TDBSum* sum = sums.SumCollection()->Add();
+    sum->SetGroupOperation(op);
+    sum->SetFieldName(QStringLiteral("amount"));
+  }
+  sums.SumCollection()->Add()->SetGroupOperation(goCount);
+}
+
+// Taking the dataset over and counting every record.
+void BM_SumListFirstTotals(benchmark::State& state) {
+  TTestDataSet& ds = Rows(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sums = std::make_unique<TDBSumListProducer>(nullptr);
+    AddSums(*sums);
+    state.ResumeTiming();
+    sums->SetDataSet(&ds);
+    benchmark::DoNotOptimize(sums->SumCollection()->Items(0)->SumValue());
+    state.PauseTiming();
+    sums.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The same over a dataset that can't number its records, keeping the
+// bookmarks of all of them.
+void BM_SumListFirstTotalsVirtualRecords(benchmark::State& state) {
+  TTestDataSet& ds = Rows(int(state.range(0)), false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sums = std::make_unique<TDBSumListProducer>(nullptr);
+    AddSums(*sums);
+    sums->SetVirtualRecords(true);
+    state.ResumeTiming();
+    sums->SetDataSet(&ds);
+    benchmark::DoNotOptimize(sums->RecordCount());
+    state.PauseTiming();
+    sums.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The peer: the bare walk over the records summing the field as doubles.
+void BM_BareWalk(benchmark::State& state) {
+  TTestDataSet& ds = Rows(int(state.range(0)));
+  TField* amount = ds.FieldByName(QStringLiteral("amount"));
+  for (auto _ : state) {
+    double total = 0;
+    int count = 0;
+    const TBookmark place = ds.Bookmark();
+    {
+      TControlsDisabled quiet(&ds);
+      for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (!amount->IsNull()) total += amount->AsFloat();
+        ++count;
+      }
+      ds.GotoBookmark(place);
+    }
+    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(count);
+  }
+}
+
+// One edit of the record in the middle, with or without the sum list.
+void EditLoop(benchmark::State& state, bool withSums) {
+  TTestDataSet& ds = Rows(int(state.range(0)));
+  std::unique_ptr<TDBSumListProducer> sums;
+  if (withSums) {
+    sums = std::make_unique<TDBSumListProducer>(nullptr);
+    AddSums(*sums);
+    sums->SetDataSet(&ds);
+  }
+  ds.SetRecNo(ds.RecordCount() / 2);
+  TField* amount = ds.FieldByName(QStringLiteral("amount"));
+  double value = 0;
+  for (auto _ : state) {
+    ds.Edit();
+    amount->SetAsFloat(value += 0.25);
+    ds.Post();
+  }
+  if (sums) {
+    // The followed total must still be the counted one.
+    const Currency followed = sums->SumCollection()->Items(0)->SumValue();
+    sums->RecalcAll();
+    if (followed != sums->SumCollection()->Items(0)->SumValue()) state.SkipWithError("the followed sum drifted");
+  }
+}
+
+void BM_EditWithSumList(benchmark::State& state) { EditLoop(state, true); }
+void BM_EditWithoutSumList(benchmark::State& state) { EditLoop(state, false); }
+
+BENCHMARK(BM_SumListFirstTotals)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_SumListFirstTotalsVirtualRecords)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_BareWalk)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_EditWithSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_EditWithoutSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+        // Times in nanoseconds, whatever unit the benchmark prints in.
+        const double toNs = r.time_unit == benchmark::kMillisecond   ? 1e6
+                            : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                                                     : 1.0;
+        std::string name = r.benchmark_name();
+        name = name.substr(0, name.find("/min_time"));
+        name = name.substr(0, name.find("/real_time"));
+        Times[name] = r.GetAdjustedRealTime() * toNs;
+      }
+  }
+  double Ns(const std::string& name) const {
+    auto it = Times.find(name);
+    return it == Times.end() ? -1 : it->second;
+  }
+  std::map<std::string, double> Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const std::string rows = "/" + std::to_string(kRows);
+  const double first = reporter.Ns("BM_SumListFirstTotals" + rows);
+  const double firstVirtual = reporter.Ns("BM_SumListFirstTotalsVirtualRecords" + rows);
+  const double walk = reporter.Ns("BM_BareWalk" + rows);
+  const double editSmall = reporter.Ns("BM_EditWithSumList/1000"), editLarge = reporter.Ns("BM_EditWithSumList" + rows);
+  const double bareSmall = reporter.Ns("BM_EditWithoutSumList/1000"),
+               bareLarge = reporter.Ns("BM_EditWithoutSumList" + rows);
+  std::printf("\nSum list over %d records (sum, average and count of a field, count of records):\n", kRows);
+  if (first > 0 && walk > 0)
+    std::printf("  first totals %.1f ms (goal < 50 ms); the bare walk summing the field %.1f ms, ratio %.2f\n",
+                first / 1e6, walk / 1e6, first / walk);
+  if (firstVirtual > 0 && walk > 0)
+    std::printf("  first totals keeping virtual records %.1f ms, ratio to the bare walk %.2f\n", firstVirtual / 1e6,
+                firstVirtual / walk);
+  if (editSmall > 0 && editLarge > 0)
+    std::printf("  one edit followed: %.0f ns at 1,000 records, %.0f ns at %d, ratio %.2f (constant is 1)\n", editSmall,
+                editLarge, kRows, editLarge / editSmall);
+  if (bareSmall > 0 && bareLarge > 0 && editLarge > 0)
+    std::printf(
+        "  the same edit without the sum list: %.0f ns at 1,000, %.0f ns at %d; the sum list adds %.0f ns "
+        "(ratio %.2f)\n",
+        bareSmall, bareLarge, kRows, editLarge - bareLarge, editLarge / bareLarge);
+  return 0;
+}
