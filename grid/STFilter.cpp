@@ -278,8 +278,9 @@ void TSTColumnFilterEh::UpdateFilterFromValuesCheckingState(TStrings* ss, std::v
 }
 
 Variant TSTColumnFilterEh::KeyToDisplay(const Variant& v) {
+  // A closed list can't name its keys: they are shown as they are.
   TDataSet* list = CurrentListDataSet();
-  return list ? list->Lookup(CurrentKeyField(), v, CurrentListField()) : v;
+  return list && list->Active() ? list->Lookup(CurrentKeyField(), v, CurrentListField()) : v;
 }
 
 void TSTColumnFilterEh::UpdateValuesCheckingStateFromFilter(TStrings* ss, std::vector<bool>& CheckStates) {
@@ -314,7 +315,7 @@ String TSTColumnFilterEh::VarToFilterString(const Variant& v, TSTFilterOperatorE
       std::vector<Variant> nulls(size_t(keyField.split(QLatin1Char(';')).size()), Variant::Null());
       key = VarArrayOf(nulls);
     }
-    shown = CurrentListDataSet()->Lookup(keyField, key, CurrentListField());
+    shown = KeyToDisplay(key);
   }
   return OperandVarToStr(VarToStr(shown), Operator);
 }

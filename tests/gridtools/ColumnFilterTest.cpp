@@ -254,6 +254,24 @@ TEST_F(ColumnFilter, OperandsForTheDialogReadBackAsOneValue) {
       EXPECT_EQ(ValueText(c.value).toStdString(), ValueText(e.Operand1).toStdString());
     }
   }
+  // A closed list can't name its keys: they are written as they are, and
+  // the value list's check boxes keep to the keys.
+  TSTColumnFilterEh* f = Filter("model");
+  f->SetKeyField("id");
+  f->SetListField("name");
+  f->SetListSource(&BrandSource);
+  TSTFilterExpressionEh e = f->Expression();
+  e.ExpressionType = botString;
+  e.Operator1 = foEqual;
+  e.Operand1 = 7;
+  f->SetExpression(e);
+  Brands.Close();
+  ASSERT_TRUE(f->ListIsLookup());
+  EXPECT_EQ("9", f->GetOperandAsString(foEqual, 9).toStdString());
+  ValueList list({"Nova", "7"});
+  std::vector<bool> checks;
+  f->UpdateValuesCheckingStateFromFilter(&list.Items, checks);
+  EXPECT_EQ((std::vector<bool>{false, true}), checks);
 }
 
 TEST_F(ColumnFilter, ABadTextLeavesTheFilterAsItWas) {
