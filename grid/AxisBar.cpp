@@ -8,6 +8,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/GridAxisBars.h"
 #include "grid/GridConsts.h"
+#include "grid/STFilter.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
@@ -643,6 +644,11 @@ String TAxisBarEh::GetDropDownBoxListField() {
 }
 
 // ---- TBaseColumnEh ----------------------------------------------------------------------------
+
+TBaseColumnEh::TBaseColumnEh(TCollection* ACollection)
+    : TAxisBarEh(ACollection), FSTFilter(std::make_unique<TSTColumnFilterEh>(this)) {}
+TBaseColumnEh::~TBaseColumnEh() = default;
+void TBaseColumnEh::SetSTFilter(TSTColumnFilterEh* Value) { FSTFilter->Assign(Value); }
 
 bool TBaseColumnEh::GetAutoFitColWidth() const { AbstractError(); }
 void TBaseColumnEh::SetAutoFitColWidth(bool) { AbstractError(); }

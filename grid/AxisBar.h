@@ -38,6 +38,7 @@
 #include "grid/AxisBarTitle.h"
 #include "grid/AxisColCellParams.h"
 #include "grid/DBAxisGrid.h"
+#include "grid/STFilter.h"
 #include "platform/rtl/Lists.h"
 #include "platform/ui/ImageList.h"
 
@@ -372,13 +373,21 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
 class TBaseColumnEh : public TAxisBarEh {
   RTL_CLASS(TBaseColumnEh, TAxisBarEh)
  public:
-  explicit TBaseColumnEh(TCollection* ACollection) : TAxisBarEh(ACollection) {}
+  explicit TBaseColumnEh(TCollection* ACollection);
+  ~TBaseColumnEh() override;
+  // The column's filter of the grid's filter row (grid/STFilter.h).
+  TSTColumnFilterEh* STFilter() const { return FSTFilter.get(); }
+  void SetSTFilter(TSTColumnFilterEh* Value);
+  RTL_PUBLISH(STFilter)
   virtual bool GetAutoFitColWidth() const;
   virtual void SetAutoFitColWidth(bool Value);
   virtual int GetWidth() const;
   virtual void SetWidth(int Value);
   virtual void SetMaxWidth(int Value);
   virtual void SetMinWidth(int Value);
+
+ private:
+  std::unique_ptr<TSTColumnFilterEh> FSTFilter;
 };
 
 // The display text of a field under a display format: the field's own

@@ -17,17 +17,17 @@
 // ADOFeatures.h. Features objects are shared by every grid and live until
 // the program ends.
 
-#include "gridtools/FilterBuilders.h"
-#include "gridtools/GridFeaturesState.h"
+#include "grid/AxisBarEditButtons.h"
+#include "grid/FilterBuilders.h"
+#include "grid/GridFeaturesState.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Property.h"
 
 class TDataSet;
 class TField;
 
-// The operation of the simple text filter.
-enum TLSAutoFilterTypeEh { lsftBeginsWithEh, lsftContainsEh };
-RTL_ENUM_INFO(TLSAutoFilterTypeEh, "lsftBeginsWithEh", "lsftContainsEh")
+// The operation of the simple text filter: TLSAutoFilterTypeEh of the
+// grid's columns (lsftBeginsWithEh, lsftContainsEh).
 
 class TDatasetFeaturesEh : public TObject {
   RTL_CLASS(TDatasetFeaturesEh, TObject)

@@ -2,8 +2,8 @@
 // of a condition, operands quoted so that they read back, the value list's
 // check boxes, key lists and lookup keys.
 
-#include "gridtools/ColumnFilterText.h"
-#include "gridtools/FilterBuilders.h"
+#include "grid/ColumnFilterText.h"
+#include "grid/FilterBuilders.h"
 #include "tests/gridtools/FilterTestSupport.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/rtl/RussianFormatSettings.h"

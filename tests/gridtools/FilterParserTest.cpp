@@ -1,7 +1,7 @@
 // The filter language of the filter row: texts read into records, and the
 // error of every text that can't be read, with its position.
 
-#include "gridtools/STFilterExpression.h"
+#include "grid/STFilterExpression.h"
 #include "tests/gridtools/FilterTestSupport.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 

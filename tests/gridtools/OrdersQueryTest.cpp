@@ -1,16 +1,19 @@
-// The orders list of the application filtered and sorted on the server: its
-// SQL text rewritten from the grid's column filters and sort markers and
-// re-opened returns exactly the rows of a hand-written WHERE and ORDER BY;
-// hostile filter texts stay values of their conditions.
+// The orders list of the application filtered and sorted on the server: the
+// texts typed into the filters of the orders grid's columns and its sort
+// markers rewrite the SQL text, and the re-opened query returns exactly the
+// rows of a hand-written WHERE and ORDER BY; hostile filter texts stay
+// values of their conditions.
 
+#include "grid/ColumnFilterText.h"
 #include "gridtools/ADOFeatures.h"
-#include "gridtools/ColumnFilterText.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "tests/gridtools/FilterGrid.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
+#include "tests/support/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,47 +46,9 @@ QStringList OrdersSQL() {
           QStringLiteral("ORDER BY id DESC")};
 }
 
-// The orders grid as the features see it: the columns of the application's
-// orders grid that filter, three of them through lookup lists.
-class TOrdersGrid : public TComponent, public IDBGridFeaturesSourceEh {
-  RTL_CLASS(TOrdersGrid, TComponent)
- public:
-  explicit TOrdersGrid(TComponent* AOwner) : TComponent(AOwner) {}
-
-  TADOQuery* Orders = nullptr;
-  struct Lookup {
-    TDataSet* List;
-    const char* KeyField;
-  };
-  std::map<std::string, Lookup> Lookups;
-  std::vector<TSTFieldFilterEh> Filters;
-  std::vector<TSortMarkedFieldEh> Sort;
-
-  // The text typed into a column's filter cell, read as the column does.
-  void SetFilter(const char* column, const char* text) {
-    TSTFieldFilterEh f;
-    const auto lookup = Lookups.find(column);
-    TSTFilterDefaultOperatorEh def = fdoAuto;
-    if (lookup != Lookups.end()) {
-      f.FieldName = QString::fromUtf8(lookup->second.KeyField);
-      f.Expression.ExpressionType = botString;
-      def = fdoEqual;
-    } else {
-      f.FieldName = QString::fromUtf8(column);
-      f.Expression.ExpressionType = STFldTypeMapEh(Orders->FieldByName(f.FieldName)->DataType());
-    }
-    ParseSTFilterExpressionEh(QString::fromUtf8(text), f.Expression, def);
-    if (lookup != Lookups.end()) LookupFilterKeys(f.Expression, lookup->second.List, "name", "id");
-    Filters.push_back(f);
-  }
-
-  void GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const override {
-    State.DataSet = Orders;
-    State.ColumnFilters = Filters;
-    State.SortMarkedColumns = Sort;
-  }
-};
-
+// The orders grid of the application: its columns, the dates filtering on
+// their own fields, the device type, brand and client through their lookup
+// settings.
 struct OrdersFixture {
   TComponent owner{nullptr};
   TValueRestorer<String> marker{SQLFilterMarker, QStringLiteral("1=1 AND")};
@@ -92,10 +57,12 @@ struct OrdersFixture {
   TADOQuery* devTypes = new TADOQuery(&owner);
   TADOTable* brands = new TADOTable(&owner);
   TADOTable* clients = new TADOTable(&owner);
-  TOrdersGrid* grid = new TOrdersGrid(&owner);
+  TDataSource* source = new TDataSource(&owner);
+  std::unique_ptr<TFilterGridEh> grid;
   TDatasetFeaturesEh* features = nullptr;
 
   OrdersFixture() {
+    UiTest::EnsureApplication();
     conn->SetLoginPrompt(false);
     conn->SetConnectionString(TestDatabase::ADOConnectionString());
     conn->Open();
@@ -106,15 +73,50 @@ struct OrdersFixture {
     brands->SetTableName(QStringLiteral("brand"));
     clients->SetTableName(QStringLiteral("client"));
     for (TDataSet* ds : std::initializer_list<TDataSet*>{orders, devTypes, brands, clients}) ds->Open();
-    grid->Orders = orders;
-    grid->Lookups = {
-        {"devtype", {devTypes, "devtype_id"}}, {"brand", {brands, "brand_id"}}, {"client", {clients, "client_id"}}};
+    source->SetDataSet(orders);
+    grid = std::make_unique<TFilterGridEh>(nullptr);
+    grid->SetBounds(0, 0, 900, 300);
+    grid->SetDataSource(source);
+    for (const char* name : {"id", "date", "devtype", "brand", "model", "client", "phone", "date_end", "user"})
+      grid->AddColumn(QString::fromUtf8(name));
+    for (const char* name : {"id", "phone", "user"}) grid->Col(QString::fromUtf8(name))->STFilter()->SetVisible(false);
+    for (const char* name : {"date", "date_end"})
+      grid->Col(QString::fromUtf8(name))->STFilter()->SetDataField(QString::fromUtf8(name));
+    const struct {
+      const char* column;
+      const char* key;
+      TDataSet* list;
+    } lookups[] = {
+        {"devtype", "devtype_id", devTypes}, {"brand", "brand_id", brands}, {"client", "client_id", clients}};
+    for (const auto& l : lookups) {
+      TDBLookupDataEh* p = grid->Col(QString::fromUtf8(l.column))->LookupParams();
+      p->SetKeyFieldNames(QString::fromUtf8(l.key));
+      p->SetLookupDataSet(l.list);
+      p->SetLookupKeyFieldNames(QStringLiteral("id"));
+      p->SetLookupDisplayFieldName(QStringLiteral("name"));
+    }
+    grid->STFilter()->SetVisible(true);
     features = GetDatasetFeaturesForDataSet(orders);
   }
 
+  // The text typed into a column's filter cell, stored as the cell's editor
+  // stores it when the cell is left.
+  void SetFilter(const char* column, const char* text) {
+    grid->Col(QString::fromUtf8(column))->STFilter()->SetExpressionStr(QString::fromUtf8(text));
+  }
+  void ClearFilters() {
+    for (int i = 0; i < grid->AxisBars()->Count(); ++i)
+      static_cast<TBaseColumnEh*>(grid->AxisBars()->Items(i))->STFilter()->Clear();
+  }
+  void SetSort(const std::vector<std::pair<const char*, bool>>& marks) {
+    grid->SortMarks.clear();
+    for (const auto& [column, descending] : marks)
+      grid->SortMarks.push_back({grid->Col(QString::fromUtf8(column)), descending});
+  }
+
   void Apply() {
-    features->ApplyFilter(grid, orders, orders->Active());
-    features->ApplySorting(grid, orders, orders->Active());
+    features->ApplyFilter(grid.get(), orders, orders->Active());
+    features->ApplySorting(grid.get(), orders, orders->Active());
   }
 
   std::vector<int> Ids(TDataSet* ds) {
@@ -191,7 +193,7 @@ TEST_F(OrdersQuery, FiltersAndSortMarkersGiveTheRowsOfAHandWrittenQuery) {
 
   struct Case {
     std::vector<std::pair<const char*, const char*>> filters;
-    std::vector<TSortMarkedFieldEh> sort;
+    std::vector<std::pair<const char*, bool>> sort;
     const char* filterLine;
     const char* orderLine;
     const char* where;
@@ -252,9 +254,9 @@ TEST_F(OrdersQuery, FiltersAndSortMarkersGiveTheRowsOfAHandWrittenQuery) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filterLine);
-    f.grid->Filters.clear();
-    for (const auto& [column, text] : c.filters) f.grid->SetFilter(column, text);
-    f.grid->Sort = c.sort;
+    f.ClearFilters();
+    for (const auto& [column, text] : c.filters) f.SetFilter(column, text);
+    f.SetSort(c.sort);
     f.Apply();
     f.ExpectShape(c.filterLine, c.orderLine);
     ASSERT_TRUE(f.orders->Active());
@@ -277,7 +279,7 @@ TEST_F(OrdersQuery, HostileFilterTextsStayValues) {
   AddHostileOrders(f.conn);
   const int orders = OrderCount();
   ASSERT_EQ(22, orders);
-  f.grid->Sort = {{"id", false}};
+  f.SetSort({{"id", false}});
 
   struct Case {
     const char* typed;  // into the model column
@@ -323,8 +325,8 @@ TEST_F(OrdersQuery, HostileFilterTextsStayValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    f.grid->Filters.clear();
-    f.grid->SetFilter("model", c.typed);
+    f.ClearFilters();
+    f.SetFilter("model", c.typed);
     f.Apply();
     f.ExpectShape(c.filterLine, "ORDER BY 1");
     std::vector<std::pair<const char*, Variant>> params;
@@ -339,9 +341,9 @@ TEST_F(OrdersQuery, HostileFilterTextsStayValues) {
   int id = 101;
   for (const char* model : HostileModels) {
     SCOPED_TRACE(model);
-    f.grid->Filters.clear();
+    f.ClearFilters();
     const QByteArray typed = (QStringLiteral("= ") + OperandVarToStr(QString::fromUtf8(model), foEqual)).toUtf8();
-    f.grid->SetFilter("model", typed.constData());
+    f.SetFilter("model", typed.constData());
     f.Apply();
     EXPECT_EQ(std::vector<int>{id}, f.Ids(f.orders));
     ++id;
@@ -352,19 +354,18 @@ TEST_F(OrdersQuery, HostileFilterTextsStayValues) {
 TEST_F(OrdersQuery, ATextTheServerRefusesPutsThePreviousQueryBack) {
   QUORVEL_REQUIRE_DB();
   OrdersFixture f;
-  f.grid->SetFilter("model", "~ %a%");
+  f.SetFilter("model", "~ %a%");
   f.Apply();
   const String good = f.orders->SQL()->Text();
   const std::vector<int> rows = f.Ids(f.orders);
   ASSERT_FALSE(rows.empty());
-  // "devtype" names a column of the result, which WHERE can't see.
-  TSTFieldFilterEh alias;
-  alias.FieldName = QStringLiteral("devtype");
-  alias.Expression.ExpressionType = botString;
-  ParseSTFilterExpressionEh(QStringLiteral("Телефоны"), alias.Expression, fdoEqual);
-  f.grid->Filters.push_back(alias);
+  // A filter field named after a column of the result ("devtype", the
+  // device type's name), which WHERE can't see.
+  TSTColumnFilterEh* devtype = f.grid->Col("devtype")->STFilter();
+  devtype->SetDataField("devtype");
+  devtype->SetExpressionStr(QString::fromUtf8("Телефоны"));
   try {
-    f.features->ApplyFilter(f.grid, f.orders, true);
+    f.features->ApplyFilter(f.grid.get(), f.orders, true);
     ADD_FAILURE() << "the server's error was not reported";
   } catch (const Exception& e) {
     EXPECT_TRUE(e.Message().contains(QLatin1String("devtype"))) << e.Message().toStdString();

@@ -14,10 +14,10 @@
 //   error <position>: <message>
 // Exits with 1 when a line had an error, 2 for wrong arguments.
 
-#include "gridtools/ColumnFilterText.h"
-#include "gridtools/FilterBuilders.h"
+#include "grid/ColumnFilterText.h"
+#include "grid/FilterBuilders.h"
 #include "gridtools/SQLTextRewrite.h"
-#include "gridtools/STFilterExpression.h"
+#include "grid/STFilterExpression.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/TypInfo.h"

@@ -6,19 +6,25 @@
 // fills the description; the features decide what to make of it.
 //
 //   class TCustomDBGridEh : public ..., public IDBGridFeaturesSourceEh {
-//     void GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const override;
+//     void GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const override {
+//       State.DataSet = ...;                                  // the data source's dataset
+//       State.FilterLocal = STFilter()->Local();
+//       AddColumnFiltersToFeaturesState(Columns(), State);    // the columns' STFilter
+//       for (each sort-marked column) State.SortMarkedColumns.push_back(...);
+//     }
 //   };
 //
 // The operations of the features (DatasetFeatures.h) take the grid as the
 // Sender object they are given, and do nothing for a Sender that offers no
 // description.
 
-#include "gridtools/STFilterExpression.h"
+#include "grid/STFilterExpression.h"
 #include "platform/rtl/Types.h"
 
 #include <vector>
 
 class TDataSet;
+class TGridAxisBarsEh;
 class TObject;
 
 // One sort-marked column.
@@ -69,3 +75,10 @@ class IDBGridFeaturesSourceEh {
 
 // The description of Sender when it is a grid that offers one.
 bool GetDBGridFeaturesState(TObject* Sender, TDBGridFeaturesStateEh& State);
+
+// Adds the filter of each column of Columns that has a field (a column with
+// active lookup settings: the first of their key fields), visible or not, in
+// collection order: the name its STFilter filters on, the field's Origin
+// when the filter names no DataField, and the condition read from its text.
+// Columns without a filter (not TBaseColumnEh) are passed over.
+void AddColumnFiltersToFeaturesState(TGridAxisBarsEh* Columns, TDBGridFeaturesStateEh& State);

@@ -1,9 +1,9 @@
 // The literals of filter texts: values in a local Filter and in SQL, and the
 // date-time literals of the kinds of database servers.
 
-#include "gridtools/FilterBuilders.h"
+#include "grid/FilterBuilders.h"
 
-#include "gridtools/GridToolsConsts.h"
+#include "grid/GridConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>

@@ -12,7 +12,7 @@
 //   LookupFilterKeys(e, Brands, "name", "id");                // "Nova" -> 7
 //   STFilterExpressionText(e, false);                          // "= 'Nova'"
 
-#include "gridtools/STFilterExpression.h"
+#include "grid/STFilterExpression.h"
 #include "platform/data/DBTypes.h"
 
 #include <QStringList>

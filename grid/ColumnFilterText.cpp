@@ -1,6 +1,6 @@
 // The grid-free parts of a column's filter.
 
-#include "gridtools/ColumnFilterText.h"
+#include "grid/ColumnFilterText.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
