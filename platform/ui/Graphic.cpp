@@ -57,6 +57,7 @@ void TRasterGraphic::Assign(TPersistent* Source) {
   if (!Source) {
     FlushCanvas();
     FImage = QImage();
+    FEmptyWidth = FEmptyHeight = 0;
     Changed();
     return;
   }
@@ -85,6 +86,8 @@ void TRasterGraphic::SetSize(int AWidth, int AHeight) {
   AHeight = std::max(0, AHeight);
   if (AWidth == Width() && AHeight == Height()) return;
   FlushCanvas();
+  FEmptyWidth = AWidth;
+  FEmptyHeight = AHeight;
   if (AWidth == 0 || AHeight == 0) {
     FImage = QImage();
   } else {
@@ -177,5 +180,6 @@ const QImage& TRasterGraphic::Image() const {
 void TRasterGraphic::SetImage(const QImage& Value) {
   FlushCanvas();
   FImage = Value;
+  FEmptyWidth = FEmptyHeight = 0;
   Changed();
 }

@@ -69,8 +69,10 @@ class TRasterGraphic : public TGraphic {
 
   void Assign(TPersistent* Source) override;
   bool Empty() const override { return FImage.isNull(); }
-  int Width() const override { return FImage.width(); }
-  int Height() const override { return FImage.height(); }
+  // An empty image still answers the size last asked for, so that setting
+  // Width and then Height one at a time makes a picture of both.
+  int Width() const override { return FImage.isNull() ? FEmptyWidth : FImage.width(); }
+  int Height() const override { return FImage.isNull() ? FEmptyHeight : FImage.height(); }
   void SetWidth(int Value) override { SetSize(Value, Height()); }
   void SetHeight(int Value) override { SetSize(Width(), Value); }
   void SetSize(int AWidth, int AHeight) override;
@@ -103,6 +105,8 @@ class TRasterGraphic : public TGraphic {
 
  private:
   QImage FImage;
+  int FEmptyWidth = 0;
+  int FEmptyHeight = 0;
   TColor FTransparentColor = clDefault;
   TTransparentMode FTransparentMode = tmAuto;
 };

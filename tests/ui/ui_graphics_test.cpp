@@ -526,3 +526,22 @@ TEST_F(GraphicsTest, TransparentBitmapLeavesItsKeyColourOut) {
   EXPECT_EQ(PixelAt(img, 25, 25), clNavy);
   EXPECT_EQ(CountColor(img, Rect(0, 0, 200, 60), clFuchsia), 0);
 }
+
+TEST(BitmapTest, SidesSetOneAtATimeMakeAPicture) {
+  TBitmap b;
+  b.SetWidth(30);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.Width(), 30);
+  b.SetHeight(20);
+  ASSERT_FALSE(b.Empty());
+  EXPECT_EQ(b.ToImage().size(), QSize(30, 20));
+  // Back to a zero side and out again: the other side is still remembered.
+  b.SetHeight(0);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.Width(), 30);
+  b.SetHeight(5);
+  EXPECT_EQ(b.ToImage().size(), QSize(30, 5));
+  b.Assign(nullptr);
+  EXPECT_EQ(b.Width(), 0);
+  EXPECT_EQ(b.Height(), 0);
+}
