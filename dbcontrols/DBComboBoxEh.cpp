@@ -534,12 +534,13 @@ void TCustomDBComboBoxEh::CloseUp(bool Accept) {
     TCustomDBEditEh::CloseUp(Accept);
     return;
   }
+  const int picked = PopupListboxItemIndex();
   HidePopupListbox();
   FListVisible = false;
   TCustomDBEditEh::CloseUp(Accept);
   if (OnClosingUp) OnClosingUp(this, Accept);
   if (Accept && !ReadOnly() && DataLink()->Edit()) {
-    InternalSetItemIndex(PopupListboxItemIndex());
+    InternalSetItemIndex(picked);
     if (Focused()) SelectAll();
   }
   // The press that closed the list (it closes on any press outside itself)
@@ -593,9 +594,7 @@ bool TCustomDBComboBoxEh::ShowPopupListbox() {
     else if (align == daRight)
       align = daLeft;
   }
-  const TAlignment alignment = align == daRight  ? taRightJustify
-                               : align == daLeft ? taLeftJustify
-                                                 : taCenter;
+  const TAlignment alignment = align == daRight ? taRightJustify : align == daLeft ? taLeftJustify : taCenter;
   const TPoint p = AlignDropDownWindow(this, list, alignment);
   ShowPopupWindow(list, Bounds(p.X, p.Y, list->Width(), list->Height()));
   list->SetSizeGripResized(false);

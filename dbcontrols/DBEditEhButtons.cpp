@@ -274,7 +274,7 @@ void TCustomDBEditEh::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButt
 }
 
 void TCustomDBEditEh::ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
-                                                  bool& Handled) {
+                                                 bool& Handled) {
   if (!EditButton) return;
   TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
   params->SetEditControl(this);
@@ -295,7 +295,7 @@ void TCustomDBEditEh::ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEdi
 }
 
 void TCustomDBEditEh::ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
-                                               bool& Handled) {
+                                              bool& Handled) {
   if (!EditButton) return;
   TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
   params->SetEditControl(this);

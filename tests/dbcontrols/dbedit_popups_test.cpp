@@ -74,13 +74,29 @@ class DBEditPopupsTest : public EditFormFixture {
   // The edit holds the focus and its form stays the active window.
   void ExpectFocusIn(TWinControl* E) {
     EXPECT_TRUE(E->Focused());
-    EXPECT_EQ(QApplication::focusWidget(), E->Widget());
+    EXPECT_TRUE(E->Handle()->hasFocus());
     EXPECT_TRUE(Form->Handle()->isActiveWindow());
   }
   static QStringList Texts(TStrings* L) {
     QStringList r;
     for (int i = 0; i < L->Count(); ++i) r << L->Get(i);
     return r;
+  }
+  // A click on a push button (a native one).
+  static void ClickButton(TButton* B) {
+    QWidget* w = B->NativeNeeded();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    UiTest::ProcessEvents();
+  }
+  // A click on a line of a popup list, the mouse coming over it first.
+  static void ClickItem(TPopupListboxEh* List, int Index) {
+    QWidget* w = List->Handle();
+    const TPoint o = List->ClientOffset();
+    const TRect r = List->ItemRect(Index);
+    const QPoint p(o.X + r.Left + 10, o.Y + (r.Top + r.Bottom) / 2);
+    UiTest::MouseMove(List, r.Left + 10, (r.Top + r.Bottom) / 2);
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    UiTest::ProcessEvents();
   }
   static TEditButtonControlEh* MainButton(TCustomDBEditEh* E) { return E->ButtonsBox()->Entry(0).EditButtonControl; }
   static void Press(TControl* C) {
@@ -113,6 +129,9 @@ TEST_F(DBEditPopupsTest, TheDropDownFormRemembersTheSizeTheUserGaveIt) {
   UiTest::MouseDown(grip, 2, 2);
   UiTest::MouseMove(grip, 32, 22, Qt::LeftButton);
   UiTest::MouseUp(grip, 32, 22);
+  // The window system confirms the new size (asynchronously, with nothing
+  // to wait for in the program) before the user goes on.
+  UiTest::Wait(150);
   EXPECT_EQ(form->Width(), 250);
   EXPECT_EQ(form->Height(), 140);
 
@@ -138,7 +157,7 @@ TEST_F(DBEditPopupsTest, TheDropDownFormRemembersTheSizeTheUserGaveIt) {
   form->ValueEdit->SelectAll();
   TypeToWindow("Pixel 8");
   EXPECT_EQ(form->ValueEdit->Text(), QStringLiteral("Pixel 8")) << "the keys reach the form's own edit";
-  UiTest::Click(form->Ok, 5, 5);
+  ClickButton(form->Ok);
   EXPECT_FALSE(Shows(form));
   EXPECT_EQ(F("model")->AsString(), QStringLiteral("Pixel 8"));
   EXPECT_EQ(e->Text(), QStringLiteral("Pixel 8"));
@@ -194,7 +213,7 @@ TEST_F(DBEditPopupsTest, AValueTheFieldRefusesKeepsTheFormOpenWithItsValues) {
   ASSERT_TRUE(UiTest::WaitFor([&] { return Shows(form); }));
   form->ValueEdit->SelectAll();
   TypeToWindow("дорого");
-  UiTest::Click(form->Ok, 5, 5);
+  ClickButton(form->Ok);
 
   // The write failed: the error was shown, the form is open and still holds
   // the run's values (the user may correct them).
@@ -209,9 +228,13 @@ TEST_F(DBEditPopupsTest, AValueTheFieldRefusesKeepsTheFormOpenWithItsValues) {
   Orders.Cancel();
 
   // Corrected, the same run writes and closes.
+  // The user clicks into the value (OK took the form's focus) and types.
+  QWidget* valueWidget = form->ValueEdit->NativeNeeded();
+  QTest::mouseClick(valueWidget, Qt::LeftButton, {}, valueWidget->rect().center());
   form->ValueEdit->SelectAll();
   TypeToWindow("1250");
-  UiTest::Click(form->Ok, 5, 5);
+  EXPECT_EQ(form->ValueEdit->Text(), QStringLiteral("1250"));
+  ClickButton(form->Ok);
   EXPECT_FALSE(Shows(form));
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(form->DynParams(), nullptr);
@@ -263,9 +286,7 @@ TEST_F(DBEditPopupsTest, TheRecentEntriesShowInAListBoxBelowTheText) {
   KeyToWindow(Qt::Key_Backspace, QStringLiteral("\b"));
   KeyToWindow(Qt::Key_Backspace, QStringLiteral("\b"));
   ASSERT_TRUE(UiTest::WaitFor([&] { return Shows(list); }));
-  const TRect third = list->ItemRect(2);
-  UiTest::MouseDown(list, third.Left + 5, third.Top + 3);
-  UiTest::MouseUp(list, third.Left + 5, third.Top + 3);
+  ClickItem(list, 2);
   EXPECT_FALSE(Shows(list));
   EXPECT_EQ(e->Text(), QStringLiteral("Samsung S23"));
   ExpectFocusIn(e);
@@ -300,10 +321,7 @@ TEST_F(DBEditPopupsTest, TheComboBoxListPicksByMouseAndByKeys) {
   EXPECT_GE(list->Width(), c->Width());
 
   // A click on a line takes it.
-  const TRect line = list->ItemRect(3);
-  UiTest::MouseMove(list, line.Left + 10, line.Top + 3);
-  UiTest::MouseDown(list, line.Left + 10, line.Top + 3);
-  UiTest::MouseUp(list, line.Left + 10, line.Top + 3);
+  ClickItem(list, 3);
   EXPECT_FALSE(Shows(list));
   EXPECT_FALSE(button->AlwaysDown());
   EXPECT_EQ(c->Text(), QStringLiteral("В ремонте"));

@@ -29,8 +29,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -284,11 +284,11 @@ int RunDBEditorsPage(QApplication& app, const QStringList& args) {
   if (!shot.isEmpty()) {
     QTimer::singleShot(600, [&] {
       // With a popup open, the screen under the window and the popup.
-      const QImage img =
-          open.isEmpty() ? form->Handle()->grab().toImage()
-                         : QGuiApplication::primaryScreen()
-                               ->grabWindow(0, form->Left(), form->Top(), form->Width() + 40, form->Height() + 40)
-                               .toImage();
+      const QImage img = open.isEmpty()
+                             ? form->Handle()->grab().toImage()
+                             : QGuiApplication::primaryScreen()
+                                   ->grabWindow(0, form->Left(), form->Top(), form->Width() + 40, form->Height() + 40)
+                                   .toImage();
       const bool ok = img.save(shot);
       std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
       app.exit(ok ? 0 : 1);
