@@ -597,6 +597,8 @@ bool TCustomDBComboBoxEh::ShowPopupListbox() {
   const TAlignment alignment = align == daRight ? taRightJustify : align == daLeft ? taLeftJustify : taCenter;
   const TPoint p = AlignDropDownWindow(this, list, alignment);
   ShowPopupWindow(list, Bounds(p.X, p.Y, list->Width(), list->Height()));
+  // Once it has its rows, the list scrolls the current line into view.
+  list->SetItemIndex(FItemIndex < FItemsCount ? FItemIndex : -1);
   list->SetSizeGripResized(false);
   return true;
 }
