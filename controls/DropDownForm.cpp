@@ -410,7 +410,18 @@ void TCustomDropDownFormEh::DoClose(TCloseAction& Action) {
       FCallbackProc = nullptr;
       FDynParams = nullptr;
       FSysParams = nullptr;
+      FKeepRunOpen = false;
       callback(this, accept, vars, sys);
+      if (FKeepRunOpen) {
+        // The run goes on: the form keeps its variables and stays open.
+        FKeepRunOpen = false;
+        FDynParams = vars;
+        FSysParams = sys;
+        FCallbackProc = std::move(callback);
+        SetModalResult(mrNone);
+        Action = caNone;
+        return;
+      }
     }
   }
   TCustomForm::DoClose(Action);

@@ -163,6 +163,10 @@ class TCustomDropDownFormEh : public TCustomForm, public IDropDownFormEh {
   bool AdjustDropDownForm(const TRect& HostRect, TAlignment Align);
   // Closes the form as a loss of the activation does (modal result 0).
   void CloseOnDeactivate();
+  // Called from the callback of a non-modal run: the form does not close,
+  // and the run goes on with the same variables, system parameters and
+  // callback (a result the form returned could not be written back).
+  void KeepRunOpen() { FKeepRunOpen = true; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -193,6 +197,7 @@ class TCustomDropDownFormEh : public TCustomForm, public IDropDownFormEh {
   bool FModalMode = false;
   bool FActivateClosing = false;
   bool FModalDeactivated = false;
+  bool FKeepRunOpen = false;
   TCustomForm* FMasterForm = nullptr;
   std::unique_ptr<TPopupWatchEh> FWatch;
 };

@@ -157,6 +157,8 @@ void TDropDownFormCallParamsEh::CheckShowDropDownForm(bool& Handled) {
 
 void TDropDownFormCallParamsEh::DropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
                                                          TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams) {
+  // The run's variables and system parameters end with the run: here, unless
+  // the form stays open because its values could not be written back.
   std::unique_ptr<TDynVarsEh> vars(DynParams);
   std::unique_ptr<TDropDownFormSysParams> sys(SysParams);
   auto* editSys = dynamic_cast<TEditControlDropDownFormSysParams*>(SysParams);
@@ -178,9 +180,18 @@ void TDropDownFormCallParamsEh::DropDownFormCallbackProc(TCustomDropDownFormEh* 
     }
   } catch (...) {
     // The message shows while the form stays.
-    const bool kept = DropDownForm->KeepFormVisible();
-    DropDownForm->SetKeepFormVisible(true);
-    auto restore = ScopeExit([&] { DropDownForm->SetKeepFormVisible(kept); });
-    if (Application) Application->HandleException(DropDownForm);
+    {
+      const bool kept = DropDownForm->KeepFormVisible();
+      DropDownForm->SetKeepFormVisible(true);
+      auto restore = ScopeExit([&] { DropDownForm->SetKeepFormVisible(kept); });
+      if (Application) Application->HandleException(DropDownForm);
+    }
+    // A form still open goes on with its run (the user may correct the
+    // values and accept again): the variables stay its own until it closes.
+    if (DropDownForm->Showing()) {
+      vars.release();
+      sys.release();
+      DropDownForm->KeepRunOpen();
+    }
   }
 }

@@ -1,5 +1,6 @@
 #include "dbcontrols/DBComboBoxEh.h"
 
+#include "controls/DropDownForm.h"
 #include "controls/LibraryBase.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QWidget>
 
 TCustomDBComboBoxEh::TCustomDBComboBoxEh(TComponent* AOwner)
     : TCustomDBEditEh(AOwner), FItems(std::make_unique<TStringList>()), FKeyItems(std::make_unique<TStringList>()) {
@@ -176,7 +178,9 @@ void TCustomDBComboBoxEh::UpdateItemIndex() {
   UpdateImageIndex();
 }
 
-void TCustomDBComboBoxEh::UpdatePopupListboxItemIndex() {}
+void TCustomDBComboBoxEh::UpdatePopupListboxItemIndex() {
+  if (FPopupListbox && FItemIndex < FPopupListbox->Count()) FPopupListbox->SetItemIndex(FItemIndex);
+}
 
 Variant TCustomDBComboBoxEh::GetVariantValue() const {
   return FKeyBased ? FVarValue : TCustomDBEditEh::GetVariantValue();
@@ -415,7 +419,8 @@ bool TCustomDBComboBoxEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press on a combo that keeps to its list drops the list down.
   if (Button == mbLeft && LimitTextToListValues() && Enabled() && !DroppedDown() && !FListVisible &&
-      !Shift.Contains(ssDouble) && !PtInRect(ButtonRect(), TPoint(X, Y))) {
+      !Shift.Contains(ssDouble) && !PtInRect(ButtonRect(), TPoint(X, Y)) &&
+      !DropDownFormClosedMarkerPending(GetFirstDefaultActionEditButton())) {
     if (!Focused() && CanFocus()) SetFocus();
     SetNoClickCloseUp(true);
     DropDown();
@@ -525,15 +530,93 @@ void TCustomDBComboBoxEh::DropDown(TEditButtonEh* AEditButton) {
 }
 
 void TCustomDBComboBoxEh::CloseUp(bool Accept) {
-  if (!FListVisible) return;
+  if (!FListVisible) {
+    TCustomDBEditEh::CloseUp(Accept);
+    return;
+  }
+  const int picked = PopupListboxItemIndex();
   HidePopupListbox();
   FListVisible = false;
   TCustomDBEditEh::CloseUp(Accept);
   if (OnClosingUp) OnClosingUp(this, Accept);
   if (Accept && !ReadOnly() && DataLink()->Edit()) {
-    InternalSetItemIndex(PopupListboxItemIndex());
+    InternalSetItemIndex(picked);
     if (Focused()) SelectAll();
   }
+  // The press that closed the list (it closes on any press outside itself)
+  // does not open it again.
+  if (HandleAllocated()) PostDropDownFormClosedMarker(DroppedDownButton());
   SetEditButtonClosedUp();
   if (OnCloseUp) OnCloseUp(this, Accept);
+}
+
+TPopupListboxEh* TCustomDBComboBoxEh::GetPopupListbox() {
+  if (!FPopupListbox) {
+    FPopupListbox = new TPopupListboxEh(this);
+    FPopupListbox->SetVisible(false);
+    FPopupListbox->SetCtl3D(true);
+    FPopupListbox->FreeNotification(this);
+    FPopupListbox->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+      ListMouseUp(Sender, Button, Shift, X, Y);
+    };
+    FPopupListbox->OnGetImageIndex = [this](TObject*, int ItemIndex, int& ImageIndex) {
+      if (OnGetItemImageIndex) OnGetItemImageIndex(this, ItemIndex, ImageIndex);
+    };
+  }
+  return FPopupListbox;
+}
+
+void TCustomDBComboBoxEh::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomDBEditEh::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupListbox) {
+    FPopupListbox = nullptr;
+    FListVisible = false;
+  }
+}
+
+bool TCustomDBComboBoxEh::ShowPopupListbox() {
+  TPopupListboxEh* list = GetPopupListbox();
+  list->SetColor(GetPopupListboxColor());
+  list->Font()->Assign(SelfPopupListboxFont());
+  list->SetImageList(Images());
+  int itemHeight = list->GetTextHeight();
+  if (Images() && EditImage()->UseImageHeight() && itemHeight <= Images()->Height()) itemHeight = Images()->Height();
+  list->SetItemHeight(itemHeight);
+  list->SetExtItems(FItems.get());
+  list->SetCount(FItemsCount);
+  list->SetItemIndex(FItemIndex < FItemsCount ? FItemIndex : -1);
+  const int rows = std::max(1, PopupListboxRowCount());
+  list->SetBounds(list->Left(), list->Top(), PopupListboxWidth(), rows * itemHeight + list->GetBorderSize());
+  TDropDownAlign align = FDropDownBox->Align();
+  if (UseRightToLeftAlignment()) {
+    if (align == daLeft)
+      align = daRight;
+    else if (align == daRight)
+      align = daLeft;
+  }
+  const TAlignment alignment = align == daRight ? taRightJustify : align == daLeft ? taLeftJustify : taCenter;
+  const TPoint p = AlignDropDownWindow(this, list, alignment);
+  ShowPopupWindow(list, Bounds(p.X, p.Y, list->Width(), list->Height()));
+  // Once it has its rows, the list scrolls the current line into view.
+  list->SetItemIndex(FItemIndex < FItemsCount ? FItemIndex : -1);
+  list->SetSizeGripResized(false);
+  return true;
+}
+
+void TCustomDBComboBoxEh::HidePopupListbox() {
+  if (!FPopupListbox) return;
+  if (QWidget* cap = QWidget::mouseGrabber()) cap->releaseMouse();
+  if (FPopupListbox->HandleAllocated()) FPopupListbox->Handle()->hide();
+  FPopupListbox->SetVisible(false);
+  if (FPopupListbox->SizeGripResized()) {
+    FDropDownBox->SetRows(FPopupListbox->RowCount());
+    FDropDownBox->SetWidth(FPopupListbox->Width());
+  }
+}
+
+int TCustomDBComboBoxEh::PopupListboxItemIndex() const { return FPopupListbox ? FPopupListbox->ItemIndex() : -1; }
+
+void TCustomDBComboBoxEh::ListMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  if (Button != mbLeft || !FPopupListbox || !FPopupListbox->IsMouseUpCloseListbox()) return;
+  CloseUp(PtInRect(FPopupListbox->ClientRect(), TPoint(X, Y)));
 }

@@ -21,16 +21,16 @@
 // optional value.
 //
 // The list drops down below the edit from its main button (or typing with
-// DropDownBox.AutoDrop). The list box is the control foundation's popup list
-// box: the steps that show it, hide it and read its line are virtual
-// (ShowPopupListbox, ...) and wait for it.
+// DropDownBox.AutoDrop) in a TPopupListboxEh that leaves the focus in the
+// edit: a click on a line or Enter takes the line, Esc or a click elsewhere
+// closes it without a change. A list the user resized keeps its size.
 
+#include "controls/Listbox.h"
 #include "dbcontrols/DBEditEh.h"
 #include "platform/ui/DropDownAlign.h"
 
 using TNotInListEventEh = std::function<void(TObject* Sender, const String& NewText, bool& RecheckInList)>;
 using TAcceptEventEh = std::function<void(TObject* Sender, bool& Accept)>;
-using TListGetImageIndexEventEh = std::function<void(TObject* Sender, int ItemIndex, int& ImageIndex)>;
 
 // The settings of the drop-down list.
 class TDropDownBoxEh : public TPersistent {
@@ -70,6 +70,8 @@ class TCustomDBComboBoxEh : public TCustomDBEditEh {
   bool LimitTextToListValuesStored() const { return FLimitTextToListValuesStored; }
   void SetLimitTextToListValuesStored(bool Value);
   bool ListVisible() const { return FListVisible; }
+  // The drop-down list (made on first use).
+  TPopupListboxEh* GetPopupListbox();
   // Items usable: all of them, or as many as KeyItems has in key mode.
   int ItemsCount() const { return FItemsCount; }
   bool KeyBased() const { return FKeyBased; }
@@ -113,13 +115,16 @@ class TCustomDBComboBoxEh : public TCustomDBEditEh {
   // Steps to the previous or next usable item.
   virtual void SelectNextValue(bool IsPrior);
 
-  // The popup list box below the edit. These wait for the control
-  // foundation's popup list box: ShowPopupListbox shows nothing yet and
-  // answers false.
-  virtual bool ShowPopupListbox() { return false; }
-  virtual void HidePopupListbox() {}
+  // The popup list box below the edit: shows it over Items (true when it
+  // shows) and hides it (a list the user resized gives its rows and width to
+  // DropDownBox).
+  virtual bool ShowPopupListbox();
+  virtual void HidePopupListbox();
   // The line the list box has selected (-1: none).
-  virtual int PopupListboxItemIndex() const { return FItemIndex; }
+  virtual int PopupListboxItemIndex() const;
+  // A left-button release on a line that closes the list takes it.
+  void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TEditButtonEh* CreateEditButton() override { return new TVisibleEditButtonEh(this); }
   TAlignment DefaultAlignment() const override;
@@ -163,6 +168,7 @@ class TCustomDBComboBoxEh : public TCustomDBEditEh {
   std::unique_ptr<TStringList> FItems;
   std::unique_ptr<TStringList> FKeyItems;
   bool FListVisible = false;
+  TPopupListboxEh* FPopupListbox = nullptr;
   TNotInListEventEh FOnNotInList;
   bool FLimitTextToListValues = false;
   bool FLimitTextToListValuesStored = false;

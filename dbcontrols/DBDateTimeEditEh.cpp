@@ -1,11 +1,15 @@
 #include "dbcontrols/DBDateTimeEditEh.h"
 
+#include "controls/DropDownForm.h"
 #include "controls/LibraryBase.h"
+#include "controls/PopupCalendar.h"
 #include "dbcontrols/DBControlsConsts.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/MessageQueue.h"
+
+#include <QWidget>
 
 TCustomDBDateTimeEditEh::TCustomDBDateTimeEditEh(TComponent* AOwner) : TCustomDBEditEh(AOwner) {
   SetControlStyle(ControlStyle() - csSetCaption);
@@ -273,6 +277,15 @@ void TCustomDBDateTimeEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditBut
     Handled = true;
     return;
   }
+  // The press that just closed the calendar (it closes on any press outside
+  // itself) does not open it again.
+  TMsg msg;
+  if (HandleAllocated() && EditButtonControl &&
+      PeekMessage(msg, Widget(), CM_DATETIMEDROPDOWNCLOSEDEH, CM_DATETIMEDROPDOWNCLOSEDEH, PM_NOREMOVE) &&
+      msg.wParam == WPARAM(EditButtonControl->Tag())) {
+    Handled = true;
+    return;
+  }
   if (!DroppedDown()) {
     DropDownAction(EditButton, EditButtonControl, Handled);
     SetNoClickCloseUp(true);
@@ -299,7 +312,10 @@ void TCustomDBDateTimeEditEh::DropDown() {
 }
 
 void TCustomDBDateTimeEditEh::CloseUp(bool Accept) {
-  if (!FCalendarVisible) return;
+  if (!FCalendarVisible) {
+    TCustomDBEditEh::CloseUp(Accept);
+    return;
+  }
   FCalendarVisible = false;
   HideDropDownCalendar();
   if (HandleAllocated()) {
@@ -320,4 +336,41 @@ void TCustomDBDateTimeEditEh::CloseUp(bool Accept) {
   }
   SetEditButtonClosedUp();
   if (OnCloseUp) OnCloseUp(this, Accept);
+}
+
+TPopupMonthCalendarEh* TCustomDBDateTimeEditEh::GetDropDownCalendar() {
+  if (!FDropDownCalendar) {
+    FDropDownCalendar = new TPopupMonthCalendarEh(this);
+    FDropDownCalendar->SetVisible(false);
+    FDropDownCalendar->FreeNotification(this);
+  }
+  return FDropDownCalendar;
+}
+
+bool TCustomDBDateTimeEditEh::ShowDropDownCalendar(TDateTime ADate) {
+  TPopupMonthCalendarEh* cal = GetDropDownCalendar();
+  cal->SetDate(ADate);
+  cal->HandleNeeded();
+  const TPoint p = AlignDropDownWindow(this, cal, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify);
+  ShowPopupWindow(cal, Bounds(p.X, p.Y, cal->Width(), cal->Height()));
+  return true;
+}
+
+void TCustomDBDateTimeEditEh::HideDropDownCalendar() {
+  if (!FDropDownCalendar) return;
+  if (QWidget* cap = QWidget::mouseGrabber()) cap->releaseMouse();
+  if (FDropDownCalendar->HandleAllocated()) FDropDownCalendar->Handle()->hide();
+  FDropDownCalendar->SetVisible(false);
+}
+
+TDateTime TCustomDBDateTimeEditEh::DropDownCalendarDate() const {
+  return FDropDownCalendar ? FDropDownCalendar->Date() : Date();
+}
+
+void TCustomDBDateTimeEditEh::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomDBEditEh::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FDropDownCalendar) {
+    FDropDownCalendar = nullptr;
+    FCalendarVisible = false;
+  }
 }

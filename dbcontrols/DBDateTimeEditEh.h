@@ -17,14 +17,16 @@
 // format. Leaving the edit completes and corrects the text (31 April becomes
 // 30 April, a missing day today's); an empty text writes Null.
 //
-// The main button drops a month calendar down below the edit. The calendar
-// is the control foundation's popup month calendar: the steps that show it,
-// hide it and read its date are virtual (ShowDropDownCalendar, ...) and wait
-// for it.
+// The main button drops a month calendar down below the edit (a
+// TPopupMonthCalendarEh that leaves the focus in the edit): Enter or a click
+// on a day takes the day (the time of day stays), Esc or a click elsewhere
+// closes it without a change.
 
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/DateTimeEditFormats.h"
 #include "platform/rtl/DateUtils.h"
+
+class TPopupMonthCalendarEh;
 
 enum TDateTimeKindEh { dtkDateEh, dtkTimeEh, dtkDateTimeEh, dtkCustomEh };
 RTL_ENUM_INFO(TDateTimeKindEh, "dtkDateEh", "dtkTimeEh", "dtkDateTimeEh", "dtkCustomEh")
@@ -48,6 +50,8 @@ class TCustomDBDateTimeEditEh : public TCustomDBEditEh {
   const TDateTimeElementsMaskPosEh& DateTimeMaskPos() const { return FDateTimeMaskPos; }
   bool FourDigitYear() const { return FFourDigitYear; }
   bool CalendarVisible() const { return FCalendarVisible; }
+  // The drop-down calendar (made on first use).
+  TPopupMonthCalendarEh* GetDropDownCalendar();
 
   // The text is the mask's empty text.
   bool IsEmpty() override;
@@ -88,12 +92,12 @@ class TCustomDBDateTimeEditEh : public TCustomDBEditEh {
   void DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool& Handled) override;
   void FilterMRUItem(const String& AText, bool& Accept) override;
 
-  // The month calendar below the edit. These wait for the control
-  // foundation's popup calendar: ShowDropDownCalendar shows nothing yet and
-  // answers false.
-  virtual bool ShowDropDownCalendar(TDateTime Date) { return false; }
-  virtual void HideDropDownCalendar() {}
-  virtual TDateTime DropDownCalendarDate() const { return Date(); }
+  // The month calendar below the edit: shows it on Date (true when it
+  // shows), hides it, and the day it shows.
+  virtual bool ShowDropDownCalendar(TDateTime Date);
+  virtual void HideDropDownCalendar();
+  virtual TDateTime DropDownCalendarDate() const;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   // Sets the text without taking it for a change of the value.
@@ -102,6 +106,7 @@ class TCustomDBDateTimeEditEh : public TCustomDBEditEh {
   bool CanStep();
 
   bool FCalendarVisible = false;
+  TPopupMonthCalendarEh* FDropDownCalendar = nullptr;
   bool FEditValidating = false;
   bool FInternalTextSetting = false;
   TDateTimeKindEh FKind = dtkDateEh;

@@ -1,5 +1,6 @@
 #include "dbcontrols/DBEditEh.h"
 
+#include "controls/Listbox.h"
 #include "dbcontrols/DBControlsConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -82,6 +83,8 @@ TCustomDBEditEh::~TCustomDBEditEh() {
   FMRUList->OnSetCloseUp = nullptr;
   delete FControlLabel;
   FControlLabel = nullptr;
+  delete FMRUListControl;
+  FMRUListControl = nullptr;
   delete FButtonsBox;
   FButtonsBox = nullptr;
 }
@@ -128,6 +131,7 @@ void TCustomDBEditEh::Notification(TComponent* AComponent, TOperation Operation)
   TCustomMaskEdit::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FControlLabel) FControlLabel = nullptr;
+  if (AComponent == FMRUListControl) FMRUListControl = nullptr;
   if (FDataLink && AComponent == FInternalDataSourceRef) {
     FInternalDataSourceRef = nullptr;
     SetDataSource(nullptr);

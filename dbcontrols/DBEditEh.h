@@ -33,11 +33,12 @@
 // (MRUList()). A grid may host the edit as its in-place editor
 // (SetInplaceEditHolder).
 //
-// The popups the buttons open (drop-down forms, the recent-entries list box,
-// the memo editor window) come from the control foundation's popup classes;
-// the steps that open them are virtual (DropDownMRUListControl,
-// ShowEditButtonDropDownForm, ...) and marked where they wait for them.
+// The popups (a button's drop-down form, the recent-entries list box, the
+// descendants' lists and calendars) open below the edit without taking the
+// focus from it; each ends through the edit's CloseUp (IComboEditEh).
 
+#include "controls/ComboEdit.h"
+#include "controls/DropDownFormCallParams.h"
 #include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"
 #include "controls/EditButtons.h"
@@ -64,10 +65,6 @@ using TOnCheckDrawRequiredStateEventEh = std::function<void(TObject* Sender, boo
 using TGetImageIndexEventEh = std::function<void(TObject* Sender, int& ImageIndex)>;
 // A drop-down popup closed (Accept: its value was taken).
 using TCloseUpEventEh = std::function<void(TObject* Sender, bool Accept)>;
-using TEditControlShowDropDownFormEventEh = std::function<void(TControl* EditControl, TEditButtonEh* Button,
-                                                               TCustomForm*& DropDownForm, TDynVarsEh* DynParams)>;
-using TEditControlCloseDropDownFormEventEh = std::function<void(
-    TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm, TDynVarsEh* DynParams)>;
 
 // What a grid that hosts an edit box as its in-place editor offers it.
 class IInplaceEditHolderEh {
@@ -89,6 +86,9 @@ using TEditButtonDefaultActionProcEh =
     std::function<void(TControl* EditControl, TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                        bool IsMouseDown, bool& Handled)>;
 extern TEditButtonDefaultActionProcEh DBEditEhEditButtonDefaultActionProc;
+// The class of the form a drop-down button opens by default (a drop-down
+// form class with a shared instance; the memo editor window).
+extern TClass DefaultDBEditEhDropDownFormClass;
 // A drop-down button pressed opens the default drop-down form; an ellipsis or
 // glyph button clicked opens the memo editor window on the edit's text.
 void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh* EditButton,
@@ -99,7 +99,12 @@ void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh
 // press of that button does not open the form again.
 constexpr UINT CM_DROPDOWNFORMCLOSEDEH = WM_USER;
 
-class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, public IEditCompanionOwnerEh {
+class TMRUListboxEh;
+
+class TCustomDBEditEh : public TCustomMaskEdit,
+                        public IControlLabelOwnerEh,
+                        public IEditCompanionOwnerEh,
+                        public IComboEditEh {
   RTL_CLASS(TCustomDBEditEh, TCustomMaskEdit)
  public:
   explicit TCustomDBEditEh(TComponent* AOwner);
@@ -178,6 +183,11 @@ class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, pub
   bool InplaceMode() const { return FInplaceMode; }
   // A drop-down of an edit button is open.
   bool DroppedDown() const { return FDroppedDown; }
+  // A drop-down popup closes (True: its value is taken). The base closes the
+  // recent-entries list; descendants close their own popup first.
+  void CloseUp(bool Accept) override;
+  // The list box of the recent entries (made on first use).
+  TMRUListboxEh* GetMRUListControl();
   // The recent entries the list box shows while dropped down.
   TStrings* MRUListItems() const { return FMRUListItems.get(); }
 
@@ -307,27 +317,37 @@ class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, pub
   virtual void EditButtonClickDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                             bool& Handled);
   virtual void DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool& Handled);
-  // A drop-down popup closes (True: its value is taken).
-  virtual void CloseUp(bool Accept) {}
   virtual void SetEditButtonDroppedDown(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl);
   virtual void SetEditButtonClosedUp();
   // Opens the drop-down form configured on a button (its DropDownFormParams);
   // Handled when a form opened or a pending close marker swallowed the press.
   virtual void CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                                   bool& Handled);
-  // Shows the drop-down form of a button. Waits for the drop-down forms of
-  // the control foundation: nothing opens yet (Handled stays false).
+  // Shows the drop-down form of a button: its DropDownFormParams get the
+  // edit's links and open the form below the edit (Handled then).
   virtual void ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
-                                          bool& Handled) {}
-  // The default form of a drop-down button (the global memo editor window as
-  // a drop-down form). Waits for the drop-down forms of the control
-  // foundation: nothing opens yet.
+                                          bool& Handled);
+  // Prepares a drop-down form before it opens (read-only state, then
+  // OnOpenDropDownForm).
+  virtual void BeforeShowDefaulEditDropDownForm(TControl* EditControl, TEditButtonEh* Button,
+                                                TCustomForm*& DropDownForm, TDynVarsEh* DynParams);
+  // A drop-down form closed: the buttons are released, then
+  // OnCloseDropDownForm.
+  virtual void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept,
+                                     TCustomForm* DropDownForm, TDynVarsEh* DynParams);
+  // The default form of a drop-down button (the shared memo editor window as
+  // a drop-down form below the edit); OK gives the edit its text.
   virtual void ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
-                                       bool& Handled) {}
+                                       bool& Handled);
+  // The shared instance of DefaultDBEditEhDropDownFormClass (not freed on
+  // closing).
+  virtual void GetDefaultDropDownForm(TCustomForm*& DropDownForm, bool& FreeFormOnClose);
   // The modal text editor window on the edit's text (an ellipsis or glyph
-  // button clicked); Text takes its result on OK. Waits for the memo editor
-  // window of the control foundation: nothing opens yet.
-  virtual void ShowTextEditorWindow(TEditButtonEh* EditButton, bool& Handled) {}
+  // button clicked); Text takes its result on OK.
+  virtual void ShowTextEditorWindow(TEditButtonEh* EditButton, bool& Handled);
+  // The value exchanged with drop-down forms.
+  virtual void SetVarValue(const Variant& VarValue) { SetVariantValue(VarValue); }
+  virtual void GetVarValue(Variant& VarValue) { VarValue = GetVariantValue(); }
   // Posts the marker of a drop-down form closed from this button (nullptr:
   // the edit itself).
   void PostDropDownFormClosedMarker(TEditButtonEh* EditButton);
@@ -351,17 +371,22 @@ class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, pub
   virtual void FilterMRUItem(const String& AText, bool& Accept);
   virtual void MRUListDropDown();
   virtual void MRUListCloseUp(bool Accept);
-  // Shows and hides the recent-entries list box over MRUListItems().
-  // Waits for the popup list boxes of the control foundation: the list
-  // box is not shown yet, the items and the dropped-down state are kept.
-  virtual void ShowMRUListControl() {}
-  virtual void HideMRUListControl() {}
+  // The list box of the recent entries: a TMRUListboxEh owned by the edit.
+  virtual TMRUListboxEh* CreateMRUListControl();
+  // Shows the list box over MRUListItems() below the text (realigns it when
+  // it shows) and hides it.
+  virtual void ShowMRUListControl();
+  virtual void HideMRUListControl();
+  // A left-button release on the list box closes it, taking the entry when
+  // the release was inside it.
+  void MRUListControlMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // While dropped down the settings follow a list box the user resized.
+  virtual void MRUListControlResized();
   // The entry the list box has selected (-1: none).
-  virtual int MRUListSelectedIndex() const { return FMRUSelectedIndex; }
-  // A moving key while the recent entries are down. Until the list box
-  // takes it, the key moves the selected entry.
+  virtual int MRUListSelectedIndex() const;
+  // A moving key while the recent entries are down: it moves the list box's
+  // selected entry.
   virtual void MRUListKey(Word Key);
-  void SetMRUListSelectedIndex(int Value) { FMRUSelectedIndex = Value; }
 
   // ---- painting (DBEditEhPaint.cpp) ----
   // Draws what the edit shows over its text window: the image, the required
@@ -430,7 +455,7 @@ class TCustomDBEditEh : public TCustomMaskEdit, public IControlLabelOwnerEh, pub
   bool FLoadingData = false;
   bool FSettingText = false;
   bool FMaxLengthFromField = false;
-  int FMRUSelectedIndex = -1;
+  TMRUListboxEh* FMRUListControl = nullptr;
   TDataSource* FInternalDataSourceRef = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "dbcontrols/DBEditEh.h"
 
 #include "controls/ColorFunctions.h"
+#include "controls/MemoEditWin.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/std/PopupMenu.h"
@@ -13,6 +14,7 @@
 // default action.
 
 TEditButtonDefaultActionProcEh DBEditEhEditButtonDefaultActionProc = DefaultDBEditEhEditButtonDefaultAction;
+TClass DefaultDBEditEhDropDownFormClass = TMemoEditWinEh::StaticClass();
 
 void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh* EditButton,
                                             TEditButtonControlEh* EditButtonControl, bool IsMouseDown, bool& Handled) {
@@ -141,7 +143,9 @@ bool TCustomDBEditEh::ButtonEnabled() const { return Enabled() && FDataLink->Act
 
 bool TCustomDBEditEh::EditButtonDefaultAction(TEditButtonEh* AEditButton) const {
   if (AEditButton == FEditButton.get()) return AEditButton->Visible();
-  return !AEditButton->OnClick && !AEditButton->OnDown && !AEditButton->DropdownMenu();
+  const TDropDownFormCallParamsEh* params = AEditButton->DropDownFormParams();
+  return !AEditButton->OnClick && !AEditButton->OnDown && !AEditButton->DropdownMenu() && !params->DropDownForm() &&
+         params->DropDownFormClassName().isEmpty();
 }
 
 TEditButtonEh* TCustomDBEditEh::GetEditButtonByShortCut(TShortCut AShortCut) const {
@@ -267,6 +271,92 @@ void TCustomDBEditEh::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButt
     return;
   }
   ShowEditButtonDropDownForm(EditButton, EditButtonControl, Handled);
+}
+
+void TCustomDBEditEh::ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                                 bool& Handled) {
+  if (!EditButton) return;
+  TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
+  params->SetEditControl(this);
+  params->SetEditButton(EditButton);
+  params->SetEditButtonControl(EditButtonControl);
+  params->SetDataLink(FDataLink.get());
+  params->SetField(Field());
+  params->OnCheckDataIsReadOnly = nullptr;
+  params->OnGetActualDropDownFormProc = nullptr;
+  params->OnGetVarValueProc = [this](Variant& V) { V = Variant(GetText()); };
+  params->OnSetVarValueProc = [this](const Variant& V) { SetValue(V); };
+  params->OnOpenDropDownFormProc = OnOpenDropDownForm;
+  params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
+                                           TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
+    DropDownFormCloseProc(EditControl, Button, Accept, DropDownForm, DynParams);
+  };
+  params->CheckShowDropDownForm(Handled);
+}
+
+void TCustomDBEditEh::ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                              bool& Handled) {
+  if (!EditButton) return;
+  TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
+  params->SetEditControl(this);
+  params->SetEditButton(EditButton);
+  params->SetEditButtonControl(EditButtonControl);
+  params->SetDataLink(FDataLink.get());
+  params->SetField(Field());
+  params->OnCheckDataIsReadOnly = nullptr;
+  params->OnGetActualDropDownFormProc = [this](TCustomForm*& Form, bool& FreeFormOnClose) {
+    GetDefaultDropDownForm(Form, FreeFormOnClose);
+  };
+  params->OnGetVarValueProc = [this](Variant& V) { GetVarValue(V); };
+  params->OnSetVarValueProc = [this](const Variant& V) { SetVarValue(V); };
+  params->OnOpenDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, TCustomForm*& Form,
+                                          TDynVarsEh* DynParams) {
+    BeforeShowDefaulEditDropDownForm(EditControl, Button, Form, DynParams);
+  };
+  params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
+                                           TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
+    DropDownFormCloseProc(EditControl, Button, Accept, DropDownForm, DynParams);
+  };
+  params->CheckShowDropDownForm(Handled);
+}
+
+void TCustomDBEditEh::GetDefaultDropDownForm(TCustomForm*& DropDownForm, bool& FreeFormOnClose) {
+  DropDownForm = nullptr;
+  TClass cls = DefaultDBEditEhDropDownFormClass;
+  if (!cls) return;
+  TCustomDropDownFormEh* shared = TCustomDropDownFormEh::GlobalRefOf(cls);
+  if (!shared) {
+    // The class makes its shared instance on first use.
+    InitApplicationObjects();
+    auto* made = cls->CreateAs<TCustomDropDownFormEh>(Application);
+    shared = made->GetGlobalRef();
+    if (shared != made) delete made;
+  }
+  DropDownForm = shared;
+  if (shared) FreeFormOnClose = false;
+}
+
+void TCustomDBEditEh::ShowTextEditorWindow(TEditButtonEh*, bool& Handled) {
+  if (!ShowMemoEditDialogEhProg) return;
+  String text = GetText();
+  TRect pos;
+  if (ShowMemoEditDialogEhProg(text, pos, FReadOnly)) SetText(text);
+  Handled = true;
+}
+
+void TCustomDBEditEh::BeforeShowDefaulEditDropDownForm(TControl*, TEditButtonEh* Button, TCustomForm*& DropDownForm,
+                                                       TDynVarsEh* DynParams) {
+  if (auto* form = dynamic_cast<TCustomDropDownFormEh*>(DropDownForm))
+    form->SetReadOnly(FReadOnly || !FDataLink->CanModify());
+  if (OnOpenDropDownForm) OnOpenDropDownForm(this, Button, DropDownForm, DynParams);
+}
+
+void TCustomDBEditEh::DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept,
+                                            TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
+  if (FButtonsBox)
+    for (int i = 0; i < FButtonsBox->ButtonsCount(); ++i)
+      if (TEditButtonControlEh* c = FButtonsBox->Entry(i).EditButtonControl) c->SetAlwaysDown(false);
+  if (OnCloseDropDownForm) OnCloseDropDownForm(EditControl, Button, Accept, DropDownForm, DynParams);
 }
 
 void TCustomDBEditEh::PostDropDownFormClosedMarker(TEditButtonEh* EditButton) {

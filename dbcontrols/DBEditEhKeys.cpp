@@ -135,23 +135,6 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
   TCustomMaskEdit::WndProc(Message);
 }
 
-void TCustomDBEditEh::MRUListKey(Word Key) {
-  // Until the list box shows the entries, the keys move the selected one.
-  const int n = FMRUListItems->Count();
-  if (n == 0) return;
-  int i = FMRUSelectedIndex;
-  switch (Key) {
-    case VK_DOWN: i = std::min(i + 1, n - 1); break;
-    case VK_UP: i = std::max(i - 1, 0); break;
-    case VK_NEXT: i = std::min(i + std::max(1, FMRUList->Rows()), n - 1); break;
-    case VK_PRIOR: i = std::max(i - std::max(1, FMRUList->Rows()), 0); break;
-    case VK_HOME: i = 0; break;
-    case VK_END: i = n - 1; break;
-    default: break;
-  }
-  FMRUSelectedIndex = i;
-}
-
 void TCustomDBEditEh::CMMouseEnter(TMessage& Message) {
   TCustomMaskEdit::CMMouseEnter(Message);
   FMouseAboveControl = true;

@@ -184,6 +184,7 @@ TEST_F(DBComboBoxTest, EnterTakesTheHighlightedLineEscChangesNothing) {
   EXPECT_FALSE(c->ListVisible());
   EXPECT_FALSE(button->AlwaysDown());
   EXPECT_EQ(c->Text(), QStringLiteral("Выдан"));
+  UiTest::ProcessEvents();  // the close is handled before the next key
 
   UiTest::Key(c, Qt::Key_Down, QString(), Qt::AltModifier);  // the button's shortcut
   EXPECT_TRUE(c->ListVisible());

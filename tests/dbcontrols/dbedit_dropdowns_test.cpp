@@ -79,6 +79,7 @@ TEST_F(DBEditDropDownsTest, APendingCloseMarkerKeepsTheFormFromReopening) {
   e->EditButton()->SetVisible(true);
   TEditButtonEh* ellipsis = e->EditButtons()->Add();
   ellipsis->SetStyle(ebsEllipsisEh);
+  ellipsis->OnClick = [](TObject*, bool& Handled) { Handled = true; };  // no memo editor
   ShowForm();
   TEditButtonControlEh* main = e->ButtonsBox()->Entry(0).EditButtonControl;
   TEditButtonControlEh* second = e->ButtonsBox()->Entry(1).EditButtonControl;

@@ -5,8 +5,13 @@
 // The row comes from the demo database's `main` table (scripts/db start;
 // QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD, QUORVEL_DB_NAME as for the program),
 // or from an in-memory table with the same columns when no server answers.
+// The popups open below their editors without taking the focus: the
+// calendars of the dates, the status list, the recent models (type a letter,
+// or Backspace in the empty edit) and the serial number's drop-down form.
 // "Сохранить" posts the order, "Отменить" cancels the edit, the arrows move
-// between orders. --screenshot FILE saves the window's picture and exits.
+// between orders. --screenshot FILE saves the window's picture and exits;
+// with --open date|status|model|serial that popup is open in the picture.
+#include "controls/DropDownForm.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
 #include "dbcontrols/DBEditEh.h"
@@ -21,8 +26,11 @@
 #include "tests/support/data/TestDataSet.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -92,6 +100,53 @@ QImage Envelope() {
   return img;
 }
 
+// The drop-down form of the serial number: the number and whether the
+// device came without one.
+class TSerialForm : public TCustomDropDownFormEh {
+ public:
+  explicit TSerialForm(TComponent* AOwner) : TCustomDropDownFormEh(AOwner) {
+    SetBounds(0, 0, 300, 112);
+    auto* l = new TLabel(this);
+    l->SetParent(this);
+    l->SetBounds(10, 10, 200, 18);
+    l->SetCaption(QStringLiteral("Серийный номер (IMEI):"));
+    Number = new TEdit(this);
+    Number->SetParent(this);
+    Number->SetBounds(10, 30, 270, 22);
+    auto* none = new TButton(this);
+    none->SetParent(this);
+    none->SetBounds(10, 60, 120, 24);
+    none->SetCaption(QStringLiteral("Нет номера"));
+    none->OnClick = [this](TObject*) {
+      Number->SetText(String());
+      Accept();
+    };
+    auto* ok = new TButton(this);
+    ok->SetParent(this);
+    ok->SetBounds(140, 60, 80, 24);
+    ok->SetCaption(QStringLiteral("ОК"));
+    ok->OnClick = [this](TObject*) { Accept(); };
+    SetActiveControl(Number);
+  }
+  void InitForm(TComponent* Host, TDynVarsEh* Vars) override {
+    TCustomDropDownFormEh::InitForm(Host, Vars);
+    Number->SetText(Vars->Items(0)->AsString());
+    Number->SelectAll();
+  }
+  void ReturnParams(TComponent* Host, TDynVarsEh* Vars) override {
+    TCustomDropDownFormEh::ReturnParams(Host, Vars);
+    const String text = Number->Text().trimmed();
+    Vars->Items(0)->SetValue(text.isEmpty() ? Null() : Variant(text.toUpper()));
+  }
+
+ private:
+  void Accept() {
+    SetModalResult(mrOk);
+    Close();
+  }
+  TEdit* Number;
+};
+
 template <typename T>
 T* Put(TForm* Form, TDataSource* Src, const char* Field, const char* Caption, int X, int Y, int W) {
   auto* c = new T(Form);
@@ -110,9 +165,11 @@ T* Put(TForm* Form, TDataSource* Src, const char* Field, const char* Caption, in
 
 int RunDBEditorsPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
-  QString shot;
-  for (int i = 1; i + 1 < args.size(); ++i)
+  QString shot, open;
+  for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
+    if (args[i] == QLatin1String("--open")) open = args[i + 1];
+  }
 
   TForm* form = nullptr;
   Application->CreateForm(form);
@@ -148,6 +205,11 @@ int RunDBEditorsPage(QApplication& app, const QStringList& args) {
   auto* serial = Put<TDBEditEh>(form, src, "serial", "Серийный номер", x, 144, w);
   serial->EmptyDataInfo()->SetText(QStringLiteral("Нет серийного номера"));
   serial->SetHighlightRequired(true);
+  TEditButtonEh* serialButton = serial->EditButtons()->Add();
+  serialButton->SetStyle(ebsDropDownEh);
+  serialButton->SetHint(QStringLiteral("Ввести серийный номер"));
+  serialButton->DropDownFormParams()->SetDropDownForm(new TSerialForm(form));
+  serialButton->DropDownFormParams()->SetAlign(taRightJustify);
   auto* dateEnd = Put<TDBDateTimeEditEh>(form, src, "date_end", "Дата выдачи", x, 176, 120);
   auto* defect = Put<TDBMemoEh>(form, src, "defect", "Неисправность", x, 208, w);
   defect->SetHeight(72);
@@ -197,9 +259,36 @@ int RunDBEditorsPage(QApplication& app, const QStringList& args) {
   (void)id;
 
   form->Show();
+  // A popup to show in the picture: opened as the user opens it.
+  auto press = [](TCustomDBEditEh* E, int Index) {
+    if (TEditButtonControlEh* b = E->ButtonsBox()->Entry(Index).EditButtonControl) {
+      E->SetFocus();
+      bool autoRepeat = false;
+      b->EditButtonDown(false, autoRepeat);
+      b->Click();
+    }
+  };
+  if (open == QLatin1String("date"))
+    QTimer::singleShot(200, [=] { press(date, 0); });
+  else if (open == QLatin1String("status"))
+    QTimer::singleShot(200, [=] { press(status, 0); });
+  else if (open == QLatin1String("serial"))
+    QTimer::singleShot(200, [=] { press(serial, 1); });
+  else if (open == QLatin1String("model"))
+    QTimer::singleShot(200, [=] {
+      model->SetFocus();
+      model->SelectAll();
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
+      QApplication::sendEvent(model->Widget(), &key);
+    });
   if (!shot.isEmpty()) {
-    QTimer::singleShot(400, [&] {
-      const QImage img = form->Handle()->grab().toImage();
+    QTimer::singleShot(600, [&] {
+      // With a popup open, the screen under the window and the popup.
+      const QImage img = open.isEmpty()
+                             ? form->Handle()->grab().toImage()
+                             : QGuiApplication::primaryScreen()
+                                   ->grabWindow(0, form->Left(), form->Top(), form->Width() + 40, form->Height() + 40)
+                                   .toImage();
       const bool ok = img.save(shot);
       std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
       app.exit(ok ? 0 : 1);
