@@ -341,6 +341,7 @@ void TfrxPreviewPages::BeginPass() {
 void TfrxPreviewPages::ClearFirstPassPages() {
   ClearPageCache();
   Outline()->SetCurItem(nullptr);
+  if (FFirstPageIndex >= GetCount()) FFirstPageIndex = GetCount() - 1;  // pages deleted since the pass began
   if (FFirstPageIndex == -1) {
     TfrxXMLItem* root = FXMLDoc->Root();
     for (int i = 0; i < root->Count(); ++i) {
