@@ -147,7 +147,8 @@ bool Check(const Exception& E) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  // Damaged pictures make the image readers complain on every other input.
+  // Damaged pictures make the image readers warn on every other input (what
+  // libpng prints itself still shows).
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   const long count = argc > 1 ? std::atol(argv[1]) : 100000;
   const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 20261212u;
