@@ -1,0 +1,44 @@
+#pragma once
+// TfrxDictionary: the aliases of the prepared pages' source objects. Each
+// alias ("m1", "b3") names one source object and its source name
+// ("Page0.Memo1": the source page's index and the object's name).
+//
+//   String a = dict.AddUnique("m", "Page0.Memo1", memo);   // "m1"
+//   dict.GetObject("M1") == memo;                           // any case
+//
+// Names keeps the aliases sorted without regard to case, each pointing at
+// its entry of SourceNames, which keeps the insertion order.
+
+#include "platform/rtl/Lists.h"
+
+#include <memory>
+
+class TfrxComponent;
+
+class TfrxDictionary {
+ public:
+  TfrxDictionary();
+  ~TfrxDictionary();
+  TfrxDictionary(const TfrxDictionary&) = delete;
+  TfrxDictionary& operator=(const TfrxDictionary&) = delete;
+
+  void Clear();
+  void Add(const String& Name, const String& SourceName, TfrxComponent* Obj);
+  // CreateUniqueName(Base), then Add; returns the alias.
+  String AddUnique(const String& Base, const String& SourceName, TfrxComponent* Obj);
+  // Base followed by a number not yet used: a halving probe from 10000 finds
+  // the highest used number range, then the first free number above it.
+  String CreateUniqueName(const String& Base) const;
+  TfrxComponent* GetObject(const String& Name) const;
+  // "" when the alias is unknown.
+  String GetSourceName(const String& Name) const;
+
+  TStringList* Names() const { return FNames.get(); }
+  TStringList* SourceNames() const { return FSourceNames.get(); }
+
+ private:
+  int SourceIndex(const String& Name) const;
+
+  std::unique_ptr<TStringList> FNames;
+  std::unique_ptr<TStringList> FSourceNames;
+};

@@ -1,0 +1,142 @@
+#pragma once
+// TfrxPreviewPages: the store of a report's prepared pages. It keeps no page
+// objects: every page is an element of one XML document ("preparedreport"),
+// and every object on it an element holding only what differs from a
+// private copy of its design object (a source object, named by an alias).
+// A page is rebuilt into objects when asked for (GetPage), and the last
+// pages asked for stay in a small page cache. Pages from the third on can be
+// moved to the document's temporary file once the text held in memory
+// passes the engine option MaxMemSize (with UseFileCache).
+//
+//   TfrxPreviewPages pages(report);       // becomes report->PreviewPages()
+//   pages.AddSourcePage(designPage);      // once, before its first page
+//   pages.AddPage(designPage);
+//   pages.AddObject(band);                // the band and its objects
+//   TfrxReportPage* p = pages.GetPage(0); // valid until the next GetPage
+//   pages.SaveToFile("act.fp3");          // the prepared-report file
+//
+// The outline (TfrxOutline), anchors and logical page numbers live in the
+// same document; pictures in the picture cache.
+
+#include "preview/Dictionary.h"
+#include "preview/PictureCache.h"
+#include "report/Interfaces.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TfrxXMLDocument;
+class TfrxXMLItem;
+
+class TfrxPreviewPages : public TfrxCustomPreviewPages {
+  RTL_CLASS(TfrxPreviewPages, TfrxCustomPreviewPages)
+ public:
+  // Makes the outline; becomes the report's page store when it has none.
+  explicit TfrxPreviewPages(TfrxReport* AReport);
+  ~TfrxPreviewPages() override;
+
+  int GetCount() override;
+  TfrxReportPage* GetPage(int Index) override;
+  QPoint GetPageSize(int Index) override;
+  void Clear() override;
+  void Initialize() override;
+  void AddObject(TfrxComponent* Obj) override;
+  void AddPage(TfrxReportPage* Page) override;
+  void AddSourcePage(TfrxReportPage* Page) override;
+  void AddToSourcePage(TfrxComponent* Obj) override;
+  void BeginPass() override;
+  void ClearFirstPassPages() override;
+  void CutObjects(int APosition) override;
+  void Finish() override;
+  void IncLogicalPageNumber() override;
+  void ResetLogicalPageNumber() override;
+  void PasteObjects(double X, double Y) override;
+  void ShiftAnchors(int From, int NewTop) override;
+  void AddPicture(TfrxPictureView* Picture) override;
+  bool BandExists(TfrxBand* Band) override;
+  int GetCurPosition() override;
+  int GetAnchorCurPosition() override;
+  double GetLastY(double ColumnPosition = 0) override;
+  int GetLogicalPageNo() override;
+  int GetLogicalTotalPages() override;
+  void AddEmptyPage(int Index) override;
+  void DeletePage(int Index) override;
+  void ModifyPage(int Index, TfrxReportPage* Page) override;
+  void DrawPage(int Index, QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override;
+  void AddFrom(TfrxReport* Report) override;
+  void LoadFromStream(TStream* Stream, bool AllowPartialLoading = false) override;
+  void SaveToStream(TStream* Stream) override;
+  bool LoadFromFile(const String& FileName, bool ExceptionIfNotFound = false) override;
+  void SaveToFile(const String& FileName) override;
+
+  // Anchors: named positions on pages.
+  void AddAnchor(const String& Text);
+  // The last anchor of that text (any case), or none.
+  TfrxXMLItem* FindAnchor(const String& Text);
+  // Its page, 1-based; 1 when there is no such anchor.
+  int GetAnchorPage(const String& Text);
+
+  void ClearPageCache();
+  void ClearSourcePages();
+  TfrxXMLItem* CurXMLPage();
+  // The source object of an alias, or none.
+  TfrxComponent* GetObject(const String& Alias) const { return FDictionary->GetObject(Alias); }
+  // The source page made from a report page: its paper becomes a custom
+  // size of Width x Height pixels.
+  void UpdatePageDimensions(TfrxReportPage* Page, double Width, double Height);
+
+  // Keys of the page cache, first entry first.
+  std::vector<int> PageCacheKeys() const;
+  TfrxDictionary* Dictionary() const { return FDictionary.get(); }
+  TfrxPictureCache* PictureCache() const { return FPictureCache.get(); }
+  const std::vector<std::unique_ptr<TfrxReportPage>>& SourcePages() const { return FSourcePages; }
+  TfrxXMLDocument* XMLDoc() const { return FXMLDoc.get(); }
+  int XMLSize() const { return FXMLSize; }
+  RTL_PUBLIC_PROPERTY(int, CopyNo, 0, )
+  RTL_PUBLIC_PROPERTY(double, PrintScale, 1, )
+  // Written into and read from the prepared-report file's "report" element.
+  RTL_PUBLIC_PROPERTY(bool, DotMatrixReport, false, )
+
+ private:
+  // Building.
+  void WriteObject(TfrxXMLItem* Parent, TfrxComponent* C, bool IsOriginalPage);
+  void UnloadPages();
+  int SourcePageIndex(TfrxReportPage* Page) const;
+  // A page element's source page index ("page12" gives 12), -1 for a full page.
+  static int DeltaPageIndex(const String& Name);
+  TfrxReportPage* BuildPage(TfrxXMLItem* Item);
+  void DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner);
+  bool FinalPass() const;
+  bool EngineRunning() const;
+  TfrxXMLItem* PagesItem();
+  TfrxXMLItem* LogicalPage(int Index);
+  TfrxXMLItem* Child(const char* Name);
+
+  // The prepared-report file.
+  void BeforeSave();
+  void AfterLoad();
+  void FillDictionary();
+  // Checks a page element against the source pages, the dictionary and the
+  // picture cache; a damaged one raises "Invalid file format".
+  void CheckPage(TfrxXMLItem* Page);
+  void CheckObjects(TfrxXMLItem* Item);
+  void CheckOutline(TfrxXMLItem* Item);
+
+  bool FAllowPartialLoading = false;
+  std::unique_ptr<TfrxDictionary> FDictionary;
+  int FFirstObjectIndex = 0;
+  int FFirstPageIndex = -1;
+  int FFirstOutlineIndex = 0;
+  int FLogicalPageN = 0;
+  std::vector<std::pair<int, std::unique_ptr<TfrxReportPage>>> FPageCache;
+  TfrxXMLItem* FPagesItem = nullptr;
+  std::unique_ptr<TfrxPictureCache> FPictureCache;
+  std::vector<std::unique_ptr<TfrxReportPage>> FSourcePages;
+  TStream* FTempStream = nullptr;
+  std::unique_ptr<TfrxXMLDocument> FXMLDoc;
+  int FXMLSize = 0;
+  double FLastY = 0;
+  // Pages of a partly loaded file not checked yet.
+  bool FCheckOnLoad = false;
+};

@@ -1,0 +1,203 @@
+// Feeds mutated prepared-report files to the page store: every input must
+// either load or be refused with an exception that carries a message, and
+// every page of a loaded file must build and save again. The sanitizers
+// watch for crashes, undefined behaviour and leaks.
+//
+//   preview_fuzz [COUNT] [SEED]
+
+#include "platform/rtl/Streams.h"
+#include "preview/DMPClass.h"
+#include "preview/Outline.h"
+#include "preview/PreviewPages.h"
+#include "report/Bands.h"
+#include "report/LineView.h"
+#include "report/MemoView.h"
+#include "report/Pages.h"
+#include "report/Report.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+QByteArray Png(QRgb Color) {
+  QImage image(2, 2, QImage::Format_RGB32);
+  image.fill(Color);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
+}
+
+// A prepared report of four pages from two source pages (one of them
+// dot-matrix), with outline, anchors, logical numbers, pictures and a page
+// kept whole.
+QByteArray SampleFile() {
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  TfrxCustomEngine engine(&report);
+  pages.SetEngine(&engine);
+  engine.SetFinalPass(true);
+  report.ReportOptions()->SetName(QStringLiteral("Акт"));
+  auto* page = new TfrxReportPage(&report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* header = new TfrxPageHeader(page);
+  header->SetName(QStringLiteral("PageHeader1"));
+  header->SetHeight(30);
+  auto* data = new TfrxMasterData(page);
+  data->SetName(QStringLiteral("MasterData1"));
+  data->SetHeight(20);
+  auto* memo = new TfrxMemoView(data);
+  memo->SetName(QStringLiteral("Memo1"));
+  memo->SetBounds(0, 0, 200, 18);
+  auto* line = new TfrxLineView(data);
+  line->SetName(QStringLiteral("Line1"));
+  line->SetBounds(0, 19, 200, 0);
+  auto* picture = new TfrxPictureView(data);
+  picture->SetName(QStringLiteral("Picture1"));
+  picture->SetBounds(210, 0, 16, 16);
+  auto* dmp = new TfrxDMPPage(&report);
+  dmp->SetName(QStringLiteral("Page2"));
+  auto* dmpBand = new TfrxMasterData(dmp);
+  dmpBand->SetName(QStringLiteral("MasterData2"));
+  auto* dmpMemo = new TfrxDMPMemoView(dmpBand);
+  dmpMemo->SetName(QStringLiteral("DMPMemo1"));
+  auto* command = new TfrxDMPCommand(dmpBand);
+  command->SetName(QStringLiteral("DMPCommand1"));
+  pages.AddSourcePage(page);
+  pages.AddSourcePage(dmp);
+  for (int p = 0; p < 3; ++p) {
+    pages.AddPage(page);
+    pages.AddObject(header);
+    pages.Outline()->LevelRoot();
+    pages.Outline()->AddItem(QStringLiteral("page %1").arg(p), 0);
+    for (int i = 0; i < 3; ++i) {
+      data->SetTop(30 + i * 20.5);
+      memo->SetText(QStringLiteral("Строка %1 & <%2>").arg(i).arg(p));
+      picture->Picture()->LoadFromBytes(Png(qRgb(p * 60, i * 80, 0)), TfrxPicture::pkPNG);
+      pages.AddObject(data);
+      pages.Outline()->AddItem(QStringLiteral("row %1").arg(i), int(data->Top()));
+      pages.Outline()->LevelUp();
+    }
+    pages.Outline()->LevelUp();
+    engine.SetCurY(55.5);
+    pages.AddAnchor(QStringLiteral("a%1").arg(p));
+  }
+  pages.AddPage(dmp);
+  dmpMemo->SetText(QStringLiteral("DMP"));
+  dmpMemo->SetFontStyle(TfrxDMPFontStyles{fsxBold});
+  command->SetCommand(QStringLiteral("#27#64"));
+  pages.AddObject(dmpBand);
+  pages.ResetLogicalPageNumber();
+  pages.Finish();
+  pages.ModifyPage(1, pages.GetPage(1));
+  TMemoryStream s;
+  pages.SaveToStream(&s);
+  return s.Bytes();
+}
+
+QByteArray Mutate(QByteArray Data, std::mt19937& Rng) {
+  static const char special[] = "<>/=\" &#;.-x0123456789pagemTfrx";
+  const int n = 1 + int(Rng() % 4);
+  for (int k = 0; k < n; ++k) {
+    const qsizetype size = Data.size();
+    const qsizetype at = size > 0 ? qsizetype(Rng() % size) : 0;
+    switch (Rng() % 8) {
+      case 0:
+        if (size) Data[at] = char(Rng() & 0xFF);
+        break;
+      case 1: Data.insert(at, special[Rng() % (sizeof(special) - 1)]); break;
+      case 2: Data.remove(at, qsizetype(Rng() % 16)); break;
+      case 3: Data.insert(at, Data.mid(qsizetype(Rng() % std::max<qsizetype>(size, 1)), qsizetype(Rng() % 64))); break;
+      case 4: Data.truncate(at); break;
+      case 5:
+        if (size) Data[at] = special[Rng() % (sizeof(special) - 1)];
+        break;
+      case 6: {
+        // A digit changed where numbers and indexes are.
+        const qsizetype digit = Data.indexOf('"', at);
+        if (digit >= 0 && digit + 1 < size) Data[digit + 1] = char('0' + Rng() % 10);
+        break;
+      }
+      default: {
+        const qsizetype other = size > 0 ? qsizetype(Rng() % size) : 0;
+        const QByteArray a = Data.mid(at, 8), b = Data.mid(other, 8);
+        Data.replace(at, a.size(), b);
+        break;
+      }
+    }
+  }
+  return Data;
+}
+
+bool Check(const Exception& E) {
+  if (!E.Message().isEmpty()) return true;
+  std::fprintf(stderr, "an exception without a message: %s\n", E.ClassName().toUtf8().constData());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  // Damaged pictures make the image readers warn on every other input (what
+  // libpng prints itself still shows).
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  const long count = argc > 1 ? std::atol(argv[1]) : 100000;
+  const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 20261212u;
+  frxRegisterReportClasses();
+  frxRegisterDMPClasses();
+  const QByteArray sample = SampleFile();
+  std::mt19937 rng(seed);
+  long loaded = 0, refused = 0, pageErrors = 0;
+  for (long i = 0; i < count; ++i) {
+    const QByteArray input = Mutate(sample, rng);
+    TfrxReport report(nullptr);
+    TfrxPreviewPages pages(&report);
+    const bool partial = i % 4 == 3;
+    try {
+      if (partial)
+        pages.LoadFromStream(new TMemoryStream(input), true);
+      else {
+        TMemoryStream s(input);
+        pages.LoadFromStream(&s);
+      }
+      ++loaded;
+    } catch (const Exception& e) {
+      if (!Check(e)) return 1;
+      ++refused;
+      continue;
+    }
+    // A file that loaded gives every page (pages of a partly loaded file may
+    // still be refused when they are read) and saves again.
+    try {
+      for (int p = 0; p < pages.GetCount(); ++p) {
+        pages.GetPageSize(p);
+        TfrxReportPage* page = pages.GetPage(p);
+        if (!page) {
+          std::fprintf(stderr, "input %ld: page %d of a loaded file is missing\n", i, p);
+          return 1;
+        }
+      }
+      TMemoryStream out;
+      pages.SaveToStream(&out);
+    } catch (const Exception& e) {
+      if (!Check(e)) return 1;
+      if (!partial) {
+        std::fprintf(stderr, "input %ld: a loaded file failed later: %s\n", i, e.Message().toUtf8().constData());
+        return 1;
+      }
+      ++pageErrors;
+    }
+  }
+  std::printf("%ld files: %ld loaded, %ld refused with a message, %ld partly loaded refused a page later\n", count,
+              loaded, refused, pageErrors);
+  return 0;
+}
