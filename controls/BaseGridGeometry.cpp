@@ -4,6 +4,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 
