@@ -27,3 +27,8 @@ constexpr char SRealizeInInheritedClass[] = "Realize %1 in an inherited class";
 
 // Drawn after the message of a picture that cannot be read.
 constexpr char SIncorrectImageFormat[] = " - Incorrect image format.";
+
+// A title click on a column whose values cannot be compared.
+constexpr char SSortingNotPossible[] = "Сортировка по этому полю невозможна";
+// The sort order of a column without a sort marker.
+constexpr char SSortOrderForNoneNotDefined[] = "SortOrder for SortMarker None is not defined.";
