@@ -27,10 +27,16 @@
 // Look and behaviour: Style() (TDBGridEhStyle) and Center()
 // (TDBGridEhCenter), the global ones unless set.
 //
+// Footers. A sum, average or count footer shows what GetFooterAggregate
+// gives for its field (the grid's aggregate source; "0" while there is
+// none), formatted by the field's type (FormatFooterAggregate); a
+// field-value footer shows the current record's field, and nothing for a
+// field the dataset lacks.
+//
 // DBGridEh.cpp holds construction, options, layout and the reactions to the
 // data link; DBGridEhPaint.cpp the drawing of titles, indicator, data and
-// footer cells; DBGridEhMouse.cpp titles clicks, sizing and moving;
-// DBGridEhFooter.cpp the footer texts and the widths.
+// footer cells and the footer texts; DBGridEhMouse.cpp the keys, title
+// clicks and column drags; DBGridColumnsWidth.cpp the widths.
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"

@@ -388,6 +388,57 @@ TEST_F(DBGridTest, CtrlClicksCollectSortMarkersUntilCtrlIsReleased) {
   EXPECT_EQ(Col("qty")->Title()->SortIndex(), 2);
 }
 
+TEST_F(DBGridTest, TitleClickOnABlobColumnSaysSortingIsNotPossible) {
+  G->SetOptionsEh(G->OptionsEh() + dghAutoSortMarking);
+  MakeColumns({"name", "photo"});
+  Show();
+  UiTest::ScriptedDialogs dialogs;
+  dialogs.Answer(IDOK);
+  ClickTitle(Col("photo"));
+  ASSERT_EQ(dialogs.History().size(), 1u);
+  EXPECT_TRUE(dialogs.History()[0].Text.contains(QString::fromUtf8("Сортировка по этому полю невозможна")))
+      << dialogs.History()[0].Text.toStdString();
+  EXPECT_EQ(Col("photo")->Title()->SortMarker(), smNoneEh);
+  EXPECT_EQ(G->DBGridEhState(), dgsNormal) << "the pressed title is released";
+}
+
+TEST_F(DBGridTest, CopiedColumnKeepsItsSortPosition) {
+  G->SetOptionsEh(G->OptionsEh() + dghMultiSortMarking);
+  MakeColumns({"name", "amount", "qty"});
+  Col("name")->Title()->SetSortMarker(smUpEh);
+  // Copying a column copies the sort position with the marker (a marker
+  // alone would append the column at the end).
+  TColumnEh source(nullptr);
+  source.SetFieldName(QStringLiteral("qty"));
+  source.Title()->SetSortStateQuietly(smDownEh, 2);
+  Col("qty")->Assign(&source);
+  EXPECT_EQ(Col("qty")->Title()->SortMarker(), smDownEh);
+  EXPECT_EQ(Col("qty")->Title()->SortIndex(), 2);
+  EXPECT_EQ(G->SortMarkedColumns(), (std::vector<TColumnEh*>{Col("name"), Col("qty")}));
+}
+
+TEST_F(DBGridTest, EmptyDataTextShowsOnlyOverAnOpenEmptyDataset) {
+  TGridEmptyDataInfoEh* info = G->EmptyDataInfo();
+  info->SetActive(true);
+  EXPECT_EQ(info->GetText(), QString::fromUtf8("Нет данных"));
+  EXPECT_FALSE(info->Showing()) << "records are there";
+  DS->Close();
+  EXPECT_FALSE(info->Showing()) << "closed";
+  DS->EmptyTable();
+  DS->Open();
+  EXPECT_TRUE(info->Showing());
+  info->SetActive(false);
+  EXPECT_FALSE(info->Showing());
+  info->SetActive(true);
+  info->SetText(QStringLiteral("Заказов нет"));
+  EXPECT_EQ(info->GetText(), QString::fromUtf8("Заказов нет"));
+  Show();
+  TBitmap bmp(G->ClientWidth(), G->ClientHeight());
+  EXPECT_NO_THROW(G->PaintTo(bmp.Canvas()));
+  G->SetDataSource(nullptr);
+  EXPECT_FALSE(info->Showing()) << "no dataset";
+}
+
 TEST_F(DBGridTest, CentreAnswersForFieldTypes) {
   TDBGridEhCenter* center = G->Center();
   ASSERT_EQ(center, DBGridEhCenter());
