@@ -551,12 +551,34 @@ TEST_F(DBGridTest, AutoFitSharesAndZeroWidths) {
   int total = G->ColWidths(0);
   for (int d = 0; d < G->VisibleColumnCount(); ++d) total += G->ColWidths(G->DataToRawColumn(d));
   EXPECT_NEAR(total, G->ClientWidth(), G->VisibleColumnCount() + 1);
-  // A column sized to nothing keeps its share (never negative).
+  // A column whose share is nothing is laid out at width 0; sizing it then
+  // keeps the shares (never negative, never divided by the zero width).
   TColumnEh* qty = Col("qty");
   qty->SetInitWidth(0);
+  G->LayoutChanged();
   UiTest::ProcessEvents();
-  EXPECT_GE(qty->Width(), 0);
-  for (int d = 0; d < G->VisibleColumnCount(); ++d) EXPECT_GE(G->VisibleColumn(d)->InitWidth(), 0);
+  ASSERT_EQ(qty->Width(), 0);
+  const int amountShare = Col("amount")->InitWidth();
+  G->SetColWidths(G->DataToRawColumn(1), 40);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(qty->InitWidth(), 0);
+  EXPECT_EQ(Col("amount")->InitWidth(), amountShare);
+  for (int d = 0; d < G->VisibleColumnCount(); ++d) {
+    EXPECT_GE(G->VisibleColumn(d)->InitWidth(), 0);
+    EXPECT_GE(G->VisibleColumn(d)->Width(), 0);
+  }
+  // Widening a column takes the difference from the next column's share.
+  const int nameShare = Col("name")->InitWidth(), qtyShare = qty->InitWidth();
+  qty->SetInitWidth(50);
+  G->LayoutChanged();
+  UiTest::ProcessEvents();
+  const int before = Col("name")->Width();
+  G->SetColWidths(G->DataToRawColumn(0), before + 30);
+  UiTest::ProcessEvents();
+  EXPECT_GT(Col("name")->InitWidth(), nameShare);
+  EXPECT_EQ(Col("name")->InitWidth() - nameShare, 50 - qty->InitWidth());
+  EXPECT_GE(qty->InitWidth(), 0);
+  (void)qtyShare;
   G->SetAutoFitColWidths(false);
   EXPECT_FALSE(G->AutoFitColWidths());
 }
