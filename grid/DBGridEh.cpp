@@ -446,9 +446,9 @@ void TCustomDBGridEh::InternalLayout() {
   const TValueRestorer syncing(FSyncing, true);
   BeginUpdateBoundaries();
   const auto bounds = ScopeExit([&] { EndUpdateBoundaries(); });
-  SetFixedColCount(0);
-  SetColCount(std::max(FIndicatorOffset + 1, FIndicatorOffset + VisibleColumnCount()));
+  // Fixed cells come before the rolling ones: the count is set first.
   SetFixedColCount(FIndicatorOffset);
+  SetColCount(std::max(FIndicatorOffset + 1, FIndicatorOffset + VisibleColumnCount()));
   CalcRowHeights();
   if (IsAutoFitColWidthsActiveMode() && VisibleColumnCount() > 0) {
     // The auto-fit columns share what the others leave of the client width,
@@ -495,8 +495,8 @@ void TCustomDBGridEh::UpdateRowCount() {
     rows = top + std::max(1, link->RecordCount());
   }
   if (Row() >= rows) MoveColRow(std::clamp(Col(), 0, std::max(0, ColCount() - 1)), rows - 1, false, false);
-  SetRowCount(rows);
   SetFixedRowCount(top);
+  SetRowCount(rows);
   SetContraRowCount(FFooterRowCount);
   SetDefaultRowHeight(FDataRowHeight);
   for (int r = top; r < rows; ++r) SetRowHeights(r, FDataRowHeight);

@@ -213,6 +213,40 @@ TEST_F(DBGridTest, IndicatorOptionsMirrorTheOptionSets) {
   EXPECT_FALSE(G->OptionsEh().Contains(dghShowRecNo));
 }
 
+TEST_F(DBGridTest, LayoutFollowsTitlesIndicatorAndFooters) {
+  MakeColumns({"name", "qty", "amount"});
+  Show();
+  struct Case {
+    bool Titles, Indicator;
+    int Footers;
+  };
+  for (const Case c : {Case{true, true, 0}, Case{false, true, 1}, Case{true, false, 2}, Case{false, false, 0}}) {
+    TDBGridOptions o = G->Options();
+    o = c.Titles ? o + dgTitles : o - dgTitles;
+    o = c.Indicator ? o + dgIndicator : o - dgIndicator;
+    G->SetOptions(o);
+    G->SetFooterRowCount(c.Footers);
+    UiTest::ProcessEvents();
+    const String name =
+        QStringLiteral("titles %1, indicator %2, footers %3").arg(c.Titles).arg(c.Indicator).arg(c.Footers);
+    EXPECT_EQ(G->FixedColCount(), c.Indicator ? 1 : 0) << name.toStdString();
+    EXPECT_EQ(G->TopDataOffset(), c.Titles ? 1 : 0) << name.toStdString();
+    EXPECT_EQ(G->ColCount(), G->IndicatorOffset() + 3) << name.toStdString();
+    EXPECT_EQ(G->ContraRowCount(), c.Footers) << name.toStdString();
+    EXPECT_EQ(G->VisibleColumn(G->RawToDataColumn(G->DataToRawColumn(1))), Col("qty"));
+    TBitmap bmp(G->ClientWidth(), G->ClientHeight());
+    EXPECT_NO_THROW(G->PaintTo(bmp.Canvas())) << name.toStdString();
+    // A click on the fourth data row makes its record current.
+    const TRect r = G->CellRect(G->DataToRawColumn(1), G->TopDataOffset() + 3);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    UiTest::ProcessEvents();
+    EXPECT_EQ(DS->RecNo(), 4) << name.toStdString();
+    EXPECT_EQ(G->SelectedIndex(), Col("qty")->Index()) << name.toStdString();
+    DS->First();
+    UiTest::ProcessEvents();
+  }
+}
+
 // ---- footers ---------------------------------------------------------------------------------
 
 TEST_F(DBGridTest, CountFooterFollowsItsFormatAndTheData) {
