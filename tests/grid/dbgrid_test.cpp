@@ -352,6 +352,30 @@ TEST_F(DBGridTest, FooterRowsAreRepaintedAsTheDataChanges) {
   EXPECT_EQ(G->GetFooterValue(0, G->Column(0)), "12");
 }
 
+TEST_F(DBGridTest, FooterCellsTakeTheirParamsAndHeights) {
+  MakeColumns({"name", "qty"});
+  G->SetFooterRowCount(1);
+  Col("qty")->Footer()->SetValueType(fvtStaticText);
+  Col("qty")->Footer()->SetValue(QStringLiteral("x"));
+  G->OnGetFooterParams = [](TObject*, int DataCol, int, TColumnEh*, TFont*, TColor& Background, TAlignment&,
+                            TGridDrawState, String&) {
+    if (DataCol == 1) Background = clRed;
+  };
+  Show();
+  const int footerRow = G->RowCount();
+  EXPECT_EQ(G->RowHeights(footerRow), G->StdDefaultRowHeight()) << "the grid's font: the standard height";
+  TBitmap bmp(G->ClientWidth(), G->ClientHeight());
+  G->PaintTo(bmp.Canvas());
+  const QImage img = bmp.ToImage();
+  const TRect qty = G->CellRect(G->DataToRawColumn(1), footerRow);
+  const TRect name = G->CellRect(G->DataToRawColumn(0), footerRow);
+  EXPECT_EQ(QColor(img.pixel(qty.Right - 4, qty.Bottom - 3)), QColor(Qt::red));
+  EXPECT_NE(QColor(img.pixel(name.Right - 4, name.Bottom - 3)), QColor(Qt::red));
+  G->FooterParams()->SetRowLines(2);
+  UiTest::ProcessEvents();
+  EXPECT_GT(G->RowHeights(G->RowCount()), G->StdDefaultRowHeight()) << "two lines of the footer font";
+}
+
 // ---- sorting ---------------------------------------------------------------------------------
 
 TEST_F(DBGridTest, MultiSortPositionsAreRenumbered) {
