@@ -626,7 +626,7 @@ TEST_F(DBGridTest, AutoFitSharesAndZeroWidths) {
     EXPECT_GE(G->VisibleColumn(d)->Width(), 0);
   }
   // Widening a column takes the difference from the next column's share.
-  const int nameShare = Col("name")->InitWidth(), qtyShare = qty->InitWidth();
+  const int nameShare = Col("name")->InitWidth();
   qty->SetInitWidth(50);
   G->LayoutChanged();
   UiTest::ProcessEvents();
@@ -636,7 +636,6 @@ TEST_F(DBGridTest, AutoFitSharesAndZeroWidths) {
   EXPECT_GT(Col("name")->InitWidth(), nameShare);
   EXPECT_EQ(Col("name")->InitWidth() - nameShare, 50 - qty->InitWidth());
   EXPECT_GE(qty->InitWidth(), 0);
-  (void)qtyShare;
   G->SetAutoFitColWidths(false);
   EXPECT_FALSE(G->AutoFitColWidths());
 }
