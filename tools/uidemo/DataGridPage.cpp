@@ -1,13 +1,16 @@
-// Shows the axis data grid over the demo shop's repair orders: the `main`
+// Shows the data grid over the demo shop's repair orders: the `main`
 // table read through ADO from the private database (scripts/db start makes
 // it; QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD and QUORVEL_DB_NAME as there),
 // one column per field with the field labels as titles; the brand, device
 // type, client and user columns show the names their keys stand for, looked
 // up in the reference tables. Without a server it shows in-memory datasets
-// with the same columns. The keyboard, the
-// wheel and the scroll bar move through the records; --screenshot FILE
-// saves the window's picture and exits.
-#include "grid/DBAxisGridView.h"
+// with the same columns. The indicator shows record numbers; a click on a
+// title sorts by it (Ctrl-clicks by several columns, applied when Ctrl is
+// released), titles can be dragged to move columns and their borders to
+// size them; the footer counts the orders and shows the current model. The
+// keyboard, the wheel and the scroll bar move through the records;
+// --screenshot FILE saves the window's picture and exits.
+#include "grid/DBGridEh.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/ui/Forms.h"
@@ -100,7 +103,7 @@ struct TLookupOf {
 const TLookupOf Lookups[] = {
     {"brand_id", "brand"}, {"devtype_id", "devtype"}, {"client_id", "client"}, {"user_id", "users"}};
 
-void ShowNames(TDBAxisGridEh* Grid, const std::function<TDataSet*(const char*)>& Table) {
+void ShowNames(TDBGridEh* Grid, const std::function<TDataSet*(const char*)>& Table) {
   Grid->AxisBars()->SetState(csCustomized);
   for (const TLookupOf& l : Lookups) {
     TAxisBarEh* column = Grid->FindFieldColumn(QString::fromUtf8(l.Key));
@@ -111,7 +114,7 @@ void ShowNames(TDBAxisGridEh* Grid, const std::function<TDataSet*(const char*)>&
     column->LookupParams()->SetLookupKeyFieldNames("id");
     column->LookupParams()->SetLookupDisplayFieldName("name");
     column->SetAlignment(taLeftJustify);
-    static_cast<TDBAxisGridColumnEh*>(column)->SetWidth(150);
+    static_cast<TColumnEh*>(column)->SetWidth(150);
   }
 }
 
@@ -168,16 +171,26 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     };
   }
   SetLabels(orders);
-  form->SetCaption(QStringLiteral("Axis data grid: repair orders (%1)").arg(source));
+  form->SetCaption(QStringLiteral("Data grid: repair orders (%1)").arg(source));
 
   auto* ds = new TDataSource(form);
   ds->SetDataSet(orders);
-  auto* grid = new TDBAxisGridEh(form);
+  auto* grid = new TDBGridEh(form);
   grid->SetParent(form);
   grid->SetAlign(alClient);
   grid->SetOptions(grid->Options() + dgRowSelect);
+  grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking + dghShowRecNo);
   grid->SetDataSource(ds);
   ShowNames(grid, names);
+  grid->SetFooterRowCount(1);
+  if (TColumnEh* id = static_cast<TColumnEh*>(grid->FindFieldColumn("id"))) {
+    id->Footer()->SetValueType(fvtStaticText);
+    id->Footer()->SetValue(QString::fromUtf8("Всего: %1").arg(orders->RecordCount()));
+  }
+  if (TColumnEh* model = static_cast<TColumnEh*>(grid->FindFieldColumn("model"))) {
+    model->Footer()->SetValueType(fvtFieldValue);
+    model->Footer()->SetFieldName("model");
+  }
 
   form->Show();
   form->SetActiveControl(grid);
