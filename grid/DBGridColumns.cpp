@@ -147,7 +147,55 @@ TColumnFooterEh::TColumnFooterEh(TColumnEh* AColumn) : TCollectionItem(nullptr),
 
 TColumnFooterEh::~TColumnFooterEh() {
   if (TCustomDBGridEh* g = FColumn ? FColumn->DBGrid() : nullptr)
-    if (!g->ComponentState().Contains(csDestroying)) g->InvalidateFooter();
+    if (!g->ComponentState().Contains(csDestroying)) {
+      if (TDBSum* sum = RegisteredSum()) g->SumList()->SumCollection()->Delete(sum->Index());
+      g->InvalidateFooter();
+    }
+}
+
+TDBSum* TColumnFooterEh::RegisteredSum() const {
+  if (FDBSumID < 0) return nullptr;
+  TCustomDBGridEh* g = FColumn ? FColumn->DBGrid() : nullptr;
+  if (!g || !g->SumList()) return nullptr;
+  return static_cast<TDBSum*>(g->SumList()->SumCollection()->FindItemID(FDBSumID));
+}
+
+void TColumnFooterEh::EnsureSumValue() {
+  TCustomDBGridEh* g = FColumn ? FColumn->DBGrid() : nullptr;
+  if (!g || !g->SumList() || g->ComponentState().Contains(csDestroying)) return;
+  TDBSumCollection* sums = g->SumList()->SumCollection();
+  TDBSum* sum = RegisteredSum();
+  TGroupOperation op;
+  switch (FValueType) {
+    case fvtSum: op = goSum; break;
+    case fvtAvg: op = goAvg; break;
+    case fvtCount: op = goCount; break;
+    default:
+      if (sum) sums->Delete(sum->Index());
+      FDBSumID = -1;
+      return;
+  }
+  String fieldName = op == goCount ? String() : AggregateFieldName();
+  // A field the dataset lacks is not counted (a recount would fail over
+  // it); the footer then shows "0".
+  TDataSet* ds = g->DataSource() ? g->DataSource()->DataSet() : nullptr;
+  if (!fieldName.isEmpty() && ds && (ds->Active() || ds->FieldCount() > 0) && !ds->FindField(fieldName))
+    fieldName = String();
+  if (sum && sum->GroupOperation() == op && sum->FieldName() == fieldName) return;
+  // One recount for the whole change.
+  sums->BeginUpdate();
+  const auto end = ScopeExit([sums] { sums->EndUpdate(); });
+  if (!sum) {
+    sum = sums->Add();
+    FDBSumID = sum->ID();
+  }
+  sum->SetGroupOperation(op);
+  sum->SetFieldName(fieldName);
+}
+
+Variant TColumnFooterEh::GetSumValue() const {
+  TDBSum* sum = RegisteredSum();
+  return sum ? Variant(sum->SumValue()) : Variant::Null();
 }
 
 void TColumnFooterEh::InitFont() {
@@ -232,12 +280,20 @@ void TColumnFooterEh::SetToolTips(bool Value) {
 
 void TColumnFooterEh::SetFieldName(const String& Value) {
   FFieldName = Value;
+  if (FColumn)
+    FColumn->EnsureSumValue();
+  else
+    EnsureSumValue();
   ColumnChanged(false);
 }
 
 void TColumnFooterEh::SetValueType(TFooterValueType Value) {
   if (FValueType == Value) return;
   FValueType = Value;
+  if (FColumn)
+    FColumn->EnsureSumValue();
+  else
+    EnsureSumValue();
   ColumnChanged(false);
 }
 
@@ -389,6 +445,12 @@ void TColumnEh::SetField(TField* Value) {
   if (BoundField() == Value) return;
   TBaseColumnEh::SetField(Value);
   if (SeenPassthrough()) FInitWidth = Width();
+  EnsureSumValue();
+}
+
+void TColumnEh::EnsureSumValue() {
+  FFooter->EnsureSumValue();
+  for (int i = 0; i < FFooters->Count(); ++i) FFooters->GetFooter(i)->EnsureSumValue();
 }
 
 void TColumnEh::Changed(bool AllItems) { TBaseColumnEh::Changed(AllItems); }
@@ -415,6 +477,7 @@ void TColumnEh::Assign(TPersistent* Source) {
   SetMaxWidth(src->MaxWidth());
   OnGetCellParams = src->OnGetCellParams;
   SetHideDuplicates(src->HideDuplicates());
+  SetSTFilter(src->STFilter());
 }
 
 // ---- collection ----------------------------------------------------------------------------

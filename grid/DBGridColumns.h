@@ -23,11 +23,13 @@
 #include "grid/AxisBar.h"
 #include "grid/GridAxisBars.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/Variant.h"
 
 #include <memory>
 
 class TCustomDBGridEh;
 class TColumnEh;
+class TDBSum;
 
 enum TSortMarkerEh { smNoneEh, smDownEh, smUpEh };
 RTL_ENUM_INFO(TSortMarkerEh, "smNoneEh", "smDownEh", "smUpEh")
@@ -126,6 +128,12 @@ class TColumnFooterEh : public TCollectionItem {
   bool DefaultToolTips() const;
   // The field an aggregate reads: FieldName, else the column's FieldName.
   String AggregateFieldName() const;
+  // Registers the footer's aggregate in the grid's sum list: a sum or an
+  // average of AggregateFieldName, a count of every record; any other value
+  // type takes a registered aggregate out. Nothing without a grid.
+  void EnsureSumValue();
+  // The registered aggregate's current value; Null without one.
+  Variant GetSumValue() const;
   virtual void RestoreDefaults();
   void RefreshDefaultFont();
   void Assign(TPersistent* Source) override;
@@ -134,6 +142,9 @@ class TColumnFooterEh : public TCollectionItem {
   void ColumnChanged(bool AllItems);
   void OwnFontChanged(TObject* Sender);
   void InitFont();
+  // The aggregate this footer registered, while the grid's sum list still
+  // holds it.
+  TDBSum* RegisteredSum() const;
 
   TColumnFooterValues FAssignedValues;
   TAlignment FAlignment = taLeftJustify;
@@ -143,6 +154,7 @@ class TColumnFooterEh : public TCollectionItem {
   std::unique_ptr<TFont> FFont;
   bool FToolTips = false;
   TFooterValueType FValueType = fvtNon;
+  int FDBSumID = -1;
 };
 
 class TColumnFootersEh : public TCollection {
@@ -220,10 +232,14 @@ class TColumnEh : public TBaseColumnEh {
   // The grid's cell parameters, then the column's own event.
   void GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) override;
   void SetTextArea() override {}
+  // Binds the field, then makes the footers register their aggregates.
   void SetField(TField* Value) override;
+  // Footer and every Footers item register their aggregates.
+  void EnsureSumValue();
   void Changed(bool AllItems) override;
   // From another TColumnEh: the axis bar's settings, the width when it is
-  // the source's own, the footers, the bounds and HideDuplicates.
+  // the source's own, the footers, the bounds, HideDuplicates and the
+  // column filter's settings.
   void Assign(TPersistent* Source) override;
 
  protected:

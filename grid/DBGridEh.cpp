@@ -39,6 +39,11 @@ TRect OverturnUpRect(const TRect& ARect) {
 // ---- construction --------------------------------------------------------------------------
 
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwner) {
+  FSumList = std::make_unique<TDBGridEhSumList>(this);
+  FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
+  FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
+  FSumList->OnAfterRecalcAll = [this](TObject* Sender) { SumListAfterRecalcAll(Sender); };
+  FSTFilter = std::make_unique<TSTDBGridEhFilter>(this);
   FStyle = DBGridEhDefaultStyle();
   FStyle->AddChangeNotification(this);
   FTitleParams = std::make_unique<TDBGridTitleParamsEh>(this);
@@ -58,6 +63,8 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   if (FStyle) FStyle->RemoveChangeNotification(this);
   if (FCenter) FCenter->RemoveChangeNotification(this);
   FSortMarkedColumns.clear();
+  // The dataset's events go back before the columns (and their footers) go.
+  FSumList->SetDataSet(nullptr);
 }
 
 std::unique_ptr<TGridAxisBarsEh> TCustomDBGridEh::CreateAxisBars() { return std::make_unique<TDBGridColumnsEh>(this); }
@@ -132,6 +139,8 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
 void TCustomDBGridEh::Loaded() {
   TCustomDBAxisGridEh::Loaded();
   SetSortMarkedColumns();
+  FSumList->SetDataSet(LinkDataSet());
+  FSumList->Loaded();
 }
 
 // ---- options -------------------------------------------------------------------------------
@@ -407,6 +416,32 @@ void TCustomDBGridEh::DefaultApplySorting() { Center()->DefaultApplySorting(this
 
 void TCustomDBGridEh::DefaultApplyFilter() { Center()->DefaultApplyFilter(this); }
 
+void TCustomDBGridEh::ApplyFilter() { Center()->ApplyFilter(this, this); }
+
+// ---- filters and the dataset features ------------------------------------------------------
+
+TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColumnEh* Column,
+                                                                       const TSTFilterExpressionEh& Expression) {
+  const TSTFilterDefaultOperatorEh plain = ISTFilterGridEh::GetSTFilterDefaultOperator(Column, Expression);
+  if (plain != fdoAuto) return plain;
+  return Center()->GetSTFilterDefaultOperator(this, dynamic_cast<TColumnEh*>(Column), Expression.ExpressionType);
+}
+
+void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
+  State.DataSet = LinkDataSet();
+  State.FilterLocal = FSTFilter->Local();
+  AddColumnFiltersToFeaturesState(Columns(), State);
+  // In marking order; a column whose marker has gone is left out, so the
+  // list never has a gap.
+  for (TColumnEh* c : FSortMarkedColumns) {
+    const TSortMarkerEh marker = c->Title()->SortMarker();
+    if (marker == smNoneEh) continue;
+    const bool descending =
+        Center()->GetSortOrderForSortMarker(const_cast<TCustomDBGridEh*>(this), c, marker) == soDescEh;
+    State.SortMarkedColumns.push_back({c->FieldName(), descending});
+  }
+}
+
 // ---- layout --------------------------------------------------------------------------------
 
 void TCustomDBGridEh::SetFooterRowCount(int Value) {
@@ -522,14 +557,25 @@ void TCustomDBGridEh::SyncCurrentRow() {
 void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
   if (Value == DataSource()) return;
   TCustomDBAxisGridEh::SetDataSource(Value);
+  FSumList->SetDataSet(LinkDataSet());
 }
 
 void TCustomDBGridEh::LinkActive(bool Value) {
   TCustomDBAxisGridEh::LinkActive(Value);
+  // The footers' fields are checked against the fields the dataset has now.
+  if (Value)
+    for (int i = 0; i < Columns()->Count(); ++i) Column(i)->EnsureSumValue();
+  FSumList->SetDataSet(LinkDataSet());
   UpdateRowCount();
 }
 
 void TCustomDBGridEh::DataChanged() {
+  // While designed, the sum list leaves the dataset's events alone: the grid
+  // counts again itself.
+  if (ComponentState().Contains(csDesigning) && FSumList->Active() && !FSumListRecalcing) {
+    const TValueRestorer recalcing(FSumListRecalcing, true);
+    FSumList->RecalcAll();
+  }
   if (!HandleAllocated()) return;
   if (CheckIndicatorColWidthChanged()) {
     LayoutChanged();

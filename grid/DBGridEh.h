@@ -27,11 +27,17 @@
 // Look and behaviour: Style() (TDBGridEhStyle) and Center()
 // (TDBGridEhCenter), the global ones unless set.
 //
-// Footers. A sum, average or count footer shows what GetFooterAggregate
-// gives for its field (the grid's aggregate source; "0" while there is
-// none), formatted by the field's type (FormatFooterAggregate); a
-// field-value footer shows the current record's field, and nothing for a
-// field the dataset lacks.
+// Footers. A sum, average or count footer shows the aggregate of its field
+// that the column footer registered in the grid's sum list (SumList, off
+// until switched on; GetFooterAggregate), formatted by the field's type
+// (FormatFooterAggregate); a field-value footer shows the current record's
+// field, and nothing for a field the dataset lacks. Every change of the
+// sums repaints the footer rows.
+//
+// Filters and the dataset features. The grid's filter-row settings are
+// STFilter (TSTDBGridEhFilter), each column's condition its STFilter; the
+// grid describes its column filters and sort markers to the dataset
+// features through IDBGridFeaturesSourceEh.
 //
 // DBGridEh.cpp holds construction, options, layout and the reactions to the
 // data link; DBGridEhPaint.cpp the drawing of titles, indicator, data and
@@ -40,8 +46,11 @@
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
+#include "grid/DBGridEhSumList.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridParams.h"
+#include "grid/GridFeaturesState.h"
+#include "grid/STFilter.h"
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -80,7 +89,10 @@ int WaitCountEh();
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
 
-class TCustomDBGridEh : public TCustomDBAxisGridEh, public IDBGridParamsHostEh {
+class TCustomDBGridEh : public TCustomDBAxisGridEh,
+                        public IDBGridParamsHostEh,
+                        public ISTFilterGridEh,
+                        public IDBGridFeaturesSourceEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
   explicit TCustomDBGridEh(TComponent* AOwner);
@@ -159,6 +171,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh, public IDBGridParamsHostEh {
   int DataRowHeight() const { return FDataRowHeight; }
   int TitleRowHeight() const { return FTitleRowHeight; }
   int StdDefaultRowHeight() const { return FStdDefaultRowHeight; }
+  int StdDefaultRowHeight() override { return FStdDefaultRowHeight; }
 
   // ---- widths ----
   bool AutoFitColWidths() const { return FAutoFitColWidths; }
@@ -195,12 +208,45 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh, public IDBGridParamsHostEh {
   void DefaultDrawFooterCell(const TRect& Rect, int DataCol, int Row, TColumnEh* Column, TGridDrawState State);
   // The aggregate a sum, average or count footer shows; false while the
   // grid has no aggregate for it (the footer then shows "0").
+  // The sum list's item with the value type's operation and FieldName (a
+  // count: the item without a field name).
   virtual bool GetFooterAggregate(TFooterValueType ValueType, const String& FieldName, Currency& Value);
   // Repaints the footer rows (the title rows).
   void InvalidateFooter();
-  void InvalidateTitle();
+  void InvalidateTitle() override;
   // The aggregates changed: scroll bars and footers follow.
   void SumListChanged(TObject* Sender);
+  // A full recount of the sum list starts and ends: OnSumListRecalcAll and
+  // OnSumListAfterRecalcAll with the sum list as sender.
+  void SumListRecalcAll(TObject* Sender);
+  void SumListAfterRecalcAll(TObject* Sender);
+  // The sum list; setting one copies it into the grid's own.
+  TDBGridEhSumList* SumList() const { return FSumList.get(); }
+  void SetSumList(TDBGridEhSumList* Value) { FSumList->Assign(Value); }
+  RTL_PUBLISH(SumList)
+
+  // ---- filters ----
+  // The filter-row settings.
+  TSTDBGridEhFilter* STFilter() const { return FSTFilter.get(); }
+  void SetSTFilter(TSTDBGridEhFilter* Value) { FSTFilter->Assign(Value); }
+  RTL_PUBLISH(STFilter)
+  // Hands the column filters to the behaviour object (and through it to the
+  // dataset's features).
+  virtual void ApplyFilter();
+
+  // ---- ISTFilterGridEh ----
+  TSTDBGridEhFilter* GridSTFilter() override { return FSTFilter.get(); }
+  // A lookup or key-field column: fdoEqual; else the behaviour object's
+  // operator for the value type.
+  TSTFilterDefaultOperatorEh GetSTFilterDefaultOperator(TBaseColumnEh* Column,
+                                                        const TSTFilterExpressionEh& Expression) override;
+  void SetDataFilter() override { ApplyFilter(); }
+  bool SelfChangingFonts() override { return FSelfChangingTitleFont || FSelfChangingFooterFont; }
+
+  // ---- IDBGridFeaturesSourceEh ----
+  // The data source's dataset, STFilter.Local, the columns' filters and the
+  // sort-marked columns in marking order.
+  void GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const override;
   // Footer row heights (FooterParams()->CalculatedRowHeights()).
   virtual void UpdateFooterRowHeights();
 
@@ -258,6 +304,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh, public IDBGridParamsHostEh {
   RTL_EVENT(TNotifyEvent, OnSortMarkingChanged)
   RTL_EVENT(TDBGridEhGetCellParamsEvent, OnGetCellParams)
   RTL_EVENT(TDBGridEhGetFooterParamsEvent, OnGetFooterParams)
+  RTL_EVENT(TNotifyEvent, OnSumListRecalcAll)
+  RTL_EVENT(TNotifyEvent, OnSumListAfterRecalcAll)
 
  protected:
   std::unique_ptr<TGridAxisBarsEh> CreateAxisBars() override;
@@ -353,6 +401,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh, public IDBGridParamsHostEh {
   int FPressedDataCol = -1;
   TPoint FPressedPos;
   int FLastSelectedIndex = -1;
+  bool FSumListRecalcing = false;
+  std::unique_ptr<TDBGridEhSumList> FSumList;
+  std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
 };
 
 class TDBGridEh : public TCustomDBGridEh {

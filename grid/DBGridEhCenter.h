@@ -18,6 +18,7 @@
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridParamsHost.h"
+#include "grid/STFilterExpression.h"
 
 #include <functional>
 #include <vector>
@@ -28,32 +29,6 @@ class TDBGridEhCenter;
 
 enum TSortOrderEh { soAscEh, soDescEh };
 RTL_ENUM_INFO(TSortOrderEh, "soAscEh", "soDescEh")
-
-enum TSTFilterDefaultOperatorEh {
-  fdoAuto,
-  fdoEqual,
-  fdoNotEqual,
-  fdoGreaterThan,
-  fdoLessThan,
-  fdoGreaterOrEqual,
-  fdoLessOrEqual,
-  fdoLike,
-  fdoNotLike,
-  fdoIn,
-  fdoNotIn,
-  fdoBeginsWith,
-  fdoDoesntBeginWith,
-  fdoEndsWith,
-  fdoDoesntEndWith,
-  fdoContains,
-  fdoDoesntContain
-};
-RTL_ENUM_INFO(TSTFilterDefaultOperatorEh, "fdoAuto", "fdoEqual", "fdoNotEqual", "fdoGreaterThan", "fdoLessThan",
-              "fdoGreaterOrEqual", "fdoLessOrEqual", "fdoLike", "fdoNotLike", "fdoIn", "fdoNotIn", "fdoBeginsWith",
-              "fdoDoesntBeginWith", "fdoEndsWith", "fdoDoesntEndWith", "fdoContains", "fdoDoesntContain")
-
-// The kind of value a filter condition compares.
-enum TSTOperandTypeEh { botNon, botString, botNumber, botDateTime, botBoolean };
 
 // What the grid asks of the features object of its dataset's class.
 class IDBGridDatasetFeaturesEh {

@@ -186,7 +186,19 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
 
 // ---- footers -------------------------------------------------------------------------------
 
-bool TCustomDBGridEh::GetFooterAggregate(TFooterValueType, const String&, Currency&) { return false; }
+bool TCustomDBGridEh::GetFooterAggregate(TFooterValueType ValueType, const String& FieldName, Currency& Value) {
+  TGroupOperation op;
+  switch (ValueType) {
+    case fvtSum: op = goSum; break;
+    case fvtAvg: op = goAvg; break;
+    case fvtCount: op = goCount; break;
+    default: return false;
+  }
+  TDBSum* sum = FSumList->SumCollection()->GetSumByOpAndFName(op, op == goCount ? String() : FieldName);
+  if (!sum) return false;
+  Value = sum->SumValue();
+  return true;
+}
 
 String TCustomDBGridEh::GetFooterValue(int Row, TColumnEh* Column) {
   if (!Column) return String();
@@ -280,6 +292,14 @@ void TCustomDBGridEh::InvalidateFooter() {
 void TCustomDBGridEh::SumListChanged(TObject*) {
   if (DataLink()->Active() && LinkDataSet() && !LinkDataSet()->ControlsDisabled()) UpdateScrollBars();
   InvalidateFooter();
+}
+
+void TCustomDBGridEh::SumListRecalcAll(TObject* Sender) {
+  if (OnSumListRecalcAll) OnSumListRecalcAll(Sender);
+}
+
+void TCustomDBGridEh::SumListAfterRecalcAll(TObject* Sender) {
+  if (OnSumListAfterRecalcAll) OnSumListAfterRecalcAll(Sender);
 }
 
 void TCustomDBGridEh::UpdateFooterRowHeights() {

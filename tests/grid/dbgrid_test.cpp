@@ -21,40 +21,12 @@
 
 namespace {
 
-// Stands in for the sum list: counts and sums by walking the dataset when
-// told to (Recount), and reports the change as the sum list does.
+// Counts the footer cells it draws.
 class ProbeDBGrid : public TDBGridEh {
  public:
   explicit ProbeDBGrid(TComponent* AOwner) : TDBGridEh(AOwner) {}
   using TCustomDBGridEh::DataLink;
 
-  void Recount() {
-    Sums.clear();
-    TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
-    Count = 0;
-    if (!ds || !ds->Active()) return;
-    const TBookmark bm = ds->GetBookmark();
-    ds->DisableControls();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      ++Count;
-      for (TField* f : ds->Fields())
-        if (f->DataType() != ftBlob && f->DataType() != ftWideString && !f->IsNull())
-          Sums[f->FieldName()] += Currency::FromDouble(f->AsFloat()).Raw;
-    }
-    ds->GotoBookmark(bm);
-    ds->EnableControls();
-    SumListChanged(this);
-  }
-  bool GetFooterAggregate(TFooterValueType ValueType, const String& FieldName, Currency& Value) override {
-    if (ValueType == fvtCount) {
-      Value = Currency::FromInt(Count);
-      return true;
-    }
-    if (!Sums.contains(FieldName)) return false;
-    const Int64 raw = Sums[FieldName];
-    Value = Currency::FromRaw(ValueType == fvtAvg ? (Count ? raw / Count : 0) : raw);
-    return true;
-  }
   int FooterCellsDrawn = 0;
 
  protected:
@@ -62,10 +34,6 @@ class ProbeDBGrid : public TDBGridEh {
     ++FooterCellsDrawn;
     TDBGridEh::DrawFooterCell(DataCol, Row, Column, ARect, State);
   }
-
- private:
-  QHash<String, Int64> Sums;
-  int Count = 0;
 };
 
 // A features object that records what the grid asked of it.
@@ -109,9 +77,7 @@ class DBGridTest : public UiTestBase {
     G->SetBounds(0, 0, 660, 380);
     G->SetDataSource(Source);
     DS->Open();
-    G->Recount();
-    DS->AfterPost = [this](TDataSet*) { G->Recount(); };
-    DS->AfterDelete = [this](TDataSet*) { G->Recount(); };
+    G->SumList()->SetActive(true);
   }
   void TearDown() override {
     SetDBGridEhDatasetFeaturesProc(nullptr);
@@ -376,6 +342,118 @@ TEST_F(DBGridTest, FooterCellsTakeTheirParamsAndHeights) {
   EXPECT_GT(G->RowHeights(G->RowCount()), G->StdDefaultRowHeight()) << "two lines of the footer font";
 }
 
+TEST_F(DBGridTest, SumListIsOffUntilSwitchedOnAndCountsAtOnce) {
+  auto* other = new ProbeDBGrid(Form.get());
+  other->SetDataSource(Source);
+  EXPECT_FALSE(other->SumList()->Active());
+  EXPECT_EQ(other->SumList()->DataSet(), DS) << "the sum list follows the data source";
+  TColumnEh* id = other->Columns()->Add();
+  id->SetFieldName(QStringLiteral("id"));
+  id->Footer()->SetValueType(fvtCount);
+  EXPECT_EQ(other->SumList()->SumCollection()->Count(), 1);
+  EXPECT_EQ(other->GetFooterValue(0, id), "0");
+  other->SumList()->SetActive(true);
+  EXPECT_EQ(other->GetFooterValue(0, id), "12");
+  EXPECT_EQ(id->Footer()->GetSumValue().AsCurrency(), Currency::FromInt(12));
+}
+
+TEST_F(DBGridTest, FootersRegisterAndReleaseTheirAggregates) {
+  TDBSumCollection* sums = G->SumList()->SumCollection();
+  TColumnEh* qty = Col("qty");
+  ASSERT_TRUE(qty);
+  qty->Footer()->SetValueType(fvtSum);
+  ASSERT_EQ(sums->Count(), 1);
+  EXPECT_EQ(sums->Items(0)->GroupOperation(), goSum);
+  EXPECT_EQ(sums->Items(0)->FieldName(), "qty") << "an empty footer field name sums the column's field";
+  qty->Footer()->SetValueType(fvtStaticText);
+  EXPECT_EQ(sums->Count(), 0) << "a static text needs no aggregate";
+  EXPECT_TRUE(qty->Footer()->GetSumValue().IsNull());
+  qty->Footer()->SetValueType(fvtCount);
+  ASSERT_EQ(sums->Count(), 1);
+  EXPECT_EQ(sums->Items(0)->GroupOperation(), goCount);
+  EXPECT_EQ(sums->Items(0)->FieldName(), "");
+  // Each footer row registers its own; removing a footer takes its one out.
+  TColumnFooterEh* second = qty->Footers()->Add();
+  second->SetValueType(fvtAvg);
+  EXPECT_EQ(sums->Count(), 2);
+  EXPECT_TRUE(sums->GetSumByOpAndFName(goAvg, QStringLiteral("QTY"))) << "found in any case";
+  qty->Footers()->Delete(second->Index());
+  EXPECT_EQ(sums->Count(), 1);
+  // A field the dataset lacks is not counted: posting still works and the
+  // footer shows "0".
+  qty->Footer()->SetValueType(fvtSum);
+  qty->Footer()->SetFieldName(QStringLiteral("nosuchfield"));
+  DS->Edit();
+  DS->FieldByName("qty")->SetAsInteger(100);
+  EXPECT_NO_THROW(DS->Post());
+  EXPECT_EQ(G->GetFooterValue(0, qty), "0");
+  qty->Footer()->SetFieldName(String());
+  EXPECT_EQ(G->GetFooterValue(0, qty), "177");
+}
+
+TEST_F(DBGridTest, SumListFootersFollowPostDeleteAndCancel) {
+  const PinnedFormatSettings pinned(RussianSettings());
+  MakeColumns({"id", "qty", "price", "amount"});
+  G->SetFooterRowCount(1);
+  int recounts = 0;
+  G->OnSumListRecalcAll = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, G->SumList());
+    ++recounts;
+  };
+  TDBSumCollection* sums = G->SumList()->SumCollection();
+  sums->BeginUpdate();
+  {
+    const auto end = ScopeExit([sums] { sums->EndUpdate(); });
+    Col("id")->Footer()->SetValueType(fvtCount);
+    Col("id")->Footer()->SetDisplayFormat(QStringLiteral("0.00"));
+    Col("qty")->Footer()->SetValueType(fvtSum);
+    Col("price")->Footer()->SetValueType(fvtSum);
+    Col("amount")->Footer()->SetValueType(fvtAvg);
+  }
+  EXPECT_EQ(recounts, 1) << "four footers set up in one update: one recount";
+  Show();
+  struct Expect {
+    const char* Count;
+    const char* Qty;
+    const char* Price;
+    const char* Amount;
+  };
+  auto check = [&](const Expect& e, const char* step) {
+    EXPECT_EQ(G->GetFooterValue(0, Col("id")), QString::fromUtf8(e.Count)) << step;
+    EXPECT_EQ(G->GetFooterValue(0, Col("qty")), QString::fromUtf8(e.Qty)) << step;
+    EXPECT_EQ(G->GetFooterValue(0, Col("price")), QString::fromUtf8(e.Price)) << step;
+    EXPECT_EQ(G->GetFooterValue(0, Col("amount")), QString::fromUtf8(e.Amount)) << step;
+  };
+  {
+    const TValueRestorer point(FormatSettings.DecimalSeparator, QChar('.'));
+    EXPECT_EQ(G->GetFooterValue(0, Col("id")), "12.00");
+  }
+  check({"12,00", "78", "7\u00A0819,50 \u20BD", "3,25"}, "opened");
+  const int before = G->FooterCellsDrawn;
+  DS->First();
+  DS->Edit();
+  DS->FieldByName("qty")->SetAsInteger(31);
+  DS->FieldByName("price")->SetAsFloat(0.5);
+  DS->Post();
+  check({"12,00", "108", "7\u00A0719,75 \u20BD", "3,25"}, "posted an edit");
+  EXPECT_TRUE(UiTest::WaitFor([&] { return G->FooterCellsDrawn > before; })) << "the footer was painted again";
+  DS->Append();
+  DS->FieldByName("qty")->SetAsInteger(2);
+  DS->FieldByName("amount")->SetAsFloat(3.25);
+  DS->Post();
+  check({"13,00", "110", "7\u00A0719,75 \u20BD", "3,25"}, "appended");
+  DS->Delete();
+  check({"12,00", "108", "7\u00A0719,75 \u20BD", "3,25"}, "deleted");
+  DS->Insert();
+  DS->FieldByName("qty")->SetAsInteger(1000);
+  DS->Cancel();
+  DS->Edit();
+  DS->FieldByName("qty")->SetAsInteger(1000);
+  DS->Cancel();
+  check({"12,00", "108", "7\u00A0719,75 \u20BD", "3,25"}, "cancelled");
+  EXPECT_EQ(recounts, 1) << "edits are followed without counting again";
+}
+
 // ---- sorting ---------------------------------------------------------------------------------
 
 TEST_F(DBGridTest, MultiSortPositionsAreRenumbered) {
@@ -473,6 +551,49 @@ TEST_F(DBGridTest, CopiedColumnKeepsItsSortPosition) {
   EXPECT_EQ(Col("qty")->Title()->SortMarker(), smDownEh);
   EXPECT_EQ(Col("qty")->Title()->SortIndex(), 2);
   EXPECT_EQ(G->SortMarkedColumns(), (std::vector<TColumnEh*>{Col("name"), Col("qty")}));
+}
+
+TEST_F(DBGridTest, FeaturesReadSortMarksAndColumnFiltersOfTheGrid) {
+  G->SetOptionsEh(G->OptionsEh() + dghMultiSortMarking);
+  MakeColumns({"name", "amount", "qty", "price"});
+  Col("qty")->Title()->SetSortMarker(smUpEh);
+  Col("name")->Title()->SetSortMarker(smDownEh);
+  Col("price")->Title()->SetSortMarker(smUpEh);
+  Col("name")->Title()->SetSortMarker(smNoneEh);  // the middle one goes
+  Col("amount")->STFilter()->SetExpressionStr(QStringLiteral("> 2"));
+  G->STFilter()->SetLocal(true);
+  TDBGridFeaturesStateEh state;
+  ASSERT_TRUE(GetDBGridFeaturesState(G, state)) << "the grid describes itself to the features";
+  EXPECT_EQ(state.DataSet, DS);
+  EXPECT_TRUE(state.FilterLocal);
+  ASSERT_EQ(state.SortMarkedColumns.size(), 2u) << "no gap where the unmarked column was";
+  EXPECT_EQ(state.SortMarkedColumns[0].FieldName, "qty");
+  EXPECT_FALSE(state.SortMarkedColumns[0].Descending);
+  EXPECT_EQ(state.SortMarkedColumns[1].FieldName, "price");
+  ASSERT_EQ(state.ColumnFilters.size(), 4u);
+  EXPECT_EQ(state.ColumnFilters[1].FieldName, "amount");
+  EXPECT_EQ(state.ColumnFilters[1].Expression.Operator1, foGreaterThan);
+  EXPECT_EQ(state.ColumnFilters[0].Expression.Operator1, foNon);
+  // The grid is the filters' grid: a change of the filters goes to the
+  // behaviour object and on to the dataset's features.
+  RecordingFeatures features;
+  SetDBGridEhDatasetFeaturesProc([&](TDataSet*) { return &features; });
+  EXPECT_EQ(Col("amount")->STFilter()->Column()->Grid(), G);
+  static_cast<ISTFilterGridEh*>(G)->SetDataFilter();
+  EXPECT_EQ(features.Filters, 1);
+  EXPECT_EQ(static_cast<ISTFilterGridEh*>(G)->GridSTFilter(), G->STFilter());
+}
+
+TEST_F(DBGridTest, CopiedColumnKeepsItsFilterSettings) {
+  MakeColumns({"name"});
+  TColumnEh source(nullptr);
+  source.SetFieldName(QStringLiteral("qty"));
+  source.STFilter()->SetDataField(QStringLiteral("qty"));
+  source.STFilter()->SetVisible(false);
+  Col("name")->Assign(&source);
+  TColumnEh* copy = G->Column(0);
+  EXPECT_EQ(copy->STFilter()->DataField(), "qty");
+  EXPECT_FALSE(copy->STFilter()->Visible());
 }
 
 TEST_F(DBGridTest, EmptyDataTextShowsOnlyOverAnOpenEmptyDataset) {
