@@ -7,12 +7,15 @@
 // with the same columns. The indicator shows record numbers; a click on a
 // title sorts by it (Ctrl-clicks by several columns, applied when Ctrl is
 // released), titles can be dragged to move columns and their borders to
-// size them; the footer counts the orders and shows the current model. The
+// size them; the footer counts the orders, sums the price of their works
+// (a money column) and shows the current model, the sums kept by the grid's
+// sum list as records are posted and deleted. The
 // keyboard, the wheel and the scroll bar move through the records;
 // --screenshot FILE saves the window's picture and exits.
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
+#include "platform/data/NumericFields.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/db/TestServer.h"
@@ -48,6 +51,7 @@ const TFieldLabel Labels[] = {
     {"defect", "Неисправность"},
     {"comment", "Комментарий"},
     {"warranty", "Гарантия"},
+    {"total", "Сумма работ"},
 };
 
 void SetLabels(TDataSet* DataSet) {
@@ -70,7 +74,8 @@ TDataSet* MakeOfflineOrders(TComponent* Owner) {
       .AddFieldDef("date_end", ftDateTime)
       .AddFieldDef("defect", ftWideString, 250)
       .AddFieldDef("comment", ftWideString, 250)
-      .AddFieldDef("warranty", ftInteger);
+      .AddFieldDef("warranty", ftInteger)
+      .AddFieldDef("total", ftFloat);
   const char* statuses[] = {"Принят", "В работе", "Готово", "Выдан"};
   const char* models[] = {"iPhone 11", "Galaxy S21", "Redmi Note 9", "ThinkPad X230", "iPad Air"};
   const char* defects[] = {"Разбит экран", "Не заряжается", "Не включается", "Залит жидкостью"};
@@ -80,7 +85,8 @@ TDataSet* MakeOfflineOrders(TComponent* Owner) {
                    Variant(QString::fromUtf8(statuses[i % 4])), Variant(1 + i % 7),
                    Variant(QString::fromUtf8(models[i % 5])), Variant(QStringLiteral("SN%1").arg(10000 + i * 37)),
                    Variant(1 + i % 2), i % 4 == 3 ? Variant(date + 3) : Null(),
-                   Variant(QString::fromUtf8(defects[i % 4])), Null(), Variant(i % 3 == 0 ? 3 : 0)});
+                   Variant(QString::fromUtf8(defects[i % 4])), Null(), Variant(i % 3 == 0 ? 3 : 0),
+                   i % 6 == 5 ? Null() : Variant(500.0 + (i * 173) % 4500)});
   }
   return ds;
 }
@@ -141,7 +147,10 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     conn->SetConnectionString(ADOConnectionString(server.Settings(name ? QString::fromUtf8(name) : "morwick")));
     auto* query = new TADOQuery(form);
     query->SetConnection(conn);
-    query->SQL()->SetText(QStringLiteral("SELECT * FROM `main` ORDER BY `id` DESC"));
+    // Each order with the price of its works.
+    query->SQL()->SetText(QStringLiteral(
+        "SELECT m.*, (SELECT SUM(w.`price` * w.`quantity`) FROM `works` AS w WHERE w.`main_id` = m.`id`) AS `total`"
+        " FROM `main` AS m ORDER BY m.`id` DESC"));
     try {
       query->Open();
       orders = query;
@@ -171,6 +180,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     };
   }
   SetLabels(orders);
+  if (auto* total = dynamic_cast<TFloatField*>(orders->FindField("total"))) total->SetCurrency(true);
   form->SetCaption(QStringLiteral("Data grid: repair orders (%1)").arg(source));
 
   auto* ds = new TDataSource(form);
@@ -183,14 +193,25 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   grid->SetDataSource(ds);
   ShowNames(grid, names);
   grid->SetFooterRowCount(1);
-  if (TColumnEh* id = static_cast<TColumnEh*>(grid->FindFieldColumn("id"))) {
-    id->Footer()->SetValueType(fvtStaticText);
-    id->Footer()->SetValue(QString::fromUtf8("Всего: %1").arg(orders->RecordCount()));
+  {
+    // The footers register their sums in one go: the sum list counts once.
+    TDBSumCollection* sums = grid->SumList()->SumCollection();
+    sums->BeginUpdate();
+    if (TColumnEh* id = static_cast<TColumnEh*>(grid->FindFieldColumn("id"))) {
+      id->Footer()->SetValueType(fvtCount);
+      id->Footer()->SetDisplayFormat(QString::fromUtf8("'Всего: '0"));
+    }
+    if (TColumnEh* total = static_cast<TColumnEh*>(grid->FindFieldColumn("total"))) {
+      total->Footer()->SetValueType(fvtSum);
+      total->SetWidth(120);
+    }
+    if (TColumnEh* model = static_cast<TColumnEh*>(grid->FindFieldColumn("model"))) {
+      model->Footer()->SetValueType(fvtFieldValue);
+      model->Footer()->SetFieldName("model");
+    }
+    sums->EndUpdate();
   }
-  if (TColumnEh* model = static_cast<TColumnEh*>(grid->FindFieldColumn("model"))) {
-    model->Footer()->SetValueType(fvtFieldValue);
-    model->Footer()->SetFieldName("model");
-  }
+  grid->SumList()->SetActive(true);
 
   form->Show();
   form->SetActiveControl(grid);
