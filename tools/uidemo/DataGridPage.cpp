@@ -204,6 +204,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     if (TColumnEh* total = static_cast<TColumnEh*>(grid->FindFieldColumn("total"))) {
       total->Footer()->SetValueType(fvtSum);
       total->SetWidth(120);
+      total->SetIndex(2);  // beside the date, in sight
     }
     if (TColumnEh* model = static_cast<TColumnEh*>(grid->FindFieldColumn("model"))) {
       model->Footer()->SetValueType(fvtFieldValue);
