@@ -50,3 +50,8 @@ constexpr char SSTFilterListSourceIsGridSource[] =
     "The assignment of the same object to \"Column.StFilter.DataSource\" and \"Grid.DataSource\" \r"
     "properties can lead to malfunction of the component.\r"
     "Please make sure that it works correctly.";
+
+// A title click on a column whose values cannot be compared.
+constexpr char SSortingNotPossible[] = "Сортировка по этому полю невозможна";
+// The sort order of a column without a sort marker.
+constexpr char SSortOrderForNoneNotDefined[] = "SortOrder for SortMarker None is not defined.";

@@ -118,6 +118,11 @@ TCommandTextDatasetFeaturesEh::TCommandTextDatasetFeaturesEh() { SetSQLPropName(
 // ---- the registry -----------------------------------------------------------------------
 
 namespace {
+// The data grid finds the features from the start.
+[[maybe_unused]] const bool GridFeaturesInstalled = (InstallDBGridEhDatasetFeatures(), true);
+}  // namespace
+
+namespace {
 
 struct TFeaturesEntry {
   String ClassName;

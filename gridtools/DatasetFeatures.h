@@ -15,7 +15,8 @@
 // rewrite of its SQL) and TCustomADODataSet with
 // TADOCommandTextDatasetFeaturesEh (rewrite of its CommandText), see
 // ADOFeatures.h. Features objects are shared by every grid and live until
-// the program ends.
+// the program ends. The data grid's behaviour object finds them through the
+// lookup InstallDBGridEhDatasetFeatures installs at start.
 
 #include "grid/AxisBarEditButtons.h"
 #include "grid/FilterBuilders.h"
@@ -107,3 +108,10 @@ void RegisterDatasetFeaturesEh(TClass DatasetFeaturesClass, TClass DataSetClass)
 // first); on equal distance the earlier registration; nullptr when none.
 TDatasetFeaturesEh* GetDatasetFeaturesForDataSetClass(TClass DataSetClass);
 TDatasetFeaturesEh* GetDatasetFeaturesForDataSet(TDataSet* DataSet);
+
+// ---- the data grid ----------------------------------------------------------------------
+// Lets the data grid (TDBGridEh) reach the registered features: installs,
+// through SetDBGridEhDatasetFeaturesProc, the lookup that answers for a
+// dataset with a registered features object. Installed when the program
+// starts; calling it again installs it again.
+void InstallDBGridEhDatasetFeatures();

@@ -5,15 +5,20 @@
 // values of their conditions.
 
 #include "grid/ColumnFilterText.h"
+#include "grid/DBGridEh.h"
 #include "gridtools/ADOFeatures.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Forms.h"
 #include "tests/gridtools/FilterGrid.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"
+
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -374,4 +379,83 @@ TEST_F(OrdersQuery, ATextTheServerRefusesPutsThePreviousQueryBack) {
   EXPECT_TRUE(f.orders->Active());
   EXPECT_EQ(rows, f.Ids(f.orders));
   EXPECT_FALSE(f.orders->ControlsDisabled());
+}
+
+// The data grid itself over the orders query: Ctrl-clicks on two titles
+// mark them, releasing Ctrl hands the sorting through the behaviour object
+// to the query's features, which re-open it with the rewritten ORDER BY.
+TEST_F(OrdersQuery, DataGridTitleClicksReopenTheQuerySorted) {
+  QUORVEL_REQUIRE_DB();
+  TestDatabase::Reset();
+  UiTest::EnsureApplication();
+  const TValueRestorer<String> marker(SQLFilterMarker, QStringLiteral("1=1 AND"));
+  // The lookup is installed at start; a test elsewhere may have replaced it.
+  InstallDBGridEhDatasetFeatures();
+  TComponent owner(nullptr);
+  auto* conn = new TADOConnection(&owner);
+  conn->SetLoginPrompt(false);
+  conn->SetConnectionString(TestDatabase::ADOConnectionString());
+  conn->Open();
+  auto* orders = new TADOQuery(&owner);
+  orders->SetConnection(conn);
+  orders->SQL()->SetText(OrdersSQL().join(QStringLiteral("\r\n")));
+  orders->Open();
+  auto* source = new TDataSource(&owner);
+  source->SetDataSet(orders);
+
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(40, 40, 800, 400);
+  auto* grid = new TDBGridEh(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 780, 380);
+  grid->SetDataSource(source);
+  for (const char* name : {"id", "date", "brand", "model"})
+    grid->Columns()->Add()->SetFieldName(QString::fromUtf8(name));
+  grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
+  form->Show();
+  UiTest::ProcessEvents();
+  form->Handle()->activateWindow();
+  grid->SetFocus();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return grid->Focused(); }));
+
+  QWindow* window = form->Handle()->windowHandle();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  auto clickTitle = [&](const char* name) {
+    for (int d = 0; d < grid->VisibleColumnCount(); ++d) {
+      if (grid->VisibleColumn(d)->FieldName() != QString::fromUtf8(name)) continue;
+      const TRect r = grid->CellRect(grid->DataToRawColumn(d), 0);
+      const QPoint at = grid->Widget()->mapTo(form->Handle(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+      QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at);
+      UiTest::ProcessEvents();
+      return;
+    }
+    ADD_FAILURE() << "no column " << name;
+  };
+  // Text sorts up first (ascending), numbers down first (descending).
+  clickTitle("brand");
+  EXPECT_EQ(grid->Column(2)->Title()->SortMarker(), smUpEh);
+  clickTitle("id");
+  EXPECT_EQ("ORDER BY id DESC", orders->SQL()->Strings(16).toStdString()) << "nothing applied while Ctrl is held";
+  QTest::keyRelease(window, Qt::Key_Control);
+  UiTest::ProcessEvents();
+
+  EXPECT_EQ("ORDER BY 15, 1 DESC", orders->SQL()->Strings(16).toStdString());
+  EXPECT_TRUE(orders->Active());
+  std::vector<int> shown;
+  for (orders->First(); !orders->Eof(); orders->Next()) shown.push_back(orders->FieldByName("id")->AsInteger());
+
+  TADOQuery expected(nullptr);
+  expected.SetConnection(conn);
+  QStringList lines = OrdersSQL().mid(0, 15);
+  lines << QStringLiteral("1=1") << QStringLiteral("ORDER BY b.name, m.id DESC");
+  expected.SQL()->SetText(lines.join(QStringLiteral("\r\n")));
+  expected.Open();
+  std::vector<int> want;
+  for (expected.First(); !expected.Eof(); expected.Next()) want.push_back(expected.FieldByName("id")->AsInteger());
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(want, shown);
+  EXPECT_EQ(grid->Column(2)->Title()->SortIndex(), 1);
+  EXPECT_EQ(grid->Column(0)->Title()->SortIndex(), 2);
+  form.reset();
+  UiTest::ProcessEvents();
 }

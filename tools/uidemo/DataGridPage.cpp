@@ -1,15 +1,21 @@
-// Shows the axis data grid over the demo shop's repair orders: the `main`
+// Shows the data grid over the demo shop's repair orders: the `main`
 // table read through ADO from the private database (scripts/db start makes
 // it; QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD and QUORVEL_DB_NAME as there),
 // one column per field with the field labels as titles; the brand, device
 // type, client and user columns show the names their keys stand for, looked
 // up in the reference tables. Without a server it shows in-memory datasets
-// with the same columns. The keyboard, the
-// wheel and the scroll bar move through the records; --screenshot FILE
-// saves the window's picture and exits.
-#include "grid/DBAxisGridView.h"
+// with the same columns. The indicator shows record numbers; a click on a
+// title sorts by it (Ctrl-clicks by several columns, applied when Ctrl is
+// released), titles can be dragged to move columns and their borders to
+// size them; the footer counts the orders, sums the price of their works
+// (a money column) and shows the current model, the sums kept by the grid's
+// sum list as records are posted and deleted. The
+// keyboard, the wheel and the scroll bar move through the records;
+// --screenshot FILE saves the window's picture and exits.
+#include "grid/DBGridEh.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
+#include "platform/data/NumericFields.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/db/TestServer.h"
@@ -45,6 +51,7 @@ const TFieldLabel Labels[] = {
     {"defect", "Неисправность"},
     {"comment", "Комментарий"},
     {"warranty", "Гарантия"},
+    {"total", "Сумма работ"},
 };
 
 void SetLabels(TDataSet* DataSet) {
@@ -67,7 +74,8 @@ TDataSet* MakeOfflineOrders(TComponent* Owner) {
       .AddFieldDef("date_end", ftDateTime)
       .AddFieldDef("defect", ftWideString, 250)
       .AddFieldDef("comment", ftWideString, 250)
-      .AddFieldDef("warranty", ftInteger);
+      .AddFieldDef("warranty", ftInteger)
+      .AddFieldDef("total", ftFloat);
   const char* statuses[] = {"Принят", "В работе", "Готово", "Выдан"};
   const char* models[] = {"iPhone 11", "Galaxy S21", "Redmi Note 9", "ThinkPad X230", "iPad Air"};
   const char* defects[] = {"Разбит экран", "Не заряжается", "Не включается", "Залит жидкостью"};
@@ -77,7 +85,8 @@ TDataSet* MakeOfflineOrders(TComponent* Owner) {
                    Variant(QString::fromUtf8(statuses[i % 4])), Variant(1 + i % 7),
                    Variant(QString::fromUtf8(models[i % 5])), Variant(QStringLiteral("SN%1").arg(10000 + i * 37)),
                    Variant(1 + i % 2), i % 4 == 3 ? Variant(date + 3) : Null(),
-                   Variant(QString::fromUtf8(defects[i % 4])), Null(), Variant(i % 3 == 0 ? 3 : 0)});
+                   Variant(QString::fromUtf8(defects[i % 4])), Null(), Variant(i % 3 == 0 ? 3 : 0),
+                   i % 6 == 5 ? Null() : Variant(500.0 + (i * 173) % 4500)});
   }
   return ds;
 }
@@ -100,7 +109,7 @@ struct TLookupOf {
 const TLookupOf Lookups[] = {
     {"brand_id", "brand"}, {"devtype_id", "devtype"}, {"client_id", "client"}, {"user_id", "users"}};
 
-void ShowNames(TDBAxisGridEh* Grid, const std::function<TDataSet*(const char*)>& Table) {
+void ShowNames(TDBGridEh* Grid, const std::function<TDataSet*(const char*)>& Table) {
   Grid->AxisBars()->SetState(csCustomized);
   for (const TLookupOf& l : Lookups) {
     TAxisBarEh* column = Grid->FindFieldColumn(QString::fromUtf8(l.Key));
@@ -111,7 +120,7 @@ void ShowNames(TDBAxisGridEh* Grid, const std::function<TDataSet*(const char*)>&
     column->LookupParams()->SetLookupKeyFieldNames("id");
     column->LookupParams()->SetLookupDisplayFieldName("name");
     column->SetAlignment(taLeftJustify);
-    static_cast<TDBAxisGridColumnEh*>(column)->SetWidth(150);
+    static_cast<TColumnEh*>(column)->SetWidth(150);
   }
 }
 
@@ -138,7 +147,10 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     conn->SetConnectionString(ADOConnectionString(server.Settings(name ? QString::fromUtf8(name) : "morwick")));
     auto* query = new TADOQuery(form);
     query->SetConnection(conn);
-    query->SQL()->SetText(QStringLiteral("SELECT * FROM `main` ORDER BY `id` DESC"));
+    // Each order with the price of its works.
+    query->SQL()->SetText(QStringLiteral(
+        "SELECT m.*, (SELECT SUM(w.`price` * w.`quantity`) FROM `works` AS w WHERE w.`main_id` = m.`id`) AS `total`"
+        " FROM `main` AS m ORDER BY m.`id` DESC"));
     try {
       query->Open();
       orders = query;
@@ -168,16 +180,39 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     };
   }
   SetLabels(orders);
-  form->SetCaption(QStringLiteral("Axis data grid: repair orders (%1)").arg(source));
+  if (auto* total = dynamic_cast<TFloatField*>(orders->FindField("total"))) total->SetCurrency(true);
+  form->SetCaption(QStringLiteral("Data grid: repair orders (%1)").arg(source));
 
   auto* ds = new TDataSource(form);
   ds->SetDataSet(orders);
-  auto* grid = new TDBAxisGridEh(form);
+  auto* grid = new TDBGridEh(form);
   grid->SetParent(form);
   grid->SetAlign(alClient);
   grid->SetOptions(grid->Options() + dgRowSelect);
+  grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking + dghShowRecNo);
   grid->SetDataSource(ds);
   ShowNames(grid, names);
+  grid->SetFooterRowCount(1);
+  {
+    // The footers register their sums in one go: the sum list counts once.
+    TDBSumCollection* sums = grid->SumList()->SumCollection();
+    sums->BeginUpdate();
+    if (TColumnEh* id = static_cast<TColumnEh*>(grid->FindFieldColumn("id"))) {
+      id->Footer()->SetValueType(fvtCount);
+      id->Footer()->SetDisplayFormat(QString::fromUtf8("'Всего: '0"));
+    }
+    if (TColumnEh* total = static_cast<TColumnEh*>(grid->FindFieldColumn("total"))) {
+      total->Footer()->SetValueType(fvtSum);
+      total->SetWidth(120);
+      total->SetIndex(2);  // beside the date, in sight
+    }
+    if (TColumnEh* model = static_cast<TColumnEh*>(grid->FindFieldColumn("model"))) {
+      model->Footer()->SetValueType(fvtFieldValue);
+      model->Footer()->SetFieldName("model");
+    }
+    sums->EndUpdate();
+  }
+  grid->SumList()->SetActive(true);
 
   form->Show();
   form->SetActiveControl(grid);

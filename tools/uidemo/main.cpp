@@ -8,7 +8,7 @@
 //   uidemo --page editbuttons the control library's edit buttons in every style
 //   uidemo --page popups      edits whose buttons open a drop-down form, a list, a calendar and a menu
 //   uidemo --page dbeditors   the data-aware editors on an order of the demo database
-//   uidemo --page datagrid    the axis data grid over the repair orders (ADO, else in memory)
+//   uidemo --page datagrid    the data grid over the repair orders (ADO, else in memory)
 //
 // --screenshot FILE saves what the page shows and exits (the controls page saves
 // FILE-1.png, FILE-2.png, ... one picture per tab).

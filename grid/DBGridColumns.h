@@ -1,0 +1,318 @@
+#pragma once
+// The data grid's columns: TColumnEh (streamed as TDBGridColumnEh) with its
+// title TColumnTitleEh (sort marker and sort position), its footers
+// (TColumnFooterEh, one single Footer and a collection Footers, one item per
+// footer row), its width with bounds and its share in auto-fit mode; the
+// collection TDBGridColumnsEh; and the no-data text TGridEmptyDataInfoEh.
+//
+//   TColumnEh* c = grid->Columns()->Add();
+//   c->SetFieldName("amount");
+//   c->Footer()->SetValueType(fvtSum);       // the sum of "amount"
+//   c->Title()->SetSortMarker(smUpEh);       // marks the column, SortIndex 1
+//
+// Sort markers. Without multi-sort marking (dghMultiSortMarking) one column
+// holds the marker; with it every marked column has a position 1..n in the
+// grid's sort-marked list, and unmarking one renumbers the ones after it.
+//
+// Widths. Width reads the field's display width until set; setting a width
+// clamps it to MaxWidth and then to MinWidth (the minimum wins).
+//
+// DBGridColumns.cpp holds titles, footers, the collection and the no-data
+// text; DBGridColumnsWidth.cpp the widths.
+
+#include "grid/AxisBar.h"
+#include "grid/GridAxisBars.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/Variant.h"
+
+#include <memory>
+
+class TCustomDBGridEh;
+class TColumnEh;
+class TDBSum;
+
+enum TSortMarkerEh { smNoneEh, smDownEh, smUpEh };
+RTL_ENUM_INFO(TSortMarkerEh, "smNoneEh", "smDownEh", "smUpEh")
+
+enum TFooterValueType { fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText };
+RTL_ENUM_INFO(TFooterValueType, "fvtNon", "fvtSum", "fvtAvg", "fvtCount", "fvtFieldValue", "fvtStaticText")
+
+// The column's own cell-parameter event (after the grid's).
+using TColCellParamsEventEh = std::function<void(TObject* Sender, bool EditMode, TAxisColCellParamsEh* Params)>;
+
+enum TColumnFooterEhValue { cvFooterAlignment, cvFooterFont, cvFooterColor, cvFooterToolTips };
+using TColumnFooterValues = TSet<TColumnFooterEhValue>;
+
+// ---- title ---------------------------------------------------------------------------------
+
+class TColumnTitleEh : public TAxisBarTitleEh {
+  RTL_CLASS(TColumnTitleEh, TAxisBarTitleEh)
+ public:
+  explicit TColumnTitleEh(TAxisBarEh* AAxisBar = nullptr);
+
+  TColumnEh* Column() const;
+  TSortMarkerEh SortMarker() const { return FSortMarker; }
+  // Marks or unmarks the column (see the header comment); inside an update
+  // of the collection only stores the value.
+  void SetSortMarker(TSortMarkerEh Value);
+  RTL_PUBLISH(SortMarker, .Default(smNoneEh))
+  int SortIndex() const { return FSortIndex; }
+  // Exchanges the position with the column that holds Value; nothing when
+  // no column holds it or the title has no marker.
+  void SetSortIndex(int Value);
+  RTL_PUBLISH(SortIndex, .Default(0))
+  // The marker a title click sets: the behaviour object's first marker,
+  // then the other direction; with KeepMulti the third click unmarks, and
+  // without it the other columns lose their markers.
+  void SetNextSortMarkerValue(bool KeepMulti);
+  // The width the marker takes at the title's right.
+  int GetSortMarkingWidth();
+  int ImageAreaWidth();
+  // Sort position, then marker.
+  void Assign(TPersistent* Source) override;
+  // The marker and position without renumbering (the grid's list builds).
+  void SetSortStateQuietly(TSortMarkerEh Marker, int Index) {
+    FSortMarker = Marker;
+    FSortIndex = Index;
+  }
+
+ private:
+  int FSortIndex = 0;
+  TSortMarkerEh FSortMarker = smNoneEh;
+};
+
+// ---- footers -------------------------------------------------------------------------------
+
+class TColumnFooterEh : public TCollectionItem {
+  RTL_CLASS(TColumnFooterEh, TCollectionItem)
+ public:
+  // An item of a footer collection (the collection's column is its column).
+  explicit TColumnFooterEh(TCollection* ACollection = nullptr);
+  // The single footer of Column, in no collection.
+  explicit TColumnFooterEh(TColumnEh* AColumn);
+  ~TColumnFooterEh() override;
+
+  TColumnEh* Column() const { return FColumn; }
+  TColumnFooterValues AssignedValues() const { return FAssignedValues; }
+
+  TAlignment Alignment() const;
+  void SetAlignment(TAlignment Value);
+  bool IsAlignmentStored() const;
+  RTL_PUBLISH(Alignment, .NoDefault().Stored(&TColumnFooterEh::IsAlignmentStored))
+  TColor Color() const;
+  void SetColor(TColor Value);
+  bool IsColorStored() const;
+  RTL_PUBLISH(Color, .NoDefault().Stored(&TColumnFooterEh::IsColorStored))
+  TFont* Font() const;
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  bool IsFontStored() const { return FAssignedValues.Contains(cvFooterFont); }
+  RTL_PUBLISH(Font, .AssignedWhen(&TColumnFooterEh::IsFontStored).Stored(&TColumnFooterEh::IsFontStored))
+  bool ToolTips() const;
+  void SetToolTips(bool Value);
+  bool IsToolTipsStored() const { return FAssignedValues.Contains(cvFooterToolTips) && FToolTips; }
+  RTL_PUBLISH(ToolTips, .NoDefault().Stored(&TColumnFooterEh::IsToolTipsStored))
+  RTL_PROPERTY(String, DisplayFormat, String(), ColumnChanged(false))
+  RTL_PROPERTY(bool, EndEllipsis, false, ColumnChanged(false))
+  RTL_PROPERTY(bool, WordWrap, false, ColumnChanged(false))
+  RTL_PROPERTY(String, Value, String(), ColumnChanged(false))
+  const String& FieldName() const { return FFieldName; }
+  void SetFieldName(const String& Value);
+  RTL_PUBLISH(FieldName)
+  TFooterValueType ValueType() const { return FValueType; }
+  void SetValueType(TFooterValueType Value);
+  RTL_PUBLISH(ValueType, .Default(fvtNon))
+
+  TAlignment DefaultAlignment() const;
+  TColor DefaultColor() const;
+  TFont* DefaultFont() const;
+  bool DefaultToolTips() const;
+  // The field an aggregate reads: FieldName, else the column's FieldName.
+  String AggregateFieldName() const;
+  // Registers the footer's aggregate in the grid's sum list: a sum or an
+  // average of AggregateFieldName, a count of every record; any other value
+  // type takes a registered aggregate out. Nothing without a grid.
+  void EnsureSumValue();
+  // The registered aggregate's current value; Null without one.
+  Variant GetSumValue() const;
+  virtual void RestoreDefaults();
+  void RefreshDefaultFont();
+  void Assign(TPersistent* Source) override;
+
+ private:
+  void ColumnChanged(bool AllItems);
+  void OwnFontChanged(TObject* Sender);
+  void InitFont();
+  // The aggregate this footer registered, while the grid's sum list still
+  // holds it.
+  TDBSum* RegisteredSum() const;
+
+  TColumnFooterValues FAssignedValues;
+  TAlignment FAlignment = taLeftJustify;
+  TColor FColor = clWindow;
+  TColumnEh* FColumn = nullptr;
+  String FFieldName;
+  std::unique_ptr<TFont> FFont;
+  bool FToolTips = false;
+  TFooterValueType FValueType = fvtNon;
+  int FDBSumID = -1;
+};
+
+class TColumnFootersEh : public TCollection {
+  RTL_CLASS(TColumnFootersEh, TCollection)
+ public:
+  explicit TColumnFootersEh(TColumnEh* AColumn = nullptr, TClass FooterClass = TColumnFooterEh::StaticClass());
+  TColumnEh* Column() const { return FColumn; }
+  TColumnFooterEh* Add() { return static_cast<TColumnFooterEh*>(TCollection::Add()); }
+  TColumnFooterEh* GetFooter(int Index) const { return static_cast<TColumnFooterEh*>(Items(Index)); }
+  void SetFooter(int Index, TColumnFooterEh* Value) { GetFooter(Index)->Assign(Value); }
+  TPersistent* GetOwner() const override;
+
+ private:
+  TColumnEh* FColumn;
+};
+
+// The footer text of an aggregate over Field: formatted by the field's data
+// type (integers truncated unless a format is given; float, currency and
+// the single and extended float fields as numbers with their decimals;
+// BCD as currency values); "0" for a field of any other type.
+String FormatFooterAggregate(TField* Field, const String& FooterFormat, Currency Value);
+// The text of a count footer.
+String FormatFooterCount(const String& FooterFormat, Int64 Count);
+
+// ---- column --------------------------------------------------------------------------------
+
+class TColumnEh : public TBaseColumnEh {
+  RTL_CLASS(TColumnEh, TBaseColumnEh)
+ public:
+  explicit TColumnEh(TCollection* ACollection = nullptr);
+  ~TColumnEh() override;
+
+  TCustomDBGridEh* DBGrid() const;
+  TColumnTitleEh* Title() const { return static_cast<TColumnTitleEh*>(TAxisBarEh::Title()); }
+
+  // ---- widths (DBGridColumnsWidth.cpp) ----
+  int Width() const { return GetWidth(); }
+  RTL_PUBLISH(Width, .NoDefault().Stored(&TColumnEh::IsWidthStored))
+  int GetWidth() const override;
+  void SetWidth(int Value) override;
+  bool IsWidthStored() const;
+  virtual int DefaultWidth() const;
+  int MaxWidth() const { return FMaxWidth; }
+  void SetMaxWidth(int Value) override;
+  RTL_PUBLISH(MaxWidth, .Default(0))
+  int MinWidth() const { return FMinWidth; }
+  void SetMinWidth(int Value) override;
+  RTL_PUBLISH(MinWidth, .Default(0))
+  // TryWidth within the bounds (the minimum wins).
+  int AllowableWidth(int TryWidth) const;
+  bool AutoFitColWidth() const { return GetAutoFitColWidth(); }
+  RTL_PUBLISH(AutoFitColWidth, .Default(true))
+  bool GetAutoFitColWidth() const override { return FAutoFitColWidth; }
+  void SetAutoFitColWidth(bool Value) override;
+  // The column's share of the client width in auto-fit mode.
+  int InitWidth() const { return FInitWidth; }
+  void SetInitWidth(int Value) { FInitWidth = Value; }
+  int FullWidth() const;
+
+  // ---- footers ----
+  TColumnFooterEh* Footer() const { return FFooter.get(); }
+  void SetFooter(TColumnFooterEh* Value) { FFooter->Assign(Value); }
+  RTL_PUBLISH(Footer)
+  TColumnFootersEh* Footers() const { return FFooters.get(); }
+  void SetFooters(TColumnFootersEh* Value) { FFooters->Assign(Value); }
+  RTL_PUBLISH(Footers)
+  // Footers[Index] when it exists, else Footer.
+  TColumnFooterEh* UsedFooter(int Index) const;
+  // Whether the footer value type can be computed over the column's field.
+  bool CanApplyAggregateFunction(TFooterValueType FooterValueType);
+
+  RTL_PROPERTY(bool, HideDuplicates, false, Changed(false))
+  RTL_EVENT(TColCellParamsEventEh, OnGetCellParams)
+
+  // The grid's cell parameters, then the column's own event.
+  void GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) override;
+  void SetTextArea() override {}
+  // Binds the field, then makes the footers register their aggregates.
+  void SetField(TField* Value) override;
+  // Footer and every Footers item register their aggregates.
+  void EnsureSumValue();
+  void Changed(bool AllItems) override;
+  // From another TColumnEh: the axis bar's settings, the width when it is
+  // the source's own, the footers, the bounds, HideDuplicates and the
+  // column filter's settings.
+  void Assign(TPersistent* Source) override;
+
+ protected:
+  std::unique_ptr<TAxisBarTitleEh> CreateTitle() override;
+  virtual std::unique_ptr<TColumnFooterEh> CreateFooter();
+  virtual std::unique_ptr<TColumnFootersEh> CreateFooters();
+
+ private:
+  std::unique_ptr<TColumnFooterEh> FFooter;
+  std::unique_ptr<TColumnFootersEh> FFooters;
+  int FWidth = 0;
+  int FMaxWidth = 0;
+  int FMinWidth = 0;
+  bool FAutoFitColWidth = true;
+  int FInitWidth = 0;
+};
+
+// The class the form stream names.
+class TDBGridColumnEh : public TColumnEh {
+  RTL_CLASS(TDBGridColumnEh, TColumnEh)
+ public:
+  explicit TDBGridColumnEh(TCollection* ACollection = nullptr) : TColumnEh(ACollection) {}
+};
+
+// ---- collection ----------------------------------------------------------------------------
+
+class TDBGridColumnsEh : public TBaseColumnsEh {
+  RTL_CLASS(TDBGridColumnsEh, TBaseColumnsEh)
+ public:
+  explicit TDBGridColumnsEh(TCustomDBAxisGridEh* AGrid = nullptr, TClass AItemClass = TDBGridColumnEh::StaticClass())
+      : TBaseColumnsEh(AGrid, AItemClass) {}
+  TCustomDBGridEh* DBGrid() const;
+  TColumnEh* Add() { return static_cast<TColumnEh*>(TGridAxisBarsEh::Add()); }
+  TColumnEh* GetColumn(int Index) const { return static_cast<TColumnEh*>(Items(Index)); }
+  TColumnEh* operator[](int Index) const { return GetColumn(Index); }
+  // Some column's single footer has that value type.
+  bool ExistFooterValueType(TFooterValueType ValueType) const;
+  // The next (previous) visible tab-stop column; ForColumn itself at the end.
+  TColumnEh* GetNextTabColumn(TColumnEh* ForColumn, bool GoForward) const;
+  TColumnEh* GetFirstTabColumn() const;
+  TColumnEh* GetLastTabColumn() const;
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+};
+
+// ---- no-data text --------------------------------------------------------------------------
+
+class TGridEmptyDataInfoEh : public TPersistent {
+  RTL_CLASS(TGridEmptyDataInfoEh, TPersistent)
+ public:
+  explicit TGridEmptyDataInfoEh(TCustomDBGridEh* AGrid = nullptr);
+  ~TGridEmptyDataInfoEh() override;
+  RTL_PROPERTY(bool, Active, false, InvalidateGrid())
+  RTL_PROPERTY(String, Text, String(), InvalidateGrid())
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  bool IsFontStored() const { return !FParentFont; }
+  RTL_PUBLISH(Font, .Stored(&TGridEmptyDataInfoEh::IsFontStored))
+  // Text, else DBGridEhEmptyDataInfoText, else "Нет данных".
+  String GetText() const;
+  // Active, a text, and the grid's dataset open and empty.
+  bool Showing() const;
+  void PaintEmptyDataInfo();
+  void RefreshDefaultFont();
+
+ private:
+  void InvalidateGrid();
+  void FontChanged(TObject* Sender);
+  TCustomDBGridEh* FGrid;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+};
+
+// The application-wide default no-data text.
+extern String DBGridEhEmptyDataInfoText;

@@ -1,0 +1,703 @@
+#include "grid/DBGridEh.h"
+
+#include "grid/AxisGridDataLink.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/WinApi.h"
+
+#include <algorithm>
+
+// ---- wait cursor ---------------------------------------------------------------------------
+
+namespace {
+int WaitCount = 0;
+TCursor SaveCursor = crDefault;
+}  // namespace
+
+void StartWait() {
+  if (WaitCount == 0 && Screen) {
+    SaveCursor = Screen->Cursor();
+    Screen->SetCursor(crHourGlass);
+  }
+  ++WaitCount;
+}
+
+void StopWait() {
+  if (WaitCount <= 0) return;
+  if (--WaitCount == 0 && Screen) Screen->SetCursor(SaveCursor);
+}
+
+int WaitCountEh() { return WaitCount; }
+
+TRect OverturnUpRect(const TRect& ARect) {
+  TRect r = ARect;
+  r.Right = ARect.Left + (ARect.Bottom - ARect.Top);
+  r.Bottom = ARect.Top + (ARect.Right - ARect.Left);
+  return r;
+}
+
+// ---- construction --------------------------------------------------------------------------
+
+TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwner) {
+  FSumList = std::make_unique<TDBGridEhSumList>(this);
+  FSumList->SumListChanged = [this](TObject* Sender) { SumListChanged(Sender); };
+  FSumList->OnRecalcAll = [this](TObject* Sender) { SumListRecalcAll(Sender); };
+  FSumList->OnAfterRecalcAll = [this](TObject* Sender) { SumListAfterRecalcAll(Sender); };
+  FSTFilter = std::make_unique<TSTDBGridEhFilter>(this);
+  FStyle = DBGridEhDefaultStyle();
+  FStyle->AddChangeNotification(this);
+  FTitleParams = std::make_unique<TDBGridTitleParamsEh>(this);
+  FIndicatorParams = std::make_unique<TDBGridIndicatorParamsEh>(this);
+  FFooterParams = std::make_unique<TDBGridFooterParamsEh>(this);
+  FTreeViewParams = std::make_unique<TGridTreeViewParamsEh>(this);
+  FSearchPanel = std::make_unique<TDBGridSearchPanelEh>(this);
+  FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
+  // The line parameters and the background of the data grid's kind.
+  RecreateLookObjects();
+  ResetOptions(FOptions);
+  CalcRowHeights();
+}
+
+TCustomDBGridEh::~TCustomDBGridEh() {
+  Destroying();
+  if (FStyle) FStyle->RemoveChangeNotification(this);
+  if (FCenter) FCenter->RemoveChangeNotification(this);
+  FSortMarkedColumns.clear();
+  // The dataset's events go back before the columns (and their footers) go.
+  FSumList->SetDataSet(nullptr);
+}
+
+std::unique_ptr<TGridAxisBarsEh> TCustomDBGridEh::CreateAxisBars() { return std::make_unique<TDBGridColumnsEh>(this); }
+
+std::unique_ptr<TAxisBarDefValuesEh> TCustomDBGridEh::CreateAxisBarDefValues() {
+  return std::make_unique<TColumnDefValuesEh>(this);
+}
+
+std::unique_ptr<TGridLineColorsEh> TCustomDBGridEh::CreateGridLineColors() {
+  return std::make_unique<TDBGridLineParamsEh>(this);
+}
+
+std::unique_ptr<TGridBackgroundDataEh> TCustomDBGridEh::CreateBackgroundData() {
+  return std::make_unique<TDBGridBackgroundDataEh>(this);
+}
+
+TDBGridLineParamsEh* TCustomDBGridEh::GridLineParams() const {
+  return static_cast<TDBGridLineParamsEh*>(GridLineColors());
+}
+
+TDataSet* TCustomDBGridEh::LinkDataSet() const { return DataLink()->DataSet(); }
+
+TColumnEh* TCustomDBGridEh::VisibleColumn(int DataCol) const {
+  if (DataCol < 0 || DataCol >= VisibleAxisBars()->Count()) return nullptr;
+  return static_cast<TColumnEh*>(VisibleAxisBars()->GetAxisBar(DataCol));
+}
+
+void TCustomDBGridEh::SetTitleFont(TFont* Value) {
+  TitleParams()->SetFont(Value);
+  if (FOptions.Contains(dgTitles)) LayoutChanged();
+}
+
+// ---- look and behaviour objects ------------------------------------------------------------
+
+void TCustomDBGridEh::SetStyle(TDBGridEhStyle* Value) {
+  if (FStyle == Value) return;
+  if (FStyle) FStyle->RemoveChangeNotification(this);
+  FStyle = Value;
+  if (FStyle) FStyle->AddChangeNotification(this);
+  Invalidate();
+}
+
+void TCustomDBGridEh::SetCenter(TDBGridEhCenter* Value) {
+  if (FCenter == Value) return;
+  if (FCenter) FCenter->RemoveChangeNotification(this);
+  FCenter = Value;
+  if (FCenter) FCenter->AddChangeNotification(this);
+}
+
+void TCustomDBGridEh::StyleEhChanged() {
+  TCustomDBAxisGridEh::StyleEhChanged();
+  Invalidate();
+}
+
+TSortMarkerStyleEh TCustomDBGridEh::StyleSortMarkerStyle() {
+  return FStyle ? FStyle->SortMarkerStyle() : smstDefaultEh;
+}
+
+TSortMarkerStyleEh TCustomDBGridEh::GetSortMarkerStyle() { return TitleParams()->SortMarkerStyle(); }
+
+bool TCustomDBGridEh::StyleGradientEnabledInClassicTheme() { return FStyle && FStyle->GradientEnabledInClassicTheme(); }
+
+TTreeViewGlyphStyleEh TCustomDBGridEh::StyleActualTreeGlyphStyle() {
+  return FStyle ? FStyle->GetActualTreeGlyphStyle() : tvgsClassicEh;
+}
+
+void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomDBAxisGridEh::Notification(AComponent, Operation);
+  if (Operation == opRemove && FTitleParams) FTitleParams->Forget(AComponent);
+}
+
+void TCustomDBGridEh::Loaded() {
+  TCustomDBAxisGridEh::Loaded();
+  SetSortMarkedColumns();
+  FSumList->SetDataSet(LinkDataSet());
+  FSumList->Loaded();
+}
+
+// ---- options -------------------------------------------------------------------------------
+
+void TCustomDBGridEh::UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh) {
+  const TDBGridEhOptions both{dghColumnResize, dghColumnMove};
+  auto holdsBoth = [](TDBGridEhOptions o) { return o.Contains(dghColumnResize) && o.Contains(dghColumnMove); };
+  if (NewOptions.Contains(dgColumnResize) && !FOptions.Contains(dgColumnResize)) {
+    FOptionsEh += both;
+  } else if (!NewOptions.Contains(dgColumnResize) && FOptions.Contains(dgColumnResize)) {
+    FOptionsEh -= both;
+  } else if (holdsBoth(NewOptionsEh) && !holdsBoth(FOptionsEh)) {
+    FOptions.Include(dgColumnResize);
+  } else if (!holdsBoth(NewOptionsEh) && holdsBoth(FOptionsEh)) {
+    FOptions.Exclude(dgColumnResize);
+  }
+  if (NewOptions == FOptions && NewOptions.Contains(dgColumnResize) && NewOptionsEh == FOptionsEh) {
+    FOptionsEh += both;
+    NewOptionsEh += both;
+  }
+  ApplyColumnResizeGridOptions(NewOptionsEh);
+}
+
+void TCustomDBGridEh::ApplyColumnResizeGridOptions(TDBGridEhOptions OptionsEh) {
+  TGridOptionsEh o = TCustomGridEh::Options();
+  if (OptionsEh.Contains(dghColumnResize))
+    o.Include(goColSizingEh);
+  else
+    o.Exclude(goColSizingEh);
+  if (OptionsEh.Contains(dghColumnMove))
+    o.Include(goColMovingEh);
+  else
+    o.Exclude(goColMovingEh);
+  TCustomGridEh::SetOptions(o);
+}
+
+void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
+  const bool boundaries = GridLineParams() && GridLineParams()->GridBoundaries();
+  TGridOptionsEh o{goThumbTrackingEh, goFixedVertLineEh, goFixedHorzLineEh, goVertLineEh, goHorzLineEh};
+  if (Value.Contains(dgRowLines) || boundaries) o.Include(goContraHorzBoundaryLineEh);
+  if (Value.Contains(dgColLines) || boundaries) o.Include(goContraVertBoundaryLineEh);
+  if (FRowSizingAllowed) o.Include(goRowSizingEh);
+  if (FOptionsEh.Contains(dghExtendVertLines)) o.Include(goExtendVertLinesEh);
+  if (Value.Contains(dgTabs)) o.Include(goTabsEh);
+  if (Value.Contains(dgRowSelect)) {
+    o.Include(goRowSelectEh);
+    Value.Exclude(dgEditing);
+    Value.Exclude(dgAlwaysShowEditor);
+  }
+  if (Value.Contains(dgEditing)) o.Include(goEditingEh);
+  if (Value.Contains(dgAlwaysShowEditor)) o.Include(goAlwaysShowEditorEh);
+  // Column sizing and moving are the coupling's.
+  const TGridOptionsEh current = TCustomGridEh::Options();
+  if (current.Contains(goColSizingEh)) o.Include(goColSizingEh);
+  if (current.Contains(goColMovingEh)) o.Include(goColMovingEh);
+  TCustomGridEh::SetOptions(o);
+
+  const TDBGridOptions before = FOptions;
+  if (before.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) Invalidate();
+  if (!ComponentState().Contains(csLoading)) {
+    TDBGridEhOptions eh = FOptionsEh;
+    UpdateColumnResizeOptions(Value, eh);
+    // The base grid follows the pair as the coupling left it.
+    ApplyColumnResizeGridOptions(FOptionsEh);
+  }
+  const TDBGridOptions afterCoupling = FOptions;
+  FOptions = Value;
+  if (Value.Contains(dgIndicator))
+    FIndicatorOptions.Include(gioShowRowIndicatorEh);
+  else
+    FIndicatorOptions.Exclude(gioShowRowIndicatorEh);
+  bool layout = false;
+  for (TDBGridOption opt : {dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColLines, dgRowLines, dgRowSelect,
+                            dgAlwaysShowSelection})
+    if (before.Contains(opt) != Value.Contains(opt)) layout = true;
+  if (layout || afterCoupling.Contains(dgRowLines) != Value.Contains(dgRowLines)) {
+    CalcRowHeights();
+    LayoutChanged();
+  }
+  if (InplaceEditorVisible()) InvalidateEditor();
+}
+
+void TCustomDBGridEh::SetOptionsEh(TDBGridEhOptions Value) {
+  if (FOptionsEh == Value) return;
+  if (FOptionsEh.Contains(dghMultiSortMarking) && !Value.Contains(dghMultiSortMarking)) {
+    std::vector<TColumnEh*> marked = FSortMarkedColumns;
+    for (int i = int(marked.size()) - 1; i >= 1; --i) marked[i]->Title()->SetSortMarker(smNoneEh);
+  }
+  const bool loading = ComponentState().Contains(csLoading);
+  if (!loading) {
+    TDBGridOptions o = FOptions;
+    UpdateColumnResizeOptions(o, Value);
+  }
+  const TDBGridEhOptions before = FOptionsEh;
+  FOptionsEh = Value;
+  if (Value.Contains(dghShowRecNo))
+    FIndicatorOptions.Include(gioShowRecNoEh);
+  else
+    FIndicatorOptions.Exclude(gioShowRecNoEh);
+  if (TDBGridLineParamsEh* lines = GridLineParams()) {
+    const bool was = before.Contains(dghExtendVertLines), now = Value.Contains(dghExtendVertLines);
+    if (!loading && !was && now && lines->VertEmptySpaceStyle() == dessNonEh)
+      lines->SetVertEmptySpaceStyle(dessGradiendEh);
+    else if (was && !now && lines->VertEmptySpaceStyle() != dessNonEh)
+      lines->SetVertEmptySpaceStyle(dessNonEh);
+  }
+  ResetOptions(FOptions);
+  LayoutChanged();
+}
+
+void TCustomDBGridEh::SetIndicatorOptions(TDBGridEhIndicatorOptions Value) {
+  if (FIndicatorOptions == Value) return;
+  FIndicatorOptions = Value;
+  if (Value.Contains(gioShowRowIndicatorEh))
+    FOptions.Include(dgIndicator);
+  else
+    FOptions.Exclude(dgIndicator);
+  if (Value.Contains(gioShowRecNoEh))
+    FOptionsEh.Include(dghShowRecNo);
+  else
+    FOptionsEh.Exclude(dghShowRecNo);
+  CheckIndicatorColWidthChanged();
+  LayoutChanged();
+}
+
+void TCustomDBGridEh::SetRowSizingAllowed(bool Value) {
+  if (FRowSizingAllowed == Value) return;
+  FRowSizingAllowed = Value;
+  TGridOptionsEh o = TCustomGridEh::Options();
+  if (Value)
+    o.Include(goRowSizingEh);
+  else
+    o.Exclude(goRowSizingEh);
+  TCustomGridEh::SetOptions(o);
+}
+
+void TCustomDBGridEh::SetExtendVertLinesOption(bool Value) {
+  if (Value)
+    FOptionsEh.Include(dghExtendVertLines);
+  else
+    FOptionsEh.Exclude(dghExtendVertLines);
+}
+
+void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
+  if (FSearchEditorMode == Value) return;
+  FSearchEditorMode = Value;
+  SearchPanel()->SetInternalActive(Value);
+}
+
+bool TCustomDBGridEh::LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
+                                 TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
+                                 TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) {
+  return Center()->LocateText(this, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut);
+}
+
+// ---- editing answers -----------------------------------------------------------------------
+
+bool TCustomDBGridEh::CanEditModifyColumn(int Index) {
+  TColumnEh* c = Index >= 0 && Index < Columns()->Count() ? Column(Index) : nullptr;
+  return c && c->CanModify(false) && FOptions.Contains(dgEditing);
+}
+
+bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor); }
+
+bool TCustomDBGridEh::CanEditShow() {
+  if (!TCustomDBAxisGridEh::CanEditShow()) return false;
+  TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
+  return !c || c->GetBarType() != ctCheckboxes;
+}
+
+bool TCustomDBGridEh::AcquireFocus() {
+  if (Focused()) return true;
+  return TCustomDBAxisGridEh::AcquireFocus();
+}
+
+void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {
+  if (OnGetCellParams) OnGetCellParams(this, static_cast<TColumnEh*>(Column), AFont, Background, State);
+}
+
+bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGridEh::IsSelectionActive(); }
+
+bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,
+                                             TColor& AColor, TFont* AFont) {
+  if (!FStyle) return TCustomDBAxisGridEh::HighlightDataCellColor(DataCell, Value, AState, AColor, AFont);
+  return FStyle->HighlightDataCellColor(this, DataToRawColumn(DataCell.X), DataCell.Y + FTitleOffset, DataCell.X,
+                                        DataCell.Y, Value, AState, false, AColor, AFont);
+}
+
+// ---- columns -------------------------------------------------------------------------------
+
+int TCustomDBGridEh::GetSelectedIndex() {
+  TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
+  return c ? c->Index() : -1;
+}
+
+void TCustomDBGridEh::SetSelectedIndex(int Value) {
+  for (int c = 0; c < VisibleColumnCount(); ++c)
+    if (VisibleColumn(c)->Index() == Value) {
+      if (DataToRawColumn(c) < ColCount()) SetCol(DataToRawColumn(c));
+      return;
+    }
+}
+
+void TCustomDBGridEh::SetSortMarkedColumns() {
+  std::vector<TColumnEh*> marked;
+  for (int i = 0; i < Columns()->Count(); ++i)
+    if (Column(i)->Title()->SortMarker() != smNoneEh && Column(i)->Title()->SortIndex() > 0)
+      marked.push_back(Column(i));
+  std::stable_sort(marked.begin(), marked.end(),
+                   [](TColumnEh* a, TColumnEh* b) { return a->Title()->SortIndex() < b->Title()->SortIndex(); });
+  FSortMarkedColumns = marked;
+}
+
+void TCustomDBGridEh::ColumnMoved(int FromIndex, int ToIndex) {
+  TCustomDBAxisGridEh::ColumnMoved(FromIndex, ToIndex);
+  TColumnEh* from = VisibleColumn(RawToDataColumn(FromIndex));
+  TColumnEh* to = VisibleColumn(RawToDataColumn(ToIndex));
+  if (!from || !to) return;
+  const int fromIndex = from->Index(), toIndex = to->Index();
+  from->SetIndex(toIndex);
+  if (OnColumnMoved) OnColumnMoved(this, fromIndex, toIndex);
+}
+
+bool TCustomDBGridEh::CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
+  // A press on a title waits: a click sorts, a drag moves (MouseMove).
+  return FColDragAllowed && Origin >= FIndicatorOffset;
+}
+
+bool TCustomDBGridEh::EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) {
+  TCustomDBAxisGridEh::EndColumnDrag(Origin, Destination, MousePt);
+  Destination = std::max(Destination, FIndicatorOffset);
+  return true;
+}
+
+// ---- one-line events -----------------------------------------------------------------------
+
+void TCustomDBGridEh::CellClick(TColumnEh* Column) {
+  if (OnCellClick) OnCellClick(Column);
+}
+
+void TCustomDBGridEh::ColEnter() {
+  if (OnColEnter) OnColEnter(this);
+}
+
+void TCustomDBGridEh::ColExit() {
+  if (OnColExit) OnColExit(this);
+}
+
+void TCustomDBGridEh::TitleClick(TColumnEh* Column) {
+  if (OnTitleClick) OnTitleClick(Column);
+}
+
+void TCustomDBGridEh::DoTitleClick(int ACol, TColumnEh* AColumn) {
+  if (OnTitleBtnClick) OnTitleBtnClick(this, ACol, AColumn);
+}
+
+void TCustomDBGridEh::CheckTitleButton(int ACol, bool& Enabled) {
+  if (ACol < 0 || ACol >= Columns()->Count()) {
+    Enabled = false;
+    return;
+  }
+  if (OnCheckButton) OnCheckButton(this, ACol, Column(ACol), Enabled);
+}
+
+// ---- sorting -------------------------------------------------------------------------------
+
+void TCustomDBGridEh::DoSortMarkingChanged() {
+  if (OnSortMarkingChanged) OnSortMarkingChanged(this);
+  Center()->ApplySorting(this, this);
+}
+
+void TCustomDBGridEh::DefaultApplySorting() { Center()->DefaultApplySorting(this); }
+
+void TCustomDBGridEh::DefaultApplyFilter() { Center()->DefaultApplyFilter(this); }
+
+void TCustomDBGridEh::ApplyFilter() { Center()->ApplyFilter(this, this); }
+
+// ---- filters and the dataset features ------------------------------------------------------
+
+TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColumnEh* Column,
+                                                                       const TSTFilterExpressionEh& Expression) {
+  const TSTFilterDefaultOperatorEh plain = ISTFilterGridEh::GetSTFilterDefaultOperator(Column, Expression);
+  if (plain != fdoAuto) return plain;
+  return Center()->GetSTFilterDefaultOperator(this, dynamic_cast<TColumnEh*>(Column), Expression.ExpressionType);
+}
+
+void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
+  State.DataSet = LinkDataSet();
+  State.FilterLocal = FSTFilter->Local();
+  AddColumnFiltersToFeaturesState(Columns(), State);
+  // In marking order; a column whose marker has gone is left out, so the
+  // list never has a gap.
+  for (TColumnEh* c : FSortMarkedColumns) {
+    const TSortMarkerEh marker = c->Title()->SortMarker();
+    if (marker == smNoneEh) continue;
+    const bool descending =
+        Center()->GetSortOrderForSortMarker(const_cast<TCustomDBGridEh*>(this), c, marker) == soDescEh;
+    State.SortMarkedColumns.push_back({c->FieldName(), descending});
+  }
+}
+
+// ---- layout --------------------------------------------------------------------------------
+
+void TCustomDBGridEh::SetFooterRowCount(int Value) {
+  Value = std::max(0, Value);
+  if (FFooterRowCount == Value) return;
+  FFooterRowCount = Value;
+  LayoutChanged();
+}
+
+void TCustomDBGridEh::CalcRowHeights() {
+  const int line = FOptions.Contains(dgRowLines) ? 1 : 0;
+  FStdDefaultRowHeight = Font()->Metrics().height() + (Flat() ? 1 : 3) + line;
+  FDataRowHeight = RowHeight() > 0 ? RowHeight() : FStdDefaultRowHeight;
+  const int titleText = TitleParams()->Font()->Metrics().height();
+  if (TitleParams()->RowHeight() != 0 || TitleParams()->RowLines() != 0) {
+    const int lines = TitleParams()->RowLines();
+    FTitleRowHeight = (lines > 0 ? lines * (titleText + TitleParams()->Font()->Metrics().leading() + 2) : 0) +
+                      TitleParams()->RowHeight() + line;
+  } else {
+    FTitleRowHeight = titleText + 4 + line;
+  }
+}
+
+namespace {
+int MulDivEh(int A, int B, int C) { return C == 0 ? A : int((Int64(A) * B + (C / 2)) / C); }
+}  // namespace
+
+void TCustomDBGridEh::InternalLayout() {
+  TCustomDBAxisGridEh::InternalLayout();
+  const TComponentState state = ComponentState();
+  if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
+  TDBGridColumnsEh* cols = Columns();
+  for (int i = 0; i < cols->Count(); ++i)
+    if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
+  FIndicatorOffset = FOptions.Contains(dgIndicator) ? 1 : 0;
+  FTitleOffset = FOptions.Contains(dgTitles) ? 1 : 0;
+  const TValueRestorer syncing(FSyncing, true);
+  BeginUpdateBoundaries();
+  const auto bounds = ScopeExit([&] { EndUpdateBoundaries(); });
+  // Fixed cells come before the rolling ones: the count is set first.
+  SetFixedColCount(FIndicatorOffset);
+  SetColCount(std::max(FIndicatorOffset + 1, FIndicatorOffset + VisibleColumnCount()));
+  CalcRowHeights();
+  if (IsAutoFitColWidthsActiveMode() && VisibleColumnCount() > 0) {
+    // The auto-fit columns share what the others leave of the client width,
+    // in proportion to their shares.
+    int avail = std::max(MinAutoFitWidth(), ClientWidth()) - CalcIndicatorColWidth();
+    int shares = 0;
+    for (int c = 0; c < VisibleColumnCount(); ++c) {
+      TColumnEh* col = VisibleColumn(c);
+      avail -= 1;
+      if (col->AutoFitColWidth())
+        shares += std::max(0, col->InitWidth());
+      else
+        avail -= col->Width();
+    }
+    avail = std::max(0, avail);
+    int given = 0, lastFit = -1;
+    for (int c = 0; c < VisibleColumnCount(); ++c) {
+      TColumnEh* col = VisibleColumn(c);
+      if (!col->AutoFitColWidth()) continue;
+      const int w = shares > 0 ? MulDivEh(avail, std::max(0, col->InitWidth()), shares) : 0;
+      col->SetWidth(std::max(0, w));
+      given += col->Width();
+      lastFit = c;
+    }
+    if (lastFit >= 0 && given != avail)
+      VisibleColumn(lastFit)->SetWidth(std::max(0, VisibleColumn(lastFit)->Width() + avail - given));
+  }
+  SetColumnAttributes();
+  UpdateRowCount();
+}
+
+void TCustomDBGridEh::UpdateRowCount() {
+  if (FSyncing && LayoutLock() == 0) return;
+  TAxisGridDataLinkEh* link = DataLink();
+  const int top = FTitleOffset;
+  const TValueRestorer syncing(FSyncing, true);
+  UpdateFooterRowHeights();
+  int footers = 0;
+  for (int h : FooterParams()->CalculatedRowHeights()) footers += h;
+  int rows = top + 1;
+  if (link->Active()) {
+    const int titles = top ? FTitleRowHeight : 0;
+    link->SetBufferCount(std::max(1, (ClientHeight() - titles - footers) / std::max(1, FDataRowHeight)));
+    rows = top + std::max(1, link->RecordCount());
+  }
+  if (Row() >= rows) MoveColRow(std::clamp(Col(), 0, std::max(0, ColCount() - 1)), rows - 1, false, false);
+  SetFixedRowCount(top);
+  SetRowCount(rows);
+  SetContraRowCount(FFooterRowCount);
+  SetDefaultRowHeight(FDataRowHeight);
+  for (int r = top; r < rows; ++r) SetRowHeights(r, FDataRowHeight);
+  if (top) SetRowHeights(0, FTitleRowHeight);
+  const std::vector<int>& fh = FooterParams()->CalculatedRowHeights();
+  for (int i = 0; i < FFooterRowCount && i < int(fh.size()); ++i) SetRowHeights(rows + i, fh[i]);
+  if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
+    MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
+  SyncCurrentRow();
+  UpdateScrollBars();
+  InvalidateGrid();
+}
+
+void TCustomDBGridEh::SyncCurrentRow() {
+  TAxisGridDataLinkEh* link = DataLink();
+  if (!link->Active()) return;
+  const int target = FTitleOffset + link->ActiveRecord();
+  if (target == Row() || target >= RowCount()) return;
+  const TValueRestorer syncing(FSyncing, true);
+  MoveColRow(std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1)), target, false, false);
+}
+
+void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
+  if (Value == DataSource()) return;
+  TCustomDBAxisGridEh::SetDataSource(Value);
+  FSumList->SetDataSet(LinkDataSet());
+}
+
+void TCustomDBGridEh::LinkActive(bool Value) {
+  TCustomDBAxisGridEh::LinkActive(Value);
+  // The footers' fields are checked against the fields the dataset has now.
+  if (Value)
+    for (int i = 0; i < Columns()->Count(); ++i) Column(i)->EnsureSumValue();
+  FSumList->SetDataSet(LinkDataSet());
+  UpdateRowCount();
+}
+
+void TCustomDBGridEh::DataChanged() {
+  // While designed, the sum list leaves the dataset's events alone: the grid
+  // counts again itself.
+  if (ComponentState().Contains(csDesigning) && FSumList->Active() && !FSumListRecalcing) {
+    const TValueRestorer recalcing(FSumListRecalcing, true);
+    FSumList->RecalcAll();
+  }
+  if (!HandleAllocated()) return;
+  if (CheckIndicatorColWidthChanged()) {
+    LayoutChanged();
+  } else {
+    UpdateRowCount();
+  }
+  InvalidateEditor();
+  Invalidate();
+}
+
+void TCustomDBGridEh::Scroll(int Distance) {
+  if (Distance != 0 || DataLink()->RecordCount() + FTitleOffset != RowCount()) {
+    UpdateRowCount();
+    return;
+  }
+  const int old = Row();
+  SyncCurrentRow();
+  if (old != Row()) {
+    InvalidateRow(old);
+    InvalidateRow(Row());
+  }
+  // A field-value footer follows the current record.
+  if (FFooterRowCount > 0) InvalidateFooter();
+  UpdateScrollBars();
+}
+
+void TCustomDBGridEh::UpdateActive() { SyncCurrentRow(); }
+
+void TCustomDBGridEh::Resize() {
+  TCustomDBAxisGridEh::Resize();
+  if (IsAutoFitColWidthsActiveMode())
+    LayoutChanged();
+  else
+    UpdateRowCount();
+}
+
+void TCustomDBGridEh::CreateWnd() {
+  TCustomDBAxisGridEh::CreateWnd();
+  LayoutChanged();
+}
+
+void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
+  {
+    const TValueRestorer title(FSelfChangingTitleFont, true);
+    const TValueRestorer footer(FSelfChangingFooterFont, true);
+    TitleParams()->RefreshDefaultFont();
+    FooterParams()->RefreshDefaultFont();
+    EmptyDataInfo()->RefreshDefaultFont();
+  }
+  TCustomDBAxisGridEh::CMFontChanged(Message);
+  CalcRowHeights();
+  LayoutChanged();
+}
+
+bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
+  TAxisGridDataLinkEh* link = DataLink();
+  if (FSyncing) return true;
+  if (ACol < FIndicatorOffset) return false;
+  const int oldSelected = GetSelectedIndex();
+  if (!link->Active() || ARow < FTitleOffset || ARow >= RowCount()) return true;
+  const int delta = ARow - FTitleOffset - link->ActiveRecord();
+  if (delta == 0) {
+    if (oldSelected != -1 && RawToDataColumn(ACol) != RawToDataColumn(Col())) {
+      ColExit();
+      FLastSelectedIndex = oldSelected;
+    }
+    return true;
+  }
+  link->MoveBy(delta);
+  const TValueRestorer syncing(FSyncing, true);
+  MoveColRow(ACol, std::min(FTitleOffset + link->ActiveRecord(), RowCount() - 1), true, false);
+  return false;
+}
+
+void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  if (!link->Active() || !ds || !ds->Active()) {
+    AMin = 0;
+    APageSize = 2;
+    AMax = 1;
+    APosition = 0;
+    return;
+  }
+  if (ds->IsSequenced()) {
+    AMin = 1;
+    APageSize = std::max(1, link->RecordCount());
+    AMax = ds->RecordCount() + APageSize - 1;
+    if (ds->State() == dsBrowse || ds->State() == dsEdit) APosition = ds->RecNo();
+    return;
+  }
+  AMin = 0;
+  APageSize = 0;
+  AMax = 4;
+  APosition = ds->Bof() ? 0 : (ds->Eof() ? 4 : 2);
+}
+
+void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  if (!link->Active() || !ds) {
+    TCustomDBAxisGridEh::VertScrollBarMessage(ScrollCode, Pos);
+    return;
+  }
+  const int page = std::max(1, link->BufferCount());
+  switch (ScrollCode) {
+    case SB_LINEUP: link->MoveBy(-1); break;
+    case SB_LINEDOWN: link->MoveBy(1); break;
+    case SB_PAGEUP: link->MoveBy(-page); break;
+    case SB_PAGEDOWN: link->MoveBy(page); break;
+    case SB_TOP: ds->First(); break;
+    case SB_BOTTOM: ds->Last(); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      if (ds->IsSequenced()) {
+        if (Pos != ds->RecNo()) ds->SetRecNo(std::clamp(Pos, 1, std::max(1, ds->RecordCount())));
+      } else if (Pos <= 0) {
+        ds->First();
+      } else if (Pos >= 4) {
+        ds->Last();
+      }
+      break;
+    default: break;
+  }
+}

@@ -1,0 +1,413 @@
+#pragma once
+// TCustomDBGridEh: the data grid. One grid column per visible column object
+// (TColumnEh), a title row (dgTitles) whose cells carry the sort markers, an
+// indicator column at the left (dgIndicator: the current-row arrow and, with
+// dghShowRecNo, the record numbers), the data rows of the data link's
+// buffer, and footer rows at the bottom (FooterRowCount) showing per column
+// a sum, average or count, a field value or a fixed text. TDBGridEh is the
+// published grid of the forms.
+//
+//   auto* g = new TDBGridEh(form);
+//   g->SetDataSource(source);
+//   g->SetOptionsEh(g->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
+//   g->SetFooterRowCount(1);
+//   g->Columns()->...->Footer()->SetValueType(fvtCount);
+//
+// Options. Options (TDBGridOptions) and OptionsEh are coupled: dgRowSelect
+// drops dgEditing and dgAlwaysShowEditor; dgColumnResize and the pair
+// dghColumnResize + dghColumnMove follow each other; dgIndicator and
+// dghShowRecNo mirror IndicatorOptions.
+//
+// Sorting. With dghAutoSortMarking a click on a title advances the column's
+// sort marker (the behaviour object says the first direction); with
+// dghMultiSortMarking Ctrl-clicks add columns and the sorting is applied
+// when Ctrl is released, a plain click applies it at once. Applying goes to
+// the behaviour object (Center), which hands it to the dataset's features.
+//
+// Look and behaviour: Style() (TDBGridEhStyle) and Center()
+// (TDBGridEhCenter), the global ones unless set.
+//
+// Footers. A sum, average or count footer shows the aggregate of its field
+// that the column footer registered in the grid's sum list (SumList, off
+// until switched on; GetFooterAggregate), formatted by the field's type
+// (FormatFooterAggregate); a field-value footer shows the current record's
+// field, and nothing for a field the dataset lacks. Every change of the
+// sums repaints the footer rows.
+//
+// Filters and the dataset features. The grid's filter-row settings are
+// STFilter (TSTDBGridEhFilter), each column's condition its STFilter; the
+// grid describes its column filters and sort markers to the dataset
+// features through IDBGridFeaturesSourceEh.
+//
+// DBGridEh.cpp holds construction, options, layout and the reactions to the
+// data link; DBGridEhPaint.cpp the drawing of titles, indicator, data and
+// footer cells and the footer texts; DBGridEhMouse.cpp the keys, title
+// clicks and column drags; DBGridColumnsWidth.cpp the widths.
+
+#include "grid/DBGridColumns.h"
+#include "grid/DBGridEhCenter.h"
+#include "grid/DBGridEhSumList.h"
+#include "grid/DBGridEhStyle.h"
+#include "grid/DBGridParams.h"
+#include "grid/GridFeaturesState.h"
+#include "grid/STFilter.h"
+
+enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
+RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
+using TDBGridEhIndicatorOptions = TSet<TDBGridEhIndicatorOption>;
+RTL_SET_INFO(TDBGridEhIndicatorOptions, TDBGridEhIndicatorOption)
+
+enum TDBGridEhState {
+  dgsNormal,
+  dgsRowSelecting,
+  dgsColSelecting,
+  dgsRectSelecting,
+  dgsPosTracing,
+  dgsTitleDown,
+  dgsColSizing,
+  dgsRowMoving,
+  dgsTitleFilterButtonDown,
+  dgsGroupPanelTitleMoving,
+  dgsGroupPanelTitleDown
+};
+
+using TDBGridEhColumnEvent = std::function<void(TColumnEh* Column)>;
+using TDBGridEhTitleBtnClickEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column)>;
+using TDBGridEhMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
+using TDBGridEhGetCellParamsEvent =
+    std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
+using TDBGridEhGetFooterParamsEvent =
+    std::function<void(TObject* Sender, int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor& Background,
+                       TAlignment& Alignment, TGridDrawState State, String& Text)>;
+using TDBGridEhCheckButtonEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>;
+
+// The hourglass while a long dataset walk runs; StopWait restores the
+// cursor at the outermost call, extra calls do nothing.
+void StartWait();
+void StopWait();
+int WaitCountEh();
+// A rectangle turned a quarter turn about its top-left corner.
+TRect OverturnUpRect(const TRect& ARect);
+
+class TCustomDBGridEh : public TCustomDBAxisGridEh,
+                        public IDBGridParamsHostEh,
+                        public ISTFilterGridEh,
+                        public IDBGridFeaturesSourceEh {
+  RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
+ public:
+  explicit TCustomDBGridEh(TComponent* AOwner);
+  ~TCustomDBGridEh() override;
+
+  // ---- columns ----
+  TDBGridColumnsEh* Columns() const { return static_cast<TDBGridColumnsEh*>(AxisBars()); }
+  void SetColumns(TDBGridColumnsEh* Value) { SetAxisBars(Value); }
+  TColumnEh* Column(int Index) const { return Columns()->GetColumn(Index); }
+  TColumnDefValuesEh* ColumnDefValues() const { return static_cast<TColumnDefValuesEh*>(AxisBarDefValues()); }
+  // The visible column of a data column (nullptr outside).
+  TColumnEh* VisibleColumn(int DataCol) const;
+  int VisibleColumnCount() const { return VisibleAxisBars()->Count(); }
+  // Columns with a sort marker, in sort order.
+  const std::vector<TColumnEh*>& SortMarkedColumns() const { return FSortMarkedColumns; }
+  std::vector<TColumnEh*>& SortMarkedColumnsRef() { return FSortMarkedColumns; }
+  // Builds the sort-marked list again from the titles' positions.
+  void SetSortMarkedColumns();
+  int RawToDataColumn(int ACol) const { return ACol - FIndicatorOffset; }
+  int DataToRawColumn(int DataCol) override { return DataCol + FIndicatorOffset; }
+  int IndicatorOffset() const { return FIndicatorOffset; }
+  int GetSelectedIndex() override;
+  void SetSelectedIndex(int Value) override;
+  int SelectedIndex() { return GetSelectedIndex(); }
+
+  // ---- options ----
+  TDBGridOptions Options() const { return FOptions; }
+  void SetOptions(TDBGridOptions Value) { ResetOptions(Value); }
+  RTL_PUBLISH(Options, .Default(DefaultDBGridOptions()))
+  TDBGridEhOptions OptionsEh() const { return FOptionsEh; }
+  void SetOptionsEh(TDBGridEhOptions Value);
+  RTL_PUBLISH(OptionsEh, .Default(DefaultDBGridEhOptions()))
+  TDBGridEhIndicatorOptions IndicatorOptions() const { return FIndicatorOptions; }
+  void SetIndicatorOptions(TDBGridEhIndicatorOptions Value);
+  RTL_PUBLISH(IndicatorOptions, .Default(TDBGridEhIndicatorOptions{gioShowRowIndicatorEh}))
+  bool RowSizingAllowed() const { return FRowSizingAllowed; }
+  void SetRowSizingAllowed(bool Value);
+  RTL_PUBLISH(RowSizingAllowed, .Default(false))
+  // Stores Value (dgRowSelect drops the editing options) and derives the
+  // base grid's options.
+  void ResetOptions(TDBGridOptions Value);
+
+  // ---- parameter objects ----
+  TDBGridLineParamsEh* GridLineParams() const;
+  RTL_OWNED_PROPERTY(TDBGridTitleParamsEh, TitleParams, )
+  RTL_OWNED_PROPERTY(TDBGridIndicatorParamsEh, IndicatorParams, )
+  RTL_OWNED_PROPERTY(TDBGridFooterParamsEh, FooterParams, )
+  RTL_OWNED_PROPERTY(TGridTreeViewParamsEh, TreeViewParams, )
+  RTL_OWNED_PROPERTY(TDBGridSearchPanelEh, SearchPanel, )
+  RTL_OWNED_PROPERTY(TGridEmptyDataInfoEh, EmptyDataInfo, )
+  TFont* GetTitleFont() override { return TitleParams()->Font(); }
+  void SetTitleFont(TFont* Value) override;
+  TFont* TitleFont() { return GetTitleFont(); }
+  TFont* GetFooterFont() { return FooterParams()->Font(); }
+  TColor DefaultTitleColor() override { return TitleParams()->Color(); }
+
+  // ---- look and behaviour ----
+  TDBGridEhStyle* Style() const { return FStyle; }
+  void SetStyle(TDBGridEhStyle* Value);
+  TDBGridEhCenter* Center() const { return FCenter ? FCenter : DBGridEhCenter(); }
+  void SetCenter(TDBGridEhCenter* Value);
+  // The look or behaviour object goes: the grid forgets it.
+  void StyleGone() { FStyle = nullptr; }
+  void CenterGone() { FCenter = nullptr; }
+  void StyleEhChanged() override;
+  TSortMarkerStyleEh GetSortMarkerStyle() override;
+
+  // ---- rows ----
+  int FooterRowCount() const { return FFooterRowCount; }
+  void SetFooterRowCount(int Value);
+  RTL_PUBLISH(FooterRowCount, .Default(0))
+  virtual int GetFullFooterRowCount() { return FFooterRowCount; }
+  RTL_PROPERTY(int, RowHeight, 0, LayoutChanged())
+  // Rows above the data (the title row with dgTitles).
+  int TopDataOffset() const { return FTitleOffset; }
+  int DataRowHeight() const { return FDataRowHeight; }
+  int TitleRowHeight() const { return FTitleRowHeight; }
+  int StdDefaultRowHeight() const { return FStdDefaultRowHeight; }
+  int StdDefaultRowHeight() override { return FStdDefaultRowHeight; }
+
+  // ---- widths ----
+  bool AutoFitColWidths() const { return FAutoFitColWidths; }
+  void SetAutoFitColWidths(bool Value);
+  RTL_PUBLISH(AutoFitColWidths, .Default(false))
+  RTL_PROPERTY(int, MinAutoFitWidth, 0, LayoutChanged())
+  bool IsAutoFitColWidthsActiveMode() const;
+  RTL_PUBLIC_PROPERTY(bool, UpdateFields, true, )
+  // The indicator column's width: 11 with dgIndicator, plus the record
+  // number area with dghShowRecNo.
+  virtual int CalcIndicatorColWidth();
+  // The width of as many zeros as the record count has digits, in the
+  // grid's font one point smaller, + 2 (+ 2 more without dgIndicator); at
+  // least 11.
+  virtual int DefaultCalcIndicatorRowNumAreaWidth();
+  bool CheckIndicatorColWidthChanged();
+  // The extra indent of the first visible column (none here).
+  int ExtraFirstColumnWidth() const { return 0; }
+
+  // ---- sorting ----
+  // Applies the sort markers: OnSortMarkingChanged, then the centre.
+  virtual void DoSortMarkingChanged();
+  virtual void DefaultApplySorting();
+  virtual void DefaultApplyFilter();
+  // A title element was pressed and is being followed.
+  TDBGridEhState DBGridEhState() const { return FDBGridEhState; }
+
+  // ---- footers ----
+  // The text of footer row Row of Column.
+  virtual String GetFooterValue(int Row, TColumnEh* Column);
+  virtual void GetFooterParams(int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor& Background,
+                               TAlignment& Alignment, TGridDrawState State, String& Text);
+  // The standard look of a footer cell, for footer-drawing handlers.
+  void DefaultDrawFooterCell(const TRect& Rect, int DataCol, int Row, TColumnEh* Column, TGridDrawState State);
+  // The aggregate a sum, average or count footer shows; false while the
+  // grid has no aggregate for it (the footer then shows "0").
+  // The sum list's item with the value type's operation and FieldName (a
+  // count: the item without a field name).
+  virtual bool GetFooterAggregate(TFooterValueType ValueType, const String& FieldName, Currency& Value);
+  // Repaints the footer rows (the title rows).
+  void InvalidateFooter();
+  void InvalidateTitle() override;
+  // The aggregates changed: scroll bars and footers follow.
+  void SumListChanged(TObject* Sender);
+  // A full recount of the sum list starts and ends: OnSumListRecalcAll and
+  // OnSumListAfterRecalcAll with the sum list as sender.
+  void SumListRecalcAll(TObject* Sender);
+  void SumListAfterRecalcAll(TObject* Sender);
+  // The sum list; setting one copies it into the grid's own.
+  TDBGridEhSumList* SumList() const { return FSumList.get(); }
+  void SetSumList(TDBGridEhSumList* Value) { FSumList->Assign(Value); }
+  RTL_PUBLISH(SumList)
+
+  // ---- filters ----
+  // The filter-row settings.
+  TSTDBGridEhFilter* STFilter() const { return FSTFilter.get(); }
+  void SetSTFilter(TSTDBGridEhFilter* Value) { FSTFilter->Assign(Value); }
+  RTL_PUBLISH(STFilter)
+  // Hands the column filters to the behaviour object (and through it to the
+  // dataset's features).
+  virtual void ApplyFilter();
+
+  // ---- ISTFilterGridEh ----
+  TSTDBGridEhFilter* GridSTFilter() override { return FSTFilter.get(); }
+  // A lookup or key-field column: fdoEqual; else the behaviour object's
+  // operator for the value type.
+  TSTFilterDefaultOperatorEh GetSTFilterDefaultOperator(TBaseColumnEh* Column,
+                                                        const TSTFilterExpressionEh& Expression) override;
+  void SetDataFilter() override { ApplyFilter(); }
+  bool SelfChangingFonts() override { return FSelfChangingTitleFont || FSelfChangingFooterFont; }
+
+  // ---- IDBGridFeaturesSourceEh ----
+  // The data source's dataset, STFilter.Local, the columns' filters and the
+  // sort-marked columns in marking order.
+  void GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const override;
+  // Footer row heights (FooterParams()->CalculatedRowHeights()).
+  virtual void UpdateFooterRowHeights();
+
+  // ---- editing ----
+  bool CanEditModifyColumn(int Index) override;
+  bool CanEditorMode() override;
+  bool CanEditShow() override;
+  bool AcquireFocus() override;
+  void GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) override;
+  bool HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState, TColor& AColor,
+                              TFont* AFont) override;
+  bool IsSelectionActive() override;
+
+  // ---- IDBGridParamsHostEh ----
+  TCustomDBAxisGridEh* ParamsGrid() override { return this; }
+  TDBGridOptions GridOptions() override { return FOptions; }
+  TDBGridEhOptions GridOptionsEh() override { return FOptionsEh; }
+  void SetExtendVertLinesOption(bool Value) override;
+  void ResetOptions() override { ResetOptions(FOptions); }
+  TDBGridLineParamsEh* HostGridLineParams() override { return GridLineParams(); }
+  TDBGridTitleParamsEh* HostTitleParams() override { return TitleParams(); }
+  TDBGridFooterParamsEh* HostFooterParams() override { return FooterParams(); }
+  TSortMarkerStyleEh StyleSortMarkerStyle() override;
+  bool StyleGradientEnabledInClassicTheme() override;
+  TTreeViewGlyphStyleEh StyleActualTreeGlyphStyle() override;
+  bool SelfChangingTitleFont() override { return FSelfChangingTitleFont; }
+  bool SelfChangingFooterFont() override { return FSelfChangingFooterFont; }
+  bool GroupPanelVisible() override { return false; }
+  void GroupPanelVisibleChanged() override { LayoutChanged(); }
+  void UpdateSearchPanel() override { Invalidate(); }
+  bool SearchEditorMode() override { return FSearchEditorMode; }
+  void SetSearchEditorMode(bool Value) override;
+  int SearchPanelControlHeight() override { return 0; }
+  bool SearchPanelEditorFocused() override { return false; }
+  void FocusSearchPanelEditor() override {}
+  void SetSearchPanelEditorText(const String&) override {}
+  bool LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
+                  TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
+                  TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) override;
+  void SetSearchFilter(const String&) override {}
+  void ClearSearchFilter() override {}
+
+  void SetDataSource(TDataSource* Value) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+
+  RTL_EVENT(TDBGridEhColumnEvent, OnTitleClick)
+  RTL_EVENT(TDBGridEhTitleBtnClickEvent, OnTitleBtnClick)
+  RTL_EVENT(TDBGridEhCheckButtonEvent, OnCheckButton)
+  RTL_EVENT(TDBGridEhColumnEvent, OnCellClick)
+  RTL_EVENT(TNotifyEvent, OnColEnter)
+  RTL_EVENT(TNotifyEvent, OnColExit)
+  RTL_EVENT(TDBGridEhMovedEvent, OnColumnMoved)
+  RTL_EVENT(TNotifyEvent, OnColWidthsChanged)
+  RTL_EVENT(TNotifyEvent, OnSortMarkingChanged)
+  RTL_EVENT(TDBGridEhGetCellParamsEvent, OnGetCellParams)
+  RTL_EVENT(TDBGridEhGetFooterParamsEvent, OnGetFooterParams)
+  RTL_EVENT(TNotifyEvent, OnSumListRecalcAll)
+  RTL_EVENT(TNotifyEvent, OnSumListAfterRecalcAll)
+
+ protected:
+  std::unique_ptr<TGridAxisBarsEh> CreateAxisBars() override;
+  std::unique_ptr<TAxisBarDefValuesEh> CreateAxisBarDefValues() override;
+  std::unique_ptr<TGridLineColorsEh> CreateGridLineColors() override;
+  std::unique_ptr<TGridBackgroundDataEh> CreateBackgroundData() override;
+
+  // Layout and data.
+  void InternalLayout() override;
+  void SetColumnAttributes() override;
+  void LinkActive(bool Value) override;
+  void DataChanged() override;
+  void Scroll(int Distance) override;
+  void UpdateActive() override;
+  void Resize() override;
+  void CMFontChanged(TMessage& Message) override;
+  void CreateWnd() override;
+  virtual void UpdateRowCount();
+  void ColWidthsChanged() override;
+  void ColumnMoved(int FromIndex, int ToIndex) override;
+  bool CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) override;
+  bool EndColumnDrag(int& Origin, int& Destination, TPoint MousePt) override;
+  bool SelectCell(int ACol, int ARow) override;
+
+  // Events of one line.
+  virtual void CellClick(TColumnEh* Column);
+  virtual void ColEnter();
+  virtual void ColExit();
+  virtual void TitleClick(TColumnEh* Column);
+  virtual void DoTitleClick(int ACol, TColumnEh* AColumn);
+  virtual void CheckTitleButton(int ACol, bool& Enabled);
+
+  // Keyboard and mouse.
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void GetDataForVertScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize) override;
+  void VertScrollBarMessage(int ScrollCode, int Pos) override;
+  // Follows the pressed title while the mouse moves.
+  void TrackButton(int X, int Y);
+  void StopTracking();
+
+  // Drawing.
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) override;
+  virtual void DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const TRect& ARect, TGridDrawState State);
+  virtual void DrawIndicatorCell(int ARow, const TRect& ARect, TGridDrawState State);
+  virtual void DrawDataCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State);
+  virtual void DrawFooterCell(int DataCol, int Row, TColumnEh* Column, const TRect& ARect, TGridDrawState State);
+  void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
+                           bool& IsExtent) override;
+  void Paint() override;
+
+ private:
+  void UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh);
+  // goColSizingEh and goColMovingEh follow dghColumnResize and dghColumnMove.
+  void ApplyColumnResizeGridOptions(TDBGridEhOptions OptionsEh);
+  void CalcRowHeights();
+  void SyncCurrentRow();
+  TDataSet* LinkDataSet() const;
+  void RecalcAutoFitRightCols(int Index);
+  void TitleButtonReleased(int ACol, TShiftState Shift);
+
+  TDBGridOptions FOptions = DefaultDBGridOptions();
+  TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
+  TDBGridEhIndicatorOptions FIndicatorOptions{gioShowRowIndicatorEh};
+  bool FRowSizingAllowed = false;
+  TDBGridEhStyle* FStyle = nullptr;
+  TDBGridEhCenter* FCenter = nullptr;
+  std::vector<TColumnEh*> FSortMarkedColumns;
+  int FIndicatorOffset = 1;
+  int FTitleOffset = 1;
+  int FFooterRowCount = 0;
+  int FDataRowHeight = 18;
+  int FTitleRowHeight = 20;
+  int FStdDefaultRowHeight = 18;
+  int FRecNoTextWidth = 0;
+  bool FSizeChanged = false;
+  bool FAutoFitColWidths = false;
+  bool FSelfChangingTitleFont = false;
+  bool FSelfChangingFooterFont = false;
+  bool FSearchEditorMode = false;
+  bool FSyncing = false;
+  bool FSortMarking = false;
+  bool FColDragAllowed = false;
+  bool FInColWidthsChanged = false;
+  TDBGridEhState FDBGridEhState = dgsNormal;
+  bool FPressed = false;
+  int FPressedCol = -1;
+  int FPressedDataCol = -1;
+  TPoint FPressedPos;
+  int FLastSelectedIndex = -1;
+  bool FSumListRecalcing = false;
+  std::unique_ptr<TDBGridEhSumList> FSumList;
+  std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
+};
+
+class TDBGridEh : public TCustomDBGridEh {
+  RTL_CLASS(TDBGridEh, TCustomDBGridEh)
+ public:
+  explicit TDBGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner) {}
+};

@@ -1,0 +1,142 @@
+#pragma once
+// TDBGridEhCenter: the behaviour object to which every data grid hands the
+// steps that depend on the dataset rather than on the grid: applying its
+// sort markers and filters, searching text, moving records, the find dialog,
+// and the questions about a column's field (comparable, readable as text,
+// first sort direction). One global instance (DBGridEhCenter) serves every
+// grid unless it is given another.
+//
+// The dataset-side work is done by the dataset-features object registered
+// for the dataset's class. The grid library does not know the features
+// classes; it reaches them through IDBGridDatasetFeaturesEh, found by the
+// procedure the features library installs at start-up
+// (SetDBGridEhDatasetFeaturesProc). Without one the default steps do
+// nothing (sorting, filtering, moving) or fall back (the find dialog).
+//
+//   SetDBGridEhDatasetFeaturesProc([](TDataSet* ds) { return FeaturesFor(ds); });
+//   grid->Center()->ApplySorting(grid, grid);    // features->ApplySorting(...)
+
+#include "grid/DBGridColumns.h"
+#include "grid/DBGridParamsHost.h"
+#include "grid/STFilterExpression.h"
+
+#include <functional>
+#include <vector>
+
+class TDataSet;
+class TStrings;
+class TDBGridEhCenter;
+
+enum TSortOrderEh { soAscEh, soDescEh };
+RTL_ENUM_INFO(TSortOrderEh, "soAscEh", "soDescEh")
+
+// What the grid asks of the features object of its dataset's class.
+class IDBGridDatasetFeaturesEh {
+ public:
+  virtual ~IDBGridDatasetFeaturesEh() = default;
+  virtual void ApplySorting(TObject* Sender, TDataSet* DataSet, bool IsReopen) = 0;
+  virtual void ApplyFilter(TObject* Sender, TDataSet* DataSet, bool IsReopen) = 0;
+  virtual void ApplySimpleTextFilter(TDataSet* DataSet, const String& FieldNames, const String& FilterText,
+                                     int Operation) {}
+  virtual bool MoveRecords(TObject* Sender, const std::vector<TBookmark>& BookmarkList, int ToRecNo, bool CheckOnly) {
+    return false;
+  }
+  virtual bool LocateText(TObject* Sender, const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
+                          TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
+                          TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) {
+    return false;
+  }
+  virtual void ExecuteFindDialog(TObject* Sender, const String& Text, const String& FieldName, bool Modal) {}
+};
+
+using TDBGridEhDatasetFeaturesProc = std::function<IDBGridDatasetFeaturesEh*(TDataSet* DataSet)>;
+// Installs the lookup of a dataset's features (an empty function removes it).
+void SetDBGridEhDatasetFeaturesProc(TDBGridEhDatasetFeaturesProc Proc);
+// The features registered for the dataset's class, or nullptr.
+IDBGridDatasetFeaturesEh* GetDBGridEhDatasetFeatures(TDataSet* DataSet);
+
+// The find dialog the centre shows without features (installed by the grid
+// tools): (Grid, Text, FieldName, Columns, Modal).
+using TExecuteDBGridEhFindDialogProc =
+    std::function<void(TCustomDBGridEh* Grid, const String& Text, const String& FieldName, bool Modal)>;
+extern TExecuteDBGridEhFindDialogProc ExecuteDBGridEhFindDialogProc;
+
+using TDBGridEhCenterGridEvent = std::function<void(TDBGridEhCenter* Sender, TCustomDBGridEh* Grid)>;
+using TDBGridEhLocateTextEvent =
+    std::function<bool(TCustomDBGridEh* Grid, const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
+                       TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
+                       TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut)>;
+
+class TDBGridEhCenter : public TPersistent {
+  RTL_CLASS(TDBGridEhCenter, TPersistent)
+ public:
+  TDBGridEhCenter();
+  ~TDBGridEhCenter() override;
+
+  // ---- grids that follow the centre ----
+  void AddChangeNotification(TCustomDBGridEh* Grid);
+  void RemoveChangeNotification(TCustomDBGridEh* Grid);
+  bool GridInChangeNotification(TCustomDBGridEh* Grid) const;
+  void Changed() {}
+
+  RTL_PUBLIC_PROPERTY(bool, FilterEditCloseUpApplyFilter, false, )
+  RTL_PUBLIC_PROPERTY(bool, PreferEditFormatForNumberFields, false, )
+  RTL_PUBLIC_PROPERTY(bool, UseExtendedScrollingForMemTable, true, )
+  RTL_PUBLIC_PROPERTY(int, ColWidthsOptimizationMaxWaitingTime, 2000, )
+  RTL_PUBLIC_PROPERTY(TSTFilterDefaultOperatorEh, STFilterDefaultStringOperator, fdoAuto, )
+  RTL_PUBLIC_PROPERTY(TSTFilterDefaultOperatorEh, STFilterDefaultNumberOperator, fdoAuto, )
+  RTL_PUBLIC_PROPERTY(TSTFilterDefaultOperatorEh, STFilterDefaultBooleanOperator, fdoAuto, )
+  RTL_PUBLIC_PROPERTY(TSTFilterDefaultOperatorEh, STFilterDefaultDateTimeOperator, fdoAuto, )
+
+  TDBGridEhCenterGridEvent OnApplySorting;
+  TDBGridEhCenterGridEvent OnApplyFilter;
+  TDBGridEhLocateTextEvent OnLocateText;
+
+  // ---- dataset steps ----
+  virtual void ApplySorting(TObject* Sender, TCustomDBGridEh* Grid);
+  virtual void DefaultApplySorting(TCustomDBGridEh* Grid);
+  virtual void ApplyFilter(TObject* Sender, TCustomDBGridEh* Grid);
+  virtual void DefaultApplyFilter(TCustomDBGridEh* Grid);
+  virtual void ApplySimpleTextFilter(TCustomDBGridEh* Grid, const String& FieldNames, int Operation,
+                                     const String& FilterText);
+  virtual bool MoveRecords(TObject* Sender, const std::vector<TBookmark>& BookmarkList, int ToRecNo, bool CheckOnly);
+  virtual bool DefaultMoveRecords(TCustomDBGridEh* Grid, const std::vector<TBookmark>& BookmarkList, int ToRecNo,
+                                  bool CheckOnly);
+  virtual bool LocateText(TCustomDBGridEh* Grid, const String& FieldName, const String& Text,
+                          TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
+                          TLocateTextMatchingEh Matching, TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut);
+  virtual bool DefaultLocateText(TCustomDBGridEh* Grid, const String& FieldName, const String& Text,
+                                 TLocateTextOptionsEh Options, TLocateTextDirectionEh Direction,
+                                 TLocateTextMatchingEh Matching, TLocateTextTreeFindRangeEh TreeFindRange,
+                                 unsigned TimeOut);
+  virtual void ExecuteFindDialog(TCustomDBGridEh* Grid, const String& Text, const String& FieldName, bool Modal);
+
+  // ---- column questions ----
+  // True for a column without a field name; false when the field cannot be
+  // found; else by the field's data type (blobs and pictures never).
+  virtual bool CanColumnValueReadAsText(TCustomDBGridEh* Grid, TColumnEh* Column);
+  virtual bool ColumnValueTypeIsComparable(TCustomDBGridEh* Grid, TColumnEh* Column);
+  // smUpEh for string and memo fields, smDownEh for the others and without
+  // a field.
+  virtual TSortMarkerEh GetFirstSortMarkerState(TCustomDBGridEh* Grid, TColumnEh* Column);
+  // Raises "SortOrder for SortMarker None is not defined." for smNoneEh.
+  virtual TSortOrderEh GetSortOrderForSortMarker(TCustomDBGridEh* Grid, TColumnEh* Column, TSortMarkerEh SortMarker);
+  virtual TSTFilterDefaultOperatorEh GetSTFilterDefaultOperator(TCustomDBGridEh* Grid, TColumnEh* Column,
+                                                                TSTOperandTypeEh OperandType);
+  virtual String GetColumnTextForGroupingBar(TCustomDBGridEh* Grid, TColumnEh* Column);
+  virtual int CalcIndicatorRowNumAreaWidth(TCustomDBGridEh* Grid);
+  // Hooks that do nothing here.
+  virtual void GetColCellParams(TCustomDBGridEh* Grid, TColumnEh* Column, TAxisColCellParamsEh* Params, bool EditMode) {
+  }
+  // The command entries of a filter-row list, in order.
+  virtual void DefaultFillSTFilterListCommandValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items,
+                                                    bool InstantApply);
+
+ private:
+  std::vector<TCustomDBGridEh*> FGrids;
+};
+
+// The global behaviour object (made on first use, freed at exit).
+TDBGridEhCenter* DBGridEhCenter();
+// Replaces the global behaviour object; the old one is freed.
+TDBGridEhCenter* SetDBGridEhCenter(TDBGridEhCenter* NewCenter);
