@@ -1,5 +1,6 @@
 // Removing a pending click (KillMouseUp).
 #include "controls/ColorFunctions.h"
+#include "platform/ui/Controls.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

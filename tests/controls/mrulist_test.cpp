@@ -2,6 +2,7 @@
 #include "controls/MRUList.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,6 +6,8 @@
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QWidget>
+
 class FieldDataLinkFocusTest : public UiTestBase {};
 
 TEST_F(FieldDataLinkFocusTest, AFieldErrorFocusesTheControl) {
