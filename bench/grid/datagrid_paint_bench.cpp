@@ -1,4 +1,4 @@
-// The axis data grid over a dataset of 100,000 records, full screen (1920 x
+// The data grid over a dataset of 100,000 records, full screen (1920 x
 // 1080, ten columns), side by side with Qt's QTableView over a
 // QAbstractTableModel of the same rows and columns, with the same size, font,
 // column widths and row height. Measured in thread CPU time:
@@ -12,7 +12,7 @@
 // a page at record 99,000 costs what it costs at record 0. The ratios are
 // printed at the end.
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBAxisGridView.h"
+#include "grid/DBGridEh.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 
@@ -112,7 +112,7 @@ class TRowsModel : public QAbstractTableModel {
 struct TGridSetup {
   std::unique_ptr<TTestDataSet> DataSet;
   std::unique_ptr<TDataSource> Source;
-  std::unique_ptr<TDBAxisGridEh> Grid;
+  std::unique_ptr<TDBGridEh> Grid;
   std::unique_ptr<TBitmap> Target;
 };
 
@@ -126,8 +126,10 @@ TGridSetup& GridSetup() {
     g.DataSet->Open();
     g.Source = std::make_unique<TDataSource>(nullptr);
     g.Source->SetDataSet(g.DataSet.get());
-    g.Grid = std::make_unique<TDBAxisGridEh>(nullptr);
+    g.Grid = std::make_unique<TDBGridEh>(nullptr);
     g.Grid->SetBorderStyle(bsNone);
+    // No indicator column: the peer view shows no row header either.
+    g.Grid->SetOptions(g.Grid->Options() - dgIndicator);
     g.Grid->SetBounds(0, 0, Width, Height);
     g.Grid->SetDataSource(g.Source.get());
     for (int c = 0; c < g.Grid->AxisBars()->Count(); ++c) g.Grid->Column(c)->SetWidth(ColWidth);

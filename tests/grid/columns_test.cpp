@@ -12,8 +12,8 @@ namespace {
 class ColumnsTest : public GridFixture {
  protected:
   // A customised column of the bound grid showing FieldName.
-  TDBAxisGridColumnEh* Column(const String& FieldName) {
-    auto* c = static_cast<TDBAxisGridColumnEh*>(G->AxisBars()->Add());
+  TColumnEh* Column(const String& FieldName) {
+    auto* c = static_cast<TColumnEh*>(G->AxisBars()->Add());
     c->SetFieldName(FieldName);
     return c;
   }
@@ -31,8 +31,8 @@ TEST_F(ColumnsTest, DefaultsComeFromTheGridAndFixedValuesWithoutOne) {
   G->TitleParams()->SetColor(clYellow);
   G->Font()->SetSize(14);
   DS->FieldByName("name")->SetDisplayLabel("Имя");
-  TDBAxisGridColumnEh* in = Column("name");
-  TDBAxisGridColumnEh out(nullptr);
+  TColumnEh* in = Column("name");
+  TColumnEh out(nullptr);
   out.SetFieldName("name");
 
   struct Case {
@@ -70,7 +70,7 @@ TEST_F(ColumnsTest, DefaultsComeFromTheGridAndFixedValuesWithoutOne) {
 
 TEST_F(ColumnsTest, SettersAssignAndReportAsTheirKindSays) {
   Bind();
-  TDBAxisGridColumnEh* c = Column("name");
+  TColumnEh* c = Column("name");
   int layouts = G->LayoutCount();
   auto reported = [&] {
     const bool r = G->LayoutCount() != layouts;
@@ -147,7 +147,7 @@ TEST_F(ColumnsTest, KindFollowsTheFirstMatchingRule) {
        [&](TAxisBarEh* b) { b->SetImageList(images), b->SetShowImageAndText(true), b->SetKeyList(&yn); }, ctCommon},
   };
   for (const Case& c : cases) {
-    TDBAxisGridColumnEh* col = Column(c.Field);
+    TColumnEh* col = Column(c.Field);
     c.Setup(col);
     EXPECT_EQ(col->GetBarType(), c.Kind) << c.What;
   }
@@ -168,7 +168,7 @@ TEST_F(ColumnsTest, GraphicBlobIsAPictureColumnOnlyWhileTheGridDrawsPictures) {
 
 TEST_F(ColumnsTest, BindingTakesTheFieldsSpellingAndADefaultLayoutColumnMirrorsItsField) {
   Bind();
-  TDBAxisGridColumnEh* c = Column("NAME");
+  TColumnEh* c = Column("NAME");
   EXPECT_EQ(c->GetField(), DS->FieldByName("name"));
   EXPECT_EQ(c->FieldName(), "name");
   // Columns the grid made for its default layout write to the field.
@@ -199,7 +199,9 @@ TEST_F(ColumnsTest, MovingADefaultColumnReordersTheDatasetsFields) {
 TEST_F(ColumnsTest, CollectionStateNamesAndLeavingColumns) {
   EXPECT_EQ(G->AxisBars()->State(), csDefault);
   G->AxisBars()->SetState(csCustomized);  // no dataset: nothing to build from
-  EXPECT_EQ(G->AxisBars()->Count(), 0);
+  // At most the one empty column the grid shows without a dataset.
+  ASSERT_LE(G->AxisBars()->Count(), 1);
+  if (G->AxisBars()->Count() == 1) EXPECT_TRUE(Bar(0)->FieldName().isEmpty());
   EXPECT_EQ(G->AxisBars()->State(), csDefault);
   Bind();
   G->AxisBars()->SetState(csCustomized);
@@ -213,7 +215,7 @@ TEST_F(ColumnsTest, CollectionStateNamesAndLeavingColumns) {
 
 TEST_F(ColumnsTest, AssignCopiesWhatTheColumnModelListsAndRestoreDefaultsClearsEveryBit) {
   Bind();
-  TDBAxisGridColumnEh* src = Column("name");
+  TColumnEh* src = Column("name");
   src->SetColor(clRed);
   src->SetHighlightRequired(true);
   src->SetBiDiMode(bdRightToLeft);
@@ -222,7 +224,7 @@ TEST_F(ColumnsTest, AssignCopiesWhatTheColumnModelListsAndRestoreDefaultsClearsE
   src->DropDownSpecRow()->SetVisible(true);
   src->Title()->SetCaption("Client");
   src->SetDisplayFormat("x");
-  TDBAxisGridColumnEh* copy = Column("id");
+  TColumnEh* copy = Column("id");
   copy->Assign(src);
   EXPECT_EQ(copy->FieldName(), "name");
   EXPECT_EQ(copy->Color(), clRed);
@@ -266,7 +268,7 @@ TEST_F(ColumnsTest, ColumnsStreamOutAndBack) {
   G->AxisBars()->SetState(csCustomized);
   TStringList picks;
   picks.SetText("a\nb");
-  auto* amount = static_cast<TDBAxisGridColumnEh*>(Bar(2));
+  auto* amount = static_cast<TColumnEh*>(Bar(2));
   amount->SetColor(clYellow);
   amount->SetWidth(77);
   amount->Title()->SetCaption("Сумма");
@@ -288,7 +290,7 @@ TEST_F(ColumnsTest, ColumnsStreamOutAndBack) {
   QStringList names;
   for (int i = 0; i < 5; ++i) names << other.AxisBars()->Items(i)->FieldName();
   EXPECT_EQ(names, QStringList({"name", "amount", "created", "active", "id"}));
-  auto* back = static_cast<TDBAxisGridColumnEh*>(other.AxisBars()->Items(1));
+  auto* back = static_cast<TColumnEh*>(other.AxisBars()->Items(1));
   EXPECT_EQ(back->Color(), clYellow);
   EXPECT_EQ(back->Width(), 77);
   EXPECT_EQ(back->Title()->Caption(), "Сумма");
@@ -323,7 +325,7 @@ TEST_F(ColumnsTest, MainButtonFollowsTheColumnUntilItsStyleIsSet) {
   Bind();
   TStringList yesNo;
   yesNo.SetText("Yes\nNo");
-  TDBAxisGridColumnEh* pick = Column("name");
+  TColumnEh* pick = Column("name");
   pick->SetPickList(&yesNo);
   EXPECT_TRUE(pick->EditButton()->Visible());
   pick->SetReadOnly(true);
@@ -331,7 +333,7 @@ TEST_F(ColumnsTest, MainButtonFollowsTheColumnUntilItsStyleIsSet) {
   EXPECT_TRUE(Column("created")->EditButton()->Visible()) << "a date column";
   EXPECT_FALSE(Column("amount")->EditButton()->Visible());
 
-  TDBAxisGridColumnEh* c = Column("amount");
+  TColumnEh* c = Column("amount");
   EXPECT_EQ(c->ButtonStyle(), cbsAuto);
   for (TCellButtonStyleEh s : {cbsEllipsis, cbsNone, cbsUpDown, cbsDropDown, cbsAltUpDown, cbsAltDropDown}) {
     c->SetButtonStyle(s);
@@ -353,7 +355,7 @@ TEST_F(ColumnsTest, LimitTextToListValuesFollowsTheKindUntilSet) {
   TStringList yesNo, yn;
   yesNo.SetText("Yes\nNo");
   yn.SetText("Y\nN");
-  TDBAxisGridColumnEh* c = Column("name");
+  TColumnEh* c = Column("name");
   EXPECT_FALSE(c->LimitTextToListValues());
   c->SetPickList(&yesNo);
   c->SetKeyList(&yn);

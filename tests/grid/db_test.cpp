@@ -2,7 +2,7 @@
 // test server: columns from the query's fields, their texts, a lookup
 // column over the brands table and a typed value written back and posted.
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBAxisGridView.h"
+#include "grid/DBGridEh.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "tests/support/db/TestDatabase.h"
@@ -24,7 +24,7 @@ class OrdersGridTest : public UiTestBase {
     Orders.SetConnection(&Conn);
     Orders.SQL()->SetText("SELECT id, date, brand_id, model, status, warranty FROM main ORDER BY id");
     Source.SetDataSet(&Orders);
-    GridHolder = std::make_unique<TDBAxisGridEh>(nullptr);
+    GridHolder = std::make_unique<TDBGridEh>(nullptr);
     GridHolder->SetBounds(0, 0, 600, 300);
     GridHolder->SetDataSource(&Source);
   }
@@ -39,8 +39,8 @@ class OrdersGridTest : public UiTestBase {
   TADOConnection Conn{nullptr};
   TADOQuery Orders{nullptr};
   TDataSource Source{nullptr};
-  std::unique_ptr<TDBAxisGridEh> GridHolder;
-  TDBAxisGridEh& Grid() { return *GridHolder; }
+  std::unique_ptr<TDBGridEh> GridHolder;
+  TDBGridEh& Grid() { return *GridHolder; }
 };
 
 TEST_F(OrdersGridTest, QueryFieldsBecomeColumnsAndAHiddenFieldDropsOut) {

@@ -1,18 +1,19 @@
 #pragma once
-// The axis data grid in a shown form over an in-memory dataset, with its
-// protected steps reachable and its repaints counted.
+// The data grid in a shown form over an in-memory dataset, without the
+// indicator column (grid columns are data columns), with its protected
+// steps reachable and its repaints counted.
 
 #include "grid/AxisGridDataLink.h"
-#include "grid/DBAxisGridView.h"
+#include "grid/DBGridEh.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <memory>
 
-class ProbeGrid : public TDBAxisGridEh {
+class ProbeGrid : public TCustomDBGridEh {
  public:
-  explicit ProbeGrid(TComponent* AOwner) : TDBAxisGridEh(AOwner) {}
+  explicit ProbeGrid(TComponent* AOwner) : TCustomDBGridEh(AOwner) { SetOptions(Options() - dgIndicator); }
   using TCustomDBAxisGridEh::DataLink;
   using TCustomDBAxisGridEh::DefaultDrawDataCell;
   using TCustomDBAxisGridEh::PaintCanvas;
@@ -23,10 +24,10 @@ class ProbeGrid : public TDBAxisGridEh {
   // Cells painted with the highlight's state.
   void Invalidate() override {
     ++Invalidations;
-    TDBAxisGridEh::Invalidate();
+    TCustomDBGridEh::Invalidate();
   }
   bool CellHave3DRect(const TGridCoord& Cell, const TRect& ARect, TGridDrawState AState) override {
-    return Data3D || TDBAxisGridEh::CellHave3DRect(Cell, ARect, AState);
+    return Data3D || TCustomDBGridEh::CellHave3DRect(Cell, ARect, AState);
   }
 };
 

@@ -1,4 +1,4 @@
-// The record view driven by real keys, mouse and wheel in a shown window:
+// The data grid driven by real keys, mouse and wheel in a shown window:
 // the dataset moves and the current row follows; the rows stay one screen.
 #include "tests/grid/grid_fixture.h"
 

@@ -168,8 +168,10 @@ TEST_F(ParamsTest, EmptySpaceStyleAndBoundariesSetTheGridsOptions) {
   TDBGridLineParamsEh* lines = G->GridLineParams();
   ASSERT_TRUE(G->OptionsEh().Contains(dghExtendVertLines));
   G->SetOptionsEh(G->OptionsEh() - dghExtendVertLines);
+  EXPECT_EQ(lines->VertEmptySpaceStyle(), dessNonEh) << "the option off takes the empty-space style with it";
+  lines->SetVertEmptySpaceStyle(dessGradiendEh);
   lines->SetVertEmptySpaceStyle(dessSolidEh);
-  EXPECT_FALSE(G->OptionsEh().Contains(dghExtendVertLines)) << "gradient to solid leaves it";
+  EXPECT_TRUE(G->OptionsEh().Contains(dghExtendVertLines)) << "gradient to solid leaves it";
   lines->SetVertEmptySpaceStyle(dessNonEh);
   lines->SetVertEmptySpaceStyle(dessGradiendEh);
   EXPECT_TRUE(G->OptionsEh().Contains(dghExtendVertLines));

@@ -35,13 +35,13 @@ class ValuesTest : public GridFixture {
     Settings.TearDown();
     GridFixture::TearDown();
   }
-  TDBAxisGridColumnEh* Column(const String& FieldName) {
-    auto* c = static_cast<TDBAxisGridColumnEh*>(G->AxisBars()->Add());
+  TColumnEh* Column(const String& FieldName) {
+    auto* c = static_cast<TColumnEh*>(G->AxisBars()->Add());
     c->SetFieldName(FieldName);
     return c;
   }
-  TDBAxisGridColumnEh* BrandColumn() {
-    TDBAxisGridColumnEh* c = Column("brand_id");
+  TColumnEh* BrandColumn() {
+    TColumnEh* c = Column("brand_id");
     c->LookupParams()->SetKeyFieldNames("brand_id");
     c->LookupParams()->SetLookupDataSet(Brands);
     c->LookupParams()->SetLookupKeyFieldNames("id");
@@ -102,7 +102,7 @@ TEST_F(ValuesTest, DisplayAndEditTexts) {
   };
   for (const Case& c : cases) {
     Set(c.Field, c.Value);
-    TDBAxisGridColumnEh* col = Column(c.Field);
+    TColumnEh* col = Column(c.Field);
     c.Setup(col);
     EXPECT_EQ(col->DisplayText(), QString::fromUtf8(c.Display)) << c.What;
     EXPECT_EQ(col->EditText(), QString::fromUtf8(c.Edit)) << c.What;
@@ -113,7 +113,7 @@ TEST_F(ValuesTest, DisplayAndEditTexts) {
 }
 
 TEST_F(ValuesTest, LookupColumnShowsTheKeysTextAndItsEditKey) {
-  TDBAxisGridColumnEh* c = BrandColumn();
+  TColumnEh* c = BrandColumn();
   EXPECT_EQ(c->GetBarType(), ctLookupField);
   EXPECT_EQ(c->DisplayText(), "Brand 2");
   EXPECT_EQ(c->GetEditText(), "Brand 2");
@@ -151,7 +151,7 @@ TEST_F(ValuesTest, CheckBoxStatesReadAndWritten) {
   };
   for (const Case& c : cases) {
     Set(c.Field, c.Value);
-    TDBAxisGridColumnEh* col = Column(c.Field);
+    TColumnEh* col = Column(c.Field);
     Lists(col, c.Keys, "");
     EXPECT_EQ(col->GetCheckboxState(), c.State) << c.Field << " " << c.Value.AsString().toStdString();
     delete col;
@@ -170,7 +170,7 @@ TEST_F(ValuesTest, CheckBoxStatesReadAndWritten) {
       {"flag", "Да;Y\nНет", cbChecked, String("Да")},
   };
   for (const Write& w : writes) {
-    TDBAxisGridColumnEh* col = Column(w.Field);
+    TColumnEh* col = Column(w.Field);
     Lists(col, w.Keys, "");
     Rec->Edit();
     col->SetCheckboxState(w.State);
@@ -195,7 +195,7 @@ TEST_F(ValuesTest, TypedValuesWrittenBack) {
       {"ok", "True", true},
   };
   for (const Case& c : cases) {
-    TDBAxisGridColumnEh* col = Column(c.Field);
+    TColumnEh* col = Column(c.Field);
     Rec->Edit();
     col->SetValueAsText(QString::fromUtf8(c.Text));
     EXPECT_EQ(Rec->FieldByName(c.Field)->AsVariant().AsString(), c.Value.AsString()) << c.Field;
@@ -205,7 +205,7 @@ TEST_F(ValuesTest, TypedValuesWrittenBack) {
     delete col;
   }
   // A text the field cannot take raises to the caller.
-  TDBAxisGridColumnEh* num = Column("num");
+  TColumnEh* num = Column("num");
   Rec->Edit();
   EXPECT_THROW(num->SetValueAsText("abc"), Exception);
   EXPECT_FALSE(G->DataLink()->InUpdateData());
@@ -213,7 +213,7 @@ TEST_F(ValuesTest, TypedValuesWrittenBack) {
 }
 
 TEST_F(ValuesTest, UpdateDataHandlerCanTakeOverTheWrite) {
-  TDBAxisGridColumnEh* c = Column("flag");
+  TColumnEh* c = Column("flag");
   c->MRUList()->SetActive(true);
   String seen;
   c->OnUpdateData = [&](TObject*, String& Text, Variant&, bool&, bool& Handled) {
@@ -239,7 +239,7 @@ TEST_F(ValuesTest, UpdateDataHandlerCanTakeOverTheWrite) {
 }
 
 TEST_F(ValuesTest, SteppingToTheNextValue) {
-  TDBAxisGridColumnEh* num = Column("num");
+  TColumnEh* num = Column("num");
   struct Step {
     Variant From;
     double Increment;
@@ -252,7 +252,7 @@ TEST_F(ValuesTest, SteppingToTheNextValue) {
     Rec->Cancel();
   }
   // Key lists wrap both ways.
-  TDBAxisGridColumnEh* flag = Column("flag");
+  TColumnEh* flag = Column("flag");
   Lists(flag, "A\nB\nC", "Ant\nBee\nCat");
   for (auto [from, inc, to] : std::vector<std::tuple<const char*, double, const char*>>{
            {"C", 1, "A"}, {"A", -1, "C"}, {"B", 1, "C"}, {"Z", 1, "A"}, {"Z", -1, "C"}}) {
@@ -264,7 +264,7 @@ TEST_F(ValuesTest, SteppingToTheNextValue) {
 }
 
 TEST_F(ValuesTest, PickListWrapGoesThroughTheUpdateStep) {
-  TDBAxisGridColumnEh* c = Column("flag");
+  TColumnEh* c = Column("flag");
   Lists(c, "", "one\ntwo\nthree");
   int updates = 0;
   c->OnUpdateData = [&](TObject*, String&, Variant&, bool&, bool&) { ++updates; };
@@ -288,7 +288,7 @@ TEST_F(ValuesTest, PickListWrapGoesThroughTheUpdateStep) {
 }
 
 TEST_F(ValuesTest, LookupSteppingMovesThroughTheListDataset) {
-  TDBAxisGridColumnEh* c = BrandColumn();
+  TColumnEh* c = BrandColumn();
   c->SetNextFieldValue(1);
   EXPECT_EQ(Rec->FieldByName("brand_id")->AsInteger(), 3);
   Rec->Cancel();
@@ -303,7 +303,7 @@ TEST_F(ValuesTest, LookupSteppingMovesThroughTheListDataset) {
 }
 
 TEST_F(ValuesTest, AStepTheFieldRefusesReachesTheCaller) {
-  TDBAxisGridColumnEh* small = Column("small");
+  TColumnEh* small = Column("small");
   EXPECT_THROW(small->SetNextFieldValue(1), Exception);
   EXPECT_EQ(Rec->FieldByName("small")->AsInteger(), 32767);
   EXPECT_FALSE(G->DataLink()->InUpdateData());
@@ -315,11 +315,11 @@ TEST_F(ValuesTest, AStepTheFieldRefusesReachesTheCaller) {
 }
 
 TEST_F(ValuesTest, KeysTheColumnAccepts) {
-  TDBAxisGridColumnEh* none = Column("");
+  TColumnEh* none = Column("");
   EXPECT_FALSE(none->CanEditAcceptKey(QLatin1Char('a')));
   none->OnUpdateData = [](TObject*, String&, Variant&, bool&, bool&) {};
   EXPECT_TRUE(none->CanEditAcceptKey(QLatin1Char('a')));
-  TDBAxisGridColumnEh* num = Column("num");
+  TColumnEh* num = Column("num");
   EXPECT_TRUE(num->CanEditAcceptKey(QLatin1Char('5')));
   EXPECT_FALSE(num->CanEditAcceptKey(QLatin1Char('a')));
   EXPECT_EQ(num->GetAcceptableEditText("1a2-b3"), "12-3");

@@ -357,7 +357,7 @@ TEST_F(ColumnFilter, TheFeaturesReadEveryColumnWithAFieldInOrder) {
   Filter("date")->SetDataField("date");
   Orders.FieldByName("price")->SetOrigin("m.price");
   Orders.FieldByName("date")->SetOrigin("m.date");
-  Grid->SortMarks = {{Grid->Col("price"), true}, {Grid->Col("id"), false}};
+  Grid->SetSortMarks({{Grid->Col("price"), true}, {Grid->Col("id"), false}});
   TDBGridFeaturesStateEh state;
   Grid->GetDataSetFeaturesState(state);
   EXPECT_EQ(&Orders, state.DataSet);

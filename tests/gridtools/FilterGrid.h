@@ -1,54 +1,37 @@
 #pragma once
-// A record-view grid that offers its columns' filters and its sort marks to
-// the dataset features as the data grid does: the grid filter settings
-// (STFilter), the plain answers about the filter row, and a count of the
-// filters it was asked to apply.
+// The data grid with helpers for the filter tests: declared columns by field
+// name, sort markers set in marking order, and a count of the filters it
+// was asked to apply (which it keeps to itself).
 
-#include "grid/DBAxisGridView.h"
-#include "grid/GridFeaturesState.h"
-#include "grid/STFilter.h"
-#include "platform/data/DataSet.h"
+#include "grid/DBGridEh.h"
 
-#include <memory>
 #include <utility>
 #include <vector>
 
-class TFilterGridEh : public TDBAxisGridEh, public IDBGridFeaturesSourceEh, public ISTFilterGridEh {
-  RTL_CLASS(TFilterGridEh, TDBAxisGridEh)
+class TFilterGridEh : public TDBGridEh {
+  RTL_CLASS(TFilterGridEh, TDBGridEh)
  public:
-  explicit TFilterGridEh(TComponent* AOwner)
-      : TDBAxisGridEh(AOwner), FSTFilter(std::make_unique<TSTDBGridEhFilter>(this)) {}
-
-  TSTDBGridEhFilter* STFilter() const { return FSTFilter.get(); }
+  explicit TFilterGridEh(TComponent* AOwner) : TDBGridEh(AOwner) {
+    SetOptionsEh(OptionsEh() + dghMultiSortMarking);
+  }
 
   // A declared column showing FieldName.
-  TBaseColumnEh* AddColumn(const String& FieldName) {
-    auto* c = static_cast<TBaseColumnEh*>(AxisBars()->Add());
+  TColumnEh* AddColumn(const String& FieldName) {
+    TColumnEh* c = Columns()->Add();
     c->SetFieldName(FieldName);
     return c;
   }
-  TBaseColumnEh* Col(const String& FieldName) const {
-    for (int i = 0; i < AxisBars()->Count(); ++i)
-      if (AxisBars()->Items(i)->FieldName() == FieldName) return static_cast<TBaseColumnEh*>(AxisBars()->Items(i));
+  TColumnEh* Col(const String& FieldName) const {
+    for (int i = 0; i < Columns()->Count(); ++i)
+      if (Column(i)->FieldName() == FieldName) return Column(i);
     return nullptr;
   }
-
-  // The sort markers of the titles, in marking order: column and
-  // descending.
-  std::vector<std::pair<TBaseColumnEh*, bool>> SortMarks;
-  int AppliedFilters = 0;
-
-  TSTDBGridEhFilter* GridSTFilter() override { return FSTFilter.get(); }
-  void SetDataFilter() override { ++AppliedFilters; }
-
-  void GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const override {
-    State.DataSet = DataSource() ? DataSource()->DataSet() : nullptr;
-    State.FilterLocal = FSTFilter->Local();
-    AddColumnFiltersToFeaturesState(AxisBars(), State);
-    for (const auto& [column, descending] : SortMarks)
-      State.SortMarkedColumns.push_back({column->FieldName(), descending});
+  // The titles' sort markers, in marking order: field name and descending.
+  void SetSortMarks(const std::vector<std::pair<TColumnEh*, bool>>& Marks) {
+    for (int i = 0; i < Columns()->Count(); ++i) Column(i)->Title()->SetSortMarker(smNoneEh);
+    for (const auto& [column, descending] : Marks) column->Title()->SetSortMarker(descending ? smDownEh : smUpEh);
   }
 
- private:
-  std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
+  int AppliedFilters = 0;
+  void ApplyFilter() override { ++AppliedFilters; }
 };

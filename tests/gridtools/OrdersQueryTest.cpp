@@ -114,9 +114,9 @@ struct OrdersFixture {
       static_cast<TBaseColumnEh*>(grid->AxisBars()->Items(i))->STFilter()->Clear();
   }
   void SetSort(const std::vector<std::pair<const char*, bool>>& marks) {
-    grid->SortMarks.clear();
-    for (const auto& [column, descending] : marks)
-      grid->SortMarks.push_back({grid->Col(QString::fromUtf8(column)), descending});
+    std::vector<std::pair<TColumnEh*, bool>> columns;
+    for (const auto& [column, descending] : marks) columns.push_back({grid->Col(QString::fromUtf8(column)), descending});
+    grid->SetSortMarks(columns);
   }
 
   void Apply() {
