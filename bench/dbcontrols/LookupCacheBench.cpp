@@ -14,6 +14,7 @@
 // QUORVEL_DB_PASSWORD as for the tests). Creates a database of its own, fills
 // it, measures, prints the goals and ratios, and drops the database.
 
+#include "bench/dbcontrols/BenchTimes.h"
 #include "dbcontrols/LookupData.h"
 #include "platform/ado/ADODataSet.h"
 
@@ -209,30 +210,6 @@ BENCHMARK(BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)-
 BENCHMARK(BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_CacheLookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DatasetLookup)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        // Times in nanoseconds, whatever unit the benchmark prints in.
-        const double toNs = r.time_unit == benchmark::kMillisecond   ? 1e6
-                            : r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                     : 1.0;
-        std::string name = r.benchmark_name();
-        name = name.substr(0, name.find("/min_time"));
-        name = name.substr(0, name.find("/real_time"));
-        Times[name] = r.GetAdjustedRealTime() * toNs;
-      }
-  }
-  double Ns(const std::string& name) const {
-    auto it = Times.find(name);
-    return it == Times.end() ? -1 : it->second;
-  }
-  std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 // of one edit (Edit, a new value, Post) with the sum list following it
 // against the same edit without one, at 1,000 and at 100,000 records.
 // Prints the figures and their ratios after the run.
+#include "bench/dbcontrols/BenchTimes.h"
 #include "dbcontrols/DBSumList.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/support/data/TestDataSet.h"
@@ -131,30 +132,6 @@ BENCHMARK(BM_SumListFirstTotalsVirtualRecords)->Arg(kRows)->Unit(benchmark::kMil
 BENCHMARK(BM_BareWalk)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_EditWithSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EditWithoutSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        // Times in nanoseconds, whatever unit the benchmark prints in.
-        const double toNs = r.time_unit == benchmark::kMillisecond   ? 1e6
-                            : r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                     : 1.0;
-        std::string name = r.benchmark_name();
-        name = name.substr(0, name.find("/min_time"));
-        name = name.substr(0, name.find("/real_time"));
-        Times[name] = r.GetAdjustedRealTime() * toNs;
-      }
-  }
-  double Ns(const std::string& name) const {
-    auto it = Times.find(name);
-    return it == Times.end() ? -1 : it->second;
-  }
-  std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
