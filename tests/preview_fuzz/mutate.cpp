@@ -14,6 +14,7 @@
 #include "report/MemoView.h"
 #include "report/Pages.h"
 #include "report/Report.h"
+#include "tests/support/fuzz/Mutate.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -102,45 +103,8 @@ QByteArray SampleFile() {
   return s.Bytes();
 }
 
-QByteArray Mutate(QByteArray Data, std::mt19937& Rng) {
-  static const char special[] = "<>/=\" &#;.-x0123456789pagemTfrx";
-  const int n = 1 + int(Rng() % 4);
-  for (int k = 0; k < n; ++k) {
-    const qsizetype size = Data.size();
-    const qsizetype at = size > 0 ? qsizetype(Rng() % size) : 0;
-    switch (Rng() % 8) {
-      case 0:
-        if (size) Data[at] = char(Rng() & 0xFF);
-        break;
-      case 1: Data.insert(at, special[Rng() % (sizeof(special) - 1)]); break;
-      case 2: Data.remove(at, qsizetype(Rng() % 16)); break;
-      case 3: Data.insert(at, Data.mid(qsizetype(Rng() % std::max<qsizetype>(size, 1)), qsizetype(Rng() % 64))); break;
-      case 4: Data.truncate(at); break;
-      case 5:
-        if (size) Data[at] = special[Rng() % (sizeof(special) - 1)];
-        break;
-      case 6: {
-        // A digit changed where numbers and indexes are.
-        const qsizetype digit = Data.indexOf('"', at);
-        if (digit >= 0 && digit + 1 < size) Data[digit + 1] = char('0' + Rng() % 10);
-        break;
-      }
-      default: {
-        const qsizetype other = size > 0 ? qsizetype(Rng() % size) : 0;
-        const QByteArray a = Data.mid(at, 8), b = Data.mid(other, 8);
-        Data.replace(at, a.size(), b);
-        break;
-      }
-    }
-  }
-  return Data;
-}
-
-bool Check(const Exception& E) {
-  if (!E.Message().isEmpty()) return true;
-  std::fprintf(stderr, "an exception without a message: %s\n", E.ClassName().toUtf8().constData());
-  return false;
-}
+// The characters that matter to the format.
+constexpr char kSpecial[] = "<>/=\" &#;.-x0123456789pagemTfrx";
 
 }  // namespace
 
@@ -158,7 +122,7 @@ int main(int argc, char** argv) {
   std::mt19937 rng(seed);
   long loaded = 0, refused = 0, pageErrors = 0;
   for (long i = 0; i < count; ++i) {
-    const QByteArray input = Mutate(sample, rng);
+    const QByteArray input = fuzz::Mutate(sample, rng, kSpecial, true);
     TfrxReport report(nullptr);
     TfrxPreviewPages pages(&report);
     const bool partial = i % 4 == 3;
@@ -171,7 +135,7 @@ int main(int argc, char** argv) {
       }
       ++loaded;
     } catch (const Exception& e) {
-      if (!Check(e)) return 1;
+      if (!fuzz::HasMessage(e)) return 1;
       ++refused;
       continue;
     }
@@ -189,7 +153,7 @@ int main(int argc, char** argv) {
       TMemoryStream out;
       pages.SaveToStream(&out);
     } catch (const Exception& e) {
-      if (!Check(e)) return 1;
+      if (!fuzz::HasMessage(e)) return 1;
       if (!partial) {
         std::fprintf(stderr, "input %ld: a loaded file failed later: %s\n", i, e.Message().toUtf8().constData());
         return 1;

@@ -15,6 +15,7 @@
 #include "report/Variables.h"
 #include "report/WideStrings.h"
 #include "report/XMLDocument.h"
+#include "tests/support/fuzz/Mutate.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -147,40 +148,8 @@ QByteArray SampleDocument() {
   return s.Bytes() + "\n" + v.Bytes();
 }
 
-QByteArray Mutate(QByteArray Data, std::mt19937& Rng) {
-  static const char special[] = "<>/=\" &#;!-?x0123456789\r\n";
-  const int n = 1 + int(Rng() % 4);
-  for (int k = 0; k < n; ++k) {
-    const qsizetype size = Data.size();
-    const qsizetype at = size > 0 ? qsizetype(Rng() % size) : 0;
-    switch (Rng() % 7) {
-      case 0:
-        if (size) Data[at] = char(Rng() & 0xFF);
-        break;
-      case 1: Data.insert(at, special[Rng() % (sizeof(special) - 1)]); break;
-      case 2: Data.remove(at, qsizetype(Rng() % 16)); break;
-      case 3: Data.insert(at, Data.mid(qsizetype(Rng() % std::max<qsizetype>(size, 1)), qsizetype(Rng() % 64))); break;
-      case 4: Data.truncate(at); break;
-      case 5:
-        if (size) Data[at] = special[Rng() % (sizeof(special) - 1)];
-        break;
-      default: {
-        // Swap two chunks.
-        const qsizetype other = size > 0 ? qsizetype(Rng() % size) : 0;
-        const QByteArray a = Data.mid(at, 8), b = Data.mid(other, 8);
-        Data.replace(at, a.size(), b);
-        break;
-      }
-    }
-  }
-  return Data;
-}
-
-bool Check(const Exception& E) {
-  if (!E.Message().isEmpty()) return true;
-  std::fprintf(stderr, "an exception without a message: %s\n", E.ClassName().toUtf8().constData());
-  return false;
-}
+// The characters that matter to the format.
+constexpr char kSpecial[] = "<>/=\" &#;!-?x0123456789\r\n";
 
 }  // namespace
 
@@ -193,7 +162,7 @@ int main(int argc, char** argv) {
   long loaded = 0, failed = 0;
   for (long i = 0; i < count; ++i) {
     const QByteArray& base = seeds[i % 3 == 1 ? 1 : (i % 3 == 0 ? 0 : 2)];
-    const QByteArray input = Mutate(base, rng);
+    const QByteArray input = fuzz::Mutate(base, rng, kSpecial);
     try {
       if (i % 3 != 1) {
         TfrxReport report(nullptr);
@@ -215,7 +184,7 @@ int main(int argc, char** argv) {
       }
       ++loaded;
     } catch (const Exception& e) {
-      if (!Check(e)) return 1;
+      if (!fuzz::HasMessage(e)) return 1;
       ++failed;
     }
   }
