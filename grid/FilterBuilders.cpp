@@ -3,6 +3,8 @@
 
 #include "grid/FilterBuilders.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include "controls/GridLook.h"
 #include "platform/rtl/AssignedValue.h"
+#include "platform/ui/WinControl.h"
 
 class TCustomDBAxisGridEh;
 

@@ -19,6 +19,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Object.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Variant.h"
 
 #include <vector>
