@@ -409,6 +409,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void InvalidateOverlay();
 
  private:
+  TDropDownFormCallParamsEh* BindDropDownFormParams(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl);
   void DataChange();
   void InternalUpdateData();
   void FlatChanged();

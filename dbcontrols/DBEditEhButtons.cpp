@@ -273,9 +273,10 @@ void TCustomDBEditEh::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButt
   ShowEditButtonDropDownForm(EditButton, EditButtonControl, Handled);
 }
 
-void TCustomDBEditEh::ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
-                                                 bool& Handled) {
-  if (!EditButton) return;
+// The call parameters of a button's drop-down form, pointed at this edit,
+// its data and the button, with the closing step that writes back.
+TDropDownFormCallParamsEh* TCustomDBEditEh::BindDropDownFormParams(TEditButtonEh* EditButton,
+                                                                  TEditButtonControlEh* EditButtonControl) {
   TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
   params->SetEditControl(this);
   params->SetEditButton(EditButton);
@@ -283,27 +284,28 @@ void TCustomDBEditEh::ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEdi
   params->SetDataLink(FDataLink.get());
   params->SetField(Field());
   params->OnCheckDataIsReadOnly = nullptr;
-  params->OnGetActualDropDownFormProc = nullptr;
-  params->OnGetVarValueProc = [this](Variant& V) { V = Variant(GetText()); };
-  params->OnSetVarValueProc = [this](const Variant& V) { SetValue(V); };
-  params->OnOpenDropDownFormProc = OnOpenDropDownForm;
   params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
                                            TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
     DropDownFormCloseProc(EditControl, Button, Accept, DropDownForm, DynParams);
   };
+  return params;
+}
+
+void TCustomDBEditEh::ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                                 bool& Handled) {
+  if (!EditButton) return;
+  TDropDownFormCallParamsEh* params = BindDropDownFormParams(EditButton, EditButtonControl);
+  params->OnGetActualDropDownFormProc = nullptr;
+  params->OnGetVarValueProc = [this](Variant& V) { V = Variant(GetText()); };
+  params->OnSetVarValueProc = [this](const Variant& V) { SetValue(V); };
+  params->OnOpenDropDownFormProc = OnOpenDropDownForm;
   params->CheckShowDropDownForm(Handled);
 }
 
 void TCustomDBEditEh::ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                               bool& Handled) {
   if (!EditButton) return;
-  TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
-  params->SetEditControl(this);
-  params->SetEditButton(EditButton);
-  params->SetEditButtonControl(EditButtonControl);
-  params->SetDataLink(FDataLink.get());
-  params->SetField(Field());
-  params->OnCheckDataIsReadOnly = nullptr;
+  TDropDownFormCallParamsEh* params = BindDropDownFormParams(EditButton, EditButtonControl);
   params->OnGetActualDropDownFormProc = [this](TCustomForm*& Form, bool& FreeFormOnClose) {
     GetDefaultDropDownForm(Form, FreeFormOnClose);
   };
@@ -312,10 +314,6 @@ void TCustomDBEditEh::ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditBu
   params->OnOpenDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, TCustomForm*& Form,
                                           TDynVarsEh* DynParams) {
     BeforeShowDefaulEditDropDownForm(EditControl, Button, Form, DynParams);
-  };
-  params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
-                                           TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
-    DropDownFormCloseProc(EditControl, Button, Accept, DropDownForm, DynParams);
   };
   params->CheckShowDropDownForm(Handled);
 }
