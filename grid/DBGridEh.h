@@ -50,6 +50,7 @@
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridParams.h"
 #include "grid/GridFeaturesState.h"
+#include "grid/HeadTree.h"
 #include "grid/STFilter.h"
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -199,7 +200,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // A title element was pressed and is being followed.
   TDBGridEhState DBGridEhState() const { return FDBGridEhState; }
 
-  // ---- footers ----
+  // ---- footers (drawing: DBGridEhPaint*.cpp) ----
   // The text of footer row Row of Column.
   virtual String GetFooterValue(int Row, TColumnEh* Column);
   virtual void GetFooterParams(int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor& Background,
@@ -224,6 +225,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TDBGridEhSumList* SumList() const { return FSumList.get(); }
   void SetSumList(TDBGridEhSumList* Value) { FSumList->Assign(Value); }
   RTL_PUBLISH(SumList)
+
+  // ---- end of footers ----
 
   // ---- filters ----
   // The filter-row settings.
@@ -289,6 +292,19 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetSearchFilter(const String&) override {}
   void ClearSearchFilter() override {}
 
+  // ---- multi-level titles (DBGridEhMultiTitle.cpp) ----
+  // Multi-level titles are in use: the title parameters' MultiTitle, row
+  // panel off.
+  bool IsUseMultiTitle();
+  // The root of the title tree (owned by the grid) and a column's leaf
+  // (nullptr while the tree is not built).
+  THeadTreeNode* HeadTree() const { return FHeadTree.get(); }
+  THeadTreeNode* ColumnLeaf(TColumnEh* Column) const;
+  // The part of a title cell that belongs to the column itself: with
+  // multi-level titles the leaf's lower part, otherwise the whole cell.
+  TRect TitleLeafRect(TColumnEh* Column, const TRect& CellRect);
+  // ---- end of multi-level titles ----
+
   void SetDataSource(TDataSource* Value) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
@@ -352,7 +368,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void TrackButton(int X, int Y);
   void StopTracking();
 
-  // Drawing.
+  // ---- drawing (DBGridEhPaint*.cpp, DBGridEhBorder.cpp) ----
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) override;
   virtual void DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const TRect& ARect, TGridDrawState State);
   virtual void DrawIndicatorCell(int ARow, const TRect& ARect, TGridDrawState State);
@@ -361,6 +377,19 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
                            bool& IsExtent) override;
   void Paint() override;
+  // ---- end of drawing ----
+
+  // ---- multi-level titles (DBGridEhMultiTitle.cpp) ----
+  // Layout step: rebuilds the tree from the captions, measures its levels
+  // and returns the title row height.
+  virtual int LayoutMultiTitle();
+  // Clears the drawn marks of Node and everything below it (start of every
+  // paint).
+  void ClearPainted(THeadTreeNode* Node);
+  // Draws the strips of the upper levels above a column's title whose own
+  // part is LeafRect, each strip once per paint.
+  virtual void DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, TGridDrawState State);
+  // ---- end of multi-level titles ----
 
  private:
   void UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh);
@@ -404,6 +433,14 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSumListRecalcing = false;
   std::unique_ptr<TDBGridEhSumList> FSumList;
   std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
+  // ---- end of layout, rows, search and sorting state ----
+
+  // ---- drawing state ----
+  // ---- end of drawing state ----
+
+  // ---- multi-level title state ----
+  std::unique_ptr<THeadTreeNode> FHeadTree;
+  // ---- end of multi-level title state ----
 };
 
 class TDBGridEh : public TCustomDBGridEh {
