@@ -485,6 +485,7 @@ void TCustomDBGridEh::InternalLayout() {
   SetFixedColCount(FIndicatorOffset);
   SetColCount(std::max(FIndicatorOffset + 1, FIndicatorOffset + VisibleColumnCount()));
   CalcRowHeights();
+  if (FOptions.Contains(dgTitles) && IsUseMultiTitle()) FTitleRowHeight = LayoutMultiTitle();
   if (IsAutoFitColWidthsActiveMode() && VisibleColumnCount() > 0) {
     // The auto-fit columns share what the others leave of the client width,
     // in proportion to their shares.

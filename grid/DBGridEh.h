@@ -303,6 +303,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The part of a title cell that belongs to the column itself: with
   // multi-level titles the leaf's lower part, otherwise the whole cell.
   TRect TitleLeafRect(TColumnEh* Column, const TRect& CellRect);
+  // The caption shown in that part: the leaf's text.
+  String TitleLeafCaption(TColumnEh* Column);
   // ---- end of multi-level titles ----
 
   void SetDataSource(TDataSource* Value) override;

@@ -18,3 +18,5 @@ void TCustomDBGridEh::ClearPainted(THeadTreeNode*) {}
 void TCustomDBGridEh::DrawTitleHosts(TColumnEh*, const TRect&, TGridDrawState) {}
 
 TRect TCustomDBGridEh::TitleLeafRect(TColumnEh*, const TRect& CellRect) { return CellRect; }
+
+String TCustomDBGridEh::TitleLeafCaption(TColumnEh* Column) { return Column->Title()->Caption(); }

@@ -11,6 +11,7 @@
 // ---- dispatch ------------------------------------------------------------------------------
 
 void TCustomDBGridEh::Paint() {
+  ClearPainted(HeadTree());
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
 }
@@ -68,12 +69,16 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const
   FillCellRect(TitleParams()->GetActualFillStyle(), ARect, down, false, EmptyRect(), the3D, false,
                TitleParams()->SecondColor());
   if (!Column) return;
-  TRect textRect = ARect;
+  // With multi-level titles the column's own caption takes the leaf's part
+  // of the cell; the strips of the levels above are drawn once per paint.
+  const bool multi = IsUseMultiTitle();
+  TRect textRect = multi ? TitleLeafRect(Column, ARect) : ARect;
+  if (multi) DrawTitleHosts(Column, textRect, State);
   const int marking = Column->Title()->GetSortMarkingWidth();
   textRect.Right -= marking;
   C->Font()->Assign(Column->Title()->Font());
   WriteCellText(Column, C, textRect, false, Column->GetDataCellHorzOffset() + (down ? 1 : 0), 2 + (down ? 1 : 0),
-                Column->Title()->Caption(), Column->Title()->Alignment(), tlCenter, false,
+                multi ? TitleLeafCaption(Column) : Column->Title()->Caption(), Column->Title()->Alignment(), tlCenter, false,
                 Column->Title()->EndEllipsis(), 0, 0, true);
   const TSortMarkerEh marker = Column->Title()->SortMarker();
   if (marker != smNoneEh && marking > 0 && FStyle) {
