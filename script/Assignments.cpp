@@ -1,6 +1,7 @@
 #include "script/Assignments.h"
 
 #include "script/Designators.h"
+#include "script/Jumps.h"
 
 #include <typeinfo>
 
@@ -71,7 +72,17 @@ inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
   return true;
 }
 
+void TfsAssignmentStmt::Return() {
+  TfsScript* p = Program();
+  if (!p->JumpPending() && !p->Terminated()) FReturnExit->TfsExitStmt::Execute();
+}
+
 void TfsAssignmentStmt::Execute() {
+  Assign();
+  if (FReturnExit) Return();
+}
+
+void TfsAssignmentStmt::Assign() {
   if (!Enter()) return;
   if (!FVar) Optimize();
   if (FWholeTarget) {
@@ -125,6 +136,7 @@ void TfsCompoundAssignStmt<OpKind>::Execute() {
     ExecuteCompound<Times, VarWholeMul>();
   else
     ExecuteCompound<VarDiv, kNoWholeWay>();
+  if (ReturnExit()) Return();
 }
 
 template class TfsCompoundAssignStmt<coPlus>;

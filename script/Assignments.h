@@ -5,6 +5,8 @@
 
 #include "script/Statement.h"
 
+class TfsExitStmt;
+
 class TfsAssignmentStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
@@ -18,8 +20,17 @@ class TfsAssignmentStmt : public TfsStatement {
   void SetDesignator(std::unique_ptr<TfsDesignator> v);
   TfsCustomVariable* Expression() const { return FExpression.get(); }
   void SetExpression(std::unique_ptr<TfsCustomVariable> v);
+  // A return statement is this assignment of Result followed by an exit
+  // statement in the same list: the assignment runs the exit itself, as
+  // the list would next, and the raised exit then ends the list.
+  TfsExitStmt* ReturnExit() const { return FReturnExit; }
+  void SetReturnExit(TfsExitStmt* v) { FReturnExit = v; }
 
  protected:
+  // The assignment itself, without the exit of a return.
+  void Assign();
+  // The exit of a return, when the list would run it next.
+  void Return();
   // "x op= e": the whole-number short way through WholeOp (nullptr: none)
   // when it applies, else Op on the values.
   template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
@@ -43,6 +54,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // or plain variable operand: the Variant operator on the stored values.
   TfsCustomVariable* FVariantTarget = nullptr;
   const TfsExpressionNode* FLeafExpr = nullptr;
+  TfsExitStmt* FReturnExit = nullptr;
 };
 
 // The compound assignments: "x += e" (and "x := x + e" turned into it),

@@ -1,9 +1,9 @@
 #include "script/Designators.h"
 
+#include "script/BindingConsts.h"
 #include "script/ClassBindings.h"
 #include "script/Expressions.h"
 #include "script/Script.h"
-#include "script/BindingConsts.h"
 #include "script/ScriptConsts.h"
 #include "script/XMLDocument.h"
 
@@ -203,10 +203,12 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
 // final values after the caller's locals are back.
 Variant TfsCallDesignator::GetValue() {
   TfsDesignatorItem* step = Step(0);
-  auto* proc = static_cast<TfsProcVariable*>(step->Ref());
-  const int argc = std::min(proc->Count(), step->Count());
   if (!FArgsKnown) {
+    auto* proc = static_cast<TfsProcVariable*>(step->Ref());
+    const int argc = std::min(proc->Count(), step->Count());
     FArgsKnown = true;
+    FProc = proc;
+    FArgCount = argc;
     for (int k = 0; k < argc; ++k) {
       TfsCustomVariable* a = step->GetItem(k);
       if (auto* e = dynamic_cast<TfsExpression*>(a)) {
@@ -220,6 +222,8 @@ Variant TfsCallDesignator::GetValue() {
     }
     if (argc > 0) FParam0 = proc->Params(0)->PValue();
   }
+  TfsProcVariable* const proc = FProc;
+  const int argc = FArgCount;
   if (argc == 1 && !FByRef) {  // the common case, without a buffer
     const Variant a = FArgs[0]->GetValue();
     const TfsSavedLocals saved(proc);

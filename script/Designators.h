@@ -120,6 +120,8 @@ class TfsCallDesignator : public TfsDesignator {
   // argument, the expression tree of any other (found on the first call).
   std::vector<TfsCustomVariable*> FArgs;
   bool FArgsKnown = false;
+  TfsProcVariable* FProc = nullptr;  // the routine called
+  int FArgCount = 0;
   bool FByRef = false;         // a parameter takes its argument by reference
   Variant* FParam0 = nullptr;  // the first parameter's value
 };

@@ -172,16 +172,19 @@ void TfsSavedLocals::Save(TfsProcVariable* Proc) {
   if (Proc->FFrameItems != Proc->FProg->Count()) Proc->FindFrame();
   const std::vector<Variant*>& values = Proc->FFrameValues;
   const std::vector<TfsStringVariable*>& strings = Proc->FFrameStrings;
-  FValues.Reserve(int(values.size() + strings.size()));
-  for (const Variant* v : values) FValues.Append(*v);
-  FPlainCount = FValues.Count();
+  const int plain = int(values.size());
+  FValues.Reserve(plain + int(strings.size()));
+  FValues.AppendFrom(values.data(), plain);
+  FPlainCount = plain;
   for (TfsStringVariable* str : strings) FValues.Append(Variant(str->Str()));
 }
 
 void TfsSavedLocals::Restore() {
-  const std::vector<Variant*>& values = FProc->FFrameValues;
+  Variant* const* values = FProc->FFrameValues.data();
+  const int plain = FPlainCount;
+  for (int k = 0; k < plain; ++k) *values[k] = FValues[k];  // a copy: see ClearResult
+  const int m = FValues.Count() - plain;
+  if (m == 0) return;
   const std::vector<TfsStringVariable*>& strings = FProc->FFrameStrings;
-  for (int k = 0; k < FPlainCount; ++k) *values[size_t(k)] = FValues[k];  // a copy: see ClearResult
-  const int m = FValues.Count() - FPlainCount;
-  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[FPlainCount + k].AsString();
+  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[plain + k].AsString();
 }

@@ -87,6 +87,15 @@ class TfsValueBuffer {
   }
   // Copies V in (field by field for a plain value).
   void Append(const Variant& V) { new (&FData[FCount++]) Variant(V); }
+  // Copies in the values Values[0..Count-1] point to.
+  void AppendFrom(Variant* const* Values, int Count) {
+    Variant* const data = FData;
+    int made = FCount;
+    for (int k = 0; k < Count; ++k) {
+      new (&data[made]) Variant(*Values[k]);
+      FCount = ++made;  // counted once made: an error in a later copy frees it
+    }
+  }
   int Count() const { return FCount; }
   Variant& operator[](int Index) { return FData[Index]; }
 

@@ -19,35 +19,33 @@
 class TfsCondition {
  public:
   bool Test(TfsCustomVariable* Condition) {
-    if (!FKnown) Prepare(Condition);
-    bool b;
     if (FLeafLeft) {
-      // two constants or plain variables: their stored values compared
-      const Variant* a = FLeafLeft->LeafValue();
-      const Variant* c = FLeafRight->LeafValue();
-      if (a && c && VarIsWholeKind(*a) && VarIsWholeKind(*c)) return Compare(a->RawInt(), c->RawInt());
+      // two constants or plain variables: their stored values compared (a
+      // variable's host hook may replace its value: not short then)
+      const Variant* a = FLeftValue;
+      const Variant* c = FRightValue;
+      if ((!FLeftVar || !FLeftVar->OnGetVarValue) && (!FRightVar || !FRightVar->OnGetVarValue) && VarIsWholeKind(*a) &&
+          VarIsWholeKind(*c))
+        return Compare(a->RawInt(), c->RawInt());
     }
-    if (FWhole && FWhole->WholeTest(b)) return b;
-    return Condition->GetValue().AsBoolean();
+    return TestOther(Condition);
   }
 
  private:
   void Prepare(TfsCustomVariable* Condition);
-  bool Compare(Int64 a, Int64 b) const {
-    switch (FWhole->Whole()) {
-      case TfsExpressionNode::wkEq: return a == b;
-      case TfsExpressionNode::wkNonEq: return a != b;
-      case TfsExpressionNode::wkLess: return a < b;
-      case TfsExpressionNode::wkLessEq: return a <= b;
-      case TfsExpressionNode::wkGreat: return a > b;
-      default: return a >= b;
-    }
-  }
+  // Any other condition (and the first test, which finds the short way).
+  bool TestOther(TfsCustomVariable* Condition);
+  bool Compare(Int64 a, Int64 b) const { return TfsExpressionNode::CompareWhole(FCompareMask, a, b); }
   bool FKnown = false;
   const TfsExpressionNode* FWhole = nullptr;
-  // The operands of a comparison of two constants or plain variables.
+  unsigned FCompareMask = 0;  // TfsExpressionNode::CompareMask of the comparison
+  // The operands of a comparison of two constants or plain variables: their
+  // stored values, and the variables (nullptr for a constant).
   const TfsExpressionNode* FLeafLeft = nullptr;
-  const TfsExpressionNode* FLeafRight = nullptr;
+  const Variant* FLeftValue = nullptr;
+  const Variant* FRightValue = nullptr;
+  const TfsCustomVariable* FLeftVar = nullptr;
+  const TfsCustomVariable* FRightVar = nullptr;
 };
 
 // A statement list, and the base of every statement. Its entries are the

@@ -368,3 +368,41 @@ TEST_F(ScriptLang, UnitsServedAsIntermediateCode) {
   };
   EXPECT_EQ(R("RovaduDadudo", "uses 'hi.pas'; begin Hi end."), "hi");
 }
+
+TEST_F(ScriptLang, ReturnAssignsResultThenLeaves) {
+  // a return is the assignment of Result, then the exit: both take the line
+  // hook, the exit leaves enclosing loops and runs finally parts, and a stop
+  // raised while the value is computed leaves no exit to run
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"JScript",
+       "function f(n) { while (n < 5) { try { return n * 2; } finally { Print(\"f\"); } } return 0; }\r\n"
+       "Print(f(1)); Print(f(7));",
+       "f|2|0"},
+      {"V++Irovov",
+       "int f(int n) { for (n = n; n < 9; n++) { if (n > 2) return n + 1; } return 0; }\r\n{ Print(f(1)); }", "4"},
+      {"DozuvUzizuv", "Function F(n)\r\n  While True\r\n    Return n * 10\r\n  Wend\r\nEnd Function\r\nPrint(F(3))\r\n",
+       "30"},
+      {"JScript", "function f() { return Stop(); Print(\"never\"); }\r\nf(); Print(\"never\");", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TfsScript* p = prog.get();
+    p->AddMethod(QStringLiteral("function Stop: Variant"),
+                 TfsCallMethodEvent([p](TObject*, TClass, const String&, Variant&) {
+                   p->Terminate();
+                   return Variant(1);
+                 }));
+    EXPECT_EQ(R(c.lang, c.text), c.result);
+    Renew();
+  }
+  // the hook sees the call, the assignment (at the value) and the exit (at
+  // the return)
+  QStringList lines;
+  prog->OnRunLine = [&lines](TfsScript*, const String&, const String& pos) { lines << pos; };
+  EXPECT_EQ(R("JScript", "function f(n) {\r\n  return n;\r\n}\r\nPrint(f(4));"), "4");
+  EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("4:1 2:10 2:3"));
+}
