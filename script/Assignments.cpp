@@ -180,6 +180,14 @@ void TfsCallStmt::Execute() {
     Variant& cur = *v->PValue();
     Int64 r;
     const TVarType kind = cur.Kind();
+    if (kind == varInteger && !v->IsReadOnly()) {  // the common case first
+      r = cur.RawInt() + FStep;
+      if (VarWholeFitsInteger(r)) {
+        const Variant next{Integer(r)};
+        cur = next;  // copied: see PutWhole
+        return;
+      }
+    }
     if ((kind == varInteger || kind == varInt64) && !v->IsReadOnly() &&
         (FStep > 0 ? VarWholeAdd(cur.RawInt(), 1, r) : VarWholeSub(cur.RawInt(), 1, r))) {
       const Variant next = VarFromWhole(r, kind == varInt64);

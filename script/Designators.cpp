@@ -202,8 +202,8 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
 // routine's locals are saved; by-reference arguments get the parameters'
 // final values after the caller's locals are back.
 Variant TfsCallDesignator::GetValue() {
-  TfsDesignatorItem* step = Step(0);
   if (!FArgsKnown) {
+    TfsDesignatorItem* step = Step(0);
     auto* proc = static_cast<TfsProcVariable*>(step->Ref());
     const int argc = std::min(proc->Count(), step->Count());
     FArgsKnown = true;
@@ -220,12 +220,15 @@ Variant TfsCallDesignator::GetValue() {
       FArgs.push_back(a);
       if (proc->Params(k)->IsVarParam()) FByRef = true;
     }
-    if (argc > 0) FParam0 = proc->Params(0)->PValue();
+    if (argc > 0) {
+      FParam0 = proc->Params(0)->PValue();
+      FArg0 = FArgs[0];
+    }
   }
   TfsProcVariable* const proc = FProc;
   const int argc = FArgCount;
   if (argc == 1 && !FByRef) {  // the common case, without a buffer
-    const Variant a = FArgs[0]->GetValue();
+    const Variant a = FArg0->GetValue();
     const TfsSavedLocals saved(proc);
     *FParam0 = a;  // taken unconverted
     return proc->TfsProcVariable::GetValue();
@@ -237,6 +240,7 @@ Variant TfsCallDesignator::GetValue() {
     args.Append(v);  // a copy: see TfsProcVariable::ClearResult
   }
   Variant result = Invoke(proc, args, FByRef);
+  TfsDesignatorItem* step = Step(0);
   if (FByRef)
     for (int k = 0; k < argc; ++k)
       if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);

@@ -122,8 +122,9 @@ class TfsCallDesignator : public TfsDesignator {
   bool FArgsKnown = false;
   TfsProcVariable* FProc = nullptr;  // the routine called
   int FArgCount = 0;
-  bool FByRef = false;         // a parameter takes its argument by reference
-  Variant* FParam0 = nullptr;  // the first parameter's value
+  bool FByRef = false;                 // a parameter takes its argument by reference
+  Variant* FParam0 = nullptr;          // the first parameter's value
+  TfsCustomVariable* FArg0 = nullptr;  // and what its argument is read from
 };
 
 // The designator of the direct kind D's kind allows (variable, character

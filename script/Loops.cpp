@@ -78,7 +78,7 @@ void TfsCppForStmt::Execute() {
   if (FIncrement) {
     while (!Program()->Terminated() && ConditionHolds() && RunBody()) FIncrement->TfsCallStmt::Execute();
   } else {
-    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->Execute();
+    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->RunList();
   }
   EndLoop();
 }

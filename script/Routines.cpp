@@ -88,7 +88,11 @@ Variant TfsProcVariable::GetValue() {
     else
       ClearResult();
   }
-  FProg->RunStatements();
+  {
+    // the local program's statements, as RunStatements runs them
+    const TfsRunState state(FProg.get());
+    FProg->Statement()->RunList();
+  }
   if (!FIsFunc) return Variant::Null();
   TfsCustomVariable* r = RefItem();
   // A plain Result without a host hook is read in place.
@@ -135,6 +139,8 @@ void TfsProcVariable::FindFrame() {
     }
   }
   FFrameItems = FProg->Count();
+  FFramePlain = int(FFrameValues.size());
+  FFrameTexts = int(FFrameStrings.size());
 }
 
 // ------------------------------------------------------------ calling routines
@@ -170,13 +176,13 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 void TfsSavedLocals::Save(TfsProcVariable* Proc) {
   FProc = Proc;
   if (Proc->FFrameItems != Proc->FProg->Count()) Proc->FindFrame();
-  const std::vector<Variant*>& values = Proc->FFrameValues;
-  const std::vector<TfsStringVariable*>& strings = Proc->FFrameStrings;
-  const int plain = int(values.size());
-  FValues.Reserve(plain + int(strings.size()));
-  FValues.AppendFrom(values.data(), plain);
+  const int plain = Proc->FFramePlain;
+  const int texts = Proc->FFrameTexts;
+  FValues.Reserve(plain + texts);
+  FValues.AppendFrom(Proc->FFrameValues.data(), plain);
   FPlainCount = plain;
-  for (TfsStringVariable* str : strings) FValues.Append(Variant(str->Str()));
+  if (texts > 0)
+    for (TfsStringVariable* str : Proc->FFrameStrings) FValues.Append(Variant(str->Str()));
 }
 
 void TfsSavedLocals::Restore() {

@@ -54,6 +54,8 @@ class TfsProcVariable : public TfsCustomVariable {
   std::vector<Variant*> FFrameValues;
   std::vector<TfsStringVariable*> FFrameStrings;
   int FFrameItems = -1;  // the local program's item count the frame was found for
+  int FFramePlain = 0;   // the sizes of the two lists
+  int FFrameTexts = 0;
   // Result: a plain variable (of type Integer, of type Variant), or another
   // kind.
   enum { rkUnknown, rkPlain, rkInt, rkVariant, rkOther } FResultKind = rkUnknown;
@@ -89,11 +91,10 @@ class TfsValueBuffer {
   void Append(const Variant& V) { new (&FData[FCount++]) Variant(V); }
   // Copies in the values Values[0..Count-1] point to.
   void AppendFrom(Variant* const* Values, int Count) {
-    Variant* const data = FData;
-    int made = FCount;
-    for (int k = 0; k < Count; ++k) {
-      new (&data[made]) Variant(*Values[k]);
-      FCount = ++made;  // counted once made: an error in a later copy frees it
+    Variant* out = FData + FCount;
+    for (int k = 0; k < Count; ++k, ++out) {
+      new (out) Variant(*Values[k]);
+      ++FCount;  // counted once made: an error in a later copy frees it
     }
   }
   int Count() const { return FCount; }

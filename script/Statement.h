@@ -65,9 +65,23 @@ class TfsStatement : public TObject {
   // Appends a child statement and returns it.
   template <typename T>
   T* Add(std::unique_ptr<T> Stmt) {
-    return FItems.Add(std::move(Stmt));
+    T* added = FItems.Add(std::move(Stmt));
+    FSingle = FItems.Count() == 1 ? added : nullptr;
+    return added;
   }
-  void Clear() { FItems.Clear(); }
+  void Clear() {
+    FSingle = nullptr;
+    FItems.Clear();
+  }
+  // Runs the statements of the list as Execute does, without the virtual
+  // call; a list of one statement runs it directly.
+  void RunList() {
+    if (FSingle) {
+      if (!FProgram->Terminated()) FSingle->Execute();
+    } else {
+      TfsStatement::Execute();
+    }
+  }
 
   TfsScript* Program() const { return FProgram; }
   const String& SourcePos() const { return FSourcePos; }
@@ -88,6 +102,7 @@ class TfsStatement : public TObject {
 
  private:
   TfsOwnedList<TfsStatement> FItems;
+  TfsStatement* FSingle = nullptr;  // the statement of a list of one
   TfsScript* FProgram;
   String FSourcePos;
   String FUnitName;
@@ -126,7 +141,7 @@ inline bool TfsStatement::Enter() {
 }
 
 inline bool TfsStatement::RunBody() {
-  TfsStatement::Execute();
+  RunList();
   TfsScript* p = FProgram;
   if (p->BreakCalled() || p->ExitCalled()) return false;
   p->SetContinueCalled(false);
