@@ -3,6 +3,7 @@
 #include "script/BindingConsts.h"
 #include "script/ClassBindings.h"
 #include "script/Expressions.h"
+#include "script/SavedLocals.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
 #include "script/XMLDocument.h"
@@ -202,7 +203,19 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
 // routine's locals are saved; by-reference arguments get the parameters'
 // final values after the caller's locals are back.
 Variant TfsCallDesignator::GetValue() {
-  if (!FArgsKnown) {
+  if (!FArgsKnown) Prepare();
+  if (FArgCount == 1 && !FByRef) {  // the common case, without a buffer
+    TfsProcVariable* const proc = FProc;
+    const Variant a = FArg0->GetValue();
+    const TfsSavedLocals saved(proc);
+    *FParam0 = a;  // taken unconverted
+    return proc->TfsProcVariable::GetValue();
+  }
+  return CallWithBuffer();
+}
+
+void TfsCallDesignator::Prepare() {
+  {
     TfsDesignatorItem* step = Step(0);
     auto* proc = static_cast<TfsProcVariable*>(step->Ref());
     const int argc = std::min(proc->Count(), step->Count());
@@ -225,14 +238,11 @@ Variant TfsCallDesignator::GetValue() {
       FArg0 = FArgs[0];
     }
   }
+}
+
+Variant TfsCallDesignator::CallWithBuffer() {
   TfsProcVariable* const proc = FProc;
   const int argc = FArgCount;
-  if (argc == 1 && !FByRef) {  // the common case, without a buffer
-    const Variant a = FArg0->GetValue();
-    const TfsSavedLocals saved(proc);
-    *FParam0 = a;  // taken unconverted
-    return proc->TfsProcVariable::GetValue();
-  }
   TfsValueBuffer args;
   args.Reserve(argc);
   for (int k = 0; k < argc; ++k) {

@@ -116,6 +116,10 @@ class TfsCallDesignator : public TfsDesignator {
   Variant GetValue() override;
 
  private:
+  // Finds what the arguments are read from (on the first call).
+  void Prepare();
+  // Any call but the common one of one argument taken by value.
+  Variant CallWithBuffer();
   // What each argument is read from: the variable of a one-variable
   // argument, the expression tree of any other (found on the first call).
   std::vector<TfsCustomVariable*> FArgs;

@@ -1,5 +1,6 @@
 #include "script/Routines.h"
 
+#include "script/SavedLocals.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
 #include "script/Statements.h"
@@ -173,24 +174,14 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 
 // The values are copied out (the re-entering call starts from them, as a
 // routine's locals keep their values between calls) and moved back.
-void TfsSavedLocals::Save(TfsProcVariable* Proc) {
-  FProc = Proc;
-  if (Proc->FFrameItems != Proc->FProg->Count()) Proc->FindFrame();
-  const int plain = Proc->FFramePlain;
-  const int texts = Proc->FFrameTexts;
-  FValues.Reserve(plain + texts);
-  FValues.AppendFrom(Proc->FFrameValues.data(), plain);
-  FPlainCount = plain;
-  if (texts > 0)
-    for (TfsStringVariable* str : Proc->FFrameStrings) FValues.Append(Variant(str->Str()));
+void TfsSavedLocals::FindFrame(TfsProcVariable* Proc) { Proc->FindFrame(); }
+
+void TfsSavedLocals::SaveTexts() {
+  for (TfsStringVariable* str : FProc->FFrameStrings) FValues.Append(Variant(str->Str()));
 }
 
-void TfsSavedLocals::Restore() {
-  Variant* const* values = FProc->FFrameValues.data();
-  const int plain = FPlainCount;
-  for (int k = 0; k < plain; ++k) *values[k] = FValues[k];  // a copy: see ClearResult
-  const int m = FValues.Count() - plain;
-  if (m == 0) return;
+void TfsSavedLocals::RestoreTexts() {
   const std::vector<TfsStringVariable*>& strings = FProc->FFrameStrings;
-  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[plain + k].AsString();
+  const int m = FValues.Count() - FPlainCount;
+  for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[FPlainCount + k].AsString();
 }
