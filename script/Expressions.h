@@ -158,6 +158,46 @@ class TfsExpressionNode : public TfsCustomVariable {
   TfsCustomVariable* FWholeVar = nullptr;
 };
 
+// A whole-number operand of the shapes most expressions have, read without
+// walking its tree: a constant or plain variable, or one + - * div mod on
+// two of them. Reads as TfsExpressionNode::WholeValue does (false where the
+// short way does not apply).
+class TfsWholeOperand {
+ public:
+  // Takes Node when it has one of these shapes; false otherwise.
+  bool Take(const TfsExpressionNode* Node);
+  bool Read(Int64& Value) const {
+    if (!ReadLeaf(FA, FAVar, Value)) return false;
+    return FOp == TfsExpressionNode::wkNone || ReadOperation(Value);
+  }
+
+ private:
+  bool ReadOperation(Int64& Value) const {
+    Int64 b;
+    if (!ReadLeaf(FB, FBVar, b)) return false;
+    switch (FOp) {
+      case TfsExpressionNode::wkAdd: return VarWholeAdd(Value, b, Value);
+      case TfsExpressionNode::wkSub: return VarWholeSub(Value, b, Value);
+      case TfsExpressionNode::wkMul: return VarWholeMul(Value, b, Value);
+      case TfsExpressionNode::wkDivInt: return VarWholeDiv(Value, b, Value);
+      default: return VarWholeMod(Value, b, Value);
+    }
+  }
+  static bool ReadLeaf(const Variant* V, const TfsCustomVariable* Var, Int64& Value) {
+    if (Var && Var->OnGetVarValue) return false;  // a host hook may replace the value
+    if (!VarIsWholeKind(*V)) return false;
+    Value = V->RawInt();
+    return true;
+  }
+  // The stored values of the operands and their variables (nullptr for a
+  // constant); FOp wkNone: FA alone.
+  const Variant* FA = nullptr;
+  const TfsCustomVariable* FAVar = nullptr;
+  const Variant* FB = nullptr;
+  const TfsCustomVariable* FBVar = nullptr;
+  TfsExpressionNode::TfsWholeKind FOp = TfsExpressionNode::wkNone;
+};
+
 // A constant.
 class TfsOperandNode : public TfsExpressionNode {
  public:

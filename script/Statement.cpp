@@ -8,23 +8,14 @@ void TfsCondition::Prepare(TfsCustomVariable* Condition) {
     if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq && e->Root()->WholeTree()) {
       FWhole = e->Root();
       FCompareMask = TfsExpressionNode::CompareMask(FWhole->Whole());
-      auto leaf = [](const TfsExpressionNode* n) {
-        return n->Whole() == TfsExpressionNode::wkConst || n->Whole() == TfsExpressionNode::wkVar;
-      };
-      if (leaf(FWhole->Left()) && leaf(FWhole->Right())) {
-        FLeafLeft = FWhole->Left();
-        FLeftValue = FLeafLeft->LeafStore();
-        FLeftVar = FLeafLeft->LeafVariable();
-        FRightValue = FWhole->Right()->LeafStore();
-        FRightVar = FWhole->Right()->LeafVariable();
-      }
+      FShort = FLeft.Take(FWhole->Left()) && FRight.Take(FWhole->Right());
     }
 }
 
 bool TfsCondition::TestOther(TfsCustomVariable* Condition) {
   if (!FKnown) {
     Prepare(Condition);
-    if (FLeafLeft) return Test(Condition);
+    if (FShort) return Test(Condition);
   }
   bool b;
   if (FWhole && FWhole->WholeTest(b)) return b;

@@ -19,14 +19,10 @@
 class TfsCondition {
  public:
   bool Test(TfsCustomVariable* Condition) {
-    if (FLeafLeft) {
-      // two constants or plain variables: their stored values compared (a
-      // variable's host hook may replace its value: not short then)
-      const Variant* a = FLeftValue;
-      const Variant* c = FRightValue;
-      if ((!FLeftVar || !FLeftVar->OnGetVarValue) && (!FRightVar || !FRightVar->OnGetVarValue) && VarIsWholeKind(*a) &&
-          VarIsWholeKind(*c))
-        return Compare(a->RawInt(), c->RawInt());
+    if (FShort) {
+      // operands of the common shapes read in place
+      Int64 a, b;
+      if (FLeft.Read(a) && FRight.Read(b)) return Compare(a, b);
     }
     return TestOther(Condition);
   }
@@ -39,13 +35,11 @@ class TfsCondition {
   bool FKnown = false;
   const TfsExpressionNode* FWhole = nullptr;
   unsigned FCompareMask = 0;  // TfsExpressionNode::CompareMask of the comparison
-  // The operands of a comparison of two constants or plain variables: their
-  // stored values, and the variables (nullptr for a constant).
-  const TfsExpressionNode* FLeafLeft = nullptr;
-  const Variant* FLeftValue = nullptr;
-  const Variant* FRightValue = nullptr;
-  const TfsCustomVariable* FLeftVar = nullptr;
-  const TfsCustomVariable* FRightVar = nullptr;
+  // The operands of a comparison whose both sides have a shape of
+  // TfsWholeOperand.
+  bool FShort = false;
+  TfsWholeOperand FLeft;
+  TfsWholeOperand FRight;
 };
 
 // A statement list, and the base of every statement. Its entries are the
