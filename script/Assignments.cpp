@@ -74,7 +74,7 @@ inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
 
 void TfsAssignmentStmt::Return() {
   TfsScript* p = Program();
-  if (!p->JumpPending() && !p->Terminated()) FReturnExit->TfsExitStmt::Execute();
+  if (!p->JumpPending() && !p->Terminated()) FReturnExit->Leave();
 }
 
 void TfsAssignmentStmt::Execute() {

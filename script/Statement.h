@@ -72,7 +72,7 @@ class TfsStatement : public TObject {
   void RunList() {
     if (FSingle) {
       if (!FProgram->Terminated()) FSingle->Execute();
-    } else {
+    } else if (FItems.begin() != FItems.end()) {
       TfsStatement::Execute();
     }
   }
