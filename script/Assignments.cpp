@@ -72,7 +72,7 @@ inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
   return true;
 }
 
-void TfsAssignmentStmt::Return() {
+inline void TfsAssignmentStmt::Return() {
   TfsScript* p = Program();
   if (!p->JumpPending() && !p->Terminated()) FReturnExit->Leave();
 }

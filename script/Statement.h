@@ -67,6 +67,12 @@ class TfsStatement : public TObject {
     FSingle = nullptr;
     FItems.Clear();
   }
+  // The exit of a return (see TfsAssignmentStmt::ReturnExit) was just added
+  // after its assignment: the list never reaches it, so a list of the two
+  // runs as a list of the assignment alone.
+  void ReturnExitAdded() {
+    if (FItems.Count() == 2) FSingle = FItems.Get(0);
+  }
   // Runs the statements of the list as Execute does, without the virtual
   // call; a list of one statement runs it directly.
   void RunList() {
