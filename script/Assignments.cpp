@@ -34,12 +34,14 @@ void TfsAssignmentStmt::Optimize() {
   // when their values allow it.
   FWholeTarget = nullptr;
   FWholeExpr = nullptr;
+  FWholeShort = false;
   if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) &&
       (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && e && e->Root() &&
       e->Root()->Whole() != TfsExpressionNode::wkNone && e->Root()->Whole() < TfsExpressionNode::wkEq &&
       e->Root()->WholeTree()) {
     FWholeTarget = FVar;
     FWholeExpr = e->Root();
+    FWholeShort = FWholeOperand.Take(FWholeExpr);
   }
   FVariantTarget = nullptr;
   FLeafExpr = nullptr;
@@ -87,7 +89,7 @@ void TfsAssignmentStmt::Assign() {
   if (!FVar) Optimize();
   if (FWholeTarget) {
     Int64 v;
-    if (FWholeExpr->WholeValue(v) && PutWhole(v)) return;
+    if (WholeExpr(v) && PutWhole(v)) return;
   }
   if (FVariantTarget && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly()) {
     // a plain Variant variable keeps what it is given
@@ -101,11 +103,17 @@ void TfsAssignmentStmt::Assign() {
 template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
 void TfsAssignmentStmt::ExecuteCompound() {
   if (!Enter()) return;
-  if (!FVar) Optimize();
   if constexpr (WholeOp != nullptr) {
     Int64 cur, v, r;
-    if (FWholeTarget && WholeTarget(cur) && FWholeExpr->WholeValue(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
+    if (FWholeTarget && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
   }
+  CompoundOther<Op>();
+}
+
+// The rest of ExecuteCompound (apart, so that the short way stays small).
+template <Variant (*Op)(const Variant&, const Variant&)>
+[[gnu::noinline]] void TfsAssignmentStmt::CompoundOther() {
+  if (!FVar) Optimize();  // the first run takes the Variant way, which the short one agrees with
   if (FVariantTarget && FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
     if (const Variant* operand = FLeafExpr->LeafValue()) {
       Variant& stored = *FVariantTarget->PValue();
@@ -170,24 +178,36 @@ void TfsCallStmt::FindPlainTarget() {
 }
 
 void TfsCallStmt::Execute() {
+  if (FStep != 0) return Step();
   if (!Enter()) return;
-  if (FStep == 0) {
-    FDesignator->SetNeedResult(false);
-    FDesignator->GetValue();
-  } else if (TfsCustomVariable* v = PlainTarget()) {
-    // a plain variable is read in place; a whole value of its own kind is
-    // written in place (the kind the Variant operator gives)
+  FDesignator->SetNeedResult(false);
+  FDesignator->GetValue();
+}
+
+void TfsCallStmt::Step() {
+  if (!Enter()) return;
+  if (TfsCustomVariable* v = PlainTarget()) {
+    // the common case: an Integer that stays one, written in place
     Variant& cur = *v->PValue();
-    Int64 r;
-    const TVarType kind = cur.Kind();
-    if (kind == varInteger && !v->IsReadOnly()) {  // the common case first
-      r = cur.RawInt() + FStep;
+    if (cur.Kind() == varInteger && !v->IsReadOnly()) {
+      const Int64 r = cur.RawInt() + FStep;
       if (VarWholeFitsInteger(r)) {
         const Variant next{Integer(r)};
         cur = next;  // copied: see PutWhole
         return;
       }
     }
+  }
+  StepOther();
+}
+
+void TfsCallStmt::StepOther() {
+  if (TfsCustomVariable* v = PlainTarget()) {
+    // a plain variable is read in place; a whole value of its own kind is
+    // written in place (the kind the Variant operator gives)
+    Variant& cur = *v->PValue();
+    Int64 r;
+    const TVarType kind = cur.Kind();
     if ((kind == varInteger || kind == varInt64) && !v->IsReadOnly() &&
         (FStep > 0 ? VarWholeAdd(cur.RawInt(), 1, r) : VarWholeSub(cur.RawInt(), 1, r))) {
       const Variant next = VarFromWhole(r, kind == varInt64);

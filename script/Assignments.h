@@ -35,6 +35,8 @@ class TfsAssignmentStmt : public TfsStatement {
   // when it applies, else Op on the values.
   template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
   void ExecuteCompound();
+  template <Variant (*Op)(const Variant&, const Variant&)>
+  void CompoundOther();
 
  private:
   // The target's current whole value; false when the short way can't read it.
@@ -50,6 +52,11 @@ class TfsAssignmentStmt : public TfsStatement {
   // the target and the expression's tree (see TfsExpressionNode::WholeValue).
   TfsCustomVariable* FWholeTarget = nullptr;
   const TfsExpressionNode* FWholeExpr = nullptr;
+  // The expression read in place when its shape allows (FWholeShort).
+  bool FWholeShort = false;
+  TfsWholeOperand FWholeOperand;
+  // The whole value of the expression; false when the short way can't read it.
+  bool WholeExpr(Int64& Value) const { return FWholeShort ? FWholeOperand.Read(Value) : FWholeExpr->WholeValue(Value); }
   // The short way of "x op= e" for a plain Variant variable and a constant
   // or plain variable operand: the Variant operator on the stored values.
   TfsCustomVariable* FVariantTarget = nullptr;
@@ -93,6 +100,8 @@ class TfsCallStmt : public TfsStatement {
   const String& Modificator() const { return FModificator; }
   // An increment or decrement statement ("i++", "i--").
   bool IsStep() const { return FStep != 0; }
+  // Runs an increment or decrement statement.
+  void Step();
   void SetModificator(const String& v) {
     FModificator = v;
     FStep = v.isEmpty() ? 0 : v == QLatin1String("+") ? 1 : -1;
@@ -107,6 +116,8 @@ class TfsCallStmt : public TfsStatement {
     return FPlainTarget && !FPlainTarget->OnGetVarValue ? FPlainTarget : nullptr;
   }
   void FindPlainTarget();
+  // An increment or decrement of any but an Integer plain variable.
+  void StepOther();
 
   String FModificator;
   int FStep = 0;

@@ -76,7 +76,7 @@ void TfsCppForStmt::Execute() {
       if (auto* c = dynamic_cast<TfsCallStmt*>(FSecondStmt->GetItem(0)); c && c->IsStep()) FIncrement = c;
   }
   if (FIncrement) {
-    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FIncrement->TfsCallStmt::Execute();
+    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FIncrement->Step();
   } else {
     while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->RunList();
   }
