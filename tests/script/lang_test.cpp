@@ -406,3 +406,30 @@ TEST_F(ScriptLang, ReturnAssignsResultThenLeaves) {
   EXPECT_EQ(R("JScript", "function f(n) {\r\n  return n;\r\n}\r\nPrint(f(4));"), "4");
   EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("4:1 2:10 2:3"));
 }
+
+TEST_F(ScriptLang, IncrementsFollowTheVariantRules) {
+  // an Integer that leaves its range becomes an Int64 in a Variant, is kept
+  // by an Int64 and is an overflow error in an Integer variable
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"JScript", "var i = 2147483646, j = -2147483647; i++; i++; j--; j--; Print(i); Print(j);",
+       "2147483648|-2147483649"},
+      {"V++Irovov", "Int64 k = 2147483647; Variant v = 1.5;\r\n{ k++; v++; Print(k); Print(v); }", "2147483648|2.5"},
+      {"V++Irovov", "int n = 2147483647;\r\n{ n--; Print(n); n++; n++; }", "run-time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (std::string(c.result) == "run-time") {
+      ASSERT_TRUE(Compile(QString::fromLatin1(c.lang), QString::fromUtf8(c.text)));
+      printed.clear();
+      EXPECT_THROW(prog->Execute(), Exception);
+      EXPECT_EQ(printed.join(QLatin1Char('|')), QStringLiteral("2147483646"));
+    } else {
+      EXPECT_EQ(R(c.lang, c.text), c.result);
+    }
+    Renew();
+  }
+}
