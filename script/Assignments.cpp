@@ -106,6 +106,17 @@ void TfsAssignmentStmt::ExecuteCompound() {
   if constexpr (WholeOp != nullptr) {
     Int64 cur, v, r;
     if (FWholeTarget && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
+    if (FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
+      if (const Variant* operand = FLeafExpr->LeafValue()) {
+        // a plain Variant variable and a whole operand: the Variant operator's
+        // own whole way, in place
+        Variant& stored = *FVariantTarget->PValue();
+        if (VarIsWholeKind(stored) && VarIsWholeKind(*operand) && WholeOp(stored.RawInt(), operand->RawInt(), r)) {
+          const Variant next = VarFromWhole(r, VarEitherInt64(stored, *operand));
+          stored = next;  // copied: see PutWhole
+          return;
+        }
+      }
   }
   CompoundOther<Op>();
 }
