@@ -407,9 +407,10 @@ TEST_F(ScriptLang, ReturnAssignsResultThenLeaves) {
   EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("4:1 2:10 2:3"));
 }
 
-TEST_F(ScriptLang, IncrementsFollowTheVariantRules) {
+TEST_F(ScriptLang, StepsAndCompoundsFollowTheVariantRules) {
   // an Integer that leaves its range becomes an Int64 in a Variant, is kept
-  // by an Int64 and is an overflow error in an Integer variable
+  // by an Int64 and is an overflow error in an Integer variable; a Variant
+  // that became an Int64 stays one
   const struct {
     const char* lang;
     const char* text;
@@ -417,6 +418,9 @@ TEST_F(ScriptLang, IncrementsFollowTheVariantRules) {
   } cases[] = {
       {"JScript", "var i = 2147483646, j = -2147483647; i++; i++; j--; j--; Print(i); Print(j);",
        "2147483648|-2147483649"},
+      {"JScript",
+       "var s = 2147483647, f = 0.5; s += 1; Print(s); s -= 2147483649; Print(s); s *= 3; Print(s); f += 1; Print(f);",
+       "2147483648|-1|-3|1.5"},
       {"V++Irovov", "Int64 k = 2147483647; Variant v = 1.5;\r\n{ k++; v++; Print(k); Print(v); }", "2147483648|2.5"},
       {"V++Irovov", "int n = 2147483647;\r\n{ n--; Print(n); n++; n++; }", "run-time"},
   };
