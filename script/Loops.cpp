@@ -58,7 +58,8 @@ void TfsVbForStmt::Execute() {
   while (!Program()->Terminated() && (down ? cur >= last : cur <= last)) {
     *store = cur;
     if (!RunBody()) break;
-    cur = cur + step;
+    const Variant next = cur + step;
+    cur = next;  // copied: see TfsForStmt::Execute
   }
   EndLoop();
 }
