@@ -1,6 +1,7 @@
 #include "script/Assignments.h"
 
 #include "script/Designators.h"
+#include "script/Jumps.h"
 
 #include <typeinfo>
 
@@ -33,12 +34,14 @@ void TfsAssignmentStmt::Optimize() {
   // when their values allow it.
   FWholeTarget = nullptr;
   FWholeExpr = nullptr;
+  FWholeShort = false;
   if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) &&
       (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && e && e->Root() &&
       e->Root()->Whole() != TfsExpressionNode::wkNone && e->Root()->Whole() < TfsExpressionNode::wkEq &&
       e->Root()->WholeTree()) {
     FWholeTarget = FVar;
     FWholeExpr = e->Root();
+    FWholeShort = FWholeOperand.Take(FWholeExpr);
   }
   FVariantTarget = nullptr;
   FLeafExpr = nullptr;
@@ -71,12 +74,22 @@ inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
   return true;
 }
 
+inline void TfsAssignmentStmt::Return() {
+  TfsScript* p = Program();
+  if (!p->JumpPending() && !p->Terminated()) FReturnExit->Leave();
+}
+
 void TfsAssignmentStmt::Execute() {
+  Assign();
+  if (FReturnExit) Return();
+}
+
+void TfsAssignmentStmt::Assign() {
   if (!Enter()) return;
   if (!FVar) Optimize();
   if (FWholeTarget) {
     Int64 v;
-    if (FWholeExpr->WholeValue(v) && PutWhole(v)) return;
+    if (WholeExpr(v) && PutWhole(v)) return;
   }
   if (FVariantTarget && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly()) {
     // a plain Variant variable keeps what it is given
@@ -90,11 +103,28 @@ void TfsAssignmentStmt::Execute() {
 template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
 void TfsAssignmentStmt::ExecuteCompound() {
   if (!Enter()) return;
-  if (!FVar) Optimize();
   if constexpr (WholeOp != nullptr) {
     Int64 cur, v, r;
-    if (FWholeTarget && WholeTarget(cur) && FWholeExpr->WholeValue(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
+    if (FWholeTarget && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
+    if (FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
+      if (const Variant* operand = FLeafExpr->LeafValue()) {
+        // a plain Variant variable and a whole operand: the Variant operator's
+        // own whole way, in place
+        Variant& stored = *FVariantTarget->PValue();
+        if (VarIsWholeKind(stored) && VarIsWholeKind(*operand) && WholeOp(stored.RawInt(), operand->RawInt(), r)) {
+          const Variant next = VarFromWhole(r, VarEitherInt64(stored, *operand));
+          stored = next;  // copied: see PutWhole
+          return;
+        }
+      }
   }
+  CompoundOther<Op>();
+}
+
+// The rest of ExecuteCompound (apart, so that the short way stays small).
+template <Variant (*Op)(const Variant&, const Variant&)>
+[[gnu::noinline]] void TfsAssignmentStmt::CompoundOther() {
+  if (!FVar) Optimize();  // the first run takes the Variant way, which the short one agrees with
   if (FVariantTarget && FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
     if (const Variant* operand = FLeafExpr->LeafValue()) {
       Variant& stored = *FVariantTarget->PValue();
@@ -125,6 +155,7 @@ void TfsCompoundAssignStmt<OpKind>::Execute() {
     ExecuteCompound<Times, VarWholeMul>();
   else
     ExecuteCompound<VarDiv, kNoWholeWay>();
+  if (ReturnExit()) Return();
 }
 
 template class TfsCompoundAssignStmt<coPlus>;
@@ -158,11 +189,31 @@ void TfsCallStmt::FindPlainTarget() {
 }
 
 void TfsCallStmt::Execute() {
+  if (FStep != 0) return Step();
   if (!Enter()) return;
-  if (FStep == 0) {
-    FDesignator->SetNeedResult(false);
-    FDesignator->GetValue();
-  } else if (TfsCustomVariable* v = PlainTarget()) {
+  FDesignator->SetNeedResult(false);
+  FDesignator->GetValue();
+}
+
+void TfsCallStmt::Step() {
+  if (!Enter()) return;
+  if (TfsCustomVariable* v = PlainTarget()) {
+    // the common case: an Integer that stays one, written in place
+    Variant& cur = *v->PValue();
+    if (cur.Kind() == varInteger && !v->IsReadOnly()) {
+      const Int64 r = cur.RawInt() + FStep;
+      if (VarWholeFitsInteger(r)) {
+        const Variant next{Integer(r)};
+        cur = next;  // copied: see PutWhole
+        return;
+      }
+    }
+  }
+  StepOther();
+}
+
+void TfsCallStmt::StepOther() {
+  if (TfsCustomVariable* v = PlainTarget()) {
     // a plain variable is read in place; a whole value of its own kind is
     // written in place (the kind the Variant operator gives)
     Variant& cur = *v->PValue();

@@ -5,6 +5,8 @@
 
 #include "script/Statement.h"
 
+class TfsExitStmt;
+
 class TfsAssignmentStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
@@ -18,12 +20,23 @@ class TfsAssignmentStmt : public TfsStatement {
   void SetDesignator(std::unique_ptr<TfsDesignator> v);
   TfsCustomVariable* Expression() const { return FExpression.get(); }
   void SetExpression(std::unique_ptr<TfsCustomVariable> v);
+  // A return statement is this assignment of Result followed by an exit
+  // statement in the same list: the assignment runs the exit itself, as
+  // the list would next, and the raised exit then ends the list.
+  TfsExitStmt* ReturnExit() const { return FReturnExit; }
+  void SetReturnExit(TfsExitStmt* v) { FReturnExit = v; }
 
  protected:
+  // The assignment itself, without the exit of a return.
+  void Assign();
+  // The exit of a return, when the list would run it next.
+  void Return();
   // "x op= e": the whole-number short way through WholeOp (nullptr: none)
   // when it applies, else Op on the values.
   template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
   void ExecuteCompound();
+  template <Variant (*Op)(const Variant&, const Variant&)>
+  void CompoundOther();
 
  private:
   // The target's current whole value; false when the short way can't read it.
@@ -39,10 +52,16 @@ class TfsAssignmentStmt : public TfsStatement {
   // the target and the expression's tree (see TfsExpressionNode::WholeValue).
   TfsCustomVariable* FWholeTarget = nullptr;
   const TfsExpressionNode* FWholeExpr = nullptr;
+  // The expression read in place when its shape allows (FWholeShort).
+  bool FWholeShort = false;
+  TfsWholeOperand FWholeOperand;
+  // The whole value of the expression; false when the short way can't read it.
+  bool WholeExpr(Int64& Value) const { return FWholeShort ? FWholeOperand.Read(Value) : FWholeExpr->WholeValue(Value); }
   // The short way of "x op= e" for a plain Variant variable and a constant
   // or plain variable operand: the Variant operator on the stored values.
   TfsCustomVariable* FVariantTarget = nullptr;
   const TfsExpressionNode* FLeafExpr = nullptr;
+  TfsExitStmt* FReturnExit = nullptr;
 };
 
 // The compound assignments: "x += e" (and "x := x + e" turned into it),
@@ -81,6 +100,8 @@ class TfsCallStmt : public TfsStatement {
   const String& Modificator() const { return FModificator; }
   // An increment or decrement statement ("i++", "i--").
   bool IsStep() const { return FStep != 0; }
+  // Runs an increment or decrement statement.
+  void Step();
   void SetModificator(const String& v) {
     FModificator = v;
     FStep = v.isEmpty() ? 0 : v == QLatin1String("+") ? 1 : -1;
@@ -95,6 +116,8 @@ class TfsCallStmt : public TfsStatement {
     return FPlainTarget && !FPlainTarget->OnGetVarValue ? FPlainTarget : nullptr;
   }
   void FindPlainTarget();
+  // An increment or decrement of any but an Integer plain variable.
+  void StepOther();
 
   String FModificator;
   int FStep = 0;

@@ -10,9 +10,9 @@ TfsIfStmt::TfsIfStmt(TfsScript* AProgram, const String& UnitName, const String& 
 void TfsIfStmt::Execute() {
   if (!Enter()) return;
   if (ConditionHolds())
-    TfsStatement::Execute();
+    RunList();
   else
-    FElseStmt->Execute();
+    FElseStmt->RunList();
 }
 
 TfsCaseSelector::~TfsCaseSelector() = default;

@@ -1,9 +1,10 @@
 #include "script/Designators.h"
 
+#include "script/BindingConsts.h"
 #include "script/ClassBindings.h"
 #include "script/Expressions.h"
+#include "script/SavedLocals.h"
 #include "script/Script.h"
-#include "script/BindingConsts.h"
 #include "script/ScriptConsts.h"
 #include "script/XMLDocument.h"
 
@@ -202,11 +203,25 @@ Variant Invoke(TfsProcVariable* Proc, TfsValueBuffer& Args, bool ByRef) {
 // routine's locals are saved; by-reference arguments get the parameters'
 // final values after the caller's locals are back.
 Variant TfsCallDesignator::GetValue() {
-  TfsDesignatorItem* step = Step(0);
-  auto* proc = static_cast<TfsProcVariable*>(step->Ref());
-  const int argc = std::min(proc->Count(), step->Count());
-  if (!FArgsKnown) {
+  if (!FArgsKnown) Prepare();
+  if (FArgCount == 1 && !FByRef) {  // the common case, without a buffer
+    TfsProcVariable* const proc = FProc;
+    const Variant a = FArg0->GetValue();
+    const TfsSavedLocals saved(proc);
+    *FParam0 = a;  // taken unconverted
+    return proc->TfsProcVariable::GetValue();
+  }
+  return CallWithBuffer();
+}
+
+void TfsCallDesignator::Prepare() {
+  {
+    TfsDesignatorItem* step = Step(0);
+    auto* proc = static_cast<TfsProcVariable*>(step->Ref());
+    const int argc = std::min(proc->Count(), step->Count());
     FArgsKnown = true;
+    FProc = proc;
+    FArgCount = argc;
     for (int k = 0; k < argc; ++k) {
       TfsCustomVariable* a = step->GetItem(k);
       if (auto* e = dynamic_cast<TfsExpression*>(a)) {
@@ -218,14 +233,16 @@ Variant TfsCallDesignator::GetValue() {
       FArgs.push_back(a);
       if (proc->Params(k)->IsVarParam()) FByRef = true;
     }
-    if (argc > 0) FParam0 = proc->Params(0)->PValue();
+    if (argc > 0) {
+      FParam0 = proc->Params(0)->PValue();
+      FArg0 = FArgs[0];
+    }
   }
-  if (argc == 1 && !FByRef) {  // the common case, without a buffer
-    const Variant a = FArgs[0]->GetValue();
-    const TfsSavedLocals saved(proc);
-    *FParam0 = a;  // taken unconverted
-    return proc->TfsProcVariable::GetValue();
-  }
+}
+
+Variant TfsCallDesignator::CallWithBuffer() {
+  TfsProcVariable* const proc = FProc;
+  const int argc = FArgCount;
   TfsValueBuffer args;
   args.Reserve(argc);
   for (int k = 0; k < argc; ++k) {
@@ -233,6 +250,7 @@ Variant TfsCallDesignator::GetValue() {
     args.Append(v);  // a copy: see TfsProcVariable::ClearResult
   }
   Variant result = Invoke(proc, args, FByRef);
+  TfsDesignatorItem* step = Step(0);
   if (FByRef)
     for (int k = 0; k < argc; ++k)
       if (proc->Params(k)->IsVarParam()) step->GetItem(k)->SetValue(args[k]);

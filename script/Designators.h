@@ -116,12 +116,19 @@ class TfsCallDesignator : public TfsDesignator {
   Variant GetValue() override;
 
  private:
+  // Finds what the arguments are read from (on the first call).
+  void Prepare();
+  // Any call but the common one of one argument taken by value.
+  Variant CallWithBuffer();
   // What each argument is read from: the variable of a one-variable
   // argument, the expression tree of any other (found on the first call).
   std::vector<TfsCustomVariable*> FArgs;
   bool FArgsKnown = false;
-  bool FByRef = false;         // a parameter takes its argument by reference
-  Variant* FParam0 = nullptr;  // the first parameter's value
+  TfsProcVariable* FProc = nullptr;  // the routine called
+  int FArgCount = 0;
+  bool FByRef = false;                 // a parameter takes its argument by reference
+  Variant* FParam0 = nullptr;          // the first parameter's value
+  TfsCustomVariable* FArg0 = nullptr;  // and what its argument is read from
 };
 
 // The designator of the direct kind D's kind allows (variable, character

@@ -50,6 +50,27 @@ bool TfsExpressionNode::WholeOperation(Int64& Value) const {
   }
 }
 
+bool TfsWholeOperand::Take(const TfsExpressionNode* Node) {
+  auto leaf = [](const TfsExpressionNode* n) {
+    return n && (n->Whole() == TfsExpressionNode::wkConst || n->Whole() == TfsExpressionNode::wkVar);
+  };
+  if (leaf(Node)) {
+    FA = Node->LeafStore();
+    FAVar = Node->LeafVariable();
+    FOp = TfsExpressionNode::wkNone;
+    return true;
+  }
+  if (!Node || Node->Whole() < TfsExpressionNode::wkAdd || Node->Whole() > TfsExpressionNode::wkMod ||
+      !leaf(Node->Left()) || !leaf(Node->Right()))
+    return false;
+  FA = Node->Left()->LeafStore();
+  FAVar = Node->Left()->LeafVariable();
+  FB = Node->Right()->LeafStore();
+  FBVar = Node->Right()->LeafVariable();
+  FOp = Node->Whole();
+  return true;
+}
+
 namespace {
 
 TfsVarType TypeOfValue(const Variant& v) {

@@ -102,21 +102,37 @@ class TfsExpressionNode : public TfsCustomVariable {
     if (FWhole == wkVar && !FWholeVar->OnGetVarValue) return &FWholeVar->StoredValue();
     return nullptr;
   }
+  // Where a constant or plain variable keeps its value, and the variable
+  // (nullptr for a constant); read LeafValue's way, the variable's host hook
+  // checked on each read.
+  const Variant* LeafStore() const { return FWhole == wkVar ? &FWholeVar->StoredValue() : &StoredValue(); }
+  const TfsCustomVariable* LeafVariable() const { return FWhole == wkVar ? FWholeVar : nullptr; }
   // The outcome of a comparison of two whole values; false when the short
   // way does not apply.
   bool WholeTest(bool& Result) const {
     if (FWhole < wkEq) return false;
     Int64 a, b;
     if (!FLeft->WholeValue(a) || !FRight->WholeValue(b)) return false;
-    switch (FWhole) {
-      case wkEq: Result = a == b; break;
-      case wkNonEq: Result = a != b; break;
-      case wkLess: Result = a < b; break;
-      case wkLessEq: Result = a <= b; break;
-      case wkGreat: Result = a > b; break;
-      default: Result = a >= b; break;
-    }
+    Result = CompareWhole(CompareMask(FWhole), a, b);
     return true;
+  }
+  // A comparison as the set of outcomes it holds for: bit 0 when the left
+  // value is below the right one, bit 1 when equal, bit 2 when above. Read
+  // without a branch on the kind of comparison.
+  static constexpr unsigned CompareMask(TfsWholeKind Kind) {
+    switch (Kind) {
+      case wkEq: return 2;
+      case wkNonEq: return 5;
+      case wkLess: return 1;
+      case wkLessEq: return 3;
+      case wkGreat: return 4;
+      case wkGreatEq: return 6;
+      default: return 0;
+    }
+  }
+  static bool CompareWhole(unsigned Mask, Int64 a, Int64 b) {
+    const unsigned outcome = unsigned(a >= b) + unsigned(a > b);  // 0 below, 1 equal, 2 above
+    return (Mask >> outcome) & 1u;
   }
 
  protected:
@@ -140,6 +156,46 @@ class TfsExpressionNode : public TfsCustomVariable {
   TfsExpressionNode* FParent = nullptr;
   TfsWholeKind FWhole = wkNone;
   TfsCustomVariable* FWholeVar = nullptr;
+};
+
+// A whole-number operand of the shapes most expressions have, read without
+// walking its tree: a constant or plain variable, or one + - * div mod on
+// two of them. Reads as TfsExpressionNode::WholeValue does (false where the
+// short way does not apply).
+class TfsWholeOperand {
+ public:
+  // Takes Node when it has one of these shapes; false otherwise.
+  bool Take(const TfsExpressionNode* Node);
+  bool Read(Int64& Value) const {
+    if (!ReadLeaf(FA, FAVar, Value)) return false;
+    return FOp == TfsExpressionNode::wkNone || ReadOperation(Value);
+  }
+
+ private:
+  bool ReadOperation(Int64& Value) const {
+    Int64 b;
+    if (!ReadLeaf(FB, FBVar, b)) return false;
+    switch (FOp) {
+      case TfsExpressionNode::wkAdd: return VarWholeAdd(Value, b, Value);
+      case TfsExpressionNode::wkSub: return VarWholeSub(Value, b, Value);
+      case TfsExpressionNode::wkMul: return VarWholeMul(Value, b, Value);
+      case TfsExpressionNode::wkDivInt: return VarWholeDiv(Value, b, Value);
+      default: return VarWholeMod(Value, b, Value);
+    }
+  }
+  static bool ReadLeaf(const Variant* V, const TfsCustomVariable* Var, Int64& Value) {
+    if (Var && Var->OnGetVarValue) return false;  // a host hook may replace the value
+    if (!VarIsWholeKind(*V)) return false;
+    Value = V->RawInt();
+    return true;
+  }
+  // The stored values of the operands and their variables (nullptr for a
+  // constant); FOp wkNone: FA alone.
+  const Variant* FA = nullptr;
+  const TfsCustomVariable* FAVar = nullptr;
+  const Variant* FB = nullptr;
+  const TfsCustomVariable* FBVar = nullptr;
+  TfsExpressionNode::TfsWholeKind FOp = TfsExpressionNode::wkNone;
 };
 
 // A constant.

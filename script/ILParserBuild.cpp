@@ -661,7 +661,14 @@ void TfsILParser::DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) 
     n->SetProp(QStringLiteral("text"), QStringLiteral("Result"));
     n->SetProp(QStringLiteral("pos"), PosOf(e));
     assign.Add()->Assign(e);
+    const int before = Stmt->Count();
     DoStmt(&assign, Prog, Stmt);
+    if (Stmt->Count() > before)
+      if (auto* a = dynamic_cast<TfsAssignmentStmt*>(Stmt->GetItem(Stmt->Count() - 1))) {
+        a->SetReturnExit(Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi))));
+        Stmt->ReturnExitAdded();
+        return;
+      }
   }
   Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
 }

@@ -19,5 +19,10 @@ class TfsContinueStmt : public TfsStatement {
 class TfsExitStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
-  void Execute() override;
+  void Execute() override { Leave(); }
+  // The line hook, then the exit raised (also when stopped).
+  void Leave() {
+    Enter();
+    Program()->SetExitCalled(true);
+  }
 };

@@ -58,7 +58,8 @@ void TfsVbForStmt::Execute() {
   while (!Program()->Terminated() && (down ? cur >= last : cur <= last)) {
     *store = cur;
     if (!RunBody()) break;
-    cur = cur + step;
+    const Variant next = cur + step;
+    cur = next;  // copied: see TfsForStmt::Execute
   }
   EndLoop();
 }
@@ -76,9 +77,9 @@ void TfsCppForStmt::Execute() {
       if (auto* c = dynamic_cast<TfsCallStmt*>(FSecondStmt->GetItem(0)); c && c->IsStep()) FIncrement = c;
   }
   if (FIncrement) {
-    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FIncrement->TfsCallStmt::Execute();
+    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FIncrement->Step();
   } else {
-    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->Execute();
+    while (!Program()->Terminated() && ConditionHolds() && RunBody()) FSecondStmt->RunList();
   }
   EndLoop();
 }

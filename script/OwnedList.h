@@ -16,6 +16,9 @@ class TfsOwnedList {
  public:
   int Count() const { return int(FItems.size()); }
   T* Get(int Index) const { return FItems[size_t(Index)].get(); }
+  // The entries in order, for a walk over [begin(), end()).
+  const std::unique_ptr<T>* begin() const { return FItems.data(); }
+  const std::unique_ptr<T>* end() const { return FItems.data() + FItems.size(); }
   // Appends Item and returns it; the list owns it from now on.
   template <typename U>
   U* Add(std::unique_ptr<U> Item) {

@@ -1,5 +1,6 @@
 #include "script/Routines.h"
 
+#include "script/SavedLocals.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
 #include "script/Statements.h"
@@ -88,7 +89,11 @@ Variant TfsProcVariable::GetValue() {
     else
       ClearResult();
   }
-  FProg->RunStatements();
+  {
+    // the local program's statements, as RunStatements runs them
+    const TfsRunState state(FProg.get());
+    FProg->Statement()->RunList();
+  }
   if (!FIsFunc) return Variant::Null();
   TfsCustomVariable* r = RefItem();
   // A plain Result without a host hook is read in place.
@@ -135,6 +140,8 @@ void TfsProcVariable::FindFrame() {
     }
   }
   FFrameItems = FProg->Count();
+  FFramePlain = int(FFrameValues.size());
+  FFrameTexts = int(FFrameStrings.size());
 }
 
 // ------------------------------------------------------------ calling routines
@@ -167,21 +174,14 @@ Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack) {
 
 // The values are copied out (the re-entering call starts from them, as a
 // routine's locals keep their values between calls) and moved back.
-void TfsSavedLocals::Save(TfsProcVariable* Proc) {
-  FProc = Proc;
-  if (Proc->FFrameItems != Proc->FProg->Count()) Proc->FindFrame();
-  const std::vector<Variant*>& values = Proc->FFrameValues;
-  const std::vector<TfsStringVariable*>& strings = Proc->FFrameStrings;
-  FValues.Reserve(int(values.size() + strings.size()));
-  for (const Variant* v : values) FValues.Append(*v);
-  FPlainCount = FValues.Count();
-  for (TfsStringVariable* str : strings) FValues.Append(Variant(str->Str()));
+void TfsSavedLocals::FindFrame(TfsProcVariable* Proc) { Proc->FindFrame(); }
+
+void TfsSavedLocals::SaveTexts() {
+  for (TfsStringVariable* str : FProc->FFrameStrings) FValues.Append(Variant(str->Str()));
 }
 
-void TfsSavedLocals::Restore() {
-  const std::vector<Variant*>& values = FProc->FFrameValues;
+void TfsSavedLocals::RestoreTexts() {
   const std::vector<TfsStringVariable*>& strings = FProc->FFrameStrings;
-  for (int k = 0; k < FPlainCount; ++k) *values[size_t(k)] = FValues[k];  // a copy: see ClearResult
   const int m = FValues.Count() - FPlainCount;
   for (int k = 0; k < m; ++k) strings[size_t(k)]->Str() = FValues[FPlainCount + k].AsString();
 }

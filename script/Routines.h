@@ -1,7 +1,7 @@
 #pragma once
 // Script routines: a routine item with its parameters and local program,
-// calling a routine with an argument array, and the locals of a running
-// routine kept across a call that re-enters it.
+// and calling a routine with an argument array. The locals of a running
+// routine kept across a call that re-enters it are in SavedLocals.h.
 //
 // Calls nest on the machine stack, so their depth is bounded: a call deeper
 // than fsMaxCallDepth raises EfsError "Stack overflow", which the script's
@@ -54,6 +54,8 @@ class TfsProcVariable : public TfsCustomVariable {
   std::vector<Variant*> FFrameValues;
   std::vector<TfsStringVariable*> FFrameStrings;
   int FFrameItems = -1;  // the local program's item count the frame was found for
+  int FFramePlain = 0;   // the sizes of the two lists
+  int FFrameTexts = 0;
   // Result: a plain variable (of type Integer, of type Variant), or another
   // kind.
   enum { rkUnknown, rkPlain, rkInt, rkVariant, rkOther } FResultKind = rkUnknown;
@@ -68,57 +70,3 @@ class TfsProcVariable : public TfsCustomVariable {
 // running keeps its locals: they are saved before and restored after the
 // call. With WriteBack, the parameters' final values go back into Params.
 Variant fsCallRoutine(TfsProcVariable* Func, Variant& Params, bool WriteBack);
-
-// A few values kept in place, more on the heap: the argument and saved-local
-// buffers of a call (no element is made before it is stored).
-class TfsValueBuffer {
- public:
-  TfsValueBuffer() = default;
-  ~TfsValueBuffer() {
-    for (int i = 0; i < FCount; ++i) FData[i].~Variant();
-    if (FData != Inline()) ::operator delete(FData);
-  }
-  TfsValueBuffer(const TfsValueBuffer&) = delete;
-  TfsValueBuffer& operator=(const TfsValueBuffer&) = delete;
-
-  // Room for Count values; call once, before the first Append.
-  void Reserve(int Count) {
-    if (Count > kInline) FData = static_cast<Variant*>(::operator new(sizeof(Variant) * size_t(Count)));
-  }
-  // Copies V in (field by field for a plain value).
-  void Append(const Variant& V) { new (&FData[FCount++]) Variant(V); }
-  int Count() const { return FCount; }
-  Variant& operator[](int Index) { return FData[Index]; }
-
- private:
-  static constexpr int kInline = 6;
-  Variant* Inline() { return reinterpret_cast<Variant*>(FInline); }
-  alignas(Variant) unsigned char FInline[kInline * sizeof(Variant)];
-  Variant* FData = Inline();
-  int FCount = 0;
-};
-
-// The values of a running routine's locals and parameters (the variables
-// and parameters of its local program, by position), saved before a call
-// re-enters the routine and put back afterwards, also when an error leaves.
-class TfsSavedLocals {
- public:
-  TfsSavedLocals() = default;
-  // Saves when Proc is executing; otherwise keeps nothing.
-  explicit TfsSavedLocals(TfsProcVariable* Proc) {
-    if (Proc && Proc->Executing()) Save(Proc);
-  }
-  ~TfsSavedLocals() {
-    if (FProc) Restore();
-  }
-  TfsSavedLocals(const TfsSavedLocals&) = delete;
-  TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
-
- private:
-  void Save(TfsProcVariable* Proc);
-  void Restore();
-
-  TfsProcVariable* FProc = nullptr;
-  TfsValueBuffer FValues;  // the plain values, then the texts
-  int FPlainCount = 0;
-};

@@ -209,3 +209,25 @@ class TfsScript : public TComponent {
   std::unique_ptr<TStringList> FIncludePath;
   bool FEvaluteRiseError = false;
 };
+
+// A run of a program's statements (TfsScript::RunStatements): exit and stop
+// cleared and the program marked running at the start; exit, stop and the
+// running state cleared again however the run ends.
+class TfsRunState {
+ public:
+  explicit TfsRunState(TfsScript* AScript) : FScript(AScript) {
+    FScript->SetExitCalled(false);
+    FScript->SetTerminated(false);
+    FScript->SetIsRunning(true);
+  }
+  ~TfsRunState() {
+    FScript->SetExitCalled(false);
+    FScript->SetTerminated(false);
+    FScript->SetIsRunning(false);
+  }
+  TfsRunState(const TfsRunState&) = delete;
+  TfsRunState& operator=(const TfsRunState&) = delete;
+
+ private:
+  TfsScript* FScript;
+};

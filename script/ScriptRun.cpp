@@ -41,32 +41,8 @@ bool TfsScript::GetILCode(TStream& Stream) { return RunFrontEnd(false, &Stream, 
 
 bool TfsScript::SetILCode(TStream& Stream) { return RunFrontEnd(true, nullptr, &Stream); }
 
-namespace {
-
-// Clears exit, stop and the running state however a run ends.
-class TRunState {
- public:
-  explicit TRunState(TfsScript* AScript) : FScript(AScript) {
-    FScript->SetExitCalled(false);
-    FScript->SetTerminated(false);
-    FScript->SetIsRunning(true);
-  }
-  ~TRunState() {
-    FScript->SetExitCalled(false);
-    FScript->SetTerminated(false);
-    FScript->SetIsRunning(false);
-  }
-  TRunState(const TRunState&) = delete;
-  TRunState& operator=(const TRunState&) = delete;
-
- private:
-  TfsScript* FScript;
-};
-
-}  // namespace
-
 void TfsScript::RunStatements() {
-  const TRunState state(this);
+  const TfsRunState state(this);
   FStatement->Execute();
 }
 

@@ -7,14 +7,19 @@ void TfsCondition::Prepare(TfsCustomVariable* Condition) {
   if (auto* e = dynamic_cast<TfsExpression*>(Condition))
     if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq && e->Root()->WholeTree()) {
       FWhole = e->Root();
-      auto leaf = [](const TfsExpressionNode* n) {
-        return n->Whole() == TfsExpressionNode::wkConst || n->Whole() == TfsExpressionNode::wkVar;
-      };
-      if (leaf(FWhole->Left()) && leaf(FWhole->Right())) {
-        FLeafLeft = FWhole->Left();
-        FLeafRight = FWhole->Right();
-      }
+      FCompareMask = TfsExpressionNode::CompareMask(FWhole->Whole());
+      FShort = FLeft.Take(FWhole->Left()) && FRight.Take(FWhole->Right());
     }
+}
+
+bool TfsCondition::TestOther(TfsCustomVariable* Condition) {
+  if (!FKnown) {
+    Prepare(Condition);
+    if (FShort) return Test(Condition);
+  }
+  bool b;
+  if (FWhole && FWhole->WholeTest(b)) return b;
+  return Condition->GetValue().AsBoolean();
 }
 
 // ---------------------------------------------------------------- list
@@ -26,14 +31,15 @@ TfsStatement::~TfsStatement() = default;
 
 void TfsStatement::Execute() {
   TfsScript* p = FProgram;
-  const int n = Count();
-  if (n == 1) {  // a branch or body of one statement: nothing to check after it
-    if (!p->Terminated()) GetItem(0)->Execute();
-    return;
-  }
-  for (int i = 0; i < n && !p->Terminated(); ++i) {
-    GetItem(i)->Execute();
-    if (p->JumpPending()) break;
+  if (p->Terminated()) return;
+  const std::unique_ptr<TfsStatement>* it = FItems.begin();
+  const std::unique_ptr<TfsStatement>* const end = FItems.end();
+  if (it == end) return;
+  // A branch or body of one statement: nothing to check after it.
+  if (end - it == 1) return (*it)->Execute();
+  for (;;) {
+    (*it)->Execute();
+    if (++it == end || p->JumpPending() || p->Terminated()) return;
   }
 }
 

@@ -19,35 +19,27 @@
 class TfsCondition {
  public:
   bool Test(TfsCustomVariable* Condition) {
-    if (!FKnown) Prepare(Condition);
-    bool b;
-    if (FLeafLeft) {
-      // two constants or plain variables: their stored values compared
-      const Variant* a = FLeafLeft->LeafValue();
-      const Variant* c = FLeafRight->LeafValue();
-      if (a && c && VarIsWholeKind(*a) && VarIsWholeKind(*c)) return Compare(a->RawInt(), c->RawInt());
+    if (FShort) {
+      // operands of the common shapes read in place
+      Int64 a, b;
+      if (FLeft.Read(a) && FRight.Read(b)) return Compare(a, b);
     }
-    if (FWhole && FWhole->WholeTest(b)) return b;
-    return Condition->GetValue().AsBoolean();
+    return TestOther(Condition);
   }
 
  private:
   void Prepare(TfsCustomVariable* Condition);
-  bool Compare(Int64 a, Int64 b) const {
-    switch (FWhole->Whole()) {
-      case TfsExpressionNode::wkEq: return a == b;
-      case TfsExpressionNode::wkNonEq: return a != b;
-      case TfsExpressionNode::wkLess: return a < b;
-      case TfsExpressionNode::wkLessEq: return a <= b;
-      case TfsExpressionNode::wkGreat: return a > b;
-      default: return a >= b;
-    }
-  }
+  // Any other condition (and the first test, which finds the short way).
+  bool TestOther(TfsCustomVariable* Condition);
+  bool Compare(Int64 a, Int64 b) const { return TfsExpressionNode::CompareWhole(FCompareMask, a, b); }
   bool FKnown = false;
   const TfsExpressionNode* FWhole = nullptr;
-  // The operands of a comparison of two constants or plain variables.
-  const TfsExpressionNode* FLeafLeft = nullptr;
-  const TfsExpressionNode* FLeafRight = nullptr;
+  unsigned FCompareMask = 0;  // TfsExpressionNode::CompareMask of the comparison
+  // The operands of a comparison whose both sides have a shape of
+  // TfsWholeOperand.
+  bool FShort = false;
+  TfsWholeOperand FLeft;
+  TfsWholeOperand FRight;
 };
 
 // A statement list, and the base of every statement. Its entries are the
@@ -67,9 +59,29 @@ class TfsStatement : public TObject {
   // Appends a child statement and returns it.
   template <typename T>
   T* Add(std::unique_ptr<T> Stmt) {
-    return FItems.Add(std::move(Stmt));
+    T* added = FItems.Add(std::move(Stmt));
+    FSingle = FItems.Count() == 1 ? added : nullptr;
+    return added;
   }
-  void Clear() { FItems.Clear(); }
+  void Clear() {
+    FSingle = nullptr;
+    FItems.Clear();
+  }
+  // The exit of a return (see TfsAssignmentStmt::ReturnExit) was just added
+  // after its assignment: the list never reaches it, so a list of the two
+  // runs as a list of the assignment alone.
+  void ReturnExitAdded() {
+    if (FItems.Count() == 2) FSingle = FItems.Get(0);
+  }
+  // Runs the statements of the list as Execute does, without the virtual
+  // call; a list of one statement runs it directly.
+  void RunList() {
+    if (FSingle) {
+      if (!FProgram->Terminated()) FSingle->Execute();
+    } else if (FItems.begin() != FItems.end()) {
+      TfsStatement::Execute();
+    }
+  }
 
   TfsScript* Program() const { return FProgram; }
   const String& SourcePos() const { return FSourcePos; }
@@ -90,6 +102,7 @@ class TfsStatement : public TObject {
 
  private:
   TfsOwnedList<TfsStatement> FItems;
+  TfsStatement* FSingle = nullptr;  // the statement of a list of one
   TfsScript* FProgram;
   String FSourcePos;
   String FUnitName;
@@ -128,7 +141,7 @@ inline bool TfsStatement::Enter() {
 }
 
 inline bool TfsStatement::RunBody() {
-  TfsStatement::Execute();
+  RunList();
   TfsScript* p = FProgram;
   if (p->BreakCalled() || p->ExitCalled()) return false;
   p->SetContinueCalled(false);

@@ -368,3 +368,72 @@ TEST_F(ScriptLang, UnitsServedAsIntermediateCode) {
   };
   EXPECT_EQ(R("RovaduDadudo", "uses 'hi.pas'; begin Hi end."), "hi");
 }
+
+TEST_F(ScriptLang, ReturnAssignsResultThenLeaves) {
+  // a return is the assignment of Result, then the exit: both take the line
+  // hook, the exit leaves enclosing loops and runs finally parts, and a stop
+  // raised while the value is computed leaves no exit to run
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"JScript",
+       "function f(n) { while (n < 5) { try { return n * 2; } finally { Print(\"f\"); } } return 0; }\r\n"
+       "Print(f(1)); Print(f(7));",
+       "f|2|0"},
+      {"V++Irovov",
+       "int f(int n) { for (n = n; n < 9; n++) { if (n > 2) return n + 1; } return 0; }\r\n{ Print(f(1)); }", "4"},
+      {"DozuvUzizuv", "Function F(n)\r\n  While True\r\n    Return n * 10\r\n  Wend\r\nEnd Function\r\nPrint(F(3))\r\n",
+       "30"},
+      {"JScript", "function f() { return Stop(); Print(\"never\"); }\r\nf(); Print(\"never\");", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TfsScript* p = prog.get();
+    p->AddMethod(QStringLiteral("function Stop: Variant"),
+                 TfsCallMethodEvent([p](TObject*, TClass, const String&, Variant&) {
+                   p->Terminate();
+                   return Variant(1);
+                 }));
+    EXPECT_EQ(R(c.lang, c.text), c.result);
+    Renew();
+  }
+  // the hook sees the call, the assignment (at the value) and the exit (at
+  // the return)
+  QStringList lines;
+  prog->OnRunLine = [&lines](TfsScript*, const String&, const String& pos) { lines << pos; };
+  EXPECT_EQ(R("JScript", "function f(n) {\r\n  return n;\r\n}\r\nPrint(f(4));"), "4");
+  EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("4:1 2:10 2:3"));
+}
+
+TEST_F(ScriptLang, StepsAndCompoundsFollowTheVariantRules) {
+  // an Integer that leaves its range becomes an Int64 in a Variant, is kept
+  // by an Int64 and is an overflow error in an Integer variable; a Variant
+  // that became an Int64 stays one
+  const struct {
+    const char* lang;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"JScript", "var i = 2147483646, j = -2147483647; i++; i++; j--; j--; Print(i); Print(j);",
+       "2147483648|-2147483649"},
+      {"JScript",
+       "var s = 2147483647, f = 0.5; s += 1; Print(s); s -= 2147483649; Print(s); s *= 3; Print(s); f += 1; Print(f);",
+       "2147483648|-1|-3|1.5"},
+      {"V++Irovov", "Int64 k = 2147483647; Variant v = 1.5;\r\n{ k++; v++; Print(k); Print(v); }", "2147483648|2.5"},
+      {"V++Irovov", "int n = 2147483647;\r\n{ n--; Print(n); n++; n++; }", "run-time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (std::string(c.result) == "run-time") {
+      ASSERT_TRUE(Compile(QString::fromLatin1(c.lang), QString::fromUtf8(c.text)));
+      printed.clear();
+      EXPECT_THROW(prog->Execute(), Exception);
+      EXPECT_EQ(printed.join(QLatin1Char('|')), QStringLiteral("2147483646"));
+    } else {
+      EXPECT_EQ(R(c.lang, c.text), c.result);
+    }
+    Renew();
+  }
+}

@@ -136,4 +136,61 @@ TEST_F(WholeArithmetic, ShortWayAgreesWithTheVariantRules) {
             << VarToStr(a).toStdString() << " " << c.op << " " << VarToStr(b).toStdString();
 }
 
+TEST_F(WholeArithmetic, ConditionsAgreeWithTheVariantRules) {
+  // a condition whose sides are one operation on two plain operands is read
+  // in place: outcomes (and errors) are those of the Variant rules, also where
+  // the operation leaves the whole numbers
+  const Int64 kMax64 = std::numeric_limits<Int64>::max();
+  const std::vector<Variant> values = {Variant(0), Variant(3), Variant(-7),
+                                       Variant(std::numeric_limits<Integer>::max()), Variant(kMax64)};
+  const struct {
+    const char* op;
+    Op fn;
+  } ops[] = {{"+", VarAdd}, {"-", VarSub}, {"*", VarMul}, {"div", VarIntDiv}, {"mod", VarMod}};
+  for (const auto& o : ops)
+    for (const Variant& a : values)
+      for (const Variant& b : values)
+        for (const Variant& c : values) {
+          prog->Clear();
+          prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
+                          TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
+                            printed << VarToStr(params[0]);
+                            return Variant();
+                          }));
+          prog->AddVariable(QStringLiteral("a"), TypeOf(a), a);
+          prog->AddVariable(QStringLiteral("b"), TypeOf(b), b);
+          prog->AddVariable(QStringLiteral("c"), TypeOf(c), c);
+          prog->Lines()->SetText(
+              QStringLiteral("begin try if a %1 b < c then Print(1) else Print(0); if c = a %1 b then Print(1) else "
+                             "Print(0) except Print(ExceptionClassName) end end.")
+                  .arg(QLatin1String(o.op)));
+          printed.clear();
+          ASSERT_TRUE(prog->Compile());
+          prog->Execute();
+          QStringList expected;
+          try {
+            const Variant v = o.fn(a, b);
+            expected << QString::number(VarCompare(v, c) < 0) << QString::number(VarEqual(c, v));
+          } catch (const Exception& e) {
+            expected << e.ClassName();
+          }
+          EXPECT_EQ(printed, expected) << VarToStr(a).toStdString() << " " << o.op << " " << VarToStr(b).toStdString()
+                                       << " vs " << VarToStr(c).toStdString();
+        }
+  // a variable with a host hook is read through the hook, never in place
+  prog->Clear();
+  prog->AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
+                  TfsCallMethodEvent([this](TObject*, TClass, const String&, Variant& params) {
+                    printed << VarToStr(params[0]);
+                    return Variant();
+                  }));
+  prog->AddVariable(QStringLiteral("a"), QStringLiteral("Integer"), Variant(1));
+  prog->Lines()->SetText(QStringLiteral("begin if a + 1 = 2 then Print('stored') else Print('hooked') end."));
+  ASSERT_TRUE(prog->Compile());
+  prog->Find(QStringLiteral("a"))->OnGetVarValue = [](const String&, TfsVarType, const Variant&) { return Variant(5); };
+  printed.clear();
+  prog->Execute();
+  EXPECT_EQ(printed, QStringList{QStringLiteral("hooked")});
+}
+
 }  // namespace
