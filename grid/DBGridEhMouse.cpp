@@ -1,10 +1,13 @@
 // The data grid's keyboard and mouse: moving through the records, title
 // clicks that sort, column drags from the titles.
+#include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
+
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -150,4 +153,18 @@ void TCustomDBGridEh::TitleButtonReleased(int ACol, TShiftState Shift) {
   col->Title()->SetNextSortMarkerValue(ctrl);
   InvalidateTitle();
   if (!ctrl) DoSortMarkingChanged();
+}
+
+void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
+  TCustomDBAxisGridEh::WMKillFocus(Message);
+  if (!FSortMarking) return;
+  // Focus going into the grid's own cell editor keeps the marking open.
+  auto* next = reinterpret_cast<QWidget*>(Message.WParam);
+  TInplaceEdit* editor = InplaceEditor();
+  if (editor && next && editor->HandleAllocated()) {
+    QWidget* own = editor->Handle();
+    if (next == own || own->isAncestorOf(next)) return;
+  }
+  FSortMarking = false;
+  DoSortMarkingChanged();
 }
