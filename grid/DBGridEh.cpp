@@ -476,9 +476,11 @@ void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
   if (Value == DataSource()) return;
   TCustomDBAxisGridEh::SetDataSource(Value);
   FSumList->SetDataSet(LinkDataSet());
+  CheckReturnSearchPanelFilter();
 }
 
 void TCustomDBGridEh::DataChanged() {
+  CheckReturnSearchPanelFilter();
   // While designed, the sum list leaves the dataset's events alone: the grid
   // counts again itself.
   if (ComponentState().Contains(csDesigning) && FSumList->Active() && !FSumListRecalcing) {

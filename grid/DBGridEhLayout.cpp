@@ -92,6 +92,8 @@ void TCustomDBGridEh::InternalLayout() {
     UnlockPaint();
     UpdateScrollBars();
   });
+  // Another dataset behind the grid gets no search filter of the grid.
+  CheckReturnSearchPanelFilter();
   FIndicatorOffset = IndicatorColVisible() ? 1 : 0;
   FTitleOffset = FOptions.Contains(dgTitles) ? 1 : 0;
   TCustomDBAxisGridEh::InternalLayout();

@@ -127,7 +127,7 @@ void TCustomDBGridEh::UpdateDataRowHeight(int DataRowNum) {
 void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
   TAxisGridDataLinkEh* link = DataLink();
   const TValueRestorer syncing(FSyncing, true);
-  if (!link->Active() || link->RecordCount() == 0 || (!FOptionsEh.Contains(dghAutoFitRowHeight) && !OnGetRowHeight)) {
+  if (!link->Active() || link->RecordCount() == 0 || !FOptionsEh.Contains(dghAutoFitRowHeight)) {
     // Dataset mode: every data row has the one standard height.
     for (int r = FTitleOffset; r < RowCount(); ++r) SetRowHeights(r, FStdDefaultRowHeight);
     return;
