@@ -278,6 +278,7 @@ void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
   if (FSearchEditorMode == Value) return;
   FSearchEditorMode = Value;
   SearchPanel()->SetInternalActive(Value);
+  if (SearchPanel()->Active()) SearchPanel()->SetFoundColumnIndex(GetSelectedIndex());
 }
 
 bool TCustomDBGridEh::LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,

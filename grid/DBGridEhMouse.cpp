@@ -111,6 +111,9 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A row the user sizes gives every data row its height (RowHeightsChanged).
+  FDefaultRowChanged = GridState() == gsRowSizingEh;
+  const auto sized = ScopeExit([this] { FDefaultRowChanged = false; });
   if (FDBGridEhState == dgsTitleDown) {
     TrackButton(X, Y);
     const bool pressed = FPressed;

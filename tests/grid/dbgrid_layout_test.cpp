@@ -6,7 +6,9 @@
 #include "controls/GridScrollBar.h"
 #include "controls/InplaceEdit.h"
 #include "grid/DBGridEhCenter.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/std/Edit.h"
 #include "tests/grid/grid_fixture.h"
 
@@ -224,6 +226,29 @@ TEST_F(DBGridLayoutTest, RowHeightHandlerAndRecordNumbersOfDataRows) {
   EXPECT_EQ(DS->RecNo(), 5);
 }
 
+TEST_F(DBGridLayoutTest, RowSizedByTheUserSetsTheHeightOfEveryDataRow) {
+  G->SetOptions(G->Options() + dgIndicator);
+  G->SetRowSizingAllowed(true);
+  Bind();
+  Show();
+  const int before = G->RowHeights(2);
+  const TRect r = G->CellRect(0, 2);
+  const int line = r.Bottom;
+  QTest::mousePress(Window(), Qt::LeftButton, {}, At(4, line));
+  UiTest::ProcessEvents();
+  for (int step = 1; step <= 3; ++step) {
+    const QPoint p = At(4, line + step * 4);
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window(), &move);
+    UiTest::ProcessEvents();
+  }
+  QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(4, line + 12));
+  UiTest::ProcessEvents();
+  EXPECT_EQ(G->RowHeight(), before + 12);
+  for (int row = 1; row < G->RowCount(); ++row) EXPECT_EQ(G->RowHeights(row), before + 12) << row;
+  EXPECT_EQ(G->RowLines(), 0);
+}
+
 // ---- widths ----------------------------------------------------------------------------------
 
 TEST_F(DBGridLayoutTest, AutoFitSharesTheWidthAndSpreadsTheRest) {
@@ -283,6 +308,48 @@ TEST_F(DBGridLayoutTest, ContraColumnCountIsCheckedAgainstTheScrollingColumns) {
   G->SetOptions(G->Options() - dgColLines);
   EXPECT_FALSE(G->CheckPersistentContraLine(true));
   EXPECT_TRUE(G->CheckPersistentContraLine(false));
+}
+
+// A grid that writes the title and footer settings the way older streams
+// kept them, on the grid itself.
+class OldStreamGrid : public ProbeGrid {
+ public:
+  using ProbeGrid::ProbeGrid;
+
+ protected:
+  void DefineProperties(TFiler* Filer) override {
+    ProbeGrid::DefineProperties(Filer);
+    auto integer = [Filer](const char* Name, int Value) {
+      Filer->DefineProperty(
+          QString::fromUtf8(Name), nullptr, [Value](TWriter* W) { W->WriteInteger(Value); }, true);
+    };
+    integer("TitleHeight", 30);
+    integer("TitleLines", 2);
+    integer("VTitleMargin", 7);
+    integer("FooterColor", int(clRed));
+    Filer->DefineProperty(
+        "UseMultiTitle", nullptr, [](TWriter* W) { W->WriteBoolean(true); }, true);
+  }
+};
+
+TEST_F(DBGridLayoutTest, OlderStreamsSetTheTitleAndFooterSettings) {
+  OldStreamGrid old(nullptr);
+  TMemoryStream stream;
+  WriteComponentToStream(&stream, &old);
+  ProbeGrid loaded(nullptr);
+  stream.SetPosition(0);
+  ReadComponentFromStream(&stream, &loaded);
+  EXPECT_EQ(loaded.TitleParams()->RowHeight(), 30);
+  EXPECT_EQ(loaded.TitleParams()->RowLines(), 2);
+  EXPECT_EQ(loaded.TitleParams()->VTitleMargin(), 7);
+  EXPECT_TRUE(loaded.TitleParams()->MultiTitle());
+  EXPECT_EQ(loaded.FooterParams()->Color(), clRed);
+  // They are never written again under those names.
+  TMemoryStream again;
+  WriteComponentToStream(&again, &loaded);
+  const QByteArray bytes = again.Bytes();
+  for (const QByteArray name : {"TitleHeight", "TitleLines", "UseMultiTitle", "FooterColor", "VTitleMargin"})
+    EXPECT_FALSE(bytes.contains(QByteArray(1, char(name.size())) + name)) << name.constData();
 }
 
 // ---- scrolling -------------------------------------------------------------------------------
