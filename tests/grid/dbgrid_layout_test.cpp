@@ -472,6 +472,39 @@ TEST_F(SearchFilterTest, SelectedColumnsAndRowsLimitTheSearch) {
   G->ClearSearchFilter();
 }
 
+TEST_F(SearchFilterTest, LookupColumnsAreSearchedByTheirShownText) {
+  auto* kinds = new TTestDataSet(Form.get());
+  kinds->AddFieldDef("id", ftInteger).AddFieldDef("title", ftWideString, 20);
+  for (const auto& [id, title] : {std::pair{1, "none"}, {2, "Zabu"}, {3, "q"}, {4, "w"}}) kinds->AddRecord({id, title});
+  kinds->Open();
+  G->SetDataSource(Source);
+  Items->Open();
+  MakeColumns({"name", "id"});
+  TColumnEh* kind = G->Column(1);
+  kind->LookupParams()->SetKeyFieldNames("id");
+  kind->LookupParams()->SetLookupDataSet(kinds);
+  kind->LookupParams()->SetLookupKeyFieldNames("id");
+  kind->LookupParams()->SetLookupDisplayFieldName("title");
+  Show();
+  ASSERT_TRUE(kind->LookupParams()->LookupActive());
+  G->SetSearchFilter("zAB");
+  EXPECT_EQ(Ids(), V{2}) << "the shown title, not the key";
+  G->SetSearchFilter("ab");
+  EXPECT_EQ(Ids(), (V{1, 2, 4}));
+  // A closed lookup dataset shows nothing to find.
+  kinds->Close();
+  G->SetSearchFilter("ab");
+  EXPECT_EQ(Ids(), (V{1, 4}));
+  G->ClearSearchFilter();
+  // Sorting by the shown title needs a sorter of its own.
+  G->SetOptionsEh(G->OptionsEh() + dghMultiSortMarking);
+  G->Column(0)->Title()->SetSortMarker(smUpEh);
+  EXPECT_FALSE(G->RequireExternalSorting());
+  kinds->Open();
+  kind->Title()->SetSortMarker(smUpEh);
+  EXPECT_TRUE(G->RequireExternalSorting());
+}
+
 TEST_F(SearchFilterTest, GridLeavingTheDatasetGivesItsFilterBack) {
   OwnFilter(true);
   Items->Open();
