@@ -458,8 +458,7 @@ void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) con
 // ---- layout --------------------------------------------------------------------------------
 
 void TCustomDBGridEh::SetFooterRowCount(int Value) {
-  Value = std::max(0, Value);
-  if (FFooterRowCount == Value) return;
+  if (Value < 0 || FFooterRowCount == Value) return;
   FFooterRowCount = Value;
   LayoutChanged();
 }

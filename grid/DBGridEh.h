@@ -39,10 +39,24 @@
 // grid describes its column filters and sort markers to the dataset
 // features through IDBGridFeaturesSourceEh.
 //
-// DBGridEh.cpp holds construction, options, layout and the reactions to the
-// data link; DBGridEhPaint.cpp the drawing of titles, indicator, data and
-// footer cells and the footer texts; DBGridEhMouse.cpp the keys, title
-// clicks and column drags; DBGridColumnsWidth.cpp the widths.
+// Rows. The data link buffers as many records as whole rows fit in the
+// client height (at least one); the grid's rows are the title row, one row
+// per buffered record (one empty row without records) and the footer rows
+// at the bottom edge. RowHeight and RowLines size the data rows
+// (dghFitRowHeightToText: whole text lines); with dghAutoFitRowHeight each
+// row fits its record, and OnGetRowHeight may change every row's height.
+//
+// Search filter. SetSearchFilter takes over the dataset's record filter
+// (its own handler still decides first while it was filtered) and
+// ClearSearchFilter gives the handler and Filtered back as they were.
+//
+// DBGridEh.cpp holds construction, options, sorting and the reactions to
+// the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
+// moved cursor and loading; DBGridEhRows.cpp the rows, their heights and
+// the vertical scroll bar; DBGridEhSearch.cpp the search filter;
+// DBGridEhPaint.cpp the drawing of titles, indicator, data and footer cells
+// and the footer texts; DBGridEhMouse.cpp the keys, title clicks, column
+// drags and the focus loss; DBGridColumnsWidth.cpp the widths.
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"

@@ -9,6 +9,7 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QFontInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -81,7 +82,9 @@ void TCustomDBGridEh::CalcRowMetrics() {
   const int half = int(std::nearbyint(1.5 * bw));
   SetInplaceEditorButtonHeight(half >= FStdDefaultRowHeight ? FStdDefaultRowHeight
                                                             : (Flat() ? int(std::nearbyint(bw * 4.0 / 3)) : bw));
-  SetAllowWordWrap(m.leading() + m.height() + m.height() - m.ascent() + Interlinear() < FStdDefaultRowHeight);
+  // Text wraps once a row holds more than one line with its margins.
+  const int internalLeading = std::max(0, m.height() - QFontInfo(Font()->Handle()).pixelSize());
+  SetAllowWordWrap(m.leading() + m.height() + internalLeading + Interlinear() < FStdDefaultRowHeight);
 }
 
 void TCustomDBGridEh::InternalLayout() {

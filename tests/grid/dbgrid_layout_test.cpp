@@ -106,6 +106,8 @@ TEST_F(DBGridLayoutTest, EmptyDatasetShowsTitleOneEmptyRowAndFooters) {
   EXPECT_EQ(G->RowCount(), 2) << "the title and one empty data row";
   EXPECT_EQ(G->ContraRowCount(), 2);
   EXPECT_EQ(G->FullRowCount(), 4);
+  G->SetFooterRowCount(-1);
+  EXPECT_EQ(G->FooterRowCount(), 2) << "a negative count is ignored";
   G->SetOptions(G->Options() - dgTitles);
   UiTest::ProcessEvents();
   EXPECT_EQ(G->RowCount(), 1);
@@ -156,9 +158,11 @@ TEST_F(DBGridLayoutTest, RowHeightAndRowLinesSizeTheDataRows) {
   Bind();
   Show();
   const int standard = G->StdDefaultRowHeight();
+  EXPECT_FALSE(G->AllowWordWrap()) << "one line per row";
   G->SetRowHeight(30);
   UiTest::ProcessEvents();
   EXPECT_EQ(G->StdDefaultRowHeight(), 30);
+  EXPECT_TRUE(G->AllowWordWrap()) << "room for more than a line";
   EXPECT_EQ(G->RowHeights(2), 30);
   const QFontMetrics m = G->Font()->Metrics();
   G->SetRowLines(2);
