@@ -212,6 +212,10 @@ class TColumnEh : public TBaseColumnEh {
   // The column's share of the client width in auto-fit mode.
   int InitWidth() const { return FInitWidth; }
   void SetInitWidth(int Value) { FInitWidth = Value; }
+  // The column's limits refused its fitted width: it keeps its own width
+  // while the others share the rest.
+  bool NotInWidthRange() const { return FNotInWidthRange; }
+  void SetNotInWidthRange(bool Value) { FNotInWidthRange = Value; }
   int FullWidth() const;
 
   // ---- footers ----
@@ -255,6 +259,7 @@ class TColumnEh : public TBaseColumnEh {
   int FMinWidth = 0;
   bool FAutoFitColWidth = true;
   int FInitWidth = 0;
+  bool FNotInWidthRange = false;
 };
 
 // The class the form stream names.

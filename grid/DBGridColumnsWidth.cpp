@@ -134,8 +134,8 @@ void TCustomDBGridEh::SetColumnAttributes() {
   const TValueRestorer syncing(FSyncing, true);
   for (int c = 0; c < VisibleColumnCount(); ++c) {
     const int raw = DataToRawColumn(c);
-    if (raw >= ColCount()) break;
-    const int w = VisibleColumn(c)->FullWidth();
+    if (raw >= FullColCount()) break;
+    const int w = ColWidthToCellWidth(VisibleColumn(c), VisibleColumn(c)->Width());
     if (ColWidths(raw) != w) SetColWidths(raw, w);
   }
   if (FIndicatorOffset > 0) {
@@ -158,7 +158,7 @@ void TCustomDBGridEh::ColWidthsChanged() {
     const TValueRestorer syncing(FSyncing, true);
     for (int c = 0; c < VisibleColumnCount(); ++c) {
       const int raw = DataToRawColumn(c);
-      if (raw >= ColCount()) break;
+      if (raw >= FullColCount()) break;
       TColumnEh* col = VisibleColumn(c);
       const int cell = ColWidths(raw);
       const int allowed = col->AllowableWidth(cell);

@@ -1,5 +1,6 @@
 #include "grid/DBGridEh.h"
 
+#include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -54,11 +55,15 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
+  FSelection = std::make_unique<TDBGridEhSelection>();
   ResetOptions(FOptions);
-  CalcRowHeights();
+  FStdDefaultRowHeight = FDataRowHeight = CalcStdDefaultRowHeight();
+  FTitleRowHeight = GetAutoTitleHeight();
 }
 
 TCustomDBGridEh::~TCustomDBGridEh() {
+  // The dataset gets its own record filter back while the grid is whole.
+  ReturnSearchPanelFilter();
   Destroying();
   if (FStyle) FStyle->RemoveChangeNotification(this);
   if (FCenter) FCenter->RemoveChangeNotification(this);
@@ -129,18 +134,6 @@ bool TCustomDBGridEh::StyleGradientEnabledInClassicTheme() { return FStyle && FS
 
 TTreeViewGlyphStyleEh TCustomDBGridEh::StyleActualTreeGlyphStyle() {
   return FStyle ? FStyle->GetActualTreeGlyphStyle() : tvgsClassicEh;
-}
-
-void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomDBAxisGridEh::Notification(AComponent, Operation);
-  if (Operation == opRemove && FTitleParams) FTitleParams->Forget(AComponent);
-}
-
-void TCustomDBGridEh::Loaded() {
-  TCustomDBAxisGridEh::Loaded();
-  SetSortMarkedColumns();
-  FSumList->SetDataSet(LinkDataSet());
-  FSumList->Loaded();
 }
 
 // ---- options -------------------------------------------------------------------------------
@@ -216,10 +209,7 @@ void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
   for (TDBGridOption opt : {dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColLines, dgRowLines, dgRowSelect,
                             dgAlwaysShowSelection})
     if (before.Contains(opt) != Value.Contains(opt)) layout = true;
-  if (layout || afterCoupling.Contains(dgRowLines) != Value.Contains(dgRowLines)) {
-    CalcRowHeights();
-    LayoutChanged();
-  }
+  if (layout || afterCoupling.Contains(dgRowLines) != Value.Contains(dgRowLines)) LayoutChanged();
   if (InplaceEditorVisible()) InvalidateEditor();
 }
 
@@ -288,6 +278,7 @@ void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
   if (FSearchEditorMode == Value) return;
   FSearchEditorMode = Value;
   SearchPanel()->SetInternalActive(Value);
+  if (SearchPanel()->Active()) SearchPanel()->SetFoundColumnIndex(GetSelectedIndex());
 }
 
 bool TCustomDBGridEh::LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
@@ -345,12 +336,16 @@ void TCustomDBGridEh::SetSelectedIndex(int Value) {
 }
 
 void TCustomDBGridEh::SetSortMarkedColumns() {
+  // In sort-index order; stored indexes with gaps or repeats are numbered
+  // 1..n again, so that the sorters never meet an empty position.
   std::vector<TColumnEh*> marked;
   for (int i = 0; i < Columns()->Count(); ++i)
     if (Column(i)->Title()->SortMarker() != smNoneEh && Column(i)->Title()->SortIndex() > 0)
       marked.push_back(Column(i));
   std::stable_sort(marked.begin(), marked.end(),
                    [](TColumnEh* a, TColumnEh* b) { return a->Title()->SortIndex() < b->Title()->SortIndex(); });
+  for (int k = 0; k < int(marked.size()); ++k)
+    marked[k]->Title()->SetSortStateQuietly(marked[k]->Title()->SortMarker(), k + 1);
   FSortMarkedColumns = marked;
 }
 
@@ -408,11 +403,29 @@ void TCustomDBGridEh::CheckTitleButton(int ACol, bool& Enabled) {
 // ---- sorting -------------------------------------------------------------------------------
 
 void TCustomDBGridEh::DoSortMarkingChanged() {
-  if (OnSortMarkingChanged) OnSortMarkingChanged(this);
-  Center()->ApplySorting(this, this);
+  if (!FOptionsEh.Contains(dghAutoSortMarking)) return;
+  if (OnSortMarkingChanged)
+    OnSortMarkingChanged(this);
+  else
+    DefaultApplySorting();
 }
 
-void TCustomDBGridEh::DefaultApplySorting() { Center()->DefaultApplySorting(this); }
+bool TCustomDBGridEh::RequireExternalSorting() {
+  for (TColumnEh* c : FSortMarkedColumns) {
+    if (!c) continue;
+    TDBLookupDataEh* lookup = c->LookupParams();
+    if (lookup->LookupIsSetUp() && lookup->LookupActive()) return true;
+    if (c->GetBarType() == ctKeyPickList) return true;
+  }
+  return false;
+}
+
+void TCustomDBGridEh::GetSortValue(Variant& VarValue, int Index) {
+  if (Index < 0 || Index >= int(FSortMarkedColumns.size())) ListIndexError(Index);
+  VarValue = FSortMarkedColumns[size_t(Index)]->EditValue();
+}
+
+void TCustomDBGridEh::DefaultApplySorting() { Center()->ApplySorting(this, this); }
 
 void TCustomDBGridEh::DefaultApplyFilter() { Center()->DefaultApplyFilter(this); }
 
@@ -445,105 +458,9 @@ void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) con
 // ---- layout --------------------------------------------------------------------------------
 
 void TCustomDBGridEh::SetFooterRowCount(int Value) {
-  Value = std::max(0, Value);
-  if (FFooterRowCount == Value) return;
+  if (Value < 0 || FFooterRowCount == Value) return;
   FFooterRowCount = Value;
   LayoutChanged();
-}
-
-void TCustomDBGridEh::CalcRowHeights() {
-  const int line = FOptions.Contains(dgRowLines) ? 1 : 0;
-  FStdDefaultRowHeight = Font()->Metrics().height() + (Flat() ? 1 : 3) + line;
-  FDataRowHeight = RowHeight() > 0 ? RowHeight() : FStdDefaultRowHeight;
-  const int titleText = TitleParams()->Font()->Metrics().height();
-  if (TitleParams()->RowHeight() != 0 || TitleParams()->RowLines() != 0) {
-    const int lines = TitleParams()->RowLines();
-    FTitleRowHeight = (lines > 0 ? lines * (titleText + TitleParams()->Font()->Metrics().leading() + 2) : 0) +
-                      TitleParams()->RowHeight() + line;
-  } else {
-    FTitleRowHeight = titleText + 4 + line;
-  }
-}
-
-namespace {
-int MulDivEh(int A, int B, int C) { return C == 0 ? A : int((Int64(A) * B + (C / 2)) / C); }
-}  // namespace
-
-void TCustomDBGridEh::InternalLayout() {
-  TCustomDBAxisGridEh::InternalLayout();
-  const TComponentState state = ComponentState();
-  if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
-  TDBGridColumnsEh* cols = Columns();
-  for (int i = 0; i < cols->Count(); ++i)
-    if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
-  FIndicatorOffset = FOptions.Contains(dgIndicator) ? 1 : 0;
-  FTitleOffset = FOptions.Contains(dgTitles) ? 1 : 0;
-  const TValueRestorer syncing(FSyncing, true);
-  BeginUpdateBoundaries();
-  const auto bounds = ScopeExit([&] { EndUpdateBoundaries(); });
-  // Fixed cells come before the rolling ones: the count is set first.
-  SetFixedColCount(FIndicatorOffset);
-  SetColCount(std::max(FIndicatorOffset + 1, FIndicatorOffset + VisibleColumnCount()));
-  CalcRowHeights();
-  if (FOptions.Contains(dgTitles) && IsUseMultiTitle()) FTitleRowHeight = LayoutMultiTitle();
-  if (IsAutoFitColWidthsActiveMode() && VisibleColumnCount() > 0) {
-    // The auto-fit columns share what the others leave of the client width,
-    // in proportion to their shares.
-    int avail = std::max(MinAutoFitWidth(), ClientWidth()) - CalcIndicatorColWidth();
-    int shares = 0;
-    for (int c = 0; c < VisibleColumnCount(); ++c) {
-      TColumnEh* col = VisibleColumn(c);
-      avail -= 1;
-      if (col->AutoFitColWidth())
-        shares += std::max(0, col->InitWidth());
-      else
-        avail -= col->Width();
-    }
-    avail = std::max(0, avail);
-    int given = 0, lastFit = -1;
-    for (int c = 0; c < VisibleColumnCount(); ++c) {
-      TColumnEh* col = VisibleColumn(c);
-      if (!col->AutoFitColWidth()) continue;
-      const int w = shares > 0 ? MulDivEh(avail, std::max(0, col->InitWidth()), shares) : 0;
-      col->SetWidth(std::max(0, w));
-      given += col->Width();
-      lastFit = c;
-    }
-    if (lastFit >= 0 && given != avail)
-      VisibleColumn(lastFit)->SetWidth(std::max(0, VisibleColumn(lastFit)->Width() + avail - given));
-  }
-  SetColumnAttributes();
-  UpdateRowCount();
-}
-
-void TCustomDBGridEh::UpdateRowCount() {
-  if (FSyncing && LayoutLock() == 0) return;
-  TAxisGridDataLinkEh* link = DataLink();
-  const int top = FTitleOffset;
-  const TValueRestorer syncing(FSyncing, true);
-  UpdateFooterRowHeights();
-  int footers = 0;
-  for (int h : FooterParams()->CalculatedRowHeights()) footers += h;
-  int rows = top + 1;
-  if (link->Active()) {
-    const int titles = top ? FTitleRowHeight : 0;
-    link->SetBufferCount(std::max(1, (ClientHeight() - titles - footers) / std::max(1, FDataRowHeight)));
-    rows = top + std::max(1, link->RecordCount());
-  }
-  if (Row() >= rows) MoveColRow(std::clamp(Col(), 0, std::max(0, ColCount() - 1)), rows - 1, false, false);
-  SetFixedRowCount(top);
-  SetRowCount(rows);
-  SetContraRowCount(FFooterRowCount);
-  SetDefaultRowHeight(FDataRowHeight);
-  for (int r = top; r < rows; ++r) SetRowHeights(r, FDataRowHeight);
-  if (top) SetRowHeights(0, FTitleRowHeight);
-  const std::vector<int>& fh = FooterParams()->CalculatedRowHeights();
-  for (int i = 0; i < FFooterRowCount && i < int(fh.size()); ++i) SetRowHeights(rows + i, fh[i]);
-  if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
-    MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
-  SyncCurrentRow();
-  UpdateScrollBars();
-  InvalidateGrid();
 }
 
 void TCustomDBGridEh::SyncCurrentRow() {
@@ -559,18 +476,11 @@ void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
   if (Value == DataSource()) return;
   TCustomDBAxisGridEh::SetDataSource(Value);
   FSumList->SetDataSet(LinkDataSet());
-}
-
-void TCustomDBGridEh::LinkActive(bool Value) {
-  TCustomDBAxisGridEh::LinkActive(Value);
-  // The footers' fields are checked against the fields the dataset has now.
-  if (Value)
-    for (int i = 0; i < Columns()->Count(); ++i) Column(i)->EnsureSumValue();
-  FSumList->SetDataSet(LinkDataSet());
-  UpdateRowCount();
+  CheckReturnSearchPanelFilter();
 }
 
 void TCustomDBGridEh::DataChanged() {
+  CheckReturnSearchPanelFilter();
   // While designed, the sum list leaves the dataset's events alone: the grid
   // counts again itself.
   if (ComponentState().Contains(csDesigning) && FSumList->Active() && !FSumListRecalcing) {
@@ -585,22 +495,6 @@ void TCustomDBGridEh::DataChanged() {
   }
   InvalidateEditor();
   Invalidate();
-}
-
-void TCustomDBGridEh::Scroll(int Distance) {
-  if (Distance != 0 || DataLink()->RecordCount() + FTitleOffset != RowCount()) {
-    UpdateRowCount();
-    return;
-  }
-  const int old = Row();
-  SyncCurrentRow();
-  if (old != Row()) {
-    InvalidateRow(old);
-    InvalidateRow(Row());
-  }
-  // A field-value footer follows the current record.
-  if (FFooterRowCount > 0) InvalidateFooter();
-  UpdateScrollBars();
 }
 
 void TCustomDBGridEh::UpdateActive() { SyncCurrentRow(); }
@@ -627,7 +521,6 @@ void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
     EmptyDataInfo()->RefreshDefaultFont();
   }
   TCustomDBAxisGridEh::CMFontChanged(Message);
-  CalcRowHeights();
   LayoutChanged();
 }
 
@@ -649,29 +542,6 @@ bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
   const TValueRestorer syncing(FSyncing, true);
   MoveColRow(ACol, std::min(FTitleOffset + link->ActiveRecord(), RowCount() - 1), true, false);
   return false;
-}
-
-void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize) {
-  TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
-  if (!link->Active() || !ds || !ds->Active()) {
-    AMin = 0;
-    APageSize = 2;
-    AMax = 1;
-    APosition = 0;
-    return;
-  }
-  if (ds->IsSequenced()) {
-    AMin = 1;
-    APageSize = std::max(1, link->RecordCount());
-    AMax = ds->RecordCount() + APageSize - 1;
-    if (ds->State() == dsBrowse || ds->State() == dsEdit) APosition = ds->RecNo();
-    return;
-  }
-  AMin = 0;
-  APageSize = 0;
-  AMax = 4;
-  APosition = ds->Bof() ? 0 : (ds->Eof() ? 4 : 2);
 }
 
 void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {

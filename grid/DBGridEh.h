@@ -39,13 +39,28 @@
 // grid describes its column filters and sort markers to the dataset
 // features through IDBGridFeaturesSourceEh.
 //
-// DBGridEh.cpp holds construction, options, layout and the reactions to the
-// data link; DBGridEhPaint.cpp the drawing of titles, indicator, data and
-// footer cells and the footer texts; DBGridEhMouse.cpp the keys, title
-// clicks and column drags; DBGridColumnsWidth.cpp the widths.
+// Rows. The data link buffers as many records as whole rows fit in the
+// client height (at least one); the grid's rows are the title row, one row
+// per buffered record (one empty row without records) and the footer rows
+// at the bottom edge. RowHeight and RowLines size the data rows
+// (dghFitRowHeightToText: whole text lines); with dghAutoFitRowHeight each
+// row fits its record, and OnGetRowHeight may change every row's height.
+//
+// Search filter. SetSearchFilter takes over the dataset's record filter
+// (its own handler still decides first while it was filtered) and
+// ClearSearchFilter gives the handler and Filtered back as they were.
+//
+// DBGridEh.cpp holds construction, options, sorting and the reactions to
+// the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
+// moved cursor and loading; DBGridEhRows.cpp the rows, their heights and
+// the vertical scroll bar; DBGridEhSearch.cpp the search filter;
+// DBGridEhPaint.cpp the drawing of titles, indicator, data and footer cells
+// and the footer texts; DBGridEhMouse.cpp the keys, title clicks, column
+// drags and the focus loss; DBGridColumnsWidth.cpp the widths.
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
+#include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhSumList.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridParams.h"
@@ -80,6 +95,7 @@ using TDBGridEhGetCellParamsEvent =
 using TDBGridEhGetFooterParamsEvent =
     std::function<void(TObject* Sender, int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor& Background,
                        TAlignment& Alignment, TGridDrawState State, String& Text)>;
+using TDBGridEhGetRowHeightEvent = std::function<void(TObject* Sender, int& Height)>;
 using TDBGridEhCheckButtonEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>;
 
 // The hourglass while a long dataset walk runs; StopWait restores the
@@ -166,13 +182,68 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetFooterRowCount(int Value);
   RTL_PUBLISH(FooterRowCount, .Default(0))
   virtual int GetFullFooterRowCount() { return FFooterRowCount; }
-  RTL_PROPERTY(int, RowHeight, 0, LayoutChanged())
+  // The data rows' height (0: the standard height) and text lines (0: one
+  // line); a negative value is stored as 0. Each change lays out again and
+  // sizes the data rows.
+  int RowHeight() const { return FNewRowHeight; }
+  void SetRowHeight(int Value);
+  RTL_PUBLISH(RowHeight, .Default(0))
+  int RowLines() const { return FRowLines; }
+  void SetRowLines(int Value);
+  RTL_PUBLISH(RowLines, .Default(0))
+  // The title parameters' RowHeight, RowLines, VTitleMargin and MultiTitle
+  // under their older grid-level names (read from older form streams).
+  int TitleHeight() { return TitleParams()->RowHeight(); }
+  void SetTitleHeight(int Value) { TitleParams()->SetRowHeight(Value); }
+  int TitleLines() { return TitleParams()->RowLines(); }
+  void SetTitleLines(int Value) { TitleParams()->SetRowLines(Value); }
+  int VTitleMargin() { return TitleParams()->VTitleMargin(); }
+  void SetVTitleMargin(int Value) { TitleParams()->SetVTitleMargin(Value); }
+  bool UseMultiTitle() { return TitleParams()->MultiTitle(); }
+  void SetUseMultiTitle(bool Value) { TitleParams()->SetMultiTitle(Value); }
   // Rows above the data (the title row with dgTitles).
   int TopDataOffset() const { return FTitleOffset; }
   int DataRowHeight() const { return FDataRowHeight; }
   int TitleRowHeight() const { return FTitleRowHeight; }
   int StdDefaultRowHeight() const { return FStdDefaultRowHeight; }
   int StdDefaultRowHeight() override { return FStdDefaultRowHeight; }
+  // The standard text height (one line of the grid's font, or RowLines of
+  // them).
+  int StdDefaultTextHeight() const { return FStdDefaultTextHeight; }
+  // The height of "Wg" in the grid's font + 1 (flat) or 3, + the line width
+  // with dgRowLines.
+  int CalcStdDefaultRowHeight();
+  // Moves the current cell into the new count when it lies beyond, then sets
+  // the base grid's row count.
+  void SetRowCount(int NewRowCount);
+  // Columns kept at the right edge, not scrolled. A negative count raises
+  // "Grid index out of range"; with an active link or customised columns a
+  // count not below the scrollable columns raises "Contra column count must
+  // be less than scrollable column count". Both keep the old value.
+  int ContraColCount() const { return FContraColCount; }
+  void SetContraColCount(int Value);
+  RTL_PUBLISH(ContraColCount, .Default(0))
+  // Whether the line at the contra boundary is drawn (True: the vertical
+  // one, with dgColLines; False: the horizontal one, with dgRowLines; both
+  // also with GridBoundaries).
+  virtual bool CheckPersistentContraLine(bool Vertical);
+  // The record number shown in data row DataRow (0 without an active link).
+  int DataRowToRecNo(int DataRow);
+  // Row heights: one record's height (dghAutoFitRowHeight: its tallest
+  // cell; then OnGetRowHeight), a buffered row's, and every row's.
+  virtual int CalcRowForCurRecordHeight();
+  virtual int CalcRowDataRowHeight(int DataRow);
+  virtual void UpdateDataRowHeight(int DataRowNum);
+  void UpdateAllGridDataRowHeights();
+  void UpdateAllDataRowHeights();
+  // Rows after a grouping change (grouping needs the in-memory table, which
+  // no dataset offers yet: nothing to do).
+  virtual void DataGroupsVisibleChanged() {}
+  // True when any column hides duplicate values.
+  bool HaveHideDuplicates();
+  // The indicator column shows (dgIndicator, dghShowRecNo or the row
+  // selection check boxes).
+  virtual bool IndicatorColVisible();
 
   // ---- widths ----
   bool AutoFitColWidths() const { return FAutoFitColWidths; }
@@ -189,13 +260,31 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // least 11.
   virtual int DefaultCalcIndicatorRowNumAreaWidth();
   bool CheckIndicatorColWidthChanged();
-  // The extra indent of the first visible column (none here).
-  int ExtraFirstColumnWidth() const { return 0; }
+  // The extra indent of the first visible column (group levels; none
+  // without grouping).
+  int ExtraFirstColumnWidth() const { return FExtraFirstColumnWidth; }
+  void SetExtraFirstColumnWidth();
+  // A column width as a grid cell width (the first visible column gets the
+  // extra indent; a hidden column 0) and back.
+  int ColWidthToCellWidth(TColumnEh* Column, int AWidth);
+  int ColumnWidthToCellColWidth(TColumnEh* Column, int AWidth);
+  // The tallest "Wg" of the column titles' fonts (the grid's title font
+  // without columns) + the interlinear.
+  int GetAutoTitleHeight();
 
   // ---- sorting ----
-  // Applies the sort markers: OnSortMarkingChanged, then the centre.
+  // Applies the sort markers (only with dghAutoSortMarking):
+  // OnSortMarkingChanged when assigned, else DefaultApplySorting.
   virtual void DoSortMarkingChanged();
   virtual void DefaultApplySorting();
+  // A Ctrl-click marking waits for Ctrl's release or the focus loss.
+  bool SortMarking() const { return FSortMarking; }
+  // Some sort-marked column shows another text than its field value (a
+  // lookup or a key pick list): sorting must be done on the shown values.
+  bool RequireExternalSorting();
+  // The edit value of the sort-marked column at Index for the current
+  // record.
+  void GetSortValue(Variant& VarValue, int Index);
   virtual void DefaultApplyFilter();
   // A title element was pressed and is being followed.
   TDBGridEhState DBGridEhState() const { return FDBGridEhState; }
@@ -289,8 +378,23 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
                   TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
                   TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) override;
-  void SetSearchFilter(const String&) override {}
-  void ClearSearchFilter() override {}
+  // The search panel's filter (DBGridEhSearch.cpp): the dataset shows only
+  // the records in which FilterStr occurs (any case) in the display text of
+  // a visible column, or of one of the columns selected when the filter
+  // started; rows selected then limit it to those rows. The dataset's own
+  // record filter keeps working under it and gets its event and Filtered
+  // back when the filter is cleared or the grid leaves the dataset.
+  void SetSearchFilter(const String& FilterStr) override;
+  void ClearSearchFilter() override;
+  const String& SearchFilter() const { return FSearchFilter; }
+  bool SearchFilterActive() const { return FLastDataSet != nullptr; }
+  void SearchFilterEvent(TDataSet* DataSet, bool& Accept);
+  void ReturnSearchPanelFilter();
+  void CheckReturnSearchPanelFilter();
+  // A column goes: the sort-marked list and the selections forget it.
+  void ColumnDeleting(TAxisBarEh* Item) override;
+  // The grid's selection as far as the search filter reads it.
+  TDBGridEhSelection* Selection() const { return FSelection.get(); }
 
   // ---- multi-level titles (DBGridEhMultiTitle.cpp) ----
   // Multi-level titles are in use: the title parameters' MultiTitle, row
@@ -324,6 +428,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   RTL_EVENT(TDBGridEhGetFooterParamsEvent, OnGetFooterParams)
   RTL_EVENT(TNotifyEvent, OnSumListRecalcAll)
   RTL_EVENT(TNotifyEvent, OnSumListAfterRecalcAll)
+  RTL_EVENT(TDBGridEhGetRowHeightEvent, OnGetRowHeight)
 
  protected:
   std::unique_ptr<TGridAxisBarsEh> CreateAxisBars() override;
@@ -337,6 +442,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void LinkActive(bool Value) override;
   void DataChanged() override;
   void Scroll(int Distance) override;
+  void InvalidateEditor() override;
+  void DefineProperties(TFiler* Filer) override;
+  void RowHeightsChanged() override;
+  void WMKillFocus(TMessage& Message) override;
   void UpdateActive() override;
   void Resize() override;
   void CMFontChanged(TMessage& Message) override;
@@ -397,11 +506,16 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh);
   // goColSizingEh and goColMovingEh follow dghColumnResize and dghColumnMove.
   void ApplyColumnResizeGridOptions(TDBGridEhOptions OptionsEh);
-  void CalcRowHeights();
   void SyncCurrentRow();
   TDataSet* LinkDataSet() const;
   void RecalcAutoFitRightCols(int Index);
   void TitleButtonReleased(int ACol, TShiftState Shift);
+  // Layout steps (DBGridEhLayout.cpp).
+  void CalcRowMetrics();
+  void AutoFitColumns();
+  void FixAutoFit(int ColsWidth, int RequiredWidth);
+  void SetRowCountAndFooters(int NewRowCount);
+  String SearchColumnText(TColumnEh* Column);
 
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -435,6 +549,21 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSumListRecalcing = false;
   std::unique_ptr<TDBGridEhSumList> FSumList;
   std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
+  int FNewRowHeight = 0;
+  int FRowLines = 0;
+  int FStdDefaultTextHeight = 13;
+  int FContraColCount = 0;
+  int FExtraFirstColumnWidth = 0;
+  bool FDefaultRowChanged = false;
+  // Search filter: the text, the selection it started with, the dataset
+  // whose record filter the grid took over, with its own handler and
+  // Filtered setting.
+  String FSearchFilter;
+  std::unique_ptr<TDBGridEhSelection> FSelection;
+  std::unique_ptr<TDBGridEhSelection> FSearchFilterSelection;
+  TDataSet* FLastDataSet = nullptr;
+  TFilterRecordEvent FLastFilterPanelEvent;
+  bool FLastFiltered = false;
   // ---- end of layout, rows, search and sorting state ----
 
   // ---- drawing state ----

@@ -1,10 +1,13 @@
 // The data grid's keyboard and mouse: moving through the records, title
 // clicks that sort, column drags from the titles.
+#include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
+
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -108,6 +111,9 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A row the user sizes gives every data row its height (RowHeightsChanged).
+  FDefaultRowChanged = GridState() == gsRowSizingEh;
+  const auto sized = ScopeExit([this] { FDefaultRowChanged = false; });
   if (FDBGridEhState == dgsTitleDown) {
     TrackButton(X, Y);
     const bool pressed = FPressed;
@@ -150,4 +156,18 @@ void TCustomDBGridEh::TitleButtonReleased(int ACol, TShiftState Shift) {
   col->Title()->SetNextSortMarkerValue(ctrl);
   InvalidateTitle();
   if (!ctrl) DoSortMarkingChanged();
+}
+
+void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
+  TCustomDBAxisGridEh::WMKillFocus(Message);
+  if (!FSortMarking) return;
+  // Focus going into the grid's own cell editor keeps the marking open.
+  auto* next = reinterpret_cast<QWidget*>(Message.WParam);
+  TInplaceEdit* editor = InplaceEditor();
+  if (editor && next && editor->HandleAllocated()) {
+    QWidget* own = editor->Handle();
+    if (next == own || own->isAncestorOf(next)) return;
+  }
+  FSortMarking = false;
+  DoSortMarkingChanged();
 }

@@ -55,3 +55,5 @@ constexpr char SSTFilterListSourceIsGridSource[] =
 constexpr char SSortingNotPossible[] = "Сортировка по этому полю невозможна";
 // The sort order of a column without a sort marker.
 constexpr char SSortOrderForNoneNotDefined[] = "SortOrder for SortMarker None is not defined.";
+// More contra columns than the grid has scrolling ones.
+constexpr char SContraColCountTooLarge[] = "Contra column count must be less than scrollable column count";

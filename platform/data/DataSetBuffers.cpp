@@ -346,7 +346,10 @@ bool TDataSet::BookmarkToId(const TBookmark& bookmark, Int64& id) {
 }
 
 TBookmark TDataSet::GetBookmark() const {
-  if (!Active() || FRecordCount == 0) return TBookmark();
+  if (!Active()) return TBookmark();
+  // A record filter asks for the record being filtered.
+  if (FState == dsFilter) return FFilterBuffer ? MakeBookmark(FFilterBuffer->BookmarkId) : TBookmark();
+  if (FRecordCount == 0) return TBookmark();
   if (FState != dsBrowse && FState != dsEdit && FState != dsInsert) return TBookmark();
   const TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
   if (buf.Flag != bfCurrent) return TBookmark();

@@ -729,7 +729,8 @@ TEST_F(DBGridTest, AutoFitSharesAndZeroWidths) {
   UiTest::ProcessEvents();
   int total = G->ColWidths(0);
   for (int d = 0; d < G->VisibleColumnCount(); ++d) total += G->ColWidths(G->DataToRawColumn(d));
-  EXPECT_NEAR(total, G->ClientWidth(), G->VisibleColumnCount() + 1);
+  // The columns fill the width beside the vertical scroll bar.
+  EXPECT_NEAR(total, G->GridClientWidth(), G->VisibleColumnCount() + 1);
   // A column whose share is nothing is laid out at width 0; sizing it then
   // keeps the shares (never negative, never divided by the zero width).
   TColumnEh* qty = Col("qty");

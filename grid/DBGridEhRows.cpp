@@ -1,0 +1,180 @@
+// The data grid's rows: the data link's buffer sized from the client
+// height, the fixed, data and footer rows with their heights, the vertical
+// scroll bar's range, record numbers of the data rows.
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "platform/rtl/ScopeGuard.h"
+
+#include <algorithm>
+
+void TCustomDBGridEh::SetRowHeight(int Value) {
+  Value = std::max(0, Value);
+  if (FNewRowHeight == Value) return;
+  FNewRowHeight = Value;
+  LayoutChanged();
+  UpdateAllDataRowHeights();
+}
+
+void TCustomDBGridEh::SetRowLines(int Value) {
+  Value = std::max(0, Value);
+  if (FRowLines == Value) return;
+  FRowLines = Value;
+  LayoutChanged();
+  UpdateAllDataRowHeights();
+}
+
+void TCustomDBGridEh::SetRowCount(int NewRowCount) {
+  if (Row() >= NewRowCount && NewRowCount > 0) {
+    const TValueRestorer syncing(FSyncing, true);
+    MoveColRow(std::clamp(Col(), 0, std::max(0, ColCount() - 1)), NewRowCount - 1, false, false);
+  }
+  TCustomDBAxisGridEh::SetRowCount(NewRowCount);
+}
+
+void TCustomDBGridEh::SetRowCountAndFooters(int NewRowCount) {
+  SetRowCount(NewRowCount);
+  const int footers = GetFullFooterRowCount();
+  SetContraRowCount(footers);
+  const std::vector<int>& heights = FooterParams()->CalculatedRowHeights();
+  for (int i = 0; i < footers; ++i)
+    SetRowHeights(RowCount() + i, i < int(heights.size()) ? heights[i] : FStdDefaultRowHeight);
+  UpdateAllGridDataRowHeights();
+}
+
+void TCustomDBGridEh::UpdateRowCount() {
+  // A row count set from inside this step (the buffer's own notifications)
+  // is this step's.
+  if (FSyncing && LayoutLock() == 0) return;
+  TAxisGridDataLinkEh* link = DataLink();
+  const TValueRestorer syncing(FSyncing, true);
+  const int oldRows = RowCount();
+  const int top = FTitleOffset;
+  if (top >= RowCount()) SetRowCount(top + 1);
+  SetFixedRowCount(top);
+  SetFrozenRowCount(0);
+  const int line = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
+  int occupied = 0;
+  if (FOptions.Contains(dgTitles)) {
+    SetRowHeights(0, FTitleRowHeight);
+    occupied += FTitleRowHeight + line;
+  }
+  const int footers = GetFullFooterRowCount();
+  const std::vector<int>& heights = FooterParams()->CalculatedRowHeights();
+  for (int i = 0; i < footers; ++i) occupied += (i < int(heights.size()) ? heights[i] : FStdDefaultRowHeight) + line;
+  if (footers > 0) occupied += line;
+  SetDefaultRowHeight(FStdDefaultRowHeight);
+  if (FOptions.Contains(dgTitles)) SetRowHeights(0, FTitleRowHeight);
+
+  // As many records as whole rows fit, and never less than one (the client
+  // height is known before the window is made).
+  if (link->Active())
+    link->SetBufferCount(std::max(1, (ClientHeight() - occupied) / std::max(1, FStdDefaultRowHeight + line)));
+  if (link->Active() && link->RecordCount() > 0) {
+    SetRowCountAndFooters(link->RecordCount() + top);
+    if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
+      MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
+    SyncCurrentRow();
+  } else {
+    // One empty data row between the titles and the footers.
+    SetRowCountAndFooters(top + 1);
+  }
+  UpdateScrollBars();
+  if (RowCount() != oldRows) InvalidateGrid();
+}
+
+void TCustomDBGridEh::RowHeightsChanged() {
+  if (!FOptionsEh.Contains(dghAutoFitRowHeight) && !OnGetRowHeight && FDefaultRowChanged) {
+    FDefaultRowChanged = false;
+    // A row the user sized sets the height of every data row.
+    for (int r = FOptions.Contains(dgTitles) ? 1 : 0; r < RowCount(); ++r)
+      if (RowHeights(r) != FStdDefaultRowHeight) {
+        FRowLines = 0;
+        SetRowHeight(RowHeights(r));
+        UpdateScrollBars();
+        break;
+      }
+  }
+  TCustomDBAxisGridEh::RowHeightsChanged();
+}
+
+// ---- row heights ---------------------------------------------------------------------------
+
+int TCustomDBGridEh::CalcRowForCurRecordHeight() {
+  int h = FStdDefaultRowHeight;
+  if (FOptionsEh.Contains(dghAutoFitRowHeight)) {
+    h = 0;
+    for (int c = 0; c < VisibleColumnCount(); ++c) h = std::max(h, VisibleColumn(c)->CalcRowHeight());
+    if (h <= 0) h = FStdDefaultRowHeight;
+  }
+  if (OnGetRowHeight) OnGetRowHeight(this, h);
+  return h;
+}
+
+int TCustomDBGridEh::CalcRowDataRowHeight(int DataRow) {
+  TAxisGridDataLinkEh* link = DataLink();
+  if (!link->Active() || !FOptionsEh.Contains(dghAutoFitRowHeight)) return FStdDefaultRowHeight;
+  if (DataRow < 0 || DataRow >= link->RecordCount()) return FStdDefaultRowHeight;
+  TActiveRecordScope row(*link, DataRow);
+  return CalcRowForCurRecordHeight();
+}
+
+void TCustomDBGridEh::UpdateDataRowHeight(int DataRowNum) {
+  const int row = DataRowNum + FTitleOffset;
+  if (row < FTitleOffset || row >= RowCount()) return;
+  SetRowHeights(row, std::max(0, CalcRowDataRowHeight(DataRowNum)));
+}
+
+void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
+  TAxisGridDataLinkEh* link = DataLink();
+  const TValueRestorer syncing(FSyncing, true);
+  if (!link->Active() || link->RecordCount() == 0 || !FOptionsEh.Contains(dghAutoFitRowHeight)) {
+    // Dataset mode: every data row has the one standard height.
+    for (int r = FTitleOffset; r < RowCount(); ++r) SetRowHeights(r, FStdDefaultRowHeight);
+    return;
+  }
+  LockPaint();
+  const auto unlock = ScopeExit([&] { UnlockPaint(); });
+  for (int i = 0; i < link->RecordCount() && i + FTitleOffset < RowCount(); ++i) UpdateDataRowHeight(i);
+}
+
+void TCustomDBGridEh::UpdateAllDataRowHeights() {
+  if (ComponentState().Contains(csLoading) || !HandleAllocated()) return;
+  UpdateAllGridDataRowHeights();
+  UpdateFooterRowHeights();
+}
+
+int TCustomDBGridEh::DataRowToRecNo(int DataRow) {
+  TAxisGridDataLinkEh* link = DataLink();
+  if (!link->Active()) return 0;
+  TDataSet* ds = LinkDataSet();
+  if (DataRow < 0 || DataRow >= link->RecordCount()) return 0;
+  TActiveRecordScope row(*link, DataRow);
+  return ds->RecNo();
+}
+
+// ---- the vertical scroll bar ---------------------------------------------------------------
+
+void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  if (!link->Active() || !ds || !ds->Active()) {
+    // A range shorter than the page: nothing to scroll.
+    AMin = 0;
+    APageSize = 2;
+    AMax = 1;
+    APosition = 0;
+    return;
+  }
+  if (ds->IsSequenced()) {
+    AMin = 1;
+    APageSize = std::max(1, RowCount() - FTitleOffset);
+    AMax = ds->RecordCount() + APageSize - 1;
+    // While inserting (and in the rarer states) the thumb stays.
+    if (ds->State() == dsInactive || ds->State() == dsBrowse || ds->State() == dsEdit) APosition = ds->RecNo();
+    return;
+  }
+  AMin = 0;
+  APageSize = 0;
+  AMax = 4;
+  APosition = ds->Bof() ? 0 : (ds->Eof() ? 4 : 2);
+}

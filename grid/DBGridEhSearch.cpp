@@ -1,0 +1,108 @@
+// The search panel's filter: the grid takes over the dataset's record
+// filter, chaining to the dataset's own handler, and gives it back with
+// the dataset's Filtered setting as it was.
+#include "dbcontrols/FieldDataLink.h"
+#include "dbcontrols/LookupData.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+
+void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) {
+  FSearchFilter = FilterStr;
+  if (!FSearchFilterSelection) FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
+  FSearchFilterSelection->AssignAsBaseRef(*FSelection);
+  if (FSelection->SelectionType() == gstRecordBookmarks || FSelection->SelectionType() == gstRectangle)
+    FSelection->Clear();
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = link->Active() ? LinkDataSet() : nullptr;
+  if (ds) {
+    if (FLastDataSet != ds) {
+      CheckReturnSearchPanelFilter();
+      FLastFilterPanelEvent = ds->OnFilterRecord();
+      FLastFiltered = ds->Filtered();
+      FLastDataSet = ds;
+      ds->FreeNotification(this);
+      ds->SetOnFilterRecord([this](TDataSet* DataSet, bool& Accept) { SearchFilterEvent(DataSet, Accept); });
+    }
+    if (ds->Filtered()) {
+      TControlsDisabled quiet(ds);
+      ds->SetFiltered(false);
+      ds->SetFiltered(true);
+    } else {
+      ds->SetFiltered(true);
+    }
+  }
+  if (FSumList->Active()) FSumList->RecalcAll();
+}
+
+void TCustomDBGridEh::ClearSearchFilter() {
+  ReturnSearchPanelFilter();
+  FSearchFilter.clear();
+  if (FSearchFilterSelection) FSearchFilterSelection->Clear();
+  if (FSumList->Active()) FSumList->RecalcAll();
+}
+
+void TCustomDBGridEh::ReturnSearchPanelFilter() {
+  TDataSet* ds = FLastDataSet;
+  if (!ds) return;
+  FLastDataSet = nullptr;
+  TFilterRecordEvent own = std::move(FLastFilterPanelEvent);
+  FLastFilterPanelEvent = nullptr;
+  if (ds->ComponentState().Contains(csDestroying)) return;
+  if (!ds->Active()) {
+    ds->SetOnFilterRecord(own);
+    ds->SetFiltered(FLastFiltered);
+    return;
+  }
+  // The dataset's own handler and Filtered come back as they were before
+  // the search (a handler it had while not filtered stays off).
+  TControlsDisabled quiet(ds);
+  ds->SetFiltered(false);
+  ds->SetOnFilterRecord(own);
+  if (FLastFiltered) ds->SetFiltered(true);
+}
+
+void TCustomDBGridEh::CheckReturnSearchPanelFilter() {
+  if (!FLastDataSet) return;
+  if (FLastDataSet != LinkDataSet() || !FLastDataSet->Active()) ReturnSearchPanelFilter();
+}
+
+String TCustomDBGridEh::SearchColumnText(TColumnEh* Column) {
+  TDBLookupDataEh* lookup = Column->LookupParams();
+  if (lookup->LookupActive()) {
+    // The lookup dataset's display value for the record's keys.
+    TDataSet* list = lookup->LookupDataSet();
+    TDataSet* ds = LinkDataSet();
+    if (!list || !list->Active() || !ds) return String();
+    const Variant keys = ds->FieldValues(lookup->KeyFieldNames());
+    return VarToStrEh(list->Lookup(lookup->LookupKeyFieldNames(), keys, lookup->LookupDisplayFieldName()));
+  }
+  return Column->DisplayText();
+}
+
+void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
+  // The dataset's own filter, when it was on, decides first.
+  if (FLastFilterPanelEvent && FLastFiltered) {
+    FLastFilterPanelEvent(DataSet, Accept);
+    if (!Accept) return;
+  }
+  Accept = false;
+  const TDBGridEhSelection* sel = FSearchFilterSelection.get();
+  if (sel && sel->SelectionType() == gstRecordBookmarks && !sel->RowSelected(DataSet, DataSet->Bookmark())) return;
+  std::vector<TColumnEh*> columns;
+  if (sel && sel->SelectionType() == gstColumns) {
+    columns = sel->Columns();
+  } else {
+    for (int c = 0; c < VisibleColumnCount(); ++c) columns.push_back(VisibleColumn(c));
+  }
+  const String pattern = AnsiUpperCase(FSearchFilter);
+  for (TColumnEh* col : columns) {
+    const String text = AnsiUpperCase(SearchColumnText(col));
+    if (pattern.isEmpty() ? text.isEmpty() : text.contains(pattern)) {
+      Accept = true;
+      return;
+    }
+  }
+}
