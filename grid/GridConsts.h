@@ -55,3 +55,8 @@ constexpr char SSTFilterListSourceIsGridSource[] =
 constexpr char SSortingNotPossible[] = "Сортировка по этому полю невозможна";
 // The sort order of a column without a sort marker.
 constexpr char SSortOrderForNoneNotDefined[] = "SortOrder for SortMarker None is not defined.";
+
+// The title tree: a node that the tree does not hold, and the end of a run
+// of siblings that does not follow its start.
+constexpr char SNodeNotInTree[] = "Node not in Tree";
+constexpr char SAToNotInLevel[] = "ATo not in level";
