@@ -277,6 +277,13 @@ TEST_F(HeadTreeGridTest, WidthsFollowTheColumnsAndTheLines) {
     tree.replace(QRegularExpression(QStringLiteral("/\\d+\\)")), QStringLiteral("/)"));
     EXPECT_EQ(tree, c.Tree);
   }
+  // Widths fitted to the client are the ones the tree takes.
+  G->SetAutoFitColWidths(true);
+  Columns({"A|x", "A|y", "B"}, 60);
+  for (const LeafCol& lc : G->LeafFieldArr())
+    EXPECT_EQ(lc.FLeaf->Width() + lc.FLeaf->VLineWidth(), lc.FColumn->FullWidth()) << lc.FLeaf->Text().toStdString();
+  EXPECT_GT(G->Column(0)->Width(), 100);
+  G->SetAutoFitColWidths(false);
   // A hidden column inside a group stays a member and adds nothing.
   G->TitleParams()->SetVertLines(true);
   Columns({"A|x", "A|h", "A|y"}, 50);
