@@ -87,8 +87,8 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const
   textRect.Right -= marking;
   C->Font()->Assign(Column->Title()->Font());
   WriteCellText(Column, C, textRect, false, Column->GetDataCellHorzOffset() + (down ? 1 : 0), 2 + (down ? 1 : 0),
-                multi ? TitleLeafCaption(Column) : Column->Title()->Caption(), Column->Title()->Alignment(), tlCenter, false,
-                Column->Title()->EndEllipsis(), 0, 0, true);
+                multi ? TitleLeafCaption(Column) : Column->Title()->Caption(), Column->Title()->Alignment(), tlCenter,
+                multi, Column->Title()->EndEllipsis(), 0, 0, !multi);
   const TSortMarkerEh marker = Column->Title()->SortMarker();
   if (marker != smNoneEh && marking > 0 && FStyle) {
     const TSortMarkerStyleEh smStyle = FStyle->ActualSortMarkerStyle(TitleParams()->SortMarkerStyle());

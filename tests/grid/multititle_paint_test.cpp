@@ -109,6 +109,21 @@ TEST_F(MultiTitlePaintTest, AStripSpansItsColumnsAboveTheirOwnCaptions) {
   EXPECT_EQ(CountVert(img, third.Left + 3, third.Top, titleBottom, HorzLine), 0);  // no strip line there
 }
 
+TEST_F(MultiTitlePaintTest, ANarrowColumnWrapsItsCaptionOverTheLinesMeasured) {
+  // The third column's own caption needs two lines at this width: the
+  // title is as tall as that, and both lines are written.
+  G->Column(2)->Title()->SetCaption(QStringLiteral("Третий столбец"));
+  G->Column(2)->SetWidth(G->TitleParams()->Font()->Metrics().horizontalAdvance(QStringLiteral("столбец")) + 20);
+  const int line = G->TitleParams()->Font()->Metrics().height();
+  const QImage img = UiTest::Grab(G);
+  const TRect third = Cell(2);
+  EXPECT_GE(third.Height(), 2 * line);
+  const TRect inside(third.Left + 1, third.Top + 1, third.Right - 3, third.Bottom - 3);  // within the lines
+  const TRect ink = UiTest::InkBounds(img, inside, Back);
+  EXPECT_GT(ink.Height(), line + line / 2);
+  EXPECT_LT(ink.Right, inside.Right);  // not cut at the edge
+}
+
 TEST_F(MultiTitlePaintTest, RepaintingOneColumnKeepsTheWholeStrip) {
   QWidget* w = G->Widget();
   auto screen = [&] {
