@@ -82,7 +82,7 @@ TDataSet* MakeOfflineOrders(TComponent* Owner) {
   const char* statuses[] = {"Принят", "В работе", "Готово", "Выдан"};
   const char* models[] = {"iPhone 11", "Galaxy S21", "Redmi Note 9", "ThinkPad X230", "iPad Air"};
   const char* defects[] = {"Разбит экран", "Не заряжается", "Не включается", "Залит жидкостью"};
-  for (int i = 1; i <= 60; ++i) {
+  for (int i = 60; i >= 1; --i) {  // the newest first, as the orders list opens
     const TDateTime date = EncodeDate(2026, 11, 1) + (i - 1) * 0.37;
     ds->AddRecord({Variant(i), Variant(date), Variant(1 + i % 5), Variant(1 + i % 4),
                    Variant(QString::fromUtf8(statuses[i % 4])), Variant(1 + i % 7),
