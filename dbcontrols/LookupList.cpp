@@ -2,23 +2,11 @@
 
 #include "controls/ValueFunctions.h"
 #include "dbcontrols/DBControlsConsts.h"
+#include "platform/rtl/Variant.h"
 
 #include <algorithm>
 
 namespace {
-
-bool IsWholeKind(TVarType k) {
-  switch (k) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return true;
-    default: return false;
-  }
-}
 
 template <typename T>
 int Sign(T a, T b) {
@@ -32,7 +20,7 @@ bool TryCompare(const Variant& A, const Variant& B, int& Result) {
   // The common keys (whole numbers, texts, floats) are ordered here directly;
   // they order exactly as the variant comparison orders them.
   const TVarType ka = A.Kind(), kb = B.Kind();
-  if (IsWholeKind(ka) && IsWholeKind(kb)) {
+  if (VarTypeIsInteger(ka) && VarTypeIsInteger(kb)) {
     Result = Sign(A.RawInt(), B.RawInt());
     return true;
   }
@@ -88,7 +76,8 @@ void TLookupListEh::SortData() {
   if (std::is_sorted(FList.begin(), FList.end(), less)) return;
   // Whole-number keys (the ids of reference tables) are ordered as plain
   // numbers, equal keys by their place; the pairs then move once.
-  if (std::all_of(FList.begin(), FList.end(), [](const TLookupPairEh& p) { return IsWholeKind(p.KeyValue.Kind()); })) {
+  if (std::all_of(FList.begin(), FList.end(),
+                  [](const TLookupPairEh& p) { return VarTypeIsInteger(p.KeyValue.Kind()); })) {
     std::vector<std::pair<Int64, int>> order(FList.size());
     for (size_t i = 0; i < FList.size(); ++i) order[i] = {FList[i].KeyValue.RawInt(), int(i)};
     std::sort(order.begin(), order.end());

@@ -4,25 +4,13 @@
 #include "grouping/GroupingConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Variant.h"
 
 #include <algorithm>
 
 // ---- key comparison --------------------------------------------------------
 
 namespace {
-
-bool IsWholeKind(TVarType Kind) {
-  switch (Kind) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return true;
-    default: return false;
-  }
-}
 
 bool IsRealKind(TVarType Kind) { return Kind == varDouble || Kind == varDate; }
 
@@ -36,7 +24,7 @@ int Order(T A, T B) {
 bool MTTryCompareKeys(const Variant& A, const Variant& B, int& Result) {
   const TVarType ka = A.Kind(), kb = B.Kind();
   // The common cases of one index: both keys of the field's own type.
-  if (IsWholeKind(ka) && IsWholeKind(kb)) {
+  if (VarTypeIsInteger(ka) && VarTypeIsInteger(kb)) {
     Result = Order(A.RawInt(), B.RawInt());
     return true;
   }
@@ -87,7 +75,7 @@ bool ItemBefore(const TIndexItemEh* A, const TIndexItemEh* B) {
 
 TMTIndexItemListEh::TEntry::TEntry(TIndexItemEh* AItem) : Item(AItem), Whole(0) {
   const TVarType kind = AItem->Value.Kind();
-  if (IsWholeKind(kind)) {
+  if (VarTypeIsInteger(kind)) {
     Whole = AItem->Value.RawInt();
     Kind = kind;
   } else if (IsRealKind(kind)) {
@@ -103,7 +91,7 @@ bool TMTIndexItemListEh::TEntry::Compare(const Variant& Key, int& Result) const 
     Result = 1;
     return true;
   }
-  if (IsWholeKind(Kind) && IsWholeKind(kb)) {
+  if (VarTypeIsInteger(Kind) && VarTypeIsInteger(kb)) {
     Result = Order(Whole, Key.RawInt());
     return true;
   }

@@ -17,93 +17,44 @@
 #include "bench/dbcontrols/BenchTimes.h"
 #include "dbcontrols/LookupData.h"
 #include "platform/ado/ADODataSet.h"
+#include "tests/support/db/TestServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <cstdio>
-#include <map>
 #include <random>
 
 namespace {
 
 constexpr int kRows = 100000;
 
-struct Server {
-  String Client;
-  String Host = QStringLiteral("127.0.0.1");
-  int Port = 33306;
-  String Password = QStringLiteral("739251wfy");
-  String Db;
-};
-
-Server& Srv() {
-  static Server s;
+const TestServer& Srv() {
+  static TestServer s;
   return s;
 }
 
-bool RunClient(const QStringList& extra, const QByteArray& input, QString* error = nullptr) {
-  Server& s = Srv();
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("MYSQL_PWD"), s.Password);
-  p.setProcessEnvironment(env);
-  QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
-                   QStringLiteral("-h") + s.Host,   QStringLiteral("-P") + String::number(s.Port),
-                   QStringLiteral("-uroot"),        QStringLiteral("--default-character-set=utf8mb4")};
-  args += extra;
-  p.start(s.Client, args);
-  if (!p.waitForStarted()) return false;
-  p.write(input);
-  p.closeWriteChannel();
-  p.waitForFinished(-1);
-  if (error) *error = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+String DbName() { return QStringLiteral("qbench_lookup_%1").arg(QCoreApplication::applicationPid()); }
 
+// A database of its own with the schema and kRows clients.
 bool Prepare(QString& error) {
-  Server& s = Srv();
-  bool ok = false;
-  const int port = qEnvironmentVariableIntValue("QUORVEL_DB_PORT", &ok);
-  if (ok) s.Port = port;
-  if (qEnvironmentVariableIsSet("QUORVEL_DB_PASSWORD")) s.Password = qEnvironmentVariable("QUORVEL_DB_PASSWORD");
-  s.Client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
-  if (s.Client.isEmpty()) s.Client = QStandardPaths::findExecutable(QStringLiteral("mysql"));
-  if (s.Client.isEmpty()) {
-    error = QStringLiteral("the mariadb client is not installed");
-    return false;
-  }
-  s.Db = QStringLiteral("qbench_lookup_%1").arg(QCoreApplication::applicationPid());
-  QFile schema(QStringLiteral(QUORVEL_SOURCE_DIR "/db/schema.sql"));
-  if (!schema.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot read db/schema.sql");
-    return false;
-  }
-  const QByteArray db = s.Db.toUtf8();
-  QByteArray setup = "DROP DATABASE IF EXISTS `" + db + "`; CREATE DATABASE `" + db + "` CHARACTER SET utf8mb4; USE `" +
-                     db + "`;\n" + schema.readAll() +
-                     "\nINSERT INTO client (name, address, phone, phone2, comment)"
-                     " SELECT CONCAT('Клиент ', seq), CONCAT('ул. Ленина, д. ', seq % 300),"
-                     " CONCAT('+7', LPAD((seq * 7919) % 100003, 10, '0')), NULL, NULL"
-                     " FROM seq_1_to_" +
-                     QByteArray::number(kRows) + ";\n";
-  return RunClient({}, setup, &error);
+  error = Srv().Probe();
+  if (!error.isEmpty() || !Srv().CreateDatabase(DbName(), {}, error)) return false;
+  const QByteArray fill =
+      "INSERT INTO client (name, address, phone, phone2, comment)"
+      " SELECT CONCAT('Клиент ', seq), CONCAT('ул. Ленина, д. ', seq % 300),"
+      " CONCAT('+7', LPAD((seq * 7919) % 100003, 10, '0')), NULL, NULL"
+      " FROM seq_1_to_" +
+      QByteArray::number(kRows) + ";\n";
+  const TestServer::Result r = Srv().Run({DbName()}, fill);
+  error = r.Error;
+  return r.Ok;
 }
 
-void Drop() { RunClient({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Srv().Db)}, {}); }
+void Drop() { Srv().DropDatabase(DbName()); }
 
-TMySQLSettings Settings() {
-  TMySQLSettings t;
-  t.Password = Srv().Password;
-  t.Host = Srv().Host;
-  t.Port = Srv().Port;
-  t.DB = Srv().Db;
-  return t;
-}
+TMySQLSettings Settings() { return Srv().Settings(DbName()); }
 
 // The client table opened once for the whole run.
 struct Tables {

@@ -126,8 +126,7 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 
 void TComponent::SetName(const String& NewName) {
   if (FName == NewName) return;
-  if (!NewName.isEmpty() && !IsValidIdent(NewName))
-    throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(NewName));
+  if (!NewName.isEmpty() && !IsValidIdent(NewName)) RaiseMsg<EComponentError>(SInvalidComponentName, NewName);
   if (FOwner)
     FOwner->ValidateRename(this, FName, NewName);
   else
@@ -143,9 +142,9 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, c
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent || AComponent->FOwner == this) return;
-  if (AComponent == this) throw EComponentError(QStringLiteral("A component cannot own itself"));
+  if (AComponent == this) RaiseMsg<EComponentError>(SComponentOwnsItself);
   for (TComponent* o = this; o; o = o->FOwner)
-    if (o == AComponent) throw EComponentError(QStringLiteral("A component cannot own its own owner"));
+    if (o == AComponent) RaiseMsg<EComponentError>(SComponentOwnsOwner);
   AComponent->ValidateInsert(this);
   ValidateRename(AComponent, String(), AComponent->FName);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
@@ -270,7 +269,7 @@ TComponent* FindGlobalComponent(const String& Name) {
 TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {
   if (!FItemClass) FItemClass = TCollectionItem::StaticClass();
   if (!FItemClass->InheritsFrom(TCollectionItem::StaticClass()))
-    throw EInvalidOperation(QStringLiteral("%1 is not a collection item class").arg(FItemClass->Name));
+    RaiseMsg<EInvalidOperation>(SNotCollectionItemClass, FItemClass->Name);
 }
 
 TCollection::~TCollection() {

@@ -1,6 +1,7 @@
 #include "platform/rtl/CodePage.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include <QHash>
 
@@ -70,7 +71,7 @@ std::atomic<int> gCodePage{1251};
 
 int Resolve(int cp) {
   if (cp == 0) return gCodePage.load();
-  if (!IsCodePageSupported(cp)) throw EConvertError(QStringLiteral("Code page %1 is not supported").arg(cp));
+  if (!IsCodePageSupported(cp)) RaiseMsg<EConvertError>(SCodePageNotSupported, cp);
   return cp;
 }
 

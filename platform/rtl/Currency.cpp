@@ -1,13 +1,14 @@
 #include "platform/rtl/Currency.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include <cmath>
 
 namespace {
 
-[[noreturn]] void Overflow() { throw EOverflow(QStringLiteral("Floating point overflow")); }
-[[noreturn]] void ZeroDivide() { throw EZeroDivide(QStringLiteral("Floating point division by zero")); }
+[[noreturn]] void Overflow() { RaiseMsg<EOverflow>(SOverflow); }
+[[noreturn]] void ZeroDivide() { RaiseMsg<EZeroDivide>(SZeroDivide); }
 
 Currency Checked(__int128 raw) {
   if (raw > INT64_MAX || raw < INT64_MIN) Overflow();

@@ -1,6 +1,7 @@
 #include "platform/rtl/DateUtils.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -107,7 +108,7 @@ bool TryEncodeDate(Word year, Word month, Word day, TDateTime& date) {
 
 TDateTime EncodeDate(Word year, Word month, Word day) {
   TDateTime result;
-  if (!TryEncodeDate(year, month, day, result)) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+  if (!TryEncodeDate(year, month, day, result)) RaiseMsg<EConvertError>(SDateEncodeError);
   return result;
 }
 
@@ -141,8 +142,7 @@ bool TryEncodeTime(Word hour, Word min, Word sec, Word msec, TDateTime& time) {
 
 TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec) {
   TDateTime result;
-  if (!TryEncodeTime(hour, min, sec, msec, result))
-    throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+  if (!TryEncodeTime(hour, min, sec, msec, result)) RaiseMsg<EConvertError>(STimeEncodeError);
   return result;
 }
 
@@ -166,14 +166,7 @@ bool TryEncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Wor
 TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec) {
   TDateTime result;
   if (!TryEncodeDateTime(year, month, day, hour, min, sec, msec, result))
-    throw EConvertError(QStringLiteral("Invalid date and time: %1-%2-%3 %4:%5:%6.%7")
-                            .arg(year)
-                            .arg(month)
-                            .arg(day)
-                            .arg(hour)
-                            .arg(min)
-                            .arg(sec)
-                            .arg(msec));
+    RaiseMsg<EConvertError>(SInvalidDateTimeParts, year, month, day, hour, min, sec, msec);
   return result;
 }
 
@@ -198,7 +191,7 @@ TDateTime IncMonth(TDateTime date, int numberOfMonths) {
   int total = int(y) * 12 + (m - 1) + numberOfMonths;
   int ny = total / 12;
   int nm = total % 12 + 1;
-  if (ny < 1 || ny > 9999) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+  if (ny < 1 || ny > 9999) RaiseMsg<EConvertError>(SDateEncodeError);
   const Word last = DaysInAMonth(Word(ny), Word(nm));
   TDateTime result = EncodeDate(Word(ny), Word(nm), d > last ? last : d);
   const TDateTime t = TimeOf(date);

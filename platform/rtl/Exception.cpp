@@ -1,5 +1,7 @@
 #include "platform/rtl/Exception.h"
 
-void Abort() { throw EAbort(QStringLiteral("Operation aborted")); }
+#include "platform/rtl/RtlConsts.h"
 
-void AbstractError() { throw EAbstractError(QStringLiteral("Abstract Error")); }
+void Abort() { RaiseMsg<EAbort>(SOperationAborted); }
+
+void AbstractError() { RaiseMsg<EAbstractError>(SAbstractError); }

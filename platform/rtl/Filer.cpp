@@ -85,7 +85,7 @@ String InstanceName(TPersistent* Instance) {
 // ---- TFiler ---------------------------------------------------------------
 
 TFiler::TFiler(TStream* Stream) : FStream(Stream) {
-  if (!Stream) throw EStreamError(QStringLiteral("No stream for the filer"));
+  if (!Stream) RaiseMsg<EStreamError>(SNoFilerStream);
 }
 
 // ---- TWriter --------------------------------------------------------------
@@ -112,7 +112,7 @@ void TWriter::WriteValue(TValueType Value) { WriteRaw<Byte>(Value); }
 
 void TWriter::WriteStr(const String& Value) {
   const QByteArray bytes = Value.toUtf8();
-  if (bytes.size() > 255) throw EWriteError(QStringLiteral("Name too long for the stream: %1").arg(Value.left(40)));
+  if (bytes.size() > 255) RaiseMsg<EWriteError>(SNameTooLong, Value.left(40));
   WriteRaw<Byte>(Byte(bytes.size()));
   WriteBytes(bytes.constData(), bytes.size());
 }
@@ -216,7 +216,7 @@ void TWriter::WriteSet(PTypeInfo SetType, Int64 Bits) {
   for (int bit = 0; bit < 64; ++bit) {
     if (!(uint64_t(Bits) & (uint64_t(1) << bit))) continue;
     const String name = GetEnumName(comp, bit);
-    if (name.isEmpty()) throw EWriteError(QStringLiteral("Set element %1 has no name").arg(bit));
+    if (name.isEmpty()) RaiseMsg<EWriteError>(SSetElementNoName, bit);
     WriteStr(name);
   }
   WriteStr(String());
@@ -258,7 +258,7 @@ void TWriter::WriteVariant(const Variant& Value) {
         WriteString(Value.AsString());
         break;
       }
-      throw EWriteError(QStringLiteral("Cannot write a variant of type (%1)").arg(VarTypeAsText(Value.VType())));
+      RaiseMsg<EWriteError>(SCannotWriteVariant, VarTypeAsText(Value.VType()));
   }
 }
 
@@ -680,7 +680,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
       PPropInfo p = GetPropInfo(target, parts[i]);
       TPersistent* sub = p && p->Kind() == tkClass ? dynamic_cast<TPersistent*>(GetObjectProp(target, p)) : nullptr;
-      if (!sub) throw EReadError(QStringLiteral("Property %1 does not exist").arg(name));
+      if (!sub) RaiseMsg<EReadError>(SUnknownProperty, name);
       target = sub;
     }
     const String last = parts.last();
@@ -691,7 +691,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
     FPropName = last;
     FFound = false;
     target->DefineProperties(this);
-    if (!FFound) throw EReadError(QStringLiteral("Property %1 does not exist").arg(name));
+    if (!FFound) RaiseMsg<EReadError>(SUnknownProperty, name);
     FFound = false;
   } catch (const Exception& e) {
     FFound = false;

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 
@@ -69,7 +70,7 @@ void TIniData::SaveFile(const String& FileName) {
     const QByteArray bytes = Text().toUtf8();
     ok = file.write(bytes) == bytes.size() && file.commit();
   }
-  if (!ok) throw EIniFileException(QStringLiteral("Unable to write to %1").arg(FileName));
+  if (!ok) RaiseMsg<EIniFileException>(SIniWriteError, FileName);
   QFileInfo info(FileName);
   FStamped = true;
   FExisted = true;

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/IniData.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
@@ -16,19 +17,19 @@ TCustomIniFile::~TCustomIniFile() = default;
 void TCustomIniFile::CheckSectionName(const String& Section) {
   if (Trim(Section).isEmpty() || Section.contains(QLatin1Char(']')) || Section.contains(QLatin1Char('\r')) ||
       Section.contains(QLatin1Char('\n')))
-    throw EIniFileException(QStringLiteral("Invalid section name \"%1\"").arg(Section));
+    RaiseMsg<EIniFileException>(SIniInvalidSection, Section);
 }
 
 void TCustomIniFile::CheckIdent(const String& Ident) {
   const String t = Trim(Ident);
   if (t.isEmpty() || Ident.contains(QLatin1Char('=')) || Ident.contains(QLatin1Char('\r')) ||
       Ident.contains(QLatin1Char('\n')) || t.startsWith(QLatin1Char('[')) || t.startsWith(QLatin1Char(';')))
-    throw EIniFileException(QStringLiteral("Invalid value name \"%1\"").arg(Ident));
+    RaiseMsg<EIniFileException>(SIniInvalidValueName, Ident);
 }
 
 void TCustomIniFile::CheckValue(const String& Ident, const String& Value) {
   if (Value.contains(QLatin1Char('\r')) || Value.contains(QLatin1Char('\n')))
-    throw EIniFileException(QStringLiteral("The value of %1 contains a line break").arg(Ident));
+    RaiseMsg<EIniFileException>(SIniValueLineBreak, Ident);
 }
 
 namespace {

@@ -415,7 +415,7 @@ int TStringList::AddObject(const String& S, TObject* AObject) {
   int index = Count();
   if (FSorted && Find(S, index)) {
     if (FDuplicates == dupIgnore) return index;
-    if (FDuplicates == dupError) Error(QStringLiteral("String list does not allow duplicates"), 0);
+    if (FDuplicates == dupError) Error(RtlMsg(SDuplicateString), 0);
   }
   InsertItem(index, S, AObject);
   return index;

@@ -1,6 +1,7 @@
 #include "platform/rtl/Md5.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
 
 #include <openssl/evp.h>
 
@@ -13,7 +14,7 @@ QByteArray MD5Digest(const QByteArray& Bytes) {
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
       EVP_DigestUpdate(ctx.get(), Bytes.constData(), size_t(Bytes.size())) != 1 ||
       EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1)
-    throw EOSError(QStringLiteral("MD5 is not available"));
+    RaiseMsg<EOSError>(SMd5NotAvailable);
   return QByteArray(reinterpret_cast<const char*>(digest), int(length));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/Object.h"
 
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <QHash>
@@ -17,7 +18,7 @@ bool TClassInfo::InheritsFrom(TClass AClass) const {
 }
 
 TObject* TClassInfo::Create(TObject* AOwner) const {
-  if (!Factory) throw EInvalidOperation(QStringLiteral("Cannot create an instance of abstract class %1").arg(Name));
+  if (!Factory) RaiseMsg<EInvalidOperation>(SAbstractClassInstance, Name);
   return Factory(AOwner);
 }
 
@@ -36,14 +37,14 @@ Registry& TheRegistry() {
 }  // namespace
 
 void RegisterClass(TClass AClass) {
-  if (!AClass) throw EFilerError(QStringLiteral("Cannot register a nil class"));
+  if (!AClass) RaiseMsg<EFilerError>(SRegisterNilClass);
   Registry& r = TheRegistry();
   QMutexLocker lock(&r.Lock);
   const String key = UpperCase(AClass->Name);
   auto it = r.ByName.find(key);
   if (it != r.ByName.end()) {
     if (it.value() == AClass) return;
-    throw EFilerError(QStringLiteral("A class named %1 already exists").arg(AClass->Name));
+    RaiseMsg<EFilerError>(SDuplicateClass, AClass->Name);
   }
   r.ByName.insert(key, AClass);
 }
@@ -69,7 +70,7 @@ TClass GetClass(const String& ClassName) {
 
 TClass FindClass(const String& ClassName) {
   TClass c = GetClass(ClassName);
-  if (!c) throw EClassNotFound(QStringLiteral("Class %1 not found").arg(ClassName));
+  if (!c) RaiseMsg<EClassNotFound>(SClassNotFound, ClassName);
   return c;
 }
 

@@ -37,6 +37,49 @@ constexpr char SInvalidBoolean[] = "'%1' is not a valid boolean value";
 constexpr char SComponentNameExists[] = "A component named %1 already exists";
 constexpr char SAssignError[] = "Cannot assign a %1 to a %2";
 
+constexpr char SAbstractClassInstance[] = "Cannot create an instance of abstract class %1";
+constexpr char SAbstractError[] = "Abstract Error";
+constexpr char SArgumentMissing[] = "No argument for format '%1'";
+constexpr char SCannotWriteVariant[] = "Cannot write a variant of type (%1)";
+constexpr char SClassHasNoProperty[] = "%1 has no property %2";
+constexpr char SClassNotFound[] = "Class %1 not found";
+constexpr char SCodePageNotSupported[] = "Code page %1 is not supported";
+constexpr char SComponentOwnsItself[] = "A component cannot own itself";
+constexpr char SComponentOwnsOwner[] = "A component cannot own its own owner";
+constexpr char SDuplicateClass[] = "A class named %1 already exists";
+constexpr char SFCreateError[] = "Cannot create file \"%1\". %2";
+constexpr char SFOpenError[] = "Cannot open file \"%1\". %2";
+constexpr char SFileSizeError[] = "Cannot change the size of \"%1\"";
+constexpr char SIniInvalidSection[] = "Invalid section name \"%1\"";
+constexpr char SIniInvalidValueName[] = "Invalid value name \"%1\"";
+constexpr char SIniValueLineBreak[] = "The value of %1 contains a line break";
+constexpr char SIniWriteError[] = "Unable to write to %1";
+constexpr char SInvalidComponentName[] = "'%1' is not a valid component name";
+constexpr char SInvalidDate[] = "'%1' is not a valid date";
+constexpr char SInvalidDateTimeParts[] = "Invalid date and time: %1-%2-%3 %4:%5:%6.%7";
+constexpr char SInvalidFormat[] = "Format '%1' invalid or incompatible with argument";
+constexpr char SInvalidPropertyName[] = "'%1' is not a valid property name";
+constexpr char SInvalidPropertyType[] = "Invalid property type: %1";
+constexpr char SInvalidStreamPosition[] = "Invalid stream position (%1)";
+constexpr char SInvalidStreamSize[] = "Invalid stream size (%1)";
+constexpr char SInvalidTime[] = "'%1' is not a valid time";
+constexpr char SMd5NotAvailable[] = "MD5 is not available";
+constexpr char SNameTooLong[] = "Name too long for the stream: %1";
+constexpr char SNoFilerStream[] = "No stream for the filer";
+constexpr char SNoPropInfo[] = "Property does not exist";
+constexpr char SNoSourceStream[] = "No source stream to copy from";
+constexpr char SNotCollectionItemClass[] = "%1 is not a collection item class";
+constexpr char SOperationAborted[] = "Operation aborted";
+constexpr char SPropertyIndexCount[] = "Property %1 takes %2 index(es), not %3";
+constexpr char SPropertyNotInParents[] = "Property %1 does not exist in the parents of %2";
+constexpr char SPropertyNotReadableFromText[] = "Property %1 cannot be read from text";
+constexpr char SPropertyNotWritableAsText[] = "Property %1 cannot be written as text";
+constexpr char SPropertyOfNil[] = "Cannot access property %1 of a nil object";
+constexpr char SPropertyPublishedTwice[] = "Property %1 of %2 is published twice";
+constexpr char SRegisterNilClass[] = "Cannot register a nil class";
+constexpr char SSetElementNoName[] = "Set element %1 has no name";
+constexpr char SStreamSizeFixed[] = "%1 cannot change its size";
+
 // Msg with its placeholders filled by Args (anything QString::arg takes), in
 // one pass: a "%2" inside the first argument (a filter text, a file name)
 // stays as it is.

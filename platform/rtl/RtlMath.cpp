@@ -1,13 +1,14 @@
 #include "platform/rtl/RtlMath.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtilsNumber.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace {
-[[noreturn]] void InvalidOp() { throw EInvalidOp(QStringLiteral("Invalid floating point operation")); }
+[[noreturn]] void InvalidOp() { RaiseMsg<EInvalidOp>(SInvalidOp); }
 
 bool FitsInt64(double v) { return v >= -9223372036854775808.0 && v < 9223372036854775808.0; }
 }  // namespace

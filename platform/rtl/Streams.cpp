@@ -15,9 +15,7 @@ Int64 TStream::Size() {
   return size;
 }
 
-void TStream::SetSize(Int64 NewSize) {
-  throw EStreamError(QStringLiteral("%1 cannot change its size").arg(ClassName()));
-}
+void TStream::SetSize(Int64 NewSize) { RaiseMsg<EStreamError>(SStreamSizeFixed, ClassName()); }
 
 void TStream::ReadBuffer(void* Buffer, Int64 Count) {
   if (Count < 0 || (Count > 0 && Read(Buffer, Count) != Count)) RaiseMsg<EReadError>(SReadError);
@@ -45,7 +43,7 @@ QByteArray TStream::ReadAll() {
 }
 
 Int64 TStream::CopyFrom(TStream* Source, Int64 Count) {
-  if (!Source) throw EStreamError(QStringLiteral("No source stream to copy from"));
+  if (!Source) RaiseMsg<EStreamError>(SNoSourceStream);
   if (Count < 0) RaiseMsg<EReadError>(SReadError);
   if (Count == 0) {
     Source->SetPosition(0);
@@ -90,13 +88,13 @@ Int64 TCustomMemoryStream::Write(const void* Buffer, Int64 Count) {
 Int64 TCustomMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   Int64 base = Origin == soBeginning ? 0 : (Origin == soCurrent ? FPosition : FData.size());
   Int64 pos = base + Offset;
-  if (pos < 0) throw EStreamError(QStringLiteral("Invalid stream position (%1)").arg(pos));
+  if (pos < 0) RaiseMsg<EStreamError>(SInvalidStreamPosition, pos);
   FPosition = pos;
   return FPosition;
 }
 
 void TCustomMemoryStream::SetSize(Int64 NewSize) {
-  if (NewSize < 0) throw EStreamError(QStringLiteral("Invalid stream size (%1)").arg(NewSize));
+  if (NewSize < 0) RaiseMsg<EStreamError>(SInvalidStreamSize, NewSize);
   const qsizetype old = FData.size();
   FData.resize(qsizetype(NewSize));
   if (NewSize > old) std::memset(FData.data() + old, 0, size_t(NewSize - old));
@@ -154,7 +152,7 @@ TFileStream::TFileStream(const String& AFileName, Word Mode) : FFileName(AFileNa
     if (!FFile->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
       const String reason = FFile->errorString();
       delete FFile;
-      throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, reason));
+      RaiseMsg<EFCreateError>(SFCreateError, AFileName, reason);
     }
     return;
   }
@@ -168,7 +166,7 @@ TFileStream::TFileStream(const String& AFileName, Word Mode) : FFileName(AFileNa
   if (!FFile->open(mode)) {
     const String reason = FFile->errorString();
     delete FFile;
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, reason));
+    RaiseMsg<EFOpenError>(SFOpenError, AFileName, reason);
   }
 }
 
@@ -189,14 +187,13 @@ Int64 TFileStream::Write(const void* Buffer, Int64 Count) {
 Int64 TFileStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   const Int64 base = Origin == soBeginning ? 0 : (Origin == soCurrent ? FFile->pos() : FFile->size());
   const Int64 pos = base + Offset;
-  if (pos < 0 || !FFile->seek(pos)) throw EStreamError(QStringLiteral("Invalid stream position (%1)").arg(pos));
+  if (pos < 0 || !FFile->seek(pos)) RaiseMsg<EStreamError>(SInvalidStreamPosition, pos);
   return pos;
 }
 
 Int64 TFileStream::Size() { return FFile->size(); }
 
 void TFileStream::SetSize(Int64 NewSize) {
-  if (NewSize < 0 || !FFile->resize(NewSize))
-    throw EStreamError(QStringLiteral("Cannot change the size of \"%1\"").arg(FFileName));
+  if (NewSize < 0 || !FFile->resize(NewSize)) RaiseMsg<EStreamError>(SFileSizeError, FFileName);
   if (FFile->pos() > NewSize) FFile->seek(NewSize);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/RtlConsts.h"
+
 #include <cmath>
 
 namespace {
@@ -451,18 +453,18 @@ bool TryStrToDateTime(const String& str, TDateTime& value, const TFormatSettings
 TDateTime StrToDate(const String& s) { return StrToDate(s, FormatSettings); }
 TDateTime StrToDate(const String& s, const TFormatSettings& fs) {
   TDateTime v;
-  if (!TryStrToDate(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+  if (!TryStrToDate(s, v, fs)) RaiseMsg<EConvertError>(SInvalidDate, s);
   return v;
 }
 TDateTime StrToTime(const String& s) { return StrToTime(s, FormatSettings); }
 TDateTime StrToTime(const String& s, const TFormatSettings& fs) {
   TDateTime v;
-  if (!TryStrToTime(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(s));
+  if (!TryStrToTime(s, v, fs)) RaiseMsg<EConvertError>(SInvalidTime, s);
   return v;
 }
 TDateTime StrToDateTime(const String& s) { return StrToDateTime(s, FormatSettings); }
 TDateTime StrToDateTime(const String& s, const TFormatSettings& fs) {
   TDateTime v;
-  if (!TryStrToDateTime(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+  if (!TryStrToDateTime(s, v, fs)) RaiseMsg<EConvertError>(SInvalidDateTime, s);
   return v;
 }

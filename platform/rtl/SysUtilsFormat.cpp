@@ -2,19 +2,17 @@
 
 #include "platform/rtl/SysUtilsNumber.h"
 
+#include "platform/rtl/RtlConsts.h"
+
 #include <charconv>
 
 using namespace rtl_detail;
 
 namespace {
 
-[[noreturn]] void InvalidFormat(const String& fmt) {
-  throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
-}
+[[noreturn]] void InvalidFormat(const String& fmt) { RaiseMsg<EConvertError>(SInvalidFormat, fmt); }
 
-[[noreturn]] void MissingArgument(const String& fmt) {
-  throw EConvertError(QStringLiteral("No argument for format '%1'").arg(fmt));
-}
+[[noreturn]] void MissingArgument(const String& fmt) { RaiseMsg<EConvertError>(SArgumentMissing, fmt); }
 
 void AppendPadded(String& out, const QChar* s, int n, int width, bool left) {
   if (!left)

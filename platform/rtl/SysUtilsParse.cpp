@@ -2,6 +2,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/RtlConsts.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -136,13 +138,13 @@ bool TryStrToInt64(const String& s, Int64& value, const TFormatSettings&) { retu
 
 Integer StrToInt(const String& s) {
   Integer v;
-  if (!TryStrToInt(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+  if (!TryStrToInt(s, v)) RaiseMsg<EConvertError>(SInvalidInteger, s);
   return v;
 }
 
 Int64 StrToInt64(const String& s) {
   Int64 v;
-  if (!TryStrToInt64(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+  if (!TryStrToInt64(s, v)) RaiseMsg<EConvertError>(SInvalidInteger, s);
   return v;
 }
 
@@ -182,7 +184,7 @@ double StrToFloat(const String& s) { return StrToFloat(s, FormatSettings); }
 
 double StrToFloat(const String& s, const TFormatSettings& fs) {
   double v;
-  if (!TryStrToFloat(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+  if (!TryStrToFloat(s, v, fs)) RaiseMsg<EConvertError>(SInvalidFloat, s);
   return v;
 }
 
@@ -262,7 +264,7 @@ Currency StrToCurr(const String& s) { return StrToCurr(s, FormatSettings); }
 
 Currency StrToCurr(const String& s, const TFormatSettings& fs) {
   Currency v;
-  if (!TryStrToCurr(s, v, fs)) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+  if (!TryStrToCurr(s, v, fs)) RaiseMsg<EConvertError>(SInvalidFloat, s);
   return v;
 }
 
@@ -286,7 +288,7 @@ bool TryStrToBool(const String& s, bool& value) {
 
 bool StrToBool(const String& s) {
   bool v;
-  if (!TryStrToBool(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(s));
+  if (!TryStrToBool(s, v)) RaiseMsg<EConvertError>(SInvalidBoolean, s);
   return v;
 }
 

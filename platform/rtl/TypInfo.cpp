@@ -343,28 +343,25 @@ const PropTable* TableFor(TClass AClass) {
 }
 
 TObject* CheckInstance(TObject* Instance, PPropInfo PropInfo) {
-  if (!PropInfo) PropError(QStringLiteral("Property does not exist"));
-  if (!Instance) PropError(QStringLiteral("Cannot access property %1 of a nil object").arg(PropInfo->Name));
+  if (!PropInfo) PropError(RtlMsg(SNoPropInfo));
+  if (!Instance) PropError(RtlMsg(SPropertyOfNil, PropInfo->Name));
   if (!Instance->InheritsFrom(PropInfo->Owner))
-    PropError(QStringLiteral("%1 has no property %2").arg(Instance->ClassName(), PropInfo->Name));
+    PropError(RtlMsg(SClassHasNoProperty, Instance->ClassName(), PropInfo->Name));
   return Instance;
 }
 
-[[noreturn]] void InvalidType(PPropInfo PropInfo) {
-  PropError(QStringLiteral("Invalid property type: %1").arg(PropInfo->PropType->Name));
-}
+[[noreturn]] void InvalidType(PPropInfo PropInfo) { PropError(RtlMsg(SInvalidPropertyType, PropInfo->PropType->Name)); }
 
 void CheckWritable(PPropInfo PropInfo) {
-  if (!PropInfo->IsWritable()) PropError(QStringLiteral("Property %1 is read-only").arg(PropInfo->Name));
+  if (!PropInfo->IsWritable()) PropError(RtlMsg(SPropertyReadOnly, PropInfo->Name));
 }
 
 }  // namespace
 
 TPropInfo& TPublisher::NewProp(const String& Name, PTypeInfo Type) {
-  if (!IsValidIdent(Name)) PropError(QStringLiteral("'%1' is not a valid property name").arg(Name));
+  if (!IsValidIdent(Name)) PropError(RtlMsg(SInvalidPropertyName, Name));
   for (auto& p : FProps)
-    if (SameText(p->Name, Name))
-      PropError(QStringLiteral("Property %1 of %2 is published twice").arg(Name, FClass->Name));
+    if (SameText(p->Name, Name)) PropError(RtlMsg(SPropertyPublishedTwice, Name, FClass->Name));
   auto info = std::make_unique<TPropInfo>();
   info->Name = Name;
   info->PropType = Type;
@@ -374,7 +371,7 @@ TPropInfo& TPublisher::NewProp(const String& Name, PTypeInfo Type) {
 }
 
 TArrayPropInfo& TPublisher::NewArrayProp(const String& Name, PTypeInfo Type, int ParamCount) {
-  if (!IsValidIdent(Name)) PropError(QStringLiteral("'%1' is not a valid property name").arg(Name));
+  if (!IsValidIdent(Name)) PropError(RtlMsg(SInvalidPropertyName, Name));
   auto info = std::make_unique<TArrayPropInfo>();
   info->Name = Name;
   info->PropType = Type;
@@ -386,10 +383,9 @@ TArrayPropInfo& TPublisher::NewArrayProp(const String& Name, PTypeInfo Type, int
 
 TPropInfo& TPublisher::Inherited(const String& Name) {
   PPropInfo parent = GetPropInfo(FClass->Parent, Name);
-  if (!parent) PropError(QStringLiteral("Property %1 does not exist in the parents of %2").arg(Name, FClass->Name));
+  if (!parent) PropError(RtlMsg(SPropertyNotInParents, Name, FClass->Name));
   for (auto& p : FProps)
-    if (SameText(p->Name, Name))
-      PropError(QStringLiteral("Property %1 of %2 is published twice").arg(Name, FClass->Name));
+    if (SameText(p->Name, Name)) PropError(RtlMsg(SPropertyPublishedTwice, Name, FClass->Name));
   auto info = std::make_unique<TPropInfo>(*parent);
   info->Owner = FClass;
   FProps.push_back(std::move(info));
@@ -407,7 +403,7 @@ PPropInfo GetPropInfo(const TObject* Instance, const String& PropName) {
 
 PPropInfo FindPropInfo(TClass AClass, const String& PropName) {
   PPropInfo p = GetPropInfo(AClass, PropName);
-  if (!p) PropError(QStringLiteral("Property %1 does not exist").arg(PropName));
+  if (!p) PropError(RtlMsg(SUnknownProperty, PropName));
   return p;
 }
 
@@ -632,15 +628,12 @@ void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const std::any& Value)
 namespace {
 
 void CheckArray(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index) {
-  if (!PropInfo) PropError(QStringLiteral("Property does not exist"));
-  if (!Instance) PropError(QStringLiteral("Cannot access property %1 of a nil object").arg(PropInfo->Name));
+  if (!PropInfo) PropError(RtlMsg(SNoPropInfo));
+  if (!Instance) PropError(RtlMsg(SPropertyOfNil, PropInfo->Name));
   if (!Instance->InheritsFrom(PropInfo->Owner))
-    PropError(QStringLiteral("%1 has no property %2").arg(Instance->ClassName(), PropInfo->Name));
+    PropError(RtlMsg(SClassHasNoProperty, Instance->ClassName(), PropInfo->Name));
   if (int(Index.size()) != PropInfo->ParamCount)
-    PropError(QStringLiteral("Property %1 takes %2 index(es), not %3")
-                  .arg(PropInfo->Name)
-                  .arg(PropInfo->ParamCount)
-                  .arg(Index.size()));
+    PropError(RtlMsg(SPropertyIndexCount, PropInfo->Name, PropInfo->ParamCount, Index.size()));
 }
 
 }  // namespace
@@ -652,7 +645,7 @@ Variant GetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantA
 
 void SetArrayProp(TObject* Instance, PArrayPropInfo PropInfo, const TVariantArgs& Index, const Variant& Value) {
   CheckArray(Instance, PropInfo, Index);
-  if (!PropInfo->FSet) PropError(QStringLiteral("Property %1 is read-only").arg(PropInfo->Name));
+  if (!PropInfo->FSet) PropError(RtlMsg(SPropertyReadOnly, PropInfo->Name));
   PropInfo->FSet(Instance, Index, Value);
 }
 
@@ -795,7 +788,7 @@ String GetPropText(TObject* Instance, PPropInfo PropInfo) {
     case tkWString:
     case tkUString: return GetStrProp(Instance, PropInfo);
     case tkVariant: return VarToStr(PropInfo->FGet(*PropInfo, Instance));
-    default: PropError(QStringLiteral("Property %1 cannot be written as text").arg(PropInfo->Name));
+    default: PropError(RtlMsg(SPropertyNotWritableAsText, PropInfo->Name));
   }
 }
 
@@ -843,6 +836,6 @@ void SetPropText(TObject* Instance, PPropInfo PropInfo, const String& Text) {
     case tkWString:
     case tkUString: SetStrProp(Instance, PropInfo, Text); return;
     case tkVariant: PropInfo->FSet(*PropInfo, Instance, Variant(Text)); return;
-    default: PropError(QStringLiteral("Property %1 cannot be read from text").arg(PropInfo->Name));
+    default: PropError(RtlMsg(SPropertyNotReadableFromText, PropInfo->Name));
   }
 }
