@@ -409,6 +409,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TRect TitleLeafRect(TColumnEh* Column, const TRect& CellRect);
   // The caption shown in that part: the leaf's text.
   String TitleLeafCaption(TColumnEh* Column);
+  // One entry per column of Columns (visible or not), in collection order,
+  // with the column's leaf; filled by the layout while multi-level titles
+  // are in use.
+  const std::vector<LeafCol>& LeafFieldArr() const { return FLeafFieldArr; }
   // ---- end of multi-level titles ----
 
   void SetDataSource(TDataSource* Value) override;
@@ -500,6 +504,17 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Draws the strips of the upper levels above a column's title whose own
   // part is LeafRect, each strip once per paint.
   virtual void DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, TGridDrawState State);
+  // Measures the captions below ANode and sets the heights of its levels
+  // so that every leaf ends at the bottom of the title; returns the height
+  // of the band of ANode's children (0 without children).
+  int SetChildTreeHeight(THeadTreeNode* ANode);
+  // The vertical line at the right edge of a column's own title part (the
+  // grid's cell borders leave the title's vertical lines to the title
+  // drawing while multi-level titles are in use); the cell loses its width.
+  virtual void DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect);
+  // Whether the grid's cell borders leave the title's vertical line at the
+  // right of the data column ACol (a raw grid column) to the title drawing.
+  bool TitleVertLineByTree(int ACol);
   // ---- end of multi-level titles ----
 
  private:
@@ -570,7 +585,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of drawing state ----
 
   // ---- multi-level title state ----
-  std::unique_ptr<THeadTreeNode> FHeadTree;
+  friend class THeadTreeNode;  // CreateFieldTree fills FLeafFieldArr
+  std::unique_ptr<THeadTreeNode> FHeadTree = std::make_unique<THeadTreeNode>(QStringLiteral("Root"), 10, 0);
+  std::vector<LeafCol> FLeafFieldArr;
+  // The title strip of a host in client coordinates, from the strip (or
+  // leaf) of its member Node whose own rectangle is NodeRect.
+  TRect HostRect(THeadTreeNode* Node, const TRect& NodeRect) const;
+  void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
   // ---- end of multi-level title state ----
 };
 

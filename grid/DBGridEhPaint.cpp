@@ -50,6 +50,9 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
   }
   if (ARow < FTitleOffset) {
     IsDraw = vert ? TitleParams()->VertLines() : TitleParams()->HorzLines();
+    // Multi-level titles draw their vertical lines themselves (strips span
+    // several columns).
+    if (vert && TitleVertLineByTree(ACol)) IsDraw = false;
     BorderColor = vert ? TitleParams()->GetVertLineColor() : TitleParams()->GetHorzLineColor();
     return;
   }
@@ -60,7 +63,16 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
 
 // ---- titles --------------------------------------------------------------------------------
 
-void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const TRect& ARect, TGridDrawState State) {
+void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const TRect& ACellRect,
+                                    TGridDrawState State) {
+  // With multi-level titles the column's own caption takes the leaf's part
+  // of the cell; the strips of the levels above are drawn once per paint.
+  const bool multi = Column && IsUseMultiTitle();
+  TRect ARect = ACellRect;
+  if (multi) {
+    DrawTitleLeafLine(Column, ARect);
+    ARect = TitleLeafRect(Column, ARect);
+  }
   TCanvas* C = PaintCanvas();
   const bool down = FDBGridEhState == dgsTitleDown && FPressed && ACol == FPressedCol;
   C->Brush()->SetStyle(bsSolid);
@@ -69,17 +81,14 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const
   FillCellRect(TitleParams()->GetActualFillStyle(), ARect, down, false, EmptyRect(), the3D, false,
                TitleParams()->SecondColor());
   if (!Column) return;
-  // With multi-level titles the column's own caption takes the leaf's part
-  // of the cell; the strips of the levels above are drawn once per paint.
-  const bool multi = IsUseMultiTitle();
-  TRect textRect = multi ? TitleLeafRect(Column, ARect) : ARect;
+  TRect textRect = ARect;
   if (multi) DrawTitleHosts(Column, textRect, State);
   const int marking = Column->Title()->GetSortMarkingWidth();
   textRect.Right -= marking;
   C->Font()->Assign(Column->Title()->Font());
   WriteCellText(Column, C, textRect, false, Column->GetDataCellHorzOffset() + (down ? 1 : 0), 2 + (down ? 1 : 0),
-                multi ? TitleLeafCaption(Column) : Column->Title()->Caption(), Column->Title()->Alignment(), tlCenter, false,
-                Column->Title()->EndEllipsis(), 0, 0, true);
+                multi ? TitleLeafCaption(Column) : Column->Title()->Caption(), Column->Title()->Alignment(), tlCenter,
+                multi, Column->Title()->EndEllipsis(), 0, 0, !multi);
   const TSortMarkerEh marker = Column->Title()->SortMarker();
   if (marker != smNoneEh && marking > 0 && FStyle) {
     const TSortMarkerStyleEh smStyle = FStyle->ActualSortMarkerStyle(TitleParams()->SortMarkerStyle());

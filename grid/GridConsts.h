@@ -57,3 +57,8 @@ constexpr char SSortingNotPossible[] = "Сортировка по этому п�
 constexpr char SSortOrderForNoneNotDefined[] = "SortOrder for SortMarker None is not defined.";
 // More contra columns than the grid has scrolling ones.
 constexpr char SContraColCountTooLarge[] = "Contra column count must be less than scrollable column count";
+
+// The title tree: a node that the tree does not hold, and the end of a run
+// of siblings that does not follow its start.
+constexpr char SNodeNotInTree[] = "Node not in Tree";
+constexpr char SAToNotInLevel[] = "ATo not in level";

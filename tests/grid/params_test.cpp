@@ -129,6 +129,9 @@ TEST_F(ParamsTest, ChangesRepaintOrLayTheGridOut) {
       EXPECT_EQ(G->LayoutCount(), layouts) << c.What;
     }
   }
+  // The title row height applies to single-level titles; multi-level ones
+  // take the height of their levels.
+  G->TitleParams()->SetMultiTitle(false);
   EXPECT_EQ(G->TitleRowHeight(), 30 + 1);
 }
 

@@ -1,7 +1,8 @@
 // Shows the data grid over the demo shop's repair orders: the `main`
 // table read through ADO from the private database (scripts/db start makes
 // it; QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD and QUORVEL_DB_NAME as there),
-// one column per field with the field labels as titles; the brand, device
+// one column per field under two-level titles (the order, the device, its
+// issue: "Заказ|Номер", "Устройство|Модель"...); the brand, device
 // type, client and user columns show the names their keys stand for, looked
 // up in the reference tables. Without a server it shows in-memory datasets
 // with the same columns. The indicator shows record numbers; a click on a
@@ -16,12 +17,14 @@
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/NumericFields.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/db/TestServer.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -79,7 +82,7 @@ TDataSet* MakeOfflineOrders(TComponent* Owner) {
   const char* statuses[] = {"Принят", "В работе", "Готово", "Выдан"};
   const char* models[] = {"iPhone 11", "Galaxy S21", "Redmi Note 9", "ThinkPad X230", "iPad Air"};
   const char* defects[] = {"Разбит экран", "Не заряжается", "Не включается", "Залит жидкостью"};
-  for (int i = 1; i <= 60; ++i) {
+  for (int i = 60; i >= 1; --i) {  // the newest first, as the orders list opens
     const TDateTime date = EncodeDate(2026, 11, 1) + (i - 1) * 0.37;
     ds->AddRecord({Variant(i), Variant(date), Variant(1 + i % 5), Variant(1 + i % 4),
                    Variant(QString::fromUtf8(statuses[i % 4])), Variant(1 + i % 7),
@@ -124,10 +127,51 @@ void ShowNames(TDBGridEh* Grid, const std::function<TDataSet*(const char*)>& Tab
   }
 }
 
+// The order list's columns in the order they are shown, with their
+// two-level titles: the group above, the column's own caption below.
+struct TColumnTitle {
+  const char* Name;
+  const char* Caption;
+  int Width;
+};
+const TColumnTitle Titles[] = {
+    {"id", "Заказ|Номер", 60},
+    {"date", "Заказ|Дата", 120},
+    {"status", "Заказ|Статус", 120},
+    {"total", "Заказ|Сумма работ", 110},
+    {"devtype_id", "Устройство|Тип устройства", 110},
+    {"brand_id", "Устройство|Бренд", 90},
+    {"model", "Устройство|Модель", 120},
+    {"serial", "Устройство|Серийный номер", 110},
+    {"defect", "Устройство|Неисправность", 150},
+    {"client_id", "Клиент", 140},
+    {"date_end", "Выдача|Дата выдачи", 120},
+    {"warranty", "Выдача|Гарантия", 70},
+    {"user_id", "Принял", 120},
+    {"comment", "Комментарий", 160},
+};
+
+void SetTitles(TDBGridEh* Grid) {
+  Grid->Columns()->BeginUpdate();
+  int index = 0;
+  for (const TColumnTitle& t : Titles) {
+    auto* column = static_cast<TColumnEh*>(Grid->FindFieldColumn(QString::fromUtf8(t.Name)));
+    if (!column) continue;
+    column->Title()->SetCaption(QString::fromUtf8(t.Caption));
+    column->SetWidth(t.Width);
+    column->SetIndex(index++);
+  }
+  Grid->Columns()->EndUpdate();
+  Grid->ColumnDefValues()->Title()->SetAlignment(taCenter);
+  Grid->TitleParams()->SetMultiTitle(true);
+}
+
 }  // namespace
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
+  // Dates, numbers and money as the shop's machines write them.
+  FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
   QString shot;
   for (int i = 1; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
@@ -190,8 +234,10 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   grid->SetAlign(alClient);
   grid->SetOptions(grid->Options() + dgRowSelect);
   grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking + dghShowRecNo);
+  grid->SetDrawMemoText(true);  // the defect and comment are memo fields
   grid->SetDataSource(ds);
   ShowNames(grid, names);
+  SetTitles(grid);
   grid->SetFooterRowCount(1);
   {
     // The footers register their sums in one go: the sum list counts once.
@@ -201,11 +247,8 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
       id->Footer()->SetValueType(fvtCount);
       id->Footer()->SetDisplayFormat(QString::fromUtf8("'Всего: '0"));
     }
-    if (TColumnEh* total = static_cast<TColumnEh*>(grid->FindFieldColumn("total"))) {
+    if (TColumnEh* total = static_cast<TColumnEh*>(grid->FindFieldColumn("total")))
       total->Footer()->SetValueType(fvtSum);
-      total->SetWidth(120);
-      total->SetIndex(2);  // beside the date, in sight
-    }
     if (TColumnEh* model = static_cast<TColumnEh*>(grid->FindFieldColumn("model"))) {
       model->Footer()->SetValueType(fvtFieldValue);
       model->Footer()->SetFieldName("model");
@@ -213,6 +256,8 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     sums->EndUpdate();
   }
   grid->SumList()->SetActive(true);
+  // The newest orders first, as the list opens.
+  if (TColumnEh* date = static_cast<TColumnEh*>(grid->FindFieldColumn("date"))) date->Title()->SetSortMarker(smDownEh);
 
   form->Show();
   form->SetActiveControl(grid);

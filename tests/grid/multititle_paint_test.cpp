@@ -1,0 +1,156 @@
+// Multi-level titles as a shown data grid draws them: a strip over the
+// columns of a group with its caption across them, the lines of the strip
+// and of the leaves below it, and the same strip when only one of its
+// columns is repainted.
+#include "grid/DBGridEh.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr TColor Back = clYellow;
+constexpr TColor VertLine = clRed;
+constexpr TColor HorzLine = clBlue;
+
+class MultiTitlePaintTest : public UiTestBase {
+ protected:
+  void SetUp() override {
+    UiTestBase::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(40, 40, 560, 300);
+    DS = new TTestDataSet(Form.get());
+    DS->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 20).AddFieldDef("kind", ftWideString, 20);
+    for (int i = 1; i <= 5; ++i) DS->AddRecord({i, QStringLiteral("Item %1").arg(i), QStringLiteral("k")});
+    Source = new TDataSource(Form.get());
+    Source->SetDataSet(DS);
+    G = new TDBGridEh(Form.get());
+    G->SetParent(Form.get());
+    G->SetBorderStyle(bsNone);
+    G->SetBounds(0, 0, 520, 260);
+    G->SetDataSource(Source);
+    DS->Open();
+    const char* captions[] = {"Группа столбцов|Первый", "Группа столбцов|Второй", "Третий"};
+    for (int i = 0; i < 3; ++i) {
+      TColumnEh* c = G->Columns()->Add();
+      c->SetFieldName(QString::fromLatin1(i == 0 ? "id" : i == 1 ? "name" : "kind"));
+      c->Title()->SetCaption(QString::fromUtf8(captions[i]));
+      c->SetWidth(110);
+    }
+    TDBGridTitleParamsEh* t = G->TitleParams();
+    t->SetFillStyle(cfstSolidEh);
+    t->SetVertLines(true);
+    t->SetHorzLines(true);
+    t->SetVertLineColor(VertLine);
+    t->SetHorzLineColor(HorzLine);
+    t->Font()->SetColor(clBlack);
+    G->ColumnDefValues()->Title()->SetColor(Back);
+    G->TitleParams()->SetMultiTitle(true);
+    Form->Show();
+    UiTest::ProcessEvents();
+  }
+  void TearDown() override { Form.reset(); }
+
+  // The title cell of the I-th column, with its grid line.
+  TRect Cell(int I) { return G->CellRect(G->IndicatorOffset() + I, 0, true); }
+  // Pixels of one colour along a vertical (X fixed) or horizontal run.
+  int CountVert(const QImage& Img, int X, int Top, int Bottom, TColor C) {
+    return UiTest::CountColor(Img, TRect(X, Top, X + 1, Bottom), C);
+  }
+
+  std::unique_ptr<TForm> Form;
+  TTestDataSet* DS = nullptr;
+  TDataSource* Source = nullptr;
+  TDBGridEh* G = nullptr;
+};
+
+TEST_F(MultiTitlePaintTest, AStripSpansItsColumnsAboveTheirOwnCaptions) {
+  const QImage img = UiTest::Grab(G);
+  const TRect first = Cell(0), second = Cell(1), third = Cell(2);
+  THeadTreeNode* leaf = G->LeafFieldArr()[0].FLeaf;
+  ASSERT_NE(leaf->Host(), G->HeadTree());
+  const int stripBottom = first.Top + leaf->Host()->Height();  // the first row of the leaves
+  const int titleBottom = first.Bottom - 1;                    // the title's bottom line
+  ASSERT_GT(stripBottom - first.Top, 8);
+  ASSERT_GT(titleBottom - stripBottom, 8);
+  const int boundary = first.Right - 1;  // the line between the two columns
+
+  // The strip's caption sits in the merged area, across the boundary.
+  const TRect strip(first.Left, first.Top, second.Right - 1, stripBottom - 1);
+  const TRect ink = UiTest::InkBounds(img, strip, Back);
+  ASSERT_FALSE(ink.IsEmpty());
+  EXPECT_LT(ink.Left, boundary - 10);
+  EXPECT_GT(ink.Right, boundary + 10);
+  EXPECT_NEAR((ink.Left + ink.Right) / 2, (strip.Left + strip.Right) / 2, 3);
+  // No line between the leaves inside the strip; their own line below it.
+  EXPECT_EQ(CountVert(img, boundary, first.Top, stripBottom - 1, VertLine), 0);
+  EXPECT_EQ(CountVert(img, boundary, stripBottom, titleBottom, VertLine), titleBottom - stripBottom);
+  // The strip's right edge and bottom carry the title lines.
+  EXPECT_EQ(CountVert(img, second.Right - 1, first.Top, stripBottom, VertLine), stripBottom - first.Top);
+  EXPECT_EQ(UiTest::CountColor(img, TRect(first.Left, stripBottom - 1, second.Right - 1, stripBottom), HorzLine),
+            second.Right - 1 - first.Left);
+  // Each leaf writes its caption below the strip; the last column's
+  // caption is centred on its whole cell.
+  for (const TRect& r : {first, second}) {
+    const TRect leafInk = UiTest::InkBounds(img, TRect(r.Left, stripBottom, r.Right - 1, titleBottom), Back);
+    EXPECT_FALSE(leafInk.IsEmpty());
+  }
+  const TRect thirdInk = UiTest::InkBounds(img, TRect(third.Left, third.Top, third.Right - 1, titleBottom), Back);
+  ASSERT_FALSE(thirdInk.IsEmpty());
+  EXPECT_NEAR((thirdInk.Top + thirdInk.Bottom) / 2, (third.Top + titleBottom) / 2, 3);
+  EXPECT_EQ(CountVert(img, third.Left + 3, third.Top, titleBottom, HorzLine), 0);  // no strip line there
+}
+
+TEST_F(MultiTitlePaintTest, ANarrowColumnWrapsItsCaptionOverTheLinesMeasured) {
+  // The third column's own caption needs two lines at this width: the
+  // title is as tall as that, and both lines are written.
+  G->Column(2)->Title()->SetCaption(QStringLiteral("Третий столбец"));
+  G->Column(2)->SetWidth(G->TitleParams()->Font()->Metrics().horizontalAdvance(QStringLiteral("столбец")) + 20);
+  const int line = G->TitleParams()->Font()->Metrics().height();
+  const QImage img = UiTest::Grab(G);
+  const TRect third = Cell(2);
+  EXPECT_GE(third.Height(), 2 * line);
+  const TRect inside(third.Left + 1, third.Top + 1, third.Right - 3, third.Bottom - 3);  // within the lines
+  const TRect ink = UiTest::InkBounds(img, inside, Back);
+  EXPECT_GT(ink.Height(), line + line / 2);
+  EXPECT_LT(ink.Right, inside.Right);  // not cut at the edge
+}
+
+TEST_F(MultiTitlePaintTest, RepaintingOneColumnKeepsTheWholeStrip) {
+  QWidget* w = G->Widget();
+  auto screen = [&] {
+    UiTest::ProcessEvents();
+    return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage whole = screen();
+  // A window over the second column's title goes away: only that part of
+  // the grid is painted again, and its paint draws the strip once, clipped
+  // to the column, pixel for pixel as the whole paint did.
+  const TRect second = Cell(1);
+  const TPoint o = G->ClientOffset();
+  const QRect area = second.ToQRect().translated(o.X, o.Y);
+  auto* cover = new QWidget(w);
+  cover->setAutoFillBackground(true);
+  cover->setPalette(QPalette(Qt::black));
+  cover->setGeometry(area);
+  cover->show();
+  const QImage covered = screen();
+  ASSERT_EQ(UiTest::PixelAt(covered, area.center().x(), area.center().y()), clBlack);
+  delete cover;
+  const QImage after = screen();
+  int differ = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      differ += UiTest::PixelAt(after, x, y) != UiTest::PixelAt(whole, x, y);
+  EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
