@@ -88,3 +88,10 @@ class TColCellParamsEh : public TAxisColCellParamsEh {
  public:
   TColCellParamsEh() = default;
 };
+
+// The text the indicator shows for record RecNo of RecordCount with
+// IndicatorParams()->RecNoShowStep() = Step: every Step-th number, the
+// first, the last and the current one; between them "·", or with an even
+// step "-" half-way. A step below 1 shows every number. Empty for no record
+// and for the record being inserted.
+String RecNoIndicatorText(int RecNo, int Step, int RecordCount, bool Current, bool Inserting);

@@ -209,8 +209,8 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   std::optional<TActiveRecordScope> record;
   bool current = false;
   if (recordRow) {
-    record.emplace(*link, AreaRow);
     current = AreaRow == link->ActiveRecord();
+    record.emplace(*link, AreaRow);
     C->Font()->Assign(Font());
     if (current && ThemesEnabled()) brush = ApproachToColorEh(brush, clBlack, 10);
   }
@@ -240,7 +240,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
       PaintRowIndicator(C, place, kind, Font()->Color());
     }
-    if (AreaRow == link->ActiveRecord()) FSelRow = FTitleOffset + AreaRow;
+    if (current) FSelRow = FTitleOffset + AreaRow;
     int boxesWidth = 0;
     if (FIndicatorOptions.Contains(gioShowRowselCheckboxesEh)) {
       boxesWidth = DefaultCheckBoxWidth() + 4;
