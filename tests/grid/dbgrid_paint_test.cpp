@@ -75,7 +75,9 @@ class DBGridPaintTest : public UiTestBase {
   QImage Paint() {
     TBitmap bmp(G->ClientWidth(), G->ClientHeight());
     G->PaintTo(bmp.Canvas());
-    if (const char* f = std::getenv("GRID_PAINT_DUMP")) bmp.ToImage().save(QString::fromLocal8Bit(f));
+    // GRID_PAINT_DUMP=PREFIX: each picture to PREFIX_N.png, to look at.
+    if (const char* f = std::getenv("GRID_PAINT_DUMP"))
+      bmp.ToImage().save(QStringLiteral("%1_%2.png").arg(QString::fromLocal8Bit(f)).arg(++FDumps));
     return bmp.ToImage();
   }
   // The cell without its right and bottom lines.
@@ -95,6 +97,7 @@ class DBGridPaintTest : public UiTestBase {
   TTestDataSet* DS = nullptr;
   TDataSource* Source = nullptr;
   PaintGrid* G = nullptr;
+  int FDumps = 0;
 };
 
 // ---- the indicator -----------------------------------------------------------------------------
