@@ -548,6 +548,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // upper line this paint has already cleared.
   std::unordered_map<const TColumnEh*, std::vector<bool>> FCheckedDuplicates;
   int FSelRow = -1;
+  // The grid's text fills its rows (the text height is at least the
+  // standard row height - 1): the text insets lose a pixel. Set per paint.
+  bool FPaintTightRows = false;
   bool FShowingLoadingMode = false;
   int FLoadingModeCallCount = 0;
   String FLoadingModeText;

@@ -88,6 +88,7 @@ void TCustomDBGridEh::Paint() {
     return;
   }
   ClearPainted(HeadTree());
+  FPaintTightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
   FCheckedDuplicates.clear();
   const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;
   for (int i = 0; i < VisibleColumnCount(); ++i)
