@@ -249,6 +249,69 @@ TEST_F(DBGridPaintTest, RequiredMarkOnlyOnTheRowBeingInserted) {
   DS->Cancel();
 }
 
+// ---- edit buttons and drawing events ---------------------------------------------------------
+
+TEST_F(DBGridPaintTest, EditButtonsShowWhereTheShowOptionsAllow) {
+  Fill(6);
+  Open();
+  G->Column(1)->SetWidth(120);
+  G->Column(1)->SetAlwaysShowEditButton(true);
+  G->Column(1)->SetButtonStyle(cbsEllipsis);
+  DS->SetRecNo(3);
+  UiTest::ProcessEvents();
+  const TColor back = G->Column(1)->Color();
+  auto buttonInk = [&](const QImage& Img, int Record) {
+    const TRect c = Cell(2, DataRow(Record));
+    const TRect b(c.Right - G->Column(1)->InplaceEditorButtonWidth() + 1, c.Top, c.Right, c.Bottom);
+    return Ink(Img, b, back);
+  };
+  struct Case {
+    const char* Name;
+    TEditButtonsShowOptionsEh Options;
+    bool OtherRows, CurrentRow;
+  };
+  const Case cases[] = {
+      {"always", {}, true, true},
+      {"only on the current row", {sebShowOnlyForCurRowEh}, false, true},
+      {"only while editing", {sebShowOnlyWhenDataEditingEh}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetEditButtonsShowOptions(c.Options);
+    const QImage img = Paint();
+    EXPECT_EQ(buttonInk(img, 0) > 0, c.OtherRows);
+    EXPECT_EQ(buttonInk(img, 4) > 0, c.OtherRows);
+    EXPECT_EQ(buttonInk(img, 2) > 0, c.CurrentRow);
+  }
+}
+
+TEST_F(DBGridPaintTest, AdvancedDrawingHandlerTakesTheCellAndFooterHandlerFollowsTheDefault) {
+  Fill(4);
+  G->SetFooterRowCount(1);
+  Open();
+  DS->Last();
+  const TColor back = G->Column(1)->Color();
+  int footers = 0;
+  G->OnDrawFooterCell = [&](TObject*, int DataCol, int Row, TColumnEh* Column, const TRect&, TGridDrawState) {
+    EXPECT_EQ(Row, 0);
+    EXPECT_EQ(Column, G->Column(DataCol));
+    ++footers;
+  };
+  G->OnAdvDrawDataCell = [&](TObject*, TGridCoord, TGridCoord AreaCell, TColumnEh* Column, const TRect&,
+                             TAxisColCellParamsEh* Params, bool& Processed) {
+    // The handler sees the cell's text and takes the first row of the
+    // name column.
+    if (Column == G->Column(1) && AreaCell.Y == 0) {
+      EXPECT_EQ(Params->Text(), QStringLiteral("Item 1"));
+      Processed = true;
+    }
+  };
+  const QImage img = Paint();
+  EXPECT_EQ(Ink(img, Cell(2, DataRow(0)), back), 0) << "drawn by the handler (which drew nothing)";
+  EXPECT_GT(Ink(img, Cell(2, DataRow(1)), back), 10);
+  EXPECT_EQ(footers, G->VisibleColumnCount());
+}
+
 // ---- titles ----------------------------------------------------------------------------------
 
 TEST_F(DBGridPaintTest, SortIndexOnlyWithTwoMarkedColumnsAndNarrowImageTitlesLoseMarkerThenIndex) {
