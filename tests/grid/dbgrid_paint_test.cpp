@@ -197,6 +197,30 @@ TEST_F(DBGridPaintTest, OddAndEvenRowColoursOnlyWhenRecordsAreNumbered) {
   }
 }
 
+// ---- the search panel's text -----------------------------------------------------------------
+
+TEST_F(DBGridPaintTest, SearchPanelTextIsHighlightedInTheCells) {
+  Fill(4, [](int i) { return Variant(i == 2 ? QStringLiteral("Battery") : QStringLiteral("Screen")); });
+  Open();
+  DS->Last();
+  const TColor mark = RGB(255, 255, 150);
+  G->SearchPanel()->SetLocation(splExternal);
+  G->SearchPanel()->InterSetSearchingText(QStringLiteral("TTER"));
+  QImage img = Paint();
+  EXPECT_EQ(UiTest::CountColor(img, Cell(2, DataRow(1)), mark), 0) << "the panel is not active";
+  G->SearchPanel()->SetActive(true);
+  ASSERT_TRUE(G->SearchPanel()->Active());
+  img = Paint();
+  const TRect hit = Cell(2, DataRow(1));
+  EXPECT_GT(UiTest::CountColor(img, hit, mark), 20) << "found without regard to case";
+  // The mark lies over the found letters, not at the start of the text.
+  const TRect start(hit.Left, hit.Top, hit.Left + 8, hit.Bottom);
+  EXPECT_EQ(UiTest::CountColor(img, start, mark), 0);
+  EXPECT_EQ(UiTest::CountColor(img, Cell(2, DataRow(0)), mark), 0) << "no match";
+  EXPECT_EQ(UiTest::CountColor(img, Cell(1, DataRow(1)), mark), 0);
+  G->SearchPanel()->SetActive(false);
+}
+
 // ---- hidden duplicates -----------------------------------------------------------------------
 
 TEST_F(DBGridPaintTest, HiddenDuplicatesShowOnlyTheFirstValueAndJoinTheRows) {
