@@ -350,8 +350,8 @@ bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, 
                                                TGridDrawState AState, bool InMultiSelect, TColor& AColor,
                                                TFont* AFont) {
   if (FStyle)
-    return FStyle->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState, InMultiSelect,
-                                            AColor, AFont);
+    return FStyle->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState, InMultiSelect, AColor,
+                                            AFont);
   if (!InMultiSelect) return false;
   const bool indicator = CellType.HorzType == hctIndicatorEh && CellType.VertType != vctAboveFooterEh;
   if (indicator || CellType.VertType == vctTitleEh || CellType.VertType == vctSubTitleEh) {
@@ -421,8 +421,8 @@ void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) {
   box.Inflate(5, 5);
   C->Brush()->SetColor(Color());
   C->FillRect(box);
-  WriteTextEh(C, box, false, 0, 0, FLoadingModeText, taCenter, tlCenter, false, false, 0, 0,
-              UseRightToLeftReading(), true);
+  WriteTextEh(C, box, false, 0, 0, FLoadingModeText, taCenter, tlCenter, false, false, 0, 0, UseRightToLeftReading(),
+              true);
   TRect frame = box;
   frame.Inflate(1, 1);
   C->Brush()->SetColor(ApproximateColor(Font()->Color(), Color(), 128));

@@ -187,8 +187,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   if (!P->SuppressActiveCellColor() && P->BlankCell()) P->SetBackground(FixedColor());
 
   bool highlight = false;
-  const bool currentCell =
-      Cell.Y == Row() && (Cell.X == Col() || FOptions.Contains(dgRowSelect));
+  const bool currentCell = Cell.Y == Row() && (Cell.X == Col() || FOptions.Contains(dgRowSelect));
   if (!(P->SuppressActiveCellColor() && currentCell)) {
     TColor background = P->Background();
     highlight = HighlightDataCellColor(AreaCell, P->Text(), P->State(), background, C->Font());

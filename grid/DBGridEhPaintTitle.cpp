@@ -246,8 +246,7 @@ void TCustomDBGridEh::DrawTitleCellState(TColumnEh* Column, const TRect& ARect, 
   }
   if (drawIndex) {
     C->Font()->Assign(&SortMarkerFont());
-    C->Font()->SetColor(ts.Highlight ? clWhite
-                                     : ApproximateColor(GridLineParams()->GetDarkColor(), cl3DDkShadow, 128));
+    C->Font()->SetColor(ts.Highlight ? clWhite : ApproximateColor(GridLineParams()->GetDarkColor(), cl3DDkShadow, 128));
     C->Brush()->SetStyle(bsClear);
     const int left = markerRight + shift - indexWidth - 2;
     const int top = ARect.Top + (ARect.Height() - SortMarkerImagesHeight) / 2 + shift;

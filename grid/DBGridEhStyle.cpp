@@ -190,10 +190,9 @@ bool TDBGridEhStyle::HighlightNoDataCellColor(TCustomDBGridEh* Grid, int, int, i
                                               TGridDrawState, bool InMultiSelect, TColor& AColor, TFont* AFont) {
   if (!InMultiSelect) return false;
   const bool highColor = ScreenNumColors() == -1;
-  const bool fixedLike =
-      CellType.VertType == vctTitleEh || CellType.VertType == vctSubTitleEh ||
-      (CellType.HorzType == hctIndicatorEh && CellType.VertType != vctAboveFooterEh) ||
-      (CellType.VertType == vctFooterEh && Grid->FooterParams()->GetColor() == Grid->FixedColor());
+  const bool fixedLike = CellType.VertType == vctTitleEh || CellType.VertType == vctSubTitleEh ||
+                         (CellType.HorzType == hctIndicatorEh && CellType.VertType != vctAboveFooterEh) ||
+                         (CellType.VertType == vctFooterEh && Grid->FooterParams()->GetColor() == Grid->FixedColor());
   if (fixedLike) {
     AColor = ApproximateColor(RGB(64, 64, 64), clHighlight, 63);
     if (AFont) AFont->SetColor(clWhite);

@@ -23,7 +23,6 @@ class TCustomDBGridEh;
 enum TGridThemeTitleFillElementEh { gtfeHeaderItemEh, gtfeSplitButtonEh };
 RTL_ENUM_INFO(TGridThemeTitleFillElementEh, "gtfeHeaderItemEh", "gtfeSplitButtonEh")
 
-
 // Per colour channel: halfway to GlassColor, then 60% of the way to 225, and
 // with Ungray a further step away from mid-grey.
 TColor LightenColorEh(TColor AColor, TColor GlassColor, bool Ungray);

@@ -412,16 +412,14 @@ TEST_F(DBGridPaintTest, InTitleFilterButtonTakesTheRightOfTheTitle) {
   G->STFilter()->SetFilterButtonDrawTime(fbdtAlwaysEh);
   UiTest::ProcessEvents();
   img = Paint();
-  EXPECT_GT(Ink(img, TRect(Cell(2, 0).Right - 14, Cell(2, 0).Top + 2, Cell(2, 0).Right - 2, Cell(2, 0).Bottom - 2),
-                back),
-            3)
+  EXPECT_GT(
+      Ink(img, TRect(Cell(2, 0).Right - 14, Cell(2, 0).Top + 2, Cell(2, 0).Right - 2, Cell(2, 0).Bottom - 2), back), 3)
       << "the button's face";
   // Shown only while the cell is hot: not drawn in a cold cell.
   G->STFilter()->SetFilterButtonDrawTime(fbdtWhenCellHotEh);
   img = Paint();
-  EXPECT_EQ(Ink(img, TRect(Cell(2, 0).Right - 14, Cell(2, 0).Top + 2, Cell(2, 0).Right - 2, Cell(2, 0).Bottom - 2),
-                back),
-            0);
+  EXPECT_EQ(
+      Ink(img, TRect(Cell(2, 0).Right - 14, Cell(2, 0).Top + 2, Cell(2, 0).Right - 2, Cell(2, 0).Bottom - 2), back), 0);
 }
 
 // ---- footers ---------------------------------------------------------------------------------
@@ -488,20 +486,27 @@ TEST_F(DBGridPaintTest, BorderRulesByBand) {
       {"hidden column, right", [&] { G->SetColWidths(2, 0); }, 2, 2, cbtRightEh, false, {}},
       {"hidden column, left", [&] { G->SetColWidths(2, 0); }, 2, 2, cbtLeftEh, false, {}},
       {"hidden column title", [&] { G->SetColWidths(2, 0); }, 2, 0, cbtRightEh, false, {}},
-      {"no column lines: inner column", [&] { G->SetOptions(G->Options() - dgColLines); }, 1, 2, cbtRightEh, false,
-       {}},
+      {"no column lines: inner column", [&] { G->SetOptions(G->Options() - dgColLines); }, 1, 2, cbtRightEh, false, {}},
       {"no column lines, boundaries: last column",
        [&] {
          G->SetOptions(G->Options() - dgColLines);
          lines->SetGridBoundaries(true);
        },
-       last, 2, cbtRightEh, true, {}},
+       last,
+       2,
+       cbtRightEh,
+       true,
+       {}},
       {"no column lines, no boundaries: last column",
        [&] {
          G->SetOptions(G->Options() - dgColLines);
          lines->SetGridBoundaries(false);
        },
-       last, 2, cbtRightEh, false, {}},
+       last,
+       2,
+       cbtRightEh,
+       false,
+       {}},
       {"data lines off: inner data line", [&] { lines->SetDataVertLines(false); }, 1, 2, cbtRightEh, false, {}},
       {"data lines off: horizontal data line", [&] { lines->SetDataHorzLines(false); }, 1, 2, cbtBottomEh, false, {}},
       {"data lines off: the indicator keeps its dark line",
@@ -528,10 +533,13 @@ TEST_F(DBGridPaintTest, BorderRulesByBand) {
          G->SetFooterRowCount(1);
          G->FooterParams()->SetVertLines(false);
        },
-       1, -1, cbtRightEh, false, {}},
-      {"footer top line with row lines",
-       [&] { G->SetFooterRowCount(1); },
-       1, -1, cbtTopEh, true, [&] { return G->FooterParams()->GetHorzLineColor(); }},
+       1,
+       -1,
+       cbtRightEh,
+       false,
+       {}},
+      {"footer top line with row lines", [&] { G->SetFooterRowCount(1); }, 1, -1, cbtTopEh, true,
+       [&] { return G->FooterParams()->GetHorzLineColor(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
