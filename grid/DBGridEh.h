@@ -283,6 +283,22 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   RTL_EVENT(TDBGridEhGetBtnParamsEvent, OnGetBtnParams)
   RTL_EVENT(TDBGridEhDrawColumnCellEvent, OnDrawColumnCell)
   RTL_EVENT(TDBGridEhDrawDataCellEvent, OnDrawDataCell)
+  // Look answers.
+  TAlignment DefaultTitleAlignment() override;
+  bool IsFixed3D() override { return FOptionsEh.Contains(dghFixed3D); }
+  void GetThemeTitleFillRect(TRect& AFillRect, bool IncVerBoundary, bool IncHorzBoundary) override;
+  int GetDataEditButtonTransparency(const TGridCoord& Cell, const TRect& ARect, TAxisColCellParamsEh* Params) override;
+  void FillBlankDataCellRect(const TRect& ARect, bool IsSelected, TAxisColCellParamsEh* Params, bool Cell3D) override;
+  virtual TColor GetDefaultActualColumnFontColor(TColumnEh* Column, TGridDrawState AState);
+  virtual TColor GetDefaultActualColumnColor(TColumnEh* Column);
+  bool IsDrawCellSelectionThemed(int ACol, int ARow, TGridDrawState State) override;
+  void DrawCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State) override;
+  bool DefaultDrawFocusFrame() override;
+  std::unique_ptr<TAxisColCellParamsEh> CreateColCellParamsEh() override;
+  TGridCellFillStyleEh GetDefaultFixedCellFillStyle() override;
+  bool CellHave3DRect(const TGridCoord& Cell, const TRect& ARect, TGridDrawState AState) override;
+  bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarEh* AxisBar,
+                         const TRect& AreaRect, TAxisColCellParamsEh* Params) override;
   // ---- end of cell look and loading status ----
 
   // ---- filters ----
@@ -443,11 +459,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                                   TGridDrawState AState);
   virtual bool IsDrawCellByThemes(int ACol, int ARow, int AreaCol, int AreaRow, TGridDrawState AState,
                                   TCellAreaTypeEh CellAreaType, bool Cell3D);
-  TGridCellFillStyleEh GetDefaultFixedCellFillStyle() override;
   bool DrawTitleByThemes();
-  bool CellHave3DRect(const TGridCoord& Cell, const TRect& ARect, TGridDrawState AState) override;
-  bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarEh* AxisBar,
-                         const TRect& AreaRect, TAxisColCellParamsEh* Params) override;
   void DefaultDrawColumnDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisColCellParamsEh* Params,
                                  const TRect& AreaRect, TColumnEh* Column);
   // Whether the value s of Column in data row DataRow equals the same
@@ -463,19 +475,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
                            bool& IsExtent) override;
   void Paint() override;
-  // Look answers.
-  TAlignment DefaultTitleAlignment() override;
-  bool IsFixed3D() override { return FOptionsEh.Contains(dghFixed3D); }
-  void GetThemeTitleFillRect(TRect& AFillRect, bool IncVerBoundary, bool IncHorzBoundary) override;
-  int GetDataEditButtonTransparency(const TGridCoord& Cell, const TRect& ARect, TAxisColCellParamsEh* Params) override;
-  void FillBlankDataCellRect(const TRect& ARect, bool IsSelected, TAxisColCellParamsEh* Params, bool Cell3D) override;
-  virtual TColor GetDefaultActualColumnFontColor(TColumnEh* Column, TGridDrawState AState);
-  virtual TColor GetDefaultActualColumnColor(TColumnEh* Column);
-  bool IsDrawCellSelectionThemed(int ACol, int ARow, TGridDrawState State) override;
-  void DrawCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State) override;
-  bool DefaultDrawFocusFrame() override;
-  std::unique_ptr<TAxisColCellParamsEh> CreateColCellParamsEh() override;
-  TAxisColCellParamsEh* GetColCellParamsEh() override { return TCustomDBAxisGridEh::GetColCellParamsEh(); }
   // The loading picture: rendered over the grid's image, and the cross-fade.
   virtual void PaintLoadingMode(int RenderDuration);
   virtual void UnpaintLoadingMode(int RenderDuration);
