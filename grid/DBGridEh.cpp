@@ -315,7 +315,7 @@ bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGri
 
 bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,
                                              TColor& AColor, TFont* AFont) {
-  if (!FStyle) return TCustomDBAxisGridEh::HighlightDataCellColor(DataCell, Value, AState, AColor, AFont);
+  if (!FStyle) return DefaultHighlightDataCellColor(DataCell, AState, AColor, AFont);
   return FStyle->HighlightDataCellColor(this, DataToRawColumn(DataCell.X), DataCell.Y + FTitleOffset, DataCell.X,
                                         DataCell.Y, Value, AState, false, AColor, AFont);
 }

@@ -54,19 +54,25 @@
 // the data link; DBGridEhLayout.cpp the layout pass, contra columns, the
 // moved cursor and loading; DBGridEhRows.cpp the rows, their heights and
 // the vertical scroll bar; DBGridEhSearch.cpp the search filter;
-// DBGridEhPaint.cpp the drawing of titles, indicator, data and footer cells
-// and the footer texts; DBGridEhMouse.cpp the keys, title clicks, column
+// DBGridEhPaint.cpp the paint pass, the cell dispatch, the indicator, row
+// colours and the loading picture; DBGridEhPaintData.cpp,
+// DBGridEhPaintTitle.cpp and DBGridEhPaintFooter.cpp the data, title and
+// footer cells (and the footer texts); DBGridEhBorder.cpp the cell borders;
+// DBGridEhMultiTitle.cpp the multi-level titles; DBGridEhMouse.cpp the keys, title clicks, column
 // drags and the focus loss; DBGridColumnsWidth.cpp the widths.
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhSelection.h"
+#include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhSumList.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridParams.h"
 #include "grid/GridFeaturesState.h"
 #include "grid/HeadTree.h"
 #include "grid/STFilter.h"
+
+#include <unordered_map>
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -97,6 +103,19 @@ using TDBGridEhGetFooterParamsEvent =
                        TAlignment& Alignment, TGridDrawState State, String& Text)>;
 using TDBGridEhGetRowHeightEvent = std::function<void(TObject* Sender, int& Height)>;
 using TDBGridEhCheckButtonEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>;
+// ---- drawing events ----
+using TDBGridEhDrawFooterCellEvent = std::function<void(TObject* Sender, int DataCol, int Row, TColumnEh* Column,
+                                                        const TRect& Rect, TGridDrawState State)>;
+using TDBGridEhAdvDrawDataCellEvent =
+    std::function<void(TObject* Sender, TGridCoord Cell, TGridCoord AreaCell, TColumnEh* Column, const TRect& AreaRect,
+                       TAxisColCellParamsEh* Params, bool& Processed)>;
+using TDBGridEhGetBtnParamsEvent = std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont,
+                                                      TColor& Background, TSortMarkerEh& SortMarker, bool IsDown)>;
+using TDBGridEhDrawColumnCellEvent =
+    std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State)>;
+using TDBGridEhDrawDataCellEvent =
+    std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
+// ---- end of drawing events ----
 
 // The hourglass while a long dataset walk runs; StopWait restores the
 // cursor at the outermost call, extra calls do nothing.
@@ -315,7 +334,64 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetSumList(TDBGridEhSumList* Value) { FSumList->Assign(Value); }
   RTL_PUBLISH(SumList)
 
+  // Highlight of a title, indicator or footer cell of a multi-selection:
+  // the look object decides; without one only multi-selected cells are
+  // highlighted.
+  virtual bool HighlightNoDataCellColor(int ACol, int ARow, int DataCol, int DataRow, TCellAreaTypeEh CellType,
+                                        TGridDrawState AState, bool InMultiSelect, TColor& AColor, TFont* AFont);
+  // Default drawing on request, for OnDrawColumnCell and OnDrawDataCell
+  // handlers.
+  void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State);
+  void DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
+  using TCustomDBAxisGridEh::DefaultDrawDataCell;
+  RTL_EVENT(TDBGridEhDrawFooterCellEvent, OnDrawFooterCell)
   // ---- end of footers ----
+
+  // ---- cell look and loading status (drawing: DBGridEhPaint*.cpp) ----
+  // The band and the area cell of a grid cell: indicator or data column;
+  // title, sub-title, data or footer row (AreaRow counted within its band).
+  TCellAreaTypeEh GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow);
+  // Alternating row colours of a sequenced dataset: each reads as the
+  // grid's Color until it is set, and is stored only once set.
+  TColor EvenRowColor() const { return FEvenRowColorStored ? FEvenRowColor : Color(); }
+  void SetEvenRowColor(TColor Value);
+  bool IsEvenRowColorStored() const { return FEvenRowColorStored; }
+  RTL_PUBLISH(EvenRowColor, .Stored(&TCustomDBGridEh::IsEvenRowColorStored))
+  TColor OddRowColor() const { return FOddRowColorStored ? FOddRowColor : Color(); }
+  void SetOddRowColor(TColor Value);
+  bool IsOddRowColorStored() const { return FOddRowColorStored; }
+  RTL_PUBLISH(OddRowColor, .Stored(&TCustomDBGridEh::IsOddRowColorStored))
+  RTL_PROPERTY(TEditButtonsShowOptionsEh, EditButtonsShowOptions, TEditButtonsShowOptionsEh(), Invalidate())
+  // The dimmed picture shown while the grid's owner loads data; the calls
+  // nest, the picture goes at the last FinishLoadingStatus. A duration of
+  // -1 takes the look's (300 ms in, 500 ms out); 0 shows it at once.
+  void StartLoadingStatus(const String& LoadingCaption = String(), int RenderDuration = -1);
+  void FinishLoadingStatus(int RenderDuration = -1);
+  bool ShowingLoadingMode() const { return FShowingLoadingMode; }
+  const String& LoadingModeText() const { return FLoadingModeText; }
+  // Draws the cell the default way: an OnAdvDrawDataCell handler that sets
+  // Processed takes the drawing over.
+  RTL_EVENT(TDBGridEhAdvDrawDataCellEvent, OnAdvDrawDataCell)
+  RTL_EVENT(TDBGridEhGetBtnParamsEvent, OnGetBtnParams)
+  RTL_EVENT(TDBGridEhDrawColumnCellEvent, OnDrawColumnCell)
+  RTL_EVENT(TDBGridEhDrawDataCellEvent, OnDrawDataCell)
+  // Look answers.
+  TAlignment DefaultTitleAlignment() override;
+  bool IsFixed3D() override { return FOptionsEh.Contains(dghFixed3D); }
+  void GetThemeTitleFillRect(TRect& AFillRect, bool IncVerBoundary, bool IncHorzBoundary) override;
+  int GetDataEditButtonTransparency(const TGridCoord& Cell, const TRect& ARect, TAxisColCellParamsEh* Params) override;
+  void FillBlankDataCellRect(const TRect& ARect, bool IsSelected, TAxisColCellParamsEh* Params, bool Cell3D) override;
+  virtual TColor GetDefaultActualColumnFontColor(TColumnEh* Column, TGridDrawState AState);
+  virtual TColor GetDefaultActualColumnColor(TColumnEh* Column);
+  bool IsDrawCellSelectionThemed(int ACol, int ARow, TGridDrawState State) override;
+  void DrawCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State) override;
+  bool DefaultDrawFocusFrame() override;
+  std::unique_ptr<TAxisColCellParamsEh> CreateColCellParamsEh() override;
+  TGridCellFillStyleEh GetDefaultFixedCellFillStyle() override;
+  bool CellHave3DRect(const TGridCoord& Cell, const TRect& ARect, TGridDrawState AState) override;
+  bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarEh* AxisBar,
+                         const TRect& AreaRect, TAxisColCellParamsEh* Params) override;
+  // ---- end of cell look and loading status ----
 
   // ---- filters ----
   // The filter-row settings.
@@ -484,14 +560,40 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void StopTracking();
 
   // ---- drawing (DBGridEhPaint*.cpp, DBGridEhBorder.cpp) ----
+  // Classifies the cell and hands it to the drawer of its band.
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) override;
-  virtual void DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const TRect& ARect, TGridDrawState State);
-  virtual void DrawIndicatorCell(int ARow, const TRect& ARect, TGridDrawState State);
-  virtual void DrawDataCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State);
-  virtual void DrawFooterCell(int DataCol, int Row, TColumnEh* Column, const TRect& ARect, TGridDrawState State);
+  virtual void DrawIndicatorCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                 TGridDrawState AState, TCellAreaTypeEh CellAreaType);
+  virtual void DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                             TCellAreaTypeEh CellAreaType);
+  virtual void DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                            TCellAreaTypeEh CellAreaType);
+  virtual void DrawFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                              TCellAreaTypeEh CellAreaType);
+  // One title from its filled state; ARect is the column's own part.
+  virtual void DrawTitleCellState(TColumnEh* Column, const TRect& ARect, TDBGirdDrawTitleStateEh& ATitleState,
+                                  TGridDrawState AState);
+  virtual bool IsDrawCellByThemes(int ACol, int ARow, int AreaCol, int AreaRow, TGridDrawState AState,
+                                  TCellAreaTypeEh CellAreaType, bool Cell3D);
+  bool DrawTitleByThemes();
+  void DefaultDrawColumnDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisColCellParamsEh* Params,
+                                 const TRect& AreaRect, TColumnEh* Column);
+  // Whether the value s of Column in data row DataRow equals the same
+  // column's value in the previous (CheckPrevRow) or the next row.
+  bool CheckColumnDuplicateValues(TColumnEh* Column, int DataRow, bool CheckPrevRow, const String& s);
+  virtual void DrawColumnCell(const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State);
+  virtual void OldDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
+  void DrawFocusRect(TCanvas* ACanvas, const TRect& ARect);
+  // The in-cell edit buttons show in this cell (EditButtonsShowOptions).
+  bool IsDrawEditButtonInCell(TColumnEh* Column, int ARow);
+  // The grid's highlight rule for data cells when it has no look object.
+  bool DefaultHighlightDataCellColor(const TGridCoord& DataCell, TGridDrawState AState, TColor& AColor, TFont* AFont);
   void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
                            bool& IsExtent) override;
   void Paint() override;
+  // The loading picture: rendered over the grid's image, and the cross-fade.
+  virtual void PaintLoadingMode(int RenderDuration);
+  virtual void UnpaintLoadingMode(int RenderDuration);
   // ---- end of drawing ----
 
   // ---- multi-level titles (DBGridEhMultiTitle.cpp) ----
@@ -582,6 +684,24 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- end of layout, rows, search and sorting state ----
 
   // ---- drawing state ----
+  void CrossFade(const QImage& From, const QImage& To, int Duration);
+  QImage GridImage();
+  TColor FEvenRowColor = clWindow;
+  TColor FOddRowColor = clWindow;
+  bool FEvenRowColorStored = false;
+  bool FOddRowColorStored = false;
+  // Per column that hides duplicates: the data row positions (+1) whose
+  // upper line this paint has already cleared.
+  std::unordered_map<const TColumnEh*, std::vector<bool>> FCheckedDuplicates;
+  int FSelRow = -1;
+  // The grid's text fills its rows (the text height is at least the
+  // standard row height - 1): the text insets lose a pixel. Set per paint.
+  bool FPaintTightRows = false;
+  bool FShowingLoadingMode = false;
+  int FLoadingModeCallCount = 0;
+  String FLoadingModeText;
+  std::unique_ptr<TBitmap> FLoadingModeBitmap;
+  std::unique_ptr<TAxisColCellParamsEh> FVarColCellParamsEh;
   // ---- end of drawing state ----
 
   // ---- multi-level title state ----

@@ -1,332 +1,478 @@
-// The data grid's cells: titles with their sort markers, the indicator,
-// data cells, footers and their texts.
+// The data grid's painting: the paint pass, the dispatch of a cell to the
+// drawer of its band, the indicator column, the look answers, the row
+// colours and the loading picture.
+#include "controls/ColorFunctions.h"
 #include "controls/LibraryBase.h"
+#include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 
-#include <algorithm>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
 
-// ---- dispatch ------------------------------------------------------------------------------
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The width of the row indicator's picture.
+constexpr int IndicatorWidth = 11;
+
+// Row indicator kinds: 0 current row, 1 current row of a multi-selection,
+// 2 editing, 3 inserting, 4 in-place searching.
+void PaintRowIndicator(TCanvas* C, const TRect& R, int Kind, TColor Color) {
+  const int mx = (R.Left + R.Right) / 2 - 1, my = (R.Top + R.Bottom) / 2;
+  C->Pen()->SetColor(Color);
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(Color);
+  switch (Kind) {
+    case 2:  // an upright beam: the record is being edited
+      C->MoveTo(mx, my - 4);
+      C->LineTo(mx, my + 5);
+      C->MoveTo(mx - 2, my - 4);
+      C->LineTo(mx + 3, my - 4);
+      C->MoveTo(mx - 2, my + 4);
+      C->LineTo(mx + 3, my + 4);
+      break;
+    case 3:  // a star: a new record
+      C->MoveTo(mx - 3, my);
+      C->LineTo(mx + 4, my);
+      C->MoveTo(mx, my - 3);
+      C->LineTo(mx, my + 4);
+      C->MoveTo(mx - 2, my - 2);
+      C->LineTo(mx + 3, my + 3);
+      C->MoveTo(mx + 2, my - 2);
+      C->LineTo(mx - 3, my + 3);
+      break;
+    default:  // the arrow (a bar in front of it while searching)
+      for (int i = 0; i < 4; ++i) {
+        C->MoveTo(mx - 2 + i, my - 3 + i);
+        C->LineTo(mx - 2 + i, my + 4 - i);
+      }
+      if (Kind == 4) {
+        C->MoveTo(mx - 4, my - 3);
+        C->LineTo(mx - 4, my + 4);
+      }
+      if (Kind == 1) {
+        C->MoveTo(mx - 4, my - 1);
+        C->LineTo(mx - 4, my + 2);
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+// The text of the record-number area: every RecNoShowStep-th number, the
+// first, the last and the current one; the others a dot, or with an even
+// step a dash half-way between two numbers. A step below 1 shows every
+// number.
+String RecNoIndicatorText(int RecNo, int Step, int RecordCount, bool Current, bool Inserting) {
+  if (RecNo < 1 || (Current && Inserting)) return String();
+  if (Step < 1) Step = 1;
+  if (RecNo % Step == 0 || RecNo == 1 || RecNo == RecordCount || Current) return QString::number(RecNo);
+  if (Step % 2 == 1) return QStringLiteral("\u00B7");
+  return RecNo % Step == Step / 2 ? QStringLiteral("-") : QStringLiteral("\u00B7");
+}
+
+// ---- the paint pass --------------------------------------------------------------------------
 
 void TCustomDBGridEh::Paint() {
+  if (FShowingLoadingMode && FLoadingModeBitmap) {
+    PaintCanvas()->Draw(0, 0, FLoadingModeBitmap.get());
+    return;
+  }
   ClearPainted(HeadTree());
+  FPaintTightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
+  FCheckedDuplicates.clear();
+  const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;
+  for (int i = 0; i < VisibleColumnCount(); ++i)
+    if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates()) FCheckedDuplicates[c].assign(rows + 2, false);
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
 }
 
-void TCustomDBGridEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) {
-  const int dataRows = RowCount();
-  if (ARow >= dataRows) {
-    const int dataCol = RawToDataColumn(ACol);
-    DrawFooterCell(dataCol, ARow - dataRows, VisibleColumn(dataCol), ARect, State);
-  } else if (ACol < FIndicatorOffset) {
-    DrawIndicatorCell(ARow, ARect, State);
-  } else if (ARow < FTitleOffset) {
-    DrawTitleCell(ACol, ARow, VisibleColumn(RawToDataColumn(ACol)), ARect, State);
-  } else {
-    DrawDataCell(ACol, ARow, ARect, State);
-  }
-}
-
-void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw,
-                                          TColor& BorderColor, bool& IsExtent) {
-  const bool vert = BorderType == cbtLeftEh || BorderType == cbtRightEh;
-  if (ACol >= ColCount() || ARow >= FullRowCount()) {
-    TCustomDBAxisGridEh::CheckDrawCellBorder(ACol, ARow, BorderType, IsDraw, BorderColor, IsExtent);
-    return;
-  }
-  IsExtent = true;
+TCellAreaTypeEh TCustomDBGridEh::GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow) {
+  TCellAreaTypeEh t;
+  t.HorzType = ACol < FIndicatorOffset ? hctIndicatorEh : hctDataEh;
+  AreaCol = ACol - FIndicatorOffset;
+  const int titleRows = FOptions.Contains(dgTitles) ? 1 : 0;
   if (ARow >= RowCount()) {
-    IsDraw = vert ? FooterParams()->VertLines() : FooterParams()->HorzLines();
-    BorderColor = vert ? FooterParams()->GetVertLineColor() : FooterParams()->GetHorzLineColor();
-    return;
+    t.VertType = vctFooterEh;
+    AreaRow = ARow - RowCount();
+  } else if (ARow < titleRows) {
+    t.VertType = vctTitleEh;
+    AreaRow = ARow;
+  } else if (ARow < FTitleOffset) {
+    t.VertType = vctSubTitleEh;
+    AreaRow = ARow - titleRows;
+  } else {
+    t.VertType = vctDataEh;
+    AreaRow = ARow - FTitleOffset;
   }
-  if (ACol < FIndicatorOffset) {
-    IsDraw = vert ? IndicatorParams()->VertLines() : IndicatorParams()->HorzLines();
-    BorderColor = vert ? IndicatorParams()->GetVertLineColor() : IndicatorParams()->GetHorzLineColor();
-    return;
-  }
-  if (ARow < FTitleOffset) {
-    IsDraw = vert ? TitleParams()->VertLines() : TitleParams()->HorzLines();
-    // Multi-level titles draw their vertical lines themselves (strips span
-    // several columns).
-    if (vert && TitleVertLineByTree(ACol)) IsDraw = false;
-    BorderColor = vert ? TitleParams()->GetVertLineColor() : TitleParams()->GetHorzLineColor();
-    return;
-  }
-  TDBGridLineParamsEh* lines = GridLineParams();
-  IsDraw = vert ? lines->DataVertLines() : lines->DataHorzLines();
-  BorderColor = vert ? lines->GetDataVertColor() : lines->GetDataHorzColor();
+  return t;
 }
 
-// ---- titles --------------------------------------------------------------------------------
+void TCustomDBGridEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) {
+  int areaCol = 0, areaRow = 0;
+  const TCellAreaTypeEh area = GetCellAreaType(ACol, ARow, areaCol, areaRow);
+  if (area.HorzType == hctIndicatorEh)
+    DrawIndicatorCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
+  else if (area.VertType == vctFooterEh)
+    DrawFooterCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
+  else if (area.VertType == vctDataEh)
+    DrawDataCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
+  else
+    DrawTitleCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
+}
 
-void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, TColumnEh* Column, const TRect& ACellRect,
-                                    TGridDrawState State) {
-  // With multi-level titles the column's own caption takes the leaf's part
-  // of the cell; the strips of the levels above are drawn once per paint.
-  const bool multi = Column && IsUseMultiTitle();
-  TRect ARect = ACellRect;
-  if (multi) {
-    DrawTitleLeafLine(Column, ARect);
-    ARect = TitleLeafRect(Column, ARect);
-  }
+// ---- themes and fixed cells ------------------------------------------------------------------
+
+bool TCustomDBGridEh::IsDrawCellByThemes(int, int, int, int, TGridDrawState, TCellAreaTypeEh CellAreaType, bool) {
+  if (!ThemesEnabled() && !IsCustomStyleActive()) return false;
+  if (CellAreaType.VertType == vctTitleEh) return TitleParams()->GetActualFillStyle() == cfstThemedEh;
+  if (CellAreaType.HorzType == hctIndicatorEh) return IndicatorParams()->GetActualFillStyle() == cfstThemedEh;
+  if (CellAreaType.VertType == vctFooterEh) return FooterParams()->GetActualFillStyle() == cfstThemedEh;
+  return false;
+}
+
+TGridCellFillStyleEh TCustomDBGridEh::GetDefaultFixedCellFillStyle() {
+  if (Flat()) return FOptionsEh.Contains(dghFixed3D) ? cfstGradientEh : cfstSolidEh;
+  return ThemesEnabled() ? cfstThemedEh : cfstSolidEh;
+}
+
+bool TCustomDBGridEh::DrawTitleByThemes() {
+  return TitleParams()->GetActualFillStyle() == cfstThemedEh && ThemesEnabled();
+}
+
+bool TCustomDBGridEh::CellHave3DRect(const TGridCoord& Cell, const TRect&, TGridDrawState) {
+  int areaCol = 0, areaRow = 0;
+  const TCellAreaTypeEh area = GetCellAreaType(Cell.X, Cell.Y, areaCol, areaRow);
+  if (area.VertType == vctFooterEh && area.HorzType == hctDataEh) return FOptionsEh.Contains(dghFooter3D);
+  if (area.HorzType == hctIndicatorEh || area.VertType == vctTitleEh || area.VertType == vctSubTitleEh)
+    return FOptionsEh.Contains(dghFixed3D);
+  if (area.VertType == vctFooterEh) return FOptionsEh.Contains(dghFooter3D);
+  return FOptionsEh.Contains(dghData3D);
+}
+
+// ---- the indicator column --------------------------------------------------------------------
+
+void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                        TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
   TCanvas* C = PaintCanvas();
-  const bool down = FDBGridEhState == dgsTitleDown && FPressed && ACol == FPressedCol;
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(Column ? Column->Title()->Color() : TitleParams()->Color());
-  const bool the3D = FOptionsEh.Contains(dghFixed3D);
-  FillCellRect(TitleParams()->GetActualFillStyle(), ARect, down, false, EmptyRect(), the3D, false,
-               TitleParams()->SecondColor());
-  if (!Column) return;
-  TRect textRect = ARect;
-  if (multi) DrawTitleHosts(Column, textRect, State);
-  const int marking = Column->Title()->GetSortMarkingWidth();
-  textRect.Right -= marking;
-  C->Font()->Assign(Column->Title()->Font());
-  WriteCellText(Column, C, textRect, false, Column->GetDataCellHorzOffset() + (down ? 1 : 0), 2 + (down ? 1 : 0),
-                multi ? TitleLeafCaption(Column) : Column->Title()->Caption(), Column->Title()->Alignment(), tlCenter,
-                multi, Column->Title()->EndEllipsis(), 0, 0, !multi);
-  const TSortMarkerEh marker = Column->Title()->SortMarker();
-  if (marker != smNoneEh && marking > 0 && FStyle) {
-    const TSortMarkerStyleEh smStyle = FStyle->ActualSortMarkerStyle(TitleParams()->SortMarkerStyle());
-    const TSize size = FStyle->GetSortMarkerSize(C, smStyle);
-    int left = textRect.Right + 2;
-    if (FSortMarkedColumns.size() >= 2 && Column->Title()->SortIndex() > 0) {
-      TFont f;
-      f.Assign(C->Font());
-      f.SetSize(std::max(1, f.Size() - 2));
-      const String idx = QString::number(Column->Title()->SortIndex());
-      const int saveSize = C->Font()->Size();
-      C->Font()->SetSize(f.Size());
-      C->Brush()->SetStyle(bsClear);
-      C->TextOut(left, ARect.Top + 2, idx);
-      C->Brush()->SetStyle(bsSolid);
-      left += C->TextWidth(idx) + 1;
-      C->Font()->SetSize(saveSize);
+  TColor brush = IndicatorParams()->Color();
+  const bool the3D = CellHave3DRect(GridCoord(ACol, ARow), ARect, AState);
+  const bool byThemes = IsDrawCellByThemes(ACol, ARow, AreaCol, AreaRow, AState, CellAreaType, the3D);
+  TRect fillRect = ARect;
+  if (the3D && !byThemes) {
+    if (Flat()) {
+      ++fillRect.Left;
+      ++fillRect.Top;
+    } else if (IndicatorParams()->GetActualFillStyle() == cfstGradientEh) {
+      ++fillRect.Left;
+      ++fillRect.Top;
+    } else {
+      fillRect.Inflate(-1, -1);
     }
-    const int top = (ARect.Top + ARect.Bottom - size.cy) / 2;
-    FStyle->DrawSortMarker(C, smStyle, this, marker, false, TRect(left, top, left + size.cx, top + size.cy));
   }
-  if (the3D && TitleParams()->GetActualFillStyle() != cfstThemedEh)
-    DrawEdgeEh(C, ARect, down, false, true, true, Flat());
-}
+  int indWidth = FOptions.Contains(dgIndicator) ? IndicatorWidth : 0;
+  int indOffset = 1;
+  if (FOptionsEh.Contains(dghShowRecNo)) {
+    if (indWidth > 0) indWidth -= 2;
+    indOffset = 0;
+  }
+  TDBGirdDrawFixedStateEh state;
+  state.The3DRect = the3D;
+  state.DrawByThemesOverLines = byThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
+  state.FontColor = TitleParams()->Font()->Color();
+  state.HorzLineColor = IndicatorParams()->GetHorzLineColor();
+  state.VertLineColor = IndicatorParams()->GetVertLineColor();
+  state.ClipRect = EmptyRect();
+  state.FillStyle = IndicatorParams()->GetActualFillStyle();
 
-void TCustomDBGridEh::InvalidateTitle() {
-  for (int r = 0; r < FTitleOffset && r < RowCount(); ++r) InvalidateRow(r);
-}
-
-// ---- indicator -----------------------------------------------------------------------------
-
-void TCustomDBGridEh::DrawIndicatorCell(int ARow, const TRect& ARect, TGridDrawState State) {
-  TCanvas* C = PaintCanvas();
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(IndicatorParams()->Color());
-  const bool the3D = FOptionsEh.Contains(dghFixed3D);
-  FillCellRect(IndicatorParams()->GetActualFillStyle(), ARect, false, false, EmptyRect(), the3D, false, clDefault);
   TAxisGridDataLinkEh* link = DataLink();
-  const int record = ARow - FTitleOffset;
-  if (ARow >= FTitleOffset && ARow < RowCount() && link->Active() && record < link->RecordCount()) {
-    TRect area = ARect;
-    if (FOptionsEh.Contains(dghShowRecNo)) {
-      TDataSet* ds = LinkDataSet();
-      int recNo = 0;
-      {
-        TActiveRecordScope row(*link, record);
-        recNo = ds->RecNo();
+  TDataSet* ds = LinkDataSet();
+  const bool title = CellAreaType.VertType == vctTitleEh;
+  const bool dataRow = CellAreaType.VertType == vctDataEh && link->Active() && ds;
+  const bool recordRow = dataRow && AreaRow >= 0 && AreaRow < link->RecordCount();
+  if (title) {
+    brush = TitleParams()->Color();
+    state.FillStyle = TitleParams()->GetActualFillStyle();
+    state.Pressed = FPressed && FDBGridEhState == dgsTitleDown && FPressedCol == ACol;
+    state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
+    if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
+  }
+  std::optional<TActiveRecordScope> record;
+  bool current = false;
+  if (recordRow) {
+    current = AreaRow == link->ActiveRecord();
+    record.emplace(*link, AreaRow);
+    C->Font()->Assign(Font());
+    if (current && ThemesEnabled()) brush = ApproachToColorEh(brush, clBlack, 10);
+  }
+  state.FillColor = brush;
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(brush);
+  if (byThemes) {
+    TRect r = state.DrawByThemesOverLines ? EmptyRect() : ARect;
+    if (!state.DrawByThemesOverLines) GetThemeTitleFillRect(r, true, true);
+    FillCellRect(cfstThemedEh, r, state.Pressed, state.Selected, EmptyRect(), the3D, false, clDefault);
+  } else if (FStyle) {
+    FStyle->DrawFixedCellBackground(this, C, fillRect, state);
+  } else {
+    FillCellRect(state.FillStyle, fillRect, state.Pressed, state.Selected, EmptyRect(), the3D, false,
+                 state.StartGradientColor);
+  }
+
+  if (recordRow) {
+    const TRect cell = ARect;
+    if (FOptions.Contains(dgIndicator) && current) {
+      int kind = 0;
+      switch (ds->State()) {
+        case dsEdit: kind = 2; break;
+        case dsInsert: kind = 3; break;
+        default: kind = 0; break;
       }
-      if (recNo > 0) {
+      const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
+      PaintRowIndicator(C, place, kind, Font()->Color());
+    }
+    if (current) FSelRow = FTitleOffset + AreaRow;
+    int boxesWidth = 0;
+    if (FIndicatorOptions.Contains(gioShowRowselCheckboxesEh)) {
+      boxesWidth = DefaultCheckBoxWidth() + 4;
+      TRect box(cell.Right - indWidth - boxesWidth, cell.Top, cell.Right - indWidth, cell.Bottom);
+      const int h = std::min(DefaultCheckBoxHeight(), box.Height());
+      const int w = std::min(DefaultCheckBoxWidth(), box.Width());
+      box = Bounds(box.Left + (box.Width() - w) / 2, box.Top + (box.Height() - h) / 2, w, h);
+      PaintButtonControl(C, box, brush, bcsCheckboxEh, 0, Flat(), false, true, cbUnchecked);
+    }
+    if (FOptionsEh.Contains(dghShowRecNo)) {
+      const String text = RecNoIndicatorText(ds->RecNo(), IndicatorParams()->RecNoShowStep(), ds->RecordCount(),
+                                             current, ds->State() == dsInsert);
+      if (!text.isEmpty()) {
         C->Font()->Assign(Font());
         C->Font()->SetSize(std::max(1, Font()->Size() - 1));
         C->Brush()->SetStyle(bsClear);
-        const String text = QString::number(recNo);
-        C->TextOut(area.Left + 2, area.Top + 1, text);
+        const TRect area(cell.Left, cell.Top, cell.Right - indWidth - boxesWidth, cell.Bottom);
+        WriteTextEh(C, area, false, 0, 0, text, taCenter, tlCenter, false, false, 0, 0, false, true);
         C->Brush()->SetStyle(bsSolid);
       }
-      area.Left = area.Right - 11;
     }
-    if (record == link->ActiveRecord()) {
-      // The current-row arrow.
-      const int mx = (area.Left + area.Right) / 2 - 1, my = (area.Top + area.Bottom) / 2;
-      C->Pen()->SetColor(Font()->Color());
-      C->Brush()->SetColor(Font()->Color());
-      const TDataSetState st = LinkDataSet()->State();
-      if (st == dsEdit || st == dsInsert) {
-        C->MoveTo(mx - 2, my - 4);
-        C->LineTo(mx - 2, my + 4);
-        C->MoveTo(mx + 2, my - 4);
-        C->LineTo(mx + 2, my + 4);
-      } else {
-        for (int i = 0; i < 4; ++i) {
-          C->MoveTo(mx - 2 + i, my - 3 + i);
-          C->LineTo(mx - 2 + i, my + 4 - i);
-        }
-      }
+  } else if (CellAreaType.VertType == vctFooterEh && AreaRow == 0 && FOptionsEh.Contains(dghShowRecNo) && ds &&
+             link->Active()) {
+    const bool insertingTop = ds->State() == dsInsert && link->ActiveRecord() == 0;
+    const int count = ds->RecordCount();
+    if (count >= 1 && !insertingTop) {
+      C->Font()->Assign(Font());
+      C->Font()->SetSize(std::max(1, Font()->Size() - 1));
+      C->Brush()->SetStyle(bsClear);
+      const TRect area(ARect.Left, ARect.Top, ARect.Right - indWidth, ARect.Bottom);
+      WriteTextEh(C, area, false, 0, 0, QString::number(count), taCenter, tlCenter, false, false, 0, 0, false, true);
+      C->Brush()->SetStyle(bsSolid);
     }
   }
-  if (the3D) DrawEdgeEh(C, ARect, false, false, true, true, Flat());
+  if (the3D && !byThemes) {
+    C->Brush()->SetColor(brush);
+    DrawEdgeEh(C, ARect, state.Pressed, false, true, true, Flat());
+  }
 }
 
-// ---- data cells ----------------------------------------------------------------------------
+// ---- row colours -----------------------------------------------------------------------------
 
-void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) {
-  TCanvas* C = PaintCanvas();
-  TAxisGridDataLinkEh* link = DataLink();
-  const int record = ARow - FTitleOffset;
-  const int dataCol = RawToDataColumn(ACol);
-  TColumnEh* col = VisibleColumn(dataCol);
-  if (!col || !link->Active() || record >= link->RecordCount()) {
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(Color());
-    C->FillRect(ARect);
-    return;
-  }
-  TActiveRecordScope row(*link, record);
-  TAxisColCellParamsEh* P = GetColCellParamsEh();
-  col->FillColCellParams(P);
-  P->SetCol(dataCol);
-  P->SetRow(ARow);
-  if (TCustomGridEh::Options().Contains(goRowSelectEh) && ARow == Row()) State.Include(gdSelected);
-  P->SetState(State);
-  P->SetCellRect(ARect);
-  P->SetDrawCellByThemes(false);
-  C->Font()->Assign(col->Font());
-  P->SetFont(C->Font());
-  col->GetColCellParams(false, P);
-  DefaultDrawDataCell(GridCoord(ACol, ARow), GridCoord(dataCol, record), col, ARect, P);
+void TCustomDBGridEh::SetEvenRowColor(TColor Value) {
+  const bool changed = Value != EvenRowColor();
+  FEvenRowColor = Value;
+  FEvenRowColorStored = true;
+  if (changed) Invalidate();
 }
 
-// ---- footers -------------------------------------------------------------------------------
+void TCustomDBGridEh::SetOddRowColor(TColor Value) {
+  const bool changed = Value != OddRowColor();
+  FOddRowColor = Value;
+  FOddRowColorStored = true;
+  if (changed) Invalidate();
+}
 
-bool TCustomDBGridEh::GetFooterAggregate(TFooterValueType ValueType, const String& FieldName, Currency& Value) {
-  TGroupOperation op;
-  switch (ValueType) {
-    case fvtSum: op = goSum; break;
-    case fvtAvg: op = goAvg; break;
-    case fvtCount: op = goCount; break;
-    default: return false;
+// ---- look answers ----------------------------------------------------------------------------
+
+TAlignment TCustomDBGridEh::DefaultTitleAlignment() { return IsUseMultiTitle() ? taCenter : taLeftJustify; }
+
+void TCustomDBGridEh::GetThemeTitleFillRect(TRect& AFillRect, bool IncVerBoundary, bool IncHorzBoundary) {
+  TCustomDBAxisGridEh::GetThemeTitleFillRect(AFillRect, IncVerBoundary, IncHorzBoundary);
+}
+
+int TCustomDBGridEh::GetDataEditButtonTransparency(const TGridCoord& Cell, const TRect&, TAxisColCellParamsEh* Params) {
+  if (ComponentState().Contains(csDesigning)) return 30;
+  if (Params->State().Contains(gdFocused) || (FOptionsEh.Contains(dghRowHighlight) && Cell.Y == Row())) return 0;
+  return Params->State().Contains(gdHotTrack) ? 30 : 80;
+}
+
+void TCustomDBGridEh::FillBlankDataCellRect(const TRect& ARect, bool IsSelected, TAxisColCellParamsEh* Params,
+                                            bool Cell3D) {
+  const bool themed = Params->DrawCellByThemes();
+  const TRect clip = themed && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh ? EmptyRect() : ARect;
+  FillCellRect(themed ? cfstThemedEh : GetDefaultFixedCellFillStyle(), ARect, false, IsSelected, clip, Cell3D, false,
+               clDefault);
+}
+
+TColor TCustomDBGridEh::GetDefaultActualColumnFontColor(TColumnEh* Column, TGridDrawState AState) {
+  return FStyle ? FStyle->GetColumnFontColor(Column, AState) : Column->Font()->Color();
+}
+
+TColor TCustomDBGridEh::GetDefaultActualColumnColor(TColumnEh* Column) {
+  return FStyle ? FStyle->GetColumnColor(Column) : Column->Color();
+}
+
+bool TCustomDBGridEh::IsDrawCellSelectionThemed(int ACol, int ARow, TGridDrawState State) {
+  return TCustomDBAxisGridEh::IsDrawCellSelectionThemed(ACol, ARow, State);
+}
+
+void TCustomDBGridEh::DrawCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State) {
+  TCustomDBAxisGridEh::DrawCellDataBackground(ACol, ARow, AreaRect, State);
+}
+
+bool TCustomDBGridEh::DefaultDrawFocusFrame() {
+  return FStyle ? FStyle->IsDrawFocusRect() : TCustomDBAxisGridEh::DefaultDrawFocusFrame();
+}
+
+std::unique_ptr<TAxisColCellParamsEh> TCustomDBGridEh::CreateColCellParamsEh() {
+  return std::make_unique<TColCellParamsEh>();
+}
+
+// ---- highlight of title, indicator and footer cells -------------------------------------------
+
+bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, int DataRow, TCellAreaTypeEh CellType,
+                                               TGridDrawState AState, bool InMultiSelect, TColor& AColor,
+                                               TFont* AFont) {
+  if (FStyle)
+    return FStyle->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState, InMultiSelect, AColor,
+                                            AFont);
+  if (!InMultiSelect) return false;
+  const bool indicator = CellType.HorzType == hctIndicatorEh && CellType.VertType != vctAboveFooterEh;
+  if (indicator || CellType.VertType == vctTitleEh || CellType.VertType == vctSubTitleEh) {
+    AColor = ApproximateColor(RGB(64, 64, 64), clHighlight, 63);
+    if (AFont) AFont->SetColor(clWhite);
+  } else if (IsSelectionActive()) {
+    AColor = clHighlight;
+    if (AFont) AFont->SetColor(clHighlightText);
+  } else {
+    AColor = clBtnFace;
   }
-  TDBSum* sum = FSumList->SumCollection()->GetSumByOpAndFName(op, op == goCount ? String() : FieldName);
-  if (!sum) return false;
-  Value = sum->SumValue();
   return true;
 }
 
-String TCustomDBGridEh::GetFooterValue(int Row, TColumnEh* Column) {
-  if (!Column) return String();
-  TColumnFooterEh* footer = Column->UsedFooter(Row);
-  TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
-  switch (footer->ValueType()) {
-    case fvtSum:
-    case fvtAvg: {
-      if (!ds) return QStringLiteral("0");
-      TField* f = ds->FindField(footer->AggregateFieldName());
-      if (!f) return QStringLiteral("0");
-      Currency value;
-      if (!GetFooterAggregate(footer->ValueType(), f->FieldName(), value)) return QStringLiteral("0");
-      return FormatFooterAggregate(f, footer->DisplayFormat(), value);
-    }
-    case fvtCount: {
-      Currency value;
-      if (!GetFooterAggregate(fvtCount, String(), value)) value = Currency();
-      return FormatFooterCount(footer->DisplayFormat(), value.Raw / Currency::Scale);
-    }
-    case fvtFieldValue: {
-      if (!ds || !ds->Active() || footer->FieldName().isEmpty()) return String();
-      // A footer naming a field the dataset lacks shows nothing: painting
-      // never fails over it.
-      TField* f = ds->FindField(footer->FieldName());
-      return f ? FormatFieldDisplayValue(f, footer->DisplayFormat()) : String();
-    }
-    case fvtStaticText: return footer->Value();
-    case fvtNon: return String();
-  }
-  return String();
+// ---- the loading picture ---------------------------------------------------------------------
+
+namespace {
+constexpr int StartLoadingStatusRenderDuration = 300;
+constexpr int FinishLoadingStatusRenderDuration = 500;
+}  // namespace
+
+QImage TCustomDBGridEh::GridImage() {
+  TBitmap bmp(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
+  const TValueRestorer showing(FShowingLoadingMode, false);
+  PaintTo(bmp.Canvas());
+  return bmp.ToImage();
 }
 
-void TCustomDBGridEh::GetFooterParams(int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor& Background,
-                                      TAlignment& Alignment, TGridDrawState State, String& Text) {
-  if (OnGetFooterParams) OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
+void TCustomDBGridEh::StartLoadingStatus(const String& LoadingCaption, int RenderDuration) {
+  FLoadingModeText = LoadingCaption.isEmpty() ? QStringLiteral("Loading...") : LoadingCaption;
+  const bool first = FLoadingModeCallCount <= 0;
+  ++FLoadingModeCallCount;
+  if (!first && FShowingLoadingMode) return;
+  if (FLoadingModeCallCount != 1) return;
+  PaintLoadingMode(RenderDuration < 0 ? StartLoadingStatusRenderDuration : RenderDuration);
+  FShowingLoadingMode = true;
+  Invalidate();
 }
 
-void TCustomDBGridEh::DrawFooterCell(int DataCol, int Row, TColumnEh* Column, const TRect& ARect,
-                                     TGridDrawState State) {
-  TCanvas* C = PaintCanvas();
-  TColumnFooterEh* footer = Column ? Column->UsedFooter(Row) : nullptr;
-  TColor background = footer ? footer->Color() : FooterParams()->GetColor();
-  C->Font()->Assign(footer ? footer->Font() : FooterParams()->Font());
-  String text = Column ? GetFooterValue(Row, Column) : String();
-  TAlignment alignment = footer ? footer->Alignment() : taLeftJustify;
-  GetFooterParams(DataCol, Row, Column, C->Font(), background, alignment, State, text);
+void TCustomDBGridEh::FinishLoadingStatus(int RenderDuration) {
+  --FLoadingModeCallCount;
+  if (FLoadingModeCallCount != 0 || !FShowingLoadingMode) return;
+  UnpaintLoadingMode(RenderDuration < 0 ? FinishLoadingStatusRenderDuration : RenderDuration);
+  FShowingLoadingMode = false;
+  FLoadingModeBitmap.reset();
+  Invalidate();
+  UpdateScrollBars();
+}
+
+void TCustomDBGridEh::PaintLoadingMode(int RenderDuration) {
+  const int w = std::max(1, ClientWidth()), h = std::max(1, ClientHeight());
+  const QImage gridImage = GridImage();
+  auto picture = std::make_unique<TBitmap>(w, h);
+  TCanvas* C = picture->Canvas();
   C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(background);
-  const bool the3D = FOptionsEh.Contains(dghFooter3D);
-  FillCellRect(FooterParams()->GetActualFillStyle(), ARect, false, false, EmptyRect(), the3D, false, clDefault);
-  if (Column) {
-    const int margin = the3D ? 1 : 2;
-    TRect r = ARect;
-    if (the3D) r.Inflate(-1, -1);
-    const bool multi = footer->WordWrap() && AllowWordWrap();
-    WriteCellText(Column, C, r, false, margin, Flat() ? margin - 1 : margin, text, alignment, Column->Layout(), multi,
-                  footer->EndEllipsis(), 0, 0, !multi);
+  C->Brush()->SetColor(RGB(128, 128, 128));
+  C->FillRect(TRect(0, 0, w, h));
+  {
+    TCanvasPainter p{C};
+    p->setOpacity(102.0 / 255.0);
+    p->drawImage(0, 0, gridImage);
+    p->setOpacity(1.0);
   }
-  if (the3D) DrawEdgeEh(C, ARect, false, false, true, true, Flat());
+  C->Font()->Assign(Font());
+  const TSize ext = C->TextExtent(FLoadingModeText);
+  TRect box = Bounds((w - ext.cx) / 2, (h - ext.cy - 2) / 2, ext.cx, ext.cy + 2);
+  box.Inflate(5, 5);
+  C->Brush()->SetColor(Color());
+  C->FillRect(box);
+  WriteTextEh(C, box, false, 0, 0, FLoadingModeText, taCenter, tlCenter, false, false, 0, 0, UseRightToLeftReading(),
+              true);
+  TRect frame = box;
+  frame.Inflate(1, 1);
+  C->Brush()->SetColor(ApproximateColor(Font()->Color(), Color(), 128));
+  C->FrameRect(frame);
+  const QImage target = picture->ToImage();
+  FLoadingModeBitmap = std::move(picture);
+  CrossFade(gridImage, target, RenderDuration);
+  FLoadingModeBitmap = std::make_unique<TBitmap>(w, h);
+  FLoadingModeBitmap->Canvas()->DrawImage(TRect(0, 0, w, h), target);
 }
 
-void TCustomDBGridEh::DefaultDrawFooterCell(const TRect& Rect, int DataCol, int Row, TColumnEh* Column,
-                                            TGridDrawState State) {
-  TCanvas* C = PaintCanvas() ? PaintCanvas() : Canvas();
-  TRect r = Rect;
-  int margin = 2;
-  if (FOptionsEh.Contains(dghFooter3D)) {
-    r.Inflate(-1, -1);
-    margin = 1;
+void TCustomDBGridEh::UnpaintLoadingMode(int RenderDuration) {
+  if (!FLoadingModeBitmap) return;
+  const QImage from = FLoadingModeBitmap->ToImage();
+  const QImage to = GridImage();
+  CrossFade(from, to, RenderDuration);
+}
+
+// Shows blends of From and To over Duration milliseconds: the step follows
+// the measured time, so the fade ends after about Duration however slow
+// the drawing is. The event loop runs between the frames, so nothing waits
+// busily.
+void TCustomDBGridEh::CrossFade(const QImage& From, const QImage& To, int Duration) {
+  if (Duration <= 0 || !HandleAllocated() || !Showing()) return;
+  const int w = From.width(), h = From.height();
+  const bool wasShowing = FShowingLoadingMode;
+  const auto restore = ScopeExit([&] { FShowingLoadingMode = wasShowing; });
+  QElapsedTimer clock;
+  clock.start();
+  int step = 1, done = 0;
+  while (step < Duration) {
+    auto frame = std::make_unique<TBitmap>(w, h);
+    TCanvas* C = frame->Canvas();
+    C->Brush()->SetColor(clWindow);
+    C->FillRect(TRect(0, 0, w, h));
+    {
+      TCanvasPainter p{C};
+      const double a = std::round(step * 255.0 / Duration) / 255.0;
+      p->setOpacity(1.0 - a);
+      p->drawImage(0, 0, From);
+      p->setOpacity(a);
+      p->drawImage(0, 0, To);
+    }
+    FLoadingModeBitmap = std::move(frame);
+    FShowingLoadingMode = true;
+    Repaint();
+    ++done;
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    step += std::max(1, int(std::lround(double(clock.elapsed()) / done)));
   }
-  const int vmargin = Flat() ? margin - 1 : margin;
-  TColumnFooterEh* footer = Column->UsedFooter(Row);
-  String text = GetFooterValue(Row, Column);
-  TColor background = C->Brush()->Color();
-  TAlignment alignment = footer->Alignment();
-  GetFooterParams(DataCol, Row, Column, Font(), background, alignment, State, text);
-  C->Brush()->SetColor(background);
-  const bool multi = footer->WordWrap() && AllowWordWrap();
-  WriteCellText(Column, C, r, true, margin, vmargin, text, alignment, Column->Layout(), multi, footer->EndEllipsis(), 0,
-                0, !multi);
-}
-
-void TCustomDBGridEh::InvalidateFooter() {
-  if (!HandleAllocated()) return;
-  const int full = FullRowCount();
-  for (int r = full - GetFullFooterRowCount(); r < full; ++r)
-    if (r >= 0) InvalidateRow(r);
-}
-
-void TCustomDBGridEh::SumListChanged(TObject*) {
-  if (DataLink()->Active() && LinkDataSet() && !LinkDataSet()->ControlsDisabled()) UpdateScrollBars();
-  InvalidateFooter();
-}
-
-void TCustomDBGridEh::SumListRecalcAll(TObject* Sender) {
-  if (OnSumListRecalcAll) OnSumListRecalcAll(Sender);
-}
-
-void TCustomDBGridEh::SumListAfterRecalcAll(TObject* Sender) {
-  if (OnSumListAfterRecalcAll) OnSumListAfterRecalcAll(Sender);
-}
-
-void TCustomDBGridEh::UpdateFooterRowHeights() {
-  std::vector<int>& heights = FooterParams()->CalculatedRowHeights();
-  heights.assign(FFooterRowCount, 0);
-  TFont* font = FooterParams()->Font();
-  int h;
-  if (FooterParams()->RowLines() != 0 || FooterParams()->RowHeight() != 0)
-    h = FooterParams()->RowHeight() +
-        FooterParams()->RowLines() * (font->Metrics().height() + font->Metrics().leading());
-  else if (font->Size() == Font()->Size())
-    h = FStdDefaultRowHeight;
-  else
-    h = font->Metrics().height() + Interlinear();
-  std::fill(heights.begin(), heights.end(), std::max(1, h));
 }

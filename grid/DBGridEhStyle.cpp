@@ -2,6 +2,7 @@
 
 #include "controls/ColorFunctions.h"
 #include "controls/GridLook.h"
+#include "controls/LibraryBase.h"
 #include "grid/DBGridEh.h"
 
 #include <QGuiApplication>
@@ -189,8 +190,9 @@ bool TDBGridEhStyle::HighlightNoDataCellColor(TCustomDBGridEh* Grid, int, int, i
                                               TGridDrawState, bool InMultiSelect, TColor& AColor, TFont* AFont) {
   if (!InMultiSelect) return false;
   const bool highColor = ScreenNumColors() == -1;
-  const bool fixedLike = CellType == catTitleEh || CellType == catSubTitleEh || CellType == catIndicatorEh ||
-                         (CellType == catFooterEh && Grid->FooterParams()->GetColor() == Grid->FixedColor());
+  const bool fixedLike = CellType.VertType == vctTitleEh || CellType.VertType == vctSubTitleEh ||
+                         (CellType.HorzType == hctIndicatorEh && CellType.VertType != vctAboveFooterEh) ||
+                         (CellType.VertType == vctFooterEh && Grid->FooterParams()->GetColor() == Grid->FixedColor());
   if (fixedLike) {
     AColor = ApproximateColor(RGB(64, 64, 64), clHighlight, 63);
     if (AFont) AFont->SetColor(clWhite);
@@ -205,6 +207,29 @@ bool TDBGridEhStyle::HighlightNoDataCellColor(TCustomDBGridEh* Grid, int, int, i
     AColor = highColor ? LightenColor(AColor, clBtnShadow, false) : clBtnFace;
   }
   return true;
+}
+
+// ---- backgrounds --------------------------------------------------------------------------
+
+TRect TDBGridEhStyle::DrawFixedCellBackground(TCustomDBGridEh* Grid, TCanvas* Canvas, const TRect& ARect,
+                                              const TDBGirdDrawFixedStateEh& State) {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(State.FillColor);
+  const TColor second = State.StartGradientColor;
+  Grid->FillCellRect(State.FillStyle, ARect, State.Pressed, State.Selected, State.ClipRect, State.The3DRect, false,
+                     second);
+  return ARect;
+}
+
+TRect TDBGridEhStyle::DrawTitleCellBackground(TCustomDBGridEh* Grid, TCanvas* Canvas, const TRect& ARect,
+                                              const TDBGirdDrawTitleStateEh& State, bool DrawByThemes) {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(State.BackColor);
+  TGridCellFillStyleEh style = Grid->TitleParams()->GetActualFillStyle();
+  if (DrawByThemes) style = cfstThemedEh;
+  Grid->FillCellRect(style, ARect, State.Down, State.Highlight, EmptyRect(), State.The3DRect, false,
+                     Grid->TitleParams()->SecondColor());
+  return ARect;
 }
 
 // ---- sort markers --------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // for titles, the indicator and footers of a multi-selection.
 
 #include "grid/DBGridColumns.h"
+#include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridParamsHost.h"
 #include "platform/rtl/Classes.h"
 
@@ -21,9 +22,6 @@ class TCustomDBGridEh;
 
 enum TGridThemeTitleFillElementEh { gtfeHeaderItemEh, gtfeSplitButtonEh };
 RTL_ENUM_INFO(TGridThemeTitleFillElementEh, "gtfeHeaderItemEh", "gtfeSplitButtonEh")
-
-// The kind of a non-data cell that HighlightNoDataCellColor colours.
-enum TCellAreaTypeEh { catTitleEh, catSubTitleEh, catIndicatorEh, catFooterEh, catAboveFooterEh, catOtherEh };
 
 // Per colour channel: halfway to GlassColor, then 60% of the way to 225, and
 // with Ungray a further step away from mid-grey.
@@ -63,6 +61,8 @@ class TDBGridEhStyle : public TComponent {
   RTL_PROPERTY(bool, GradientEnabledInClassicTheme, false, Changed())
   RTL_PROPERTY(TSortMarkerStyleEh, SortMarkerStyle, smstDefaultEh, Changed())
   RTL_PROPERTY(TGridThemeTitleFillElementEh, ThemeTitleFillElement, gtfeHeaderItemEh, Changed())
+  // The face of the in-title filter buttons.
+  RTL_PROPERTY(TEditButtonStyleEh, InTitleFitlerButtonStyle, ebsDropDownEh, Changed())
   // What smstDefaultEh stands for; stores without repainting.
   RTL_PUBLIC_PROPERTY(TSortMarkerStyleEh, DefaultSortMarkerStyle, smstFrameEh, )
   // The stored value once set, else the global draw style's focus frame.
@@ -104,6 +104,16 @@ class TDBGridEhStyle : public TComponent {
   virtual bool HighlightNoDataCellColor(TCustomDBGridEh* Grid, int ACol, int ARow, int DataCol, int DataRow,
                                         TCellAreaTypeEh CellType, TGridDrawState AState, bool InMultiSelect,
                                         TColor& AColor, TFont* AFont);
+
+  // ---- backgrounds ----
+  // The background of an indicator or footer cell in its fill style;
+  // returns the rectangle left for the text (the cell).
+  virtual TRect DrawFixedCellBackground(TCustomDBGridEh* Grid, TCanvas* Canvas, const TRect& ARect,
+                                        const TDBGirdDrawFixedStateEh& State);
+  // The background of a title cell (themed when DrawByThemes); returns the
+  // rectangle left for the caption.
+  virtual TRect DrawTitleCellBackground(TCustomDBGridEh* Grid, TCanvas* Canvas, const TRect& ARect,
+                                        const TDBGirdDrawTitleStateEh& State, bool DrawByThemes);
 
   // ---- sort markers ----
   // The marker style smstDefaultEh stands for.

@@ -1,7 +1,9 @@
 // The data grid over a dataset of 100,000 records, full screen (1920 x
-// 1080, ten columns), side by side with Qt's QTableView over a
-// QAbstractTableModel of the same rows and columns, with the same size, font,
-// column widths and row height. Measured in thread CPU time:
+// 1080, ten columns, titles, the indicator column and a footer row with a
+// sum and a count), side by side with Qt's QTableView over a
+// QAbstractTableModel of the same rows and columns (its row header in the
+// indicator's place), with the same size, font, column widths and row
+// height. Measured in thread CPU time:
 //
 //   Repaint/Grid, Repaint/QTableView   one full repaint into an image
 //   PageDown/0, PageDown/99000         Page Down and the repaint that
@@ -128,11 +130,15 @@ TGridSetup& GridSetup() {
     g.Source->SetDataSet(g.DataSet.get());
     g.Grid = std::make_unique<TDBGridEh>(nullptr);
     g.Grid->SetBorderStyle(bsNone);
-    // No indicator column: the peer view shows no row header either.
-    g.Grid->SetOptions(g.Grid->Options() - dgIndicator);
+    // Titles, the indicator (the peer's row header) and a footer row with
+    // a sum and a count.
+    g.Grid->SetFooterRowCount(1);
     g.Grid->SetBounds(0, 0, Width, Height);
     g.Grid->SetDataSource(g.Source.get());
     for (int c = 0; c < g.Grid->AxisBars()->Count(); ++c) g.Grid->Column(c)->SetWidth(ColWidth);
+    g.Grid->SumList()->SetActive(true);
+    g.Grid->Column(3)->Footer()->SetValueType(fvtSum);
+    g.Grid->Column(0)->Footer()->SetValueType(fvtCount);
     g.Target = std::make_unique<TBitmap>(Width, Height);
   }
   return *GGrid;
@@ -156,8 +162,8 @@ TViewSetup& ViewSetup() {
     v.View->setModel(v.Model.get());
     v.View->setFont(g.Grid->Font()->Handle());
     v.View->resize(Width, Height);
-    v.View->verticalHeader()->hide();
     v.View->verticalHeader()->setDefaultSectionSize(g.Grid->DataRowHeight());
+    v.View->verticalHeader()->setFixedWidth(g.Grid->ColWidths(0));
     v.View->horizontalHeader()->setDefaultSectionSize(ColWidth);
     v.View->horizontalHeader()->setFixedHeight(g.Grid->TitleRowHeight());
     v.View->setFrameShape(QFrame::NoFrame);

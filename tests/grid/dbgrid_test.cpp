@@ -30,9 +30,10 @@ class ProbeDBGrid : public TDBGridEh {
   int FooterCellsDrawn = 0;
 
  protected:
-  void DrawFooterCell(int DataCol, int Row, TColumnEh* Column, const TRect& ARect, TGridDrawState State) override {
+  void DrawFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                      TCellAreaTypeEh CellAreaType) override {
     ++FooterCellsDrawn;
-    TDBGridEh::DrawFooterCell(DataCol, Row, Column, ARect, State);
+    TDBGridEh::DrawFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
   }
 };
 

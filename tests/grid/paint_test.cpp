@@ -151,6 +151,12 @@ TEST_F(PaintTest, InCellButtonTakesTheRightOfTheCell) {
   Col(1)->SetWidth(100);
   Col(1)->SetAlwaysShowEditButton(true);
   Col(1)->SetButtonStyle(cbsEllipsis);
+  // The buttons of the focused cell are opaque; elsewhere they are drawn
+  // see-through.
+  DS->MoveBy(2);
+  G->SetCol(1);
+  G->SetFocus();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
   const QImage img = Paint();
   const TRect cell = Cell(1, 3);
   const int w = Col(1)->InplaceEditorButtonWidth();
