@@ -86,6 +86,9 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (c.Y < 0 || c.Y >= FTitleOffset || c.X < FIndicatorOffset) return;
   TColumnEh* col = VisibleColumn(RawToDataColumn(c.X));
   if (!col) return;
+  // Above a column's own part of a multi-level title lies a group strip:
+  // no title button there.
+  if (!TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y))) return;
   FDBGridEhState = dgsTitleDown;
   FPressedCol = c.X;
   FPressedDataCol = RawToDataColumn(c.X);
@@ -126,8 +129,9 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomDBGridEh::TrackButton(int X, int Y) {
   const TGridCoord c = MouseCoord(X, Y);
+  TColumnEh* col = c.X == FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
   const bool over = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && c.Y >= 0 && c.Y < FTitleOffset &&
-                    c.X == FPressedCol;
+                    col && TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
   if (over == FPressed) return;
   FPressed = over;
   for (int r = 0; r < FTitleOffset; ++r) InvalidateRow(r);

@@ -8,12 +8,15 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QPalette>
+#include <QTest>
+#include <QWindow>
 #include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -154,3 +157,28 @@ TEST_F(MultiTitlePaintTest, RepaintingOneColumnKeepsTheWholeStrip) {
 }
 
 }  // namespace
+
+TEST_F(MultiTitlePaintTest, OnlyAColumnsOwnPartOfTheTitleIsItsButton) {
+  // A click on the group strip is no title click; a click on the column's
+  // own caption below it is.
+  std::vector<TColumnEh*> clicked;
+  G->OnTitleClick = [&](TColumnEh* C) { clicked.push_back(C); };
+  Form->Handle()->activateWindow();
+  UiTest::ProcessEvents();
+  QWindow* window = Form->Handle()->windowHandle();
+  auto clickAt = [&](int X, int Y) {
+    QTest::mouseClick(window, Qt::LeftButton, {}, G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)));
+    UiTest::ProcessEvents();
+  };
+  const TRect first = Cell(0);
+  const int stripBottom = first.Top + G->LeafFieldArr()[0].FLeaf->Host()->Height();
+  clickAt(first.Left + 6, first.Top + 3);
+  EXPECT_TRUE(clicked.empty());
+  clickAt(first.Left + 6, (stripBottom + first.Bottom) / 2);
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0], G->Column(0));
+  // The third column has no strip: its whole cell is its button.
+  clickAt(Cell(2).Left + 6, Cell(2).Top + 3);
+  ASSERT_EQ(clicked.size(), 2u);
+  EXPECT_EQ(clicked[1], G->Column(2));
+}
