@@ -429,3 +429,5 @@ void TCustomGridEh::Resize() {
   TCustomControlEh::Resize();
   UpdateBoundaries();
 }
+
+RTL_CLASS_IMPL(TCustomGridEh)

@@ -198,3 +198,5 @@ void TBMListEh::QuickSort(TDataSet* ADataSet, int L, int R, const TBMListSortCom
 }
 
 void TBMListEh::RaiseBMListError(const String& S) { throw Exception(S); }
+
+RTL_CLASS_IMPL(TBMListEh)

@@ -447,3 +447,5 @@ void PaintButtonControlEh(TCanvas* Canvas, const TRect& ARect, TColor ParentColo
   clip.reset();
   if (flatInactive) FrameOnePixel(Canvas, ARect, ParentColor);
 }
+
+RTL_CLASS_IMPL(TButtonsBitmapCache)

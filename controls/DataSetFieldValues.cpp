@@ -46,3 +46,5 @@ void TDataLinkEh::DataEvent(TDataEvent Event, NativeInt Info) {
   TDataLink::DataEvent(Event, Info);
   if (OnDataEvent) OnDataEvent(Event, Info);
 }
+
+RTL_CLASS_IMPL(TDataLinkEh)

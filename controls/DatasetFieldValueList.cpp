@@ -86,3 +86,5 @@ void TDatasetFieldValueListEh::RefreshValues() {
   }
   FDataObsoleted = false;
 }
+
+RTL_CLASS_IMPL(TDatasetFieldValueListEh)

@@ -451,3 +451,8 @@ TModalResult TCustomDropDownFormEh::ShowModal() {
   if (result == mrOk) ReturnParams(nullptr, vars);
   return result;
 }
+
+RTL_CLASS_IMPL(TDropDownFormSysParams)
+RTL_CLASS_IMPL(TDDFCloseButtonEh)
+RTL_CLASS_IMPL(TDDFSizingBarEh)
+RTL_CLASS_IMPL(TCustomDropDownFormEh)

@@ -195,3 +195,6 @@ void TDropDownFormCallParamsEh::DropDownFormCallbackProc(TCustomDropDownFormEh* 
     }
   }
 }
+
+RTL_CLASS_IMPL(TEditControlDropDownFormSysParams)
+RTL_CLASS_IMPL(TDropDownFormCallParamsEh)

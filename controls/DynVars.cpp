@@ -206,3 +206,8 @@ bool TCustomDynVarsEh::IsEqual(const TCustomDynVarsEh* Value) const {
 void TCustomDynVarsEh::Update(TCollectionItem* Item) {
   if (OnChange) OnChange(this);
 }
+
+RTL_CLASS_IMPL(TCustomDynVarEh)
+RTL_CLASS_IMPL(TDynVarEh)
+RTL_CLASS_IMPL(TCustomDynVarsEh)
+RTL_CLASS_IMPL(TDynVarsEh)

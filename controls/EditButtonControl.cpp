@@ -265,3 +265,6 @@ void TEditButtonControlEh::DefaultPaint() {
     c->FrameRect(frame);
   }
 }
+
+RTL_CLASS_IMPL(TEditButtonControlEh)
+RTL_CLASS_IMPL(TSpeedButtonEh)

@@ -302,3 +302,10 @@ void TEditButtonsEh::Update(TCollectionItem* Item) {
   TCollection::Update(Item);
   if (OnChanged) OnChanged(Item);
 }
+
+RTL_CLASS_IMPL(TEditButtonImagesEh)
+RTL_CLASS_IMPL(TEditButtonActionLinkEh)
+RTL_CLASS_IMPL(TEditButtonEh)
+RTL_CLASS_IMPL(TDropDownEditButtonEh)
+RTL_CLASS_IMPL(TVisibleEditButtonEh)
+RTL_CLASS_IMPL(TEditButtonsEh)

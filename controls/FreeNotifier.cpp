@@ -35,3 +35,5 @@ void TFreeNotifierEh::Notification(TComponent* AComponent, TOperation Operation)
   FWatched.erase(std::remove(FWatched.begin(), FWatched.end(), AComponent), FWatched.end());
   if (FOnRemove) FOnRemove(AComponent);
 }
+
+RTL_CLASS_IMPL(TFreeNotifierEh)

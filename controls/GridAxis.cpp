@@ -373,3 +373,5 @@ void TGridAxisDataEh::GetLastVisibleCell(int& LastVis, int& LastFullVis) {
     }
   }
 }
+
+RTL_CLASS_IMPL(TGridAxisDataEh)

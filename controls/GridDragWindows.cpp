@@ -192,3 +192,7 @@ TGridMoveLineEh* GetMoveLineEh() {
   }
   return GMoveLine;
 }
+
+RTL_CLASS_IMPL(TGridDragWinEh)
+RTL_CLASS_IMPL(TGridDragBoxEh)
+RTL_CLASS_IMPL(TGridMoveLineEh)

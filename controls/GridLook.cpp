@@ -332,3 +332,11 @@ void TGridBackgroundDataEh::PaintBackgroundData() {
     c->StretchDraw(r, g);
   }
 }
+
+RTL_CLASS_IMPL(TGridPersistentEh)
+RTL_CLASS_IMPL(TGridLineColorsEh)
+RTL_CLASS_IMPL(TGridDrawStyleEh)
+RTL_CLASS_IMPL(TGridSelectionDrawParamsEh)
+RTL_CLASS_IMPL(TGridOutBoundaryDataEh)
+RTL_CLASS_IMPL(TGridBackgroundDataEh)
+RTL_CLASS_IMPL(TGridHotTrackSpotEh)

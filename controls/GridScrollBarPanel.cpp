@@ -137,3 +137,7 @@ void TGridScrollBarPanelControlEh::OnScrollEvent(TObject*, TScrollCode ScrollCod
   const TGridScrollBarEh* settings = FKind == sbVertical ? g->VertScrollBar() : g->HorzScrollBar();
   if (ScrollCode != scTrack || settings->Tracking()) ScrollPos = FScrollBar->Position();
 }
+
+RTL_CLASS_IMPL(TGridScrollBarEh)
+RTL_CLASS_IMPL(TControlScrollBarEh)
+RTL_CLASS_IMPL(TGridScrollBarPanelControlEh)

@@ -133,3 +133,5 @@ void TSizeGripPanelEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
   FMouseMousePos = TPoint(-1, -1);
   TCustomPanel::MouseUp(Button, Shift, X, Y);
 }
+
+RTL_CLASS_IMPL(TSizeGripPanelEh)

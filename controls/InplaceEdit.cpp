@@ -268,3 +268,5 @@ void TInplaceEdit::WMKillFocus(TMessage& Message) {
   }
   TCustomMaskEdit::WMKillFocus(Message);
 }
+
+RTL_CLASS_IMPL(TInplaceEdit)

@@ -89,3 +89,5 @@ void MessageSendGetSel(HWND Wnd, int& SelStart, int& SelEnd) {
   SelStart = int(start);
   SelEnd = int(end);
 }
+
+RTL_CLASS_IMPL(TMemoryStreamEh)

@@ -391,3 +391,9 @@ bool TPopupListboxEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   SafeSetTopRow(std::max(0, TopIndex() - 1));
   return true;
 }
+
+RTL_CLASS_IMPL(TCustomListboxItemEh)
+RTL_CLASS_IMPL(TPopupListboxItemEh)
+RTL_CLASS_IMPL(TCustomListboxEh)
+RTL_CLASS_IMPL(TPopupListboxEh)
+RTL_CLASS_IMPL(TMRUListboxEh)

@@ -79,3 +79,5 @@ void TMRUListEh::DropDown() {
 void TMRUListEh::CloseUp(bool Accept) {
   if (OnSetCloseUp) OnSetCloseUp(this, Accept);
 }
+
+RTL_CLASS_IMPL(TMRUListEh)

@@ -115,3 +115,5 @@ bool DefaultShowMemoEditDialogEh(String& Text, TRect&, bool ReadOnly) {
   Text = out->Items(0)->AsString();
   return true;
 }
+
+RTL_CLASS_IMPL(TMemoEditWinEh)

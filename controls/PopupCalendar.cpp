@@ -92,3 +92,5 @@ void TPopupMonthCalendarEh::WMNCPaint(TMessage& Message) {
 }
 
 void TPopupMonthCalendarEh::DrawBorder(TCanvas* Canvas) { DrawPopupBorderEh(Canvas, Rect(0, 0, Width(), Height())); }
+
+RTL_CLASS_IMPL(TPopupMonthCalendarEh)

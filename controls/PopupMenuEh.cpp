@@ -98,3 +98,7 @@ void TPopupMenuEh::Popup(int X, int Y) {
     for (QMenu* sub : m->findChildren<QMenu*>()) sub->installEventFilter(new TStayOpenFilter(sub));
   }
 }
+
+RTL_CLASS_IMPL(TMenuItemEh)
+RTL_CLASS_IMPL(TPopupListEh)
+RTL_CLASS_IMPL(TPopupMenuEh)

@@ -198,3 +198,5 @@ void TSizeGripEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   FTracking = false;
   TCustomControlEh::MouseUp(Button, Shift, X, Y);
 }
+
+RTL_CLASS_IMPL(TSizeGripEh)

@@ -141,3 +141,5 @@ void TSpecRowEh::Assign(TPersistent* Source) {
   SetValue(src->Value());
   SetVisible(src->Visible());
 }
+
+RTL_CLASS_IMPL(TSpecRowEh)

@@ -91,3 +91,6 @@ void TControlLabelEh::AdjustBounds() {
   TCustomLabel::AdjustBounds();
   if (IControlLabelOwnerEh* owner = LabelOwner()) owner->AdjustLabelBounds();
 }
+
+RTL_CLASS_IMPL(TControlLabelLocationEh)
+RTL_CLASS_IMPL(TControlLabelEh)

@@ -620,3 +620,7 @@ void TCustomDBComboBoxEh::ListMouseUp(TObject*, TMouseButton Button, TShiftState
   if (Button != mbLeft || !FPopupListbox || !FPopupListbox->IsMouseUpCloseListbox()) return;
   CloseUp(PtInRect(FPopupListbox->ClientRect(), TPoint(X, Y)));
 }
+
+RTL_CLASS_IMPL(TDropDownBoxEh)
+RTL_CLASS_IMPL(TCustomDBComboBoxEh)
+RTL_CLASS_IMPL(TDBComboBoxEh)

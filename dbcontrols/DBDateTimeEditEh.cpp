@@ -374,3 +374,6 @@ void TCustomDBDateTimeEditEh::Notification(TComponent* AComponent, TOperation Op
     FCalendarVisible = false;
   }
 }
+
+RTL_CLASS_IMPL(TCustomDBDateTimeEditEh)
+RTL_CLASS_IMPL(TDBDateTimeEditEh)

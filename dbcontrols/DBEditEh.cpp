@@ -560,3 +560,6 @@ void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) {
 
 bool TDBEditEh::IsAlignmentStored() const { return AssignedValues().Contains(evAlignmentEh); }
 bool TDBEditEh::IsEditMaskStored() const { return AssignedValues().Contains(evEditMaskEh); }
+
+RTL_CLASS_IMPL(TCustomDBEditEh)
+RTL_CLASS_IMPL(TDBEditEh)

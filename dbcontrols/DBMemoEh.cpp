@@ -174,3 +174,7 @@ void TCustomDBMemoEh::PutToFieldAfterChange() {
   UpdateData();
   reload.Release();
 }
+
+RTL_CLASS_IMPL(TDBMemoStringsEh)
+RTL_CLASS_IMPL(TCustomDBMemoEh)
+RTL_CLASS_IMPL(TDBMemoEh)

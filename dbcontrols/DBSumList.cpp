@@ -278,3 +278,8 @@ int TDBSumListProducer::FindVirtualRecord(const TBookmark& Bookmark) {
   }
   return FOldRecNo;
 }
+
+RTL_CLASS_IMPL(TDBSum)
+RTL_CLASS_IMPL(TDBSumCollection)
+RTL_CLASS_IMPL(TSLBookmarkListEh)
+RTL_CLASS_IMPL(TDBSumListProducer)

@@ -111,3 +111,5 @@ void TEditButtonsBoxEh::UpdateEditButtonControlsState() {
     rec.ButtonLine->Pen()->SetColor(BorderActive() ? clBtnFace : Color());
   }
 }
+
+RTL_CLASS_IMPL(TEditButtonsBoxEh)

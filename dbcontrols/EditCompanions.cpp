@@ -110,3 +110,6 @@ void TEditImageEh::Assign(TPersistent* Source) {
   SetVisible(src->Visible());
   SetWidth(src->Width());
 }
+
+RTL_CLASS_IMPL(TControlEmptyDataInfoEh)
+RTL_CLASS_IMPL(TEditImageEh)

@@ -174,3 +174,5 @@ void TFieldDataLinkEh::DataEvent(TDataEvent Event, NativeInt Info) {
   else
     FFields.clear();
 }
+
+RTL_CLASS_IMPL(TFieldDataLinkEh)

@@ -291,3 +291,7 @@ Variant TDBLookupDataEh::GetLookupValue() {
   if (!lds || !lds->Active()) return Null();
   return lds->Lookup(LookupKeyFieldNames(), key, FLookupDisplayField->FieldName());
 }
+
+RTL_CLASS_IMPL(TDataSourceLinkEh)
+RTL_CLASS_IMPL(TListSourceLinkEh)
+RTL_CLASS_IMPL(TDBLookupDataEh)

@@ -120,3 +120,5 @@ Variant TLookupListEh::ValueOfKey(const Variant& AKeyValue) const {
   ValueOfKey(AKeyValue, v);
   return v;
 }
+
+RTL_CLASS_IMPL(TLookupListEh)

@@ -656,3 +656,6 @@ int TBaseColumnEh::GetWidth() const { AbstractError(); }
 void TBaseColumnEh::SetWidth(int) { AbstractError(); }
 void TBaseColumnEh::SetMaxWidth(int) { AbstractError(); }
 void TBaseColumnEh::SetMinWidth(int) { AbstractError(); }
+
+RTL_CLASS_IMPL(TAxisBarEh)
+RTL_CLASS_IMPL(TBaseColumnEh)

@@ -104,3 +104,10 @@ TColumnDefValuesEh::~TColumnDefValuesEh() = default;
 std::unique_ptr<TAxisBarCaptionDefValuesEh> TColumnDefValuesEh::CreateAxisBarCaptionDefValues() {
   return std::make_unique<TColumnTitleDefValuesEh>(this);
 }
+
+RTL_CLASS_IMPL(TAxisBarCaptionDefValuesEh)
+RTL_CLASS_IMPL(TColumnTitleDefValuesEh)
+RTL_CLASS_IMPL(TColumnFooterDefValuesEh)
+RTL_CLASS_IMPL(TAxisBarDefValuesEh)
+RTL_CLASS_IMPL(TCustomColumnDefValuesEh)
+RTL_CLASS_IMPL(TColumnDefValuesEh)

@@ -107,3 +107,6 @@ void TColumnDropDownBoxEh::Assign(TPersistent* Source) {
   SetUseMultiTitle(src->UseMultiTitle());
   SetListSource(src->ListSource());
 }
+
+RTL_CLASS_IMPL(TAxisBarMainEditButtonEh)
+RTL_CLASS_IMPL(TColumnDropDownBoxEh)

@@ -188,3 +188,5 @@ void TAxisBarTitleEh::Assign(TPersistent* Source) {
   SetEndEllipsis(src->EndEllipsis());
   SetToolTips(src->ToolTips());
 }
+
+RTL_CLASS_IMPL(TAxisBarTitleEh)

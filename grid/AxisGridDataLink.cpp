@@ -125,3 +125,5 @@ void TAxisGridDataLinkEh::UpdateData() {
   if (FModified) FGrid->UpdateData();
   FModified = false;
 }
+
+RTL_CLASS_IMPL(TAxisGridDataLinkEh)

@@ -673,3 +673,5 @@ void TCustomDBAxisGridEh::ReadColumns(TReader* Reader) {
 }
 
 void TCustomDBAxisGridEh::WriteColumns(TWriter* Writer) { Writer->WriteCollection(AxisBars()); }
+
+RTL_CLASS_IMPL(TCustomDBAxisGridEh)

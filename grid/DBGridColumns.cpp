@@ -584,3 +584,11 @@ void TGridEmptyDataInfoEh::PaintEmptyDataInfo() {
     C->FrameRect(frame);
   }
 }
+
+RTL_CLASS_IMPL(TColumnTitleEh)
+RTL_CLASS_IMPL(TColumnFooterEh)
+RTL_CLASS_IMPL(TColumnFootersEh)
+RTL_CLASS_IMPL(TColumnEh)
+RTL_CLASS_IMPL(TDBGridColumnEh)
+RTL_CLASS_IMPL(TDBGridColumnsEh)
+RTL_CLASS_IMPL(TGridEmptyDataInfoEh)

@@ -572,3 +572,6 @@ void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
     default: break;
   }
 }
+
+RTL_CLASS_IMPL(TCustomDBGridEh)
+RTL_CLASS_IMPL(TDBGridEh)

@@ -242,3 +242,5 @@ TDBGridEhCenter* SetDBGridEhCenter(TDBGridEhCenter* NewCenter) {
   CenterHolder().reset(NewCenter);
   return NewCenter;
 }
+
+RTL_CLASS_IMPL(TDBGridEhCenter)

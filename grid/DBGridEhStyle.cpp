@@ -324,3 +324,5 @@ TDBGridEhStyle* SetDBGridEhDefaultStyle(TDBGridEhStyle* NewStyle) {
   }
   return NewStyle;
 }
+
+RTL_CLASS_IMPL(TDBGridEhStyle)

@@ -34,3 +34,5 @@ void TDBGridEhSumList::RecalcAll() {
   if (!g || g->ComponentState().Contains(csLoading)) return;
   TDBSumListProducer::RecalcAll();
 }
+
+RTL_CLASS_IMPL(TDBGridEhSumList)

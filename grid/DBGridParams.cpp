@@ -325,3 +325,14 @@ void TDBGridSearchPanelEh::CancelSearchFilter() {
 int TDBGridSearchPanelEh::InGridVertCaptureSize() const {
   return Visible() && Location() == splGridTopEh && Host() ? Host()->SearchPanelControlHeight() : 0;
 }
+
+RTL_CLASS_IMPL(TDBGridParamsEh)
+RTL_CLASS_IMPL(TDBGridFontParamsEh)
+RTL_CLASS_IMPL(TDBGridLineParamsEh)
+RTL_CLASS_IMPL(TDBGridTitleParamsEh)
+RTL_CLASS_IMPL(TDBGridIndicatorParamsEh)
+RTL_CLASS_IMPL(TDBGridFooterParamsEh)
+RTL_CLASS_IMPL(TGridTreeViewParamsEh)
+RTL_CLASS_IMPL(TDBGridBackgroundDataEh)
+RTL_CLASS_IMPL(TGridHighlightTextParamsEh)
+RTL_CLASS_IMPL(TDBGridSearchPanelEh)

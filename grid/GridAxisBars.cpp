@@ -143,3 +143,7 @@ int TAxisBarsEhList::IndexOf(TAxisBarEh* Value) const {
   auto it = std::find(FItems.begin(), FItems.end(), Value);
   return it == FItems.end() ? -1 : int(it - FItems.begin());
 }
+
+RTL_CLASS_IMPL(TGridAxisBarsEh)
+RTL_CLASS_IMPL(TBaseColumnsEh)
+RTL_CLASS_IMPL(TColumnsWrapper)

@@ -108,3 +108,6 @@ void TControlBorderEh::ChangeFrame(T& Field, T Value) {
 void TControlBorderEh::SetColor(TColor Value) { ChangeFrame(FColor, Value); }
 
 void TControlBorderEh::SetEdgeBorders(TEdgeBorders Value) { ChangeFrame(FEdgeBorders, Value); }
+
+RTL_CLASS_IMPL(TDBAxisGridLineParamsEh)
+RTL_CLASS_IMPL(TControlBorderEh)

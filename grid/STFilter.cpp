@@ -330,3 +330,6 @@ String TSTColumnFilterEh::GetOperandAsString(TSTFilterOperatorEh Operator, const
   for (const Variant& x : STFilterOperandValues(v)) texts << VarToFilterString(x, Operator);
   return texts.join(QLatin1Char(','));
 }
+
+RTL_CLASS_IMPL(TSTColumnFilterEh)
+RTL_CLASS_IMPL(TSTDBGridEhFilter)

@@ -87,3 +87,6 @@ void RegisterADODatasetFeaturesEh() {
   RegisterDatasetFeaturesEh(TADOSQLDatasetFeaturesEh::StaticClass(), TADOQuery::StaticClass());
   RegisterDatasetFeaturesEh(TADOCommandTextDatasetFeaturesEh::StaticClass(), TCustomADODataSet::StaticClass());
 }
+
+RTL_CLASS_IMPL(TADOSQLDatasetFeaturesEh)
+RTL_CLASS_IMPL(TADOCommandTextDatasetFeaturesEh)

@@ -197,3 +197,7 @@ TDatasetFeaturesEh* GetDatasetFeaturesForDataSetClass(TClass DataSetClass) {
 TDatasetFeaturesEh* GetDatasetFeaturesForDataSet(TDataSet* DataSet) {
   return DataSet ? GetDatasetFeaturesForDataSetClass(DataSet->ClassType()) : nullptr;
 }
+
+RTL_CLASS_IMPL(TDatasetFeaturesEh)
+RTL_CLASS_IMPL(TSQLDatasetFeaturesEh)
+RTL_CLASS_IMPL(TCommandTextDatasetFeaturesEh)

@@ -222,3 +222,5 @@ Variant TMTDataFieldEh::ReadDataFromReader(TReader* Reader) {
   DataVarCast(result, v, VarDataType());
   return result;
 }
+
+RTL_CLASS_IMPL(TMTDataFieldEh)

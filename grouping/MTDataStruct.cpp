@@ -391,3 +391,5 @@ Variant ConvertData(const TMTDataFieldEh* OldField, const Variant& OldValue, con
   }
   return result;
 }
+
+RTL_CLASS_IMPL(TMTDataStructEh)

@@ -537,3 +537,7 @@ TMTIndexEh* TMTIndexesEh::GetIndexForFields(const String& Fields) const {
 void TMTIndexesEh::StructChanged() {
   for (int i = 0; i < Count(); ++i) Items(i)->StructChanged();
 }
+
+RTL_CLASS_IMPL(TIndexItemEh)
+RTL_CLASS_IMPL(TMTIndexEh)
+RTL_CLASS_IMPL(TMTIndexesEh)

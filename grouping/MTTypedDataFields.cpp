@@ -372,3 +372,13 @@ void TMTSQLTimeStampDataFieldEh::Assign(TPersistent* Source) {
     SetSQLTimeStampDataFieldType(src->SQLTimeStampDataFieldType());
   TMTDataFieldEh::Assign(Source);
 }
+
+RTL_CLASS_IMPL(TMTStringDataFieldEh)
+RTL_CLASS_IMPL(TMTNumericDataFieldEh)
+RTL_CLASS_IMPL(TMTDateTimeDataFieldEh)
+RTL_CLASS_IMPL(TMTBlobDataFieldEh)
+RTL_CLASS_IMPL(TMTBooleanDataFieldEh)
+RTL_CLASS_IMPL(TMTInterfaceDataFieldEh)
+RTL_CLASS_IMPL(TMTVariantDataFieldEh)
+RTL_CLASS_IMPL(TMTRefObjectFieldEh)
+RTL_CLASS_IMPL(TMTSQLTimeStampDataFieldEh)

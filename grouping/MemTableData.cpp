@@ -200,3 +200,7 @@ void RegisterMemTableClasses() {
 void UnregisterMemTableClasses() {
   for (TClass c : MemTableClasses()) UnRegisterClass(c);
 }
+
+RTL_CLASS_IMPL(TAutoIncrementEh)
+RTL_CLASS_IMPL(TMemTableDataEh)
+RTL_CLASS_IMPL(TMemTableDataShadowEh)

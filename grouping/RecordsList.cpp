@@ -252,3 +252,7 @@ void TRecordsListEh::CheckForDestroyRecord(const TMemoryRecordEh* Rec) const {
   if (InDeltaList(Rec)) RaiseMsg<EDatabaseError>(SMTRecordInDeltaList);
   if (IndexOf(Rec) >= 0) RaiseMsg<EDatabaseError>(SMTRecordInActiveList);
 }
+
+RTL_CLASS_IMPL(TUpdateErrorEh)
+RTL_CLASS_IMPL(TMemoryRecordEh)
+RTL_CLASS_IMPL(TRecordsListEh)

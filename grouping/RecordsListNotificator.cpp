@@ -36,3 +36,5 @@ void TRecordsListNotificatorEh::Notification(TComponent* AComponent, TOperation 
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FDataObject) FDataObject = nullptr;
 }
+
+RTL_CLASS_IMPL(TRecordsListNotificatorEh)

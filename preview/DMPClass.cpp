@@ -250,3 +250,8 @@ void frxRegisterDMPClasses() {
   }();
   (void)done;
 }
+
+RTL_CLASS_IMPL(TfrxDMPMemoView)
+RTL_CLASS_IMPL(TfrxDMPLineView)
+RTL_CLASS_IMPL(TfrxDMPCommand)
+RTL_CLASS_IMPL(TfrxDMPPage)

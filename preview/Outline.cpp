@@ -80,3 +80,5 @@ void TfrxOutline::ShiftItems(TfrxXMLItem* From, int NewTop) {
   const int corrY = NewTop - moved.front()->GetProp(QStringLiteral("top")).toInt();
   for (TfrxXMLItem* item : moved) ShiftTree(item, corrY);
 }
+
+RTL_CLASS_IMPL(TfrxOutline)

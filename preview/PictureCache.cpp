@@ -133,3 +133,6 @@ void TfrxPictureCache::LoadFromXML(TfrxXMLItem* Item) {
     FCacheStreamList[size_t(item->Segment)]->WriteBuffer(bytes.Bytes());
   }
 }
+
+RTL_CLASS_IMPL(TfrxMemoryStream)
+RTL_CLASS_IMPL(TfrxFileStream)

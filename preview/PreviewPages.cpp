@@ -537,3 +537,5 @@ void TfrxPreviewPages::AddFrom(TfrxReport* AReport) {
   }
   ClearPageCache();
 }
+
+RTL_CLASS_IMPL(TfrxPreviewPages)

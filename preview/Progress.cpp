@@ -155,3 +155,6 @@ void TfrxProgress::BodyMouseDown(TObject*, TMouseButton Button, TShiftState, int
   if (Button != mbLeft || !Widget()) return;
   if (QWindow* window = Widget()->window()->windowHandle()) window->startSystemMove();
 }
+
+RTL_CLASS_IMPL(TfrxProgressBar)
+RTL_CLASS_IMPL(TfrxProgress)

@@ -97,3 +97,25 @@ String TfrxGroupHeader::Diff(TfrxComponent* AComponent) {
   if (DrillDown()) s += QStringLiteral(" DrillName=\"") + frxStrToXML(DrillName()) + QLatin1Char('"');
   return s;
 }
+
+RTL_CLASS_IMPL(TfrxBand)
+RTL_CLASS_IMPL(TfrxReportTitle)
+RTL_CLASS_IMPL(TfrxReportSummary)
+RTL_CLASS_IMPL(TfrxChild)
+RTL_CLASS_IMPL(TfrxPageHeader)
+RTL_CLASS_IMPL(TfrxPageFooter)
+RTL_CLASS_IMPL(TfrxHeader)
+RTL_CLASS_IMPL(TfrxFooter)
+RTL_CLASS_IMPL(TfrxDataBand)
+RTL_CLASS_IMPL(TfrxMasterData)
+RTL_CLASS_IMPL(TfrxDetailData)
+RTL_CLASS_IMPL(TfrxSubdetailData)
+RTL_CLASS_IMPL(TfrxDataBand4)
+RTL_CLASS_IMPL(TfrxDataBand5)
+RTL_CLASS_IMPL(TfrxDataBand6)
+RTL_CLASS_IMPL(TfrxGroupHeader)
+RTL_CLASS_IMPL(TfrxGroupFooter)
+RTL_CLASS_IMPL(TfrxColumnHeader)
+RTL_CLASS_IMPL(TfrxColumnFooter)
+RTL_CLASS_IMPL(TfrxOverlay)
+RTL_CLASS_IMPL(TfrxNullBand)

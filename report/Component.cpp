@@ -380,3 +380,6 @@ TfrxRect TfrxReportComponent::GetRealBounds() const {
 bool FloatDiff(double A, double B) { return std::fabs(A - B) > 0.0001; }
 
 double Round8(double X) { return std::nearbyint(X * 1e8) / 1e8; }
+
+RTL_CLASS_IMPL(TfrxComponent)
+RTL_CLASS_IMPL(TfrxReportComponent)

@@ -501,3 +501,9 @@ void TfrxDataSetLink::SetName(const String& Value, bool KeepWhenMissing) {
   TfrxDataSet* found = FHolder->FindDataSet(FDataSet, Value);
   if (found || !KeepWhenMissing) Bind(found);
 }
+
+RTL_CLASS_IMPL(TfrxDialogComponent)
+RTL_CLASS_IMPL(TfrxDataSet)
+RTL_CLASS_IMPL(TfrxUserDataSet)
+RTL_CLASS_IMPL(TfrxCustomDBDataSet)
+RTL_CLASS_IMPL(TfrxDBDataset)

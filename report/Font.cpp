@@ -43,3 +43,5 @@ bool TfrxFont::IsEqual(const TfrxFont* Other) const {
   return Name() == Other->Name() && Size() == Other->Size() && Color() == Other->Color() && Style() == Other->Style() &&
          Charset() == Other->Charset();
 }
+
+RTL_CLASS_IMPL(TfrxFont)

@@ -136,3 +136,9 @@ void TfrxCustomDesigner::ReloadPages(int) { Abstract("ReloadPages"); }
 void TfrxCustomDesigner::ReloadReport() { Abstract("ReloadReport"); }
 void TfrxCustomDesigner::UpdateDataTree() { Abstract("UpdateDataTree"); }
 void TfrxCustomDesigner::UpdatePage() { Abstract("UpdatePage"); }
+
+RTL_CLASS_IMPL(TfrxCustomEngine)
+RTL_CLASS_IMPL(TfrxCustomOutline)
+RTL_CLASS_IMPL(TfrxCustomPreviewPages)
+RTL_CLASS_IMPL(TfrxCustomExportFilter)
+RTL_CLASS_IMPL(TfrxCustomDesigner)

@@ -258,3 +258,7 @@ String TfrxPictureView::Diff(TfrxComponent* AComponent) {
     s += frxDiffAttr("TransparentColor", QString::number(TransparentColor()));
   return s;
 }
+
+RTL_CLASS_IMPL(TfrxCustomLineView)
+RTL_CLASS_IMPL(TfrxLineView)
+RTL_CLASS_IMPL(TfrxPictureView)

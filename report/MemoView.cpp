@@ -438,3 +438,7 @@ String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
   SetLastParaBreak(false);
   return s;
 }
+
+RTL_CLASS_IMPL(TfrxCustomMemoView)
+RTL_CLASS_IMPL(TfrxMemoView)
+RTL_CLASS_IMPL(TfrxSysMemoView)

@@ -204,3 +204,10 @@ void TfrxReportDataSets::DataSetRemoved(TfrxDataSet* DataSet) {
   for (int i = 0; i < Count(); ++i)
     if (Items(i)->DataSet() == DataSet) Items(i)->SetDataSet(nullptr);
 }
+
+RTL_CLASS_IMPL(TfrxEngineOptions)
+RTL_CLASS_IMPL(TfrxPreviewOptions)
+RTL_CLASS_IMPL(TfrxPrintOptions)
+RTL_CLASS_IMPL(TfrxReportOptions)
+RTL_CLASS_IMPL(TfrxDataSetItem)
+RTL_CLASS_IMPL(TfrxReportDataSets)

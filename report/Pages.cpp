@@ -210,3 +210,9 @@ TfrxDataPage::TfrxDataPage(TComponent* AOwner) : TfrxPage(AOwner) {
 }
 
 String TfrxDataPage::GetDescription() const { return frxResources()->Get(QStringLiteral("obDataPage")); }
+
+RTL_CLASS_IMPL(TfrxPage)
+RTL_CLASS_IMPL(TfrxReportPage)
+RTL_CLASS_IMPL(TfrxSubreport)
+RTL_CLASS_IMPL(TfrxDialogPage)
+RTL_CLASS_IMPL(TfrxDataPage)

@@ -68,3 +68,5 @@ void TfrxPicture::DefineProperties(TFiler* Filer) {
       },
       !FData.isEmpty());
 }
+
+RTL_CLASS_IMPL(TfrxPicture)

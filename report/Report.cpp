@@ -100,3 +100,5 @@ void TfrxReport::Notification(TComponent* AComponent, TOperation Operation) {
     FNames.insert(key, AComponent);
   }
 }
+
+RTL_CLASS_IMPL(TfrxReport)

@@ -334,3 +334,5 @@ QByteArray frxDecompressStream(TStream* Source, TStream* Dest) {
   Dest->WriteBuffer(ZDecompress(zlibStream));
   return name;
 }
+
+RTL_CLASS_IMPL(TfrxResources)

@@ -125,3 +125,6 @@ void TfrxStyles::LoadFromFile(const String& FileName) {
   TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
   LoadFromStream(&f);
 }
+
+RTL_CLASS_IMPL(TfrxStyleItem)
+RTL_CLASS_IMPL(TfrxStyles)

@@ -155,3 +155,7 @@ TfrxVariables* frxGlobalVariables() {
   static TfrxVariables variables;
   return &variables;
 }
+
+RTL_CLASS_IMPL(TfrxVariable)
+RTL_CLASS_IMPL(TfrxVariables)
+RTL_CLASS_IMPL(TfrxArray)

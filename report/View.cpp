@@ -458,3 +458,11 @@ String TfrxShapeView::Diff(TfrxComponent* AComponent) {
   if (src && Shape() != src->Shape()) s += frxDiffAttr("Shape", QString::number(int(Shape())));
   return s;
 }
+
+RTL_CLASS_IMPL(TfrxFrameLine)
+RTL_CLASS_IMPL(TfrxFrame)
+RTL_CLASS_IMPL(TfrxView)
+RTL_CLASS_IMPL(TfrxStretcheable)
+RTL_CLASS_IMPL(TfrxHighlight)
+RTL_CLASS_IMPL(TfrxFormat)
+RTL_CLASS_IMPL(TfrxShapeView)

@@ -169,3 +169,5 @@ String frxLinesToText(const TStrings* Lines) {
   if (!Lines->Get(n - 1).isEmpty() && text.endsWith(QLatin1StringView("\r\n"))) text.chop(2);
   return text;
 }
+
+RTL_CLASS_IMPL(TfrxWideStrings)

@@ -48,3 +48,5 @@ TfsParamItem::TfsParamItem(const String& AName, TfsVarType ATyp, const String& A
       FDefValue(Variant::Null()),
       FIsOptional(AIsOptional),
       FIsVarParam(AIsVarParam) {}
+
+RTL_CLASS_IMPL(TfsCustomVariable)

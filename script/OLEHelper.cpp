@@ -161,3 +161,6 @@ void fsAddOleSteps(TfsDesignator* D, TfsXMLItem* Element, int From, TfsScript* P
   }
   D->Finalize();
 }
+
+RTL_CLASS_IMPL(TfsAutomationObject)
+RTL_CLASS_IMPL(TfsPublishedAutomation)

@@ -190,3 +190,5 @@ void TfsScript::RunLine(const String& UnitName, const String& SourcePos) {
     }
   }
 }
+
+RTL_CLASS_IMPL(TfsScript)

@@ -106,3 +106,6 @@ void BM_SaveReport50k(benchmark::State& State) {
 BENCHMARK(BM_LoadReport50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveReport50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
+
+RTL_CLASS_IMPL(TBenchMemo)
+RTL_CLASS_IMPL(TBenchBand)

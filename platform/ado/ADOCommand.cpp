@@ -38,3 +38,5 @@ int TADOCommand::Execute() {
   FRowsAffected = int(FConnection->ExecuteStatement(sql, params));
   return FRowsAffected;
 }
+
+RTL_CLASS_IMPL(TADOCommand)

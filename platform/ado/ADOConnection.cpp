@@ -329,3 +329,5 @@ void TADOConnection::UnRegisterClient(TADOConnectionClient* Client) {
   FTransactionClients.erase(std::remove(FTransactionClients.begin(), FTransactionClients.end(), Client),
                             FTransactionClients.end());
 }
+
+RTL_CLASS_IMPL(TADOConnection)

@@ -311,3 +311,8 @@ void TCustomADODataSet::Requery() {
 }
 
 bool TCustomADODataSet::GetCanModify() const { return FLockType != ltReadOnly; }
+
+RTL_CLASS_IMPL(TCustomADODataSet)
+RTL_CLASS_IMPL(TADOQuery)
+RTL_CLASS_IMPL(TADOTable)
+RTL_CLASS_IMPL(TADODataSet)

@@ -50,3 +50,8 @@ Variant TMemoField::ConvertToStorage(const Variant& v) const {
 void TMemoField::GetText(String& text, bool) const {
   text = IsNull() ? QStringLiteral("(memo)") : QStringLiteral("(MEMO)");
 }
+
+RTL_CLASS_IMPL(TBlobField)
+RTL_CLASS_IMPL(TMemoField)
+RTL_CLASS_IMPL(TWideMemoField)
+RTL_CLASS_IMPL(TGraphicField)

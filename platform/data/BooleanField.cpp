@@ -45,3 +45,5 @@ void TBooleanField::GetText(String& text, bool) const {
   else
     text = v.AsBoolean() ? FTrueText : FFalseText;
 }
+
+RTL_CLASS_IMPL(TBooleanField)

@@ -8,3 +8,5 @@ Variant TBytesField::ConvertToStorage(const Variant& v) const {
 }
 
 void TBytesField::GetText(String& text, bool) const { text = QStringLiteral("(BYTES)"); }
+
+RTL_CLASS_IMPL(TBytesField)

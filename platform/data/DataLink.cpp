@@ -266,3 +266,6 @@ void TDataLink::DataEvent(TDataEvent event, NativeInt info) {
     default: break;
   }
 }
+
+RTL_CLASS_IMPL(TDataSource)
+RTL_CLASS_IMPL(TDataLink)

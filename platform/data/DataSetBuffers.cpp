@@ -382,3 +382,5 @@ int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
   const int r = CompareBookmarkIds(ia, ib);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
+
+RTL_CLASS_IMPL(TDataSet)

@@ -81,3 +81,8 @@ void TDateTimeField::GetText(String& text, bool displayText) const {
     fmt = QStringLiteral("c");
   text = FormatDateTime(fmt, d);
 }
+
+RTL_CLASS_IMPL(TDateTimeField)
+RTL_CLASS_IMPL(TDateField)
+RTL_CLASS_IMPL(TTimeField)
+RTL_CLASS_IMPL(TSQLTimeStampField)

@@ -420,3 +420,5 @@ TField* CreateFieldForType(TFieldType type, TComponent* owner) {
     default: return nullptr;
   }
 }
+
+RTL_CLASS_IMPL(TField)

@@ -77,3 +77,5 @@ TFieldDef* TFieldDefs::Find(const String& name) const {
 void TFieldDefs::Update() {
   if (FDataSet) FDataSet->InitFieldDefs();
 }
+
+RTL_CLASS_IMPL(TFieldDef)

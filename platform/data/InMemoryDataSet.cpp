@@ -510,3 +510,5 @@ Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& k
   for (TField* f : results) values.push_back(f->StorageToValue(FTempBuffer.Values[size_t(f->Slot())]));
   return VarArrayOf(values);
 }
+
+RTL_CLASS_IMPL(TCustomInMemoryDataSet)

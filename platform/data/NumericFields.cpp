@@ -209,3 +209,19 @@ void TFMTBCDField::GetText(String& text, bool displayText) const {
     text = BcdToStr(v, FormatSettings.DecimalSeparator);
   }
 }
+
+RTL_CLASS_IMPL(TNumericField)
+RTL_CLASS_IMPL(TIntegerField)
+RTL_CLASS_IMPL(TSmallintField)
+RTL_CLASS_IMPL(TShortintField)
+RTL_CLASS_IMPL(TByteField)
+RTL_CLASS_IMPL(TWordField)
+RTL_CLASS_IMPL(TLongWordField)
+RTL_CLASS_IMPL(TAutoIncField)
+RTL_CLASS_IMPL(TLargeintField)
+RTL_CLASS_IMPL(TFloatField)
+RTL_CLASS_IMPL(TCurrencyField)
+RTL_CLASS_IMPL(TExtendedField)
+RTL_CLASS_IMPL(TSingleField)
+RTL_CLASS_IMPL(TBCDField)
+RTL_CLASS_IMPL(TFMTBCDField)

@@ -152,3 +152,5 @@ String TParams::ParseSQL(const String& sql, bool doCreate) {
   }
   return out;
 }
+
+RTL_CLASS_IMPL(TParam)

@@ -17,3 +17,7 @@ Variant TStringField::ConvertToStorage(const Variant& v) const {
   }
   return Variant(std::move(s));
 }
+
+RTL_CLASS_IMPL(TStringField)
+RTL_CLASS_IMPL(TWideStringField)
+RTL_CLASS_IMPL(TGuidField)

@@ -64,3 +64,5 @@ void TDBEdit::CMExit(TMessage& Message) {
   SetFocused(false);
   TFieldEditControl::CMExit(Message);
 }
+
+RTL_CLASS_IMPL(TDBEdit)

@@ -4,3 +4,5 @@ void TDBMemo::CMExit(TMessage& Message) {
   DataLink()->UpdateRecord();
   TFieldEditControl::CMExit(Message);
 }
+
+RTL_CLASS_IMPL(TDBMemo)

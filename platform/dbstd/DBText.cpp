@@ -9,3 +9,5 @@ void TDBText::DataChange() {
   TField* f = Field();
   SetCaption(f ? f->DisplayText() : String());
 }
+
+RTL_CLASS_IMPL(TDBText)

@@ -57,3 +57,5 @@ void TFieldDataLink::UpdateData() {
   if (FField && OnUpdateData) OnUpdateData(this);
   FModified = false;
 }
+
+RTL_CLASS_IMPL(TFieldDataLink)

@@ -367,3 +367,9 @@ TfrxPrinters* frxPrinters() {
   static std::unique_ptr<TfrxPrinters> printers = std::make_unique<TfrxPrinters>();
   return printers.get();
 }
+
+RTL_CLASS_IMPL(TfrxPrinterCanvas)
+RTL_CLASS_IMPL(TfrxCustomPrinter)
+RTL_CLASS_IMPL(TfrxVirtualPrinter)
+RTL_CLASS_IMPL(TfrxPrinter)
+RTL_CLASS_IMPL(TfrxPrinters)

@@ -815,3 +815,7 @@ TComponent* ReadComponentFromStream(TStream* Stream, TComponent* Instance) {
   TReader r(Stream);
   return r.ReadRootComponent(Instance);
 }
+
+RTL_CLASS_IMPL(TFiler)
+RTL_CLASS_IMPL(TWriter)
+RTL_CLASS_IMPL(TReader)

@@ -271,3 +271,7 @@ void TIniFile::SetStrings(TStrings* List) {
   FData->SetText(List ? List->Text() : String());
   FData->SaveFile(FileName());
 }
+
+RTL_CLASS_IMPL(TCustomIniFile)
+RTL_CLASS_IMPL(TMemIniFile)
+RTL_CLASS_IMPL(TIniFile)

@@ -540,3 +540,8 @@ void TStringList::SetCaseSensitive(bool Value) {
   FCaseSensitive = Value;
   if (FSorted) Sort();
 }
+
+RTL_CLASS_IMPL(TList)
+RTL_CLASS_IMPL(TObjectList)
+RTL_CLASS_IMPL(TStrings)
+RTL_CLASS_IMPL(TStringList)

@@ -206,21 +206,33 @@ constexpr TPublishProc RtlPublishOf() {
 }
 
 // Declares the class information of `Name`, derived from `ParentName`. Place
-// it first in the class body; it leaves the access at `public`.
-#define RTL_CLASS(Name, ParentName)                                                                      \
- public:                                                                                                 \
-  using RtlSelf = Name;                                                                                  \
-  static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);                                                        \
-  static TClass StaticClass() {                                                                          \
-    static_assert(std::is_base_of_v<ParentName, Name>, "RTL_CLASS names a base class");                  \
-    static_assert(!RtlHasPublishedProc<Name>, "publish properties with the declarations of Property.h"); \
-    static const TClassInfo info{QStringLiteral(#Name), ParentName::StaticClass(), RtlFactoryOf<Name>(), \
-                                 RtlPublishOf<Name>()};                                                  \
-    return &info;                                                                                        \
-  }                                                                                                      \
-  TClass ClassType() const override { return StaticClass(); }                                            \
-                                                                                                         \
+// it first in the class body; it leaves the access at `public`. The class
+// information itself (name, parent, factory and the published entries) is
+// made by RTL_CLASS_IMPL(Name) in the class's own .cpp, once: instantiating
+// the published entries in every file that names the class would cost each
+// of them the whole chain of its ancestors' entries.
+#define RTL_CLASS(Name, ParentName)                           \
+ public:                                                      \
+  using RtlSelf = Name;                                       \
+  using RtlParent = ParentName;                               \
+  static constexpr char RtlClassName[] = #Name;               \
+  static RtlSlot<0> RtlSlotCount(RtlSlotRank<0>);             \
+  static TClass StaticClass();                                \
+  TClass ClassType() const override { return StaticClass(); } \
+                                                              \
  public:
+
+// Defines the class information of a class declared with RTL_CLASS; at
+// namespace scope in the class's .cpp (for a nested class, the qualified
+// name).
+#define RTL_CLASS_IMPL(Name)                                                                              \
+  TClass Name::StaticClass() {                                                                            \
+    static_assert(std::is_base_of_v<Name::RtlParent, Name>, "RTL_CLASS names a base class");              \
+    static_assert(!RtlHasPublishedProc<Name>, "publish properties with the declarations of Property.h");  \
+    static const TClassInfo info{QString::fromLatin1(Name::RtlClassName), Name::RtlParent::StaticClass(), \
+                                 RtlFactoryOf<Name>(), RtlPublishOf<Name>()};                             \
+    return &info;                                                                                         \
+  }
 
 template <typename T>
 T* TClassInfo::CreateAs(TObject* AOwner) const {

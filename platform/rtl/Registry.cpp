@@ -484,3 +484,7 @@ void TRegistryIniFile::ReadSectionValues(const String& Section, TStrings* String
 void TRegistryIniFile::EraseSection(const String& Section) { FRegIniFile->EraseSection(Section); }
 
 void TRegistryIniFile::DeleteKey(const String& Section, const String& Ident) { FRegIniFile->DeleteKey(Section, Ident); }
+
+RTL_CLASS_IMPL(TRegistry)
+RTL_CLASS_IMPL(TRegIniFile)
+RTL_CLASS_IMPL(TRegistryIniFile)

@@ -197,3 +197,9 @@ void TFileStream::SetSize(Int64 NewSize) {
   if (NewSize < 0 || !FFile->resize(NewSize)) RaiseMsg<EStreamError>(SFileSizeError, FFileName);
   if (FFile->pos() > NewSize) FFile->seek(NewSize);
 }
+
+RTL_CLASS_IMPL(TStream)
+RTL_CLASS_IMPL(TCustomMemoryStream)
+RTL_CLASS_IMPL(TMemoryStream)
+RTL_CLASS_IMPL(TStringStream)
+RTL_CLASS_IMPL(TFileStream)

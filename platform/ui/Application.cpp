@@ -196,3 +196,5 @@ void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
   }
   if (info.HideTimeout > 0) FHintHideTimer->start(info.HideTimeout);
 }
+
+RTL_CLASS_IMPL(TApplication)

@@ -65,3 +65,5 @@ uint32_t* TBitmap::ScanLine(int Y) {
   if (Y < 0 || Y >= image.height()) RaiseMsg<EInvalidGraphicOperation>(SScanLine);
   return reinterpret_cast<uint32_t*>(image.scanLine(Y));
 }
+
+RTL_CLASS_IMPL(TBitmap)

@@ -33,3 +33,5 @@ QBrush TBrush::Handle() const {
     default: return QBrush(c);
   }
 }
+
+RTL_CLASS_IMPL(TBrush)

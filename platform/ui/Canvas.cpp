@@ -543,3 +543,5 @@ TCanvas* ScreenCanvas() {
   static TCanvas canvas;
   return &canvas;
 }
+
+RTL_CLASS_IMPL(TCanvas)

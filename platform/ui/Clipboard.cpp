@@ -218,3 +218,5 @@ TClipboard* Clipboard() {
   static TClipboard c;
   return &c;
 }
+
+RTL_CLASS_IMPL(TClipboard)

@@ -722,3 +722,5 @@ void TControl::CMCursorChanged(TMessage&) {
   else
     FWidget->unsetCursor();
 }
+
+RTL_CLASS_IMPL(TControl)

@@ -6,3 +6,5 @@ TControlPaint::TControlPaint(TControlCanvas* Canvas, QPainter* Painter) : FBindi
   Canvas->Font()->Assign(Canvas->Control()->Font());
   Canvas->Brush()->SetColor(Canvas->Control()->Color());
 }
+
+RTL_CLASS_IMPL(TControlCanvas)

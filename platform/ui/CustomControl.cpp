@@ -21,3 +21,5 @@ void TCustomControl::PaintWindow(HDC DC) {
   TControlPaint paint(FCanvas.get(), DC->Painter());
   Paint();
 }
+
+RTL_CLASS_IMPL(TCustomControl)

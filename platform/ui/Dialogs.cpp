@@ -244,3 +244,8 @@ TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner)
 TSavePictureDialog::TSavePictureDialog(TComponent* AOwner) : TSaveDialog(AOwner) {
   SetFilter(GraphicFilter(TGraphic::StaticClass()));
 }
+
+RTL_CLASS_IMPL(TOpenDialog)
+RTL_CLASS_IMPL(TSaveDialog)
+RTL_CLASS_IMPL(TOpenPictureDialog)
+RTL_CLASS_IMPL(TSavePictureDialog)

@@ -155,3 +155,5 @@ bool TFont::IsEqual(const TFont* Other) const {
          FColor == Other->FColor && FCharset == Other->FCharset && FPitch == Other->FPitch &&
          FOrientation == Other->FOrientation;
 }
+
+RTL_CLASS_IMPL(TFont)

@@ -419,3 +419,6 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
   };
   broadcast(this);
 }
+
+RTL_CLASS_IMPL(TCustomForm)
+RTL_CLASS_IMPL(TForm)

@@ -183,3 +183,6 @@ void TRasterGraphic::SetImage(const QImage& Value) {
   FEmptyWidth = FEmptyHeight = 0;
   Changed();
 }
+
+RTL_CLASS_IMPL(TGraphic)
+RTL_CLASS_IMPL(TRasterGraphic)

@@ -17,3 +17,5 @@ void TGraphicControl::WMPaint(TMessage& Message) {
   TControlPaint paint(FCanvas.get(), dc->Painter());
   Paint();
 }
+
+RTL_CLASS_IMPL(TGraphicControl)

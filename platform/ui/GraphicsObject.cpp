@@ -20,3 +20,5 @@ void TGraphicsObject::Changed() {
   if (FAssigning) return;
   if (OnChange) OnChange(this);
 }
+
+RTL_CLASS_IMPL(TGraphicsObject)

@@ -50,3 +50,5 @@ void THintWindow::Paint() {
   Canvas()->Font()->Assign(Font());
   DrawText(Canvas(), Caption(), -1, r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
 }
+
+RTL_CLASS_IMPL(THintWindow)

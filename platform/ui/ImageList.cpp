@@ -300,3 +300,7 @@ bool ImageList_DrawEx(TCustomImageList* List, int Index, HDC DC, int X, int Y, i
   List->SetBlendColor(oldBlend);
   return true;
 }
+
+RTL_CLASS_IMPL(TChangeLink)
+RTL_CLASS_IMPL(TCustomImageList)
+RTL_CLASS_IMPL(TImageList)

@@ -25,3 +25,5 @@ QPen TPen::Handle() const {
   }
   return p;
 }
+
+RTL_CLASS_IMPL(TPen)

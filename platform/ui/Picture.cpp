@@ -203,3 +203,5 @@ void TPicture::SaveToStream(TStream* Stream) const {
   if (!Stream) RaiseMsg<EInvalidGraphicOperation>(SNoStreamToWritePicture);
   Stream->WriteBuffer(SaveToBytes());
 }
+
+RTL_CLASS_IMPL(TPicture)

@@ -11,3 +11,8 @@ QByteArray TGIFImage::SaveToBytes() const {
   const QImage& image = Image();
   return image.isNull() ? QByteArray() : WriteImage(image, "PNG");
 }
+
+RTL_CLASS_IMPL(TPngImage)
+RTL_CLASS_IMPL(TJPEGImage)
+RTL_CLASS_IMPL(TGIFImage)
+RTL_CLASS_IMPL(TIcon)

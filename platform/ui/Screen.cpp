@@ -209,3 +209,6 @@ TRect TScreen::DesktopRect() const {
 }
 
 TRect TScreen::WorkAreaRect() const { return PrimaryMonitor()->WorkareaRect(); }
+
+RTL_CLASS_IMPL(TMonitor)
+RTL_CLASS_IMPL(TScreen)

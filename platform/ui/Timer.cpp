@@ -25,3 +25,5 @@ void TTimer::UpdateTimer() {
 void TTimer::Timer() {
   if (OnTimer) OnTimer(this);
 }
+
+RTL_CLASS_IMPL(TTimer)

@@ -764,3 +764,5 @@ void TWinControl::WMSysKeyUp(TMessage& Message) {
 void TWinControl::WMChar(TMessage& Message) {
   if (!DoKeyPress(Message)) DefaultHandler(Message);
 }
+
+RTL_CLASS_IMPL(TWinControl)

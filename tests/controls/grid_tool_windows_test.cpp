@@ -262,3 +262,5 @@ TEST_F(GridWindowTest, KillMouseUpRemovesAClickThatIsWaiting) {
   // The first form only watches clicks for controls without a window of their own.
   EXPECT_FALSE(KillMouseUp(G));
 }
+
+RTL_CLASS_IMPL(ExtentGrid)

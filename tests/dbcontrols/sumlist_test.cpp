@@ -664,3 +664,5 @@ TEST(SumList, InMemoryTableAnswersItself) {
   EXPECT_EQ(rows->SumValue(), Cur(99));
   EXPECT_EQ(avg->SumValue(), Currency()) << "no result reads as 0";
 }
+
+RTL_CLASS_IMPL(TDetailDataSet)

@@ -432,3 +432,5 @@ TEST_F(ColumnFilter, TheGridFilterSettings) {
   g->UpdateInplaceEditorButtonHeight();
   EXPECT_EQ(g->RowFullRowHeight(), g->InplaceEditorButtonHeight());
 }
+
+RTL_CLASS_IMPL(TFilterGridEh)

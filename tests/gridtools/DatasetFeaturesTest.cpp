@@ -394,3 +394,8 @@ TEST(ADODataSetDriverName, TheKindOfServerComesFromTheConnection) {
   EXPECT_EQ("#12/31/2017#",
             DateValueToADOSQLStringProc(&query, Variant::FromDateTime(EncodeDate(2017, 12, 31))).toStdString());
 }
+
+RTL_CLASS_IMPL(TSQLTestDataSet)
+RTL_CLASS_IMPL(TCommandTestDataSet)
+RTL_CLASS_IMPL(TFakeGrid)
+RTL_CLASS_IMPL(TOrdersQuery)

@@ -182,3 +182,5 @@ TEST_F(ReportPages, APageReadsBackAsItWasWritten) {
   auto* other = new TfrxGroupHeader(page);
   EXPECT_TRUE(group->Diff(other).endsWith(QStringLiteral(" DrillName=\"a&#34;b\"")));
 }
+
+RTL_CLASS_IMPL(TDotMatrixPage)

@@ -150,3 +150,7 @@ TEST_F(ReportTree, Diffs) {
   EXPECT_TRUE(all.startsWith(QStringLiteral("Left=\"1,5\" Top=\"2\""))) << all.toStdString();
   EXPECT_TRUE(b->AllDiff(a).endsWith(QStringLiteral(" l=\"1,5\" Visible=\"0\" ParentFont=\"1\" Tag=\"0\"")));
 }
+
+RTL_CLASS_IMPL(TTestPage)
+RTL_CLASS_IMPL(TTestBand)
+RTL_CLASS_IMPL(TTestMemo)

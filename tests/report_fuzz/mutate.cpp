@@ -191,3 +191,6 @@ int main(int argc, char** argv) {
   std::printf("%ld inputs: %ld loaded, %ld refused with a message\n", count, loaded, failed);
   return 0;
 }
+
+RTL_CLASS_IMPL(TFuzzPage)
+RTL_CLASS_IMPL(TFuzzMemo)

@@ -137,3 +137,6 @@ TEST(Collections, AFailedAssignStillEndsItsUpdate) {
   dst.Add();
   EXPECT_EQ(dst.Log, (std::vector<String>{"added:new", "all"}));
 }
+
+RTL_CLASS_IMPL(TColumnItem)
+RTL_CLASS_IMPL(TColumns)

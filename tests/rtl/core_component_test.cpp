@@ -273,3 +273,9 @@ TEST(Persistent, AssignFallsBackToAClearError) {
     EXPECT_EQ(e.Message(), QStringLiteral("Cannot assign a nil to a TComponent"));
   }
 }
+
+RTL_CLASS_IMPL(TProbe)
+RTL_CLASS_IMPL(TLinker)
+RTL_CLASS_IMPL(TAbstractThing)
+RTL_CLASS_IMPL(TProbe)
+RTL_CLASS_IMPL(TSource)

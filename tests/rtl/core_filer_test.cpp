@@ -349,3 +349,8 @@ TEST(ComponentStreams, ReferencesToOtherFormsGoThroughTheGlobalLookup) {
   UnRegisterClass(TBoard::StaticClass());
   UnRegisterClass(TShape2::StaticClass());
 }
+
+RTL_CLASS_IMPL(TPen2)
+RTL_CLASS_IMPL(TPoint2)
+RTL_CLASS_IMPL(TShape2)
+RTL_CLASS_IMPL(TBoard)

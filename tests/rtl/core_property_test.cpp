@@ -269,3 +269,8 @@ TEST(MessageTable, RaisesWithFilledPlaceholders) {
   EXPECT_EQ(RtlMsg(SAssignError, QStringLiteral("TFont"), QStringLiteral("TPen")),
             QStringLiteral("Cannot assign a TFont to a TPen"));
 }
+
+RTL_CLASS_IMPL(TShade)
+RTL_CLASS_IMPL(TLamp)
+RTL_CLASS_IMPL(TDeskLamp)
+RTL_CLASS_IMPL(TTableLamp)

@@ -315,3 +315,7 @@ TEST(PublishedProperties, AssignCopiesWhatBothPublish) {
   EXPECT_FALSE(dst.OnClick);        // events stay
   EXPECT_EQ(dst.Name(), String());  // names stay unique
 }
+
+RTL_CLASS_IMPL(TSample)
+RTL_CLASS_IMPL(TWideSample)
+RTL_CLASS_IMPL(TPlainSample)

@@ -644,3 +644,9 @@ TEST_F(ScriptBinding, DestroyedComponentsLeaveNil) {
   std::unique_ptr<TfsDesignator> name(Path(p, {p->Find(QStringLiteral("Extra")), M("Name")}));
   EXPECT_THROW(name->GetValue(), EVariantError);
 }
+
+RTL_CLASS_IMPL(TTestHost)
+RTL_CLASS_IMPL(TDataModule)
+RTL_CLASS_IMPL(TAppModule)
+RTL_CLASS_IMPL(TPublishedHost)
+RTL_CLASS_IMPL(TPlainComponent)

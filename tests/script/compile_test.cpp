@@ -155,3 +155,5 @@ TEST_F(ScriptCompile, SyntaxErrorsOfEachLanguage) {
     EXPECT_EQ(prog->ErrorPos().toStdString(), std::string(c.pos));
   }
 }
+
+RTL_CLASS_IMPL(TBox)

@@ -437,3 +437,5 @@ TEST_F(ScriptLang, StepsAndCompoundsFollowTheVariantRules) {
     Renew();
   }
 }
+
+RTL_CLASS_IMPL(TPlainHost)

@@ -267,3 +267,5 @@ TEST_F(ScriptModules, EveryLanguageReachesTheModules) {
     EXPECT_EQ(Run(c.text, c.lang), "apple,pear|Object reference is no longer valid: the object has been freed");
   }
 }
+
+RTL_CLASS_IMPL(TDocument)

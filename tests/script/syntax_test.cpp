@@ -221,3 +221,6 @@ TEST(ScriptArgLists, VariantArraysBecomeArgumentLists) {
   EXPECT_EQ(VarRecToVariant(TVarRec(QChar(u'q'))).AsString(), QStringLiteral("q"));
   EXPECT_EQ(VarRecToVariant(TVarRec(Currency::FromRaw(12345))).VType(), varCurrency);
 }
+
+RTL_CLASS_IMPL(TAnimal)
+RTL_CLASS_IMPL(TDog)

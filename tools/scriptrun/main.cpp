@@ -144,3 +144,5 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+RTL_CLASS_IMPL(TTally)

@@ -132,3 +132,5 @@ int RunGridPage(QApplication& app, const QStringList& args) {
   Application->Run();
   return 0;
 }
+
+RTL_CLASS_IMPL(TDemoGrid)

@@ -119,3 +119,9 @@ bool TActionList::IsShortCut(TShortCut ShortCut) {
   }
   return false;
 }
+
+RTL_CLASS_IMPL(TBasicAction)
+RTL_CLASS_IMPL(TContainedAction)
+RTL_CLASS_IMPL(TCustomAction)
+RTL_CLASS_IMPL(TAction)
+RTL_CLASS_IMPL(TActionList)

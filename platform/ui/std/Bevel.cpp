@@ -49,3 +49,5 @@ void TBevel::Paint() {
     case bsSpacer: break;
   }
 }
+
+RTL_CLASS_IMPL(TBevel)

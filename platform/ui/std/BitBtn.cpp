@@ -39,3 +39,5 @@ void TBitBtn::UpdateIcon() {
   b->setIconSize(up.size());
   b->setLayoutDirection(FLayout == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
 }
+
+RTL_CLASS_IMPL(TBitBtn)

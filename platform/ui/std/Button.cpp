@@ -53,3 +53,5 @@ void TButton::CMFocusChanged(TMessage& Message) {
   if (!focused || !dynamic_cast<TButton*>(focused)) FActive = FDefault;
   TButtonControl::CMFocusChanged(Message);
 }
+
+RTL_CLASS_IMPL(TButton)

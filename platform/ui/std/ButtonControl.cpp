@@ -29,3 +29,5 @@ void TButtonControl::SetTextValue(const String& Value) {
   TNativeControl::SetTextValue(Value);
   if (QAbstractButton* b = Button()) b->setText(Value);
 }
+
+RTL_CLASS_IMPL(TButtonControl)

@@ -46,3 +46,6 @@ void TCustomCheckBox::SetAllowGrayed(bool Value) {
   if (!Value && FState == cbGrayed) SetState(cbUnchecked);
   if (auto* b = static_cast<QCheckBox*>(Button())) b->setTristate(Value);
 }
+
+RTL_CLASS_IMPL(TCustomCheckBox)
+RTL_CLASS_IMPL(TCheckBox)

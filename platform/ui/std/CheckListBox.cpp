@@ -42,3 +42,5 @@ void TCheckListBox::NativeCreated() {
     if (OnClickCheck) OnClickCheck(this);
   });
 }
+
+RTL_CLASS_IMPL(TCheckListBox)

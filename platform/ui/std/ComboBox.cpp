@@ -141,3 +141,6 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
 void TCustomComboBox::Change() {
   if (OnChange) OnChange(this);
 }
+
+RTL_CLASS_IMPL(TCustomComboBox)
+RTL_CLASS_IMPL(TComboBox)

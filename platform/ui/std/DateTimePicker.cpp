@@ -133,3 +133,5 @@ void TDateTimePicker::Apply() {
   if (FMaxDate != 0) edit->setMaximumDateTime(DateTimeToQDateTime(FMaxDate));
   edit->setDateTime(DateTimeToQDateTime(FDateTime));
 }
+
+RTL_CLASS_IMPL(TDateTimePicker)

@@ -403,3 +403,6 @@ void TCustomEdit::WndProc(TMessage& Message) {
     default: TNativeControl::WndProc(Message);
   }
 }
+
+RTL_CLASS_IMPL(TCustomEdit)
+RTL_CLASS_IMPL(TEdit)

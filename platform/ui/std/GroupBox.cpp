@@ -46,3 +46,6 @@ void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
   const QRect c = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g);
   Rect = TRect(c.left(), c.top(), std::max(c.left(), c.right() + 1), std::max(c.top(), c.bottom() + 1));
 }
+
+RTL_CLASS_IMPL(TCustomGroupBox)
+RTL_CLASS_IMPL(TGroupBox)

@@ -57,3 +57,5 @@ void TImage::Paint() {
   if (!g || g->Empty()) return;
   Canvas()->StretchDraw(DestRect(), g);
 }
+
+RTL_CLASS_IMPL(TImage)

@@ -120,3 +120,6 @@ void TCustomLabel::DefaultHandler(TMessage& Message) {
   }
   TGraphicControl::DefaultHandler(Message);
 }
+
+RTL_CLASS_IMPL(TCustomLabel)
+RTL_CLASS_IMPL(TLabel)

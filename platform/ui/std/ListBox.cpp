@@ -108,3 +108,6 @@ void TCustomListBox::SetItemIndex(int Value) {
     l->setCurrentRow(Value);
   }
 }
+
+RTL_CLASS_IMPL(TCustomListBox)
+RTL_CLASS_IMPL(TListBox)

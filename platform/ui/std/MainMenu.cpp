@@ -51,3 +51,5 @@ void TMainMenu::FillBar(QMenuBar* Bar) {
 void TMainMenu::MenuChanged() {
   for (QMenuBar* b : FBars) FillBar(b);
 }
+
+RTL_CLASS_IMPL(TMainMenu)

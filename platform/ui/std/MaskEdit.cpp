@@ -253,3 +253,6 @@ void TCustomMaskEdit::Reset() {
   SetState(s, false);
   SetModified(false);
 }
+
+RTL_CLASS_IMPL(TCustomMaskEdit)
+RTL_CLASS_IMPL(TMaskEdit)

@@ -226,3 +226,6 @@ void TCustomMemo::KeyPress(QChar& Key) {
     if (!Key.isNull()) FModified = true;
   }
 }
+
+RTL_CLASS_IMPL(TCustomMemo)
+RTL_CLASS_IMPL(TMemo)

@@ -395,3 +395,6 @@ void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
     if (!item->Hint().isEmpty()) a->setStatusTip(item->Hint());
   }
 }
+
+RTL_CLASS_IMPL(TMenuItem)
+RTL_CLASS_IMPL(TMenu)

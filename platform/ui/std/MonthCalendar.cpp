@@ -38,3 +38,5 @@ QWidget* TMonthCalendar::CreateNative(QWidget* Parent) {
 }
 
 void TMonthCalendar::NativeCreated() { SetDate(FDate); }
+
+RTL_CLASS_IMPL(TMonthCalendar)

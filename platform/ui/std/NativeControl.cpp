@@ -221,3 +221,5 @@ bool TNativeControl::NativeEvent(QObject* Watched, QEvent* E) {
     default: return false;
   }
 }
+
+RTL_CLASS_IMPL(TNativeControl)

@@ -203,3 +203,6 @@ void TPageControl::SelectNextPage(bool GoForward) {
   TTabSheet* p = FindNextPage(FActivePage, GoForward, true);
   if (p && p != FActivePage) TabClicked(p->TabIndex());
 }
+
+RTL_CLASS_IMPL(TTabSheet)
+RTL_CLASS_IMPL(TPageControl)

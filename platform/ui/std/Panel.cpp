@@ -71,3 +71,6 @@ void TCustomPanel::BordersChanged() {
   Realign();
   Invalidate();
 }
+
+RTL_CLASS_IMPL(TCustomPanel)
+RTL_CLASS_IMPL(TPanel)

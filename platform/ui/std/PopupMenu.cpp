@@ -40,3 +40,5 @@ void TPopupMenu::CloseMenu() {
     m->close();
   }
 }
+
+RTL_CLASS_IMPL(TPopupMenu)

@@ -35,3 +35,5 @@ void TRadioButton::SetCheckedValue(bool Value) {
     if (!ClicksDisabled()) Click();
   }
 }
+
+RTL_CLASS_IMPL(TRadioButton)

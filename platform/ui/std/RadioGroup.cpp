@@ -110,3 +110,6 @@ void TCustomRadioGroup::SetColumns(int Value) {
   FColumns = std::clamp(Value, 1, 16);
   ArrangeButtons();
 }
+
+RTL_CLASS_IMPL(TCustomRadioGroup)
+RTL_CLASS_IMPL(TRadioGroup)

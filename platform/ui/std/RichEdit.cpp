@@ -289,3 +289,8 @@ void SetRichEditTextAsRtfText(TCustomRichEdit* RichEdit, const String& Data) {
   else
     RichEdit->SetText(Data);
 }
+
+RTL_CLASS_IMPL(TTextAttributes)
+RTL_CLASS_IMPL(TParaAttributes)
+RTL_CLASS_IMPL(TCustomRichEdit)
+RTL_CLASS_IMPL(TRichEdit)

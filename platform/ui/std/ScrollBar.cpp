@@ -81,3 +81,5 @@ void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
   Apply();
   if (changed && OnChange) OnChange(this);
 }
+
+RTL_CLASS_IMPL(TScrollBar)

@@ -152,3 +152,7 @@ void TScrollBox::Paint() {
   TRect r = ClientRect();
   DrawEdge(Canvas(), r, EDGE_SUNKEN, BF_RECT);
 }
+
+RTL_CLASS_IMPL(TControlScrollBar)
+RTL_CLASS_IMPL(TScrollingWinControl)
+RTL_CLASS_IMPL(TScrollBox)

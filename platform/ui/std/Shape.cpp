@@ -35,3 +35,5 @@ void TShape::Paint() {
     case stCircle: c->Ellipse(x, y, x + w, y + h); break;
   }
 }
+
+RTL_CLASS_IMPL(TShape)

@@ -196,3 +196,5 @@ void TSpeedButton::SetButtonState(TButtonState Value) {
   FState = Value;
   Invalidate();
 }
+
+RTL_CLASS_IMPL(TSpeedButton)

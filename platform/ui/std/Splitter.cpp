@@ -80,3 +80,5 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   SetMouseCapture(false);
   if (OnMoved) OnMoved(this);
 }
+
+RTL_CLASS_IMPL(TSplitter)

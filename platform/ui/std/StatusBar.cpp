@@ -73,3 +73,5 @@ void TStatusBar::Paint() {
     }
   }
 }
+
+RTL_CLASS_IMPL(TStatusBar)

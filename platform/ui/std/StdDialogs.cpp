@@ -100,3 +100,9 @@ bool TPrintDialog::Execute() {
   if (OnClose) OnClose(this);
   return ok;
 }
+
+RTL_CLASS_IMPL(TCommonDialog)
+RTL_CLASS_IMPL(TFontDialog)
+RTL_CLASS_IMPL(TColorDialog)
+RTL_CLASS_IMPL(TPrintDialog)
+RTL_CLASS_IMPL(TPrinterSetupDialog)

@@ -272,3 +272,6 @@ void TToolBar::Paint() {
   c->Brush()->SetColor(Color());
   c->FillRect(ClientRect());
 }
+
+RTL_CLASS_IMPL(TToolButton)
+RTL_CLASS_IMPL(TToolBar)

@@ -389,3 +389,8 @@ TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
   const QPoint p = t->viewport()->mapFrom(Widget(), QPoint(X, Y));
   return NodeOfItem(t->itemAt(p));
 }
+
+RTL_CLASS_IMPL(TTreeNode)
+RTL_CLASS_IMPL(TTreeNodes)
+RTL_CLASS_IMPL(TCustomTreeView)
+RTL_CLASS_IMPL(TTreeView)

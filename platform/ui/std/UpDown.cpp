@@ -97,3 +97,5 @@ void TUpDown::Paint() {
     w->style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &opt, p.Get(), w);
   }
 }
+
+RTL_CLASS_IMPL(TUpDown)

@@ -65,3 +65,5 @@ TTestDataSet* MakeNumberedDataSet(int rows, TComponent* owner) {
                    Variant::FromDateTime(start + i - 1), Variant(i % 2 == 1)});
   return ds;
 }
+
+RTL_CLASS_IMPL(TTestDataSet)
