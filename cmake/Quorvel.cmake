@@ -125,6 +125,11 @@ function(quorvel_pch target)
     target_link_libraries(${donor} PRIVATE ${links})
     quorvel_warnings(${donor})
     target_precompile_headers(${donor} PRIVATE ${pch})
+    # The compiled header records the absolute paths of its headers, which
+    # the cache's tree-relative hashing cannot see: a header compiled in
+    # another clone would bring that clone's files along (and its once-only
+    # headers would be read a second time). It is compiled in each tree.
+    set_target_properties(${donor} PROPERTIES CXX_COMPILER_LAUNCHER "")
   endif()
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()

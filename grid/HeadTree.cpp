@@ -226,3 +226,5 @@ void THeadTreeNode::CreateFieldTree(TCustomDBGridEh* AGrid) {
     Union(start, leaves[last].FLeaf, word, 20);
   }
 }
+
+RTL_CLASS_IMPL(THeadTreeNode)

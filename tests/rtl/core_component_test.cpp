@@ -70,6 +70,17 @@ TEST(Objects, ClassInfoDispatchesToTheMostDerivedClass) {
   EXPECT_EQ(owner.ComponentCount(), 1);  // the failed cast freed its instance
 }
 
+namespace {
+// A second class named TProbe, for the registry's refusal of a taken name.
+struct Twin {
+  class TProbe : public TComponent {
+    RTL_CLASS(TProbe, TComponent)
+   public:
+    using TComponent::TComponent;
+  };
+};
+}  // namespace
+
 TEST(Objects, RegistryFindsClassesByNameInAnyCase) {
   RegisterClass(TProbe::StaticClass());
   RegisterClass(TProbe::StaticClass());  // again: harmless
@@ -85,13 +96,6 @@ TEST(Objects, RegistryFindsClassesByNameInAnyCase) {
   EXPECT_EQ(FindRegisteredAncestor(TProbe::StaticClass()), TProbe::StaticClass());
   EXPECT_EQ(FindRegisteredAncestor(TLinker::StaticClass()), nullptr);
   // Another class under a taken name is refused.
-  struct Twin {
-    class TProbe : public TComponent {
-      RTL_CLASS(TProbe, TComponent)
-     public:
-      using TComponent::TComponent;
-    };
-  };
   try {
     RegisterClass(Twin::TProbe::StaticClass());
     FAIL();
@@ -277,5 +281,5 @@ TEST(Persistent, AssignFallsBackToAClearError) {
 RTL_CLASS_IMPL(TProbe)
 RTL_CLASS_IMPL(TLinker)
 RTL_CLASS_IMPL(TAbstractThing)
-RTL_CLASS_IMPL(TProbe)
+RTL_CLASS_IMPL(Twin::TProbe)
 RTL_CLASS_IMPL(TSource)
