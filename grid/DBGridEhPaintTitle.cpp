@@ -117,8 +117,10 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
   if (multi) DrawTitleHosts(column, textRect, AState);
   DrawTitleCellState(column, textRect, ts, AState);
   if (ts.The3DRect && !ts.DrawByThemes) {
+    // The raised edge frames the column's own part; the strips above it
+    // have their own look.
     C->Brush()->SetColor(ts.BackColor);
-    DrawEdgeEh(C, ARect, ts.Down, ts.Highlight, true, true, Flat());
+    DrawEdgeEh(C, multi ? textRect : ARect, ts.Down, ts.Highlight, true, true, Flat());
   }
 }
 

@@ -15,6 +15,7 @@
 // printed at the end.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 

@@ -277,7 +277,10 @@ TEST_F(HeadTreeGridTest, WidthsFollowTheColumnsAndTheLines) {
     tree.replace(QRegularExpression(QStringLiteral("/\\d+\\)")), QStringLiteral("/)"));
     EXPECT_EQ(tree, c.Tree);
   }
-  // Widths fitted to the client are the ones the tree takes.
+  // Widths fitted to the client (a shown grid: fitting needs its window)
+  // are the ones the tree takes.
+  Form->Show();
+  UiTest::ProcessEvents();
   G->SetAutoFitColWidths(true);
   Columns({"A|x", "A|y", "B"}, 60);
   for (const LeafCol& lc : G->LeafFieldArr())

@@ -1,6 +1,7 @@
 // Column values and texts: display and edit text (key and pick lists,
 // lookups, display formats by field type), check-box states, writing typed
 // values back, stepping to the next value and key filtering.
+#include "platform/rtl/DateUtils.h"
 #include "tests/grid/grid_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 

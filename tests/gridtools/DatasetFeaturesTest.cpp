@@ -9,6 +9,7 @@
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/DBConsts.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/support/data/TestDataSet.h"

@@ -8,6 +8,7 @@
 #include "platform/data/DateTimeFields.h"
 #include "platform/data/NumericFields.h"
 #include "platform/data/StringField.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Lists.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/rtl/RussianFormatSettings.h"

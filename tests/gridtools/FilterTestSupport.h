@@ -7,6 +7,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 
+#include <QStringList>
+
 #include <string>
 
 namespace gridtools_test {

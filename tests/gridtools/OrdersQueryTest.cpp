@@ -10,6 +10,7 @@
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADODataSet.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "tests/gridtools/FilterGrid.h"
@@ -115,7 +116,8 @@ struct OrdersFixture {
   }
   void SetSort(const std::vector<std::pair<const char*, bool>>& marks) {
     std::vector<std::pair<TColumnEh*, bool>> columns;
-    for (const auto& [column, descending] : marks) columns.push_back({grid->Col(QString::fromUtf8(column)), descending});
+    for (const auto& [column, descending] : marks)
+      columns.push_back({grid->Col(QString::fromUtf8(column)), descending});
     grid->SetSortMarks(columns);
   }
 

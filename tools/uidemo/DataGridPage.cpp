@@ -17,6 +17,7 @@
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/NumericFields.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
