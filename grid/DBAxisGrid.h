@@ -74,6 +74,10 @@ constexpr UINT CM_DEFERLAYOUT = WM_USER + 100;
 
 using TDBAxisGridEditButtonClickEvent = std::function<void(TObject* Sender)>;
 
+// The style the column's own (main) button is drawn with in its cells;
+// false when the column shows no button of its own.
+bool MainCellButtonStyle(TAxisBarEh* Bar, TEditButtonStyleEh& Style);
+
 class TCustomDBAxisGridEh : public TCustomGridEh {
   RTL_CLASS(TCustomDBAxisGridEh, TCustomGridEh)
  public:

@@ -37,6 +37,16 @@ TDrawButtonControlStyleEh PaintedStyle(TEditButtonStyleEh Style) {
   }
 }
 
+// Device width of the canvas (the mirror axis of a right-to-left grid).
+int MirrorWidth(TCanvas* C) {
+  TCanvasPainter p{C};
+  return p && p->device() ? p->device()->width() : 0;
+}
+
+TRect Mirrored(const TRect& R, int Width) { return TRect(Width - R.Right, R.Top, Width - R.Left, R.Bottom); }
+
+}  // namespace
+
 // The style the column's own (main) button is drawn with in its cells; false
 // when the column shows no button of its own.
 bool MainCellButtonStyle(TAxisBarEh* Bar, TEditButtonStyleEh& Style) {
@@ -51,16 +61,6 @@ bool MainCellButtonStyle(TAxisBarEh* Bar, TEditButtonStyleEh& Style) {
   }
   return true;
 }
-
-// Device width of the canvas (the mirror axis of a right-to-left grid).
-int MirrorWidth(TCanvas* C) {
-  TCanvasPainter p{C};
-  return p && p->device() ? p->device()->width() : 0;
-}
-
-TRect Mirrored(const TRect& R, int Width) { return TRect(Width - R.Right, R.Top, Width - R.Left, R.Bottom); }
-
-}  // namespace
 
 // ---- the default cell painter ---------------------------------------------------------------
 

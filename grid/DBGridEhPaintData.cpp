@@ -14,21 +14,6 @@
 
 namespace {
 
-// The face of the column's own button in its cells; false when the column
-// shows no button of its own.
-bool MainCellButtonStyle(TAxisBarEh* Bar, TEditButtonStyleEh& Style) {
-  TAxisBarMainEditButtonEh* b = Bar->EditButton();
-  if (!b->Visible()) return false;
-  switch (b->Style()) {
-    case ebsEllipsisEh:
-    case ebsUpDownEh:
-    case ebsAltUpDownEh:
-    case ebsAltDropDownEh: Style = b->Style(); break;
-    default: Style = ebsDropDownEh; break;
-  }
-  return true;
-}
-
 // Highlights every case-insensitive occurrence of Sub in a single-line text
 // written into R with the given alignment and offsets.
 void HighlightSubText(TCanvas* C, const TRect& R, int DX, int DY, const String& Text, const String& Sub,
