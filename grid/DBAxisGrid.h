@@ -227,6 +227,12 @@ class TCustomDBAxisGridEh : public TCustomGridEh {
   virtual void FillCellRect(TGridCellFillStyleEh CellFillStyle, const TRect& ARect, bool IsDown, bool IsSelected,
                             const TRect& ClipRect, bool Cell3D, bool Focused, TColor GradSecondColor);
   virtual void FillBlankDataCellRect(const TRect& ARect, bool IsSelected, TAxisColCellParamsEh* Params, bool Cell3D);
+  // The highlight step of a data cell's default drawing: unless the cell
+  // suppresses the active-cell colour on the current cell, asks
+  // HighlightDataCellColor for its colours and marks a highlighted cell
+  // gdSelected; then takes the background into the canvas brush. True when
+  // the cell is highlighted.
+  bool ApplyDataCellHighlight(TCanvas* C, const TGridCoord& AreaCell, bool CurrentCell, TAxisColCellParamsEh* P);
   virtual bool HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,
                                       TColor& AColor, TFont* AFont);
   void WriteCellText(TAxisBarEh* AxisBar, TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, int DY,

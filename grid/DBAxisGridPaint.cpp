@@ -101,19 +101,8 @@ void TCustomDBAxisGridEh::DefaultDrawDataCell(const TGridCoord& Cell, const TGri
     r.Right -= buttonsWidth;
   }
   if (!P->SuppressActiveCellColor() && P->BlankCell()) P->SetBackground(FixedColor());
-  bool highlight = false;
-  if (!(P->SuppressActiveCellColor() && Cell.Y == Row() && (Cell.X == Col() || Options().Contains(goRowSelectEh)))) {
-    TColor background = P->Background();
-    highlight = HighlightDataCellColor(AreaCell, P->Text(), P->State(), background, C->Font());
-    P->SetBackground(background);
-  }
-  if (highlight) {
-    TGridDrawState state = P->State();
-    state.Include(gdSelected);
-    P->SetState(state);
-  }
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(P->Background());
+  const bool highlight =
+      ApplyDataCellHighlight(C, AreaCell, Cell.Y == Row() && (Cell.X == Col() || Options().Contains(goRowSelectEh)), P);
   bool filled = CheckFillDataCell(Cell, AreaCell, AxisBar, AreaRect, Params);
   if (GridBackgroundFilled() && C->Brush()->Color() == InternalColor()) filled = true;
 
@@ -469,4 +458,22 @@ void TCustomDBAxisGridEh::DrawGraphicCell(TAxisBarEh* AxisBar, const TRect& ARec
   const TRect dest = Bounds(ARect.Left + (rw - w) / 2, ARect.Top + (rh - h) / 2, w, h);
   if (FillBackground) C->FillRect(ARect);
   C->StretchDraw(dest, g);
+}
+
+bool TCustomDBAxisGridEh::ApplyDataCellHighlight(TCanvas* C, const TGridCoord& AreaCell, bool CurrentCell,
+                                                 TAxisColCellParamsEh* P) {
+  bool highlight = false;
+  if (!(P->SuppressActiveCellColor() && CurrentCell)) {
+    TColor background = P->Background();
+    highlight = HighlightDataCellColor(AreaCell, P->Text(), P->State(), background, C->Font());
+    P->SetBackground(background);
+  }
+  if (highlight) {
+    TGridDrawState state = P->State();
+    state.Include(gdSelected);
+    P->SetState(state);
+  }
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(P->Background());
+  return highlight;
 }

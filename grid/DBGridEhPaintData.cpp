@@ -171,20 +171,8 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   }
   if (!P->SuppressActiveCellColor() && P->BlankCell()) P->SetBackground(FixedColor());
 
-  bool highlight = false;
   const bool currentCell = Cell.Y == Row() && (Cell.X == Col() || FOptions.Contains(dgRowSelect));
-  if (!(P->SuppressActiveCellColor() && currentCell)) {
-    TColor background = P->Background();
-    highlight = HighlightDataCellColor(AreaCell, P->Text(), P->State(), background, C->Font());
-    P->SetBackground(background);
-  }
-  if (highlight) {
-    TGridDrawState state = P->State();
-    state.Include(gdSelected);
-    P->SetState(state);
-  }
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(P->Background());
+  const bool highlight = ApplyDataCellHighlight(C, AreaCell, currentCell, P);
 
   // Hidden duplicates: the text goes when the row above holds the same
   // value, and the line between the two takes the cell's colour.
