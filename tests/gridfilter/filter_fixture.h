@@ -3,7 +3,7 @@
 // line ("foGreaterThan n:5 | foAND | foLessThan n:10"), so that tables of
 // cases compare whole records.
 
-#include "grid/STFilterExpression.h"
+#include "gridfilter/STFilterExpression.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 

@@ -6,9 +6,9 @@
 // more blanks) by an operator lexeme, before "(" or ")", before "," in a list,
 // or at the end of the text: "New York" is one value, "a & b" two.
 
-#include "grid/STFilterExpression.h"
+#include "gridfilter/STFilterExpression.h"
 
-#include "grid/GridConsts.h"
+#include "gridfilter/FilterConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <vector>

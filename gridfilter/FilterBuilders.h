@@ -17,8 +17,8 @@
 // Pure functions of their arguments and the current FormatSettings: the
 // dataset is only handed on to the date-literal function.
 
-#include "grid/GridFeaturesState.h"
-#include "grid/STFilterExpression.h"
+#include "gridfilter/GridFeaturesState.h"
+#include "gridfilter/STFilterExpression.h"
 #include "platform/rtl/Variant.h"
 
 class TDataSet;

@@ -9,7 +9,7 @@
 //     void GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const override {
 //       State.DataSet = ...;                                  // the data source's dataset
 //       State.FilterLocal = STFilter()->Local();
-//       AddColumnFiltersToFeaturesState(Columns(), State);    // the columns' STFilter
+//       AddColumnFiltersToFeaturesState(Columns(), State);    // grid/STFilter.h
 //       for (each sort-marked column) State.SortMarkedColumns.push_back(...);
 //     }
 //   };
@@ -18,13 +18,12 @@
 // Sender object they are given, and do nothing for a Sender that offers no
 // description.
 
-#include "grid/STFilterExpression.h"
+#include "gridfilter/STFilterExpression.h"
 #include "platform/rtl/Types.h"
 
 #include <vector>
 
 class TDataSet;
-class TGridAxisBarsEh;
 class TObject;
 
 // One sort-marked column.
@@ -75,10 +74,3 @@ class IDBGridFeaturesSourceEh {
 
 // The description of Sender when it is a grid that offers one.
 bool GetDBGridFeaturesState(TObject* Sender, TDBGridFeaturesStateEh& State);
-
-// Adds the filter of each column of Columns that has a field (a column with
-// active lookup settings: the first of their key fields), visible or not, in
-// collection order: the name its STFilter filters on, the field's Origin
-// when the filter names no DataField, and the condition read from its text.
-// Columns without a filter (not TBaseColumnEh) are passed over.
-void AddColumnFiltersToFeaturesState(TGridAxisBarsEh* Columns, TDBGridFeaturesStateEh& State);

@@ -1,6 +1,6 @@
 // The grid-free parts of a column's filter.
 
-#include "grid/ColumnFilterText.h"
+#include "gridfilter/ColumnFilterText.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,9 +1,9 @@
 // The literals of filter texts: values in a local Filter and in SQL, and the
 // date-time literals of the kinds of database servers.
 
-#include "grid/FilterBuilders.h"
+#include "gridfilter/FilterBuilders.h"
 
-#include "grid/GridConsts.h"
+#include "gridfilter/FilterConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>

@@ -11,7 +11,7 @@
 // Operands are converted to the value type with the current FormatSettings
 // (numbers with its decimal separator, dates in its short date format). A
 // text that can't be read raises ESTFilterError, whose message is one of the
-// filter messages of grid/GridConsts.h followed by the whole trimmed text, and
+// filter messages of gridfilter/FilterConsts.h followed by the whole trimmed text, and
 // which tells the 1-based position in that text where reading failed; the
 // record is then left as it was.
 //

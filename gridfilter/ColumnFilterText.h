@@ -12,7 +12,7 @@
 //   LookupFilterKeys(e, Brands, "name", "id");                // "Nova" -> 7
 //   STFilterExpressionText(e, false);                          // "= 'Nova'"
 
-#include "grid/STFilterExpression.h"
+#include "gridfilter/STFilterExpression.h"
 #include "platform/data/DBTypes.h"
 
 #include <QStringList>

@@ -4,7 +4,7 @@
 // rows of a hand-written WHERE and ORDER BY; hostile filter texts stay
 // values of their conditions.
 
-#include "grid/ColumnFilterText.h"
+#include "gridfilter/ColumnFilterText.h"
 #include "grid/DBGridEh.h"
 #include "gridtools/ADOFeatures.h"
 #include "gridtools/DatasetFeatures.h"
@@ -13,7 +13,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
-#include "tests/gridtools/FilterGrid.h"
+#include "tests/gridtools/filter_grid_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"

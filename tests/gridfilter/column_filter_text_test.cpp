@@ -2,9 +2,9 @@
 // of a condition, operands quoted so that they read back, the value list's
 // check boxes, key lists and lookup keys.
 
-#include "grid/ColumnFilterText.h"
-#include "grid/FilterBuilders.h"
-#include "tests/gridtools/FilterTestSupport.h"
+#include "gridfilter/ColumnFilterText.h"
+#include "gridfilter/FilterBuilders.h"
+#include "tests/gridfilter/filter_fixture.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 

@@ -1,6 +1,6 @@
 // The operator tables of the filter language and the cleared record.
 
-#include "grid/STFilterExpression.h"
+#include "gridfilter/STFilterExpression.h"
 
 String STFilterOperatorsStrMapEh(TSTFilterOperatorEh Operator) {
   switch (Operator) {

@@ -1,8 +1,8 @@
 // The filter language of the filter row: texts read into records, and the
 // error of every text that can't be read, with its position.
 
-#include "grid/STFilterExpression.h"
-#include "tests/gridtools/FilterTestSupport.h"
+#include "gridfilter/STFilterExpression.h"
+#include "tests/gridfilter/filter_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>

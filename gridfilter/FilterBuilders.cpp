@@ -1,7 +1,7 @@
 // The one-condition builders of the local Filter and of SQL, and the filter
 // texts of a column and of a grid.
 
-#include "grid/FilterBuilders.h"
+#include "gridfilter/FilterBuilders.h"
 
 #include <QStringList>
 

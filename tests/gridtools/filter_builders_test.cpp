@@ -2,7 +2,7 @@
 // literals and date dialects, the texts of a column and of a grid, and the
 // filter line and ORDER BY line of an SQL text.
 
-#include "grid/FilterBuilders.h"
+#include "gridfilter/FilterBuilders.h"
 #include "gridtools/GridToolsConsts.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/data/DateTimeFields.h"
