@@ -6,7 +6,7 @@
 #include "platform/ui/std/ExtCtrls.h"
 #include "platform/ui/std/Menus.h"
 #include "platform/ui/std/StdDialogs.h"
-#include "tests/ui_controls/ShownFormTest.h"
+#include "tests/ui/shown_form_fixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

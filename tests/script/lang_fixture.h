@@ -2,7 +2,7 @@
 // A program compiled from source text, with the basic type names and a
 // host procedure Print(Value) that collects its values as text lines.
 
-#include "ScriptFixture.h"
+#include "script_fixture.h"
 
 #include "script/ClassBindings.h"
 #include "script/ILParser.h"

@@ -2,7 +2,7 @@
 // its fields come with the names, types and sizes the windows bind to.
 
 #include "platform/ado/ADODataSet.h"
-#include "tests/ado/AppQueries.h"
+#include "tests/ado/app_queries_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "PreviewFixture.h"
+#include "preview_fixture.h"
 
 #include "preview/DMPClass.h"
 #include "tests/support/rtl/RussianFormatSettings.h"

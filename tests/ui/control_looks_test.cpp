@@ -3,7 +3,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ComCtrls.h"
 #include "platform/ui/std/ExtCtrls.h"
-#include "tests/ui_controls/ShownFormTest.h"
+#include "tests/ui/shown_form_fixture.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

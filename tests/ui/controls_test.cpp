@@ -3,7 +3,7 @@
 #include "platform/ui/std/ExtCtrls.h"
 #include "platform/ui/std/Menus.h"
 #include "platform/ui/std/StdCtrls.h"
-#include "tests/ui_controls/ShownFormTest.h"
+#include "tests/ui/shown_form_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "DrawSupport.h"
+#include "draw_fixture.h"
 
 #include "tests/support/rtl/RussianFormatSettings.h"
 

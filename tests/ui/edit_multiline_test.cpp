@@ -2,7 +2,7 @@
 // by CR LF in Text, positions that count a line break as two characters,
 // typed line breaks, and the text kept while the window is made again.
 #include "platform/ui/std/StdCtrls.h"
-#include "tests/ui_controls/ShownFormTest.h"
+#include "tests/ui/shown_form_fixture.h"
 
 #include <QPlainTextEdit>
 

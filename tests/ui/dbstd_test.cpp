@@ -4,7 +4,7 @@
 #include "tests/support/data/TestDataSet.h"
 
 #include "platform/dbstd/DBCtrls.h"
-#include "tests/ui_controls/ShownFormTest.h"
+#include "tests/ui/shown_form_fixture.h"
 
 #include <QWidget>
 

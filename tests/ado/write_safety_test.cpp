@@ -4,8 +4,8 @@
 // would have to cut or convert.
 
 #include "platform/ado/ADOCommand.h"
-#include "tests/ado/AppQueries.h"
-#include "tests/ado/ConnectedTest.h"
+#include "tests/ado/app_queries_fixture.h"
+#include "tests/ado/connected_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
