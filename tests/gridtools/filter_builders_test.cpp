@@ -3,6 +3,7 @@
 // filter line and ORDER BY line of an SQL text.
 
 #include "gridfilter/FilterBuilders.h"
+#include "gridfilter/FilterConsts.h"
 #include "gridtools/GridToolsConsts.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/data/DateTimeFields.h"
