@@ -4,7 +4,7 @@
 //   for i := 1 to Count do
 //     if i mod 2 = 0 then even := even + i else odd := odd + i;
 
-#include "tree_builder_fixture.h"
+#include "tests/script/tree_builder_fixture.h"
 
 struct TLoopProgram {
   explicit TLoopProgram(int Count) : Prog(nullptr) {
