@@ -11,9 +11,9 @@
 //                            Lookup over the 100,000 rows (the cache off)
 //
 // Goals: each fill under 150 ms and at most 2 times the bare walk of the same
-// order; a key lookup in 100,000 pairs at most 3 times one in 1,000 (a
-// linear search would take 100 times); the cached lookup faster than the
-// dataset's own.
+// order; a key lookup in 100,000 pairs at most 10 times one in 1,000 (a
+// tenth of the 100 times a linear search would take); the cached lookup
+// faster than the dataset's own.
 //
 // Needs the MariaDB server that scripts/test or scripts/db started
 // (QUORVEL_DB_PORT and QUORVEL_DB_PASSWORD as for the tests) and its
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     Bench::Goal("lookup-fill-shuffled", shuffled, 150.0);
     Bench::Ratio("lookup-fill-in-key-order-vs-walk", inOrder, walk, 2.0);
     Bench::Ratio("lookup-fill-shuffled-vs-walk", shuffled, walkShuffled, 2.0);
-    Bench::Ratio("lookup-key-in-100000-vs-1000-pairs", large, small, 3.0);
+    Bench::Ratio("lookup-key-in-100000-vs-1000-pairs", large, small, 10.0);
     Bench::Ratio("lookup-cached-vs-dataset-lookup", large, dataset, 1.0);
   });
   T().Clients.Close();

@@ -4,7 +4,8 @@
 // left in the file until they are shown: the whole must stay under 5 s and
 // the resident memory under 200 MB. Prints time and peak memory as GOAL
 // lines, and the load against Qt's own XML stream reader reading the same
-// file as a RATIO line (at most 1.0: the load reads less than the whole file).
+// file as a RATIO line (at most 1.0: a load that leaves the pages in the
+// file need do no more than read it through once).
 
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/Streams.h"

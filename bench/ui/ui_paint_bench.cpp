@@ -1,7 +1,7 @@
 // Painting a 1920x1080 control with 1,000 text cells through TCanvas, against
 // the same drawing straight on QPainter. Target: under 4 ms a frame, on a
-// bitmap and rendered as a control (GOAL lines), and the canvas at most 1.5
-// times the bare QPainter (RATIO line).
+// bitmap and rendered as a control (GOAL lines), and the canvas no slower
+// than the bare QPainter (RATIO line, at most 1.0).
 #include "bench/support/BenchSupport.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -118,6 +118,6 @@ int main(int argc, char** argv) {
   return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
     Bench::Goal("ui-paint-tcanvas", R.Ms("BM_TCanvasBitmap"), 4.0);
     Bench::Goal("ui-paint-control", R.Ms("BM_TCustomControlRender"), 4.0);
-    Bench::Ratio("ui-paint-tcanvas-vs-qpainter", R.Ms("BM_TCanvasBitmap"), R.Ms("BM_QPainterPeer"), 1.5);
+    Bench::Ratio("ui-paint-tcanvas-vs-qpainter", R.Ms("BM_TCanvasBitmap"), R.Ms("BM_QPainterPeer"), 1.0);
   });
 }
