@@ -420,11 +420,7 @@ void TPopupCalculatorEh::UpdateBorderWidth() { FBorderWidth = Ctl3D() ? 2 : 0; }
 
 void TPopupCalculatorEh::CreateParams(TCreateParams& Params) {
   TCalculatorEh::CreateParams(Params);
-  Params.Style = WS_POPUP;
-  if (!Ctl3D()) Params.Style |= WS_BORDER;
-  Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-  Params.WindowClass.style |= CS_SAVEBITS;
-  Params.WndParent = nullptr;
+  PopupCreateParamsEh(Params, Ctl3D());
 }
 
 void TPopupCalculatorEh::CreateWnd() {

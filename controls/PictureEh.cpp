@@ -1,88 +1,68 @@
 #include "controls/PictureEh.h"
 
-TRect PlacePictureEh(int W, int H, const TRect& R, TImagePlacementEh Placement) {
-  const int cw = R.Width(), ch = R.Height();
-  if (Placement == ipReduceFitEh) Placement = W > cw || H > ch ? ipFitEh : ipCenterCenterEh;
-  int w = W, h = H;
-  switch (Placement) {
-    case ipFillEh:
-      if (w <= 0 || h <= 0) {
-        w = cw;
-        h = ch;
-      } else {
-        // Covers the rectangle: as high as it, or as wide when that is short.
-        const double a = double(h) / w;
-        w = int(ch / a);
-        h = ch;
-        if (w < cw) {
-          h = int(a * cw);
-          w = cw;
-        }
-      }
-      break;
-    case ipFitEh:
-      if (w <= 0 || h <= 0) {
-        w = cw;
-        h = ch;
-      } else {
-        // Inside the rectangle: as wide as it, or as high when that is too high.
-        const double a = double(w) / h;
-        h = int(cw / a);
-        w = cw;
-        if (ch < h) {
-          w = int(ch * a);
-          h = ch;
-        }
-      }
-      break;
-    case ipStretchEh:
-      w = cw;
-      h = ch;
-      break;
-    default: break;
+TRect CalcImageDestRectEh(TImagePlacementEh Placement, int W, int H, const TRect& B, int HorzMargin, int VertMargin) {
+  const int bw = B.Width(), bh = B.Height();
+  const bool empty = W <= 0 || H <= 0;
+  int width = W, height = H;
+  // Scaled to the bound's height or to its width, keeping the proportions.
+  auto byHeight = [&] {
+    height = bh;
+    width = int(Int64(bh) * W / H);
+  };
+  auto byWidth = [&] {
+    width = bw;
+    height = int(Int64(bw) * H / W);
+  };
+  if ((Placement == ipFillEh || Placement == ipFitEh) && empty) {
+    width = bw;
+    height = bh;
+  } else if (Placement == ipFillEh) {
+    // Covers the bound.
+    byHeight();
+    if (width < bw) byWidth();
+  } else if (Placement == ipFitEh) {
+    // Stays inside the bound.
+    byWidth();
+    if (height > bh) byHeight();
+  } else if (Placement == ipStretchEh) {
+    width = bw;
+    height = bh;
   }
-  int dx = 0, dy = 0;
+  TRect r = Bounds(B.Left + HorzMargin, B.Top + VertMargin, width, height);
+  const int dx = bw - width, dy = bh - height;
   switch (Placement) {
-    case ipTopCenterEh: dx = (cw - w) / 2; break;
-    case ipTopRightEh: dx = cw - w; break;
-    case ipCenterLeftEh: dy = (ch - h) / 2; break;
-    case ipCenterCenterEh:
-      dx = (cw - w) / 2;
-      dy = (ch - h) / 2;
-      break;
-    case ipCenterRightEh:
-      dx = cw - w;
-      dy = (ch - h) / 2;
-      break;
-    case ipBottomLeftEh: dy = ch - h; break;
-    case ipBottomCenterEh:
-      dx = (cw - w) / 2;
-      dy = ch - h;
-      break;
-    case ipBottomRightEh:
-      dx = cw - w;
-      dy = ch - h;
-      break;
+    case ipTopCenterEh: r.Offset(dx / 2, 0); break;
+    case ipTopRightEh: r.Offset(dx, 0); break;
+    case ipCenterLeftEh: r.Offset(0, dy / 2); break;
+    case ipCenterCenterEh: r.Offset(dx / 2, dy / 2); break;
+    case ipCenterRightEh: r.Offset(dx, dy / 2); break;
+    case ipBottomLeftEh: r.Offset(0, dy); break;
+    case ipBottomCenterEh: r.Offset(dx / 2, dy); break;
+    case ipBottomRightEh: r.Offset(dx, dy); break;
     case ipFillEh:
       // The overflowing side is centred.
-      if (h != ch)
-        dy = (ch - h) / 2;
+      if (height != bh)
+        r.Offset(0, dy / 2);
       else
-        dx = (cw - w) / 2;
+        r.Offset(dx / 2, 0);
       break;
     case ipFitEh:
-      if (w == cw)
-        dy = (ch - h) / 2;
+      if (width == bw)
+        r.Offset(0, dy / 2);
       else
-        dx = (cw - w) / 2;
+        r.Offset(dx / 2, 0);
       break;
     default: break;
   }
-  return Bounds(R.Left + dx, R.Top + dy, w, h);
+  return r;
 }
 
 TRect TPictureEh::GetDestRect(const TRect& SrcRect, TImagePlacementEh Placement) const {
-  return PlacePictureEh(Width(), Height(), SrcRect, Placement);
+  // A picture is reduced to fit only when it does not fit; otherwise it is
+  // centred at its own size.
+  if (Placement == ipReduceFitEh)
+    Placement = Width() > SrcRect.Width() || Height() > SrcRect.Height() ? ipFitEh : ipCenterCenterEh;
+  return CalcImageDestRectEh(Placement, Width(), Height(), SrcRect);
 }
 
 void TPictureEh::PaintTo(TCanvas* Canvas, const TRect& DestRect, TImagePlacementEh Placement, TPoint, const TRect&) {

@@ -43,5 +43,9 @@ class TPictureEh : public TPicture {
                        const TRect& ClipRect);
 };
 
-// The placement of a W x H picture in R (what TPictureEh::GetDestRect answers).
-TRect PlacePictureEh(int W, int H, const TRect& R, TImagePlacementEh Placement);
+// The placement of a PictureWidth x PictureHeight picture in Bound, whose
+// top-left is moved in by the margins (a grid's background picture uses
+// them). Reduce-fit, stretch and tile keep the picture where it is; the
+// picture's own GetDestRect decides reduce-fit first.
+TRect CalcImageDestRectEh(TImagePlacementEh Placement, int PictureWidth, int PictureHeight, const TRect& Bound,
+                          int HorzMargin = 0, int VertMargin = 0);

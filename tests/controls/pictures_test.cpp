@@ -153,7 +153,7 @@ TEST_F(PicturesTest, ProvidersRegisterOnceNewestFirst) {
   EXPECT_EQ(GetImageClassForStreamEh(QByteArrayView()), nullptr);
 }
 
-TEST(PicturePlacement, DestRects) {
+TEST_F(PicturesTest, PlacementInARectangle) {
   const TRect box = Bounds(10, 20, 100, 100);
   struct Case {
     TImagePlacementEh Placement;
@@ -185,7 +185,11 @@ TEST(PicturePlacement, DestRects) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.Placement) << " " << c.W << "x" << c.H);
-    EXPECT_EQ(PlacePictureEh(c.W, c.H, box, c.Placement), c.Expected);
+    TPictureEh pic;
+    TBitmap b;
+    b.SetSize(c.W, c.H);
+    pic.SetGraphic(&b);
+    EXPECT_EQ(pic.GetDestRect(box, c.Placement), c.Expected);
   }
 }
 
