@@ -27,9 +27,11 @@ const QChar TagToCharArray[24] = {
 namespace {
 
 // The stored description of the pad: client 184 x 127, font height -11,
-// designed at 96 pixels per inch with a text height of 13.
+// designed at 96 pixels per inch. Its text height is its font's as this
+// system draws it at that resolution (the desktop's font measured 13 there),
+// so that the pad is laid out as designed at 96 dpi and grows with the font
+// at another resolution, whatever the metrics of the font that stands in.
 constexpr int kDesignedPixelsPerInch = 96;
-constexpr int kDesignedTextHeight = 13;
 constexpr int kDesignedFontHeight = -11;
 
 struct TButtonDesc {
@@ -90,6 +92,7 @@ void ScaleBounds(TControl* C, int M, int D) {
 TCalculatorEh::TCalculatorEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
   FPixelsPerInch = Screen ? Screen->PixelsPerInch() : kDesignedPixelsPerInch;
   SetColor(clBtnFace);
+  Font()->SetName(QStringLiteral("MS Sans Serif"));
   Font()->SetHeight(kDesignedFontHeight);
   // The stored description.
   FClientWidth = 184;
@@ -130,7 +133,7 @@ TCalculatorEh::TCalculatorEh(TComponent* AOwner) : TCustomControlEh(AOwner) {
     this->*d.Field = b;
   }
   FPixelsPerInch = kDesignedPixelsPerInch;
-  FTextHeight = kDesignedTextHeight;
+  FTextHeight = QFontMetrics(Font()->Handle()).height();
   ScaleToScreen();
   SetTabStop(true);
   SetAutoSize(true);

@@ -38,8 +38,10 @@ void RegisterRichEditWinEh() { RegisterClass(TRichEditWinEh::StaticClass()); }
 
 namespace {
 
-// Indents are in points, the ruler in pixels: 4/3 pixel per point.
-constexpr double kPixelsPerPoint = 1.3333333333333333334;
+// Indents are in points, the ruler in pixels: 4/3 pixel per point, taken a
+// hair above 4/3 in extended precision so that whole points land on whole
+// pixels (6 points: 8 pixels) when the results are truncated.
+constexpr long double kPixelsPerPoint = 1.3333333333333333334L;
 int PointsToRuler(int Points) { return int(std::trunc(Points * kPixelsPerPoint)); }
 int RulerToPoints(int Pixels) { return int(std::trunc(Pixels / kPixelsPerPoint)); }
 

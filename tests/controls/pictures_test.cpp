@@ -34,6 +34,11 @@ QImage Sample() {
   return img;
 }
 
+// A red 1 x 1 GIF (Qt reads GIF but writes none).
+const QByteArray kRedGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                         "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+                         35);
+
 QByteArray WithHeader(const QByteArray& Data, quint32 Length) {
   QByteArray h(8, '\0');
   qToLittleEndian<quint16>(1, h.data());
@@ -84,12 +89,13 @@ TEST_F(PicturesTest, BlobsLoadByTheirSignatures) {
     QByteArray Bytes;
     TGraphicClass Class;
     bool Empty;
+    int Width = 6;
   };
   const Case cases[] = {
       {"BMP", bmp, TBitmap::StaticClass(), false},
       {"PNG", Encode(img, "PNG"), TPngImage::StaticClass(), false},
       {"JPEG", Encode(img, "JPEG"), TJPEGImage::StaticClass(), false},
-      {"GIF", Encode(img, "GIF"), TGIFImage::StaticClass(), false},
+      {"GIF", kRedGif, TGIFImage::StaticClass(), false, 1},
       {"ICO", Encode(img, "ICO"), TIcon::StaticClass(), false},
       {"header before BM", WithHeader(bmp, quint32(bmp.size())), TBitmap::StaticClass(), false},
       {"header before PNG", WithHeader(Encode(img, "PNG"), quint32(Encode(img, "PNG").size())),
@@ -107,11 +113,13 @@ TEST_F(PicturesTest, BlobsLoadByTheirSignatures) {
     EXPECT_EQ(g->ClassType(), c.Class);
     EXPECT_EQ(g->Empty(), c.Empty);
     if (!c.Empty) {
-      EXPECT_EQ(g->Width(), 6);
-      EXPECT_EQ(g->Height(), 4);
+      EXPECT_EQ(g->Width(), c.Width);
       const QImage got = g->ToImage();
       EXPECT_GT(qRed(got.pixel(0, 0)), 200);
-      EXPECT_GT(qBlue(got.pixel(5, 3)), 200);
+      if (c.Width == 6) {
+        EXPECT_EQ(g->Height(), 4);
+        EXPECT_GT(qBlue(got.pixel(5, 3)), 200);
+      }
     }
   }
   // A field that is no blob has no picture; the picture object takes a copy.

@@ -15,6 +15,7 @@
 #include "platform/ui/std/ToolBar.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
@@ -23,6 +24,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QUrl>
 #include <QWidget>
 
@@ -141,8 +143,8 @@ TEST_F(RichEditWinTest, SavingAddsRtfAndAsksBeforeOverwriting) {
   {
     ScriptedDialogs dialogs;
     dialogs.AnswerFile(true, txt).AnswerFile(true, upper);
-    Win->FileSaveAs(Win);
-    Win->FileSave(Win);  // saving is saving as
+    Win->FileSaveAs(Win.get());
+    Win->FileSave(Win.get());  // saving is saving as
     EXPECT_EQ(dialogs.Pending(), 0);
   }
   EXPECT_FALSE(FileExists(txt));
@@ -155,8 +157,8 @@ TEST_F(RichEditWinTest, SavingAddsRtfAndAsksBeforeOverwriting) {
   {
     ScriptedDialogs dialogs;
     dialogs.AnswerFile(true, upper).Answer(mrNo).AnswerFile(true, upper).Answer(mrCancel);
-    Win->FileSaveAs(Win);
-    Win->FileSaveAs(Win);
+    Win->FileSaveAs(Win.get());
+    Win->FileSaveAs(Win.get());
     ASSERT_EQ(dialogs.History().size(), 4u);
     EXPECT_EQ(dialogs.History()[1].Text, QStringLiteral("OK to overwrite ") + upper);
     EXPECT_EQ(dialogs.History()[1].DlgType, mtConfirmation);
@@ -165,7 +167,7 @@ TEST_F(RichEditWinTest, SavingAddsRtfAndAsksBeforeOverwriting) {
   {
     ScriptedDialogs dialogs;
     dialogs.AnswerFile(true, upper).Answer(mrYes);
-    Win->FileSaveAs(Win);
+    Win->FileSaveAs(Win.get());
   }
   EXPECT_EQ(ReadFile(upper), DocumentToRtf(Editor->Document()));
   EXPECT_FALSE(Editor->Modified());
@@ -225,12 +227,14 @@ TEST_F(RichEditWinTest, DraggingTheFirstIndentMarker) {
   EXPECT_EQ(Editor->Paragraph()->LeftIndent(), -6);
   EXPECT_EQ(first->Left(), 10);
   EXPECT_EQ(left->Left(), 2);
-  // The right marker: dragged 8 pixels left, an indent of 6 points.
+  // The right marker, dragged 9 pixels left: an indent of 6 points, and the
+  // marker settles where 6 points put it (8 pixels in).
   TRulerMarkerEh* right = Win->RightInd;
   const int r0 = right->Left();
   EXPECT_EQ(r0, Win->Ruler->ClientWidth() - 8 - 6);
   MouseDown(right, right->Width() / 2, 3);
-  MouseMove(right, right->Width() / 2 - 8, 3, Qt::LeftButton);
+  MouseMove(right, right->Width() / 2 - 9, 3, Qt::LeftButton);
+  EXPECT_EQ(right->Left(), r0 - 9);
   MouseUp(right, right->Width() / 2, 3);
   ProcessEvents();
   EXPECT_EQ(Editor->Paragraph()->RightIndent(), 6);

@@ -163,7 +163,7 @@ QByteArray WithHeader(const QByteArray& Data) {
   return h + Data;
 }
 
-constexpr char kBlobSpecial[] = "\x00\x01\xff\x7f\x80BMPNGJFIF\x89\xd8\xe0";
+constexpr char kBlobSpecial[] = "\x01\xff\x7f\x80" "BMPNGJFIF\x89\xd8\xe0";
 
 int RunBlob(long Count, unsigned Seed) {
   std::vector<QByteArray> corpus;
