@@ -529,6 +529,13 @@ TRichEditWinEh::TRichEditWinEh(TComponent* AOwner) : TCustomDropDownFormEh(AOwne
 }
 
 TRichEditWinEh::~TRichEditWinEh() {
+  // The children go after this part of the window: the focus leaving the
+  // size or name box as they are freed must not reach the editor.
+  FontName->OnChange = nullptr;
+  FontSize->OnChange = nullptr;
+  FontSizeOld->OnChange = nullptr;
+  Editor->OnChange = nullptr;
+  Editor->OnSelectionChange = nullptr;
   if (RichEditWinEh == this) {
     RichEditWinEh = nullptr;
     SetGlobalRef(nullptr);

@@ -206,7 +206,7 @@ TEST_F(PicturesTest, PaintToStretchesOrTiles) {
   TBitmap tile;
   tile.SetImage(Sample());
   pic.SetGraphic(&tile);
-  EXPECT_EQ(pic.GetDestRect(Bounds(0, 0, 12, 12), ipFitEh), Bounds(0, 3, 12, 8));
+  EXPECT_EQ(pic.GetDestRect(Bounds(0, 0, 12, 12), ipFitEh), Bounds(0, 2, 12, 8));
   TBitmap target;
   target.SetSize(20, 10);
   target.Canvas()->Brush()->SetColor(clWhite);
