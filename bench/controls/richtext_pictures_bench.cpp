@@ -5,7 +5,10 @@
 //   DocumentToRtf of that document against toHtml (target: 1.5x at most);
 //   GetGraphicForField of a 12-megapixel JPEG in a blob field against
 //     QImage::loadFromData of the same bytes (target: 1.1x at most).
-// The figures printed at the end are the mean CPU times and the ratios.
+// Each case is timed on the thread's CPU clock; the RATIO lines at the end
+// compare them. In smoke mode the document has 50 paragraphs and the photo
+// is 400 x 300.
+#include "bench/support/BenchSupport.h"
 #include "controls/GraphicProviders.h"
 #include "platform/data/BlobFields.h"
 #include "platform/ui/std/Rtf.h"
@@ -24,35 +27,23 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
-std::map<std::string, double> GMeanMs;
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
+// Runs Step once an iteration, timed on the thread's CPU clock.
 template <typename F>
-void Measure(benchmark::State& State, const char* Key, F Step) {
-  double ms = 0;
-  int64_t n = 0;
+void Measure(benchmark::State& State, F Step) {
   for (auto _ : State) {
-    const double start = ThreadCpuMs();
+    const double start = Bench::ThreadCpuMs();
     Step();
-    const double t = ThreadCpuMs() - start;
-    State.SetIterationTime(t / 1e3);
-    ms += t;
-    ++n;
+    State.SetIterationTime((Bench::ThreadCpuMs() - start) / 1e3);
   }
-  GMeanMs[Key] = n ? ms / double(n) : 0;
 }
+
+const int kParagraphs = int(Bench::Size(5000, 50));
+const int kPhotoWidth = int(Bench::Size(4000, 400));
+const int kPhotoHeight = int(Bench::Size(3000, 300));
 
 // 5,000 paragraphs as a repair shop's documents have them: headings, runs
 // of bold, italic, underlined and coloured text in two fonts and sizes,
@@ -61,11 +52,9 @@ const QTextDocument& SourceDocument() {
   static QTextDocument* doc = [] {
     auto* d = new QTextDocument;
     QTextCursor c(d);
-    const QString words[] = {QStringLiteral("Замена дисплейного модуля и проверка шлейфа"),
-                             QStringLiteral("Diagnostics of the power board, capacitors C12-C19"),
-                             QStringLiteral("Чистка от окислов, ультразвуковая ванна, 15 минут"),
-                             QStringLiteral("Warranty repair: order 2026-0412, serial SN4481-22")};
-    for (int i = 0; i < 5000; ++i) {
+    const QString words[] = {QStringLiteral("Замена модуля"), QStringLiteral("Diagnostics of the board C12-C19"),
+                             QStringLiteral("Чистка, 15 мин"), QStringLiteral("Warranty: order 2026-0412, SN4481")};
+    for (int i = 0; i < kParagraphs; ++i) {
       QTextBlockFormat bf;
       bf.setAlignment(i % 7 == 0 ? Qt::AlignHCenter : i % 11 == 0 ? Qt::AlignRight : Qt::AlignLeft);
       bf.setLeftMargin((i % 4) * 16);
@@ -104,7 +93,7 @@ const QString& Html() {
 }
 
 void BM_RtfToDocument(benchmark::State& state) {
-  Measure(state, "rtfRead", [] {
+  Measure(state, [] {
     QTextDocument d;
     RtfToDocument(Rtf(), &d);
     benchmark::DoNotOptimize(d.blockCount());
@@ -112,7 +101,7 @@ void BM_RtfToDocument(benchmark::State& state) {
 }
 
 void BM_QtSetHtml(benchmark::State& state) {
-  Measure(state, "htmlRead", [] {
+  Measure(state, [] {
     QTextDocument d;
     d.setHtml(Html());
     benchmark::DoNotOptimize(d.blockCount());
@@ -120,21 +109,21 @@ void BM_QtSetHtml(benchmark::State& state) {
 }
 
 void BM_DocumentToRtf(benchmark::State& state) {
-  Measure(state, "rtfWrite", [] { benchmark::DoNotOptimize(DocumentToRtf(&SourceDocument()).size()); });
+  Measure(state, [] { benchmark::DoNotOptimize(DocumentToRtf(&SourceDocument()).size()); });
 }
 
 void BM_QtToHtml(benchmark::State& state) {
-  Measure(state, "htmlWrite", [] { benchmark::DoNotOptimize(SourceDocument().toHtml().size()); });
+  Measure(state, [] { benchmark::DoNotOptimize(SourceDocument().toHtml().size()); });
 }
 
 // A 4000 x 3000 photo: gradients with detail, as a camera gives it.
 const QByteArray& Jpeg() {
   static const QByteArray bytes = [] {
-    QImage img(4000, 3000, QImage::Format_RGB32);
+    QImage img(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
       for (int x = 0; x < img.width(); ++x)
-        line[x] = qRgb((x * 255 / 4000) ^ (y & 15), (y * 255 / 3000) ^ (x & 7), ((x + y) * 7) & 255);
+        line[x] = qRgb((x * 255 / kPhotoWidth) ^ (y & 15), (y * 255 / kPhotoHeight) ^ (x & 7), ((x + y) * 7) & 255);
     }
     QByteArray out;
     QBuffer b(&out);
@@ -154,14 +143,14 @@ void BM_GetGraphicForField(benchmark::State& state) {
   data.Edit();
   field->SetAsBytes(Jpeg());
   data.Post();
-  Measure(state, "field", [&] {
+  Measure(state, [&] {
     std::unique_ptr<TGraphic> g = GetGraphicForField(field);
-    if (!g || g->Width() != 4000) state.SkipWithError("the photo did not load");
+    if (!g || g->Width() != kPhotoWidth) state.SkipWithError("the photo did not load");
   });
 }
 
 void BM_QtLoadFromData(benchmark::State& state) {
-  Measure(state, "qimage", [] {
+  Measure(state, [] {
     QImage img;
     img.loadFromData(Jpeg());
     benchmark::DoNotOptimize(img.width());
@@ -183,17 +172,9 @@ int main(int argc, char** argv) {
   std::printf("RTF document: %lld bytes, %d paragraphs; HTML of it: %lld characters; JPEG: %lld bytes\n",
               static_cast<long long>(Rtf().size()), SourceDocument().blockCount(),
               static_cast<long long>(Html().size()), static_cast<long long>(Jpeg().size()));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  auto m = [](const char* k) { return GMeanMs.count(k) ? GMeanMs[k] : 0.0; };
-  auto ratio = [&](const char* What, const char* A, const char* B, double Target) {
-    if (m(A) > 0 && m(B) > 0)
-      std::printf("%s: %.1f ms against %.1f ms, ratio %.2f (target: %.1f at most)\n", What, m(A), m(B), m(A) / m(B),
-                  Target);
-  };
-  ratio("RtfToDocument / setHtml", "rtfRead", "htmlRead", 2.0);
-  ratio("DocumentToRtf / toHtml", "rtfWrite", "htmlWrite", 1.5);
-  ratio("GetGraphicForField / QImage::loadFromData", "field", "qimage", 1.1);
-  return 0;
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    Bench::Ratio("rtf-read", R.Ms("BM_RtfToDocument"), R.Ms("BM_QtSetHtml"), 2.0);
+    Bench::Ratio("rtf-write", R.Ms("BM_DocumentToRtf"), R.Ms("BM_QtToHtml"), 1.5);
+    Bench::Ratio("photo-from-field", R.Ms("BM_GetGraphicForField"), R.Ms("BM_QtLoadFromData"), 1.1);
+  });
 }
