@@ -276,7 +276,7 @@ void TCustomDBEditEh::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButt
 // The call parameters of a button's drop-down form, pointed at this edit,
 // its data and the button, with the closing step that writes back.
 TDropDownFormCallParamsEh* TCustomDBEditEh::BindDropDownFormParams(TEditButtonEh* EditButton,
-                                                                  TEditButtonControlEh* EditButtonControl) {
+                                                                   TEditButtonControlEh* EditButtonControl) {
   TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
   params->SetEditControl(this);
   params->SetEditButton(EditButton);
@@ -367,6 +367,12 @@ bool TCustomDBEditEh::DropDownFormClosedMarkerPending(TEditButtonEh* EditButton)
   TMsg msg;
   if (!PeekMessage(msg, Widget(), CM_DROPDOWNFORMCLOSEDEH, CM_DROPDOWNFORMCLOSEDEH, PM_NOREMOVE)) return false;
   return msg.lParam == (EditButton ? LPARAM(EditButton) : LPARAM(this));
+}
+
+bool TCustomDBEditEh::PopupClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const {
+  if (!HandleAllocated() || !EditButtonControl) return false;
+  TMsg msg;
+  return PeekMessage(msg, Widget(), Msg, Msg, PM_NOREMOVE) && msg.wParam == WPARAM(EditButtonControl->Tag());
 }
 
 void TCustomDBEditEh::AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames) {
