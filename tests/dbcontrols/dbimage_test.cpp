@@ -276,3 +276,61 @@ TEST_F(DBImageTest, WithNoOperationsAllowedTheEditorsSideButtonsAreDisabled) {
   EXPECT_FALSE(dialog.Edit(&photo, TDialogAllowedEditOperationsEh{dealopShiftEh}));
   EXPECT_EQ(enabled, std::vector<bool>({false, true}));
 }
+
+namespace {
+
+// A drop-down form that returns a new photo for the record.
+class TPhotoForm : public TCustomDropDownFormEh {
+ public:
+  explicit TPhotoForm(TComponent* AOwner) : TCustomDropDownFormEh(AOwner) {
+    SetBounds(0, 0, 160, 80);
+    Ok = new TButton(this);
+    Ok->SetParent(this);
+    Ok->SetBounds(8, 8, 60, 24);
+    Ok->SetCaption("OK");
+    Ok->OnClick = [this](TObject*) {
+      SetModalResult(mrOk);
+      Close();
+    };
+  }
+  void ReturnParams(TComponent* Host, TDynVarsEh* Vars) override {
+    TCustomDropDownFormEh::ReturnParams(Host, Vars);
+    Vars->DynVar("photo")->SetValue(String::fromLatin1(Png(8, 8, Qt::yellow)));
+  }
+  TButton* Ok;
+};
+
+}  // namespace
+
+TEST_F(DBImageTest, AFormWhoseValuesAreRefusedStaysOpenWithItsParametersUntilItCloses) {
+  auto* form = new TPhotoForm(Form);
+  Image->EditButton()->SetVisible(true);
+  TDropDownFormCallParamsEh* params = Image->EditButton()->DropDownFormParams();
+  params->SetDropDownForm(form);
+  params->SetPassParams(pspRecordValuesEh);
+  params->SetAssignBackFieldNames("photo");
+  int refusals = 1;
+  Parts.OnApplyUpdate = [&](const TMemRow&, TMemRow&) {
+    if (refusals-- > 0) throw Exception("Фото не принято");
+  };
+  ShowForm();
+  TEditButtonControlEh* button = Image->EditButtonControl();
+  UiTest::MouseDown(button, 3, 3);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return form->HandleAllocated() && form->Handle()->isVisible(); }));
+  UiTest::MouseUp(button, 3, 3);
+
+  ClickButton(form->Ok);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0], QStringLiteral("Фото не принято"));
+  EXPECT_TRUE(form->Handle()->isVisible()) << "the form stays for the user to try again";
+  EXPECT_TRUE(button->AlwaysDown());
+
+  // Its run goes on with the same parameters: accepted now, the photo arrives.
+  Parts.Cancel();
+  ClickButton(form->Ok);
+  EXPECT_FALSE(form->Handle()->isVisible());
+  EXPECT_FALSE(button->AlwaysDown());
+  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Parts.State(), dsBrowse);
+  EXPECT_EQ(Image->Picture()->Width(), 8);
+}
