@@ -422,6 +422,8 @@ void TCustomDBRichEditEh::UpdateEditButtonControlList() {
   } else {
     FButtonsBox->SetBoundsRect(ButtonRect());
     FButtonsBox->SetVisible(true);
+    // Above the editor's own window, which is made after it.
+    if (QWidget* w = FButtonsBox->Widget()) w->raise();
   }
 }
 
