@@ -301,16 +301,7 @@ void TCustomDBCheckBoxEh::CMMouseLeave(TMessage& Message) {
 }
 
 void TCustomDBCheckBoxEh::CMExit(TMessage& Message) {
-  {
-    auto keep = ScopeExit([this] {
-      if (QWidget* w = Widget())
-        QTimer::singleShot(0, w, [this] {
-          if (CanFocus() && !Focused()) SetFocus();
-        });
-    });
-    FDataLink->UpdateRecord();
-    keep.Release();
-  }
+  UpdateRecordOnExitEh(FDataLink.get(), this);
   TCustomControl::CMExit(Message);
 }
 

@@ -31,11 +31,7 @@ void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh
 // ---- the controls ----------------------------------------------------------------
 
 void TCustomDBEditEh::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
-  EditButtonControl = new TEditButtonControlEh(FButtonsBox);
-  EditButtonControl->SetControlStyle(EditButtonControl->ControlStyle() + csReplicatable);
-  EditButtonControl->SetBounds(0, 0, 10, 17);
-  EditButtonControl->SetVisible(true);
-  EditButtonControl->SetTransparent(false);
+  EditButtonControl = NewEditButtonControlEh(FButtonsBox);
 }
 
 int TCustomDBEditEh::FrameWidth() const {

@@ -127,11 +127,7 @@ TCustomDBImageEh::~TCustomDBImageEh() {
 TEditButtonEh* TCustomDBImageEh::CreateEditButton() { return new TEditButtonEh(this); }
 
 void TCustomDBImageEh::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
-  EditButtonControl = new TEditButtonControlEh(FButtonsBox);
-  EditButtonControl->SetControlStyle(EditButtonControl->ControlStyle() + csReplicatable);
-  EditButtonControl->SetBounds(0, 0, 10, 17);
-  EditButtonControl->SetVisible(true);
-  EditButtonControl->SetTransparent(false);
+  EditButtonControl = NewEditButtonControlEh(FButtonsBox);
 }
 
 TEditButtonControlEh* TCustomDBImageEh::EditButtonControl() const {
@@ -430,16 +426,8 @@ void TCustomDBImageEh::CMEnter(TMessage& Message) {
 }
 
 void TCustomDBImageEh::CMExit(TMessage& Message) {
-  if (TDataSet* ds = FDataLink->DataSet(); ds && (ds->State() == dsEdit || ds->State() == dsInsert)) {
-    auto keep = ScopeExit([this] {
-      if (QWidget* w = Widget())
-        QTimer::singleShot(0, w, [this] {
-          if (CanFocus() && !Focused()) SetFocus();
-        });
-    });
-    FDataLink->UpdateRecord();
-    keep.Release();
-  }
+  if (TDataSet* ds = FDataLink->DataSet(); ds && (ds->State() == dsEdit || ds->State() == dsInsert))
+    UpdateRecordOnExitEh(FDataLink.get(), this);
   Invalidate();
   TCustomControlEh::CMExit(Message);
 }

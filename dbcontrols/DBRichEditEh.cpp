@@ -312,16 +312,7 @@ void TCustomDBRichEditEh::CMEnter(TMessage& Message) {
 }
 
 void TCustomDBRichEditEh::CMExit(TMessage& Message) {
-  {
-    auto keep = ScopeExit([this] {
-      if (QWidget* w = Widget())
-        QTimer::singleShot(0, w, [this] {
-          if (CanFocus() && !Focused()) SetFocus();
-        });
-    });
-    FDataLink->UpdateRecord();
-    keep.Release();
-  }
+  UpdateRecordOnExitEh(FDataLink.get(), this);
   SetFocusedState(false);
   EditingChange();
   TCustomRichEdit::CMExit(Message);
@@ -369,11 +360,7 @@ void TCustomDBRichEditEh::CMVisibleChanged(TMessage& Message) {
 // ---- the button strip --------------------------------------------------------------------------------
 
 void TCustomDBRichEditEh::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
-  EditButtonControl = new TEditButtonControlEh(FButtonsBox);
-  EditButtonControl->SetControlStyle(EditButtonControl->ControlStyle() + csReplicatable);
-  EditButtonControl->SetBounds(0, 0, 10, 17);
-  EditButtonControl->SetVisible(true);
-  EditButtonControl->SetTransparent(false);
+  EditButtonControl = NewEditButtonControlEh(FButtonsBox);
 }
 
 TRect TCustomDBRichEditEh::ButtonRect() const {
