@@ -3,6 +3,7 @@
 
 #include "grouping/MemTableDataSet.h"
 
+#include "grouping/MemTableFieldValueList.h"
 #include "grouping/MemTableView.h"
 #include "grouping/RecordsListNotificator.h"
 #include "platform/data/DBConsts.h"
@@ -43,7 +44,10 @@ TMemTableDataSetEh::TMemTableDataSetEh(TComponent* AOwner)
 TMemTableDataSetEh::~TMemTableDataSetEh() {
   CloseForDestruction();
   FNotificator->SetDataObject(nullptr);
-  for (TMemTableFieldValueListEh* list : FView->ValueLists) DetachValueList(list);
+  // Value lists handed out may live on: they stay empty.
+  std::vector<TMemTableFieldValueListEh*> lists;
+  lists.swap(FView->ValueLists);
+  for (TMemTableFieldValueListEh* list : lists) list->DataSetGone();
 }
 
 TRecordsListEh* TMemTableDataSetEh::RecordsList() const { return FMemTableData->RecordsList(); }
@@ -169,6 +173,7 @@ void TMemTableDataSetEh::InternalClose() {
   FView->Nodes.clear();
   FView->Tree.reset();
   FView->RowsMoved();
+  FView->ForgetRecords();
   FInsertRow = -1;
   ViewEvent(-1, mtViewDataChangedEh, -1);
 }

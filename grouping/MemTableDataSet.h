@@ -196,7 +196,7 @@ class TMemTableDataSetEh : public TDataSet, public IMemTableEh {
   void ParseSortOrder();
   // Takes the row held for a record being inserted out of the view.
   void DropInsertRow();
-  // A value list of this dataset goes (or the dataset goes first).
+  // A value list of this dataset goes.
   void DetachValueList(TMemTableFieldValueListEh* List);
   // The tree's answers for the record being read; nullptr outside tree mode.
   TBaseTreeNodeEh* ReadNode();

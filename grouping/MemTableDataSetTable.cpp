@@ -301,7 +301,6 @@ std::shared_ptr<IMemTableDataFieldValueListEh> TMemTableDataSetEh::GetFieldValue
 void TMemTableDataSetEh::DetachValueList(TMemTableFieldValueListEh* List) {
   auto& lists = FView->ValueLists;
   lists.erase(std::remove(lists.begin(), lists.end(), List), lists.end());
-  if (IsDestroying()) List->DataSetGone();
 }
 
 // ---- moving records ------------------------------------------------------------------------

@@ -30,9 +30,7 @@ void TMemTableDataSetEh::RebuildView() {
   } else {
     FView->Tree.reset();
     FView->BuildList(list, [&](TMemoryRecordEh* Rec) { return !filtering || RecordPasses(Rec); });
-    if (!FView->SortKeys.empty())
-      std::stable_sort(FView->Rows.begin(), FView->Rows.end(),
-                       [this](TMemoryRecordEh* A, TMemoryRecordEh* B) { return FView->CompareRecords(A, B) < 0; });
+    FView->SortRecords(FView->Rows);
   }
   // A record being inserted keeps its row.
   if (FInsertRow >= 0) {

@@ -93,6 +93,78 @@ int TMemTableViewEh::CompareRecords(const TMemoryRecordEh* A, const TMemoryRecor
   return 0;
 }
 
+namespace {
+
+// The values of one sort key for every record being sorted, in the form that
+// compares fastest: texts folded to one case, numbers as doubles, anything
+// else (a mix of kinds) as the values themselves.
+struct TSortColumn {
+  enum TKind { kText, kNumber, kOther } Kind = kOther;
+  bool Desc = false;
+  std::vector<char> Null;
+  std::vector<QString> Texts;
+  std::vector<double> Numbers;
+  std::vector<const Variant*> Values;
+
+  int Compare(int A, int B) const {
+    if (Null[size_t(A)] || Null[size_t(B)]) return Null[size_t(A)] == Null[size_t(B)] ? 0 : (Null[size_t(A)] ? -1 : 1);
+    switch (Kind) {
+      case kText: return Sign(Texts[size_t(A)].compare(Texts[size_t(B)]));
+      case kNumber:
+        return Numbers[size_t(A)] < Numbers[size_t(B)] ? -1 : (Numbers[size_t(A)] > Numbers[size_t(B)] ? 1 : 0);
+      default: return CompareSortValues(*Values[size_t(A)], *Values[size_t(B)]);
+    }
+  }
+};
+
+bool IsNumberForSort(const Variant& V) { return VarIsNumeric(V) || V.VType() == varDate; }
+
+}  // namespace
+
+void TMemTableViewEh::SortRecords(std::vector<TMemoryRecordEh*>& Records) const {
+  if (SortKeys.empty() || Records.size() < 2) return;
+  const size_t n = Records.size();
+  std::vector<TSortColumn> columns(SortKeys.size());
+  for (size_t k = 0; k < SortKeys.size(); ++k) {
+    TSortColumn& c = columns[k];
+    c.Desc = SortKeys[k].Desc;
+    c.Null.resize(n);
+    c.Values.resize(n);
+    bool texts = true, numbers = true;
+    for (size_t i = 0; i < n; ++i) {
+      const Variant& v = Records[i]->Data()[size_t(SortKeys[k].Field)];
+      c.Values[i] = &v;
+      c.Null[i] = v.IsNull() || v.IsEmpty();
+      if (c.Null[i]) continue;
+      texts = texts && v.IsText();
+      numbers = numbers && IsNumberForSort(v);
+    }
+    if (texts) {
+      c.Kind = TSortColumn::kText;
+      c.Texts.resize(n);
+      for (size_t i = 0; i < n; ++i)
+        if (!c.Null[i]) c.Texts[i] = c.Values[i]->AsString().toCaseFolded();
+    } else if (numbers) {
+      c.Kind = TSortColumn::kNumber;
+      c.Numbers.resize(n);
+      for (size_t i = 0; i < n; ++i)
+        if (!c.Null[i]) c.Numbers[i] = c.Values[i]->AsDouble();
+    }
+  }
+  std::vector<int> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int A, int B) {
+    for (const TSortColumn& c : columns) {
+      const int r = c.Compare(A, B);
+      if (r != 0) return (c.Desc ? -r : r) < 0;
+    }
+    return false;
+  });
+  std::vector<TMemoryRecordEh*> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = Records[size_t(order[i])];
+  Records.swap(sorted);
+}
+
 int TMemTableViewEh::InsertionRow(const TMemoryRecordEh* Rec) const {
   // The row of the record nearest to R at or after Row, skipping the row of
   // a record being inserted.
@@ -142,13 +214,14 @@ void TMemTableViewEh::BuildTree(TRecordsListEh* List, const std::vector<bool>& P
 
   // The records in view order (list order, or sorted), deleted ones left
   // out; Passing is by list position.
-  std::vector<int> order;
-  order.reserve(size_t(List->Count()));
+  std::vector<TMemoryRecordEh*> records;
+  records.reserve(size_t(List->Count()));
   for (int i = 0; i < List->Count(); ++i)
-    if (List->Rec(i)->UpdateStatus() != usDeleted) order.push_back(i);
-  if (!SortKeys.empty())
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return CompareRecords(List->Rec(a), List->Rec(b)) < 0; });
+    if (List->Rec(i)->UpdateStatus() != usDeleted) records.push_back(List->Rec(i));
+  SortRecords(records);
+  std::vector<int> order;
+  order.reserve(records.size());
+  for (const TMemoryRecordEh* rec : records) order.push_back(rec->Index());
 
   // Each record's parent (list position, -1 for a top node).
   auto keyLess = [](const Variant& a, const Variant& b) { return MTCompareTreeKeys(a, b) < 0; };

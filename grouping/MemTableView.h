@@ -63,6 +63,9 @@ class TMemTableViewEh {
   std::unique_ptr<TTreeListEh> Tree;
   // Negative, zero or positive as the sort keys order two records.
   int CompareRecords(const TMemoryRecordEh* A, const TMemoryRecordEh* B) const;
+  // Puts Records in the order of the sort keys, records of equal keys in
+  // their order.
+  void SortRecords(std::vector<TMemoryRecordEh*>& Records) const;
   // Where a record that comes into a list view goes: by the sort keys, else
   // by its place in the records list.
   int InsertionRow(const TMemoryRecordEh* Rec) const;
