@@ -271,8 +271,9 @@ void TMemTableDataSetEh::FilterChanged() {
 
 void TMemTableDataSetEh::FollowView() {
   if (!FCursorOpen || FOwnChange > 0 || State() != dsBrowse) return;
+  const TRecordBuffer* buf = CursorBuffer();
   TMemoryRecordEh* current = ActiveRecord();
-  const int row = RowOf(current);
+  const int row = RowOf(current, buf ? buf->Hint : -1);
   if (row >= 0)
     FCursor = row;
   else

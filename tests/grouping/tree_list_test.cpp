@@ -133,6 +133,16 @@ TEST_F(TreeList, ReferenceLoopsAreRefused) {
   EXPECT_EQ(MessageOf([&] { Tree.MoveTo(A, A1, naInsertEh, false); }), "Reference-loop found");
   EXPECT_EQ(Shape(Tree.Root()), before);
   EXPECT_TRUE(LevelsHold(Tree.Root()));
+  // An extracted node can't be attached inside its own subtree either.
+  Tree.ExtractNode(A, true);
+  std::unique_ptr<TBaseTreeNodeEh> extracted(A);
+  EXPECT_EQ(MessageOf([&] { Tree.AddNode(A, A2, naAddChildEh, true); }), "Reference-loop found");
+  EXPECT_EQ(A2->Count(), 0);
+  Tree.AddNode(extracted.release(), B, naAddChildEh, true);
+  EXPECT_EQ(Shape(Tree.Root()), "B:0 [A:0 [A1:0 A2:1]] C:1");
+  // Attaching a node that is in the tree moves it.
+  Tree.AddNode(A1, C, naAddChildEh, true);
+  EXPECT_EQ(Shape(Tree.Root()), "B:0 [A:0 [A2:0]] C:1 [A1:0]");
 }
 
 TEST_F(TreeList, MoveKeepsTheSubtree) {
