@@ -379,6 +379,7 @@ void TMemTableDataSetEh::InternalPost() {
   TRecordsListEh* list = RecordsList();
   TValueRestorer own(FOwnChange, FOwnChange + 1);
   if (State() == dsInsert) {
+    const int insertRow = FInsertRow;
     TMemoryRecordEh* rec = list->NewRecord();
     // A record the list refused (a key that is taken, a value that can't be
     // stored) frees itself; the dataset stays in insert mode.
@@ -395,10 +396,9 @@ void TMemTableDataSetEh::InternalPost() {
     else
       list->AddRecord(rec);
     drop.Release();
-    const int row = RowOf(rec);
-    FCursor = row >= 0 ? row : std::min(FInsertRow, FView->Count() - 1);
     DropInsertRow();
-    if (row < 0) FCursor = std::min(FCursor, FView->Count() - 1);
+    const int row = ShowInTree(rec);
+    FCursor = row >= 0 ? row : std::min(insertRow, FView->Count() - 1);
     return;
   }
   TMemoryRecordEh* rec = FView->RecordByHash(buf->BookmarkId, list);
@@ -411,8 +411,24 @@ void TMemTableDataSetEh::InternalPost() {
   undo.Release();
   // A record that no longer passes the filter left the view: the record
   // that took its row becomes current.
-  const int row = RowOf(rec);
+  const int row = ShowInTree(rec);
   FCursor = row >= 0 ? row : std::min(oldRow, FView->Count() - 1);
+}
+
+int TMemTableDataSetEh::ShowInTree(TMemoryRecordEh* Rec) {
+  int row = RowOf(Rec);
+  if (row >= 0 || !FView->TreeMode || !FView->Tree) return row;
+  // The record posted went under a collapsed node: its ancestors open, so
+  // that the user sees what was posted.
+  TTreeListEh* tree = FView->Tree.get();
+  TBaseTreeNodeEh* node = tree->GetFirst();
+  while (node && node->Data() != Rec) node = tree->GetNext(node);
+  if (!node || !node->Visible()) return -1;
+  for (TBaseTreeNodeEh* p = node->Parent(); p && p != tree->Root(); p = p->Parent()) p->SetExpanded(true);
+  FView->FlattenTree();
+  if (FInsertRow >= 0) FView->InsertRow(std::min(FInsertRow, FView->Count()), nullptr);
+  ViewEvent(-1, mtViewDataChangedEh, -1);
+  return RowOf(Rec);
 }
 
 void TMemTableDataSetEh::InternalDelete() {

@@ -196,6 +196,9 @@ class TMemTableDataSetEh : public TDataSet, public IMemTableEh {
   void ParseSortOrder();
   // Takes the row held for a record being inserted out of the view.
   void DropInsertRow();
+  // The row of a record this dataset posted; in a tree its collapsed
+  // ancestors open first. -1 when it is not in the view (filtered out).
+  int ShowInTree(TMemoryRecordEh* Rec);
   // A value list of this dataset goes.
   void DetachValueList(TMemTableFieldValueListEh* List);
   // The tree's answers for the record being read; nullptr outside tree mode.

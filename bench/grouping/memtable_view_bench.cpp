@@ -14,8 +14,11 @@
 //   repaint comes on top of the dataset's time; the grid's target for both
 //   together is 16 ms.
 //
-// Times are the best of a few runs, in milliseconds of the thread's CPU.
+// Times are the best of a few runs, in milliseconds of the thread's CPU. The
+// RATIO lines at the end compare the sort and the expansion with their peers
+// (goal: no slower); the GOAL line holds the dataset's expansion to 16 ms.
 
+#include "bench/support/BenchSupport.h"
 #include "grouping/MemTableDataSet.h"
 #include "grouping/TreeList.h"
 #include "platform/data/Field.h"
@@ -28,34 +31,26 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kMillion = 1000000;
-constexpr int kChildren = 100000;
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+// A million orders and 100,000 children; a few hundred in smoke mode.
+const int kMillion = int(Bench::Size(1000000, 2000));
+const int kChildren = int(Bench::Size(100000, 500));
 
 // The best time of Runs runs of Work (Prepare runs untimed before each).
 double BestMs(int Runs, const std::function<void()>& Prepare, const std::function<void()>& Work) {
   double best = 1e300;
   for (int i = 0; i < Runs; ++i) {
     if (Prepare) Prepare();
-    const double start = ThreadCpuMs();
+    const double start = Bench::ThreadCpuMs();
     Work();
-    best = std::min(best, ThreadCpuMs() - start);
+    best = std::min(best, Bench::ThreadCpuMs() - start);
   }
   return best;
 }
@@ -63,7 +58,7 @@ double BestMs(int Runs, const std::function<void()>& Prepare, const std::functio
 const char* const kStatuses[] = {"Принят", "В работе", "Готово", "Выдан"};
 
 // The clients' names in an order that is not theirs.
-String ClientName(int I) { return QStringLiteral("Client %1").arg((I * 7919) % kMillion); }
+String ClientName(int I) { return QStringLiteral("Client %1").arg((Int64(I) * 7919) % kMillion); }
 
 std::unique_ptr<TMemTableDataSetEh> MakeOrders() {
   auto ds = std::make_unique<TMemTableDataSetEh>(nullptr);
@@ -233,8 +228,10 @@ int main(int argc, char** argv) {
   // Qt's views paint into images: no display is needed.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    Bench::Ratio("sort-million", R.Counter("View/Million", "sort_ms"), R.Counter("View/Million", "peer_sort_ms"), 1.0);
+    const double expand = R.Counter("Expand/HundredThousand", "dataset_ms");
+    Bench::Ratio("expand-100k", expand, R.Counter("Expand/HundredThousand", "peer_ms"), 1.0);
+    Bench::Goal("expand-100k-dataset", expand, 16.0);
+  });
 }

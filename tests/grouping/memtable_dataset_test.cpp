@@ -361,6 +361,20 @@ TEST_F(MemTableDataSet, TreeLevelsAndExpanding) {
   EXPECT_EQ(ViewTexts(*ds), "Phones, Apple, iPhone 12, iPhone 13, Samsung, Laptops");
 }
 
+TEST_F(MemTableDataSet, PostedRecordShowsInTheTree) {
+  auto ds = MakeCatalogue();
+  ds->Append();
+  EXPECT_EQ(ds->GetCurrentRecordViewNo(), 2);
+  ds->FieldByName("id")->SetAsInteger(30);
+  ds->FieldByName("parent")->SetAsInteger(2);
+  SetName(*ds, "iPhone 14");
+  ds->Post();
+  EXPECT_EQ(ViewTexts(*ds), "Phones, Apple, iPhone 12, iPhone 13, iPhone 14, Samsung, Laptops");
+  EXPECT_EQ(ds->FieldByName("name")->AsString(), "iPhone 14");
+  EXPECT_EQ(ds->GetCurrentRecordViewNo(), 4);
+  EXPECT_EQ(Levels(*ds), "1233321");
+}
+
 TEST_F(MemTableDataSet, TreeFollowsItsData) {
   auto ds = MakeCatalogue();
   for (int row = 0; row < ds->GetViewRecordCount(); ++row) ds->SetTreeNodeExpanded(row, true);
