@@ -254,20 +254,19 @@ void TMemTableDataSetEh::SetRecNoValue(int value) {
   FCursor = std::clamp(value - 1, 0, std::max(0, FView->Count() - 1));
 }
 
-void TMemTableDataSetEh::InternalRefresh() {
-  RebuildView();
-  ViewEvent(-1, mtViewDataChangedEh, -1);
-}
+void TMemTableDataSetEh::InternalRefresh() { RebuildWholeView(); }
 
-void TMemTableDataSetEh::FilterChanged() {
+void TMemTableDataSetEh::RebuildAroundCurrent() {
   UpdateCursorPos();
-  TMemoryRecordEh* current = FCursor >= 0 && FCursor < FView->Count() ? FView->Rows[size_t(FCursor)] : nullptr;
+  TMemoryRecordEh* current = ActiveRecord();
   RebuildView();
   const int row = RowOf(current);
-  FCursor = row >= 0 ? row : std::min(FCursor, FView->Count());
+  FCursor = row >= 0 ? row : std::clamp(FCursor, -1, FView->Count());
   CursorPosChanged();
   ViewEvent(-1, mtViewDataChangedEh, -1);
 }
+
+void TMemTableDataSetEh::FilterChanged() { RebuildAroundCurrent(); }
 
 void TMemTableDataSetEh::FollowView() {
   if (!FCursorOpen || FOwnChange > 0 || State() != dsBrowse) return;
@@ -299,13 +298,8 @@ void TMemTableDataSetEh::SetSortOrder(const String& Value) {
     ParseSortOrder();
     restoreOnFailure.Release();
   }
-  UpdateCursorPos();
-  TMemoryRecordEh* current = ActiveRecord();
-  RebuildView();
-  const int row = RowOf(current);
-  FCursor = row >= 0 ? row : 0;
+  RebuildAroundCurrent();
   Resync(TResyncMode{rmCenter});
-  ViewEvent(-1, mtViewDataChangedEh, -1);
 }
 
 void TMemTableDataSetEh::ParseSortOrder() {
@@ -335,13 +329,8 @@ void TMemTableDataSetEh::ParseSortOrder() {
 void TMemTableDataSetEh::TreeListChanged() {
   if (!Active()) return;
   CheckBrowseMode();
-  UpdateCursorPos();
-  TMemoryRecordEh* current = ActiveRecord();
-  RebuildView();
-  const int row = RowOf(current);
-  FCursor = row >= 0 ? row : std::min(FCursor, FView->Count() - 1);
+  RebuildAroundCurrent();
   Resync(TResyncMode());
-  ViewEvent(-1, mtViewDataChangedEh, -1);
 }
 
 // ---- editing ---------------------------------------------------------------------------
@@ -450,8 +439,7 @@ void TMemTableDataSetEh::TableStructChanged() {
   for (size_t i = 0; i < FView->DefToStruct.size(); ++i)
     FView->DefToStruct[i] = s->FieldIndex(FieldDefs()[int(i)]->Name());
   ParseSortOrder();
-  RebuildView();
-  ViewEvent(-1, mtViewDataChangedEh, -1);
+  RebuildWholeView();
   FollowView();
 }
 

@@ -193,6 +193,15 @@ class TMemTableDataSetEh : public TDataSet, public IMemTableEh {
   // Tells the receivers (or notes it while a grouping change is bracketed).
   void ViewEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum);
   void RebuildView();
+  // The view made again, and the receivers told.
+  void RebuildWholeView();
+  // The same around the current record: it stays current while it is in
+  // the view, else the row at its place does (the buffers are the caller's).
+  void RebuildAroundCurrent();
+  // A record comes into a list view at its place / a row leaves it; the row
+  // of a record being inserted moves with them.
+  int AddViewRow(TMemoryRecordEh* Rec);
+  void RemoveViewRow(int Row);
   void ParseSortOrder();
   // Takes the row held for a record being inserted out of the view.
   void DropInsertRow();

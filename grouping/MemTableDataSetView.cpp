@@ -53,14 +53,22 @@ void TMemTableDataSetEh::RestoreReadBuffer() {
   SetReadBuffer(FView->Reads.empty() ? nullptr : FView->Reads.back().Buffer);
 }
 
-namespace {
-
-// A row left the view before Row (or at it): Row moves up.
-void RowLeft(int& Row, int Left) {
-  if (Row > Left) --Row;
+void TMemTableDataSetEh::RebuildWholeView() {
+  RebuildView();
+  ViewEvent(-1, mtViewDataChangedEh, -1);
 }
 
-}  // namespace
+int TMemTableDataSetEh::AddViewRow(TMemoryRecordEh* Rec) {
+  const int row = FView->InsertionRow(Rec);
+  FView->InsertRow(row, Rec);
+  if (FInsertRow >= row) ++FInsertRow;
+  return row;
+}
+
+void TMemTableDataSetEh::RemoveViewRow(int Row) {
+  FView->EraseRows(Row, 1);
+  if (FInsertRow > Row) --FInsertRow;
+}
 
 void TMemTableDataSetEh::TableDataEvent(TMemoryRecordEh* MemRec, int Index, TRecordsListNotification Action) {
   if (Action != rlnRecChangingEh && Action != rlnRecDeletingEh)
@@ -80,21 +88,16 @@ void TMemTableDataSetEh::TableDataEvent(TMemoryRecordEh* MemRec, int Index, TRec
         view.RowsMoved();
         FInsertRow = -1;
         if (view.TreeMode) {
-          RebuildView();
-          ViewEvent(-1, mtViewDataChangedEh, -1);
+          RebuildWholeView();
         } else {
           ViewEvent(row, mtRowChangedEh, -1);
         }
         break;
       }
       if (view.TreeMode) {
-        RebuildView();
-        ViewEvent(-1, mtViewDataChangedEh, -1);
+        RebuildWholeView();
       } else if (RecordPasses(MemRec)) {
-        const int row = view.InsertionRow(MemRec);
-        view.InsertRow(row, MemRec);
-        if (FInsertRow >= row) ++FInsertRow;
-        ViewEvent(row, mtRowInsertedEh, -1);
+        ViewEvent(AddViewRow(MemRec), mtRowInsertedEh, -1);
       }
       FollowView();
       break;
@@ -116,8 +119,7 @@ void TMemTableDataSetEh::TableDataEvent(TMemoryRecordEh* MemRec, int Index, TRec
                            MTCompareTreeKeys(view.ChangingParent, MemRec->Data()[size_t(view.ParentField)]) != 0;
         view.ChangingRecord = nullptr;
         if (moved || Filtering()) {
-          RebuildView();
-          ViewEvent(-1, mtViewDataChangedEh, -1);
+          RebuildWholeView();
         } else if (row >= 0) {
           ViewEvent(row, mtRowChangedEh, -1);
         }
@@ -126,16 +128,12 @@ void TMemTableDataSetEh::TableDataEvent(TMemoryRecordEh* MemRec, int Index, TRec
       }
       const bool passes = MemRec->UpdateStatus() != usDeleted && RecordPasses(MemRec);
       if (row >= 0 && !passes) {
-        view.EraseRows(row, 1);
-        RowLeft(FInsertRow, row);
+        RemoveViewRow(row);
         ViewEvent(row, mtRowDeletedEh, -1);
       } else if (row >= 0) {
         ViewEvent(row, mtRowChangedEh, -1);
       } else if (passes) {
-        const int at = view.InsertionRow(MemRec);
-        view.InsertRow(at, MemRec);
-        if (FInsertRow >= at) ++FInsertRow;
-        ViewEvent(at, mtRowInsertedEh, -1);
+        ViewEvent(AddViewRow(MemRec), mtRowInsertedEh, -1);
       }
       FollowView();
       break;
@@ -147,11 +145,9 @@ void TMemTableDataSetEh::TableDataEvent(TMemoryRecordEh* MemRec, int Index, TRec
       int row = Action == rlnRecDeletedEh ? view.LeavingRow : RowOf(MemRec);
       view.LeavingRow = -1;
       if (view.TreeMode) {
-        RebuildView();
-        ViewEvent(-1, mtViewDataChangedEh, -1);
+        RebuildWholeView();
       } else if (row >= 0 && row < view.Count() && view.Rows[size_t(row)] == MemRec) {
-        view.EraseRows(row, 1);
-        RowLeft(FInsertRow, row);
+        RemoveViewRow(row);
         ViewEvent(row, mtRowDeletedEh, -1);
       }
       FollowView();
@@ -161,8 +157,7 @@ void TMemTableDataSetEh::TableDataEvent(TMemoryRecordEh* MemRec, int Index, TRec
       // Records may have been freed meanwhile: nothing of the old view is
       // read.
       view.ForgetRecords();
-      RebuildView();
-      ViewEvent(-1, mtViewDataChangedEh, -1);
+      RebuildWholeView();
       FollowView();
       break;
     default: break;
@@ -175,17 +170,13 @@ void TMemTableDataSetEh::TableRecordMoved(TMemoryRecordEh* Item, int OldIndex, i
   TMemTableViewEh& view = *FView;
   view.RowsMoved();
   if (view.TreeMode) {
-    RebuildView();
-    ViewEvent(-1, mtViewDataChangedEh, -1);
+    RebuildWholeView();
   } else if (view.SortKeys.empty()) {
     // The view follows the list's order: the row moves with the record.
     const int oldRow = RowOf(Item);
     if (oldRow < 0) return;
-    view.EraseRows(oldRow, 1);
-    RowLeft(FInsertRow, oldRow);
-    const int newRow = view.InsertionRow(Item);
-    view.InsertRow(newRow, Item);
-    if (FInsertRow >= newRow) ++FInsertRow;
+    RemoveViewRow(oldRow);
+    const int newRow = AddViewRow(Item);
     if (newRow != oldRow) ViewEvent(newRow, mtRowMovedEh, oldRow);
   }
   FollowView();

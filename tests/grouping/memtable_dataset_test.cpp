@@ -2,10 +2,10 @@
 // every change of the table, its tree, aggregates, value lists, moving
 // records, the receivers' filters and notifications.
 
-#include "grouping/MTIndex.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Lists.h"
+#include "tests/grouping/memtable_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +18,6 @@
 inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
 
 namespace {
-
-template <typename E = Exception, typename F>
-String MessageOf(F&& Fn) {
-  try {
-    Fn();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return String();
-}
 
 // Adds records through the records list, values in field order.
 void AddRecords(TMemTableDataSetEh& Ds, const std::vector<std::vector<Variant>>& Rows) {

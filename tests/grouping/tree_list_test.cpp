@@ -3,6 +3,7 @@
 // sorting.
 
 #include "grouping/TreeList.h"
+#include "tests/grouping/memtable_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,6 @@ String Walk(TBaseTreeNodeEh* First, Next&& NextOf) {
     s += n->Text();
   }
   return s;
-}
-
-template <typename F>
-String MessageOf(F&& Fn) {
-  try {
-    Fn();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return String();
 }
 
 // Root - A (A1, A2), B, C.
