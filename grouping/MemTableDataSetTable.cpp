@@ -443,17 +443,12 @@ void TMemTableDataSetEh::EndGroupingStructChange(bool ViewChanged) {
 // ---- searching -------------------------------------------------------------------------------
 
 bool TMemTableDataSetEh::Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) {
-  CheckBrowseMode();
-  std::vector<TField*> fields;
-  GetFieldList(fields, keyFields);
-  const std::vector<Variant> keys = LocateKeyValues(keyValues, int(fields.size()));
-  const int row = FindRow(fields, keys, options);
-  if (row < 0) return false;
-  CallEvent(BeforeScroll);
-  FCursor = row;
-  Resync(TResyncMode{rmExact, rmCenter});
-  CallEvent(AfterScroll);
-  return true;
+  return LocateBy(
+      keyFields, keyValues, options,
+      [this](const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions o) {
+        return FindRow(fields, keys, o);
+      },
+      [this](int row) { FCursor = row; });
 }
 
 Variant TMemTableDataSetEh::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {

@@ -338,6 +338,13 @@ class TDataSet : public TComponent {
   // -1 for a definition without a field).
   const std::vector<int>& FieldSlots() const { return FDefSlots; }
   int SlotCount() const { return FSlotCount; }
+  // Locate for descendants that search their own records: Find gives the
+  // position of the first record whose fields match the keys (-1: none),
+  // MoveTo puts the cursor there; the scroll events and the buffers follow.
+  using TFindRecordProc =
+      std::function<int(const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions options)>;
+  bool LocateBy(const String& keyFields, const Variant& keyValues, TLocateOptions options, const TFindRecordProc& find,
+                const std::function<void(int)>& moveTo);
   // Evaluates Filter text and OnFilterRecord for the record in buf.
   bool RecordPassesFilter(TRecordBuffer& buf);
   // Fills calculated and lookup fields of buf (OnCalcFields, dsCalcFields).
