@@ -95,8 +95,8 @@ void TControlLabelEh::AdjustBounds() {
 void AdjustControlLabelBoundsEh(TControl* Control, TControlLabelEh* Label, const TControlLabelLocationEh* Location) {
   auto* owner = dynamic_cast<IControlLabelOwnerEh*>(Control);
   if (!Label || !Location || !owner) return;
-  const TPoint p =
-      CalcControlLabelPos(Control->BoundsRect(), Label->Width(), Label->Height(), owner->GetControlTextBaseLine(), *Location);
+  const TPoint p = CalcControlLabelPos(Control->BoundsRect(), Label->Width(), Label->Height(),
+                                       owner->GetControlTextBaseLine(), *Location);
   if (p.X != Label->Left() || p.Y != Label->Top()) Label->SetBounds(p.X, p.Y, Label->Width(), Label->Height());
 }
 

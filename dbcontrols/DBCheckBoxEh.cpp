@@ -228,8 +228,8 @@ void TCustomDBCheckBoxEh::CMDialogChar(TMessage& Message) {
 }
 
 void TCustomDBCheckBoxEh::WndProc(TMessage& Message) {
-  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) &&
-      !ComponentState().Contains(csDesigning) && !Focused()) {
+  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && !ComponentState().Contains(csDesigning) &&
+      !Focused()) {
     FClicksDisabled = true;
     {
       auto enable = ScopeExit([this] { FClicksDisabled = false; });
@@ -321,9 +321,8 @@ void TCustomDBCheckBoxEh::DrawState(TCheckBoxState AState, bool AFocused, bool A
   c->Brush()->SetColor(Color());
   c->FillRect(ClientRect());
   const TRect client = ClientRect();
-  const bool boxRight =
-      (!UseRightToLeftAlignment() && Alignment() == taLeftJustify) ||
-      (UseRightToLeftAlignment() && Alignment() == taRightJustify);
+  const bool boxRight = (!UseRightToLeftAlignment() && Alignment() == taLeftJustify) ||
+                        (UseRightToLeftAlignment() && Alignment() == taRightJustify);
   TRect box = AdjustCheckBoxRect(client, boxRight ? taRightJustify : taLeftJustify, tlCenter);
   TRect caption = client;
   if (boxRight)

@@ -55,8 +55,7 @@ void DefaultFormDBImageEhPopupMenu(TCustomDBImageEh* Image, TPopupMenu* PopupMen
 }
 
 void DefaultDBImageEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh* EditButton,
-                                             TEditButtonControlEh* EditButtonControl, bool IsMouseDown,
-                                             bool& Handled) {
+                                             TEditButtonControlEh* EditButtonControl, bool IsMouseDown, bool& Handled) {
   auto* image = dynamic_cast<TCustomDBImageEh*>(EditControl);
   if (!image || !EditButton) return;
   const TEditButtonStyleEh style = EditButton->Style();
@@ -367,9 +366,9 @@ void TCustomDBImageEh::KeyDown(Word& Key, TShiftState Shift) {
 void TCustomDBImageEh::KeyPress(QChar& Key) {
   TCustomControlEh::KeyPress(Key);
   switch (Key.unicode()) {
-    case 3: CopyToClipboard(); break;     // Ctrl+C
+    case 3: CopyToClipboard(); break;      // Ctrl+C
     case 22: PasteFromClipboard(); break;  // Ctrl+V
-    case 24: CutToClipboard(); break;     // Ctrl+X
+    case 24: CutToClipboard(); break;      // Ctrl+X
     case 13:
       LoadPicture();
       MenuItemDefaultZoom(this);

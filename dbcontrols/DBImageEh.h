@@ -202,5 +202,4 @@ void DefaultFormDBImageEhPopupMenu(TCustomDBImageEh* Image, TPopupMenu* PopupMen
 // the menu up below it; an ellipsis button clicked opens the picture editor.
 extern TEditButtonDefaultActionProcEh DBImageEhEditButtonDefaultActionProc;
 void DefaultDBImageEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh* EditButton,
-                                             TEditButtonControlEh* EditButtonControl, bool IsMouseDown,
-                                             bool& Handled);
+                                             TEditButtonControlEh* EditButtonControl, bool IsMouseDown, bool& Handled);

@@ -239,8 +239,7 @@ void TCustomDBRichEditEh::DefineProperties(TFiler* Filer) {
   TCustomRichEdit::DefineProperties(Filer);
   Filer->DefineProperty(
       QStringLiteral("RtfText"), [this](TReader* R) { SetRtfText(R->ReadString()); },
-      [this](TWriter* W) { W->WriteString(RtfText()); },
-      HandleAllocated() && !GetText().isEmpty() && DataIndepended());
+      [this](TWriter* W) { W->WriteString(RtfText()); }, HandleAllocated() && !GetText().isEmpty() && DataIndepended());
 }
 
 // ---- keys, mouse and focus --------------------------------------------------------------------------
@@ -268,8 +267,8 @@ void TCustomDBRichEditEh::KeyPress(QChar& Key) {
   if (c == 27) {
     FDataLink->Reset();
   } else {
-    const bool passes = (c <= 7) || c == 11 || c == 12 || (c >= 14 && c <= 21) || c == 23 || c == 25 || c == 26 ||
-                        (c >= 28 && c <= 31);
+    const bool passes =
+        (c <= 7) || c == 11 || c == 12 || (c >= 14 && c <= 21) || c == 23 || c == 25 || c == 26 || (c >= 28 && c <= 31);
     if (!passes && !BeginEditing()) {
       Key = QChar();
       return;
@@ -325,11 +324,11 @@ String TCustomDBRichEditEh::GetControlLabelCaption() {
   return Name();
 }
 
-int TCustomDBRichEditEh::GetControlTextBaseLine() {
-  return QFontMetrics(Font()->Handle()).height() + 2 * 1 + 1;
-}
+int TCustomDBRichEditEh::GetControlTextBaseLine() { return QFontMetrics(Font()->Handle()).height() + 2 * 1 + 1; }
 
-void TCustomDBRichEditEh::AdjustLabelBounds() { AdjustControlLabelBoundsEh(this, FControlLabel, FControlLabelLocation.get()); }
+void TCustomDBRichEditEh::AdjustLabelBounds() {
+  AdjustControlLabelBoundsEh(this, FControlLabel, FControlLabelLocation.get());
+}
 
 void TCustomDBRichEditEh::LabelSpacingChanged() {
   if (!ComponentState().Contains(csLoading)) AdjustLabelBounds();
@@ -421,8 +420,8 @@ void TCustomDBRichEditEh::UpdateEditButtonControlsState() {
   for (int i = 0; i < FEditButtons->Count(); ++i) {
     TEditButtonEh* b = FEditButtons->Items(i);
     const TDropDownFormCallParamsEh* params = b->DropDownFormParams();
-    const bool free = !given && !b->OnClick && !b->OnDown && !params->DropDownForm() &&
-                      params->DropDownFormClassName().isEmpty();
+    const bool free =
+        !given && !b->OnClick && !b->OnDown && !params->DropDownForm() && params->DropDownFormClassName().isEmpty();
     b->SetParentDefinedDefaultAction(free);
     given = given || free;
   }

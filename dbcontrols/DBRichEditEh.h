@@ -102,8 +102,7 @@ class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh 
   virtual void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
   virtual void EditButtonMouseMove(TObject*, TShiftState, int, int) {}
   virtual void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  virtual void CheckShowDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
-                                     bool& Handled);
+  virtual void CheckShowDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool& Handled);
   virtual void SetEnableChangeNotification(bool Value) { FChangeNotification = Value; }
 
   QWidget* CreateEditor(QWidget* Parent) override;
@@ -131,8 +130,7 @@ class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh 
   void SetEditRect();
   void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm,
                              TDynVarsEh* DynParams);
-  TDropDownFormCallParamsEh* BindDropDownFormParams(TEditButtonEh* EditButton,
-                                                    TEditButtonControlEh* EditButtonControl);
+  TDropDownFormCallParamsEh* BindDropDownFormParams(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl);
   TEditButtonEh* ButtonOfControl(TObject* Sender) const;
 
   std::unique_ptr<TFieldDataLinkEh> FDataLink;

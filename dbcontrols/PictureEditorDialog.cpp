@@ -31,13 +31,13 @@ TButton* MakeButton(TPictureEditorDialog* Owner, TWinControl* Parent, const char
 bool DefaultShowPictureEditDialogEh(TPicture* Picture) {
   if (!PictureEditorDialog) {
     InitApplicationObjects();
-    TClass cls = DefaultDBImageEhEditDialogClass ? DefaultDBImageEhEditDialogClass
-                                                 : TPictureEditorDialog::StaticClass();
+    TClass cls =
+        DefaultDBImageEhEditDialogClass ? DefaultDBImageEhEditDialogClass : TPictureEditorDialog::StaticClass();
     PictureEditorDialog = cls->CreateAs<TCustomPictureEditorDialog>(Application);
   }
-  return PictureEditorDialog->Edit(Picture, TDialogAllowedEditOperationsEh{dealopCutEh, dealopCopyEh, dealopPasteEh,
-                                                                            dealopLoadEh, dealopSaveEh, dealopClearEh,
-                                                                            dealopZoomingEh, dealopShiftEh});
+  return PictureEditorDialog->Edit(
+      Picture, TDialogAllowedEditOperationsEh{dealopCutEh, dealopCopyEh, dealopPasteEh, dealopLoadEh, dealopSaveEh,
+                                              dealopClearEh, dealopZoomingEh, dealopShiftEh});
 }
 
 TPictureEditorDialog::TPictureEditorDialog(TComponent* AOwner) : TCustomPictureEditorDialog(AOwner) {
@@ -62,22 +62,20 @@ TPictureEditorDialog::TPictureEditorDialog(TComponent* AOwner) : TCustomPictureE
   ImageShape->SetParent(GroupBox1);
   ImageShape->SetBounds(8, 8, 274, 254);
   ImageShape->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
-  Load = MakeButton(this, GroupBox1, "&Load...", Bounds(8, 270, 75, 25), bottomLeft,
-                    [this](TObject* S) { LoadClick(S); });
+  Load =
+      MakeButton(this, GroupBox1, "&Load...", Bounds(8, 270, 75, 25), bottomLeft, [this](TObject* S) { LoadClick(S); });
   Save = MakeButton(this, GroupBox1, "&Save...", Bounds(88, 270, 75, 25), bottomLeft,
                     [this](TObject* S) { SaveClick(S); });
   Clear = MakeButton(this, GroupBox1, "&Clear", Bounds(168, 270, 75, 25), bottomLeft,
                      [this](TObject* S) { ClearClick(S); });
   bCut = MakeButton(this, this, "Cut", Bounds(307, 100, 75, 25), topRight, [this](TObject* S) { bCutClick(S); });
   bCopy = MakeButton(this, this, "Copy", Bounds(307, 130, 75, 25), topRight, [this](TObject* S) { bCopyClick(S); });
-  bPaste =
-      MakeButton(this, this, "Paste", Bounds(307, 160, 75, 25), topRight, [this](TObject* S) { bPasteClick(S); });
-  bZoomIn = MakeButton(this, this, "Zoom In", Bounds(307, 200, 75, 25), topRight,
-                       [this](TObject* S) { bZoomInClick(S); });
-  bZoomOut = MakeButton(this, this, "Zoom Out", Bounds(307, 230, 75, 25), topRight,
-                        [this](TObject* S) { bZoomOutClick(S); });
-  bReset =
-      MakeButton(this, this, "Reset", Bounds(307, 260, 75, 25), topRight, [this](TObject* S) { bResetClick(S); });
+  bPaste = MakeButton(this, this, "Paste", Bounds(307, 160, 75, 25), topRight, [this](TObject* S) { bPasteClick(S); });
+  bZoomIn =
+      MakeButton(this, this, "Zoom In", Bounds(307, 200, 75, 25), topRight, [this](TObject* S) { bZoomInClick(S); });
+  bZoomOut =
+      MakeButton(this, this, "Zoom Out", Bounds(307, 230, 75, 25), topRight, [this](TObject* S) { bZoomOutClick(S); });
+  bReset = MakeButton(this, this, "Reset", Bounds(307, 260, 75, 25), topRight, [this](TObject* S) { bResetClick(S); });
   OpenDialog = new TOpenPictureDialog(this);
   SaveDialog = new TSavePictureDialog(this);
   SaveDialog->SetFilter(

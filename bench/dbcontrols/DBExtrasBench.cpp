@@ -101,7 +101,8 @@ void BM_StepRichEditAndImage(benchmark::State& state) {
     notes.push_back(String::fromLatin1(data.Notes[size_t(v)]));
     photos.push_back(String::fromLatin1(data.Photos[size_t(v)]));
   }
-  for (int i = 0; i < kRecords; ++i) parts.AddRecord({i + 1, notes[size_t(i % kVariants)], photos[size_t(i % kVariants)]});
+  for (int i = 0; i < kRecords; ++i)
+    parts.AddRecord({i + 1, notes[size_t(i % kVariants)], photos[size_t(i % kVariants)]});
   parts.Open();
   TDataSource source(nullptr);
   source.SetDataSet(&parts);

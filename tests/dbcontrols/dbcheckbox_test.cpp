@@ -50,9 +50,9 @@ TEST(CheckBoxValueMatch, ItemsMatchTrimmedInAnyCaseAndATrailingSeparatorAcceptsE
     const char* Value;
     bool Match;
   } cases[] = {
-      {"Y;YES", "yes", true}, {"Y;YES", "y", true},   {"Y;YES", "YES", true},  {"Y;YES", "no", false},
-      {"Y; YES ", "yes", true}, {"Y;YES", "", false}, {"N;", "", true},        {"", "", true},
-      {"0;", "0", true},      {"0;", "", true},       {"True", "TRUE", true},  {"Да;Нет", "да", true},
+      {"Y;YES", "yes", true},   {"Y;YES", "y", true}, {"Y;YES", "YES", true}, {"Y;YES", "no", false},
+      {"Y; YES ", "yes", true}, {"Y;YES", "", false}, {"N;", "", true},       {"", "", true},
+      {"0;", "0", true},        {"0;", "", true},     {"True", "TRUE", true}, {"Да;Нет", "да", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CheckBoxValueMatchEh(String::fromUtf8(c.List), String::fromUtf8(c.Value)), c.Match)

@@ -258,8 +258,8 @@ TEST_F(DBImageTest, WithNoOperationsAllowedTheEditorsSideButtonsAreDisabled) {
   photo.LoadFromBytes(Png(10, 10, Qt::red));
   std::vector<bool> enabled;
   QTimer::singleShot(50, [&] {
-    for (TButton* b : {dialog.bCut, dialog.bCopy, dialog.bPaste, dialog.Load, dialog.Save, dialog.Clear,
-                       dialog.bZoomIn, dialog.bZoomOut, dialog.bReset})
+    for (TButton* b : {dialog.bCut, dialog.bCopy, dialog.bPaste, dialog.Load, dialog.Save, dialog.Clear, dialog.bZoomIn,
+                       dialog.bZoomOut, dialog.bReset})
       enabled.push_back(b->Enabled());
     EXPECT_TRUE(dialog.OKButton->Enabled());
     ClickButton(dialog.OKButton);

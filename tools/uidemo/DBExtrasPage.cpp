@@ -18,10 +18,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -78,11 +78,11 @@ String Notes(const char* Heading, const char* Body) {
     }
     return out;
   };
-  const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}"
-                         "{\\colortbl ;\\red31\\green78\\blue121;\\red192\\green0\\blue0;}"
-                         "\\f0\\fs22\\b\\cf1 " +
-                         esc(h) + "\\b0\\cf0\\par " + esc(b) +
-                         "\\par\\cf2\\i " + esc("Проверить перед установкой") + "\\i0\\cf0}";
+  const QByteArray rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}"
+      "{\\colortbl ;\\red31\\green78\\blue121;\\red192\\green0\\blue0;}"
+      "\\f0\\fs22\\b\\cf1 " +
+      esc(h) + "\\b0\\cf0\\par " + esc(b) + "\\par\\cf2\\i " + esc("Проверить перед установкой") + "\\i0\\cf0}";
   return String::fromLatin1(rtf);
 }
 
@@ -215,8 +215,7 @@ int RunDBExtrasPage(QApplication& app, const QStringList& args) {
   if (!shot.isEmpty()) {
     QTimer::singleShot(delay, [&] {
       const QRect r = form->Handle()->frameGeometry().adjusted(0, 0, 80, 120);
-      const QImage img =
-          QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+      const QImage img = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
       const bool ok = img.save(shot);
       std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
       app.exit(ok ? 0 : 1);

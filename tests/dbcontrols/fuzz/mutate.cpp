@@ -7,11 +7,11 @@
 //
 //   dbcontrols_fuzz [COUNT] [SEED]
 
+#include "tests/support/fuzz/Mutate.h"
 #include "dbcontrols/DBNumberEditEh.h"
 #include "platform/data/DataLink.h"
 #include "platform/ui/Clipboard.h"
 #include "tests/support/data/TestDataSet.h"
-#include "tests/support/fuzz/Mutate.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <QApplication>
@@ -37,10 +37,27 @@ bool Sound(const Variant& V, const char* Path, long Index, const QByteArray& Inp
 
 int Run(long Count, unsigned Seed) {
   FormatSettings = RussianSettings();
-  const std::vector<QByteArray> corpus = {
-      "1 234,50", "-1 234,50", "1E-5", "-2,5e+3", "0,125", "1e308", "-1e-320", "9223372036854775807",
-      "1,7976931348623157E308", "+", "-", "12,34,56", "1\xC2\xA0" "000\xC2\xA0" "000,99", "0", "abc", ",5", "5,",
-      "123456789012345678901234567890", "4,9E-324"};
+  const std::vector<QByteArray> corpus = {"1 234,50",
+                                          "-1 234,50",
+                                          "1E-5",
+                                          "-2,5e+3",
+                                          "0,125",
+                                          "1e308",
+                                          "-1e-320",
+                                          "9223372036854775807",
+                                          "1,7976931348623157E308",
+                                          "+",
+                                          "-",
+                                          "12,34,56",
+                                          "1\xC2\xA0"
+                                          "000\xC2\xA0"
+                                          "000,99",
+                                          "0",
+                                          "abc",
+                                          ",5",
+                                          "5,",
+                                          "123456789012345678901234567890",
+                                          "4,9E-324"};
   TTestDataSet data;
   data.AddFieldDef("price", ftFloat);
   data.AddRecord({1.0});
