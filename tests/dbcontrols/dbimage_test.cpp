@@ -96,6 +96,7 @@ class DBImageTest : public EditFormFixture {
 }  // namespace
 
 TEST(DBImageScaleRect, TheSizeScalesFromTheLeftAndTopEdges) {
+  UiTest::EnsureApplication();
   TDBImageEh image(nullptr);
   struct Case {
     TRect In;
