@@ -92,5 +92,20 @@ void TControlLabelEh::AdjustBounds() {
   if (IControlLabelOwnerEh* owner = LabelOwner()) owner->AdjustLabelBounds();
 }
 
+void AdjustControlLabelBoundsEh(TControl* Control, TControlLabelEh* Label, const TControlLabelLocationEh* Location) {
+  auto* owner = dynamic_cast<IControlLabelOwnerEh*>(Control);
+  if (!Label || !Location || !owner) return;
+  const TPoint p = CalcControlLabelPos(Control->BoundsRect(), Label->Width(), Label->Height(),
+                                       owner->GetControlTextBaseLine(), *Location);
+  if (p.X != Label->Left() || p.Y != Label->Top()) Label->SetBounds(p.X, p.Y, Label->Width(), Label->Height());
+}
+
+void ControlLabelParentChangedEh(TControlLabelEh* Label) {
+  if (!Label) return;
+  Label->UpdateParent();
+  Label->UpdateVisibility();
+  Label->UpdateCaption();
+}
+
 RTL_CLASS_IMPL(TControlLabelLocationEh)
 RTL_CLASS_IMPL(TControlLabelEh)

@@ -82,6 +82,15 @@ class TControlLabelLocationEh : public TPersistent {
 TPoint CalcControlLabelPos(const TRect& C, int LabelWidth, int LabelHeight, int BaseLine,
                            const TControlLabelLocationEh& Location);
 
+class TControlLabelEh;
+
+// The label of Control moved where Location puts it (the control's text
+// base line from IControlLabelOwnerEh); nothing without a label.
+void AdjustControlLabelBoundsEh(TControl* Control, TControlLabelEh* Label, const TControlLabelLocationEh* Location);
+// After the control got another parent: the label follows it and takes its
+// visibility and caption again.
+void ControlLabelParentChangedEh(TControlLabelEh* Label);
+
 class TControlLabelEh : public TCustomLabel {
   RTL_CLASS(TControlLabelEh, TCustomLabel)
  public:

@@ -279,10 +279,7 @@ void TCustomDBDateTimeEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditBut
   }
   // The press that just closed the calendar (it closes on any press outside
   // itself) does not open it again.
-  TMsg msg;
-  if (HandleAllocated() && EditButtonControl &&
-      PeekMessage(msg, Widget(), CM_DATETIMEDROPDOWNCLOSEDEH, CM_DATETIMEDROPDOWNCLOSEDEH, PM_NOREMOVE) &&
-      msg.wParam == WPARAM(EditButtonControl->Tag())) {
+  if (PopupClosedByPress(CM_DATETIMEDROPDOWNCLOSEDEH, EditButtonControl)) {
     Handled = true;
     return;
   }

@@ -353,6 +353,10 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void PostDropDownFormClosedMarker(TEditButtonEh* EditButton);
   // A marker for this button waits in the queue.
   bool DropDownFormClosedMarkerPending(TEditButtonEh* EditButton) const;
+  // The press that has just closed a popup of the edit's own (a calendar, a
+  // calculator): the message Msg it posted on closing (wParam: the button
+  // control's Tag) still waits in the queue.
+  bool PopupClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const;
   // Writes the values a drop-down form returned: the fields named in
   // AssignBackFieldNames take the variables of the same names, or else
   // Value() the first variable. A dataset put into edit state for it is

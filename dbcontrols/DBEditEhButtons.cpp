@@ -31,11 +31,7 @@ void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh
 // ---- the controls ----------------------------------------------------------------
 
 void TCustomDBEditEh::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
-  EditButtonControl = new TEditButtonControlEh(FButtonsBox);
-  EditButtonControl->SetControlStyle(EditButtonControl->ControlStyle() + csReplicatable);
-  EditButtonControl->SetBounds(0, 0, 10, 17);
-  EditButtonControl->SetVisible(true);
-  EditButtonControl->SetTransparent(false);
+  EditButtonControl = NewEditButtonControlEh(FButtonsBox);
 }
 
 int TCustomDBEditEh::FrameWidth() const {
@@ -276,7 +272,7 @@ void TCustomDBEditEh::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButt
 // The call parameters of a button's drop-down form, pointed at this edit,
 // its data and the button, with the closing step that writes back.
 TDropDownFormCallParamsEh* TCustomDBEditEh::BindDropDownFormParams(TEditButtonEh* EditButton,
-                                                                  TEditButtonControlEh* EditButtonControl) {
+                                                                   TEditButtonControlEh* EditButtonControl) {
   TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
   params->SetEditControl(this);
   params->SetEditButton(EditButton);
@@ -367,6 +363,12 @@ bool TCustomDBEditEh::DropDownFormClosedMarkerPending(TEditButtonEh* EditButton)
   TMsg msg;
   if (!PeekMessage(msg, Widget(), CM_DROPDOWNFORMCLOSEDEH, CM_DROPDOWNFORMCLOSEDEH, PM_NOREMOVE)) return false;
   return msg.lParam == (EditButton ? LPARAM(EditButton) : LPARAM(this));
+}
+
+bool TCustomDBEditEh::PopupClosedByPress(UINT Msg, const TEditButtonControlEh* EditButtonControl) const {
+  if (!HandleAllocated() || !EditButtonControl) return false;
+  TMsg msg;
+  return PeekMessage(msg, Widget(), Msg, Msg, PM_NOREMOVE) && msg.wParam == WPARAM(EditButtonControl->Tag());
 }
 
 void TCustomDBEditEh::AssignDropDownFormValues(TDynVarsEh* DynParams, const String& AssignBackFieldNames) {

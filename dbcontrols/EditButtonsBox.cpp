@@ -112,4 +112,13 @@ void TEditButtonsBoxEh::UpdateEditButtonControlsState() {
   }
 }
 
+TEditButtonControlEh* NewEditButtonControlEh(TEditButtonsBoxEh* Box) {
+  auto* c = new TEditButtonControlEh(Box);
+  c->SetControlStyle(c->ControlStyle() + csReplicatable);
+  c->SetBounds(0, 0, 10, 17);
+  c->SetVisible(true);
+  c->SetTransparent(false);
+  return c;
+}
+
 RTL_CLASS_IMPL(TEditButtonsBoxEh)

@@ -28,7 +28,12 @@ struct TEditButtonControlLineRec {
 };
 using TEditButtonControlList = std::vector<TEditButtonControlLineRec>;
 
+class TEditButtonsBoxEh;
 using TCreateEditButtonControlEventEh = std::function<void(TEditButtonControlEh*& EditButtonControl)>;
+
+// The control an edit makes for each of its buttons in Box: replicated in
+// copies painted for other records, 10 x 17 until laid out, visible, opaque.
+TEditButtonControlEh* NewEditButtonControlEh(TEditButtonsBoxEh* Box);
 
 class TEditButtonsBoxEh : public TWinControl {
   RTL_CLASS(TEditButtonsBoxEh, TWinControl)

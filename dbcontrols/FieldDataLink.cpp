@@ -1,7 +1,12 @@
 #include "dbcontrols/FieldDataLink.h"
 
 #include "controls/ValueFunctions.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/WinControl.h"
+
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -173,6 +178,17 @@ void TFieldDataLinkEh::DataEvent(TDataEvent Event, NativeInt Info) {
     UpdateField();
   else
     FFields.clear();
+}
+
+void UpdateRecordOnExitEh(TDataLink* Link, TWinControl* Control) {
+  auto keep = ScopeExit([Control] {
+    if (QWidget* w = Control->Widget())
+      QTimer::singleShot(0, w, [Control] {
+        if (Control->CanFocus() && !Control->Focused()) Control->SetFocus();
+      });
+  });
+  Link->UpdateRecord();
+  keep.Release();
 }
 
 RTL_CLASS_IMPL(TFieldDataLinkEh)

@@ -116,3 +116,8 @@ class TFieldDataLinkEh : public TDataLink {
 };
 
 String VarToStrEh(const Variant& V);
+
+class TWinControl;
+// On leaving Control: the link writes its record; when that raises, Control
+// takes the focus back (once the focus change is over) and the error passes on.
+void UpdateRecordOnExitEh(TDataLink* Link, TWinControl* Control);

@@ -56,6 +56,7 @@ namespace {
 QTextCharFormat CharFormatOf(TCustomRichEdit* E) { return E->TextCursor()->charFormat(); }
 
 void MergeChar(TCustomRichEdit* E, const QTextCharFormat& F) {
+  E->FormatChanging(false);
   QTextCursor* c = E->TextCursor();
   if (c->hasSelection()) c->mergeCharFormat(F);
   // What is typed next takes it too.
@@ -151,6 +152,7 @@ namespace {
 QTextBlockFormat BlockOf(TCustomRichEdit* E) { return E->TextCursor()->blockFormat(); }
 
 void MergeBlock(TCustomRichEdit* E, const QTextBlockFormat& F) {
+  E->FormatChanging(true);
   E->TextCursor()->mergeBlockFormat(F);
   if (auto* ed = qobject_cast<QTextEdit*>(E->NativeWidget())) ed->setTextCursor(*E->TextCursor());
 }
@@ -209,6 +211,7 @@ void TParaAttributes::SetRightIndent(int Value) {
 TNumberingStyle TParaAttributes::Numbering() const { return FOwner->TextCursor()->currentList() ? nsBullet : nsNone; }
 
 void TParaAttributes::SetNumbering(TNumberingStyle Value) {
+  FOwner->FormatChanging(true);
   QTextCursor* c = FOwner->TextCursor();
   if (Value == nsBullet) {
     if (!c->currentList()) {

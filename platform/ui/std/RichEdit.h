@@ -84,6 +84,10 @@ class TCustomRichEdit : public TCustomMemo {
   // Prints the content on the default printer with Caption as the job's
   // title; raises EPrinterError when the system has no printer.
   void Print(const String& Caption);
+  // Called before the selection's character format (or, with Paragraph,
+  // its paragraph format) changes through the attributes; a descendant may
+  // prepare for the change.
+  virtual void FormatChanging(bool Paragraph) {}
 
   RTL_EVENT(TNotifyEvent, OnSelectionChange)
 

@@ -81,6 +81,9 @@ class TRtfReader {
   void Run() {
     FDoc->clear();
     FCursor = QTextCursor(FDoc);
+    // One change for the document's layout (an editor showing the document
+    // lays it out once, not after every run of text).
+    FCursor.beginEditBlock();
     const int n = FData.size();
     FStack.push_back(TGroup());
     while (FPos < n) {
@@ -111,6 +114,7 @@ class TRtfReader {
     }
     Flush();
     ApplyPara();
+    FCursor.endEditBlock();
   }
 
  private:

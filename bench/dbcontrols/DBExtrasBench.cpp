@@ -1,0 +1,179 @@
+// Stepping through 1,000 spare parts whose blobs hold a 100 KB RTF note and a
+// 3000 x 2000 JPEG photo, with a data-aware rich edit and image bound to them
+// on a shown form: each step moves to the next record, and both controls
+// load and paint it. The peer does the same work with Qt alone: setHtml of
+// the same note into a QTextEdit and QImage::loadFromData of the same photo,
+// painted. Goal: under 30 ms a record, rich edit and image together. In smoke
+// mode there are 20 records, a 10 KB note and a 300 x 200 photo.
+#include "bench/support/BenchSupport.h"
+#include "dbcontrols/DBImageEh.h"
+#include "dbcontrols/DBRichEditEh.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/std/Rtf.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kRecords = int(Bench::Size(1000, 20));
+const int kNoteBytes = int(Bench::Size(100000, 10000));
+const int kPhotoWidth = int(Bench::Size(3000, 300));
+const int kPhotoHeight = int(Bench::Size(2000, 200));
+const int kVariants = 4;  // distinct notes and photos, shared by the records
+
+QByteArray Note(int Variant) {
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  const QString words[] = {QStringLiteral("Замена модуля питания"), QStringLiteral("Board C12-C19 checked"),
+                           QStringLiteral("Чистка контактов, 15 мин"), QStringLiteral("Warranty 90 days")};
+  int i = 0;
+  while (DocumentToRtf(&doc).size() < kNoteBytes) {
+    for (int k = 0; k < 50; ++k, ++i) {
+      QTextBlockFormat bf;
+      bf.setAlignment(i % 7 == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+      bf.setLeftMargin((i % 3) * 16);
+      c.insertBlock(bf);
+      for (int r = 0; r < 3; ++r) {
+        QTextCharFormat f;
+        f.setFontWeight(r == 0 ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(r == 1);
+        if (r == 2) f.setForeground(QColor(40 * ((i + Variant) % 6), 0, 120));
+        c.insertText(words[(i + r + Variant) % 4] + QStringLiteral(" "), f);
+      }
+    }
+  }
+  return DocumentToRtf(&doc);
+}
+
+QByteArray Photo(int Variant) {
+  QImage img(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      line[x] = qRgb((x * 255 / kPhotoWidth) ^ (y & 15), (y * 255 / kPhotoHeight + Variant * 40) ^ (x & 7),
+                     ((x + y) * 7) & 255);
+  }
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "JPEG", 90);
+  return out;
+}
+
+struct Contents {
+  std::vector<QByteArray> Notes, Photos;
+  std::vector<QString> Html;
+  Contents() {
+    for (int v = 0; v < kVariants; ++v) {
+      Notes.push_back(Note(v));
+      Photos.push_back(Photo(v));
+      QTextDocument d;
+      RtfToDocument(Notes.back(), &d);
+      Html.push_back(d.toHtml());
+    }
+  }
+};
+
+const Contents& Data() {
+  static const Contents c;
+  return c;
+}
+
+void BM_StepRichEditAndImage(benchmark::State& state) {
+  const Contents& data = Data();
+  TTestDataSet parts;
+  parts.AddFieldDef("id", ftInteger).AddFieldDef("notes", ftBlob).AddFieldDef("photo", ftBlob);
+  std::vector<String> notes, photos;
+  for (int v = 0; v < kVariants; ++v) {
+    notes.push_back(String::fromLatin1(data.Notes[size_t(v)]));
+    photos.push_back(String::fromLatin1(data.Photos[size_t(v)]));
+  }
+  for (int i = 0; i < kRecords; ++i)
+    parts.AddRecord({i + 1, notes[size_t(i % kVariants)], photos[size_t(i % kVariants)]});
+  parts.Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(&parts);
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 900, 420);
+  auto* rich = new TDBRichEditEh(&form);
+  rich->SetParent(&form);
+  rich->SetBounds(8, 8, 420, 400);
+  rich->SetDataSource(&source);
+  rich->SetDataField("notes");
+  auto* image = new TDBImageEh(&form);
+  image->SetParent(&form);
+  image->SetBounds(440, 8, 440, 400);
+  image->SetDataSource(&source);
+  image->SetDataField("photo");
+  form.Show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    const double start = Bench::ThreadCpuMs();
+    parts.First();
+    int steps = 0;
+    for (;;) {
+      rich->Handle()->repaint();
+      image->Handle()->repaint();
+      ++steps;
+      if (parts.Eof()) break;
+      parts.Next();
+      if (parts.Eof()) break;
+    }
+    state.SetIterationTime((Bench::ThreadCpuMs() - start) / 1e3 / steps);
+  }
+}
+
+void BM_QtSetHtmlAndLoadFromData(benchmark::State& state) {
+  const Contents& data = Data();
+  QWidget window;
+  window.resize(900, 420);
+  auto* edit = new QTextEdit(&window);
+  edit->setGeometry(8, 8, 420, 400);
+  auto* label = new QLabel(&window);
+  label->setGeometry(440, 8, 440, 400);
+  window.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    const double start = Bench::ThreadCpuMs();
+    for (int i = 0; i < kRecords; ++i) {
+      edit->setHtml(data.Html[size_t(i % kVariants)]);
+      QImage img;
+      img.loadFromData(data.Photos[size_t(i % kVariants)]);
+      label->setPixmap(QPixmap::fromImage(img.scaled(440, 400, Qt::KeepAspectRatio)));
+      edit->repaint();
+      label->repaint();
+    }
+    state.SetIterationTime((Bench::ThreadCpuMs() - start) / 1e3 / kRecords);
+  }
+}
+
+BENCHMARK(BM_StepRichEditAndImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QtSetHtmlAndLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  std::printf("%d records; notes of %lld bytes of RTF; photos %dx%d, %lld bytes of JPEG\n", kRecords,
+              static_cast<long long>(Data().Notes[0].size()), kPhotoWidth, kPhotoHeight,
+              static_cast<long long>(Data().Photos[0].size()));
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    Bench::Ratio("step-richedit-image", R.Ms("BM_StepRichEditAndImage"), R.Ms("BM_QtSetHtmlAndLoadFromData"), 1.5);
+    Bench::Goal("step-richedit-image-per-record", R.Ms("BM_StepRichEditAndImage"), 30.0, "ms");
+  });
+}

@@ -1,0 +1,337 @@
+// The data-aware image over a table of parts with photos: the built-in menu
+// and what it offers, zoom and pan, the placeholder without AutoDisplay, the
+// picture editor dialog from the ellipsis button, and a drop-down form whose
+// values cannot be written back.
+#include "controls/DropDownForm.h"
+#include "controls/EditButtonControl.h"
+#include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBImageEh.h"
+#include "dbcontrols/EditButtonsBox.h"
+#include "dbcontrols/PictureEditorDialog.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/Menu.h"
+#include "platform/ui/std/PopupMenu.h"
+#include "platform/ui/std/StdCtrls.h"
+#include "tests/dbcontrols/edit_form_fixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray Png(int W, int H, QColor C) {
+  QImage img(W, H, QImage::Format_RGB32);
+  img.fill(C);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes;
+}
+
+class DBImageTest : public EditFormFixture {
+ protected:
+  void SetUp() override {
+    EditFormFixture::SetUp();
+    Parts.SetName("Parts");
+    Parts.AddFieldDef("id", ftInteger).AddFieldDef("photo", ftBlob);
+    Parts.AddRecord({1, String::fromLatin1(Png(40, 30, Qt::red))});
+    Parts.AddRecord({2, String::fromLatin1(Png(20, 20, Qt::blue))});
+    PartsSource.SetDataSet(&Parts);
+    Parts.Open();
+    Parts.FieldByName("photo")->SetDisplayLabel("Фото");
+    Image = Put<TDBImageEh>(20, 20, 200);
+    Image->SetBounds(20, 20, 200, 150);
+    Image->SetDataSource(&PartsSource);
+    Image->SetDataField("photo");
+    Other = Put<TDBEditEh>(240, 20);
+    Bind(Other, "model");
+  }
+  void TearDown() override {
+    Parts.Close();
+    EditFormFixture::TearDown();
+    UiTest::ProcessEvents();
+  }
+  // Captions of the menu's visible items.
+  static QStringList Shown(TPopupMenu* M) {
+    QStringList r;
+    for (int i = 0; i < M->Items()->Count(); ++i)
+      if (M->Items()->Items(i)->Visible()) r << M->Items()->Items(i)->Caption();
+    return r;
+  }
+  static TMenuItem* Item(TPopupMenu* M, const char* Caption) {
+    for (int i = 0; i < M->Items()->Count(); ++i)
+      if (M->Items()->Items(i)->Caption() == QLatin1String(Caption)) return M->Items()->Items(i);
+    return nullptr;
+  }
+  static void WhenEditorShows(const std::function<void(TPictureEditorDialog*)>& Step) {
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, Step] {
+      auto* d = dynamic_cast<TPictureEditorDialog*>(PictureEditorDialog);
+      if (!d || !d->HandleAllocated() || !d->Handle()->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      Step(d);
+    });
+    timer->start();
+  }
+  static void ClickButton(TButton* B) {
+    QWidget* w = B->NativeNeeded();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    UiTest::ProcessEvents();
+  }
+
+  TTestDataSet Parts;
+  TDataSource PartsSource{nullptr};
+  TDBImageEh* Image = nullptr;
+  TDBEditEh* Other = nullptr;
+};
+
+}  // namespace
+
+TEST(DBImageScaleRect, TheSizeScalesFromTheLeftAndTopEdges) {
+  UiTest::EnsureApplication();
+  TDBImageEh image(nullptr);
+  struct Case {
+    TRect In;
+    int Zoom;
+    TRect Out;
+  } cases[] = {
+      {TRect(0, 0, 100, 50), 50, TRect(0, 0, 50, 25)},
+      {TRect(80, 60, 120, 90), 50, TRect(80, 60, 100, 75)},  // centred: stays where it was, smaller
+      {TRect(80, 60, 120, 90), 200, TRect(80, 60, 160, 120)},
+      {TRect(80, 60, 120, 90), 0, TRect(80, 60, 80, 60)},
+      {TRect(-10, -10, 30, 10), 150, TRect(-10, -10, 50, 20)},
+  };
+  for (const Case& c : cases) {
+    const TRect r = image.ScaleRect(c.In, c.Zoom);
+    EXPECT_EQ(r.Left, c.Out.Left);
+    EXPECT_EQ(r.Top, c.Out.Top);
+    EXPECT_EQ(r.Right, c.Out.Right) << c.Zoom;
+    EXPECT_EQ(r.Bottom, c.Out.Bottom) << c.Zoom;
+  }
+}
+
+TEST_F(DBImageTest, TheMenuOffersWhatTheImageCanDo) {
+  ShowForm();
+  ASSERT_TRUE(Image->PictureLoaded());
+  EXPECT_EQ(Image->Picture()->Width(), 40);
+  Clipboard()->SetAsText("no picture");
+  EXPECT_EQ(Shown(Image->GetPopupMenu()),
+            QStringList({"Cut", "Copy", "Delete", "-", "Load...", "Save...", "-", "Default Pos (Enter)"}));
+  // A bitmap on the clipboard: "Paste" too.
+  Image->CopyToClipboard();
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_TRUE(Shown(Image->GetPopupMenu()).contains("Paste"));
+
+  Image->SetReadOnly(true);
+  EXPECT_EQ(Shown(Image->GetPopupMenu()), QStringList({"Copy", "-", "Save...", "-", "Default Pos (Enter)"}));
+  Image->SetReadOnly(false);
+  Parts.SetReadOnly(true);
+  EXPECT_EQ(Shown(Image->GetPopupMenu()), QStringList({"Copy", "-", "Save...", "-", "Default Pos (Enter)"}));
+  Parts.SetReadOnly(false);
+
+  // "Delete" empties the picture; the post writes an empty field. "Save..."
+  // goes with the picture.
+  Item(Image->GetPopupMenu(), "Delete")->Click();
+  EXPECT_EQ(Parts.State(), dsEdit);
+  EXPECT_FALSE(Shown(Image->GetPopupMenu()).contains("Save..."));
+  Parts.Post();
+  EXPECT_TRUE(Parts.FieldByName("photo")->IsNull());
+
+  // Paste puts the clipboard's picture into the field.
+  Item(Image->GetPopupMenu(), "Paste")->Click();
+  Parts.Post();
+  EXPECT_FALSE(Parts.FieldByName("photo")->IsNull());
+  Parts.Next();
+  Parts.Prior();
+  EXPECT_EQ(Image->Picture()->Width(), 40);
+}
+
+TEST_F(DBImageTest, TheWheelZoomsDownToZeroADragPansAndDefaultPosResets) {
+  Image->SetPicturePlacement(ipCenterCenterEh);
+  ShowForm();
+  Focus(Image);
+  for (int i = 0; i < 12; ++i) UiTest::Wheel(Image, 50, 50, -120);
+  EXPECT_EQ(Image->Zoom(), 0);
+  EXPECT_TRUE(Image->ZoomIsTemporary());
+  UiTest::Wheel(Image, 50, 50, 120);
+  UiTest::Wheel(Image, 50, 50, 120);
+  UiTest::Wheel(Image, 50, 50, 120);
+  EXPECT_EQ(Image->Zoom(), 30);
+  // Zoomed out, the centred picture keeps a visible, shrunk place.
+  const TRect placed = Image->Picture()->GetDestRect(Image->ClientRect(), ipCenterCenterEh);
+  TRect dest = Image->PictureDestRect();
+  EXPECT_EQ(dest.Left, placed.Left);
+  EXPECT_EQ(dest.Width(), placed.Width() * 30 / 100);
+  EXPECT_GT(dest.Width(), 0);
+  EXPECT_GT(dest.Height(), 0);
+
+  UiTest::MouseDown(Image, 50, 50);
+  UiTest::MouseMove(Image, 70, 45, Qt::LeftButton);
+  UiTest::MouseUp(Image, 70, 45);
+  EXPECT_EQ(Image->ImagePos().X, 20);
+  EXPECT_EQ(Image->ImagePos().Y, -5);
+  EXPECT_EQ(Image->PictureDestRect().Left, dest.Left + 20);
+
+  Item(Image->GetPopupMenu(), "Default Pos (Enter)")->Click();
+  EXPECT_EQ(Image->Zoom(), 100);
+  EXPECT_EQ(Image->ImagePos().X, 0);
+  EXPECT_EQ(Image->ImagePos().Y, 0);
+  EXPECT_EQ(Parts.State(), dsBrowse) << "looking is no change";
+}
+
+TEST_F(DBImageTest, WithoutAutoDisplayThePlaceholderShowsUntilEnter) {
+  Image->SetAutoDisplay(false);
+  Parts.Next();
+  ShowForm();
+  EXPECT_FALSE(Image->PictureLoaded());
+  const QImage placeholder = UiTest::Grab(Image);
+  EXPECT_EQ(UiTest::CountColor(placeholder, TRect(0, 0, 200, 150), TColor(0xFF0000)), 0);  // no blue picture
+  Focus(Image);
+  UiTest::Key(Image, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(Image->PictureLoaded());
+  EXPECT_EQ(Image->Picture()->Width(), 20);
+  const QImage shown = UiTest::Grab(Image);
+  EXPECT_GT(UiTest::CountColor(shown, TRect(0, 0, 200, 150), TColor(0xFF0000)), 300);  // BGR: blue
+  Parts.Prior();
+  EXPECT_FALSE(Image->PictureLoaded());
+}
+
+TEST_F(DBImageTest, TheEllipsisOpensThePictureEditorWhichEditsACopy) {
+  QTemporaryDir dir;
+  const String file = dir.filePath("board.png");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Png(64, 48, Qt::green));
+  }
+  Image->EditButton()->SetStyle(ebsEllipsisEh);
+  Image->EditButton()->SetVisible(true);
+  ShowForm();
+  TEditButtonControlEh* button = Image->EditButtonControl();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->Visible());
+  EXPECT_EQ(button->Left() + button->Parent()->Left() + button->Width(), Image->ClientWidth() - 2);
+
+  // Load, then Clear: Save and Clear disabled; OK gives an empty picture.
+  UiTest::ScriptedDialogs dialogs;
+  dialogs.AnswerFile(true, file);
+  bool clearEnabled = false, saveEnabled = false, saveAfterLoad = false;
+  WhenEditorShows([&](TPictureEditorDialog* d) {
+    EXPECT_EQ(d->Caption(), QStringLiteral("Picture Editor"));
+    EXPECT_EQ(d->Image()->Picture()->Width(), 40) << "the image's picture, copied in";
+    ClickButton(d->Load);
+    saveAfterLoad = d->Save->Enabled();
+    EXPECT_EQ(d->Image()->Picture()->Width(), 64);
+    ClickButton(d->Clear);
+    saveEnabled = d->Save->Enabled();
+    clearEnabled = d->Clear->Enabled();
+    ClickButton(d->OKButton);
+  });
+  UiTest::Click(button, 3, 3);
+  EXPECT_TRUE(saveAfterLoad);
+  EXPECT_FALSE(saveEnabled);
+  EXPECT_FALSE(clearEnabled);
+  EXPECT_EQ(Image->Picture()->Graphic() ? Image->Picture()->Graphic()->Empty() : true, true);
+  EXPECT_TRUE(Parts.FieldByName("photo")->IsNull()) << "written at once";
+  Parts.Cancel();
+
+  // Cancel leaves the picture as it was.
+  WhenEditorShows([&](TPictureEditorDialog* d) {
+    ClickButton(d->Clear);
+    ClickButton(d->CancelButton);
+  });
+  UiTest::Click(button, 3, 3);
+  EXPECT_EQ(Image->Picture()->Width(), 40);
+  EXPECT_EQ(Parts.State(), dsBrowse);
+}
+
+TEST_F(DBImageTest, WithNoOperationsAllowedTheEditorsSideButtonsAreDisabled) {
+  TPictureEditorDialog dialog(nullptr);
+  TPicture photo;
+  photo.LoadFromBytes(Png(10, 10, Qt::red));
+  std::vector<bool> enabled;
+  QTimer::singleShot(50, [&] {
+    for (TButton* b : {dialog.bCut, dialog.bCopy, dialog.bPaste, dialog.Load, dialog.Save, dialog.Clear, dialog.bZoomIn,
+                       dialog.bZoomOut, dialog.bReset})
+      enabled.push_back(b->Enabled());
+    EXPECT_TRUE(dialog.OKButton->Enabled());
+    ClickButton(dialog.OKButton);
+  });
+  EXPECT_TRUE(dialog.Edit(&photo, TDialogAllowedEditOperationsEh{}));
+  EXPECT_EQ(enabled, std::vector<bool>(9, false));
+  EXPECT_EQ(photo.Width(), 10) << "OK copies the unchanged picture back";
+
+  // Shifting alone enables the reset, zooming both zoom buttons and the reset.
+  QTimer::singleShot(50, [&] {
+    enabled = {dialog.bZoomIn->Enabled(), dialog.bReset->Enabled()};
+    ClickButton(dialog.CancelButton);
+  });
+  EXPECT_FALSE(dialog.Edit(&photo, TDialogAllowedEditOperationsEh{dealopShiftEh}));
+  EXPECT_EQ(enabled, std::vector<bool>({false, true}));
+}
+
+namespace {
+
+// A drop-down form that returns a new photo for the record.
+class TPhotoForm : public TCustomDropDownFormEh {
+ public:
+  explicit TPhotoForm(TComponent* AOwner) : TCustomDropDownFormEh(AOwner) {
+    SetBounds(0, 0, 160, 80);
+    Ok = new TButton(this);
+    Ok->SetParent(this);
+    Ok->SetBounds(8, 8, 60, 24);
+    Ok->SetCaption("OK");
+    Ok->OnClick = [this](TObject*) {
+      SetModalResult(mrOk);
+      Close();
+    };
+  }
+  void ReturnParams(TComponent* Host, TDynVarsEh* Vars) override {
+    TCustomDropDownFormEh::ReturnParams(Host, Vars);
+    Vars->DynVar("photo")->SetValue(String::fromLatin1(Png(8, 8, Qt::yellow)));
+  }
+  TButton* Ok;
+};
+
+}  // namespace
+
+TEST_F(DBImageTest, AFormWhoseValuesAreRefusedStaysOpenWithItsParametersUntilItCloses) {
+  auto* form = new TPhotoForm(Form);
+  Image->EditButton()->SetVisible(true);
+  TDropDownFormCallParamsEh* params = Image->EditButton()->DropDownFormParams();
+  params->SetDropDownForm(form);
+  params->SetPassParams(pspRecordValuesEh);
+  params->SetAssignBackFieldNames("photo");
+  int refusals = 1;
+  Parts.OnApplyUpdate = [&](const TMemRow&, TMemRow&) {
+    if (refusals-- > 0) throw Exception("Фото не принято");
+  };
+  ShowForm();
+  TEditButtonControlEh* button = Image->EditButtonControl();
+  UiTest::MouseDown(button, 3, 3);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return form->HandleAllocated() && form->Handle()->isVisible(); }));
+  UiTest::MouseUp(button, 3, 3);
+
+  ClickButton(form->Ok);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0], QStringLiteral("Фото не принято"));
+  EXPECT_TRUE(form->Handle()->isVisible()) << "the form stays for the user to try again";
+  EXPECT_TRUE(button->AlwaysDown());
+
+  // Its run goes on with the same parameters: accepted now, the photo arrives.
+  Parts.Cancel();
+  ClickButton(form->Ok);
+  EXPECT_FALSE(form->Handle()->isVisible());
+  EXPECT_FALSE(button->AlwaysDown());
+  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Parts.State(), dsBrowse);
+  EXPECT_EQ(Image->Picture()->Width(), 8);
+}
