@@ -11,6 +11,8 @@
 //   uidemo --page richtext    the rich-text editor window over a repair report
 //   uidemo --page dbeditors   the data-aware editors on an order of the demo database
 //   uidemo --page datagrid    the data grid over the repair orders (ADO, else in memory)
+//   uidemo --page preview     the report preview over a cash report building itself
+//                             (--rows N orders, 5,000 by default)
 //
 // --screenshot FILE saves what the page shows and exits (the controls page saves
 // FILE-1.png, FILE-2.png, ... one picture per tab).
@@ -27,6 +29,7 @@ int RunPopupsPage(QApplication& app, const QStringList& args);
 int RunDBEditorsPage(QApplication& app, const QStringList& args);
 int RunDataGridPage(QApplication& app, const QStringList& args);
 int RunRichTextPage(QApplication& app, const QStringList& args);
+int RunPreviewPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -40,6 +43,7 @@ const TDemoPage kPages[] = {
     {"controls", RunControlsPage}, {"editbuttons", RunEditButtonsPage},
     {"popups", RunPopupsPage},     {"dbeditors", RunDBEditorsPage},
     {"datagrid", RunDataGridPage}, {"richtext", RunRichTextPage},
+    {"preview", RunPreviewPage},
 };
 
 }  // namespace
