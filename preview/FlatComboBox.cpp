@@ -34,7 +34,7 @@ class TFlatComboStyle : public QProxyStyle {
     if (CC == CC_ComboBox && Opt) {
       const int w = Opt->rect.width(), h = Opt->rect.height();
       const int bw = FBox->ButtonWidth(), off = FBox->EditOffset();
-      if (SC == SC_ComboBoxEditField) return QRect(off + 3, 3, std::max(w - bw - off - 8, 1), std::max(h - 6, 1));
+      if (SC == SC_ComboBoxEditField) return QRect(off + 2, 2, std::max(w - bw - off - 6, 1), std::max(h - 4, 1));
       if (SC == SC_ComboBoxArrow) return QRect(w - bw - 3, 1, bw + 2, std::max(h - 2, 1));
       if (SC == SC_ComboBoxFrame) return Opt->rect;
     }

@@ -106,28 +106,24 @@ void TfrxScrollWin::SetVertRange(int Value) {
   UpdateScrollBar(FVertBar, FVertRange, FVertPage, FVertPosition);
 }
 
-void TfrxScrollWin::SetHorzPosition(int Value) {
-  Value = std::max(std::min(Value, FHorzRange - FHorzPage), 0);
-  if (Value == FHorzPosition) return;
-  FHorzPosition = Value;
-  FHorzBar.Position = Value;
-  if (FQHorz) {
+bool TfrxScrollWin::MovePosition(int& Position, TBar& Bar, QScrollBar* Q, int Range, int Page, int Value) {
+  Value = std::max(std::min(Value, Range - Page), 0);
+  if (Value == Position) return false;
+  Position = Value;
+  Bar.Position = Value;
+  if (Q) {
     TValueRestorer syncing(FSyncing, true);
-    FQHorz->setValue(Value);
+    Q->setValue(Value);
   }
-  OnHScrollChange();
+  return true;
+}
+
+void TfrxScrollWin::SetHorzPosition(int Value) {
+  if (MovePosition(FHorzPosition, FHorzBar, FQHorz, FHorzRange, FHorzPage, Value)) OnHScrollChange();
 }
 
 void TfrxScrollWin::SetVertPosition(int Value) {
-  Value = std::max(std::min(Value, FVertRange - FVertPage), 0);
-  if (Value == FVertPosition) return;
-  FVertPosition = Value;
-  FVertBar.Position = Value;
-  if (FQVert) {
-    TValueRestorer syncing(FSyncing, true);
-    FQVert->setValue(Value);
-  }
-  OnVScrollChange();
+  if (MovePosition(FVertPosition, FVertBar, FQVert, FVertRange, FVertPage, Value)) OnVScrollChange();
 }
 
 void TfrxScrollWin::UpdateScrollBar(TBar& Bar, int Range, int Page, int Position) {

@@ -72,6 +72,9 @@ class TfrxScrollWin : public TCustomControl {
     int Max = 0, Page = 0, Position = 0;
   };
   void UpdateScrollBar(TBar& Bar, int Range, int Page, int Position);
+  // Position := Value clamped to 0 .. Range - Page, shown on the bar;
+  // false when it did not move.
+  bool MovePosition(int& Position, TBar& Bar, QScrollBar* Q, int Range, int Page, int Value);
   // Moves the bars' widgets to the edges and makes room for the shown ones.
   void PlaceScrollBars();
   void ScrollMessage(TMessage& Message, bool Horz);

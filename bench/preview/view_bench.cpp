@@ -7,6 +7,7 @@
 // objects of the page painted straight into an image with QPainter, and
 // our time as a multiple of it.
 
+#include "bench/support/BenchSupport.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -17,8 +18,6 @@
 #include "report/Pages.h"
 #include "tests/support/preview/CashSample.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -26,12 +25,15 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int Steps = 200;
+// 1,000 pages of 52 rows; a few pages in smoke mode.
+const int Pages = int(Bench::Size(1000, 20));
+const int Steps = int(Bench::Size(200, 20));
 
 double Percentile(std::vector<double> V, double P) {
   if (V.empty()) return 0;
@@ -61,7 +63,7 @@ double FloorMs(TfrxReportPage* Page, double Zoom, int Width, int Height) {
 
 void BM_TurnAndZoom(benchmark::State& State) {
   for (auto _ : State) {
-    TCashSample sample(52 * 1000);
+    TCashSample sample(52 * Pages);
     auto* form = new TfrxPreviewForm(Application);
     sample.Report.PreviewOptions()->SetMaximized(false);
     sample.Report.SetPreview(form->Preview());
@@ -79,27 +81,26 @@ void BM_TurnAndZoom(benchmark::State& State) {
     preview->SetZoom(1);
     Redraw(w);
 
-    // Page turns: 200 pages spread over the report (the cache keeps 50).
-    std::vector<double> turns;
-    for (int i = 0; i < Steps; ++i) {
-      const int page = 1 + int((i * 997LL) % pages);
-      QElapsedTimer t;
-      t.start();
-      preview->SetPageNo(page);
-      Redraw(w);
-      turns.push_back(t.nsecsElapsed() / 1e6);
-    }
+    // Each step timed from the change to the window drawn again.
+    auto timed = [&](const std::function<void(int Step)>& Change) {
+      std::vector<double> ms;
+      for (int i = 0; i < Steps; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Change(i);
+        Redraw(w);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+      }
+      return ms;
+    };
+    // Page turns spread over the report (the page cache keeps 50).
+    const std::vector<double> turns = timed([&](int i) { preview->SetPageNo(1 + int((i * 997LL) % pages)); });
     // Zoom steps, in and out around 1.
-    std::vector<double> zooms;
     double zoom = 1;
-    for (int i = 0; i < Steps; ++i) {
+    const std::vector<double> zooms = timed([&](int i) {
       zoom += (i / 5) % 2 == 0 ? 0.1 : -0.1;
-      QElapsedTimer t;
-      t.start();
       preview->SetZoom(zoom);
-      Redraw(w);
-      zooms.push_back(t.nsecsElapsed() / 1e6);
-    }
+    });
     // The floor: the same pages, built already, painted into an image.
     std::vector<double> floors;
     for (int i = 0; i < Steps; ++i) {
@@ -113,10 +114,9 @@ void BM_TurnAndZoom(benchmark::State& State) {
     State.counters["turn_p95_ms"] = turn95;
     State.counters["zoom_p95_ms"] = zoom95;
     State.counters["floor_p95_ms"] = floor95;
-    std::printf(
-        "%d pages built in %.2f s; page turn p95 %.2f ms, zoom step p95 %.2f ms (target < 16 ms); "
-        "floor (built objects painted into an image) p95 %.2f ms; ratio turn/floor %.2f, zoom/floor %.2f\n",
-        pages, buildS, turn95, zoom95, floor95, turn95 / floor95, zoom95 / floor95);
+    std::printf("%d pages built in %.2f s; over %d steps: page turn p95 %.2f ms, zoom step p95 %.2f ms; "
+                "the floor (built objects painted into an image) p95 %.2f ms\n",
+                pages, buildS, Steps, turn95, zoom95, floor95);
     sample.Report.SetPreview(nullptr);
     delete form;
   }
@@ -130,9 +130,17 @@ int main(int argc, char** argv) {
   QApplication::setStyle("Fusion");
   InitApplicationObjects();
   Application->Initialize();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int result = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const char* const run = "BM_TurnAndZoom";
+    const double turn = R.Counter(run, "turn_p95_ms"), zoom = R.Counter(run, "zoom_p95_ms");
+    const double floor = R.Counter(run, "floor_p95_ms");
+    Bench::Goal("preview-page-turn-p95", turn, 16.0);
+    Bench::Goal("preview-zoom-step-p95", zoom, 16.0);
+    // The window's drawing (page frames, shadows, the store's page cache and
+    // the layout) against painting the objects alone.
+    Bench::Ratio("preview-page-turn-vs-qpainter", turn, floor, 4.0);
+    Bench::Ratio("preview-zoom-step-vs-qpainter", zoom, floor, 4.0);
+  });
   delete Application;
-  return 0;
+  return result;
 }

@@ -19,7 +19,6 @@
 #include <QTimer>
 
 int RunPreviewPage(QApplication& app, const QStringList& args) {
-  (void)app;
   QApplication::setStyle("Fusion");
   InitApplicationObjects();
   Application->Initialize();
@@ -36,9 +35,15 @@ int RunPreviewPage(QApplication& app, const QStringList& args) {
   sample.Report.SetPreview(form->Preview());
   sample.Report.SetPreviewForm(form);
   form->Init();
+  if (!shot.isEmpty()) {
+    // Without a window manager a maximized window keeps its first size: the
+    // picture gets a window of a desktop's proportions instead.
+    form->SetWindowState(wsNormal);
+    form->SetBounds(10, 10, 1260, 940);
+  }
   QTimer::singleShot(50, [&] { sample.Report.PrepareReport(false); });
   if (!shot.isEmpty()) {
-    QTimer* wait = new QTimer(form);
+    QTimer* wait = new QTimer(&app);
     QObject::connect(wait, &QTimer::timeout, [&, wait] {
       if (form->Preview()->Running() || form->Preview()->PageCount() == 0) return;
       wait->stop();

@@ -16,7 +16,7 @@ namespace {
 constexpr double mm = fr01cm;
 
 // Column widths of the report, in millimetres.
-const double kColumns[] = {9, 20, 77, 21, 21, 21, 21};
+const double kColumns[] = {12, 20, 74, 21, 21, 21, 21};
 const char* const kHeads[] = {"#", "Выдан", "Устройство", "Затраты", "Материалы", "Работа", "Итого"};
 
 TfrxMemoView* Text(TfrxComponent* Parent, const String& Name, double Left, double Width, double Height,
