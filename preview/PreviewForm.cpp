@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinApi.h"
 #include "platform/ui/std/Edit.h"
 #include "platform/ui/std/PopupMenu.h"
 #include "platform/ui/std/SpeedButton.h"
@@ -117,7 +118,13 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
   FPageE->SetBorderStyle(bsNone);
   FPageE->SetHint(frxGet(142));
   FPageE->SetText(QStringLiteral("1"));
-  FPageE->SetNumbersOnly(true);
+  FPageE->OnKeyPress = [](TObject*, QChar& Key) {
+    // The page number takes digits alone, as a number box of the desktop.
+    if (Key.unicode() >= 32 && Key.unicode() != 127 && !Key.isDigit()) {
+      Key = QChar();
+      MessageBeep(0);
+    }
+  };
   FNextB = AddButton(10, 138, 139, [this] { FPreview->Next(); });
   FLastB = AddButton(11, 140, 141, [this] { FPreview->Last(); });
   FfrTBPanel1 = AddPanel(35);

@@ -4,6 +4,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/ui/ControlWidget.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Screen.h"
@@ -20,7 +21,7 @@
 
 TfrxPreviewWorkspace::TfrxPreviewWorkspace(TComponent* AOwner) : TfrxScrollWin(AOwner), FDefaultCursor(crHand) {
   // The report engine's hand, over the pages.
-  if (Screen) Screen->SetCursors(crHand, QCursor(Qt::OpenHandCursor));
+  SetCustomCursor(crHand, QCursor(Qt::OpenHandCursor));
   SetLargeChange(300);
   SetSmallChange(8);
   SetCursor(FDefaultCursor);

@@ -44,9 +44,6 @@ class TScreen : public TComponent {
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
   QCursor Cursors(TCursor Index) const;
-  // Registers a cursor of the program's own under a number (from 1 on, as
-  // the report engine's hand); controls whose Cursor is it show it.
-  void SetCursors(TCursor Index, const QCursor& Value);
   // The installed font families, sorted.
   TStrings* Fonts() const;
   // The screen's resolution: 96 unless set (tests try others with it).

@@ -17,9 +17,12 @@
 #include "platform/ui/std/TreeView.h"
 #include "preview/FlatComboBox.h"
 #include "preview/Preview.h"
+#include "preview/PreviewFactories.h"
 #include "preview/PreviewForm.h"
+#include "preview/PreviewPages.h"
 #include "preview/TBPanel.h"
 #include "preview/Workspace.h"
+#include "report/PreviewFactory.h"
 #include "report/Resources.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -245,6 +248,16 @@ TEST_F(Preview, KeysTurnPagesAndRespectTheButtons) {
   s.Key(Qt::Key_P, Qt::ControlModifier, QStringLiteral("\x10"));
   EXPECT_EQ(s.R.Pages.Prints, 1);
   EXPECT_EQ(s.R.Pages.CurPreviewPage(), s.P()->PageNo());
+
+  // The page box takes digits only; Enter turns to the page typed.
+  s.Form.PageE()->SetFocus();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return s.Form.ActiveControl() == s.Form.PageE(); }));
+  s.Form.PageE()->SelectAll();
+  for (const QString& ch : {QStringLiteral("x"), QStringLiteral("4"), QStringLiteral("-")})
+    UiTest::Key(s.Form.PageE(), 0, ch);
+  EXPECT_EQ(s.Form.PageE()->Text(), QStringLiteral("4"));
+  UiTest::Key(s.Form.PageE(), Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(s.P()->PageNo(), 4);
 }
 
 TEST_F(Preview, WithoutButtonsTheirKeysDoNothingButPagesStillTurn) {
@@ -420,6 +433,8 @@ TEST_F(Preview, TheOutlineAndAnchorsMoveToTheirPlaces) {
   EXPECT_TRUE(s.Form.OutlineB()->Down());
   TTreeNode* third = s.P()->OutlineTree()->Items()->Item(2);
   EXPECT_EQ(third->Text(), QStringLiteral("Page 3"));
+  // The entry chosen and clicked (the tree reports a click on a node as
+  // the control's click once the selection is on it).
   s.P()->OutlineTree()->SetSelected(third);
   s.P()->OutlineTree()->Click();
   EXPECT_EQ(s.P()->PageNo(), 3);
@@ -428,4 +443,17 @@ TEST_F(Preview, TheOutlineAndAnchorsMoveToTheirPlaces) {
   EXPECT_FALSE(s.P()->OutlineVisible());
   EXPECT_TRUE(s.Form.ThumbB()->Down());
   EXPECT_EQ(s.P()->Thumbnail()->PageList().Count(), 3);
+}
+
+TEST_F(Preview, TheInstalledFactoriesMakeThisLibrarysWindowAndStore) {
+  const TfrxPreviewFactories before = frxPreviewFactories();
+  auto restore = ScopeExit([&] { frxPreviewFactories() = before; });
+  InstallPreviewFactories();
+  TfrxReport report(nullptr);
+  std::unique_ptr<TfrxCustomPreviewPages> pages = frxPreviewFactories().PreviewPages(&report);
+  EXPECT_NE(dynamic_cast<TfrxPreviewPages*>(pages.get()), nullptr);
+  std::unique_ptr<TfrxPreviewWindow> window(frxPreviewFactories().PreviewWindow(&report));
+  auto* form = dynamic_cast<TfrxPreviewForm*>(window.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(window->PreviewControl(), form->Preview());
 }

@@ -1,7 +1,6 @@
 #include "platform/ui/std/Edit.h"
 
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/WinApi.h"
 #include "platform/ui/std/EditMessages.h"
 
 #include <QApplication>
@@ -334,12 +333,6 @@ void TCustomEdit::KeyPress(QChar& Key) {
   const bool typing = Key.unicode() >= 32 && Key.unicode() != 127;
   if ((typing || Key == QChar(8) || Key == QChar(0x16) || Key == QChar(0x18)) && !EditCanModify()) {
     Key = QChar();
-    return;
-  }
-  if (typing && FNumbersOnly && !(Key >= QLatin1Char('0') && Key <= QLatin1Char('9'))) {
-    // A number-only box takes digits alone, as the desktop's does.
-    Key = QChar();
-    MessageBeep(0);
     return;
   }
   if (typing && FCharCase == ecUpperCase)

@@ -41,8 +41,6 @@ class TCustomEdit : public TNativeControl {
   RTL_PUBLISH(MaxLength, .Default(0))
   RTL_PROPERTY(QChar, PasswordChar, QChar(), ApplySettings())
   RTL_PROPERTY(bool, ReadOnly, false, ApplySettings())
-  // Typing takes digits only (other characters beep); pasted text is not checked.
-  RTL_PROPERTY(bool, NumbersOnly, false, )
   RTL_PUBLIC_PROPERTY(bool, Modified, false, )
 
   int SelStart() const;

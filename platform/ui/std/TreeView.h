@@ -7,8 +7,7 @@
 // node that says HasChildren shows an expand button before it has any. The
 // selection changes only when OnChanging allows. Nodes are owned by their
 // parent (the top-level ones by the list) and freed with it; OnDeletion sees
-// each node that goes. A click on a node fires OnClick after the selection
-// moved to it.
+// each node that goes.
 
 #include "platform/ui/std/ImageIcons.h"
 #include "platform/ui/std/NativeControl.h"
