@@ -95,6 +95,9 @@ void BM_TurnAndZoom(benchmark::State& State) {
     };
     // Page turns spread over the report (the page cache keeps 50).
     const std::vector<double> turns = timed([&](int i) { preview->SetPageNo(1 + int((i * 997LL) % pages)); });
+    // The same turns among pages the cache holds: the drawing alone.
+    for (int i = 0; i < 10; ++i) preview->SetPageNo(1 + i);
+    const std::vector<double> cachedTurns = timed([&](int i) { preview->SetPageNo(1 + (i * 7) % 10); });
     // Zoom steps, in and out around 1.
     double zoom = 1;
     const std::vector<double> zooms = timed([&](int i) {
@@ -110,13 +113,15 @@ void BM_TurnAndZoom(benchmark::State& State) {
     }
     const double turn95 = Percentile(turns, 0.95), zoom95 = Percentile(zooms, 0.95);
     const double floor95 = Percentile(floors, 0.95);
+    const double cached95 = Percentile(cachedTurns, 0.95);
     State.counters["pages"] = pages;
     State.counters["turn_p95_ms"] = turn95;
     State.counters["zoom_p95_ms"] = zoom95;
     State.counters["floor_p95_ms"] = floor95;
-    std::printf("%d pages built in %.2f s; over %d steps: page turn p95 %.2f ms, zoom step p95 %.2f ms; "
-                "the floor (built objects painted into an image) p95 %.2f ms\n",
-                pages, buildS, Steps, turn95, zoom95, floor95);
+    State.counters["cached_turn_p95_ms"] = cached95;
+    std::printf("%d pages built in %.2f s; over %d steps: page turn p95 %.2f ms (%.2f ms among cached pages), "
+                "zoom step p95 %.2f ms; the floor (built objects painted into an image) p95 %.2f ms\n",
+                pages, buildS, Steps, turn95, cached95, zoom95, floor95);
     sample.Report.SetPreview(nullptr);
     delete form;
   }
