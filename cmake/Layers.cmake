@@ -28,6 +28,7 @@ set(QUORVEL_LAYERS
   "quorvel_test_ui: platform_ui"
   "quorvel_test_server: platform_ado"
   "quorvel_test_db: quorvel_test_server"
+  "quorvel_test_preview: preview"
   "quorvel_bench_support:"
 )
 

@@ -54,6 +54,8 @@ TfrxPreviewPages::TfrxPreviewPages(TfrxReport* AReport)
 
 TfrxPreviewPages::~TfrxPreviewPages() {
   if (Report() && Report()->PreviewPages() == this) Report()->SetPreviewPages(nullptr);
+  if (Report() && Report()->Preview() && Report()->Preview()->PreviewPages() == this)
+    Report()->Preview()->SetPreviewPages(nullptr);
   ClearPageCache();
   ClearSourcePages();
 }
@@ -106,7 +108,10 @@ int TfrxPreviewPages::SourcePageIndex(TfrxReportPage* Page) const {
 
 // ---- lifetime --------------------------------------------------------------------
 
-void TfrxPreviewPages::ClearPageCache() { FPageCache.clear(); }
+void TfrxPreviewPages::ClearPageCache() {
+  FPageCache.clear();
+  ++FCacheGeneration;
+}
 
 void TfrxPreviewPages::ClearSourcePages() { FSourcePages.clear(); }
 
@@ -131,12 +136,14 @@ void TfrxPreviewPages::Initialize() {
   FPictureCache->SetUseFileCache(Report()->PreviewOptions()->PictureCacheInFile());
   FPictureCache->SetTempDir(Report()->EngineOptions()->TempDir());
   FXMLDoc->SetTempDir(Report()->EngineOptions()->TempDir());
+  Report()->InternalOnProgressStart(ptRunning);
 }
 
 void TfrxPreviewPages::Finish() {
   FLastY = 0;
   ClearPageCache();
   for (auto& page : FSourcePages) page->SetOriginalComponent(nullptr);
+  if (Report()) Report()->InternalOnProgressStop(ptRunning);
 }
 
 // ---- source pages ------------------------------------------------------------------
@@ -241,6 +248,7 @@ void TfrxPreviewPages::AddPage(TfrxReportPage* Page) {
   if (source < 0) RaiseMsg<EInvalidOperation>("The page %1 has no source page", Page ? Page->Name() : String());
   TfrxXMLItem* item = FPagesItem->Add(QStringLiteral("page") + QString::number(source));
   if (GetCount() > 2) item->SetUnloadable(true);
+  if (Report()) Report()->InternalOnProgress(ptRunning, CurPage() + 1);
   SetAddPageAction(apWriteOver);
   SetCurPage(GetCount() - 1);
   IncLogicalPageNumber();

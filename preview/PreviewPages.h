@@ -22,10 +22,12 @@
 #include "preview/PictureCache.h"
 #include "report/Interfaces.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class QUrl;
 class TfrxXMLDocument;
 class TfrxXMLItem;
 
@@ -69,6 +71,13 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   void SaveToStream(TStream* Stream) override;
   bool LoadFromFile(const String& FileName, bool ExceptionIfNotFound = false) override;
   void SaveToFile(const String& FileName) override;
+  // The mouse over page Index, drawn with its top-left corner at (OffsetX,
+  // OffsetY) at Scale: hints, cursor and status text of the object under
+  // it; with Click its hyperlink ("@3" a page, "#name" an anchor, web and
+  // mail addresses), the report's click events and drill-down groups.
+  // True when an object was under the mouse.
+  bool ObjectOver(int Index, int X, int Y, int Button, int Shift, double Scale, int OffsetX, int OffsetY, bool Click,
+                  int& Cursor, bool DBClick) override;
 
   // Anchors: named positions on pages.
   void AddAnchor(const String& Text);
@@ -77,6 +86,7 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   // Its page, 1-based; 1 when there is no such anchor.
   int GetAnchorPage(const String& Text);
 
+  // Empties the page cache (every change of pages does).
   void ClearPageCache();
   void ClearSourcePages();
   TfrxXMLItem* CurXMLPage();
@@ -108,6 +118,11 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   TfrxReportPage* BuildPage(TfrxXMLItem* Item);
   void DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner);
   bool FinalPass() const;
+  // A page of the cache handed over to the caller (built when missing), and
+  // given back unless pages changed meanwhile: the page stays valid while
+  // the caller's handlers build other pages.
+  std::unique_ptr<TfrxReportPage> TakePage(int Index);
+  void ReturnPage(int Index, std::unique_ptr<TfrxReportPage> Page, unsigned Generation);
   bool EngineRunning() const;
   TfrxXMLItem* PagesItem();
   TfrxXMLItem* LogicalPage(int Index);
@@ -139,4 +154,13 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   double FLastY = 0;
   // Pages of a partly loaded file not checked yet.
   bool FCheckOnLoad = false;
+  // Counts the times the page cache was emptied.
+  unsigned FCacheGeneration = 0;
 };
+
+// Opens a hyperlink of a report object that leads neither to a page nor to
+// an anchor: only http and https addresses with a host and mailto
+// addresses go to the opener; anything else is refused (false). The opener
+// is the desktop's (QDesktopServices) unless replaced.
+bool frxOpenURL(const String& URL);
+extern std::function<bool(const QUrl& Url)> frxUrlOpener;

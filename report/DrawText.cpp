@@ -3,6 +3,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "report/FontMetrics.h"
 #include "report/Graphics.h"
+#include "report/TextCapture.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -726,6 +727,13 @@ void TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
   auto restore = ScopeExit([&] { Painter.restore(); });
   Painter.translate(X, Y);
   if (FRotation != 0) Painter.rotate(-FRotation);
+  if (TfrxTextCapture* capture = frxTextCaptureOf(&Painter)) {
+    // A search reads the line as one text output; nothing is drawn.
+    const QRawFont raw = Face(tagAt(0).Style).RawFont(devSize);
+    const int width = justified ? DX : std::max(wt, 1);
+    capture->AddText(S, Painter.worldTransform().mapRect(QRectF(0, 0, width, raw.ascent() + raw.descent())));
+    return;
+  }
 
   if (FRTLReading) {
     // Right-to-left text is shaped by Qt as a whole line, aligned in the box.

@@ -183,6 +183,15 @@ class TfrxCustomPreview {
   virtual void InternalOnProgressStart(TObject* Sender, TfrxProgressType ProgressType, int Progress) = 0;
   virtual void InternalOnProgress(TObject* Sender, TfrxProgressType ProgressType, int Progress) = 0;
   virtual void InternalOnProgressStop(TObject* Sender, TfrxProgressType ProgressType, int Progress) = 0;
+  // What the prepared pages ask of the preview when the user points at or
+  // clicks their objects: the current page (1-based), moving to a page and
+  // a position on it, the hint of the object under the mouse (Show false
+  // hides it) and repainting after a page changed.
+  virtual int GetPageNo() const = 0;
+  virtual void SetPageNo(int Value) = 0;
+  virtual void SetPosition(int PageN, int Top) = 0;
+  virtual void SetObjectHint(const String& Hint, bool Show) = 0;
+  virtual void InvalidatePages() = 0;
 
   TfrxCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
   void SetPreviewPages(TfrxCustomPreviewPages* Value) { FPreviewPages = Value; }

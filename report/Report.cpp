@@ -38,7 +38,8 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FReportOptions(std::make_unique<TfrxReportOptions>(this)),
       FDataSets(std::make_unique<TfrxReportDataSets>(this)),
       FStyles(std::make_unique<TfrxStyles>(this)),
-      FDrawText(std::make_unique<TfrxDrawText>()) {
+      FDrawText(std::make_unique<TfrxDrawText>()),
+      FDrillState(std::make_unique<TStringList>()) {
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
   frxRegisterReportClasses();
@@ -47,6 +48,10 @@ TfrxReport::TfrxReport(TComponent* AOwner)
 TfrxReport::~TfrxReport() {
   // The objects go while the report is still whole: they ask for it.
   Clear();
+  if (FPreview) {
+    FPreview->SetReport(nullptr);
+    FPreview->SetPreviewPages(nullptr);
+  }
 }
 
 Variant TfrxReport::Calc(const String& Expr) { RaiseMsg<Exception>(SfrxNoExpressions, Expr); }

@@ -3,15 +3,27 @@
 // tree (their platform owner), collects the problems met while loading or
 // building in Errors, and lends its serializer to the objects it reads.
 
+#include "platform/rtl/ShortCut.h"
 #include "report/Component.h"
+#include "report/Interfaces.h"
 #include "report/Options.h"
 
 #include <QHash>
 
+class TCustomIniFile;
 class TfrxCustomEngine;
+class TfrxCustomPreview;
 class TfrxCustomPreviewPages;
 class TfrxDrawText;
+class TfrxPreviewWindow;
 class TfrxStyles;
+class TfrxView;
+
+// A click on a view in the preview; Button 0 left, 1 right, 2 middle. A
+// handler that changed the view sets Modified, and the page is stored again.
+using TfrxClickObjectEvent = std::function<void(TfrxView* Sender, int Button, TShiftState Shift, bool& Modified)>;
+using TfrxMouseOverObjectEvent = std::function<void(TfrxView* Sender)>;
+using TfrxProgressEvent = std::function<void(TfrxReport* Sender, TfrxProgressType ProgressType, int Progress)>;
 
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
@@ -71,6 +83,46 @@ class TfrxReport : public TfrxComponent {
   RTL_PUBLIC_PROPERTY(bool, Terminated, false, )
   RTL_PUBLIC_PROPERTY(bool, Modified, false, )
 
+  // ---- building and showing the prepared pages (ReportPreview.cpp) ----
+  // Builds the report into its page store with its engine; false when the
+  // engine fails or errors were met (they are in Errors). A failed run
+  // closes the preview window; an exception joins Errors and leaves the
+  // window open with the pages built so far.
+  bool PrepareReport(bool ClearLastReport = true);
+  // The progress of a build (ptRunning, told by the page store), a print or
+  // an export: raises the events and passes a build's progress on to the
+  // preview control, with Progress as a 0-based page index.
+  virtual void InternalOnProgressStart(TfrxProgressType ProgressType);
+  virtual void InternalOnProgress(TfrxProgressType ProgressType, int Progress);
+  virtual void InternalOnProgressStop(TfrxProgressType ProgressType);
+  // A message (or, with IsHint, a hint) for the open preview window.
+  void SetProgressMessage(const String& Value, bool IsHint = false);
+  // Raises OnClickObject or, with DblClick, OnDblClickObject.
+  void DoPreviewClick(TfrxView* View, int Button, TShiftState Shift, bool& Modified, bool DblClick);
+  // Names of the drill-down groups shown expanded.
+  TStringList* DrillState() const { return FDrillState.get(); }
+  // The preview control showing the pages. A new control gets the report
+  // and its page store and is initialised; the old one loses both.
+  TfrxCustomPreview* Preview() const { return FPreview; }
+  void SetPreview(TfrxCustomPreview* Value);
+  // The preview window showing the pages now, or none.
+  TfrxPreviewWindow* PreviewForm() const { return FPreviewForm; }
+  void SetPreviewForm(TfrxPreviewWindow* Value) { FPreviewForm = Value; }
+  // No designer is linked: nothing is designed and no page is accepted.
+  bool DesignPreviewPage() { return false; }
+  void DesignReport() {}
+  // Where settings are kept: a path starting "\Software\" names registry
+  // keys, anything else an INI file. The caller frees the result.
+  std::unique_ptr<TCustomIniFile> GetIniFile() const;
+  RTL_PUBLIC_PROPERTY(String, IniFile, QStringLiteral("\\Software\\Velmora"), )
+  RTL_EVENT(TfrxClickObjectEvent, OnClickObject)
+  RTL_EVENT(TfrxClickObjectEvent, OnDblClickObject)
+  RTL_EVENT(TfrxMouseOverObjectEvent, OnMouseOverObject)
+  RTL_EVENT(TNotifyEvent, OnClosePreview)
+  RTL_EVENT(TfrxProgressEvent, OnProgressStart)
+  RTL_EVENT(TfrxProgressEvent, OnProgress)
+  RTL_EVENT(TfrxProgressEvent, OnProgressStop)
+
  protected:
   // Names are checked and indexed in one hash lookup, so that loading a
   // report of many objects stays linear.
@@ -90,6 +142,9 @@ class TfrxReport : public TfrxComponent {
   TfrxCustomEngine* FEngine = nullptr;
   TfrxCustomPreviewPages* FPreviewPages = nullptr;
   TfrxXMLSerializer* FXMLSerializer = nullptr;
+  std::unique_ptr<TStringList> FDrillState;
+  TfrxCustomPreview* FPreview = nullptr;
+  TfrxPreviewWindow* FPreviewForm = nullptr;
 };
 
 // Makes the report's object classes known by name (reports create their

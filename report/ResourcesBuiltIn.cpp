@@ -206,6 +206,8 @@ const std::pair<const char*, const char*> WindowTexts[] = {
     {"6001", "Base and inherited reports have duplicate objects. What should we do?"},
     {"6002", "Delete duplicates"},
     {"6003", "Rename duplicates"},
+    // The preview's status bar after the user stopped a build.
+    {"clBuildStopped", "Stopped: the report is not complete"},
 };
 
 String ScriptDefault(const String& Key) {

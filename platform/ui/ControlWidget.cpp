@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +45,21 @@ Qt::CursorShape ShapeOf(TCursor c) {
 
 }  // namespace
 
-QCursor CursorOf(TCursor c) { return QCursor(ShapeOf(c)); }
+namespace {
+
+QHash<TCursor, QCursor>& CustomCursors() {
+  static QHash<TCursor, QCursor> cursors;
+  return cursors;
+}
+
+}  // namespace
+
+QCursor CursorOf(TCursor c) {
+  if (const auto it = CustomCursors().constFind(c); it != CustomCursors().constEnd()) return *it;
+  return QCursor(ShapeOf(c));
+}
+
+void SetCustomCursor(TCursor Cursor, const QCursor& Value) { CustomCursors().insert(Cursor, Value); }
 
 namespace {
 

@@ -7,7 +7,10 @@
 #include <QCursor>
 #include <QWidget>
 
+// The cursor a control's number stands for: the desktop's own, or one a
+// program registered (TScreen::SetCursors).
 QCursor CursorOf(TCursor Cursor);
+void SetCustomCursor(TCursor Cursor, const QCursor& Value);
 
 class TControlWidget : public QWidget {
  public:

@@ -1,10 +1,14 @@
 // Feeds mutated prepared-report files to the page store: every input must
 // either load or be refused with an exception that carries a message, and
-// every page of a loaded file must build and save again. The sanitizers
-// watch for crashes, undefined behaviour and leaks.
+// every page of a loaded file must build and save again. Then the mouse
+// goes over every object of every page and clicks it, as in the preview:
+// the links of a damaged file may only lead to pages, anchors and web or
+// mail addresses; nothing else is ever handed to the desktop. The
+// sanitizers watch for crashes, undefined behaviour and leaks.
 //
 //   preview_fuzz [COUNT] [SEED]
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "preview/DMPClass.h"
 #include "preview/Outline.h"
@@ -19,10 +23,13 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -57,6 +64,16 @@ QByteArray SampleFile() {
   auto* memo = new TfrxMemoView(data);
   memo->SetName(QStringLiteral("Memo1"));
   memo->SetBounds(0, 0, 200, 18);
+  memo->SetHint(QStringLiteral("short|long"));
+  memo->SetShowHint(true);
+  auto* group = new TfrxGroupHeader(page);
+  group->SetName(QStringLiteral("GroupHeader1"));
+  group->SetHeight(20);
+  group->SetDrillDown(true);
+  auto* groupText = new TfrxMemoView(group);
+  groupText->SetName(QStringLiteral("GroupText"));
+  groupText->SetBounds(0, 0, 100, 18);
+  groupText->SetURL(QStringLiteral("#a1"));
   auto* line = new TfrxLineView(data);
   line->SetName(QStringLiteral("Line1"));
   line->SetBounds(0, 19, 200, 0);
@@ -76,11 +93,17 @@ QByteArray SampleFile() {
   for (int p = 0; p < 3; ++p) {
     pages.AddPage(page);
     pages.AddObject(header);
+    group->SetTop(30);
+    group->SetDrillName(QStringLiteral("g%1").arg(p));
+    pages.AddObject(group);
     pages.Outline()->LevelRoot();
     pages.Outline()->AddItem(QStringLiteral("page %1").arg(p), 0);
+    const String links[] = {QStringLiteral("@2"), QStringLiteral("https://example.com/a?b=1"),
+                            QStringLiteral("mailto:x@example.com")};
     for (int i = 0; i < 3; ++i) {
-      data->SetTop(30 + i * 20.5);
+      data->SetTop(50 + i * 20.5);
       memo->SetText(QStringLiteral("Строка %1 & <%2>").arg(i).arg(p));
+      memo->SetURL(links[i]);
       picture->Picture()->LoadFromBytes(Png(qRgb(p * 60, i * 80, 0)), TfrxPicture::pkPNG);
       pages.AddObject(data);
       pages.Outline()->AddItem(QStringLiteral("row %1").arg(i), int(data->Top()));
@@ -103,8 +126,54 @@ QByteArray SampleFile() {
   return s.Bytes();
 }
 
-// The characters that matter to the format.
-constexpr char kSpecial[] = "<>/=\" &#;.-x0123456789pagemTfrx";
+// The characters that matter to the format (and to links).
+constexpr char kSpecial[] = "<>/=\" &#;.-x0123456789pagemTfrx@:";
+
+// A preview that only writes down where the links lead.
+class TLinkPreview : public TfrxCustomPreview {
+ public:
+  void Init() override {}
+  void Lock() override {}
+  void Unlock() override {}
+  void RefreshReport() override { ++Refreshes; }
+  void InternalOnProgressStart(TObject*, TfrxProgressType, int) override {}
+  void InternalOnProgress(TObject*, TfrxProgressType, int) override {}
+  void InternalOnProgressStop(TObject*, TfrxProgressType, int) override {}
+  int GetPageNo() const override { return FPageNo; }
+  void SetPageNo(int Value) override { FPageNo = Value; }
+  void SetPosition(int PageN, int) override { FPageNo = PageN; }
+  void SetObjectHint(const String&, bool) override {}
+  void InvalidatePages() override {}
+  long Refreshes = 0;
+
+ private:
+  int FPageNo = 1;
+};
+
+// Every object of every page hovered, clicked and double-clicked at its
+// middle; false when the store failed.
+bool HoverAndClick(TfrxPreviewPages& Pages) {
+  for (int p = 0; p < Pages.GetCount(); ++p) {
+    std::vector<std::pair<int, int>> points;
+    TfrxReportPage* page = Pages.GetPage(p);
+    if (!page) return false;
+    const double left = page->LeftMargin() * fr01cm, top = page->TopMargin() * fr01cm;
+    TList* all = page->AllObjects();
+    for (int i = 0; i < all->Count(); ++i) {
+      auto* c = static_cast<TfrxComponent*>(all->Items(i));
+      const double x = left + c->AbsLeft() + c->Width() / 2, y = top + c->AbsTop() + c->Height() / 2;
+      if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < 1e6 && std::abs(y) < 1e6)
+        points.emplace_back(int(x), int(y));
+    }
+    for (auto [x, y] : points) {
+      int cursor = 0;
+      Pages.ObjectOver(p, x, y, 0, 0, 1, 0, 0, false, cursor, false);
+      Pages.ObjectOver(p, x, y, 0, 0, 1, 0, 0, true, cursor, false);
+      Pages.ObjectOver(p, x, y, 0, 0, 1, 0, 0, true, cursor, true);
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -119,12 +188,27 @@ int main(int argc, char** argv) {
   frxRegisterReportClasses();
   frxRegisterDMPClasses();
   const QByteArray sample = SampleFile();
+  // The desktop is never asked: what it would be asked is checked instead.
+  long opened = 0;
+  bool foreign = false;
+  frxUrlOpener = [&](const QUrl& Url) {
+    const String scheme = Url.scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
+      std::fprintf(stderr, "a link to hand to the desktop: %s\n", Url.toString().toUtf8().constData());
+      foreign = true;
+    }
+    ++opened;
+    return true;
+  };
   std::mt19937 rng(seed);
   long loaded = 0, refused = 0, pageErrors = 0;
   for (long i = 0; i < count; ++i) {
     const QByteArray input = fuzz::Mutate(sample, rng, kSpecial, true);
     TfrxReport report(nullptr);
     TfrxPreviewPages pages(&report);
+    TLinkPreview preview;
+    report.SetPreview(&preview);
+    auto detach = ScopeExit([&] { report.SetPreview(nullptr); });
     const bool partial = i % 4 == 3;
     try {
       if (partial)
@@ -152,6 +236,11 @@ int main(int argc, char** argv) {
       }
       TMemoryStream out;
       pages.SaveToStream(&out);
+      if (!HoverAndClick(pages)) {
+        std::fprintf(stderr, "input %ld: a page went missing under the mouse\n", i);
+        return 1;
+      }
+      if (foreign) return 1;
     } catch (const Exception& e) {
       if (!fuzz::HasMessage(e)) return 1;
       if (!partial) {
@@ -161,7 +250,9 @@ int main(int argc, char** argv) {
       ++pageErrors;
     }
   }
-  std::printf("%ld files: %ld loaded, %ld refused with a message, %ld partly loaded refused a page later\n", count,
-              loaded, refused, pageErrors);
+  std::printf(
+      "%ld files: %ld loaded, %ld refused with a message, %ld partly loaded refused a page later; %ld links "
+      "handed to the desktop, every one a web or mail address\n",
+      count, loaded, refused, pageErrors, opened);
   return 0;
 }

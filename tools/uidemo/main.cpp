@@ -12,6 +12,8 @@
 //   uidemo --page dbeditors   the data-aware editors on an order of the demo database
 //   uidemo --page datagrid    the data grid over the repair orders (ADO, else in memory)
 //   uidemo --page dbextras    the number edit, check box, image and rich edit on spare parts
+//   uidemo --page preview     the report preview over a cash report building itself
+//                             (--rows N orders, 5,000 by default)
 //
 // --screenshot FILE saves what the page shows and exits (the controls page saves
 // FILE-1.png, FILE-2.png, ... one picture per tab).
@@ -29,6 +31,7 @@ int RunDBEditorsPage(QApplication& app, const QStringList& args);
 int RunDataGridPage(QApplication& app, const QStringList& args);
 int RunRichTextPage(QApplication& app, const QStringList& args);
 int RunDBExtrasPage(QApplication& app, const QStringList& args);
+int RunPreviewPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -43,6 +46,7 @@ const TDemoPage kPages[] = {
     {"popups", RunPopupsPage},     {"dbeditors", RunDBEditorsPage},
     {"datagrid", RunDataGridPage}, {"richtext", RunRichTextPage},
     {"dbextras", RunDBExtrasPage},
+    {"preview", RunPreviewPage},
 };
 
 }  // namespace

@@ -263,6 +263,9 @@ QWidget* TCustomTreeView::CreateNative(QWidget* Parent) {
     }
     n->Collapse(false);
   });
+  // A click on a node is a click of the control (OnClick), after the
+  // selection moved to it.
+  QObject::connect(t, &QTreeWidget::itemClicked, t, [this](QTreeWidgetItem*, int) { Click(); });
   QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this](QTreeWidgetItem* cur, QTreeWidgetItem* prev) {
     if (FSyncing) return;
     TTreeNode* n = NodeOfItem(cur);

@@ -1,0 +1,151 @@
+// The preview as the user works in it: a cash report of 1,000 pages in the
+// preview window at 1280 x 1024. Each step turns to another page (most of
+// them not in the page cache, so they are built from the store first) or
+// changes the zoom by a notch, and the window is drawn again at once; 200
+// steps of each, the 95th percentile must stay under 16 ms (one frame).
+// Printed beside it: the floor of the same drawing, the already-built
+// objects of the page painted straight into an image with QPainter, and
+// our time as a multiple of it.
+
+#include "bench/support/BenchSupport.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "preview/Preview.h"
+#include "preview/PreviewForm.h"
+#include "preview/Workspace.h"
+#include "report/MemoView.h"
+#include "report/Pages.h"
+#include "tests/support/preview/CashSample.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// 1,000 pages of 52 rows; a few pages in smoke mode.
+const int Pages = int(Bench::Size(1000, 20));
+const int Steps = int(Bench::Size(200, 20));
+
+double Percentile(std::vector<double> V, double P) {
+  if (V.empty()) return 0;
+  std::sort(V.begin(), V.end());
+  return V[std::min(V.size() - 1, size_t(P * double(V.size() - 1) + 0.5))];
+}
+
+// The workspace drawn now (what the window shows after the step).
+void Redraw(TfrxPreviewWorkspace* W) { W->Widget()->repaint(); }
+
+// The page's objects, already built, painted at the zoom: no store, no
+// layout, no window.
+double FloorMs(TfrxReportPage* Page, double Zoom, int Width, int Height) {
+  QImage image(Width, Height, QImage::Format_RGB32);
+  QElapsedTimer t;
+  t.start();
+  QPainter p(&image);
+  p.fillRect(image.rect(), Qt::gray);
+  const double ox = Page->LeftMargin() * fr01cm * Zoom, oy = Page->TopMargin() * fr01cm * Zoom;
+  Page->Draw(&p, Zoom, Zoom, 0, 0);
+  TList* all = Page->AllObjects();
+  for (int i = 0; i < all->Count(); ++i)
+    if (auto* v = dynamic_cast<TfrxView*>(static_cast<TfrxComponent*>(all->Items(i)))) v->Draw(&p, Zoom, Zoom, ox, oy);
+  p.end();
+  return t.nsecsElapsed() / 1e6;
+}
+
+void BM_TurnAndZoom(benchmark::State& State) {
+  for (auto _ : State) {
+    TCashSample sample(52 * Pages);
+    auto* form = new TfrxPreviewForm(Application);
+    sample.Report.PreviewOptions()->SetMaximized(false);
+    sample.Report.SetPreview(form->Preview());
+    sample.Report.SetPreviewForm(form);
+    form->Init();
+    form->SetBounds(0, 0, 1280, 1024);
+    form->Show();
+    QElapsedTimer build;
+    build.start();
+    sample.Report.PrepareReport(true);
+    const double buildS = build.nsecsElapsed() / 1e9;
+    TfrxPreview* preview = form->Preview();
+    TfrxPreviewWorkspace* w = preview->Workspace();
+    const int pages = preview->PageCount();
+    preview->SetZoom(1);
+    Redraw(w);
+
+    // Each step timed from the change to the window drawn again.
+    auto timed = [&](const std::function<void(int Step)>& Change) {
+      std::vector<double> ms;
+      for (int i = 0; i < Steps; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Change(i);
+        Redraw(w);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+      }
+      return ms;
+    };
+    // Page turns spread over the report (the page cache keeps 50).
+    const std::vector<double> turns = timed([&](int i) { preview->SetPageNo(1 + int((i * 997LL) % pages)); });
+    // The same turns among pages the cache holds: the drawing alone.
+    for (int i = 0; i < 10; ++i) preview->SetPageNo(1 + i);
+    const std::vector<double> cachedTurns = timed([&](int i) { preview->SetPageNo(1 + (i * 7) % 10); });
+    // Zoom steps, in and out around 1.
+    double zoom = 1;
+    const std::vector<double> zooms = timed([&](int i) {
+      zoom += (i / 5) % 2 == 0 ? 0.1 : -0.1;
+      preview->SetZoom(zoom);
+    });
+    // The floor: the same pages, built already, painted into an image.
+    std::vector<double> floors;
+    for (int i = 0; i < Steps; ++i) {
+      const int page = int((i * 997LL) % pages);
+      TfrxReportPage* built = sample.Pages.GetPage(page);
+      floors.push_back(FloorMs(built, 1, w->ClientWidth(), w->ClientHeight()));
+    }
+    const double turn95 = Percentile(turns, 0.95), zoom95 = Percentile(zooms, 0.95);
+    const double floor95 = Percentile(floors, 0.95);
+    const double cached95 = Percentile(cachedTurns, 0.95);
+    State.counters["pages"] = pages;
+    State.counters["turn_p95_ms"] = turn95;
+    State.counters["zoom_p95_ms"] = zoom95;
+    State.counters["floor_p95_ms"] = floor95;
+    State.counters["cached_turn_p95_ms"] = cached95;
+    std::printf("%d pages built in %.2f s; over %d steps: page turn p95 %.2f ms (%.2f ms among cached pages), "
+                "zoom step p95 %.2f ms; the floor (built objects painted into an image) p95 %.2f ms\n",
+                pages, buildS, Steps, turn95, cached95, zoom95, floor95);
+    sample.Report.SetPreview(nullptr);
+    delete form;
+  }
+}
+BENCHMARK(BM_TurnAndZoom)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  InitApplicationObjects();
+  Application->Initialize();
+  const int result = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const char* const run = "BM_TurnAndZoom";
+    const double turn = R.Counter(run, "turn_p95_ms"), zoom = R.Counter(run, "zoom_p95_ms");
+    const double floor = R.Counter(run, "floor_p95_ms");
+    Bench::Goal("preview-page-turn-p95", turn, 16.0);
+    Bench::Goal("preview-zoom-step-p95", zoom, 16.0);
+    // The window's drawing (page frames, shadows, the store's page cache and
+    // the layout) against painting the objects alone.
+    Bench::Ratio("preview-page-turn-vs-qpainter", turn, floor, 4.0);
+    Bench::Ratio("preview-zoom-step-vs-qpainter", zoom, floor, 4.0);
+  });
+  delete Application;
+  return result;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// TfrxPreviewWorkspace: the scrolling surface on which a preview shows its
+// prepared pages at a zoom. It lays the pages out in rows (TfrxPageList),
+// draws the ones in view through the page store, frames the current page,
+// scrolls by dragging with the left button, turns the mouse over report
+// objects into hints, cursors and clicks (the store's ObjectOver: links,
+// drill-down groups, click events) and finds text on the pages.
+//
+// A preview has two of them: the main one and a thumbnail strip at zoom
+// 0.1. Both share one search state, so both mark the text found last.
+//
+//   ws->SetPreviewPages(pages);
+//   ws->ClearPageList();
+//   for (int i = 0; i < pages->Count(); ++i) ws->AddPage(size.x(), size.y());
+//   ws->CalcPageBounds(ws->ClientWidth());
+//   ws->UpdateScrollBars();
+
+#include "preview/PageList.h"
+#include "preview/ScrollWin.h"
+
+#include <memory>
+
+class TfrxCustomPreviewPages;
+class TfrxPreview;
+class TfrxTextCapture;
+
+// What a search looks for and where it stands: the page it goes on from
+// (0-based), the text output found last on it (-1 none) and its bounds in
+// page pixels at zoom 1.
+struct TfrxSearchState {
+  String TextToFind;
+  bool CaseSensitive = false;
+  bool TextFound = false;
+  TRect TextBounds;
+  int LastFoundPage = 0;
+  int LastFoundRecord = -1;
+};
+
+class TfrxPreviewWorkspace : public TfrxScrollWin {
+  RTL_CLASS(TfrxPreviewWorkspace, TfrxScrollWin)
+ public:
+  explicit TfrxPreviewWorkspace(TComponent* AOwner);
+  ~TfrxPreviewWorkspace() override;
+
+  void AddPage(int AWidth, int AHeight);
+  void CalcPageBounds(int ClientWidth);
+  void ClearPageList();
+  TfrxPageList& PageList() { return FPageList; }
+  // Ranges follow the layout (10 pixels beyond it).
+  void UpdateScrollBars();
+  // Scrolls so that the page (1-based) is at the top, unless the workspace
+  // itself announced it.
+  void SetToPageNo(int PageNo);
+  // Scrolls to a position on a page: Top in pixels below the page's top
+  // margin (0 for the page's top); GetTopPosition is its inverse for the
+  // preview's current page.
+  void SetPosition(int PageN, int Top);
+  int GetTopPosition();
+  // Paints the pages; with BorderOnly only the frame of the current page
+  // moves (the areas of the old and the new frame are drawn again).
+  void DrawPages(bool BorderOnly);
+  // Finds the next text output that holds the search text, from the page
+  // and record the search state says; scrolls it into view or says "not found".
+  void FindText();
+  // The replayed page is forgotten (after a new layout).
+  void ForgetSearchPage() { FCapturePage = -1; }
+
+  RTL_PROPERTY(TColor, ActiveFrameColor, TColor(8405024), Invalidate())
+  RTL_PROPERTY(TColor, BackColor, TColor(8421504), Invalidate())
+  RTL_PROPERTY(TColor, FrameColor, TColor(0), Invalidate())
+  RTL_PROPERTY(bool, IsThumbnail, false, )
+  RTL_PROPERTY(bool, Locked, false, )
+  int PageNo() const { return FPageNo; }
+  void SetPageNo(int Value);
+  TfrxPreview* Preview() const { return FPreview; }
+  void SetPreview(TfrxPreview* Value) { FPreview = Value; }
+  TfrxCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
+  void SetPreviewPages(TfrxCustomPreviewPages* Value);
+  RTL_PROPERTY(bool, RTLLanguage, false, Invalidate())
+  double Zoom() const { return FZoom; }
+  void SetZoom(double Value) { FZoom = Value; }
+  TPoint Offset() const { return FOffset; }
+  // The search state: the workspace's own unless another is shared in.
+  TfrxSearchState& Search() { return *FSearch; }
+  void ShareSearch(TfrxSearchState* Value) { FSearch = Value ? Value : &FOwnSearch; }
+  int CapturePage() const { return FCapturePage; }
+
+ protected:
+  void Paint() override;
+  void Resize() override;
+  void OnHScrollChange() override;
+  void OnVScrollChange() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DblClick() override;
+
+ private:
+  TRect MovedBounds(int Index) const;
+  // The preview's page number set by the workspace itself (no scrolling).
+  void AnnouncePage(int Index);
+
+  TCursor FDefaultCursor;
+  bool FDisableUpdate = false;
+  bool FDown = false;
+  std::unique_ptr<TfrxTextCapture> FCapture;
+  int FCapturePage = -1;
+  TPoint FLastPoint;
+  TPoint FOffset;
+  LongWord FTimeOffset = 0;
+  TfrxPageList FPageList;
+  int FPageNo = 1;
+  int FFramedPageNo = 1;
+  TfrxPreview* FPreview = nullptr;
+  TfrxCustomPreviewPages* FPreviewPages = nullptr;
+  double FZoom = 1;
+  TfrxSearchState FOwnSearch;
+  TfrxSearchState* FSearch = &FOwnSearch;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The preview window and the page store live in the preview library, which
+// builds on this one: the preview library installs factories for them here
+// (InstallPreviewFactories, preview/PreviewFactories.h) and the report makes
+// both through them.
+//
+//   if (auto& make = frxPreviewFactories().PreviewWindow) {
+//     TfrxPreviewWindow* window = make(report);   // owned by the application
+//     window->Init();
+//     window->ShowModal();
+//     delete window;
+//   }
+
+#include "platform/rtl/Types.h"
+
+#include <functional>
+#include <memory>
+
+class TfrxCustomPreview;
+class TfrxCustomPreviewPages;
+class TfrxReport;
+
+// What the report asks of its preview window.
+class TfrxPreviewWindow {
+ public:
+  virtual ~TfrxPreviewWindow() = default;
+  // The window's preview control.
+  virtual TfrxCustomPreview* PreviewControl() = 0;
+  // Takes the report's preview options (the control gets the report first).
+  virtual void Init() = 0;
+  // Shows the window and returns when it closes.
+  virtual int ShowModal() = 0;
+  // Shows the window and returns at once; the window frees itself on close.
+  virtual void ShowModeless() = 0;
+  virtual void Close() = 0;
+  // A progress message, or with IsHint a hint, for the status bar.
+  virtual void SetMessageText(const String& Value, bool IsHint) = 0;
+};
+
+struct TfrxPreviewFactories {
+  // A new preview window for the report, owned by the application.
+  std::function<TfrxPreviewWindow*(TfrxReport* Report)> PreviewWindow;
+  // The report's store of prepared pages.
+  std::function<std::unique_ptr<TfrxCustomPreviewPages>(TfrxReport* Report)> PreviewPages;
+};
+
+// The installed factories (empty until the preview library installs them).
+TfrxPreviewFactories& frxPreviewFactories();

@@ -1,0 +1,62 @@
+#pragma once
+// A report that builds itself without the building engine, the way the
+// engine fills the page store: pages of a title and rows of text, an
+// outline entry per page, an anchor, and optionally a drill-down group whose
+// rows show only while the group is open. Each page is told to the preview
+// as it is begun.
+
+#include "preview/PreviewPages.h"
+#include "report/Bands.h"
+#include "report/MemoView.h"
+#include "report/Pages.h"
+#include "report/Report.h"
+
+#include <functional>
+
+class TTestEngine : public TfrxCustomEngine {
+  RTL_CLASS(TTestEngine, TfrxCustomEngine)
+ public:
+  using TfrxCustomEngine::TfrxCustomEngine;
+  bool Run() override;
+
+  int PageCount = 3;
+  int RowsPerPage = 5;
+  // Called after each page is written (the test's chance to act mid-build).
+  std::function<void(int Page)> OnPage;
+  int Runs = 0;
+  // The text of row R of page P ("Row P.R" unless set).
+  std::function<String(int P, int R)> RowText;
+  // Set by the report: the design objects written on every page.
+  TfrxReportPage* Page = nullptr;
+  TfrxPageHeader* Header = nullptr;
+  TfrxMemoView* Title = nullptr;
+  TfrxGroupHeader* Group = nullptr;
+  TfrxMasterData* Data = nullptr;
+  TfrxMemoView* Memo = nullptr;
+};
+
+// The store with its printing and export counted (the printing itself is
+// not the preview's).
+class TTestPages : public TfrxPreviewPages {
+  RTL_CLASS(TTestPages, TfrxPreviewPages)
+ public:
+  using TfrxPreviewPages::TfrxPreviewPages;
+  bool Print() override {
+    ++Prints;
+    return true;
+  }
+  bool Export(TObject*) override {
+    ++Exports;
+    return true;
+  }
+  int Prints = 0, Exports = 0;
+};
+
+struct TTestReport {
+  // WithDrillDown adds a drill-down group header before the rows.
+  explicit TTestReport(bool WithDrillDown = false);
+
+  TfrxReport Report{nullptr};
+  TTestPages Pages{&Report};
+  TTestEngine Engine{&Report};
+};
