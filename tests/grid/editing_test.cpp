@@ -128,8 +128,7 @@ TEST_F(KeyListTest, ALookupHandlerThatAddsTheEntryGivesItsKey) {
   DS->Cancel();
 }
 
-// A column that counts the record-change notices it hears without a field,
-// and a grid whose columns are of that kind.
+// A column that counts the record-change notices it hears without a field.
 class CountingColumn : public TDBGridColumnEh {
   RTL_CLASS(CountingColumn, TDBGridColumnEh)
  public:
@@ -141,16 +140,6 @@ class CountingColumn : public TDBGridColumnEh {
   int WholeRecord = 0;
 };
 
-class CountingGrid : public TDBGridEh {
- public:
-  explicit CountingGrid(TComponent* AOwner) : TDBGridEh(AOwner) {}
-
- protected:
-  std::unique_ptr<TGridAxisBarsEh> CreateAxisBars() override {
-    return std::make_unique<TDBGridColumnsEh>(this, CountingColumn::StaticClass());
-  }
-};
-
 }  // namespace
 
 RTL_CLASS_IMPL(CountingColumn)
@@ -158,18 +147,18 @@ RTL_CLASS_IMPL(CountingColumn)
 namespace {
 
 TEST_F(EditingTest, AfterAPostEveryColumnHearsOnce) {
-  G->SetVisible(false);
-  auto* grid = new CountingGrid(Form.get());
-  grid->SetParent(Form.get());
-  grid->SetBounds(0, 0, 600, 300);
-  grid->SetDataSource(Source);
-  DS->Open();
-  Form->Show();
-  UiTest::ProcessEvents();
-  ASSERT_EQ(grid->Columns()->Count(), 5);
+  // The grid's columns, one per field, all of the counting kind.
   std::vector<CountingColumn*> cols;
-  for (int i = 0; i < grid->Columns()->Count(); ++i) cols.push_back(dynamic_cast<CountingColumn*>(grid->Column(i)));
-  ASSERT_NE(cols.front(), nullptr);
+  G->Columns()->BeginUpdate();
+  G->Columns()->Clear();
+  for (const char* name : {"id", "name", "amount", "created", "active"}) {
+    auto* c = new CountingColumn(G->Columns());
+    c->SetFieldName(QString::fromUtf8(name));
+    cols.push_back(c);
+  }
+  G->Columns()->EndUpdate();
+  Start();
+  ASSERT_EQ(G->Columns()->Count(), 5);
   DS->Edit();
   DS->FieldByName("name")->SetAsString("posted");
   for (CountingColumn* c : cols) c->WholeRecord = 0;
@@ -196,7 +185,9 @@ TEST_F(EditingTest, TheRequiredLineShowsOnlyWhileEditingAnEmptyRequiredValue) {
   UiTest::ProcessEvents();
   EXPECT_TRUE(editor->RequiredStateDue());
   EXPECT_GT(redPixels(), 3) << "a dotted red line while editing";
+  name->SetRequired(false);  // posted empty, then required again
   DS->Post();
+  name->SetRequired(true);
   UiTest::ProcessEvents();
   // In browse state the same empty value carries no line.
   EXPECT_FALSE(editor->RequiredStateDue());

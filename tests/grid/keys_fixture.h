@@ -5,6 +5,7 @@
 // grid reaches the protected steps and records the calls of the steps that
 // other parts of the grid supply (search, find dialog, filter row).
 
+#include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -72,16 +73,21 @@ class KeysFixture : public UiTestBase {
     G->SetFocus();
     ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); })) << "the grid has the keyboard focus";
   }
+  // The control that has the keyboard focus: the grid or its cell editor.
+  TWinControl* Focused() {
+    TWinControl* editor = G->InplaceEditor();
+    return editor && editor->Focused() ? editor : G;
+  }
   // A key as the keyboard gives it, to the focused control of the form.
   void Key(int QtKey, Qt::KeyboardModifiers M = {}, const QString& Text = QString()) {
-    UiTest::Key(G, QtKey, Text, M);
+    UiTest::Key(Focused(), QtKey, Text, M);
     UiTest::ProcessEvents();
   }
   // Types one character.
   void Type(QChar Ch) {
     const int key = Ch.isLetterOrNumber() ? int(Ch.toUpper().unicode()) : (Ch == QLatin1Char('.') ? Qt::Key_Period
                                                                                                    : int(Ch.unicode()));
-    UiTest::Key(G, key, QString(Ch));
+    UiTest::Key(Focused(), key, QString(Ch));
     UiTest::ProcessEvents();
   }
   int CurrentId() { return DS->FieldByName("id")->AsInteger(); }

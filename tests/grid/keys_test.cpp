@@ -62,8 +62,9 @@ TEST_F(KeysTest, ShiftArrowsSelectRecordsFromTheAnchor) {
   EXPECT_EQ(SelectedIds(), Ids{}) << "a move without Shift clears the selection";
   EXPECT_EQ(G->Selection()->SelectionType(), gstNon);
   // Shift+Page Down selects the page, Ctrl+A everything.
+  const int from = CurrentId();
   Key(Qt::Key_PageDown, Qt::ShiftModifier);
-  EXPECT_EQ(int(SelectedIds().size()), G->VisibleDataRowCount() + 1);
+  EXPECT_EQ(int(SelectedIds().size()), std::min(Records, from + G->VisibleDataRowCount()) - from + 1);
   Key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(G->SelectedRows()->Count(), Records);
 }
@@ -102,7 +103,8 @@ TEST_F(KeysTest, TabAndEnterStepThroughTheColumnsAndOnToTheNextRecord) {
   };
   const Case cases[] = {
       {"Tab", 3, "id", Qt::Key_Tab, {}, 3, "name"},
-      {"Tab on the last column", 3, "active", Qt::Key_Tab, {}, 4, "id"},
+      // The counter column takes no Tab stop: the next record starts on name.
+      {"Tab on the last column", 3, "active", Qt::Key_Tab, {}, 4, "name"},
       {"Shift+Tab on the first column", 3, "id", Qt::Key_Backtab, Qt::ShiftModifier, 2, "id"},
       {"Shift+Tab", 3, "amount", Qt::Key_Backtab, Qt::ShiftModifier, 3, "name"},
       {"Enter as Tab", 3, "name", Qt::Key_Return, {}, 3, "amount"},
@@ -131,10 +133,10 @@ TEST_F(KeysTest, EnterInTheCellEditorMovesToTheNextCellWithEnterAsTab) {
   Key(Qt::Key_F2);
   ASSERT_TRUE(G->InplaceEditorVisible());
   ASSERT_TRUE(UiTest::WaitFor([&] { return G->InplaceEditor()->Focused(); }));
-  UiTest::Key(G, Qt::Key_X, QStringLiteral("x"));
+  Key(Qt::Key_X, {}, QStringLiteral("x"));
   Key(Qt::Key_Return);
   EXPECT_EQ(G->SelectedIndex(), Col("amount")->Index()) << "the next cell, not only the value posted";
-  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("x"));
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Name 1x")) << "F2 puts the caret after the text";
 }
 
 TEST_F(KeysTest, CtrlShiftEndReachesTheLastRecordWithoutRectangles) {
@@ -290,6 +292,9 @@ TEST_F(KeysTest, SpaceStepsACheckBoxOrKeyListColumnAndDeleteEmptiesIt) {
       EXPECT_EQ(f->AsVariant(), c.After) << c.Name;
   }
   // A required field keeps its value.
+  DS->Edit();
+  DS->FieldByName("active")->SetAsBoolean(true);
+  DS->Post();
   DS->FieldByName("active")->SetRequired(true);
   G->SetSelectedIndex(Col("active")->Index());
   Key(Qt::Key_Delete);

@@ -148,14 +148,21 @@ TEST_F(SelectionTest, XorRectsGivesTheSymmetricDifference) {
   }
 }
 
-TEST_F(SelectionTest, GridRectanglesCoverOnlyTheSelectedRecordsInView) {
-  Records = 200;
+// Records beyond the grid's buffer.
+class LongSelectionTest : public SelectionTest {
+ protected:
+  LongSelectionTest() { Records = 200; }
+};
+
+TEST_F(LongSelectionTest, GridRectanglesCoverOnlyTheSelectedRecordsInView) {
   G->SetOptions(G->Options() + dgMultiSelect + dgRowSelect);
   Start();
   const int inView = G->DataLink()->RecordCount();
   ASSERT_LT(inView, 100);
-  for (int id : {150, 3, 5})
-    if (DS->Locate("id", id, {})) G->SelectedRows()->SetCurrentRowSelected(true);
+  for (int id : {150, 3, 5}) {
+    ASSERT_TRUE(DS->Locate("id", id, {}));
+    G->SelectedRows()->SetCurrentRowSelected(true);
+  }
   DS->First();
   const int top = G->TopDataOffset();
   EXPECT_EQ(G->Selection()->SelectionToGridRect(), (TGridRect{0, top + 2, G->ColCount() - 1, top + 4}))
