@@ -5,7 +5,9 @@
 // confirms; a SELECT on the server then shows the order gone and the client,
 // brand and device-type tables whole. Screenshots of the screen go to DIR
 // (marked.png with the four marked rows, question.png with the question).
-// Prints each step and exits with 0 when every check held.
+// Prints each step and exits with 0 when every check held. The walk runs
+// over the orders list's own query (OrdersListSql: the orders joined with
+// their clients, brands, device types and masters).
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "platform/ui/Forms.h"
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -34,7 +37,12 @@ struct TStep {
   std::function<bool()> Done;
 };
 
-void SendKeys(const char* Keys) { QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(Keys)}); }
+// Keys separated by spaces, pressed one after the other.
+void SendKeys(const char* Keys) {
+  QStringList args{QStringLiteral("key")};
+  args += QString::fromLatin1(Keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QProcess::execute(QStringLiteral("xdotool"), args);
+}
 
 void Shot(const QString& File) {
   const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -47,6 +55,27 @@ String Count(const TestServer& Server, const String& Db, const char* Sql) {
 }
 
 }  // namespace
+
+String OrdersListSql() {
+  return QStringLiteral(
+      "SELECT\n"
+      "  m.*,\n"
+      "  dt.name AS devtype,\n"
+      "  b.name AS brand,\n"
+      "  c.name AS client,\n"
+      "  c.address AS address,\n"
+      "  c.phone AS phone,\n"
+      "  c.phone2 AS phone2,\n"
+      "  u.name AS user\n"
+      "FROM main AS m\n"
+      "LEFT JOIN users AS u ON m.user_id=u.id\n"
+      "LEFT JOIN brand AS b ON m.brand_id=b.id\n"
+      "LEFT JOIN devtype AS dt ON m.devtype_id=dt.id\n"
+      "LEFT JOIN client AS c ON m.client_id=c.id\n"
+      "WHERE\n"
+      "1=1 AND 1=1\n"
+      "ORDER BY id DESC");
+}
 
 int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders,
                            const TestServer& Server, const String& Db, const QString& Dir) {
@@ -61,13 +90,13 @@ int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDat
     if (!Ok) ++failures;
   };
   auto recNo = [&] { return Orders->RecNo(); };
-  const int page = Grid->VisibleDataRowCount();
   int deletedId = 0;
   const int records = Orders->RecordCount();
+  const int page = Grid->VisibleDataRowCount();
   std::vector<TStep> steps = {
       {"the grid has the focus", [] {}, [&] { return Grid->Focused(); }},
       {"Down", [] { SendKeys("Down"); }, [&] { return recNo() == 2 && link->ActiveRecord() == 1; }},
-      {"Page Down", [] { SendKeys("Next"); }, [&] { return recNo() == 2 + page; }},
+      {"Page Down", [] { SendKeys("Next"); }, [&] { return recNo() == std::min(records, 2 + page); }},
       {"Ctrl+End", [] { SendKeys("ctrl+End"); }, [&] { return recNo() == records; }},
       {"Ctrl+Home", [] { SendKeys("ctrl+Home"); }, [&] { return recNo() == 1 && link->ActiveRecord() == 0; }},
       {"Shift+Down three times", [] { SendKeys("shift+Down shift+Down shift+Down"); },

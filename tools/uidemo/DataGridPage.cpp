@@ -172,6 +172,7 @@ void SetTitles(TDBGridEh* Grid) {
 
 }  // namespace
 
+String OrdersListSql();
 int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders,
                            const TestServer& Server, const String& Db, const QString& Dir);
 
@@ -213,7 +214,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     auto* query = new TADOQuery(form);
     query->SetConnection(conn);
     // Each order with the price of its works.
-    query->SQL()->SetText(QStringLiteral(
+    query->SQL()->SetText(!keys.isEmpty() ? OrdersListSql() : QStringLiteral(
         "SELECT m.*, (SELECT SUM(w.`price` * w.`quantity`) FROM `works` AS w WHERE w.`main_id` = m.`id`) AS `total`"
         " FROM `main` AS m ORDER BY m.`id` DESC"));
     try {
