@@ -18,6 +18,7 @@
 // key at most 1.0 x the view's; Ctrl+A with its repaint under 100 ms; the
 // repaint with everything selected at most 1.1 x the plain one. The ratios
 // are printed at the end.
+#include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
@@ -34,31 +35,22 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-#include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 
 namespace {
 
-constexpr int Rows = 100'000;
+const int Rows = int(Bench::Size(100'000, 2'000));
 constexpr int Width = 1280, Height = 800;
 constexpr int ColWidth = 120;
-constexpr int Far = 99'000;
+const int Far = Rows / 100 * 99;
 
 std::map<std::string, double> GMeanMs;
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 // ---- the keys ----------------------------------------------------------------------------------
 
@@ -263,9 +255,9 @@ void Measure(benchmark::State& State, const std::string& Name, const std::functi
     State.PauseTiming();
     Reset();
     State.ResumeTiming();
-    const double start = ThreadCpuMs();
+    const double start = Bench::ThreadCpuMs();
     Step();
-    spent += ThreadCpuMs() - start;
+    spent += Bench::ThreadCpuMs() - start;
     ++n;
   }
   GMeanMs[Name] = n ? spent / double(n) : 0;
@@ -332,44 +324,36 @@ void BM_RepaintSelected(benchmark::State& State) {
 }
 BENCHMARK(BM_RepaintSelected)->Name("Repaint/Selected")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void Ratio(const char* What, double A, double B, const char* Target) {
-  if (A > 0 && B > 0) std::printf("  %-44s %8.3f ms / %8.3f ms = %5.2f  (%s)\n", What, A, B, A / B, Target);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   InitApplicationObjects();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\nkeys with their repaint (CPU):\n");
-  for (const TKeyCase& k : Keys) {
-    const std::string name = k.Name;
-    for (const char* source : {"memory", "ado"}) {
-      const std::string g0 = std::string("grid/") + source + "/" + name + "/0";
-      const std::string gFar = std::string("grid/") + source + "/" + name + "/" + std::to_string(Far);
-      Ratio((name + " " + source + ": at 99,000 / at 0").c_str(), GMeanMs[gFar], GMeanMs[g0], "target: at most 1.10");
-      for (const char* at : {"0", "99000"}) {
-        const std::string g = std::string("grid/") + source + "/" + name + "/" + at;
-        const std::string v = "view/" + name + "/" + at;
-        Ratio((name + " " + source + " at " + at + ": grid / QTableView").c_str(), GMeanMs[g], GMeanMs[v],
-              "target: at most 1.00");
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
+    std::printf("%d records; keys with their repaint in thread CPU time\n", Rows);
+    for (const TKeyCase& k : Keys) {
+      const std::string name = k.Name;
+      for (const char* source : {"memory", "ado"}) {
+        if (std::string(source) == "ado" && !GAdo) continue;
+        const std::string g = std::string("grid/") + source + "/" + name + "/";
+        const std::string tag = std::string("datagrid-") + source + "-" + name;
+        Bench::Ratio(tag + "-at-far-record-vs-record-0", GMeanMs[g + std::to_string(Far)], GMeanMs[g + "0"], 1.1);
+        for (const int at : {0, Far})
+          Bench::Ratio(tag + "-at-" + std::to_string(at) + "-vs-qtableview", GMeanMs[g + std::to_string(at)],
+                       GMeanMs["view/" + name + "/" + std::to_string(at)], 1.0);
       }
     }
-  }
-  std::printf("Ctrl+A over %d records with its repaint: %.1f ms (target: under 100 ms)\n", Rows,
-              GMeanMs["selectall"]);
-  Ratio("repaint: all selected / none selected", GMeanMs["repaint/all"], GMeanMs["repaint/none"],
-        "target: at most 1.10");
-  if (!GAdoError.isEmpty()) std::printf("ADO query: %s\n", qPrintable(GAdoError));
-  std::fflush(stdout);
+    Bench::Goal("datagrid-ctrl-a-with-repaint", GMeanMs["selectall"], 100.0);
+    Bench::Ratio("datagrid-repaint-all-selected-vs-none", GMeanMs["repaint/all"], GMeanMs["repaint/none"], 1.1);
+    if (!GAdoError.isEmpty()) std::printf("ADO query: %s\n", qPrintable(GAdoError));
+    std::fflush(stdout);
+  });
+  // The views go before the application object.
   GView.reset();
   GMemory.reset();
   const bool dropAdo = bool(GAdo);
   GAdo.reset();
   if (dropAdo) Server().DropDatabase(AdoDb);
-  return 0;
+  return status;
 }
