@@ -8,6 +8,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/GridConsts.h"
+#include "platform/data/NumericFields.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Clipboard.h"
@@ -20,26 +21,6 @@
 namespace {
 
 bool IsEditState(TDataSetState State) { return State == dsEdit || State == dsInsert || State == dsSetKey; }
-
-bool IsNumericFieldType(TFieldType T) {
-  switch (T) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftFMTBcd:
-    case ftLongWord:
-    case ftShortint:
-    case ftByte:
-    case ftExtended:
-    case ftSingle: return true;
-    default: return false;
-  }
-}
 
 int Sign(int Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
 
@@ -628,7 +609,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   TColumnEh* current = SelectedIndex() >= 0 && SelectedIndex() < Columns()->Count() ? Column(SelectedIndex()) : nullptr;
   TField* field = current ? current->GetField() : nullptr;
   // A typed point in a number column is the locale's decimal separator.
-  if (ch == QLatin1Char('.') && field && IsNumericFieldType(field->DataType()) &&
+  if (ch == QLatin1Char('.') && field && dynamic_cast<TNumericField*>(field) &&
       FormatSettings.DecimalSeparator != QLatin1Char('.')) {
     ch = FormatSettings.DecimalSeparator;
     Message.WParam = WPARAM(ch.unicode());
