@@ -6,6 +6,9 @@
 #include "controls/DataFunctions.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The very same bookmark (one shared array), never merely an equal one.
@@ -144,14 +147,36 @@ void TBMListEh::SelectAll() {
   if (!FLinkActive) return;
   TDataSet* ds = GetDataSet();
   if (!ds) return;
-  const TControlsDisabled quiet(ds);
-  const TBookmark saved = ds->GetBookmark();
-  ds->First();
-  while (!ds->Eof()) {
-    SetCurrentRowSelected(true);
-    ds->Next();
+  std::vector<TBookmark> all;
+  {
+    const TControlsDisabled quiet(ds);
+    const TBookmark saved = ds->GetBookmark();
+    const auto back = ScopeExit([&] {
+      if (!saved.isEmpty()) ds->GotoBookmark(saved);
+    });
+    all.reserve(size_t(std::max(0, ds->RecordCount())));
+    for (ds->First(); !ds->Eof(); ds->Next()) all.push_back(ds->GetBookmark());
   }
-  ds->GotoBookmark(saved);
+  auto less = [&](const TBookmark& A, const TBookmark& B) { return Compare(A, B) < 0; };
+  // The walk meets the records in bookmark order as a rule: sorting is the
+  // exception.
+  if (!std::is_sorted(all.begin(), all.end(), less)) std::stable_sort(all.begin(), all.end(), less);
+  all.erase(std::unique(all.begin(), all.end(), [&](const TBookmark& A, const TBookmark& B) { return Compare(A, B) == 0; }),
+            all.end());
+  if (!FList.empty()) {
+    std::vector<TBookmark> merged;
+    merged.reserve(FList.size() + all.size());
+    std::set_union(FList.begin(), FList.end(), all.begin(), all.end(), std::back_inserter(merged), less);
+    all = std::move(merged);
+  }
+  if (all.size() == FList.size()) return;
+  SetList(std::move(all));
+  Invalidate();
+}
+
+void TBMListEh::SetList(std::vector<TBookmark> Items) {
+  FList = std::move(Items);
+  ListChanged(this);
 }
 
 void TBMListEh::Delete() {

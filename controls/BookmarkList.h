@@ -62,13 +62,18 @@ class TBMListEh : public TObject {
   virtual void ListChanged(TObject* Sender);
   // Drops the bookmarks the dataset no longer accepts; True when one went.
   bool Refresh();
-  // Every record of the dataset joins the list.
+  // Every record of the dataset joins the list (one change for them all).
   void SelectAll();
   // Deletes every listed record from the dataset (from the last one).
   void Delete();
   virtual void CustomSort(TDataSet* ADataSet, const TBMListSortCompare& Compare);
+  // The bookmarks in the list's order.
+  const std::vector<TBookmark>& List() const { return FList; }
 
  protected:
+  // Replaces the list by Items, which are in the dataset's order without
+  // repeats, as one change.
+  void SetList(std::vector<TBookmark> Items);
   virtual TDataSet* GetDataSet() { return nullptr; }
   virtual void Invalidate() {}
   virtual void UpdateState() {}

@@ -3,6 +3,7 @@
 #include "platform/rtl/RtlMath.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QStyleHints>
 
@@ -70,18 +71,22 @@ void StdFillGradientEh(TCanvas* Canvas, const TRect& ARect, TColor FromColor, TC
   const int h = ARect.Height();
   if (h <= 0 || ARect.Width() <= 0) return;
   const TColor from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
-  const TColor savedPen = Canvas->Pen()->Color();
-  const TPenStyle savedStyle = Canvas->Pen()->Style();
-  Canvas->Pen()->SetStyle(psSolid);
+  // One pixel column of the line colours, stretched across the rectangle in
+  // one operation (no smoothing: every line keeps its exact colour).
+  QImage column(1, h, QImage::Format_RGB32);
   for (int i = 0; i < h; ++i) {
     const TColor c = h == 1 ? from : GradientStep(from, to, i, h - 1);
-    const int y = ARect.Top + i;
-    // A one-pixel-wide rectangle still gets its line.
-    const int x2 = ARect.Width() == 1 ? ARect.Left + 1 : ARect.Right;
-    PixelLine(Canvas, ARect.Left, y, x2, y, c);
+    column.setPixel(0, i, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
   }
-  Canvas->Pen()->SetStyle(savedStyle);
-  Canvas->Pen()->SetColor(savedPen);
+  if (TCanvasPainter p{Canvas}) {
+    p->save();
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->drawImage(QRect(ARect.Left, ARect.Top, ARect.Width(), h), column);
+    p->restore();
+  }
+  // The pen stands where the last line of a line-by-line fill would leave it.
+  Canvas->MoveTo(ARect.Width() == 1 ? ARect.Left + 1 : ARect.Right, ARect.Top + h - 1);
 }
 
 void FillGradientEh(TCanvas* Canvas, const TRect& ARect, TColor FromColor, TColor ToColor) {

@@ -26,6 +26,15 @@ class TInplaceEdit : public TCustomMaskEdit {
   DWORD ClickTime() const { return FClickTime; }
   void SetClickTime(DWORD Value) { FClickTime = Value; }
 
+  // Read-only set on the editor itself: the grid then asks the editor before
+  // anything else, until it forgets it (a move to another column).
+  void SetReadOnly(bool Value) {
+    TCustomMaskEdit::SetReadOnly(Value);
+    FReadOnlyStored = true;
+  }
+  bool ReadOnlyStored() const { return FReadOnlyStored; }
+  void ForgetReadOnlyState() { FReadOnlyStored = false; }
+
   // Nothing selected, the caret after the text.
   void Deselect();
   // Hidden, the focus back to the grid when the editor had it.
@@ -74,4 +83,5 @@ class TInplaceEdit : public TCustomMaskEdit {
   // The press being handled came soon after the grid's: a double click.
   bool FPressIsDouble = false;
   int FEditLimit = 0;
+  bool FReadOnlyStored = false;
 };

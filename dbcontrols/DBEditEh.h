@@ -45,6 +45,7 @@
 #include "controls/MRUList.h"
 #include "dbcontrols/ControlLabel.h"
 #include "dbcontrols/EditButtonsBox.h"
+#include "dbcontrols/InplaceEditHolder.h"
 #include "dbcontrols/EditCompanions.h"
 #include "dbcontrols/FieldDataLink.h"
 #include "platform/ui/Forms.h"
@@ -65,20 +66,6 @@ using TOnCheckDrawRequiredStateEventEh = std::function<void(TObject* Sender, boo
 using TGetImageIndexEventEh = std::function<void(TObject* Sender, int& ImageIndex)>;
 // A drop-down popup closed (Accept: its value was taken).
 using TCloseUpEventEh = std::function<void(TObject* Sender, bool Accept)>;
-
-// What a grid that hosts an edit box as its in-place editor offers it.
-class IInplaceEditHolderEh {
- public:
-  virtual ~IInplaceEditHolderEh() = default;
-  virtual bool InplaceEditCanModify(TControl* Control) = 0;
-  // Sees every message of the edit first; a non-zero Result ends it.
-  virtual void InplaceEditWndProc(TControl* Control, TMessage& Message) = 0;
-  // Where (screen) and when the grid saw its last mouse press.
-  virtual void GetMouseDownInfo(TPoint& Pos, LongWord& Time) = 0;
-  virtual void InplaceEditKeyDown(TControl* Control, Word& Key, TShiftState Shift) = 0;
-  virtual void InplaceEditKeyPress(TControl* Control, QChar& Key) = 0;
-  virtual void InplaceEditKeyUp(TControl* Control, Word& Key, TShiftState Shift) = 0;
-};
 
 // The default action of an edit button (set when the program starts; see
 // DefaultDBEditEhEditButtonDefaultAction).
@@ -235,7 +222,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void SetOnGetImageIndex(TGetImageIndexEventEh Value);
 
  protected:
-  friend class TEditOverlayEh;
   friend void DefaultDBEditEhEditButtonDefaultAction(TControl*, TEditButtonEh*, TEditButtonControlEh*, bool, bool&);
 
   // ---- factories and defaults ----

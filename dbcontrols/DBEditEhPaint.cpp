@@ -1,6 +1,7 @@
 #include "dbcontrols/DBEditEh.h"
 
 #include "controls/ButtonFaces.h"
+#include "controls/EditOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlCanvas.h"
 
@@ -8,50 +9,15 @@
 #include <QPainter>
 #include <QWidget>
 
-// What the edit box draws over its text window: the edit image at the left,
-// the red dotted line under an empty required field, the hint of an empty
-// edit and the flat border. The edit window is a Qt editor of its own; these
-// are drawn by a transparent layer above it that lets the mouse through.
-
-class TEditOverlayEh : public QWidget {
- public:
-  TEditOverlayEh(QWidget* Parent, TCustomDBEditEh* Edit) : QWidget(Parent), FEdit(Edit) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-    Parent->installEventFilter(this);
-    setGeometry(Parent->rect());
-    show();
-    raise();
-  }
-  void Detach() { FEdit = nullptr; }
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* E) override {
-    if (Watched == parent() && E->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    return false;
-  }
-  void paintEvent(QPaintEvent*) override {
-    if (!FEdit) return;
-    QPainter p(this);
-    TControlCanvas canvas;
-    canvas.SetControl(FEdit);
-    try {
-      TControlPaint paint(&canvas, &p);
-      FEdit->PaintOverlay(&canvas);
-    } catch (const Exception&) {
-      if (Application) Application->HandleException(FEdit);
-    }
-  }
-
- private:
-  TCustomDBEditEh* FEdit;
-};
+// What the edit box draws over its text window (an overlay layer, the edit
+// window being a Qt editor of its own): the edit image at the left, the red
+// dotted line under an empty required field, the hint of an empty edit and
+// the flat border.
 
 void TCustomDBEditEh::NativeCreated() {
   TCustomMaskEdit::NativeCreated();
   if (FOverlay) DetachOverlay();
-  if (QWidget* w = NativeWidget()) FOverlay = new TEditOverlayEh(w, this);
+  if (QWidget* w = NativeWidget()) FOverlay = new TEditOverlayEh(w, this, [this](TCanvas* C) { PaintOverlay(C); });
   AdjustHeightEh();
   UpdateEditLayout();
   ApplyAlignment();

@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 
+class TEditButtonsBoxEh;
 class TPopupMenu;
 class TPicture;
 
@@ -62,6 +63,10 @@ enum TAxisBarEhType {
 using TColCellUpdateDataEventEh =
     std::function<void(TObject* Sender, String& Text, Variant& Value, bool& UseText, bool& Handled)>;
 using TNotInListEventEh = std::function<void(TObject* Sender, const String& NewText, bool& RecheckInList)>;
+// Whether the grid's editor (Sender) marks its text as a missing required
+// value; DrawState comes in as the grid decided.
+using TAxisBarCheckDrawRequiredStateEventEh =
+    std::function<void(TObject* Sender, const String& Text, bool& DrawState)>;
 
 class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
   RTL_CLASS(TAxisBarEh, TCollectionItem)
@@ -217,6 +222,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
   RTL_EVENT(TButtonClickEventEh, OnButtonClick)
   RTL_EVENT(TButtonDownEventEh, OnButtonDown)
   RTL_EVENT(TNotInListEventEh, OnNotInList)
+  RTL_EVENT(TAxisBarCheckDrawRequiredStateEventEh, OnCheckDrawRequiredState)
   RTL_EVENT(TColCellUpdateDataEventEh, OnUpdateData)
 
   // ---- the column in its grid ----------------------------------------------------------
@@ -279,6 +285,10 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
   // Total width of the visible buttons.
   virtual int EditButtonsWidth();
   virtual bool IsEditButtonsBoxRequired();
+  // Lays the box of edit-button controls out with this column's buttons at
+  // the right of ARect (the column's part of the current cell) and shows it;
+  // a click reaches the grid's EditButtonClick.
+  virtual void UpdateEditButtonsBox(TEditButtonsBoxEh* Box, const TRect& ARect);
   // The list source of the drop-down box changed: the grid watches it.
   void SetDropDownBoxListSource(TDataSource* DataSource);
   // The drop-down list's field.

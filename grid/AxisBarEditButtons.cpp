@@ -1,6 +1,9 @@
 #include "grid/AxisBarEditButtons.h"
 
 #include "grid/AxisBar.h"
+#include "dbcontrols/EditButtonsBox.h"
+
+#include <algorithm>
 
 // ---- main edit button ------------------------------------------------------------------
 
@@ -110,3 +113,22 @@ void TColumnDropDownBoxEh::Assign(TPersistent* Source) {
 
 RTL_CLASS_IMPL(TAxisBarMainEditButtonEh)
 RTL_CLASS_IMPL(TColumnDropDownBoxEh)
+
+// ---- the edit-buttons box of the current cell -----------------------------------------------
+
+void TAxisBarEh::UpdateEditButtonsBox(TEditButtonsBoxEh* Box, const TRect& ARect) {
+  if (!IsEditButtonsBoxRequired()) return;
+  Box->BeginLayout();
+  Box->SetButtonsCount(1 + EditButtons()->Count());
+  Box->SetEditButton(0, EditButton());
+  for (int i = 0; i < EditButtons()->Count(); ++i) Box->SetEditButton(i + 1, EditButtons()->Items(i));
+  Box->EndLayout();
+  TCustomDBAxisGridEh* grid = Grid();
+  Box->OnClick = [grid](TObject*) {
+    if (grid) grid->EditButtonClick();
+  };
+  const int width = std::min(Box->ButtonsWidth(), ARect.Width());
+  Box->SetBounds(ARect.Right - width, ARect.Top, width, ARect.Height());
+  Box->UpdateEditButtonControlsState();
+  Box->SetVisible(width > 0);
+}

@@ -198,18 +198,9 @@ String TCustomDBAxisGridEh::GetEditText(int, int) { return RtlMsg(SEditTextNotRe
 
 String TCustomDBAxisGridEh::GetEditMask(int, int) { return RtlMsg(SEditTextNotRealized); }
 
-bool TCustomDBAxisGridEh::AllowedOperationUpdate() {
-  if (!DataLink()->Active()) return false;
-  TDataSet* ds = DataLink()->DataSet();
-  const bool inserting = ds && ds->State() == dsInsert;
-  if (!FAllowedOperations.Contains(alopUpdateEh) && !inserting) return false;
-  return (ds && !ds->IsEmpty()) || inserting || FAllowedOperations.Contains(alopInsertEh) ||
-         FAllowedOperations.Contains(alopAppendEh);
-}
-
 bool TCustomDBAxisGridEh::InplaceEditorVisible() { return InplaceEditor() && InplaceEditor()->Visible(); }
 
-void TCustomDBAxisGridEh::GetMouseDownInfo(TPoint& Pos, DWORD& Time) {
+void TCustomDBAxisGridEh::GetMouseDownInfo(TPoint& Pos, LongWord& Time) {
   Pos = FDownMousePos;
   if (HandleAllocated()) ::ClientToScreen(Handle(), Pos);
   Time = FDownMouseMessageTime;
@@ -395,75 +386,6 @@ void TCustomDBAxisGridEh::LinkActive(bool Value) {
   if (!ComponentState().Contains(csLoading)) AxisBars()->ActiveChanged();
 }
 
-void TCustomDBAxisGridEh::RecordChanged(TField* Field) {
-  if (!HandleAllocated()) return;
-  TGridAxisBarsEh* bars = AxisBars();
-  if (Field) {
-    for (int i = 0; i < bars->Count(); ++i) {
-      bars->Items(i)->RecordChanged(Field);
-      if (bars->Items(i)->BoundField() == Field) InvalidateRow(Row());
-    }
-  } else {
-    Invalidate();
-  }
-  TField* sf = SelectedField();
-  if (!sf || (Field && Field != sf)) return;
-  const int index = GetSelectedIndex();
-  TAxisBarEh* bar = index >= 0 && index < bars->Count() ? bars->Items(index) : nullptr;
-  String now;
-  if (FDrawMemoText && (sf->DataType() == ftMemo || sf->DataType() == ftWideMemo))
-    now = AdjustLineBreaks(sf->AsString());
-  else if (bar && bar->GetBarType() == ctKeyPickList)
-    now = bar->DisplayText();
-  else
-    now = sf->Text();
-  if (now != FEditText) {
-    InvalidateEditor();
-    if (InplaceEditor()) InplaceEditor()->Deselect();
-  }
-}
-
-void TCustomDBAxisGridEh::EditingChanged() {
-  if (IsDestroyingGrid()) return;
-  TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
-  if (!ds) return;
-  if (ds->State() == dsBrowse && DataLink()->LastDataSetState() == dsEdit) {
-    TGridAxisBarsEh* bars = AxisBars();
-    for (int i = 0; i < bars->Count(); ++i) bars->Items(i)->RecordChanged(nullptr);
-  }
-}
-
-void TCustomDBAxisGridEh::UpdateData() {
-  const int index = GetSelectedIndex();
-  TGridAxisBarsEh* bars = AxisBars();
-  if (index < 0 || index >= bars->Count()) return;
-  TAxisBarEh* c = bars->Items(index);
-  if (c->LookupParams()->LookupActive()) {
-    TDataSet* ds = DataLink()->DataSet();
-    std::vector<TField*> keys;
-    if (ds) ds->GetFieldList(keys, c->LookupParams()->KeyFieldNames());
-    if (!keys.empty() && FieldsCanModify(keys)) {
-      DataLink()->Edit();
-      c->UpdateDataValues(FEditText, FEditKeyValue, false);
-    }
-    return;
-  }
-  if (!SelectedField()) {
-    c->UpdateDataValues(FEditText, FEditText, true);
-    return;
-  }
-  if (c->GetBarType() == ctKeyPickList) {
-    const int k = c->PickList()->IndexOf(FEditText);
-    if (k >= 0 && k < c->KeyList()->Count())
-      FEditKeyValue = c->KeyList()->Strings(k);
-    else if (k < 0 && FEditText.isEmpty())
-      FEditKeyValue = Null();
-    c->UpdateDataValues(FEditText, FEditKeyValue, false);
-    return;
-  }
-  c->UpdateDataValues(FEditText, FEditText, true);
-}
-
 // ---- notifications -----------------------------------------------------------------
 
 void TCustomDBAxisGridEh::Notification(TComponent* AComponent, TOperation Operation) {
@@ -589,6 +511,12 @@ void TCustomDBAxisGridEh::FlatChanged() {
 
 void TCustomDBAxisGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   TCustomGridEh::RolPosChanged(OldRowPosX, OldRowPosY);
+  UpdateEditButtonsBox();
+}
+
+void TCustomDBAxisGridEh::CurrentCellMoved(TGridCoord OldCurCell) {
+  TCustomGridEh::CurrentCellMoved(OldCurCell);
+  UpdateEditButtonsBox();
 }
 
 void TCustomDBAxisGridEh::EditButtonClick() {

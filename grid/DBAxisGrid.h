@@ -40,6 +40,7 @@
 #include "controls/ColorFunctions.h"
 #include "controls/DynVars.h"
 #include "controls/EditButtons.h"
+#include "dbcontrols/InplaceEditHolder.h"
 #include "grid/GridLineParams.h"
 #include "platform/data/DataLink.h"
 
@@ -50,6 +51,8 @@ class TAxisBarsEhList;
 class TAxisBarDefValuesEh;
 class TAxisColCellParamsEh;
 class TAxisGridDataLinkEh;
+class TEditButtonControlEh;
+class TEditButtonsBoxEh;
 class TGridAxisBarsEh;
 class TPicture;
 
@@ -78,7 +81,7 @@ using TDBAxisGridEditButtonClickEvent = std::function<void(TObject* Sender)>;
 // false when the column shows no button of its own.
 bool MainCellButtonStyle(TAxisBarEh* Bar, TEditButtonStyleEh& Style);
 
-class TCustomDBAxisGridEh : public TCustomGridEh {
+class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   RTL_CLASS(TCustomDBAxisGridEh, TCustomGridEh)
  public:
   explicit TCustomDBAxisGridEh(TComponent* AOwner);
@@ -195,7 +198,9 @@ class TCustomDBAxisGridEh : public TCustomGridEh {
   virtual TColor GetSelectionInactiveColor();
   virtual bool IsCustomStyleActive() { return CustomStyleActive(); }
   virtual bool IsSelectionActive();
-  // Writes the editor's text into the dataset through the selected column.
+  // Writes the editor's text into the dataset through the selected column
+  // (a lookup or key-list column writes the key of the text; a text that is
+  // not in the list goes to the column's OnNotInList first).
   virtual void UpdateData();
   virtual void CancelEditing() {}
   virtual bool AcquireFocus();
@@ -203,14 +208,40 @@ class TCustomDBAxisGridEh : public TCustomGridEh {
   // The grid's cell-params step for a cell of Column (an event of the grid).
   virtual void GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {}
 
+  // ---- editing (DBAxisGridEditing.cpp) ---------------------------------------------------
+  // The dataset may be changed through the grid: updates are allowed (or a
+  // record is being inserted), and there is a record or one may be added.
+  // (AllowedOperationUpdate above.)
+  // Whether the selected cell's text may be changed now; the answer yes puts
+  // the dataset into edit state and marks the link modified. An editor whose
+  // read-only state was set on it decides first.
+  virtual bool CanEditModifyText();
+  // The input method of the selected column (only on Far East systems, which
+  // this one is not: nothing changes).
+  virtual void SetIme();
+  virtual void UpdateIme();
+  // The box of edit-button controls over the current cell (a graphic column
+  // without text editing shows its buttons there).
+  virtual bool IsEditButtonsBoxVisible();
+  virtual TEditButtonsBoxEh* GetEditButtonsBox();
+  virtual void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl);
+  virtual void UpdateEditButtonsBox();
+  virtual void HideEditButtonsBox();
+
+  // ---- IInplaceEditHolderEh: a hosted edit control asks the grid --------------------------
+  bool InplaceEditCanModify(TControl* Control) override { return true; }
+  void InplaceEditWndProc(TControl* Control, TMessage& Message) override {}
+  void GetMouseDownInfo(TPoint& Pos, LongWord& Time) override;
+  void InplaceEditKeyDown(TControl* Control, Word& Key, TShiftState Shift) override {}
+  void InplaceEditKeyPress(TControl* Control, QChar& Key) override {}
+  void InplaceEditKeyUp(TControl* Control, Word& Key, TShiftState Shift) override {}
+
   // ---- editor support ------------------------------------------------------------------
   void LockEditor() { ++FLockEditorCount; }
   void UnlockEditor() {
     if (FLockEditorCount > 0) --FLockEditorCount;
   }
   int LockEditorCount() const { return FLockEditorCount; }
-  // The position (screen) and time of the last press, the time then reset.
-  void GetMouseDownInfo(TPoint& Pos, DWORD& Time);
 
   // ---- painting --------------------------------------------------------------------------
   void Invalidate() override;
@@ -287,6 +318,7 @@ class TCustomDBAxisGridEh : public TCustomGridEh {
 
  protected:
   friend class TAxisGridDataLinkEh;
+  friend class TAxisBarEh;
 
   // Factories (their objects are made on first use).
   virtual std::unique_ptr<TAxisBarDefValuesEh> CreateAxisBarDefValues();
@@ -309,9 +341,16 @@ class TCustomDBAxisGridEh : public TCustomGridEh {
 
   // Editing answers of the base.
   virtual bool CanEditModifyColumn(int Index) { return false; }
-  virtual bool CanEditModifyText() { return false; }
   virtual bool CanEditorMode() { return false; }
   bool CanEditModify() override { return false; }
+  // The selected column's field accepts Key (a key-list column any key); an
+  // editor whose read-only state was set on it decides first.
+  bool CanEditAcceptKey(QChar Key) override;
+  // No layout under way, the base grid allows the editor, and the selected
+  // column edits its text.
+  bool CanEditShow() override;
+  // The field's size for a string field, else 0 (also for a key-list column).
+  int GetEditLimit() override;
   String GetEditText(int ACol, int ARow) override;
   String GetEditMask(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const String& Value) override { FEditText = Value; }
@@ -334,6 +373,7 @@ class TCustomDBAxisGridEh : public TCustomGridEh {
   void DoExit() override;
   void FlatChanged() override;
   void RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) override;
+  void CurrentCellMoved(TGridCoord OldCurCell) override;
 
   // State the data grid keeps here.
   void SetLayoutFromDataset(bool Value) { FLayoutFromDataset = Value; }
@@ -377,4 +417,5 @@ class TCustomDBAxisGridEh : public TCustomGridEh {
   int FLockEditorCount = 0;
   String FEditText;
   Variant FEditKeyValue = Null();
+  TEditButtonsBoxEh* FEditButtonsBox = nullptr;
 };

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-String DBGridEhEmptyDataInfoText;
 
 namespace {
 constexpr char SNoData[] = "Нет данных";
@@ -108,12 +107,7 @@ int TColumnTitleEh::GetSortMarkingWidth() {
   TColumnEh* col = Column();
   TCustomDBGridEh* g = col ? col->DBGrid() : nullptr;
   int w = 16;
-  if (g && g->SortMarkedColumns().size() >= 2) {
-    TFont f;
-    f.Assign(Font());
-    f.SetSize(std::max(1, f.Size() - 2));
-    w = f.TextWidth(QString::number(FSortIndex)) + 16;
-  }
+  if (g && g->SortMarkedColumns().size() >= 2) w = SortMarkerFont()->TextWidth(QString::number(FSortIndex)) + 16;
   const int colWidth = col ? col->Width() : 0;
   if (colWidth >= w + 4) return w;
   if (colWidth >= w - 10) return w - 14;

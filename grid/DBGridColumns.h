@@ -319,5 +319,3 @@ class TGridEmptyDataInfoEh : public TPersistent {
   bool FParentFont = true;
 };
 
-// The application-wide default no-data text.
-extern String DBGridEhEmptyDataInfoText;

@@ -2,33 +2,12 @@
 
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridInplaceEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
 
 #include <algorithm>
-
-// ---- wait cursor ---------------------------------------------------------------------------
-
-namespace {
-int WaitCount = 0;
-TCursor SaveCursor = crDefault;
-}  // namespace
-
-void StartWait() {
-  if (WaitCount == 0 && Screen) {
-    SaveCursor = Screen->Cursor();
-    Screen->SetCursor(crHourGlass);
-  }
-  ++WaitCount;
-}
-
-void StopWait() {
-  if (WaitCount <= 0) return;
-  if (--WaitCount == 0 && Screen) Screen->SetCursor(SaveCursor);
-}
-
-int WaitCountEh() { return WaitCount; }
 
 TRect OverturnUpRect(const TRect& ARect) {
   TRect r = ARect;
@@ -55,7 +34,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
-  FSelection = std::make_unique<TDBGridEhSelection>();
+  FSelection = std::make_unique<TDBGridEhSelection>(this);
+  FBookmarks = std::make_unique<TBookmarkListEh>(this);
   ResetOptions(FOptions);
   FStdDefaultRowHeight = FDataRowHeight = CalcStdDefaultRowHeight();
   FTitleRowHeight = GetAutoTitleHeight();
@@ -294,10 +274,20 @@ bool TCustomDBGridEh::CanEditModifyColumn(int Index) {
   return c && c->CanModify(false) && FOptions.Contains(dgEditing);
 }
 
-bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor); }
+bool TCustomDBGridEh::CanEditorMode() { return FOptions.Contains(dgAlwaysShowEditor) && !FFilterEditMode; }
+
+bool TCustomDBGridEh::CanEditModify() {
+  TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
+  if ((c && c->GetBarType() == ctCheckboxes) || FInplaceSearching) return false;
+  return CanEditModifyText();
+}
 
 bool TCustomDBGridEh::CanEditShow() {
   if (!TCustomDBAxisGridEh::CanEditShow()) return false;
+  if (FSelection->SelectionType() != gstNon && FOptionsEh.Contains(dghClearSelection) &&
+      FAllowedSelections.Contains(gstRectangle))
+    return false;
+  if (FInplaceSearching) return false;
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
   return !c || c->GetBarType() != ctCheckboxes;
 }
@@ -313,11 +303,20 @@ void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Ba
 
 bool TCustomDBGridEh::IsSelectionActive() { return Focused() || TCustomDBAxisGridEh::IsSelectionActive(); }
 
+bool TCustomDBGridEh::DataCellMultiSelected(int DataCol) {
+  if (FSelection->SelectionType() == gstNon || !DataLink()->Active()) return false;
+  TDataSet* ds = LinkDataSet();
+  TColumnEh* column = VisibleColumn(DataCol);
+  return ds && column && FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+}
+
 bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const String& Value, TGridDrawState AState,
                                              TColor& AColor, TFont* AFont) {
-  if (!FStyle) return DefaultHighlightDataCellColor(DataCell, AState, AColor, AFont);
+  // The record of the cell is the active one while it is drawn.
+  const bool multiSelected = DataCellMultiSelected(DataCell.X);
+  if (!FStyle) return DefaultHighlightDataCellColor(DataCell, AState, multiSelected, AColor, AFont);
   return FStyle->HighlightDataCellColor(this, DataToRawColumn(DataCell.X), DataCell.Y + FTitleOffset, DataCell.X,
-                                        DataCell.Y, Value, AState, false, AColor, AFont);
+                                        DataCell.Y, Value, AState, multiSelected, AColor, AFont);
 }
 
 // ---- columns -------------------------------------------------------------------------------
@@ -327,13 +326,7 @@ int TCustomDBGridEh::GetSelectedIndex() {
   return c ? c->Index() : -1;
 }
 
-void TCustomDBGridEh::SetSelectedIndex(int Value) {
-  for (int c = 0; c < VisibleColumnCount(); ++c)
-    if (VisibleColumn(c)->Index() == Value) {
-      if (DataToRawColumn(c) < ColCount()) SetCol(DataToRawColumn(c));
-      return;
-    }
-}
+void TCustomDBGridEh::SetSelectedIndex(int Value) { MoveCol(Value, 0, false); }
 
 void TCustomDBGridEh::SetSortMarkedColumns() {
   // In sort-index order; stored indexes with gaps or repeats are numbered

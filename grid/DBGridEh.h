@@ -58,13 +58,26 @@
 // colours and the loading picture; DBGridEhPaintData.cpp,
 // DBGridEhPaintTitle.cpp and DBGridEhPaintFooter.cpp the data, title and
 // footer cells (and the footer texts); DBGridEhBorder.cpp the cell borders;
-// DBGridEhMultiTitle.cpp the multi-level titles; DBGridEhMouse.cpp the keys, title clicks, column
-// drags and the focus loss; DBGridColumnsWidth.cpp the widths.
+// DBGridEhMultiTitle.cpp the multi-level titles; DBGridEhMouse.cpp the title
+// clicks, column drags and the focus loss; DBGridEhKeyboard.cpp the keys and
+// the keyboard selection; DBGridEhEditor.cpp the cell editor, record moves
+// and the filter row's keys; DBGridColumnsWidth.cpp the widths.
+//
+// Keys. The arrows, Page Up/Down and Ctrl+Home/End move through the
+// records (Down past the last record of an editable grid with alopAppendEh
+// appends one; Up or Down leaves a new record nobody touched); with Shift
+// and dgMultiSelect they select records (dgRowSelect) or a rectangle. Tab
+// and Shift+Tab move through the tab-stop columns and on to the next or
+// previous record; Esc drops the editor's changes or cancels the record and
+// clears the selection; Ctrl+Delete deletes the current record, or the
+// selected ones, after "Delete record?" (with dgConfirmDelete); Ctrl+A
+// selects every record; Space steps a check-box column, Delete empties it.
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhDrawState.h"
+#include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhSumList.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridParams.h"
@@ -93,6 +106,11 @@ enum TDBGridEhState {
   dgsGroupPanelTitleDown
 };
 
+enum TDBGridEhEditAction { geaCutEh, geaCopyEh, geaPasteEh, geaDeleteEh, geaSelectAllEh };
+RTL_ENUM_INFO(TDBGridEhEditAction, "geaCutEh", "geaCopyEh", "geaPasteEh", "geaDeleteEh", "geaSelectAllEh")
+using TDBGridEhEditActions = TSet<TDBGridEhEditAction>;
+RTL_SET_INFO(TDBGridEhEditActions, TDBGridEhEditAction)
+
 using TDBGridEhColumnEvent = std::function<void(TColumnEh* Column)>;
 using TDBGridEhTitleBtnClickEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column)>;
 using TDBGridEhMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
@@ -117,11 +135,6 @@ using TDBGridEhDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 // ---- end of drawing events ----
 
-// The hourglass while a long dataset walk runs; StopWait restores the
-// cursor at the outermost call, extra calls do nothing.
-void StartWait();
-void StopWait();
-int WaitCountEh();
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
 
@@ -421,6 +434,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- editing ----
   bool CanEditModifyColumn(int Index) override;
   bool CanEditorMode() override;
+  // Not in a check-box column nor during a search; else CanEditModifyText.
+  bool CanEditModify() override;
+  // Not while a selection that a click would clear stands, nor during a
+  // search.
   bool CanEditShow() override;
   bool AcquireFocus() override;
   void GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) override;
@@ -469,8 +486,124 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void CheckReturnSearchPanelFilter();
   // A column goes: the sort-marked list and the selections forget it.
   void ColumnDeleting(TAxisBarEh* Item) override;
-  // The grid's selection as far as the search filter reads it.
+
+  // ---- selection and keyboard (DBGridEhKeyboard.cpp, DBGridEhSelection.h) ----
+  // What is selected: records, a rectangle, columns or everything.
   TDBGridEhSelection* Selection() const { return FSelection.get(); }
+  // The selected records (the selection's record list).
+  TBookmarkListEh* SelectedRows() const { return FBookmarks.get(); }
+  // The shapes the user may select (all four by default); a current
+  // selection of a shape no longer allowed is cleared.
+  TDBGridEhAllowedSelections AllowedSelections() const { return FAllowedSelections; }
+  void SetAllowedSelections(TDBGridEhAllowedSelections Value);
+  RTL_PUBLISH(AllowedSelections, .Default(TDBGridEhAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns,
+                                                                      gstAll}))
+  // The clipboard and delete actions the grid offers on its selection
+  // (none by default: Ctrl+Delete then deletes records itself).
+  RTL_PROPERTY(TDBGridEhEditActions, EditActions, TDBGridEhEditActions(), )
+  // gstNon always; another shape only with dgMultiSelect, when allowed, and
+  // a rectangle or columns only without dgRowSelect.
+  bool CanSelectType(TDBGridEhSelectionType Type);
+  // The data cell of column DataCol (an index in Columns) in a record.
+  bool DataCellSelected(int DataCol, const TBookmark& Bookmark);
+  // Whether a grid cell shows as part of a multi-selection: every cell of a
+  // whole-grid selection; an indicator cell of a selected record; a data
+  // cell the selection holds; a title or footer cell of a selected column.
+  bool CellIsMultiSelected(int ACol, int ARow, int DataCol, const TBookmark& Bookmark);
+  // After every change of the selection: OnSelectionChanged.
+  using TCustomDBAxisGridEh::SelectionChanged;
+  virtual void SelectionChanged();
+  // Empties the selection (the selected records with dgMultiSelect) and ends
+  // a keyboard selection; CheckClearSelection only with dghClearSelection.
+  void ClearSelection();
+  void CheckClearSelection();
+  // Moves the current record Direction records (to the end that way with
+  // MaxDirection) and extends a record selection (RowOnly or dgRowSelect)
+  // or a rectangle when Select; then repaints at once.
+  virtual void DoSelection(bool Select, int Direction, bool MaxDirection, bool RowOnly);
+  // Makes column DataCol (an index in Columns, clamped, passing hidden
+  // columns in Direction) current; with Select extends a rectangle to it.
+  void MoveCol(int DataCol, int Direction, bool Select);
+  // "Delete record?" (or "Delete all selected records?" for two or more
+  // selected records), asked with dgConfirmDelete: OK or Cancel.
+  virtual bool DeletePrompt();
+  // The grid column that shows the column of index Index (the next shown one
+  // for a hidden column).
+  int ColumnIndexToGridCol(int Index);
+  // Data rows that fit in the window.
+  int VisibleDataRowCount() const { return VisibleRowCount(); }
+  // The checks of the edit actions (link active, not read-only, and so on).
+  virtual bool CheckCopyAction();
+  virtual bool CheckPasteAction();
+  virtual bool CheckCutAction();
+  virtual bool CheckDeleteAction();
+  virtual bool CheckSelectAllAction();
+  // A pending size change (the indicator's width) is applied: laid out again
+  // when the widths depend on it, else the rows and scroll bars follow.
+  virtual void DoAfterSizeChanged();
+  // The characters of the key press being handled.
+  const String& GetCompleteKeyPress() const { return FCompleteKeyPress; }
+  RTL_EVENT(TNotifyEvent, OnSelectionChanged)
+
+  // ---- steps the grid's search, find dialog, filter row, detail panel and
+  // previous-record copy supply (each does nothing here) ----
+  bool InplaceSearching() const { return FInplaceSearching; }
+  const String& InplaceSearchText() const { return FInplaceSearchText; }
+  virtual void StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction) {}
+  virtual void StopInplaceSearch() {}
+  virtual void StartInplaceSearchTimer() {}
+  virtual bool IsFindDialogShowAsModal() { return true; }
+  // The find dialog through the behaviour object.
+  virtual void ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal);
+  virtual void SetValueFromPrevRecord() {}
+  bool FilterEditMode() const { return FFilterEditMode; }
+  int FilterCol() const { return FFilterCol; }
+  virtual void StartEditFilter(int DataCol) {}
+  virtual void StopEditFilter() {}
+  // Whether the filter row may be edited in visible column DataCol.
+  virtual bool CanFilterCol(int DataCol);
+  virtual void InTitleFilterListboxDropDown(TColumnEh* Column) {}
+  virtual void ShowFilterEditorChar(QChar Ch) {}
+  virtual bool RowDetailPanelActive() { return false; }
+  virtual bool RowDetailPanelVisible() { return false; }
+  virtual void SetRowDetailPanelVisible(bool Value) {}
+  virtual void FocusRowDetailPanel() {}
+
+  // ---- the editor and record moves (DBGridEhEditor.cpp) ----
+  // Moves the current record (a row detail panel that stays open stops it);
+  // the distance moved.
+  int MoveBy(int Distance);
+  // The data link's dataset is past its end (a record being appended counts)
+  // or before its start.
+  bool GetEof();
+  bool GetBof();
+  // The current cell's column.
+  int GetOriginCol() { return Col(); }
+  void SetOriginCol(int Value) { SetCol(Value); }
+  void ShowEditor() override;
+  void HideEditor() override;
+  // Shown with dgAlwaysShowEditor (unless the filter row is edited), hidden
+  // otherwise.
+  void UpdateEditorMode();
+  void CancelEditing() override;
+  TRect CellEditRect(int ACol, int ARow) override;
+  bool IsSmoothHorzScroll() override;
+  bool IsSmoothVertScroll() override;
+  // The filter button a title cell draws with the filter row in the titles:
+  // its rectangle (StateRect: at the right edge, at most half the cell
+  // wide, centred at the editor buttons' height) and whether MousePos lies
+  // in it.
+  virtual bool CheckTitleCellFilterButtonPos(TPoint MousePos, const TRect& CellRect, TColumnEh* Column,
+                                             TRect& StateRect);
+  // dgsTitleFilterButtonDown when MousePos hits the filter button of title
+  // cell Cell, else dgsNormal.
+  virtual TDBGridEhState GetMouseHitCellState(TGridCoord Cell, TPoint MousePos, const TRect& CellRect,
+                                              TColumnEh* Column, TRect& StateRect);
+  // The filter row's editor hosted by the grid: Tab, Home, End and the
+  // arrows move between filter cells at the text's edges; Down goes back to
+  // the records.
+  void InplaceEditKeyDown(TControl* Control, Word& Key, TShiftState Shift) override;
+  void InplaceEditKeyPress(TControl* Control, QChar& Key) override;
 
   // ---- multi-level titles (DBGridEhMultiTitle.cpp) ----
   // Multi-level titles are in use: the title parameters' MultiTitle, row
@@ -545,9 +678,31 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void DoTitleClick(int ACol, TColumnEh* AColumn);
   virtual void CheckTitleButton(int ACol, bool& Enabled);
 
+  // The incremental search keeps its state here.
+  void SetInplaceSearchState(bool Searching, const String& Text) {
+    FInplaceSearching = Searching;
+    FInplaceSearchText = Text;
+  }
   // Keyboard and mouse.
+  friend class TDBGridInplaceEdit;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(QChar& Key) override;
+  void WMChar(TMessage& Message) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
+  // The steps of KeyDown: a record down or up (Select: Shift extends the
+  // selection), a Tab step, and a new record.
+  virtual void NextRow(bool Select, TShiftState Shift);
+  virtual void PriorRow(bool Select, TShiftState Shift);
+  virtual void TabStep(bool GoForward);
+  virtual void DataInsert();
+  virtual void DataAppend();
+  String GetEditText(int ACol, int ARow) override;
+  String GetEditMask(int ACol, int ARow) override;
+  void EditingChanged() override;
+  std::unique_ptr<TAxisGridDataLinkEh> CreateDataLink() override;
+  TInplaceEdit* CreateEditor() override;
+  void UpdateEdit() override;
+  void UpdateText() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -587,7 +742,11 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The in-cell edit buttons show in this cell (EditButtonsShowOptions).
   bool IsDrawEditButtonInCell(TColumnEh* Column, int ARow);
   // The grid's highlight rule for data cells when it has no look object.
-  bool DefaultHighlightDataCellColor(const TGridCoord& DataCell, TGridDrawState AState, TColor& AColor, TFont* AFont);
+  bool DefaultHighlightDataCellColor(const TGridCoord& DataCell, TGridDrawState AState, bool MultiSelected,
+                                     TColor& AColor, TFont* AFont);
+  // The selection holds the cell of visible column DataCol in the active
+  // record.
+  bool DataCellMultiSelected(int DataCol);
   void CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType, bool& IsDraw, TColor& BorderColor,
                            bool& IsExtent) override;
   void Paint() override;
@@ -701,8 +860,30 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FLoadingModeCallCount = 0;
   String FLoadingModeText;
   std::unique_ptr<TBitmap> FLoadingModeBitmap;
-  std::unique_ptr<TAxisColCellParamsEh> FVarColCellParamsEh;
   // ---- end of drawing state ----
+
+  // ---- selection and keyboard state ----
+  friend class TDBGridEhSelection;
+  friend class TBookmarkListEh;
+  friend class TDBGridEhSelectionCols;
+  friend class TDBGridEhSelectionRect;
+  void EditActionProc(const TDBGridEhEditActionProc& Proc);
+  // Ctrl+Delete: the current record or the selected ones, after the prompt.
+  void DeleteFromKeyboard();
+  std::unique_ptr<TBookmarkListEh> FBookmarks;
+  TDBGridEhAllowedSelections FAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
+  bool FAntiSelection = false;
+  bool FSelecting = false;
+  TBookmark FSelectionAnchor;
+  bool FSelectionAnchorSelected = false;
+  bool FInplaceSearching = false;
+  String FInplaceSearchText;
+  int FInplaceSearchTimeOut = 1500;
+  String FCompleteKeyPress;
+  bool FFilterEditMode = false;
+  int FFilterCol = 0;
+  bool FInColExit = false;
+  // ---- end of selection and keyboard state ----
 
   // ---- multi-level title state ----
   friend class THeadTreeNode;  // CreateFieldTree fills FLeafFieldArr

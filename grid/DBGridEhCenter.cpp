@@ -233,6 +233,7 @@ std::unique_ptr<TDBGridEhCenter>& CenterHolder() {
 }  // namespace
 
 TDBGridEhCenter* DBGridEhCenter() {
+  DBGridEhModuleStartUp();
   auto& h = CenterHolder();
   if (!h) h = std::make_unique<TDBGridEhCenter>();
   return h.get();

@@ -103,6 +103,7 @@ void TCustomDBGridEh::InternalLayout() {
   TDBGridColumnsEh* cols = Columns();
   for (int i = 0; i < cols->Count(); ++i)
     if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
+  if (FSelection->SelectionType() == gstColumns) FSelection->Columns()->Refresh();
   SetExtraFirstColumnWidth();
 
   const TValueRestorer syncing(FSyncing, true);
@@ -298,8 +299,8 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
   TCustomDBAxisGridEh::ColumnDeleting(Item);
   auto* col = static_cast<TColumnEh*>(Item);
   std::erase(FSortMarkedColumns, col);
-  if (FSelection) FSelection->ColumnGone(col);
-  if (FSearchFilterSelection) FSearchFilterSelection->ColumnGone(col);
+  if (FSelection) FSelection->Columns()->ColumnGone(col);
+  if (FSearchFilterSelection) FSearchFilterSelection->Columns()->ColumnGone(col);
 }
 
 void TCustomDBGridEh::InvalidateEditor() { TCustomDBAxisGridEh::InvalidateEditor(); }
@@ -310,6 +311,9 @@ void TCustomDBGridEh::LinkActive(bool Value) {
   FSumList->SetDataSet(LinkDataSet());
   CheckReturnSearchPanelFilter();
   if (ComponentState().Contains(csDestroying)) return;
+  // The selection belongs to the records the link showed.
+  FSelection->LinkActive(Value);
+  FSelecting = false;
   TCustomDBAxisGridEh::LinkActive(Value);
   // The footers' fields are checked against the fields the dataset has now.
   if (Value)

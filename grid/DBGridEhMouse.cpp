@@ -1,5 +1,5 @@
-// The data grid's keyboard and mouse: moving through the records, title
-// clicks that sort, column drags from the titles.
+// The data grid's mouse: title clicks that sort, column drags from the
+// titles, the wheel; releasing Ctrl after Ctrl-clicks on titles.
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
@@ -16,46 +16,6 @@ namespace {
 // column instead of clicking it.
 constexpr int TitleDragThreshold = 4;
 }  // namespace
-
-void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
-  TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = link->Active() ? LinkDataSet() : nullptr;
-  const bool ctrl = Shift.Contains(ssCtrl);
-  if (ds) {
-    switch (Key) {
-      case VK_UP:
-        link->MoveBy(-1);
-        Key = 0;
-        break;
-      case VK_DOWN:
-        link->MoveBy(1);
-        Key = 0;
-        break;
-      case VK_PRIOR:
-        link->MoveBy(-std::max(1, link->BufferCount()));
-        Key = 0;
-        break;
-      case VK_NEXT:
-        link->MoveBy(std::max(1, link->BufferCount()));
-        Key = 0;
-        break;
-      case VK_HOME:
-        if (ctrl) {
-          ds->First();
-          Key = 0;
-        }
-        break;
-      case VK_END:
-        if (ctrl) {
-          ds->Last();
-          Key = 0;
-        }
-        break;
-      default: break;
-    }
-  }
-  if (Key != 0) TCustomDBAxisGridEh::KeyDown(Key, Shift);
-}
 
 void TCustomDBGridEh::KeyUp(Word& Key, TShiftState Shift) {
   // Ctrl-clicks on titles collect sort markers; releasing Ctrl applies them.

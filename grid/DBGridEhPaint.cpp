@@ -209,12 +209,19 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   }
   std::optional<TActiveRecordScope> record;
   bool current = false;
+  bool rowSelected = false;
   if (recordRow) {
     current = AreaRow == link->ActiveRecord();
     record.emplace(*link, AreaRow);
+    const TDBGridEhSelectionType t = Selection()->SelectionType();
+    rowSelected = FOptions.Contains(dgMultiSelect) && (t == gstRecordBookmarks || t == gstAll) &&
+                  Selection()->DataCellSelected(-1, ds->Bookmark());
+    state.Selected = rowSelected;
     C->Font()->Assign(Font());
     if (current && ThemesEnabled()) brush = ApproachToColorEh(brush, clBlack, 10);
+    if (rowSelected) HighlightNoDataCellColor(ACol, ARow, AreaCol, AreaRow, CellAreaType, AState, true, brush, C->Font());
   }
+  const TColor recordFontColor = C->Font()->Color();
   state.FillColor = brush;
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(brush);
@@ -236,10 +243,11 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       switch (ds->State()) {
         case dsEdit: kind = 2; break;
         case dsInsert: kind = 3; break;
+        case dsBrowse: kind = rowSelected ? 1 : (InplaceSearching() ? 4 : 0); break;
         default: kind = 0; break;
       }
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
-      PaintRowIndicator(C, place, kind, Font()->Color());
+      PaintRowIndicator(C, place, kind, recordFontColor);
     }
     if (current) FSelRow = FTitleOffset + AreaRow;
     int boxesWidth = 0;
@@ -249,7 +257,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       const int h = std::min(DefaultCheckBoxHeight(), box.Height());
       const int w = std::min(DefaultCheckBoxWidth(), box.Width());
       box = Bounds(box.Left + (box.Width() - w) / 2, box.Top + (box.Height() - h) / 2, w, h);
-      PaintButtonControl(C, box, brush, bcsCheckboxEh, 0, Flat(), false, true, cbUnchecked);
+      PaintButtonControl(C, box, brush, bcsCheckboxEh, 0, Flat(), false, true, rowSelected ? cbChecked : cbUnchecked);
     }
     if (FOptionsEh.Contains(dghShowRecNo)) {
       const String text = RecNoIndicatorText(ds->RecNo(), IndicatorParams()->RecNoShowStep(), ds->RecordCount(),
@@ -257,6 +265,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       if (!text.isEmpty()) {
         C->Font()->Assign(Font());
         C->Font()->SetSize(std::max(1, Font()->Size() - 1));
+        C->Font()->SetColor(recordFontColor);
         C->Brush()->SetStyle(bsClear);
         const TRect area(cell.Left, cell.Top, cell.Right - indWidth - boxesWidth, cell.Bottom);
         WriteTextEh(C, area, false, 0, 0, text, taCenter, tlCenter, false, false, 0, 0, false, true);

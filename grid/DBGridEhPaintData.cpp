@@ -346,8 +346,7 @@ bool TCustomDBGridEh::CheckColumnDuplicateValues(TColumnEh* Column, int DataRow,
   const int other = CheckPrevRow ? DataRow - 1 : DataRow + 1;
   if (other < 0 || other >= link->RecordCount()) return false;
   TActiveRecordScope record(*link, other);
-  if (!FVarColCellParamsEh) FVarColCellParamsEh = CreateColCellParamsEh();
-  TAxisColCellParamsEh* P = FVarColCellParamsEh.get();
+  TAxisColCellParamsEh* P = VarColCellParamsEh();
   Column->FillColCellParams(P);
   P->SetFont(DummiFont());
   Column->GetColCellParams(false, P);
@@ -364,10 +363,9 @@ void TCustomDBGridEh::OldDrawDataCell(const TRect& Rect, TField* Field, TGridDra
   if (OnDrawDataCell) OnDrawDataCell(this, Rect, Field, State);
 }
 
-bool TCustomDBGridEh::DefaultHighlightDataCellColor(const TGridCoord& DataCell, TGridDrawState AState, TColor& AColor,
-                                                    TFont* AFont) {
+bool TCustomDBGridEh::DefaultHighlightDataCellColor(const TGridCoord& DataCell, TGridDrawState AState,
+                                                    bool multiSelected, TColor& AColor, TFont* AFont) {
   if (CanFillSelectionByTheme()) return false;
-  const bool multiSelected = false;  // the grid keeps no multi-selection of its own
   const int row = DataCell.Y + FTitleOffset;
   const int col = DataToRawColumn(DataCell.X);
   const bool currentRow = row == Row();

@@ -95,7 +95,7 @@ void TCustomDBGridEh::DrawFooterCell(int ACol, int ARow, int AreaCol, int AreaRo
   TAlignment alignment = footer ? footer->Alignment() : taLeftJustify;
   String text = column ? GetFooterValue(AreaRow, column) : String();
   GetFooterParams(AreaCol, AreaRow, column, C->Font(), background, alignment, AState, text);
-  const bool multiSelected = false;
+  const bool multiSelected = column && CellIsMultiSelected(ACol, ARow, column->Index(), TBookmark());
   const bool highlight = HighlightNoDataCellColor(ACol, ARow, AreaCol, AreaRow, CellAreaType, AState, multiSelected,
                                                   background, C->Font());
   C->Brush()->SetStyle(bsSolid);

@@ -18,18 +18,6 @@ namespace {
 constexpr int SortMarkerImagesWidth = 12;
 constexpr int SortMarkerImagesHeight = 10;
 
-// The small font of sort indexes.
-TFont& SortMarkerFont() {
-  static TFont font;
-  static bool made = false;
-  if (!made) {
-    font.SetName(QStringLiteral("Tahoma"));
-    font.SetSize(7);
-    made = true;
-  }
-  return font;
-}
-
 // The filter sign: a small funnel in a 6 x 6 box.
 void PaintFilterSign(TCanvas* C, const TRect& R, bool Selected) {
   C->Pen()->SetColor(Selected ? clWhite : clWindowText);
@@ -98,7 +86,7 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
   if (column->Field() && OnGetBtnParams) OnGetBtnParams(this, column, C->Font(), ts.BackColor, marker, ts.Down);
   ts.SortMarker = marker;
 
-  ts.CellMultiSelected = false;
+  ts.CellMultiSelected = CellIsMultiSelected(ACol, ARow, column->Index(), TBookmark());
   TCellAreaTypeEh area = CellAreaType;
   ts.Highlight = HighlightNoDataCellColor(ACol, ARow, AreaCol, AreaRow, area, AState, ts.CellMultiSelected,
                                           ts.BackColor, C->Font());
@@ -187,7 +175,7 @@ void TCustomDBGridEh::DrawTitleCellState(TColumnEh* Column, const TRect& ARect, 
     if (drawIndex) {
       TFont save;
       save.Assign(C->Font());
-      C->Font()->Assign(&SortMarkerFont());
+      C->Font()->Assign(SortMarkerFont());
       indexWidth = C->TextWidth(indexText);
       C->Font()->Assign(&save);
     }
@@ -249,7 +237,7 @@ void TCustomDBGridEh::DrawTitleCellState(TColumnEh* Column, const TRect& ARect, 
                            TRect(left, top, left + size.cx, top + size.cy));
   }
   if (drawIndex) {
-    C->Font()->Assign(&SortMarkerFont());
+    C->Font()->Assign(SortMarkerFont());
     C->Font()->SetColor(ts.Highlight ? clWhite : ApproximateColor(GridLineParams()->GetDarkColor(), cl3DDkShadow, 128));
     C->Brush()->SetStyle(bsClear);
     const int left = markerRight + shift - indexWidth - 2;

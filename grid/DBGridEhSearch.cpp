@@ -12,7 +12,7 @@
 void TCustomDBGridEh::SetSearchFilter(const String& FilterStr) {
   FSearchFilter = FilterStr;
   if (!FSearchFilterSelection) FSearchFilterSelection = std::make_unique<TDBGridEhSelection>();
-  FSearchFilterSelection->AssignAsBaseRef(*FSelection);
+  FSearchFilterSelection->AssignAsBaseRef(FSelection.get());
   if (FSelection->SelectionType() == gstRecordBookmarks || FSelection->SelectionType() == gstRectangle)
     FSelection->Clear();
   TAxisGridDataLinkEh* link = DataLink();
@@ -89,11 +89,12 @@ void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
     if (!Accept) return;
   }
   Accept = false;
-  const TDBGridEhSelection* sel = FSearchFilterSelection.get();
-  if (sel && sel->SelectionType() == gstRecordBookmarks && !sel->RowSelected(DataSet, DataSet->Bookmark())) return;
+  TDBGridEhSelection* sel = FSearchFilterSelection.get();
+  // Rows selected when the search started: only they are searched.
+  if (sel && sel->SelectionType() == gstRecordBookmarks && sel->Rows()->IndexOf(DataSet->Bookmark()) < 0) return;
   std::vector<TColumnEh*> columns;
   if (sel && sel->SelectionType() == gstColumns) {
-    columns = sel->Columns();
+    columns = sel->Columns()->List();
   } else {
     for (int c = 0; c < VisibleColumnCount(); ++c) columns.push_back(VisibleColumn(c));
   }

@@ -1,5 +1,7 @@
 #include "grid/DBGridEhStyle.h"
 
+#include "grid/DBGridEhGlobals.h"
+
 #include "controls/ColorFunctions.h"
 #include "controls/GridLook.h"
 #include "controls/LibraryBase.h"
@@ -308,6 +310,7 @@ std::unique_ptr<TDBGridEhStyle>& DefaultStyleHolder() {
 }  // namespace
 
 TDBGridEhStyle* DBGridEhDefaultStyle() {
+  DBGridEhModuleStartUp();
   auto& h = DefaultStyleHolder();
   if (!h) h = std::make_unique<TDBGridEhStyle>();
   return h.get();

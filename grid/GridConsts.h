@@ -46,3 +46,15 @@ constexpr char SContraColCountTooLarge[] = "Contra column count must be less tha
 // of siblings that does not follow its start.
 constexpr char SNodeNotInTree[] = "Node not in Tree";
 constexpr char SAToNotInLevel[] = "ATo not in level";
+
+// ---- the selection -------------------------------------------------------------
+// A rectangle selection asked about its cells without an open dataset.
+constexpr char SSelectionRectCellSelected[] = "Error in function TDBGridEhSelectionRect.CellSelected";
+constexpr char SSelectionRectTopRow[] = "Error in TDBGridEhSelectionRect.GetTopRow";
+constexpr char SSelectionRectBottomRow[] = "Error in TDBGridEhSelectionRect.GetBottomRow";
+constexpr char SSelectionRectLeftCol[] = "Error in TDBGridEhSelectionRect.GetLeftCol";
+constexpr char SSelectionRectRightCol[] = "Error in TDBGridEhSelectionRect.GetRightCol";
+
+// ---- deleting records from the keyboard ------------------------------------------
+constexpr char SDeleteRecordQuestion[] = "Delete record?";
+constexpr char SDeleteMultipleRecordsQuestion[] = "Delete all selected records?";

@@ -130,6 +130,9 @@ class TDataSet : public TComponent {
   int MoveBy(int distance);
   bool Bof() const { return FBOF; }
   bool Eof() const { return FEOF; }
+  // Where the active record stands: bfEOF for a record being appended (it
+  // follows the last one), bfInserted for one inserted before another.
+  TBookmarkFlag ActiveBookmarkFlag() const;
   bool IsEmpty() const;
   // Records in the dataset (after filtering); -1 when the source can't tell.
   int RecordCount() const;

@@ -375,6 +375,11 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
   return BookmarkIdValid(id);
 }
 
+TBookmarkFlag TDataSet::ActiveBookmarkFlag() const {
+  if (FActiveRecord < 0 || FActiveRecord >= int(FBuffers.size())) return bfCurrent;
+  return FBuffers[size_t(FActiveRecord)].Flag;
+}
+
 int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
   Int64 ia = 0, ib = 0;
   const bool va = BookmarkToId(a, ia), vb = BookmarkToId(b, ib);

@@ -9,6 +9,14 @@ void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     // Nothing changes: keep the handle and the text caches.
     if (f == this || (IsEqual(f) && f->FQuality == FQuality)) return;
+    // Only the colour differs (a cell drawn selected and the next one not):
+    // the Qt font and the laid-out texts stay good.
+    if (f->FName == FName && f->FHeight == FHeight && f->FPixelsPerInch == FPixelsPerInch && f->FStyle == FStyle &&
+        f->FCharset == FCharset && f->FPitch == FPitch && f->FQuality == FQuality && f->FOrientation == FOrientation) {
+      FColor = f->FColor;
+      TGraphicsObject::Changed();
+      return;
+    }
     FName = f->FName;
     FHeight = f->FHeight;
     if (f->FPixelsPerInch != FPixelsPerInch) FHeight = -qRound(f->Size() * FPixelsPerInch / 72.0);

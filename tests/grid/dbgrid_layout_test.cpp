@@ -454,13 +454,17 @@ TEST_F(SearchFilterTest, SelectedColumnsAndRowsLimitTheSearch) {
   Items->Open();
   Show();
   // Two columns selected: the names are not searched.
-  G->Selection()->SelectColumns({Col("id"), Col("note")});
+  G->Selection()->Columns()->Select(Col("id"), false);
+  G->Selection()->Columns()->Select(Col("note"), true);
   G->SetSearchFilter("AB");
   EXPECT_EQ(Ids(), V{2});
   EXPECT_EQ(G->Selection()->SelectionType(), gstColumns) << "a column selection stays";
   G->ClearSearchFilter();
   // Rows selected: only they are searched, and the selection is taken.
-  G->Selection()->SelectRows({BookmarkOf(1), BookmarkOf(2), BookmarkOf(3)});
+  for (int id : {1, 2, 3}) {
+    Items->Locate("id", id, {});
+    G->SelectedRows()->SetCurrentRowSelected(true);
+  }
   G->SetSearchFilter("ab");
   EXPECT_EQ(Ids(), (V{1, 2}));
   EXPECT_EQ(G->Selection()->SelectionType(), gstNon);

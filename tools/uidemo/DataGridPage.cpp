@@ -11,8 +11,11 @@
 // size them; the footer counts the orders, sums the price of their works
 // (a money column) and shows the current model, the sums kept by the grid's
 // sum list as records are posted and deleted. The
-// keyboard, the wheel and the scroll bar move through the records;
-// --screenshot FILE saves the window's picture and exits.
+// keyboard, the wheel and the scroll bar move through the records; the grid
+// has the orders list's options (whole-row selection, marking several rows
+// with Shift, Ctrl+Delete after "Delete record?"). --screenshot FILE saves
+// the window's picture and exits; --keys DIR walks the grid by real keys on
+// a throwaway copy of the demo database (DataGridKeys.cpp).
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
@@ -169,13 +172,19 @@ void SetTitles(TDBGridEh* Grid) {
 
 }  // namespace
 
+String OrdersListSql();
+int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders,
+                           const TestServer& Server, const String& Db, const QString& Dir);
+
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  QString shot;
-  for (int i = 1; i + 1 < args.size(); ++i)
+  QString shot, keys;
+  for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
+    if (args[i] == QLatin1String("--keys")) keys = args[i + 1];
+  }
 
   TForm* form = nullptr;
   Application->CreateForm(form);
@@ -185,15 +194,27 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   std::function<TDataSet*(const char*)> names;
   String source;
   TestServer server;
+  // The key walk deletes an order: it works on a copy of the demo shop.
+  String throwaway;
+  if (!keys.isEmpty()) {
+    String error;
+    throwaway = QStringLiteral("uidemo_keys_%1").arg(QCoreApplication::applicationPid());
+    if (!server.Probe().isEmpty() || !server.CreateDatabase(throwaway, {QStringLiteral("db/demo.sql")}, error)) {
+      std::fprintf(stderr, "uidemo: the key walk needs the database server: %s\n",
+                   qPrintable(error.isEmpty() ? server.Probe() : error));
+      return 2;
+    }
+  }
   if (server.Probe().isEmpty()) {
     const char* name = std::getenv("QUORVEL_DB_NAME");
     auto* conn = new TADOConnection(form);
     conn->SetLoginPrompt(false);
-    conn->SetConnectionString(ADOConnectionString(server.Settings(name ? QString::fromUtf8(name) : "morwick")));
+    conn->SetConnectionString(
+        ADOConnectionString(server.Settings(!throwaway.isEmpty() ? throwaway : name ? QString::fromUtf8(name) : "morwick")));
     auto* query = new TADOQuery(form);
     query->SetConnection(conn);
     // Each order with the price of its works.
-    query->SQL()->SetText(QStringLiteral(
+    query->SQL()->SetText(!keys.isEmpty() ? OrdersListSql() : QStringLiteral(
         "SELECT m.*, (SELECT SUM(w.`price` * w.`quantity`) FROM `works` AS w WHERE w.`main_id` = m.`id`) AS `total`"
         " FROM `main` AS m ORDER BY m.`id` DESC"));
     try {
@@ -233,8 +254,12 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   auto* grid = new TDBGridEh(form);
   grid->SetParent(form);
   grid->SetAlign(alClient);
-  grid->SetOptions(grid->Options() + dgRowSelect);
-  grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking + dghShowRecNo);
+  // The orders list's options, and marking several rows.
+  grid->SetOptions(TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
+                                  dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect});
+  grid->SetOptionsEh(TDBGridEhOptions{dghFixed3D, dghHighlightFocus, dghClearSelection, dghAutoSortMarking,
+                                      dghMultiSortMarking, dghDialogFind, dghColumnResize, dghColumnMove,
+                                      dghExtendVertLines, dghShowRecNo});
   grid->SetDrawMemoText(true);  // the defect and comment are memo fields
   grid->SetDataSource(ds);
   ShowNames(grid, names);
@@ -262,6 +287,12 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
 
   form->Show();
   form->SetActiveControl(grid);
+  if (!keys.isEmpty()) {
+    const int result = RunDataGridKeyScenario(app, form, grid, orders, server, throwaway, keys);
+    form->Close();
+    server.DropDatabase(throwaway);
+    return result;
+  }
   if (!shot.isEmpty()) {
     QTimer::singleShot(300, [&] {
       const QImage img = form->Handle()->grab().toImage();

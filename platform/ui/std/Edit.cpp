@@ -222,6 +222,12 @@ void TCustomEdit::SetSelStart(int Value) {
   FSelLength = 0;
 }
 
+int TCustomEdit::CaretPos() const {
+  if (QPlainTextEdit* m = MultiLineEditor()) return PlainToTextPos(m->toPlainText(), m->textCursor().position());
+  if (QLineEdit* e = Editor()) return e->cursorPosition();
+  return FSelStart + std::max(0, FSelLength);
+}
+
 int TCustomEdit::SelLength() const {
   if (QPlainTextEdit* m = MultiLineEditor()) {
     const QTextCursor c = m->textCursor();

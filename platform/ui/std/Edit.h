@@ -49,6 +49,8 @@ class TCustomEdit : public TNativeControl {
   void SetSelLength(int Value);
   String SelText() const;
   void SetSelText(const String& Value);
+  // Where the caret stands (an end of the selection, when there is one).
+  int CaretPos() const;
   void SelectAll();
   void ClearSelection();
   void Clear();

@@ -1,0 +1,359 @@
+// The data grid's keys over 100,000 records, each delivered as a key event
+// to the grid's window with the full repaint that follows, side by side with
+// Qt's QTableView over a QAbstractTableModel of the same rows (the same
+// size, font, column widths and row height; the view's own key handling
+// and its selection model). Measured in thread CPU time:
+//
+//   Key/<key>/<at>/<source>  Down, Up, PgDn, PgUp, Shift+Down and Ctrl+End
+//                            at the first record and at the 99,000th, over
+//                            the in-memory test dataset, over an ADO query of
+//                            generated orders (needs the MariaDB server of
+//                            the tests; skipped without one), and in the view
+//   SelectAll                Ctrl+A over every record and the repaint after it
+//   Repaint/Selected         a repaint with every record selected, against
+//                            one without a selection
+//
+// Between two measured keys the position goes back where it was, unmeasured.
+// Targets: at the 99,000th record at most 1.1 x the cost at the first; each
+// key at most 1.0 x the view's; Ctrl+A with its repaint under 100 ms; the
+// repaint with everything selected at most 1.1 x the plain one. The ratios
+// are printed at the end.
+#include "bench/support/BenchSupport.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/db/TestServer.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDate>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+const int Rows = int(Bench::Size(100'000, 2'000));
+constexpr int Width = 1280, Height = 800;
+constexpr int ColWidth = 120;
+const int Far = Rows / 100 * 99;
+
+std::map<std::string, double> GMeanMs;
+
+// ---- the keys ----------------------------------------------------------------------------------
+
+struct TKeyCase {
+  const char* Name;
+  int QtKey;
+  Qt::KeyboardModifiers Mods;
+};
+const TKeyCase Keys[] = {
+    {"Down", Qt::Key_Down, Qt::NoModifier},         {"Up", Qt::Key_Up, Qt::NoModifier},
+    {"PgDn", Qt::Key_PageDown, Qt::NoModifier},     {"PgUp", Qt::Key_PageUp, Qt::NoModifier},
+    {"ShiftDown", Qt::Key_Down, Qt::ShiftModifier}, {"CtrlEnd", Qt::Key_End, Qt::ControlModifier},
+};
+
+void SendKey(QWidget* W, const TKeyCase& K) {
+  QKeyEvent press(QEvent::KeyPress, K.QtKey, K.Mods);
+  QApplication::sendEvent(W, &press);
+  QKeyEvent release(QEvent::KeyRelease, K.QtKey, K.Mods);
+  QApplication::sendEvent(W, &release);
+}
+
+// ---- the rows -----------------------------------------------------------------------------------
+
+struct TRowData {
+  static QString Model(int i) { return QStringLiteral("Galaxy A%1").arg(i % 90); }
+  static QString Serial(int i) { return QStringLiteral("SN%1").arg(i, 10, 10, QLatin1Char('0')); }
+  static QString Status(int i) {
+    static const char* s[] = {"Принят", "В ремонте", "Готово", "Выдан"};
+    return QString::fromUtf8(s[i % 4]);
+  }
+};
+
+TTestDataSet* MakeDataSet() {
+  auto* ds = new TTestDataSet(nullptr);
+  ds->AddFieldDef("id", ftInteger)
+      .AddFieldDef("date", ftDateTime)
+      .AddFieldDef("status", ftWideString, 50)
+      .AddFieldDef("model", ftWideString, 100)
+      .AddFieldDef("serial", ftWideString, 50)
+      .AddFieldDef("client_id", ftInteger)
+      .AddFieldDef("warranty", ftInteger);
+  const TDateTime start = EncodeDate(2026, 1, 1);
+  for (int i = 1; i <= Rows; ++i)
+    ds->AddRecord({i, Variant::FromDateTime(start + i / 1440.0), TRowData::Status(i), TRowData::Model(i),
+                   TRowData::Serial(i), i % 500 + 1, i % 13});
+  return ds;
+}
+
+class TRowsModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return 7; }
+  QVariant headerData(int Section, Qt::Orientation O, int Role) const override {
+    static const char* names[] = {"id", "date", "status", "model", "serial", "client_id", "warranty"};
+    if (O == Qt::Horizontal && Role == Qt::DisplayRole) return QString::fromLatin1(names[Section]);
+    return QVariant();
+  }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    const int i = I.row() + 1;
+    const int c = I.column();
+    if (Role == Qt::TextAlignmentRole)
+      return c == 0 || c >= 5 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    if (Role != Qt::DisplayRole) return QVariant();
+    switch (c) {
+      case 0: return QString::number(i);
+      case 1:
+        return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 60).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+      case 2: return TRowData::Status(i);
+      case 3: return TRowData::Model(i);
+      case 4: return TRowData::Serial(i);
+      case 5: return QString::number(i % 500 + 1);
+      case 6: return QString::number(i % 13);
+      default: return QVariant();
+    }
+  }
+};
+
+// ---- the grids -------------------------------------------------------------------------------------
+
+struct TGridSetup {
+  std::unique_ptr<TDataSet> DataSet;
+  std::unique_ptr<TADOConnection> Connection;
+  std::unique_ptr<TDataSource> Source;
+  std::unique_ptr<TDBGridEh> Grid;
+  std::unique_ptr<TBitmap> Target;
+  void Make(TDataSet* ds) {
+    DataSet.reset(ds);
+    Source = std::make_unique<TDataSource>(nullptr);
+    Source->SetDataSet(ds);
+    Grid = std::make_unique<TDBGridEh>(nullptr);
+    Grid->SetBorderStyle(bsNone);
+    Grid->SetOptions(Grid->Options() + dgMultiSelect + dgRowSelect);
+    Grid->SetBounds(0, 0, Width, Height);
+    Grid->SetDataSource(Source.get());
+    for (int c = 0; c < Grid->AxisBars()->Count(); ++c) Grid->Column(c)->SetWidth(ColWidth);
+    Grid->HandleNeeded();
+    Target = std::make_unique<TBitmap>(Width, Height);
+  }
+  void Paint() { Grid->PaintTo(Target->Canvas()); }
+  void GoTo(int RecNo) {
+    Grid->SelectedRows()->Clear();
+    DataSet->SetRecNo(RecNo + 1);
+  }
+};
+
+std::unique_ptr<TGridSetup> GMemory, GAdo;
+String GAdoError;
+const String AdoDb = QStringLiteral("qbench_keys_%1").arg(::getpid());
+
+TGridSetup* MemoryGrid() {
+  if (!GMemory) {
+    GMemory = std::make_unique<TGridSetup>();
+    TTestDataSet* ds = MakeDataSet();
+    ds->Open();
+    GMemory->Make(ds);
+  }
+  return GMemory.get();
+}
+
+const TestServer& Server() {
+  static const TestServer server;
+  return server;
+}
+
+TGridSetup* AdoGrid() {
+  if (GAdo || !GAdoError.isEmpty()) return GAdo.get();
+  GAdoError = Server().Probe();
+  if (!GAdoError.isEmpty()) return nullptr;
+  if (!Server().CreateDatabase(AdoDb, {}, GAdoError)) return nullptr;
+  const QByteArray fill =
+      "INSERT INTO main (`date`, brand_id, devtype_id, `status`, client_id, model, serial, user_id, warranty)"
+      " SELECT '2026-01-01 00:00:00' + INTERVAL seq MINUTE, seq % 8 + 1, seq % 4 + 1,"
+      " ELT(seq % 4 + 1, 'Принят', 'В ремонте', 'Готово', 'Выдан'), seq % 500 + 1, CONCAT('Galaxy A', seq % 90),"
+      " CONCAT('SN', LPAD(seq, 10, '0')), seq % 4 + 1, seq % 13 FROM seq_1_to_" +
+      QByteArray::number(Rows) + ";\n";
+  const TestServer::Result r = Server().Run({AdoDb}, fill, -1);
+  if (!r.Ok) {
+    GAdoError = r.Error;
+    return nullptr;
+  }
+  auto setup = std::make_unique<TGridSetup>();
+  setup->Connection = std::make_unique<TADOConnection>(nullptr);
+  setup->Connection->SetLoginPrompt(false);
+  setup->Connection->SetConnectionString(ADOConnectionString(Server().Settings(AdoDb)));
+  auto* q = new TADOQuery(nullptr);
+  q->SetConnection(setup->Connection.get());
+  q->SQL()->SetText(
+      QStringLiteral("SELECT id, `date`, `status`, model, serial, client_id, warranty FROM main ORDER BY id"));
+  q->Open();
+  setup->Make(q);
+  GAdo = std::move(setup);
+  return GAdo.get();
+}
+
+struct TViewSetup {
+  std::unique_ptr<TRowsModel> Model;
+  std::unique_ptr<QTableView> View;
+  QImage Target;
+  void GoTo(int Row) {
+    View->clearSelection();
+    View->setCurrentIndex(Model->index(Row, 0));
+    View->scrollTo(Model->index(Row, 0), QAbstractItemView::PositionAtCenter);
+  }
+  void Paint() { View->render(&Target); }
+};
+
+std::unique_ptr<TViewSetup> GView;
+
+TViewSetup* ViewSetup() {
+  if (!GView) {
+    TGridSetup* g = MemoryGrid();
+    GView = std::make_unique<TViewSetup>();
+    TViewSetup& v = *GView;
+    v.Model = std::make_unique<TRowsModel>();
+    v.View = std::make_unique<QTableView>();
+    v.View->setModel(v.Model.get());
+    v.View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v.View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    v.View->setFont(g->Grid->Font()->Handle());
+    v.View->resize(Width, Height);
+    v.View->verticalHeader()->setDefaultSectionSize(g->Grid->DataRowHeight());
+    v.View->verticalHeader()->setFixedWidth(g->Grid->ColWidths(0));
+    v.View->horizontalHeader()->setDefaultSectionSize(ColWidth);
+    v.View->horizontalHeader()->setFixedHeight(g->Grid->TitleRowHeight());
+    v.View->setFrameShape(QFrame::NoFrame);
+    v.View->setAttribute(Qt::WA_DontShowOnScreen);
+    v.View->show();
+    v.Target = QImage(Width, Height, QImage::Format_RGB32);
+  }
+  return GView.get();
+}
+
+// Runs Step measured, Reset before each step unmeasured; the mean goes to
+// Name.
+void Measure(benchmark::State& State, const std::string& Name, const std::function<void()>& Reset,
+             const std::function<void()>& Step) {
+  Reset();
+  Step();  // warm the caches
+  int64_t n = 0;
+  double spent = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Reset();
+    State.ResumeTiming();
+    const double start = Bench::ThreadCpuMs();
+    Step();
+    spent += Bench::ThreadCpuMs() - start;
+    ++n;
+  }
+  GMeanMs[Name] = n ? spent / double(n) : 0;
+}
+
+void BM_GridKey(benchmark::State& State, TGridSetup* (*Setup)(), const char* Source) {
+  const TKeyCase& key = Keys[State.range(0)];
+  const int at = int(State.range(1));
+  TGridSetup* g = Setup();
+  if (!g) {
+    State.SkipWithError(qPrintable(QStringLiteral("no database: %1").arg(GAdoError)));
+    return;
+  }
+  Measure(
+      State, std::string("grid/") + Source + "/" + key.Name + "/" + std::to_string(at), [&] { g->GoTo(at); },
+      [&] {
+        SendKey(g->Grid->Widget(), key);
+        g->Paint();
+      });
+}
+
+void BM_ViewKey(benchmark::State& State) {
+  const TKeyCase& key = Keys[State.range(0)];
+  const int at = int(State.range(1));
+  TViewSetup* v = ViewSetup();
+  Measure(
+      State, std::string("view/") + key.Name + "/" + std::to_string(at), [&] { v->GoTo(at); },
+      [&] {
+        SendKey(v->View.get(), key);
+        v->Paint();
+      });
+}
+
+void KeyArgs(benchmark::internal::Benchmark* B) {
+  for (int k = 0; k < int(std::size(Keys)); ++k)
+    for (int at : {0, Far}) B->Args({k, at});
+}
+
+BENCHMARK_CAPTURE(BM_GridKey, memory, &MemoryGrid, "memory")->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GridKey, ado, &AdoGrid, "ado")->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAll(benchmark::State& State) {
+  TGridSetup* g = MemoryGrid();
+  const TKeyCase ctrlA{"CtrlA", Qt::Key_A, Qt::ControlModifier};
+  Measure(
+      State, "selectall", [&] { g->GoTo(Rows / 2); },
+      [&] {
+        SendKey(g->Grid->Widget(), ctrlA);
+        g->Paint();
+      });
+  State.counters["selected"] = g->Grid->SelectedRows()->Count();
+}
+BENCHMARK(BM_SelectAll)->Name("SelectAll")->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_RepaintSelected(benchmark::State& State) {
+  TGridSetup* g = MemoryGrid();
+  const bool all = State.range(0) != 0;
+  g->GoTo(Rows / 2);
+  if (all) g->Grid->SelectedRows()->SelectAll();
+  Measure(
+      State, all ? "repaint/all" : "repaint/none", [] {}, [&] { g->Paint(); });
+  g->Grid->SelectedRows()->Clear();
+}
+BENCHMARK(BM_RepaintSelected)->Name("Repaint/Selected")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
+    std::printf("%d records; keys with their repaint in thread CPU time\n", Rows);
+    for (const TKeyCase& k : Keys) {
+      const std::string name = k.Name;
+      for (const char* source : {"memory", "ado"}) {
+        if (std::string(source) == "ado" && !GAdo) continue;
+        const std::string g = std::string("grid/") + source + "/" + name + "/";
+        const std::string tag = std::string("datagrid-") + source + "-" + name;
+        Bench::Ratio(tag + "-at-far-record-vs-record-0", GMeanMs[g + std::to_string(Far)], GMeanMs[g + "0"], 1.1);
+        for (const int at : {0, Far})
+          Bench::Ratio(tag + "-at-" + std::to_string(at) + "-vs-qtableview", GMeanMs[g + std::to_string(at)],
+                       GMeanMs["view/" + name + "/" + std::to_string(at)], 1.0);
+      }
+    }
+    Bench::Goal("datagrid-ctrl-a-with-repaint", GMeanMs["selectall"], 100.0);
+    Bench::Ratio("datagrid-repaint-all-selected-vs-none", GMeanMs["repaint/all"], GMeanMs["repaint/none"], 1.1);
+    if (!GAdoError.isEmpty()) std::printf("ADO query: %s\n", qPrintable(GAdoError));
+    std::fflush(stdout);
+  });
+  // The views go before the application object.
+  GView.reset();
+  GMemory.reset();
+  const bool dropAdo = bool(GAdo);
+  GAdo.reset();
+  if (dropAdo) Server().DropDatabase(AdoDb);
+  return status;
+}

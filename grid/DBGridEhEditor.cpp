@@ -1,0 +1,196 @@
+// The data grid's cell editor and record moves: showing, hiding and placing
+// the editor, moving the current record, cancelling an edit, the ends of
+// the data, and the keys of the filter row's editor that the grid hosts.
+#include "controls/ButtonFaces.h"
+#include "controls/ColorFunctions.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridInplaceEdit.h"
+#include "platform/ui/WinApi.h"
+#include "platform/ui/std/Edit.h"
+
+#include <algorithm>
+
+std::unique_ptr<TAxisGridDataLinkEh> TCustomDBGridEh::CreateDataLink() {
+  return std::make_unique<TGridDataLinkEh>(this);
+}
+
+TInplaceEdit* TCustomDBGridEh::CreateEditor() { return new TDBGridInplaceEdit(this); }
+
+// ---- the editor ---------------------------------------------------------------------------
+
+void TCustomDBGridEh::ShowEditor() {
+  if (FFilterEditMode) StopEditFilter();
+  TCustomDBAxisGridEh::ShowEditor();
+}
+
+void TCustomDBGridEh::HideEditor() { TCustomDBAxisGridEh::HideEditor(); }
+
+void TCustomDBGridEh::UpdateEditorMode() {
+  if (!FOptions.Contains(dgAlwaysShowEditor) || FFilterEditMode || ComponentState().Contains(csDestroying))
+    HideEditor();
+  else
+    ShowEditor();
+}
+
+void TCustomDBGridEh::UpdateEdit() {
+  if (LockEditorCount() >= 1) return;
+  TCustomDBAxisGridEh::UpdateEdit();
+}
+
+void TCustomDBGridEh::UpdateText() { TCustomDBAxisGridEh::UpdateText(); }
+
+TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) { return TCustomDBAxisGridEh::CellEditRect(ACol, ARow); }
+
+bool TCustomDBGridEh::IsSmoothHorzScroll() { return HorzScrollBar()->SmoothStep(); }
+
+bool TCustomDBGridEh::IsSmoothVertScroll() { return VertScrollBar()->SmoothStep(); }
+
+// ---- records -------------------------------------------------------------------------------
+
+int TCustomDBGridEh::MoveBy(int Distance) {
+  if (RowDetailPanelVisible() && DataLink()->Active()) {
+    SetRowDetailPanelVisible(false);
+    if (RowDetailPanelVisible()) return 0;
+  }
+  return DataLink()->MoveBy(Distance);
+}
+
+void TCustomDBGridEh::CancelEditing() {
+  if (TDataSet* ds = LinkDataSet()) ds->Cancel();
+}
+
+bool TCustomDBGridEh::GetEof() {
+  TDataSet* ds = LinkDataSet();
+  if (!ds) return false;
+  return ds->Eof() || (ds->State() == dsInsert && ds->ActiveBookmarkFlag() == bfEOF);
+}
+
+bool TCustomDBGridEh::GetBof() {
+  TDataSet* ds = LinkDataSet();
+  return ds && ds->Bof();
+}
+
+// ---- the filter button in a title --------------------------------------------------------------
+
+bool TCustomDBGridEh::CheckTitleCellFilterButtonPos(TPoint MousePos, const TRect& CellRect, TColumnEh*,
+                                                    TRect& StateRect) {
+  int width = Flat() ? FlatButtonWidth() + (ThemesEnabled() ? 0 : 1) : GetSystemMetrics(SM_CXVSCROLL);
+  TRect r = CellRect;
+  if (FOptionsEh.Contains(dghFixed3D)) r.Inflate(-1, -1);
+  width = std::min(width, r.Width() / 2);
+  StateRect = r;
+  if (UseRightToLeftAlignment())
+    StateRect.Right = StateRect.Left + width;
+  else
+    StateRect.Left = StateRect.Right - width;
+  const int height = InplaceEditorButtonHeight();
+  if (height < StateRect.Height()) {
+    StateRect.Top = (StateRect.Top + StateRect.Bottom - height) / 2;
+    StateRect.Bottom = StateRect.Top + height;
+  }
+  return StateRect.Contains(MousePos);
+}
+
+TDBGridEhState TCustomDBGridEh::GetMouseHitCellState(TGridCoord Cell, TPoint MousePos, const TRect& CellRect,
+                                                     TColumnEh* Column, TRect& StateRect) {
+  if (!FOptions.Contains(dgTitles) || Cell.Y != 0 || Cell.X < FIndicatorOffset || !Column) return dgsNormal;
+  if (!FSTFilter->Visible() || FSTFilter->Location() != stflInTitleFilterEh || !Column->STFilter()->Visible())
+    return dgsNormal;
+  const TRect rect = IsUseMultiTitle() ? TitleLeafRect(Column, CellRect) : CellRect;
+  return CheckTitleCellFilterButtonPos(MousePos, rect, Column, StateRect) ? dgsTitleFilterButtonDown : dgsNormal;
+}
+
+// ---- the filter row's editor -----------------------------------------------------------------
+
+bool TCustomDBGridEh::CanFilterCol(int DataCol) {
+  TColumnEh* column = VisibleColumn(DataCol);
+  return FSTFilter->Visible() && column && column->STFilter()->Visible();
+}
+
+void TCustomDBGridEh::InplaceEditKeyPress(TControl* Control, QChar& Key) {
+  TCustomDBAxisGridEh::InplaceEditKeyPress(Control, Key);
+  if (Key == QChar(9)) Key = QChar();
+}
+
+void TCustomDBGridEh::InplaceEditKeyDown(TControl* Control, Word& Key, TShiftState Shift) {
+  TCustomDBAxisGridEh::InplaceEditKeyDown(Control, Key, Shift);
+  if (UseRightToLeftAlignment()) {
+    if (Key == VK_LEFT)
+      Key = VK_RIGHT;
+    else if (Key == VK_RIGHT)
+      Key = VK_LEFT;
+  }
+  auto* edit = dynamic_cast<TCustomEdit*>(Control);
+  const int length = edit ? int(edit->Text().size()) : 0;
+  const int caret = edit ? edit->CaretPos() : 0;
+  const int selStart = edit ? edit->SelStart() : 0;
+  const int selLength = edit ? edit->SelLength() : 0;
+  const bool leftSide = caret == 0 && selStart == 0 && (selLength == 0 || selLength == length);
+  const bool rightSide = caret == length && selStart + selLength == length && (selStart == 0 || selLength == 0);
+  const int count = VisibleColumnCount();
+  // One step from From (-1 and count stand before the first and after the
+  // last column), past the columns that cannot be filtered.
+  auto step = [&](int From, bool Forward) {
+    const int dir = Forward ? 1 : -1;
+    int i = From + dir;
+    if (i >= count) i = 0;
+    if (i < 0) i = count - 1;
+    if (i == From) return;
+    while (i >= 0 && i < count && !CanFilterCol(i)) i += dir;
+    if (i < 0 || i >= count) return;
+    FFilterCol = i;
+    StartEditFilter(i);
+  };
+  const bool ctrl = Shift.Contains(ssCtrl);
+  const bool noShift = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
+  switch (Key) {
+    case VK_TAB:
+      if (!FOptions.Contains(dgTabs)) return;
+      step(FFilterCol, !Shift.Contains(ssShift));
+      break;
+    case VK_END:
+      if (!ctrl && !rightSide) return;
+      step(count, false);
+      break;
+    case VK_HOME:
+      if (!ctrl && !leftSide) return;
+      step(-1, true);
+      break;
+    case VK_LEFT:
+      if (ctrl)
+        step(-1, true);
+      else if (leftSide)
+        step(FFilterCol, false);
+      else
+        return;
+      break;
+    case VK_RIGHT:
+      if (ctrl)
+        step(count, false);
+      else if (rightSide)
+        step(FFilterCol, true);
+      else
+        return;
+      break;
+    case VK_UP:
+      if (!noShift) return;
+      break;
+    case VK_DOWN: {
+      const bool ctrlOnly = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}) == TShiftState{ssCtrl};
+      if (!(noShift || ctrlOnly) || !DataLink()->Active()) return;
+      if (TColumnEh* column = VisibleColumn(FFilterCol)) SetSelectedIndex(column->Index());
+      if (!ctrl) MoveBy(-DataLink()->ActiveRecord());
+      StopEditFilter();
+      break;
+    }
+    case VK_F2:
+      if (edit) {
+        edit->SetSelStart(length);
+        edit->SetSelLength(0);
+      }
+      break;
+    default: return;
+  }
+  Key = 0;
+}

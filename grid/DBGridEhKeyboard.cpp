@@ -1,0 +1,665 @@
+// The data grid's keyboard: keys move through the records and the columns,
+// extend record and rectangle selections, delete, insert and append
+// records, run the edit actions, and hand the search, find, filter and
+// previous-value keys to their steps. The keyboard selection engine
+// (DoSelection), the column move (MoveCol), the typed characters (KeyPress,
+// WMChar) and the delete prompt.
+#include "controls/InplaceEdit.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "grid/GridConsts.h"
+#include "platform/data/NumericFields.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinApi.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsEditState(TDataSetState State) { return State == dsEdit || State == dsInsert || State == dsSetKey; }
+
+int Sign(int Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
+
+}  // namespace
+
+// ---- selection rules ------------------------------------------------------------------------
+
+bool TCustomDBGridEh::CanSelectType(TDBGridEhSelectionType Type) {
+  if (Type == gstNon) return true;
+  if (!FOptions.Contains(dgMultiSelect) || !FAllowedSelections.Contains(Type)) return false;
+  if (Type == gstRectangle || Type == gstColumns) return !FOptions.Contains(dgRowSelect);
+  return true;
+}
+
+void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
+  FAllowedSelections = Value;
+  const TDBGridEhSelectionType t = FSelection->SelectionType();
+  if (t != gstNon && !Value.Contains(t)) FSelection->Clear();
+}
+
+bool TCustomDBGridEh::DataCellSelected(int DataCol, const TBookmark& Bookmark) {
+  return FSelection->DataCellSelected(DataCol, Bookmark);
+}
+
+bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const TBookmark& Bookmark) {
+  const TDBGridEhSelectionType t = FSelection->SelectionType();
+  if (t == gstAll) return true;
+  if (t == gstNon || !DataLink()->Active()) return false;
+  int areaCol = 0, areaRow = 0;
+  const TCellAreaTypeEh area = GetCellAreaType(ACol, ARow, areaCol, areaRow);
+  if (area.HorzType == hctIndicatorEh)
+    return area.VertType == vctDataEh && t == gstRecordBookmarks && FSelection->DataCellSelected(-1, Bookmark);
+  if (area.VertType == vctDataEh) return FSelection->DataCellSelected(DataCol, Bookmark);
+  return t == gstColumns && FSelection->DataCellSelected(DataCol, Bookmark);
+}
+
+void TCustomDBGridEh::SelectionChanged() {
+  if (ComponentState().Contains(csDestroying)) return;
+  if (OnSelectionChanged) OnSelectionChanged(this);
+}
+
+void TCustomDBGridEh::ClearSelection() {
+  if (FOptions.Contains(dgMultiSelect)) FBookmarks->Clear();
+  FSelecting = false;
+  if (FSelection->SelectionType() != gstNon) {
+    FSelection->Clear();
+    Invalidate();
+    if (InplaceEditorVisible()) InplaceEditor()->Invalidate();
+  }
+}
+
+void TCustomDBGridEh::CheckClearSelection() {
+  if (FOptionsEh.Contains(dghClearSelection)) ClearSelection();
+  FSelecting = false;
+}
+
+int TCustomDBGridEh::ColumnIndexToGridCol(int Index) {
+  const int count = VisibleColumnCount();
+  for (int c = 0; c < count; ++c)
+    if (VisibleColumn(c)->Index() >= Index) return DataToRawColumn(c);
+  return count > 0 ? DataToRawColumn(count - 1) : FIndicatorOffset;
+}
+
+// ---- the keyboard selection -----------------------------------------------------------------
+
+void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection, bool RowOnly) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  if (RowOnly || FOptions.Contains(dgRowSelect)) {
+    Select = Select && CanSelectType(gstRecordBookmarks);
+    {
+      BeginUpdate();
+      const auto done = ScopeExit([this] { EndUpdate(); });
+      const int step = Sign(Direction);
+      while (Direction != 0) {
+        bool markNew = false;
+        if (FOptions.Contains(dgMultiSelect) && link->Active() && ds) {
+          if (!Select) {
+            CheckClearSelection();
+          } else if (FSelecting) {
+            const int side = FSelectionAnchor.isEmpty() ? 0 : ds->CompareBookmarks(ds->Bookmark(), FSelectionAnchor);
+            // A step back towards the anchor takes the current record out
+            // (or gives it the anchor's former state).
+            if ((side > 0 && step < 0) || (side < 0 && step > 0)) {
+              FBookmarks->SetCurrentRowSelected(FAntiSelection && FSelectionAnchorSelected);
+            } else {
+              markNew = true;
+            }
+          } else {
+            FSelectionAnchor = ds->Bookmark();
+            FSelectionAnchorSelected = FBookmarks->CurrentRowSelected();
+            FBookmarks->SetCurrentRowSelected(FAntiSelection ? !FSelectionAnchorSelected : true);
+            FSelecting = true;
+            markNew = true;
+          }
+        }
+        if (MoveBy(step) == 0) break;
+        if (markNew) FBookmarks->SetCurrentRowSelected(FAntiSelection ? !FSelectionAnchorSelected : true);
+        if (!MaxDirection) Direction -= step;
+      }
+    }
+    if (FSizeChanged && !PaintLocked()) DoAfterSizeChanged();
+  } else {
+    Select = Select && CanSelectType(gstRectangle);
+    auto move = [&] {
+      if (MaxDirection) {
+        if (Direction == 1)
+          ds->Last();
+        else
+          ds->First();
+      } else {
+        MoveBy(Direction);
+      }
+    };
+    if (ds && link->Active()) {
+      if (Select) {
+        BeginUpdate();
+        const auto done = ScopeExit([this] { EndUpdate(); });
+        if (FSelection->SelectionType() != gstRectangle) {
+          FSelection->Clear();
+          FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
+        }
+        move();
+        FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
+      } else {
+        move();
+      }
+    }
+  }
+  if (!PaintLocked()) Update();
+}
+
+void TCustomDBGridEh::DoAfterSizeChanged() {
+  FSizeChanged = false;
+  if (IsAutoFitColWidthsActiveMode() || CheckIndicatorColWidthChanged()) {
+    LayoutChanged();
+  } else {
+    UpdateRowCount();
+    UpdateScrollBars();
+  }
+}
+
+void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  const bool rect = Select && !FOptions.Contains(dgRowSelect) && CanSelectType(gstRectangle) && ds && link->Active();
+  if (rect && FSelection->SelectionType() != gstRectangle) {
+    FSelection->Clear();
+    FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), false);
+  }
+  link->UpdateRecord();
+  const int count = Columns()->Count();
+  DataCol = std::clamp(DataCol, 0, std::max(0, count - FContraColCount - 1));
+  if (count == 0) return;
+  if (Direction != 0) {
+    while (DataCol >= 0 && DataCol < count && !Column(DataCol)->Visible()) DataCol += Sign(Direction);
+    if (DataCol < 0 || DataCol >= count) return;
+  }
+  if (DataCol != SelectedIndex()) {
+    if (!FInColExit) {
+      const TValueRestorer guard(FInColExit, true);
+      const int before = SelectedIndex();
+      ColExit();
+      if (SelectedIndex() != before) return;
+    }
+    if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+    if (!FOptions.Contains(dgRowSelect)) {
+      // The column changes here, with the exit above: the cell check passes.
+      const TValueRestorer syncing(FSyncing, true);
+      const int gridCol = ColumnIndexToGridCol(DataCol);
+      if (gridCol < ColCount() && Row() < RowCount()) SetCol(gridCol);
+    }
+    if (InplaceEditor()) InplaceEditor()->ForgetReadOnlyState();
+    const TAxisBarEhType kind = Column(DataCol)->GetBarType();
+    if (kind != ctCheckboxes && kind != ctKeyImageList && FOptions.Contains(dgAlwaysShowEditor) && !FFilterEditMode)
+      ShowEditor();
+    ColEnter();
+  }
+  if (rect) FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
+  StopInplaceSearch();
+}
+
+bool TCustomDBGridEh::DeletePrompt() {
+  const String text = RtlMsg(FBookmarks->Count() >= 2 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion);
+  if (!FOptions.Contains(dgConfirmDelete)) return true;
+  const HWND focused = GetFocus();
+  const auto back = ScopeExit([focused] {
+    if (focused && GetFocus() != focused) ::SetFocus(focused);
+  });
+  return MessageDlg(text, mtConfirmation, mbOKCancel) != mrCancel;
+}
+
+// ---- the edit actions ---------------------------------------------------------------------
+
+bool TCustomDBGridEh::CheckCopyAction() { return DataLink()->Active(); }
+
+bool TCustomDBGridEh::CheckPasteAction() {
+  TDataSet* ds = LinkDataSet();
+  if (!DataLink()->Active() || ReadOnly() || !ds || !ds->CanModify()) return false;
+  if (Clipboard()->AsText().isEmpty()) return false;
+  return ds->State() == dsInsert || AllowedOperations().Contains(alopUpdateEh);
+}
+
+bool TCustomDBGridEh::CheckCutAction() { return CheckCopyAction() && CheckDeleteAction(); }
+
+bool TCustomDBGridEh::CheckDeleteAction() {
+  TDataSet* ds = LinkDataSet();
+  if (!DataLink()->Active() || ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify()) return false;
+  switch (FSelection->SelectionType()) {
+    case gstRecordBookmarks:
+    case gstAll: return AllowedOperations().Contains(alopDeleteEh);
+    case gstRectangle:
+    case gstColumns: return AllowedOperations().Contains(alopUpdateEh);
+    case gstNon: return false;
+  }
+  return false;
+}
+
+bool TCustomDBGridEh::CheckSelectAllAction() {
+  TDataSet* ds = LinkDataSet();
+  return DataLink()->Active() && ds && !ds->IsEmpty() && FAllowedSelections.Contains(gstAll);
+}
+
+void TCustomDBGridEh::EditActionProc(const TDBGridEhEditActionProc& Proc) {
+  if (Proc) Proc(this, false);
+}
+
+void TCustomDBGridEh::DeleteFromKeyboard() {
+  TDataSet* ds = LinkDataSet();
+  if (!EditActions().Contains(geaDeleteEh) || FSelection->SelectionType() == gstNon) {
+    if (ReadOnly() || !ds || ds->IsEmpty() || !ds->CanModify() || !AllowedOperations().Contains(alopDeleteEh)) return;
+    if (!DeletePrompt()) return;
+    if (FBookmarks->Count() > 0)
+      FBookmarks->Delete();
+    else
+      ds->Delete();
+  } else if (CheckDeleteAction()) {
+    EditActionProc(DBGridEhDoDeleteActionProc);
+  }
+}
+
+void TCustomDBGridEh::ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal) {
+  Center()->ExecuteFindDialog(this, Text, FieldName, Modal);
+}
+
+// ---- record steps ----------------------------------------------------------------------------
+
+void TCustomDBGridEh::DataInsert() {
+  if (TDataSet* ds = LinkDataSet()) ds->Insert();
+}
+
+void TCustomDBGridEh::DataAppend() {
+  if (TDataSet* ds = LinkDataSet()) ds->Append();
+}
+
+void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
+  TDataSet* ds = LinkDataSet();
+  if (!ds) return;
+  if (ds->State() == dsInsert && !ds->Modified() && !DataLink()->IsModified()) {
+    // An untouched new record: at the end nothing happens, elsewhere it goes.
+    if (GetEof()) return;
+    ds->Cancel();
+  } else if (Shift.Contains(ssShift)) {
+    DoSelection(Select, 1, false, !FAllowedSelections.Contains(gstRectangle));
+  } else {
+    DoSelection(false, 1, false, true);
+  }
+  if (ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing) && AllowedOperations().Contains(alopAppendEh) &&
+      GetEof())
+    DataAppend();
+}
+
+void TCustomDBGridEh::PriorRow(bool Select, TShiftState Shift) {
+  TDataSet* ds = LinkDataSet();
+  if (!ds) return;
+  if (ds->State() == dsInsert && !ds->Modified() && !DataLink()->IsModified() && GetEof()) {
+    ds->Cancel();
+  } else if (Shift.Contains(ssShift)) {
+    DoSelection(Select, -1, false, !FAllowedSelections.Contains(gstRectangle));
+  } else {
+    DoSelection(false, -1, false, true);
+  }
+}
+
+void TCustomDBGridEh::TabStep(bool GoForward) {
+  CheckClearSelection();
+  {
+    BeginUpdate();
+    const auto done = ScopeExit([this] { EndUpdate(); });
+    const int index = SelectedIndex();
+    TColumnEh* current = index >= 0 && index < Columns()->Count() ? Column(index) : nullptr;
+    TColumnEh* next = current ? Columns()->GetNextTabColumn(current, GoForward) : Columns()->GetFirstTabColumn();
+    if (next && next != current) {
+      SetSelectedIndex(next->Index());
+    } else if (GoForward) {
+      NextRow(false, TShiftState());
+      if (TColumnEh* first = Columns()->GetFirstTabColumn()) SetSelectedIndex(first->Index());
+    } else {
+      // Without grouping the column stays where it is.
+      PriorRow(false, TShiftState());
+    }
+  }
+  if (EditorMode()) InvalidateEditor();
+}
+
+// ---- KeyDown -----------------------------------------------------------------------------------
+
+void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
+  FAntiSelection = Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection);
+  TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
+  if (Key == 0) return;
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+
+  // The filter row under the titles: Up on the first record (or Ctrl+Up).
+  if (Key == VK_UP && FSTFilter->Visible() && FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() &&
+      ds && (ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl))) {
+    int col = RawToDataColumn(Col());
+    if (FOptions.Contains(dgRowSelect)) {
+      const int firstShown = RawToDataColumn(std::max(LeftCol(), FIndicatorOffset));
+      const int lastShown = RawToDataColumn(std::max(LastFullVisibleCol(), FIndicatorOffset));
+      col = FFilterCol < firstShown || FFilterCol > lastShown ? firstShown : FFilterCol;
+      while (col < VisibleColumnCount() && !CanFilterCol(col)) ++col;
+      FFilterCol = col;
+    }
+    if (col >= 0 && col < VisibleColumnCount()) StartEditFilter(col);
+    Key = 0;
+    return;
+  }
+  if (UseRightToLeftAlignment()) {
+    if (Key == VK_LEFT)
+      Key = VK_RIGHT;
+    else if (Key == VK_RIGHT)
+      Key = VK_LEFT;
+  }
+  if (!link->Active() || !ds || !CanGridAcceptKey(Key, Shift)) return;
+
+  const bool ctrl = Shift.Contains(ssCtrl);
+  const bool shift = Shift.Contains(ssShift);
+  const bool multi = FOptions.Contains(dgMultiSelect);
+  const TShortCut shortCut = ShortCut(Key, Shift);
+  TColumnEh* current = SelectedIndex() >= 0 && SelectedIndex() < Columns()->Count() ? Column(SelectedIndex()) : nullptr;
+
+  // The shortcuts, the first that matches.
+  if (shortCut == DBGridEhShowInTitleFilterBox && FSTFilter->Visible() &&
+      FSTFilter->Location() == stflInTitleFilterEh && current && current->STFilter()->Visible()) {
+    InTitleFilterListboxDropDown(current);
+  } else if (SearchPanel()->Enabled() && shortCut == SearchPanel()->ShortCut()) {
+    SetSearchEditorMode(true);
+  } else if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
+    SetValueFromPrevRecord();
+  } else if (shortCut == DBGridEhInplaceSearchKey && FOptionsEh.Contains(dghIncSearch)) {
+    if (FInplaceSearching && FOptionsEh.Contains(dghDialogFind) && DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
+      StopInplaceSearch();
+      ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
+    } else {
+      StartInplaceSearch(String(), -1, ltdAllEh);
+    }
+  } else if (shortCut == DBGridEhFindDialogKey && FOptionsEh.Contains(dghDialogFind)) {
+    ExecuteFindDialog(String(), String(), IsFindDialogShowAsModal());
+  } else if (FInplaceSearching) {
+    const bool plain = (Shift * TShiftState{ssShift, ssCtrl, ssAlt}).Empty();
+    if (plain && (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2)) {
+      StopInplaceSearch();
+    } else if (plain && Key == VK_BACK) {
+      if (!FInplaceSearchText.isEmpty()) {
+        const bool pair = FInplaceSearchText.size() >= 2 && FInplaceSearchText.back().isLowSurrogate();
+        FInplaceSearchText.chop(pair ? 2 : 1);
+      }
+      InvalidateRow(Row());
+      StartInplaceSearchTimer();
+    } else if (shortCut == DBGridEhInplaceSearchNextKey) {
+      StartInplaceSearch(String(), FInplaceSearchTimeOut, ltdDownEh);
+    } else if (shortCut == DBGridEhInplaceSearchPriorKey) {
+      StartInplaceSearch(String(), FInplaceSearchTimeOut, ltdUpEh);
+    }
+  }
+
+  // Navigation.
+  if (ctrl) {
+    switch (Key) {
+      case VK_PRIOR:
+      case VK_NEXT:
+      case VK_HOME:
+      case VK_END:
+      case VK_UP:
+      case VK_DOWN:
+        if (!shift) CheckClearSelection();
+        break;
+      default: break;
+    }
+    switch (Key) {
+      case VK_UP:
+      case VK_PRIOR:
+        if (shift && multi)
+          DoSelection(true, -link->ActiveRecord(), false, false);
+        else
+          MoveBy(-link->ActiveRecord());
+        break;
+      case VK_DOWN:
+        if (RowDetailPanelActive()) {
+          SetRowDetailPanelVisible(true);
+          if (RowDetailPanelVisible()) FocusRowDetailPanel();
+          break;
+        }
+        [[fallthrough]];
+      case VK_NEXT: {
+        const int distance = link->BufferCount() - link->ActiveRecord() - 1;
+        if (shift && multi)
+          DoSelection(true, distance, false, false);
+        else
+          MoveBy(distance);
+        break;
+      }
+      case VK_END:
+        if (shift && multi)
+          DoSelection(true, 1, true, false);
+        else
+          ds->Last();
+        break;
+      case VK_HOME:
+        if (shift && multi)
+          DoSelection(true, -1, true, false);
+        else
+          ds->First();
+        break;
+      case VK_LEFT: MoveCol(0, 1, false); break;
+      case VK_RIGHT: MoveCol(Columns()->Count() - 1, -1, false); break;
+      case VK_INSERT:
+      case 'C':
+        if (CheckCopyAction() && EditActions().Contains(geaCopyEh)) EditActionProc(DBGridEhDoCopyActionProc);
+        break;
+      case VK_DELETE: DeleteFromKeyboard(); break;
+      case 'A':
+        if ((Shift * TShiftState{ssShift, ssCtrl, ssAlt}) != TShiftState{ssCtrl}) break;
+        if (CheckSelectAllAction() && EditActions().Contains(geaSelectAllEh))
+          FSelection->SelectAll();
+        else if (FAllowedSelections.Contains(gstRecordBookmarks))
+          FBookmarks->SelectAll();
+        break;
+      case 'V':
+        if (FInplaceSearching)
+          StartInplaceSearch(Clipboard()->AsText(), FInplaceSearchTimeOut, ltdAllEh);
+        else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
+          EditActionProc(DBGridEhDoPasteActionProc);
+        break;
+      case 'X':
+        if (CheckCutAction() && EditActions().Contains(geaCutEh)) EditActionProc(DBGridEhDoCutActionProc);
+        break;
+      default: break;
+    }
+  } else {
+    const int page = VisibleDataRowCount();
+    const bool rowOnly = !FAllowedSelections.Contains(gstRectangle);
+    switch (Key) {
+      case VK_TAB:
+        if (!Shift.Contains(ssAlt)) TabStep(!shift);
+        break;
+      case VK_RETURN:
+        if (FOptionsEh.Contains(dghEnterAsTab)) TabStep(!shift);
+        break;
+      case VK_ESCAPE: {
+        link->Reset();
+        ClearSelection();
+        if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+        const TGridStateEh state = GridState();
+        if (state == gsRowSizingEh || state == gsColSizingEh || state == gsColMovingEh ||
+            FDBGridEhState == dgsColSizing || FDBGridEhState == dgsRowMoving ||
+            FDBGridEhState == dgsGroupPanelTitleMoving)
+          Perform(WM_CANCELMODE, 0, 0);
+        break;
+      }
+      case VK_NEXT:
+      case VK_PRIOR: {
+        const int distance = Key == VK_NEXT ? page : -page;
+        if (shift && multi) {
+          DoSelection(true, distance, false, rowOnly);
+        } else {
+          CheckClearSelection();
+          MoveBy(distance);
+        }
+        break;
+      }
+      case VK_HOME:
+      case VK_END: {
+        const bool home = Key == VK_HOME;
+        if (VisibleColumnCount() == 1 || FOptions.Contains(dgRowSelect)) {
+          if (shift && multi) {
+            DoSelection(true, home ? -1 : 1, true, false);
+          } else {
+            CheckClearSelection();
+            if (home)
+              ds->First();
+            else
+              ds->Last();
+          }
+        } else if (home) {
+          MoveCol(0, 1, shift && multi);
+        } else {
+          MoveCol(Columns()->Count() - 1, -1, shift && multi);
+        }
+        break;
+      }
+      case VK_LEFT:
+      case VK_RIGHT: {
+        const int step = Key == VK_LEFT ? -1 : 1;
+        if (FOptions.Contains(dgRowSelect)) {
+          TCustomDBAxisGridEh::KeyDown(Key, Shift);
+        } else if (shift && multi) {
+          MoveCol(SelectedIndex() + step, step, true);
+        } else {
+          CheckClearSelection();
+          MoveCol(SelectedIndex() + step, step, false);
+        }
+        break;
+      }
+      case VK_UP: PriorRow(true, Shift); break;
+      case VK_DOWN:
+        if (RowDetailPanelVisible())
+          FocusRowDetailPanel();
+        else
+          NextRow(true, Shift);
+        break;
+      case VK_INSERT:
+        if (shift) {
+          if (FInplaceSearching)
+            StartInplaceSearch(Clipboard()->AsText(), FInplaceSearchTimeOut, ltdAllEh);
+          else if (CheckPasteAction() && EditActions().Contains(geaPasteEh))
+            EditActionProc(DBGridEhDoPasteActionProc);
+        } else if (ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing)) {
+          CheckClearSelection();
+          if (AllowedOperations().Contains(alopInsertEh))
+            DataInsert();
+          else if (AllowedOperations().Contains(alopAppendEh))
+            DataAppend();
+        }
+        break;
+      case VK_DELETE:
+        if (shift && CheckCutAction() && EditActions().Contains(geaCutEh)) EditActionProc(DBGridEhDoCutActionProc);
+        break;
+      case VK_MULTIPLY:
+      case VK_ADD:
+      case VK_SUBTRACT:
+        if (RowDetailPanelActive()) {
+          if (Key == VK_MULTIPLY)
+            SetRowDetailPanelVisible(!RowDetailPanelVisible());
+          else
+            SetRowDetailPanelVisible(Key == VK_ADD);
+        }
+        break;
+      case VK_F2: SetEditorMode(true); break;
+      default: break;
+    }
+  }
+
+  // Delete empties a check-box or key-list image column that may be empty.
+  if (Key == VK_DELETE && !ctrl && !shift && !FOptions.Contains(dgRowSelect) && current) {
+    const TAxisBarEhType kind = current->GetBarType();
+    TField* field = current->GetField();
+    if ((kind == ctCheckboxes || kind == ctKeyImageList) && field && !field->Required() && current->CanModify(true))
+      current->UpdateDataValues(String(), Null(), false);
+  }
+}
+
+// ---- characters --------------------------------------------------------------------------------
+
+void TCustomDBGridEh::KeyPress(QChar& Key) {
+  if (FOptionsEh.Contains(dghEnterAsTab) && Key == QChar(13)) Key = QChar(9);
+  if (!FOptions.Contains(dgAlwaysShowEditor) && Key == QChar(13)) DataLink()->UpdateRecord();
+  TCustomDBAxisGridEh::KeyPress(Key);
+  const bool preferSearch =
+      FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
+  if (!FInplaceSearching && !preferSearch) return;
+  TDataSet* ds = LinkDataSet();
+  if (Key.unicode() > 31 && DataLink()->Active() && ds && !IsEditState(ds->State())) {
+    if (FInplaceSearching)
+      StartInplaceSearch(FCompleteKeyPress, FInplaceSearchTimeOut, ltdAllEh);
+    else
+      StartInplaceSearch(FCompleteKeyPress, DBGridEhInplaceSearchTimeOut, ltdAllEh);
+    Key = QChar();
+  }
+}
+
+void TCustomDBGridEh::WMChar(TMessage& Message) {
+  QChar ch(char16_t(Message.WParam));
+  TColumnEh* current = SelectedIndex() >= 0 && SelectedIndex() < Columns()->Count() ? Column(SelectedIndex()) : nullptr;
+  TField* field = current ? current->GetField() : nullptr;
+  // A typed point in a number column is the locale's decimal separator.
+  if (ch == QLatin1Char('.') && field && dynamic_cast<TNumericField*>(field) &&
+      FormatSettings.DecimalSeparator != QLatin1Char('.')) {
+    ch = FormatSettings.DecimalSeparator;
+    Message.WParam = WPARAM(ch.unicode());
+  }
+  FCompleteKeyPress = String(ch);
+  const auto cleared = ScopeExit([this] { FCompleteKeyPress.clear(); });
+  const bool printable = ch.unicode() >= 32;
+  const bool backspace = ch.unicode() == 8;
+  if (FFilterEditMode && (printable || backspace)) ShowFilterEditorChar(ch);
+
+  const TAxisBarEhType kind = current ? current->GetBarType() : ctCommon;
+  if (ch == QLatin1Char(' ') && (kind == ctCheckboxes || kind == ctKeyImageList) &&
+      !FOptions.Contains(dgRowSelect)) {
+    // Space steps the value after the key-press handlers, backwards with Shift.
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (DoKeyPress(Message)) return;
+    if (QChar(char16_t(Message.WParam)) == QLatin1Char(' ')) current->SetNextFieldValue(shift ? -1 : 1);
+    return;
+  }
+  TAxisGridDataLinkEh* link = DataLink();
+  if (!link->Active()) {
+    TCustomDBAxisGridEh::WMChar(Message);
+    return;
+  }
+  TDataSet* ds = LinkDataSet();
+  const bool preferSearch =
+      FOptionsEh.Contains(dghPreferIncSearch) && !FOptions.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible();
+  const bool cannotEdit = FOptionsEh.Contains(dghIncSearch) && !CanEditModifyColumn(SelectedIndex());
+  if ((FInplaceSearching || cannotEdit || preferSearch) && (printable || backspace) && ds &&
+      !IsEditState(ds->State())) {
+    DoKeyPress(Message);
+    return;
+  }
+  TCustomDBAxisGridEh::WMChar(Message);
+}
+
+// ---- texts of the editor ---------------------------------------------------------------------
+
+String TCustomDBGridEh::GetEditText(int ACol, int ARow) {
+  if (!DataLink()->Active()) return String();
+  TColumnEh* column = VisibleColumn(RawToDataColumn(ACol));
+  return column ? column->GetEditText() : String();
+}
+
+String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
+  TColumnEh* column = VisibleColumn(RawToDataColumn(ACol));
+  return column ? column->GetEditMask() : String();
+}
+
+void TCustomDBGridEh::EditingChanged() {
+  TCustomDBAxisGridEh::EditingChanged();
+  if (FOptions.Contains(dgIndicator) && FSelRow >= 0 && FSelRow < RowCount()) InvalidateCell(0, FSelRow);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The data grid in a shown top-level form with the keyboard focus, over an
+// in-memory dataset of numbered records (id, name, amount, created,
+// active), for tests that drive it with keys as the user does. The probe
+// grid reaches the protected steps and records the calls of the steps that
+// other parts of the grid supply (search, find dialog, filter row).
+
+#include "controls/InplaceEdit.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class KeysProbeGrid : public TDBGridEh {
+ public:
+  explicit KeysProbeGrid(TComponent* AOwner) : TDBGridEh(AOwner) {}
+  using TCustomDBAxisGridEh::CanEditModifyText;
+  using TCustomDBAxisGridEh::DataLink;
+  using TCustomGridEh::GetEditLimit;
+
+  // The calls of the search, find and filter steps.
+  std::vector<String> Calls;
+  void StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction) override {
+    Calls.push_back(QStringLiteral("search"));
+    SetInplaceSearchState(true, ss);
+  }
+  void StopInplaceSearch() override {
+    if (InplaceSearching()) Calls.push_back(QStringLiteral("stop"));
+    SetInplaceSearchState(false, String());
+  }
+  void ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal) override {
+    Calls.push_back(QStringLiteral("find"));
+  }
+  void StartEditFilter(int DataCol) override {
+    Calls.push_back(QStringLiteral("filter %1").arg(DataCol));
+    FilterColumn = DataCol;
+  }
+  void StopEditFilter() override { Calls.push_back(QStringLiteral("stop filter")); }
+  int FilterColumn = -1;
+};
+
+class KeysFixture : public UiTestBase {
+ protected:
+  void SetUp() override {
+    UiTestBase::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(60, 60, 700, 420);
+    DS = MakeNumberedDataSet(Records, Form.get());
+    Source = new TDataSource(Form.get());
+    Source->SetDataSet(DS);
+    G = new KeysProbeGrid(Form.get());
+    G->SetParent(Form.get());
+    G->SetBounds(0, 0, 660, 380);
+  }
+  void TearDown() override {
+    Form.reset();
+    UiTest::ProcessEvents();
+  }
+  // Opens the dataset, shows the form and gives the grid the focus.
+  void Start() {
+    G->SetDataSource(Source);
+    if (!DS->Active()) DS->Open();
+    Form->Show();
+    Form->Handle()->activateWindow();
+    UiTest::ProcessEvents();
+    G->SetFocus();
+    ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); })) << "the grid has the keyboard focus";
+  }
+  // The control that has the keyboard focus: the grid or its cell editor.
+  TWinControl* Focused() {
+    TWinControl* editor = G->InplaceEditor();
+    return editor && editor->Focused() ? editor : G;
+  }
+  // A key as the keyboard gives it, to the focused control of the form.
+  void Key(int QtKey, Qt::KeyboardModifiers M = {}, const QString& Text = QString()) {
+    UiTest::Key(Focused(), QtKey, Text, M);
+    UiTest::ProcessEvents();
+  }
+  // Types one character.
+  void Type(QChar Ch) {
+    const int key = Ch.isLetterOrNumber() ? int(Ch.toUpper().unicode()) : (Ch == QLatin1Char('.') ? Qt::Key_Period
+                                                                                                   : int(Ch.unicode()));
+    UiTest::Key(Focused(), key, QString(Ch));
+    UiTest::ProcessEvents();
+  }
+  int CurrentId() { return DS->FieldByName("id")->AsInteger(); }
+  // The ids of the selected records, in order.
+  std::vector<int> SelectedIds() {
+    std::vector<int> ids;
+    TControlsDisabled quiet(DS);
+    const TBookmark at = DS->Bookmark();
+    for (int i = 0; i < G->SelectedRows()->Count(); ++i) {
+      DS->GotoBookmark(G->SelectedRows()->Items(i));
+      ids.push_back(DS->FieldByName("id")->AsInteger());
+    }
+    if (!at.isEmpty()) DS->GotoBookmark(at);
+    return ids;
+  }
+  void GoTo(int Id) { ASSERT_TRUE(DS->Locate("id", Id, {})); }
+  TColumnEh* Col(const char* Name) { return static_cast<TColumnEh*>(G->FindFieldColumn(QString::fromUtf8(Name))); }
+
+  int Records = 20;
+  std::unique_ptr<TForm> Form;
+  TTestDataSet* DS = nullptr;
+  TDataSource* Source = nullptr;
+  KeysProbeGrid* G = nullptr;
+};

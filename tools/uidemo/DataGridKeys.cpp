@@ -1,0 +1,162 @@
+// The orders grid walked through by real keys: xdotool types them into the
+// X server, which gives them to the focused window as it gives the user's.
+// Down, Page Down, Ctrl+End and Ctrl+Home move the current order; Shift+Down
+// three times marks four orders; Ctrl+Delete asks "Delete record?" and Enter
+// confirms; a SELECT on the server then shows the order gone and the client,
+// brand and device-type tables whole. Screenshots of the screen go to DIR
+// (marked.png with the four marked rows, question.png with the question).
+// Prints each step and exits with 0 when every check held. The walk runs
+// over the orders list's own query (OrdersListSql: the orders joined with
+// their clients, brands, device types and masters).
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/db/TestServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct TStep {
+  const char* What;
+  std::function<void()> Do;
+  // Holds once the step is done (checked until it holds or time runs out).
+  std::function<bool()> Done;
+};
+
+// Keys separated by spaces, pressed one after the other.
+void SendKeys(const char* Keys) {
+  QStringList args{QStringLiteral("key")};
+  args += QString::fromLatin1(Keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+void Shot(const QString& File) {
+  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+  std::printf("  %s %s\n", screen.save(File) ? "saved" : "could not save", qPrintable(File));
+}
+
+String Count(const TestServer& Server, const String& Db, const char* Sql) {
+  const TestServer::Result r = Server.Run({Db, QStringLiteral("-e"), QString::fromLatin1(Sql)});
+  return r.Ok ? r.Output.trimmed() : QStringLiteral("error: ") + r.Error;
+}
+
+}  // namespace
+
+String OrdersListSql() {
+  return QStringLiteral(
+      "SELECT\n"
+      "  m.*,\n"
+      "  dt.name AS devtype,\n"
+      "  b.name AS brand,\n"
+      "  c.name AS client,\n"
+      "  c.address AS address,\n"
+      "  c.phone AS phone,\n"
+      "  c.phone2 AS phone2,\n"
+      "  u.name AS user\n"
+      "FROM main AS m\n"
+      "LEFT JOIN users AS u ON m.user_id=u.id\n"
+      "LEFT JOIN brand AS b ON m.brand_id=b.id\n"
+      "LEFT JOIN devtype AS dt ON m.devtype_id=dt.id\n"
+      "LEFT JOIN client AS c ON m.client_id=c.id\n"
+      "WHERE\n"
+      "1=1 AND 1=1\n"
+      "ORDER BY id DESC");
+}
+
+int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders,
+                           const TestServer& Server, const String& Db, const QString& Dir) {
+  QDir().mkpath(Dir);
+  TAxisGridDataLinkEh* link = Grid->DataLink();
+  const char* const tables = "SELECT (SELECT COUNT(*) FROM client), (SELECT COUNT(*) FROM brand),"
+                             " (SELECT COUNT(*) FROM devtype)";
+  const String referencesBefore = Count(Server, Db, tables);
+  int failures = 0;
+  auto check = [&](bool Ok, const QString& What) {
+    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
+    if (!Ok) ++failures;
+  };
+  auto recNo = [&] { return Orders->RecNo(); };
+  int deletedId = 0;
+  const int records = Orders->RecordCount();
+  const int page = Grid->VisibleDataRowCount();
+  std::vector<TStep> steps = {
+      {"the grid has the focus", [] {}, [&] { return Grid->Focused(); }},
+      {"Down", [] { SendKeys("Down"); }, [&] { return recNo() == 2 && link->ActiveRecord() == 1; }},
+      {"Page Down", [] { SendKeys("Next"); }, [&] { return recNo() == std::min(records, 2 + page); }},
+      {"Ctrl+End", [] { SendKeys("ctrl+End"); }, [&] { return recNo() == records; }},
+      {"Ctrl+Home", [] { SendKeys("ctrl+Home"); }, [&] { return recNo() == 1 && link->ActiveRecord() == 0; }},
+      {"Shift+Down three times", [] { SendKeys("shift+Down shift+Down shift+Down"); },
+       [&] { return Grid->SelectedRows()->Count() == 4 && recNo() == 4; }},
+      {"screenshot of the marked rows", [&] { Shot(Dir + QStringLiteral("/marked.png")); }, [] { return true; }},
+      {"Down clears the marks", [] { SendKeys("Down"); },
+       [&] { return Grid->SelectedRows()->Count() == 0 && recNo() == 5; }},
+      {"Ctrl+Delete asks",
+       [&] {
+         deletedId = Orders->FieldByName("id")->AsInteger();
+         SendKeys("ctrl+Delete");
+       },
+       [&] {
+         QWidget* modal = QApplication::activeModalWidget();
+         return modal && modal->isVisible();
+       }},
+      {"screenshot of the question", [&] { Shot(Dir + QStringLiteral("/question.png")); }, [] { return true; }},
+      {"Enter confirms", [] { SendKeys("Return"); },
+       [&] { return !QApplication::activeModalWidget() && Orders->RecordCount() == records - 1; }},
+  };
+  size_t next = 0;
+  bool waiting = false;
+  QElapsedTimer clock;
+  QTimer timer;
+  timer.setInterval(150);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (next >= steps.size()) {
+      timer.stop();
+      App.exit(0);
+      return;
+    }
+    TStep& s = steps[next];
+    if (!waiting) {
+      std::printf("%s\n", s.What);
+      std::fflush(stdout);
+      s.Do();
+      waiting = true;
+      clock.start();
+      return;
+    }
+    const bool done = s.Done();
+    if (!done && clock.elapsed() < 5000) return;
+    check(done, QString::fromUtf8(s.What) + QStringLiteral(" (record %1)").arg(recNo()));
+    waiting = false;
+    ++next;
+    if (!done) next = steps.size();
+  });
+  Form->Handle()->activateWindow();
+  Grid->SetFocus();
+  timer.start();
+  App.exec();
+
+  if (deletedId > 0) {
+    const String gone = Count(Server, Db, qPrintable(QStringLiteral("SELECT COUNT(*) FROM main WHERE id = %1").arg(deletedId)));
+    check(gone == QStringLiteral("0"), QStringLiteral("SELECT: order %1 is gone from main (%2 rows)").arg(deletedId).arg(gone));
+  }
+  const String referencesAfter = Count(Server, Db, tables);
+  check(referencesAfter == referencesBefore,
+        QStringLiteral("SELECT: client, brand and devtype keep their rows (%1 / %2)")
+            .arg(referencesBefore.simplified(), referencesAfter.simplified()));
+  std::printf("%s\n", failures ? "some steps failed" : "every step held");
+  return failures ? 1 : 0;
+}
