@@ -12,7 +12,6 @@
 #include "platform/ui/std/Edit.h"
 #include "tests/grid/grid_fixture.h"
 
-#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -57,7 +56,7 @@ class DBGridLayoutTest : public GridFixture {
     TRect r;
     for (int d = 0; d < G->VisibleColumnCount(); ++d)
       if (G->VisibleColumn(d) == C) r = G->CellRect(G->DataToRawColumn(d), 0);
-    QTest::mouseClick(Window(), Qt::LeftButton, M, At(r.Left + 6, (r.Top + r.Bottom) / 2));
+    UiTest::ClickAt(Form->Handle(), At(r.Left + 6, (r.Top + r.Bottom) / 2), Qt::LeftButton, M);
     UiTest::ProcessEvents();
   }
   int Line() { return G->Options().Contains(dgRowLines) ? G->GridLineWidth() : 0; }
@@ -238,7 +237,7 @@ TEST_F(DBGridLayoutTest, RowSizedByTheUserSetsTheHeightOfEveryDataRow) {
   const int before = G->RowHeights(2);
   const TRect r = G->CellRect(0, 2);
   const int line = r.Bottom;
-  QTest::mousePress(Window(), Qt::LeftButton, {}, At(4, line));
+  UiTest::MouseDownAt(Form->Handle(), At(4, line));
   UiTest::ProcessEvents();
   for (int step = 1; step <= 3; ++step) {
     const QPoint p = At(4, line + step * 4);
@@ -246,7 +245,7 @@ TEST_F(DBGridLayoutTest, RowSizedByTheUserSetsTheHeightOfEveryDataRow) {
     QCoreApplication::sendEvent(Window(), &move);
     UiTest::ProcessEvents();
   }
-  QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(4, line + 12));
+  UiTest::MouseUpAt(Form->Handle(), At(4, line + 12));
   UiTest::ProcessEvents();
   EXPECT_EQ(G->RowHeight(), before + 12);
   for (int row = 1; row < G->RowCount(); ++row) EXPECT_EQ(G->RowHeights(row), before + 12) << row;
@@ -555,7 +554,7 @@ class SortMarkingTest : public DBGridLayoutTest {
     Bind();
   }
   void ReleaseKey(Qt::Key Key) {
-    QTest::keyRelease(Window(), Key);
+    UiTest::KeyUpTo(Form->Handle(), Key);
     UiTest::ProcessEvents();
   }
   SortRecorder Features;

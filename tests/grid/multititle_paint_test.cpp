@@ -8,7 +8,6 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QPalette>
-#include <QTest>
 #include <QWindow>
 #include <QScreen>
 #include <QWidget>
@@ -167,7 +166,7 @@ TEST_F(MultiTitlePaintTest, OnlyAColumnsOwnPartOfTheTitleIsItsButton) {
   UiTest::ProcessEvents();
   QWindow* window = Form->Handle()->windowHandle();
   auto clickAt = [&](int X, int Y) {
-    QTest::mouseClick(window, Qt::LeftButton, {}, G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)));
+    UiTest::ClickAt(Form->Handle(), G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)));
     UiTest::ProcessEvents();
   };
   const TRect first = Cell(0);
