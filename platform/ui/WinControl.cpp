@@ -5,6 +5,7 @@
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UIConsts.h"
 
 #include <QApplication>
@@ -291,8 +292,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   FPopupWindow = false;
   if (!child) {
     if (Params.Style & WS_POPUP && !(Params.Style & WS_CAPTION) && !dynamic_cast<TCustomForm*>(this)) {
-      // Drop-downs and popup lists: no frame, no activation.
-      flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+      // Drop-downs and popup lists (MakePopupWindow below).
       FPopupWindow = true;
     } else {
       flags = Qt::Window;
@@ -301,8 +301,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   }
   auto* w = new TControlWidget(this, child ? parent : (FPopupWindow ? nullptr : parent), flags);
   if (FPopupWindow) {
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
-    w->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
+    MakePopupWindow(w);
+    if (Params.ExStyle & WS_EX_TOPMOST) w->setWindowFlag(Qt::WindowStaysOnTopHint);
   }
   if (!child && !Params.Caption.isEmpty()) w->setWindowTitle(Params.Caption);
   w->setEnabled(!(Params.Style & WS_DISABLED));
@@ -401,8 +401,9 @@ void TWinControl::UpdateWidgetGeometry() {
   if (FParent || !FWidget->isWindow()) {
     TControl::UpdateWidgetGeometry();
   } else {
-    const QRect g = FWidget->geometry();
-    if (g.x() != FLeft || g.y() != FTop || g.width() != FWidth || g.height() != FHeight)
+    if (auto* w = dynamic_cast<TControlWidget*>(FWidget))
+      w->SetWindowGeometry(QRect(FLeft, FTop, FWidth, FHeight));
+    else if (FWidget->geometry() != QRect(FLeft, FTop, FWidth, FHeight))
       FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
   }
   if (!(oldNc == FNonClient))

@@ -92,3 +92,28 @@ TEST_F(PopupTest, HintWindowMeasuresAndShowsItsText) {
   EXPECT_EQ(GetLongHint("Save|Saves the order"), QStringLiteral("Saves the order"));
   EXPECT_EQ(GetLongHint("Save"), QStringLiteral("Save"));
 }
+
+// The window system answers each size and place asked for in its own time:
+// an answer to an older request arriving after a newer one was made (the
+// user's drag of a size grip, a list growing as it filters) must not undo
+// the newer one, neither in the control nor on the screen.
+TEST_F(PopupTest, ALateReportOfAnOlderSizeUndoesNothing) {
+  auto* list = new TPopupList(Form);
+  const TPoint o = Edit->ClientToScreen(Point(0, 22));
+  ShowPopupWindow(list, Bounds(o.X, o.Y, 120, 80));
+  ASSERT_TRUE(WaitFor([&] { return list->Handle()->windowHandle()->isExposed(); }));
+  Wait(50);
+  // Three sizes and places in a row, before any answer comes.
+  list->SetBounds(o.X, o.Y, 140, 100);
+  list->SetBounds(o.X + 10, o.Y, 160, 120);
+  list->SetBounds(o.X + 20, o.Y + 5, 180, 140);
+  const QRect last(o.X + 20, o.Y + 5, 180, 140);
+  // Every answer arrives (there is nothing in the program to wait for).
+  Wait(300);
+  EXPECT_EQ(list->BoundsRect().ToQRect(), last);
+  EXPECT_EQ(list->Handle()->geometry(), last);
+  // What the window system has is what was asked for last.
+  EXPECT_EQ(list->Handle()->windowHandle()->geometry(), last);
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_TRUE(Form->Handle()->isActiveWindow());
+}
