@@ -342,7 +342,14 @@ void TCustomEdit::KeyPress(QChar& Key) {
 }
 
 void TCustomEdit::CMEnter(TMessage& Message) {
-  if (FAutoSelect && !ControlState().Contains(csLButtonDown)) SelectAll();
+  // A single-line edit entered by the keyboard or from code selects its
+  // text; a multi-line one never does (the desktop's memo keeps the caret),
+  // nor does an edit a mouse press is focusing: the press puts the caret.
+  // Under a window manager the focus of a window activated by a click may
+  // come only after the click, and a memo selected whole then would lose its
+  // text to the next key.
+  const bool pressed = ControlState().Contains(csLButtonDown) || (QApplication::mouseButtons() & Qt::LeftButton);
+  if (FAutoSelect && !FMultiLine && !pressed) SelectAll();
   TNativeControl::CMEnter(Message);
 }
 
