@@ -6,7 +6,6 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/support/ui/UiTestSupport.h"
 
-#include <QAbstractButton>
 
 class Progress : public UiTestBase {};
 
@@ -56,7 +55,7 @@ TEST_F(Progress, CancelStopsAndHidesAtOnce) {
       UiTest::ProcessEvents();
       UiTest::Key(progress.CancelB(), Qt::Key_Escape);
     } else {
-      static_cast<QAbstractButton*>(progress.CancelB()->NativeNeeded())->click();
+      UiTest::Click(progress.CancelB());
     }
     EXPECT_TRUE(UiTest::WaitFor([&] { return progress.Terminated(); }));
     EXPECT_FALSE(progress.Showing());

@@ -129,7 +129,7 @@ TEST_F(MoreControlsTest, RadioGroupSpeedButtonsAndUpDown) {
   EXPECT_TRUE(rg->Buttons(2)->Checked());
   int clicks = 0;
   rg->OnClick = [&](TObject*) { ++clicks; };
-  static_cast<QAbstractButton*>(rg->Buttons(0)->NativeNeeded())->click();
+  UiTest::Click(rg->Buttons(0), 6, rg->Buttons(0)->Height() / 2);
   EXPECT_EQ(rg->ItemIndex(), 0);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(rg->Buttons(2)->Checked());

@@ -160,7 +160,8 @@ void WindowMouse(TControl* C, QEvent::Type T, int X, int Y, Qt::MouseButton B, Q
 
 void WindowKey(QWindow* Window, QEvent::Type T, int QtKey, Qt::KeyboardModifiers M, const QString& Text) {
   if (!Window) {
-    ADD_FAILURE() << "no window for the key";
+    // A release after the press closed the last window goes nowhere.
+    if (T == QEvent::KeyPress) ADD_FAILURE() << "no window for the key";
     return;
   }
   qt_handleKeyEvent(Window, T, QtKey, M, Text);
