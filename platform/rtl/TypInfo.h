@@ -15,10 +15,13 @@
 //   RTL_EVENT(TNotifyEvent, OnClick)
 //   RTL_PUBLISH_ARRAY(Cells, Cell, SetCell, .MakeDefault())
 //
-// RTL_PUBLISH_CODE(Tag) { P.Prop<TFoo>(...); } publishes anything else through
-// the TPublisher calls directly: getters and setters may be member functions
-// or callables taking the object (`[](TFoo* F) { ... }`); a property without
-// a setter is read-only.
+// RTL_PUBLISH_CODE(Tag) { P.template Prop<TFoo>(...); } publishes anything
+// else through the TPublisher calls directly: getters and setters may be
+// member functions or callables taking the object (`[](TFoo* F) { ... }`); a
+// property without a setter is read-only. The body is a template over the
+// publisher (hence `P.template`), so that only the class's own .cpp, through
+// RTL_CLASS_IMPL, compiles it: a file that merely includes the class's header
+// instantiates none of its publishing code.
 // Enumerations publish the names of their values with RTL_ENUM_INFO, placed
 // after the enumeration at global scope:
 //

@@ -30,7 +30,7 @@ class TSQLTestDataSet : public TTestDataSet {
   explicit TSQLTestDataSet(TComponent* AOwner = nullptr) : TTestDataSet(AOwner), FSQL(new TStringList) {}
   TStringList* SQL() const { return FSQL.get(); }
   RTL_PUBLISH_CODE(SQL) {
-    P.Prop<TSQLTestDataSet>(
+    P.template Prop<TSQLTestDataSet>(
         "SQL", [](TSQLTestDataSet* D) -> TStrings* { return D->SQL(); },
         [](TSQLTestDataSet* D, TStrings* V) { D->SQL()->Assign(V); });
   }

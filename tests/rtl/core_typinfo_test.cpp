@@ -35,7 +35,7 @@ class TSample : public TComponent {
   RTL_OWNED_PROPERTY(TStrings, Lines, )
   RTL_PROPERTY(TComponent*, Link, nullptr, )
   RTL_PUBLISH_CODE(Area) {
-    P.Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; });
+    P.template Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; });
   }
   RTL_EVENT(TNotifyEvent, OnClick)
   RTL_PUBLISH_ARRAY(Cells, Cell, SetCell, .MakeDefault())
