@@ -277,6 +277,7 @@ bool LateAmong(std::vector<T>& Asked, const T& Reported) {
 
 template <typename T>
 void Remember(std::vector<T>& Asked, const T& Value) {
+  if (!Asked.empty() && Asked.back() == Value) return;
   // Requests the window system never answers (a window that is never
   // mapped) must not pile up.
   if (Asked.size() >= 16) Asked.erase(Asked.begin());
@@ -288,9 +289,10 @@ void Remember(std::vector<T>& Asked, const T& Value) {
 void TControlWidget::SetWindowGeometry(const QRect& R) {
   const QRect g = geometry();
   if (g == R) return;
+  // The window system is sent the whole rectangle and reports it back whole.
   if (testAttribute(Qt::WA_WState_Created)) {
-    if (R.size() != g.size()) Remember(FAskedSizes, R.size());
-    if (R.topLeft() != g.topLeft()) Remember(FAskedPlaces, R.topLeft());
+    Remember(FAskedSizes, R.size());
+    Remember(FAskedPlaces, R.topLeft());
   }
   setGeometry(R);
 }

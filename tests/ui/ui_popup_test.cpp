@@ -1,5 +1,6 @@
 // Popups shown without activation keep the keyboard focus in their owner.
 #include "platform/ui/Forms.h"
+#include "tests/support/ui/ShownForm.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -27,24 +28,17 @@ class TPopupList : public TCustomControl {
   }
 };
 
-class PopupTest : public UiTestBase {
+class PopupTest : public ShownFormTest {
  protected:
   void SetUp() override {
-    UiTestBase::SetUp();
-    Form = new TForm(nullptr);
+    ShownFormTest::SetUp();
+    MakeForm(300, 200);
     Form->SetBounds(200, 200, 300, 200);
-    Edit = new TCustomControl(Form);
-    Edit->SetParent(Form);
-    Edit->SetBounds(10, 10, 120, 22);
+    Edit = Put<TCustomControl>(10, 10, 120, 22);
     Edit->SetTabStop(true);
-    Form->Show();
-    Form->Handle()->activateWindow();
-    WaitFor([&] { return Form->Handle()->isActiveWindow(); });
-    Edit->SetFocus();
-    ProcessEvents();
+    ShowForm();
+    Focus(Edit);
   }
-  void TearDown() override { delete Form; }
-  TForm* Form = nullptr;
   TCustomControl* Edit = nullptr;
 };
 
