@@ -668,3 +668,19 @@ TEST_F(SortMarkingTest, ShownValuesRequireExternalSorting) {
 }
 
 }  // namespace
+
+// The vertical scroll bar shows only while some record does not show whole:
+// three orders in a tall grid need none, fifty do.
+TEST_F(DBGridLayoutTest, TheVerticalBarShowsOnlyWhenRowsDoNotFit) {
+  TTestDataSet* few = MakeNumberedDataSet(3, Form.get());
+  Source->SetDataSet(few);
+  G->SetDataSource(Source);
+  few->Open();
+  Show();
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(G->VertScrollBarShowing()) << "every row fits";
+  Source->SetDataSet(DS);
+  DS->Open();
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(G->VertScrollBarShowing()) << "fifty rows do not fit";
+}
