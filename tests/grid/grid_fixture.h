@@ -17,6 +17,7 @@ class ProbeGrid : public TCustomDBGridEh {
   using TCustomDBAxisGridEh::DataLink;
   using TCustomDBAxisGridEh::DefaultDrawDataCell;
   using TCustomDBAxisGridEh::PaintCanvas;
+  using TCustomGridEh::VertScrollBarShowing;
 
   int Invalidations = 0;
   // Data cells drawn with a 3D frame.
