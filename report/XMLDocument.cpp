@@ -630,16 +630,8 @@ String frxXMLToStr(const String& S) {
 
 String frxValueToXML(const Variant& Value) {
   if (Value.IsArray()) return String();
+  if (VarTypeIsInteger(Value.VType())) return Value.IsObject() ? String() : QString::number(Value.AsInt64());
   switch (Value.VType()) {
-    case varSmallint:
-    case varInteger:
-    case varByte:
-    case varShortInt:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-      if (Value.IsObject()) return String();
-      return QString::number(Value.AsInt64());
     case varSingle:
     case varDouble:
     case varCurrency: return FloatToStr(Value.AsDouble());

@@ -2,8 +2,8 @@
 // hand-built program tree. Prints the time per loop pass and the number of
 // allocations per pass (counted through the global operator new).
 
-#include "CountingNew.h"
-#include "LoopProgram.h"
+#include "tests/script/counting_new_fixture.h"
+#include "tests/script/loop_program_fixture.h"
 
 #include <benchmark/benchmark.h>
 

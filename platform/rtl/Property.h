@@ -140,21 +140,27 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
                                                                                                         \
  public:
 
-#define RTL_PUBLISH(Name, ...)                                                                             \
-  RTL_PROP_SLOT_(Name) {                                                                                   \
-    P.template Prop<RtlSelf>(                                                                              \
-        QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                     \
-        [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) __VA_ARGS__; \
-  }                                                                                                        \
-                                                                                                           \
+#define RTL_PUBLISH(Name, ...)                                                                                 \
+  RTL_PROP_SLOT_(Name) {                                                                                       \
+    if constexpr (requires { P.template MemberProp<RtlSelf>(String(), &RtlSelf::Name, &RtlSelf::Set##Name); }) \
+      P.template MemberProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__;  \
+    else                                                                                                       \
+      P.template Prop<RtlSelf>(                                                                                \
+          QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                       \
+          [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) __VA_ARGS__;   \
+  }                                                                                                            \
+                                                                                                               \
  public:
 
-#define RTL_PUBLISH_READONLY(Name, ...)                                                                     \
-  RTL_PROP_SLOT_(Name) {                                                                                    \
-    P.template Prop<RtlSelf>(QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); }) \
-        __VA_ARGS__;                                                                                        \
-  }                                                                                                         \
-                                                                                                            \
+#define RTL_PUBLISH_READONLY(Name, ...)                                                                       \
+  RTL_PROP_SLOT_(Name) {                                                                                      \
+    if constexpr (requires { P.template MemberProp<RtlSelf>(String(), &RtlSelf::Name, nullptr); })            \
+      P.template MemberProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, nullptr) __VA_ARGS__;             \
+    else                                                                                                      \
+      P.template Prop<RtlSelf>(QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); }) \
+          __VA_ARGS__;                                                                                        \
+  }                                                                                                           \
+                                                                                                              \
  public:
 
 #define RTL_REPUBLISH(Name, ...)                                                   \

@@ -13,13 +13,6 @@ using namespace VariantImpl;
 
 namespace {
 
-constexpr char SVarTypeCastError[] = "Could not convert variant of type (%1) into type (%2)";
-constexpr char SVarOverflowError[] = "Overflow while converting variant of type (%1) into type (%2)";
-constexpr char SVarInvalidOp[] = "Invalid variant operation";
-constexpr char SVarArithmeticOverflow[] = "Arithmetic overflow";
-constexpr char SVarBadIndex[] = "Variant or safe array index out of bounds";
-constexpr char SVarArrayCreateError[] = "Error creating variant or safe array";
-constexpr char SVarNotAnArray[] = "Variant is not an array";
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Class bindings, member items and designators on a test host class.
 
-#include "ScriptFixture.h"
-#include "TreeBuilder.h"
+#include "script_fixture.h"
+#include "tree_builder_fixture.h"
 
 #include "platform/rtl/TypInfo.h"
 

@@ -2,7 +2,7 @@
 // hidden zeros, suppressed repeats, splitting across pages, automatic width,
 // page-count macros and the delta the prepared pages keep.
 
-#include "DrawSupport.h"
+#include "draw_fixture.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Bands.h"

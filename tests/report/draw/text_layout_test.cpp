@@ -2,7 +2,7 @@
 // hyphenation, cutting at a box bottom, and drawing the lines aligned and
 // rotated. The pictures drawn are kept in the build's pictures folder.
 
-#include "DrawSupport.h"
+#include "draw_fixture.h"
 #include "platform/rtl/Lists.h"
 #include "report/DrawText.h"
 #include "report/Graphics.h"

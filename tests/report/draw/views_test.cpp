@@ -2,7 +2,7 @@
 // pixel: frames, shadows, shapes, arrowheads, fitted pictures, and the
 // picture format told by the first bytes.
 
-#include "DrawSupport.h"
+#include "draw_fixture.h"
 #include "platform/rtl/Streams.h"
 #include "report/LineView.h"
 #include "report/Report.h"
