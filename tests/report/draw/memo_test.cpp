@@ -143,7 +143,7 @@ TEST_F(ReportMemo, SuppressedRepeatsAndHighlight) {
 
   report.Values = {{QStringLiteral("Big"), Variant(true)}};
   memo->Highlight()->SetCondition(QStringLiteral("Big"));
-  memo->Highlight()->SetColor(frxPalette::clYellow);
+  memo->Highlight()->SetColor(clYellow);
   memo->SetSuppressRepeated(false);
   Output(QStringLiteral("x"));
   EXPECT_TRUE(memo->Highlight()->Active());

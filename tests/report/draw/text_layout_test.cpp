@@ -125,7 +125,7 @@ TEST(TextLayout, InlineTags) {
   EXPECT_EQ(tags[20].Position, 79);         // where "red" stands in the source text
   EXPECT_EQ(l.Text->PlainText().mid(78, 3), QStringLiteral("red"));
   const TfrxHTMLTags& second = l.Text->HTMLTags().Items(1);
-  EXPECT_EQ(second[24].Color, frxPalette::clRed);
+  EXPECT_EQ(second[24].Color, clRed);
 
   // Blanks inside a no-wrap span are no break points.
   l.Width = l.Measure(QStringLiteral("aa bb")) / 6.25;
