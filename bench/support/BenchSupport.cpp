@@ -14,6 +14,9 @@ double ClockMs(clockid_t Clock) {
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// The minimum time of one smoke pass: a single iteration of every case.
+constexpr double kSmokeMinTime = 1e-6;
+
 const char* SmokeMark() { return Smoke() ? " (smoke)" : ""; }
 
 std::string RunName(std::string Name) {
@@ -39,6 +42,8 @@ bool Smoke() {
 }
 
 long long Size(long long Full, long long Small) { return Smoke() ? Small : Full; }
+
+double MinTime(double Full) { return Smoke() ? kSmokeMinTime : Full; }
 
 bool Ratio(const std::string& Case, double Ours, double Peer, double Goal) {
   if (Peer <= 0 || Ours < 0) {

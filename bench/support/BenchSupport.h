@@ -40,6 +40,10 @@ double MonotonicMs();
 bool Smoke();
 // Full normally, Small in smoke mode.
 long long Size(long long Full, long long Small);
+// The minimum time of a benchmark that sets its own (->MinTime(Bench::MinTime(2.0))):
+// Full seconds normally, the single short pass in smoke mode, where a
+// benchmark's own MinTime would override the command line's.
+double MinTime(double Full);
 
 // Prints the RATIO line of Case and returns whether ours/peer <= Goal. A
 // peer of 0 or less (it did not run) prints ratio=n/a and FAIL.
