@@ -291,7 +291,10 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   Qt::WindowFlags flags;
   FPopupWindow = false;
   if (!child) {
-    if (Params.Style & WS_POPUP && !(Params.Style & WS_CAPTION) && !dynamic_cast<TCustomForm*>(this)) {
+    // A caption is both of its bits (a border alone is WS_BORDER, one of
+    // them): a bordered drop-down has no caption.
+    const bool caption = (Params.Style & WS_CAPTION) == WS_CAPTION;
+    if (Params.Style & WS_POPUP && !caption && !dynamic_cast<TCustomForm*>(this)) {
       // Drop-downs and popup lists (MakePopupWindow below).
       FPopupWindow = true;
     } else {

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 using namespace UiTest;
@@ -87,11 +88,8 @@ class DropDownFormTest : public UiTestBase {
       bool handled = false;
       Params.CheckShowDropDownForm(handled);
     };
-    Host->Show();
-    Host->Handle()->activateWindow();
-    WaitFor([&] { return Host->Handle()->isActiveWindow(); });
-    Edit->SetFocus();
-    ProcessEvents();
+    ASSERT_TRUE(ShowAndActivate(Host.get()));
+    ASSERT_TRUE(FocusAndWait(Edit));
   }
   void TearDown() override {
     Screen->SetMonitorsForTesting({});

@@ -11,6 +11,7 @@
 #include "tests/controls/grid_window_fixture.h"
 
 #include <QBitmap>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStyle>
 

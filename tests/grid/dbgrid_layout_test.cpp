@@ -40,9 +40,7 @@ class DBGridLayoutTest : public GridFixture {
   }
   void ShowFocused() {
     Show();
-    Form->Handle()->activateWindow();
-    G->SetFocus();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
+    ASSERT_TRUE(UiTest::FocusAndWait(G));
   }
   TColumnEh* Col(const char* Name) { return static_cast<TColumnEh*>(G->FindFieldColumn(QString::fromUtf8(Name))); }
   void MakeColumns(std::initializer_list<const char*> Names) {
@@ -240,10 +238,8 @@ TEST_F(DBGridLayoutTest, RowSizedByTheUserSetsTheHeightOfEveryDataRow) {
   UiTest::MouseDownAt(Form->Handle(), At(4, line));
   UiTest::ProcessEvents();
   for (int step = 1; step <= 3; ++step) {
-    const QPoint p = At(4, line + step * 4);
-    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Window(), &move);
-    UiTest::ProcessEvents();
+    // The button stays down: a drag.
+    UiTest::MouseMoveAt(Form->Handle(), At(4, line + step * 4));
   }
   UiTest::MouseUpAt(Form->Handle(), At(4, line + 12));
   UiTest::ProcessEvents();

@@ -12,6 +12,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QHash>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -85,11 +86,8 @@ class DBGridTest : public UiTestBase {
     UiTest::ProcessEvents();
   }
   void Show() {
-    Form->Show();
-    UiTest::ProcessEvents();
-    Form->Handle()->activateWindow();
-    G->SetFocus();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
+    ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
+    ASSERT_TRUE(UiTest::FocusAndWait(G));
   }
   // Customised columns for the given fields.
   void MakeColumns(std::initializer_list<const char*> Names) {
@@ -113,13 +111,9 @@ class DBGridTest : public UiTestBase {
   void Drag(int X1, int Y1, int X2, int Y2) {
     UiTest::MouseDownAt(Form->Handle(), At(X1, Y1));
     UiTest::ProcessEvents();
-    for (int step = 1; step <= 4; ++step) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(At(X1 + (X2 - X1) * step / 4, Y1 + (Y2 - Y1) * step / 4)),
-                       QPointF(At(X1 + (X2 - X1) * step / 4, Y1 + (Y2 - Y1) * step / 4)), Qt::NoButton, Qt::LeftButton,
-                       Qt::NoModifier);
-      QCoreApplication::sendEvent(Window(), &move);
-      UiTest::ProcessEvents();
-    }
+    // The button stays down: a drag.
+    for (int step = 1; step <= 4; ++step)
+      UiTest::MouseMoveAt(Form->Handle(), At(X1 + (X2 - X1) * step / 4, Y1 + (Y2 - Y1) * step / 4));
     UiTest::MouseUpAt(Form->Handle(), At(X2, Y2));
     UiTest::ProcessEvents();
   }

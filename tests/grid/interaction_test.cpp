@@ -18,9 +18,7 @@ class InteractionTest : public GridFixture {
     for (int i = 1; i <= 1000; ++i) DS->AddRecord({i, QStringLiteral("Name %1").arg(i), i * 1.5, Null(), false});
     Bind();
     Show();
-    Form->Handle()->activateWindow();
-    G->SetFocus();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
+    ASSERT_TRUE(UiTest::FocusAndWait(G));
   }
   QWindow* Window() { return Form->Handle()->windowHandle(); }
   QPoint At(int X, int Y) { return G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)); }
@@ -74,10 +72,7 @@ TEST_F(InteractionTest, ClickingARowMakesItsRecordCurrent) {
 
 TEST_F(InteractionTest, WheelMovesThroughTheRecords) {
   const TRect r = G->CellRect(1, 3);
-  QWheelEvent down(QPointF(At(r.Left + 5, r.Top + 5)), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, {},
-                   Qt::NoScrollPhase, false);
-  QApplication::sendEvent(G->Widget(), &down);
-  UiTest::ProcessEvents();
+  UiTest::Wheel(G, r.Left + 5, r.Top + 5, -120);
   EXPECT_GT(DS->RecNo(), 1);
 }
 

@@ -18,6 +18,7 @@
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -413,11 +414,8 @@ TEST_F(OrdersQuery, DataGridTitleClicksReopenTheQuerySorted) {
   for (const char* name : {"id", "date", "brand", "model"})
     grid->Columns()->Add()->SetFieldName(QString::fromUtf8(name));
   grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
-  form->Show();
-  UiTest::ProcessEvents();
-  form->Handle()->activateWindow();
-  grid->SetFocus();
-  ASSERT_TRUE(UiTest::WaitFor([&] { return grid->Focused(); }));
+  ASSERT_TRUE(UiTest::ShowAndActivate(form.get()));
+  ASSERT_TRUE(UiTest::FocusAndWait(grid));
 
   QWindow* window = form->Handle()->windowHandle();
   ASSERT_TRUE(UiTest::WaitFor([&] { return window->isExposed(); }));

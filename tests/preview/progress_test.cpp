@@ -6,14 +6,15 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QWidget>
+
 
 class Progress : public UiTestBase {};
 
 TEST_F(Progress, DisablesTheActiveFormWhileItLives) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 200);
-  form.Show();
-  ASSERT_TRUE(UiTest::WaitFor([&] { return form.Handle()->isActiveWindow(); }));
+  ASSERT_TRUE(UiTest::ShowAndActivate(&form));
   {
     TfrxProgress progress(nullptr);
     EXPECT_EQ(progress.ActiveForm(), &form);
@@ -44,8 +45,7 @@ TEST_F(Progress, CancelStopsAndHidesAtOnce) {
     SCOPED_TRACE(byKey ? "Escape" : "click");
     TForm form(nullptr);
     form.SetBounds(100, 100, 300, 200);
-    form.Show();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return form.Handle()->isActiveWindow(); }));
+    ASSERT_TRUE(UiTest::ShowAndActivate(&form));
     TfrxProgress progress(nullptr);
     progress.Execute(0, QStringLiteral("Printing page 1"), true, false);
     ASSERT_TRUE(UiTest::WaitFor([&] { return progress.Showing() && progress.Handle()->isActiveWindow(); }));
