@@ -108,6 +108,9 @@ void TCustomEdit::NativeDestroying() {
 void TCustomEdit::ApplySettings() {
   if (QPlainTextEdit* m = MultiLineEditor()) {
     m->setReadOnly(FReadOnly);
+    // Read-only text still takes the caret keys (a bound memo is read-only
+    // until its record is edited, and the user moves in it before typing).
+    if (FReadOnly) m->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     QTextOption option = m->document()->defaultTextOption();
     option.setAlignment(EditAlignment(FAlignment) & Qt::AlignHorizontal_Mask);

@@ -91,6 +91,8 @@ void TCustomMemo::ApplySettings() {
   WithEditor(NativeWidget(), [this](auto* e) {
     using E = std::remove_pointer_t<decltype(e)>;
     e->setReadOnly(FReadOnly);
+    // Read-only text still takes the caret keys, as an editable one does.
+    if (FReadOnly) e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     e->setLineWrapMode(FWordWrap ? E::WidgetWidth : E::NoWrap);
     e->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     const bool h = FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == ssBoth;
