@@ -255,9 +255,16 @@ void Wheel(TControl* C, int X, int Y, int Delta, Qt::KeyboardModifiers M) {
   const QPoint inTop = w->mapTo(top, p);
   QWidget* target = top->childAt(inTop);
   if (!target) target = top;
-  QWheelEvent e(target->mapFrom(top, inTop), top->mapToGlobal(inTop), QPoint(), QPoint(0, Delta), HeldButtons(), M,
-                Qt::NoScrollPhase, false);
-  QApplication::sendEvent(target, &e);
+  // A widget that leaves the turn (a line edit inside a control) passes it
+  // on to its parents up to the window, as the window system's turn does.
+  for (QWidget* to = target; to; to = to->isWindow() ? nullptr : to->parentWidget()) {
+    QWheelEvent e(to->mapFrom(top, inTop), top->mapToGlobal(inTop), QPoint(), QPoint(0, Delta), HeldButtons(), M,
+                  Qt::NoScrollPhase, false);
+    e.setAccepted(false);
+    QPointer<QWidget> alive = to;
+    if (QApplication::sendEvent(to, &e) && e.isAccepted()) break;
+    if (!alive) break;
+  }
   ProcessEvents();
 }
 
