@@ -260,10 +260,11 @@ void Wheel(TControl* C, int X, int Y, int Delta, Qt::KeyboardModifiers M) {
   for (QWidget* to = target; to; to = to->isWindow() ? nullptr : to->parentWidget()) {
     QWheelEvent e(to->mapFrom(top, inTop), top->mapToGlobal(inTop), QPoint(), QPoint(0, Delta), HeldButtons(), M,
                   Qt::NoScrollPhase, false);
-    e.setAccepted(false);
+    // Delivered accepted; a handler that leaves it ignores it.
+    e.setAccepted(true);
     QPointer<QWidget> alive = to;
     if (QApplication::sendEvent(to, &e) && e.isAccepted()) break;
-    if (!alive) break;
+    if (!alive || to->testAttribute(Qt::WA_NoMousePropagation)) break;
   }
   ProcessEvents();
 }
