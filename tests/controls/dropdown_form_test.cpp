@@ -284,7 +284,12 @@ TEST_F(DropDownFormTest, TheGripKeepsTheFormInTheWorkAreaAndAboveItsLeastSize) {
   // The work area ends 50 pixels right of the form and 30 below it.
   Screen->SetMonitorsForTesting({{Rect(0, 0, 1920, 1080), Rect(0, 0, f.Right + 50, f.Bottom + 30)}});
   QWidget* g = Form->SizeGrip()->Handle();
-  const QPoint start = g->mapToGlobal(QPoint(5, 5));
+  // A point of the grip's own shape (a triangle in its corner).
+  QPoint inside(5, 5);
+  for (const QPoint p : {QPoint(g->width() - 4, g->height() - 4), QPoint(g->width() - 4, 3), QPoint(3, 3),
+                         QPoint(3, g->height() - 4)})
+    if (g->mask().contains(p)) inside = p;
+  const QPoint start = g->mapToGlobal(inside);
   UiTest::MouseDownAt(g, g->mapFromGlobal(start));
   UiTest::MouseMoveAt(g, g->mapFromGlobal(start + QPoint(300, 300)));
   EXPECT_EQ(Form->BoundsRect(), Rect(f.Left, f.Top, f.Right + 50, f.Bottom + 30));

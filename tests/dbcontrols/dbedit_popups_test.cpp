@@ -129,9 +129,14 @@ TEST_F(DBEditPopupsTest, TheDropDownFormRemembersTheSizeTheUserGaveIt) {
   // The user drags the grip: 30 wider, 20 higher.
   TSizeGripEh* grip = form->SizeGrip();
   ASSERT_TRUE(grip->Visible());
-  UiTest::MouseDown(grip, 2, 2);
-  UiTest::MouseMove(grip, 32, 22, Qt::LeftButton);
-  UiTest::MouseUp(grip, 32, 22);
+  // Pressed inside its triangle (the lower right corner), dragged in the
+  // window's points: the grip moves under the mouse on the way.
+  ASSERT_EQ(grip->Position(), sgpBottomRight);
+  QWidget* window = form->Handle();
+  const QPoint from = UiTest::PointInWindow(grip, grip->Width() - 3, grip->Height() - 3);
+  UiTest::MouseDownAt(window, from);
+  UiTest::MouseMoveAt(window, from + QPoint(30, 20));
+  UiTest::MouseUpAt(window, from + QPoint(30, 20));
   // The window system confirms the new size (asynchronously, with nothing
   // to wait for in the program) before the user goes on.
   UiTest::Wait(150);
