@@ -56,8 +56,9 @@ class MultiTitlePaintTest : public UiTestBase {
     t->Font()->SetColor(clBlack);
     G->ColumnDefValues()->Title()->SetColor(Back);
     G->TitleParams()->SetMultiTitle(true);
-    Form->Show();
-    UiTest::ProcessEvents();
+    // Active before any picture is taken: the window manager's activation
+    // arriving later would paint the grid again in its active look.
+    ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
   }
   void TearDown() override { Form.reset(); }
 
