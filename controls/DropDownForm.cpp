@@ -3,6 +3,7 @@
 #include "controls/DynVars.h"
 #include "controls/PopupWatch.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WinApi.h"
 
 #include <QApplication>
@@ -239,9 +240,7 @@ void TCustomDropDownFormEh::CreateWnd() {
   if (FDropDownMode) {
     // A drop-down: no frame of the desktop's, never the active window.
     QWidget* w = Handle();
-    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
-    w->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
+    MakePopupWindow(w);
     w->setGeometry(BoundsRect().ToQRect());
     FWatch->Attach(w);
   } else {

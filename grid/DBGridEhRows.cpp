@@ -169,6 +169,13 @@ void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AM
     AMin = 1;
     APageSize = std::max(1, RowCount() - FTitleOffset);
     AMax = ds->RecordCount() + APageSize - 1;
+    // Every record shows whole, the first at the top: the range is empty,
+    // so a bar that shows when needed stays hidden.
+    if (ds->RecordCount() <= VisibleRowCount() && link->RecordCount() >= ds->RecordCount()) {
+      AMax = AMin;
+      APosition = AMin;
+      return;
+    }
     // While inserting (and in the rarer states) the thumb stays.
     if (ds->State() == dsInactive || ds->State() == dsBrowse || ds->State() == dsEdit) APosition = ds->RecNo();
     return;

@@ -34,10 +34,13 @@ String SQLTextOf(TDataSet* DataSet, const String& SQLPropName) {
 // Writes NewText into the dataset's SQL property with the dataset closed and
 // controls disabled, and opens it when IsReopen. Whatever fails on the way,
 // OldText is put back and the dataset opened again if it was open, and the
-// first error goes on to the caller.
+// first error goes on to the caller. Either way the dataset's fields stay the
+// objects they were (display formats, labels, events).
 void WriteSQLText(TDataSet* DataSet, const String& SQLPropName, const String& OldText, const String& NewText,
                   bool IsReopen) {
   TControlsDisabled quiet(DataSet);
+  DataSet->BeginKeepFields();
+  auto keepFields = ScopeExit([DataSet] { DataSet->EndKeepFields(); });
   const bool wasActive = DataSet->Active();
   if (wasActive) DataSet->Close();
   bool done = false;

@@ -203,6 +203,14 @@ class TDataSet : public TComponent {
   // True when the fields were created from the field definitions at open
   // (no persistent fields were declared).
   bool DefaultFields() const { return FDefaultFields; }
+  // Between these two calls (they nest) a close keeps the default fields
+  // with their display settings and events, and an open binds them again
+  // by name: a query re-opened with a new filter or sort order over the
+  // same columns shows its fields as they were, whether the new text opens
+  // or the old one is put back. Once the last call ends, the default
+  // fields of a closed dataset go as a close would have freed them.
+  void BeginKeepFields() { ++FKeepFields; }
+  void EndKeepFields();
   // Whether a field change recalculates the calculated and lookup fields.
   RTL_PROPERTY(bool, AutoCalcFields, true, )
 
@@ -380,6 +388,7 @@ class TDataSet : public TComponent {
   void DoOpen();
   void DoClose();
   void CreateDefaultFields();
+  void FreeDefaultFields();
   void BindFields();
   void UnbindFields();
   void FreeFieldBuffers();
@@ -426,6 +435,7 @@ class TDataSet : public TComponent {
   TFields FAggFields{this};
   TFieldDefs FFieldDefs;
   bool FDefaultFields = false;
+  int FKeepFields = 0;
   std::vector<int> FDefSlots;
   int FSlotCount = 0;
   int FCalcFieldCount = 0;

@@ -117,11 +117,18 @@ void TDataSet::DoClose() {
   FBufferCount = 0;
   ClearBuffers();
   UnbindFields();
-  if (FDefaultFields) {
-    while (FFields.Count() > 0) delete FFields.Fields(FFields.Count() - 1);
-    FDefaultFields = false;
-  }
+  if (FDefaultFields && FKeepFields == 0) FreeDefaultFields();
   FFilterExpr.reset();
+}
+
+void TDataSet::FreeDefaultFields() {
+  while (FFields.Count() > 0) delete FFields.Fields(FFields.Count() - 1);
+  FDefaultFields = false;
+}
+
+void TDataSet::EndKeepFields() {
+  if (FKeepFields == 0 || --FKeepFields > 0) return;
+  if (FDefaultFields && !Active()) FreeDefaultFields();
 }
 
 void TDataSet::CreateDefaultFields() {

@@ -255,6 +255,7 @@ bool TControlWidget::Translate(QEvent* E) {
     case QEvent::Resize:
     case QEvent::Move:
       if (isWindow()) {
+        if (LateReport(E)) return QWidget::event(E);
         // The user or the window manager moved or sized a window.
         const QRect g = geometry();
         if (auto* win = dynamic_cast<TWinControl*>(FControl))
@@ -270,4 +271,49 @@ bool TControlWidget::Translate(QEvent* E) {
     }
     default: return QWidget::event(E);
   }
+}
+
+namespace {
+
+// Finds the report among the values asked for: a report of the latest one
+// (or of none: the user or the window manager) ends the wait; one of an
+// older request is late, and the requests up to it are answered.
+template <typename T>
+bool LateAmong(std::vector<T>& Asked, const T& Reported) {
+  for (size_t i = Asked.size(); i-- > 0;) {
+    if (!(Asked[i] == Reported)) continue;
+    const bool latest = i + 1 == Asked.size();
+    Asked.erase(Asked.begin(), Asked.begin() + std::ptrdiff_t(i + 1));
+    return !latest;
+  }
+  Asked.clear();
+  return false;
+}
+
+template <typename T>
+void Remember(std::vector<T>& Asked, const T& Value) {
+  if (!Asked.empty() && Asked.back() == Value) return;
+  // Requests the window system never answers (a window that is never
+  // mapped) must not pile up.
+  if (Asked.size() >= 16) Asked.erase(Asked.begin());
+  Asked.push_back(Value);
+}
+
+}  // namespace
+
+void TControlWidget::SetWindowGeometry(const QRect& R) {
+  const QRect g = geometry();
+  if (g == R) return;
+  // The window system is sent the whole rectangle and reports it back whole.
+  if (testAttribute(Qt::WA_WState_Created)) {
+    Remember(FAskedSizes, R.size());
+    Remember(FAskedPlaces, R.topLeft());
+  }
+  setGeometry(R);
+}
+
+bool TControlWidget::LateReport(QEvent* E) {
+  if (!E->spontaneous()) return false;
+  const QRect g = geometry();
+  return E->type() == QEvent::Resize ? LateAmong(FAskedSizes, g.size()) : LateAmong(FAskedPlaces, g.topLeft());
 }

@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <QWidget>
 
+#include <vector>
+
 // The cursor a control's number stands for: the desktop's own, or one a
 // program registered (TScreen::SetCursors).
 QCursor CursorOf(TCursor Cursor);
@@ -20,6 +22,11 @@ class TControlWidget : public QWidget {
   TControl* Control() const { return FControl; }
   // The control lets go (it is being destroyed or recreated).
   void Detach() { FControl = nullptr; }
+  // Sets the geometry of a window (a form, a popup) and remembers what was
+  // asked for. The window system reports every request back in its own
+  // time; a report of an older request that arrives after a newer one was
+  // made is not the user's doing and must not undo the newer size or place.
+  void SetWindowGeometry(const QRect& R);
 
  protected:
   bool event(QEvent* E) override;
@@ -29,7 +36,13 @@ class TControlWidget : public QWidget {
   bool Translate(QEvent* E);
   void Mouse(QEvent* E);
   void Key(QEvent* E);
+  // Whether the window system's report of the window's geometry is that of
+  // an older request (a Resize or a Move event).
+  bool LateReport(QEvent* E);
   TControl* FControl;
+  // Sizes and places asked for and not yet reported back, oldest first.
+  std::vector<QSize> FAskedSizes;
+  std::vector<QPoint> FAskedPlaces;
 };
 
 namespace UiPrivate {

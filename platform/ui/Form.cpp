@@ -91,7 +91,10 @@ void TCustomForm::CreateWnd() {
   if (limits.MinWidth > 0 || limits.MinHeight > 0) w->setMinimumSize(limits.MinWidth, limits.MinHeight);
   if (FBorderStyle == bsSingle || FBorderStyle == bsDialog || FBorderStyle == bsToolWindow)
     w->setFixedSize(Width(), Height());
-  w->setGeometry(BoundsRect().ToQRect());
+  if (auto* cw = dynamic_cast<TControlWidget*>(w))
+    cw->SetWindowGeometry(BoundsRect().ToQRect());
+  else
+    w->setGeometry(BoundsRect().ToQRect());
 }
 
 bool TCustomForm::Showing() const { return FWidget && FWidget->isVisible(); }
@@ -380,9 +383,15 @@ void TCustomForm::PaintWindow(HDC DC) {
 
 void TCustomForm::CMDialogKey(TMessage& Message) {
   const TShiftState shift = KeyboardStateToShiftState();
+  // The focus moves by the keyboard: the window shows where it went (a
+  // button reached by Tab draws its focus mark until the mouse moves it).
+  auto byKeyboard = [this] {
+    if (FWidget) FWidget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  };
   switch (Message.CharCode()) {
     case VK_TAB:
       if (!shift.Contains(ssCtrl)) {
+        byKeyboard();
         SelectNext(FActiveControl, !shift.Contains(ssShift), true);
         Message.Result = 1;
         return;
@@ -393,6 +402,7 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     case VK_UP:
     case VK_DOWN:
       if (FActiveControl && FActiveControl->Parent()) {
+        byKeyboard();
         FActiveControl->Parent()->SelectNext(FActiveControl,
                                              Message.CharCode() == VK_RIGHT || Message.CharCode() == VK_DOWN, false);
         Message.Result = 1;

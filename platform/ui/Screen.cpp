@@ -49,12 +49,19 @@ TRect PlacePopup(const TRect& Host, int W, int H, bool RightAligned) {
   return Bounds(x, y, W, H);
 }
 
+void MakePopupWindow(HWND Window) {
+  if (!Window) return;
+  Window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
+  Window->setAttribute(Qt::WA_ShowWithoutActivating);
+  Window->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
+}
+
 void ShowPopupWindow(TWinControl* Popup, const TRect& R) {
   if (!Popup) return;
   Popup->SetBounds(R.Left, R.Top, R.Width(), R.Height());
   Popup->HandleNeeded();
   QWidget* w = Popup->Handle();
-  w->setGeometry(R.ToQRect());
   Popup->FVisible = true;
   w->show();
   w->raise();

@@ -89,6 +89,12 @@ TRect PlacePopup(const TRect& Host, int W, int H, bool RightAligned = false);
 TRect FitInWorkArea(const TRect& R);
 // Shows a windowed control as a popup at R (screen), without activating it.
 void ShowPopupWindow(TWinControl* Popup, const TRect& R);
+// Makes a top-level window a popup: no frame, above the other windows, never
+// activated, and out of the window manager's hands (it neither places,
+// frames nor focuses it), so that a popup shows, takes no activation and
+// closes alike with and without a window manager. The window that opened it
+// keeps the activation and the focus.
+void MakePopupWindow(HWND Window);
 
 // Made with the application object; freed at exit.
 extern TScreen* Screen;

@@ -5,6 +5,7 @@
 #include "platform/ui/ControlWidget.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UIConsts.h"
 
 #include <QApplication>
@@ -290,9 +291,11 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   Qt::WindowFlags flags;
   FPopupWindow = false;
   if (!child) {
-    if (Params.Style & WS_POPUP && !(Params.Style & WS_CAPTION) && !dynamic_cast<TCustomForm*>(this)) {
-      // Drop-downs and popup lists: no frame, no activation.
-      flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    // A caption is both of its bits (a border alone is WS_BORDER, one of
+    // them): a bordered drop-down has no caption.
+    const bool caption = (Params.Style & WS_CAPTION) == WS_CAPTION;
+    if (Params.Style & WS_POPUP && !caption && !dynamic_cast<TCustomForm*>(this)) {
+      // Drop-downs and popup lists (MakePopupWindow below).
       FPopupWindow = true;
     } else {
       flags = Qt::Window;
@@ -301,8 +304,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   }
   auto* w = new TControlWidget(this, child ? parent : (FPopupWindow ? nullptr : parent), flags);
   if (FPopupWindow) {
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
-    w->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
+    MakePopupWindow(w);
+    if (Params.ExStyle & WS_EX_TOPMOST) w->setWindowFlag(Qt::WindowStaysOnTopHint);
   }
   if (!child && !Params.Caption.isEmpty()) w->setWindowTitle(Params.Caption);
   w->setEnabled(!(Params.Style & WS_DISABLED));
@@ -401,8 +404,9 @@ void TWinControl::UpdateWidgetGeometry() {
   if (FParent || !FWidget->isWindow()) {
     TControl::UpdateWidgetGeometry();
   } else {
-    const QRect g = FWidget->geometry();
-    if (g.x() != FLeft || g.y() != FTop || g.width() != FWidth || g.height() != FHeight)
+    if (auto* w = dynamic_cast<TControlWidget*>(FWidget))
+      w->SetWindowGeometry(QRect(FLeft, FTop, FWidth, FHeight));
+    else if (FWidget->geometry() != QRect(FLeft, FTop, FWidth, FHeight))
       FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
   }
   if (!(oldNc == FNonClient))

@@ -13,8 +13,8 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 using namespace UiTest;
@@ -88,11 +88,8 @@ class DropDownFormTest : public UiTestBase {
       bool handled = false;
       Params.CheckShowDropDownForm(handled);
     };
-    Host->Show();
-    Host->Handle()->activateWindow();
-    WaitFor([&] { return Host->Handle()->isActiveWindow(); });
-    Edit->SetFocus();
-    ProcessEvents();
+    ASSERT_TRUE(ShowAndActivate(Host.get()));
+    ASSERT_TRUE(FocusAndWait(Edit));
   }
   void TearDown() override {
     Screen->SetMonitorsForTesting({});
@@ -102,7 +99,7 @@ class DropDownFormTest : public UiTestBase {
   QWindow* HostWindow() { return Host->Handle()->windowHandle(); }
   QPoint InHost(TControl* C, int X, int Y) { return C->Widget()->mapTo(Host->Handle(), QPoint(X, Y)); }
   void PressButton() {
-    QTest::mouseClick(HostWindow(), Qt::LeftButton, {}, InHost(Button, 8, 10));
+    UiTest::ClickAt(Host->Handle(), InHost(Button, 8, 10));
     ProcessEvents();
   }
   void Open() {
@@ -110,7 +107,7 @@ class DropDownFormTest : public UiTestBase {
     ASSERT_TRUE(WaitFor([&] { return Form->Showing(); }));
   }
   void KeyToHost(Qt::Key K, const QString& Text = QString()) {
-    QTest::sendKeyEvent(QTest::Click, HostWindow(), K, Text, {});
+    UiTest::KeyTo(Host->Handle(), K, Text);
     ProcessEvents();
   }
   TRect EditRect() { return ClientToScreenRect(Edit); }
@@ -159,11 +156,11 @@ TEST_F(DropDownFormTest, EscAPressOutsideAndTheCloseButtonCloseWithoutWritingBac
     std::function<void()> Close;
   } cases[] = {
       {"esc", [&] { KeyToHost(Qt::Key_Escape); }},
-      {"press outside", [&] { QTest::mouseClick(HostWindow(), Qt::LeftButton, {}, QPoint(300, 250)); }},
+      {"press outside", [&] { UiTest::ClickAt(Host->Handle(), QPoint(300, 250)); }},
       {"close button",
        [&] {
          QWidget* b = Form->CloseButton()->Handle();
-         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+         UiTest::ClickAt(b, b->rect().center());
        }},
   };
   for (const Case& c : cases) {
@@ -184,7 +181,7 @@ TEST_F(DropDownFormTest, EscAPressOutsideAndTheCloseButtonCloseWithoutWritingBac
 TEST_F(DropDownFormTest, AFormKeptVisibleStaysOpenOnAPressOutside) {
   Form->SetKeepFormVisible(true);
   Open();
-  QTest::mouseClick(HostWindow(), Qt::LeftButton, {}, QPoint(300, 250));
+  UiTest::ClickAt(Host->Handle(), QPoint(300, 250));
   EXPECT_TRUE(Form->Showing());
   EXPECT_EQ(Closes, 0);
   KeyToHost(Qt::Key_Escape);
@@ -208,7 +205,7 @@ TEST_F(DropDownFormTest, ExecuteRunsBelowItsControlUntilOkOrAPressOutside) {
   QTimer::singleShot(0, [&] {
     ASSERT_TRUE(WaitFor([&] { return Form->Showing(); }));
     Form->Line->SetText(QStringLiteral("Vera"));
-    QTest::mouseClick(HostWindow(), Qt::LeftButton, {}, QPoint(300, 250));
+    UiTest::ClickAt(Host->Handle(), QPoint(300, 250));
   });
   EXPECT_FALSE(Form->Execute(Edit, nullptr, taLeftJustify, &vars));
   EXPECT_EQ(vars.DynVar(QStringLiteral("name"))->AsString(), QStringLiteral("Boris"));
@@ -239,10 +236,10 @@ TEST_F(DropDownFormTest, ASizeSetWithTheGripIsRememberedForTheNextDropDown) {
   QWidget* g = grip->Handle();
   const QPoint start = g->mapToGlobal(QPoint(grip->Width() - 2, grip->Height() - 2));
   const QPoint delta(400 - Form->Width(), 300 - Form->Height());
-  QTest::mousePress(g, Qt::LeftButton, {}, g->mapFromGlobal(start));
-  QTest::mouseMove(g, g->mapFromGlobal(start + delta / 2));
-  QTest::mouseMove(g, g->mapFromGlobal(start + delta));
-  QTest::mouseRelease(g, Qt::LeftButton, {}, g->mapFromGlobal(start + delta));
+  UiTest::MouseDownAt(g, g->mapFromGlobal(start));
+  UiTest::MouseMoveAt(g, g->mapFromGlobal(start + delta / 2));
+  UiTest::MouseMoveAt(g, g->mapFromGlobal(start + delta));
+  UiTest::MouseUpAt(g, g->mapFromGlobal(start + delta));
   // The window system has answered every size the drag asked for.
   QGuiApplication::sync();
   ProcessEvents();
@@ -287,13 +284,18 @@ TEST_F(DropDownFormTest, TheGripKeepsTheFormInTheWorkAreaAndAboveItsLeastSize) {
   // The work area ends 50 pixels right of the form and 30 below it.
   Screen->SetMonitorsForTesting({{Rect(0, 0, 1920, 1080), Rect(0, 0, f.Right + 50, f.Bottom + 30)}});
   QWidget* g = Form->SizeGrip()->Handle();
-  const QPoint start = g->mapToGlobal(QPoint(5, 5));
-  QTest::mousePress(g, Qt::LeftButton, {}, g->mapFromGlobal(start));
-  QTest::mouseMove(g, g->mapFromGlobal(start + QPoint(300, 300)));
+  // A point of the grip's own shape (a triangle in its corner).
+  QPoint inside(5, 5);
+  for (const QPoint p : {QPoint(g->width() - 4, g->height() - 4), QPoint(g->width() - 4, 3), QPoint(3, 3),
+                         QPoint(3, g->height() - 4)})
+    if (g->mask().contains(p)) inside = p;
+  const QPoint start = g->mapToGlobal(inside);
+  UiTest::MouseDownAt(g, g->mapFromGlobal(start));
+  UiTest::MouseMoveAt(g, g->mapFromGlobal(start + QPoint(300, 300)));
   EXPECT_EQ(Form->BoundsRect(), Rect(f.Left, f.Top, f.Right + 50, f.Bottom + 30));
   // Far up and left: the least size, the top-left corner where it was.
-  QTest::mouseMove(g, g->mapFromGlobal(start - QPoint(500, 500)));
-  QTest::mouseRelease(g, Qt::LeftButton, {}, g->mapFromGlobal(start - QPoint(500, 500)));
+  UiTest::MouseMoveAt(g, g->mapFromGlobal(start - QPoint(500, 500)));
+  UiTest::MouseUpAt(g, g->mapFromGlobal(start - QPoint(500, 500)));
   EXPECT_EQ(Form->Left(), f.Left);
   EXPECT_EQ(Form->Top(), f.Top);
   EXPECT_EQ(Form->Width(), 3 * Form->SizeGrip()->Width());
@@ -313,14 +315,14 @@ TEST_F(DropDownFormTest, TheSizingBarMakesTheFormTaller) {
   QWidget* b = bar->Handle();
   // Only its lower strip grabs the mouse.
   const QPoint top = b->mapToGlobal(QPoint(60, 1));
-  QTest::mousePress(b, Qt::LeftButton, {}, b->mapFromGlobal(top));
-  QTest::mouseMove(b, b->mapFromGlobal(top + QPoint(0, 40)));
-  QTest::mouseRelease(b, Qt::LeftButton, {}, b->mapFromGlobal(top + QPoint(0, 40)));
+  UiTest::MouseDownAt(b, b->mapFromGlobal(top));
+  UiTest::MouseMoveAt(b, b->mapFromGlobal(top + QPoint(0, 40)));
+  UiTest::MouseUpAt(b, b->mapFromGlobal(top + QPoint(0, 40)));
   EXPECT_EQ(Form->Height(), h);
   const QPoint strip = b->mapToGlobal(QPoint(60, bar->Height() - 3));
-  QTest::mousePress(b, Qt::LeftButton, {}, b->mapFromGlobal(strip));
-  QTest::mouseMove(b, b->mapFromGlobal(strip + QPoint(0, 40)));
-  QTest::mouseRelease(b, Qt::LeftButton, {}, b->mapFromGlobal(strip + QPoint(0, 40)));
+  UiTest::MouseDownAt(b, b->mapFromGlobal(strip));
+  UiTest::MouseMoveAt(b, b->mapFromGlobal(strip + QPoint(0, 40)));
+  UiTest::MouseUpAt(b, b->mapFromGlobal(strip + QPoint(0, 40)));
   EXPECT_EQ(Form->Height(), h + 40);
   EXPECT_EQ(bar->Top() + bar->Height(), Form->ClientHeight());
   QGuiApplication::sync();

@@ -11,24 +11,21 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ActnList.h"
 #include "platform/ui/std/Menus.h"
+#include "tests/support/ui/ShownForm.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QWidget>
 
 namespace {
 
-class EditButtonsTest : public UiTestBase {
+class EditButtonsTest : public ShownFormTest {
  protected:
   void SetUp() override {
-    UiTestBase::SetUp();
-    Form = new TForm(nullptr);
-    Form->SetBounds(120, 120, 300, 200);
+    ShownFormTest::SetUp();
+    MakeForm(300, 200);
     Form->SetColor(clWhite);
-    Form->Show();
-    UiTest::WaitFor([this] { return Form->Handle()->isActiveWindow(); }, 2000);
-    UiTest::ProcessEvents();
+    ShowForm();
   }
-  void TearDown() override { delete Form; }
 
   TEditButtonControlEh* PutButton(TEditButtonStyleEh Style, int W, int H) {
     auto* b = new TEditButtonControlEh(Form);
@@ -50,7 +47,6 @@ class EditButtonsTest : public UiTestBase {
   };
   std::vector<Down> Downs;
   std::optional<bool> KeepRepeating;
-  TForm* Form = nullptr;
 };
 
 // The millisecond tick, pinned for a test and moved by hand.

@@ -274,10 +274,14 @@ TEST_F(GridMouseTest, RefusedDoubleClickArrivesAsASecondPress) {
   DoubleClick(G, 130, 45);
   EXPECT_EQ(doubles, 1);
   EXPECT_EQ(presses, (std::vector<bool>{false, true}));
+  // The second press opened the cell's editor: Esc closes it, and the next
+  // double click goes to the row below (a press on the current cell would
+  // open the editor again).
+  UiTest::Key(G, Qt::Key_Escape, QStringLiteral("\x1b"));
   doubles = 0;
   presses.clear();
   G->RefuseDoubleClicks = true;
-  DoubleClick(G, 130, 45);
+  DoubleClick(G, 130, 45 + G->DefaultRowHeight());
   EXPECT_EQ(doubles, 0);
   EXPECT_EQ(presses, (std::vector<bool>{false, false}));
   EXPECT_TRUE(G->ControlStyle().Contains(csDoubleClicks));  // back for the next one

@@ -102,10 +102,10 @@ TEST_F(GridScrollTest, ThumbDraggedToTheEndShowsTheLastRowWhole) {
   ASSERT_FALSE(thumb.isEmpty());
   const QPoint from = bar->mapTo(Form->Handle(), thumb.center());
   const QPoint to = bar->mapTo(Form->Handle(), QPoint(thumb.center().x(), bar->height() + 50));
-  QTest::mousePress(Window(), Qt::LeftButton, {}, from);
-  QTest::mouseMove(Window(), (from + to) / 2);
-  QTest::mouseMove(Window(), to);
-  QTest::mouseRelease(Window(), Qt::LeftButton, {}, to);
+  UiTest::MouseDownAt(Form->Handle(), from);
+  UiTest::MouseMoveAt(Form->Handle(), (from + to) / 2);
+  UiTest::MouseMoveAt(Form->Handle(), to);
+  UiTest::MouseUpAt(Form->Handle(), to);
   TGridAxisDataEh* v = G->VertAxis();
   EXPECT_EQ(G->RolStartVisPosY(), v->RolLen() - v->RolClientLen());
   // The last row ends at the bottom of the data area.
@@ -323,7 +323,7 @@ TEST_F(GridScrollTest, RightToLeftGridHasItsBarsMirrored) {
   }
   ASSERT_FALSE(left.isEmpty());
   const QPoint at = bar->mapTo(Form->Handle(), left.center());
-  QTest::mouseClick(Window(), Qt::LeftButton, {}, at);
+  UiTest::ClickAt(Form->Handle(), at);
   EXPECT_EQ(G->LeftCol(), 2);
   EXPECT_TRUE(G->Focused());
 }

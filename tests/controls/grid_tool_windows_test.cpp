@@ -11,6 +11,7 @@
 #include "tests/controls/grid_window_fixture.h"
 
 #include <QBitmap>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStyle>
 
@@ -90,10 +91,10 @@ TEST_F(SizeGripTest, DraggingTheGripResizesTheWindowDownToItsLeastSize) {
   EXPECT_EQ(Grip()->Cursor(), crSizeNWSE);
   const TRect before = Form->BoundsRect();
   const QPoint p = GripPoint();
-  QTest::mousePress(Window(), Qt::LeftButton, {}, p);
-  QTest::mouseMove(Window(), p + QPoint(25, 15));
-  QTest::mouseMove(Window(), p + QPoint(50, 30));
-  QTest::mouseRelease(Window(), Qt::LeftButton, {}, p + QPoint(50, 30));
+  UiTest::MouseDownAt(Form->Handle(), p);
+  UiTest::MouseMoveAt(Form->Handle(), p + QPoint(25, 15));
+  UiTest::MouseMoveAt(Form->Handle(), p + QPoint(50, 30));
+  UiTest::MouseUpAt(Form->Handle(), p + QPoint(50, 30));
   EXPECT_EQ(Form->Width(), before.Width() + 50);
   EXPECT_EQ(Form->Height(), before.Height() + 30);
   EXPECT_EQ(Form->Left(), before.Left);
@@ -101,9 +102,9 @@ TEST_F(SizeGripTest, DraggingTheGripResizesTheWindowDownToItsLeastSize) {
   // Far up and left: the window stops at its least size, its top-left corner
   // where it was.
   const QPoint q = GripPoint();
-  QTest::mousePress(Window(), Qt::LeftButton, {}, q);
-  QTest::mouseMove(Window(), q - QPoint(2000, 2000));
-  QTest::mouseRelease(Window(), Qt::LeftButton, {}, q - QPoint(2000, 2000));
+  UiTest::MouseDownAt(Form->Handle(), q);
+  UiTest::MouseMoveAt(Form->Handle(), q - QPoint(2000, 2000));
+  UiTest::MouseUpAt(Form->Handle(), q - QPoint(2000, 2000));
   const TSize least = Grip()->MinFormSize();
   EXPECT_EQ(Form->Width(), least.cx);
   EXPECT_EQ(Form->Height(), least.cy);
@@ -121,7 +122,7 @@ TEST_F(SizeGripTest, AnAutomaticGripWorksOnlyInTheSizableWindowsCorner) {
   EXPECT_FALSE(Grip()->CheckInCorner());
   EXPECT_FALSE(Grip()->CheckGripActive());
   // The pointer over it finds the plain cursor.
-  QTest::mouseMove(Window(), GripPoint());
+  UiTest::MouseMoveAt(Form->Handle(), GripPoint());
   EXPECT_EQ(Grip()->Cursor(), crDefault);
   // Within 3 pixels of it, it works again; 4 pixels is too far.
   for (int gap : {3, 4}) {

@@ -1,6 +1,6 @@
 #pragma once
 // A base grid shown in a form and driven by real input: mouse and keys go
-// through Qt's window-system path (QtTest on the form's window), so that
+// through the window system (UiTest's input to the form's window), so that
 // keys reach whatever has the focus (the grid or its in-place editor) and
 // the mouse honours the grid's capture. The grid's timer runs on a clock the
 // test advances.
@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTest>
 #include <QWindow>
 
 #include <map>
@@ -165,12 +164,12 @@ class GridWindowTest : public UiTestBase {
   }
   QPoint At(int X, int Y) { return At(G, X, Y); }
 
-  void Press(int X, int Y, Qt::KeyboardModifiers M = {}) { QTest::mousePress(Window(), Qt::LeftButton, M, At(X, Y)); }
+  void Press(int X, int Y, Qt::KeyboardModifiers M = {}) { UiTest::MouseDownAt(Form->Handle(), At(X, Y), Qt::LeftButton, M); }
   void Release(int X, int Y, Qt::KeyboardModifiers M = {}) {
-    QTest::mouseRelease(Window(), Qt::LeftButton, M, At(X, Y));
+    UiTest::MouseUpAt(Form->Handle(), At(X, Y), Qt::LeftButton, M);
   }
-  void MoveTo(int X, int Y) { QTest::mouseMove(Window(), At(X, Y)); }
-  void Click(int X, int Y, Qt::KeyboardModifiers M = {}) { QTest::mouseClick(Window(), Qt::LeftButton, M, At(X, Y)); }
+  void MoveTo(int X, int Y) { UiTest::MouseMoveAt(Form->Handle(), At(X, Y)); }
+  void Click(int X, int Y, Qt::KeyboardModifiers M = {}) { UiTest::ClickAt(Form->Handle(), At(X, Y), Qt::LeftButton, M); }
   void Drag(int X1, int Y1, int X2, int Y2) {
     Press(X1, Y1);
     MoveTo((X1 + X2) / 2, (Y1 + Y2) / 2);
@@ -178,19 +177,8 @@ class GridWindowTest : public UiTestBase {
     Release(X2, Y2);
   }
   // A key with its text through the window (to the focus).
-  void Key(Qt::Key K, Qt::KeyboardModifiers M = {}, const QString& Text = QString()) {
-    if (Text.isEmpty())
-      QTest::keyClick(Window(), K, M);
-    else
-      QTest::sendKeyEvent(QTest::Click, Window(), K, Text, M);
-    UiTest::ProcessEvents();
-  }
-  void Type(const QString& Text) {
-    for (QChar ch : Text) {
-      QTest::sendKeyEvent(QTest::Click, Window(), Qt::Key(QChar(ch).toUpper().unicode()), ch, {});
-      UiTest::ProcessEvents();
-    }
-  }
+  void Key(Qt::Key K, Qt::KeyboardModifiers M = {}, const QString& Text = QString()) { UiTest::Key(Form.get(), K, Text, M); }
+  void Type(const QString& Text) { UiTest::Type(Form.get(), Text); }
 
   QLineEdit* EditorLine() {
     TInplaceEdit* e = G->InplaceEditor();

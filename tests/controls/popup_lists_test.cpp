@@ -5,6 +5,7 @@
 // clicks come as the user gives them.
 #include "controls/ComboEdit.h"
 #include "controls/DropDownForm.h"
+#include "controls/EditButtonControl.h"
 #include "controls/Listbox.h"
 #include "controls/PopupCalendar.h"
 #include "controls/PopupMenuEh.h"
@@ -12,13 +13,13 @@
 #include "platform/rtl/Lists.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/StdCtrls.h"
+#include "tests/support/ui/ShownForm.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QMenu>
-#include <QTest>
 #include <QToolButton>
 #include <QWindow>
 
@@ -64,7 +65,7 @@ class PopupListsTest : public UiTestBase {
   }
   QWindow* FormWindow() { return Form->Handle()->windowHandle(); }
   void KeyToForm(Qt::Key K, const QString& Text = QString()) {
-    QTest::sendKeyEvent(QTest::Click, FormWindow(), K, Text, {});
+    UiTest::KeyTo(Form->Handle(), K, Text);
     ProcessEvents();
   }
   void Type(const QString& Text) {
@@ -132,7 +133,7 @@ TEST_F(PopupListsTest, ListTakesTheKeysScrollsAndClosesThroughTheEdit) {
   // A press outside the list refuses too.
   Edit->DropDown();
   ASSERT_TRUE(WaitFor([&] { return PopupShows(list); }));
-  QTest::mouseClick(FormWindow(), Qt::LeftButton, {}, QPoint(300, 250));
+  UiTest::ClickAt(Form->Handle(), QPoint(300, 250));
   EXPECT_EQ(Edit->CloseUps, (std::vector<bool>{true, false, false}));
   EXPECT_TRUE(Edit->Focused());
 }
@@ -179,7 +180,7 @@ TEST_F(PopupListsTest, ListFollowsTheMouseAndAClickReachesTheEdit) {
   ASSERT_TRUE(WaitFor([&] { return PopupShows(list); }));
   QWidget* w = list->Handle();
   const TPoint o = list->ClientOffset();
-  QTest::mouseMove(w, QPoint(o.X + 20, o.Y + 3 * 16 + 5));
+  UiTest::MouseMoveAt(w, QPoint(o.X + 20, o.Y + 3 * 16 + 5));
   ProcessEvents();
   EXPECT_EQ(list->ItemIndex(), 3);
   EXPECT_EQ(list->MouseIndex(), 3);
@@ -187,7 +188,7 @@ TEST_F(PopupListsTest, ListFollowsTheMouseAndAClickReachesTheEdit) {
   EXPECT_EQ(list->StrictIndexToClient(20, list->ClientHeight() + 40), 5);
   EXPECT_EQ(list->ItemAtPos(TPoint(20, list->ClientHeight() + 40)), -1);
   EXPECT_EQ(list->StrictIndexToClient(20, -30), list->TopIndex());
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(o.X + 20, o.Y + 2 * 16 + 5));
+  UiTest::ClickAt(w, QPoint(o.X + 20, o.Y + 2 * 16 + 5));
   EXPECT_EQ(list->ItemIndex(), 2);
   EXPECT_EQ(Edit->CloseUps, std::vector<bool>{true});
 }
@@ -212,9 +213,9 @@ TEST_F(PopupListsTest, OnlyTypedItemObjectsTakePart) {
   Edit->DropDown();
   ASSERT_TRUE(WaitFor([&] { return PopupShows(list); }));
   const TPoint o = list->ClientOffset();
-  QTest::mouseClick(list->Handle(), Qt::LeftButton, {}, QPoint(o.X + 20, o.Y + 5));
+  UiTest::ClickAt(list->Handle(), QPoint(o.X + 20, o.Y + 5));
   EXPECT_FALSE(list->IsMouseUpCloseListbox());
-  QTest::mouseClick(list->Handle(), Qt::LeftButton, {}, QPoint(o.X + 20, o.Y + 21));
+  UiTest::ClickAt(list->Handle(), QPoint(o.X + 20, o.Y + 21));
   EXPECT_TRUE(list->IsMouseUpCloseListbox());
 }
 
@@ -293,7 +294,7 @@ TEST_F(PopupListsTest, CalendarClosesThroughTheEdit) {
   ASSERT_NE(c, nullptr);
   auto* next = c->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
   ASSERT_NE(next, nullptr);
-  QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+  UiTest::ClickAt(next, next->rect().center());
   ProcessEvents();
   EXPECT_TRUE(PopupShows(cal));
   EXPECT_EQ(c->monthShown(), 4);
@@ -311,13 +312,13 @@ TEST_F(PopupListsTest, CalendarClosesThroughTheEdit) {
       }
     }
   ASSERT_TRUE(day.isValid());
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(day).center());
+  UiTest::ClickAt(view->viewport(), view->visualRect(day).center());
   ProcessEvents();
   EXPECT_EQ(Edit->CloseUps, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(cal->Date(), EncodeDate(2024, 4, 17));
   // A press outside drops the date.
   open();
-  QTest::mouseClick(FormWindow(), Qt::LeftButton, {}, QPoint(300, 250));
+  UiTest::ClickAt(Form->Handle(), QPoint(300, 250));
   EXPECT_EQ(Edit->CloseUps.back(), false);
 }
 
@@ -339,8 +340,8 @@ TEST_F(PopupListsTest, MenuItemsThatStayOpen) {
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(WaitFor([&] { return m->isVisible(); }));
   auto at = [&](int I) { return m->actionGeometry(m->actions().at(I)).center(); };
-  QTest::mouseMove(m, at(0));
-  QTest::mouseClick(m, Qt::LeftButton, {}, at(0));
+  UiTest::MouseMoveAt(m, at(0));
+  UiTest::ClickAt(m, at(0));
   ProcessEvents();
   EXPECT_EQ(stayClicks, 1);
   EXPECT_TRUE(stay->Checked());
@@ -349,14 +350,96 @@ TEST_F(PopupListsTest, MenuItemsThatStayOpen) {
   EXPECT_EQ(menu->Handle(), m);
   // Enter on it too.
   m->setActiveAction(m->actions().at(0));
-  QTest::keyClick(m, Qt::Key_Return);
+  UiTest::KeyTo(m, Qt::Key_Return, QString());
   EXPECT_EQ(stayClicks, 2);
   EXPECT_FALSE(stay->Checked());
   EXPECT_TRUE(m->isVisible());
   // A plain item closes the menu.
-  QTest::mouseMove(m, at(1));
-  QTest::mouseClick(m, Qt::LeftButton, {}, at(1));
+  UiTest::MouseMoveAt(m, at(1));
+  UiTest::ClickAt(m, at(1));
   ProcessEvents();
   EXPECT_EQ(plainClicks, 1);
   EXPECT_TRUE(WaitFor([&] { return menu->Handle() == nullptr; }));
+}
+
+// A menu opened by an edit's drop-down button, as the user meets it: pressed
+// with the mouse, closed by Esc, Enter or a click on an item. Once closed it
+// opens again only by its own button: a later click anywhere else in the
+// window goes where it lands, and typing goes to the edit.
+class PopupMenusTest : public ShownFormTest {
+ protected:
+  void SetUp() override {
+    ShownFormTest::SetUp();
+    MakeForm(400, 300);
+    Edit = Put<TEdit>(20, 20, 180, 22);
+    Other = Put<TEdit>(20, 120, 180, 22);
+    Button = Put<TEditButtonControlEh>(200, 20, 17, 22);
+    Button->SetStyle(ebsDropDownEh);
+    Menu = new TPopupMenuEh(Form);
+    for (const char* caption : {"All orders", "Open orders"}) {
+      auto* item = new TMenuItem(Menu);
+      item->SetCaption(QString::fromUtf8(caption));
+      item->OnClick = [this, item](TObject*) { Edit->SetText(item->Caption()); };
+      Menu->Items()->Add(item);
+    }
+    Button->OnDown = [this](TObject*, bool, bool&, bool&) {
+      ++Opened;
+      const TPoint p = Edit->ClientToScreen(TPoint(0, Edit->Height()));
+      Menu->Popup(p.X, p.Y);
+    };
+    ShowForm();
+    Focus(Edit);
+  }
+  QMenu* Shown() { return Menu->Handle() && Menu->Handle()->isVisible() ? Menu->Handle() : nullptr; }
+  void Open() {
+    UiTest::Click(Button, 8, 10);
+    ASSERT_TRUE(WaitFor([this] { return Shown() != nullptr; })) << "the button opens the menu";
+  }
+
+  TEdit* Edit = nullptr;
+  TEdit* Other = nullptr;
+  TEditButtonControlEh* Button = nullptr;
+  TPopupMenuEh* Menu = nullptr;
+  int Opened = 0;
+};
+
+TEST_F(PopupMenusTest, AClosedMenuOpensOnlyByItsButton) {
+  const std::vector<std::pair<const char*, std::function<void(QMenu*)>>> closings = {
+      {"Esc", [](QMenu* m) { UiTest::KeyTo(m, Qt::Key_Escape); }},
+      {"Enter",
+       [](QMenu* m) {
+         UiTest::KeyTo(m, Qt::Key_Down);
+         UiTest::KeyTo(m, Qt::Key_Return);
+       }},
+      {"item click",
+       [](QMenu* m) {
+         const QPoint at = m->actionGeometry(m->actions().at(1)).center();
+         UiTest::MouseMoveAt(m, at);
+         UiTest::ClickAt(m, at);
+       }},
+  };
+  for (const auto& [how, close] : closings) {
+    SCOPED_TRACE(how);
+    Opened = 0;
+    Open();
+    close(Shown());
+    ASSERT_TRUE(WaitFor([this] { return Shown() == nullptr; })) << "the menu closes";
+    // Clicks elsewhere in the window: into the other edit, then the form.
+    UiTest::Click(Other, 10, 10);
+    UiTest::Click(Form, 300, 250);
+    UiTest::Click(Edit, 10, 10);
+    ProcessEvents();
+    EXPECT_EQ(Shown(), nullptr) << "a click elsewhere opened the menu again";
+    EXPECT_EQ(Opened, 1);
+    EXPECT_EQ(UiTest::FocusedControl(), Edit) << "the click focuses what it lands on";
+    // Typing goes to the edit the click focused.
+    Edit->SelectAll();
+    UiTest::Type(Edit, QStringLiteral("ok"));
+    EXPECT_EQ(Edit->Text(), QStringLiteral("ok"));
+  }
+  // The button still opens it.
+  Opened = 0;
+  Open();
+  EXPECT_EQ(Opened, 1);
+  UiTest::KeyTo(Shown(), Qt::Key_Escape);
 }

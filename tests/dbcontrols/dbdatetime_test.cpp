@@ -214,3 +214,31 @@ TEST_F(DBDateTimeEditTest, AnUnboundEditStoresItsValueWhenItHasOne) {
   EXPECT_TRUE(IsStoredProp(Other, value)) << "a value of its own is stored";
   EXPECT_FALSE(IsStoredProp(Date, GetPropInfo(Date, "Value"))) << "a bound edit's value is the field's";
 }
+
+// The character under the caret shows selected while the edit has the
+// focus; once the user clicks elsewhere, and when the record changes under
+// an edit without the focus, the edit shows no selection at all.
+TEST_F(DBDateTimeEditTest, AnEditWithoutTheFocusShowsNoSelection) {
+  auto* date = Put<TDBDateTimeEditEh>(20, 20, 180);
+  Bind(date, "date");
+  auto* other = Put<TDBEditEh>(20, 80);
+  Bind(other, "model");
+  ShowForm();
+  const TColor highlight = ColorToRGB(clHighlight);
+  auto highlighted = [&] {
+    const QImage img = UiTest::Grab(date);
+    return UiTest::CountColor(img, Rect(0, 0, img.width(), img.height()), highlight);
+  };
+  UiTest::Click(date, 30, 8);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == date; }));
+  UiTest::Wait(20);  // the caret settles after the click
+  EXPECT_GT(highlighted(), 0) << "the character under the caret, while focused";
+  UiTest::Click(other, 10, 8);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == other; }));
+  UiTest::Wait(20);
+  EXPECT_EQ(date->SelLength(), 0);
+  EXPECT_EQ(highlighted(), 0) << "no selection shows without the focus";
+  Orders.Next();
+  UiTest::Wait(20);
+  EXPECT_EQ(highlighted(), 0) << "nor after the record changed";
+}

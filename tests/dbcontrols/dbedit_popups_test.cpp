@@ -20,7 +20,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -64,8 +63,7 @@ class DBEditPopupsTest : public EditFormFixture {
   }
   // A key as the keyboard gives it: to the window that holds the keyboard.
   void KeyToWindow(int QtKey, const QString& Text = QString(), Qt::KeyboardModifiers M = {}) {
-    QTest::sendKeyEvent(QTest::Click, Form->Handle()->windowHandle(), Qt::Key(QtKey), Text, M);
-    UiTest::ProcessEvents();
+    UiTest::Key(Form, QtKey, Text, M);
   }
   void TypeToWindow(const QString& Text) {
     for (QChar ch : Text) KeyToWindow(KeyOf(ch), QString(ch));
@@ -82,12 +80,6 @@ class DBEditPopupsTest : public EditFormFixture {
     for (int i = 0; i < L->Count(); ++i) r << L->Get(i);
     return r;
   }
-  // A click on a push button (a native one).
-  static void ClickButton(TButton* B) {
-    QWidget* w = B->NativeNeeded();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    UiTest::ProcessEvents();
-  }
   // A click on a line of a popup list, the mouse coming over it first.
   static void ClickItem(TPopupListboxEh* List, int Index) {
     QWidget* w = List->Handle();
@@ -95,8 +87,19 @@ class DBEditPopupsTest : public EditFormFixture {
     const TRect r = List->ItemRect(Index);
     const QPoint p(o.X + r.Left + 10, o.Y + (r.Top + r.Bottom) / 2);
     UiTest::MouseMove(List, r.Left + 10, (r.Top + r.Bottom) / 2);
-    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    UiTest::ClickAt(w, p);
     UiTest::ProcessEvents();
+  }
+  // Whether the screen shows the popup as it draws itself (nearly every
+  // pixel alike: the screen and the grab may differ in a caret).
+  static bool OnScreenAsDrawn(TWinControl* P) {
+    const QImage screen = UiTest::OnScreen(P), own = UiTest::Grab(P);
+    if (screen.size() != own.size() || own.isNull()) return false;
+    int differ = 0;
+    for (int y = 0; y < own.height(); ++y)
+      for (int x = 0; x < own.width(); ++x)
+        if (screen.pixel(x, y) != own.pixel(x, y)) ++differ;
+    return differ * 20 < own.width() * own.height();
   }
   static TEditButtonControlEh* MainButton(TCustomDBEditEh* E) { return E->ButtonsBox()->Entry(0).EditButtonControl; }
   static void Press(TControl* C) {
@@ -126,9 +129,14 @@ TEST_F(DBEditPopupsTest, TheDropDownFormRemembersTheSizeTheUserGaveIt) {
   // The user drags the grip: 30 wider, 20 higher.
   TSizeGripEh* grip = form->SizeGrip();
   ASSERT_TRUE(grip->Visible());
-  UiTest::MouseDown(grip, 2, 2);
-  UiTest::MouseMove(grip, 32, 22, Qt::LeftButton);
-  UiTest::MouseUp(grip, 32, 22);
+  // Pressed inside its triangle (the lower right corner), dragged in the
+  // window's points: the grip moves under the mouse on the way.
+  ASSERT_EQ(grip->Position(), sgpBottomRight);
+  QWidget* window = form->Handle();
+  const QPoint from = UiTest::PointInWindow(grip, grip->Width() - 3, grip->Height() - 3);
+  UiTest::MouseDownAt(window, from);
+  UiTest::MouseMoveAt(window, from + QPoint(30, 20));
+  UiTest::MouseUpAt(window, from + QPoint(30, 20));
   // The window system confirms the new size (asynchronously, with nothing
   // to wait for in the program) before the user goes on.
   UiTest::Wait(150);
@@ -157,7 +165,7 @@ TEST_F(DBEditPopupsTest, TheDropDownFormRemembersTheSizeTheUserGaveIt) {
   form->ValueEdit->SelectAll();
   TypeToWindow("Pixel 8");
   EXPECT_EQ(form->ValueEdit->Text(), QStringLiteral("Pixel 8")) << "the keys reach the form's own edit";
-  ClickButton(form->Ok);
+  UiTest::Click(form->Ok);
   EXPECT_FALSE(Shows(form));
   EXPECT_EQ(F("model")->AsString(), QStringLiteral("Pixel 8"));
   EXPECT_EQ(e->Text(), QStringLiteral("Pixel 8"));
@@ -213,7 +221,7 @@ TEST_F(DBEditPopupsTest, AValueTheFieldRefusesKeepsTheFormOpenWithItsValues) {
   ASSERT_TRUE(UiTest::WaitFor([&] { return Shows(form); }));
   form->ValueEdit->SelectAll();
   TypeToWindow("дорого");
-  ClickButton(form->Ok);
+  UiTest::Click(form->Ok);
 
   // The write failed: the error was shown, the form is open and still holds
   // the run's values (the user may correct them).
@@ -230,11 +238,11 @@ TEST_F(DBEditPopupsTest, AValueTheFieldRefusesKeepsTheFormOpenWithItsValues) {
   // Corrected, the same run writes and closes.
   // The user clicks into the value (OK took the form's focus) and types.
   QWidget* valueWidget = form->ValueEdit->NativeNeeded();
-  QTest::mouseClick(valueWidget, Qt::LeftButton, {}, valueWidget->rect().center());
+  UiTest::ClickAt(valueWidget, valueWidget->rect().center());
   form->ValueEdit->SelectAll();
   TypeToWindow("1250");
   EXPECT_EQ(form->ValueEdit->Text(), QStringLiteral("1250"));
-  ClickButton(form->Ok);
+  UiTest::Click(form->Ok);
   EXPECT_FALSE(Shows(form));
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(form->DynParams(), nullptr);
@@ -252,6 +260,10 @@ TEST_F(DBEditPopupsTest, TheRecentEntriesShowInAListBoxBelowTheText) {
   TypeToWindow("s");
   TMRUListboxEh* list = e->GetMRUListControl();
   ASSERT_TRUE(UiTest::WaitFor([&] { return Shows(list); }));
+  // Shown on the screen, above the form, as it draws itself.
+  ASSERT_TRUE(UiTest::WaitFor([&] { return list->Handle()->windowHandle()->isExposed(); }));
+  UiTest::Wait(50);
+  EXPECT_TRUE(OnScreenAsDrawn(list)) << "the list is not what the screen shows there";
   ExpectFocusIn(e);
   EXPECT_EQ(Texts(list->Items()), QStringList({"Samsung A5", "Sony X1", "Samsung S23"}));
   EXPECT_EQ(list->RowCount(), 3);
@@ -294,7 +306,7 @@ TEST_F(DBEditPopupsTest, TheRecentEntriesShowInAListBoxBelowTheText) {
   KeyToWindow(Qt::Key_Backspace, QStringLiteral("\b"));
   KeyToWindow(Qt::Key_Backspace, QStringLiteral("\b"));
   ASSERT_TRUE(UiTest::WaitFor([&] { return Shows(list); }));
-  QTest::mouseClick(Form->Handle()->windowHandle(), Qt::LeftButton, {}, QPoint(400, 280));
+  UiTest::ClickAt(Form->Handle(), QPoint(400, 280));
   UiTest::ProcessEvents();
   EXPECT_FALSE(Shows(list));
   EXPECT_FALSE(e->MRUList()->DroppedDown());
@@ -433,7 +445,7 @@ TEST_F(DBEditPopupsTest, TheCalendarPicksADayAndKeepsTheTime) {
       }
     }
   ASSERT_TRUE(day.isValid());
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(day).center());
+  UiTest::ClickAt(view->viewport(), view->visualRect(day).center());
   UiTest::ProcessEvents();
   EXPECT_FALSE(Shows(cal));
   EXPECT_EQ(d->Text(), QStringLiteral("24.11.2026"));

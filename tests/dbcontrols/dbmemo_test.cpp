@@ -3,6 +3,9 @@
 #include "dbcontrols/DBMemoEh.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
 
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
 namespace {
 
 class DBMemoTest : public EditFormFixture {};
@@ -78,4 +81,55 @@ TEST_F(DBMemoTest, EnterBreaksTheLineOnlyWithWantReturns) {
   memo->SetSelStart(memo->Text().size());
   UiTest::Key(memo, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(memo->Text(), QStringLiteral("Разбит экран\r\nOK")) << "Enter dropped";
+}
+
+// The user clicks into a bound memo's text, moves the caret with the keys
+// and types: the caret stays where the click put it, moves with End, Home,
+// the arrows and Ctrl+End, and the typing goes in at the caret; the text
+// is never selected whole on the way, and the post stores the text typed
+// into, not a replacement of it. The click comes to a window another one
+// has taken the activation from (a dialog, another program): the window
+// manager activates the window the click landed in only after the click,
+// so the memo's focus arrives after the click that placed the caret.
+TEST_F(DBMemoTest, AClickPutsTheCaretAndKeysMoveIt) {
+  auto* other = Put<TDBEditEh>(20, 200);
+  Bind(other, "model");
+  auto* memo = Put<TDBMemoEh>(20, 20, 300);
+  memo->SetHeight(90);
+  Bind(memo, "defect");
+  ShowForm();
+  Focus(other);
+  ASSERT_EQ(memo->Text(), QStringLiteral("Разбит экран"));
+  TForm elsewhere(nullptr);
+  elsewhere.SetBounds(600, 100, 200, 120);
+  ASSERT_TRUE(UiTest::ShowAndActivate(&elsewhere));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return !Form->Handle()->isActiveWindow(); }));
+
+  // The press puts the caret before "экран".
+  auto* text = memo->Handle()->findChild<QPlainTextEdit*>();
+  ASSERT_NE(text, nullptr);
+  QTextCursor at(text->document());
+  at.setPosition(7);
+  UiTest::ClickAt(text->viewport(), text->cursorRect(at).center() + QPoint(1, 0));
+  const int caret = memo->SelStart();
+  ASSERT_EQ(caret, 7);
+  ASSERT_TRUE(UiTest::ShowAndActivate(Form)) << "the window manager activates the window clicked";
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == memo; })) << "the click focuses the memo";
+  UiTest::Wait(50);  // any late focus event of the window system
+  EXPECT_EQ(memo->SelLength(), 0) << "a click selects nothing";
+  EXPECT_EQ(memo->SelStart(), caret) << "the caret stays where the click put it";
+  UiTest::Key(memo, Qt::Key_End);
+  EXPECT_EQ(memo->SelStart(), 12);
+  EXPECT_EQ(memo->SelLength(), 0);
+  UiTest::Key(memo, Qt::Key_Left);
+  UiTest::Key(memo, Qt::Key_Left);
+  EXPECT_EQ(memo->SelStart(), 10);
+  UiTest::Key(memo, Qt::Key_Home);
+  EXPECT_EQ(memo->SelStart(), 0);
+  UiTest::Key(memo, Qt::Key_End, QString(), Qt::ControlModifier);
+  EXPECT_EQ(memo->SelStart(), 12);
+  UiTest::Type(memo, QStringLiteral(", трещина"));
+  EXPECT_EQ(memo->Text(), QStringLiteral("Разбит экран, трещина"));
+  Orders.Post();
+  EXPECT_EQ(F("defect")->AsString(), QStringLiteral("Разбит экран, трещина"));
 }

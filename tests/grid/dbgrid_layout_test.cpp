@@ -12,7 +12,6 @@
 #include "platform/ui/std/Edit.h"
 #include "tests/grid/grid_fixture.h"
 
-#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -41,9 +40,7 @@ class DBGridLayoutTest : public GridFixture {
   }
   void ShowFocused() {
     Show();
-    Form->Handle()->activateWindow();
-    G->SetFocus();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
+    ASSERT_TRUE(UiTest::FocusAndWait(G));
   }
   TColumnEh* Col(const char* Name) { return static_cast<TColumnEh*>(G->FindFieldColumn(QString::fromUtf8(Name))); }
   void MakeColumns(std::initializer_list<const char*> Names) {
@@ -57,7 +54,7 @@ class DBGridLayoutTest : public GridFixture {
     TRect r;
     for (int d = 0; d < G->VisibleColumnCount(); ++d)
       if (G->VisibleColumn(d) == C) r = G->CellRect(G->DataToRawColumn(d), 0);
-    QTest::mouseClick(Window(), Qt::LeftButton, M, At(r.Left + 6, (r.Top + r.Bottom) / 2));
+    UiTest::ClickAt(Form->Handle(), At(r.Left + 6, (r.Top + r.Bottom) / 2), Qt::LeftButton, M);
     UiTest::ProcessEvents();
   }
   int Line() { return G->Options().Contains(dgRowLines) ? G->GridLineWidth() : 0; }
@@ -238,15 +235,13 @@ TEST_F(DBGridLayoutTest, RowSizedByTheUserSetsTheHeightOfEveryDataRow) {
   const int before = G->RowHeights(2);
   const TRect r = G->CellRect(0, 2);
   const int line = r.Bottom;
-  QTest::mousePress(Window(), Qt::LeftButton, {}, At(4, line));
+  UiTest::MouseDownAt(Form->Handle(), At(4, line));
   UiTest::ProcessEvents();
   for (int step = 1; step <= 3; ++step) {
-    const QPoint p = At(4, line + step * 4);
-    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Window(), &move);
-    UiTest::ProcessEvents();
+    // The button stays down: a drag.
+    UiTest::MouseMoveAt(Form->Handle(), At(4, line + step * 4));
   }
-  QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(4, line + 12));
+  UiTest::MouseUpAt(Form->Handle(), At(4, line + 12));
   UiTest::ProcessEvents();
   EXPECT_EQ(G->RowHeight(), before + 12);
   for (int row = 1; row < G->RowCount(); ++row) EXPECT_EQ(G->RowHeights(row), before + 12) << row;
@@ -559,7 +554,7 @@ class SortMarkingTest : public DBGridLayoutTest {
     Bind();
   }
   void ReleaseKey(Qt::Key Key) {
-    QTest::keyRelease(Window(), Key);
+    UiTest::KeyUpTo(Form->Handle(), Key);
     UiTest::ProcessEvents();
   }
   SortRecorder Features;
@@ -673,3 +668,19 @@ TEST_F(SortMarkingTest, ShownValuesRequireExternalSorting) {
 }
 
 }  // namespace
+
+// The vertical scroll bar shows only while some record does not show whole:
+// three orders in a tall grid need none, fifty do.
+TEST_F(DBGridLayoutTest, TheVerticalBarShowsOnlyWhenRowsDoNotFit) {
+  TTestDataSet* few = MakeNumberedDataSet(3, Form.get());
+  Source->SetDataSet(few);
+  G->SetDataSource(Source);
+  few->Open();
+  Show();
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(G->VertScrollBarShowing()) << "every row fits";
+  Source->SetDataSet(DS);
+  DS->Open();
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(G->VertScrollBarShowing()) << "fifty rows do not fit";
+}

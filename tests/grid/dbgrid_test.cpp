@@ -12,7 +12,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QHash>
-#include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -86,11 +86,8 @@ class DBGridTest : public UiTestBase {
     UiTest::ProcessEvents();
   }
   void Show() {
-    Form->Show();
-    UiTest::ProcessEvents();
-    Form->Handle()->activateWindow();
-    G->SetFocus();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
+    ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
+    ASSERT_TRUE(UiTest::FocusAndWait(G));
   }
   // Customised columns for the given fields.
   void MakeColumns(std::initializer_list<const char*> Names) {
@@ -108,20 +105,16 @@ class DBGridTest : public UiTestBase {
   }
   void ClickTitle(TColumnEh* C, Qt::KeyboardModifiers M = {}) {
     const TRect r = TitleRect(C);
-    QTest::mouseClick(Window(), Qt::LeftButton, M, At(r.Left + 6, (r.Top + r.Bottom) / 2));
+    UiTest::ClickAt(Form->Handle(), At(r.Left + 6, (r.Top + r.Bottom) / 2), Qt::LeftButton, M);
     UiTest::ProcessEvents();
   }
   void Drag(int X1, int Y1, int X2, int Y2) {
-    QTest::mousePress(Window(), Qt::LeftButton, {}, At(X1, Y1));
+    UiTest::MouseDownAt(Form->Handle(), At(X1, Y1));
     UiTest::ProcessEvents();
-    for (int step = 1; step <= 4; ++step) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(At(X1 + (X2 - X1) * step / 4, Y1 + (Y2 - Y1) * step / 4)),
-                       QPointF(At(X1 + (X2 - X1) * step / 4, Y1 + (Y2 - Y1) * step / 4)), Qt::NoButton, Qt::LeftButton,
-                       Qt::NoModifier);
-      QCoreApplication::sendEvent(Window(), &move);
-      UiTest::ProcessEvents();
-    }
-    QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(X2, Y2));
+    // The button stays down: a drag.
+    for (int step = 1; step <= 4; ++step)
+      UiTest::MouseMoveAt(Form->Handle(), At(X1 + (X2 - X1) * step / 4, Y1 + (Y2 - Y1) * step / 4));
+    UiTest::MouseUpAt(Form->Handle(), At(X2, Y2));
     UiTest::ProcessEvents();
   }
 
@@ -205,7 +198,7 @@ TEST_F(DBGridTest, LayoutFollowsTitlesIndicatorAndFooters) {
     EXPECT_NO_THROW(G->PaintTo(bmp.Canvas())) << name.toStdString();
     // A click on the fourth data row makes its record current.
     const TRect r = G->CellRect(G->DataToRawColumn(1), G->TopDataOffset() + 3);
-    QTest::mouseClick(Window(), Qt::LeftButton, {}, At((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    UiTest::ClickAt(Form->Handle(), At((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     UiTest::ProcessEvents();
     EXPECT_EQ(DS->RecNo(), 4) << name.toStdString();
     EXPECT_EQ(G->SelectedIndex(), Col("qty")->Index()) << name.toStdString();
@@ -514,7 +507,7 @@ TEST_F(DBGridTest, CtrlClicksCollectSortMarkersUntilCtrlIsReleased) {
   ClickTitle(Col("qty"), Qt::ControlModifier);
   EXPECT_EQ(features.Sortings, 0) << "nothing applied while Ctrl is held";
   EXPECT_EQ(Col("amount")->Title()->SortIndex(), 2);
-  QTest::keyRelease(Window(), Qt::Key_Control);
+  UiTest::KeyUpTo(Form->Handle(), Qt::Key_Control);
   UiTest::ProcessEvents();
   EXPECT_EQ(features.Sortings, 1);
   EXPECT_EQ(features.Marked, (QStringList{"name+", "amount-", "qty-"}));

@@ -9,6 +9,8 @@
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QWidget>
+
 #include <memory>
 
 class ProbeGrid : public TCustomDBGridEh {
@@ -17,6 +19,7 @@ class ProbeGrid : public TCustomDBGridEh {
   using TCustomDBAxisGridEh::DataLink;
   using TCustomDBAxisGridEh::DefaultDrawDataCell;
   using TCustomDBAxisGridEh::PaintCanvas;
+  using TCustomGridEh::VertScrollBarShowing;
 
   int Invalidations = 0;
   // Data cells drawn with a 3D frame.
@@ -49,10 +52,8 @@ class GridFixture : public UiTestBase {
     Form.reset();
     UiTest::ProcessEvents();
   }
-  void Show() {
-    Form->Show();
-    UiTest::ProcessEvents();
-  }
+  // Shows the form and waits until the window manager has activated it.
+  void Show() { EXPECT_TRUE(UiTest::ShowAndActivate(Form.get())) << "the form never became the active window"; }
   void Bind() {
     G->SetDataSource(Source);
     DS->Open();

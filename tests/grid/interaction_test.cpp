@@ -3,7 +3,6 @@
 #include "tests/grid/grid_fixture.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -19,18 +18,16 @@ class InteractionTest : public GridFixture {
     for (int i = 1; i <= 1000; ++i) DS->AddRecord({i, QStringLiteral("Name %1").arg(i), i * 1.5, Null(), false});
     Bind();
     Show();
-    Form->Handle()->activateWindow();
-    G->SetFocus();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
+    ASSERT_TRUE(UiTest::FocusAndWait(G));
   }
   QWindow* Window() { return Form->Handle()->windowHandle(); }
   QPoint At(int X, int Y) { return G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)); }
   void Key(Qt::Key K, Qt::KeyboardModifiers M = {}) {
-    QTest::keyClick(Window(), K, M);
+    UiTest::KeyTo(Form->Handle(), K, QString(), M);
     UiTest::ProcessEvents();
   }
   void Click(int X, int Y) {
-    QTest::mouseClick(Window(), Qt::LeftButton, {}, At(X, Y));
+    UiTest::ClickAt(Form->Handle(), At(X, Y));
     UiTest::ProcessEvents();
   }
   // The record shown on the current row.
@@ -75,10 +72,7 @@ TEST_F(InteractionTest, ClickingARowMakesItsRecordCurrent) {
 
 TEST_F(InteractionTest, WheelMovesThroughTheRecords) {
   const TRect r = G->CellRect(1, 3);
-  QWheelEvent down(QPointF(At(r.Left + 5, r.Top + 5)), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, {},
-                   Qt::NoScrollPhase, false);
-  QApplication::sendEvent(G->Widget(), &down);
-  UiTest::ProcessEvents();
+  UiTest::Wheel(G, r.Left + 5, r.Top + 5, -120);
   EXPECT_GT(DS->RecNo(), 1);
 }
 
@@ -86,10 +80,10 @@ TEST_F(InteractionTest, DraggingATitleBorderSizesTheColumn) {
   const TRect title = G->CellRect(1, 0);
   const int y = (title.Top + title.Bottom) / 2;
   const int before = G->Column(1)->Width();
-  QTest::mousePress(Window(), Qt::LeftButton, {}, At(title.Right - 1, y));
-  QTest::mouseMove(Window(), At(title.Right + 15, y));
-  QTest::mouseMove(Window(), At(title.Right + 29, y));
-  QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(title.Right + 29, y));
+  UiTest::MouseDownAt(Form->Handle(), At(title.Right - 1, y));
+  UiTest::MouseMoveAt(Form->Handle(), At(title.Right + 15, y));
+  UiTest::MouseMoveAt(Form->Handle(), At(title.Right + 29, y));
+  UiTest::MouseUpAt(Form->Handle(), At(title.Right + 29, y));
   UiTest::ProcessEvents();
   EXPECT_EQ(G->Column(1)->Width(), before + 30);
   EXPECT_TRUE(G->Column(1)->IsWidthStored());

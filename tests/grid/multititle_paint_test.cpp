@@ -8,7 +8,6 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QPalette>
-#include <QTest>
 #include <QWindow>
 #include <QScreen>
 #include <QWidget>
@@ -57,8 +56,9 @@ class MultiTitlePaintTest : public UiTestBase {
     t->Font()->SetColor(clBlack);
     G->ColumnDefValues()->Title()->SetColor(Back);
     G->TitleParams()->SetMultiTitle(true);
-    Form->Show();
-    UiTest::ProcessEvents();
+    // Active before any picture is taken: the window manager's activation
+    // arriving later would paint the grid again in its active look.
+    ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
   }
   void TearDown() override { Form.reset(); }
 
@@ -167,7 +167,7 @@ TEST_F(MultiTitlePaintTest, OnlyAColumnsOwnPartOfTheTitleIsItsButton) {
   UiTest::ProcessEvents();
   QWindow* window = Form->Handle()->windowHandle();
   auto clickAt = [&](int X, int Y) {
-    QTest::mouseClick(window, Qt::LeftButton, {}, G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)));
+    UiTest::ClickAt(Form->Handle(), G->Widget()->mapTo(Form->Handle(), QPoint(X, Y)));
     UiTest::ProcessEvents();
   };
   const TRect first = Cell(0);

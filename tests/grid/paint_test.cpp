@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -258,11 +259,12 @@ TEST_F(PaintTest, GridDrawsItsOwnBorderWhenItsLookAsks) {
   G->SetFlat(true);
   G->SetCtl3D(false);
   EXPECT_FALSE(G->Border()->ExtendedDraw());
-  HWND before = G->Handle();
+  // Watched, not compared: a new window may well take the freed one's address.
+  QPointer<QWidget> before = G->Handle();
   G->Border()->SetColor(clRed);
   EXPECT_TRUE(G->Border()->ExtendedDraw());
   UiTest::ProcessEvents();
-  EXPECT_NE(G->Handle(), before) << "the window is made again";
+  EXPECT_TRUE(before.isNull()) << "the window is made again";
   EXPECT_EQ(G->GridBorderWidth(), 1);
   EXPECT_EQ(G->ClientWidth(), G->Width() - 2);
   QImage framed = UiTest::Grab(G, true);

@@ -9,6 +9,7 @@
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/DBConsts.h"
+#include "platform/data/NumericFields.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -209,6 +210,39 @@ TEST_F(DatasetFeatures, AFailedReopenPutsThePreviousTextBack) {
   o.grid->State.SortMarkedColumns = {{"price", true}};
   EXPECT_THROW(features.ApplySorting(o.grid, o.ds, true), EDatabaseError);
   EXPECT_EQ("SELECT 'FAIL'\r\nORDER BY 1\r\n", o.ds->SQL()->Text().toStdString());
+}
+
+// A re-open for a new sort order or filter, failed or not, keeps the fields
+// the dataset made at open: the money column keeps its format and label,
+// the field objects the grid and the sum list hold stay the same.
+TEST_F(DatasetFeatures, AReopenKeepsTheFieldsAsTheyWere) {
+  Orders o;
+  o.ds->Open();
+  ASSERT_TRUE(o.ds->DefaultFields());
+  auto* price = dynamic_cast<TFloatField*>(o.ds->FieldByName("price"));
+  ASSERT_NE(price, nullptr);
+  price->SetCurrency(true);
+  price->SetDisplayLabel(QStringLiteral("Сумма"));
+  const String shown = price->DisplayText();
+  ASSERT_NE(shown, QStringLiteral("2,5")) << "the format is in force";
+  TSQLDatasetFeaturesEh features;
+  o.grid->State.SortMarkedColumns = {{"price", true}};
+  features.ApplySorting(o.grid, o.ds, true);
+  ASSERT_TRUE(o.ds->Active());
+  o.grid->State.ColumnFilters = {Filter("model", botString, "= FAIL")};
+  EXPECT_THROW(features.ApplyFilter(o.grid, o.ds, true), EDatabaseError);
+  ASSERT_TRUE(o.ds->Active());
+  for (const char* step : {"sorted", "failed"}) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(o.ds->FieldByName("price"), price) << "the same field object";
+    EXPECT_TRUE(price->Currency());
+    EXPECT_EQ(price->DisplayLabel(), QStringLiteral("Сумма"));
+  }
+  o.ds->Locate("id", 1, {});
+  EXPECT_EQ(price->DisplayText(), shown);
+  // A plain close still frees the fields made at open.
+  o.ds->Close();
+  EXPECT_EQ(o.ds->FieldCount(), 0);
 }
 
 TEST_F(DatasetFeatures, AValueThatCantBeWrittenChangesNothing) {

@@ -18,7 +18,7 @@
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"
 
-#include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -414,20 +414,17 @@ TEST_F(OrdersQuery, DataGridTitleClicksReopenTheQuerySorted) {
   for (const char* name : {"id", "date", "brand", "model"})
     grid->Columns()->Add()->SetFieldName(QString::fromUtf8(name));
   grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
-  form->Show();
-  UiTest::ProcessEvents();
-  form->Handle()->activateWindow();
-  grid->SetFocus();
-  ASSERT_TRUE(UiTest::WaitFor([&] { return grid->Focused(); }));
+  ASSERT_TRUE(UiTest::ShowAndActivate(form.get()));
+  ASSERT_TRUE(UiTest::FocusAndWait(grid));
 
   QWindow* window = form->Handle()->windowHandle();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return window->isExposed(); }));
   auto clickTitle = [&](const char* name) {
     for (int d = 0; d < grid->VisibleColumnCount(); ++d) {
       if (grid->VisibleColumn(d)->FieldName() != QString::fromUtf8(name)) continue;
       const TRect r = grid->CellRect(grid->DataToRawColumn(d), 0);
       const QPoint at = grid->Widget()->mapTo(form->Handle(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-      QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at);
+      UiTest::ClickAt(form->Handle(), at, Qt::LeftButton, Qt::ControlModifier);
       UiTest::ProcessEvents();
       return;
     }
@@ -438,7 +435,7 @@ TEST_F(OrdersQuery, DataGridTitleClicksReopenTheQuerySorted) {
   EXPECT_EQ(grid->Column(2)->Title()->SortMarker(), smUpEh);
   clickTitle("id");
   EXPECT_EQ("ORDER BY id DESC", orders->SQL()->Strings(16).toStdString()) << "nothing applied while Ctrl is held";
-  QTest::keyRelease(window, Qt::Key_Control);
+  UiTest::KeyUpTo(form->Handle(), Qt::Key_Control);
   UiTest::ProcessEvents();
 
   EXPECT_EQ("ORDER BY 15, 1 DESC", orders->SQL()->Strings(16).toStdString());

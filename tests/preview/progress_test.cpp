@@ -6,15 +6,15 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/support/ui/UiTestSupport.h"
 
-#include <QAbstractButton>
+#include <QWidget>
+
 
 class Progress : public UiTestBase {};
 
 TEST_F(Progress, DisablesTheActiveFormWhileItLives) {
   TForm form(nullptr);
   form.SetBounds(100, 100, 300, 200);
-  form.Show();
-  ASSERT_TRUE(UiTest::WaitFor([&] { return form.Handle()->isActiveWindow(); }));
+  ASSERT_TRUE(UiTest::ShowAndActivate(&form));
   {
     TfrxProgress progress(nullptr);
     EXPECT_EQ(progress.ActiveForm(), &form);
@@ -45,8 +45,7 @@ TEST_F(Progress, CancelStopsAndHidesAtOnce) {
     SCOPED_TRACE(byKey ? "Escape" : "click");
     TForm form(nullptr);
     form.SetBounds(100, 100, 300, 200);
-    form.Show();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return form.Handle()->isActiveWindow(); }));
+    ASSERT_TRUE(UiTest::ShowAndActivate(&form));
     TfrxProgress progress(nullptr);
     progress.Execute(0, QStringLiteral("Printing page 1"), true, false);
     ASSERT_TRUE(UiTest::WaitFor([&] { return progress.Showing() && progress.Handle()->isActiveWindow(); }));
@@ -56,7 +55,7 @@ TEST_F(Progress, CancelStopsAndHidesAtOnce) {
       UiTest::ProcessEvents();
       UiTest::Key(progress.CancelB(), Qt::Key_Escape);
     } else {
-      static_cast<QAbstractButton*>(progress.CancelB()->NativeNeeded())->click();
+      UiTest::Click(progress.CancelB());
     }
     EXPECT_TRUE(UiTest::WaitFor([&] { return progress.Terminated(); }));
     EXPECT_FALSE(progress.Showing());

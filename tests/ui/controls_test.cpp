@@ -38,21 +38,6 @@ class ControlsTest : public ShownFormTest {
 
 const char* const PhoneMask = "!\\+7\\(999\\)000-00-00;1;_";
 
-// A click where the user clicks: the innermost widget under the point takes
-// the focus as a click from the window system gives it, then gets the press
-// and the release.
-void ClickOn(TWinControl* C, int X, int Y) {
-  QWidget* w = C->Handle()->childAt(X, Y);
-  if (!w) w = C->Handle();
-  const QPoint p = w->mapFrom(C->Handle(), QPoint(X, Y));
-  if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
-  for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent e(t, p, w->mapToGlobal(p), Qt::LeftButton,
-                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
-    QApplication::sendEvent(w, &e);
-  }
-}
-
 }  // namespace
 
 TEST_F(ControlsTest, PhoneMaskedEntryTakesDigitsOnly) {
@@ -132,7 +117,7 @@ TEST_F(ControlsTest, MaskedEntryRefusedOnExitEscStillRestoresTheOldNumber) {
     UiTest::ScriptedDialogs dialogs;
     dialogs.Answer(IDOK);
     if (way.Click)
-      ClickOn(other, 5, 5);
+      UiTest::Click(other, 5, 5);
     else
       UiTest::Key(e, Qt::Key_Tab, QStringLiteral("\t"));
     ASSERT_EQ(dialogs.History().size(), 1u) << "the refusal is reported once";
@@ -279,6 +264,7 @@ TEST_F(ControlsTest, MenuShortcutsFireThroughTheWindow) {
   UiTest::Key(e, Qt::Key_F8);
   EXPECT_EQ(cleared, 1);
   // The popup menu belongs to its control only; the main menu to the window.
+  Focus(other);
   UiTest::Key(other, Qt::Key_F8);
   EXPECT_EQ(cleared, 1);
   UiTest::Key(other, Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier);
@@ -426,7 +412,7 @@ TEST_F(ControlsTest, DefaultAndCancelButtonsAnswerEnterAndEsc) {
   cb->OnClick = [&](TObject*) { ++cbClicks; };
   cb->SetChecked(true);
   EXPECT_EQ(cbClicks, 1);
-  static_cast<QAbstractButton*>(cb->NativeNeeded())->click();
+  UiTest::Click(cb, 6, cb->Height() / 2);  // on the box
   EXPECT_FALSE(cb->Checked());
   EXPECT_EQ(cbClicks, 2);
 
@@ -445,7 +431,7 @@ TEST_F(ControlsTest, DefaultAndCancelButtonsAnswerEnterAndEsc) {
   auto* r1 = Put<TRadioButton>(130);
   auto* r2 = Put<TRadioButton>(150);
   r1->SetChecked(true);
-  static_cast<QAbstractButton*>(r2->NativeNeeded())->click();
+  UiTest::Click(r2, 6, r2->Height() / 2);
   EXPECT_TRUE(r2->Checked());
   EXPECT_FALSE(r1->Checked());
 }
@@ -498,4 +484,29 @@ TEST_F(ControlsTest, MaxLengthLimitsTypingAfterALongerTextFromCode) {
     Type(e, QStringLiteral("cde"));
     EXPECT_EQ(e->Text(), QStringLiteral("ABc")) << e->ClassName().toStdString();
   }
+}
+
+// A button reached by Tab shows that it has the focus (its focus mark), so
+// that Space presses a button the user can see; the mark is not drawn on a
+// button focused by a click.
+TEST_F(ControlsTest, AButtonReachedByTabShowsItsFocus) {
+  auto* e = Put<TEdit>(8);
+  auto* b = Put<TButton>(60);
+  b->SetCaption(QStringLiteral("Сохранить"));
+  b->SetWidth(120);
+  int clicks = 0;
+  b->OnClick = [&](TObject*) { ++clicks; };
+  auto* c = Put<TButton>(100);
+  c->SetCaption(QStringLiteral("Сохранить"));
+  c->SetWidth(120);
+  UiTest::Click(c);
+  ASSERT_EQ(UiTest::FocusedControl(), c);
+  const QImage clicked = UiTest::Grab(c);
+  Focus(e);
+  UiTest::Key(e, Qt::Key_Tab, QStringLiteral("\t"));
+  ASSERT_EQ(UiTest::FocusedControl(), b) << "Tab goes on to the button";
+  const QImage tabbed = UiTest::Grab(b);
+  EXPECT_NE(tabbed, clicked) << "the button shows its focus mark";
+  UiTest::Key(b, Qt::Key_Space, QStringLiteral(" "));
+  EXPECT_EQ(clicks, 1) << "Space presses the focused button";
 }

@@ -129,7 +129,7 @@ TEST_F(MoreControlsTest, RadioGroupSpeedButtonsAndUpDown) {
   EXPECT_TRUE(rg->Buttons(2)->Checked());
   int clicks = 0;
   rg->OnClick = [&](TObject*) { ++clicks; };
-  static_cast<QAbstractButton*>(rg->Buttons(0)->NativeNeeded())->click();
+  UiTest::Click(rg->Buttons(0), 6, rg->Buttons(0)->Height() / 2);
   EXPECT_EQ(rg->ItemIndex(), 0);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(rg->Buttons(2)->Checked());
@@ -349,14 +349,19 @@ TEST_F(MoreControlsTest, SplitterAndScrollBox) {
   ASSERT_EQ(splitter->FindControl(), left);
   int moved = 0;
   splitter->OnMoved = [&](TObject*) { ++moved; };
-  UiTest::MouseDown(splitter, 1, 50);
-  UiTest::MouseMove(splitter, 41, 50, Qt::LeftButton);
-  UiTest::MouseUp(splitter, 41, 50);
+  // A drag by DX from the splitter's point, in the window's points: the
+  // splitter moves under the mouse on the way.
+  const auto drag = [&](int DX) {
+    QWidget* window = Form->Handle();
+    const QPoint from = UiTest::PointInWindow(splitter, 1, 50);
+    UiTest::MouseDownAt(window, from);
+    UiTest::MouseMoveAt(window, from + QPoint(DX, 0));
+    UiTest::MouseUpAt(window, from + QPoint(DX, 0));
+  };
+  drag(40);
   EXPECT_EQ(left->Width(), 140);
   EXPECT_EQ(moved, 1);
-  UiTest::MouseDown(splitter, 1, 50);
-  UiTest::MouseMove(splitter, -300, 50, Qt::LeftButton);
-  UiTest::MouseUp(splitter, -300, 50);
+  drag(-300);
   EXPECT_EQ(left->Width(), splitter->MinSize());
 
   auto* box = new TScrollBox(Form);

@@ -1,9 +1,11 @@
 // Popups shown without activation keep the keyboard focus in their owner.
 #include "platform/ui/Forms.h"
+#include "tests/support/ui/ShownForm.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 using namespace UiTest;
 
@@ -27,24 +29,17 @@ class TPopupList : public TCustomControl {
   }
 };
 
-class PopupTest : public UiTestBase {
+class PopupTest : public ShownFormTest {
  protected:
   void SetUp() override {
-    UiTestBase::SetUp();
-    Form = new TForm(nullptr);
+    ShownFormTest::SetUp();
+    MakeForm(300, 200);
     Form->SetBounds(200, 200, 300, 200);
-    Edit = new TCustomControl(Form);
-    Edit->SetParent(Form);
-    Edit->SetBounds(10, 10, 120, 22);
+    Edit = Put<TCustomControl>(10, 10, 120, 22);
     Edit->SetTabStop(true);
-    Form->Show();
-    Form->Handle()->activateWindow();
-    WaitFor([&] { return Form->Handle()->isActiveWindow(); });
-    Edit->SetFocus();
-    ProcessEvents();
+    ShowForm();
+    Focus(Edit);
   }
-  void TearDown() override { delete Form; }
-  TForm* Form = nullptr;
   TCustomControl* Edit = nullptr;
 };
 
@@ -91,4 +86,29 @@ TEST_F(PopupTest, HintWindowMeasuresAndShowsItsText) {
   EXPECT_EQ(GetShortHint("Save|Saves the order"), QStringLiteral("Save"));
   EXPECT_EQ(GetLongHint("Save|Saves the order"), QStringLiteral("Saves the order"));
   EXPECT_EQ(GetLongHint("Save"), QStringLiteral("Save"));
+}
+
+// The window system answers each size and place asked for in its own time:
+// an answer to an older request arriving after a newer one was made (the
+// user's drag of a size grip, a list growing as it filters) must not undo
+// the newer one, neither in the control nor on the screen.
+TEST_F(PopupTest, ALateReportOfAnOlderSizeUndoesNothing) {
+  auto* list = new TPopupList(Form);
+  const TPoint o = Edit->ClientToScreen(Point(0, 22));
+  ShowPopupWindow(list, Bounds(o.X, o.Y, 120, 80));
+  ASSERT_TRUE(WaitFor([&] { return list->Handle()->windowHandle()->isExposed(); }));
+  Wait(50);
+  // Three sizes and places in a row, before any answer comes.
+  list->SetBounds(o.X, o.Y, 140, 100);
+  list->SetBounds(o.X + 10, o.Y, 160, 120);
+  list->SetBounds(o.X + 20, o.Y + 5, 180, 140);
+  const QRect last(o.X + 20, o.Y + 5, 180, 140);
+  // Every answer arrives (there is nothing in the program to wait for).
+  Wait(300);
+  EXPECT_EQ(list->BoundsRect().ToQRect(), last);
+  EXPECT_EQ(list->Handle()->geometry(), last);
+  // What the window system has is what was asked for last.
+  EXPECT_EQ(list->Handle()->windowHandle()->geometry(), last);
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_TRUE(Form->Handle()->isActiveWindow());
 }

@@ -125,6 +125,7 @@ class TSerialForm : public TCustomDropDownFormEh {
     ok->SetParent(this);
     ok->SetBounds(140, 60, 80, 24);
     ok->SetCaption(QStringLiteral("ОК"));
+    ok->SetDefault(true);  // Enter in the number accepts it
     ok->OnClick = [this](TObject*) { Accept(); };
     SetActiveControl(Number);
   }
@@ -210,7 +211,9 @@ int RunDBEditorsPage(QApplication& app, const QStringList& args) {
   serialButton->SetHint(QStringLiteral("Ввести серийный номер"));
   serialButton->DropDownFormParams()->SetDropDownForm(new TSerialForm(form));
   serialButton->DropDownFormParams()->SetAlign(taRightJustify);
+  // Both dates day first, whatever the machine's locale.
   auto* dateEnd = Put<TDBDateTimeEditEh>(form, src, "date_end", "Дата выдачи", x, 176, 120);
+  dateEnd->SetEditFormat(QStringLiteral("DD/MM/YYYY"));
   auto* defect = Put<TDBMemoEh>(form, src, "defect", "Неисправность", x, 208, w);
   defect->SetHeight(72);
   auto* comment = Put<TDBMemoEh>(form, src, "comment", "Примечание", x, 292, w);
@@ -255,7 +258,6 @@ int RunDBEditorsPage(QApplication& app, const QStringList& args) {
     bx += (wide ? 100 : 32) + 8;
   }
   showState();
-  (void)dateEnd;
   (void)id;
 
   form->Show();

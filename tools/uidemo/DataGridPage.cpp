@@ -1,14 +1,19 @@
-// Shows the data grid over the demo shop's repair orders: the `main`
-// table read through ADO from the private database (scripts/db start makes
-// it; QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD and QUORVEL_DB_NAME as there),
-// one column per field under two-level titles (the order, the device, its
-// issue: "Заказ|Номер", "Устройство|Модель"...); the brand, device
-// type, client and user columns show the names their keys stand for, looked
-// up in the reference tables. Without a server it shows in-memory datasets
-// with the same columns. The indicator shows record numbers; a click on a
-// title sorts by it (Ctrl-clicks by several columns, applied when Ctrl is
-// released), titles can be dragged to move columns and their borders to
-// size them; the footer counts the orders, sums the price of their works
+// Shows the data grid over the demo shop's repair orders: the orders query
+// of the application (its lines, with the filter line and the ORDER BY line
+// on lines of their own, and the price of each order's works) read through
+// ADO from the private database (scripts/db start makes it; QUORVEL_DB_PORT,
+// QUORVEL_DB_PASSWORD and QUORVEL_DB_NAME as there), one column per field
+// under two-level titles (the order, the device, its issue: "Заказ|Номер",
+// "Устройство|Модель"...); the brand, device type, client and user columns
+// show the names the query joins in. The dataset features are installed as
+// the application installs them at start (the filter marker "1=1 AND"), so a
+// click on a title sorts the orders on the server: the ORDER BY line is
+// rewritten and the query opened again (Ctrl-clicks mark several columns,
+// sorted once when Ctrl is released). Without a server it shows in-memory
+// datasets with the same columns (the names looked up by key), whose titles
+// only mark. The list opens newest first, as the query orders it, and the
+// number column's marker says so. The indicator shows record numbers; titles
+// can be dragged to move columns and their borders to size them; the footer counts the orders, sums the price of their works
 // (a money column) and shows the current model, the sums kept by the grid's
 // sum list as records are posted and deleted. The
 // keyboard, the wheel and the scroll bar move through the records; the grid
@@ -17,6 +22,8 @@
 // the window's picture and exits; --keys DIR walks the grid by real keys on
 // a throwaway copy of the demo database (DataGridKeys.cpp).
 #include "grid/DBGridEh.h"
+#include "gridtools/DatasetFeatures.h"
+#include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/NumericFields.h"
@@ -54,6 +61,10 @@ const TFieldLabel Labels[] = {
     {"model", "Модель"},
     {"serial", "Серийный номер"},
     {"user_id", "Пользователь"},
+    {"devtype", "Тип устройства"},
+    {"brand", "Бренд"},
+    {"client", "Клиент"},
+    {"user", "Пользователь"},
     {"date_end", "Дата выдачи"},
     {"defect", "Неисправность"},
     {"comment", "Комментарий"},
@@ -64,6 +75,31 @@ const TFieldLabel Labels[] = {
 void SetLabels(TDataSet* DataSet) {
   for (const TFieldLabel& l : Labels)
     if (TField* f = DataSet->FindField(QString::fromUtf8(l.Name))) f->SetDisplayLabel(QString::fromUtf8(l.Label));
+}
+
+// The orders query of the application, line by line, with the price of each
+// order's works: the filter line (it begins with the filter marker) and the
+// ORDER BY line are lines of their own, which sorting and filtering rewrite.
+String OrdersSQL() {
+  return QStringList{QStringLiteral("SELECT"),
+                     QStringLiteral("  m.*,"),
+                     QStringLiteral("  dt.name AS devtype,"),
+                     QStringLiteral("  b.name AS brand,"),
+                     QStringLiteral("  c.name AS client,"),
+                     QStringLiteral("  c.address AS address,"),
+                     QStringLiteral("  c.phone AS phone,"),
+                     QStringLiteral("  c.phone2 AS phone2,"),
+                     QStringLiteral("  u.name AS user,"),
+                     QStringLiteral("  (SELECT SUM(w.price*w.quantity) FROM works AS w WHERE w.main_id=m.id) AS total"),
+                     QStringLiteral("FROM main AS m"),
+                     QStringLiteral("LEFT JOIN users AS u ON m.user_id=u.id"),
+                     QStringLiteral("LEFT JOIN brand AS b ON m.brand_id=b.id"),
+                     QStringLiteral("LEFT JOIN devtype AS dt ON m.devtype_id=dt.id"),
+                     QStringLiteral("LEFT JOIN client AS c ON m.client_id=c.id"),
+                     QStringLiteral("WHERE"),
+                     QStringLiteral("1=1 AND 1=1"),
+                     QStringLiteral("ORDER BY id DESC")}
+      .join(QStringLiteral("\r\n"));
 }
 
 // The same columns in memory, for a machine without the server.
@@ -133,26 +169,29 @@ void ShowNames(TDBGridEh* Grid, const std::function<TDataSet*(const char*)>& Tab
 
 // The order list's columns in the order they are shown, with their
 // two-level titles: the group above, the column's own caption below.
+// A name column is the joined name of the query, or the key field looked up
+// in memory.
 struct TColumnTitle {
   const char* Name;
+  const char* KeyName;
   const char* Caption;
   int Width;
 };
 const TColumnTitle Titles[] = {
-    {"id", "Заказ|Номер", 60},
-    {"date", "Заказ|Дата", 120},
-    {"status", "Заказ|Статус", 120},
-    {"total", "Заказ|Сумма работ", 110},
-    {"devtype_id", "Устройство|Тип устройства", 110},
-    {"brand_id", "Устройство|Бренд", 90},
-    {"model", "Устройство|Модель", 120},
-    {"serial", "Устройство|Серийный номер", 110},
-    {"defect", "Устройство|Неисправность", 150},
-    {"client_id", "Клиент", 140},
-    {"date_end", "Выдача|Дата выдачи", 120},
-    {"warranty", "Выдача|Гарантия", 70},
-    {"user_id", "Принял", 120},
-    {"comment", "Комментарий", 160},
+    {"id", nullptr, "Заказ|Номер", 80},
+    {"date", nullptr, "Заказ|Дата", 120},
+    {"status", nullptr, "Заказ|Статус", 120},
+    {"total", nullptr, "Заказ|Сумма работ", 110},
+    {"devtype", "devtype_id", "Устройство|Тип устройства", 110},
+    {"brand", "brand_id", "Устройство|Бренд", 90},
+    {"model", nullptr, "Устройство|Модель", 120},
+    {"serial", nullptr, "Устройство|Серийный номер", 110},
+    {"defect", nullptr, "Устройство|Неисправность", 150},
+    {"client", "client_id", "Клиент", 140},
+    {"date_end", nullptr, "Выдача|Дата выдачи", 120},
+    {"warranty", nullptr, "Выдача|Гарантия", 70},
+    {"user", "user_id", "Принял", 120},
+    {"comment", nullptr, "Комментарий", 160},
 };
 
 void SetTitles(TDBGridEh* Grid) {
@@ -160,6 +199,7 @@ void SetTitles(TDBGridEh* Grid) {
   int index = 0;
   for (const TColumnTitle& t : Titles) {
     auto* column = static_cast<TColumnEh*>(Grid->FindFieldColumn(QString::fromUtf8(t.Name)));
+    if (!column && t.KeyName) column = static_cast<TColumnEh*>(Grid->FindFieldColumn(QString::fromUtf8(t.KeyName)));
     if (!column) continue;
     column->Title()->SetCaption(QString::fromUtf8(t.Caption));
     column->SetWidth(t.Width);
@@ -178,6 +218,10 @@ int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDat
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
+  // The application's start: its filter marker, and the grids reach the
+  // dataset features registered for their datasets.
+  SQLFilterMarker = QStringLiteral("1=1 AND");
+  InstallDBGridEhDatasetFeatures();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
   QString shot, keys;
@@ -213,21 +257,14 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
         ADOConnectionString(server.Settings(!throwaway.isEmpty() ? throwaway : name ? QString::fromUtf8(name) : "morwick")));
     auto* query = new TADOQuery(form);
     query->SetConnection(conn);
-    // Each order with the price of its works.
-    query->SQL()->SetText(!keys.isEmpty() ? OrdersListSql() : QStringLiteral(
-        "SELECT m.*, (SELECT SUM(w.`price` * w.`quantity`) FROM `works` AS w WHERE w.`main_id` = m.`id`) AS `total`"
-        " FROM `main` AS m ORDER BY m.`id` DESC"));
+    query->SQL()->SetText(!keys.isEmpty() ? OrdersListSql() : OrdersSQL());
     try {
       query->Open();
       orders = query;
       source = QStringLiteral("ADO: main");
-      names = [form, conn](const char* Table) -> TDataSet* {
-        auto* table = new TADOTable(form);
-        table->SetConnection(conn);
-        table->SetTableName(QString::fromUtf8(Table));
-        table->Open();
-        return table;
-      };
+      // The keys and the client's contacts stay in the dataset, unshown.
+      for (const char* key : {"brand_id", "devtype_id", "client_id", "user_id", "address", "phone", "phone2"})
+        if (TField* f = orders->FindField(QString::fromUtf8(key))) f->SetVisible(false);
     } catch (Exception& E) {
       std::fprintf(stderr, "uidemo: %s; showing the in-memory orders\n", qPrintable(E.Message()));
     }
@@ -262,7 +299,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
                                       dghExtendVertLines, dghShowRecNo});
   grid->SetDrawMemoText(true);  // the defect and comment are memo fields
   grid->SetDataSource(ds);
-  ShowNames(grid, names);
+  if (names) ShowNames(grid, names);
   SetTitles(grid);
   grid->SetFooterRowCount(1);
   {
@@ -272,6 +309,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     if (TColumnEh* id = static_cast<TColumnEh*>(grid->FindFieldColumn("id"))) {
       id->Footer()->SetValueType(fvtCount);
       id->Footer()->SetDisplayFormat(QString::fromUtf8("'Всего: '0"));
+      id->Footer()->SetEndEllipsis(true);
     }
     if (TColumnEh* total = static_cast<TColumnEh*>(grid->FindFieldColumn("total")))
       total->Footer()->SetValueType(fvtSum);
@@ -282,8 +320,8 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     sums->EndUpdate();
   }
   grid->SumList()->SetActive(true);
-  // The newest orders first, as the list opens.
-  if (TColumnEh* date = static_cast<TColumnEh*>(grid->FindFieldColumn("date"))) date->Title()->SetSortMarker(smDownEh);
+  // The newest orders first, as the query orders them (ORDER BY id DESC).
+  if (TColumnEh* id = static_cast<TColumnEh*>(grid->FindFieldColumn("id"))) id->Title()->SetSortMarker(smDownEh);
 
   form->Show();
   form->SetActiveControl(grid);

@@ -17,6 +17,21 @@
 //
 // --screenshot FILE saves what the page shows and exits (the controls page saves
 // FILE-1.png, FILE-2.png, ... one picture per tab).
+//
+// On the desktop the tests use (an X server of its own with the openbox
+// window manager, as a user's desktop has one):
+//
+//   scripts/desktop build/tools/uidemo/uidemo --page dbeditors
+//
+// and, to drive it by hand through the window system from another shell,
+// start a shell on that desktop instead and the program in the background:
+//
+//   scripts/desktop bash
+//   build/tools/uidemo/uidemo --page popups &
+//   xdotool mousemove 300 200 click 1; xdotool type "iPh"; xdotool key End
+//   xwd -root -silent -out shot.xwd                 # what the screen shows
+//
+// scripts/desktop --bare gives the same X server without a window manager.
 #include <QApplication>
 #include <QStringList>
 

@@ -108,6 +108,9 @@ void TCustomEdit::NativeDestroying() {
 void TCustomEdit::ApplySettings() {
   if (QPlainTextEdit* m = MultiLineEditor()) {
     m->setReadOnly(FReadOnly);
+    // Read-only text still takes the caret keys (a bound memo is read-only
+    // until its record is edited, and the user moves in it before typing).
+    if (FReadOnly) m->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     QTextOption option = m->document()->defaultTextOption();
     option.setAlignment(EditAlignment(FAlignment) & Qt::AlignHorizontal_Mask);
@@ -348,7 +351,14 @@ void TCustomEdit::KeyPress(QChar& Key) {
 }
 
 void TCustomEdit::CMEnter(TMessage& Message) {
-  if (FAutoSelect && !ControlState().Contains(csLButtonDown)) SelectAll();
+  // A single-line edit entered by the keyboard or from code selects its
+  // text; a multi-line one never does (the desktop's memo keeps the caret),
+  // nor does an edit a mouse press is focusing: the press puts the caret.
+  // Under a window manager the focus of a window activated by a click may
+  // come only after the click, and a memo selected whole then would lose its
+  // text to the next key.
+  const bool pressed = ControlState().Contains(csLButtonDown) || (QApplication::mouseButtons() & Qt::LeftButton);
+  if (FAutoSelect && !FMultiLine && !pressed) SelectAll();
   TNativeControl::CMEnter(Message);
 }
 

@@ -78,7 +78,9 @@ void TCustomMaskEdit::SetState(const TMaskEditState& S, bool UserEdit) {
 }
 
 void TCustomMaskEdit::CheckCursor() {
-  if (!IsMasked() || !Editor()) return;
+  // The character under the caret shows selected only while the edit has
+  // the focus (an edit without it shows no selection).
+  if (!IsMasked() || !Editor() || !Focused()) return;
   TMaskEditState s = State();
   if (s.SelLength == 0) {
     MaskEditLogic::SetCursor(FMask, s, s.SelStart);
@@ -215,6 +217,9 @@ void TCustomMaskEdit::CMExit(TMessage& Message) {
   if (IsMasked()) ValidateEdit();
   FReEnter = false;
   TCustomEdit::CMExit(Message);
+  // The selected character under the caret goes with the focus; the caret
+  // stays where it was.
+  if (IsMasked() && SelLength() == 1 && !Focused()) SetSelLength(0);
 }
 
 void TCustomMaskEdit::CMWantSpecialKey(TMessage& Message) {

@@ -59,6 +59,9 @@ void TNativeControl::CreateWindowHandle(const TCreateParams& Params) {
   TNativeUpdate upd(this);
   FNative = CreateNative(window);
   layout->addWidget(FNative);
+  // Shown now, not by the layout's queued call: a control made on a shown
+  // window takes the focus and the mouse at once.
+  FNative->show();
   FFilter.reset(new TNativeEventFilter(this));
   FNative->installEventFilter(FFilter.get());
   window->installEventFilter(FFilter.get());

@@ -1,5 +1,7 @@
 #include "platform/ui/std/PopupMenu.h"
 
+#include "platform/ui/MessageQueue.h"
+
 #include <QMenu>
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
@@ -25,6 +27,10 @@ void TPopupMenu::Popup(int X, int Y) {
     if (FShown == m) FShown = nullptr;
     if (OnClose) OnClose(this);
   });
+  // The menu takes the mouse: a control that held it (the button whose
+  // press opened the menu) loses it now, as its release goes to the menu.
+  // Held on, every later click in its window would reach that control.
+  ReleaseCapture();
   QPoint p(X, Y);
   const QSize sz = m->sizeHint();
   if (FAlignment == paRight)

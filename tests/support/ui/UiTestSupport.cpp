@@ -6,11 +6,16 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <csignal>
+#include <vector>
 
 namespace UiTest {
 
@@ -98,6 +103,101 @@ QPoint WidgetPoint(TControl* C, int X, int Y) {
   return QPoint(X + o.X, Y + o.Y);
 }
 
+// The timestamps of the input given: one clock for the mouse and the keys,
+// shared with QTest's, a release moving it past the double-click time so
+// that two clicks are two clicks.
+ulong NextTimestamp(int Step = 1) {
+  QTest::lastMouseTimestamp += Step;
+  return ulong(QTest::lastMouseTimestamp);
+}
+
+// The buttons held down by the input given so far.
+Qt::MouseButtons& HeldButtons() { return QTestPrivate::qtestMouseButtons; }
+
+QWindow* TopWindow(QWidget* W) {
+  if (!W) return nullptr;
+  QWidget* top = W->window();
+  if (!top->windowHandle()) top->winId();
+  return top->windowHandle();
+}
+
+// A mouse event at point P of widget W, given to W's window as the window
+// system gives it.
+void MouseEventAt(QWidget* W, QPoint P, QEvent::Type T, Qt::MouseButton B, Qt::KeyboardModifiers M,
+                  bool Double = false) {
+  QWindow* window = TopWindow(W);
+  if (!window) {
+    ADD_FAILURE() << "no window for the mouse";
+    return;
+  }
+  const QPointF local = W->mapTo(W->window(), P);
+  const QPointF global = W->mapToGlobal(P);
+  if (T == QEvent::MouseButtonPress) HeldButtons() |= B;
+  if (T == QEvent::MouseButtonRelease) HeldButtons() &= ~Qt::MouseButtons(B);
+  qt_handleMouseEvent(window, local, global, HeldButtons(), T == QEvent::MouseMove ? Qt::NoButton : B, T, M,
+                      int(NextTimestamp()));
+  if (T == QEvent::MouseButtonRelease && !Double) NextTimestamp(QTest::mouseDoubleClickInterval);
+  ProcessEvents();
+}
+
+// The widget and its point that stand for client point (X, Y) of a control.
+std::pair<QWidget*, QPoint> TargetOf(TControl* C, int X, int Y) {
+  if (QWidget* w = WidgetOf(C)) return {w, WidgetPoint(C, X, Y)};
+  // A control drawn on its parent: the parent's client point.
+  if (TWinControl* p = C->Parent()) return TargetOf(p, C->Left() + X, C->Top() + Y);
+  return {nullptr, QPoint(X, Y)};
+}
+
+void WindowMouse(TControl* C, QEvent::Type T, int X, int Y, Qt::MouseButton B, Qt::KeyboardModifiers M,
+                 bool Double = false) {
+  const auto [w, p] = TargetOf(C, X, Y);
+  if (!w) {
+    ADD_FAILURE() << "no window for the mouse";
+    return;
+  }
+  MouseEventAt(w, p, T, B, M, Double);
+}
+
+void WindowKey(QWindow* Window, QEvent::Type T, int QtKey, Qt::KeyboardModifiers M, const QString& Text) {
+  if (!Window) {
+    // A release after the press closed the last window goes nowhere.
+    if (T == QEvent::KeyPress) ADD_FAILURE() << "no window for the key";
+    return;
+  }
+  qt_handleKeyEvent(Window, T, QtKey, M, Text);
+  ProcessEvents();
+}
+
+// The modifier keys of M, in the order a hand presses them.
+std::vector<std::pair<Qt::KeyboardModifier, int>> ModifierKeys(Qt::KeyboardModifiers M) {
+  std::vector<std::pair<Qt::KeyboardModifier, int>> keys;
+  for (auto [m, k] : {std::pair{Qt::ShiftModifier, int(Qt::Key_Shift)}, std::pair{Qt::ControlModifier, int(Qt::Key_Control)},
+                      std::pair{Qt::AltModifier, int(Qt::Key_Alt)}, std::pair{Qt::MetaModifier, int(Qt::Key_Meta)}})
+    if (M & m) keys.emplace_back(m, k);
+  return keys;
+}
+
+// A key with its modifiers to a window, as a hand types it.
+void KeyToWindow(QWindow* Window, int QtKey, const QString& Text, Qt::KeyboardModifiers M) {
+  QPointer<QWindow> window = Window;
+  const auto modifiers = ModifierKeys(M);
+  Qt::KeyboardModifiers held;
+  for (auto [m, k] : modifiers) {
+    WindowKey(window, QEvent::KeyPress, k, held, QString());
+    held |= m;
+  }
+  WindowKey(window, QEvent::KeyPress, QtKey, M, Text);
+  // The press may have closed the window (Esc in a dialog): the release then
+  // goes to the window that has the focus now, as on the screen.
+  if (!window) window = QGuiApplication::focusWindow();
+  WindowKey(window, QEvent::KeyRelease, QtKey, M, Text);
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
+    if (!window) window = QGuiApplication::focusWindow();
+    held &= ~Qt::KeyboardModifiers(it->first);
+    WindowKey(window, QEvent::KeyRelease, it->second, held, QString());
+  }
+}
+
 void SendMouse(TControl* C, QEvent::Type T, int X, int Y, Qt::MouseButton B, Qt::MouseButtons Held,
                Qt::KeyboardModifiers M) {
   QWidget* w = WidgetOf(C);
@@ -108,6 +208,134 @@ void SendMouse(TControl* C, QEvent::Type T, int X, int Y, Qt::MouseButton B, Qt:
 }
 
 }  // namespace
+
+QWindow* WindowOf(TControl* C) { return C ? TopWindow(TargetOf(C, 0, 0).first) : nullptr; }
+
+QPoint PointInWindow(TControl* C, int X, int Y) {
+  const auto [w, p] = TargetOf(C, X, Y);
+  return w ? w->mapTo(w->window(), p) : p;
+}
+
+void MouseDown(TControl* C, int X, int Y, Qt::MouseButton B, Qt::KeyboardModifiers M) {
+  WindowMouse(C, QEvent::MouseButtonPress, X, Y, B, M);
+}
+
+void MouseUp(TControl* C, int X, int Y, Qt::MouseButton B, Qt::KeyboardModifiers M) {
+  WindowMouse(C, QEvent::MouseButtonRelease, X, Y, B, M);
+}
+
+void MouseMove(TControl* C, int X, int Y, Qt::MouseButtons Held, Qt::KeyboardModifiers M) {
+  // The buttons named held are down for the window system too.
+  HeldButtons() |= Held;
+  WindowMouse(C, QEvent::MouseMove, X, Y, Qt::NoButton, M);
+}
+
+void Click(TControl* C, int X, int Y, Qt::MouseButton B, Qt::KeyboardModifiers M) {
+  MouseDown(C, X, Y, B, M);
+  MouseUp(C, X, Y, B, M);
+}
+
+void Click(TControl* C) { Click(C, C->ClientWidth() / 2, C->ClientHeight() / 2); }
+
+void DoubleClick(TControl* C, int X, int Y) {
+  // Two presses within the double-click time: the window system makes the
+  // second one a double click.
+  WindowMouse(C, QEvent::MouseButtonPress, X, Y, Qt::LeftButton, {});
+  WindowMouse(C, QEvent::MouseButtonRelease, X, Y, Qt::LeftButton, {}, true);
+  WindowMouse(C, QEvent::MouseButtonPress, X, Y, Qt::LeftButton, {});
+  WindowMouse(C, QEvent::MouseButtonRelease, X, Y, Qt::LeftButton, {});
+}
+
+void Wheel(TControl* C, int X, int Y, int Delta, Qt::KeyboardModifiers M) {
+  // To the widget under the point of the control's window, as the window
+  // system routes a turn of the wheel.
+  const auto [w, p] = TargetOf(C, X, Y);
+  if (!w) return;
+  QWidget* top = w->window();
+  const QPoint inTop = w->mapTo(top, p);
+  QWidget* target = top->childAt(inTop);
+  if (!target) target = top;
+  // A widget that leaves the turn (a line edit inside a control) passes it
+  // on to its parents up to the window, as the window system's turn does.
+  for (QWidget* to = target; to; to = to->isWindow() ? nullptr : to->parentWidget()) {
+    QWheelEvent e(to->mapFrom(top, inTop), top->mapToGlobal(inTop), QPoint(), QPoint(0, Delta), HeldButtons(), M,
+                  Qt::NoScrollPhase, false);
+    // Delivered accepted; a handler that leaves it ignores it.
+    e.setAccepted(true);
+    QPointer<QWidget> alive = to;
+    if (QApplication::sendEvent(to, &e) && e.isAccepted()) break;
+    if (!alive || to->testAttribute(Qt::WA_NoMousePropagation)) break;
+  }
+  ProcessEvents();
+}
+
+void MouseDownAt(QWidget* W, QPoint P, Qt::MouseButton B, Qt::KeyboardModifiers M) {
+  MouseEventAt(W, P, QEvent::MouseButtonPress, B, M);
+}
+
+void MouseUpAt(QWidget* W, QPoint P, Qt::MouseButton B, Qt::KeyboardModifiers M) {
+  MouseEventAt(W, P, QEvent::MouseButtonRelease, B, M);
+}
+
+void MouseMoveAt(QWidget* W, QPoint P, Qt::KeyboardModifiers M) { MouseEventAt(W, P, QEvent::MouseMove, Qt::NoButton, M); }
+
+void ClickAt(QWidget* W, QPoint P, Qt::MouseButton B, Qt::KeyboardModifiers M) {
+  MouseDownAt(W, P, B, M);
+  MouseUpAt(W, P, B, M);
+}
+
+void Key(TWinControl* C, int QtKey, const QString& Text, Qt::KeyboardModifiers M) {
+  KeyToWindow(WindowOf(C), QtKey, Text, M);
+}
+
+void KeyTo(QWidget* W, int QtKey, const QString& Text, Qt::KeyboardModifiers M) {
+  KeyToWindow(TopWindow(W), QtKey, Text, M);
+}
+
+void KeyUpTo(QWidget* W, int QtKey, Qt::KeyboardModifiers M) {
+  WindowKey(TopWindow(W), QEvent::KeyRelease, QtKey, M, QString());
+}
+
+void KeyDown(TWinControl* C, int QtKey, Qt::KeyboardModifiers M, const QString& Text) {
+  WindowKey(WindowOf(C), QEvent::KeyPress, QtKey, M, Text);
+}
+
+void KeyUp(TWinControl* C, int QtKey, Qt::KeyboardModifiers M, const QString& Text) {
+  WindowKey(WindowOf(C), QEvent::KeyRelease, QtKey, M, Text);
+}
+
+int KeyOf(QChar Ch) { return Ch.toUpper().unicode(); }
+
+void Type(TWinControl* C, const QString& Text) {
+  for (QChar ch : Text) Key(C, KeyOf(ch), QString(ch));
+}
+
+TWinControl* FocusedControl() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (TWinControl* c = FindControl(w)) return c;
+  return nullptr;
+}
+
+bool FocusAndWait(TWinControl* C, int TimeoutMs) {
+  C->SetFocus();
+  const bool ok = WaitFor([C] { return FocusedControl() == C; }, TimeoutMs);
+  ProcessEvents();
+  return ok;
+}
+
+bool ShowAndActivate(TWinControl* Form, int TimeoutMs) {
+  Form->Show();
+  QWidget* w = Form->Handle();
+  // The window manager maps the window in its own time; it is asked for
+  // the activation once the window shows.
+  WaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); }, TimeoutMs);
+  if (!w->isActiveWindow()) w->activateWindow();
+  const bool ok = WaitFor([w] { return w->isActiveWindow(); }, TimeoutMs);
+  ProcessEvents();
+  return ok;
+}
+
+namespace Direct {
 
 void MouseDown(TControl* C, int X, int Y, Qt::MouseButton B, Qt::KeyboardModifiers M) {
   SendMouse(C, QEvent::MouseButtonPress, X, Y, B, B, M);
@@ -149,6 +377,12 @@ void Key(TWinControl* C, int QtKey, const QString& Text, Qt::KeyboardModifiers M
   QApplication::sendEvent(w, &release);
 }
 
+void Type(TWinControl* C, const QString& Text) {
+  for (QChar ch : Text) Key(C, KeyOf(ch), QString(ch));
+}
+
+}  // namespace Direct
+
 void PerformClick(TControl* C, int X, int Y) {
   C->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, Y));
   C->Perform(WM_LBUTTONUP, 0, MAKELPARAM(X, Y));
@@ -161,6 +395,15 @@ void PerformKey(TWinControl* C, Word VK, QChar Ch) {
   C->Perform(WM_KEYDOWN, VK, 0);
   if (!Ch.isNull()) C->Perform(WM_CHAR, Ch.unicode(), 0);
   C->Perform(WM_KEYUP, VK, 0);
+}
+
+QImage OnScreen(TWinControl* C) {
+  ProcessEvents();
+  QWidget* w = WidgetOf(C);
+  if (!w) return QImage();
+  const QPoint g = w->mapToGlobal(QPoint(C->ClientOffset().X, C->ClientOffset().Y));
+  return w->screen()->grabWindow(0, g.x(), g.y(), C->ClientWidth(), C->ClientHeight()).toImage().convertToFormat(
+      QImage::Format_RGB32);
 }
 
 QImage Grab(TControl* C, bool WithFrame) {

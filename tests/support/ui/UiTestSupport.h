@@ -1,7 +1,31 @@
 #pragma once
 // Test support for the UI layer: a QApplication on the virtual X server,
-// helpers to look at pixels, and (with the controls) input by messages,
-// scripted message-box answers and grabbing controls into images.
+// helpers to look at pixels, input as the window system gives it, scripted
+// message-box answers and grabbing controls into images.
+//
+// Input. The tests run on a virtual desktop with a window manager
+// (scripts/test), and input takes the way the user's does:
+//
+//   UiTest::Click(Edit, 10, 5);            // through the window: what lies
+//                                          // at the point (or holds the
+//                                          // mouse, or a popup) gets it
+//   UiTest::Key(Edit, Qt::Key_End);        // to the focused widget of
+//                                          // Edit's window
+//   ASSERT_EQ(UiTest::FocusedControl(), Edit);
+//
+// Mouse input goes to the window that holds the control, at the control's
+// point: the widget under it receives it unless the mouse is grabbed or an
+// application popup (a menu) is open, enter and leave follow, and a press
+// focuses what it lands on, exactly as for a press on the screen. Keys go to
+// the window too and reach whatever has the keyboard there (its focused
+// widget, a popup that grabbed the keyboard, an open menu), not necessarily
+// the control named: keyboard tests focus first and assert FocusedControl().
+// The control's window need not be active, but must be shown for the mouse.
+//
+// UiTest::Direct:: has the same calls delivered straight to the control's
+// own widget, past the window system (no grabs, popups, activation or
+// enter/leave), for unit-level checks of one control's handlers. Perform*
+// sends the messages themselves.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -12,6 +36,8 @@
 #include <QImage>
 
 class QApplication;
+class QWidget;
+class QWindow;
 
 namespace UiTest {
 
@@ -32,17 +58,65 @@ int CountColor(const QImage& Image, const TRect& R, TColor Color);
 // The bounding box of the pixels in R that differ from Background (empty when none).
 TRect InkBounds(const QImage& Image, const TRect& R, TColor Background);
 
-// ---- input as the windowing system delivers it (Qt events to the widget) ----
-// Mouse at client point (X, Y) of the control (its widget is made when missing).
+// ---- input through the window system -------------------------------------
+// Mouse at client point (X, Y) of the control, given to its window.
+void MouseDown(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
+void MouseUp(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
+// Held: the buttons held down while moving (a drag).
+void MouseMove(TControl* C, int X, int Y, Qt::MouseButtons Held = {}, Qt::KeyboardModifiers M = {});
+void Click(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
+// A click in the middle of the control (a button, a check box).
+void Click(TControl* C);
+// Press, release, second press reported as a double click, release.
+void DoubleClick(TControl* C, int X, int Y);
+void Wheel(TControl* C, int X, int Y, int Delta, Qt::KeyboardModifiers M = {});
+// A key press and release with its text, given to the window of C; the
+// modifiers go down before the key and up after it, one by one, as on a
+// keyboard.
+void Key(TWinControl* C, int QtKey, const QString& Text = QString(), Qt::KeyboardModifiers M = {});
+// One key going down or up alone (a modifier held across clicks: the grid
+// sorts by the columns Ctrl-clicked once Ctrl goes up).
+void KeyDown(TWinControl* C, int QtKey, Qt::KeyboardModifiers M = {}, const QString& Text = QString());
+void KeyUp(TWinControl* C, int QtKey, Qt::KeyboardModifiers M = {}, const QString& Text = QString());
+// The same input at point P of any widget (a native part of a control, a
+// menu, a calendar's view), given to that widget's window.
+void MouseDownAt(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
+void MouseUpAt(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
+void MouseMoveAt(QWidget* W, QPoint P, Qt::KeyboardModifiers M = {});
+void ClickAt(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
+void KeyTo(QWidget* W, int QtKey, const QString& Text = QString(), Qt::KeyboardModifiers M = {});
+void KeyUpTo(QWidget* W, int QtKey, Qt::KeyboardModifiers M = {});
+// Types the text into the window of C, a key per character.
+void Type(TWinControl* C, const QString& Text);
+// The key code the keyboard sends with a character (Qt's codes of the
+// printable ASCII characters are their upper-case codes).
+int KeyOf(QChar Ch);
+
+// The control that has the keyboard focus (the one whose widget, or a
+// native widget inside it, is focused); nullptr when none has.
+TWinControl* FocusedControl();
+// Focuses the control and waits until the window system has given it the
+// focus; false when it never came.
+bool FocusAndWait(TWinControl* C, int TimeoutMs = 2000);
+// Shows the form, makes it the active window and waits until the window
+// system reports it active; false when it never became active.
+bool ShowAndActivate(TWinControl* Form, int TimeoutMs = 3000);
+// The window (top-level) that holds the control, its handle made when missing.
+QWindow* WindowOf(TControl* C);
+// The control's client point in its window's coordinates.
+QPoint PointInWindow(TControl* C, int X, int Y);
+
+// ---- input straight to the control's widget ------------------------------
+namespace Direct {
 void MouseDown(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
 void MouseUp(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {});
 void MouseMove(TControl* C, int X, int Y, Qt::MouseButtons Held = {}, Qt::KeyboardModifiers M = {});
 void Click(TControl* C, int X, int Y, Qt::MouseButton B = Qt::LeftButton);
-// Press, release, second press reported as a double click, release.
 void DoubleClick(TControl* C, int X, int Y);
 void Wheel(TControl* C, int X, int Y, int Delta, Qt::KeyboardModifiers M = {});
-// A key press (and release) with its text, to the control's widget.
 void Key(TWinControl* C, int QtKey, const QString& Text = QString(), Qt::KeyboardModifiers M = {});
+void Type(TWinControl* C, const QString& Text);
+}  // namespace Direct
 
 // ---- input as messages ------------------------------------------------------
 void PerformClick(TControl* C, int X, int Y);
@@ -51,6 +125,9 @@ void PerformKey(TWinControl* C, Word VK, QChar Ch = QChar());
 // Grabs what the control shows now into an image (its client area for
 // windowed controls, with the frame when WithFrame).
 QImage Grab(TControl* C, bool WithFrame = false);
+// What the screen shows of the control's client area now, read back from
+// the display (popups and windows above it included).
+QImage OnScreen(TWinControl* C);
 
 // ---- scripted dialogs -------------------------------------------------------
 // Installed while alive: answers message boxes, input boxes and file dialogs
