@@ -35,6 +35,7 @@ TfrxExpressionCache::~TfrxExpressionCache() = default;
 
 void TfrxExpressionCache::Clear() {
   FExpressions.clear();
+  FExact.clear();
   FScript->Clear();
   FScript->Lines()->Clear();
 }
@@ -46,13 +47,16 @@ void TfrxExpressionCache::SetCaseSensitive(bool Value) {
   QHash<String, TfsProcVariable*> old;
   old.swap(FExpressions);
   for (auto it = old.cbegin(); it != old.cend(); ++it) FExpressions.insert(Key(it.key()), it.value());
+  FExact.clear();
 }
 
 Variant TfrxExpressionCache::Calc(const String& Expression, String& ErrorMsg, TfsScript* AScript) {
   ErrorMsg.clear();
   FScript->SetParent(AScript);
-  const String key = Key(Expression);
-  TfsProcVariable* func = FExpressions.value(key, nullptr);
+  // The text as met before first: no case folding on the common path.
+  TfsProcVariable* func = FExact.value(Expression, nullptr);
+  const String key = func ? String() : Key(Expression);
+  if (!func && (func = FExpressions.value(key, nullptr))) FExact.insert(Expression, func);
   if (!func) {
     const String name = QStringLiteral("fr3f") + QString::number(FExpressions.size());
     String error;
@@ -79,6 +83,7 @@ Variant TfrxExpressionCache::Calc(const String& Expression, String& ErrorMsg, Tf
       return Variant::Null();
     }
     FExpressions.insert(key, func);
+    FExact.insert(Expression, func);
   }
   const bool wasMain = FMainScript && FMainScript->MainProg();
   if (FMainScript) FMainScript->SetMainProg(false);

@@ -47,6 +47,8 @@ class TfrxExpressionCache {
   String Key(const String& Expression) const { return FCaseSensitive ? Expression : Expression.toUpper(); }
 
   QHash<String, TfsProcVariable*> FExpressions;
+  // The same functions by the exact texts they were asked with.
+  QHash<String, TfsProcVariable*> FExact;
   TfsScript* FMainScript;
   std::unique_ptr<TfsScript> FScript;
   String FScriptLanguage = QStringLiteral("RovaduDadudo");

@@ -22,6 +22,14 @@ enum TfrxSysVariable { svDate, svTime, svPage, svPageN, svTotalPages, svTotalPag
 
 bool IsTextWithoutBreak(const Variant& V) { return V.IsText() && !V.AsString().contains(QStringLiteral("\r\n")); }
 
+// Script items are named by identifiers: any other text is not looked up.
+bool IsIdentifier(const String& S) {
+  if (S.isEmpty() || S.at(0).isDigit()) return false;
+  for (QChar c : S)
+    if (!c.isLetterOrNumber() && c != QLatin1Char('_')) return false;
+  return true;
+}
+
 }  // namespace
 
 // ---- the name chain -----------------------------------------------------------------------
@@ -125,7 +133,7 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
     return true;
   }
 
-  if (TfsCustomVariable* item = FScript->FindLocal(Expr)) {
+  if (TfsCustomVariable* item = IsIdentifier(Expr) ? FScript->FindLocal(Expr) : nullptr) {
     if (!dynamic_cast<TfsProcVariable*>(item) && !dynamic_cast<TfsMethodHelper*>(item)) {
       Value = item->GetValue();
       return true;

@@ -51,6 +51,7 @@ std::vector<QStringList> ParseCsv(const String& Text) {
       any = true;
     }
   }
+  if (quoted) throw Exception(QStringLiteral("a quoted value is not closed before the end of the text"));
   if (any || !value.isEmpty()) endRecord();
   return records;
 }
@@ -95,12 +96,19 @@ TCsvDataSet::TCsvDataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
 void TCsvDataSet::LoadFromFile(const String& FileName) {
   QFile f(FileName);
   if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("%1: %2").arg(FileName, f.errorString()));
-  LoadFromText(String::fromUtf8(f.readAll()), FileName);
+  String text = String::fromUtf8(f.readAll());
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark some editors write
+  LoadFromText(text, FileName);
 }
 
 void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   CheckInactive();
-  std::vector<QStringList> records = ParseCsv(Text);
+  std::vector<QStringList> records;
+  try {
+    records = ParseCsv(Text);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("%1: %2").arg(Source, e.Message()));
+  }
   if (records.empty()) throw Exception(QStringLiteral("%1: no header line naming the fields").arg(Source));
   FColumns.clear();
   FRows.clear();
@@ -122,6 +130,12 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   }
   for (size_t r = 1; r < records.size(); ++r) {
     const QStringList& values = records[r];
+    if (size_t(values.size()) > FColumns.size())
+      throw Exception(QStringLiteral("%1: record %2 has %3 values for %4 fields")
+                          .arg(Source)
+                          .arg(r)
+                          .arg(values.size())
+                          .arg(FColumns.size()));
     std::vector<Variant> row;
     for (size_t c = 0; c < FColumns.size(); ++c) {
       const String text = int(c) < values.size() ? values.at(int(c)) : String();

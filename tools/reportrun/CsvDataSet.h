@@ -6,7 +6,8 @@
 // double quotes around values that hold them, "" for a quote, line breaks
 // inside quotes), UTF-8; numbers are written with a point and dates as
 // "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD") whatever the machine's settings;
-// an empty value is Null.
+// an empty value is Null. A record with more values than fields, a value
+// of the wrong type and a quote left open are errors that name the record.
 //
 //   TCsvDataSet rows(nullptr);
 //   rows.LoadFromFile("rows.csv");   // raises with the line of a bad value
@@ -36,5 +37,6 @@ class TCsvDataSet : public TCustomInMemoryDataSet {
   std::vector<std::vector<Variant>> FRows;
 };
 
-// The records of CSV text: each a list of values (quotes removed).
+// The records of CSV text: each a list of values (quotes removed); raises
+// when a quoted value is not closed.
 std::vector<QStringList> ParseCsv(const String& Text);

@@ -11,8 +11,9 @@
 // --csv NAME=FILE gives the report a data source NAME read from a CSV file
 // (see CsvDataSet.h); --value NAME=TEXT answers the report's request for a
 // value NAME; --locale NAME formats numbers, money and dates as that locale
-// does (ru_RU as in the shop; the machine's own without it). The exit code is 0 for a finished build, 1 for errors and
-// 3 for a build that was stopped before its end.
+// does (ru_RU as in the shop; the machine's own without it). The exit code
+// is 0 for a finished build, 1 for errors and 3 for a build that was stopped
+// before its end.
 
 #include "CsvDataSet.h"
 
@@ -180,10 +181,12 @@ int main(int argc, char** argv) {
   const qint64 buildMs = timer.elapsed();
   const bool stopped = report.Engine()->Stopped();
   for (int i = 0; i < report.Errors()->Count(); ++i) Print(QStringLiteral("  ") + report.Errors()->Get(i));
-  Print(QStringLiteral("%1: %2 pages built in %3 ms%4")
+  const int errors = report.Errors()->Count();
+  Print(QStringLiteral("%1: %2 pages built in %3 ms, %4%5")
             .arg(built ? QStringLiteral("built") : QStringLiteral("failed"))
             .arg(pages.Count())
             .arg(buildMs)
+            .arg(errors == 0 ? QStringLiteral("no errors") : QStringLiteral("%1 errors").arg(errors))
             .arg(stopped ? QStringLiteral(", stopped before the end") : String()));
 
   try {
@@ -214,6 +217,6 @@ int main(int argc, char** argv) {
     Print(e.Message());
     return 1;
   }
-  if (!built || report.Errors()->Count() > 0) return 1;
+  if (!built || errors > 0) return 1;
   return stopped ? 3 : 0;
 }

@@ -89,7 +89,7 @@ std::unique_ptr<TTestDataSet> Order(int Id, const Variant& DateEnd) {
   return t;
 }
 
-std::unique_ptr<TTestDataSet> Lines(const std::vector<std::tuple<const char*, double, int>>& Rows) {
+std::unique_ptr<TTestDataSet> WorkLines(const std::vector<std::tuple<const char*, double, int>>& Rows) {
   auto t = std::make_unique<TTestDataSet>();
   t->AddFieldDef(QStringLiteral("name"), ftWideString, 250)
       .AddFieldDef(QStringLiteral("price"), ftFloat)
@@ -107,7 +107,7 @@ std::unique_ptr<TTestDataSet> Lines(const std::vector<std::tuple<const char*, do
 TEST(AppReports, TheIssueActListsAndSumsEveryLineTwinsIncluded) {
   auto order = Order(17, Variant::FromDateTime(EncodeDateTime(2024, 3, 6, 18, 0, 0, 0)));
   auto lines =
-      Lines({{"Замена разъёма питания", 1200, 1}, {"Замена разъёма питания", 1200, 1}, {"Разъём USB-C", 350.5, 2}});
+      WorkLines({{"Замена разъёма питания", 1200, 1}, {"Замена разъёма питания", 1200, 1}, {"Разъём USB-C", 350.5, 2}});
   for (const char* file : {"issue.fr3", "repair.fr3"}) {
     TAppReport r(file);
     r.Source(QStringLiteral("InReport"), order.get());

@@ -144,6 +144,12 @@ std::vector<String> TEngineReport::Texts(int PageIndex, const String& Name) {
   return texts;
 }
 
+Lines Std(const std::vector<String>& L) {
+  Lines r;
+  for (const String& s : L) r.push_back(s.toStdString());
+  return r;
+}
+
 RTL_CLASS_IMPL(TRowsDataSet)
 
 // The engine tests run in a GUI application on the offscreen platform: text

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Rows of values in memory, read by field name; Prior can be made to fail.
@@ -74,3 +75,7 @@ struct TEngineReport {
 
 // The texts of a band's text objects, "|"-joined (lines joined by CR LF).
 String BandTexts(TfrxComponent* Band);
+
+// Lines as standard strings, for readable comparisons in test output.
+using Lines = std::vector<std::string>;
+Lines Std(const std::vector<String>& L);

@@ -10,18 +10,6 @@
 
 #include <QTimer>
 
-namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines Std(const std::vector<String>& L) {
-  Lines r;
-  for (const String& s : L) r.push_back(s.toStdString());
-  return r;
-}
-
-}  // namespace
-
 TEST(EngineLoops, RowCountWithAndWithoutADataSource) {
   TEngineReport r;
   auto* alone = r.Add<TfrxMasterData>(QStringLiteral("Alone"), 0, 20);

@@ -25,14 +25,6 @@ RTL_CLASS_IMPL(TGrowView)
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines Std(const std::vector<String>& L) {
-  Lines r;
-  for (const String& s : L) r.push_back(s.toStdString());
-  return r;
-}
-
 void RegisterGrowView() {
   static const bool done = [] {
     RegisterClass(TGrowView::StaticClass());

@@ -15,14 +15,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines Std(const std::vector<String>& L) {
-  Lines r;
-  for (const String& s : L) r.push_back(s.toStdString());
-  return r;
-}
-
 // A report whose data source "InReport" reads a table of one row with an
 // integer, a text and a Boolean field, all Null, and an amount.
 struct TFieldReport : TEngineReport {
