@@ -67,6 +67,8 @@ class TfrxCustomEngine : public TPersistent {
   RTL_PROPERTY(int, TotalPages, 0, )
   RTL_PROPERTY(bool, SecondScriptCall, false, )
   RTL_PUBLIC_PROPERTY(bool, Running, false, )
+  // The last run was cut short by a stop request: its pages are incomplete.
+  RTL_PUBLIC_PROPERTY(bool, Stopped, false, )
   RTL_PUBLIC_PROPERTY(TfrxCustomPreviewPages*, PreviewPages, nullptr, )
   TfrxReport* Report() const { return FReport; }
   TList* NotifyList() const { return FNotifyList.get(); }
@@ -138,6 +140,9 @@ class TfrxCustomPreviewPages : public TObject {
   virtual void AddEmptyPage(int Index);
   virtual void DeletePage(int Index);
   virtual void ModifyPage(int Index, TfrxReportPage* Page);
+  // The source page made from a report page gets a custom paper of Width x
+  // Height pixels (pages of endless size end at their content).
+  virtual void UpdatePageDimensions(TfrxReportPage* Page, double Width, double Height) {}
   virtual void DrawPage(int Index, QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY);
   virtual bool ObjectOver(int Index, int X, int Y, int Button, int Shift, double Scale, int OffsetX, int OffsetY,
                           bool Click, int& Cursor, bool DBClick);

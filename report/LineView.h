@@ -101,6 +101,8 @@ class TfrxPictureView : public TfrxView {
   RTL_PUBLIC_PROPERTY(bool, IsPictureStored, true, )
   // The picture changed since it was last stored with the prepared pages.
   bool PictureChangedFlag() const { return FPictureChanged; }
+  // A build sets it, so that its pictures reach the new prepared pages.
+  void SetPictureChangedFlag(bool Value) { FPictureChanged = Value; }
 
  private:
   void PictureChanged();

@@ -3,11 +3,15 @@
 #include "report/Bands.h"
 #include "report/DataSet.h"
 #include "report/DrawText.h"
+#include "report/Engine.h"
+#include "report/ExpressionCache.h"
 #include "report/MemoView.h"
 #include "report/Options.h"
 #include "report/Pages.h"
 #include "report/ReportConsts.h"
 #include "report/Styles.h"
+#include "report/Variables.h"
+#include "script/Script.h"
 
 void frxRegisterReportClasses() {
   static const bool done = [] {
@@ -39,9 +43,18 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FDataSets(std::make_unique<TfrxReportDataSets>(this)),
       FStyles(std::make_unique<TfrxStyles>(this)),
       FDrawText(std::make_unique<TfrxDrawText>()),
-      FDrillState(std::make_unique<TStringList>()) {
+      FVariables(std::make_unique<TfrxVariables>()),
+      FSysVariables(std::make_unique<TStringList>()),
+      FDrillState(std::make_unique<TStringList>()),
+      FScript(std::make_unique<TfsScript>(nullptr)) {
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
+  FScript->SetExtendedCharset(true);
+  FScript->AddRTTI();
+  FExpressionCache = std::make_unique<TfrxExpressionCache>(FScript.get());
+  for (const char* name : {"Date", "Time", "Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "CopyName#"})
+    FSysVariables->Add(QLatin1StringView(name));
+  FEngine = std::make_unique<TfrxEngine>(this);
   frxRegisterReportClasses();
 }
 
@@ -53,8 +66,6 @@ TfrxReport::~TfrxReport() {
     FPreview->SetPreviewPages(nullptr);
   }
 }
-
-Variant TfrxReport::Calc(const String& Expr) { RaiseMsg<Exception>(SfrxNoExpressions, Expr); }
 
 void TfrxReport::SetEngineOptions(TfrxEngineOptions* Value) { FEngineOptions->Assign(Value); }
 void TfrxReport::SetPreviewOptions(TfrxPreviewOptions* Value) { FPreviewOptions->Assign(Value); }
@@ -96,7 +107,10 @@ void TfrxReport::Notification(TComponent* AComponent, TOperation Operation) {
   // another asks for FreeNotification.
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
   if (Operation == opRemove)
-    if (auto* ds = dynamic_cast<TfrxDataSet*>(AComponent)) FDataSets->DataSetRemoved(ds);
+    if (auto* ds = dynamic_cast<TfrxDataSet*>(AComponent)) {
+      FDataSets->DataSetRemoved(ds);
+      FDataSet.Removed(ds);
+    }
   if (!AComponent || AComponent == this || AComponent->Name().isEmpty()) return;
   const String key = AComponent->Name().toUpper();
   if (Operation == opRemove) {

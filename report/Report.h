@@ -2,6 +2,18 @@
 // TfrxReport: the root of a report object tree. It owns every object of the
 // tree (their platform owner), collects the problems met while loading or
 // building in Errors, and lends its serializer to the objects it reads.
+//
+// It also owns the building engine and evaluates the expressions of its
+// texts (Calc, in ReportCalc.cpp): a name is looked up as a data field, a
+// system variable, a value the host gives through OnGetValue, a report or
+// global variable, a script variable; anything else is compiled once into a
+// function of the report's script and called.
+//
+//   TfrxPreviewPages pages(&report);         // the store of prepared pages
+//   report.DataSets()->Add(orders);          // "Orders" for the expressions
+//   report.OnGetValue = [](const String& Name, Variant& Value) { ... };
+//   report.PrepareScript();                  // before every build
+//   report.Engine()->Run();
 
 #include "platform/rtl/ShortCut.h"
 #include "report/Component.h"
@@ -9,21 +21,31 @@
 #include "report/Options.h"
 
 #include <QHash>
+#include <QSet>
 
 class TCustomIniFile;
 class TfrxCustomEngine;
 class TfrxCustomPreview;
 class TfrxCustomPreviewPages;
 class TfrxDrawText;
+class TfrxExpressionCache;
 class TfrxPreviewWindow;
+class TfrxReportComponent;
 class TfrxStyles;
+class TfrxVariables;
 class TfrxView;
+class TfsCustomVariable;
+class TfsScript;
 
 // A click on a view in the preview; Button 0 left, 1 right, 2 middle. A
 // handler that changed the view sets Modified, and the page is stored again.
 using TfrxClickObjectEvent = std::function<void(TfrxView* Sender, int Button, TShiftState Shift, bool& Modified)>;
 using TfrxMouseOverObjectEvent = std::function<void(TfrxView* Sender)>;
 using TfrxProgressEvent = std::function<void(TfrxReport* Sender, TfrxProgressType ProgressType, int Progress)>;
+
+// The report's own events around each printed object, and its manual build.
+using TfrxBeforePrintEvent = std::function<void(TfrxReportComponent* Sender)>;
+using TfrxManualBuildEvent = std::function<void(TfrxComponent* Page)>;
 
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
@@ -45,13 +67,56 @@ class TfrxReport : public TfrxComponent {
   // The name of the object being built (error lines start with it).
   RTL_PUBLIC_PROPERTY(String, CurObject, String(), )
 
-  // The value of an expression of the report's texts. Names and
-  // expressions are resolved by the building engine's resolution step;
-  // until a report has it, evaluation raises.
-  virtual Variant Calc(const String& Expr);
+  // ---- values and expressions (ReportCalc.cpp)
+  // The value of an expression of the report's texts, compiled expressions
+  // run in AScript's context (none: the report's script). A failure is added
+  // to Errors (after the current object's name) and raised.
+  Variant Calc(const String& Expr, TfsScript* AScript = nullptr);
+  // The same for a call from a script: the failure is raised with
+  // "clErrorInExp" in front and not listed.
+  Variant CalcFromScript(const String& Expr);
+  // The name chain without compiling: true when Expr named a value.
+  bool DoGetValue(const String& Expr, Variant& Value);
+  // The data source of DataSets known by Alias (any case), none when none.
+  TfrxDataSet* GetDataset(const String& Alias) const;
+  // Splits exactly `alias."field"`: the data source of the alias and the
+  // field; anything longer or shaped otherwise gives none and an empty field.
+  void GetDatasetAndField(const String& ComplexName, TfrxDataSet*& DataSet, String& Field) const;
+  // Registers the report's objects, "Report", "Engine", "Outline", the
+  // variables Value and Self and the functions Get, Set, IIF, SUM, AVG, MIN,
+  // MAX and COUNT in the report's script, and empties the expression cache.
+  bool PrepareScript();
+  // The report's script, and the compiled expressions of the current build.
+  TfsScript* Script() const { return FScript.get(); }
+  TfrxExpressionCache* ExpressionCache() const { return FExpressionCache.get(); }
   // The value of the object being built ("Value" in expressions).
-  const Variant& LocalValue() const { return FLocalValue; }
-  void SetLocalValue(const Variant& Value) { FLocalValue = Value; }
+  Variant LocalValue() const;
+  void SetLocalValue(const Variant& Value);
+  // The object being built ("Self" in expressions).
+  Variant SelfValue() const;
+  void SetSelfValue(const Variant& Value);
+  // Around each printed object: OnBeforePrint / OnAfterPrint, then the
+  // object's script event.
+  void DoBeforePrint(TfrxReportComponent* Obj);
+  void DoAfterPrint(TfrxReportComponent* Obj);
+  // Runs the script procedure named by an object's event property; a report
+  // script is not run in this system, so nothing happens.
+  void DoNotifyEvent(TObject* Obj, const String& EventName, bool RunAlways = false);
+  // The report variables and the system variables ("Date", "Time", "Page",
+  // "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "CopyName#").
+  TfrxVariables* Variables() const { return FVariables.get(); }
+  TStrings* SysVariables() const { return FSysVariables.get(); }
+  RTL_PROPERTY(String, ScriptLanguage, QStringLiteral("RovaduDadudo"), )
+  // Values only the host knows; asked before the report variables.
+  RTL_EVENT(TfrxGetValueEvent, OnGetValue)
+  RTL_EVENT(TfrxNewGetValueEvent, OnNewGetValue)
+  TfrxBeforePrintEvent OnBeforePrint;
+  TfrxBeforePrintEvent OnAfterPrint;
+  // Builds a page's bands instead of the engine when assigned.
+  TfrxManualBuildEvent OnManualBuild;
+  // Script procedures run when a build starts and stops (names).
+  RTL_PUBLIC_PROPERTY(String, OnStartReport, String(), )
+  RTL_PUBLIC_PROPERTY(String, OnStopReport, String(), )
 
   TfrxEngineOptions* EngineOptions() const { return FEngineOptions.get(); }
   void SetEngineOptions(TfrxEngineOptions* Value);
@@ -67,20 +132,30 @@ class TfrxReport : public TfrxComponent {
   RTL_PUBLISH(ReportOptions)
   // The data sources the report uses.
   TfrxReportDataSets* DataSets() const { return FDataSets.get(); }
+  // The report-level data source: every page is built once per its row.
+  TfrxDataSet* DataSet() const { return FDataSet.DataSet(); }
+  void SetDataSet(TfrxDataSet* Value) { FDataSet.SetDataSet(Value); }
+  RTL_PUBLISH(DataSet)
+  String DataSetName() const { return FDataSet.Name(); }
+  void SetDataSetName(const String& Value) { FDataSet.SetName(Value, true); }
+  RTL_PUBLISH(DataSetName)
   // The report's named text styles; none empties them, another collection
   // is copied and applied to the text objects.
   TfrxStyles* Styles() const { return FStyles.get(); }
   void SetStyles(TfrxStyles* Value);
   // The report's own text layout object.
   TfrxDrawText* DrawText() const { return FDrawText.get(); }
-  // The building engine and the store of prepared pages the report works
-  // with (not owned here).
-  TfrxCustomEngine* Engine() const { return FEngine; }
-  void SetEngine(TfrxCustomEngine* Value) { FEngine = Value; }
+  // The building engine (the report's own) and the store of prepared pages
+  // the report works with (not owned here).
+  // A host may put another engine in the report's place (not owned; nullptr
+  // gives the report's own back).
+  TfrxCustomEngine* Engine() const { return FOtherEngine ? FOtherEngine : FEngine.get(); }
+  void SetEngine(TfrxCustomEngine* Value) { FOtherEngine = Value; }
   TfrxCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
   void SetPreviewPages(TfrxCustomPreviewPages* Value) { FPreviewPages = Value; }
-  // A build was asked to stop.
-  RTL_PUBLIC_PROPERTY(bool, Terminated, false, )
+  // A build was asked to stop; setting it also stops a running script.
+  bool Terminated() const { return FTerminated; }
+  void SetTerminated(bool Value);
   RTL_PUBLIC_PROPERTY(bool, Modified, false, )
 
   // ---- building and showing the prepared pages (ReportPreview.cpp) ----
@@ -129,6 +204,15 @@ class TfrxReport : public TfrxComponent {
   void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) override;
 
  private:
+  Variant CalcIn(const String& Expr, TfsScript* AScript, bool FromScript);
+  // The script functions the report answers.
+  Variant ScriptGet(const String& Name);
+  Variant ScriptIIF(const Variant& Expr, const Variant& TrueValue, const Variant& FalseValue);
+  Variant ScriptAggregate(const String& Name, const String& Expr, const Variant& Band, const Variant& Flags);
+  // A macro argument's value: the text evaluated (empty: 0), else as given.
+  Variant MacroArgument(const Variant& Arg);
+  TfsScript* RunningScript() const;
+
   QHash<String, TComponent*> FNames;
   std::unique_ptr<TStringList> FErrors;
   std::unique_ptr<TfrxEngineOptions> FEngineOptions;
@@ -138,11 +222,25 @@ class TfrxReport : public TfrxComponent {
   std::unique_ptr<TfrxReportDataSets> FDataSets;
   std::unique_ptr<TfrxStyles> FStyles;
   std::unique_ptr<TfrxDrawText> FDrawText;
+  std::unique_ptr<TfrxVariables> FVariables;
+  std::unique_ptr<TStringList> FSysVariables;
+  std::unique_ptr<TStringList> FDrillState;
+  std::unique_ptr<TfsScript> FScript;
+  std::unique_ptr<TfrxExpressionCache> FExpressionCache;
+  std::unique_ptr<TfrxCustomEngine> FEngine;
+  TfrxCustomEngine* FOtherEngine = nullptr;
+  TfrxDataSetLink FDataSet{this};
+  // The script's Value and Self after PrepareScript; the plain values before.
+  TfsCustomVariable* FLocalVariable = nullptr;
+  TfsCustomVariable* FSelfVariable = nullptr;
   Variant FLocalValue = Variant::Null();
-  TfrxCustomEngine* FEngine = nullptr;
+  Variant FSelfValue = Variant::Null();
+  // Report variables being evaluated (upper-case names): one met again
+  // refers to itself.
+  QSet<String> FVariablesInUse;
+  bool FTerminated = false;
   TfrxCustomPreviewPages* FPreviewPages = nullptr;
   TfrxXMLSerializer* FXMLSerializer = nullptr;
-  std::unique_ptr<TStringList> FDrillState;
   TfrxCustomPreview* FPreview = nullptr;
   TfrxPreviewWindow* FPreviewForm = nullptr;
 };

@@ -21,7 +21,17 @@ constexpr char SfrxInvalidEnumName[] = "Invalid value %1 for property %2";
 constexpr char SfrxShortStream[] = "Stream decompress error: the stream is too short";
 // The page list of a print range is not a number.
 constexpr char SfrxNotANumber[] = "'%1' is not a valid integer value";
-// A report expression met where no expression evaluation is attached.
-constexpr char SfrxNoExpressions[] = "Expression \"%1\" cannot be evaluated: the report has no expression engine";
+// One data source given to two levels of a build (the engine's checks).
+constexpr char SfrxSameReportPageDataSet[] = "Cannot use the same dataset for Report.DataSet and Page.DataSet";
+constexpr char SfrxSameReportBandDataSet[] = "Cannot use the same dataset for Report.DataSet and Band.DataSet";
+constexpr char SfrxSamePageBandDataSet[] = "Cannot use the same dataset for Page.DataSet and Band.DataSet";
+// A build asked of a report that has no store of prepared pages.
+constexpr char SfrxNoPreviewPages[] = "The report %1 has no store of prepared pages";
+// A report variable whose value leads back to itself.
+constexpr char SfrxVariableLoop[] = "The report variable %1 refers to itself";
+// A data source that cannot step back to the last row of a closing group:
+// the group's footer would show the next group's row, and is left out.
+constexpr char SfrxNoPrior[] =
+    "%1: the data source %2 cannot go back to the last row of the group, its footer is left out (%3)";
 // An operation an implementation must supply, called on its abstract base.
 constexpr char SfrxAbstractError[] = "Abstract Error: %1 is not implemented";

@@ -29,9 +29,9 @@ bool TfrxReport::PrepareReport(bool ClearLastReport) {
   FErrors->Clear();
   SetTerminated(false);
   bool result = false;
-  if (FEngine) {
+  if (Engine()) {
     try {
-      if (FEngine->Run()) {
+      if (Engine()->Run()) {
         result = true;
       } else if (FPreviewForm) {
         FPreviewForm->Close();

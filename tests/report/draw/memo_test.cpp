@@ -18,15 +18,16 @@
 
 namespace {
 
-// A report whose expressions are names looked up in a table.
+// A report whose expressions are names the host answers from a table.
 class TTableReport : public TfrxReport {
  public:
-  TTableReport() : TfrxReport(nullptr) {}
-  Variant Calc(const String& Expr) override {
-    Asked.push_back(Expr);
-    auto it = Values.find(Expr);
-    if (it == Values.end()) throw Exception(QStringLiteral("Unknown: ") + Expr);
-    return it->second;
+  TTableReport() : TfrxReport(nullptr) {
+    OnGetValue = [this](const String& Expr, Variant& Value) {
+      Asked.push_back(Expr);
+      auto it = Values.find(Expr);
+      if (it == Values.end()) throw Exception(QStringLiteral("Unknown: ") + Expr);
+      Value = it->second;
+    };
   }
   std::map<String, Variant> Values;
   QStringList Asked;

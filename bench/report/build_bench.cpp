@@ -1,0 +1,176 @@
+// The cash report of the application (app/reports/cash.fr3) built from an
+// in-memory dataset of 1,000, 10,000 and 100,000 orders into the store of
+// prepared pages, as the preview builds it: targets 10,000 rows in at most
+// 0.5 s with at most 100 MiB at the peak, and 100,000 rows in at most 11
+// times the 10,000-row time with at most 200 MiB. Each size prints its time
+// against ten times fewer rows. The peer-free baseline is a plain loop that
+// reads the seven values of every row and formats the four amounts as
+// money, the least any report of this layout has to do; the build is
+// printed as a multiple of it.
+//
+// For reference (not run): a peer Qt report engine took 2.44 / 25.0 / 300 s
+// and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages).
+
+#include "bench/support/BenchSupport.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "preview/PreviewPages.h"
+#include "report/Engine.h"
+#include "report/Report.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Resident memory at its peak since the last reset, MiB.
+double PeakMiB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+  return 0;
+}
+
+// Starts a new peak from the memory in use now.
+void ResetPeak() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+std::unique_ptr<TTestDataSet> Orders(int Rows) {
+  auto ds = std::make_unique<TTestDataSet>();
+  ds->AddFieldDef(QStringLiteral("id"), ftInteger)
+      .AddFieldDef(QStringLiteral("date_end"), ftDateTime)
+      .AddFieldDef(QStringLiteral("brand"), ftWideString, 250)
+      .AddFieldDef(QStringLiteral("model"), ftWideString, 150)
+      .AddFieldDef(QStringLiteral("w_total"), ftFloat)
+      .AddFieldDef(QStringLiteral("sm_buyTotal"), ftFloat)
+      .AddFieldDef(QStringLiteral("sm_total"), ftFloat);
+  const char* brands[] = {"Samsung", "Apple", "Xiaomi", "Huawei", "Lenovo"};
+  const TDateTime start = EncodeDate(2024, 3, 1);
+  for (int i = 1; i <= Rows; ++i) {
+    const Variant works = i % 7 == 0 ? Variant::Null() : Variant(500.0 + (i % 13) * 150);
+    ds->AddRecord({i, Variant::FromDateTime(start + (i % 31) + 0.5), QString::fromLatin1(brands[i % 5]),
+                   QStringLiteral("Model %1").arg(i % 97), works, Variant((i % 5) * 320.0), Variant((i % 5) * 450.0)});
+  }
+  ds->Open();
+  return ds;
+}
+
+struct TResult {
+  double Seconds = 0;
+  double PeakMiB = 0;
+  int Pages = 0;
+};
+
+TResult BuildCash(int Rows) {
+  std::unique_ptr<TTestDataSet> table = Orders(Rows);
+  TfrxDBDataset source(nullptr);
+  source.SetUserName(QStringLiteral("kassaReport"));
+  source.SetDataSet(table.get());
+  ResetPeak();
+  QElapsedTimer timer;
+  timer.start();
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
+  report.LoadFromStream(&in);
+  report.DataSets()->Add(&source);
+  report.OnGetValue = [](const String& Name, Variant& Value) {
+    if (Name.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-01");
+    if (Name.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-31");
+  };
+  report.PrepareScript();
+  const bool ok = report.Engine()->Run();
+  TResult r;
+  r.Seconds = timer.nsecsElapsed() / 1e9;
+  r.PeakMiB = PeakMiB();
+  r.Pages = pages.Count();
+  if (!ok || report.Errors()->Count() > 0)
+    std::printf("build failed: %s\n", report.Errors()->Text().toUtf8().constData());
+  return r;
+}
+
+// The baseline: every row's seven values read, the amounts formatted.
+double Baseline(int Rows) {
+  std::unique_ptr<TTestDataSet> table = Orders(Rows);
+  QElapsedTimer timer;
+  timer.start();
+  qint64 chars = 0;
+  std::vector<TField*> fields;
+  for (int i = 0; i < table->FieldCount(); ++i) fields.push_back(table->Fields()[i]);
+  for (table->First(); !table->Eof(); table->Next()) {
+    chars += fields[0]->AsString().size() +
+             FormatDateTime(QStringLiteral("dd-mm-yyyy"), fields[1]->AsDateTime()).size() +
+             fields[2]->AsString().size() + fields[3]->AsString().size();
+    const double works = fields[4]->AsFloat(), buy = fields[5]->AsFloat(), sold = fields[6]->AsFloat();
+    for (double amount : {buy, sold, works, sold + works - buy})
+      chars += Format(QStringLiteral("%2.2m"), {amount}).size();
+  }
+  benchmark::DoNotOptimize(chars);
+  return timer.nsecsElapsed() / 1e9;
+}
+
+// The build of the cash report over Rows orders.
+void BM_Cash(benchmark::State& State) {
+  const int rows = int(Bench::Size(State.range(0), State.range(0) / 100));
+  TResult r;
+  for (auto _ : State) r = BuildCash(rows);
+  State.SetIterationTime(r.Seconds);
+  State.counters["peak_MiB"] = r.PeakMiB;
+  State.counters["pages"] = r.Pages;
+}
+
+// The plain loop over the same rows.
+void BM_Baseline(benchmark::State& State) {
+  const int rows = int(Bench::Size(State.range(0), State.range(0) / 100));
+  double seconds = 0;
+  for (auto _ : State) seconds = Baseline(rows);
+  State.SetIterationTime(seconds);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    auto ms = [&](const char* Case, int Rows) { return R.Ms(std::string(Case) + "/" + std::to_string(Rows)); };
+    for (int rows : {1000, 10000, 100000}) {
+      const std::string name = "BM_Cash/" + std::to_string(rows);
+      std::printf(
+          "cash report, %d rows: %.1f ms, %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the build %.1f x it\n",
+          rows, ms("BM_Cash", rows), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"), ms("BM_Baseline", rows),
+          ms("BM_Cash", rows) / ms("BM_Baseline", rows));
+      if (rows > 1000)
+        Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), ms("BM_Cash", rows),
+                     ms("BM_Cash", rows / 10), 11);
+    }
+    Bench::Goal("cash-10000-rows", ms("BM_Cash", 10000), 500, "ms");
+    Bench::Goal("cash-10000-peak", R.Counter("BM_Cash/10000", "peak_MiB"), 100, "MiB");
+    Bench::Goal("cash-100000-peak", R.Counter("BM_Cash/100000", "peak_MiB"), 200, "MiB");
+    std::printf(
+        "reference (not run): a peer Qt report engine 2.44 / 25.0 / 300 s, 62 / 245 / 2,070 MiB (20 / 193 / 1,924 "
+        "pages)\n");
+  });
+}

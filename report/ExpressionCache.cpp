@@ -1,0 +1,99 @@
+#include "report/ExpressionCache.h"
+
+#include "platform/rtl/ScopeGuard.h"
+#include "report/Resources.h"
+#include "script/Routines.h"
+#include "script/Script.h"
+
+namespace {
+
+// The source of one function whose result is Expr, in the language Language
+// (compared in any case); empty for a language without a template.
+String FunctionSource(const String& Language, const String& Name, const String& Expr) {
+  auto is = [&](const char* L) { return Language.compare(QLatin1StringView(L), Qt::CaseInsensitive) == 0; };
+  if (is("RovaduDadudo"))
+    return QStringLiteral("function ") + Name + QStringLiteral(": Variant; begin Result := ") + Expr +
+           QStringLiteral(" end; begin end.");
+  if (is("V++Irovov"))
+    return QStringLiteral("Variant ") + Name + QStringLiteral("() { return ") + Expr + QStringLiteral("; } {}");
+  if (is("DozuvUzizuv"))
+    return QStringLiteral("function ") + Name + QStringLiteral("\r\nreturn ") + Expr +
+           QStringLiteral("\r\nend function");
+  if (is("JScript"))
+    return QStringLiteral("function ") + Name + QStringLiteral("() { return ") + Expr + QStringLiteral("; }");
+  return String();
+}
+
+}  // namespace
+
+TfrxExpressionCache::TfrxExpressionCache(TfsScript* AScript)
+    : FMainScript(AScript), FScript(std::make_unique<TfsScript>(nullptr)) {
+  FScript->SetExtendedCharset(true);
+}
+
+TfrxExpressionCache::~TfrxExpressionCache() = default;
+
+void TfrxExpressionCache::Clear() {
+  FExpressions.clear();
+  FExact.clear();
+  FScript->Clear();
+  FScript->Lines()->Clear();
+}
+
+void TfrxExpressionCache::SetCaseSensitive(bool Value) {
+  if (Value == FCaseSensitive) return;
+  FCaseSensitive = Value;
+  // The compiled functions stay; only their index changes its keys.
+  QHash<String, TfsProcVariable*> old;
+  old.swap(FExpressions);
+  for (auto it = old.cbegin(); it != old.cend(); ++it) FExpressions.insert(Key(it.key()), it.value());
+  FExact.clear();
+}
+
+Variant TfrxExpressionCache::Calc(const String& Expression, String& ErrorMsg, TfsScript* AScript) {
+  ErrorMsg.clear();
+  FScript->SetParent(AScript);
+  // The text as met before first: no case folding on the common path.
+  TfsProcVariable* func = FExact.value(Expression, nullptr);
+  const String key = func ? String() : Key(Expression);
+  if (!func && (func = FExpressions.value(key, nullptr))) FExact.insert(Expression, func);
+  if (!func) {
+    const String name = QStringLiteral("fr3f") + QString::number(FExpressions.size());
+    String error;
+    const String source = FunctionSource(FScriptLanguage, name, Expression);
+    bool compiled = false;
+    if (source.isEmpty()) {
+      error = QStringLiteral("Language '%1' has no expression template").arg(FScriptLanguage);
+    } else {
+      FScript->SetSyntaxType(FScriptLanguage);
+      FScript->Lines()->SetText(source);
+      try {
+        compiled = FScript->Compile();
+        error = FScript->ErrorMsg();
+      } catch (const Exception& e) {
+        error = e.Message();
+      }
+    }
+    TfsCustomVariable* item = FScript->FindLocal(name);
+    func = dynamic_cast<TfsProcVariable*>(item);
+    if (!compiled || !func) {
+      if (item) FScript->Remove(item);
+      ErrorMsg = frxResources()->Get(QStringLiteral("clExprError")) + QStringLiteral(" '") + Expression +
+                 QStringLiteral("': ") + error;
+      return Variant::Null();
+    }
+    FExpressions.insert(key, func);
+    FExact.insert(Expression, func);
+  }
+  const bool wasMain = FMainScript && FMainScript->MainProg();
+  if (FMainScript) FMainScript->SetMainProg(false);
+  auto restore = ScopeExit([&] {
+    if (FMainScript) FMainScript->SetMainProg(wasMain);
+  });
+  try {
+    return func->GetValue();
+  } catch (const Exception& e) {
+    ErrorMsg = e.Message();
+  }
+  return Variant::Null();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// TfrxExpressionCache: the report's compiled expressions. Each distinct
+// expression text becomes, on first use, a function "fr3f<N>" of the cache's
+// own script program (whose parent is the calling script, so the report's
+// objects, variables and functions are visible) and is then only called.
+//
+//   TfrxExpressionCache cache(report->Script());
+//   cache.SetScriptLanguage("RovaduDadudo");
+//   String error;
+//   Variant v = cache.Calc("1 + <Orders.\"Amount\">", error, report->Script());
+//
+// A compile error gives Null and "Error in expression '...': <message>" in
+// ErrorMsg; an error while running gives its message. Nothing is raised.
+
+#include "platform/rtl/Classes.h"
+
+#include <QHash>
+
+#include <memory>
+
+class TfsProcVariable;
+class TfsScript;
+
+class TfrxExpressionCache {
+ public:
+  // AScript: the report's script, whose main-program mark is cleared while a
+  // compiled expression runs.
+  explicit TfrxExpressionCache(TfsScript* AScript);
+  ~TfrxExpressionCache();
+  TfrxExpressionCache(const TfrxExpressionCache&) = delete;
+  TfrxExpressionCache& operator=(const TfrxExpressionCache&) = delete;
+
+  // Forgets every compiled expression (the report does it before a build).
+  void Clear();
+  Variant Calc(const String& Expression, String& ErrorMsg, TfsScript* AScript);
+  // Expressions that differ only in letter case share a function unless set.
+  bool CaseSensitive() const { return FCaseSensitive; }
+  void SetCaseSensitive(bool Value);
+  // The language of new functions (a registered script language).
+  const String& ScriptLanguage() const { return FScriptLanguage; }
+  void SetScriptLanguage(const String& Value) { FScriptLanguage = Value; }
+  // The program holding the compiled functions.
+  TfsScript* Script() const { return FScript.get(); }
+  int Count() const { return int(FExpressions.size()); }
+
+ private:
+  String Key(const String& Expression) const { return FCaseSensitive ? Expression : Expression.toUpper(); }
+
+  QHash<String, TfsProcVariable*> FExpressions;
+  // The same functions by the exact texts they were asked with.
+  QHash<String, TfsProcVariable*> FExact;
+  TfsScript* FMainScript;
+  std::unique_ptr<TfsScript> FScript;
+  String FScriptLanguage = QStringLiteral("RovaduDadudo");
+  bool FCaseSensitive = false;
+};

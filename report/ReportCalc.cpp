@@ -1,0 +1,306 @@
+// The report's values: the name chain, compiled expressions, the script
+// functions the report answers and the registration of its objects.
+
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
+#include "report/Bands.h"
+#include "report/Engine.h"
+#include "report/ExpressionCache.h"
+#include "report/LineView.h"
+#include "report/Report.h"
+#include "report/ReportConsts.h"
+#include "report/Resources.h"
+#include "report/Variables.h"
+#include "script/ClassMembers.h"
+#include "script/Routines.h"
+#include "script/Script.h"
+
+namespace {
+
+enum TfrxSysVariable { svDate, svTime, svPage, svPageN, svTotalPages, svTotalPagesN, svLine, svLineN, svCopyName };
+
+bool IsTextWithoutBreak(const Variant& V) { return V.IsText() && !V.AsString().contains(QStringLiteral("\r\n")); }
+
+// Script items are named by identifiers: any other text is not looked up.
+bool IsIdentifier(const String& S) {
+  if (S.isEmpty() || S.at(0).isDigit()) return false;
+  for (QChar c : S)
+    if (!c.isLetterOrNumber() && c != QLatin1Char('_')) return false;
+  return true;
+}
+
+}  // namespace
+
+// ---- the name chain -----------------------------------------------------------------------
+
+TfrxDataSet* TfrxReport::GetDataset(const String& Alias) const {
+  TfrxDataSetItem* item = FDataSets->Find(Alias);
+  return item ? item->DataSet() : nullptr;
+}
+
+void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& DataSet, String& Field) const {
+  DataSet = nullptr;
+  Field.clear();
+  // Only `alias."field"` as a whole: a longer text such as
+  // `A."x" + B."y"` is an expression, not a field named `x" + B."y`.
+  const int dot = int(ComplexName.indexOf(QStringLiteral(".\"")));
+  if (dot <= 0 || ComplexName.size() < dot + 3 || !ComplexName.endsWith(QLatin1Char('"'))) return;
+  const String field = ComplexName.mid(dot + 2, ComplexName.size() - dot - 3);
+  if (field.contains(QLatin1Char('"'))) return;
+  TfrxDataSet* ds = GetDataset(ComplexName.left(dot));
+  if (!ds) return;
+  DataSet = ds;
+  Field = field;
+}
+
+bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
+  Value = Variant::Null();
+
+  TfrxDataSet* ds = nullptr;
+  String field;
+  GetDatasetAndField(Expr, ds, field);
+  if (ds && !field.isEmpty()) {
+    Value = ds->GetValue(field);
+    if (FEngineOptions->ConvertNulls() && Value.IsNull()) {
+      switch (ds->GetFieldType(field)) {
+        case fftNumeric: Value = Variant(0); break;
+        case fftString: Value = Variant(String()); break;
+        case fftBoolean: Value = Variant(false); break;
+      }
+    }
+    return true;
+  }
+
+  const int sys = FSysVariables->IndexOf(Expr);
+  if (sys >= 0) {
+    TfrxCustomEngine* engine = Engine();
+    TfrxCustomPreviewPages* pages = FPreviewPages;
+    switch (TfrxSysVariable(sys)) {
+      case svDate: Value = Variant::FromDateTime(engine->StartDate()); break;
+      case svTime: Value = Variant::FromDateTime(engine->StartTime()); break;
+      case svPage: Value = Variant(pages ? pages->GetLogicalPageNo() : 0); break;
+      case svPageN: Value = Variant(pages ? pages->CurPage() + 1 : 0); break;
+      case svTotalPages: Value = Variant(pages ? pages->GetLogicalTotalPages() : 0); break;
+      case svTotalPagesN: Value = Variant(engine->TotalPages()); break;
+      case svLine: Value = Variant(engine->CurLine()); break;
+      case svLineN: Value = Variant(engine->CurLineThrough()); break;
+      case svCopyName: Value = frxGlobalVariables()->Variables(QStringLiteral("CopyName0")); break;
+    }
+    return true;
+  }
+
+  if (OnGetValue || OnNewGetValue) {
+    Variant v;
+    if (OnGetValue) OnGetValue(Expr, v);
+    if (OnNewGetValue) OnNewGetValue(this, Expr, v);
+    if (!v.IsEmpty()) {
+      Value = v;
+      return true;
+    }
+  }
+
+  const int var = FVariables->IndexOf(Expr);
+  if (var >= 0) {
+    const Variant v = FVariables->Items(var)->Value();
+    if (!IsTextWithoutBreak(v)) {
+      Value = v;
+      return true;
+    }
+    // A one-line text is an expression; an empty one is just empty.
+    if (v.AsString().trimmed().isEmpty()) {
+      Value = v;
+      return true;
+    }
+    const String key = Expr.toUpper();
+    if (FVariablesInUse.contains(key)) {
+      // The variable leads back to itself: one error line, no value.
+      String msg = RtlMsg(SfrxVariableLoop, Expr);
+      if (!CurObject().isEmpty()) msg = CurObject() + QStringLiteral(": ") + msg;
+      FErrors->Add(msg);
+      return true;
+    }
+    FVariablesInUse.insert(key);
+    auto done = ScopeExit([&] { FVariablesInUse.remove(key); });
+    Value = Calc(v.AsString());
+    return true;
+  }
+
+  TfrxVariables* globals = frxGlobalVariables();
+  const int global = globals->IndexOf(Expr);
+  if (global >= 0) {
+    Value = globals->Items(global)->Value();
+    return true;
+  }
+
+  if (TfsCustomVariable* item = IsIdentifier(Expr) ? FScript->FindLocal(Expr) : nullptr) {
+    if (!dynamic_cast<TfsProcVariable*>(item) && !dynamic_cast<TfsMethodHelper*>(item)) {
+      Value = item->GetValue();
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- expressions ------------------------------------------------------------------------------
+
+Variant TfrxReport::Calc(const String& Expr, TfsScript* AScript) {
+  return CalcIn(Expr, AScript ? AScript : FScript.get(), false);
+}
+
+Variant TfrxReport::CalcFromScript(const String& Expr) { return CalcIn(Expr, FScript.get(), true); }
+
+Variant TfrxReport::CalcIn(const String& Expr, TfsScript* AScript, bool FromScript) {
+  Variant value;
+  if (DoGetValue(Expr, value)) return value;
+  String error;
+  value = FExpressionCache->Calc(Expr, error, AScript);
+  if (error.isEmpty()) return value;
+  if (error == QLatin1StringView(SZeroDivide) && FEngineOptions->IgnoreDevByZero()) return Variant::Null();
+  if (FromScript) {
+    error = frxResources()->Get(QStringLiteral("clErrorInExp")) + error;
+  } else {
+    if (!CurObject().isEmpty()) error = CurObject() + QStringLiteral(": ") + error;
+    FErrors->Add(error);
+  }
+  throw Exception(error);
+}
+
+// ---- script functions -----------------------------------------------------------------------------
+
+TfsScript* TfrxReport::RunningScript() const {
+  TfsScript* running = FScript->ProgRunning();
+  return running ? running : FScript.get();
+}
+
+Variant TfrxReport::ScriptGet(const String& Name) {
+  Variant value;
+  if (DoGetValue(Name, value)) return value;
+  const int paren = int(Name.indexOf(QLatin1Char('(')));
+  const String head = (paren < 0 ? Name : Name.left(paren)).trimmed().toUpper();
+  if (head == QLatin1StringView("SUM") || head == QLatin1StringView("MIN") || head == QLatin1StringView("MAX") ||
+      head == QLatin1StringView("AVG") || head == QLatin1StringView("COUNT"))
+    return Calc(Name);
+  FErrors->Add(frxResources()->Get(QStringLiteral("clUnknownVar")) + QLatin1Char(' ') + Name);
+  return Variant::Null();
+}
+
+Variant TfrxReport::ScriptIIF(const Variant& Expr, const Variant& TrueValue, const Variant& FalseValue) {
+  // Only the chosen branch is evaluated. A failure anywhere is the
+  // expression's failure: it goes on to Calc and the error list.
+  TfsScript* running = RunningScript();
+  const Variant condition = Calc(VarToStr(Expr), running);
+  const bool yes = condition.VType() == varBoolean && condition.AsBoolean();
+  return Calc(VarToStr(yes ? TrueValue : FalseValue), running);
+}
+
+Variant TfrxReport::MacroArgument(const Variant& Arg) {
+  if (!Arg.IsText()) return Arg;
+  const String text = Arg.AsString().trimmed();
+  if (text.isEmpty()) return Variant(0);
+  return Calc(text, RunningScript());
+}
+
+Variant TfrxReport::ScriptAggregate(const String& Name, const String& Expr, const Variant& Band, const Variant& Flags) {
+  const Variant band = MacroArgument(Band);
+  const Variant flags = MacroArgument(Flags);
+  auto* b = band.IsObject() ? dynamic_cast<TfrxBand*>(band.AsObject()) : nullptr;
+  return Engine()->GetAggregateValue(Name, Expr, b, flags.IsNull() ? 0 : flags.AsInteger());
+}
+
+// ---- registration ----------------------------------------------------------------------------------
+
+bool TfrxReport::PrepareScript() {
+  FExpressionCache->Clear();
+  FExpressionCache->SetScriptLanguage(ScriptLanguage());
+  Engine()->NotifyList()->Clear();
+  FVariablesInUse.clear();
+
+  FLocalVariable = nullptr;
+  FSelfVariable = nullptr;
+  FScript->ClearItems(this);
+  FScript->SetAddedBy(this);
+  FScript->SetMainProg(true);
+  auto owner = ScopeExit([this] { FScript->SetAddedBy(nullptr); });
+
+  TList* all = AllObjects();
+  for (int i = 0; i < all->Count(); ++i) {
+    auto* c = static_cast<TfrxComponent*>(all->Items(i));
+    c->SetIsDesigning(false);
+    c->BeforeStartReport();
+    if (auto* picture = dynamic_cast<TfrxPictureView*>(c)) picture->SetPictureChangedFlag(true);
+    if (!c->Name().isEmpty()) FScript->AddObject(c->Name(), c);
+  }
+  FScript->AddObject(QStringLiteral("Report"), this);
+  FScript->AddObject(QStringLiteral("Engine"), Engine());
+  FScript->AddObject(QStringLiteral("Outline"), FPreviewPages ? FPreviewPages->Outline() : nullptr);
+  FScript->AddVariable(QStringLiteral("Value"), QStringLiteral("Variant"), Variant::Null());
+  FScript->AddVariable(QStringLiteral("Self"), QStringLiteral("TfrxView"), Variant::Null());
+
+  auto param = [](TfsMethodHelper* Caller, int Index) { return Caller->GetVParam(Index); };
+  FScript->AddMethod(QStringLiteral("function Get(Name: String): Variant"),
+                     TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+                       return ScriptGet(VarToStr(param(Caller, 0)));
+                     }));
+  FScript->AddMethod(QStringLiteral("procedure Set(Name: String; Value: Variant)"),
+                     TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+                       FVariables->SetVariables(VarToStr(param(Caller, 0)), param(Caller, 1));
+                       return Variant::Null();
+                     }));
+  FScript->AddMethod(QStringLiteral("macrofunction IIF(Expr: Boolean; TrueValue, FalseValue: Variant): Variant"),
+                     TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+                       return ScriptIIF(param(Caller, 0), param(Caller, 1), param(Caller, 2));
+                     }));
+  for (const char* name : {"SUM", "AVG", "MIN", "MAX"}) {
+    const String fn = QLatin1StringView(name);
+    FScript->AddMethod(
+        QStringLiteral("macrofunction %1(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant").arg(fn),
+        TfsCallMethodNewEvent([this, param, fn](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+          return ScriptAggregate(fn, VarToStr(param(Caller, 0)), param(Caller, 1), param(Caller, 2));
+        }));
+  }
+  FScript->AddMethod(QStringLiteral("macrofunction COUNT(Band: Variant = 0; Flags: Integer = 0): Variant"),
+                     TfsCallMethodNewEvent([this, param](TObject*, TClass, const String&, TfsMethodHelper* Caller) {
+                       return ScriptAggregate(QStringLiteral("COUNT"), String(), param(Caller, 0), param(Caller, 1));
+                     }));
+
+  FLocalVariable = FScript->FindLocal(QStringLiteral("Value"));
+  FSelfVariable = FScript->FindLocal(QStringLiteral("Self"));
+  if (FLocalVariable) FLocalVariable->SetValue(FLocalValue);
+  if (FSelfVariable) FSelfVariable->SetValue(FSelfValue);
+  FScript->SetSyntaxType(ScriptLanguage());
+  return true;
+}
+
+Variant TfrxReport::LocalValue() const { return FLocalVariable ? FLocalVariable->GetValue() : FLocalValue; }
+
+void TfrxReport::SetLocalValue(const Variant& Value) {
+  FLocalValue = Value;
+  if (FLocalVariable) FLocalVariable->SetValue(Value);
+}
+
+Variant TfrxReport::SelfValue() const { return FSelfVariable ? FSelfVariable->GetValue() : FSelfValue; }
+
+void TfrxReport::SetSelfValue(const Variant& Value) {
+  FSelfValue = Value;
+  if (FSelfVariable) FSelfVariable->SetValue(Value);
+}
+
+void TfrxReport::SetTerminated(bool Value) {
+  FTerminated = Value;
+  if (Value) FScript->Terminate();
+}
+
+// ---- events around printing ------------------------------------------------------------------------
+
+void TfrxReport::DoBeforePrint(TfrxReportComponent* Obj) {
+  if (OnBeforePrint) OnBeforePrint(Obj);
+  DoNotifyEvent(Obj, Obj->OnBeforePrint());
+}
+
+void TfrxReport::DoAfterPrint(TfrxReportComponent* Obj) {
+  if (OnAfterPrint) OnAfterPrint(Obj);
+  DoNotifyEvent(Obj, Obj->OnAfterPrint());
+}
+
+void TfrxReport::DoNotifyEvent(TObject*, const String&, bool) {}

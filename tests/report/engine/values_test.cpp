@@ -1,0 +1,301 @@
+// Values of expressions: the name chain (data fields, system variables, the
+// host's values, report and global variables, script variables), compiled
+// expressions, IIF, and the totals of SUM, AVG, MIN, MAX and COUNT.
+
+#include "engine_fixture.h"
+#include "platform/data/Field.h"
+#include "report/Aggregates.h"
+#include "report/Engine.h"
+#include "report/ExpressionCache.h"
+#include "report/Variables.h"
+#include "script/Script.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A report whose data source "InReport" reads a table of one row with an
+// integer, a text and a Boolean field, all Null, and an amount.
+struct TFieldReport : TEngineReport {
+  TFieldReport() {
+    Table.AddFieldDef(QStringLiteral("id"), ftInteger)
+        .AddFieldDef(QStringLiteral("name"), ftWideString, 40)
+        .AddFieldDef(QStringLiteral("paid"), ftBoolean)
+        .AddFieldDef(QStringLiteral("a"), ftInteger)
+        .AddFieldDef(QStringLiteral("b"), ftInteger);
+    Table.AddRecord({Variant::Null(), Variant::Null(), Variant::Null(), 2, 3});
+    Table.Open();
+    Source = new TfrxDBDataset(nullptr);
+    DataSets.emplace_back(Source);
+    Source->SetUserName(QStringLiteral("InReport"));
+    Source->SetDataSet(&Table);
+    Report.DataSets()->Add(Source);
+    Report.DataSets()->Initialize();
+    Report.PrepareScript();
+  }
+  TTestDataSet Table;
+  TfrxDBDataset* Source;
+};
+
+}  // namespace
+
+TEST(ReportValues, NullFieldsConvertByTheirType) {
+  TFieldReport r;
+  struct TCase {
+    const char* Expr;
+    bool Convert;
+    Variant Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"InReport.\"id\"", true, Variant(0)},         {"InReport.\"name\"", true, Variant(String())},
+      {"InReport.\"paid\"", true, Variant(false)},   {"InReport.\"id\"", false, Variant::Null()},
+      {"InReport.\"name\"", false, Variant::Null()}, {"InReport.\"a\"", true, Variant(2)},
+  };
+  for (const TCase& c : cases) {
+    r.Report.EngineOptions()->SetConvertNulls(c.Convert);
+    const Variant v = r.Report.Calc(QString::fromUtf8(c.Expr));
+    EXPECT_EQ(v.VType(), c.Expected.VType()) << c.Expr << " " << c.Convert;
+    EXPECT_TRUE(v.IsNull() ? c.Expected.IsNull() : VarEqual(v, c.Expected)) << c.Expr << " " << c.Convert;
+  }
+  EXPECT_EQ(r.Errors().toStdString(), "");
+}
+
+TEST(ReportValues, OnlyAWholeFieldNameIsAField) {
+  TFieldReport r;
+  TfrxDataSet* ds = nullptr;
+  String field;
+  r.Report.GetDatasetAndField(QStringLiteral("InReport.\"a\""), ds, field);
+  EXPECT_EQ(ds, r.Source);
+  EXPECT_EQ(field, QStringLiteral("a"));
+  for (const char* text :
+       {"InReport.\"a\" + InReport.\"b\"", "InReport.\"a\" + 1", "Other.\"a\"", "InReport.a", "\"a\""}) {
+    r.Report.GetDatasetAndField(QString::fromUtf8(text), ds, field);
+    EXPECT_FALSE(ds) << text;
+    EXPECT_TRUE(field.isEmpty()) << text;
+  }
+  // A longer text is an expression: compiled, not read as a field named
+  // `a" + InReport."b`.
+  EXPECT_EQ(r.Report.Calc(QStringLiteral("<InReport.\"a\"> + <InReport.\"b\">")).AsInteger(), 5);
+  EXPECT_THROW(r.Report.Calc(QStringLiteral("InReport.\"a\" + InReport.\"b\"")), Exception);
+  EXPECT_TRUE(r.Errors().startsWith(QStringLiteral("Error in expression 'InReport.\"a\" + InReport.\"b\"'")))
+      << r.Errors().toStdString();
+  EXPECT_FALSE(r.Errors().contains(QStringLiteral("not found"))) << r.Errors().toStdString();
+}
+
+TEST(ReportValues, TheNameChainInItsOrder) {
+  TFieldReport r;
+  r.Report.Variables()->SetVariables(QStringLiteral("dateFrom"), QStringLiteral("'from the report'"));
+  r.Report.Variables()->SetVariables(QStringLiteral("InReport.\"a\""), QStringLiteral("'shadowed'"));
+  r.Report.Variables()->SetVariables(QStringLiteral("Sum2"), QStringLiteral("1 + <InReport.\"a\">"));
+  r.Report.Variables()->SetVariables(QStringLiteral("Text2"), QStringLiteral("1 + 1\r\nand more"));
+  r.Report.Variables()->SetVariables(QStringLiteral("Plain"), 42);
+  frxGlobalVariables()->SetVariables(QStringLiteral("GlobalOne"), 7);
+  r.Report.OnGetValue = [](const String& Name, Variant& Value) {
+    if (Name.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-01");
+    if (Name == QLatin1StringView("InReport.\"a\"")) Value = QStringLiteral("host");
+  };
+  struct TCase {
+    const char* Expr;
+    const char* Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"dateFrom", "2024-03-01"},      // the host comes before report variables
+      {"DATEFROM", "2024-03-01"},      // names in any case
+      {"InReport.\"a\"", "2"},         // a data field before the host and the variables
+      {"Sum2", "3"},                   // a one-line variable is an expression
+      {"Text2", "1 + 1\r\nand more"},  // a text with a line break is a text
+      {"Plain", "42"},                 // other values as they are
+      {"GlobalOne", "7"},              // global variables after the report's
+      {"Line#", "0"},                  // system variables
+      {"(2 + 3) * 2", "10"},           // anything else is compiled
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(VarToStr(r.Report.Calc(QString::fromUtf8(c.Expr))).toStdString(), c.Expected) << c.Expr;
+  frxGlobalVariables()->DeleteVariable(QStringLiteral("GlobalOne"));
+  EXPECT_EQ(r.Errors().toStdString(), "");
+}
+
+TEST(ReportValues, EachExpressionIsCompiledOnce) {
+  TFieldReport r;
+  TfrxExpressionCache* cache = r.Report.ExpressionCache();
+  EXPECT_EQ(r.Report.Calc(QStringLiteral("1 + 2")).AsInteger(), 3);
+  EXPECT_EQ(r.Report.Calc(QStringLiteral("2 * 3")).AsInteger(), 6);
+  EXPECT_EQ(r.Report.Calc(QStringLiteral("1 + 2")).AsInteger(), 3);
+  EXPECT_EQ(r.Report.Calc(QStringLiteral("<InReport.\"A\"> * 10")).AsInteger(), 20);
+  EXPECT_EQ(r.Report.Calc(QStringLiteral("<INREPORT.\"A\"> * 10")).AsInteger(), 20);  // the same, in another case
+  EXPECT_EQ(cache->Count(), 3);
+  TfsScript* functions = cache->Script();
+  EXPECT_TRUE(functions->FindLocal(QStringLiteral("fr3f0")));
+  EXPECT_TRUE(functions->FindLocal(QStringLiteral("fr3f1")));
+  EXPECT_TRUE(functions->FindLocal(QStringLiteral("fr3f2")));
+  EXPECT_FALSE(functions->FindLocal(QStringLiteral("fr3f3")));
+  // A build starts afresh.
+  r.Report.PrepareScript();
+  EXPECT_EQ(cache->Count(), 0);
+  EXPECT_FALSE(functions->FindLocal(QStringLiteral("fr3f0")));
+}
+
+TEST(ReportValues, ErrorsOfExpressionsAreListedOnceAndRaised) {
+  TFieldReport r;
+  r.Report.SetCurObject(QStringLiteral("Memo7"));
+  for (int i = 0; i < 2; ++i) EXPECT_THROW(r.Report.Calc(QStringLiteral("1 +")), Exception);
+  EXPECT_EQ(r.Report.Errors()->Count(), 1);
+  EXPECT_TRUE(r.Errors().startsWith(QStringLiteral("Memo7: Error in expression '1 +': "))) << r.Errors().toStdString();
+  // A script's own call is told the error, not the list.
+  r.Report.Errors()->Clear();
+  try {
+    r.Report.CalcFromScript(QStringLiteral("1 +"));
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("clErrorInExpError in expression"))) << e.Message().toStdString();
+  }
+  EXPECT_EQ(r.Report.Errors()->Count(), 0);
+  // A division by zero may be ignored.
+  r.Report.EngineOptions()->SetIgnoreDevByZero(true);
+  EXPECT_TRUE(r.Report.Calc(QStringLiteral("1 / 0")).IsNull());
+  r.Report.EngineOptions()->SetIgnoreDevByZero(false);
+  EXPECT_THROW(r.Report.Calc(QStringLiteral("1 / 0")), Exception);
+  // An unknown name asked for through Get: one line, Null, nothing raised.
+  r.Report.Errors()->Clear();
+  EXPECT_TRUE(r.Report.Calc(QStringLiteral("<Nobody>")).IsNull());
+  EXPECT_EQ(r.Errors().toStdString(), "Unknown variable or datafield: Nobody");
+}
+
+TEST(ReportValues, IIFEvaluatesOnlyTheChosenBranchAndKeepsItsErrors) {
+  TFieldReport r;
+  struct TCase {
+    const char* Expr;
+    const char* Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"IIF(<InReport.\"a\"> = 2, 'two', 'other')", "two"},
+      {"IIF(<InReport.\"a\"> = 3, 'three', 'other')", "other"},
+      {"IIF(Null, 'yes', 'no')", "no"},                      // not True
+      {"IIF(<InReport.\"a\"> = 2, 'two', 1 div 0)", "two"},  // the other branch is never run
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(VarToStr(r.Report.Calc(QString::fromUtf8(c.Expr))).toStdString(), c.Expected) << c.Expr;
+  EXPECT_EQ(r.Errors().toStdString(), "");
+  // A failure in the chosen branch is the expression's failure.
+  EXPECT_THROW(r.Report.Calc(QStringLiteral("IIF(True, 1 div 0, 0)")), Exception);
+  EXPECT_TRUE(r.Errors().contains(QStringLiteral("Division by zero"))) << r.Errors().toStdString();
+}
+
+TEST(ReportValues, AVariableThatRefersToItselfIsAnErrorNotALoop) {
+  TFieldReport r;
+  r.Report.Variables()->SetVariables(QStringLiteral("A"), QStringLiteral("<B> + 1"));
+  r.Report.Variables()->SetVariables(QStringLiteral("B"), QStringLiteral("A"));
+  r.Report.Variables()->SetVariables(QStringLiteral("Self1"), QStringLiteral("Self1"));
+  r.Report.SetCurObject(QStringLiteral("Memo1"));
+  EXPECT_TRUE(r.Report.Calc(QStringLiteral("Self1")).IsNull());
+  try {
+    r.Report.Calc(QStringLiteral("A"));  // Null + 1, whatever that gives
+  } catch (const Exception&) {}
+  EXPECT_TRUE(r.Errors().contains(QStringLiteral("Memo1: The report variable Self1 refers to itself")));
+  EXPECT_TRUE(r.Errors().contains(QStringLiteral("Memo1: The report variable A refers to itself")));
+
+  // The scan for totals stops at a repeated variable too.
+  TEngineReport built;
+  built.Report.Variables()->SetVariables(QStringLiteral("Loop"), QStringLiteral("SUM(<Rows.\"n\">) + <Loop>"));
+  auto* data = built.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+  data->SetDataSet(built.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, {{1}, {2}}));
+  built.Memo(built.Add<TfrxFooter>(QStringLiteral("Foot"), 30, 20), QStringLiteral("[Loop]"));
+  built.Build();
+  auto* engine = static_cast<TfrxEngine*>(built.Report.Engine());
+  ASSERT_EQ(engine->Aggregates()->Count(), 1);
+  EXPECT_EQ(engine->Aggregates()->Items(0)->OriginalName(), QStringLiteral("SUM(<Rows.\"n\">)"));
+}
+
+TEST(ReportValues, DateAndTimeStayForTheWholeBuild) {
+  TEngineReport r;
+  auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+  data->SetRowCount(300);
+  r.Memo(data, QStringLiteral("[FormatDateTime('yyyy-mm-dd hh:nn:ss.zzz', <Date> + <Time>)]"));
+  ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+  const std::vector<String> first = r.Texts(0, QStringLiteral("Memo1"));
+  const std::vector<String> last = r.Texts(r.PageCount() - 1, QStringLiteral("Memo1"));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(first.front(), last.back());
+}
+
+// ---- totals ------------------------------------------------------------------------------------
+
+namespace {
+
+// Rows "v" with a footer of totals of the band Data.
+struct TTotalsReport : TEngineReport {
+  TTotalsReport(std::vector<std::vector<Variant>> Values, const String& FooterText) {
+    Data = Add<TfrxMasterData>(QStringLiteral("Data"), 0, 20);
+    Data->SetDataSet(Rows(QStringLiteral("Rows"), {QStringLiteral("v"), QStringLiteral("g")}, std::move(Values)));
+    Foot = Add<TfrxFooter>(QStringLiteral("Foot"), 30, 20);
+    Memo(Foot, FooterText);
+  }
+  String Footer() { return Texts(0, QStringLiteral("Memo1")).at(0); }
+  TfrxMasterData* Data;
+  TfrxFooter* Foot;
+};
+
+}  // namespace
+
+TEST(ReportTotals, FunctionsOverValuesWithNull) {
+  struct TCase {
+    const char* Text;
+    const char* Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"[AVG(<Rows.\"v\">)]", "3"},
+      {"[SUM(<Rows.\"v\">)]", "6"},
+      {"[COUNT(Data)]", "3"},
+      {"[MIN(<Rows.\"v\">)]", "2"},
+      {"[MAX(<Rows.\"v\">, Data)]", "4"},
+      {"[sum(<rows.\"V\">)]", "6"},  // any case
+      {"[SUM(<Rows.\"v\">) + COUNT(Data)]", "9"},
+  };
+  for (const TCase& c : cases) {
+    TTotalsReport r({{2}, {Variant::Null()}, {4}}, QString::fromUtf8(c.Text));
+    r.Report.EngineOptions()->SetConvertNulls(false);
+    ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+    EXPECT_EQ(r.Footer().toStdString(), c.Expected) << c.Text;
+  }
+  // A True row counts 1; a first False row stays False, 0 in later sums.
+  TTotalsReport booleans({{2}, {3}, {4}}, QStringLiteral("[SUM(<Rows.\"v\"> > 2)]"));
+  ASSERT_TRUE(booleans.Build());
+  EXPECT_EQ(booleans.Footer().toStdString(), "2");
+  TTotalsReport nulls({{Variant::Null()}, {Variant::Null()}},
+                      QStringLiteral("[MIN(<Rows.\"v\">)] [MAX(<Rows.\"v\">)]"));
+  nulls.Report.EngineOptions()->SetConvertNulls(false);
+  ASSERT_TRUE(nulls.Build());
+  EXPECT_EQ(nulls.Footer().toStdString(), "0 0");
+}
+
+TEST(ReportTotals, FlagsCountInvisibleRowsAndKeepTotalsOverGroups) {
+  // Flags 1: rows of the band count while it is invisible.
+  for (int flags : {0, 1}) {
+    TTotalsReport r({{1}, {2}, {3}}, QStringLiteral("[SUM(<Rows.\"v\">, Data, %1)]").arg(flags));
+    r.Data->SetVisible(false);
+    ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+    EXPECT_EQ(r.Footer().toStdString(), flags ? "6" : "0");
+  }
+  // Flags 2: the group footer's total keeps growing over the groups.
+  TEngineReport r;
+  auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 30, 20);
+  data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("g"), QStringLiteral("v")},
+                          {{"A", 1}, {"A", 2}, {"B", 3}, {"C", 4}}));
+  auto* header = r.Add<TfrxGroupHeader>(QStringLiteral("GH"), 0, 20);
+  header->SetCondition(QStringLiteral("<Rows.\"g\">"));
+  r.Memo(r.Add<TfrxGroupFooter>(QStringLiteral("GF"), 60, 20),
+         QStringLiteral("[SUM(<Rows.\"v\">)] [SUM(<Rows.\"v\">, Data, 2)]"));
+  ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+  EXPECT_EQ(Std(r.Texts(0, QStringLiteral("Memo1"))), (Lines{"3 3", "3 6", "4 10"}));
+}
+
+TEST(ReportTotals, ATotalInsideAVariableIsFound) {
+  TTotalsReport r({{1}, {2}, {3}}, QStringLiteral("[Total] / [Count2]"));
+  r.Report.Variables()->SetVariables(QStringLiteral("Total"), QStringLiteral("SUM(<Rows.\"v\">, Data) * 10"));
+  r.Report.Variables()->SetVariables(QStringLiteral("Count2"), QStringLiteral("Inner"));
+  r.Report.Variables()->SetVariables(QStringLiteral("Inner"), QStringLiteral("COUNT(Data)"));
+  ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+  EXPECT_EQ(r.Footer().toStdString(), "60 / 3");
+}

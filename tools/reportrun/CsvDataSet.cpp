@@ -1,0 +1,156 @@
+#include "CsvDataSet.h"
+
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/RtlConsts.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+std::vector<QStringList> ParseCsv(const String& Text) {
+  std::vector<QStringList> records;
+  QStringList record;
+  String value;
+  bool quoted = false, any = false;
+  const int n = int(Text.size());
+  auto endValue = [&] {
+    record << value;
+    value.clear();
+  };
+  auto endRecord = [&] {
+    endValue();
+    records.push_back(record);
+    record.clear();
+    any = false;
+  };
+  for (int i = 0; i < n; ++i) {
+    const QChar c = Text.at(i);
+    if (quoted) {
+      if (c == QLatin1Char('"')) {
+        if (i + 1 < n && Text.at(i + 1) == QLatin1Char('"')) {
+          value += c;
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        value += c;
+      }
+      continue;
+    }
+    if (c == QLatin1Char('"')) {
+      quoted = true;
+      any = true;
+    } else if (c == QLatin1Char(',')) {
+      endValue();
+      any = true;
+    } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      if (c == QLatin1Char('\r') && i + 1 < n && Text.at(i + 1) == QLatin1Char('\n')) ++i;
+      if (any || !value.isEmpty()) endRecord();
+    } else {
+      value += c;
+      any = true;
+    }
+  }
+  if (quoted) throw Exception(QStringLiteral("a quoted value is not closed before the end of the text"));
+  if (any || !value.isEmpty()) endRecord();
+  return records;
+}
+
+namespace {
+
+Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
+  if (Text.isEmpty()) return Variant::Null();
+  bool ok = false;
+  switch (Type) {
+    case ftLargeint: {
+      const qlonglong v = Text.trimmed().toLongLong(&ok);
+      if (ok) return VarFromWhole(v, true);
+      break;
+    }
+    case ftFloat: {
+      const double v = Text.trimmed().toDouble(&ok);  // always with a point
+      if (ok) return Variant(v);
+      break;
+    }
+    case ftDateTime: {
+      static const QRegularExpression re(
+          QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
+      const QRegularExpressionMatch m = re.match(Text.trimmed());
+      TDateTime dt = 0;
+      if (m.hasMatch() && TryEncodeDateTime(Word(m.captured(1).toInt()), Word(m.captured(2).toInt()),
+                                            Word(m.captured(3).toInt()), Word(m.captured(4).toInt()),
+                                            Word(m.captured(5).toInt()), Word(m.captured(6).toInt()), 0, dt))
+        return Variant::FromDateTime(dt);
+      break;
+    }
+    default: return Variant(Text);
+  }
+  throw Exception(QStringLiteral("%1: \"%2\" is not a valid %3")
+                      .arg(Where, Text, Type == ftDateTime ? QStringLiteral("date") : QStringLiteral("number")));
+}
+
+}  // namespace
+
+TCsvDataSet::TCsvDataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
+
+void TCsvDataSet::LoadFromFile(const String& FileName) {
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("%1: %2").arg(FileName, f.errorString()));
+  String text = String::fromUtf8(f.readAll());
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark some editors write
+  LoadFromText(text, FileName);
+}
+
+void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
+  CheckInactive();
+  std::vector<QStringList> records;
+  try {
+    records = ParseCsv(Text);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("%1: %2").arg(Source, e.Message()));
+  }
+  if (records.empty()) throw Exception(QStringLiteral("%1: no header line naming the fields").arg(Source));
+  FColumns.clear();
+  FRows.clear();
+  for (const String& head : records.front()) {
+    TColumn column;
+    const int colon = int(head.lastIndexOf(QLatin1Char(':')));
+    const String type = colon < 0 ? String() : head.mid(colon + 1).trimmed().toLower();
+    column.Name = (colon < 0 ? head : head.left(colon)).trimmed();
+    if (type == QLatin1StringView("int"))
+      column.Type = ftLargeint;
+    else if (type == QLatin1StringView("float"))
+      column.Type = ftFloat;
+    else if (type == QLatin1StringView("datetime"))
+      column.Type = ftDateTime;
+    else if (!type.isEmpty() && type != QLatin1StringView("string"))
+      throw Exception(QStringLiteral("%1: unknown type \"%2\" of field %3").arg(Source, type, column.Name));
+    if (column.Name.isEmpty()) throw Exception(QStringLiteral("%1: a field without a name").arg(Source));
+    FColumns.push_back(column);
+  }
+  for (size_t r = 1; r < records.size(); ++r) {
+    const QStringList& values = records[r];
+    if (size_t(values.size()) > FColumns.size())
+      throw Exception(QStringLiteral("%1: record %2 has %3 values for %4 fields")
+                          .arg(Source)
+                          .arg(r)
+                          .arg(values.size())
+                          .arg(FColumns.size()));
+    std::vector<Variant> row;
+    for (size_t c = 0; c < FColumns.size(); ++c) {
+      const String text = int(c) < values.size() ? values.at(int(c)) : String();
+      const String where = QStringLiteral("%1: record %2, field %3").arg(Source).arg(r).arg(FColumns[c].Name);
+      row.push_back(ParseValue(text, FColumns[c].Type, where));
+      if (FColumns[c].Type == ftWideString) FColumns[c].Size = std::max(FColumns[c].Size, int(text.size()));
+    }
+    FRows.push_back(std::move(row));
+  }
+}
+
+void TCsvDataSet::OpenData() {
+  FieldDefs().Clear();
+  for (const TColumn& c : FColumns) FieldDefs().Add(c.Name, c.Type, c.Type == ftWideString ? c.Size : 0, false);
+  for (const auto& row : FRows) AddRow(row);
+}
+
+RTL_CLASS_IMPL(TCsvDataSet)

@@ -1,0 +1,42 @@
+#pragma once
+// TCsvDataSet: a dataset read from a CSV file, for building reports from
+// data kept in files. The first line names the fields, each optionally
+// typed: "id:int,date_end:datetime,brand,total:float" (int, float,
+// datetime or string; untyped is string). Values follow RFC 4180 (commas,
+// double quotes around values that hold them, "" for a quote, line breaks
+// inside quotes), UTF-8; numbers are written with a point and dates as
+// "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD") whatever the machine's settings;
+// an empty value is Null. A record with more values than fields, a value
+// of the wrong type and a quote left open are errors that name the record.
+//
+//   TCsvDataSet rows(nullptr);
+//   rows.LoadFromFile("rows.csv");   // raises with the line of a bad value
+//   rows.Open();
+
+#include "platform/data/InMemoryDataSet.h"
+
+class TCsvDataSet : public TCustomInMemoryDataSet {
+  RTL_CLASS(TCsvDataSet, TCustomInMemoryDataSet)
+ public:
+  explicit TCsvDataSet(TComponent* AOwner);
+  void LoadFromFile(const String& FileName);
+  // The same from CSV text; Source names it in error messages.
+  void LoadFromText(const String& Text, const String& Source = String());
+
+ protected:
+  void OpenData() override;
+  bool GetCanModify() const override { return false; }
+
+ private:
+  struct TColumn {
+    String Name;
+    TFieldType Type = ftWideString;
+    int Size = 1;
+  };
+  std::vector<TColumn> FColumns;
+  std::vector<std::vector<Variant>> FRows;
+};
+
+// The records of CSV text: each a list of values (quotes removed); raises
+// when a quoted value is not closed.
+std::vector<QStringList> ParseCsv(const String& Text);

@@ -1,0 +1,71 @@
+// The CSV reader of reportrun: typed header fields, RFC 4180 quoting, Null
+// for empty values, numbers and dates independent of the locale, and errors
+// that name the record.
+
+#include "CsvDataSet.h"
+
+#include "platform/data/Field.h"
+#include "platform/rtl/DateUtils.h"
+
+#include <gtest/gtest.h>
+
+TEST(CsvDataSet, QuotingTypesAndNulls) {
+  TCsvDataSet rows(nullptr);
+  rows.LoadFromText(QStringLiteral("id:int,when:datetime,name,total:float,note:string\r\n"
+                                   "1,2024-03-08 10:13:29,\"Redmi \"\"Note\"\" 12\",2050.50,\"a, b\"\r\n"
+                                   "2,2024-03-09,,,\"two\nlines\"\n"
+                                   "\n"
+                                   ",,\"\",-0.25,x"),
+                    QStringLiteral("rows.csv"));
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 3);
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("id"))->DataType(), ftLargeint);
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("when"))->DataType(), ftDateTime);
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("total"))->DataType(), ftFloat);
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("name"))->DataType(), ftWideString);
+
+  rows.First();
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("id"))->AsInteger(), 1);
+  EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("when"))->AsDateTime(),
+                   EncodeDateTime(2024, 3, 8, 10, 13, 29, 0));
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Redmi \"Note\" 12"));
+  EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("total"))->AsFloat(), 2050.5);
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("note"))->AsString(), QStringLiteral("a, b"));
+  rows.Next();
+  EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("when"))->AsDateTime(), EncodeDateTime(2024, 3, 9, 0, 0, 0, 0));
+  EXPECT_TRUE(rows.FieldByName(QStringLiteral("name"))->IsNull());
+  EXPECT_TRUE(rows.FieldByName(QStringLiteral("total"))->IsNull());
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("note"))->AsString(), QStringLiteral("two\nlines"));
+  rows.Next();
+  for (const char* name : {"id", "when", "name"})
+    EXPECT_TRUE(rows.FieldByName(QLatin1StringView(name))->IsNull()) << name;
+  EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("total"))->AsFloat(), -0.25);
+}
+
+TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
+  struct TCase {
+    const char* Text;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"", "rows.csv: no header line naming the fields"},
+      {"a:money\n1", "rows.csv: unknown type \"money\" of field a"},
+      {"a,:int\n1,2", "rows.csv: a field without a name"},
+      {"a:int\n1\n1,5", "rows.csv: record 2 has 2 values for 1 fields"},
+      {"a:int\n12x", "rows.csv: record 1, field a: \"12x\" is not a valid number"},
+      // A decimal comma is a second value, not a fraction.
+      {"a:float\n1,5\n", "rows.csv: record 1 has 2 values for 1 fields"},
+      {"a:datetime\n2024-02-30", "rows.csv: record 1, field a: \"2024-02-30\" is not a valid date"},
+      {"a:datetime\n01.03.2024", "rows.csv: record 1, field a: \"01.03.2024\" is not a valid date"},
+      {"a\n\"open", "rows.csv: a quoted value is not closed before the end of the text"},
+  };
+  for (const TCase& c : cases) {
+    TCsvDataSet rows(nullptr);
+    try {
+      rows.LoadFromText(QString::fromUtf8(c.Text), QStringLiteral("rows.csv"));
+      ADD_FAILURE() << "accepted: " << c.Text;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().toStdString(), c.Message) << c.Text;
+    }
+  }
+}
