@@ -18,6 +18,7 @@
 #include "app/Main.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
+#include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Application.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,9 @@ String ConfigIniPath() {
 void SetConfigIniPath(const String& Path) { GConfigIniPath = Path; }
 
 void CreateQuorvelWindows() {
+  // The grids filter and sort their queries on the server (the features
+  // must be linked in and installed by name: nothing else refers to them).
+  InstallDBGridEhDatasetFeatures();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));
