@@ -12,10 +12,11 @@
 
 namespace {
 
-double MonotonicMs() {
+// Microseconds on the monotonic clock.
+long long MonotonicUs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+  return (long long)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
 }
 
 // Prints its milestone after the first paint that finds the program ready,
@@ -51,7 +52,9 @@ bool TimingEnabled() {
 
 void TimingMilestone(const char* Name) {
   if (!TimingEnabled()) return;
-  std::fprintf(stderr, "QUORVEL_TIMING %s %.3f\n", Name, MonotonicMs());
+  // Integers only: the user's locale may write a decimal comma.
+  const long long us = MonotonicUs();
+  std::fprintf(stderr, "QUORVEL_TIMING %s %lld.%03lld\n", Name, us / 1000, us % 1000);
   std::fflush(stderr);
 }
 
