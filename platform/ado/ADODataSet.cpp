@@ -233,8 +233,10 @@ std::unique_ptr<TRecordStore> TCustomADODataSet::FetchFirstRows(std::vector<TOdb
 }
 
 void TCustomADODataSet::FetchPendingRows() {
-  // The rows after those held; a row the table's changes meanwhile moved
-  // into this part again is left out by its key.
+  // With a key the whole result is read again and the rows held are left
+  // out by it: rows that other workstations added or deleted meanwhile move
+  // the others, and a second part read by position would then repeat or
+  // skip rows. Without a key, the rows after those held, by position.
   TRecordStore& store = Store();
   const int first = store.RowCount();
   std::vector<size_t> keys;
@@ -247,8 +249,9 @@ void TCustomADODataSet::FetchPendingRows() {
   };
   std::vector<TOdbcColumn> columns;
   Run(columns, nullptr, &store, false,
-      QStringLiteral("LIMIT ") + String::number(std::max<Int64>(0, FServerRowsHeld)) +
-          QStringLiteral(", 18446744073709551615"));
+      keys.empty() ? QStringLiteral("LIMIT ") + String::number(std::max<Int64>(0, FServerRowsHeld)) +
+                         QStringLiteral(", 18446744073709551615")
+                   : String());
   SetRowsPending(false);
   if (keys.empty()) {
     AdoptRows(first);

@@ -93,8 +93,10 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // after the text); the dataset is then not sequenced until the others are
   // fetched ("LIMIT N, ..."), the first time a move past the last row held,
   // Last, RecordCount, a search that finds nothing, a local sort or filter
-  // or a new record needs them. A row that changes in the table between the
-  // two fetches is kept once (by the update table's key). A statement that
+  // or a new record needs them. With the update table's key the second fetch
+  // reads the whole result and leaves out the rows held, so that rows other
+  // workstations added or deleted in between neither repeat nor hide rows
+  // (without a key it reads the rows after those held). A statement that
   // cannot take a LIMIT (not a SELECT, or one with a LIMIT, INTO, FOR UPDATE
   // or LOCK of its own) is fetched whole.
   RTL_PROPERTY(int, InitialFetch, 0, )
