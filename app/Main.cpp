@@ -247,9 +247,11 @@ bool TfMain::StartUp() {
   try {
     DM->Conn->SetConnectionString(ADOConnectionString(mysql));
     DM->Conn->Open();
+    TimingMilestone("connected");
     for (TDataSet* ds : std::initializer_list<TDataSet*>{DM->qMain, DM->tUsers, DM->qStock, DM->tBrand, DM->tClient,
                                                          DM->qDevType})
       ds->Open();
+    TimingMilestone("datasets-open");
   } catch (const Exception& e) {
     // Nobody may work without the database: the error, then the end.
     DialogService().MessageBox(e.Message(), RtlMsg(SCaptionError), MB_OK | MB_ICONERROR);

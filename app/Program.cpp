@@ -16,6 +16,7 @@
 #include "app/FixPriceEdit.h"
 #include "app/Login.h"
 #include "app/Main.h"
+#include "app/Timing.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
 #include "gridtools/DatasetFeatures.h"
@@ -75,6 +76,7 @@ void FreeQuorvelWindows() {
 int RunQuorvel() {
   InitApplicationObjects();
   CreateQuorvelWindows();
+  TimingMilestone("windows-created");
   Application->Run();
   const int code = fMain ? fMain->ExitCode() : 0;
   FreeQuorvelWindows();

@@ -7,6 +7,11 @@
 //
 // (CLOCK_MONOTONIC, the same clock a parent process reads, so that it can
 // set the times against its own). The milestones of the program:
+//   process-start   main() entered
+//   application-ready the Qt application object made
+//   windows-created the windows and the data module made
+//   connected       the database connection open
+//   datasets-open   the shared datasets open
 //   signin-shown    the sign-in window's first paint
 //   signin-accepted the right password was checked
 //   orders-painted  the orders grid's first paint with rows

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
+  TimingMilestone("application-ready");
   return RunQuorvel();
 }
