@@ -529,21 +529,18 @@ int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const
 }
 
 bool TCustomInMemoryDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) {
-  CheckBrowseMode();
-  std::vector<TField*> fields;
-  GetFieldList(fields, keyFields);
-  const std::vector<Variant> keys = LocateKeyValues(keyValues, int(fields.size()));
-  int pos = FindInView(fields, keys, options);
-  if (pos < 0 && FRowsPending) {
-    FetchAllRows();
-    pos = FindInView(fields, keys, options);
-  }
-  if (pos < 0) return false;
-  CallEvent(BeforeScroll);
-  FCursor = pos;
-  Resync(TResyncMode{rmExact, rmCenter});
-  CallEvent(AfterScroll);
-  return true;
+  return LocateBy(
+      keyFields, keyValues, options,
+      [this](const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions o) {
+        int pos = FindInView(fields, keys, o);
+        // Not among the rows held: among all of them.
+        if (pos < 0 && FRowsPending) {
+          FetchAllRows();
+          pos = FindInView(fields, keys, o);
+        }
+        return pos;
+      },
+      [this](int position) { FCursor = position; });
 }
 
 Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {
