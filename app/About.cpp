@@ -3,11 +3,8 @@
 #include "app/About.h"
 
 #include "app/AppConsts.h"
-#include "app/AppImages.h"
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/Picture.h"
+#include "app/ListDialog.h"
 #include "platform/ui/std/Button.h"
-#include "platform/ui/std/Image.h"
 #include "platform/ui/std/Label.h"
 
 TfAbout* fAbout = nullptr;
@@ -31,21 +28,8 @@ TLabel* AddLine(TForm* Form, const String& Caption, int Top, bool Bold = false) 
 
 TfAbout::TfAbout(TComponent* AOwner) : TForm(AOwner) {
   fAbout = this;
-  SetName(QStringLiteral("fAbout"));
-  SetCaption(RtlMsg(SCaptionAbout));
-  SetBorderStyle(bsDialog);
-  SetBorderIcons(TBorderIcons{biSystemMenu});
-  SetPosition(poMainFormCenter);
-  SetClientWidth(384);
-  SetClientHeight(168);
-
-  Image1 = new TImage(this);
-  Image1->SetName(QStringLiteral("Image1"));
-  Image1->SetParent(this);
-  Image1->SetBounds(14, 16, 96, 96);
-  TBitmap emblem;
-  emblem.SetImage(AppEmblem(96));
-  Image1->Picture()->SetGraphic(&emblem);
+  SetupFixedDialog(this, "fAbout", SCaptionAbout, 384, 168);
+  Image1 = AddEmblem(this);
 
   lbProduct = AddLine(this, RtlMsg(SProductName), 14, true);
   lbAuthor = AddLine(this, RtlMsg(SAboutAuthor), 48);
@@ -53,14 +37,8 @@ TfAbout::TfAbout(TComponent* AOwner) : TForm(AOwner) {
   lbContacts = AddLine(this, RtlMsg(SAboutContacts), 92);
   lbContactsLine = AddLine(this, RtlMsg(SAboutContactsLine), 110);
 
-  btnOk = new TButton(this);
-  btnOk->SetName(QStringLiteral("btnOk"));
-  btnOk->SetParent(this);
-  btnOk->SetCaption(RtlMsg(SButtonOk));
-  btnOk->SetModalResult(mrOk);
-  btnOk->SetDefault(true);
+  btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, 282, 130);
   btnOk->SetCancel(true);
-  btnOk->SetBounds(282, 130, 88, 27);
 }
 
 RTL_CLASS_IMPL(TfAbout)

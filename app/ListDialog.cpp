@@ -4,6 +4,7 @@
 #include "app/ListDialog.h"
 
 #include "app/AppConsts.h"
+#include "app/AppImages.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
 #include "grid/DBGridEh.h"
@@ -11,7 +12,10 @@
 #include "platform/dbstd/DBEdit.h"
 #include "platform/dbstd/DBMemo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/std/Button.h"
+#include "platform/ui/std/Image.h"
 #include "platform/ui/std/Label.h"
 #include "platform/ui/std/ToolBar.h"
 
@@ -68,6 +72,41 @@ void AddToolSeparator(TToolBar* Bar) {
   s->SetStyle(tbsSeparator);
   s->SetWidth(8);
   s->SetParent(Bar);
+}
+
+// ---- dialogs ------------------------------------------------------------------------
+
+void SetupFixedDialog(TForm* Form, const char* Name, const char* Caption, int ClientWidth, int ClientHeight) {
+  Form->SetName(QString::fromLatin1(Name));
+  Form->SetCaption(RtlMsg(Caption));
+  Form->SetBorderStyle(bsDialog);
+  Form->SetBorderIcons(TBorderIcons{biSystemMenu});
+  Form->SetPosition(poMainFormCenter);
+  Form->SetClientWidth(ClientWidth);
+  Form->SetClientHeight(ClientHeight);
+}
+
+TImage* AddEmblem(TForm* Form) {
+  auto* image = new TImage(Form);
+  image->SetName(QStringLiteral("Image1"));
+  image->SetParent(Form);
+  image->SetBounds(14, 16, 96, 96);
+  TBitmap emblem;
+  emblem.SetImage(AppEmblem(96));
+  image->Picture()->SetGraphic(&emblem);
+  return image;
+}
+
+TButton* AddDialogButton(TForm* Form, const char* Name, const char* Caption, int Result, int Left, int Top) {
+  auto* b = new TButton(Form);
+  b->SetName(QString::fromLatin1(Name));
+  b->SetParent(Form);
+  b->SetCaption(RtlMsg(Caption));
+  b->SetModalResult(Result);
+  b->SetDefault(Result == mrOk);
+  b->SetCancel(Result == mrCancel);
+  b->SetBounds(Left, Top, 88, 27);
+  return b;
 }
 
 // ---- record dialogs ------------------------------------------------------------------

@@ -36,6 +36,7 @@ class TCustomDBEditEh;
 class TDBEdit;
 class TDBGridEh;
 class TDBMemo;
+class TImage;
 class TDataSource;
 class TLabel;
 class TToolBar;
@@ -63,6 +64,14 @@ TToolButton* AddToolButton(TToolBar* Bar, const char* Name, int ImageIndex, cons
 void AddToolSeparator(TToolBar* Bar);
 // A tool bar at the top of Parent over the main window's image list.
 TToolBar* MakeToolBar(TComponent* Owner, TWinControl* Parent, const char* Name);
+
+// A fixed dialog centred on the main window: its name, caption and client
+// size.
+void SetupFixedDialog(TForm* Form, const char* Name, const char* Caption, int ClientWidth, int ClientHeight);
+// The emblem (96 pixels) at the dialog's top left.
+TImage* AddEmblem(TForm* Form);
+// A button of the dialog that closes it with Result.
+TButton* AddDialogButton(TForm* Form, const char* Name, const char* Caption, int Result, int Left, int Top);
 
 class TfRecordDialog : public TForm {
   RTL_CLASS(TfRecordDialog, TForm)

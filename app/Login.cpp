@@ -3,41 +3,26 @@
 #include "app/Login.h"
 
 #include "app/AppConsts.h"
-#include "app/AppImages.h"
+#include "app/ListDialog.h"
 #include "app/DataModule.h"
 #include "app/LookupBox.h"
 #include "dbcontrols/DBEditEh.h"
 #include "platform/data/DataLink.h"
-#include "platform/ui/Picture.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Edit.h"
-#include "platform/ui/std/Image.h"
 #include "platform/ui/std/Label.h"
 
 TfLogin* fLogin = nullptr;
 
 TfLogin::TfLogin(TComponent* AOwner) : TForm(AOwner) {
   fLogin = this;
-  SetName(QStringLiteral("fLogin"));
-  SetCaption(RtlMsg(SCaptionLogin));
-  SetBorderStyle(bsDialog);
-  SetBorderIcons(TBorderIcons{biSystemMenu});
-  SetPosition(poMainFormCenter);
-  SetClientWidth(400);
-  SetClientHeight(170);
+  SetupFixedDialog(this, "fLogin", SCaptionLogin, 400, 170);
 
   dsUsers = new TDataSource(this);
   dsUsers->SetName(QStringLiteral("dsUsers"));
   dsUsers->SetDataSet(DM->tUsers);
 
-  Image1 = new TImage(this);
-  Image1->SetName(QStringLiteral("Image1"));
-  Image1->SetParent(this);
-  Image1->SetBounds(14, 16, 96, 96);
-  TBitmap emblem;
-  emblem.SetImage(AppEmblem(96));
-  Image1->Picture()->SetGraphic(&emblem);
+  Image1 = AddEmblem(this);
 
   Label1 = new TLabel(this);
   Label1->SetName(QStringLiteral("Label1"));
@@ -64,21 +49,9 @@ TfLogin::TfLogin(TComponent* AOwner) : TForm(AOwner) {
   Edit1->SetTabOrder(1);
   Label2->SetFocusControl(Edit1);
 
-  btnOk = new TButton(this);
-  btnOk->SetName(QStringLiteral("btnOk"));
-  btnOk->SetParent(this);
-  btnOk->SetCaption(RtlMsg(SButtonOk));
-  btnOk->SetModalResult(mrOk);
-  btnOk->SetDefault(true);
-  btnOk->SetBounds(204, 130, 88, 27);
+  btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, 204, 130);
   btnOk->SetTabOrder(2);
-  btnCancel = new TButton(this);
-  btnCancel->SetName(QStringLiteral("btnCancel"));
-  btnCancel->SetParent(this);
-  btnCancel->SetCaption(RtlMsg(SButtonCancel));
-  btnCancel->SetModalResult(mrCancel);
-  btnCancel->SetCancel(true);
-  btnCancel->SetBounds(298, 130, 88, 27);
+  btnCancel = AddDialogButton(this, "btnCancel", SButtonCancel, mrCancel, 298, 130);
   btnCancel->SetTabOrder(3);
 
   SetActiveControl(DBLookupComboboxEh1);
