@@ -21,6 +21,7 @@
 //   ado_bench [pairs]          (default 5)
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/OrdersFill.h"
 #include "platform/ado/ADODataSet.h"
 #include "tests/support/db/TestServer.h"
 
@@ -51,17 +52,7 @@ String DbName(int rows) { return QStringLiteral("qbench_%1_%2").arg(::getpid()).
 
 bool Prepare(int rows, String& error) {
   if (!Server().CreateDatabase(DbName(rows), {}, error)) return false;
-  const QByteArray fill =
-      "INSERT INTO main (`date`, brand_id, devtype_id, `status`, client_id, model, serial, user_id,"
-      " date_end, defect, comment, warranty)"
-      " SELECT '2026-01-01 09:00:00' + INTERVAL seq MINUTE, seq % 8 + 1, seq % 4 + 1,"
-      " ELT(seq % 8 + 1, '', 'Принят', 'В ремонте', 'На согласовании', 'Ждем запчасти',"
-      " 'Без ремонта', 'Готово', 'Выдан'), seq % 500 + 1, CONCAT('Galaxy A', seq % 90),"
-      " CONCAT('SN', LPAD(seq, 10, '0')), seq % 4 + 1,"
-      " IF(seq % 8 = 7, '2026-02-01 12:00:00' + INTERVAL seq MINUTE, NULL),"
-      " CONCAT('Не включается, разбит экран, заказ ', seq), IF(seq % 3 = 0, NULL, 'Клиент просил позвонить'),"
-      " seq % 13 FROM seq_1_to_" +
-      QByteArray::number(rows) + ";\n";
+  const QByteArray fill = QByteArray::fromStdString(Bench::OrdersFillSql(rows));
   const TestServer::Result r = Server().Run({DbName(rows)}, fill, -1);
   error = r.Error;
   return r.Ok;

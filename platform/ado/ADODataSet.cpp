@@ -6,6 +6,8 @@
 #include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -90,6 +92,43 @@ class StoreSink : public TOdbcRowSink {
   int Row = -1;
 };
 
+// Whether a LIMIT clause may follow the statement: a SELECT with no LIMIT,
+// INTO, FOR (UPDATE) or LOCK (IN SHARE MODE) of its own outside brackets,
+// quotes and comments.
+bool TakesLimit(const String& sql) {
+  QStringList words;
+  int depth = 0;
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = sql[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      for (++i; i < n && sql[i] != c; ++i)
+        if (sql[i] == QLatin1Char('\\') && c != QLatin1Char('`')) ++i;
+      ++i;
+    } else if (c == QLatin1Char('#') || (c == QLatin1Char('-') && sql.mid(i, 3) == QLatin1String("-- "))) {
+      while (i < n && sql[i] != QLatin1Char('\n')) ++i;
+    } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+      i = end < 0 ? n : end + 2;
+    } else if (c == QLatin1Char('(')) {
+      ++depth, ++i;
+    } else if (c == QLatin1Char(')')) {
+      --depth, ++i;
+    } else if (c.isLetter() || c == QLatin1Char('_')) {
+      qsizetype j = i;
+      while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_'))) ++j;
+      if (depth == 0) words << sql.mid(i, j - i).toUpper();
+      i = j;
+    } else {
+      ++i;
+    }
+  }
+  if (words.isEmpty() || words.first() != QLatin1String("SELECT")) return false;
+  for (const char* w : {"LIMIT", "INTO", "FOR", "LOCK", "PROCEDURE"})
+    if (words.contains(QLatin1String(w))) return false;
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -148,7 +187,8 @@ int TCustomADODataSet::ExecuteCommand() {
   return FRowsAffected;
 }
 
-void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* rows, bool define) {
+Int64 TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* fresh,
+                             TRecordStore* into, bool define, const String& limit) {
   CheckConnection();
   TValueRestorer running(FRunning, true);
   String sql = CommandSQL();
@@ -159,19 +199,67 @@ void TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<T
     params = ADOBindParameters(FParameters, parsed, this);
     sql = parsed.Text;
   }
+  if (!limit.isEmpty()) {
+    while (!sql.isEmpty() && (sql.back().isSpace() || sql.back() == QLatin1Char(';'))) sql.chop(1);
+    sql += QLatin1Char('\n') + limit;
+  }
   TOdbcStatement st(FConnection->Odbc());
   st.Execute(sql, params);
   if (!st.HasResult()) DatabaseErrorMsg(this, SNoResultSet);
   columns = st.Columns();
   if (define) DefineFields(columns);
-  if (!rows) return;
+  if (!fresh && !into) return 0;
   // The same columns as the fields were made for.
   if (columns.size() != FTypes.size()) DatabaseErrorMsg(this, SColumnsChanged);
   for (size_t i = 0; i < columns.size(); ++i)
     if (FieldTypeOf(columns[i]) != FTypes[i]) DatabaseErrorMsg(this, SColumnsChanged);
-  *rows = NewStore();
-  StoreSink sink(FTypes, **rows);
-  st.FetchAll(sink);
+  if (fresh) {
+    *fresh = NewStore();
+    into = fresh->get();
+  }
+  StoreSink sink(FTypes, *into);
+  return st.FetchAll(sink);
+}
+
+std::unique_ptr<TRecordStore> TCustomADODataSet::FetchFirstRows(std::vector<TOdbcColumn>& columns, bool define,
+                                                                 bool& pending) {
+  const bool limited = FInitialFetch > 0 && TakesLimit(CommandSQL());
+  std::unique_ptr<TRecordStore> rows;
+  const Int64 fetched = Run(columns, &rows, nullptr, define,
+                            limited ? QStringLiteral("LIMIT ") + String::number(FInitialFetch) : String());
+  pending = limited && fetched >= FInitialFetch;
+  FServerRowsHeld = fetched;
+  return rows;
+}
+
+void TCustomADODataSet::FetchPendingRows() {
+  // With a key the whole result is read again and the rows held are left
+  // out by it: rows that other workstations added or deleted meanwhile move
+  // the others, and a second part read by position would then repeat or
+  // skip rows. Without a key, the rows after those held, by position.
+  TRecordStore& store = Store();
+  const int first = store.RowCount();
+  std::vector<size_t> keys;
+  for (size_t i = 0; i < FColumns.size(); ++i)
+    if (FColumns[i].Key) keys.push_back(i);
+  auto keyOf = [&](int slot) {
+    String k;
+    for (size_t i : keys) k += VarToStr(store.Get(slot, int(i))) + QChar(0x1F);
+    return k;
+  };
+  std::vector<TOdbcColumn> columns;
+  Run(columns, nullptr, &store, false,
+      keys.empty() ? QStringLiteral("LIMIT ") + String::number(std::max<Int64>(0, FServerRowsHeld)) +
+                         QStringLiteral(", 18446744073709551615")
+                   : String());
+  SetRowsPending(false);
+  if (keys.empty()) {
+    AdoptRows(first);
+    return;
+  }
+  QSet<String> held;
+  for (int slot = 0; slot < first; ++slot) held.insert(keyOf(slot));
+  AdoptRows(first, [&](int slot) { return !held.contains(keyOf(slot)); });
 }
 
 void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
@@ -257,17 +345,18 @@ void TCustomADODataSet::FindUpdateTable(const std::vector<TOdbcColumn>& columns)
 
 void TCustomADODataSet::OpenData() {
   std::vector<TOdbcColumn> columns;
-  std::unique_ptr<TRecordStore> rows;
-  Run(columns, &rows, true);
+  bool pending = false;
+  std::unique_ptr<TRecordStore> rows = FetchFirstRows(columns, true, pending);
   FindUpdateTable(columns);
   ReplaceRows(std::move(rows));
+  SetRowsPending(pending);
 }
 
 void TCustomADODataSet::CloseData() {}
 
 void TCustomADODataSet::InternalInitFieldDefs() {
   std::vector<TOdbcColumn> columns;
-  Run(columns, nullptr, true);
+  Run(columns, nullptr, nullptr, true);
 }
 
 void TCustomADODataSet::InternalRefresh() { RefetchRows(); }
@@ -280,7 +369,7 @@ void TCustomADODataSet::RefetchRows() {
       if (FColumns[i].Key) key.push_back(current.Values[i]);
   std::vector<TOdbcColumn> columns;
   std::unique_ptr<TRecordStore> rows;
-  Run(columns, &rows, false);
+  FServerRowsHeld = Run(columns, &rows, nullptr, false);
   ReplaceRows(std::move(rows));
   FStale = false;
   if (key.empty()) return;
@@ -302,10 +391,11 @@ void TCustomADODataSet::Requery() {
   CheckBrowseMode();
   // Fetch first: a failure leaves the records as they were.
   std::vector<TOdbcColumn> columns;
-  std::unique_ptr<TRecordStore> rows;
-  Run(columns, &rows, false);
+  bool pending = false;
+  std::unique_ptr<TRecordStore> rows = FetchFirstRows(columns, false, pending);
   TControlsDisabled quiet(this);
   ReplaceRows(std::move(rows));
+  SetRowsPending(pending);
   FStale = false;
   First();
 }

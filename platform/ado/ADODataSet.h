@@ -5,6 +5,8 @@
 // Every dataset uses a static client-side cursor whatever CursorType and
 // CursorLocation say: opening runs the statement and fetches the whole result
 // into memory. RecNo and RecordCount are exact, bookmarks survive edits.
+// With InitialFetch a large SELECT shows its first rows at once and fetches
+// the others when a move, search or count needs them.
 //
 // Writing back: Post of an edit or an insert and Delete write the record to
 // the "update table": the first base table of the result (in its own
@@ -86,6 +88,19 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   void SetLockType(TADOLockType Value);
   RTL_PUBLISH(LockType, .Default(ltOptimistic))
 
+  // Rows fetched by Open and Requery: 0 fetches the whole result. N > 0 runs
+  // the SELECT limited to its first N rows ("LIMIT N" on a line of its own
+  // after the text); the dataset is then not sequenced until the others are
+  // fetched ("LIMIT N, ..."), the first time a move past the last row held,
+  // Last, RecordCount, a search that finds nothing, a local sort or filter
+  // or a new record needs them. With the update table's key the second fetch
+  // reads the whole result and leaves out the rows held, so that rows other
+  // workstations added or deleted in between neither repeat nor hide rows
+  // (without a key it reads the rows after those held). A statement that
+  // cannot take a LIMIT (not a SELECT, or one with a LIMIT, INTO, FOR UPDATE
+  // or LOCK of its own) is fetched whole.
+  RTL_PROPERTY(int, InitialFetch, 0, )
+
   // Values for the ":name" markers of the statement.
   TParameters& Parameters() { return FParameters; }
   const TParameters& Parameters() const { return FParameters; }
@@ -129,13 +144,20 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   void InternalRefresh() override;
   void InternalPost() override;
   void InternalCancel() override;
+  void FetchPendingRows() override;
 
  private:
   void CheckConnection() const;
-  // Runs the statement; Define: makes the field definitions from its
-  // columns; Rows: fetches it whole into a store for the fields (nullptr:
-  // describe only). Raises when the columns are not those of the fields.
-  void Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* rows, bool define);
+  // Runs the statement (with Limit, a LIMIT clause, on a line after it);
+  // Define: makes the field definitions from its columns. Its rows go to a
+  // new store for the fields (Fresh), or are appended to Into; with neither
+  // the statement is only described. Raises when the columns are not those
+  // of the fields. Returns the rows fetched.
+  Int64 Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* fresh, TRecordStore* into, bool define,
+            const String& limit = String());
+  // Fetches the rows into a new store, the first InitialFetch rows of them
+  // when the statement takes a LIMIT (then leaving the others pending).
+  std::unique_ptr<TRecordStore> FetchFirstRows(std::vector<TOdbcColumn>& columns, bool define, bool& pending);
   void DefineFields(const std::vector<TOdbcColumn>& columns);
   void FindUpdateTable(const std::vector<TOdbcColumn>& columns);
   void CheckUpdatable();
@@ -161,6 +183,9 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   String FUpdateAlias;
   bool FStale = false;
   bool FRunning = false;
+  // With rows pending: how many rows of the server's result come before
+  // those still to fetch.
+  Int64 FServerRowsHeld = 0;
   std::vector<TADOColumnInfo> FColumns;
   std::vector<TFieldType> FTypes;
   int FRowsAffected = 0;

@@ -188,6 +188,9 @@ void TCustomADODataSet::DoApplyDelete(const TMemRow& row) {
   FRowsAffected = int(FConnection->ExecuteWrite(sql, params));
   if (FRowsAffected == 0) RaiseOle(SSourceCursorEngine, SRowNotLocated);
   FConnection->WroteInTransaction(this);
+  // The server's result no longer has the row: the rows still to fetch
+  // start one earlier.
+  if (RowsPending()) --FServerRowsHeld;
 }
 
 // ---- after the server threw away what was written ------------------------------

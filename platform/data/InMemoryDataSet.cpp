@@ -99,11 +99,38 @@ std::unique_ptr<TRecordStore> TCustomInMemoryDataSet::NewStore() const {
 
 void TCustomInMemoryDataSet::ReplaceRows(std::unique_ptr<TRecordStore> store) {
   ClearRows();
+  FRowsPending = false;
   FStore = std::move(store);
   FLive.assign(size_t(FStore->RowCount()), true);
   FRows.resize(size_t(FStore->RowCount()));
   std::iota(FRows.begin(), FRows.end(), 0);
   ReloadRows();
+}
+
+void TCustomInMemoryDataSet::FetchAllRows() const {
+  if (!FRowsPending || FFetchingPending) return;
+  auto* self = const_cast<TCustomInMemoryDataSet*>(this);
+  TValueRestorer fetching(self->FFetchingPending, true);
+  self->FetchPendingRows();
+}
+
+void TCustomInMemoryDataSet::AdoptRows(int first, const std::function<bool(int slot)>& keep) {
+  const int count = FStore->RowCount();
+  const size_t held = FRows.size();
+  for (int slot = first; slot < count; ++slot) {
+    const bool live = !keep || keep(slot);
+    if (int(FLive.size()) <= slot) FLive.resize(size_t(slot) + 1, false);
+    FLive[size_t(slot)] = live;
+    if (live) FRows.push_back(slot);
+  }
+  if (!FCursorOpen) return;
+  const bool filtering = Filtered() && (!Filter().trimmed().isEmpty() || OnFilterRecord());
+  if (filtering || !FSortKeys.empty()) {
+    ReloadRows();
+    return;
+  }
+  FView.insert(FView.end(), FRows.begin() + qsizetype(held), FRows.end());
+  FViewPosValid = false;
 }
 
 Int64 TCustomInMemoryDataSet::AddRow(std::vector<Variant> values) {
@@ -127,6 +154,7 @@ void TCustomInMemoryDataSet::ClearRows() {
   FViewPos.shrink_to_fit();
   FViewPosValid = false;
   FCursor = -1;
+  FRowsPending = false;
   FStore->Clear();
 }
 
@@ -301,6 +329,7 @@ void TCustomInMemoryDataSet::InternalPrepare() {
 
 void TCustomInMemoryDataSet::InternalClose() {
   FCursorOpen = false;
+  FRowsPending = false;
   CloseData();
   FView.clear();
   FView.shrink_to_fit();
@@ -311,6 +340,7 @@ void TCustomInMemoryDataSet::InternalClose() {
 }
 
 TGetResult TCustomInMemoryDataSet::GetRecord(TRecordBuffer& buf, TGetMode mode, bool doCheck) {
+  if (mode == gmNext && FCursor >= int(FView.size()) - 1) FetchAllRows();
   const int count = int(FView.size());
   switch (mode) {
     case gmNext:
@@ -354,6 +384,21 @@ void TCustomInMemoryDataSet::InternalGotoBookmark(Int64 bookmarkId) {
   FCursor = pos;
 }
 
+void TCustomInMemoryDataSet::InternalLast() {
+  FetchAllRows();
+  FCursor = int(FView.size());
+}
+
+int TCustomInMemoryDataSet::GetRecordCount() const {
+  FetchAllRows();
+  return int(FView.size());
+}
+
+void TCustomInMemoryDataSet::FilterChanged() {
+  FetchAllRows();
+  ReloadRows();
+}
+
 int TCustomInMemoryDataSet::GetRecNo() const {
   const TRecordBuffer* buf = ActiveRecBuf();
   if (!buf || buf->Flag != bfCurrent) return 0;
@@ -361,6 +406,7 @@ int TCustomInMemoryDataSet::GetRecNo() const {
 }
 
 void TCustomInMemoryDataSet::SetRecNoValue(int value) {
+  if (value > int(FView.size())) FetchAllRows();
   FCursor = std::clamp(value - 1, 0, std::max(0, int(FView.size()) - 1));
 }
 
@@ -441,6 +487,7 @@ void TCustomInMemoryDataSet::SetSort(const String& value) {
     return;
   }
   CheckBrowseMode();
+  FetchAllRows();
   const String old = FSortText;
   FSortText = value;
   {
@@ -485,7 +532,13 @@ bool TCustomInMemoryDataSet::Locate(const String& keyFields, const Variant& keyV
   return LocateBy(
       keyFields, keyValues, options,
       [this](const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions o) {
-        return FindInView(fields, keys, o);
+        int pos = FindInView(fields, keys, o);
+        // Not among the rows held: among all of them.
+        if (pos < 0 && FRowsPending) {
+          FetchAllRows();
+          pos = FindInView(fields, keys, o);
+        }
+        return pos;
       },
       [this](int position) { FCursor = position; });
 }
@@ -497,7 +550,11 @@ Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& k
   std::vector<TField*> results;
   GetFieldList(results, resultFields);
   const std::vector<Variant> keys = LocateKeyValues(keyValues, int(fields.size()));
-  const int pos = FindInView(fields, keys, TLocateOptions());
+  int pos = FindInView(fields, keys, TLocateOptions());
+  if (pos < 0 && FRowsPending) {
+    FetchAllRows();
+    pos = FindInView(fields, keys, TLocateOptions());
+  }
   if (pos < 0) return Variant::Null();
   FillBuffer(FTempBuffer, FView[size_t(pos)]);
   if (results.size() == 1) return results[0]->StorageToValue(FTempBuffer.Values[size_t(results[0]->Slot())]);

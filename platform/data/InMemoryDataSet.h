@@ -35,10 +35,22 @@
 // Filter text and OnFilterRecord are evaluated against the rows (with their
 // calculated and lookup fields); Sort is "name [ASC|DESC], ...", names may be
 // bracketed.
+//
+// Rows that come later
+// --------------------
+// A descendant may hand over only the first rows of a large result and say
+// so with SetRowsPending(true). The dataset then is not sequenced (a grid
+// shows a scroll bar without positions), and the first time anything needs
+// a row beyond those held (moving past the last one, Last, RecordCount, a
+// RecNo beyond them, a Locate or Lookup that finds nothing among them, a
+// local sort or filter, a new record) it calls FetchPendingRows(), which
+// appends the rest to Store() and hands them over with AdoptRows() (the
+// bookmarks of the rows held stay valid) and clears the flag.
 
 #include "platform/data/DataSet.h"
 #include "platform/data/RecordStore.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,7 +66,8 @@ class TCustomInMemoryDataSet : public TDataSet {
   explicit TCustomInMemoryDataSet(TComponent* AOwner);
   ~TCustomInMemoryDataSet() override;
 
-  bool IsSequenced() const override { return true; }
+  // False while rows are pending (see above).
+  bool IsSequenced() const override { return !FRowsPending; }
   bool Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) override;
   Variant Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) override;
 
@@ -94,6 +107,20 @@ class TCustomInMemoryDataSet : public TDataSet {
   std::unique_ptr<TRecordStore> NewStore() const;
   void ReplaceRows(std::unique_ptr<TRecordStore> store);
 
+  // Rows that come later (see above). ReplaceRows and closing clear the flag.
+  bool RowsPending() const { return FRowsPending; }
+  void SetRowsPending(bool value) { FRowsPending = value; }
+  // Adds the pending rows; the default has none to add.
+  virtual void FetchPendingRows() { FRowsPending = false; }
+  // Calls FetchPendingRows when rows are pending (once at a time).
+  void FetchAllRows() const;
+  // The store the rows live in, for appending rows to it directly.
+  TRecordStore& Store() { return *FStore; }
+  // The store's rows from slot First on become rows of the dataset, after
+  // those it holds (those Keep rejects are left out), filtered and sorted
+  // as the view is.
+  void AdoptRows(int first, const std::function<bool(int slot)>& keep = {});
+
   // TDataSet interface.
   void InternalOpen() override;
   void InternalPrepare() override;
@@ -101,16 +128,17 @@ class TCustomInMemoryDataSet : public TDataSet {
   bool IsCursorOpen() const override { return FCursorOpen; }
   TGetResult GetRecord(TRecordBuffer& buf, TGetMode mode, bool doCheck) override;
   void InternalFirst() override { FCursor = -1; }
-  void InternalLast() override { FCursor = int(FView.size()); }
+  void InternalLast() override;
   void InternalSetToRecord(const TRecordBuffer& buf) override;
   void InternalGotoBookmark(Int64 bookmarkId) override;
+  void InternalInsert() override { FetchAllRows(); }
   void InternalPost() override;
   void InternalDelete() override;
   void InternalRefresh() override { ReloadRows(); }
-  int GetRecordCount() const override { return int(FView.size()); }
+  int GetRecordCount() const override;
   int GetRecNo() const override;
   void SetRecNoValue(int value) override;
-  void FilterChanged() override { ReloadRows(); }
+  void FilterChanged() override;
   bool BookmarkIdValid(Int64 id) const override { return ViewPos(id, -1) >= 0; }
   int CompareBookmarkIds(Int64 a, Int64 b) const override;
 
@@ -137,6 +165,8 @@ class TCustomInMemoryDataSet : public TDataSet {
   mutable bool FViewPosValid = false;
   int FCursor = -1;
   bool FCursorOpen = false;
+  bool FRowsPending = false;
+  bool FFetchingPending = false;
   String FSortText;
   struct SortKey {
     String name;

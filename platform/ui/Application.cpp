@@ -86,6 +86,7 @@ String TApplication::Title() const {
 bool TApplication::Active() const { return QApplication::activeWindow() != nullptr; }
 
 void TApplication::Run() {
+  FTerminated = false;
   if (FMainForm && FShowMainForm) FMainForm->Show();
   QEventLoop loop;
   FRunLoop = &loop;

@@ -32,7 +32,8 @@ class TApplication : public TComponent {
   RTL_PUBLIC_PROPERTY(bool, ShowMainForm, true, )
   RTL_PUBLIC_PROPERTY(bool, MainFormOnTaskBar, false, )
   // Shows the main form and runs the event loop until Terminate (closing the
-  // main form terminates).
+  // main form terminates). Each Run starts afresh: the Terminate that ended
+  // an earlier one is forgotten.
   void Run();
   void ProcessMessages();
   void HandleMessage();

@@ -1,0 +1,159 @@
+#pragma once
+// The application's texts: captions, labels, hints and messages of its
+// windows, word for word as the staff see them, and the names of its
+// settings file. Shown through RtlMsg (platform/rtl/RtlConsts.h):
+//
+//   Caption = RtlMsg(SCaptionLogin);
+//   DialogService().MessageBox(RtlMsg(SWrongPassword), RtlMsg(SCaptionError), MB_OK | MB_ICONERROR);
+
+#include "platform/rtl/RtlConsts.h"
+
+// ---- the product and the settings file ----------------------------------------------
+constexpr char SProductName[] = "Quorvel";
+constexpr char SConfigFileName[] = "Config.ini";
+constexpr char SIniSize[] = "Size";
+constexpr char SIniWidth[] = "Width";
+constexpr char SIniHeight[] = "Height";
+constexpr char SIniPosition[] = "Position";
+constexpr char SIniX[] = "X";
+constexpr char SIniY[] = "Y";
+constexpr char SIniMySQL[] = "MySQL";
+constexpr char SIniUser[] = "User";
+constexpr char SIniPassword[] = "Password";
+constexpr char SIniHost[] = "Host";
+constexpr char SIniPort[] = "Port";
+constexpr char SIniDB[] = "DB";
+constexpr char SIniDriver[] = "Driver";
+
+// The filter marker the orders list's filter line starts with.
+constexpr char SAppFilterMarker[] = "1=1 AND";
+
+// ---- captions of the windows --------------------------------------------------------
+constexpr char SCaptionAbout[] = "О проге";
+constexpr char SCaptionUsers[] = "Пользователи";
+constexpr char SCaptionUsersEdit[] = "Пользователи: Редактирование";
+constexpr char SCaptionFixPrice[] = "Виды работ и цены";
+constexpr char SCaptionFixPriceEdit[] = "Виды работ и цены: Редактирование";
+constexpr char SCaptionLogin[] = "Авторизация";
+constexpr char SCaptionDevType[] = "Тип устройства";
+constexpr char SCaptionDevTypeEdit[] = "Тип устройства: Редактирование";
+constexpr char SCaptionBrand[] = "Бренды";
+constexpr char SCaptionBrandEdit[] = "Бренды: Редактирование";
+constexpr char SCaptionClient[] = "Клиенты";
+constexpr char SCaptionClientEdit[] = "Клиенты: Редактирование";
+constexpr char SCaptionConfig[] = "Реквизиты: Редактирование";
+constexpr char SCaptionValue[] = "ТМЦ";
+
+// A dialog of a reference book: the main window's caption, " - ", the book.
+constexpr char SBookCaption[] = "%1 - %2";
+// The main window's caption once the user signed in: " - [" name "]".
+constexpr char SSignedInCaption[] = "%1 - [%2]";
+
+// ---- message boxes ------------------------------------------------------------------
+constexpr char SCaptionError[] = "Ошибка";
+constexpr char SCaptionConfirm[] = "Подтверждение";
+constexpr char SCaptionInformation[] = "Информация";
+constexpr char SWrongPassword[] = "Неверный пароль";
+constexpr char SDeleteRecord[] = "Удалить запись?";
+
+// ---- buttons shared by the dialogs ---------------------------------------------------
+constexpr char SButtonOk[] = "Ok";
+constexpr char SButtonCancel[] = "Отмена";
+
+// ---- the main window ----------------------------------------------------------------
+constexpr char SMenuFile[] = "Файл";
+constexpr char SMenuExit[] = "Выход";
+constexpr char SMenuBooks[] = "Справочники";
+constexpr char SMenuRequisites[] = "Реквизиты";
+constexpr char SMenuClients[] = "Клиенты";
+constexpr char SMenuDevTypes[] = "Тип устройства";
+constexpr char SMenuBrands[] = "Бренды";
+constexpr char SMenuValues[] = "ТМЦ";
+constexpr char SMenuFixPrice[] = "Виды работ и цены";
+constexpr char SMenuUsers[] = "Пользователи";
+constexpr char SMenuReports[] = "Отчеты";
+constexpr char SMenuAbout[] = "О проге";
+
+constexpr char STabFix[] = "Ремонт";
+constexpr char STabStock[] = "Склад";
+
+constexpr char SHintNewFix[] = "Новый ремонт...";
+constexpr char SHintEdit[] = "Изменить...";
+constexpr char SHintDelete[] = "Удалить...";
+constexpr char SHintPrint[] = "Печать";
+constexpr char SHintNewStockIn[] = "Новый документ - оприходование..";
+constexpr char SHintNewStockOut[] = "Новый документ - списание...";
+
+constexpr char SPrintIntake[] = "Акт приемки";
+constexpr char SPrintIssue[] = "Акт выдачи";
+constexpr char SPrintSheet[] = "Лист ремонта";
+
+// Titles of the orders grid.
+constexpr char SColId[] = "ID";
+constexpr char SColDate[] = "Дата";
+constexpr char SColDevType[] = "Тип устройства";
+constexpr char SColBrand[] = "Бренд";
+constexpr char SColModel[] = "Модель";
+constexpr char SColClient[] = "Клиент";
+constexpr char SColPhone[] = "Телефон";
+constexpr char SColDateEnd[] = "Дата выдачи";
+constexpr char SColUser[] = "Пользователь";
+// Titles of the stock grid.
+constexpr char SColNumber[] = "#";
+constexpr char SColMoveIn[] = "Операция";
+constexpr char SColBase[] = "Основание";
+
+// ---- the About box ------------------------------------------------------------------
+constexpr char SAboutAuthor[] = "Автор:";
+constexpr char SAboutAuthorLine[] = "Команда Quorvel";
+constexpr char SAboutContacts[] = "Контакты:";
+constexpr char SAboutContactsLine[] = "support@quorvel.example";
+
+// ---- sign-in --------------------------------------------------------------------------
+constexpr char SLoginUser[] = "Пользователь";
+constexpr char SLoginPassword[] = "Пароль";
+
+// ---- reference books ------------------------------------------------------------------
+constexpr char SHintAdd[] = "Добавить";
+constexpr char SHintEditRecord[] = "Редактировать";
+constexpr char SHintDeleteRecord[] = "Удалить";
+constexpr char SHintAddChild[] = "Добавить дочернюю запись";
+
+constexpr char SColName[] = "Наименование";
+constexpr char SColLogin[] = "Логин";
+constexpr char SColUserName[] = "Фамилия Имя";
+constexpr char SColRights[] = "Права";
+constexpr char SColPhone2[] = "Доп телефон";
+constexpr char SColParentId[] = "ID родителя";
+constexpr char SColDeviceType[] = "Тип устройства";
+constexpr char SColPrice[] = "Цена";
+
+constexpr char SLabelLogin[] = "Логин";
+constexpr char SLabelUserName[] = "Фамилия Имя";
+constexpr char SGroupChangePassword[] = "Сменить пароль";
+constexpr char SLabelPassword[] = "Пароль";
+constexpr char SLabelPasswordAgain[] = "Пароль еще раз";
+constexpr char SGroupRights[] = "Права";
+// The rights levels, by index (users.rights).
+constexpr char SRightsLevels[] = "Администратор\nАудитор\nМенеджер\nИнженер\nПользователь\nГость\nДемо";
+
+constexpr char SLabelClientName[] = "Имя Фамилия";
+constexpr char SLabelAddress[] = "Адрес";
+constexpr char SLabelPhone[] = "Телефон";
+constexpr char SLabelPhone2[] = "Доп. телефон";
+constexpr char SLabelComment[] = "Комментарий";
+// The phone edits' mask and length.
+constexpr char SPhoneMask[] = "+9(999)999-99-99";
+constexpr int PhoneMaxLength = 16;
+
+constexpr char SLabelName[] = "Наименование";
+constexpr char SLabelParentId[] = "ID родителя";
+
+constexpr char SLabelDeviceType[] = "Тип устройства";
+constexpr char SLabelWork[] = "Вид работ";
+constexpr char SLabelCost[] = "Стоимость";
+constexpr char SLabelDescription[] = "Описание";
+
+constexpr char SLabelInn[] = "ИНН";
+constexpr char SLabelOgrn[] = "ОГРН";
+constexpr char SLabelSmsApi[] = "Ключ API SMS-сервиса";

@@ -1,0 +1,19 @@
+// TfBrandEdit: the brand record dialog.
+
+#include "app/BrandEdit.h"
+
+#include "app/AppConsts.h"
+#include "app/Brand.h"
+
+TfBrandEdit* fBrandEdit = nullptr;
+
+TfBrandEdit::TfBrandEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
+  fBrandEdit = this;
+  SetName(QStringLiteral("fBrandEdit"));
+  SetupDialog(SCaptionBrandEdit, 360);
+  DBEdit1 = AddEdit(SLabelName, fBrand->DataSource1, "name", "DBEdit1");
+  FinishLayout();
+  fBrand->SetRecordDialog(this);
+}
+
+RTL_CLASS_IMPL(TfBrandEdit)

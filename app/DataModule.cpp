@@ -1,0 +1,187 @@
+// TDM: the connection, the shared datasets with their SQL texts and fields.
+
+#include "app/DataModule.h"
+
+#include "platform/data/Field.h"
+#include "platform/data/NumericFields.h"
+#include "platform/rtl/SysUtils.h"
+
+TDM* DM = nullptr;
+
+namespace {
+
+// A persistent field: name, type, size of a text; Joined: read from a join
+// or computed by the statement, never written.
+struct TFieldSpec {
+  const char* Name;
+  TFieldType Type;
+  int Size = 0;
+  bool Joined = false;
+  bool Money = false;
+};
+
+void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs) {
+  for (const TFieldSpec& s : Specs) {
+    TField* f = CreateFieldForType(s.Type, DataSet);
+    f->SetFieldName(QString::fromLatin1(s.Name));
+    if (s.Size > 0) f->SetSize(s.Size);
+    if (s.Joined) f->SetReadOnly(true);
+    if (s.Money)
+      if (auto* money = dynamic_cast<TFloatField*>(f)) money->SetCurrency(true);
+    f->SetDataSet(DataSet);
+  }
+}
+
+TADOTable* NewTable(TDM* Owner, TADOConnection* Conn, const char* Name, const char* Table) {
+  auto* t = new TADOTable(Owner);
+  t->SetName(QString::fromLatin1(Name));
+  t->SetConnection(Conn);
+  t->SetTableName(QString::fromLatin1(Table));
+  return t;
+}
+
+TADOQuery* NewQuery(TDM* Owner, TADOConnection* Conn, const char* Name, std::initializer_list<const char*> Lines) {
+  auto* q = new TADOQuery(Owner);
+  q->SetName(QString::fromLatin1(Name));
+  q->SetConnection(Conn);
+  for (const char* line : Lines) q->SQL()->Add(QString::fromUtf8(line));
+  return q;
+}
+
+}  // namespace
+
+TDM::TDM(TComponent* AOwner) : TComponent(AOwner) {
+  SetName(QStringLiteral("DM"));
+  DM = this;
+  Conn = new TADOConnection(this);
+  Conn->SetName(QStringLiteral("Conn"));
+  Conn->SetLoginPrompt(false);
+  Conn->SetProvider(QStringLiteral("MSDASQL.1"));
+
+  tUsers = NewTable(this, Conn, "tUsers", "users");
+  AddFields(tUsers, {{"id", ftAutoInc},
+                     {"login", ftWideString, 250},
+                     {"name", ftWideString, 250},
+                     {"password", ftWideString, 250},
+                     {"rights", ftSmallint}});
+
+  tDevType = NewTable(this, Conn, "tDevType", "devtype");
+  AddFields(tDevType, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"parent_id", ftInteger}});
+
+  tFixPrice = NewTable(this, Conn, "tFixPrice", "fixprice");
+  AddFields(tFixPrice, {{"id", ftAutoInc},
+                        {"deviceType_id", ftInteger},
+                        {"price", ftFloat, 0, false, true},
+                        {"name", ftWideString, 250},
+                        {"description", ftWideMemo}});
+  TField* deviceType = CreateFieldForType(ftWideString, tFixPrice);
+  deviceType->SetFieldName(QStringLiteral("deviceType"));
+  deviceType->SetSize(250);
+  deviceType->SetFieldKind(fkLookup);
+  deviceType->SetKeyFields(QStringLiteral("deviceType_id"));
+  deviceType->SetLookupDataSet(tDevType);
+  deviceType->SetLookupKeyFields(QStringLiteral("id"));
+  deviceType->SetLookupResultField(QStringLiteral("name"));
+  deviceType->SetDataSet(tFixPrice);
+
+  tBrand = NewTable(this, Conn, "tBrand", "brand");
+  AddFields(tBrand, {{"id", ftAutoInc}, {"name", ftWideString, 250}});
+
+  tClient = NewTable(this, Conn, "tClient", "client");
+  AddFields(tClient, {{"id", ftAutoInc},
+                      {"name", ftWideString, 250},
+                      {"address", ftWideString, 250},
+                      {"phone", ftWideString, 100},
+                      {"phone2", ftWideString, 100},
+                      {"comment", ftWideMemo}});
+
+  tConfig = NewTable(this, Conn, "tConfig", "config");
+  AddFields(tConfig, {{"id", ftAutoInc},
+                      {"name", ftWideString, 250},
+                      {"inn", ftWideString, 50},
+                      {"ogrn", ftWideString, 50},
+                      {"address", ftWideString, 250},
+                      {"phone", ftWideString, 250},
+                      {"smsApi", ftWideString, 250}});
+
+  tValue = NewTable(this, Conn, "tValue", "value");
+  tValue->SetIndexFieldNames(QStringLiteral("id"));
+  AddFields(tValue, {{"id", ftAutoInc},
+                     {"deviceType_id", ftInteger},
+                     {"vendor", ftWideString, 50},
+                     {"name", ftWideString, 250},
+                     {"isFolder", ftSmallint}});
+
+  // The orders list: line 16 is the filter line (it begins with the filter
+  // marker), line 17 the sort line; the grid rewrites them.
+  qMain = NewQuery(this, Conn, "qMain",
+                   {"SELECT", "  m.*,", "  dt.name AS devtype,", "  b.name AS brand,", "  c.name AS client,",
+                    "  c.address AS address,", "  c.phone AS phone,", "  c.phone2 AS phone2,", "  u.name AS user",
+                    "FROM main AS m", "LEFT JOIN users AS u ON m.user_id=u.id",
+                    "LEFT JOIN brand AS b ON m.brand_id=b.id", "LEFT JOIN devtype AS dt ON m.devtype_id=dt.id",
+                    "LEFT JOIN client AS c ON m.client_id=c.id", "WHERE", "1=1 AND 1=1", "ORDER BY id DESC"});
+  qMain->SetInitialFetch(OrdersInitialFetch);
+  AddFields(qMain, {{"id", ftAutoInc},
+                    {"date", ftDateTime},
+                    {"brand_id", ftInteger},
+                    {"devtype_id", ftInteger},
+                    {"status", ftWideString, 50},
+                    {"client_id", ftInteger},
+                    {"model", ftWideString, 150},
+                    {"serial", ftWideString, 150},
+                    {"user_id", ftInteger},
+                    {"date_end", ftDateTime},
+                    {"defect", ftWideMemo},
+                    {"comment", ftWideMemo},
+                    {"warranty", ftInteger},
+                    {"devtype", ftWideString, 250, true},
+                    {"brand", ftWideString, 250, true},
+                    {"client", ftWideString, 250, true},
+                    {"address", ftWideString, 250, true},
+                    {"phone", ftWideString, 100, true},
+                    {"phone2", ftWideString, 100, true},
+                    {"user", ftWideString, 250, true}});
+
+  qStock = NewQuery(this, Conn, "qStock",
+                    {"SELECT", "s.*,", "IF(s.moveIn=1,'Оприходование','Списание') AS move_in,", "u.name AS user",
+                     "FROM stock AS s", "LEFT JOIN users AS u ON s.user_id=u.id"});
+  AddFields(qStock, {{"id", ftAutoInc},
+                     {"date", ftDate},
+                     {"moveIn", ftSmallint},
+                     {"main_id", ftInteger},
+                     {"base", ftWideString, 250},
+                     {"comment", ftWideMemo},
+                     {"user_id", ftInteger},
+                     {"move_in", ftWideString, 13, true},
+                     {"user", ftWideString, 250, true}});
+
+  qDevType = NewQuery(this, Conn, "qDevType", {"SELECT * FROM `devtype` WHERE `parent_id` = 0"});
+  AddFields(qDevType, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"parent_id", ftInteger}});
+
+  qRemove = NewQuery(this, Conn, "qRemove", {});
+  qRequest = NewQuery(this, Conn, "qRequest", {});
+}
+
+TDM::~TDM() {
+  if (DM == this) DM = nullptr;
+}
+
+void TDM::DeleteRow(const String& Table, int Id) {
+  qRemove->Close();
+  qRemove->SQL()->SetText(QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE id=") + IntToStr(Id));
+  qRemove->Open();
+  qRemove->Delete();
+  qRemove->Close();
+}
+
+void RequeryAndLocate(TCustomADODataSet* DataSet, const Variant& Id) {
+  DataSet->Requery();
+  if (!Id.IsNull() && !Id.IsEmpty()) DataSet->Locate(QStringLiteral("id"), Id, TLocateOptions());
+}
+
+Variant CurrentId(TDataSet* DataSet) {
+  if (!DataSet->Active() || DataSet->IsEmpty()) return Variant::Null();
+  return DataSet->FieldByName(QStringLiteral("id"))->Value();
+}
+
+RTL_CLASS_IMPL(TDM)

@@ -1,0 +1,18 @@
+#pragma once
+// TfDevType: the device types list (global fDevType) over the data module's
+// tDevType, with "Добавить дочернюю запись" (tbAddChild): a new type whose
+// parent_id is the current type's id.
+
+#include "app/ListDialog.h"
+
+class TfDevType : public TfListDialog {
+  RTL_CLASS(TfDevType, TfListDialog)
+ public:
+  explicit TfDevType(TComponent* AOwner);
+
+  TToolButton* tbAddChild;
+
+  void tbAddChildClick(TObject* Sender);
+};
+
+extern TfDevType* fDevType;

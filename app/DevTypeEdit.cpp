@@ -1,0 +1,20 @@
+// TfDevTypeEdit: the device type record dialog.
+
+#include "app/DevTypeEdit.h"
+
+#include "app/AppConsts.h"
+#include "app/DevType.h"
+
+TfDevTypeEdit* fDevTypeEdit = nullptr;
+
+TfDevTypeEdit::TfDevTypeEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
+  fDevTypeEdit = this;
+  SetName(QStringLiteral("fDevTypeEdit"));
+  SetupDialog(SCaptionDevTypeEdit, 360);
+  DBEdit1 = AddEdit(SLabelName, fDevType->DataSource1, "name", "DBEdit1");
+  DBEdit2 = AddEdit(SLabelParentId, fDevType->DataSource1, "parent_id", "DBEdit2");
+  FinishLayout();
+  fDevType->SetRecordDialog(this);
+}
+
+RTL_CLASS_IMPL(TfDevTypeEdit)

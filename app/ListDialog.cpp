@@ -1,0 +1,262 @@
+// The list helper: list grids, tool bars, record dialogs and the list
+// dialogs' add, edit and delete commands.
+
+#include "app/ListDialog.h"
+
+#include "app/AppConsts.h"
+#include "app/AppImages.h"
+#include "app/DataModule.h"
+#include "app/Main.h"
+#include "grid/DBGridEh.h"
+#include "platform/data/DataLink.h"
+#include "platform/dbstd/DBEdit.h"
+#include "platform/dbstd/DBMemo.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/Image.h"
+#include "platform/ui/std/Label.h"
+#include "platform/ui/std/ToolBar.h"
+
+// ---- grids and tool bars ----------------------------------------------------------
+
+TDBGridEh* MakeListGrid(TComponent* Owner, TWinControl* Parent, TDataSource* Source, const char* Name) {
+  auto* g = new TDBGridEh(Owner);
+  g->SetName(QString::fromLatin1(Name));
+  g->SetParent(Parent);
+  g->SetAlign(alClient);
+  g->SetOptions(TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
+                               dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit});
+  g->SetOptionsEh(TDBGridEhOptions{dghFixed3D, dghHighlightFocus, dghClearSelection, dghDialogFind, dghColumnResize,
+                                   dghColumnMove, dghExtendVertLines});
+  g->SetDataSource(Source);
+  return g;
+}
+
+TColumnEh* AddGridColumn(TDBGridEh* Grid, const TListColumn& Column) {
+  TColumnEh* c = Grid->Columns()->Add();
+  c->SetFieldName(QString::fromLatin1(Column.Field));
+  c->Title()->SetCaption(RtlMsg(Column.Title));
+  if (Column.Width > 0) c->SetWidth(Column.Width);
+  return c;
+}
+
+TToolBar* MakeToolBar(TComponent* Owner, TWinControl* Parent, const char* Name) {
+  auto* bar = new TToolBar(Owner);
+  bar->SetName(QString::fromLatin1(Name));
+  bar->SetParent(Parent);
+  bar->SetAlign(alTop);
+  bar->SetHeight(28);
+  bar->SetButtonHeight(24);
+  bar->SetButtonWidth(26);
+  bar->SetIndent(2);
+  bar->SetImages(fMain->ilMain);
+  bar->SetShowHint(true);
+  return bar;
+}
+
+TToolButton* AddToolButton(TToolBar* Bar, const char* Name, int ImageIndex, const char* Hint,
+                           std::function<void()> Click) {
+  auto* b = new TToolButton(Bar->Owner());
+  b->SetName(QString::fromLatin1(Name));
+  b->SetImageIndex(ImageIndex);
+  b->SetHint(RtlMsg(Hint));
+  b->SetParent(Bar);
+  if (Click) b->OnClick = [Click = std::move(Click)](TObject*) { Click(); };
+  return b;
+}
+
+void AddToolSeparator(TToolBar* Bar) {
+  auto* s = new TToolButton(Bar->Owner());
+  s->SetStyle(tbsSeparator);
+  s->SetWidth(8);
+  s->SetParent(Bar);
+}
+
+// ---- dialogs ------------------------------------------------------------------------
+
+void SetupFixedDialog(TForm* Form, const char* Name, const char* Caption, int ClientWidth, int ClientHeight) {
+  Form->SetName(QString::fromLatin1(Name));
+  Form->SetCaption(RtlMsg(Caption));
+  Form->SetBorderStyle(bsDialog);
+  Form->SetBorderIcons(TBorderIcons{biSystemMenu});
+  Form->SetPosition(poMainFormCenter);
+  Form->SetClientWidth(ClientWidth);
+  Form->SetClientHeight(ClientHeight);
+}
+
+TImage* AddEmblem(TForm* Form) {
+  auto* image = new TImage(Form);
+  image->SetName(QStringLiteral("Image1"));
+  image->SetParent(Form);
+  image->SetBounds(14, 16, 96, 96);
+  TBitmap emblem;
+  emblem.SetImage(AppEmblem(96));
+  image->Picture()->SetGraphic(&emblem);
+  return image;
+}
+
+TButton* AddDialogButton(TForm* Form, const char* Name, const char* Caption, int Result, int Left, int Top) {
+  auto* b = new TButton(Form);
+  b->SetName(QString::fromLatin1(Name));
+  b->SetParent(Form);
+  b->SetCaption(RtlMsg(Caption));
+  b->SetModalResult(Result);
+  b->SetDefault(Result == mrOk);
+  b->SetCancel(Result == mrCancel);
+  b->SetBounds(Left, Top, 88, 27);
+  return b;
+}
+
+// ---- record dialogs ------------------------------------------------------------------
+
+namespace {
+constexpr int kLabelHeight = 16;
+constexpr int kEditHeight = 23;
+constexpr int kGap = 8;
+constexpr int kButtonWidth = 88;
+constexpr int kButtonHeight = 27;
+}  // namespace
+
+TfRecordDialog::TfRecordDialog(TComponent* AOwner) : TForm(AOwner) {
+  SetBorderStyle(bsDialog);
+  SetPosition(poMainFormCenter);
+  SetBorderIcons(TBorderIcons{biSystemMenu});
+  btnOk = new TButton(this);
+  btnOk->SetName(QStringLiteral("btnOk"));
+  btnOk->SetCaption(RtlMsg(SButtonOk));
+  btnOk->SetModalResult(mrOk);
+  btnOk->SetDefault(true);
+  btnCancel = new TButton(this);
+  btnCancel->SetName(QStringLiteral("btnCancel"));
+  btnCancel->SetCaption(RtlMsg(SButtonCancel));
+  btnCancel->SetModalResult(mrCancel);
+  btnCancel->SetCancel(true);
+}
+
+void TfRecordDialog::SetupDialog(const char* Caption, int ClientWidth) {
+  SetCaption(RtlMsg(Caption));
+  SetClientWidth(ClientWidth);
+}
+
+int TfRecordDialog::FieldWidth() const { return ClientWidth() - 2 * FieldLeft(); }
+
+TLabel* TfRecordDialog::AddLabel(const char* Caption) {
+  auto* l = new TLabel(this);
+  l->SetParent(this);
+  l->SetCaption(RtlMsg(Caption));
+  l->SetBounds(FieldLeft(), FTop, FieldWidth(), kLabelHeight);
+  FTop += kLabelHeight + 2;
+  return l;
+}
+
+void TfRecordDialog::AddControl(const char* Label, TControl* Control, int Height) {
+  TLabel* l = Label ? AddLabel(Label) : nullptr;
+  Control->SetParent(this);
+  Control->SetBounds(FieldLeft(), FTop, FieldWidth(), Height > 0 ? Height : kEditHeight);
+  if (l)
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) l->SetFocusControl(w);
+  FTop += Control->Height() + kGap;
+}
+
+TDBEdit* TfRecordDialog::AddEdit(const char* Label, TDataSource* Source, const char* Field, const char* Name) {
+  auto* e = new TDBEdit(this);
+  e->SetName(QString::fromLatin1(Name));
+  e->SetDataSource(Source);
+  e->SetDataField(QString::fromLatin1(Field));
+  AddControl(Label, e);
+  return e;
+}
+
+TDBMemo* TfRecordDialog::AddMemo(const char* Label, TDataSource* Source, const char* Field, const char* Name,
+                                 int Height) {
+  auto* m = new TDBMemo(this);
+  m->SetName(QString::fromLatin1(Name));
+  m->SetDataSource(Source);
+  m->SetDataField(QString::fromLatin1(Field));
+  m->SetScrollBars(ssVertical);
+  AddControl(Label, m, Height);
+  return m;
+}
+
+void TfRecordDialog::FinishLayout() {
+  const int top = FTop + 4;
+  btnCancel->SetParent(this);
+  btnOk->SetParent(this);
+  btnCancel->SetBounds(ClientWidth() - FieldLeft() - kButtonWidth, top, kButtonWidth, kButtonHeight);
+  btnOk->SetBounds(btnCancel->Left() - kGap - kButtonWidth, top, kButtonWidth, kButtonHeight);
+  SetClientHeight(top + kButtonHeight + 12);
+}
+
+// ---- list dialogs --------------------------------------------------------------------
+
+TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
+  SetPosition(poMainFormCenter);
+  DataSource1 = new TDataSource(this);
+  DataSource1->SetName(QStringLiteral("DataSource1"));
+  ToolBar1 = MakeToolBar(this, this, "ToolBar1");
+  tbAdd = AddToolButton(ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); });
+  tbEdit = AddToolButton(ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); });
+  tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
+  DBGridEh1 = MakeListGrid(this, this, DataSource1, "DBGridEh1");
+  DBGridEh1->OnDblClick = [this](TObject*) { tbEditClick(DBGridEh1); };
+  SetActiveControl(DBGridEh1);
+}
+
+void TfListDialog::SetupList(const char* Caption, int Width, int Height, TADOTable* Table,
+                             std::initializer_list<TListColumn> Columns) {
+  SetCaption(RtlMsg(Caption));
+  SetBounds(0, 0, Width, Height);
+  FTable = Table;
+  DataSource1->SetDataSet(Table);
+  for (const TListColumn& c : Columns) AddGridColumn(DBGridEh1, c);
+}
+
+void TfListDialog::EditRecord(bool Adding, const Variant& Fallback) {
+  BeforeRecordDialog(Adding);
+  const bool ok = FRecordDialog->ShowModal() == mrOk;
+  Variant id = Fallback;
+  {
+    // Whatever happens below, nothing stays half edited.
+    auto cancel = ScopeExit([this] {
+      if (FTable->State() == dsEdit || FTable->State() == dsInsert) FTable->Cancel();
+    });
+    if (ok) {
+      AfterRecordDialogOk();
+      FTable->UpdateRecord();
+      if (FTable->Modified()) {
+        FTable->Post();
+        id = CurrentId(FTable);
+      }
+    }
+  }
+  RequeryAndLocate(FTable, id);
+}
+
+void TfListDialog::AddRecord(const std::function<void()>& Init) {
+  const Variant previous = CurrentId(FTable);
+  FTable->Append();
+  if (Init) Init();
+  EditRecord(true, previous);
+}
+
+void TfListDialog::tbAddClick(TObject*) { AddRecord(nullptr); }
+
+void TfListDialog::tbEditClick(TObject*) {
+  // An empty list has no record to edit (an edit there would make one).
+  if (!FTable->Active() || FTable->IsEmpty()) return;
+  const Variant id = CurrentId(FTable);
+  FTable->Edit();
+  EditRecord(false, id);
+}
+
+void TfListDialog::tbDeleteClick(TObject*) {
+  if (!FTable->Active() || FTable->IsEmpty()) return;
+  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  FTable->Delete();
+}
+
+RTL_CLASS_IMPL(TfRecordDialog)
+RTL_CLASS_IMPL(TfListDialog)

@@ -1,0 +1,133 @@
+#pragma once
+// TfMain: the main window (global fMain). Two tabs: "Ремонт" with the orders
+// grid gFix over the data module's qMain (filter row, sort markers, lookup
+// columns) and "Склад" with the stock documents grid gStock over qStock;
+// the main menu opens the reference books, the report dialog and the About
+// box; the status bar StatusBar1 shows the hints of the window's tool
+// buttons.
+//
+// When the window is first shown (FormShow) it takes its size and position
+// from Config.ini beside the program, connects to the database named there,
+// opens the shared datasets and signs the user in; a connection or dataset
+// that cannot be opened shows the error ("Ошибка") and ends the program
+// with ExitCode() StartFailed, a wrong password ends it with SignInRefused
+// after "Неверный пароль", a cancelled sign-in ends it quietly. At exit
+// (FormDestroy) the size and position go back to Config.ini.
+//
+// The commands of the order editor, stock documents, printed forms, items
+// catalogue and cash report are left to their windows: their handlers
+// (tbAddClick, tbEditClick, gFixDblClick, the print menu, ToolButton22Click
+// to ToolButton24Click, gStockDblClick, miValuesClick, miReportsClick) do
+// nothing yet and their buttons and items are disabled.
+
+#include "platform/ui/Forms.h"
+
+class TDBGridEh;
+class TDataSource;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+class TPageControl;
+class TPopupMenu;
+class TStatusBar;
+class TTabSheet;
+class TToolBar;
+class TToolButton;
+
+class TfMain : public TForm {
+  RTL_CLASS(TfMain, TForm)
+ public:
+  explicit TfMain(TComponent* AOwner);
+  ~TfMain() override;
+
+  // How the program ended (the process's exit status).
+  enum TExitCode { ExitNormal = 0, StartFailed = 1, SignInRefused = 2 };
+  int ExitCode() const { return FExitCode; }
+
+  // The signed-in user (empty and 0 until sign-in) and the database name.
+  String db;
+  String user_name;
+  int user_id = 0;
+
+  // The password hash: MD5 of the text, each UTF-16 unit below 128 as that
+  // byte and every other unit as "?" (byte 63), as 32 lower-case hex digits.
+  // Stored passwords depend on this rule.
+  static String md5(const String& Text);
+
+  TMainMenu* mMain;
+  TMenuItem* N7;   // Файл / Выход
+  TMenuItem* N10;  // Справочники / Реквизиты
+  TMenuItem* miClients;
+  TMenuItem* miDevTypes;
+  TMenuItem* miBrands;
+  TMenuItem* miValues;
+  TMenuItem* miFixPrice;
+  TMenuItem* miUsers;
+  TMenuItem* miReports;
+  TMenuItem* miAbout;
+  TImageList* ilMain;
+  TPageControl* pcMain;
+  TTabSheet* tsFix;
+  TToolBar* ToolBar1;
+  TToolButton* tbAdd;
+  TToolButton* tbEdit;
+  TToolButton* tbDelete;
+  TToolButton* tbPrint;
+  TPopupMenu* printMenu;
+  TDBGridEh* gFix;
+  TTabSheet* tsStock;
+  TToolBar* ToolBar2;
+  TToolButton* ToolButton22;
+  TToolButton* ToolButton23;
+  TToolButton* ToolButton24;
+  TDBGridEh* gStock;
+  TStatusBar* StatusBar1;
+  TDataSource* dsMain;
+  TDataSource* dsStock;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  // The application's hint handler: the hint goes to the simple panel of the
+  // active form's own "StatusBar1", if it has one.
+  void DisplayHint(TObject* Sender);
+
+  void N7Click(TObject* Sender);
+  void N10Click(TObject* Sender);
+  void miClientsClick(TObject* Sender);
+  void miDevTypesClick(TObject* Sender);
+  void miBrandsClick(TObject* Sender);
+  void miFixPriceClick(TObject* Sender);
+  void miUsersClick(TObject* Sender);
+  void miAboutClick(TObject* Sender);
+  void tbDeleteClick(TObject* Sender);
+  void pcMainChange(TObject* Sender);
+
+  // Commands of windows still to come: nothing yet.
+  void tbAddClick(TObject* Sender) {}
+  void tbEditClick(TObject* Sender) {}
+  void gFixDblClick(TObject* Sender) {}
+  void miIntakeActClick(TObject* Sender) {}
+  void miIssueActClick(TObject* Sender) {}
+  void miRepairSheetClick(TObject* Sender) {}
+  void ToolButton22Click(TObject* Sender) {}
+  void ToolButton23Click(TObject* Sender) {}
+  void ToolButton24Click(TObject* Sender) {}
+  void gStockDblClick(TObject* Sender) {}
+  void miValuesClick(TObject* Sender) {}
+  void miReportsClick(TObject* Sender) {}
+
+ private:
+  void BuildMenu();
+  void BuildFixTab();
+  void BuildStockTab();
+  // Connects, opens the shared datasets, signs in; false when the program
+  // must end.
+  bool StartUp();
+  // Shows a reference book's list dialog captioned after this window.
+  void ShowBook(TForm* Dialog, const char* Book);
+
+  int FExitCode = ExitNormal;
+};
+
+extern TfMain* fMain;

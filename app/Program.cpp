@@ -1,0 +1,84 @@
+// The main block: windows created in order, the loop, the end.
+
+#include "app/Program.h"
+
+#include "app/About.h"
+#include "app/Brand.h"
+#include "app/BrandEdit.h"
+#include "app/AppConsts.h"
+#include "app/Client.h"
+#include "app/ClientEdit.h"
+#include "app/Config.h"
+#include "app/DataModule.h"
+#include "app/DevType.h"
+#include "app/DevTypeEdit.h"
+#include "app/FixPrice.h"
+#include "app/FixPriceEdit.h"
+#include "app/Login.h"
+#include "app/Main.h"
+#include "app/Timing.h"
+#include "app/Users.h"
+#include "app/UsersEdit.h"
+#include "gridtools/DatasetFeatures.h"
+#include "platform/ui/Application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+String GConfigIniPath;
+}  // namespace
+
+String ConfigIniPath() {
+  if (!GConfigIniPath.isEmpty()) return GConfigIniPath;
+  return QDir(QCoreApplication::applicationDirPath()).filePath(RtlMsg(SConfigFileName));
+}
+
+void SetConfigIniPath(const String& Path) { GConfigIniPath = Path; }
+
+void CreateQuorvelWindows() {
+  // The grids filter and sort their queries on the server (the features
+  // must be linked in and installed by name: nothing else refers to them).
+  InstallDBGridEhDatasetFeatures();
+  Application->Initialize();
+  Application->SetMainFormOnTaskBar(true);
+  Application->SetTitle(RtlMsg(SProductName));
+  Application->CreateForm(fMain);
+  new TDM(Application);
+  Application->CreateForm(fAbout);
+  Application->CreateForm(fUsers);
+  Application->CreateForm(fUsersEdit);
+  Application->CreateForm(fFixPrice);
+  Application->CreateForm(fFixPriceEdit);
+  Application->CreateForm(fLogin);
+  Application->CreateForm(fDevType);
+  Application->CreateForm(fDevTypeEdit);
+  Application->CreateForm(fBrand);
+  Application->CreateForm(fBrandEdit);
+  Application->CreateForm(fClient);
+  Application->CreateForm(fClientEdit);
+  Application->CreateForm(fConfig);
+}
+
+void FreeQuorvelWindows() {
+  // The dialogs first, then the main window (it writes its settings as it
+  // goes), the data module last.
+  for (TForm* f : std::initializer_list<TForm*>{fConfig, fClientEdit, fClient, fBrandEdit, fBrand, fDevTypeEdit,
+                                                fDevType, fLogin, fFixPriceEdit, fFixPrice, fUsersEdit, fUsers, fAbout})
+    delete f;
+  fConfig = nullptr, fClientEdit = nullptr, fClient = nullptr, fBrandEdit = nullptr, fBrand = nullptr;
+  fDevTypeEdit = nullptr, fDevType = nullptr, fLogin = nullptr, fFixPriceEdit = nullptr, fFixPrice = nullptr;
+  fUsersEdit = nullptr, fUsers = nullptr, fAbout = nullptr;
+  delete fMain;
+  delete DM;
+}
+
+int RunQuorvel() {
+  InitApplicationObjects();
+  CreateQuorvelWindows();
+  TimingMilestone("windows-created");
+  Application->Run();
+  const int code = fMain ? fMain->ExitCode() : 0;
+  FreeQuorvelWindows();
+  return code;
+}

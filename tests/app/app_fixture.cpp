@@ -1,0 +1,128 @@
+// The program's windows over a fresh test database.
+
+#include "tests/app/app_fixture.h"
+
+#include "app/DataModule.h"
+#include "app/Login.h"
+#include "app/LookupBox.h"
+#include "app/Main.h"
+#include "app/Program.h"
+#include "dbcontrols/DBEditEh.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/std/Edit.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <QTimer>
+
+void AppTest::SetUp() {
+  UiTest::EnsureApplication();
+  if (!TestDatabase::Available()) GTEST_SKIP() << TestDatabase::SkipReason().toStdString();
+  TestDatabase::Reset();
+  InitApplicationObjects();
+  FFormat = std::make_unique<PinnedFormatSettings>(RussianSettings());
+  FDir = std::make_unique<QTemporaryDir>();
+  SetConfigIniPath(IniPath());
+  WriteServerSettings();
+  Dialogs = std::make_unique<UiTest::ScriptedDialogs>();
+}
+
+void AppTest::TearDown() {
+  Finish();
+  Dialogs.reset();
+  SetConfigIniPath(String());
+  FFormat.reset();
+}
+
+String AppTest::IniPath() const { return FDir ? FDir->filePath(QStringLiteral("Config.ini")) : String(); }
+
+void AppTest::WriteServerSettings() {
+  const TMySQLSettings s = TestDatabase::Settings();
+  TIniFile ini(IniPath());
+  ini.WriteString(QStringLiteral("MySQL"), QStringLiteral("User"), s.User);
+  ini.WriteString(QStringLiteral("MySQL"), QStringLiteral("Password"), s.Password);
+  ini.WriteString(QStringLiteral("MySQL"), QStringLiteral("Host"), s.Host);
+  ini.WriteInteger(QStringLiteral("MySQL"), QStringLiteral("Port"), s.Port);
+  ini.WriteString(QStringLiteral("MySQL"), QStringLiteral("DB"), s.DB);
+  ini.WriteString(QStringLiteral("MySQL"), QStringLiteral("Driver"), s.Driver);
+}
+
+namespace {
+// Answers still waiting: the windows they wait for go at Finish.
+std::vector<std::weak_ptr<TModalAnswer>>& Waiting() {
+  static std::vector<std::weak_ptr<TModalAnswer>> waiting;
+  return waiting;
+}
+}  // namespace
+
+std::shared_ptr<TModalAnswer> WhenModal(TForm* Form, std::function<int()> Act) {
+  auto ran = std::make_shared<TModalAnswer>();
+  Waiting().push_back(ran);
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  // The timer holds the answer: the list above only looks at it.
+  QObject::connect(timer, &QTimer::timeout, [timer, Form, Act, ran] {
+    if (ran->Cancelled) {
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
+    if (!Form->Modal()) return;
+    timer->stop();
+    timer->deleteLater();
+    ran->Ran = true;
+    Form->SetModalResult(Act());
+  });
+  timer->start();
+  return ran;
+}
+
+void AppTest::Start(const String& UserName, const String& Password, int Button) {
+  // An earlier start ended its program (Terminate): this one gets a fresh
+  // application object, as a process would.
+  if (Application && Application->Terminated()) {
+    delete Application;
+    Application = nullptr;
+    InitApplicationObjects();
+  }
+  CreateQuorvelWindows();
+  FStarted = true;
+  WhenModal(fLogin, [=] {
+    if (!UserName.isEmpty()) {
+      const Variant id = DM->tUsers->Lookup(QStringLiteral("name"), UserName, QStringLiteral("id"));
+      EXPECT_FALSE(id.IsNull()) << UserName.toStdString();
+      fLogin->DBLookupComboboxEh1->SetValue(id);
+      EXPECT_EQ(LookupBoxKey(fLogin->DBLookupComboboxEh1), id);
+    }
+    fLogin->Edit1->SetText(Password);
+    return Button;
+  });
+  fMain->Show();
+  UiTest::ProcessEvents();
+}
+
+void AppTest::SignIn(const String& UserName, const String& Password) {
+  Start(UserName, Password, mrOk);
+  ASSERT_GT(fMain->user_id, 0) << "not signed in";
+  ASSERT_EQ(fMain->ExitCode(), TfMain::ExitNormal);
+}
+
+void AppTest::Finish() {
+  if (!FStarted) return;
+  FStarted = false;
+  for (const auto& w : Waiting())
+    if (auto answer = w.lock()) answer->Cancel();
+  Waiting().clear();
+  UiTest::ProcessEvents();
+  FreeQuorvelWindows();
+}
+
+std::vector<int> AppTest::ServerIds(const String& Sql) {
+  std::vector<int> ids;
+  for (const String& line : TestDatabase::Sql(Sql).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) ids.push_back(line.toInt());
+  return ids;
+}
+
+int AppTest::ServerInt(const String& Sql) { return TestDatabase::Sql(Sql).trimmed().toInt(); }

@@ -1,0 +1,60 @@
+#pragma once
+// The program's windows over a fresh test database: Config.ini in a folder
+// of its own naming the test server, the windows and the data module created
+// as the program creates them, scripted message boxes, and modal windows
+// answered by code once they show.
+//
+//   TEST_F(AppTest, Something) {
+//     SignIn("Иванов Иван", "1234");
+//     fMain->miClientsClick(nullptr);
+//   }
+
+#include "platform/rtl/Types.h"
+#include "tests/support/rtl/RussianFormatSettings.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm;
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes the test server's [MySQL] keys into Config.ini (SetUp does).
+  void WriteServerSettings();
+  // Creates the windows and shows the main window, which connects and shows
+  // the sign-in dialog; that is answered with the user named (none: the
+  // list left alone), the password and the button.
+  void Start(const String& UserName, const String& Password, int Button);
+  // Start with OK, expecting to be signed in.
+  void SignIn(const String& UserName = QStringLiteral("Иванов Иван"), const String& Password = QStringLiteral("1234"));
+  // Frees the windows as the program does at its end.
+  void Finish();
+
+  String IniPath() const;
+  // The `id`s of the rows the SQL selects (one column).
+  static std::vector<int> ServerIds(const String& Sql);
+  static int ServerInt(const String& Sql);
+
+  std::unique_ptr<PinnedFormatSettings> FFormat;
+  std::unique_ptr<QTemporaryDir> FDir;
+  std::unique_ptr<UiTest::ScriptedDialogs> Dialogs;
+  bool FStarted = false;
+};
+
+// When Form shows modally, runs Act within its loop and ends it with the
+// modal result Act returns. Ran tells whether it did; Cancel stops waiting.
+struct TModalAnswer {
+  bool Ran = false;
+  bool Cancelled = false;
+  void Cancel() { Cancelled = true; }
+};
+std::shared_ptr<TModalAnswer> WhenModal(TForm* Form, std::function<int()> Act);
