@@ -6,14 +6,21 @@
 # headers of its own target and of the targets it depends on (DEPS,
 # transitively), nothing else. The check runs as part of every build.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # Warnings for our own code.
 function(quorvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# Precompiled headers can be switched off (-DQUORVEL_PCH=OFF), to time the
-# build without them or to check that every file includes what it uses.
-option(QUORVEL_PCH "Give every target a precompiled header" ON)
+# Precompiled headers, off by default: since the published properties are
+# compiled only in each class's own file, a file spends its time in the
+# project's own headers, and a precompiled header of the shared ones saves
+# next to nothing (a grid file: 13.5 s of CPU with it, 13.8 s without) while
+# it costs a compile per profile and keeps ccache from sharing objects
+# between clones (the compiled header is part of every hash and differs from
+# tree to tree). -DQUORVEL_PRECOMPILED_HEADERS=ON gives every target one.
+option(QUORVEL_PRECOMPILED_HEADERS "Give every target a precompiled header" OFF)
 
 # Headers every target precompiles: the standard library and Qt pieces that
 # nearly every file includes, then the project's own base headers the target
@@ -64,7 +71,7 @@ endfunction()
 # links, library or program) by a small donor target, and every target of the
 # profile reuses it, which saves a compile and some 150 MB per target.
 function(quorvel_pch target)
-  if(NOT QUORVEL_PCH)
+  if(NOT QUORVEL_PRECOMPILED_HEADERS)
     return()
   endif()
   set(pch ${QUORVEL_PCH_STD})
@@ -145,6 +152,7 @@ endfunction()
 # (recursively), or of the given SOURCES.
 function(quorvel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  quorvel_check_layer(${name} ${ARG_DEPS})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()

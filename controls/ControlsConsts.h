@@ -26,3 +26,9 @@ constexpr char SMemoryStreamOutOfMemory[] = "Out of memory while expanding memor
 constexpr char SClassNotRegistered[] = "Class '%1' is not registered";
 // Count set on a list box whose items are its own.
 constexpr char SListboxCountNotVirtual[] = "Can't assign Count when list is not virtual";
+// The rich-text editor window: the status bar's caret position (line and
+// column, Format), its modified mark and the question before a file is
+// overwritten (Format, the file's name).
+constexpr char SRichEditCaretPos[] = "Line: %3d   Col: %3d";
+constexpr char SRichEditModified[] = "Modified";
+constexpr char SRichEditOverwrite[] = "OK to overwrite %s";

@@ -33,6 +33,11 @@ class TFreeNotifierEh;
 
 enum TDropDownPassParamsEh { pspByFieldNamesEh, pspFieldValueEh, pspRecordValuesEh, pspCustomValuesEh };
 RTL_ENUM_INFO(TDropDownPassParamsEh, "pspByFieldNamesEh", "pspFieldValueEh", "pspRecordValuesEh", "pspCustomValuesEh")
+// How an editor window was passed its values, by their number: none (by
+// field names), one (a field's value) or more (a record's values).
+inline TDropDownPassParamsEh PassParamsForCountEh(int Count) {
+  return Count == 0 ? pspByFieldNamesEh : Count == 1 ? pspFieldValueEh : pspRecordValuesEh;
+}
 
 using TEditControlShowDropDownFormEventEh = std::function<void(TControl* EditControl, TEditButtonEh* Button,
                                                                TCustomForm*& DropDownForm, TDynVarsEh* DynParams)>;

@@ -7,6 +7,7 @@
 // Assign copies them (a grid's look objects tell their grid once per Assign).
 
 #include "controls/GridAxis.h"
+#include "controls/PictureEh.h"
 #include "platform/rtl/AssignedValue.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Graphics.h"
@@ -21,25 +22,6 @@ enum TGridSelectionDrawStyleEh { gsdsDefaultEh, gsdsClassicEh, gsdsGridThemedEh,
 RTL_ENUM_INFO(TGridSelectionDrawStyleEh, "gsdsDefaultEh", "gsdsClassicEh", "gsdsGridThemedEh", "gsdsListViewThemedEh")
 enum TCornerDrawPriorityEh { crpHorizontalDataPriorityEh, crpVerticalDataPriorityEh };
 RTL_ENUM_INFO(TCornerDrawPriorityEh, "crpHorizontalDataPriorityEh", "crpVerticalDataPriorityEh")
-enum TImagePlacementEh {
-  ipTopLeftEh,
-  ipTopCenterEh,
-  ipTopRightEh,
-  ipCenterLeftEh,
-  ipCenterCenterEh,
-  ipCenterRightEh,
-  ipBottomLeftEh,
-  ipBottomCenterEh,
-  ipBottomRightEh,
-  ipFillEh,
-  ipReduceFitEh,
-  ipFitEh,
-  ipStretchEh,
-  ipTileEh
-};
-RTL_ENUM_INFO(TImagePlacementEh, "ipTopLeftEh", "ipTopCenterEh", "ipTopRightEh", "ipCenterLeftEh", "ipCenterCenterEh",
-              "ipCenterRightEh", "ipBottomLeftEh", "ipBottomCenterEh", "ipBottomRightEh", "ipFillEh", "ipReduceFitEh",
-              "ipFitEh", "ipStretchEh", "ipTileEh")
 
 // The base of a grid's look objects: the grid they belong to, and the change
 // notification of their properties. An Assign copies the published properties
@@ -208,10 +190,6 @@ class TGridBackgroundDataEh : public TGridPersistentEh {
   virtual void PaintBackgroundData();
   TRect DestRect();
 };
-
-// Picture placement inside a bound rectangle (used by the background).
-TRect CalcImageDestRectEh(TImagePlacementEh Placement, int PictureWidth, int PictureHeight, const TRect& Bound,
-                          int HorzMargin, int VertMargin);
 
 // A cell under the mouse and the pointer position inside it.
 class TGridHotTrackSpotEh : public TPersistent {

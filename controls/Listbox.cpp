@@ -247,11 +247,8 @@ void TPopupListboxEh::CMCtl3DChanged(TMessage& Message) {
 
 void TPopupListboxEh::CreateParams(TCreateParams& Params) {
   TCustomListboxEh::CreateParams(Params);
-  Params.Style = WS_POPUP | WS_CLIPCHILDREN;
-  if (!Ctl3D()) Params.Style |= WS_BORDER;
-  Params.ExStyle = (Params.ExStyle | WS_EX_TOOLWINDOW | WS_EX_TOPMOST) & ~WS_EX_CLIENTEDGE;
-  Params.WindowClass.style |= CS_SAVEBITS;
-  Params.WndParent = nullptr;
+  PopupCreateParamsEh(Params, Ctl3D());
+  Params.Style |= WS_CLIPCHILDREN;
 }
 
 void TPopupListboxEh::CreateWnd() {

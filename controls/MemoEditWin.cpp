@@ -77,13 +77,8 @@ TMemoEditWinEh* TMemoEditWinEh::Shared() {
 }
 
 void TMemoEditWinEh::CustomDropDownFormEhInitForm(TCustomDropDownFormEh*, TDynVarsEh* DynParams) {
-  const int n = DynParams ? DynParams->Count() : 0;
-  if (n == 0) {
-    FPassParams = pspByFieldNamesEh;
-  } else {
-    FPassParams = n == 1 ? pspFieldValueEh : pspRecordValuesEh;
-    Memo1->SetText(DynParams->Items(0)->AsString());
-  }
+  FPassParams = PassParamsForCountEh(DynParams ? DynParams->Count() : 0);
+  if (FPassParams != pspByFieldNamesEh) Memo1->SetText(DynParams->Items(0)->AsString());
   sbOk->SetEnabled(!GetReadOnly());
   Memo1->SetReadOnly(GetReadOnly());
 }

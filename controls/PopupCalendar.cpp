@@ -33,11 +33,7 @@ void TPopupMonthCalendarEh::PostCloseUp(bool Accept) {
 
 void TPopupMonthCalendarEh::CreateParams(TCreateParams& Params) {
   TMonthCalendar::CreateParams(Params);
-  Params.Style = WS_POPUP;
-  if (!Ctl3D()) Params.Style |= WS_BORDER;
-  Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-  Params.WindowClass.style |= CS_SAVEBITS;
-  Params.WndParent = nullptr;
+  PopupCreateParamsEh(Params, Ctl3D());
 }
 
 void TPopupMonthCalendarEh::CreateWnd() {

@@ -16,6 +16,14 @@ void DrawPopupBorderEh(TCanvas* Canvas, const TRect& R) {
   DrawEdge(Canvas, r, BDR_RAISEDINNER, BF_RECT);
 }
 
+void PopupCreateParamsEh(TCreateParams& Params, bool Ctl3D) {
+  Params.Style = WS_POPUP;
+  if (!Ctl3D) Params.Style |= WS_BORDER;
+  Params.ExStyle = (Params.ExStyle | WS_EX_TOOLWINDOW | WS_EX_TOPMOST) & ~DWORD(WS_EX_CLIENTEDGE);
+  Params.WindowClass.style |= CS_SAVEBITS;
+  Params.WndParent = nullptr;
+}
+
 bool InDestructionEh(TComponent* AComponent) {
   for (TComponent* c = AComponent; c; c = c->Owner())
     if (c->ComponentState().Contains(csDestroying)) return true;

@@ -28,6 +28,11 @@ struct TRect;
 // The raised frame of a popup with a 3-D border (two edges) around R.
 void DrawPopupBorderEh(TCanvas* Canvas, const TRect& R);
 
+struct TCreateParams;
+// The window of a drop-down popup: a top-most tool window of its own (no
+// parent), with a plain border unless it paints a 3-D one.
+void PopupCreateParamsEh(TCreateParams& Params, bool Ctl3D);
+
 // The component or one of its owners is being freed (its popup must not
 // call back into it).
 bool InDestructionEh(TComponent* AComponent);

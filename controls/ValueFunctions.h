@@ -1,9 +1,10 @@
 #pragma once
-// Comparison and display of variant values, string-list lookup, extents-array
-// helpers and small utilities.
+// String-list lookup, extents-array helpers and small utilities; the
+// comparison and display of variant values (platform/data/VariantValues.h).
 
 #include "controls/ControlsConsts.h"
 #include "platform/data/DBTypes.h"
+#include "platform/data/VariantValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Variant.h"
@@ -12,17 +13,6 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
-
-// Equality of two values; arrays of one dimension and equal bounds compare
-// element by element (an empty range is not equal). Never raises: a
-// comparison that fails answers false.
-bool VarEquals(const Variant& V1, const Variant& V2);
-// Null sorts before every value; otherwise the variant value comparison.
-TVariantRelationship DBVarCompareOneValue(const Variant& A, const Variant& B);
-// As DBVarCompareOneValue, element by element for arrays of the same shape.
-TVariantRelationship DBVarCompareValue(const Variant& A, const Variant& B);
-// Text of a value; array elements joined with ", " (nested arrays flatten).
-String AnyVarToStrEh(const Variant& V);
 
 // Index of the first string matching Str, or -1 (the options of a dataset's
 // Locate: loCaseInsensitive, loPartialKey).

@@ -68,7 +68,7 @@
 #include "grid/DBGridEhSumList.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridParams.h"
-#include "grid/GridFeaturesState.h"
+#include "gridfilter/GridFeaturesState.h"
 #include "grid/HeadTree.h"
 #include "grid/STFilter.h"
 

@@ -18,7 +18,7 @@
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridParamsHost.h"
-#include "grid/STFilterExpression.h"
+#include "gridfilter/STFilterExpression.h"
 
 #include <functional>
 #include <vector>

@@ -28,22 +28,6 @@ constexpr char SRealizeInInheritedClass[] = "Realize %1 in an inherited class";
 // Drawn after the message of a picture that cannot be read.
 constexpr char SIncorrectImageFormat[] = " - Incorrect image format.";
 
-// ---- reading a filter text of the filter row -----------------------------------
-// Each text is followed directly by the whole filter text (%1).
-constexpr char SSTFilterMissingQuote[] = "Отсутствует кавычка: %1";
-constexpr char SSTFilterMissingBracket[] = "'(' пропущена: %1";
-constexpr char SSTFilterInvalidExpression[] = "Ошибка в выражении: %1";
-constexpr char SSTFilterMissingBeforeNull[] = "Пропущено выражение перед Null: %1";
-constexpr char SSTFilterMissingAfterOperator[] = "Пропущено выражение после оператора: %1";
-constexpr char SSTFilterWrongExpression[] = "Неверное выражение: %1";
-constexpr char SSTFilterMissingRelation[] = "Пропущен AND или OR: %1";
-
-// ---- writing a filter into an SQL text -------------------------------------------
-// A value of a condition holds a line break (which the line-wise rewrite of
-// the SQL text cannot carry) or a NUL character (which ends the statement
-// text for the driver).
-constexpr char SSTFilterInvalidChar[] = "Значение фильтра не может содержать перевод строки или символ с кодом 0: %1";
-
 // A column filter's list source set at design time to the grid's own data
 // source: three lines, each ended by a carriage return but the last.
 constexpr char SSTFilterListSourceIsGridSource[] =

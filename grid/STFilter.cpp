@@ -7,9 +7,12 @@
 #include "controls/DropDownFormCallParams.h"
 #include "grid/AxisBar.h"
 #include "grid/AxisGridDataLink.h"
-#include "grid/ColumnFilterText.h"
+#include "gridfilter/ColumnFilterText.h"
 #include "grid/DBAxisGrid.h"
 #include "grid/GridConsts.h"
+#include "grid/GridAxisBars.h"
+#include "gridfilter/GridFeaturesState.h"
+#include "platform/data/Field.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Lists.h"
@@ -333,3 +336,21 @@ String TSTColumnFilterEh::GetOperandAsString(TSTFilterOperatorEh Operator, const
 
 RTL_CLASS_IMPL(TSTColumnFilterEh)
 RTL_CLASS_IMPL(TSTDBGridEhFilter)
+
+void AddColumnFiltersToFeaturesState(TGridAxisBarsEh* Columns, TDBGridFeaturesStateEh& State) {
+  if (!Columns) return;
+  for (int i = 0; i < Columns->Count(); ++i) {
+    auto* column = dynamic_cast<TBaseColumnEh*>(Columns->Items(i));
+    if (!column) continue;
+    TDBLookupDataEh* lookup = column->LookupParams();
+    TField* field =
+        lookup->LookupActive() && !lookup->KeyFields().empty() ? lookup->KeyFields().front() : column->Field();
+    if (!field) continue;
+    TSTColumnFilterEh* filter = column->STFilter();
+    TSTFieldFilterEh f;
+    f.FieldName = filter->GetFilterFieldName();
+    if (filter->DataField().isEmpty()) f.FieldOrigin = field->Origin();
+    f.Expression = filter->Expression();
+    State.ColumnFilters.push_back(f);
+  }
+}

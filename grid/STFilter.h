@@ -26,7 +26,7 @@
 // grid filter, the behaviour object's default operator, the filter-row
 // editor); a grid without it gets the plain answers (fdoAuto, no editor).
 
-#include "grid/STFilterExpression.h"
+#include "gridfilter/STFilterExpression.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Property.h"
 #include "platform/rtl/Variant.h"
@@ -278,3 +278,13 @@ class TSTDBGridEhFilter : public TPersistent {
   bool FParentFont = true;
   std::unique_ptr<TFont> FFont;
 };
+
+class TGridAxisBarsEh;
+struct TDBGridFeaturesStateEh;
+
+// Adds the filter of each column of Columns that has a field (a column with
+// active lookup settings: the first of their key fields), visible or not, in
+// collection order: the name its STFilter filters on, the field's Origin
+// when the filter names no DataField, and the condition read from its text.
+// Columns without a filter (not TBaseColumnEh) are passed over.
+void AddColumnFiltersToFeaturesState(TGridAxisBarsEh* Columns, TDBGridFeaturesStateEh& State);

@@ -19,8 +19,8 @@
 // lookup InstallDBGridEhDatasetFeatures installs at start.
 
 #include "grid/AxisBarEditButtons.h"
-#include "grid/FilterBuilders.h"
-#include "grid/GridFeaturesState.h"
+#include "gridfilter/FilterBuilders.h"
+#include "gridfilter/GridFeaturesState.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Property.h"
 

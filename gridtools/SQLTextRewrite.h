@@ -17,8 +17,8 @@
 // previous text is put back and the dataset re-opened with it as it was, and
 // then the error goes on to the caller: the list stays usable.
 
-#include "grid/FilterBuilders.h"
-#include "grid/GridFeaturesState.h"
+#include "gridfilter/FilterBuilders.h"
+#include "gridfilter/GridFeaturesState.h"
 #include "platform/rtl/Types.h"
 
 #include <vector>

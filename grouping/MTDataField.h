@@ -148,9 +148,9 @@ PTypeInfo MTFieldTypeTypeInfo();
 
 // Publishes the display settings most typed descriptors share, in the order
 // a stream holds them. DefaultAlignment is the class's default alignment.
-template <typename C>
-void MTPublishDisplaySettings(TPublisher& P, bool DefaultExpression, bool EditMask) {
-  P.Prop<C>(
+template <typename C, typename Pub = TPublisher>
+void MTPublishDisplaySettings(Pub& P, bool DefaultExpression, bool EditMask) {
+  P.template Prop<C>(
        QStringLiteral("Alignment"), [](C* O) { return int(O->Alignment()); },
        [](C* O, int V) { O->SetAlignment(TAlignment(V)); })
       .Type(MTAlignmentTypeInfo())
@@ -160,10 +160,11 @@ void MTPublishDisplaySettings(TPublisher& P, bool DefaultExpression, bool EditMa
         return c->Alignment() != c->DefaultAlignment();
       });
   if (DefaultExpression)
-    P.Prop<C>(QStringLiteral("DefaultExpression"), &C::DefaultExpression, &C::SetDefaultExpression);
-  P.Prop<C>(QStringLiteral("DisplayLabel"), &C::DisplayLabel, &C::SetDisplayLabel);
-  P.Prop<C>(QStringLiteral("DisplayWidth"), &C::DisplayWidth, &C::SetDisplayWidth).Stored(&C::IsDisplayWidthStored);
-  if (EditMask) P.Prop<C>(QStringLiteral("EditMask"), &C::EditMask, &C::SetEditMask);
-  P.Prop<C>(QStringLiteral("Required"), &C::Required, &C::SetRequired).Default(false);
-  P.Prop<C>(QStringLiteral("Visible"), &C::Visible, &C::SetVisible).Default(true);
+    P.template Prop<C>(QStringLiteral("DefaultExpression"), &C::DefaultExpression, &C::SetDefaultExpression);
+  P.template Prop<C>(QStringLiteral("DisplayLabel"), &C::DisplayLabel, &C::SetDisplayLabel);
+  P.template Prop<C>(QStringLiteral("DisplayWidth"), &C::DisplayWidth, &C::SetDisplayWidth)
+      .Stored(&C::IsDisplayWidthStored);
+  if (EditMask) P.template Prop<C>(QStringLiteral("EditMask"), &C::EditMask, &C::SetEditMask);
+  P.template Prop<C>(QStringLiteral("Required"), &C::Required, &C::SetRequired).Default(false);
+  P.template Prop<C>(QStringLiteral("Visible"), &C::Visible, &C::SetVisible).Default(true);
 }

@@ -1,6 +1,6 @@
 #include "grouping/MTIndex.h"
 
-#include "controls/ValueFunctions.h"
+#include "platform/data/VariantValues.h"
 #include "grouping/GroupingConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"

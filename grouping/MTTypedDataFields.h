@@ -116,8 +116,8 @@ class TMTNumericDataFieldEh : public TMTDataFieldEh {
   // Published as "currency", in lower case.
   RTL_PUBLIC_PROPERTY(bool, Currency, false, Changed())
   RTL_PUBLISH_CODE(currency) {
-    P.Prop<TMTNumericDataFieldEh>(QStringLiteral("currency"), &TMTNumericDataFieldEh::Currency,
-                                  &TMTNumericDataFieldEh::SetCurrency)
+    P.template Prop<TMTNumericDataFieldEh>(QStringLiteral("currency"), &TMTNumericDataFieldEh::Currency,
+                                           &TMTNumericDataFieldEh::SetCurrency)
         .Default(false);
   }
   // The same value as Size; stored only when the field can size.
@@ -169,8 +169,8 @@ class TMTBlobDataFieldEh : public TMTDataFieldEh {
   TBlobType BlobType() const { return FBlobType; }
   void SetBlobType(TBlobType Value);
   RTL_PUBLISH_CODE(BlobType) {
-    P.Prop<TMTBlobDataFieldEh>(QStringLiteral("BlobType"), &TMTBlobDataFieldEh::BlobType,
-                               &TMTBlobDataFieldEh::SetBlobType)
+    P.template Prop<TMTBlobDataFieldEh>(QStringLiteral("BlobType"), &TMTBlobDataFieldEh::BlobType,
+                                        &TMTBlobDataFieldEh::SetBlobType)
         .Type(MTFieldTypeTypeInfo())
         .Default(int(ftBlob));
   }
@@ -254,21 +254,21 @@ class TMTRefObjectFieldEh : public TMTDataFieldEh {
   explicit TMTRefObjectFieldEh(TComponent* AOwner);
 
   RTL_PUBLISH_CODE(DisplaySettings) {
-    P.Prop<TMTRefObjectFieldEh>(
+    P.template Prop<TMTRefObjectFieldEh>(
          QStringLiteral("Alignment"), [](TMTRefObjectFieldEh* O) { return int(O->Alignment()); },
          [](TMTRefObjectFieldEh* O, int V) { O->SetAlignment(TAlignment(V)); })
         .Type(MTAlignmentTypeInfo())
         .Default(int(taLeftJustify));
-    P.Prop<TMTRefObjectFieldEh>(QStringLiteral("DisplayLabel"), &TMTRefObjectFieldEh::DisplayLabel,
-                                &TMTRefObjectFieldEh::SetDisplayLabel);
-    P.Prop<TMTRefObjectFieldEh>(QStringLiteral("DisplayWidth"), &TMTRefObjectFieldEh::DisplayWidth,
-                                &TMTRefObjectFieldEh::SetDisplayWidth)
+    P.template Prop<TMTRefObjectFieldEh>(QStringLiteral("DisplayLabel"), &TMTRefObjectFieldEh::DisplayLabel,
+                                         &TMTRefObjectFieldEh::SetDisplayLabel);
+    P.template Prop<TMTRefObjectFieldEh>(QStringLiteral("DisplayWidth"), &TMTRefObjectFieldEh::DisplayWidth,
+                                         &TMTRefObjectFieldEh::SetDisplayWidth)
         .Stored(&TMTRefObjectFieldEh::IsDisplayWidthStored);
-    P.Prop<TMTRefObjectFieldEh>(QStringLiteral("Required"), &TMTRefObjectFieldEh::Required,
-                                &TMTRefObjectFieldEh::SetRequired)
+    P.template Prop<TMTRefObjectFieldEh>(QStringLiteral("Required"), &TMTRefObjectFieldEh::Required,
+                                         &TMTRefObjectFieldEh::SetRequired)
         .Default(false);
-    P.Prop<TMTRefObjectFieldEh>(QStringLiteral("Visible"), &TMTRefObjectFieldEh::Visible,
-                                &TMTRefObjectFieldEh::SetVisible)
+    P.template Prop<TMTRefObjectFieldEh>(QStringLiteral("Visible"), &TMTRefObjectFieldEh::Visible,
+                                         &TMTRefObjectFieldEh::SetVisible)
         .Default(true);
   }
 

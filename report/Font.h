@@ -12,9 +12,7 @@
 // writable by name but not stored. A change calls OnChange.
 
 #include "platform/rtl/Classes.h"
-
-// $00BBGGRR colour values.
-using TColor = int32_t;
+#include "platform/rtl/ColorValues.h"
 
 // Style bits of a report font, as Font.Style is stored.
 enum : int { frxFontBold = 1, frxFontItalic = 2, frxFontUnderline = 4, frxFontStrikeOut = 8 };

@@ -11,39 +11,39 @@ struct TNamedColor {
 };
 
 constexpr TNamedColor NamedColors[] = {
-    {"clBlack", frxPalette::clBlack},
-    {"clMaroon", frxPalette::clMaroon},
-    {"clGreen", frxPalette::clGreen},
-    {"clOlive", frxPalette::clOlive},
-    {"clNavy", frxPalette::clNavy},
-    {"clPurple", frxPalette::clPurple},
-    {"clTeal", frxPalette::clTeal},
-    {"clGray", frxPalette::clGray},
-    {"clSilver", frxPalette::clSilver},
-    {"clRed", frxPalette::clRed},
-    {"clLime", frxPalette::clLime},
-    {"clYellow", frxPalette::clYellow},
-    {"clBlue", frxPalette::clBlue},
-    {"clFuchsia", frxPalette::clFuchsia},
-    {"clAqua", frxPalette::clAqua},
-    {"clWhite", frxPalette::clWhite},
-    {"clLtGray", frxPalette::clSilver},
-    {"clDkGray", frxPalette::clGray},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clOlive", clOlive},
+    {"clNavy", clNavy},
+    {"clPurple", clPurple},
+    {"clTeal", clTeal},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},
+    {"clWhite", clWhite},
+    {"clLtGray", clSilver},
+    {"clDkGray", clGray},
     {"clMoneyGreen", 0xC0DCC0},
     {"clSkyBlue", 0xF0CAA6},
     {"clCream", 0xF0FBFF},
     {"clMedGray", 0xA4A0A0},
-    {"clBtnFace", frxPalette::clBtnFace},
+    {"clBtnFace", clBtnFace},
 };
 
 // The classic system palette, by system colour index.
 TColor SystemColor(int Index) {
   switch (Index) {
-    case 5: return frxPalette::clWhite;   // window
-    case 8: return frxPalette::clBlack;   // window text
+    case 5: return clWhite;   // window
+    case 8: return clBlack;   // window text
     case 15: return 0xC0C0C0;             // button face
     case 16: return 0x808080;             // button shadow
-    case 18: return frxPalette::clBlack;  // button text
+    case 18: return clBlack;  // button text
     default: return 0xC0C0C0;
   }
 }

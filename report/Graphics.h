@@ -7,36 +7,13 @@
 //   painter.setPen(frxColor(Frame->Color()));        // $00BBGGRR to QColor
 //   frxDrawLine(painter, x, y, x1, y1, w);            // w parallel 1-pixel lines
 
+#include "platform/rtl/ColorValues.h"
 #include "report/Font.h"
 
 #include <QColor>
 
 class QPainter;
 class TfrxFontFace;
-
-// Colours of the report's palette ($00BBGGRR). In a namespace of their own:
-// the user-interface library defines the same names, and the preview
-// includes both.
-namespace frxPalette {
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clMaroon = 0x000080;
-constexpr TColor clGreen = 0x008000;
-constexpr TColor clOlive = 0x008080;
-constexpr TColor clNavy = 0x800000;
-constexpr TColor clPurple = 0x800080;
-constexpr TColor clTeal = 0x808000;
-constexpr TColor clGray = 0x808080;
-constexpr TColor clSilver = 0xC0C0C0;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clLime = 0x00FF00;
-constexpr TColor clYellow = 0x00FFFF;
-constexpr TColor clBlue = 0xFF0000;
-constexpr TColor clFuchsia = 0xFF00FF;
-constexpr TColor clAqua = 0xFFFF00;
-constexpr TColor clWhite = 0xFFFFFF;
-// The system's button face (a system colour).
-constexpr TColor clBtnFace = TColor(0x8000000F);
-}  // namespace frxPalette
 
 // A report colour as a QColor; system colours take the classic palette.
 QColor frxColor(TColor Color);

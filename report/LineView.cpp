@@ -125,7 +125,7 @@ void TfrxCustomLineView::Draw(QPainter* Canvas, double ScaleX, double ScaleY, do
 
 TfrxPictureView::TfrxPictureView(TComponent* AOwner) : TfrxView(AOwner), FPicture(std::make_unique<TfrxPicture>()) {
   ExcludeComponentStyle(csDefaultDiff);
-  SetColor(frxPalette::clWhite);
+  SetColor(clWhite);
   FPicture->OnChange = [this](TObject*) { PictureChanged(); };
 }
 
@@ -143,7 +143,7 @@ void TfrxPictureView::SetAutoSize(bool Value) {
 
 void TfrxPictureView::SetTransparent(bool Value) {
   FTransparent = Value;
-  SetColor(Value ? clTransparent : frxPalette::clWhite);
+  SetColor(Value ? clTransparent : clWhite);
 }
 
 void TfrxPictureView::PictureChanged() {
@@ -254,7 +254,7 @@ String TfrxPictureView::Diff(TfrxComponent* AComponent) {
   String s = TfrxView::Diff(AComponent);
   s += frxDiffAttr("ImageIndex", QString::number(ImageIndex()));
   if (FTransparent) s += frxDiffAttr("Transparent", QStringLiteral("1"));
-  if (TransparentColor() != frxPalette::clWhite)
+  if (TransparentColor() != clWhite)
     s += frxDiffAttr("TransparentColor", QString::number(TransparentColor()));
   return s;
 }

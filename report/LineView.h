@@ -95,7 +95,7 @@ class TfrxPictureView : public TfrxView {
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
   RTL_PUBLISH(Transparent, .Default(false))
-  RTL_PROPERTY(TColor, TransparentColor, frxPalette::clWhite, )
+  RTL_PROPERTY(TColor, TransparentColor, clWhite, )
 
   RTL_PUBLIC_PROPERTY(bool, IsImageIndexStored, false, )
   RTL_PUBLIC_PROPERTY(bool, IsPictureStored, true, )

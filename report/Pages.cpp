@@ -162,7 +162,7 @@ TfrxSubreport::TfrxSubreport(TComponent* AOwner) : TfrxView(AOwner) {
   Frame()->SetTyp(TfrxFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
   Font()->SetName(QStringLiteral("Tahoma"));
   Font()->SetSize(8);
-  SetColor(frxPalette::clSilver);
+  SetColor(clSilver);
 }
 
 TfrxSubreport::~TfrxSubreport() {

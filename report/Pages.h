@@ -202,7 +202,7 @@ class TfrxDialogPage : public TfrxPage {
 
   RTL_PROPERTY(TfrxFormBorderStyle, BorderStyle, TfrxFormBorderStyle::bsSizeable, )
   RTL_PROPERTY(String, Caption, String(), )
-  RTL_PROPERTY(TColor, Color, frxPalette::clBtnFace, )
+  RTL_PROPERTY(TColor, Color, clBtnFace, )
   RTL_PUBLISH(Height)
   RTL_PROPERTY(double, ClientHeight, 0, )
   RTL_PUBLISH(Left)

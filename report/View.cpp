@@ -345,7 +345,7 @@ String TfrxView::Diff(TfrxComponent* AComponent) {
 TfrxHighlight::TfrxHighlight() : FFont(std::make_unique<TfrxFont>()) {
   FFont->SetName(QStringLiteral("Arial"));
   FFont->SetSize(10);
-  FFont->SetColor(frxPalette::clRed);
+  FFont->SetColor(clRed);
 }
 
 TfrxHighlight::~TfrxHighlight() = default;

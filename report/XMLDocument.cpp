@@ -482,16 +482,8 @@ String frxXMLToStr(const String& S) { return XmlUnescape(S, true); }
 
 String frxValueToXML(const Variant& Value) {
   if (Value.IsArray()) return String();
+  if (VarTypeIsInteger(Value.VType())) return Value.IsObject() ? String() : QString::number(Value.AsInt64());
   switch (Value.VType()) {
-    case varSmallint:
-    case varInteger:
-    case varByte:
-    case varShortInt:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-      if (Value.IsObject()) return String();
-      return QString::number(Value.AsInt64());
     case varSingle:
     case varDouble:
     case varCurrency: return FloatToStr(Value.AsDouble());

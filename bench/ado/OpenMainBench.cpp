@@ -6,19 +6,26 @@
 // first Open against the later ones, and the memory resident before the
 // first Open and after the last Close.
 //
-// Needs a MariaDB server (scripts/db start; QUORVEL_DB_PORT and
-// QUORVEL_DB_PASSWORD as for the tests). Creates databases of its own, fills
-// them, measures, prints, and drops them.
+// Goals, as RATIO lines for each size: the time at most 1.30 times the
+// client's and the peak memory at most 1.50 times; the first Open of a
+// process no slower than the later ones (at most 1.0) and Close giving the
+// memory back (resident after the last Close at most 1.1 times before the
+// first Open).
+//
+// Needs the MariaDB server that scripts/test or scripts/db started
+// (QUORVEL_DB_PORT and QUORVEL_DB_PASSWORD as for the tests) and its
+// command-line client, the peer. Creates databases of its own, fills them,
+// measures, prints, and drops them. Without the client it says so and
+// measures nothing. Smoke mode: 1,000 and 5,000 orders, one pair.
 //
 //   ado_bench [pairs]          (default 5)
 
+#include "bench/support/BenchSupport.h"
 #include "platform/ado/ADODataSet.h"
 #include "tests/support/db/TestServer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -80,10 +87,9 @@ int Child(const String& db, int opens) {
   q.SQL()->Add(QString::fromLatin1(kQuery));
   for (int i = 0; i < opens; ++i) {
     const long before = ResidentKiB();
-    QElapsedTimer t;
-    t.start();
+    const double start = Bench::MonotonicMs();
     q.Open();
-    const double seconds = t.nsecsElapsed() / 1e9;
+    const double seconds = (Bench::MonotonicMs() - start) / 1e3;
     const int rows = q.RecordCount();
     q.Close();
     std::printf("%d %.4f %ld %ld\n", rows, seconds, before, ResidentKiB());
@@ -104,8 +110,7 @@ Run Spawn(const std::vector<std::string>& argv, bool keepOutput, const std::stri
   Run r;
   int fds[2] = {-1, -1};
   if (keepOutput && ::pipe(fds) != 0) return r;
-  QElapsedTimer t;
-  t.start();
+  const double start = Bench::MonotonicMs();
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int out = keepOutput ? fds[1] : ::open("/dev/null", O_WRONLY);
@@ -128,7 +133,7 @@ Run Spawn(const std::vector<std::string>& argv, bool keepOutput, const std::stri
   int status = 0;
   rusage ru{};
   ::wait4(pid, &status, 0, &ru);
-  r.Seconds = t.nsecsElapsed() / 1e9;
+  r.Seconds = (Bench::MonotonicMs() - start) / 1e3;
   r.PeakKiB = ru.ru_maxrss;
   r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return r;
@@ -145,8 +150,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
     return Child(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
-  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(5, 1));
   String error = Server().Probe();
+  if (Server().Client().isEmpty()) {
+    std::printf("ado_bench: %s; nothing measured\n", qPrintable(error));
+    return 0;
+  }
   if (!error.isEmpty()) {
     std::fprintf(stderr, "ado_bench: no database to measure on (%s)\n", qPrintable(error));
     return 1;
@@ -156,7 +165,7 @@ int main(int argc, char** argv) {
   const std::string self = QCoreApplication::applicationFilePath().toStdString();
   const std::string client = Server().Client().toStdString();
   int failures = 0;
-  for (int rows : {100000, 1000000}) {
+  for (const int rows : {int(Bench::Size(100000, 1000)), int(Bench::Size(1000000, 5000))}) {
     const String db = DbName(rows);
     if (!Prepare(rows, error)) {
       std::fprintf(stderr, "ado_bench: cannot fill %s: %s\n", qPrintable(db), qPrintable(error));
@@ -199,8 +208,9 @@ int main(int argc, char** argv) {
     std::printf("%s, %d rows, %d pairs of whole processes (median):\n", kQuery, rows, int(ct.size()));
     std::printf("  mariadb -e > /dev/null : %7.3f s, peak %7.1f MiB\n", tc, mc);
     std::printf("  ADO Open               : %7.3f s, peak %7.1f MiB\n", ta, ma);
-    std::printf("  ratio                  : time %.2f (goal <= 1.30), memory %.2f (goal <= 1.50)\n",
-                tc > 0 ? ta / tc : 0, mc > 0 ? ma / mc : 0);
+    const std::string size = std::to_string(rows);
+    Bench::Ratio("ado-open-main-" + size + "-time", ta, tc, 1.30);
+    Bench::Ratio("ado-open-main-" + size + "-memory", ma, mc, 1.50);
     // Four opens in each of Pairs processes: the first Open of a process is
     // no slower than the later ones, and Close gives the memory back.
     std::vector<double> first, later;
@@ -219,6 +229,8 @@ int main(int argc, char** argv) {
     std::printf("  four Opens in each of %d processes (median): first %.3f s, later %.3f s\n", pairs, Median(first),
                 Median(later));
     std::printf("  resident before the first Open %.1f MiB, after the last Close %.1f MiB\n", before, after);
+    Bench::Ratio("ado-first-open-vs-later-" + size, Median(first), Median(later), 1.0);
+    Bench::Ratio("ado-resident-after-close-vs-before-open-" + size, after, before, 1.1);
     std::fflush(stdout);
     Server().DropDatabase(db);
   }

@@ -1,29 +1,23 @@
 // Painting a full-screen base grid (1920 x 1080, 60 x 20 visible cells) with
-// 1,000 and with 10,000,000 rows: the time must stay under 4 ms and must not
-// grow with the row count. The second figure printed at the end is the ratio
-// of the two.
+// 1,000 and with 10,000,000 rows, in thread CPU time: the time must stay under
+// 4 ms and must not grow with the row count (the many rows' time at most 1.1
+// times the few rows'). Prints a GOAL line for each count and a RATIO line of
+// the many rows against the few.
+#include "bench/support/BenchSupport.h"
 #include "controls/BaseGrid.h"
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
-std::map<int64_t, double> GMeanMs;
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+constexpr int kFewRows = 1'000;
+// Smoke mode keeps the row counts apart but spares the huge axis.
+const int kManyRows = int(Bench::Size(10'000'000, 100'000));
 
 std::unique_ptr<TCustomGridEh> MakeGrid(int Rows) {
   auto g = std::make_unique<TCustomGridEh>(nullptr);
@@ -49,17 +43,17 @@ void BM_PaintFullScreenGrid(benchmark::State& state) {
   g->PaintTo(bmp.Canvas());  // warm the glyph cache
   int64_t n = 0;
   // Thread CPU time: the machine may be shared, and waiting is not painting.
-  const double start = ThreadCpuMs();
+  const double start = Bench::ThreadCpuMs();
   for (auto _ : state) {
     g->PaintTo(bmp.Canvas());
     ++n;
   }
-  const double ms = ThreadCpuMs() - start;
-  GMeanMs[rows] = n ? ms / double(n) : 0;
+  const double ms = Bench::ThreadCpuMs() - start;
+  state.counters["cpu_ms"] = n ? ms / double(n) : 0;
   state.counters["visible_cols"] = g->VisibleColCount();
   state.counters["visible_rows"] = g->VisibleRowCount();
 }
-BENCHMARK(BM_PaintFullScreenGrid)->Arg(1'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFullScreenGrid)->Arg(kFewRows)->Arg(kManyRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -67,13 +61,12 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   InitApplicationObjects();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (GMeanMs.count(1'000) && GMeanMs.count(10'000'000) && GMeanMs[1'000] > 0)
-    std::printf(
-        "paint (CPU): %.3f ms with 1,000 rows, %.3f ms with 10,000,000 rows, ratio %.2f (target: under 4 ms, "
-        "ratio near 1)\n",
-        GMeanMs[1'000], GMeanMs[10'000'000], GMeanMs[10'000'000] / GMeanMs[1'000]);
-  return 0;
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const std::string run = "BM_PaintFullScreenGrid/";
+    const double few = R.Counter(run + std::to_string(kFewRows), "cpu_ms");
+    const double many = R.Counter(run + std::to_string(kManyRows), "cpu_ms");
+    Bench::Goal("paint-" + std::to_string(kFewRows) + "-rows", few, 4.0);
+    Bench::Goal("paint-" + std::to_string(kManyRows) + "-rows", many, 4.0);
+    Bench::Ratio("paint-many-rows-vs-few", many, few, 1.1);
+  });
 }

@@ -1,10 +1,13 @@
 // Scrolling a full-screen base grid (1920 x 1080, about 50 rows and 60
 // columns in view) of 1,000,000 rows down by one row, the repaint of the
 // window included, at row 0 and at row 999,000: each step must stay under
-// 4 ms and must not grow with the row it starts from. Qt's own table view of
-// as many rows, scrolled the same way in the same window size, is the peer.
-// The figures printed at the end are the mean CPU time per step and the
-// ratios.
+// 4 ms and must not grow with the row it starts from (at most 1.1 times the
+// step at row 0). Qt's own table view of as many rows, scrolled the same way
+// in the same window size, is the peer: the grid's step at row 999,000 at
+// most 1.0 times the table view's there. Each step is timed in thread CPU
+// time; the program prints a GOAL line per start row and a RATIO line per
+// comparison.
+#include "bench/support/BenchSupport.h"
 #include "controls/BaseGrid.h"
 #include "platform/ui/Forms.h"
 
@@ -14,27 +17,17 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
-constexpr int kRows = 1'000'000;
+// Smoke mode scrolls a shorter table; the far row stays near its end.
+const int kRows = int(Bench::Size(1'000'000, 10'000));
+const int kFarRow = kRows - 1'000;
+const int kMiddleRow = kRows / 10;
 constexpr int kWidth = 1920, kHeight = 1080;
-
-std::map<std::string, double> GMeanMs;
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 // Runs the events that are due: the paint of what the scroll left to paint.
 void Flush() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -64,35 +57,31 @@ struct GridWindow {
   }
 };
 
-// One row down from Row, timed with its repaint; then back up (untimed).
-void ScrollGrid(benchmark::State& state, int Row, const char* Key) {
+// One row down from Row, timed with its repaint; then back up (untimed). The
+// mean CPU time of a step is the run's time (manual time).
+void ScrollGrid(benchmark::State& state, int Row) {
   GridWindow w;
   TCustomGridEh* g = w.Grid;
   g->SetTopRow(Row + g->FixedRowCount());
   Flush();
-  double ms = 0;
-  int64_t n = 0;
   for (auto _ : state) {
-    const double start = ThreadCpuMs();
+    const double start = Bench::ThreadCpuMs();
     g->ScrollBarMessage(SB_VERT, SB_LINEDOWN, 0, true);
     Flush();
-    const double step = ThreadCpuMs() - start;
+    const double step = Bench::ThreadCpuMs() - start;
     state.SetIterationTime(step / 1e3);
-    ms += step;
-    ++n;
     g->ScrollBarMessage(SB_VERT, SB_LINEUP, 0, true);
     Flush();
   }
-  GMeanMs[Key] = n ? ms / double(n) : 0;
   state.counters["visible_rows"] = g->VisibleRowCount();
   state.counters["visible_cols"] = g->VisibleColCount();
 }
 
-void BM_GridRowDownAtRow0(benchmark::State& state) { ScrollGrid(state, 0, "grid0"); }
-void BM_GridRowDownAtRow999000(benchmark::State& state) { ScrollGrid(state, 999'000, "grid999000"); }
+void BM_GridRowDownAtRow0(benchmark::State& state) { ScrollGrid(state, 0); }
+void BM_GridRowDownAtRow999000(benchmark::State& state) { ScrollGrid(state, kFarRow); }
 // The cells show "column:row": rows from 100,000 on draw as many digits as row
 // 999,000, so this run tells the position apart from the longer texts.
-void BM_GridRowDownAtRow100000(benchmark::State& state) { ScrollGrid(state, 100'000, "grid100000"); }
+void BM_GridRowDownAtRow100000(benchmark::State& state) { ScrollGrid(state, kMiddleRow); }
 BENCHMARK(BM_GridRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRowDownAtRow100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -108,7 +97,7 @@ class BigModel : public QAbstractTableModel {
   }
 };
 
-void ScrollTable(benchmark::State& state, int Row, const char* Key) {
+void ScrollTable(benchmark::State& state, int Row) {
   BigModel model;
   QTableView view;
   view.setModel(&model);
@@ -121,24 +110,19 @@ void ScrollTable(benchmark::State& state, int Row, const char* Key) {
   QScrollBar* bar = view.verticalScrollBar();
   bar->setValue(Row);
   Flush();
-  double ms = 0;
-  int64_t n = 0;
   for (auto _ : state) {
-    const double start = ThreadCpuMs();
+    const double start = Bench::ThreadCpuMs();
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     Flush();
-    const double step = ThreadCpuMs() - start;
+    const double step = Bench::ThreadCpuMs() - start;
     state.SetIterationTime(step / 1e3);
-    ms += step;
-    ++n;
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     Flush();
   }
-  GMeanMs[Key] = n ? ms / double(n) : 0;
 }
 
-void BM_QtTableRowDownAtRow0(benchmark::State& state) { ScrollTable(state, 0, "table0"); }
-void BM_QtTableRowDownAtRow999000(benchmark::State& state) { ScrollTable(state, 999'000, "table999000"); }
+void BM_QtTableRowDownAtRow0(benchmark::State& state) { ScrollTable(state, 0); }
+void BM_QtTableRowDownAtRow999000(benchmark::State& state) { ScrollTable(state, kFarRow); }
 BENCHMARK(BM_QtTableRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtTableRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -153,20 +137,17 @@ int main(int argc, char** argv) {
   });
   QApplication app(argc, argv);
   InitApplicationObjects();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  auto m = [](const char* k) { return GMeanMs.count(k) ? GMeanMs[k] : 0.0; };
-  if (m("grid0") > 0 && m("grid999000") > 0)
-    std::printf(
-        "one row down, repaint included (CPU): %.3f ms at row 0, %.3f ms at row 999,000, ratio %.2f "
-        "(target: under 4 ms, ratio near 1)\n",
-        m("grid0"), m("grid999000"), m("grid999000") / m("grid0"));
-  if (m("grid100000") > 0 && m("grid999000") > 0)
-    std::printf("with texts of the same length: %.3f ms at row 100,000, %.3f ms at row 999,000, ratio %.2f\n",
-                m("grid100000"), m("grid999000"), m("grid999000") / m("grid100000"));
-  if (m("grid0") > 0 && m("table0") > 0 && m("table999000") > 0)
-    std::printf("Qt's table view: %.3f ms at row 0, %.3f ms at row 999,000; grid / table view at row 999,000: %.2f\n",
-                m("table0"), m("table999000"), m("grid999000") / m("table999000"));
-  return 0;
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const double grid0 = R.Ms("BM_GridRowDownAtRow0"), gridFar = R.Ms("BM_GridRowDownAtRow999000");
+    const double gridMiddle = R.Ms("BM_GridRowDownAtRow100000");
+    const double table0 = R.Ms("BM_QtTableRowDownAtRow0"), tableFar = R.Ms("BM_QtTableRowDownAtRow999000");
+    std::printf("one row down, repaint included (CPU), rows 0, %d and %d of %d; Qt's table view at 0: %.3f ms\n",
+                kMiddleRow, kFarRow, kRows, table0);
+    Bench::Goal("scroll-at-row-0", grid0, 4.0);
+    Bench::Goal("scroll-at-far-row", gridFar, 4.0);
+    Bench::Ratio("scroll-far-row-vs-row-0", gridFar, grid0, 1.1);
+    // Texts of the same length: the position alone.
+    Bench::Ratio("scroll-far-row-vs-middle-row", gridFar, gridMiddle, 1.1);
+    Bench::Ratio("scroll-far-row-vs-qtableview", gridFar, tableFar, 1.0);
+  });
 }

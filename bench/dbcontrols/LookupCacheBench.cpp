@@ -10,16 +10,21 @@
 //   DatasetLookup            the peer of a key lookup: the dataset's own
 //                            Lookup over the 100,000 rows (the cache off)
 //
-// Needs a MariaDB server (scripts/db start; QUORVEL_DB_PORT and
-// QUORVEL_DB_PASSWORD as for the tests). Creates a database of its own, fills
-// it, measures, prints the goals and ratios, and drops the database.
+// Goals: each fill under 150 ms and at most 2 times the bare walk of the same
+// order; a key lookup in 100,000 pairs at most 10 times one in 1,000 (a
+// tenth of the 100 times a linear search would take); the cached lookup
+// faster than the dataset's own.
+//
+// Needs the MariaDB server that scripts/test or scripts/db started
+// (QUORVEL_DB_PORT and QUORVEL_DB_PASSWORD as for the tests) and its
+// command-line client. Creates a database of its own on it, fills it,
+// measures, prints the goals and ratios, and drops the database. Without the
+// client it says so and measures nothing.
 
-#include "bench/dbcontrols/BenchTimes.h"
+#include "bench/support/BenchSupport.h"
 #include "dbcontrols/LookupData.h"
 #include "platform/ado/ADODataSet.h"
 #include "tests/support/db/TestServer.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
@@ -28,7 +33,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = int(Bench::Size(100000, 2000));
 
 const TestServer& Srv() {
   static TestServer s;
@@ -155,46 +160,42 @@ void BM_DatasetLookup(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(t.Lookup(keyField, key(rnd), result));
 }
 
-BENCHMARK(BM_FillCache_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_FillCache_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FillCache_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+BENCHMARK(BM_FillCache_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+BENCHMARK(BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+BENCHMARK(BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
 BENCHMARK(BM_CacheLookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DatasetLookup)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  if (Srv().Client().isEmpty()) {
+    std::printf("dbcontrols_bench: %s; nothing measured\n", qPrintable(Srv().Probe()));
+    return 0;
+  }
   QString error;
   if (!Prepare(error) || !T().Open()) {
     std::fprintf(stderr, "dbcontrols_bench: no database to measure on (%s)\n", qPrintable(error));
     Drop();
     return 1;
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const double inOrder = R.Ms("BM_FillCache_InKeyOrder"), shuffled = R.Ms("BM_FillCache_Shuffled");
+    const double walk = R.Ms("BM_WalkTable_InKeyOrder"), walkShuffled = R.Ms("BM_WalkTable_Shuffled");
+    const double small = R.Ns("BM_CacheLookup/1000"), large = R.Ns("BM_CacheLookup/100000");
+    const double dataset = R.Ns("BM_DatasetLookup");
+    std::printf("\nLookup cache over the client table, %d rows:\n", kRows);
+    Bench::Goal("lookup-fill-in-key-order", inOrder, 150.0);
+    Bench::Goal("lookup-fill-shuffled", shuffled, 150.0);
+    Bench::Ratio("lookup-fill-in-key-order-vs-walk", inOrder, walk, 2.0);
+    Bench::Ratio("lookup-fill-shuffled-vs-walk", shuffled, walkShuffled, 2.0);
+    Bench::Ratio("lookup-key-in-100000-vs-1000-pairs", large, small, 10.0);
+    Bench::Ratio("lookup-cached-vs-dataset-lookup", large, dataset, 1.0);
+  });
   T().Clients.Close();
   T().ShuffledClients.Close();
   T().Conn.Close();
   Drop();
-
-  const double inOrder = reporter.Ns("BM_FillCache_InKeyOrder"), shuffled = reporter.Ns("BM_FillCache_Shuffled");
-  const double walk = reporter.Ns("BM_WalkTable_InKeyOrder"), walkShuffled = reporter.Ns("BM_WalkTable_Shuffled");
-  const double small = reporter.Ns("BM_CacheLookup/1000"), large = reporter.Ns("BM_CacheLookup/100000");
-  const double dataset = reporter.Ns("BM_DatasetLookup");
-  std::printf("\nLookup cache over the client table, %d rows:\n", kRows);
-  if (inOrder > 0 && walk > 0)
-    std::printf("  fill in key order %.1f ms (goal < 150 ms); the bare walk %.1f ms, ratio %.2f\n", inOrder / 1e6,
-                walk / 1e6, inOrder / walk);
-  if (shuffled > 0 && walkShuffled > 0)
-    std::printf("  fill shuffled %.1f ms (goal < 150 ms); the bare walk %.1f ms, ratio %.2f\n", shuffled / 1e6,
-                walkShuffled / 1e6, shuffled / walkShuffled);
-  if (small > 0 && large > 0)
-    std::printf("  key lookup: %.0f ns in 1,000 pairs, %.0f ns in 100,000 pairs, ratio %.2f (linear would be 100)\n",
-                small, large, large / small);
-  if (large > 0 && dataset > 0)
-    std::printf("  the dataset's own Lookup over %d rows: %.1f us, %.0f times the cached lookup\n", kRows,
-                dataset / 1e3, dataset / large);
-  return 0;
+  return status;
 }

@@ -3,15 +3,17 @@
 // against the bare walk of the same records summing the field, and the cost
 // of one edit (Edit, a new value, Post) with the sum list following it
 // against the same edit without one, at 1,000 and at 100,000 records.
-// Prints the figures and their ratios after the run.
-#include "bench/dbcontrols/BenchTimes.h"
+//
+// Goals: the first totals under 50 ms and, with or without virtual records,
+// at most 2 times the bare walk; a followed edit at 100,000 records at most
+// 1.1 times one at 1,000 (its cost does not grow with the records) and at
+// most 2 times the same edit without a sum list.
+#include "bench/support/BenchSupport.h"
 #include "dbcontrols/DBSumList.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include <QCoreApplication>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = int(Bench::Size(100000, 5000));
 
 // One dataset per size, opened once.
 TTestDataSet& Rows(int count, bool sequenced = true) {
@@ -127,40 +129,37 @@ void EditLoop(benchmark::State& state, bool withSums) {
 void BM_EditWithSumList(benchmark::State& state) { EditLoop(state, true); }
 void BM_EditWithoutSumList(benchmark::State& state) { EditLoop(state, false); }
 
-BENCHMARK(BM_SumListFirstTotals)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_SumListFirstTotalsVirtualRecords)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_BareWalk)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_SumListFirstTotals)
+    ->Arg(kRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0))
+    ->UseRealTime();
+BENCHMARK(BM_SumListFirstTotalsVirtualRecords)
+    ->Arg(kRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0))
+    ->UseRealTime();
+BENCHMARK(BM_BareWalk)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0))->UseRealTime();
 BENCHMARK(BM_EditWithSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EditWithoutSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  const std::string rows = "/" + std::to_string(kRows);
-  const double first = reporter.Ns("BM_SumListFirstTotals" + rows);
-  const double firstVirtual = reporter.Ns("BM_SumListFirstTotalsVirtualRecords" + rows);
-  const double walk = reporter.Ns("BM_BareWalk" + rows);
-  const double editSmall = reporter.Ns("BM_EditWithSumList/1000"), editLarge = reporter.Ns("BM_EditWithSumList" + rows);
-  const double bareSmall = reporter.Ns("BM_EditWithoutSumList/1000"),
-               bareLarge = reporter.Ns("BM_EditWithoutSumList" + rows);
-  std::printf("\nSum list over %d records (sum, average and count of a field, count of records):\n", kRows);
-  if (first > 0 && walk > 0)
-    std::printf("  first totals %.1f ms (goal < 50 ms); the bare walk summing the field %.1f ms, ratio %.2f\n",
-                first / 1e6, walk / 1e6, first / walk);
-  if (firstVirtual > 0 && walk > 0)
-    std::printf("  first totals keeping virtual records %.1f ms, ratio to the bare walk %.2f\n", firstVirtual / 1e6,
-                firstVirtual / walk);
-  if (editSmall > 0 && editLarge > 0)
-    std::printf("  one edit followed: %.0f ns at 1,000 records, %.0f ns at %d, ratio %.2f (constant is 1)\n", editSmall,
-                editLarge, kRows, editLarge / editSmall);
-  if (bareSmall > 0 && bareLarge > 0 && editLarge > 0)
-    std::printf(
-        "  the same edit without the sum list: %.0f ns at 1,000, %.0f ns at %d; the sum list adds %.0f ns "
-        "(ratio %.2f)\n",
-        bareSmall, bareLarge, kRows, editLarge - bareLarge, editLarge / bareLarge);
-  return 0;
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const std::string rows = "/" + std::to_string(kRows);
+    const double first = R.Ms("BM_SumListFirstTotals" + rows);
+    const double firstVirtual = R.Ms("BM_SumListFirstTotalsVirtualRecords" + rows);
+    const double walk = R.Ms("BM_BareWalk" + rows);
+    const double editSmall = R.Ns("BM_EditWithSumList/1000"), editLarge = R.Ns("BM_EditWithSumList" + rows);
+    const double bareLarge = R.Ns("BM_EditWithoutSumList" + rows);
+    std::printf("\nSum list over %d records (sum, average and count of a field, count of records):\n", kRows);
+    Bench::Goal("sumlist-first-totals", first, 50.0);
+    Bench::Ratio("sumlist-first-totals-vs-bare-walk", first, walk, 2.0);
+    Bench::Ratio("sumlist-first-totals-virtual-records-vs-bare-walk", firstVirtual, walk, 2.0);
+    Bench::Ratio("sumlist-edit-at-" + std::to_string(kRows) + "-vs-1000", editLarge, editSmall, 1.1);
+    if (editLarge > 0 && bareLarge > 0)
+      std::printf("the sum list adds %.0f ns to an edit at %d records\n", editLarge - bareLarge, kRows);
+    Bench::Ratio("sumlist-edit-vs-edit-without", editLarge, bareLarge, 2.0);
+  });
 }

@@ -11,8 +11,9 @@
 //                                      the 99,000th (and Page Up back)
 //
 // Targets: the grid's repaint at most 1.0 x the table view's and under 4 ms;
-// a page at record 99,000 costs what it costs at record 0. The ratios are
-// printed at the end.
+// a page at record 99,000 costs what it costs at record 0 (at most 1.1
+// times). The GOAL and RATIO lines are printed at the end.
+#include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "platform/rtl/DateUtils.h"
@@ -27,27 +28,18 @@
 #include <QPainter>
 #include <QTableView>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
-constexpr int Rows = 100'000;
+const int Rows = int(Bench::Size(100'000, 2'000));
+// The far page: record 99,000 of 100,000.
+const int FarRecord = Rows - Rows / 100;
 constexpr int Width = 1920, Height = 1080;
 constexpr int ColWidth = 190;
-
-std::map<std::string, double> GMeanMs;
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 // The rows both views show: ten columns of numbers, texts, dates and flags.
 struct TRowData {
@@ -175,22 +167,23 @@ TViewSetup& ViewSetup() {
   return *GView;
 }
 
+// The mean thread CPU time of a step goes to the "cpu_ms" counter.
 template <typename F>
-void Measure(benchmark::State& State, const std::string& Name, F&& Step) {
+void Measure(benchmark::State& State, F&& Step) {
   Step();  // warm the caches
   int64_t n = 0;
-  const double start = ThreadCpuMs();
+  const double start = Bench::ThreadCpuMs();
   for (auto _ : State) {
     Step();
     ++n;
   }
-  GMeanMs[Name] = n ? (ThreadCpuMs() - start) / double(n) : 0;
+  State.counters["cpu_ms"] = n ? (Bench::ThreadCpuMs() - start) / double(n) : 0;
 }
 
 void BM_RepaintGrid(benchmark::State& State) {
   TGridSetup& g = GridSetup();
   g.DataSet->SetRecNo(Rows / 2);
-  Measure(State, "grid", [&] { g.Grid->PaintTo(g.Target->Canvas()); });
+  Measure(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
   State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
   State.counters["columns"] = g.Grid->ColCount();
 }
@@ -199,7 +192,7 @@ BENCHMARK(BM_RepaintGrid)->Name("Repaint/Grid")->Unit(benchmark::kMillisecond);
 void BM_RepaintTableView(benchmark::State& State) {
   TViewSetup& v = ViewSetup();
   v.View->scrollTo(v.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
-  Measure(State, "view", [&] { v.View->render(&v.Target); });
+  Measure(State, [&] { v.View->render(&v.Target); });
 }
 BENCHMARK(BM_RepaintTableView)->Name("Repaint/QTableView")->Unit(benchmark::kMillisecond);
 
@@ -208,14 +201,14 @@ void BM_PageDown(benchmark::State& State) {
   const int at = int(State.range(0));
   g.DataSet->SetRecNo(at + 1);
   bool down = true;
-  Measure(State, "page" + std::to_string(at), [&] {
+  Measure(State, [&] {
     // Page Down, then Page Up: the position stays near the record asked.
     g.Grid->Perform(WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 0);
     g.Grid->PaintTo(g.Target->Canvas());
     down = !down;
   });
 }
-BENCHMARK(BM_PageDown)->Name("PageDown")->Arg(0)->Arg(99'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDown)->Name("PageDown")->Arg(0)->Arg(FarRecord)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -223,20 +216,19 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   InitApplicationObjects();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (GMeanMs["view"] > 0)
-    std::printf("repaint (CPU): grid %.3f ms, QTableView %.3f ms, ratio %.2f (target: at most 1.00, under 4 ms)\n",
-                GMeanMs["grid"], GMeanMs["view"], GMeanMs["grid"] / GMeanMs["view"]);
-  if (GMeanMs["page0"] > 0)
-    std::printf("page + repaint (CPU): %.3f ms at record 0, %.3f ms at record 99,000, ratio %.2f (target: near 1)\n",
-                GMeanMs["page0"], GMeanMs["page99000"], GMeanMs["page99000"] / GMeanMs["page0"]);
-  std::fflush(stdout);
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
+    const double page0 = R.Counter("PageDown/0", "cpu_ms");
+    const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
+    std::printf("%d records; repaint and page + repaint in thread CPU time\n", Rows);
+    Bench::Goal("datagrid-repaint", grid, 4.0);
+    Bench::Ratio("datagrid-repaint-vs-qtableview", grid, view, 1.0);
+    Bench::Ratio("datagrid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
+  });
   // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
   if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GGrid) GGrid->Target->ToImage().save(file);
   // The views go before the application object.
   GView.reset();
   GGrid.reset();
-  return 0;
+  return status;
 }

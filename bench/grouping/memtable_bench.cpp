@@ -17,16 +17,21 @@
 // virtual machines make very slow. "cold_s" is the first run in a fresh
 // heap, "touch_s" the time this machine takes to touch 400 MB of fresh
 // memory once.
+//
+// Printed at the end: GOAL lines of both appends under the index against
+// 1.5 s, RATIO lines of the append against std::map (at most 3 times), of
+// the lookup at a million records against 10,000 (at most 10, a tenth of
+// the linear search's 100) and of the lookup against std::map::find (at
+// most 3 times).
 
+#include "bench/support/BenchSupport.h"
 #include "grouping/MTIndex.h"
 #include "grouping/MemTableData.h"
-
-#include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -35,11 +40,13 @@
 
 namespace {
 
-constexpr int kMillion = 1000000;
+// Smoke mode: a table of 10,000 records, lookups at 1,000 to 10,000.
+const int kMillion = int(Bench::Size(1000000, 10000));
+const int kLookupSmall = kMillion / 100, kLookupMiddle = kMillion / 10;
+const int kProbes = int(Bench::Size(200000, 2000));
 
-double Seconds(std::chrono::steady_clock::time_point Start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
+// Seconds since Start (a MonotonicMs reading).
+double Seconds(double Start) { return (Bench::MonotonicMs() - Start) / 1e3; }
 
 // The heap keeps what it frees, so that a second run reuses the first one's
 // pages.
@@ -53,8 +60,8 @@ void KeepFreedMemory() {
 }
 
 double TouchFreshMemory() {
-  const size_t size = size_t(400) << 20;
-  const auto start = std::chrono::steady_clock::now();
+  const size_t size = size_t(Bench::Size(400, 4)) << 20;
+  const double start = Bench::MonotonicMs();
   std::unique_ptr<char[]> block(new char[size]);
   for (size_t i = 0; i < size; i += 4096) block[i] = char(i);
   benchmark::DoNotOptimize(block.get());
@@ -102,7 +109,7 @@ void Append(TMemTableDataEh* Table, const std::vector<int>& Keys) {
 
 // Seconds to build a table of Keys (the table is freed afterwards).
 double BuildTable(TFieldType KeyType, bool WithIndex, const std::vector<int>& Keys) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = Bench::MonotonicMs();
   std::unique_ptr<TMemTableDataEh> t = MakeTable(KeyType, WithIndex);
   Append(t.get(), Keys);
   benchmark::DoNotOptimize(t->RecordsList()->Count());
@@ -117,7 +124,7 @@ struct TPeerRow {
 };
 
 double BuildPeer(const std::vector<int>& Keys) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = Bench::MonotonicMs();
   std::map<Int64, TPeerRow> rows;
   for (int key : Keys)
     rows.emplace(key, TPeerRow{QStringLiteral("Client %1").arg(key), key * 1.5, 45000.0 + key % 365, (key & 1) != 0});
@@ -172,18 +179,19 @@ BENCHMARK(BM_AppendMillionAutoIncrement)->Unit(benchmark::kMillisecond)->Iterati
 std::vector<Variant> Probes(int Records) {
   std::vector<Variant> probes;
   std::mt19937 random(7);
-  for (int i = 0; i < 200000; ++i) probes.emplace_back(int(random() % unsigned(Records)) + 1);
+  for (int i = 0; i < kProbes; ++i) probes.emplace_back(int(random() % unsigned(Records)) + 1);
   return probes;
 }
 
-// Nanoseconds per lookup of 200,000 random keys in the index.
+// Nanoseconds per lookup of 200,000 random keys in the index (fewer in smoke
+// mode).
 double LookupNanoseconds(int Records) {
   std::unique_ptr<TMemTableDataEh> t = MakeTable(ftInteger, true);
   Append(t.get(), ShuffledKeys(Records));
   TMTIndexEh* index = t->RecordsList()->Indexes()->Items(0);
   const std::vector<Variant> probes = Probes(Records);
   int found = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = Bench::MonotonicMs();
   for (const Variant& key : probes) {
     int pos = 0;
     found += index->FindRecordIndexByKey(key, pos) ? 1 : 0;
@@ -200,7 +208,7 @@ double PeerLookupNanoseconds(int Records) {
   for (int key : ShuffledKeys(Records)) rows.emplace(key, position++);
   const std::vector<Variant> probes = Probes(Records);
   Int64 found = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = Bench::MonotonicMs();
   for (const Variant& key : probes) {
     auto it = rows.find(key.AsInt64());
     if (it != rows.end()) found += it->second;
@@ -214,8 +222,8 @@ void BM_KeyLookup(benchmark::State& state) {
   KeepFreedMemory();
   double small = 0, middle = 0, large = 0, peer = 0;
   for (auto _ : state) {
-    small = LookupNanoseconds(10000);
-    middle = LookupNanoseconds(100000);
+    small = LookupNanoseconds(kLookupSmall);
+    middle = LookupNanoseconds(kLookupMiddle);
     large = LookupNanoseconds(kMillion);
     peer = PeerLookupNanoseconds(kMillion);
   }
@@ -230,4 +238,20 @@ BENCHMARK(BM_KeyLookup)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const auto ms = [&](const char* Run, const char* Counter) {
+      const double s = R.Counter(Run, Counter);
+      return s < 0 ? -1 : s * 1e3;
+    };
+    const char* const unique = "BM_AppendMillionWithUniqueIndex";
+    std::printf("%d records\n", kMillion);
+    Bench::Goal("memtable-append-unique-index", ms(unique, "table_s"), 1500.0);
+    Bench::Goal("memtable-append-auto-increment", ms("BM_AppendMillionAutoIncrement", "table_s"), 1500.0);
+    Bench::Ratio("memtable-append-vs-std-map", ms(unique, "table_s"), ms(unique, "peer_s"), 3.0);
+    Bench::Ratio("memtable-lookup-growth", R.Counter("BM_KeyLookup", "ns_at_1e6"),
+                 R.Counter("BM_KeyLookup", "ns_at_1e4"), 10.0);
+    Bench::Ratio("memtable-lookup-vs-std-map-find", R.Counter("BM_KeyLookup", "ns_at_1e6"),
+                 R.Counter("BM_KeyLookup", "peer_ns_at_1e6"), 3.0);
+  });
+}

@@ -10,21 +10,31 @@
 //    fib(30) in each (calls: arguments, locals, results), against Lua 5.4
 //    (target: within 3 times Lua's time, locals in Lua). Both sides are
 //    timed in processor time, which a busy machine disturbs least.
+//
+// Printed at the end: the GOAL line of the compile and one RATIO line per
+// comparison with Lua. Without lua5.4 the program says so and its RATIO
+// lines have no peer.
 
+#include "bench/support/BenchSupport.h"
 #include "script/ILParser.h"
 #include "script/Script.h"
 
-#include <benchmark/benchmark.h>
-
+#include <QStandardPaths>
 #include <QStringList>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <string>
 
 namespace {
+
+// Smoke mode: shorter loops, a smaller fib and program, one pass each.
+const int kLoopCount = int(Bench::Size(10000000, 10000));
+const int kFibN = int(Bench::Size(30, 15));
+const int kProgramLines = int(Bench::Size(5000, 500));
+const int kPasses = int(Bench::Size(3, 1));
+
+Int64 Fib(int N) { return N < 2 ? N : Fib(N - 1) + Fib(N - 2); }
 
 void AddTypes(TfsScript& s) { s.AddRTTI(); }
 
@@ -61,8 +71,6 @@ const char* const kLoopSource =
     "  for i := 1 to %1 do\r\n"
     "    if i mod 2 = 0 then even := even + i else odd := odd + i\r\n"
     "end.";
-
-constexpr int kLoopCount = 10000000;
 
 // Lua's time for the loop, its sums kept in locals (Local) or, as the
 // script keeps them, in variables of the whole program (globals); -1 when
@@ -109,11 +117,7 @@ double LuaBest(const std::string& Chunk) {
 }
 
 // The processor time of this process, in seconds.
-double ProcessSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+double ProcessSeconds() { return Bench::ProcessCpuMs() / 1e3; }
 
 struct TLangText {
   const char* Lang;
@@ -149,9 +153,6 @@ const TLangText kFibs[] = {
     {"JScript", "var r;\r\nfunction fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\r\nr = fib(%1);"},
 };
 
-constexpr int kFibN = 30;
-constexpr Int64 kFib30 = 832040;
-
 void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, const std::string& LuaChunk,
                   const char* What, const std::function<void(TfsScript&)>& Reset,
                   const std::function<bool(TfsScript&)>& Check) {
@@ -177,11 +178,8 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, con
   if (lua > 0) {
     state.counters["lua_s"] = lua;
     state.counters["ratio"] = best / lua;
-    std::printf("%s in %s: script %.3f s; Lua 5.4 %.3f s (ratio %.2f, target within 3)\n", What, Text.Lang, best, lua,
-                best / lua);
-  } else {
-    std::printf("%s in %s: script %.3f s; lua5.4 not available\n", What, Text.Lang, best);
   }
+  state.SetLabel(std::string(What) + " in " + Text.Lang);
 }
 
 }  // namespace
@@ -192,7 +190,7 @@ static void BM_LoopVersusLua(benchmark::State& state) {
                             "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
                             "io.write(os.clock() - t, ' ', even + odd)\n";
   RunVersusLua(
-      state, kLoops[state.range(0)], kLoopCount, chunk, "loop of 10,000,000",
+      state, kLoops[state.range(0)], kLoopCount, chunk, "loop",
       [](TfsScript& s) {
         s.SetVariables(QStringLiteral("even"), Variant(0LL));
         s.SetVariables(QStringLiteral("odd"), Variant(0LL));
@@ -202,7 +200,7 @@ static void BM_LoopVersusLua(benchmark::State& state) {
         return sum == Int64(kLoopCount) * (kLoopCount + 1) / 2;
       });
 }
-BENCHMARK(BM_LoopVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoopVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 
 static void BM_FibVersusLua(benchmark::State& state) {
   const std::string chunk =
@@ -210,14 +208,14 @@ static void BM_FibVersusLua(benchmark::State& state) {
       "local t = os.clock()\nlocal r = fib(" +
       std::to_string(kFibN) + ")\nio.write(os.clock() - t, ' ', r)\n";
   RunVersusLua(
-      state, kFibs[state.range(0)], kFibN, chunk, "fib(30)",
+      state, kFibs[state.range(0)], kFibN, chunk, "fib",
       [](TfsScript& s) { s.SetVariables(QStringLiteral("r"), Variant(0)); },
-      [](TfsScript& s) { return s.Variables(QStringLiteral("r")).AsInt64() == kFib30; });
+      [](TfsScript& s) { return s.Variables(QStringLiteral("r")).AsInt64() == Fib(kFibN); });
 }
-BENCHMARK(BM_FibVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FibVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 
 static void BM_Compile5000Lines(benchmark::State& state) {
-  const String text = BigProgram(5000);
+  const String text = BigProgram(kProgramLines);
   for (auto _ : state) {
     state.PauseTiming();
     auto s = std::make_unique<TfsScript>(nullptr);
@@ -231,7 +229,7 @@ static void BM_Compile5000Lines(benchmark::State& state) {
   }
   state.counters["lines"] = double(text.count(QLatin1Char('\n')) + 1);
 }
-BENCHMARK(BM_Compile5000Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Compile5000Lines)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(5, 1));
 
 static void BM_SourceLoopVersusLua(benchmark::State& state) {
   TfsScript s(nullptr);
@@ -245,9 +243,9 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
   for (auto _ : state) {
     s.SetVariables(QStringLiteral("even"), Variant(0LL));
     s.SetVariables(QStringLiteral("odd"), Variant(0LL));
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = Bench::MonotonicMs();
     s.Execute();
-    const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double sec = (Bench::MonotonicMs() - t0) / 1e3;
     best = std::min(best, sec);
     const Int64 sum = s.Variables(QStringLiteral("even")).AsInt64() + s.Variables(QStringLiteral("odd")).AsInt64();
     if (sum != Int64(kLoopCount) * (kLoopCount + 1) / 2) state.SkipWithError("wrong sum");
@@ -265,14 +263,27 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
     state.counters["lua_global_s"] = luaGlobal;
     state.counters["ratio"] = best / luaLocal;
     state.counters["ratio_global"] = best / luaGlobal;
-    std::printf(
-        "loop of %d: script %.3f s; Lua 5.4 %.3f s with locals (ratio %.2f, target within 3), %.3f s with "
-        "globals (ratio %.2f)\n",
-        kLoopCount, best, luaLocal, best / luaLocal, luaGlobal, best / luaGlobal);
-  } else {
-    std::printf("loop of %d: script %.3f s; lua5.4 not available\n", kLoopCount, best);
   }
 }
-BENCHMARK(BM_SourceLoopVersusLua)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SourceLoopVersusLua)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bool haveLua = !QStandardPaths::findExecutable(QStringLiteral("lua5.4")).isEmpty();
+  return Bench::Main(argc, argv, [haveLua](const Bench::Reporter& R) {
+    if (!haveLua) std::printf("lua5.4 is not installed: the comparisons with Lua have no peer\n");
+    std::printf("loops of %d passes, fib(%d), processor time in seconds\n", kLoopCount, kFibN);
+    Bench::Goal("lang-compile-" + std::to_string(kProgramLines) + "-lines", R.Ms("BM_Compile5000Lines"), 200.0);
+    const char* const source = "BM_SourceLoopVersusLua";
+    Bench::Ratio("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
+                 3.0);
+    Bench::Ratio("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"), R.Counter(source, "lua_global_s"),
+                 3.0);
+    for (int i = 0; i < 4; ++i) {
+      const std::string loop = "BM_LoopVersusLua/" + std::to_string(i), fib = "BM_FibVersusLua/" + std::to_string(i);
+      Bench::Ratio(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
+                   R.Counter(loop, "lua_s"), 3.0);
+      Bench::Ratio(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
+                   R.Counter(fib, "lua_s"), 3.0);
+    }
+  });
+}

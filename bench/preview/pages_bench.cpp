@@ -2,17 +2,18 @@
 // and nine data bands of four texts) built into the page store with
 // unloading to the temporary file, saved, and loaded again with its pages
 // left in the file until they are shown: the whole must stay under 5 s and
-// the resident memory under 200 MB. Prints time and peak memory, and the
-// load against Qt's own XML stream reader reading the same file.
+// the resident memory under 200 MB. Prints time and peak memory as GOAL
+// lines, and the load against Qt's own XML stream reader reading the same
+// file as a RATIO line (at most 1.0: a load that leaves the pages in the
+// file need do no more than read it through once).
 
+#include "bench/support/BenchSupport.h"
 #include "platform/rtl/Streams.h"
 #include "preview/PreviewPages.h"
 #include "report/Bands.h"
 #include "report/MemoView.h"
 #include "report/Pages.h"
 #include "report/Report.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int PageCount = 10000;
+const int PageCount = int(Bench::Size(10000, 100));
 constexpr int Rows = 9;
 
 double PeakMB() {
@@ -132,11 +133,7 @@ void BM_BuildSaveLoad(benchmark::State& State) {
   State.counters["peak_MB"] = PeakMB();
   State.counters["file_MB"] = double(bytes) / 1048576.0;
   State.counters["load_vs_QXmlStreamReader"] = loadS / peerS;
-  std::printf(
-      "%d pages x 50 objects: build %.2f s, save %.2f s, load %.2f s, total %.2f s (target < 5 s); "
-      "peak memory %.0f MB (target < 200 MB); file %.1f MB; load %.2f s against QXmlStreamReader %.2f s "
-      "(ratio %.2f)\n",
-      PageCount, buildS, saveS, loadS, total, PeakMB(), double(bytes) / 1048576.0, loadS, peerS, loadS / peerS);
+  State.counters["load_peer_s"] = peerS;
 }
 BENCHMARK(BM_BuildSaveLoad)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -146,8 +143,16 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   frxRegisterReportClasses();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const char* const run = "BM_BuildSaveLoad";
+    const auto ms = [&](const char* Counter) {
+      const double s = R.Counter(run, Counter);
+      return s < 0 ? -1 : s * 1e3;
+    };
+    std::printf("%d pages x 50 objects: build %.0f ms, save %.0f ms, load %.0f ms; file %.1f MB\n", PageCount,
+                ms("build_s"), ms("save_s"), ms("load_s"), R.Counter(run, "file_MB"));
+    Bench::Goal("pages-build-save-load", ms("total_s"), 5000.0);
+    Bench::Goal("pages-peak-memory", R.Counter(run, "peak_MB"), 200.0, "MB");
+    Bench::Ratio("pages-load-vs-qxmlstreamreader", ms("load_s"), ms("load_peer_s"), 1.0);
+  });
 }

@@ -1,22 +1,22 @@
 // Laying out 10,000 text objects of 200 Cyrillic characters each (target:
 // under 300 ms), against Qt's own QTextLayout breaking the same texts at the
-// same width. The first run is cold: no font measured yet in the process.
+// same width (at most 1.0 times its time). The first run is cold: no font
+// measured yet in the process. Prints the GOAL line of the warm layout and
+// the RATIO line against QTextLayout.
 
+#include "bench/support/BenchSupport.h"
 #include "platform/rtl/Lists.h"
 #include "report/DrawText.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QTextLayout>
 
 #include <cstdio>
-#include <map>
 #include <random>
 
 namespace {
 
-constexpr int Memos = 10000;
+const int Memos = int(Bench::Size(10000, 200));
 
 const std::vector<String>& Texts() {
   static const std::vector<String> texts = [] {
@@ -92,35 +92,15 @@ void BM_QtTextLayout(benchmark::State& State) {
 }
 BENCHMARK(BM_QtTextLayout)->Unit(benchmark::kMillisecond);
 
-class TReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    for (const Run& r : Runs) Ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(Runs);
-  }
-  std::map<std::string, double> Ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM") || !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  TReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto get = [&](const char* Prefix) {
-    for (const auto& [name, ms] : reporter.Ms)
-      if (name.rfind(Prefix, 0) == 0) return ms;
-    return 0.0;
-  };
-  const double cold = get("BM_ReportLayoutCold"), warm = reporter.Ms["BM_ReportLayout"],
-               qt = reporter.Ms["BM_QtTextLayout"];
-  if (warm > 0 && qt > 0)
-    std::printf(
-        "10,000 memos of 200 Cyrillic characters: %.1f ms cold, %.1f ms warm (target: under 300 ms); "
-        "QTextLayout %.1f ms, ratio %.2f\n",
-        cold, warm, qt, warm / qt);
-  return 0;
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const double cold = R.Ms("BM_ReportLayoutCold"), warm = R.Ms("BM_ReportLayout");
+    std::printf("%d memos of 200 Cyrillic characters: %.1f ms cold\n", Memos, cold);
+    Bench::Goal("report-text-layout", warm, 300.0);
+    Bench::Ratio("report-text-layout-vs-qtextlayout", warm, R.Ms("BM_QtTextLayout"), 1.0);
+  });
 }

@@ -1,12 +1,14 @@
 // Loading and saving a report document of 50,000 objects (about 10 MB):
-// each must stay under one second. Prints the time against that target.
+// each must stay under one second. Prints the time against that target as
+// GOAL lines.
 
+#include "bench/support/BenchSupport.h"
 #include "platform/rtl/Streams.h"
 #include "report/Component.h"
 #include "report/Report.h"
 #include "report/WideStrings.h"
 
-#include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -42,7 +44,7 @@ class TBenchBand : public TfrxReportComponent {
   RTL_PUBLISH(Height)
 };
 
-constexpr int Objects = 50000;
+const int Objects = int(Bench::Size(50000, 1000));
 
 QByteArray MakeDocument() {
   RegisterClasses({TfrxReport::StaticClass(), TBenchMemo::StaticClass(), TBenchBand::StaticClass()});
@@ -103,9 +105,16 @@ void BM_SaveReport50k(benchmark::State& State) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadReport50k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveReport50k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(BM_LoadReport50k)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
+BENCHMARK(BM_SaveReport50k)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
+
+int main(int argc, char** argv) {
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    std::printf("a report document of %d objects, %.1f MB\n", Objects, R.Counter("BM_LoadReport50k", "MB"));
+    Bench::Goal("report-document-load", R.Ms("BM_LoadReport50k"), 1000.0);
+    Bench::Goal("report-document-save", R.Ms("BM_SaveReport50k"), 1000.0);
+  });
+}
 
 RTL_CLASS_IMPL(TBenchMemo)
 RTL_CLASS_IMPL(TBenchBand)

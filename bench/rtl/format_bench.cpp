@@ -1,10 +1,13 @@
 // Format and FormatFloat throughput. The target is 2 million simple formats a
 // second on one core: "x_target" is the measured rate divided by that (the
-// library prints it with a "/s" unit; 3.5/s means 3.5 times the target).
+// library prints it with a "/s" unit; 3.5/s means 3.5 times the target), and
+// each case prints a GOAL line of its time per format against the 500 ns the
+// target leaves.
 
+#include "bench/support/BenchSupport.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -98,4 +101,10 @@ BENCHMARK(BM_FormatDateTime);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    for (const char* run : {"BM_FormatInt", "BM_FormatString", "BM_FormatFixed", "BM_FormatMoney",
+                            "BM_FormatFloatPicture", "BM_FormatFloatSections", "BM_FloatToStr", "BM_FormatDateTime"})
+      Bench::Goal(std::string("rtl-") + (run + 3), R.Ns(run), 1e9 / kTarget, "ns");
+  });
+}

@@ -1,14 +1,15 @@
 // The cost of the live-object registry: creating and freeing a TObject
 // (entered in and taken out of the registry) against a plain polymorphic
 // object of the same size, and a liveness check among many live objects.
-// "ratio" is the TObject's time over the plain object's.
+// "ratio" is the TObject's time over the plain object's; a RATIO line per
+// batch size prints it against its goal (at most 2: the registry may cost
+// as much as the allocation itself).
 
+#include "bench/support/BenchSupport.h"
 #include "platform/rtl/Object.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,10 +21,10 @@ struct TPlain {
 template <typename T>
 double NanosPerObject(int Count) {
   std::vector<T*> objects(size_t(Count), nullptr);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = Bench::MonotonicMs();
   for (int i = 0; i < Count; ++i) objects[size_t(i)] = new T;
   for (int i = Count - 1; i >= 0; --i) delete objects[size_t(i)];
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / Count;
+  return (Bench::MonotonicMs() - start) * 1e6 / Count;
 }
 
 // Creates and frees batches of objects: the registry grows and shrinks with
@@ -55,4 +56,12 @@ BENCHMARK(BM_IsLiveObjectAmongMany)->Arg(1000)->Arg(100000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    for (const char* batch : {"100", "10000"}) {
+      const std::string run = std::string("BM_CreateFreeAgainstPlainObject/") + batch;
+      Bench::Ratio(std::string("rtl-create-free-") + batch + "-vs-plain-object", R.Counter(run, "ns_tobject"),
+                   R.Counter(run, "ns_plain"), 2.0);
+    }
+  });
+}

@@ -1,16 +1,14 @@
 // Painting a 1920x1080 control with 1,000 text cells through TCanvas, against
-// the same drawing straight on QPainter. Target: under 4 ms a frame.
+// the same drawing straight on QPainter. Target: under 4 ms a frame, on a
+// bitmap and rendered as a control (GOAL lines), and the canvas no slower
+// than the bare QPainter (RATIO line, at most 1.0).
+#include "bench/support/BenchSupport.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
-
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -115,25 +113,11 @@ void BM_QPainterPeer(benchmark::State& state) {
 BENCHMARK(BM_TCanvasBitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TCustomControlRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterPeer)->Unit(benchmark::kMillisecond);
-// Prints each run and, at the end, the ratio of our canvas to the peer.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& r : Runs)
-      if (r.iterations > 0) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> Times;
-};
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.Times.find("BM_TCanvasBitmap");
-  const auto peer = reporter.Times.find("BM_QPainterPeer");
-  if (ours != reporter.Times.end() && peer != reporter.Times.end() && peer->second > 0)
-    std::printf("TCanvas / QPainter: %.2f (%.2f ms against %.2f ms a frame; target under 4 ms)\n",
-                ours->second / peer->second, ours->second, peer->second);
-  return 0;
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    Bench::Goal("ui-paint-tcanvas", R.Ms("BM_TCanvasBitmap"), 4.0);
+    Bench::Goal("ui-paint-control", R.Ms("BM_TCustomControlRender"), 4.0);
+    Bench::Ratio("ui-paint-tcanvas-vs-qpainter", R.Ms("BM_TCanvasBitmap"), R.Ms("BM_QPainterPeer"), 1.0);
+  });
 }

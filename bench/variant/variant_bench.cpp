@@ -1,11 +1,11 @@
 // Variant hot paths against QVariant doing the same work: copying values and
-// summing in a loop, as grid painting and script loops do.
+// summing in a loop, as grid painting and script loops do. A RATIO line per
+// pair, each at most 1.0 (Variant no slower than QVariant).
 
+#include "bench/support/BenchSupport.h"
 #include "platform/rtl/Variant.h"
 
 #include <QVariant>
-
-#include <benchmark/benchmark.h>
 
 #include <vector>
 
@@ -118,4 +118,12 @@ BENCHMARK(QVariantCompare);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    Bench::Ratio("variant-copy-scalars", R.Ns("VariantCopyScalars"), R.Ns("QVariantCopyScalars"), 1.0);
+    Bench::Ratio("variant-copy-texts", R.Ns("VariantCopyTexts"), R.Ns("QVariantCopyTexts"), 1.0);
+    Bench::Ratio("variant-sum-loop", R.Ns("VariantSumLoop"), R.Ns("QVariantSumLoop"), 1.0);
+    Bench::Ratio("variant-mixed-sum-loop", R.Ns("VariantMixedSumLoop"), R.Ns("QVariantSumLoop"), 1.0);
+    Bench::Ratio("variant-compare", R.Ns("VariantCompare"), R.Ns("QVariantCompare"), 1.0);
+  });
+}

@@ -178,7 +178,7 @@ class TADOQuery : public TCustomADODataSet {
   TStringList* SQL() const { return FSQL.get(); }
   void SetSQL(TStrings* Value);
   RTL_PUBLISH_CODE(SQL) {
-    P.Prop<TADOQuery>(
+    P.template Prop<TADOQuery>(
         "SQL", [](TADOQuery* Q) -> TStrings* { return Q->SQL(); }, [](TADOQuery* Q, TStrings* V) { Q->SetSQL(V); });
   }
   // The SQL text (lines joined with CR LF); setting it sets the lines.

@@ -89,17 +89,11 @@ TParsedSQL ParseSQLParams(const String& sql) {
 // ---- values for the driver ------------------------------------------------------
 
 TOdbcParam OdbcParamFromVariant(const Variant& v) {
+  if (VarTypeIsInteger(v.VType())) return TOdbcParam::FromInt(v.AsInt64());
   switch (v.VType()) {
     case varEmpty:
     case varNull: return TOdbcParam::FromNull();
     case varBoolean: return TOdbcParam::FromBool(v.AsBoolean());
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64: return TOdbcParam::FromInt(v.AsInt64());
     case varSingle:
     case varDouble: return TOdbcParam::FromFloat(v.AsDouble());
     case varCurrency: return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());

@@ -238,17 +238,14 @@ void TWriter::WriteVariant(const Variant& Value) {
     WriteListEnd();
     return;
   }
+  if (VarTypeIsInteger(Value.Kind())) {
+    WriteInteger(Value.AsInt64());
+    return;
+  }
   switch (Value.Kind()) {
     case varEmpty: WriteValue(vaNil); break;
     case varNull: WriteValue(vaNull); break;
     case varBoolean: WriteBoolean(Value.AsBoolean()); break;
-    case varShortInt:
-    case varByte:
-    case varSmallint:
-    case varWord:
-    case varInteger:
-    case varLongWord:
-    case varInt64: WriteInteger(Value.AsInt64()); break;
     case varSingle: WriteSingle(float(Value.AsDouble())); break;
     case varDouble: WriteFloat(Value.AsDouble()); break;
     case varCurrency: WriteCurrency(Value.AsCurrency()); break;

@@ -1,7 +1,5 @@
 #include "platform/rtl/Mask.h"
 
-const char* const SMaskEditErr = "Invalid input value.  Use escape key to abandon changes";
-
 TEditMask::TEditMask(const String& editMask, const TFormatSettings& fs) {
   // Split off the fields: the mask ends at the first ';' that is not escaped.
   const int n = editMask.size();

@@ -26,9 +26,6 @@
 
 #include <vector>
 
-// Shown when an entry does not fill its mask.
-extern const char* const SMaskEditErr;
-
 class TEditMask {
  public:
   enum TMaskCharKind { mkLiteral, mkDigit, mkDigitOrSign, mkLetter, mkAlphaNum, mkAnyChar };

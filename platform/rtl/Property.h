@@ -90,12 +90,16 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
 #define RTL_PROP_STMT_(...) __VA_OPT__(__VA_ARGS__;)
 
 // One published entry of the enclosing class: the next slot of its counter
-// and the static function that publishes it; the body follows the macro.
+// and the static function that publishes it; the body follows the macro. The
+// function is a template over the publisher so that its body (and the
+// property templates it calls) is compiled only where RTL_CLASS_IMPL
+// publishes the class, not in every file that includes the class's header.
 #define RTL_PROP_SLOT_(Tag)                                                                                  \
  public:                                                                                                     \
   static constexpr int RtlSlotOf_##Tag = decltype(RtlSlotCount(RtlSlotRank<RtlMaxPublishedSlots>{}))::value; \
   static RtlSlot<RtlSlotOf_##Tag + 1> RtlSlotCount(RtlSlotRank<RtlSlotOf_##Tag + 1>);                        \
-  static void RtlPublishSlot(RtlSlot<RtlSlotOf_##Tag>, [[maybe_unused]] TPublisher& P)
+  template <class RtlPub = TPublisher>                                                                       \
+  static void RtlPublishSlot(RtlSlot<RtlSlotOf_##Tag>, [[maybe_unused]] RtlPub& P)
 
 // Field, getter and guarded setter.
 #define RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                       \
@@ -115,8 +119,8 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
 #define RTL_PROPERTY(Type, Name, Default, OnChange, ...)                                                          \
   RTL_PROP_ACCESSORS_(Type, Name, Default, OnChange)                                                              \
   RTL_PROP_SLOT_(Name) {                                                                                          \
-    RtlDeclareDefault<Type>(P.Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name), Default) \
-        __VA_ARGS__;                                                                                              \
+    RtlDeclareDefault<Type>(P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name), \
+                            Default) __VA_ARGS__;                                                                 \
   }                                                                                                               \
                                                                                                                   \
  public:
@@ -126,30 +130,37 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
                                                            \
  public:
 
-#define RTL_READONLY_PROPERTY(Type, Name, Default, ...)                                        \
- private:                                                                                      \
-  Type F##Name = Default;                                                                      \
-                                                                                               \
- public:                                                                                       \
-  RtlPropArg<Type> Name() const { return F##Name; }                                            \
-  RTL_PROP_SLOT_(Name) { P.Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name) __VA_ARGS__; } \
-                                                                                               \
+#define RTL_READONLY_PROPERTY(Type, Name, Default, ...)                                                 \
+ private:                                                                                               \
+  Type F##Name = Default;                                                                               \
+                                                                                                        \
+ public:                                                                                                \
+  RtlPropArg<Type> Name() const { return F##Name; }                                                     \
+  RTL_PROP_SLOT_(Name) { P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name) __VA_ARGS__; } \
+                                                                                                        \
  public:
 
-#define RTL_PUBLISH(Name, ...)                                                                             \
-  RTL_PROP_SLOT_(Name) {                                                                                   \
-    P.Prop<RtlSelf>(                                                                                       \
-        QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                     \
-        [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) __VA_ARGS__; \
-  }                                                                                                        \
-                                                                                                           \
+#define RTL_PUBLISH(Name, ...)                                                                                 \
+  RTL_PROP_SLOT_(Name) {                                                                                       \
+    if constexpr (requires { P.template MemberProp<RtlSelf>(String(), &RtlSelf::Name, &RtlSelf::Set##Name); }) \
+      P.template MemberProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__;  \
+    else                                                                                                       \
+      P.template Prop<RtlSelf>(                                                                                \
+          QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); },                       \
+          [](RtlSelf* O, auto&& Value) { O->Set##Name(std::forward<decltype(Value)>(Value)); }) __VA_ARGS__;   \
+  }                                                                                                            \
+                                                                                                               \
  public:
 
-#define RTL_PUBLISH_READONLY(Name, ...)                                                                         \
-  RTL_PROP_SLOT_(Name) {                                                                                        \
-    P.Prop<RtlSelf>(QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); }) __VA_ARGS__; \
-  }                                                                                                             \
-                                                                                                                \
+#define RTL_PUBLISH_READONLY(Name, ...)                                                                       \
+  RTL_PROP_SLOT_(Name) {                                                                                      \
+    if constexpr (requires { P.template MemberProp<RtlSelf>(String(), &RtlSelf::Name, nullptr); })            \
+      P.template MemberProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, nullptr) __VA_ARGS__;             \
+    else                                                                                                      \
+      P.template Prop<RtlSelf>(QStringLiteral(#Name), [](RtlSelf* O) -> decltype(auto) { return O->Name(); }) \
+          __VA_ARGS__;                                                                                        \
+  }                                                                                                           \
+                                                                                                              \
  public:
 
 #define RTL_REPUBLISH(Name, ...)                                                   \
@@ -157,37 +168,39 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
                                                                                    \
  public:
 
-#define RTL_OWNED_PROPERTY(Type, Name, OnChange, ...)                                                               \
- private:                                                                                                           \
-  std::unique_ptr<Type> F##Name;                                                                                    \
-                                                                                                                    \
- public:                                                                                                            \
-  Type* Name() const { return F##Name.get(); }                                                                      \
-  void Set##Name(Type* Value) {                                                                                     \
-    F##Name->Assign(Value);                                                                                         \
-    RTL_PROP_STMT_(OnChange)                                                                                        \
-  }                                                                                                                 \
-  RTL_PROP_SLOT_(Name) { P.Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; } \
-                                                                                                                    \
- public:
-
-#define RTL_EVENT(Type, Name)                                                                                \
- public:                                                                                                     \
-  Type Name;                                                                                                 \
-  RTL_PROP_SLOT_(Name) { P.Event<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, RtlEventTypeInfo(#Type)); } \
-                                                                                                             \
- public:
-
-#define RTL_PUBLISH_ARRAY(Name, Getter, Setter, ...)                                             \
-  RTL_PROP_SLOT_(Name) {                                                                         \
-    P.ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter, &RtlSelf::Setter) __VA_ARGS__; \
-  }                                                                                              \
-                                                                                                 \
- public:
-
-#define RTL_PUBLISH_ARRAY_READONLY(Name, Getter, ...)                                                 \
-  RTL_PROP_SLOT_(Name) { P.ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter) __VA_ARGS__; } \
+#define RTL_OWNED_PROPERTY(Type, Name, OnChange, ...)                                                 \
+ private:                                                                                             \
+  std::unique_ptr<Type> F##Name;                                                                      \
                                                                                                       \
+ public:                                                                                              \
+  Type* Name() const { return F##Name.get(); }                                                        \
+  void Set##Name(Type* Value) {                                                                       \
+    F##Name->Assign(Value);                                                                           \
+    RTL_PROP_STMT_(OnChange)                                                                          \
+  }                                                                                                   \
+  RTL_PROP_SLOT_(Name) {                                                                              \
+    P.template Prop<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, &RtlSelf::Set##Name) __VA_ARGS__; \
+  }                                                                                                   \
+                                                                                                      \
+ public:
+
+#define RTL_EVENT(Type, Name)                                                                                         \
+ public:                                                                                                              \
+  Type Name;                                                                                                          \
+  RTL_PROP_SLOT_(Name) { P.template Event<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Name, RtlEventTypeInfo(#Type)); } \
+                                                                                                                      \
+ public:
+
+#define RTL_PUBLISH_ARRAY(Name, Getter, Setter, ...)                                                      \
+  RTL_PROP_SLOT_(Name) {                                                                                  \
+    P.template ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter, &RtlSelf::Setter) __VA_ARGS__; \
+  }                                                                                                       \
+                                                                                                          \
+ public:
+
+#define RTL_PUBLISH_ARRAY_READONLY(Name, Getter, ...)                                                          \
+  RTL_PROP_SLOT_(Name) { P.template ArrayProp<RtlSelf>(QStringLiteral(#Name), &RtlSelf::Getter) __VA_ARGS__; } \
+                                                                                                               \
  public:
 
 #define RTL_PUBLISH_CODE(Tag) RTL_PROP_SLOT_(Tag)

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/IniData.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <QDir>
@@ -26,9 +27,7 @@ RegistryState& State() {
   return s;
 }
 
-[[noreturn]] void RegError(const char* Format, const String& Name) {
-  throw ERegistryException(QString::fromLatin1(Format).arg(Name));
-}
+[[noreturn]] void RegError(const char* Format, const String& Name) { RaiseMsg<ERegistryException>(Format, Name); }
 
 const String kDefaultValue = QStringLiteral("@");
 
@@ -231,7 +230,7 @@ void TRegistry::CloseKey() {
 bool TRegistry::CreateKey(const String& Key) {
   const String path = PathOf(Key);
   if (path.isEmpty()) return true;
-  if ((FAccess & KEY_CREATE_SUB_KEY) == 0) RegError("Failed to create key %1", Key);
+  if ((FAccess & KEY_CREATE_SUB_KEY) == 0) RegError(SRegCreateFailed, Key);
   WithFile(FRootKey, [&](TIniData& d) { d.AddSection(path); });
   return true;
 }
@@ -300,11 +299,11 @@ bool TRegistry::ReadValue(const String& Path, const String& Name, TRegDataType* 
 }
 
 void TRegistry::CheckWrite(const String& Name) const {
-  if (FReadOnly || (FAccess & KEY_SET_VALUE) == 0) RegError("Failed to set data for '%1'", Name);
+  if (FReadOnly || (FAccess & KEY_SET_VALUE) == 0) RegError(SRegSetDataFailed, Name);
   if (Name.contains(QLatin1Char('=')) || Name.contains(QLatin1Char('\r')) || Name.contains(QLatin1Char('\n')) ||
       Trim(Name) != Name || Name.startsWith(QLatin1Char('[')) || Name.startsWith(QLatin1Char(';')) ||
       Name == kDefaultValue)
-    RegError("Invalid value name '%1'", Name);
+    RegError(SRegInvalidValueName, Name);
 }
 
 void TRegistry::WriteValue(const String& Path, const String& Name, TRegDataType Type, const Variant& Value) {
@@ -313,7 +312,7 @@ void TRegistry::WriteValue(const String& Path, const String& Name, TRegDataType 
 }
 
 bool TRegistry::RemoveValue(const String& Path, const String& Name) {
-  if (FReadOnly) RegError("Failed to set data for '%1'", Name);
+  if (FReadOnly) RegError(SRegSetDataFailed, Name);
   return WithFile(FRootKey, [&](TIniData& d) { return d.DeleteKey(Path, ValueKey(Name)); });
 }
 
@@ -341,7 +340,7 @@ String TRegistry::ReadString(const String& Name) {
   TRegDataType t = rdUnknown;
   Variant v;
   if (!ReadValue(FCurrentPath, Name, &t, &v)) return String();
-  if (t != rdString && t != rdExpandString) RegError("Invalid data type for '%1'", Name);
+  if (t != rdString && t != rdExpandString) RegError(SInvalidRegType, Name);
   return v.AsString();
 }
 
@@ -356,8 +355,8 @@ void TRegistry::WriteExpandString(const String& Name, const String& Value) {
 Variant TRegistry::ReadRequired(const String& Name, TRegDataType Type) {
   TRegDataType t = rdUnknown;
   Variant v;
-  if (!ReadValue(FCurrentPath, Name, &t, &v)) RegError("Failed to get data for '%1'", Name);
-  if (t != Type) RegError("Invalid data type for '%1'", Name);
+  if (!ReadValue(FCurrentPath, Name, &t, &v)) RegError(SRegGetDataFailed, Name);
+  if (t != Type) RegError(SInvalidRegType, Name);
   return v;
 }
 

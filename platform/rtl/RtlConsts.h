@@ -80,6 +80,23 @@ constexpr char SRegisterNilClass[] = "Cannot register a nil class";
 constexpr char SSetElementNoName[] = "Set element %1 has no name";
 constexpr char SStreamSizeFixed[] = "%1 cannot change its size";
 
+// Variants (VariantCore.cpp).
+constexpr char SVarTypeCastError[] = "Could not convert variant of type (%1) into type (%2)";
+constexpr char SVarOverflowError[] = "Overflow while converting variant of type (%1) into type (%2)";
+constexpr char SVarInvalidOp[] = "Invalid variant operation";
+constexpr char SVarArithmeticOverflow[] = "Arithmetic overflow";
+constexpr char SVarBadIndex[] = "Variant or safe array index out of bounds";
+constexpr char SVarArrayCreateError[] = "Error creating variant or safe array";
+constexpr char SVarNotAnArray[] = "Variant is not an array";
+// The input mask of a masked edit refuses the text.
+constexpr char SMaskEditErr[] = "Invalid input value.  Use escape key to abandon changes";
+// The registry (Registry.cpp): %1 the key or value name.
+constexpr char SRegCreateFailed[] = "Failed to create key %1";
+constexpr char SRegSetDataFailed[] = "Failed to set data for '%1'";
+constexpr char SRegInvalidValueName[] = "Invalid value name '%1'";
+constexpr char SInvalidRegType[] = "Invalid data type for '%1'";
+constexpr char SRegGetDataFailed[] = "Failed to get data for '%1'";
+
 // Msg with its placeholders filled by Args (anything QString::arg takes), in
 // one pass: a "%2" inside the first argument (a filter text, a file name)
 // stays as it is.

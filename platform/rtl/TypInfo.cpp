@@ -358,6 +358,14 @@ void CheckWritable(PPropInfo PropInfo) {
 
 }  // namespace
 
+void TPropAccess::Set(const TPropInfo& Info, TObject*, const Variant&) const {
+  PropError(RtlMsg(SPropertyReadOnly, Info.Name));
+}
+Int64 TPropAccess::GetOrd(TObject*) const { return 0; }
+void TPropAccess::SetOrd(TObject*, Int64) const {}
+std::any TPropAccess::GetMethod(TObject*) const { return std::any(); }
+void TPropAccess::SetMethod(TObject*, const std::any&) const {}
+
 TPropInfo& TPublisher::NewProp(const String& Name, PTypeInfo Type) {
   if (!IsValidIdent(Name)) PropError(RtlMsg(SInvalidPropertyName, Name));
   for (auto& p : FProps)
@@ -464,14 +472,14 @@ Variant GetPropValue(TObject* Instance, PPropInfo PropInfo, bool PreferStrings) 
     case tkMethod: InvalidType(PropInfo);
     case tkEnumeration:
       if (PreferStrings && PropInfo->PropType != TypeInfoBoolean())
-        return Variant(GetEnumName(PropInfo->PropType, int(PropInfo->FGetOrd(Instance))));
+        return Variant(GetEnumName(PropInfo->PropType, int(PropInfo->FAccess->GetOrd(Instance))));
       break;
     case tkSet:
-      if (PreferStrings) return Variant(SetToString(PropInfo->PropType, PropInfo->FGetOrd(Instance)));
+      if (PreferStrings) return Variant(SetToString(PropInfo->PropType, PropInfo->FAccess->GetOrd(Instance)));
       break;
     default: break;
   }
-  return PropInfo->FGet(*PropInfo, Instance);
+  return PropInfo->FAccess->Get(*PropInfo, Instance);
 }
 
 Variant GetPropValue(TObject* Instance, const String& PropName, bool PreferStrings) {
@@ -482,7 +490,7 @@ void SetPropValue(TObject* Instance, PPropInfo PropInfo, const Variant& Value) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() == tkMethod) InvalidType(PropInfo);
   CheckWritable(PropInfo);
-  PropInfo->FSet(*PropInfo, Instance, Value);
+  PropInfo->FAccess->Set(*PropInfo, Instance, Value);
 }
 
 void SetPropValue(TObject* Instance, const String& PropName, const Variant& Value) {
@@ -491,8 +499,8 @@ void SetPropValue(TObject* Instance, const String& PropName, const Variant& Valu
 
 Int64 GetOrdProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
-  if (!PropInfo->FGetOrd) InvalidType(PropInfo);
-  return PropInfo->FGetOrd(Instance);
+  if (!PropInfo->FAccess->HasGetOrd) InvalidType(PropInfo);
+  return PropInfo->FAccess->GetOrd(Instance);
 }
 
 void SetOrdProp(TObject* Instance, PPropInfo PropInfo, Int64 Value) {
@@ -500,7 +508,7 @@ void SetOrdProp(TObject* Instance, PPropInfo PropInfo, Int64 Value) {
   if (!tkOrdinal.Contains(PropInfo->Kind())) InvalidType(PropInfo);
   CheckWritable(PropInfo);
   if (PropInfo->Kind() == tkEnumeration && (Value < 0 || Value > PropInfo->PropType->MaxValue())) RtlInvalidPropValue();
-  PropInfo->FSetOrd(Instance, Value);
+  PropInfo->FAccess->SetOrd(Instance, Value);
 }
 
 Int64 GetOrdProp(TObject* Instance, const String& PropName) {
@@ -518,14 +526,14 @@ void SetInt64Prop(TObject* Instance, PPropInfo PropInfo, Int64 Value) { SetOrdPr
 String GetStrProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
   if (!tkStrings.Contains(PropInfo->Kind())) InvalidType(PropInfo);
-  return PropInfo->FGet(*PropInfo, Instance).AsString();
+  return PropInfo->FAccess->Get(*PropInfo, Instance).AsString();
 }
 
 void SetStrProp(TObject* Instance, PPropInfo PropInfo, const String& Value) {
   CheckInstance(Instance, PropInfo);
   if (!tkStrings.Contains(PropInfo->Kind())) InvalidType(PropInfo);
   CheckWritable(PropInfo);
-  PropInfo->FSet(*PropInfo, Instance, Variant(Value));
+  PropInfo->FAccess->Set(*PropInfo, Instance, Variant(Value));
 }
 
 String GetStrProp(TObject* Instance, const String& PropName) {
@@ -539,7 +547,7 @@ void SetStrProp(TObject* Instance, const String& PropName, const String& Value) 
 double GetFloatProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkFloat) InvalidType(PropInfo);
-  const Variant v = PropInfo->FGet(*PropInfo, Instance);
+  const Variant v = PropInfo->FAccess->Get(*PropInfo, Instance);
   return PropInfo->PropType->IsDateTime ? v.AsDateTime() : v.AsDouble();
 }
 
@@ -547,26 +555,26 @@ void SetFloatProp(TObject* Instance, PPropInfo PropInfo, double Value) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkFloat) InvalidType(PropInfo);
   CheckWritable(PropInfo);
-  PropInfo->FSet(*PropInfo, Instance, PropInfo->PropType->IsDateTime ? Variant::FromDateTime(Value) : Variant(Value));
+  PropInfo->FAccess->Set(*PropInfo, Instance, PropInfo->PropType->IsDateTime ? Variant::FromDateTime(Value) : Variant(Value));
 }
 
 Variant GetVariantProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkVariant) InvalidType(PropInfo);
-  return PropInfo->FGet(*PropInfo, Instance);
+  return PropInfo->FAccess->Get(*PropInfo, Instance);
 }
 
 void SetVariantProp(TObject* Instance, PPropInfo PropInfo, const Variant& Value) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkVariant) InvalidType(PropInfo);
   CheckWritable(PropInfo);
-  PropInfo->FSet(*PropInfo, Instance, Value);
+  PropInfo->FAccess->Set(*PropInfo, Instance, Value);
 }
 
 String GetEnumProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkEnumeration) InvalidType(PropInfo);
-  return GetEnumName(PropInfo->PropType, int(PropInfo->FGetOrd(Instance)));
+  return GetEnumName(PropInfo->PropType, int(PropInfo->FAccess->GetOrd(Instance)));
 }
 
 void SetEnumProp(TObject* Instance, PPropInfo PropInfo, const String& Value) {
@@ -575,26 +583,26 @@ void SetEnumProp(TObject* Instance, PPropInfo PropInfo, const String& Value) {
   CheckWritable(PropInfo);
   const int v = GetEnumValue(PropInfo->PropType, Value);
   if (v < 0) RtlInvalidPropValue();
-  PropInfo->FSetOrd(Instance, v);
+  PropInfo->FAccess->SetOrd(Instance, v);
 }
 
 String GetSetProp(TObject* Instance, PPropInfo PropInfo, bool Brackets) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkSet) InvalidType(PropInfo);
-  return SetToString(PropInfo->PropType, PropInfo->FGetOrd(Instance), Brackets);
+  return SetToString(PropInfo->PropType, PropInfo->FAccess->GetOrd(Instance), Brackets);
 }
 
 void SetSetProp(TObject* Instance, PPropInfo PropInfo, const String& Value) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkSet) InvalidType(PropInfo);
   CheckWritable(PropInfo);
-  PropInfo->FSetOrd(Instance, StringToSet(PropInfo->PropType, Value));
+  PropInfo->FAccess->SetOrd(Instance, StringToSet(PropInfo->PropType, Value));
 }
 
 TObject* GetObjectProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
   if (PropInfo->Kind() != tkClass) InvalidType(PropInfo);
-  return PropInfo->FGet(*PropInfo, Instance).AsObject();
+  return PropInfo->FAccess->Get(*PropInfo, Instance).AsObject();
 }
 
 TObject* GetObjectProp(TObject* Instance, const String& PropName) {
@@ -606,7 +614,7 @@ void SetObjectProp(TObject* Instance, PPropInfo PropInfo, TObject* Value) {
   if (PropInfo->Kind() != tkClass) InvalidType(PropInfo);
   CheckWritable(PropInfo);
   if (Value && !Value->InheritsFrom(PropInfo->PropType->ClassType)) RtlInvalidPropValue();
-  PropInfo->FSet(*PropInfo, Instance, Variant::FromObject(Value));
+  PropInfo->FAccess->Set(*PropInfo, Instance, Variant::FromObject(Value));
 }
 
 void SetObjectProp(TObject* Instance, const String& PropName, TObject* Value) {
@@ -615,14 +623,14 @@ void SetObjectProp(TObject* Instance, const String& PropName, TObject* Value) {
 
 std::any GetMethodProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
-  if (PropInfo->Kind() != tkMethod || !PropInfo->FGetMethod) InvalidType(PropInfo);
-  return PropInfo->FGetMethod(Instance);
+  if (PropInfo->Kind() != tkMethod) InvalidType(PropInfo);
+  return PropInfo->FAccess->GetMethod(Instance);
 }
 
 void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const std::any& Value) {
   CheckInstance(Instance, PropInfo);
-  if (PropInfo->Kind() != tkMethod || !PropInfo->FSetMethod) InvalidType(PropInfo);
-  PropInfo->FSetMethod(Instance, Value);
+  if (PropInfo->Kind() != tkMethod) InvalidType(PropInfo);
+  PropInfo->FAccess->SetMethod(Instance, Value);
 }
 
 namespace {
@@ -669,7 +677,7 @@ void AssignPublishedProperties(TPersistent* Dest, TPersistent* Source) {
       continue;
     }
     if (!dp->IsWritable()) continue;
-    if (tkOrdinal.Contains(dp->Kind()) && dp->FSetOrd && sp->FGetOrd)
+    if (tkOrdinal.Contains(dp->Kind()) && dp->FAccess->HasSetOrd && sp->FAccess->HasGetOrd)
       SetOrdProp(Dest, dp, GetOrdProp(Source, sp));
     else
       SetPropValue(Dest, dp, GetPropValue(Source, sp));
@@ -680,6 +688,7 @@ void AssignPublishedProperties(TPersistent* Dest, TPersistent* Source) {
 
 bool IsStoredProp(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
+  if (PropInfo->FStoredPmf) return (Instance->*PropInfo->FStoredPmf)();
   return PropInfo->FStoredFn ? PropInfo->FStoredFn(Instance) : PropInfo->FStored;
 }
 
@@ -687,12 +696,12 @@ bool IsDefaultPropValue(TObject* Instance, PPropInfo PropInfo) {
   CheckInstance(Instance, PropInfo);
   const TTypeKind kind = PropInfo->Kind();
   if (kind == tkMethod) {
-    const std::any f = PropInfo->FGetMethod(Instance);
+    const std::any f = PropInfo->FAccess->GetMethod(Instance);
     if (!f.has_value()) return true;
     if (const auto* n = std::any_cast<TNotifyEvent>(&f)) return !*n;
     return false;
   }
-  const Variant v = PropInfo->FGet(*PropInfo, Instance);
+  const Variant v = PropInfo->FAccess->Get(*PropInfo, Instance);
   if (PropInfo->HasDefault()) {
     const Variant& d = PropInfo->DefaultValue();
     if (tkOrdinal.Contains(kind)) {
@@ -778,7 +787,7 @@ String GetPropText(TObject* Instance, PPropInfo PropInfo) {
     case tkEnumeration: return GetEnumName(type, int(GetOrdProp(Instance, PropInfo)));
     case tkSet: return SetToString(type, GetOrdProp(Instance, PropInfo), true);
     case tkFloat: {
-      const Variant v = PropInfo->FGet(*PropInfo, Instance);
+      const Variant v = PropInfo->FAccess->Get(*PropInfo, Instance);
       if (type->FloatType == TFloatType::ftCurr) return CurrencyText(v.AsCurrency());
       const double d = type->IsDateTime ? v.AsDateTime() : v.AsDouble();
       return String::number(d, 'g', QLocale::FloatingPointShortest);
@@ -787,7 +796,7 @@ String GetPropText(TObject* Instance, PPropInfo PropInfo) {
     case tkLString:
     case tkWString:
     case tkUString: return GetStrProp(Instance, PropInfo);
-    case tkVariant: return VarToStr(PropInfo->FGet(*PropInfo, Instance));
+    case tkVariant: return VarToStr(PropInfo->FAccess->Get(*PropInfo, Instance));
     default: PropError(RtlMsg(SPropertyNotWritableAsText, PropInfo->Name));
   }
 }
@@ -816,13 +825,13 @@ void SetPropText(TObject* Instance, PPropInfo PropInfo, const String& Text) {
       if (Text.size() != 1) RtlInvalidPropValue();
       SetOrdProp(Instance, PropInfo, Text[0].unicode());
       return;
-    case tkEnumeration: PropInfo->FSetOrd(Instance, RtlEnumFromVariant(type, Variant(Text))); return;
-    case tkSet: PropInfo->FSetOrd(Instance, RtlSetFromVariant(type, Variant(Text))); return;
+    case tkEnumeration: PropInfo->FAccess->SetOrd(Instance, RtlEnumFromVariant(type, Variant(Text))); return;
+    case tkSet: PropInfo->FAccess->SetOrd(Instance, RtlSetFromVariant(type, Variant(Text))); return;
     case tkFloat: {
       if (type->FloatType == TFloatType::ftCurr) {
         Currency c;
         if (!ParseCurrency(Text, c)) RtlInvalidPropValue();
-        PropInfo->FSet(*PropInfo, Instance, Variant(c));
+        PropInfo->FAccess->Set(*PropInfo, Instance, Variant(c));
         return;
       }
       bool ok = false;
@@ -835,7 +844,7 @@ void SetPropText(TObject* Instance, PPropInfo PropInfo, const String& Text) {
     case tkLString:
     case tkWString:
     case tkUString: SetStrProp(Instance, PropInfo, Text); return;
-    case tkVariant: PropInfo->FSet(*PropInfo, Instance, Variant(Text)); return;
+    case tkVariant: PropInfo->FAccess->Set(*PropInfo, Instance, Variant(Text)); return;
     default: PropError(RtlMsg(SPropertyNotReadableFromText, PropInfo->Name));
   }
 }

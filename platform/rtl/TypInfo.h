@@ -15,10 +15,13 @@
 //   RTL_EVENT(TNotifyEvent, OnClick)
 //   RTL_PUBLISH_ARRAY(Cells, Cell, SetCell, .MakeDefault())
 //
-// RTL_PUBLISH_CODE(Tag) { P.Prop<TFoo>(...); } publishes anything else through
-// the TPublisher calls directly: getters and setters may be member functions
-// or callables taking the object (`[](TFoo* F) { ... }`); a property without
-// a setter is read-only.
+// RTL_PUBLISH_CODE(Tag) { P.template Prop<TFoo>(...); } publishes anything
+// else through the TPublisher calls directly: getters and setters may be
+// member functions or callables taking the object (`[](TFoo* F) { ... }`); a
+// property without a setter is read-only. The body is a template over the
+// publisher (hence `P.template`), so that only the class's own .cpp, through
+// RTL_CLASS_IMPL, compiles it: a file that merely includes the class's header
+// instantiates none of its publishing code.
 // Enumerations publish the names of their values with RTL_ENUM_INFO, placed
 // after the enumeration at global scope:
 //
@@ -146,6 +149,30 @@ using TVariantArgs = std::vector<Variant>;
 class TPropInfo;
 using PPropInfo = const TPropInfo*;
 
+// How one published property reaches its value: a getter and a setter through
+// a Variant, through an Int64 for the ordinal kinds (and the address of an
+// object reference), and through a std::any holding the std::function of an
+// event. TPublisher makes one per property; the common accessors (a const
+// member getter and a member setter) share one class per value type, so a
+// published property costs its class no code of its own.
+class TPropAccess {
+ public:
+  virtual ~TPropAccess() = default;
+  virtual Variant Get(const TPropInfo& Info, TObject* Instance) const = 0;
+  virtual void Set(const TPropInfo& Info, TObject* Instance, const Variant& Value) const;
+  virtual Int64 GetOrd(TObject* Instance) const;
+  virtual void SetOrd(TObject* Instance, Int64 Value) const;
+  virtual std::any GetMethod(TObject* Instance) const;
+  virtual void SetMethod(TObject* Instance, const std::any& Value) const;
+
+  // A setter exists.
+  bool Writable = false;
+  // GetOrd answers (ordinals and object references), SetOrd too (ordinals
+  // with a setter).
+  bool HasGetOrd = false;
+  bool HasSetOrd = false;
+};
+
 class TPropInfo {
  public:
   String Name;
@@ -156,10 +183,10 @@ class TPropInfo {
   int Index = 0;
 
   TTypeKind Kind() const { return PropType->Kind; }
-  bool IsWritable() const { return bool(FSet) || bool(FSetMethod); }
+  bool IsWritable() const { return FAccess && FAccess->Writable; }
   bool HasDefault() const { return FHasDefault; }
   const Variant& DefaultValue() const { return FDefault; }
-  bool IsStoredConst() const { return !FStoredFn; }
+  bool IsStoredConst() const { return !FStoredFn && !FStoredPmf; }
 
   // ---- set up while publishing
   // The declared default: a value equal to it is not stored.
@@ -174,15 +201,18 @@ class TPropInfo {
   TPropInfo& Stored(bool Value) {
     FStored = Value;
     FStoredFn = nullptr;
+    FStoredPmf = nullptr;
     return *this;
   }
   template <typename C>
   TPropInfo& Stored(bool (C::*Pred)() const) {
-    FStoredFn = [Pred](const TObject* O) { return (static_cast<const C*>(O)->*Pred)(); };
+    FStoredPmf = static_cast<bool (TObject::*)() const>(Pred);
+    FStoredFn = nullptr;
     return *this;
   }
   TPropInfo& StoredFn(std::function<bool(const TObject*)> Pred) {
     FStoredFn = std::move(Pred);
+    FStoredPmf = nullptr;
     return *this;
   }
   // A value that may follow a default (AssignedValue.h): Pred tells whether
@@ -190,10 +220,10 @@ class TPropInfo {
   // (AssignPublishedProperties) skip the property while it does not.
   template <typename C>
   TPropInfo& AssignedWhen(bool (C::*Pred)() const) {
-    FAssignedFn = [Pred](const TObject* O) { return (static_cast<const C*>(O)->*Pred)(); };
+    FAssignedPmf = static_cast<bool (TObject::*)() const>(Pred);
     return *this;
   }
-  bool IsAssigned(const TObject* Instance) const { return !FAssignedFn || FAssignedFn(Instance); }
+  bool IsAssigned(const TObject* Instance) const { return !FAssignedPmf || (Instance->*FAssignedPmf)(); }
   // Describes the property with another type (same value kind), e.g.
   // TypeInfoDateTime() for a double or NamedTypeInfo(...) for a TColor.
   TPropInfo& Type(PTypeInfo Info) {
@@ -201,18 +231,17 @@ class TPropInfo {
     return *this;
   }
 
-  // Accessors (used through the free functions below, which check the
-  // instance): a general Variant path, an ordinal path, and std::any for
-  // methods.
-  std::function<Variant(const TPropInfo&, TObject*)> FGet;
-  std::function<void(const TPropInfo&, TObject*, const Variant&)> FSet;
-  std::function<Int64(TObject*)> FGetOrd;
-  std::function<void(TObject*, Int64)> FSetOrd;
-  std::function<std::any(TObject*)> FGetMethod;
-  std::function<void(TObject*, const std::any&)> FSetMethod;
+  // How the value is reached (used through the free functions below, which
+  // check the instance): one object per property, shared by a redeclared
+  // entry in a descendant.
+  std::shared_ptr<const TPropAccess> FAccess;
   bool FStored = true;
+  // The stored and assigned rules: a member predicate of the class (the
+  // common case, kept as a pointer to member, no code per property) or any
+  // callable.
+  bool (TObject::*FStoredPmf)() const = nullptr;
   std::function<bool(const TObject*)> FStoredFn;
-  std::function<bool(const TObject*)> FAssignedFn;
+  bool (TObject::*FAssignedPmf)() const = nullptr;
   bool FHasDefault = false;
   Variant FDefault;
 };
@@ -436,6 +465,42 @@ TPropInfo& TPropInfo::Default(V Value) {
 
 // ---- publishing -----------------------------------------------------------
 
+// Recognises the member accessors TMemberPropAccess takes.
+template <typename G>
+struct RtlMemberGetter : std::false_type {};
+template <typename R, typename X>
+struct RtlMemberGetter<R (X::*)() const> : std::true_type {
+  using Result = R;
+  using Class = X;
+};
+template <typename R, typename X>
+struct RtlMemberGetter<R (X::*)() const noexcept> : RtlMemberGetter<R (X::*)() const> {};
+template <typename S>
+struct RtlMemberSetter : std::false_type {};
+template <typename A, typename X>
+struct RtlMemberSetter<void (X::*)(A)> : std::true_type {
+  using Arg = A;
+  using Class = X;
+};
+template <typename A, typename X>
+struct RtlMemberSetter<void (X::*)(A) noexcept> : RtlMemberSetter<void (X::*)(A)> {};
+
+// Whether Getter and Setter (or nullptr) are member accessors of classes
+// derived from TObject.
+template <typename G, typename S>
+constexpr bool RtlMemberAccessors() {
+  if constexpr (!RtlMemberGetter<G>::value)
+    return false;
+  else if constexpr (!std::is_base_of_v<TObject, typename RtlMemberGetter<G>::Class>)
+    return false;
+  else if constexpr (std::is_null_pointer_v<S>)
+    return true;
+  else if constexpr (!RtlMemberSetter<S>::value)
+    return false;
+  else
+    return std::is_base_of_v<TObject, typename RtlMemberSetter<S>::Class>;
+}
+
 class TPublisher {
  public:
   explicit TPublisher(TClass AClass) : FClass(AClass) {}
@@ -448,6 +513,13 @@ class TPublisher {
   template <typename C, typename G>
   TPropInfo& Prop(const String& Name, G Getter) {
     return Prop<C>(Name, Getter, nullptr);
+  }
+  // Prop for a const member getter and a member setter (or nullptr) of
+  // classes derived from TObject, and nothing else: the macros try it first,
+  // because such a property needs no code of its own.
+  template <typename C, typename G, typename S>
+  requires(RtlMemberAccessors<G, S>()) TPropInfo& MemberProp(const String& Name, G Getter, S Setter) {
+    return Prop<C>(Name, Getter, Setter);
   }
   // An event kept in a std::function member of the class.
   template <typename C, typename F, typename B>
@@ -481,47 +553,121 @@ class TPublisher {
   std::vector<std::unique_ptr<TArrayPropInfo>> FArrayProps;
 };
 
+// A getter `R (X::*)() const` and a setter `void (X::*)(A)` of a class X
+// derived from TObject, called through pointers to members of TObject: one
+// class per pair of value types, whatever the class or property.
+template <typename R, typename A>
+class TMemberPropAccess final : public TPropAccess {
+  using T = std::remove_cvref_t<R>;
+  using Tr = RtlPropTraits<T>;
+
+ public:
+  using Getter = R (TObject::*)() const;
+  using Setter = void (TObject::*)(A);
+  TMemberPropAccess(Getter G, Setter S) : FGet(G), FSet(S) {
+    Writable = S != nullptr;
+    HasGetOrd = Tr::Ordinal || std::is_pointer_v<T>;
+    HasSetOrd = Tr::Ordinal && Writable;
+  }
+  Variant Get(const TPropInfo& Info, TObject* O) const override { return Tr::ToVariant(Info, (O->*FGet)()); }
+  void Set(const TPropInfo& Info, TObject* O, const Variant& V) const override { (O->*FSet)(Tr::FromVariant(Info, V)); }
+  Int64 GetOrd(TObject* O) const override {
+    if constexpr (std::is_pointer_v<T>)
+      return Int64(reinterpret_cast<intptr_t>(static_cast<const TObject*>((O->*FGet)())));
+    else
+      return Tr::ToOrd((O->*FGet)());
+  }
+  void SetOrd(TObject* O, Int64 V) const override {
+    if constexpr (Tr::Ordinal) (O->*FSet)(Tr::FromOrd(V));
+  }
+
+ private:
+  Getter FGet;
+  Setter FSet;
+};
+
+// Any other getter and setter (callables taking C*, non-const or overloaded
+// accessors wrapped in lambdas): a class per property.
+template <typename C, typename G, typename S>
+class TFnPropAccess final : public TPropAccess {
+  using T = std::remove_cvref_t<std::invoke_result_t<G, C*>>;
+  using Tr = RtlPropTraits<T>;
+
+ public:
+  TFnPropAccess(G Get, S Set) : FGet(std::move(Get)), FSet(std::move(Set)) {
+    Writable = !std::is_same_v<S, std::nullptr_t>;
+    HasGetOrd = Tr::Ordinal || std::is_pointer_v<T>;
+    HasSetOrd = Tr::Ordinal && Writable;
+  }
+  Variant Get(const TPropInfo& Info, TObject* O) const override {
+    return Tr::ToVariant(Info, std::invoke(FGet, static_cast<C*>(O)));
+  }
+  void Set(const TPropInfo& Info, TObject* O, const Variant& V) const override {
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) std::invoke(FSet, static_cast<C*>(O), Tr::FromVariant(Info, V));
+  }
+  Int64 GetOrd(TObject* O) const override {
+    if constexpr (std::is_pointer_v<T>)
+      return Int64(reinterpret_cast<intptr_t>(static_cast<const TObject*>(std::invoke(FGet, static_cast<C*>(O)))));
+    else
+      return Tr::ToOrd(std::invoke(FGet, static_cast<C*>(O)));
+  }
+  void SetOrd(TObject* O, Int64 V) const override {
+    if constexpr (Tr::Ordinal && !std::is_same_v<S, std::nullptr_t>)
+      std::invoke(FSet, static_cast<C*>(O), Tr::FromOrd(V));
+  }
+
+ private:
+  G FGet;
+  S FSet;
+};
+
 template <typename C, typename G, typename S>
 TPropInfo& TPublisher::Prop(const String& Name, G Getter, S Setter) {
   using R = std::remove_cvref_t<std::invoke_result_t<G, C*>>;
-  using Tr = RtlPropTraits<R>;
-  TPropInfo& P = NewProp(Name, Tr::Info());
-  P.FGet = [Getter](const TPropInfo& Info, TObject* O) {
-    return Tr::ToVariant(Info, std::invoke(Getter, static_cast<C*>(O)));
-  };
-  if constexpr (Tr::Ordinal) {
-    P.FGetOrd = [Getter](TObject* O) { return Tr::ToOrd(std::invoke(Getter, static_cast<C*>(O))); };
-  } else if constexpr (std::is_pointer_v<R>) {
-    P.FGetOrd = [Getter](TObject* O) {
-      return Int64(reinterpret_cast<intptr_t>(static_cast<const TObject*>(std::invoke(Getter, static_cast<C*>(O)))));
-    };
-  }
-  if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-    P.FSet = [Setter](const TPropInfo& Info, TObject* O, const Variant& V) {
-      std::invoke(Setter, static_cast<C*>(O), Tr::FromVariant(Info, V));
-    };
-    if constexpr (Tr::Ordinal) {
-      P.FSetOrd = [Setter](TObject* O, Int64 V) { std::invoke(Setter, static_cast<C*>(O), Tr::FromOrd(V)); };
+  TPropInfo& P = NewProp(Name, RtlPropTraits<R>::Info());
+  if constexpr (RtlMemberAccessors<G, S>()) {
+    using GR = typename RtlMemberGetter<G>::Result;
+    if constexpr (std::is_null_pointer_v<S>) {
+      using Access = TMemberPropAccess<GR, GR>;
+      P.FAccess = std::make_shared<Access>(static_cast<typename Access::Getter>(Getter), nullptr);
+    } else {
+      using Access = TMemberPropAccess<GR, typename RtlMemberSetter<S>::Arg>;
+      P.FAccess = std::make_shared<Access>(static_cast<typename Access::Getter>(Getter),
+                                           static_cast<typename Access::Setter>(Setter));
     }
+  } else {
+    P.FAccess = std::make_shared<TFnPropAccess<C, G, S>>(std::move(Getter), std::move(Setter));
   }
   return P;
 }
+
+// An event held in a std::function member of a class derived from TObject.
+template <typename F>
+class TEventPropAccess final : public TPropAccess {
+ public:
+  explicit TEventPropAccess(F TObject::*Member) : FMember(Member) { Writable = true; }
+  Variant Get(const TPropInfo&, TObject*) const override { return Variant(); }
+  std::any GetMethod(TObject* O) const override { return std::any(O->*FMember); }
+  void SetMethod(TObject* O, const std::any& V) const override {
+    if (!V.has_value()) {
+      O->*FMember = nullptr;
+      return;
+    }
+    const F* f = std::any_cast<F>(&V);
+    if (!f) RtlInvalidPropValue();
+    O->*FMember = *f;
+  }
+
+ private:
+  F TObject::*FMember;
+};
 
 template <typename C, typename F, typename B>
 TPropInfo& TPublisher::Event(const String& Name, F B::*Member, PTypeInfo TypeInfo) {
   static_assert(RtlIsFunction<F>::value, "events are std::function members");
   static_assert(std::is_base_of_v<B, C>, "the event belongs to the class or a parent");
   TPropInfo& P = NewProp(Name, TypeInfo ? TypeInfo : RtlPropTraits<F>::Info());
-  P.FGetMethod = [Member](TObject* O) { return std::any(static_cast<C*>(O)->*Member); };
-  P.FSetMethod = [Member](TObject* O, const std::any& V) {
-    if (!V.has_value()) {
-      static_cast<C*>(O)->*Member = nullptr;
-      return;
-    }
-    const F* f = std::any_cast<F>(&V);
-    if (!f) RtlInvalidPropValue();
-    static_cast<C*>(O)->*Member = *f;
-  };
+  P.FAccess = std::make_shared<TEventPropAccess<F>>(static_cast<F TObject::*>(Member));
   return P;
 }
 

@@ -13,13 +13,6 @@ using namespace VariantImpl;
 
 namespace {
 
-constexpr char SVarTypeCastError[] = "Could not convert variant of type (%1) into type (%2)";
-constexpr char SVarOverflowError[] = "Overflow while converting variant of type (%1) into type (%2)";
-constexpr char SVarInvalidOp[] = "Invalid variant operation";
-constexpr char SVarArithmeticOverflow[] = "Arithmetic overflow";
-constexpr char SVarBadIndex[] = "Variant or safe array index out of bounds";
-constexpr char SVarArrayCreateError[] = "Error creating variant or safe array";
-constexpr char SVarNotAnArray[] = "Variant is not an array";
 
 }  // namespace
 
@@ -401,6 +394,8 @@ Variant VarAsType(const Variant& v, TVarType t) {
     case varWord: return VariantAccess::Make(t, ToIntRange(v, t, 0, 65535));
     case varInteger: return Variant(v.AsInteger());
     case varLongWord: return VariantAccess::Make(t, ToIntRange(v, t, 0, 4294967295LL));
+    // An error value with a whole-number code (a failed computation's answer).
+    case varError: return VariantAccess::Make(t, ToIntRange(v, t, INT32_MIN, INT32_MAX));
     case varInt64: return Variant(v.AsInt64());
     case varSingle: {
       double d = 0;

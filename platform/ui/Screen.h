@@ -46,7 +46,9 @@ class TScreen : public TComponent {
   QCursor Cursors(TCursor Index) const;
   // The installed font families, sorted.
   TStrings* Fonts() const;
-  int PixelsPerInch() const { return 96; }
+  // The screen's resolution: 96 unless set (tests try others with it).
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value > 0 ? Value : 96; }
   int Width() const;
   int Height() const;
   TRect DesktopRect() const;
@@ -76,6 +78,7 @@ class TScreen : public TComponent {
   mutable std::unique_ptr<TStringList> FFonts;
   std::unique_ptr<TFont> FHintFont;
   TCustomForm* FLastActive = nullptr;
+  int FPixelsPerInch = 96;
 };
 
 // Where a popup of size W x H goes below Host (screen rectangle): below it when

@@ -1,7 +1,7 @@
 // A dataset derived from TDataSet directly (a plain cursor over an array):
 // the base's own Locate and Lookup walks, and the descendant interface.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The exact decimal: its value type and the field that keeps it.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 #include "platform/data/Bcd.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 

@@ -1,6 +1,6 @@
 // Event order of editing, and DisableControls.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 #include "platform/rtl/TypInfo.h"
 
 #include <gtest/gtest.h>

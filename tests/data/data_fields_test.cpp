@@ -1,6 +1,6 @@
 // Field kinds: texts, conversions, ranges and the type enumeration.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 #include "platform/data/Params.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Streams.h"

@@ -1,7 +1,7 @@
 // The compact record store: every cell gives back the very Variant it was
 // given, whatever the column keeps natively.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 #include "platform/data/RecordStore.h"
 
 #include <gtest/gtest.h>

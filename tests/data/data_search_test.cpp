@@ -1,6 +1,6 @@
 // Locate, Lookup, the Filter text, lookup and calculated fields.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 #include "platform/rtl/DateUtils.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 

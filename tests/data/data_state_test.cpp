@@ -1,6 +1,6 @@
 // The state machine, its errors, and what bad input leaves behind.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A text field's Size counts characters as the database does.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 
 #include <gtest/gtest.h>
 

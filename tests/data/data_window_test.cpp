@@ -1,6 +1,6 @@
 // Navigation, the buffer window that data links see, and bookmarks.
 
-#include "DataTestUtil.h"
+#include "data_fixture.h"
 
 #include <gtest/gtest.h>
 

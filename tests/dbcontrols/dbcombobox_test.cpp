@@ -3,7 +3,7 @@
 // through the list, Delete on required and optional fields, the list's width
 // and its Enter and Esc.
 #include "dbcontrols/DBComboBoxEh.h"
-#include "tests/dbcontrols/EditFormFixture.h"
+#include "tests/dbcontrols/edit_form_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "dbcontrols/DBDateTimeEditEh.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/TypInfo.h"
-#include "tests/dbcontrols/EditFormFixture.h"
+#include "tests/dbcontrols/edit_form_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // recent entries filtered by the typed prefix, the pending-close marker of a
 // drop-down form, the values a form returns, and the in-place holder.
 #include "dbcontrols/DBEditEh.h"
-#include "tests/dbcontrols/EditFormFixture.h"
+#include "tests/dbcontrols/edit_form_fixture.h"
 
 namespace {
 

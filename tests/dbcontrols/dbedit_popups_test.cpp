@@ -15,7 +15,7 @@
 #include "platform/ui/std/Memo.h"
 #include "platform/ui/std/SpeedButton.h"
 #include "platform/ui/std/StdCtrls.h"
-#include "tests/dbcontrols/EditFormFixture.h"
+#include "tests/dbcontrols/edit_form_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

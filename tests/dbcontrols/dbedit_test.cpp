@@ -4,7 +4,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "platform/data/DateTimeFields.h"
 #include "platform/data/NumericFields.h"
-#include "tests/dbcontrols/EditFormFixture.h"
+#include "tests/dbcontrols/edit_form_fixture.h"
 
 namespace {
 

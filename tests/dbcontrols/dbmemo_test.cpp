@@ -1,7 +1,7 @@
 // The data-aware memo: its lines at the edges of the text, changes through
 // Lines written at once, typed line breaks, and the field's text.
 #include "dbcontrols/DBMemoEh.h"
-#include "tests/dbcontrols/EditFormFixture.h"
+#include "tests/dbcontrols/edit_form_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
-#include "tests/dbcontrols/EditFormFixture.h"
+#include "tests/dbcontrols/edit_form_fixture.h"
 
 #include <QFontMetrics>
 

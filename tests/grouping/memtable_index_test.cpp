@@ -1,7 +1,7 @@
 // Key indexes: order, lookups, unique keys, and the upkeep of the items as
 // the records list changes.
 
-#include "MemTableFixture.h"
+#include "memtable_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>

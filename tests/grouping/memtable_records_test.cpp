@@ -2,7 +2,7 @@
 // at once, notifications and the checks that keep records from being freed
 // while a list still holds them.
 
-#include "MemTableFixture.h"
+#include "memtable_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>

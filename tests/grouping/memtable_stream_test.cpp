@@ -1,7 +1,7 @@
 // The table data store: auto-increment values, the shadow store, the
 // component stream of the structure and the records, and registration.
 
-#include "MemTableFixture.h"
+#include "memtable_fixture.h"
 #include "grouping/MTDataValues.h"
 #include "grouping/MTTypedDataFields.h"
 #include "platform/rtl/DateUtils.h"

@@ -2,7 +2,7 @@
 // data-access model, and the conversion of stored values when the structure
 // changes.
 
-#include "MemTableFixture.h"
+#include "memtable_fixture.h"
 #include "grouping/MTDataValues.h"
 #include "grouping/MTTypedDataFields.h"
 #include "platform/data/Field.h"

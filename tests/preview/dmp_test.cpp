@@ -1,7 +1,7 @@
 // Dot-matrix objects: the character grid of their setters, the page's paper
 // in whole cells, the font style, the raw commands and their differences.
 
-#include "PreviewFixture.h"
+#include "preview_fixture.h"
 #include "preview/DMPClass.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 

@@ -1,7 +1,7 @@
 // The prepared-report file: what it holds, a round trip that keeps it
 // byte for byte, numbers across locales, and damaged files refused whole.
 
-#include "PreviewFixture.h"
+#include "preview_fixture.h"
 #include "preview/Outline.h"
 #include "report/ReportConsts.h"
 #include "tests/support/rtl/RussianFormatSettings.h"

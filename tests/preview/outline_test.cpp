@@ -1,7 +1,7 @@
 // The outline, anchors and logical page numbers of the prepared pages.
 
 #include "preview/Outline.h"
-#include "PreviewFixture.h"
+#include "preview_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>

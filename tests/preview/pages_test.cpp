@@ -2,7 +2,7 @@
 // unloading to the temporary file, keep-together cut and paste, the queries
 // of the engine, the two-pass clear, editing and drawing pages.
 
-#include "PreviewFixture.h"
+#include "preview_fixture.h"
 #include "platform/rtl/RtlMath.h"
 #include "preview/Outline.h"
 #include "report/Serializer.h"

@@ -3,7 +3,7 @@
 // same picture.
 
 #include "preview/PictureCache.h"
-#include "PreviewFixture.h"
+#include "preview_fixture.h"
 #include "report/Utils.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 

@@ -2,7 +2,7 @@
 // decompression; report variables; registries.
 
 #include "report/Resources.h"
-#include "TestObjects.h"
+#include "objects_fixture.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 #include "report/Registries.h"

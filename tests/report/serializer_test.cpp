@@ -2,7 +2,7 @@
 // references and whole-tree round trips.
 
 #include "report/Serializer.h"
-#include "TestObjects.h"
+#include "objects_fixture.h"
 #include "platform/rtl/Streams.h"
 #include "report/Report.h"
 #include "report/XMLDocument.h"

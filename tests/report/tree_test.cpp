@@ -1,7 +1,7 @@
 // The report object tree: naming, fonts, the object lists, alignment and the
 // differences the prepared pages record.
 
-#include "TestObjects.h"
+#include "objects_fixture.h"
 #include "platform/rtl/Streams.h"
 #include "report/Report.h"
 #include "tests/support/rtl/RussianFormatSettings.h"

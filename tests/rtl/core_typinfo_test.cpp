@@ -35,7 +35,7 @@ class TSample : public TComponent {
   RTL_OWNED_PROPERTY(TStrings, Lines, )
   RTL_PROPERTY(TComponent*, Link, nullptr, )
   RTL_PUBLISH_CODE(Area) {
-    P.Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; });
+    P.template Prop<TSample>("Area", [](TSample* S) { return S->Width() * 2; });
   }
   RTL_EVENT(TNotifyEvent, OnClick)
   RTL_PUBLISH_ARRAY(Cells, Cell, SetCell, .MakeDefault())
@@ -60,6 +60,47 @@ class TPlainSample : public TSample {
   RTL_CLASS(TPlainSample, TSample)
  public:
   using TSample::TSample;
+};
+
+// A base that is not an object comes first, so the object part sits at an
+// offset inside the instance; the accessors are virtual, hand-written or
+// overloaded, as published classes have them.
+class TSideInterface {
+ public:
+  virtual ~TSideInterface() = default;
+  virtual int Side() const { return 7; }
+  int FPadding[5] = {};
+};
+
+class TOffsetSample : public TSideInterface, public TComponent {
+  RTL_CLASS(TOffsetSample, TComponent)
+ public:
+  explicit TOffsetSample(TComponent* AOwner) : TComponent(AOwner) {}
+  virtual String Title() const { return FTitle; }
+  virtual void SetTitle(const String& Value) { FTitle = Value; }
+  RTL_PUBLISH(Title)
+  // Overloaded: published through the callable path.
+  int Level() const { return FLevel; }
+  int Level(int Add) const { return FLevel + Add; }
+  void SetLevel(int Value) { FLevel = Value; }
+  RTL_PUBLISH(Level)
+  RTL_PROPERTY(TTestAlign, Align, tgLeft, ++FChanges)
+  RTL_PROPERTY(bool, Flag, false, , .Stored(&TOffsetSample::IsFlagStored))
+  RTL_EVENT(TNotifyEvent, OnPing)
+  bool IsFlagStored() const { return FStoreFlag; }
+  String FTitle;
+  int FLevel = 0;
+  int FChanges = 0;
+  bool FStoreFlag = true;
+};
+
+// Overrides the virtual accessors: the published entry must reach these.
+class TOffsetChild : public TOffsetSample {
+  RTL_CLASS(TOffsetChild, TOffsetSample)
+ public:
+  using TOffsetSample::TOffsetSample;
+  String Title() const override { return QStringLiteral("child:") + TOffsetSample::Title(); }
+  void SetTitle(const String& Value) override { TOffsetSample::SetTitle(Value.toUpper()); }
 };
 
 std::vector<String> Names(const std::vector<PPropInfo>& list) {
@@ -319,3 +360,31 @@ TEST(PublishedProperties, AssignCopiesWhatBothPublish) {
 RTL_CLASS_IMPL(TSample)
 RTL_CLASS_IMPL(TWideSample)
 RTL_CLASS_IMPL(TPlainSample)
+RTL_CLASS_IMPL(TOffsetSample)
+RTL_CLASS_IMPL(TOffsetChild)
+
+TEST(PublishedProperties, AccessorsReachTheObjectWhereverItSitsAndFollowOverrides) {
+  TOffsetChild child(nullptr);
+  TObject* o = &child;
+  ASSERT_NE(static_cast<void*>(o), static_cast<void*>(&child));  // the object part is not at the start
+  SetPropValue(o, QStringLiteral("Title"), Variant(QStringLiteral("abc")));
+  EXPECT_EQ(QStringLiteral("ABC"), child.FTitle);
+  EXPECT_EQ(QStringLiteral("child:ABC"), GetPropValue(o, QStringLiteral("Title")).AsString());
+  SetPropValue(o, QStringLiteral("Level"), Variant(5));
+  EXPECT_EQ(5, child.FLevel);
+  EXPECT_EQ(5, GetOrdProp(o, GetPropInfo(o, QStringLiteral("Level"))));
+  SetOrdProp(o, GetPropInfo(o, QStringLiteral("Align")), tgCenter);
+  EXPECT_EQ(tgCenter, child.Align());
+  EXPECT_EQ(1, child.FChanges);
+  EXPECT_EQ(QStringLiteral("tgCenter"), GetEnumProp(o, GetPropInfo(o, QStringLiteral("Align"))));
+  PPropInfo flag = GetPropInfo(o, QStringLiteral("Flag"));
+  EXPECT_TRUE(IsStoredProp(o, flag));
+  child.FStoreFlag = false;
+  EXPECT_FALSE(IsStoredProp(o, flag));
+  int pings = 0;
+  SetMethodProp(o, QStringLiteral("OnPing"), TNotifyEvent([&](TObject*) { ++pings; }));
+  ASSERT_TRUE(child.OnPing);
+  child.OnPing(&child);
+  EXPECT_EQ(1, pings);
+  EXPECT_EQ(7, child.Side());  // the other base is untouched
+}

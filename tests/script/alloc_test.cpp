@@ -1,8 +1,8 @@
 // The interpreter's hot loop allocates nothing per pass. This executable
 // counts every allocation through the global operator new.
 
-#include "CountingNew.h"
-#include "LoopProgram.h"
+#include "counting_new_fixture.h"
+#include "loop_program_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Class bindings, member items and designators on a test host class.
 
-#include "ScriptFixture.h"
-#include "TreeBuilder.h"
+#include "script_fixture.h"
+#include "tree_builder_fixture.h"
 
 #include "platform/rtl/TypInfo.h"
 
@@ -59,26 +59,26 @@ class TPublishedHost : public TComponent {
  public:
   explicit TPublishedHost(TComponent* AOwner) : TComponent(AOwner) {}
   RTL_PUBLISH_CODE(Fields) {
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Count", [](TPublishedHost* h) { return h->Count; }, [](TPublishedHost* h, int v) { h->Count = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Active", [](TPublishedHost* h) { return h->Active; }, [](TPublishedHost* h, bool v) { h->Active = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Caption", [](TPublishedHost* h) { return h->Caption; },
         [](TPublishedHost* h, const String& v) { h->Caption = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Ratio", [](TPublishedHost* h) { return h->Ratio; }, [](TPublishedHost* h, double v) { h->Ratio = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Big", [](TPublishedHost* h) { return h->Big; }, [](TPublishedHost* h, Int64 v) { h->Big = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Letter", [](TPublishedHost* h) { return h->Letter; }, [](TPublishedHost* h, QChar v) { h->Letter = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Kind", [](TPublishedHost* h) { return h->Kind; }, [](TPublishedHost* h, TKind v) { h->Kind = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Styles", [](TPublishedHost* h) { return h->Styles; }, [](TPublishedHost* h, TStyles v) { h->Styles = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Data", [](TPublishedHost* h) { return h->Data; }, [](TPublishedHost* h, const Variant& v) { h->Data = v; });
-    P.Prop<TPublishedHost>(
+    P.template Prop<TPublishedHost>(
         "Child", [](TPublishedHost* h) { return h->Child; }, [](TPublishedHost* h, TComponent* v) { h->Child = v; });
   }
   RTL_EVENT(TNotifyEvent, OnChange)

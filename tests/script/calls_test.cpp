@@ -2,7 +2,7 @@
 // by-reference arguments, and a runaway recursion ends in a script error
 // that the script can catch, on the main thread and on a Qt thread alike.
 
-#include "LangFixture.h"
+#include "lang_fixture.h"
 
 #include "script/Routines.h"
 

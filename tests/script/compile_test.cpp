@@ -3,7 +3,7 @@
 // the first character of a statement or declaration), and syntax errors
 // of each language at the position where the missing part was expected.
 
-#include "LangFixture.h"
+#include "lang_fixture.h"
 
 namespace {
 

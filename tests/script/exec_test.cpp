@@ -1,7 +1,7 @@
 // Expressions and statements on hand-built program trees.
 
-#include "ScriptFixture.h"
-#include "TreeBuilder.h"
+#include "script_fixture.h"
+#include "tree_builder_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <stdexcept>

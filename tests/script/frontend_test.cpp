@@ -2,8 +2,8 @@
 // interface, with a small stand-in front end that understands the
 // evaluation template only.
 
-#include "ScriptFixture.h"
-#include "TreeBuilder.h"
+#include "script_fixture.h"
+#include "tree_builder_fixture.h"
 #include "platform/rtl/Streams.h"
 #include "script/XMLDocument.h"
 

@@ -3,7 +3,7 @@
 // settings and type names of the language tables (grammar_tables.txt holds
 // every rule in the table notation).
 
-#include "LangFixture.h"
+#include "lang_fixture.h"
 
 #include "script/XMLDocument.h"
 

@@ -3,7 +3,7 @@
 // statements, with-blocks and late binding, and the faults mended in the
 // parser (nothing may follow the program unnoticed; the JScript for-list).
 
-#include "LangFixture.h"
+#include "lang_fixture.h"
 
 #include "script/Statements.h"
 #include "script/XMLDocument.h"

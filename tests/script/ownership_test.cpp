@@ -2,8 +2,8 @@
 // at once, and the parts a node holds are freed with it. Counted parts show
 // it, for every owner that takes parts through a setter.
 
-#include "ScriptFixture.h"
-#include "TreeBuilder.h"
+#include "script_fixture.h"
+#include "tree_builder_fixture.h"
 
 using namespace tb;
 

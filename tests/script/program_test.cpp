@@ -1,5 +1,5 @@
-#include "ScriptFixture.h"
-#include "TreeBuilder.h"
+#include "script_fixture.h"
+#include "tree_builder_fixture.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"
 #include "script/ClassBindings.h"

@@ -1,5 +1,5 @@
 #include "script/Syntax.h"
-#include "ScriptFixture.h"
+#include "script_fixture.h"
 #include "script/ClassBindings.h"
 
 #include <memory>

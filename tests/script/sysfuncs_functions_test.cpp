@@ -3,7 +3,7 @@
 // called through their registered method items, the way a compiled call
 // reaches them.
 
-#include "TreeBuilder.h"
+#include "tree_builder_fixture.h"
 #include "script/ClassBindings.h"
 #include "script/SysFunctions.h"
 #include "tests/support/rtl/RussianFormatSettings.h"

@@ -14,10 +14,10 @@
 //   error <position>: <message>
 // Exits with 1 when a line had an error, 2 for wrong arguments.
 
-#include "grid/ColumnFilterText.h"
-#include "grid/FilterBuilders.h"
+#include "gridfilter/ColumnFilterText.h"
+#include "gridfilter/FilterBuilders.h"
 #include "gridtools/SQLTextRewrite.h"
-#include "grid/STFilterExpression.h"
+#include "gridfilter/STFilterExpression.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/TypInfo.h"

@@ -1,10 +1,13 @@
 // The control library's popups, each opened by the drop-down button of an
 // edit: a drop-down form that edits a client (name and phone; OK writes both
 // back, Esc or a click elsewhere keeps them), a list of device types that
-// searches as you type, the month calendar and a menu whose check items stay
-// open. The focus never leaves the edit while a popup shows.
+// searches as you type, the month calendar, a menu whose check items stay
+// open and the calculator (Enter finishes a sum, Enter again takes it). The
+// focus never leaves the edit while a popup shows.
 // --screenshot FILE saves the page with the drop-down form open, FILE-2.png
-// with the list and FILE-3.png with the calendar, and exits.
+// with the list, FILE-3.png with the calendar and FILE-4.png with the
+// calculator in the middle of a sum, and exits.
+#include "controls/Calculator.h"
 #include "controls/ComboEdit.h"
 #include "controls/DropDownFormCallParams.h"
 #include "controls/DynVars.h"
@@ -239,6 +242,21 @@ int RunPopupsPage(QApplication& app, const QStringList& args) {
     menu->Popup(p.X, p.Y);
   };
 
+  // The calculator.
+  TPopupEdit* sum = AddEdit(form, status, 180, "Сумма (калькулятор):", FloatToStr(1250.5));
+  auto* calc = new TPopupCalculatorEh(sum);
+  sum->Popup = calc;
+  sum->Accepted = [&] {
+    const Variant v = calc->GetValue();
+    if (VarType(v) == varDouble) sum->SetText(FloatToStr(v.AsDouble()));
+    status->SetCaption(QStringLiteral("Сумма: ") + sum->Text());
+  };
+  sum->Open = [&] {
+    double v = 0;
+    calc->SetValue(Variant(TryStrToFloat(sum->Text(), v) ? v : 0.0));
+    sum->DropDown();
+  };
+
   form->Show();
   if (!shot.isEmpty()) {
     // Each picture shows the form with one popup open, as the screen shows it.
@@ -264,7 +282,15 @@ int RunPopupsPage(QApplication& app, const QStringList& args) {
             QTimer::singleShot(300, [&, ok]() mutable {
               ok = grab(base + QStringLiteral("-3.png")) && ok;
               date->CloseUp(false);
-              app.exit(ok ? 0 : 1);
+              sum->Open();
+              QTimer::singleShot(300, [&, ok]() mutable {
+                for (QChar k : QStringLiteral("+49,5")) calc->ProcessKey(k);
+                QTimer::singleShot(200, [&, ok]() mutable {
+                  ok = grab(base + QStringLiteral("-4.png")) && ok;
+                  sum->CloseUp(false);
+                  app.exit(ok ? 0 : 1);
+                });
+              });
             });
           });
         });

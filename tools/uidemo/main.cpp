@@ -6,7 +6,9 @@
 //   uidemo --page controls    every standard control, menus, rich text and the
 //                             data-aware controls on a page control
 //   uidemo --page editbuttons the control library's edit buttons in every style
-//   uidemo --page popups      edits whose buttons open a drop-down form, a list, a calendar and a menu
+//   uidemo --page popups      edits whose buttons open a drop-down form, a list, a calendar, a menu
+//                             and a calculator
+//   uidemo --page richtext    the rich-text editor window over a repair report
 //   uidemo --page dbeditors   the data-aware editors on an order of the demo database
 //   uidemo --page datagrid    the data grid over the repair orders (ADO, else in memory)
 //
@@ -24,6 +26,7 @@ int RunEditButtonsPage(QApplication& app, const QStringList& args);
 int RunPopupsPage(QApplication& app, const QStringList& args);
 int RunDBEditorsPage(QApplication& app, const QStringList& args);
 int RunDataGridPage(QApplication& app, const QStringList& args);
+int RunRichTextPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -36,7 +39,7 @@ const TDemoPage kPages[] = {
     {"basic", RunBasicPage},       {"grid", RunGridPage},
     {"controls", RunControlsPage}, {"editbuttons", RunEditButtonsPage},
     {"popups", RunPopupsPage},     {"dbeditors", RunDBEditorsPage},
-    {"datagrid", RunDataGridPage},
+    {"datagrid", RunDataGridPage}, {"richtext", RunRichTextPage},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/std/MaskEdit.h"
 
+#include "platform/rtl/RtlConsts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -242,7 +244,7 @@ void TCustomMaskEdit::ValidateEdit() {
         SetFocus();
     });
   }
-  throw EDBEditError(QString::fromUtf8(SMaskEditErr));
+  RaiseMsg<EDBEditError>(SMaskEditErr);
 }
 
 void TCustomMaskEdit::Reset() {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -515,13 +516,20 @@ class TRtfReader {
 
 class TRtfWriter {
  public:
-  explicit TRtfWriter(const QTextDocument* Doc) : FDoc(Doc), FCodePage(AnsiCodePage()) {}
+  explicit TRtfWriter(const QTextDocument* Doc) : FDoc(Doc), FCodePage(AnsiCodePage()) {
+    // The characters the code page holds exactly, by their Unicode value.
+    for (int b = 0x80; b < 0x100; ++b) {
+      const QChar u = AnsiCharToUnicode(char(b), FCodePage);
+      if (u.unicode() >= 0x80 && UnicodeCharToAnsi(u, FCodePage) == char(b)) FAnsi.insert(u.unicode(), uchar(b));
+    }
+  }
 
   QByteArray Run() {
     FDefaultFamily = FDoc->defaultFont().family();
     FontIndex(FDefaultFamily);
     // The body first: it fills the font and colour tables.
     QByteArray body;
+    body.reserve(FDoc->characterCount() * 2);
     TCharOut cur;  // what the reader starts with
     cur.Family = 0;
     cur.HalfPoints = 24;
@@ -536,7 +544,7 @@ class TRtfWriter {
         const TCharOut c = CharOf(f.charFormat());
         body += Diff(cur, c);
         cur = c;
-        body += Text(f.text());
+        AppendText(body, f.text());
       }
     }
 
@@ -544,7 +552,9 @@ class TRtfWriter {
     out += "{\\fonttbl";
     for (int i = 0; i < int(FFamilies.size()); ++i) {
       out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + QByteArray::number(CodePageCharset(FCodePage)) +
-             " " + Text(FFamilies[size_t(i)]) + ";}";
+             " ";
+      AppendText(out, FFamilies[size_t(i)]);
+      out += ";}";
     }
     out += "}\r\n";
     if (!FColors.empty()) {
@@ -649,33 +659,31 @@ class TRtfWriter {
     return s;
   }
 
-  QByteArray Text(const String& T) const {
-    QByteArray s;
+  // Appends the text as RTF: ASCII as it is, the code page's characters as
+  // \'hh, everything else as \uN with a '?' fallback.
+  void AppendText(QByteArray& Out, const String& T) const {
+    static const char hex[] = "0123456789abcdef";
     for (QChar ch : T) {
       const ushort u = ch.unicode();
-      if (u == '\\' || u == '{' || u == '}') {
-        s += '\\';
-        s += char(u);
+      if (u >= 0x20 && u < 0x80) {
+        if (u == '\\' || u == '{' || u == '}') Out += '\\';
+        Out += char(u);
       } else if (u == '\t') {
-        s += "\\tab ";
+        Out += "\\tab ";
       } else if (u == 0x2028 || u == '\n') {
-        s += "\\line ";
+        Out += "\\line ";
       } else if (u == 0x00A0) {
-        s += "\\~";
-      } else if (u >= 0x20 && u < 0x80) {
-        s += char(u);
+        Out += "\\~";
       } else if (u < 0x20) {
         // Other control characters have no place in the text.
+      } else if (const auto it = FAnsi.constFind(u); it != FAnsi.constEnd()) {
+        const uchar b = it.value();
+        const char esc[4] = {'\\', '\'', hex[b >> 4], hex[b & 15]};
+        Out.append(esc, 4);
       } else {
-        const char b = UnicodeCharToAnsi(ch, FCodePage);
-        if (b != '?' && AnsiCharToUnicode(b, FCodePage) == ch) {
-          s += "\\'" + QByteArray::number(uchar(b), 16).rightJustified(2, '0');
-        } else {
-          s += "\\u" + QByteArray::number(int(short(u))) + "?";
-        }
+        Out += "\\u" + QByteArray::number(int(short(u))) + "?";
       }
     }
-    return s;
   }
 
   const QTextDocument* FDoc;
@@ -683,6 +691,7 @@ class TRtfWriter {
   String FDefaultFamily;
   std::vector<String> FFamilies;
   std::vector<QColor> FColors;
+  QHash<ushort, uchar> FAnsi;
 };
 
 }  // namespace

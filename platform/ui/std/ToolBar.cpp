@@ -250,8 +250,16 @@ void TToolBar::ArrangeButtons() {
   QFontMetrics fm(Font()->Handle());
   if (FShowCaptions) height = std::max(FButtonHeight, (FImages ? FImages->Height() + 4 : 0) + fm.height() + 6);
   for (int i = 0; i < ControlCount(); ++i) {
-    auto* b = dynamic_cast<TToolButton*>(Controls(i));
-    if (!b || !b->Visible()) continue;
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    auto* b = dynamic_cast<TToolButton*>(c);
+    if (!b) {
+      // Another control (a combo box, an edit) keeps its size, centred on
+      // the buttons' row.
+      c->SetBounds(x, 2 + std::max(0, (height - c->Height()) / 2), c->Width(), c->Height());
+      x += c->Width();
+      continue;
+    }
     int w = FButtonWidth;
     if (b->Style() == tbsSeparator || b->Style() == tbsDivider)
       w = b->Width() > 0 ? b->Width() : 8;

@@ -1,7 +1,9 @@
 #pragma once
 // The tool bar: TToolBar places its TToolButtons left to right, at
 // ButtonWidth x ButtonHeight (wider with ShowCaptions); separators are 8
-// pixels wide. Button pictures come from the bar's Images.
+// pixels wide. Button pictures come from the bar's Images. Other controls on
+// the bar (combo boxes, edits) keep their size and take their place in the
+// row, centred on it.
 //
 // A check button (tbsCheck) stays down after a click; Grouped check buttons
 // stay down one at a time among their neighbours (up to the next separator),

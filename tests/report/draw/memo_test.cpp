@@ -2,7 +2,7 @@
 // hidden zeros, suppressed repeats, splitting across pages, automatic width,
 // page-count macros and the delta the prepared pages keep.
 
-#include "DrawSupport.h"
+#include "draw_fixture.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Bands.h"
@@ -143,7 +143,7 @@ TEST_F(ReportMemo, SuppressedRepeatsAndHighlight) {
 
   report.Values = {{QStringLiteral("Big"), Variant(true)}};
   memo->Highlight()->SetCondition(QStringLiteral("Big"));
-  memo->Highlight()->SetColor(frxPalette::clYellow);
+  memo->Highlight()->SetColor(clYellow);
   memo->SetSuppressRepeated(false);
   Output(QStringLiteral("x"));
   EXPECT_TRUE(memo->Highlight()->Active());

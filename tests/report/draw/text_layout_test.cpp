@@ -2,7 +2,7 @@
 // hyphenation, cutting at a box bottom, and drawing the lines aligned and
 // rotated. The pictures drawn are kept in the build's pictures folder.
 
-#include "DrawSupport.h"
+#include "draw_fixture.h"
 #include "platform/rtl/Lists.h"
 #include "report/DrawText.h"
 #include "report/Graphics.h"
@@ -126,7 +126,7 @@ TEST(TextLayout, InlineTags) {
   EXPECT_EQ(tags[20].Position, 79);         // where "red" stands in the source text
   EXPECT_EQ(l.Text->PlainText().mid(78, 3), QStringLiteral("red"));
   const TfrxHTMLTags& second = l.Text->HTMLTags().Items(1);
-  EXPECT_EQ(second[24].Color, frxPalette::clRed);
+  EXPECT_EQ(second[24].Color, clRed);
 
   // Blanks inside a no-wrap span are no break points.
   l.Width = l.Measure(QStringLiteral("aa bb")) / 6.25;

@@ -2,7 +2,7 @@
 // pixel: frames, shadows, shapes, arrowheads, fitted pictures, and the
 // picture format told by the first bytes.
 
-#include "DrawSupport.h"
+#include "draw_fixture.h"
 #include "platform/rtl/Streams.h"
 #include "report/LineView.h"
 #include "report/Report.h"
@@ -72,7 +72,7 @@ TEST_F(ReportViews, FrameLinesAndShadow) {
   view->SetBounds(10, 10, 100, 60);
   view->Frame()->SetTyp(TfrxFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
   view->Frame()->SetDropShadow(true);
-  view->Frame()->SetShadowColor(frxPalette::clRed);
+  view->Frame()->SetShadowColor(clRed);
   image = DrawTest::WhiteImage(140, 90);
   {
     QPainter p(&image);
@@ -100,7 +100,7 @@ TEST_F(ReportViews, BackgroundsAndShapes) {
   auto* shape = new TfrxShapeView(&Report);
   shape->SetBounds(10, 10, 200, 80);
   shape->SetBrushStyle(TfrxBrushStyle::bsCross);
-  shape->Frame()->SetColor(frxPalette::clBlue);
+  shape->Frame()->SetColor(clBlue);
   QImage image = DrawTest::WhiteImage(240, 110);
   {
     QPainter p(&image);
@@ -116,7 +116,7 @@ TEST_F(ReportViews, BackgroundsAndShapes) {
   // A rounded rectangle 200 x 80 with Curve 0 has corners of 20 pixels.
   shape->SetBrushStyle(TfrxBrushStyle::bsSolid);
   shape->SetShape(skRoundRectangle);
-  shape->Frame()->SetColor(frxPalette::clBlack);
+  shape->Frame()->SetColor(clBlack);
   image = Draw(shape, 240, 110);
   DrawTest::Keep(image, QStringLiteral("shape_round_rect"));
   int firstTop = -1;
@@ -130,7 +130,7 @@ TEST_F(ReportViews, BackgroundsAndShapes) {
 
   // Filled shapes: an ellipse is filled inside its box only.
   shape->SetShape(skEllipse);
-  shape->SetColor(frxPalette::clGreen);
+  shape->SetColor(clGreen);
   image = Draw(shape, 240, 110);
   DrawTest::Keep(image, QStringLiteral("shape_ellipse"));
   EXPECT_TRUE(IsColor(image, 110, 50, QColor(0, 128, 0)));

@@ -1,0 +1,118 @@
+#include "bench/support/BenchSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace Bench {
+
+namespace {
+
+double ClockMs(clockid_t Clock) {
+  timespec ts{};
+  clock_gettime(Clock, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The minimum time of one smoke pass: a single iteration of every case.
+constexpr double kSmokeMinTime = 1e-6;
+
+const char* SmokeMark() { return Smoke() ? " (smoke)" : ""; }
+
+std::string RunName(std::string Name) {
+  for (const char* suffix : {"/min_time", "/real_time", "/iterations", "/manual_time"}) {
+    const size_t at = Name.find(suffix);
+    if (at != std::string::npos) Name.erase(at);
+  }
+  return Name;
+}
+
+}  // namespace
+
+double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
+double MonotonicMs() { return ClockMs(CLOCK_MONOTONIC); }
+
+bool Smoke() {
+  static const bool smoke = [] {
+    const char* v = std::getenv("QUORVEL_BENCH_SMOKE");
+    return v && *v && std::string(v) != "0";
+  }();
+  return smoke;
+}
+
+long long Size(long long Full, long long Small) { return Smoke() ? Small : Full; }
+
+double MinTime(double Full) { return Smoke() ? kSmokeMinTime : Full; }
+
+bool Ratio(const std::string& Case, double Ours, double Peer, double Goal) {
+  if (Peer <= 0 || Ours < 0) {
+    std::printf("RATIO %s ours=%.4g peer=%.4g ratio=n/a goal<=%.4g FAIL%s\n", Case.c_str(), Ours, Peer, Goal,
+                SmokeMark());
+    std::fflush(stdout);
+    return false;
+  }
+  const double ratio = Ours / Peer;
+  const bool pass = ratio <= Goal;
+  std::printf("RATIO %s ours=%.4g peer=%.4g ratio=%.3f goal<=%.4g %s%s\n", Case.c_str(), Ours, Peer, ratio, Goal,
+              pass ? "PASS" : "FAIL", SmokeMark());
+  std::fflush(stdout);
+  return pass;
+}
+
+bool Goal(const std::string& Case, double Value, double Goal, const std::string& Unit) {
+  const bool pass = Value >= 0 && Value <= Goal;
+  std::printf("GOAL %s value=%.4g%s goal<=%.4g%s %s%s\n", Case.c_str(), Value, Unit.c_str(), Goal, Unit.c_str(),
+              pass ? "PASS" : "FAIL", SmokeMark());
+  std::fflush(stdout);
+  return pass;
+}
+
+void Reporter::ReportRuns(const std::vector<Run>& Runs) {
+  ConsoleReporter::ReportRuns(Runs);
+  for (const Run& r : Runs) {
+    if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+    const std::string name = RunName(r.benchmark_name());
+    // GetAdjustedRealTime is in the run's time unit.
+    const double toNs = r.time_unit == benchmark::kSecond        ? 1e9
+                        : r.time_unit == benchmark::kMillisecond ? 1e6
+                        : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                                                 : 1.0;
+    FNs[name] = r.GetAdjustedRealTime() * toNs;
+    for (const auto& [key, counter] : r.counters) FCounters[name][key] = counter.value;
+  }
+}
+
+double Reporter::Ns(const std::string& Name) const {
+  auto it = FNs.find(Name);
+  return it == FNs.end() ? -1 : it->second;
+}
+
+double Reporter::Ms(const std::string& Name) const {
+  const double ns = Ns(Name);
+  return ns < 0 ? -1 : ns / 1e6;
+}
+
+double Reporter::Counter(const std::string& Name, const std::string& Key) const {
+  auto it = FCounters.find(Name);
+  if (it == FCounters.end()) return -1;
+  auto c = it->second.find(Key);
+  return c == it->second.end() ? -1 : c->second;
+}
+
+int Main(int argc, char** argv, const std::function<void(const Reporter&)>& After) {
+  std::vector<char*> args(argv, argv + argc);
+  static char minTime[] = "--benchmark_min_time=0.000001";
+  if (Smoke()) args.push_back(minTime);
+  int n = int(args.size());
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (After) After(reporter);
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace Bench

@@ -1,0 +1,75 @@
+#pragma once
+// What every benchmark program shares: the clocks, a reporter that keeps the
+// time of each run, the smoke mode and the one line a comparison prints.
+//
+//   int main(int argc, char** argv) {
+//     QApplication app(argc, argv);                  // when the bench needs one
+//     return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+//       Bench::Ratio("repaint", R.Ms("Repaint/Grid"), R.Ms("Repaint/QTableView"), 1.0);
+//       Bench::Goal("repaint-grid", R.Ms("Repaint/Grid"), 4.0, "ms");
+//     });
+//   }
+//
+// A comparison prints one line that scripts and people read alike:
+//
+//   RATIO <case> ours=<value> peer=<value> ratio=<ours/peer> goal<=<goal> PASS|FAIL
+//   GOAL <case> value=<value><unit> goal<=<goal><unit> PASS|FAIL
+//
+// Smoke mode (QUORVEL_BENCH_SMOKE=1, as `ctest -L bench-smoke` runs every
+// benchmark): the program shrinks its data (Bench::Size) and runs each case
+// about once, only to show that it still builds and runs; its figures mean
+// nothing then and its lines end in "(smoke)". A program's exit status never
+// depends on its goals.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+// CPU time of the calling thread, of the whole process, and the monotonic
+// clock, in milliseconds.
+double ThreadCpuMs();
+double ProcessCpuMs();
+double MonotonicMs();
+
+// True in smoke mode.
+bool Smoke();
+// Full normally, Small in smoke mode.
+long long Size(long long Full, long long Small);
+// The minimum time of a benchmark that sets its own (->MinTime(Bench::MinTime(2.0))):
+// Full seconds normally, the single short pass in smoke mode, where a
+// benchmark's own MinTime would override the command line's.
+double MinTime(double Full);
+
+// Prints the RATIO line of Case and returns whether ours/peer <= Goal. A
+// peer of 0 or less (it did not run) prints ratio=n/a and FAIL.
+bool Ratio(const std::string& Case, double Ours, double Peer, double Goal);
+// Prints the GOAL line of an absolute figure and returns whether Value <= Goal.
+bool Goal(const std::string& Case, double Value, double Goal, const std::string& Unit = "ms");
+
+// A console reporter that also keeps the mean real time of every run, by its
+// name without the "/min_time:..." and "/real_time" suffixes.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& Runs) override;
+  // The time of a run in milliseconds; -1 when it did not run.
+  double Ms(const std::string& Name) const;
+  double Ns(const std::string& Name) const;
+  // A user counter of the run (state.counters[...]); -1 when absent.
+  double Counter(const std::string& Name, const std::string& Counter) const;
+
+ private:
+  std::map<std::string, double> FNs;
+  std::map<std::string, std::map<std::string, double>> FCounters;
+};
+
+// Initialises Google Benchmark (smoke mode adds --benchmark_min_time for a
+// single short pass), runs the benchmarks the command line selects with a
+// Reporter, calls After with it and returns 0 (or 1 for a bad command line).
+int Main(int argc, char** argv, const std::function<void(const Reporter&)>& After = {});
+
+}  // namespace Bench
