@@ -8,29 +8,23 @@
 //    ("Too deeply nested", as Lua refuses them), in time that grows with the
 //    text, never faster.
 // Compiling is timed in processor time (best of three), as Lua's os.clock
-// measures its load(); a line "RATIO <case> ours=… peer=… ratio=… goal<=…"
-// is printed per case.
+// measures its load(). RATIO lines: each size's time per line against the
+// time per line at 1,000 lines (goal 2), and each size against Lua.
 //
 //   parse_bench
 
+#include "bench/support/BenchSupport.h"
 #include "script/ILParser.h"
 #include "script/Script.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QStringList>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace {
 
-double ProcessSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+double ProcessSeconds() { return Bench::ProcessCpuMs() / 1e3; }
 
 // One routine of each language, %1 its number: about twelve lines with a
 // local, a loop, a condition, an expression and a call.
@@ -128,26 +122,17 @@ std::string LuaProgram(int Lines) {
   return (text + QStringLiteral("total = Step0(1, 2)\n")).toStdString();
 }
 
-void Ratio(const std::string& Case, double Ours, double Peer, double Goal) {
-  const double ratio = Peer > 0 ? Ours / Peer : 0;
-  if (Goal > 0)
-    std::printf("RATIO %s ours=%.6f peer=%.6f ratio=%.2f goal<=%.2f %s\n", Case.c_str(), Ours, Peer, ratio, Goal,
-                Peer > 0 && ratio <= Goal ? "PASS" : "FAIL");
-  else
-    std::printf("RATIO %s ours=%.6f peer=%.6f ratio=%.2f\n", Case.c_str(), Ours, Peer, ratio);
-}
-
-const int kLines[] = {1000, 10000, 100000};
-const int kDepths[] = {100, 1000, 10000};
+// Smoke mode: 100, 300 and 1,000 lines, nesting 10 to 1,000.
+const int kLines[] = {int(Bench::Size(1000, 100)), int(Bench::Size(10000, 300)), int(Bench::Size(100000, 1000))};
+const int kDepths[] = {int(Bench::Size(100, 10)), int(Bench::Size(1000, 100)), int(Bench::Size(10000, 1000))};
 
 }  // namespace
 
-// Programs of 1,000, 10,000 and 100,000 lines in each language; the per-line
-// time at each size against Lua's, and the scaling of our own per-line time.
+// Programs of 1,000, 10,000 and 100,000 lines in each language: the time
+// per line at each size, and Lua's for the same program.
 static void BM_ParseLines(benchmark::State& state) {
   fsInstallDefaultFrontEnd();
   const TShape& shape = kShapes[state.range(0)];
-  double firstPerLine = 0;
   for (auto _ : state) {
     for (int lines : kLines) {
       const String text = Program(shape, lines);
@@ -158,22 +143,16 @@ static void BM_ParseLines(benchmark::State& state) {
         state.SkipWithError(qPrintable(error));
         return;
       }
-      const double lua = LuaLoadSeconds(LuaProgram(lines));
-      const std::string name = std::string("parse-") + shape.Lang + "-" + std::to_string(lines) + "-lines";
-      Ratio(name + "-vs-lua", ours, lua, 0);
-      const double perLine = ours / counted;
-      state.counters[std::to_string(lines) + "_us_per_line"] = perLine * 1e6;
-      if (lines == kLines[0])
-        firstPerLine = perLine;
-      else
-        Ratio(name + "-per-line-vs-1000", perLine, firstPerLine, 2);
+      const std::string size = std::to_string(lines);
+      state.counters["us_per_line_" + size] = ours / counted * 1e6;
+      state.counters["lua_us_per_line_" + size] = LuaLoadSeconds(LuaProgram(lines)) / counted * 1e6;
     }
   }
 }
 BENCHMARK(BM_ParseLines)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Brackets nested 100, 1,000 and 10,000 deep: compiled or refused, in time
-// that follows the text's length.
+// Brackets nested 100, 1,000 and 10,000 deep: compiled or refused, and Lua
+// on the same expression.
 static void BM_ParseNesting(benchmark::State& state) {
   fsInstallDefaultFrontEnd();
   const TShape& shape = kShapes[state.range(0)];
@@ -182,17 +161,40 @@ static void BM_ParseNesting(benchmark::State& state) {
       String error;
       const double ours = CompileSeconds(shape.Lang, Nested(shape, depth), error);
       bool luaRefused = false;
-      const double lua = LuaLoadSeconds("local x = " + std::string(size_t(depth), '(') + "1" +
-                                            std::string(size_t(depth), ')') + "\n",
-                                        &luaRefused);
-      std::printf("nesting %d in %s: %s; Lua %s\n", depth, shape.Lang,
-                  error.isEmpty() ? "compiled" : qPrintable(QStringLiteral("refused (") + error + ')'),
+      const double lua = LuaLoadSeconds(
+          "local x = " + std::string(size_t(depth), '(') + "1" + std::string(size_t(depth), ')') + "\n", &luaRefused);
+      std::printf("nesting %d in %s: %s in %.3f ms; Lua %s\n", depth, shape.Lang,
+                  error.isEmpty() ? "compiled" : qPrintable(QStringLiteral("refused (") + error + ')'), ours * 1e3,
                   lua < 0 ? "not available" : luaRefused ? "refused" : "compiled");
-      Ratio(std::string("parse-") + shape.Lang + "-nesting-" + std::to_string(depth) + "-vs-lua", ours, lua, 0);
-      state.counters["depth_" + std::to_string(depth) + "_ms"] = ours * 1e3;
+      state.counters["ms_" + std::to_string(depth)] = ours * 1e3;
+      state.counters["lua_ms_" + std::to_string(depth)] = lua * 1e3;
     }
   }
 }
 BENCHMARK(BM_ParseNesting)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    for (int k = 0; k < int(std::size(kShapes)); ++k) {
+      const std::string run = "BM_ParseLines/" + std::to_string(k);
+      const std::string lang = kShapes[k].Lang;
+      const std::string first = std::to_string(kLines[0]);
+      for (int lines : kLines) {
+        const std::string size = std::to_string(lines);
+        // The front end is several times slower than Lua's single-pass
+        // compiler: it builds an intermediate tree first.
+        Bench::Ratio("parse-" + lang + "-" + size + "-lines-vs-lua", R.Counter(run, "us_per_line_" + size),
+                     R.Counter(run, "lua_us_per_line_" + size), 40);
+        if (lines != kLines[0])
+          Bench::Ratio("parse-" + lang + "-" + size + "-lines-per-line-vs-" + first, R.Counter(run, "us_per_line_" + size),
+                       R.Counter(run, "us_per_line_" + first), 2);
+      }
+      const std::string nest = "BM_ParseNesting/" + std::to_string(k);
+      for (int depth : kDepths) {
+        const std::string d = std::to_string(depth);
+        Bench::Ratio("parse-" + lang + "-nesting-" + d + "-vs-lua", R.Counter(nest, "ms_" + d),
+                     R.Counter(nest, "lua_ms_" + d), 40);
+      }
+    }
+  });
+}

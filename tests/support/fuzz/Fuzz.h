@@ -30,8 +30,6 @@
 #include <QFile>
 #include <QString>
 
-#include <sanitizer/allocator_interface.h>
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -42,6 +40,14 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// The allocator hooks of the sanitizer runtime (GCC's runtime has them but
+// ships no header for them).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*Malloc)(const volatile void*, size_t),
+                                              void (*Free)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* Ptr);
+}
 
 namespace fuzz {
 
