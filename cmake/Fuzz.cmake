@@ -17,8 +17,17 @@
 # leaves the fuzz targets and the sanitized libraries out of the build.
 
 option(QUORVEL_FUZZ "Build the fuzz targets and the sanitized libraries they link" ON)
+# OFF: the fuzz targets link the ordinary libraries, without the sanitizers
+# (a build of its own, to time a case without the sanitizers' cost).
+option(QUORVEL_FUZZ_SANITIZE "Build the fuzz targets with the address and undefined-behaviour sanitizers" ON)
 
-set(QUORVEL_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(QUORVEL_FUZZ_SANITIZE)
+  set(QUORVEL_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  set(QUORVEL_SANITIZE_LINK -fsanitize=address,undefined)
+else()
+  set(QUORVEL_SANITIZE "")
+  set(QUORVEL_SANITIZE_LINK "")
+endif()
 
 # Whether target is a library of the project (made by quorvel_library).
 function(quorvel_is_project_library result target)
@@ -39,7 +48,9 @@ function(quorvel_sanitized_deps result)
   set(out "")
   foreach(dep IN LISTS ARGN)
     quorvel_is_project_library(is_project ${dep})
-    if(is_project)
+    if(is_project AND NOT QUORVEL_FUZZ_SANITIZE)
+      list(APPEND out ${dep})
+    elseif(is_project)
       quorvel_sanitized_library(${dep})
       list(APPEND out ${dep}_asan)
     else()
@@ -56,7 +67,7 @@ endfunction()
 
 function(quorvel_sanitize target)
   target_compile_options(${target} PRIVATE ${QUORVEL_SANITIZE})
-  target_link_options(${target} INTERFACE -fsanitize=address,undefined)
+  target_link_options(${target} INTERFACE ${QUORVEL_SANITIZE_LINK})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   quorvel_warnings(${target})
 endfunction()
@@ -95,6 +106,12 @@ function(quorvel_sanitized_part name)
   if(TARGET ${name})
     return()
   endif()
+  if(NOT QUORVEL_FUZZ_SANITIZE)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_FROM} ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES QUORVEL_PART_OF ${ARG_FROM})
+    return()
+  endif()
   get_target_property(sources ${ARG_FROM} SOURCES)
   get_target_property(dir ${ARG_FROM} SOURCE_DIR)
   set(files "")
@@ -125,7 +142,7 @@ function(quorvel_fuzz name)
   quorvel_sanitized_deps(links ${ARG_DEPS})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QUORVEL_SANITIZE})
-  target_link_options(${name} PRIVATE -fsanitize=address,undefined)
+  target_link_options(${name} PRIVATE ${QUORVEL_SANITIZE_LINK})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${links})
   quorvel_warnings(${name})
@@ -135,7 +152,7 @@ function(quorvel_fuzz name)
   # Leaks are reported at the end; a refused allocation is an error the
   # program sees (and counts as a failure), not an abort.
   set_tests_properties(${name}.Short PROPERTIES LABELS fuzz TIMEOUT 1200
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_FUZZ_SHORT=1;ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1")
 endfunction()
 
 # Adds every tests/<library>/fuzz folder.

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     qToLittleEndian<quint32>(size, h.data() + 4);
     f.Run(std::string("a header promising ") + n + " bytes", [&] { reader.Read(h); });
   }
-  f.Run("100 MB of picture data", [&] { reader.ReadData(fuzz::HugeValue()); });
+  if (fuzz::Full()) f.Run("100 MB of picture data", [&] { reader.ReadData(fuzz::HugeValue()); });
   f.Run("invalid UTF-8 and NUL bytes", [&] { reader.Read(fuzz::InvalidUtf8()); });
   f.Run("nothing", [&] { reader.Read(QByteArray()); });
   for (long i = 0; i < f.Inputs(); ++i) {

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
       [](int Depth) { return fuzz::Nest("(", "1", ")", Depth); });
   for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { Read(c.Input); });
   for (int n : {100, 1000000}) {
+    if (n > 100 && !fuzz::Full()) break;
     f.Run("a chain of " + std::to_string(n) + " '!'", [&] { Read(QByteArray(n, '!') + "x"); });
     f.Run("a value of " + std::to_string(n) + " NOTs", [&] { Read("~, " + QByteArray("not ").repeated(n / 4)); });
     f.Run("a list of " + std::to_string(n) + " values", [&] { Read("in (" + QByteArray("1,").repeated(n / 2) + "1)"); });

@@ -121,8 +121,10 @@ int main(int argc, char** argv) {
       });
     }
   }
-  f.Run("a picture with a million exponent digits", [] { FormatFloat(QStringLiteral("0E+") + String(1000000, QLatin1Char('0')), 1.5); });
-  f.Run("a picture with a million digits", [] { FormatFloat(QStringLiteral("0.") + String(1000000, QLatin1Char('0')), 1.5); });
+  if (fuzz::Full()) {
+    f.Run("a picture with a million exponent digits", [] { FormatFloat(QStringLiteral("0E+") + String(1000000, QLatin1Char('0')), 1.5); });
+    f.Run("a picture with a million digits", [] { FormatFloat(QStringLiteral("0.") + String(1000000, QLatin1Char('0')), 1.5); });
+  }
   f.Run("an exponent near the integer limit", [] { Parses(QStringLiteral("1e2147483646")); });
 
   std::vector<QByteArray> seeds;

@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
       [](const QByteArray& Value) { return "<?xml version=\"1.0\"?><r v=\"" + Value + "\"><c/></r>"; },
       [](int Depth) { return "<?xml version=\"1.0\"?>" + fuzz::Nest("<a x=\"&#65;\">", "", "</a>", Depth); });
   for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { Scan(c.Input); });
-  f.Run("a million references without an end", [] { Scan("<r v=\"" + QByteArray("&#").repeated(1000000) + "\"/>"); });
-  f.Run("a comment that never ends", [] { Scan("<!--" + QByteArray(1000000, '-')); });
+  if (fuzz::Full()) {
+    f.Run("a million references without an end", [] { Scan("<r v=\"" + QByteArray("&#").repeated(1000000) + "\"/>"); });
+    f.Run("a comment that never ends", [] { Scan("<!--" + QByteArray(1000000, '-')); });
+  }
   const QByteArray sample(kSample);
   for (long i = 0; i < f.Inputs(); ++i) {
     const QByteArray input = fuzz::Mutate(sample, f.Rng(), kSpecial);

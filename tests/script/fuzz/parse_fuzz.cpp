@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         [&l](int Depth) { return l.Before + fuzz::Nest(l.Open, "1", l.Close, Depth) + l.After; });
     for (const fuzz::TCase& c : cases) f.Run(std::string(l.Name) + ": " + c.Name, [&] { Compile(l.Name, c.Input, units); });
     // A run of one character as the whole text.
-    for (const char* c = l.Special; *c; ++c)
+    for (const char* c = l.Special; *c && fuzz::Full(); ++c)
       f.Run(std::string(l.Name) + ": a text of 1,000,000 '" + *c + "'",
             [&] { Compile(l.Name, QByteArray(1000000, *c), units); });
   }

@@ -20,6 +20,10 @@
 //
 // INPUTS defaults to what the caller asks for (ctest's short run); the
 // environment variable QUORVEL_FUZZ_INPUTS overrides it (the long run).
+// ctest's short run (QUORVEL_FUZZ_SHORT=1, unless QUORVEL_FUZZ_INPUTS is
+// set) leaves out the large hostile cases (nesting a million deep, runs of a
+// million characters, 100 MB values): under the sanitizers they take minutes
+// per target. Every other run, the long one and one by hand, has them all.
 #pragma once
 
 #include "platform/rtl/Exception.h"
@@ -42,11 +46,21 @@
 #include <vector>
 
 // The allocator hooks of the sanitizer runtime (GCC's runtime has them but
-// ships no header for them).
+// ships no header for them). Weak: a plain build of a fuzz target
+// (-DQUORVEL_FUZZ_SANITIZE=OFF, for timing a case) runs without them and
+// does not measure the heap.
 extern "C" {
-int __sanitizer_install_malloc_and_free_hooks(void (*Malloc)(const volatile void*, size_t),
-                                              void (*Free)(const volatile void*));
-size_t __sanitizer_get_allocated_size(const volatile void* Ptr);
+__attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(void (*Malloc)(const volatile void*, size_t),
+                                                                    void (*Free)(const volatile void*));
+__attribute__((weak)) size_t __sanitizer_get_allocated_size(const volatile void* Ptr);
+}
+
+// The sanitizers' settings for fuzzing, under whatever ASAN_OPTIONS adds:
+// uninitialised memory is not filled and freed memory is held back less
+// long (both cost most of the time of an input that allocates much), and
+// allocations keep a shorter stack.
+extern "C" __attribute__((used)) inline const char* __asan_default_options() {
+  return "malloc_context_size=8:max_malloc_fill_size=0:quarantine_size_mb=64";
 }
 
 namespace fuzz {
@@ -56,6 +70,13 @@ constexpr double kMaxSeconds = 2.0;
 constexpr long long kMaxHeapGrowth = 512ll << 20;
 // A case still running after this long (wall clock) is taken for a hang.
 constexpr unsigned kHangSeconds = 300;
+
+// Whether the large hostile cases run (see above).
+inline bool Full() {
+  static const bool full = qEnvironmentVariableIsEmpty("QUORVEL_FUZZ_SHORT") ||
+                           !qEnvironmentVariableIsEmpty("QUORVEL_FUZZ_INPUTS");
+  return full;
+}
 
 // The numbers counts and sizes are tried with.
 inline const std::vector<const char*>& EdgeNumbers() {
@@ -109,7 +130,8 @@ class TFuzz {
     FInputs = argc > 1 ? std::atol(argv[1]) : 3000;
     if (const char* env = std::getenv("QUORVEL_FUZZ_INPUTS"); env && *env) FInputs = std::atol(env);
     FRng.seed(argc > 2 ? unsigned(std::atol(argv[2])) : DefaultSeed);
-    __sanitizer_install_malloc_and_free_hooks(detail::OnMalloc, detail::OnFree);
+    if (__sanitizer_install_malloc_and_free_hooks)
+      __sanitizer_install_malloc_and_free_hooks(detail::OnMalloc, detail::OnFree);
     std::signal(SIGALRM, detail::OnAlarm);
   }
 
@@ -119,7 +141,6 @@ class TFuzz {
   // Runs one input. Input (when given) is what is written out if it fails.
   template <class F>
   void Run(const std::string& Name, F&& Body, const QByteArray& Input = QByteArray()) {
-    if (FFailed) return;
     detail::gRunning = Name.c_str();
     const long long heapBefore = detail::gHeap.load();
     detail::gPeak.store(heapBefore);
@@ -148,8 +169,8 @@ class TFuzz {
 
   // Prints the summary; the exit code of the program.
   int Finish() const {
-    std::printf("%s: %ld inputs read, %ld refused with a message%s\n", FName.c_str(), FRead, FRefused,
-                FFailed ? ", and a failure" : "");
+    std::printf("%s: %ld inputs read, %ld refused with a message, %ld failed\n", FName.c_str(), FRead, FRefused,
+                FFailed);
     return FFailed ? 1 : 0;
   }
 
@@ -164,7 +185,7 @@ class TFuzz {
         std::fprintf(stderr, "%s: the input is in %s\n", FName.c_str(), qPrintable(path));
       }
     }
-    FFailed = true;
+    ++FFailed;
   }
 
   std::string FName;
@@ -172,7 +193,7 @@ class TFuzz {
   std::mt19937 FRng;
   long FRead = 0;
   long FRefused = 0;
-  bool FFailed = false;
+  long FFailed = 0;
 };
 
 // ---- structured hostile inputs
@@ -196,14 +217,17 @@ inline QByteArray HugeValue() { return QByteArray(100 << 20, 'v'); }
 template <class MakeF, class NestF>
 std::vector<TCase> Hostile(const char* Special, MakeF&& Make, NestF&& Nesting) {
   std::vector<TCase> cases;
-  for (int depth : {100, 1000000}) cases.push_back({"nesting " + std::to_string(depth), Nesting(depth)});
-  for (const char* c = Special; *c; ++c)
-    cases.push_back({std::string("a run of 1,000,000 '") + *c + "'", Make(QByteArray(1000000, *c))});
+  cases.push_back({"nesting 100", Nesting(100)});
+  if (Full()) {
+    cases.push_back({"nesting 1000000", Nesting(1000000)});
+    for (const char* c = Special; *c; ++c)
+      cases.push_back({std::string("a run of 1,000,000 '") + *c + "'", Make(QByteArray(1000000, *c))});
+    cases.push_back({"a 100 MB value", Make(HugeValue())});
+  }
   for (const char* n : EdgeNumbers()) {
     cases.push_back({std::string("the number ") + n, Make(QByteArray(n))});
     cases.push_back({std::string("the number -") + n, Make(QByteArray("-") + n)});
   }
-  cases.push_back({"a 100 MB value", Make(HugeValue())});
   cases.push_back({"invalid UTF-8 and NUL bytes", Make(InvalidUtf8())});
   cases.push_back({"nothing", Make(QByteArray())});
   return cases;
