@@ -14,20 +14,14 @@
 // disabled meanwhile, and waits while the dataset is being edited (the list
 // keeps what it had and stays obsolete), so that it never posts or cancels a
 // user's pending edit. Consumers hold it through IMemTableDataFieldValueListEh
-// (shared ownership).
+// (platform/data/MemTableEh.h; shared ownership), as they hold the list an
+// in-memory table hands out.
 
 #include "controls/DataSetFieldValues.h"
+#include "platform/data/MemTableEh.h"
 #include "platform/rtl/Lists.h"
 
 #include <memory>
-
-class IMemTableDataFieldValueListEh {
- public:
-  virtual ~IMemTableDataFieldValueListEh() = default;
-  virtual TStrings* GetValues() = 0;
-  // The filter of the other columns; this list always lists every record.
-  virtual void SetFilter(const String& Filter) = 0;
-};
 
 class TDatasetFieldValueListEh : public TObject, public IMemTableDataFieldValueListEh {
   RTL_CLASS(TDatasetFieldValueListEh, TObject)

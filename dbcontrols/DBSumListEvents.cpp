@@ -2,7 +2,7 @@
 // recount.
 #include "controls/DataFunctions.h"
 #include "dbcontrols/DBSumList.h"
-#include "dbcontrols/MemTableEh.h"
+#include "platform/data/MemTableEh.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -355,10 +355,19 @@ void TDBSumListProducer::RecalcAllForIntMemTable() {
     const TAggrFunctionEh function = sum->GroupOperation() == goSum     ? agfSumEh
                                      : sum->GroupOperation() == goCount ? agfCountEh
                                                                         : agfAvgEh;
+    // An average also takes the sum and the count of non-null values that
+    // the later edits, posts and deletes correct it from.
+    TAggrFunctionsEh functions{function};
+    if (function == agfAvgEh) functions = TAggrFunctionsEh{agfAvgEh, agfSumEh, agfCountEh};
     TAggrResultsEh results;
-    table->GetAggregatesValues(sum->FieldName(), TAggrFunctionsEh{function}, results);
-    const Variant& result = results[size_t(function)];
-    sum->SetSumValue(result.IsNull() || result.IsEmpty() ? Currency() : result.AsCurrency());
+    table->GetAggregatesValues(sum->FieldName(), functions, results);
+    auto currencyOf = [](const Variant& V) { return V.IsNull() || V.IsEmpty() ? Currency() : V.AsCurrency(); };
+    sum->SetSumValue(currencyOf(results[size_t(function)]));
+    if (function == agfAvgEh) {
+      sum->SetSumValueAsSum(currencyOf(results[agfSumEh]));
+      const Variant& count = results[agfCountEh];
+      sum->SetNotNullRecordCount(count.IsNull() || count.IsEmpty() ? 0 : count.AsInteger());
+    }
   }
   if (OnAfterRecalcAll) OnAfterRecalcAll(this);
   FireSumListChanged();

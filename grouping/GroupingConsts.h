@@ -8,6 +8,11 @@
 
 #include "platform/rtl/RtlConsts.h"
 
+// The tree list.
+constexpr char STreeNodesDifferentOwners[] = "TBaseTreeNodeEh.Add: Tree nodes can not has different Owners";
+constexpr char STreeMaxLevelExceed[] = "TBaseTreeNodeEh.SetLevel: Max level exceed - %1";
+constexpr char STreeReferenceLoop[] = "Reference-loop found";
+
 // Field descriptors and structures.
 constexpr char SMTFieldNameMissing[] = "Field name missing";
 constexpr char SMTDuplicateFieldName[] = "Duplicate field name '%1'";

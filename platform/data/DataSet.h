@@ -283,6 +283,9 @@ class TDataSet : public TComponent {
   const std::vector<TDataSource*>& DataSources() const { return FDataSources; }
   // Dataset is being destroyed.
   bool IsDestroying() const { return FDestroying; }
+  // Whether the fields read another record than the active one (an instant
+  // read of a dataset that offers it); field writes are refused meanwhile.
+  bool ReadingOtherRecord() const { return FReadBuffer != nullptr; }
   // Fills FieldDefs from the source without opening (closed datasets only).
   void InitFieldDefs();
 
@@ -335,6 +338,13 @@ class TDataSet : public TComponent {
   // -1 for a definition without a field).
   const std::vector<int>& FieldSlots() const { return FDefSlots; }
   int SlotCount() const { return FSlotCount; }
+  // Locate for descendants that search their own records: Find gives the
+  // position of the first record whose fields match the keys (-1: none),
+  // MoveTo puts the cursor there; the scroll events and the buffers follow.
+  using TFindRecordProc =
+      std::function<int(const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions options)>;
+  bool LocateBy(const String& keyFields, const Variant& keyValues, TLocateOptions options, const TFindRecordProc& find,
+                const std::function<void(int)>& moveTo);
   // Evaluates Filter text and OnFilterRecord for the record in buf.
   bool RecordPassesFilter(TRecordBuffer& buf);
   // Fills calculated and lookup fields of buf (OnCalcFields, dsCalcFields).
@@ -357,6 +367,10 @@ class TDataSet : public TComponent {
   // calls it first in its destructor (the base destructor can no longer
   // reach the descendant's InternalClose).
   void CloseForDestruction();
+  // While set, the fields read Buf in the browse, edit and insert states
+  // and the bookmark is Buf's, the cursor and the active record staying as
+  // they are (nullptr: the active record again). Closing clears it.
+  void SetReadBuffer(TRecordBuffer* Buf) { FReadBuffer = Buf; }
 
  private:
   // Opening.
@@ -402,6 +416,7 @@ class TDataSet : public TComponent {
   bool FOldValid = false;
   TRecordBuffer* FCalcBuffer = nullptr;    // being calculated (dsCalcFields)
   TRecordBuffer* FFilterBuffer = nullptr;  // being filtered (dsFilter)
+  TRecordBuffer* FReadBuffer = nullptr;    // read instead of the active one
   TDataSetState FSavedState = dsInactive;
 
   TFields FFields;

@@ -22,6 +22,7 @@ TRecordBuffer* TDataSet::ActiveRecBuf() const {
       if (FOldValid) return const_cast<TRecordBuffer*>(&FOldBuffer);
       [[fallthrough]];
     default:
+      if (FReadBuffer) return FReadBuffer;
       if (FRecordCount == 0) return nullptr;
       return const_cast<TRecordBuffer*>(&FBuffers[size_t(FActiveRecord)]);
   }
@@ -349,8 +350,9 @@ TBookmark TDataSet::GetBookmark() const {
   if (!Active()) return TBookmark();
   // A record filter asks for the record being filtered.
   if (FState == dsFilter) return FFilterBuffer ? MakeBookmark(FFilterBuffer->BookmarkId) : TBookmark();
-  if (FRecordCount == 0) return TBookmark();
   if (FState != dsBrowse && FState != dsEdit && FState != dsInsert) return TBookmark();
+  if (FReadBuffer) return FReadBuffer->Flag == bfCurrent ? MakeBookmark(FReadBuffer->BookmarkId) : TBookmark();
+  if (FRecordCount == 0) return TBookmark();
   const TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
   if (buf.Flag != bfCurrent) return TBookmark();
   return MakeBookmark(buf.BookmarkId);

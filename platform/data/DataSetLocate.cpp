@@ -1,5 +1,6 @@
 // TDataSet: Locate and Lookup over any source (a walk through the records);
-// datasets that hold their rows override both with a direct search.
+// datasets that hold their rows override both with a direct search (Locate
+// through LocateBy).
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -56,6 +57,21 @@ bool TDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocate
   }
   if (!found && !saved.isEmpty() && BookmarkValid(saved)) GotoBookmark(saved);
   return found;
+}
+
+bool TDataSet::LocateBy(const String& keyFields, const Variant& keyValues, TLocateOptions options,
+                        const TFindRecordProc& find, const std::function<void(int)>& moveTo) {
+  CheckBrowseMode();
+  std::vector<TField*> fields;
+  GetFieldList(fields, keyFields);
+  const std::vector<Variant> keys = LocateKeyValues(keyValues, int(fields.size()));
+  const int position = find(fields, keys, options);
+  if (position < 0) return false;
+  CallEvent(BeforeScroll);
+  moveTo(position);
+  Resync(TResyncMode{rmExact, rmCenter});
+  CallEvent(AfterScroll);
+  return true;
 }
 
 Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {

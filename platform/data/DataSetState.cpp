@@ -110,6 +110,7 @@ void TDataSet::DoOpen() {
 }
 
 void TDataSet::DoClose() {
+  FReadBuffer = nullptr;
   if (IsCursorOpen()) InternalClose();
   FreeFieldBuffers();
   FBuffers.clear();

@@ -186,7 +186,8 @@ void TField::SetData(const Variant& value) {
   if (st == dsCalcFields) {
     if (!Calculated()) DatabaseErrorMsg(ds, SFieldReadOnly, DisplayName());
   } else {
-    if (!IsEditModeState(st)) DatabaseErrorMsg(ds, SNotEditing);
+    // An instant read shows another record: a write would go nowhere.
+    if (!IsEditModeState(st) || ds->ReadingOtherRecord()) DatabaseErrorMsg(ds, SNotEditing);
     if (FFieldKind == fkLookup) {
       // Writing a lookup field selects the lookup record with that result
       // and copies its key into the key fields.

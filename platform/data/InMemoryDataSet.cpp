@@ -482,17 +482,12 @@ int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const
 }
 
 bool TCustomInMemoryDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) {
-  CheckBrowseMode();
-  std::vector<TField*> fields;
-  GetFieldList(fields, keyFields);
-  const std::vector<Variant> keys = LocateKeyValues(keyValues, int(fields.size()));
-  const int pos = FindInView(fields, keys, options);
-  if (pos < 0) return false;
-  CallEvent(BeforeScroll);
-  FCursor = pos;
-  Resync(TResyncMode{rmExact, rmCenter});
-  CallEvent(AfterScroll);
-  return true;
+  return LocateBy(
+      keyFields, keyValues, options,
+      [this](const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions o) {
+        return FindInView(fields, keys, o);
+      },
+      [this](int position) { FCursor = position; });
 }
 
 Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& keyValues, const String& resultFields) {

@@ -3,8 +3,8 @@
 // master changes, virtual record numbers for datasets without them, and the
 // dataset's own event handlers kept in the chain.
 #include "dbcontrols/DBSumList.h"
-#include "dbcontrols/MemTableEh.h"
 #include "platform/data/DataLink.h"
+#include "platform/data/MemTableEh.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include <gtest/gtest.h>
@@ -634,8 +634,41 @@ TEST(SumList, AssignCopiesSettingsAndAggregates) {
 
 namespace {
 
+// The in-memory table interface answering nothing but its defaults.
+class TMemTableStub : public IMemTableEh {
+ public:
+  int FetchRecords(int) override { return 0; }
+  int GetCurrentRecordViewNo() override { return -1; }
+  int GetViewRecordCount() override { return 0; }
+  int BookmarkToViewNo(const TBookmark&) override { return -1; }
+  TObject* GetCurrentRecordRef() override { return nullptr; }
+  void GotoRecordRef(TObject*) override {}
+  void InstantReadEnter(int) override {}
+  void InstantReadLeave() override {}
+  int GetInstantReadViewNo() override { return -1; }
+  bool GetTreeViewMode() override { return false; }
+  int GetTreeNodeLevel() override { return 0; }
+  bool GetTreeNodeHasChildren() override { return false; }
+  bool GetTreeNodeExpanded() override { return false; }
+  bool GetTreeLevelHasNextSibling(int) override { return false; }
+  int GetPrevTreeNodeLevel() override { return -1; }
+  int GetNextTreeNodeLevel() override { return -1; }
+  int SetTreeNodeExpanded(int, bool) override { return 0; }
+  void GetAggregatesValues(const String&, TAggrFunctionsEh, TAggrResultsEh&) override {}
+  std::shared_ptr<IMemTableDataFieldValueListEh> GetFieldValueList(const String&) override { return nullptr; }
+  String GetLikeWildcardForSeveralCharacters() override { return "*"; }
+  bool MoveRecords(const std::vector<TBookmark>&, int, int, bool) override { return false; }
+  int AddFilterProc(const TMemTableFilterProcEh&, TObject*) override { return 0; }
+  void UpdateFilterProc(int, const TMemTableFilterProcEh&, TObject*) override {}
+  void RemoveFilterProc(int) override {}
+  void RegisterEventReceiver(IMemTableViewReceiverEh*) override {}
+  void UnregisterEventReceiver(IMemTableViewReceiverEh*) override {}
+  void BeginGroupingStructChange() override {}
+  void EndGroupingStructChange(bool) override {}
+};
+
 // A dataset that computes aggregates itself.
-class TAggregatingDataSet : public TTestDataSet, public IMemTableEh {
+class TAggregatingDataSet : public TTestDataSet, public TMemTableStub {
  public:
   int Fetches = 0;
   int FetchRecords(int Count) override {

@@ -1,12 +1,13 @@
 #pragma once
 // Small tables for the in-memory table data tests: a store built from
 // (name, type, size) triples, records added from value lists, a column read
-// back as a list, and a notificator that records what it hears.
+// back as a list, a notificator that records what it hears, and the message
+// of an exception a call raises.
 
-#include "controls/ValueFunctions.h"
 #include "grouping/MTIndex.h"
 #include "grouping/MemTableData.h"
 #include "grouping/RecordsListNotificator.h"
+#include "platform/data/VariantValues.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ class TRecordingNotificator : public TRecordsListNotificatorEh {
 };
 
 // The message of the exception E that Fn raises ("" when none is raised).
-template <typename E, typename F>
+template <typename E = Exception, typename F>
 String MessageOf(F&& Fn) {
   try {
     Fn();
