@@ -5,7 +5,7 @@
 // nesting and long runs of one character are read in linear time; an array
 // bound at the edge of the Integer range is refused with a message.
 
-#include "LangFixture.h"
+#include "lang_fixture.h"
 
 #include <QElapsedTimer>
 #include <QThread>
