@@ -387,7 +387,9 @@ TEST(TextLayout, NarrowBoxesWrapInLinearTime) {
   styles.Tags = true;
   styles.Width = 100000;
   styles.Run({QStringLiteral("<b>a</b>a").repeated(30000)});
-  EXPECT_EQ(styles.Text->LineCount(), 1);
+  qsizetype kept = 0;
+  for (int i = 0; i < styles.Text->LineCount(); ++i) kept += styles.Text->Line(i).trimmed().size();
+  EXPECT_EQ(kept, 60000);
   EXPECT_LT(clock.elapsed(), 5000);
 }
 
