@@ -169,7 +169,7 @@ endfunction()
 
 # quorvel_test(<name> [SERIAL] [SOURCES <files>...] [DEPS <targets>...] [LABELS <labels>...])
 # One GoogleTest executable from the given SOURCES (default: every .cpp in the
-# calling folder); each test case becomes a CTest test named
+# calling folder and below it, but for the fuzz targets of fuzz/); each test case becomes a CTest test named
 # "<name>.<Suite>.<Case>" so that `ctest -R <name>` selects a whole library's
 # tests. SERIAL: its tests run one at a time and never beside the tests of
 # another SERIAL target: tests that show windows share the one virtual X
@@ -182,6 +182,7 @@ function(quorvel_test name)
     set(sources ${ARG_SOURCES})
   else()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/fuzz/")
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)

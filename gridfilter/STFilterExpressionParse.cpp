@@ -118,9 +118,37 @@ class TParser {
     }
   }
 
+  // The length of the NOT standing at p ("!" that is no "!=", or the word
+  // NOT), 0 when none does.
+  int NotAt(int p) const {
+    if (p >= N) return 0;
+    if (S[p] == QLatin1Char('!')) return At(p + 1) == QLatin1Char('=') ? 0 : 1;
+    const String w = ReadWord(p);
+    return OperatorByWord(w) == TWordOp::Not ? int(w.size()) : 0;
+  }
+
   // After NOT: whether LIKE, IN or NULL follows (making NOT LIKE, NOT IN,
-  // NOT NULL).
+  // NOT NULL). A NOT after NOT makes no operator, but the lexeme that ends
+  // the chain is read all the same and raises what reading it raises. A
+  // chain is walked once: the blanks inside a long chain of NOTs each ask
+  // again, and find the rest of the chain read already.
   bool NotOperatorAt(int p) const {
+    if (!NotAt(p)) return EndsNotOperator(p);
+    if (FChainRead.empty()) FChainRead.assign(size_t(N), false);
+    std::vector<int> walked;
+    int q = p;
+    for (int len = NotAt(q); len && !FChainRead[size_t(q)]; len = NotAt(q)) {
+      walked.push_back(q);
+      q = SkipBlanks(q + len);
+    }
+    if (!NotAt(q)) EndsNotOperator(q);
+    for (int w : walked) FChainRead[size_t(w)] = true;
+    return false;
+  }
+
+  // The lexeme after a single NOT: whether it makes NOT LIKE, NOT IN or NOT
+  // NULL.
+  bool EndsNotOperator(int p) const {
     if (p >= N) return false;
     const QChar c = At(p);
     if (c == QLatin1Char('\'')) {
@@ -128,16 +156,11 @@ class TParser {
       return false;
     }
     if (c == QLatin1Char('~')) return true;
-    if (c == QLatin1Char('!') && At(p + 1) != QLatin1Char('=')) {
-      NotOperatorAt(SkipBlanks(p + 1));
-      return false;
-    }
     const String w = ReadWord(p);
     switch (OperatorByWord(w)) {
       case TWordOp::Like:
       case TWordOp::Null: return true;
       case TWordOp::In: CheckOpenBracket(SkipBlanks(p + int(w.size()))); return true;
-      case TWordOp::Not: NotOperatorAt(SkipBlanks(p + int(w.size()))); return false;
       default: return false;
     }
   }
@@ -267,10 +290,20 @@ class TParser {
     p = SkipBlanks(p);
     switch (kind) {
       case kNot: {
+        // NOT after NOT makes no operator; the lexeme after the chain is
+        // read all the same.
+        bool chained = false;
+        for (int len = NotAt(p); len; len = NotAt(p)) {
+          chained = true;
+          p = SkipBlanks(p + len);
+        }
         TSTFilterOperatorEh next = foNon;
         TValues ignored;
         GetLexeme(p, next, ignored, PreferCommaForList);
-        Op = next == foLike ? foNotLike : next == foIn ? foNotIn : next == foNull ? foNotNull : foNon;
+        if (chained)
+          Op = foNon;
+        else
+          Op = next == foLike ? foNotLike : next == foIn ? foNotIn : next == foNull ? foNotNull : foNon;
         break;
       }
       case kIn:
@@ -302,6 +335,8 @@ class TParser {
 
   const String S;
   const int N;
+  // The NOTs of chains whose end was read (see NotOperatorAt).
+  mutable std::vector<bool> FChainRead;
 };
 
 Variant TParser::ConvertValue(const Variant& V, TSTOperandTypeEh Type, int Start) const {

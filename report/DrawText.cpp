@@ -54,6 +54,14 @@ void Distribute(std::vector<int>& Arr, int Count, int Delta) {
 
 bool IsBlank(QChar C) { return C.unicode() == 32 || C.unicode() == 160; }
 
+// The first C in S at or after From, -1 when there is none; Cache keeps the
+// answer of an earlier search (-2 before the first), which stays right while
+// From does not pass it, so that a scan with growing From reads S once.
+int NextAt(const String& S, QChar C, int From, int& Cache) {
+  if (Cache != -1 && Cache < From) Cache = int(S.indexOf(C, From));
+  return Cache;
+}
+
 const QString Vowels = QStringLiteral("АЕЁИОУЫЭЮЯ");
 const QString Consonants = QStringLiteral("БВГДЖЗЙКЛМНПРСТФХЦЧШЩЬЪ");
 const QString Signs = QStringLiteral("ЬЪ");
@@ -109,26 +117,31 @@ void TfrxHTMLTagsList::AddTag() {
   line.push_back(tag);
 }
 
-void TfrxHTMLTagsList::Wrap(int Count, bool AddBreak) {
+void TfrxHTMLTagsList::SplitLastLine(const std::vector<TfrxTagsBreak>& Breaks, bool Rest) {
   if (FItems.empty()) return;
-  TfrxHTMLTags& old = FItems.back();
-  TfrxHTMLTags next;
-  if (Count < int(old.size())) {
-    next.assign(old.begin() + Count, old.end());
-    old.resize(size_t(Count));
+  TfrxHTMLTags source = std::move(FItems.back());
+  FItems.pop_back();
+  size_t start = 0;
+  for (const TfrxTagsBreak& b : Breaks) {
+    const size_t count = std::min(size_t(std::max(b.Count, 0)), source.size() - start);
+    TfrxHTMLTags line(source.begin() + std::ptrdiff_t(start), source.begin() + std::ptrdiff_t(start + count));
+    start += count;
+    if (b.Hyphen) {
+      if (!line.empty()) line.push_back(line.back());
+    } else if (start < source.size() && source[start].Default && !line.empty()) {
+      source[start].Assign(line.back());
+    }
+    FItems.push_back(std::move(line));
   }
-  if (AddBreak) {
-    if (!old.empty()) old.push_back(old.back());
-  } else if (!next.empty() && next.front().Default && !old.empty()) {
-    next.front().Assign(old.back());
-  }
-  FItems.push_back(std::move(next));
+  if (Rest) FItems.emplace_back(source.begin() + std::ptrdiff_t(start), source.end());
 }
 
 void TfrxHTMLTagsList::ExpandHTMLTags(String& S) {
   String out;
   out.reserve(S.size());
   const int n = int(S.size());
+  // Where the next ">" and "=" stand, looked for once for many font tags.
+  int nextClose = -2, nextEq = -2;
   int i = 0;
   while (i < n) {
     if (FAllowTags && S.at(i) == QLatin1Char('<')) {
@@ -181,8 +194,8 @@ void TfrxHTMLTagsList::ExpandHTMLTags(String& S) {
       }
       if (done) continue;
       if (StartsWithAt(S, i + 1, QLatin1StringView("font color"))) {
-        const int close = int(S.indexOf(QLatin1Char('>'), i));
-        const int eq = int(S.indexOf(QLatin1Char('='), i));
+        const int close = NextAt(S, QLatin1Char('>'), i, nextClose);
+        const int eq = NextAt(S, QLatin1Char('='), i, nextEq);
         if (close > 0 && eq > 0 && eq < close) {
           String value = S.mid(eq + 1, close - eq - 1).trimmed();
           const bool quoted =
@@ -232,7 +245,9 @@ const TfrxFontFace& TfrxDrawText::Face(int Style) const { return TfrxFontFace::G
 double TfrxDrawText::LayoutHeight() const { return double(-FFontHeight); }
 
 void TfrxDrawText::SetFont(const TfrxFont* Font) {
-  FFontSize = Font->Size();
+  // A size from a file may be anything: text is laid out and drawn at
+  // frxMaxFontSize points at most.
+  FFontSize = std::clamp(Font->Size(), -frxMaxFontSize, frxMaxFontSize);
   FFontName = Font->Name();
   FFontHeight = -int(Round(FFontSize * double(FDefPPI) / 72));
   FFontStyle = Font->Style();
@@ -266,6 +281,16 @@ void TfrxDrawText::SetGaps(double ParagraphGap, double CharSpacing, double LineS
   FLineSpacing = LineSpacing;
 }
 
+namespace {
+
+// Layout widths are held well inside int: a sum of advances saturates, so
+// that differences of two of them never overflow whatever the text and size.
+constexpr Int64 kMaxLayoutWidth = Int64(1) << 30;
+
+int Saturated(Int64 V) { return int(std::clamp(V, -kMaxLayoutWidth, kMaxLayoutWidth)); }
+
+}  // namespace
+
 int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text, bool Accumulate, int CharSpacing,
                                        int LineIndex) {
   const int n = int(Text.size());
@@ -274,30 +299,44 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text
   const double px = LayoutHeight();
   const char16_t* chars = reinterpret_cast<const char16_t*>(Text.constData());
   auto styleAt = [&](int I) { return tags && I < int(tags->size()) ? (*tags)[size_t(I)].Style : FFontStyle; };
+  // A character's position is measured in its own face from the start of
+  // the text. The running sum of every face met is kept, so that a change of
+  // style measures only the characters since that face was last used (the
+  // same sums, in the same order, as measuring from the start again).
+  struct TFaceSum {
+    const TfrxFontFace* Face;
+    int Upto;
+    double Sum;
+  };
+  std::vector<TFaceSum> sums;
+  auto sumOf = [&](const TfrxFontFace* Face, int Upto) -> TFaceSum& {
+    auto it = std::find_if(sums.begin(), sums.end(), [&](const TFaceSum& s) { return s.Face == Face; });
+    if (it == sums.end()) it = sums.insert(sums.end(), TFaceSum{Face, 0, 0});
+    for (; it->Upto < Upto; ++it->Upto) it->Sum += Face->Advance(chars[it->Upto]) * px;
+    return *it;
+  };
   int style = styleAt(0);
-  const TfrxFontFace* face = &Face(style);
-  double cum = 0;
-  int prevExtent = 0;
-  int total = 0;
+  TFaceSum* face = &sumOf(&Face(style), 0);
+  Int64 prevExtent = 0;
+  Int64 total = 0;
   for (int i = 0; i < n; ++i) {
     const int s = styleAt(i);
     if (s != style && ((s ^ style) & (frxFontBold | frxFontItalic)) != 0) {
-      // Measured again in the new style from the start of the text.
-      face = &Face(s);
-      cum = 0;
-      for (int j = 0; j < i; ++j) cum += face->Advance(chars[j]) * px;
-      prevExtent = int(Round(cum));
+      // Measured in the new style from the start of the text.
+      face = &sumOf(&Face(s), i);
+      prevExtent = Round(face->Sum);
     }
     style = s;
-    cum += face->Advance(chars[i]) * px;
-    const int extent = int(Round(cum));
-    int advance = extent - prevExtent + CharSpacing;
+    face->Sum += face->Face->Advance(chars[i]) * px;
+    face->Upto = i + 1;
+    const Int64 extent = Round(face->Sum);
+    Int64 advance = extent - prevExtent + CharSpacing;
     prevExtent = extent;
-    if (tags && i < int(tags->size()) && (*tags)[size_t(i)].Small) advance = int(Round(advance / 1.5));
-    total += advance;
-    Arr[size_t(i)] = Accumulate ? total : advance;
+    if (tags && i < int(tags->size()) && (*tags)[size_t(i)].Small) advance = Round(double(advance) / 1.5);
+    total = std::clamp(total + advance, -kMaxLayoutWidth, kMaxLayoutWidth);
+    Arr[size_t(i)] = Accumulate ? Saturated(total) : Saturated(advance);
   }
-  return total;
+  return Saturated(total);
 }
 
 int TfrxDrawText::DeviceAdvances(std::vector<int>& Arr, const String& Text, int LineIndex, int PixelSize,
@@ -307,19 +346,19 @@ int TfrxDrawText::DeviceAdvances(std::vector<int>& Arr, const String& Text, int 
   const TfrxHTMLTags* tags = LineIndex >= 0 && LineIndex < FHTMLTags.Count() ? &FHTMLTags.Items(LineIndex) : nullptr;
   const char16_t* chars = reinterpret_cast<const char16_t*>(Text.constData());
   double cum = 0;
-  int prevExtent = 0, total = 0;
+  Int64 prevExtent = 0, total = 0;
   for (int i = 0; i < n; ++i) {
     const TfrxHTMLTag* tag = tags && i < int(tags->size()) ? &(*tags)[size_t(i)] : nullptr;
     const int style = tag ? tag->Style : FFontStyle;
     cum += Face(style).Advance(chars[i]) * PixelSize;
-    const int extent = int(Round(cum));
-    int advance = extent - prevExtent + CharSpacing;
+    const Int64 extent = Round(cum);
+    Int64 advance = extent - prevExtent + CharSpacing;
     prevExtent = extent;
-    if (tag && tag->Small) advance = int(Round(advance / 1.5));
-    Arr[size_t(i)] = advance;
-    total += advance;
+    if (tag && tag->Small) advance = Round(double(advance) / 1.5);
+    Arr[size_t(i)] = Saturated(advance);
+    total = std::clamp(total + advance, -kMaxLayoutWidth, kMaxLayoutWidth);
   }
-  return total;
+  return Saturated(total);
 }
 
 void TfrxDrawText::SetText(const TStrings* Lines) {
@@ -348,6 +387,79 @@ void TfrxDrawText::SetText(const TStrings* Lines) {
   }
 }
 
+namespace {
+
+bool IsRussianVowel(QChar C) { return Vowels.contains(C); }
+bool IsRussianConsonant(QChar C) { return Consonants.contains(C); }
+bool IsRussianSign(QChar C) { return Signs.contains(C); }
+
+// Whether a word (letters W[0..N), upper case) may break after letter I by
+// its letters around I: a consonant before a consonant, a vowel before
+// anything but Й (and not before a doubled consonant and a vowel).
+bool BreaksAfter(const QChar* W, int N, int I) {
+  if (I == N - 1) return true;
+  if (IsRussianConsonant(W[I])) {
+    const bool next = I + 1 < N && (IsRussianVowel(W[I + 1]) || IsRussianSign(W[I + 1]));
+    if (!next) return true;
+  }
+  if (IsRussianVowel(W[I])) {
+    if (W[I + 1] == QChar(u'Й')) return false;
+    return !(I + 3 < N && IsRussianConsonant(W[I + 1]) && W[I + 1] == W[I + 2] && IsRussianVowel(W[I + 3]));
+  }
+  return false;
+}
+
+// The breaks of the long words of one source line: the letters in upper
+// case, the vowels counted up to each position and where each word ends,
+// made once for the line. A break looks only at the part of its word that
+// fits, so a long word broken over many lines is read once.
+class TWordBreaker {
+ public:
+  explicit TWordBreaker(const String& S) : FS(S) {
+    const int n = int(S.size());
+    FUpper.resize(n);
+    FVowels.assign(size_t(n) + 1, 0);
+    FWordEnd.assign(size_t(n) + 1, n);
+    for (int i = 0; i < n; ++i) {
+      FUpper[i] = S.at(i).toUpper();
+      FVowels[size_t(i) + 1] = FVowels[size_t(i)] + (IsRussianVowel(FUpper[i]) ? 1 : 0);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      const QChar c = S.at(i);
+      const bool ends = c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
+                        c == QLatin1Char('-') || c == QLatin1Char(';');
+      FWordEnd[size_t(i)] = ends ? i : FWordEnd[size_t(i) + 1];
+    }
+  }
+
+  // The longest start of the word at LineBegin that ends at a break place
+  // and fits before CurPos; empty when there is none.
+  String Part(int LineBegin, int CurPos, int LineEnd) const {
+    const int end = std::min(FWordEnd[size_t(LineBegin)], LineEnd);
+    const int n = end - LineBegin;
+    if (n <= 3) return String();
+    const QChar* w = FUpper.constData() + LineBegin;
+    // Break places p = i + 1 below the fitting length, the longest first;
+    // both parts longer than one letter and with a vowel each.
+    for (int i = std::min(CurPos - LineBegin - 2, n - 3); i >= 1; --i) {
+      const int before = i + 1;
+      if (!BreaksAfter(w, n, i)) continue;
+      if (FVowels[size_t(LineBegin + before)] == FVowels[size_t(LineBegin)]) continue;
+      if (FVowels[size_t(end)] == FVowels[size_t(LineBegin + before)]) continue;
+      return FS.mid(LineBegin, before);
+    }
+    return String();
+  }
+
+ private:
+  const String& FS;
+  String FUpper;
+  std::vector<int> FVowels;   // vowels before each position
+  std::vector<int> FWordEnd;  // where the word at each position ends
+};
+
+}  // namespace
+
 void TfrxDrawText::WrapTextLine(String S, int Width, int CharSpacing, int FirstLineWidth) {
   FHTMLTags.NewLine();
   FHTMLTags.ExpandHTMLTags(S);
@@ -364,14 +476,18 @@ void TfrxDrawText::WrapTextLine(String S, int Width, int CharSpacing, int FirstL
     AddLine(S);
     return;
   }
+  // The breaks are found first; the line's tags are split once at the end,
+  // so that the work stays linear in the text however narrow the object.
   const bool tagsAllowed = FHTMLTags.AllowTags();
+  const TfrxHTMLTags& sourceTags = FHTMLTags.Items(lineIndex);
+  std::unique_ptr<TWordBreaker> breaker;
+  if (FWordBreak) breaker = std::make_unique<TWordBreaker>(S);
+  std::vector<TfrxTagsBreak> breaks;
   int lineBegin = 0, lastSpace = 0, offset = 0, limit = FirstLineWidth;
   int i = 0;
   while (i < n) {
     if (S.at(i) == QLatin1Char(' ')) {
-      const TfrxHTMLTags& tags = FHTMLTags.Items(FHTMLTags.Count() - 1);
-      const int k = i - lineBegin;
-      const bool dontWrap = tagsAllowed && k < int(tags.size()) && tags[size_t(k)].DontWRAP;
+      const bool dontWrap = tagsAllowed && i < int(sourceTags.size()) && sourceTags[size_t(i)].DontWRAP;
       if (!dontWrap) lastSpace = i;
     }
     if (arr[size_t(i)] - offset <= limit) {
@@ -380,91 +496,56 @@ void TfrxDrawText::WrapTextLine(String S, int Width, int CharSpacing, int FirstL
     }
     String line;
     int keep = 0;  // tags that stay with the line
-    int next = 0;  // where the next line begins
     bool hyphen = false;
     if (lastSpace > lineBegin) {
       String part;
-      if (FWordBreak) part = BreakWord(S, lastSpace + 1, i, n);
+      if (breaker) part = breaker->Part(lastSpace + 1, i, n);
       if (!part.isEmpty()) {
         line = S.mid(lineBegin, lastSpace - lineBegin + 1) + part + QLatin1Char('-');
         keep = lastSpace - lineBegin + 1 + int(part.size());
-        next = lastSpace + 1 + int(part.size());
         hyphen = true;
       } else {
         line = S.mid(lineBegin, lastSpace - lineBegin);
         keep = lastSpace - lineBegin + 1;
-        next = lastSpace + 1;
       }
     } else if (i == lineBegin) {
       line = S.mid(i, 1);
       keep = 1;
-      next = i + 1;
     } else {
       String part;
-      if (FWordBreak) part = BreakWord(S, lineBegin, i, n);
+      if (breaker) part = breaker->Part(lineBegin, i, n);
       if (!part.isEmpty()) {
         line = part + QLatin1Char('-');
         keep = int(part.size());
-        next = lineBegin + int(part.size());
         hyphen = true;
       } else {
         line = S.mid(lineBegin, i - lineBegin);
         keep = i - lineBegin;
-        next = i;
       }
     }
     AddLine(line);
-    FHTMLTags.Wrap(keep, hyphen);
+    breaks.push_back({keep, hyphen});
+    const int next = lineBegin + keep;  // where the next line begins
     offset = arr[size_t(next - 1)];
     limit = Width;
     lineBegin = lastSpace = i = next;
   }
-  if (lineBegin < n)
-    AddLine(S.mid(lineBegin));
-  else
-    FHTMLTags.Delete(FHTMLTags.Count() - 1);  // the break took everything
-}
-
-String TfrxDrawText::BreakWord(const String& S, int LineBegin, int CurPos, int LineEnd) const {
-  int end = LineBegin;
-  while (end < LineEnd) {
-    const QChar c = S.at(end);
-    if (c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('-') ||
-        c == QLatin1Char(';'))
-      break;
-    ++end;
-  }
-  const String word = S.mid(LineBegin, end - LineBegin);
-  const int fit = CurPos - LineBegin;
-  int best = 0;
-  for (int p : BreakRussianWord(word.toUpper()))
-    if (p < fit && p > best) best = p;
-  return best > 0 ? word.left(best) : String();
+  if (lineBegin < n) AddLine(S.mid(lineBegin));
+  // Without a rest the break took everything.
+  FHTMLTags.SplitLastLine(breaks, lineBegin < n);
 }
 
 std::vector<int> BreakRussianWord(const String& S) {
   std::vector<int> result;
   const int n = int(S.size());
   if (n <= 3) return result;
-  auto isVowel = [&](int I) { return I < n && Vowels.contains(S.at(I)); };
-  auto isConsonant = [&](int I) { return I < n && Consonants.contains(S.at(I)); };
-  auto isSign = [&](int I) { return I < n && Signs.contains(S.at(I)); };
-  auto hasVowel = [&](int From, int To) {
-    for (int k = From; k < To; ++k)
-      if (isVowel(k)) return true;
-    return false;
-  };
+  std::vector<int> vowels(size_t(n) + 1, 0);  // vowels before each position
+  for (int i = 0; i < n; ++i) vowels[size_t(i) + 1] = vowels[size_t(i)] + (IsRussianVowel(S.at(i)) ? 1 : 0);
   for (int i = 0; i < n; ++i) {  // i: 0-based; the position is i + 1
-    bool candidate = i == n - 1;
-    if (!candidate && isConsonant(i)) candidate = !isVowel(i + 1) && !isSign(i + 1);
-    if (!candidate && isVowel(i)) {
-      candidate = S.at(i + 1) != QChar(u'Й');
-      if (candidate && i + 3 < n && isConsonant(i + 1) && S.at(i + 1) == S.at(i + 2) && isVowel(i + 3))
-        candidate = false;
-    }
-    if (!candidate) continue;
+    if (!BreaksAfter(S.constData(), n, i)) continue;
     const int before = i + 1, after = n - before;
-    if (before > 1 && after > 1 && hasVowel(0, before) && hasVowel(before, n)) result.push_back(before);
+    if (before > 1 && after > 1 && vowels[size_t(before)] > 0 && vowels[size_t(n)] > vowels[size_t(before)])
+      result.push_back(before);
   }
   return result;
 }

@@ -31,6 +31,10 @@
 class QPainter;
 class TfrxFontFace;
 
+// The largest font size (points) text is laid out and drawn at; a larger
+// size of a font is taken as this one.
+constexpr int frxMaxFontSize = 1638;
+
 enum TfrxHAlign { haLeft, haRight, haCenter, haBlock };
 RTL_ENUM_INFO(TfrxHAlign, "haLeft", "haRight", "haCenter", "haBlock")
 enum TfrxVAlign { vaTop, vaBottom, vaCenter };
@@ -53,6 +57,13 @@ struct TfrxHTMLTag {
 // The tags of one output line, one per character.
 using TfrxHTMLTags = std::vector<TfrxHTMLTag>;
 
+// Where a source line breaks: the tags kept on the line before the break,
+// and whether the line ends with a hyphen.
+struct TfrxTagsBreak {
+  int Count = 0;
+  bool Hyphen = false;
+};
+
 // The tags of every output line, and the formatting state while a source
 // line is scanned.
 class TfrxHTMLTagsList {
@@ -61,10 +72,10 @@ class TfrxHTMLTagsList {
   // A new, empty line (when there are lines).
   void NewLine();
   void AddTag();
-  // Moves the tags after the first Count tags of the last line into a new
-  // line; with AddBreak the old line gets a copy of its last tag (for the
-  // hyphen).
-  void Wrap(int Count, bool AddBreak);
+  // Splits the tags of the last line at Breaks, in order: each keeps Count
+  // tags on its line (with Hyphen and a copy of its last tag for the
+  // hyphen) and the rest go on; with Rest what is left is the last line.
+  void SplitLastLine(const std::vector<TfrxTagsBreak>& Breaks, bool Rest);
   // Removes the tags it recognises from S, recording one tag per character
   // left.
   void ExpandHTMLTags(String& S);
@@ -159,7 +170,6 @@ class TfrxDrawText {
     int Flags = 0;
   };
   void WrapTextLine(String S, int Width, int CharSpacing, int FirstLineWidth);
-  String BreakWord(const String& S, int LineBegin, int CurPos, int LineEnd) const;
   void AddLine(const String& S) { FText.push_back({S, 0}); }
   // Device advances of a line at a pixel size (per character, not summed).
   int DeviceAdvances(std::vector<int>& Arr, const String& Text, int LineIndex, int PixelSize, int CharSpacing);

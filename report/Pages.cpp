@@ -1,5 +1,6 @@
 #include "report/Pages.h"
 
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Resources.h"
@@ -102,6 +103,8 @@ void TfrxReportPage::SetDefaults(int APaperSize, double APaperWidth, double APap
 }
 
 void TfrxReportPage::SetColumns(int Value) {
+  // Each column gets a position: a count from a file is held to a sane one.
+  if (Value > frxMaxPageColumns) RaiseMsg<EPropertyError>(SInvalidPropertyValue);
   FColumns = Value;
   FColumnPositions->Clear();
   if (Value <= 0) return;

@@ -29,6 +29,9 @@ class TfrxPage : public TfrxComponent {
   bool IsPage() const override { return true; }
 };
 
+// The most columns a page is divided into.
+constexpr int frxMaxPageColumns = 1000;
+
 class TfrxReportPage : public TfrxPage {
   RTL_CLASS(TfrxReportPage, TfrxPage)
  public:
@@ -71,7 +74,8 @@ class TfrxReportPage : public TfrxPage {
   RTL_PROPERTY(double, TopMargin, 0, )
   RTL_PROPERTY(double, BottomMargin, 0, )
   int Columns() const { return FColumns; }
-  // Rewrites ColumnWidth and ColumnPositions.
+  // Rewrites ColumnWidth and ColumnPositions. More than frxMaxPageColumns
+  // columns raise EPropertyError "Invalid property value".
   void SetColumns(int Value);
   RTL_PUBLISH(Columns, .Default(0))
   RTL_PROPERTY(double, ColumnWidth, 0, )

@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Coordinates of the painter name pixel centres for the duration of a
@@ -25,6 +28,15 @@ struct TPixelGrid {
   TPixelGrid& operator=(const TPixelGrid&) = delete;
   QPainter* Painter;
 };
+
+// A place or size in device pixels. Those of a file may be anything: they
+// are held to what a device can show (2^28 pixels either way), so that their
+// sums and differences stay in range.
+int Pixels(double V) {
+  constexpr double kMax = double(1 << 28);
+  if (std::isnan(V)) return 0;
+  return int(Round(std::clamp(V, -kMax, kMax)));
+}
 
 Qt::PenStyle DashOf(TfrxFrameStyle S) {
   switch (S) {
@@ -155,17 +167,17 @@ void TfrxView::BeginDraw(QPainter* Canvas, double ScaleX, double ScaleY, double 
   FOffsetX = OffsetX;
   FOffsetY = OffsetY;
   const double left = AbsLeft(), top = AbsTop();
-  FX_ = int(Round(OffsetX + ScaleX * left));
-  FY_ = int(Round(OffsetY + ScaleY * top));
-  FX1_ = int(Round(OffsetX + ScaleX * (left + Width())));
-  FY1_ = int(Round(OffsetY + ScaleY * (top + Height())));
+  FX_ = Pixels(OffsetX + ScaleX * left);
+  FY_ = Pixels(OffsetY + ScaleY * top);
+  FX1_ = Pixels(OffsetX + ScaleX * (left + Width()));
+  FY1_ = Pixels(OffsetY + ScaleY * (top + Height()));
   if (FFrame->DropShadow()) {
-    FX1_ -= int(Round(ScaleX * FFrame->ShadowWidth()));
-    FY1_ -= int(Round(ScaleY * FFrame->ShadowWidth()));
+    FX1_ -= Pixels(ScaleX * FFrame->ShadowWidth());
+    FY1_ -= Pixels(ScaleY * FFrame->ShadowWidth());
   }
   FDX_ = FX1_ - FX_;
   FDY_ = FY1_ - FY_;
-  FFrameWidth = int(Round(ScaleX * FFrame->Width()));
+  FFrameWidth = Pixels(ScaleX * FFrame->Width());
 }
 
 void TfrxView::DrawBackground() {
@@ -180,7 +192,7 @@ void TfrxView::DrawBackground() {
 void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X, int Y, int X1, int Y1) {
   QPainter& p = *FCanvas;
   const double w = Line->Width() * FScaleX;
-  const int wd = int(Round(w));
+  const int wd = Pixels(w);
   const TfrxFrameStyle style = Line->Style();
   const QColor color = frxColor(Line->Color());
   const bool vertical = Typ == ftLeft || Typ == ftRight;
@@ -266,8 +278,8 @@ void TfrxView::DrawFrame() {
   TPixelGrid grid(&p);
   if (FFrame->DropShadow()) {
     p.setPen(QPen(frxColor(FFrame->ShadowColor()), 0));
-    const int s = int(Round(FFrame->ShadowWidth() * FScaleX));
-    const int s1 = int(Round(FFrame->ShadowWidth() * FScaleY));
+    const int s = Pixels(FFrame->ShadowWidth() * FScaleX);
+    const int s1 = Pixels(FFrame->ShadowWidth() * FScaleY);
     frxDrawLine(p, FX1_ + s / 2, FY_ + s, FX1_ + s / 2, FY1_, s);
     frxDrawLine(p, FX_ + s1, FY1_ + s1 / 2, FX1_ + s1, FY1_ + s1 / 2, s1);
   }
@@ -389,7 +401,7 @@ void TfrxShapeView::DrawShape() {
     switch (Shape()) {
       case skRectangle: p.drawRect(QRectF(x, y, x1 - x, y1 - y)); break;
       case skRoundRectangle: {
-        const int c = Curve() == 0 ? std::min(dx, dy) / 4 : int(Round(Curve() * ScaleX() * 10));
+        const int c = Curve() == 0 ? std::min(dx, dy) / 4 : Pixels(Curve() * ScaleX() * 10);
         p.drawRoundedRect(QRectF(x, y, x1 - x, y1 - y), c / 2.0, c / 2.0);
         break;
       }

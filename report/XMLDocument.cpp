@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int BufferSize = 4096;
+constexpr int BufferSize = 4096;  // the writer's buffer
 const QByteArray XMLHeader = QByteArrayLiteral(R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)");
 const QString UnloadFlag = QStringLiteral("ld=\"0\"");
 
@@ -177,96 +177,29 @@ void TfrxXMLItem::DeleteProp(const String& AName) {
 
 // ---- reading ----------------------------------------------------------------
 
-TfrxXMLReader::TfrxXMLReader(TStream* AStream) : FStream(AStream) {
-  FBuffer.resize(BufferSize);
-  FBufStart = FStream->Position();
-  FSize = FStream->Size();
-}
+TfrxXMLReader::TfrxXMLReader(TStream* AStream) : FScanner(AStream) {}
 
-TfrxXMLReader::~TfrxXMLReader() {
-  try {
-    FStream->Seek(Position(), soBeginning);
-  } catch (...) {  // a destructor gives the position back or leaves it
-  }
-}
+TfrxXMLReader::~TfrxXMLReader() = default;
 
 void TfrxXMLReader::RaiseException() { RaiseMsg<TfrxInvalidXMLException>(SfrxInvalidFileFormat); }
 
-void TfrxXMLReader::SetPosition(Int64 Value) {
-  FBufStart = Value;
-  FBufPos = FBufEnd = 0;
-  FStream->Seek(Value, soBeginning);
-}
+void TfrxXMLReader::SetPosition(Int64 Value) { FScanner.SetPosition(Value); }
 
-bool TfrxXMLReader::FillBuffer() {
-  const Int64 next = FBufStart + FBufEnd;
-  if (next >= FSize) return false;
-  const int want = int(std::min<Int64>(BufferSize, FSize - next));
-  const Int64 got = FStream->Read(FBuffer.data(), want);
-  if (got <= 0) return false;
-  FBufStart = next;
-  FBufPos = 0;
-  FBufEnd = int(got);
-  return true;
-}
-
-bool TfrxXMLReader::ReadTag(QByteArray& Name, QByteArray& Attrs) {
-  enum { Outside, Inside, Comment } state = Outside;
+bool TfrxXMLReader::ReadTag(TXmlTagParts& Parts) {
   QByteArray tag;
-  int dashes = 0;
-  while (true) {
-    if (FBufPos >= FBufEnd && !FillBuffer()) {
-      if (state == Inside) RaiseException();
-      Name.clear();
-      Attrs.clear();
-      return false;
-    }
-    const char c = FBuffer.at(FBufPos++);
-    switch (state) {
-      case Outside:
-        if (c == '<') {
-          state = Inside;
-          tag.clear();
-        }
-        break;
-      case Inside:
-        if (c == '>') {
-          // The tag: one trailing blank dropped, the name up to the first blank.
-          if (tag.endsWith(' ')) tag.chop(1);
-          const int blank = tag.indexOf(' ');
-          if (blank < 0) {
-            Name = tag;
-            Attrs.clear();
-          } else {
-            Name = tag.left(blank);
-            Attrs = tag.mid(blank + 1);
-          }
-          return true;
-        }
-        if (c == '<') RaiseException();
-        tag.append(c);
-        if (tag.size() == 3 && tag == "!--") {
-          state = Comment;
-          dashes = 0;
-          tag.clear();
-        }
-        break;
-      case Comment:
-        if (c == '-') {
-          ++dashes;
-        } else {
-          if (c == '>' && dashes == 2) state = Outside;
-          dashes = 0;
-        }
-        break;
-    }
+  switch (FScanner.ReadTag(tag)) {
+    case TXmlScanner::xsTag: Parts = SplitXmlTag(std::move(tag)); return true;
+    case TXmlScanner::xsEnd: Parts = TXmlTagParts(); return false;
+    case TXmlScanner::xsBroken: break;
   }
+  RaiseException();
 }
 
 void TfrxXMLReader::ReadHeader() {
-  QByteArray name, attrs;
-  if (!ReadTag(name, attrs) || !name.startsWith("?xml")) RaiseException();
-  const int at = attrs.indexOf("version=");
+  TXmlTagParts header;
+  if (!ReadTag(header) || !header.Name.startsWith("?xml")) RaiseException();
+  const QByteArray& attrs = header.Attrs;
+  const qsizetype at = attrs.indexOf("version=");
   QByteArray version;
   if (at >= 0) version = attrs.mid(at + 9, 3);
   FOldFormat = version == "1.0" && attrs.indexOf("standalone=") < 0;
@@ -280,8 +213,7 @@ String TfrxXMLReader::DecodeText(const QByteArray& Bytes) const {
   return FOldFormat ? AnsiToUnicode(Bytes) : String::fromUtf8(Bytes);
 }
 
-TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChildren, QByteArray& Name,
-                                               QByteArray& Attrs) {
+TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChildren, TXmlTagParts& Parts) {
   // An explicit stack of open elements keeps deep documents off the C++ stack.
   struct Open {
     TfrxXMLItem* Item;
@@ -292,19 +224,11 @@ TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChild
   // Reads one tag into Target; tkOpen when it has children to read.
   auto readTag = [&](TfrxXMLItem* Target, Int64& Start) -> TagKind {
     Start = Position();
-    if (!ReadTag(Name, Attrs)) return tkEnd;
-    if (Name.startsWith('/')) return tkClose;
-    bool empty = false;
-    if (Name.endsWith('/')) {
-      Name.chop(1);
-      empty = true;
-    } else if (Attrs.endsWith('/')) {
-      Attrs.chop(1);
-      empty = true;
-    }
-    Target->FName = DecodeName(Name);
-    Target->FText = DecodeText(Attrs);
-    return empty ? tkEmpty : tkOpen;
+    if (!ReadTag(Parts)) return tkEnd;
+    if (Parts.Closing) return tkClose;
+    Target->FName = DecodeName(Parts.Name);
+    Target->FText = DecodeText(Parts.Attrs);
+    return Parts.Empty ? tkEmpty : tkOpen;
   };
 
   // Drops the unload flag; an element read without its children becomes unloaded.
@@ -338,7 +262,7 @@ TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChild
       // A document that ends inside an element is cut off.
       if (kind == tkEnd) RaiseException();
       TfrxXMLItem* top = open.back().Item;
-      const String closing = DecodeName(Name.mid(1));
+      const String closing = DecodeName(Parts.Name.mid(1));
       if (closing.compare(top->FName, Qt::CaseInsensitive) != 0) RaiseException();
       finish(top, open.back().Start);
       open.pop_back();
@@ -357,11 +281,11 @@ TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChild
 }
 
 void TfrxXMLReader::ReadRootItem(TfrxXMLItem* Item, bool ReadChildren) {
-  QByteArray name, attrs;
-  const TagKind kind = ReadItem(Item, ReadChildren, name, attrs);
+  TXmlTagParts parts;
+  const TagKind kind = ReadItem(Item, ReadChildren, parts);
   // Nothing after the header: the document was cut off. A lone "</>" is the
   // written form of an empty root.
-  if (kind == tkEnd || (kind == tkClose && name != "/")) RaiseException();
+  if (kind == tkEnd || (kind == tkClose && parts.Name != "/")) RaiseException();
 }
 
 // ---- writing ----------------------------------------------------------------
@@ -552,81 +476,9 @@ void TfrxXMLDocument::LoadItem(TfrxXMLItem* Item) {
 
 // ---- escaping ---------------------------------------------------------------
 
-String frxStrToXML(const String& S) {
-  String result;
-  result.reserve(S.size() + 16);
-  const qsizetype n = S.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar ch = S.at(i);
-    const char16_t c = ch.unicode();
-    if (ch.isHighSurrogate() && i + 1 < n && S.at(i + 1).isLowSurrogate()) {
-      // A whole pair goes out as UTF-8; only a lone half is escaped.
-      result.append(ch);
-      result.append(S.at(++i));
-      continue;
-    }
-    const bool escape = c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' || ch.isSurrogate();
-    if (!escape) {
-      result.append(ch);
-      continue;
-    }
-    result.append(QStringLiteral("&#"));
-    result.append(QString::number(int(c)));
-    result.append(QLatin1Char(';'));
-  }
-  return result;
-}
+String frxStrToXML(const String& S) { return XmlEscape(S); }
 
-String frxXMLToStr(const String& S) {
-  const int n = int(S.size());
-  if (S.indexOf(QLatin1Char('&')) < 0) return S;
-  String result;
-  result.reserve(n);
-  bool noSemicolonAfter = false;  // no ";" is left from some point on
-  int i = 0;
-  while (i < n) {
-    const QChar c = S.at(i);
-    if (c != QLatin1Char('&') || n - i - 1 < 3) {
-      result.append(c);
-      ++i;
-      continue;
-    }
-    if (S.at(i + 1) == QLatin1Char('#')) {
-      const int semi = noSemicolonAfter ? -1 : int(S.indexOf(QLatin1Char(';'), i + 2));
-      if (semi < 0) {
-        noSemicolonAfter = true;
-        result.append(c);
-        ++i;
-        continue;
-      }
-      const int code = StrToInt(S.mid(i + 2, semi - i - 2));
-      result.append(QChar(char16_t(code & 0xFFFF)));
-      i = semi + 1;
-      continue;
-    }
-    static const struct {
-      QLatin1StringView Ref;
-      char16_t Ch;
-    } named[] = {{QLatin1StringView("quot;"), u'"'},
-                 {QLatin1StringView("amp;"), u'&'},
-                 {QLatin1StringView("lt;"), u'<'},
-                 {QLatin1StringView("gt;"), u'>'}};
-    bool done = false;
-    for (const auto& ref : named) {
-      if (QStringView(S).mid(i + 1).startsWith(ref.Ref)) {
-        result.append(QChar(ref.Ch));
-        i += 1 + int(ref.Ref.size());
-        done = true;
-        break;
-      }
-    }
-    if (!done) {
-      result.append(c);
-      ++i;
-    }
-  }
-  return result;
-}
+String frxXMLToStr(const String& S) { return XmlUnescape(S, true); }
 
 String frxValueToXML(const Variant& Value) {
   if (Value.IsArray()) return String();

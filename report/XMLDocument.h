@@ -26,6 +26,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Variant.h"
+#include "platform/rtl/XmlScanner.h"
 
 #include <memory>
 #include <vector>
@@ -116,7 +117,7 @@ class TfrxXMLItem {
   String FValue;
 };
 
-// Parses a stream into items, 4096 bytes at a time.
+// Parses a stream into items, over the shared tag scanner.
 class TfrxXMLReader {
  public:
   // The deepest nesting the reader follows; deeper documents are refused as
@@ -141,25 +142,19 @@ class TfrxXMLReader {
   [[noreturn]] void RaiseException();
 
   // The byte after the last byte consumed.
-  Int64 Position() const { return FBufStart + FBufPos; }
-  Int64 Size() const { return FSize; }
+  Int64 Position() const { return FScanner.Position(); }
+  Int64 Size() const { return FScanner.Size(); }
   bool OldFormat() const { return FOldFormat; }
 
  private:
   enum TagKind { tkEnd, tkOpen, tkClose, tkEmpty };
-  // Reads the next tag: its name and attribute bytes; tkEnd at the end of data.
-  bool ReadTag(QByteArray& Name, QByteArray& Attrs);
-  bool FillBuffer();
-  TagKind ReadItem(TfrxXMLItem* Item, bool ReadChildren, QByteArray& Name, QByteArray& Attrs);
+  // Reads the next tag; false at the end of the data.
+  bool ReadTag(TXmlTagParts& Parts);
+  TagKind ReadItem(TfrxXMLItem* Item, bool ReadChildren, TXmlTagParts& Parts);
   String DecodeName(const QByteArray& Bytes) const;
   String DecodeText(const QByteArray& Bytes) const;
 
-  TStream* FStream;
-  QByteArray FBuffer;
-  int FBufPos = 0;
-  int FBufEnd = 0;
-  Int64 FBufStart = 0;  // stream position of FBuffer[0]
-  Int64 FSize = 0;
+  TXmlScanner FScanner;
   bool FOldFormat = false;
 };
 

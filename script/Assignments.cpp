@@ -103,21 +103,19 @@ void TfsAssignmentStmt::Assign() {
 template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
 void TfsAssignmentStmt::ExecuteCompound() {
   if (!Enter()) return;
-  if constexpr (WholeOp != nullptr) {
-    Int64 cur, v, r;
-    if (FWholeTarget && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
-    if (FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
-      if (const Variant* operand = FLeafExpr->LeafValue()) {
-        // a plain Variant variable and a whole operand: the Variant operator's
-        // own whole way, in place
-        Variant& stored = *FVariantTarget->PValue();
-        if (VarIsWholeKind(stored) && VarIsWholeKind(*operand) && WholeOp(stored.RawInt(), operand->RawInt(), r)) {
-          const Variant next = VarFromWhole(r, VarEitherInt64(stored, *operand));
-          stored = next;  // copied: see PutWhole
-          return;
-        }
+  Int64 cur, v, r;
+  if (FWholeTarget && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
+  if (FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
+    if (const Variant* operand = FLeafExpr->LeafValue()) {
+      // a plain Variant variable and a whole operand: the Variant operator's
+      // own whole way, in place
+      Variant& stored = *FVariantTarget->PValue();
+      if (VarIsWholeKind(stored) && VarIsWholeKind(*operand) && WholeOp(stored.RawInt(), operand->RawInt(), r)) {
+        const Variant next = VarFromWhole(r, VarEitherInt64(stored, *operand));
+        stored = next;  // copied: see PutWhole
+        return;
       }
-  }
+    }
   CompoundOther<Op>();
 }
 
@@ -141,7 +139,6 @@ namespace {
 Variant Plus(const Variant& l, const Variant& r) { return l + r; }
 Variant Minus(const Variant& l, const Variant& r) { return l - r; }
 Variant Times(const Variant& l, const Variant& r) { return l * r; }
-constexpr bool (*kNoWholeWay)(Int64, Int64, Int64&) = nullptr;
 
 }  // namespace
 
@@ -153,8 +150,8 @@ void TfsCompoundAssignStmt<OpKind>::Execute() {
     ExecuteCompound<Minus, VarWholeSub>();
   else if constexpr (OpKind == coMul)
     ExecuteCompound<Times, VarWholeMul>();
-  else
-    ExecuteCompound<VarDiv, kNoWholeWay>();
+  else if (Enter())
+    CompoundOther<VarDiv>();  // "/=" has no whole-number way
   if (ReturnExit()) Return();
 }
 

@@ -31,8 +31,8 @@ class TfsAssignmentStmt : public TfsStatement {
   void Assign();
   // The exit of a return, when the list would run it next.
   void Return();
-  // "x op= e": the whole-number short way through WholeOp (nullptr: none)
-  // when it applies, else Op on the values.
+  // "x op= e": the whole-number short way through WholeOp when it applies,
+  // else Op on the values.
   template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, Int64, Int64&)>
   void ExecuteCompound();
   template <Variant (*Op)(const Variant&, const Variant&)>

@@ -10,7 +10,20 @@
 
 // ---------------------------------------------------------------- nodes
 
-TfsExpressionNode::~TfsExpressionNode() = default;
+TfsExpressionNode::~TfsExpressionNode() {
+  // A long chain of operators ("1+1+1+..." leans to one side) is a deep
+  // tree: its nodes are freed from a list, not by one call per level.
+  if (!FLeft && !FRight) return;
+  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
+  if (FLeft) pending.push_back(std::move(FLeft));
+  if (FRight) pending.push_back(std::move(FRight));
+  while (!pending.empty()) {
+    std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (node->FLeft) pending.push_back(std::move(node->FLeft));
+    if (node->FRight) pending.push_back(std::move(node->FRight));
+  }
+}
 
 void TfsExpressionNode::AddNode(std::unique_ptr<TfsExpressionNode> Node) {
   if (Node) Node->FParent = this;
@@ -313,19 +326,12 @@ bool OperatorAllowed(TfsVarType L, TfsOperatorType op) {
   }
 }
 
-// Types the subtree bottom-up; records the first error position.
-void TypeNode(TfsExpressionNode* node, TfsScript* script, String& errorPos) {
-  auto* op = dynamic_cast<TfsOperatorNode*>(node);
-  if (!op) return;  // operands carry their type already
+// Types one operator node from its operands' types; records the first error
+// position.
+void TypeOperator(TfsOperatorNode* op, TfsScript* script, String& errorPos) {
   TfsTypeRec L, R;
-  if (op->Left()) {
-    TypeNode(op->Left(), script, errorPos);
-    L = {op->Left()->Typ(), op->Left()->TypeName()};
-  }
-  if (op->Right()) {
-    TypeNode(op->Right(), script, errorPos);
-    R = {op->Right()->Typ(), op->Right()->TypeName()};
-  }
+  if (op->Left()) L = {op->Left()->Typ(), op->Left()->TypeName()};
+  if (op->Right()) R = {op->Right()->Typ(), op->Right()->TypeName()};
   if (L.Typ == fvtBool && R.Typ == fvtBool) op->SetOptimizeBool(true);
   const TfsOperatorType o = op->Op();
   const bool skip = o == opIs && L.Typ == fvtClass && R.Typ == fvtClass;
@@ -346,6 +352,36 @@ void TypeNode(TfsExpressionNode* node, TfsScript* script, String& errorPos) {
   }
   op->SetTyp(t);
   op->SetTypeName(tn);
+}
+
+// Types the tree bottom-up (operands carry their type already) and finds
+// the first node deeper than MaxDepth, without one call per level.
+void TypeTree(TfsExpressionNode* root, TfsScript* script, String& errorPos, int maxDepth, String& deepPos) {
+  struct TStep {
+    TfsExpressionNode* Node;
+    int Depth;
+    bool ChildrenDone;
+  };
+  std::vector<TStep> stack{{root, 1, false}};
+  while (!stack.empty()) {
+    TStep& top = stack.back();
+    auto* op = dynamic_cast<TfsOperatorNode*>(top.Node);
+    if (!op) {
+      stack.pop_back();
+      continue;
+    }
+    if (top.ChildrenDone) {
+      TypeOperator(op, script, errorPos);
+      stack.pop_back();
+      continue;
+    }
+    top.ChildrenDone = true;
+    const int depth = top.Depth;
+    if (depth >= maxDepth && deepPos.isEmpty()) deepPos = op->SourcePos().isEmpty() ? QStringLiteral("0:0") : op->SourcePos();
+    // Right pushed first: the left operand is typed first.
+    if (op->Right()) stack.push_back({op->Right(), depth + 1, false});
+    if (op->Left()) stack.push_back({op->Left(), depth + 1, false});
+  }
 }
 
 }  // namespace
@@ -432,7 +468,8 @@ String TfsExpression::Finalize() {
   if (!FNode) FNode = std::make_unique<TfsOperandNode>(Variant::Null());
   FCurNode = FNode.get();
   String errorPos;
-  TypeNode(FNode.get(), FScript, errorPos);
+  FTooDeepAt.clear();
+  TypeTree(FNode.get(), FScript, errorPos, fsMaxExpressionDepth, FTooDeepAt);
   SetTyp(FNode->Typ());
   SetTypeName(FNode->TypeName());
   auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get());

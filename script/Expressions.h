@@ -35,6 +35,11 @@ enum TfsOperatorType {
   opIs
 };
 
+// The deepest expression tree a program runs. A chain of operators of one
+// priority makes a tree as deep as it is long ("1+1+...+1" is one level per
+// "+"), and evaluating it nests one call per level.
+constexpr int fsMaxExpressionDepth = 4000;
+
 class TfsExpressionNode : public TfsCustomVariable {
  public:
   TfsExpressionNode() : TfsCustomVariable(String(), fvtVariant, String()) {}
@@ -260,6 +265,10 @@ class TfsExpression : public TfsCustomExpression {
   // Finishes and types the tree; returns the position of the first typing
   // error, empty when the expression is well typed.
   String Finalize();
+  // After Finalize: where the tree grows deeper than fsMaxExpressionDepth
+  // (a program must not run it: evaluating it nests a call per level), empty
+  // when it does not.
+  const String& TooDeepAt() const { return FTooDeepAt; }
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
   // The self-reference optimisation of "x := x op y": returns the
@@ -277,4 +286,5 @@ class TfsExpression : public TfsCustomExpression {
   std::unique_ptr<TfsExpressionNode> FNode;
   TfsExpressionNode* FCurNode;
   TfsScript* FScript;
+  String FTooDeepAt;
 };

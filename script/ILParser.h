@@ -77,8 +77,10 @@ class TfsILParser : public TfsFrontEnd {
  private:
   // ---- first stage (ILParserGrammar.cpp)
   struct RunState;
-  bool MakeLines(const String& Text, std::vector<TfsILLine>& Lines);
-  void DoInclude(const String& UnitName, std::vector<TfsILLine>& Lines, int& At);
+  // Depth: the runner's nesting where the text is included (0 for the main
+  // text), which counts towards the nesting bound.
+  bool MakeLines(const String& Text, std::vector<TfsILLine>& Lines, int Depth = 0);
+  void DoInclude(const String& UnitName, std::vector<TfsILLine>& Lines, int& At, int Depth);
 
   // ---- second stage (ILParserBuild.cpp)
   void DoProgram(TfsXMLItem* xi, TfsScript* Prog);

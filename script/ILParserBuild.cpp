@@ -307,17 +307,16 @@ void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name
           std::unique_ptr<TfsExpression> e(DoExpression(dim->Items(k), Prog));
           values.push_back(e->GetValue().AsInteger());
         }
-      if (values.size() >= 2) {
-        bounds.push_back(values[0]);
-        bounds.push_back(values[1]);
-      } else if (values.size() == 1) {
-        bounds.push_back(0);
-        bounds.push_back(values[0] - 1);
-      }
+      if (values.empty()) continue;
+      // [low..high], or [count] for 0..count - 1; a negative count is refused
+      // (worked out in 64 bits: a bound may be any Integer).
+      const Int64 low = values.size() >= 2 ? values[0] : 0;
+      const Int64 high = values.size() >= 2 ? Int64(values[1]) : Int64(values[0]) - 1;
+      if (high < low - 1) RaiseMsg<EfsError>(SfsRangeError);
+      bounds.push_back(int(low));
+      bounds.push_back(int(high));
     }
     if (bounds.empty()) bounds = {0, 0};
-    for (size_t i = 0; i + 1 < bounds.size(); i += 2)
-      if (bounds[i + 1] < bounds[i] - 1) RaiseMsg<EfsError>(SfsRangeError);
     value = VarArrayCreate(bounds, varVariant);
     accessor = Prog->Add(String(), std::make_unique<TfsArrayHelper>(String(), int(bounds.size() / 2), typ, typeName));
     var->SetTyp(fvtArray);

@@ -56,6 +56,10 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(TfsXMLItem* xi, TfsScri
   add(xi);
   e->SetSource(SourceText(PosOf(xi), fsILProp(xi, QLatin1StringView("pos1"))));
   const String bad = e->Finalize();
+  if (!e->TooDeepAt().isEmpty()) {
+    FErrorPos = e->TooDeepAt();
+    Error(fsMessages().STooDeeplyNested);
+  }
   if (!bad.isEmpty()) {
     FErrorPos = bad;
     Error(fsMessages().SIncompatibleTypes);

@@ -119,6 +119,7 @@ struct TGNode {
   bool Wraps = false;  // a node other than "uses": its opening line is kept from the start
   std::vector<TGNode*> Children;
   const TGNode* Ref = nullptr;  // the rule a reference names (nullptr: undefined)
+  int Index = 0;                // place among the grammar's nodes
 };
 
 }  // namespace
@@ -142,6 +143,7 @@ TGNode* CompileNode(TfsCompiledGrammar& g, TfsXMLItem* x, bool top, QHash<String
                     std::vector<TGNode*>& refs, const QHash<String, String>& errors) {
   g.Nodes.push_back(std::make_unique<TGNode>());
   TGNode* n = g.Nodes.back().get();
+  n->Index = int(g.Nodes.size()) - 1;
   const String name = x->Name().toLower();
   n->Name = name;
   if (top) {
@@ -336,9 +338,29 @@ struct TfsUnitError {
   String Msg, Pos, Unit;
 };
 
+namespace {
+
+// The grammar runner nests one call per element it enters. Text nested
+// deeper than this (brackets, NOTs, statements in statements) is refused
+// with "Too deeply nested": the bound keeps the parse, the tree builder and
+// the run of the program within the stack of any thread (a Qt thread's
+// included), some 600 brackets or 300 nested statements deep.
+constexpr int kMaxRunDepth = 6000;
+
+// Attempts of a rule that took at least this many steps are remembered.
+constexpr qint64 kRememberSteps = 2048;
+
+// Raised where the runner would nest deeper than kMaxRunDepth: it ends the
+// parse.
+struct TTooDeep {
+  int Pos;
+};
+
+}  // namespace
+
 struct TfsILParser::RunState {
-  RunState(TfsILParser* AOwner, TfsParser& AP, const TfsCompiledGrammar& AG, std::vector<TfsILLine>& AOut)
-      : Owner(AOwner), P(AP), G(AG), Out(AOut) {}
+  RunState(TfsILParser* AOwner, TfsParser& AP, const TfsCompiledGrammar& AG, std::vector<TfsILLine>& AOut, int ADepth)
+      : Owner(AOwner), P(AP), G(AG), Out(AOut), Depth(ADepth) {}
   TfsILParser* Owner;
   TfsParser& P;
   const TfsCompiledGrammar& G;
@@ -348,6 +370,160 @@ struct TfsILParser::RunState {
   bool HasErr = false;
   bool TermFlag = false;
   int Farthest = 1;
+  // Run calls in progress (those of the including text too, for a unit).
+  int Depth;
+  // Steps taken, and errors forgotten, so far.
+  qint64 Steps = 0;
+  int Forgets = 0;
+
+  // ---- remembered attempts
+  //
+  // Whether a rule matches at a position, where it ends and what it writes
+  // depend on the text alone, so a rule tried again where it was tried
+  // before is answered from memory: a grammar that backtracks over a large
+  // part of the text (an unclosed bracket tried as each of several
+  // alternatives, level after level) reads it once instead of once per
+  // alternative and level. What an attempt does to the error state depends
+  // on the state it meets, but only on its kind (no error, an error, an
+  // error that lets a list forget it): that is remembered per kind. Cheap
+  // attempts are not remembered, and the lines of a success only when it is
+  // asked for a second time.
+  struct TErrorState {
+    bool Has = false;
+    bool Term = false;
+    String Text;
+    String Pos;
+  };
+  struct TMemo {
+    bool Matched = false;
+    bool HasLines = false;
+    unsigned char Known = 0;      // per kind of error state met: remembered
+    unsigned char Unchanged = 0;  // per kind: left the error state as it was
+    unsigned char Forgot = 0;     // per kind: made a list forget an error
+    int End = 0;
+    int Farthest = 0;
+    int State[3] = {0, 0, 0};  // per kind: the error state after (in States)
+    std::vector<TfsILLine> Lines;
+  };
+  std::vector<TMemo> Memo;
+  std::vector<TErrorState> States;
+
+  // The index of Memo entries by (rule, position): open addressing, one
+  // probe for most rules tried where nothing is remembered.
+  struct TSlot {
+    quint64 Key = ~quint64(0);
+    int Entry = -1;
+  };
+  std::vector<TSlot> Slots = std::vector<TSlot>(1024);
+
+  static size_t Hash(quint64 Key) { return size_t((Key * 0x9E3779B97F4A7C15ull) >> 20); }
+
+  TMemo* Find(quint64 Key) {
+    const size_t mask = Slots.size() - 1;
+    for (size_t i = Hash(Key) & mask;; i = (i + 1) & mask) {
+      if (Slots[i].Key == Key) return &Memo[size_t(Slots[i].Entry)];
+      if (Slots[i].Entry < 0) return nullptr;
+    }
+  }
+
+  TMemo& Add(quint64 Key) {
+    if ((Memo.size() + 1) * 2 > Slots.size()) {
+      std::vector<TSlot> old(Slots.size() * 2);
+      old.swap(Slots);
+      for (const TSlot& s : old)
+        if (s.Entry >= 0) Place(s);
+    }
+    Memo.emplace_back();
+    Place({Key, int(Memo.size()) - 1});
+    return Memo.back();
+  }
+
+  void Place(const TSlot& Slot) {
+    const size_t mask = Slots.size() - 1;
+    size_t i = Hash(Slot.Key) & mask;
+    while (Slots[i].Entry >= 0) i = (i + 1) & mask;
+    Slots[i] = Slot;
+  }
+
+  int ErrorKind() const { return HasErr ? (TermFlag ? 2 : 1) : 0; }
+
+  bool RunRule(const TGNode* rule) {
+    const int pos = P.Position();
+    const quint64 key = (quint64(quint32(rule->Index)) << 32) | quint32(pos);
+    const int kind = ErrorKind();
+    const int recalled = Recall(key, kind, pos);
+    if (recalled == kReplayedFail || recalled == kReplayedMatch) return recalled == kReplayedMatch;
+    const int line = int(Out.size());
+    const int farthest = Farthest;
+    const int forgets = Forgets;
+    const qint64 steps = Steps;
+    Farthest = 0;
+    const bool matched = Run(rule);
+    const int reached = Farthest;
+    Farthest = farthest > reached ? farthest : reached;
+    if (recalled == kSeen || Steps - steps >= kRememberSteps)
+      Remember(key, kind, recalled == kSeen, matched, line, Forgets != forgets, reached);
+    return matched;
+  }
+
+  enum { kReplayedFail, kReplayedMatch, kSeen, kUnseen };
+
+  // Replays a remembered attempt; kSeen when the attempt must run (again).
+  [[gnu::noinline]] int Recall(quint64 key, int kind, int pos) {
+    const TMemo* found = Find(key);
+    if (!found) return kUnseen;
+    const TMemo& m = *found;
+    if (!(m.Known >> kind & 1) || (m.Matched && !m.HasLines)) return kSeen;
+    Replay(m, kind, pos);
+    return m.Matched ? kReplayedMatch : kReplayedFail;
+  }
+
+  [[gnu::noinline]] void Remember(quint64 key, int kind, bool seen, bool matched, int line, bool forgot, int reached) {
+    TMemo* found = seen ? Find(key) : nullptr;
+    TMemo& m = found ? *found : Add(key);
+    m.Matched = matched;
+    m.End = P.Position();
+    if (reached > m.Farthest) m.Farthest = reached;
+    const unsigned char bit = 1u << kind;
+    m.Known |= bit;
+    if (forgot)
+      m.Forgot |= bit;
+    else
+      m.Forgot &= ~bit;
+    if (kind != 0 && !forgot) {
+      m.Unchanged |= bit;
+    } else {
+      m.Unchanged &= ~bit;
+      m.State[kind] = HasErr ? int(States.size()) : -1;  // -1: no error
+      if (HasErr) States.push_back({HasErr, TermFlag, ErrText, ErrPos});
+    }
+    if (matched && seen && !m.HasLines) {
+      m.Lines.assign(Out.begin() + line, Out.end());
+      m.HasLines = true;
+    }
+  }
+
+  void Replay(const TMemo& m, int kind, int pos) {
+    if (m.Matched) {
+      Out.insert(Out.end(), m.Lines.begin(), m.Lines.end());
+      P.SetPosition(m.End);
+    } else {
+      P.SetPosition(pos);
+    }
+    if (m.Farthest > Farthest) Farthest = m.Farthest;
+    if (!(m.Unchanged >> kind & 1)) {
+      if (m.State[kind] < 0) {
+        if (HasErr) ClearError();
+      } else {
+        const TErrorState& s = States[size_t(m.State[kind])];
+        HasErr = s.Has;
+        TermFlag = s.Term;
+        ErrText = s.Text;
+        ErrPos = s.Pos;
+      }
+    }
+    if (m.Forgot >> kind & 1) ++Forgets;
+  }
 
   String PosText(int pos) {
     const int save = P.Position();
@@ -371,7 +547,7 @@ struct TfsILParser::RunState {
     if (int(Out.size()) > line) Out.resize(line);
   }
 
-  void AddError(const TGNode* e, int startPos) {
+  [[gnu::noinline]] void AddError(const TGNode* e, int startPos) {
     if (!e->HasErr || HasErr) return;
     HasErr = true;
     ErrText = e->ErrText;
@@ -380,6 +556,11 @@ struct TfsILParser::RunState {
   }
 
   void Forget() {
+    ++Forgets;
+    ClearError();
+  }
+
+  void ClearError() {
     HasErr = false;
     ErrText.clear();
     ErrPos.clear();
@@ -392,7 +573,7 @@ struct TfsILParser::RunState {
     return token.compare(e->Text, Qt::CaseInsensitive) == 0;
   }
 
-  void Wrap(const TGNode* e, int startPos, int startLine) {
+  [[gnu::noinline]] void Wrap(const TGNode* e, int startPos, int startLine) {
     if (e->Node == QLatin1String("uses")) {
       std::vector<String> files;
       for (int i = startLine; i < int(Out.size()); ++i)
@@ -406,7 +587,7 @@ struct TfsILParser::RunState {
         }
       Truncate(startLine);
       int at = startLine;
-      for (auto it = files.rbegin(); it != files.rend(); ++it) Owner->DoInclude(*it, Out, at);
+      for (auto it = files.rbegin(); it != files.rend(); ++it) Owner->DoInclude(*it, Out, at, Depth);
       return;
     }
     // The opening line was put at the start line when the element began.
@@ -422,62 +603,39 @@ struct TfsILParser::RunState {
     return true;
   }
 
+  struct TNest {
+    explicit TNest(RunState& S) : St(S) {
+      if (++St.Depth > kMaxRunDepth) throw TTooDeep{St.P.Position()};
+    }
+    ~TNest() { --St.Depth; }
+    RunState& St;
+  };
+
+  // Run nests once per element: it keeps its frame small (every string is
+  // made in the out-of-line steps below), so that the nesting bound is a
+  // small part of a thread's stack.
   bool Run(const TGNode* e) {
+    const TNest nest(*this);
+    ++Steps;
     const int startPos = P.Position();
     const int startLine = int(Out.size());
-    if (e->Wraps) Out.push_back({TfsILLine::Open, e->Node, String()});
-    bool matched = false;
-    bool isToken = false;
-    String token;
+    if (e->Wraps) OpenLine(e);
+    bool matched;
     switch (e->Kind) {
-      case gkRule:
-      case gkSequence: matched = true; break;
-      case gkChar:
-        if (!e->SkipNone) P.SkipSpaces();
-        token = P.GetChar();
-        isToken = true;
+      case gkRule: matched = true; break;
+      case gkSequence:
+        matched = true;
+        Emit(e, startPos, startLine, nullptr);
         break;
-      case gkKeyword:
-        // ".." is a range, never a member: a name directly before it ends
-        // there (`[lo..hi]`), without the error of a missing member name.
-        if (P.CharAt(P.Position()) == QLatin1Char('.') && P.CharAt(P.Position() - 1) == QLatin1Char('.')) {
-          P.SetPosition(startPos);
-          Truncate(startLine);
-          return false;
-        }
-        token = P.GetWord();
-        isToken = true;
+      case gkEol:
+        matched = P.GetEOL();
+        if (matched) Emit(e, startPos, startLine, nullptr);
         break;
-      case gkIdent:
-        token = P.GetIdent();
-        isToken = true;
+      case gkRef:
+        if (!e->Ref) InvalidLanguage();
+        matched = RunRule(e->Ref);
+        if (matched) Emit(e, startPos, startLine, nullptr);
         break;
-      case gkNumber:
-        token = P.GetNumber();
-        isToken = true;
-        break;
-      case gkString:
-        token = P.GetString();
-        isToken = true;
-        break;
-      case gkFRString: {
-        token = P.GetFRString();
-        isToken = true;
-        if (!token.isEmpty()) {
-          // A report data field: a call of Get with the field text.
-          const String pos = Attr("pos", P.GetXYPosition());
-          Out.push_back({TfsILLine::Open, QStringLiteral("dsgn"), pos});
-          Out.push_back(
-              {TfsILLine::Leaf, QStringLiteral("node"), Attr("text", QStringLiteral("Get")) + QLatin1Char(' ') + pos});
-          Out.push_back({TfsILLine::Open, QStringLiteral("expr"), pos});
-          Out.push_back({TfsILLine::Leaf, QStringLiteral("string"),
-                         Attr("text", QLatin1Char('\'') + token + QLatin1Char('\'')) + QLatin1Char(' ') + pos});
-          Out.push_back({TfsILLine::Close, QStringLiteral("expr"), String()});
-          Out.push_back({TfsILLine::Close, QStringLiteral("dsgn"), String()});
-        }
-        break;
-      }
-      case gkEol: matched = P.GetEOL(); break;
       case gkSwitch:
       case gkOptSwitch:
         for (const TGNode* c : e->Children)
@@ -497,28 +655,22 @@ struct TfsILParser::RunState {
             break;
           }
         return true;
-      case gkRef:
-        if (!e->Ref) throw EfsError(fsMessages().SInvalidLanguage);
-        matched = Run(e->Ref);
+      case gkKeyword:
+        // ".." is a range, never a member: a name directly before it ends
+        // there (`[lo..hi]`), without the error of a missing member name.
+        if (P.CharAt(P.Position()) == QLatin1Char('.') && P.CharAt(P.Position() - 1) == QLatin1Char('.')) {
+          P.SetPosition(startPos);
+          Truncate(startLine);
+          return false;
+        }
+        matched = MatchToken(e, startPos, startLine);
         break;
+      default: matched = MatchToken(e, startPos, startLine); break;
     }
-
-    if (isToken) {
-      if (P.LastPosition() > Farthest) Farthest = P.LastPosition();
-      matched = !token.isEmpty() && TextMatches(e, token);
-    }
-    if (matched) {
-      if (e->Kind != gkRule) {
-        if (!e->Node.isEmpty()) Wrap(e, startPos, startLine);
-        if (!e->Add.isEmpty())
-          Out.push_back({TfsILLine::Leaf, e->Add,
-                         Attr("text", e->AddText.isEmpty() ? token : e->AddText) + QLatin1Char(' ') +
-                             Attr("pos", P.GetXYPosition())});
-      }
+    if (matched)
       matched = RunChildren(e);
-    } else {
+    else
       AddError(e, startPos);
-    }
     if (!matched) {
       P.SetPosition(startPos);
       Truncate(startLine);
@@ -528,7 +680,63 @@ struct TfsILParser::RunState {
     return true;
   }
 
-  bool RunLoop(const TGNode* e, int startPos, int startLine) {
+  [[noreturn, gnu::noinline]] static void InvalidLanguage() { throw EfsError(fsMessages().SInvalidLanguage); }
+
+  [[gnu::noinline]] void OpenLine(const TGNode* e) { Out.push_back({TfsILLine::Open, e->Node, String()}); }
+
+  // Reads the token a token element asks for; when it matches, writes what
+  // the element writes for it.
+  [[gnu::noinline]] bool MatchToken(const TGNode* e, int startPos, int startLine) {
+    String token;
+    switch (e->Kind) {
+      case gkChar:
+        if (!e->SkipNone) P.SkipSpaces();
+        token = P.GetChar();
+        break;
+      case gkKeyword: token = P.GetWord(); break;
+      case gkIdent: token = P.GetIdent(); break;
+      case gkNumber: token = P.GetNumber(); break;
+      case gkString: token = P.GetString(); break;
+      case gkFRString:
+        token = P.GetFRString();
+        if (!token.isEmpty()) {
+          // A report data field: a call of Get with the field text.
+          const String pos = Attr("pos", P.GetXYPosition());
+          Out.push_back({TfsILLine::Open, QStringLiteral("dsgn"), pos});
+          Out.push_back(
+              {TfsILLine::Leaf, QStringLiteral("node"), Attr("text", QStringLiteral("Get")) + QLatin1Char(' ') + pos});
+          Out.push_back({TfsILLine::Open, QStringLiteral("expr"), pos});
+          Out.push_back({TfsILLine::Leaf, QStringLiteral("string"),
+                         Attr("text", QLatin1Char('\'') + token + QLatin1Char('\'')) + QLatin1Char(' ') + pos});
+          Out.push_back({TfsILLine::Close, QStringLiteral("expr"), String()});
+          Out.push_back({TfsILLine::Close, QStringLiteral("dsgn"), String()});
+        }
+        break;
+      default: break;
+    }
+    if (P.LastPosition() > Farthest) Farthest = P.LastPosition();
+    const bool matched = !token.isEmpty() && TextMatches(e, token);
+    if (matched) Emit(e, startPos, startLine, &token);
+    return matched;
+  }
+
+  // What a matched element (other than a rule) writes before its children:
+  // its node, and the leaf of its add attribute (with the token read).
+  [[gnu::noinline]] void Emit(const TGNode* e, int startPos, int startLine, const String* token) {
+    if (!e->Node.isEmpty()) Wrap(e, startPos, startLine);
+    if (!e->Add.isEmpty())
+      Out.push_back({TfsILLine::Leaf, e->Add,
+                     Attr("text", !e->AddText.isEmpty() ? e->AddText : token ? *token : String()) +
+                         QLatin1Char(' ') + Attr("pos", P.GetXYPosition())});
+  }
+
+  // Reads a list's separator; false when another character stands there.
+  [[gnu::noinline]] bool ReadSeparator(const TGNode* e) {
+    P.SkipSpaces();
+    return P.GetChar() == e->Text;
+  }
+
+  [[gnu::noinline]] bool RunLoop(const TGNode* e, int startPos, int startLine) {
     const bool hasSep = e->HasText && !e->Text.isEmpty();
     int passes = 0;
     bool lastFailed = false;
@@ -550,12 +758,9 @@ struct TfsILParser::RunState {
       }
       goodPos = P.Position();
       goodLine = int(Out.size());
-      if (hasSep) {
-        P.SkipSpaces();
-        if (P.GetChar() != e->Text) {
-          P.SetPosition(goodPos);
-          break;
-        }
+      if (hasSep && !ReadSeparator(e)) {
+        P.SetPosition(goodPos);
+        break;
       }
       if (P.Position() == passPos) break;
     }
@@ -570,7 +775,7 @@ struct TfsILParser::RunState {
   }
 };
 
-bool TfsILParser::MakeLines(const String& Text, std::vector<TfsILLine>& Lines) {
+bool TfsILParser::MakeLines(const String& Text, std::vector<TfsILLine>& Lines, int Depth) {
   FParser->SetText(Text);
   int start = 1;
   // A first line "#language Name" selects the language of the text.
@@ -596,8 +801,16 @@ bool TfsILParser::MakeLines(const String& Text, std::vector<TfsILLine>& Lines) {
   FParser->SetPosition(start);
   if (!FGrammar || !FGrammar->Program) throw EfsError(fsMessages().SInvalidLanguage);
 
-  RunState st(this, *FParser, *FGrammar, Lines);
-  bool ok = st.Run(FGrammar->Program);
+  RunState st(this, *FParser, *FGrammar, Lines, Depth);
+  bool ok;
+  try {
+    ok = st.Run(FGrammar->Program);
+  } catch (const TTooDeep& deep) {
+    ok = false;
+    st.HasErr = true;
+    st.ErrText = fsMessages().STooDeeplyNested;
+    st.ErrPos = st.PosText(st.NonBlank(deep.Pos));
+  }
   if (ok && !st.HasErr) {
     // Only white space and comments may follow the program.
     for (;;) {
@@ -649,7 +862,7 @@ bool TfsILParser::MakeILScript(const String& Text, TfsXMLDocument* Doc) {
   return true;
 }
 
-void TfsILParser::DoInclude(const String& UnitName, std::vector<TfsILLine>& Lines, int& At) {
+void TfsILParser::DoInclude(const String& UnitName, std::vector<TfsILLine>& Lines, int& At, int Depth) {
   for (const String& u : FUsesList)
     if (u.compare(UnitName, Qt::CaseInsensitive) == 0) return;
   FUsesList << UnitName;
@@ -681,7 +894,7 @@ void TfsILParser::DoInclude(const String& UnitName, std::vector<TfsILLine>& Line
     child.FUsesList = FUsesList;
     FUnitTexts->emplace_back(UnitName, text);
     const String savedMsg = FProgram->ErrorMsg(), savedPos = FProgram->ErrorPos();
-    const bool ok = child.MakeLines(text, unit);
+    const bool ok = child.MakeLines(text, unit, Depth);
     if (!ok) throw TfsUnitError{FProgram->ErrorMsg(), FProgram->ErrorPos(), UnitName};
     FProgram->SetErrorMsg(savedMsg);
     FProgram->SetErrorPos(savedPos);

@@ -35,6 +35,12 @@ using TfsCallMethodNewEvent =
     std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName, TfsMethodHelper* Caller)>;
 
 using TfsGetUnitEvent = std::function<void(TfsScript* Sender, const String& UnitName, String& UnitText)>;
+
+// The longest source text a program is compiled from (in characters, CR LF
+// after every line counted); a longer one is refused with "Script too large"
+// before it is read, since compiling keeps several copies of the text and a
+// tree a few times its size.
+constexpr qint64 fsMaxSourceLength = qint64(16) << 20;
 using TfsRunLineEvent = std::function<void(TfsScript* Sender, const String& UnitName, const String& SourcePos)>;
 
 // "Language '%s' not found"
@@ -140,6 +146,8 @@ class TfsScript : public TComponent {
   RTL_PUBLISH(Lines)
   // The text of Lines: every line followed by CR LF.
   String LinesText() const { return FLines->Text(); }
+  // The length of LinesText(), counted without making it.
+  qint64 LinesLength() const;
   // Kept for the host; the engine reads nothing from it.
   TStrings* Macros() const { return FMacros.get(); }
   // The program that runs the whole (Execute marks it); a lookup of the

@@ -54,6 +54,8 @@ struct TfsCompilerMessages {
   String SLeftCantAssigned = QStringLiteral("Left side cannot be assigned to");
   String SForError = QStringLiteral("For loop variable must be numeric variable");
   String SEventError = QStringLiteral("Event handler must be a procedure");
+  String STooDeeplyNested = QStringLiteral("Too deeply nested");
+  String STooLarge = QStringLiteral("Script too large");
 };
 inline TfsCompilerMessages& fsMessages() {
   static TfsCompilerMessages messages;

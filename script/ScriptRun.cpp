@@ -18,6 +18,9 @@ bool TfsScript::RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn) {
   if (ILIn) {
     doc.LoadFromStream(*ILIn);
     fe->ParseILScript(&doc);
+  } else if (LinesLength() > fsMaxSourceLength) {
+    FErrorMsg = fsMessages().STooLarge;
+    FErrorPos = QStringLiteral("1:1");
   } else {
     fe->SelectLanguage(FSyntaxType);
     if (fe->MakeILScript(LinesText(), &doc)) {
@@ -33,6 +36,12 @@ bool TfsScript::RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn) {
   if (!FErrorMsg.isEmpty()) return false;
   FErrorPos.clear();
   return true;
+}
+
+qint64 TfsScript::LinesLength() const {
+  qint64 length = 0;
+  for (int i = 0; i < FLines->Count(); ++i) length += FLines->Strings(i).size() + 2;
+  return length;
 }
 
 bool TfsScript::Compile() { return RunFrontEnd(true, nullptr, nullptr); }

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/XmlScanner.h"
 
 #include <algorithm>
 
@@ -119,170 +120,46 @@ void TfsXMLItem::SetProp(const String& Name, const String& Value) {
 
 // ------------------------------------------------------------ escaping
 
-String StrToXML(const String& Text) {
-  String r = Text;
-  for (int i = r.size() - 1; i >= 0; --i) {
-    const ushort c = r[i].unicode();
-    if (c == '"' || c == '<' || c == '>' || c == 13 || c == 10 || c == '&')
-      r.replace(i, 1, QLatin1String("&#") + QString::number(c) + QLatin1Char(';'));
-  }
-  return r;
-}
+String StrToXML(const String& Text) { return XmlEscape(Text); }
 
-String XMLToStr(const String& Text) {
-  String r;
-  r.reserve(Text.size());
-  const int n = Text.size();
-  int i = 0;
-  while (i < n) {
-    const QChar c = Text[i];
-    if (c == QLatin1Char('&')) {
-      if (i + 2 < n && Text[i + 1] == QLatin1Char('#')) {
-        int semi = Text.indexOf(QLatin1Char(';'), i + 2);
-        if (semi > i + 2) {
-          bool ok = false;
-          uint code = Text.mid(i + 2, semi - i - 2).toUInt(&ok);
-          if (ok) {
-            r += QChar(ushort(code & 0xFFFF));
-            i = semi + 1;
-            continue;
-          }
-        }
-      } else if (Text.mid(i + 1, 5) == QLatin1String("quot;")) {
-        r += QLatin1Char('"');
-        i += 6;
-        continue;
-      }
-    }
-    r += c;
-    ++i;
-  }
-  return r;
-}
+String XMLToStr(const String& Text) { return XmlUnescape(Text); }
 
 // ------------------------------------------------------------ reader
 
 namespace {
 
-class TfsXMLReader {
- public:
-  explicit TfsXMLReader(TStream& s) : FStream(s), FStreamPos(s.Position()) {}
-
-  // Puts the stream just after the last byte taken.
-  void Finish() { FStream.Seek(FStreamPos, soBeginning); }
-
-  // Reads the next tag. Returns false when no tag remains.
-  bool ReadTag(QByteArray& tag) {
-    for (;;) {
-      int c;
-      do {
-        c = Next();
-        if (c < 0) return false;
-      } while (c != '<');
-      tag.clear();
-      bool comment = false;
-      for (;;) {
-        c = Next();
-        if (c < 0 || c == '<') InvalidFormat();
-        if (c == '>') break;
-        tag.append(char(c));
-        if (tag.size() == 3 && tag == "!--") {
-          SkipComment();
-          comment = true;
-          break;
-        }
-      }
-      if (!comment) return true;
-    }
-  }
-
- private:
-  void SkipComment() {
-    int dashes = 0;
-    for (;;) {
-      int c = Next();
-      if (c < 0) InvalidFormat();
-      if (c == '-') {
-        ++dashes;
-        if (dashes == 3) dashes = 1;
-      } else if (c == '>' && dashes == 2) {
-        return;
-      } else {
-        dashes = 0;
-      }
-    }
-  }
-
-  int Next() {
-    if (FRead >= FFill) {
-      FBuf.resize(4096);
-      Int64 got = FStream.Read(FBuf.data(), 4096);
-      if (got <= 0) return -1;
-      FFill = int(got);
-      FRead = 0;
-    }
-    ++FStreamPos;
-    return uchar(FBuf[FRead++]);
-  }
-
-  TStream& FStream;
-  QByteArray FBuf;
-  int FFill = 0;
-  int FRead = 0;
-  Int64 FStreamPos;
-};
-
-// Splits a tag into name and attribute text.
-void SplitTag(QByteArray tag, String& name, String& text) {
-  if (tag.endsWith(' ')) tag.chop(1);
-  int sp = tag.indexOf(' ');
-  if (sp < 0) {
-    name = String::fromUtf8(tag);
-    text.clear();
-  } else {
-    name = String::fromUtf8(tag.left(sp));
-    text = String::fromUtf8(tag.mid(sp + 1));
-  }
-}
-
-// Reads one element into item. Returns false when the tag read was a closing
-// tag (or nothing was left); closing then holds the tag's name.
-bool ReadItem(TfsXMLReader& r, TfsXMLItem* item, String& closing) {
+// Reads the element whose tag comes next into Root, with its subtree, from
+// an explicit stack of open elements (no call per level). Raises
+// EfsXMLError for a malformed document or one nested deeper than
+// fsMaxXMLDepth.
+void ReadRoot(TXmlScanner& Scanner, TfsXMLItem* Root) {
   QByteArray tag;
-  String name, text;
-  if (!r.ReadTag(tag)) {
-    closing.clear();
-    return false;
-  }
-  SplitTag(tag, name, text);
-  if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) {
-    closing = name;
-    return false;
-  }
-  bool leaf = false;
-  if (name.endsWith(QLatin1Char('/'))) {
-    name.chop(1);
-    leaf = true;
-  }
-  if (text.endsWith(QLatin1Char('/'))) {
-    text.chop(1);
-    if (text.endsWith(QLatin1Char(' '))) text.chop(1);
-    leaf = true;
-  }
-  item->SetName(name);
-  item->SetText(text);
-  if (leaf) return true;
+  std::vector<TfsXMLItem*> open;
+  TfsXMLItem* target = Root;
   for (;;) {
-    auto child = std::make_unique<TfsXMLItem>();
-    String childClosing;
-    if (ReadItem(r, child.get(), childClosing)) {
-      item->AddItem(std::move(child));
+    const TXmlScanner::TResult result = Scanner.ReadTag(tag);
+    // A document that ends inside an element is truncated.
+    if (result != TXmlScanner::xsTag) InvalidFormat();
+    TXmlTagParts parts = SplitXmlTag(std::move(tag));
+    const String name = String::fromUtf8(parts.Name);
+    if (name.isEmpty() || parts.Closing) {
+      if (open.empty() || name.compare(QLatin1Char('/') + open.back()->Name(), Qt::CaseInsensitive) != 0)
+        InvalidFormat();
+      open.pop_back();
+      if (open.empty()) return;
       continue;
     }
-    // A document that ends inside an element is truncated.
-    if (childClosing.isEmpty()) InvalidFormat();
-    if (childClosing.compare(QLatin1Char('/') + name, Qt::CaseInsensitive) != 0) InvalidFormat();
-    return true;
+    if (parts.Empty && parts.Attrs.endsWith(' ')) parts.Attrs.chop(1);
+    TfsXMLItem* item = target ? target : open.back()->Add();
+    target = nullptr;
+    item->SetName(name);
+    item->SetText(String::fromUtf8(parts.Attrs));
+    if (parts.Empty) {
+      if (open.empty()) return;
+      continue;
+    }
+    if (int(open.size()) >= fsMaxXMLDepth) InvalidFormat();
+    open.push_back(item);
   }
 }
 
@@ -338,15 +215,13 @@ void TfsXMLDocument::LoadFromStream(TStream& Stream) {
   FRoot->Clear();
   FRoot->SetName(String());
   FRoot->SetText(String());
-  TfsXMLReader r(Stream);
+  TXmlScanner scanner(&Stream);
   QByteArray tag;
-  if (!r.ReadTag(tag) || !tag.startsWith("?xml")) InvalidFormat();
-  String closing;
+  if (scanner.ReadTag(tag) != TXmlScanner::xsTag || !tag.startsWith("?xml")) InvalidFormat();
   // A malformed document is refused whole.
   auto refuse = ScopeExit([this] { FRoot->Clear(); });
-  if (!ReadItem(r, FRoot.get(), closing)) InvalidFormat();
+  ReadRoot(scanner, FRoot.get());
   refuse.Release();
-  r.Finish();
 }
 
 void TfsXMLDocument::SaveToStream(TStream& Stream) const {

@@ -15,6 +15,11 @@ class TStream;
 // Raised for any malformed document ("Invalid file format").
 RTL_DECLARE_EXCEPTION(EfsXMLError, EReadError)
 
+// The deepest nesting of elements a document is read with; deeper documents
+// are refused as malformed (the intermediate script of the most deeply
+// nested program the front end accepts stays well within it).
+constexpr int fsMaxXMLDepth = 1000;
+
 // An element owns its children.
 class TfsXMLItem {
  public:
@@ -79,7 +84,8 @@ class TfsXMLDocument {
 
   void Clear();
   // Reads from the stream's current position; leaves it just after the
-  // last byte read. Raises EfsXMLError "Invalid file format".
+  // last byte read. Raises EfsXMLError "Invalid file format" (also for
+  // elements nested deeper than fsMaxXMLDepth).
   void LoadFromStream(TStream& Stream);
   void SaveToStream(TStream& Stream) const;
   void LoadFromFile(const String& FileName);
@@ -94,8 +100,9 @@ class TfsXMLDocument {
   std::unique_ptr<TfsXMLItem> FRoot;
 };
 
-// Attribute-value escaping: '"', '<', '>', CR, LF and '&' become numeric
-// character references.
+// Attribute-value escaping: '"', '<', '>', '&' and the control characters
+// become numeric character references (the shared rules of XmlEscape).
 String StrToXML(const String& Text);
-// Numeric references and "&quot;" back to characters.
+// Numeric and named references back to characters; a malformed one stays as
+// written (XmlUnescape).
 String XMLToStr(const String& Text);

@@ -38,8 +38,11 @@ bool StartsWithNoCase(const QChar* p, const QChar* end, const char* word) {
   return true;
 }
 
-// Does the rest of the pattern hold an AM/PM marker (12-hour clock)?
-bool HasHalfDay(const QChar* p, const QChar* end) {
+// Where the pattern's last AM/PM marker outside quotes starts (an hour
+// before it is on the 12-hour clock); nullptr when there is none. Found in
+// one pass, so that every hour of a long pattern asks in constant time.
+const QChar* LastHalfDay(const QChar* p, const QChar* end) {
+  const QChar* last = nullptr;
   while (p < end) {
     const QChar c = *p;
     if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -50,10 +53,25 @@ bool HasHalfDay(const QChar* p, const QChar* end) {
     }
     if (Up(c) == 'A' &&
         (StartsWithNoCase(p, end, "AM/PM") || StartsWithNoCase(p, end, "A/P") || StartsWithNoCase(p, end, "AMPM")))
-      return true;
+      last = p;
     ++p;
   }
-  return false;
+  return last;
+}
+
+// The letters whose repeats choose a form ("yy" and "yyyy", "d" to "dddddd").
+bool CountsRepeats(char u) {
+  switch (u) {
+    case 'Y':
+    case 'M':
+    case 'D':
+    case 'H':
+    case 'N':
+    case 'S':
+    case 'Z':
+    case 'T': return true;
+    default: return false;
+  }
 }
 
 void AppendFormat(String& out, const String& format, TDateTime value, const DateParts& t, const TFormatSettings& fs,
@@ -61,12 +79,13 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
   if (depth > 2) return;
   const QChar* p = format.constData();
   const QChar* end = p + format.size();
+  const QChar* lastHalfDay = LastHalfDay(p, end);
   char last = 0;  // the last date/time letter, for m after h
   while (p < end) {
     const QChar c = *p;
     const char u = Up(c);
     int run = 1;
-    if (u && u != '"' && u != '\'') {
+    if (CountsRepeats(u)) {
       while (p + run < end && Up(p[run]) == u) ++run;
     }
     switch (u) {
@@ -111,7 +130,7 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
         break;
       case 'H': {
         int h = t.Hour;
-        if (HasHalfDay(p + run, end)) {
+        if (lastHalfDay && lastHalfDay >= p + run) {
           h %= 12;
           if (h == 0) h = 12;
         }

@@ -14,12 +14,14 @@ namespace {
 
 [[noreturn]] void MissingArgument(const String& fmt) { RaiseMsg<EConvertError>(SArgumentMissing, fmt); }
 
+// The largest width or precision, written or taken from the arguments.
+constexpr int kMaxWidth = 100000000;
+
 void AppendPadded(String& out, const QChar* s, int n, int width, bool left) {
-  if (!left)
-    for (int i = n; i < width; ++i) out += QLatin1Char(' ');
+  const int pad = width > n ? width - n : 0;
+  if (!left && pad) out.append(String(pad, QLatin1Char(' ')));
   out.append(s, n);
-  if (left)
-    for (int i = n; i < width; ++i) out += QLatin1Char(' ');
+  if (left && pad) out.append(String(pad, QLatin1Char(' ')));
 }
 
 // Unsigned digits in a radix, at least `minDigits` of them.
@@ -81,13 +83,14 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
         if (argIndex >= count) MissingArgument(fmt);
         const TVarRec& a = args[argIndex++];
         if (a.VType != TVarRec::vtInteger && a.VType != TVarRec::vtInt64) InvalidFormat(fmt);
+        if (a.VInt64 > kMaxWidth || a.VInt64 < -kMaxWidth) InvalidFormat(fmt);
         return int(a.VInt64);
       }
       if (i >= n || f[i] < QLatin1Char('0') || f[i] > QLatin1Char('9')) return -1;
       int v = 0;
       while (i < n && f[i] >= QLatin1Char('0') && f[i] <= QLatin1Char('9')) {
         v = v * 10 + (f[i].unicode() - '0');
-        if (v > 100000000) InvalidFormat(fmt);
+        if (v > kMaxWidth) InvalidFormat(fmt);
         ++i;
       }
       return v;

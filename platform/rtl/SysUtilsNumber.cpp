@@ -20,15 +20,20 @@ void AppendAscii(String& out, const char* s, int n) {
   for (int i = 0; i < n; ++i) out += QLatin1Char(s[i]);
 }
 
+// At most four digits are ever asked for: a picture may carry any number of
+// zeros after "E+", but the exponent is padded to four digits at most.
+constexpr int kMaxExponentDigits = 4;
+
 void AppendExponentDigits(String& out, int e, int minDigits) {
-  char buf[8];
+  char buf[16];
   int n = 0;
-  unsigned u = unsigned(e < 0 ? -e : e);
+  unsigned u = e < 0 ? 0u - unsigned(e) : unsigned(e);
   do {
     buf[n++] = char('0' + u % 10);
     u /= 10;
   } while (u);
-  while (n < minDigits) buf[n++] = '0';
+  const int pad = minDigits < kMaxExponentDigits ? minDigits : kMaxExponentDigits;
+  while (n < pad) buf[n++] = '0';
   while (n) out += QLatin1Char(buf[--n]);
 }
 

@@ -225,12 +225,15 @@ bool TryStrToCurr(const String& s, Currency& value, const TFormatSettings& fs) {
     if (afterPoint) --pointExp;
   }
   if (*p == 'e') {
-    int e = 0;
+    // Beyond a few hundred every exponent gives zero or an overflow alike:
+    // its digits are read saturating, so that no exponent wraps around.
     const char* q = p + 1;
-    if (*q == '+') ++q;
-    const auto r = std::from_chars(q, buf + len, e);
-    if (r.ec != std::errc()) return false;
-    pointExp += e;
+    const bool negativeExp = *q == '-';
+    if (*q == '+' || *q == '-') ++q;
+    int e = 0;
+    for (; *q >= '0' && *q <= '9'; ++q)
+      if (e < 1000000) e = e * 10 + (*q - '0');
+    pointExp += negativeExp ? -e : e;
   }
   // Scale to 1/10000 units: integer part of digits * 10^(pointExp + 4).
   const int shift = pointExp + 4;

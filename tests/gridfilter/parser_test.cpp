@@ -5,6 +5,8 @@
 #include "tests/gridfilter/filter_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using gridtools_test::Describe;
@@ -248,4 +250,30 @@ TEST_F(FilterParser, LongUnquotedTextsReadInLinearTime) {
   ParseSTFilterExpressionEh(QStringLiteral("= ") + words + QStringLiteral("or = x"), e, fdoAuto);
   EXPECT_EQ(foOR, e.Relation);
   EXPECT_EQ(words.trimmed(), e.Operand1.AsString());
+}
+
+TEST_F(FilterParser, LongChainsOfNotAreReadWithoutRecursionInLinearTime) {
+  // A chain of NOTs is no operator, however long; reading it neither nests
+  // a call per NOT nor reads the chain again at every blank of a value.
+  const int n = 200000;
+  QElapsedTimer clock;
+  clock.start();
+  TSTFilterExpressionEh e;
+  e.ExpressionType = botString;
+  try {
+    ParseSTFilterExpressionEh(String(n, QLatin1Char('!')) + QStringLiteral("x"), e, fdoAuto);
+    ADD_FAILURE() << "no error";
+  } catch (const ESTFilterError& x) {
+    EXPECT_EQ(1, x.Position());
+  }
+  String nots;
+  for (int i = 0; i < n / 4; ++i) nots += QStringLiteral("not ");
+  ParseSTFilterExpressionEh(QStringLiteral("~, ") + nots + QStringLiteral("x"), e, fdoAuto);
+  EXPECT_EQ(foLike, e.Operator1);
+  EXPECT_EQ(QStringLiteral(", ") + nots + QStringLiteral("x"), e.Operand1.AsString());
+  // One NOT still makes NOT LIKE, two make no operator.
+  ParseSTFilterExpressionEh(QStringLiteral("not like a"), e, fdoAuto);
+  EXPECT_EQ(foNotLike, e.Operator1);
+  EXPECT_THROW(ParseSTFilterExpressionEh(QStringLiteral("not ! like a"), e, fdoAuto), ESTFilterError);
+  EXPECT_LT(clock.elapsed(), 2000);
 }

@@ -184,3 +184,34 @@ TEST_F(ReportPages, APageReadsBackAsItWasWritten) {
 }
 
 RTL_CLASS_IMPL(TDotMatrixPage)
+
+// Counts read from a file are held to sane ones: a page of 2^31 columns is
+// refused with the property's error while the file loads (each column gets a
+// position; it once took 2 GB), and the rest of the file still loads.
+TEST_F(ReportPages, AColumnCountBeyondReasonIsRefusedOnLoading) {
+  TfrxReport report(nullptr);
+  auto* page = new TfrxReportPage(&report);
+  page->SetName(QStringLiteral("Page1"));
+  page->SetColumns(2);
+  page->SetColumns(frxMaxPageColumns);
+  EXPECT_EQ(page->ColumnPositions()->Count(), frxMaxPageColumns);
+  page->SetColumns(2);
+  auto* memo = new TfrxMemoView(page);
+  memo->SetName(QStringLiteral("Memo1"));
+  const QByteArray saved = Save(&report);
+  ASSERT_TRUE(saved.contains("Columns=\"2\""));
+  for (const char* count : {"2147483647", "1001"}) {
+    QByteArray bytes = saved;
+    bytes.replace("Columns=\"2\"", QByteArray("Columns=\"") + count + "\"");
+    TfrxReport copy(nullptr);
+    TMemoryStream in(bytes);
+    copy.LoadFromStream(&in);
+    EXPECT_EQ(copy.Errors()->Text().trimmed(), QStringLiteral("Invalid property value")) << count;
+    auto* page2 = dynamic_cast<TfrxReportPage*>(copy.FindObject(QStringLiteral("Page1")));
+    ASSERT_TRUE(page2);
+    EXPECT_EQ(page2->Columns(), 0) << count;
+    EXPECT_TRUE(copy.FindObject(QStringLiteral("Memo1"))) << count;
+  }
+  EXPECT_THROW(page->SetColumns(frxMaxPageColumns + 1), EPropertyError);
+  EXPECT_EQ(page->Columns(), 2);
+}

@@ -5,6 +5,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,6 +103,10 @@ TEST(RtlValuesFormat, FormatErrors) {
       {"50%", {}, "Format '50%' invalid or incompatible with argument"},
       {"%z", {1}, "Format '%z' invalid or incompatible with argument"},
       {"%p", {1}, "Format '%p' invalid or incompatible with argument"},
+      {"%*d", {-2147483647 - 1, 1}, "Format '%*d' invalid or incompatible with argument"},
+      {"%*d", {2147483647, 1}, "Format '%*d' invalid or incompatible with argument"},
+      {"%.*f", {Int64(1) << 40, 1.5}, "Format '%.*f' invalid or incompatible with argument"},
+      {"%999999999d", {1}, "Format '%999999999d' invalid or incompatible with argument"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.Fmt);
@@ -147,6 +153,8 @@ TEST(RtlValuesFormat, FormatFloatPictures) {
       {"0.00E+00", 1234.5, "1,23E+03", "1.23E+03", ""},
       {"0.00E-00", 1234.5, "1,23E03", "1.23E03", ""},
       {"0.0E+0", 0.000123, "1,2E-4", "1.2E-4", ""},
+      {"0E+000000000", 1234.5, "1E+0003", "1E+0003", "the exponent is padded to four digits at most"},
+      {"0.0e-0000000000000000000000", 0.000123, "1,2e-0004", "1.2e-0004", ""},
       {"#,##0.00", 1e20, "1E20", "1E20", "beyond 18 integer digits the general form is used"},
       {"", 1.5, "1,5", "1.5", "an empty picture is the general form"},
       {"0.00", std::numeric_limits<double>::quiet_NaN(), "NAN", "NAN", ""},
@@ -286,6 +294,23 @@ TEST(RtlValuesFormat, FormatDateTimePatterns) {
   EXPECT_EQ(FormatDateTime(QStringLiteral("c"), midnight, ru), QStringLiteral("01.01.2026"));
   EXPECT_EQ(FormatDateTime(QStringLiteral("h am/pm"), midnight, ru), QStringLiteral("12 am"));
   EXPECT_EQ(FormatDateTime(QString(), midnight, ru), QStringLiteral("01.01.2026"));
+}
+
+// Patterns are read in one pass: a long run of one character, or many hours
+// that each look ahead for an AM/PM marker, take time in proportion to the
+// pattern (both once took minutes at this length).
+TEST(RtlValuesFormat, FormatDateTimeIsLinearInThePattern) {
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  const TDateTime t = EncodeDateTime(2026, 3, 5, 14, 7, 9, 45);
+  const int n = 400000;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(FormatDateTime(String(n, QLatin1Char('<')), t, inv), String(n, QLatin1Char('<')));
+  String hours;
+  for (int i = 0; i < n / 2; ++i) hours += QLatin1String("h ");
+  EXPECT_EQ(FormatDateTime(hours + QLatin1String("am/pm"), t, inv).size(), n + 2);  // "2 " for every "h "
+  EXPECT_EQ(FormatDateTime(String(n, QLatin1Char('y')), t, inv), QStringLiteral("2026"));
+  EXPECT_LT(clock.elapsed(), 2000);
 }
 
 TEST_F(RussianFormatSettings, DateAndTimeToText) {

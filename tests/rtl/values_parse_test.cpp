@@ -131,6 +131,11 @@ TEST_F(RussianFormatSettings, MoneyParsesExactly) {
       {"922337203685477,5808", false, 0, "out of range"},
       {"1e20", false, 0, ""},
       {"12.5", false, 0, ""},
+      {"1e2147483646", false, 0, "an exponent near the integer limit is out of range, never wrapped"},
+      {"0,1e2147483647", false, 0, ""},
+      {"1e-2147483648", true, 0, "far below a unit is zero"},
+      {"5e-99999999999999999999", true, 0, ""},
+      {"0e99999999999999999999", true, 0, "zero stays zero"},
   };
   for (const Case& c : cases) {
     Currency v;

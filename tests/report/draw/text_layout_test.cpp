@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 namespace {
@@ -341,4 +342,69 @@ TEST(TextLayout, RotationBy90) {
   EXPECT_NEAR(lowest, 210, 3);  // the first character sits at the bottom
   // The box is 200 high: the wrap width of a text turned by 90 is its height.
   EXPECT_EQ(l.Text->LineCount(), 2);
+}
+
+// Breaking lines is linear in the text, in time and in memory, however
+// narrow the box: each character on a line of its own (the tags of every
+// line once kept the whole rest of the text: 15,000 characters took over
+// 2 GB), a long word hyphenated over thousands of lines, styles changing at
+// every other character.
+TEST(TextLayout, NarrowBoxesWrapInLinearTime) {
+  QElapsedTimer clock;
+  clock.start();
+  TLayout l;
+  l.Width = 1;
+  l.Tags = true;
+  const int n = 60000;
+  l.Run({String(n, QLatin1Char('x'))});
+  ASSERT_EQ(l.Text->LineCount(), n);
+  EXPECT_EQ(l.Text->HTMLTags().Count(), n);
+  EXPECT_EQ(l.Text->HTMLTags().Items(n - 1).size(), size_t(1));
+
+  // "<nowrap>" keeps its blanks from breaking, line after line.
+  l.Width = l.Measure(QStringLiteral("xx xx")) / 6.25;
+  l.Run({QStringLiteral("<nowrap>") + QStringLiteral("xx ").repeated(20000) + QStringLiteral("</nowrap>")});
+  EXPECT_GT(l.Text->LineCount(), 1000);
+
+  TLayout h;
+  h.WordBreak = true;
+  h.Width = h.Measure(QStringLiteral("ПРОГРАММ")) / 6.25;
+  const String word = QStringLiteral("ПРОГРАММА").repeated(5000);
+  h.Run({word});
+  ASSERT_GT(h.Text->LineCount(), 1000);
+  String joined;
+  for (int i = 0; i < h.Text->LineCount(); ++i) {
+    String line = h.Text->Line(i);
+    if (i + 1 < h.Text->LineCount()) {
+      EXPECT_TRUE(line.endsWith(QLatin1Char('-'))) << i;
+      line.chop(1);
+    }
+    joined += line;
+  }
+  EXPECT_EQ(joined, word);
+
+  TLayout styles;
+  styles.Tags = true;
+  styles.Width = 100000;
+  styles.Run({QStringLiteral("<b>a</b>a").repeated(30000)});
+  qsizetype kept = 0;
+  for (int i = 0; i < styles.Text->LineCount(); ++i) kept += styles.Text->Line(i).trimmed().size();
+  EXPECT_EQ(kept, 60000);
+  EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// A font size from a file may be anything: far beyond any real one, text is
+// laid out at the largest size and every measure stays in range (a height of
+// -99999999 once overflowed the sums of advances).
+TEST(TextLayout, HugeFontSizesAreLaidOutAtTheLargest) {
+  TLayout l;
+  l.Font.SetHeight(-99999999);
+  l.Width = 200;
+  l.Run({QStringLiteral("abcdefghij")});
+  EXPECT_EQ(l.Lines(), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}));
+  EXPECT_EQ(l.Text->FontSize(), frxMaxFontSize);
+  std::vector<int> arr;
+  const int total = l.Text->FillCharSpacingArray(arr, String(100000, QLatin1Char('W')), true, 0, -1);
+  EXPECT_GT(total, 0);
+  for (size_t i = 1; i < arr.size(); ++i) ASSERT_GE(arr[i], arr[i - 1]) << i;
 }

@@ -1,12 +1,11 @@
-// Feeds mutated prepared-report files to the page store: every input must
-// either load or be refused with an exception that carries a message, and
-// every page of a loaded file must build and save again. Then the mouse
-// goes over every object of every page and clicks it, as in the preview:
-// the links of a damaged file may only lead to pages, anchors and web or
-// mail addresses; nothing else is ever handed to the desktop. The
-// sanitizers watch for crashes, undefined behaviour and leaks.
+// Feeds mutated and hostile prepared-report files to the page store: every
+// input must either load or be refused with an exception that carries a
+// message, and every page of a loaded file must build, draw and save again.
+// Then the mouse goes over every object of every page and clicks it, as in
+// the preview: the links of a damaged file may only lead to pages, anchors
+// and web or mail addresses; nothing else is ever handed to the desktop.
 //
-//   preview_fuzz [COUNT] [SEED]
+//   preview_pages_fuzz [INPUTS] [SEED]
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
@@ -18,17 +17,18 @@
 #include "report/MemoView.h"
 #include "report/Pages.h"
 #include "report/Report.h"
-#include "tests/support/fuzz/Mutate.h"
+#include "tests/support/fuzz/Fuzz.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QUrl>
 
+#include <QPainter>
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -175,6 +175,44 @@ bool HoverAndClick(TfrxPreviewPages& Pages) {
   return true;
 }
 
+// Set when a clicked link would have gone to the desktop as something other
+// than a web or mail address.
+bool gForeignLink = false;
+
+// Loads the file (partly, with Partial: pages read when asked for), then
+// builds, draws and saves every page.
+void ReadPages(const QByteArray& Input, bool Partial) {
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  TLinkPreview preview;
+  report.SetPreview(&preview);
+  auto detach = ScopeExit([&] { report.SetPreview(nullptr); });
+  if (Partial)
+    pages.LoadFromStream(new TMemoryStream(Input), true);
+  else {
+    TMemoryStream s(Input);
+    pages.LoadFromStream(&s);
+  }
+  // A file that loaded gives every page (pages of a partly loaded file may
+  // still be refused when they are read) and saves again.
+  try {
+    QImage image(300, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int p = 0; p < pages.GetCount(); ++p) {
+      pages.GetPageSize(p);
+      if (!pages.GetPage(p)) throw std::runtime_error("a page of a loaded file is missing");
+      pages.DrawPage(p, &painter, 0.5, 0.5, 0, 0);
+    }
+    TMemoryStream out;
+    pages.SaveToStream(&out);
+    if (!HoverAndClick(pages)) throw std::runtime_error("a page went missing under the mouse");
+    if (gForeignLink) throw std::runtime_error("a link other than a web or mail address reached the desktop");
+  } catch (const Exception& e) {
+    if (!Partial) throw std::runtime_error("a loaded file failed later: " + e.Message().toStdString());
+    throw;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,76 +221,27 @@ int main(int argc, char** argv) {
   // Damaged pictures make the image readers warn on every other input (what
   // libpng prints itself still shows).
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  const long count = argc > 1 ? std::atol(argv[1]) : 100000;
-  const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 20261212u;
+  fuzz::TFuzz f(argc, argv, 20261212u);
   frxRegisterReportClasses();
   frxRegisterDMPClasses();
   const QByteArray sample = SampleFile();
   // The desktop is never asked: what it would be asked is checked instead.
-  long opened = 0;
-  bool foreign = false;
-  frxUrlOpener = [&](const QUrl& Url) {
+  frxUrlOpener = [](const QUrl& Url) {
     const String scheme = Url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
       std::fprintf(stderr, "a link to hand to the desktop: %s\n", Url.toString().toUtf8().constData());
-      foreign = true;
+      gForeignLink = true;
     }
-    ++opened;
     return true;
   };
-  std::mt19937 rng(seed);
-  long loaded = 0, refused = 0, pageErrors = 0;
-  for (long i = 0; i < count; ++i) {
-    const QByteArray input = fuzz::Mutate(sample, rng, kSpecial, true);
-    TfrxReport report(nullptr);
-    TfrxPreviewPages pages(&report);
-    TLinkPreview preview;
-    report.SetPreview(&preview);
-    auto detach = ScopeExit([&] { report.SetPreview(nullptr); });
-    const bool partial = i % 4 == 3;
-    try {
-      if (partial)
-        pages.LoadFromStream(new TMemoryStream(input), true);
-      else {
-        TMemoryStream s(input);
-        pages.LoadFromStream(&s);
-      }
-      ++loaded;
-    } catch (const Exception& e) {
-      if (!fuzz::HasMessage(e)) return 1;
-      ++refused;
-      continue;
-    }
-    // A file that loaded gives every page (pages of a partly loaded file may
-    // still be refused when they are read) and saves again.
-    try {
-      for (int p = 0; p < pages.GetCount(); ++p) {
-        pages.GetPageSize(p);
-        TfrxReportPage* page = pages.GetPage(p);
-        if (!page) {
-          std::fprintf(stderr, "input %ld: page %d of a loaded file is missing\n", i, p);
-          return 1;
-        }
-      }
-      TMemoryStream out;
-      pages.SaveToStream(&out);
-      if (!HoverAndClick(pages)) {
-        std::fprintf(stderr, "input %ld: a page went missing under the mouse\n", i);
-        return 1;
-      }
-      if (foreign) return 1;
-    } catch (const Exception& e) {
-      if (!fuzz::HasMessage(e)) return 1;
-      if (!partial) {
-        std::fprintf(stderr, "input %ld: a loaded file failed later: %s\n", i, e.Message().toUtf8().constData());
-        return 1;
-      }
-      ++pageErrors;
-    }
+  // Hostile texts in a text object of a page, and pages nested in pages.
+  const auto cases = fuzz::Hostile(
+      kSpecial, [&](const QByteArray& Value) { return QByteArray(sample).replace("Строка 1", Value); },
+      [&](int Depth) { return QByteArray(sample).replace("</previewpages>", fuzz::Nest("<page>", "", "</page>", Depth) + "</previewpages>"); });
+  for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { ReadPages(c.Input, false); });
+  for (long i = 0; i < f.Inputs(); ++i) {
+    const QByteArray input = fuzz::Mutate(sample, f.Rng(), kSpecial, true);
+    f.Run("mutated file " + std::to_string(i), [&] { ReadPages(input, i % 4 == 3); }, input);
   }
-  std::printf(
-      "%ld files: %ld loaded, %ld refused with a message, %ld partly loaded refused a page later; %ld links "
-      "handed to the desktop, every one a web or mail address\n",
-      count, loaded, refused, pageErrors, opened);
-  return 0;
+  return f.Finish();
 }

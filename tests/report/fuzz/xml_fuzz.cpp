@@ -1,8 +1,9 @@
-// Feeds mutated report documents to the XML reader and to the serializer:
+// Feeds mutated and hostile report documents to the XML reader and to the
+// serializer (over classes of its own that publish every kind of property):
 // every input must either load or fail with an exception that carries a
-// message; the sanitizers watch for crashes, undefined behaviour and leaks.
+// message.
 //
-//   report_fuzz [COUNT] [SEED]
+//   report_xml_fuzz [INPUTS] [SEED]
 
 #include "platform/rtl/Streams.h"
 #include "report/Bands.h"
@@ -15,7 +16,7 @@
 #include "report/Variables.h"
 #include "report/WideStrings.h"
 #include "report/XMLDocument.h"
-#include "tests/support/fuzz/Mutate.h"
+#include "tests/support/fuzz/Fuzz.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -88,46 +89,6 @@ QByteArray SampleReport() {
   return s.Bytes();
 }
 
-// A report of the engine's own classes: a page, bands, text, a line and a
-// picture, with a style sheet and options.
-QByteArray RealReport() {
-  TfrxReport report(nullptr);
-  report.EngineOptions()->SetDoublePass(true);
-  auto* page = new TfrxReportPage(&report);
-  page->SetName(QStringLiteral("Page1"));
-  page->SetOrientation(poLandscape);
-  page->SetColumns(2);
-  auto* header = new TfrxPageHeader(page);
-  header->SetName(QStringLiteral("PageHeader1"));
-  auto* master = new TfrxMasterData(page);
-  master->SetName(QStringLiteral("MasterData1"));
-  master->SetRowCount(3);
-  auto* child = new TfrxChild(page);
-  child->SetName(QStringLiteral("Child1"));
-  master->SetChild(child);
-  auto* memo = new TfrxMemoView(master);
-  memo->SetName(QStringLiteral("Memo1"));
-  memo->SetText(QStringLiteral("[Orders.\"amount\" #n%2,2m] <b>итого</b>\r\n"));
-  memo->Frame()->SetTyp(TfrxFrameTypes{ftLeft, ftBottom});
-  memo->Highlight()->SetCondition(QStringLiteral("Value > 0"));
-  memo->SetFlowTo(memo);
-  auto* line = new TfrxLineView(header);
-  line->SetName(QStringLiteral("Line1"));
-  line->SetArrowEnd(true);
-  auto* picture = new TfrxPictureView(header);
-  picture->SetName(QStringLiteral("Picture1"));
-  QImage image(2, 2, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  picture->Picture()->LoadFromBytes(png, TfrxPicture::pkPNG);
-  TMemoryStream s;
-  report.SaveToStream(&s);
-  return s.Bytes();
-}
-
 QByteArray SampleDocument() {
   TfrxXMLDocument doc;
   doc.Root()->SetName(QStringLiteral("preparedreport"));
@@ -151,45 +112,48 @@ QByteArray SampleDocument() {
 // The characters that matter to the format.
 constexpr char kSpecial[] = "<>/=\" &#;!-?x0123456789\r\n";
 
+void Read(const QByteArray& Input, bool Document) {
+  if (!Document) {
+    TfrxReport report(nullptr);
+    TMemoryStream s(Input);
+    report.LoadFromStream(&s);
+    // What was read saves again.
+    TMemoryStream out;
+    report.SaveToStream(&out);
+    return;
+  }
+  TfrxXMLDocument doc;
+  TMemoryStream s(Input);
+  doc.LoadFromStream(&s);
+  for (int k = 0; k < doc.Root()->Count(); ++k) doc.Root()->Items(k)->GetProp(QStringLiteral("u"));
+  TMemoryStream out;
+  doc.SaveToStream(&out);
+  TfrxVariables vars;
+  TMemoryStream again(Input);
+  vars.LoadFromStream(&again);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long count = argc > 1 ? std::atol(argv[1]) : 100000;
-  const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 20240611u;
+  fuzz::TFuzz f(argc, argv, 20240611u);
   RegisterClasses({TfrxReport::StaticClass(), TFuzzPage::StaticClass(), TFuzzMemo::StaticClass()});
-  const QByteArray seeds[] = {SampleReport(), SampleDocument(), RealReport()};
-  std::mt19937 rng(seed);
-  long loaded = 0, failed = 0;
-  for (long i = 0; i < count; ++i) {
-    const QByteArray& base = seeds[i % 3 == 1 ? 1 : (i % 3 == 0 ? 0 : 2)];
-    const QByteArray input = fuzz::Mutate(base, rng, kSpecial);
-    try {
-      if (i % 3 != 1) {
-        TfrxReport report(nullptr);
-        TMemoryStream s(input);
-        report.LoadFromStream(&s);
-        // What was read saves again.
-        TMemoryStream out;
-        report.SaveToStream(&out);
-      } else {
-        TfrxXMLDocument doc;
-        TMemoryStream s(input);
-        doc.LoadFromStream(&s);
-        for (int k = 0; k < doc.Root()->Count(); ++k) doc.Root()->Items(k)->GetProp(QStringLiteral("u"));
-        TMemoryStream out;
-        doc.SaveToStream(&out);
-        TfrxVariables vars;
-        TMemoryStream again(input);
-        vars.LoadFromStream(&again);
-      }
-      ++loaded;
-    } catch (const Exception& e) {
-      if (!fuzz::HasMessage(e)) return 1;
-      ++failed;
-    }
+  const QByteArray seeds[] = {SampleReport(), SampleDocument()};
+  const auto cases = fuzz::Hostile(
+      kSpecial, [&](const QByteArray& Value) { return QByteArray(seeds[0]).replace("a&#38;b", Value); },
+      [](int Depth) {
+        return QByteArray("<?xml version=\"1.0\"?>") + fuzz::Nest("<TFuzzMemo Name=\"M\">", "", "</TFuzzMemo>", Depth);
+      });
+  for (const fuzz::TCase& c : cases) {
+    f.Run("report: " + c.Name, [&] { Read(c.Input, false); });
+    f.Run("document: " + c.Name, [&] { Read(c.Input, true); });
   }
-  std::printf("%ld inputs: %ld loaded, %ld refused with a message\n", count, loaded, failed);
-  return 0;
+  for (long i = 0; i < f.Inputs(); ++i) {
+    const bool document = i % 2 == 1;
+    const QByteArray input = fuzz::Mutate(seeds[document ? 1 : 0], f.Rng(), kSpecial);
+    f.Run("mutated input " + std::to_string(i), [&] { Read(input, document); }, input);
+  }
+  return f.Finish();
 }
 
 RTL_CLASS_IMPL(TFuzzPage)

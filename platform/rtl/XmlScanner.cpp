@@ -1,0 +1,213 @@
+#include "platform/rtl/XmlScanner.h"
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int BufferSize = 4096;
+
+}  // namespace
+
+// ---- tags -------------------------------------------------------------------
+
+TXmlScanner::TXmlScanner(TStream* AStream) : FStream(AStream) {
+  FBuffer.resize(BufferSize);
+  FBufStart = FStream->Position();
+  FSize = FStream->Size();
+}
+
+TXmlScanner::~TXmlScanner() {
+  try {
+    FStream->Seek(Position(), soBeginning);
+  } catch (...) {  // a destructor gives the position back or leaves it
+  }
+}
+
+void TXmlScanner::SetPosition(Int64 Value) {
+  FBufStart = Value;
+  FBufPos = FBufEnd = 0;
+  FStream->Seek(Value, soBeginning);
+}
+
+bool TXmlScanner::Fill() {
+  const Int64 next = FBufStart + FBufEnd;
+  if (next >= FSize) return false;
+  const int want = int(std::min<Int64>(BufferSize, FSize - next));
+  const Int64 got = FStream->Read(FBuffer.data(), want);
+  if (got <= 0) return false;
+  FBufStart = next;
+  FBufPos = 0;
+  FBufEnd = int(got);
+  return true;
+}
+
+bool TXmlScanner::SkipComment() {
+  int dashes = 0;
+  for (;;) {
+    if (FBufPos >= FBufEnd && !Fill()) return false;
+    const char c = FBuffer.at(FBufPos++);
+    if (c == '-') {
+      ++dashes;
+    } else {
+      if (c == '>' && dashes == 2) return true;
+      dashes = 0;
+    }
+  }
+}
+
+TXmlScanner::TResult TXmlScanner::ReadTag(QByteArray& Tag) {
+  for (;;) {
+    // The text before the tag.
+    for (;;) {
+      if (FBufPos >= FBufEnd && !Fill()) return xsEnd;
+      const char* data = FBuffer.constData();
+      const void* lt = std::memchr(data + FBufPos, '<', size_t(FBufEnd - FBufPos));
+      if (lt) {
+        FBufPos = int(static_cast<const char*>(lt) - data) + 1;
+        break;
+      }
+      FBufPos = FBufEnd;
+    }
+    // The tag, in runs up to the next "<" or ">"; its first three bytes one
+    // by one, to see a comment start.
+    Tag.clear();
+    bool comment = false;
+    for (;;) {
+      if (FBufPos >= FBufEnd && !Fill()) return xsBroken;
+      const char* data = FBuffer.constData();
+      if (Tag.size() < 3) {
+        const char c = data[FBufPos++];
+        if (c == '>') return xsTag;
+        if (c == '<') return xsBroken;
+        Tag.append(c);
+        if (Tag.size() == 3 && Tag == "!--") {
+          comment = true;
+          break;
+        }
+        continue;
+      }
+      int end = FBufPos;
+      while (end < FBufEnd && data[end] != '>' && data[end] != '<') ++end;
+      Tag.append(data + FBufPos, end - FBufPos);
+      FBufPos = end;
+      if (end < FBufEnd) {
+        ++FBufPos;
+        if (data[end] == '<') return xsBroken;
+        return xsTag;
+      }
+    }
+    if (comment && !SkipComment()) return xsBroken;
+  }
+}
+
+TXmlTagParts SplitXmlTag(QByteArray Tag) {
+  TXmlTagParts parts;
+  if (Tag.endsWith(' ')) Tag.chop(1);
+  const qsizetype blank = Tag.indexOf(' ');
+  if (blank < 0) {
+    parts.Name = std::move(Tag);
+  } else {
+    parts.Name = Tag.left(blank);
+    Tag.remove(0, blank + 1);
+    parts.Attrs = std::move(Tag);
+  }
+  if (parts.Name.startsWith('/')) {
+    parts.Closing = true;
+  } else if (parts.Name.endsWith('/')) {
+    parts.Name.chop(1);
+    parts.Empty = true;
+  } else if (parts.Attrs.endsWith('/')) {
+    parts.Attrs.chop(1);
+    parts.Empty = true;
+  }
+  return parts;
+}
+
+// ---- escapes ------------------------------------------------------------------
+
+String XmlEscape(const String& S) {
+  String result;
+  result.reserve(S.size() + 16);
+  const qsizetype n = S.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = S.at(i);
+    const char16_t c = ch.unicode();
+    if (ch.isHighSurrogate() && i + 1 < n && S.at(i + 1).isLowSurrogate()) {
+      // A whole pair goes out as it is; only a lone half is escaped.
+      result.append(ch);
+      result.append(S.at(++i));
+      continue;
+    }
+    const bool escape = c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' || ch.isSurrogate();
+    if (!escape) {
+      result.append(ch);
+      continue;
+    }
+    result.append(QLatin1StringView("&#"));
+    result.append(QString::number(int(c)));
+    result.append(QLatin1Char(';'));
+  }
+  return result;
+}
+
+String XmlUnescape(const String& S, bool StrictNumbers) {
+  const qsizetype n = S.size();
+  if (S.indexOf(QLatin1Char('&')) < 0) return S;
+  String result;
+  result.reserve(n);
+  bool noSemicolonAfter = false;  // no ";" is left from some point on
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = S.at(i);
+    if (c != QLatin1Char('&') || n - i - 1 < 3) {
+      result.append(c);
+      ++i;
+      continue;
+    }
+    if (S.at(i + 1) == QLatin1Char('#')) {
+      const qsizetype semi = noSemicolonAfter ? -1 : S.indexOf(QLatin1Char(';'), i + 2);
+      if (semi < 0) {
+        noSemicolonAfter = true;
+        result.append(c);
+        ++i;
+        continue;
+      }
+      const String number = S.mid(i + 2, semi - i - 2);
+      Integer code = 0;
+      if (StrictNumbers) {
+        code = StrToInt(number);
+      } else if (!TryStrToInt(number, code)) {
+        result.append(c);
+        ++i;
+        continue;
+      }
+      result.append(QChar(char16_t(code & 0xFFFF)));
+      i = semi + 1;
+      continue;
+    }
+    static const struct {
+      QLatin1StringView Ref;
+      char16_t Ch;
+    } named[] = {{QLatin1StringView("quot;"), u'"'},
+                 {QLatin1StringView("amp;"), u'&'},
+                 {QLatin1StringView("lt;"), u'<'},
+                 {QLatin1StringView("gt;"), u'>'}};
+    bool done = false;
+    for (const auto& ref : named) {
+      if (QStringView(S).mid(i + 1).startsWith(ref.Ref)) {
+        result.append(QChar(ref.Ch));
+        i += 1 + ref.Ref.size();
+        done = true;
+        break;
+      }
+    }
+    if (!done) {
+      result.append(c);
+      ++i;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,124 @@
+// The script front end on mutated and hostile programs in each of the four
+// languages: every text compiles, or fails with a compile error that has a
+// message (mutated programs are never run). Seeded from the acceptance
+// programs and their included units.
+//
+//   script_parse_fuzz [INPUTS] [SEED]
+
+#include "script/ClassBindings.h"
+#include "script/ILParser.h"
+#include "script/Script.h"
+#include "tests/support/fuzz/Fuzz.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+class TFuzzTally : public TObject {
+  RTL_CLASS(TFuzzTally, TObject)
+};
+
+struct TLanguage {
+  const char* Name;
+  const char* Program;   // the seed, in tests/script/programs
+  const char* Unit;      // the unit it includes
+  const char* Before;    // a value put between Before and After is an expression
+  const char* After;
+  const char* Open;      // nesting
+  const char* Close;
+  const char* Special;   // the characters that matter to the language
+};
+
+const TLanguage kLanguages[] = {
+    {"RovaduDadudo", "acceptance.pas", "util.pas", "var x: Variant; begin x := ", "; Print(x) end.", "(", ")",
+     "(){}[]'.,;:=<>+-*/@#$^ \r\nabeginendif"},
+    {"V++Irovov", "acceptance.vpp", "util.vh", "{ Variant x; x = ", "; Print(x); }", "(", ")",
+     "(){}[]\"'.,;:=<>!&|+-*/%#^ \r\nabif"},
+    {"DozuvUzizuv", "acceptance.vb", "util.vb", "Dim x\r\nx = ", "\r\nPrint(x)\r\n", "(", ")",
+     "()[]\"'.,:=<>&+-*/\\ _\r\nIfThenEnd"},
+    {"JScript", "acceptance.js", "util.js", "var x = ", "; Print(x);", "(", ")",
+     "(){}[]\"'.,;:=<>!&|+-*/%^ \r\nabif"},
+};
+
+QByteArray ReadProgram(const char* Name) {
+  QFile f(QDir(QStringLiteral(QUORVEL_SCRIPT_PROGRAMS)).filePath(QString::fromLatin1(Name)));
+  if (!f.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "cannot read %s\n", Name);
+    std::exit(2);
+  }
+  return f.readAll();
+}
+
+void Prepare(TfsScript& s, const std::map<String, String>& Units) {
+  s.AddRTTI();
+  s.AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
+              TfsCallMethodEvent([](TObject*, TClass, const String&, Variant&) { return Variant(); }));
+  if (TfsClassVariable* tally = s.AddClass(TFuzzTally::StaticClass(), QStringLiteral("TObject"))) {
+    auto nothing = TfsCallMethodEvent([](TObject*, TClass, const String&, Variant&) { return Variant(); });
+    tally->AddConstructor(QStringLiteral("constructor Create"), nothing);
+    tally->AddMethod(QStringLiteral("procedure Add(Value: Variant)"), nothing);
+    tally->AddMethod(QStringLiteral("procedure Free"), nothing);
+    auto zero = [](TObject*, TClass, const String&) { return Variant(0); };
+    tally->AddProperty(QStringLiteral("Total"), QStringLiteral("Variant"), zero);
+    tally->AddProperty(QStringLiteral("Count"), QStringLiteral("Integer"), zero);
+  }
+  s.OnGetUnit = [&Units](TfsScript*, const String& Name, String& Text) {
+    const auto it = Units.find(Name);
+    if (it != Units.end()) Text = it->second;
+  };
+}
+
+// Compiles Text: a compile error must carry its message.
+void Compile(const char* Lang, const QByteArray& Text, const std::map<String, String>& Units) {
+  TfsScript s(nullptr);
+  Prepare(s, Units);
+  s.SetSyntaxType(QString::fromLatin1(Lang));
+  s.Lines()->SetText(String::fromUtf8(Text));
+  if (!s.Compile() && s.ErrorMsg().isEmpty()) throw std::runtime_error("a compile error without a message");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fuzz::TFuzz f(argc, argv, 20261104u);
+  fsInstallDefaultFrontEnd();
+  std::map<String, String> units;
+  std::vector<QByteArray> seeds;
+  for (const TLanguage& l : kLanguages) {
+    seeds.push_back(ReadProgram(l.Program));
+    units[QString::fromLatin1(l.Unit)] = String::fromUtf8(ReadProgram(l.Unit));
+  }
+  for (const TLanguage& l : kLanguages) {
+    const auto cases = fuzz::Hostile(
+        l.Special, [&l](const QByteArray& Value) { return l.Before + Value + l.After; },
+        [&l](int Depth) { return l.Before + fuzz::Nest(l.Open, "1", l.Close, Depth) + l.After; });
+    for (const fuzz::TCase& c : cases) f.Run(std::string(l.Name) + ": " + c.Name, [&] { Compile(l.Name, c.Input, units); });
+    // A run of one character as the whole text.
+    for (const char* c = l.Special; *c && fuzz::Full(); ++c)
+      f.Run(std::string(l.Name) + ": a text of 1,000,000 '" + *c + "'",
+            [&] { Compile(l.Name, QByteArray(1000000, *c), units); });
+  }
+  // Counts and sizes in array declarations.
+  for (const char* n : fuzz::EdgeNumbers()) {
+    const QByteArray v(n);
+    for (const QByteArray& text :
+         {"{ int a[" + v + "]; int b[-" + v + "]; }", "var a: array[-" + v + ".." + v + "] of Integer; begin end.",
+          "var a[" + v + "]; var b[-" + v + ", " + v + "];"}) {
+      const char* lang = text.startsWith('{') ? "V++Irovov" : text.startsWith("var a:") ? "RovaduDadudo" : "JScript";
+      f.Run(std::string(lang) + ": " + text.toStdString(), [&] { Compile(lang, text, units); });
+    }
+  }
+  for (long i = 0; i < f.Inputs(); ++i) {
+    const TLanguage& l = kLanguages[size_t(i) % std::size(kLanguages)];
+    const QByteArray input = fuzz::Mutate(seeds[size_t(i) % std::size(kLanguages)], f.Rng(), l.Special);
+    f.Run(std::string(l.Name) + ": mutated program " + std::to_string(i), [&] { Compile(l.Name, input, units); },
+          input);
+  }
+  return f.Finish();
+}
+
+RTL_CLASS_IMPL(TFuzzTally)
