@@ -129,12 +129,10 @@ void TCustomDBCheckBoxEh::SetState(TCheckBoxState Value) {
   }
   InternalSetState(Value);
   if (FDataPosting) return;
-  try {
-    UpdateData();
-  } catch (...) {
-    FDataLink->Reset();
-    throw;
-  }
+  // A write the field refuses gives the control the field's value back.
+  auto reset = ScopeExit([this] { FDataLink->Reset(); });
+  UpdateData();
+  reset.Release();
 }
 
 void TCustomDBCheckBoxEh::UpdateData() {

@@ -154,12 +154,10 @@ void TCustomDBRichEditEh::SetRtfText(const String& Value) {
   FMemoLoaded = true;
   FDataLink->Modified();
   if (FDataPosting) return;
-  try {
-    UpdateData();
-  } catch (...) {
-    FDataLink->Reset();
-    throw;
-  }
+  // A write the field refuses gives the control the field's value back.
+  auto reset = ScopeExit([this] { FDataLink->Reset(); });
+  UpdateData();
+  reset.Release();
 }
 
 void TCustomDBRichEditEh::LoadMemo() {

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/db/TestDatabase.h"
+#include "tests/support/ui/UiTestSupport.h"
 
 #include <QFile>
 
@@ -64,7 +65,12 @@ TEST_F(Startup, SizeAndPositionComeBackAndTheServerKeysStayAsWritten) {
   }
   SignIn();
   EXPECT_EQ(TRect(30, 40, 1030, 740), fMain->BoundsRect());
+  // The window manager answers the first showing with its own report of the
+  // size; the change below comes after that answer, as a user's would.
+  ASSERT_TRUE(UiTest::ShowAndActivate(fMain));
+  UiTest::Wait(200);
   fMain->SetBounds(50, 60, 900, 650);
+  UiTest::WaitFor([this] { return fMain->Width() == 900; });
   Finish();
   TIniFile ini(IniPath());
   EXPECT_EQ(900, ini.ReadInteger(QStringLiteral("Size"), QStringLiteral("Width"), 0));
