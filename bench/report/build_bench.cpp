@@ -8,6 +8,8 @@
 // money, the least any report of this layout has to do; the build is
 // printed as a multiple of it.
 //
+// Also printed: the thread CPU time of making and freeing one report.
+//
 // For reference (not run): a peer Qt report engine took 2.44 / 25.0 / 300 s
 // and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages).
 
@@ -140,8 +142,23 @@ void BM_Baseline(benchmark::State& State) {
   State.SetIterationTime(seconds);
 }
 
+// A report made and freed, as each printed form makes one: its script, with
+// the registrations the script's classes and functions need.
+void BM_NewReport(benchmark::State& State) {
+  double cpu = 0;
+  int64_t n = 0;
+  for (auto _ : State) {
+    const double start = Bench::ThreadCpuMs();
+    { TfrxReport report(nullptr); }
+    cpu += Bench::ThreadCpuMs() - start;
+    ++n;
+  }
+  State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_NewReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline)
     ->Arg(1000)
@@ -166,6 +183,7 @@ int main(int argc, char** argv) {
         Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), ms("BM_Cash", rows),
                      ms("BM_Cash", rows / 10), 11);
     }
+    std::printf("a new report made and freed: %.3f ms thread CPU\n", R.Counter("BM_NewReport", "cpu_ms"));
     Bench::Goal("cash-10000-rows", ms("BM_Cash", 10000), 500, "ms");
     Bench::Goal("cash-10000-peak", R.Counter("BM_Cash/10000", "peak_MiB"), 100, "MiB");
     Bench::Goal("cash-100000-peak", R.Counter("BM_Cash/100000", "peak_MiB"), 200, "MiB");
