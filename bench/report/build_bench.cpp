@@ -72,6 +72,7 @@ std::unique_ptr<TTestDataSet> Orders(int Rows) {
 
 struct TResult {
   double Seconds = 0;
+  double CpuMs = 0;
   double PeakMiB = 0;
   int Pages = 0;
 };
@@ -84,6 +85,7 @@ TResult BuildCash(int Rows) {
   ResetPeak();
   QElapsedTimer timer;
   timer.start();
+  const double cpuStart = Bench::ThreadCpuMs();
   TfrxReport report(nullptr);
   TfrxPreviewPages pages(&report);
   TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
@@ -97,6 +99,7 @@ TResult BuildCash(int Rows) {
   const bool ok = report.Engine()->Run();
   TResult r;
   r.Seconds = timer.nsecsElapsed() / 1e9;
+  r.CpuMs = Bench::ThreadCpuMs() - cpuStart;
   r.PeakMiB = PeakMiB();
   r.Pages = pages.Count();
   if (!ok || report.Errors()->Count() > 0)
@@ -132,6 +135,7 @@ void BM_Cash(benchmark::State& State) {
   State.SetIterationTime(r.Seconds);
   State.counters["peak_MiB"] = r.PeakMiB;
   State.counters["pages"] = r.Pages;
+  State.counters["cpu_ms"] = r.CpuMs;
 }
 
 // The plain loop over the same rows.
@@ -176,9 +180,10 @@ int main(int argc, char** argv) {
     for (int rows : {1000, 10000, 100000}) {
       const std::string name = "BM_Cash/" + std::to_string(rows);
       std::printf(
-          "cash report, %d rows: %.1f ms, %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the build %.1f x it\n",
-          rows, ms("BM_Cash", rows), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"), ms("BM_Baseline", rows),
-          ms("BM_Cash", rows) / ms("BM_Baseline", rows));
+          "cash report, %d rows: %.1f ms (%.1f ms thread CPU), %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the "
+          "build %.1f x it\n",
+          rows, ms("BM_Cash", rows), R.Counter(name, "cpu_ms"), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"),
+          ms("BM_Baseline", rows), ms("BM_Cash", rows) / ms("BM_Baseline", rows));
       if (rows > 1000)
         Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), ms("BM_Cash", rows),
                      ms("BM_Cash", rows / 10), 11);
