@@ -61,6 +61,7 @@ int CompareSameRank(const Variant& A, const Variant& B) {
 }  // namespace
 
 int CompareGroupKeysEh(const Variant& A, const Variant& B) {
+  if (A.Kind() == varInteger && B.Kind() == varInteger) return CompareOf(A.AsInteger(), B.AsInteger());
   const TKeyRank ra = KeyRank(A), rb = KeyRank(B);
   if (ra != rb) return ra < rb ? -1 : 1;
   switch (ra) {

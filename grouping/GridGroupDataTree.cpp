@@ -37,6 +37,53 @@ void ForEachNode(TGroupDataTreeNodeEh* Node, F&& Fn) {
   }
 }
 
+// Slots of one node size, cut in turn from blocks of many (a freed slot is
+// used again first); every block goes back to the heap once the last node
+// is freed.
+class TNodePool {
+ public:
+  void* Take() {
+    ++FLive;
+    if (FFree) {
+      void* p = FFree;
+      FFree = *static_cast<void**>(p);
+      return p;
+    }
+    if (FNext == FEnd) {
+      constexpr size_t count = 4096;
+      FBlocks.emplace_back(new std::max_align_t[SlotSize * count / sizeof(std::max_align_t)]);
+      FNext = reinterpret_cast<char*>(FBlocks.back().get());
+      FEnd = FNext + SlotSize * count;
+    }
+    void* p = FNext;
+    FNext += SlotSize;
+    return p;
+  }
+  void Give(void* P) {
+    *static_cast<void**>(P) = FFree;
+    FFree = P;
+    if (--FLive == 0) {
+      FBlocks.clear();
+      FFree = nullptr;
+      FNext = FEnd = nullptr;
+    }
+  }
+  static constexpr size_t SlotSize = (sizeof(TGroupDataTreeNodeEh) + sizeof(std::max_align_t) - 1) /
+                                     sizeof(std::max_align_t) * sizeof(std::max_align_t);
+
+ private:
+  std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
+  void* FFree = nullptr;
+  char* FNext = nullptr;
+  char* FEnd = nullptr;
+  size_t FLive = 0;
+};
+
+TNodePool& NodePool() {
+  static TNodePool pool;
+  return pool;
+}
+
 void SetLastElement(Variant& FullKey, int Value) {
   if (!FullKey.IsArray()) return;
   FullKey.PutElement({VarArrayHighBound(FullKey, 1)}, Value);
@@ -46,10 +93,32 @@ void SetLastElement(Variant& FullKey, int Value) {
 
 // ---- a node ------------------------------------------------------------------------------
 
+void* TGroupDataTreeNodeEh::operator new(size_t Size) {
+  // Descendants of other sizes use the general heap.
+  return Size == sizeof(TGroupDataTreeNodeEh) ? NodePool().Take() : ::operator new(Size);
+}
+
+void TGroupDataTreeNodeEh::operator delete(void* P, size_t Size) {
+  if (!P) return;
+  if (Size == sizeof(TGroupDataTreeNodeEh))
+    NodePool().Give(P);
+  else
+    ::operator delete(P);
+}
+
 TGridGroupDataTreeEh* TGroupDataTreeNodeEh::Tree() const { return static_cast<TGridGroupDataTreeEh*>(Owner()); }
 
 Variant TGroupDataTreeNodeEh::FooterValues(int Index) const {
   return Index >= 0 && size_t(Index) < FFooterValue.size() ? FFooterValue[size_t(Index)] : Variant();
+}
+
+Variant TGroupDataTreeNodeEh::FullKey() const {
+  if (FNodeType != dntDataSetRecordEh || !FFullKey.IsEmpty()) return FFullKey;
+  std::vector<Variant> key(size_t(std::max(0, Level() - 1)) + 1);
+  size_t i = key.size() - 1;
+  key[i] = FDataSetRecordViewNo;
+  for (const TGroupDataTreeNodeEh* n = ParentNode(); n && n->ParentNode(); n = n->ParentNode()) key[--i] = n->FKeyValue;
+  return VarArrayOf(key);
 }
 
 int TGroupDataTreeNodeEh::RowHeight() {
@@ -303,13 +372,25 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::GetNodeToInsertForKey1(TGroupDataTre
 }
 
 TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKey(const Variant& AKey, int RecViewNo) {
+  const int n = FGridDataGroups ? FGridDataGroups->ActiveGroupLevelsCount() : 0;
+  std::vector<Variant> keys(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) keys[size_t(i)] = AKey[i];
+  TGroupDataTreeNodeEh* record = AddRecordNodeForKeys(keys, RecViewNo);
+  // A key other than the record's own (the last element is not its view
+  // number) stays with the record until it is placed again.
+  const Variant last = AKey[VarArrayHighBound(AKey, 1)];
+  if (!VarIsWholeKind(last) || last.AsInteger() != RecViewNo) record->FFullKey = AKey;
+  return record;
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo) {
   TGroupDataTreeNodeEh* parent = GroupRoot();
   TGroupDataTreeNodeEh* candidate = parent;
   TNodeAttachModeEh mode = naAddChildEh;
-  const int n = FGridDataGroups ? FGridDataGroups->ActiveGroupLevelsCount() : 0;
+  const int n = int(LevelKeys.size());
   for (int i = 0; i < n; ++i) {
     TGridDataGroupLevelEh* level = FGridDataGroups->ActiveGroupLevels(i);
-    const Variant key1 = AKey[i];
+    const Variant& key1 = LevelKeys[size_t(i)];
     if (mode == naAddChildEh && candidate) candidate = GetNodeToInsertForKey1(parent, key1, level->SortOrder(), mode);
     if (mode == naAddChildEh && candidate) {
       parent = candidate;
@@ -337,11 +418,14 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKey(const Variant& A
   }
   const Variant recKey = RecViewNo;
   TGroupDataTreeNodeEh* record;
-  if (parent->DataItemCount() == 0) {
+  const int count = parent->DataItemCount();
+  if (count == 0) {
     record = AddChildDataNode(parent);
   } else {
-    TNodeAttachModeEh recMode;
-    TGroupDataTreeNodeEh* at = GetNodeToInsertForKey1(parent, recKey, soAscEh, recMode);
+    TNodeAttachModeEh recMode = naAddEh;
+    TGroupDataTreeNodeEh* at = parent->DataItem(count - 1);
+    // Records of a rebuild come in view order: the usual place is the end.
+    if (at->FDataSetRecordViewNo >= RecViewNo) at = GetNodeToInsertForKey1(parent, recKey, soAscEh, recMode);
     std::unique_ptr<TBaseTreeNodeEh> made(CreateNodeApart(String(), nullptr));
     AddDataNode(AsNode(made.get()), at, recMode == naAddChildEh ? naInsertEh : recMode, true);
     record = AsNode(made.release());
@@ -354,10 +438,12 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKey(const Variant& A
   return record;
 }
 
-void TGridGroupDataTreeEh::AddRecordNodeAt(int RecViewNo) {
+void TGridGroupDataTreeEh::AddRecordNodeAt(int RecViewNo, std::vector<Variant>& Keys) {
   TMemTableInstantReadEh read(FGridDataGroups->MemTable(), RecViewNo);
-  const Variant key = FGridDataGroups->ReadKeyValue(RecViewNo);
-  AddRecordNodeForKey(key, RecViewNo)->FFullKey = key;
+  const int n = FGridDataGroups->ActiveGroupLevelsCount();
+  Keys.resize(size_t(n));
+  for (int i = 0; i < n; ++i) Keys[size_t(i)] = FGridDataGroups->ActiveGroupLevels(i)->GetKeyValue();
+  AddRecordNodeForKeys(Keys, RecViewNo);
 }
 
 // ---- deleting nodes -----------------------------------------------------------------------
@@ -400,6 +486,8 @@ void TGridGroupDataTreeEh::DeleteRecordNodes() {
 
 void TGridGroupDataTreeEh::DeleteEmptyNodes() {
   std::function<void(TGroupDataTreeNodeEh*)> clean = [&](TGroupDataTreeNodeEh* Node) {
+    // Records hold no groups.
+    if (Node->DataItemCount() == 0 || Node->DataItem(0)->NodeType() == dntDataSetRecordEh) return;
     bool removed = false;
     for (int i = Node->DataItemCount() - 1; i >= 0; --i) {
       TGroupDataTreeNodeEh* child = Node->DataItem(i);
@@ -438,7 +526,8 @@ void TGridGroupDataTreeEh::RebuildDataTreeEx() {
     DeleteRecordNodes();
     GroupRoot()->ResetFooters();
     const int count = table ? table->GetViewRecordCount() : 0;
-    for (int r = 0; r < count; ++r) AddRecordNodeAt(r);
+    std::vector<Variant> keys;
+    for (int r = 0; r < count; ++r) AddRecordNodeAt(r, keys);
     DeleteEmptyNodes();
   }
   RecalculateFootersValues();
@@ -453,7 +542,8 @@ void TGridGroupDataTreeEh::RebuildDataTree() {
     Clear();
     GroupRoot()->ResetFooters();
     const int count = table ? table->GetViewRecordCount() : 0;
-    for (int r = 0; r < count; ++r) AddRecordNodeAt(r);
+    std::vector<Variant> keys;
+    for (int r = 0; r < count; ++r) AddRecordNodeAt(r, keys);
   }
   RebuildFlatVisibleList();
   UpdateAllDataRowHeights();
@@ -465,7 +555,7 @@ void TGridGroupDataTreeEh::ShiftViewNumbers(int From, int Delta) {
     Node->FDataSetRecordViewNo += Delta;
     if (Node->NodeType() != dntDataSetRecordEh) return;
     Node->FKeyValue = Node->FDataSetRecordViewNo;
-    SetLastElement(Node->FFullKey, Node->FDataSetRecordViewNo);
+    if (!Node->FFullKey.IsEmpty()) SetLastElement(Node->FFullKey, Node->FDataSetRecordViewNo);
   });
 }
 
@@ -474,7 +564,7 @@ void TGridGroupDataTreeEh::UpdateRecordNodePosInTree(TGroupDataTreeNodeEh* RecNo
   const int viewNo = RecNode->DataSetRecordViewNo();
   DeleteRecordNode(RecNode);
   TMemTableInstantReadEh read(FGridDataGroups->MemTable(), viewNo);
-  AddRecordNodeForKey(key, viewNo)->FFullKey = key;
+  AddRecordNodeForKey(key, viewNo);
 }
 
 void TGridGroupDataTreeEh::RecordChanged(int RecNum) {
@@ -484,7 +574,8 @@ void TGridGroupDataTreeEh::RecordChanged(int RecNum) {
     TGroupDataTreeNodeEh* node = GetNodeByRecordViewNo(RecNum);
     if (!node) {
       // A record the tree missed: it joins at its key.
-      AddRecordNodeAt(RecNum);
+      std::vector<Variant> keys;
+      AddRecordNodeAt(RecNum, keys);
       moved = true;
     } else if (const Variant key = FGridDataGroups->GetKeyValueForViewRecNo(RecNum);
                CompareGroupKeysEh(key, node->FullKey()) != 0) {
@@ -521,7 +612,6 @@ void TGridGroupDataTreeEh::RecordInserted(int RecNum) {
       key = inserting;
     }
     TGroupDataTreeNodeEh* node = AddRecordNodeForKey(key, RecNum);
-    node->FFullKey = key;
     if (intoGroup) ExpandNodePathToView(node);
   }
   RecalculateFootersValues();

@@ -37,13 +37,19 @@ class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   RTL_CLASS(TGroupDataTreeNodeEh, TBaseTreeNodeEh)
  public:
   TGroupDataTreeNodeEh() = default;
+  // Nodes come from a pool of their own: a rebuild frees and makes one per
+  // record, and the general heap slows down badly at a million of each.
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
 
   TGridGroupDataTreeEh* Tree() const;
   TGroupDataTreeNodeEh* ParentNode() const { return static_cast<TGroupDataTreeNodeEh*>(Parent()); }
   // Data items (sub-groups or records) come first, footer nodes last.
   int DataItemCount() const { return std::max(0, Count() - FFooterItemCount); }
   int FullItemCount() const { return Count(); }
-  TGroupDataTreeNodeEh* DataItem(int Index) const { return static_cast<TGroupDataTreeNodeEh*>(Items(Index)); }
+  TGroupDataTreeNodeEh* DataItem(int Index) const {
+    return static_cast<TGroupDataTreeNodeEh*>(Children()[size_t(Index)]);
+  }
   int FooterItemCount() const { return FFooterItemCount; }
   TGroupDataTreeNodeEh* FooterItems(int Index) const {
     return static_cast<TGroupDataTreeNodeEh*>(Items(Index + DataItemCount()));
@@ -59,7 +65,9 @@ class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   // group's records as of the last rebuild (the first record it was made
   // or found for since).
   int DataSetRecordViewNo() const { return FDataSetRecordViewNo; }
-  const Variant& FullKey() const { return FFullKey; }
+  // Records: every level key of the record's group path, then its view
+  // number (or the key it was inserted with, until it is placed again).
+  Variant FullKey() const;
   const Variant& KeyValue() const { return FKeyValue; }
   const String& DisplayValue() const { return FDisplayValue; }
 
@@ -96,6 +104,8 @@ class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   String FDisplayValue;
   int FFooterItemCount = 0;
   std::vector<Variant> FFooterValue;
+  // Set only for a record placed by another key than its own (an insert
+  // into a group); the path gives the key otherwise.
   Variant FFullKey;
   TGroupDataTreeNodeTypeEh FNodeType = dntDataSetRecordEh;
   Variant FKeyValue;
@@ -176,8 +186,10 @@ class TGridGroupDataTreeEh : public TTreeListEh {
   // there are no data items.
   TGroupDataTreeNodeEh* GetNodeToInsertForKey1(TGroupDataTreeNodeEh* ParentNode, const Variant& Key1,
                                                TSortOrderEh SortOrder, TNodeAttachModeEh& InsertMode) const;
-  // Adds the record node of AKey (the record is current for field reads).
+  // Adds the record node of AKey (a full key; the record is being read).
   TGroupDataTreeNodeEh* AddRecordNodeForKey(const Variant& AKey, int RecViewNo);
+  // The same with the level keys alone.
+  TGroupDataTreeNodeEh* AddRecordNodeForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo);
 
  protected:
   TGroupDataTreeNodeEh* AddChildDataNode(TGroupDataTreeNodeEh* Parent);
@@ -189,7 +201,7 @@ class TGridGroupDataTreeEh : public TTreeListEh {
   void AggregateValuesForDataNode(TGroupDataTreeNodeEh* Node);
 
  private:
-  void AddRecordNodeAt(int RecViewNo);
+  void AddRecordNodeAt(int RecViewNo, std::vector<Variant>& Keys);
   void ShiftViewNumbers(int From, int Delta);
   TGridDataGroupsEh* FGridDataGroups;
   std::vector<TGroupDataTreeNodeEh*> FFlatVisibleList;
