@@ -350,10 +350,11 @@ TGridDataGroupsEh::TGridDataGroupsEh(IGridDataGroupsHostEh* AHost, TClass ALevel
 }
 
 TGridDataGroupsEh::~TGridDataGroupsEh() {
+  // The levels and footers leave without asking the tree or the grid (a
+  // descendant's host may be gone already).
+  FHost = nullptr;
   FActive = false;
   FGroupDataTree->Clear();
-  // The levels and footers leave without asking the tree or the grid.
-  FHost = nullptr;
   FGroupLevels.reset();
   FActiveGroupLevels.clear();
   FActiveGroupColumns.clear();

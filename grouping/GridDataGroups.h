@@ -24,6 +24,7 @@
 // level's key followed by the record's view number; group keys are ordered
 // by CompareGroupKeysEh, a total order (see there).
 
+#include "grouping/SortOrder.h"
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ColorValues.h"
@@ -42,9 +43,6 @@ class TGridDataGroupFooterColumnItemEh;
 class TGridDataGroupFootersDefValuesEh;
 class TGridGroupDataTreeEh;
 class TGroupDataTreeNodeEh;
-
-enum TSortOrderEh { soAscEh, soDescEh };
-RTL_ENUM_INFO(TSortOrderEh, "soAscEh", "soDescEh")
 
 // The order of group keys: -1, 0 or 1. Unassigned and Null come first (in
 // that order), then values by the rank of their type (Booleans, numbers,
