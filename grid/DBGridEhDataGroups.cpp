@@ -11,7 +11,6 @@
 
 RTL_CLASS_IMPL(TDBGridEhDataGroupLevelEh)
 RTL_CLASS_IMPL(TDBGridEhDataGroupsEh)
-RTL_CLASS_IMPL(TDBGridEhGroupingPanelEh)
 
 namespace {
 
@@ -98,20 +97,6 @@ class TDBGridEhDataGroupsHostEh : public IGridDataGroupsHostEh {
  private:
   TCustomDBGridEh* FGrid;
 };
-
-// ---- the group panel ------------------------------------------------------------------
-
-TColor TDBGridEhGroupingPanelEh::Color() const {
-  if (FColor != clDefault || !FDataGroups || !FDataGroups->Grid()) return FColor;
-  TCustomDBGridEh* grid = FDataGroups->Grid();
-  return grid->Style()->GetGroupPanelColor(grid);
-}
-
-void TDBGridEhGroupingPanelEh::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
-  if (FDataGroups && FDataGroups->Grid()) FDataGroups->Grid()->Invalidate();
-}
 
 // ---- a level ------------------------------------------------------------------------------
 
