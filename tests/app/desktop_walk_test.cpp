@@ -1,0 +1,82 @@
+// The program as a user drives it on the desktop: the menu opened by a
+// click, the reference book's tool button clicked, the record typed key by
+// key and confirmed with the mouse. Every step goes through the window
+// system, as on a user's screen.
+
+#include "app/AppConsts.h"
+#include "app/Client.h"
+#include "app/ClientEdit.h"
+#include "app/DataModule.h"
+#include "app/Main.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/Field.h"
+#include "platform/dbstd/DBEdit.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/ToolBar.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace {
+
+using DesktopWalk = AppTest;
+
+// The action of a menu bar or a menu captioned Caption (its '&' left out).
+QAction* ActionNamed(QWidget* Menu, const char* Caption) {
+  for (QAction* a : Menu->actions())
+    if (a->text().remove(QLatin1Char('&')) == QString::fromUtf8(Caption)) return a;
+  return nullptr;
+}
+
+TEST_F(DesktopWalk, AClientAddedThroughTheMenuByMouseAndKeys) {
+  SignIn();
+  ASSERT_TRUE(UiTest::ShowAndActivate(fMain));
+  auto* bar = fMain->Handle()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* books = ActionNamed(bar, SMenuBooks);
+  ASSERT_NE(books, nullptr);
+
+  bool typed = false, listed = false;
+  String shownCaption;
+  WhenModal(fClient, [&] {
+    listed = true;
+    shownCaption = fClient->Caption();
+    WhenModal(fClientEdit, [&] {
+      // The name field has the focus when the dialog opens.
+      EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fClientEdit->DBEdit1; }));
+      UiTest::Type(fClientEdit->DBEdit1, QStringLiteral("Орлова Анна"));
+      EXPECT_TRUE(UiTest::FocusAndWait(fClientEdit->DBEdit3));
+      UiTest::Key(fClientEdit->DBEdit3, Qt::Key_Home);
+      UiTest::Type(fClientEdit->DBEdit3, QStringLiteral("79123456789"));
+      typed = true;
+      UiTest::Click(fClientEdit->btnOk);
+      return fClientEdit->ModalResult();
+    });
+    UiTest::Click(fClient->tbAdd);
+    return fClient->ModalResult() ? fClient->ModalResult() : int(mrCancel);
+  });
+
+  UiTest::ClickAt(bar, bar->actionGeometry(books).center());
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(UiTest::WaitFor([&] {
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && menu->isVisible();
+  }));
+  QAction* clients = ActionNamed(menu, SMenuClients);
+  ASSERT_NE(clients, nullptr);
+  UiTest::ClickAt(menu, menu->actionGeometry(clients).center());
+  ASSERT_TRUE(UiTest::WaitFor([&] { return listed && !fClient->Modal(); }, 10000));
+
+  EXPECT_TRUE(shownCaption.endsWith(QString::fromUtf8(SCaptionClient))) << shownCaption.toStdString();
+  EXPECT_TRUE(typed);
+  EXPECT_EQ("Орлова Анна\t+7(912)345-67-89",
+            TestDatabase::Sql(QStringLiteral("SELECT name, phone FROM client WHERE name='Орлова Анна'"))
+                .trimmed()
+                .toStdString());
+}
+
+}  // namespace
