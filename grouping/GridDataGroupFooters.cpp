@@ -1,6 +1,7 @@
 #include "grouping/GridDataGroupFooters.h"
 
 #include "grouping/GridGroupDataTree.h"
+#include "grouping/StoredValue.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -78,17 +79,12 @@ bool TGridDataGroupFooterColumnItemEh::ShowFunctionName() const {
 }
 
 void TGridDataGroupFooterColumnItemEh::SetShowFunctionName(bool Value) {
-  if (FShowFunctionNameStored && FShowFunctionName == Value) return;
-  FShowFunctionNameStored = true;
-  FShowFunctionName = Value;
-  DrawFormatChanged();
+  if (SetStoredValue(FShowFunctionName, FShowFunctionNameStored, Value)) DrawFormatChanged();
 }
 
 void TGridDataGroupFooterColumnItemEh::SetShowFunctionNameStored(bool Value) {
-  if (FShowFunctionNameStored == Value) return;
-  FShowFunctionNameStored = false;
-  FShowFunctionName = ShowFunctionName();
-  FShowFunctionNameStored = Value;
+  TGridDataGroupFooterEh* footer = Footer();
+  if (!SetStoredFlag(FShowFunctionNameStored, FShowFunctionName, Value, footer && footer->ShowFunctionName())) return;
   if (auto* items = dynamic_cast<TGridDataGroupFooterColumnItemsEh*>(Collection())) items->FooterValuesChanged();
 }
 
@@ -97,15 +93,11 @@ bool TGridDataGroupFooterColumnItemEh::RunTimeCustomizable() const {
 }
 
 void TGridDataGroupFooterColumnItemEh::SetRunTimeCustomizable(bool Value) {
-  if (FRunTimeCustomizableStored && FRunTimeCustomizable == Value) return;
-  FRunTimeCustomizableStored = true;
-  FRunTimeCustomizable = Value;
+  SetStoredValue(FRunTimeCustomizable, FRunTimeCustomizableStored, Value);
 }
 
 void TGridDataGroupFooterColumnItemEh::SetRunTimeCustomizableStored(bool Value) {
-  if (FRunTimeCustomizableStored == Value) return;
-  FRunTimeCustomizableStored = Value;
-  FRunTimeCustomizable = DefaultRunTimeCustomizable();
+  SetStoredFlag(FRunTimeCustomizableStored, FRunTimeCustomizable, Value, DefaultRunTimeCustomizable());
 }
 
 bool TGridDataGroupFooterColumnItemEh::DefaultRunTimeCustomizable() const {
@@ -327,17 +319,12 @@ bool TGridDataGroupFooterEh::ShowFunctionName() const {
 }
 
 void TGridDataGroupFooterEh::SetShowFunctionName(bool Value) {
-  if (FShowFunctionNameStored && FShowFunctionName == Value) return;
-  FShowFunctionNameStored = true;
-  FShowFunctionName = Value;
-  DrawFormatChanged();
+  if (SetStoredValue(FShowFunctionName, FShowFunctionNameStored, Value)) DrawFormatChanged();
 }
 
 void TGridDataGroupFooterEh::SetShowFunctionNameStored(bool Value) {
-  if (FShowFunctionNameStored == Value) return;
-  FShowFunctionNameStored = Value;
-  FShowFunctionName = DefaultShowFunctionName();
-  FooterValuesChanged();
+  if (SetStoredFlag(FShowFunctionNameStored, FShowFunctionName, Value, DefaultShowFunctionName()))
+    FooterValuesChanged();
 }
 
 bool TGridDataGroupFooterEh::RunTimeCustomizable() const {
@@ -345,15 +332,11 @@ bool TGridDataGroupFooterEh::RunTimeCustomizable() const {
 }
 
 void TGridDataGroupFooterEh::SetRunTimeCustomizable(bool Value) {
-  if (FRunTimeCustomizableStored && FRunTimeCustomizable == Value) return;
-  FRunTimeCustomizableStored = true;
-  FRunTimeCustomizable = Value;
+  SetStoredValue(FRunTimeCustomizable, FRunTimeCustomizableStored, Value);
 }
 
 void TGridDataGroupFooterEh::SetRunTimeCustomizableStored(bool Value) {
-  if (FRunTimeCustomizableStored == Value) return;
-  FRunTimeCustomizableStored = Value;
-  FRunTimeCustomizable = DefaultRunTimeCustomizable();
+  SetStoredFlag(FRunTimeCustomizableStored, FRunTimeCustomizable, Value, DefaultRunTimeCustomizable());
 }
 
 bool TGridDataGroupFooterEh::DefaultShowFunctionName() const {

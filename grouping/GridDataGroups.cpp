@@ -2,6 +2,7 @@
 
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
+#include "grouping/StoredValue.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -198,17 +199,16 @@ int TGridDataGroupLevelEh::RowHeight() const {
 }
 
 void TGridDataGroupLevelEh::SetRowHeight(int Value) {
-  if (FRowHeightStored && FRowHeight == Value) return;
-  FRowHeightStored = true;
-  FRowHeight = Value;
-  StructureChanged();
+  if (SetStoredValue(FRowHeight, FRowHeightStored, Value)) StructureChanged();
 }
 
 void TGridDataGroupLevelEh::SetRowHeightStored(bool Value) {
-  if (FRowHeightStored == Value) return;
+  // The default, read while the flag is clear.
+  const bool stored = FRowHeightStored;
   FRowHeightStored = false;
-  FRowHeight = RowHeight();
-  FRowHeightStored = Value;
+  const int current = RowHeight();
+  FRowHeightStored = stored;
+  SetStoredFlag(FRowHeightStored, FRowHeight, Value, current);
 }
 
 int TGridDataGroupLevelEh::RowLines() const {
@@ -218,17 +218,16 @@ int TGridDataGroupLevelEh::RowLines() const {
 }
 
 void TGridDataGroupLevelEh::SetRowLines(int Value) {
-  if (FRowLinesStored && FRowLines == Value) return;
-  FRowLinesStored = true;
-  FRowLines = Value;
-  StructureChanged();
+  if (SetStoredValue(FRowLines, FRowLinesStored, Value)) StructureChanged();
 }
 
 void TGridDataGroupLevelEh::SetRowLinesStored(bool Value) {
-  if (FRowLinesStored == Value) return;
+  // The default, read while the flag is clear.
+  const bool stored = FRowLinesStored;
   FRowLinesStored = false;
-  FRowLines = RowLines();
-  FRowLinesStored = Value;
+  const int current = RowLines();
+  FRowLinesStored = stored;
+  SetStoredFlag(FRowLinesStored, FRowLines, Value, current);
 }
 
 bool TGridDataGroupLevelEh::FooterInGroupRow() const {
@@ -238,17 +237,16 @@ bool TGridDataGroupLevelEh::FooterInGroupRow() const {
 }
 
 void TGridDataGroupLevelEh::SetFooterInGroupRow(bool Value) {
-  if (FFooterInGroupRowStored && FFooterInGroupRow == Value) return;
-  FFooterInGroupRowStored = true;
-  FFooterInGroupRow = Value;
-  StructureChanged();
+  if (SetStoredValue(FFooterInGroupRow, FFooterInGroupRowStored, Value)) StructureChanged();
 }
 
 void TGridDataGroupLevelEh::SetFooterInGroupRowStored(bool Value) {
-  if (FFooterInGroupRowStored == Value) return;
+  // The default, read while the flag is clear.
+  const bool stored = FFooterInGroupRowStored;
   FFooterInGroupRowStored = false;
-  FFooterInGroupRow = FooterInGroupRow();
-  FFooterInGroupRowStored = Value;
+  const bool current = FooterInGroupRow();
+  FFooterInGroupRowStored = stored;
+  SetStoredFlag(FFooterInGroupRowStored, FFooterInGroupRow, Value, current);
 }
 
 void TGridDataGroupLevelEh::SetFooters(TGridDataGroupFootersEh* Value) { FFooters->Assign(Value); }

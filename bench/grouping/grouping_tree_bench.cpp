@@ -32,17 +32,6 @@ namespace {
 
 const int kRecords = int(Bench::Size(1000000, 5000));
 
-double BestMs(int Runs, const std::function<void()>& Prepare, const std::function<void()>& Work) {
-  double best = 1e300;
-  for (int i = 0; i < Runs; ++i) {
-    if (Prepare) Prepare();
-    const double start = Bench::ThreadCpuMs();
-    Work();
-    best = std::min(best, Bench::ThreadCpuMs() - start);
-  }
-  return best;
-}
-
 // Records k1, k2, k3: 10, 100 and 1,000 keys, each finer key inside one
 // coarser group; the order scatters the groups.
 std::unique_ptr<TMemTableDataSetEh> MakeRecords() {
@@ -128,10 +117,10 @@ void BM_RebuildMillion(benchmark::State& state) {
   TGroupsMap map;
   double tree = 0, peer = 0;
   for (auto _ : state) {
-    tree = BestMs(
+    tree = Bench::BestMs(
         Bench::Smoke() ? 1 : 3, [&] { groups.GroupDataTree()->Clear(); },
         [&] { groups.GroupDataTree()->RebuildDataTreeEx(); });
-    peer = BestMs(Bench::Smoke() ? 1 : 3, nullptr, [&] { GroupIntoMap(ds.get(), map); });
+    peer = Bench::BestMs(Bench::Smoke() ? 1 : 3, nullptr, [&] { GroupIntoMap(ds.get(), map); });
   }
   if (!SameGroups(groups.GroupDataTree(), map)) {
     state.SkipWithError("the tree and the map give different groups");
