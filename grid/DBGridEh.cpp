@@ -2,6 +2,7 @@
 
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -32,6 +33,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FTreeViewParams = std::make_unique<TGridTreeViewParamsEh>(this);
   FSearchPanel = std::make_unique<TDBGridSearchPanelEh>(this);
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
+  FDataGrouping = std::make_unique<TDBGridEhDataGroupsEh>(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
   FSelection = std::make_unique<TDBGridEhSelection>(this);
@@ -40,6 +42,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FStdDefaultRowHeight = FDataRowHeight = CalcStdDefaultRowHeight();
   FTitleRowHeight = GetAutoTitleHeight();
 }
+
+void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FDataGrouping->Assign(Value); }
 
 TCustomDBGridEh::~TCustomDBGridEh() {
   // The dataset gets its own record filter back while the grid is whole.

@@ -87,6 +87,8 @@
 
 #include <unordered_map>
 
+class TDBGridEhDataGroupsEh;
+
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
 using TDBGridEhIndicatorOptions = TSet<TDBGridEhIndicatorOption>;
@@ -183,6 +185,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Stores Value (dgRowSelect drops the editing options) and derives the
   // base grid's options.
   void ResetOptions(TDBGridOptions Value);
+
+  // ---- grouping ----
+  // The grouping settings (grid/DBGridEhDataGroups.h); setting copies them.
+  TDBGridEhDataGroupsEh* DataGrouping() const { return FDataGrouping.get(); }
+  void SetDataGrouping(TDBGridEhDataGroupsEh* Value);
+  RTL_PUBLISH(DataGrouping)
 
   // ---- parameter objects ----
   TDBGridLineParamsEh* GridLineParams() const;
@@ -825,6 +833,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSumListRecalcing = false;
   std::unique_ptr<TDBGridEhSumList> FSumList;
   std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
+  std::unique_ptr<TDBGridEhDataGroupsEh> FDataGrouping;
   int FNewRowHeight = 0;
   int FRowLines = 0;
   int FStdDefaultTextHeight = 13;

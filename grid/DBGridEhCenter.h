@@ -16,6 +16,7 @@
 //   SetDBGridEhDatasetFeaturesProc([](TDataSet* ds) { return FeaturesFor(ds); });
 //   grid->Center()->ApplySorting(grid, grid);    // features->ApplySorting(...)
 
+#include "grouping/SortOrder.h"
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridParamsHost.h"
 #include "gridfilter/STFilterExpression.h"
@@ -27,8 +28,6 @@ class TDataSet;
 class TStrings;
 class TDBGridEhCenter;
 
-enum TSortOrderEh { soAscEh, soDescEh };
-RTL_ENUM_INFO(TSortOrderEh, "soAscEh", "soDescEh")
 
 // What the grid asks of the features object of its dataset's class.
 class IDBGridDatasetFeaturesEh {

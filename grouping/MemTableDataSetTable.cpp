@@ -62,9 +62,12 @@ void TMemTableDataSetEh::InstantReadEnter(int ViewNo) {
   CheckRow(ViewNo);
   TMemTableViewEh::TRead read;
   read.Row = ViewNo;
-  // The current row (or the row of a record being inserted or edited) is
-  // the active buffer itself.
-  if (ViewNo != GetCurrentRecordViewNo() && FView->Rows[size_t(ViewNo)]) {
+  // The row of a record being inserted or edited is the active buffer
+  // itself. Any other row, the current one in browse mode too, is read from
+  // its record: a receiver told of a change reads the new values before the
+  // cursor's buffer follows them.
+  const bool editing = State() == dsEdit || State() == dsInsert;
+  if ((!editing || ViewNo != GetCurrentRecordViewNo()) && FView->Rows[size_t(ViewNo)]) {
     read.Buffer = FView->ReadBuffer(FView->Reads.size());
     FillBuffer(*read.Buffer, FView->Rows[size_t(ViewNo)], ViewNo);
   }

@@ -43,18 +43,6 @@ namespace {
 const int kMillion = int(Bench::Size(1000000, 2000));
 const int kChildren = int(Bench::Size(100000, 500));
 
-// The best time of Runs runs of Work (Prepare runs untimed before each).
-double BestMs(int Runs, const std::function<void()>& Prepare, const std::function<void()>& Work) {
-  double best = 1e300;
-  for (int i = 0; i < Runs; ++i) {
-    if (Prepare) Prepare();
-    const double start = Bench::ThreadCpuMs();
-    Work();
-    best = std::min(best, Bench::ThreadCpuMs() - start);
-  }
-  return best;
-}
-
 const char* const kStatuses[] = {"Принят", "В работе", "Готово", "Выдан"};
 
 // The clients' names in an order that is not theirs.
@@ -108,13 +96,13 @@ void BM_ViewOfAMillion(benchmark::State& state) {
   std::unique_ptr<TMemTableDataSetEh> ds = MakeOrders();
   double open = 0, sort = 0, filter = 0, peer = 0;
   for (auto _ : state) {
-    open = BestMs(
+    open = Bench::BestMs(
         3, [&] { ds->Close(); }, [&] { ds->Open(); });
-    sort = BestMs(
+    sort = Bench::BestMs(
         3, [&] { ds->SetSortOrder(String()); }, [&] { ds->SetSortOrder("client"); });
     ds->SetSortOrder(String());
     ds->SetFilter("status = 'Готово'");
-    filter = BestMs(
+    filter = Bench::BestMs(
         3, [&] { ds->SetFiltered(false); }, [&] { ds->SetFiltered(true); });
     benchmark::DoNotOptimize(ds->GetViewRecordCount());
     ds->SetFiltered(false);
@@ -123,7 +111,7 @@ void BM_ViewOfAMillion(benchmark::State& state) {
     QSortFilterProxyModel proxy;
     proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy.setSourceModel(&model);
-    peer = BestMs(
+    peer = Bench::BestMs(
         3, [&] { proxy.sort(-1); }, [&] { proxy.sort(1); });
   }
   state.counters["open_ms"] = open;
@@ -145,7 +133,7 @@ void BM_ExpandHundredThousand(benchmark::State& state) {
     for (int i = 0; i < kChildren; ++i)
       list.AddNode(list.CreateNodeApart(String(), nullptr), parent, naAddChildEh, false);
     std::vector<TBaseTreeNodeEh*> shown;
-    tree = BestMs(
+    tree = Bench::BestMs(
         5, [&] { list.Collapse(parent, false); },
         [&] {
           list.Expand(parent, false);
@@ -178,7 +166,7 @@ void BM_ExpandHundredThousand(benchmark::State& state) {
       add(3, Variant::Null(), "After");
       for (int i = 0; i < kChildren; ++i) add(10 + i, 2, QStringLiteral("Model %1").arg(i));
     }
-    dataset = BestMs(
+    dataset = Bench::BestMs(
         5, [&] { ds.SetTreeNodeExpanded(1, false); }, [&] { ds.SetTreeNodeExpanded(1, true); });
     if (ds.GetViewRecordCount() != kChildren + 3) std::abort();
 
@@ -199,7 +187,7 @@ void BM_ExpandHundredThousand(benchmark::State& state) {
     QImage image(view.size(), QImage::Format_RGB32);
     view.render(&image);
     const QModelIndex index = model.indexFromItem(phones);
-    peer = BestMs(
+    peer = Bench::BestMs(
         5,
         [&] {
           view.collapse(index);

@@ -1,5 +1,6 @@
 #include "bench/support/BenchSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -44,6 +45,17 @@ bool Smoke() {
 long long Size(long long Full, long long Small) { return Smoke() ? Small : Full; }
 
 double MinTime(double Full) { return Smoke() ? kSmokeMinTime : Full; }
+
+double BestMs(int Runs, const std::function<void()>& Prepare, const std::function<void()>& Work) {
+  double best = 1e300;
+  for (int i = 0; i < Runs; ++i) {
+    if (Prepare) Prepare();
+    const double start = ThreadCpuMs();
+    Work();
+    best = std::min(best, ThreadCpuMs() - start);
+  }
+  return best;
+}
 
 bool Ratio(const std::string& Case, double Ours, double Peer, double Goal) {
   if (Peer <= 0 || Ours < 0) {

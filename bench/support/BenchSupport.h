@@ -45,6 +45,10 @@ long long Size(long long Full, long long Small);
 // benchmark's own MinTime would override the command line's.
 double MinTime(double Full);
 
+// The best thread CPU time in milliseconds of Runs runs of Work; Prepare
+// (when given) runs before each, untimed.
+double BestMs(int Runs, const std::function<void()>& Prepare, const std::function<void()>& Work);
+
 // Prints the RATIO line of Case and returns whether ours/peer <= Goal. A
 // peer of 0 or less (it did not run) prints ratio=n/a and FAIL.
 bool Ratio(const std::string& Case, double Ours, double Peer, double Goal);

@@ -1,0 +1,712 @@
+#include "grouping/GridGroupDataTree.h"
+
+#include "grouping/GridDataGroupFooters.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/ScopeGuard.h"
+
+RTL_CLASS_IMPL(TGroupDataTreeNodeEh)
+RTL_CLASS_IMPL(TGridGroupDataTreeEh)
+
+namespace {
+
+// The key a record being appended into a group takes: after every record
+// of the group.
+constexpr int AppendedRecordViewNo = 2147483647;
+
+TGroupDataTreeNodeEh* AsNode(TBaseTreeNodeEh* Node) { return static_cast<TGroupDataTreeNodeEh*>(Node); }
+
+// Calls Fn for every node of tree level Level under Node (Node itself at
+// its own level), in order; Fn may delete the node it gets.
+template <typename F>
+void ForEachAtLevel(TGroupDataTreeNodeEh* Node, int Level, F&& Fn) {
+  if (Node->Level() == Level) {
+    Fn(Node);
+    return;
+  }
+  const std::vector<TBaseTreeNodeEh*> children = Node->Children();
+  for (TBaseTreeNodeEh* child : children) ForEachAtLevel(AsNode(child), Level, Fn);
+}
+
+// Every node under Node in depth-first order.
+template <typename F>
+void ForEachNode(TGroupDataTreeNodeEh* Node, F&& Fn) {
+  for (TBaseTreeNodeEh* child : Node->Children()) {
+    Fn(AsNode(child));
+    ForEachNode(AsNode(child), Fn);
+  }
+}
+
+// Slots of one node size, cut in turn from blocks of many (a freed slot is
+// used again first); every block goes back to the heap once the last node
+// is freed.
+class TNodePool {
+ public:
+  void* Take() {
+    ++FLive;
+    if (FFree) {
+      void* p = FFree;
+      FFree = *static_cast<void**>(p);
+      return p;
+    }
+    if (FNext == FEnd) {
+      constexpr size_t count = 4096;
+      FBlocks.emplace_back(new std::max_align_t[SlotSize * count / sizeof(std::max_align_t)]);
+      FNext = reinterpret_cast<char*>(FBlocks.back().get());
+      FEnd = FNext + SlotSize * count;
+    }
+    void* p = FNext;
+    FNext += SlotSize;
+    return p;
+  }
+  void Give(void* P) {
+    *static_cast<void**>(P) = FFree;
+    FFree = P;
+    if (--FLive == 0) {
+      FBlocks.clear();
+      FFree = nullptr;
+      FNext = FEnd = nullptr;
+    }
+  }
+  static constexpr size_t SlotSize = (sizeof(TGroupDataTreeNodeEh) + sizeof(std::max_align_t) - 1) /
+                                     sizeof(std::max_align_t) * sizeof(std::max_align_t);
+
+ private:
+  std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
+  void* FFree = nullptr;
+  char* FNext = nullptr;
+  char* FEnd = nullptr;
+  size_t FLive = 0;
+};
+
+TNodePool& NodePool() {
+  static TNodePool pool;
+  return pool;
+}
+
+void SetLastElement(Variant& FullKey, int Value) {
+  if (!FullKey.IsArray()) return;
+  FullKey.PutElement({VarArrayHighBound(FullKey, 1)}, Value);
+}
+
+}  // namespace
+
+// ---- a node ------------------------------------------------------------------------------
+
+void* TGroupDataTreeNodeEh::operator new(size_t Size) {
+  // Descendants of other sizes use the general heap.
+  return Size == sizeof(TGroupDataTreeNodeEh) ? NodePool().Take() : ::operator new(Size);
+}
+
+void TGroupDataTreeNodeEh::operator delete(void* P, size_t Size) {
+  if (!P) return;
+  if (Size == sizeof(TGroupDataTreeNodeEh))
+    NodePool().Give(P);
+  else
+    ::operator delete(P);
+}
+
+TGridGroupDataTreeEh* TGroupDataTreeNodeEh::Tree() const { return static_cast<TGridGroupDataTreeEh*>(Owner()); }
+
+Variant TGroupDataTreeNodeEh::FooterValues(int Index) const {
+  return Index >= 0 && size_t(Index) < FFooterValue.size() ? FFooterValue[size_t(Index)] : Variant();
+}
+
+Variant TGroupDataTreeNodeEh::FullKey() const {
+  if (FNodeType != dntDataSetRecordEh || !FFullKey.IsEmpty()) return FFullKey;
+  std::vector<Variant> key(size_t(std::max(0, Level() - 1)) + 1);
+  size_t i = key.size() - 1;
+  key[i] = FDataSetRecordViewNo;
+  for (const TGroupDataTreeNodeEh* n = ParentNode(); n && n->ParentNode(); n = n->ParentNode()) key[--i] = n->FKeyValue;
+  return VarArrayOf(key);
+}
+
+int TGroupDataTreeNodeEh::RowHeight() {
+  if (FRowHeightNeedUpdate) UpdateRowHeight();
+  return FRowHeight;
+}
+
+void TGroupDataTreeNodeEh::UpdateRowHeight() {
+  TGridGroupDataTreeEh* tree = Tree();
+  TGridDataGroupsEh* groups = tree ? tree->GridDataGroups() : nullptr;
+  IGridDataGroupsHostEh* host = groups ? groups->Host() : nullptr;
+  if (!host) {
+    SetRowHeight(0);
+    return;
+  }
+  if (FNodeType != dntDataSetRecordEh) {
+    SetRowHeight(host->DataGroupsGroupNodeHeight(this));
+    return;
+  }
+  TMemTableInstantReadEh read(groups->MemTable(), FDataSetRecordViewNo);
+  SetRowHeight(host->DataGroupsRecordRowHeight());
+}
+
+void TGroupDataTreeNodeEh::ResetFooters() {
+  TGridDataGroupsEh* groups = Tree()->GridDataGroups();
+  if (!groups) return;
+  const bool root = this == Tree()->Root();
+  if (!root && !FDataGroupLevel) return;
+  const int count = root ? groups->Footers()->Count() : FDataGroupLevel->VisibleFootersCount();
+  SetFooterItemCount(count);
+  for (int i = 0; i < count; ++i) {
+    TGroupDataTreeNodeEh* node = FooterItems(i);
+    TGridDataGroupFooterEh* footer = root ? groups->Footers()->Items(i) : FDataGroupLevel->VisibleFooter(i);
+    node->FNodeType = dntDataGroupFooterEh;
+    node->FDataGroupFooter = footer;
+    node->FFooterValue.assign(size_t(footer->ColumnItems()->Count()), Variant());
+    node->RowDataChanged();
+  }
+}
+
+void TGroupDataTreeNodeEh::SetFooterItemCount(int Value) {
+  TGridGroupDataTreeEh* tree = Tree();
+  while (FFooterItemCount < Value) {
+    tree->AddChild(String(), this, nullptr);
+    ++FFooterItemCount;
+  }
+  while (FFooterItemCount > Value) {
+    tree->DeleteNode(Items(Count() - 1), true);
+    --FFooterItemCount;
+  }
+}
+
+bool TGroupDataTreeNodeEh::RecordNodeLastInGroup() const {
+  const TGroupDataTreeNodeEh* parent = ParentNode();
+  return FNodeType == dntDataSetRecordEh && parent && parent->DataItemCount() > 0 &&
+         parent->DataItem(parent->DataItemCount() - 1) == this;
+}
+
+bool TGroupDataTreeNodeEh::CanAppendDataRec() const {
+  TGridDataGroupsEh* groups = Tree()->GridDataGroups();
+  const int n = groups ? groups->ActiveGroupLevelsCount() : 0;
+  if (FNodeType == dntDataGroupEh) return n > 0 && Level() == n;
+  if (FNodeType == dntDataGroupFooterEh) {
+    const TGroupDataTreeNodeEh* parent = ParentNode();
+    return parent && parent->FNodeType == dntDataGroupEh && parent->Level() == n && parent->FooterItemCount() > 0 &&
+           parent->FooterItems(0) == this;
+  }
+  return false;
+}
+
+void TGroupDataTreeNodeEh::AppendDataRec() {
+  TGroupDataTreeNodeEh* group = FNodeType == dntDataGroupFooterEh ? ParentNode() : this;
+  if (!group->CanAppendDataRec() || group->DataItemCount() == 0) return;
+  TGridDataGroupsEh* groups = Tree()->GridDataGroups();
+  IGridDataGroupsHostEh* host = groups->Host();
+  IMemTableEh* table = groups->MemTable();
+  TDataSet* dataSet = host ? host->DataGroupsDataSet() : nullptr;
+  if (!table || !dataSet) return;
+  const int last = group->DataItem(group->DataItemCount() - 1)->DataSetRecordViewNo();
+  Variant key = groups->GetKeyValueForViewRecNo(last);
+  SetLastElement(key, AppendedRecordViewNo);
+  if (table->GetViewRecordCount() != last + 1) {
+    TBookmark bookmark;
+    {
+      TMemTableInstantReadEh read(table, last);
+      bookmark = dataSet->GetBookmark();
+    }
+    dataSet->GotoBookmark(bookmark);
+    dataSet->Next();
+  }
+  // The key lives only for the length of the call that inserts: the tree
+  // takes it when the new record arrives, and a call that raises (or a
+  // record that never arrives) leaves none behind for a later insert.
+  groups->SetInsertingKeyValue(key);
+  {
+    auto clear = ScopeExit([groups] { groups->ClearInsertingKeyValue(); });
+    if (table->GetViewRecordCount() == last + 1)
+      dataSet->Append();
+    else
+      dataSet->Insert();
+  }
+  if (dataSet->State() == dsInsert) groups->SetDataSetKeyValue(key);
+  if (host) host->DataGroupsGotoRecordViewNo(table->GetCurrentRecordViewNo());
+}
+
+void TGroupDataTreeNodeEh::SortData(const TCompareNodesEh& CompareProg, TObject* ParamSort, bool ARecurse) {
+  const int n = DataItemCount();
+  if (n == 0) return;
+  QuickSort(0, n - 1, CompareProg, ParamSort);
+  BuildVisibleItems();
+  if (ARecurse)
+    for (int i = 0; i < n; ++i) DataItem(i)->SortData(CompareProg, ParamSort, true);
+}
+
+// ---- the tree -----------------------------------------------------------------------------
+
+TGridGroupDataTreeEh::TGridGroupDataTreeEh(TGridDataGroupsEh* AGridDataGroups, TClass ItemClass)
+    : TTreeListEh(ItemClass ? ItemClass : TGroupDataTreeNodeEh::StaticClass()), FGridDataGroups(AGridDataGroups) {}
+
+TGridGroupDataTreeEh::~TGridGroupDataTreeEh() = default;
+
+int TGridGroupDataTreeEh::IndexOfVisibleNode(TGroupDataTreeNodeEh* Node) const {
+  auto it = std::find(FFlatVisibleList.begin(), FFlatVisibleList.end(), Node);
+  return it == FFlatVisibleList.end() ? -1 : int(it - FFlatVisibleList.begin());
+}
+
+int TGridGroupDataTreeEh::IndexOfVisibleRecordViewNo(int RecordViewNo) const {
+  for (size_t i = 0; i < FFlatVisibleList.size(); ++i)
+    if (FFlatVisibleList[i]->DataSetRecordViewNo() == RecordViewNo) return int(i);
+  return -1;
+}
+
+void TGridGroupDataTreeEh::RebuildFlatVisibleList() {
+  FFlatVisibleList.clear();
+  for (TBaseTreeNodeEh* n = GetFirstVisible(); n; n = GetNextVisible(n, true)) {
+    TGroupDataTreeNodeEh* node = AsNode(n);
+    if (node->NodeType() == dntDataGroupFooterEh) {
+      TGroupDataTreeNodeEh* parent = node->ParentNode();
+      if (parent == Root()) continue;  // the grand footers: the grid's footer area
+      if (!node->DataGroupFooter() || !node->DataGroupFooter()->Visible()) continue;
+      if (parent->DataGroupLevel() && parent->DataGroupLevel()->FooterInGroupRow() && parent->FooterItemCount() > 0 &&
+          parent->FooterItems(0) == node)
+        continue;  // shown inside the group row
+    }
+    FFlatVisibleList.push_back(node);
+  }
+  if (FGridDataGroups && FGridDataGroups->Host()) FGridDataGroups->Host()->DataGroupsVisibleChanged();
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::GetNodeByRecordViewNo(int RecordViewNo) const {
+  for (TBaseTreeNodeEh* n = GetFirst(); n; n = GetNext(n)) {
+    TGroupDataTreeNodeEh* node = AsNode(n);
+    if (node->NodeType() == dntDataSetRecordEh && node->DataSetRecordViewNo() == RecordViewNo) return node;
+  }
+  return nullptr;
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::GetFirstNodeAtLevel(int Level) const {
+  for (TBaseTreeNodeEh* n = GetFirst(); n; n = GetNext(n))
+    if (n->Level() == Level) return AsNode(n);
+  return nullptr;
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::GetNextNodeAtLevel(TGroupDataTreeNodeEh* Node, int Level) const {
+  for (TBaseTreeNodeEh* n = GetNext(Node); n; n = GetNext(n))
+    if (n->Level() == Level) return AsNode(n);
+  return nullptr;
+}
+
+void TGridGroupDataTreeEh::ExpandNodePathToView(TGroupDataTreeNodeEh* Node) {
+  for (TBaseTreeNodeEh* n = Node ? Node->Parent() : nullptr; n && n != Root(); n = n->Parent()) n->SetExpanded(true);
+}
+
+void TGridGroupDataTreeEh::CollapseLevel(int LevelIndex) {
+  {
+    TUpdateLock lock(this);
+    ForEachAtLevel(GroupRoot(), LevelIndex, [](TGroupDataTreeNodeEh* Node) {
+      if (Node->NodeType() == dntDataGroupEh) Node->SetExpanded(false);
+    });
+  }
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeEh::ExpandLevel(int LevelIndex) {
+  {
+    TUpdateLock lock(this);
+    ForEachAtLevel(GroupRoot(), LevelIndex, [](TGroupDataTreeNodeEh* Node) {
+      if (Node->NodeType() == dntDataGroupEh) Node->SetExpanded(true);
+    });
+  }
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeEh::ExpandedChanged(TBaseTreeNodeEh* Node) {
+  TTreeListEh::ExpandedChanged(Node);
+  if (FUpdateCount == 0) RebuildFlatVisibleList();
+}
+
+// ---- placing nodes ------------------------------------------------------------------------
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddChildDataNode(TGroupDataTreeNodeEh* Parent) {
+  if (Parent->FooterItemCount() == 0 || Parent->Count() == 0) return AsNode(AddChild(String(), Parent, nullptr));
+  std::unique_ptr<TBaseTreeNodeEh> node(CreateNodeApart(String(), nullptr));
+  AddNode(node.get(), Parent->FooterItems(0), naInsertEh, true);
+  return AsNode(node.release());
+}
+
+void TGridGroupDataTreeEh::AddDataNode(TGroupDataTreeNodeEh* Node, TGroupDataTreeNodeEh* Destination,
+                                       TNodeAttachModeEh Mode, bool ReIndex) {
+  if (Mode == naAddChildEh && Destination->FooterItemCount() > 0) {
+    AddNode(Node, Destination->FooterItems(0), naInsertEh, ReIndex);
+    return;
+  }
+  TGroupDataTreeNodeEh* parent = Destination->ParentNode();
+  if (Mode == naAddEh && parent && parent->FooterItemCount() > 0) {
+    AddNode(Node, parent->FooterItems(0), naInsertEh, ReIndex);
+    return;
+  }
+  AddNode(Node, Destination, Mode, ReIndex);
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::GetNodeToInsertForKey1(TGroupDataTreeNodeEh* ParentNode,
+                                                                   const Variant& Key1, TSortOrderEh SortOrder,
+                                                                   TNodeAttachModeEh& InsertMode) const {
+  const int count = ParentNode->DataItemCount();
+  InsertMode = naAddChildEh;
+  if (count == 0) return nullptr;
+  // Negative: the item goes before the key in the level's order.
+  auto order = [&](int Index) {
+    const int c = CompareGroupKeysEh(ParentNode->DataItem(Index)->KeyValue(), Key1);
+    return SortOrder == soDescEh ? -c : c;
+  };
+  // The usual case of a rebuild first: the key goes after every item.
+  const int lastOrder = order(count - 1);
+  if (lastOrder < 0) {
+    InsertMode = naAddEh;
+    return ParentNode->DataItem(count - 1);
+  }
+  if (lastOrder == 0) return ParentNode->DataItem(count - 1);
+  // Bisection for the first item not before the key.
+  int lo = 0, hi = count - 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (order(mid) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (order(lo) != 0) InsertMode = naInsertEh;
+  return ParentNode->DataItem(lo);
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKey(const Variant& AKey, int RecViewNo) {
+  const int n = FGridDataGroups ? FGridDataGroups->ActiveGroupLevelsCount() : 0;
+  std::vector<Variant> keys(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) keys[size_t(i)] = AKey[i];
+  TGroupDataTreeNodeEh* record = AddRecordNodeForKeys(keys, RecViewNo);
+  // A key other than the record's own (the last element is not its view
+  // number) stays with the record until it is placed again.
+  const Variant last = AKey[VarArrayHighBound(AKey, 1)];
+  if (!VarIsWholeKind(last) || last.AsInteger() != RecViewNo) record->FFullKey = AKey;
+  return record;
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo) {
+  TGroupDataTreeNodeEh* parent = GroupRoot();
+  TGroupDataTreeNodeEh* candidate = parent;
+  TNodeAttachModeEh mode = naAddChildEh;
+  const int n = int(LevelKeys.size());
+  for (int i = 0; i < n; ++i) {
+    TGridDataGroupLevelEh* level = FGridDataGroups->ActiveGroupLevels(i);
+    const Variant& key1 = LevelKeys[size_t(i)];
+    if (mode == naAddChildEh && candidate) candidate = GetNodeToInsertForKey1(parent, key1, level->SortOrder(), mode);
+    if (mode == naAddChildEh && candidate) {
+      parent = candidate;
+      if (parent->FDataSetRecordViewNo == -1) parent->FDataSetRecordViewNo = RecViewNo;
+      continue;
+    }
+    TGroupDataTreeNodeEh* group;
+    if (!candidate) {
+      group = AddChildDataNode(parent);
+    } else {
+      std::unique_ptr<TBaseTreeNodeEh> made(CreateNodeApart(String(), nullptr));
+      AddDataNode(AsNode(made.get()), candidate, mode, true);
+      group = AsNode(made.release());
+      candidate = nullptr;
+    }
+    group->FDataGroupLevel = level;
+    group->FNodeType = dntDataGroupEh;
+    group->FDataSetRecordViewNo = RecViewNo;
+    group->FKeyValue = key1;
+    group->FDisplayValue = level->GetKeyValueAsText(group);
+    if (FGridDataGroups->DefaultStateExpanded()) group->SetExpanded(true);
+    group->RowDataChanged();
+    group->ResetFooters();
+    parent = group;
+  }
+  const Variant recKey = RecViewNo;
+  TGroupDataTreeNodeEh* record;
+  const int count = parent->DataItemCount();
+  if (count == 0) {
+    record = AddChildDataNode(parent);
+  } else {
+    TNodeAttachModeEh recMode = naAddEh;
+    TGroupDataTreeNodeEh* at = parent->DataItem(count - 1);
+    // Records of a rebuild come in view order: the usual place is the end.
+    if (at->FDataSetRecordViewNo >= RecViewNo) at = GetNodeToInsertForKey1(parent, recKey, soAscEh, recMode);
+    std::unique_ptr<TBaseTreeNodeEh> made(CreateNodeApart(String(), nullptr));
+    AddDataNode(AsNode(made.get()), at, recMode == naAddChildEh ? naInsertEh : recMode, true);
+    record = AsNode(made.release());
+  }
+  record->FNodeType = dntDataSetRecordEh;
+  record->FDataGroupLevel = nullptr;
+  record->FDataSetRecordViewNo = RecViewNo;
+  record->FKeyValue = recKey;
+  record->RowDataChanged();
+  return record;
+}
+
+void TGridGroupDataTreeEh::AddRecordNodeAt(int RecViewNo, std::vector<Variant>& Keys) {
+  TMemTableInstantReadEh read(FGridDataGroups->MemTable(), RecViewNo);
+  const int n = FGridDataGroups->ActiveGroupLevelsCount();
+  Keys.resize(size_t(n));
+  for (int i = 0; i < n; ++i) Keys[size_t(i)] = FGridDataGroups->ActiveGroupLevels(i)->GetKeyValue();
+  AddRecordNodeForKeys(Keys, RecViewNo);
+}
+
+// ---- deleting nodes -----------------------------------------------------------------------
+
+void TGridGroupDataTreeEh::DeleteRecordNode(TGroupDataTreeNodeEh* RecNode) {
+  TGroupDataTreeNodeEh* parent = RecNode->ParentNode();
+  DeleteNode(RecNode, true);
+  const int n = FGridDataGroups ? FGridDataGroups->ActiveGroupLevelsCount() : 0;
+  for (int i = 0; i < n && parent && parent != Root() && parent->DataItemCount() == 0; ++i) {
+    TGroupDataTreeNodeEh* up = parent->ParentNode();
+    DeleteNode(parent, true);
+    parent = up;
+  }
+}
+
+void TGridGroupDataTreeEh::DeleteRecordNodes() {
+  const int n = FGridDataGroups ? FGridDataGroups->ActiveGroupLevelsCount() : 0;
+  // Groups whose level is no longer the active level of their depth go
+  // with everything under them; the records go from every node.
+  std::function<void(TGroupDataTreeNodeEh*)> clean = [&](TGroupDataTreeNodeEh* Node) {
+    Node->FDataSetRecordViewNo = -1;
+    bool removed = false;
+    for (int i = Node->DataItemCount() - 1; i >= 0; --i) {
+      TGroupDataTreeNodeEh* child = Node->DataItem(i);
+      const int depth = child->Level();
+      const bool stale = child->NodeType() == dntDataGroupEh &&
+                         (depth > n || FGridDataGroups->ActiveGroupLevels(depth - 1) != child->DataGroupLevel());
+      if (child->NodeType() == dntDataSetRecordEh || stale) {
+        DeleteNode(child, false);
+        removed = true;
+      } else {
+        clean(child);
+      }
+    }
+    for (int i = 0; i < Node->FooterItemCount(); ++i) Node->FooterItems(i)->FDataSetRecordViewNo = -1;
+    if (removed) BuildChildrenIndex(Node, false);
+  };
+  clean(GroupRoot());
+}
+
+void TGridGroupDataTreeEh::DeleteEmptyNodes() {
+  std::function<void(TGroupDataTreeNodeEh*)> clean = [&](TGroupDataTreeNodeEh* Node) {
+    // Records hold no groups.
+    if (Node->DataItemCount() == 0 || Node->DataItem(0)->NodeType() == dntDataSetRecordEh) return;
+    bool removed = false;
+    for (int i = Node->DataItemCount() - 1; i >= 0; --i) {
+      TGroupDataTreeNodeEh* child = Node->DataItem(i);
+      if (child->NodeType() != dntDataGroupEh) continue;
+      clean(child);
+      if (child->DataItemCount() == 0) {
+        DeleteNode(child, false);
+        removed = true;
+      }
+    }
+    if (removed) BuildChildrenIndex(Node, false);
+  };
+  clean(GroupRoot());
+}
+
+void TGridGroupDataTreeEh::DeleteRecordNodesUpToLevel(int Level) {
+  std::vector<TGroupDataTreeNodeEh*> groups;
+  ForEachAtLevel(GroupRoot(), Level, [&](TGroupDataTreeNodeEh* Node) {
+    if (Node->NodeType() == dntDataGroupEh) groups.push_back(Node);
+  });
+  for (TGroupDataTreeNodeEh* node : groups) DeleteNode(node, true);
+}
+
+void TGridGroupDataTreeEh::Clear() {
+  TTreeListEh::Clear();
+  GroupRoot()->FFooterItemCount = 0;
+  FFlatVisibleList.clear();
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void TGridGroupDataTreeEh::RebuildDataTreeEx() {
+  IMemTableEh* table = FGridDataGroups ? FGridDataGroups->MemTable() : nullptr;
+  {
+    TUpdateLock lock(this);
+    DeleteRecordNodes();
+    GroupRoot()->ResetFooters();
+    const int count = table ? table->GetViewRecordCount() : 0;
+    std::vector<Variant> keys;
+    for (int r = 0; r < count; ++r) AddRecordNodeAt(r, keys);
+    DeleteEmptyNodes();
+  }
+  RecalculateFootersValues();
+  RebuildFlatVisibleList();
+  UpdateAllDataRowHeights();
+}
+
+void TGridGroupDataTreeEh::RebuildDataTree() {
+  IMemTableEh* table = FGridDataGroups ? FGridDataGroups->MemTable() : nullptr;
+  {
+    TUpdateLock lock(this);
+    Clear();
+    GroupRoot()->ResetFooters();
+    const int count = table ? table->GetViewRecordCount() : 0;
+    std::vector<Variant> keys;
+    for (int r = 0; r < count; ++r) AddRecordNodeAt(r, keys);
+  }
+  RebuildFlatVisibleList();
+  UpdateAllDataRowHeights();
+}
+
+void TGridGroupDataTreeEh::ShiftViewNumbers(int From, int Delta) {
+  ForEachNode(GroupRoot(), [&](TGroupDataTreeNodeEh* Node) {
+    if (Node->FDataSetRecordViewNo < From) return;
+    Node->FDataSetRecordViewNo += Delta;
+    if (Node->NodeType() != dntDataSetRecordEh) return;
+    Node->FKeyValue = Node->FDataSetRecordViewNo;
+    if (!Node->FFullKey.IsEmpty()) SetLastElement(Node->FFullKey, Node->FDataSetRecordViewNo);
+  });
+}
+
+void TGridGroupDataTreeEh::UpdateRecordNodePosInTree(TGroupDataTreeNodeEh* RecNode) {
+  const Variant key = RecNode->FullKey();
+  const int viewNo = RecNode->DataSetRecordViewNo();
+  DeleteRecordNode(RecNode);
+  TMemTableInstantReadEh read(FGridDataGroups->MemTable(), viewNo);
+  AddRecordNodeForKey(key, viewNo);
+}
+
+void TGridGroupDataTreeEh::RecordChanged(int RecNum) {
+  bool moved = false;
+  {
+    TUpdateLock lock(this);
+    TGroupDataTreeNodeEh* node = GetNodeByRecordViewNo(RecNum);
+    if (!node) {
+      // A record the tree missed: it joins at its key.
+      std::vector<Variant> keys;
+      AddRecordNodeAt(RecNum, keys);
+      moved = true;
+    } else if (const Variant key = FGridDataGroups->GetKeyValueForViewRecNo(RecNum);
+               CompareGroupKeysEh(key, node->FullKey()) != 0) {
+      node->FFullKey = key;
+      UpdateRecordNodePosInTree(node);
+      moved = true;
+    } else {
+      node->RowDataChanged();
+      const int p = IndexOfVisibleNode(node);
+      if (p >= 0 && FGridDataGroups->Host()) FGridDataGroups->Host()->UpdateDataRowHeight(p);
+    }
+  }
+  if (moved) RebuildFlatVisibleList();
+  RecalculateFootersValues();
+}
+
+void TGridGroupDataTreeEh::RecordInserted(int RecNum) {
+  IGridDataGroupsHostEh* host = FGridDataGroups->Host();
+  IMemTableEh* table = FGridDataGroups->MemTable();
+  {
+    TUpdateLock lock(this);
+    ShiftViewNumbers(RecNum, 1);
+    TMemTableInstantReadEh read(table, RecNum);
+    Variant key = FGridDataGroups->ReadKeyValue(RecNum);
+    // A key is set only while a record is appended into a group: this is
+    // that record. It takes the group's key; its fields get the values when
+    // the dataset already inserts (else the appending call writes them).
+    const Variant inserting = FGridDataGroups->InsertingKeyValue();
+    const bool intoGroup = inserting.IsArray();
+    if (intoGroup) {
+      FGridDataGroups->ClearInsertingKeyValue();
+      TDataSet* dataSet = host ? host->DataGroupsDataSet() : nullptr;
+      if (dataSet && dataSet->State() == dsInsert) FGridDataGroups->SetDataSetKeyValue(inserting);
+      key = inserting;
+    }
+    TGroupDataTreeNodeEh* node = AddRecordNodeForKey(key, RecNum);
+    if (intoGroup) ExpandNodePathToView(node);
+  }
+  RecalculateFootersValues();
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeEh::RecordDeleted(int RecNum) {
+  {
+    TUpdateLock lock(this);
+    if (TGroupDataTreeNodeEh* node = GetNodeByRecordViewNo(RecNum)) DeleteRecordNode(node);
+    ShiftViewNumbers(RecNum + 1, -1);
+  }
+  RecalculateFootersValues();
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeEh::ResortLevel(int LevelIndex, TSortOrderEh SortOrder) {
+  auto compare = [SortOrder](TBaseTreeNodeEh* Node1, TBaseTreeNodeEh* Node2, TObject*) {
+    if (AsNode(Node1)->NodeType() != dntDataGroupEh) return 0;
+    const int c = CompareGroupKeysEh(AsNode(Node1)->KeyValue(), AsNode(Node2)->KeyValue());
+    return SortOrder == soDescEh ? -c : c;
+  };
+  {
+    TUpdateLock lock(this);
+    ForEachAtLevel(GroupRoot(), LevelIndex,
+                   [&](TGroupDataTreeNodeEh* Node) { Node->SortData(compare, nullptr, false); });
+  }
+  RebuildFlatVisibleList();
+}
+
+// ---- footers --------------------------------------------------------------------------------
+
+void TGridGroupDataTreeEh::RebuildFooters() {
+  {
+    TUpdateLock lock(this);
+    ForEachNode(GroupRoot(), [](TGroupDataTreeNodeEh* Node) {
+      if (Node->NodeType() == dntDataGroupEh) Node->ResetFooters();
+    });
+    GroupRoot()->ResetFooters();
+  }
+  RecalculateFootersValues();
+  UpdateAllDataRowHeights();
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeEh::RecalculateFootersValues() {
+  if (!FGridDataGroups) return;
+  bool any = FGridDataGroups->Footers()->Count() > 0;
+  for (int i = 0; !any && i < FGridDataGroups->GroupLevels()->Count(); ++i)
+    any = FGridDataGroups->GroupLevels()->Items(i)->Footers()->Count() > 0;
+  if (!any) return;
+  std::vector<TGroupDataTreeNodeEh*> footerNodes;
+  std::vector<TGroupDataTreeNodeEh*> records;
+  auto collectFooters = [&](TGroupDataTreeNodeEh* Node) {
+    for (int i = 0; i < Node->FooterItemCount(); ++i) footerNodes.push_back(Node->FooterItems(i));
+  };
+  collectFooters(GroupRoot());
+  ForEachNode(GroupRoot(), [&](TGroupDataTreeNodeEh* Node) {
+    if (Node->NodeType() == dntDataGroupEh) collectFooters(Node);
+    if (Node->NodeType() == dntDataSetRecordEh) records.push_back(Node);
+  });
+  for (TGroupDataTreeNodeEh* node : footerNodes) {
+    const int items = node->DataGroupFooter() ? node->DataGroupFooter()->ColumnItems()->Count() : 0;
+    node->FFooterValue.assign(size_t(items), Variant());
+  }
+  IMemTableEh* table = FGridDataGroups->MemTable();
+  for (TGroupDataTreeNodeEh* record : records) {
+    TMemTableInstantReadEh read(table, record->DataSetRecordViewNo());
+    AggregateValuesForDataNode(record);
+  }
+  for (TGroupDataTreeNodeEh* node : footerNodes) {
+    if (!node->DataGroupFooter()) continue;
+    TGridDataGroupFooterColumnItemsEh* items = node->DataGroupFooter()->ColumnItems();
+    for (int j = 0; j < items->Count() && size_t(j) < node->FFooterValue.size(); ++j)
+      items->Items(j)->FinalizeValue(node->FFooterValue[size_t(j)]);
+  }
+  UpdateAllDataRowHeights();
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeEh::AggregateValuesForDataNode(TGroupDataTreeNodeEh* Node) {
+  for (TGroupDataTreeNodeEh* child = Node; child->ParentNode(); child = child->ParentNode()) {
+    TGroupDataTreeNodeEh* parent = child->ParentNode();
+    for (int f = 0; f < parent->FooterItemCount(); ++f) {
+      TGroupDataTreeNodeEh* footerNode = parent->FooterItems(f);
+      TGridDataGroupFooterEh* footer = footerNode->DataGroupFooter();
+      if (!footer) continue;
+      TGridDataGroupFooterColumnItemsEh* items = footer->ColumnItems();
+      for (int j = 0; j < items->Count() && size_t(j) < footerNode->FFooterValue.size(); ++j)
+        items->Items(j)->AggregateValue(footerNode->FFooterValue[size_t(j)], child);
+    }
+  }
+}
+
+void TGridGroupDataTreeEh::UpdateAllDataRowHeights() {
+  GroupRoot()->RowDataChanged();
+  ForEachNode(GroupRoot(), [](TGroupDataTreeNodeEh* Node) { Node->RowDataChanged(); });
+}

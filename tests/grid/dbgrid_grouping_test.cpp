@@ -1,0 +1,218 @@
+// The data grid's grouping settings over repair orders in an in-memory
+// table dataset: levels bound by column name, group row captions from the
+// column titles, the active levels, the group font following the grid's,
+// the grid's footer hooks, and a dataset that cannot be grouped.
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grouping/GridDataGroupFooters.h"
+#include "grouping/GridGroupDataTree.h"
+#include "grouping/MemTableDataSet.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
+
+namespace {
+
+class DBGridGroupingTest : public UiTestBase {
+ protected:
+  void SetUp() override {
+    UiTestBase::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Orders = new TMemTableDataSetEh(Form.get());
+    Orders->FieldDefs().Add("id", ftInteger);
+    Orders->FieldDefs().Add("status", ftWideString, 20);
+    Orders->FieldDefs().Add("master", ftWideString, 20);
+    Orders->FieldDefs().Add("amount", ftFloat);
+    Orders->Open();
+    // Open 12, Closed 5, Waiting 3; masters in turn.
+    const char* statuses = "OCOWOOCOOWCOOOCOWOCO";
+    const char* masters[3] = {"Anna", "Boris", "Vera"};
+    for (int i = 0; i < 20; ++i) {
+      TMemoryRecordEh* rec = Orders->RecordsList()->NewRecord();
+      rec->SetDataValue(0, dvvValueEh, i + 1);
+      rec->SetDataValue(1, dvvValueEh, statuses[i] == 'O' ? "Open" : statuses[i] == 'C' ? "Closed" : "Waiting");
+      rec->SetDataValue(2, dvvValueEh, masters[i % 3]);
+      rec->SetDataValue(3, dvvValueEh, double(10 * (i + 1)));
+      rec->Post();
+    }
+    Source = new TDataSource(Form.get());
+    Source->SetDataSet(Orders);
+    G = new TDBGridEh(Form.get());
+    G->SetName("OrdersGrid");
+    G->SetParent(Form.get());
+    G->SetBounds(0, 0, 600, 300);
+    G->SetDataSource(Source);
+    G->Columns()->Clear();
+    for (const char* name : {"id", "status", "master", "amount"}) G->Columns()->Add()->SetFieldName(name);
+    Column("status")->Title()->SetCaption("Status");
+    Column("master")->Title()->SetCaption("Master");
+  }
+  void TearDown() override { Form.reset(); }
+
+  TColumnEh* Column(const char* Name) { return static_cast<TColumnEh*>(G->FindFieldColumn(QString::fromUtf8(Name))); }
+  TDBGridEhDataGroupsEh* Groups() { return G->DataGrouping(); }
+  TGroupDataTreeNodeEh* Root() { return Groups()->GroupDataTree()->GroupRoot(); }
+  // A level on the column of a field.
+  TDBGridEhDataGroupLevelEh* AddLevel(const char* FieldName) {
+    auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(Groups()->GroupLevels()->Add());
+    level->SetColumnName(Column(FieldName)->GetName());
+    return level;
+  }
+  // The captions of the groups of a node.
+  String Captions(TGroupDataTreeNodeEh* Node) {
+    String s;
+    for (int i = 0; i < Node->DataItemCount(); ++i) {
+      if (!s.isEmpty()) s += " | ";
+      s += Node->DataItem(i)->DataGroupLevel()->GetGroupRowText(Node->DataItem(i));
+    }
+    return s;
+  }
+
+  std::unique_ptr<TForm> Form;
+  TMemTableDataSetEh* Orders = nullptr;
+  TDataSource* Source = nullptr;
+  TDBGridEh* G = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DBGridGroupingTest, GroupRowsReadTitleValueAndCount) {
+  AddLevel("status");
+  AddLevel("master");
+  Groups()->SetActive(true);
+  ASSERT_TRUE(Groups()->IsGroupingWorksWithLevel());
+  EXPECT_EQ(Captions(Root()), "Status: Closed (3) | Status: Open (3) | Status: Waiting (2)");
+  EXPECT_EQ(Captions(Root()->DataItem(1)), "Master: Anna (3) | Master: Boris (4) | Master: Vera (5)");
+  // One level: the count is the group's records.
+  Groups()->GroupLevels()->Delete(1);
+  EXPECT_EQ(Captions(Root()), "Status: Closed (5) | Status: Open (12) | Status: Waiting (3)");
+
+  // The grid's handler and then the level's may change the caption; the
+  // key text is the column's display text, fixed when the group is made.
+  Groups()->OnDataGroupGetRowText = [](TCustomDBGridEh*, TGroupDataTreeNodeEh*, String& Text) { Text += "!"; };
+  auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(Groups()->GroupLevels()->Items(0));
+  level->OnGetGroupRowText = [](TCustomDBGridEh* Sender, TGroupDataTreeNodeEh* Node, String& Text) {
+    Text = Sender->Name() + ": " + Text;
+  };
+  EXPECT_EQ(level->GetGroupRowText(Root()->DataItem(1)), "OrdersGrid: Status: Open (12)!");
+  level->OnGetKeyValueAsText = [](TCustomDBGridEh*, TGroupDataTreeNodeEh*, const Variant& Key, String& Text) {
+    Text = Text.toUpper();
+  };
+  Groups()->GroupDataTree()->Clear();
+  Groups()->GroupDataTree()->RebuildDataTreeEx();
+  EXPECT_EQ(Root()->DataItem(1)->DisplayValue(), "OPEN");
+}
+
+TEST_F(DBGridGroupingTest, LevelsBindByColumnName) {
+  auto* status = static_cast<TDBGridEhDataGroupLevelEh*>(Groups()->GroupLevels()->Add());
+  status->SetColumnName(Column("status")->GetName().toUpper());  // names match without regard to case
+  auto* none = static_cast<TDBGridEhDataGroupLevelEh*>(Groups()->GroupLevels()->Add());
+  none->SetColumnName("nosuchcolumn");
+  EXPECT_EQ(status->Column(), Column("status"));
+  EXPECT_EQ(status->ColumnName(), Column("status")->GetName());
+  EXPECT_EQ(none->Column(), nullptr);  // no error: the level stays inactive
+  Groups()->SetActive(true);
+  EXPECT_EQ(Groups()->ActiveGroupLevelsCount(), 1);
+  EXPECT_EQ(status->DisplayName(), "OrdersGrid.DataGrouping['status']");
+
+  // Naming a column activates the level at its place and groups again.
+  TGroupDataTreeNodeEh* open = Root()->DataItem(1);
+  none->SetColumnName(Column("master")->GetName());
+  ASSERT_EQ(Groups()->ActiveGroupLevelsCount(), 2);
+  EXPECT_EQ(Root()->DataItem(1), open);
+  EXPECT_EQ(Captions(open), "Master: Anna (3) | Master: Boris (4) | Master: Vera (5)");
+
+  // A column that leaves the grid leaves its levels.
+  Groups()->ColumnDeleting(Column("master"));
+  EXPECT_EQ(Groups()->ActiveGroupLevelsCount(), 1);
+
+  // Another grid's settings: the levels bind by name, nothing else comes.
+  TDBGridEh other(Form.get());
+  other.SetDataSource(Source);
+  other.Columns()->Clear();
+  other.Columns()->Add()->SetFieldName("id");
+  other.Columns()->Add()->SetFieldName("status");
+  other.DataGrouping()->SetColor(clRed);
+  other.DataGrouping()->Assign(Groups());
+  EXPECT_TRUE(other.DataGrouping()->Active());
+  ASSERT_EQ(other.DataGrouping()->ActiveGroupLevelsCount(), 1);
+  EXPECT_EQ(other.DataGrouping()->ActiveGroupColumns(0), other.Columns()->GetColumn(1));
+  EXPECT_FALSE(other.DataGrouping()->ParentColor());
+}
+
+TEST_F(DBGridGroupingTest, GroupFontFollowsTheGridFont) {
+  TDBGridEhDataGroupLevelEh* level = AddLevel("status");
+  G->Font()->SetSize(13);
+  EXPECT_EQ(Groups()->Font()->Size(), 13);
+  EXPECT_EQ(level->Font()->Size(), 13);
+  G->Font()->SetName("Liberation Serif");
+  EXPECT_EQ(Groups()->Font()->Name(), "Liberation Serif");
+  // A property of the group font set: the font is its own from then on.
+  Groups()->Font()->SetSize(9);
+  EXPECT_FALSE(Groups()->ParentFont());
+  G->Font()->SetSize(15);
+  EXPECT_EQ(Groups()->Font()->Size(), 9);
+  EXPECT_EQ(level->Font()->Size(), 9);  // the level follows the settings
+  level->Font()->SetStyle(TFontStyles{fsBold});
+  EXPECT_FALSE(level->ParentFont());
+  Groups()->SetParentFont(true);
+  EXPECT_EQ(Groups()->Font()->Size(), 15);
+  EXPECT_EQ(level->Font()->Size(), 9);
+}
+
+TEST_F(DBGridGroupingTest, FooterHooksOfTheGrid) {
+  AddLevel("status");
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  ASSERT_EQ(footer->ColumnItems()->Count(), 4);
+  EXPECT_EQ(footer->DisplayName(), "OrdersGrid.DataGrouping.Footers[0]");
+  footer->ColumnItems()->Items(3)->SetValueType(gfvSumEh);
+  footer->ColumnItems()->Items(0)->SetValueType(gfvCountEh);
+  int seen = 0;
+  Groups()->OnDataGroupFooterAggregateValue = [&](TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh*,
+                                                  TGridDataGroupFooterColumnItemEh*, Variant& AValue,
+                                                  TGroupDataTreeNodeEh*, bool& Processed) {
+    if (Column != this->Column("id")) return;
+    ++seen;
+    AValue = AValue.IsEmpty() ? Variant(2) : VarAdd(AValue, 2);  // every order counts twice
+    Processed = true;
+  };
+  Groups()->OnDataGroupFooterToDisplayText = [](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*,
+                                                TGridDataGroupFooterColumnItemEh* Item, Variant& AValue, String& Text,
+                                                bool& Processed) {
+    if (Item->ValueType() != gfvSumEh) return;
+    Text = "total " + VarToStr(AValue);
+    Processed = true;
+  };
+  Groups()->SetActive(true);
+  TGroupDataTreeNodeEh* open = Root()->DataItem(1);
+  EXPECT_GT(seen, 0);
+  EXPECT_EQ(open->FooterItems(0)->FooterValues(0).AsInteger(), 24);
+  TGridDataGroupFooterColumnItemEh* sum = footer->ColumnItems()->Items(3);
+  EXPECT_EQ(sum->ConvertToDisplayText(sum->AggrValue(Root()->FooterItems(0))), "total 2100");
+  EXPECT_EQ(footer->Color(), G->FooterParams()->GetColor());
+}
+
+TEST_F(DBGridGroupingTest, ADatasetWithoutTheTableInterfaceIsNotGrouped) {
+  auto* plain = new TTestDataSet(Form.get());
+  plain->AddFieldDef("status", ftWideString, 20);
+  plain->AddRecord({"Open"});
+  plain->Open();
+  Source->SetDataSet(plain);
+  G->Columns()->Clear();
+  G->Columns()->Add()->SetFieldName("status");
+  AddLevel("status");
+  Groups()->SetActive(true);
+  EXPECT_TRUE(Groups()->Active());
+  EXPECT_FALSE(Groups()->IsGroupingWorks());
+  EXPECT_EQ(Root()->Count(), 0);
+  EXPECT_EQ(Groups()->GroupDataTree()->FlatVisibleCount(), 0);
+}
