@@ -13,6 +13,8 @@
 #include <QRawFont>
 #include <QStyleOption>
 
+#include <vector>
+
 TCanvas* TCustomGridEh::PaintCanvas() const { return FPaintTarget ? FPaintTarget : Canvas(); }
 
 template <typename F>
@@ -187,23 +189,68 @@ bool TCustomGridEh::IsDrawCellSelectionThemed(int, int, TGridDrawState State) {
   return false;
 }
 
-void TCustomGridEh::DrawCellDataBackground(int ACol, int, const TRect& AreaRect, TGridDrawState State) {
-  TCanvasPainter p{PaintCanvas()};
-  if (!p) return;
-  const TGridSelectionDrawStyleEh style = FSelectionDrawParams->GetActualSelectionStyle();
-  const bool focused = HandleAllocated() && Focused();
+namespace {
+
+// The style's panel of a selected cell, drawn once for each size, state,
+// style and palette into an image and copied from there: the style's own
+// drawing costs more than everything else in a selected cell.
+struct TSelectionPanel {
+  QStyle* Style = nullptr;
+  qint64 Palette = 0;
+  int State = 0;
+  Qt::LayoutDirection Direction = Qt::LeftToRight;
+  QSize Size;
+  qreal Ratio = 1;
+  QImage Image;
+};
+
+const QImage& SelectionPanelImage(QStyle* Style, QStyle::State State, const QSize& Size, qreal Ratio) {
+  static std::vector<TSelectionPanel> panels;
+  const QPalette palette = QApplication::palette();
+  const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+  for (const TSelectionPanel& e : panels)
+    if (e.Style == Style && e.Palette == palette.cacheKey() && e.State == int(State) && e.Direction == direction &&
+        e.Size == Size && e.Ratio == Ratio)
+      return e.Image;
+  // A handful of sizes and states are in use at a time.
+  if (panels.size() >= 16) panels.erase(panels.begin());
+  TSelectionPanel e{Style, palette.cacheKey(), int(State), direction, Size, Ratio, QImage()};
+  e.Image = QImage((QSizeF(Size) * Ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  e.Image.setDevicePixelRatio(Ratio);
+  e.Image.fill(Qt::transparent);
   QStyleOptionViewItem opt;
-  opt.state = QStyle::State_Enabled | QStyle::State_Selected;
-  if (style == gsdsListViewThemedEh) {
-    const bool active = (State.Contains(gdSelected) || State.Contains(gdFocused)) && focused;
-    if (active) opt.state |= QStyle::State_Active | QStyle::State_HasFocus;
-  } else {
-    opt.state |= QStyle::State_Active;
+  opt.state = State;
+  opt.rect = QRect(QPoint(0, 0), Size);
+  opt.palette = palette;
+  opt.direction = direction;
+  {
+    QPainter p(&e.Image);
+    Style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, &p);
   }
+  panels.push_back(std::move(e));
+  return panels.back().Image;
+}
+
+}  // namespace
+
+void TCustomGridEh::DrawCellDataBackground(int ACol, int, const TRect& AreaRect, TGridDrawState State) {
+  QStyle* style = FacesPrivate::Style();
+  if (!style || !PaintCanvas()->HandleNeeded()) return;
+  const TGridSelectionDrawStyleEh drawStyle = FSelectionDrawParams->GetActualSelectionStyle();
+  const bool focused = HandleAllocated() && Focused();
+  QStyle::State state = QStyle::State_Enabled | QStyle::State_Selected;
+  if (drawStyle == gsdsListViewThemedEh) {
+    const bool active = (State.Contains(gdSelected) || State.Contains(gdFocused)) && focused;
+    if (active) state |= QStyle::State_Active | QStyle::State_HasFocus;
+  } else {
+    state |= QStyle::State_Active;
+  }
+  // With whole-row selection the panel runs on past the cell's sides, so
+  // that the row reads as one panel; only the cell's part (with its right
+  // line) is drawn.
   TRect element = AreaRect;
   TRect clip = AreaRect;
-  const bool rowSelect = FOptions.Contains(goRowSelectEh);
-  if (rowSelect) {
+  if (FOptions.Contains(goRowSelectEh)) {
     const bool lastCol = ACol >= ColCount() - 1;
     if (ACol > FixedColCount()) element.Left -= 10;
     if (!lastCol) {
@@ -211,10 +258,15 @@ void TCustomGridEh::DrawCellDataBackground(int ACol, int, const TRect& AreaRect,
       if (CheckCellLine(ACol, 0, cbtRightEh)) ++clip.Right;
     }
   }
-  opt.rect = element.ToQRect();
-  opt.palette = QApplication::palette();
-  if (rowSelect) p->setClipRect(clip.ToQRect(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-  if (QStyle* s = FacesPrivate::Style()) s->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p.Get());
+  const QRect panel = element.ToQRect();
+  const QRect target = clip.ToQRect() & panel;
+  if (panel.isEmpty() || target.isEmpty()) return;
+  DrawDirect([&](QPainter& p) {
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QImage& image = SelectionPanelImage(style, state, panel.size(), ratio);
+    const QRectF source(QPointF(target.topLeft() - panel.topLeft()) * ratio, QSizeF(target.size()) * ratio);
+    p.drawImage(QRectF(target), image, source);
+  });
 }
 
 // The placeholder's "col:row" texts hold digits and a colon only: their

@@ -88,6 +88,8 @@ void TCustomDBGridEh::Paint() {
     return;
   }
   ClearPainted(HeadTree());
+  FSelection->KeepRowAnswer(true);
+  const auto forget = ScopeExit([this] { FSelection->KeepRowAnswer(false); });
   FPaintTightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
   FCheckedDuplicates.clear();
   const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;

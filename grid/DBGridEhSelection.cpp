@@ -58,6 +58,7 @@ void TBookmarkListEh::ListChanged(TObject* Sender) {
   TBMListEh::ListChanged(Sender);
   if (!FGrid) return;
   TDBGridEhSelection* selection = FGrid->Selection();
+  selection->ForgetRowAnswer();
   if (selection->SelectionType() != gstRecordBookmarks && Count() > 0) {
     selection->Clear();
     selection->SetSelectionType(gstRecordBookmarks);
@@ -462,8 +463,15 @@ TBookmarkListEh* TDBGridEhSelection::Rows() const { return FGrid ? FGrid->Select
 void TDBGridEhSelection::SetSelectionType(TDBGridEhSelectionType Value) {
   if (FSelectionType == Value) return;
   FSelectionType = Value;
+  ForgetRowAnswer();
   SelectionChanged();
   if (FGrid) FGrid->InvalidateEditor();
+}
+
+void TDBGridEhSelection::KeepRowAnswer(bool Value) {
+  FKeepRowAnswer = Value;
+  FRowAnswerValid = false;
+  if (!Value) FRowAnswerBookmark = TBookmark();
 }
 
 void TDBGridEhSelection::SelectionChanged() {
@@ -474,8 +482,15 @@ bool TDBGridEhSelection::DataCellSelected(int DataCol, const TBookmark& DataRow)
   switch (FSelectionType) {
     case gstRecordBookmarks: {
       if (DataRow.isEmpty() || Rows()->Count() == 0) return false;
+      if (FRowAnswerValid && FRowAnswerBookmark == DataRow) return FRowAnswer;
       int index = 0;
-      return Rows()->Find(DataRow, index);
+      const bool found = Rows()->Find(DataRow, index);
+      if (FKeepRowAnswer) {
+        FRowAnswerBookmark = DataRow;
+        FRowAnswer = found;
+        FRowAnswerValid = true;
+      }
+      return found;
     }
     case gstRectangle: return DataCol >= 0 && FRect->DataCellSelected(DataCol, DataRow);
     case gstColumns:

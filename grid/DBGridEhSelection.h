@@ -207,9 +207,18 @@ class TDBGridEhSelection : public TObject {
   virtual void SelectionChanged();
   // Sets the type without announcing it.
   void SetSelectionTypeQuietly(TDBGridEhSelectionType Value) { FSelectionType = Value; }
+  // While on (the grid's paint pass) the record list's answer for the last
+  // record asked about is kept, so that the cells of one painted row search
+  // the list once; any change of the list forgets it.
+  void KeepRowAnswer(bool Value);
+  void ForgetRowAnswer() { FRowAnswerValid = false; }
 
  private:
   TCustomDBGridEh* FGrid;
+  bool FKeepRowAnswer = false;
+  bool FRowAnswerValid = false;
+  bool FRowAnswer = false;
+  TBookmark FRowAnswerBookmark;
   std::unique_ptr<TDBGridEhSelectionCols> FColumns;
   std::unique_ptr<TDBGridEhSelectionRect> FRect;
   TDBGridEhSelectionType FSelectionType = gstRecordBookmarks;

@@ -356,11 +356,13 @@ void TfrxDBDataset::FieldNotFound(const String& Index, bool) {
 
 Variant TfrxDBDataset::GetValue(const String& Index) {
   OpenIfNeeded();
-  if (VisibleFields()->IndexOf(Index) < 0) {
+  // One search of the sorted list for the field that goes with the name.
+  const int index = VisibleFields()->IndexOf(Index);
+  if (index < 0) {
     FieldNotFound(Index, false);
     return Variant::Null();
   }
-  TField* f = VisibleField(Index);
+  TField* f = static_cast<TField*>(VisibleFields()->Objects(index));
   if (!f) return Variant::Null();
   switch (f->DataType()) {
     case ftFMTBcd:
@@ -391,11 +393,12 @@ String TfrxDBDataset::GetDisplayText(const String& Index) {
     TField* f = FDS->FindField(Index);
     return f ? f->DisplayText() : String();
   }
-  if (VisibleFields()->IndexOf(Index) < 0) {
+  const int index = VisibleFields()->IndexOf(Index);
+  if (index < 0) {
     FieldNotFound(Index, true);
     return frxResources()->Get(QStringLiteral("dbFldNotFound")) + QLatin1Char(' ') + Quoted(UserName(), Index);
   }
-  TField* f = VisibleField(Index);
+  TField* f = static_cast<TField*>(VisibleFields()->Objects(index));
   if (!f) return String();
   if (f->DataType() == ftWideString) return f->AsWideString();
   return f->DisplayText();

@@ -50,7 +50,8 @@ TfrxReport::TfrxReport(TComponent* AOwner)
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
   FScript->SetExtendedCharset(true);
-  FScript->AddRTTI();
+  // The script's classes and functions are registered once for all reports.
+  FScript->UseSharedRTTI();
   FExpressionCache = std::make_unique<TfrxExpressionCache>(FScript.get());
   for (const char* name : {"Date", "Time", "Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "CopyName#"})
     FSysVariables->Add(QLatin1StringView(name));

@@ -26,14 +26,16 @@ String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, cons
   int level = 0;
   bool inDouble = false, inSingle = false;
   int pos = i;
+  // A bracket is looked for only where its first character stands.
+  const QChar open = OpenBracket.at(0), close = CloseBracket.at(0);
   while (pos <= n) {
-    const QStringView rest = QStringView(Str).mid(pos - 1);
     const QChar c = Str.at(pos - 1);
-    if (!inDouble && !inSingle) {
-      if (rest.startsWith(OpenBracket)) {
+    if (!inDouble && !inSingle && (c == open || c == close)) {
+      const QStringView rest = QStringView(Str).mid(pos - 1);
+      if (c == open && rest.startsWith(OpenBracket)) {
         if (level == 0) i = pos;
         ++level;
-      } else if (rest.startsWith(CloseBracket)) {
+      } else if (c == close && rest.startsWith(CloseBracket)) {
         --level;
       }
     }

@@ -147,6 +147,38 @@ void TfsScript::AddRTTI() {
   FAddedBy = nullptr;
 }
 
+namespace {
+
+// The program-wide holder of the registrations. The holders are never freed:
+// programs made with one reach its items until the end; a module added later
+// (the user-interface library joins when it is first used) makes a new one.
+TfsScript* SharedRTTI() {
+  static std::vector<TfsScript*> holders;
+  static size_t modules = 0;
+  if (holders.empty() || modules != fsRTTIModules().size()) {
+    auto* s = new TfsScript(nullptr);
+    s->AddRTTI();
+    holders.push_back(s);
+    modules = fsRTTIModules().size();
+  }
+  return holders.back();
+}
+
+}  // namespace
+
+void TfsScript::UseSharedRTTI() {
+  if (FRTTIAdded) return;
+  FParent = SharedRTTI();
+  TValueRestorer<TfsOwnerTag> tag(FAddedBy, fsBindingsTag);
+  fsAddProgramVariables(this);
+}
+
+bool TfsScript::HasRTTI() const {
+  for (const TfsScript* p = this; p; p = p->FParent)
+    if (p->FRTTIAdded) return true;
+  return false;
+}
+
 TfsScript* TfsScript::MainProgram() {
   for (TfsScript* p = this; p; p = p->FParent)
     if (p->FMainProg) return p;

@@ -106,6 +106,14 @@ class TfsScript : public TComponent {
   virtual void AddType(const String& TypeName, TfsVarType ParentType);
 
   void AddRTTI();
+  // The binding modules' registrations reached instead of made here: a
+  // program-wide script that holds them (made once, and again only when a
+  // module has joined fsRTTIModules since) becomes the parent, and this
+  // program gets its own copies of the variables a running program writes
+  // (those of the try statement). For hosts that make many programs.
+  void UseSharedRTTI();
+  // This program or one up its parent chain has the registrations.
+  bool HasRTTI() const;
   void ClearRTTI();
   void Clear();
   void ClearItems(TfsOwnerTag Owner);

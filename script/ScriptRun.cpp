@@ -82,7 +82,7 @@ Variant TfsScript::Evaluate(const String& Expression) {
   // The line hook is off while evaluating.
   TValueRestorer<TfsRunLineEvent> noLineHook(OnRunLine, nullptr);
 
-  if (!base->FRTTIAdded) temp->AddRTTI();
+  if (!base->HasRTTI()) temp->AddRTTI();
   temp->SetParent(base);
   temp->OnGetVarValue = base->OnGetVarValue;
   temp->SetSyntaxType(FSyntaxType);

@@ -7,6 +7,7 @@
 #include "script/OLEHelper.h"
 #include "script/ScriptConsts.h"
 #include "script/Syntax.h"
+#include "script/Variables.h"
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Mask.h"
@@ -550,9 +551,7 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
   s->Add(QStringLiteral("__ArrayHelper"),
          std::make_unique<TfsArrayHelper>(QStringLiteral("__ArrayHelper"), -1, fvtVariant, String()));
 
-  const String str = QStringLiteral("String");
-  s->AddVariable(QStringLiteral("ExceptionClassName"), str, Variant(String()));
-  s->AddVariable(QStringLiteral("ExceptionMessage"), str, Variant(String()));
+  fsAddProgramVariables(s);
 
   // In the order of Category.
   static const char* const categories[] = {"ctString", "ctDate", "ctConv", "ctFormat", "ctMath", "ctOther"};
@@ -563,6 +562,18 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* AScript) : TfsRTTIModule(AScript) {
                  TfsCallMethodEvent(
                      [g, fn](TObject*, TClass, const String&, Variant& Params) { return Dispatch(g, fn, Params); }),
                  QString::fromLatin1(categories[e.Cat]));
+  }
+}
+
+void fsAddProgramVariables(TfsScript* AScript) {
+  // The program's own, also where a parent program has them.
+  for (const char* name : {"ExceptionClassName", "ExceptionMessage"}) {
+    const String n = QString::fromLatin1(name);
+    if (AScript->FindLocal(n)) continue;
+    auto v = std::make_unique<TfsVariable>(n, fvtString, QStringLiteral("String"));
+    v->SetValue(Variant(String()));
+    v->OnGetVarValue = AScript->OnGetVarValue;
+    AScript->Add(n, std::move(v));
   }
 }
 

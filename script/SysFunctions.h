@@ -30,6 +30,10 @@ class TfsSysFunctions : public TfsRTTIModule {
 // Makes the module for a program (the first entry of fsRTTIModules()).
 std::unique_ptr<TfsRTTIModule> fsCreateSysFunctions(TfsScript* AScript);
 
+// The variables of the module that a running program writes
+// (ExceptionClassName, ExceptionMessage): each program keeps its own.
+void fsAddProgramVariables(TfsScript* AScript);
+
 // What ShowMessage does with its text. The host installs its message box
 // (the application shows a modal dialog); without one the text is written
 // to standard error. Returns the routine installed before.

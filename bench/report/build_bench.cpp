@@ -8,6 +8,8 @@
 // money, the least any report of this layout has to do; the build is
 // printed as a multiple of it.
 //
+// Also printed: the thread CPU time of making and freeing one report.
+//
 // For reference (not run): a peer Qt report engine took 2.44 / 25.0 / 300 s
 // and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages).
 
@@ -70,6 +72,7 @@ std::unique_ptr<TTestDataSet> Orders(int Rows) {
 
 struct TResult {
   double Seconds = 0;
+  double CpuMs = 0;
   double PeakMiB = 0;
   int Pages = 0;
 };
@@ -82,6 +85,7 @@ TResult BuildCash(int Rows) {
   ResetPeak();
   QElapsedTimer timer;
   timer.start();
+  const double cpuStart = Bench::ThreadCpuMs();
   TfrxReport report(nullptr);
   TfrxPreviewPages pages(&report);
   TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
@@ -95,6 +99,7 @@ TResult BuildCash(int Rows) {
   const bool ok = report.Engine()->Run();
   TResult r;
   r.Seconds = timer.nsecsElapsed() / 1e9;
+  r.CpuMs = Bench::ThreadCpuMs() - cpuStart;
   r.PeakMiB = PeakMiB();
   r.Pages = pages.Count();
   if (!ok || report.Errors()->Count() > 0)
@@ -130,6 +135,7 @@ void BM_Cash(benchmark::State& State) {
   State.SetIterationTime(r.Seconds);
   State.counters["peak_MiB"] = r.PeakMiB;
   State.counters["pages"] = r.Pages;
+  State.counters["cpu_ms"] = r.CpuMs;
 }
 
 // The plain loop over the same rows.
@@ -140,8 +146,23 @@ void BM_Baseline(benchmark::State& State) {
   State.SetIterationTime(seconds);
 }
 
+// A report made and freed, as each printed form makes one: its script, with
+// the registrations the script's classes and functions need.
+void BM_NewReport(benchmark::State& State) {
+  double cpu = 0;
+  int64_t n = 0;
+  for (auto _ : State) {
+    const double start = Bench::ThreadCpuMs();
+    { TfrxReport report(nullptr); }
+    cpu += Bench::ThreadCpuMs() - start;
+    ++n;
+  }
+  State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_NewReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline)
     ->Arg(1000)
@@ -159,13 +180,15 @@ int main(int argc, char** argv) {
     for (int rows : {1000, 10000, 100000}) {
       const std::string name = "BM_Cash/" + std::to_string(rows);
       std::printf(
-          "cash report, %d rows: %.1f ms, %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the build %.1f x it\n",
-          rows, ms("BM_Cash", rows), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"), ms("BM_Baseline", rows),
-          ms("BM_Cash", rows) / ms("BM_Baseline", rows));
+          "cash report, %d rows: %.1f ms (%.1f ms thread CPU), %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the "
+          "build %.1f x it\n",
+          rows, ms("BM_Cash", rows), R.Counter(name, "cpu_ms"), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"),
+          ms("BM_Baseline", rows), ms("BM_Cash", rows) / ms("BM_Baseline", rows));
       if (rows > 1000)
         Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), ms("BM_Cash", rows),
                      ms("BM_Cash", rows / 10), 11);
     }
+    std::printf("a new report made and freed: %.3f ms thread CPU\n", R.Counter("BM_NewReport", "cpu_ms"));
     Bench::Goal("cash-10000-rows", ms("BM_Cash", 10000), 500, "ms");
     Bench::Goal("cash-10000-peak", R.Counter("BM_Cash/10000", "peak_MiB"), 100, "MiB");
     Bench::Goal("cash-100000-peak", R.Counter("BM_Cash/100000", "peak_MiB"), 200, "MiB");

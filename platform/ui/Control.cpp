@@ -22,6 +22,7 @@ TShiftState KeysToShiftState(Word Keys) {
 }
 
 TShiftState KeyboardStateToShiftState() {
+  const UiPrivate::TKeyStateSnapshot once;
   TShiftState s;
   if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
   if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);

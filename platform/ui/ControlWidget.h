@@ -57,4 +57,14 @@ void SetMessageTime(DWORD Time);
 void ForgetControl(TControl* Control);
 // Key state bookkeeping.
 void SetKeyDown(Word VK, bool Down);
+// While one lives, GetKeyState asks the window system for the modifiers and
+// the mouse buttons once (each question is a round trip to the X server), for
+// code that reads several keys of one moment.
+class TKeyStateSnapshot {
+ public:
+  TKeyStateSnapshot();
+  ~TKeyStateSnapshot();
+  TKeyStateSnapshot(const TKeyStateSnapshot&) = delete;
+  TKeyStateSnapshot& operator=(const TKeyStateSnapshot&) = delete;
+};
 }  // namespace UiPrivate

@@ -309,12 +309,35 @@ bool GetCursorPos(TPoint& P) {
   return true;
 }
 
+namespace {
+
+// The modifiers and buttons of the snapshot that lives now (Taken once asked).
+struct TKeySnapshot {
+  int Depth = 0;
+  bool Taken = false;
+  Qt::KeyboardModifiers Modifiers;
+  Qt::MouseButtons Buttons;
+} gSnapshot;
+
+}  // namespace
+
+UiPrivate::TKeyStateSnapshot::TKeyStateSnapshot() { ++gSnapshot.Depth; }
+
+UiPrivate::TKeyStateSnapshot::~TKeyStateSnapshot() {
+  if (--gSnapshot.Depth == 0) gSnapshot.Taken = false;
+}
+
 int16_t GetKeyState(int VirtKey) {
   if (VirtKey < 0 || VirtKey > 255) return 0;
   bool down = gKeys[VirtKey];
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
-    const Qt::MouseButtons b = QGuiApplication::mouseButtons();
+    if (!gSnapshot.Taken) {
+      gSnapshot.Modifiers = QGuiApplication::queryKeyboardModifiers();
+      gSnapshot.Buttons = QGuiApplication::mouseButtons();
+      gSnapshot.Taken = gSnapshot.Depth > 0;
+    }
+    const Qt::KeyboardModifiers m = gSnapshot.Modifiers;
+    const Qt::MouseButtons b = gSnapshot.Buttons;
     switch (VirtKey) {
       case VK_SHIFT: down = down || (m & Qt::ShiftModifier); break;
       case VK_CONTROL: down = down || (m & Qt::ControlModifier); break;

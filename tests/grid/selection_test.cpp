@@ -53,6 +53,26 @@ TEST_F(SelectionTest, RecordAndRectangleSelectionsOfOneCellAreNoSelection) {
   EXPECT_EQ(s->SelectionType(), gstNon) << "a rectangle that ends on its anchor";
 }
 
+TEST_F(SelectionTest, ARowAnswerKeptForAPaintPassFollowsTheListAndTheRecord) {
+  TDBGridEhSelection* s = G->Selection();
+  G->SetOptions(G->Options() + dgMultiSelect);
+  Start();
+  G->SelectedRows()->SetCurrentRowSelected(true);
+  const TBookmark first = DS->Bookmark();
+  s->KeepRowAnswer(true);
+  // A fresh copy of the bookmark is another array with the same value.
+  EXPECT_TRUE(s->DataCellSelected(0, TBookmark(first.constData(), first.size())));
+  EXPECT_TRUE(s->DataCellSelected(1, first));
+  EXPECT_FALSE(s->DataCellSelected(0, BookmarkOf(3))) << "another record is searched again";
+  DS->Locate("id", 3, {});
+  G->SelectedRows()->SetCurrentRowSelected(true);
+  EXPECT_TRUE(s->DataCellSelected(0, BookmarkOf(3))) << "a change of the list is not answered from before it";
+  G->SelectedRows()->SetCurrentRowSelected(false);
+  EXPECT_FALSE(s->DataCellSelected(0, BookmarkOf(3)));
+  EXPECT_TRUE(s->DataCellSelected(0, first));
+  s->KeepRowAnswer(false);
+}
+
 TEST_F(SelectionTest, ABookmarkAddedDuringARectangleTurnsItIntoRecords) {
   G->SetOptions(G->Options() + dgMultiSelect);
   Start();

@@ -202,6 +202,33 @@ TEST_F(ScriptProgram, ClearKeepsBindingsAndClearItemsTakesOneOwner) {
   EXPECT_NE(prog->FindClass(QStringLiteral("TComponent")), nullptr);
 }
 
+TEST_F(ScriptProgram, ProgramsSharingTheRegistrationsKeepTheirOwnExceptionVariables) {
+  TfsScript a(nullptr), b(nullptr);
+  a.UseSharedRTTI();
+  b.UseSharedRTTI();
+  EXPECT_TRUE(a.HasRTTI());
+  EXPECT_FALSE(a.RTTIAdded());
+  ASSERT_NE(a.FindClass(QStringLiteral("TComponent")), nullptr);
+  EXPECT_EQ(a.FindClass(QStringLiteral("TComponent")), b.FindClass(QStringLiteral("TComponent"))) << "one registration";
+  EXPECT_EQ(a.FindLocal(QStringLiteral("TComponent")), nullptr);
+
+  a.Lines()->SetText(QStringLiteral("begin try StrToInt('x') except end; end."));
+  ASSERT_TRUE(a.Compile()) << qPrintable(a.ErrorMsg());
+  a.Execute();
+  EXPECT_FALSE(a.Variables(QStringLiteral("ExceptionMessage")).AsString().isEmpty());
+  EXPECT_TRUE(b.Variables(QStringLiteral("ExceptionMessage")).AsString().isEmpty()) << "each program its own";
+  EXPECT_EQ(b.Evaluate(QStringLiteral("IntToStr(6 * 7)")).AsString(), QStringLiteral("42"));
+
+  // A module that joins later reaches the programs made after it.
+  ModuleRegistration reg;
+  TfsScript c(nullptr);
+  c.UseSharedRTTI();
+  EXPECT_EQ(c.Variables(QStringLiteral("ModuleConst")).AsInteger(), 42);
+  EXPECT_EQ(a.Find(QStringLiteral("ModuleConst")), nullptr);
+  c.Clear();
+  EXPECT_NE(c.FindLocal(QStringLiteral("ExceptionMessage")), nullptr) << "kept as a registration";
+}
+
 TEST_F(ScriptProgram, ExecutableLines) {
   prog->AddCodeLine(String(), QStringLiteral("3:5"));
   prog->AddCodeLine(QStringLiteral("util"), QStringLiteral("7:1"));
