@@ -22,7 +22,9 @@ option(QUORVEL_FUZZ "Build the fuzz targets and the sanitized libraries they lin
 option(QUORVEL_FUZZ_SANITIZE "Build the fuzz targets with the address and undefined-behaviour sanitizers" ON)
 
 if(QUORVEL_FUZZ_SANITIZE)
-  set(QUORVEL_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 and line tables: what the sanitizers need for exact reports, at about
+  # half the compile time of -O2 with full debug information.
+  set(QUORVEL_SANITIZE -O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   set(QUORVEL_SANITIZE_LINK -fsanitize=address,undefined)
 else()
   set(QUORVEL_SANITIZE "")
