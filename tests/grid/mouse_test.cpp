@@ -13,6 +13,7 @@
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -389,11 +390,17 @@ TEST_F(MouseTest, AFrozenColumnBorderDragSizesTheColumn) {
   const TRect title = G->CellRect(1, 0);
   const int y = (title.Top + title.Bottom) / 2;
   const int before = Col("id")->Width();
+  // The line inverts what lies under it, down through the data rows.
+  const QPoint probe(title.Right + 20, G->CellRect(2, 4).Top + 2);
+  const QImage plain = UiTest::Grab(G);
   UiTest::MouseDown(G, title.Right, y);
   UiTest::MouseMove(G, title.Right + 20, y, Qt::LeftButton);
   UiTest::ProcessEvents();
   EXPECT_EQ(G->DBGridEhState(), dgsColSizing);
   EXPECT_EQ(Col("id")->Width(), before) << "without tracing the line moves, not the border";
+  const QImage midDrag = UiTest::Grab(G);
+  EXPECT_NE(midDrag.pixel(probe), plain.pixel(probe)) << "the sizing line shows at the mouse";
+  EXPECT_EQ(midDrag.pixel(probe.x() + 3, probe.y()), plain.pixel(probe.x() + 3, probe.y())) << "one pixel wide";
   UiTest::MouseUp(G, title.Right + 20, y);
   UiTest::ProcessEvents();
   EXPECT_EQ(Col("id")->Width(), before + 20);
