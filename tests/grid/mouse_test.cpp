@@ -380,7 +380,9 @@ TEST_F(MouseTest, SizingZones) {
     state = dgsNormal;
     G->CalcFrozenSizingState(c.X, y, state, index, sizingPos, ofs);
     EXPECT_EQ(state == dgsColSizing, c.Sizing) << "x " << c.X;
-    if (c.Sizing) EXPECT_EQ(sizingPos, cw);
+    if (c.Sizing) {
+      EXPECT_EQ(sizingPos, cw);
+    }
   }
 }
 
