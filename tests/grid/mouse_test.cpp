@@ -156,6 +156,22 @@ TEST_F(MouseTest, IndicatorClicksMarkRecordsWithCtrlAndShift) {
   EXPECT_EQ(SelectedIds(), (std::vector<int>{2})) << "a plain click starts again";
 }
 
+TEST_F(MouseTest, RowSelectClicksInTheDataMarkRecords) {
+  // The orders list's options: whole rows, several marked.
+  G->SetOptions(G->Options() + dgMultiSelect + dgRowSelect);
+  Start();
+  const int col = GridCol("name");
+  Click(col, 3);
+  EXPECT_EQ(SelectedIds(), (std::vector<int>{3}));
+  Click(col, 5, Qt::ControlModifier);
+  EXPECT_EQ(SelectedIds(), (std::vector<int>{3, 5}));
+  Click(col, 7, Qt::ShiftModifier);
+  EXPECT_EQ(SelectedIds(), (std::vector<int>{3, 5, 6, 7}));
+  EXPECT_EQ(CurrentId(), 7);
+  Click(col, 5, Qt::ControlModifier);
+  EXPECT_EQ(SelectedIds(), (std::vector<int>{3, 6, 7}));
+}
+
 TEST_F(MouseTest, AClickOnASelectedCellOfADraggableGridClearsTheSelection) {
   G->SetOptions(G->Options() + dgMultiSelect + dgRowSelect);
   G->SetDragMode(dmAutomatic);
