@@ -556,6 +556,7 @@ bool TCustomDBAxisGridEh::IsDrawCellBorder(int ACol, int ARow, TGridCellBorderTy
 void TCustomDBAxisGridEh::ResetTimer(unsigned Interval) {
   if (!FTimerActive) {
     if (HandleAllocated()) SetTimer(Handle(), 1, Interval);
+    FTimerInterval = int(Interval);
   } else if (int(Interval) != FTimerInterval) {
     StopTimer();
     if (HandleAllocated()) SetTimer(Handle(), 1, Interval);

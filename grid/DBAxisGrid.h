@@ -300,6 +300,8 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   void ResetTimer(unsigned Interval);
   void StopTimer();
   bool TimerActive() const { return FTimerActive; }
+  // The interval of the running timer in milliseconds (-1 when it is off).
+  int TimerInterval() const { return FTimerActive ? FTimerInterval : -1; }
 
   // ---- the grid's own border --------------------------------------------------------------
   // The width of the grid's own one-pixel border (0 or 1).

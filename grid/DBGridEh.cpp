@@ -541,34 +541,5 @@ bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
   return false;
 }
 
-void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
-  TAxisGridDataLinkEh* link = DataLink();
-  TDataSet* ds = LinkDataSet();
-  if (!link->Active() || !ds) {
-    TCustomDBAxisGridEh::VertScrollBarMessage(ScrollCode, Pos);
-    return;
-  }
-  const int page = std::max(1, link->BufferCount());
-  switch (ScrollCode) {
-    case SB_LINEUP: link->MoveBy(-1); break;
-    case SB_LINEDOWN: link->MoveBy(1); break;
-    case SB_PAGEUP: link->MoveBy(-page); break;
-    case SB_PAGEDOWN: link->MoveBy(page); break;
-    case SB_TOP: ds->First(); break;
-    case SB_BOTTOM: ds->Last(); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      if (ds->IsSequenced()) {
-        if (Pos != ds->RecNo()) ds->SetRecNo(std::clamp(Pos, 1, std::max(1, ds->RecordCount())));
-      } else if (Pos <= 0) {
-        ds->First();
-      } else if (Pos >= 4) {
-        ds->Last();
-      }
-      break;
-    default: break;
-  }
-}
-
 RTL_CLASS_IMPL(TCustomDBGridEh)
 RTL_CLASS_IMPL(TDBGridEh)

@@ -58,8 +58,11 @@
 // colours and the loading picture; DBGridEhPaintData.cpp,
 // DBGridEhPaintTitle.cpp and DBGridEhPaintFooter.cpp the data, title and
 // footer cells (and the footer texts); DBGridEhBorder.cpp the cell borders;
-// DBGridEhMultiTitle.cpp the multi-level titles; DBGridEhMouse.cpp the title
-// clicks, column drags and the focus loss; DBGridEhKeyboard.cpp the keys and
+// DBGridEhMultiTitle.cpp the multi-level titles; DBGridEhMouse.cpp the
+// mouse (clicks and mouse selection, titles, sizing, hot tracking) and the
+// focus loss; DBGridEhActions.cpp the edit actions and their permissions,
+// the timed scrolling, the vertical scroll bar and the kept position;
+// DBGridEhScrollBar.h the scroll-bar settings; DBGridEhKeyboard.cpp the keys and
 // the keyboard selection; DBGridEhEditor.cpp the cell editor, record moves
 // and the filter row's keys; DBGridColumnsWidth.cpp the widths.
 //
@@ -72,21 +75,32 @@
 // clears the selection; Ctrl+Delete deletes the current record, or the
 // selected ones, after "Delete record?" (with dgConfirmDelete); Ctrl+A
 // selects every record; Space steps a check-box column, Delete empties it.
+//
+// Mouse. A click makes the record and the column current; with
+// dgMultiSelect a click in the indicator marks the record (Ctrl toggles it,
+// Shift marks every record from the current one), a drag in the data marks
+// a rectangle and a drag past an edge scrolls on by the timer (TimerScroll:
+// a row per 6 pixels past the edge, at most 8 a tick). A title is pressed
+// like a button and its click steps the sort marker; a title border sizes
+// its column (live with dghTraceColSizing), frozen columns from a zone of
+// their own; a check-box cell steps its value on the click. SaveBookmark and
+// RestoreBookmark keep the view over a walk through the dataset.
 
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEhCenter.h"
-#include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhGlobals.h"
-#include "grid/DBGridEhSumList.h"
+#include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhStyle.h"
+#include "grid/DBGridEhSumList.h"
 #include "grid/DBGridParams.h"
-#include "gridfilter/GridFeaturesState.h"
 #include "grid/HeadTree.h"
 #include "grid/STFilter.h"
+#include "gridfilter/GridFeaturesState.h"
 
 #include <unordered_map>
 
+class TBasicAction;
 class TDBGridEhDataGroupsEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -329,6 +343,65 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // A title element was pressed and is being followed.
   TDBGridEhState DBGridEhState() const { return FDBGridEhState; }
 
+  // ---- mouse, kept position, edit actions (DBGridEhMouse.cpp,
+  // DBGridEhActions.cpp) ----
+  // The position the walks over the dataset (export, search, clearing a
+  // selection) keep: the middle buffered record and the current record's
+  // distance from it. RestoreBookmark with nothing saved, or with the saved
+  // record gone, leaves the grid as it is.
+  void SaveBookmark();
+  void RestoreBookmark();
+  bool HasSavedBookmark() const { return !FLockedBookmark.isEmpty(); }
+  int LookedOffset() const { return FLookedOffset; }
+  // The data area: from the first data column to the last, from the first
+  // data row to the last, as pixels and as cells.
+  TRect DataRect();
+  TGridRect DataBox();
+  // Neither the base grid nor the data grid runs a mouse operation.
+  bool CanMouseTrackMode() const { return GridState() == gsNormalEh && FDBGridEhState == dgsNormal; }
+  // The edit button under an in-cell point: -1 none, 0 the column's own
+  // button (the filter button in a title), n the n-th edit button.
+  int GetEditButtonIndexAt(int ACol, int ARow, TColumnEh* Column, int InCellX, int InCellY);
+  int HotTrackEditButton() const { return FHotTrackEditButton; }
+  // Frozen-column sizing: the zone of the border of a frozen column in the
+  // title rows (dgsColSizing), with the column's grid index, the border's
+  // position and its distance from X.
+  virtual void CalcFrozenSizingState(int X, int Y, TDBGridEhState& State, int& Index, int& SizingPos, int& SizingOfs);
+  bool FrozenSizing(int X, int Y);
+  // The pixels (first, last) that size a frozen column whose border is at
+  // Pos: 7 pixels round a thin line, the line itself when it is wider.
+  static TPoint FrozenSizingZone(int Pos, int LineWidth);
+  // Whether the column-selection cursor shows at the point (the top edge
+  // of a title when whole columns may be selected); the cursor handling
+  // answers, nothing here.
+  virtual bool ColSelectionCursorShown(int X, int Y) { return false; }
+  // A press on the indicator title (the top-left cell): OnIndicatorTitleMouseDown,
+  // then unless it processed the press DefaultIndicatorTitleMouseDown, which in
+  // a multi-selecting grid clears a selection, else selects everything.
+  virtual void IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, int X, int Y);
+  RTL_EVENT(TGridEhCellMouseEvent, OnIndicatorTitleMouseDown)
+  // The standard edit actions (copy, cut, paste, select all, delete) on the
+  // grid's selection: ExecuteAction runs the first one that is allowed,
+  // UpdateAction enables it by its check; both answer whether the action is
+  // the grid's.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
+  // The link is active, updating is allowed (or a record is inserted) and
+  // there is a record or one may be added.
+  virtual bool AllowedOperationUpdate();
+  // One tick of the automatic scrolling while the mouse is held past the
+  // data area; it sets the interval of the next tick (ResetTimer) or stops
+  // the timer. The grid's timer calls it; tests call it as their clock.
+  virtual void TimerScroll();
+  // Operations supplied elsewhere (the layout store, the row detail panel,
+  // the clipboard): nothing here.
+  virtual void OptimizeSelectedColsWidth(TColumnEh* Column) {}
+  virtual void CopyAction() {}
+  virtual void CutAction() {}
+  virtual void PasteAction() {}
+  virtual void DeleteAction() {}
+
   // ---- footers (drawing: DBGridEhPaint*.cpp) ----
   // The text of footer row Row of Column.
   virtual String GetFooterValue(int Row, TColumnEh* Column);
@@ -410,8 +483,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   std::unique_ptr<TAxisColCellParamsEh> CreateColCellParamsEh() override;
   TGridCellFillStyleEh GetDefaultFixedCellFillStyle() override;
   bool CellHave3DRect(const TGridCoord& Cell, const TRect& ARect, TGridDrawState AState) override;
-  bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarEh* AxisBar,
-                         const TRect& AreaRect, TAxisColCellParamsEh* Params) override;
+  bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarEh* AxisBar, const TRect& AreaRect,
+                         TAxisColCellParamsEh* Params) override;
   // ---- end of cell look and loading status ----
 
   // ---- filters ----
@@ -504,8 +577,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // selection of a shape no longer allowed is cleared.
   TDBGridEhAllowedSelections AllowedSelections() const { return FAllowedSelections; }
   void SetAllowedSelections(TDBGridEhAllowedSelections Value);
-  RTL_PUBLISH(AllowedSelections, .Default(TDBGridEhAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns,
-                                                                      gstAll}))
+  RTL_PUBLISH(AllowedSelections,
+              .Default(TDBGridEhAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll}))
   // The clipboard and delete actions the grid offers on its selection
   // (none by default: Ctrl+Delete then deletes records itself).
   RTL_PROPERTY(TDBGridEhEditActions, EditActions, TDBGridEhEditActions(), )
@@ -656,6 +729,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   std::unique_ptr<TAxisBarDefValuesEh> CreateAxisBarDefValues() override;
   std::unique_ptr<TGridLineColorsEh> CreateGridLineColors() override;
   std::unique_ptr<TGridBackgroundDataEh> CreateBackgroundData() override;
+  // THorzDBGridEhScrollBar and TVertDBGridEhScrollBar (grid/DBGridEhScrollBar.h).
+  std::unique_ptr<TGridScrollBarEh> CreateScrollBar(TScrollBarKind AKind) override;
 
   // Layout and data.
   void InternalLayout() override;
@@ -721,6 +796,27 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Follows the pressed title while the mouse moves.
   void TrackButton(int X, int Y);
   void StopTracking();
+  // Ends the title, indicator and data tracking of a press and its timer.
+  void StopMouseTracking();
+  void CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs) override;
+  bool Sizing(int X, int Y) override;
+  void DrawSizingLine() override;
+  // Shows the frozen-column sizing line at its position, or takes it away.
+  void DrawSizingLineEx(int HorzLen, int VertLen);
+  bool CanHotTackCell(int X, int Y) override;
+  void UpdateHotTackInfo(int X, int Y) override;
+  void WMTimer(TMessage& Message) override;
+  void CancelMode() override;
+  // A press in the data rows: the record and column, the selections, the
+  // drag start, the editor and the check boxes.
+  virtual void MouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y, TGridCoord Cell);
+  // Steps that record moving and the tree of grouped rows supply: a press
+  // that starts moving records or hits a tree sign (true: taken), the
+  // insertion mark following the mouse, the drop. Nothing here.
+  virtual bool CheckBeginRowMoving(TMouseButton Button, TShiftState Shift, int X, int Y) { return false; }
+  virtual bool CellTreeElementMouseDown(int X, int Y, bool IsMouseUp) { return false; }
+  virtual void MoveDataRowAndScroll(int X, int Y) {}
+  virtual void EndRowMoving(int X, int Y, bool Accept) {}
 
   // ---- drawing (DBGridEhPaint*.cpp, DBGridEhBorder.cpp) ----
   // Classifies the cell and hands it to the drawer of its band.
@@ -825,6 +921,29 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FColDragAllowed = false;
   bool FInColWidthsChanged = false;
   TDBGridEhState FDBGridEhState = dgsNormal;
+  // ---- mouse state ----
+  bool FTracking = false;
+  bool FDataTracking = false;
+  bool FIndicatorPressed = false;
+  bool FSelectedCellPressed = false;
+  bool FLiveColSizing = false;
+  TShiftState FStartShiftState;
+  TShiftState FMouseShift;
+  TPoint FMoveMousePos;
+  int FHotTrackEditButton = -1;
+  // Frozen-column sizing: the border's position, its distance from the
+  // mouse, the column; the sizing line as the paint pass draws it.
+  int FFrozenSizingIndex = -1;
+  int FFrozenSizingPos = 0;
+  int FFrozenSizingOfs = 0;
+  bool FFrozenLineShown = false;
+  int FFrozenLinePos = 0;
+  int FFrozenLineLen = 0;
+  // Draws the frozen-column sizing line in the paint pass.
+  void PaintFrozenSizingLine();
+  // The kept position.
+  TBookmark FLockedBookmark;
+  int FLookedOffset = 0;
   bool FPressed = false;
   int FPressedCol = -1;
   int FPressedDataCol = -1;

@@ -1,21 +1,48 @@
-// The data grid's mouse: title clicks that sort, column drags from the
-// titles, the wheel; releasing Ctrl after Ctrl-clicks on titles.
+// The data grid's mouse: a press makes a record and a column current and
+// selects records, rectangles or columns; titles are pressed like buttons
+// and a click marks them for sorting; column borders size the columns (live
+// with dghTraceColSizing, frozen columns from their own zone); check-box
+// cells step their value; the cell and edit button under the mouse are hot.
+// Also the wheel, releasing Ctrl after Ctrl-clicks on titles, the timer of
+// the automatic scrolling and the indicator title press.
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinApi.h"
 
+#include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
+
 // How far the mouse must travel from a pressed title before it drags the
 // column instead of clicking it.
-constexpr int TitleDragThreshold = 4;
+constexpr int TitleDragThreshold = 3;
+// The first interval of the column-selection timer.
+constexpr unsigned ColSelectingInterval = 60;
+
+// A column whose cells step their value on a click.
+bool IsSteppingColumn(TColumnEh* Column) {
+  if (!Column) return false;
+  const TAxisBarEhType kind = Column->GetBarType();
+  return kind == ctCheckboxes || kind == ctKeyImageList;
+}
+
+bool IsSelectingState(TDBGridEhState State) {
+  return State == dgsRowSelecting || State == dgsRectSelecting || State == dgsColSelecting;
+}
+
 }  // namespace
+
+// ---- keys and wheel -------------------------------------------------------------------------
 
 void TCustomDBGridEh::KeyUp(Word& Key, TShiftState Shift) {
   // Ctrl-clicks on titles collect sort markers; releasing Ctrl applies them.
@@ -38,54 +65,482 @@ bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   return true;
 }
 
+// ---- the press ----------------------------------------------------------------------------
+
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FSearchEditorMode) SetSearchEditorMode(false);
+  if (Button == mbRight) SetMouseCapture(true);
+  FStartShiftState = Shift;
+  if (Button == mbLeft) FStartShiftState.Include(ssLeft);
+  FMouseShift = Shift;
+  FSelectedCellPressed = false;
   FColDragAllowed = false;
-  TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || Shift.Contains(ssDouble) || GridState() != gsNormalEh) return;
-  const TGridCoord c = MouseCoord(X, Y);
-  if (c.Y < 0 || c.Y >= FTitleOffset || c.X < FIndicatorOffset) return;
-  TColumnEh* col = VisibleColumn(RawToDataColumn(c.X));
-  if (!col) return;
-  // Above a column's own part of a multi-level title lies a group strip:
-  // no title button there.
-  if (!TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y))) return;
-  FDBGridEhState = dgsTitleDown;
-  FPressedCol = c.X;
-  FPressedDataCol = RawToDataColumn(c.X);
-  FPressedPos = TPoint(X, Y);
-  FPressed = true;
-  InvalidateCell(c.X, c.Y);
+  FPressedDataCol = -1;
+  SetPressedCell(GridCoord(-1, -1));
+  SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+  if (!AcquireFocus()) {
+    SetMouseCapture(false);
+    return;
+  }
+  const TGridCoord cell = MouseCoord(X, Y);
+  SetPressedCell(cell);
+  const bool valid = cell.X >= 0 && cell.Y >= 0;
+  TCellAreaTypeEh area;
+  int areaCol = 0, areaRow = 0;
+  if (valid) area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
+  if (valid && FFilterEditMode && area.VertType == vctDataEh) StopEditFilter();
+
+  // The second press of a double click: a column border fits the column to
+  // its text, a stepping cell with DblClickNextVal steps, else OnDblClick.
+  if (Button == mbLeft && Shift.Contains(ssDouble)) {
+    TGridStateEh state = gsNormalEh;
+    int index = -1, pos = 0, ofs = 0;
+    CalcSizingState(X, Y, state, index, pos, ofs);
+    if (state != gsColSizingEh) {
+      TDBGridEhState frozen = dgsNormal;
+      CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
+      if (frozen == dgsColSizing) state = gsColSizingEh;
+    }
+    bool optimized = false;
+    if (state == gsColSizingEh && FOptionsEh.Contains(dghDblClickOptimizeColWidth)) {
+      OptimizeSelectedColsWidth(index >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(index)) : nullptr);
+      optimized = true;
+    } else if (valid && area.VertType == vctDataEh && area.HorzType == hctDataEh && DataLink()->Active()) {
+      TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
+      if (IsSteppingColumn(column) && column->DblClickNextVal())
+        column->SetNextFieldValue(Shift.Contains(ssShift) ? -1 : 1);
+    }
+    if (!optimized) DblClick();
+    TCustomControlEh::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+
+  // A border: sizing with the line (the base grid), or live.
+  if (Sizing(X, Y)) {
+    DataLink()->UpdateRecord();
+    TDBGridEhState frozen = dgsNormal;
+    int index = -1, pos = 0, ofs = 0;
+    CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
+    if (frozen == dgsColSizing && Button == mbLeft) {
+      FDBGridEhState = dgsColSizing;
+      FFrozenSizingIndex = index;
+      FFrozenSizingPos = pos;
+      FFrozenSizingOfs = ofs;
+      FLiveColSizing = FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning);
+      if (!FLiveColSizing) DrawSizingLineEx(0, DataRect().Bottom);
+      SetMouseCapture(true);
+      TCustomControlEh::MouseDown(Button, Shift, X, Y);
+      return;
+    }
+    FLiveColSizing = Button == mbLeft && FOptionsEh.Contains(dghTraceColSizing) &&
+                     !ComponentState().Contains(csDesigning) && CheckSizingState(X, Y) == gsColSizingEh;
+    // The base grid takes the press; live sizing keeps its line away.
+    TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  if (!valid) {
+    TCustomControlEh::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+
+  TColumnEh* column = area.HorzType == hctDataEh ? VisibleColumn(RawToDataColumn(cell.X)) : nullptr;
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (column && Button == mbLeft && ColSelectionCursorShown(X, Y)) {
+    // Whole columns: a range with Shift, one more or less with Ctrl.
+    InvalidateCol(cell.X);
+    FDBGridEhState = dgsColSelecting;
+    SetMouseCapture(true);
+    ResetTimer(ColSelectingInterval);
+    if (Shift.Contains(ssShift)) {
+      FSelection->Columns()->SelectShift(column);
+    } else if (Shift.Contains(ssCtrl)) {
+      FSelection->Columns()->InvertSelect(column);
+    } else {
+      FSelection->Columns()->Select(column, false);
+      Invalidate();
+    }
+    TCustomControlEh::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  if (area.VertType == vctTitleEh || area.VertType == vctSubTitleEh) {
+    if (column && !designing) {
+      // Above a column's own part of a multi-level title lies a group
+      // strip: no title button there.
+      const TRect cellRect = CellRect(cell.X, cell.Y);
+      TRect filterRect;
+      if (GetMouseHitCellState(cell, TPoint(X, Y), cellRect, column, filterRect) == dgsTitleFilterButtonDown) {
+        InTitleFilterListboxDropDown(column);
+        InvalidateTitle();
+        return;
+      }
+      if (Button == mbLeft && TitleLeafRect(column, cellRect).Contains(TPoint(X, Y))) {
+        bool button = column->Title()->TitleButton() || FOptionsEh.Contains(dghAutoSortMarking);
+        CheckTitleButton(cell.X, button);
+        if (button || TCustomGridEh::Options().Contains(goColMovingEh)) {
+          SetMouseCapture(true);
+          FTracking = true;
+          FDBGridEhState = dgsTitleDown;
+          FPressedCol = cell.X;
+          FPressedDataCol = RawToDataColumn(cell.X);
+          FPressedPos = TPoint(X, Y);
+          FPressed = true;
+          InvalidateCell(cell.X, cell.Y);
+          TCustomControlEh::MouseDown(Button, Shift, X, Y);
+          return;
+        }
+      }
+    }
+    if (area.HorzType == hctIndicatorEh && cell.Y == 0) {
+      const TRect r = CellRect(cell.X, cell.Y);
+      IndicatorTitleMouseDown(cell, Button, Shift, X - r.Left, Y - r.Top);
+      InvalidateEditor();
+    }
+    DataLink()->UpdateRecord();
+    Canvas()->Pen()->SetColor(clSilver);
+    TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  if (area.VertType == vctDataEh && DataLink()->Active()) {
+    MouseDownInData(Button, Shift, X, Y, cell);
+    return;
+  }
+  TCustomControlEh::MouseDown(Button, Shift, X, Y);
 }
 
+void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y, TGridCoord Cell) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  const bool inIndicator = Cell.X < FIndicatorOffset;
+  TColumnEh* column = inIndicator ? nullptr : VisibleColumn(RawToDataColumn(Cell.X));
+  const bool multi = FOptions.Contains(dgMultiSelect);
+  const bool rowSelect = FOptions.Contains(dgRowSelect);
+  const bool clearSel = FOptionsEh.Contains(dghClearSelection);
+  const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
+  const TGridCoord oldCur = CurCell();
+  const TBookmark oldBookmark = ds ? ds->Bookmark() : TBookmark();
+  if (CheckBeginRowMoving(Button, Shift, X, Y) || CellTreeElementMouseDown(X, Y, false)) return;
+  {
+    BeginUpdate();
+    const auto done = ScopeExit([this] { EndUpdate(); });
+    link->UpdateRecord();
+    HideEditor();
+    if (!(shift && multi && (inIndicator || rowSelect))) {
+      const int delta = Cell.Y - FTitleOffset - link->ActiveRecord();
+      if (delta != 0) MoveBy(delta);
+    }
+    if (column) MoveCol(column->Index(), 0, false);
+  }
+  SyncCurrentRow();
+  if (!MouseCapture() && Button == mbLeft) SetMouseCapture(true);
+
+  // A press on a selected cell may start a drag of the grid.
+  if (DragMode() == dmAutomatic && Button == mbLeft && !shift && column && ds &&
+      FSelection->SelectionType() != gstNon && FSelection->DataCellSelected(column->Index(), ds->Bookmark())) {
+    FSelectedCellPressed = true;
+    TCustomControlEh::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+
+  const bool canRect = CanSelectType(gstRectangle);
+  const bool canRows = CanSelectType(gstRecordBookmarks);
+  const bool rowCheckboxes = FIndicatorOptions.Contains(gioShowRowselCheckboxesEh);
+  if (!(multi && rowSelect) && !inIndicator) {
+    FTracking = true;
+    FDataTracking = true;
+    if (!ctrl && !shift && clearSel) {
+      const bool keep =
+          Button == mbRight && column && ds && FSelection->DataCellSelected(column->Index(), ds->Bookmark());
+      if (!keep) CheckClearSelection();
+    }
+    if (canRect && Button == mbLeft && column && ds && !ds->IsEmpty()) {
+      if (shift) {
+        if (FSelection->SelectionType() != gstRectangle) {
+          TDBGridEhSelectionRect* rect = FSelection->Rect();
+          TColumnEh* old = oldCur.X >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(oldCur.X)) : nullptr;
+          const int oldCol = old ? old->Index() : column->Index();
+          FSelection->Clear();
+          rect->Select(oldCol, oldBookmark, false);
+        }
+        FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
+      } else {
+        if (clearSel) FSelection->Clear();
+        // The pressed cell anchors the rectangle a drag makes.
+        if (FSelection->SelectionType() == gstNon) FSelection->Rect()->Select(column->Index(), ds->Bookmark(), false);
+      }
+      FDBGridEhState = dgsRectSelecting;
+    }
+  }
+  if (canRows && ((rowSelect && !rowCheckboxes) || inIndicator || (!canRect && !rowCheckboxes))) {
+    FSelecting = false;
+    if (shift && Cell.Y - FTitleOffset != link->ActiveRecord()) {
+      // Every record from the current one to the pressed one joins.
+      FAntiSelection = false;
+      DoSelection(true, Cell.Y - FTitleOffset - link->ActiveRecord(), false, true);
+    } else if (Button == mbLeft && (ctrl || !clearSel || rowCheckboxes)) {
+      FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+    } else if (Button == mbLeft) {
+      if (clearSel) FBookmarks->Clear();
+      FBookmarks->SetCurrentRowSelected(true);
+    }
+    if ((rowSelect || !canRect || inIndicator) && MouseCapture() && ds) {
+      FIndicatorPressed = true;
+      FTracking = true;
+      FSelecting = true;
+      FSelectionAnchor = ds->Bookmark();
+      FSelectionAnchorSelected = !FBookmarks->CurrentRowSelected();
+      FAntiSelection = ctrl || !clearSel || rowCheckboxes;
+      FDBGridEhState = dgsRowSelecting;
+    }
+  }
+
+  if (Button == mbLeft && column) {
+    // The column's edit buttons lie at the cell's right edge.
+    const TRect r = CellRect(Cell.X, Cell.Y);
+    const int strip = column->EditButtonsWidth();
+    const bool inStrip = strip > 0 && (UseRightToLeftAlignment() ? X < r.Left + strip : X >= r.Right - strip);
+    if (FOptions.Contains(dgAlwaysShowEditor) || inStrip || Cell == oldCur) {
+      if (CanEditorMode() || Cell == oldCur) ShowEditor();
+    }
+    if (IsSteppingColumn(column)) SetPressedCell(Cell);
+  } else {
+    InvalidateEditor();
+  }
+  TCustomControlEh::MouseDown(Button, Shift, X, Y);
+}
+
+// ---- moving -------------------------------------------------------------------------------
+
+namespace {
+
+// The width a column gets when its right border is at Pos: the border less
+// the start of the column on its axis.
+int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
+  if (Index < A->FixedCelCount()) {
+    int start = A->GridClientStartRaw();
+    for (int k = 0; k < Index; ++k) start += A->FixedCelLensArray()[size_t(k)];
+    return Pos - start;
+  }
+  if (Index < A->CelCount()) {
+    Int64 start = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
+    for (int k = A->RolStartVisCel(); k < Index - A->FixedCelCount(); ++k) start += A->RolCelLensArray()[size_t(k)];
+    return int(Pos - start);
+  }
+  int end = A->ContraStart();
+  for (int k = 0; k <= Index - A->CelCount(); ++k) end += A->ContraCelLensArray()[size_t(k)];
+  return end - Pos;
+}
+
+}  // namespace
+
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FDBGridEhState == dgsTitleDown) {
-    if (TCustomGridEh::Options().Contains(goColMovingEh) && std::abs(X - FPressedPos.X) > TitleDragThreshold) {
+  FMoveMousePos = TPoint(X, Y);
+  if (FSelectedCellPressed) {
+    FSelectedCellPressed = false;
+    BeginDrag(true);
+    return;
+  }
+  if (FDBGridEhState == dgsTitleDown && FPressedCol >= FIndicatorOffset) {
+    const TPoint down = FPressedPos;
+    if (TCustomGridEh::Options().Contains(goColMovingEh) && FOptionsEh.Contains(dghColumnMove) &&
+        (std::abs(X - down.X) > TitleDragThreshold || std::abs(Y - down.Y) > TitleDragThreshold)) {
       // The press becomes a column drag.
       const int pressed = FPressedCol;
       StopTracking();
+      SetMouseCapture(true);
+      Canvas()->Pen()->SetColor(clSilver);
       const TValueRestorer allowed(FColDragAllowed, true);
       int origin = pressed, dest = pressed;
-      if (CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) StartColMoving(origin, FPressedPos.X, FPressedPos.Y);
+      if (CheckBeginColumnDrag(origin, dest, down)) StartColMoving(origin, down.X, down.Y);
     } else {
       TrackButton(X, Y);
     }
   }
+
+  if (FIndicatorPressed || FDataTracking || FDBGridEhState == dgsRectSelecting) {
+    TAxisGridDataLinkEh* link = DataLink();
+    const TRect data = DataRect();
+    if (link->Active() && !data.IsEmpty()) {
+      const int cx = std::clamp(X, data.Left, data.Right - 1);
+      const int cy = std::clamp(Y, data.Top, data.Bottom - 1);
+      const TGridCoord c = MouseCoord(cx, cy);
+      const bool rect = FDBGridEhState == dgsRectSelecting;
+      if (Y >= data.Top && Y < data.Bottom && c.Y >= FTitleOffset && c.Y - FTitleOffset != link->ActiveRecord()) {
+        const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == DownMousePos());
+        DoSelection(select, c.Y - FTitleOffset - link->ActiveRecord(), false, !rect);
+      }
+      if (FDataTracking && X >= data.Left && X < data.Right && c.X >= FIndicatorOffset && c.X != Col()) {
+        TColumnEh* column = VisibleColumn(RawToDataColumn(c.X));
+        if (column) {
+          MoveCol(column->Index(), c.X > Col() ? 1 : -1, CanSelectType(gstRectangle));
+          if (rect) {
+            if (TDataSet* ds = LinkDataSet()) FSelection->Rect()->Select(column->Index(), ds->Bookmark(), true);
+          }
+        }
+      }
+    }
+    SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+    FMouseShift = Shift;
+    if (!data.Contains(TPoint(X, Y)))
+      TimerScroll();
+    else
+      StopTimer();
+  }
+
+  if (FDBGridEhState == dgsColSelecting) {
+    const TRect data = DataRect();
+    const TGridCoord c = MouseCoord(X, Y);
+    if (X >= data.Left && X < data.Right && c.X >= FIndicatorOffset) {
+      if (TColumnEh* column = VisibleColumn(RawToDataColumn(c.X))) FSelection->Columns()->SelectShift(column);
+    } else {
+      SetDownMouseInfo(TPoint(X, Y), DWORD(GetMessageTime()));
+      TimerScroll();
+    }
+  }
+
+  if (FDBGridEhState == dgsRowMoving) {
+    MoveDataRowAndScroll(X, Y);
+    TCustomControlEh::MouseMove(Shift, X, Y);
+    return;
+  }
+  if (FDBGridEhState == dgsColSizing) {
+    // A frozen column's border.
+    if (FLiveColSizing) {
+      FFrozenSizingPos = FFrozenSizingOfs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      SetColWidths(FFrozenSizingIndex, std::max(1, WidthFromBorder(HorzAxis(), FFrozenSizingIndex, FFrozenSizingPos)));
+    } else {
+      DrawSizingLineEx(0, DataRect().Bottom);
+      FFrozenSizingPos = FFrozenSizingOfs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      DrawSizingLineEx(0, DataRect().Bottom);
+    }
+    TCustomControlEh::MouseMove(Shift, X, Y);
+    return;
+  }
+
+  if (FLiveColSizing && GridState() == gsColSizingEh) {
+    // The base grid follows the border (its line stays away); the column
+    // takes the width at once.
+    TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
+    const int index = SizingIndex();
+    const int width = WidthFromBorder(HorzAxis(), index, SizingPos());
+    TColumnEh* column = index >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(index)) : nullptr;
+    if (!column) return;
+    bool apply = true;
+    if (FAutoFitColWidths && !ComponentState().Contains(csDesigning))
+      // Every column right of it keeps at least one pixel.
+      apply = SizingPos() < HorzAxis()->RolInClientBoundary() + index - ColCount();
+    if (!apply) return;
+    const int previous = ColWidths(index);
+    SetColWidths(index, std::max(1, width));
+    if (FAutoFitColWidths && !ComponentState().Contains(csDesigning)) {
+      // The fitted columns share what is left: none may be squeezed out.
+      for (int c = 0; c < VisibleColumnCount(); ++c)
+        if (VisibleColumn(c)->Width() < 1) {
+          SetColWidths(index, previous);
+          break;
+        }
+    }
+    return;
+  }
   TCustomDBAxisGridEh::MouseMove(Shift, X, Y);
 }
 
+// ---- the release ----------------------------------------------------------------------------
+
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TGridCoord cell = MouseCoord(X, Y);
   // A row the user sizes gives every data row its height (RowHeightsChanged).
   FDefaultRowChanged = GridState() == gsRowSizingEh;
   const auto sized = ScopeExit([this] { FDefaultRowChanged = false; });
-  if (FDBGridEhState == dgsTitleDown) {
-    TrackButton(X, Y);
-    const bool pressed = FPressed;
-    const int col = FPressedCol;
-    StopTracking();
-    if (pressed && Button == mbLeft) TitleButtonReleased(col, Shift);
+
+  if (FDBGridEhState == dgsColSizing) {
+    // A frozen column's border.
+    if (!FLiveColSizing) {
+      DrawSizingLineEx(0, DataRect().Bottom);
+      const int width = WidthFromBorder(HorzAxis(), FFrozenSizingIndex, FFrozenSizingPos);
+      if (FFrozenSizingIndex >= FIndicatorOffset && width > 1) SetColWidths(FFrozenSizingIndex, width);
+    }
+    FLiveColSizing = false;
+    FDBGridEhState = dgsNormal;
+    FFrozenSizingIndex = -1;
+    SetMouseCapture(false);
+    TCustomControlEh::MouseUp(Button, Shift, X, Y);
+    return;
   }
+
+  if (FDBGridEhState == dgsRowMoving) EndRowMoving(X, Y, true);
+  if (FSelectedCellPressed) {
+    // A press on a selected cell that started no drag: a click.
+    FSelectedCellPressed = false;
+    if (Shift.Contains(ssCtrl) && FOptions.Contains(dgRowSelect))
+      FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
+    else
+      CheckClearSelection();
+  } else if (FLiveColSizing && GridState() == gsColSizingEh) {
+    FLiveColSizing = false;
+    SetGridState(gsNormalEh);
+    UpdateScrollBars();
+    TCustomControlEh::MouseUp(Button, Shift, X, Y);
+    return;
+  }
+  FLiveColSizing = false;
+
+  if (FDBGridEhState == dgsTitleDown) TrackButton(X, Y);
+  const TDBGridEhState state = FDBGridEhState;
+  const TGridStateEh gridState = GridState();
+  const bool titleTracked = state == dgsTitleDown;
+  const bool counted = titleTracked && FPressed && Button == mbLeft;
+  const int pressedCol = FPressedCol;
+  FSelecting = false;
+
+  // Everything the press started ends before anything is reported: a title
+  // click that fails leaves no capture, timer or pressed title behind.
+  StopMouseTracking();
   TCustomDBAxisGridEh::MouseUp(Button, Shift, X, Y);
+  FDBGridEhState = dgsNormal;
+
+  if (counted) TitleButtonReleased(pressedCol, Shift);
+
+  if (gridState == gsRowSizingEh || gridState == gsColSizingEh || state == dgsColSelecting) return;
+  if (InplaceEditorVisible() && InplaceEditor()->BoundsRect().Contains(TPoint(X, Y))) return;
+  if (Button != mbLeft || cell.X < FIndicatorOffset || cell.Y < 0) return;
+  TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
+  if (!column) return;
+  if (cell.Y < FTitleOffset) {
+    // A group strip of a multi-level title is no column's title.
+    if (!titleTracked && TitleLeafRect(column, CellRect(cell.X, cell.Y)).Contains(TPoint(X, Y))) TitleClick(column);
+    return;
+  }
+  if (!DataLink()->Active()) return;
+  CellClick(column);
+  if (IsSteppingColumn(column) && cell == PressedCell() && !column->DblClickNextVal() && !Shift.Contains(ssDouble) &&
+      column->CanModify(false))
+    column->SetNextFieldValue(Shift.Contains(ssShift) ? -1 : 1);
 }
+
+void TCustomDBGridEh::StopMouseTracking() {
+  const bool timer = FIndicatorPressed || FDataTracking || IsSelectingState(FDBGridEhState);
+  FIndicatorPressed = false;
+  FDataTracking = false;
+  FTracking = false;
+  if (FDBGridEhState == dgsTitleDown) {
+    TrackButton(-1, -1);
+    StopTracking();
+  }
+  if (timer || TimerActive()) StopTimer();
+  if (IsSelectingState(FDBGridEhState)) FDBGridEhState = dgsNormal;
+  SetMouseCapture(false);
+}
+
+void TCustomDBGridEh::CancelMode() {
+  if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenLineShown) DrawSizingLineEx(0, 0);
+  FLiveColSizing = false;
+  FSelectedCellPressed = false;
+  StopMouseTracking();
+  FDBGridEhState = dgsNormal;
+  TCustomDBAxisGridEh::CancelMode();
+}
+
+// ---- title buttons ------------------------------------------------------------------------
 
 void TCustomDBGridEh::TrackButton(int X, int Y) {
   const TGridCoord c = MouseCoord(X, Y);
@@ -98,7 +553,8 @@ void TCustomDBGridEh::TrackButton(int X, int Y) {
 }
 
 void TCustomDBGridEh::StopTracking() {
-  if (FDBGridEhState == dgsNormal) return;
+  FTracking = false;
+  if (FDBGridEhState != dgsTitleDown) return;
   const int col = FPressedCol;
   FDBGridEhState = dgsNormal;
   FPressed = false;
@@ -134,4 +590,203 @@ void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
   }
   FSortMarking = false;
   DoSortMarkingChanged();
+}
+
+// ---- the indicator title ------------------------------------------------------------------
+
+void TCustomDBGridEh::IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  bool processed = false;
+  if (OnIndicatorTitleMouseDown) OnIndicatorTitleMouseDown(this, Cell, Button, Shift, X, Y, processed);
+  if (!processed) DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
+}
+
+void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord, TMouseButton, TShiftState, int, int) {
+  if (!FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
+  if (!FAllowedSelections.Contains(gstRecordBookmarks) && !FAllowedSelections.Contains(gstAll)) return;
+  if (FSelection->SelectionType() != gstNon) {
+    FSelection->Clear();
+    Invalidate();
+  } else if (FAllowedSelections.Contains(gstAll)) {
+    FSelection->SelectAll();
+  } else {
+    FBookmarks->SelectAll();
+  }
+}
+
+// ---- sizing zones -------------------------------------------------------------------------
+
+void TCustomDBGridEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs) {
+  TCustomDBAxisGridEh::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
+  if (State != gsRowSizingEh) return;
+  // Rows are sized only from their border in the indicator column.
+  int indicator = HorzAxis()->GridClientStartRaw();
+  for (int i = 0; i < FIndicatorOffset; ++i) indicator += ColWidths(i);
+  const int px = UseRightToLeftAlignment() ? ClientWidth() - X : X;
+  if (px >= indicator) State = gsNormalEh;
+}
+
+bool TCustomDBGridEh::Sizing(int X, int Y) { return TCustomDBAxisGridEh::Sizing(X, Y) || FrozenSizing(X, Y); }
+
+void TCustomDBGridEh::CalcFrozenSizingState(int X, int Y, TDBGridEhState& State, int& Index, int& SizingPos,
+                                            int& SizingOfs) {
+  State = dgsNormal;
+  Index = -1;
+  TGridOptionsEh opts = TCustomGridEh::Options();
+  if (!opts.Contains(goColSizingEh)) return;
+  if (UseRightToLeftAlignment()) X = ClientWidth() - X;
+  // Cell lengths hold their grid line: a border lies where a cell ends.
+  const int line = GridLineWidth();
+  int titleBottom = VertAxis()->GridClientStartRaw();
+  for (int r = 0; r < FTitleOffset; ++r) titleBottom += RowHeights(r);
+  if (Y >= titleBottom) return;
+  int pos = HorzAxis()->GridClientStartRaw();
+  for (int i = 0; i < FIndicatorOffset; ++i) pos += ColWidths(i);
+  const int back = line < 7 ? (7 - line) / 2 : 0;
+  const int dataEnd = HorzAxis()->RolInClientBoundary();
+  for (int i = FIndicatorOffset; i < FixedColCount(); ++i) {
+    const int width = ColWidths(i);
+    pos += width;
+    if (width > 0) {
+      if (pos > dataEnd) {
+        Index = i;
+        break;
+      }
+      const TPoint zone = FrozenSizingZone(pos, line);
+      if (zone.X <= X && X <= zone.Y) {
+        State = dgsColSizing;
+        SizingPos = pos;
+        SizingOfs = pos - X;
+        Index = i;
+        return;
+      }
+    }
+  }
+  // Frozen columns wider than the view: a grip at the right edge of the
+  // cells (the scroll bar, when it shows, lies beyond it).
+  const int cw = HorzAxis()->GridClientStopRaw();
+  if (pos > dataEnd && dataEnd == cw && cw - back <= X && X <= cw) {
+    State = dgsColSizing;
+    SizingPos = cw;
+    SizingOfs = cw - X;
+  }
+}
+
+TPoint TCustomDBGridEh::FrozenSizingZone(int Pos, int LineWidth) {
+  if (LineWidth < 7) {
+    const int back = (7 - LineWidth) / 2;
+    return TPoint(Pos - back, Pos - back + 7);
+  }
+  return TPoint(Pos, Pos + LineWidth);
+}
+
+bool TCustomDBGridEh::FrozenSizing(int X, int Y) {
+  if (FDBGridEhState != dgsNormal) return FDBGridEhState == dgsColSizing;
+  TDBGridEhState state = dgsNormal;
+  int index = -1, pos = 0, ofs = 0;
+  CalcFrozenSizingState(X, Y, state, index, pos, ofs);
+  return state == dgsColSizing;
+}
+
+void TCustomDBGridEh::DrawSizingLine() {
+  // Live sizing shows the column itself instead of the line.
+  if (FLiveColSizing) return;
+  TCustomDBAxisGridEh::DrawSizingLine();
+}
+
+void TCustomDBGridEh::DrawSizingLineEx(int HorzLen, int VertLen) {
+  // The line is state of the grid, drawn by the paint pass (inverting the
+  // pixels under it); the same call again takes it away.
+  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FFrozenLinePos : FFrozenLinePos;
+  if (FFrozenLineShown) {
+    FFrozenLineShown = false;
+    if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FFrozenLineLen));
+    return;
+  }
+  FFrozenLineShown = true;
+  FFrozenLinePos = FFrozenSizingPos;
+  FFrozenLineLen = std::max(VertLen, 0);
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenLinePos : FFrozenLinePos;
+  if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FFrozenLineLen));
+}
+
+void TCustomDBGridEh::PaintFrozenSizingLine() {
+  if (!FFrozenLineShown) return;
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenLinePos : FFrozenLinePos;
+  const TRect r(at, 0, at + 1, FFrozenLineLen);
+  TCanvasPainter painter(PaintCanvas());
+  if (!painter) return;
+  painter->save();
+  painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter->fillRect(r.ToQRect(), ToQColor(clWindow));
+  painter->restore();
+}
+
+// ---- hot tracking -------------------------------------------------------------------------
+
+bool TCustomDBGridEh::CanHotTackCell(int X, int Y) {
+  if (X < 0 || Y < 0) return false;
+  if (FOptionsEh.Contains(dghHotTrack)) return true;
+  return X < FIndicatorOffset && Y >= FTitleOffset;
+}
+
+int TCustomDBGridEh::GetEditButtonIndexAt(int ACol, int ARow, TColumnEh* Column, int InCellX, int InCellY) {
+  if (!Column || ACol < 0 || ARow < 0) return -1;
+  const TRect r = CellRect(ACol, ARow);
+  if (ARow < FTitleOffset) {
+    TRect button;
+    return CheckTitleCellFilterButtonPos(TPoint(r.Left + InCellX, r.Top + InCellY), r, Column, button) ? 0 : -1;
+  }
+  const int strip = Column->EditButtonsWidth();
+  if (strip <= 0) return -1;
+  const int x = InCellX - (r.Width() - strip);
+  if (x < 0 || InCellY < 0 || InCellY >= Column->InplaceEditorButtonHeight()) return -1;
+  const bool flat = Flat();
+  const int line = flat ? 1 : 0;
+  int right = 0;
+  if (Column->EditButton()->Visible()) {
+    right += InplaceEditorButtonWidth() + (flat ? 1 : 0);
+    if (x < right) return 0;
+  }
+  for (int i = 0; i < Column->EditButtons()->Count(); ++i) {
+    TEditButtonEh* b = Column->EditButtons()->Items(i);
+    if (!b->Visible()) continue;
+    right += b->Width() >= 1 ? b->Width() + 2 * line : InplaceEditorButtonWidth() + line;
+    if (x < right) return i + 1;
+  }
+  return -1;
+}
+
+void TCustomDBGridEh::UpdateHotTackInfo(int X, int Y) {
+  const TGridCoord old = HotTrackCell();
+  TCustomDBAxisGridEh::UpdateHotTackInfo(X, Y);
+  const TGridCoord hot = HotTrackCell();
+  auto inGrid = [this](TGridCoord C) { return C.X >= 0 && C.Y >= 0 && C.X < FullColCount() && C.Y < FullRowCount(); };
+  int button = -1;
+  if (hot.X >= FIndicatorOffset && hot.Y >= 0 && hot == old) {
+    if (TColumnEh* column = VisibleColumn(RawToDataColumn(hot.X)))
+      button = GetEditButtonIndexAt(hot.X, hot.Y, column, HotTrackInCellPos().X, HotTrackInCellPos().Y);
+  }
+  if (button != FHotTrackEditButton) {
+    FHotTrackEditButton = button;
+    if (inGrid(hot)) InvalidateCell(hot.X, hot.Y);
+  }
+  // A highlighted hot row repaints whole when the mouse changes rows.
+  if (FOptionsEh.Contains(dghHotTrack) && (FOptionsEh.Contains(dghRowHighlight) || FOptions.Contains(dgRowSelect))) {
+    const bool sideChanged = (old.X < FIndicatorOffset) != (hot.X < FIndicatorOffset);
+    if (old.Y != hot.Y || sideChanged) {
+      if (inGrid(old)) InvalidateRow(old.Y);
+      if (inGrid(hot)) InvalidateRow(hot.Y);
+    }
+  }
+}
+
+// ---- the timer ----------------------------------------------------------------------------
+
+void TCustomDBGridEh::WMTimer(TMessage& Message) {
+  if (Message.WParam == 1 && TimerActive() &&
+      (FIndicatorPressed || FDataTracking || IsSelectingState(FDBGridEhState))) {
+    TimerScroll();
+    return;
+  }
+  TCustomDBAxisGridEh::WMTimer(Message);
 }

@@ -97,6 +97,7 @@ void TCustomDBGridEh::Paint() {
     if (TColumnEh* c = VisibleColumn(i); c && c->HideDuplicates()) FCheckedDuplicates[c].assign(rows + 2, false);
   TCustomDBAxisGridEh::Paint();
   if (EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
+  PaintFrozenSizingLine();
 }
 
 TCellAreaTypeEh TCustomDBGridEh::GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow) {

@@ -1,0 +1,285 @@
+// The data grid's mouse over 100,000 records, each step delivered as mouse
+// events to the grid's window with the full repaint that follows, beside
+// Qt's QTableView over a QAbstractTableModel of the same rows (same size,
+// column widths and row height). Measured in thread CPU time:
+//
+//   Click/<at>        a click on the sixth row with the cursor at the first
+//                     record and at the 99,000th
+//   Hover/grid        a hot-tracking move to the next cell (dghHotTrack)
+//   Hover/view        the view's hover move with mouse tracking
+//   Size/grid         one step of live column sizing (dghTraceColSizing)
+//   Size/view         a QHeaderView section resize
+//   Tick/<at>         a timed-scroll tick of 8 rows extending a record
+//                     selection, at the first record and at the 99,000th
+//
+// Targets: the click at the 99,000th record at most 1.1 x at the first; the
+// hover at most 1.0 x the view's; the sizing step at most 1.0 x the header
+// resize; the tick at the 99,000th record at most 1.1 x at the first. The
+// ratios are printed at the end.
+#include "bench/support/BenchSupport.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+const int Rows = int(Bench::Size(100'000, 2'000));
+constexpr int Width = 1280, Height = 800;
+constexpr int ColWidth = 120;
+const int Far = Rows / 100 * 99;
+
+std::map<std::string, double> GMeanMs;
+
+class TRowsModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return 5; }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    if (Role != Qt::DisplayRole) return QVariant();
+    const int i = I.row() + 1;
+    switch (I.column()) {
+      case 0: return QString::number(i);
+      case 1: return QStringLiteral("Name %1").arg(i);
+      case 2: return QString::number(i * 1.5);
+      case 3: return QStringLiteral("01.01.2024");
+      default: return i % 2 ? QStringLiteral("1") : QStringLiteral("0");
+    }
+  }
+};
+
+// The grid with its press position reachable for the timer's tick.
+class TBenchGrid : public TDBGridEh {
+ public:
+  explicit TBenchGrid(TComponent* AOwner) : TDBGridEh(AOwner) {}
+  using TCustomDBAxisGridEh::SetDownMouseInfo;
+};
+
+void Send(QWidget* W, QEvent::Type T, QPoint P, Qt::MouseButton B, Qt::MouseButtons Held,
+          Qt::KeyboardModifiers M = {}) {
+  QMouseEvent e(T, QPointF(P), QPointF(W->mapToGlobal(P)), B, Held, M);
+  QApplication::sendEvent(W, &e);
+}
+
+struct TGridSetup {
+  std::unique_ptr<TTestDataSet> DataSet;
+  std::unique_ptr<TDataSource> Source;
+  std::unique_ptr<TBenchGrid> Grid;
+  std::unique_ptr<TBitmap> Target;
+  TGridSetup() {
+    DataSet.reset(MakeNumberedDataSet(Rows, nullptr));
+    DataSet->Open();
+    Source = std::make_unique<TDataSource>(nullptr);
+    Source->SetDataSet(DataSet.get());
+    Grid = std::make_unique<TBenchGrid>(nullptr);
+    Grid->SetBorderStyle(bsNone);
+    Grid->SetOptions(Grid->Options() + dgMultiSelect + dgRowSelect);
+    Grid->SetOptionsEh(Grid->OptionsEh() + dghHotTrack + dghTraceColSizing);
+    Grid->SetBounds(0, 0, Width, Height);
+    Grid->SetDataSource(Source.get());
+    for (int c = 0; c < Grid->AxisBars()->Count(); ++c) Grid->Column(c)->SetWidth(ColWidth);
+    Grid->HandleNeeded();
+    Target = std::make_unique<TBitmap>(Width, Height);
+  }
+  void Paint() { Grid->PaintTo(Target->Canvas()); }
+  void GoTo(int RecNo) {
+    Grid->SelectedRows()->Clear();
+    DataSet->SetRecNo(RecNo + 1);
+  }
+  QPoint Mid(int ACol, int ARow) {
+    const TRect r = Grid->CellRect(ACol, ARow);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+};
+
+std::unique_ptr<TGridSetup> GGrid;
+TGridSetup* GridSetup() {
+  if (!GGrid) GGrid = std::make_unique<TGridSetup>();
+  return GGrid.get();
+}
+
+struct TViewSetup {
+  std::unique_ptr<TRowsModel> Model;
+  std::unique_ptr<QTableView> View;
+  QImage Target;
+  TViewSetup() {
+    TGridSetup* g = GridSetup();
+    Model = std::make_unique<TRowsModel>();
+    View = std::make_unique<QTableView>();
+    View->setModel(Model.get());
+    View->setMouseTracking(true);
+    View->setFont(g->Grid->Font()->Handle());
+    View->resize(Width, Height);
+    View->verticalHeader()->setDefaultSectionSize(g->Grid->DataRowHeight());
+    View->verticalHeader()->setFixedWidth(g->Grid->ColWidths(0));
+    View->horizontalHeader()->setDefaultSectionSize(ColWidth);
+    View->horizontalHeader()->setFixedHeight(g->Grid->TitleRowHeight());
+    View->setFrameShape(QFrame::NoFrame);
+    View->setAttribute(Qt::WA_DontShowOnScreen);
+    View->show();
+    Target = QImage(Width, Height, QImage::Format_RGB32);
+  }
+  void Paint() { View->render(&Target); }
+};
+
+std::unique_ptr<TViewSetup> GView;
+TViewSetup* ViewSetup() {
+  if (!GView) GView = std::make_unique<TViewSetup>();
+  return GView.get();
+}
+
+// Runs Step measured, Reset before each step unmeasured; the mean goes to
+// Name.
+void Measure(benchmark::State& State, const std::string& Name, const std::function<void()>& Reset,
+             const std::function<void()>& Step) {
+  Reset();
+  Step();  // warm the caches
+  int64_t n = 0;
+  double spent = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Reset();
+    State.ResumeTiming();
+    const double start = Bench::ThreadCpuMs();
+    Step();
+    spent += Bench::ThreadCpuMs() - start;
+    ++n;
+  }
+  GMeanMs[Name] = n ? spent / double(n) : 0;
+}
+
+void BM_Click(benchmark::State& State) {
+  const int at = int(State.range(0));
+  TGridSetup* g = GridSetup();
+  QWidget* w = g->Grid->Widget();
+  const QPoint p = g->Mid(2, 6);
+  Measure(
+      State, "click/" + std::to_string(at), [&] { g->GoTo(at); },
+      [&] {
+        Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        Send(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        g->Paint();
+      });
+}
+BENCHMARK(BM_Click)->Name("Click")->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
+
+void BM_HoverGrid(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  QWidget* w = g->Grid->Widget();
+  int row = 3;
+  Measure(
+      State, "hover/grid", [&] { g->GoTo(Rows / 2); },
+      [&] {
+        row = row == 3 ? 4 : 3;
+        Send(w, QEvent::MouseMove, g->Mid(2, row), Qt::NoButton, Qt::NoButton);
+        g->Paint();
+      });
+}
+BENCHMARK(BM_HoverGrid)->Name("Hover/grid")->Unit(benchmark::kMillisecond);
+
+void BM_HoverView(benchmark::State& State) {
+  TViewSetup* v = ViewSetup();
+  QWidget* w = v->View->viewport();
+  int row = 3;
+  Measure(
+      State, "hover/view", [&] { v->View->scrollTo(v->Model->index(Rows / 2, 0)); },
+      [&] {
+        row = row == 3 ? 4 : 3;
+        const QRect r = v->View->visualRect(v->Model->index(v->View->rowAt(0) + row, 2));
+        Send(w, QEvent::MouseMove, r.center(), Qt::NoButton, Qt::NoButton);
+        v->Paint();
+      });
+}
+BENCHMARK(BM_HoverView)->Name("Hover/view")->Unit(benchmark::kMillisecond);
+
+void BM_SizeGrid(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  QWidget* w = g->Grid->Widget();
+  g->GoTo(Rows / 2);
+  const TRect title = g->Grid->CellRect(2, 0);
+  const int y = (title.Top + title.Bottom) / 2;
+  Send(w, QEvent::MouseButtonPress, QPoint(title.Right - 1, y), Qt::LeftButton, Qt::LeftButton);
+  int dx = 0;
+  Measure(
+      State, "size/grid", [] {},
+      [&] {
+        dx = dx == 0 ? 1 : 0;
+        Send(w, QEvent::MouseMove, QPoint(title.Right - 1 + dx, y), Qt::NoButton, Qt::LeftButton);
+        g->Paint();
+      });
+  Send(w, QEvent::MouseButtonRelease, QPoint(title.Right - 1, y), Qt::LeftButton, Qt::NoButton);
+  State.counters["width"] = g->Grid->Column(1)->Width();
+}
+BENCHMARK(BM_SizeGrid)->Name("Size/grid")->Unit(benchmark::kMillisecond);
+
+void BM_SizeView(benchmark::State& State) {
+  TViewSetup* v = ViewSetup();
+  int dx = 0;
+  Measure(
+      State, "size/view", [] {},
+      [&] {
+        dx = dx == 0 ? 1 : 0;
+        v->View->horizontalHeader()->resizeSection(1, ColWidth + dx);
+        v->Paint();
+      });
+}
+BENCHMARK(BM_SizeView)->Name("Size/view")->Unit(benchmark::kMillisecond);
+
+void BM_Tick(benchmark::State& State) {
+  const int at = int(State.range(0));
+  TGridSetup* g = GridSetup();
+  QWidget* w = g->Grid->Widget();
+  const QPoint press = g->Mid(0, 3);
+  const TRect data = g->Grid->DataRect();
+  Measure(
+      State, "tick/" + std::to_string(at),
+      [&] {
+        g->GoTo(at);
+        // A press in the indicator starts the record selection; the mouse
+        // then lies far below the data.
+        Send(w, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        g->Grid->SetDownMouseInfo(TPoint(press.x(), data.Bottom + 100), 0);
+      },
+      [&] {
+        g->Grid->TimerScroll();
+        g->Paint();
+      });
+  Send(w, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+  State.counters["selected"] = g->Grid->SelectedRows()->Count();
+}
+BENCHMARK(BM_Tick)->Name("Tick")->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
+    std::printf("%d records; mouse steps with their repaint in thread CPU time\n", Rows);
+    const std::string far = std::to_string(Far);
+    Bench::Ratio("datagrid-click-at-far-record-vs-record-0", GMeanMs["click/" + far], GMeanMs["click/0"], 1.1);
+    Bench::Ratio("datagrid-hot-tracking-move-vs-qtableview-hover", GMeanMs["hover/grid"], GMeanMs["hover/view"], 1.0);
+    Bench::Ratio("datagrid-live-sizing-step-vs-qheaderview-resize", GMeanMs["size/grid"], GMeanMs["size/view"], 1.0);
+    Bench::Ratio("datagrid-timed-scroll-tick-at-far-record-vs-record-0", GMeanMs["tick/" + far], GMeanMs["tick/0"],
+                 1.1);
+    std::fflush(stdout);
+  });
+  // The views go before the application object.
+  GView.reset();
+  GGrid.reset();
+  return status;
+}

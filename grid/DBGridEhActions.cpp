@@ -1,0 +1,244 @@
+// The data grid's edit actions and their permissions, the data area, the
+// automatic scrolling while the mouse is held past the data, the vertical
+// scroll bar over a dataset and the kept position of the walks over the
+// dataset.
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhScrollBar.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/WinApi.h"
+#include "platform/ui/std/StdActns.h"
+
+#include <algorithm>
+
+namespace {
+
+// The automatic scrolling never waits 0 ms: the next tick comes at once
+// after the floor of 10 ms.
+constexpr int MinTimerScrollInterval = 10;
+constexpr int MaxTimerScrollRows = 8;
+
+unsigned ScrollInterval(int Interval) { return unsigned(Interval <= 0 ? MinTimerScrollInterval : Interval); }
+
+}  // namespace
+
+// ---- the data area ----------------------------------------------------------------------------
+
+TGridRect TCustomDBGridEh::DataBox() {
+  TGridRect r;
+  r.Left = FIndicatorOffset;
+  r.Top = FTitleOffset;
+  r.Right = ColCount() - 1;
+  r.Bottom = RowCount() - 1;
+  return r;
+}
+
+TRect TCustomDBGridEh::DataRect() {
+  const TGridRect b = DataBox();
+  if (b.Right < b.Left || b.Bottom < b.Top) return TRect();
+  return BoxRect(b.Left, b.Top, b.Right, b.Bottom);
+}
+
+// ---- permissions ------------------------------------------------------------------------------
+
+bool TCustomDBGridEh::AllowedOperationUpdate() {
+  TDataSet* ds = LinkDataSet();
+  if (!DataLink()->Active() || !ds) return false;
+  const bool inserting = ds->State() == dsInsert;
+  if (!AllowedOperations().Contains(alopUpdateEh) && !inserting) return false;
+  return !ds->IsEmpty() || inserting || AllowedOperations().Contains(alopInsertEh) ||
+         AllowedOperations().Contains(alopAppendEh);
+}
+
+bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
+  if (!Focused()) return false;
+  if (dynamic_cast<TEditCopy*>(Action) && EditActions().Contains(geaCopyEh) && CheckCopyAction()) {
+    CopyAction();
+    return true;
+  }
+  if (dynamic_cast<TEditPaste*>(Action) && EditActions().Contains(geaPasteEh) && CheckPasteAction()) {
+    PasteAction();
+    return true;
+  }
+  if (dynamic_cast<TEditCut*>(Action) && EditActions().Contains(geaCutEh) && CheckCutAction()) {
+    CutAction();
+    return true;
+  }
+  if (dynamic_cast<TEditSelectAll*>(Action) && EditActions().Contains(geaSelectAllEh) && CheckSelectAllAction()) {
+    FSelection->SelectAll();
+    return true;
+  }
+  if (dynamic_cast<TEditDelete*>(Action) && EditActions().Contains(geaDeleteEh) && CheckDeleteAction()) {
+    DeleteAction();
+    return true;
+  }
+  return false;
+}
+
+bool TCustomDBGridEh::UpdateAction(TBasicAction* Action) {
+  auto* action = dynamic_cast<TCustomAction*>(Action);
+  if (!action) return false;
+  auto serve = [&](TDBGridEhEditAction Flag, bool Allowed) {
+    if (!EditActions().Contains(Flag)) return false;
+    action->SetEnabled(Allowed);
+    return true;
+  };
+  if (dynamic_cast<TEditCopy*>(Action)) return serve(geaCopyEh, CheckCopyAction());
+  if (dynamic_cast<TEditPaste*>(Action)) return serve(geaPasteEh, CheckPasteAction());
+  if (dynamic_cast<TEditCut*>(Action)) return serve(geaCutEh, CheckCutAction());
+  if (dynamic_cast<TEditSelectAll*>(Action)) return serve(geaSelectAllEh, CheckSelectAllAction());
+  if (dynamic_cast<TEditDelete*>(Action)) return serve(geaDeleteEh, CheckDeleteAction());
+  return false;
+}
+
+// ---- automatic scrolling ----------------------------------------------------------------------
+
+void TCustomDBGridEh::TimerScroll() {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  const TRect data = DataRect();
+  const TPoint p = DownMousePos();
+  const bool rtl = UseRightToLeftAlignment();
+
+  if (FDBGridEhState == dgsColSelecting) {
+    int target = -1, pixels = 0;
+    if (p.X >= data.Right) {
+      pixels = p.X - data.Right;
+      const int lastFull = LastFullVisibleCol();
+      if (lastFull != ColCount() - 1 && lastFull != LeftCol()) SetLeftCol(LeftCol() + 1);
+      target = LastFullVisibleCol();
+    } else if (p.X < data.Left) {
+      pixels = data.Left - p.X;
+      if (LeftCol() > FixedColCount()) {
+        SetLeftCol(LeftCol() - 1);
+        target = LeftCol() - 1 >= FixedColCount() ? LeftCol() - 1 : LeftCol();
+      } else {
+        target = LeftCol();
+      }
+    } else {
+      StopTimer();
+      return;
+    }
+    if (TColumnEh* column = VisibleColumn(RawToDataColumn(target))) FSelection->Columns()->SelectShift(column);
+    ResetTimer(ScrollInterval(std::max(0, 200 - 10 * pixels)));
+    return;
+  }
+
+  int delta = 0, distance = 0, deltaX = 0, distanceX = 0;
+  if (p.Y < data.Top) {
+    delta = -1;
+    distance = data.Top - p.Y;
+  } else if (p.Y >= data.Bottom) {
+    delta = 1;
+    distance = p.Y - data.Bottom + 1;
+  }
+  if (p.X < data.Left) {
+    deltaX = rtl ? 1 : -1;
+    distanceX = data.Left - p.X;
+  } else if (p.X >= data.Right) {
+    deltaX = rtl ? -1 : 1;
+    distanceX = p.X - data.Right;
+  }
+  distance = std::max(distance, distanceX);
+  const bool selecting = FStartShiftState.Contains(ssLeft);
+  if (delta == 0 && deltaX == 0) {
+    StopTimer();
+    return;
+  }
+  {
+    BeginUpdate();
+    const auto done = ScopeExit([this] { EndUpdate(); });
+    const int step = std::min(distance / 6, MaxTimerScrollRows);
+    const bool rect = FDBGridEhState == dgsRectSelecting;
+    const bool rows = FDBGridEhState == dgsRowSelecting;
+    if (delta != 0 && !rect && step > 0) DoSelection(selecting, delta * step, false, rows);
+    if (deltaX != 0 && FDataTracking) {
+      if (deltaX < 0 && LeftCol() > FixedColCount())
+        SetLeftCol(LeftCol() - 1);
+      else if (deltaX > 0 && LastFullVisibleCol() < ColCount() - 1)
+        SetLeftCol(LeftCol() + 1);
+    }
+    if (!rows && deltaX != 0 && Columns()->Count() > 0) MoveCol(SelectedIndex() + deltaX, deltaX, false);
+    if (rect && link->Active() && ds) {
+      if (delta != 0 && step > 0) MoveBy(delta * step);
+      int column = SelectedIndex();
+      if (deltaX < 0 && LeftCol() == FixedColCount())
+        if (TColumnEh* first = VisibleColumn(0)) column = first->Index();
+      FSelection->Rect()->Select(column, ds->Bookmark(), true);
+    }
+  }
+  if (!PaintLocked()) Update();
+  ResetTimer(ScrollInterval(std::max(0, 200 - 15 * distance)));
+}
+
+// ---- the scroll bars ----------------------------------------------------------------------------
+
+std::unique_ptr<TGridScrollBarEh> TCustomDBGridEh::CreateScrollBar(TScrollBarKind AKind) {
+  if (AKind == sbHorizontal) return std::make_unique<THorzDBGridEhScrollBar>(this, AKind);
+  return std::make_unique<TVertDBGridEhScrollBar>(this, AKind);
+}
+
+void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  if (!link->Active() || !ds) {
+    TCustomDBAxisGridEh::VertScrollBarMessage(ScrollCode, Pos);
+    return;
+  }
+  const int page = std::max(1, VisibleDataRowCount());
+  switch (ScrollCode) {
+    // The records just outside the buffered window.
+    case SB_LINEUP: MoveBy(-(link->ActiveRecord() + 1)); break;
+    case SB_LINEDOWN: MoveBy(link->RecordCount() - link->ActiveRecord()); break;
+    case SB_PAGEUP: MoveBy(-page); break;
+    case SB_PAGEDOWN: MoveBy(page); break;
+    case SB_TOP: ds->First(); break;
+    case SB_BOTTOM: ds->Last(); break;
+    case SB_THUMBPOSITION:
+      if (ds->IsSequenced()) {
+        if (Pos != ds->RecNo()) ds->SetRecNo(std::clamp(Pos, 1, std::max(1, ds->RecordCount())));
+        break;
+      }
+      // Five positions: first, a page up, nothing, a page down, last.
+      switch (Pos) {
+        case 0: ds->First(); break;
+        case 1: MoveBy(-page); break;
+        case 3: MoveBy(page); break;
+        case 4: ds->Last(); break;
+        default: break;
+      }
+      break;
+    case SB_THUMBTRACK:
+      if (VertScrollBar()->Tracking() && ds->IsSequenced()) MoveBy(Pos - ds->RecNo());
+      break;
+    default: break;
+  }
+}
+
+// ---- the kept position ------------------------------------------------------------------------
+
+void TCustomDBGridEh::SaveBookmark() {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  FLockedBookmark.clear();
+  FLookedOffset = 0;
+  if (!link->Active() || !ds || ds->IsEmpty()) return;
+  const int count = link->RecordCount(), active = link->ActiveRecord();
+  const int middle = (count - 1) / 2;
+  if (middle >= 1 && middle < count) {
+    FLookedOffset = active - middle;
+    TActiveRecordScope row(*link, middle);
+    FLockedBookmark = ds->Bookmark();
+  } else {
+    FLockedBookmark = ds->Bookmark();
+  }
+}
+
+void TCustomDBGridEh::RestoreBookmark() {
+  TDataSet* ds = LinkDataSet();
+  // Nothing saved, or the saved record gone: the grid stays where it is.
+  if (FLockedBookmark.isEmpty() || !DataLink()->Active() || !ds) return;
+  if (!ds->BookmarkValid(FLockedBookmark)) return;
+  ds->GotoBookmark(FLockedBookmark);
+  MoveBy(FLookedOffset);
+}
