@@ -176,6 +176,9 @@ void TDBLookupGridColumnEh::SetWidth(int Value) {
     TColumnEh::SetWidth(Value);
     return;
   }
+  // The layout the change asks for runs once the column is a default one
+  // again (a stored column among default ones would end the default layout).
+  const TUpdateLock<TCustomDBAxisGridEh> lock(LookupGrid());
   const bool stored = Stored();
   const auto restore = ScopeExit([&] { SetStored(stored); });
   SetStored(true);

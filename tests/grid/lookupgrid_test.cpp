@@ -100,6 +100,21 @@ TEST_F(LookupGridTest, WidthToFitCountsVisibleColumnsAndTheirLines) {
   EXPECT_EQ(G->GetColumnsWidthToFit(), 140);
 }
 
+TEST_F(LookupGridTest, WidthOfADefaultColumnStaysInTheColumn) {
+  MakeGrid();
+  Show();
+  const int displayWidth = DS->FieldByName("phone")->DisplayWidth();
+  G->Column(1)->SetWidth(120);
+  G->Column(0)->SetWidth(170);
+  ASSERT_EQ(G->Columns()->Count(), 2);
+  EXPECT_FALSE(G->Column(0)->Stored());
+  EXPECT_FALSE(G->Column(1)->Stored());
+  EXPECT_EQ(G->Column(0)->FieldName(), QStringLiteral("name"));
+  EXPECT_EQ(G->Column(1)->Width(), 120);
+  EXPECT_EQ(G->Column(0)->Width(), 170);
+  EXPECT_EQ(DS->FieldByName("phone")->DisplayWidth(), displayWidth);
+}
+
 TEST_F(LookupGridTest, BindingErrors) {
   MakeGrid();
   // An orders table with a lookup field of the clients.

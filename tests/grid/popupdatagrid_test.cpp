@@ -7,10 +7,14 @@
 #include "controls/DropDownForm.h"
 #include "grid/DBGridParams.h"
 #include "grid/PopupDataGridEh.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/Edit.h"
 
 #include <QApplication>
+#include <QImage>
+
+#include <cstdlib>
 #include <QWidget>
 
 using namespace UiTest;
@@ -98,6 +102,40 @@ TEST_F(PopupDataGridTest, HoverMovesTheChoiceAndTellsTheOwner) {
   G->KeyDown(key, TShiftState());
   EXPECT_TRUE(VarEquals(G->KeyValue(), 2));
   EXPECT_EQ(UserChanges, before + 1);
+}
+
+TEST_F(PopupDataGridTest, DrawsTheSpecialRowAndTheChoice) {
+  G->SpecRow()->SetCellsText(QStringLiteral("(нет);"));
+  G->SpecRow()->SetVisible(true);
+  G->SetRowCount(6);
+  G->SetKeyValue(3);
+  DropDown();
+  const TColor highlight = ColorToRGB(clHighlight);
+  auto rowRect = [&](int GridRow) {
+    const TRect c = G->CellRect(G->IndicatorOffset(), GridRow);
+    return TRect(c.Left, c.Top, G->GridClientWidth() - 20, c.Bottom);
+  };
+  const int specRow = G->TopDataOffset() - 1;
+  auto highlighted = [&](const QImage& Img, int GridRow) {
+    const TRect r = rowRect(GridRow);
+    return CountColor(Img, r, highlight) > r.Width() * r.Height() / 2;
+  };
+  QImage img = Grab(G);
+  if (const char* dir = std::getenv("QUORVEL_TEST_SHOTS")) img.save(QString::fromLocal8Bit(dir) + "/popupdatagrid.png");
+  // Record 3 is the third data row; the special row shows its text.
+  EXPECT_TRUE(highlighted(img, G->TopDataOffset() + 2));
+  EXPECT_FALSE(highlighted(img, G->TopDataOffset() + 1));
+  EXPECT_FALSE(highlighted(img, specRow));
+  const TRect spec = rowRect(specRow);
+  EXPECT_GT(spec.Height(), 0);
+  EXPECT_FALSE(InkBounds(img, spec, PixelAt(img, spec.Right - 2, spec.Top + 2)).IsEmpty());
+  // A key the list does not hold: the special row is the choice.
+  G->SetKeyValue(999);
+  ProcessEvents();
+  img = Grab(G);
+  EXPECT_TRUE(highlighted(img, specRow));
+  EXPECT_FALSE(highlighted(img, G->TopDataOffset() + 2));
+  EXPECT_EQ(G->SelectedItem(), QStringLiteral("(нет)"));
 }
 
 TEST_F(PopupDataGridTest, HighlightOfTheFilterText) {
