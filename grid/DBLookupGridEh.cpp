@@ -4,9 +4,9 @@
 
 #include "controls/DataSetFieldValues.h"
 #include "controls/SpecRow.h"
+#include "dbcontrols/DBControlsConsts.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridParams.h"
-#include "dbcontrols/DBControlsConsts.h"
 #include "grid/GridConsts.h"
 #include "platform/data/DBConsts.h"
 #include "platform/data/DataSet.h"
@@ -53,8 +53,7 @@ void TLookupGridDataLinkEh::FocusControl(TField*& Field) {
 
 // ---- TGridColumnSpecCellEh --------------------------------------------------------------------
 
-TGridColumnSpecCellEh::TGridColumnSpecCellEh(TPersistent* AOwner)
-    : FOwner(AOwner), FFont(std::make_unique<TFont>()) {
+TGridColumnSpecCellEh::TGridColumnSpecCellEh(TPersistent* AOwner) : FOwner(AOwner), FFont(std::make_unique<TFont>()) {
   FFont->OnChange = [this](TObject*) {
     if (!FFontSetting) FFontAssigned = true;
   };
@@ -404,9 +403,8 @@ void TDBLookupGridEh::UpdateListFields() {
         FListField = result;
       } else {
         if (FListFields.empty()) FListFields = FKeyFields;
-        FListField = FListFieldIndex >= 0 && FListFieldIndex < int(FListFields.size())
-                         ? FListFields[FListFieldIndex]
-                         : FListFields.front();
+        FListField = FListFieldIndex >= 0 && FListFieldIndex < int(FListFields.size()) ? FListFields[FListFieldIndex]
+                                                                                       : FListFields.front();
       }
       FListActive = true;
     }
@@ -505,7 +503,8 @@ bool TDBLookupGridEh::LocateKey() {
   const Variant saved = FKeyValue;
   TDataSet* ds = ListDataSet();
   // An error of the dataset goes to the caller: it is not "not found".
-  if (!FKeyValue.IsNull() && ds && ds->Active() && !FKeyFieldName.isEmpty() && CompatibleVarValue(FKeyFields, FKeyValue))
+  if (!FKeyValue.IsNull() && ds && ds->Active() && !FKeyFieldName.isEmpty() &&
+      CompatibleVarValue(FKeyFields, FKeyValue))
     result = ds->Locate(FKeyFieldName, FKeyValue, TLocateOptions());
   if (result) {
     FKeyValue = saved;

@@ -54,7 +54,8 @@ void TPopupDataGridEh::ResetHighlightSubstr(const String& Text) {
 
 bool TPopupDataGridEh::CheckNewSize(int& NewWidth, int& NewHeight) {
   NewWidth = std::max(NewWidth, 2 * GetSystemMetrics(SM_CXVSCROLL));
-  NewHeight = std::max(NewHeight, GetBorderSize() + GetDataRowHeight() + (SpecRow()->Visible() ? GetSpecRowHeight() : 0));
+  NewHeight =
+      std::max(NewHeight, GetBorderSize() + GetDataRowHeight() + (SpecRow()->Visible() ? GetSpecRowHeight() : 0));
   return true;
 }
 

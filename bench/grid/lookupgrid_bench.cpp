@@ -48,7 +48,8 @@ class TClientsModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
   int columnCount(const QModelIndex& = QModelIndex()) const override { return 2; }
   QVariant headerData(int Section, Qt::Orientation O, int Role) const override {
-    if (O == Qt::Horizontal && Role == Qt::DisplayRole) return Section == 0 ? QStringLiteral("name") : QStringLiteral("phone");
+    if (O == Qt::Horizontal && Role == Qt::DisplayRole)
+      return Section == 0 ? QStringLiteral("name") : QStringLiteral("phone");
     return QVariant();
   }
   QVariant data(const QModelIndex& I, int Role) const override {
@@ -71,7 +72,9 @@ TSetup& Setup() {
     GSetup = std::make_unique<TSetup>();
     TSetup& s = *GSetup;
     s.DataSet = std::make_unique<TTestDataSet>(nullptr);
-    s.DataSet->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 60).AddFieldDef("phone", ftWideString, 20);
+    s.DataSet->AddFieldDef("id", ftInteger)
+        .AddFieldDef("name", ftWideString, 60)
+        .AddFieldDef("phone", ftWideString, 20);
     for (int i = 1; i <= Rows; ++i) s.DataSet->AddRecord({i, Name(i), Phone(i)});
     s.DataSet->Open();
     s.Source = std::make_unique<TDataSource>(nullptr);
@@ -227,7 +230,8 @@ int main(int argc, char** argv) {
   const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
     std::printf("%d list records; thread CPU time\n", Rows);
     for (const char* c : {"Open", "Wheel", "PageDown"})
-      Bench::Ratio(std::string("lookup-") + c + "-vs-qtableview", R.Counter(std::string(c) + "/PopupDataGrid", "cpu_ms"),
+      Bench::Ratio(std::string("lookup-") + c + "-vs-qtableview",
+                   R.Counter(std::string(c) + "/PopupDataGrid", "cpu_ms"),
                    R.Counter(std::string(c) + "/QTableView", "cpu_ms"), 1.0);
     Bench::Goal("lookup-search-char-finding-last-record", R.Counter("Search/LastRecord", "cpu_ms"), 20.0, "ms");
   });

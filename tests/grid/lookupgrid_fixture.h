@@ -47,7 +47,9 @@ inline void FillClients(TTestDataSet* DS, int Count = 40) {
   DS->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 60).AddFieldDef("phone", ftWideString, 20);
   const char* names[] = {"Zeta", "alpha", "Abel", "abacus", "Мария Кузнецова", "марк Лебедев", "Carl"};
   for (int i = 1; i <= Count; ++i) {
-    String name = i <= 7 ? String::fromUtf8(names[i - 1]) : i == 8 ? String(40, QChar('x')) : QStringLiteral("Name %1").arg(i);
+    String name = i <= 7   ? String::fromUtf8(names[i - 1])
+                  : i == 8 ? String(40, QChar('x'))
+                           : QStringLiteral("Name %1").arg(i);
     DS->AddRecord({i, name, QStringLiteral("+7 900 000-00-%1").arg(i, 2, 10, QChar('0'))});
   }
 }

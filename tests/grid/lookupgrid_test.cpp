@@ -7,8 +7,8 @@
 #include "platform/data/StringField.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/std/Edit.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/std/Edit.h"
 
 #include <QWidget>
 
@@ -146,7 +146,8 @@ TEST_F(LookupGridTest, BindingErrors) {
   } cases[] = {
       {"a missing list field", [&] { G->SetListField(QStringLiteral("name;nope")); },
        QStringLiteral("Field 'name;nope' not found")},
-      {"a missing key field", [&] { G->SetKeyField(QStringLiteral("nope")); }, QStringLiteral("Field 'nope' not found")},
+      {"a missing key field", [&] { G->SetKeyField(QStringLiteral("nope")); },
+       QStringLiteral("Field 'nope' not found")},
       {"the list linked to the data source",
        [&] {
          G->SetLookupDataSource(Source);
@@ -400,16 +401,20 @@ TEST_F(LookupGridTest, IncrementalSearch) {
   } cases[] = {
       {"a then b within 2 s, any case", [&] { type(QStringLiteral("aB"), 1900); }, QStringLiteral("aB"), 3},
       {"Cyrillic, any case", [&] { type(QStringLiteral("мА")); }, QStringLiteral("мА"), 5},
-      {"a character after 3 s starts again", [&] {
+      {"a character after 3 s starts again",
+       [&] {
          type(QStringLiteral("ab"));
          type(QStringLiteral("c"), 3000);
-       }, QStringLiteral("c"), 7},
-      {"a character that matches nothing changes nothing", [&] { type(QStringLiteral("abq")); },
-       QStringLiteral("ab"), 3},
-      {"Backspace clears", [&] {
+       },
+       QStringLiteral("c"), 7},
+      {"a character that matches nothing changes nothing", [&] { type(QStringLiteral("abq")); }, QStringLiteral("ab"),
+       3},
+      {"Backspace clears",
+       [&] {
          type(QStringLiteral("ab"));
          G->ProcessSearchKey(QChar(8));
-       }, String(), 3},
+       },
+       String(), 3},
       {"the 33rd character is ignored", [&] { type(String(33, QChar('x'))); }, String(32, QChar('x')), 8},
   };
   for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 // size grip, and a window that never takes the focus or the activation.
 #include "tests/grid/lookupgrid_fixture.h"
 
-#include "controls/GridSizeGripPanel.h"
 #include "controls/DropDownForm.h"
+#include "controls/GridSizeGripPanel.h"
 #include "grid/DBGridParams.h"
 #include "grid/PopupDataGridEh.h"
 #include "platform/ui/Colors.h"
@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QImage>
 
-#include <cstdlib>
 #include <QWidget>
+#include <cstdlib>
 
 using namespace UiTest;
 
@@ -136,6 +136,27 @@ TEST_F(PopupDataGridTest, DrawsTheSpecialRowAndTheChoice) {
   EXPECT_TRUE(highlighted(img, specRow));
   EXPECT_FALSE(highlighted(img, G->TopDataOffset() + 2));
   EXPECT_EQ(G->SelectedItem(), QStringLiteral("(нет)"));
+}
+
+TEST_F(PopupDataGridTest, WheelScrollsTheListWithoutChoosing) {
+  DropDown();
+  auto topId = [&] {
+    const TActiveRecordScope first(*G->ListLink(), 0);
+    return DS->FieldByName("id")->AsInteger();
+  };
+  ASSERT_EQ(topId(), 1);
+  // Read-only, so that the pointer over the rows chooses nothing.
+  const TPoint p = RowPoint(1);
+  G->SetReadOnly(true);
+  Wheel(G, p.X, p.Y, -120);
+  ProcessEvents();
+  EXPECT_GT(topId(), 1);
+  EXPECT_TRUE(VarEquals(G->KeyValue(), 2));
+  const int scrolled = topId();
+  Wheel(G, p.X, p.Y, 120);
+  ProcessEvents();
+  EXPECT_LT(topId(), scrolled);
+  EXPECT_TRUE(VarEquals(G->KeyValue(), 2));
 }
 
 TEST_F(PopupDataGridTest, HighlightOfTheFilterText) {
