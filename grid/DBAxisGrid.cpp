@@ -55,6 +55,13 @@ TGridAxisBarsEh* TCustomDBAxisGridEh::AxisBars() const {
 
 void TCustomDBAxisGridEh::SetAxisBars(TGridAxisBarsEh* Value) { AxisBars()->Assign(Value); }
 
+void TCustomDBAxisGridEh::RecreateAxisBarObjects() {
+  if (FAxisBars && FAxisBars->Count() == 0) FAxisBars.reset();
+  if (FAxisBars) return;
+  FVisibleAxisBars->Clear();
+  FColumnDefValues.reset();
+}
+
 TAxisBarDefValuesEh* TCustomDBAxisGridEh::AxisBarDefValues() const {
   if (!FColumnDefValues) FColumnDefValues = const_cast<TCustomDBAxisGridEh*>(this)->CreateAxisBarDefValues();
   return FColumnDefValues.get();

@@ -324,6 +324,10 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
 
   // Factories (their objects are made on first use).
   virtual std::unique_ptr<TAxisBarDefValuesEh> CreateAxisBarDefValues();
+  // A descendant's constructor drops the columns and the column defaults
+  // its ancestors' constructors made, so that its own factories make them
+  // again (the collection must still be empty).
+  void RecreateAxisBarObjects();
   virtual std::unique_ptr<TAxisGridDataLinkEh> CreateDataLink();
   std::unique_ptr<TGridLineColorsEh> CreateGridLineColors() override;
 

@@ -255,8 +255,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetVTitleMargin(int Value) { TitleParams()->SetVTitleMargin(Value); }
   bool UseMultiTitle() { return TitleParams()->MultiTitle(); }
   void SetUseMultiTitle(bool Value) { TitleParams()->SetMultiTitle(Value); }
-  // Rows above the data (the title row with dgTitles).
+  // Rows above the data (the title row with dgTitles, then the sub-title
+  // rows).
   int TopDataOffset() const { return FTitleOffset; }
+  // Rows a descendant shows under the titles, above the data (none here);
+  // they take the standard row height and are drawn by DrawSubTitleCell.
+  virtual int GetSubTitleRows() { return 0; }
   int DataRowHeight() const { return FDataRowHeight; }
   int TitleRowHeight() const { return FTitleRowHeight; }
   int StdDefaultRowHeight() const { return FStdDefaultRowHeight; }
@@ -825,6 +829,11 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                                  TGridDrawState AState, TCellAreaTypeEh CellAreaType);
   virtual void DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
                              TCellAreaTypeEh CellAreaType);
+  // A cell of a sub-title row (GetSubTitleRows); drawn as a title here.
+  virtual void DrawSubTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+    DrawTitleCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  }
   virtual void DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
                             TCellAreaTypeEh CellAreaType);
   virtual void DrawFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,

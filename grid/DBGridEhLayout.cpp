@@ -98,7 +98,7 @@ void TCustomDBGridEh::InternalLayout() {
   // Another dataset behind the grid gets no search filter of the grid.
   CheckReturnSearchPanelFilter();
   FIndicatorOffset = IndicatorColVisible() ? 1 : 0;
-  FTitleOffset = FOptions.Contains(dgTitles) ? 1 : 0;
+  FTitleOffset = (FOptions.Contains(dgTitles) ? 1 : 0) + GetSubTitleRows();
   TCustomDBAxisGridEh::InternalLayout();
   TDBGridColumnsEh* cols = Columns();
   for (int i = 0; i < cols->Count(); ++i)

@@ -130,6 +130,8 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDraw
     DrawFooterCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
   else if (area.VertType == vctDataEh)
     DrawDataCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
+  else if (area.VertType == vctSubTitleEh)
+    DrawSubTitleCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
   else
     DrawTitleCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
 }

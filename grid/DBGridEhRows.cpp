@@ -64,6 +64,11 @@ void TCustomDBGridEh::UpdateRowCount() {
   if (footers > 0) occupied += line;
   SetDefaultRowHeight(FStdDefaultRowHeight);
   if (FOptions.Contains(dgTitles)) SetRowHeights(0, FTitleRowHeight);
+  // The sub-title rows take the standard height.
+  for (int r = FOptions.Contains(dgTitles) ? 1 : 0; r < top; ++r) {
+    SetRowHeights(r, FStdDefaultRowHeight);
+    occupied += FStdDefaultRowHeight + line;
+  }
 
   // As many records as whole rows fit, and never less than one (the client
   // height is known before the window is made).

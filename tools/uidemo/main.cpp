@@ -12,6 +12,7 @@
 //   uidemo --page dbeditors   the data-aware editors on an order of the demo database
 //   uidemo --page datagrid    the data grid over the repair orders (ADO, else in memory)
 //   uidemo --page dbextras    the number edit, check box, image and rich edit on spare parts
+//   uidemo --page lookups     an edit whose button drops down a data grid of the clients
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
@@ -47,6 +48,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args);
 int RunRichTextPage(QApplication& app, const QStringList& args);
 int RunDBExtrasPage(QApplication& app, const QStringList& args);
 int RunPreviewPage(QApplication& app, const QStringList& args);
+int RunLookupsPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -61,7 +63,7 @@ const TDemoPage kPages[] = {
     {"popups", RunPopupsPage},     {"dbeditors", RunDBEditorsPage},
     {"datagrid", RunDataGridPage}, {"richtext", RunRichTextPage},
     {"dbextras", RunDBExtrasPage},
-    {"preview", RunPreviewPage},
+    {"preview", RunPreviewPage},   {"lookups", RunLookupsPage},
 };
 
 }  // namespace

@@ -1,0 +1,240 @@
+// The drop-down data grid (TPopupDataGridEh) over a list of 100,000 clients
+// (name and phone, titled, eight rows) side by side with Qt's QTableView
+// over a QAbstractTableModel of the same two columns and rows, with the same
+// size, font, column widths and row height. Measured in thread CPU time:
+//
+//   Open/PopupDataGrid, Open/QTableView   a new list bound to the records,
+//                                         laid out and painted once
+//   Wheel/..., PageDown/...               one wheel step down (and one up),
+//                                         Page Down (and Page Up), each
+//                                         with the repaint that follows
+//   Search/LastRecord                     one typed character of the
+//                                         incremental search that finds the
+//                                         last record
+//
+// Targets: opening, a wheel step and a page at most 1.0 x the table view's;
+// the search character under 20 ms. The GOAL and RATIO lines are printed at
+// the end.
+#include "bench/support/BenchSupport.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/PopupDataGridEh.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const int Rows = int(Bench::Size(100'000, 2'000));
+constexpr int VisibleRows = 8;
+constexpr int NameWidth = 220, PhoneWidth = 130;
+
+QString Name(int i) { return i == Rows ? QStringLiteral("Яна Последняя") : QStringLiteral("Клиент %1").arg(i); }
+QString Phone(int i) { return QStringLiteral("+7(900)%1").arg(i, 7, 10, QChar('0')); }
+
+class TClientsModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return 2; }
+  QVariant headerData(int Section, Qt::Orientation O, int Role) const override {
+    if (O == Qt::Horizontal && Role == Qt::DisplayRole)
+      return Section == 0 ? QStringLiteral("name") : QStringLiteral("phone");
+    return QVariant();
+  }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    if (Role != Qt::DisplayRole) return QVariant();
+    return I.column() == 0 ? Name(I.row() + 1) : Phone(I.row() + 1);
+  }
+};
+
+struct TSetup {
+  std::unique_ptr<TTestDataSet> DataSet;
+  std::unique_ptr<TDataSource> Source;
+  std::unique_ptr<TClientsModel> Model;
+  int RowHeight = 18, TitleHeight = 20, Width = 400, Height = 200;
+};
+
+std::unique_ptr<TSetup> GSetup;
+
+TSetup& Setup() {
+  if (!GSetup) {
+    GSetup = std::make_unique<TSetup>();
+    TSetup& s = *GSetup;
+    s.DataSet = std::make_unique<TTestDataSet>(nullptr);
+    s.DataSet->AddFieldDef("id", ftInteger)
+        .AddFieldDef("name", ftWideString, 60)
+        .AddFieldDef("phone", ftWideString, 20);
+    for (int i = 1; i <= Rows; ++i) s.DataSet->AddRecord({i, Name(i), Phone(i)});
+    s.DataSet->Open();
+    s.Source = std::make_unique<TDataSource>(nullptr);
+    s.Source->SetDataSet(s.DataSet.get());
+    s.Model = std::make_unique<TClientsModel>();
+  }
+  return *GSetup;
+}
+
+std::unique_ptr<TPopupDataGridEh> OpenList(TBitmap* Target) {
+  TSetup& s = Setup();
+  s.DataSet->First();
+  auto g = std::make_unique<TPopupDataGridEh>(nullptr);
+  g->SetListSource(s.Source.get());
+  g->SetKeyField(QStringLiteral("id"));
+  g->SetListField(QStringLiteral("name;phone"));
+  g->SetShowTitles(true);
+  g->SetRowCount(VisibleRows);
+  g->SetKeyValue(1);
+  g->Column(0)->SetWidth(NameWidth);
+  g->Column(1)->SetWidth(PhoneWidth);
+  g->SetClientWidth(g->GetColumnsWidthToFit() + 18);
+  g->HandleNeeded();
+  g->PaintTo(Target->Canvas());
+  s.RowHeight = g->DataRowHeight();
+  s.TitleHeight = g->TitleRowHeight();
+  s.Width = g->Width();
+  s.Height = g->Height();
+  return g;
+}
+
+std::unique_ptr<QTableView> OpenView(QImage& Target) {
+  TSetup& s = Setup();
+  auto v = std::make_unique<QTableView>();
+  v->setModel(s.Model.get());
+  v->verticalHeader()->hide();
+  v->verticalHeader()->setDefaultSectionSize(s.RowHeight);
+  v->horizontalHeader()->setDefaultSectionSize(NameWidth);
+  v->horizontalHeader()->resizeSection(1, PhoneWidth);
+  v->horizontalHeader()->setFixedHeight(s.TitleHeight);
+  v->setSelectionBehavior(QAbstractItemView::SelectRows);
+  v->resize(s.Width, s.Height);
+  v->setAttribute(Qt::WA_DontShowOnScreen);
+  v->show();
+  v->selectRow(0);
+  v->render(&Target);
+  return v;
+}
+
+template <typename F>
+void Measure(benchmark::State& State, F&& Step) {
+  Step();
+  int64_t n = 0;
+  const double start = Bench::ThreadCpuMs();
+  for (auto _ : State) {
+    Step();
+    ++n;
+  }
+  State.counters["cpu_ms"] = n ? (Bench::ThreadCpuMs() - start) / double(n) : 0;
+}
+
+void BM_OpenGrid(benchmark::State& State) {
+  TBitmap target(600, 400);
+  Measure(State, [&] { OpenList(&target); });
+}
+BENCHMARK(BM_OpenGrid)->Name("Open/PopupDataGrid")->Unit(benchmark::kMillisecond);
+
+void BM_OpenView(benchmark::State& State) {
+  Setup();
+  TBitmap probe(600, 400);
+  OpenList(&probe);  // the sizes the view copies
+  QImage target(600, 400, QImage::Format_RGB32);
+  Measure(State, [&] { OpenView(target); });
+}
+BENCHMARK(BM_OpenView)->Name("Open/QTableView")->Unit(benchmark::kMillisecond);
+
+void BM_WheelGrid(benchmark::State& State) {
+  TBitmap target(600, 400);
+  auto g = OpenList(&target);
+  Setup().DataSet->SetRecNo(Rows / 2);
+  bool down = true;
+  Measure(State, [&] {
+    g->Perform(WM_MOUSEWHEEL, WPARAM((down ? -120 : 120) << 16), 0);
+    g->PaintTo(target.Canvas());
+    down = !down;
+  });
+}
+BENCHMARK(BM_WheelGrid)->Name("Wheel/PopupDataGrid")->Unit(benchmark::kMillisecond);
+
+void BM_WheelView(benchmark::State& State) {
+  QImage target(600, 400, QImage::Format_RGB32);
+  auto v = OpenView(target);
+  v->scrollTo(Setup().Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
+  bool down = true;
+  Measure(State, [&] {
+    QScrollBar* bar = v->verticalScrollBar();
+    bar->setValue(bar->value() + (down ? 3 : -3));
+    v->render(&target);
+    down = !down;
+  });
+}
+BENCHMARK(BM_WheelView)->Name("Wheel/QTableView")->Unit(benchmark::kMillisecond);
+
+void BM_PageGrid(benchmark::State& State) {
+  TBitmap target(600, 400);
+  auto g = OpenList(&target);
+  g->SetKeyValue(Rows / 2);
+  bool down = true;
+  Measure(State, [&] {
+    Word key = down ? VK_NEXT : VK_PRIOR;
+    g->KeyDown(key, TShiftState());
+    g->PaintTo(target.Canvas());
+    down = !down;
+  });
+}
+BENCHMARK(BM_PageGrid)->Name("PageDown/PopupDataGrid")->Unit(benchmark::kMillisecond);
+
+void BM_PageView(benchmark::State& State) {
+  QImage target(600, 400, QImage::Format_RGB32);
+  auto v = OpenView(target);
+  v->setFocus();
+  v->selectRow(Rows / 2);
+  bool down = true;
+  Measure(State, [&] {
+    QKeyEvent e(QEvent::KeyPress, down ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(v.get(), &e);
+    v->render(&target);
+    down = !down;
+  });
+}
+BENCHMARK(BM_PageView)->Name("PageDown/QTableView")->Unit(benchmark::kMillisecond);
+
+void BM_SearchLast(benchmark::State& State) {
+  TBitmap target(600, 400);
+  auto g = OpenList(&target);
+  LongWord tick = 1000;
+  SetTickCountSource([&] { return tick; });
+  Measure(State, [&] {
+    tick += 5000;  // a new search each time
+    g->SetKeyValue(1);
+    g->ProcessSearchKey(QChar(0x042F));  // "Я": only the last record
+  });
+  SetTickCountSource({});
+}
+BENCHMARK(BM_SearchLast)->Name("Search/LastRecord")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    std::printf("%d list records; thread CPU time\n", Rows);
+    for (const char* c : {"Open", "Wheel", "PageDown"})
+      Bench::Ratio(std::string("lookup-") + c + "-vs-qtableview",
+                   R.Counter(std::string(c) + "/PopupDataGrid", "cpu_ms"),
+                   R.Counter(std::string(c) + "/QTableView", "cpu_ms"), 1.0);
+    Bench::Goal("lookup-search-char-finding-last-record", R.Counter("Search/LastRecord", "cpu_ms"), 20.0, "ms");
+  });
+  GSetup.reset();
+  return status;
+}
