@@ -5,8 +5,107 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 RTL_CLASS_IMPL(TGroupDataTreeNodeEh)
 RTL_CLASS_IMPL(TGridGroupDataTreeEh)
+
+// ---- node slots ------------------------------------------------------------------------------
+
+// Slots of one node size cut in address order from blocks of their own; a
+// freed slot is used again first. A block is aligned to its size and starts
+// with the store it belongs to, so a node finds its store when it is freed.
+// With KeepBlocks the blocks stay when the last node goes, and the next
+// nodes are cut from the first block again in order: a rebuild writes its
+// record nodes over the memory of the last one, front to back, instead of
+// hopping through a list of freed slots. Without it the blocks go back to
+// the heap.
+class TGroupDataNodeStoreEh {
+ public:
+  explicit TGroupDataNodeStoreEh(bool KeepBlocks) : FKeepBlocks(KeepBlocks) {}
+  TGroupDataNodeStoreEh(const TGroupDataNodeStoreEh&) = delete;
+  TGroupDataNodeStoreEh& operator=(const TGroupDataNodeStoreEh&) = delete;
+  ~TGroupDataNodeStoreEh() { FreeBlocks(); }
+
+  void* Take() {
+    void* p;
+    if (FFree) {
+      p = FFree;
+      FFree = *static_cast<void**>(p);
+    } else {
+      if (FNext == FEnd) NextBlock();
+      p = FNext;
+      FNext += SlotBytes;
+    }
+    ++FLive;
+    return p;
+  }
+
+  void Give(void* P) {
+    *static_cast<void**>(P) = FFree;
+    FFree = P;
+    if (--FLive > 0) return;
+    if (FReleased) {
+      delete this;
+      return;
+    }
+    if (!FKeepBlocks) FreeBlocks();
+    FFree = nullptr;
+    FUsedBlocks = 0;
+    FNext = FEnd = nullptr;
+  }
+
+  // The owner is done with the store: it goes with its last node.
+  void Release() {
+    FReleased = true;
+    if (FLive == 0) delete this;
+  }
+
+  static TGroupDataNodeStoreEh* Of(void* P) {
+    return reinterpret_cast<THead*>(reinterpret_cast<std::uintptr_t>(P) & ~std::uintptr_t(BlockBytes - 1))->Store;
+  }
+
+  static constexpr size_t SlotBytes = (sizeof(TGroupDataTreeNodeEh) + alignof(std::max_align_t) - 1) /
+                                      alignof(std::max_align_t) * alignof(std::max_align_t);
+
+ private:
+  struct THead {
+    TGroupDataNodeStoreEh* Store;
+  };
+  static constexpr size_t BlockBytes = size_t(1) << 20;
+  static constexpr size_t FirstSlot = 64;
+  static constexpr size_t SlotsPerBlock = (BlockBytes - FirstSlot) / SlotBytes;
+  static_assert(sizeof(THead) <= FirstSlot && SlotsPerBlock > 0);
+
+  void NextBlock() {
+    if (FUsedBlocks == FBlocks.size()) {
+      void* block = ::operator new(BlockBytes, std::align_val_t(BlockBytes));
+      static_cast<THead*>(block)->Store = this;
+      FBlocks.push_back(static_cast<char*>(block));
+    }
+    FNext = FBlocks[FUsedBlocks++] + FirstSlot;
+    FEnd = FNext + SlotsPerBlock * SlotBytes;
+  }
+
+  void FreeBlocks() {
+    for (char* block : FBlocks) ::operator delete(block, std::align_val_t(BlockBytes));
+    FBlocks.clear();
+  }
+
+  std::vector<char*> FBlocks;
+  size_t FUsedBlocks = 0;
+  char* FNext = nullptr;
+  char* FEnd = nullptr;
+  void* FFree = nullptr;
+  size_t FLive = 0;
+  bool FKeepBlocks;
+  bool FReleased = false;
+};
 
 namespace {
 
@@ -37,51 +136,11 @@ void ForEachNode(TGroupDataTreeNodeEh* Node, F&& Fn) {
   }
 }
 
-// Slots of one node size, cut in turn from blocks of many (a freed slot is
-// used again first); every block goes back to the heap once the last node
-// is freed.
-class TNodePool {
- public:
-  void* Take() {
-    ++FLive;
-    if (FFree) {
-      void* p = FFree;
-      FFree = *static_cast<void**>(p);
-      return p;
-    }
-    if (FNext == FEnd) {
-      constexpr size_t count = 4096;
-      FBlocks.emplace_back(new std::max_align_t[SlotSize * count / sizeof(std::max_align_t)]);
-      FNext = reinterpret_cast<char*>(FBlocks.back().get());
-      FEnd = FNext + SlotSize * count;
-    }
-    void* p = FNext;
-    FNext += SlotSize;
-    return p;
-  }
-  void Give(void* P) {
-    *static_cast<void**>(P) = FFree;
-    FFree = P;
-    if (--FLive == 0) {
-      FBlocks.clear();
-      FFree = nullptr;
-      FNext = FEnd = nullptr;
-    }
-  }
-  static constexpr size_t SlotSize = (sizeof(TGroupDataTreeNodeEh) + sizeof(std::max_align_t) - 1) /
-                                     sizeof(std::max_align_t) * sizeof(std::max_align_t);
-
- private:
-  std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
-  void* FFree = nullptr;
-  char* FNext = nullptr;
-  char* FEnd = nullptr;
-  size_t FLive = 0;
-};
-
-TNodePool& NodePool() {
-  static TNodePool pool;
-  return pool;
+TGroupDataNodeStoreEh& SharedNodeStore() {
+  // Never freed: a tree made with static storage may free its nodes after
+  // every static of this file is gone.
+  static TGroupDataNodeStoreEh* store = new TGroupDataNodeStoreEh(false);
+  return *store;
 }
 
 void SetLastElement(Variant& FullKey, int Value) {
@@ -95,13 +154,13 @@ void SetLastElement(Variant& FullKey, int Value) {
 
 void* TGroupDataTreeNodeEh::operator new(size_t Size) {
   // Descendants of other sizes use the general heap.
-  return Size == sizeof(TGroupDataTreeNodeEh) ? NodePool().Take() : ::operator new(Size);
+  return Size == sizeof(TGroupDataTreeNodeEh) ? SharedNodeStore().Take() : ::operator new(Size);
 }
 
 void TGroupDataTreeNodeEh::operator delete(void* P, size_t Size) {
   if (!P) return;
   if (Size == sizeof(TGroupDataTreeNodeEh))
-    NodePool().Give(P);
+    TGroupDataNodeStoreEh::Of(P)->Give(P);
   else
     ::operator delete(P);
 }
@@ -236,9 +295,26 @@ void TGroupDataTreeNodeEh::SortData(const TCompareNodesEh& CompareProg, TObject*
 // ---- the tree -----------------------------------------------------------------------------
 
 TGridGroupDataTreeEh::TGridGroupDataTreeEh(TGridDataGroupsEh* AGridDataGroups, TClass ItemClass)
-    : TTreeListEh(ItemClass ? ItemClass : TGroupDataTreeNodeEh::StaticClass()), FGridDataGroups(AGridDataGroups) {}
+    : TTreeListEh(ItemClass ? ItemClass : TGroupDataTreeNodeEh::StaticClass()),
+      FGridDataGroups(AGridDataGroups),
+      FRecordNodes(new TGroupDataNodeStoreEh(true)) {}
 
-TGridGroupDataTreeEh::~TGridGroupDataTreeEh() = default;
+TGridGroupDataTreeEh::~TGridGroupDataTreeEh() { FRecordNodes->Release(); }
+
+TBaseTreeNodeEh* TGridGroupDataTreeEh::CreateNode() {
+  if (ItemClass() == TGroupDataTreeNodeEh::StaticClass()) return new TGroupDataTreeNodeEh;
+  return TTreeListEh::CreateNode();
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::CreateRecordNode() {
+  if (ItemClass() != TGroupDataTreeNodeEh::StaticClass()) return AsNode(CreateNodeApart(String(), nullptr));
+  void* slot = FRecordNodes->Take();
+  auto giveBack = ScopeExit([&] { FRecordNodes->Give(slot); });
+  auto* node = ::new (slot) TGroupDataTreeNodeEh;
+  giveBack.Release();
+  SetUpNodeApart(node, String(), nullptr);
+  return node;
+}
 
 int TGridGroupDataTreeEh::IndexOfVisibleNode(TGroupDataTreeNodeEh* Node) const {
   auto it = std::find(FFlatVisibleList.begin(), FFlatVisibleList.end(), Node);
@@ -384,6 +460,10 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKey(const Variant& A
 }
 
 TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo) {
+  return AddRecordNodeTo(GroupForKeys(LevelKeys, RecViewNo), RecViewNo);
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::GroupForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo) {
   TGroupDataTreeNodeEh* parent = GroupRoot();
   TGroupDataTreeNodeEh* candidate = parent;
   TNodeAttachModeEh mode = naAddChildEh;
@@ -416,24 +496,26 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKeys(const std::vect
     group->ResetFooters();
     parent = group;
   }
-  const Variant recKey = RecViewNo;
-  TGroupDataTreeNodeEh* record;
-  const int count = parent->DataItemCount();
+  return parent;
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeTo(TGroupDataTreeNodeEh* Group, int RecViewNo) {
+  std::unique_ptr<TGroupDataTreeNodeEh> made(CreateRecordNode());
+  const int count = Group->DataItemCount();
   if (count == 0) {
-    record = AddChildDataNode(parent);
+    AddDataNode(made.get(), Group, naAddChildEh, true);
   } else {
     TNodeAttachModeEh recMode = naAddEh;
-    TGroupDataTreeNodeEh* at = parent->DataItem(count - 1);
+    TGroupDataTreeNodeEh* at = Group->DataItem(count - 1);
     // Records of a rebuild come in view order: the usual place is the end.
-    if (at->FDataSetRecordViewNo >= RecViewNo) at = GetNodeToInsertForKey1(parent, recKey, soAscEh, recMode);
-    std::unique_ptr<TBaseTreeNodeEh> made(CreateNodeApart(String(), nullptr));
-    AddDataNode(AsNode(made.get()), at, recMode == naAddChildEh ? naInsertEh : recMode, true);
-    record = AsNode(made.release());
+    if (at->FDataSetRecordViewNo >= RecViewNo) at = GetNodeToInsertForKey1(Group, RecViewNo, soAscEh, recMode);
+    AddDataNode(made.get(), at, recMode == naAddChildEh ? naInsertEh : recMode, true);
   }
+  TGroupDataTreeNodeEh* record = made.release();
   record->FNodeType = dntDataSetRecordEh;
   record->FDataGroupLevel = nullptr;
   record->FDataSetRecordViewNo = RecViewNo;
-  record->FKeyValue = recKey;
+  record->FKeyValue = RecViewNo;
   record->RowDataChanged();
   return record;
 }
@@ -444,6 +526,84 @@ void TGridGroupDataTreeEh::AddRecordNodeAt(int RecViewNo, std::vector<Variant>& 
   Keys.resize(size_t(n));
   for (int i = 0; i < n; ++i) Keys[size_t(i)] = FGridDataGroups->ActiveGroupLevels(i)->GetKeyValue();
   AddRecordNodeForKeys(Keys, RecViewNo);
+}
+
+// The groups of the last active level that a rebuild has met, by their
+// level keys written out byte for byte. Keys written out alike are the same
+// values, so they lead to the same group: the search through the levels runs
+// once per distinct key instead of once per record. Keys of other kinds
+// (arrays, objects, currencies, other texts) are not written out and are
+// searched for every time.
+class TGridGroupDataTreeEh::TRebuildIndex {
+ public:
+  // False when a key is of a kind not written out.
+  bool Encode(const std::vector<Variant>& Keys) {
+    FKey.clear();
+    for (const Variant& key : Keys)
+      if (!Append(key)) return false;
+    return true;
+  }
+  // The group of the keys last encoded; nullptr.
+  TGroupDataTreeNodeEh* Find() const {
+    auto it = FGroups.find(FKey);
+    return it == FGroups.end() ? nullptr : it->second;
+  }
+  void Add(TGroupDataTreeNodeEh* Group) { FGroups.emplace(FKey, Group); }
+
+ private:
+  template <typename T>
+  void Put(const T& Value) {
+    FKey.append(reinterpret_cast<const char*>(&Value), sizeof(T));
+  }
+  bool Append(const Variant& Key) {
+    const TVarType kind = Key.Kind();
+    Put(kind);
+    switch (kind) {
+      case varEmpty:
+      case varNull: return true;
+      case varBoolean: Put(Key.AsBoolean()); return true;
+      case varSmallint:
+      case varInteger:
+      case varShortInt:
+      case varByte:
+      case varWord:
+      case varLongWord:
+      case varInt64: Put(Key.AsInt64()); return true;
+      case varSingle:
+      case varDouble:
+      case varDate: Put(Key.AsDouble()); return true;
+      case varUString: {
+        const String text = Key.AsString();
+        Put(qsizetype(text.size()));
+        FKey.append(reinterpret_cast<const char*>(text.constData()), size_t(text.size()) * sizeof(QChar));
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  std::string FKey;
+  std::unordered_map<std::string, TGroupDataTreeNodeEh*> FGroups;
+};
+
+void TGridGroupDataTreeEh::AddViewRecordNodes() {
+  IMemTableEh* table = FGridDataGroups ? FGridDataGroups->MemTable() : nullptr;
+  const int count = table ? table->GetViewRecordCount() : 0;
+  const int n = FGridDataGroups ? FGridDataGroups->ActiveGroupLevelsCount() : 0;
+  std::vector<Variant> keys(static_cast<size_t>(n));
+  TRebuildIndex index;
+  for (int r = 0; r < count; ++r) {
+    TMemTableInstantReadEh read(table, r);
+    for (int i = 0; i < n; ++i) keys[size_t(i)] = FGridDataGroups->ActiveGroupLevels(i)->GetKeyValue();
+    TGroupDataTreeNodeEh* group = n == 0 ? GroupRoot() : nullptr;
+    const bool encoded = n > 0 && index.Encode(keys);
+    if (encoded) group = index.Find();
+    if (!group) {
+      group = GroupForKeys(keys, r);
+      if (encoded) index.Add(group);
+    }
+    AddRecordNodeTo(group, r);
+  }
 }
 
 // ---- deleting nodes -----------------------------------------------------------------------
@@ -520,14 +680,11 @@ void TGridGroupDataTreeEh::Clear() {
 // ---- building -------------------------------------------------------------------------------
 
 void TGridGroupDataTreeEh::RebuildDataTreeEx() {
-  IMemTableEh* table = FGridDataGroups ? FGridDataGroups->MemTable() : nullptr;
   {
     TUpdateLock lock(this);
     DeleteRecordNodes();
     GroupRoot()->ResetFooters();
-    const int count = table ? table->GetViewRecordCount() : 0;
-    std::vector<Variant> keys;
-    for (int r = 0; r < count; ++r) AddRecordNodeAt(r, keys);
+    AddViewRecordNodes();
     DeleteEmptyNodes();
   }
   RecalculateFootersValues();
@@ -536,14 +693,11 @@ void TGridGroupDataTreeEh::RebuildDataTreeEx() {
 }
 
 void TGridGroupDataTreeEh::RebuildDataTree() {
-  IMemTableEh* table = FGridDataGroups ? FGridDataGroups->MemTable() : nullptr;
   {
     TUpdateLock lock(this);
     Clear();
     GroupRoot()->ResetFooters();
-    const int count = table ? table->GetViewRecordCount() : 0;
-    std::vector<Variant> keys;
-    for (int r = 0; r < count; ++r) AddRecordNodeAt(r, keys);
+    AddViewRecordNodes();
   }
   RebuildFlatVisibleList();
   UpdateAllDataRowHeights();

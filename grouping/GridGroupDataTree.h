@@ -31,14 +31,17 @@
 #include "grouping/GridDataGroups.h"
 #include "grouping/TreeList.h"
 
+class TGroupDataNodeStoreEh;
+
 enum TGroupDataTreeNodeTypeEh { dntDataSetRecordEh, dntDataGroupEh, dntDataGroupFooterEh };
 
 class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   RTL_CLASS(TGroupDataTreeNodeEh, TBaseTreeNodeEh)
  public:
   TGroupDataTreeNodeEh() = default;
-  // Nodes come from a pool of their own: a rebuild frees and makes one per
+  // Nodes come from stores of their own: a rebuild frees and makes one per
   // record, and the general heap slows down badly at a million of each.
+  // The record nodes of a tree come from the tree's own store.
   static void* operator new(size_t Size);
   static void operator delete(void* P, size_t Size);
 
@@ -192,6 +195,8 @@ class TGridGroupDataTreeEh : public TTreeListEh {
   TGroupDataTreeNodeEh* AddRecordNodeForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo);
 
  protected:
+  // Nodes of TGroupDataTreeNodeEh itself are made directly.
+  TBaseTreeNodeEh* CreateNode() override;
   TGroupDataTreeNodeEh* AddChildDataNode(TGroupDataTreeNodeEh* Parent);
   void AddDataNode(TGroupDataTreeNodeEh* Node, TGroupDataTreeNodeEh* Destination, TNodeAttachModeEh Mode, bool ReIndex);
   void DeleteRecordNode(TGroupDataTreeNodeEh* RecNode);
@@ -201,9 +206,21 @@ class TGridGroupDataTreeEh : public TTreeListEh {
   void AggregateValuesForDataNode(TGroupDataTreeNodeEh* Node);
 
  private:
+  class TRebuildIndex;
+  // A record node made apart, from the tree's store of record nodes.
+  TGroupDataTreeNodeEh* CreateRecordNode();
+  // The group of the last active level that LevelKeys lead to, made with
+  // its missing ancestors; the root with no active level.
+  TGroupDataTreeNodeEh* GroupForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo);
+  // A new record node among Group's records, in view order.
+  TGroupDataTreeNodeEh* AddRecordNodeTo(TGroupDataTreeNodeEh* Group, int RecViewNo);
   void AddRecordNodeAt(int RecViewNo, std::vector<Variant>& Keys);
+  // A record node for every record of the view, in view order.
+  void AddViewRecordNodes();
   void ShiftViewNumbers(int From, int Delta);
   TGridDataGroupsEh* FGridDataGroups;
   std::vector<TGroupDataTreeNodeEh*> FFlatVisibleList;
+  // Owned; it outlives the tree while a record node of it is alive.
+  TGroupDataNodeStoreEh* FRecordNodes;
   int FUpdateCount = 0;
 };

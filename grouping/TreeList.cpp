@@ -196,12 +196,18 @@ TTreeListEh::TTreeListEh(TTreeNodeClassEh ItemClass)
 
 TTreeListEh::~TTreeListEh() { delete FRoot; }
 
+TBaseTreeNodeEh* TTreeListEh::CreateNode() { return FItemClass->CreateAs<TBaseTreeNodeEh>(); }
+
+void TTreeListEh::SetUpNodeApart(TBaseTreeNodeEh* Node, const String& Text, TObject* Data) {
+  Node->FOwner = this;
+  Node->FData = Data;
+  Node->FText = Text;
+  Node->FIndex = -1;
+}
+
 TBaseTreeNodeEh* TTreeListEh::CreateNodeApart(const String& Text, TObject* Data) {
-  auto* node = FItemClass->CreateAs<TBaseTreeNodeEh>();
-  node->FOwner = this;
-  node->FData = Data;
-  node->FText = Text;
-  node->FIndex = -1;
+  TBaseTreeNodeEh* node = CreateNode();
+  SetUpNodeApart(node, Text, Data);
   return node;
 }
 
