@@ -7,9 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 RTL_CLASS_IMPL(TGroupDataTreeNodeEh)
@@ -165,14 +165,20 @@ void TGroupDataTreeNodeEh::operator delete(void* P, size_t Size) {
     ::operator delete(P);
 }
 
+const String& TGroupDataTreeNodeEh::DisplayValue() const {
+  static const String none;
+  return FExtras ? FExtras->DisplayValue : none;
+}
+
 TGridGroupDataTreeEh* TGroupDataTreeNodeEh::Tree() const { return static_cast<TGridGroupDataTreeEh*>(Owner()); }
 
 Variant TGroupDataTreeNodeEh::FooterValues(int Index) const {
-  return Index >= 0 && size_t(Index) < FFooterValue.size() ? FFooterValue[size_t(Index)] : Variant();
+  if (!FExtras || Index < 0 || size_t(Index) >= FExtras->FooterValue.size()) return Variant();
+  return FExtras->FooterValue[size_t(Index)];
 }
 
 Variant TGroupDataTreeNodeEh::FullKey() const {
-  if (FNodeType != dntDataSetRecordEh || !FFullKey.IsEmpty()) return FFullKey;
+  if (FNodeType != dntDataSetRecordEh || HasFullKey()) return FExtras ? FExtras->FullKey : Variant();
   std::vector<Variant> key(size_t(std::max(0, Level() - 1)) + 1);
   size_t i = key.size() - 1;
   key[i] = FDataSetRecordViewNo;
@@ -212,8 +218,8 @@ void TGroupDataTreeNodeEh::ResetFooters() {
     TGroupDataTreeNodeEh* node = FooterItems(i);
     TGridDataGroupFooterEh* footer = root ? groups->Footers()->Items(i) : FDataGroupLevel->VisibleFooter(i);
     node->FNodeType = dntDataGroupFooterEh;
-    node->FDataGroupFooter = footer;
-    node->FFooterValue.assign(size_t(footer->ColumnItems()->Count()), Variant());
+    node->Extras().DataGroupFooter = footer;
+    node->Extras().FooterValue.assign(size_t(footer->ColumnItems()->Count()), Variant());
     node->RowDataChanged();
   }
 }
@@ -455,7 +461,7 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKey(const Variant& A
   // A key other than the record's own (the last element is not its view
   // number) stays with the record until it is placed again.
   const Variant last = AKey[VarArrayHighBound(AKey, 1)];
-  if (!VarIsWholeKind(last) || last.AsInteger() != RecViewNo) record->FFullKey = AKey;
+  if (!VarIsWholeKind(last) || last.AsInteger() != RecViewNo) record->Extras().FullKey = AKey;
   return record;
 }
 
@@ -490,7 +496,7 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::GroupForKeys(const std::vector<Varia
     group->FNodeType = dntDataGroupEh;
     group->FDataSetRecordViewNo = RecViewNo;
     group->FKeyValue = key1;
-    group->FDisplayValue = level->GetKeyValueAsText(group);
+    group->Extras().DisplayValue = level->GetKeyValueAsText(group);
     if (FGridDataGroups->DefaultStateExpanded()) group->SetExpanded(true);
     group->RowDataChanged();
     group->ResetFooters();
@@ -511,13 +517,16 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeTo(TGroupDataTreeNodeEh
     if (at->FDataSetRecordViewNo >= RecViewNo) at = GetNodeToInsertForKey1(Group, RecViewNo, soAscEh, recMode);
     AddDataNode(made.get(), at, recMode == naAddChildEh ? naInsertEh : recMode, true);
   }
-  TGroupDataTreeNodeEh* record = made.release();
-  record->FNodeType = dntDataSetRecordEh;
-  record->FDataGroupLevel = nullptr;
-  record->FDataSetRecordViewNo = RecViewNo;
-  record->FKeyValue = RecViewNo;
-  record->RowDataChanged();
-  return record;
+  return SetUpRecordNode(made.release(), RecViewNo);
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::SetUpRecordNode(TGroupDataTreeNodeEh* Record, int RecViewNo) {
+  Record->FNodeType = dntDataSetRecordEh;
+  Record->FDataGroupLevel = nullptr;
+  Record->FDataSetRecordViewNo = RecViewNo;
+  Record->FKeyValue = RecViewNo;
+  Record->RowDataChanged();
+  return Record;
 }
 
 void TGridGroupDataTreeEh::AddRecordNodeAt(int RecViewNo, std::vector<Variant>& Keys) {
@@ -541,20 +550,73 @@ class TGridGroupDataTreeEh::TRebuildIndex {
     FKey.clear();
     for (const Variant& key : Keys)
       if (!Append(key)) return false;
+    FHash = HashOf(FKey);
     return true;
   }
+
   // The group of the keys last encoded; nullptr.
   TGroupDataTreeNodeEh* Find() const {
-    auto it = FGroups.find(FKey);
-    return it == FGroups.end() ? nullptr : it->second;
+    if (FSlots.empty()) return nullptr;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = size_t(FHash) & mask;; i = (i + 1) & mask) {
+      const TSlot& slot = FSlots[i];
+      if (!slot.Group) return nullptr;
+      if (slot.Hash == FHash && FKeys.compare(slot.Offset, slot.Length, FKey) == 0) return slot.Group;
+    }
   }
-  void Add(TGroupDataTreeNodeEh* Group) { FGroups.emplace(FKey, Group); }
+
+  // Group is the group of the keys last encoded, which Find did not know.
+  void Add(TGroupDataTreeNodeEh* Group) {
+    if ((FCount + 1) * 2 > FSlots.size()) Grow();
+    Place(TSlot{FHash, FKeys.size(), FKey.size(), Group});
+    FKeys += FKey;
+    ++FCount;
+  }
 
  private:
+  struct TSlot {
+    std::uint64_t Hash;
+    size_t Offset;
+    size_t Length;
+    TGroupDataTreeNodeEh* Group;
+  };
+
+  static std::uint64_t HashOf(const std::string& Bytes) {
+    const char* p = Bytes.data();
+    const size_t n = Bytes.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+  }
+
+  void Place(const TSlot& Slot) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = size_t(Slot.Hash) & mask;
+    while (FSlots[i].Group) i = (i + 1) & mask;
+    FSlots[i] = Slot;
+  }
+
+  void Grow() {
+    std::vector<TSlot> old(FSlots.empty() ? 64 : FSlots.size() * 2, TSlot{0, 0, 0, nullptr});
+    old.swap(FSlots);
+    for (const TSlot& slot : old)
+      if (slot.Group) Place(slot);
+  }
+
   template <typename T>
   void Put(const T& Value) {
     FKey.append(reinterpret_cast<const char*>(&Value), sizeof(T));
   }
+
   bool Append(const Variant& Key) {
     const TVarType kind = Key.Kind();
     Put(kind);
@@ -568,7 +630,7 @@ class TGridGroupDataTreeEh::TRebuildIndex {
       case varByte:
       case varWord:
       case varLongWord:
-      case varInt64: Put(Key.AsInt64()); return true;
+      case varInt64: Put(Key.RawInt()); return true;
       case varSingle:
       case varDouble:
       case varDate: Put(Key.AsDouble()); return true;
@@ -583,7 +645,11 @@ class TGridGroupDataTreeEh::TRebuildIndex {
   }
 
   std::string FKey;
-  std::unordered_map<std::string, TGroupDataTreeNodeEh*> FGroups;
+  std::uint64_t FHash = 0;
+  // Every key added, one after the other; the slots point into it.
+  std::string FKeys;
+  std::vector<TSlot> FSlots;
+  size_t FCount = 0;
 };
 
 void TGridGroupDataTreeEh::AddViewRecordNodes() {
@@ -602,7 +668,11 @@ void TGridGroupDataTreeEh::AddViewRecordNodes() {
       group = GroupForKeys(keys, r);
       if (encoded) index.Add(group);
     }
-    AddRecordNodeTo(group, r);
+    // Every record node of the group is of an earlier record: the new one
+    // goes last.
+    std::unique_ptr<TGroupDataTreeNodeEh> made(CreateRecordNode());
+    AddDataNode(made.get(), group, naAddChildEh, true);
+    SetUpRecordNode(made.release(), r);
   }
 }
 
@@ -709,7 +779,7 @@ void TGridGroupDataTreeEh::ShiftViewNumbers(int From, int Delta) {
     Node->FDataSetRecordViewNo += Delta;
     if (Node->NodeType() != dntDataSetRecordEh) return;
     Node->FKeyValue = Node->FDataSetRecordViewNo;
-    if (!Node->FFullKey.IsEmpty()) SetLastElement(Node->FFullKey, Node->FDataSetRecordViewNo);
+    if (Node->HasFullKey()) SetLastElement(Node->FExtras->FullKey, Node->FDataSetRecordViewNo);
   });
 }
 
@@ -733,7 +803,7 @@ void TGridGroupDataTreeEh::RecordChanged(int RecNum) {
       moved = true;
     } else if (const Variant key = FGridDataGroups->GetKeyValueForViewRecNo(RecNum);
                CompareGroupKeysEh(key, node->FullKey()) != 0) {
-      node->FFullKey = key;
+      node->Extras().FullKey = key;
       UpdateRecordNodePosInTree(node);
       moved = true;
     } else {
@@ -829,7 +899,7 @@ void TGridGroupDataTreeEh::RecalculateFootersValues() {
   });
   for (TGroupDataTreeNodeEh* node : footerNodes) {
     const int items = node->DataGroupFooter() ? node->DataGroupFooter()->ColumnItems()->Count() : 0;
-    node->FFooterValue.assign(size_t(items), Variant());
+    node->Extras().FooterValue.assign(size_t(items), Variant());
   }
   IMemTableEh* table = FGridDataGroups->MemTable();
   for (TGroupDataTreeNodeEh* record : records) {
@@ -839,8 +909,8 @@ void TGridGroupDataTreeEh::RecalculateFootersValues() {
   for (TGroupDataTreeNodeEh* node : footerNodes) {
     if (!node->DataGroupFooter()) continue;
     TGridDataGroupFooterColumnItemsEh* items = node->DataGroupFooter()->ColumnItems();
-    for (int j = 0; j < items->Count() && size_t(j) < node->FFooterValue.size(); ++j)
-      items->Items(j)->FinalizeValue(node->FFooterValue[size_t(j)]);
+    std::vector<Variant>& values = node->Extras().FooterValue;
+    for (int j = 0; j < items->Count() && size_t(j) < values.size(); ++j) items->Items(j)->FinalizeValue(values[size_t(j)]);
   }
   UpdateAllDataRowHeights();
   RebuildFlatVisibleList();
@@ -854,8 +924,9 @@ void TGridGroupDataTreeEh::AggregateValuesForDataNode(TGroupDataTreeNodeEh* Node
       TGridDataGroupFooterEh* footer = footerNode->DataGroupFooter();
       if (!footer) continue;
       TGridDataGroupFooterColumnItemsEh* items = footer->ColumnItems();
-      for (int j = 0; j < items->Count() && size_t(j) < footerNode->FFooterValue.size(); ++j)
-        items->Items(j)->AggregateValue(footerNode->FFooterValue[size_t(j)], child);
+      std::vector<Variant>& values = footerNode->Extras().FooterValue;
+      for (int j = 0; j < items->Count() && size_t(j) < values.size(); ++j)
+        items->Items(j)->AggregateValue(values[size_t(j)], child);
     }
   }
 }

@@ -233,7 +233,10 @@ void TTreeListEh::AddNode(TBaseTreeNodeEh* Node, TBaseTreeNodeEh* Destination, T
   }
   // Beside a node that is not in the tree there is no place.
   if (!IsChildMode(Mode) && !Destination->FParent) return;
-  if (Destination->HasParentOf(Node)) RaiseMsg<Exception>(STreeReferenceLoop);
+  // A node without children is an ancestor of no node: only Destination
+  // itself would make the loop.
+  if (Node->FItems.empty() ? Destination == Node : Destination->HasParentOf(Node))
+    RaiseMsg<Exception>(STreeReferenceLoop);
   switch (Mode) {
     case naAddEh: AddNode(Node, Destination->FParent, naAddChildEh, false); return;
     case naAddFirstEh: AddNode(Node, Destination->FParent, naAddChildFirstEh, ReIndex); return;
