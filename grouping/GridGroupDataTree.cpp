@@ -561,7 +561,9 @@ class TGridGroupDataTreeEh::TRebuildIndex {
     for (size_t i = size_t(FHash) & mask;; i = (i + 1) & mask) {
       const TSlot& slot = FSlots[i];
       if (!slot.Group) return nullptr;
-      if (slot.Hash == FHash && FKeys.compare(slot.Offset, slot.Length, FKey) == 0) return slot.Group;
+      if (slot.Hash == FHash && slot.Length == FKey.size() &&
+          std::memcmp(FKeys.data() + slot.Offset, FKey.data(), slot.Length) == 0)
+        return slot.Group;
     }
   }
 
