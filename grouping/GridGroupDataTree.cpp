@@ -5,8 +5,107 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
 RTL_CLASS_IMPL(TGroupDataTreeNodeEh)
 RTL_CLASS_IMPL(TGridGroupDataTreeEh)
+
+// ---- node slots ------------------------------------------------------------------------------
+
+// Slots of one node size cut in address order from blocks of their own; a
+// freed slot is used again first. A block is aligned to its size and starts
+// with the store it belongs to, so a node finds its store when it is freed.
+// With KeepBlocks the blocks stay when the last node goes, and the next
+// nodes are cut from the first block again in order: a rebuild writes its
+// record nodes over the memory of the last one, front to back, instead of
+// hopping through a list of freed slots. Without it the blocks go back to
+// the heap.
+class TGroupDataNodeStoreEh {
+ public:
+  explicit TGroupDataNodeStoreEh(bool KeepBlocks) : FKeepBlocks(KeepBlocks) {}
+  TGroupDataNodeStoreEh(const TGroupDataNodeStoreEh&) = delete;
+  TGroupDataNodeStoreEh& operator=(const TGroupDataNodeStoreEh&) = delete;
+  ~TGroupDataNodeStoreEh() { FreeBlocks(); }
+
+  void* Take() {
+    void* p;
+    if (FFree) {
+      p = FFree;
+      FFree = *static_cast<void**>(p);
+    } else {
+      if (FNext == FEnd) NextBlock();
+      p = FNext;
+      FNext += SlotBytes;
+    }
+    ++FLive;
+    return p;
+  }
+
+  void Give(void* P) {
+    *static_cast<void**>(P) = FFree;
+    FFree = P;
+    if (--FLive > 0) return;
+    if (FReleased) {
+      delete this;
+      return;
+    }
+    if (!FKeepBlocks) FreeBlocks();
+    FFree = nullptr;
+    FUsedBlocks = 0;
+    FNext = FEnd = nullptr;
+  }
+
+  // The owner is done with the store: it goes with its last node.
+  void Release() {
+    FReleased = true;
+    if (FLive == 0) delete this;
+  }
+
+  static TGroupDataNodeStoreEh* Of(void* P) {
+    return reinterpret_cast<THead*>(reinterpret_cast<std::uintptr_t>(P) & ~std::uintptr_t(BlockBytes - 1))->Store;
+  }
+
+  static constexpr size_t SlotBytes = (sizeof(TGroupDataTreeNodeEh) + alignof(std::max_align_t) - 1) /
+                                      alignof(std::max_align_t) * alignof(std::max_align_t);
+
+ private:
+  struct THead {
+    TGroupDataNodeStoreEh* Store;
+  };
+  static constexpr size_t BlockBytes = size_t(1) << 20;
+  static constexpr size_t FirstSlot = 64;
+  static constexpr size_t SlotsPerBlock = (BlockBytes - FirstSlot) / SlotBytes;
+  static_assert(sizeof(THead) <= FirstSlot && SlotsPerBlock > 0);
+
+  void NextBlock() {
+    if (FUsedBlocks == FBlocks.size()) {
+      void* block = ::operator new(BlockBytes, std::align_val_t(BlockBytes));
+      static_cast<THead*>(block)->Store = this;
+      FBlocks.push_back(static_cast<char*>(block));
+    }
+    FNext = FBlocks[FUsedBlocks++] + FirstSlot;
+    FEnd = FNext + SlotsPerBlock * SlotBytes;
+  }
+
+  void FreeBlocks() {
+    for (char* block : FBlocks) ::operator delete(block, std::align_val_t(BlockBytes));
+    FBlocks.clear();
+  }
+
+  std::vector<char*> FBlocks;
+  size_t FUsedBlocks = 0;
+  char* FNext = nullptr;
+  char* FEnd = nullptr;
+  void* FFree = nullptr;
+  size_t FLive = 0;
+  bool FKeepBlocks;
+  bool FReleased = false;
+};
 
 namespace {
 
@@ -37,51 +136,11 @@ void ForEachNode(TGroupDataTreeNodeEh* Node, F&& Fn) {
   }
 }
 
-// Slots of one node size, cut in turn from blocks of many (a freed slot is
-// used again first); every block goes back to the heap once the last node
-// is freed.
-class TNodePool {
- public:
-  void* Take() {
-    ++FLive;
-    if (FFree) {
-      void* p = FFree;
-      FFree = *static_cast<void**>(p);
-      return p;
-    }
-    if (FNext == FEnd) {
-      constexpr size_t count = 4096;
-      FBlocks.emplace_back(new std::max_align_t[SlotSize * count / sizeof(std::max_align_t)]);
-      FNext = reinterpret_cast<char*>(FBlocks.back().get());
-      FEnd = FNext + SlotSize * count;
-    }
-    void* p = FNext;
-    FNext += SlotSize;
-    return p;
-  }
-  void Give(void* P) {
-    *static_cast<void**>(P) = FFree;
-    FFree = P;
-    if (--FLive == 0) {
-      FBlocks.clear();
-      FFree = nullptr;
-      FNext = FEnd = nullptr;
-    }
-  }
-  static constexpr size_t SlotSize = (sizeof(TGroupDataTreeNodeEh) + sizeof(std::max_align_t) - 1) /
-                                     sizeof(std::max_align_t) * sizeof(std::max_align_t);
-
- private:
-  std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
-  void* FFree = nullptr;
-  char* FNext = nullptr;
-  char* FEnd = nullptr;
-  size_t FLive = 0;
-};
-
-TNodePool& NodePool() {
-  static TNodePool pool;
-  return pool;
+TGroupDataNodeStoreEh& SharedNodeStore() {
+  // Never freed: a tree made with static storage may free its nodes after
+  // every static of this file is gone.
+  static TGroupDataNodeStoreEh* store = new TGroupDataNodeStoreEh(false);
+  return *store;
 }
 
 void SetLastElement(Variant& FullKey, int Value) {
@@ -95,25 +154,31 @@ void SetLastElement(Variant& FullKey, int Value) {
 
 void* TGroupDataTreeNodeEh::operator new(size_t Size) {
   // Descendants of other sizes use the general heap.
-  return Size == sizeof(TGroupDataTreeNodeEh) ? NodePool().Take() : ::operator new(Size);
+  return Size == sizeof(TGroupDataTreeNodeEh) ? SharedNodeStore().Take() : ::operator new(Size);
 }
 
 void TGroupDataTreeNodeEh::operator delete(void* P, size_t Size) {
   if (!P) return;
   if (Size == sizeof(TGroupDataTreeNodeEh))
-    NodePool().Give(P);
+    TGroupDataNodeStoreEh::Of(P)->Give(P);
   else
     ::operator delete(P);
+}
+
+const String& TGroupDataTreeNodeEh::DisplayValue() const {
+  static const String none;
+  return FExtras ? FExtras->DisplayValue : none;
 }
 
 TGridGroupDataTreeEh* TGroupDataTreeNodeEh::Tree() const { return static_cast<TGridGroupDataTreeEh*>(Owner()); }
 
 Variant TGroupDataTreeNodeEh::FooterValues(int Index) const {
-  return Index >= 0 && size_t(Index) < FFooterValue.size() ? FFooterValue[size_t(Index)] : Variant();
+  if (!FExtras || Index < 0 || size_t(Index) >= FExtras->FooterValue.size()) return Variant();
+  return FExtras->FooterValue[size_t(Index)];
 }
 
 Variant TGroupDataTreeNodeEh::FullKey() const {
-  if (FNodeType != dntDataSetRecordEh || !FFullKey.IsEmpty()) return FFullKey;
+  if (FNodeType != dntDataSetRecordEh || HasFullKey()) return FExtras ? FExtras->FullKey : Variant();
   std::vector<Variant> key(size_t(std::max(0, Level() - 1)) + 1);
   size_t i = key.size() - 1;
   key[i] = FDataSetRecordViewNo;
@@ -153,8 +218,8 @@ void TGroupDataTreeNodeEh::ResetFooters() {
     TGroupDataTreeNodeEh* node = FooterItems(i);
     TGridDataGroupFooterEh* footer = root ? groups->Footers()->Items(i) : FDataGroupLevel->VisibleFooter(i);
     node->FNodeType = dntDataGroupFooterEh;
-    node->FDataGroupFooter = footer;
-    node->FFooterValue.assign(size_t(footer->ColumnItems()->Count()), Variant());
+    node->Extras().DataGroupFooter = footer;
+    node->Extras().FooterValue.assign(size_t(footer->ColumnItems()->Count()), Variant());
     node->RowDataChanged();
   }
 }
@@ -236,9 +301,26 @@ void TGroupDataTreeNodeEh::SortData(const TCompareNodesEh& CompareProg, TObject*
 // ---- the tree -----------------------------------------------------------------------------
 
 TGridGroupDataTreeEh::TGridGroupDataTreeEh(TGridDataGroupsEh* AGridDataGroups, TClass ItemClass)
-    : TTreeListEh(ItemClass ? ItemClass : TGroupDataTreeNodeEh::StaticClass()), FGridDataGroups(AGridDataGroups) {}
+    : TTreeListEh(ItemClass ? ItemClass : TGroupDataTreeNodeEh::StaticClass()),
+      FGridDataGroups(AGridDataGroups),
+      FRecordNodes(new TGroupDataNodeStoreEh(true)) {}
 
-TGridGroupDataTreeEh::~TGridGroupDataTreeEh() = default;
+TGridGroupDataTreeEh::~TGridGroupDataTreeEh() { FRecordNodes->Release(); }
+
+TBaseTreeNodeEh* TGridGroupDataTreeEh::CreateNode() {
+  if (ItemClass() == TGroupDataTreeNodeEh::StaticClass()) return new TGroupDataTreeNodeEh;
+  return TTreeListEh::CreateNode();
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::CreateRecordNode() {
+  if (ItemClass() != TGroupDataTreeNodeEh::StaticClass()) return AsNode(CreateNodeApart(String(), nullptr));
+  void* slot = FRecordNodes->Take();
+  auto giveBack = ScopeExit([&] { FRecordNodes->Give(slot); });
+  auto* node = ::new (slot) TGroupDataTreeNodeEh;
+  giveBack.Release();
+  SetUpNodeApart(node, String(), nullptr);
+  return node;
+}
 
 int TGridGroupDataTreeEh::IndexOfVisibleNode(TGroupDataTreeNodeEh* Node) const {
   auto it = std::find(FFlatVisibleList.begin(), FFlatVisibleList.end(), Node);
@@ -379,11 +461,15 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKey(const Variant& A
   // A key other than the record's own (the last element is not its view
   // number) stays with the record until it is placed again.
   const Variant last = AKey[VarArrayHighBound(AKey, 1)];
-  if (!VarIsWholeKind(last) || last.AsInteger() != RecViewNo) record->FFullKey = AKey;
+  if (!VarIsWholeKind(last) || last.AsInteger() != RecViewNo) record->Extras().FullKey = AKey;
   return record;
 }
 
 TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo) {
+  return AddRecordNodeTo(GroupForKeys(LevelKeys, RecViewNo), RecViewNo);
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::GroupForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo) {
   TGroupDataTreeNodeEh* parent = GroupRoot();
   TGroupDataTreeNodeEh* candidate = parent;
   TNodeAttachModeEh mode = naAddChildEh;
@@ -410,32 +496,37 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeForKeys(const std::vect
     group->FNodeType = dntDataGroupEh;
     group->FDataSetRecordViewNo = RecViewNo;
     group->FKeyValue = key1;
-    group->FDisplayValue = level->GetKeyValueAsText(group);
+    group->Extras().DisplayValue = level->GetKeyValueAsText(group);
     if (FGridDataGroups->DefaultStateExpanded()) group->SetExpanded(true);
     group->RowDataChanged();
     group->ResetFooters();
     parent = group;
   }
-  const Variant recKey = RecViewNo;
-  TGroupDataTreeNodeEh* record;
-  const int count = parent->DataItemCount();
+  return parent;
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::AddRecordNodeTo(TGroupDataTreeNodeEh* Group, int RecViewNo) {
+  std::unique_ptr<TGroupDataTreeNodeEh> made(CreateRecordNode());
+  const int count = Group->DataItemCount();
   if (count == 0) {
-    record = AddChildDataNode(parent);
+    AddDataNode(made.get(), Group, naAddChildEh, true);
   } else {
     TNodeAttachModeEh recMode = naAddEh;
-    TGroupDataTreeNodeEh* at = parent->DataItem(count - 1);
+    TGroupDataTreeNodeEh* at = Group->DataItem(count - 1);
     // Records of a rebuild come in view order: the usual place is the end.
-    if (at->FDataSetRecordViewNo >= RecViewNo) at = GetNodeToInsertForKey1(parent, recKey, soAscEh, recMode);
-    std::unique_ptr<TBaseTreeNodeEh> made(CreateNodeApart(String(), nullptr));
-    AddDataNode(AsNode(made.get()), at, recMode == naAddChildEh ? naInsertEh : recMode, true);
-    record = AsNode(made.release());
+    if (at->FDataSetRecordViewNo >= RecViewNo) at = GetNodeToInsertForKey1(Group, RecViewNo, soAscEh, recMode);
+    AddDataNode(made.get(), at, recMode == naAddChildEh ? naInsertEh : recMode, true);
   }
-  record->FNodeType = dntDataSetRecordEh;
-  record->FDataGroupLevel = nullptr;
-  record->FDataSetRecordViewNo = RecViewNo;
-  record->FKeyValue = recKey;
-  record->RowDataChanged();
-  return record;
+  return SetUpRecordNode(made.release(), RecViewNo);
+}
+
+TGroupDataTreeNodeEh* TGridGroupDataTreeEh::SetUpRecordNode(TGroupDataTreeNodeEh* Record, int RecViewNo) {
+  Record->FNodeType = dntDataSetRecordEh;
+  Record->FDataGroupLevel = nullptr;
+  Record->FDataSetRecordViewNo = RecViewNo;
+  Record->FKeyValue = RecViewNo;
+  Record->RowDataChanged();
+  return Record;
 }
 
 void TGridGroupDataTreeEh::AddRecordNodeAt(int RecViewNo, std::vector<Variant>& Keys) {
@@ -444,6 +535,147 @@ void TGridGroupDataTreeEh::AddRecordNodeAt(int RecViewNo, std::vector<Variant>& 
   Keys.resize(size_t(n));
   for (int i = 0; i < n; ++i) Keys[size_t(i)] = FGridDataGroups->ActiveGroupLevels(i)->GetKeyValue();
   AddRecordNodeForKeys(Keys, RecViewNo);
+}
+
+// The groups of the last active level that a rebuild has met, by their
+// level keys written out byte for byte. Keys written out alike are the same
+// values, so they lead to the same group: the search through the levels runs
+// once per distinct key instead of once per record. Keys of other kinds
+// (arrays, objects, currencies, other texts) are not written out and are
+// searched for every time.
+class TGridGroupDataTreeEh::TRebuildIndex {
+ public:
+  // False when a key is of a kind not written out.
+  bool Encode(const std::vector<Variant>& Keys) {
+    FKey.clear();
+    for (const Variant& key : Keys)
+      if (!Append(key)) return false;
+    FHash = HashOf(FKey);
+    return true;
+  }
+
+  // The group of the keys last encoded; nullptr.
+  TGroupDataTreeNodeEh* Find() const {
+    if (FSlots.empty()) return nullptr;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = size_t(FHash) & mask;; i = (i + 1) & mask) {
+      const TSlot& slot = FSlots[i];
+      if (!slot.Group) return nullptr;
+      if (slot.Hash == FHash && slot.Length == FKey.size() &&
+          std::memcmp(FKeys.data() + slot.Offset, FKey.data(), slot.Length) == 0)
+        return slot.Group;
+    }
+  }
+
+  // Group is the group of the keys last encoded, which Find did not know.
+  void Add(TGroupDataTreeNodeEh* Group) {
+    if ((FCount + 1) * 2 > FSlots.size()) Grow();
+    Place(TSlot{FHash, FKeys.size(), FKey.size(), Group});
+    FKeys += FKey;
+    ++FCount;
+  }
+
+ private:
+  struct TSlot {
+    std::uint64_t Hash;
+    size_t Offset;
+    size_t Length;
+    TGroupDataTreeNodeEh* Group;
+  };
+
+  static std::uint64_t HashOf(const std::string& Bytes) {
+    const char* p = Bytes.data();
+    const size_t n = Bytes.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+  }
+
+  void Place(const TSlot& Slot) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = size_t(Slot.Hash) & mask;
+    while (FSlots[i].Group) i = (i + 1) & mask;
+    FSlots[i] = Slot;
+  }
+
+  void Grow() {
+    std::vector<TSlot> old(FSlots.empty() ? 64 : FSlots.size() * 2, TSlot{0, 0, 0, nullptr});
+    old.swap(FSlots);
+    for (const TSlot& slot : old)
+      if (slot.Group) Place(slot);
+  }
+
+  template <typename T>
+  void Put(const T& Value) {
+    FKey.append(reinterpret_cast<const char*>(&Value), sizeof(T));
+  }
+
+  bool Append(const Variant& Key) {
+    const TVarType kind = Key.Kind();
+    Put(kind);
+    switch (kind) {
+      case varEmpty:
+      case varNull: return true;
+      case varBoolean: Put(Key.AsBoolean()); return true;
+      case varSmallint:
+      case varInteger:
+      case varShortInt:
+      case varByte:
+      case varWord:
+      case varLongWord:
+      case varInt64: Put(Key.RawInt()); return true;
+      case varSingle:
+      case varDouble:
+      case varDate: Put(Key.AsDouble()); return true;
+      case varUString: {
+        const String text = Key.AsString();
+        Put(qsizetype(text.size()));
+        FKey.append(reinterpret_cast<const char*>(text.constData()), size_t(text.size()) * sizeof(QChar));
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  std::string FKey;
+  std::uint64_t FHash = 0;
+  // Every key added, one after the other; the slots point into it.
+  std::string FKeys;
+  std::vector<TSlot> FSlots;
+  size_t FCount = 0;
+};
+
+void TGridGroupDataTreeEh::AddViewRecordNodes() {
+  IMemTableEh* table = FGridDataGroups ? FGridDataGroups->MemTable() : nullptr;
+  const int count = table ? table->GetViewRecordCount() : 0;
+  const int n = FGridDataGroups ? FGridDataGroups->ActiveGroupLevelsCount() : 0;
+  std::vector<Variant> keys(static_cast<size_t>(n));
+  TRebuildIndex index;
+  for (int r = 0; r < count; ++r) {
+    TMemTableInstantReadEh read(table, r);
+    for (int i = 0; i < n; ++i) keys[size_t(i)] = FGridDataGroups->ActiveGroupLevels(i)->GetKeyValue();
+    TGroupDataTreeNodeEh* group = n == 0 ? GroupRoot() : nullptr;
+    const bool encoded = n > 0 && index.Encode(keys);
+    if (encoded) group = index.Find();
+    if (!group) {
+      group = GroupForKeys(keys, r);
+      if (encoded) index.Add(group);
+    }
+    // Every record node of the group is of an earlier record: the new one
+    // goes last.
+    std::unique_ptr<TGroupDataTreeNodeEh> made(CreateRecordNode());
+    AddDataNode(made.get(), group, naAddChildEh, true);
+    SetUpRecordNode(made.release(), r);
+  }
 }
 
 // ---- deleting nodes -----------------------------------------------------------------------
@@ -520,14 +752,11 @@ void TGridGroupDataTreeEh::Clear() {
 // ---- building -------------------------------------------------------------------------------
 
 void TGridGroupDataTreeEh::RebuildDataTreeEx() {
-  IMemTableEh* table = FGridDataGroups ? FGridDataGroups->MemTable() : nullptr;
   {
     TUpdateLock lock(this);
     DeleteRecordNodes();
     GroupRoot()->ResetFooters();
-    const int count = table ? table->GetViewRecordCount() : 0;
-    std::vector<Variant> keys;
-    for (int r = 0; r < count; ++r) AddRecordNodeAt(r, keys);
+    AddViewRecordNodes();
     DeleteEmptyNodes();
   }
   RecalculateFootersValues();
@@ -536,14 +765,11 @@ void TGridGroupDataTreeEh::RebuildDataTreeEx() {
 }
 
 void TGridGroupDataTreeEh::RebuildDataTree() {
-  IMemTableEh* table = FGridDataGroups ? FGridDataGroups->MemTable() : nullptr;
   {
     TUpdateLock lock(this);
     Clear();
     GroupRoot()->ResetFooters();
-    const int count = table ? table->GetViewRecordCount() : 0;
-    std::vector<Variant> keys;
-    for (int r = 0; r < count; ++r) AddRecordNodeAt(r, keys);
+    AddViewRecordNodes();
   }
   RebuildFlatVisibleList();
   UpdateAllDataRowHeights();
@@ -555,7 +781,7 @@ void TGridGroupDataTreeEh::ShiftViewNumbers(int From, int Delta) {
     Node->FDataSetRecordViewNo += Delta;
     if (Node->NodeType() != dntDataSetRecordEh) return;
     Node->FKeyValue = Node->FDataSetRecordViewNo;
-    if (!Node->FFullKey.IsEmpty()) SetLastElement(Node->FFullKey, Node->FDataSetRecordViewNo);
+    if (Node->HasFullKey()) SetLastElement(Node->FExtras->FullKey, Node->FDataSetRecordViewNo);
   });
 }
 
@@ -579,7 +805,7 @@ void TGridGroupDataTreeEh::RecordChanged(int RecNum) {
       moved = true;
     } else if (const Variant key = FGridDataGroups->GetKeyValueForViewRecNo(RecNum);
                CompareGroupKeysEh(key, node->FullKey()) != 0) {
-      node->FFullKey = key;
+      node->Extras().FullKey = key;
       UpdateRecordNodePosInTree(node);
       moved = true;
     } else {
@@ -675,7 +901,7 @@ void TGridGroupDataTreeEh::RecalculateFootersValues() {
   });
   for (TGroupDataTreeNodeEh* node : footerNodes) {
     const int items = node->DataGroupFooter() ? node->DataGroupFooter()->ColumnItems()->Count() : 0;
-    node->FFooterValue.assign(size_t(items), Variant());
+    node->Extras().FooterValue.assign(size_t(items), Variant());
   }
   IMemTableEh* table = FGridDataGroups->MemTable();
   for (TGroupDataTreeNodeEh* record : records) {
@@ -685,8 +911,8 @@ void TGridGroupDataTreeEh::RecalculateFootersValues() {
   for (TGroupDataTreeNodeEh* node : footerNodes) {
     if (!node->DataGroupFooter()) continue;
     TGridDataGroupFooterColumnItemsEh* items = node->DataGroupFooter()->ColumnItems();
-    for (int j = 0; j < items->Count() && size_t(j) < node->FFooterValue.size(); ++j)
-      items->Items(j)->FinalizeValue(node->FFooterValue[size_t(j)]);
+    std::vector<Variant>& values = node->Extras().FooterValue;
+    for (int j = 0; j < items->Count() && size_t(j) < values.size(); ++j) items->Items(j)->FinalizeValue(values[size_t(j)]);
   }
   UpdateAllDataRowHeights();
   RebuildFlatVisibleList();
@@ -700,8 +926,9 @@ void TGridGroupDataTreeEh::AggregateValuesForDataNode(TGroupDataTreeNodeEh* Node
       TGridDataGroupFooterEh* footer = footerNode->DataGroupFooter();
       if (!footer) continue;
       TGridDataGroupFooterColumnItemsEh* items = footer->ColumnItems();
-      for (int j = 0; j < items->Count() && size_t(j) < footerNode->FFooterValue.size(); ++j)
-        items->Items(j)->AggregateValue(footerNode->FFooterValue[size_t(j)], child);
+      std::vector<Variant>& values = footerNode->Extras().FooterValue;
+      for (int j = 0; j < items->Count() && size_t(j) < values.size(); ++j)
+        items->Items(j)->AggregateValue(values[size_t(j)], child);
     }
   }
 }

@@ -31,14 +31,17 @@
 #include "grouping/GridDataGroups.h"
 #include "grouping/TreeList.h"
 
+class TGroupDataNodeStoreEh;
+
 enum TGroupDataTreeNodeTypeEh { dntDataSetRecordEh, dntDataGroupEh, dntDataGroupFooterEh };
 
 class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   RTL_CLASS(TGroupDataTreeNodeEh, TBaseTreeNodeEh)
  public:
   TGroupDataTreeNodeEh() = default;
-  // Nodes come from a pool of their own: a rebuild frees and makes one per
+  // Nodes come from stores of their own: a rebuild frees and makes one per
   // record, and the general heap slows down badly at a million of each.
+  // The record nodes of a tree come from the tree's own store.
   static void* operator new(size_t Size);
   static void operator delete(void* P, size_t Size);
 
@@ -56,11 +59,11 @@ class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   }
   // Footer nodes: the value of column item Index (Unassigned past the end).
   Variant FooterValues(int Index) const;
-  std::vector<Variant>& FooterValueList() { return FFooterValue; }
+  std::vector<Variant>& FooterValueList() { return Extras().FooterValue; }
 
   TGroupDataTreeNodeTypeEh NodeType() const { return FNodeType; }
   TGridDataGroupLevelEh* DataGroupLevel() const { return FDataGroupLevel; }
-  TGridDataGroupFooterEh* DataGroupFooter() const { return FDataGroupFooter; }
+  TGridDataGroupFooterEh* DataGroupFooter() const { return FExtras ? FExtras->DataGroupFooter : nullptr; }
   // Records: the view number; groups: the lowest view number of the
   // group's records as of the last rebuild (the first record it was made
   // or found for since).
@@ -69,7 +72,7 @@ class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   // number (or the key it was inserted with, until it is placed again).
   Variant FullKey() const;
   const Variant& KeyValue() const { return FKeyValue; }
-  const String& DisplayValue() const { return FDisplayValue; }
+  const String& DisplayValue() const;
 
   // Row height, computed by the grid at the first read after a change.
   int RowHeight();
@@ -98,18 +101,29 @@ class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
 
  private:
   friend class TGridGroupDataTreeEh;
+  // What a record node seldom or never needs, made at the first write: a
+  // million records do not carry it.
+  struct TExtras {
+    TGridDataGroupFooterEh* DataGroupFooter = nullptr;
+    String DisplayValue;
+    std::vector<Variant> FooterValue;
+    // Set only for a record placed by another key than its own (an insert
+    // into a group); the path gives the key otherwise.
+    Variant FullKey;
+  };
+  TExtras& Extras() {
+    if (!FExtras) FExtras = std::make_unique<TExtras>();
+    return *FExtras;
+  }
+  bool HasFullKey() const { return FExtras && !FExtras->FullKey.IsEmpty(); }
+
   TGridDataGroupLevelEh* FDataGroupLevel = nullptr;
-  TGridDataGroupFooterEh* FDataGroupFooter = nullptr;
   int FDataSetRecordViewNo = -1;
-  String FDisplayValue;
   int FFooterItemCount = 0;
-  std::vector<Variant> FFooterValue;
-  // Set only for a record placed by another key than its own (an insert
-  // into a group); the path gives the key otherwise.
-  Variant FFullKey;
   TGroupDataTreeNodeTypeEh FNodeType = dntDataSetRecordEh;
-  Variant FKeyValue;
   int FRowHeight = 0;
+  Variant FKeyValue;
+  std::unique_ptr<TExtras> FExtras;
   bool FRowHeightNeedUpdate = true;
 };
 
@@ -192,6 +206,8 @@ class TGridGroupDataTreeEh : public TTreeListEh {
   TGroupDataTreeNodeEh* AddRecordNodeForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo);
 
  protected:
+  // Nodes of TGroupDataTreeNodeEh itself are made directly.
+  TBaseTreeNodeEh* CreateNode() override;
   TGroupDataTreeNodeEh* AddChildDataNode(TGroupDataTreeNodeEh* Parent);
   void AddDataNode(TGroupDataTreeNodeEh* Node, TGroupDataTreeNodeEh* Destination, TNodeAttachModeEh Mode, bool ReIndex);
   void DeleteRecordNode(TGroupDataTreeNodeEh* RecNode);
@@ -201,9 +217,23 @@ class TGridGroupDataTreeEh : public TTreeListEh {
   void AggregateValuesForDataNode(TGroupDataTreeNodeEh* Node);
 
  private:
+  class TRebuildIndex;
+  // A record node made apart, from the tree's store of record nodes.
+  TGroupDataTreeNodeEh* CreateRecordNode();
+  // The group of the last active level that LevelKeys lead to, made with
+  // its missing ancestors; the root with no active level.
+  TGroupDataTreeNodeEh* GroupForKeys(const std::vector<Variant>& LevelKeys, int RecViewNo);
+  // A new record node among Group's records, in view order.
+  TGroupDataTreeNodeEh* AddRecordNodeTo(TGroupDataTreeNodeEh* Group, int RecViewNo);
+  // The fields of a new record node.
+  static TGroupDataTreeNodeEh* SetUpRecordNode(TGroupDataTreeNodeEh* Record, int RecViewNo);
   void AddRecordNodeAt(int RecViewNo, std::vector<Variant>& Keys);
+  // A record node for every record of the view, in view order.
+  void AddViewRecordNodes();
   void ShiftViewNumbers(int From, int Delta);
   TGridDataGroupsEh* FGridDataGroups;
   std::vector<TGroupDataTreeNodeEh*> FFlatVisibleList;
+  // Owned; it outlives the tree while a record node of it is alive.
+  TGroupDataNodeStoreEh* FRecordNodes;
   int FUpdateCount = 0;
 };

@@ -196,12 +196,18 @@ TTreeListEh::TTreeListEh(TTreeNodeClassEh ItemClass)
 
 TTreeListEh::~TTreeListEh() { delete FRoot; }
 
+TBaseTreeNodeEh* TTreeListEh::CreateNode() { return FItemClass->CreateAs<TBaseTreeNodeEh>(); }
+
+void TTreeListEh::SetUpNodeApart(TBaseTreeNodeEh* Node, const String& Text, TObject* Data) {
+  Node->FOwner = this;
+  Node->FData = Data;
+  Node->FText = Text;
+  Node->FIndex = -1;
+}
+
 TBaseTreeNodeEh* TTreeListEh::CreateNodeApart(const String& Text, TObject* Data) {
-  auto* node = FItemClass->CreateAs<TBaseTreeNodeEh>();
-  node->FOwner = this;
-  node->FData = Data;
-  node->FText = Text;
-  node->FIndex = -1;
+  TBaseTreeNodeEh* node = CreateNode();
+  SetUpNodeApart(node, Text, Data);
   return node;
 }
 
@@ -227,7 +233,10 @@ void TTreeListEh::AddNode(TBaseTreeNodeEh* Node, TBaseTreeNodeEh* Destination, T
   }
   // Beside a node that is not in the tree there is no place.
   if (!IsChildMode(Mode) && !Destination->FParent) return;
-  if (Destination->HasParentOf(Node)) RaiseMsg<Exception>(STreeReferenceLoop);
+  // A node without children is an ancestor of no node: only Destination
+  // itself would make the loop.
+  if (Node->FItems.empty() ? Destination == Node : Destination->HasParentOf(Node))
+    RaiseMsg<Exception>(STreeReferenceLoop);
   switch (Mode) {
     case naAddEh: AddNode(Node, Destination->FParent, naAddChildEh, false); return;
     case naAddFirstEh: AddNode(Node, Destination->FParent, naAddChildFirstEh, ReIndex); return;

@@ -240,6 +240,13 @@ class TTreeListEh : public TComponent {
   TTreeNodeNotifyEvent OnExpandedChanged;
 
  protected:
+  // A new node of the item class, before the tree sets its fields (every
+  // node but the root comes from here). A tree that knows its node class
+  // makes the node directly instead of through the class's constructor.
+  virtual TBaseTreeNodeEh* CreateNode();
+  // Gives a node made apart (by CreateNode or otherwise by the descendant)
+  // to this tree, not attached (index -1), with its text and data.
+  void SetUpNodeApart(TBaseTreeNodeEh* Node, const String& Text, TObject* Data);
   // After every attach (OldIndex -1, no old parent) and extract.
   virtual void TreeChanged(TBaseTreeNodeEh* Node, TTreeListNotificationEh Operation, int OldIndex,
                            TBaseTreeNodeEh* OldParentNode) {}

@@ -8,7 +8,10 @@
 //   its full key made and the record placed); the peer reads the same keys
 //   the same way and groups the record numbers in a std::map of key tuples
 //   to vectors ("peer_ms"). The program checks that both give the same
-//   groups with the same counts.
+//   groups with the same counts. "objects_ms" makes a million bare objects
+//   of the object model, as large as a record node and one after another in
+//   memory: what a node object per record costs before any tree work (the
+//   live-object registry and the node's memory).
 //
 // Times are the best of a few runs, in milliseconds of the thread's CPU.
 // The GOAL line holds the rebuild to 2 s; the RATIO line to 3 times the
@@ -20,11 +23,13 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -75,6 +80,27 @@ class THost : public IGridDataGroupsHostEh {
   std::vector<std::unique_ptr<TColumnOf>> Columns;
 };
 
+// A bare object of the object model as large as a record node.
+struct TBareNode : TPersistent {
+  char Payload[sizeof(TGroupDataTreeNodeEh) - sizeof(TPersistent)];
+};
+
+// Makes and frees Count bare objects one after another in memory.
+double BareObjectsMs(int Count) {
+  std::vector<std::max_align_t> memory(sizeof(TBareNode) * size_t(Count) / sizeof(std::max_align_t) + 1);
+  auto* objects = reinterpret_cast<TBareNode*>(memory.data());
+  int made = 0;
+  auto freeAll = [&] {
+    for (int i = 0; i < made; ++i) objects[i].~TBareNode();
+    made = 0;
+  };
+  const double ms = Bench::BestMs(Bench::Smoke() ? 1 : 3, freeAll, [&] {
+    for (; made < Count; ++made) new (&objects[made]) TBareNode();
+  });
+  freeAll();
+  return ms;
+}
+
 using TKey = std::tuple<int, int, int>;
 using TGroupsMap = std::map<TKey, std::vector<int>>;
 
@@ -115,12 +141,13 @@ void BM_RebuildMillion(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) groups.GroupLevels()->Add()->SetColumn(host.Columns[size_t(i)].get());
   groups.SetActive(true);
   TGroupsMap map;
-  double tree = 0, peer = 0;
+  double tree = 0, peer = 0, objects = 0;
   for (auto _ : state) {
     tree = Bench::BestMs(
         Bench::Smoke() ? 1 : 3, [&] { groups.GroupDataTree()->Clear(); },
         [&] { groups.GroupDataTree()->RebuildDataTreeEx(); });
     peer = Bench::BestMs(Bench::Smoke() ? 1 : 3, nullptr, [&] { GroupIntoMap(ds.get(), map); });
+    objects = BareObjectsMs(kRecords);
   }
   if (!SameGroups(groups.GroupDataTree(), map)) {
     state.SkipWithError("the tree and the map give different groups");
@@ -129,6 +156,7 @@ void BM_RebuildMillion(benchmark::State& state) {
   state.counters["tree_ms"] = tree;
   state.counters["peer_ms"] = peer;
   state.counters["ratio"] = tree / peer;
+  state.counters["objects_ms"] = objects;
   state.counters["groups"] = double(map.size());
 }
 BENCHMARK(BM_RebuildMillion)->Name("Rebuild/Million")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -70,8 +70,13 @@ class TAddressSet {
   static constexpr std::uintptr_t kTomb = 1;  // never an object's address
 
   static size_t Hash(std::uintptr_t a) {
-    // Objects are aligned: mix the high bits down (Fibonacci hashing).
-    return size_t((a >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+    // The memory page picks a place in the table at random (Fibonacci
+    // hashing); the object's place in its page, in 16-byte steps, counts on
+    // from there. Objects made one after another in memory (a store of tree
+    // nodes, a run of allocations) then fill neighbouring slots, and a
+    // million of them touch a few thousand cache lines of the table instead
+    // of a million.
+    return size_t(((a >> 12) * 0x9E3779B97F4A7C15ull >> 20) + ((a >> 4) & 0xFF));
   }
 
   void Rehash(size_t capacity) {

@@ -456,3 +456,34 @@ TEST(GroupingModel, AppendIntoAGroupLeavesNoStaleKey) {
   f.Orders->Post();
   EXPECT_EQ(waiting->DataItemCount(), 4);
 }
+
+// A record node taken out of its tree stays whole after the tree is freed
+// and other trees are built and cleared, and freeing it then touches none
+// of theirs.
+TEST(GroupingModel, ARecordNodeOutlivesItsTree) {
+  auto first = std::make_unique<TOrdersFixture>();
+  first->GroupBy({"status", "master"});
+  TGroupDataTreeNodeEh* kept = first->Tree()->GetNodeByRecordViewNo(7);
+  ASSERT_NE(kept, nullptr);
+  first->Tree()->ExtractNode(kept, true);
+  first.reset();
+
+  std::vector<std::unique_ptr<TOrdersFixture>> others;
+  for (int i = 0; i < 3; ++i) {
+    others.push_back(std::make_unique<TOrdersFixture>());
+    others.back()->GroupBy({"master"});
+  }
+  const String built = Dump(others[1]->Tree()->GroupRoot());
+  EXPECT_EQ(kept->NodeType(), dntDataSetRecordEh);
+  EXPECT_EQ(kept->DataSetRecordViewNo(), 7);
+  EXPECT_EQ(kept->Parent(), nullptr);
+  delete kept;
+
+  EXPECT_EQ(Dump(others[1]->Tree()->GroupRoot()), built);
+  others[1]->Tree()->Clear();
+  others[1]->Tree()->RebuildDataTreeEx();
+  EXPECT_EQ(Dump(others[1]->Tree()->GroupRoot()), built);
+  others.erase(others.begin());
+  others.back()->Tree()->RebuildDataTreeEx();
+  EXPECT_EQ(Dump(others.back()->Tree()->GroupRoot()), built);
+}

@@ -6,6 +6,10 @@
 #include "platform/rtl/Object.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <cstddef>
+#include <new>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -181,4 +185,29 @@ TEST(LiveObjects, AnObjectIsLiveFromConstructionToDestruction) {
   EXPECT_FALSE(IsLiveObject(o));
   EXPECT_FALSE(IsLiveObject(nullptr));
   EXPECT_EQ(LiveObjectCount(), before);
+}
+
+// Objects laid out in memory in a regular way (one after another, one per
+// page at the same place in it) all register, and freeing every other one
+// leaves the rest found, their neighbours in the table not.
+TEST(LiveObjects, RegularLayoutsKeepEveryObjectApart) {
+  struct TCase {
+    size_t Stride;
+    int Count;
+  };
+  for (const TCase& c : {TCase{16, 20000}, TCase{48, 20000}, TCase{208, 20000}, TCase{4096, 5000}, TCase{4112, 5000}}) {
+    SCOPED_TRACE(c.Stride);
+    const int before = LiveObjectCount();
+    std::vector<std::max_align_t> memory(c.Stride * size_t(c.Count) / sizeof(std::max_align_t) + 1);
+    auto at = [&](int i) { return reinterpret_cast<char*>(memory.data()) + c.Stride * size_t(i); };
+    for (int i = 0; i < c.Count; ++i) new (at(i)) TObject;
+    EXPECT_EQ(LiveObjectCount(), before + c.Count);
+    for (int i = 0; i < c.Count; i += 2) reinterpret_cast<TObject*>(at(i))->~TObject();
+    for (int i = 0; i < c.Count; ++i)
+      ASSERT_EQ(IsLiveObject(reinterpret_cast<TObject*>(at(i))), i % 2 == 1) << i;
+    for (int i = 0; i < c.Count; i += 2) new (at(i)) TObject;
+    for (int i = 0; i < c.Count; ++i) ASSERT_TRUE(IsLiveObject(reinterpret_cast<TObject*>(at(i)))) << i;
+    for (int i = 0; i < c.Count; ++i) reinterpret_cast<TObject*>(at(i))->~TObject();
+    EXPECT_EQ(LiveObjectCount(), before);
+  }
 }
