@@ -268,6 +268,7 @@ bool TfrxReport::PrepareScript() {
   FSelfVariable = FScript->FindLocal(QStringLiteral("Self"));
   if (FLocalVariable) FLocalVariable->SetValue(FLocalValue);
   if (FSelfVariable) FSelfVariable->SetValue(FSelfValue);
+  FScript->Lines()->Assign(FScriptText.get());
   FScript->SetSyntaxType(ScriptLanguage());
   return true;
 }
