@@ -1,12 +1,12 @@
 #include "preview/PreviewFactories.h"
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/std/Edit.h"
+#include "preview/PasswordForm.h"
 #include "preview/PreviewForm.h"
 #include "preview/PreviewPages.h"
 #include "preview/Progress.h"
 #include "report/PreviewFactory.h"
-#include "report/Resources.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ void InstallPreviewFactories() {
     if (Application) Application->MessageBox(Text, Caption, MB_OK | MB_ICONERROR);
   };
   f.PasswordPrompt = [](TfrxReport*, String& Password) {
-    return InputQuery(frxResources()->Get(QStringLiteral("5000")), frxResources()->Get(QStringLiteral("5001")),
-                      Password);
+    TfrxPasswordForm form(nullptr);
+    if (form.ShowModal() != mrOk) return false;
+    Password = form.PasswordE()->Text();
+    return true;
   };
 }

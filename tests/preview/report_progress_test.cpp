@@ -1,13 +1,17 @@
-// A long build with the progress window, the way reportrun --progress runs
-// the application's cash report: the window counts the pages, and a click on
-// its Cancel stops the build at once.
+// The report's own windows over the preview library's factories: a long
+// build with the progress window, the way reportrun --progress runs the
+// application's cash report (the window counts the pages, and a click on its
+// Cancel stops the build at once), and the password window of a protected
+// report.
 
 #include "platform/data/Field.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/std/Edit.h"
 #include "platform/ui/std/StdCtrls.h"
+#include "preview/PasswordForm.h"
 #include "preview/PreviewFactories.h"
 #include "preview/PreviewPages.h"
 #include "preview/Progress.h"
@@ -43,6 +47,13 @@ std::unique_ptr<TTestDataSet> Orders(int Rows) {
                    Variant((i % 5) * 450.0)});
   ds->Open();
   return ds;
+}
+
+template <typename T>
+T* ShownForm() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* f = dynamic_cast<T*>(Screen->Forms(i)); f && f->Showing()) return f;
+  return nullptr;
 }
 
 TfrxProgress* ProgressWindow() {
@@ -118,6 +129,42 @@ TEST_F(ReportProgress, TheWindowCountsPagesAndCancelStopsTheBuild) {
   const QString dir = QStringLiteral(QUORVEL_PICTURES_DIR);
   QDir().mkpath(dir);
   midBuild.save(dir + QStringLiteral("/report-progress.png"));
+}
+
+TEST_F(ReportProgress, AProtectedReportAsksForItsPasswordMasked) {
+  TfrxReport source(nullptr);
+  source.ReportOptions()->SetPassword(QStringLiteral("abc"));
+  TMemoryStream file;
+  source.SaveToStream(&file);
+
+  for (const char* typed : {"abc", "abd"}) {
+    SCOPED_TRACE(typed);
+    bool masked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      TfrxPasswordForm* form = ShownForm<TfrxPasswordForm>();
+      if (!form) return;
+      answer.stop();
+      EXPECT_EQ(form->Caption(), QStringLiteral("Password"));
+      EXPECT_EQ(form->PasswordL()->Caption(), QStringLiteral("Enter the password:"));
+      UiTest::Type(form->PasswordE(), QLatin1StringView(typed));
+      masked = form->PasswordE()->PasswordChar() == QLatin1Char('*') &&
+               form->PasswordE()->Text() == QLatin1StringView(typed);
+      UiTest::Key(form->PasswordE(), Qt::Key_Return);
+    });
+    answer.start(20);
+    TfrxReport report(nullptr);
+    report.EngineOptions()->SetNewSilentMode(simSilent);
+    file.SetPosition(0);
+    report.LoadFromStream(&file);
+    EXPECT_TRUE(masked);
+    if (QLatin1StringView(typed) == QLatin1StringView("abc")) {
+      EXPECT_EQ(report.ReportOptions()->Password(), QStringLiteral("abc"));
+      EXPECT_EQ(report.Errors()->Count(), 0);
+    } else {
+      EXPECT_EQ(report.Errors()->Text().trimmed(), QStringLiteral("Invalid password"));
+    }
+  }
 }
 
 }  // namespace
