@@ -11,8 +11,10 @@
 
 #include <deque>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -147,6 +149,13 @@ TEST_F(ReportComponent, TheSnapshotUndoesWhatTheBuildChanged) {
     EXPECT_EQ(r.PageCount(), 1);
     if (destroyForms) {
       EXPECT_EQ(QString::fromUtf8(Saved(r.Report)).toStdString(), QString::fromUtf8(before).toStdString());
+      // A snapshot kept in a file leaves no file behind.
+      QTemporaryDir temp;
+      r.Report.EngineOptions()->SetUseFileCache(true);
+      r.Report.EngineOptions()->SetTempDir(temp.path());
+      EXPECT_TRUE(r.Report.PrepareReport(true)) << r.Errors().toStdString();
+      EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
+      r.Report.EngineOptions()->SetUseFileCache(false);
       EXPECT_EQ(r.Report.FindObject(QStringLiteral("Extra")), nullptr);
       // The data sources are still the report's after the reload.
       ASSERT_EQ(r.Report.DataSets()->Count(), 1);
@@ -191,7 +200,9 @@ TEST_F(ReportComponent, ShowReportOpensThePreviewAndBuildsOnceFromItsTimer) {
   TEngineReport r;
   MakeRows(r, 60);
   int begun = 0, ended = 0, pagesAfterFirst = -1;
+  int begunWhenShown = -1;
   r.Report.OnBeginDoc = [&](TObject*) { ++begun; };
+  r.Report.OnPreview = [&](TObject*) { begunWhenShown = begun; };
   r.Report.OnEndDoc = [&](TObject*) {
     ++ended;
     // The user looks at the pages a while: the timer must not fire again.
@@ -208,7 +219,9 @@ TEST_F(ReportComponent, ShowReportOpensThePreviewAndBuildsOnceFromItsTimer) {
     EXPECT_FALSE(Windows.back().ClosedByReport);
     EXPECT_EQ(begun, round);
     EXPECT_EQ(ended, round);
-    EXPECT_GE(clock.elapsed(), 50 + 200);
+    // The window was open before the build began.
+    EXPECT_EQ(begunWhenShown, round - 1);
+    EXPECT_GE(clock.elapsed(), 200);
     EXPECT_FALSE(r.Report.BuildPending());
     // The second build starts from an empty store.
     if (round == 1) pagesAfterFirst = r.PageCount();

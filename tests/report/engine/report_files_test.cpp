@@ -203,7 +203,8 @@ TEST_F(ReportFiles, AReportInheritsATemplateAndStoresOnlyItsDifferences) {
   }
   TfrxReport report(nullptr);
   report.SetFileName(Path("child.fr3"));
-  report.SetParentReport(QStringLiteral("base.fr3"));
+  // Named by its full path: the saved file names it relative to itself.
+  report.SetParentReport(Path("base.fr3"));
   ASSERT_NE(report.FindObject(QStringLiteral("Shop")), nullptr);
   auto* shop = dynamic_cast<TfrxMemoView*>(report.FindObject(QStringLiteral("Shop")));
   shop->SetText(QStringLiteral("Quorvel repairs, branch 2"));
