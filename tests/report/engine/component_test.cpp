@@ -6,6 +6,8 @@
 #include "engine_fixture.h"
 #include "platform/rtl/Streams.h"
 #include "report/PreviewFactory.h"
+#include "report/Styles.h"
+#include "report/Variables.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,9 @@ TEST_F(ReportComponent, TheSnapshotUndoesWhatTheBuildChanged) {
     TEngineReport r;
     MakeRows(r, 5);
     r.Report.EngineOptions()->SetDestroyForms(destroyForms);
+    // The lists that travel with the report's attributes come back too.
+    r.Report.Variables()->SetVariables(QStringLiteral("Shop"), QStringLiteral("'Quorvel'"));
+    r.Report.Styles()->Add()->SetName(QStringLiteral("Heading"));
     const QByteArray before = Saved(r.Report);
     bool changed = false;
     r.Report.OnBeforePrint = [&](TfrxReportComponent* Sender) {
@@ -157,6 +162,9 @@ TEST_F(ReportComponent, TheSnapshotUndoesWhatTheBuildChanged) {
       EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
       r.Report.EngineOptions()->SetUseFileCache(false);
       EXPECT_EQ(r.Report.FindObject(QStringLiteral("Extra")), nullptr);
+      EXPECT_EQ(r.Report.Variables()->Variables(QStringLiteral("Shop")), Variant(QStringLiteral("'Quorvel'")));
+      ASSERT_EQ(r.Report.Styles()->Count(), 1);
+      EXPECT_EQ(r.Report.Styles()->Items(0)->Name(), QStringLiteral("Heading"));
       // The data sources are still the report's after the reload.
       ASSERT_EQ(r.Report.DataSets()->Count(), 1);
       EXPECT_EQ(r.Report.DataSets()->Items(0)->DataSet(), r.DataSets[0].get());
