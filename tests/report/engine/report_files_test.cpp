@@ -229,6 +229,14 @@ TEST_F(ReportFiles, AReportInheritsATemplateAndStoresOnlyItsDifferences) {
   EXPECT_EQ(shopBack->Width(), 300);
   ASSERT_NE(back.FindObject(QStringLiteral("Own")), nullptr);
   EXPECT_NE(back.ParentReportObject(), nullptr);
+
+  // A build reloads it the same way: template first, then its differences.
+  const QByteArray beforeBuild = Saved(back);
+  TfrxPreviewPages store(&back);
+  EXPECT_TRUE(back.PrepareReport(true)) << back.Errors()->Text().toStdString();
+  EXPECT_EQ(store.Count(), 1);
+  EXPECT_EQ(Saved(back), beforeBuild);
+  EXPECT_NE(back.FindObject(QStringLiteral("Own")), nullptr);
 }
 
 TEST_F(ReportFiles, TemplatesThatInheritFromThemselvesStop) {
