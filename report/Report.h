@@ -61,6 +61,10 @@ using TfrxManualBuildEvent = std::function<void(TfrxComponent* Page)>;
 // Loads the template TemplateName into Report in place of the file lookup.
 using TfrxLoadTemplateEvent = std::function<void(TfrxReport* Report, const String& TemplateName)>;
 
+// A function added by AddFunction was called: its name and arguments (var
+// arguments written back from Params); returns its value.
+using TfrxUserFunctionEvent = std::function<Variant(const String& MethodName, Variant& Params)>;
+
 // The version text every report carries.
 inline constexpr const char* frxVersionText = "4.12.13";
 
@@ -155,6 +159,23 @@ class TfrxReport : public TfrxComponent {
   // Splits exactly `alias."field"`: the data source of the alias and the
   // field; anything longer or shaped otherwise gives none and an empty field.
   void GetDatasetAndField(const String& ComplexName, TfrxDataSet*& DataSet, String& Field) const;
+  // The user name of a data source of DataSets; "(dataset is not included
+  // in Report.DataSets)" for another one, empty for none.
+  String GetAlias(TfrxDataSet* DataSet) const;
+  // User names and objects of the data sources of DataSets (with OnlyDB
+  // without the user-defined ones).
+  void GetDataSetList(TStrings* List, bool OnlyDB = false) const;
+  // The data sources a build may reach: the process's list when the global
+  // list is used, else none.
+  void GetActiveDataSetList(TStrings* List) const;
+  // A script function (a declaration such as "function Tax(X: Extended):
+  // Extended") whose calls OnUserFunction answers; it stays registered
+  // across builds.
+  void AddFunction(const String& FuncName, const String& Category = String(), const String& Description = String());
+  TfrxUserFunctionEvent OnUserFunction;
+  // Whether expressions that differ only in letter case are compiled apart.
+  bool CaseSensitiveExpressions() const;
+  void SetCaseSensitiveExpressions(bool Value);
   // Registers the report's objects, "Report", "Engine", "Outline", the
   // variables Value and Self and the functions Get, Set, IIF, SUM, AVG, MIN,
   // MAX and COUNT in the report's script, and empties the expression cache.
@@ -232,6 +253,12 @@ class TfrxReport : public TfrxComponent {
   RTL_PUBLIC_PROPERTY(bool, Modified, false, )
 
   // ---- building and showing the prepared pages (ReportPreview.cpp) ----
+  // The pages of the report (its direct children).
+  TfrxComponent* Pages(int Index) const { return static_cast<TfrxComponent*>(Objects()->Items(Index)); }
+  int PagesCount() const { return Objects()->Count(); }
+  // Prints or exports the prepared pages through the page store.
+  bool Print();
+  bool Export(TObject* Filter);
   // Shows the report: with ClearLastReport the page store is emptied first;
   // the preview window opens at once and the pages are built into it 50 ms
   // later. With OldStyleProgress the report is built first (with a progress

@@ -118,6 +118,10 @@ void TfrxReport::ShowPreparedReport() {
   }
 }
 
+bool TfrxReport::Print() { return PreviewPages() && PreviewPages()->Print(); }
+
+bool TfrxReport::Export(TObject* Filter) { return PreviewPages() && PreviewPages()->Export(Filter); }
+
 // ---- building ---------------------------------------------------------------------------
 
 bool TfrxReport::PrepareReport(bool ClearLastReport) {

@@ -303,3 +303,37 @@ TEST_F(ReportComponent, TheSilentModeDecidesHowErrorsReachTheUser) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportDataSources, AliasesListsAndUserFunctions) {
+  TEngineReport r;
+  TRowsDataSet* rows = r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, {{Variant(1)}});
+  TRowsDataSet other;
+  other.SetUserName(QStringLiteral("Other"));
+  EXPECT_EQ(r.Report.GetAlias(rows), QStringLiteral("Rows"));
+  EXPECT_EQ(r.Report.GetAlias(&other), QStringLiteral("(dataset is not included in Report.DataSets)"));
+  EXPECT_EQ(r.Report.GetAlias(nullptr), String());
+  TStringList list;
+  r.Report.GetDataSetList(&list);
+  EXPECT_EQ(list.Text().trimmed(), QStringLiteral("Rows"));
+  EXPECT_EQ(list.Objects(0), rows);
+  // User-defined data sources are not database ones.
+  r.Report.GetDataSetList(&list, true);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(r.Report.PagesCount(), 1);
+  EXPECT_EQ(r.Report.Pages(0), r.Page);
+
+  // A function of the host, still there after a build has been prepared.
+  r.Report.AddFunction(QStringLiteral("function Twice(X: Integer): Integer"));
+  r.Report.OnUserFunction = [](const String& Name, Variant& Params) {
+    return Name.compare(QLatin1StringView("Twice"), Qt::CaseInsensitive) == 0
+               ? Variant(VarArrayGet(Params, {0}).AsInteger() * 2)
+               : Variant::Null();
+  };
+  r.Report.PrepareScript();
+  r.Report.PrepareScript();
+  EXPECT_EQ(r.Report.Calc(QStringLiteral("Twice(21)")).AsInteger(), 42);
+}
+
+}  // namespace
