@@ -1,14 +1,47 @@
 #include "preview/PreviewFactories.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/std/Edit.h"
+#include "preview/PasswordForm.h"
 #include "preview/PreviewForm.h"
 #include "preview/PreviewPages.h"
+#include "preview/Progress.h"
 #include "report/PreviewFactory.h"
+
+namespace {
+
+// The report's progress window over this library's TfrxProgress.
+class TProgressWindow : public TfrxProgressWindow {
+ public:
+  TProgressWindow() : FForm(std::make_unique<TfrxProgress>(nullptr)) {}
+  void Execute(int MaxValue, const String& Msg, bool Canceled, bool Progress) override {
+    FForm->Execute(MaxValue, Msg, Canceled, Progress);
+  }
+  void SetMessage(const String& Value) override { FForm->SetMessage(Value); }
+  bool Terminated() const override { return FForm->Terminated(); }
+
+ private:
+  std::unique_ptr<TfrxProgress> FForm;
+};
+
+}  // namespace
 
 void InstallPreviewFactories() {
   TfrxPreviewFactories& f = frxPreviewFactories();
   f.PreviewWindow = [](TfrxReport*) -> TfrxPreviewWindow* { return new TfrxPreviewForm(Application); };
   f.PreviewPages = [](TfrxReport* Report) -> std::unique_ptr<TfrxCustomPreviewPages> {
     return std::make_unique<TfrxPreviewPages>(Report);
+  };
+  f.ProgressWindow = [](TfrxReport*) -> std::unique_ptr<TfrxProgressWindow> {
+    return std::make_unique<TProgressWindow>();
+  };
+  f.ErrorMessage = [](const String& Text, const String& Caption) {
+    if (Application) Application->MessageBox(Text, Caption, MB_OK | MB_ICONERROR);
+  };
+  f.PasswordPrompt = [](TfrxReport*, String& Password) {
+    TfrxPasswordForm form(nullptr);
+    if (form.ShowModal() != mrOk) return false;
+    Password = form.PasswordE()->Text();
+    return true;
   };
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Makes the report library create this library's preview window
-// (TfrxPreviewForm) and page store (TfrxPreviewPages): call once when the
-// program starts, before a report is shown.
+// (TfrxPreviewForm), page store (TfrxPreviewPages) and progress window
+// (TfrxProgress), show its errors in a message box and ask for the password
+// of a protected report: call once when the program starts, before a report
+// is shown.
 
 void InstallPreviewFactories();

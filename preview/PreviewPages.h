@@ -80,11 +80,11 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
                   int& Cursor, bool DBClick) override;
 
   // Anchors: named positions on pages.
-  void AddAnchor(const String& Text);
+  void AddAnchor(const String& Text) override;
   // The last anchor of that text (any case), or none.
   TfrxXMLItem* FindAnchor(const String& Text);
   // Its page, 1-based; 1 when there is no such anchor.
-  int GetAnchorPage(const String& Text);
+  int GetAnchorPage(const String& Text) override;
 
   // Empties the page cache (every change of pages does).
   void ClearPageCache();

@@ -220,17 +220,19 @@ void TfrxComponent::Assign(TPersistent* Source) {
     TComponent::Assign(Source);
     return;
   }
+  // A copy, not a file: the report's own file rules (password, kept
+  // options, data page) stay out of it.
   TMemoryStream stream;
-  source->SaveToStream(&stream, false, true);
+  source->TfrxComponent::SaveToStream(&stream, false, true);
   stream.SetPosition(0);
-  LoadFromStream(&stream);
+  TfrxComponent::LoadFromStream(&stream);
 }
 
 void TfrxComponent::AssignAll(TfrxComponent* Source, bool Streaming) {
   TMemoryStream stream;
-  Source->SaveToStream(&stream, true, true, Streaming);
+  Source->TfrxComponent::SaveToStream(&stream, true, true, Streaming);
   stream.SetPosition(0);
-  LoadFromStream(&stream);
+  TfrxComponent::LoadFromStream(&stream);
 }
 
 void TfrxComponent::LoadFromStream(TStream* Stream) {

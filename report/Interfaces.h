@@ -130,6 +130,10 @@ class TfrxCustomPreviewPages : public TObject {
   virtual void ResetLogicalPageNumber();
   virtual void PasteObjects(double X, double Y);
   virtual void ShiftAnchors(int From, int NewTop);
+  // Named positions on pages: an anchor at the current position, and the
+  // page (1-based) of the last anchor of a text; 1 for one never added.
+  virtual void AddAnchor(const String& Text) {}
+  virtual int GetAnchorPage(const String& Text) { return 1; }
   virtual void AddPicture(TfrxPictureView* Picture);
   virtual bool BandExists(TfrxBand* Band);
   virtual int GetCurPosition();

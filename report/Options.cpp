@@ -144,6 +144,11 @@ void TfrxDataSetItem::SetDataSet(TfrxDataSet* Value) {
   if (Value && list && list->Report()) Value->FreeNotification(list->Report());
 }
 
+void TfrxDataSetItem::DataSetFreed() {
+  if (FDataSet) FDataSetName = FDataSet->UserName();
+  FDataSet = nullptr;
+}
+
 String TfrxDataSetItem::DataSetName() const { return FDataSet ? FDataSet->UserName() : FDataSetName; }
 
 void TfrxDataSetItem::SetDataSetName(const String& Value) {
@@ -202,7 +207,7 @@ void TfrxReportDataSets::Finalize() {
 
 void TfrxReportDataSets::DataSetRemoved(TfrxDataSet* DataSet) {
   for (int i = 0; i < Count(); ++i)
-    if (Items(i)->DataSet() == DataSet) Items(i)->SetDataSet(nullptr);
+    if (Items(i)->DataSet() == DataSet) Items(i)->DataSetFreed();
 }
 
 RTL_CLASS_IMPL(TfrxEngineOptions)

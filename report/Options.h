@@ -167,6 +167,10 @@ class TfrxReportOptions : public TPersistent {
   RTL_PUBLIC_PROPERTY(String, PrevPassword, String(), )
   RTL_PUBLIC_PROPERTY(String, HiddenPassword, String(), )
   RTL_PUBLIC_PROPERTY(bool, Info, false, )
+  // Accepts an empty password, the last accepted one and the host's hidden
+  // one; otherwise asks for it once. A refusal is reported as "Invalid
+  // password" through the report's error handler.
+  bool CheckPassword();
 
  private:
   TfrxReport* FReport;
@@ -185,6 +189,9 @@ class TfrxDataSetItem : public TCollectionItem {
   String DataSetName() const;
   void SetDataSetName(const String& Value);
   RTL_PUBLISH(DataSetName)
+  // The data source was freed: the item keeps its name, so that a build
+  // can say which one is missing.
+  void DataSetFreed();
 
  private:
   TfrxDataSet* FDataSet = nullptr;

@@ -37,11 +37,31 @@ class TfrxPreviewWindow {
   virtual void SetMessageText(const String& Value, bool IsHint) = 0;
 };
 
+// The small window shown while a report builds, prints or exports: a
+// message and a Cancel button.
+class TfrxProgressWindow {
+ public:
+  virtual ~TfrxProgressWindow() = default;
+  // Shows the window: the bar (0 to MaxValue) when Progress, Cancel when
+  // Canceled, the message Msg.
+  virtual void Execute(int MaxValue, const String& Msg, bool Canceled, bool Progress) = 0;
+  virtual void SetMessage(const String& Value) = 0;
+  // The user pressed Cancel.
+  virtual bool Terminated() const = 0;
+};
+
 struct TfrxPreviewFactories {
   // A new preview window for the report, owned by the application.
   std::function<TfrxPreviewWindow*(TfrxReport* Report)> PreviewWindow;
   // The report's store of prepared pages.
   std::function<std::unique_ptr<TfrxCustomPreviewPages>(TfrxReport* Report)> PreviewPages;
+  // The progress window of a build, print or export.
+  std::function<std::unique_ptr<TfrxProgressWindow>(TfrxReport* Report)> ProgressWindow;
+  // The modal message box of the report's errors: an error icon, the text
+  // and the caption.
+  std::function<void(const String& Text, const String& Caption)> ErrorMessage;
+  // Asks for the password of a protected report; false when cancelled.
+  std::function<bool(TfrxReport* Report, String& Password)> PasswordPrompt;
 };
 
 // The installed factories (empty until the preview library installs them).

@@ -8,10 +8,14 @@
 #include "report/MemoView.h"
 #include "report/Options.h"
 #include "report/Pages.h"
+#include "report/PreviewFactory.h"
 #include "report/ReportConsts.h"
+#include "report/ReportFunctions.h"
 #include "report/Styles.h"
 #include "report/Variables.h"
 #include "script/Script.h"
+
+#include <QTimer>
 
 void frxRegisterReportClasses() {
   static const bool done = [] {
@@ -46,20 +50,28 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FVariables(std::make_unique<TfrxVariables>()),
       FSysVariables(std::make_unique<TStringList>()),
       FDrillState(std::make_unique<TStringList>()),
-      FScript(std::make_unique<TfsScript>(nullptr)) {
+      FScript(std::make_unique<TfsScript>(nullptr)),
+      FScriptText(std::make_unique<TStringList>()) {
   FErrors->SetSorted(true);
   FErrors->SetDuplicates(dupIgnore);
   FScript->SetExtendedCharset(true);
+  // The report classes join the script engine's bindings before the first
+  // report's script reaches them.
+  frxRegisterScriptBindings();
   // The script's classes and functions are registered once for all reports.
   FScript->UseSharedRTTI();
   FExpressionCache = std::make_unique<TfrxExpressionCache>(FScript.get());
-  for (const char* name : {"Date", "Time", "Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "CopyName#"})
-    FSysVariables->Add(QLatin1StringView(name));
   FEngine = std::make_unique<TfrxEngine>(this);
   frxRegisterReportClasses();
+  Clear();
 }
 
 TfrxReport::~TfrxReport() {
+  FTimer.reset();
+  FProgress.reset();
+  // The page store made for the report goes first: it detaches itself.
+  FOwnedPreviewPages.reset();
+  if (FPreviewForm) FPreviewForm->Close();
   // The objects go while the report is still whole: they ask for it.
   Clear();
   if (FPreview) {

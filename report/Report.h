@@ -14,6 +14,15 @@
 //   report.OnGetValue = [](const String& Name, Variant& Value) { ... };
 //   report.PrepareScript();                  // before every build
 //   report.Engine()->Run();
+//
+// The host's way is ShowReport: it opens the preview window at once and
+// builds the pages into it from a one-shot timer (PrepareReport). Every build
+// saves the report into a snapshot first and loads it back afterwards, so
+// nothing a build changes in the object tree survives it; the errors of the
+// build are shown together when it ends (the silent mode decides how).
+//
+//   report.LoadFromFile("cash.fr3");         // false for a missing file
+//   report.ShowReport(true);
 
 #include "platform/rtl/ShortCut.h"
 #include "report/Component.h"
@@ -23,7 +32,10 @@
 #include <QHash>
 #include <QSet>
 
+class QTimer;
 class TCustomIniFile;
+class TFiler;
+class TfrxProgressWindow;
 class TfrxCustomEngine;
 class TfrxCustomPreview;
 class TfrxCustomPreviewPages;
@@ -46,6 +58,15 @@ using TfrxProgressEvent = std::function<void(TfrxReport* Sender, TfrxProgressTyp
 // The report's own events around each printed object, and its manual build.
 using TfrxBeforePrintEvent = std::function<void(TfrxReportComponent* Sender)>;
 using TfrxManualBuildEvent = std::function<void(TfrxComponent* Page)>;
+// Loads the template TemplateName into Report in place of the file lookup.
+using TfrxLoadTemplateEvent = std::function<void(TfrxReport* Report, const String& TemplateName)>;
+
+// A function added by AddFunction was called: its name and arguments (var
+// arguments written back from Params); returns its value.
+using TfrxUserFunctionEvent = std::function<Variant(const String& MethodName, Variant& Params)>;
+
+// The version text every report carries.
+inline constexpr const char* frxVersionText = "4.12.13";
 
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
@@ -63,6 +84,62 @@ class TfrxReport : public TfrxComponent {
   TComponent* FindNamed(const String& AName) const;
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Frees the objects (keeping those of a template), empties the data
+  // sources, variables and styles, resets the options and the script.
+  void Clear() override;
+  // "Datasets", "Variables" and "Style": the three lists travel with the
+  // report's attributes.
+  void DefineProperties(TFiler* Filer) override;
+  String GetDescription() const override;
+
+  // ---- published settings
+  // Published first: a load reads it before anything else, since it
+  // loads the template under the report's own settings.
+  // The template the report inherits from (a file name, relative to the
+  // report's folder or the program's). Setting it loads the template; the
+  // report then saves only what differs from it. Empty: nothing inherited.
+  String ParentReport() const { return FParentReport; }
+  void SetParentReport(const String& Value);
+  RTL_PUBLISH(ParentReport)
+  // Always "4.12.13": whatever is assigned, the setter puts it back.
+  String Version() const { return FVersion; }
+  void SetVersion(const String& Value);
+  RTL_PUBLISH(Version)
+  RTL_PROPERTY(bool, DotMatrixReport, false, )
+  // Build first, with a progress window, then show the preview.
+  RTL_PROPERTY(bool, OldStyleProgress, false, )
+  RTL_PROPERTY(bool, ShowProgress, true, )
+  RTL_PROPERTY(bool, StoreInDFM, true, )
+  // The report's script source ("begin", "", "end." by default).
+  TStrings* ScriptText() const { return FScriptText.get(); }
+  void SetScriptText(TStrings* Value);
+  RTL_PUBLISH(ScriptText, .Stored(&TfrxReport::IsScriptTextStored))
+
+  // ---- report files and templates (ReportFile.cpp)
+  // Writes the report (a password in its shifted form); the preview control
+  // is not written.
+  void SaveToStream(TStream* Stream, bool SaveChildren = true, bool SaveDefaultValues = false,
+                    bool Streaming = false) override;
+  // Reads the report; the host's preview and engine settings survive the
+  // load except the few a file decides. The problems met are shown when the
+  // load ends; a refused password leaves an empty report.
+  void LoadFromStream(TStream* Stream) override;
+  // Saves into a temporary file beside FileName and puts it in the old
+  // file's place only when the whole report was written: a failed save
+  // leaves the old file as it was.
+  void SaveToFile(const String& FileName);
+  // Clears the report and reads the file; false (and an empty report) for a
+  // missing file unless ExceptionIfNotFound, which raises.
+  bool LoadFromFile(const String& FileName, bool ExceptionIfNotFound = false);
+  // The file the report was loaded from.
+  RTL_PUBLIC_PROPERTY(String, FileName, String(), )
+  // The loaded template copy, or none.
+  TfrxReport* ParentReportObject() const { return FParentReportObject.get(); }
+  // True while the snapshot of a build is read back.
+  bool Reloading() const { return FReloading; }
+  // The program's folder with a trailing separator.
+  String GetApplicationFolder() const;
+  RTL_EVENT(TfrxLoadTemplateEvent, OnLoadTemplate)
 
   // The name of the object being built (error lines start with it).
   RTL_PUBLIC_PROPERTY(String, CurObject, String(), )
@@ -82,6 +159,23 @@ class TfrxReport : public TfrxComponent {
   // Splits exactly `alias."field"`: the data source of the alias and the
   // field; anything longer or shaped otherwise gives none and an empty field.
   void GetDatasetAndField(const String& ComplexName, TfrxDataSet*& DataSet, String& Field) const;
+  // The user name of a data source of DataSets; "(dataset is not included
+  // in Report.DataSets)" for another one, empty for none.
+  String GetAlias(TfrxDataSet* DataSet) const;
+  // User names and objects of the data sources of DataSets (with OnlyDB
+  // without the user-defined ones).
+  void GetDataSetList(TStrings* List, bool OnlyDB = false) const;
+  // The data sources a build may reach: the process's list when the global
+  // list is used, else none.
+  void GetActiveDataSetList(TStrings* List) const;
+  // A script function (a declaration such as "function Tax(X: Extended):
+  // Extended") whose calls OnUserFunction answers; it stays registered
+  // across builds.
+  void AddFunction(const String& FuncName, const String& Category = String(), const String& Description = String());
+  TfrxUserFunctionEvent OnUserFunction;
+  // Whether expressions that differ only in letter case are compiled apart.
+  bool CaseSensitiveExpressions() const;
+  void SetCaseSensitiveExpressions(bool Value);
   // Registers the report's objects, "Report", "Engine", "Outline", the
   // variables Value and Self and the functions Get, Set, IIF, SUM, AVG, MIN,
   // MAX and COUNT in the report's script, and empties the expression cache.
@@ -159,6 +253,23 @@ class TfrxReport : public TfrxComponent {
   RTL_PUBLIC_PROPERTY(bool, Modified, false, )
 
   // ---- building and showing the prepared pages (ReportPreview.cpp) ----
+  // The pages of the report (its direct children).
+  TfrxComponent* Pages(int Index) const { return static_cast<TfrxComponent*>(Objects()->Items(Index)); }
+  int PagesCount() const { return Objects()->Count(); }
+  // Prints or exports the prepared pages through the page store.
+  bool Print();
+  bool Export(TObject* Filter);
+  // Shows the report: with ClearLastReport the page store is emptied first;
+  // the preview window opens at once and the pages are built into it 50 ms
+  // later. With OldStyleProgress the report is built first (with a progress
+  // window) and nothing is shown when the build fails.
+  void ShowReport(bool ClearLastReport = true);
+  // Shows the prepared pages: in the preview control of Preview when one is
+  // set, else in a new preview window (modal unless PreviewOptions says
+  // otherwise).
+  void ShowPreparedReport();
+  // The one-shot build timer is waiting.
+  bool BuildPending() const;
   // Builds the report into its page store with its engine; false when the
   // engine fails or errors were met (they are in Errors). A failed run
   // closes the preview window; an exception joins Errors and leaves the
@@ -189,7 +300,7 @@ class TfrxReport : public TfrxComponent {
   // Where settings are kept: a path starting "\Software\" names registry
   // keys, anything else an INI file. The caller frees the result.
   std::unique_ptr<TCustomIniFile> GetIniFile() const;
-  RTL_PUBLIC_PROPERTY(String, IniFile, QStringLiteral("\\Software\\Velmora"), )
+  RTL_PROPERTY(String, IniFile, QStringLiteral("\\Software\\Velmora"), , .Stored(&TfrxReport::IsIniFileStored))
   RTL_EVENT(TfrxClickObjectEvent, OnClickObject)
   RTL_EVENT(TfrxClickObjectEvent, OnDblClickObject)
   RTL_EVENT(TfrxMouseOverObjectEvent, OnMouseOverObject)
@@ -197,6 +308,11 @@ class TfrxReport : public TfrxComponent {
   RTL_EVENT(TfrxProgressEvent, OnProgressStart)
   RTL_EVENT(TfrxProgressEvent, OnProgress)
   RTL_EVENT(TfrxProgressEvent, OnProgressStop)
+  // Around a build: before the script is prepared, after a finished run.
+  RTL_EVENT(TNotifyEvent, OnBeginDoc)
+  RTL_EVENT(TNotifyEvent, OnEndDoc)
+  // The preview window is made and initialised, not yet shown.
+  RTL_EVENT(TNotifyEvent, OnPreview)
 
  protected:
   // Names are checked and indexed in one hash lookup, so that loading a
@@ -204,6 +320,14 @@ class TfrxReport : public TfrxComponent {
   void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) override;
 
  private:
+  bool IsScriptTextStored() const;
+  bool IsIniFileStored() const;
+  void OnTimer();
+  // The page store the report builds into, made through the preview
+  // library's factory when the host gave none.
+  TfrxCustomPreviewPages* EnsurePreviewPages();
+  // The build's snapshot read back; the errors of the build are kept.
+  void ReloadSnapshot(TStream* Snapshot);
   Variant CalcIn(const String& Expr, TfsScript* AScript, bool FromScript);
   // The script functions the report answers.
   Variant ScriptGet(const String& Name);
@@ -243,8 +367,33 @@ class TfrxReport : public TfrxComponent {
   TfrxXMLSerializer* FXMLSerializer = nullptr;
   TfrxCustomPreview* FPreview = nullptr;
   TfrxPreviewWindow* FPreviewForm = nullptr;
+  std::unique_ptr<TfrxProgressWindow> FProgress;
+  std::unique_ptr<TfrxCustomPreviewPages> FOwnedPreviewPages;
+  std::unique_ptr<QTimer> FTimer;
+  std::unique_ptr<TStringList> FScriptText;
+  std::unique_ptr<TfrxReport> FParentReportObject;
+  String FVersion = QLatin1StringView(frxVersionText);
+  String FParentReport;
+  // Template files being loaded, innermost last: a template that names one
+  // of them again is refused.
+  QStringList FTemplateChain;
+  bool FReloading = false;
 };
 
 // Makes the report's object classes known by name (reports create their
 // objects from the class names in their files). Every report does it once.
 void frxRegisterReportClasses();
+
+// Shows the errors of a load or build as the report's silent mode says:
+// simMessageBoxes a message box (frxErrorMsg), simSilent nothing, simReThrow
+// an exception with the text.
+void frxCommonErrorHandler(TfrxReport* Report, const String& Text);
+// The modal error box ("Error"), through the preview library's factory;
+// nothing without it.
+void frxErrorMsg(const String& Text);
+// "The following error(s) have occured:", CR LF and the lines of Errors.
+String frxErrorsText(TStrings* Errors);
+// The password as a report file stores it (each character 10 codes lower,
+// an escape for what the shift cannot store) and back.
+String frxEncodePassword(const String& Password);
+String frxDecodePassword(const String& Stored);

@@ -5,6 +5,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Bands.h"
+#include "report/DataSet.h"
 #include "report/Engine.h"
 #include "report/ExpressionCache.h"
 #include "report/LineView.h"
@@ -37,6 +38,51 @@ bool IsIdentifier(const String& S) {
 TfrxDataSet* TfrxReport::GetDataset(const String& Alias) const {
   TfrxDataSetItem* item = FDataSets->Find(Alias);
   return item ? item->DataSet() : nullptr;
+}
+
+String TfrxReport::GetAlias(TfrxDataSet* DataSet) const {
+  if (!DataSet) return String();
+  if (FDataSets->Find(DataSet)) return DataSet->UserName();
+  return frxResources()->Get(QStringLiteral("clDSNotIncl"));
+}
+
+void TfrxReport::GetDataSetList(TStrings* List, bool OnlyDB) const {
+  List->Clear();
+  for (int i = 0; i < FDataSets->Count(); ++i) {
+    TfrxDataSet* ds = FDataSets->Items(i)->DataSet();
+    if (!ds || (OnlyDB && dynamic_cast<TfrxUserDataSet*>(ds))) continue;
+    List->AddObject(ds->UserName(), ds);
+  }
+}
+
+void TfrxReport::GetActiveDataSetList(TStrings* List) const {
+  List->Clear();
+  // The report's own list of enabled data sources is never filled here.
+  if (FEngineOptions->UseGlobalDataSetList()) frxGetDataSetList(List);
+}
+
+bool TfrxReport::CaseSensitiveExpressions() const { return FExpressionCache->CaseSensitive(); }
+
+void TfrxReport::SetCaseSensitiveExpressions(bool Value) { FExpressionCache->SetCaseSensitive(Value); }
+
+void TfrxReport::AddFunction(const String& FuncName, const String& Category, const String& Description) {
+  // Added by nobody in particular: a new build's preparation, which removes
+  // what the report registered, keeps it.
+  const TfsOwnerTag previous = FScript->AddedBy();
+  FScript->SetAddedBy(nullptr);
+  auto back = ScopeExit([this, previous] { FScript->SetAddedBy(previous); });
+  FScript->AddMethod(
+      FuncName,
+      TfsCallMethodNewEvent([this](TObject*, TClass, const String& MethodName, TfsMethodHelper* Caller) -> Variant {
+        if (!OnUserFunction) return Variant::Null();
+        const int n = Caller->Count();
+        Variant params = VarArrayCreate({0, n - 1}, varVariant);
+        for (int i = 0; i < n; ++i) VarArrayPut(params, Caller->GetVParam(i), {i});
+        const Variant result = OnUserFunction(MethodName, params);
+        for (int i = 0; i < n; ++i) Caller->SetVParam(i, VarArrayGet(params, {i}));
+        return result;
+      }),
+      Category, Description);
 }
 
 void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& DataSet, String& Field) const {
@@ -268,6 +314,7 @@ bool TfrxReport::PrepareScript() {
   FSelfVariable = FScript->FindLocal(QStringLiteral("Self"));
   if (FLocalVariable) FLocalVariable->SetValue(FLocalValue);
   if (FSelfVariable) FSelfVariable->SetValue(FSelfValue);
+  FScript->Lines()->Assign(FScriptText.get());
   FScript->SetSyntaxType(ScriptLanguage());
   return true;
 }

@@ -35,3 +35,7 @@ constexpr char SfrxNoPrior[] =
     "%1: the data source %2 cannot go back to the last row of the group, its footer is left out (%3)";
 // An operation an implementation must supply, called on its abstract base.
 constexpr char SfrxAbstractError[] = "Abstract Error: %1 is not implemented";
+// A template that is already being loaded further up the chain of templates.
+constexpr char SfrxTemplateLoop[] = "Template %1 inherits from itself";
+// A report file that could not be written completely (the old file stays).
+constexpr char SfrxCannotSave[] = "Cannot save the report into %1: %2";

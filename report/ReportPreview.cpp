@@ -1,13 +1,20 @@
 // The report's side of building and showing its prepared pages: the build
-// through the engine, the progress of a build told to the preview, messages
-// and clicks coming back from the preview, drill-down state and settings.
+// through the engine around a snapshot of the object tree, the progress of a
+// build told to the progress window and the preview, messages and clicks
+// coming back from the preview, drill-down state and settings.
 
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 #include "report/PreviewFactory.h"
 #include "report/Report.h"
+#include "report/Resources.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
 
 TfrxPreviewFactories& frxPreviewFactories() {
   static TfrxPreviewFactories factories;
@@ -24,29 +31,201 @@ void ProcessMessages() {
 
 }  // namespace
 
+String frxErrorsText(TStrings* Errors) {
+  String text = frxResources()->Get(QStringLiteral("clErrors")) + QStringLiteral("\r\n");
+  for (int i = 0; i < Errors->Count(); ++i) {
+    if (i > 0) text += QStringLiteral("\r\n");
+    text += Errors->Get(i);
+  }
+  return text;
+}
+
+void frxErrorMsg(const String& Text) {
+  if (const auto& show = frxPreviewFactories().ErrorMessage) show(Text, frxResources()->Get(QStringLiteral("mbError")));
+}
+
+void frxCommonErrorHandler(TfrxReport* Report, const String& Text) {
+  switch (Report ? Report->EngineOptions()->NewSilentMode() : simMessageBoxes) {
+    case simMessageBoxes: frxErrorMsg(Text); break;
+    case simReThrow: throw Exception(Text);
+    case simSilent: break;
+  }
+}
+
+// ---- showing ---------------------------------------------------------------------------
+
+TfrxCustomPreviewPages* TfrxReport::EnsurePreviewPages() {
+  if (!PreviewPages() && frxPreviewFactories().PreviewPages) {
+    FOwnedPreviewPages = frxPreviewFactories().PreviewPages(this);
+    if (!PreviewPages()) SetPreviewPages(FOwnedPreviewPages.get());
+  }
+  return PreviewPages();
+}
+
+bool TfrxReport::BuildPending() const { return FTimer && FTimer->isActive(); }
+
+void TfrxReport::ShowReport(bool ClearLastReport) {
+  EnsurePreviewPages();
+  if (ClearLastReport && PreviewPages()) PreviewPages()->Clear();
+  if (!OldStyleProgress()) {
+    if (!FTimer) {
+      FTimer = std::make_unique<QTimer>();
+      FTimer->setSingleShot(true);
+      FTimer->setInterval(50);
+      FTimer->callOnTimeout([this] { OnTimer(); });
+    }
+    FTimer->start();
+  } else if (!PrepareReport(false)) {
+    return;
+  }
+  ShowPreparedReport();
+}
+
+void TfrxReport::OnTimer() {
+  FTimer->stop();
+  PrepareReport(false);
+}
+
+void TfrxReport::ShowPreparedReport() {
+  FPreviewForm = nullptr;
+  if (FPreview) {
+    FPreview->SetReport(this);
+    FPreview->SetPreviewPages(EnsurePreviewPages());
+    FPreview->Init();
+    return;
+  }
+  const auto& make = frxPreviewFactories().PreviewWindow;
+  if (!make) {
+    // Without the preview library nothing can show the pages: a waiting
+    // build would have nowhere to go.
+    if (FTimer) FTimer->stop();
+    return;
+  }
+  TfrxPreviewWindow* window = make(this);
+  SetPreview(window->PreviewControl());
+  FPreviewForm = window;
+  window->Init();
+  if (OnPreview) OnPreview(this);
+  if (PreviewOptions()->Modal()) {
+    auto free = ScopeExit([this, window] {
+      if (FPreview && FPreview == window->PreviewControl()) SetPreview(nullptr);
+      if (FPreviewForm == window) FPreviewForm = nullptr;
+      delete window;
+    });
+    window->ShowModal();
+  } else {
+    window->ShowModeless();
+  }
+}
+
+bool TfrxReport::Print() { return PreviewPages() && PreviewPages()->Print(); }
+
+bool TfrxReport::Export(TObject* Filter) { return PreviewPages() && PreviewPages()->Export(Filter); }
+
+// ---- building ---------------------------------------------------------------------------
+
 bool TfrxReport::PrepareReport(bool ClearLastReport) {
+  EnsurePreviewPages();
   if (ClearLastReport && PreviewPages()) PreviewPages()->Clear();
   FErrors->Clear();
   SetTerminated(false);
   bool result = false;
-  if (Engine()) {
+
+  for (int i = 0; i < FDataSets->Count(); ++i)
+    if (!FDataSets->Items(i)->DataSet())
+      FErrors->Add(Format(frxResources()->Get(QStringLiteral("clDSNotExist")), {FDataSets->Items(i)->DataSetName()}));
+
+  if (FErrors->Count() == 0) {
+    const String password = ReportOptions()->Password();
+    const String prevPassword = ReportOptions()->PrevPassword();
+    const int splicingLine = PrintOptions()->SplicingLine();
+    const bool snapshot = EngineOptions()->DestroyForms();
+    std::unique_ptr<TStream> stream;
+    String tempFile;
+    auto dropTemp = ScopeExit([&] {
+      stream.reset();
+      if (!tempFile.isEmpty()) QFile::remove(tempFile);
+    });
+    if (snapshot) {
+      if (EngineOptions()->UseFileCache()) {
+        tempFile = frxCreateTempFile(EngineOptions()->TempDir());
+        stream = std::make_unique<TFileStream>(tempFile, fmCreate);
+      } else {
+        stream = std::make_unique<TMemoryStream>();
+      }
+      ReportOptions()->SetPassword(String());
+      auto putBack = ScopeExit([&] {
+        ReportOptions()->SetPassword(password);
+        ReportOptions()->SetPrevPassword(prevPassword);
+      });
+      SaveToStream(stream.get(), true, false);
+    }
     try {
-      if (Engine()->Run()) {
+      if (OnBeginDoc) OnBeginDoc(this);
+      PrepareScript();
+      if (!Terminated() && Engine()->Run()) {
+        if (OnEndDoc) OnEndDoc(this);
         result = true;
       } else if (FPreviewForm) {
         FPreviewForm->Close();
       }
     } catch (const Exception& E) {
-      // The window stays open with the pages built so far.
+      // The preview window stays open with the pages built so far.
       FErrors->Add(E.Message());
     }
+    if (snapshot) {
+      auto restore = ScopeExit([&] {
+        ReportOptions()->SetPassword(password);
+        ReportOptions()->SetPrevPassword(prevPassword);
+        PrintOptions()->SetSplicingLine(splicingLine);
+      });
+      ReloadSnapshot(stream.get());
+    }
   }
-  return result && FErrors->Count() == 0;
+
+  if (FErrors->Count() > 0) {
+    result = false;
+    frxCommonErrorHandler(this, frxErrorsText(FErrors.get()));
+  }
+  return result;
 }
+
+void TfrxReport::ReloadSnapshot(TStream* Snapshot) {
+  TStringList errors;
+  errors.Assign(FErrors.get());
+  {
+    TValueRestorer<bool> reloading(FReloading, true);
+    Snapshot->SetPosition(0);
+    try {
+      LoadFromStream(Snapshot);
+    } catch (const Exception& E) {
+      errors.Add(E.Message());
+    }
+  }
+  FErrors->Clear();
+  FErrors->AddStrings(&errors);
+}
+
+// ---- progress ---------------------------------------------------------------------------
+
+namespace {
+
+bool ShowsProgressWindow(TfrxReport* Report, TfrxProgressType ProgressType) {
+  return (Report->OldStyleProgress() || ProgressType != ptRunning) && Report->ShowProgress();
+}
+
+}  // namespace
 
 void TfrxReport::InternalOnProgressStart(TfrxProgressType ProgressType) {
   if (EngineOptions()->EnableThreadSafe()) return;
   if (OnProgressStart) OnProgressStart(this, ProgressType, 0);
+  if (ShowsProgressWindow(this, ProgressType)) {
+    FProgress.reset();
+    if (const auto& make = frxPreviewFactories().ProgressWindow) {
+      FProgress = make(this);
+      if (FProgress) FProgress->Execute(0, String(), true, false);
+    }
+  }
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgressStart(this, ProgressType, 0);
   ProcessMessages();
 }
@@ -54,19 +233,34 @@ void TfrxReport::InternalOnProgressStart(TfrxProgressType ProgressType) {
 void TfrxReport::InternalOnProgress(TfrxProgressType ProgressType, int Progress) {
   if (EngineOptions()->EnableThreadSafe()) return;
   if (OnProgress) OnProgress(this, ProgressType, Progress);
+  if (FProgress && ShowsProgressWindow(this, ProgressType)) {
+    String key;
+    if (ProgressType == ptRunning)
+      key = Engine()->FinalPass() ? QStringLiteral("prRunning") : QStringLiteral("prRunningFirst");
+    else if (ProgressType == ptExporting)
+      key = QStringLiteral("prExporting");
+    else
+      key = QStringLiteral("prPrinting");
+    FProgress->SetMessage(Format(frxResources()->Get(key), {Progress}));
+    if (FProgress->Terminated()) SetTerminated(true);
+  }
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgress(this, ProgressType, Progress - 1);
   ProcessMessages();
+  // A Cancel pressed while the messages were processed counts at once.
+  if (FProgress && FProgress->Terminated()) SetTerminated(true);
 }
 
 void TfrxReport::InternalOnProgressStop(TfrxProgressType ProgressType) {
   if (EngineOptions()->EnableThreadSafe()) return;
   if (OnProgressStop) OnProgressStop(this, ProgressType, 0);
+  if (ShowsProgressWindow(this, ProgressType)) FProgress.reset();
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgressStop(this, ProgressType, 0);
   ProcessMessages();
 }
 
 void TfrxReport::SetProgressMessage(const String& Value, bool IsHint) {
   if (EngineOptions()->EnableThreadSafe()) return;
+  if (OldStyleProgress() && Engine()->Running() && ShowProgress() && FProgress) FProgress->SetMessage(Value);
   if (FPreviewForm) FPreviewForm->SetMessageText(Value, IsHint);
   ProcessMessages();
 }

@@ -8,7 +8,9 @@
 // money, the least any report of this layout has to do; the build is
 // printed as a multiple of it.
 //
-// Also printed: the thread CPU time of making and freeing one report.
+// Also printed: the thread CPU time of making and freeing one report, and
+// the snapshot every build takes of the cash report (saved before the build,
+// loaded back after it) beside the build time: target under 5 ms together.
 //
 // For reference (not run): a peer Qt report engine took 2.44 / 25.0 / 300 s
 // and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages).
@@ -160,8 +162,29 @@ void BM_NewReport(benchmark::State& State) {
   State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
 }
 
+// The snapshot of a build: the cash report saved into memory and loaded
+// back, as PrepareReport does around every build.
+void BM_Snapshot(benchmark::State& State) {
+  TfrxReport report(nullptr);
+  TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
+  report.LoadFromStream(&in);
+  double cpu = 0;
+  int64_t n = 0;
+  for (auto _ : State) {
+    const double start = Bench::ThreadCpuMs();
+    TMemoryStream snapshot;
+    report.SaveToStream(&snapshot);
+    snapshot.SetPosition(0);
+    report.LoadFromStream(&snapshot);
+    cpu += Bench::ThreadCpuMs() - start;
+    ++n;
+  }
+  State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline)
@@ -189,6 +212,11 @@ int main(int argc, char** argv) {
                      ms("BM_Cash", rows / 10), 11);
     }
     std::printf("a new report made and freed: %.3f ms thread CPU\n", R.Counter("BM_NewReport", "cpu_ms"));
+    std::printf(
+        "the build snapshot of the cash report saved and loaded back: %.3f ms (%.3f ms thread CPU), beside "
+        "a build of 1,000 rows in %.1f ms\n",
+        R.Ms("BM_Snapshot"), R.Counter("BM_Snapshot", "cpu_ms"), ms("BM_Cash", 1000));
+    Bench::Goal("snapshot-save-and-reload", R.Ms("BM_Snapshot"), 5, "ms");
     Bench::Goal("cash-10000-rows", ms("BM_Cash", 10000), 500, "ms");
     Bench::Goal("cash-10000-peak", R.Counter("BM_Cash/10000", "peak_MiB"), 100, "MiB");
     Bench::Goal("cash-100000-peak", R.Counter("BM_Cash/100000", "peak_MiB"), 200, "MiB");

@@ -46,6 +46,9 @@ bool TTestEngine::Run() {
 }
 
 TTestReport::TTestReport(bool WithDrillDown) {
+  // The engine keeps the design objects it made; the snapshot a build
+  // loads back afterwards would put others in their place.
+  Report.EngineOptions()->SetDestroyForms(false);
   Report.SetEngine(&Engine);
   Pages.SetEngine(&Engine);
   Engine.SetPreviewPages(&Pages);

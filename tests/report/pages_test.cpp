@@ -130,6 +130,8 @@ TEST_F(ReportPages, BandsChildChainsAndCells) {
 
 TEST_F(ReportPages, APageReadsBackAsItWasWritten) {
   TfrxReport report(nullptr);
+  // Every report read from a file has its data page.
+  (new TfrxDataPage(&report))->SetName(QStringLiteral("Data"));
   auto* page = new TfrxReportPage(&report);
   page->SetName(QStringLiteral("Page1"));
   page->SetOrientation(poLandscape);

@@ -7,6 +7,10 @@
 //             --value dateTo=2024-03-31 --fp3 out.fp3 --pdf out.pdf
 //   reportrun order.fr3 --png page           page1.png, page2.png, ...
 //   reportrun order.fr3 --save copy.fr3      the report written back
+//   reportrun cash.fr3 --csv kassaReport=rows.csv --progress
+//             the progress window counts the pages while the report builds
+//   reportrun cash.fr3 --csv kassaReport=rows.csv --show
+//             the preview window opens at once and fills while it builds
 //
 // --csv NAME=FILE gives the report a data source NAME read from a CSV file
 // (see CsvDataSet.h); --value NAME=TEXT answers the report's request for a
@@ -20,7 +24,9 @@
 #include "platform/print/Printers.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
+#include "preview/PreviewFactories.h"
 #include "preview/PreviewPages.h"
 #include "report/Engine.h"
 #include "report/Pages.h"
@@ -99,7 +105,7 @@ int main(int argc, char** argv) {
   if (args.isEmpty() || args.first().startsWith(QLatin1String("--"))) {
     Print(
         QStringLiteral("usage: reportrun FILE [--csv NAME=FILE]... [--value NAME=TEXT]... [--locale NAME] "
-                       "[--fp3 OUT.fp3] [--pdf OUT.pdf] [--png PREFIX] [--save OUT.fr3]"));
+                       "[--fp3 OUT.fp3] [--pdf OUT.pdf] [--png PREFIX] [--save OUT.fr3] [--progress] [--show]"));
     return 2;
   }
   const String file = args.first();
@@ -140,8 +146,20 @@ int main(int argc, char** argv) {
     values[name.toUpper()] = value;
   }
 
+  const bool progress = args.contains(QStringLiteral("--progress"));
+  const bool show = args.contains(QStringLiteral("--show"));
+  if (progress || show) {
+    // The progress and preview windows are forms of the application.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    InitApplicationObjects();
+    Application->Initialize();
+    InstallPreviewFactories();
+  }
+
   TfrxReport report(nullptr);
   TfrxPreviewPages pages(&report);
+  // The errors are printed here, not shown in a message box.
+  report.EngineOptions()->SetNewSilentMode(simSilent);
   QElapsedTimer timer;
   timer.start();
   try {
@@ -168,13 +186,19 @@ int main(int argc, char** argv) {
     const auto it = values.find(Name.toUpper());
     if (it != values.end()) Value = it->second;
   };
+  report.SetOldStyleProgress(progress);
+  report.SetShowProgress(true);
   timer.restart();
-  report.Errors()->Clear();
-  report.SetTerminated(false);
   bool built = false;
   try {
-    report.PrepareScript();
-    built = report.Engine()->Run();
+    if (show) {
+      int ended = 0;
+      report.OnEndDoc = [&](TObject*) { ++ended; };
+      report.ShowReport(true);
+      built = ended > 0 && report.Errors()->Count() == 0;
+    } else {
+      built = report.PrepareReport(true);
+    }
   } catch (const Exception& e) {
     report.Errors()->Add(e.Message());
   }

@@ -2,7 +2,9 @@
 // and build, or fail with an exception or error lines that say why; the
 // sanitizers watch for crashes, undefined behaviour and leaks. A build that
 // runs longer than 2 s is stopped through the report's Terminated, as the
-// preview's Cancel does, and must end within 100 ms.
+// preview's Cancel does, and must end within 100 ms. Each input is also
+// loaded as a protected report that inherits from another mutated file (its
+// template), which must load or fail with a message as well.
 //
 //   report_build_fuzz [COUNT] [SEED]     mutated inputs
 //   report_build_fuzz --stop             one long build, stopped
@@ -10,12 +12,14 @@
 #include "platform/rtl/Streams.h"
 #include "preview/PreviewPages.h"
 #include "report/Engine.h"
+#include "report/PreviewFactory.h"
 #include "report/Report.h"
 #include "tests/support/fuzz/Mutate.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -112,6 +116,35 @@ bool BuildOne(const QByteArray& File, int Rows, bool& Stopped) {
   return true;
 }
 
+// Loads Input as a report protected by the password "abc" (answered when
+// asked) whose ParentReport is Template; false when it was refused without
+// saying why.
+bool LoadInherited(const QByteArray& Input, const QByteArray& Template) {
+  static QTemporaryDir dir;
+  {
+    QFile t(dir.filePath(QStringLiteral("template.fr3")));
+    if (!t.open(QIODevice::WriteOnly)) return false;
+    t.write(Template);
+  }
+  QByteArray file = Input;
+  const qsizetype root = file.indexOf("<TfrxReport");
+  const QByteArray attributes = R"( ParentReport="template.fr3" ReportOptions.Password="WXY")";
+  if (root >= 0)
+    file.insert(root + 11, attributes);
+  else
+    file.prepend(R"(<?xml version="1.0" encoding="utf-8"?><TfrxReport)" + attributes + "/>");
+  TfrxReport report(nullptr);
+  report.EngineOptions()->SetNewSilentMode(simSilent);
+  report.SetFileName(dir.filePath(QStringLiteral("report.fr3")));
+  try {
+    TMemoryStream s(file);
+    report.LoadFromStream(&s);
+  } catch (const Exception& e) {
+    return fuzz::HasMessage(e);
+  }
+  return true;
+}
+
 QByteArray ReportFile(const char* Name) {
   QFile f(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/") + QLatin1StringView(Name));
   if (!f.open(QIODevice::ReadOnly)) {
@@ -141,6 +174,10 @@ int main(int argc, char** argv) {
   const long count = argc > 1 ? std::atol(argv[1]) : 100000;
   const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 20241301u;
   std::mt19937 rng(seed);
+  frxPreviewFactories().PasswordPrompt = [](TfrxReport*, String& Password) {
+    Password = QStringLiteral("abc");
+    return true;
+  };
   long stoppedCount = 0;
   for (long i = 0; i < count; ++i) {
     const QByteArray input = fuzz::Mutate(seeds[size_t(i % 4)], rng, kSpecial, true);
@@ -152,6 +189,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (stopped) ++stoppedCount;
+    const QByteArray templ = fuzz::Mutate(seeds[size_t((i + 1) % 4)], rng, kSpecial, true);
+    if (!LoadInherited(input, templ)) {
+      std::fprintf(stderr, "input %ld (seed %u) failed as an inheriting report\n", i, seed);
+      QFile out(QStringLiteral("report_build_fuzz_failed.fr3"));
+      if (out.open(QIODevice::WriteOnly)) out.write(input);
+      return 1;
+    }
   }
   std::printf("%ld inputs built or refused with a message; %ld stopped after 2 s\n", count, stoppedCount);
   return 0;

@@ -61,8 +61,8 @@ TCashSampleEngine::TCashSampleEngine(TfrxReport* AReport) : TfrxCustomEngine(ARe
     const double w = kColumns[i] * mm;
     auto* head = Text(FHeader, QStringLiteral("Head%1").arg(i + 1), x, w, 7 * mm, haCenter, true, true);
     head->SetText(QString::fromUtf8(kHeads[i]));
-    FCells.push_back(Text(FData, QStringLiteral("Cell%1").arg(i + 1), x, w, 5 * mm, i == 2 ? haLeft : haCenter,
-                           false, true));
+    FCells.push_back(
+        Text(FData, QStringLiteral("Cell%1").arg(i + 1), x, w, 5 * mm, i == 2 ? haLeft : haCenter, false, true));
     if (i >= 3) {
       auto* total = Text(FSummary, QStringLiteral("Total%1").arg(i - 2), x, w, 5 * mm, haCenter, i == 6, true);
       total->SetTop(2 * mm);
@@ -96,8 +96,8 @@ struct TOrder {
 
 TOrder MakeOrder(int Row) {
   static const char* const brands[] = {"Samsung", "Apple", "Xiaomi", "Lenovo", "HP", "Asus", "Huawei", "Acer"};
-  static const char* const models[] = {"Galaxy A52", "iPhone 11", "Redmi Note 9", "IdeaPad 3", "LaserJet 1018",
-                                       "ZenBook 14", "P30 Lite", "Aspire 5"};
+  static const char* const models[] = {"Galaxy A52",    "iPhone 11",  "Redmi Note 9", "IdeaPad 3",
+                                       "LaserJet 1018", "ZenBook 14", "P30 Lite",     "Aspire 5"};
   const unsigned h = unsigned(Row) * 2654435761u;
   TOrder o;
   o.Id = 17000 + Row;
@@ -148,7 +148,7 @@ bool TCashSampleEngine::Run() {
         pages->Outline()->AddItem(issued, int(y));
       }
       const double margin = o.Materials + o.Works - o.Buy;
-      const String cells[] = {IntToStr(o.Id), issued,         o.Device,      Money(o.Buy),
+      const String cells[] = {IntToStr(o.Id),     issued,         o.Device,     Money(o.Buy),
                               Money(o.Materials), Money(o.Works), Money(margin)};
       for (int i = 0; i < 7; ++i) FCells[size_t(i)]->SetText(cells[i]);
       totals[0] += o.Buy;
@@ -178,6 +178,9 @@ bool TCashSampleEngine::Run() {
 TCashSample::TCashSample(int Rows) {
   Report.ReportOptions()->SetName(QStringLiteral("Отчет по кассе"));
   Report.PreviewOptions()->SetOutlineVisible(true);
+  // The engine keeps the design objects it made; the snapshot a build
+  // loads back afterwards would put others in their place.
+  Report.EngineOptions()->SetDestroyForms(false);
   Report.SetEngine(&Engine);
   Pages.SetEngine(&Engine);
   Engine.SetPreviewPages(&Pages);

@@ -1,0 +1,170 @@
+// The report's own windows over the preview library's factories: a long
+// build with the progress window, the way reportrun --progress runs the
+// application's cash report (the window counts the pages, and a click on its
+// Cancel stops the build at once), and the password window of a protected
+// report.
+
+#include "platform/data/Field.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/std/Edit.h"
+#include "platform/ui/std/StdCtrls.h"
+#include "preview/PasswordForm.h"
+#include "preview/PreviewFactories.h"
+#include "preview/PreviewPages.h"
+#include "preview/Progress.h"
+#include "report/DataSet.h"
+#include "report/Engine.h"
+#include "report/PreviewFactory.h"
+#include "report/Report.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+std::unique_ptr<TTestDataSet> Orders(int Rows) {
+  auto ds = std::make_unique<TTestDataSet>();
+  ds->AddFieldDef(QStringLiteral("id"), ftInteger)
+      .AddFieldDef(QStringLiteral("date_end"), ftDateTime)
+      .AddFieldDef(QStringLiteral("brand"), ftWideString, 250)
+      .AddFieldDef(QStringLiteral("model"), ftWideString, 150)
+      .AddFieldDef(QStringLiteral("w_total"), ftFloat)
+      .AddFieldDef(QStringLiteral("sm_buyTotal"), ftFloat)
+      .AddFieldDef(QStringLiteral("sm_total"), ftFloat);
+  const TDateTime start = EncodeDate(2024, 3, 1);
+  for (int i = 1; i <= Rows; ++i)
+    ds->AddRecord({i, Variant::FromDateTime(start + (i % 31) + 0.5), QStringLiteral("Samsung"),
+                   QStringLiteral("Model %1").arg(i % 97), Variant(500.0 + (i % 13) * 150), Variant((i % 5) * 320.0),
+                   Variant((i % 5) * 450.0)});
+  ds->Open();
+  return ds;
+}
+
+template <typename T>
+T* ShownForm() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* f = dynamic_cast<T*>(Screen->Forms(i)); f && f->Showing()) return f;
+  return nullptr;
+}
+
+TfrxProgress* ProgressWindow() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* p = dynamic_cast<TfrxProgress*>(Screen->Forms(i)); p && p->Showing()) return p;
+  return nullptr;
+}
+
+class ReportProgress : public UiTestBase {
+ protected:
+  void SetUp() override {
+    UiTestBase::SetUp();
+    FSaved = frxPreviewFactories();
+    InstallPreviewFactories();
+  }
+  void TearDown() override { frxPreviewFactories() = FSaved; }
+
+ private:
+  TfrxPreviewFactories FSaved;
+};
+
+TEST_F(ReportProgress, TheWindowCountsPagesAndCancelStopsTheBuild) {
+  std::unique_ptr<TTestDataSet> table = Orders(100000);
+  TfrxDBDataset source(nullptr);
+  source.SetUserName(QStringLiteral("kassaReport"));
+  source.SetDataSet(table.get());
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
+  report.LoadFromStream(&in);
+  report.DataSets()->Add(&source);
+  report.EngineOptions()->SetNewSilentMode(simSilent);
+  report.SetOldStyleProgress(true);
+  report.OnGetValue = [](const String& Name, Variant& Value) {
+    if (Name.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-01");
+    if (Name.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-31");
+  };
+
+  QStringList messages;
+  QElapsedTimer clicked;
+  QImage midBuild;
+  // The window shows a page's number after the page's progress event: each
+  // event sees the text of the page before.
+  report.OnProgress = [&](TfrxReport*, TfrxProgressType, int) {
+    TfrxProgress* window = ProgressWindow();
+    if (!window) return;
+    const String text = window->LMessage()->Caption();
+    if (messages.isEmpty() || messages.last() != text) messages << text;
+    if (messages.size() == 20 && midBuild.isNull()) {
+      midBuild = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+      // The user clicks Cancel; the click arrives with the next messages.
+      clicked.start();
+      UiTest::Click(window->CancelB());
+    }
+  };
+  QElapsedTimer build;
+  build.start();
+  EXPECT_FALSE(report.PrepareReport(true) && !report.Engine()->Stopped());
+  const qint64 afterClick = clicked.isValid() ? clicked.elapsed() : -1;
+
+  ASSERT_GE(messages.size(), 20) << messages.join(QStringLiteral(", ")).toStdString() << " "
+                                 << report.Errors()->Text().toStdString();
+  EXPECT_EQ(messages[0], String());
+  for (int i = 1; i < 20; ++i) EXPECT_EQ(messages[i], QStringLiteral("Preparing page %1").arg(i));
+  EXPECT_TRUE(report.Engine()->Stopped());
+  EXPECT_TRUE(report.Terminated());
+  EXPECT_GE(afterClick, 0);
+  EXPECT_LT(afterClick, 100) << "the build went on after the click";
+  // Far from the 1,900 pages of the whole report.
+  EXPECT_LT(pages.Count(), 100);
+  EXPECT_EQ(ProgressWindow(), nullptr);
+
+  const QString dir = QStringLiteral(QUORVEL_PICTURES_DIR);
+  QDir().mkpath(dir);
+  midBuild.save(dir + QStringLiteral("/report-progress.png"));
+}
+
+TEST_F(ReportProgress, AProtectedReportAsksForItsPasswordMasked) {
+  TfrxReport source(nullptr);
+  source.ReportOptions()->SetPassword(QStringLiteral("abc"));
+  TMemoryStream file;
+  source.SaveToStream(&file);
+
+  for (const char* typed : {"abc", "abd"}) {
+    SCOPED_TRACE(typed);
+    bool masked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      TfrxPasswordForm* form = ShownForm<TfrxPasswordForm>();
+      if (!form) return;
+      answer.stop();
+      EXPECT_EQ(form->Caption(), QStringLiteral("Password"));
+      EXPECT_EQ(form->PasswordL()->Caption(), QStringLiteral("Enter the password:"));
+      UiTest::Type(form->PasswordE(), QLatin1StringView(typed));
+      masked = form->PasswordE()->PasswordChar() == QLatin1Char('*') &&
+               form->PasswordE()->Text() == QLatin1StringView(typed);
+      UiTest::Key(form->PasswordE(), Qt::Key_Return);
+    });
+    answer.start(20);
+    TfrxReport report(nullptr);
+    report.EngineOptions()->SetNewSilentMode(simSilent);
+    file.SetPosition(0);
+    report.LoadFromStream(&file);
+    EXPECT_TRUE(masked);
+    if (QLatin1StringView(typed) == QLatin1StringView("abc")) {
+      EXPECT_EQ(report.ReportOptions()->Password(), QStringLiteral("abc"));
+      EXPECT_EQ(report.Errors()->Count(), 0);
+    } else {
+      EXPECT_EQ(report.Errors()->Text().trimmed(), QStringLiteral("Invalid password"));
+    }
+  }
+}
+
+}  // namespace

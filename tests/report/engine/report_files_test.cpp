@@ -1,0 +1,282 @@
+// Report files: the stored password, what a load keeps of the host's
+// settings, the data page every report has, missing files, information-only
+// loads, templates and their differences, and saves that fail half-way.
+
+#include "engine_fixture.h"
+#include "platform/rtl/Streams.h"
+#include "report/PreviewFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// A view whose saving fails when asked to, as a disk that fills up would
+// fail the writing of a file half-way.
+class TFailingView : public TfrxView {
+  RTL_CLASS(TFailingView, TfrxView)
+ public:
+  using TfrxView::TfrxView;
+  int Broken() const {
+    if (Fail) throw Exception(QStringLiteral("no space left on the device"));
+    return 1;
+  }
+  void SetBroken(int) {}
+  RTL_PUBLISH(Broken, .NoDefault())
+  bool Fail = false;
+};
+
+namespace {
+
+QByteArray ReadAll(const String& Name) {
+  QFile f(Name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const String& Name, const QByteArray& Bytes) {
+  QFile f(Name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Bytes);
+}
+
+QByteArray Saved(TfrxReport& Report) {
+  TMemoryStream s;
+  Report.SaveToStream(&s);
+  return s.Bytes();
+}
+
+void Load(TfrxReport& Report, const QByteArray& Bytes) {
+  TMemoryStream s(Bytes);
+  Report.LoadFromStream(&s);
+}
+
+class ReportFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FSaved = frxPreviewFactories();
+    frxPreviewFactories().PasswordPrompt = [this](TfrxReport*, String& Password) {
+      ++Prompts;
+      Password = Answer;
+      return true;
+    };
+    frxPreviewFactories().ErrorMessage = [this](const String& Text, const String&) { Messages << Text; };
+    ASSERT_TRUE(Dir.isValid());
+  }
+  void TearDown() override { frxPreviewFactories() = FSaved; }
+  String Path(const char* Name) const { return Dir.filePath(QLatin1StringView(Name)); }
+
+  int Prompts = 0;
+  String Answer;
+  QStringList Messages;
+  QTemporaryDir Dir;
+
+ private:
+  TfrxPreviewFactories FSaved;
+};
+
+TEST_F(ReportFiles, ThePasswordIsStoredShiftedAndAskedForOnceOutsideABuild) {
+  TEngineReport r;
+  auto* data = r.Add<TfrxMasterData>(QStringLiteral("MasterData1"), 40, 20);
+  r.Memo(data, QStringLiteral("[Rows.\"n\"]"));
+  data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("n")}, {{Variant(1)}, {Variant(2)}}));
+  r.Report.ReportOptions()->SetPassword(QStringLiteral("abc"));
+  const QByteArray file = Saved(r.Report);
+  EXPECT_TRUE(file.contains("ReportOptions.Password=\"WXY\"")) << file.constData();
+  EXPECT_FALSE(file.contains("abc"));
+  EXPECT_EQ(r.Report.ReportOptions()->Password(), QStringLiteral("abc"));
+
+  // Loaded back: asked once, and never during the reload after a build.
+  TfrxReport& report = r.Report;
+  Answer = QStringLiteral("abc");
+  Load(report, file);
+  EXPECT_EQ(Prompts, 1);
+  EXPECT_EQ(report.ReportOptions()->Password(), QStringLiteral("abc"));
+  EXPECT_TRUE(report.PrepareReport(true)) << r.Errors().toStdString();
+  EXPECT_EQ(Prompts, 1);
+  EXPECT_EQ(report.ReportOptions()->Password(), QStringLiteral("abc"));
+  EXPECT_GE(r.PageCount(), 1);
+
+  // A wrong answer leaves an empty report and says why.
+  TfrxReport other(nullptr);
+  Answer = QStringLiteral("abd");
+  Load(other, file);
+  EXPECT_EQ(Prompts, 2);
+  EXPECT_EQ(other.Objects()->Count(), 0);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("\r\nInvalid password"))) << Messages[0].toStdString();
+}
+
+TEST_F(ReportFiles, EveryPasswordReadsBackExactly) {
+  const String passwords[] = {
+      QStringLiteral("abc"),
+      QString(QChar(1)) + QChar(9) + QChar(10) + QChar(0),  // below the shift, and onto NUL
+      QStringLiteral("f\\p\\0041"),                         // shifted backslashes, an escape look-alike
+      QStringLiteral("\"<&>' \t\r\n"),                      // markup and control characters
+      QStringLiteral("пароль日本") + QString::fromUcs4(U"\U0001F600"),
+      QString(QChar(0xFFFF)) + QChar(0xE009) + QChar(0xD80A),
+  };
+  for (const String& p : passwords) {
+    SCOPED_TRACE(p.toStdString());
+    EXPECT_EQ(frxDecodePassword(frxEncodePassword(p)), p);
+    TfrxReport report(nullptr);
+    report.ReportOptions()->SetPassword(p);
+    const QByteArray file = Saved(report);
+    TfrxReport back(nullptr);
+    back.ReportOptions()->SetHiddenPassword(p);
+    Load(back, file);
+    EXPECT_EQ(back.ReportOptions()->Password(), p);
+  }
+  EXPECT_EQ(Prompts, 0);
+}
+
+TEST_F(ReportFiles, ALoadKeepsTheHostsSettingsAndTakesTheFilesOwn) {
+  TfrxReport source(nullptr);
+  source.PreviewOptions()->SetModal(false);
+  source.PreviewOptions()->SetZoom(3);
+  source.PreviewOptions()->SetOutlineVisible(true);
+  source.PreviewOptions()->SetPagesInCache(7);
+  source.EngineOptions()->SetMaxMemSize(1);
+  source.EngineOptions()->SetTempDir(QStringLiteral("/from/file"));
+  source.EngineOptions()->SetDoublePass(true);
+  source.EngineOptions()->SetConvertNulls(false);
+  const QByteArray file = Saved(source);
+
+  TfrxReport host(nullptr);
+  host.PreviewOptions()->SetZoom(1.5);
+  host.EngineOptions()->SetMaxMemSize(64);
+  host.EngineOptions()->SetTempDir(QStringLiteral("/host"));
+  Load(host, file);
+  EXPECT_TRUE(host.PreviewOptions()->Modal());
+  EXPECT_EQ(host.PreviewOptions()->Zoom(), 1.5);
+  EXPECT_EQ(host.EngineOptions()->MaxMemSize(), 64);
+  EXPECT_EQ(host.EngineOptions()->TempDir(), QStringLiteral("/host"));
+  EXPECT_TRUE(host.PreviewOptions()->OutlineVisible());
+  EXPECT_EQ(host.PreviewOptions()->PagesInCache(), 7);
+  EXPECT_TRUE(host.EngineOptions()->DoublePass());
+  EXPECT_FALSE(host.EngineOptions()->ConvertNulls());
+}
+
+TEST_F(ReportFiles, DataPageMissingFileAndInformationOnly) {
+  // A file without a data page gets "Data" in front.
+  TfrxReport report(nullptr);
+  Load(report, R"(<?xml version="1.0" encoding="utf-8"?><TfrxReport><TfrxReportPage Name="Page1"/></TfrxReport>)");
+  ASSERT_EQ(report.Objects()->Count(), 2);
+  auto* first = static_cast<TfrxComponent*>(report.Objects()->Items(0));
+  EXPECT_TRUE(dynamic_cast<TfrxDataPage*>(first));
+  EXPECT_EQ(first->Name(), QStringLiteral("Data"));
+
+  // A missing file: false and an empty report; raised only when asked to.
+  EXPECT_FALSE(report.LoadFromFile(Path("missing.fr3")));
+  EXPECT_EQ(report.Objects()->Count(), 0);
+  EXPECT_THROW(report.LoadFromFile(Path("missing.fr3"), true), Exception);
+
+  // Information only: the report's information and nothing else.
+  TfrxReport source(nullptr);
+  new TfrxReportPage(&source);
+  source.ReportOptions()->SetAuthor(QStringLiteral("Quorvel"));
+  source.ReportOptions()->Description()->Add(QStringLiteral("the cash report"));
+  source.ScriptText()->Add(QStringLiteral("// a script"));
+  source.SaveToFile(Path("info.fr3"));
+  TfrxReport info(nullptr);
+  info.ReportOptions()->SetInfo(true);
+  EXPECT_TRUE(info.LoadFromFile(Path("info.fr3")));
+  EXPECT_EQ(info.Objects()->Count(), 0);
+  EXPECT_EQ(info.ReportOptions()->Author(), QStringLiteral("Quorvel"));
+  EXPECT_EQ(info.ReportOptions()->Description()->Text().trimmed(), QStringLiteral("the cash report"));
+  EXPECT_EQ(info.ScriptText()->Count(), 3);
+}
+
+TEST_F(ReportFiles, AReportInheritsATemplateAndStoresOnlyItsDifferences) {
+  {
+    TfrxReport templ(nullptr);
+    auto* page = new TfrxReportPage(&templ);
+    page->SetName(QStringLiteral("Page1"));
+    auto* title = new TfrxReportTitle(page);
+    title->SetName(QStringLiteral("Title"));
+    title->SetHeight(40);
+    auto* memo = new TfrxMemoView(title);
+    memo->SetName(QStringLiteral("Shop"));
+    memo->SetText(QStringLiteral("Quorvel repairs"));
+    memo->SetBounds(0, 0, 300, 20);
+    templ.SaveToFile(Path("base.fr3"));
+  }
+  TfrxReport report(nullptr);
+  report.SetFileName(Path("child.fr3"));
+  // Named by its full path: the saved file names it relative to itself.
+  report.SetParentReport(Path("base.fr3"));
+  ASSERT_NE(report.FindObject(QStringLiteral("Shop")), nullptr);
+  auto* shop = dynamic_cast<TfrxMemoView*>(report.FindObject(QStringLiteral("Shop")));
+  shop->SetText(QStringLiteral("Quorvel repairs, branch 2"));
+  auto* own = new TfrxMemoView(report.FindObject(QStringLiteral("Title")));
+  own->SetName(QStringLiteral("Own"));
+  own->SetText(QStringLiteral("our own text"));
+  report.SaveToFile(Path("child.fr3"));
+
+  const QByteArray child = ReadAll(Path("child.fr3"));
+  EXPECT_TRUE(child.contains("ParentReport=\"base.fr3\"")) << child.constData();
+  EXPECT_TRUE(child.contains("<inherited Name=\"Title\""));
+  EXPECT_TRUE(child.contains("branch 2"));
+  // What the template already says is not repeated.
+  EXPECT_FALSE(child.contains("Width=\"300\""));
+
+  TfrxReport back(nullptr);
+  ASSERT_TRUE(back.LoadFromFile(Path("child.fr3")));
+  EXPECT_TRUE(back.Errors()->Count() == 0) << back.Errors()->Text().toStdString();
+  auto* shopBack = dynamic_cast<TfrxMemoView*>(back.FindObject(QStringLiteral("Shop")));
+  ASSERT_TRUE(shopBack);
+  EXPECT_EQ(shopBack->Text().trimmed(), QStringLiteral("Quorvel repairs, branch 2"));
+  EXPECT_EQ(shopBack->Width(), 300);
+  ASSERT_NE(back.FindObject(QStringLiteral("Own")), nullptr);
+  EXPECT_NE(back.ParentReportObject(), nullptr);
+
+  // A build reloads it the same way: template first, then its differences.
+  const QByteArray beforeBuild = Saved(back);
+  TfrxPreviewPages store(&back);
+  EXPECT_TRUE(back.PrepareReport(true)) << back.Errors()->Text().toStdString();
+  EXPECT_EQ(store.Count(), 1);
+  EXPECT_EQ(Saved(back), beforeBuild);
+  EXPECT_NE(back.FindObject(QStringLiteral("Own")), nullptr);
+}
+
+TEST_F(ReportFiles, TemplatesThatInheritFromThemselvesStop) {
+  const char* head = R"(<?xml version="1.0" encoding="utf-8"?><TfrxReport ParentReport=")";
+  WriteAll(Path("self.fr3"), QByteArray(head) + R"(self.fr3"><TfrxReportPage Name="P1"/></TfrxReport>)");
+  WriteAll(Path("a.fr3"), QByteArray(head) + R"(b.fr3"><TfrxReportPage Name="PA"/></TfrxReport>)");
+  WriteAll(Path("b.fr3"), QByteArray(head) + R"(a.fr3"><TfrxReportPage Name="PB"/></TfrxReport>)");
+  for (const char* name : {"self.fr3", "a.fr3"}) {
+    SCOPED_TRACE(name);
+    Messages.clear();
+    TfrxReport report(nullptr);
+    EXPECT_TRUE(report.LoadFromFile(Path(name)));
+    EXPECT_TRUE(Messages.join(QStringLiteral("\n")).contains(QStringLiteral("inherits from itself")))
+        << Messages.join(QStringLiteral("\n")).toStdString();
+  }
+}
+
+TEST_F(ReportFiles, ASaveThatFailsHalfWayLeavesTheOldFile) {
+  RegisterClass(TFailingView::StaticClass());
+  TfrxReport report(nullptr);
+  auto* page = new TfrxReportPage(&report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* view = new TFailingView(page);
+  view->SetName(QStringLiteral("View1"));
+  report.SaveToFile(Path("r.fr3"));
+  const QByteArray old = ReadAll(Path("r.fr3"));
+  ASSERT_FALSE(old.isEmpty());
+
+  for (int i = 0; i < 20; ++i) {
+    auto* more = new TfrxMemoView(page);
+    more->CreateUniqueName();
+    more->SetText(QStringLiteral("a line that makes the file longer"));
+  }
+  view->Fail = true;
+  EXPECT_THROW(report.SaveToFile(Path("r.fr3")), Exception);
+  EXPECT_EQ(ReadAll(Path("r.fr3")), old);
+  // Nothing half-written is left beside it.
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.fr3")});
+}
+
+}  // namespace
+
+RTL_CLASS_IMPL(TFailingView)
