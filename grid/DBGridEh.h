@@ -88,6 +88,8 @@
 #include <unordered_map>
 
 class TDBGridEhDataGroupsEh;
+class TInplaceFilterEditEh;
+class TPopupListboxEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -136,6 +138,8 @@ using TDBGridEhDrawColumnCellEvent =
 using TDBGridEhDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 // ---- end of drawing events ----
+using TDBGridEhFillSTFilterListValuesEvent =
+    std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, TStrings* Items, bool& Processed)>;
 
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
@@ -423,13 +427,60 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // dataset's features).
   virtual void ApplyFilter();
 
+  // ---- the filter row (DBGridEhFilterRow.cpp) ----
+  // The rows above the data: the title row (dgTitles) and the filter row
+  // (a visible filter row under the titles).
+  virtual int GetTitleRows();
+  virtual int GetSubTitleRows();
+  // Whether the filter row may be edited in visible column DataCol: a
+  // visible filter row under the titles and a column with a visible filter.
+  virtual bool CanFilterCol(int DataCol);
+  bool FilterEditMode() const { return FFilterEditMode; }
+  int FilterCol() const { return FFilterCol; }
+  // The filter row's editor (nullptr until the first edit).
+  TInplaceFilterEditEh* FilterEdit() const { return FFilterEdit; }
+  // Editing the filter cell of visible column DataCol starts: the editor
+  // floats over the cell with the column's filter text.
+  virtual void StartEditFilter(int DataCol);
+  // Editing ends: the editor goes, its text stays the column's filter text.
+  virtual void StopEditFilter();
+  // Hides the editor and keeps its text as the column's filter text (a text
+  // that cannot be read stays in the cell and its error is shown once,
+  // after the current step).
+  void HideFilterEdit();
+  void SetFilterEditMode(bool Value);
+  virtual bool CanFilterEditShow();
+  // The column filter's text of visible column DataCol.
+  String GetFilterValue(int DataCol);
+  // Reads the editor's text into the filter of visible column DataCol
+  // (the reader's error passes).
+  virtual void SetFilterValue(int DataCol);
+  // A typed character while the filter row has the focus starts the text.
+  virtual void ShowFilterEditorChar(QChar Ch);
+  // Whether ARow is the filter row.
+  bool CheckCellFilter(int ACol, int ARow, TPoint P);
+  // The editor's list: the command items, then the column's values.
+  void LoadPopupListboxFilterValues(TSTColumnFilterEh* ASTFilter, TStrings* Items, int& NewWidth,
+                                    TPopupListboxEh* PopupListbox);
+  virtual void DefaultFillSTFilterListValues(TColumnEh* Column, TStrings* Items);
+  virtual void DefaultFillSTFilterListCommandValues(TColumnEh* Column, TStrings* Items);
+  virtual void DefaultFillSTFilterListDataValues(TColumnEh* Column, TStrings* Items);
+  // Clears every column's filter (without applying it).
+  void ClearFilter();
+  RTL_EVENT(TDBGridEhFillSTFilterListValuesEvent, OnFillSTFilterListValues)
+
   // ---- ISTFilterGridEh ----
   TSTDBGridEhFilter* GridSTFilter() override { return FSTFilter.get(); }
   // A lookup or key-field column: fdoEqual; else the behaviour object's
   // operator for the value type.
   TSTFilterDefaultOperatorEh GetSTFilterDefaultOperator(TBaseColumnEh* Column,
                                                         const TSTFilterExpressionEh& Expression) override;
-  void SetDataFilter() override { ApplyFilter(); }
+  // Applies the filters: the text being typed is read first (its error
+  // stops here), then ApplyFilter; the horizontal position, the editor and
+  // the sums are put back also when applying fails.
+  void SetDataFilter() override;
+  bool FilterEditVisible() override;
+  void UpdateFilterEdit(bool UpdateData) override;
   bool SelfChangingFonts() override { return FSelfChangingTitleFont || FSelfChangingFooterFont; }
 
   // ---- IDBGridFeaturesSourceEh ----
@@ -564,14 +615,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The find dialog through the behaviour object.
   virtual void ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal);
   virtual void SetValueFromPrevRecord() {}
-  bool FilterEditMode() const { return FFilterEditMode; }
-  int FilterCol() const { return FFilterCol; }
-  virtual void StartEditFilter(int DataCol) {}
-  virtual void StopEditFilter() {}
-  // Whether the filter row may be edited in visible column DataCol.
-  virtual bool CanFilterCol(int DataCol);
   virtual void InTitleFilterListboxDropDown(TColumnEh* Column) {}
-  virtual void ShowFilterEditorChar(QChar Ch) {}
   virtual bool RowDetailPanelActive() { return false; }
   virtual bool RowDetailPanelVisible() { return false; }
   virtual void SetRowDetailPanelVisible(bool Value) {}
@@ -736,6 +780,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // One title from its filled state; ARect is the column's own part.
   virtual void DrawTitleCellState(TColumnEh* Column, const TRect& ARect, TDBGirdDrawTitleStateEh& ATitleState,
                                   TGridDrawState AState);
+  // A cell of the filter row under the titles: the column's filter text and
+  // its drop-down button.
+  virtual void DrawSubTitleCell(int ACol, int ARow, int DataCol, int DataRow, TCellAreaTypeEh CellType,
+                                const TRect& ARect, TGridDrawState AState, bool& Highlighted);
   virtual bool IsDrawCellByThemes(int ACol, int ARow, int AreaCol, int AreaRow, TGridDrawState AState,
                                   TCellAreaTypeEh CellAreaType, bool Cell3D);
   bool DrawTitleByThemes();
@@ -890,7 +938,21 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FInplaceSearchTimeOut = 1500;
   String FCompleteKeyPress;
   bool FFilterEditMode = false;
-  int FFilterCol = 0;
+  int FFilterCol = -1;
+  // The filter row's editor (owned as a component) and a text error
+  // waiting to be shown.
+  TInplaceFilterEditEh* FFilterEdit = nullptr;
+  std::shared_ptr<bool> FFilterErrorPending = std::make_shared<bool>(false);
+  virtual TInplaceFilterEditEh* CreateFilterEditor();
+  virtual void UpdateFilterEditProps(int DataCol);
+  void OnFilterKeyPress(TObject* Sender, QChar& Key);
+  void OnFilterGetItemsList(TObject* Sender);
+  void OnFilterClosingUp(TObject* Sender, bool& Accept);
+  void OnFilterCloseUp(TObject* Sender, bool Accept);
+  // Hides the editor; StoreText false leaves the column's filter alone (the
+  // grid or the column is going).
+  void HideFilterEditor(bool StoreText);
+  void ReportFilterError(const Exception& E);
   bool FInColExit = false;
   // ---- end of selection and keyboard state ----
 

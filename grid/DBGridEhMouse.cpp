@@ -40,10 +40,22 @@ bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FColDragAllowed = false;
+  {
+    // A press in a filter cell edits it.
+    const TGridCoord f = MouseCoord(X, Y);
+    if (Button == mbLeft && f.X >= FIndicatorOffset && CheckCellFilter(f.X, f.Y, TPoint(X, Y)) &&
+        CanFilterCol(RawToDataColumn(f.X))) {
+      if (!Focused() && CanFocus()) SetFocus();
+      StartEditFilter(RawToDataColumn(f.X));
+      return;
+    }
+    // A press on the records leaves the filter row.
+    if (FFilterEditMode && f.Y >= FTitleOffset) StopEditFilter();
+  }
   TCustomDBAxisGridEh::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || Shift.Contains(ssDouble) || GridState() != gsNormalEh) return;
   const TGridCoord c = MouseCoord(X, Y);
-  if (c.Y < 0 || c.Y >= FTitleOffset || c.X < FIndicatorOffset) return;
+  if (c.Y < 0 || c.Y >= GetTitleRows() || c.X < FIndicatorOffset) return;
   TColumnEh* col = VisibleColumn(RawToDataColumn(c.X));
   if (!col) return;
   // Above a column's own part of a multi-level title lies a group strip:
@@ -90,7 +102,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 void TCustomDBGridEh::TrackButton(int X, int Y) {
   const TGridCoord c = MouseCoord(X, Y);
   TColumnEh* col = c.X == FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
-  const bool over = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && c.Y >= 0 && c.Y < FTitleOffset &&
+  const bool over = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && c.Y >= 0 && c.Y < GetTitleRows() &&
                     col && TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
   if (over == FPressed) return;
   FPressed = over;

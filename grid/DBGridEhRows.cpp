@@ -62,8 +62,10 @@ void TCustomDBGridEh::UpdateRowCount() {
   const std::vector<int>& heights = FooterParams()->CalculatedRowHeights();
   for (int i = 0; i < footers; ++i) occupied += (i < int(heights.size()) ? heights[i] : FStdDefaultRowHeight) + line;
   if (footers > 0) occupied += line;
+  if (GetSubTitleRows() > 0) occupied += FSTFilter->RowFullRowHeight() + line;
   SetDefaultRowHeight(FStdDefaultRowHeight);
   if (FOptions.Contains(dgTitles)) SetRowHeights(0, FTitleRowHeight);
+  if (GetSubTitleRows() > 0) SetRowHeights(GetTitleRows(), FSTFilter->RowFullRowHeight());
 
   // As many records as whole rows fit, and never less than one (the client
   // height is known before the window is made).
