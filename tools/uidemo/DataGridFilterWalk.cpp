@@ -240,7 +240,10 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
     }
     const bool done = s.Done();
     if (!done && clock.elapsed() < 5000) return;
-    check(done, QString::fromUtf8(s.What));
+    check(done, QString::fromUtf8(s.What) + QStringLiteral(" (filter row %1, cell %2, editor %3)")
+                                                 .arg(Grid->FilterEditMode())
+                                                 .arg(Grid->FilterCol())
+                                                 .arg(Grid->FilterEdit() && Grid->FilterEdit()->Focused()));
     waiting = false;
     ++next;
     if (!done) next = steps.size();
