@@ -61,7 +61,19 @@
 // DBGridEhMultiTitle.cpp the multi-level titles; DBGridEhMouse.cpp the title
 // clicks, column drags and the focus loss; DBGridEhKeyboard.cpp the keys and
 // the keyboard selection; DBGridEhEditor.cpp the cell editor, record moves
-// and the filter row's keys; DBGridColumnsWidth.cpp the widths.
+// and the filter row's keys; DBGridEhFilterRow.cpp the filter row under the
+// titles (its editor, grid/InplaceFilterEdit.h, its list of commands and
+// values, applying and clearing the filters); DBGridColumnsWidth.cpp the
+// widths.
+//
+// Filter row. With STFilter visible under the titles a row of filter cells
+// lies between the title and the records (GetSubTitleRows). A click in a
+// cell (or Up on the first record) edits it; leaving the cell keeps the text
+// as the column's filter without applying it; Enter applies every column's
+// filter (SetDataFilter). A text that cannot be read stops Enter with the
+// reader's message; where the editor is only hidden (layout, scrolling, a
+// click on the records) the text stays in the cell and the message is shown
+// once, and nothing is read while the grid or the column goes.
 //
 // Keys. The arrows, Page Up/Down and Ctrl+Home/End move through the
 // records (Down past the last record of an editable grid with alopAppendEh
