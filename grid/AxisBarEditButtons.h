@@ -16,6 +16,7 @@
 #include "controls/EditButtons.h"
 #include "controls/SpecRow.h"
 #include "platform/data/DataLink.h"
+#include "platform/ui/DropDownAlign.h"
 
 class TAxisBarEh;
 
@@ -53,8 +54,6 @@ class TAxisBarMainEditButtonEh : public TEditButtonEh {
   bool FVisibleStored = false;
 };
 
-enum TDropDownAlign { daLeft, daRight, daCenter };
-RTL_ENUM_INFO(TDropDownAlign, "daLeft", "daRight", "daCenter")
 enum TLSAutoFilterTypeEh { lsftBeginsWithEh, lsftContainsEh };
 RTL_ENUM_INFO(TLSAutoFilterTypeEh, "lsftBeginsWithEh", "lsftContainsEh")
 

@@ -49,6 +49,9 @@ TCustomDBGridEh::~TCustomDBGridEh() {
   // The dataset gets its own record filter back while the grid is whole.
   ReturnSearchPanelFilter();
   Destroying();
+  // The filter editor goes with the grid: nothing it holds is read now.
+  FFilterEditMode = false;
+  if (FFilterEdit) HideFilterEditor(false);
   if (FStyle) FStyle->RemoveChangeNotification(this);
   if (FCenter) FCenter->RemoveChangeNotification(this);
   FSortMarkedColumns.clear();

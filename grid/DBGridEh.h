@@ -64,7 +64,19 @@
 // the timed scrolling, the vertical scroll bar and the kept position;
 // DBGridEhScrollBar.h the scroll-bar settings; DBGridEhKeyboard.cpp the keys and
 // the keyboard selection; DBGridEhEditor.cpp the cell editor, record moves
-// and the filter row's keys; DBGridColumnsWidth.cpp the widths.
+// and the filter row's keys; DBGridEhFilterRow.cpp the filter row under the
+// titles (its editor, grid/InplaceFilterEdit.h, its list of commands and
+// values, applying and clearing the filters); DBGridColumnsWidth.cpp the
+// widths.
+//
+// Filter row. With STFilter visible under the titles a row of filter cells
+// lies between the title and the records (GetSubTitleRows). A click in a
+// cell (or Up on the first record) edits it; leaving the cell keeps the text
+// as the column's filter without applying it; Enter applies every column's
+// filter (SetDataFilter). A text that cannot be read stops Enter with the
+// reader's message; where the editor is only hidden (layout, scrolling, a
+// click on the records) the text stays in the cell and the message is shown
+// once, and nothing is read while the grid or the column goes.
 //
 // Keys. The arrows, Page Up/Down and Ctrl+Home/End move through the
 // records (Down past the last record of an editable grid with alopAppendEh
@@ -102,6 +114,8 @@
 
 class TBasicAction;
 class TDBGridEhDataGroupsEh;
+class TInplaceFilterEditEh;
+class TPopupListboxEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -150,6 +164,8 @@ using TDBGridEhDrawColumnCellEvent =
 using TDBGridEhDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 // ---- end of drawing events ----
+using TDBGridEhFillSTFilterListValuesEvent =
+    std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, TStrings* Items, bool& Processed)>;
 
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
@@ -258,9 +274,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Rows above the data (the title row with dgTitles, then the sub-title
   // rows).
   int TopDataOffset() const { return FTitleOffset; }
-  // Rows a descendant shows under the titles, above the data (none here);
-  // they take the standard row height and are drawn by DrawSubTitleCell.
-  virtual int GetSubTitleRows() { return 0; }
   int DataRowHeight() const { return FDataRowHeight; }
   int TitleRowHeight() const { return FTitleRowHeight; }
   int StdDefaultRowHeight() const { return FStdDefaultRowHeight; }
@@ -500,13 +513,62 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // dataset's features).
   virtual void ApplyFilter();
 
+  // ---- the filter row (DBGridEhFilterRow.cpp) ----
+  // The rows above the data: the title row (dgTitles) and the rows under
+  // it: the filter row (a visible filter row under the titles), right above
+  // the records, and any a descendant adds above it, which take the standard
+  // row height and are drawn by DrawSubTitleCell.
+  virtual int GetTitleRows();
+  virtual int GetSubTitleRows();
+  // Whether the filter row may be edited in visible column DataCol: a
+  // visible filter row under the titles and a column with a visible filter.
+  virtual bool CanFilterCol(int DataCol);
+  bool FilterEditMode() const { return FFilterEditMode; }
+  int FilterCol() const { return FFilterCol; }
+  // The filter row's editor (nullptr until the first edit).
+  TInplaceFilterEditEh* FilterEdit() const { return FFilterEdit; }
+  // Editing the filter cell of visible column DataCol starts: the editor
+  // floats over the cell with the column's filter text.
+  virtual void StartEditFilter(int DataCol);
+  // Editing ends: the editor goes, its text stays the column's filter text.
+  virtual void StopEditFilter();
+  // Hides the editor and keeps its text as the column's filter text (a text
+  // that cannot be read stays in the cell and its error is shown once,
+  // after the current step).
+  void HideFilterEdit();
+  void SetFilterEditMode(bool Value);
+  virtual bool CanFilterEditShow();
+  // The column filter's text of visible column DataCol.
+  String GetFilterValue(int DataCol);
+  // Reads the editor's text into the filter of visible column DataCol
+  // (the reader's error passes).
+  virtual void SetFilterValue(int DataCol);
+  // A typed character while the filter row has the focus starts the text.
+  virtual void ShowFilterEditorChar(QChar Ch);
+  // Whether ARow is the filter row.
+  bool CheckCellFilter(int ACol, int ARow, TPoint P);
+  // The editor's list: the command items, then the column's values.
+  void LoadPopupListboxFilterValues(TSTColumnFilterEh* ASTFilter, TStrings* Items, int& NewWidth,
+                                    TPopupListboxEh* PopupListbox);
+  virtual void DefaultFillSTFilterListValues(TColumnEh* Column, TStrings* Items);
+  virtual void DefaultFillSTFilterListCommandValues(TColumnEh* Column, TStrings* Items);
+  virtual void DefaultFillSTFilterListDataValues(TColumnEh* Column, TStrings* Items);
+  // Clears every column's filter (without applying it).
+  void ClearFilter();
+  RTL_EVENT(TDBGridEhFillSTFilterListValuesEvent, OnFillSTFilterListValues)
+
   // ---- ISTFilterGridEh ----
   TSTDBGridEhFilter* GridSTFilter() override { return FSTFilter.get(); }
   // A lookup or key-field column: fdoEqual; else the behaviour object's
   // operator for the value type.
   TSTFilterDefaultOperatorEh GetSTFilterDefaultOperator(TBaseColumnEh* Column,
                                                         const TSTFilterExpressionEh& Expression) override;
-  void SetDataFilter() override { ApplyFilter(); }
+  // Applies the filters: the text being typed is read first (its error
+  // stops here), then ApplyFilter; the horizontal position, the editor and
+  // the sums are put back also when applying fails.
+  void SetDataFilter() override;
+  bool FilterEditVisible() override;
+  void UpdateFilterEdit(bool UpdateData) override;
   bool SelfChangingFonts() override { return FSelfChangingTitleFont || FSelfChangingFooterFont; }
 
   // ---- IDBGridFeaturesSourceEh ----
@@ -641,14 +703,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The find dialog through the behaviour object.
   virtual void ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal);
   virtual void SetValueFromPrevRecord() {}
-  bool FilterEditMode() const { return FFilterEditMode; }
-  int FilterCol() const { return FFilterCol; }
-  virtual void StartEditFilter(int DataCol) {}
-  virtual void StopEditFilter() {}
-  // Whether the filter row may be edited in visible column DataCol.
-  virtual bool CanFilterCol(int DataCol);
   virtual void InTitleFilterListboxDropDown(TColumnEh* Column) {}
-  virtual void ShowFilterEditorChar(QChar Ch) {}
   virtual bool RowDetailPanelActive() { return false; }
   virtual bool RowDetailPanelVisible() { return false; }
   virtual void SetRowDetailPanelVisible(bool Value) {}
@@ -841,6 +896,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // One title from its filled state; ARect is the column's own part.
   virtual void DrawTitleCellState(TColumnEh* Column, const TRect& ARect, TDBGirdDrawTitleStateEh& ATitleState,
                                   TGridDrawState AState);
+  // A cell of the filter row under the titles: the column's filter text and
+  // its drop-down button.
+  virtual void DrawSubTitleCell(int ACol, int ARow, int DataCol, int DataRow, TCellAreaTypeEh CellType,
+                                const TRect& ARect, TGridDrawState AState, bool& Highlighted);
   virtual bool IsDrawCellByThemes(int ACol, int ARow, int AreaCol, int AreaRow, TGridDrawState AState,
                                   TCellAreaTypeEh CellAreaType, bool Cell3D);
   bool DrawTitleByThemes();
@@ -1018,7 +1077,21 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FInplaceSearchTimeOut = 1500;
   String FCompleteKeyPress;
   bool FFilterEditMode = false;
-  int FFilterCol = 0;
+  int FFilterCol = -1;
+  // The filter row's editor (owned as a component) and a text error
+  // waiting to be shown.
+  TInplaceFilterEditEh* FFilterEdit = nullptr;
+  std::shared_ptr<bool> FFilterErrorPending = std::make_shared<bool>(false);
+  virtual TInplaceFilterEditEh* CreateFilterEditor();
+  virtual void UpdateFilterEditProps(int DataCol);
+  void OnFilterKeyPress(TObject* Sender, QChar& Key);
+  void OnFilterGetItemsList(TObject* Sender);
+  void OnFilterClosingUp(TObject* Sender, bool& Accept);
+  void OnFilterCloseUp(TObject* Sender, bool Accept);
+  // Hides the editor; StoreText false leaves the column's filter alone (the
+  // grid or the column is going).
+  void HideFilterEditor(bool StoreText);
+  void ReportFilterError(const Exception& E);
   bool FInColExit = false;
   // ---- end of selection and keyboard state ----
 

@@ -1,6 +1,9 @@
 #include "grid/DBGridEhCenter.h"
 
+#include "controls/DatasetFieldValueList.h"
+#include "dbcontrols/LookupData.h"
 #include "grid/DBGridEh.h"
+#include "grid/InplaceFilterEdit.h"
 #include "grid/GridConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/StringField.h"
@@ -209,17 +212,50 @@ int TDBGridEhCenter::CalcIndicatorRowNumAreaWidth(TCustomDBGridEh* Grid) {
 
 void TDBGridEhCenter::DefaultFillSTFilterListCommandValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items,
                                                            bool InstantApply) {
+  CreateFilterPopupListboxItems();
   Items->BeginUpdate();
   if (Grid->OptionsEh().Contains(dghAutoSortMarking) && Column && Column->Title()->TitleButton()) {
-    Items->Add(QStringLiteral("(Сортировка по возрастанию)"));
-    Items->Add(QStringLiteral("(Сортировка по убыванию)"));
-    Items->Add(QStringLiteral("-"));
+    Items->AddObject(QStringLiteral("(Сортировка по возрастанию)"), PopupListboxItemEhSortAsc);
+    Items->AddObject(QStringLiteral("(Сортировка по убыванию)"), PopupListboxItemEhSortDes);
+    Items->AddObject(QStringLiteral("-"), PopupListboxItemEhLine);
   }
-  Items->Add(QStringLiteral("(Очистить фильтр)"));
-  if (!InstantApply) Items->Add(QStringLiteral("(Применить фильтр)"));
-  Items->Add(QStringLiteral("(Условие...)"));
-  Items->Add(QStringLiteral("(Все)"));
-  Items->Add(QStringLiteral("(Не пустые)"));
+  Items->AddObject(QStringLiteral("(Очистить фильтр)"), PopupListboxItemEhClearFilter);
+  if (!InstantApply) Items->AddObject(QStringLiteral("(Применить фильтр)"), PopupListboxItemEhApplyFilter);
+  Items->AddObject(QStringLiteral("(Условие...)"), PopupListboxItemEhDialog);
+  Items->AddObject(QStringLiteral("(Все)"), PopupListboxItemEhAll);
+  Items->AddObject(QStringLiteral("(Не пустые)"), PopupListboxItemEhNotEmties);
+  Items->EndUpdate();
+}
+
+void TDBGridEhCenter::DefaultFillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items) {
+  StandardFillSTFilterListDataValues(Grid, Column, Items);
+}
+
+void TDBGridEhCenter::StandardFillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items) {
+  if (!Column) return;
+  std::shared_ptr<IMemTableDataFieldValueListEh> list;
+  TDBLookupDataEh* lookup = Column->LookupParams();
+  if (lookup->LookupActive() && lookup->LookupDisplayField()) {
+    // A lookup column offers the names of its list.
+    auto values = std::make_shared<TDatasetFieldValueListEh>();
+    values->SetFieldName(lookup->LookupDisplayField()->FieldName());
+    values->SetDataSource(lookup->LookupListSource());
+    list = values;
+  } else {
+    list = Column->STFilter()->GetFieldValueList();
+  }
+  TStrings* values = list ? list->GetValues() : nullptr;
+  if (!values) return;
+  const bool keyPickList = Column->GetBarType() == ctKeyPickList;
+  Items->BeginUpdate();
+  for (int i = 0; i < values->Count(); ++i) {
+    String text = values->Strings(i);
+    if (keyPickList) {
+      const int at = Column->KeyList()->IndexOf(text);
+      if (at >= 0 && at < Column->PickList()->Count()) text = Column->PickList()->Strings(at);
+    }
+    Items->Add(text);
+  }
   Items->EndUpdate();
 }
 

@@ -130,6 +130,11 @@ class TDBGridEhCenter : public TPersistent {
   // The command entries of a filter-row list, in order.
   virtual void DefaultFillSTFilterListCommandValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items,
                                                     bool InstantApply);
+  // The column's distinct display values, each without an object: the
+  // names of a lookup column's list, the values of its filter's list
+  // source; key-list values by their pick-list texts.
+  virtual void DefaultFillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items);
+  virtual void StandardFillSTFilterListDataValues(TCustomDBGridEh* Grid, TColumnEh* Column, TStrings* Items);
 
  private:
   std::vector<TCustomDBGridEh*> FGrids;

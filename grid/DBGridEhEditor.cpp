@@ -103,11 +103,6 @@ TDBGridEhState TCustomDBGridEh::GetMouseHitCellState(TGridCoord Cell, TPoint Mou
 
 // ---- the filter row's editor -----------------------------------------------------------------
 
-bool TCustomDBGridEh::CanFilterCol(int DataCol) {
-  TColumnEh* column = VisibleColumn(DataCol);
-  return FSTFilter->Visible() && column && column->STFilter()->Visible();
-}
-
 void TCustomDBGridEh::InplaceEditKeyPress(TControl* Control, QChar& Key) {
   TCustomDBAxisGridEh::InplaceEditKeyPress(Control, Key);
   if (Key == QChar(9)) Key = QChar();

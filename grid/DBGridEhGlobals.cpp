@@ -1,5 +1,6 @@
 // The data grid module's settings, its start-up and the nested wait state.
 #include "grid/DBGridEhGlobals.h"
+#include "grid/InplaceFilterEdit.h"
 
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
@@ -50,6 +51,7 @@ void DBGridEhModuleStartUp() {
   if (StartUpCount++ != 0) return;
   DBGridEhDefaultStyle();
   DBGridEhCenter();
+  CreateFilterPopupListboxItems();
   auto font = std::make_unique<TFont>();
   font->SetHeight(1 - SortMarkerBitmapHeight);
   font->SetName(QStringLiteral("Arial"));

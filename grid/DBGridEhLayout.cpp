@@ -5,6 +5,7 @@
 #include "controls/ControlsConsts.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/InplaceFilterEdit.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -98,7 +99,7 @@ void TCustomDBGridEh::InternalLayout() {
   // Another dataset behind the grid gets no search filter of the grid.
   CheckReturnSearchPanelFilter();
   FIndicatorOffset = IndicatorColVisible() ? 1 : 0;
-  FTitleOffset = (FOptions.Contains(dgTitles) ? 1 : 0) + GetSubTitleRows();
+  FTitleOffset = GetTitleRows() + GetSubTitleRows();
   TCustomDBAxisGridEh::InternalLayout();
   TDBGridColumnsEh* cols = Columns();
   for (int i = 0; i < cols->Count(); ++i)
@@ -153,9 +154,11 @@ void TCustomDBGridEh::InternalLayout() {
   }
   SetColumnAttributes();
   UpdateFooterRowHeights();
+  FSTFilter->UpdateInplaceEditorButtonHeight();
   UpdateRowCount();
   UpdateActive();
   InvalidateGrid();
+  if (FFilterEditMode) UpdateFilterEdit(false);
 }
 
 void TCustomDBGridEh::AutoFitColumns() {
@@ -286,6 +289,7 @@ void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
 void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomDBAxisGridEh::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
+  if (FFilterEdit && static_cast<TComponent*>(FFilterEdit) == AComponent) FFilterEdit = nullptr;
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FLastDataSet && static_cast<TComponent*>(FLastDataSet) == AComponent) {
     // The dataset goes with the grid's record filter: nothing to give back.
@@ -298,6 +302,11 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
 void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
   TCustomDBAxisGridEh::ColumnDeleting(Item);
   auto* col = static_cast<TColumnEh*>(Item);
+  // The column whose filter is being edited goes: its text is not read.
+  if (FFilterEdit && FFilterEdit->Column() == col) {
+    HideFilterEditor(false);
+    FFilterEditMode = false;
+  }
   std::erase(FSortMarkedColumns, col);
   if (FSelection) FSelection->Columns()->ColumnGone(col);
   if (FSearchFilterSelection) FSearchFilterSelection->Columns()->ColumnGone(col);

@@ -89,6 +89,12 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   int areaCol = 0, areaRow = 0;
   if (valid) area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
   if (valid && FFilterEditMode && area.VertType == vctDataEh) StopEditFilter();
+  // A press in a filter cell edits it.
+  if (valid && Button == mbLeft && !Shift.Contains(ssDouble) && cell.X >= FIndicatorOffset &&
+      CheckCellFilter(cell.X, cell.Y, TPoint(X, Y)) && CanFilterCol(RawToDataColumn(cell.X))) {
+    StartEditFilter(RawToDataColumn(cell.X));
+    return;
+  }
 
   // The second press of a double click: a column border fits the column to
   // its text, a stepping cell with DblClickNextVal steps, else OnDblClick.
@@ -506,8 +512,9 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
   TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
   if (!column) return;
   if (cell.Y < FTitleOffset) {
-    // A group strip of a multi-level title is no column's title.
-    if (!titleTracked && TitleLeafRect(column, CellRect(cell.X, cell.Y)).Contains(TPoint(X, Y))) TitleClick(column);
+    // A group strip of a multi-level title is no column's title; the rows
+    // under the title (the filter row) are no title at all.
+    if (cell.Y < GetTitleRows() && !titleTracked && TitleLeafRect(column, CellRect(cell.X, cell.Y)).Contains(TPoint(X, Y))) TitleClick(column);
     return;
   }
   if (!DataLink()->Active()) return;
@@ -545,7 +552,7 @@ void TCustomDBGridEh::CancelMode() {
 void TCustomDBGridEh::TrackButton(int X, int Y) {
   const TGridCoord c = MouseCoord(X, Y);
   TColumnEh* col = c.X == FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
-  const bool over = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && c.Y >= 0 && c.Y < FTitleOffset &&
+  const bool over = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && c.Y >= 0 && c.Y < GetTitleRows() &&
                     col && TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
   if (over == FPressed) return;
   FPressed = over;

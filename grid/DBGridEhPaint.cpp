@@ -6,6 +6,7 @@
 #include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSigns.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -49,20 +50,18 @@ void PaintRowIndicator(TCanvas* C, const TRect& R, int Kind, TColor Color) {
       C->MoveTo(mx + 2, my - 2);
       C->LineTo(mx - 3, my + 3);
       break;
-    default:  // the arrow (a bar in front of it while searching)
-      for (int i = 0; i < 4; ++i) {
-        C->MoveTo(mx - 2 + i, my - 3 + i);
-        C->LineTo(mx - 2 + i, my + 4 - i);
-      }
-      if (Kind == 4) {
-        C->MoveTo(mx - 4, my - 3);
-        C->LineTo(mx - 4, my + 4);
-      }
+    default: {
+      // The arrow, its colours stepping from the first row to the last.
+      TColor from = ApproachToColorEh(cl3DDkShadow, clBlack, 30), to = cl3DDkShadow;
       if (Kind == 1) {
-        C->MoveTo(mx - 4, my - 1);
-        C->LineTo(mx - 4, my + 2);
+        from = ApproachToColorEh(clWhite, clBlack, 7);
+        to = clWhite;
+      } else if (Kind == 4) {
+        from = to = DBGridEhInplaceSearchColor;
       }
+      DrawIndicatorArrowEh(C, mx - 2, my - 4, from, to);
       break;
+    }
   }
 }
 
@@ -102,21 +101,30 @@ void TCustomDBGridEh::Paint() {
 
 TCellAreaTypeEh TCustomDBGridEh::GetCellAreaType(int ACol, int ARow, int& AreaCol, int& AreaRow) {
   TCellAreaTypeEh t;
-  t.HorzType = ACol < FIndicatorOffset ? hctIndicatorEh : hctDataEh;
-  AreaCol = ACol - FIndicatorOffset;
-  const int titleRows = FOptions.Contains(dgTitles) ? 1 : 0;
-  if (ARow >= RowCount()) {
-    t.VertType = vctFooterEh;
-    AreaRow = ARow - RowCount();
-  } else if (ARow < titleRows) {
+  AreaCol = ACol;
+  AreaRow = ARow;
+  if (ACol < FIndicatorOffset) {
+    t.HorzType = hctIndicatorEh;
+  } else {
+    t.HorzType = hctDataEh;
+    AreaCol = ACol - FIndicatorOffset;
+  }
+  const int titleRows = GetTitleRows();
+  const int subTitleRows = GetSubTitleRows();
+  const int top = titleRows + subTitleRows;
+  // The data box ends with the last grid row; the footer rows follow it.
+  const int lastDataRow = RowCount() - 1;
+  if (ARow < titleRows) {
     t.VertType = vctTitleEh;
-    AreaRow = ARow;
-  } else if (ARow < FTitleOffset) {
+  } else if (ARow < top) {
     t.VertType = vctSubTitleEh;
     AreaRow = ARow - titleRows;
-  } else {
+  } else if (ARow <= lastDataRow) {
     t.VertType = vctDataEh;
-    AreaRow = ARow - FTitleOffset;
+    AreaRow = ARow - top;
+  } else {
+    t.VertType = vctFooterEh;
+    AreaRow = ARow - std::max(lastDataRow + 1, top);
   }
   return t;
 }
@@ -155,14 +163,18 @@ bool TCustomDBGridEh::DrawTitleByThemes() {
   return TitleParams()->GetActualFillStyle() == cfstThemedEh && ThemesEnabled();
 }
 
-bool TCustomDBGridEh::CellHave3DRect(const TGridCoord& Cell, const TRect&, TGridDrawState) {
-  int areaCol = 0, areaRow = 0;
-  const TCellAreaTypeEh area = GetCellAreaType(Cell.X, Cell.Y, areaCol, areaRow);
-  if (area.VertType == vctFooterEh && area.HorzType == hctDataEh) return FOptionsEh.Contains(dghFooter3D);
-  if (area.HorzType == hctIndicatorEh || area.VertType == vctTitleEh || area.VertType == vctSubTitleEh)
-    return FOptionsEh.Contains(dghFixed3D);
-  if (area.VertType == vctFooterEh) return FOptionsEh.Contains(dghFooter3D);
-  return FOptionsEh.Contains(dghData3D);
+bool TCustomDBGridEh::CellHave3DRect(const TGridCoord& Cell, const TRect&, TGridDrawState AState) {
+  const int dataCol = Cell.X - FIndicatorOffset;
+  const int dataRow = Cell.Y - FTitleOffset;
+  // A filter cell under the title has its own frame.
+  if (GetSubTitleRows() > 0 && Cell.Y == FTitleOffset - 1 && dataCol >= 0 && CanFilterCol(dataCol)) return false;
+  // The indicator column and the rows above the data.
+  if (dataCol < 0 || dataRow < 0) return AState.Contains(gdFixed) && FOptionsEh.Contains(dghFixed3D);
+  // The footer rows (painted as fixed cells at the bottom edge).
+  if (Cell.Y >= RowCount()) return GetFullFooterRowCount() > 0 && FOptionsEh.Contains(dghFooter3D);
+  if (FOptionsEh.Contains(dghData3D)) return true;
+  // The frozen data columns: the fixed columns right of the indicator.
+  return dataCol < FixedColCount() - FIndicatorOffset && FOptionsEh.Contains(dghFrozen3D);
 }
 
 // ---- the indicator column --------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhSigns.h"
+#include "grid/GridLineParams.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
 
@@ -18,17 +20,12 @@ namespace {
 constexpr int SortMarkerImagesWidth = 12;
 constexpr int SortMarkerImagesHeight = 10;
 
-// The filter sign: a small funnel in a 6 x 6 box.
-void PaintFilterSign(TCanvas* C, const TRect& R, bool Selected) {
-  C->Pen()->SetColor(Selected ? clWhite : clWindowText);
-  for (int i = 0; i < 3; ++i) {
-    C->MoveTo(R.Left + i, R.Top + i);
-    C->LineTo(R.Right - i, R.Top + i);
-  }
-  C->MoveTo(R.Left + 2, R.Top + 3);
-  C->LineTo(R.Left + 2, R.Bottom);
-  C->MoveTo(R.Left + 3, R.Top + 3);
-  C->LineTo(R.Left + 3, R.Bottom);
+// The filter sign: a small funnel, white when the title is selected.
+void PaintFilterSign(TCanvas* C, const TRect& R, bool Selected, TColor DarkLine) {
+  if (Selected)
+    DrawFilterFunnelEh(C, R, ApproachToColorEh(clWhite, DarkLine, 7), clWhite);
+  else
+    DrawFilterFunnelEh(C, R, ApproachToColorEh(DarkLine, clBlack, 30), DarkLine);
 }
 
 }  // namespace
@@ -46,6 +43,11 @@ void TCustomDBGridEh::DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(ts.BackColor);
     C->FillRect(ARect);
+    return;
+  }
+  if (CellAreaType.VertType == vctSubTitleEh && CanFilterCol(AreaCol)) {
+    bool highlighted = false;
+    DrawSubTitleCell(ACol, ARow, AreaCol, AreaRow, CellAreaType, ARect, AState, highlighted);
     return;
   }
   if (CellAreaType.VertType != vctTitleEh) {
@@ -267,6 +269,62 @@ void TCustomDBGridEh::DrawTitleCellState(TColumnEh* Column, const TRect& ARect, 
       !Column->STFilter()->ExpressionStr().isEmpty()) {
     TRect s = signRect;
     if (shift) s.Offset(shift, shift);
-    PaintFilterSign(C, s, ts.CellMultiSelected);
+    PaintFilterSign(C, s, ts.CellMultiSelected, GridLineParams()->GetDarkColor());
   }
+}
+
+// ---- the filter row's cells ------------------------------------------------------------------
+
+void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, int DataRow, TCellAreaTypeEh CellType,
+                                       const TRect& ARect, TGridDrawState AState, bool& Highlighted) {
+  TCanvas* C = PaintCanvas();
+  TColumnEh* column = VisibleColumn(DataCol);
+  if (!column) return;
+  const bool button = column->STFilter()->DropDownButtonVisible();
+  int buttonWidth = 0;
+  int divider = 0;
+  if (button) {
+    buttonWidth = Flat() ? FlatButtonWidth() : GetSystemMetrics(SM_CXVSCROLL);
+    if (Flat()) divider = 1;
+  }
+  TRect textRect = ARect;
+  textRect.Right = std::max(ARect.Left, ARect.Right - buttonWidth - divider);
+  TColor back = FSTFilter->GetColor();
+  C->Font()->Assign(FSTFilter->Font());
+  const bool multiSelected = CellIsMultiSelected(ACol, ARow, DataCol, TBookmark());
+  Highlighted = HighlightNoDataCellColor(ACol, ARow, DataCol, DataRow, CellType, AState, multiSelected, back, C->Font());
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(back);
+  if (textRect.Width() > 0) {
+    WriteCellText(column, C, textRect, true, 1, 1, GetFilterValue(DataCol), taLeftJustify, column->Layout(), false,
+                  false, 1, 1, true);
+  }
+  if (!button) return;
+  // The drop-down button right of the text, as high as the filter row's
+  // buttons; the rest of the cell below it in the background.
+  TRect b(textRect.Right + divider, ARect.Top, textRect.Right + divider + buttonWidth, ARect.Bottom);
+  if (b.Right > ARect.Right) b.Right = ARect.Right;
+  if (b.Left < ARect.Left) b.Left = ARect.Left;
+  if (divider > 0) {
+    C->Brush()->SetColor(back);
+    C->FillRect(TRect(textRect.Right, ARect.Top, textRect.Right + divider, ARect.Bottom));
+  }
+  const int height = std::min(ARect.Height(), FSTFilter->InplaceEditorButtonHeight() > 0
+                                                  ? FSTFilter->InplaceEditorButtonHeight()
+                                                  : ARect.Height());
+  TRect buttonRect(b.Left, b.Top, b.Right, b.Top + height);
+  if (Flat() && !ThemesEnabled()) buttonRect.Offset(-1, 0);
+  int transparency = 80;
+  if (ComponentState().Contains(csDesigning))
+    transparency = 30;
+  else if (FFilterEditMode)
+    transparency = 0;
+  else if (HotTrackCell() == GridCoord(ACol, ARow))
+    transparency = 30;
+  if (buttonRect.Bottom < ARect.Bottom) {
+    C->Brush()->SetColor(back);
+    C->FillRect(TRect(b.Left, buttonRect.Bottom, b.Right, ARect.Bottom));
+  }
+  PaintInplaceButton(column, C, ebsDropDownEh, buttonRect, b, 0, false, Flat(), true, back, nullptr, transparency,
+                     nullptr, -1);
 }

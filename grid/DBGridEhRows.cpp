@@ -64,10 +64,13 @@ void TCustomDBGridEh::UpdateRowCount() {
   if (footers > 0) occupied += line;
   SetDefaultRowHeight(FStdDefaultRowHeight);
   if (FOptions.Contains(dgTitles)) SetRowHeights(0, FTitleRowHeight);
-  // The sub-title rows take the standard height.
-  for (int r = FOptions.Contains(dgTitles) ? 1 : 0; r < top; ++r) {
-    SetRowHeights(r, FStdDefaultRowHeight);
-    occupied += FStdDefaultRowHeight + line;
+  // The rows under the title: the filter row, right above the records, takes
+  // its own height; the rows a descendant adds above it the standard one.
+  const int filterRow = TCustomDBGridEh::GetSubTitleRows() > 0 ? top - 1 : -1;
+  for (int r = GetTitleRows(); r < top; ++r) {
+    const int h = r == filterRow ? FSTFilter->RowFullRowHeight() : FStdDefaultRowHeight;
+    SetRowHeights(r, h);
+    occupied += h + line;
   }
 
   // As many records as whole rows fit, and never less than one (the client

@@ -58,3 +58,7 @@ constexpr char SSelectionRectRightCol[] = "Error in TDBGridEhSelectionRect.GetRi
 // ---- deleting records from the keyboard ------------------------------------------
 constexpr char SDeleteRecordQuestion[] = "Delete record?";
 constexpr char SDeleteMultipleRecordsQuestion[] = "Delete all selected records?";
+
+// ---- the filter row ---------------------------------------------------------------
+// The empty value in a filter row's value list.
+constexpr char SFilterEmpties[] = "(Пустые)";

@@ -5,6 +5,7 @@
 
 #include "controls/DatasetFieldValueList.h"
 #include "controls/DropDownFormCallParams.h"
+#include "controls/Listbox.h"
 #include "grid/AxisBar.h"
 #include "grid/AxisGridDataLink.h"
 #include "gridfilter/ColumnFilterText.h"
@@ -29,9 +30,14 @@ QStringList ToStringList(TStrings* S) {
 }
 
 // The value list's items that stand for data values: the data values are
-// added without an object, the command items (sorting, clearing, "(Все)"
-// ...) carry their item object.
-bool IsDataItem(TStrings* ss, int Index) { return ss->Objects(Index) == nullptr; }
+// added without an object (or carry the value item object), the command
+// items (sorting, clearing, "(Все)" ...) carry their item object.
+bool IsDataItem(TStrings* ss, int Index) {
+  TObject* o = ss->Objects(Index);
+  if (!o) return true;
+  auto* item = dynamic_cast<TCustomListboxItemEh*>(o);
+  return item && item->IsDataItem();
+}
 
 }  // namespace
 
@@ -187,6 +193,7 @@ String TSTColumnFilterEh::GetExpressionAsString() { return STFilterExpressionTex
 
 void TSTColumnFilterEh::SetExpression(const TSTFilterExpressionEh& Value) {
   FExpression = Value;
+  FTextUnread = false;
   FExpressionStr = GetExpressionAsString();
   if (ISTFilterGridEh* host = GridHost()) host->InvalidateTitle();
 }
@@ -210,6 +217,7 @@ String TSTColumnFilterEh::ParseExpression(const String& Exp) {
 void TSTColumnFilterEh::InternalSetExpressionStr(const String& Value) {
   ParseExpression(Value);
   FExpressionStr = Value;
+  FTextUnread = false;
   if (ISTFilterGridEh* host = GridHost()) host->InvalidateTitle();
   if (ListIsLookup() || (FColumn && FColumn->LookupParams()->LookupActive())) {
     TDataSet* list = CurrentListDataSet();
@@ -222,6 +230,16 @@ void TSTColumnFilterEh::SetExpressionStr(const String& Value) {
   if (TCustomDBAxisGridEh* grid = Grid()) grid->Invalidate();
   ISTFilterGridEh* host = GridHost();
   if (host && host->FilterEditVisible()) host->UpdateFilterEdit(true);
+}
+
+void TSTColumnFilterEh::KeepUnreadExpressionStr(const String& Value) {
+  FExpressionStr = Value;
+  FTextUnread = true;
+  if (ISTFilterGridEh* host = GridHost()) host->InvalidateTitle();
+}
+
+void TSTColumnFilterEh::CheckUnreadExpressionStr() {
+  if (FTextUnread) InternalSetExpressionStr(FExpressionStr);
 }
 
 void TSTColumnFilterEh::Clear() {

@@ -143,6 +143,13 @@ class TSTColumnFilterEh : public TPersistent {
   // Reads Exp into the record; returns its canonical text.
   String ParseExpression(const String& Exp);
   virtual void InternalSetExpressionStr(const String& Value);
+  // Keeps a text that could not be read as the cell's text: the condition
+  // stays as it was until the text is read again, which the next
+  // CheckUnreadExpressionStr (before the filter is applied) does, raising
+  // the reader's error while the text is still bad.
+  void KeepUnreadExpressionStr(const String& Value);
+  bool ExpressionStrUnread() const { return FTextUnread; }
+  void CheckUnreadExpressionStr();
 
   // ---- which field -------------------------------------------------------------------------
   virtual String GetFilterFieldName() { return CurrentDataField(); }
@@ -205,6 +212,7 @@ class TSTColumnFilterEh : public TPersistent {
   std::unique_ptr<TStrings> FPopupFilterItems;
   TSTFilterExpressionEh FExpression;
   String FExpressionStr;
+  bool FTextUnread = false;
   std::vector<bool> FListValuesCheckingState;
   std::unique_ptr<TDropDownFormCallParamsEh> FDropDownFormParams;
 };

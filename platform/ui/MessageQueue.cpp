@@ -423,9 +423,11 @@ bool DeliverKey(TWinControl* Control, int QtKey, Qt::KeyboardModifiers Mods, con
                 bool AutoRepeat) {
   Word vk = QtKeyToVirtualKey(QtKey);
   if (vk == 0 && Text.size() == 1) {
-    // Letters of other layouts: the key code of the upper-case character when it is ASCII.
+    // Letters of other layouts: the key code of the upper-case character when
+    // it is an ASCII letter or digit. Punctuation keeps no code: "(" is not
+    // Down, nor "%" Left.
     const QChar u = Text[0].toUpper();
-    if (u.unicode() < 128) vk = u.unicode();
+    if (u.unicode() < 128 && u.isLetterOrNumber()) vk = u.unicode();
   }
   const bool alt = (Mods & Qt::AltModifier) && !(Mods & Qt::ControlModifier);
   QPointer<QWidget> alive = Control->Widget();

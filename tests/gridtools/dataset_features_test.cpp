@@ -13,6 +13,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "tests/gridtools/sql_dataset_fixture.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
@@ -21,31 +22,6 @@
 #include <set>
 
 namespace {
-
-// A dataset in memory that keeps an SQL text like a query: it opens with its
-// rows whatever the text says, and fails to open while the text holds FAIL.
-class TSQLTestDataSet : public TTestDataSet {
-  RTL_CLASS(TSQLTestDataSet, TTestDataSet)
- public:
-  explicit TSQLTestDataSet(TComponent* AOwner = nullptr) : TTestDataSet(AOwner), FSQL(new TStringList) {}
-  TStringList* SQL() const { return FSQL.get(); }
-  RTL_PUBLISH_CODE(SQL) {
-    P.template Prop<TSQLTestDataSet>(
-        "SQL", [](TSQLTestDataSet* D) -> TStrings* { return D->SQL(); },
-        [](TSQLTestDataSet* D, TStrings* V) { D->SQL()->Assign(V); });
-  }
-  // What the dataset was opened with, each time.
-  QStringList Opened;
-
- protected:
-  void OpenData() override {
-    Opened << FSQL->Text();
-    if (FSQL->Text().contains(QLatin1String("FAIL"))) DatabaseError(QStringLiteral("the server refused the text"));
-  }
-
- private:
-  std::unique_ptr<TStringList> FSQL;
-};
 
 // The same with the text in a string property.
 class TCommandTestDataSet : public TTestDataSet {

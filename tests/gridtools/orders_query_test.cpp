@@ -6,6 +6,7 @@
 
 #include "gridfilter/ColumnFilterText.h"
 #include "grid/DBGridEh.h"
+#include "grid/InplaceFilterEdit.h"
 #include "gridtools/ADOFeatures.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
@@ -455,6 +456,71 @@ TEST_F(OrdersQuery, DataGridTitleClicksReopenTheQuerySorted) {
   EXPECT_EQ(want, shown);
   EXPECT_EQ(grid->Column(2)->Title()->SortIndex(), 1);
   EXPECT_EQ(grid->Column(0)->Title()->SortIndex(), 2);
+  form.reset();
+  UiTest::ProcessEvents();
+}
+
+// The orders list filtered through the filter row of a shown grid: Enter in
+// an empty cell makes the filter line always true, a pattern typed into
+// the model's cell and Enter re-open the query with the rows of the same
+// condition written by hand.
+TEST_F(OrdersQuery, TheFilterRowTypedAndEnteredReopensTheQueryFiltered) {
+  QUORVEL_REQUIRE_DB();
+  TestDatabase::Reset();
+  UiTest::EnsureApplication();
+  const TValueRestorer<String> marker(SQLFilterMarker, QStringLiteral("1=1 AND"));
+  InstallDBGridEhDatasetFeatures();
+  TComponent owner(nullptr);
+  auto* conn = new TADOConnection(&owner);
+  conn->SetLoginPrompt(false);
+  conn->SetConnectionString(TestDatabase::ADOConnectionString());
+  conn->Open();
+  auto* orders = new TADOQuery(&owner);
+  orders->SetConnection(conn);
+  orders->SQL()->SetText(OrdersSQL().join(QStringLiteral("\r\n")));
+  orders->Open();
+  auto* source = new TDataSource(&owner);
+  source->SetDataSet(orders);
+
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(40, 40, 800, 400);
+  auto* grid = new TDBGridEh(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 780, 380);
+  grid->SetDataSource(source);
+  for (const char* name : {"id", "date", "brand", "model"}) {
+    TColumnEh* c = grid->Columns()->Add();
+    c->SetFieldName(QString::fromUtf8(name));
+    c->SetWidth(150);
+  }
+  grid->STFilter()->SetVisible(true);
+  ASSERT_TRUE(UiTest::ShowAndActivate(form.get()));
+  ASSERT_TRUE(UiTest::FocusAndWait(grid));
+
+  const TRect cell = grid->CellRect(grid->DataToRawColumn(3), grid->TopDataOffset() - 1);
+  UiTest::Click(grid, cell.Left + 10, (cell.Top + cell.Bottom) / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return grid->FilterEdit() && UiTest::FocusedControl() == grid->FilterEdit(); }));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND (1=1)", orders->SQL()->Strings(15).toStdString());
+  EXPECT_TRUE(orders->Active());
+
+  UiTest::Type(grid, QStringLiteral("~%a%"));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(orders->SQL()->Strings(15).startsWith(QStringLiteral("1=1 AND (")));
+  EXPECT_EQ("ORDER BY id DESC", orders->SQL()->Strings(16).toStdString());
+  ASSERT_TRUE(orders->Active());
+  std::vector<int> shown;
+  for (orders->First(); !orders->Eof(); orders->Next()) shown.push_back(orders->FieldByName("id")->AsInteger());
+  TADOQuery expected(nullptr);
+  expected.SetConnection(conn);
+  QStringList lines = OrdersSQL().mid(0, 15);
+  lines << QStringLiteral("m.model LIKE '%a%'") << QStringLiteral("ORDER BY id DESC");
+  expected.SQL()->SetText(lines.join(QStringLiteral("\r\n")));
+  expected.Open();
+  std::vector<int> want;
+  for (expected.First(); !expected.Eof(); expected.Next()) want.push_back(expected.FieldByName("id")->AsInteger());
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(want, shown);
   form.reset();
   UiTest::ProcessEvents();
 }

@@ -20,8 +20,13 @@
 // has the orders list's options (whole-row selection, marking several rows
 // with Shift, Ctrl+Delete after "Delete record?"). --screenshot FILE saves
 // the window's picture and exits; --keys DIR walks the grid by real keys on
-// a throwaway copy of the demo database (DataGridKeys.cpp).
+// a throwaway copy of the demo database (DataGridKeys.cpp). The filter row
+// under the titles filters the orders on the server (Enter applies it, its
+// list offers the commands and the values, "(Условие...)" the simple filter
+// dialog); --filter DIR walks it by real clicks and keys
+// (DataGridFilterWalk.cpp).
 #include "grid/DBGridEh.h"
+#include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADOConnection.h"
@@ -215,6 +220,7 @@ void SetTitles(TDBGridEh* Grid) {
 String OrdersListSql();
 int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders,
                            const TestServer& Server, const String& Db, const QString& Dir);
+int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
@@ -222,12 +228,14 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   // dataset features registered for their datasets.
   SQLFilterMarker = QStringLiteral("1=1 AND");
   InstallDBGridEhDatasetFeatures();
+  InstallDBGridEhSimpleFilterDialog();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  QString shot, keys;
+  QString shot, keys, filterWalk;
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
     if (args[i] == QLatin1String("--keys")) keys = args[i + 1];
+    if (args[i] == QLatin1String("--filter")) filterWalk = args[i + 1];
   }
 
   TForm* form = nullptr;
@@ -283,6 +291,18 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     };
   }
   SetLabels(orders);
+  // Every re-open prints the query's filter line (the orders list is
+  // filtered through the row under its titles).
+  if (auto* query = dynamic_cast<TADOQuery*>(orders)) {
+    query->AfterOpen = [query, form](TDataSet*) {
+      for (int i = 0; i < query->SQL()->Count(); ++i)
+        if (query->SQL()->Strings(i).startsWith(SQLFilterMarker)) {
+          std::printf("filter: %s (%d rows)\n", qPrintable(query->SQL()->Strings(i)), query->RecordCount());
+          std::fflush(stdout);
+          form->SetHint(query->SQL()->Strings(i));
+        }
+    };
+  }
   if (auto* total = dynamic_cast<TFloatField*>(orders->FindField("total"))) total->SetCurrency(true);
   form->SetCaption(QStringLiteral("Data grid: repair orders (%1)").arg(source));
 
@@ -320,6 +340,27 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     sums->EndUpdate();
   }
   grid->SumList()->SetActive(true);
+  // The filter row under the titles; the brand is chosen by name from the
+  // brand table and filters on the order's brand key.
+  grid->STFilter()->SetVisible(true);
+  if (orders != nullptr && dynamic_cast<TADOQuery*>(orders)) {
+    auto* brands = new TADOTable(form);
+    brands->SetConnection(static_cast<TADOQuery*>(orders)->Connection());
+    brands->SetTableName(QStringLiteral("brand"));
+    try {
+      brands->Open();
+      auto* brandSource = new TDataSource(form);
+      brandSource->SetDataSet(brands);
+      if (auto* brand = static_cast<TColumnEh*>(grid->FindFieldColumn("brand"))) {
+        brand->STFilter()->SetDataField(QStringLiteral("m.brand_id"));
+        brand->STFilter()->SetKeyField(QStringLiteral("id"));
+        brand->STFilter()->SetListField(QStringLiteral("name"));
+        brand->STFilter()->SetListSource(brandSource);
+      }
+    } catch (Exception& E) {
+      std::fprintf(stderr, "uidemo: %s\n", qPrintable(E.Message()));
+    }
+  }
   // The newest orders first, as the query orders them (ORDER BY id DESC).
   if (TColumnEh* id = static_cast<TColumnEh*>(grid->FindFieldColumn("id"))) id->Title()->SetSortMarker(smDownEh);
 
@@ -329,6 +370,16 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     const int result = RunDataGridKeyScenario(app, form, grid, orders, server, throwaway, keys);
     form->Close();
     server.DropDatabase(throwaway);
+    return result;
+  }
+  if (!filterWalk.isEmpty()) {
+    auto* query = dynamic_cast<TADOQuery*>(orders);
+    if (!query) {
+      std::fprintf(stderr, "uidemo: the filter walk needs the database server\n");
+      return 2;
+    }
+    const int result = RunDataGridFilterWalk(app, form, grid, query, filterWalk);
+    form->Close();
     return result;
   }
   if (!shot.isEmpty()) {

@@ -1,0 +1,288 @@
+// The data grid's filter row over a query-like dataset in memory: clicks and
+// keys in the filter cells, the editor's list of commands and values, Enter
+// rewriting the filter line and re-opening, and the texts that cannot be
+// read: their message on Enter, and no error thrown where the editor is
+// only hidden or the grid goes.
+
+#include "grid/DBGridEh.h"
+#include "grid/InplaceFilterEdit.h"
+#include "gridtools/DatasetFeatures.h"
+#include "gridtools/SQLTextRewrite.h"
+#include "platform/data/DataLink.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/WinApi.h"
+#include "tests/gridtools/sql_dataset_fixture.h"
+#include "tests/support/rtl/RussianFormatSettings.h"
+#include "tests/support/ui/ShownForm.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FilterRow : public ShownFormTest {
+ protected:
+  TComponent owner{nullptr};
+  TValueRestorer<String> marker{SQLFilterMarker, QStringLiteral("1=1 AND")};
+  TSQLTestDataSet* orders = new TSQLTestDataSet(&owner);
+  TDataSource* source = new TDataSource(&owner);
+  // The lists of values the brand and price filters offer.
+  TTestDataSet* brands = new TTestDataSet(&owner);
+  TDataSource* brandSource = new TDataSource(&owner);
+  TTestDataSet* prices = new TTestDataSet(&owner);
+  TDataSource* priceSource = new TDataSource(&owner);
+  TDBGridEh* grid = nullptr;
+  const QStringList Brands{"Acer", "Apple", "Asus", "Dell", "HP", "Lenovo"};
+
+  void SetUp() override {
+    ShownFormTest::SetUp();
+    UiTest::EnsureApplication();
+    InstallDBGridEhDatasetFeatures();
+    RegisterDatasetFeaturesEh(TSQLDatasetFeaturesEh::StaticClass(), TSQLTestDataSet::StaticClass());
+    orders->AddFieldDef("id", ftInteger).AddFieldDef("model", ftWideString, 40).AddFieldDef("price", ftFloat);
+    orders->AddFieldDef("brand", ftWideString, 20);
+    orders->AddRecord({1, "iPhone 11", 2.5, "Apple"});
+    orders->AddRecord({2, "Redmi 9", 10.0, "Xiaomi"});
+    orders->AddRecord({3, "IdeaPad", Variant::Null(), "Lenovo"});
+    orders->SQL()->SetText(QStringLiteral("SELECT *\r\nFROM main\r\nWHERE\r\n1=1 AND 1=1\r\nORDER BY id DESC\r\n"));
+    orders->Open();
+    source->SetDataSet(orders);
+    brands->AddFieldDef("brand", ftWideString, 20);
+    for (const QString& b : Brands) brands->AddRecord({b});
+    brands->Open();
+    brandSource->SetDataSet(brands);
+    prices->AddFieldDef("price", ftFloat);
+    for (const Variant& v : {Variant(2.5), Variant(10.0), Variant::Null()}) prices->AddRecord({v});
+    prices->Open();
+    priceSource->SetDataSet(prices);
+
+    MakeForm(700, 320);
+    grid = Put<TDBGridEh>(0, 0, 680, 300);
+    grid->SetDataSource(source);
+    for (const char* name : {"id", "model", "price", "brand"})
+      grid->Columns()->Add()->SetFieldName(QString::fromUtf8(name));
+    grid->Column(0)->SetWidth(40);
+    Column("brand")->STFilter()->SetListSource(brandSource);
+    Column("price")->STFilter()->SetListSource(priceSource);
+    grid->STFilter()->SetVisible(true);
+    ShowForm();
+    Focus(grid);
+  }
+
+  TColumnEh* Column(const char* name) const {
+    for (int i = 0; i < grid->Columns()->Count(); ++i)
+      if (grid->Column(i)->FieldName() == QString::fromUtf8(name)) return grid->Column(i);
+    return nullptr;
+  }
+  // The middle of a column's filter cell.
+  TPoint FilterCell(const char* name) const {
+    const TRect r = grid->CellRect(grid->DataToRawColumn(Column(name)->Index()), grid->TopDataOffset() - 1);
+    return TPoint((r.Left + r.Right) / 2 - 10, (r.Top + r.Bottom) / 2);
+  }
+  void ClickFilterCell(const char* name) {
+    const TPoint p = FilterCell(name);
+    UiTest::Click(grid, p.X, p.Y);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return grid->FilterEdit() && UiTest::FocusedControl() == grid->FilterEdit(); }))
+        << "the filter editor never took the focus";
+  }
+  std::string FilterLine() const { return orders->SQL()->Strings(3).toStdString(); }
+  TInplaceFilterEditEh* Editor() const { return grid->FilterEdit(); }
+  // Drops the editor's list and returns it.
+  TPopupListboxEh* DropList() {
+    Editor()->DropDown();
+    TPopupListboxEh* list = Editor()->GetPopupListbox();
+    EXPECT_TRUE(UiTest::WaitFor([&] { return list->Showing(); }));
+    return list;
+  }
+  // The index of the first value item of the editor's list.
+  int FirstValue() const {
+    TStrings* items = Editor()->Items();
+    for (int i = 0; i < items->Count(); ++i)
+      if (items->Objects(i) == PopupListboxItemEhData) return i;
+    return -1;
+  }
+  void ClickItem(TPopupListboxEh* list, int index) {
+    const TRect r = list->ItemRect(index);
+    UiTest::Click(list, r.Left + 30, (r.Top + r.Bottom) / 2);
+  }
+};
+
+}  // namespace
+
+TEST_F(FilterRow, TheFilterRowLiesBetweenTheTitleAndTheRecords) {
+  EXPECT_EQ(2, grid->TopDataOffset());
+  int col = 0, row = 0;
+  EXPECT_EQ(vctSubTitleEh, grid->GetCellAreaType(2, 1, col, row).VertType);
+  EXPECT_EQ(vctDataEh, grid->GetCellAreaType(2, 2, col, row).VertType);
+  EXPECT_EQ(0, row);
+  EXPECT_TRUE(grid->CheckCellFilter(2, 1, TPoint()));
+}
+
+TEST_F(FilterRow, EnterInAnEmptyFilterCellAppliesTheAlwaysTrueLine) {
+  const int opened = orders->Opened.size();
+  ClickFilterCell("model");
+  EXPECT_TRUE(grid->FilterEditMode());
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND (1=1)", FilterLine());
+  EXPECT_EQ(opened + 1, orders->Opened.size());
+  // The editor is back over its cell with the focus.
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == Editor(); }));
+}
+
+TEST_F(FilterRow, TwoCellsTypedAndTabbedApplyBothConditionsOnEnter) {
+  ClickFilterCell("price");
+  Type(grid, QStringLiteral("> 5"));
+  UiTest::Key(grid, Qt::Key_Tab, QStringLiteral("\t"));
+  ASSERT_EQ(Column("brand")->Index(), grid->FilterCol());
+  Type(grid, QStringLiteral("= 'x'"));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND ( price > 5 AND  brand = 'x')", FilterLine());
+  // Leaving a cell kept its text without applying it.
+  EXPECT_EQ("> 5", Column("price")->STFilter()->ExpressionStr().toStdString());
+}
+
+TEST_F(FilterRow, ABadTextOnEnterShowsTheMessageAndDoesNotReopen) {
+  UiTest::ScriptedDialogs dialogs;
+  dialogs.Answer(IDOK);
+  const int opened = orders->Opened.size();
+  ClickFilterCell("price");
+  Type(grid, QStringLiteral("> (5"));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  UiTest::ProcessEvents();
+  ASSERT_EQ(1u, dialogs.History().size());
+  EXPECT_EQ("1=1 AND 1=1", FilterLine());
+  EXPECT_EQ(opened, orders->Opened.size());
+}
+
+// A text that cannot be read, left by a click on the records: nothing is
+// thrown, the text stays in the cell, its message shows once, and applying
+// reads it again.
+TEST_F(FilterRow, HidingTheEditorKeepsABadTextAndReportsItOnce) {
+  UiTest::ScriptedDialogs dialogs;
+  dialogs.Answer(IDOK);
+  ClickFilterCell("price");
+  Type(grid, QStringLiteral("> (5"));
+  const TRect data = grid->CellRect(grid->DataToRawColumn(1), grid->TopDataOffset());
+  EXPECT_NO_THROW(UiTest::Click(grid, data.Left + 5, data.Top + 5));
+  EXPECT_FALSE(grid->FilterEditMode());
+  EXPECT_EQ("> (5", grid->GetFilterValue(Column("price")->Index()).toStdString());
+  // A second hide in the same step reports nothing more.
+  EXPECT_NO_THROW(grid->HideFilterEdit());
+  UiTest::ProcessEvents();
+  EXPECT_EQ(1u, dialogs.History().size());
+  EXPECT_ANY_THROW(grid->SetDataFilter());
+  EXPECT_EQ("1=1 AND 1=1", FilterLine());
+}
+
+TEST_F(FilterRow, NeitherTheColumnNorTheGridGoingReadsTheText) {
+  UiTest::ScriptedDialogs dialogs;
+  ClickFilterCell("price");
+  Type(grid, QStringLiteral("> (5"));
+  EXPECT_NO_THROW(delete Column("price"));
+  EXPECT_FALSE(grid->FilterEditMode());
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("> (5"));
+  EXPECT_NO_THROW(delete grid);
+  grid = nullptr;
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+TEST_F(FilterRow, EnterTakesOneValueAndClickedValuesAddUp) {
+  ClickFilterCell("brand");
+  TPopupListboxEh* list = DropList();
+  const int first = FirstValue();
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(Brands.size(), list->Count() - first);
+  // Enter on a value, with no click before, takes that value alone.
+  list->SetItemIndex(first + 3);
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_FALSE(Editor()->ListVisible());
+  EXPECT_EQ("='Dell'", Column("brand")->STFilter()->ExpressionStr().toStdString());
+  EXPECT_EQ("='Dell'", Editor()->Text().toStdString());
+  EXPECT_EQ("1=1 AND 1=1", FilterLine()) << "the list's choice is not applied";
+  // Clicks add their values to it and keep the list open.
+  list = DropList();
+  for (int i = 0; i < 3; ++i) ClickItem(list, first + i);
+  EXPECT_TRUE(list->Showing()) << "a value click keeps the list open";
+  EXPECT_EQ("in ('Acer','Apple','Asus','Dell')", Column("brand")->STFilter()->ExpressionStr().toStdString());
+  // The cell's text follows, so closing the list and Enter apply the values.
+  UiTest::Key(grid, Qt::Key_Escape);
+  EXPECT_EQ("in ('Acer','Apple','Asus','Dell')", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_NE(std::string::npos, FilterLine().find("'Dell'"));
+}
+
+TEST_F(FilterRow, ADragOverValuesSetsThemAllToTheInverseOfTheFirst) {
+  ClickFilterCell("brand");
+  TPopupListboxEh* list = DropList();
+  const int first = FirstValue();
+  const TRect from = list->ItemRect(first + 1), to = list->ItemRect(first + 4);
+  UiTest::MouseDown(list, from.Left + 30, from.Top + 3);
+  UiTest::MouseMove(list, to.Left + 30, (from.Top + to.Top) / 2, Qt::LeftButton);
+  UiTest::MouseMove(list, to.Left + 30, to.Top + 3, Qt::LeftButton);
+  UiTest::MouseUp(list, to.Left + 30, to.Top + 3);
+  EXPECT_EQ("in ('Apple','Asus','Dell','HP')", Column("brand")->STFilter()->ExpressionStr().toStdString());
+  const std::vector<bool>& flags = Column("brand")->STFilter()->ListValuesCheckingState();
+  EXPECT_FALSE(flags[size_t(first)]);
+  EXPECT_FALSE(flags[size_t(first + 5)]);
+}
+
+TEST_F(FilterRow, TheEmptyValueOfANumberColumnIsNull) {
+  ClickFilterCell("price");
+  TPopupListboxEh* list = DropList();
+  int empty = -1;
+  for (int i = FirstValue(); i < list->Count(); ++i)
+    if (list->GetDisplayText(i) == QStringLiteral("(Пустые)")) empty = i;
+  ASSERT_GE(empty, 0) << "the empty value shows as (Пустые)";
+  ClickItem(list, empty);
+  EXPECT_EQ("=Null", Column("price")->STFilter()->ExpressionStr().toStdString());
+}
+
+TEST_F(FilterRow, SteppingMovesAmongTheValuesOnly) {
+  grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking);
+  ClickFilterCell("brand");
+  TInplaceFilterEditEh* edit = Editor();
+  edit->GetItemsList();
+  const int first = FirstValue();
+  ASSERT_GT(first, 3) << "the sort items, the line and the commands come first";
+  edit->SelectNextValue(false);
+  EXPECT_EQ(first, edit->ItemIndex());
+  edit->SelectNextValue(false);
+  EXPECT_EQ(first + 1, edit->ItemIndex());
+  edit->SelectNextValue(true);
+  edit->SelectNextValue(true);
+  EXPECT_EQ(first, edit->ItemIndex()) << "back from the first value stays there";
+  EXPECT_EQ(first, edit->NextIndexFor(-1));
+  EXPECT_EQ(int(edit->Items()->Count()) - 1, edit->PrevIndexFor(-1));
+}
+
+TEST_F(FilterRow, CommandItemsSortClearAndLeaveTheTextAlone) {
+  grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking);
+  Column("brand")->Title()->SetTitleButton(true);
+  ClickFilterCell("brand");
+  Type(grid, QStringLiteral("> 5"));
+  TPopupListboxEh* list = DropList();
+  // The list holds its longest command with the check box and scroll bar.
+  int widest = 0;
+  list->Canvas()->Font()->Assign(list->Font());
+  for (int i = 0; i < FirstValue(); ++i)
+    widest = std::max(widest, list->Canvas()->TextWidth(list->Items()->Strings(i)));
+  EXPECT_GE(list->Width(), widest + DefaultCheckBoxWidth() + GetSystemMetrics(SM_CXVSCROLL));
+  // Ascending: the marker and a re-sort.
+  const int opened = orders->Opened.size();
+  ASSERT_EQ(PopupListboxItemEhSortAsc, list->Items()->Objects(0));
+  ClickItem(list, 0);
+  EXPECT_EQ(smUpEh, Column("brand")->Title()->SortMarker());
+  EXPECT_EQ("ORDER BY 4", orders->SQL()->Strings(4).toStdString());
+  EXPECT_GT(orders->Opened.size(), opened);
+  // "(Применить фильтр)" applies what was typed and keeps the text.
+  list = DropList();
+  const int apply = list->Items()->IndexOf(QStringLiteral("(Применить фильтр)"));
+  ASSERT_GE(apply, 0);
+  list->SetItemIndex(apply);
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("> 5", Editor()->Text().toStdString());
+  EXPECT_EQ("1=1 AND ( brand > '5')", FilterLine());
+}
+
+RTL_CLASS_IMPL(TSQLTestDataSet)

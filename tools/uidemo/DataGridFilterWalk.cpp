@@ -1,0 +1,257 @@
+// The orders grid filtered through its filter row by real clicks and keys:
+// xdotool moves the mouse, clicks and types into the X server, which gives
+// them to the windows as it gives the user's. A pattern typed into the
+// "Модель" cell and Enter; two brands ticked in the "Бренд" cell's list,
+// the list closed and Enter; "(Условие...)" of the model's list, "содержит"
+// and a text in the dialog and OK. After each the query's filter line is
+// printed and every shown order is checked against the condition.
+// Screenshots go to DIR (list.png with the brand list open, dialog.png).
+// Prints each step and exits with 0 when every check held.
+#include "dbcontrols/DBComboBoxEh.h"
+#include "grid/DBGridEh.h"
+#include "grid/InplaceFilterEdit.h"
+#include "gridtools/DBGridEhSimpleFilterDialog.h"
+#include "gridtools/SQLTextRewrite.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/ComboBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct TWalkStep {
+  const char* What;
+  std::function<void()> Do;
+  std::function<bool()> Done;
+};
+
+void Xdo(const QStringList& Args) { QProcess::execute(QStringLiteral("xdotool"), Args); }
+
+// A click at a client point of a control, on the screen.
+void ClickOn(TControl* C, int X, int Y) {
+  const QPoint p = C->Widget()->mapToGlobal(QPoint(X, Y));
+  Xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+       QStringLiteral("1")});
+}
+
+void Keys(const char* K) {
+  QStringList args{QStringLiteral("key")};
+  args += QString::fromLatin1(K).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  Xdo(args);
+}
+
+void TypeText(const QString& Text) {
+  Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), Text});
+}
+
+void ScreenShot(const QString& File) {
+  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+  std::printf("  %s %s\n", screen.save(File) ? "saved" : "could not save", qPrintable(File));
+}
+
+String FilterLine(TADOQuery* Q) {
+  for (int i = 0; i < Q->SQL()->Count(); ++i)
+    if (Q->SQL()->Strings(i).startsWith(SQLFilterMarker)) return Q->SQL()->Strings(i);
+  return String();
+}
+
+// Every shown order satisfies Pred (and there is at least one).
+bool EveryRow(TDataSet* D, const std::function<bool(TDataSet*)>& Pred) {
+  if (!D->Active() || D->RecordCount() == 0) return false;
+  bool all = true;
+  for (D->First(); !D->Eof(); D->Next()) all = all && Pred(D);
+  D->First();
+  return all;
+}
+
+}  // namespace
+
+int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir) {
+  QDir().mkpath(Dir);
+  int failures = 0;
+  auto check = [&](bool Ok, const QString& What) {
+    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
+    if (!Ok) ++failures;
+  };
+  auto column = [&](const char* Name) -> TColumnEh* {
+    for (int i = 0; i < Grid->VisibleColumnCount(); ++i)
+      if (Grid->VisibleColumn(i)->FieldName() == QString::fromUtf8(Name)) return Grid->VisibleColumn(i);
+    return nullptr;
+  };
+  auto clickFilterCell = [&](const char* Name) {
+    TColumnEh* c = column(Name);
+    if (!c) return;
+    int data = 0;
+    for (int i = 0; i < Grid->VisibleColumnCount(); ++i)
+      if (Grid->VisibleColumn(i) == c) data = i;
+    const TRect r = Grid->CellRect(Grid->DataToRawColumn(data), Grid->TopDataOffset() - 1);
+    ClickOn(Grid, r.Left + 8, (r.Top + r.Bottom) / 2);
+  };
+  auto editing = [&](const char* Name) {
+    return Grid->FilterEdit() && Grid->FilterEdit()->Visible() && Grid->FilterEdit()->Column() == column(Name) &&
+           Grid->FilterEdit()->Focused();
+  };
+  auto list = [&]() -> TPopupListboxEh* {
+    return Grid->FilterEdit() && Grid->FilterEdit()->ListVisible() ? Grid->FilterEdit()->GetPopupListbox() : nullptr;
+  };
+  auto clickItem = [&](const String& Text) {
+    TPopupListboxEh* l = list();
+    if (!l) return;
+    for (int i = 0; i < l->Count(); ++i)
+      if (l->Items()->Strings(i) == Text) {
+        const TRect r = l->ItemRect(i);
+        ClickOn(l, r.Left + 30, (r.Top + r.Bottom) / 2);
+        return;
+      }
+  };
+  String line;
+  auto reopened = [&] {
+    const String now = FilterLine(Orders);
+    if (now == line || !Orders->Active()) return false;
+    line = now;
+    std::printf("  filter line: %s (%d orders)\n", qPrintable(line), Orders->RecordCount());
+    return true;
+  };
+  QStringList brands;
+  std::vector<TWalkStep> steps = {
+      {"the grid has the focus", [] {}, [&] { return Grid->Focused(); }},
+      {"click the Модель filter cell", [&] { clickFilterCell("model"); }, [&] { return editing("model"); }},
+      {"type a pattern and Enter",
+       [&] {
+         line = FilterLine(Orders);
+         TypeText(QStringLiteral("~%a%"));
+         Keys("Return");
+       },
+       [&] { return reopened(); }},
+      {"only models with an a", [] {},
+       [&] {
+         return EveryRow(Orders, [](TDataSet* D) {
+           return D->FieldByName("model")->AsString().contains(QLatin1Char('a'), Qt::CaseInsensitive);
+         });
+       }},
+      {"clear the model's filter",
+       [&] {
+         line = FilterLine(Orders);
+         Keys("ctrl+a BackSpace Return");
+       },
+       [&] { return reopened(); }},
+      {"click the Бренд filter cell", [&] { clickFilterCell("brand"); }, [&] { return editing("brand"); }},
+      {"drop its list", [] { Keys("alt+Down"); }, [&] { return list() && list()->Showing(); }},
+      {"tick two brands",
+       [&] {
+         TPopupListboxEh* l = list();
+         for (int i = 0; l && i < l->Count() && brands.size() < 2; ++i)
+           if (l->Items()->Objects(i) == PopupListboxItemEhData && !l->Items()->Strings(i).isEmpty())
+             brands << l->Items()->Strings(i);
+         for (const QString& b : brands) clickItem(b);
+       },
+       [&] {
+         return brands.size() == 2 && column("brand")->STFilter()->ExpressionStr().startsWith(QStringLiteral("in ("));
+       }},
+      {"screenshot of the open list", [&] { ScreenShot(Dir + QStringLiteral("/list.png")); }, [] { return true; }},
+      {"close the list and Enter",
+       [&] {
+         line = FilterLine(Orders);
+         Keys("Escape Return");
+       },
+       [&] { return reopened(); }},
+      {"only the two brands", [] {},
+       [&] {
+         return EveryRow(Orders, [&](TDataSet* D) { return brands.contains(D->FieldByName("brand")->AsString()); });
+       }},
+      {"clear the brands",
+       [&] {
+         line = FilterLine(Orders);
+         Keys("ctrl+a BackSpace Return");
+       },
+       [&] { return reopened(); }},
+      {"back to the Модель cell and drop its list",
+       [&] {
+         clickFilterCell("model");
+         Keys("alt+Down");
+       },
+       [&] { return editing("model") && list() && list()->Showing(); }},
+      {"pick (Условие...)", [&] { clickItem(QStringLiteral("(Условие...)")); },
+       [&] { return DBGridEhSimpleFilterDialog && DBGridEhSimpleFilterDialog->Showing(); }},
+      {"choose содержит and type a text",
+       [&] {
+         TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
+         ClickOn(d->ComboBox1, d->ComboBox1->Width() / 2, d->ComboBox1->Height() / 2);
+         TypeText(QStringLiteral("с"));
+         Keys("Return");
+         ClickOn(d->DBComboBoxEh1, 10, d->DBComboBoxEh1->Height() / 2);
+         TypeText(QStringLiteral("on"));
+       },
+       [&] {
+         TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
+         return d->ComboBox1->ItemIndex() >= 0 &&
+                d->ComboBox1->Items()->Strings(d->ComboBox1->ItemIndex()) == QStringLiteral("содержит") &&
+                d->DBComboBoxEh1->Text() == QStringLiteral("on");
+       }},
+      {"screenshot of the dialog", [&] { ScreenShot(Dir + QStringLiteral("/dialog.png")); }, [] { return true; }},
+      {"OK and Enter",
+       [&] {
+         line = FilterLine(Orders);
+         TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
+         ClickOn(d->bOk, d->bOk->Width() / 2, d->bOk->Height() / 2);
+         Keys("Return");
+       },
+       [&] { return !DBGridEhSimpleFilterDialog->Showing() && reopened(); }},
+      {"only models that contain on", [] {},
+       [&] {
+         return EveryRow(Orders, [](TDataSet* D) {
+           return D->FieldByName("model")->AsString().contains(QStringLiteral("on"), Qt::CaseInsensitive);
+         });
+       }},
+  };
+  size_t next = 0;
+  bool waiting = false;
+  QElapsedTimer clock;
+  QTimer timer;
+  timer.setInterval(150);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (next >= steps.size()) {
+      timer.stop();
+      App.exit(0);
+      return;
+    }
+    TWalkStep& s = steps[next];
+    if (!waiting) {
+      std::printf("%s\n", s.What);
+      std::fflush(stdout);
+      s.Do();
+      waiting = true;
+      clock.start();
+      return;
+    }
+    const bool done = s.Done();
+    if (!done && clock.elapsed() < 5000) return;
+    check(done, QString::fromUtf8(s.What) + QStringLiteral(" (filter row %1, cell %2, editor %3)")
+                                                 .arg(Grid->FilterEditMode())
+                                                 .arg(Grid->FilterCol())
+                                                 .arg(Grid->FilterEdit() && Grid->FilterEdit()->Focused()));
+    waiting = false;
+    ++next;
+    if (!done) next = steps.size();
+  });
+  Form->Handle()->activateWindow();
+  Grid->SetFocus();
+  timer.start();
+  App.exec();
+  std::printf("%s\n", failures ? "some steps failed" : "every step held");
+  return failures ? 1 : 0;
+}
