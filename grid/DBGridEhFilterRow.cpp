@@ -32,7 +32,7 @@ bool TCustomDBGridEh::CanFilterCol(int DataCol) {
 }
 
 bool TCustomDBGridEh::CheckCellFilter(int, int ARow, TPoint) {
-  return GetSubTitleRows() > 0 && ARow == FTitleOffset - 1;
+  return TCustomDBGridEh::GetSubTitleRows() > 0 && ARow == FTitleOffset - 1;
 }
 
 String TCustomDBGridEh::GetFilterValue(int DataCol) {

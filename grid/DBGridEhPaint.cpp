@@ -167,7 +167,7 @@ bool TCustomDBGridEh::CellHave3DRect(const TGridCoord& Cell, const TRect&, TGrid
   const int dataCol = Cell.X - FIndicatorOffset;
   const int dataRow = Cell.Y - FTitleOffset;
   // A filter cell under the title has its own frame.
-  if (GetSubTitleRows() > 0 && Cell.Y == FTitleOffset - 1 && dataCol >= 0 && CanFilterCol(dataCol)) return false;
+  if (TCustomDBGridEh::GetSubTitleRows() > 0 && Cell.Y == FTitleOffset - 1 && dataCol >= 0 && CanFilterCol(dataCol)) return false;
   // The indicator column and the rows above the data.
   if (dataCol < 0 || dataRow < 0) return AState.Contains(gdFixed) && FOptionsEh.Contains(dghFixed3D);
   // The footer rows (painted as fixed cells at the bottom edge).
