@@ -1,6 +1,7 @@
 #include "preview/PreviewFactories.h"
 
 #include "platform/ui/Application.h"
+#include "preview/PDFExport.h"
 #include "preview/PreviewForm.h"
 #include "preview/PreviewPages.h"
 #include "report/PreviewFactory.h"
@@ -11,4 +12,5 @@ void InstallPreviewFactories() {
   f.PreviewPages = [](TfrxReport* Report) -> std::unique_ptr<TfrxCustomPreviewPages> {
     return std::make_unique<TfrxPreviewPages>(Report);
   };
+  frxInstallPDFExport();
 }

@@ -26,11 +26,13 @@
 class TCustomIniFile;
 class TfrxCustomEngine;
 class TfrxCustomPreview;
+class TfrxCustomExportFilter;
 class TfrxCustomPreviewPages;
 class TfrxDrawText;
 class TfrxExpressionCache;
 class TfrxPreviewWindow;
 class TfrxReportComponent;
+class TfrxReportPage;
 class TfrxStyles;
 class TfrxVariables;
 class TfrxView;
@@ -46,6 +48,8 @@ using TfrxProgressEvent = std::function<void(TfrxReport* Sender, TfrxProgressTyp
 // The report's own events around each printed object, and its manual build.
 using TfrxBeforePrintEvent = std::function<void(TfrxReportComponent* Sender)>;
 using TfrxManualBuildEvent = std::function<void(TfrxComponent* Page)>;
+// Before each printed page, with the number of the copy being printed.
+using TfrxPrintPageEvent = std::function<void(TfrxReportPage* Page, int CopyNo)>;
 
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
@@ -174,6 +178,17 @@ class TfrxReport : public TfrxComponent {
   void SetProgressMessage(const String& Value, bool IsHint = false);
   // Raises OnClickObject or, with DblClick, OnDblClickObject.
   void DoPreviewClick(TfrxView* View, int Button, TShiftState Shift, bool& Modified, bool DblClick);
+  // Prints the prepared pages on the current printer, or hands them to an
+  // export filter (the page store does both); false when nothing was
+  // printed or exported (no printer, a cancelled dialog, an error).
+  bool Print();
+  bool Export(TfrxCustomExportFilter* Filter);
+  // Around a print run (also after a failed one), and before each page.
+  RTL_EVENT(TNotifyEvent, OnPrintReport)
+  RTL_EVENT(TNotifyEvent, OnAfterPrintReport)
+  RTL_EVENT(TfrxPrintPageEvent, OnPrintPage)
+  // The script procedure run when printing starts (by name).
+  RTL_PUBLIC_PROPERTY(String, OnReportPrint, String(), )
   // Names of the drill-down groups shown expanded.
   TStringList* DrillState() const { return FDrillState.get(); }
   // The preview control showing the pages. A new control gets the report

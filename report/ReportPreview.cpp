@@ -65,6 +65,12 @@ void TfrxReport::InternalOnProgressStop(TfrxProgressType ProgressType) {
   ProcessMessages();
 }
 
+bool TfrxReport::Print() { return FPreviewPages ? FPreviewPages->Print() : false; }
+
+bool TfrxReport::Export(TfrxCustomExportFilter* Filter) {
+  return FPreviewPages ? FPreviewPages->Export(Filter) : false;
+}
+
 void TfrxReport::SetProgressMessage(const String& Value, bool IsHint) {
   if (EngineOptions()->EnableThreadSafe()) return;
   if (FPreviewForm) FPreviewForm->SetMessageText(Value, IsHint);
