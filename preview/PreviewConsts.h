@@ -12,5 +12,7 @@ constexpr char SfrxSheetTooSmall[] = "The sheet has no room to print on: %1 mm o
 constexpr char SfrxBadPaperSize[] = "Invalid paper size: %1 mm";
 // More pieces along one side than a print run takes.
 constexpr char SfrxTooManyPieces[] = "A page of %1 mm would need more than %2 sheets of %3 mm";
+// More pieces in all than a print run takes.
+constexpr char SfrxTooManySheets[] = "A page of %1 x %2 mm would need more than %3 sheets of %4 x %5 mm";
 // Printing on a printer that could not be set up.
 constexpr char SfrxPrinterNotValid[] = "Printer selected is not valid";

@@ -56,7 +56,11 @@ int frxTrySplit(double V, double S) {
 TfrxSplit frxSplitPage(double A, double B, double C, double D) {
   TfrxSplit upright{frxTrySplit(A, C), frxTrySplit(B, D), false};
   TfrxSplit turned{frxTrySplit(A, D), frxTrySplit(B, C), true};
-  return qint64(turned.X) * turned.Y < qint64(upright.X) * upright.Y ? turned : upright;
+  const TfrxSplit& best = qint64(turned.X) * turned.Y < qint64(upright.X) * upright.Y ? turned : upright;
+  if (qint64(best.X) * best.Y > frxMaxSplitSheets)
+    RaiseMsg<EfrxPrintError>(SfrxTooManySheets, frxFloatToStr(A), frxFloatToStr(B), frxMaxSplitSheets, frxFloatToStr(C),
+                             frxFloatToStr(D));
+  return best;
 }
 
 TfrxSheetScale frxScaleToSheet(double PageWidth, double PageHeight, double SheetWidth, double SheetHeight) {

@@ -24,6 +24,8 @@ RTL_DECLARE_EXCEPTION(EExportTerminated, EAbort)
 // The most pieces a page is split into along one side (and the most pages
 // joined along one side of a sheet).
 constexpr int frxMaxSplitPieces = 1000;
+// The most sheets one page is split into (and the most pages on a sheet).
+constexpr int frxMaxSplitSheets = 1000;
 // A length within this many millimetres of a whole number of pieces counts
 // as that number.
 constexpr double frxSplitTolerance = 11;
@@ -51,7 +53,8 @@ struct TfrxSplit {
   bool Rotate = false;  // the sheet is turned
 };
 // How sheets C x D cover a page A x B: the count with the sheet upright and
-// turned; the turned sheet only when it needs fewer pieces.
+// turned; the turned sheet only when it needs fewer pieces. More than
+// frxMaxSplitSheets pieces are refused.
 TfrxSplit frxSplitPage(double A, double B, double C, double D);
 
 // A page stretched onto a sheet: the factors in each direction and the

@@ -67,7 +67,7 @@ TEST(PrintLayoutTest, TheSheetTurnsOnlyWhenThatTakesFewerSheets) {
       {297, 420, 210, 297, 1, 2, true},   // A3 on A4: 2 x 2 upright, 1 x 2 turned
       {210, 297, 148, 210, 1, 2, true},   // A4 sheet over A5 pages (join): 2 x 2, turned 1 x 2
       {210, 297, 210, 297, 1, 1, false},  // a tie keeps the sheet upright
-      {400, 200, 210, 297, 2, 1, false},
+      {400, 200, 210, 297, 2, 1, false}, {5000, 5000, 210, 297, 24, 17, false},  // 408 sheets: still printed
   };
   for (const Case& c : cases) {
     const TfrxSplit s = frxSplitPage(c.A, c.B, c.C, c.D);
@@ -75,6 +75,13 @@ TEST(PrintLayoutTest, TheSheetTurnsOnlyWhenThatTakesFewerSheets) {
     EXPECT_EQ(s.Y, c.Y) << c.A << "x" << c.B;
     EXPECT_EQ(s.Rotate, c.Rotate) << c.A << "x" << c.B;
   }
+}
+
+TEST(PrintLayoutTest, APageOfMoreThanAThousandSheetsIsRefused) {
+  // 100 x 100 pieces: each side is within bounds, the whole is not.
+  EXPECT_THROW(frxSplitPage(21000, 29700, 210, 297), EfrxPrintError);
+  // Join mode the other way round: ten thousand 2 mm pages on a sheet.
+  EXPECT_THROW(frxSplitPage(210, 297, 2.1, 2.97), EfrxPrintError);
 }
 
 TEST(PrintLayoutTest, PositionsMapToPagesOfTheList) {
