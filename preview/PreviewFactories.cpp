@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/std/Edit.h"
+#include "preview/PDFExport.h"
 #include "preview/PasswordForm.h"
 #include "preview/PreviewForm.h"
 #include "preview/PreviewPages.h"
@@ -44,4 +45,5 @@ void InstallPreviewFactories() {
     Password = form.PasswordE()->Text();
     return true;
   };
+  frxInstallPDFExport();
 }

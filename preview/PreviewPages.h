@@ -71,6 +71,14 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   void SaveToStream(TStream* Stream) override;
   bool LoadFromFile(const String& FileName, bool ExceptionIfNotFound = false) override;
   void SaveToFile(const String& FileName) override;
+  // Prints on the current printer (after the print dialog unless the print
+  // options say otherwise); false when nothing was printed: no printer, a
+  // cancelled dialog, a printer that is not valid, a stopped job.
+  bool Print() override;
+  // Hands the pages to an export filter (TfrxCustomExportFilter); false
+  // when its dialog was cancelled, it would not start, the export was
+  // stopped or failed (the error joins the report's errors and is shown).
+  bool Export(TObject* Filter) override;
   // The mouse over page Index, drawn with its top-left corner at (OffsetX,
   // OffsetY) at Scale: hints, cursor and status text of the object under
   // it; with Click its hyperlink ("@3" a page, "#name" an anchor, web and

@@ -11,10 +11,17 @@
 
 namespace {
 
-// The canvas's clip in its own coordinates; a canvas without a clip counts
-// as 10000 x 10000 pixels from the origin.
+// The canvas's clip in its own coordinates; a canvas without a clip gives
+// its whole device (a printer's page at 1200 dpi is far more than 10000
+// pixels high), or 10000 x 10000 pixels from the origin without a device.
 QRectF ClipBounds(QPainter* Canvas) {
-  return Canvas->hasClipping() ? Canvas->clipBoundingRect() : QRectF(0, 0, 10000, 10000);
+  if (Canvas->hasClipping()) return Canvas->clipBoundingRect();
+  if (QPaintDevice* device = Canvas->device()) {
+    bool invertible = false;
+    const QTransform back = Canvas->transform().inverted(&invertible);
+    if (invertible) return back.mapRect(QRectF(0, 0, device->width(), device->height()));
+  }
+  return QRectF(0, 0, 10000, 10000);
 }
 
 }  // namespace

@@ -38,11 +38,13 @@ class TFiler;
 class TfrxProgressWindow;
 class TfrxCustomEngine;
 class TfrxCustomPreview;
+class TfrxCustomExportFilter;
 class TfrxCustomPreviewPages;
 class TfrxDrawText;
 class TfrxExpressionCache;
 class TfrxPreviewWindow;
 class TfrxReportComponent;
+class TfrxReportPage;
 class TfrxStyles;
 class TfrxVariables;
 class TfrxView;
@@ -67,6 +69,8 @@ using TfrxUserFunctionEvent = std::function<Variant(const String& MethodName, Va
 
 // The version text every report carries.
 inline constexpr const char* frxVersionText = "4.12.13";
+// Before each printed page, with the number of the copy being printed.
+using TfrxPrintPageEvent = std::function<void(TfrxReportPage* Page, int CopyNo)>;
 
 class TfrxReport : public TfrxComponent {
   RTL_CLASS(TfrxReport, TfrxComponent)
@@ -256,9 +260,6 @@ class TfrxReport : public TfrxComponent {
   // The pages of the report (its direct children).
   TfrxComponent* Pages(int Index) const { return static_cast<TfrxComponent*>(Objects()->Items(Index)); }
   int PagesCount() const { return Objects()->Count(); }
-  // Prints or exports the prepared pages through the page store.
-  bool Print();
-  bool Export(TObject* Filter);
   // Shows the report: with ClearLastReport the page store is emptied first;
   // the preview window opens at once and the pages are built into it 50 ms
   // later. With OldStyleProgress the report is built first (with a progress
@@ -285,6 +286,17 @@ class TfrxReport : public TfrxComponent {
   void SetProgressMessage(const String& Value, bool IsHint = false);
   // Raises OnClickObject or, with DblClick, OnDblClickObject.
   void DoPreviewClick(TfrxView* View, int Button, TShiftState Shift, bool& Modified, bool DblClick);
+  // Prints the prepared pages on the current printer, or hands them to an
+  // export filter (the page store does both); false when nothing was
+  // printed or exported (no printer, a cancelled dialog, an error).
+  bool Print();
+  bool Export(TfrxCustomExportFilter* Filter);
+  // Around a print run (also after a failed one), and before each page.
+  RTL_EVENT(TNotifyEvent, OnPrintReport)
+  RTL_EVENT(TNotifyEvent, OnAfterPrintReport)
+  RTL_EVENT(TfrxPrintPageEvent, OnPrintPage)
+  // The script procedure run when printing starts (by name).
+  RTL_PUBLIC_PROPERTY(String, OnReportPrint, String(), )
   // Names of the drill-down groups shown expanded.
   TStringList* DrillState() const { return FDrillState.get(); }
   // The preview control showing the pages. A new control gets the report

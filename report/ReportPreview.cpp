@@ -118,10 +118,6 @@ void TfrxReport::ShowPreparedReport() {
   }
 }
 
-bool TfrxReport::Print() { return PreviewPages() && PreviewPages()->Print(); }
-
-bool TfrxReport::Export(TObject* Filter) { return PreviewPages() && PreviewPages()->Export(Filter); }
-
 // ---- building ---------------------------------------------------------------------------
 
 bool TfrxReport::PrepareReport(bool ClearLastReport) {
@@ -256,6 +252,12 @@ void TfrxReport::InternalOnProgressStop(TfrxProgressType ProgressType) {
   if (ShowsProgressWindow(this, ProgressType)) FProgress.reset();
   if (FPreview && ProgressType == ptRunning) FPreview->InternalOnProgressStop(this, ProgressType, 0);
   ProcessMessages();
+}
+
+bool TfrxReport::Print() { return FPreviewPages ? FPreviewPages->Print() : false; }
+
+bool TfrxReport::Export(TfrxCustomExportFilter* Filter) {
+  return FPreviewPages ? FPreviewPages->Export(Filter) : false;
 }
 
 void TfrxReport::SetProgressMessage(const String& Value, bool IsHint) {

@@ -12,16 +12,27 @@
 // the snapshot every build takes of the cash report (saved before the build,
 // loaded back after it) beside the build time: target under 5 ms together.
 //
+// The same run prints the built pages into a PDF through the PDF printer
+// (Print, no dialog): targets 10,000 rows (about 193 pages) in at most 1 s,
+// 100,000 rows in at most 11 times that; each size against ten times fewer
+// rows. The peer-free baseline draws the same texts and lines straight into
+// a QPdfWriter with QPainter; printing is given as a multiple of it.
+//
 // For reference (not run): a peer Qt report engine took 2.44 / 25.0 / 300 s
-// and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages).
+// and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages), and
+// printed 1,000 / 10,000 / 100,000 rows into a PDF in 0.47 / 4.56 / 45.6 s.
 
 #include "bench/support/BenchSupport.h"
 #include "platform/data/Field.h"
+#include "platform/print/Printers.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "preview/PreviewPages.h"
 #include "report/Engine.h"
+#include "report/LineView.h"
+#include "report/MemoView.h"
+#include "report/Pages.h"
 #include "report/Report.h"
 #include "tests/support/data/TestDataSet.h"
 
@@ -30,6 +41,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -107,6 +121,107 @@ TResult BuildCash(int Rows) {
   if (!ok || report.Errors()->Count() > 0)
     std::printf("build failed: %s\n", report.Errors()->Text().toUtf8().constData());
   return r;
+}
+
+// A text or a line of a prepared page, at 96 dpi from the paper's corner.
+struct TDrawn {
+  QRectF Rect;
+  String Text;  // empty for a line
+  QFont Font;
+};
+
+struct TPrintResult {
+  double Seconds = 0;
+  double BaselineSeconds = 0;
+  int Pages = 0;
+};
+
+// The cash report built from Rows orders (not timed), then printed into a
+// PDF file; the baseline draws the same texts and lines with QPainter.
+TPrintResult PrintCash(int Rows) {
+  std::unique_ptr<TTestDataSet> table = Orders(Rows);
+  TfrxDBDataset source(nullptr);
+  source.SetUserName(QStringLiteral("kassaReport"));
+  source.SetDataSet(table.get());
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  TFileStream in(QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"), fmOpenRead | fmShareDenyWrite);
+  report.LoadFromStream(&in);
+  report.DataSets()->Add(&source);
+  report.OnGetValue = [](const String& Name, Variant& Value) {
+    if (Name.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-01");
+    if (Name.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0) Value = QStringLiteral("2024-03-31");
+  };
+  report.PrepareScript();
+  report.Engine()->Run();
+  TPrintResult r;
+  r.Pages = pages.Count();
+
+  // What the baseline draws: every text and framed box of every page.
+  std::vector<std::vector<TDrawn>> drawn(size_t(r.Pages));
+  for (int p = 0; p < r.Pages; ++p) {
+    TfrxReportPage* page = pages.GetPage(p);
+    const double left = page->LeftMargin() * fr01cm, top = page->TopMargin() * fr01cm;
+    TList* all = page->AllObjects();
+    for (int i = 0; i < all->Count(); ++i) {
+      auto* view = dynamic_cast<TfrxView*>(static_cast<TfrxComponent*>(all->Items(i)));
+      if (!view) continue;
+      const QRectF rect(view->AbsLeft() + left, view->AbsTop() + top, view->Width(), view->Height());
+      if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(view)) {
+        QFont font(memo->Font()->Name());
+        font.setPointSizeF(memo->Font()->Size());
+        drawn[size_t(p)].push_back({rect, memo->Text(), font});
+        if (!memo->Frame()->Typ().Empty()) drawn[size_t(p)].push_back({rect, String(), QFont()});
+      } else if (dynamic_cast<TfrxLineView*>(view)) {
+        drawn[size_t(p)].push_back({rect, String(), QFont()});
+      }
+    }
+  }
+  pages.ClearPageCache();
+
+  QTemporaryDir dir;
+  TfrxPrintOptions* options = report.PrintOptions();
+  options->SetShowDialog(false);
+  options->SetPrinter(frxPdfPrinterName());
+  options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash.pdf")));
+  QElapsedTimer timer;
+  timer.start();
+  if (!report.Print()) std::printf("printing the cash report failed\n");
+  r.Seconds = timer.nsecsElapsed() / 1e9;
+
+  timer.restart();
+  {
+    QPdfWriter writer(dir.filePath(QStringLiteral("baseline.pdf")));
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    const double k = 1200.0 / 96;
+    painter.scale(k, k);
+    for (size_t p = 0; p < drawn.size(); ++p) {
+      if (p > 0) writer.newPage();
+      for (const TDrawn& d : drawn[p]) {
+        if (d.Text.isEmpty()) {
+          painter.drawRect(d.Rect);
+        } else {
+          painter.setFont(d.Font);
+          painter.drawText(d.Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.Text);
+        }
+      }
+    }
+  }
+  r.BaselineSeconds = timer.nsecsElapsed() / 1e9;
+  return r;
+}
+
+// The built cash report printed into a PDF, and the baseline drawing.
+void BM_CashPrint(benchmark::State& State) {
+  const int rows = int(Bench::Size(State.range(0), State.range(0) / 100));
+  TPrintResult r;
+  for (auto _ : State) r = PrintCash(rows);
+  State.SetIterationTime(r.Seconds);
+  State.counters["pages"] = r.Pages;
+  State.counters["baseline_ms"] = r.BaselineSeconds * 1000;
 }
 
 // The baseline: every row's seven values read, the amounts formatted.
@@ -187,6 +302,13 @@ void BM_Snapshot(benchmark::State& State) {
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashPrint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline)
     ->Arg(1000)
     ->Arg(10000)
@@ -211,6 +333,18 @@ int main(int argc, char** argv) {
         Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), ms("BM_Cash", rows),
                      ms("BM_Cash", rows / 10), 11);
     }
+    for (int rows : {1000, 10000, 100000}) {
+      const std::string name = "BM_CashPrint/" + std::to_string(rows);
+      std::printf(
+          "cash report printed into a PDF, %d rows (%.0f pages): %.1f ms; QPainter on a QPdfWriter %.1f ms, the print "
+          "%.1f x it\n",
+          rows, R.Counter(name, "pages"), ms("BM_CashPrint", rows), R.Counter(name, "baseline_ms"),
+          ms("BM_CashPrint", rows) / R.Counter(name, "baseline_ms"));
+      if (rows > 1000)
+        Bench::Ratio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), ms("BM_CashPrint", rows),
+                     ms("BM_CashPrint", rows / 10), 11);
+    }
+    Bench::Goal("print-10000-rows", ms("BM_CashPrint", 10000), 1000, "ms");
     std::printf("a new report made and freed: %.3f ms thread CPU\n", R.Counter("BM_NewReport", "cpu_ms"));
     std::printf(
         "the build snapshot of the cash report saved and loaded back: %.3f ms (%.3f ms thread CPU), beside "

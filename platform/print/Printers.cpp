@@ -221,7 +221,8 @@ void TfrxPrinter::SetPrintParams(int APaperSize, double APaperWidth, double APap
                                  TPrinterOrientation AOrientation, int ABin, int ADuplex, int ACopies) {
   if (!FDevice) return;
   ApplyPaper(APaperSize, APaperWidth, APaperHeight, AOrientation);
-  FDevice->setCopyCount(std::max(1, ACopies));
+  // A running job keeps its copies.
+  if (!(FPainter && FPainter->isActive())) FDevice->setCopyCount(std::max(1, ACopies));
   int d = ADuplex == 0 ? FDefDuplex : ADuplex + 1;
   if (FDuplex != -1) d = FDuplex;
   FDevice->setDuplex(d == 2 ? QPrinter::DuplexLongSide : d == 3 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
@@ -321,6 +322,24 @@ void TfrxPrinters::Setup() {
 void TfrxPrinters::AddPrinter(const String& AName, const String& APort) {
   FPrinterList->Add(new TfrxPrinter(AName, APort));
   FPrinters->Add(AName);
+}
+
+void TfrxPrinters::AddPrinter(TfrxCustomPrinter* APrinter) {
+  FPrinterList->Add(APrinter);
+  FPrinters->Add(APrinter->Name());
+  FHasPhysicalPrinters = true;
+}
+
+void TfrxPrinters::RemovePrinter(TfrxCustomPrinter* APrinter) {
+  const int i = FPrinterList->IndexOf(APrinter);
+  if (i < 0) return;
+  const bool current = i == FPrinterIndex;
+  FPrinterList->Delete(i);
+  FPrinters->Delete(i);
+  if (current)
+    FPrinterIndex = Count() > 0 ? 0 : -1;
+  else if (i < FPrinterIndex)
+    --FPrinterIndex;
 }
 
 void TfrxPrinters::FillPrinters() {

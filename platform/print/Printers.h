@@ -66,7 +66,14 @@ class TfrxCustomPrinter : public TObject {
                              TPrinterOrientation AOrientation) = 0;
   virtual void SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation,
                               int ABin, int ADuplex, int ACopies) = 0;
+  // The printer's own settings dialog; afterwards Bin and Duplex hold the
+  // choices made in it (print-driver numbering), -1 for a setting left alone.
   virtual void PropertiesDlg() = 0;
+  // Where the canvas's origin lies on the paper, in millimetres: the
+  // corner of the printable area (the left and top margins) unless a
+  // printer draws from the paper's own corner.
+  virtual double OriginX() const { return FLeftMargin; }
+  virtual double OriginY() const { return FTopMargin; }
 
   int BinIndex(int ABin) const;
   int PaperIndex(int APaper) const;
@@ -169,7 +176,10 @@ class TfrxPrinter : public TfrxCustomPrinter {
                      TPrinterOrientation AOrientation) override;
   void SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation,
                       int ABin, int ADuplex, int ACopies) override;
-  void PropertiesDlg() override {}
+  void PropertiesDlg() override;
+  // The canvas covers the whole paper.
+  double OriginX() const override { return 0; }
+  double OriginY() const override { return 0; }
 
   // The device the printer draws on (after Init).
   QPrinter* Device() const { return FDevice.get(); }
@@ -196,6 +206,11 @@ class TfrxPrinters : public TObject {
 
   void FillPrinters();
   void Clear();
+  // Adds a printer made elsewhere, which the list then owns; it counts as a
+  // physical printer. RemovePrinter takes it out again (freeing it) and
+  // makes the first printer current when it was.
+  void AddPrinter(TfrxCustomPrinter* APrinter);
+  void RemovePrinter(TfrxCustomPrinter* APrinter);
   // The first printer of that name (any case), -1 when none.
   int IndexOf(const String& AName) const;
   TfrxCustomPrinter* Items(int Index) const;

@@ -4,9 +4,13 @@
 // Then the mouse goes over every object of every page and clicks it, as in
 // the preview: the links of a damaged file may only lead to pages, anchors
 // and web or mail addresses; nothing else is ever handed to the desktop.
+// Finally the pages are printed in the four print modes on a printer that
+// only draws: a page may be refused for its size (with a message), but
+// nothing may crash, hang or leak.
 //
 //   preview_pages_fuzz [INPUTS] [SEED]
 
+#include "platform/print/Printers.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "preview/DMPClass.h"
@@ -179,6 +183,74 @@ bool HoverAndClick(TfrxPreviewPages& Pages) {
 // than a web or mail address.
 bool gForeignLink = false;
 
+// A printer of the standard papers at 24 dpi whose sheets are one small
+// image, drawn over and over.
+class TDrawingPrinter : public TfrxCustomPrinter {
+ public:
+  TDrawingPrinter() : TfrxCustomPrinter(QStringLiteral("Drawing"), String()), FSheet(64, 64, QImage::Format_RGB32) {}
+  ~TDrawingPrinter() override { EndDoc(); }
+  void Init() override {
+    if (FInitialized) return;
+    FDPI = QPoint(24, 24);
+    FPaperWidth = 210;
+    FPaperHeight = 297;
+    FLeftMargin = FTopMargin = FRightMargin = FBottomMargin = 5;
+    FInitialized = true;
+  }
+  void Abort() override { EndDoc(); }
+  bool BeginDoc() override { return true; }
+  void BeginPage() override {
+    EndDoc();
+    FPainter = std::make_unique<QPainter>(&FSheet);
+    Canvas()->BeginPainter(FPainter.get());
+  }
+  void BeginRAWDoc() override {}
+  void EndDoc() override {
+    Canvas()->EndPainter();
+    FPainter.reset();
+  }
+  void EndPage() override {}
+  void EndRAWDoc() override {}
+  void WriteRAWDoc(const QByteArray&) override {}
+  void SetViewParams(int APaperSize, double APaperWidth, double APaperHeight,
+                     TPrinterOrientation AOrientation) override {
+    double w = 0, h = 0;
+    if (APaperSize == DMPAPER_USER || !frxGetPaperDimensions(APaperSize, w, h)) {
+      w = APaperWidth;
+      h = APaperHeight;
+    } else if (AOrientation == poLandscape) {
+      std::swap(w, h);
+    }
+    FPaperWidth = w;
+    FPaperHeight = h;
+  }
+  void SetPrintParams(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation, int,
+                      int, int) override {
+    SetViewParams(APaperSize, APaperWidth, APaperHeight, AOrientation);
+  }
+  void PropertiesDlg() override {}
+
+ private:
+  QImage FSheet;
+  std::unique_ptr<QPainter> FPainter;
+};
+
+// Prints the pages in every mode; a refusal must say why.
+void PrintPages(TfrxReport& Report) {
+  TfrxPrintOptions* o = Report.PrintOptions();
+  o->SetShowDialog(false);
+  o->SetPrintOnSheet(9);
+  for (TfrxPrintMode mode : {pmDefault, pmSplit, pmJoin, pmScale}) {
+    o->SetPrintMode(mode);
+    o->SetCopies(mode == pmJoin ? 2 : 1);
+    try {
+      Report.Print();
+    } catch (const Exception& e) {
+      if (e.Message().isEmpty()) throw std::runtime_error("a print was refused without a message");
+    }
+  }
+}
+
 // Loads the file (partly, with Partial: pages read when asked for), then
 // builds, draws and saves every page.
 void ReadPages(const QByteArray& Input, bool Partial) {
@@ -207,6 +279,7 @@ void ReadPages(const QByteArray& Input, bool Partial) {
     pages.SaveToStream(&out);
     if (!HoverAndClick(pages)) throw std::runtime_error("a page went missing under the mouse");
     if (gForeignLink) throw std::runtime_error("a link other than a web or mail address reached the desktop");
+    PrintPages(report);
   } catch (const Exception& e) {
     if (!Partial) throw std::runtime_error("a loaded file failed later: " + e.Message().toStdString());
     throw;
@@ -225,6 +298,9 @@ int main(int argc, char** argv) {
   frxRegisterReportClasses();
   frxRegisterDMPClasses();
   const QByteArray sample = SampleFile();
+  // Every print goes to a printer that only draws.
+  frxPrinters()->AddPrinter(new TDrawingPrinter);
+  frxPrinters()->SetPrinterIndex(frxPrinters()->Count() - 1);
   // The desktop is never asked: what it would be asked is checked instead.
   frxUrlOpener = [](const QUrl& Url) {
     const String scheme = Url.scheme();
@@ -237,11 +313,15 @@ int main(int argc, char** argv) {
   // Hostile texts in a text object of a page, and pages nested in pages.
   const auto cases = fuzz::Hostile(
       kSpecial, [&](const QByteArray& Value) { return QByteArray(sample).replace("Строка 1", Value); },
-      [&](int Depth) { return QByteArray(sample).replace("</previewpages>", fuzz::Nest("<page>", "", "</page>", Depth) + "</previewpages>"); });
+      [&](int Depth) {
+        return QByteArray(sample).replace("</previewpages>",
+                                          fuzz::Nest("<page>", "", "</page>", Depth) + "</previewpages>");
+      });
   for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { ReadPages(c.Input, false); });
   for (long i = 0; i < f.Inputs(); ++i) {
     const QByteArray input = fuzz::Mutate(sample, f.Rng(), kSpecial, true);
-    f.Run("mutated file " + std::to_string(i), [&] { ReadPages(input, i % 4 == 3); }, input);
+    f.Run(
+        "mutated file " + std::to_string(i), [&] { ReadPages(input, i % 4 == 3); }, input);
   }
   return f.Finish();
 }

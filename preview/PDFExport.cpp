@@ -1,0 +1,82 @@
+#include "preview/PDFExport.h"
+
+#include "platform/print/Printers.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "preview/PrintLayout.h"
+#include "report/MemoView.h"
+#include "report/Pages.h"
+#include "report/Report.h"
+#include "report/Resources.h"
+
+#include <QPainter>
+
+TfrxPDFExport::TfrxPDFExport(TComponent* AOwner) : TfrxCustomExportFilter(AOwner) {
+  SetDefaultExt(QStringLiteral(".pdf"));
+  SetFilterDesc(QStringLiteral("PDF (*.pdf)|*.pdf"));
+}
+
+TfrxPDFExport::~TfrxPDFExport() = default;
+
+String TfrxPDFExport::GetDescription() const { return QStringLiteral("PDF"); }
+
+int TfrxPDFExport::ShowModal() {
+  TSaveDialog dialog(nullptr);
+  dialog.SetTitle(frxGet(151));
+  dialog.SetFilter(FilterDesc());
+  dialog.SetDefaultExt(QStringLiteral("pdf"));
+  String name = FileName();
+  if (name.isEmpty() && Report()) name = Report()->ReportOptions()->Name();
+  if (!name.isEmpty()) dialog.SetFileName(ChangeFileExt(name, QStringLiteral(".pdf")));
+  if (!dialog.Execute()) return mrCancel;
+  SetFileName(dialog.FileName());
+  return mrOk;
+}
+
+bool TfrxPDFExport::Start() {
+  if (FileName().isEmpty()) return false;
+  FPrinter = std::make_unique<TfrxPrinter>(frxPdfPrinterName(), String());
+  FPrinter->Init();
+  if (!FPrinter->Initialized()) return false;
+  FPrinter->SetFileName(FileName());
+  FPrinter->SetTitle(Report() ? Report()->ReportOptions()->Name() : String());
+  FStarted = false;
+  return true;
+}
+
+void TfrxPDFExport::StartPage(TfrxReportPage* Page, int) {
+  FPrinter->SetPrintParams(Page->PaperSize(), Page->PaperWidth(), Page->PaperHeight(), Page->Orientation(), DMBIN_AUTO,
+                           0, 1);
+  if (!FStarted) {
+    // The printer has said why it cannot write the file.
+    if (!FPrinter->BeginDoc()) throw EExportTerminated(QStringLiteral("The PDF file could not be written"));
+    FStarted = true;
+  }
+  FPrinter->BeginPage();
+}
+
+void TfrxPDFExport::ExportObject(TfrxComponent* Obj) {
+  auto* view = dynamic_cast<TfrxView*>(Obj);
+  QPainter* canvas = FPrinter->Canvas()->Painter();
+  if (!view || !canvas || (!view->Printable() && !ExportNotPrintable())) return;
+  const double sx = FPrinter->DPI().x() / 96.0, sy = FPrinter->DPI().y() / 96.0;
+  view->SetIsPrinting(true);
+  if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(view)) memo->SetPrintScale(1);
+  view->Draw(canvas, sx, sy, FPrinter->OriginX() * -sx, FPrinter->OriginY() * -sy);
+  view->SetIsPrinting(false);
+}
+
+void TfrxPDFExport::FinishPage(TfrxReportPage*, int) {
+  if (FStarted) FPrinter->EndPage();
+}
+
+void TfrxPDFExport::Finish() {
+  if (FStarted) FPrinter->EndDoc();
+  FStarted = false;
+  FPrinter.reset();
+}
+
+void frxInstallPDFExport() { static std::unique_ptr<TfrxPDFExport> filter = std::make_unique<TfrxPDFExport>(nullptr); }
+
+RTL_CLASS_IMPL(TfrxPDFExport)
