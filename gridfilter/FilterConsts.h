@@ -12,8 +12,10 @@ constexpr char SSTFilterMissingBeforeNull[] = "Пропущено выражен
 constexpr char SSTFilterMissingAfterOperator[] = "Пропущено выражение после оператора: %1";
 constexpr char SSTFilterWrongExpression[] = "Неверное выражение: %1";
 constexpr char SSTFilterMissingRelation[] = "Пропущен AND или OR: %1";
-// A text over the longest one read (kMaxSTFilterTextLength): its length (%1)
-// and the limit (%2), not the text.
+// The longest filter text read, in characters (after trimming); a longer one
+// raises ESTFilterError with SSTFilterTextTooLong: its length (%1) and the
+// limit (%2), not the text.
+constexpr int kMaxSTFilterTextLength = 4 << 20;
 constexpr char SSTFilterTextTooLong[] = "Текст фильтра слишком длинный: %1 символов, допустимо не более %2";
 
 // ---- writing a filter into an SQL text -------------------------------------------

@@ -129,10 +129,6 @@ class ESTFilterError : public EConvertError {
   int FPosition;
 };
 
-// The longest filter text read, in characters (after trimming); a longer one
-// raises ESTFilterError.
-constexpr int kMaxSTFilterTextLength = 4 << 20;
-
 // Fills FExpression from the filter text Exp. Returns True only when a second
 // condition (Relation, Operator2, Operand2) was read. DefaultOperator decides
 // the operator of a text that starts with a bare value. Raises ESTFilterError;
