@@ -12,6 +12,11 @@ constexpr char SSTFilterMissingBeforeNull[] = "Пропущено выражен
 constexpr char SSTFilterMissingAfterOperator[] = "Пропущено выражение после оператора: %1";
 constexpr char SSTFilterWrongExpression[] = "Неверное выражение: %1";
 constexpr char SSTFilterMissingRelation[] = "Пропущен AND или OR: %1";
+// The longest filter text read, in characters (after trimming); a longer one
+// raises ESTFilterError with SSTFilterTextTooLong: its length (%1) and the
+// limit (%2), not the text.
+constexpr int kMaxSTFilterTextLength = 4 << 20;
+constexpr char SSTFilterTextTooLong[] = "Текст фильтра слишком длинный: %1 символов, допустимо не более %2";
 
 // ---- writing a filter into an SQL text -------------------------------------------
 // A value of a condition holds a line break (which the line-wise rewrite of

@@ -2,6 +2,8 @@
 
 #include "gridfilter/STFilterExpression.h"
 
+#include <algorithm>
+
 String STFilterOperatorsStrMapEh(TSTFilterOperatorEh Operator) {
   switch (Operator) {
     case foEqual: return QStringLiteral("=");
@@ -37,6 +39,7 @@ void ClearSTFilterExpression(TSTFilterExpressionEh& FExpression) {
 std::vector<Variant> STFilterOperandValues(const Variant& Operand) {
   std::vector<Variant> out;
   if (VarIsArray(Operand)) {
+    out.reserve(size_t(std::max(0, VarArrayHighBound(Operand, 1) - VarArrayLowBound(Operand, 1) + 1)));
     for (int i = VarArrayLowBound(Operand, 1), n = VarArrayHighBound(Operand, 1); i <= n; ++i)
       out.push_back(VarArrayGet(Operand, {i}));
   } else {

@@ -18,22 +18,31 @@ namespace {
 // The operator words and their kind.
 enum class TWordOp { None, Not, And, Or, Like, In, Null };
 
-TWordOp OperatorByWord(const String& Word) {
-  if (Word.isEmpty()) return TWordOp::None;
-  const String w = Word.toUpper();
-  if (w == QLatin1String("NOT")) return TWordOp::Not;
-  if (w == QLatin1String("AND")) return TWordOp::And;
-  if (w == QLatin1String("OR")) return TWordOp::Or;
-  if (w == QLatin1String("LIKE")) return TWordOp::Like;
-  if (w == QLatin1String("IN")) return TWordOp::In;
-  if (w == QLatin1String("NULL")) return TWordOp::Null;
+// The operator a word names, case aside. No operator word is longer than
+// four characters: a longer word (a value of any length) is not looked at.
+TWordOp OperatorByWord(QStringView Word) {
+  if (Word.isEmpty() || Word.size() > 4) return TWordOp::None;
+  char16_t upper[4];
+  for (qsizetype i = 0; i < Word.size(); ++i) {
+    const char16_t c = Word[i].unicode();
+    upper[i] = c < 0x80 ? (c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : c) : Word[i].toUpper().unicode();
+  }
+  const std::u16string_view w(upper, size_t(Word.size()));
+  if (w == u"NOT") return TWordOp::Not;
+  if (w == u"AND") return TWordOp::And;
+  if (w == u"OR") return TWordOp::Or;
+  if (w == u"LIKE") return TWordOp::Like;
+  if (w == u"IN") return TWordOp::In;
+  if (w == u"NULL") return TWordOp::Null;
   return TWordOp::None;
 }
 
 bool EndsWord(QChar c) {
-  if (c.unicode() < 0x20) return true;
-  static const QString stops = QStringLiteral(" !\"&'()+,-.<=>|~");
-  return stops.contains(c);
+  const char16_t u = c.unicode();
+  if (u < 0x20) return true;
+  if (u > '~') return false;
+  static constexpr std::u16string_view stops = u" !\"&'()+,-.<=>|~";
+  return stops.find(u) != std::u16string_view::npos;
 }
 
 // A read value with the start of each of its elements (for conversion
@@ -59,10 +68,11 @@ class TParser {
     return q < N ? q : p;
   }
 
-  String ReadWord(int p) const {
+  // The word at p, without a copy.
+  QStringView ReadWord(int p) const {
     int q = p;
     while (q < N && !EndsWord(S[q])) ++q;
-    return S.mid(p, q - p);
+    return QStringView(S).mid(p, q - p);
   }
 
   [[noreturn]] void Fail(const char* Msg, int p) const { throw ESTFilterError(RtlMsg(Msg, S), p + 1); }
@@ -109,7 +119,7 @@ class TParser {
       case '(': return false;
       default: break;
     }
-    const String w = ReadWord(p);
+    const QStringView w = ReadWord(p);
     switch (OperatorByWord(w)) {
       case TWordOp::None: return false;
       case TWordOp::Not: return NotOperatorAt(SkipBlanks(p + int(w.size())));
@@ -123,7 +133,7 @@ class TParser {
   int NotAt(int p) const {
     if (p >= N) return 0;
     if (S[p] == QLatin1Char('!')) return At(p + 1) == QLatin1Char('=') ? 0 : 1;
-    const String w = ReadWord(p);
+    const QStringView w = ReadWord(p);
     return OperatorByWord(w) == TWordOp::Not ? int(w.size()) : 0;
   }
 
@@ -156,7 +166,7 @@ class TParser {
       return false;
     }
     if (c == QLatin1Char('~')) return true;
-    const String w = ReadWord(p);
+    const QStringView w = ReadWord(p);
     switch (OperatorByWord(w)) {
       case TWordOp::Like:
       case TWordOp::Null: return true;
@@ -183,8 +193,16 @@ class TParser {
       if (c == QLatin1Char('(') || c == QLatin1Char(')')) break;
       if (c == QLatin1Char(',') && PreferCommaForList) break;
       if (c == QLatin1Char(' ')) {
+        // The blanks are stepped over at once: a long run of them is read
+        // once, not once from each of its blanks.
         const int r = SkipBlanks(q);
-        if (r != q && OperatorAt(r)) break;
+        if (r == q) {
+          q = N;  // blanks up to the end
+          break;
+        }
+        if (OperatorAt(r)) break;
+        q = r;
+        continue;
       }
       ++q;
     }
@@ -196,6 +214,14 @@ class TParser {
   TValues ReadValues(int& p, bool PreferCommaForList) const {
     TValues r;
     std::vector<Variant> values;
+    if (PreferCommaForList) {
+      // Room for every value up to the closing bracket (commas in quotes
+      // counted too), so that a long list is not moved again and again.
+      size_t commas = 0;
+      for (int q = p; q < N && S[q] != QLatin1Char(')'); ++q) commas += S[q] == QLatin1Char(',');
+      values.reserve(commas + 1);
+      r.Starts.reserve(commas + 1);
+    }
     r.Starts.push_back(p);
     values.push_back(ReadValue(p, PreferCommaForList));
     while (PreferCommaForList && !values.back().IsNull() && At(p) == QLatin1Char(',')) {
@@ -263,7 +289,7 @@ class TParser {
         ++p;
         break;
       default: {
-        const String w = ReadWord(p);
+        const QStringView w = ReadWord(p);
         const int len = int(w.size());
         switch (OperatorByWord(w)) {
           case TWordOp::None: break;
@@ -356,6 +382,7 @@ Variant TParser::ConvertVarStrValues(const TValues& V, TSTOperandTypeEh Type) co
   if (!V.IsList) return ConvertValue(V.Value, Type, V.Starts.front());
   std::vector<Variant> out;
   const std::vector<Variant> items = STFilterOperandValues(V.Value);
+  out.reserve(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i].IsNull() && VarToStr(items[i]).compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
       out.push_back(Variant::Null());
@@ -476,11 +503,11 @@ bool TParser::Parse(TSTFilterExpressionEh& E, TSTFilterDefaultOperatorEh Default
 }
 
 // White space and control characters at both ends go.
-String TrimFilterText(const String& s) {
-  int b = 0, e = int(s.size());
+QStringView TrimFilterText(const String& s) {
+  qsizetype b = 0, e = s.size();
   while (b < e && s[b].unicode() <= 0x20) ++b;
   while (e > b && s[e - 1].unicode() <= 0x20) --e;
-  return s.mid(b, e - b);
+  return QStringView(s).mid(b, e - b);
 }
 
 }  // namespace
@@ -489,7 +516,13 @@ bool ParseSTFilterExpressionEh(const String& Exp, TSTFilterExpressionEh& FExpres
                                TSTFilterDefaultOperatorEh DefaultOperator) {
   TSTFilterExpressionEh e;
   e.ExpressionType = FExpression.ExpressionType;
-  TParser parser(TrimFilterText(Exp));
+  const QStringView text = TrimFilterText(Exp);
+  // Positions are ints, and every message repeats the text: a text longer
+  // than anyone types or pastes into a filter cell is refused as it is.
+  if (text.size() > kMaxSTFilterTextLength)
+    throw ESTFilterError(RtlMsg(SSTFilterTextTooLong, String::number(text.size()), String::number(kMaxSTFilterTextLength)),
+                         int(kMaxSTFilterTextLength) + 1);
+  TParser parser(text.size() == Exp.size() ? Exp : text.toString());
   const bool result = parser.Parse(e, DefaultOperator);
   FExpression = e;
   return result;

@@ -39,6 +39,12 @@ int IntProp(const TfrxXMLItem* Item, const char* Name, int Default = 0) {
   return ok ? v : Default;
 }
 
+// The longest tag of a prepared-report file, in bytes: room for a picture of
+// tens of megabytes in the picture store, while a damaged file with a text of
+// hundreds of megabytes is refused ("Invalid file format") before it is held,
+// drawn and saved again.
+constexpr Int64 kMaxTagLength = Int64(64) << 20;
+
 }  // namespace
 
 TfrxPreviewPages::TfrxPreviewPages(TfrxReport* AReport)
@@ -48,6 +54,7 @@ TfrxPreviewPages::TfrxPreviewPages(TfrxReport* AReport)
       FXMLDoc(std::make_unique<TfrxXMLDocument>()) {
   SetOutline(std::make_unique<TfrxOutline>(this));
   FXMLDoc->Root()->SetName(QStringLiteral("preparedreport"));
+  FXMLDoc->SetMaxTagLength(kMaxTagLength);
   SetCurPage(-1);
   if (AReport && !AReport->PreviewPages()) AReport->SetPreviewPages(this);
 }

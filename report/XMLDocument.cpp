@@ -188,7 +188,10 @@ void TfrxXMLReader::SetPosition(Int64 Value) { FScanner.SetPosition(Value); }
 bool TfrxXMLReader::ReadTag(TXmlTagParts& Parts) {
   QByteArray tag;
   switch (FScanner.ReadTag(tag)) {
-    case TXmlScanner::xsTag: Parts = SplitXmlTag(std::move(tag)); return true;
+    case TXmlScanner::xsTag:
+      if (FMaxTagLength > 0 && tag.size() > FMaxTagLength) break;
+      Parts = SplitXmlTag(std::move(tag));
+      return true;
     case TXmlScanner::xsEnd: Parts = TXmlTagParts(); return false;
     case TXmlScanner::xsBroken: break;
   }
@@ -391,6 +394,7 @@ void TfrxXMLDocument::LoadFromStream(TStream* Stream, bool AllowPartialLoading) 
   FRoot->SetOffset(0);
   {
     TfrxXMLReader reader(Stream);
+    reader.SetMaxTagLength(FMaxTagLength);
     reader.ReadHeader();
     FOldVersion = reader.OldFormat();
     reader.ReadRootItem(FRoot.get(), !AllowPartialLoading);
@@ -467,6 +471,7 @@ void TfrxXMLDocument::LoadItem(TfrxXMLItem* Item) {
   const String text = Item->Text();
   {
     TfrxXMLReader reader(FTempStream.get());
+    reader.SetMaxTagLength(FMaxTagLength);
     reader.SetPosition(Item->Offset());
     reader.ReadRootItem(Item, true);
   }

@@ -139,6 +139,9 @@ class TfrxXMLReader {
   void ReadRootItem(TfrxXMLItem* Item, bool ReadChildren = true);
   // Continues at byte Value of the stream.
   void SetPosition(Int64 Value);
+  // The longest tag (name and attributes, in bytes) read; a longer one is
+  // refused as malformed. 0: no limit.
+  void SetMaxTagLength(Int64 Value) { FMaxTagLength = Value; }
   [[noreturn]] void RaiseException();
 
   // The byte after the last byte consumed.
@@ -156,6 +159,7 @@ class TfrxXMLReader {
 
   TXmlScanner FScanner;
   bool FOldFormat = false;
+  Int64 FMaxTagLength = 0;
 };
 
 // Prints items to a stream, 4096 bytes at a time.
@@ -219,6 +223,10 @@ class TfrxXMLDocument {
   const String& TempDir() const { return FTempDir; }
   void SetTempDir(const String& Value) { FTempDir = Value; }
   bool OldVersion() const { return FOldVersion; }
+  // The longest tag read (see TfrxXMLReader::SetMaxTagLength), for documents
+  // whose every value is bounded; 0 (the default): no limit.
+  Int64 MaxTagLength() const { return FMaxTagLength; }
+  void SetMaxTagLength(Int64 Value) { FMaxTagLength = Value; }
   // The store of unloaded items (the temporary file or the loaded-from stream).
   TStream* TempStream() const { return FTempStream.get(); }
   const String& TempFile() const { return FTempFile; }
@@ -231,6 +239,7 @@ class TfrxXMLDocument {
   std::unique_ptr<TStream> FTempStream;
   bool FTempFileCreated = false;
   bool FOldVersion = false;
+  Int64 FMaxTagLength = 0;
 };
 
 // The escaped form of a text for an attribute value or element content: line

@@ -1,5 +1,6 @@
 #include "platform/rtl/IniData.h"
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/RtlConsts.h"
@@ -9,10 +10,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
-bool IsComment(const String& Line) {
+// The text of the file's bytes, read as a string list reads a text file: by
+// its byte order mark, else UTF-8 when the bytes are valid UTF-8, else the
+// 8-bit code page.
+String TextFromBytes(const QByteArray& Bytes) {
+  if (Bytes.startsWith("\xEF\xBB\xBF")) return String::fromUtf8(Bytes.constData() + 3, Bytes.size() - 3);
+  if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder d(Bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    return d(QByteArrayView(Bytes.constData() + 2, Bytes.size() - 2));
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  String text = utf8(Bytes);
+  if (!utf8.hasError()) return text;
+  return AnsiToUnicode(Bytes);
+}
+
+// S without the blanks and control characters at its ends, as Trim, without
+// a copy.
+QStringView Trimmed(QStringView S) {
+  qsizetype b = 0, e = S.size();
+  while (b < e && S[b].unicode() <= ' ') ++b;
+  while (e > b && S[e - 1].unicode() <= ' ') --e;
+  return S.mid(b, e - b);
+}
+
+bool IsComment(QStringView Line) {
   for (QChar c : Line) {
     if (c.unicode() <= ' ') continue;
     return c == QLatin1Char(';');
@@ -20,24 +46,52 @@ bool IsComment(const String& Line) {
   return false;
 }
 
-// Parses "Name=Value"; false for comments and lines without '='.
-bool SplitLine(const String& Line, String* Name, String* Value) {
+// The trimmed name of a "Name=Value" line, without a copy; false for
+// comments and lines without '='.
+bool NameOf(QStringView Line, QStringView* Name) {
   if (IsComment(Line)) return false;
   const qsizetype eq = Line.indexOf(QLatin1Char('='));
   if (eq < 0) return false;
-  if (Name) *Name = Trim(Line.left(eq));
-  if (Value) *Value = Trim(Line.mid(eq + 1));
+  *Name = Trimmed(Line.left(eq));
   return true;
 }
 
+// Parses "Name=Value"; false for comments and lines without '='.
+bool SplitLine(const String& Line, String* Name, String* Value) {
+  QStringView name;
+  if (!NameOf(Line, &name)) return false;
+  if (Name) *Name = name.toString();
+  if (Value) *Value = Trimmed(QStringView(Line).mid(Line.indexOf(QLatin1Char('=')) + 1)).toString();
+  return true;
+}
+
+// Whether a name read from the file is Ident (trimmed), case aside. Names of
+// other lengths differ without a look at their letters (and without a copy).
+bool SameName(QStringView Name, const String& Ident) {
+  return Name.size() == Ident.size() && AnsiSameText(Name.toString(), Ident);
+}
+
 // The name of a "[Section]" line, or false.
-bool SectionHeader(const String& Line, String* Name) {
-  const String t = Trim(Line);
+bool SectionHeader(QStringView Line, String* Name) {
+  const QStringView t = Trimmed(Line);
   if (!t.startsWith(QLatin1Char('['))) return false;
   const qsizetype close = t.indexOf(QLatin1Char(']'));
   if (close < 0) return false;
-  *Name = Trim(t.mid(1, close - 1));
+  *Name = Trimmed(t.mid(1, close - 1)).toString();
   return true;
+}
+
+// The number of lines of Text as SetText splits it (CR LF, CR or LF end a
+// line; a last line needs no end).
+qsizetype LineCount(QStringView Text) {
+  qsizetype lines = 0;
+  const qsizetype n = Text.size();
+  for (qsizetype p = 0; p < n; ++p) {
+    const QChar c = Text[p];
+    if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (p + 1 >= n || Text[p + 1] != QLatin1Char('\n')))) ++lines;
+  }
+  if (n > 0 && Text[n - 1] != QLatin1Char('\n') && Text[n - 1] != QLatin1Char('\r')) ++lines;
+  return lines;
 }
 
 }  // namespace
@@ -53,13 +107,19 @@ void TIniData::LoadFile(const String& FileName) {
     Modified = false;
     return;
   }
-  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
-  const QByteArray bytes = f.ReadAll();
-  TMemoryStream m(bytes);
-  TStringList lines;
-  lines.LoadFromStream(&m);
-  FLineBreak = bytes.contains("\r\n") || !bytes.contains('\n') ? QStringLiteral("\r\n") : QStringLiteral("\n");
-  SetText(lines.Text());
+  // A settings file is small; one of this size is no settings file, and its
+  // text alone would take several times its size in memory.
+  if (FSize > kMaxFileSize) RaiseMsg<EIniFileException>(SIniFileTooLarge, FileName, FSize, kMaxFileSize);
+  String text;
+  {
+    TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+    const QByteArray bytes = f.ReadAll();
+    if (bytes.size() > kMaxFileSize) RaiseMsg<EIniFileException>(SIniFileTooLarge, FileName, bytes.size(), kMaxFileSize);
+    FLineBreak = bytes.contains("\r\n") || !bytes.contains('\n') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    text = TextFromBytes(bytes);
+  }
+  if (LineCount(text) > kMaxLines) RaiseMsg<EIniFileException>(SIniTooManyLines, FileName, kMaxLines);
+  SetText(text);
   Modified = false;
 }
 
@@ -88,11 +148,17 @@ bool TIniData::Changed(const String& FileName) const {
 
 void TIniData::SetText(const String& Text) {
   Clear();
-  TStringList lines;
-  lines.SetText(Text);
+  // Lines end at CR LF, CR or LF, as in a string list's text; the text is
+  // read once, each line copied once.
+  const QStringView text(Text);
+  const qsizetype n = text.size();
   Sec* current = nullptr;
-  for (int i = 0; i < lines.Count(); ++i) {
-    const String line = lines[i];
+  for (qsizetype p = 0; p < n;) {
+    const qsizetype start = p;
+    while (p < n && text[p] != QLatin1Char('\r') && text[p] != QLatin1Char('\n')) ++p;
+    const QStringView line = text.mid(start, p - start);
+    if (p < n && text[p] == QLatin1Char('\r')) ++p;
+    if (p < n && text[p] == QLatin1Char('\n')) ++p;
     String name;
     if (SectionHeader(line, &name)) {
       current = FindSection(name);
@@ -102,16 +168,16 @@ void TIniData::SetText(const String& Text) {
       }
       continue;
     }
-    if (current)
-      current->Lines.push_back(line);
-    else
-      FPreamble.push_back(line);
+    (current ? current->Lines : FPreamble).push_back(line.toString());
   }
   Modified = true;
 }
 
 QStringList TIniData::Lines() const {
   QStringList r;
+  size_t count = FPreamble.size() + FSections.size();
+  for (const Sec& s : FSections) count += s.Lines.size();
+  r.reserve(qsizetype(count));
   for (const String& l : FPreamble) r << l;
   for (const Sec& s : FSections) {
     r << QLatin1Char('[') + s.Name + QLatin1Char(']');
@@ -121,8 +187,15 @@ QStringList TIniData::Lines() const {
 }
 
 String TIniData::Text() const {
+  const QStringList lines = Lines();
+  qsizetype size = 0;
+  for (const String& l : lines) size += l.size() + FLineBreak.size();
   String r;
-  for (const String& l : Lines()) r += l + FLineBreak;
+  r.reserve(size);
+  for (const String& l : lines) {
+    r += l;
+    r += FLineBreak;
+  }
   return r;
 }
 
@@ -135,7 +208,7 @@ void TIniData::Clear() {
 TIniData::Sec* TIniData::FindSection(const String& Section) {
   const String name = Trim(Section);
   for (Sec& s : FSections)
-    if (AnsiSameText(s.Name, name)) return &s;
+    if (SameName(s.Name, name)) return &s;
   return nullptr;
 }
 
@@ -145,9 +218,9 @@ const TIniData::Sec* TIniData::FindSection(const String& Section) const {
 
 int TIniData::FindKey(const Sec& S, const String& Ident) {
   const String ident = Trim(Ident);
-  String name;
+  QStringView name;
   for (size_t i = 0; i < S.Lines.size(); ++i)
-    if (SplitLine(S.Lines[i], &name, nullptr) && AnsiSameText(name, ident)) return int(i);
+    if (NameOf(S.Lines[i], &name) && SameName(name, ident)) return int(i);
   return -1;
 }
 

@@ -9,10 +9,21 @@
 
 #include <vector>
 
+// The refusals of files no settings file comes near, raised as
+// EIniFileException: the file's name, its size or line count, the limit.
+constexpr char SIniFileTooLarge[] = "%1 is too large for a settings file: %2 bytes, at most %3";
+constexpr char SIniTooManyLines[] = "%1 has too many lines for a settings file: more than %2";
+
 class TIniData {
  public:
+  // The largest file read, in bytes, and the most lines; a larger one
+  // raises EIniFileException.
+  static constexpr qint64 kMaxFileSize = qint64(16) << 20;
+  static constexpr int kMaxLines = 1000000;
+
   // Reads FileName; a missing file gives empty content. Remembers the file's
-  // time stamp for Changed().
+  // time stamp for Changed(). A file over kMaxFileSize or kMaxLines raises
+  // EIniFileException.
   void LoadFile(const String& FileName);
   // Writes atomically; raises EIniFileException "Unable to write to <file>".
   void SaveFile(const String& FileName);

@@ -161,6 +161,7 @@ void Fill(TStrings* Strings, const QStringList& Items) {
   if (!Strings) return;
   TUpdateLock lock(Strings);
   Strings->Clear();
+  Strings->SetCapacity(int(Items.size()));
   for (const String& s : Items) Strings->Add(s);
 }
 

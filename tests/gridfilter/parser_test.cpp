@@ -1,6 +1,7 @@
 // The filter language of the filter row: texts read into records, and the
 // error of every text that can't be read, with its position.
 
+#include "gridfilter/FilterConsts.h"
 #include "gridfilter/STFilterExpression.h"
 #include "tests/gridfilter/filter_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
@@ -276,4 +277,50 @@ TEST_F(FilterParser, LongChainsOfNotAreReadWithoutRecursionInLinearTime) {
   EXPECT_EQ(foNotLike, e.Operator1);
   EXPECT_THROW(ParseSTFilterExpressionEh(QStringLiteral("not ! like a"), e, fdoAuto), ESTFilterError);
   EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(FilterParser, RunsOfBlanksInsideAValueAreReadOnce) {
+  // A run of blanks inside a value is one gap: the question whether an
+  // operator follows is asked once for the run, not once for each blank.
+  const ParseCase cases[] = {
+      {botString, fdoAuto, "= New   York", "foEqual 'New   York'", false},
+      {botString, fdoAuto, "= a    or   b", "foEqual 'a' | foOR | foLike 'b'", true},
+      {botString, fdoAuto, "New   (York", "foLike 'New   (York'", false},
+  };
+  for (const ParseCase& c : cases) Check(c);
+  const int n = 300000;
+  const String blanks(n, QLatin1Char(' '));
+  QElapsedTimer clock;
+  clock.start();
+  TSTFilterExpressionEh e;
+  e.ExpressionType = botString;
+  ParseSTFilterExpressionEh(QStringLiteral("= a") + blanks + QStringLiteral("b or = c"), e, fdoAuto);
+  EXPECT_EQ(QStringLiteral("a") + blanks + QStringLiteral("b"), e.Operand1.AsString());
+  EXPECT_EQ(foOR, e.Relation);
+  EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(FilterParser, TextsBeyondTheLongestAreRefusedWithTheirLength) {
+  // Up to the limit (blanks around the text aside) a text reads; one
+  // character more is refused with its length instead of the usual echo of
+  // the whole text.
+  const String atLimit = QStringLiteral("= ") + String(kMaxSTFilterTextLength - 2, QLatin1Char('v'));
+  TSTFilterExpressionEh e;
+  e.ExpressionType = botString;
+  ParseSTFilterExpressionEh(QStringLiteral("  ") + atLimit + QStringLiteral("  "), e, fdoAuto);
+  EXPECT_EQ(foEqual, e.Operator1);
+  EXPECT_EQ(kMaxSTFilterTextLength - 2, e.Operand1.AsString().size());
+  const std::string before = Describe(e);
+  for (TSTOperandTypeEh type : {botString, botNumber}) {
+    e.ExpressionType = type;
+    try {
+      ParseSTFilterExpressionEh(atLimit + QStringLiteral("v"), e, fdoAuto);
+      ADD_FAILURE() << "no error";
+    } catch (const ESTFilterError& x) {
+      EXPECT_EQ(RtlMsg(SSTFilterTextTooLong, kMaxSTFilterTextLength + 1, kMaxSTFilterTextLength), x.Message());
+      EXPECT_EQ(kMaxSTFilterTextLength + 1, x.Position());
+    }
+  }
+  e.ExpressionType = botString;
+  EXPECT_EQ(before, Describe(e));
 }

@@ -173,6 +173,9 @@ TEST_F(PreparedReportFile, DamagedFilesAreRefusedWhole) {
       {"picture not hexadecimal", "<item stream=\"89", "<item stream=\"8Z"},
       {"outline width not a number", "OutlineWidth=\"150\"", "OutlineWidth=\"1x0\""},
       {"truncated", "</picturecache>", "</picturecach"},
+      // A value no page holds, refused before it is kept, drawn and saved.
+      {"a tag beyond the longest", "ImageIndex=\"1\"",
+       "ImageIndex=\"1\" Hint=\"" + QByteArray(int(TfrxPreviewPages(nullptr).XMLDoc()->MaxTagLength()), 'v') + "\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

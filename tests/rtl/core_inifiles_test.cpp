@@ -1,6 +1,8 @@
+#include "platform/rtl/IniData.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Streams.h"
 
 #include <QFile>
@@ -272,4 +274,56 @@ TEST_F(IniFiles, RegIniFileSectionsAreSubkeys) {
   const QByteArray file = ReadFile(Path("registry/HKEY_CURRENT_USER.ini"));
   EXPECT_TRUE(file.contains("[Software\\Quorvel\\Layouts\\Other]")) << file.constData();
   SetRegistryFolder(String());
+}
+
+TEST_F(IniFiles, AFileTooLargeForSettingsIsRefusedWithItsSize) {
+  // Up to the limit a file reads; a byte more and both kinds of INI file
+  // refuse it with its name and size, before its text takes memory.
+  const QByteArray head = "[S]\r\nK=";
+  QByteArray bytes = head + QByteArray(int(TIniData::kMaxFileSize - head.size()), 'v');
+  WriteFile(Path("Limit.ini"), bytes);
+  {
+    TMemIniFile ini(Path("Limit.ini"));
+    EXPECT_EQ(TIniData::kMaxFileSize - head.size(), ini.ReadString("S", "K", String()).size());
+  }
+  bytes += 'v';
+  WriteFile(Path("Limit.ini"), bytes);
+  const String expected = RtlMsg(SIniFileTooLarge, Path("Limit.ini"), TIniData::kMaxFileSize + 1, TIniData::kMaxFileSize);
+  try {
+    TMemIniFile ini(Path("Limit.ini"));
+    ADD_FAILURE() << "no error";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(expected, e.Message());
+  }
+  try {
+    TIniFile ini(Path("Limit.ini"));
+    ADD_FAILURE() << "no error";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(expected, e.Message());
+  }
+}
+
+TEST_F(IniFiles, AFileOfTooManyLinesIsRefused) {
+  // Lines end at CR LF, CR or LF alike; a million of them still read (and
+  // write back whole), one more is refused with the file's name.
+  const QByteArray head = "[S]\r\nK=v\r\n";
+  QByteArray bytes = head + QByteArray(TIniData::kMaxLines - 2, '\r');
+  WriteFile(Path("Lines.ini"), bytes);
+  {
+    TMemIniFile ini(Path("Lines.ini"));
+    EXPECT_EQ(QStringLiteral("v"), ini.ReadString("S", "K", String()));
+    TStringList lines;
+    ini.GetStrings(&lines);
+    EXPECT_EQ(TIniData::kMaxLines, lines.Count());
+  }
+  // (An LF right after the last CR ends the same line.)
+  for (const char* end : {"\r", "\n\n", "x"}) {
+    WriteFile(Path("Lines.ini"), bytes + end);
+    try {
+      TMemIniFile ini(Path("Lines.ini"));
+      ADD_FAILURE() << "no error";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(RtlMsg(SIniTooManyLines, Path("Lines.ini"), TIniData::kMaxLines), e.Message());
+    }
+  }
 }

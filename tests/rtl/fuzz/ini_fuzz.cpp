@@ -11,6 +11,9 @@
 
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 const char kSample[] =
@@ -22,12 +25,16 @@ const char kSample[] =
 
 constexpr char kSpecial[] = "[]=;\r\n $x0123456789.-:/Ab";
 
-void ReadAll(const QString& Path, const QByteArray& Bytes) {
-  {
-    QFile f(Path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(QStringLiteral("cannot write ") + Path);
-    f.write(Bytes);
+// The file to read; written before the reader's time and heap are counted.
+void WriteInput(const QString& Path, const QByteArray& Bytes) {
+  QFile f(Path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Bytes) != Bytes.size()) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(Path));
+    std::exit(2);
   }
+}
+
+void ReadAll(const QString& Path) {
   TMemIniFile ini(Path);
   TStringList sections, keys, values;
   ini.ReadSections(&sections);
@@ -62,16 +69,20 @@ int main(int argc, char** argv) {
   const auto cases = fuzz::Hostile(
       "[]=;\r\n x", [](const QByteArray& Value) { return "[Main]\r\nKey=" + Value + "\r\n[" + Value + "]\r\n" + Value + "=1\r\n"; },
       [](int Depth) { return fuzz::Nest("[", "Main", "]", Depth) + "\r\nKey=1\r\n"; });
-  for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { ReadAll(path, c.Input); });
-  for (const char* n : fuzz::EdgeNumbers())
-    f.Run(std::string("the values ") + n, [&] {
-      const QByteArray v(n);
-      ReadAll(path, "[N]\r\nInt=" + v + "\r\nNeg=-" + v + "\r\nHex=$" + v + "\r\nFloat=" + v + "e" + v + "\r\nData=" + v);
-    });
+  for (const fuzz::TCase& c : cases) {
+    WriteInput(path, c.Input);
+    f.Run(c.Name, [&] { ReadAll(path); });
+  }
+  for (const char* n : fuzz::EdgeNumbers()) {
+    const QByteArray v(n);
+    WriteInput(path, "[N]\r\nInt=" + v + "\r\nNeg=-" + v + "\r\nHex=$" + v + "\r\nFloat=" + v + "e" + v + "\r\nData=" + v);
+    f.Run(std::string("the values ") + n, [&] { ReadAll(path); });
+  }
   const QByteArray sample(kSample);
   for (long i = 0; i < f.Inputs(); ++i) {
     const QByteArray input = fuzz::Mutate(sample, f.Rng(), kSpecial);
-    f.Run("mutated file " + std::to_string(i), [&] { ReadAll(path, input); }, input);
+    WriteInput(path, input);
+    f.Run("mutated file " + std::to_string(i), [&] { ReadAll(path); }, input);
   }
   return f.Finish();
 }

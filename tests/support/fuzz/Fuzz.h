@@ -20,6 +20,11 @@
 //
 // INPUTS defaults to what the caller asks for (ctest's short run); the
 // environment variable QUORVEL_FUZZ_INPUTS overrides it (the long run).
+// With QUORVEL_FUZZ_TIMES set, every structured case (every input run
+// without the bytes to write out) prints its processor time and the growth
+// of the heap (where the sanitizers' allocator is there to measure it).
+// QUORVEL_FUZZ_ONLY=<text> runs only the inputs whose name holds the text
+// ("100 MB", "mutated"), to time or debug one case.
 // ctest's short run (QUORVEL_FUZZ_SHORT=1, unless QUORVEL_FUZZ_INPUTS is
 // set) leaves out the large hostile cases (nesting a million deep, runs of a
 // million characters, 100 MB values): under the sanitizers they take minutes
@@ -136,11 +141,17 @@ class TFuzz {
   }
 
   long Inputs() const { return FInputs; }
+  static bool Times() {
+    static const bool times = !qEnvironmentVariableIsEmpty("QUORVEL_FUZZ_TIMES");
+    return times;
+  }
   std::mt19937& Rng() { return FRng; }
 
   // Runs one input. Input (when given) is what is written out if it fails.
   template <class F>
   void Run(const std::string& Name, F&& Body, const QByteArray& Input = QByteArray()) {
+    static const std::string only = qEnvironmentVariable("QUORVEL_FUZZ_ONLY").toStdString();
+    if (!only.empty() && Name.find(only) == std::string::npos) return;
     detail::gRunning = Name.c_str();
     const long long heapBefore = detail::gHeap.load();
     detail::gPeak.store(heapBefore);
@@ -164,6 +175,13 @@ class TFuzz {
     const long long growth = detail::gPeak.load() - heapBefore;
     if (seconds > kMaxSeconds) Fail(Name, "took " + std::to_string(seconds) + " s", Input);
     if (growth > kMaxHeapGrowth) Fail(Name, "made the heap grow by " + std::to_string(growth >> 20) + " MB", Input);
+    if (Input.isEmpty() && Times()) {
+      if (__sanitizer_install_malloc_and_free_hooks)
+        std::printf("%s: case \"%s\": %.3f s, heap +%lld MB\n", FName.c_str(), Name.c_str(), seconds, growth >> 20);
+      else
+        std::printf("%s: case \"%s\": %.3f s\n", FName.c_str(), Name.c_str(), seconds);
+      std::fflush(stdout);
+    }
     detail::gRunning = "";
   }
 
