@@ -16,15 +16,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/ComboBox.h"
+#include "tools/uidemo/DesktopWalk.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QProcess>
-#include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -32,36 +27,6 @@
 #include <vector>
 
 namespace {
-
-struct TWalkStep {
-  const char* What;
-  std::function<void()> Do;
-  std::function<bool()> Done;
-};
-
-void Xdo(const QStringList& Args) { QProcess::execute(QStringLiteral("xdotool"), Args); }
-
-// A click at a client point of a control, on the screen.
-void ClickOn(TControl* C, int X, int Y) {
-  const QPoint p = C->Widget()->mapToGlobal(QPoint(X, Y));
-  Xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-       QStringLiteral("1")});
-}
-
-void Keys(const char* K) {
-  QStringList args{QStringLiteral("key")};
-  args += QString::fromLatin1(K).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  Xdo(args);
-}
-
-void TypeText(const QString& Text) {
-  Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), Text});
-}
-
-void ScreenShot(const QString& File) {
-  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-  std::printf("  %s %s\n", screen.save(File) ? "saved" : "could not save", qPrintable(File));
-}
 
 String FilterLine(TADOQuery* Q) {
   for (int i = 0; i < Q->SQL()->Count(); ++i)
@@ -99,7 +64,7 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
     for (int i = 0; i < Grid->VisibleColumnCount(); ++i)
       if (Grid->VisibleColumn(i) == c) data = i;
     const TRect r = Grid->CellRect(Grid->DataToRawColumn(data), Grid->TopDataOffset() - 1);
-    ClickOn(Grid, r.Left + 8, (r.Top + r.Bottom) / 2);
+    WalkClickOn(Grid, r.Left + 8, (r.Top + r.Bottom) / 2);
   };
   auto editing = [&](const char* Name) {
     return Grid->FilterEdit() && Grid->FilterEdit()->Visible() && Grid->FilterEdit()->Column() == column(Name) &&
@@ -114,7 +79,7 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
     for (int i = 0; i < l->Count(); ++i)
       if (l->Items()->Strings(i) == Text) {
         const TRect r = l->ItemRect(i);
-        ClickOn(l, r.Left + 30, (r.Top + r.Bottom) / 2);
+        WalkClickOn(l, r.Left + 30, (r.Top + r.Bottom) / 2);
         return;
       }
   };
@@ -133,8 +98,8 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
       {"type a pattern and Enter",
        [&] {
          line = FilterLine(Orders);
-         TypeText(QStringLiteral("~%a%"));
-         Keys("Return");
+         WalkType(QStringLiteral("~%a%"));
+         WalkKeys("Return");
        },
        [&] { return reopened(); }},
       {"only models with an a", [] {},
@@ -146,11 +111,11 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
       {"clear the model's filter",
        [&] {
          line = FilterLine(Orders);
-         Keys("ctrl+a BackSpace Return");
+         WalkKeys("ctrl+a BackSpace Return");
        },
        [&] { return reopened(); }},
       {"click the Бренд filter cell", [&] { clickFilterCell("brand"); }, [&] { return editing("brand"); }},
-      {"drop its list", [] { Keys("alt+Down"); }, [&] { return list() && list()->Showing(); }},
+      {"drop its list", [] { WalkKeys("alt+Down"); }, [&] { return list() && list()->Showing(); }},
       {"tick two brands",
        [&] {
          TPopupListboxEh* l = list();
@@ -162,11 +127,11 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
        [&] {
          return brands.size() == 2 && column("brand")->STFilter()->ExpressionStr().startsWith(QStringLiteral("in ("));
        }},
-      {"screenshot of the open list", [&] { ScreenShot(Dir + QStringLiteral("/list.png")); }, [] { return true; }},
+      {"screenshot of the open list", [&] { WalkScreenShot(Dir + QStringLiteral("/list.png")); }, [] { return true; }},
       {"close the list and Enter",
        [&] {
          line = FilterLine(Orders);
-         Keys("Escape Return");
+         WalkKeys("Escape Return");
        },
        [&] { return reopened(); }},
       {"only the two brands", [] {},
@@ -176,13 +141,13 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
       {"clear the brands",
        [&] {
          line = FilterLine(Orders);
-         Keys("ctrl+a BackSpace Return");
+         WalkKeys("ctrl+a BackSpace Return");
        },
        [&] { return reopened(); }},
       {"back to the Модель cell and drop its list",
        [&] {
          clickFilterCell("model");
-         Keys("alt+Down");
+         WalkKeys("alt+Down");
        },
        [&] { return editing("model") && list() && list()->Showing(); }},
       {"pick (Условие...)", [&] { clickItem(QStringLiteral("(Условие...)")); },
@@ -190,11 +155,11 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
       {"choose содержит and type a text",
        [&] {
          TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
-         ClickOn(d->ComboBox1, d->ComboBox1->Width() / 2, d->ComboBox1->Height() / 2);
-         TypeText(QStringLiteral("с"));
-         Keys("Return");
-         ClickOn(d->DBComboBoxEh1, 10, d->DBComboBoxEh1->Height() / 2);
-         TypeText(QStringLiteral("on"));
+         WalkClickOn(d->ComboBox1, d->ComboBox1->Width() / 2, d->ComboBox1->Height() / 2);
+         WalkType(QStringLiteral("с"));
+         WalkKeys("Return");
+         WalkClickOn(d->DBComboBoxEh1, 10, d->DBComboBoxEh1->Height() / 2);
+         WalkType(QStringLiteral("on"));
        },
        [&] {
          TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
@@ -202,13 +167,13 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
                 d->ComboBox1->Items()->Strings(d->ComboBox1->ItemIndex()) == QStringLiteral("содержит") &&
                 d->DBComboBoxEh1->Text() == QStringLiteral("on");
        }},
-      {"screenshot of the dialog", [&] { ScreenShot(Dir + QStringLiteral("/dialog.png")); }, [] { return true; }},
+      {"screenshot of the dialog", [&] { WalkScreenShot(Dir + QStringLiteral("/dialog.png")); }, [] { return true; }},
       {"OK and Enter",
        [&] {
          line = FilterLine(Orders);
          TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
-         ClickOn(d->bOk, d->bOk->Width() / 2, d->bOk->Height() / 2);
-         Keys("Return");
+         WalkClickOn(d->bOk, d->bOk->Width() / 2, d->bOk->Height() / 2);
+         WalkKeys("Return");
        },
        [&] { return !DBGridEhSimpleFilterDialog->Showing() && reopened(); }},
       {"only models that contain on", [] {},
@@ -218,40 +183,15 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
          });
        }},
   };
-  size_t next = 0;
-  bool waiting = false;
-  QElapsedTimer clock;
-  QTimer timer;
-  timer.setInterval(150);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (next >= steps.size()) {
-      timer.stop();
-      App.exit(0);
-      return;
-    }
-    TWalkStep& s = steps[next];
-    if (!waiting) {
-      std::printf("%s\n", s.What);
-      std::fflush(stdout);
-      s.Do();
-      waiting = true;
-      clock.start();
-      return;
-    }
-    const bool done = s.Done();
-    if (!done && clock.elapsed() < 5000) return;
-    check(done, QString::fromUtf8(s.What) + QStringLiteral(" (filter row %1, cell %2, editor %3)")
-                                                 .arg(Grid->FilterEditMode())
-                                                 .arg(Grid->FilterCol())
-                                                 .arg(Grid->FilterEdit() && Grid->FilterEdit()->Focused()));
-    waiting = false;
-    ++next;
-    if (!done) next = steps.size();
-  });
+  auto state = [&] {
+    return QStringLiteral("filter row %1, cell %2, editor %3")
+        .arg(Grid->FilterEditMode())
+        .arg(Grid->FilterCol())
+        .arg(Grid->FilterEdit() && Grid->FilterEdit()->Focused());
+  };
   Form->Handle()->activateWindow();
   Grid->SetFocus();
-  timer.start();
-  App.exec();
+  RunWalkSteps(App, steps, check, state);
   std::printf("%s\n", failures ? "some steps failed" : "every step held");
   return failures ? 1 : 0;
 }

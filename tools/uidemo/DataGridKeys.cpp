@@ -12,15 +12,10 @@
 #include "grid/DBGridEh.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/db/TestServer.h"
+#include "tools/uidemo/DesktopWalk.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QProcess>
-#include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,25 +24,6 @@
 #include <vector>
 
 namespace {
-
-struct TStep {
-  const char* What;
-  std::function<void()> Do;
-  // Holds once the step is done (checked until it holds or time runs out).
-  std::function<bool()> Done;
-};
-
-// Keys separated by spaces, pressed one after the other.
-void SendKeys(const char* Keys) {
-  QStringList args{QStringLiteral("key")};
-  args += QString::fromLatin1(Keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  QProcess::execute(QStringLiteral("xdotool"), args);
-}
-
-void Shot(const QString& File) {
-  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-  std::printf("  %s %s\n", screen.save(File) ? "saved" : "could not save", qPrintable(File));
-}
 
 String Count(const TestServer& Server, const String& Db, const char* Sql) {
   const TestServer::Result r = Server.Run({Db, QStringLiteral("-e"), QString::fromLatin1(Sql)});
@@ -93,61 +69,33 @@ int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDat
   int deletedId = 0;
   const int records = Orders->RecordCount();
   const int page = Grid->VisibleDataRowCount();
-  std::vector<TStep> steps = {
+  std::vector<TWalkStep> steps = {
       {"the grid has the focus", [] {}, [&] { return Grid->Focused(); }},
-      {"Down", [] { SendKeys("Down"); }, [&] { return recNo() == 2 && link->ActiveRecord() == 1; }},
-      {"Page Down", [] { SendKeys("Next"); }, [&] { return recNo() == std::min(records, 2 + page); }},
-      {"Ctrl+End", [] { SendKeys("ctrl+End"); }, [&] { return recNo() == records; }},
-      {"Ctrl+Home", [] { SendKeys("ctrl+Home"); }, [&] { return recNo() == 1 && link->ActiveRecord() == 0; }},
-      {"Shift+Down three times", [] { SendKeys("shift+Down shift+Down shift+Down"); },
+      {"Down", [] { WalkKeys("Down"); }, [&] { return recNo() == 2 && link->ActiveRecord() == 1; }},
+      {"Page Down", [] { WalkKeys("Next"); }, [&] { return recNo() == std::min(records, 2 + page); }},
+      {"Ctrl+End", [] { WalkKeys("ctrl+End"); }, [&] { return recNo() == records; }},
+      {"Ctrl+Home", [] { WalkKeys("ctrl+Home"); }, [&] { return recNo() == 1 && link->ActiveRecord() == 0; }},
+      {"Shift+Down three times", [] { WalkKeys("shift+Down shift+Down shift+Down"); },
        [&] { return Grid->SelectedRows()->Count() == 4 && recNo() == 4; }},
-      {"screenshot of the marked rows", [&] { Shot(Dir + QStringLiteral("/marked.png")); }, [] { return true; }},
-      {"Down clears the marks", [] { SendKeys("Down"); },
+      {"screenshot of the marked rows", [&] { WalkScreenShot(Dir + QStringLiteral("/marked.png")); }, [] { return true; }},
+      {"Down clears the marks", [] { WalkKeys("Down"); },
        [&] { return Grid->SelectedRows()->Count() == 0 && recNo() == 5; }},
       {"Ctrl+Delete asks",
        [&] {
          deletedId = Orders->FieldByName("id")->AsInteger();
-         SendKeys("ctrl+Delete");
+         WalkKeys("ctrl+Delete");
        },
        [&] {
          QWidget* modal = QApplication::activeModalWidget();
          return modal && modal->isVisible();
        }},
-      {"screenshot of the question", [&] { Shot(Dir + QStringLiteral("/question.png")); }, [] { return true; }},
-      {"Enter confirms", [] { SendKeys("Return"); },
+      {"screenshot of the question", [&] { WalkScreenShot(Dir + QStringLiteral("/question.png")); }, [] { return true; }},
+      {"Enter confirms", [] { WalkKeys("Return"); },
        [&] { return !QApplication::activeModalWidget() && Orders->RecordCount() == records - 1; }},
   };
-  size_t next = 0;
-  bool waiting = false;
-  QElapsedTimer clock;
-  QTimer timer;
-  timer.setInterval(150);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (next >= steps.size()) {
-      timer.stop();
-      App.exit(0);
-      return;
-    }
-    TStep& s = steps[next];
-    if (!waiting) {
-      std::printf("%s\n", s.What);
-      std::fflush(stdout);
-      s.Do();
-      waiting = true;
-      clock.start();
-      return;
-    }
-    const bool done = s.Done();
-    if (!done && clock.elapsed() < 5000) return;
-    check(done, QString::fromUtf8(s.What) + QStringLiteral(" (record %1)").arg(recNo()));
-    waiting = false;
-    ++next;
-    if (!done) next = steps.size();
-  });
   Form->Handle()->activateWindow();
   Grid->SetFocus();
-  timer.start();
-  App.exec();
+  RunWalkSteps(App, steps, check, [&] { return QStringLiteral("record %1").arg(recNo()); });
 
   if (deletedId > 0) {
     const String gone = Count(Server, Db, qPrintable(QStringLiteral("SELECT COUNT(*) FROM main WHERE id = %1").arg(deletedId)));

@@ -1,0 +1,73 @@
+#include "tools/uidemo/DesktopWalk.h"
+
+#include "platform/ui/Control.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+void Xdo(const QStringList& Args) { QProcess::execute(QStringLiteral("xdotool"), Args); }
+
+}  // namespace
+
+void WalkKeys(const char* Keys) {
+  QStringList args{QStringLiteral("key")};
+  args += QString::fromLatin1(Keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  Xdo(args);
+}
+
+void WalkType(const QString& Text) { Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), Text}); }
+
+void WalkClickOn(TControl* C, int X, int Y) {
+  const QPoint p = C->Widget()->mapToGlobal(QPoint(X, Y));
+  Xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+       QStringLiteral("1")});
+}
+
+void WalkScreenShot(const QString& File) {
+  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+  std::printf("  %s %s\n", screen.save(File) ? "saved" : "could not save", qPrintable(File));
+}
+
+void RunWalkSteps(QApplication& App, std::vector<TWalkStep>& Steps,
+                  const std::function<void(bool Ok, const QString& What)>& Check,
+                  const std::function<QString()>& State) {
+  size_t next = 0;
+  bool waiting = false;
+  QElapsedTimer clock;
+  QTimer timer;
+  timer.setInterval(150);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (next >= Steps.size()) {
+      timer.stop();
+      App.exit(0);
+      return;
+    }
+    TWalkStep& s = Steps[next];
+    if (!waiting) {
+      std::printf("%s\n", s.What);
+      std::fflush(stdout);
+      s.Do();
+      waiting = true;
+      clock.start();
+      return;
+    }
+    const bool done = s.Done();
+    if (!done && clock.elapsed() < 5000) return;
+    Check(done, QString::fromUtf8(s.What) + QStringLiteral(" (") + State() + QStringLiteral(")"));
+    waiting = false;
+    ++next;
+    if (!done) next = Steps.size();
+  });
+  timer.start();
+  App.exec();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the demonstration program's walks share: steps driven through the
+// desktop by xdotool (which gives keys and clicks to the X server as the
+// user's arrive), screenshots of the screen, and the loop that runs the
+// steps one after the other from the event loop.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QApplication;
+class TControl;
+
+struct TWalkStep {
+  const char* What;
+  std::function<void()> Do;
+  // Holds once the step is done (checked until it holds or time runs out).
+  std::function<bool()> Done;
+};
+
+// Keys separated by spaces, pressed one after the other ("ctrl+End Return").
+void WalkKeys(const char* Keys);
+// Text typed character by character.
+void WalkType(const QString& Text);
+// A click at a client point of a control, on the screen.
+void WalkClickOn(TControl* C, int X, int Y);
+// The whole screen into File; says whether it was saved.
+void WalkScreenShot(const QString& File);
+
+// Runs Steps from App's event loop: each step's Do, then its Done checked
+// every 150 ms for up to 5 s and reported through Check with the step's name
+// and State(); the first step that fails ends the walk. Returns when the
+// last step is through.
+void RunWalkSteps(QApplication& App, std::vector<TWalkStep>& Steps,
+                  const std::function<void(bool Ok, const QString& What)>& Check,
+                  const std::function<QString()>& State);
