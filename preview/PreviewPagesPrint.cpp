@@ -58,6 +58,9 @@ class TPrintRun {
   bool DoPrint();
 
  private:
+  // Prints each position of the page list with PrintOne, last first with
+  // Reverse; false when a page stops the run.
+  bool PrintEachPosition(bool (TPrintRun::*PrintOne)(int Position));
   bool PrintPages();
   bool PrintPage(int Position);
   bool PrintSplittedPages();
@@ -212,17 +215,19 @@ void TPrintRun::PageDone(int Index, const TPageSetup& Setup) {
   FPages->ClearPageCache();
 }
 
-bool TPrintRun::PrintPages() {
+bool TPrintRun::PrintEachPosition(bool (TPrintRun::*PrintOne)(int Position)) {
   FPagesPrinted = 0;
   if (FOptions->Reverse()) {
     for (int i = FMaxCount - 1; i >= 0; --i)
-      if (!PrintPage(i)) return false;
+      if (!(this->*PrintOne)(i)) return false;
   } else {
     for (int i = 0; i < FMaxCount; ++i)
-      if (!PrintPage(i)) return false;
+      if (!(this->*PrintOne)(i)) return false;
   }
   return true;
 }
+
+bool TPrintRun::PrintPages() { return PrintEachPosition(&TPrintRun::PrintPage); }
 
 bool TPrintRun::PrintPage(int Position) {
   const int index = PrintedIndex(Position);
@@ -268,17 +273,7 @@ bool TPrintRun::PrintPage(int Position) {
   return true;
 }
 
-bool TPrintRun::PrintSplittedPages() {
-  FPagesPrinted = 0;
-  if (FOptions->Reverse()) {
-    for (int i = FMaxCount - 1; i >= 0; --i)
-      if (!PrintSplittedPage(i)) return false;
-  } else {
-    for (int i = 0; i < FMaxCount; ++i)
-      if (!PrintSplittedPage(i)) return false;
-  }
-  return true;
-}
+bool TPrintRun::PrintSplittedPages() { return PrintEachPosition(&TPrintRun::PrintSplittedPage); }
 
 bool TPrintRun::PrintSplittedPage(int Position) {
   const int index = PrintedIndex(Position);
