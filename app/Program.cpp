@@ -19,6 +19,7 @@
 #include "app/Timing.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
+#include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Application.h"
 
@@ -40,6 +41,8 @@ void CreateQuorvelWindows() {
   // The grids filter and sort their queries on the server (the features
   // must be linked in and installed by name: nothing else refers to them).
   InstallDBGridEhDatasetFeatures();
+  // "(Условие...)" of a filter cell's list opens the simple filter dialog.
+  InstallDBGridEhSimpleFilterDialog();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));

@@ -13,6 +13,7 @@
 #include "platform/dbstd/DBEdit.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/ToolBar.h"
+#include "grid/DBGridEh.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
@@ -77,6 +78,45 @@ TEST_F(DesktopWalk, AClientAddedThroughTheMenuByMouseAndKeys) {
             TestDatabase::Sql(QStringLiteral("SELECT name, phone FROM client WHERE name='Орлова Анна'"))
                 .trimmed()
                 .toStdString());
+}
+
+// The orders list of the main window filtered through the row under its
+// titles: a click in the model's filter cell, a pattern typed and Enter
+// leave only the orders whose model matches, and an emptied cell brings
+// every order back.
+TEST_F(DesktopWalk, TheOrdersListIsFilteredThroughItsFilterRow) {
+  SignIn();
+  ASSERT_TRUE(UiTest::ShowAndActivate(fMain));
+  TDBGridEh* grid = fMain->gFix;
+  TDataSet* orders = grid->DataSource()->DataSet();
+  ASSERT_TRUE(orders->Active());
+  const int all = orders->RecordCount();
+  ASSERT_GT(all, 1);
+  ASSERT_TRUE(UiTest::FocusAndWait(grid));
+
+  int modelCol = -1;
+  for (int i = 0; i < grid->VisibleColumnCount(); ++i)
+    if (grid->VisibleColumn(i)->FieldName() == QLatin1String("model")) modelCol = i;
+  ASSERT_GE(modelCol, 0);
+  const TRect cell = grid->CellRect(grid->DataToRawColumn(modelCol), grid->TopDataOffset() - 1);
+  UiTest::Click(grid, cell.Left + 10, (cell.Top + cell.Bottom) / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return grid->FilterEdit() && UiTest::FocusedControl() == grid->FilterEdit(); }));
+  UiTest::Type(grid, QStringLiteral("~%on%"));
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return orders->Active(); }));
+  const int shown = orders->RecordCount();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, all);
+  for (orders->First(); !orders->Eof(); orders->Next())
+    EXPECT_TRUE(orders->FieldByName("model")->AsString().contains(QStringLiteral("on"), Qt::CaseInsensitive))
+        << orders->FieldByName("model")->AsString().toStdString();
+
+  // The cell emptied: every order again.
+  ASSERT_TRUE(UiTest::WaitFor([&] { return grid->FilterEdit() && UiTest::FocusedControl() == grid->FilterEdit(); }))
+      << "the filter cell keeps the focus after Enter";
+  for (int i = 0; i < 6; ++i) UiTest::Key(grid, Qt::Key_Backspace);
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return orders->Active() && orders->RecordCount() == all; }));
 }
 
 }  // namespace
