@@ -247,20 +247,7 @@ TViewSetup* ViewSetup() {
 // Name.
 void Measure(benchmark::State& State, const std::string& Name, const std::function<void()>& Reset,
              const std::function<void()>& Step) {
-  Reset();
-  Step();  // warm the caches
-  int64_t n = 0;
-  double spent = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    Reset();
-    State.ResumeTiming();
-    const double start = Bench::ThreadCpuMs();
-    Step();
-    spent += Bench::ThreadCpuMs() - start;
-    ++n;
-  }
-  GMeanMs[Name] = n ? spent / double(n) : 0;
+  GMeanMs[Name] = Bench::MeanStepMs(State, Reset, Step);
 }
 
 void BM_GridKey(benchmark::State& State, TGridSetup* (*Setup)(), const char* Source) {

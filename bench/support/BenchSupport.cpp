@@ -1,6 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -55,6 +56,23 @@ double BestMs(int Runs, const std::function<void()>& Prepare, const std::functio
     best = std::min(best, ThreadCpuMs() - start);
   }
   return best;
+}
+
+double MeanStepMs(benchmark::State& State, const std::function<void()>& Reset, const std::function<void()>& Step) {
+  Reset();
+  Step();
+  int64_t n = 0;
+  double spent = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Reset();
+    State.ResumeTiming();
+    const double start = ThreadCpuMs();
+    Step();
+    spent += ThreadCpuMs() - start;
+    ++n;
+  }
+  return n ? spent / double(n) : 0;
 }
 
 bool Ratio(const std::string& Case, double Ours, double Peer, double Goal) {

@@ -49,6 +49,11 @@ double MinTime(double Full);
 // (when given) runs before each, untimed.
 double BestMs(int Runs, const std::function<void()>& Prepare, const std::function<void()>& Work);
 
+// The mean thread CPU time in milliseconds of Step over the benchmark's
+// iterations, Reset running untimed before each (and both once before, to
+// warm the caches).
+double MeanStepMs(benchmark::State& State, const std::function<void()>& Reset, const std::function<void()>& Step);
+
 // Prints the RATIO line of Case and returns whether ours/peer <= Goal. A
 // peer of 0 or less (it did not run) prints ratio=n/a and FAIL.
 bool Ratio(const std::string& Case, double Ours, double Peer, double Goal);
