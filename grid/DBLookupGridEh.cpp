@@ -386,37 +386,36 @@ void TDBLookupGridEh::UpdateListFields() {
   FListActive = false;
   FListField = nullptr;
   FListFields.clear();
-  try {
-    TDataSet* ds = ListDataSet();
-    if (ListLink()->Active() && ds && !FKeyFieldName.isEmpty()) {
-      CheckNotCircular();
-      FKeyFields = GetFieldsProperty(ds, nullptr, FKeyFieldName);
-      try {
-        ds->GetFieldList(FListFields, FListFieldName);
-      } catch (const EDatabaseError&) {
-        FListFields.clear();
-        RaiseMsg<EDatabaseError>(SFieldNotFound, FListFieldName);
-      }
-      if (FLookupMode) {
-        TField* result = ds->FieldByName(FDataFields[0]->LookupResultField());
-        if (!FieldIn(FListFields, result)) FListFields.insert(FListFields.begin(), result);
-        FListField = result;
-      } else {
-        if (FListFields.empty()) FListFields = FKeyFields;
-        FListField = FListFieldIndex >= 0 && FListFieldIndex < int(FListFields.size()) ? FListFields[FListFieldIndex]
-                                                                                       : FListFields.front();
-      }
-      FListActive = true;
-    }
-    if (FLookupMode && !FDataFields.empty()) FKeyFieldName = FDataFields[0]->LookupKeyFields();
-  } catch (...) {
-    // The binding stays inactive and the grid shows no choice.
+  // A binding that fails stays inactive and the grid shows no choice.
+  auto failed = ScopeExit([this] {
     FListActive = false;
     FListField = nullptr;
     FListFields.clear();
     ListLinkDataChanged();
-    throw;
+  });
+  TDataSet* ds = ListDataSet();
+  if (ListLink()->Active() && ds && !FKeyFieldName.isEmpty()) {
+    CheckNotCircular();
+    FKeyFields = GetFieldsProperty(ds, nullptr, FKeyFieldName);
+    try {
+      ds->GetFieldList(FListFields, FListFieldName);
+    } catch (const EDatabaseError&) {
+      FListFields.clear();
+      RaiseMsg<EDatabaseError>(SFieldNotFound, FListFieldName);
+    }
+    if (FLookupMode) {
+      TField* result = ds->FieldByName(FDataFields[0]->LookupResultField());
+      if (!FieldIn(FListFields, result)) FListFields.insert(FListFields.begin(), result);
+      FListField = result;
+    } else {
+      if (FListFields.empty()) FListFields = FKeyFields;
+      FListField = FListFieldIndex >= 0 && FListFieldIndex < int(FListFields.size()) ? FListFields[FListFieldIndex]
+                                                                                     : FListFields.front();
+    }
+    FListActive = true;
   }
+  if (FLookupMode && !FDataFields.empty()) FKeyFieldName = FDataFields[0]->LookupKeyFields();
+  failed.Release();
   if (FListActive)
     KeyValueChanged();
   else
