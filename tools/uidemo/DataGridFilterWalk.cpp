@@ -18,7 +18,9 @@
 #include "platform/ui/std/ComboBox.h"
 #include "tools/uidemo/DesktopWalk.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QWidget>
 
@@ -27,6 +29,12 @@
 #include <vector>
 
 namespace {
+
+// The Qt combo box under a combo box control.
+QComboBox* ComboOf(TControl* C) {
+  if (auto* combo = qobject_cast<QComboBox*>(C->Widget())) return combo;
+  return C->Widget()->findChild<QComboBox*>();
+}
 
 String FilterLine(TADOQuery* Q) {
   for (int i = 0; i < Q->SQL()->Count(); ++i)
@@ -152,30 +160,41 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
        [&] { return editing("model") && list() && list()->Showing(); }},
       {"pick (Условие...)", [&] { clickItem(QStringLiteral("(Условие...)")); },
        [&] { return DBGridEhSimpleFilterDialog && DBGridEhSimpleFilterDialog->Showing(); }},
-      {"choose содержит and type a text",
+      {"open the operator list",
        [&] {
          TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
          WalkClickOn(d->ComboBox1, d->ComboBox1->Width() / 2, d->ComboBox1->Height() / 2);
-         WalkType(QStringLiteral("с"));
-         WalkKeys("Return");
+       },
+       [&] { return ComboOf(DBGridEhSimpleFilterDialog->ComboBox1)->view()->isVisible(); }},
+      {"choose содержит",
+       [&] {
+         QComboBox* combo = ComboOf(DBGridEhSimpleFilterDialog->ComboBox1);
+         const int row = combo->findText(QStringLiteral("содержит"));
+         QAbstractItemView* view = combo->view();
+         view->scrollTo(view->model()->index(row, 0));
+         const QPoint p = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(row, 0)).center());
+         WalkClickAt(p);
+       },
+       [&] {
+         TComboBox* c = DBGridEhSimpleFilterDialog->ComboBox1;
+         return c->ItemIndex() >= 0 && c->Items()->Strings(c->ItemIndex()) == QStringLiteral("содержит");
+       }},
+      {"type a text",
+       [&] {
+         TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
          WalkClickOn(d->DBComboBoxEh1, 10, d->DBComboBoxEh1->Height() / 2);
          WalkType(QStringLiteral("on"));
        },
-       [&] {
-         TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
-         return d->ComboBox1->ItemIndex() >= 0 &&
-                d->ComboBox1->Items()->Strings(d->ComboBox1->ItemIndex()) == QStringLiteral("содержит") &&
-                d->DBComboBoxEh1->Text() == QStringLiteral("on");
-       }},
+       [&] { return DBGridEhSimpleFilterDialog->DBComboBoxEh1->Text() == QStringLiteral("on"); }},
       {"screenshot of the dialog", [&] { WalkScreenShot(Dir + QStringLiteral("/dialog.png")); }, [] { return true; }},
-      {"OK and Enter",
+      {"OK",
        [&] {
          line = FilterLine(Orders);
          TDBGridEhSimpleFilterDialog* d = DBGridEhSimpleFilterDialog;
          WalkClickOn(d->bOk, d->bOk->Width() / 2, d->bOk->Height() / 2);
-         WalkKeys("Return");
        },
-       [&] { return !DBGridEhSimpleFilterDialog->Showing() && reopened(); }},
+       [&] { return !DBGridEhSimpleFilterDialog->Showing(); }},
+      {"Enter", [&] { WalkKeys("Return"); }, [&] { return reopened(); }},
       {"only models that contain on", [] {},
        [&] {
          return EveryRow(Orders, [](TDataSet* D) {

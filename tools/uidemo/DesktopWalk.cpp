@@ -27,11 +27,12 @@ void WalkKeys(const char* Keys) {
 
 void WalkType(const QString& Text) { Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), Text}); }
 
-void WalkClickOn(TControl* C, int X, int Y) {
-  const QPoint p = C->Widget()->mapToGlobal(QPoint(X, Y));
-  Xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+void WalkClickAt(const QPoint& P) {
+  Xdo({QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y()), QStringLiteral("click"),
        QStringLiteral("1")});
 }
+
+void WalkClickOn(TControl* C, int X, int Y) { WalkClickAt(C->Widget()->mapToGlobal(QPoint(X, Y))); }
 
 void WalkScreenShot(const QString& File) {
   const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);

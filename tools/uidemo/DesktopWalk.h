@@ -9,6 +9,7 @@
 #include <vector>
 
 class QApplication;
+class QPoint;
 class TControl;
 
 struct TWalkStep {
@@ -24,6 +25,8 @@ void WalkKeys(const char* Keys);
 void WalkType(const QString& Text);
 // A click at a client point of a control, on the screen.
 void WalkClickOn(TControl* C, int X, int Y);
+// A click at a point of the screen.
+void WalkClickAt(const QPoint& P);
 // The whole screen into File; says whether it was saved.
 void WalkScreenShot(const QString& File);
 
