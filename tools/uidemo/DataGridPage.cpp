@@ -221,6 +221,7 @@ String OrdersListSql();
 int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders,
                            const TestServer& Server, const String& Db, const QString& Dir);
 int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
+int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
@@ -231,11 +232,12 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   InstallDBGridEhSimpleFilterDialog();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  QString shot, keys, filterWalk;
+  QString shot, keys, filterWalk, mouseWalk;
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
     if (args[i] == QLatin1String("--keys")) keys = args[i + 1];
     if (args[i] == QLatin1String("--filter")) filterWalk = args[i + 1];
+    if (args[i] == QLatin1String("--mouse")) mouseWalk = args[i + 1];
   }
 
   TForm* form = nullptr;
@@ -372,13 +374,14 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     server.DropDatabase(throwaway);
     return result;
   }
-  if (!filterWalk.isEmpty()) {
+  if (!filterWalk.isEmpty() || !mouseWalk.isEmpty()) {
     auto* query = dynamic_cast<TADOQuery*>(orders);
     if (!query) {
-      std::fprintf(stderr, "uidemo: the filter walk needs the database server\n");
+      std::fprintf(stderr, "uidemo: the walk needs the database server\n");
       return 2;
     }
-    const int result = RunDataGridFilterWalk(app, form, grid, query, filterWalk);
+    const int result = !filterWalk.isEmpty() ? RunDataGridFilterWalk(app, form, grid, query, filterWalk)
+                                             : RunDataGridMouseWalk(app, form, grid, query, mouseWalk);
     form->Close();
     return result;
   }

@@ -27,8 +27,28 @@ void WalkKeys(const char* Keys) {
 
 void WalkType(const QString& Text) { Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), Text}); }
 
-void WalkClickAt(const QPoint& P) {
-  Xdo({QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y()), QStringLiteral("click"),
+void WalkClickAt(const QPoint& P) { WalkClickAtWith(P, nullptr); }
+
+void WalkClickAtWith(const QPoint& P, const char* Modifier) {
+  QStringList args;
+  if (Modifier) args << QStringLiteral("keydown") << QString::fromLatin1(Modifier);
+  args << QStringLiteral("mousemove") << QString::number(P.x()) << QString::number(P.y()) << QStringLiteral("click")
+       << QStringLiteral("1");
+  if (Modifier) args << QStringLiteral("keyup") << QString::fromLatin1(Modifier);
+  Xdo(args);
+}
+
+void WalkMouseDownAt(const QPoint& P) {
+  Xdo({QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y()), QStringLiteral("mousedown"),
+       QStringLiteral("1")});
+}
+
+void WalkMouseMoveTo(const QPoint& P) {
+  Xdo({QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y())});
+}
+
+void WalkMouseUpAt(const QPoint& P) {
+  Xdo({QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y()), QStringLiteral("mouseup"),
        QStringLiteral("1")});
 }
 

@@ -25,8 +25,13 @@ void WalkKeys(const char* Keys);
 void WalkType(const QString& Text);
 // A click at a client point of a control, on the screen.
 void WalkClickOn(TControl* C, int X, int Y);
-// A click at a point of the screen.
+// A click at a point of the screen; with Modifier ("ctrl", "shift") held.
 void WalkClickAt(const QPoint& P);
+void WalkClickAtWith(const QPoint& P, const char* Modifier);
+// The left button pressed, the mouse moved, the button released: a drag.
+void WalkMouseDownAt(const QPoint& P);
+void WalkMouseMoveTo(const QPoint& P);
+void WalkMouseUpAt(const QPoint& P);
 // The whole screen into File; says whether it was saved.
 void WalkScreenShot(const QString& File);
 
