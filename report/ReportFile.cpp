@@ -242,49 +242,48 @@ void TfrxReport::LoadFromStream(TStream* Stream) {
   const bool showProgress = ShowProgress();
   const bool storeInDFM = StoreInDFM();
 
-  std::exception_ptr escaped;
-  try {
-    TfrxComponent::LoadFromStream(Stream);
-  } catch (const TfrxInvalidXMLException&) {
-    // Malformed XML is the one load failure raised to the caller, after
-    // the report has been put in order.
-    escaped = std::current_exception();
-  } catch (const Exception& E) {
-    FErrors->Add(E.Message());
-  } catch (...) {
-    escaped = std::current_exception();
-  }
-
-  CheckDataPage(this);
   {
-    const bool convertNulls = FEngineOptions->ConvertNulls();
-    const bool ignoreDevByZero = FEngineOptions->IgnoreDevByZero();
-    const bool doublePass = FEngineOptions->DoublePass();
-    FEngineOptions->Assign(&engineOptions);
-    FEngineOptions->SetConvertNulls(convertNulls);
-    FEngineOptions->SetIgnoreDevByZero(ignoreDevByZero);
-    FEngineOptions->SetDoublePass(doublePass);
+    // The report is put in order whether the load went through or not.
+    auto restore = ScopeExit([&] {
+      CheckDataPage(this);
+      {
+        const bool convertNulls = FEngineOptions->ConvertNulls();
+        const bool ignoreDevByZero = FEngineOptions->IgnoreDevByZero();
+        const bool doublePass = FEngineOptions->DoublePass();
+        FEngineOptions->Assign(&engineOptions);
+        FEngineOptions->SetConvertNulls(convertNulls);
+        FEngineOptions->SetIgnoreDevByZero(ignoreDevByZero);
+        FEngineOptions->SetDoublePass(doublePass);
+      }
+      {
+        const bool outlineVisible = FPreviewOptions->OutlineVisible();
+        const int outlineWidth = FPreviewOptions->OutlineWidth();
+        const bool outlineExpand = FPreviewOptions->OutlineExpand();
+        const int pagesInCache = FPreviewOptions->PagesInCache();
+        const bool thumbnailVisible = FPreviewOptions->ThumbnailVisible();
+        FPreviewOptions->Assign(&previewOptions);
+        FPreviewOptions->SetOutlineVisible(outlineVisible);
+        FPreviewOptions->SetOutlineWidth(outlineWidth);
+        FPreviewOptions->SetOutlineExpand(outlineExpand);
+        FPreviewOptions->SetPagesInCache(pagesInCache);
+        FPreviewOptions->SetThumbnailVisible(thumbnailVisible);
+      }
+      SetIniFile(iniFile);
+      if (FPreview != preview) SetPreview(preview);
+      SetOldStyleProgress(oldStyleProgress);
+      SetShowProgress(showProgress);
+      SetStoreInDFM(storeInDFM);
+      FReportOptions->SetPassword(frxDecodePassword(FReportOptions->Password()));
+    });
+    try {
+      TfrxComponent::LoadFromStream(Stream);
+    } catch (const TfrxInvalidXMLException&) {
+      // Malformed XML is the one load failure raised to the caller.
+      throw;
+    } catch (const Exception& E) {
+      FErrors->Add(E.Message());
+    }
   }
-  {
-    const bool outlineVisible = FPreviewOptions->OutlineVisible();
-    const int outlineWidth = FPreviewOptions->OutlineWidth();
-    const bool outlineExpand = FPreviewOptions->OutlineExpand();
-    const int pagesInCache = FPreviewOptions->PagesInCache();
-    const bool thumbnailVisible = FPreviewOptions->ThumbnailVisible();
-    FPreviewOptions->Assign(&previewOptions);
-    FPreviewOptions->SetOutlineVisible(outlineVisible);
-    FPreviewOptions->SetOutlineWidth(outlineWidth);
-    FPreviewOptions->SetOutlineExpand(outlineExpand);
-    FPreviewOptions->SetPagesInCache(pagesInCache);
-    FPreviewOptions->SetThumbnailVisible(thumbnailVisible);
-  }
-  SetIniFile(iniFile);
-  if (FPreview != preview) SetPreview(preview);
-  SetOldStyleProgress(oldStyleProgress);
-  SetShowProgress(showProgress);
-  SetStoreInDFM(storeInDFM);
-  FReportOptions->SetPassword(frxDecodePassword(FReportOptions->Password()));
-  if (escaped) std::rethrow_exception(escaped);
 
   if (!FReportOptions->Info() &&
       (FReloading || FEngineOptions->EnableThreadSafe() || FReportOptions->CheckPassword())) {
