@@ -189,6 +189,48 @@ int OrderCount() { return TestDatabase::Sql(QStringLiteral("SELECT COUNT(*) FROM
 
 }  // namespace
 
+// The orders query on the test server shown in a data grid of the id,
+// date, brand and model columns (ColumnWidth pixels wide when given), with
+// the program's filter marker and dataset features.
+struct ShownOrdersGrid {
+  TValueRestorer<String> marker{SQLFilterMarker, QStringLiteral("1=1 AND")};
+  TComponent owner{nullptr};
+  TADOConnection* conn = new TADOConnection(&owner);
+  TADOQuery* orders = new TADOQuery(&owner);
+  TDataSource* source = new TDataSource(&owner);
+  std::unique_ptr<TForm> form;
+  TDBGridEh* grid = nullptr;
+
+  explicit ShownOrdersGrid(int ColumnWidth = 0) {
+    TestDatabase::Reset();
+    UiTest::EnsureApplication();
+    // The lookup is installed at start; a test elsewhere may have replaced it.
+    InstallDBGridEhDatasetFeatures();
+    conn->SetLoginPrompt(false);
+    conn->SetConnectionString(TestDatabase::ADOConnectionString());
+    conn->Open();
+    orders->SetConnection(conn);
+    orders->SQL()->SetText(OrdersSQL().join(QStringLiteral("\r\n")));
+    orders->Open();
+    source->SetDataSet(orders);
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(40, 40, 800, 400);
+    grid = new TDBGridEh(form.get());
+    grid->SetParent(form.get());
+    grid->SetBounds(0, 0, 780, 380);
+    grid->SetDataSource(source);
+    for (const char* name : {"id", "date", "brand", "model"}) {
+      TColumnEh* c = grid->Columns()->Add();
+      c->SetFieldName(QString::fromUtf8(name));
+      if (ColumnWidth > 0) c->SetWidth(ColumnWidth);
+    }
+  }
+  ~ShownOrdersGrid() {
+    form.reset();
+    UiTest::ProcessEvents();
+  }
+};
+
 class OrdersQuery : public RussianFormatSettings {};
 
 TEST_F(OrdersQuery, FiltersAndSortMarkersGiveTheRowsOfAHandWrittenQuery) {
@@ -389,33 +431,13 @@ TEST_F(OrdersQuery, ATextTheServerRefusesPutsThePreviousQueryBack) {
 // to the query's features, which re-open it with the rewritten ORDER BY.
 TEST_F(OrdersQuery, DataGridTitleClicksReopenTheQuerySorted) {
   QUORVEL_REQUIRE_DB();
-  TestDatabase::Reset();
-  UiTest::EnsureApplication();
-  const TValueRestorer<String> marker(SQLFilterMarker, QStringLiteral("1=1 AND"));
-  // The lookup is installed at start; a test elsewhere may have replaced it.
-  InstallDBGridEhDatasetFeatures();
-  TComponent owner(nullptr);
-  auto* conn = new TADOConnection(&owner);
-  conn->SetLoginPrompt(false);
-  conn->SetConnectionString(TestDatabase::ADOConnectionString());
-  conn->Open();
-  auto* orders = new TADOQuery(&owner);
-  orders->SetConnection(conn);
-  orders->SQL()->SetText(OrdersSQL().join(QStringLiteral("\r\n")));
-  orders->Open();
-  auto* source = new TDataSource(&owner);
-  source->SetDataSet(orders);
-
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(40, 40, 800, 400);
-  auto* grid = new TDBGridEh(form.get());
-  grid->SetParent(form.get());
-  grid->SetBounds(0, 0, 780, 380);
-  grid->SetDataSource(source);
-  for (const char* name : {"id", "date", "brand", "model"})
-    grid->Columns()->Add()->SetFieldName(QString::fromUtf8(name));
+  ShownOrdersGrid g;
+  TADOConnection* conn = g.conn;
+  TADOQuery* orders = g.orders;
+  TForm* form = g.form.get();
+  TDBGridEh* grid = g.grid;
   grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
-  ASSERT_TRUE(UiTest::ShowAndActivate(form.get()));
+  ASSERT_TRUE(UiTest::ShowAndActivate(form));
   ASSERT_TRUE(UiTest::FocusAndWait(grid));
 
   QWindow* window = form->Handle()->windowHandle();
@@ -456,8 +478,6 @@ TEST_F(OrdersQuery, DataGridTitleClicksReopenTheQuerySorted) {
   EXPECT_EQ(want, shown);
   EXPECT_EQ(grid->Column(2)->Title()->SortIndex(), 1);
   EXPECT_EQ(grid->Column(0)->Title()->SortIndex(), 2);
-  form.reset();
-  UiTest::ProcessEvents();
 }
 
 // The orders list filtered through the filter row of a shown grid: Enter in
@@ -466,35 +486,13 @@ TEST_F(OrdersQuery, DataGridTitleClicksReopenTheQuerySorted) {
 // condition written by hand.
 TEST_F(OrdersQuery, TheFilterRowTypedAndEnteredReopensTheQueryFiltered) {
   QUORVEL_REQUIRE_DB();
-  TestDatabase::Reset();
-  UiTest::EnsureApplication();
-  const TValueRestorer<String> marker(SQLFilterMarker, QStringLiteral("1=1 AND"));
-  InstallDBGridEhDatasetFeatures();
-  TComponent owner(nullptr);
-  auto* conn = new TADOConnection(&owner);
-  conn->SetLoginPrompt(false);
-  conn->SetConnectionString(TestDatabase::ADOConnectionString());
-  conn->Open();
-  auto* orders = new TADOQuery(&owner);
-  orders->SetConnection(conn);
-  orders->SQL()->SetText(OrdersSQL().join(QStringLiteral("\r\n")));
-  orders->Open();
-  auto* source = new TDataSource(&owner);
-  source->SetDataSet(orders);
-
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(40, 40, 800, 400);
-  auto* grid = new TDBGridEh(form.get());
-  grid->SetParent(form.get());
-  grid->SetBounds(0, 0, 780, 380);
-  grid->SetDataSource(source);
-  for (const char* name : {"id", "date", "brand", "model"}) {
-    TColumnEh* c = grid->Columns()->Add();
-    c->SetFieldName(QString::fromUtf8(name));
-    c->SetWidth(150);
-  }
+  ShownOrdersGrid g(150);
+  TADOConnection* conn = g.conn;
+  TADOQuery* orders = g.orders;
+  TForm* form = g.form.get();
+  TDBGridEh* grid = g.grid;
   grid->STFilter()->SetVisible(true);
-  ASSERT_TRUE(UiTest::ShowAndActivate(form.get()));
+  ASSERT_TRUE(UiTest::ShowAndActivate(form));
   ASSERT_TRUE(UiTest::FocusAndWait(grid));
 
   const TRect cell = grid->CellRect(grid->DataToRawColumn(3), grid->TopDataOffset() - 1);
@@ -521,6 +519,4 @@ TEST_F(OrdersQuery, TheFilterRowTypedAndEnteredReopensTheQueryFiltered) {
   for (expected.First(); !expected.Eof(); expected.Next()) want.push_back(expected.FieldByName("id")->AsInteger());
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(want, shown);
-  form.reset();
-  UiTest::ProcessEvents();
 }
