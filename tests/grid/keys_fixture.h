@@ -11,6 +11,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
+#include "tests/grid/shown_grid_fixture.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QWidget>
@@ -46,23 +47,8 @@ class KeysProbeGrid : public TDBGridEh {
   int FilterColumn = -1;
 };
 
-class KeysFixture : public UiTestBase {
+class KeysFixture : public ShownGridFixture<KeysProbeGrid> {
  protected:
-  void SetUp() override {
-    UiTestBase::SetUp();
-    Form = std::make_unique<TForm>(nullptr);
-    Form->SetBounds(60, 60, 700, 420);
-    DS = MakeNumberedDataSet(Records, Form.get());
-    Source = new TDataSource(Form.get());
-    Source->SetDataSet(DS);
-    G = new KeysProbeGrid(Form.get());
-    G->SetParent(Form.get());
-    G->SetBounds(0, 0, 660, 380);
-  }
-  void TearDown() override {
-    Form.reset();
-    UiTest::ProcessEvents();
-  }
   // Opens the dataset, shows the form and gives the grid the focus.
   void Start() {
     G->SetDataSource(Source);
@@ -104,11 +90,4 @@ class KeysFixture : public UiTestBase {
     return ids;
   }
   void GoTo(int Id) { ASSERT_TRUE(DS->Locate("id", Id, {})); }
-  TColumnEh* Col(const char* Name) { return static_cast<TColumnEh*>(G->FindFieldColumn(QString::fromUtf8(Name))); }
-
-  int Records = 20;
-  std::unique_ptr<TForm> Form;
-  TTestDataSet* DS = nullptr;
-  TDataSource* Source = nullptr;
-  KeysProbeGrid* G = nullptr;
 };

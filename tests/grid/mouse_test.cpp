@@ -11,6 +11,7 @@
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/StdActns.h"
 #include "tests/support/data/TestDataSet.h"
+#include "tests/grid/shown_grid_fixture.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QImage>
@@ -71,23 +72,9 @@ class NoSortCenter : public TDBGridEhCenter {
   bool ColumnValueTypeIsComparable(TCustomDBGridEh*, TColumnEh*) override { return false; }
 };
 
-class MouseTest : public UiTestBase {
+class MouseTest : public ShownGridFixture<MouseProbeGrid> {
  protected:
-  void SetUp() override {
-    UiTestBase::SetUp();
-    Form = std::make_unique<TForm>(nullptr);
-    Form->SetBounds(60, 60, 700, 420);
-    DS = MakeNumberedDataSet(40, Form.get());
-    Source = new TDataSource(Form.get());
-    Source->SetDataSet(DS);
-    G = new MouseProbeGrid(Form.get());
-    G->SetParent(Form.get());
-    G->SetBounds(0, 0, 660, 380);
-  }
-  void TearDown() override {
-    Form.reset();
-    UiTest::ProcessEvents();
-  }
+  MouseTest() { Records = 40; }
   void Start() {
     G->SetDataSource(Source);
     if (!DS->Active()) DS->Open();
@@ -116,13 +103,7 @@ class MouseTest : public UiTestBase {
     std::sort(ids.begin(), ids.end());
     return ids;
   }
-  TColumnEh* Col(const char* Name) { return static_cast<TColumnEh*>(G->FindFieldColumn(QString::fromUtf8(Name))); }
   int GridCol(const char* Name) { return G->ColumnIndexToGridCol(Col(Name)->Index()); }
-
-  std::unique_ptr<TForm> Form;
-  TTestDataSet* DS = nullptr;
-  TDataSource* Source = nullptr;
-  MouseProbeGrid* G = nullptr;
 };
 
 // ---- clicks and selection -----------------------------------------------------------------------
