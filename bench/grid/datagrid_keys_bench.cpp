@@ -18,6 +18,7 @@
 // key at most 1.0 x the view's; Ctrl+A with its repaint under 100 ms; the
 // repaint with everything selected at most 1.1 x the plain one. The ratios
 // are printed at the end.
+#include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
@@ -141,12 +142,7 @@ struct TGridSetup {
     Source = std::make_unique<TDataSource>(nullptr);
     Source->SetDataSet(ds);
     Grid = std::make_unique<TDBGridEh>(nullptr);
-    Grid->SetBorderStyle(bsNone);
-    Grid->SetOptions(Grid->Options() + dgMultiSelect + dgRowSelect);
-    Grid->SetBounds(0, 0, Width, Height);
-    Grid->SetDataSource(Source.get());
-    for (int c = 0; c < Grid->AxisBars()->Count(); ++c) Grid->Column(c)->SetWidth(ColWidth);
-    Grid->HandleNeeded();
+    SetUpBenchGrid(Grid.get(), Source.get(), Width, Height, ColWidth);
     Target = std::make_unique<TBitmap>(Width, Height);
   }
   void Paint() { Grid->PaintTo(Target->Canvas()); }
@@ -226,18 +222,9 @@ TViewSetup* ViewSetup() {
     TViewSetup& v = *GView;
     v.Model = std::make_unique<TRowsModel>();
     v.View = std::make_unique<QTableView>();
-    v.View->setModel(v.Model.get());
     v.View->setSelectionBehavior(QAbstractItemView::SelectRows);
     v.View->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    v.View->setFont(g->Grid->Font()->Handle());
-    v.View->resize(Width, Height);
-    v.View->verticalHeader()->setDefaultSectionSize(g->Grid->DataRowHeight());
-    v.View->verticalHeader()->setFixedWidth(g->Grid->ColWidths(0));
-    v.View->horizontalHeader()->setDefaultSectionSize(ColWidth);
-    v.View->horizontalHeader()->setFixedHeight(g->Grid->TitleRowHeight());
-    v.View->setFrameShape(QFrame::NoFrame);
-    v.View->setAttribute(Qt::WA_DontShowOnScreen);
-    v.View->show();
+    SetUpPeerView(v.View.get(), v.Model.get(), g->Grid.get(), Width, Height, ColWidth);
     v.Target = QImage(Width, Height, QImage::Format_RGB32);
   }
   return GView.get();

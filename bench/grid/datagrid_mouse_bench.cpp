@@ -16,6 +16,7 @@
 // hover at most 1.0 x the view's; the sizing step at most 1.0 x the header
 // resize; the tick at the 99,000th record at most 1.1 x at the first. The
 // ratios are printed at the end.
+#include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
@@ -85,13 +86,8 @@ struct TGridSetup {
     Source = std::make_unique<TDataSource>(nullptr);
     Source->SetDataSet(DataSet.get());
     Grid = std::make_unique<TBenchGrid>(nullptr);
-    Grid->SetBorderStyle(bsNone);
-    Grid->SetOptions(Grid->Options() + dgMultiSelect + dgRowSelect);
     Grid->SetOptionsEh(Grid->OptionsEh() + dghHotTrack + dghTraceColSizing);
-    Grid->SetBounds(0, 0, Width, Height);
-    Grid->SetDataSource(Source.get());
-    for (int c = 0; c < Grid->AxisBars()->Count(); ++c) Grid->Column(c)->SetWidth(ColWidth);
-    Grid->HandleNeeded();
+    SetUpBenchGrid(Grid.get(), Source.get(), Width, Height, ColWidth);
     Target = std::make_unique<TBitmap>(Width, Height);
   }
   void Paint() { Grid->PaintTo(Target->Canvas()); }
@@ -119,17 +115,8 @@ struct TViewSetup {
     TGridSetup* g = GridSetup();
     Model = std::make_unique<TRowsModel>();
     View = std::make_unique<QTableView>();
-    View->setModel(Model.get());
     View->setMouseTracking(true);
-    View->setFont(g->Grid->Font()->Handle());
-    View->resize(Width, Height);
-    View->verticalHeader()->setDefaultSectionSize(g->Grid->DataRowHeight());
-    View->verticalHeader()->setFixedWidth(g->Grid->ColWidths(0));
-    View->horizontalHeader()->setDefaultSectionSize(ColWidth);
-    View->horizontalHeader()->setFixedHeight(g->Grid->TitleRowHeight());
-    View->setFrameShape(QFrame::NoFrame);
-    View->setAttribute(Qt::WA_DontShowOnScreen);
-    View->show();
+    SetUpPeerView(View.get(), Model.get(), g->Grid.get(), Width, Height, ColWidth);
     Target = QImage(Width, Height, QImage::Format_RGB32);
   }
   void Paint() { View->render(&Target); }

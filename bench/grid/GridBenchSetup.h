@@ -1,0 +1,15 @@
+#pragma once
+// The common setup of the data grid benchmarks: the grid under measure and
+// its peer, Qt's table view, laid out alike.
+class QAbstractItemModel;
+class QTableView;
+class TDBGridEh;
+class TDataSource;
+
+// Grid over Source, Width × Height without a border, selecting whole rows
+// several at a time, every column ColWidth pixels wide, its window made.
+void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth);
+
+// View over Model with Grid's font, row height, indicator width and title
+// height, Width × Height without a frame, shown off the screen.
+void SetUpPeerView(QTableView* View, QAbstractItemModel* Model, TDBGridEh* Grid, int Width, int Height, int ColWidth);
