@@ -73,6 +73,11 @@ struct TRecordBuffer {
   Int64 BookmarkId = 0;         // the descendant's record identity
   TBookmarkFlag Flag = bfCurrent;
   NativeInt Hint = -1;  // descendant's position hint for the record
+  // The bookmark of BookmarkId, made when first asked for and kept while the
+  // id stays: every question about one buffered record gets the very same
+  // bookmark, which the bookmark lists' one-entry cache recognises.
+  mutable TBookmark Bookmark;
+  mutable Int64 BookmarkOfId = 0;
 };
 
 class TDataSet;
@@ -369,6 +374,8 @@ class TDataSet : public TComponent {
   // silently, daRetry: run again).
   void CheckOperation(const std::function<void()>& op, const TDataSetErrorEvent& handler);
   static TBookmark MakeBookmark(Int64 id);
+  // The buffered record's kept bookmark (TRecordBuffer::Bookmark).
+  static TBookmark BufferBookmark(const TRecordBuffer& buf);
   void CallEvent(const TDataSetNotifyEvent& ev) {
     if (ev) ev(this);
   }

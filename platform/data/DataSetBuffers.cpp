@@ -346,16 +346,24 @@ bool TDataSet::BookmarkToId(const TBookmark& bookmark, Int64& id) {
   return true;
 }
 
+TBookmark TDataSet::BufferBookmark(const TRecordBuffer& buf) {
+  if (buf.Bookmark.isEmpty() || buf.BookmarkOfId != buf.BookmarkId) {
+    buf.Bookmark = MakeBookmark(buf.BookmarkId);
+    buf.BookmarkOfId = buf.BookmarkId;
+  }
+  return buf.Bookmark;
+}
+
 TBookmark TDataSet::GetBookmark() const {
   if (!Active()) return TBookmark();
   // A record filter asks for the record being filtered.
-  if (FState == dsFilter) return FFilterBuffer ? MakeBookmark(FFilterBuffer->BookmarkId) : TBookmark();
+  if (FState == dsFilter) return FFilterBuffer ? BufferBookmark(*FFilterBuffer) : TBookmark();
   if (FState != dsBrowse && FState != dsEdit && FState != dsInsert) return TBookmark();
-  if (FReadBuffer) return FReadBuffer->Flag == bfCurrent ? MakeBookmark(FReadBuffer->BookmarkId) : TBookmark();
+  if (FReadBuffer) return FReadBuffer->Flag == bfCurrent ? BufferBookmark(*FReadBuffer) : TBookmark();
   if (FRecordCount == 0) return TBookmark();
   const TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
   if (buf.Flag != bfCurrent) return TBookmark();
-  return MakeBookmark(buf.BookmarkId);
+  return BufferBookmark(buf);
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
