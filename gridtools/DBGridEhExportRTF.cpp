@@ -1,0 +1,312 @@
+#include "gridtools/DBGridEhExportRTF.h"
+
+#include "controls/LibraryBase.h"
+#include "grid/DBGridColumns.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhDrawState.h"
+#include "grid/HeadTree.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/ColorValues.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+String ColorKey(TColor Color) {
+  const TColor rgb = ColorToRGB(Color);
+  return QStringLiteral("%1%2%3")
+      .arg(GetRValue(rgb), 3, 10, QLatin1Char(' '))
+      .arg(GetGValue(rgb), 3, 10, QLatin1Char(' '))
+      .arg(GetBValue(rgb), 3, 10, QLatin1Char(' '));
+}
+
+int PixelsPerInch() { return Screen->PixelsPerInch(); }
+
+// The border words of a cell, in the order left, top, bottom, right.
+String CellBorders(bool Left, bool Top, bool Bottom, bool Right) {
+  String s;
+  const std::pair<bool, const char*> words[] = {
+      {Left, "\\clbrdrl"}, {Top, "\\clbrdrt"}, {Bottom, "\\clbrdrb"}, {Right, "\\clbrdrr"}};
+  for (const auto& [on, word] : words)
+    if (on) s += QLatin1String(word) + QLatin1String("\\brdrs\\brdrcf0\r\n");
+  return s;
+}
+
+}  // namespace
+
+String StringToRtfString(const String& S) {
+  String r;
+  r.reserve(S.size());
+  for (QChar c : S) {
+    const char16_t u = c.unicode();
+    if (u == u'\\' || u == u'{' || u == u'}') {
+      r += QLatin1Char('\\');
+      r += c;
+    } else if (u >= 128) {
+      r += QStringLiteral("\\u%1?").arg(int(int16_t(u)));
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
+String RtfAlignment(TAlignment Alignment) {
+  switch (Alignment) {
+    case taRightJustify: return QStringLiteral("\\qr");
+    case taCenter: return QStringLiteral("\\qc");
+    default: return QStringLiteral("\\ql");
+  }
+}
+
+int RtfColumnTwips(int WidthPixels, int Ppi) { return int(std::trunc(double(WidthPixels) / Ppi * 1440)); }
+
+TDBGridEhExportAsRTF::TDBGridEhExportAsRTF() = default;
+TDBGridEhExportAsRTF::~TDBGridEhExportAsRTF() = default;
+
+void TDBGridEhExportAsRTF::Put(const String& Text) { StreamWriteAnsiString(Stream(), UnicodeToAnsi(Text)); }
+
+void TDBGridEhExportAsRTF::PutL(const String& Text) { Put(Text + QStringLiteral("\r\n")); }
+
+int TDBGridEhExportAsRTF::GetColorIndex(TColor Color) {
+  const String key = ColorKey(Color);
+  const int i = int(ColorTblList.indexOf(key));
+  if (i >= 0) return i;
+  ColorTblList << key;
+  return int(ColorTblList.size()) - 1;
+}
+
+int TDBGridEhExportAsRTF::GetFontIndex(const String& FontName) {
+  for (int i = 0; i < FontTblList.size(); ++i)
+    if (FontTblList[i].compare(FontName, Qt::CaseInsensitive) == 0) return i;
+  FontTblList << FontName;
+  return int(FontTblList.size()) - 1;
+}
+
+void TDBGridEhExportAsRTF::PutText(TFont* Font, const String& Text, TColor Background) {
+  String s = QStringLiteral("\\fs%1").arg(Font->Size() * 2);
+  const TFontStyles style = Font->Style();
+  if (style.Contains(fsBold)) s += QStringLiteral("\\b");
+  if (style.Contains(fsItalic)) s += QStringLiteral("\\i");
+  if (style.Contains(fsStrikeOut)) s += QStringLiteral("\\strike");
+  if (style.Contains(fsUnderline)) s += QStringLiteral("\\ul");
+  s += QStringLiteral("\\f%1\\cf%2\\cb%3 ")
+           .arg(GetFontIndex(Font->Name()))
+           .arg(GetColorIndex(Font->Color()))
+           .arg(GetColorIndex(Background));
+  Put(s);
+  Put(StringToRtfString(Text));
+}
+
+String TDBGridEhExportAsRTF::Spacing() const {
+  return DBGridEh()->Flat() ? QStringLiteral("12") : QStringLiteral("24");
+}
+
+void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
+  FCacheStream = std::make_unique<TMemoryStreamEh>();
+  FCacheStream->SetHalfMemoryDelta(65536);
+  ColorTblList.clear();
+  FontTblList.clear();
+  const auto free = ScopeExit([this] {
+    FCacheStream.reset();
+    ColorTblList.clear();
+    FontTblList.clear();
+  });
+  GetColorIndex(clBlack);
+  GetColorIndex(clWhite);
+  GetColorIndex(clBtnFace);
+  // The body goes to the cache; nothing reaches AStream before it is whole.
+  TDBGridEhExport::ExportToStream(FCacheStream.get(), IsExportAll);
+  SetStream(AStream);
+  PutL(QStringLiteral("{\\rtf0\\ansi"));
+  Put(QStringLiteral("{\\colortbl"));
+  for (const String& entry : ColorTblList)
+    Put(QStringLiteral("\\red%1\\green%2\\blue%3;")
+            .arg(entry.mid(0, 3).trimmed(), entry.mid(3, 3).trimmed(), entry.mid(6, 3).trimmed()));
+  PutL(QStringLiteral("}"));
+  Put(QStringLiteral("{\\fonttbl"));
+  for (int i = 0; i < FontTblList.size(); ++i)
+    Put(QStringLiteral("\\f%1\\fnil %2;").arg(i).arg(StringToRtfString(FontTblList[i])));
+  PutL(QStringLiteral("}"));
+  AStream->CopyFrom(FCacheStream.get(), 0);
+}
+
+void TDBGridEhExportAsRTF::WriteSuffix() { Put(QStringLiteral("}")); }
+
+void TDBGridEhExportAsRTF::WriteRowStart() {
+  Put(QStringLiteral("\\trowd"));
+  PutL(QStringLiteral("\\trgaph40"));
+}
+
+void TDBGridEhExportAsRTF::WriteCellEdge(const TColumnsEhList& ColumnsList, int Index, TColor Shading, int& Right) {
+  Put(QStringLiteral("\\clshdng10000\\clcfpat%1").arg(GetColorIndex(Shading)));
+  Right += RtfColumnTwips(ColumnsList[size_t(Index)]->Width(), PixelsPerInch());
+  PutL(QStringLiteral("\\cellx%1").arg(Right));
+}
+
+void TDBGridEhExportAsRTF::WriteRecord(const TColumnsEhList& ColumnsList) {
+  WriteRowStart();
+  int right = 0;
+  for (int i = 0; i < int(ColumnsList.size()); ++i) {
+    Put(CellBorders(true, true, true, true));
+    WriteCellEdge(ColumnsList, i, DataCellColor(ColumnsList[size_t(i)]), right);
+  }
+  PutL(QStringLiteral("{\\trrh0"));
+  TDBGridEhExport::WriteRecord(ColumnsList);
+  PutL(QStringLiteral("\\pard\\intbl\\row}"));
+}
+
+void TDBGridEhExportAsRTF::WriteDataCell(TColumnEh*, TColCellParamsEh* Params) {
+  Put(QStringLiteral("\\pard\\intbl{") + RtfAlignment(Params->Alignment()) + QStringLiteral("\\sb") + Spacing() +
+      QStringLiteral("\\sa") + Spacing());
+  PutText(Params->Font(), Params->Text(), Params->Background());
+  PutL(QStringLiteral("\\cell}"));
+}
+
+void TDBGridEhExportAsRTF::WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) {
+  WriteRowStart();
+  int right = 0;
+  for (int i = 0; i < int(ColumnsList.size()); ++i) {
+    TFont font;
+    TColor background = clWindow;
+    TAlignment alignment = taLeftJustify;
+    String text;
+    FooterCellParams(ColumnsList, i, FooterNo, &font, background, alignment, text);
+    Put(CellBorders(true, true, true, true));
+    WriteCellEdge(ColumnsList, i, background, right);
+  }
+  PutL(QStringLiteral("{\\trrh0"));
+  TDBGridEhExport::WriteFooter(ColumnsList, FooterNo);
+  PutL(QStringLiteral("\\pard\\intbl\\row}"));
+}
+
+void TDBGridEhExportAsRTF::WriteFooterCell(int, int, TColumnEh*, TFont* AFont, TColor Background, TAlignment Alignment,
+                                           const String& Text) {
+  Put(QStringLiteral("\\pard\\intbl{") + RtfAlignment(Alignment) + QStringLiteral("\\sb") + Spacing() +
+      QStringLiteral("\\sa") + Spacing());
+  PutText(AFont, Text, Background);
+  PutL(QStringLiteral("\\cell}"));
+}
+
+void TDBGridEhExportAsRTF::WriteTitle(const TColumnsEhList& ColumnsList) {
+  if (DBGridEh()->UseMultiTitle()) {
+    WriteMultiTitle(ColumnsList);
+    return;
+  }
+  WriteRowStart();
+  int right = 0;
+  for (int i = 0; i < int(ColumnsList.size()); ++i) {
+    Put(CellBorders(true, true, true, true));
+    WriteCellEdge(ColumnsList, i, ColumnsList[size_t(i)]->Title()->Color(), right);
+  }
+  PutL(QStringLiteral("{\\trrh0"));
+  for (TColumnEh* column : ColumnsList) {
+    TColumnTitleEh* title = column->Title();
+    Put(QStringLiteral("\\pard\\intbl{") + RtfAlignment(title->Alignment()) + QStringLiteral("\\sb") + Spacing() +
+        QStringLiteral("\\sa") + Spacing());
+    PutText(title->Font(), title->Caption(), title->Color());
+    PutL(QStringLiteral("\\cell}"));
+  }
+  PutL(QStringLiteral("\\pard\\intbl\\row}"));
+}
+
+// ---- the multi-level title --------------------------------------------------------------
+
+namespace {
+
+// The title matrix: Rows[r][c] is the node of column position c in row r
+// (row 0 the leaves, higher rows the levels above).
+using TTitleMatrix = std::vector<std::vector<THeadTreeNode*>>;
+
+TTitleMatrix BuildTitleMatrix(TCustomDBGridEh* Grid, const TColumnsEhList& Columns) {
+  const size_t n = Columns.size();
+  std::vector<THeadTreeNode*> node(n);
+  std::vector<int> height(n);
+  for (size_t c = 0; c < n; ++c) {
+    node[c] = Grid->ColumnLeaf(Columns[c]);
+    height[c] = node[c] ? node[c]->Height() : 0;
+  }
+  TTitleMatrix rows;
+  bool moved = true;
+  // A node moves up to its host unless the host is the tree's root; a row
+  // that no column moved into ends the matrix.
+  while (moved && rows.size() <= 64) {
+    rows.push_back(node);
+    int lowest = INT_MAX;
+    for (size_t c = 0; c < n; ++c) lowest = std::min(lowest, height[c]);
+    moved = false;
+    for (size_t c = 0; c < n; ++c) {
+      THeadTreeNode* host = node[c] ? node[c]->Host() : nullptr;
+      if (height[c] != lowest || !host || !host->Host()) continue;
+      node[c] = host;
+      height[c] += host->Height();
+      moved = true;
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+void TDBGridEhExportAsRTF::WriteMultiTitle(const TColumnsEhList& ColumnsList) {
+  TCustomDBGridEh* grid = DBGridEh();
+  const String spacing =
+      QString::number(std::abs(int(std::trunc(double(grid->VTitleMargin()) / 2 / PixelsPerInch() * 1440 - 20))));
+  TTitleMatrix m = BuildTitleMatrix(grid, ColumnsList);
+  const int n = int(ColumnsList.size());
+  const int rowCount = int(m.size());
+  // Borders left out, keyed by (column position, matrix row): left, top,
+  // bottom, right.
+  std::map<std::pair<int, int>, unsigned> excluded;
+  enum : unsigned { xLeft = 1, xTop = 2, xBottom = 4, xRight = 8 };
+  for (int row = rowCount - 1; row >= 0; --row) {
+    WriteRowStart();
+    int right = 0;
+    for (int c = 0; c < n; ++c) {
+      THeadTreeNode* node = m[size_t(row)][size_t(c)];
+      int rowSpan = 1;
+      int colSpan = 1;
+      if (node) {
+        while (row - rowSpan >= 0 && m[size_t(row - rowSpan)][size_t(c)] == node) ++rowSpan;
+        while (c + colSpan < n && m[size_t(row)][size_t(c + colSpan)] == node) ++colSpan;
+        for (int y = row - rowSpan + 1; y <= row; ++y)
+          for (int x = c; x < c + colSpan; ++x)
+            if (x != c || y != row) m[size_t(y)][size_t(x)] = nullptr;
+      }
+      for (int y = row - rowSpan + 1; y <= row; ++y)
+        for (int x = c; x < c + colSpan; ++x) {
+          unsigned& e = excluded[{x, y}];
+          if (x != c) e |= xLeft;
+          if (x != c + colSpan - 1) e |= xRight;
+          if (y != row) e |= xTop;
+          if (y != row - rowSpan + 1) e |= xBottom;
+        }
+      const unsigned e = excluded[{c, row}];
+      Put(CellBorders(!(e & xLeft), !(e & xTop), !(e & xBottom), !(e & xRight)));
+      WriteCellEdge(ColumnsList, c, row > 0 ? grid->FixedColor() : ColumnsList[size_t(c)]->Title()->Color(), right);
+    }
+    PutL(QStringLiteral("{\\trrh0"));
+    for (int c = 0; c < n; ++c) {
+      THeadTreeNode* node = m[size_t(row)][size_t(c)];
+      if (node)
+        Put(QStringLiteral("\\pard\\intbl{\\qc\\sb") + spacing + QStringLiteral("\\sa") + spacing);
+      else
+        Put(QStringLiteral("\\pard\\intbl{\\qc"));
+      TColumnTitleEh* title = ColumnsList[size_t(c)]->Title();
+      const String text = node ? node->Text() : String();
+      if (row > 0)
+        PutText(grid->TitleFont(), text, grid->FixedColor());
+      else
+        PutText(title->Font(), text, title->Color());
+      PutL(QStringLiteral("\\cell}"));
+    }
+    PutL(QStringLiteral("\\pard\\intbl\\row}"));
+  }
+}
+
+RTL_CLASS_IMPL(TDBGridEhExportAsRTF)
