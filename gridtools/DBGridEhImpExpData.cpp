@@ -70,6 +70,7 @@ Variant ReadCell(TReader& R, std::uint8_t Type) {
 }  // namespace
 
 TVCLDBIFData ReadVCLDBIFData(const QByteArray& Bytes) {
+  CheckImportPayloadSize(Bytes.size());
   TReader r(Bytes);
   TVCLDBIFData d;
   if (r.Left() < qsizetype(sizeof(TVCLDBIF_BOF))) FormatError();
@@ -106,47 +107,57 @@ TVCLDBIFData ReadVCLDBIFData(const QByteArray& Bytes) {
   return d;
 }
 
-TImportTextLines ReadImportTextLines(const QByteArray& Bytes, bool Unicode) {
-  String text;
+void CheckImportPayloadSize(qint64 Size) {
+  if (Size > DBGridEhImportMaxPayload)
+    throw EDBGridEhImportFormatError(RtlMsg(SImportPayloadTooLarge, Size, DBGridEhImportMaxPayload));
+}
+
+TImportTextData::TImportTextData(const QByteArray& Bytes, bool Unicode) {
+  CheckImportPayloadSize(Bytes.size());
   if (Unicode) {
     const qsizetype units = Bytes.size() / 2;
-    text.reserve(units);
+    FText.reserve(units);
     for (qsizetype i = 0; i < units; ++i) {
       const char16_t u = char16_t(std::uint8_t(Bytes[2 * i]) | (std::uint8_t(Bytes[2 * i + 1]) << 8));
       if (u == 0) break;
-      text.append(QChar(u));
+      FText.append(QChar(u));
     }
   } else {
     const qsizetype end = Bytes.indexOf('\0');
-    text = AnsiToUnicode(end < 0 ? Bytes : Bytes.left(end));
+    FText = AnsiToUnicode(end < 0 ? Bytes : Bytes.left(end));
   }
-  TImportTextLines lines;
-  if (text.isEmpty()) return lines;
-  std::vector<String> line;
-  String cell;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == QLatin1Char('\t')) {
-      line.push_back(cell);
-      cell.clear();
-    } else if (c == QLatin1Char('\r')) {
-      if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))
-        throw EDBGridEhImportFormatError(
-            RtlMsg(Unicode ? SUnicodeTextCheckState : STextCheckState, RtlMsg(SInvalidTextFormat)));
-      ++i;
-      line.push_back(cell);
-      cell.clear();
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      cell.append(c);
+  const qsizetype n = FText.size();
+  const QChar* t = FText.constData();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (t[i] != QLatin1Char('\r')) continue;
+    if (i + 1 >= n || t[i + 1] != QLatin1Char('\n'))
+      throw EDBGridEhImportFormatError(
+          RtlMsg(Unicode ? SUnicodeTextCheckState : STextCheckState, RtlMsg(SInvalidTextFormat)));
+    FLines.emplace_back(start, i);
+    start = i + 2;
+    ++i;
+  }
+  // The rest after the last line break is a line unless it is empty (a
+  // break at the very end adds no line); an empty text has no lines.
+  if (start < n) FLines.emplace_back(start, n);
+}
+
+std::vector<String> TImportTextData::Cells(size_t Line, size_t MaxCells) const {
+  std::vector<String> cells;
+  const auto [from, to] = FLines[Line];
+  qsizetype start = from;
+  for (qsizetype i = from; i <= to && cells.size() < MaxCells; ++i)
+    if (i == to || FText[i] == QLatin1Char('\t')) {
+      cells.push_back(FText.mid(start, i - start));
+      start = i + 1;
     }
-  }
-  // The rest after the last line break is a line unless it is empty and
-  // nothing but the break came before it.
-  if (!line.empty() || !cell.isEmpty() || !text.endsWith(QLatin1String("\r\n"))) {
-    line.push_back(cell);
-    lines.push_back(std::move(line));
-  }
+  return cells;
+}
+
+TImportTextLines ReadImportTextLines(const QByteArray& Bytes, bool Unicode) {
+  const TImportTextData data(Bytes, Unicode);
+  TImportTextLines lines;
+  for (size_t i = 0; i < data.LineCount(); ++i) lines.push_back(data.Cells(i));
   return lines;
 }

@@ -61,6 +61,26 @@ struct TVCLDBIFData {
 };
 TVCLDBIFData ReadVCLDBIFData(const QByteArray& Bytes);
 
+// The largest payload the readers take (64 MB, far beyond a copy of the
+// largest list); a larger one is refused with a message naming both sizes.
+constexpr qint64 DBGridEhImportMaxPayload = qint64(64) << 20;
+void CheckImportPayloadSize(qint64 Size);
+
+// A text payload checked whole: its lines, split into cells on demand.
+class TImportTextData {
+ public:
+  TImportTextData() = default;
+  // Raises the text format error for a CR not followed by LF.
+  TImportTextData(const QByteArray& Bytes, bool Unicode);
+  size_t LineCount() const { return FLines.size(); }
+  // The first MaxCells cells of a line (the rest are read and dropped).
+  std::vector<String> Cells(size_t Line, size_t MaxCells = size_t(-1)) const;
+
+ private:
+  String FText;
+  std::vector<std::pair<qsizetype, qsizetype>> FLines;
+};
+
 // The lines of a text payload, each a list of cells. The data ends at the
 // first zero character or at the real end; a line break at the very end
 // adds no line; an empty cell is the empty text. A CR not followed by LF

@@ -186,19 +186,20 @@ void TDBGridEhImportAsText::ImportFromStream(TStream* AStream, bool IsImportAll)
 
 void TDBGridEhImportAsText::ReadPrefix() {
   // To the stream's real end.
-  FLines = ReadImportTextLines(Stream()->ReadAll(), IsUnicode());
+  CheckImportPayloadSize(Stream()->Size() - Stream()->Position());
+  FLines = TImportTextData(Stream()->ReadAll(), IsUnicode());
   FLine = 0;
-  Eos = FLines.empty();
+  Eos = FLines.LineCount() == 0;
 }
 
 void TDBGridEhImportAsText::ReadRecord(const TColumnsEhList& ColumnsList) {
-  if (FLine >= FLines.size()) return;
-  const std::vector<String>& cells = FLines[FLine++];
+  if (FLine >= FLines.LineCount()) return;
+  const std::vector<String> cells = FLines.Cells(FLine++, ColumnsList.size());
   for (size_t i = 0; i < cells.size() && i < ColumnsList.size(); ++i) {
     FLastString = cells[i];
     ReadDataCell(ColumnsList[i]);
   }
-  if (FLine >= FLines.size()) Eos = true;
+  if (FLine >= FLines.LineCount()) Eos = true;
 }
 
 void TDBGridEhImportAsText::ReadDataCell(TColumnEh* Column) {

@@ -68,7 +68,7 @@ class TDBGridEhImportAsText : public TDBGridEhImport {
   void ReadDataCell(TColumnEh* Column) override;
 
  private:
-  TImportTextLines FLines;
+  TImportTextData FLines;
   size_t FLine = 0;
   String FLastString;
 };

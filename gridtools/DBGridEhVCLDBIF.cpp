@@ -179,6 +179,7 @@ void TDBGridEhImportAsVCLDBIF::ImportFromStream(TStream* AStream, bool IsImportA
 }
 
 void TDBGridEhImportAsVCLDBIF::ReadPrefix() {
+  CheckImportPayloadSize(Stream()->Size() - Stream()->Position());
   FData = ReadVCLDBIFData(Stream()->ReadAll());
   FRecord = 0;
   for (const TVCLDBIFColumn& c : FData.Columns)

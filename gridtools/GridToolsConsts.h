@@ -20,6 +20,7 @@ constexpr char SVCLDBIFUnknownValueType[] = "ReadValueFromVCLDBIFStream: Unixpec
 constexpr char SInvalidTextFormat[] = "Неверный формат текста";
 constexpr char STextCheckState[] = "TDBGridEhImportAsText.CheckState: %1";
 constexpr char SUnicodeTextCheckState[] = "TDBGridEhImportAsUnicodeText.CheckState: %1";
+constexpr char SImportPayloadTooLarge[] = "Данные для вставки слишком велики: %1 байт (не более %2)";
 constexpr char SErrorDuringInsertValue[] = "Ошибка при вставке значения:";
 constexpr char SIgnoreErrorQuestion[] = "Игнорировать ошибку?";
 constexpr char SDeleteSelectedRecordsQuestion[] = "Удалить %1 выбранных записей?";

@@ -11,12 +11,45 @@
 #include <QMimeData>
 
 #include <map>
+#include <vector>
 
 namespace {
 
 std::map<unsigned, String>& Names() {
   static std::map<unsigned, String> m;
   return m;
+}
+
+std::map<unsigned, QStringList>& MimeTypes() {
+  static std::map<unsigned, QStringList> m;
+  return m;
+}
+
+// What this program put: the exact bytes of every format and the order in
+// which they were put, beside the representations other programs read.
+class TExactMimeData : public QMimeData {
+ public:
+  std::vector<std::pair<unsigned, QByteArray>> Exact;
+  const QByteArray* Find(unsigned Format) const {
+    for (const auto& [f, bytes] : Exact)
+      if (f == Format) return &bytes;
+    return nullptr;
+  }
+  void Keep(unsigned Format, const QByteArray& Bytes) {
+    for (auto& [f, bytes] : Exact)
+      if (f == Format) {
+        bytes = Bytes;
+        return;
+      }
+    Exact.emplace_back(Format, Bytes);
+  }
+};
+
+const TExactMimeData* Exact(const QMimeData* D) { return dynamic_cast<const TExactMimeData*>(D); }
+
+QByteArray WithoutTrailingZeros(QByteArray B) {
+  while (B.endsWith('\0')) B.chop(1);
+  return B;
 }
 
 QString MimeOf(unsigned Format) {
@@ -28,7 +61,9 @@ QString MimeOf(unsigned Format) {
     case CF_HDROP: return QStringLiteral("text/uri-list");
     default: {
       auto it = Names().find(Format);
-      return it == Names().end() ? QString() : QStringLiteral("application/x-quorvel-") + it->second;
+      if (it == Names().end()) return QString();
+      auto mime = MimeTypes().find(Format);
+      return mime != MimeTypes().end() ? mime->second.first() : QStringLiteral("application/x-quorvel-") + it->second;
     }
   }
 }
@@ -49,6 +84,19 @@ unsigned RegisterClipboardFormat(const String& Name) {
   return id;
 }
 
+unsigned RegisterClipboardFormat(const String& Name, const QStringList& Types) {
+  const unsigned id = RegisterClipboardFormat(Name);
+  if (!Types.isEmpty() && MimeTypes().find(id) == MimeTypes().end()) MimeTypes()[id] = Types;
+  return id;
+}
+
+QStringList ClipboardFormatMimeTypes(unsigned Format) {
+  auto it = MimeTypes().find(Format);
+  if (it != MimeTypes().end()) return it->second;
+  const QString mime = MimeOf(Format);
+  return mime.isEmpty() ? QStringList() : QStringList{mime};
+}
+
 String ClipboardFormatName(unsigned Format) {
   auto it = Names().find(Format);
   return it == Names().end() ? String() : it->second;
@@ -65,7 +113,7 @@ void TClipboard::Close() {
 }
 
 QMimeData* TClipboard::Writable() {
-  if (!FPending) FPending = std::make_unique<QMimeData>();
+  if (!FPending) FPending = std::make_unique<TExactMimeData>();
   return FPending.get();
 }
 
@@ -90,11 +138,14 @@ bool TClipboard::HasFormat(unsigned Format) const {
   if (!d) return false;
   if (Format == CF_TEXT || Format == CF_UNICODETEXT) return d->hasText();
   if (Format == CF_BITMAP || Format == CF_DIB) return d->hasImage();
-  const QString mime = MimeOf(Format);
-  return !mime.isEmpty() && d->hasFormat(mime);
+  if (const TExactMimeData* e = Exact(d); e && e->Find(Format)) return true;
+  for (const QString& mime : ClipboardFormatMimeTypes(Format))
+    if (d->hasFormat(mime)) return true;
+  return false;
 }
 
 int TClipboard::FormatCount() const {
+  if (const TExactMimeData* e = Exact(Readable()); e && !e->Exact.empty()) return int(e->Exact.size());
   int n = 0;
   for (unsigned f : {unsigned(CF_TEXT), unsigned(CF_BITMAP), unsigned(CF_UNICODETEXT)})
     if (HasFormat(f)) ++n;
@@ -105,6 +156,11 @@ int TClipboard::FormatCount() const {
 
 unsigned TClipboard::Formats(int Index) const {
   std::vector<unsigned> list;
+  if (const TExactMimeData* e = Exact(Readable()); e && !e->Exact.empty()) {
+    for (const auto& [f, bytes] : e->Exact) list.push_back(f);
+    if (Index < 0 || Index >= int(list.size())) ListIndexError(Index);
+    return list[size_t(Index)];
+  }
   for (unsigned f : {unsigned(CF_TEXT), unsigned(CF_BITMAP), unsigned(CF_UNICODETEXT)})
     if (HasFormat(f)) list.push_back(f);
   for (const auto& [id, name] : Names())
@@ -128,6 +184,8 @@ void TClipboard::SetAsText(const String& Value) {
 QByteArray TClipboard::GetAsBytes(unsigned Format) const {
   const QMimeData* d = Readable();
   if (!d) return QByteArray();
+  if (const TExactMimeData* e = Exact(d))
+    if (const QByteArray* bytes = e->Find(Format)) return *bytes;
   switch (Format) {
     case CF_TEXT: return d->hasText() ? UnicodeToAnsi(d->text()) + QByteArray(1, '\0') : QByteArray();
     case CF_UNICODETEXT: {
@@ -144,8 +202,9 @@ QByteArray TClipboard::GetAsBytes(unsigned Format) const {
       return png.SaveToBytes();
     }
     default: {
-      const QString mime = MimeOf(Format);
-      return mime.isEmpty() ? QByteArray() : d->data(mime);
+      for (const QString& mime : ClipboardFormatMimeTypes(Format))
+        if (d->hasFormat(mime)) return d->data(mime);
+      return QByteArray();
     }
   }
 }
@@ -155,17 +214,20 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
   if (mime.isEmpty()) RaiseMsg<EInvalidOperation>(SUnknownClipboardFormat, Format);
   Open();
   auto close = ScopeExit([this] { Close(); });
+  QMimeData* w = Writable();
+  auto* exact = dynamic_cast<TExactMimeData*>(w);
   switch (Format) {
     case CF_TEXT: {
-      QByteArray b = Data;
-      if (b.endsWith('\0')) b.chop(1);
-      Writable()->setText(AnsiToUnicode(b));
+      // Other programs read the Unicode text when both are put.
+      const qsizetype end = Data.indexOf('\0');
+      if (!exact || !exact->Find(CF_UNICODETEXT)) w->setText(AnsiToUnicode(end < 0 ? Data : Data.left(end)));
       break;
     }
     case CF_UNICODETEXT: {
       QString t = QString::fromUtf16(reinterpret_cast<const char16_t*>(Data.constData()), Data.size() / 2);
-      if (t.endsWith(QChar(0))) t.chop(1);
-      Writable()->setText(t);
+      const qsizetype end = t.indexOf(QChar(0));
+      if (end >= 0) t.truncate(end);
+      w->setText(t);
       break;
     }
     case CF_BITMAP:
@@ -175,8 +237,14 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
       Writable()->setImageData(img);
       break;
     }
-    default: Writable()->setData(mime, Data); break;
+    default: {
+      const QStringList types = ClipboardFormatMimeTypes(Format);
+      const QByteArray offered = MimeTypes().count(Format) ? WithoutTrailingZeros(Data) : Data;
+      for (const QString& type : types) w->setData(type, offered);
+      break;
+    }
   }
+  if (exact && Format != CF_BITMAP && Format != CF_DIB) exact->Keep(Format, Data);
 }
 
 void TClipboard::Assign(TPersistent* Source) {

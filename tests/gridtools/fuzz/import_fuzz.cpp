@@ -139,7 +139,8 @@ int Run(int argc, char** argv) {
       const bool known =
           e.Message().startsWith(QString::fromUtf8("TDBGridEhImportAsVCLDBIF.ReadPrefix: ")) ||
           e.Message().startsWith(QStringLiteral("ReadValueFromVCLDBIFStream: Unixpected value type: ")) ||
-          e.Message().contains(QString::fromUtf8("Неверный формат текста"));
+          e.Message().contains(QString::fromUtf8("Неверный формат текста")) ||
+          e.Message().startsWith(QString::fromUtf8("Данные для вставки слишком велики: "));
       if (!known) throw std::logic_error("a format error with another message");
       if (Snapshot(data) != before) throw std::logic_error("a refused payload changed the dataset");
       throw;
