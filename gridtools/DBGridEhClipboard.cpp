@@ -1,7 +1,6 @@
 #include "gridtools/DBGridEhClipboard.h"
 
 #include "controls/DataFunctions.h"
-#include "controls/LibraryBase.h"
 #include "dbcontrols/LookupData.h"
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEh.h"
@@ -14,6 +13,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -81,12 +81,13 @@ bool DeleteConfirmed(TCustomDBGridEh* Grid, TDBGridEhSelectionType Kind) {
   return MessageDlg(question, mtConfirmation, mbOKCancel) != mrCancel;
 }
 
-void PutExport(TClass Writer, TCustomDBGridEh* Grid, TMemoryStreamEh& ms, bool ForWholeGrid, unsigned Format,
+void PutExport(TClass Writer, TCustomDBGridEh* Grid, TMemoryStream& ms, bool ForWholeGrid, unsigned Format,
                int Terminator) {
   WriteDBGridEhToExportStream(Writer, Grid, &ms, ForWholeGrid);
   const char zeros[2] = {0, 0};
   if (Terminator > 0) ms.WriteBuffer(zeros, Terminator);
   Clipboard_PutFromStream(Format, &ms);
+  // A new block for the next format: the clipboard keeps this one.
   ms.Clear();
 }
 
@@ -108,6 +109,11 @@ std::shared_ptr<TDBGridEhClipboardEh> SetDBGridEhClipboard(std::shared_ptr<TDBGr
 
 void Clipboard_PutFromStream(unsigned Format, TStream* ms) {
   TClipboardHeld held;
+  // A memory stream hands over its bytes without a copy.
+  if (auto* memory = dynamic_cast<TCustomMemoryStream*>(ms)) {
+    DBGridEhClipboard()->Put(Format, memory->Bytes());
+    return;
+  }
   ms->SetPosition(0);
   DBGridEhClipboard()->Put(Format, ms->ReadAll());
 }
@@ -123,8 +129,9 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool ForWholeGrid) {
   if (!ds) return;
   TClipboardHeld held;
   TControlsDisabled quiet(ds);
-  TMemoryStreamEh ms;
-  ms.SetHalfMemoryDelta(65536);
+  // One stream for the five payloads; it grows geometrically (a fixed
+  // growth step would copy a large payload over and over).
+  TMemoryStream ms;
   PutExport(TDBGridEhExportAsText::StaticClass(), DBGridEh, ms, ForWholeGrid, CF_TEXT, 1);
   PutExport(TDBGridEhExportAsUnicodeText::StaticClass(), DBGridEh, ms, ForWholeGrid, CF_UNICODETEXT, 2);
   PutExport(TDBGridEhExportAsCSV::StaticClass(), DBGridEh, ms, ForWholeGrid, CF_CSV, 1);

@@ -1,6 +1,5 @@
 #include "gridtools/DBGridEhExportRTF.h"
 
-#include "controls/LibraryBase.h"
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDrawState.h"
@@ -8,6 +7,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ColorValues.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
@@ -28,13 +28,24 @@ String ColorKey(TColor Color) {
 int PixelsPerInch() { return Screen->PixelsPerInch(); }
 
 // The border words of a cell, in the order left, top, bottom, right.
-String CellBorders(bool Left, bool Top, bool Bottom, bool Right) {
-  String s;
+QByteArray CellBorders(bool Left, bool Top, bool Bottom, bool Right) {
+  QByteArray s;
   const std::pair<bool, const char*> words[] = {
       {Left, "\\clbrdrl"}, {Top, "\\clbrdrt"}, {Bottom, "\\clbrdrb"}, {Right, "\\clbrdrr"}};
   for (const auto& [on, word] : words)
-    if (on) s += QLatin1String(word) + QLatin1String("\\brdrs\\brdrcf0\r\n");
+    if (on) s += QByteArray(word) + "\\brdrs\\brdrcf0\r\n";
   return s;
+}
+
+const char* AllBorders() {
+  static const QByteArray all = CellBorders(true, true, true, true);
+  return all.constData();
+}
+
+bool IsAscii(const String& S) {
+  for (QChar c : S)
+    if (c.unicode() >= 128) return false;
+  return true;
 }
 
 }  // namespace
@@ -69,16 +80,26 @@ int RtfColumnTwips(int WidthPixels, int Ppi) { return int(std::trunc(double(Widt
 TDBGridEhExportAsRTF::TDBGridEhExportAsRTF() = default;
 TDBGridEhExportAsRTF::~TDBGridEhExportAsRTF() = default;
 
-void TDBGridEhExportAsRTF::Put(const String& Text) { StreamWriteAnsiString(Stream(), UnicodeToAnsi(Text)); }
+void TDBGridEhExportAsRTF::Put(const String& Text) {
+  FOut->append(IsAscii(Text) ? Text.toLatin1() : UnicodeToAnsi(Text));
+}
 
-void TDBGridEhExportAsRTF::PutL(const String& Text) { Put(Text + QStringLiteral("\r\n")); }
+void TDBGridEhExportAsRTF::PutL(const String& Text) {
+  Put(Text);
+  Put("\r\n");
+}
 
 int TDBGridEhExportAsRTF::GetColorIndex(TColor Color) {
+  const auto known = FColorIndexes.find(Color);
+  if (known != FColorIndexes.end()) return known->second;
   const String key = ColorKey(Color);
-  const int i = int(ColorTblList.indexOf(key));
-  if (i >= 0) return i;
-  ColorTblList << key;
-  return int(ColorTblList.size()) - 1;
+  int i = int(ColorTblList.indexOf(key));
+  if (i < 0) {
+    ColorTblList << key;
+    i = int(ColorTblList.size()) - 1;
+  }
+  FColorIndexes[Color] = i;
+  return i;
 }
 
 int TDBGridEhExportAsRTF::GetFontIndex(const String& FontName) {
@@ -89,17 +110,20 @@ int TDBGridEhExportAsRTF::GetFontIndex(const String& FontName) {
 }
 
 void TDBGridEhExportAsRTF::PutText(TFont* Font, const String& Text, TColor Background) {
-  String s = QStringLiteral("\\fs%1").arg(Font->Size() * 2);
+  Put("\\fs");
+  PutNumber(Font->Size() * 2);
   const TFontStyles style = Font->Style();
-  if (style.Contains(fsBold)) s += QStringLiteral("\\b");
-  if (style.Contains(fsItalic)) s += QStringLiteral("\\i");
-  if (style.Contains(fsStrikeOut)) s += QStringLiteral("\\strike");
-  if (style.Contains(fsUnderline)) s += QStringLiteral("\\ul");
-  s += QStringLiteral("\\f%1\\cf%2\\cb%3 ")
-           .arg(GetFontIndex(Font->Name()))
-           .arg(GetColorIndex(Font->Color()))
-           .arg(GetColorIndex(Background));
-  Put(s);
+  if (style.Contains(fsBold)) Put("\\b");
+  if (style.Contains(fsItalic)) Put("\\i");
+  if (style.Contains(fsStrikeOut)) Put("\\strike");
+  if (style.Contains(fsUnderline)) Put("\\ul");
+  Put("\\f");
+  PutNumber(GetFontIndex(Font->Name()));
+  Put("\\cf");
+  PutNumber(GetColorIndex(Font->Color()));
+  Put("\\cb");
+  PutNumber(GetColorIndex(Background));
+  Put(" ");
   Put(StringToRtfString(Text));
 }
 
@@ -108,21 +132,25 @@ String TDBGridEhExportAsRTF::Spacing() const {
 }
 
 void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
-  FCacheStream = std::make_unique<TMemoryStreamEh>();
-  FCacheStream->SetHalfMemoryDelta(65536);
+  FCache.clear();
+  FOut = &FCache;
   ColorTblList.clear();
   FontTblList.clear();
+  FColorIndexes.clear();
   const auto free = ScopeExit([this] {
-    FCacheStream.reset();
+    FCache = QByteArray();
+    FOut = &FCache;
     ColorTblList.clear();
     FontTblList.clear();
+    FColorIndexes.clear();
   });
   GetColorIndex(clBlack);
   GetColorIndex(clWhite);
   GetColorIndex(clBtnFace);
   // The body goes to the cache; nothing reaches AStream before it is whole.
-  TDBGridEhExport::ExportToStream(FCacheStream.get(), IsExportAll);
-  SetStream(AStream);
+  TDBGridEhExport::ExportToStream(AStream, IsExportAll);
+  QByteArray header;
+  FOut = &header;
   PutL(QStringLiteral("{\\rtf0\\ansi"));
   Put(QStringLiteral("{\\colortbl"));
   for (const String& entry : ColorTblList)
@@ -133,39 +161,41 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
   for (int i = 0; i < FontTblList.size(); ++i)
     Put(QStringLiteral("\\f%1\\fnil %2;").arg(i).arg(StringToRtfString(FontTblList[i])));
   PutL(QStringLiteral("}"));
-  AStream->CopyFrom(FCacheStream.get(), 0);
+  AStream->WriteBuffer(header);
+  AStream->WriteBuffer(FCache);
 }
 
 void TDBGridEhExportAsRTF::WriteSuffix() { Put(QStringLiteral("}")); }
 
-void TDBGridEhExportAsRTF::WriteRowStart() {
-  Put(QStringLiteral("\\trowd"));
-  PutL(QStringLiteral("\\trgaph40"));
-}
+void TDBGridEhExportAsRTF::WriteRowStart() { Put("\\trowd\\trgaph40\r\n"); }
 
 void TDBGridEhExportAsRTF::WriteCellEdge(const TColumnsEhList& ColumnsList, int Index, TColor Shading, int& Right) {
-  Put(QStringLiteral("\\clshdng10000\\clcfpat%1").arg(GetColorIndex(Shading)));
+  Put("\\clshdng10000\\clcfpat");
+  PutNumber(GetColorIndex(Shading));
   Right += RtfColumnTwips(ColumnsList[size_t(Index)]->Width(), PixelsPerInch());
-  PutL(QStringLiteral("\\cellx%1").arg(Right));
+  Put("\\cellx");
+  PutNumber(Right);
+  Put("\r\n");
 }
 
 void TDBGridEhExportAsRTF::WriteRecord(const TColumnsEhList& ColumnsList) {
   WriteRowStart();
   int right = 0;
   for (int i = 0; i < int(ColumnsList.size()); ++i) {
-    Put(CellBorders(true, true, true, true));
+    Put(AllBorders());
     WriteCellEdge(ColumnsList, i, DataCellColor(ColumnsList[size_t(i)]), right);
   }
-  PutL(QStringLiteral("{\\trrh0"));
+  Put("{\\trrh0\r\n");
   TDBGridEhExport::WriteRecord(ColumnsList);
-  PutL(QStringLiteral("\\pard\\intbl\\row}"));
+  Put("\\pard\\intbl\\row}\r\n");
 }
 
 void TDBGridEhExportAsRTF::WriteDataCell(TColumnEh*, TColCellParamsEh* Params) {
-  Put(QStringLiteral("\\pard\\intbl{") + RtfAlignment(Params->Alignment()) + QStringLiteral("\\sb") + Spacing() +
-      QStringLiteral("\\sa") + Spacing());
+  Put("\\pard\\intbl{");
+  Put(Params->Alignment() == taRightJustify ? "\\qr" : Params->Alignment() == taCenter ? "\\qc" : "\\ql");
+  Put(DBGridEh()->Flat() ? "\\sb12\\sa12" : "\\sb24\\sa24");
   PutText(Params->Font(), Params->Text(), Params->Background());
-  PutL(QStringLiteral("\\cell}"));
+  Put("\\cell}\r\n");
 }
 
 void TDBGridEhExportAsRTF::WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) {
@@ -177,7 +207,7 @@ void TDBGridEhExportAsRTF::WriteFooter(const TColumnsEhList& ColumnsList, int Fo
     TAlignment alignment = taLeftJustify;
     String text;
     FooterCellParams(ColumnsList, i, FooterNo, &font, background, alignment, text);
-    Put(CellBorders(true, true, true, true));
+    Put(AllBorders());
     WriteCellEdge(ColumnsList, i, background, right);
   }
   PutL(QStringLiteral("{\\trrh0"));
@@ -201,7 +231,7 @@ void TDBGridEhExportAsRTF::WriteTitle(const TColumnsEhList& ColumnsList) {
   WriteRowStart();
   int right = 0;
   for (int i = 0; i < int(ColumnsList.size()); ++i) {
-    Put(CellBorders(true, true, true, true));
+    Put(AllBorders());
     WriteCellEdge(ColumnsList, i, ColumnsList[size_t(i)]->Title()->Color(), right);
   }
   PutL(QStringLiteral("{\\trrh0"));
@@ -287,7 +317,7 @@ void TDBGridEhExportAsRTF::WriteMultiTitle(const TColumnsEhList& ColumnsList) {
           if (y != row - rowSpan + 1) e |= xBottom;
         }
       const unsigned e = excluded[{c, row}];
-      Put(CellBorders(!(e & xLeft), !(e & xTop), !(e & xBottom), !(e & xRight)));
+      Put(CellBorders(!(e & xLeft), !(e & xTop), !(e & xBottom), !(e & xRight)).constData());
       WriteCellEdge(ColumnsList, c, row > 0 ? grid->FixedColor() : ColumnsList[size_t(c)]->Title()->Color(), right);
     }
     PutL(QStringLiteral("{\\trrh0"));

@@ -5,7 +5,8 @@
 // the columns' widths in twips at the screen's resolution.
 //
 // The body is written to a memory cache first, since the colour and font
-// tables that open the document are known only after it. Every text is
+// tables that open the document are known only after it; nothing reaches
+// the target before the body is whole. Every text is
 // escaped (backslash and braces, characters from 128 up as signed \u
 // values), and the document is always closed.
 
@@ -13,7 +14,7 @@
 
 #include <QStringList>
 
-class TMemoryStreamEh;
+#include <map>
 
 class TDBGridEhExportAsRTF : public TDBGridEhExport {
   RTL_CLASS(TDBGridEhExportAsRTF, TDBGridEhExport)
@@ -32,14 +33,20 @@ class TDBGridEhExportAsRTF : public TDBGridEhExport {
   void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor Background, TAlignment Alignment,
                        const String& Text) override;
 
+  // Writes text (in the ANSI code page) to the body or the header.
   void Put(const String& Text);
   void PutL(const String& Text);
+  void Put(const char* Ascii) { FOut->append(Ascii); }
+  void PutNumber(int Value) { FOut->append(QByteArray::number(Value)); }
   void PutText(TFont* Font, const String& Text, TColor Background);
   int GetFontIndex(const String& FontName);
   int GetColorIndex(TColor Color);
 
  private:
-  std::unique_ptr<TMemoryStreamEh> FCacheStream;
+  // The body, written before the header, and where Put writes now.
+  QByteArray FCache;
+  QByteArray* FOut = &FCache;
+  std::map<TColor, int> FColorIndexes;
   // Entry n is colour n of the colour table ("%3d%3d%3d" of red, green,
   // blue), font n of the font table (names compared without case).
   QStringList ColorTblList;
