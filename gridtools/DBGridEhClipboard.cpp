@@ -86,9 +86,11 @@ void PutExport(TClass Writer, TCustomDBGridEh* Grid, TMemoryStream& ms, bool For
   WriteDBGridEhToExportStream(Writer, Grid, &ms, ForWholeGrid);
   const char zeros[2] = {0, 0};
   if (Terminator > 0) ms.WriteBuffer(zeros, Terminator);
-  Clipboard_PutFromStream(Format, &ms);
-  // A new block for the next format: the clipboard keeps this one.
+  // The stream's block goes to the clipboard as it is (a large payload is
+  // not copied again); the next format starts a new one.
+  QByteArray payload = ms.Bytes();
   ms.Clear();
+  DBGridEhClipboard()->Put(Format, std::move(payload));
 }
 
 }  // namespace
@@ -96,7 +98,7 @@ void PutExport(TClass Writer, TCustomDBGridEh* Grid, TMemoryStream& ms, bool For
 void TDBGridEhClipboardEh::Open() { Clipboard()->Open(); }
 void TDBGridEhClipboardEh::Close() { Clipboard()->Close(); }
 bool TDBGridEhClipboardEh::HasFormat(unsigned Format) { return Clipboard()->HasFormat(Format); }
-void TDBGridEhClipboardEh::Put(unsigned Format, const QByteArray& Data) { Clipboard()->SetAsBytes(Format, Data); }
+void TDBGridEhClipboardEh::Put(unsigned Format, QByteArray Data) { Clipboard()->SetAsBytes(Format, std::move(Data)); }
 QByteArray TDBGridEhClipboardEh::Get(unsigned Format) { return Clipboard()->GetAsBytes(Format); }
 
 TDBGridEhClipboardEh* DBGridEhClipboard() { return Current().get(); }

@@ -36,7 +36,7 @@ class TDBGridEhClipboardEh {
   virtual void Open();
   virtual void Close();
   virtual bool HasFormat(unsigned Format);
-  virtual void Put(unsigned Format, const QByteArray& Data);
+  virtual void Put(unsigned Format, QByteArray Data);
   virtual QByteArray Get(unsigned Format);
 };
 TDBGridEhClipboardEh* DBGridEhClipboard();

@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -50,21 +51,31 @@ bool IsAscii(const String& S) {
 
 }  // namespace
 
-String StringToRtfString(const String& S) {
-  String r;
-  r.reserve(S.size());
+namespace {
+
+// Appends the RTF form of S (see StringToRtfString) as ASCII bytes.
+void AppendRtfText(QByteArray& Out, const String& S) {
+  char number[16];
   for (QChar c : S) {
     const char16_t u = c.unicode();
     if (u == u'\\' || u == u'{' || u == u'}') {
-      r += QLatin1Char('\\');
-      r += c;
+      Out.append('\\');
+      Out.append(char(u));
     } else if (u >= 128) {
-      r += QStringLiteral("\\u%1?").arg(int(int16_t(u)));
+      const int n = std::snprintf(number, sizeof number, "\\u%d?", int(int16_t(u)));
+      Out.append(number, n);
     } else {
-      r += c;
+      Out.append(char(u));
     }
   }
-  return r;
+}
+
+}  // namespace
+
+String StringToRtfString(const String& S) {
+  QByteArray out;
+  AppendRtfText(out, S);
+  return QString::fromLatin1(out);
 }
 
 String RtfAlignment(TAlignment Alignment) {
@@ -124,7 +135,7 @@ void TDBGridEhExportAsRTF::PutText(TFont* Font, const String& Text, TColor Backg
   Put("\\cb");
   PutNumber(GetColorIndex(Background));
   Put(" ");
-  Put(StringToRtfString(Text));
+  AppendRtfText(*FOut, Text);
 }
 
 String TDBGridEhExportAsRTF::Spacing() const {
@@ -161,7 +172,18 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
   for (int i = 0; i < FontTblList.size(); ++i)
     Put(QStringLiteral("\\f%1\\fnil %2;").arg(i).arg(StringToRtfString(FontTblList[i])));
   PutL(QStringLiteral("}"));
+  // The target grows once, to its final size (and a little more, for the
+  // terminator a caller may add): a large body is not copied over and over.
+  const Int64 at = AStream->Position();
+  const Int64 end = at + header.size() + FCache.size();
+  if (end > AStream->Size()) {
+    AStream->SetSize(end + 16);
+    AStream->SetSize(end);
+    AStream->SetPosition(at);
+  }
   AStream->WriteBuffer(header);
+  FOut = &header;
+  header.clear();
   AStream->WriteBuffer(FCache);
 }
 

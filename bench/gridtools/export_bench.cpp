@@ -6,6 +6,7 @@
 //   Loop/CSV       the peer: a plain loop over the same dataset that takes
 //                  each field's display text, quotes it and fwrite()s it
 //                  (into a memory stream)
+//   Export/<format> each of the other writers of the copy alone
 //   Copy/All       Ctrl+C's copy action of every record: all five formats
 //                  onto the clipboard
 //
@@ -17,7 +18,9 @@
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEh.h"
 #include "gridtools/DBGridEhClipboard.h"
+#include "gridtools/DBGridEhExportRTF.h"
 #include "gridtools/DBGridEhExportText.h"
+#include "gridtools/DBGridEhVCLDBIF.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
@@ -135,6 +138,31 @@ void BM_LoopCsv(benchmark::State& State) {
   std::free(buffer);
 }
 BENCHMARK(BM_LoopCsv)->Name("Loop/CSV")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+
+// Each writer of the copy alone, to see where the copy's time goes.
+void BM_ExportFormat(benchmark::State& State, TClass Writer, const char* Name) {
+  TSetup* s = Setup();
+  if (!s) return State.SkipWithError("no database server");
+  TMemoryStream ms;
+  GMeanMs[Name] = Bench::MeanStepMs(
+      State, [&] { ms.Clear(); }, [&] { WriteDBGridEhToExportStream(Writer, s->Grid.get(), &ms, true); });
+}
+BENCHMARK_CAPTURE(BM_ExportFormat, Text, TDBGridEhExportAsText::StaticClass(), "text")
+    ->Name("Export/Text")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0));
+BENCHMARK_CAPTURE(BM_ExportFormat, UnicodeText, TDBGridEhExportAsUnicodeText::StaticClass(), "unicode")
+    ->Name("Export/UnicodeText")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0));
+BENCHMARK_CAPTURE(BM_ExportFormat, RTF, TDBGridEhExportAsRTF::StaticClass(), "rtf")
+    ->Name("Export/RTF")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0));
+BENCHMARK_CAPTURE(BM_ExportFormat, VCLDBIF, TDBGridEhExportAsVCLDBIF::StaticClass(), "vcldbif")
+    ->Name("Export/VCLDBIF")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0));
 
 void BM_CopyAll(benchmark::State& State) {
   TSetup* s = Setup();

@@ -26,30 +26,39 @@ std::map<unsigned, QStringList>& MimeTypes() {
 }
 
 // What this program put: the exact bytes of every format and the order in
-// which they were put, beside the representations other programs read.
+// which they were put, beside the representations other programs read. A
+// payload is kept without its trailing zero bytes (and their count), so
+// that the representation offered to others shares its block.
 class TExactMimeData : public QMimeData {
  public:
-  std::vector<std::pair<unsigned, QByteArray>> Exact;
-  const QByteArray* Find(unsigned Format) const {
-    for (const auto& [f, bytes] : Exact)
-      if (f == Format) return &bytes;
+  struct TEntry {
+    unsigned Format;
+    QByteArray Body;
+    int Zeros;
+  };
+  std::vector<TEntry> Exact;
+  const TEntry* Find(unsigned Format) const {
+    for (const TEntry& e : Exact)
+      if (e.Format == Format) return &e;
     return nullptr;
   }
-  void Keep(unsigned Format, const QByteArray& Bytes) {
-    for (auto& [f, bytes] : Exact)
-      if (f == Format) {
-        bytes = Bytes;
+  void Keep(unsigned Format, const QByteArray& Body, int Zeros) {
+    for (TEntry& e : Exact)
+      if (e.Format == Format) {
+        e.Body = Body;
+        e.Zeros = Zeros;
         return;
       }
-    Exact.emplace_back(Format, Bytes);
+    Exact.push_back({Format, Body, Zeros});
   }
 };
 
 const TExactMimeData* Exact(const QMimeData* D) { return dynamic_cast<const TExactMimeData*>(D); }
 
-QByteArray WithoutTrailingZeros(QByteArray B) {
-  while (B.endsWith('\0')) B.chop(1);
-  return B;
+int TrailingZeros(const QByteArray& B) {
+  int n = 0;
+  while (n < B.size() && B[B.size() - 1 - n] == '\0') ++n;
+  return n;
 }
 
 QString MimeOf(unsigned Format) {
@@ -157,7 +166,7 @@ int TClipboard::FormatCount() const {
 unsigned TClipboard::Formats(int Index) const {
   std::vector<unsigned> list;
   if (const TExactMimeData* e = Exact(Readable()); e && !e->Exact.empty()) {
-    for (const auto& [f, bytes] : e->Exact) list.push_back(f);
+    for (const auto& entry : e->Exact) list.push_back(entry.Format);
     if (Index < 0 || Index >= int(list.size())) ListIndexError(Index);
     return list[size_t(Index)];
   }
@@ -185,7 +194,8 @@ QByteArray TClipboard::GetAsBytes(unsigned Format) const {
   const QMimeData* d = Readable();
   if (!d) return QByteArray();
   if (const TExactMimeData* e = Exact(d))
-    if (const QByteArray* bytes = e->Find(Format)) return *bytes;
+    if (const auto* entry = e->Find(Format))
+      return entry->Zeros ? entry->Body + QByteArray(entry->Zeros, '\0') : entry->Body;
   switch (Format) {
     case CF_TEXT: return d->hasText() ? UnicodeToAnsi(d->text()) + QByteArray(1, '\0') : QByteArray();
     case CF_UNICODETEXT: {
@@ -209,7 +219,9 @@ QByteArray TClipboard::GetAsBytes(unsigned Format) const {
   }
 }
 
-void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
+void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) { SetAsBytes(Format, QByteArray(Data)); }
+
+void TClipboard::SetAsBytes(unsigned Format, QByteArray&& Data) {
   const QString mime = MimeOf(Format);
   if (mime.isEmpty()) RaiseMsg<EInvalidOperation>(SUnknownClipboardFormat, Format);
   Open();
@@ -238,13 +250,16 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
       break;
     }
     default: {
-      const QStringList types = ClipboardFormatMimeTypes(Format);
-      const QByteArray offered = MimeTypes().count(Format) ? WithoutTrailingZeros(Data) : Data;
-      for (const QString& type : types) w->setData(type, offered);
-      break;
+      // Without the trailing zeros for the types of other programs: the
+      // block is cut in place when the caller handed it over.
+      const int zeros = MimeTypes().count(Format) ? TrailingZeros(Data) : 0;
+      Data.chop(zeros);
+      for (const QString& type : ClipboardFormatMimeTypes(Format)) w->setData(type, Data);
+      if (exact) exact->Keep(Format, Data, zeros);
+      return;
     }
   }
-  if (exact && Format != CF_BITMAP && Format != CF_DIB) exact->Keep(Format, Data);
+  if (exact && Format != CF_BITMAP && Format != CF_DIB) exact->Keep(Format, Data, 0);
 }
 
 void TClipboard::Assign(TPersistent* Source) {

@@ -54,6 +54,8 @@ class TClipboard : public TPersistent {
   // formats as given.
   QByteArray GetAsBytes(unsigned Format) const;
   void SetAsBytes(unsigned Format, const QByteArray& Data);
+  // The same, taking over the block (a large payload is not copied).
+  void SetAsBytes(unsigned Format, QByteArray&& Data);
 
   // Puts a graphic or picture on the clipboard.
   void Assign(TPersistent* Source) override;

@@ -13,12 +13,14 @@
 #include "gridtools/DBGridEhExportText.h"
 #include "gridtools/DBGridEhVCLDBIF.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/std/Rtf.h"
 #include "tests/gridtools/impexp_fixture.h"
 #include "tests/support/ui/ShownForm.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextDocument>
 
 using namespace impexp_test;
 
@@ -38,7 +40,7 @@ class RecordingClipboard : public TDBGridEhClipboardEh {
   }
   void Close() override { --Depth; }
   bool HasFormat(unsigned Format) override { return Find(Format) != nullptr; }
-  void Put(unsigned Format, const QByteArray& Data) override {
+  void Put(unsigned Format, QByteArray Data) override {
     if (Fresh) Puts.clear();
     Fresh = false;
     Puts.emplace_back(Format, Data);
@@ -186,6 +188,11 @@ TEST_F(GridClipboard, CopyAndPasteThroughTheSystemClipboard) {
   EXPECT_EQ(offered->text(), QString::fromUtf8("Name\tQty\r\nИван 1\t1\r\nИван 3\t3\r\nИван 4\t4"));
   EXPECT_FALSE(offered->data(QStringLiteral("text/csv")).contains('\0'));
   EXPECT_TRUE(offered->data(QStringLiteral("text/rtf")).endsWith('}'));
+  // A reader of rich text finds the table's texts, the Cyrillic intact.
+  QTextDocument doc;
+  RtfToDocument(offered->data(QStringLiteral("application/rtf")), &doc);
+  for (const char* text : {"Name", "Qty", "Иван 1", "Иван 3", "Иван 4"})
+    EXPECT_TRUE(doc.toPlainText().contains(QString::fromUtf8(text))) << text << doc.toPlainText().toStdString();
 
   // Ctrl+V in the second grid adds the three records.
   Focus(Second);
