@@ -95,6 +95,7 @@ void BM_ExportCsv(benchmark::State& State) {
   GMeanMs["export"] = Bench::MeanStepMs(
       State, [&] { ms.Clear(); },
       [&] { WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), s->Grid.get(), &ms, true); });
+  State.counters["MB"] = double(ms.Size()) / 1e6;
 }
 BENCHMARK(BM_ExportCsv)->Name("Export/CSV")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
@@ -146,6 +147,8 @@ void BM_ExportFormat(benchmark::State& State, TClass Writer, const char* Name) {
   TMemoryStream ms;
   GMeanMs[Name] = Bench::MeanStepMs(
       State, [&] { ms.Clear(); }, [&] { WriteDBGridEhToExportStream(Writer, s->Grid.get(), &ms, true); });
+  // The size of the payload: the copy's time follows the bytes it writes.
+  State.counters["MB"] = double(ms.Size()) / 1e6;
 }
 BENCHMARK_CAPTURE(BM_ExportFormat, Text, TDBGridEhExportAsText::StaticClass(), "text")
     ->Name("Export/Text")
