@@ -172,18 +172,7 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
   for (int i = 0; i < FontTblList.size(); ++i)
     Put(QStringLiteral("\\f%1\\fnil %2;").arg(i).arg(StringToRtfString(FontTblList[i])));
   PutL(QStringLiteral("}"));
-  // The target grows once, to its final size (and a little more, for the
-  // terminator a caller may add): a large body is not copied over and over.
-  const Int64 at = AStream->Position();
-  const Int64 end = at + header.size() + FCache.size();
-  if (end > AStream->Size()) {
-    AStream->SetSize(end + 16);
-    AStream->SetSize(end);
-    AStream->SetPosition(at);
-  }
   AStream->WriteBuffer(header);
-  FOut = &header;
-  header.clear();
   AStream->WriteBuffer(FCache);
 }
 
