@@ -12,3 +12,18 @@
 // ---- dataset features ----------------------------------------------------------------
 constexpr char SNotSQLBasedDataSet[] = "%1 is not SQL based dataset";
 constexpr char SSQLFeaturesLocalSort[] = "TSQLDatasetFeaturesEh can not sort data in dataset \"%1\" in local mode";
+
+// ---- export, import and the clipboard -------------------------------------------------
+constexpr char SInvalidVCLDBIFFormat[] = "Неверный формат VCLDBIF";
+constexpr char SVCLDBIFReadPrefix[] = "TDBGridEhImportAsVCLDBIF.ReadPrefix: %1";
+constexpr char SVCLDBIFUnknownValueType[] = "ReadValueFromVCLDBIFStream: Unixpected value type: %1";
+constexpr char SInvalidTextFormat[] = "Неверный формат текста";
+constexpr char STextCheckState[] = "TDBGridEhImportAsText.CheckState: %1";
+constexpr char SUnicodeTextCheckState[] = "TDBGridEhImportAsUnicodeText.CheckState: %1";
+constexpr char SImportPayloadTooLarge[] = "Данные для вставки слишком велики: %1 байт (не более %2)";
+constexpr char SErrorDuringInsertValue[] = "Ошибка при вставке значения:";
+constexpr char SIgnoreErrorQuestion[] = "Игнорировать ошибку?";
+constexpr char SDeleteSelectedRecordsQuestion[] = "Удалить %1 выбранных записей?";
+constexpr char SDeleteAllRecordsQuestion[] = "Удалить все записи?";
+constexpr char SClearSelectedCellsQuestion[] = "Очистить выделенные ячейки?";
+constexpr char SClearSelectedColumnsQuestion[] = "Очистить выделенные столбцы?";

@@ -11,12 +11,54 @@
 #include <QMimeData>
 
 #include <map>
+#include <vector>
 
 namespace {
 
 std::map<unsigned, String>& Names() {
   static std::map<unsigned, String> m;
   return m;
+}
+
+std::map<unsigned, QStringList>& MimeTypes() {
+  static std::map<unsigned, QStringList> m;
+  return m;
+}
+
+// What this program put: the exact bytes of every format and the order in
+// which they were put, beside the representations other programs read. A
+// payload is kept without its trailing zero bytes (and their count), so
+// that the representation offered to others shares its block.
+class TExactMimeData : public QMimeData {
+ public:
+  struct TEntry {
+    unsigned Format;
+    QByteArray Body;
+    int Zeros;
+  };
+  std::vector<TEntry> Exact;
+  const TEntry* Find(unsigned Format) const {
+    for (const TEntry& e : Exact)
+      if (e.Format == Format) return &e;
+    return nullptr;
+  }
+  void Keep(unsigned Format, const QByteArray& Body, int Zeros) {
+    for (TEntry& e : Exact)
+      if (e.Format == Format) {
+        e.Body = Body;
+        e.Zeros = Zeros;
+        return;
+      }
+    Exact.push_back({Format, Body, Zeros});
+  }
+};
+
+const TExactMimeData* Exact(const QMimeData* D) { return dynamic_cast<const TExactMimeData*>(D); }
+
+int TrailingZeros(const QByteArray& B) {
+  int n = 0;
+  while (n < B.size() && B[B.size() - 1 - n] == '\0') ++n;
+  return n;
 }
 
 QString MimeOf(unsigned Format) {
@@ -28,7 +70,9 @@ QString MimeOf(unsigned Format) {
     case CF_HDROP: return QStringLiteral("text/uri-list");
     default: {
       auto it = Names().find(Format);
-      return it == Names().end() ? QString() : QStringLiteral("application/x-quorvel-") + it->second;
+      if (it == Names().end()) return QString();
+      auto mime = MimeTypes().find(Format);
+      return mime != MimeTypes().end() ? mime->second.first() : QStringLiteral("application/x-quorvel-") + it->second;
     }
   }
 }
@@ -49,6 +93,19 @@ unsigned RegisterClipboardFormat(const String& Name) {
   return id;
 }
 
+unsigned RegisterClipboardFormat(const String& Name, const QStringList& Types) {
+  const unsigned id = RegisterClipboardFormat(Name);
+  if (!Types.isEmpty() && MimeTypes().find(id) == MimeTypes().end()) MimeTypes()[id] = Types;
+  return id;
+}
+
+QStringList ClipboardFormatMimeTypes(unsigned Format) {
+  auto it = MimeTypes().find(Format);
+  if (it != MimeTypes().end()) return it->second;
+  const QString mime = MimeOf(Format);
+  return mime.isEmpty() ? QStringList() : QStringList{mime};
+}
+
 String ClipboardFormatName(unsigned Format) {
   auto it = Names().find(Format);
   return it == Names().end() ? String() : it->second;
@@ -65,7 +122,7 @@ void TClipboard::Close() {
 }
 
 QMimeData* TClipboard::Writable() {
-  if (!FPending) FPending = std::make_unique<QMimeData>();
+  if (!FPending) FPending = std::make_unique<TExactMimeData>();
   return FPending.get();
 }
 
@@ -90,11 +147,14 @@ bool TClipboard::HasFormat(unsigned Format) const {
   if (!d) return false;
   if (Format == CF_TEXT || Format == CF_UNICODETEXT) return d->hasText();
   if (Format == CF_BITMAP || Format == CF_DIB) return d->hasImage();
-  const QString mime = MimeOf(Format);
-  return !mime.isEmpty() && d->hasFormat(mime);
+  if (const TExactMimeData* e = Exact(d); e && e->Find(Format)) return true;
+  for (const QString& mime : ClipboardFormatMimeTypes(Format))
+    if (d->hasFormat(mime)) return true;
+  return false;
 }
 
 int TClipboard::FormatCount() const {
+  if (const TExactMimeData* e = Exact(Readable()); e && !e->Exact.empty()) return int(e->Exact.size());
   int n = 0;
   for (unsigned f : {unsigned(CF_TEXT), unsigned(CF_BITMAP), unsigned(CF_UNICODETEXT)})
     if (HasFormat(f)) ++n;
@@ -105,6 +165,11 @@ int TClipboard::FormatCount() const {
 
 unsigned TClipboard::Formats(int Index) const {
   std::vector<unsigned> list;
+  if (const TExactMimeData* e = Exact(Readable()); e && !e->Exact.empty()) {
+    for (const auto& entry : e->Exact) list.push_back(entry.Format);
+    if (Index < 0 || Index >= int(list.size())) ListIndexError(Index);
+    return list[size_t(Index)];
+  }
   for (unsigned f : {unsigned(CF_TEXT), unsigned(CF_BITMAP), unsigned(CF_UNICODETEXT)})
     if (HasFormat(f)) list.push_back(f);
   for (const auto& [id, name] : Names())
@@ -128,6 +193,9 @@ void TClipboard::SetAsText(const String& Value) {
 QByteArray TClipboard::GetAsBytes(unsigned Format) const {
   const QMimeData* d = Readable();
   if (!d) return QByteArray();
+  if (const TExactMimeData* e = Exact(d))
+    if (const auto* entry = e->Find(Format))
+      return entry->Zeros ? entry->Body + QByteArray(entry->Zeros, '\0') : entry->Body;
   switch (Format) {
     case CF_TEXT: return d->hasText() ? UnicodeToAnsi(d->text()) + QByteArray(1, '\0') : QByteArray();
     case CF_UNICODETEXT: {
@@ -144,28 +212,34 @@ QByteArray TClipboard::GetAsBytes(unsigned Format) const {
       return png.SaveToBytes();
     }
     default: {
-      const QString mime = MimeOf(Format);
-      return mime.isEmpty() ? QByteArray() : d->data(mime);
+      for (const QString& mime : ClipboardFormatMimeTypes(Format))
+        if (d->hasFormat(mime)) return d->data(mime);
+      return QByteArray();
     }
   }
 }
 
-void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
+void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) { SetAsBytes(Format, QByteArray(Data)); }
+
+void TClipboard::SetAsBytes(unsigned Format, QByteArray&& Data) {
   const QString mime = MimeOf(Format);
   if (mime.isEmpty()) RaiseMsg<EInvalidOperation>(SUnknownClipboardFormat, Format);
   Open();
   auto close = ScopeExit([this] { Close(); });
+  QMimeData* w = Writable();
+  auto* exact = dynamic_cast<TExactMimeData*>(w);
   switch (Format) {
     case CF_TEXT: {
-      QByteArray b = Data;
-      if (b.endsWith('\0')) b.chop(1);
-      Writable()->setText(AnsiToUnicode(b));
+      // Other programs read the Unicode text when both are put.
+      const qsizetype end = Data.indexOf('\0');
+      if (!exact || !exact->Find(CF_UNICODETEXT)) w->setText(AnsiToUnicode(end < 0 ? Data : Data.left(end)));
       break;
     }
     case CF_UNICODETEXT: {
       QString t = QString::fromUtf16(reinterpret_cast<const char16_t*>(Data.constData()), Data.size() / 2);
-      if (t.endsWith(QChar(0))) t.chop(1);
-      Writable()->setText(t);
+      const qsizetype end = t.indexOf(QChar(0));
+      if (end >= 0) t.truncate(end);
+      w->setText(t);
       break;
     }
     case CF_BITMAP:
@@ -175,8 +249,17 @@ void TClipboard::SetAsBytes(unsigned Format, const QByteArray& Data) {
       Writable()->setImageData(img);
       break;
     }
-    default: Writable()->setData(mime, Data); break;
+    default: {
+      // Without the trailing zeros for the types of other programs: the
+      // block is cut in place when the caller handed it over.
+      const int zeros = MimeTypes().count(Format) ? TrailingZeros(Data) : 0;
+      Data.chop(zeros);
+      for (const QString& type : ClipboardFormatMimeTypes(Format)) w->setData(type, Data);
+      if (exact) exact->Keep(Format, Data, zeros);
+      return;
+    }
   }
+  if (exact && Format != CF_BITMAP && Format != CF_DIB) exact->Keep(Format, Data, 0);
 }
 
 void TClipboard::Assign(TPersistent* Source) {

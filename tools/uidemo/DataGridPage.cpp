@@ -26,6 +26,7 @@
 // dialog); --filter DIR walks it by real clicks and keys
 // (DataGridFilterWalk.cpp).
 #include "grid/DBGridEh.h"
+#include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
@@ -222,6 +223,7 @@ int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDat
                            const TestServer& Server, const String& Db, const QString& Dir);
 int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
+int RunDataGridClipboardWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders, const QString& Dir);
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
@@ -230,14 +232,16 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   SQLFilterMarker = QStringLiteral("1=1 AND");
   InstallDBGridEhDatasetFeatures();
   InstallDBGridEhSimpleFilterDialog();
+  InstallDBGridEhClipboardActions();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  QString shot, keys, filterWalk, mouseWalk;
+  QString shot, keys, filterWalk, mouseWalk, clipboardWalk;
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
     if (args[i] == QLatin1String("--keys")) keys = args[i + 1];
     if (args[i] == QLatin1String("--filter")) filterWalk = args[i + 1];
     if (args[i] == QLatin1String("--mouse")) mouseWalk = args[i + 1];
+    if (args[i] == QLatin1String("--clipboard")) clipboardWalk = args[i + 1];
   }
 
   TForm* form = nullptr;
@@ -372,6 +376,11 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     const int result = RunDataGridKeyScenario(app, form, grid, orders, server, throwaway, keys);
     form->Close();
     server.DropDatabase(throwaway);
+    return result;
+  }
+  if (!clipboardWalk.isEmpty()) {
+    const int result = RunDataGridClipboardWalk(app, form, grid, orders, clipboardWalk);
+    form->Close();
     return result;
   }
   if (!filterWalk.isEmpty() || !mouseWalk.isEmpty()) {

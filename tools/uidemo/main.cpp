@@ -11,6 +11,8 @@
 //   uidemo --page richtext    the rich-text editor window over a repair report
 //   uidemo --page dbeditors   the data-aware editors on an order of the demo database
 //   uidemo --page datagrid    the data grid over the repair orders (ADO, else in memory)
+//                             (--clipboard DIR: copy four orders and paste them
+//                             into a second grid, through the desktop)
 //   uidemo --page dbextras    the number edit, check box, image and rich edit on spare parts
 //   uidemo --page lookups     an edit whose button drops down a data grid of the clients
 //   uidemo --page preview     the report preview over a cash report building itself
@@ -49,6 +51,7 @@ int RunRichTextPage(QApplication& app, const QStringList& args);
 int RunDBExtrasPage(QApplication& app, const QStringList& args);
 int RunPreviewPage(QApplication& app, const QStringList& args);
 int RunLookupsPage(QApplication& app, const QStringList& args);
+int RunClipboardTargetsPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -64,6 +67,8 @@ const TDemoPage kPages[] = {
     {"datagrid", RunDataGridPage}, {"richtext", RunRichTextPage},
     {"dbextras", RunDBExtrasPage},
     {"preview", RunPreviewPage},   {"lookups", RunLookupsPage},
+    // What another program finds on the clipboard (the clipboard walk asks).
+    {"clipboardtargets", RunClipboardTargetsPage},
 };
 
 }  // namespace

@@ -1,0 +1,200 @@
+// The grid export over the orders table `main` of 100,000 generated orders
+// (an ADO query of every column, opened once, in a grid of a column per
+// field), in thread CPU time:
+//
+//   Export/CSV     the grid's CSV export of every record into memory
+//   Loop/CSV       the peer: a plain loop over the same dataset that takes
+//                  each field's display text, quotes it and fwrite()s it
+//                  (into a memory stream)
+//   Export/<format> each of the other writers of the copy alone
+//   Copy/All       Ctrl+C's copy action of every record: all five formats
+//                  onto the clipboard
+//
+// Targets: the export at most 2 x the plain loop; the copy at most 6 x the
+// CSV export. The ratios are printed at the end. Needs the MariaDB server
+// of the tests (QUORVEL_DB_PORT); without one the program says so.
+#include "bench/support/BenchSupport.h"
+#include "bench/support/OrdersFill.h"
+#include "grid/DBGridColumns.h"
+#include "grid/DBGridEh.h"
+#include "gridtools/DBGridEhClipboard.h"
+#include "gridtools/DBGridEhExportRTF.h"
+#include "gridtools/DBGridEhExportText.h"
+#include "gridtools/DBGridEhVCLDBIF.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/db/TestServer.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+const int Rows = int(Bench::Size(100'000, 2'000));
+
+const TestServer& Server() {
+  static const TestServer server;
+  return server;
+}
+
+String DbName() { return QStringLiteral("qbench_export_%1").arg(::getpid()); }
+
+struct TSetup {
+  std::unique_ptr<TADOConnection> Connection;
+  std::unique_ptr<TADOQuery> Query;
+  std::unique_ptr<TDataSource> Source;
+  std::unique_ptr<TDBGridEh> Grid;
+};
+std::unique_ptr<TSetup> GSetup;
+String GError;
+std::map<std::string, double> GMeanMs;
+
+TSetup* Setup() {
+  if (GSetup || !GError.isEmpty()) return GSetup.get();
+  GError = Server().Probe();
+  if (!GError.isEmpty()) return nullptr;
+  if (!Server().CreateDatabase(DbName(), {}, GError)) return nullptr;
+  const TestServer::Result r = Server().Run({DbName()}, QByteArray::fromStdString(Bench::OrdersFillSql(Rows)), -1);
+  if (!r.Ok) {
+    GError = r.Error;
+    return nullptr;
+  }
+  auto s = std::make_unique<TSetup>();
+  s->Connection = std::make_unique<TADOConnection>(nullptr);
+  s->Connection->SetLoginPrompt(false);
+  s->Connection->SetConnectionString(ADOConnectionString(Server().Settings(DbName())));
+  s->Query = std::make_unique<TADOQuery>(nullptr);
+  s->Query->SetConnection(s->Connection.get());
+  s->Query->SQL()->SetText(QStringLiteral("SELECT * FROM main ORDER BY id"));
+  s->Query->Open();
+  s->Source = std::make_unique<TDataSource>(nullptr);
+  s->Source->SetDataSet(s->Query.get());
+  s->Grid = std::make_unique<TDBGridEh>(nullptr);
+  s->Grid->SetBounds(0, 0, 1280, 800);
+  s->Grid->SetDataSource(s->Source.get());
+  for (int i = 0; i < s->Query->FieldCount(); ++i)
+    s->Grid->Columns()->Add()->SetFieldName(s->Query->Fields().Fields(i)->FieldName());
+  GSetup = std::move(s);
+  return GSetup.get();
+}
+
+void BM_ExportCsv(benchmark::State& State) {
+  TSetup* s = Setup();
+  if (!s) return State.SkipWithError("no database server");
+  TMemoryStream ms;
+  GMeanMs["export"] = Bench::MeanStepMs(
+      State, [&] { ms.Clear(); },
+      [&] { WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), s->Grid.get(), &ms, true); });
+  State.counters["MB"] = double(ms.Size()) / 1e6;
+}
+BENCHMARK(BM_ExportCsv)->Name("Export/CSV")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+
+// The peer: the same texts, quoted, fwrite()n by hand.
+void BM_LoopCsv(benchmark::State& State) {
+  TSetup* s = Setup();
+  if (!s) return State.SkipWithError("no database server");
+  TDataSet* ds = s->Query.get();
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* out = nullptr;
+  GMeanMs["loop"] = Bench::MeanStepMs(
+      State,
+      [&] {
+        if (out) std::fclose(out);
+        std::free(buffer);
+        buffer = nullptr;
+        out = open_memstream(&buffer, &size);
+      },
+      [&] {
+        ds->DisableControls();
+        const TBookmark at = ds->Bookmark();
+        ds->First();
+        bool firstLine = true;
+        while (!ds->Eof()) {
+          if (!firstLine) std::fwrite("\r\n", 1, 2, out);
+          firstLine = false;
+          for (int i = 0; i < ds->FieldCount(); ++i) {
+            if (i > 0) std::fwrite(";", 1, 1, out);
+            String text = ds->Fields().Fields(i)->DisplayText();
+            text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            const QByteArray bytes = UnicodeToAnsi(QLatin1Char('"') + text + QLatin1Char('"'));
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+          }
+          ds->Next();
+        }
+        ds->GotoBookmark(at);
+        ds->EnableControls();
+      });
+  if (out) std::fclose(out);
+  std::free(buffer);
+}
+BENCHMARK(BM_LoopCsv)->Name("Loop/CSV")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+
+// Each writer of the copy alone, to see where the copy's time goes.
+void BM_ExportFormat(benchmark::State& State, TClass Writer, const char* Name) {
+  TSetup* s = Setup();
+  if (!s) return State.SkipWithError("no database server");
+  TMemoryStream ms;
+  GMeanMs[Name] = Bench::MeanStepMs(
+      State, [&] { ms.Clear(); }, [&] { WriteDBGridEhToExportStream(Writer, s->Grid.get(), &ms, true); });
+  // The size of the payload: the copy's time follows the bytes it writes.
+  State.counters["MB"] = double(ms.Size()) / 1e6;
+}
+BENCHMARK_CAPTURE(BM_ExportFormat, Text, TDBGridEhExportAsText::StaticClass(), "text")
+    ->Name("Export/Text")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0));
+BENCHMARK_CAPTURE(BM_ExportFormat, UnicodeText, TDBGridEhExportAsUnicodeText::StaticClass(), "unicode")
+    ->Name("Export/UnicodeText")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0));
+BENCHMARK_CAPTURE(BM_ExportFormat, RTF, TDBGridEhExportAsRTF::StaticClass(), "rtf")
+    ->Name("Export/RTF")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0));
+BENCHMARK_CAPTURE(BM_ExportFormat, VCLDBIF, TDBGridEhExportAsVCLDBIF::StaticClass(), "vcldbif")
+    ->Name("Export/VCLDBIF")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(1.0));
+
+void BM_CopyAll(benchmark::State& State) {
+  TSetup* s = Setup();
+  if (!s) return State.SkipWithError("no database server");
+  GMeanMs["copy"] = Bench::MeanStepMs(
+      State, [] {}, [&] { DBGridEh_DoCopyAction(s->Grid.get(), true); });
+}
+BENCHMARK(BM_CopyAll)->Name("Copy/All")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  InstallDBGridEhClipboardActions();
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
+    std::printf("%d orders; thread CPU time\n", Rows);
+    if (!GError.isEmpty()) {
+      std::printf("RATIO export-csv-vs-plain-loop ratio=n/a (no database server: %s)\n", qPrintable(GError));
+      std::fflush(stdout);
+      return;
+    }
+    Bench::Ratio("export-csv-vs-plain-loop", GMeanMs["export"], GMeanMs["loop"], 2.0);
+    Bench::Ratio("ctrl-c-five-formats-vs-csv-export", GMeanMs["copy"], GMeanMs["export"], 6.0);
+    std::fflush(stdout);
+  });
+  const bool drop = bool(GSetup);
+  GSetup.reset();
+  if (drop) Server().DropDatabase(DbName());
+  return status;
+}

@@ -1,0 +1,312 @@
+#include "gridtools/DBGridEhExport.h"
+
+#include "controls/DataFunctions.h"
+#include "grid/DBGridColumns.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
+#include "grid/DBGridEhDrawState.h"
+#include "grid/DBGridEhSelection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/NumericFields.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Font.h"
+
+namespace {
+
+TColumnsEhList VisibleColumnsOf(TCustomDBGridEh* Grid) {
+  TColumnsEhList list;
+  for (int i = 0; i < Grid->VisibleColumnCount(); ++i) list.push_back(Grid->VisibleColumn(i));
+  return list;
+}
+
+// The visible columns from index Left to Right of the grid's Columns.
+TColumnsEhList RectColumnsOf(TCustomDBGridEh* Grid, int Left, int Right) {
+  TColumnsEhList list;
+  for (int i = std::max(Left, 0); i <= Right && i < Grid->Columns()->Count(); ++i)
+    if (Grid->Column(i)->Visible()) list.push_back(Grid->Column(i));
+  return list;
+}
+
+// The field a footer sums or counts: the footer's own field, else the
+// column's; nullptr when the dataset has none of that name.
+TField* FooterField(TDataSet* DataSet, TColumnEh* Column, TColumnFooterEh* Footer) {
+  if (!DataSet) return nullptr;
+  const String name = Footer->FieldName().isEmpty() ? Column->FieldName() : Footer->FieldName();
+  return name.isEmpty() ? nullptr : DataSet->FindField(name);
+}
+
+TDataSet* GridDataSet(TCustomDBGridEh* Grid) {
+  TDataSource* source = Grid->DataSource();
+  return source ? source->DataSet() : nullptr;
+}
+
+}  // namespace
+
+TDBGridEhExport::TDBGridEhExport() : FColCellParamsEh(std::make_unique<TColCellParamsEh>()) {}
+TDBGridEhExport::~TDBGridEhExport() = default;
+
+void TDBGridEhExport::SetExpCols(const TColumnsEhList& List) {
+  if (FExpColsSet) return;
+  FExpCols = List;
+  FExpColsSet = true;
+}
+
+void TDBGridEhExport::SizeFooterValues() {
+  FFooterValues.assign(size_t(std::max(FDBGridEh->FooterRowCount(), 0)) * FExpCols.size(), Currency());
+}
+
+void TDBGridEhExport::WriteFooters(const TColumnsEhList& List) {
+  for (int i = 0; i < FDBGridEh->FooterRowCount(); ++i) WriteFooter(List, i);
+}
+
+void TDBGridEhExport::ExportToStream(TStream* AStream, bool IsExportAll) {
+  FStream = AStream;
+  TCustomDBGridEh* grid = FDBGridEh;
+  TDataSet* ds = GridDataSet(grid);
+  if (!ds) return;
+  const TDBGridEhSelectionType kind = IsExportAll ? gstAll : grid->Selection()->SelectionType();
+  {
+    TControlsDisabled quiet(ds);
+    grid->SaveBookmark();
+    const auto back = ScopeExit([grid] { grid->RestoreBookmark(); });
+    const bool titles = grid->Options().Contains(dgTitles);
+    switch (kind) {
+      case gstRecordBookmarks: {
+        const TColumnsEhList list = VisibleColumnsOf(grid);
+        SetExpCols(list);
+        SizeFooterValues();
+        WritePrefix();
+        if (titles) WriteTitle(list);
+        TBookmarkListEh* rows = grid->Selection()->Rows();
+        for (int i = 0; i < rows->Count(); ++i) {
+          ds->GotoBookmark(rows->Items(i));
+          CalcFooterValues();
+          WriteRecord(list);
+        }
+        WriteFooters(list);
+        break;
+      }
+      case gstRectangle: {
+        TDBGridEhSelectionRect* rect = grid->Selection()->Rect();
+        const TColumnsEhList list = RectColumnsOf(grid, rect->LeftCol(), rect->RightCol());
+        const TBookmark bottom = rect->BottomRow();
+        SetExpCols(list);
+        SizeFooterValues();
+        WritePrefix();
+        if (titles) WriteTitle(list);
+        ds->GotoBookmark(rect->TopRow());
+        while (!ds->Eof()) {
+          WriteRecord(list);
+          CalcFooterValues();
+          if (DataSetCompareBookmarks(ds, bottom, ds->Bookmark()) == 0) break;
+          ds->Next();
+        }
+        WriteFooters(list);
+        break;
+      }
+      case gstColumns:
+      case gstAll: {
+        const TColumnsEhList list = kind == gstColumns ? grid->Selection()->Columns()->List() : VisibleColumnsOf(grid);
+        SetExpCols(list);
+        SizeFooterValues();
+        WritePrefix();
+        if (titles) WriteTitle(list);
+        const int count = ds->RecordCount();
+        ds->First();
+        while (!ds->Eof()) {
+          WriteRecord(list);
+          CalcFooterValues();
+          if (ds->IsSequenced() && ds->RecNo() >= count) break;
+          ds->Next();
+        }
+        WriteFooters(list);
+        break;
+      }
+      case gstNon: {
+        // The current cell; an open, non-empty dataset always gives it (a
+        // detail dataset too), a closed or empty one gives the bare prefix.
+        TColumnsEhList list;
+        const int index = grid->SelectedIndex();
+        if (index >= 0 && index < grid->Columns()->Count()) list.push_back(grid->Column(index));
+        SetExpCols(list);
+        WritePrefix();
+        if (ds->Active() && !ds->IsEmpty() && !list.empty()) WriteRecord(list);
+        break;
+      }
+    }
+  }
+  WriteSuffix();
+}
+
+void TDBGridEhExport::ExportToFile(const String& FileName, bool IsExportAll) {
+  TFileStream file(FileName, fmCreate);
+  ExportToStream(&file, IsExportAll);
+}
+
+void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
+  TFont font;
+  TColCellParamsEh* p = FColCellParamsEh.get();
+  for (TColumnEh* column : ColumnsList) {
+    p->SetRow(-1);
+    p->SetCol(-1);
+    p->SetState(TGridDrawState());
+    font.Assign(column->Font());
+    p->SetFont(&font);
+    p->SetBackground(column->Color());
+    p->SetAlignment(column->Alignment());
+    p->SetImageIndex(column->GetImageIndex());
+    p->SetText(column->DisplayText());
+    p->SetCheckboxState(column->GetCheckboxState());
+    if (FDBGridEh->OnGetCellParams) {
+      TColor background = column->Color();
+      FDBGridEh->OnGetCellParams(FDBGridEh, column, &font, background, TGridDrawState());
+      p->SetBackground(background);
+    }
+    column->GetColCellParams(false, p);
+    WriteDataCell(column, p);
+  }
+  p->SetFont(nullptr);
+}
+
+TColor TDBGridEhExport::DataCellColor(TColumnEh* Column) {
+  TColor background = Column->Color();
+  if (FDBGridEh->OnGetCellParams) {
+    TFont font;
+    font.Assign(Column->Font());
+    FDBGridEh->OnGetCellParams(FDBGridEh, Column, &font, background, TGridDrawState());
+  }
+  return background;
+}
+
+void TDBGridEhExport::FooterCellParams(const TColumnsEhList& ColumnsList, int Index, int FooterNo, TFont* Font,
+                                       TColor& Background, TAlignment& Alignment, String& Text) {
+  TColumnEh* column = ColumnsList[size_t(Index)];
+  TColumnFooterEh* footer = column->UsedFooter(FooterNo);
+  Font->Assign(footer->Font());
+  Background = footer->Color();
+  Alignment = footer->Alignment();
+  const TFooterValueType type = footer->ValueType();
+  Text = type == fvtSum || type == fvtCount ? GetFooterValue(FooterNo, Index)
+                                            : FDBGridEh->GetFooterValue(FooterNo, column);
+  if (FDBGridEh->OnGetFooterParams)
+    FDBGridEh->OnGetFooterParams(FDBGridEh, column->Index(), FooterNo, column, Font, Background, Alignment,
+                                 TGridDrawState(), Text);
+}
+
+void TDBGridEhExport::WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) {
+  for (int i = 0; i < int(ColumnsList.size()); ++i) {
+    TFont font;
+    TColor background = clWindow;
+    TAlignment alignment = taLeftJustify;
+    String text;
+    FooterCellParams(ColumnsList, i, FooterNo, &font, background, alignment, text);
+    WriteFooterCell(i, FooterNo, ColumnsList[size_t(i)], &font, background, alignment, text);
+  }
+}
+
+void TDBGridEhExport::CalcFooterValues() {
+  TDataSet* ds = GridDataSet(FDBGridEh);
+  const size_t count = FExpCols.size();
+  for (int r = 0; r < FDBGridEh->FooterRowCount(); ++r) {
+    for (size_t c = 0; c < count; ++c) {
+      TColumnEh* column = FExpCols[c];
+      TColumnFooterEh* footer = column->UsedFooter(r);
+      TField* field = FooterField(ds, column, footer);
+      if (!field) continue;
+      const size_t at = c + size_t(r) * count;
+      if (at >= FFooterValues.size()) continue;
+      if (footer->ValueType() == fvtSum) {
+        // Only number fields are summed: a sum footer over a text column
+        // stays empty instead of failing the export.
+        if (dynamic_cast<TNumericField*>(field) && !field->IsNull())
+          FFooterValues[at] += Currency::FromDouble(field->AsFloat());
+      } else if (footer->ValueType() == fvtCount) {
+        FFooterValues[at] += Currency::FromInt(1);
+      }
+    }
+  }
+}
+
+String TDBGridEhExport::GetFooterValue(int FooterNo, int Index) {
+  if (Index < 0 || Index >= int(FExpCols.size())) return String();
+  TColumnEh* column = FExpCols[size_t(Index)];
+  TColumnFooterEh* footer = column->UsedFooter(FooterNo);
+  const size_t at = size_t(Index) + size_t(FooterNo) * FExpCols.size();
+  const Currency value = at < FFooterValues.size() ? FFooterValues[at] : Currency();
+  if (footer->ValueType() == fvtCount) {
+    const double count = value.ToDouble();
+    return footer->DisplayFormat().isEmpty() ? FloatToStr(count) : FormatFloat(footer->DisplayFormat(), count);
+  }
+  if (footer->ValueType() != fvtSum) return String();
+  TField* field = FooterField(GridDataSet(FDBGridEh), column, footer);
+  if (!field) return String();
+  auto* numeric = dynamic_cast<TNumericField*>(field);
+  const String format = !footer->DisplayFormat().isEmpty() ? footer->DisplayFormat()
+                        : numeric                          ? numeric->DisplayFormat()
+                                                           : String();
+  switch (field->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+      return format.isEmpty() ? QString::number(value.Raw / Currency::Scale) : FormatFloat(format, value.ToDouble());
+    case ftFloat:
+    case ftCurrency: {
+      if (!format.isEmpty()) return FormatFloat(format, value.ToDouble());
+      auto* f = dynamic_cast<TFloatField*>(field);
+      const int precision = f ? f->Precision() : 15;
+      if (f && f->Currency())
+        return FloatToStrF(value.ToDouble(), ffCurrency, precision, FormatSettings.CurrencyDecimals);
+      return FloatToStrF(value.ToDouble(), ffGeneral, precision, 0);
+    }
+    case ftBCD:
+    case ftFMTBcd:
+      if (!format.isEmpty()) return FormatCurr(format, value);
+      return FormatFooterAggregate(field, String(), value);
+    case ftLargeint:
+    case ftLongWord:
+    case ftShortint:
+    case ftByte:
+    case ftExtended:
+    case ftSingle:
+      // The grid's own footer text for the number types it also sums.
+      return FormatFooterAggregate(field, footer->DisplayFormat(), value);
+    default: return String();
+  }
+}
+
+void WriteDBGridEhToExportStream(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh, TStream* Stream,
+                                 bool IsSaveAll) {
+  std::unique_ptr<TDBGridEhExport> exporter(ExportClass->CreateAs<TDBGridEhExport>());
+  exporter->SetDBGridEh(DBGridEh);
+  exporter->ExportToStream(Stream, IsSaveAll);
+}
+
+void StreamWriteAnsiString(TStream* Stream, const AnsiString& S) {
+  if (!S.isEmpty()) Stream->WriteBuffer(S.constData(), S.size());
+}
+
+void StreamWriteWideString(TStream* Stream, const String& S) {
+  QByteArray bytes;
+  bytes.reserve(S.size() * 2);
+  for (QChar c : S) {
+    const char16_t u = c.unicode();
+    bytes.append(char(u & 0xFF));
+    bytes.append(char(u >> 8));
+  }
+  StreamWriteAnsiString(Stream, bytes);
+}
+
+void SreamWriteNullAnsiStr(TStream* Stream) {
+  const char zero = 0;
+  Stream->WriteBuffer(&zero, 1);
+}
+
+void SreamWriteNullWideStr(TStream* Stream) {
+  const char zero[2] = {0, 0};
+  Stream->WriteBuffer(zero, 2);
+}
+
+RTL_CLASS_IMPL(TDBGridEhExport)

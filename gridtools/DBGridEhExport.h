@@ -1,0 +1,98 @@
+#pragma once
+// The export engine of the data grid: walks the grid's selection (or the
+// whole grid), sums the footers of what it exports and hands titles, cells
+// and footers to the virtual Write steps of one writer class per format.
+//
+//   TMemoryStream ms;
+//   WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), grid, &ms, false);
+//
+// An exporter object serves one export. The text, Unicode text and CSV
+// writers are in DBGridEhExportText.h, the RTF writer in DBGridEhExportRTF.h,
+// the interchange writer in DBGridEhVCLDBIF.h.
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Currency.h"
+#include "platform/ui/Graphics.h"
+
+#include <memory>
+#include <vector>
+
+class TColCellParamsEh;
+class TColumnEh;
+class TCustomDBGridEh;
+class TFont;
+class TStream;
+
+// A list of columns that does not own them.
+using TColumnsEhList = std::vector<TColumnEh*>;
+// Footer sums, one per footer row and exported column: column position +
+// footer row * column count.
+using TFooterValues = std::vector<Currency>;
+
+class TDBGridEhExport : public TObject {
+  RTL_CLASS(TDBGridEhExport, TObject)
+ public:
+  TDBGridEhExport();
+  ~TDBGridEhExport() override;
+
+  TCustomDBGridEh* DBGridEh() const { return FDBGridEh; }
+  void SetDBGridEh(TCustomDBGridEh* Value) { FDBGridEh = Value; }
+
+  // With IsExportAll the whole grid, else its selection; nothing selected
+  // exports the current cell. The dataset's controls are off and the grid's
+  // place is kept over the walk.
+  virtual void ExportToStream(TStream* AStream, bool IsExportAll);
+  virtual void ExportToFile(const String& FileName, bool IsExportAll);
+
+  const TColumnsEhList& ExpCols() const { return FExpCols; }
+  const TFooterValues& FooterValues() const { return FFooterValues; }
+  // The exporter's text of a sum or count footer of the column at position
+  // Index of ExpCols.
+  String GetFooterValue(int FooterNo, int Index);
+
+ protected:
+  virtual void CalcFooterValues();
+  virtual void WritePrefix() {}
+  virtual void WriteSuffix() {}
+  virtual void WriteTitle(const TColumnsEhList& /*ColumnsList*/) {}
+  virtual void WriteRecord(const TColumnsEhList& ColumnsList);
+  virtual void WriteDataCell(TColumnEh* /*Column*/, TColCellParamsEh* /*Params*/) {}
+  virtual void WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo);
+  virtual void WriteFooterCell(int /*DataCol*/, int /*Row*/, TColumnEh* /*Column*/, TFont* /*AFont*/,
+                               TColor /*Background*/, TAlignment /*Alignment*/, const String& /*Text*/) {}
+
+  TStream* Stream() const { return FStream; }
+  void SetStream(TStream* Value) { FStream = Value; }
+  // The footer cell's font, background, alignment and text as the export
+  // writes it (the grid's OnGetFooterParams applied).
+  void FooterCellParams(const TColumnsEhList& ColumnsList, int Index, int FooterNo, TFont* Font, TColor& Background,
+                        TAlignment& Alignment, String& Text);
+  // The data cell's background (the grid's OnGetCellParams applied).
+  TColor DataCellColor(TColumnEh* Column);
+
+ private:
+  TCustomDBGridEh* FDBGridEh = nullptr;
+  TStream* FStream = nullptr;
+  TColumnsEhList FExpCols;
+  bool FExpColsSet = false;
+  TFooterValues FFooterValues;
+  std::unique_ptr<TColCellParamsEh> FColCellParamsEh;
+
+  void SetExpCols(const TColumnsEhList& List);
+  void SizeFooterValues();
+  void WriteFooters(const TColumnsEhList& List);
+};
+
+using TDBGridEhExportClass = TClass;
+
+// Makes an exporter of ExportClass, exports DBGridEh into Stream and frees
+// the exporter (also when the export fails).
+void WriteDBGridEhToExportStream(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh, TStream* Stream,
+                                 bool IsSaveAll);
+
+// The bytes of an 8-bit text (no length, no terminator); the UTF-16 code
+// units of a text, low byte first; one and two zero bytes.
+void StreamWriteAnsiString(TStream* Stream, const AnsiString& S);
+void StreamWriteWideString(TStream* Stream, const String& S);
+void SreamWriteNullAnsiStr(TStream* Stream);
+void SreamWriteNullWideStr(TStream* Stream);

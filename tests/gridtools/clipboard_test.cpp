@@ -1,0 +1,320 @@
+// The grid's copy, paste, cut and delete on shown grids driven by real
+// keys: the five formats in their order with their terminators (through a
+// recording clipboard and through the X server's clipboard, with the types
+// other programs see), the paste's choice of format, a copy pasted into a
+// second grid, text from another program, and the delete questions with
+// what each shape of selection removes or clears.
+
+#include "platform/ui/Clipboard.h"
+#include "dbcontrols/LookupData.h"
+#include "grid/DBGridColumns.h"
+#include "gridtools/DBGridEhClipboard.h"
+#include "gridtools/DBGridEhExportRTF.h"
+#include "gridtools/DBGridEhExportText.h"
+#include "gridtools/DBGridEhVCLDBIF.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/std/Rtf.h"
+#include "tests/gridtools/impexp_fixture.h"
+#include "tests/support/ui/ShownForm.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextDocument>
+
+using namespace impexp_test;
+
+namespace {
+
+// Records what is put and serves it back.
+class RecordingClipboard : public TDBGridEhClipboardEh {
+ public:
+  std::vector<std::pair<unsigned, QByteArray>> Puts;
+  int Opens = 0;
+  int Depth = 0;
+  void Open() override {
+    if (Depth++ == 0) {
+      ++Opens;
+      Fresh = true;
+    }
+  }
+  void Close() override { --Depth; }
+  bool HasFormat(unsigned Format) override { return Find(Format) != nullptr; }
+  void Put(unsigned Format, QByteArray Data) override {
+    if (Fresh) Puts.clear();
+    Fresh = false;
+    Puts.emplace_back(Format, Data);
+  }
+  QByteArray Get(unsigned Format) override {
+    const QByteArray* d = Find(Format);
+    return d ? *d : QByteArray();
+  }
+
+ private:
+  bool Fresh = false;
+  const QByteArray* Find(unsigned Format) const {
+    for (const auto& [f, d] : Puts)
+      if (f == Format) return &d;
+    return nullptr;
+  }
+};
+
+class GridClipboard : public ShownFormTest {
+ protected:
+  void SetUp() override {
+    ShownFormTest::SetUp();
+    InstallDBGridEhClipboardActions();
+    for (TTestDataSet* d : {&Data, &Other}) d->AddFieldDef("Name", ftWideString, 40).AddFieldDef("Qty", ftInteger);
+    for (int i = 1; i <= 4; ++i) Data.AddRecord({QString::fromUtf8("Иван %1").arg(i), i});
+    Data.Open();
+    Other.Open();
+    Source.SetDataSet(&Data);
+    OtherSource.SetDataSet(&Other);
+    MakeForm(820, 320);
+    Grid = MakeGrid(&Source, 10);
+    Second = MakeGrid(&OtherSource, 420);
+    ShowForm();
+    Focus(Grid);
+  }
+  void TearDown() override {
+    if (Fake) SetDBGridEhClipboard(nullptr);
+    ShownFormTest::TearDown();
+  }
+  TDBGridEh* MakeGrid(TDataSource* S, int X) {
+    auto* g = Put<TDBGridEh>(X, 10, 390, 280);
+    g->SetDataSource(S);
+    for (const char* f : {"Name", "Qty"}) g->Columns()->Add()->SetFieldName(QString::fromUtf8(f));
+    g->SetEditActions(TDBGridEhEditActions{geaCutEh, geaCopyEh, geaPasteEh, geaDeleteEh, geaSelectAllEh});
+    g->SetAllowedOperations(g->AllowedOperations() + alopAppendEh);
+    return g;
+  }
+  void UseFake() {
+    Fake = std::make_shared<RecordingClipboard>();
+    SetDBGridEhClipboard(Fake);
+  }
+  void SelectRecords(std::initializer_list<int> RecNos) {
+    for (int r : RecNos) {
+      Data.SetRecNo(r);
+      Grid->Selection()->Rows()->SetCurrentRowSelected(true);
+    }
+  }
+  QStringList RowsOf(TTestDataSet& D) {
+    QStringList rows;
+    const TBookmark at = D.Bookmark();
+    D.First();
+    for (; !D.Eof(); D.Next())
+      rows << (D.Fields().Fields(0)->IsNull() ? QStringLiteral("<null>") : D.Fields().Fields(0)->AsString()) +
+                  QLatin1Char('|') +
+                  (D.Fields().Fields(1)->IsNull() ? QStringLiteral("<null>") : D.Fields().Fields(1)->AsString());
+    if (!at.isEmpty() && !D.IsEmpty()) D.GotoBookmark(at);
+    return rows;
+  }
+
+  PinnedFormatSettings Settings{RussianSettings()};
+  TTestDataSet Data, Other;
+  TDataSource Source{nullptr}, OtherSource{nullptr};
+  TDBGridEh* Grid = nullptr;
+  TDBGridEh* Second = nullptr;
+  std::shared_ptr<RecordingClipboard> Fake;
+};
+
+TEST_F(GridClipboard, CtrlCPutsFiveFormatsInOrder) {
+  UseFake();
+  SelectRecords({2, 3});
+  UiTest::Key(Grid, Qt::Key_C, QString(), Qt::ControlModifier);
+  ASSERT_EQ(Fake->Puts.size(), 5u);
+  EXPECT_EQ(Fake->Opens, 1) << "all five put while the clipboard is held once";
+  const unsigned order[] = {CF_TEXT, CF_UNICODETEXT, CF_CSV, CF_RICH_TEXT_FORMAT, CF_VCLDBIF};
+  const QByteArray terminators[] = {QByteArray(1, 0), QByteArray(2, 0), QByteArray(1, 0), QByteArray(1, 0),
+                                    QByteArray()};
+  const TClass writers[] = {TDBGridEhExportAsText::StaticClass(), TDBGridEhExportAsUnicodeText::StaticClass(),
+                            TDBGridEhExportAsCSV::StaticClass(), TDBGridEhExportAsRTF::StaticClass(),
+                            TDBGridEhExportAsVCLDBIF::StaticClass()};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Fake->Puts[size_t(i)].first, order[i]);
+    EXPECT_EQ(Fake->Puts[size_t(i)].second, Export(writers[i], Grid) + terminators[i]);
+  }
+  EXPECT_TRUE(Fake->Puts[1].second.startsWith(QByteArray("N\0a\0m\0e\0", 8)));
+}
+
+TEST_F(GridClipboard, PasteChoosesTheRichestFormatItReads) {
+  UseFake();
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<unsigned, QByteArray>> Board;
+    QStringList Expected;
+  };
+  const QByteArray vcldbif = QByteArray("VCLDBIF\x01\x02\x00\x00\x00\x01\x00\x01\x00", 16) +
+                             QByteArray("\x05\x01\x00\x00\x00V\x03\x07\x00\x00\x00\x00", 12);
+  const QByteArray utf16(
+      "U\0\t\0"
+      "8\0\0\0",
+      8);
+  const std::vector<Case> cases = {
+      {"all three", {{CF_TEXT, "T\t9"}, {CF_UNICODETEXT, utf16}, {CF_VCLDBIF, vcldbif}}, {"V|7"}},
+      {"Unicode text and text", {{CF_TEXT, QByteArray("T\t9\0", 4)}, {CF_UNICODETEXT, utf16}}, {"U|8"}},
+      {"text alone", {{CF_TEXT, QByteArray("T\t9\0", 4)}}, {"T|9"}},
+      {"CSV and RTF alone", {{CF_CSV, "\"C\";\"1\""}, {CF_RICH_TEXT_FORMAT, "{\\rtf0 x}"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Other.Close();
+    Other.EmptyTable();
+    Other.Open();
+    Fake->Puts = c.Board;
+    DBGridEh_DoPasteAction(Second, false);
+    EXPECT_EQ(RowsOf(Other), c.Expected);
+  }
+}
+
+TEST_F(GridClipboard, CopyAndPasteThroughTheSystemClipboard) {
+  Grid->Selection()->Clear();
+  SelectRecords({1, 3, 4});
+  UiTest::Key(Grid, Qt::Key_C, QString(), Qt::ControlModifier);
+  TClipboard* board = Clipboard();
+  ASSERT_EQ(board->FormatCount(), 5);
+  const unsigned order[] = {CF_TEXT, CF_UNICODETEXT, CF_CSV, CF_RICH_TEXT_FORMAT, CF_VCLDBIF};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(board->Formats(i), order[i]) << i;
+  EXPECT_TRUE(board->GetAsBytes(CF_TEXT).endsWith(QByteArray("\t4\0", 3)));
+  EXPECT_TRUE(board->GetAsBytes(CF_UNICODETEXT).endsWith(QByteArray("4\0\0\0", 4)));
+  EXPECT_TRUE(board->GetAsBytes(CF_RICH_TEXT_FORMAT).endsWith(QByteArray("}\0", 2)));
+  EXPECT_EQ(board->GetAsBytes(CF_VCLDBIF), Export(TDBGridEhExportAsVCLDBIF::StaticClass(), Grid));
+  // What other programs see: the real types, the texts without zeros.
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(offered);
+  for (const char* type : {"text/plain", "text/csv", "text/rtf", "application/rtf", "application/x-vcldbif"})
+    EXPECT_TRUE(offered->hasFormat(QString::fromLatin1(type))) << type;
+  EXPECT_EQ(offered->text(), QString::fromUtf8("Name\tQty\r\nИван 1\t1\r\nИван 3\t3\r\nИван 4\t4"));
+  EXPECT_FALSE(offered->data(QStringLiteral("text/csv")).contains('\0'));
+  EXPECT_TRUE(offered->data(QStringLiteral("text/rtf")).endsWith('}'));
+  // A reader of rich text finds the table's texts, the Cyrillic intact.
+  QTextDocument doc;
+  RtfToDocument(offered->data(QStringLiteral("application/rtf")), &doc);
+  for (const char* text : {"Name", "Qty", "Иван 1", "Иван 3", "Иван 4"})
+    EXPECT_TRUE(doc.toPlainText().contains(QString::fromUtf8(text))) << text << doc.toPlainText().toStdString();
+
+  // Ctrl+V in the second grid adds the three records.
+  Focus(Second);
+  UiTest::Key(Second, Qt::Key_V, QString(), Qt::ControlModifier);
+  EXPECT_EQ(RowsOf(Other), (QStringList{"Иван 1|1", "Иван 3|3", "Иван 4|4"}));
+
+  // Text another program put (Unicode text only): Shift+Insert pastes it.
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("Пётр\t12"));
+  ASSERT_TRUE(UiTest::WaitFor([] { return Clipboard()->AsText() == QString::fromUtf8("Пётр\t12"); }));
+  Other.First();
+  Second->SetSelectedIndex(0);
+  UiTest::Key(Second, Qt::Key_Insert, QString(), Qt::ShiftModifier);
+  EXPECT_EQ(RowsOf(Other).value(0), QString::fromUtf8("Пётр|12"));
+}
+
+TEST_F(GridClipboard, DeleteQuestionsAndWhatTheyRemove) {
+  UiTest::ScriptedDialogs dialogs;
+  struct Case {
+    const char* Name;
+    std::function<void()> Select;
+    bool WholeGrid;
+    int Answer;
+    const char* Question;
+    QStringList Expected;
+  };
+  const std::vector<Case> cases = {
+      {"three records",
+       [this] {
+         SelectRecords({1, 2, 4});
+       },
+       false,
+       mrOk,
+       "Удалить 3 выбранных записей?",
+       {"Иван 3|3"}},
+      {"one record",
+       [this] { SelectRecords({2}); },
+       false,
+       mrOk,
+       "Delete record?",
+       {"Иван 1|1", "Иван 3|3", "Иван 4|4"}},
+      {"cancelled",
+       [this] {
+         SelectRecords({2, 3});
+       },
+       false,
+       mrCancel,
+       "Удалить 2 выбранных записей?",
+       {"Иван 1|1", "Иван 2|2", "Иван 3|3", "Иван 4|4"}},
+      {"a rectangle",
+       [this] {
+         Data.SetRecNo(2);
+         const TBookmark top = Data.Bookmark();
+         Data.SetRecNo(3);
+         Grid->Selection()->Rect()->Select(1, top, false);
+         Grid->Selection()->Rect()->Select(1, Data.Bookmark(), true);
+       },
+       false,
+       mrOk,
+       "Очистить выделенные ячейки?",
+       {"Иван 1|1", "Иван 2|<null>", "Иван 3|<null>", "Иван 4|4"}},
+      {"a column",
+       [this] { Grid->Selection()->Columns()->Select(Grid->Column(0), false); },
+       false,
+       mrOk,
+       "Очистить выделенные столбцы?",
+       {"<null>|1", "<null>|2", "<null>|3", "<null>|4"}},
+      {"the whole grid", [] {}, true, mrOk, "Удалить все записи?", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grid->Selection()->Clear();
+    Data.Close();
+    Data.EmptyTable();
+    for (int i = 1; i <= 4; ++i) Data.AddRecord({QString::fromUtf8("Иван %1").arg(i), i});
+    Data.Open();
+    c.Select();
+    dialogs.Answer(c.Answer);
+    const size_t shown = dialogs.History().size();
+    if (c.WholeGrid)
+      DBGridEh_DoDeleteAction(Grid, true);
+    else
+      UiTest::Key(Grid, Qt::Key_Delete, QString(), Qt::ControlModifier);
+    ASSERT_EQ(dialogs.History().size(), shown + 1);
+    EXPECT_EQ(dialogs.History().back().Text, QString::fromUtf8(c.Question));
+    EXPECT_EQ(RowsOf(Data), c.Expected);
+    if (c.Answer == mrOk && !c.WholeGrid && QByteArray(c.Name).contains("record"))
+      EXPECT_EQ(Grid->Selection()->SelectionType(), gstNon);
+  }
+}
+
+TEST_F(GridClipboard, CutAnsweredCancelKeepsTheGridAndTheCopy) {
+  UseFake();
+  UiTest::ScriptedDialogs dialogs;
+  dialogs.Answer(mrCancel);
+  SelectRecords({1, 2});
+  UiTest::Key(Grid, Qt::Key_X, QString(), Qt::ControlModifier);
+  EXPECT_EQ(Fake->Puts.size(), 5u);
+  EXPECT_EQ(RowsOf(Data).size(), 4);
+  ASSERT_EQ(dialogs.History().size(), 1u);
+}
+
+TEST_F(GridClipboard, ClearedRectangleNullsTheLookupKeys) {
+  TTestDataSet clients;
+  clients.AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 20);
+  clients.AddRecord({7, "Nova"});
+  clients.Open();
+  TDataSource clientSource(nullptr);
+  clientSource.SetDataSet(&clients);
+  TDBLookupDataEh* lookup = Grid->Column(1)->LookupParams();
+  lookup->SetKeyFieldNames("Qty");
+  lookup->SetLookupDataSet(&clients);
+  lookup->SetLookupKeyFieldNames("id");
+  lookup->SetLookupDisplayFieldName("name");
+  Grid->SetOptions(Grid->Options() - dgConfirmDelete);
+  Data.SetRecNo(1);
+  const TBookmark top = Data.Bookmark();
+  Data.SetRecNo(2);
+  Grid->Selection()->Rect()->Select(1, top, false);
+  Grid->Selection()->Rect()->Select(1, Data.Bookmark(), true);
+  DBGridEh_DoDeleteAction(Grid, false);
+  EXPECT_EQ(RowsOf(Data), (QStringList{"Иван 1|<null>", "Иван 2|<null>", "Иван 3|3", "Иван 4|4"}));
+  lookup->SetLookupDataSet(nullptr);
+}
+
+}  // namespace
