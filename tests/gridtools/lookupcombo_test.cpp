@@ -1,0 +1,245 @@
+// The lookup combo box over in-memory lists: the three bindings, the key
+// rules, typed completion and stepping, driven by real keys in a shown form.
+#include "tests/gridtools/lookupcombo_fixture.h"
+
+#include "platform/data/VariantValues.h"
+#include "platform/ui/WinApi.h"
+
+using namespace UiTest;
+
+namespace {
+
+TEST_F(LookupComboTest, VarEqualsTable) {
+  const struct {
+    const char* What;
+    Variant A, B;
+    bool Equal;
+  } cases[] = {
+      {"same integers", 2, 2, true},
+      {"integer and float", 2, 2.0, true},
+      {"different integers", 2, 3, false},
+      {"text and number that cannot compare", QStringLiteral("x"), 2, false},
+      {"equal arrays", VarArrayOf({1, QStringLiteral("a")}), VarArrayOf({1, QStringLiteral("a")}), true},
+      {"arrays differing in one element", VarArrayOf({1, QStringLiteral("a")}), VarArrayOf({1, QStringLiteral("b")}),
+       false},
+      {"arrays of different length", VarArrayOf({1, 2}), VarArrayOf({1, 2, 3}), false},
+      {"an array and a single value", VarArrayOf({2}), 2, false},
+      {"null and a value", Null(), 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(VarEquals(c.A, c.B), c.Equal);
+    EXPECT_EQ(VarEquals(c.B, c.A), c.Equal);
+  }
+}
+
+TEST_F(LookupComboTest, SignInTypingMovesTheUsersList) {
+  ProbeCombo* box = SignInBox();
+  ShowForm();
+  Focus(box);
+  Users->First();
+  // Nothing chosen: no key, the list stays where it was.
+  EXPECT_TRUE(VarIsNull(box->KeyValue()));
+  EXPECT_EQ(box->GetText(), String());
+  // A letter that starts no name changes nothing.
+  Type(box, QStringLiteral("Я"));
+  EXPECT_TRUE(VarIsNull(box->KeyValue()));
+  EXPECT_EQ(box->GetText(), String());
+  EXPECT_EQ(UserId(), 1);
+
+  Type(box, QStringLiteral("Ив"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 2));
+  EXPECT_EQ(UserId(), 2);
+  EXPECT_EQ(box->GetText(), QStringLiteral("Иванов Иван"));
+  EXPECT_EQ(box->SelText(), QStringLiteral("анов Иван"));
+
+  // Backspace selects one more character and searches nothing.
+  Key(box, Qt::Key_Backspace, QStringLiteral("\b"));
+  EXPECT_EQ(box->SelText(), QStringLiteral("ванов Иван"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 2));
+  EXPECT_EQ(UserId(), 2);
+
+  // A letter that continues no name leaves key, text and list as they were.
+  Type(box, QStringLiteral("Я"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 2));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Иванов Иван"));
+  EXPECT_EQ(box->SelText(), QStringLiteral("ванов Иван"));
+  EXPECT_EQ(UserId(), 2);
+
+  // Typing on finds the next name that starts so.
+  Type(box, QStringLiteral("ванова"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 6));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Иванова Анна"));
+  EXPECT_EQ(box->SelText(), QStringLiteral(" Анна"));
+  EXPECT_EQ(UserId(), 6);
+  // Leaving the box keeps the choice and the list on it.
+  Key(box, Qt::Key_Tab, QStringLiteral("\t"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 6));
+  EXPECT_EQ(UserId(), 6);
+}
+
+TEST_F(LookupComboTest, KeyRules) {
+  ProbeCombo* box = SignInBox();
+  int events = 0;
+  box->OnKeyValueChanged = [&](TObject*) { ++events; };
+  box->SetKeyValue(3);
+  box->SetKeyValue(3);
+  EXPECT_EQ(box->KeyChanges, 1);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(box->GetText(), QStringLiteral("Петров Пётр"));
+  EXPECT_EQ(UserId(), 3);
+  // A key the list lacks shows nothing, not the former name.
+  box->SetKeyValue(99);
+  EXPECT_EQ(box->GetText(), String());
+
+  // A key of two fields given as one value is not searched.
+  box->SetKeyField(QStringLiteral("id;name"));
+  Users->First();
+  box->SetKeyValue(2);
+  EXPECT_EQ(box->GetText(), String());
+  EXPECT_EQ(UserId(), 1);
+  box->SetKeyValue(VarArrayOf({2, QStringLiteral("Иванов Иван")}));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Иванов Иван"));
+  EXPECT_EQ(UserId(), 2);
+}
+
+TEST_F(LookupComboTest, BoundToAKeyField) {
+  ProbeCombo* box = BoundBox();
+  ShowForm();
+  EXPECT_FALSE(box->KeyTextIndependent());
+  EXPECT_TRUE(box->ListActive());
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Петров Пётр"));
+  // Moving the record shows its client.
+  Orders->Next();
+  EXPECT_EQ(box->GetText(), QStringLiteral("Администратор"));
+  Orders->First();
+  EXPECT_EQ(box->GetText(), QStringLiteral("Петров Пётр"));
+
+  // Choosing writes the key into the field when the record is posted.
+  Focus(box);
+  Key(box, Qt::Key_Down);
+  EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервис"));
+  EXPECT_EQ(Orders->State(), dsEdit);
+  Orders->Post();
+  EXPECT_EQ(Orders->FieldByName("client_id")->AsInteger(), 4);
+  // Up steps back; the wheel steps too.
+  Key(box, Qt::Key_Up);
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
+  Wheel(box, 30, 10, -120);
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 4));
+  Wheel(box, 30, 10, 120);
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
+  // Cancel shows the stored client again.
+  Orders->Cancel();
+  EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервис"));
+}
+
+TEST_F(LookupComboTest, LookupFieldMode) {
+  MakeOrders();
+  ProbeCombo* box = Put<ProbeCombo>(20, 20, 240, 24);
+  box->SetDataSource(OrdersSource);
+  box->SetDataField(QStringLiteral("client"));
+  ShowForm();
+  EXPECT_TRUE(box->LookupMode());
+  EXPECT_EQ(box->KeyField(), String());
+  EXPECT_EQ(box->GetText(), QStringLiteral("Петров Пётр"));
+  EXPECT_THROW(box->SetKeyField(QStringLiteral("id")), EDatabaseError);
+  Focus(box);
+  Type(box, QStringLiteral("Ад"));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Администратор"));
+  Orders->Post();
+  EXPECT_EQ(Orders->FieldByName("client_id")->AsInteger(), 1);
+  EXPECT_EQ(Orders->FieldByName("client")->AsString(), QStringLiteral("Администратор"));
+}
+
+TEST_F(LookupComboTest, CanModifyRules) {
+  ProbeCombo* box = BoundBox();
+  EXPECT_TRUE(box->CanModify(false));
+  box->SetReadOnly(true);
+  EXPECT_FALSE(box->CanModify(false));
+  box->SetReadOnly(false);
+  Orders->FieldByName("client_id")->SetReadOnly(true);
+  EXPECT_FALSE(box->CanModify(false));
+  Orders->FieldByName("client_id")->SetReadOnly(false);
+  // A data source without a data field: nothing to write.
+  box->SetDataField(String());
+  EXPECT_FALSE(box->CanModify(false));
+  // The list closed: the box cannot choose.
+  ProbeCombo* signIn = SignInBox();
+  EXPECT_TRUE(signIn->CanModify(false));
+  Users->Close();
+  EXPECT_FALSE(signIn->ListActive());
+  EXPECT_FALSE(signIn->CanModify(false));
+}
+
+TEST_F(LookupComboTest, DeleteOnARequiredFieldClearsOnlyTheWholeText) {
+  ProbeCombo* box = BoundBox();
+  ShowForm();
+  Focus(box);
+  box->SetSelStart(3);
+  box->SetSelLength(2);
+  Key(box, Qt::Key_Delete);
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Петров Пётр"));
+  box->SelectAll();
+  Key(box, Qt::Key_Delete);
+  EXPECT_TRUE(VarIsNull(box->KeyValue()));
+  EXPECT_EQ(box->GetText(), String());
+  // Data-independent, nothing is required: Delete always clears.
+  ProbeCombo* signIn = SignInBox();
+  signIn->SetKeyValue(2);
+  Focus(signIn);
+  signIn->SetSelStart(0);
+  signIn->SetSelLength(0);
+  Key(signIn, Qt::Key_Delete);
+  EXPECT_TRUE(VarIsNull(signIn->KeyValue()));
+}
+
+TEST_F(LookupComboTest, FreeTextStyle) {
+  ProbeCombo* box = SignInBox(csDropDownEh);
+  ShowForm();
+  Focus(box);
+  // A full stop is typed and matched like any character.
+  Type(box, QStringLiteral("ООО А."));
+  EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервис"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 4));
+  EXPECT_EQ(box->SelText(), QStringLiteral("Б. Сервис"));
+  // A text not in the list has no key.
+  Key(box, Qt::Key_End);
+  Type(box, QStringLiteral("x"));
+  EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервисx"));
+  EXPECT_TRUE(VarIsNull(box->KeyValue()));
+  // Delete is known by its key: the text loses the x and matches again.
+  Key(box, Qt::Key_Left);
+  Key(box, Qt::Key_Delete);
+  EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервис"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 4));
+}
+
+TEST_F(LookupComboTest, ListErrorsAreReportedNotTakenForNotFound) {
+  ProbeCombo* box = SignInBox();
+  ShowForm();
+  Focus(box);
+  Type(box, QStringLiteral("Пе"));
+  ASSERT_TRUE(VarEquals(box->KeyValue(), 3));
+  Users->Fail = true;
+  // csDropDownListEh: the text is put back, caret at its end, the key stays.
+  EXPECT_THROW(box->LocateStr(QStringLiteral("Ив"), true), EDatabaseError);
+  EXPECT_EQ(box->GetText(), QStringLiteral("Петров Пётр"));
+  EXPECT_EQ(box->SelLength(), 0);
+  EXPECT_EQ(box->SelStart(), int(box->GetText().size()));
+  EXPECT_FALSE(box->InrenalListDataChanging());
+  // csDropDownEh: the key is Null.
+  box->SetStyle(csDropDownEh);
+  EXPECT_THROW(box->LocateStr(QStringLiteral("Ив"), true), EDatabaseError);
+  EXPECT_TRUE(VarIsNull(box->KeyValue()));
+  // LocateKey reports the error too.
+  Users->Fail = false;
+  box->SetKeyValue(2);
+  Users->Fail = true;
+  EXPECT_THROW(box->LocateKey(), EDatabaseError);
+  Users->Fail = false;
+}
+
+}  // namespace
