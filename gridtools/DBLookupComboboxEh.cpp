@@ -261,7 +261,11 @@ bool TCustomDBLookupComboboxEh::SpecListMode() {
 void TCustomDBLookupComboboxEh::UpdateListLinkDataSource() {
   if (TDataSource* own = FDropDownBox ? FDropDownBox->ListSource() : nullptr) own->FreeNotification(this);
   TDataSource* used = UsedListSource();
-  if (FListLink->DataSource() != used) FListLink->SetDataSource(used);
+  if (FListLink->DataSource() == used) return;
+  // From one open list to another the link reports no activation: the
+  // fields are bound again here.
+  FListLink->SetDataSource(used);
+  UpdateListFields();
 }
 
 TDataSource* TCustomDBLookupComboboxEh::ListLinkSource() const { return FListLink->DataSource(); }
@@ -379,6 +383,9 @@ String TCustomDBLookupComboboxEh::SpecRowText() const { return FDropDownBox->Spe
 void TCustomDBLookupComboboxEh::KeyValueChanged() {
   DataLink()->Modified();
   SetModified(true);
+  // Without data the box keeps its key itself: a reload (focus comes or
+  // goes) shows the key set, not the one last written.
+  if (DataIndepended() && !FDataIndependentValueAsText) DataLink()->SetDataIndependentValue(FKeyValue);
   if (!FKeyTextIndependent) {
     if (FListActive) {
       const bool found = LocateKey();

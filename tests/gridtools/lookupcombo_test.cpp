@@ -2,6 +2,9 @@
 // rules, typed completion and stepping, driven by real keys in a shown form.
 #include "tests/gridtools/lookupcombo_fixture.h"
 
+#include "grid/PopupDataGridEh.h"
+
+#include <QWidget>
 #include "platform/data/VariantValues.h"
 #include "platform/ui/WinApi.h"
 
@@ -240,6 +243,220 @@ TEST_F(LookupComboTest, ListErrorsAreReportedNotTakenForNotFound) {
   Users->Fail = true;
   EXPECT_THROW(box->LocateKey(), EDatabaseError);
   Users->Fail = false;
+}
+
+}  // namespace
+
+// ---- the drop-down ------------------------------------------------------------------------
+
+namespace {
+
+// Reaches the drop-down grid's protected column move (a title dragged).
+class GridAccess : public TPopupDataGridEh {
+ public:
+  using TCustomDBGridEh::ColumnMoved;
+  using TCustomDBGridEh::TopDataOffset;
+};
+
+GridAccess* Grid(ProbeCombo* Box) { return static_cast<GridAccess*>(Box->DataList()); }
+
+bool Shown(ProbeCombo* Box) {
+  return Box->ListVisible() && Box->DataList()->HandleAllocated() && Box->DataList()->Handle()->isVisible();
+}
+
+// The middle of data row N of the shown grid, in the grid's client
+// coordinates.
+TPoint RowPoint(ProbeCombo* Box, int N) {
+  GridAccess* g = Grid(Box);
+  const TRect r = g->CellRect(g->IndicatorOffset(), g->TopDataOffset() + N);
+  return TPoint(r.Left + 20, (r.Top + r.Bottom) / 2);
+}
+
+class LookupComboDropDownTest : public LookupComboTest {
+ protected:
+  void AltDown(ProbeCombo* Box) {
+    Key(Box, Qt::Key_Down, QString(), Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return Shown(Box); }));
+  }
+};
+
+TEST_F(LookupComboDropDownTest, RowsAndWidth) {
+  auto* three = new TTestDataSet(Form);
+  three->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 60);
+  for (int i = 1; i <= 3; ++i) three->AddRecord({i, QStringLiteral("Name %1").arg(i)});
+  three->Open();
+  auto* src = new TDataSource(Form);
+  src->SetDataSet(three);
+  ProbeCombo* box = Put<ProbeCombo>(20, 20, 120, 24);
+  box->SetListSource(src);
+  box->SetKeyField(QStringLiteral("id"));
+  box->SetListField(QStringLiteral("name;id"));
+  ShowForm();
+  Focus(box);
+  AltDown(box);
+  EXPECT_EQ(box->DataList()->RowCount(), 3);
+  const int threeHigh = box->DataList()->Height();
+  EXPECT_GE(box->DataList()->Width(), box->Width());
+  Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
+  EXPECT_FALSE(box->ListVisible());
+
+  // Width -1 fits the columns (wider than this narrow box).
+  box->DropDownBox()->SetWidth(-1);
+  AltDown(box);
+  EXPECT_EQ(box->DataList()->ClientWidth(), box->DataList()->GetColumnsWidthToFit());
+  EXPECT_GT(box->DataList()->Width(), box->Width());
+  Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
+  // ... but never narrower than the box.
+  box->SetListField(QStringLiteral("id"));
+  box->SetBounds(20, 20, 460, 24);
+  AltDown(box);
+  EXPECT_EQ(box->DataList()->Width(), box->Width());
+  Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
+
+  // An empty list drops down Rows high.
+  three->EmptyTable();
+  AltDown(box);
+  EXPECT_EQ(box->DataList()->RowCount(), 7);
+  EXPECT_GT(box->DataList()->Height(), threeHigh);
+  Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
+}
+
+TEST_F(LookupComboDropDownTest, KeysOpenTakeAndKeep) {
+  ProbeCombo* box = SignInBox();
+  box->SetKeyValue(2);
+  ShowForm();
+  Focus(box);
+  AltDown(box);
+  EXPECT_TRUE(VarEquals(box->DataList()->KeyValue(), 2));
+  // The list takes the moving keys; Esc keeps the previous key.
+  Key(box, Qt::Key_Down);
+  EXPECT_TRUE(VarEquals(box->DataList()->KeyValue(), 3));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 2));
+  Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
+  EXPECT_FALSE(box->ListVisible());
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 2));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Иванов Иван"));
+  EXPECT_EQ(FocusedControl(), box);
+  // Enter takes the highlighted row's key.
+  AltDown(box);
+  Key(box, Qt::Key_Down);
+  Key(box, Qt::Key_Down);
+  Key(box, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_FALSE(box->ListVisible());
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 4));
+  EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервис"));
+  EXPECT_EQ(UserId(), 4);
+  // Alt+Down again closes it.
+  AltDown(box);
+  Key(box, Qt::Key_Down, QString(), Qt::AltModifier);
+  EXPECT_TRUE(WaitFor([&] { return !box->ListVisible(); }));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 4));
+}
+
+TEST_F(LookupComboDropDownTest, ClicksOpenAndClose) {
+  ProbeCombo* box = SignInBox();
+  box->SetKeyValue(3);
+  ShowForm();
+  Focus(box);
+  Click(box, 30, 10);
+  ASSERT_TRUE(WaitFor([&] { return Shown(box); }));
+  Click(box, 30, 10);
+  EXPECT_TRUE(WaitFor([&] { return !box->ListVisible(); }));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
+  // A click on a row of the open list takes it.
+  Click(box, 30, 10);
+  ASSERT_TRUE(WaitFor([&] { return Shown(box); }));
+  const TPoint p = RowPoint(box, 0);
+  Click(box->DataList(), p.X, p.Y);
+  EXPECT_TRUE(WaitFor([&] { return !box->ListVisible(); }));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 1));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Администратор"));
+}
+
+TEST_F(LookupComboDropDownTest, PressOnTheButtonDragIntoTheListRelease) {
+  ProbeCombo* box = SignInBox();
+  box->SetKeyValue(1);
+  ShowForm();
+  Focus(box);
+  const TRect b = box->ButtonRect();
+  const int bx = (b.Left + b.Right) / 2, by = (b.Top + b.Bottom) / 2;
+  MouseDown(box, bx, by);
+  ASSERT_TRUE(WaitFor([&] { return Shown(box); }));
+  // The pointer goes down into the list with the button held.
+  TPoint row = RowPoint(box, 2);
+  TPoint inBox = box->ScreenToClient(box->DataList()->ClientToScreen(row));
+  MouseMove(box, bx, by + 8, Qt::LeftButton);
+  MouseMove(box, inBox.X, inBox.Y, Qt::LeftButton);
+  row = RowPoint(box, 3);
+  inBox = box->ScreenToClient(box->DataList()->ClientToScreen(row));
+  MouseMove(box, inBox.X, inBox.Y, Qt::LeftButton);
+  MouseUp(box, inBox.X, inBox.Y);
+  EXPECT_TRUE(WaitFor([&] { return !box->ListVisible(); }));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 4));
+  EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервис"));
+  EXPECT_EQ(UserId(), 4);
+}
+
+TEST_F(LookupComboDropDownTest, ListFilterMatchesTheTypedTextAsTyped) {
+  ProbeCombo* box = SignInBox();
+  // The drop-down box's own copy of the list serves typing while focused.
+  auto* copy = new TTestDataSet(Form);
+  copy->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 40);
+  for (int i = 1; i <= Users->RecordCount(); ++i) {
+    Users->SetRecNo(i);
+    copy->AddRecord({Users->FieldByName("id")->AsInteger(), Users->FieldByName("name")->AsString()});
+  }
+  copy->AddRecord({7, QStringLiteral("Скидка 50%")});
+  copy->AddRecord({8, QStringLiteral("Скидка 505")});
+  copy->Open();
+  auto* copySource = new TDataSource(Form);
+  copySource->SetDataSet(copy);
+  box->DropDownBox()->SetListSource(copySource);
+  box->DropDownBox()->SetListSourceAutoFilter(true);
+  box->DropDownBox()->SetListSourceAutoFilterType(lsftContainsEh);
+  ShowForm();
+  Focus(box);
+  AltDown(box);
+  Type(box, QStringLiteral("O'"));
+  EXPECT_EQ(copy->Filter(), QStringLiteral("[name] like '*O''*' ESCAPE '\\'"));
+  EXPECT_TRUE(copy->Filtered());
+  EXPECT_EQ(copy->RecordCount(), 1);
+  EXPECT_EQ(box->GetText(), QStringLiteral("O'Brien"));
+  Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
+  // Closing removes the filter.
+  EXPECT_EQ(copy->Filter(), String());
+
+  // A typed wildcard matches itself.
+  AltDown(box);
+  box->SelectAll();
+  Key(box, Qt::Key_Delete);
+  Type(box, QStringLiteral("Скидка 50%"));
+  EXPECT_EQ(copy->Filter(), QStringLiteral("[name] like '*Скидка 50\\%*' ESCAPE '\\'"));
+  EXPECT_EQ(copy->RecordCount(), 1);
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 7));
+  Key(box, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 7));
+  EXPECT_EQ(copy->Filter(), String());
+}
+
+TEST_F(LookupComboDropDownTest, MovedColumnsGiveTheNextListField) {
+  ProbeCombo* box = SignInBox();
+  box->SetListField(QStringLiteral("name;id"));
+  box->DropDownBox()->SetShowTitles(true);
+  box->SetKeyValue(2);
+  ShowForm();
+  Focus(box);
+  AltDown(box);
+  // The user drags the id column before the name.
+  Grid(box)->ColumnMoved(1, 0);
+  Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
+  EXPECT_EQ(box->ListField(), QStringLiteral("id;name"));
+  EXPECT_EQ(box->ListFieldIndex(), 1);
+  EXPECT_EQ(box->ListFieldObject()->FieldName(), QStringLiteral("name"));
+  AltDown(box);
+  EXPECT_EQ(box->DataList()->ListField(), QStringLiteral("id;name;"));
+  EXPECT_EQ(box->DataList()->Columns()->GetColumn(0)->FieldName(), QStringLiteral("id"));
+  Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
 }
 
 }  // namespace
