@@ -12,7 +12,8 @@
 //   uidemo --page dbeditors   the data-aware editors on an order of the demo database
 //   uidemo --page datagrid    the data grid over the repair orders (ADO, else in memory)
 //   uidemo --page dbextras    the number edit, check box, image and rich edit on spare parts
-//   uidemo --page lookups     an edit whose button drops down a data grid of the clients
+//   uidemo --page lookups     the lookup combo boxes: the sign-in user, an order's client,
+//                             device type and brand, an inventory item (--walk DIR drives them)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
