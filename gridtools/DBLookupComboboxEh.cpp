@@ -477,6 +477,16 @@ bool TCustomDBLookupComboboxEh::ButtonEnabled() const {
 }
 
 void TCustomDBLookupComboboxEh::DataChanged() {
+  // A data field named through the edit box's own setter (a caller that
+  // holds the box as a TCustomDBEditEh) binds the box all the same.
+  if (!FDataFieldsUpdating) {
+    const String expected = FMasterFieldNames.isEmpty() ? FDataFieldName : FMasterFieldNames;
+    if (DataLink()->FieldName() != expected) {
+      FDataFieldName = DataLink()->FieldName();
+      UpdateDataFields();
+      return;
+    }
+  }
   if (FKeyTextIndependent) {
     TCustomDBEditEh::DataChanged();
     return;

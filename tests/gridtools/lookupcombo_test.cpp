@@ -138,6 +138,20 @@ TEST_F(LookupComboTest, BoundToAKeyField) {
   EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервис"));
 }
 
+TEST_F(LookupComboTest, BoundThroughTheEditBoxSetters) {
+  // A window that holds the box as an edit box binds it all the same.
+  MakeOrders();
+  TCustomDBEditEh* edit = SignInBox();
+  edit->SetDataSource(OrdersSource);
+  edit->SetDataField(QStringLiteral("client_id"));
+  auto* box = static_cast<ProbeCombo*>(edit);
+  EXPECT_EQ(box->DataField(), QStringLiteral("client_id"));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Петров Пётр"));
+  Orders->Next();
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 1));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Администратор"));
+}
+
 TEST_F(LookupComboTest, LookupFieldMode) {
   MakeOrders();
   ProbeCombo* box = Put<ProbeCombo>(20, 20, 240, 24);
