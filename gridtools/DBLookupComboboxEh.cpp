@@ -353,6 +353,9 @@ bool TCustomDBLookupComboboxEh::LocateKey() {
     return false;
   // A failure of the search (a lost connection) is not "not found": it goes
   // on to the caller.
+  // The list standing on the key already (a match just located) needs no
+  // search.
+  if (!ds->IsEmpty() && VarEquals(CurrentListKey(), FKeyValue)) return true;
   const Variant key = FKeyValue;
   const bool found = ds->Locate(JoinFieldNames(FKeyFields), FKeyValue, TLocateOptions());
   FKeyValue = key;
