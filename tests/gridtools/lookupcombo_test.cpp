@@ -254,6 +254,7 @@ TEST_F(LookupComboTest, ListErrorsAreReportedNotTakenForNotFound) {
   // LocateKey reports the error too.
   Users->Fail = false;
   box->SetKeyValue(2);
+  Users->First();
   Users->Fail = true;
   EXPECT_THROW(box->LocateKey(), EDatabaseError);
   Users->Fail = false;
