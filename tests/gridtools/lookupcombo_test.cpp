@@ -2,6 +2,7 @@
 // rules, typed completion and stepping, driven by real keys in a shown form.
 #include "tests/gridtools/lookupcombo_fixture.h"
 
+#include "controls/SpecRow.h"
 #include "grid/PopupDataGridEh.h"
 
 #include <QWidget>
@@ -53,6 +54,8 @@ TEST_F(LookupComboTest, SignInTypingMovesTheUsersList) {
   Type(box, QStringLiteral("Ив"));
   EXPECT_TRUE(VarEquals(box->KeyValue(), 2));
   EXPECT_EQ(UserId(), 2);
+  // The text is the list's: the edit window itself takes no typing.
+  EXPECT_TRUE(box->TCustomEdit::ReadOnly());
   EXPECT_EQ(box->GetText(), QStringLiteral("Иванов Иван"));
   EXPECT_EQ(box->SelText(), QStringLiteral("анов Иван"));
 
@@ -213,12 +216,34 @@ TEST_F(LookupComboTest, DeleteOnARequiredFieldClearsOnlyTheWholeText) {
   EXPECT_TRUE(VarIsNull(signIn->KeyValue()));
 }
 
+TEST_F(LookupComboTest, SpecialRowStandsForNoChoice) {
+  ProbeCombo* box = SignInBox();
+  TSpecRowEh* spec = box->DropDownBox()->SpecRow();
+  spec->SetCellsText(QStringLiteral("(нет)"));
+  spec->SetVisible(true);
+  box->SetKeyValue(3);
+  ShowForm();
+  Focus(box);
+  EXPECT_EQ(box->GetText(), QStringLiteral("Петров Пётр"));
+  // Its shortcut (Alt+Del) chooses it.
+  Key(box, Qt::Key_Delete, QString(), Qt::AltModifier);
+  EXPECT_TRUE(VarIsNull(box->KeyValue()));
+  EXPECT_EQ(box->GetText(), QStringLiteral("(нет)"));
+  // A key the list lacks shows the row too (ShowIfNotInKeyList).
+  box->SetKeyValue(99);
+  EXPECT_EQ(box->GetText(), QStringLiteral("(нет)"));
+  spec->SetShowIfNotInKeyList(false);
+  box->SetKeyValue(98);
+  EXPECT_EQ(box->GetText(), String());
+}
+
 TEST_F(LookupComboTest, FreeTextStyle) {
   ProbeCombo* box = SignInBox(csDropDownEh);
   ShowForm();
   Focus(box);
   // A full stop is typed and matched like any character.
   Type(box, QStringLiteral("ООО А."));
+  EXPECT_FALSE(box->TCustomEdit::ReadOnly());
   EXPECT_EQ(box->GetText(), QStringLiteral("ООО А.Б. Сервис"));
   EXPECT_TRUE(VarEquals(box->KeyValue(), 4));
   EXPECT_EQ(box->SelText(), QStringLiteral("Б. Сервис"));
