@@ -160,6 +160,18 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   void UpdateData() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // The drop-down grid's own events, read and written there.
+  TDBGridEhCheckButtonEvent OnDropDownBoxCheckButton() const;
+  void SetOnDropDownBoxCheckButton(TDBGridEhCheckButtonEvent Value);
+  TDBGridEhDrawColumnCellEvent OnDropDownBoxDrawColumnCell() const;
+  void SetOnDropDownBoxDrawColumnCell(TDBGridEhDrawColumnCellEvent Value);
+  TDBGridEhGetCellParamsEvent OnDropDownBoxGetCellParams() const;
+  void SetOnDropDownBoxGetCellParams(TDBGridEhGetCellParamsEvent Value);
+  TNotifyEvent OnDropDownBoxSortMarkingChanged() const;
+  void SetOnDropDownBoxSortMarkingChanged(TNotifyEvent Value);
+  TDBGridEhTitleBtnClickEvent OnDropDownBoxTitleBtnClick() const;
+  void SetOnDropDownBoxTitleBtnClick(TDBGridEhTitleBtnClickEvent Value);
+
   RTL_EVENT(TCloseUpEventEh, OnCloseUp)
   RTL_EVENT(TNotifyEvent, OnDropDown)
   RTL_EVENT(TSimpleTextApplyFilterEh, OnDropDownBoxApplyTextFilter)

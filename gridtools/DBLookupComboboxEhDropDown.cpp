@@ -218,3 +218,45 @@ void TCustomDBLookupComboboxEh::StartDropDownBoxListSourceFilter() {
 void TCustomDBLookupComboboxEh::StopDropDownBoxListSourceFilter() {
   if (TDataSet* ds = FDropDownBox->ListSource() ? FDropDownBox->ListSource()->DataSet() : nullptr) ds->EnableControls();
 }
+
+// ---- the drop-down grid's events ----------------------------------------------------------
+
+TDBGridEhCheckButtonEvent TCustomDBLookupComboboxEh::OnDropDownBoxCheckButton() const {
+  return FDataList ? FDataList->OnCheckButton : TDBGridEhCheckButtonEvent();
+}
+
+void TCustomDBLookupComboboxEh::SetOnDropDownBoxCheckButton(TDBGridEhCheckButtonEvent Value) {
+  if (FDataList) FDataList->OnCheckButton = std::move(Value);
+}
+
+TDBGridEhDrawColumnCellEvent TCustomDBLookupComboboxEh::OnDropDownBoxDrawColumnCell() const {
+  return FDataList ? FDataList->OnDrawColumnCell : TDBGridEhDrawColumnCellEvent();
+}
+
+void TCustomDBLookupComboboxEh::SetOnDropDownBoxDrawColumnCell(TDBGridEhDrawColumnCellEvent Value) {
+  if (FDataList) FDataList->OnDrawColumnCell = std::move(Value);
+}
+
+TDBGridEhGetCellParamsEvent TCustomDBLookupComboboxEh::OnDropDownBoxGetCellParams() const {
+  return FDataList ? FDataList->OnGetCellParams : TDBGridEhGetCellParamsEvent();
+}
+
+void TCustomDBLookupComboboxEh::SetOnDropDownBoxGetCellParams(TDBGridEhGetCellParamsEvent Value) {
+  if (FDataList) FDataList->OnGetCellParams = std::move(Value);
+}
+
+TNotifyEvent TCustomDBLookupComboboxEh::OnDropDownBoxSortMarkingChanged() const {
+  return FDataList ? FDataList->OnSortMarkingChanged : TNotifyEvent();
+}
+
+void TCustomDBLookupComboboxEh::SetOnDropDownBoxSortMarkingChanged(TNotifyEvent Value) {
+  if (FDataList) FDataList->OnSortMarkingChanged = std::move(Value);
+}
+
+TDBGridEhTitleBtnClickEvent TCustomDBLookupComboboxEh::OnDropDownBoxTitleBtnClick() const {
+  return FDataList ? FDataList->OnTitleBtnClick : TDBGridEhTitleBtnClickEvent();
+}
+
+void TCustomDBLookupComboboxEh::SetOnDropDownBoxTitleBtnClick(TDBGridEhTitleBtnClickEvent Value) {
+  if (FDataList) FDataList->OnTitleBtnClick = std::move(Value);
+}
