@@ -163,6 +163,7 @@ void TCustomDBLookupComboboxEh::SetStyle(TDBLookupComboboxEhStyle Value) {
   if (FStyle == Value) return;
   FStyle = Value;
   UpdateControlReadOnly();
+  UpdateCursor();
 }
 
 void TCustomDBLookupComboboxEh::ClearDataProps() {
@@ -307,6 +308,7 @@ void TCustomDBLookupComboboxEh::UpdateListFields() {
   UpdateKeyTextIndependent();
   UpdateControlReadOnly();
   UpdateEditButtonControlsState();
+  UpdateCursor();
   if (!FKeyTextIndependent) {
     if (FListActive) {
       TDataSource* full = FullListSource();

@@ -50,6 +50,8 @@
 
 class TDataSet;
 class TPopupDataGridEh;
+class QEvent;
+class QObject;
 
 enum TDBLookupComboboxEhStyle { csDropDownEh, csDropDownListEh };
 RTL_ENUM_INFO(TDBLookupComboboxEhStyle, "csDropDownEh", "csDropDownListEh")
@@ -235,6 +237,10 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   void Click() override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // In csDropDownListEh the mouse buttons are the box's alone: the edit
+  // window places no caret and selects nothing, a right-button release asks
+  // for the context menu; the pointer is the arrow.
+  void NativeCreated() override;
   // A press dragged from the box or its main button into the shown grid is
   // handed over to the grid.
   bool TraceMouseMoveForPopupListbox(TObject* Sender, int X, int Y);
@@ -261,6 +267,9 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   void CheckNotLookup();
   bool DeleteKeyClears();
   void TypeFreeText(QChar Key);
+  friend class TLookupComboMouseFilterEh;
+  bool ListStyleMouse(QObject* Watched, QEvent* E);
+  void UpdateCursor();
   void MatchWholeText(int Caret);
 
   bool FDataFieldsUpdating = false;
@@ -294,6 +303,8 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   // The key changes because of typed text: a key not found keeps the text.
   bool FTextMatching = false;
   bool FInternalTextSetting = false;
+  // Watches the edit window's mouse (freed with the window).
+  QObject* FMouseFilter = nullptr;
   // The data-independent value is a free text, not a key.
   bool FDataIndependentValueAsText = false;
 };

@@ -11,9 +11,30 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdlib>
 #include <optional>
+
+// Hands the edit window's mouse to the box first (ListStyleMouse).
+class TLookupComboMouseFilterEh : public QObject {
+ public:
+  TLookupComboMouseFilterEh(QObject* AParent, TCustomDBLookupComboboxEh* AControl)
+      : QObject(AParent), FControl(AControl) {}
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    try {
+      return FControl->ListStyleMouse(Watched, E);
+    } catch (...) {
+      if (Application) Application->HandleException(FControl);
+      return true;
+    }
+  }
+
+ private:
+  TCustomDBLookupComboboxEh* FControl;
+};
 
 namespace {
 
@@ -377,5 +398,58 @@ bool TCustomDBLookupComboboxEh::TraceMouseMoveForPopupListbox(TObject* Sender, i
   // The press goes on as the grid's: it takes the mouse and tracks it.
   c->Perform(WM_CANCELMODE, 0, 0);
   FDataList->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+  return true;
+}
+
+// ---- the edit window's mouse --------------------------------------------------------------
+
+void TCustomDBLookupComboboxEh::NativeCreated() {
+  TCustomDBEditEh::NativeCreated();
+  if (QWidget* w = NativeWidget()) {
+    FMouseFilter = new TLookupComboMouseFilterEh(w, this);
+    w->installEventFilter(FMouseFilter);
+  }
+  UpdateCursor();
+}
+
+void TCustomDBLookupComboboxEh::UpdateCursor() {
+  if (QWidget* w = NativeWidget())
+    w->setCursor(FStyle == csDropDownListEh && !FKeyTextIndependent ? Qt::ArrowCursor : Qt::IBeamCursor);
+}
+
+bool TCustomDBLookupComboboxEh::ListStyleMouse(QObject* Watched, QEvent* E) {
+  if (FStyle != csDropDownListEh || FKeyTextIndependent || Watched != NativeWidget()) return false;
+  auto* me = static_cast<QMouseEvent*>(E);
+  switch (E->type()) {
+    case QEvent::MouseMove:
+      // No text is selected by dragging.
+      return me->buttons() != Qt::NoButton;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: break;
+    default: return false;
+  }
+  const bool press = E->type() != QEvent::MouseButtonRelease;
+  const bool dbl = E->type() == QEvent::MouseButtonDblClick;
+  UINT msg = 0;
+  if (me->button() == Qt::LeftButton)
+    msg = dbl ? WM_LBUTTONDBLCLK : press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  else if (me->button() == Qt::RightButton)
+    msg = dbl ? WM_RBUTTONDBLCLK : press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  if (!msg) return true;
+  const QPoint global = me->globalPosition().toPoint();
+  const QPoint p = Widget() ? Widget()->mapFromGlobal(global) : QPoint();
+  Word keys = 0;
+  if (me->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (me->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+  if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+  QPointer<QObject> alive(Watched);
+  TMessage m(msg, keys, MAKELPARAM(p.x(), p.y()));
+  WndProc(m);
+  if (alive && msg == WM_RBUTTONUP) {
+    TMessage cm(WM_CONTEXTMENU, WPARAM(Widget()), MAKELPARAM(global.x(), global.y()));
+    WndProc(cm);
+  }
   return true;
 }

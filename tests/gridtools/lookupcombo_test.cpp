@@ -398,8 +398,11 @@ TEST_F(LookupComboDropDownTest, ClicksOpenAndClose) {
   box->SetKeyValue(3);
   ShowForm();
   Focus(box);
+  box->SelectAll();
   Click(box, 30, 10);
   ASSERT_TRUE(WaitFor([&] { return Shown(box); }));
+  // The edit window placed no caret: the name stays selected.
+  EXPECT_EQ(box->SelText(), QStringLiteral("Петров Пётр"));
   Click(box, 30, 10);
   EXPECT_TRUE(WaitFor([&] { return !box->ListVisible(); }));
   EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
