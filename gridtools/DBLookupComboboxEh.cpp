@@ -484,10 +484,16 @@ bool TCustomDBLookupComboboxEh::ButtonEnabled() const {
 void TCustomDBLookupComboboxEh::DataChanged() {
   // A data field named through the edit box's own setter (a caller that
   // holds the box as a TCustomDBEditEh) binds the box all the same.
+  // Fields made again (a layout change of the edited dataset) are bound
+  // again as well.
   if (!FDataFieldsUpdating) {
     const String expected = FMasterFieldNames.isEmpty() ? FDataFieldName : FMasterFieldNames;
     if (DataLink()->FieldName() != expected) {
       FDataFieldName = DataLink()->FieldName();
+      UpdateDataFields();
+      return;
+    }
+    if (!FMasterFields.empty() && DataLink()->Fields() != FMasterFields) {
       UpdateDataFields();
       return;
     }
