@@ -14,7 +14,8 @@
 //                             (--clipboard DIR: copy four orders and paste them
 //                             into a second grid, through the desktop)
 //   uidemo --page dbextras    the number edit, check box, image and rich edit on spare parts
-//   uidemo --page lookups     an edit whose button drops down a data grid of the clients
+//   uidemo --page lookups     the lookup combo boxes: the sign-in user, an order's client,
+//                             device type and brand, an inventory item (--walk DIR drives them)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
