@@ -216,6 +216,9 @@ constexpr char SPhotoFilter[] =
     "All (*.gif;*.png;*.jpg;*.jpeg;)|*.gif;*.png;*.jpg;*.jpeg;|GIF Image (*.gif)|*.gif|Portable Network Graphics "
     "(*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg";
 constexpr char SPhotoCopyFailed[] = "Не удалось скопировать фото «%1» в папку «%2»: %3";
+constexpr char SPhotoNoFolder[] = "папка не найдена";
+constexpr char SPhotoSizeMismatch[] = "размер копии не совпадает с размером файла";
+constexpr char SPhotoTooMany[] = "слишком много фото одной секунды";
 constexpr char SPhotoLoadFailed[] = "Не удалось показать фото «%1»: %2";
 
 // ---- the SMS notice -------------------------------------------------------------------

@@ -48,7 +48,7 @@ String CopyPhotoToFolder(const String& Source, TDateTime Moment) {
   if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
   const QByteArray data = in.readAll();
   if (in.error() != QFileDevice::NoError || data.size() != in.size()) return fail(in.errorString());
-  if (!QFileInfo(folder).isDir()) return fail(QStringLiteral("No such directory"));
+  if (!QFileInfo(folder).isDir()) return fail(RtlMsg(SPhotoNoFolder));
 
   for (int n = 0; n <= kMaxSuffix; ++n) {
     const String name = n == 0 ? first : stem + QLatin1Char('_') + QString::number(n) + ext;
@@ -65,9 +65,9 @@ String CopyPhotoToFolder(const String& Source, TDateTime Moment) {
     out.close();
     if (!written || QFileInfo(path).size() != data.size()) {
       QFile::remove(path);
-      return fail(written ? QStringLiteral("Size mismatch") : cause);
+      return fail(written ? RtlMsg(SPhotoSizeMismatch) : cause);
     }
     return name;
   }
-  return fail(QStringLiteral("Too many photos of the same second"));
+  return fail(RtlMsg(SPhotoTooMany));
 }
