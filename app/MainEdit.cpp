@@ -334,9 +334,10 @@ void TfMainEdit::BuildTop(TPanel* Top) {
 }
 
 void TfMainEdit::BuildLines(TGroupBox* Box) {
+  TPanel* holder = NewPanel(this, Box, "pnLines", alClient);
   pcLines = new TPageControl(this);
   pcLines->SetName(QStringLiteral("pcLines"));
-  pcLines->SetParent(Box);
+  pcLines->SetParent(holder);
   pcLines->SetAlign(alClient);
 
   tsWorks = NewTab(this, pcLines, "tsWorks", STabWorks);
