@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
@@ -173,10 +174,11 @@ TEST_F(DesktopWalk, ARepairOrderTakenInByMouseAndKeys) {
     UiTest::Click(fMainEdit->tbAddWork);
     EXPECT_TRUE(UiTest::WaitFor([] { return !fMainWorkEdit->Modal() && fMainEdit->qWorks->RecordCount() == 1; }));
 
-    // A photo, on its tab. (The page control's tab strip is laid out
-    // without height in this build, so the page is chosen in code.)
-    fMainEdit->pcLines->SetActivePage(fMainEdit->tsPhotos);
-    EXPECT_TRUE(UiTest::WaitFor([] { return fMainEdit->tsPhotos->Showing(); }));
+    // A photo, on its tab.
+    QTabBar* tabs = fMainEdit->pcLines->Handle()->findChild<QTabBar*>();
+    EXPECT_TRUE(tabs && tabs->height() > 10) << "the tab strip shows";
+    if (tabs) UiTest::ClickAt(tabs, tabs->tabRect(2).center());
+    EXPECT_TRUE(UiTest::WaitFor([] { return fMainEdit->pcLines->ActivePage() == fMainEdit->tsPhotos; }));
     WhenModal(fPhotoEdit, [&] {
       Dialogs->AnswerFile(true, picture);
       UiTest::Click(fPhotoEdit->bOpen);
@@ -186,8 +188,8 @@ TEST_F(DesktopWalk, ARepairOrderTakenInByMouseAndKeys) {
     });
     UiTest::Click(fMainEdit->tbAddPhoto);
     EXPECT_TRUE(UiTest::WaitFor([] { return !fPhotoEdit->Modal() && fMainEdit->qPhoto->RecordCount() == 1; }));
-    fMainEdit->pcLines->SetActivePage(fMainEdit->tsWorks);
-    UiTest::ProcessEvents();
+    if (tabs) UiTest::ClickAt(tabs, tabs->tabRect(0).center());
+    EXPECT_TRUE(UiTest::WaitFor([] { return fMainEdit->pcLines->ActivePage() == fMainEdit->tsWorks; }));
     const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
     if (!dir.isEmpty())
       fMainEdit->Handle()->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("order-editor.png")));
