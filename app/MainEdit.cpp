@@ -10,6 +10,7 @@
 #include "app/LookupBox.h"
 #include "app/Main.h"
 #include "app/MainWorkEdit.h"
+#include "app/Timing.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
 #include "dbcontrols/DBEditEh.h"
@@ -484,6 +485,7 @@ bool TfMainEdit::SaveOrder() {
 }
 
 Variant TfMainEdit::Execute() {
+  TimingAtFirstPaint(Handle(), "order-editor-painted");
   // A post the server refuses leaves the window open with what was typed.
   while (ShowModal() == mrOk)
     if (SaveOrder()) break;

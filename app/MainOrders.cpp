@@ -4,6 +4,7 @@
 
 #include "app/DataModule.h"
 #include "app/MainEdit.h"
+#include "app/Timing.h"
 #include "platform/rtl/ScopeGuard.h"
 
 void TfMain::tbAddClick(TObject*) {
@@ -19,6 +20,7 @@ void TfMain::tbAddClick(TObject*) {
 }
 
 void TfMain::tbEditClick(TObject*) {
+  TimingMilestone("order-edit-start");
   TADOQuery* orders = DM->qMain;
   const Variant id = CurrentId(orders);
   if (id.IsNull()) return;
