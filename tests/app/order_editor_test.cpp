@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/MainWorkEdit.h"
+#include "app/PhotoEdit.h"
 #include "controls/EditButtons.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
@@ -300,28 +301,39 @@ TEST_F(OrderEditor, TotalsFollowTheWorksOfTheOrder) {
   EXPECT_EQ(2, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=1")));
 }
 
-TEST_F(OrderEditor, EditAndDeleteOnAnEmptyWorksListDoNothing) {
+TEST_F(OrderEditor, EditAndDeleteOnEmptyWorksAndPhotosListsDoNothing) {
   SignIn();
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 8, TLocateOptions()));  // no works
+  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 8, TLocateOptions()));  // no works, no photos
   const int works = ServerInt(QStringLiteral("SELECT COUNT(*) FROM works"));
+  const int photos = ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo"));
   WhenModal(fMainEdit, [&] {
-    EXPECT_TRUE(fMainEdit->qWorks->IsEmpty());
-    auto shown = WhenModal(fMainWorkEdit, [] {
-      TypeWork(1, "1", "100");
-      return mrOk;
-    });
-    fMainEdit->tbEditWorkClick(nullptr);
-    fMainEdit->tbDelWorkClick(nullptr);
-    UiTest::Wait(50);
-    EXPECT_FALSE(shown->Ran);
-    shown->Cancel();
+    struct Case {
+      TDataSet* List;
+      TForm* Dialog;
+      void (TfMainEdit::*Edit)(TObject*);
+      void (TfMainEdit::*Delete)(TObject*);
+    } const cases[] = {
+        {fMainEdit->qWorks, fMainWorkEdit, &TfMainEdit::tbEditWorkClick, &TfMainEdit::tbDelWorkClick},
+        {fMainEdit->qPhoto, fPhotoEdit, &TfMainEdit::tbEditPhotoClick, &TfMainEdit::tbDelPhotoClick},
+    };
+    for (const Case& c : cases) {
+      EXPECT_TRUE(c.List->IsEmpty());
+      auto shown = WhenModal(c.Dialog, [] { return mrOk; });
+      (fMainEdit->*c.Edit)(nullptr);
+      (fMainEdit->*c.Delete)(nullptr);
+      UiTest::Wait(50);
+      EXPECT_FALSE(shown->Ran) << c.Dialog->Caption().toStdString();
+      shown->Cancel();
+      EXPECT_TRUE(c.List->IsEmpty());
+    }
     EXPECT_TRUE(Dialogs->History().empty());
-    EXPECT_TRUE(fMainEdit->qWorks->IsEmpty());
     return mrCancel;
   });
   fMain->tbEditClick(nullptr);
   EXPECT_EQ(works, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works")));
+  EXPECT_EQ(photos, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo")));
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id IS NULL")));
+  EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id IS NULL")));
 }
 
 TEST_F(OrderEditor, ANewClientFromThePlusButtonBecomesTheShownClient) {
