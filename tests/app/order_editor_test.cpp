@@ -201,6 +201,39 @@ TEST_F(OrderEditor, TheIssueDateFollowsTheStatusForNewAndEditedOrders) {
   EXPECT_EQ("2026-11-05 17:40:00", Text(QStringLiteral("SELECT date_end FROM main WHERE id=1")).toStdString());
 }
 
+TEST_F(OrderEditor, APostTheServerRefusesKeepsTheEditorOpenWithWhatWasTyped) {
+  SignIn();
+  TestDatabase::Sql(
+      QStringLiteral("ALTER TABLE main ADD CONSTRAINT refuse_model CHECK (model IS NULL OR model <> 'Отказ')"));
+  const int before = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
+  int shown = 0;
+  String kept;
+  WhenModal(fMainEdit, [&] {
+    ++shown;
+    fMainEdit->DBEditEh4->SetText(QStringLiteral("Отказ"));
+    Dialogs->Answer(IDOK);  // the server's error
+    // Shown again after the refused post.
+    WhenModal(fMainEdit, [&] {
+      ++shown;
+      kept = fMainEdit->DBEditEh4->Text();
+      EXPECT_EQ(dsInsert, fMainEdit->qMainEdit->State());
+      fMainEdit->DBEditEh4->SetText(QStringLiteral("Принято"));
+      return mrOk;
+    });
+    return mrOk;
+  });
+  fMain->tbAddClick(nullptr);
+  EXPECT_EQ(2, shown);
+  EXPECT_EQ("Отказ", kept.toStdString());
+  ASSERT_EQ(1u, Dialogs->History().size());
+  EXPECT_TRUE(Dialogs->History()[0].Text.contains(QStringLiteral("refuse_model")))
+      << Dialogs->History()[0].Text.toStdString();
+  const int id = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
+  EXPECT_GT(id, before);
+  EXPECT_EQ("Принято", Text(QStringLiteral("SELECT model FROM main WHERE id=%1").arg(id)).toStdString());
+  EXPECT_EQ(id, Id(DM->qMain));
+}
+
 TEST_F(OrderEditor, TheSmsButtonShowsForReadyAndIssuedOnly) {
   SignIn();
   ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 4, TLocateOptions()));  // "Без ремонта"
