@@ -398,10 +398,11 @@ void TfMainEdit::BuildBottom(TPanel* Bottom) {
     TDBText** Label;
     const char* Caption;
     const char* Field;
-    int Left;
-  } const sums[] = {{&lSumWork, SLabelSumWork, "sumWork", 10},
-                    {&lSumStock, SLabelSumStock, "sumStock", 160},
-                    {&lSumAll, SLabelSumAll, "sumAll", 320}};
+    int Left;       // the caption
+    int ValueLeft;  // the sum
+  } const sums[] = {{&lSumWork, SLabelSumWork, "sumWork", 10, 66},
+                    {&lSumStock, SLabelSumStock, "sumStock", 160, 238},
+                    {&lSumAll, SLabelSumAll, "sumAll", 320, 366}};
   for (const auto& s : sums) {
     auto* caption = new TLabel(this);
     caption->SetParent(totals);
@@ -412,7 +413,7 @@ void TfMainEdit::BuildBottom(TPanel* Bottom) {
     value->SetParent(totals);
     value->SetDataSource(dsSumma);
     value->SetDataField(QString::fromLatin1(s.Field));
-    value->SetBounds(s.Left + (s.Left == 10 ? 56 : s.Left == 160 ? 78 : 46), 26, 86, 17);
+    value->SetBounds(s.ValueLeft, 26, 86, 17);
     *s.Label = value;
   }
 
@@ -564,15 +565,14 @@ void TfMainEdit::DeleteLine(TADOQuery* List, const char* Table) {
 }
 
 void TfMainEdit::RequerySumma() {
-  if (!qSumma->Active()) {
-    if (OrderId() <= 0) return;
-    SetParam(qSumma, OrderId());
+  // The totals of the order once it has an id (a line added to a new order
+  // posted it).
+  const int id = OrderId();
+  if (id > 0) SetParam(qSumma, id);
+  if (qSumma->Active())
+    qSumma->Requery();
+  else if (id > 0)
     qSumma->Open();
-    return;
-  }
-  if (qSumma->Parameters().ParamByName(QStringLiteral("mid"))->Value() != Variant(OrderId()) && OrderId() > 0)
-    SetParam(qSumma, OrderId());
-  qSumma->Requery();
 }
 
 // ---- the status box -----------------------------------------------------------------------

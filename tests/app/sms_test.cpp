@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,13 +35,21 @@ const char kKey[] = "SeCrEt-K&Y=42";
 bool MakeCertificate(const String& Dir, const char* Name) {
   QProcess p;
   p.start(QStringLiteral("openssl"),
-          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-           QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-           QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-           QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"), QStringLiteral("-keyout"),
-           QDir(Dir).filePath(QString::fromLatin1(Name) + QStringLiteral(".key")), QStringLiteral("-out"),
-           QDir(Dir).filePath(QString::fromLatin1(Name) + QStringLiteral(".pem"))});
+          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+           QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+           QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+           QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"),
+           QStringLiteral("-keyout"), QDir(Dir).filePath(QString::fromLatin1(Name) + QStringLiteral(".key")),
+           QStringLiteral("-out"), QDir(Dir).filePath(QString::fromLatin1(Name) + QStringLiteral(".pem"))});
   return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+// The gateway's certificate and a stranger's, made once for the program.
+const String& CertificateDir() {
+  static QTemporaryDir dir;
+  static const bool made = MakeCertificate(dir.path(), "gateway") && MakeCertificate(dir.path(), "stranger");
+  static const String path = made ? dir.path() : String();
+  return path;
 }
 
 // The gateway stand-in (sms_gateway_stub.py) in one of its modes.
@@ -50,8 +59,8 @@ class Gateway {
     FLog = QDir(Dir).filePath(QStringLiteral("requests-%1.log").arg(++Count()));
     FProcess.start(QStringLiteral("python3"),
                    {QStringLiteral(QUORVEL_APP_TESTS "/sms_gateway_stub.py"), QString::fromLatin1(Mode),
-                    QDir(Dir).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")),
-                    QDir(Dir).filePath(QString::fromLatin1(Cert) + QStringLiteral(".key")), FLog, Reply});
+                    QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")),
+                    QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".key")), FLog, Reply});
     if (FProcess.waitForReadyRead(10000)) FPort = FProcess.readLine().trimmed().toInt();
   }
   ~Gateway() {
@@ -87,8 +96,7 @@ class Sms : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_TRUE(MakeCertificate(FDir->path(), "gateway"));
-    ASSERT_TRUE(MakeCertificate(FDir->path(), "stranger"));
+    ASSERT_FALSE(CertificateDir().isEmpty()) << "openssl made no certificate";
     TestDatabase::Sql(QStringLiteral("UPDATE config SET name='СЦ', address='Тверь', phone='+7 900', smsApi='%1'; "
                                      "UPDATE main SET model='X1' WHERE id=3; "
                                      "UPDATE client SET phone='+7(912)345-67-89' WHERE id=3")
@@ -106,7 +114,7 @@ class Sms : public AppTest {
     TIniFile ini(IniPath());
     ini.WriteString(QStringLiteral("SMS"), QStringLiteral("URL"), Url);
     ini.WriteString(QStringLiteral("SMS"), QStringLiteral("CAFile"),
-                    QDir(FDir->path()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")));
+                    QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")));
   }
   // Opens order Id, sets the status box, presses the SMS button with the
   // answers given; the message boxes shown, from the first question on.
