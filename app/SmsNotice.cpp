@@ -15,6 +15,7 @@
 const char* const SmsDefaultGatewayUrl = "https://sms.quorvel.example/sms/send";
 int SmsConnectTimeoutMs = 10000;
 int SmsTotalTimeoutMs = 30000;
+const int SmsMaxReplyBytes = 65536;
 
 TSmsGateway SmsGatewaySettings() {
   TSmsGateway g;
@@ -70,8 +71,19 @@ bool SmsReplySucceeded(const String& Reply) {
 
 namespace {
 
+struct TReply {
+  QByteArray Text;
+  bool TooLong = false;
+};
+
 size_t CollectReply(char* Data, size_t Size, size_t Count, void* Target) {
-  static_cast<QByteArray*>(Target)->append(Data, qsizetype(Size * Count));
+  auto* reply = static_cast<TReply*>(Target);
+  if (reply->Text.size() + qsizetype(Size * Count) > SmsMaxReplyBytes) {
+    // A status code and an id fit many times over: the rest is refused.
+    reply->TooLong = true;
+    return 0;
+  }
+  reply->Text.append(Data, qsizetype(Size * Count));
   return Size * Count;
 }
 
@@ -102,7 +114,7 @@ String PostSmsRequest(const TSmsGateway& Gateway, const QByteArray& Body) {
 
   const QByteArray url = Gateway.Url.toUtf8();
   const QByteArray caFile = Gateway.CAFile.toLocal8Bit();
-  QByteArray reply;
+  TReply reply;
   char error[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_URL, url.constData());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
@@ -130,6 +142,7 @@ String PostSmsRequest(const TSmsGateway& Gateway, const QByteArray& Body) {
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
   const CURLcode rc = curl_easy_perform(curl);
+  if (reply.TooLong) Fail(RtlMsg(SSmsReplyTooLong, SmsMaxReplyBytes));
   if (rc != CURLE_OK) {
     // libcurl's own words (they name the host or the status, never the body).
     Fail(QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc)));
@@ -139,7 +152,7 @@ String PostSmsRequest(const TSmsGateway& Gateway, const QByteArray& Body) {
   const QByteArray charset = CharsetOf(type);
   if (!charset.isEmpty()) {
     QStringDecoder decode(charset.constData());
-    if (decode.isValid()) return decode(reply);
+    if (decode.isValid()) return decode(reply.Text);
   }
-  return QString::fromUtf8(reply);
+  return QString::fromUtf8(reply.Text);
 }

@@ -11,7 +11,8 @@
 // the host name verified; redirects are followed to HTTPS only; cookies are
 // kept for the request. A connection not made within
 // SmsConnectTimeoutMs, a request not done within SmsTotalTimeoutMs, a
-// refused handshake or a reply status of 400 or above raise an Exception
+// refused handshake, a reply status of 400 or above or a reply longer than
+// SmsMaxReplyBytes raise an Exception
 // whose message says why. The body (with the gateway key) never reaches a
 // message, a log or the standard error stream.
 
@@ -21,6 +22,8 @@
 
 // The built-in gateway.
 extern const char* const SmsDefaultGatewayUrl;
+// The longest reply read (a longer one is an error).
+extern const int SmsMaxReplyBytes;
 // Time-outs of the request (module settings, changeable at any time).
 extern int SmsConnectTimeoutMs;
 extern int SmsTotalTimeoutMs;

@@ -225,7 +225,9 @@ TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
   Gateway toHttp(FDir->path(), "redirect", QStringLiteral("http://127.0.0.1:%1/sms/send").arg(good.Port()));
   Gateway toHttps(FDir->path(), "redirect", good.Url("/sms/send2"));
   Gateway failing(FDir->path(), "status", QStringLiteral("500"));
-  for (const Gateway* g : {&good, &silent, &stranger, &old, &toHttp, &toHttps, &failing}) ASSERT_GT(g->Port(), 0);
+  Gateway flood(FDir->path(), "https", QString(SmsMaxReplyBytes + 1, QLatin1Char('1')));
+  for (const Gateway* g : {&good, &silent, &stranger, &old, &toHttp, &toHttps, &failing, &flood})
+    ASSERT_GT(g->Port(), 0);
 
   // The standard error stream of the process goes to a file meanwhile.
   const String errPath = FDir->filePath(QStringLiteral("stderr.txt"));
@@ -245,6 +247,7 @@ TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
       {"TLS 1.1 only", old.Url(), false},
       {"a redirect to plain HTTP", toHttp.Url(), false},
       {"a reply status 500", failing.Url(), false},
+      {"a reply longer than the limit", flood.Url(), false},
       {"a redirect to HTTPS", toHttps.Url(), true},
   };
   std::vector<String> texts;
@@ -268,6 +271,9 @@ TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
   fflush(stderr);
   dup2(saved, 2);
   close(saved);
+
+  ASSERT_EQ(7u, texts.size());
+  EXPECT_TRUE(texts[5].contains(QStringLiteral("65536"))) << texts[5].toStdString();
 
   // Only the redirect to HTTPS reached the trusted gateway, with the body.
   const auto requests = good.Requests();
