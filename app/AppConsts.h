@@ -227,6 +227,7 @@ constexpr char SSmsNoKey[] = "У вас нет ключа API для отпра�
 constexpr char SSmsSent[] = "Сообщение успешно отправлено";
 constexpr char SSmsFailed[] = "Ошибка отправки сообщения. Код ошибки %1";
 constexpr char SSmsTransportFailed[] = "Не удалось отправить сообщение: %1";
+constexpr char SSmsTextTooLong[] = "Не удалось отправить сообщение: текст длиннее %1 символов";
 constexpr char SSmsReplyTooLong[] = "ответ шлюза длиннее %1 байт";
 constexpr char SSmsReadyText[] = "Ваш %1 отремонтирован! %2, %3, %4";
 constexpr char SSmsIssuedText[] = "Благодарим за обращение в сервисный центр %1! %2, %3";

@@ -10,12 +10,9 @@
 
 #include <curl/curl.h>
 
-#include <QStringDecoder>
-
 const char* const SmsDefaultGatewayUrl = "https://sms.quorvel.example/sms/send";
 int SmsConnectTimeoutMs = 10000;
 int SmsTotalTimeoutMs = 30000;
-const int SmsMaxReplyBytes = 65536;
 
 TSmsGateway SmsGatewaySettings() {
   TSmsGateway g;
@@ -23,50 +20,6 @@ TSmsGateway SmsGatewaySettings() {
   g.Url = ini.ReadString(RtlMsg(SIniSms), RtlMsg(SIniUrl), QString::fromLatin1(SmsDefaultGatewayUrl));
   g.CAFile = ini.ReadString(RtlMsg(SIniSms), RtlMsg(SIniCAFile), String());
   return g;
-}
-
-QByteArray SmsFormEncode(const String& Text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  QByteArray out;
-  const QByteArray utf8 = Text.toUtf8();
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == ' ')
-      out += '+';
-    else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
-             c == '.' || c == '_')
-      out += char(c);
-    else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-QByteArray SmsRequestBody(const String& ApiKey, const String& To, const String& Msg) {
-  return "api_id=" + SmsFormEncode(ApiKey) + "&to=" + SmsFormEncode(To) + "&msg=" + SmsFormEncode(Msg);
-}
-
-String SmsDigits(const String& Phone) {
-  String digits;
-  for (QChar c : Phone)
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
-  return digits;
-}
-
-String SmsNoticeText(const String& Status, const String& Model, const String& ShopName, const String& ShopAddress,
-                     const String& ShopPhone) {
-  if (Status == RtlMsg(SStatusReady)) return RtlMsg(SSmsReadyText, Model, ShopName, ShopAddress, ShopPhone);
-  if (Status == RtlMsg(SStatusIssued)) return RtlMsg(SSmsIssuedText, ShopName, ShopAddress, ShopPhone);
-  return String();
-}
-
-bool SmsReplySucceeded(const String& Reply) {
-  String first = Reply.section(QLatin1Char('\n'), 0, 0);
-  if (first.endsWith(QLatin1Char('\r'))) first.chop(1);
-  return first == QLatin1String("100");
 }
 
 namespace {
@@ -85,18 +38,6 @@ size_t CollectReply(char* Data, size_t Size, size_t Count, void* Target) {
   }
   reply->Text.append(Data, qsizetype(Size * Count));
   return Size * Count;
-}
-
-// The charset parameter of a content type, lower-cased; empty when none.
-QByteArray CharsetOf(const char* ContentType) {
-  if (!ContentType) return QByteArray();
-  const QByteArray type = QByteArray(ContentType).toLower();
-  const int at = type.indexOf("charset=");
-  if (at < 0) return QByteArray();
-  QByteArray cs = type.mid(at + 8);
-  const int end = cs.indexOf(';');
-  if (end >= 0) cs.truncate(end);
-  return cs.trimmed().replace('"', "");
 }
 
 [[noreturn]] void Fail(const String& Cause) { throw Exception(RtlMsg(SSmsTransportFailed, Cause)); }
@@ -149,10 +90,5 @@ String PostSmsRequest(const TSmsGateway& Gateway, const QByteArray& Body) {
   }
   char* type = nullptr;
   curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
-  const QByteArray charset = CharsetOf(type);
-  if (!charset.isEmpty()) {
-    QStringDecoder decode(charset.constData());
-    if (decode.isValid()) return decode(reply.Text);
-  }
-  return QString::fromUtf8(reply.Text);
+  return SmsReplyText(reply.Text, QByteArray(type ? type : ""));
 }

@@ -11,6 +11,7 @@
 #include "app/SmsNotice.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "platform/ado/ADODataSet.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/app/app_fixture.h"
@@ -151,6 +152,14 @@ TEST(SmsParts, EncodingDigitsNoticesAndTheSuccessTest) {
   } const replies[] = {{"100", true},      {"100\r\nid-1", true}, {"100\n", true}, {"1000", false},  {"200", false},
                        {"ERR 100", false}, {"", false},           {" 100", false}, {"\n100", false}, {"100 OK", false}};
   for (const Reply& r : replies) EXPECT_EQ(r.Success, SmsReplySucceeded(QString::fromUtf8(r.Text))) << r.Text;
+
+  // The reply in its declared character set; too long a reply or text is refused.
+  EXPECT_EQ("При", SmsReplyText("\xcf\xf0\xe8", "text/plain; charset=\"windows-1251\"").toStdString());
+  EXPECT_EQ("При", SmsReplyText("\xd0\x9f\xd1\x80\xd0\xb8", "text/plain").toStdString());
+  EXPECT_EQ("При", SmsReplyText("\xd0\x9f\xd1\x80\xd0\xb8", "text/plain; charset=no-such-set").toStdString());
+  EXPECT_THROW(SmsReplyText(QByteArray(SmsMaxReplyBytes + 1, '1'), QByteArray()), Exception);
+  EXPECT_NO_THROW(SmsReplyText(QByteArray(SmsMaxReplyBytes, '1'), QByteArray()));
+  EXPECT_THROW(SmsFormEncode(QString(SmsMaxTextLength + 1, QLatin1Char('a'))), Exception);
 }
 
 TEST_F(Sms, TheRequestIsTheFormBodyOverHttp10AndTheRepliesDecide) {
