@@ -396,20 +396,21 @@ void TfMainEdit::BuildBottom(TPanel* Bottom) {
   totals->SetBounds(184, 4, 470, 62);
   struct {
     TDBText** Label;
+    const char* Name;
     const char* Caption;
     const char* Field;
     int Left;       // the caption
     int ValueLeft;  // the sum
-  } const sums[] = {{&lSumWork, SLabelSumWork, "sumWork", 10, 66},
-                    {&lSumStock, SLabelSumStock, "sumStock", 160, 238},
-                    {&lSumAll, SLabelSumAll, "sumAll", 320, 366}};
+  } const sums[] = {{&lSumWork, "lSumWork", SLabelSumWork, "sumWork", 10, 66},
+                    {&lSumStock, "lSumStock", SLabelSumStock, "sumStock", 160, 238},
+                    {&lSumAll, "lSumAll", SLabelSumAll, "sumAll", 320, 366}};
   for (const auto& s : sums) {
     auto* caption = new TLabel(this);
     caption->SetParent(totals);
     caption->SetCaption(RtlMsg(s.Caption));
     caption->SetBounds(s.Left, 26, 70, 17);
     auto* value = new TDBText(this);
-    value->SetName(QStringLiteral("l") + QString::fromLatin1(s.Field));
+    value->SetName(QString::fromLatin1(s.Name));
     value->SetParent(totals);
     value->SetDataSource(dsSumma);
     value->SetDataField(QString::fromLatin1(s.Field));
