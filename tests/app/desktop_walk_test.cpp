@@ -13,6 +13,8 @@
 #include "app/MainWorkEdit.h"
 #include "app/PhotoEdit.h"
 #include "app/PhotoFiles.h"
+#include "controls/EditButtons.h"
+#include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/DBMemoEh.h"
 #include "grid/DBGridEh.h"
@@ -159,6 +161,19 @@ TEST_F(DesktopWalk, ARepairOrderTakenInByMouseAndKeys) {
     UiTest::Click(fMainEdit->DBMemoEh1);
     UiTest::Type(fMainEdit->DBMemoEh1, QStringLiteral("Быстро разряжается"));
 
+    // The status stepped to "Выдан" by keys asks for the issue date (Yes
+    // fills it) and shows the SMS button.
+    UiTest::Click(fMainEdit->DBComboBoxEh1);
+    EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fMainEdit->DBComboBoxEh1; }));
+    Dialogs->Answer(IDYES);
+    for (int i = 0; i < 7; ++i) UiTest::Key(fMainEdit->DBComboBoxEh1, Qt::Key_Down);
+    EXPECT_EQ("Выдан", fMainEdit->DBComboBoxEh1->Text().toStdString());
+    EXPECT_FALSE(fMainEdit->qMainEdit->FieldByName(QStringLiteral("date_end"))->IsNull());
+    EXPECT_TRUE(fMainEdit->SmsButton()->Visible());
+    // Back to "Готово": the date goes at OK, as the order is not issued.
+    UiTest::Key(fMainEdit->DBComboBoxEh1, Qt::Key_Up);
+    EXPECT_EQ("Готово", fMainEdit->DBComboBoxEh1->Text().toStdString());
+
     // A work: the order is saved first.
     Dialogs->Answer(IDYES);
     WhenModal(fMainWorkEdit, [&] {
@@ -202,10 +217,12 @@ TEST_F(DesktopWalk, ARepairOrderTakenInByMouseAndKeys) {
 
   const int id = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
   ASSERT_GT(id, before);
-  EXPECT_EQ("1\tiPhone 12\tБыстро разряжается\t2",
-            TestDatabase::Sql(QStringLiteral("SELECT client_id, model, defect, user_id FROM main WHERE id=%1").arg(id))
-                .trimmed()
-                .toStdString());
+  EXPECT_EQ(
+      "1\tiPhone 12\tБыстро разряжается\t2\tГотово\tNULL",
+      TestDatabase::Sql(
+          QStringLiteral("SELECT client_id, model, defect, user_id, status, date_end FROM main WHERE id=%1").arg(id))
+          .trimmed()
+          .toStdString());
   EXPECT_EQ("3\t1\t800",
             TestDatabase::Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(id))
                 .trimmed()
