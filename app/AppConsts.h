@@ -157,3 +157,80 @@ constexpr char SLabelDescription[] = "Описание";
 constexpr char SLabelInn[] = "ИНН";
 constexpr char SLabelOgrn[] = "ОГРН";
 constexpr char SLabelSmsApi[] = "Ключ API SMS-сервиса";
+
+// ---- the order editor -----------------------------------------------------------------
+constexpr char SCaptionMainEdit[] = "Ремонт: Редактирование";
+constexpr char SCaptionMainWorkEdit[] = "Работы: Редактирование";
+constexpr char SCaptionPhotoEdit[] = "Фотографии: Редактирование";
+
+constexpr char SGroupRequisites[] = " Реквизиты ";
+constexpr char SGroupClient[] = " Клиент ";
+constexpr char SGroupDevice[] = " Устройство ";
+constexpr char SGroupDefect[] = " Неисправность ";
+constexpr char SGroupWorks[] = " Работы и метериалы ";
+constexpr char SGroupTotals[] = "Итого:";
+constexpr char SLabelNumber[] = "Номер";
+constexpr char SLabelIntakeDate[] = "Дата и время приемки";
+constexpr char SLabelStatus[] = "Статус:";
+constexpr char SLabelClientFio[] = "ФИО:";
+constexpr char SLabelClientAddress[] = "Адрес:";
+constexpr char SLabelClientPhone[] = "Телефон:";
+constexpr char SLabelDevType[] = "Тип:";
+constexpr char SLabelBrand[] = "Бренд:";
+constexpr char SLabelModel[] = "Модель:";
+constexpr char SLabelSerial[] = "Серийник:";
+constexpr char SLabelWarranty[] = "Гарантия (мес)";
+constexpr char SLabelSumWork[] = "Работа:";
+constexpr char SLabelSumStock[] = "Материалы:";
+constexpr char SLabelSumAll[] = "Итого:";
+constexpr char STabWorks[] = "Работы";
+constexpr char STabValues[] = "Материалы";
+constexpr char STabPhotos[] = "Фотографии";
+constexpr char STabComment[] = "Примечание";
+constexpr char SHintSendSms[] = "Отправить SMS о статусе";
+constexpr char SHintAddClient[] = "Добавить нового клиента";
+// The statuses of an order, the first one empty.
+constexpr char SOrderStatuses[] = "\nПринят\nВ ремонте\nНа согласовании\nЖдем запчасти\nБез ремонта\nГотово\nВыдан";
+constexpr char SStatusReady[] = "Готово";
+constexpr char SStatusIssued[] = "Выдан";
+
+constexpr char SColWork[] = "Работа";
+constexpr char SColQuantity[] = "Кол-во";
+constexpr char SColSumma[] = "Сумма";
+constexpr char SColVendor[] = "Артикул";
+constexpr char SColFileName[] = "Имя файла";
+constexpr char SLabelQuantity[] = "Количество";
+constexpr char SLabelPrice[] = "Цена";
+constexpr char SLabelFileName[] = "Имя файла";
+constexpr char SButtonChoosePhoto[] = "Выбрать фото";
+
+constexpr char SSaveFirst[] = "Для продолжения необходимо сохранить текущую запись. Сохранить?";
+constexpr char SSetIssueDate[] = "Установить дату выдачи?";
+
+// ---- photos ---------------------------------------------------------------------------
+// The photo folder under the current directory at start-up.
+constexpr char SPhotoFolderName[] = "photo";
+// A new photo's name: the moment of the copy, then the chosen file's extension.
+constexpr char SPhotoNameFormat[] = "ddmmyy_hhnnss";
+constexpr char SPhotoFilter[] =
+    "All (*.gif;*.png;*.jpg;*.jpeg;)|*.gif;*.png;*.jpg;*.jpeg;|GIF Image (*.gif)|*.gif|Portable Network Graphics "
+    "(*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg";
+constexpr char SPhotoCopyFailed[] = "Не удалось скопировать фото «%1» в папку «%2»: %3";
+constexpr char SPhotoNoFolder[] = "папка не найдена";
+constexpr char SPhotoSizeMismatch[] = "размер копии не совпадает с размером файла";
+constexpr char SPhotoTooMany[] = "слишком много фото одной секунды";
+constexpr char SPhotoLoadFailed[] = "Не удалось показать фото «%1»: %2";
+
+// ---- the SMS notice -------------------------------------------------------------------
+constexpr char SSmsAsk[] = "Отправить смс уведомление об изменении статуса?";
+constexpr char SSmsNoKey[] = "У вас нет ключа API для отправки смс. Введите ключ в настройках программы";
+constexpr char SSmsSent[] = "Сообщение успешно отправлено";
+constexpr char SSmsFailed[] = "Ошибка отправки сообщения. Код ошибки %1";
+constexpr char SSmsTransportFailed[] = "Не удалось отправить сообщение: %1";
+constexpr char SSmsTextTooLong[] = "Не удалось отправить сообщение: текст длиннее %1 символов";
+constexpr char SSmsReplyTooLong[] = "ответ шлюза длиннее %1 байт";
+constexpr char SSmsReadyText[] = "Ваш %1 отремонтирован! %2, %3, %4";
+constexpr char SSmsIssuedText[] = "Благодарим за обращение в сервисный центр %1! %2, %3";
+constexpr char SIniSms[] = "SMS";
+constexpr char SIniUrl[] = "URL";
+constexpr char SIniCAFile[] = "CAFile";

@@ -145,8 +145,8 @@ void TfMain::BuildFixTab() {
   tbPrint->SetStyle(tbsDropDown);
   tbPrint->SetWidth(38);
   tbPrint->SetDropdownMenu(printMenu);
-  // The order editor and the printed forms come with their windows.
-  for (TToolButton* b : {tbAdd, tbEdit, tbPrint}) b->SetEnabled(false);
+  // The printed forms come with their window.
+  tbPrint->SetEnabled(false);
 
   gFix = MakeListGrid(this, tsFix, dsMain, "gFix");
   gFix->SetOptionsEh(gFix->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);

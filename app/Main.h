@@ -14,9 +14,9 @@
 // after "Неверный пароль", a cancelled sign-in ends it quietly. At exit
 // (FormDestroy) the size and position go back to Config.ini.
 //
-// The commands of the order editor, stock documents, printed forms, items
-// catalogue and cash report are left to their windows: their handlers
-// (tbAddClick, tbEditClick, gFixDblClick, the print menu, ToolButton22Click
+// The commands of the stock documents, printed forms, items catalogue and
+// cash report are left to their windows: their handlers (the print menu,
+// ToolButton22Click
 // to ToolButton24Click, gStockDblClick, miValuesClick, miReportsClick) do
 // nothing yet and their buttons and items are disabled.
 
@@ -103,10 +103,14 @@ class TfMain : public TForm {
   void tbDeleteClick(TObject* Sender);
   void pcMainChange(TObject* Sender);
 
+  // The order editor for a new order / for the current order (found again
+  // by its id after the list is re-run; an order gone opens nothing); the
+  // list then stands on that order.
+  void tbAddClick(TObject* Sender);
+  void tbEditClick(TObject* Sender);
+  void gFixDblClick(TObject* Sender);
+
   // Commands of windows still to come: nothing yet.
-  void tbAddClick(TObject* Sender) {}
-  void tbEditClick(TObject* Sender) {}
-  void gFixDblClick(TObject* Sender) {}
   void miIntakeActClick(TObject* Sender) {}
   void miIssueActClick(TObject* Sender) {}
   void miRepairSheetClick(TObject* Sender) {}

@@ -3,9 +3,9 @@
 #include "app/Program.h"
 
 #include "app/About.h"
+#include "app/AppConsts.h"
 #include "app/Brand.h"
 #include "app/BrandEdit.h"
-#include "app/AppConsts.h"
 #include "app/Client.h"
 #include "app/ClientEdit.h"
 #include "app/Config.h"
@@ -16,6 +16,10 @@
 #include "app/FixPriceEdit.h"
 #include "app/Login.h"
 #include "app/Main.h"
+#include "app/MainEdit.h"
+#include "app/MainWorkEdit.h"
+#include "app/PhotoEdit.h"
+#include "app/PhotoFiles.h"
 #include "app/Timing.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
@@ -57,6 +61,7 @@ void CreateQuorvelWindows() {
   Application->CreateForm(fFixPrice);
   Application->CreateForm(fFixPriceEdit);
   Application->CreateForm(fLogin);
+  Application->CreateForm(fMainWorkEdit);
   Application->CreateForm(fDevType);
   Application->CreateForm(fDevTypeEdit);
   Application->CreateForm(fBrand);
@@ -64,14 +69,20 @@ void CreateQuorvelWindows() {
   Application->CreateForm(fClient);
   Application->CreateForm(fClientEdit);
   Application->CreateForm(fConfig);
+  Application->CreateForm(fMainEdit);
+  Application->CreateForm(fPhotoEdit);
+  // Photos live in "photo" under the directory the program started in.
+  FixPhotoFolder();
 }
 
 void FreeQuorvelWindows() {
   // The dialogs first, then the main window (it writes its settings as it
   // goes), the data module last.
-  for (TForm* f : std::initializer_list<TForm*>{fConfig, fClientEdit, fClient, fBrandEdit, fBrand, fDevTypeEdit,
-                                                fDevType, fLogin, fFixPriceEdit, fFixPrice, fUsersEdit, fUsers, fAbout})
+  for (TForm* f : std::initializer_list<TForm*>{fPhotoEdit, fMainEdit, fConfig, fClientEdit, fClient, fBrandEdit,
+                                                fBrand, fDevTypeEdit, fDevType, fLogin, fMainWorkEdit, fFixPriceEdit,
+                                                fFixPrice, fUsersEdit, fUsers, fAbout})
     delete f;
+  fPhotoEdit = nullptr, fMainEdit = nullptr, fMainWorkEdit = nullptr;
   fConfig = nullptr, fClientEdit = nullptr, fClient = nullptr, fBrandEdit = nullptr, fBrand = nullptr;
   fDevTypeEdit = nullptr, fDevType = nullptr, fLogin = nullptr, fFixPriceEdit = nullptr, fFixPrice = nullptr;
   fUsersEdit = nullptr, fUsers = nullptr, fAbout = nullptr;

@@ -15,6 +15,8 @@
 //   signin-shown    the sign-in window's first paint
 //   signin-accepted the right password was checked
 //   orders-painted  the orders grid's first paint with rows
+//   order-edit-start      the edit command of an order begins (double click)
+//   order-editor-painted  the order editor's first paint after it opened
 
 class QWidget;
 

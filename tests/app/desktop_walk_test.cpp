@@ -7,20 +7,33 @@
 #include "app/Client.h"
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
+#include "app/LookupBox.h"
 #include "app/Main.h"
+#include "app/MainEdit.h"
+#include "app/MainWorkEdit.h"
+#include "app/PhotoEdit.h"
+#include "app/PhotoFiles.h"
+#include "controls/EditButtons.h"
+#include "dbcontrols/DBComboBoxEh.h"
+#include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBMemoEh.h"
 #include "grid/DBGridEh.h"
 #include "grid/InplaceFilterEdit.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
 #include "platform/ui/std/Button.h"
+#include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
@@ -118,6 +131,107 @@ TEST_F(DesktopWalk, TheOrdersListIsFilteredThroughItsFilterRow) {
   for (int i = 0; i < 6; ++i) UiTest::Key(grid, Qt::Key_Backspace);
   UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
   ASSERT_TRUE(UiTest::WaitFor([&] { return orders->Active() && orders->RecordCount() == all; }));
+}
+
+// A repair order taken in on the desktop: "Новый ремонт..." clicked, the
+// client chosen in its list by typing, model and defect typed, a work added
+// through its dialog (the order saved first), a photo added, OK clicked.
+// The rows are in the database and the list stands on the new order. With
+// QUORVEL_SCREENSHOTS set, the editor is saved there as order-editor.png.
+TEST_F(DesktopWalk, ARepairOrderTakenInByMouseAndKeys) {
+  SignIn();
+  SetPhotoFolder(FDir->filePath(QStringLiteral("photo")));
+  QDir().mkpath(PhotoFolder());
+  const String picture = FDir->filePath(QStringLiteral("IMG_2041.JPG"));
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::darkGray);
+  ASSERT_TRUE(image.save(picture, "JPG"));
+  ASSERT_TRUE(UiTest::ShowAndActivate(fMain));
+  const int before = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
+
+  bool walked = false;
+  WhenModal(fMainEdit, [&] {
+    EXPECT_TRUE(UiTest::WaitFor([] { return fMainEdit->Handle()->isActiveWindow(); }));
+    // The client list has the focus when the editor opens.
+    EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fMainEdit->DBLookupComboboxEh3; }));
+    UiTest::Type(fMainEdit->DBLookupComboboxEh3, QStringLiteral("Алексей"));
+    EXPECT_TRUE(UiTest::WaitFor([] { return LookupBoxKey(fMainEdit->DBLookupComboboxEh3) == Variant(1); }));
+    UiTest::Click(fMainEdit->DBEditEh4);
+    UiTest::Type(fMainEdit->DBEditEh4, QStringLiteral("iPhone 12"));
+    UiTest::Click(fMainEdit->DBMemoEh1);
+    UiTest::Type(fMainEdit->DBMemoEh1, QStringLiteral("Быстро разряжается"));
+
+    // The status stepped to "Выдан" by keys asks for the issue date (Yes
+    // fills it) and shows the SMS button.
+    UiTest::Click(fMainEdit->DBComboBoxEh1);
+    EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fMainEdit->DBComboBoxEh1; }));
+    Dialogs->Answer(IDYES);
+    for (int i = 0; i < 7; ++i) UiTest::Key(fMainEdit->DBComboBoxEh1, Qt::Key_Down);
+    EXPECT_EQ("Выдан", fMainEdit->DBComboBoxEh1->Text().toStdString());
+    EXPECT_FALSE(fMainEdit->qMainEdit->FieldByName(QStringLiteral("date_end"))->IsNull());
+    EXPECT_TRUE(fMainEdit->SmsButton()->Visible());
+    // Back to "Готово": the date goes at OK, as the order is not issued.
+    UiTest::Key(fMainEdit->DBComboBoxEh1, Qt::Key_Up);
+    EXPECT_EQ("Готово", fMainEdit->DBComboBoxEh1->Text().toStdString());
+
+    // A work: the order is saved first.
+    Dialogs->Answer(IDYES);
+    WhenModal(fMainWorkEdit, [&] {
+      EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fMainWorkEdit->DBLookupComboboxEh1; }));
+      UiTest::Type(fMainWorkEdit->DBLookupComboboxEh1, QStringLiteral("Замена ак"));
+      UiTest::Click(fMainWorkEdit->DBEdit1);
+      UiTest::Type(fMainWorkEdit->DBEdit1, QStringLiteral("1"));
+      UiTest::Click(fMainWorkEdit->DBEdit2);
+      UiTest::Type(fMainWorkEdit->DBEdit2, QStringLiteral("800"));
+      UiTest::Click(fMainWorkEdit->btnOk);
+      return fMainWorkEdit->ModalResult();
+    });
+    UiTest::Click(fMainEdit->tbAddWork);
+    EXPECT_TRUE(UiTest::WaitFor([] { return !fMainWorkEdit->Modal() && fMainEdit->qWorks->RecordCount() == 1; }));
+
+    // A photo, on its tab.
+    QTabBar* tabs = fMainEdit->pcLines->Handle()->findChild<QTabBar*>();
+    EXPECT_TRUE(tabs && tabs->height() > 10) << "the tab strip shows";
+    if (tabs) UiTest::ClickAt(tabs, tabs->tabRect(2).center());
+    EXPECT_TRUE(UiTest::WaitFor([] { return fMainEdit->pcLines->ActivePage() == fMainEdit->tsPhotos; }));
+    WhenModal(fPhotoEdit, [&] {
+      Dialogs->AnswerFile(true, picture);
+      UiTest::Click(fPhotoEdit->bOpen);
+      EXPECT_TRUE(UiTest::WaitFor([] { return !fPhotoEdit->DBEdit1->Text().isEmpty(); }));
+      UiTest::Click(fPhotoEdit->btnOk);
+      return fPhotoEdit->ModalResult();
+    });
+    UiTest::Click(fMainEdit->tbAddPhoto);
+    EXPECT_TRUE(UiTest::WaitFor([] { return !fPhotoEdit->Modal() && fMainEdit->qPhoto->RecordCount() == 1; }));
+    if (tabs) UiTest::ClickAt(tabs, tabs->tabRect(0).center());
+    EXPECT_TRUE(UiTest::WaitFor([] { return fMainEdit->pcLines->ActivePage() == fMainEdit->tsWorks; }));
+    const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
+    if (!dir.isEmpty())
+      fMainEdit->Handle()->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("order-editor.png")));
+    walked = true;
+    UiTest::Click(fMainEdit->btnOk);
+    return fMainEdit->ModalResult();
+  });
+  UiTest::Click(fMain->tbAdd);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return walked && !fMainEdit->Modal() && !fMainEdit->qMainEdit->Active(); }, 15000));
+
+  const int id = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
+  ASSERT_GT(id, before);
+  EXPECT_EQ(
+      "1\tiPhone 12\tБыстро разряжается\t2\tГотово\tNULL",
+      TestDatabase::Sql(
+          QStringLiteral("SELECT client_id, model, defect, user_id, status, date_end FROM main WHERE id=%1").arg(id))
+          .trimmed()
+          .toStdString());
+  EXPECT_EQ("3\t1\t800",
+            TestDatabase::Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(id))
+                .trimmed()
+                .toStdString());
+  const String photo = TestDatabase::Sql(QStringLiteral("SELECT name FROM photo WHERE main_id=%1").arg(id)).trimmed();
+  EXPECT_TRUE(photo.endsWith(QStringLiteral(".JPG"))) << photo.toStdString();
+  EXPECT_TRUE(QFile::exists(PhotoPath(photo)));
+  EXPECT_EQ(id, DM->qMain->FieldByName(QStringLiteral("id"))->AsInteger()) << "the list stands on the new order";
+  SetPhotoFolder(String());
 }
 
 }  // namespace

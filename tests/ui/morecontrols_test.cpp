@@ -411,3 +411,25 @@ TEST_F(MoreControlsTest, ImagePlacement) {
   img->Picture()->SetGraphic(nullptr);
   EXPECT_TRUE(img->DestRect().IsEmpty());
 }
+
+// Pages added before the window shows: the tab strip shows with its height
+// once the window is shown (its layout learns the bar's height).
+TEST_F(MoreControlsTest, PageControlBuiltHiddenShowsItsTabs) {
+  auto* owner = new TForm(Application);
+  owner->SetBounds(0, 0, 420, 320);
+  auto* pc = new TPageControl(owner);
+  pc->SetParent(owner);
+  pc->SetAlign(alClient);
+  for (const char* caption : {"Работы", "Материалы", "Фотографии"}) {
+    auto* page = new TTabSheet(owner);
+    page->SetCaption(QString::fromUtf8(caption));
+    page->SetPageControl(pc);
+  }
+  owner->Show();
+  auto* tabs = pc->NativeNeeded()->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return tabs->isVisible() && tabs->height() >= tabs->sizeHint().height(); }))
+      << tabs->height();
+  EXPECT_EQ(3, tabs->count());
+  delete owner;
+}

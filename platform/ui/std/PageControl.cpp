@@ -150,6 +150,9 @@ void TPageControl::UpdateTabs() {
     if (FImages && s->ImageIndex() >= 0) t->setTabIcon(i, ImageListIcon(FImages, s->ImageIndex()));
   }
   t->setCurrentIndex(FActivePage ? FActivePage->TabIndex() : -1);
+  // A tab bar not yet shown does not tell its layout that its height
+  // changed: the layout would keep the height of the empty bar (none).
+  t->updateGeometry();
 }
 
 void TPageControl::SetActivePage(TTabSheet* Value) {

@@ -1,0 +1,618 @@
+// TfMainEdit: the window, its datasets, opening and closing, the status
+// rules and the save-first rule.
+
+#include "app/MainEdit.h"
+
+#include "app/AppConsts.h"
+#include "app/ClientEdit.h"
+#include "app/DataModule.h"
+#include "app/ListDialog.h"
+#include "app/LookupBox.h"
+#include "app/Main.h"
+#include "app/MainWorkEdit.h"
+#include "app/Timing.h"
+#include "dbcontrols/DBComboBoxEh.h"
+#include "dbcontrols/DBDateTimeEditEh.h"
+#include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBMemoEh.h"
+#include "grid/DBGridEh.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/Field.h"
+#include "platform/data/NumericFields.h"
+#include "platform/dbstd/DBText.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/GroupBox.h"
+#include "platform/ui/std/Image.h"
+#include "platform/ui/std/Label.h"
+#include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/Panel.h"
+#include "platform/ui/std/Splitter.h"
+#include "platform/ui/std/ToolBar.h"
+
+#include <QPainter>
+
+TfMainEdit* fMainEdit = nullptr;
+
+namespace {
+
+struct TFieldSpec {
+  const char* Name;
+  TFieldType Type;
+  int Size = 0;
+  bool ReadOnly = false;
+  bool Money = false;
+};
+
+void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs) {
+  for (const TFieldSpec& s : Specs) {
+    TField* f = CreateFieldForType(s.Type, DataSet);
+    f->SetFieldName(QString::fromLatin1(s.Name));
+    if (s.Size > 0) f->SetSize(s.Size);
+    if (s.ReadOnly) f->SetReadOnly(true);
+    if (s.Money)
+      if (auto* money = dynamic_cast<TFloatField*>(f)) money->SetCurrency(true);
+    f->SetDataSet(DataSet);
+  }
+}
+
+TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql) {
+  auto* q = new TADOQuery(Owner);
+  q->SetName(QString::fromLatin1(Name));
+  q->SetConnection(DM->Conn);
+  q->SQL()->SetText(QString::fromUtf8(Sql));
+  return q;
+}
+
+TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {
+  auto* s = new TDataSource(Owner);
+  s->SetName(QString::fromLatin1(Name));
+  s->SetDataSet(DataSet);
+  return s;
+}
+
+bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }
+
+void SetParam(TADOQuery* Query, const Variant& Value) {
+  Query->Parameters().ParamByName(QStringLiteral("mid"))->SetValue(Value);
+}
+
+// Opens Query for the order Id (closed first).
+void OpenFor(TADOQuery* Query, int Id) {
+  Query->Close();
+  SetParam(Query, Id);
+  Query->Open();
+}
+
+// A label beside (left of) an edit.
+template <typename TEdit>
+TEdit* Labelled(TEdit* Edit, const char* Caption) {
+  Edit->ControlLabel()->SetCaption(RtlMsg(Caption));
+  Edit->ControlLabel()->SetVisible(true);
+  Edit->ControlLabelLocation()->SetPosition(lpLeftTextBaselineEh);
+  Edit->ControlLabelLocation()->SetSpacing(6);
+  return Edit;
+}
+
+template <typename TEdit>
+TEdit* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field) {
+  auto* e = new TEdit(Owner);
+  e->SetName(QString::fromLatin1(Name));
+  e->SetParent(Parent);
+  e->SetDataSource(Source);
+  e->SetDataField(QString::fromLatin1(Field));
+  return e;
+}
+
+TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption) {
+  auto* g = new TGroupBox(Owner);
+  g->SetName(QString::fromLatin1(Name));
+  g->SetParent(Parent);
+  g->SetCaption(RtlMsg(Caption));
+  return g;
+}
+
+TPanel* NewPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align) {
+  auto* p = new TPanel(Owner);
+  p->SetName(QString::fromLatin1(Name));
+  p->SetParent(Parent);
+  p->SetAlign(Align);
+  p->SetBevelOuter(bvNone);
+  p->SetCaption(String());
+  return p;
+}
+
+TTabSheet* NewTab(TComponent* Owner, TPageControl* Pages, const char* Name, const char* Caption) {
+  auto* t = new TTabSheet(Owner);
+  t->SetName(QString::fromLatin1(Name));
+  t->SetCaption(RtlMsg(Caption));
+  t->SetPageControl(Pages);
+  return t;
+}
+
+// The SMS button's picture: an envelope.
+QImage EnvelopeGlyph() {
+  QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 70, 130), 1.2));
+  p.setBrush(QColor(250, 246, 225));
+  p.drawRect(QRectF(1.5, 3.5, 13, 9));
+  p.drawPolyline(QPolygonF{QPointF(1.5, 3.5), QPointF(8, 9), QPointF(14.5, 3.5)});
+  return image;
+}
+
+}  // namespace
+
+TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
+  fMainEdit = this;
+  SetName(QStringLiteral("fMainEdit"));
+  SetCaption(RtlMsg(SCaptionMainEdit));
+  Constraints().MinWidth = 800;
+  Constraints().MinHeight = 600;
+  SetPosition(poMainFormCenter);
+  SetBounds(0, 0, 900, 640);
+
+  qMainEdit = NewQuery(this, "qMainEdit", "SELECT * FROM main WHERE id=:mid");
+  AddFields(qMainEdit, {{"id", ftAutoInc},
+                        {"date", ftDateTime},
+                        {"brand_id", ftInteger},
+                        {"devtype_id", ftInteger},
+                        {"status", ftWideString, 50},
+                        {"client_id", ftInteger},
+                        {"model", ftWideString, 150},
+                        {"serial", ftWideString, 150},
+                        {"user_id", ftInteger},
+                        {"date_end", ftDateTime},
+                        {"defect", ftWideMemo},
+                        {"comment", ftWideMemo},
+                        {"warranty", ftInteger}});
+  qWorks = NewQuery(this, "qWorks",
+                    "SELECT w.id, w.main_id, w.fixprice_id, w.price, w.quantity, fp.name AS fixprice, "
+                    "(w.price*w.quantity) AS summa FROM works w LEFT JOIN fixprice fp ON w.fixprice_id=fp.id "
+                    "WHERE w.main_id = :mid");
+  AddFields(qWorks, {{"id", ftAutoInc},
+                     {"main_id", ftInteger},
+                     {"fixprice_id", ftInteger},
+                     {"price", ftFloat, 0, false, true},
+                     {"quantity", ftSmallint},
+                     {"fixprice", ftWideString, 250, true},
+                     {"summa", ftFloat, 0, true, true}});
+  qStockMove = NewQuery(this, "qStockMove",
+                        "SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove AS "
+                        "sm LEFT JOIN value AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE "
+                        "s.main_id = :mid");
+  AddFields(qStockMove, {{"id", ftAutoInc},
+                         {"stock_id", ftInteger},
+                         {"value_id", ftInteger},
+                         {"quantity", ftInteger},
+                         {"buyPrice", ftFloat, 0, false, true},
+                         {"price", ftFloat, 0, false, true},
+                         {"summa", ftFloat, 0, true, true},
+                         {"name", ftWideString, 250, true},
+                         {"vendor", ftWideString, 50, true},
+                         {"main_id", ftInteger, 0, true}});
+  qSumma = NewQuery(this, "qSumma",
+                    "SELECT m.id, IF(w.sumWork IS NULL,0,w.sumWork) AS sumWork, IF(sm.sumStock IS NULL,0,sm.sumStock) "
+                    "AS sumStock, (IF(w.sumWork IS NULL,0,w.sumWork)+IF(sm.sumStock IS NULL,0,sm.sumStock)) AS sumAll "
+                    "FROM main AS m LEFT JOIN ( SELECT SUM(w.price*w.quantity) AS sumWork, w.main_id FROM works w "
+                    "GROUP BY w.main_id ) w ON w.main_id=m.id LEFT JOIN ( SELECT SUM(sm.price*sm.quantity) AS "
+                    "sumStock, s.main_id AS main_id FROM stockmove sm LEFT JOIN stock s ON s.id=sm.stock_id GROUP BY "
+                    "s.main_id ) sm ON sm.main_id=m.id WHERE m.id=:mid");
+  AddFields(qSumma, {{"id", ftAutoInc},
+                     {"sumWork", ftFloat, 0, true, true},
+                     {"sumStock", ftFloat, 0, true, true},
+                     {"sumAll", ftFloat, 0, true, true}});
+  qPhoto = NewQuery(this, "qPhoto", "SELECT * FROM photo WHERE main_id = :mid");
+  AddFields(qPhoto, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"main_id", ftInteger}});
+  qDevType = NewQuery(this, "qDevType", "SELECT * FROM devtype WHERE parent_id=0");
+  AddFields(qDevType, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"parent_id", ftInteger}});
+
+  // The totals follow every line posted.
+  qWorks->AfterPost = [this](TDataSet*) { RequerySumma(); };
+  qStockMove->AfterPost = [this](TDataSet*) { RequerySumma(); };
+  qPhoto->AfterOpen = [this](TDataSet*) { ShowPhotoPreview(); };
+  qPhoto->AfterScroll = [this](TDataSet*) { ShowPhotoPreview(); };
+
+  dsMainEdit = NewSource(this, "dsMainEdit", qMainEdit);
+  dsWorks = NewSource(this, "dsWorks", qWorks);
+  dsStockMove = NewSource(this, "dsStockMove", qStockMove);
+  dsSumma = NewSource(this, "dsSumma", qSumma);
+  dsPhoto = NewSource(this, "dsPhoto", qPhoto);
+  dsDevType = NewSource(this, "dsDevType", qDevType);
+  dsClient = NewSource(this, "dsClient", DM->tClient);
+  dsBrand = NewSource(this, "dsBrand", DM->tBrand);
+  // The work line dialog (made before this window) edits the works list.
+  if (fMainWorkEdit) fMainWorkEdit->DataSource1->SetDataSet(qWorks);
+
+  TPanel* bottom = NewPanel(this, this, "pnBottom", alBottom);
+  bottom->SetHeight(74);
+  BuildBottom(bottom);
+  TPanel* top = NewPanel(this, this, "pnTop", alTop);
+  top->SetHeight(318);
+  BuildTop(top);
+  TGroupBox* lines = NewGroup(this, this, "gbLines", SGroupWorks);
+  lines->SetAlign(alClient);
+  BuildLines(lines);
+
+  SetActiveControl(DBLookupComboboxEh3);
+}
+
+TfMainEdit::~TfMainEdit() {
+  if (fMainEdit == this) fMainEdit = nullptr;
+}
+
+void TfMainEdit::BuildTop(TPanel* Top) {
+  constexpr int kLeft = 110;  // the edits, right of their labels
+  constexpr int kRow = 29;
+  TPanel* left = NewPanel(this, Top, "pnTopLeft", alLeft);
+  left->SetWidth(486);
+
+  TGroupBox* req = NewGroup(this, left, "gbRequisites", SGroupRequisites);
+  req->SetBounds(4, 2, 478, 84);
+  DBEditEh1 = Labelled(NewEdit<TDBEditEh>(this, req, "DBEditEh1", dsMainEdit, "id"), SLabelNumber);
+  DBEditEh1->SetEnabled(false);
+  DBEditEh1->SetBounds(kLeft - 52, 20, 70, 23);
+  DBDateTimeEditEh1 =
+      Labelled(NewEdit<TDBDateTimeEditEh>(this, req, "DBDateTimeEditEh1", dsMainEdit, "date"), SLabelIntakeDate);
+  DBDateTimeEditEh1->SetKind(dtkCustomEh);
+  DBDateTimeEditEh1->SetEditFormat(QStringLiteral("DD/MM/YYYY HH:NN:SS"));
+  DBDateTimeEditEh1->SetBounds(296, 20, 172, 23);
+  DBComboBoxEh1 = Labelled(NewEdit<TDBComboBoxEh>(this, req, "DBComboBoxEh1", dsMainEdit, "status"), SLabelStatus);
+  DBComboBoxEh1->Items()->SetText(RtlMsg(SOrderStatuses));
+  DBComboBoxEh1->DropDownBox()->SetRows(8);
+  DBComboBoxEh1->SetBounds(kLeft - 52, 50, 410, 23);
+  TEditButtonEh* sms = DBComboBoxEh1->EditButtons()->Add();
+  sms->SetStyle(ebsGlyphEh);
+  sms->SetWidth(25);
+  sms->SetHint(RtlMsg(SHintSendSms));
+  {
+    TBitmap glyph;
+    glyph.SetImage(EnvelopeGlyph());
+    sms->SetGlyph(&glyph);
+  }
+  sms->SetVisible(false);
+  sms->OnClick = [this](TObject* s, bool& handled) { DBComboBoxEh1EditButtons0Click(s, handled); };
+  DBComboBoxEh1->SetShowHint(true);
+  DBComboBoxEh1->OnChange = [this](TObject* s) { DBComboBoxEh1Change(s); };
+
+  TGroupBox* client = NewGroup(this, left, "gbClient", SGroupClient);
+  client->SetBounds(4, 88, 478, 112);
+  DBLookupComboboxEh3 =
+      Labelled(CreateLookupBox(this, client, dsClient, QStringLiteral("id"), QStringLiteral("name")), SLabelClientFio);
+  DBLookupComboboxEh3->SetName(QStringLiteral("DBLookupComboboxEh3"));
+  DBLookupComboboxEh3->SetDataSource(dsMainEdit);
+  DBLookupComboboxEh3->SetDataField(QStringLiteral("client_id"));
+  DBLookupComboboxEh3->SetBounds(kLeft - 40, 20, 398, 23);
+  TEditButtonEh* plus = DBLookupComboboxEh3->EditButtons()->Add();
+  plus->SetStyle(ebsPlusEh);
+  plus->SetHint(RtlMsg(SHintAddClient));
+  plus->SetVisible(true);
+  plus->OnClick = [this](TObject* s, bool& handled) { DBLookupComboboxEh3EditButtons0Click(s, handled); };
+  DBLookupComboboxEh3->SetShowHint(true);
+  DBEditEh2 = Labelled(NewEdit<TDBEditEh>(this, client, "DBEditEh2", dsClient, "address"), SLabelClientAddress);
+  DBEditEh2->SetBounds(kLeft - 40, 20 + kRow, 398, 23);
+  DBEditEh2->SetEnabled(false);
+  DBEditEh3 = Labelled(NewEdit<TDBEditEh>(this, client, "DBEditEh3", dsClient, "phone"), SLabelClientPhone);
+  DBEditEh3->SetBounds(kLeft - 40, 20 + 2 * kRow, 180, 23);
+  DBEditEh3->SetEnabled(false);
+
+  TGroupBox* device = NewGroup(this, left, "gbDevice", SGroupDevice);
+  device->SetBounds(4, 202, 478, 112);
+  DBLookupComboboxEh1 =
+      Labelled(CreateLookupBox(this, device, dsDevType, QStringLiteral("id"), QStringLiteral("name")), SLabelDevType);
+  DBLookupComboboxEh1->SetName(QStringLiteral("DBLookupComboboxEh1"));
+  DBLookupComboboxEh1->SetDataSource(dsMainEdit);
+  DBLookupComboboxEh1->SetDataField(QStringLiteral("devtype_id"));
+  DBLookupComboboxEh1->SetBounds(kLeft - 40, 20, 170, 23);
+  DBLookupComboboxEh2 =
+      Labelled(CreateLookupBox(this, device, dsBrand, QStringLiteral("id"), QStringLiteral("name")), SLabelBrand);
+  DBLookupComboboxEh2->SetName(QStringLiteral("DBLookupComboboxEh2"));
+  DBLookupComboboxEh2->SetDataSource(dsMainEdit);
+  DBLookupComboboxEh2->SetDataField(QStringLiteral("brand_id"));
+  DBLookupComboboxEh2->SetBounds(310, 20, 158, 23);
+  DBEditEh4 = Labelled(NewEdit<TDBEditEh>(this, device, "DBEditEh4", dsMainEdit, "model"), SLabelModel);
+  DBEditEh4->SetBounds(kLeft - 40, 20 + kRow, 398, 23);
+  DBEditEh5 = Labelled(NewEdit<TDBEditEh>(this, device, "DBEditEh5", dsMainEdit, "serial"), SLabelSerial);
+  DBEditEh5->SetBounds(kLeft - 40, 20 + 2 * kRow, 398, 23);
+
+  auto* split = new TSplitter(this);
+  split->SetName(QStringLiteral("splTop"));
+  split->SetParent(Top);
+  split->SetAlign(alLeft);
+  split->SetLeft(left->Width());
+
+  TGroupBox* defect = NewGroup(this, Top, "gbDefect", SGroupDefect);
+  defect->SetAlign(alClient);
+  DBMemoEh1 = NewEdit<TDBMemoEh>(this, defect, "DBMemoEh1", dsMainEdit, "defect");
+  DBMemoEh1->SetAlign(alClient);
+  DBMemoEh1->SetScrollBars(ssVertical);
+}
+
+void TfMainEdit::BuildLines(TGroupBox* Box) {
+  TPanel* holder = NewPanel(this, Box, "pnLines", alClient);
+  pcLines = new TPageControl(this);
+  pcLines->SetName(QStringLiteral("pcLines"));
+  pcLines->SetParent(holder);
+  pcLines->SetAlign(alClient);
+
+  tsWorks = NewTab(this, pcLines, "tsWorks", STabWorks);
+  tbrWorks = MakeToolBar(this, tsWorks, "tbrWorks");
+  tbAddWork = AddToolButton(tbrWorks, "tbAddWork", 0, SHintAdd, [this] { tbAddWorkClick(tbAddWork); });
+  tbEditWork = AddToolButton(tbrWorks, "tbEditWork", 1, SHintEditRecord, [this] { tbEditWorkClick(tbEditWork); });
+  tbDelWork = AddToolButton(tbrWorks, "tbDelWork", 2, SHintDeleteRecord, [this] { tbDelWorkClick(tbDelWork); });
+  gWorks = MakeListGrid(this, tsWorks, dsWorks, "gWorks");
+  gWorks->OnDblClick = [this](TObject* s) { tbEditWorkClick(s); };
+  for (const TListColumn& c : {TListColumn{"fixprice", SColWork, 400}, TListColumn{"price", SColPrice, 80},
+                               TListColumn{"quantity", SColQuantity, 80}, TListColumn{"summa", SColSumma, 80}})
+    AddGridColumn(gWorks, c);
+
+  // The materials: the lines of the order's write-off documents.
+  tsValues = NewTab(this, pcLines, "tsValues", STabValues);
+  gStockMove = MakeListGrid(this, tsValues, dsStockMove, "gStockMove");
+  for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 268},
+                               TListColumn{"quantity", SColQuantity}, TListColumn{"price", SColPrice, 90},
+                               TListColumn{"summa", SColSumma, 90}})
+    AddGridColumn(gStockMove, c);
+
+  tsPhotos = NewTab(this, pcLines, "tsPhotos", STabPhotos);
+  tbrPhotos = MakeToolBar(this, tsPhotos, "tbrPhotos");
+  tbAddPhoto = AddToolButton(tbrPhotos, "tbAddPhoto", 0, SHintAdd, [this] { tbAddPhotoClick(tbAddPhoto); });
+  tbEditPhoto = AddToolButton(tbrPhotos, "tbEditPhoto", 1, SHintEditRecord, [this] { tbEditPhotoClick(tbEditPhoto); });
+  tbDelPhoto = AddToolButton(tbrPhotos, "tbDelPhoto", 2, SHintDeleteRecord, [this] { tbDelPhotoClick(tbDelPhoto); });
+  Image1 = new TImage(this);
+  Image1->SetName(QStringLiteral("Image1"));
+  Image1->SetParent(tsPhotos);
+  Image1->SetAlign(alRight);
+  Image1->SetWidth(290);
+  Image1->SetCenter(true);
+  Image1->SetProportional(true);
+  Image1->SetShowHint(true);
+  splPhoto = new TSplitter(this);
+  splPhoto->SetName(QStringLiteral("splPhoto"));
+  splPhoto->SetParent(tsPhotos);
+  splPhoto->SetAlign(alRight);
+  gPhoto = MakeListGrid(this, tsPhotos, dsPhoto, "gPhoto");
+  gPhoto->OnDblClick = [this](TObject* s) { tbEditPhotoClick(s); };
+  AddGridColumn(gPhoto, {"name", SColFileName, 400});
+
+  tsComment = NewTab(this, pcLines, "tsComment", STabComment);
+  DBMemoEh2 = NewEdit<TDBMemoEh>(this, tsComment, "DBMemoEh2", dsMainEdit, "comment");
+  DBMemoEh2->SetAlign(alClient);
+  DBMemoEh2->SetScrollBars(ssVertical);
+  pcLines->SetActivePage(tsWorks);
+}
+
+void TfMainEdit::BuildBottom(TPanel* Bottom) {
+  DBEditEh6 = Labelled(NewEdit<TDBEditEh>(this, Bottom, "DBEditEh6", dsMainEdit, "warranty"), SLabelWarranty);
+  DBEditEh6->SetBounds(104, 24, 60, 23);
+
+  TGroupBox* totals = NewGroup(this, Bottom, "gbTotals", SGroupTotals);
+  totals->SetBounds(184, 4, 470, 62);
+  struct {
+    TDBText** Label;
+    const char* Name;
+    const char* Caption;
+    const char* Field;
+    int Left;       // the caption
+    int ValueLeft;  // the sum
+  } const sums[] = {{&lSumWork, "lSumWork", SLabelSumWork, "sumWork", 10, 66},
+                    {&lSumStock, "lSumStock", SLabelSumStock, "sumStock", 160, 238},
+                    {&lSumAll, "lSumAll", SLabelSumAll, "sumAll", 320, 366}};
+  for (const auto& s : sums) {
+    auto* caption = new TLabel(this);
+    caption->SetParent(totals);
+    caption->SetCaption(RtlMsg(s.Caption));
+    caption->SetBounds(s.Left, 26, 70, 17);
+    auto* value = new TDBText(this);
+    value->SetName(QString::fromLatin1(s.Name));
+    value->SetParent(totals);
+    value->SetDataSource(dsSumma);
+    value->SetDataField(QString::fromLatin1(s.Field));
+    value->SetBounds(s.ValueLeft, 26, 86, 17);
+    *s.Label = value;
+  }
+
+  btnCancel = AddDialogButton(this, "btnCancel", SButtonCancel, mrCancel, 0, 0);
+  btnCancel->SetParent(Bottom);
+  btnCancel->SetAnchors(TAnchors{akRight, akTop});
+  btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, 0, 0);
+  btnOk->SetParent(Bottom);
+  btnOk->SetAnchors(TAnchors{akRight, akTop});
+  btnCancel->SetBounds(Bottom->Width() - 100, 26, 88, 27);
+  btnOk->SetBounds(Bottom->Width() - 196, 26, 88, 27);
+}
+
+TEditButtonEh* TfMainEdit::SmsButton() const {
+  return DBComboBoxEh1->EditButtons()->Count() > 0 ? DBComboBoxEh1->EditButtons()->Items(0) : nullptr;
+}
+
+// ---- opening and closing --------------------------------------------------------------
+
+void TfMainEdit::OpenLists(int Id) {
+  OpenFor(qStockMove, Id > 0 ? Id : -1);
+  OpenFor(qWorks, Id);
+  OpenFor(qSumma, Id);
+  OpenFor(qPhoto, Id);
+  DM->tFixPrice->Open();
+  qDevType->Close();
+  qDevType->Open();
+}
+
+void TfMainEdit::OpenNew() {
+  OpenFor(qMainEdit, 0);
+  qMainEdit->Append();
+  qMainEdit->FieldByName(QStringLiteral("date"))->SetAsDateTime(Now());
+  qMainEdit->FieldByName(QStringLiteral("user_id"))->SetAsInteger(fMain->user_id);
+  OpenLists(0);
+}
+
+void TfMainEdit::OpenOrder(int Id) {
+  OpenFor(qMainEdit, Id);
+  OpenLists(Id);
+  // An order that is gone is not made again by an edit.
+  if (!qMainEdit->IsEmpty()) qMainEdit->Edit();
+}
+
+void TfMainEdit::CloseAll() {
+  if (qMainEdit->Active() && Editing(qMainEdit)) qMainEdit->Cancel();
+  for (TDataSet* ds :
+       std::initializer_list<TDataSet*>{qMainEdit, DM->tFixPrice, qDevType, qStockMove, qSumma, qWorks, qPhoto})
+    ds->Close();
+}
+
+int TfMainEdit::OrderId() const {
+  if (!qMainEdit->Active()) return 0;
+  return qMainEdit->FieldByName(QStringLiteral("id"))->AsInteger();
+}
+
+bool TfMainEdit::SaveOrder() {
+  try {
+    qMainEdit->UpdateRecord();
+    // An order not issued carries no issue date (the cash report selects by
+    // it), whether it is new or edited.
+    TField* dateEnd = qMainEdit->FieldByName(QStringLiteral("date_end"));
+    if (DBComboBoxEh1->Text() != RtlMsg(SStatusIssued) && !dateEnd->IsNull()) dateEnd->Clear();
+    if (qMainEdit->Modified() || qMainEdit->State() == dsInsert) qMainEdit->Post();
+    return true;
+  } catch (const Exception& e) {
+    Application->ShowException(e);
+    return false;
+  }
+}
+
+Variant TfMainEdit::Execute() {
+  TimingAtFirstPaint(Handle(), "order-editor-painted");
+  // A post the server refuses leaves the window open with what was typed.
+  while (ShowModal() == mrOk)
+    if (SaveOrder()) break;
+  if (Editing(qMainEdit)) qMainEdit->Cancel();
+  const int id = OrderId();
+  return id > 0 ? Variant(id) : Variant::Null();
+}
+
+bool TfMainEdit::EnsureSaved() {
+  if (OrderId() > 0) return true;
+  if (DialogService().MessageBox(RtlMsg(SSaveFirst), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
+  // The server gives the order its id; the record goes back into edit state
+  // at once, so that OK or Cancel still apply to what follows.
+  qMainEdit->Post();
+  qMainEdit->Edit();
+  return OrderId() > 0;
+}
+
+// ---- lines ------------------------------------------------------------------------------
+
+void TfMainEdit::AddLine(TADOQuery* List, TForm* Dialog, const std::function<void(TDataSet*)>& Init) {
+  if (!EnsureSaved()) return;
+  const int order = OrderId();
+  const Variant previous = CurrentId(List);
+  List->Append();
+  if (Init)
+    Init(List);
+  else
+    List->FieldByName(QStringLiteral("main_id"))->SetAsInteger(order);
+  const bool ok = Dialog->ShowModal() == mrOk;
+  Variant id = previous;
+  {
+    // Whatever happens below, nothing stays half edited.
+    auto cancel = ScopeExit([List] {
+      if (Editing(List)) List->Cancel();
+    });
+    if (ok) {
+      List->UpdateRecord();
+      if (List->Modified()) {
+        List->Post();
+        id = CurrentId(List);
+      }
+    }
+  }
+  // The list shows the order's lines from now on (its id may be new).
+  SetParam(List, order);
+  RequeryAndLocate(List, id);
+}
+
+void TfMainEdit::EditLine(TADOQuery* List, TForm* Dialog) {
+  // An empty list has no line to edit (an edit there would make one without
+  // an order).
+  if (!List->Active() || List->IsEmpty()) return;
+  const Variant id = CurrentId(List);
+  List->Edit();
+  const bool ok = Dialog->ShowModal() == mrOk;
+  {
+    auto cancel = ScopeExit([List] {
+      if (Editing(List)) List->Cancel();
+    });
+    if (ok) {
+      List->UpdateRecord();
+      if (List->Modified()) List->Post();
+    }
+  }
+  RequeryAndLocate(List, id);
+}
+
+void TfMainEdit::DeleteLine(TADOQuery* List, const char* Table) {
+  if (!List->Active() || List->IsEmpty()) return;
+  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  DM->DeleteRow(QString::fromLatin1(Table), List->FieldByName(QStringLiteral("id"))->AsInteger());
+  List->Requery();
+}
+
+void TfMainEdit::RequerySumma() {
+  // The totals of the order once it has an id (a line added to a new order
+  // posted it).
+  const int id = OrderId();
+  if (id > 0) SetParam(qSumma, id);
+  if (qSumma->Active())
+    qSumma->Requery();
+  else if (id > 0)
+    qSumma->Open();
+}
+
+// ---- the status box -----------------------------------------------------------------------
+
+void TfMainEdit::DBComboBoxEh1Change(TObject*) {
+  const String text = DBComboBoxEh1->Text();
+  if (TEditButtonEh* sms = SmsButton()) sms->SetVisible(text == RtlMsg(SStatusReady) || text == RtlMsg(SStatusIssued));
+  if (!qMainEdit->Active() || !Editing(qMainEdit)) return;
+  TField* stored = qMainEdit->FieldByName(QStringLiteral("status"));
+  TField* dateEnd = qMainEdit->FieldByName(QStringLiteral("date_end"));
+  if (stored->AsString() == RtlMsg(SStatusIssued) || text != RtlMsg(SStatusIssued) || !dateEnd->IsNull()) return;
+  if (DialogService().MessageBox(RtlMsg(SSetIssueDate), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    dateEnd->SetAsDateTime(Now());
+}
+
+// ---- the client "+" --------------------------------------------------------------------------
+
+void TfMainEdit::DBLookupComboboxEh3EditButtons0Click(TObject*, bool& Handled) {
+  Handled = true;
+  TADOTable* clients = DM->tClient;
+  const Variant previous = CurrentId(clients);
+  clients->Append();
+  const bool ok = fClientEdit->ShowModal() == mrOk;
+  Variant id = previous;
+  {
+    auto cancel = ScopeExit([clients] {
+      if (Editing(clients)) clients->Cancel();
+    });
+    if (ok) {
+      clients->UpdateRecord();
+      if (clients->Modified()) {
+        clients->Post();
+        id = CurrentId(clients);
+      }
+    }
+  }
+  // The new client is the clients table's current record: its address and
+  // phone show; the order's client stays until one is picked in the list.
+  RequeryAndLocate(clients, id);
+}
+
+RTL_CLASS_IMPL(TfMainEdit)

@@ -1,0 +1,172 @@
+#pragma once
+// TfMainEdit: the order editor (global fMainEdit, "Ремонт: Редактирование").
+// It edits one repair order of qMainEdit: intake data, client, device,
+// defect, status, warranty and remark, and on its tabs the order's works
+// (qWorks), materials (qStockMove), photos (qPhoto) and remark, with the
+// running totals of qSumma under them.
+//
+// The main window opens it (TfMain::tbAddClick, tbEditClick):
+//
+//   fMainEdit->OpenNew();          // a new record, date now, the signed-in user
+//   fMainEdit->OpenOrder(id);      // the order's record in edit state
+//   const Variant posted = fMainEdit->Execute();   // Null when nothing was saved
+//   fMainEdit->CloseAll();
+//
+// Execute shows the window modally; on OK a status other than "Выдан" clears
+// the issue date (new and edited orders alike) and the order is posted when
+// it was modified; a post the server refuses shows its error and the window
+// stays open. Cancel drops the unposted changes; lines the tabs posted stay.
+//
+// The line commands of the tabs share one pattern (AddLine, EditLine,
+// DeleteLine): adding a line to an order that has no id yet asks to save it
+// first ("Для продолжения необходимо сохранить текущую запись. Сохранить?");
+// Yes posts the order and puts it back into edit state. Edit and Delete do
+// nothing on an empty list; after Add and Edit the list stands on the line.
+//
+// The status box: changing it to "Выдан" while the stored status is another
+// and the issue date is empty asks "Установить дату выдачи?" (Yes fills the
+// date); its SMS button shows only for "Готово" and "Выдан".
+
+#include "platform/rtl/Variant.h"
+#include "platform/ui/Forms.h"
+
+#include <functional>
+
+class TADOQuery;
+class TButton;
+class TCustomDBEditEh;
+class TDBComboBoxEh;
+class TDBDateTimeEditEh;
+class TDBEditEh;
+class TDBGridEh;
+class TDBMemoEh;
+class TDBText;
+class TDataSet;
+class TDataSource;
+class TEditButtonEh;
+class TGroupBox;
+class TImage;
+class TPageControl;
+class TPanel;
+class TSplitter;
+class TTabSheet;
+class TToolBar;
+class TToolButton;
+
+class TfMainEdit : public TForm {
+  RTL_CLASS(TfMainEdit, TForm)
+ public:
+  explicit TfMainEdit(TComponent* AOwner);
+  ~TfMainEdit() override;
+
+  // ---- datasets ----
+  TADOQuery* qMainEdit;   // SELECT * FROM main WHERE id=:mid
+  TADOQuery* qWorks;      // the order's works, with the work's name and the line's sum
+  TADOQuery* qStockMove;  // the material lines of the order's write-off documents
+  TADOQuery* qSumma;      // sumWork, sumStock, sumAll
+  TADOQuery* qPhoto;      // SELECT * FROM photo WHERE main_id = :mid
+  TADOQuery* qDevType;    // the top-level device types
+  TDataSource* dsMainEdit;
+  TDataSource* dsWorks;
+  TDataSource* dsStockMove;
+  TDataSource* dsSumma;
+  TDataSource* dsPhoto;
+  TDataSource* dsDevType;
+  TDataSource* dsClient;
+  TDataSource* dsBrand;
+
+  // ---- the order ----
+  TDBEditEh* DBEditEh1;                  // Номер (id)
+  TDBDateTimeEditEh* DBDateTimeEditEh1;  // Дата и время приемки
+  TDBComboBoxEh* DBComboBoxEh1;          // Статус:, with the SMS button
+  TCustomDBEditEh* DBLookupComboboxEh3;  // ФИО: (client_id), with "+"
+  TDBEditEh* DBEditEh2;                  // Адрес: (the client's)
+  TDBEditEh* DBEditEh3;                  // Телефон: (the client's)
+  TCustomDBEditEh* DBLookupComboboxEh1;  // Тип: (devtype_id)
+  TCustomDBEditEh* DBLookupComboboxEh2;  // Бренд: (brand_id)
+  TDBEditEh* DBEditEh4;                  // Модель:
+  TDBEditEh* DBEditEh5;                  // Серийник:
+  TDBMemoEh* DBMemoEh1;                  // defect
+  TDBEditEh* DBEditEh6;                  // Гарантия (мес)
+  TDBText* lSumWork;
+  TDBText* lSumStock;
+  TDBText* lSumAll;
+  TButton* btnOk;
+  TButton* btnCancel;
+
+  // ---- the tabs ----
+  TPageControl* pcLines;
+  TTabSheet* tsWorks;
+  TTabSheet* tsValues;
+  TTabSheet* tsPhotos;
+  TTabSheet* tsComment;
+  TToolBar* tbrWorks;
+  TToolButton* tbAddWork;
+  TToolButton* tbEditWork;
+  TToolButton* tbDelWork;
+  TDBGridEh* gWorks;
+  TDBGridEh* gStockMove;
+  TToolBar* tbrPhotos;
+  TToolButton* tbAddPhoto;
+  TToolButton* tbEditPhoto;
+  TToolButton* tbDelPhoto;
+  TDBGridEh* gPhoto;
+  TSplitter* splPhoto;
+  TImage* Image1;        // the photo preview
+  TDBMemoEh* DBMemoEh2;  // comment
+
+  // The status box's SMS button.
+  TEditButtonEh* SmsButton() const;
+
+  // ---- opening and closing (the main window's commands) ----
+  // qMainEdit opened with a new record: date now, user the signed-in one;
+  // the lists opened empty.
+  void OpenNew();
+  // The order's record in edit state and its lists.
+  void OpenOrder(int Id);
+  // Shows the window; on OK applies the issue-date rule and posts. The id of
+  // the order when it is in the database (posted now or earlier), else Null.
+  Variant Execute();
+  // Closes every dataset of the window (an unposted new order is dropped).
+  void CloseAll();
+
+  // The order's id; 0 while the new order is not posted.
+  int OrderId() const;
+  // The save-first rule: true when the order has an id, after asking and
+  // posting it when it had none.
+  bool EnsureSaved();
+
+  // ---- the line commands the tabs share ----
+  // Appends a line to List (whose parameter mid is the order's id) with
+  // main_id (or what Init sets) filled, shows Dialog, posts on OK when
+  // modified, cancels what is left, re-runs List and stands on the line.
+  void AddLine(TADOQuery* List, TForm* Dialog, const std::function<void(TDataSet*)>& Init = {});
+  void EditLine(TADOQuery* List, TForm* Dialog);
+  // "Удалить запись?"; Yes deletes the line's row of Table and re-runs List.
+  void DeleteLine(TADOQuery* List, const char* Table);
+
+  // ---- handlers ----
+  void tbAddWorkClick(TObject* Sender);
+  void tbEditWorkClick(TObject* Sender);
+  void tbDelWorkClick(TObject* Sender);
+  void tbAddPhotoClick(TObject* Sender);
+  void tbEditPhotoClick(TObject* Sender);
+  void tbDelPhotoClick(TObject* Sender);
+  void DBComboBoxEh1Change(TObject* Sender);
+  void DBComboBoxEh1EditButtons0Click(TObject* Sender, bool& Handled);
+  void DBLookupComboboxEh3EditButtons0Click(TObject* Sender, bool& Handled);
+  // The photo preview follows qPhoto's current row.
+  void ShowPhotoPreview();
+  // The totals again.
+  void RequerySumma();
+
+ private:
+  void BuildTop(TPanel* Top);
+  void BuildLines(TGroupBox* Box);
+  void BuildBottom(TPanel* Bottom);
+  void OpenLists(int Id);
+  // The issue-date rule of OK and the post; false when the post failed.
+  bool SaveOrder();
+};
+
+extern TfMainEdit* fMainEdit;

@@ -1,0 +1,43 @@
+// TfMainEdit: the SMS notice about the order's status.
+
+#include "app/MainEdit.h"
+
+#include "app/AppConsts.h"
+#include "app/DataModule.h"
+#include "app/SmsNotice.h"
+#include "dbcontrols/DBComboBoxEh.h"
+#include "dbcontrols/DBEditEh.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Dialogs.h"
+
+void TfMainEdit::DBComboBoxEh1EditButtons0Click(TObject*, bool& Handled) {
+  Handled = true;
+  if (DialogService().MessageBox(RtlMsg(SSmsAsk), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  TADOTable* config = DM->tConfig;
+  if (!config->Active()) config->Open();
+  // The requisites are open only during the command, whatever happens.
+  auto close = ScopeExit([config] { config->Close(); });
+  auto requisite = [config](const char* Field) {
+    return config->IsEmpty() ? String() : config->FieldByName(QString::fromLatin1(Field))->AsString();
+  };
+  const String key = requisite("smsApi");
+  if (key.isEmpty()) {
+    DialogService().MessageBox(RtlMsg(SSmsNoKey), RtlMsg(SCaptionError), MB_OK | MB_ICONERROR);
+    return;
+  }
+  const String text = SmsNoticeText(DBComboBoxEh1->Text(), DBEditEh4->Text(), requisite("name"), requisite("address"),
+                                    requisite("phone"));
+  String reply;
+  try {
+    reply = PostSmsRequest(SmsGatewaySettings(), SmsRequestBody(key, SmsDigits(DBEditEh3->Text()), text));
+  } catch (const Exception& e) {
+    DialogService().MessageBox(e.Message(), RtlMsg(SCaptionError), MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (SmsReplySucceeded(reply))
+    DialogService().MessageBox(RtlMsg(SSmsSent), RtlMsg(SCaptionInformation), MB_OK | MB_ICONINFORMATION);
+  else
+    DialogService().MessageBox(RtlMsg(SSmsFailed, reply), RtlMsg(SCaptionError), MB_OK | MB_ICONERROR);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// TfMainWorkEdit: the work line dialog of the order editor (global
+// fMainWorkEdit, "Работы: Редактирование"). It edits the current line of
+// the editor's works list through DataSource1: "Вид работ" (any work of the
+// price list tFixPrice, whatever the device type), "Количество" and
+// "Цена". The price is typed by hand: choosing a work does not copy its
+// list price.
+
+#include "app/ListDialog.h"
+
+class TfMainWorkEdit : public TfRecordDialog {
+  RTL_CLASS(TfMainWorkEdit, TfRecordDialog)
+ public:
+  explicit TfMainWorkEdit(TComponent* AOwner);
+
+  // The line edited: the order editor binds it to its works list.
+  TDataSource* DataSource1;
+  TDataSource* dsFixPrice;
+  TCustomDBEditEh* DBLookupComboboxEh1;  // Вид работ (fixprice_id)
+  TDBEdit* DBEdit1;                      // Количество
+  TDBEdit* DBEdit2;                      // Цена
+};
+
+extern TfMainWorkEdit* fMainWorkEdit;

@@ -1,0 +1,37 @@
+#pragma once
+// TfPhotoEdit: the photo dialog (global fPhotoEdit, "Фотографии:
+// Редактирование"). It edits the current row of the order editor's photo
+// list: "Имя файла" (an edit on `name`, which may also be typed) and
+// "Выбрать фото", which copies a picture chosen in the open-picture dialog
+// opd into the photo folder (PhotoFiles.h) and sets `name` to the copy's
+// name; a copy that fails shows its error ("Ошибка") and leaves `name` as
+// it was. The picture of the row shows below, centred and scaled to fit.
+
+#include "app/ListDialog.h"
+
+class TButton;
+class TOpenPictureDialog;
+class TPanel;
+
+class TfPhotoEdit : public TForm {
+  RTL_CLASS(TfPhotoEdit, TForm)
+ public:
+  explicit TfPhotoEdit(TComponent* AOwner);
+
+  TDataSource* DataSource1;  // the order editor's photo list
+  TDBEdit* DBEdit1;          // name
+  TButton* bOpen;
+  TImage* Image1;
+  TButton* btnOk;
+  TButton* btnCancel;
+  TOpenPictureDialog* opd;
+
+  void bOpenClick(TObject* Sender);
+  void FormShow(TObject* Sender);
+};
+
+extern TfPhotoEdit* fPhotoEdit;
+
+// Shows the photo of file name Name in Image (an empty name or a picture
+// that cannot be read: an empty picture, the cause in the image's hint).
+void ShowPhotoIn(TImage* Image, const String& Name);

@@ -1,0 +1,266 @@
+// The order editor as the staff open it: a double click on an order of the
+// orders list (100,000 orders) to the editor's first paint, for an order
+// with 20 works, 20 materials and 5 photos; against the mariadb client
+// running the editor's seven statements (the order, its works, materials,
+// totals and photos, the device types, the price list) in one process.
+// Medians of 20 are compared; runs alternate which of the two goes first.
+//
+// Goals: the first paint under 150 ms (GOAL line) and at most 3 times the
+// client (RATIO line).
+//
+// The program's windows are made in this process, signed in as the first
+// user; the double click goes to the grid's window as the window system
+// delivers it, the editor is closed again (Cancel) once it painted. It
+// needs the X display (DISPLAY) and the MariaDB server of scripts/db or
+// scripts/test (QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD) with its command-line
+// client; without them it says so and measures nothing. The program also
+// prints the milestones order-edit-start and order-editor-painted under
+// QUORVEL_TIMING. Smoke mode: 1,000 orders, one run.
+//
+//   app_editor_bench [runs]          (default 20)
+
+#include "app/DataModule.h"
+#include "app/Login.h"
+#include "app/Main.h"
+#include "app/MainEdit.h"
+#include "app/Program.h"
+#include "bench/support/BenchSupport.h"
+#include "bench/support/OrdersFill.h"
+#include "grid/DBGridEh.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/std/Edit.h"
+#include "tests/support/db/TestServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const TestServer& Server() {
+  static const TestServer server;
+  return server;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+// The big order: the newest, with 20 works, a write-off document of 20
+// lines and 5 photos.
+QByteArray BigOrderSql() {
+  QByteArray sql =
+      "INSERT INTO main (`date`, brand_id, devtype_id, `status`, client_id, model, serial, user_id, defect, warranty)"
+      " VALUES ('2027-01-01 10:00:00', 1, 1, 'В ремонте', 1, 'iPhone 11', 'BIG1', 1, 'Много работ', 3);\n"
+      "SET @m = LAST_INSERT_ID();\n"
+      "INSERT INTO works (main_id, fixprice_id, price, quantity) SELECT @m, seq % 10 + 1, 100 * seq, 1 FROM "
+      "seq_1_to_20;\n"
+      "INSERT INTO stock (`date`, moveIn, main_id, base, user_id) VALUES ('2027-01-01', 0, @m, 'Ремонт', 1);\n"
+      "SET @s = LAST_INSERT_ID();\n"
+      "INSERT INTO stockmove (stock_id, value_id, quantity, buyPrice, price) SELECT @s, seq % 10 + 1, 1, 50, 90 * "
+      "seq FROM seq_1_to_20;\n"
+      "INSERT INTO photo (name, main_id) SELECT CONCAT('010127_1000', LPAD(seq, 2, '0'), '.jpg'), @m FROM "
+      "seq_1_to_5;\n";
+  return sql;
+}
+
+const char* const kEditorStatements =
+    "SELECT * FROM main WHERE id=@m;"
+    "SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove AS sm LEFT JOIN value "
+    "AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE s.main_id = @m;"
+    "SELECT w.id, w.main_id, w.fixprice_id, w.price, w.quantity, fp.name AS fixprice, (w.price*w.quantity) AS summa "
+    "FROM works w LEFT JOIN fixprice fp ON w.fixprice_id=fp.id WHERE w.main_id = @m;"
+    "SELECT m.id, IF(w.sumWork IS NULL,0,w.sumWork) AS sumWork, IF(sm.sumStock IS NULL,0,sm.sumStock) AS sumStock, "
+    "(IF(w.sumWork IS NULL,0,w.sumWork)+IF(sm.sumStock IS NULL,0,sm.sumStock)) AS sumAll FROM main AS m LEFT JOIN ( "
+    "SELECT SUM(w.price*w.quantity) AS sumWork, w.main_id FROM works w GROUP BY w.main_id ) w ON w.main_id=m.id LEFT "
+    "JOIN ( SELECT SUM(sm.price*sm.quantity) AS sumStock, s.main_id AS main_id FROM stockmove sm LEFT JOIN stock s ON "
+    "s.id=sm.stock_id GROUP BY s.main_id ) sm ON sm.main_id=m.id WHERE m.id=@m;"
+    "SELECT * FROM photo WHERE main_id = @m;"
+    "SELECT * FROM fixprice;"
+    "SELECT * FROM devtype WHERE parent_id=0;";
+
+// Notes the first paint of a window after Armed.
+class TPaintWatch : public QObject {
+ public:
+  bool Armed = false;
+  double PaintedAt = -1;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Armed && Event->type() == QEvent::Paint) {
+      const bool handled = Watched->event(Event);
+      PaintedAt = Bench::MonotonicMs();
+      Armed = false;
+      return handled;
+    }
+    return false;
+  }
+};
+
+// One double click on the current order: the milliseconds to the editor's
+// first paint; -1 when it did not open.
+int GOpened = 0;
+
+double OpenEditor(TPaintWatch& Watch) {
+  GOpened = 0;
+  TDBGridEh* grid = fMain->gFix;
+  const TRect r = grid->CellRect(grid->DataToRawColumn(1), grid->TopDataOffset());
+  QWidget* window = fMain->Handle();
+  const QPoint at = grid->Widget()->mapTo(window, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  Watch.PaintedAt = -1;
+  Watch.Armed = true;
+  // Cancel once the editor painted (the double click returns when it closed).
+  QTimer closer;
+  closer.setInterval(1);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (fMainEdit->Modal() && Watch.PaintedAt > 0) {
+      GOpened = fMainEdit->OrderId();
+      fMainEdit->SetModalResult(mrCancel);
+    }
+  });
+  closer.start();
+  const double start = Bench::MonotonicMs();
+  QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  closer.stop();
+  Watch.Armed = false;
+  return Watch.PaintedAt > 0 ? Watch.PaintedAt - start : -1;
+}
+
+double RunClient(const QStringList& Args, const String& Password) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("MYSQL_PWD"), Password);
+  p.setProcessEnvironment(env);
+  p.setStandardOutputFile(QProcess::nullDevice());
+  const double start = Bench::MonotonicMs();
+  p.start(Server().Client(), Args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    std::fprintf(stderr, "app_editor_bench: the client failed: %s\n", p.readAllStandardError().constData());
+    return -1;
+  }
+  return Bench::MonotonicMs() - start;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(20, 1));
+  const long long orders = Bench::Size(100000, 1000);
+  String error = Server().Probe();
+  if (qEnvironmentVariableIsEmpty("DISPLAY") || Server().Client().isEmpty() || !error.isEmpty()) {
+    std::printf("app_editor_bench: %s; nothing measured\n",
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "no X display" : qPrintable(error));
+    return 0;
+  }
+
+  const String db = QStringLiteral("qbench_editor_%1").arg(::getpid());
+  if (!Server().CreateDatabase(db, {QStringLiteral("db/demo.sql")}, error) ||
+      !Server()
+           .Run({db},
+                "SET FOREIGN_KEY_CHECKS=0; DELETE FROM main;\n" +
+                    QByteArray::fromStdString(Bench::OrdersFillSql(orders)) + BigOrderSql(),
+                -1)
+           .Ok) {
+    std::fprintf(stderr, "app_editor_bench: cannot fill %s: %s\n", qPrintable(db), qPrintable(error));
+    Server().DropDatabase(db);
+    return 1;
+  }
+  const String big =
+      Server().Run({db, QStringLiteral("-e"), QStringLiteral("SELECT MAX(id) FROM main")}).Output.trimmed();
+
+  // The program's windows over the database, signed in as the first user.
+  QTemporaryDir folder;
+  const TMySQLSettings s = Server().Settings(db);
+  const String ini = QDir(folder.path()).filePath(QStringLiteral("Config.ini"));
+  {
+    TIniFile f(ini);
+    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("User"), s.User);
+    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Password"), s.Password);
+    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Host"), s.Host);
+    f.WriteInteger(QStringLiteral("MySQL"), QStringLiteral("Port"), s.Port);
+    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("DB"), s.DB);
+  }
+  SetConfigIniPath(ini);
+  InitApplicationObjects();
+  CreateQuorvelWindows();
+  QTimer signIn;
+  signIn.setInterval(5);
+  QObject::connect(&signIn, &QTimer::timeout, [&] {
+    if (!fLogin->Modal()) return;
+    signIn.stop();
+    fLogin->Edit1->SetText(QStringLiteral("admin"));
+    fLogin->SetModalResult(mrOk);
+  });
+  signIn.start();
+  fMain->Show();
+  for (int i = 0; i < 200 && fMain->user_id == 0; ++i) QTest::qWait(10);
+  if (fMain->user_id == 0 || !QTest::qWaitForWindowExposed(fMain->Handle()->windowHandle())) {
+    std::fprintf(stderr, "app_editor_bench: the program did not sign in\n");
+    FreeQuorvelWindows();
+    Server().DropDatabase(db);
+    return 1;
+  }
+  QTest::qWait(100);
+  TPaintWatch watch;
+  fMainEdit->Handle()->installEventFilter(&watch);
+
+  const QStringList clientArgs = {QStringLiteral("--no-defaults"),
+                                  QStringLiteral("--protocol=tcp"),
+                                  QStringLiteral("-h") + s.Host,
+                                  QStringLiteral("-P%1").arg(s.Port),
+                                  QStringLiteral("-uroot"),
+                                  QStringLiteral("--default-character-set=utf8mb4"),
+                                  db,
+                                  QStringLiteral("-e"),
+                                  QStringLiteral("SET @m=%1;").arg(big) + QString::fromUtf8(kEditorStatements)};
+  std::vector<double> ours, peer;
+  int failures = 0;
+  for (int r = 0; r < runs; ++r) {
+    double a, c;
+    DM->qMain->First();  // the big order, the newest
+    if (r % 2 == 0) {
+      a = OpenEditor(watch);
+      c = RunClient(clientArgs, s.Password);
+    } else {
+      c = RunClient(clientArgs, s.Password);
+      a = OpenEditor(watch);
+    }
+    const bool right = QString::number(GOpened) == big;
+    if (a < 0 || c < 0 || !right) {
+      ++failures;
+      continue;
+    }
+    std::printf("run %d: editor %.1f ms, client %.1f ms\n", r + 1, a, c);
+    ours.push_back(a);
+    peer.push_back(c);
+  }
+  fMainEdit->Handle()->removeEventFilter(&watch);
+  FreeQuorvelWindows();
+  SetConfigIniPath(String());
+  Server().DropDatabase(db);
+  if (ours.empty()) {
+    std::fprintf(stderr, "app_editor_bench: every run failed\n");
+    return 1;
+  }
+  std::printf("%lld orders, an order of 20 works, 20 materials and 5 photos, median of %zu runs%s\n", orders,
+              ours.size(), failures ? " (some failed)" : "");
+  Bench::Goal("double-click-to-editor-painted", Median(ours), 150.0);
+  Bench::Ratio("editor-vs-client-seven-statements", Median(ours), Median(peer), 3.0);
+  return 0;
+}

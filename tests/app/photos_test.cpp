@@ -1,0 +1,202 @@
+// Photos: the names of copied photos under the injected clock, name clashes
+// within one second, a copy that fails, the folder fixed at start-up, and
+// the photos tab with its dialog and preview over the demo shop.
+
+#include "app/DataModule.h"
+#include "app/Main.h"
+#include "app/MainEdit.h"
+#include "app/PhotoEdit.h"
+#include "app/PhotoFiles.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/Field.h"
+#include "platform/dbstd/DBEdit.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/Image.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <unistd.h>
+
+namespace {
+
+TDateTime Moment() { return EncodeDateTime(2017, 3, 5, 14, 7, 9, 0); }
+
+class Photos : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    SetClock(Moment);
+    Folder = FDir->filePath(QStringLiteral("photo"));
+    QDir().mkpath(Folder);
+    Pictures = FDir->filePath(QStringLiteral("pictures"));
+    QDir().mkpath(Pictures);
+  }
+  void TearDown() override {
+    ResetClock();
+    SetPhotoFolder(String());
+    AppTest::TearDown();
+  }
+  // A picture Width pixels wide in the pictures folder.
+  String Picture(const char* Name, int Width) {
+    const String path = QDir(Pictures).filePath(QString::fromUtf8(Name));
+    QImage image(Width, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QByteArray format = path.section(QLatin1Char('.'), -1).toLower() == QLatin1String("png") ? "PNG" : "JPG";
+    EXPECT_TRUE(image.save(path, format.constData())) << path.toStdString();
+    return path;
+  }
+  String Folder;
+  String Pictures;
+};
+
+TEST_F(Photos, ACopyIsNamedByTheMomentAndKeepsTheExtensionAsWritten) {
+  struct Case {
+    const char* Source;
+    const char* Name;
+  } const cases[] = {{"/pics/IMG_1.JPG", "050317_140709.JPG"},
+                     {"/pics/a.jpeg", "050317_140709.jpeg"},
+                     {"/pics/b.PNG", "050317_140709.PNG"},
+                     {"/pics/dir.v2/noext", "050317_140709"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.Name, PhotoFileName(QString::fromUtf8(c.Source), Moment()).toStdString()) << c.Source;
+}
+
+TEST_F(Photos, TwoPhotosOfOneSecondAreBothKeptAndNothingIsOverwritten) {
+  SetPhotoFolder(Folder);
+  const String a = Picture("a.PNG", 30), b = Picture("b.PNG", 40), c = Picture("c.PNG", 50);
+  EXPECT_EQ("050317_140709.PNG", CopyPhotoToFolder(a, Moment()).toStdString());
+  EXPECT_EQ("050317_140709_1.PNG", CopyPhotoToFolder(b, Moment()).toStdString());
+  EXPECT_EQ("050317_140709_2.PNG", CopyPhotoToFolder(c, Moment()).toStdString());
+  EXPECT_EQ(30, QImage(PhotoPath(QStringLiteral("050317_140709.PNG"))).width()) << "the first is kept";
+  EXPECT_EQ(40, QImage(PhotoPath(QStringLiteral("050317_140709_1.PNG"))).width());
+  EXPECT_EQ(50, QImage(PhotoPath(QStringLiteral("050317_140709_2.PNG"))).width());
+}
+
+TEST_F(Photos, TheFolderIsFixedAtStartUp) {
+  const String was = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(FDir->path()));
+  FixPhotoFolder();
+  ASSERT_TRUE(QDir::setCurrent(Pictures));  // as a file dialog may do
+  EXPECT_EQ(QDir(FDir->path()).filePath(QStringLiteral("photo")), PhotoFolder());
+  EXPECT_EQ(Folder + QStringLiteral("/x.jpg"), PhotoPath(QStringLiteral("x.jpg")));
+  QDir::setCurrent(was);
+}
+
+TEST_F(Photos, AFailedCopyIsShownAndTheNameStays) {
+  SignIn();
+  const String source = Picture("IMG_1.JPG", 30);
+  // A folder that is missing, and (where permissions hold) one not writable.
+  std::vector<String> folders = {FDir->filePath(QStringLiteral("missing"))};
+  const String locked = FDir->filePath(QStringLiteral("locked"));
+  QDir().mkpath(locked);
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  if (geteuid() != 0) folders.push_back(locked);
+  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 1, TLocateOptions()));
+  for (const String& folder : folders) {
+    SCOPED_TRACE(folder.toStdString());
+    SetPhotoFolder(folder);
+    const size_t shown = Dialogs->History().size();
+    String name;
+    WhenModal(fMainEdit, [&]() -> int {
+      EXPECT_TRUE(fMainEdit->qPhoto->Locate(QStringLiteral("id"), 2, TLocateOptions()));
+      WhenModal(fPhotoEdit, [&] {
+        Dialogs->AnswerFile(true, source).Answer(IDOK);
+        fPhotoEdit->bOpenClick(nullptr);
+        name = fPhotoEdit->DBEdit1->Text();
+        return mrOk;
+      });
+      fMainEdit->tbEditPhotoClick(nullptr);
+      return mrCancel;
+    });
+    fMain->tbEditClick(nullptr);
+    EXPECT_EQ("021126_101840.jpg", name.toStdString());
+    ASSERT_EQ(shown + 2, Dialogs->History().size());
+    const auto& box = Dialogs->History().back();
+    EXPECT_EQ("Ошибка", box.Caption.toStdString());
+    EXPECT_TRUE(box.Text.contains(QStringLiteral("IMG_1.JPG"))) << box.Text.toStdString();
+    EXPECT_EQ("021126_101840.jpg",
+              TestDatabase::Sql(QStringLiteral("SELECT name FROM photo WHERE id=2")).trimmed().toStdString());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+  }
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Photos, APhotoAddedToAnOrderIsCopiedListedAndPreviewed) {
+  SignIn();
+  SetPhotoFolder(Folder);
+  // The demo order 1 has two photos; their files are put in the folder.
+  QFile::copy(Picture("first.png", 60), QDir(Folder).filePath(QStringLiteral("021126_101812.jpg")));
+  QFile::copy(Picture("second.png", 70), QDir(Folder).filePath(QStringLiteral("021126_101840.jpg")));
+  const String chosen = Picture("IMG_1.JPG", 80);
+  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 1, TLocateOptions()));
+  int added = 0;
+  WhenModal(fMainEdit, [&] {
+    TDataSet* photos = fMainEdit->qPhoto;
+    EXPECT_EQ(2, photos->RecordCount());
+    // The preview follows the row.
+    photos->First();
+    EXPECT_EQ(60, fMainEdit->Image1->Picture()->Width());
+    photos->Next();
+    EXPECT_EQ(70, fMainEdit->Image1->Picture()->Width());
+
+    WhenModal(fPhotoEdit, [&] {
+      EXPECT_EQ(0, fPhotoEdit->Image1->Picture()->Width()) << "a new row shows no picture";
+      EXPECT_EQ(
+          "All (*.gif;*.png;*.jpg;*.jpeg;)|*.gif;*.png;*.jpg;*.jpeg;|GIF Image (*.gif)|*.gif|Portable Network "
+          "Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg",
+          fPhotoEdit->opd->Filter().toStdString());
+      Dialogs->AnswerFile(false, String());
+      fPhotoEdit->bOpenClick(nullptr);
+      EXPECT_EQ("", fPhotoEdit->DBEdit1->Text().toStdString()) << "a cancelled choice changes nothing";
+      Dialogs->AnswerFile(true, chosen);
+      fPhotoEdit->bOpenClick(nullptr);
+      EXPECT_EQ("050317_140709.JPG", fPhotoEdit->DBEdit1->Text().toStdString());
+      EXPECT_EQ(80, fPhotoEdit->Image1->Picture()->Width());
+      return mrOk;
+    });
+    fMainEdit->tbAddPhotoClick(nullptr);
+    added = photos->FieldByName(QStringLiteral("id"))->AsInteger();
+    EXPECT_EQ(3, photos->RecordCount());
+    EXPECT_EQ("050317_140709.JPG", photos->FieldByName(QStringLiteral("name"))->AsString().toStdString());
+    EXPECT_EQ(80, fMainEdit->Image1->Picture()->Width());
+
+    // A row whose name is emptied, or whose file is missing, shows nothing.
+    WhenModal(fPhotoEdit, [] {
+      fPhotoEdit->DBEdit1->SetText(String());
+      return mrOk;
+    });
+    fMainEdit->tbEditPhotoClick(nullptr);
+    EXPECT_EQ(added, photos->FieldByName(QStringLiteral("id"))->AsInteger());
+    EXPECT_EQ(0, fMainEdit->Image1->Picture()->Width());
+    photos->First();
+    QFile::remove(QDir(Folder).filePath(QStringLiteral("021126_101812.jpg")));
+    photos->Next();
+    photos->First();
+    EXPECT_EQ(0, fMainEdit->Image1->Picture()->Width());
+    EXPECT_FALSE(fMainEdit->Image1->Hint().isEmpty());
+
+    // Deleted on Yes; the file stays.
+    photos->Locate(QStringLiteral("id"), 2, TLocateOptions());
+    Dialogs->Answer(IDYES);
+    fMainEdit->tbDelPhotoClick(nullptr);
+    EXPECT_EQ(2, photos->RecordCount());
+    return mrOk;
+  });
+  fMain->tbEditClick(nullptr);
+  EXPECT_TRUE(QFile::exists(QDir(Folder).filePath(QStringLiteral("050317_140709.JPG"))));
+  EXPECT_TRUE(QFile::exists(QDir(Folder).filePath(QStringLiteral("021126_101840.jpg"))));
+  EXPECT_EQ(
+      "1",
+      TestDatabase::Sql(QStringLiteral("SELECT main_id FROM photo WHERE id=%1").arg(added)).trimmed().toStdString());
+  EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo WHERE id=2")));
+}
+
+}  // namespace

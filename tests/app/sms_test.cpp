@@ -1,0 +1,304 @@
+// The SMS notice against a loopback HTTPS gateway whose certificate the test
+// trusts (Config.ini [SMS] URL and CAFile): the request byte for byte, the
+// replies that succeed and fail, the key message, the questions, time-outs,
+// untrusted certificates, old TLS, redirects, and the key kept out of every
+// message and the standard error stream.
+
+#include "app/AppConsts.h"
+#include "app/DataModule.h"
+#include "app/Main.h"
+#include "app/MainEdit.h"
+#include "app/SmsNotice.h"
+#include "dbcontrols/DBComboBoxEh.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/db/TestDatabase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const char kKey[] = "SeCrEt-K&Y=42";
+
+// A certificate and key for 127.0.0.1 made by openssl in Dir.
+bool MakeCertificate(const String& Dir, const char* Name) {
+  QProcess p;
+  p.start(QStringLiteral("openssl"),
+          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+           QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+           QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+           QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"),
+           QStringLiteral("-keyout"), QDir(Dir).filePath(QString::fromLatin1(Name) + QStringLiteral(".key")),
+           QStringLiteral("-out"), QDir(Dir).filePath(QString::fromLatin1(Name) + QStringLiteral(".pem"))});
+  return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+// The gateway's certificate and a stranger's, made once for the program.
+const String& CertificateDir() {
+  static QTemporaryDir dir;
+  static const bool made = MakeCertificate(dir.path(), "gateway") && MakeCertificate(dir.path(), "stranger");
+  static const String path = made ? dir.path() : String();
+  return path;
+}
+
+// The gateway stand-in (sms_gateway_stub.py) in one of its modes.
+class Gateway {
+ public:
+  Gateway(const String& Dir, const char* Mode, const String& Reply, const char* Cert = "gateway") {
+    FLog = QDir(Dir).filePath(QStringLiteral("requests-%1.log").arg(++Count()));
+    FProcess.start(QStringLiteral("python3"),
+                   {QStringLiteral(QUORVEL_APP_TESTS "/sms_gateway_stub.py"), QString::fromLatin1(Mode),
+                    QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")),
+                    QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".key")), FLog, Reply});
+    if (FProcess.waitForReadyRead(10000)) FPort = FProcess.readLine().trimmed().toInt();
+  }
+  ~Gateway() {
+    FProcess.kill();
+    FProcess.waitForFinished(5000);
+  }
+  int Port() const { return FPort; }
+  String Url(const char* Path = "/sms/send") const {
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(FPort).arg(QString::fromLatin1(Path));
+  }
+  // The requests received, in order.
+  std::vector<QJsonObject> Requests() const {
+    std::vector<QJsonObject> out;
+    QFile f(FLog);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (!line.isEmpty()) out.push_back(QJsonDocument::fromJson(line).object());
+    return out;
+  }
+
+ private:
+  static int& Count() {
+    static int n = 0;
+    return n;
+  }
+  QProcess FProcess;
+  String FLog;
+  int FPort = 0;
+};
+
+class Sms : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_FALSE(CertificateDir().isEmpty()) << "openssl made no certificate";
+    TestDatabase::Sql(QStringLiteral("UPDATE config SET name='СЦ', address='Тверь', phone='+7 900', smsApi='%1'; "
+                                     "UPDATE main SET model='X1' WHERE id=3; "
+                                     "UPDATE client SET phone='+7(912)345-67-89' WHERE id=3")
+                          .arg(QString::fromLatin1(kKey)));
+    SignIn();
+    FConnect = SmsConnectTimeoutMs;
+    FTotal = SmsTotalTimeoutMs;
+  }
+  void TearDown() override {
+    SmsConnectTimeoutMs = FConnect;
+    SmsTotalTimeoutMs = FTotal;
+    AppTest::TearDown();
+  }
+  void UseGateway(const String& Url, const char* Cert = "gateway") {
+    TIniFile ini(IniPath());
+    ini.WriteString(QStringLiteral("SMS"), QStringLiteral("URL"), Url);
+    ini.WriteString(QStringLiteral("SMS"), QStringLiteral("CAFile"),
+                    QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")));
+  }
+  // Opens order Id, sets the status box, presses the SMS button with the
+  // answers given; the message boxes shown, from the first question on.
+  std::vector<UiTest::ScriptedDialogs::Shown> Send(int Id, const char* Status, std::vector<int> Answers) {
+    EXPECT_TRUE(DM->qMain->Locate(QStringLiteral("id"), Id, TLocateOptions()));
+    const size_t before = Dialogs->History().size();
+    WhenModal(fMainEdit, [&] {
+      if (QString::fromUtf8(Status) == QStringLiteral("Выдан")) Dialogs->Answer(IDNO);  // the issue date
+      fMainEdit->DBComboBoxEh1->SetText(QString::fromUtf8(Status));
+      for (int a : Answers) Dialogs->Answer(a);
+      bool handled = false;
+      fMainEdit->DBComboBoxEh1EditButtons0Click(nullptr, handled);
+      EXPECT_FALSE(DM->tConfig->Active()) << "the requisites are closed on every path";
+      return mrCancel;
+    });
+    fMain->tbEditClick(nullptr);
+    std::vector<UiTest::ScriptedDialogs::Shown> shown(Dialogs->History().begin() + before, Dialogs->History().end());
+    if (QString::fromUtf8(Status) == QStringLiteral("Выдан")) shown.erase(shown.begin());
+    return shown;
+  }
+  int FConnect = 0, FTotal = 0;
+};
+
+TEST(SmsParts, EncodingDigitsNoticesAndTheSuccessTest) {
+  EXPECT_EQ(
+      "%D0%92%D0%B0%D1%88+X+%D0%BE%D1%82%D1%80%D0%B5%D0%BC%D0%BE%D0%BD%D1%82%D0%B8%D1%80%D0%BE%D0%B2%D0%B0%D0%BD%21",
+      SmsFormEncode(QStringLiteral("Ваш X отремонтирован!")).toStdString());
+  EXPECT_EQ("AZaz09*-._+%2B%26%3D%7E%25%F0%9F%93%B1", SmsFormEncode(QStringLiteral("AZaz09*-._ +&=~%📱")).toStdString());
+  EXPECT_EQ("79123456789", SmsDigits(QStringLiteral("+7 (912) 345-67-89")).toStdString());
+  EXPECT_EQ("", SmsNoticeText(QStringLiteral("В ремонте"), "M", "A", "B", "C").toStdString());
+  struct Reply {
+    const char* Text;
+    bool Success;
+  } const replies[] = {{"100", true},      {"100\r\nid-1", true}, {"100\n", true}, {"1000", false},  {"200", false},
+                       {"ERR 100", false}, {"", false},           {" 100", false}, {"\n100", false}, {"100 OK", false}};
+  for (const Reply& r : replies) EXPECT_EQ(r.Success, SmsReplySucceeded(QString::fromUtf8(r.Text))) << r.Text;
+
+  // The reply in its declared character set; too long a reply or text is refused.
+  EXPECT_EQ("При", SmsReplyText("\xcf\xf0\xe8", "text/plain; charset=\"windows-1251\"").toStdString());
+  EXPECT_EQ("При", SmsReplyText("\xd0\x9f\xd1\x80\xd0\xb8", "text/plain").toStdString());
+  EXPECT_EQ("При", SmsReplyText("\xd0\x9f\xd1\x80\xd0\xb8", "text/plain; charset=no-such-set").toStdString());
+  EXPECT_THROW(SmsReplyText(QByteArray(SmsMaxReplyBytes + 1, '1'), QByteArray()), Exception);
+  EXPECT_NO_THROW(SmsReplyText(QByteArray(SmsMaxReplyBytes, '1'), QByteArray()));
+  EXPECT_THROW(SmsFormEncode(QString(SmsMaxTextLength + 1, QLatin1Char('a'))), Exception);
+}
+
+TEST_F(Sms, TheRequestIsTheFormBodyOverHttp10AndTheRepliesDecide) {
+  struct Case {
+    const char* Reply;
+    bool Success;
+  } const cases[] = {{"100", true},  {"100\r\nid", true}, {"1000", false},
+                     {"200", false}, {"ERR 100", false},  {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Reply);
+    Gateway gateway(FDir->path(), "https", QString::fromUtf8(c.Reply));
+    ASSERT_GT(gateway.Port(), 0);
+    UseGateway(gateway.Url());
+    const auto shown = Send(3, "Готово", {IDYES, IDOK});
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ("Отправить смс уведомление об изменении статуса?", shown[0].Text.toStdString());
+    EXPECT_EQ("Подтверждение", shown[0].Caption.toStdString());
+    if (c.Success) {
+      EXPECT_EQ("Сообщение успешно отправлено", shown[1].Text.toStdString());
+      EXPECT_EQ("Информация", shown[1].Caption.toStdString());
+    } else {
+      EXPECT_EQ("Ошибка отправки сообщения. Код ошибки " + std::string(c.Reply), shown[1].Text.toStdString());
+      EXPECT_EQ("Ошибка", shown[1].Caption.toStdString());
+    }
+    const auto requests = gateway.Requests();
+    ASSERT_EQ(1u, requests.size());
+    const QJsonObject r = requests[0];
+    EXPECT_EQ("/sms/send", r[QStringLiteral("path")].toString().toStdString());
+    EXPECT_EQ("HTTP/1.0", r[QStringLiteral("version")].toString().toStdString());
+    EXPECT_EQ("application/x-www-form-urlencoded",
+              r[QStringLiteral("headers")].toObject()[QStringLiteral("content-type")].toString().toStdString());
+    EXPECT_EQ(
+        "api_id=SeCrEt-K%26Y%3D42&to=79123456789&msg=%D0%92%D0%B0%D1%88+X1+%D0%BE%D1%82%D1%80%D0%B5%D0%BC%D0%BE%D0%"
+        "BD%D1%82%D0%B8%D1%80%D0%BE%D0%B2%D0%B0%D0%BD%21+%D0%A1%D0%A6%2C+%D0%A2%D0%B2%D0%B5%D1%80%D1%8C%2C+%2B7+900",
+        QByteArray::fromBase64(r[QStringLiteral("body")].toString().toLatin1()).toStdString());
+  }
+
+  // "Выдан" thanks the client and names the shop.
+  Gateway gateway(FDir->path(), "https", QStringLiteral("100"));
+  UseGateway(gateway.Url());
+  Send(3, "Выдан", {IDYES, IDOK});
+  ASSERT_EQ(1u, gateway.Requests().size());
+  EXPECT_TRUE(QByteArray::fromBase64(gateway.Requests()[0][QStringLiteral("body")].toString().toLatin1())
+                  .endsWith("&msg=%D0%91%D0%BB%D0%B0%D0%B3%D0%BE%D0%B4%D0%B0%D1%80%D0%B8%D0%BC+%D0%B7%D0%B0+%D0%BE%D0%"
+                            "B1%D1%80%D0%B0%D1%89%D0%B5%D0%BD%D0%B8%D0%B5+%D0%B2+%D1%81%D0%B5%D1%80%D0%B2%D0%B8%D1%81%"
+                            "D0%BD%D1%8B%D0%B9+%D1%86%D0%B5%D0%BD%D1%82%D1%80+%D0%A1%D0%A6%21+%D0%A2%D0%B2%D0%B5%D1%80%"
+                            "D1%8C%2C+%2B7+900"));
+}
+
+TEST_F(Sms, NoKeyOrNoSendsNothing) {
+  Gateway gateway(FDir->path(), "https", QStringLiteral("100"));
+  UseGateway(gateway.Url());
+  // "Нет": nothing more.
+  auto shown = Send(3, "Готово", {IDNO});
+  ASSERT_EQ(1u, shown.size());
+  // No key: the key message, no request.
+  TestDatabase::Sql(QStringLiteral("UPDATE config SET smsApi=''"));
+  shown = Send(3, "Готово", {IDYES, IDOK});
+  ASSERT_EQ(2u, shown.size());
+  EXPECT_EQ("У вас нет ключа API для отправки смс. Введите ключ в настройках программы", shown[1].Text.toStdString());
+  EXPECT_EQ("Ошибка", shown[1].Caption.toStdString());
+  EXPECT_TRUE(gateway.Requests().empty());
+}
+
+TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
+  SmsConnectTimeoutMs = 2000;
+  SmsTotalTimeoutMs = 2000;
+  Gateway good(FDir->path(), "https", QStringLiteral("100"));
+  Gateway silent(FDir->path(), "silent", String());
+  Gateway stranger(FDir->path(), "https", QStringLiteral("100"), "stranger");
+  Gateway old(FDir->path(), "tls11", QStringLiteral("100"));
+  Gateway toHttp(FDir->path(), "redirect", QStringLiteral("http://127.0.0.1:%1/sms/send").arg(good.Port()));
+  Gateway toHttps(FDir->path(), "redirect", good.Url("/sms/send2"));
+  Gateway failing(FDir->path(), "status", QStringLiteral("500"));
+  Gateway flood(FDir->path(), "https", QString(SmsMaxReplyBytes + 1, QLatin1Char('1')));
+  for (const Gateway* g : {&good, &silent, &stranger, &old, &toHttp, &toHttps, &failing, &flood})
+    ASSERT_GT(g->Port(), 0);
+
+  // The standard error stream of the process goes to a file meanwhile.
+  const String errPath = FDir->filePath(QStringLiteral("stderr.txt"));
+  fflush(stderr);
+  const int saved = dup(2);
+  const int file = open(errPath.toLocal8Bit().constData(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+  dup2(file, 2);
+  close(file);
+
+  struct Case {
+    const char* Name;
+    String Url;
+    bool Sent;
+  } const cases[] = {
+      {"a gateway that never answers", silent.Url(), false},
+      {"an untrusted certificate", stranger.Url(), false},
+      {"TLS 1.1 only", old.Url(), false},
+      {"a redirect to plain HTTP", toHttp.Url(), false},
+      {"a reply status 500", failing.Url(), false},
+      {"a reply longer than the limit", flood.Url(), false},
+      {"a redirect to HTTPS", toHttps.Url(), true},
+  };
+  std::vector<String> texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UseGateway(c.Url);
+    QElapsedTimer clock;
+    clock.start();
+    const auto shown = Send(3, "Готово", {IDYES, IDOK});
+    EXPECT_LT(clock.elapsed(), 8000) << "within the time-outs";
+    ASSERT_EQ(2u, shown.size());
+    texts.push_back(shown[1].Text);
+    if (c.Sent) {
+      EXPECT_EQ("Сообщение успешно отправлено", shown[1].Text.toStdString());
+    } else {
+      EXPECT_EQ("Ошибка", shown[1].Caption.toStdString());
+      EXPECT_TRUE(shown[1].Text.startsWith(QStringLiteral("Не удалось отправить сообщение: ")))
+          << shown[1].Text.toStdString();
+    }
+  }
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+
+  ASSERT_EQ(7u, texts.size());
+  EXPECT_TRUE(texts[5].contains(QStringLiteral("65536"))) << texts[5].toStdString();
+
+  // Only the redirect to HTTPS reached the trusted gateway, with the body.
+  const auto requests = good.Requests();
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ("/sms/send2", requests[0][QStringLiteral("path")].toString().toStdString());
+  EXPECT_TRUE(stranger.Requests().empty());
+  EXPECT_TRUE(old.Requests().empty());
+
+  // The key is in no message and not on the standard error stream.
+  QFile err(errPath);
+  ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+  const QByteArray written = err.readAll();
+  for (const QByteArray& key : {QByteArray(kKey), SmsFormEncode(QString::fromLatin1(kKey))}) {
+    EXPECT_FALSE(written.contains(key)) << written.toStdString();
+    for (const String& t : texts) EXPECT_FALSE(t.toUtf8().contains(key)) << t.toStdString();
+  }
+}
+
+}  // namespace
