@@ -26,6 +26,7 @@
 // dialog); --filter DIR walks it by real clicks and keys
 // (DataGridFilterWalk.cpp).
 #include "grid/DBGridEh.h"
+#include "gridtools/DBGridEhFindDlg.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
@@ -230,6 +231,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   SQLFilterMarker = QStringLiteral("1=1 AND");
   InstallDBGridEhDatasetFeatures();
   InstallDBGridEhSimpleFilterDialog();
+  InstallDBGridEhFindDialog();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
   QString shot, keys, filterWalk, mouseWalk;
