@@ -267,11 +267,19 @@ void TDBGridEhFindDlg::bCancelClick(TObject*) { Close(); }
 
 void TDBGridEhFindDlg::FormKeyDown(TObject*, Word& Key, TShiftState) {
   if (Key != VK_RETURN && Key != VK_ESCAPE) return;
-  // An open list of a box takes its own Enter and Esc.
-  if (TWinControl* active = ActiveControl(); active && active->Perform(CM_WANTSPECIALKEY, Key, 0) != 0) return;
+  TWinControl* active = ActiveControl();
+  // An open list of a box takes its own Enter and Esc. The boxes hold no
+  // data to go back to: Esc in a box that was changed is the dialog's too.
+  if (auto* box = dynamic_cast<TDBComboBoxEh*>(active)) {
+    if (box->ListVisible()) return;
+  } else if (active && active->Perform(CM_WANTSPECIALKEY, Key, 0) != 0) {
+    return;
+  }
   if (Key == VK_ESCAPE) {
-    if (Modal()) return;  // the cancel button closes a modal dialog
-    Close();
+    if (Modal())
+      bCancel->Click();
+    else
+      Close();
   } else {
     bFindClick(this);
   }

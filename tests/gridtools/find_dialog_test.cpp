@@ -295,8 +295,19 @@ TEST_F(FindDialogTest, EscapeClosesTheDialogBesideTheGrid) {
   Type(d->cbText, QStringLiteral("name 5"));
   Enter(d);
   EXPECT_EQ(CurrentId(), 5);
+  // A column chosen from the list by the keys: the list takes its Enter,
+  // and Esc after it is the dialog's.
+  Focus(d->cbFindIn);
+  UiTest::Key(d, Qt::Key_Down, QString(), Qt::AltModifier);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return d->cbFindIn->ListVisible(); }));
+  UiTest::Key(d, Qt::Key_Down);
+  Enter(d);
+  EXPECT_FALSE(d->cbFindIn->ListVisible());
+  EXPECT_EQ(d->cbFindIn->Text(), QStringLiteral("amount"));
+  EXPECT_EQ(Calls.size(), 1u);
   UiTest::Key(d, Qt::Key_Escape);
   EXPECT_TRUE(UiTest::WaitFor([&] { return !d->Visible(); }));
+  EXPECT_EQ(d->cbFindIn->Text(), QStringLiteral("amount"));
 }
 
 TEST_F(FindDialogTest, FindNextIsDisabledAndHarmlessOnceTheGridIsGone) {
