@@ -4,7 +4,6 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/rtl/StrUtils.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -202,23 +201,24 @@ std::vector<TColumnEh*> FindColumns(TCustomDBGridEh* Grid, const String& FieldNa
   return list;
 }
 
-// The pattern, upper-cased once for a search that ignores case.
+// The comparison of a cell's text with the pattern. Any case: Unicode case
+// folding, the same as upper-casing both for the letters of Russian and
+// Latin texts, without a copy of every cell's text.
 struct TTextMatchEh {
   TTextMatchEh(const String& AText, TLocateTextMatchingEh AMatching, bool ACaseInsensitive)
-      : Matching(AMatching), CaseInsensitive(ACaseInsensitive), Text(ACaseInsensitive ? AnsiUpperCase(AText) : AText) {}
+      : Matching(AMatching), Case(ACaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive), Text(AText) {}
 
   bool Matches(const String& CellText) const {
-    const String d = CaseInsensitive ? AnsiUpperCase(CellText) : CellText;
     switch (Matching) {
-      case ltmWholeEh: return d == Text;
-      case ltmFromBegingEh: return d.startsWith(Text);
+      case ltmWholeEh: return CellText.compare(Text, Case) == 0;
+      case ltmFromBegingEh: return CellText.startsWith(Text, Case);
       case ltmAnyPartEh: break;
     }
-    return d.contains(Text);
+    return CellText.contains(Text, Case);
   }
 
   TLocateTextMatchingEh Matching;
-  bool CaseInsensitive;
+  Qt::CaseSensitivity Case;
   String Text;
 };
 

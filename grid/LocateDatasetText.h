@@ -25,8 +25,8 @@
 //
 // The cell text is the column's DisplayText with ltoMatchFormatEh, else its
 // EditText. Matching: ltmAnyPartEh (Text occurs in it), ltmWholeEh (equal),
-// ltmFromBegingEh (it begins with Text); ltoCaseInsensitiveEh compares both
-// upper-cased.
+// ltmFromBegingEh (it begins with Text); ltoCaseInsensitiveEh compares them
+// in any case.
 //
 // A long walk ends early after TimeOut milliseconds (0: no limit; the tick
 // count of GetTickCount, which tests replace) or, with ltoStopOnEscape, when
