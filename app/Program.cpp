@@ -24,6 +24,7 @@
 #include "app/Users.h"
 #include "app/UsersEdit.h"
 #include "gridtools/DBGridEhClipboard.h"
+#include "gridtools/DBGridEhFindDlg.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Application.h"
@@ -50,6 +51,8 @@ void CreateQuorvelWindows() {
   InstallDBGridEhSimpleFilterDialog();
   // Copy, cut, paste and delete of the grids' keys, menus and edit actions.
   InstallDBGridEhClipboardActions();
+  // Ctrl+F in every grid opens the "Поиск" dialog.
+  InstallDBGridEhFindDialog();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));

@@ -24,9 +24,11 @@
 // under the titles filters the orders on the server (Enter applies it, its
 // list offers the commands and the values, "(Условие...)" the simple filter
 // dialog); --filter DIR walks it by real clicks and keys
-// (DataGridFilterWalk.cpp).
+// (DataGridFilterWalk.cpp). Ctrl+F opens the "Поиск" dialog; --find DIR
+// walks it, modal and beside the grid (DataGridFindWalk.cpp).
 #include "grid/DBGridEh.h"
 #include "gridtools/DBGridEhClipboard.h"
+#include "gridtools/DBGridEhFindDlg.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
@@ -224,6 +226,7 @@ int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDat
 int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 int RunDataGridClipboardWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders, const QString& Dir);
+int RunDataGridFindWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
@@ -233,15 +236,17 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   InstallDBGridEhDatasetFeatures();
   InstallDBGridEhSimpleFilterDialog();
   InstallDBGridEhClipboardActions();
+  InstallDBGridEhFindDialog();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  QString shot, keys, filterWalk, mouseWalk, clipboardWalk;
+  QString shot, keys, filterWalk, mouseWalk, clipboardWalk, findWalk;
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
     if (args[i] == QLatin1String("--keys")) keys = args[i + 1];
     if (args[i] == QLatin1String("--filter")) filterWalk = args[i + 1];
     if (args[i] == QLatin1String("--mouse")) mouseWalk = args[i + 1];
     if (args[i] == QLatin1String("--clipboard")) clipboardWalk = args[i + 1];
+    if (args[i] == QLatin1String("--find")) findWalk = args[i + 1];
   }
 
   TForm* form = nullptr;
@@ -383,14 +388,15 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     form->Close();
     return result;
   }
-  if (!filterWalk.isEmpty() || !mouseWalk.isEmpty()) {
+  if (!filterWalk.isEmpty() || !mouseWalk.isEmpty() || !findWalk.isEmpty()) {
     auto* query = dynamic_cast<TADOQuery*>(orders);
     if (!query) {
       std::fprintf(stderr, "uidemo: the walk needs the database server\n");
       return 2;
     }
     const int result = !filterWalk.isEmpty() ? RunDataGridFilterWalk(app, form, grid, query, filterWalk)
-                                             : RunDataGridMouseWalk(app, form, grid, query, mouseWalk);
+                       : !mouseWalk.isEmpty() ? RunDataGridMouseWalk(app, form, grid, query, mouseWalk)
+                                              : RunDataGridFindWalk(app, form, grid, query, findWalk);
     form->Close();
     return result;
   }
