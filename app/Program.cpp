@@ -19,6 +19,7 @@
 #include "app/Timing.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
+#include "gridtools/DBGridEhFindDlg.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Application.h"
@@ -43,6 +44,8 @@ void CreateQuorvelWindows() {
   InstallDBGridEhDatasetFeatures();
   // "(Условие...)" of a filter cell's list opens the simple filter dialog.
   InstallDBGridEhSimpleFilterDialog();
+  // Ctrl+F in every grid opens the "Поиск" dialog.
+  InstallDBGridEhFindDialog();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));

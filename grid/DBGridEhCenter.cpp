@@ -4,6 +4,7 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/DBGridEh.h"
 #include "grid/InplaceFilterEdit.h"
+#include "grid/LocateDatasetText.h"
 #include "grid/GridConsts.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/StringField.h"
@@ -111,7 +112,7 @@ bool TDBGridEhCenter::DefaultLocateText(TCustomDBGridEh* Grid, const String& Fie
   TDataSet* ds = GridDataSet(Grid);
   if (IDBGridDatasetFeaturesEh* f = GetDBGridEhDatasetFeatures(ds))
     return f->LocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut);
-  return false;
+  return DefaultLocateDatasetTextEh(Grid, FieldName, Text, Options, Direction, Matching, TimeOut);
 }
 
 void TDBGridEhCenter::ExecuteFindDialog(TCustomDBGridEh* Grid, const String& Text, const String& FieldName,

@@ -11,7 +11,8 @@
 // classes; it reaches them through IDBGridDatasetFeaturesEh, found by the
 // procedure the features library installs at start-up
 // (SetDBGridEhDatasetFeaturesProc). Without one the default steps do
-// nothing (sorting, filtering, moving) or fall back (the find dialog).
+// nothing (sorting, filtering, moving) or fall back (the text search walks
+// the dataset itself, DefaultLocateDatasetTextEh; the find dialog).
 //
 //   SetDBGridEhDatasetFeaturesProc([](TDataSet* ds) { return FeaturesFor(ds); });
 //   grid->Center()->ApplySorting(grid, grid);    // features->ApplySorting(...)

@@ -2,8 +2,8 @@
 // Dataset features: the per-dataset-class object that applies a grid's
 // sorting and filtering to a dataset, and the registry that finds it.
 //
-// A grid never sorts or filters its dataset itself: its behaviour object
-// asks GetDatasetFeaturesForDataSet for the object registered for the
+// A grid never sorts, filters or searches its dataset itself: its behaviour
+// object asks GetDatasetFeaturesForDataSet for the object registered for the
 // nearest registered ancestor of the dataset's class and calls it with the
 // grid as Sender. The grid describes its sort markers and column filters
 // through IDBGridFeaturesSourceEh (GridFeaturesState.h).
@@ -19,6 +19,7 @@
 // lookup InstallDBGridEhDatasetFeatures installs at start.
 
 #include "grid/AxisBarEditButtons.h"
+#include "grid/DBGridParamsHost.h"
 #include "gridfilter/FilterBuilders.h"
 #include "gridfilter/GridFeaturesState.h"
 #include "platform/rtl/Object.h"
@@ -60,6 +61,14 @@ class TDatasetFeaturesEh : public TObject {
                                      const String& FilterText);
   // Nothing here.
   virtual void ApplySorting(TObject* Sender, TDataSet* DataSet, bool IsReopen);
+  // The grid's text search: DefaultLocateDatasetTextEh (grid/LocateDatasetText.h)
+  // for a data grid (the tree range is not used); false for other senders.
+  virtual bool LocateText(TObject* AGrid, const String& FieldName, const String& Text, TLocateTextOptionsEh AOptions,
+                          TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
+                          TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut);
+  // The find dialog (ExecuteDBGridEhFindDialogProc) for a TDBGridEh sender,
+  // with Text and no field name; nothing for other senders.
+  virtual void ExecuteFindDialog(TObject* Sender, const String& Text, const String& FieldName, bool Modal);
 
  private:
   TClass FDataSetClass = nullptr;

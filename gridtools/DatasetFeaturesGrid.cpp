@@ -1,5 +1,6 @@
 // The data grid's way to the registered dataset features.
 
+#include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/data/DataSet.h"
@@ -20,6 +21,24 @@ class TDBGridDatasetFeaturesLinkEh : public IDBGridDatasetFeaturesEh {
                              int Operation) override {
     if (TDatasetFeaturesEh* f = GetDatasetFeaturesForDataSet(DataSet))
       f->ApplySimpleTextFilter(DataSet, FieldNames, TLSAutoFilterTypeEh(Operation), FilterText);
+  }
+  bool LocateText(TObject* Sender, const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
+                  TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
+                  TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) override {
+    TDatasetFeaturesEh* f = GetDatasetFeaturesForDataSet(SenderDataSet(Sender));
+    return f && f->LocateText(Sender, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut);
+  }
+  void ExecuteFindDialog(TObject* Sender, const String& Text, const String& FieldName, bool Modal) override {
+    if (TDatasetFeaturesEh* f = GetDatasetFeaturesForDataSet(SenderDataSet(Sender)))
+      f->ExecuteFindDialog(Sender, Text, FieldName, Modal);
+  }
+
+ private:
+  // The dataset of a grid sender (the search and the find dialog are asked
+  // with the grid alone).
+  static TDataSet* SenderDataSet(TObject* Sender) {
+    auto* grid = dynamic_cast<TCustomDBGridEh*>(Sender);
+    return grid && grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
   }
 };
 

@@ -28,6 +28,7 @@
 // incremental search, Ctrl+' and the frozen columns by the real mouse and
 // keys on a throwaway copy of the demo database (DataGridHintsWalk.cpp).
 #include "grid/DBGridEh.h"
+#include "gridtools/DBGridEhFindDlg.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
@@ -234,6 +235,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   SQLFilterMarker = QStringLiteral("1=1 AND");
   InstallDBGridEhDatasetFeatures();
   InstallDBGridEhSimpleFilterDialog();
+  InstallDBGridEhFindDialog();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
   QString shot, keys, filterWalk, mouseWalk, hintsWalk;

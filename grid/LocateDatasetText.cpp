@@ -1,0 +1,308 @@
+#include "grid/LocateDatasetText.h"
+
+#include "grid/DBGridEh.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Input that reaches the program while a walk runs is held back and handed
+// on, in its order, when the walk is over: the walk only looks whether Esc
+// was pressed. The window system's queue is read at most every 20 ms.
+class TWalkInputWatchEh : public QObject {
+ public:
+  TWalkInputWatchEh() {
+    qApp->installEventFilter(this);
+    FSinceLook.start();
+  }
+  ~TWalkInputWatchEh() override {
+    qApp->removeEventFilter(this);
+    for (auto& held : FHeld)
+      if (held.Receiver) QCoreApplication::postEvent(held.Receiver, held.Event.release());
+  }
+  bool EscapePressed() {
+    if (!FEscape && FSinceLook.elapsed() >= 20) {
+      FSinceLook.restart();
+      QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    }
+    return FEscape;
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    switch (Event->type()) {
+      case QEvent::ShortcutOverride:
+        // The key comes as a key press (held below), never as a shortcut.
+        Event->accept();
+        return true;
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) FEscape = true;
+        [[fallthrough]];
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::TabletMove:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        FHeld.push_back({QPointer<QObject>(Watched), std::unique_ptr<QEvent>(Event->clone())});
+        return true;
+      default: return false;
+    }
+  }
+
+ private:
+  struct THeldEvent {
+    QPointer<QObject> Receiver;
+    std::unique_ptr<QEvent> Event;
+  };
+  std::vector<THeldEvent> FHeld;
+  QElapsedTimer FSinceLook;
+  bool FEscape = false;
+};
+
+// The state of one walk: the columns searched, the current column and the
+// current selected row, the end flags of a selection walk.
+struct TLocateWalkEh {
+  TCustomDBGridEh* Grid = nullptr;
+  TDataSet* DataSet = nullptr;
+  TLocateTextOptionsEh Options;
+  std::vector<TColumnEh*> Columns;
+  int ColIndex = 0;
+  // The walk goes through the selected records (RowsWalk) or the rows of a
+  // selected rectangle (RectWalk).
+  bool RowsWalk = false;
+  bool RectWalk = false;
+  TBookmarkListEh* Rows = nullptr;
+  int RowIndex = 0;
+  bool EndReached = false;
+  bool BeginReached = false;
+
+  bool AllFields() const { return Options.Contains(ltoAllFieldsEh); }
+  bool SameRecord(const TBookmark& B) { return !B.isEmpty() && DataSet->CompareBookmarks(DataSet->Bookmark(), B) == 0; }
+
+  void NextRec() {
+    if (RowsWalk) {
+      if (RowIndex + 1 >= Rows->Count()) {
+        EndReached = true;
+        return;
+      }
+      DataSet->GotoBookmark(Rows->Items(++RowIndex));
+    } else if (RectWalk) {
+      if (SameRecord(Grid->Selection()->Rect()->BottomRow())) {
+        EndReached = true;
+        return;
+      }
+      DataSet->Next();
+      EndReached = DataSet->Eof();
+    } else {
+      DataSet->Next();
+    }
+  }
+  void PriorRec() {
+    if (RowsWalk) {
+      if (RowIndex - 1 < 0) {
+        BeginReached = true;
+        return;
+      }
+      DataSet->GotoBookmark(Rows->Items(--RowIndex));
+    } else if (RectWalk) {
+      if (SameRecord(Grid->Selection()->Rect()->TopRow())) {
+        BeginReached = true;
+        return;
+      }
+      DataSet->Prior();
+      BeginReached = DataSet->Bof();
+    } else {
+      DataSet->Prior();
+    }
+  }
+  // To the first (Last false) or the last record, and to the first column.
+  void ResetRec(bool Last) {
+    if (RowsWalk) {
+      RowIndex = Last ? Rows->Count() - 1 : 0;
+      DataSet->GotoBookmark(Rows->Items(RowIndex));
+    } else if (RectWalk) {
+      DataSet->GotoBookmark(Last ? Grid->Selection()->Rect()->BottomRow() : Grid->Selection()->Rect()->TopRow());
+    } else if (Last) {
+      DataSet->Last();
+    } else {
+      DataSet->First();
+    }
+    ColIndex = 0;
+  }
+  void ResetCol(bool Last) { ColIndex = Last ? int(Columns.size()) - 1 : 0; }
+
+  bool AtEnd(bool Forward) {
+    if (RowsWalk || RectWalk) return Forward ? EndReached : BeginReached;
+    return Forward ? DataSet->Eof() : DataSet->Bof();
+  }
+  // One step: to the next (previous) column, past the last (first) one to
+  // the next (previous) record; records only without ltoAllFieldsEh.
+  void ToNextRec(bool Forward) {
+    if (!AllFields()) {
+      Forward ? NextRec() : PriorRec();
+      return;
+    }
+    if (Forward) {
+      if (++ColIndex >= int(Columns.size())) {
+        NextRec();
+        ResetCol(false);
+      }
+    } else if (--ColIndex < 0) {
+      PriorRec();
+      ResetCol(true);
+    }
+  }
+};
+
+// The columns a walk searches (see the header).
+std::vector<TColumnEh*> FindColumns(TCustomDBGridEh* Grid, const String& FieldName, TLocateTextOptionsEh Options) {
+  std::vector<TColumnEh*> list;
+  if (!FieldName.isEmpty()) {
+    list.push_back(static_cast<TColumnEh*>(Grid->FieldAxisBars(FieldName)));
+    return list;
+  }
+  TDBGridEhSelection* sel = Grid->Selection();
+  TDBGridEhCenter* center = Grid->Center();
+  if (Options.Contains(ltoInsideSelection) && sel->SelectionType() == gstColumns) {
+    for (TColumnEh* c : sel->Columns()->List())
+      if (center->CanColumnValueReadAsText(Grid, c)) list.push_back(c);
+  } else if (Options.Contains(ltoInsideSelection) && sel->SelectionType() == gstRectangle) {
+    const int left = sel->Rect()->LeftCol(), right = sel->Rect()->RightCol();
+    for (int i = 0; i < Grid->VisibleColumnCount(); ++i) {
+      TColumnEh* c = Grid->VisibleColumn(i);
+      if (c->Index() >= left && c->Index() <= right && center->CanColumnValueReadAsText(Grid, c)) list.push_back(c);
+    }
+  } else if (Options.Contains(ltoAllFieldsEh)) {
+    for (int i = 0; i < Grid->VisibleColumnCount(); ++i) {
+      TColumnEh* c = Grid->VisibleColumn(i);
+      if (center->CanColumnValueReadAsText(Grid, c)) list.push_back(c);
+    }
+  } else {
+    const int selected = Grid->SelectedIndex();
+    if (selected >= 0 && selected < Grid->Columns()->Count()) list.push_back(Grid->Column(selected));
+  }
+  return list;
+}
+
+// The pattern, upper-cased once for a search that ignores case.
+struct TTextMatchEh {
+  TTextMatchEh(const String& AText, TLocateTextMatchingEh AMatching, bool ACaseInsensitive)
+      : Matching(AMatching), CaseInsensitive(ACaseInsensitive), Text(ACaseInsensitive ? AnsiUpperCase(AText) : AText) {}
+
+  bool Matches(const String& CellText) const {
+    const String d = CaseInsensitive ? AnsiUpperCase(CellText) : CellText;
+    switch (Matching) {
+      case ltmWholeEh: return d == Text;
+      case ltmFromBegingEh: return d.startsWith(Text);
+      case ltmAnyPartEh: break;
+    }
+    return d.contains(Text);
+  }
+
+  TLocateTextMatchingEh Matching;
+  bool CaseInsensitive;
+  String Text;
+};
+
+}  // namespace
+
+bool DefaultLocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName, const String& Text,
+                                TLocateTextOptionsEh AOptions, TLocateTextDirectionEh Direction,
+                                TLocateTextMatchingEh Matching, unsigned TimeOut) {
+  if (!AGrid) return false;
+  TLocateWalkEh walk;
+  walk.Grid = AGrid;
+  walk.Options = AOptions;
+  // The columns first: a field no column shows is an error even before the
+  // dataset is looked at.
+  walk.Columns = FindColumns(AGrid, FieldName, AOptions);
+  TDataSource* source = AGrid->DataSource();
+  TDataSet* ds = source ? source->DataSet() : nullptr;
+  if (!ds || !ds->Active() || ds->IsEmpty() || walk.Columns.empty()) return false;
+  walk.DataSet = ds;
+
+  const bool panel = AGrid->SearchPanel()->Active();
+  const int found = std::max(0, panel ? AGrid->SearchPanel()->FoundColumnIndex() : AGrid->SelectedIndex());
+  for (int i = 0; i < int(walk.Columns.size()); ++i)
+    if (walk.Columns[i]->Index() == found) {
+      walk.ColIndex = i;
+      break;
+    }
+
+  TDBGridEhSelection* sel = AGrid->Selection();
+  if (AOptions.Contains(ltoInsideSelection)) {
+    // An empty record list is no selection to search in.
+    walk.RowsWalk = sel->SelectionType() == gstRecordBookmarks && sel->Rows()->Count() > 0;
+    walk.RectWalk = sel->SelectionType() == gstRectangle;
+  }
+  if (walk.RowsWalk) {
+    walk.Rows = sel->Rows();
+    walk.RowIndex = walk.Rows->IndexOf(ds->Bookmark());
+    if (walk.RowIndex < 0) {
+      walk.RowIndex = 0;
+      ds->GotoBookmark(walk.Rows->Items(0));
+    }
+  }
+  if (!panel && AGrid->Options().Contains(dgRowSelect) && FieldName.isEmpty()) walk.ColIndex = 0;
+  if (AGrid->VisibleColumnCount() == 0) return false;
+
+  const TTextMatchEh match(Text, Matching, AOptions.Contains(ltoCaseInsensitiveEh));
+  const bool forward = Direction != ltdUpEh;
+  const bool displayText = AOptions.Contains(ltoMatchFormatEh);
+  const LongWord start = GetTickCount();
+  std::unique_ptr<TWalkInputWatchEh> input;
+  if (AOptions.Contains(ltoStopOnEscape)) input = std::make_unique<TWalkInputWatchEh>();
+
+  bool result = false;
+  {
+    TControlsDisabled quiet(ds);
+    AGrid->SaveBookmark();
+    if (Direction == ltdAllEh)
+      walk.ResetRec(false);
+    else
+      walk.ToNextRec(forward);
+    bool wrapped = false;
+    for (;;) {
+      if (walk.AtEnd(forward)) {
+        if (wrapped) break;
+        // Start over from the other end, once.
+        walk.ResetRec(!forward);
+        walk.ResetCol(!forward);
+        walk.EndReached = walk.BeginReached = false;
+        wrapped = true;
+      }
+      TColumnEh* column = walk.Columns[size_t(walk.ColIndex)];
+      if (match.Matches(displayText ? column->DisplayText() : column->EditText())) {
+        result = true;
+        if (panel)
+          AGrid->SearchPanel()->SetFoundColumnIndex(column->Index());
+        else
+          AGrid->SetSelectedIndex(column->Index());
+        break;
+      }
+      if (input && input->EscapePressed()) break;
+      if (TimeOut != 0 && LongWord(GetTickCount() - start) > TimeOut) break;
+      walk.ToNextRec(forward);
+    }
+    if (!result) AGrid->RestoreBookmark();
+  }
+  return result;
+}
