@@ -275,6 +275,9 @@ void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
 bool TCustomDBGridEh::LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
                                  TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
                                  TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) {
+  // The hourglass while the records are walked (nested calls keep it).
+  StartWait();
+  const auto wait = ScopeExit([] { StopWait(); });
   return Center()->LocateText(this, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut);
 }
 

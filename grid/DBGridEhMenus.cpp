@@ -159,7 +159,7 @@ void TCustomDBGridEh::DoContextPopup(TPoint MousePos, bool& Handled) {
     if (areaType.HorzType == hctDataEh) column = VisibleColumn(areaCell.X);
   }
   TPopupMenu* menu = GetCellPopupMenu(pos, cell, inCell, areaType, areaCell, false, column, nullptr);
-  TControl::DoContextPopup(MousePos, Handled);
+  TCustomDBAxisGridEh::DoContextPopup(MousePos, Handled);
   if (Handled || !menu || !menu->AutoPopup()) return;
   CancelMode();
   menu->SetPopupComponent(this);

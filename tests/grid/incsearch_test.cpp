@@ -206,3 +206,25 @@ TEST_F(GridIncSearchTest, WithoutAnActiveLinkAStepDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same search over the grid's own dataset walk (the default behaviour
+// object, no dataset features for an in-memory dataset).
+TEST_F(GridIncSearchTest, TheDatasetWalkFindsFromTheCellsBeginning) {
+  G->SetCenter(nullptr);
+  Start({dghIncSearch});
+  UiTest::Key(G, Qt::Key_F, QString(), Qt::ControlModifier);
+  UiTest::Type(G, QStringLiteral("red"));
+  EXPECT_EQ(Model(), QStringLiteral("Redmi Note 10"));
+  EXPECT_EQ(G->InplaceSearchText(), QStringLiteral("Red"));
+  UiTest::Key(G, Qt::Key_Return, QString(), Qt::ControlModifier);
+  EXPECT_EQ(Model(), QStringLiteral("Redmi 9"));
+  UiTest::Key(G, Qt::Key_Return, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Model(), QStringLiteral("Redmi Note 10"));
+  UiTest::Type(G, QStringLiteral("x"));
+  EXPECT_EQ(G->InplaceSearchText(), QStringLiteral("Red"));
+  EXPECT_EQ(Model(), QStringLiteral("Redmi Note 10"));
+}
+
+}  // namespace
