@@ -27,6 +27,13 @@
 
 void TGridToolTipsWindowEh::ActivateHintData(TRect Rect, const String& AHint, TFont* AData) {
   if (AData) Font()->Assign(AData);
+  // The tip lies over the cell under the mouse: the pointer goes through it
+  // to the grid, which keeps its moves and does not see the mouse leave.
+  QWidget* w = Handle();
+  if (!w->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setWindowFlag(Qt::WindowTransparentForInput, true);
+  }
   ActivateHint(Rect, AHint);
 }
 
@@ -416,6 +423,9 @@ void TCustomDBGridEh::ShowCellHint() {
 
 void TCustomDBGridEh::CMMouseLeave(TMessage& Message) {
   TCustomDBAxisGridEh::CMMouseLeave(Message);
+  // A leave while the pointer is still over the grid (a window that came
+  // over it) keeps the tip.
+  if (HandleAllocated() && Handle()->rect().contains(Handle()->mapFromGlobal(QCursor::pos()))) return;
   CancelToolTip();
 }
 

@@ -113,17 +113,23 @@ int RunDataGridHintsWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
        [&] { WalkMouseMoveTo(cellAt(rawCol("defect"), 2, 8)); },
        [&] {
          TGridToolTipsWindowEh* tip = Grid->ToolTipsWindow();
-         return tip && tip->Visible() && tip->Widget()->isVisible() && tip->Caption().size() > 12;
+         const bool ok = tip && tip->Visible() && tip->Widget()->isVisible() && tip->Caption().size() > 12;
+         return ok;
        }},
       {"the tool tip lies over the cell",
        [&] {
          settle.start();
-         std::printf("  tool tip: \"%s\"\n", qPrintable(Grid->ToolTipsWindow()->Caption()));
+         const QRect g = Grid->ToolTipsWindow()->Widget()->geometry();
+         const TRect r = Grid->CellRect(rawCol("defect"), Grid->TopDataOffset() + 1);
+         const TPoint cell = Grid->ClientToScreen(TPoint(r.Left, r.Top));
+         std::printf("  tool tip: \"%s\" at %d,%d (%dx%d), the cell at %d,%d (%dx%d)\n",
+                     qPrintable(Grid->ToolTipsWindow()->Caption()), g.x(), g.y(), g.width(), g.height(), cell.X, cell.Y,
+                     r.Width(), r.Height());
        },
        [&] {
          const TRect r = Grid->CellRect(rawCol("defect"), Grid->TopDataOffset() + 1);
-         const QPoint at = Grid->Widget()->mapToGlobal(QPoint(r.Left, r.Top - 1));
-         return settle.elapsed() > 300 && Grid->ToolTipsWindow()->Widget()->geometry().topLeft() == at;
+         const TPoint at = Grid->ClientToScreen(TPoint(r.Left, r.Top - 1));
+         return settle.elapsed() > 300 && Grid->ToolTipsWindow()->Widget()->geometry().topLeft() == QPoint(at.X, at.Y);
        }},
       {"screenshot of the tool tip", [&] { WalkScreenShot(Dir + QStringLiteral("/tooltip.png")); },
        [] { return true; }},
