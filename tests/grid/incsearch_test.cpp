@@ -63,7 +63,7 @@ class GridIncSearchTest : public UiTestBase {
     DS->AddFieldDef(QStringLiteral("id"), ftInteger).AddFieldDef(QStringLiteral("model"), ftWideString, 40);
     int id = 0;
     for (const char* m :
-         {"Galaxy A52", "Abc", "Redmi Note 10", "Abd", "Redmi 9", "iPhone 11", "Z\xF0\x9F\x98\x80x", "Zeta"})
+         {"Galaxy A52", "Abc", "Redmi Note 10", "Abd", "Redmi 9", "iPhone 11", "Z\xF0\x9F\x98\x80x", "Zeta", "Abc2"})
       DS->AddRecord({Variant(++id), Variant(QString::fromUtf8(m))});
     Source = new TDataSource(Form.get());
     Source->SetDataSet(DS);
@@ -109,6 +109,24 @@ TEST_F(GridIncSearchTest, TypingKeepsTheCellsLettersAndDropsWhatMatchesNothing) 
   EXPECT_TRUE(G->InplaceSearchTimerActive()) << "the step still restarts the timer";
   UiTest::Type(G, QStringLiteral("d"));
   EXPECT_EQ(Model(), QStringLiteral("Abd"));
+}
+
+TEST_F(GridIncSearchTest, ACharacterTypedAfterCtrlEnterSearchesFromTheFirstRecordAgain) {
+  Start({dghIncSearch});
+  UiTest::Key(G, Qt::Key_F, QString(), Qt::ControlModifier);
+  UiTest::Type(G, QStringLiteral("ab"));
+  ASSERT_EQ(Model(), QStringLiteral("Abc"));
+  UiTest::Key(G, Qt::Key_Return, QString(), Qt::ControlModifier);
+  UiTest::Key(G, Qt::Key_Return, QString(), Qt::ControlModifier);
+  ASSERT_EQ(Model(), QStringLiteral("Abc2"));
+  UiTest::Type(G, QStringLiteral("c"));
+  EXPECT_EQ(Model(), QStringLiteral("Abc")) << "the first record that begins with \"Abc\"";
+  // Typed on from there, the search goes on from its first match.
+  const int calls = Center->Calls;
+  UiTest::Type(G, QStringLiteral("2"));
+  EXPECT_EQ(Model(), QStringLiteral("Abc2"));
+  EXPECT_EQ(Center->Calls, calls + 1);
+  EXPECT_EQ(G->InplaceSearchText(), QStringLiteral("Abc2"));
 }
 
 TEST_F(GridIncSearchTest, APreferredSearchEndsAfterItsTimeOutACtrlFSearchHasNone) {
