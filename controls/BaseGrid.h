@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class QCursor;
 class QPainter;
 class TFiler;
 class TReader;
@@ -516,6 +517,9 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   virtual void TimedScroll(int Direction);
   // Ends whatever mouse operation is under way.
   virtual void CancelMode();
+  // Shows a cursor of the screen's (ApplyCursor) or of the grid's own.
+  void ApplyCursor(TCursor Cursor);
+  void ApplyCustomCursor(const QCursor& Cursor);
   // The grid's timer (auto-scroll while selecting and moving).
   virtual void SetGridTimer(int Interval);
   virtual void KillGridTimer();
@@ -605,7 +609,6 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void CellReleaseMessage(TMessage& Message, TMouseButton Button, bool Double);
   bool AxisZoneSearch(TGridAxisDataEh* Axis, int P, int ZoneWidth, bool FixedAllowed, int& Index, int& Line);
   int ColumnMovingInterval(TPoint P, int OldLeftCol, Int64 OldLeftPos);
-  void ApplyCursor(TCursor Cursor);
   void InstallGestureFilter();
   void ReadColWidths(TReader* Reader);
   void WriteColWidths(TWriter* Writer);

@@ -11,6 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
 
+#include <QCursor>
 #include <QWidget>
 
 #include <algorithm>
@@ -587,6 +588,13 @@ void TCustomGridEh::ApplyCursor(TCursor Cursor) {
     Handle()->unsetCursor();
   else
     Handle()->setCursor(Screen->Cursors(Cursor));
+}
+
+void TCustomGridEh::ApplyCustomCursor(const QCursor& Cursor) {
+  if (!HandleAllocated()) return;
+  // The next ApplyCursor sets its cursor again.
+  FCursorApplied = false;
+  Handle()->setCursor(Cursor);
 }
 
 void TCustomGridEh::WMSetCursor(TMessage& Message) {

@@ -34,6 +34,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FSearchPanel = std::make_unique<TDBGridSearchPanelEh>(this);
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   FDataGrouping = std::make_unique<TDBGridEhDataGroupsEh>(this);
+  FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>();
+  FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
   FSelection = std::make_unique<TDBGridEhSelection>(this);
@@ -92,6 +94,8 @@ void TCustomDBGridEh::SetTitleFont(TFont* Value) {
 // ---- look and behaviour objects ------------------------------------------------------------
 
 void TCustomDBGridEh::SetStyle(TDBGridEhStyle* Value) {
+  // Nil falls back to the module's default style.
+  if (!Value) Value = DBGridEhDefaultStyle();
   if (FStyle == Value) return;
   if (FStyle) FStyle->RemoveChangeNotification(this);
   FStyle = Value;
@@ -271,6 +275,9 @@ void TCustomDBGridEh::SetSearchEditorMode(bool Value) {
 bool TCustomDBGridEh::LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
                                  TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
                                  TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) {
+  // The hourglass while the records are walked (nested calls keep it).
+  StartWait();
+  const auto wait = ScopeExit([] { StopWait(); });
   return Center()->LocateText(this, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut);
 }
 

@@ -67,7 +67,11 @@
 // and the filter row's keys; DBGridEhFilterRow.cpp the filter row under the
 // titles (its editor, grid/InplaceFilterEdit.h, its list of commands and
 // values, applying and clearing the filters); DBGridColumnsWidth.cpp the
-// widths.
+// widths; DBGridEhMenus.cpp the popup menus (grid/DBGridEhMenus.h);
+// DBGridEhHints.cpp the hints and tool tips (grid/DBGridEhHints.h), the
+// selection cursors and the wheel; DBGridEhIncSearch.cpp the incremental
+// search; DBGridEhHousekeeping.cpp Ctrl+', the frozen columns, the cell
+// extents and the focus loss.
 //
 // Filter row. With STFilter visible under the titles a row of filter cells
 // lies between the title and the records (GetSubTitleRows). A click in a
@@ -102,6 +106,8 @@
 #include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhGlobals.h"
+#include "grid/DBGridEhHints.h"
+#include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridEhSumList.h"
@@ -112,7 +118,10 @@
 
 #include <unordered_map>
 
+class QTimer;
 class TBasicAction;
+class TGridDataGroupFooterColumnItemEh;
+class TGroupDataTreeNodeEh;
 class TDBGridEhDataGroupsEh;
 class TInplaceFilterEditEh;
 class TPopupListboxEh;
@@ -164,6 +173,13 @@ using TDBGridEhDrawColumnCellEvent =
 using TDBGridEhDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 // ---- end of drawing events ----
+using TDBGridEhBuildIndicatorTitleMenuEvent = std::function<void(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu)>;
+using TDBGridEhHintShowPauseEvent =
+    std::function<void(TCustomDBGridEh* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
+                       TColumnEh* Column, int& HintPause, bool& Processed)>;
+using TDBGridEhDataHintShowEvent =
+    std::function<void(TCustomDBGridEh* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
+                       TColumnEh* Column, TDBGridEhDataHintParams* Params, bool& Processed)>;
 using TDBGridEhFillSTFilterListValuesEvent =
     std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, TStrings* Items, bool& Processed)>;
 
@@ -388,10 +404,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // The pixels (first, last) that size a frozen column whose border is at
   // Pos: 7 pixels round a thin line, the line itself when it is wider.
   static TPoint FrozenSizingZone(int Pos, int LineWidth);
-  // Whether the column-selection cursor shows at the point (the top edge
-  // of a title when whole columns may be selected); the cursor handling
-  // answers, nothing here.
-  virtual bool ColSelectionCursorShown(int X, int Y) { return false; }
+  // Whether the column-selection cursor shows at the point: the bottom
+  // ColSelectionAreaHeight pixels of a title (not over a title element)
+  // when whole columns may be selected with dgMultiSelect.
+  virtual bool ColSelectionCursorShown(int X, int Y);
+  // Whether the row-selection cursor shows at the point: the indicator of a
+  // data row of a non-empty dataset when records may be selected.
+  virtual bool RowSelectionCursorShown(int X, int Y);
   // A press on the indicator title (the top-left cell): OnIndicatorTitleMouseDown,
   // then unless it processed the press DefaultIndicatorTitleMouseDown, which in
   // a multi-selecting grid clears a selection, else selects everything.
@@ -696,13 +715,117 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // previous-record copy supply (each does nothing here) ----
   bool InplaceSearching() const { return FInplaceSearching; }
   const String& InplaceSearchText() const { return FInplaceSearchText; }
-  virtual void StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction) {}
-  virtual void StopInplaceSearch() {}
-  virtual void StartInplaceSearchTimer() {}
+  // ---- incremental search (DBGridEhIncSearch.cpp) ----
+  // One step: the search text plus ss is looked for from the beginning of
+  // the current column's cells (Direction); found, the grid moves there and
+  // the kept text takes the cell's own letters; a text that matches
+  // nothing is dropped. TimeOut < 0: the search has no time-out.
+  virtual void StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction);
+  virtual void StopInplaceSearch();
+  // Timer 2 ends the search FInplaceSearchTimeOut ms after the last step.
+  virtual void StartInplaceSearchTimer();
+  virtual void StopInplaceSearchTimer();
+  bool InplaceSearchTimerActive() const { return FInplaceSearchTimerActive; }
+  // The column searched: the first visible one with dgRowSelect, else the
+  // selected one.
+  TColumnEh* InplaceSearchColumn();
+  int InplaceSearchTimeOut() const { return FInplaceSearchTimeOut; }
   virtual bool IsFindDialogShowAsModal() { return true; }
   // The find dialog through the behaviour object.
   virtual void ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal);
-  virtual void SetValueFromPrevRecord() {}
+  // ---- housekeeping (DBGridEhHousekeeping.cpp) ----
+  // Ctrl+': writes the value of the record above (a lookup column: its key
+  // values) into the current cell through the column. Also on the top row
+  // of the window, where the record above is read from the dataset; nothing
+  // at the first record, on a read-only column or without an active link.
+  virtual void SetValueFromPrevRecord();
+  // Data columns at the left that do not scroll. A negative count is
+  // ignored; with an active link or customised columns a count not below
+  // the scrollable columns raises "Frozen column count must be less than
+  // scrollable column count"; otherwise it is kept as given and clamped by
+  // the layout to leave one scrolling column.
+  int FrozenCols() const { return FFrozenCols; }
+  void SetFrozenCols(int Value);
+  RTL_PUBLISH(FrozenCols, .Default(0))
+  // The frozen columns the layout uses.
+  int ActualFrozenCols() const;
+  // Column widths and row heights without the grid line (dgColLines,
+  // dgRowLines): the base grid's extents less GridLineWidth; writing adds
+  // it back.
+  int CellColWidths(int Index) const;
+  void SetCellColWidths(int Index, int Value);
+  int CellRowHeights(int Index) const;
+  void SetCellRowHeights(int Index, int Value);
+  // Leaving the grid: dgCancelOnExit cancels a new record nobody touched;
+  // otherwise the editor's pending text is written. A failure gives the
+  // focus back and passes on.
+  void DoExit() override;
+
+  // ---- popup menus (DBGridEhMenus.cpp) ----
+  RTL_OWNED_PROPERTY(TDBGridEhPopupMenuParams, PopupMenuParams, )
+  RTL_OWNED_PROPERTY(TDBGridEhIndicatorTitle, IndicatorTitle, )
+  // A right click (or the menu key, MousePos (-1, -1): the current cell):
+  // the menu chosen for the cell pops up unless OnContextPopup handled it.
+  void DoContextPopup(TPoint MousePos, bool& Handled) override;
+  virtual TPopupMenu* GetCellPopupMenu(TPoint MousePos, TGridCoord Cell, TPoint InCellMousePos,
+                                       TCellAreaTypeEh CellAreaType, TGridCoord InAreaCell, bool InplaceEditorVisible,
+                                       TColumnEh* AColumn, TGroupDataTreeNodeEh* AGroupDataNode);
+  // The group footer's functions, the title's, column's or grid's menu, or
+  // the indicator title menu; with BuildMenuOnPopup the global menu filled
+  // with a copy of it and the grid's entries.
+  virtual TPopupMenu* InternalGetCellPopupMenu(TPoint MousePos, TGridCoord Cell, TPoint InCellMousePos,
+                                               TCellAreaTypeEh CellAreaType, TGridCoord InAreaCell,
+                                               bool InplaceEditorVisible, TColumnEh* AColumn,
+                                               TGroupDataTreeNodeEh* AGroupDataNode);
+  virtual void BuildCellPopupMenu(TPopupMenu* PopupMenu, TPoint MousePos, TGridCoord Cell, TPoint InCellMousePos,
+                                  TCellAreaTypeEh CellAreaType, TGridCoord InAreaCell, bool InplaceEditorVisible,
+                                  TColumnEh* AColumn, TGroupDataTreeNodeEh* AGroupDataNode);
+  virtual void InternalBuildCellPopupMenu(TPopupMenu* PopupMenu, TPoint MousePos, TGridCoord Cell,
+                                          TPoint InCellMousePos, TCellAreaTypeEh CellAreaType, TGridCoord InAreaCell,
+                                          bool InplaceEditorVisible, TColumnEh* AColumn,
+                                          TGroupDataTreeNodeEh* AGroupDataNode);
+  // OnBuildIndicatorTitleMenu, or the behaviour object's menu.
+  void BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu);
+  // The footer functions the item's column allows, then "(Empty)".
+  void RecreateGroupFooterPopupMenu(TGridDataGroupFooterColumnItemEh* FooterItem, TPopupMenu*& PopupMenu);
+  void GroupFooterPopupMenuClick(TObject* Sender);
+  // The group footer item under a cell (none while grouping does not work).
+  virtual TGridDataGroupFooterColumnItemEh* GroupFooterItemAt(TGridCoord Cell, TColumnEh* AColumn,
+                                                              TGroupDataTreeNodeEh* AGroupDataNode) {
+    return nullptr;
+  }
+  // Runs an edit action on the grid's selection (the indicator menu).
+  void ExecuteEditAction(TDBGridEhEditAction Action);
+  RTL_EVENT(TDBGridEhBuildIndicatorTitleMenuEvent, OnBuildIndicatorTitleMenu)
+
+  // ---- hints, tool tips, cursors and the wheel (DBGridEhHints.cpp) ----
+  // The pause before the hint of the point (client coordinates): 0 over a
+  // cell with tool tips, else the application's pause; -1 outside the
+  // column cells.
+  virtual int HintShowPause(TPoint CursorPos);
+  // The hint of the point: text, cursor rectangle, position and maximum
+  // width in client coordinates; false when there is none.
+  virtual bool GetCellHintInfo(TPoint CursorPos, TDBGridEhDataHintParams& Info);
+  // Fills Params for data cell Cell of AxisBar when its text is cut.
+  virtual void DefaultFillDataHintShowInfo(TPoint CursorPos, TGridCoord Cell, TAxisBarEh* AxisBar,
+                                           TDBAxisGridDataHintParamsEh* Params);
+  // The font of the tool tips (made on first use).
+  TFont* HintFont();
+  // The tool-tip window while it exists.
+  TGridToolTipsWindowEh* ToolTipsWindow() const { return FToolTipsWindow; }
+  void CancelToolTip();
+  void CMHintShow(TMessage& Message) override;
+  void WMSetCursor(TMessage& Message) override;
+  void CMMouseWheel(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  // The open drop-down list of the cell editor, which takes the wheel
+  // first (none here; the cell editor supplies it).
+  virtual TWinControl* InplaceEditorDropDownList() { return nullptr; }
+  // Mouse moves feed the hint cycle; presses, keys and the focus loss end
+  // a shown tool tip; the menu key asks for the context menu.
+  void WndProc(TMessage& Message) override;
+  RTL_EVENT(TDBGridEhHintShowPauseEvent, OnHintShowPause)
+  RTL_EVENT(TDBGridEhDataHintShowEvent, OnDataHintShow)
   virtual void InTitleFilterListboxDropDown(TColumnEh* Column) {}
   virtual bool RowDetailPanelActive() { return false; }
   virtual bool RowDetailPanelVisible() { return false; }
@@ -1075,6 +1198,18 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FInplaceSearching = false;
   String FInplaceSearchText;
   int FInplaceSearchTimeOut = 1500;
+  bool FInplaceSearchTimerActive = false;
+  // ---- housekeeping, menus and hints ----
+  int FFrozenCols = 0;
+  TPopupMenu* FGroupFooterPopupMenu = nullptr;
+  std::unique_ptr<TFont> FHintFont;
+  TGridToolTipsWindowEh* FToolTipsWindow = nullptr;
+  std::shared_ptr<QTimer> FHintTimer;
+  TGridCoord FHintCell{-1, -1};
+  TRect FHintCursorRect;
+  bool FSkipShortCutChar = false;
+  void HintMouseMove(int X, int Y);
+  void ShowCellHint();
   String FCompleteKeyPress;
   bool FFilterEditMode = false;
   int FFilterCol = -1;

@@ -20,6 +20,7 @@
 #include "grouping/SortOrder.h"
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridParamsHost.h"
+#include "grid/DBGridEhDrawState.h"
 #include "gridfilter/STFilterExpression.h"
 
 #include <functional>
@@ -28,6 +29,11 @@
 class TDataSet;
 class TStrings;
 class TDBGridEhCenter;
+class TPopupMenu;
+class TGroupDataTreeNodeEh;
+
+// The entries of the indicator title menu, in the order they are listed.
+enum TDBGridEhIndicatorTitleMenuItemEh { itmVisibleColumnsEh, itmCut, itmCopy, itmPaste, itmDelete, itmSelectAll };
 
 
 // What the grid asks of the features object of its dataset's class.
@@ -111,6 +117,28 @@ class TDBGridEhCenter : public TPersistent {
                                  unsigned TimeOut);
   virtual void ExecuteFindDialog(TCustomDBGridEh* Grid, const String& Text, const String& FieldName, bool Modal);
 
+  // ---- popup menus (DBGridEhMenus.cpp) ----
+  // The menu of a right click: the grid's InternalGetCellPopupMenu.
+  virtual TPopupMenu* GetCellPopupMenu(TCustomDBGridEh* Grid, TPoint MousePos, TGridCoord Cell, TPoint InCellMousePos,
+                                       TCellAreaTypeEh CellAreaType, TGridCoord InAreaCell, bool InplaceEditorVisible,
+                                       TColumnEh* AColumn, TGroupDataTreeNodeEh* AGroupDataNode);
+  // The grid's entries of a menu built on popup: its InternalBuildCellPopupMenu.
+  virtual void BuildCellPopupMenu(TCustomDBGridEh* Grid, TPopupMenu* PopupMenu, TPoint MousePos, TGridCoord Cell,
+                                  TPoint InCellMousePos, TCellAreaTypeEh CellAreaType, TGridCoord InAreaCell,
+                                  bool InplaceEditorVisible, TColumnEh* AColumn, TGroupDataTreeNodeEh* AGroupDataNode);
+  virtual void BuildIndicatorTitleMenu(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu);
+  // Appends the indicator title's entries to PopupMenu (the global
+  // indicator title menu, emptied, when it is nil): the visible columns and
+  // the edit commands (IndicatorTitleMenus), then the items of the
+  // indicator title's DropdownMenu.
+  virtual void DefaultBuildIndicatorTitleMenu(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu);
+  // A visible-columns item: shows or hides its column (the last visible
+  // one stays).
+  virtual void MenuVisibleColumnClick(TObject* Sender);
+  // A command item: runs its edit action on its grid.
+  virtual void MenuEditClick(TObject* Sender);
+  std::vector<TDBGridEhIndicatorTitleMenuItemEh>& IndicatorTitleMenus() { return FIndicatorTitleMenus; }
+
   // ---- column questions ----
   // True for a column without a field name; false when the field cannot be
   // found; else by the field's data type (blobs and pictures never).
@@ -139,6 +167,8 @@ class TDBGridEhCenter : public TPersistent {
 
  private:
   std::vector<TCustomDBGridEh*> FGrids;
+  std::vector<TDBGridEhIndicatorTitleMenuItemEh> FIndicatorTitleMenus{itmVisibleColumnsEh, itmCut,    itmCopy,
+                                                                      itmPaste,           itmDelete, itmSelectAll};
 };
 
 // The global behaviour object (made on first use, freed at exit).

@@ -116,9 +116,14 @@ void TCustomDBGridEh::InternalLayout() {
     const int visible = VisibleColumnCount();
     int contra = own ? std::clamp(FContraColCount, 0, std::max(0, visible - 1)) : 0;
     TCustomGridEh::SetContraColCount(0);
-    SetFixedColCount(FIndicatorOffset);
+    // Frozen columns are fixed cells after the indicator; one column is
+    // always left to scroll.
     int rolling = visible - contra;
     if (rolling <= 0) rolling = 1;
+    const int frozen = std::clamp(FFrozenCols, 0, std::max(0, rolling - 1));
+    SetFrozenColCount(0);
+    SetFixedColCount(FIndicatorOffset + frozen);
+    SetFrozenColCount(frozen);
     SetColCount(FIndicatorOffset + rolling);
     TCustomGridEh::SetContraColCount(contra);
   }
@@ -291,6 +296,9 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   if (Operation != opRemove) return;
   if (FFilterEdit && static_cast<TComponent*>(FFilterEdit) == AComponent) FFilterEdit = nullptr;
   if (FTitleParams) FTitleParams->Forget(AComponent);
+  if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
+  if (static_cast<TComponent*>(FGroupFooterPopupMenu) == AComponent) FGroupFooterPopupMenu = nullptr;
+  if (static_cast<TComponent*>(FToolTipsWindow) == AComponent) FToolTipsWindow = nullptr;
   if (FLastDataSet && static_cast<TComponent*>(FLastDataSet) == AComponent) {
     // The dataset goes with the grid's record filter: nothing to give back.
     FLastDataSet = nullptr;

@@ -790,6 +790,11 @@ void TCustomDBGridEh::UpdateHotTackInfo(int X, int Y) {
 // ---- the timer ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::WMTimer(TMessage& Message) {
+  // Timer 2: the pause that ends an incremental search.
+  if (Message.WParam == 2) {
+    StopInplaceSearch();
+    return;
+  }
   if (Message.WParam == 1 && TimerActive() &&
       (FIndicatorPressed || FDataTracking || IsSelectingState(FDBGridEhState))) {
     TimerScroll();

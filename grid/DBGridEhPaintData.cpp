@@ -15,9 +15,10 @@
 namespace {
 
 // Highlights every case-insensitive occurrence of Sub in a single-line text
-// written into R with the given alignment and offsets.
+// written into R with the given alignment and offsets (PrefixOnly: only at
+// the beginning of the text; TextColor clNone keeps the font's colour).
 void HighlightSubText(TCanvas* C, const TRect& R, int DX, int DY, const String& Text, const String& Sub,
-                      TAlignment Alignment, TColor Color) {
+                      TAlignment Alignment, TColor Color, bool PrefixOnly = false, TColor TextColor = clNone) {
   if (Sub.isEmpty() || Text.isEmpty()) return;
   const int full = C->TextWidth(Text);
   int x;
@@ -27,9 +28,13 @@ void HighlightSubText(TCanvas* C, const TRect& R, int DX, int DY, const String& 
     default: x = R.Left + DX; break;
   }
   const TColor saveBrush = C->Brush()->Color();
+  const TColor saveFont = C->Font()->Color();
+  if (TextColor != clNone) C->Font()->SetColor(TextColor);
+  const auto restoreFont = ScopeExit([&] { C->Font()->SetColor(saveFont); });
   TClipRectangleEh clip(C, R);
   for (int at = Text.indexOf(Sub, 0, Qt::CaseInsensitive); at >= 0;
-       at = Text.indexOf(Sub, at + Sub.size(), Qt::CaseInsensitive)) {
+       at = PrefixOnly ? -1 : Text.indexOf(Sub, at + Sub.size(), Qt::CaseInsensitive)) {
+    if (PrefixOnly && at != 0) break;
     const String part = Text.mid(at, Sub.size());
     const int left = x + C->TextWidth(Text.left(at));
     const TRect box(left, R.Top + 1, left + C->TextWidth(part), R.Bottom - 1);
@@ -227,6 +232,11 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
         if (SearchPanel()->Active() && !SearchPanel()->SearchingText().isEmpty() && !wrap)
           HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), SearchPanel()->SearchingText(), P->Alignment(),
                            RGB(255, 255, 150));
+        // The typed part of an incremental search in the current cell.
+        if (FInplaceSearching && !FInplaceSearchText.isEmpty() && !wrap && Cell.Y == Row() &&
+            Column == InplaceSearchColumn())
+          HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), FInplaceSearchText, P->Alignment(),
+                           DBGridEhInplaceSearchColor, true, DBGridEhInplaceSearchTextColor);
         break;
       }
       case ctKeyImageList:

@@ -62,3 +62,19 @@ constexpr char SDeleteMultipleRecordsQuestion[] = "Delete all selected records?"
 // ---- the filter row ---------------------------------------------------------------
 // The empty value in a filter row's value list.
 constexpr char SFilterEmpties[] = "(Пустые)";
+constexpr char SFrozenColCountTooLarge[] = "Frozen column count must be less than scrollable column count";
+
+// The indicator title menu.
+constexpr char SVisibleColumnsEh[] = "Видимые столбцы";
+constexpr char SCutEh[] = "Вырезать";
+constexpr char SCopyEh[] = "Копировать";
+constexpr char SPasteEh[] = "Вставить";
+constexpr char SDeleteEh[] = "Удалить";
+constexpr char SSelectAllEh[] = "Выбрать все";
+// The group footer's function menu.
+constexpr char SGroupFooterSumEh[] = "Sum";
+constexpr char SGroupFooterMaxEh[] = "Max";
+constexpr char SGroupFooterMinEh[] = "Min";
+constexpr char SGroupFooterCountEh[] = "Count";
+constexpr char SGroupFooterAvgEh[] = "Average";
+constexpr char SGroupFooterEmptyEh[] = "(Empty)";

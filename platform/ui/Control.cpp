@@ -634,10 +634,13 @@ void TControl::CMMouseWheel(TMessage& Message) {
 
 void TControl::WMContextMenu(TMessage& Message) {
   TPoint pos(Message.XPos(), Message.YPos());
+  // (-1, -1): asked by the keyboard; the control chooses the place.
+  const bool keyboard = pos.X == -1 && pos.Y == -1;
   bool handled = false;
-  DoContextPopup(ScreenToClient(pos), handled);
+  DoContextPopup(keyboard ? pos : ScreenToClient(pos), handled);
   Message.Result = handled ? 1 : 0;
   if (handled) return;
+  if (keyboard) pos = ClientToScreen(TPoint(Width() / 2, Height() / 2));
   if (FPopupMenu && TPopupMenuHooks::Popup) {
     TPopupMenuHooks::Popup(FPopupMenu, this, pos);
     Message.Result = 1;

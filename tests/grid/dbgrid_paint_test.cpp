@@ -575,7 +575,11 @@ TEST_F(DBGridPaintTest, WithoutALookObjectOnlyAlwaysShowSelectionHighlightsAnUnf
   other->SetParent(Form.get());
   other->SetBounds(0, 425, 100, 30);
   other->SetFocus();
-  G->SetStyle(nullptr);
+  // No look object: as when the module's default style is gone (Style :=
+  // nil falls back to the default style).
+  DBGridEhDefaultStyle()->RemoveChangeNotification(G);
+  G->StyleGone();
+  ASSERT_EQ(G->Style(), nullptr);
   DS->SetRecNo(3);
   G->SetCol(2);
   ASSERT_TRUE(UiTest::WaitFor([&] { return !G->Focused(); }));

@@ -25,7 +25,10 @@
 // list offers the commands and the values, "(Условие...)" the simple filter
 // dialog); --filter DIR walks it by real clicks and keys
 // (DataGridFilterWalk.cpp). Ctrl+F opens the "Поиск" dialog; --find DIR
-// walks it, modal and beside the grid (DataGridFindWalk.cpp).
+// walks it, modal and beside the grid (DataGridFindWalk.cpp). --hints DIR
+// walks the menus, the tool tip, the incremental search, Ctrl+' and the
+// frozen columns by the real mouse and keys on a throwaway copy of the demo
+// database (DataGridHintsWalk.cpp).
 #include "grid/DBGridEh.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
@@ -227,6 +230,8 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
 int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 int RunDataGridClipboardWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders, const QString& Dir);
 int RunDataGridFindWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
+int RunDataGridHintsWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders,
+                         const TestServer& Server, const String& Db, const QString& Dir);
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
@@ -239,7 +244,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   InstallDBGridEhFindDialog();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  QString shot, keys, filterWalk, mouseWalk, clipboardWalk, findWalk;
+  QString shot, keys, filterWalk, mouseWalk, clipboardWalk, findWalk, hintsWalk;
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
     if (args[i] == QLatin1String("--keys")) keys = args[i + 1];
@@ -247,6 +252,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     if (args[i] == QLatin1String("--mouse")) mouseWalk = args[i + 1];
     if (args[i] == QLatin1String("--clipboard")) clipboardWalk = args[i + 1];
     if (args[i] == QLatin1String("--find")) findWalk = args[i + 1];
+    if (args[i] == QLatin1String("--hints")) hintsWalk = args[i + 1];
   }
 
   TForm* form = nullptr;
@@ -259,7 +265,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   TestServer server;
   // The key walk deletes an order: it works on a copy of the demo shop.
   String throwaway;
-  if (!keys.isEmpty()) {
+  if (!keys.isEmpty() || !hintsWalk.isEmpty()) {
     String error;
     throwaway = QStringLiteral("uidemo_keys_%1").arg(QCoreApplication::applicationPid());
     if (!server.Probe().isEmpty() || !server.CreateDatabase(throwaway, {QStringLiteral("db/demo.sql")}, error)) {
@@ -276,7 +282,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
         ADOConnectionString(server.Settings(!throwaway.isEmpty() ? throwaway : name ? QString::fromUtf8(name) : "morwick")));
     auto* query = new TADOQuery(form);
     query->SetConnection(conn);
-    query->SQL()->SetText(!keys.isEmpty() ? OrdersListSql() : OrdersSQL());
+    query->SQL()->SetText(!keys.isEmpty() || !hintsWalk.isEmpty() ? OrdersListSql() : OrdersSQL());
     try {
       query->Open();
       orders = query;
@@ -379,6 +385,14 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   form->SetActiveControl(grid);
   if (!keys.isEmpty()) {
     const int result = RunDataGridKeyScenario(app, form, grid, orders, server, throwaway, keys);
+    form->Close();
+    server.DropDatabase(throwaway);
+    return result;
+  }
+  if (!hintsWalk.isEmpty()) {
+    auto* query = dynamic_cast<TADOQuery*>(orders);
+    const int result = query ? RunDataGridHintsWalk(app, form, grid, query, server, throwaway, hintsWalk) : 2;
+    if (!query) std::fprintf(stderr, "uidemo: the walk needs the database server\n");
     form->Close();
     server.DropDatabase(throwaway);
     return result;

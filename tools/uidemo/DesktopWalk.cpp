@@ -38,6 +38,11 @@ void WalkClickAtWith(const QPoint& P, const char* Modifier) {
   Xdo(args);
 }
 
+void WalkRightClickAt(const QPoint& P) {
+  Xdo({QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y()), QStringLiteral("click"),
+       QStringLiteral("3")});
+}
+
 void WalkMouseDownAt(const QPoint& P) {
   Xdo({QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y()), QStringLiteral("mousedown"),
        QStringLiteral("1")});

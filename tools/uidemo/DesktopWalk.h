@@ -28,6 +28,8 @@ void WalkClickOn(TControl* C, int X, int Y);
 // A click at a point of the screen; with Modifier ("ctrl", "shift") held.
 void WalkClickAt(const QPoint& P);
 void WalkClickAtWith(const QPoint& P, const char* Modifier);
+// A click of the right button at a point of the screen.
+void WalkRightClickAt(const QPoint& P);
 // The left button pressed, the mouse moved, the button released: a drag.
 void WalkMouseDownAt(const QPoint& P);
 void WalkMouseMoveTo(const QPoint& P);

@@ -1,0 +1,208 @@
+// The data grid's incremental search and tool tips over 100,000 records,
+// side by side with Qt's QTableView over a QAbstractTableModel of the same
+// rows (the same size, font, column widths and row height). Measured in
+// thread CPU time:
+//
+//   Type/grid, Type/view   the three characters of a prefix whose first
+//                          match is the 99,000th record, typed one by one
+//                          from the first record, each with the repaint
+//                          that follows (the grid: key events into its
+//                          window, dghPreferIncSearch; the view:
+//                          keyboardSearch of the prefix so far and a render)
+//   Next                   Ctrl+Enter from a match to the next one, 1,000
+//                          records on
+//   ToolTip                the decision of the tool tip over a cut cell
+//                          (the hint text, its place and its rectangle)
+//
+// Targets: a typed character at most 1.5 x the view's and under 50 ms;
+// Ctrl+Enter under 5 ms; a tool-tip decision under 0.2 ms. The ratios are
+// printed at the end.
+#include "bench/grid/GridBenchSetup.h"
+#include "bench/support/BenchSupport.h"
+#include "grid/DBGridEh.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+const int Rows = int(Bench::Size(100'000, 2'000));
+constexpr int Width = 1280, Height = 800;
+constexpr int ColWidth = 120;
+const int Far = Rows / 100 * 99;
+const QString Prefix = QStringLiteral("Xpe");
+
+std::map<std::string, double> GMeanMs;
+
+// Models "Galaxy A<n>", every 1,000th "Redmi <n>", the 99,000th "Xperia 10".
+QString Model(int i) {
+  if (i == Far) return QStringLiteral("Xperia 10");
+  if (i % 1000 == 500) return QStringLiteral("Redmi %1").arg(i);
+  return QStringLiteral("Galaxy A%1").arg(i % 90);
+}
+QString Defect(int i) { return QStringLiteral("Не включается после падения, разбит экран (%1)").arg(i); }
+
+class TRowsModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return 3; }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    if (Role != Qt::DisplayRole) return QVariant();
+    const int i = I.row() + 1;
+    switch (I.column()) {
+      case 0: return QString::number(i);
+      case 1: return Model(i);
+      default: return Defect(i);
+    }
+  }
+};
+
+struct TSetup {
+  std::unique_ptr<TTestDataSet> DataSet;
+  std::unique_ptr<TDataSource> Source;
+  std::unique_ptr<TDBGridEh> Grid;
+  std::unique_ptr<TBitmap> Target;
+  std::unique_ptr<TRowsModel> Model;
+  std::unique_ptr<QTableView> View;
+  QImage ViewTarget;
+};
+std::unique_ptr<TSetup> G;
+
+TSetup* Setup() {
+  if (G) return G.get();
+  G = std::make_unique<TSetup>();
+  G->DataSet = std::make_unique<TTestDataSet>(nullptr);
+  G->DataSet->AddFieldDef("id", ftInteger)
+      .AddFieldDef("model", ftWideString, 100)
+      .AddFieldDef("defect", ftWideString, 250);
+  for (int i = 1; i <= Rows; ++i) G->DataSet->AddRecord({i, Model(i), Defect(i)});
+  G->DataSet->Open();
+  G->Source = std::make_unique<TDataSource>(nullptr);
+  G->Source->SetDataSet(G->DataSet.get());
+  G->Grid = std::make_unique<TDBGridEh>(nullptr);
+  SetUpBenchGrid(G->Grid.get(), G->Source.get(), Width, Height, ColWidth);
+  // Cells one by one, typing searches the model column.
+  G->Grid->SetOptions(G->Grid->Options() - dgRowSelect - dgMultiSelect);
+  G->Grid->SetOptionsEh(G->Grid->OptionsEh() + dghPreferIncSearch + dghIncSearch);
+  G->Grid->SetSelectedIndex(1);
+  static_cast<TColumnEh*>(G->Grid->FindFieldColumn("defect"))->SetToolTips(true);
+  G->Target = std::make_unique<TBitmap>(Width, Height);
+  G->Model = std::make_unique<TRowsModel>();
+  G->View = std::make_unique<QTableView>();
+  SetUpPeerView(G->View.get(), G->Model.get(), G->Grid.get(), Width, Height, ColWidth);
+  G->ViewTarget = QImage(Width, Height, QImage::Format_RGB32);
+  return G.get();
+}
+
+void SendKey(QWidget* W, int Key, Qt::KeyboardModifiers Mods, const QString& Text) {
+  QKeyEvent press(QEvent::KeyPress, Key, Mods, Text);
+  QApplication::sendEvent(W, &press);
+  QKeyEvent release(QEvent::KeyRelease, Key, Mods, Text);
+  QApplication::sendEvent(W, &release);
+}
+
+void BM_TypeGrid(benchmark::State& State) {
+  TSetup* s = Setup();
+  TDBGridEh* g = s->Grid.get();
+  GMeanMs["type/grid"] = Bench::MeanStepMs(
+                             State,
+                             [&] {
+                               g->StopInplaceSearch();
+                               s->DataSet->First();
+                             },
+                             [&] {
+                               for (QChar c : Prefix) {
+                                 SendKey(g->Widget(), c.toUpper().unicode(), Qt::NoModifier, QString(c));
+                                 g->PaintTo(s->Target->Canvas());
+                               }
+                             }) /
+                         Prefix.size();
+  State.counters["found"] = s->DataSet->RecNo();
+}
+BENCHMARK(BM_TypeGrid)->Name("Type/grid")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+
+void BM_TypeView(benchmark::State& State) {
+  TSetup* s = Setup();
+  QTableView* v = s->View.get();
+  GMeanMs["type/view"] = Bench::MeanStepMs(
+                             State,
+                             [&] {
+                               // A fresh search text, from the first row.
+                               v->keyboardSearch(QString());
+                               v->setCurrentIndex(s->Model->index(0, 1));
+                               v->scrollTo(s->Model->index(0, 1));
+                             },
+                             [&] {
+                               for (int n = 1; n <= Prefix.size(); ++n) {
+                                 // The view adds each character to its own
+                                 // search text within the key interval.
+                                 v->keyboardSearch(Prefix.mid(n - 1, 1));
+                                 v->render(&s->ViewTarget);
+                               }
+                             }) /
+                         Prefix.size();
+  State.counters["found"] = v->currentIndex().row() + 1;
+}
+BENCHMARK(BM_TypeView)->Name("Type/view")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+
+void BM_Next(benchmark::State& State) {
+  TSetup* s = Setup();
+  TDBGridEh* g = s->Grid.get();
+  GMeanMs["next"] = Bench::MeanStepMs(
+      State,
+      [&] {
+        g->StopInplaceSearch();
+        s->DataSet->SetRecNo(Rows / 2 + 500);
+        g->StartInplaceSearch(QStringLiteral("Redmi"), -1, ltdAllEh);
+        s->DataSet->SetRecNo(Rows / 2 + 500);
+      },
+      [&] { SendKey(g->Widget(), Qt::Key_Return, Qt::ControlModifier, QString()); });
+  State.counters["recno"] = s->DataSet->RecNo();
+  g->StopInplaceSearch();
+}
+BENCHMARK(BM_Next)->Name("Next")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
+
+void BM_ToolTip(benchmark::State& State) {
+  TSetup* s = Setup();
+  TDBGridEh* g = s->Grid.get();
+  g->StopInplaceSearch();
+  s->DataSet->SetRecNo(Rows / 2);
+  const int col = g->ColumnIndexToGridCol(g->FindFieldColumn("defect")->Index());
+  const TRect r = g->CellRect(col, g->TopDataOffset() + 3);
+  const TPoint at(r.Left + 5, r.Top + 3);
+  TDBGridEhDataHintParams info;
+  bool shown = false;
+  GMeanMs["tooltip"] = Bench::MeanStepMs(
+      State, [] {}, [&] { shown = g->GetCellHintInfo(at, info); });
+  State.counters["hint"] = shown ? 1 : 0;
+}
+BENCHMARK(BM_ToolTip)->Name("ToolTip")->Unit(benchmark::kMicrosecond)->MinTime(Bench::MinTime(1.0));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
+    std::printf("%d records; a prefix first matched at record %d, per typed character with its repaint\n", Rows, Far);
+    Bench::Ratio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GMeanMs["type/grid"], GMeanMs["type/view"],
+                 1.5);
+    Bench::Goal("datagrid-inc-search-char", GMeanMs["type/grid"], 50.0);
+    Bench::Goal("datagrid-inc-search-next-1000-on", GMeanMs["next"], 5.0);
+    Bench::Goal("datagrid-tool-tip-decision", GMeanMs["tooltip"], 0.2);
+    std::fflush(stdout);
+  });
+  G.reset();
+  return status;
+}

@@ -1,0 +1,548 @@
+// The data grid's hints and tool tips, its cursors and its mouse wheel
+// (DBGridEhHints.h, DBGridEh.h). The grid runs its own hint cycle: a move
+// onto another cell restarts the pause (none over cells with tool tips), the
+// hint then shows in the tool-tip window laid over the cell and goes when the
+// mouse leaves the cell's cursor rectangle, a key or a button is pressed or
+// the mouse leaves the grid.
+#include "grid/DBGridEhHints.h"
+
+#include "controls/InplaceEdit.h"
+#include "controls/LibraryBase.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "platform/data/DataSet.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MessageQueue.h"
+
+#include <QBitmap>
+#include <QCursor>
+#include <QPainter>
+#include <QPolygon>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+// ---- the tool-tip window ---------------------------------------------------------------------
+
+void TGridToolTipsWindowEh::ActivateHintData(TRect Rect, const String& AHint, TFont* AData) {
+  if (AData) Font()->Assign(AData);
+  // The tip lies over the cell under the mouse: the pointer goes through it
+  // to the grid, which keeps its moves and does not see the mouse leave.
+  QWidget* w = Handle();
+  if (!w->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setWindowFlag(Qt::WindowTransparentForInput, true);
+  }
+  ActivateHint(Rect, AHint);
+}
+
+TRect TGridToolTipsWindowEh::CalcHintRect(int MaxWidth, const String& AHint, TFont* AData) {
+  if (AData) Font()->Assign(AData);
+  Font()->SetColor(clWindowText);
+  return THintWindow::CalcHintRect(MaxWidth, AHint);
+}
+
+void TGridToolTipsWindowEh::Paint() {
+  TRect r = ClientRect();
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(r);
+  r.Left += 2;
+  r.Top += 2;
+  Canvas()->Brush()->SetStyle(bsClear);
+  Canvas()->Font()->Assign(Font());
+  DrawTextEh(Canvas()->Handle(), Caption(), -1, r, DT_NOPREFIX | DT_WORDBREAK);
+}
+
+RTL_CLASS_IMPL(TGridToolTipsWindowEh)
+
+// ---- the text-fits test ----------------------------------------------------------------------
+
+bool CheckHintTextRect(TCanvas* Canvas, int RightIndent, int FInterlinear, const String& ws, TRect ARect, bool WordWrap,
+                       bool SingleLine, int& TextWidth, int& TextHeight, TAlignment Alignment, bool EndEllipsis,
+                       bool RightToLeftReading) {
+  unsigned format = DT_CALCRECT | DT_NOPREFIX | (RightToLeftReading ? DT_RTLREADING : 0u);
+  if (WordWrap)
+    format |= DT_WORDBREAK;
+  else if (SingleLine)
+    format |= DT_SINGLELINE;
+  TRect measure(0, 0, std::max(1, ARect.Width() - RightIndent - 4), 0);
+  DrawTextEh(Canvas->Handle(), ws, -1, measure, format);
+  TextWidth = measure.Width();
+  TextHeight = measure.Height();
+  if (EndEllipsis && Alignment != taLeftJustify) ARect.Right -= 3;
+  return TextWidth > ARect.Width() - 4 - RightIndent || TextHeight > ARect.Height() - FInterlinear + 1;
+}
+
+String GetToolTipsColumnText(TAxisBarEh* AxisBar) {
+  const TAxisBarEhType kind = AxisBar->GetBarType();
+  if (kind == ctKeyImageList || kind == ctCheckboxes) {
+    int index = -1;
+    if (kind == ctKeyImageList) {
+      TField* f = AxisBar->Field();
+      index = f ? AxisBar->KeyList()->IndexOf(f->Text()) : -1;
+    } else {
+      index = int(AxisBar->GetCheckboxState());
+    }
+    TStrings* pick = AxisBar->PickList();
+    return index >= 0 && index < pick->Count() ? pick->Strings(index) : String();
+  }
+  return AxisBar->Field() ? AxisBar->DisplayText() : String();
+}
+
+// ---- cursors ---------------------------------------------------------------------------------
+
+namespace {
+
+// A 32 by 32 black arrow with a white outline, tip at the hot spot.
+QCursor ArrowCursor(const QPolygon& Shape, int HotX, int HotY) {
+  QPixmap pix(32, 32);
+  pix.fill(Qt::transparent);
+  QPainter p(&pix);
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(Qt::black);
+  p.drawPolygon(Shape);
+  p.end();
+  return QCursor(pix, HotX, HotY);
+}
+
+}  // namespace
+
+const QCursor& hcrDownCurEh() {
+  static const QCursor c = ArrowCursor(QPolygon({QPoint(14, 4), QPoint(16, 4), QPoint(16, 13), QPoint(19, 13),
+                                                 QPoint(15, 19), QPoint(11, 13), QPoint(14, 13)}),
+                                       15, 19);
+  return c;
+}
+
+const QCursor& hcrRightCurEh() {
+  static const QCursor c = ArrowCursor(QPolygon({QPoint(7, 15), QPoint(13, 15), QPoint(13, 12), QPoint(19, 16),
+                                                 QPoint(13, 20), QPoint(13, 17), QPoint(7, 17)}),
+                                       19, 16);
+  return c;
+}
+
+const QCursor& hcrLeftCurEh() {
+  static const QCursor c = ArrowCursor(
+      QPolygon({QPoint(12, 3), QPoint(6, 3), QPoint(6, 0), QPoint(0, 4), QPoint(6, 8), QPoint(6, 5), QPoint(12, 5)}), 0,
+      4);
+  return c;
+}
+
+// ---- hint pause and content ----------------------------------------------------------------
+
+TFont* TCustomDBGridEh::HintFont() {
+  if (!FHintFont) {
+    FHintFont = std::make_unique<TFont>();
+    InitApplicationObjects();
+    FHintFont->Assign(Screen->HintFont());
+  }
+  return FHintFont.get();
+}
+
+int TCustomDBGridEh::HintShowPause(TPoint CursorPos) {
+  const TGridCoord cell = MouseCoord(CursorPos.X, CursorPos.Y);
+  if (cell.X < FIndicatorOffset || cell.Y < 0) return -1;
+  TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
+  if (!column) return -1;
+  InitApplicationObjects();
+  int pause = Application->HintPause();
+  bool processed = false;
+  const TRect r = CellRect(cell.X, cell.Y);
+  const TPoint inCell(CursorPos.X - r.Left, CursorPos.Y - r.Top);
+  if (OnHintShowPause) OnHintShowPause(this, CursorPos, cell, inCell, column, pause, processed);
+  if (processed) return pause;
+  int areaCol = 0, areaRow = 0;
+  const TCellAreaTypeEh area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
+  switch (area.VertType) {
+    case vctFooterEh:
+      if (TColumnFooterEh* f = column->UsedFooter(areaRow); f && f->ToolTips()) pause = 0;
+      break;
+    case vctDataEh:
+      if (DataLink()->Active() && column->ToolTips()) pause = 0;
+      break;
+    case vctTitleEh:
+      if (column->Title()->ToolTips() && column->Title()->Hint().isEmpty()) pause = 0;
+      break;
+    default: break;
+  }
+  return pause;
+}
+
+void TCustomDBGridEh::DefaultFillDataHintShowInfo(TPoint CursorPos, TGridCoord Cell, TAxisBarEh* AxisBar,
+                                                  TDBAxisGridDataHintParamsEh* Params) {
+  auto* column = static_cast<TColumnEh*>(AxisBar);
+  String s = GetToolTipsColumnText(AxisBar);
+  // The cell as shown (cut by the grid's edge) and the text's area in the
+  // whole cell, left of the edit buttons.
+  TRect aRect = Params->CursorRect;
+  const int buttons = IsDrawEditButtonInCell(column, Cell.Y) ? column->EditButtonsWidth() : 0;
+  const int dataRight = std::max(aRect.Left, aRect.Left + std::max(column->Width(), aRect.Width()) - buttons);
+  const TRect textRect(aRect.Left, aRect.Top, std::min(aRect.Right, dataRight), aRect.Bottom);
+  if (column->AlwaysShowEditButton()) {
+    aRect.Right = std::min(aRect.Right, dataRight);
+    if (CursorPos.X > aRect.Right) s.clear();
+  }
+  aRect.Left = textRect.Left;
+  const TAxisBarEhType kind = AxisBar->GetBarType();
+  const bool imageKind = kind == ctKeyImageList || kind == ctCheckboxes;
+  TAlignment alignment = imageKind ? taLeftJustify : column->Alignment();
+  const bool wordWrap = column->WordWrap() && column->CurLineWordWrap(aRect.Height());
+
+  TFont* font = HintFont();
+  font->Assign(column->Font());
+  TAxisColCellParamsEh* p = GetColCellParamsEh();
+  column->FillColCellParams(p);
+  TColor background = Canvas()->Brush()->Color();
+  p->SetFont(font);
+  p->SetState(TGridDrawState());
+  p->SetAlignment(alignment);
+  p->SetText(s);
+  p->SetCol(Cell.X);
+  p->SetRow(Cell.Y);
+  GetCellParams(column, font, background, p->State());
+  p->SetBackground(background);
+  column->GetColCellParams(false, p);
+  font->SetColor(clWindowText);
+  s = p->Text();
+  alignment = p->Alignment();
+  Canvas()->Font()->Assign(font);
+
+  int textWidth = 0, textHeight = 0;
+  bool textWider = true;
+  if (!imageKind)
+    textWider =
+        CheckHintTextRect(Canvas(), wordWrap ? 2 : 0, Interlinear(), s, aRect, wordWrap, !wordWrap, textWidth,
+                          textHeight, column->Alignment(), column->EndEllipsis(), column->UseRightToLeftReading());
+  else
+    CheckHintTextRect(Canvas(), 0, Interlinear(), s, aRect, false, true, textWidth, textHeight, alignment, false);
+
+  const bool cutAtRight = alignment == taRightJustify && aRect.Right < dataRight - 2;
+  if (s.isEmpty() || !(textWider || cutAtRight)) {
+    Params->HintStr.clear();
+    return;
+  }
+  Params->HintStr = s;
+  Params->CursorRect = aRect;
+  const int off = Flat() ? 2 : 1;
+  int x;
+  switch (alignment) {
+    case taRightJustify: x = dataRight - textWidth - 6; break;
+    case taCenter: x = dataRight + textWidth / 2 - textWidth - (dataRight - aRect.Left - 4) / 2 - 5; break;
+    default: x = aRect.Left - 1; break;
+  }
+  x += 1;
+  if (column->UseRightToLeftAlignment()) x = ClientWidth() - x;
+  Params->HintPos = TPoint(x, aRect.Top - off);
+  if (wordWrap) Params->HintMaxWidth = aRect.Width() - 4;
+}
+
+bool TCustomDBGridEh::GetCellHintInfo(TPoint CursorPos, TDBGridEhDataHintParams& Info) {
+  const TGridCoord cell = MouseCoord(CursorPos.X, CursorPos.Y);
+  if (cell.X < FIndicatorOffset || cell.Y < 0) return false;
+  TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
+  if (!column) return false;
+  int areaCol = 0, areaRow = 0;
+  const TCellAreaTypeEh area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
+  TRect r = CellRect(cell.X, cell.Y);
+  InitApplicationObjects();
+  Info.HintStr.clear();
+  Info.HintColor = Application->HintColor();
+  Info.HideTimeout = unsigned(std::max(0, Application->HintHidePause()));
+  Info.HintMaxWidth = Screen->Width();
+  Info.HintFont = HintFont();
+
+  // A title's own hint: its short part, over the title cell.
+  if (area.VertType == vctTitleEh && !column->Title()->Hint().isEmpty()) {
+    if (!ShowHint()) return false;
+    Info.HintStr = GetShortHint(column->Title()->Hint());
+    Info.CursorRect = r;
+    Info.HintPos = TPoint(CursorPos.X, r.Bottom + 1);
+    HintFont()->Assign(Screen->HintFont());
+    return !Info.HintStr.isEmpty();
+  }
+  if (MouseCapture() || GetKeyState(VK_CONTROL) < 0) return false;
+
+  int dataRight = r.Left + column->Width();
+  String text;
+  bool wordWrap = false;
+  TAlignment alignment = taLeftJustify;
+  TFont* font = HintFont();
+  if (area.VertType == vctTitleEh) {
+    if (!column->Title()->ToolTips()) return false;
+    int cut = 3;
+    if (column->Title()->Alignment() == taCenter)
+      cut = 0;
+    else if (FOptionsEh.Contains(dghFixed3D) && TitleParams()->GetActualFillStyle() != cfstThemedEh)
+      cut = 2;
+    r.Right -= cut;
+    dataRight -= cut;
+    if (TitleParams()->Images() && column->Title()->ImageIndex() >= 0) r.Left += TitleParams()->Images()->Width();
+    if (column->Title()->SortMarker() != smNoneEh) {
+      r.Right -= 16 - 2;
+      dataRight -= 16 - 2;
+    }
+    if (CursorPos.X > r.Right) return false;
+    if (IsUseMultiTitle()) {
+      r = TitleLeafRect(column, r);
+      text = TitleLeafCaption(column);
+    } else {
+      text = column->Title()->Caption();
+    }
+    wordWrap = IsUseMultiTitle() || TitleParams()->RowHeight() > 0 || TitleParams()->RowLines() > 1;
+    alignment = column->Title()->Alignment();
+    font->Assign(column->Title()->Font());
+    if (column->Title()->Orientation() == tohVertical) wordWrap = false;
+  } else if (area.VertType == vctDataEh) {
+    if (!DataLink()->Active()) return false;
+    TDataLink* link = DataLink();
+    if (areaRow >= link->RecordCount()) return false;
+    TActiveRecordScope readable(*link, areaRow);
+    TDBGridEhDataHintParams params;
+    params.HintPos = CursorPos;
+    params.HintMaxWidth = Info.HintMaxWidth;
+    params.HintColor = Info.HintColor;
+    params.HideTimeout = Info.HideTimeout;
+    params.CursorRect = r;
+    params.HintFont = font;
+    font->Assign(Screen->HintFont());
+    bool processed = false;
+    const TPoint inCell(CursorPos.X - r.Left, CursorPos.Y - r.Top);
+    if (OnDataHintShow) OnDataHintShow(this, CursorPos, cell, inCell, column, &params, processed);
+    if (!processed && column->ToolTips()) DefaultFillDataHintShowInfo(CursorPos, cell, column, &params);
+    Info.HintStr = params.HintStr;
+    Info.HintPos = params.HintPos;
+    Info.HintMaxWidth = params.HintMaxWidth;
+    Info.HintColor = params.HintColor;
+    Info.CursorRect = params.CursorRect;
+    Info.HideTimeout = params.HideTimeout;
+    Info.ReshowTimeout = params.ReshowTimeout;
+    return !Info.HintStr.isEmpty();
+  } else if (area.VertType == vctFooterEh) {
+    TColumnFooterEh* footer = column->UsedFooter(areaRow);
+    if (!footer || !footer->ToolTips()) return false;
+    font->Assign(footer->Font());
+    wordWrap = footer->WordWrap();
+    alignment = footer->Alignment();
+    TColor background = footer->Color();
+    text = GetFooterValue(areaRow, column);
+    GetFooterParams(areaCol, areaRow, column, font, background, alignment, TGridDrawState(), text);
+    Info.HintColor = Application->HintColor();
+  } else {
+    return false;
+  }
+
+  Canvas()->Font()->Assign(font);
+  int textWidth = 0, textHeight = 0;
+  const bool wider = CheckHintTextRect(Canvas(), wordWrap ? 2 : 0, Interlinear(), text, r, wordWrap, !wordWrap,
+                                       textWidth, textHeight, alignment, false);
+  const bool cutByEdge = alignment == taRightJustify && dataRight - 2 > r.Right;
+  if (text.isEmpty() || !(wider || cutByEdge)) return false;
+  const int top = Flat() ? 2 : 1;
+  int x;
+  switch (alignment) {
+    case taRightJustify: x = dataRight - textWidth - 6; break;
+    case taCenter: x = dataRight - textWidth - 5 + textWidth / 2 - (dataRight - r.Left - 4) / 2; break;
+    default: x = r.Left - 1; break;
+  }
+  if (column->UseRightToLeftAlignment()) x = ClientWidth() - x;
+  Info.HintStr = text;
+  Info.CursorRect = r;
+  Info.HintPos = TPoint(x, r.Top - top);
+  if (wordWrap) Info.HintMaxWidth = r.Width() - 4;
+  return true;
+}
+
+void TCustomDBGridEh::CMHintShow(TMessage& Message) {
+  // The grid shows its cells' hints itself (HintMouseMove); over a column
+  // cell the application's hint stays away.
+  const TPoint p = HitTest();
+  const TGridCoord cell = MouseCoord(p.X, p.Y);
+  if (cell.X >= FIndicatorOffset && cell.Y >= 0) {
+    Message.Result = 1;
+    return;
+  }
+  TCustomDBAxisGridEh::CMHintShow(Message);
+}
+
+// ---- the hint cycle --------------------------------------------------------------------------
+
+void TCustomDBGridEh::CancelToolTip() {
+  if (FHintTimer) FHintTimer->stop();
+  if (FToolTipsWindow && FToolTipsWindow->Visible()) FToolTipsWindow->ReleaseHandle();
+  FHintCell = TGridCoord{-1, -1};
+  FHintCursorRect = TRect();
+}
+
+void TCustomDBGridEh::HintMouseMove(int X, int Y) {
+  const TPoint p(X, Y);
+  if (FToolTipsWindow && FToolTipsWindow->Visible() && FHintCursorRect.Contains(p)) return;
+  const TGridCoord cell = MouseCoord(X, Y);
+  const bool shown = FToolTipsWindow && FToolTipsWindow->Visible();
+  if (!shown && cell.X == FHintCell.X && cell.Y == FHintCell.Y) return;
+  CancelToolTip();
+  if (!HandleAllocated() || ComponentState().Contains(csDesigning)) return;
+  InitApplicationObjects();
+  if (!Application->ShowHint()) return;
+  const int pause = HintShowPause(p);
+  if (pause < 0) return;
+  FHintCell = cell;
+  if (!FHintTimer) {
+    FHintTimer = std::make_shared<QTimer>();
+    FHintTimer->setSingleShot(true);
+    QObject::connect(FHintTimer.get(), &QTimer::timeout, [this] {
+      try {
+        ShowCellHint();
+      } catch (...) {
+        Application->HandleException(this);
+      }
+    });
+  }
+  if (pause == 0)
+    ShowCellHint();
+  else
+    FHintTimer->start(pause);
+}
+
+void TCustomDBGridEh::ShowCellHint() {
+  if (!HandleAllocated()) return;
+  const TPoint p = HitTest();
+  const TGridCoord cell = MouseCoord(p.X, p.Y);
+  if (cell.X != FHintCell.X || cell.Y != FHintCell.Y) return;
+  TDBGridEhDataHintParams info;
+  if (!GetCellHintInfo(p, info)) return;
+  if (!FToolTipsWindow) FToolTipsWindow = new TGridToolTipsWindowEh(this);
+  FToolTipsWindow->SetColor(info.HintColor);
+  TRect r = FToolTipsWindow->CalcHintRect(info.HintMaxWidth > 0 ? info.HintMaxWidth : Screen->Width(), info.HintStr,
+                                          info.HintFont);
+  const TPoint screen = ClientToScreen(info.HintPos);
+  r.Offset(screen.X, screen.Y);
+  FHintCursorRect = info.CursorRect;
+  FToolTipsWindow->ActivateHintData(r, info.HintStr, info.HintFont);
+}
+
+void TCustomDBGridEh::CMMouseLeave(TMessage& Message) {
+  TCustomDBAxisGridEh::CMMouseLeave(Message);
+  // A leave while the pointer is still over the grid (a window that came
+  // over it) keeps the tip.
+  if (HandleAllocated() && Handle()->rect().contains(Handle()->mapFromGlobal(QCursor::pos()))) return;
+  CancelToolTip();
+}
+
+// ---- cursor ----------------------------------------------------------------------------------
+
+bool TCustomDBGridEh::ColSelectionCursorShown(int X, int Y) {
+  if (!DataLink()->Active() || !FOptions.Contains(dgMultiSelect) || !FOptions.Contains(dgTitles) ||
+      FOptions.Contains(dgRowSelect) || !CanSelectType(gstColumns))
+    return false;
+  const TGridCoord cell = MouseCoord(X, Y);
+  if (cell.Y != 0 || cell.X < FIndicatorOffset) return false;
+  const TRect r = CellRect(cell.X, cell.Y);
+  if (Y < r.Bottom - ColSelectionAreaHeight) return false;
+  TRect stateRect;
+  return GetMouseHitCellState(cell, TPoint(X, Y), r, VisibleColumn(RawToDataColumn(cell.X)), stateRect) == dgsNormal;
+}
+
+bool TCustomDBGridEh::RowSelectionCursorShown(int X, int Y) {
+  if (!DataLink()->Active() || !FOptions.Contains(dgMultiSelect) || FIndicatorOffset == 0) return false;
+  TDataSet* ds = DataLink()->DataSet();
+  if (!ds || ds->IsEmpty() || !FAllowedSelections.Contains(gstRecordBookmarks) ||
+      FIndicatorOptions.Contains(gioShowRowselCheckboxesEh))
+    return false;
+  const TGridCoord cell = MouseCoord(X, Y);
+  if (cell.X != 0 || cell.Y < FTitleOffset) return false;
+  int areaCol = 0, areaRow = 0;
+  return GetCellAreaType(cell.X, cell.Y, areaCol, areaRow).VertType == vctDataEh;
+}
+
+void TCustomDBGridEh::WMSetCursor(TMessage& Message) {
+  if (LOWORD(Message.LParam) == HTCLIENT && !ComponentState().Contains(csDesigning)) {
+    const TPoint p = HitTest();
+    TDBGridEhState state = FDBGridEhState;
+    if (state == dgsNormal && GridState() == gsNormalEh) {
+      int index = 0, pos = 0, ofs = 0;
+      CalcFrozenSizingState(p.X, p.Y, state, index, pos, ofs);
+    }
+    if (state == dgsColSizing) {
+      ApplyCursor(crHSplit);
+      return;
+    }
+    TGridStateEh gridState = GridState();
+    if (gridState == gsNormalEh && FDBGridEhState == dgsNormal) {
+      int index = 0, pos = 0, ofs = 0;
+      CalcSizingState(p.X, p.Y, gridState, index, pos, ofs);
+    }
+    if (gridState == gsNormalEh && FDBGridEhState == dgsNormal &&
+        !CheckBeginRowMoving(mbLeft, TShiftState(), p.X, p.Y)) {
+      if (RowSelectionCursorShown(p.X, p.Y)) {
+        ApplyCustomCursor(UseRightToLeftAlignment() ? hcrLeftCurEh() : hcrRightCurEh());
+        return;
+      }
+      if (ColSelectionCursorShown(p.X, p.Y)) {
+        ApplyCustomCursor(hcrDownCurEh());
+        return;
+      }
+    }
+  }
+  TCustomDBAxisGridEh::WMSetCursor(Message);
+}
+
+// ---- the wheel -------------------------------------------------------------------------------
+
+void TCustomDBGridEh::CMMouseWheel(TMessage& Message) {
+  // An open list of the cell editor takes the wheel first.
+  if (InplaceEditorVisible()) {
+    if (TWinControl* list = InplaceEditorDropDownList(); list && list->Visible()) {
+      if (list->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
+        Message.Result = 1;
+        return;
+      }
+    }
+  }
+  TCustomDBAxisGridEh::CMMouseWheel(Message);
+}
+
+// ---- messages --------------------------------------------------------------------------------
+
+void TCustomDBGridEh::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_KILLFOCUS: CancelToolTip(); break;
+    case WM_CHAR:
+      // The character of the copy shortcut (Ctrl+' types "'" on this
+      // platform) is not typed into the cell.
+      if (FSkipShortCutChar) {
+        FSkipShortCutChar = false;
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_KEYDOWN:
+      CancelToolTip();
+      FSkipShortCutChar = false;
+      // The menu key (and Shift+F10) asks for the menu of the current cell.
+      if (Message.WParam == VK_APPS || (Message.WParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 &&
+                                        GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0)) {
+        TMessage m(WM_CONTEXTMENU, WPARAM(HandleAllocated() ? Handle() : nullptr), MAKELPARAM(-1, -1));
+        TCustomDBAxisGridEh::WndProc(m);
+        Message.Result = 0;
+        return;
+      }
+      break;
+    default: break;
+  }
+  TCustomDBAxisGridEh::WndProc(Message);
+  if (Message.Msg == WM_MOUSEMOVE) HintMouseMove(HitTest().X, HitTest().Y);
+  if (Message.Msg == WM_KEYDOWN) {
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
+    FSkipShortCutChar = ShortCut(Word(Message.WParam), shift) == DBGridEhSetValueFromPrevRecordKey;
+  }
+}
