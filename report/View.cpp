@@ -189,8 +189,7 @@ void TfrxView::DrawBackground() {
     p.fillRect(QRect(FX_, FY_, FX1_ - FX_ + 1, FY1_ - FY_ + 1), QBrush(frxColor(FFrame->Color()), hatch));
 }
 
-void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X, int Y, int X1, int Y1,
-                             double Shift) {
+void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X, int Y, int X1, int Y1) {
   QPainter& p = *FCanvas;
   const double w = Line->Width() * FScaleX;
   const int wd = Pixels(w);
@@ -217,10 +216,7 @@ void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X
       if (style == fsSolid) {
         QPen pen(color, std::max(1, wd), Qt::SolidLine, Qt::SquareCap);
         p.setPen(pen);
-        if (Shift != 0)
-          p.drawLine(QLineF(X + Shift, Y + Shift, X1 + Shift, Y1 + Shift));
-        else
-          p.drawLine(X, Y, X1, Y1);
+        p.drawLine(X, Y, X1, Y1);
         break;
       }
       // Three strokes: outer and inner in the line's colour, the view's
@@ -279,32 +275,6 @@ void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X
 void TfrxView::DrawFrame() {
   if (!FCanvas) return;
   QPainter& p = *FCanvas;
-  // A printer gets solid sides shifted by the half pixel themselves: a
-  // change of the transformation would make a PDF write out the whole
-  // drawing state twice for every frame.
-  const TfrxFrame* f = FFrame.get();
-  const bool shifted = frxIsPrinter(&p) && !f->DropShadow() && f->LeftLine()->Style() == fsSolid &&
-                       f->RightLine()->Style() == fsSolid && f->TopLine()->Style() == fsSolid &&
-                       f->BottomLine()->Style() == fsSolid;
-  if (shifted) {
-    if (f->Typ().Empty() || f->Color() == clTransparent || f->Width() == 0) return;
-    const QPen pen = p.pen();
-    const QBrush brush = p.brush();
-    auto back = ScopeExit([&] {
-      p.setPen(pen);
-      p.setBrush(brush);
-    });
-    if (f->Style() != fsSolid)
-      p.setBrush(FColor == clTransparent ? QBrush(Qt::NoBrush) : QBrush(frxColor(FColor)));
-    else
-      p.setBrush(Qt::SolidPattern);
-    const TfrxFrameTypes typ = f->Typ();
-    if (typ.Contains(ftLeft)) DrawFrameLine(f->LeftLine(), ftLeft, FX_, FY_, FX_, FY1_, 0.5);
-    if (typ.Contains(ftRight)) DrawFrameLine(f->RightLine(), ftRight, FX1_, FY_, FX1_, FY1_, 0.5);
-    if (typ.Contains(ftTop)) DrawFrameLine(f->TopLine(), ftTop, FX_, FY_, FX1_, FY_, 0.5);
-    if (typ.Contains(ftBottom)) DrawFrameLine(f->BottomLine(), ftBottom, FX_, FY1_, FX1_, FY1_, 0.5);
-    return;
-  }
   TPixelGrid grid(&p);
   if (FFrame->DropShadow()) {
     p.setPen(QPen(frxColor(FFrame->ShadowColor()), 0));

@@ -188,9 +188,8 @@ class TfrxView : public TfrxReportComponent {
   double ScaleY() const { return FScaleY; }
   double OffsetX() const { return FOffsetX; }
   double OffsetY() const { return FOffsetY; }
-  // Draws one side of the frame (Part of DrawFrame), for lines too. Shift:
-  // a solid line is drawn that much right of and below its pixel places.
-  void DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X, int Y, int X1, int Y1, double Shift = 0);
+  // Draws one side of the frame (Part of DrawFrame), for lines too.
+  void DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X, int Y, int X1, int Y1);
 
  private:
   TColor FColor = clTransparent;
