@@ -314,12 +314,16 @@ bool TPrintRun::PrintSplittedPage(int Position) {
     for (int col = 0; col < split.X; ++col) {
       FPrinter->BeginPage();
       QPainter* canvas = Canvas();
+      // The printable part of the sheet, less the splicing strip that the
+      // previous sheet printed already. A clip of the whole sheet (a printer
+      // without margins, the first sheet of a row) cuts nothing and is not
+      // set: a PDF would repeat its path at every change of the drawing state.
+      const double clipX = col == 0 ? 0 : spX, clipY = row == 0 ? 0 : spY;
+      const bool clipped = l + clipX > 0 || t + clipY > 0 || r > 0 || b > 0;
       if (canvas) {
         canvas->save();
-        // The printable part of the sheet, less the splicing strip that the
-        // previous sheet printed already.
-        const double clipX = col == 0 ? 0 : spX, clipY = row == 0 ? 0 : spY;
-        canvas->setClipRect(QRectF(QPointF(l + clipX - ox, t + clipY - oy), QPointF(sx - r - ox, sy - b - oy)));
+        if (clipped)
+          canvas->setClipRect(QRectF(QPointF(l + clipX - ox, t + clipY - oy), QPointF(sx - r - ox, sy - b - oy)));
       }
       FPages->DrawPage(index, canvas, dpi.x() / 96.0, dpi.y() / 96.0, offX + (l - ox), offY + (t - oy));
       if (canvas) canvas->restore();

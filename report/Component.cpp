@@ -60,8 +60,11 @@ TfrxComponent* TfrxComponent::Page() const {
 }
 
 TfrxReport* TfrxComponent::Report() const {
+  // The class information answers without the string compares of a
+  // dynamic_cast: every text of every row asks.
+  const TClass report = TfrxReport::StaticClass();
   for (auto* p = const_cast<TfrxComponent*>(this); p; p = p->FParent)
-    if (auto* r = dynamic_cast<TfrxReport*>(p)) return r;
+    if (p->ClassType()->InheritsFrom(report)) return static_cast<TfrxReport*>(p);
   return nullptr;
 }
 

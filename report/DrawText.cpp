@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <numbers>
 
@@ -231,6 +232,11 @@ void TfrxHTMLTagsList::ExpandHTMLTags(String& S) {
 }
 
 // ---- the layout object ----------------------------------------------------------
+
+struct TfrxDrawText::TRun {
+  QGlyphRun Glyphs;
+  TColor Color = 0;
+};
 
 TfrxDrawText::TfrxDrawText() = default;
 TfrxDrawText::~TfrxDrawText() = default;
@@ -673,7 +679,11 @@ void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAli
 
   const int left = int(Round(FScaledRect.Left)), top = int(Round(FScaledRect.Top));
   const int right = int(Round(FScaledRect.Right)), bottom = int(Round(FScaledRect.Bottom));
-  if (FClipped) p.setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
+  const QRect clipRect(left, top, right - left, bottom - top);
+  // Unrotated text is placed first and clipped only when its ink leaves the
+  // box; the rest is clipped as it is drawn.
+  const bool collect = FRotation == 0 && !FRTLReading && !frxTextCaptureOf(&p);
+  if (FClipped && !collect) p.setClipRect(clipRect, Qt::IntersectClip);
 
   const int a = FRotation;
   const double rad = a * std::numbers::pi / 180;
@@ -726,24 +736,49 @@ void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAli
       y -= int(Round(free));
     }
   }
-  for (int i = 0; i < n; ++i) {
-    const int flags = FText[size_t(i)].Flags;
-    TfrxHAlign align = HAlign;
-    int indent = 0;
-    if ((flags & 1) && (HAlign == haLeft || HAlign == haBlock)) indent = int(Round(FParagraphGap * FScaleX));
-    if (HAlign == haBlock && (flags & 2)) align = FRTLReading ? haRight : haLeft;
-    DrawTextLine(p, FText[size_t(i)].S, x + indent, y, dx - indent, i, align, sn, cs);
-    if (i < n - 1) {
-      y += int(Round(steps[size_t(i)] * cs));
-      x += int(Round(steps[size_t(i)] * sn));
+  auto lines = [&](bool Collect) {
+    int lx = x, ly = y;
+    for (int i = 0; i < n; ++i) {
+      const int flags = FText[size_t(i)].Flags;
+      TfrxHAlign align = HAlign;
+      int indent = 0;
+      if ((flags & 1) && (HAlign == haLeft || HAlign == haBlock)) indent = int(Round(FParagraphGap * FScaleX));
+      if (HAlign == haBlock && (flags & 2)) align = FRTLReading ? haRight : haLeft;
+      if (!DrawTextLine(p, FText[size_t(i)].S, lx + indent, ly, dx - indent, i, align, sn, cs, Collect)) return false;
+      if (i < n - 1) {
+        ly += int(Round(steps[size_t(i)] * cs));
+        lx += int(Round(steps[size_t(i)] * sn));
+      }
     }
+    return true;
+  };
+  if (collect) {
+    FRuns.clear();
+    FInkKnown = true;
+    FInkLeft = FInkTop = std::numeric_limits<double>::max();
+    FInkRight = FInkBottom = std::numeric_limits<double>::lowest();
+    if (lines(true)) {
+      const bool inside = FInkKnown && (FRuns.empty() || (FInkLeft >= left && FInkTop >= top && FInkRight <= right &&
+                                                          FInkBottom <= bottom));
+      if (FClipped && !inside) p.setClipRect(clipRect, Qt::IntersectClip);
+      for (const TRun& run : FRuns) {
+        p.setPen(frxColor(run.Color));
+        p.drawGlyphRun(QPointF(0, 0), run.Glyphs);
+      }
+      FRuns.clear();
+      return;
+    }
+    // A character of a fallback font: the lines are drawn one by one, clipped.
+    FRuns.clear();
+    if (FClipped) p.setClipRect(clipRect, Qt::IntersectClip);
   }
+  lines(false);
 }
 
-void TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y, int DX, int LineIndex,
-                                TfrxHAlign Align, double Sin, double Cos) {
+bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y, int DX, int LineIndex,
+                                TfrxHAlign Align, double Sin, double Cos, bool Collect) {
   const int n = int(S.size());
-  if (n == 0) return;
+  if (n == 0) return true;
   const bool printer = IsPrinter(&Painter);
   const int spacing600 = int(Round(FCharSpacing * K));
   const int spacingDev = int(Round(FCharSpacing * FScaleX));
@@ -804,6 +839,67 @@ void TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
   }
   if (!justified) Distribute(adv, n, delta);
 
+  if (Collect) {
+    // The same runs as drawn below, placed on the device at (X, Y).
+    int pos = 0;
+    int i = 0;
+    while (i < n) {
+      const TfrxHTMLTag t = tagAt(i);
+      int j = i + 1;
+      while (j < n) {
+        const TfrxHTMLTag u = tagAt(j);
+        if (u.Style != t.Style || u.Size != t.Size || u.Color != t.Color || u.AddY != t.AddY) break;
+        ++j;
+      }
+      const int size = t.Size > 0 ? t.Size : FFontSize;
+      const int runPx = printer ? int(Round(size * frxDeviceDpiY(&Painter) * FPrintScale / 72))
+                                : int(Round(size * FScaleY * 96 / 72));
+      const int dy = int(Round(t.AddY * t.Size * FScaleY));
+      const TfrxFontFace& face = Face(t.Style);
+      const QRawFont raw = face.RawFont(runPx);
+      const double baseline = Y + dy + raw.ascent();
+      QList<quint32> glyphs;
+      QList<QPointF> positions;
+      glyphs.reserve(j - i);
+      positions.reserve(j - i);
+      const char16_t* chars = reinterpret_cast<const char16_t*>(S.constData());
+      int x = X + pos;
+      for (int k = i; k < j; ++k) {
+        const char16_t c = chars[k];
+        if (face.HasGlyph(c)) {
+          const quint32 glyph = face.Glyph(c);
+          glyphs.push_back(glyph);
+          positions.push_back(QPointF(x, baseline));
+          const QRectF ink = raw.boundingRect(glyph);
+          if (!ink.isEmpty()) {
+            FInkLeft = std::min(FInkLeft, x + ink.left());
+            FInkRight = std::max(FInkRight, x + ink.right());
+            FInkTop = std::min(FInkTop, baseline + ink.top());
+            FInkBottom = std::max(FInkBottom, baseline + ink.bottom());
+          }
+        } else if (c >= 0x20 && !QChar::isLowSurrogate(c)) {
+          return false;
+        }
+        x += adv[size_t(k)];
+      }
+      if (!glyphs.isEmpty()) {
+        TRun& run = FRuns.emplace_back();
+        run.Color = t.Color;
+        run.Glyphs.setRawFont(raw);
+        run.Glyphs.setGlyphIndexes(glyphs);
+        run.Glyphs.setPositions(positions);
+        const bool underline = t.Style & frxFontUnderline, strike = t.Style & frxFontStrikeOut;
+        run.Glyphs.setUnderline(underline);
+        run.Glyphs.setStrikeOut(strike);
+        // Lines through or under the text: their extent is Qt's to choose.
+        if (underline || strike) FInkKnown = false;
+      }
+      pos = x - X;
+      i = j;
+    }
+    return true;
+  }
+
   Painter.save();
   auto restore = ScopeExit([&] { Painter.restore(); });
   Painter.translate(X, Y);
@@ -813,7 +909,7 @@ void TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
     const QRawFont raw = Face(tagAt(0).Style).RawFont(devSize);
     const int width = justified ? DX : std::max(wt, 1);
     capture->AddText(S, Painter.worldTransform().mapRect(QRectF(0, 0, width, raw.ascent() + raw.descent())));
-    return;
+    return true;
   }
 
   if (FRTLReading) {
@@ -829,7 +925,7 @@ void TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::NoWrap);
     Painter.drawText(QRectF(-free, 0, DX, devSize * 2), S, option);
-    return;
+    return true;
   }
 
   // Runs of characters of one formatting, each glyph at its own position.
@@ -885,6 +981,7 @@ void TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
     pos = x;
     i = j;
   }
+  return true;
 }
 
 TfrxDrawText* frxDrawText() {

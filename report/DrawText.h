@@ -173,8 +173,11 @@ class TfrxDrawText {
   void AddLine(const String& S) { FText.push_back({S, 0}); }
   // Device advances of a line at a pixel size (per character, not summed).
   int DeviceAdvances(std::vector<int>& Arr, const String& Text, int LineIndex, int PixelSize, int CharSpacing);
-  void DrawTextLine(QPainter& Painter, const String& S, int X, int Y, int DX, int LineIndex, TfrxHAlign Align,
-                    double Sin, double Cos);
+  // Draws one line at (X, Y); with Collect (unrotated text only) the line's
+  // glyph runs go to FRuns at their places on the device instead, false
+  // when a character has to be drawn by a fallback font.
+  bool DrawTextLine(QPainter& Painter, const String& S, int X, int Y, int DX, int LineIndex, TfrxHAlign Align,
+                    double Sin, double Cos, bool Collect = false);
   int DevicePixelSize(const QPainter* Canvas, int Size) const;
   const TfrxFontFace& Face(int Style) const;
   double LayoutHeight() const;  // the measuring font's em height, layout pixels
@@ -202,6 +205,13 @@ class TfrxDrawText {
   double FScaleX = 1;
   double FScaleY = 1;
   std::vector<TLine> FText;
+  // The runs of the text being drawn, and whether all their ink is known to
+  // lie in FInk (a text inside its box is drawn without a clip, which a PDF
+  // would otherwise write out with the whole drawing state for every text).
+  struct TRun;
+  std::vector<TRun> FRuns;
+  bool FInkKnown = true;
+  double FInkLeft = 0, FInkTop = 0, FInkRight = 0, FInkBottom = 0;
   bool FWordBreak = false;
   bool FWordWrap = true;
   bool FWysiwyg = true;

@@ -14,9 +14,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
+
+// The object as a T when its class is one: the class information answers
+// with a few pointer compares, where a dynamic_cast that fails compares
+// type names along the whole hierarchy (for every object of every band).
+template <class T, class U>
+auto As(U* O) {
+  static_assert(std::is_same_v<typename T::RtlSelf, T>, "T declares its class information");
+  using R = std::conditional_t<std::is_const_v<U>, const T*, T*>;
+  return O && O->InheritsFrom(T::StaticClass()) ? static_cast<R>(O) : R(nullptr);
+}
 
 // The printable objects of a band, in list order.
 std::vector<TfrxReportComponent*> BandObjects(TfrxBand* Band) {
@@ -24,7 +35,7 @@ std::vector<TfrxReportComponent*> BandObjects(TfrxBand* Band) {
   TList* list = Band->Objects();
   objects.reserve(size_t(list->Count()));
   for (int i = 0; i < list->Count(); ++i)
-    if (auto* c = dynamic_cast<TfrxReportComponent*>(static_cast<TfrxComponent*>(list->Items(i)))) objects.push_back(c);
+    if (auto* c = As<TfrxReportComponent>(static_cast<TfrxComponent*>(list->Items(i)))) objects.push_back(c);
   return objects;
 }
 
@@ -37,7 +48,7 @@ std::vector<TfrxReportComponent*> ByTop(TfrxBand* Band) {
 }
 
 TfrxShiftMode ShiftModeOf(const TfrxReportComponent* C) {
-  auto* view = dynamic_cast<const TfrxView*>(C);
+  auto* view = As<TfrxView>(C);
   return view ? view->ShiftMode() : smAlways;
 }
 
@@ -50,7 +61,7 @@ struct TArea {
 
 TArea AreaOf(const TfrxComponent* C) { return {C->Left(), C->Top(), C->Left() + C->Width(), C->Top() + C->Height()}; }
 
-bool IsPageHeader(const TfrxBand* B) { return dynamic_cast<const TfrxPageHeader*>(B) != nullptr; }
+bool IsPageHeader(const TfrxBand* B) { return As<TfrxPageHeader>(B) != nullptr; }
 
 }  // namespace
 
@@ -88,7 +99,7 @@ void TfrxEngine::ShowBand(TfrxBand* Band) {
   if (!Band) return;
   if (Band->KeepChild()) StartKeep(Band, 0);
   DoShow(Band);
-  auto* data = dynamic_cast<TfrxDataBand*>(Band);
+  auto* data = As<TfrxDataBand>(Band);
   // A data band of several columns shows its child in the first column only.
   TfrxBand* child = data && data->CurColumn() > 1 ? nullptr : Band->Child();
   if (child && (Band->Visible() || Band->PrintChildIfInvisible())) ShowBand(child);
@@ -98,10 +109,10 @@ void TfrxEngine::ShowBand(TfrxBand* Band) {
 
 void TfrxEngine::DoShow(TfrxBand* Band) {
   TfrxCustomPreviewPages* pages = PreviewPages();
-  auto* data = dynamic_cast<TfrxDataBand*>(Band);
-  auto* groupHeader = dynamic_cast<TfrxGroupHeader*>(Band);
+  auto* data = As<TfrxDataBand>(Band);
+  auto* groupHeader = As<TfrxGroupHeader>(Band);
   const bool multiColumn = data && data->Columns() > 1;
-  const bool nullBand = dynamic_cast<TfrxNullBand*>(Band) != nullptr;
+  const bool nullBand = As<TfrxNullBand>(Band) != nullptr;
 
   // A data band or group header breaks before every occurrence but the first.
   if (!FCallFromAddPage && Band->Visible() && Band->StartNewPage() && !FOutputTo &&
@@ -118,7 +129,7 @@ void TfrxEngine::DoShow(TfrxBand* Band) {
     auto unstretch = ScopeExit([this, Band] { UnStretch(Band); });
     if (Band->Visible()) {
       bool split = false;
-      if (!multiColumn && !nullBand && !dynamic_cast<TfrxOverlay*>(Band) && FreeSpace() < Band->Height() &&
+      if (!multiColumn && !nullBand && !As<TfrxOverlay>(Band) && FreeSpace() < Band->Height() &&
           !FOutputTo) {
         if ((Band->AllowSplit() && !FKeeping) || Band->Height() > GetPageHeight() - FooterHeight()) {
           // An oversize band starts on a fresh column unless it is the first row.
@@ -131,7 +142,7 @@ void TfrxEngine::DoShow(TfrxBand* Band) {
           split = true;
         } else {
           if (!FKeeping) CheckSuppress(Band);
-          if (!(dynamic_cast<TfrxChild*>(Band) && FCallFromPHeader)) NewColumn();
+          if (!(As<TfrxChild>(Band) && FCallFromPHeader)) NewColumn();
         }
       }
       if (!split) {
@@ -164,7 +175,7 @@ void TfrxEngine::Stretch(TfrxBand* Band) {
   bool needShift = false, haveSub = false;
   const std::vector<TfrxReportComponent*> objects = BandObjects(Band);
   for (TfrxReportComponent* o : objects) {
-    if (auto* sub = dynamic_cast<TfrxSubreport*>(o); sub && sub->Visible() && sub->PrintOnParent()) haveSub = true;
+    if (auto* sub = As<TfrxSubreport>(o); sub && sub->Visible() && sub->PrintOnParent()) haveSub = true;
     report->SetCurObject(o->Name());
     o->BeforePrint();
     if (visible) {
@@ -174,7 +185,7 @@ void TfrxEngine::Stretch(TfrxBand* Band) {
         report->DoNotifyEvent(o, o->OnAfterData());
       }
     }
-    auto* s = dynamic_cast<TfrxStretcheable*>(o);
+    auto* s = As<TfrxStretcheable>(o);
     if (visible && o->Visible() && s && s->StretchMode() != smDontStretch) {
       const double h = s->CalcHeight();
       if (h > s->Height()) {
@@ -200,7 +211,7 @@ void TfrxEngine::Stretch(TfrxBand* Band) {
   report->SetCurObject(Band->Name());
   report->DoNotifyEvent(Band, Band->OnAfterCalcHeight());
   for (int i = 0; i < list->Count(); ++i)
-    if (auto* s = dynamic_cast<TfrxStretcheable*>(static_cast<TfrxComponent*>(list->Items(i)));
+    if (auto* s = As<TfrxStretcheable>(static_cast<TfrxComponent*>(list->Items(i)));
         s && s->StretchMode() == smMaxHeight)
       s->SetHeight(maxBottom - s->Top());
 }
@@ -301,7 +312,7 @@ void TfrxEngine::ShiftObjects(TfrxBand* Band) {
 void TfrxEngine::CheckSuppress(TfrxBand* Band) {
   bool any = false;
   for (TfrxReportComponent* o : BandObjects(Band))
-    if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(o); memo && memo->SuppressRepeated()) {
+    if (auto* memo = As<TfrxCustomMemoView>(o); memo && memo->SuppressRepeated()) {
       memo->ResetSuppress();
       any = true;
     }
@@ -324,13 +335,13 @@ void TfrxEngine::DrawSplit(TfrxBand* Band) {
   for (int i = 0; i < list->Count(); ++i) all.push_back(static_cast<TfrxComponent*>(list->Items(i)));
   std::vector<TfrxReportComponent*> work;
   for (TfrxComponent* c : all)
-    if (auto* rc = dynamic_cast<TfrxReportComponent*>(c); rc && !dynamic_cast<TfrxSubreport*>(c)) work.push_back(rc);
+    if (auto* rc = As<TfrxReportComponent>(c); rc && !As<TfrxSubreport>(c)) work.push_back(rc);
   struct TSplit {
     double Height = 0, Top = 0;
   };
   std::unordered_map<TfrxReportComponent*, TSplit> state;
   for (TfrxReportComponent* v : work)
-    if (auto* s = dynamic_cast<TfrxStretcheable*>(v)) {
+    if (auto* s = As<TfrxStretcheable>(v)) {
       s->InitPart();
       state[v].Height = v->Height();
     }
@@ -365,7 +376,7 @@ void TfrxEngine::DrawSplit(TfrxBand* Band) {
     }
     for (size_t i = 0; i < work.size();) {
       TfrxReportComponent* v = work[i];
-      auto* s = dynamic_cast<TfrxStretcheable*>(v);
+      auto* s = As<TfrxStretcheable>(v);
       double corr = 0, need = v->Height();
       bool nextPart = false;
       if (s) {
@@ -420,8 +431,8 @@ void TfrxEngine::DrawSplit(TfrxBand* Band) {
     if (work.empty())
       for (int k = 0; k < list->Count(); ++k) {
         auto* c = static_cast<TfrxComponent*>(list->Items(k));
-        if (auto* view = dynamic_cast<TfrxView*>(c); view && view->Align() == baBottom) c->SetTop(height - c->Height());
-        if (auto* s = dynamic_cast<TfrxStretcheable*>(c); s && s->StretchMode() == smMaxHeight)
+        if (auto* view = As<TfrxView>(c); view && view->Align() == baBottom) c->SetTop(height - c->Height());
+        if (auto* s = As<TfrxStretcheable>(c); s && s->StretchMode() == smMaxHeight)
           c->SetHeight(height - c->Top());
       }
     Band->SetLeft(CurX());
@@ -434,7 +445,7 @@ void TfrxEngine::DrawSplit(TfrxBand* Band) {
     list->Clear();
     for (TfrxReportComponent* v : work) {
       v->SetTop(v->Top() - room);
-      if (dynamic_cast<TfrxStretcheable*>(v)) {
+      if (As<TfrxStretcheable>(v)) {
         if (!partStretched && work.size() == count0) v->SetTop(state[v].Top);
         if (v->Top() < 0) v->SetTop(0);
         v->SetHeight(state[v].Height);
@@ -466,10 +477,10 @@ void TfrxEngine::AddPage() {
       b = b->PrintChildIfInvisible() ? b->Child() : nullptr;
       if (!b) continue;
     }
-    const bool isHeader = dynamic_cast<TfrxHeader*>(b) != nullptr;
+    const bool isHeader = As<TfrxHeader>(b) != nullptr;
     if (((isHeader && FKeepHeader) || item.IsInKeepList) && !FKeepFooter) continue;
     if (isHeader && b == FLastBandOnPage) continue;
-    const bool isTitle = dynamic_cast<TfrxReportTitle*>(b) != nullptr;
+    const bool isTitle = As<TfrxReportTitle>(b) != nullptr;
     const int line = CurLine(), lineThrough = CurLineThrough();
     b->SetOverflow(true);
     SetCurLine(b->LineN());
@@ -561,7 +572,7 @@ void TfrxEngine::NewPage() {
   if (FKeeping) {
     if (FKeepFooter) FAggregates->DeleteValue(FKeepBand);
     pages->CutObjects(FKeepPosition);
-    if (!(std::fabs(pages->GetLastY(0) - CurY()) < 0.0001 || !dynamic_cast<TfrxDataBand*>(FCurBand))) {
+    if (!(std::fabs(pages->GetLastY(0) - CurY()) < 0.0001 || !As<TfrxDataBand>(FCurBand))) {
       movedHeader = FCurBand->Header();
       RemoveFromHeaderList(movedHeader);
     }
@@ -700,7 +711,7 @@ void TfrxEngine::BreakAllKeep() {
 void TfrxEngine::CheckSubReports(TfrxBand* Band) {
   std::vector<TfrxSubreport*> subs;
   for (TfrxReportComponent* o : BandObjects(Band))
-    if (auto* s = dynamic_cast<TfrxSubreport*>(o); s && s->Visible() && !s->PrintOnParent() && s->Page())
+    if (auto* s = As<TfrxSubreport>(o); s && s->Visible() && !s->PrintOnParent() && s->Page())
       subs.push_back(s);
   if (subs.empty()) return;
   TfrxCustomPreviewPages* pages = PreviewPages();
@@ -748,7 +759,7 @@ void TfrxEngine::DoSubReports(TfrxBand* Band) {
       FPageCurX = savePageX;
     });
     for (TfrxReportComponent* o : BandObjects(Band)) {
-      auto* s = dynamic_cast<TfrxSubreport*>(o);
+      auto* s = As<TfrxSubreport>(o);
       if (!s || !s->Visible() || !s->PrintOnParent() || !s->Page()) continue;
       FPageCurX = savePageX + s->Left();
       SetCurX(s->Left());
@@ -759,8 +770,8 @@ void TfrxEngine::DoSubReports(TfrxBand* Band) {
   std::vector<TfrxView*> views;
   TList* all = output->AllObjects();
   for (int i = 0; i < all->Count(); ++i)
-    if (auto* v = dynamic_cast<TfrxView*>(static_cast<TfrxComponent*>(all->Items(i)));
-        v && !dynamic_cast<TfrxSubreport*>(v))
+    if (auto* v = As<TfrxView>(static_cast<TfrxComponent*>(all->Items(i)));
+        v && !As<TfrxSubreport>(v))
       views.push_back(v);
   for (TfrxView* v : views) {
     const double left = v->AbsLeft(), top = v->AbsTop();
@@ -768,6 +779,6 @@ void TfrxEngine::DoSubReports(TfrxBand* Band) {
     v->SetParent(Band);
     v->SetLeft(left);
     v->SetTop(top);
-    if (auto* s = dynamic_cast<TfrxStretcheable*>(v)) s->SetStretchMode(smDontStretch);
+    if (auto* s = As<TfrxStretcheable>(v)) s->SetStretchMode(smDontStretch);
   }
 }

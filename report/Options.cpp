@@ -182,7 +182,8 @@ TfrxDataSetItem* TfrxReportDataSets::Find(TfrxDataSet* DataSet) const {
 TfrxDataSetItem* TfrxReportDataSets::Find(const String& Name) const {
   for (int i = 0; i < Count(); ++i) {
     TfrxDataSet* ds = Items(i)->DataSet();
-    if (ds && ds->UserName().compare(Name, Qt::CaseInsensitive) == 0) return Items(i);
+    // The name as written first: no case folding on the common path.
+    if (ds && (ds->UserName() == Name || ds->UserName().compare(Name, Qt::CaseInsensitive) == 0)) return Items(i);
   }
   return nullptr;
 }

@@ -14,8 +14,19 @@
 #include "report/XMLDocument.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
+
+// The object as a T when its class is one: the class information answers
+// with a few pointer compares, where a dynamic_cast that fails compares type
+// names along the whole hierarchy (for every attribute of every object a
+// prepared page is made of).
+template <class T, class U>
+T* As(U* O) {
+  static_assert(std::is_same_v<typename T::RtlSelf, T>, "T declares its class information");
+  return O && O->InheritsFrom(T::StaticClass()) ? static_cast<T*>(O) : nullptr;
+}
 
 bool IsStringKind(TTypeKind K) { return K == tkString || K == tkLString || K == tkWString || K == tkUString; }
 
@@ -242,7 +253,7 @@ void TfrxXMLSerializer::ReadPropData(TPersistent* Obj, const String& Hex) {
 }
 
 void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const String& Value) {
-  auto* component = dynamic_cast<TfrxComponent*>(Obj);
+  auto* component = As<TfrxComponent>(Obj);
   if (Name.size() == 1) {
     const char16_t c = Name.at(0).unicode();
     if (component && (c == u'l' || c == u't' || c == u'w' || c == u'h')) {
@@ -270,9 +281,9 @@ void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const
     ReadPropData(Obj, Value);
     return;
   }
-  if (dynamic_cast<TfrxReport*>(Obj) && Name.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0) return;
+  if (As<TfrxReport>(Obj) && Name.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0) return;
   if (Name == QLatin1StringView("Text")) {
-    if (auto* lines = dynamic_cast<TStrings*>(Obj)) {
+    if (auto* lines = As<TStrings>(Obj)) {
       lines->SetText(frxXMLToStr(Value));
       return;
     }
@@ -413,7 +424,7 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
   FixupReferences();
   for (TfrxComponent* obj : loaded) {
     obj->SetIsLoading(false);
-    if (!dynamic_cast<TfrxReport*>(obj)) obj->Loaded();
+    if (!As<TfrxReport>(obj)) obj->Loaded();
   }
 }
 
@@ -435,7 +446,7 @@ TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* Root, const St
     else
       FixupReferences();
     obj->SetIsLoading(false);
-    if (!dynamic_cast<TfrxReport*>(obj)) obj->Loaded();
+    if (!As<TfrxReport>(obj)) obj->Loaded();
   });
   XMLToObj(attrs, obj);
   return obj;

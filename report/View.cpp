@@ -134,9 +134,9 @@ String TfrxFrame::Diff(const TfrxFrame* Source) const {
   for (int i = 0; i < 4; ++i) {
     const TfrxFrameLine* l = FLines[i].get();
     const TfrxFrameLine* o = Source->FLines[i].get();
-    const String name = QLatin1StringView(names[i]);
     auto attr = [&](const char* Suffix, const String& Value) {
-      s += QLatin1Char(' ') + name + QLatin1StringView(Suffix) + QStringLiteral("=\"") + Value + QLatin1Char('"');
+      s += QLatin1Char(' ') + QLatin1StringView(names[i]) + QLatin1StringView(Suffix) + QStringLiteral("=\"") + Value +
+           QLatin1Char('"');
     };
     if (colorChanged ? l->Color() != FColor : l->Color() != o->Color()) attr(".Color", QString::number(l->Color()));
     if (styleChanged ? l->Style() != FStyle : l->Style() != o->Style())

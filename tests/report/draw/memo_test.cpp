@@ -251,3 +251,38 @@ TEST_F(ReportMemo, HeightTheTextNeeds) {
   memo->SetWidth(100);
   EXPECT_GT(memo->CalcHeight(), (83 / 6.25 + 2) * 2);
 }
+
+// A clipped text is held to its box whether it is placed before drawing
+// (unrotated) or drawn line by line (rotated); a text inside its box looks
+// the same clipped or not.
+TEST_F(ReportMemo, ClippingHoldsTheTextToItsBox) {
+  auto draw = [&](const String& Text, bool Clipped, int Rotation) {
+    memo->SetText(Text);
+    memo->SetClipped(Clipped);
+    memo->SetWordWrap(false);
+    memo->SetRotation(Rotation);
+    memo->SetBounds(10, 10, 40, 40);
+    QImage image = DrawTest::WhiteImage(240, 240);
+    QPainter p(&image);
+    memo->Draw(&p, 1, 1, 0, 0);
+    return image;
+  };
+  auto inkOutside = [](const QImage& Image) {
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x)
+        if ((x < 10 || x > 50 || y < 10 || y > 50) && DrawTest::Ink(Image, x, y)) return true;
+    return false;
+  };
+  const String wide = QStringLiteral("WWWWWWWWWWWW");
+  for (int rotation : {0, 90}) {
+    SCOPED_TRACE(rotation);
+    EXPECT_FALSE(inkOutside(draw(wide, true, rotation)));
+    EXPECT_TRUE(inkOutside(draw(wide, false, rotation)));
+  }
+  const QImage fits = draw(QStringLiteral("Wi"), true, 0);
+  EXPECT_FALSE(inkOutside(fits));
+  EXPECT_EQ(fits, draw(QStringLiteral("Wi"), false, 0));
+  // Underlined text is clipped as well: Qt places the line itself.
+  memo->Font()->SetStyle(frxFontUnderline);
+  EXPECT_FALSE(inkOutside(draw(wide, true, 0)));
+}
