@@ -6,8 +6,11 @@
 #include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -505,18 +508,73 @@ void TCustomInMemoryDataSet::SetSort(const String& value) {
 
 // ---- searching -----------------------------------------------------------------------
 
+namespace {
+
+bool IsTextFieldType(TFieldType t) {
+  return t == ftString || t == ftWideString || t == ftFixedChar || t == ftFixedWideChar || t == ftMemo ||
+         t == ftWideMemo;
+}
+
+// A text key matched against the UTF-8 of a text column's cells without a
+// Variant or a string per row: the rule of LocateValueMatches for a text
+// value and a text key (a prefix with loPartialKey, else the whole text; the
+// case as the options say).
+class TTextKeyMatcher {
+ public:
+  TTextKeyMatcher(const String& key, TLocateOptions options)
+      : FKey(key),
+        FPartial(options.Contains(loPartialKey)),
+        FCase(options.Contains(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive) {}
+
+  bool Matches(const char* data, qsizetype len) {
+    // A prefix of n UTF-16 units is at most n code points, which take at
+    // most 4 bytes each: the bytes past that cannot change the answer.
+    if (FPartial && len > 4 * FKey.size()) len = 4 * FKey.size();
+    if (FBuffer.size() < size_t(len)) FBuffer.resize(size_t(len));
+    QChar* end = FDecoder.appendToBuffer(FBuffer.data(), QByteArrayView(data, len));
+    const QStringView text(FBuffer.data(), end - FBuffer.data());
+    return FPartial ? text.startsWith(FKey, FCase) : text.compare(FKey, FCase) == 0;
+  }
+
+ private:
+  String FKey;
+  bool FPartial;
+  Qt::CaseSensitivity FCase;
+  std::vector<QChar> FBuffer;
+  QStringDecoder FDecoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+};
+
+}  // namespace
+
 int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys,
                                        TLocateOptions options) {
   bool allData = true;
   for (TField* f : fields)
     if (f->FieldKind() != fkData || f->FieldNo() <= 0) allData = false;
+  // Text keys over text columns compare the stored bytes directly.
+  std::vector<std::optional<TTextKeyMatcher>> textKeys(fields.size());
+  if (allData)
+    for (size_t k = 0; k < fields.size(); ++k)
+      if (keys[k].IsText() && IsTextFieldType(fields[k]->DataType()) &&
+          FStore->Kind(fields[k]->FieldNo() - 1) == TRecordStore::ckText)
+        textKeys[k].emplace(keys[k].AsString(), options);
   for (size_t i = 0; i < FView.size(); ++i) {
     const int slot = FView[i];
     bool match = true;
     if (allData) {
-      for (size_t k = 0; k < fields.size() && match; ++k)
-        match = LocateValueMatches(fields[k]->StorageToValue(FStore->Get(slot, fields[k]->FieldNo() - 1)), keys[k],
-                                   options);
+      for (size_t k = 0; k < fields.size() && match; ++k) {
+        const int col = fields[k]->FieldNo() - 1;
+        if (textKeys[k]) {
+          const char* data = nullptr;
+          qsizetype len = 0;
+          const int kept = FStore->TextBytes(slot, col, data, len);
+          if (kept >= 0) {
+            match = kept == 1 && textKeys[k]->Matches(data, len);
+            continue;
+          }
+        }
+        match = LocateValueMatches(fields[k]->StorageToValue(FStore->Get(slot, col)), keys[k], options);
+      }
     } else {
       FillBuffer(FTempBuffer, slot);
       for (size_t k = 0; k < fields.size() && match; ++k)

@@ -206,6 +206,15 @@ void TRecordStore::SetBytes(int row, int col, const char* data, qsizetype len) {
   PutText(FColumns[size_t(col)], row, data, len);
 }
 
+int TRecordStore::TextBytes(int row, int col, const char*& Data, qsizetype& Len) const {
+  const Column& c = FColumns[size_t(col)];
+  if (c.Kind != ckText || (!c.Odd.empty() && c.Odd.count(row))) return -1;
+  const int i = row & (kRowsPerBlock - 1);
+  if (!((c.Nulls[size_t(row >> kShift)][i >> 6] >> (i & 63)) & 1)) return 0;
+  Data = reinterpret_cast<const char*>(TextAt(*static_cast<const Int64*>(Cell(c, row)), Len));
+  return 1;
+}
+
 Variant TRecordStore::Get(int row, int col) const {
   const Column& c = FColumns[size_t(col)];
   if (!c.Odd.empty()) {

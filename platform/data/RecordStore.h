@@ -58,6 +58,11 @@ class TRecordStore {
 
   bool IsNull(int row, int col) const;
   Variant Get(int row, int col) const;
+  // The UTF-8 bytes of a text kept natively in a ckText cell, without making
+  // a Variant (searches read many cells and keep none): 1 with Data and Len
+  // set, 0 for a null cell, -1 when the cell holds a value of another kind
+  // (Get gives it).
+  int TextBytes(int row, int col, const char*& Data, qsizetype& Len) const;
   void Set(int row, int col, const Variant& v);
 
   // Direct setters for the kinds (the cell must be of that kind).

@@ -71,6 +71,48 @@ TEST_F(DataSearch, LocateFindsFirstMatchAndStaysPutOtherwise) {
   EXPECT_THROW(ds->Locate("colour", "red", {}), EDatabaseError);
 }
 
+TEST_F(DataSearch, LocateMatchesStoredTextsAsTheirValues) {
+  // Texts are searched in their stored form; the answers are those of the
+  // texts themselves: Cyrillic and pairs of UTF-16 units, prefixes that end
+  // inside a long text, the empty text, Null, and a value of another kind
+  // kept in a text column.
+  std::unique_ptr<TTestDataSet> ds(new TTestDataSet(nullptr));
+  ds->AddFieldDef(QStringLiteral("id"), ftAutoInc).AddFieldDef(QStringLiteral("name"), ftWideString, 60);
+  const char16_t smile[] = {0xD83D, 0xDE00, 0};
+  const String face = String::fromUtf16(smile);
+  ds->AddRecord({1, String::fromUtf8("Иванова Мария")});
+  ds->AddRecord({2, String::fromUtf8("Иванов Иван Иванович, мастер по ремонту телефонов")});
+  ds->AddRecord({3, face + QStringLiteral("x")});
+  ds->AddRecord({4, String()});
+  ds->AddRecord({5, Variant::Null()});
+  ds->AddRecord({6, 42});
+  ds->Open();
+  struct Case {
+    String key;
+    TLocateOptions options;
+    int found;  // id, 0: not found
+  } cases[] = {
+      {String::fromUtf8("иванов иван"), {loPartialKey, loCaseInsensitive}, 2},
+      {String::fromUtf8("Иванов"), {loPartialKey}, 1},
+      {String::fromUtf8("иванов"), {loPartialKey}, 0},
+      {String::fromUtf8("ИВАНОВА МАРИЯ"), {loCaseInsensitive}, 1},
+      {String::fromUtf8("Иванова"), {}, 0},
+      {String::fromUtf8("Иванов Иван Иванович, мастер по ремонту телефонов"), {}, 2},
+      {String::fromUtf8("Иванов Иван Иванович, мастер по ремонту телефонов!"), {loPartialKey}, 0},
+      {face, {loPartialKey}, 3},
+      {face + QStringLiteral("X"), {loCaseInsensitive}, 3},
+      {String(), {}, 4},
+      {QStringLiteral("42"), {}, 6},
+      {QStringLiteral("4"), {loPartialKey}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Str(c.key));
+    ds->First();
+    EXPECT_EQ(c.found != 0, ds->Locate(QStringLiteral("name"), c.key, c.options));
+    if (c.found) EXPECT_EQ(c.found, ds->FieldByName("id")->AsInteger());
+  }
+}
+
 TEST_F(DataSearch, LocateRefillsTheWindowAroundTheRecord) {
   auto ds = People();
   TDataSource src(nullptr);
