@@ -208,6 +208,14 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                      {"sumWork", ftFloat, 0, true, true},
                      {"sumStock", ftFloat, 0, true, true},
                      {"sumAll", ftFloat, 0, true, true}});
+  // A new order has no row of totals yet: its sums read as zero money.
+  for (const char* name : {"sumWork", "sumStock", "sumAll"}) {
+    auto* sum = static_cast<TFloatField*>(qSumma->FieldByName(QString::fromLatin1(name)));
+    sum->OnGetText = [sum](TField*, String& Text, bool DisplayText) {
+      Text = FloatToStrF(sum->IsNull() ? 0.0 : sum->AsFloat(), DisplayText ? ffCurrency : ffFixed, sum->Precision(),
+                         FormatSettings.CurrencyDecimals);
+    };
+  }
   qPhoto = NewQuery(this, "qPhoto", "SELECT * FROM photo WHERE main_id = :mid");
   AddFields(qPhoto, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"main_id", ftInteger}});
   qDevType = NewQuery(this, "qDevType", "SELECT * FROM devtype WHERE parent_id=0");
