@@ -264,7 +264,6 @@ void TDBAxisGridInplaceEdit::UpdateContents() {
     TInplaceEdit::UpdateContents();
     return;
   }
-  if (FListVisible) CloseUp(false);
   SetEditButtonStyle(GetColumnEditStile(bar));
   Font()->Assign(bar->Font());
   const bool readOnlyDefault = !bar->CanModify(false);

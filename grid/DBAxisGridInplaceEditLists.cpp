@@ -155,6 +155,13 @@ void TDBAxisGridInplaceEdit::DropDown() {
   }
   FListVisible = true;
   Invalidate();
+  // A window manager may give the shown list the activation: the editor's
+  // window takes it back, and the editor the keyboard.
+  if (HandleAllocated()) {
+    QWidget* top = Handle()->window();
+    if (top && QApplication::activeWindow() != top) top->activateWindow();
+    SetFocus();
+  }
   if (TEditButtonControlEh* c = FirstVisibleControl(FButtonsBox)) c->SetAlwaysDown(true);
   FDroppedDown = true;
 }

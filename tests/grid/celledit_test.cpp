@@ -527,6 +527,8 @@ TEST_F(CellEditTest, EnterWithNoMatchAndANotInListHandlerClosesUnaccepted) {
   ASSERT_TRUE(Editor()->ListVisible());
   Editor()->SelectAll();
   TypeText(QStringLiteral("Ремонт"));
+  EXPECT_TRUE(Editor()->ListVisible()) << "the record going into edit does not reload the cell";
+  EXPECT_EQ(DS->State(), dsEdit);
   Key(Qt::Key_Return, {}, QStringLiteral("\r"));
   EXPECT_FALSE(Editor()->ListVisible());
   EXPECT_EQ(Editor()->Text(), QStringLiteral("Ремонт")) << "the typed text stays";

@@ -13,6 +13,8 @@
 //   uidemo --page datagrid    the data grid over the repair orders (ADO, else in memory)
 //   uidemo --page dbextras    the number edit, check box, image and rich edit on spare parts
 //   uidemo --page lookups     an edit whose button drops down a data grid of the clients
+//   uidemo --page orderlines  an order's works and materials edited in the grids' cells
+//                             (--walk DIR drives them by real keys and clicks)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
@@ -49,6 +51,7 @@ int RunRichTextPage(QApplication& app, const QStringList& args);
 int RunDBExtrasPage(QApplication& app, const QStringList& args);
 int RunPreviewPage(QApplication& app, const QStringList& args);
 int RunLookupsPage(QApplication& app, const QStringList& args);
+int RunOrderLinesPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -64,6 +67,7 @@ const TDemoPage kPages[] = {
     {"datagrid", RunDataGridPage}, {"richtext", RunRichTextPage},
     {"dbextras", RunDBExtrasPage},
     {"preview", RunPreviewPage},   {"lookups", RunLookupsPage},
+    {"orderlines", RunOrderLinesPage},
 };
 
 }  // namespace
