@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHashFunctions>
 #include <QWidget>
 
 #include <algorithm>
@@ -133,9 +134,18 @@ void TDBAxisGridInplaceEdit::DropDown() {
       FPickList->SetItemIndex(-1);
     else
       FPickList->SetItemIndex(bar->HasKeyList() ? pick->IndexOf(Text()) : FPickList->Items()->IndexOf(Text()));
-    const QFontMetrics fm(FPickList->Font()->Handle());
-    int widest = 0;
-    for (int i = 0; i < count; ++i) widest = std::max(widest, fm.horizontalAdvance(FPickList->Items()->Strings(i)));
+    // Measuring every text is the costly part of a long list: the widest one
+    // is kept for the texts and the font it was measured with.
+    size_t key = qHash(FPickList->Font()->Handle().key());
+    for (int i = 0; i < count; ++i) key = qHashMulti(key, FPickList->Items()->Strings(i));
+    if (key != FPickWidestKey || count == 0) {
+      const QFontMetrics fm(FPickList->Font()->Handle());
+      int widest = 0;
+      for (int i = 0; i < count; ++i) widest = std::max(widest, fm.horizontalAdvance(FPickList->Items()->Strings(i)));
+      FPickWidest = widest;
+      FPickWidestKey = key;
+    }
+    const int widest = FPickWidest;
     FPickList->SetClientWidth(std::max(FPickList->ClientWidth(), widest) + 4);
   }
   if (MRUListDroppedDown()) MRUListCloseUp(this, false);
