@@ -176,6 +176,9 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   void DeleteKey();
   void BackspaceKey(Word& Key, TShiftState Shift);
   bool DropDownFormClosedMarkerPending(TEditButtonEh* EditButton);
+  // After a list showed: the editor keeps the keyboard and its window the
+  // activation (a window manager may have given it to the list).
+  void TakeBackKeyboard(TWinControl* Popup);
 
   TWinControl* FActiveList = nullptr;
   TPopupDataGridEh* FDataList = nullptr;

@@ -404,6 +404,8 @@ void TDBAxisGridInplaceEdit::MRUListDropDown() {
   TMRUListboxEh* box = GetMRUListControl();
   box->Items()->Clear();
   if (!FMRUList->FilterItemsTo(box->Items(), Text())) {
+    // Given up for a waiting key: the list closes (the key will open it again).
+    MRUListCloseUp(this, false);
     FMRUList->CloseUp(false);
     return;
   }
@@ -430,6 +432,7 @@ void TDBAxisGridInplaceEdit::MRUListDropDown() {
   box->SetWidth(FMRUList->Width() > 0 && FMRUList->Width() > r.Width() ? FMRUList->Width() : r.Width());
   const TPoint p = AlignDropDownWindowRect(screen, box, taLeftJustify);
   ShowPopupWindow(box, Bounds(p.X, p.Y, box->Width(), box->Height()));
+  TakeBackKeyboard(box);
   FMRUList->SetDroppedDown(true);
   box->SetSizeGripResized(false);
 }

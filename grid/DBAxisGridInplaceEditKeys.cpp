@@ -84,7 +84,10 @@ bool TDBAxisGridInplaceEdit::ListKeyRoute(TMessage& Message) {
     }
     return true;
   }
-  FActiveList->Perform(Message.Msg, Message.WParam, Message.LParam);
+  if (FActiveList == FPickList && FPickList->ItemIndex() < 0 && FPickList->Count() > 0)
+    FPickList->SetItemIndex(0);
+  else
+    FActiveList->Perform(Message.Msg, Message.WParam, Message.LParam);
   if (IsLookupEditStyleEh(FEditStyle) && FDataList) {
     StoreText(FDataList->SelectedItem());
     SelectAll();
@@ -130,7 +133,11 @@ void TDBAxisGridInplaceEdit::WndProc(TMessage& Message) {
         if (!isChar &&
             (((key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN) && !shift.Contains(ssAlt)) ||
              ((key == VK_HOME || key == VK_END) && shift.Contains(ssCtrl)))) {
-          FMRUListControl->Perform(Message.Msg, Message.WParam, Message.LParam);
+          // Nothing chosen yet: the first key chooses the first entry.
+          if (FMRUListControl->ItemIndex() < 0 && FMRUListControl->Count() > 0)
+            FMRUListControl->SetItemIndex(0);
+          else
+            FMRUListControl->Perform(Message.Msg, Message.WParam, Message.LParam);
           return;
         }
         if (!isChar && (key == VK_RETURN || key == VK_ESCAPE)) {

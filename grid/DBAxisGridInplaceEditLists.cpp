@@ -152,9 +152,6 @@ void TDBAxisGridInplaceEdit::DropDown() {
   const TAlignment align = UseRightToLeftAlignment() ? taRightJustify : taLeftJustify;
   const TPoint p = AlignDropDownWindow(this, FActiveList, align);
   ShowPopupWindow(FActiveList, Bounds(p.X, p.Y, FActiveList->Width(), FActiveList->Height()));
-  // The editor keeps the keyboard and hands the list its keys.
-  if (FActiveList->HandleAllocated() && QWidget::keyboardGrabber() == FActiveList->Handle())
-    FActiveList->Handle()->releaseKeyboard();
   if (FActiveList == FDataList) {
     FDataList->SetAutoFitColWidths(true);
     FDataList->SetSizeGripResized(false);
@@ -165,15 +162,19 @@ void TDBAxisGridInplaceEdit::DropDown() {
   }
   FListVisible = true;
   Invalidate();
-  // A window manager may give the shown list the activation: the editor's
-  // window takes it back, and the editor the keyboard.
-  if (HandleAllocated()) {
-    QWidget* top = Handle()->window();
-    if (top && QApplication::activeWindow() != top) top->activateWindow();
-    SetFocus();
-  }
+  TakeBackKeyboard(FActiveList);
   if (TEditButtonControlEh* c = FirstVisibleControl(FButtonsBox)) c->SetAlwaysDown(true);
   FDroppedDown = true;
+}
+
+void TDBAxisGridInplaceEdit::TakeBackKeyboard(TWinControl* Popup) {
+  // The editor hands the list its keys.
+  if (Popup && Popup->HandleAllocated() && QWidget::keyboardGrabber() == Popup->Handle())
+    Popup->Handle()->releaseKeyboard();
+  if (!HandleAllocated()) return;
+  QWidget* top = Handle()->window();
+  if (top && QApplication::activeWindow() != top) top->activateWindow();
+  SetFocus();
 }
 
 // ---- closing --------------------------------------------------------------------------------

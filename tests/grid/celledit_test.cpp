@@ -7,6 +7,7 @@
 #include "controls/DropDownForm.h"
 #include "controls/EditButtonControl.h"
 #include "controls/Listbox.h"
+#include "controls/MRUList.h"
 #include "controls/PopupCalendar.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "grid/DBAxisGridEhCenter.h"
@@ -335,6 +336,70 @@ TEST_F(CellEditTest, CtrlEnterInAnEllipsisCellClicksTheButton) {
   Key(Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\n"));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Editor()->Text(), before) << "no line break";
+}
+
+TEST_F(CellEditTest, TheUpDownButtonStepsTheValue) {
+  Start();
+  struct Case {
+    const char* Column;
+    bool PickList;
+    bool Top;
+    Variant Expected;
+  };
+  const Case cases[] = {
+      {"amount", false, true, Variant(2.5)},                     // 1.5 + 1
+      {"amount", false, false, Variant(0.5)},                    // 1.5 - 1
+      {"name", true, false, Variant(QStringLiteral("Name 2"))},  // the lower half: the next entry
+      {"name", true, true, Variant(QStringLiteral("Name 0"))},   // the upper half: the entry before
+  };
+  for (const Case& k : cases) {
+    TColumnEh* c = Col(k.Column);
+    if (k.PickList) c->PickList()->SetText(QStringLiteral("Name 0\nName 1\nName 2"));
+    c->SetButtonStyle(cbsUpDown);
+    EditCell(c);
+    ASSERT_EQ(Editor()->EditStyle(), esUpDown);
+    TEditButtonControlEh* control = Editor()->ButtonsBox()->Entry(0).EditButtonControl;
+    ASSERT_TRUE(control && control->Visible());
+    bool autoRepeat = false, handled = false;
+    Editor()->EditButtonDown(control, k.Top, autoRepeat, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(VarToStr(DS->FieldByName(k.Column)->Value()), VarToStr(k.Expected)) << k.Column << " " << k.Top;
+    EXPECT_EQ(Editor()->Text(), DS->FieldByName(k.Column)->Text());
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+    DS->Cancel();
+    c->SetButtonStyle(cbsAuto);
+    c->PickList()->Clear();
+  }
+}
+
+TEST_F(CellEditTest, TypingDropsTheRecentEntriesFiltered) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->MRUList()->SetActive(true);
+  c->MRUList()->Items()->SetText(QStringLiteral("Apple\nApricot\nBanana"));
+  // Every key is handled before the next one comes here.
+  TValueRestorer<std::function<bool()>> noWaiting(MRUKeyPressWaiting, [] { return false; });
+  EditCell(c);
+  Editor()->SelectAll();
+  TypeText(QStringLiteral("Ap"));
+  ASSERT_TRUE(Editor()->MRUListDroppedDown());
+  TMRUListboxEh* list = Editor()->GetMRUListControl();
+  ASSERT_EQ(list->Items()->Count(), 2);
+  EXPECT_EQ(list->Items()->Strings(1), QStringLiteral("Apricot"));
+  TypeText(QStringLiteral("r"));
+  EXPECT_EQ(list->Items()->Count(), 1) << "the list follows the text";
+  // Enter takes the entry that Down chose.
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+  EXPECT_FALSE(Editor()->MRUListDroppedDown());
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Apricot"));
+  // An emptied text closes the list.
+  Editor()->SelectAll();
+  TypeText(QStringLiteral("B"));
+  ASSERT_TRUE(Editor()->MRUListDroppedDown());
+  Key(Qt::Key_Backspace, {}, QStringLiteral("\b"));
+  EXPECT_TRUE(Editor()->Text().isEmpty());
+  EXPECT_FALSE(Editor()->MRUListDroppedDown());
 }
 
 // ---- typing into list cells -----------------------------------------------------------------
