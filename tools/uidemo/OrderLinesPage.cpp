@@ -145,6 +145,7 @@ int RunOrderLinesPage(QApplication& app, const QStringList& args) {
   work->DropDownBox()->SetListSource(priceSource);
   work->DropDownBox()->SetListSourceAutoFilter(true);
   work->SetDropDownRows(10);
+  work->SetAlignment(taLeftJustify);
   TColumnEh* price = AddColumn(worksGrid, "price", "Цена", 90);
   TColumnEh* quantity = AddColumn(worksGrid, "quantity", "Кол-во", 80);
   quantity->SetButtonStyle(cbsUpDown);
@@ -158,6 +159,7 @@ int RunOrderLinesPage(QApplication& app, const QStringList& args) {
   item->LookupParams()->SetLookupDataSet(items);
   item->LookupParams()->SetLookupKeyFieldNames("id");
   item->LookupParams()->SetLookupDisplayFieldName("name");
+  item->SetAlignment(taLeftJustify);
   AddColumn(materialsGrid, "quantity", "Кол-во", 80);
   AddColumn(materialsGrid, "price", "Цена", 90);
   materialsGrid->Columns()->EndUpdate();
