@@ -91,7 +91,24 @@ RTL_ENUM_INFO(TSizeGripPostionEh, "sgpTopLeft", "sgpTopRight", "sgpBottomRight",
 RTL_DECLARE_EXCEPTION(EInvalidGridOperationEh, Exception)
 
 // How the in-place editor of a cell looks (the base grid edits plainly).
-enum TEditStyle { esSimple, esEllipsis, esPickList };
+// The edit styles of a cell; the base grid knows the first three, the data
+// grids' cell editor all of them.
+enum TEditStyle {
+  esSimple,
+  esEllipsis,
+  esPickList,
+  esLookupDataList,
+  esDateCalendar,
+  esUpDown,
+  esDropDown,
+  esAltUpDown,
+  esAltDropDown,
+  esAltCalendar,
+  esAltPickList,
+  esAltLookupDataList,
+  esDataList,
+  esAltDataList
+};
 
 // A touch gesture as the grid handles it: only the pan gesture is used.
 enum TInteractiveGestureFlagEh { gfBeginEh, gfInertiaEh, gfEndEh };

@@ -34,6 +34,8 @@ TAxisBarEh::TAxisBarEh(TCollection* ACollection) : TCollectionItem(ACollection) 
   FDropDownSpecRow->OnChanged = [this](TObject*) { SpecRowChanged(); };
   FDropDownBox = std::make_unique<TColumnDropDownBoxEh>(this);
   FMRUList = std::make_unique<TMRUListEh>(this);
+  FDropDownFormParams = std::make_unique<TDropDownFormCallParamsEh>();
+  FDropDownFormParams->OnCheckDataIsReadOnly = [this](bool& AReadOnly) { CheckDataIsReadOnly(AReadOnly); };
   FImageChangeLink = std::make_unique<TChangeLink>();
   FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
 }
@@ -42,6 +44,7 @@ TAxisBarEh::~TAxisBarEh() {
   // Leave the collection while whole: the grid hears of it first.
   SetCollection(nullptr);
   if (FImageList) FImageList->UnRegisterChanges(FImageChangeLink.get());
+  FreeDataList();
 }
 
 void TAxisBarEh::SetCollection(TCollection* Value) {

@@ -37,6 +37,7 @@
 #include "grid/AxisBarEditButtons.h"
 #include "grid/AxisBarTitle.h"
 #include "grid/AxisColCellParams.h"
+#include "grid/LookupGridOwner.h"
 #include "grid/DBAxisGrid.h"
 #include "grid/STFilter.h"
 #include "platform/rtl/Lists.h"
@@ -46,7 +47,9 @@
 #include <memory>
 
 class TEditButtonsBoxEh;
+class TPopupDataGridEh;
 class TPopupMenu;
+class TCustomForm;
 class TPicture;
 
 enum TAxisBarEhType {
@@ -68,7 +71,17 @@ using TNotInListEventEh = std::function<void(TObject* Sender, const String& NewT
 using TAxisBarCheckDrawRequiredStateEventEh =
     std::function<void(TObject* Sender, const String& Text, bool& DrawState)>;
 
-class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
+class TAxisBarEh;
+// A drop-down form opened from a column's cell editor, and its closing
+// (Button: nullptr for the column's main button).
+using TDBAxisGridShowDropDownFormEventEh =
+    std::function<void(TCustomDBAxisGridEh* Grid, TAxisBarEh* Column, TEditButtonEh* Button,
+                       TCustomForm*& DropDownForm, TDynVarsEh* DynParams)>;
+using TDBAxisGridCloseDropDownFormEventEh =
+    std::function<void(TCustomDBAxisGridEh* Grid, TAxisBarEh* Column, TEditButtonEh* Button, bool Accept,
+                       TCustomForm* DropDownForm, TDynVarsEh* DynParams)>;
+
+class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILookupGridOwner {
   RTL_CLASS(TAxisBarEh, TCollectionItem)
  public:
   explicit TAxisBarEh(TCollection* ACollection);
@@ -224,6 +237,10 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
   RTL_EVENT(TNotInListEventEh, OnNotInList)
   RTL_EVENT(TAxisBarCheckDrawRequiredStateEventEh, OnCheckDrawRequiredState)
   RTL_EVENT(TColCellUpdateDataEventEh, OnUpdateData)
+  // The drop-down form of the column's main button.
+  RTL_OWNED_PROPERTY(TDropDownFormCallParamsEh, DropDownFormParams, )
+  RTL_EVENT(TDBAxisGridShowDropDownFormEventEh, OnOpenDropDownForm)
+  RTL_EVENT(TDBAxisGridCloseDropDownFormEventEh, OnCloseDropDownForm)
 
   // ---- the column in its grid ----------------------------------------------------------
   // The grid of the collection; nullptr outside one.
@@ -290,7 +307,33 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
   // a click reaches the grid's EditButtonClick.
   virtual void UpdateEditButtonsBox(TEditButtonsBoxEh* Box, const TRect& ARect);
   // The list source of the drop-down box changed: the grid watches it.
-  void SetDropDownBoxListSource(TDataSource* DataSource);
+  void SetDropDownBoxListSource(TDataSource* DataSource) override;
+  // The controls' state and which button takes the default action: the
+  // visible main button without handlers, else the first further button
+  // without handlers (AxisBarDropDown.cpp).
+  virtual void UpdateEditButtonControlsState(TEditButtonsBoxEh* Box);
+  // A click and a press of a button control of the box (Sender).
+  virtual void EditButtonClick(TObject* Sender);
+  virtual void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+  // Drops the cell editor's list down when the grid's editor shows.
+  void DropDown();
+  // The cell editor's main button is held down (false without an editor of
+  // this column).
+  bool GetEditButtonPressed();
+  void SetEditButtonPressed(bool Value);
+  // The drop-down data grid, made on first use ("DataList", no owner).
+  TPopupDataGridEh* GetDataList();
+  bool DataListMade() const { return FDataList != nullptr; }
+  TDBLookupGridEh* GetLookupGrid() override;
+  TDBLookupGridEhOptions GetOptions() override;
+  void SetOptions(TDBLookupGridEhOptions Value) override;
+  // Filters the drop-down box's list dataset by the typed text.
+  virtual void DropDownBoxApplyTextFilter(TDataSet* DataSet, const String& FieldName, TLSAutoFilterTypeEh Operation,
+                                          const String& FilterText);
+  void DefaultDropDownBoxApplyTextFilter(TDataSet* DataSet, const String& FieldName, TLSAutoFilterTypeEh Operation,
+                                         const String& FilterText);
+  // Empties APopupMenu and fills it with the grid's items for this column.
+  virtual void FormSystemPopupMenu(TPopupMenu* APopupMenu);
   // The drop-down list's field.
   virtual String GetDropDownBoxListField();
 
@@ -351,6 +394,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
   void StepPickList(bool Forward);
   void StepLookup(TField* FieldToChange, const String& OldText, bool Forward);
   bool IsMemoText(TField* F) const;
+  void FreeDataList();
 
   String FFieldName;
   TField* FField = nullptr;
@@ -376,6 +420,7 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh {
   std::unique_ptr<TAxisColCellParamsEh> FCheckModifyColCellParamsEh;
   int FInplaceEditorButtonHeight = 0;
   TCustomDBAxisGridEh* FGrid = nullptr;
+  TPopupDataGridEh* FDataList = nullptr;
 };
 
 // The typed column of grids whose columns have widths (the data grid's

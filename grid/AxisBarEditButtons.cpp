@@ -21,7 +21,8 @@ bool TAxisBarMainEditButtonEh::DefaultVisible() const {
     const TFieldType ft = f->DataType();
     if ((ft == ftDate || ft == ftDateTime || ft == ftTimeStamp) && !bar->ReadOnly()) return true;
   }
-  return false;
+  const TDropDownFormCallParamsEh* form = bar->DropDownFormParams();
+  return form && (form->DropDownForm() || !form->DropDownFormClassName().isEmpty());
 }
 
 bool TAxisBarMainEditButtonEh::GetVisible() const { return FVisibleStored ? FVisible : DefaultVisible(); }
@@ -123,12 +124,14 @@ void TAxisBarEh::UpdateEditButtonsBox(TEditButtonsBoxEh* Box, const TRect& ARect
   Box->SetEditButton(0, EditButton());
   for (int i = 0; i < EditButtons()->Count(); ++i) Box->SetEditButton(i + 1, EditButtons()->Items(i));
   Box->EndLayout();
-  TCustomDBAxisGridEh* grid = Grid();
-  Box->OnClick = [grid](TObject*) {
-    if (grid) grid->EditButtonClick();
+  Box->OnClick = [this](TObject* Sender) { EditButtonClick(Sender); };
+  Box->OnDown = [this](TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
+    EditButtonDown(Sender, TopButton, AutoRepeat, Handled);
   };
+  Box->OnMouseMove = nullptr;
+  Box->OnMouseUp = nullptr;
   const int width = std::min(Box->ButtonsWidth(), ARect.Width());
   Box->SetBounds(ARect.Right - width, ARect.Top, width, ARect.Height());
-  Box->UpdateEditButtonControlsState();
+  UpdateEditButtonControlsState(Box);
   Box->SetVisible(width > 0);
 }

@@ -14,6 +14,7 @@
 #include "platform/data/DateTimeFields.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Clipboard.h"
@@ -492,4 +493,22 @@ void TAxisBarEh::LoadFromFileDialog() {
   f->SetAsBytes(pic.SaveToBytes());
 }
 
-void TAxisBarEh::SaveToFileDialog() {}
+void TAxisBarEh::SaveToFileDialog() {
+  TField* f = GetField();
+  if (!f || f->IsNull()) return;
+  if (GetBarType() == ctGraphicData) {
+    std::unique_ptr<TPicture> pic = GetPictureFromBlobField();
+    if (!pic || !pic->Graphic()) return;
+    TSavePictureDialog dialog(nullptr);
+    dialog.SetTitle(QStringLiteral("Save Picture"));
+    if (dialog.Execute()) pic->SaveToFile(dialog.FileName());
+    return;
+  }
+  // Any other value as it is stored: a blob's bytes, else its text.
+  TSaveDialog dialog(nullptr);
+  dialog.SetTitle(QStringLiteral("Save"));
+  if (!dialog.Execute()) return;
+  const QByteArray data = f->IsBlob() ? f->AsBytes() : f->AsString().toUtf8();
+  TFileStream out(dialog.FileName(), fmCreate);
+  out.Write(data.constData(), data.size());
+}

@@ -50,6 +50,8 @@ class TAxisBarEh;
 class TAxisBarsEhList;
 class TAxisBarDefValuesEh;
 class TAxisColCellParamsEh;
+class TDBAxisGridEhCenter;
+class TPopupMenu;
 class TAxisGridDataLinkEh;
 class TEditButtonControlEh;
 class TEditButtonsBoxEh;
@@ -228,6 +230,14 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   virtual void UpdateEditButtonsBox();
   virtual void HideEditButtonsBox();
 
+  // ---- the behaviour object (DBAxisGridEhCenter.cpp) ------------------------------------
+  virtual TDBAxisGridEhCenter* GetCenter();
+  // The default action of an edit button of AxisBar (the centre's).
+  virtual void EditButtonDefaultAction(TAxisBarEh* AxisBar, TControl* EditControl, TEditButtonEh* EditButton,
+                                       TEditButtonControlEh* EditButtonControl, bool IsMouseDown, bool& Handled);
+  // Appends the column's system items (cut, copy, paste ...) to APopupMenu.
+  virtual void FormSystemPopupMenuForAxisBar(TAxisBarEh* AxisBar, TPopupMenu* APopupMenu);
+
   // ---- IInplaceEditHolderEh: a hosted edit control asks the grid --------------------------
   bool InplaceEditCanModify(TControl* Control) override { return true; }
   void InplaceEditWndProc(TControl* Control, TMessage& Message) override {}
@@ -321,6 +331,8 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
  protected:
   friend class TAxisGridDataLinkEh;
   friend class TAxisBarEh;
+  friend class TDBAxisGridInplaceEdit;
+  friend class TDBAxisGridEhCenter;
 
   // Factories (their objects are made on first use).
   virtual std::unique_ptr<TAxisBarDefValuesEh> CreateAxisBarDefValues();

@@ -197,8 +197,8 @@ void TCustomDBAxisGridEh::RecordChanged(TField* Field) {
   String now;
   if (FDrawMemoText && IsMemoType(sf->DataType()))
     now = AdjustLineBreaks(sf->AsString());
-  else if (bar && bar->GetBarType() == ctKeyPickList)
-    now = bar->DisplayText();
+  else if (bar && (bar->GetBarType() == ctKeyPickList || bar->LookupParams()->LookupActive()))
+    now = bar->DisplayText();  // what the editor shows of a key
   else
     now = sf->Text();
   if (now != FEditText) {

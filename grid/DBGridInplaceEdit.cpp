@@ -5,7 +5,7 @@
 
 // ---- the editor -------------------------------------------------------------------------------
 
-TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) {}
+TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner) : TDBAxisGridInplaceEdit(AOwner) {}
 
 TDBGridInplaceEdit::~TDBGridInplaceEdit() {
   if (FOverlay) FOverlay->Detach();
@@ -23,7 +23,7 @@ TColumnEh* TDBGridInplaceEdit::Column() const {
 void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   TCustomDBGridEh* grid = DBGrid();
   if (!grid) {
-    TInplaceEdit::KeyDown(Key, Shift);
+    TDBAxisGridInplaceEdit::KeyDown(Key, Shift);
     return;
   }
   const TShortCut shortCut = ShortCut(Key, Shift);
@@ -47,12 +47,12 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     grid->ExecuteFindDialog(SelText(), String(), grid->IsFindDialogShowAsModal());
     Key = 0;
   } else {
-    TInplaceEdit::KeyDown(Key, Shift);
+    TDBAxisGridInplaceEdit::KeyDown(Key, Shift);
   }
 }
 
 void TDBGridInplaceEdit::WMKillFocus(TMessage& Message) {
-  TInplaceEdit::WMKillFocus(Message);
+  TDBAxisGridInplaceEdit::WMKillFocus(Message);
   // The filter row's in-title list (when the grid has one open) closes with
   // the grid's own focus handling.
 }
@@ -60,7 +60,7 @@ void TDBGridInplaceEdit::WMKillFocus(TMessage& Message) {
 // ---- the required-value line ----------------------------------------------------------------
 
 void TDBGridInplaceEdit::NativeCreated() {
-  TInplaceEdit::NativeCreated();
+  TDBAxisGridInplaceEdit::NativeCreated();
   if (FOverlay) FOverlay->Detach();
   FOverlay = nullptr;
   if (QWidget* w = NativeWidget()) FOverlay = new TEditOverlayEh(w, this, [this](TCanvas* C) { PaintWindow(C); });
@@ -69,11 +69,11 @@ void TDBGridInplaceEdit::NativeCreated() {
 void TDBGridInplaceEdit::NativeDestroying() {
   if (FOverlay) FOverlay->Detach();
   FOverlay = nullptr;
-  TInplaceEdit::NativeDestroying();
+  TDBAxisGridInplaceEdit::NativeDestroying();
 }
 
 void TDBGridInplaceEdit::Invalidate() {
-  TInplaceEdit::Invalidate();
+  TDBAxisGridInplaceEdit::Invalidate();
   if (FOverlay) FOverlay->update();
 }
 

@@ -15,15 +15,15 @@
 // TGridDataLinkEh is the data grid's link: on opening and closing it also
 // brings the grid's scroll bars up to date.
 
-#include "controls/InplaceEdit.h"
+#include "grid/DBAxisGridInplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 
 class TColumnEh;
 class TCustomDBGridEh;
 class TEditOverlayEh;
 
-class TDBGridInplaceEdit : public TInplaceEdit {
-  RTL_CLASS(TDBGridInplaceEdit, TInplaceEdit)
+class TDBGridInplaceEdit : public TDBAxisGridInplaceEdit {
+  RTL_CLASS(TDBGridInplaceEdit, TDBAxisGridInplaceEdit)
  public:
   explicit TDBGridInplaceEdit(TComponent* AOwner);
   ~TDBGridInplaceEdit() override;

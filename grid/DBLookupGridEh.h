@@ -38,6 +38,7 @@
 // the mouse, the focus and the incremental search.
 
 #include "grid/DBGridEh.h"
+#include "grid/LookupGridOwner.h"
 #include "platform/data/DataLink.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -48,17 +49,6 @@ class TSpecRowEh;
 class TGridHighlightTextParamsEh;
 class TDBLookupGridEh;
 
-enum TDBLookupGridEhOption {
-  dlgColumnResizeEh,
-  dlgColLinesEh,
-  dlgRowLinesEh,
-  dlgAutoSortMarkingEh,
-  dlgMultiSortMarkingEh
-};
-RTL_ENUM_INFO(TDBLookupGridEhOption, "dlgColumnResizeEh", "dlgColLinesEh", "dlgRowLinesEh", "dlgAutoSortMarkingEh",
-              "dlgMultiSortMarkingEh")
-using TDBLookupGridEhOptions = TSet<TDBLookupGridEhOption>;
-RTL_SET_INFO(TDBLookupGridEhOptions, TDBLookupGridEhOption)
 
 // The link to the dataset that holds the data field(s).
 class TLookupGridDataLinkEh : public TDataLink {

@@ -16,6 +16,8 @@
 //   uidemo --page dbextras    the number edit, check box, image and rich edit on spare parts
 //   uidemo --page lookups     the lookup combo boxes: the sign-in user, an order's client,
 //                             device type and brand, an inventory item (--walk DIR drives them)
+//   uidemo --page orderlines  an order's works and materials edited in the grids' cells
+//                             (--walk DIR drives them by real keys and clicks)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
@@ -53,6 +55,7 @@ int RunDBExtrasPage(QApplication& app, const QStringList& args);
 int RunPreviewPage(QApplication& app, const QStringList& args);
 int RunLookupsPage(QApplication& app, const QStringList& args);
 int RunClipboardTargetsPage(QApplication& app, const QStringList& args);
+int RunOrderLinesPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -70,6 +73,7 @@ const TDemoPage kPages[] = {
     {"preview", RunPreviewPage},   {"lookups", RunLookupsPage},
     // What another program finds on the clipboard (the clipboard walk asks).
     {"clipboardtargets", RunClipboardTargetsPage},
+    {"orderlines", RunOrderLinesPage},
 };
 
 }  // namespace

@@ -1,0 +1,279 @@
+// Editing cells in place, beside Qt's own editors. Measured in thread CPU
+// time:
+//
+//   Edit/grid       on one of 1,000 cells spread over 100,000 records: the
+//                   record made current (the editor loads the cell), three
+//                   characters typed as key events, the text written to the
+//                   field and the record posted
+//   Edit/view       QTableView over a model of the same rows: the delegate's
+//                   editor opened on the cell, the same three keys, Enter
+//                   committing to the model
+//   PickList/grid   a 10,000-text pick list dropped down (one text changed
+//                   before each, so that the list is measured afresh); the
+//                   same list dropped down again is printed beside it
+//   PickList/view   QComboBox::showPopup and hidePopup with the same texts
+//   Complete/grid   one typed character completed against a lookup dataset
+//                   of 10,000 records
+//
+// Targets: a cell at most 1.5 x the view's and under 2 ms; the pick list
+// under 30 ms and at most 1.5 x the combo box's popup; a completion under
+// 10 ms. The ratios are printed at the end.
+#include "bench/grid/GridBenchSetup.h"
+#include "bench/support/BenchSupport.h"
+#include "controls/Listbox.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridInplaceEdit.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int Rows = int(Bench::Size(100'000, 2'000));
+const int Cells = 1'000;
+const int ListTexts = int(Bench::Size(10'000, 500));
+constexpr int Width = 1280, Height = 800;
+constexpr int ColWidth = 120;
+
+std::map<std::string, double> GMeanMs;
+
+void SendText(QWidget* W, const QString& Text) {
+  for (QChar ch : Text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(W, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(W, &release);
+  }
+}
+
+class TRowsModel : public QAbstractTableModel {
+ public:
+  TRowsModel() : FNames(size_t(Rows)) {
+    for (int i = 0; i < Rows; ++i) FNames[size_t(i)] = QStringLiteral("Name %1").arg(i + 1);
+  }
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return 5; }
+  Qt::ItemFlags flags(const QModelIndex& I) const override {
+    return QAbstractTableModel::flags(I) | Qt::ItemIsEditable;
+  }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    if (Role != Qt::DisplayRole && Role != Qt::EditRole) return QVariant();
+    const int i = I.row() + 1;
+    switch (I.column()) {
+      case 0: return QString::number(i);
+      case 1: return FNames[size_t(I.row())];
+      case 2: return QString::number(i * 1.5);
+      case 3: return QStringLiteral("01.01.2024");
+      default: return i % 2 ? QStringLiteral("1") : QStringLiteral("0");
+    }
+  }
+  bool setData(const QModelIndex& I, const QVariant& V, int Role) override {
+    if (Role != Qt::EditRole || I.column() != 1) return false;
+    FNames[size_t(I.row())] = V.toString();
+    emit dataChanged(I, I);
+    return true;
+  }
+
+ private:
+  std::vector<QString> FNames;
+};
+
+class TBenchGrid : public TDBGridEh {
+ public:
+  explicit TBenchGrid(TComponent* AOwner) : TDBGridEh(AOwner) {}
+  using TCustomGridEh::ShowEditor;
+};
+
+struct TGridSetup {
+  std::unique_ptr<TTestDataSet> DataSet;
+  std::unique_ptr<TDataSource> Source;
+  std::unique_ptr<TBenchGrid> Grid;
+  std::unique_ptr<TTestDataSet> Kinds;
+  TGridSetup() {
+    DataSet.reset(MakeNumberedDataSet(Rows, nullptr));
+    DataSet->Open();
+    Source = std::make_unique<TDataSource>(nullptr);
+    Source->SetDataSet(DataSet.get());
+    Grid = std::make_unique<TBenchGrid>(nullptr);
+    SetUpBenchGrid(Grid.get(), Source.get(), Width, Height, ColWidth);
+    Grid->SetOptions(Grid->Options() - dgRowSelect - dgMultiSelect + dgEditing + dgAlwaysShowEditor);
+    Kinds = std::make_unique<TTestDataSet>(nullptr);
+    Kinds->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 40);
+    for (int i = 1; i <= 10'000; ++i)
+      Kinds->AddRecord({i, QStringLiteral("Работа %1").arg(i, 5, 10, QLatin1Char('0'))});
+    Kinds->Open();
+  }
+  TDBAxisGridInplaceEdit* Editor() { return dynamic_cast<TDBAxisGridInplaceEdit*>(Grid->InplaceEditor()); }
+  void EditColumn(TColumnEh* C) {
+    Grid->SetSelectedIndex(C->Index());
+    Grid->ShowEditor();
+  }
+};
+
+std::unique_ptr<TGridSetup> GGrid;
+TGridSetup* GridSetup() {
+  if (!GGrid) GGrid = std::make_unique<TGridSetup>();
+  return GGrid.get();
+}
+
+struct TViewSetup {
+  std::unique_ptr<TRowsModel> Model;
+  std::unique_ptr<QTableView> View;
+  TViewSetup() {
+    Model = std::make_unique<TRowsModel>();
+    View = std::make_unique<QTableView>();
+    View->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    SetUpPeerView(View.get(), Model.get(), GridSetup()->Grid.get(), Width, Height, ColWidth);
+  }
+};
+
+std::unique_ptr<TViewSetup> GView;
+
+int CellRecord(int Step) { return (Step % Cells) * (Rows / Cells); }
+
+void BM_EditGrid(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
+  g->EditColumn(name);
+  int step = 0;
+  GMeanMs["edit/grid"] = Bench::MeanStepMs(
+      State, [] {},
+      [&] {
+        g->DataSet->SetRecNo(CellRecord(step++) + 1);
+        TDBAxisGridInplaceEdit* e = g->Editor();
+        e->SelectAll();
+        SendText(e->NativeWidget(), QStringLiteral("abc"));
+        if (g->DataSet->State() == dsBrowse) g->DataSet->Edit();
+        g->Grid->UpdateData();
+        g->DataSet->Post();
+      });
+  State.counters["text"] = g->DataSet->FieldByName("name")->AsString() == QStringLiteral("abc");
+}
+BENCHMARK(BM_EditGrid)->Name("Edit/grid")->Unit(benchmark::kMillisecond);
+
+void BM_EditView(benchmark::State& State) {
+  if (!GView) GView = std::make_unique<TViewSetup>();
+  QTableView* view = GView->View.get();
+  int step = 0;
+  GMeanMs["edit/view"] = Bench::MeanStepMs(
+      State, [] {},
+      [&] {
+        const QModelIndex index = GView->Model->index(CellRecord(step++), 1);
+        view->setCurrentIndex(index);
+        view->edit(index);
+        auto* line = view->findChild<QLineEdit*>();
+        if (!line) return;
+        line->selectAll();
+        SendText(line, QStringLiteral("abc"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(line, &enter);
+      });
+}
+BENCHMARK(BM_EditView)->Name("Edit/view")->Unit(benchmark::kMillisecond);
+
+void BM_PickListGrid(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
+  QStringList texts;
+  for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1").arg(i);
+  name->PickList()->SetText(texts.join(QLatin1Char('\n')));
+  g->EditColumn(name);
+  TDBAxisGridInplaceEdit* e = g->Editor();
+  // Another text each time: the list is measured afresh, as a new list is.
+  int n = 0;
+  GMeanMs["picklist/grid"] = Bench::MeanStepMs(
+      State,
+      [&] {
+        e->CloseUp(false);
+        name->PickList()->Put(0, QStringLiteral("Запись списка 1 (%1)").arg(++n));
+      },
+      [&] { e->DropDown(); });
+  e->CloseUp(false);
+  // The same list again: the measured width is kept.
+  GMeanMs["picklist/grid-again"] = 0;
+  e->DropDown();
+  e->CloseUp(false);
+  GMeanMs["picklist/grid-again"] = Bench::BestMs(
+      5, [&] { e->CloseUp(false); }, [&] { e->DropDown(); });
+  e->CloseUp(false);
+  State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
+  name->PickList()->Clear();
+}
+BENCHMARK(BM_PickListGrid)->Name("PickList/grid")->Unit(benchmark::kMillisecond);
+
+void BM_PickListView(benchmark::State& State) {
+  QComboBox combo;
+  QStringList texts;
+  for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1").arg(i);
+  combo.addItems(texts);
+  combo.setMaxVisibleItems(7);
+  combo.setGeometry(-2000, 0, 120, 24);
+  combo.show();
+  GMeanMs["picklist/view"] = Bench::MeanStepMs(
+      State, [&] { combo.hidePopup(); }, [&] { combo.showPopup(); });
+  combo.hidePopup();
+}
+BENCHMARK(BM_PickListView)->Name("PickList/view")->Unit(benchmark::kMillisecond);
+
+void BM_Complete(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  TColumnEh* c = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("amount"));
+  c->LookupParams()->SetKeyFieldNames("amount");
+  c->LookupParams()->SetLookupDataSet(g->Kinds.get());
+  c->LookupParams()->SetLookupKeyFieldNames("id");
+  c->LookupParams()->SetLookupDisplayFieldName("name");
+  c->SetLimitTextToListValues(false);
+  g->DataSet->SetRecNo(1);
+  g->EditColumn(c);
+  TDBAxisGridInplaceEdit* e = g->Editor();
+  // The typed prefix completes to the last record of the list.
+  const QString typed = QStringLiteral("Работа 1000");
+  int at = 0;
+  GMeanMs["complete/grid"] = Bench::MeanStepMs(
+      State,
+      [&] {
+        if (at == 0 || at == typed.size()) {
+          e->SetText(String());
+          at = 0;
+        }
+        e->SetSelStart(at);
+        e->SetSelLength(int(e->Text().size()) - at);
+      },
+      [&] { SendText(e->NativeWidget(), typed.mid(at++, 1)); });
+  State.counters["completed"] = e->Text().startsWith(QStringLiteral("Работа 1000"));
+  if (g->DataSet->State() != dsBrowse) g->DataSet->Cancel();
+}
+BENCHMARK(BM_Complete)->Name("Complete/grid")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
+    std::printf("%d records, %d edited cells, %d pick-list texts; thread CPU time\n", Rows, Cells, ListTexts);
+    Bench::Ratio("cell-edit-open-type-post-vs-qtableview-delegate", GMeanMs["edit/grid"], GMeanMs["edit/view"], 1.5);
+    Bench::Goal("cell-edit-open-type-post", GMeanMs["edit/grid"], 2.0);
+    Bench::Ratio("pick-list-drop-down-vs-qcombobox-showpopup", GMeanMs["picklist/grid"], GMeanMs["picklist/view"], 1.5);
+    Bench::Goal("pick-list-drop-down", GMeanMs["picklist/grid"], 30.0);
+    Bench::Goal("pick-list-drop-down-same-list-again", GMeanMs["picklist/grid-again"], 30.0);
+    Bench::Goal("lookup-completion-per-character", GMeanMs["complete/grid"], 10.0);
+    std::fflush(stdout);
+  });
+  GView.reset();
+  GGrid.reset();
+  return status;
+}

@@ -1,0 +1,735 @@
+// Editing a cell in place: the edit style a cell gets, the column's system
+// menu, the list dataset's text filter, which edit button takes the default
+// action, typing into list cells (completion, the limit to list values,
+// Backspace and Delete), pasting, the drop-down lists and drop-down forms,
+// all driven by keys as the user gives them.
+#include "controls/Calculator.h"
+#include "controls/DropDownForm.h"
+#include "controls/EditButtonControl.h"
+#include "controls/Listbox.h"
+#include "controls/MRUList.h"
+#include "controls/PopupCalendar.h"
+#include "dbcontrols/EditButtonsBox.h"
+#include "grid/DBAxisGridEhCenter.h"
+#include "grid/DBGridInplaceEdit.h"
+#include "grid/DropDownBoxFilter.h"
+#include "grid/PopupDataGridEh.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/std/PopupMenu.h"
+#include "tests/grid/keys_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CellEditTest : public KeysFixture {
+ protected:
+  void SetUp() override {
+    KeysFixture::SetUp();
+    Kinds = new TTestDataSet(Form.get());
+    Kinds->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 20);
+    Kinds->AddRecord({1, QStringLiteral("Замена экрана")});
+    Kinds->AddRecord({2, QStringLiteral("Замена батареи")});
+    Kinds->AddRecord({3, QStringLiteral("Чистка")});
+    Kinds->Open();
+  }
+  // "amount" holds the key of a kind and shows its name.
+  TColumnEh* LookupColumn() {
+    TColumnEh* c = Col("amount");
+    c->LookupParams()->SetKeyFieldNames("amount");
+    c->LookupParams()->SetLookupDataSet(Kinds);
+    c->LookupParams()->SetLookupKeyFieldNames("id");
+    c->LookupParams()->SetLookupDisplayFieldName("name");
+    return c;
+  }
+  TDBAxisGridInplaceEdit* Editor() { return dynamic_cast<TDBAxisGridInplaceEdit*>(G->InplaceEditor()); }
+  // Selects the column and shows the editor with F2.
+  void EditCell(TColumnEh* C) {
+    G->SetSelectedIndex(C->Index());
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(G->InplaceEditorVisible());
+    ASSERT_TRUE(Editor());
+  }
+  void TypeText(const QString& S) {
+    for (QChar ch : S) {
+      UiTest::Key(Focused(),
+                  ch.isLetterOrNumber() && ch.unicode() < 128 ? int(ch.toUpper().unicode()) : Qt::Key_unknown,
+                  QString(ch));
+      UiTest::ProcessEvents();
+    }
+  }
+  TTestDataSet* Kinds = nullptr;
+};
+
+// ---- edit styles ------------------------------------------------------------------------------
+
+TEST_F(CellEditTest, EditStyleByButtonStyleKindAndReadOnly) {
+  Start();
+  enum ColumnKind { Text, Date, Pick, Lookup, DataList, Number };
+  struct Case {
+    ColumnKind Kind;
+    TCellButtonStyleEh Style;
+    bool ReadOnly;
+    bool Form;
+    TEditStyle Expected;
+  };
+  const Case cases[] = {
+      {Date, cbsAuto, false, false, esDateCalendar},
+      {Date, cbsAuto, true, false, esSimple},
+      {Date, cbsAuto, true, true, esDropDown},
+      {Date, cbsAltDropDown, true, false, esAltCalendar},
+      {Date, cbsAltDropDown, false, false, esAltCalendar},
+      {Date, cbsDropDown, false, false, esDropDown},
+      {Pick, cbsAuto, false, false, esPickList},
+      {Pick, cbsAuto, true, false, esSimple},
+      {Pick, cbsDropDown, true, false, esDropDown},
+      {Pick, cbsAltDropDown, false, false, esAltPickList},
+      {Lookup, cbsAuto, false, false, esLookupDataList},
+      {Lookup, cbsAuto, true, false, esLookupDataList},
+      {Lookup, cbsAltDropDown, false, false, esAltLookupDataList},
+      {DataList, cbsAuto, false, false, esDataList},
+      {DataList, cbsAltDropDown, false, false, esAltDataList},
+      {Text, cbsAuto, false, false, esSimple},
+      {Text, cbsEllipsis, false, false, esEllipsis},
+      {Text, cbsNone, false, false, esSimple},
+      {Text, cbsUpDown, false, false, esUpDown},
+      {Text, cbsAltUpDown, true, false, esAltUpDown},
+      {Text, cbsDropDown, false, false, esDropDown},
+      {Text, cbsAltDropDown, false, false, esAltDropDown},
+      {Number, cbsDropDown, false, false, esDropDown},
+  };
+  auto* listSource = new TDataSource(Form.get());
+  listSource->SetDataSet(Kinds);
+  int n = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << n++);
+    TColumnEh* c = nullptr;
+    switch (k.Kind) {
+      case Date: c = Col("created"); break;
+      case Pick:
+        c = Col("name");
+        c->PickList()->SetText(QStringLiteral("a\nb"));
+        break;
+      case Lookup: c = LookupColumn(); break;
+      case DataList:
+        c = Col("name");
+        c->DropDownBox()->SetListSource(listSource);
+        break;
+      case Text: c = Col("name"); break;
+      case Number: c = Col("amount"); break;
+    }
+    c->SetButtonStyle(k.Style);
+    c->SetReadOnly(k.ReadOnly);
+    if (k.Form) c->DropDownFormParams()->SetDropDownFormClassName("TNoSuchFormEh");
+    EXPECT_EQ(GetColumnEditStile(c), k.Expected);
+    if (!k.ReadOnly) {
+      // The cell editor decides the same.
+      G->SetSelectedIndex(c->Index());
+      Key(Qt::Key_F2);
+      ASSERT_TRUE(Editor());
+      EXPECT_EQ(Editor()->EditStyle(), k.Expected);
+      Key(Qt::Key_Escape);
+    }
+    // Back to a plain column.
+    c->SetButtonStyle(cbsAuto);
+    c->SetReadOnly(false);
+    c->PickList()->Clear();
+    c->DropDownBox()->SetListSource(nullptr);
+    c->DropDownFormParams()->SetDropDownFormClassName(String());
+    c->LookupParams()->SetLookupDataSet(nullptr);
+    c->LookupParams()->SetKeyFieldNames(String());
+  }
+}
+
+TEST_F(CellEditTest, TheStyleChoosesTheList) {
+  Start();
+  struct Case {
+    const char* Column;
+    TCellButtonStyleEh Style;
+    bool Pick;
+    const char* List;
+  };
+  const Case cases[] = {
+      {"created", cbsAuto, false, "calendar"},      {"name", cbsAuto, true, "pick"},
+      {"amount", cbsDropDown, false, "calculator"}, {"name", cbsDropDown, false, "none"},
+      {"name", cbsEllipsis, false, "none"},
+  };
+  for (const Case& k : cases) {
+    TColumnEh* c = Col(k.Column);
+    c->SetButtonStyle(k.Style);
+    if (k.Pick) c->PickList()->SetText(QStringLiteral("a\nb"));
+    EditCell(c);
+    TWinControl* list = Editor()->ActiveList();
+    const std::string kind = !list                                        ? "none"
+                             : dynamic_cast<TPopupMonthCalendarEh*>(list) ? "calendar"
+                             : dynamic_cast<TPopupListboxEh*>(list)       ? "pick"
+                             : dynamic_cast<TPopupCalculatorEh*>(list)    ? "calculator"
+                                                                          : "other";
+    EXPECT_EQ(kind, k.List) << k.Column << " " << int(k.Style);
+    Key(Qt::Key_Escape);
+    c->SetButtonStyle(cbsAuto);
+    c->PickList()->Clear();
+  }
+}
+
+// ---- the column's system menu --------------------------------------------------------------
+
+std::vector<std::string> Captions(TPopupMenu* Menu) {
+  std::vector<std::string> out;
+  for (int i = 0; i < Menu->Items()->Count(); ++i) out.push_back(Menu->Items()->Items(i)->Caption().toStdString());
+  return out;
+}
+
+TEST_F(CellEditTest, TheColumnMenuOffersWhatTheColumnAllows) {
+  Start();
+  TPopupMenu menu(Form.get());
+  TColumnEh* c = Col("name");
+  Clipboard()->SetAsText(QStringLiteral("text only"));
+  c->FormSystemPopupMenu(&menu);
+  EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"Cut", "Copy", "Delete", "-", "Load...", "Save..."}));
+  // Paste only while the clipboard holds a picture.
+  TBitmap bmp(4, 4);
+  Clipboard()->Assign(&bmp);
+  c->FormSystemPopupMenu(&menu);
+  EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"Cut", "Copy", "Paste", "Delete", "-", "Load...", "Save..."}));
+  G->SetReadOnly(true);
+  c->FormSystemPopupMenu(&menu);
+  EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"Copy", "-", "Save..."})) << "a read-only grid";
+  // Nothing to save in an empty value.
+  DS->Edit();
+  DS->FieldByName("name")->Clear();
+  c->FormSystemPopupMenu(&menu);
+  EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"Copy", "-"}));
+  DS->Cancel();
+  // Every item the menu offers acts on its column.
+  c->FormSystemPopupMenu(&menu);
+  for (int i = 0; i < menu.Items()->Count(); ++i) {
+    auto* item = dynamic_cast<TAxisBarEhMenuItem*>(menu.Items()->Items(i));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->AxisBar, c);
+    EXPECT_EQ(bool(item->OnClick), !item->IsLine()) << item->Caption().toStdString();
+  }
+}
+
+TEST_F(CellEditTest, SaveWritesTheValueToTheChosenFile) {
+  Start();
+  TPopupMenu menu(Form.get());
+  TColumnEh* c = Col("name");
+  c->FormSystemPopupMenu(&menu);
+  TMenuItem* save = menu.Items()->Find(QStringLiteral("Save..."));
+  ASSERT_TRUE(save);
+  const QString path =
+      QDir::temp().filePath(QStringLiteral("celledit-save-%1.txt").arg(QCoreApplication::applicationPid()));
+  {
+    UiTest::ScriptedDialogs dialogs;
+    dialogs.AnswerFile(true, path);
+    save->Click();
+    EXPECT_EQ(dialogs.Pending(), 0);
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the value was saved";
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("Name 1"));
+  file.close();
+  QFile::remove(path);
+  // A cancelled dialog writes nothing.
+  UiTest::ScriptedDialogs dialogs;
+  dialogs.AnswerFile(false, path);
+  save->Click();
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+// ---- the list filter ---------------------------------------------------------------------------
+
+TEST(DropDownBoxFilter, TypedTextStandsForItself) {
+  struct Case {
+    const char* Typed;
+    bool Contains;
+    const char* Wildcard;
+    const char* Filter;
+  };
+  const Case cases[] = {
+      {"O'Neil", true, "*", R"([name] like '*O''Neil*' ESCAPE '\')"},
+      {"''", false, "*", R"([name] like '''''*' ESCAPE '\')"},
+      {"50%", false, "%", R"([name] like '50\%%' ESCAPE '\')"},
+      {"a*b_c", true, "%", R"([name] like '%a\*b\_c%' ESCAPE '\')"},
+      {"", true, "*", ""},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(DropDownBoxLikeFilterText("name", QString::fromUtf8(k.Typed), k.Contains, QString::fromUtf8(k.Wildcard))
+                  .toStdString(),
+              k.Filter)
+        << k.Typed;
+}
+
+TEST_F(CellEditTest, TheListFilterMatchesWhatWasTyped) {
+  Kinds->AddRecord({4, QStringLiteral("Скидка 50%")});
+  Kinds->AddRecord({5, QStringLiteral("Скидка 505")});
+  Start();
+  TColumnEh* c = Col("name");
+  c->DefaultDropDownBoxApplyTextFilter(Kinds, "name", lsftContainsEh, QStringLiteral("50%"));
+  EXPECT_TRUE(Kinds->Filtered());
+  EXPECT_EQ(Kinds->RecordCount(), 1) << Kinds->Filter().toStdString();
+  // An empty text drops the filter text; the dataset stays filtered.
+  c->DefaultDropDownBoxApplyTextFilter(Kinds, "name", lsftContainsEh, String());
+  EXPECT_TRUE(Kinds->Filter().isEmpty());
+  EXPECT_TRUE(Kinds->Filtered());
+  EXPECT_EQ(Kinds->RecordCount(), 5);
+  // The hook answers another dataset's wildcard.
+  DropDownBoxLikeWildcardProc = [](TDataSet*, String& W) {
+    W = QStringLiteral("%");
+    return true;
+  };
+  auto* source = new TDataSource(Form.get());
+  source->SetDataSet(Kinds);
+  c->DropDownBox()->SetListSource(source);
+  c->DefaultDropDownBoxApplyTextFilter(Kinds, "name", lsftBeginsWithEh, QStringLiteral("Ч"));
+  DropDownBoxLikeWildcardProc = nullptr;
+  EXPECT_EQ(Kinds->Filter().toStdString(), R"([name] like 'Ч%' ESCAPE '\')");
+  EXPECT_EQ(Kinds->RecordCount(), 1);
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+TEST_F(CellEditTest, TheMainButtonOrElseTheFirstFreeButtonTakesTheDefaultAction) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->EditButtons()->Add()->SetVisible(true);
+  c->EditButtons()->Add()->SetVisible(true);
+  struct Case {
+    TCellButtonStyleEh Style;
+    bool MainHandler;
+    bool FirstHandler;
+    bool Main, First, Second;
+  };
+  const Case cases[] = {
+      {cbsEllipsis, false, false, true, false, false},
+      {cbsNone, false, false, false, true, false},
+      {cbsEllipsis, true, false, false, true, false},
+      {cbsNone, false, true, false, false, true},
+  };
+  for (const Case& k : cases) {
+    c->SetButtonStyle(k.Style);
+    c->OnButtonClick = k.MainHandler ? TButtonClickEventEh([](TObject*, bool&) {}) : nullptr;
+    c->EditButtons()->Items(0)->OnClick = k.FirstHandler ? TButtonClickEventEh([](TObject*, bool&) {}) : nullptr;
+    c->UpdateEditButtonControlsState(nullptr);
+    EXPECT_EQ(c->EditButton()->DefaultAction(), k.Main);
+    EXPECT_EQ(c->EditButtons()->Items(0)->DefaultAction(), k.First);
+    EXPECT_EQ(c->EditButtons()->Items(1)->DefaultAction(), k.Second);
+  }
+}
+
+TEST_F(CellEditTest, CtrlEnterInAnEllipsisCellClicksTheButton) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->SetButtonStyle(cbsEllipsis);
+  int clicks = 0;
+  G->OnEditButtonClick = [&](TObject*) { ++clicks; };
+  EditCell(c);
+  const String before = Editor()->Text();
+  Key(Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\n"));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Editor()->Text(), before) << "no line break";
+}
+
+TEST_F(CellEditTest, TheUpDownButtonStepsTheValue) {
+  Start();
+  struct Case {
+    const char* Column;
+    bool PickList;
+    bool Top;
+    Variant Expected;
+  };
+  const Case cases[] = {
+      {"amount", false, true, Variant(2.5)},                     // 1.5 + 1
+      {"amount", false, false, Variant(0.5)},                    // 1.5 - 1
+      {"name", true, false, Variant(QStringLiteral("Name 2"))},  // the lower half: the next entry
+      {"name", true, true, Variant(QStringLiteral("Name 0"))},   // the upper half: the entry before
+  };
+  for (const Case& k : cases) {
+    TColumnEh* c = Col(k.Column);
+    if (k.PickList) c->PickList()->SetText(QStringLiteral("Name 0\nName 1\nName 2"));
+    c->SetButtonStyle(cbsUpDown);
+    EditCell(c);
+    ASSERT_EQ(Editor()->EditStyle(), esUpDown);
+    TEditButtonControlEh* control = Editor()->ButtonsBox()->Entry(0).EditButtonControl;
+    ASSERT_TRUE(control && control->Visible());
+    bool autoRepeat = false, handled = false;
+    Editor()->EditButtonDown(control, k.Top, autoRepeat, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(VarToStr(DS->FieldByName(k.Column)->Value()), VarToStr(k.Expected)) << k.Column << " " << k.Top;
+    EXPECT_EQ(Editor()->Text(), DS->FieldByName(k.Column)->Text());
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+    DS->Cancel();
+    c->SetButtonStyle(cbsAuto);
+    c->PickList()->Clear();
+  }
+}
+
+TEST_F(CellEditTest, TypingDropsTheRecentEntriesFiltered) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->MRUList()->SetActive(true);
+  c->MRUList()->Items()->SetText(QStringLiteral("Apple\nApricot\nBanana"));
+  // Every key is handled before the next one comes here.
+  TValueRestorer<std::function<bool()>> noWaiting(MRUKeyPressWaiting, [] { return false; });
+  EditCell(c);
+  Editor()->SelectAll();
+  TypeText(QStringLiteral("Ap"));
+  ASSERT_TRUE(Editor()->MRUListDroppedDown());
+  TMRUListboxEh* list = Editor()->GetMRUListControl();
+  ASSERT_EQ(list->Items()->Count(), 2);
+  EXPECT_EQ(list->Items()->Strings(1), QStringLiteral("Apricot"));
+  TypeText(QStringLiteral("r"));
+  EXPECT_EQ(list->Items()->Count(), 1) << "the list follows the text";
+  // Enter takes the entry that Down chose.
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+  EXPECT_FALSE(Editor()->MRUListDroppedDown());
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Apricot"));
+  // An emptied text closes the list.
+  Editor()->SelectAll();
+  TypeText(QStringLiteral("B"));
+  ASSERT_TRUE(Editor()->MRUListDroppedDown());
+  Key(Qt::Key_Backspace, {}, QStringLiteral("\b"));
+  EXPECT_TRUE(Editor()->Text().isEmpty());
+  EXPECT_FALSE(Editor()->MRUListDroppedDown());
+}
+
+// ---- typing into list cells -----------------------------------------------------------------
+
+TEST_F(CellEditTest, ATypedNamePostsItsKey) {
+  Start();
+  TColumnEh* c = LookupColumn();
+  EditCell(c);
+  Editor()->SelectAll();
+  TypeText(QStringLiteral("Чи"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Чистка")) << "completed";
+  EXPECT_EQ(Editor()->SelText(), QStringLiteral("стка")) << "the completed tail is selected";
+  Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+  if (DS->State() != dsBrowse) DS->Post();
+  EXPECT_EQ(DS->FieldByName("amount")->AsInteger(), 3);
+}
+
+TEST_F(CellEditTest, ANotInListHandlerThatAddsTheEntryPostsTheNewKey) {
+  Start();
+  TColumnEh* c = LookupColumn();
+  c->SetLimitTextToListValues(false);
+  c->OnNotInList = [&](TObject*, const String& Text, bool& Recheck) {
+    Kinds->AddRecord({9, Text});
+    Recheck = true;
+  };
+  EditCell(c);
+  Editor()->SelectAll();
+  TypeText(QStringLiteral("Пайка"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Пайка"));
+  EXPECT_TRUE(VarIsNull(G->EditKeyValue()));
+  Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+  if (DS->State() != dsBrowse) DS->Post();
+  EXPECT_EQ(DS->FieldByName("amount")->AsInteger(), 9);
+  EXPECT_EQ(Kinds->RecordCount(), 4);
+}
+
+TEST_F(CellEditTest, WithTheLimitAnUnmatchedCharacterChangesNothing) {
+  Start();
+  TColumnEh* c = LookupColumn();
+  ASSERT_TRUE(c->LimitTextToListValues());
+  DS->Edit();
+  DS->FieldByName("amount")->SetAsInteger(1);
+  DS->Post();
+  EditCell(c);
+  const String before = Editor()->Text();
+  const Variant key = G->EditKeyValue();
+  Editor()->SetSelStart(3);
+  Editor()->SetSelLength(0);
+  TypeText(QStringLiteral("Щ"));
+  EXPECT_EQ(Editor()->Text(), before);
+  EXPECT_EQ(DS->FieldByName("amount")->AsInteger(), 1) << "the record is unchanged";
+  EXPECT_EQ(VarToStr(G->EditKeyValue()), VarToStr(key));
+}
+
+TEST_F(CellEditTest, TypingThatCompletesNothingInsertsAtTheCaretAndKeepsTheRest) {
+  Start();
+  TColumnEh* c = LookupColumn();
+  c->SetLimitTextToListValues(false);
+  EditCell(c);
+  Editor()->SetText(QStringLiteral("абв"));
+  Editor()->SetSelStart(2);
+  Editor()->SetSelLength(0);
+  TypeText(QStringLiteral("x"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("абxв")) << "the character after the caret stays";
+  EXPECT_EQ(Editor()->SelStart(), 3);
+  EXPECT_TRUE(VarIsNull(G->EditKeyValue()));
+}
+
+TEST_F(CellEditTest, BackspaceInALimitedPickListOnlyMovesTheCaret) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->PickList()->SetText(QStringLiteral("Name 1\nName 2\nДругое"));
+  c->SetLimitTextToListValues(true);
+  EditCell(c);
+  ASSERT_EQ(Editor()->Text(), QStringLiteral("Name 1"));
+  Editor()->SetSelStart(4);
+  Editor()->SetSelLength(0);
+  Key(Qt::Key_Backspace, {}, QStringLiteral("\b"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Name 1"));
+  EXPECT_EQ(Editor()->SelStart(), 3);
+  // A typed prefix completes to the entry.
+  Editor()->SelectAll();
+  TypeText(QStringLiteral("Д"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Другое"));
+  TypeText(QStringLiteral("Z"));
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Другое")) << "no entry begins so";
+}
+
+TEST_F(CellEditTest, APasteKeepsToTheCellsLength) {
+  DS->Close();
+  auto* short5 = new TTestDataSet(Form.get());
+  short5->AddFieldDef("id", ftInteger).AddFieldDef("code", ftString, 5).AddFieldDef("note", ftString, 20);
+  short5->AddRecord({1, QStringLiteral("ABCDE"), QStringLiteral("x")});
+  Source->SetDataSet(short5);
+  short5->Open();
+  Start();
+  struct Case {
+    const char* Column;
+    QString Clip;
+    QString Expected;
+  };
+  const Case cases[] = {
+      {"code", QStringLiteral("12"), QStringLiteral("ABCDE")},
+      {"note", QString(1 << 20, QLatin1Char('z')), QStringLiteral("x") + QString(19, QLatin1Char('z'))},
+  };
+  for (const Case& k : cases) {
+    EditCell(Col(k.Column));
+    Editor()->SetSelStart(int(Editor()->Text().size()));
+    Editor()->SetSelLength(0);
+    Clipboard()->SetAsText(k.Clip);
+    Key(Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    EXPECT_EQ(Editor()->Text(), k.Expected) << k.Column;
+    Key(Qt::Key_Escape);
+    if (short5->State() != dsBrowse) short5->Cancel();
+  }
+}
+
+// ---- lists ------------------------------------------------------------------------------------
+
+TEST_F(CellEditTest, ADataListIsAsHighAsItsFewRecords) {
+  Start();
+  TColumnEh* c = LookupColumn();
+  c->SetDropDownRows(7);
+  struct Case {
+    bool Sequenced;
+    int Rows;
+  };
+  for (const Case k : {Case{true, 3}, Case{false, 7}}) {
+    Kinds->SetSequenced(k.Sequenced);
+    EditCell(c);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Editor()->ListVisible());
+    EXPECT_EQ(Editor()->DataList()->RowCount(), k.Rows);
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+    EXPECT_FALSE(Editor()->ListVisible());
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  }
+}
+
+TEST_F(CellEditTest, APickListOfTwentyShowsSevenAtLeastAsWideAsTheEditor) {
+  Start();
+  TColumnEh* c = Col("name");
+  QStringList items;
+  for (int i = 1; i <= 20; ++i) items << QStringLiteral("Запись %1").arg(i);
+  items << QStringLiteral("Очень длинная запись списка, шире самой ячейки редактора");
+  c->PickList()->SetText(items.join(QLatin1Char('\n')));
+  c->SetDropDownRows(7);
+  EditCell(c);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(Editor()->ListVisible());
+  TPopupListboxEh* list = Editor()->PickList();
+  EXPECT_EQ(list->RowCount(), 7);
+  EXPECT_EQ(list->ClientHeight(), 7 * list->ItemHeight());
+  EXPECT_GE(list->Width(), Editor()->Width());
+  const QFontMetrics fm(list->Font()->Handle());
+  EXPECT_EQ(list->ClientWidth(), fm.horizontalAdvance(items.last()) + 4);
+  // Down moves in the list; Alt+Up closes taking the entry.
+  Key(Qt::Key_Down);
+  const String chosen = Editor()->Text();
+  Key(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_FALSE(Editor()->ListVisible());
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), chosen);
+  DS->Cancel();
+}
+
+TEST_F(CellEditTest, EscClosesTheListAndPutsTheTextBack) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->PickList()->SetText(QStringLiteral("Name 1\nName 2\nName 3"));
+  EditCell(c);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(Editor()->ListVisible());
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  EXPECT_NE(Editor()->Text(), G->EditText().isEmpty() ? String("?") : String("Name 1"));
+  Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  EXPECT_FALSE(Editor()->ListVisible());
+  EXPECT_EQ(Editor()->Text(), G->EditText());
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Name 1"));
+}
+
+TEST_F(CellEditTest, EnterWithNoMatchAndANotInListHandlerClosesUnaccepted) {
+  Start();
+  TColumnEh* c = LookupColumn();
+  c->SetLimitTextToListValues(false);
+  int asked = 0;
+  c->OnNotInList = [&](TObject*, const String&, bool&) { ++asked; };
+  EditCell(c);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(Editor()->ListVisible());
+  Editor()->SelectAll();
+  TypeText(QStringLiteral("Ремонт"));
+  EXPECT_TRUE(Editor()->ListVisible()) << "the record going into edit does not reload the cell";
+  EXPECT_EQ(DS->State(), dsEdit);
+  Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+  EXPECT_FALSE(Editor()->ListVisible());
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Ремонт")) << "the typed text stays";
+}
+
+TEST_F(CellEditTest, TheCalendarKeepsTheFieldsTime) {
+  DS->Close();
+  auto* times = new TTestDataSet(Form.get());
+  times->AddFieldDef("id", ftInteger).AddFieldDef("at", ftDateTime);
+  times->AddRecord({1, Variant::FromDateTime(EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 0, 0))});
+  Source->SetDataSet(times);
+  times->Open();
+  Start();
+  EditCell(Col("at"));
+  ASSERT_EQ(Editor()->EditStyle(), esDateCalendar);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(Editor()->ListVisible());
+  Editor()->PopupMonthCalendar()->SetDate(EncodeDate(2024, 3, 9));
+  Key(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_FALSE(Editor()->ListVisible());
+  EXPECT_DOUBLE_EQ(times->FieldByName("at")->AsDateTime(), EncodeDate(2024, 3, 9) + EncodeTime(14, 30, 0, 0));
+  times->Cancel();
+}
+
+TEST_F(CellEditTest, AFailedKeyWriteLeavesTheFieldsTextUnchanged) {
+  Start();
+  TColumnEh* c = LookupColumn();
+  DS->Edit();
+  DS->FieldByName("amount")->SetAsInteger(1);
+  DS->Post();
+  EditCell(c);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(Editor()->ListVisible());
+  Key(Qt::Key_Down);
+  Editor()->SetModified(true);
+  DS->SetReadOnly(false);
+  DS->BeforeEdit = [](TDataSet*) { throw EDatabaseError(QStringLiteral("locked")); };
+  EXPECT_THROW(Editor()->CloseUp(true), EDatabaseError);
+  DS->BeforeEdit = nullptr;
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Замена экрана")) << "no blank after the text";
+  EXPECT_TRUE(Editor()->Modified());
+}
+
+// ---- drop-down forms --------------------------------------------------------------------------
+
+// A form that returns "Из формы" for the variable it was given.
+class TReturnForm : public TCustomDropDownFormEh {
+ public:
+  explicit TReturnForm(TComponent* AOwner) : TCustomDropDownFormEh(AOwner) { SetBounds(0, 0, 200, 120); }
+  void ReturnParams(TComponent* Host, TDynVarsEh* DynParams) override {
+    TCustomDropDownFormEh::ReturnParams(Host, DynParams);
+    if (DynParams->Count() > 0) DynParams->Items(0)->SetValue(Variant(QStringLiteral("Из формы")));
+  }
+  void Ok() {
+    SetModalResult(mrOk);
+    Close();
+  }
+};
+
+TEST_F(CellEditTest, TheFormReturnsItsValueAndThePressThatClosedItDoesNotReopenIt) {
+  Start();
+  auto* form = new TReturnForm(Form.get());
+  TColumnEh* c = Col("name");
+  c->SetButtonStyle(cbsDropDown);
+  c->DropDownFormParams()->SetDropDownForm(form);
+  ASSERT_EQ(GetColumnEditStile(c), esDropDown);
+  EditCell(c);
+  TEditButtonControlEh* control = Editor()->ButtonsBox()->Entry(0).EditButtonControl;
+  ASSERT_TRUE(control);
+  bool handled = false;
+  Editor()->CheckEditButtonDownForDropDownForm(nullptr, control, handled);
+  EXPECT_TRUE(handled);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return form->Showing(); }));
+  EXPECT_TRUE(control->AlwaysDown()) << "the button stays down while the form shows";
+  form->Ok();
+  EXPECT_FALSE(form->Showing());
+  EXPECT_FALSE(control->AlwaysDown());
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Из формы"));
+  // The press that closed the form (its notice still queued) opens nothing.
+  handled = false;
+  Editor()->CheckEditButtonDownForDropDownForm(nullptr, control, handled);
+  EXPECT_TRUE(handled);
+  EXPECT_FALSE(form->Showing());
+  UiTest::ProcessEvents();
+  // A later press opens it again.
+  handled = false;
+  Editor()->CheckEditButtonDownForDropDownForm(nullptr, control, handled);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return form->Showing(); }));
+  form->Close();
+  EXPECT_FALSE(form->Showing());
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Из формы")) << "closed without OK: nothing written";
+}
+
+TEST_F(CellEditTest, AFormWhoseValuesCannotBeWrittenStillCloses) {
+  Start();
+  auto* form = new TReturnForm(Form.get());
+  TColumnEh* c = Col("name");
+  c->SetButtonStyle(cbsDropDown);
+  c->DropDownFormParams()->SetDropDownForm(form);
+  EditCell(c);
+  TEditButtonControlEh* control = Editor()->ButtonsBox()->Entry(0).EditButtonControl;
+  bool handled = false;
+  Editor()->CheckEditButtonDownForDropDownForm(nullptr, control, handled);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return form->Showing(); }));
+  DS->BeforeEdit = [](TDataSet*) { throw EDatabaseError(QStringLiteral("Запись заблокирована")); };
+  UiTest::ScriptedDialogs dialogs;
+  dialogs.Answer(IDOK);
+  form->Ok();
+  DS->BeforeEdit = nullptr;
+  EXPECT_FALSE(form->Showing()) << "the form is hidden";
+  EXPECT_EQ(dialogs.Pending(), 0) << "the error was shown";
+  EXPECT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Name 1"));
+  EXPECT_FALSE(control->AlwaysDown());
+  // The editor goes on working: the form opens again after the notice.
+  UiTest::ProcessEvents();
+  handled = false;
+  Editor()->CheckEditButtonDownForDropDownForm(nullptr, control, handled);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return form->Showing(); }));
+  form->Close();
+}
+
+TEST_F(CellEditTest, AnUnregisteredFormClassIsNamed) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->SetButtonStyle(cbsDropDown);
+  c->DropDownFormParams()->SetDropDownFormClassName("TNoSuchFormEh");
+  EditCell(c);
+  TEditButtonControlEh* control = Editor()->ButtonsBox()->Entry(0).EditButtonControl;
+  ASSERT_TRUE(control);
+  try {
+    bool handled = false;
+    Editor()->CheckEditButtonDownForDropDownForm(nullptr, control, handled);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Class 'TNoSuchFormEh' is not registered"));
+  }
+}
+
+}  // namespace
