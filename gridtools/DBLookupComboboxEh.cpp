@@ -5,8 +5,8 @@
 #include "controls/DataSetFieldValues.h"
 #include "controls/SpecRow.h"
 #include "dbcontrols/DBControlsConsts.h"
+#include "grid/DropDownBoxFilter.h"
 #include "grid/PopupDataGridEh.h"
-#include "gridtools/DatasetFeatures.h"
 #include "platform/data/DBConsts.h"
 #include "platform/data/VariantValues.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -65,10 +65,7 @@ TLookupComboboxDropDownBoxEh::TLookupComboboxDropDownBoxEh(TPersistent* AOwner) 
 }
 
 String TLookupComboboxDropDownBoxEh::GetLikeWildcardForSeveralCharacters() const {
-  TDataSet* ds = ListSource() ? ListSource()->DataSet() : nullptr;
-  if (TDatasetFeaturesEh* f = ds ? GetDatasetFeaturesForDataSet(ds) : nullptr)
-    return f->GetLikeWildcardForSeveralCharacters();
-  return QStringLiteral("*");
+  return DropDownBoxLikeWildcard(ListSource() ? ListSource()->DataSet() : nullptr);
 }
 
 // ---- construction -----------------------------------------------------------------------

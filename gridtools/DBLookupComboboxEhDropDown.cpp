@@ -4,31 +4,15 @@
 
 #include "controls/DropDownForm.h"
 #include "controls/SpecRow.h"
+#include "grid/DropDownBoxFilter.h"
 #include "grid/GridAxisBars.h"
 #include "grid/PopupDataGridEh.h"
-#include "gridfilter/FilterBuilders.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WinApi.h"
 
 #include <QWidget>
-
-namespace {
-
-// The list filter: "[Field] like '<text>*'", with the wildcard also before
-// the text for lsftContainsEh. The text matches as typed: its quotes are
-// doubled and its own wildcards escaped.
-String ListFilterText(const String& FieldName, const String& FilterText, TLSAutoFilterTypeEh Operation,
-                      const String& Wildcard) {
-  String text = EscapeLocalLikeWildcards(FilterText);
-  text.replace(QLatin1Char('\''), QStringLiteral("''"));
-  const String prefix = Operation == lsftContainsEh ? Wildcard : String();
-  return QLatin1Char('[') + FieldName + QStringLiteral("] like '") + prefix + text + Wildcard + QLatin1Char('\'') +
-         LocalLikeEscapeClause();
-}
-
-}  // namespace
 
 // ---- drop-down ---------------------------------------------------------------------------
 
@@ -205,8 +189,8 @@ void TCustomDBLookupComboboxEh::DefaultDropDownBoxApplyTextFilter(TDataSet* Data
     DataSet->SetFilter(String());
     return;
   }
-  DataSet->SetFilter(
-      ListFilterText(FieldName, FilterText, Operation, FDropDownBox->GetLikeWildcardForSeveralCharacters()));
+  DataSet->SetFilter(DropDownBoxLikeFilterText(FieldName, FilterText, Operation == lsftContainsEh,
+                                               FDropDownBox->GetLikeWildcardForSeveralCharacters()));
   DataSet->SetFiltered(true);
 }
 

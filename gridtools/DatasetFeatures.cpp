@@ -5,6 +5,7 @@
 #include "gridtools/ADOFeatures.h"
 #include "gridtools/GridToolsConsts.h"
 #include "gridtools/SQLTextRewrite.h"
+#include "grid/DropDownBoxFilter.h"
 #include "platform/data/DataSet.h"
 
 #include <limits>
@@ -167,6 +168,13 @@ void RegisterDatasetFeaturesEh(TClass DatasetFeaturesClass, TClass DataSetClass)
   std::unique_ptr<TDatasetFeaturesEh> features(DatasetFeaturesClass->CreateAs<TDatasetFeaturesEh>());
   features->SetDataSetClass(DataSetClass);
   if (!DataSetClass) return;
+  // The drop-down lists of lookup cells and lookup combo boxes filter their
+  // datasets in the filter syntax these features know.
+  DropDownBoxLikeWildcardProc = [](TDataSet* DataSet, String& Wildcard) {
+    TDatasetFeaturesEh* f = GetDatasetFeaturesForDataSet(DataSet);
+    if (f) Wildcard = f->GetLikeWildcardForSeveralCharacters();
+    return f != nullptr;
+  };
   TDatasetFeaturesList& list = DatasetFeaturesList();
   for (TFeaturesEntry& e : list.Entries) {
     if (e.ClassName.compare(DataSetClass->ClassName(), Qt::CaseInsensitive) == 0) {
