@@ -43,6 +43,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "grid/AxisBarEditButtons.h"
 #include "grid/DBLookupGridEh.h"
+#include "grid/LookupGridOwner.h"
 #include "platform/data/VariantValues.h"
 
 #include <memory>
@@ -61,16 +62,6 @@ using TNotInListEventEh = std::function<void(TObject* Sender, const String& NewT
 // default "[f] like '…'" filter).
 using TSimpleTextApplyFilterEh = std::function<void(TObject* Sender, TDataSet* DataSet, const String& FieldName,
                                                     TLSAutoFilterTypeEh Operation, const String& FilterText)>;
-
-// What a drop-down box reaches of its owner's drop-down data grid.
-class ILookupGridOwner {
- public:
-  virtual ~ILookupGridOwner() = default;
-  virtual void SetDropDownBoxListSource(TDataSource* AListSource) = 0;
-  virtual TDBLookupGridEh* GetLookupGrid() = 0;
-  virtual TDBLookupGridEhOptions GetOptions() = 0;
-  virtual void SetOptions(TDBLookupGridEhOptions Value) = 0;
-};
 
 // The settings of the drop-down grid. ListSource, when set, is the list the
 // box types against and drops down while it has the focus (a filtered copy
