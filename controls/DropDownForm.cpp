@@ -219,6 +219,17 @@ TCustomDropDownFormEh* TCustomDropDownFormEh::GlobalRefOf(TClass AClass) {
   return it != GlobalRefs().end() ? it->second : nullptr;
 }
 
+TCustomDropDownFormEh* TCustomDropDownFormEh::SharedOf(TClass AClass) {
+  TCustomDropDownFormEh* shared = GlobalRefOf(AClass);
+  if (!shared) {
+    InitApplicationObjects();
+    auto* made = AClass->CreateAs<TCustomDropDownFormEh>(Application);
+    shared = made->GetGlobalRef();
+    if (shared != made) delete made;
+  }
+  return shared;
+}
+
 TCustomDropDownFormEh* TCustomDropDownFormEh::GetGlobalRef() { return GlobalRefOf(ClassType()); }
 
 void TCustomDropDownFormEh::SetGlobalRef(TCustomDropDownFormEh* Value) {

@@ -159,6 +159,9 @@ class TCustomDropDownFormEh : public TCustomForm, public IDropDownFormEh {
   // The shared instance of this form's class (nullptr: none).
   virtual TCustomDropDownFormEh* GetGlobalRef();
   static TCustomDropDownFormEh* GlobalRefOf(TClass AClass);
+  // The shared instance of AClass (a TCustomDropDownFormEh class), made by
+  // the first call that needs it; nullptr when the class keeps none.
+  static TCustomDropDownFormEh* SharedOf(TClass AClass);
   // Places the form at HostRect (screen); false when it went above.
   bool AdjustDropDownForm(const TRect& HostRect, TAlignment Align);
   // Closes the form as a loss of the activation does (modal result 0).

@@ -318,14 +318,7 @@ void TCustomDBEditEh::GetDefaultDropDownForm(TCustomForm*& DropDownForm, bool& F
   DropDownForm = nullptr;
   TClass cls = DefaultDBEditEhDropDownFormClass;
   if (!cls) return;
-  TCustomDropDownFormEh* shared = TCustomDropDownFormEh::GlobalRefOf(cls);
-  if (!shared) {
-    // The class makes its shared instance on first use.
-    InitApplicationObjects();
-    auto* made = cls->CreateAs<TCustomDropDownFormEh>(Application);
-    shared = made->GetGlobalRef();
-    if (shared != made) delete made;
-  }
+  TCustomDropDownFormEh* shared = TCustomDropDownFormEh::SharedOf(cls);
   DropDownForm = shared;
   if (shared) FreeFormOnClose = false;
 }

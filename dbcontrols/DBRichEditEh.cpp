@@ -527,14 +527,7 @@ void TCustomDBRichEditEh::GetDefaultDropDownForm(TCustomForm*& DropDownForm, boo
   if (DefaultDBRichEditEhDropDownFormClass == TRichEditWinEh::StaticClass()) {
     DropDownForm = TRichEditWinEh::Shared();
   } else if (TClass cls = DefaultDBRichEditEhDropDownFormClass) {
-    TCustomDropDownFormEh* shared = TCustomDropDownFormEh::GlobalRefOf(cls);
-    if (!shared) {
-      InitApplicationObjects();
-      auto* made = cls->CreateAs<TCustomDropDownFormEh>(Application);
-      shared = made->GetGlobalRef();
-      if (shared != made) delete made;
-    }
-    DropDownForm = shared;
+    DropDownForm = TCustomDropDownFormEh::SharedOf(cls);
   }
   if (DropDownForm) FreeFormOnClose = false;
 }

@@ -362,13 +362,7 @@ void TDBAxisGridInplaceEdit::GetDefaultDropDownForm(TCustomForm*& DropDownForm, 
   if (!bar || bar->GetBarType() == ctGraphicData) return;
   TClass cls = DefaultDBEditEhDropDownFormClass;
   if (!cls) return;
-  TCustomDropDownFormEh* shared = TCustomDropDownFormEh::GlobalRefOf(cls);
-  if (!shared) {
-    InitApplicationObjects();
-    auto* made = cls->CreateAs<TCustomDropDownFormEh>(Application);
-    shared = made->GetGlobalRef();
-    if (shared != made) delete made;
-  }
+  TCustomDropDownFormEh* shared = TCustomDropDownFormEh::SharedOf(cls);
   DropDownForm = shared;
   if (shared) FreeFormOnClose = false;
 }
