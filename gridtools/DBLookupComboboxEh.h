@@ -43,6 +43,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "grid/AxisBarEditButtons.h"
 #include "grid/DBLookupGridEh.h"
+#include "grid/LookupGridOwner.h"
 #include "platform/data/VariantValues.h"
 
 #include <memory>
