@@ -24,9 +24,9 @@
 #include "app/StockMoveEdit.h"
 #include "app/Timing.h"
 #include "app/Users.h"
+#include "app/UsersEdit.h"
 #include "app/Value.h"
 #include "app/ValueEdit.h"
-#include "app/UsersEdit.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
@@ -90,9 +90,10 @@ void CreateQuorvelWindows() {
 void FreeQuorvelWindows() {
   // The dialogs first, then the main window (it writes its settings as it
   // goes), the data module last.
-  for (TForm* f : std::initializer_list<TForm*>{fValue, fValueEdit, fStockEdit, fPhotoEdit, fMainEdit, fStockMoveEdit, fMainStockMoveEdit, fConfig, fClientEdit, fClient, fBrandEdit,
-                                                fBrand, fDevTypeEdit, fDevType, fLogin, fMainWorkEdit, fFixPriceEdit,
-                                                fFixPrice, fUsersEdit, fUsers, fAbout})
+  for (TForm* f : std::initializer_list<TForm*>{
+           fValue,  fValueEdit,    fStockEdit,    fPhotoEdit, fMainEdit,  fStockMoveEdit, fMainStockMoveEdit,
+           fConfig, fClientEdit,   fClient,       fBrandEdit, fBrand,     fDevTypeEdit,   fDevType,
+           fLogin,  fMainWorkEdit, fFixPriceEdit, fFixPrice,  fUsersEdit, fUsers,         fAbout})
     delete f;
   fPhotoEdit = nullptr, fMainEdit = nullptr, fMainWorkEdit = nullptr;
   fValue = nullptr, fValueEdit = nullptr, fStockEdit = nullptr, fStockMoveEdit = nullptr, fMainStockMoveEdit = nullptr;

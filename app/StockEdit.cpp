@@ -145,9 +145,9 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
   DBGridEh1 = MakeListGrid(this, lines, dsStockMove, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject* s) { tbEditClick(s); };
-  for (const TListColumn& c :
-       {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 268}, TListColumn{"quantity", SColQuantity},
-        TListColumn{"buyPrice", SColBuyPrice, 90}, TListColumn{"price", SColRetailPrice, 90}})
+  for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 268},
+                               TListColumn{"quantity", SColQuantity}, TListColumn{"buyPrice", SColBuyPrice, 90},
+                               TListColumn{"price", SColRetailPrice, 90}})
     AddGridColumn(DBGridEh1, c);
   SetActiveControl(DBDateTimeEditEh1);
 }

@@ -36,9 +36,9 @@ class TfStockMoveDialog : public TForm {
  public:
   // The line edited.
   TDataSource* DataSource1;
-  TDataSource* dsValue;      // the data module's tValue
-  TADOQuery* qStockMove;     // the item's history, parameter vid
-  TADOQuery* qResidues;      // the item's residue, parameter vid
+  TDataSource* dsValue;   // the data module's tValue
+  TADOQuery* qStockMove;  // the item's history, parameter vid
+  TADOQuery* qResidues;   // the item's residue, parameter vid
   TDataSource* dsStockMove;
   TDataSource* dsResidues;
   TGroupBox* gbItem;

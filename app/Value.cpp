@@ -172,9 +172,7 @@ TfValue::~TfValue() {
   if (fValue == this) fValue = nullptr;
 }
 
-int TfValue::NodeId(const TTreeNode* Node) {
-  return Node ? int(reinterpret_cast<std::intptr_t>(Node->Data())) : 0;
-}
+int TfValue::NodeId(const TTreeNode* Node) { return Node ? int(reinterpret_cast<std::intptr_t>(Node->Data())) : 0; }
 
 void TfValue::FormShow(TObject*) {
   GroupID = 0;
@@ -197,8 +195,8 @@ void TfValue::ExpandLevel(TTreeNode* Node) {
   auto update = ScopeExit([nodes] { nodes->EndUpdate(); });
   for (qDevType->First(); !qDevType->Eof(); qDevType->Next()) {
     const int id = qDevType->FieldByName(QStringLiteral("id"))->AsInteger();
-    TTreeNode* child = nodes->AddChildObject(Node, qDevType->FieldByName(QStringLiteral("name"))->AsString(),
-                                             NodeData(id));
+    TTreeNode* child =
+        nodes->AddChildObject(Node, qDevType->FieldByName(QStringLiteral("name"))->AsString(), NodeData(id));
     child->SetImageIndex(kTypeImage);
     child->SetSelectedIndex(kTypeImage);
     // The placeholder: the expand button until the level is read.
@@ -251,7 +249,7 @@ void TfValue::tbAddClick(TObject*) {
       if (Editing(qValue)) qValue->Cancel();
     });
     if (GroupID > 0) qValue->FieldByName(QStringLiteral("deviceType_id"))->SetAsInteger(GroupID);
-    if (fValueEdit->ShowModal() == mrOk) {
+    if (fValueEdit->ShowModal() == mrOk && Editing(qValue)) {
       qValue->UpdateRecord();
       if (qValue->Modified()) qValue->Post();
     }
@@ -271,7 +269,7 @@ void TfValue::tbEditClick(TObject*) {
     auto cancel = ScopeExit([this] {
       if (Editing(qValue)) qValue->Cancel();
     });
-    if (fValueEdit->ShowModal() == mrOk) {
+    if (fValueEdit->ShowModal() == mrOk && Editing(qValue)) {
       qValue->UpdateRecord();
       if (qValue->Modified()) qValue->Post();
     }

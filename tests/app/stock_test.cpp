@@ -129,9 +129,9 @@ TEST_F(Stock, TheFirstMaterialMakesTheOrdersWriteOffDocumentAndLaterOnesReuseIt)
   // Exactly one new document: today, a write-off, the order, the user; the
   // last line deleted leaves it.
   EXPECT_EQ(documents + 1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock")));
-  EXPECT_EQ(QStringLiteral("1\t0\t%1\tNULL").arg(fMain->user_id).toStdString(),
-            Text(QStringLiteral("SELECT date=CURDATE(), moveIn, user_id, base FROM stock WHERE main_id=8"))
-                .toStdString());
+  EXPECT_EQ(
+      QStringLiteral("1\t0\t%1\tNULL").arg(fMain->user_id).toStdString(),
+      Text(QStringLiteral("SELECT date=CURDATE(), moveIn, user_id, base FROM stock WHERE main_id=8")).toStdString());
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id IS NULL")));
   // The documents of other orders are untouched (the line's main_id is the
   // document's column and never written).
@@ -222,10 +222,10 @@ TEST_F(Stock, ANewIncomingDocumentIsNumberedByItsFirstLineAndListedAfterOk) {
   EXPECT_EQ(QStringLiteral("1\t%1\tНакладная № 8\tNULL\tNULL").arg(fMain->user_id).toStdString(),
             Text(QStringLiteral("SELECT moveIn, user_id, base, date, main_id FROM stock WHERE id=%1").arg(document))
                 .toStdString());
-  EXPECT_EQ("4\t5\t300\t650",
-            Text(QStringLiteral("SELECT value_id, quantity, buyPrice, price FROM stockmove WHERE stock_id=%1")
-                     .arg(document))
-                .toStdString());
+  EXPECT_EQ(
+      "4\t5\t300\t650",
+      Text(QStringLiteral("SELECT value_id, quantity, buyPrice, price FROM stockmove WHERE stock_id=%1").arg(document))
+          .toStdString());
   EXPECT_EQ(document, Id(DM->qStock)) << "the list stands on the new document";
   EXPECT_EQ("Оприходование", DM->qStock->FieldByName(QStringLiteral("move_in"))->AsString().toStdString());
   EXPECT_FALSE(fStockEdit->qStockMove->Active());
