@@ -97,7 +97,7 @@ TDBEditEh* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDa
 
 TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistorySql, bool CalcOperation)
     : TForm(AOwner) {
-  SetupFixedDialog(this, Name, SCaptionStockMoveEdit, 640, 470);
+  SetupFixedDialog(this, Name, SCaptionStockMoveEdit, 680, 470);
 
   DataSource1 = NewSource(this, "DataSource1", nullptr);
   dsValue = NewSource(this, "dsValue", DM->tValue);
@@ -143,7 +143,7 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
 
   // The item and what is left of it.
   gbItem = NewGroup(this, this, "gbItem", SGroupItem);
-  gbItem->SetBounds(8, 6, 624, 84);
+  gbItem->SetBounds(8, 6, 664, 84);
   DBLookupComboboxEh1 = CreateLookupBox(this, gbItem, dsValue, QStringLiteral("id"), QStringLiteral("name"));
   DBLookupComboboxEh1->SetName(QStringLiteral("DBLookupComboboxEh1"));
   if (auto* box = dynamic_cast<TDBLookupComboboxEh*>(DBLookupComboboxEh1)) {
@@ -154,7 +154,7 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
   }
   DBLookupComboboxEh1->SetDataSource(DataSource1);
   DBLookupComboboxEh1->SetDataField(QStringLiteral("value_id"));
-  DBLookupComboboxEh1->SetBounds(12, 22, 600, 23);
+  DBLookupComboboxEh1->SetBounds(12, 22, 640, 23);
   DBLookupComboboxEh1->OnChange = [this](TObject* s) { DBLookupComboboxEh1Change(s); };
   eResidue = NewEdit(this, gbItem, "eResidue", dsResidues, "total", SLabelResidue, lpLeftTextBaselineEh);
   eResidue->SetReadOnly(true);
@@ -162,7 +162,7 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
 
   // The line's quantity and prices.
   TGroupBox* line = NewGroup(this, this, "gbLine", nullptr);
-  line->SetBounds(8, 94, 624, 66);
+  line->SetBounds(8, 94, 664, 66);
   DBEditEh1 = NewEdit(this, line, "DBEditEh1", DataSource1, "quantity", SLabelQuantityColon, lpAboveLeftEh);
   DBEditEh1->SetBounds(12, 32, 120, 23);
   DBEditEh2 = NewEdit(this, line, "DBEditEh2", DataSource1, "buyPrice", SLabelBuyPrice, lpAboveLeftEh);
@@ -172,15 +172,15 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
 
   // The item's movements.
   TGroupBox* info = NewGroup(this, this, "gbInfo", SGroupInformation);
-  info->SetBounds(8, 164, 624, 258);
+  info->SetBounds(8, 164, 664, 258);
   DBGridEh1 = MakeListGrid(this, info, dsStockMove, "DBGridEh1");
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 90}, TListColumn{"name", SColName, 200},
                                TListColumn{"move_in", SColMoveIn, 100}, TListColumn{"quantity", SColQuantity, 70},
                                TListColumn{"buyPrice", SColBuyPrice, 80}, TListColumn{"price", SColRetailPrice, 80}})
     AddGridColumn(DBGridEh1, c);
 
-  btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, 640 - 196, 432);
-  btnCancel = AddDialogButton(this, "btnCancel", SButtonCancel, mrCancel, 640 - 100, 432);
+  btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, 680 - 196, 432);
+  btnCancel = AddDialogButton(this, "btnCancel", SButtonCancel, mrCancel, 680 - 100, 432);
 
   OnShow = [this](TObject*) {
     DM->tValue->Open();
