@@ -207,6 +207,37 @@ constexpr char SButtonChoosePhoto[] = "Выбрать фото";
 constexpr char SSaveFirst[] = "Для продолжения необходимо сохранить текущую запись. Сохранить?";
 constexpr char SSetIssueDate[] = "Установить дату выдачи?";
 
+// ---- stock: the line dialog, the documents, the items catalogue ----------------------
+constexpr char SCaptionStockMoveEdit[] = "ТМЦ: Редактирование";
+constexpr char SGroupItem[] = "Наименование";
+constexpr char SLabelResidue[] = "Остаток:";
+constexpr char SLabelQuantityColon[] = "Количество:";
+constexpr char SLabelBuyPrice[] = "Цена (закуп.)";
+constexpr char SLabelRetailPrice[] = "Цена (розн.)";
+constexpr char SGroupInformation[] = "Информация";
+constexpr char SColBuyPrice[] = "Цена (закуп.)";
+constexpr char SColRetailPrice[] = "Цена (розн.)";
+// The operations of stock documents (stock.moveIn 1 and 0).
+constexpr char SMoveInText[] = "Оприходование";
+constexpr char SMoveOutText[] = "Списание";
+constexpr char SCaptionStockEdit[] = "Документ";
+constexpr char SGroupDocument[] = "Документ";
+constexpr char SGroupStockValues[] = "ТМЦ";
+constexpr char SLabelDocDate[] = "Дата:";
+constexpr char SLabelDocNumber[] = "Номер:";
+constexpr char SLabelDocOperation[] = "Операция:";
+constexpr char SLabelDocBase[] = "Основание:";
+constexpr char SLabelDocComment[] = "Примечание:";
+constexpr char SLabelDocUser[] = "Пользователь:";
+constexpr char SLabelDocLinked[] = "Связан:";
+constexpr char SCaptionValueEdit[] = "ТМЦ: Редактирование";
+constexpr char SColResidue[] = "Остаток";
+constexpr char SMenuShowAll[] = "Показать всё";
+constexpr char SLabelVendor[] = "Артикул";
+// An item's article code: the letter, then the id padded with zeros.
+constexpr char SArticlePrefix[] = "V";
+constexpr int ArticleDigits = 9;
+
 // ---- photos ---------------------------------------------------------------------------
 // The photo folder under the current directory at start-up.
 constexpr char SPhotoFolderName[] = "photo";

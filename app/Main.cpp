@@ -113,7 +113,6 @@ void TfMain::BuildMenu() {
   miBrands = AddMenuItem(books, "miBrands", SMenuBrands, [this](TObject* s) { miBrandsClick(s); });
   AddMenuLine(books);
   miValues = AddMenuItem(books, "miValues", SMenuValues, [this](TObject* s) { miValuesClick(s); });
-  miValues->SetEnabled(false);
   AddMenuLine(books);
   miFixPrice = AddMenuItem(books, "miFixPrice", SMenuFixPrice, [this](TObject* s) { miFixPriceClick(s); });
   AddMenuLine(books);
@@ -184,8 +183,6 @@ void TfMain::BuildStockTab() {
       AddToolButton(ToolBar2, "ToolButton23", 5, SHintNewStockOut, [this] { ToolButton23Click(ToolButton23); });
   AddToolSeparator(ToolBar2);
   ToolButton24 = AddToolButton(ToolBar2, "ToolButton24", 6, SHintEdit, [this] { ToolButton24Click(ToolButton24); });
-  // The stock document editor comes with its window.
-  for (TToolButton* b : {ToolButton22, ToolButton23, ToolButton24}) b->SetEnabled(false);
 
   gStock = MakeListGrid(this, tsStock, dsStock, "gStock");
   gStock->OnDblClick = [this](TObject* s) { gStockDblClick(s); };

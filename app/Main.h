@@ -14,11 +14,9 @@
 // after "Неверный пароль", a cancelled sign-in ends it quietly. At exit
 // (FormDestroy) the size and position go back to Config.ini.
 //
-// The commands of the stock documents, printed forms, items catalogue and
-// cash report are left to their windows: their handlers (the print menu,
-// ToolButton22Click
-// to ToolButton24Click, gStockDblClick, miValuesClick, miReportsClick) do
-// nothing yet and their buttons and items are disabled.
+// The commands of the printed forms and the cash report are left to their
+// windows: their handlers (the print menu, miReportsClick) do nothing yet
+// and their buttons and items are disabled.
 
 #include "platform/ui/Forms.h"
 
@@ -110,15 +108,20 @@ class TfMain : public TForm {
   void tbEditClick(TObject* Sender);
   void gFixDblClick(TObject* Sender);
 
+  // The stock documents: a new incoming (moveIn 1) or write-off (moveIn 0)
+  // document, and the current document, in the document editor; the list
+  // then stands on the document when it is in the database.
+  void ToolButton22Click(TObject* Sender);
+  void ToolButton23Click(TObject* Sender);
+  void ToolButton24Click(TObject* Sender);
+  void gStockDblClick(TObject* Sender);
+  // The items catalogue, over its list opened for it.
+  void miValuesClick(TObject* Sender);
+
   // Commands of windows still to come: nothing yet.
   void miIntakeActClick(TObject* Sender) {}
   void miIssueActClick(TObject* Sender) {}
   void miRepairSheetClick(TObject* Sender) {}
-  void ToolButton22Click(TObject* Sender) {}
-  void ToolButton23Click(TObject* Sender) {}
-  void ToolButton24Click(TObject* Sender) {}
-  void gStockDblClick(TObject* Sender) {}
-  void miValuesClick(TObject* Sender) {}
   void miReportsClick(TObject* Sender) {}
 
  private:
@@ -128,6 +131,8 @@ class TfMain : public TForm {
   // Connects, opens the shared datasets, signs in; false when the program
   // must end.
   bool StartUp();
+  // A new stock document of the kind MoveIn in the document editor.
+  void NewStockDocument(int MoveIn);
   // Shows a reference book's list dialog captioned after this window.
   void ShowBook(TForm* Dialog, const char* Book);
 

@@ -10,6 +10,7 @@
 #include "app/LookupBox.h"
 #include "app/Main.h"
 #include "app/MainWorkEdit.h"
+#include "app/StockMoveEdit.h"
 #include "app/Timing.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
@@ -235,8 +236,10 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   dsDevType = NewSource(this, "dsDevType", qDevType);
   dsClient = NewSource(this, "dsClient", DM->tClient);
   dsBrand = NewSource(this, "dsBrand", DM->tBrand);
-  // The work line dialog (made before this window) edits the works list.
+  // The line dialogs (made before this window) edit the works and the
+  // materials lists.
   if (fMainWorkEdit) fMainWorkEdit->DataSource1->SetDataSet(qWorks);
+  if (fMainStockMoveEdit) fMainStockMoveEdit->DataSource1->SetDataSet(qStockMove);
 
   TPanel* bottom = NewPanel(this, this, "pnBottom", alBottom);
   bottom->SetHeight(74);
@@ -362,7 +365,12 @@ void TfMainEdit::BuildLines(TGroupBox* Box) {
 
   // The materials: the lines of the order's write-off documents.
   tsValues = NewTab(this, pcLines, "tsValues", STabValues);
+  tbrValues = MakeToolBar(this, tsValues, "tbrValues");
+  tbAddValue = AddToolButton(tbrValues, "tbAddValue", 0, SHintAdd, [this] { tbAddValueClick(tbAddValue); });
+  tbEditValue = AddToolButton(tbrValues, "tbEditValue", 1, SHintEditRecord, [this] { tbEditValueClick(tbEditValue); });
+  tbDelValue = AddToolButton(tbrValues, "tbDelValue", 2, SHintDeleteRecord, [this] { tbDelValueClick(tbDelValue); });
   gStockMove = MakeListGrid(this, tsValues, dsStockMove, "gStockMove");
+  gStockMove->OnDblClick = [this](TObject* s) { tbEditValueClick(s); };
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 268},
                                TListColumn{"quantity", SColQuantity}, TListColumn{"price", SColPrice, 90},
                                TListColumn{"summa", SColSumma, 90}})
@@ -522,17 +530,17 @@ void TfMainEdit::AddLine(TADOQuery* List, TForm* Dialog, const std::function<voi
   const int order = OrderId();
   const Variant previous = CurrentId(List);
   List->Append();
-  if (Init)
-    Init(List);
-  else
-    List->FieldByName(QStringLiteral("main_id"))->SetAsInteger(order);
-  const bool ok = Dialog->ShowModal() == mrOk;
   Variant id = previous;
   {
     // Whatever happens below, nothing stays half edited.
     auto cancel = ScopeExit([List] {
       if (Editing(List)) List->Cancel();
     });
+    if (Init)
+      Init(List);
+    else
+      List->FieldByName(QStringLiteral("main_id"))->SetAsInteger(order);
+    const bool ok = Dialog->ShowModal() == mrOk;
     if (ok) {
       List->UpdateRecord();
       if (List->Modified()) {

@@ -3,7 +3,9 @@
 // It edits one repair order of qMainEdit: intake data, client, device,
 // defect, status, warranty and remark, and on its tabs the order's works
 // (qWorks), materials (qStockMove), photos (qPhoto) and remark, with the
-// running totals of qSumma under them.
+// running totals of qSumma under them. The materials are the lines of the
+// order's own write-off stock document (addStock), which the first material
+// creates and every later one reuses.
 //
 // The main window opens it (TfMain::tbAddClick, tbEditClick):
 //
@@ -105,6 +107,10 @@ class TfMainEdit : public TForm {
   TToolButton* tbEditWork;
   TToolButton* tbDelWork;
   TDBGridEh* gWorks;
+  TToolBar* tbrValues;
+  TToolButton* tbAddValue;
+  TToolButton* tbEditValue;
+  TToolButton* tbDelValue;
   TDBGridEh* gStockMove;
   TToolBar* tbrPhotos;
   TToolButton* tbAddPhoto;
@@ -145,7 +151,15 @@ class TfMainEdit : public TForm {
   // "Удалить запись?"; Yes deletes the line's row of Table and re-runs List.
   void DeleteLine(TADOQuery* List, const char* Table);
 
+  // The order's write-off document: the first stock document whose main_id
+  // is the order, made now (today, "Списание", the signed-in user) when
+  // there is none. The stock documents list is re-run either way.
+  int addStock(int MainId);
+
   // ---- handlers ----
+  void tbAddValueClick(TObject* Sender);
+  void tbEditValueClick(TObject* Sender);
+  void tbDelValueClick(TObject* Sender);
   void tbAddWorkClick(TObject* Sender);
   void tbEditWorkClick(TObject* Sender);
   void tbDelWorkClick(TObject* Sender);

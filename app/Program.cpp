@@ -20,9 +20,13 @@
 #include "app/MainWorkEdit.h"
 #include "app/PhotoEdit.h"
 #include "app/PhotoFiles.h"
+#include "app/StockEdit.h"
+#include "app/StockMoveEdit.h"
 #include "app/Timing.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
+#include "app/Value.h"
+#include "app/ValueEdit.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
@@ -65,6 +69,8 @@ void CreateQuorvelWindows() {
   Application->CreateForm(fFixPriceEdit);
   Application->CreateForm(fLogin);
   Application->CreateForm(fMainWorkEdit);
+  Application->CreateForm(fMainStockMoveEdit);
+  Application->CreateForm(fStockMoveEdit);
   Application->CreateForm(fDevType);
   Application->CreateForm(fDevTypeEdit);
   Application->CreateForm(fBrand);
@@ -74,6 +80,9 @@ void CreateQuorvelWindows() {
   Application->CreateForm(fConfig);
   Application->CreateForm(fMainEdit);
   Application->CreateForm(fPhotoEdit);
+  Application->CreateForm(fStockEdit);
+  Application->CreateForm(fValueEdit);
+  Application->CreateForm(fValue);
   // Photos live in "photo" under the directory the program started in.
   FixPhotoFolder();
 }
@@ -81,11 +90,13 @@ void CreateQuorvelWindows() {
 void FreeQuorvelWindows() {
   // The dialogs first, then the main window (it writes its settings as it
   // goes), the data module last.
-  for (TForm* f : std::initializer_list<TForm*>{fPhotoEdit, fMainEdit, fConfig, fClientEdit, fClient, fBrandEdit,
-                                                fBrand, fDevTypeEdit, fDevType, fLogin, fMainWorkEdit, fFixPriceEdit,
-                                                fFixPrice, fUsersEdit, fUsers, fAbout})
+  for (TForm* f : std::initializer_list<TForm*>{
+           fValue,  fValueEdit,    fStockEdit,    fPhotoEdit, fMainEdit,  fStockMoveEdit, fMainStockMoveEdit,
+           fConfig, fClientEdit,   fClient,       fBrandEdit, fBrand,     fDevTypeEdit,   fDevType,
+           fLogin,  fMainWorkEdit, fFixPriceEdit, fFixPrice,  fUsersEdit, fUsers,         fAbout})
     delete f;
   fPhotoEdit = nullptr, fMainEdit = nullptr, fMainWorkEdit = nullptr;
+  fValue = nullptr, fValueEdit = nullptr, fStockEdit = nullptr, fStockMoveEdit = nullptr, fMainStockMoveEdit = nullptr;
   fConfig = nullptr, fClientEdit = nullptr, fClient = nullptr, fBrandEdit = nullptr, fBrand = nullptr;
   fDevTypeEdit = nullptr, fDevType = nullptr, fLogin = nullptr, fFixPriceEdit = nullptr, fFixPrice = nullptr;
   fUsersEdit = nullptr, fUsers = nullptr, fAbout = nullptr;

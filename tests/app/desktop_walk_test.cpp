@@ -13,18 +13,25 @@
 #include "app/MainWorkEdit.h"
 #include "app/PhotoEdit.h"
 #include "app/PhotoFiles.h"
+#include "app/StockEdit.h"
+#include "app/StockMoveEdit.h"
+#include "app/Value.h"
 #include "controls/EditButtons.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/DBMemoEh.h"
 #include "grid/DBGridEh.h"
 #include "grid/InplaceFilterEdit.h"
+#include "grid/PopupDataGridEh.h"
+#include "gridtools/DBLookupComboboxEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
+#include "platform/rtl/Lists.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/ToolBar.h"
+#include "platform/ui/std/TreeView.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
@@ -34,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -131,6 +139,129 @@ TEST_F(DesktopWalk, TheOrdersListIsFilteredThroughItsFilterRow) {
   for (int i = 0; i < 6; ++i) UiTest::Key(grid, Qt::Key_Backspace);
   UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
   ASSERT_TRUE(UiTest::WaitFor([&] { return orders->Active() && orders->RecordCount() == all; }));
+}
+
+// Saves the window into QUORVEL_SCREENSHOTS as Name, when it is set.
+void Screenshot(TForm* Form, const char* Name) {
+  const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
+  if (!dir.isEmpty())
+    Form->Handle()->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(Name)));
+}
+
+// A delivery recorded on the desktop: the "Склад" tab clicked, "Новый
+// документ - оприходование.." clicked, "Добавить" clicked (the document
+// saved first), the item chosen with the mouse in the drop-down grid, the
+// quantity and both prices typed, Ok and Ok clicked; the stock grid stands
+// on the new document. Then the catalogue from the menu: a double click on
+// "Телефоны" filters its items by the branch.
+TEST_F(DesktopWalk, ADeliveryRecordedAndTheCatalogueFilteredByMouseAndKeys) {
+  SignIn();
+  ASSERT_TRUE(UiTest::ShowAndActivate(fMain));
+  QTabBar* tabs = fMain->pcMain->Handle()->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  UiTest::ClickAt(tabs, tabs->tabRect(1).center());
+  ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
+  const int before = ServerInt(QStringLiteral("SELECT MAX(id) FROM stock"));
+
+  bool walked = false;
+  QStringList titles;
+  WhenModal(fStockEdit, [&] {
+    EXPECT_TRUE(UiTest::WaitFor([] { return fStockEdit->Handle()->isActiveWindow(); }));
+    UiTest::Click(fStockEdit->DBEditEh3);
+    UiTest::Type(fStockEdit->DBEditEh3, QStringLiteral("Накладная 15"));
+    Dialogs->Answer(IDYES);
+    WhenModal(fStockMoveEdit, [&] {
+      auto* box = dynamic_cast<TCustomDBLookupComboboxEh*>(fStockMoveEdit->DBLookupComboboxEh1);
+      EXPECT_TRUE(box &&
+                  UiTest::WaitFor([] { return UiTest::FocusedControl() == fStockMoveEdit->DBLookupComboboxEh1; }));
+      if (!box) return int(mrCancel);
+      UiTest::Key(box, Qt::Key_Down, QString(), Qt::AltModifier);
+      EXPECT_TRUE(UiTest::WaitFor([&] { return box->ListVisible() && box->DataList()->Visible(); }));
+      TPopupDataGridEh* list = box->DataList();
+      for (int i = 0; list && i < list->Columns()->Count(); ++i)
+        titles << list->Columns()->Items(i)->Title()->Caption();
+      // Down the list to the fourth item, "Аккумулятор Xiaomi BN54", and Enter.
+      for (int i = 0; list && i < 10 && !(list->KeyValue() == Variant(4)); ++i) {
+        UiTest::Key(box, Qt::Key_Down);
+        UiTest::ProcessEvents();
+      }
+      UiTest::Key(box, Qt::Key_Return, QStringLiteral("\r"));
+      EXPECT_TRUE(UiTest::WaitFor([&] { return !box->ListVisible() && LookupBoxKey(box) == Variant(4); }));
+      EXPECT_TRUE(UiTest::WaitFor([] { return fStockMoveEdit->eResidue->Text() == QStringLiteral("0"); }));
+      UiTest::Click(fStockMoveEdit->DBEditEh1);
+      UiTest::Type(fStockMoveEdit->DBEditEh1, QStringLiteral("4"));
+      UiTest::Click(fStockMoveEdit->DBEditEh2);
+      UiTest::Type(fStockMoveEdit->DBEditEh2, QStringLiteral("250"));
+      UiTest::Click(fStockMoveEdit->DBEditEh3);
+      UiTest::Type(fStockMoveEdit->DBEditEh3, QStringLiteral("500"));
+      Screenshot(fStockMoveEdit, "stock-line.png");
+      UiTest::Click(fStockMoveEdit->btnOk);
+      return fStockMoveEdit->ModalResult();
+    });
+    UiTest::Click(fStockEdit->tbAdd);
+    EXPECT_TRUE(UiTest::WaitFor([] { return !fStockMoveEdit->Modal() && fStockEdit->qStockMove->RecordCount() == 1; }));
+    EXPECT_FALSE(fStockEdit->DBEditEh1->Text().isEmpty()) << "Номер: filled";
+    Screenshot(fStockEdit, "stock-document.png");
+    walked = true;
+    UiTest::Click(fStockEdit->btnOk);
+    return fStockEdit->ModalResult();
+  });
+  UiTest::Click(fMain->ToolButton22);
+  ASSERT_TRUE(
+      UiTest::WaitFor([&] { return walked && !fStockEdit->Modal() && !fStockEdit->qStockMove->Active(); }, 15000));
+  EXPECT_EQ((QStringList{QStringLiteral("Артикул"), QStringLiteral("Наименование")}), titles);
+  const int id = ServerInt(QStringLiteral("SELECT MAX(id) FROM stock"));
+  ASSERT_GT(id, before);
+  EXPECT_EQ("1\tНакладная 15\t4\t4\t250\t500",
+            TestDatabase::Sql(QStringLiteral("SELECT s.moveIn, s.base, sm.value_id, sm.quantity, sm.buyPrice, sm.price "
+                                             "FROM stock s JOIN stockmove sm ON sm.stock_id=s.id WHERE s.id=%1")
+                                  .arg(id))
+                .trimmed()
+                .toStdString());
+  TDataSet* shown = fMain->gStock->DataSource()->DataSet();
+  EXPECT_EQ(id, shown->FieldByName(QStringLiteral("id"))->AsInteger()) << "the stock grid stands on the document";
+  EXPECT_EQ("Оприходование", shown->FieldByName(QStringLiteral("move_in"))->AsString().toStdString());
+
+  // The catalogue, from the menu.
+  auto* bar = fMain->Handle()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* books = ActionNamed(bar, SMenuBooks);
+  ASSERT_NE(books, nullptr);
+  bool filtered = false;
+  String line;
+  std::vector<int> items;
+  WhenModal(fValue, [&] {
+    EXPECT_TRUE(UiTest::WaitFor([] { return fValue->Handle()->isActiveWindow(); }));
+    auto* tree = fValue->TV->Handle()->findChild<QTreeWidget*>();
+    if (!tree) tree = qobject_cast<QTreeWidget*>(fValue->TV->Handle());
+    EXPECT_NE(tree, nullptr);
+    if (!tree) return int(mrCancel);
+    QTreeWidgetItem* phones = tree->topLevelItem(0);
+    EXPECT_EQ("Телефоны", phones->text(0).toStdString());
+    const QPoint p = tree->viewport()->mapTo(fValue->TV->Handle(), tree->visualItemRect(phones).center());
+    UiTest::DoubleClick(fValue->TV, p.x(), p.y());
+    filtered = UiTest::WaitFor([] { return fValue->GroupID == 1 && fValue->qValue->Active(); });
+    line = fValue->qValue->SQL()->Strings(TfValue::FilterLine);
+    for (fValue->qValue->First(); !fValue->qValue->Eof(); fValue->qValue->Next())
+      items.push_back(fValue->qValue->FieldByName(QStringLiteral("id"))->AsInteger());
+    fValue->qValue->First();
+    UiTest::Wait(100);
+    Screenshot(fValue, "catalogue.png");
+    return int(mrCancel);
+  });
+  UiTest::ClickAt(bar, bar->actionGeometry(books).center());
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(UiTest::WaitFor([&] {
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && menu->isVisible();
+  }));
+  QAction* values = ActionNamed(menu, SMenuValues);
+  ASSERT_NE(values, nullptr);
+  UiTest::ClickAt(menu, menu->actionGeometry(values).center());
+  ASSERT_TRUE(UiTest::WaitFor([&] { return !line.isNull() && !fValue->Modal(); }, 10000));
+  EXPECT_TRUE(filtered);
+  EXPECT_EQ("WHERE deviceType_id IN(1,5,6,5,6,9,10,11)", line.toStdString());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), items);
 }
 
 // A repair order taken in on the desktop: "Новый ремонт..." clicked, the

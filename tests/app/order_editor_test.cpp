@@ -9,6 +9,7 @@
 #include "app/MainEdit.h"
 #include "app/MainWorkEdit.h"
 #include "app/PhotoEdit.h"
+#include "app/StockMoveEdit.h"
 #include "controls/EditButtons.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
@@ -337,10 +338,12 @@ TEST_F(OrderEditor, TotalsFollowTheWorksOfTheOrder) {
   EXPECT_EQ(2, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=1")));
 }
 
-TEST_F(OrderEditor, EditAndDeleteOnEmptyWorksAndPhotosListsDoNothing) {
+TEST_F(OrderEditor, EditAndDeleteOnEmptyWorksPhotosAndMaterialsListsDoNothing) {
   SignIn();
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 8, TLocateOptions()));  // no works, no photos
+  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 8, TLocateOptions()));  // no works, photos, materials
   const int works = ServerInt(QStringLiteral("SELECT COUNT(*) FROM works"));
+  const int moves = ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove"));
+  const int documents = ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock"));
   const int photos = ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo"));
   WhenModal(fMainEdit, [&] {
     struct Case {
@@ -351,6 +354,7 @@ TEST_F(OrderEditor, EditAndDeleteOnEmptyWorksAndPhotosListsDoNothing) {
     } const cases[] = {
         {fMainEdit->qWorks, fMainWorkEdit, &TfMainEdit::tbEditWorkClick, &TfMainEdit::tbDelWorkClick},
         {fMainEdit->qPhoto, fPhotoEdit, &TfMainEdit::tbEditPhotoClick, &TfMainEdit::tbDelPhotoClick},
+        {fMainEdit->qStockMove, fMainStockMoveEdit, &TfMainEdit::tbEditValueClick, &TfMainEdit::tbDelValueClick},
     };
     for (const Case& c : cases) {
       EXPECT_TRUE(c.List->IsEmpty());
@@ -370,6 +374,8 @@ TEST_F(OrderEditor, EditAndDeleteOnEmptyWorksAndPhotosListsDoNothing) {
   EXPECT_EQ(photos, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo")));
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id IS NULL")));
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id IS NULL")));
+  EXPECT_EQ(moves, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove")));
+  EXPECT_EQ(documents, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock")));
 }
 
 TEST_F(OrderEditor, ANewClientFromThePlusButtonBecomesTheShownClient) {

@@ -1,0 +1,233 @@
+// The stock line dialog: layout, the history and residue queries, the
+// item box.
+
+#include "app/StockMoveEdit.h"
+
+#include "app/AppConsts.h"
+#include "app/DataModule.h"
+#include "app/ListDialog.h"
+#include "app/LookupBox.h"
+#include "dbcontrols/DBEditEh.h"
+#include "grid/DBGridEh.h"
+#include "gridtools/DBLookupComboboxEh.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/Field.h"
+#include "platform/data/NumericFields.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/GroupBox.h"
+
+TfMainStockMoveEdit* fMainStockMoveEdit = nullptr;
+TfStockMoveEdit* fStockMoveEdit = nullptr;
+
+namespace {
+
+// The statement an item's residue comes from: the item, the quantities of
+// its incoming and of its write-off lines, and their difference.
+constexpr char kResiduesSql[] =
+    "SELECT v.*, IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) AS quantityIn, IF(tOut.quantityOut IS "
+    "NULL,0,tOut.quantityOut) AS quantityOut, (IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) - IF(tOut.quantityOut IS "
+    "NULL,0,tOut.quantityOut)) AS total FROM value AS v LEFT JOIN ( SELECT tIn.quantityIn, tIn.value_id FROM ( SELECT "
+    "SUM(quantity) AS quantityIn, sm.value_id AS value_id FROM stockmove sm LEFT JOIN stock s ON s.id=sm.stock_id "
+    "WHERE s.moveIn=1 GROUP BY sm.value_id ) tIn ) tIn ON tIn.value_id=v.id LEFT JOIN ( SELECT tOut.quantityOut, "
+    "tOut.value_id FROM ( SELECT SUM(quantity) AS quantityOut, sm.value_id AS value_id FROM stockmove sm LEFT JOIN "
+    "stock s ON s.id=sm.stock_id WHERE s.moveIn=0 GROUP BY sm.value_id ) tOut ) AS tOut ON tOut.value_id=v.id WHERE "
+    "v.id=:vid";
+
+constexpr char kMainHistorySql[] =
+    "SELECT sm.*, s.moveIn, IF(s.moveIn=1,'Оприходование','Списание') AS move_in, v.name, v.vendor FROM stockmove AS "
+    "sm LEFT JOIN stock AS s ON sm.stock_id=s.id LEFT JOIN value AS v ON sm.value_id=v.id WHERE sm.value_id = :vid";
+
+constexpr char kHistorySql[] =
+    "SELECT sm.*, s.moveIn, v.name, v.vendor FROM stockmove AS sm LEFT JOIN stock AS s ON sm.stock_id=s.id LEFT JOIN "
+    "value AS v ON sm.value_id=v.id WHERE sm.value_id = :vid";
+
+TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size = 0, bool ReadOnly = false) {
+  TField* f = CreateFieldForType(Type, DataSet);
+  f->SetFieldName(QString::fromLatin1(Name));
+  if (Size > 0) f->SetSize(Size);
+  if (ReadOnly) f->SetReadOnly(true);
+  f->SetDataSet(DataSet);
+  return f;
+}
+
+// A read-only whole number the server sums (DECIMAL without decimals).
+void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {
+  auto* f = static_cast<TBCDField*>(AddField(DataSet, Name, ftBCD, 0, true));
+  f->SetPrecision(Precision);
+}
+
+TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql) {
+  auto* q = new TADOQuery(Owner);
+  q->SetName(QString::fromLatin1(Name));
+  q->SetConnection(DM->Conn);
+  q->SQL()->SetText(QString::fromUtf8(Sql));
+  return q;
+}
+
+TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {
+  auto* s = new TDataSource(Owner);
+  s->SetName(QString::fromLatin1(Name));
+  s->SetDataSet(DataSet);
+  return s;
+}
+
+TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption) {
+  auto* g = new TGroupBox(Owner);
+  g->SetName(QString::fromLatin1(Name));
+  g->SetParent(Parent);
+  g->SetCaption(Caption ? RtlMsg(Caption) : String());
+  return g;
+}
+
+TDBEditEh* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,
+                   const char* Caption, TLabelPositionEh Position) {
+  auto* e = new TDBEditEh(Owner);
+  e->SetName(QString::fromLatin1(Name));
+  e->SetParent(Parent);
+  e->SetDataSource(Source);
+  e->SetDataField(QString::fromLatin1(Field));
+  e->ControlLabel()->SetCaption(RtlMsg(Caption));
+  e->ControlLabel()->SetVisible(true);
+  e->ControlLabelLocation()->SetPosition(Position);
+  e->ControlLabelLocation()->SetSpacing(Position == lpAboveLeftEh ? 2 : 6);
+  return e;
+}
+
+}  // namespace
+
+TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistorySql, bool CalcOperation)
+    : TForm(AOwner) {
+  SetupFixedDialog(this, Name, SCaptionStockMoveEdit, 680, 470);
+
+  DataSource1 = NewSource(this, "DataSource1", nullptr);
+  dsValue = NewSource(this, "dsValue", DM->tValue);
+  // The drop-down grid titles its two columns.
+  if (TField* vendor = DM->tValue->FindField(QStringLiteral("vendor"))) {
+    vendor->SetDisplayLabel(RtlMsg(SColVendor));
+    vendor->SetDisplayWidth(20);
+  }
+  if (TField* name = DM->tValue->FindField(QStringLiteral("name"))) {
+    name->SetDisplayLabel(RtlMsg(SColName));
+    name->SetDisplayWidth(42);
+  }
+
+  qStockMove = NewQuery(this, "qStockMove", HistorySql);
+  AddField(qStockMove, "id", ftAutoInc);
+  AddField(qStockMove, "stock_id", ftInteger);
+  AddField(qStockMove, "value_id", ftInteger);
+  AddField(qStockMove, "quantity", ftInteger);
+  AddField(qStockMove, "buyPrice", ftFloat);
+  AddField(qStockMove, "price", ftFloat);
+  AddField(qStockMove, "moveIn", ftSmallint, 0, true);
+  TField* operation = AddField(qStockMove, "move_in", ftWideString, CalcOperation ? 150 : 13, true);
+  if (CalcOperation) operation->SetFieldKind(fkCalculated);
+  AddField(qStockMove, "name", ftWideString, 250, true);
+  AddField(qStockMove, "vendor", ftWideString, 50, true);
+  if (CalcOperation)
+    qStockMove->OnCalcFields = [](TDataSet* DataSet) {
+      const bool in = DataSet->FieldByName(QStringLiteral("moveIn"))->AsInteger() == 1;
+      DataSet->FieldByName(QStringLiteral("move_in"))->SetAsString(RtlMsg(in ? SMoveInText : SMoveOutText));
+    };
+
+  qResidues = NewQuery(this, "qResidues", kResiduesSql);
+  AddField(qResidues, "id", ftAutoInc);
+  AddField(qResidues, "deviceType_id", ftInteger);
+  AddField(qResidues, "vendor", ftWideString, 50);
+  AddField(qResidues, "name", ftWideString, 250);
+  AddField(qResidues, "isFolder", ftSmallint);
+  AddQuantityField(qResidues, "quantityIn", 32);
+  AddQuantityField(qResidues, "quantityOut", 32);
+  AddQuantityField(qResidues, "total", 33);
+  dsStockMove = NewSource(this, "dsStockMove", qStockMove);
+  dsResidues = NewSource(this, "dsResidues", qResidues);
+
+  // The item and what is left of it.
+  gbItem = NewGroup(this, this, "gbItem", SGroupItem);
+  gbItem->SetBounds(8, 6, 664, 84);
+  DBLookupComboboxEh1 = CreateLookupBox(this, gbItem, dsValue, QStringLiteral("id"), QStringLiteral("name"));
+  DBLookupComboboxEh1->SetName(QStringLiteral("DBLookupComboboxEh1"));
+  if (auto* box = dynamic_cast<TDBLookupComboboxEh*>(DBLookupComboboxEh1)) {
+    box->SetListField(QStringLiteral("vendor;name"));
+    box->SetListFieldIndex(1);
+    box->DropDownBox()->SetShowTitles(true);
+    box->DropDownBox()->SetWidth(-1);
+  }
+  DBLookupComboboxEh1->SetDataSource(DataSource1);
+  DBLookupComboboxEh1->SetDataField(QStringLiteral("value_id"));
+  DBLookupComboboxEh1->SetBounds(12, 22, 640, 23);
+  DBLookupComboboxEh1->OnChange = [this](TObject* s) { DBLookupComboboxEh1Change(s); };
+  eResidue = NewEdit(this, gbItem, "eResidue", dsResidues, "total", SLabelResidue, lpLeftTextBaselineEh);
+  eResidue->SetReadOnly(true);
+  eResidue->SetBounds(76, 52, 100, 23);
+
+  // The line's quantity and prices.
+  TGroupBox* line = NewGroup(this, this, "gbLine", nullptr);
+  line->SetBounds(8, 94, 664, 66);
+  DBEditEh1 = NewEdit(this, line, "DBEditEh1", DataSource1, "quantity", SLabelQuantityColon, lpAboveLeftEh);
+  DBEditEh1->SetBounds(12, 32, 120, 23);
+  DBEditEh2 = NewEdit(this, line, "DBEditEh2", DataSource1, "buyPrice", SLabelBuyPrice, lpAboveLeftEh);
+  DBEditEh2->SetBounds(150, 32, 140, 23);
+  DBEditEh3 = NewEdit(this, line, "DBEditEh3", DataSource1, "price", SLabelRetailPrice, lpAboveLeftEh);
+  DBEditEh3->SetBounds(308, 32, 140, 23);
+
+  // The item's movements.
+  TGroupBox* info = NewGroup(this, this, "gbInfo", SGroupInformation);
+  info->SetBounds(8, 164, 664, 258);
+  DBGridEh1 = MakeListGrid(this, info, dsStockMove, "DBGridEh1");
+  for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 90}, TListColumn{"name", SColName, 200},
+                               TListColumn{"move_in", SColMoveIn, 100}, TListColumn{"quantity", SColQuantity, 70},
+                               TListColumn{"buyPrice", SColBuyPrice, 80}, TListColumn{"price", SColRetailPrice, 80}})
+    AddGridColumn(DBGridEh1, c);
+
+  btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, 680 - 196, 432);
+  btnCancel = AddDialogButton(this, "btnCancel", SButtonCancel, mrCancel, 680 - 100, 432);
+
+  OnShow = [this](TObject*) {
+    DM->tValue->Open();
+    TDataSet* line = DataSource1->DataSet();
+    ShowItem(line && line->Active() ? line->FieldByName(QStringLiteral("value_id"))->Value() : Variant::Null());
+  };
+  OnClose = [this](TObject*, TCloseAction&) {
+    qStockMove->Close();
+    DM->tValue->Close();
+  };
+  SetActiveControl(DBLookupComboboxEh1);
+}
+
+void TfStockMoveDialog::ShowItem(const Variant& ValueId) {
+  qStockMove->Close();
+  qResidues->Close();
+  if (ValueId.IsNull() || ValueId.IsEmpty()) return;
+  for (TADOQuery* q : {qStockMove, qResidues}) {
+    q->Parameters().ParamByName(QStringLiteral("vid"))->SetValue(ValueId);
+    q->Open();
+  }
+}
+
+void TfStockMoveDialog::DBLookupComboboxEh1Change(TObject*) {
+  // The line list scrolling under a hidden dialog changes the box too.
+  if (!Visible()) return;
+  // The key the box holds now (the box also moves tValue to that item).
+  ShowItem(LookupBoxKey(DBLookupComboboxEh1));
+}
+
+TfMainStockMoveEdit::TfMainStockMoveEdit(TComponent* AOwner)
+    : TfStockMoveDialog(AOwner, "fMainStockMoveEdit", kMainHistorySql, false) {
+  fMainStockMoveEdit = this;
+}
+
+TfMainStockMoveEdit::~TfMainStockMoveEdit() {
+  if (fMainStockMoveEdit == this) fMainStockMoveEdit = nullptr;
+}
+
+TfStockMoveEdit::TfStockMoveEdit(TComponent* AOwner) : TfStockMoveDialog(AOwner, "fStockMoveEdit", kHistorySql, true) {
+  fStockMoveEdit = this;
+}
+
+TfStockMoveEdit::~TfStockMoveEdit() {
+  if (fStockMoveEdit == this) fStockMoveEdit = nullptr;
+}
+
+RTL_CLASS_IMPL(TfStockMoveDialog)
+RTL_CLASS_IMPL(TfMainStockMoveEdit)
+RTL_CLASS_IMPL(TfStockMoveEdit)

@@ -1,0 +1,80 @@
+#pragma once
+// The stock line dialog ("ТМЦ: Редактирование") in its two twin forms:
+// TfMainStockMoveEdit (global fMainStockMoveEdit) edits a material line of
+// the order editor, TfStockMoveEdit (global fStockMoveEdit) a line of a
+// stock document. Both edit the current record of DataSource1 (bound by
+// the window that owns the line list): the item (a lookup box over the data
+// module's tValue showing "Артикул" and "Наименование" when dropped down),
+// the quantity and both prices. Under them they show what the item has left
+// ("Остаток:", qResidues: incoming minus write-off quantities over all
+// documents) and its movement history (qStockMove, one row per stock line
+// of the item, with its operation "Оприходование" or "Списание").
+//
+// The dialog opens tValue when it shows and closes it when it closes; the
+// history and the residue follow the line's item when the dialog shows and
+// every item chosen in the box (ShowItem). The residue is not checked: a
+// write-off may take more than is left.
+//
+// The two forms differ only in their history statement: the order editor's
+// has the server name the operation, the document editor's names it in a
+// calculated field of its own.
+
+#include "platform/rtl/Variant.h"
+#include "platform/ui/Forms.h"
+
+class TADOQuery;
+class TButton;
+class TCustomDBEditEh;
+class TDBEditEh;
+class TDBGridEh;
+class TDataSet;
+class TDataSource;
+class TGroupBox;
+
+class TfStockMoveDialog : public TForm {
+  RTL_CLASS(TfStockMoveDialog, TForm)
+ public:
+  // The line edited.
+  TDataSource* DataSource1;
+  TDataSource* dsValue;   // the data module's tValue
+  TADOQuery* qStockMove;  // the item's history, parameter vid
+  TADOQuery* qResidues;   // the item's residue, parameter vid
+  TDataSource* dsStockMove;
+  TDataSource* dsResidues;
+  TGroupBox* gbItem;
+  TCustomDBEditEh* DBLookupComboboxEh1;  // the item (value_id)
+  TDBEditEh* eResidue;                   // Остаток: (read-only)
+  TDBEditEh* DBEditEh1;                  // Количество:
+  TDBEditEh* DBEditEh2;                  // Цена (закуп.)
+  TDBEditEh* DBEditEh3;                  // Цена (розн.)
+  TDBGridEh* DBGridEh1;                  // the history
+  TButton* btnOk;
+  TButton* btnCancel;
+
+  // The history and the residue of the item (both closed for Null).
+  void ShowItem(const Variant& ValueId);
+  // The item box's choice changed.
+  void DBLookupComboboxEh1Change(TObject* Sender);
+
+ protected:
+  // Builds the dialog; HistorySql is the history statement, and with
+  // CalcOperation the operation column move_in is a calculated field.
+  TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistorySql, bool CalcOperation);
+};
+
+class TfMainStockMoveEdit : public TfStockMoveDialog {
+  RTL_CLASS(TfMainStockMoveEdit, TfStockMoveDialog)
+ public:
+  explicit TfMainStockMoveEdit(TComponent* AOwner);
+  ~TfMainStockMoveEdit() override;
+};
+
+class TfStockMoveEdit : public TfStockMoveDialog {
+  RTL_CLASS(TfStockMoveEdit, TfStockMoveDialog)
+ public:
+  explicit TfStockMoveEdit(TComponent* AOwner);
+  ~TfStockMoveEdit() override;
+};
+
+extern TfMainStockMoveEdit* fMainStockMoveEdit;
+extern TfStockMoveEdit* fStockMoveEdit;

@@ -1,0 +1,288 @@
+// TfValue: the items catalogue, its device-type tree and branch filter.
+
+#include "app/Value.h"
+
+#include "app/AppConsts.h"
+#include "app/DataModule.h"
+#include "app/ListDialog.h"
+#include "app/Main.h"
+#include "app/ValueEdit.h"
+#include "grid/DBGridEh.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/Field.h"
+#include "platform/data/NumericFields.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/std/PopupMenu.h"
+#include "platform/ui/std/Splitter.h"
+#include "platform/ui/std/ToolBar.h"
+#include "platform/ui/std/TreeView.h"
+
+#include <cstdint>
+
+TfValue* fValue = nullptr;
+
+namespace {
+
+// The items with their residues; lines 1 to 35 of the SQL text.
+constexpr const char* kValueSql[] = {
+    "SELECT v.*,",
+    "IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) AS quantityIn,",
+    "IF(tOut.quantityOut IS NULL,0,tOut.quantityOut) AS quantityOut,",
+    "(IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) -",
+    "IF(tOut.quantityOut IS NULL,0,tOut.quantityOut)) AS total",
+    "FROM value AS v",
+    "LEFT JOIN (",
+    "SELECT",
+    "tIn.quantityIn,",
+    "tIn.value_id",
+    "FROM (",
+    "SELECT",
+    "SUM(quantity) AS quantityIn,",
+    "sm.value_id AS value_id",
+    "FROM stockmove sm",
+    "LEFT JOIN stock s ON s.id=sm.stock_id",
+    "WHERE s.moveIn=1",
+    "GROUP BY sm.value_id",
+    ") tIn",
+    ") tIn ON tIn.value_id=v.id",
+    "LEFT JOIN (",
+    "SELECT",
+    "tOut.quantityOut,",
+    "tOut.value_id",
+    "FROM (",
+    "SELECT",
+    "SUM(quantity) AS quantityOut,",
+    "sm.value_id AS value_id",
+    "FROM stockmove sm",
+    "LEFT JOIN stock s ON s.id=sm.stock_id",
+    "WHERE s.moveIn=0",
+    "GROUP BY sm.value_id",
+    ") tOut",
+    ") AS tOut",
+    "ON tOut.value_id=v.id",
+};
+static_assert(std::size(kValueSql) == 35);
+
+// The picture of every tree node in the shared image list.
+constexpr int kTypeImage = 12;
+
+bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }
+
+TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size = 0, bool ReadOnly = false) {
+  TField* f = CreateFieldForType(Type, DataSet);
+  f->SetFieldName(QString::fromLatin1(Name));
+  if (Size > 0) f->SetSize(Size);
+  if (ReadOnly) f->SetReadOnly(true);
+  f->SetDataSet(DataSet);
+  return f;
+}
+
+void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {
+  static_cast<TBCDField*>(AddField(DataSet, Name, ftBCD, 0, true))->SetPrecision(Precision);
+}
+
+TADOQuery* NewQuery(TComponent* Owner, const char* Name) {
+  auto* q = new TADOQuery(Owner);
+  q->SetName(QString::fromLatin1(Name));
+  q->SetConnection(DM->Conn);
+  return q;
+}
+
+void* NodeData(int Id) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(Id)); }
+
+}  // namespace
+
+String ArticleCode(int Id) {
+  return RtlMsg(SArticlePrefix) + QStringLiteral("%1").arg(Id, ArticleDigits, 10, QLatin1Char('0'));
+}
+
+TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
+  fValue = this;
+  SetName(QStringLiteral("fValue"));
+  SetCaption(RtlMsg(SCaptionValue));
+  Constraints().MinWidth = 800;
+  Constraints().MinHeight = 400;
+  SetPosition(poMainFormCenter);
+  SetBounds(0, 0, 860, 520);
+
+  qValue = NewQuery(this, "qValue");
+  qValue->SetCursorType(ctStatic);
+  for (const char* line : kValueSql) qValue->SQL()->Add(QString::fromLatin1(line));
+  while (qValue->SQL()->Count() < SqlLines) qValue->SQL()->Add(String());
+  AddField(qValue, "id", ftAutoInc);
+  AddField(qValue, "deviceType_id", ftInteger);
+  AddField(qValue, "vendor", ftWideString, 50);
+  AddField(qValue, "name", ftWideString, 250);
+  AddField(qValue, "isFolder", ftSmallint);
+  AddQuantityField(qValue, "quantityIn", 32);
+  AddQuantityField(qValue, "quantityOut", 32);
+  AddQuantityField(qValue, "total", 33);
+  qDevType = NewQuery(this, "qDevType");
+  qDevType->SQL()->SetText(QStringLiteral("SELECT * FROM devtype WHERE parent_id = :pid"));
+  qRequest = NewQuery(this, "qRequest");
+  dsValue = new TDataSource(this);
+  dsValue->SetName(QStringLiteral("dsValue"));
+  dsValue->SetDataSet(qValue);
+  if (fValueEdit) fValueEdit->DataSource1->SetDataSet(qValue);
+
+  ToolBar1 = MakeToolBar(this, this, "ToolBar1");
+  tbAdd = AddToolButton(ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); });
+  tbEdit = AddToolButton(ToolBar1, "tbEdit", 1, SHintEditRecord, [this] { tbEditClick(tbEdit); });
+  tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
+
+  pmTree = new TPopupMenu(this);
+  pmTree->SetName(QStringLiteral("pmTree"));
+  N1 = new TMenuItem(this);
+  N1->SetName(QStringLiteral("N1"));
+  N1->SetCaption(RtlMsg(SMenuShowAll));
+  N1->OnClick = [this](TObject* s) { N1Click(s); };
+  pmTree->Items()->Add(N1);
+
+  TV = new TTreeView(this);
+  TV->SetName(QStringLiteral("TV"));
+  TV->SetParent(this);
+  TV->SetAlign(alLeft);
+  TV->SetWidth(194);
+  TV->SetReadOnly(true);
+  TV->SetShowLines(false);
+  TV->SetIndent(19);
+  TV->SetImages(fMain->ilMain);
+  TV->SetPopupMenu(pmTree);
+  TV->OnExpanding = [this](TObject* s, TTreeNode* n, bool& allow) { TVExpanding(s, n, allow); };
+  TV->OnDblClick = [this](TObject* s) { TVDblClick(s); };
+
+  Splitter1 = new TSplitter(this);
+  Splitter1->SetName(QStringLiteral("Splitter1"));
+  Splitter1->SetParent(this);
+  Splitter1->SetAlign(alLeft);
+  Splitter1->SetLeft(TV->Width());
+
+  DBGridEh1 = MakeListGrid(this, this, dsValue, "DBGridEh1");
+  DBGridEh1->OnDblClick = [this](TObject* s) { tbEditClick(s); };
+  for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 396},
+                               TListColumn{"total", SColResidue, 80}})
+    AddGridColumn(DBGridEh1, c);
+
+  OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+TfValue::~TfValue() {
+  if (fValue == this) fValue = nullptr;
+}
+
+int TfValue::NodeId(const TTreeNode* Node) { return Node ? int(reinterpret_cast<std::intptr_t>(Node->Data())) : 0; }
+
+void TfValue::FormShow(TObject*) {
+  GroupID = 0;
+  RebuildTree();
+}
+
+void TfValue::RebuildTree() {
+  TV->Items()->Clear();
+  ExpandLevel(nullptr);
+  if (TTreeNode* first = TV->Items()->GetFirstNode()) TV->SetSelected(first);
+}
+
+void TfValue::ExpandLevel(TTreeNode* Node) {
+  qDevType->Close();
+  qDevType->Parameters().ParamByName(QStringLiteral("pid"))->SetValue(NodeId(Node));
+  qDevType->Open();
+  auto close = ScopeExit([this] { qDevType->Close(); });
+  TTreeNodes* nodes = TV->Items();
+  nodes->BeginUpdate();
+  auto update = ScopeExit([nodes] { nodes->EndUpdate(); });
+  for (qDevType->First(); !qDevType->Eof(); qDevType->Next()) {
+    const int id = qDevType->FieldByName(QStringLiteral("id"))->AsInteger();
+    TTreeNode* child =
+        nodes->AddChildObject(Node, qDevType->FieldByName(QStringLiteral("name"))->AsString(), NodeData(id));
+    child->SetImageIndex(kTypeImage);
+    child->SetSelectedIndex(kTypeImage);
+    // The placeholder: the expand button until the level is read.
+    nodes->AddChildObject(child, String(), nullptr);
+  }
+}
+
+void TfValue::TVExpanding(TObject*, TTreeNode* Node, bool&) {
+  TTreeNode* first = Node->getFirstChild();
+  if (!first || first->Data()) return;  // read already
+  Node->DeleteChildren();
+  ExpandLevel(Node);
+}
+
+String TfValue::getChildren(const String& List) {
+  if (qRequest->Active()) qRequest->Close();
+  qRequest->SQL()->SetText(QStringLiteral("SELECT * FROM devtype WHERE parent_id IN(") + List + QLatin1Char(')'));
+  qRequest->Open();
+  auto close = ScopeExit([this] { qRequest->Close(); });
+  String ids;
+  for (qRequest->First(); !qRequest->Eof(); qRequest->Next())
+    ids += QLatin1Char(',') + IntToStr(qRequest->FieldByName(QStringLiteral("id"))->AsInteger());
+  return ids;
+}
+
+void TfValue::TVDblClick(TObject*) {
+  TTreeNode* node = TV->Selected();
+  const int id = NodeId(node);
+  if (id <= 0) return;
+  GroupID = id;
+  String ids = IntToStr(id) + getChildren(IntToStr(id));
+  ids += getChildren(ids);
+  qValue->Close();
+  qValue->SQL()->SetStrings(FilterLine, QStringLiteral("WHERE deviceType_id IN(") + ids + QLatin1Char(')'));
+  qValue->Open();
+}
+
+void TfValue::N1Click(TObject*) {
+  qValue->Close();
+  qValue->SQL()->SetStrings(FilterLine, String());
+  qValue->Open();
+  RebuildTree();
+}
+
+void TfValue::tbAddClick(TObject*) {
+  Variant id = CurrentId(qValue);
+  qValue->Append();
+  {
+    auto cancel = ScopeExit([this] {
+      if (Editing(qValue)) qValue->Cancel();
+    });
+    if (GroupID > 0) qValue->FieldByName(QStringLiteral("deviceType_id"))->SetAsInteger(GroupID);
+    if (fValueEdit->ShowModal() == mrOk && Editing(qValue)) {
+      qValue->UpdateRecord();
+      if (qValue->Modified()) qValue->Post();
+    }
+    // Posted now or by the article code's save-first question.
+    const Variant posted = qValue->FieldByName(QStringLiteral("id"))->Value();
+    if (!posted.IsNull() && !posted.IsEmpty()) id = posted;
+  }
+  RequeryAndLocate(qValue, id);
+}
+
+void TfValue::tbEditClick(TObject*) {
+  // An empty list has no item to edit (an edit there would add one).
+  if (!qValue->Active() || qValue->IsEmpty()) return;
+  const Variant id = CurrentId(qValue);
+  qValue->Edit();
+  {
+    auto cancel = ScopeExit([this] {
+      if (Editing(qValue)) qValue->Cancel();
+    });
+    if (fValueEdit->ShowModal() == mrOk && Editing(qValue)) {
+      qValue->UpdateRecord();
+      if (qValue->Modified()) qValue->Post();
+    }
+  }
+  RequeryAndLocate(qValue, id);
+}
+
+void TfValue::tbDeleteClick(TObject*) {
+  if (!qValue->Active() || qValue->IsEmpty()) return;
+  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  // The item's stock lines stay.
+  qValue->Delete();
+}
+
+RTL_CLASS_IMPL(TfValue)
