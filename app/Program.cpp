@@ -25,6 +25,7 @@
 #include "app/UsersEdit.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
+#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Application.h"
@@ -53,6 +54,8 @@ void CreateQuorvelWindows() {
   InstallDBGridEhClipboardActions();
   // Ctrl+F in every grid opens the "Поиск" dialog.
   InstallDBGridEhFindDialog();
+  // A title's filter button (filters placed in the titles) opens the value list.
+  InstallDBGridFilterDropDownForm();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));
