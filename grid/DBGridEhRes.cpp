@@ -15,7 +15,7 @@ namespace {
 
 enum TGlyphEh {
   gFirst, gPrior, gNext, gLast, gInsert, gDelete, gEdit, gPost, gCancel, gRefresh,
-  gClear, gFind, gFilter, gOptions, gDropDown, gPlusBox, gMinusBox, gCount
+  gClear, gFindNext, gFindPrev, gOptions, gFilter, gPlusBox, gMinusBox, gCount
 };
 
 // Draws one glyph in a Size x Size square; Ink is the main colour, Good the
@@ -78,11 +78,22 @@ QImage Glyph(int Index, int Size, QColor Ink, QColor Good, QColor Bad) {
       p.drawPolygon(head);
       break;
     }
-    case gFind:
-      p.setPen(pen);
-      p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.55, s * 0.55));
-      p.drawLine(QPointF(s * 0.6, s * 0.6), QPointF(s * 0.9, s * 0.9));
+    case gFindNext:
+    case gFindPrev: {
+      // A small lens over an arrow pointing the way of the search.
+      p.setPen(QPen(Ink, std::max<qreal>(1.0, s / 10)));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(s * 0.05, s * 0.05, s * 0.45, s * 0.45));
+      QPolygonF arrow;
+      if (Index == gFindNext)
+        arrow << QPointF(s * 0.45, s * 0.55) << QPointF(s * 0.95, s * 0.55) << QPointF(s * 0.7, s * 0.95);
+      else
+        arrow << QPointF(s * 0.45, s * 0.95) << QPointF(s * 0.95, s * 0.95) << QPointF(s * 0.7, s * 0.55);
+      p.setPen(Qt::NoPen);
+      p.setBrush(Ink);
+      p.drawPolygon(arrow);
       break;
+    }
     case gFilter: {
       QPolygonF funnel;
       funnel << QPointF(s * 0.05, s * 0.1) << QPointF(s * 0.95, s * 0.1) << QPointF(s * 0.6, m)
@@ -92,14 +103,13 @@ QImage Glyph(int Index, int Size, QColor Ink, QColor Good, QColor Bad) {
       p.drawPolygon(funnel);
       break;
     }
-    case gOptions:
-    case gDropDown: {
+    case gOptions: {
       QPolygonF down;
       down << QPointF(s * 0.15, s * 0.35) << QPointF(s * 0.85, s * 0.35) << QPointF(m, s * 0.75);
       p.setPen(Qt::NoPen);
       p.setBrush(Ink);
       p.drawPolygon(down);
-      if (Index == gOptions) p.fillRect(QRectF(s * 0.15, s * 0.1, s * 0.7, s * 0.12), Ink);
+      p.fillRect(QRectF(s * 0.15, s * 0.1, s * 0.7, s * 0.12), Ink);
       break;
     }
     case gPlusBox:
