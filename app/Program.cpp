@@ -29,6 +29,7 @@
 #include "app/ValueEdit.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
+#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Application.h"
@@ -57,6 +58,8 @@ void CreateQuorvelWindows() {
   InstallDBGridEhClipboardActions();
   // Ctrl+F in every grid opens the "Поиск" dialog.
   InstallDBGridEhFindDialog();
+  // A title's filter button (filters placed in the titles) opens the value list.
+  InstallDBGridFilterDropDownForm();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));

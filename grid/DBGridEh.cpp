@@ -34,7 +34,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FSearchPanel = std::make_unique<TDBGridSearchPanelEh>(this);
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   FDataGrouping = std::make_unique<TDBGridEhDataGroupsEh>(this);
-  FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>();
+  FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();

@@ -125,6 +125,9 @@ class TGroupDataTreeNodeEh;
 class TDBGridEhDataGroupsEh;
 class TInplaceFilterEditEh;
 class TPopupListboxEh;
+class TCustomDropDownFormEh;
+class TDropDownFormSysParams;
+class TDynVarsEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -826,7 +829,16 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void WndProc(TMessage& Message) override;
   RTL_EVENT(TDBGridEhHintShowPauseEvent, OnHintShowPause)
   RTL_EVENT(TDBGridEhDataHintShowEvent, OnDataHintShow)
-  virtual void InTitleFilterListboxDropDown(TColumnEh* Column) {}
+  // The in-title filter drop-down (DBGridEhInTitleFilter.cpp): opens the
+  // grid tools' filter form under the column's title; a click that has just
+  // closed the form of the same column does not open it again.
+  virtual void InTitleFilterListboxDropDown(TColumnEh* Column);
+  void InTitleFilterDropDownFormForRect(TColumnEh* Column, const TRect& ForRect);
+  void InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
+                                             TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams);
+  void InTitleFilterListboxCloseUp(bool Accept) {}
+  bool InTitleFilterListboxVisible() const { return FInTitleFilterListboxVisible; }
+  TColumnEh* InTitleFilterListboxColumn() const { return FInTitleFilterListboxColumn; }
   virtual bool RowDetailPanelActive() { return false; }
   virtual bool RowDetailPanelVisible() { return false; }
   virtual void SetRowDetailPanelVisible(bool Value) {}
@@ -1099,6 +1111,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FTitleOffset = 1;
   int FFooterRowCount = 0;
   int FDataRowHeight = 18;
+  TColumnEh* FInTitleFilterListboxColumn = nullptr;
+  bool FInTitleFilterListboxVisible = false;
   int FTitleRowHeight = 20;
   int FStdDefaultRowHeight = 18;
   int FRecNoTextWidth = 0;

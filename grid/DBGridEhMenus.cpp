@@ -78,6 +78,10 @@ void TDBGridEhIndicatorTitle::SetDropdownMenu(TPopupMenu* Value) {
   if (Value && FGrid) Value->FreeNotification(FGrid);
 }
 
+void TDBGridEhIndicatorTitle::RepaintCell() {
+  if (FGrid && FGrid->HandleAllocated()) FGrid->InvalidateCell(0, 0);
+}
+
 void TDBGridEhIndicatorTitle::Forget(TComponent* AComponent) {
   if (AComponent && static_cast<TComponent*>(FDropdownMenu) == AComponent) FDropdownMenu = nullptr;
 }

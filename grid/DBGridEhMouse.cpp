@@ -608,6 +608,28 @@ void TCustomDBGridEh::IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Butt
 }
 
 void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord, TMouseButton, TShiftState, int, int) {
+  if (FIndicatorTitle->TitleButton()) {
+    // The cell is a button that drops its menu down; it shows pressed
+    // until the menu closes.
+    TPopupMenu* menu = nullptr;
+    BuildIndicatorTitleMenu(menu);
+    if (!menu || menu->Items()->Count() == 0) return;
+    FIndicatorTitle->SetDown(true);
+    const TRect cell = CellRect(0, 0);
+    const TPoint at = ClientToScreen(TPoint(cell.Left, cell.Bottom));
+    TNotifyEvent previous = menu->OnClose;
+    TDBGridEhIndicatorTitle* title = FIndicatorTitle.get();
+    menu->OnClose = [title, menu, previous](TObject* Sender) {
+      const TNotifyEvent chain = previous;
+      TDBGridEhIndicatorTitle* t = title;
+      menu->OnClose = chain;
+      t->SetDown(false);
+      if (chain) chain(Sender);
+    };
+    menu->SetPopupComponent(this);
+    menu->Popup(at.X, at.Y);
+    return;
+  }
   if (!FOptions.Contains(dgMultiSelect) || !DataLink()->Active()) return;
   if (!FAllowedSelections.Contains(gstRecordBookmarks) && !FAllowedSelections.Contains(gstAll)) return;
   if (FSelection->SelectionType() != gstNon) {

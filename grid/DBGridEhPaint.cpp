@@ -220,7 +220,8 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
-    state.Pressed = FPressed && FDBGridEhState == dgsTitleDown && FPressedCol == ACol;
+    state.Pressed = (FPressed && FDBGridEhState == dgsTitleDown && FPressedCol == ACol) ||
+                    (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
   }
@@ -253,6 +254,13 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
                  state.StartGradientColor);
   }
 
+  if (title && ARow == 0 && FIndicatorTitle->ShowDropDownSign()) {
+    // The indicator title's drop-down sign, shifted while it is pressed.
+    TRect sign = fillRect;
+    if (FIndicatorTitle->Down()) sign.Offset(1, 1);
+    const TColor ink = TitleParams()->Font()->Color();
+    DrawDropDownTriangleEh(C, sign, ink, ApproachToColorEh(ink, clWhite, 40));
+  }
   if (recordRow) {
     const TRect cell = ARect;
     if (FOptions.Contains(dgIndicator) && current) {

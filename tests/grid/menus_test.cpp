@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +303,78 @@ TEST_F(GridMenusTest, TheGroupFooterMenuOffersWhatTheColumnAllows) {
   footerItem->Bind(Col("name"), QStringLiteral("name"));
   G->RecreateGroupFooterPopupMenu(footerItem, menu);
   EXPECT_EQ(Captions(own->Items()).at(1), QStringLiteral("-"));
+}
+
+TEST_F(GridMenusTest, ANewGridsMenuSettingsAreAllOffButTheIndicatorsGlobalMenu) {
+  TDBGridEhIndicatorTitle* t = G->IndicatorTitle();
+  TDBGridEhPopupMenuParams* p = G->PopupMenuParams();
+  EXPECT_TRUE(t->UseGlobalMenu());
+  EXPECT_FALSE(t->TitleButton());
+  EXPECT_FALSE(t->ShowDropDownSign());
+  EXPECT_FALSE(t->Down());
+  EXPECT_EQ(t->DropdownMenu(), nullptr);
+  EXPECT_FALSE(p->UseGlobalMenu());
+  EXPECT_FALSE(p->UseIndicatorMenu());
+  EXPECT_FALSE(p->BuildMenuOnPopup());
+  EXPECT_EQ(t->Grid(), G);
+  EXPECT_EQ(p->Grid(), G);
+}
+
+// Collects the regions the grid's window is asked to paint.
+class PaintRegions : public QObject {
+ public:
+  QRegion Painted;
+  bool eventFilter(QObject*, QEvent* E) override {
+    if (E->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(E)->region();
+    return false;
+  }
+};
+
+TEST_F(GridMenusTest, TheDropDownSignRepaintsOnlyTheIndicatorTitleCell) {
+  Start();
+  UiTest::Wait(100);
+  const TRect cell = G->CellRect(0, 0);
+  const QRect cellRect(cell.Left, cell.Top, cell.Width(), cell.Height());
+  const QImage before = G->Handle()->grab().toImage();
+  PaintRegions spy;
+  G->Handle()->installEventFilter(&spy);
+  G->IndicatorTitle()->SetShowDropDownSign(true);
+  UiTest::WaitFor([&] { return !spy.Painted.isEmpty(); }, 1000);
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(spy.Painted.isEmpty());
+  EXPECT_TRUE(QRegion(cellRect).contains(spy.Painted.boundingRect())) << "painted beyond the cell";
+  const QImage after = G->Handle()->grab().toImage();
+  int changed = 0;
+  for (int y = cell.Top; y < cell.Bottom; ++y)
+    for (int x = cell.Left; x < cell.Right; ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+  EXPECT_GE(changed, 7) << "the sign is drawn";
+  spy.Painted = QRegion();
+  G->IndicatorTitle()->SetShowDropDownSign(true);
+  UiTest::Wait(50);
+  EXPECT_TRUE(spy.Painted.isEmpty()) << "the same value again does nothing";
+  G->Handle()->removeEventFilter(&spy);
+}
+
+TEST_F(GridMenusTest, AsATitleButtonTheIndicatorTitleDropsItsMenuDownAndShowsPressed) {
+  G->SetOptions(G->Options() + dgMultiSelect);
+  Start();
+  const TPoint p = Mid(G, 0, 0);
+  UiTest::Click(G, p.X, p.Y);
+  UiTest::Wait(50);
+  EXPECT_EQ(ShownMenu(), nullptr) << "no button: the press selects";
+
+  G->IndicatorTitle()->SetTitleButton(true);
+  UiTest::Click(G, p.X, p.Y);
+  ASSERT_TRUE(WaitMenu());
+  EXPECT_EQ(DBGridEhIndicatorTitlePopupMenu()->PopupComponent(), G);
+  EXPECT_TRUE(G->IndicatorTitle()->Down());
+  const QPoint menuAt = ShownMenu()->geometry().topLeft();
+  const TPoint below = G->ClientToScreen(TPoint(G->CellRect(0, 0).Left, G->CellRect(0, 0).Bottom));
+  EXPECT_NEAR(menuAt.y(), below.Y, 2) << "below the cell";
+  ShownMenu()->close();
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(UiTest::WaitFor([] { return ShownMenu() == nullptr; }));
+  EXPECT_FALSE(G->IndicatorTitle()->Down());
 }
 
 }  // namespace

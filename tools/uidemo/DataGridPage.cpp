@@ -32,6 +32,7 @@
 #include "grid/DBGridEh.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
+#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
@@ -242,6 +243,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   InstallDBGridEhSimpleFilterDialog();
   InstallDBGridEhClipboardActions();
   InstallDBGridEhFindDialog();
+  InstallDBGridFilterDropDownForm();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
   QString shot, keys, filterWalk, mouseWalk, clipboardWalk, findWalk, hintsWalk;

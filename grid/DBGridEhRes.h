@@ -1,0 +1,35 @@
+#pragma once
+// TDBGridEhRes: the grid tools' shared images, made once at start (InitRes)
+// and kept in DBGridEhRes until the end (FinRes).
+//
+// The 10-pixel lists hold the navigator's ten button glyphs (0 first,
+// 1 prior, 2 next, 3 last, 4 insert, 5 delete, 6 edit, 7 post, 8 cancel,
+// 9 refresh), then the search panel's glyphs (10 clear, 11 find next,
+// 12 find previous, 13 options, 14 filter), 15 and 16 the plus and minus boxes.
+// The "D" lists hold the disabled looks, the "Bmp" lists the classic looks
+// used when visual styles are off (DBGridEhResImages10 picks one).
+
+#include "platform/rtl/Classes.h"
+
+class TCustomImageList;
+class TImageList;
+
+class TDBGridEhRes : public TComponent {
+  RTL_CLASS(TDBGridEhRes, TComponent)
+ public:
+  explicit TDBGridEhRes(TComponent* AOwner);
+  TImageList* IMList10 = nullptr;
+  TImageList* IMList10D = nullptr;
+  TImageList* IMList12_D = nullptr;
+  TImageList* IMList12 = nullptr;
+  TImageList* IMList10Bmp = nullptr;
+  TImageList* IMList10DBmp = nullptr;
+};
+
+extern TDBGridEhRes* DBGridEhRes;
+// Makes DBGridEhRes (once); FinRes frees it.
+void InitRes();
+void FinRes();
+// The 10-pixel list for the current look (themed or classic), its disabled twin.
+TCustomImageList* DBGridEhResImages10();
+TCustomImageList* DBGridEhResDisabledImages10();

@@ -1,0 +1,148 @@
+// The search panel placed by its form (location splExternal), driven by real
+// keys: every change of the text restarts a search limited to 500 ms, Enter
+// filters and keeps the text in the list once, filtering on typing follows
+// every character, Escape empties the editor and removes the filter, and the
+// buttons do nothing while the dataset is closed.
+
+#include "grid/DBGridSearchPanelControl.h"
+#include "tests/grid/shown_grid_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A grid that keeps the searches and filters it was asked for.
+class TWatchedGridEh : public TDBGridEh {
+ public:
+  explicit TWatchedGridEh(TComponent* AOwner) : TDBGridEh(AOwner) {}
+  struct Search {
+    String Text;
+    unsigned TimeOut;
+  };
+  std::vector<Search> Searches;
+  std::vector<String> Filters;  // "" for a cleared filter
+  bool LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
+                  TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
+                  TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) override {
+    Searches.push_back({Text, TimeOut});
+    return TDBGridEh::LocateText(FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut);
+  }
+  void SetSearchFilter(const String& FilterStr) override {
+    Filters.push_back(FilterStr);
+    TDBGridEh::SetSearchFilter(FilterStr);
+  }
+  void ClearSearchFilter() override {
+    Filters.push_back(String());
+    TDBGridEh::ClearSearchFilter();
+  }
+};
+
+class SearchPanelTest : public ShownGridFixture<TWatchedGridEh> {
+ protected:
+  TDBGridSearchPanelControlEh* Panel = nullptr;
+  void Start(bool FilterEnabled, bool FilterOnTyping) {
+    G->SetBounds(0, 40, 660, 340);
+    G->SearchPanel()->SetLocation(splExternal);
+    G->SearchPanel()->SetFilterEnabled(FilterEnabled);
+    G->SearchPanel()->SetFilterOnTyping(FilterOnTyping);
+    G->SetDataSource(Source);
+    DS->Open();
+    Panel = new TDBGridSearchPanelControlEh(G);
+    Panel->SetParent(Form.get());
+    Panel->SetLocation(splExternal);
+    Panel->SetBounds(0, 4, 400, 28);
+    Panel->ResetVisibleControls();
+    ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
+    G->SetSearchEditorMode(true);
+    ASSERT_TRUE(UiTest::FocusAndWait(Panel->FindEditor()));
+    G->Searches.clear();
+    G->Filters.clear();
+  }
+  TNavFindEditEh* Editor() const { return Panel->FindEditor(); }
+  int VisibleRecords() {
+    int n = 0;
+    DS->First();
+    while (!DS->Eof()) {
+      ++n;
+      DS->Next();
+    }
+    return n;
+  }
+};
+
+TEST_F(SearchPanelTest, EachTypedCharacterRestartsASearchLimitedTo500Ms) {
+  Start(true, false);
+  UiTest::Type(Editor(), QStringLiteral("12"));
+  ASSERT_EQ(G->Searches.size(), 2u);
+  EXPECT_EQ(G->Searches[0].Text, QStringLiteral("1"));
+  EXPECT_EQ(G->Searches[1].Text, QStringLiteral("12"));
+  for (const auto& s : G->Searches) EXPECT_EQ(s.TimeOut, 500u);
+  EXPECT_TRUE(G->Filters.empty()) << "no filtering while typing";
+  // The first record with "12" in any column: amount 12 of record 8.
+  EXPECT_EQ(DS->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Name 8")) << "found";
+  EXPECT_FALSE(Editor()->TextAppliedAsFilter());
+  EXPECT_EQ(Panel->FindButton(gnfbCancelSearchFilterEh)->ImageIndex(), 14);
+}
+
+TEST_F(SearchPanelTest, EnterFiltersAndKeepsTheTextInTheListOnce) {
+  Start(true, false);
+  UiTest::Type(Editor(), QStringLiteral("Name 1"));
+  UiTest::Key(Editor(), Qt::Key_Return);
+  UiTest::Key(Editor(), Qt::Key_Return);
+  EXPECT_EQ(G->Filters, (std::vector<String>{QStringLiteral("Name 1"), QStringLiteral("Name 1")}));
+  EXPECT_EQ(Editor()->Items()->Count(), 1);
+  EXPECT_TRUE(Editor()->TextAppliedAsFilter());
+  EXPECT_EQ(VisibleRecords(), 11) << "Name 1 and Name 10 to Name 19";
+  EXPECT_EQ(Panel->FindButton(gnfbCancelSearchFilterEh)->ImageIndex(), 10);
+
+  UiTest::Key(Editor(), Qt::Key_Escape);
+  EXPECT_TRUE(Editor()->Text().isEmpty());
+  EXPECT_FALSE(G->SearchEditorMode());
+  EXPECT_EQ(G->Filters.back(), String()) << "the filter is removed";
+  EXPECT_EQ(VisibleRecords(), 20);
+}
+
+TEST_F(SearchPanelTest, FilteringOnTypingFollowsEveryCharacterAndBackspaceToEmptyRemovesIt) {
+  Start(true, true);
+  UiTest::Type(Editor(), QStringLiteral("19"));
+  EXPECT_EQ(G->Filters, (std::vector<String>{QStringLiteral("1"), QStringLiteral("19")}));
+  EXPECT_EQ(VisibleRecords(), 2) << "Name 19 and the amount 19.5";
+  UiTest::Key(Editor(), Qt::Key_Backspace);
+  UiTest::Key(Editor(), Qt::Key_Backspace);
+  ASSERT_EQ(G->Filters.size(), 4u);
+  EXPECT_EQ(G->Filters[2], QStringLiteral("1"));
+  EXPECT_EQ(G->Filters[3], String()) << "empty: the filter goes";
+  EXPECT_EQ(VisibleRecords(), 20);
+}
+
+TEST_F(SearchPanelTest, WithoutFilteringTheCancelButtonHidesAndEnterFindsNext) {
+  Start(false, false);
+  EXPECT_FALSE(Panel->FindButton(gnfbCancelSearchFilterEh)->Visible());
+  EXPECT_FALSE(Panel->FindButton(gnfbOptionsEh)->Visible());
+  const int b = Panel->ButtonWidth;
+  EXPECT_EQ(Editor()->Left() + Editor()->Width(), Panel->Width() - 3 - 2 * b - 1) << "one button more room";
+  UiTest::Type(Editor(), QStringLiteral("Name 1"));
+  G->Searches.clear();
+  UiTest::Key(Editor(), Qt::Key_Return);
+  ASSERT_EQ(G->Searches.size(), 1u);
+  EXPECT_TRUE(G->Filters.empty());
+}
+
+TEST_F(SearchPanelTest, AClosedDatasetIgnoresTheButtons) {
+  Start(true, false);
+  UiTest::Type(Editor(), QStringLiteral("Name 2"));
+  DS->Close();
+  G->Searches.clear();
+  for (TDBGridEhNavigatorFindBtn i : {gnfbCancelSearchFilterEh, gnfbFindNextEh, gnfbFindPrevEh})
+    Panel->FindBtnClick(i);
+  EXPECT_TRUE(G->Searches.empty());
+  EXPECT_TRUE(G->Filters.empty());
+  DS->Open();
+  TNavFindButtonEh* next = Panel->FindButton(gnfbFindNextEh);
+  UiTest::Click(next, next->Width() / 2, next->Height() / 2);
+  EXPECT_EQ(G->Searches.size(), 1u) << "a click finds the next match";
+}
+
+}  // namespace
