@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 
+#include "app/FormParts.h"
 #include "platform/data/Field.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/SysUtils.h"
@@ -9,28 +10,6 @@
 TDM* DM = nullptr;
 
 namespace {
-
-// A persistent field: name, type, size of a text; Joined: read from a join
-// or computed by the statement, never written.
-struct TFieldSpec {
-  const char* Name;
-  TFieldType Type;
-  int Size = 0;
-  bool Joined = false;
-  bool Money = false;
-};
-
-void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs) {
-  for (const TFieldSpec& s : Specs) {
-    TField* f = CreateFieldForType(s.Type, DataSet);
-    f->SetFieldName(QString::fromLatin1(s.Name));
-    if (s.Size > 0) f->SetSize(s.Size);
-    if (s.Joined) f->SetReadOnly(true);
-    if (s.Money)
-      if (auto* money = dynamic_cast<TFloatField*>(f)) money->SetCurrency(true);
-    f->SetDataSet(DataSet);
-  }
-}
 
 TADOTable* NewTable(TDM* Owner, TADOConnection* Conn, const char* Name, const char* Table) {
   auto* t = new TADOTable(Owner);

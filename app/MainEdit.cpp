@@ -4,6 +4,7 @@
 #include "app/MainEdit.h"
 
 #include "app/AppConsts.h"
+#include "app/FormParts.h"
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
 #include "app/ListDialog.h"
@@ -40,43 +41,6 @@
 TfMainEdit* fMainEdit = nullptr;
 
 namespace {
-
-struct TFieldSpec {
-  const char* Name;
-  TFieldType Type;
-  int Size = 0;
-  bool ReadOnly = false;
-  bool Money = false;
-};
-
-void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs) {
-  for (const TFieldSpec& s : Specs) {
-    TField* f = CreateFieldForType(s.Type, DataSet);
-    f->SetFieldName(QString::fromLatin1(s.Name));
-    if (s.Size > 0) f->SetSize(s.Size);
-    if (s.ReadOnly) f->SetReadOnly(true);
-    if (s.Money)
-      if (auto* money = dynamic_cast<TFloatField*>(f)) money->SetCurrency(true);
-    f->SetDataSet(DataSet);
-  }
-}
-
-TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql) {
-  auto* q = new TADOQuery(Owner);
-  q->SetName(QString::fromLatin1(Name));
-  q->SetConnection(DM->Conn);
-  q->SQL()->SetText(QString::fromUtf8(Sql));
-  return q;
-}
-
-TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {
-  auto* s = new TDataSource(Owner);
-  s->SetName(QString::fromLatin1(Name));
-  s->SetDataSet(DataSet);
-  return s;
-}
-
-bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }
 
 void SetParam(TADOQuery* Query, const Variant& Value) {
   Query->Parameters().ParamByName(QStringLiteral("mid"))->SetValue(Value);

@@ -3,6 +3,7 @@
 #include "app/StockEdit.h"
 
 #include "app/AppConsts.h"
+#include "app/FormParts.h"
 #include "app/DataModule.h"
 #include "app/ListDialog.h"
 #include "app/Main.h"
@@ -25,16 +26,6 @@
 TfStockEdit* fStockEdit = nullptr;
 
 namespace {
-
-bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }
-
-void AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size = 0, bool ReadOnly = false) {
-  TField* f = CreateFieldForType(Type, DataSet);
-  f->SetFieldName(QString::fromLatin1(Name));
-  if (Size > 0) f->SetSize(Size);
-  if (ReadOnly) f->SetReadOnly(true);
-  f->SetDataSet(DataSet);
-}
 
 template <typename TEdit>
 TEdit* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,

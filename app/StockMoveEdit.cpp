@@ -4,6 +4,7 @@
 #include "app/StockMoveEdit.h"
 
 #include "app/AppConsts.h"
+#include "app/FormParts.h"
 #include "app/DataModule.h"
 #include "app/ListDialog.h"
 #include "app/LookupBox.h"
@@ -40,36 +41,6 @@ constexpr char kMainHistorySql[] =
 constexpr char kHistorySql[] =
     "SELECT sm.*, s.moveIn, v.name, v.vendor FROM stockmove AS sm LEFT JOIN stock AS s ON sm.stock_id=s.id LEFT JOIN "
     "value AS v ON sm.value_id=v.id WHERE sm.value_id = :vid";
-
-TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size = 0, bool ReadOnly = false) {
-  TField* f = CreateFieldForType(Type, DataSet);
-  f->SetFieldName(QString::fromLatin1(Name));
-  if (Size > 0) f->SetSize(Size);
-  if (ReadOnly) f->SetReadOnly(true);
-  f->SetDataSet(DataSet);
-  return f;
-}
-
-// A read-only whole number the server sums (DECIMAL without decimals).
-void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {
-  auto* f = static_cast<TBCDField*>(AddField(DataSet, Name, ftBCD, 0, true));
-  f->SetPrecision(Precision);
-}
-
-TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql) {
-  auto* q = new TADOQuery(Owner);
-  q->SetName(QString::fromLatin1(Name));
-  q->SetConnection(DM->Conn);
-  q->SQL()->SetText(QString::fromUtf8(Sql));
-  return q;
-}
-
-TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {
-  auto* s = new TDataSource(Owner);
-  s->SetName(QString::fromLatin1(Name));
-  s->SetDataSet(DataSet);
-  return s;
-}
 
 TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption) {
   auto* g = new TGroupBox(Owner);

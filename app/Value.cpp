@@ -3,6 +3,7 @@
 #include "app/Value.h"
 
 #include "app/AppConsts.h"
+#include "app/FormParts.h"
 #include "app/DataModule.h"
 #include "app/ListDialog.h"
 #include "app/Main.h"
@@ -67,28 +68,6 @@ static_assert(std::size(kValueSql) == 35);
 
 // The picture of every tree node in the shared image list.
 constexpr int kTypeImage = 12;
-
-bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }
-
-TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size = 0, bool ReadOnly = false) {
-  TField* f = CreateFieldForType(Type, DataSet);
-  f->SetFieldName(QString::fromLatin1(Name));
-  if (Size > 0) f->SetSize(Size);
-  if (ReadOnly) f->SetReadOnly(true);
-  f->SetDataSet(DataSet);
-  return f;
-}
-
-void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {
-  static_cast<TBCDField*>(AddField(DataSet, Name, ftBCD, 0, true))->SetPrecision(Precision);
-}
-
-TADOQuery* NewQuery(TComponent* Owner, const char* Name) {
-  auto* q = new TADOQuery(Owner);
-  q->SetName(QString::fromLatin1(Name));
-  q->SetConnection(DM->Conn);
-  return q;
-}
 
 void* NodeData(int Id) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(Id)); }
 

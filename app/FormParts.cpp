@@ -1,0 +1,45 @@
+#include "app/FormParts.h"
+
+#include "app/DataModule.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/Field.h"
+#include "platform/data/NumericFields.h"
+
+TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size, bool ReadOnly) {
+  TField* f = CreateFieldForType(Type, DataSet);
+  f->SetFieldName(QString::fromLatin1(Name));
+  if (Size > 0) f->SetSize(Size);
+  if (ReadOnly) f->SetReadOnly(true);
+  f->SetDataSet(DataSet);
+  return f;
+}
+
+void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs) {
+  for (const TFieldSpec& s : Specs) {
+    TField* f = AddField(DataSet, s.Name, s.Type, s.Size, s.ReadOnly);
+    if (s.Money)
+      if (auto* money = dynamic_cast<TFloatField*>(f)) money->SetCurrency(true);
+  }
+}
+
+void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {
+  static_cast<TBCDField*>(AddField(DataSet, Name, ftBCD, 0, true))->SetPrecision(Precision);
+}
+
+TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql) {
+  auto* q = new TADOQuery(Owner);
+  q->SetName(QString::fromLatin1(Name));
+  q->SetConnection(DM->Conn);
+  if (Sql) q->SQL()->SetText(QString::fromUtf8(Sql));
+  return q;
+}
+
+TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {
+  auto* s = new TDataSource(Owner);
+  s->SetName(QString::fromLatin1(Name));
+  s->SetDataSet(DataSet);
+  return s;
+}
+
+bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }

@@ -1,0 +1,41 @@
+#pragma once
+// The pieces the program's windows are put together from: persistent fields
+// declared in a table, queries on the shop's connection, data sources, and
+// the one question every edit command asks of its dataset.
+//
+//   qWorks = NewQuery(this, "qWorks", "SELECT ... WHERE w.main_id = :mid");
+//   AddFields(qWorks, {{"id", ftAutoInc}, {"price", ftFloat, 0, false, true}});
+//   dsWorks = NewSource(this, "dsWorks", qWorks);
+
+#include "platform/data/DBTypes.h"
+
+#include <initializer_list>
+
+class TADOQuery;
+class TComponent;
+class TDataSet;
+class TDataSource;
+class TField;
+
+// A persistent field: name, type, size of a text; ReadOnly: read from a join
+// or computed by the statement, never written; Money: a float shown as
+// currency.
+struct TFieldSpec {
+  const char* Name;
+  TFieldType Type;
+  int Size = 0;
+  bool ReadOnly = false;
+  bool Money = false;
+};
+
+TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size = 0, bool ReadOnly = false);
+void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs);
+// A read-only whole number the server sums (DECIMAL without decimals).
+void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision);
+
+// A query on the data module's connection; Sql, when given, is its text.
+TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql = nullptr);
+TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet);
+
+// Whether DataSet holds an edit or an insert not yet posted.
+bool Editing(TDataSet* DataSet);
