@@ -62,16 +62,6 @@ using TNotInListEventEh = std::function<void(TObject* Sender, const String& NewT
 using TSimpleTextApplyFilterEh = std::function<void(TObject* Sender, TDataSet* DataSet, const String& FieldName,
                                                     TLSAutoFilterTypeEh Operation, const String& FilterText)>;
 
-// What a drop-down box reaches of its owner's drop-down data grid.
-class ILookupGridOwner {
- public:
-  virtual ~ILookupGridOwner() = default;
-  virtual void SetDropDownBoxListSource(TDataSource* AListSource) = 0;
-  virtual TDBLookupGridEh* GetLookupGrid() = 0;
-  virtual TDBLookupGridEhOptions GetOptions() = 0;
-  virtual void SetOptions(TDBLookupGridEhOptions Value) = 0;
-};
-
 // The settings of the drop-down grid. ListSource, when set, is the list the
 // box types against and drops down while it has the focus (a filtered copy
 // of the list, say); ListSourceAutoFilter then filters it as the user types.
