@@ -13,8 +13,11 @@
 #include "platform/ui/Screen.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <map>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -27,6 +30,23 @@ String ColorKey(TColor Color) {
 }
 
 int PixelsPerInch() { return Screen->PixelsPerInch(); }
+
+// A body of many megabytes is written once from start to end: in large
+// pages it takes a page fault per 2 MB instead of per 4 KB (a fault is dear
+// on a virtual machine). Only a hint; the bytes are the same either way.
+void AdviseLargePages(QByteArray& Bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr quintptr Large = quintptr(2) << 20;
+  const quintptr begin = (quintptr(Bytes.data()) + Large - 1) & ~(Large - 1);
+  const quintptr end = (quintptr(Bytes.data()) + quintptr(Bytes.capacity())) & ~(Large - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#else
+  (void)Bytes;
+#endif
+}
+
+// Room left before the body for the header (the colour and font tables).
+constexpr qsizetype HeaderRoom = 16384;
 
 // The border words of a cell, in the order left, top, bottom, right.
 QByteArray CellBorders(bool Left, bool Top, bool Bottom, bool Right) {
@@ -53,21 +73,26 @@ bool IsAscii(const String& S) {
 
 namespace {
 
-// Appends the RTF form of S (see StringToRtfString) as ASCII bytes.
+// Appends the RTF form of S (see StringToRtfString) as ASCII bytes: room
+// for the longest form of every character is made first, the bytes written
+// in place and the rest given back.
 void AppendRtfText(QByteArray& Out, const String& S) {
-  char number[16];
+  const qsizetype at = Out.size();
+  // "\u-32768?" is the longest form of one code unit.
+  Out.resize(at + S.size() * 9);
+  char* p = Out.data() + at;
   for (QChar c : S) {
     const char16_t u = c.unicode();
     if (u == u'\\' || u == u'{' || u == u'}') {
-      Out.append('\\');
-      Out.append(char(u));
+      *p++ = '\\';
+      *p++ = char(u);
     } else if (u >= 128) {
-      const int n = std::snprintf(number, sizeof number, "\\u%d?", int(int16_t(u)));
-      Out.append(number, n);
+      p += std::snprintf(p, 10, "\\u%d?", int(int16_t(u)));
     } else {
-      Out.append(char(u));
+      *p++ = char(u);
     }
   }
+  Out.resize(p - Out.constData());
 }
 
 }  // namespace
@@ -154,11 +179,28 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
     ColorTblList.clear();
     FontTblList.clear();
     FColorIndexes.clear();
+    FRowShades.clear();
+    FRowHead = QByteArray();
+    FCellHeads.clear();
   });
+  FRowShades.clear();
+  FRowHead.clear();
+  FCellHeads.clear();
+  FRecordsWritten = 0;
+  FExpectedRecords = 0;
+  if (TDataSet* ds = DBGridEh()->DataSource() ? DBGridEh()->DataSource()->DataSet() : nullptr) {
+    const TDBGridEhSelectionType kind = IsExportAll ? gstAll : DBGridEh()->Selection()->SelectionType();
+    if (kind == gstRecordBookmarks)
+      FExpectedRecords = DBGridEh()->Selection()->Rows()->Count();
+    else if ((kind == gstAll || kind == gstColumns) && ds->Active() && ds->IsSequenced())
+      FExpectedRecords = ds->RecordCount();
+  }
   GetColorIndex(clBlack);
   GetColorIndex(clWhite);
   GetColorIndex(clBtnFace);
-  // The body goes to the cache; nothing reaches AStream before it is whole.
+  // The body goes to the cache, after room for the header; nothing reaches
+  // AStream before it is whole.
+  FCache.resize(HeaderRoom);
   TDBGridEhExport::ExportToStream(AStream, IsExportAll);
   QByteArray header;
   FOut = &header;
@@ -172,8 +214,21 @@ void TDBGridEhExportAsRTF::ExportToStream(TStream* AStream, bool IsExportAll) {
   for (int i = 0; i < FontTblList.size(); ++i)
     Put(QStringLiteral("\\f%1\\fnil %2;").arg(i).arg(StringToRtfString(FontTblList[i])));
   PutL(QStringLiteral("}"));
-  AStream->WriteBuffer(header);
-  AStream->WriteBuffer(FCache);
+  // The header goes into the room before the body where it fits, so that
+  // the document is one block a memory stream takes over without a copy.
+  if (header.size() <= HeaderRoom) {
+    const qsizetype at = HeaderRoom - header.size();
+    std::memcpy(FCache.data() + at, header.constData(), size_t(header.size()));
+    FCache.remove(0, at);
+  } else {
+    FCache.replace(0, HeaderRoom, header);
+  }
+  QByteArray document = std::move(FCache);
+  FCache = QByteArray();
+  if (auto* memory = dynamic_cast<TCustomMemoryStream*>(AStream))
+    memory->WriteBytes(std::move(document));
+  else
+    AStream->WriteBuffer(document);
 }
 
 void TDBGridEhExportAsRTF::WriteSuffix() { Put(QStringLiteral("}")); }
@@ -190,22 +245,76 @@ void TDBGridEhExportAsRTF::WriteCellEdge(const TColumnsEhList& ColumnsList, int 
 }
 
 void TDBGridEhExportAsRTF::WriteRecord(const TColumnsEhList& ColumnsList) {
-  WriteRowStart();
-  int right = 0;
-  for (int i = 0; i < int(ColumnsList.size()); ++i) {
-    Put(AllBorders());
-    WriteCellEdge(ColumnsList, i, DataCellColor(ColumnsList[size_t(i)]), right);
+  // The colours are taken in the order the columns are written, so that the
+  // colour table numbers them as before.
+  const qsizetype start = FOut->size();
+  const size_t n = ColumnsList.size();
+  std::vector<int>& shades = FShades;
+  shades.resize(n);
+  for (size_t i = 0; i < n; ++i) shades[i] = GetColorIndex(DataCellColor(ColumnsList[i]));
+  if (FRowHead.isEmpty() || shades != FRowShades) {
+    QByteArray head;
+    QByteArray* out = FOut;
+    FOut = &head;
+    const auto back = ScopeExit([this, out] { FOut = out; });
+    WriteRowStart();
+    int right = 0;
+    for (size_t i = 0; i < n; ++i) {
+      Put(AllBorders());
+      Put("\\clshdng10000\\clcfpat");
+      PutNumber(shades[i]);
+      right += RtfColumnTwips(ColumnsList[i]->Width(), PixelsPerInch());
+      Put("\\cellx");
+      PutNumber(right);
+      Put("\r\n");
+    }
+    Put("{\\trrh0\r\n");
+    FRowHead = head;
+    FRowShades = shades;
   }
-  Put("{\\trrh0\r\n");
+  FOut->append(FRowHead);
+  FCellNo = 0;
   TDBGridEhExport::WriteRecord(ColumnsList);
   Put("\\pard\\intbl\\row}\r\n");
+  // The first record tells how long the others are: the body is given its
+  // whole size at once instead of growing (and being copied) step by step.
+  if (++FRecordsWritten == 1 && FOut == &FCache && FExpectedRecords > 1) {
+    const qsizetype record = FCache.size() - start;
+    const double room = double(FCache.size()) + double(record) * 1.25 * (FExpectedRecords - 1) + 65536;
+    if (room < 2e9 && FCache.capacity() < qsizetype(room)) {
+      FCache.reserve(qsizetype(room));
+      AdviseLargePages(FCache);
+    }
+  }
 }
 
 void TDBGridEhExportAsRTF::WriteDataCell(TColumnEh*, TColCellParamsEh* Params) {
-  Put("\\pard\\intbl{");
-  Put(Params->Alignment() == taRightJustify ? "\\qr" : Params->Alignment() == taCenter ? "\\qc" : "\\ql");
-  Put(DBGridEh()->Flat() ? "\\sb12\\sa12" : "\\sb24\\sa24");
-  PutText(Params->Font(), Params->Text(), Params->Background());
+  const size_t no = size_t(FCellNo++);
+  if (FCellHeads.size() <= no) FCellHeads.resize(no + 1);
+  TCellHead& h = FCellHeads[no];
+  TFont* font = Params->Font();
+  const TAlignment alignment = Params->Alignment();
+  const TColor background = Params->Background();
+  if (h.Bytes.isEmpty() || h.Alignment != alignment || h.Background != background || h.FontSize != font->Size() ||
+      h.FontStyle != font->Style() || h.FontColor != font->Color() || h.FontName != font->Name()) {
+    QByteArray head;
+    QByteArray* out = FOut;
+    FOut = &head;
+    const auto back = ScopeExit([this, out] { FOut = out; });
+    Put("\\pard\\intbl{");
+    Put(alignment == taRightJustify ? "\\qr" : alignment == taCenter ? "\\qc" : "\\ql");
+    Put(DBGridEh()->Flat() ? "\\sb12\\sa12" : "\\sb24\\sa24");
+    PutText(font, String(), background);
+    h.Alignment = alignment;
+    h.Background = background;
+    h.FontSize = font->Size();
+    h.FontStyle = font->Style();
+    h.FontColor = font->Color();
+    h.FontName = font->Name();
+    h.Bytes = head;
+  }
+  FOut->append(h.Bytes);
+  AppendRtfText(*FOut, Params->Text());
   Put("\\cell}\r\n");
 }
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <map>
+#include <vector>
 
 class TDBGridEhExportAsRTF : public TDBGridEhExport {
   RTL_CLASS(TDBGridEhExportAsRTF, TDBGridEhExport)
@@ -51,6 +52,28 @@ class TDBGridEhExportAsRTF : public TDBGridEhExport {
   // blue), font n of the font table (names compared without case).
   QStringList ColorTblList;
   QStringList FontTblList;
+
+  // Bytes repeated on every record, made once: the row's start with each
+  // cell's borders, shading and right edge (for the shading colours it was
+  // made with), and each data cell's opening words (for the alignment, font
+  // and colours they were made with).
+  struct TCellHead {
+    TAlignment Alignment = taLeftJustify;
+    int FontSize = 0;
+    TFontStyles FontStyle;
+    String FontName;
+    TColor FontColor = 0;
+    TColor Background = 0;
+    QByteArray Bytes;
+  };
+  std::vector<int> FShades;
+  std::vector<int> FRowShades;
+  QByteArray FRowHead;
+  std::vector<TCellHead> FCellHeads;
+  int FCellNo = 0;
+  // Records the export is expected to write (0: not known), and written.
+  int FExpectedRecords = 0;
+  int FRecordsWritten = 0;
 
   String Spacing() const;
   void WriteRowStart();

@@ -66,14 +66,32 @@ void TDataSet::ActivateBuffers() {
   FEOF = false;
 }
 
+namespace {
+
+// Exchanges two buffers member by member: a few words each, where the
+// generic exchange moves each buffer through a temporary (a step through a
+// dataset moves every buffer of the window once).
+void SwapBuffers(TRecordBuffer& A, TRecordBuffer& B) noexcept {
+  A.Values.swap(B.Values);
+  std::swap(A.BookmarkId, B.BookmarkId);
+  std::swap(A.Flag, B.Flag);
+  std::swap(A.Hint, B.Hint);
+  A.Bookmark.swap(B.Bookmark);
+  std::swap(A.BookmarkOfId, B.BookmarkOfId);
+}
+// A member added to the buffer must be exchanged above too.
+static_assert(sizeof(TRecordBuffer) == sizeof(std::vector<Variant>) + sizeof(Int64) + sizeof(NativeInt) +
+                                           sizeof(TBookmark) + sizeof(Int64) + sizeof(Int64),
+              "SwapBuffers exchanges every member of TRecordBuffer");
+
+}  // namespace
+
 // Moves the buffer at `from` to position `to`, shifting the ones between.
 void TDataSet::MoveBuffer(int from, int to) {
-  if (from == to) return;
-  auto b = FBuffers.begin();
   if (from < to)
-    std::rotate(b + from, b + from + 1, b + to + 1);
+    for (int i = from; i < to; ++i) SwapBuffers(FBuffers[size_t(i)], FBuffers[size_t(i + 1)]);
   else
-    std::rotate(b + to, b + from, b + from + 1);
+    for (int i = from; i > to; --i) SwapBuffers(FBuffers[size_t(i)], FBuffers[size_t(i - 1)]);
 }
 
 void TDataSet::SetCurrentRecord(int index) {

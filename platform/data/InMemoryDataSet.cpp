@@ -5,6 +5,7 @@
 #include "platform/data/Bcd.h"
 #include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/VariantInternal.h"
 
 #include <QStringDecoder>
 
@@ -295,12 +296,82 @@ int TCustomInMemoryDataSet::ViewPos(Int64 id, NativeInt hint) const {
   return slot < int(FViewPos.size()) ? FViewPos[size_t(slot)] : -1;
 }
 
+namespace {
+
+// Fills V with the text of a non-empty text cell as Get would give it
+// (decoded from UTF-8 the way String::fromUtf8 does), writing into the
+// string V already holds when nobody shares it and it has room. A buffer
+// refilled record after record then makes and frees no string per text.
+// False leaves V as it was: the cell is null, empty or of another kind.
+// Decodes UTF-8 made only of ASCII and two-byte sequences (the Latin,
+// Cyrillic and Greek letters) into Out, the common case, without the set-up
+// of the general decoder that short texts pay for; false at the first byte
+// of any other kind, and the caller decodes the whole text generally.
+bool DecodeTwoByteUtf8(const char* Data, qsizetype Len, QChar* Out, QChar*& End) {
+  const auto* p = reinterpret_cast<const unsigned char*>(Data);
+  const unsigned char* const end = p + Len;
+  char16_t* o = reinterpret_cast<char16_t*>(Out);
+  while (p < end) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      *o++ = char16_t(c);
+      ++p;
+    } else if (c >= 0xC2 && c <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+      *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    } else {
+      return false;
+    }
+  }
+  End = reinterpret_cast<QChar*>(o);
+  return true;
+}
+
+QChar* DecodeUtf8(const char* Data, qsizetype Len, QChar* Out, QStringDecoder& Utf8) {
+  QChar* end = nullptr;
+  if (DecodeTwoByteUtf8(Data, Len, Out, end)) return end;
+  return Utf8.appendToBuffer(Out, QByteArrayView(Data, Len));
+}
+
+bool FillText(const TRecordStore& Store, int Row, int Col, Variant& V, QStringDecoder& Utf8) {
+  const char* data = nullptr;
+  qsizetype len = 0;
+  if (Store.TextBytes(Row, Col, data, len) != 1 || len == 0) return false;
+  const qsizetype room = Utf8.requiredSpace(len);
+  if (V.Kind() == varUString) {
+    // The buffer owns V; only the string's bytes are changed, as an
+    // assignment would.
+    String& s = const_cast<String&>(VariantAccess::Str(V));
+    if (s.isDetached() && s.capacity() >= room) {
+      s.resize(room);
+      QChar* end = DecodeUtf8(data, len, s.data(), Utf8);
+      s.resize(end - s.constData());
+      return true;
+    }
+  }
+  // A new string, with room for a somewhat longer text of a later record.
+  String s;
+  s.reserve(room + 8);
+  s.resize(room);
+  QChar* end = DecodeUtf8(data, len, s.data(), Utf8);
+  s.resize(end - s.constData());
+  V = Variant(std::move(s));
+  return true;
+}
+
+}  // namespace
+
 void TCustomInMemoryDataSet::FillBuffer(TRecordBuffer& buf, int slot) {
   const std::vector<int>& slotMap = FieldSlots();
   if (int(buf.Values.size()) != SlotCount()) buf.Values.assign(size_t(SlotCount()), Variant::Null());
   const size_t n = std::min(slotMap.size(), size_t(FStore->ColumnCount()));
-  for (size_t i = 0; i < n; ++i)
-    if (slotMap[i] >= 0) buf.Values[size_t(slotMap[i])] = FStore->Get(slot, int(i));
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  for (size_t i = 0; i < n; ++i) {
+    if (slotMap[i] < 0) continue;
+    Variant& value = buf.Values[size_t(slotMap[i])];
+    if (FStore->Kind(int(i)) == TRecordStore::ckText && FillText(*FStore, slot, int(i), value, utf8)) continue;
+    value = FStore->Get(slot, int(i));
+  }
   buf.BookmarkId = slot + 1;
   buf.Flag = bfCurrent;
   if (HasCalcFields() || HasLookupFields()) GetCalcFields(buf);

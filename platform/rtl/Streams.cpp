@@ -101,6 +101,15 @@ void TCustomMemoryStream::SetSize(Int64 NewSize) {
   if (FPosition > NewSize) FPosition = NewSize;
 }
 
+void TCustomMemoryStream::WriteBytes(QByteArray Bytes) {
+  if (FData.isEmpty() && FPosition == 0) {
+    FData = std::move(Bytes);
+    FPosition = FData.size();
+    return;
+  }
+  WriteBuffer(Bytes);
+}
+
 void TCustomMemoryStream::SaveToStream(TStream* Stream) {
   if (!FData.isEmpty()) Stream->WriteBuffer(FData.constData(), FData.size());
 }

@@ -61,6 +61,9 @@ class TCustomMemoryStream : public TStream {
   // The stream's bytes (valid until the next change of size).
   void* Memory() { return FData.data(); }
   const QByteArray& Bytes() const { return FData; }
+  // Writes Bytes at the position, as WriteBuffer does; an empty stream takes
+  // the block over without copying it (a large document made elsewhere).
+  void WriteBytes(QByteArray Bytes);
   void SaveToStream(TStream* Stream);
   void SaveToFile(const String& FileName);
 

@@ -290,3 +290,51 @@ TEST(DataWindow, UnsequencedDatasetHasNoRecordNumbers) {
   EXPECT_EQ(4, ds->RecordCount());
   EXPECT_EQ(2, ds->FieldByName("id")->AsInteger());
 }
+
+// A window smaller than the data refills its buffers on every step: each
+// text must read back as stored (ASCII, Cyrillic, empty, null, characters
+// beyond two UTF-8 bytes, a byte-order mark, an embedded NUL, a lone
+// surrogate), and a text a caller holds must not change when the buffer
+// it came from takes the next record.
+TEST(DataWindow, TextsReadBackAsStoredWhileTheBuffersAreRefilled) {
+  TTestDataSet ds;
+  ds.AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 100);
+  const QString texts[] = {QStringLiteral("Иванов"),
+                           QStringLiteral("abc"),
+                           QString(QLatin1String("")),
+                           QString(),
+                           QStringLiteral("Петров-Водкин Кузьма Сергеевич"),
+                           QString::fromUtf8("\xEF\xBB\xBF" "bom"),
+                           QString::fromUtf8("смайл \xF0\x9F\x98\x80 и €"),
+                           QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"),
+                           QString(QChar(0xD800)) + QStringLiteral("x"),
+                           QStringLiteral("Я")};
+  const int n = int(std::size(texts));
+  for (int i = 0; i < n; ++i) ds.AddRecord({i + 1, texts[i].isNull() ? Variant::Null() : Variant(texts[i])});
+  TDataSource src(nullptr);
+  src.SetDataSet(&ds);
+  Log log;
+  TRecordingLink link(&log, "A");
+  link.SetBufferCount(3);
+  link.SetDataSource(&src);
+  ds.Open();
+  TField* name = ds.FieldByName("name");
+  const auto expect = [&](int i) {
+    const Variant stored = ds.Row(i).Values[1];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Id(&ds), i + 1);
+    EXPECT_EQ(name->IsNull(), stored.IsNull());
+    if (!stored.IsNull()) EXPECT_EQ(name->AsString(), stored.AsString());
+  };
+  const String held = name->AsString();
+  for (int pass = 0; pass < 2; ++pass) {
+    ds.First();
+    for (int i = 0; i < n; ++i, ds.Next()) expect(i);
+    ds.Last();
+    for (int i = n - 1; i >= 0; --i, ds.Prior()) expect(i);
+  }
+  EXPECT_EQ(held, QStringLiteral("Иванов"));
+  EXPECT_EQ(ds.Row(6).Values[1].AsString(), texts[6]);
+  EXPECT_EQ(ds.Row(0).Values[1].AsString(), texts[0]);
+  link.SetDataSource(nullptr);
+}

@@ -124,6 +124,48 @@ TEST_F(RtfExport, FailedExportWritesNothingToTheTarget) {
   Grid->OnGetCellParams = nullptr;
 }
 
+// Records whose colours and font change from record to record (the grid's
+// cell-parameter event) each get their own shading and cell words: what the
+// writer repeats from one record to the next is not carried over where it
+// changes, and comes back where it returns.
+TEST_F(RtfExport, EachRecordKeepsItsOwnShadingColoursAndFont) {
+  for (int i = 1; i <= 4; ++i) Data.AddRecord({QStringLiteral("r%1").arg(i), i});
+  MakeGrid({"Name", "Qty"});
+  Grid->SetOptions(Grid->Options() - dgTitles);
+  PlainLook(Col(0), 64);
+  PlainLook(Col(1), 32);
+  Grid->OnGetCellParams = [this](TObject*, TColumnEh* C, TFont* F, TColor& Background, TGridDrawState) {
+    const int qty = Data.FieldByName("Qty")->AsInteger();
+    if (qty % 2 == 0) Background = clRed;
+    if (qty == 3 && C == Col(0)) F->SetStyle(TFontStyles{fsBold});
+  };
+  const QByteArray doc = Rtf();
+  Grid->OnGetCellParams = nullptr;
+  // The colour table's index of red and of white.
+  const qsizetype tableAt = doc.indexOf("{\\colortbl");
+  const QList<QByteArray> entries = doc.mid(tableAt + 10, doc.indexOf('}', tableAt) - tableAt - 10).split(';');
+  const int red = int(entries.indexOf("\\red255\\green0\\blue0"));
+  const int white = int(entries.indexOf("\\red255\\green255\\blue255"));
+  ASSERT_GE(red, 0);
+  ASSERT_GE(white, 0);
+  QList<QByteArray> records;
+  for (qsizetype at = doc.indexOf("\\trowd"); at >= 0;) {
+    const qsizetype next = doc.indexOf("\\trowd", at + 1);
+    records << doc.mid(at, next < 0 ? -1 : next - at);
+    at = next;
+  }
+  ASSERT_EQ(records.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i + 1);
+    const QByteArray& r = records[i];
+    const int shade = (i + 1) % 2 == 0 ? red : white;
+    EXPECT_EQ(r.count("\\clcfpat" + QByteArray::number(shade) + "\\cellx"), 2);
+    EXPECT_EQ(r.count("\\cb" + QByteArray::number(shade) + " "), 2);
+    EXPECT_EQ(r.count("\\b\\f"), i == 2 ? 1 : 0);
+    EXPECT_TRUE(r.contains(" r" + QByteArray::number(i + 1) + "\\cell}"));
+  }
+}
+
 // The title cells of the rows written, as "text:borders" with the borders
 // as the letters l, t, b, r that are drawn.
 QStringList TitleCells(const QByteArray& Doc) {
