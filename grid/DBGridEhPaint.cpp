@@ -216,7 +216,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   TDataSet* ds = LinkDataSet();
   const bool title = CellAreaType.VertType == vctTitleEh;
   const bool dataRow = CellAreaType.VertType == vctDataEh && link->Active() && ds;
-  const bool recordRow = dataRow && AreaRow >= 0 && AreaRow < link->RecordCount();
+  const bool recordRow = dataRow && AreaRow >= 0 && AreaRow < InstantReadRecordCount();
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
@@ -224,12 +224,12 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
   }
-  std::optional<TActiveRecordScope> record;
+  std::optional<TGridRowReadEh> record;
   bool current = false;
   bool rowSelected = false;
   if (recordRow) {
-    current = AreaRow == link->ActiveRecord();
-    record.emplace(*link, AreaRow);
+    current = IsCurrentRow(AreaRow);
+    record.emplace(this, AreaRow);
     const TDBGridEhSelectionType t = Selection()->SelectionType();
     rowSelected = FOptions.Contains(dgMultiSelect) && (t == gstRecordBookmarks || t == gstAll) &&
                   Selection()->DataCellSelected(-1, ds->Bookmark());

@@ -77,7 +77,9 @@ void TCustomDBGridEh::UpdateRowCount() {
   // height is known before the window is made).
   if (link->Active())
     link->SetBufferCount(std::max(1, (ClientHeight() - occupied) / std::max(1, FStdDefaultRowHeight + line)));
-  if (link->Active() && link->RecordCount() > 0) {
+  if (MemTableSupport()) {
+    MTUpdateRowCount();
+  } else if (link->Active() && link->RecordCount() > 0) {
     SetRowCountAndFooters(link->RecordCount() + top);
     if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
       MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
