@@ -13,20 +13,12 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <optional>
 
 namespace {
 
 constexpr int TreeLevelWidth = 18;
-
-// Device width of the canvas (the mirror axis of a right-to-left grid).
-int CanvasDeviceWidth(TCanvas* C) {
-  TCanvasPainter p{C};
-  return p && p->device() ? p->device()->width() : 0;
-}
 
 // The sign of a node: with children expanded or collapsed, or a leaf, drawn
 // with a line on to the next sibling or as the last one; -1 for none.
@@ -50,16 +42,11 @@ int TCustomDBGridEh::GetCellTreeElmentsAreaWidth() {
 void TCustomDBGridEh::DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot,
                                           double ScaleX, double ScaleY, bool RightToLeft, bool Coloured,
                                           TTreeViewGlyphStyleEh GlyphStyle) {
-  const auto kind = TTreeElementEh(TreeElement);
-  if (!CanvasRightToLeftReflected()) {
-    DrawTreeElement(Canvas, ARect, kind, BackDot, ScaleX, ScaleY, RightToLeft, Coloured, GlyphStyle);
-    return;
-  }
-  const int width = CanvasDeviceWidth(Canvas);
-  const TRect mirrored(width - ARect.Right, ARect.Top, width - ARect.Left, ARect.Bottom);
-  ChangeGridOrientation(false);
-  const auto back = ScopeExit([this] { ChangeGridOrientation(true); });
-  DrawTreeElement(Canvas, mirrored, kind, BackDot, ScaleX, ScaleY, RightToLeft, Coloured, GlyphStyle);
+  // A right-to-left grid paints on a mirrored canvas: the element comes out
+  // mirrored as a whole, its lines turned to the text on the left, and needs
+  // no shift of its own.
+  DrawTreeElement(Canvas, ARect, TTreeElementEh(TreeElement), BackDot, ScaleX, ScaleY,
+                  RightToLeft && !CanvasRightToLeftReflected(), Coloured, GlyphStyle);
 }
 
 void TCustomDBGridEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea) {
