@@ -277,7 +277,9 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       PaintButtonControl(C, box, brush, bcsCheckboxEh, 0, Flat(), false, true, rowSelected ? cbChecked : cbUnchecked);
     }
     if (FOptionsEh.Contains(dghShowRecNo)) {
-      const String text = RecNoIndicatorText(ds->RecNo(), IndicatorParams()->RecNoShowStep(), ds->RecordCount(),
+      // A row read without moving the cursor is numbered by its view row.
+      const int recNo = MemTableSupport() ? AreaRow + 1 : ds->RecNo();
+      const String text = RecNoIndicatorText(recNo, IndicatorParams()->RecNoShowStep(), ds->RecordCount(),
                                              current, ds->State() == dsInsert);
       if (!text.isEmpty()) {
         C->Font()->Assign(Font());

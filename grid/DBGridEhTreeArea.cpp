@@ -8,6 +8,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridLineParams.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -168,4 +169,25 @@ bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool Chec
 bool TCustomDBGridEh::CheckCellCanSendDoubleClicks(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift,
                                                    TPoint MousePos, TPoint InCellMousePos) {
   return !CellTreeElementMouseDown(MousePos.X, MousePos.Y, true);
+}
+
+bool MemTableTreeKeyDown(TCustomDBGridEh* Grid, Word Key, TShiftState Shift) {
+  IMemTableEh* table = Grid->IntMemTable();
+  if (!table || !table->GetTreeViewMode() || !Shift.Empty()) return false;
+  if (Key != VK_ADD && Key != VK_SUBTRACT && Key != VK_MULTIPLY) return false;
+  TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
+  const int row = table->GetCurrentRecordViewNo();
+  if (!ds || row < 0) return false;
+  bool expanded = false, children = false;
+  {
+    TMemTableInstantReadEh read(table, row);
+    expanded = table->GetTreeNodeExpanded();
+    children = table->GetTreeNodeHasChildren();
+  }
+  const bool wanted = Key == VK_ADD ? true : (Key == VK_SUBTRACT ? false : !expanded);
+  if (!children || wanted == expanded) return true;
+  ds->CheckBrowseMode();
+  const int recNo = table->SetTreeNodeExpanded(row, wanted);
+  if (recNo > 0 && recNo != ds->RecNo()) ds->SetRecNo(recNo);
+  return true;
 }
