@@ -141,26 +141,23 @@ bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool Chec
 
   DataLink()->UpdateRecord();
   ds->CheckBrowseMode();
-  ds->DisableControls();
-  // The dataset's controls come back and the painting lock goes, also when
-  // the toggle raises.
-  bool controlsDisabled = true;
-  LockPaint();
-  const auto release = ScopeExit([&] {
-    if (controlsDisabled) ds->EnableControls();
-    UnlockPaint();
-  });
-  int recNo = 0;
-  if (x >= areaWidth - TreeLevelWidth) recNo = table->SetTreeNodeExpanded(dataRow, !expanded);
-  if (recNo <= 0 || recNo == ds->RecNo())
-    table->GotoRecordRef(noted);
-  else
-    ds->SetRecNo(recNo);
-  controlsDisabled = false;
-  ds->EnableControls();
-  UpdateRowCount();
-  const int maxTop = std::max(FTitleOffset, RowCount() - 1);
-  if (TopRow() != topRow) SetTopRow(std::clamp(topRow, FTitleOffset, maxTop));
+  {
+    // The painting lock goes and the dataset's controls come back also when
+    // the toggle raises.
+    const TPaintLock paint(this);
+    {
+      const TControlsDisabled quiet(ds);
+      int recNo = 0;
+      if (x >= areaWidth - TreeLevelWidth) recNo = table->SetTreeNodeExpanded(dataRow, !expanded);
+      if (recNo <= 0 || recNo == ds->RecNo())
+        table->GotoRecordRef(noted);
+      else
+        ds->SetRecNo(recNo);
+    }
+    UpdateRowCount();
+    const int maxTop = std::max(FTitleOffset, RowCount() - 1);
+    if (TopRow() != topRow) SetTopRow(std::clamp(topRow, FTitleOffset, maxTop));
+  }
   Invalidate();
   UpdateScrollBars();
   return true;

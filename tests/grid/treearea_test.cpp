@@ -19,6 +19,13 @@ using namespace UiTest;
 
 namespace {
 
+// Opens the grid's tree press to the tests.
+class TTreeProbeGrid : public TDBGridEh {
+ public:
+  using TDBGridEh::CellTreeElementMouseDown;
+  using TDBGridEh::TDBGridEh;
+};
+
 // The element drawn in Element as read from the screen: the number of the
 // tree element kind (0 expanded sign, 4 collapsed sign, 8 leaf cross, 11
 // line on, and their variants), -1 for an empty column. Rtl: the element is
@@ -54,7 +61,7 @@ class TreeAreaTest : public UiTestBase {
     Catalogue->FieldDefs().Add("note", ftWideString, 30);
     Catalogue->Open();
     Source = new TDataSource(Form.get());
-    G = new TDBGridEh(Form.get());
+    G = new TTreeProbeGrid(Form.get());
     G->SetParent(Form.get());
     G->SetBounds(0, 0, 500, 400);
     G->TreeViewParams()->SetGlyphStyle(tvgsClassicEh);
@@ -124,7 +131,7 @@ class TreeAreaTest : public UiTestBase {
   std::unique_ptr<TForm> Form;
   TMemTableDataSetEh* Catalogue = nullptr;
   TDataSource* Source = nullptr;
-  TDBGridEh* G = nullptr;
+  TTreeProbeGrid* G = nullptr;
 };
 
 struct TExpectedRow {
@@ -241,6 +248,30 @@ TEST_F(TreeAreaTest, CollapsingOverTheCurrentRecordMakesTheNodeCurrentAndKeepsTh
   EXPECT_TRUE(G->IsCurrentRow(13));
   EXPECT_EQ(G->Row(), G->TopDataOffset() + 13);
   EXPECT_EQ(G->TopRow(), top);
+}
+
+// A receiver of the table's view changes that fails while armed.
+class TFailingReceiver : public IMemTableViewReceiverEh {
+ public:
+  bool Armed = false;
+  void MTViewDataEvent(int, TMTViewEventTypeEh, int) override {
+    if (Armed) throw Exception(QStringLiteral("the view change is refused"));
+  }
+};
+
+TEST_F(TreeAreaTest, AToggleThatRaisesGivesBackTheControlsAndThePainting) {
+  AddSmallCatalogue();
+  Start();
+  TFailingReceiver failing;
+  Catalogue->RegisterEventReceiver(&failing);
+  failing.Armed = true;
+  const TRect sign = Element(6, 1);
+  EXPECT_THROW(G->CellTreeElementMouseDown((sign.Left + sign.Right) / 2, (sign.Top + sign.Bottom) / 2, false),
+               Exception);
+  failing.Armed = false;
+  Catalogue->UnregisterEventReceiver(&failing);
+  EXPECT_FALSE(Catalogue->ControlsDisabled());
+  EXPECT_FALSE(G->PaintLocked());
 }
 
 }  // namespace
