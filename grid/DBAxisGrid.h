@@ -46,6 +46,7 @@
 
 #include <memory>
 
+class IMemTableEh;
 class TAxisBarEh;
 class TAxisBarsEhList;
 class TAxisBarDefValuesEh;
@@ -121,8 +122,10 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   TAxisBarEh* FieldAxisBars(const String& FieldName) const;
   // A link with an open dataset.
   bool DataSetActive() const;
-  // The dataset offers the in-memory table interface (never, here).
-  bool MemTableSupport() const { return false; }
+  // The grid shows the dataset through its in-memory table interface (the
+  // data grid's in-memory mode).
+  bool MemTableSupport() const { return FIntMemTable != nullptr; }
+  IMemTableEh* IntMemTable() const { return FIntMemTable; }
   TField* SelectedField();
   void SetSelectedField(TField* Value);
   // The selected column (-1: none); the base raises on setting it.
@@ -329,6 +332,8 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   RTL_EVENT(TNotifyEvent, OnTopLeftChanged)
 
  protected:
+  // The table behind the dataset in the in-memory mode; nullptr otherwise.
+  IMemTableEh* FIntMemTable = nullptr;
   friend class TAxisGridDataLinkEh;
   friend class TAxisBarEh;
   friend class TDBAxisGridInplaceEdit;

@@ -50,6 +50,7 @@ void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FDataGroup
 TCustomDBGridEh::~TCustomDBGridEh() {
   // The dataset gets its own record filter back while the grid is whole.
   ReturnSearchPanelFilter();
+  LeaveIMemTable();
   Destroying();
   // The filter editor goes with the grid: nothing it holds is read now.
   FFilterEditMode = false;
@@ -473,7 +474,7 @@ void TCustomDBGridEh::SetFooterRowCount(int Value) {
 void TCustomDBGridEh::SyncCurrentRow() {
   TAxisGridDataLinkEh* link = DataLink();
   if (!link->Active()) return;
-  const int target = FTitleOffset + link->ActiveRecord();
+  const int target = FTitleOffset + std::max(0, CurrentDataRowNum());
   if (target == Row() || target >= RowCount()) return;
   const TValueRestorer syncing(FSyncing, true);
   MoveColRow(std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1)), target, false, false);
@@ -482,12 +483,16 @@ void TCustomDBGridEh::SyncCurrentRow() {
 void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
   if (Value == DataSource()) return;
   TCustomDBAxisGridEh::SetDataSource(Value);
+  // From one open dataset to another the link stays active.
+  CheckIMemTable();
   FSumList->SetDataSet(LinkDataSet());
   CheckReturnSearchPanelFilter();
 }
 
 void TCustomDBGridEh::DataChanged() {
   CheckReturnSearchPanelFilter();
+  // A dataset put in place of an open one leaves the link active.
+  CheckIMemTable();
   // While designed, the sum list leaves the dataset's events alone: the grid
   // counts again itself.
   if (ComponentState().Contains(csDesigning) && FSumList->Active() && !FSumListRecalcing) {
@@ -537,7 +542,7 @@ bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
   if (ACol < FIndicatorOffset) return false;
   const int oldSelected = GetSelectedIndex();
   if (!link->Active() || ARow < FTitleOffset || ARow >= RowCount()) return true;
-  const int delta = ARow - FTitleOffset - link->ActiveRecord();
+  const int delta = ARow - FTitleOffset - CurrentDataRowNum();
   if (delta == 0) {
     if (oldSelected != -1 && RawToDataColumn(ACol) != RawToDataColumn(Col())) {
       ColExit();
@@ -545,9 +550,15 @@ bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
     }
     return true;
   }
-  link->MoveBy(delta);
+  if (MemTableSupport()) {
+    // The view row is the record number: the cursor goes straight there.
+    TDataSet* ds = LinkDataSet();
+    if (ARow - FTitleOffset < FIntMemTable->GetViewRecordCount()) ds->SetRecNo(ARow - FTitleOffset + 1);
+  } else {
+    link->MoveBy(delta);
+  }
   const TValueRestorer syncing(FSyncing, true);
-  MoveColRow(ACol, std::min(FTitleOffset + link->ActiveRecord(), RowCount() - 1), true, false);
+  MoveColRow(ACol, std::clamp(FTitleOffset + CurrentDataRowNum(), FTitleOffset, RowCount() - 1), true, false);
   return false;
 }
 

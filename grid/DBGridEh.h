@@ -115,6 +115,7 @@
 #include "grid/HeadTree.h"
 #include "grid/STFilter.h"
 #include "gridfilter/GridFeaturesState.h"
+#include "platform/data/MemTableEh.h"
 
 #include <unordered_map>
 
@@ -192,7 +193,8 @@ TRect OverturnUpRect(const TRect& ARect);
 class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public IDBGridParamsHostEh,
                         public ISTFilterGridEh,
-                        public IDBGridFeaturesSourceEh {
+                        public IDBGridFeaturesSourceEh,
+                        public IMemTableViewReceiverEh {
   RTL_CLASS(TCustomDBGridEh, TCustomDBAxisGridEh)
  public:
   explicit TCustomDBGridEh(TComponent* AOwner);
@@ -293,6 +295,35 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Rows above the data (the title row with dgTitles, then the sub-title
   // rows).
   int TopDataOffset() const { return FTitleOffset; }
+
+  // ---- the in-memory mode (DBGridEhMemTable.cpp) ----
+  // With a dataset that offers IMemTableEh the grid shows every record of
+  // the table's view as a row and reads rows without moving the cursor;
+  // TryUseMemTableInt false keeps it in the dataset mode.
+  bool TryUseMemTableInt() const { return FTryUseMemTableInt; }
+  void SetTryUseMemTableInt(bool Value);
+  RTL_PUBLISH(TryUseMemTableInt, .Default(true))
+  // Takes up the dataset's table, or leaves it (when the link's activity
+  // changes and when a component goes).
+  void CheckIMemTable();
+  // The table's change of view row RowNum (view numbers).
+  void MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) override;
+  // Field reads return the record of data row DataRowNum until the paired
+  // leave: the link's buffer row in the dataset mode, the view row in the
+  // in-memory mode (these nest there). TGridRowReadEh pairs them for a scope.
+  void InstantReadRecordEnter(int DataRowNum);
+  void InstantReadRecordLeave();
+  // The data rows that can be read: the view's records, or the link's.
+  int InstantReadRecordCount();
+  // Data row DataRowNum shows the current record (never on an empty dataset).
+  bool IsCurrentRow(int DataRowNum);
+  // The data row of the current record (-1: none).
+  int CurrentDataRowNum();
+  // The grid's search filter registered with the table (0: none).
+  int MemTableFilterHandle() const { return FFilterObj; }
+  // The width of the tree area of the record being read: 18 per level in a
+  // tree view, 0 otherwise.
+  int GetCellTreeElmentsAreaWidth() override;
   int DataRowHeight() const { return FDataRowHeight; }
   int TitleRowHeight() const { return FTitleRowHeight; }
   int StdDefaultRowHeight() const { return FStdDefaultRowHeight; }
@@ -932,6 +963,15 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void LinkActive(bool Value) override;
   void DataChanged() override;
   void Scroll(int Distance) override;
+  // The in-memory counterparts of UpdateRowCount and Scroll, and the fetch of
+  // the records that the visible rows need.
+  virtual void MTUpdateRowCount();
+  virtual void MTScroll(int Distance);
+  virtual void FetchRecordsInView();
+  // Registers the grid's search filter with the table (0 takes it away).
+  void SetMemTableFilterHandle(int Value) { FFilterObj = Value; }
+  // Stops hearing the table and takes the grid's search filter from it.
+  void LeaveIMemTable();
   void InvalidateEditor() override;
   void DefineProperties(TFiler* Filer) override;
   void RowHeightsChanged() override;
@@ -1008,7 +1048,21 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // that starts moving records or hits a tree sign (true: taken), the
   // insertion mark following the mouse, the drop. Nothing here.
   virtual bool CheckBeginRowMoving(TMouseButton Button, TShiftState Shift, int X, int Y) { return false; }
-  virtual bool CellTreeElementMouseDown(int X, int Y, bool IsMouseUp) { return false; }
+  // Whether the point is on the tree area of a data row; unless CheckInOnly,
+  // a press on the node's sign toggles it (DBGridEhTreeArea.cpp).
+  virtual bool CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly);
+  // A double click on a tree area is taken as a plain press.
+  bool CheckCellCanSendDoubleClicks(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, TPoint MousePos,
+                                    TPoint InCellMousePos) override;
+  // The tree area of the record being read at the left of ARect, whose left
+  // edge then moves past it; with IsDrawEdge only the lines on to the next
+  // siblings.
+  void DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea);
+  // The tree area of a data cell in its colour.
+  virtual void DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect, bool Draw3DRect);
+  // One tree element (a TTreeElementEh), mirrored in a right-to-left grid.
+  void DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot, double ScaleX,
+                           double ScaleY, bool RightToLeft, bool Coloured, TTreeViewGlyphStyleEh GlyphStyle);
   virtual void MoveDataRowAndScroll(int X, int Y) {}
   virtual void EndRowMoving(int X, int Y, bool Accept) {}
 
@@ -1109,6 +1163,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   std::vector<TColumnEh*> FSortMarkedColumns;
   int FIndicatorOffset = 1;
   int FTitleOffset = 1;
+  bool FTryUseMemTableInt = true;
+  TDataSet* FIntMemTableDataSet = nullptr;
+  int FOldActiveRecord = -1;
+  bool FFetchingRecords = false;
+  bool FWholeGridChanged = false;
+  int FFilterObj = 0;
   int FFooterRowCount = 0;
   int FDataRowHeight = 18;
   TColumnEh* FInTitleFilterListboxColumn = nullptr;
@@ -1259,4 +1319,16 @@ class TDBGridEh : public TCustomDBGridEh {
   RTL_CLASS(TDBGridEh, TCustomDBGridEh)
  public:
   explicit TDBGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner) {}
+};
+
+// An instant read of a data row of a data grid for the length of a scope.
+class TGridRowReadEh {
+ public:
+  TGridRowReadEh(TCustomDBGridEh* Grid, int DataRowNum) : FGrid(Grid) { FGrid->InstantReadRecordEnter(DataRowNum); }
+  ~TGridRowReadEh() { FGrid->InstantReadRecordLeave(); }
+  TGridRowReadEh(const TGridRowReadEh&) = delete;
+  TGridRowReadEh& operator=(const TGridRowReadEh&) = delete;
+
+ private:
+  TCustomDBGridEh* FGrid;
 };

@@ -7,6 +7,7 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridConsts.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/FormatSettings.h"
@@ -332,6 +333,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   FAntiSelection = Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection);
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
+  if (MemTableTreeKeyDown(this, Key, Shift)) return;
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
 

@@ -305,6 +305,12 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
     FLastFilterPanelEvent = nullptr;
   }
   if (FSumList && static_cast<TComponent*>(FSumList->DataSet()) == AComponent) LayoutChanged();
+  if (FIntMemTableDataSet && static_cast<TComponent*>(FIntMemTableDataSet) == AComponent) {
+    // The table goes with its dataset, and its receivers and filters with it.
+    FIntMemTable = nullptr;
+    FIntMemTableDataSet = nullptr;
+    FFilterObj = 0;
+  }
 }
 
 void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
@@ -332,6 +338,7 @@ void TCustomDBGridEh::LinkActive(bool Value) {
   FSelection->LinkActive(Value);
   FSelecting = false;
   TCustomDBAxisGridEh::LinkActive(Value);
+  CheckIMemTable();
   // The footers' fields are checked against the fields the dataset has now.
   if (Value)
     for (int i = 0; i < Columns()->Count(); ++i) Column(i)->EnsureSumValue();
@@ -340,6 +347,10 @@ void TCustomDBGridEh::LinkActive(bool Value) {
 }
 
 void TCustomDBGridEh::Scroll(int Distance) {
+  if (MemTableSupport()) {
+    MTScroll(Distance);
+    return;
+  }
   TAxisGridDataLinkEh* link = DataLink();
   if (!HandleAllocated()) {
     // Nothing to repaint, but the current row follows the record.

@@ -216,7 +216,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   TDataSet* ds = LinkDataSet();
   const bool title = CellAreaType.VertType == vctTitleEh;
   const bool dataRow = CellAreaType.VertType == vctDataEh && link->Active() && ds;
-  const bool recordRow = dataRow && AreaRow >= 0 && AreaRow < link->RecordCount();
+  const bool recordRow = dataRow && AreaRow >= 0 && AreaRow < InstantReadRecordCount();
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
@@ -225,12 +225,12 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
   }
-  std::optional<TActiveRecordScope> record;
+  std::optional<TGridRowReadEh> record;
   bool current = false;
   bool rowSelected = false;
   if (recordRow) {
-    current = AreaRow == link->ActiveRecord();
-    record.emplace(*link, AreaRow);
+    current = IsCurrentRow(AreaRow);
+    record.emplace(this, AreaRow);
     const TDBGridEhSelectionType t = Selection()->SelectionType();
     rowSelected = FOptions.Contains(dgMultiSelect) && (t == gstRecordBookmarks || t == gstAll) &&
                   Selection()->DataCellSelected(-1, ds->Bookmark());
@@ -285,7 +285,9 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       PaintButtonControl(C, box, brush, bcsCheckboxEh, 0, Flat(), false, true, rowSelected ? cbChecked : cbUnchecked);
     }
     if (FOptionsEh.Contains(dghShowRecNo)) {
-      const String text = RecNoIndicatorText(ds->RecNo(), IndicatorParams()->RecNoShowStep(), ds->RecordCount(),
+      // A row read without moving the cursor is numbered by its view row.
+      const int recNo = MemTableSupport() ? AreaRow + 1 : ds->RecNo();
+      const String text = RecNoIndicatorText(recNo, IndicatorParams()->RecNoShowStep(), ds->RecordCount(),
                                              current, ds->State() == dsInsert);
       if (!text.isEmpty()) {
         C->Font()->Assign(Font());

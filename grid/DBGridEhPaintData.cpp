@@ -67,17 +67,17 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   C->Brush()->SetColor(GetDefaultActualColumnColor(column));
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
-  if (!link->Active() || !ds || !ds->Active() || AreaRow < 0 || AreaRow >= link->RecordCount()) {
+  if (!link->Active() || !ds || !ds->Active() || AreaRow < 0 || AreaRow >= InstantReadRecordCount()) {
     if (!(GridBackgroundFilled() && C->Brush()->Color() == InternalColor())) C->FillRect(ARect);
     return;
   }
-  TActiveRecordScope record(*link, AreaRow);
+  TGridRowReadEh record(this, AreaRow);
 
   // Alternating colours, where the record numbers are known.
   TColor background;
   const bool sequenced = ds->IsSequenced() || (FSumList->Active() && FSumList->VirtualRecords());
   if (column->Color() == Color() && OddRowColor() != EvenRowColor() && sequenced) {
-    const int recNo = FSumList->DataSet() ? FSumList->RecNo() : ds->RecNo();
+    const int recNo = MemTableSupport() ? AreaRow + 1 : (FSumList->DataSet() ? FSumList->RecNo() : ds->RecNo());
     background = recNo > 0 && recNo % 2 == 1 ? OddRowColor() : EvenRowColor();
   } else {
     background = GetDefaultActualColumnColor(column);
@@ -104,8 +104,17 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
 
   bool processed = false;
   const TGridCoord cell = GridCoord(ACol, ARow), areaCell = GridCoord(AreaCol, AreaRow);
-  if (OnAdvDrawDataCell) OnAdvDrawDataCell(this, cell, areaCell, column, ARect, P, processed);
-  if (!processed) DefaultDrawColumnDataCell(cell, areaCell, P, ARect, column);
+  // The first column of a tree view begins with the tree area.
+  TRect dataRect = ARect;
+  if (AreaCol == 0 && GetCellTreeElmentsAreaWidth() > 0) {
+    DrawCellTreeArea(AreaCol, AreaRow, AState, dataRect, the3D);
+    C->Font()->Assign(column->Font());
+    C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
+  }
+  if (dataRect.Right > dataRect.Left) {
+    if (OnAdvDrawDataCell) OnAdvDrawDataCell(this, cell, areaCell, column, dataRect, P, processed);
+    if (!processed) DefaultDrawColumnDataCell(cell, areaCell, P, dataRect, column);
+  }
 
   if (DefaultDrawing() && AState.Contains(gdFocused) && HandleAllocated() && Focused() &&
       !ComponentState().Contains(csDesigning) && !FOptions.Contains(dgRowSelect) && !PaintLocked() &&

@@ -77,7 +77,9 @@ void TCustomDBGridEh::UpdateRowCount() {
   // height is known before the window is made).
   if (link->Active())
     link->SetBufferCount(std::max(1, (ClientHeight() - occupied) / std::max(1, FStdDefaultRowHeight + line)));
-  if (link->Active() && link->RecordCount() > 0) {
+  if (MemTableSupport()) {
+    MTUpdateRowCount();
+  } else if (link->Active() && link->RecordCount() > 0) {
     SetRowCountAndFooters(link->RecordCount() + top);
     if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
       MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
@@ -175,7 +177,8 @@ void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AM
   }
   if (ds->IsSequenced()) {
     AMin = 1;
-    APageSize = std::max(1, RowCount() - FTitleOffset);
+    // In the in-memory mode every record has a row: the page is what shows.
+    APageSize = std::max(1, MemTableSupport() ? VisibleDataRowCount() : RowCount() - FTitleOffset);
     AMax = ds->RecordCount() + APageSize - 1;
     // Every record shows whole, the first at the top: the range is empty,
     // so a bar that shows when needed stays hidden.

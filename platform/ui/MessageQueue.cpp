@@ -422,6 +422,12 @@ namespace UiPrivate {
 bool DeliverKey(TWinControl* Control, int QtKey, Qt::KeyboardModifiers Mods, const QString& Text, bool Press,
                 bool AutoRepeat) {
   Word vk = QtKeyToVirtualKey(QtKey);
+  // The numeric pad's operator keys have codes of their own.
+  if (Mods & Qt::KeypadModifier) {
+    if (QtKey == Qt::Key_Plus) vk = VK_ADD;
+    if (QtKey == Qt::Key_Minus) vk = VK_SUBTRACT;
+    if (QtKey == Qt::Key_Asterisk) vk = VK_MULTIPLY;
+  }
   if (vk == 0 && Text.size() == 1) {
     // Letters of other layouts: the key code of the upper-case character when
     // it is an ASCII letter or digit. Punctuation keeps no code: "(" is not

@@ -18,6 +18,8 @@
 //                             device type and brand, an inventory item (--walk DIR drives them)
 //   uidemo --page orderlines  an order's works and materials edited in the grids' cells
 //                             (--walk DIR drives them by real keys and clicks)
+//   uidemo --page memtable    the data grid over 1,000,000 repair orders in memory and the
+//                             device catalogue as a tree (--walk DIR drives them)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
@@ -56,6 +58,7 @@ int RunPreviewPage(QApplication& app, const QStringList& args);
 int RunLookupsPage(QApplication& app, const QStringList& args);
 int RunClipboardTargetsPage(QApplication& app, const QStringList& args);
 int RunOrderLinesPage(QApplication& app, const QStringList& args);
+int RunMemTablePage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -74,6 +77,7 @@ const TDemoPage kPages[] = {
     // What another program finds on the clipboard (the clipboard walk asks).
     {"clipboardtargets", RunClipboardTargetsPage},
     {"orderlines", RunOrderLinesPage},
+    {"memtable", RunMemTablePage},
 };
 
 }  // namespace

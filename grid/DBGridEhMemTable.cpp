@@ -1,0 +1,174 @@
+// The data grid's in-memory mode: with a dataset that offers the in-memory
+// table interface every record of the table's view is a grid row, rows are
+// read without moving the cursor, and the records that come into view are
+// fetched from the table.
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/ScopeGuard.h"
+
+#include <algorithm>
+#include <utility>
+
+void TCustomDBGridEh::SetTryUseMemTableInt(bool Value) {
+  if (FTryUseMemTableInt == Value) return;
+  FTryUseMemTableInt = Value;
+  CheckIMemTable();
+  if (!ComponentState().Contains(csLoading)) UpdateRowCount();
+}
+
+void TCustomDBGridEh::CheckIMemTable() {
+  IMemTableEh* old = FIntMemTable;
+  IMemTableEh* table = nullptr;
+  TDataSet* ds = LinkDataSet();
+  if (FTryUseMemTableInt && DataLink()->Active() && ds && !ds->ComponentState().Contains(csDestroying))
+    table = dynamic_cast<IMemTableEh*>(ds);
+  if (table == old) return;
+  LeaveIMemTable();
+  FIntMemTable = table;
+  FIntMemTableDataSet = table ? ds : nullptr;
+  if (!table) return;
+  table->RegisterEventReceiver(this);
+  MTViewDataEvent(-1, mtViewDataChangedEh, -1);
+}
+
+void TCustomDBGridEh::LeaveIMemTable() {
+  IMemTableEh* old = FIntMemTable;
+  TDataSet* oldDataSet = FIntMemTableDataSet;
+  FIntMemTable = nullptr;
+  FIntMemTableDataSet = nullptr;
+  FOldActiveRecord = -1;
+  const int filter = std::exchange(FFilterObj, 0);
+  // A dataset being destroyed drops its receivers and filters itself.
+  if (!old || !oldDataSet || oldDataSet->ComponentState().Contains(csDestroying)) return;
+  old->UnregisterEventReceiver(this);
+  if (filter != 0) old->RemoveFilterProc(filter);
+}
+
+// ---- instant reads -------------------------------------------------------------------------
+
+void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
+  if (FIntMemTable) {
+    FOldActiveRecord = FIntMemTable->GetCurrentRecordViewNo();
+    FIntMemTable->InstantReadEnter(DataRowNum);
+  } else {
+    // The buffer index itself is kept: the link counts from its first record.
+    TDataSet* ds = LinkDataSet();
+    if (!ds) return;
+    const int saved = ds->ActiveRecordIndex();
+    DataLink()->SetActiveRecord(DataRowNum);
+    FOldActiveRecord = saved;
+  }
+}
+
+void TCustomDBGridEh::InstantReadRecordLeave() {
+  if (FIntMemTable)
+    FIntMemTable->InstantReadLeave();
+  else if (FOldActiveRecord >= 0 && LinkDataSet())
+    LinkDataSet()->SetActiveRecordIndex(FOldActiveRecord);
+  FOldActiveRecord = -1;
+}
+
+int TCustomDBGridEh::InstantReadRecordCount() {
+  TDataSet* ds = LinkDataSet();
+  if (FIntMemTable && ds && ds->Active()) return FIntMemTable->GetViewRecordCount();
+  return DataLink()->Active() ? DataLink()->RecordCount() : 0;
+}
+
+int TCustomDBGridEh::CurrentDataRowNum() {
+  if (FIntMemTable) return FIntMemTable->GetCurrentRecordViewNo();
+  return DataLink()->Active() ? DataLink()->ActiveRecord() : -1;
+}
+
+bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) {
+  TDataSet* ds = LinkDataSet();
+  if (!DataLink()->Active() || !ds || ds->IsEmpty()) return false;
+  return DataRowNum == CurrentDataRowNum();
+}
+
+// ---- rows ----------------------------------------------------------------------------------
+
+void TCustomDBGridEh::MTUpdateRowCount() {
+  const int top = FTitleOffset;
+  const int count = FIntMemTable ? FIntMemTable->GetViewRecordCount() : 0;
+  SetRowCountAndFooters(top + std::max(1, count));
+  if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
+    MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
+  if (HandleAllocated()) {
+    int target = top + std::max(0, CurrentDataRowNum());
+    if (target >= RowCount()) target = top;
+    if (target != Row()) {
+      InvalidateRow(Row());
+      const TValueRestorer syncing(FSyncing, true);
+      MoveColRow(std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1)), target, false,
+                 true);
+      InvalidateRow(Row());
+    }
+  }
+  FetchRecordsInView();
+}
+
+void TCustomDBGridEh::MTScroll(int Distance) {
+  TAxisGridDataLinkEh* link = DataLink();
+  if (!link->Active() || !FIntMemTable) return;
+  const int top = FTitleOffset;
+  if (RowCount() != top + std::max(1, FIntMemTable->GetViewRecordCount())) UpdateRowCount();
+  if (!HandleAllocated() || ComponentState().Contains(csLoading)) return;
+  const int oldTop = TopRow();
+  InvalidateRow(Row());
+  int target = top + std::max(0, CurrentDataRowNum());
+  if (target >= RowCount()) target = top;
+  const int col = std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1));
+  if (target != Row()) {
+    if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+    const TValueRestorer syncing(FSyncing, true);
+    MoveColRow(col, target, false, true);
+    InvalidateEditor();
+    InvalidateRow(target);
+  } else if (!FFetchingRecords) {
+    const TValueRestorer syncing(FSyncing, true);
+    MoveColRow(col, target, false, true);
+  }
+  if (Distance != 0 && TopRow() != oldTop) InvalidateGrid();
+  FetchRecordsInView();
+  UpdateScrollBars();
+}
+
+void TCustomDBGridEh::FetchRecordsInView() {
+  if (FFetchingRecords || !HandleAllocated() || !FIntMemTable) return;
+  const TValueRestorer fetching(FFetchingRecords, true);
+  TGridAxisDataEh* axis = VertAxis();
+  const Int64 rowsEnd = Int64(axis->FixedBoundary()) + axis->RolLen() - axis->RolStartVisPos();
+  const int line = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
+  const int pitch = std::max(1, FStdDefaultRowHeight + line);
+  if (rowsEnd < axis->ContraStart()) {
+    FIntMemTable->FetchRecords(int((axis->ContraStart() - rowsEnd) / pitch) + 1);
+  } else if (rowsEnd == axis->ContraStart() && LastFullVisibleRow() == RowCount() - 1) {
+    FIntMemTable->FetchRecords(1);
+  }
+}
+
+void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
+  if (!FIntMemTable) return;
+  const int top = FTitleOffset;
+  switch (Event) {
+    case mtRowInsertedEh:
+    case mtRowDeletedEh:
+    case mtRowMovedEh:
+    case mtViewDataChangedEh: {
+      const TValueRestorer whole(FWholeGridChanged, Event == mtViewDataChangedEh || FWholeGridChanged);
+      if (ComponentState().Contains(csLoading)) break;
+      UpdateRowCount();
+      if (FOptionsEh.Contains(dghAutoFitRowHeight)) UpdateAllGridDataRowHeights();
+      UpdateScrollBars();
+      Invalidate();
+      break;
+    }
+    case mtRowChangedEh:
+      if (FOptionsEh.Contains(dghAutoFitRowHeight)) UpdateDataRowHeight(RowNum);
+      InvalidateRow(RowNum + top);
+      break;
+  }
+  (void)OldRowNum;
+}

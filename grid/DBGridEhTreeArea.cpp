@@ -1,0 +1,190 @@
+// The tree area of the data grid: in the in-memory mode over a table that
+// shows its view as a tree, the first visible column of every data row
+// begins with one 18-pixel column per tree level, holding the lines to the
+// ancestors and, in the last one, the node's expand or collapse sign.
+#include "controls/ButtonFaces.h"
+#include "controls/ColorFunctions.h"
+#include "controls/GridLook.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhTreeKeys.h"
+#include "grid/GridLineParams.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int TreeLevelWidth = 18;
+
+// The sign of a node: with children expanded or collapsed, or a leaf, drawn
+// with a line on to the next sibling or as the last one; -1 for none.
+int NodeSignKind(bool HasChildren, bool Expanded, bool HasNextSibling, bool ShowLines) {
+  if (!ShowLines) {
+    if (!HasChildren) return -1;
+    return Expanded ? tehMinus : tehPlus;
+  }
+  if (HasChildren && Expanded) return HasNextSibling ? tehMinusUpDown : tehMinusUp;
+  if (HasChildren) return HasNextSibling ? tehPlusUpDown : tehPlusUp;
+  return HasNextSibling ? tehCrossUpDown : tehCrossUp;
+}
+
+}  // namespace
+
+int TCustomDBGridEh::GetCellTreeElmentsAreaWidth() {
+  if (!FIntMemTable || !FIntMemTable->GetTreeViewMode()) return 0;
+  return std::max(0, TreeLevelWidth * FIntMemTable->GetTreeNodeLevel());
+}
+
+void TCustomDBGridEh::DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot,
+                                          double ScaleX, double ScaleY, bool RightToLeft, bool Coloured,
+                                          TTreeViewGlyphStyleEh GlyphStyle) {
+  // A right-to-left grid paints on a mirrored canvas: the element comes out
+  // mirrored as a whole, its lines turned to the text on the left, and needs
+  // no shift of its own.
+  DrawTreeElement(Canvas, ARect, TTreeElementEh(TreeElement), BackDot, ScaleX, ScaleY,
+                  RightToLeft && !CanvasRightToLeftReflected(), Coloured, GlyphStyle);
+}
+
+void TCustomDBGridEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdge, bool IsSubTreeArea) {
+  IMemTableEh* table = FIntMemTable;
+  if (!table || !table->GetTreeViewMode()) return;
+  const int level = table->GetTreeNodeLevel();
+  if (level <= 0) return;
+  const bool showLines = TreeViewParams()->ShowTreeLines();
+  const TTreeViewGlyphStyleEh glyphs = TreeViewParams()->GetActualGlyphStyle();
+  const bool lastBottomRow =
+      GridLineParams()->GridBoundaries() && table->GetViewRecordCount() == table->GetInstantReadViewNo() + 1;
+  const bool coverRowLine = FOptions.Contains(dgRowLines) && IsSubTreeArea && !lastBottomRow;
+  const int nextLevel = table->GetNextTreeNodeLevel();
+  const bool backDot = FStdDefaultRowHeight % 2 == 1 && TopRow() % 2 == 1;
+  const bool rtl = UseRightToLeftAlignment();
+
+  std::optional<TClipRectangleEh> clip;
+  TRect element(ARect.Left, ARect.Top, ARect.Left + TreeLevelWidth, ARect.Bottom);
+  // One column: the background, then the element (Kind -1: none), one pixel
+  // taller where the row line under it is covered.
+  auto drawColumn = [&](int ColumnLevel, int Kind) {
+    if (!clip && element.Right > ARect.Right)
+      clip.emplace(Canvas, TRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom + 1));
+    const bool taller = coverRowLine && (ColumnLevel == 1 || nextLevel < 0 || ColumnLevel < nextLevel);
+    TRect r = element;
+    if (taller) r.Bottom += 1;
+    Canvas->FillRect(r);
+    if (Kind >= 0) DrawGridTreeElement(Canvas, r, Kind, backDot, 1, 1, rtl, true, glyphs);
+  };
+
+  for (int i = 1; i < level; ++i) {
+    const bool line = showLines && table->GetTreeLevelHasNextSibling(i);
+    drawColumn(i, line ? int(tehVLine) : -1);
+    element.Offset(TreeLevelWidth, 0);
+  }
+  const bool hasNext = table->GetTreeLevelHasNextSibling(level);
+  int kind = NodeSignKind(table->GetTreeNodeHasChildren(), table->GetTreeNodeExpanded(), hasNext, showLines);
+  if (IsDrawEdge)
+    kind = showLines && (kind == tehMinusUpDown || kind == tehPlusUpDown || kind == tehCrossUpDown) ? int(tehVLine)
+                                                                                                      : -1;
+  drawColumn(level, kind);
+
+  if (IsSubTreeArea && GridLineParams()->DataHorzLines()) {
+    Canvas->Pen()->SetColor(GridLineColors()->GetDataHorzColor());
+    Canvas->MoveTo(element.Right - 1, element.Bottom);
+    Canvas->LineTo(element.Right - 1, element.Top - 2);
+  }
+  ARect.Left = std::min(element.Right, ARect.Right);
+}
+
+void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect,
+                                       bool Draw3DRect) {
+  if (!FIntMemTable || !FIntMemTable->GetTreeViewMode()) return;
+  TCanvas* C = PaintCanvas();
+  const TColor saved = C->Brush()->Color();
+  TColor color = InternalColor();
+  TDataSet* ds = LinkDataSet();
+  if (ds && Selection()->DataCellSelected(DataCol, ds->Bookmark()))
+    HighlightDataCellColor(GridCoord(DataCol, DataRow), String(), AState, color, C->Font());
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(color);
+  DrawTreeArea(C, ARect, false, true);
+  C->Brush()->SetColor(saved);
+}
+
+bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
+  IMemTableEh* table = FIntMemTable;
+  if (!table || !table->GetTreeViewMode() || DataGrouping()->IsGroupingWorks()) return false;
+  const TGridCoord cell = MouseCoord(MouseX, MouseY);
+  const int dataRow = cell.Y - FTitleOffset;
+  if (cell.X < FIndicatorOffset || dataRow < 0 || dataRow >= table->GetViewRecordCount()) return false;
+  if (RawToDataColumn(cell.X) != 0 || !VisibleColumn(0)) return false;
+  TDataSet* ds = LinkDataSet();
+  if (!ds) return false;
+
+  int areaWidth = 0;
+  bool expanded = false;
+  {
+    std::optional<TGridRowReadEh> read;
+    if (!IsCurrentRow(dataRow)) read.emplace(this, dataRow);
+    areaWidth = GetCellTreeElmentsAreaWidth();
+    expanded = table->GetTreeNodeExpanded();
+  }
+  TObject* noted = table->GetCurrentRecordRef();
+  const int topRow = TopRow();
+
+  const TRect cellRect = CellRect(cell.X, cell.Y);
+  const int x = UseRightToLeftAlignment() ? cellRect.Right - 1 - MouseX : MouseX - cellRect.Left;
+  if (x < 0 || x >= areaWidth) return false;
+  if (CheckInOnly) return true;
+
+  DataLink()->UpdateRecord();
+  ds->CheckBrowseMode();
+  {
+    // The painting lock goes and the dataset's controls come back also when
+    // the toggle raises.
+    const TPaintLock paint(this);
+    {
+      const TControlsDisabled quiet(ds);
+      int recNo = 0;
+      if (x >= areaWidth - TreeLevelWidth) recNo = table->SetTreeNodeExpanded(dataRow, !expanded);
+      if (recNo <= 0 || recNo == ds->RecNo())
+        table->GotoRecordRef(noted);
+      else
+        ds->SetRecNo(recNo);
+    }
+    UpdateRowCount();
+    const int maxTop = std::max(FTitleOffset, RowCount() - 1);
+    if (TopRow() != topRow) SetTopRow(std::clamp(topRow, FTitleOffset, maxTop));
+  }
+  Invalidate();
+  UpdateScrollBars();
+  return true;
+}
+
+bool TCustomDBGridEh::CheckCellCanSendDoubleClicks(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift,
+                                                   TPoint MousePos, TPoint InCellMousePos) {
+  return !CellTreeElementMouseDown(MousePos.X, MousePos.Y, true);
+}
+
+bool MemTableTreeKeyDown(TCustomDBGridEh* Grid, Word Key, TShiftState Shift) {
+  IMemTableEh* table = Grid->IntMemTable();
+  if (!table || !table->GetTreeViewMode() || !Shift.Empty()) return false;
+  if (Key != VK_ADD && Key != VK_SUBTRACT && Key != VK_MULTIPLY) return false;
+  TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
+  const int row = table->GetCurrentRecordViewNo();
+  if (!ds || row < 0) return false;
+  bool expanded = false, children = false;
+  {
+    TMemTableInstantReadEh read(table, row);
+    expanded = table->GetTreeNodeExpanded();
+    children = table->GetTreeNodeHasChildren();
+  }
+  const bool wanted = Key == VK_ADD ? true : (Key == VK_SUBTRACT ? false : !expanded);
+  if (!children || wanted == expanded) return true;
+  ds->CheckBrowseMode();
+  const int recNo = table->SetTreeNodeExpanded(row, wanted);
+  if (recNo > 0 && recNo != ds->RecNo()) ds->SetRecNo(recNo);
+  return true;
+}

@@ -1,0 +1,231 @@
+// The data grid's in-memory mode over an in-memory table dataset: the mode
+// taken up and left with the dataset, reading rows without moving the
+// cursor, the current row, the receiver and the search filter following a
+// change of dataset, the records fetched for the free rows, and the width of
+// the tree area.
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "grouping/MemTableDataSet.h"
+#include "platform/data/DataLink.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace UiTest;
+
+namespace {
+
+// Opens the grid's protected steps to the tests.
+class TProbeGrid : public TDBGridEh {
+ public:
+  using TDBGridEh::SetMemTableFilterHandle;
+  using TDBGridEh::TDBGridEh;
+};
+
+TMemTableDataSetEh* MakeOrders(TComponent* Owner, int Count) {
+  auto* ds = new TMemTableDataSetEh(Owner);
+  ds->FieldDefs().Add("id", ftInteger);
+  ds->FieldDefs().Add("parent", ftInteger);
+  ds->FieldDefs().Add("name", ftWideString, 30);
+  ds->Open();
+  for (int i = 1; i <= Count; ++i) {
+    TMemoryRecordEh* rec = ds->RecordsList()->NewRecord();
+    rec->SetDataValue(0, dvvValueEh, i);
+    rec->SetDataValue(2, dvvValueEh, QStringLiteral("order %1").arg(i));
+    rec->Post();
+  }
+  return ds;
+}
+
+class DBGridMemTableTest : public UiTestBase {
+ protected:
+  void SetUp() override {
+    UiTestBase::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 500, 400);
+    Source = new TDataSource(Form.get());
+    G = new TProbeGrid(Form.get());
+    G->SetParent(Form.get());
+    G->SetBounds(0, 0, 480, 300);
+    G->SetDataSource(Source);
+  }
+  void TearDown() override { Form.reset(); }
+  void Show() {
+    Form->Show();
+    ProcessEvents();
+  }
+
+  std::unique_ptr<TForm> Form;
+  TDataSource* Source = nullptr;
+  TProbeGrid* G = nullptr;
+};
+
+TEST_F(DBGridMemTableTest, DatasetWithoutTheInterfaceKeepsDatasetMode) {
+  auto* ds = new TTestDataSet(Form.get());
+  ds->AddFieldDef("id", ftInteger);
+  ds->Open();
+  for (int i = 1; i <= 5; ++i) ds->AddRecord({i});
+  Source->SetDataSet(ds);
+  Show();
+  EXPECT_FALSE(G->MemTableSupport());
+  EXPECT_EQ(G->InstantReadRecordCount(), G->DataLink()->RecordCount());
+  ds->First();
+  const int active = G->DataLink()->ActiveRecord();
+  G->InstantReadRecordEnter(3);
+  EXPECT_EQ(G->DataLink()->ActiveRecord(), 3);
+  EXPECT_EQ(ds->FieldByName("id")->AsInteger(), 4);
+  G->InstantReadRecordLeave();
+  EXPECT_EQ(G->DataLink()->ActiveRecord(), active);
+  EXPECT_EQ(ds->FieldByName("id")->AsInteger(), 1);
+  EXPECT_EQ(G->GetCellTreeElmentsAreaWidth(), 0);
+  // Nor does the grid take a table it is told not to use.
+  auto* orders = MakeOrders(Form.get(), 3);
+  G->SetTryUseMemTableInt(false);
+  Source->SetDataSet(orders);
+  EXPECT_FALSE(G->MemTableSupport());
+  G->SetTryUseMemTableInt(true);
+  EXPECT_TRUE(G->MemTableSupport());
+}
+
+TEST_F(DBGridMemTableTest, EveryViewRecordIsARowReadWithoutMovingTheCursor) {
+  auto* orders = MakeOrders(Form.get(), 200);
+  Source->SetDataSet(orders);
+  Show();
+  ASSERT_TRUE(G->MemTableSupport());
+  EXPECT_EQ(G->RowCount() - G->TopDataOffset() - G->GetFullFooterRowCount(), 200);
+  EXPECT_EQ(G->InstantReadRecordCount(), 200);
+  orders->First();
+  // Reads nest and leave the cursor where it was.
+  G->InstantReadRecordEnter(150);
+  EXPECT_EQ(orders->FieldByName("id")->AsInteger(), 151);
+  G->InstantReadRecordEnter(7);
+  EXPECT_EQ(orders->FieldByName("id")->AsInteger(), 8);
+  G->InstantReadRecordLeave();
+  EXPECT_EQ(orders->FieldByName("id")->AsInteger(), 151);
+  G->InstantReadRecordLeave();
+  EXPECT_EQ(orders->FieldByName("id")->AsInteger(), 1);
+  EXPECT_TRUE(G->IsCurrentRow(0));
+  EXPECT_FALSE(G->IsCurrentRow(150));
+
+  // The current row follows the cursor to the end and is shown.
+  orders->Last();
+  ProcessEvents();
+  EXPECT_EQ(G->Row(), G->TopDataOffset() + 199);
+  EXPECT_TRUE(G->IsCurrentRow(199));
+  EXPECT_GE(G->LastFullVisibleRow(), G->Row());
+  EXPECT_GT(G->TopRow(), G->TopDataOffset());
+
+  // A row the user picks moves the cursor there.
+  G->SetFocus();
+  G->MoveColRow(1, G->TopRow() + 2, false, true);
+  ProcessEvents();
+  EXPECT_EQ(orders->RecNo(), G->TopRow() + 2 - G->TopDataOffset() + 1);
+
+  // A record added to the view adds a row.
+  orders->Append();
+  orders->FieldByName("id")->SetAsInteger(201);
+  orders->Post();
+  ProcessEvents();
+  EXPECT_EQ(G->InstantReadRecordCount(), 201);
+  EXPECT_EQ(G->RowCount() - G->TopDataOffset() - G->GetFullFooterRowCount(), 201);
+}
+
+TEST_F(DBGridMemTableTest, NoRowIsCurrentOnAnEmptyDataset) {
+  auto* orders = MakeOrders(Form.get(), 0);
+  Source->SetDataSet(orders);
+  Show();
+  ASSERT_TRUE(G->MemTableSupport());
+  // The empty view still shows one empty row.
+  EXPECT_EQ(G->RowCount() - G->TopDataOffset() - G->GetFullFooterRowCount(), 1);
+  for (int row : {-1, 0, 1}) EXPECT_FALSE(G->IsCurrentRow(row)) << row;
+}
+
+TEST_F(DBGridMemTableTest, ADatasetChangeMovesTheReceiverAndDropsTheOldSearchFilter) {
+  auto* first = MakeOrders(Form.get(), 10);
+  auto* second = MakeOrders(Form.get(), 4);
+  Source->SetDataSet(first);
+  Show();
+  ASSERT_TRUE(G->MemTableSupport());
+  // The grid's search filter on the first table leaves everything out.
+  const int handle = first->AddFilterProc([](TDataSet*, bool& Accept) { Accept = false; }, G);
+  G->SetMemTableFilterHandle(handle);
+  ProcessEvents();
+  ASSERT_EQ(first->GetViewRecordCount(), 0);
+
+  auto* secondSource = new TDataSource(Form.get());
+  secondSource->SetDataSet(second);
+  G->SetDataSource(secondSource);
+  ProcessEvents();
+  EXPECT_EQ(G->IntMemTable(), static_cast<IMemTableEh*>(second));
+  EXPECT_EQ(G->MemTableFilterHandle(), 0);
+  EXPECT_EQ(first->GetViewRecordCount(), 10);
+  EXPECT_EQ(G->InstantReadRecordCount(), 4);
+
+  // The new table's changes reach the grid, the old one's no more.
+  const int rows = G->RowCount();
+  first->Append();
+  first->FieldByName("id")->SetAsInteger(11);
+  first->Post();
+  second->Append();
+  second->FieldByName("id")->SetAsInteger(5);
+  second->Post();
+  ProcessEvents();
+  EXPECT_EQ(G->RowCount(), rows + 1);
+
+  // A closed dataset ends the mode.
+  second->Close();
+  EXPECT_FALSE(G->MemTableSupport());
+}
+
+TEST_F(DBGridMemTableTest, FetchesWhatFillsTheFreeHeightPlusOne) {
+  auto* orders = MakeOrders(Form.get(), 3);
+  std::vector<int> asked;
+  orders->SetProviderEOF(false);
+  orders->OnFetchRecords = [&](TMemTableDataSetEh*, int Count, bool& Eof) {
+    asked.push_back(Count);
+    Eof = true;
+  };
+  Source->SetDataSet(orders);
+  Show();
+  ASSERT_TRUE(G->MemTableSupport());
+  ASSERT_FALSE(asked.empty());
+  // The first request is made for the free height under the three rows.
+  TGridAxisDataEh* axis = G->VertAxis();
+  const int line = G->Options().Contains(dgRowLines) ? G->GridLineWidth() : 0;
+  const int pitch = G->StdDefaultRowHeight() + line;
+  const int rowsEnd = axis->FixedBoundary() + 3 * pitch;
+  EXPECT_EQ(asked.front(), (axis->ContraStart() - rowsEnd) / pitch + 1);
+}
+
+TEST_F(DBGridMemTableTest, TheTreeAreaIsEighteenPixelsALevel) {
+  auto* tree = MakeOrders(Form.get(), 0);
+  auto add = [&](int Id, int Parent) {
+    TMemoryRecordEh* rec = tree->RecordsList()->NewRecord();
+    rec->SetDataValue(0, dvvValueEh, Id);
+    if (Parent) rec->SetDataValue(1, dvvValueEh, Parent);
+    rec->SetDataValue(2, dvvValueEh, QStringLiteral("node %1").arg(Id));
+    rec->Post();
+  };
+  add(1, 0);
+  add(2, 1);
+  add(3, 2);
+  tree->TreeList()->SetKeyFieldName("id");
+  tree->TreeList()->SetRefParentFieldName("parent");
+  tree->TreeList()->SetDefaultNodeExpanded(true);
+  tree->TreeList()->SetActive(true);
+  Source->SetDataSet(tree);
+  Show();
+  ASSERT_TRUE(G->MemTableSupport());
+  ASSERT_EQ(G->InstantReadRecordCount(), 3);
+  for (int row : {0, 1, 2}) {
+    TGridRowReadEh read(G, row);
+    EXPECT_EQ(G->GetCellTreeElmentsAreaWidth(), 18 * (row + 1)) << row;
+  }
+}
+
+}  // namespace
