@@ -7,12 +7,14 @@
 #include "app/Client.h"
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
+#include "app/Login.h"
 #include "app/LookupBox.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/MainWorkEdit.h"
 #include "app/PhotoEdit.h"
 #include "app/PhotoFiles.h"
+#include "app/Program.h"
 #include "app/StockEdit.h"
 #include "app/StockMoveEdit.h"
 #include "app/Value.h"
@@ -53,6 +55,34 @@ QAction* ActionNamed(QWidget* Menu, const char* Caption) {
   for (QAction* a : Menu->actions())
     if (a->text().remove(QLatin1Char('&')) == QString::fromUtf8(Caption)) return a;
   return nullptr;
+}
+
+// The sign-in as the shop does it: the first letters of the user's name
+// typed into the user box complete it, Tab, the password, Enter.
+TEST_F(DesktopWalk, ASignInByKeysChoosesTheUserInTheUserBox) {
+  CreateQuorvelWindows();
+  FStarted = true;
+  bool typed = false;
+  String shown;
+  WhenModal(fLogin, [&] {
+    EXPECT_TRUE(UiTest::FocusAndWait(fLogin->DBLookupComboboxEh1));
+    UiTest::Type(fLogin->DBLookupComboboxEh1, QStringLiteral("Ив"));
+    EXPECT_TRUE(UiTest::WaitFor([] { return !LookupBoxKey(fLogin->DBLookupComboboxEh1).IsNull(); }));
+    shown = fLogin->DBLookupComboboxEh1->Text();
+    UiTest::Key(fLogin->DBLookupComboboxEh1, Qt::Key_Tab);
+    EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fLogin->Edit1; }));
+    UiTest::Type(fLogin->Edit1, QStringLiteral("1234"));
+    typed = true;
+    UiTest::Key(fLogin->Edit1, Qt::Key_Return);
+    EXPECT_TRUE(UiTest::WaitFor([] { return fLogin->ModalResult() != 0; }));
+    return fLogin->ModalResult() ? fLogin->ModalResult() : int(mrCancel);
+  });
+  fMain->Show();
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(typed);
+  EXPECT_EQ("Иванов Иван", shown.toStdString());
+  EXPECT_EQ(ServerInt(QStringLiteral("SELECT id FROM users WHERE name='Иванов Иван'")), fMain->user_id);
+  EXPECT_EQ(TfMain::ExitNormal, fMain->ExitCode());
 }
 
 TEST_F(DesktopWalk, AClientAddedThroughTheMenuByMouseAndKeys) {
