@@ -30,6 +30,7 @@ class OrderEditor : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    if (IsSkipped()) return;
     // 2017-03-05 14:07:09, the editor's "now".
     SetClock([] { return EncodeDateTime(2017, 3, 5, 14, 7, 9, 0); });
   }

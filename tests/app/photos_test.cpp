@@ -33,6 +33,7 @@ class Photos : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    if (IsSkipped()) return;
     SetClock(Moment);
     Folder = FDir->filePath(QStringLiteral("photo"));
     QDir().mkpath(Folder);
