@@ -104,14 +104,17 @@ void TCustomGridEh::UpdateText() {
 void TCustomGridEh::ShowEditorChar(QChar Ch) {
   ShowEditor();
   if (!FInplaceEdit || !FInplaceEdit->Visible()) return;
-  // The character is typed into the editor after this message, as a key of
-  // its own (Backspace as the key).
+  // The character is typed into the editor now, as a key of its own
+  // (Backspace as the key). Handing it over later would put it behind the
+  // keys the user typed meanwhile, which already wait in the window
+  // system's queue and reach the editor as soon as it has the focus.
   QWidget* target = FInplaceEdit->NativeNeeded();
   const bool back = Ch.unicode() == 8;
-  QCoreApplication::postEvent(
-      target, new QKeyEvent(QEvent::KeyPress, back ? int(Qt::Key_Backspace) : 0, Qt::NoModifier, QString(Ch)));
-  QCoreApplication::postEvent(
-      target, new QKeyEvent(QEvent::KeyRelease, back ? int(Qt::Key_Backspace) : 0, Qt::NoModifier, QString(Ch)));
+  QKeyEvent press(QEvent::KeyPress, back ? int(Qt::Key_Backspace) : 0, Qt::NoModifier, QString(Ch));
+  QCoreApplication::sendEvent(target, &press);
+  if (!FInplaceEdit || !FInplaceEdit->HandleAllocated()) return;
+  QKeyEvent release(QEvent::KeyRelease, back ? int(Qt::Key_Backspace) : 0, Qt::NoModifier, QString(Ch));
+  QCoreApplication::sendEvent(FInplaceEdit->NativeNeeded(), &release);
 }
 
 bool TCustomGridEh::WantInplaceEditorKey(Word Key, TShiftState Shift) {

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,24 @@ TEST_F(CellEditTest, CtrlEnterInAnEllipsisCellClicksTheButton) {
   Key(Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\n"));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Editor()->Text(), before) << "no line break";
+}
+
+// Keys typed faster than the grid handles them wait in the window system's
+// queue; the first one opens the editor and must stay first.
+TEST_F(CellEditTest, FastTypingIntoAClosedCellKeepsTheOrderOfTheKeys) {
+  Start();
+  ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
+  G->SetFocus();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return G->Focused(); }));
+  G->SetSelectedIndex(Col("amount")->Index());
+  ASSERT_FALSE(G->InplaceEditorVisible());
+  // Blocks until every key is with the X server, while this program reads none.
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"type", "--delay", "0", "1500"}), 0);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return Editor() && Editor()->Text().size() >= 4; }));
+  ASSERT_TRUE(Editor());
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("1500"));
+  Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  DS->Cancel();
 }
 
 TEST_F(CellEditTest, TheUpDownButtonStepsTheValue) {
