@@ -23,15 +23,18 @@ TfStockMoveEdit* fStockMoveEdit = nullptr;
 namespace {
 
 // The statement an item's residue comes from: the item, the quantities of
-// its incoming and of its write-off lines, and their difference.
+// its incoming and of its write-off lines, and their difference. The item
+// is also named inside both sums: the server does not carry the outer
+// condition into them and would otherwise add up every line of the stock
+// (seconds over a million lines) to show one item.
 constexpr char kResiduesSql[] =
     "SELECT v.*, IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) AS quantityIn, IF(tOut.quantityOut IS "
     "NULL,0,tOut.quantityOut) AS quantityOut, (IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) - IF(tOut.quantityOut IS "
     "NULL,0,tOut.quantityOut)) AS total FROM value AS v LEFT JOIN ( SELECT tIn.quantityIn, tIn.value_id FROM ( SELECT "
     "SUM(quantity) AS quantityIn, sm.value_id AS value_id FROM stockmove sm LEFT JOIN stock s ON s.id=sm.stock_id "
-    "WHERE s.moveIn=1 GROUP BY sm.value_id ) tIn ) tIn ON tIn.value_id=v.id LEFT JOIN ( SELECT tOut.quantityOut, "
+    "WHERE s.moveIn=1 AND sm.value_id=:vid GROUP BY sm.value_id ) tIn ) tIn ON tIn.value_id=v.id LEFT JOIN ( SELECT tOut.quantityOut, "
     "tOut.value_id FROM ( SELECT SUM(quantity) AS quantityOut, sm.value_id AS value_id FROM stockmove sm LEFT JOIN "
-    "stock s ON s.id=sm.stock_id WHERE s.moveIn=0 GROUP BY sm.value_id ) tOut ) AS tOut ON tOut.value_id=v.id WHERE "
+    "stock s ON s.id=sm.stock_id WHERE s.moveIn=0 AND sm.value_id=:vid GROUP BY sm.value_id ) tOut ) AS tOut ON tOut.value_id=v.id WHERE "
     "v.id=:vid";
 
 constexpr char kMainHistorySql[] =
