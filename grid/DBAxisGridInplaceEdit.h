@@ -152,6 +152,10 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   void WMKillFocus(TMessage& Message) override;
   void Change() override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  // A double click in a column with DblClickNextVal steps its value.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Sets the field's next value (SetNextFieldValue) and shows it.
+  void StepFieldValue(double Increment);
   // Completes a typed character against the column's list; Key becomes
   // empty when the character was taken.
   virtual void DBCSKeyPress(String& Key);

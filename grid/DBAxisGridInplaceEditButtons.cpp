@@ -185,7 +185,14 @@ void TDBAxisGridInplaceEdit::UpDownClick(TObject*, bool Button) {
   }
   double step = Button ? -bar->Increment() : bar->Increment();
   if (bar->GetBarType() != ctCommon) step = -step;
-  bar->SetNextFieldValue(step);
+  StepFieldValue(step);
+}
+
+void TDBAxisGridInplaceEdit::StepFieldValue(double Increment) {
+  TAxisBarEh* bar = GetAxisBar();
+  TCustomDBAxisGridEh* grid = GetGrid();
+  if (!bar || !grid) return;
+  bar->SetNextFieldValue(Increment);
   FSettingText = true;
   SetText(bar->EditText());
   FSettingText = false;

@@ -339,6 +339,13 @@ bool TDBAxisGridInplaceEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPo
   return TInplaceEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
+void TDBAxisGridInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TInplaceEdit::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !Shift.Contains(ssDouble)) return;
+  TAxisBarEh* bar = GetAxisBar();
+  if (bar && bar->DblClickNextVal() && bar->CanModify(true)) StepFieldValue(Shift.Contains(ssShift) ? -1 : 1);
+}
+
 // ---- completion -------------------------------------------------------------------------------
 
 bool TDBAxisGridInplaceEdit::CompleteLookup(const String& Candidate, int, const String& Tail, bool& Taken) {

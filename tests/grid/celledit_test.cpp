@@ -339,6 +339,25 @@ TEST_F(CellEditTest, CtrlEnterInAnEllipsisCellClicksTheButton) {
   EXPECT_EQ(Editor()->Text(), before) << "no line break";
 }
 
+// A double click in the editor of a column with DblClickNextVal steps its
+// value: the next entry of the pick list, the one before with Shift.
+TEST_F(CellEditTest, ADoubleClickInTheEditorStepsTheValueWhenTheColumnAsks) {
+  Start();
+  TColumnEh* c = Col("name");
+  c->PickList()->SetText(QStringLiteral("Name 0\nName 1\nName 2"));
+  for (bool asks : {false, true}) {
+    c->SetDblClickNextVal(asks);
+    EditCell(c);
+    const String before = DS->FieldByName("name")->AsString();
+    UiTest::DoubleClick(Editor(), 5, 5);
+    UiTest::ProcessEvents();
+    EXPECT_EQ(DS->FieldByName("name")->AsString(), asks ? QStringLiteral("Name 2") : before) << asks;
+    EXPECT_EQ(Editor()->Text(), DS->FieldByName("name")->AsString()) << asks;
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+    DS->Cancel();
+  }
+}
+
 // Keys typed faster than the grid handles them wait in the window system's
 // queue; the first one opens the editor and must stay first.
 TEST_F(CellEditTest, FastTypingIntoAClosedCellKeepsTheOrderOfTheKeys) {
