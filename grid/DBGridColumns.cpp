@@ -435,6 +435,14 @@ void TColumnEh::GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) {
   if (OnGetCellParams) OnGetCellParams(this, EditMode, Params);
 }
 
+void TColumnEh::DropDownBoxApplyTextFilter(TDataSet* DataSet, const String& FieldName, TLSAutoFilterTypeEh Operation,
+                                           const String& FilterText) {
+  if (OnDropDownBoxApplyTextFilter)
+    OnDropDownBoxApplyTextFilter(DBGrid(), this, FilterText, Operation, FieldName, DataSet);
+  else
+    TAxisBarEh::DropDownBoxApplyTextFilter(DataSet, FieldName, Operation, FilterText);
+}
+
 void TColumnEh::SetField(TField* Value) {
   if (BoundField() == Value) return;
   TBaseColumnEh::SetField(Value);

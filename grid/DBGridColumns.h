@@ -39,6 +39,10 @@ RTL_ENUM_INFO(TFooterValueType, "fvtNon", "fvtSum", "fvtAvg", "fvtCount", "fvtFi
 
 // The column's own cell-parameter event (after the grid's).
 using TColCellParamsEventEh = std::function<void(TObject* Sender, bool EditMode, TAxisColCellParamsEh* Params)>;
+// A column's own filter of its drop-down list dataset while the user types.
+using TColumnDropDownBoxApplyTextFilterEh =
+    std::function<void(TCustomDBGridEh* Grid, TColumnEh* Column, const String& FilterText,
+                       TLSAutoFilterTypeEh Operation, const String& FieldName, TDataSet* DataSet)>;
 
 enum TColumnFooterEhValue { cvFooterAlignment, cvFooterFont, cvFooterColor, cvFooterToolTips };
 using TColumnFooterValues = TSet<TColumnFooterEhValue>;
@@ -232,10 +236,16 @@ class TColumnEh : public TBaseColumnEh {
 
   RTL_PROPERTY(bool, HideDuplicates, false, Changed(false))
   RTL_EVENT(TColCellParamsEventEh, OnGetCellParams)
+  // Replaces the list filter of DropDownBoxApplyTextFilter when assigned.
+  RTL_EVENT(TColumnDropDownBoxApplyTextFilterEh, OnDropDownBoxApplyTextFilter)
 
   // The grid's cell parameters, then the column's own event.
   void GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) override;
   void SetTextArea() override {}
+  // The column's OnDropDownBoxApplyTextFilter when assigned, else the
+  // axis bar's filter.
+  void DropDownBoxApplyTextFilter(TDataSet* DataSet, const String& FieldName, TLSAutoFilterTypeEh Operation,
+                                  const String& FilterText) override;
   // Binds the field, then makes the footers register their aggregates.
   void SetField(TField* Value) override;
   // Footer and every Footers item register their aggregates.

@@ -294,6 +294,19 @@ TEST_F(CellEditTest, TheListFilterMatchesWhatWasTyped) {
   DropDownBoxLikeWildcardProc = nullptr;
   EXPECT_EQ(Kinds->Filter().toStdString(), R"([name] like 'Ч%' ESCAPE '\')");
   EXPECT_EQ(Kinds->RecordCount(), 1);
+  // The column's own event takes the place of the default filter.
+  String seen;
+  c->OnDropDownBoxApplyTextFilter = [&](TCustomDBGridEh* Grid, TColumnEh* Column, const String& Text,
+                                        TLSAutoFilterTypeEh Operation, const String& Field, TDataSet* Data) {
+    EXPECT_EQ(Grid, static_cast<TCustomDBGridEh*>(G));
+    EXPECT_EQ(Column, c);
+    EXPECT_EQ(Operation, lsftContainsEh);
+    EXPECT_EQ(Data, Kinds);
+    seen = Field + QLatin1Char('/') + Text;
+  };
+  c->DropDownBoxApplyTextFilter(Kinds, "name", lsftContainsEh, QStringLiteral("Ск"));
+  EXPECT_EQ(seen, QStringLiteral("name/Ск"));
+  EXPECT_EQ(Kinds->Filter().toStdString(), R"([name] like 'Ч%' ESCAPE '\')");
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
