@@ -1,6 +1,8 @@
 #include "grid/DBAxisGridInplaceEdit.h"
 
+#include "controls/ButtonFaces.h"
 #include "controls/Calculator.h"
+#include "controls/EditOverlay.h"
 #include "controls/DataFunctions.h"
 #include "controls/Listbox.h"
 #include "controls/MRUList.h"
@@ -326,7 +328,52 @@ TRect TDBAxisGridInplaceEdit::CalcEditRect() {
     else
       r.Left += w;
   }
+  if (const int tree = TreeAreaWidth(); tree > 0) {
+    if (rtl)
+      r.Right -= tree;
+    else
+      r.Left += tree;
+  }
   return r;
+}
+
+int TDBAxisGridInplaceEdit::TreeAreaWidth() {
+  TCustomDBAxisGridEh* grid = GetGrid();
+  TGridAxisBarsEh* bars = grid ? grid->AxisBars() : nullptr;
+  const int index = grid ? grid->GetSelectedIndex() : -1;
+  if (!bars || index < 0 || index >= bars->Count()) return 0;
+  for (int i = 0; i < index; ++i)
+    if (bars->Items(i)->Visible()) return 0;
+  return grid->GetCellTreeElmentsAreaWidth();
+}
+
+TRect TDBAxisGridInplaceEdit::EditImageRect() {
+  TAxisBarEh* bar = GetAxisBar();
+  TCustomDBAxisGridEh* grid = GetGrid();
+  const int w = bar && bar->ImageList() ? bar->ImageList()->Width() : 0;
+  const int left = 2 + TreeAreaWidth();
+  if (grid && grid->UseRightToLeftAlignment()) return TRect(Width() - left - w, 0, Width() - left, Height());
+  return TRect(left, 0, left + w, Height());
+}
+
+void TDBAxisGridInplaceEdit::DrawEditImage(TCanvas* Canvas) {
+  TAxisBarEh* bar = GetAxisBar();
+  if (!Visible() || FImageIndex < 0 || !bar || !bar->ImageList() || !bar->ShowImageAndText()) return;
+  DrawImage(Canvas, EditImageRect(), bar->ImageList(), FImageIndex, false);
+}
+
+void TDBAxisGridInplaceEdit::NativeCreated() {
+  TInplaceEdit::NativeCreated();
+  if (FOverlay) FOverlay->Detach();
+  FOverlay = nullptr;
+  if (QWidget* w = NativeWidget()) FOverlay = new TEditOverlayEh(w, this, [this](TCanvas* C) { DrawEditImage(C); });
+}
+
+void TDBAxisGridInplaceEdit::NativeDestroying() {
+  // The layer goes with the edit window; it must not call back meanwhile.
+  if (FOverlay) FOverlay->Detach();
+  FOverlay = nullptr;
+  TInplaceEdit::NativeDestroying();
 }
 
 void TDBAxisGridInplaceEdit::BoundsChanged() {
@@ -337,7 +384,10 @@ void TDBAxisGridInplaceEdit::BoundsChanged() {
   SetTextMargins(std::max(0, r.Left), std::max(0, Width() - r.Right));
 }
 
-void TDBAxisGridInplaceEdit::Invalidate() { TInplaceEdit::Invalidate(); }
+void TDBAxisGridInplaceEdit::Invalidate() {
+  TInplaceEdit::Invalidate();
+  if (FOverlay) FOverlay->update();
+}
 
 // ---- image and text -------------------------------------------------------------------------
 

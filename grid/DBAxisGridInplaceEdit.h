@@ -35,6 +35,7 @@ class TDynVarsEh;
 class TEditButtonControlEh;
 class TEditButtonEh;
 class TEditButtonsBoxEh;
+class TEditOverlayEh;
 class TMRUListEh;
 class TMRUListboxEh;
 class TPopupDataGridEh;
@@ -81,6 +82,9 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
   int ImageIndex() const { return FImageIndex; }
+  // The image's place: the editor's height, the image width, 2 pixels from
+  // the left after the tree area (mirrored right-to-left).
+  TRect EditImageRect();
   virtual void UpdateImageIndex();
   // Text with the selected characters removed.
   void DeleteSeletedText(String& S);
@@ -152,6 +156,16 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   void WMKillFocus(TMessage& Message) override;
   void Change() override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  // The column's image beside the text is drawn on a layer over the edit
+  // window (DrawEditImage).
+  void NativeCreated() override;
+  void NativeDestroying() override;
+  // Image FImageIndex of the column's image list, centred in the image
+  // rectangle, while the editor is visible.
+  void DrawEditImage(TCanvas* Canvas);
+  // The width of the grid's tree area when this is the first visible
+  // column, else 0.
+  int TreeAreaWidth();
   // A double click in a column with DblClickNextVal steps its value.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // Sets the field's next value (SetNextFieldValue) and shows it.
@@ -211,6 +225,7 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   // The form's size before a drop-down form with a saved size opened.
   TPoint FOldFormSize{-1, -1};
   // The widest pick-list text and what it was measured for.
+  TEditOverlayEh* FOverlay = nullptr;
   size_t FPickWidestKey = 0;
   int FPickWidest = 0;
 };

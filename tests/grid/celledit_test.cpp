@@ -18,6 +18,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/std/PopupMenu.h"
 #include "tests/grid/keys_fixture.h"
 
@@ -350,6 +351,38 @@ TEST_F(CellEditTest, CtrlEnterInAnEllipsisCellClicksTheButton) {
   Key(Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\n"));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Editor()->Text(), before) << "no line break";
+}
+
+// A column that shows image and text has its image drawn in the editor too,
+// left of the text, the text starting after it.
+TEST_F(CellEditTest, TheEditorDrawsTheColumnsImageBesideTheText) {
+  Start();
+  auto* images = new TImageList(Form.get());
+  images->SetSize(12, 12);
+  for (Qt::GlobalColor c : {Qt::red, Qt::green, Qt::blue}) {
+    QImage image(12, 12, QImage::Format_ARGB32);
+    image.fill(c);
+    images->AddImage(image);
+  }
+  TColumnEh* c = Col("name");
+  c->PickList()->SetText(QStringLiteral("Name 0\nName 1\nName 2"));
+  c->SetImageList(images);
+  c->SetShowImageAndText(true);
+  EditCell(c);
+  ASSERT_EQ(DS->FieldByName("name")->AsString(), QStringLiteral("Name 1"));
+  ASSERT_EQ(Editor()->ImageIndex(), 1) << "the text's place in the pick list";
+  UiTest::ProcessEvents();
+  const QImage shot = Editor()->NativeWidget()->grab().toImage();
+  const TRect r = Editor()->EditImageRect();
+  EXPECT_EQ(r.Left, 2);
+  EXPECT_EQ(UiTest::PixelAt(shot, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), TColor(0x00FF00))
+      << "image 1 (green)";
+  // The text starts after the image: nothing but the image and the
+  // background left of the image's end + 5.
+  const TColor back = UiTest::PixelAt(shot, r.Right + 2, 1);
+  const TRect textArea(r.Right + 1, 0, shot.width(), shot.height());
+  EXPECT_GE(UiTest::InkBounds(shot, textArea, back).Left, r.Right + 5);
+  Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
 }
 
 // A double click in the editor of a column with DblClickNextVal steps its

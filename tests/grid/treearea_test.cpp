@@ -4,10 +4,13 @@
 // without tree lines; the area clipped to a narrow column; presses on a sign
 // and on an ancestor line through the window system; and collapsing a node
 // over the current record.
+#include "grid/DBAxisGridInplaceEdit.h"
+#include "grid/DBGridColumns.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridParams.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageList.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -275,3 +278,29 @@ TEST_F(TreeAreaTest, AToggleThatRaisesGivesBackTheControlsAndThePainting) {
 }
 
 }  // namespace
+
+// The cell editor of the first column starts past the tree area of its
+// record; the other columns' editors do not move.
+TEST_F(TreeAreaTest, TheCellEditorOfTheFirstColumnStartsPastTheTreeArea) {
+  AddSmallCatalogue();
+  Start();
+  auto* images = new TImageList(Form.get());
+  images->SetSize(12, 12);
+  for (TAxisBarEh* c : {G->Columns()->Items(0), G->Columns()->Items(1)}) {
+    c->SetImageList(images);
+    c->SetShowImageAndText(true);
+  }
+  ASSERT_TRUE(Catalogue->Locate("id", 3, {}));  // Galaxy S10, level 3
+  G->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return G->Focused(); }));
+  for (int column : {0, 1}) {
+    G->SetSelectedIndex(column);
+    Key(G, Qt::Key_F2);
+    ProcessEvents();
+    auto* editor = dynamic_cast<TDBAxisGridInplaceEdit*>(G->InplaceEditor());
+    ASSERT_TRUE(editor && G->InplaceEditorVisible());
+    EXPECT_EQ(editor->EditImageRect().Left, column == 0 ? 2 + 3 * 18 : 2) << column;
+    Key(editor, Qt::Key_Escape, QStringLiteral("\x1b"));
+    ProcessEvents();
+  }
+}
