@@ -3,12 +3,14 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
 
 #include <algorithm>
+#include <utility>
 
 TRect OverturnUpRect(const TRect& ARect) {
   TRect r = ARect;
@@ -50,6 +52,14 @@ void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FDataGroup
 TCustomDBGridEh::~TCustomDBGridEh() {
   // The dataset gets its own record filter back while the grid is whole.
   ReturnSearchPanelFilter();
+  // The search panel goes while the grid is whole; the navigator lets go
+  // of it first.
+  if (TDBGridSearchPanelControlEh* c = std::exchange(FSearchPanelControl, nullptr)) {
+    TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel();
+    if (p && p->ExtraPanel() && p->ExtraPanel()->SearchPanelControl() == c)
+      p->ExtraPanel()->SetSearchPanelControl(nullptr);
+    delete c;
+  }
   LeaveIMemTable();
   Destroying();
   // The filter editor goes with the grid: nothing it holds is read now.

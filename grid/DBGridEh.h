@@ -108,6 +108,7 @@
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/DBGridEhMenus.h"
+#include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhStyle.h"
 #include "grid/DBGridEhSumList.h"
@@ -129,6 +130,8 @@ class TPopupListboxEh;
 class TCustomDropDownFormEh;
 class TDropDownFormSysParams;
 class TDynVarsEh;
+class TDBGridSearchPanelControlEh;
+class TDBGridEhScrollBarPanelControl;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -157,6 +160,8 @@ RTL_SET_INFO(TDBGridEhEditActions, TDBGridEhEditAction)
 using TDBGridEhColumnEvent = std::function<void(TColumnEh* Column)>;
 using TDBGridEhTitleBtnClickEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column)>;
 using TDBGridEhMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
+using TDBGridNavigatorPanelButtonClickEventEh =
+    std::function<void(TObject* Sender, TNavigateBtnEh AButton, bool& Processed)>;
 using TDBGridEhGetCellParamsEvent =
     std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
 using TDBGridEhGetFooterParamsEvent =
@@ -661,13 +666,33 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool SelfChangingFooterFont() override { return FSelfChangingFooterFont; }
   bool GroupPanelVisible() override { return false; }
   void GroupPanelVisibleChanged() override { LayoutChanged(); }
-  void UpdateSearchPanel() override { Invalidate(); }
+  // The search panel control (DBGridEhSearchPanel.cpp): placed across the
+  // top of the grid (splGridTopEh), handed to the navigator of the
+  // horizontal scroll bar (splHorzScrollBarExtraPanelEh) or left hidden
+  // (splExternal, where a form places a control of its own).
+  void UpdateSearchPanel() override;
   bool SearchEditorMode() override { return FSearchEditorMode; }
   void SetSearchEditorMode(bool Value) override;
-  int SearchPanelControlHeight() override { return 0; }
-  bool SearchPanelEditorFocused() override { return false; }
-  void FocusSearchPanelEditor() override {}
-  void SetSearchPanelEditorText(const String&) override {}
+  int SearchPanelControlHeight() override;
+  bool SearchPanelEditorFocused() override;
+  void FocusSearchPanelEditor() override;
+  void SetSearchPanelEditorText(const String& Text) override;
+  // The grid's own search panel control, made hidden on first need.
+  TDBGridSearchPanelControlEh* SearchPanelControl();
+  // The strip above the cells: the search panel at the top. True when it
+  // changed.
+  virtual bool UpdateOutBoundaryIndents();
+  // The scroll-bar panels, then the search panel's place beside them.
+  void UpdateScrollBarPanels() override;
+  // The panel of the horizontal scroll bar, which holds the navigator
+  // (DBGridEhNavigatorPanel.h).
+  TDBGridEhScrollBarPanelControl* NavigatorScrollBarPanel() const;
+  // The selection changed: the navigator's records info follows.
+  void NotifyNavigatorSelectionChanged();
+  // A navigator button was pressed: OnNavigatorPanelButtonClick may do the
+  // button's work itself (Processed) instead of the navigator.
+  virtual void NavigatorPanelButtonClick(TNavigateBtnEh AButton, bool& Processed);
+  RTL_EVENT(TDBGridNavigatorPanelButtonClickEventEh, OnNavigatorPanelButtonClick)
   bool LocateText(const String& FieldName, const String& Text, TLocateTextOptionsEh Options,
                   TLocateTextDirectionEh Direction, TLocateTextMatchingEh Matching,
                   TLocateTextTreeFindRangeEh TreeFindRange, unsigned TimeOut) override;
@@ -956,6 +981,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   std::unique_ptr<TGridBackgroundDataEh> CreateBackgroundData() override;
   // THorzDBGridEhScrollBar and TVertDBGridEhScrollBar (grid/DBGridEhScrollBar.h).
   std::unique_ptr<TGridScrollBarEh> CreateScrollBar(TScrollBarKind AKind) override;
+  // TDBGridEhScrollBarPanelControl of each kind (the horizontal one with the
+  // navigator).
+  TGridScrollBarPanelControlEh* CreateHorzScrollBarPanelControl() override;
+  TGridScrollBarPanelControlEh* CreateVertScrollBarPanelControl() override;
 
   // Layout and data.
   void InternalLayout() override;
@@ -1181,6 +1210,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSelfChangingTitleFont = false;
   bool FSelfChangingFooterFont = false;
   bool FSearchEditorMode = false;
+  TDBGridSearchPanelControlEh* FSearchPanelControl = nullptr;
+  bool FUpdatingSearchPanel = false;
   bool FSyncing = false;
   bool FSortMarking = false;
   bool FColDragAllowed = false;

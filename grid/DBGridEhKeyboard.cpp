@@ -60,6 +60,7 @@ bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const
 
 void TCustomDBGridEh::SelectionChanged() {
   if (ComponentState().Contains(csDestroying)) return;
+  NotifyNavigatorSelectionChanged();
   if (OnSelectionChanged) OnSelectionChanged(this);
 }
 

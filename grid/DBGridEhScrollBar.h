@@ -8,13 +8,41 @@
 //   auto* horz = static_cast<THorzDBGridEhScrollBar*>(grid->HorzScrollBar());
 //   horz->ExtraPanel()->SetVisible(true);   // the strip shows at once
 //
-// The grid makes them through its CreateScrollBar.
+// The grid makes them through its CreateScrollBar; the panels that hold the
+// bars are TDBGridEhScrollBarPanelControl (DBGridEhNavigatorPanel.h).
 
 #include "controls/GridScrollBar.h"
 
 #include <memory>
 
 class THorzDBGridEhScrollBar;
+
+// The navigator's buttons (TDBGridEhNavigatorPanel, DBGridEhNavigatorPanel.h)
+// and the items of the horizontal strip's extra panel.
+enum TNavigateBtnEh {
+  nbFirstEh,
+  nbPriorEh,
+  nbNextEh,
+  nbLastEh,
+  nbInsertEh,
+  nbDeleteEh,
+  nbEditEh,
+  nbPostEh,
+  nbCancelEh,
+  nbRefreshEh
+};
+RTL_ENUM_INFO(TNavigateBtnEh, "nbFirstEh", "nbPriorEh", "nbNextEh", "nbLastEh", "nbInsertEh", "nbDeleteEh",
+              "nbEditEh", "nbPostEh", "nbCancelEh", "nbRefreshEh")
+using TNavButtonSetEh = TSet<TNavigateBtnEh>;
+RTL_SET_INFO(TNavButtonSetEh, TNavigateBtnEh)
+inline TNavButtonSetEh AllNavButtonsEh() {
+  return TNavButtonSetEh{nbFirstEh, nbPriorEh, nbNextEh,  nbLastEh,   nbInsertEh,
+                         nbDeleteEh, nbEditEh, nbPostEh, nbCancelEh, nbRefreshEh};
+}
+enum TGridSBItemEh { gsbiRecordsInfoEh, gsbiNavigator, gsbiSelAggregationInfoEh };
+RTL_ENUM_INFO(TGridSBItemEh, "gsbiRecordsInfoEh", "gsbiNavigator", "gsbiSelAggregationInfoEh")
+using TGridSBItemsEh = TSet<TGridSBItemEh>;
+RTL_SET_INFO(TGridSBItemsEh, TGridSBItemEh)
 
 class TDBGridEhScrollBarPanel : public TPersistent {
   RTL_CLASS(TDBGridEhScrollBarPanel, TPersistent)
@@ -25,6 +53,14 @@ class TDBGridEhScrollBarPanel : public TPersistent {
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
   RTL_PUBLISH(Visible, .Default(false))
+  // The navigator's buttons and items, kept by the navigator of the grid's
+  // horizontal scroll-bar panel.
+  TNavButtonSetEh NavigatorButtons() const;
+  void SetNavigatorButtons(TNavButtonSetEh Value);
+  RTL_PUBLISH(NavigatorButtons, .Default(AllNavButtonsEh()))
+  TGridSBItemsEh VisibleItems() const;
+  void SetVisibleItems(TGridSBItemsEh Value);
+  RTL_PUBLISH(VisibleItems, .Default(TGridSBItemsEh{gsbiRecordsInfoEh, gsbiNavigator, gsbiSelAggregationInfoEh}))
 
  private:
   THorzDBGridEhScrollBar* FScrollBar;

@@ -6,16 +6,20 @@
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhRes.h"
 #include "platform/data/DataSet.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Timer.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -35,6 +39,30 @@ bool DataSourceActive(TCustomDBGridEh* Grid) {
 // ---- navigator-style button ----------------------------------------------------------------
 
 TNavButtonEh::TNavButtonEh(TComponent* AOwner) : TCustomControlEh(AOwner) { SetBounds(0, 0, 10, 10); }
+
+TNavButtonEh::~TNavButtonEh() {
+  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+}
+
+void TNavButtonEh::SetShowFocus(bool Value) {
+  if (FShowFocus == Value) return;
+  FShowFocus = Value;
+  Invalidate();
+}
+
+void TNavButtonEh::RepeatTimerExpired() {
+  // A tick before its time on the tick count does nothing.
+  const LongWord now = GetTickCount();
+  if (LongWord(now - FLastRepeatTick) < FRepeatTimer->Interval()) return;
+  FRepeatTimer->SetInterval(100);
+  FLastRepeatTick = now;
+  if (!FDown || !MouseCapture()) return;
+  // A click that fails stops the repetition.
+  const auto stop = ScopeExit([this, n = std::uncaught_exceptions()] {
+    if (std::uncaught_exceptions() > n && FRepeatTimer) FRepeatTimer->SetEnabled(false);
+  });
+  Click();
+}
 
 void TNavButtonEh::SetImages(TCustomImageList* Value) {
   FImages = Value;
@@ -65,9 +93,15 @@ void TNavButtonEh::Paint() {
     c->Brush()->SetColor(ApproachToColorEh(clHighlight, clWhite, 30));
     c->FrameRect(r);
   }
+  const int shift = FDown && FHot ? 1 : 0;
+  if (FShowFocus) {
+    TRect f = r;
+    InflateRect(f, -3, -3);
+    OffsetRect(f, shift, shift);
+    c->DrawFocusRect(f);
+  }
   TCustomImageList* list = Enabled() || !FDisabledImages ? FImages : FDisabledImages;
   if (!list || FImageIndex < 0 || FImageIndex >= list->Count()) return;
-  const int shift = FDown && FHot ? 1 : 0;
   const int x = (r.Width() - list->Width()) / 2 + shift, y = (r.Height() - list->Height()) / 2 + shift;
   QPainter* p = c->Painter();
   if (p) p->drawImage(QPoint(x, y), list->Image(FImageIndex));
@@ -75,14 +109,28 @@ void TNavButtonEh::Paint() {
 
 void TNavButtonEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
+    if (OnPress) OnPress();
     FDown = true;
+    if (!MouseCapture()) SetMouseCapture(true);
     Invalidate();
+    if (FAllowTimer && Enabled()) {
+      if (!FRepeatTimer) {
+        FRepeatTimer = new TTimer(this);
+        FRepeatTimer->SetEnabled(false);
+        FRepeatTimer->OnTimer = [this](TObject*) { RepeatTimerExpired(); };
+      }
+      FRepeatTimer->SetEnabled(false);
+      FRepeatTimer->SetInterval(400);
+      FLastRepeatTick = GetTickCount();
+      FRepeatTimer->SetEnabled(true);
+    }
   }
   TCustomControlEh::MouseDown(Button, Shift, X, Y);
 }
 
 void TNavButtonEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FDown = false;
+  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
   Invalidate();
   TCustomControlEh::MouseUp(Button, Shift, X, Y);
 }
@@ -206,6 +254,11 @@ void TNavFindEditEh::SpecInternalSetText(const String& Value) {
   UpdateModified();
 }
 
+void TNavFindEditEh::SetShownText(const String& Value) {
+  SpecInternalSetText(Value);
+  FIsEmptyState = Value.isEmpty();
+}
+
 void TNavFindEditEh::CancelSearchEditorMode() {
   SpecInternalSetText(String());
   if (!FGrid) return;
@@ -224,6 +277,11 @@ void TNavFindEditEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 }
 
 void TNavFindEditEh::DoEnter() {
+  // The editor in the grid takes the focus only in search-editor mode: a
+  // click or a focus change into it starts that mode.
+  if (FGrid && SearchPanelControl() && SearchPanelControl()->Location() != splExternal &&
+      !FGrid->SearchEditorMode())
+    FGrid->SetSearchEditorMode(true);
   SetColor(clWindow);
   Font()->SetColor(clWindowText);
   if (FIsEmptyState) SpecInternalSetText(String());

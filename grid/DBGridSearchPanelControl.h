@@ -23,6 +23,7 @@
 
 class TCustomDBGridEh;
 class TCustomImageList;
+class TTimer;
 class TDBGridSearchPanelControlEh;
 
 enum TDBGridEhNavigatorFindBtn { gnfbCancelSearchFilterEh, gnfbFindNextEh, gnfbFindPrevEh, gnfbOptionsEh };
@@ -31,11 +32,24 @@ enum TDBGridEhNavigatorFindBtn { gnfbCancelSearchFilterEh, gnfbFindNextEh, gnfbF
 // DBGridEhSearchPanelInitFindTimeOut (DBGridEhGlobals.h).
 
 // A flat button that draws one image of an image list (the disabled list
-// while disabled).
+// while disabled). With AllowTimer a held button clicks again 400 ms after
+// the press and then every 100 ms (on GetTickCount) until it is released.
 class TNavButtonEh : public TCustomControlEh {
   RTL_CLASS(TNavButtonEh, TCustomControlEh)
  public:
   explicit TNavButtonEh(TComponent* AOwner);
+  ~TNavButtonEh() override;
+  bool AllowTimer() const { return FAllowTimer; }
+  void SetAllowTimer(bool Value) { FAllowTimer = Value; }
+  // The repeat timer (made on the first press that needs it) and the tick
+  // of the press or of the last repeat.
+  TTimer* GetTimer() const { return FRepeatTimer; }
+  LongWord LastRepeatTick() const { return FLastRepeatTick; }
+  // Before anything else of a left press (the navigator takes the focus).
+  std::function<void()> OnPress;
+  // Drawn with a focus rectangle 3 pixels inside (the navigator's focused
+  // button while the navigator has the focus).
+  void SetShowFocus(bool Value);
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* Value);
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
@@ -53,11 +67,16 @@ class TNavButtonEh : public TCustomControlEh {
   void CMMouseLeave(TMessage& Message) override;
 
  private:
+  void RepeatTimerExpired();
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
   int FImageIndex = -1;
   bool FDown = false;
   bool FHot = false;
+  bool FAllowTimer = false;
+  bool FShowFocus = false;
+  TTimer* FRepeatTimer = nullptr;
+  LongWord FLastRepeatTick = 0;
 };
 
 class TNavFindButtonEh : public TNavButtonEh {
@@ -89,6 +108,8 @@ class TNavFindEditEh : public TDBComboBoxEh {
   void CancelSearchEditorMode();
   // Sets the text without starting a search.
   void SpecInternalSetText(const String& Value);
+  // The grid's searching text shown in the editor (left empty: the prompt).
+  void SetShownText(const String& Value);
   int AutoHeight();
 
  protected:

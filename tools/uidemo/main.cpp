@@ -20,6 +20,8 @@
 //                             (--walk DIR drives them by real keys and clicks)
 //   uidemo --page memtable    the data grid over 1,000,000 repair orders in memory and the
 //                             device catalogue as a tree (--walk DIR drives them)
+//   uidemo --page gridtools   the navigator in a grid's scroll bar and the search panel above
+//                             its rows over the repair orders (--walk DIR drives them)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
@@ -59,6 +61,7 @@ int RunLookupsPage(QApplication& app, const QStringList& args);
 int RunClipboardTargetsPage(QApplication& app, const QStringList& args);
 int RunOrderLinesPage(QApplication& app, const QStringList& args);
 int RunMemTablePage(QApplication& app, const QStringList& args);
+int RunGridToolsPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -78,6 +81,7 @@ const TDemoPage kPages[] = {
     {"clipboardtargets", RunClipboardTargetsPage},
     {"orderlines", RunOrderLinesPage},
     {"memtable", RunMemTablePage},
+    {"gridtools", RunGridToolsPage},
 };
 
 }  // namespace

@@ -1,0 +1,134 @@
+// The data grid's own search panel control: made hidden on first need,
+// placed across the top of the grid above the titles (the top indent of the
+// grid's out-boundary strip makes room for it) or handed to the navigator of
+// the horizontal scroll bar, and focused when the grid enters search-editor
+// mode.
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhNavigatorPanel.h"
+#include "grid/DBGridEhScrollBar.h"
+#include "grid/DBGridSearchPanelControl.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Font.h"
+
+#include <algorithm>
+
+TDBGridSearchPanelControlEh* TCustomDBGridEh::SearchPanelControl() {
+  if (!FSearchPanelControl) {
+    auto* c = new TDBGridSearchPanelControlEh(this);
+    c->SetName(QStringLiteral("SearchPanelControl"));
+    c->SetVisible(false);
+    c->SetBounds(0, 0, 0, 0);
+    c->SetParent(this);
+    FSearchPanelControl = c;
+  }
+  return FSearchPanelControl;
+}
+
+int TCustomDBGridEh::SearchPanelControlHeight() { return FSearchPanelControl ? FSearchPanelControl->Height() : 0; }
+
+bool TCustomDBGridEh::SearchPanelEditorFocused() {
+  return FSearchPanelControl && FSearchPanelControl->Visible() && FSearchPanelControl->FindEditor()->Focused();
+}
+
+void TCustomDBGridEh::FocusSearchPanelEditor() {
+  if (!HandleAllocated()) return;
+  UpdateSearchPanel();
+  TNavFindEditEh* editor = SearchPanelControl()->FindEditor();
+  if (FSearchPanelControl->Showing() && editor->CanFocus() && !editor->Focused()) editor->SetFocus();
+}
+
+void TCustomDBGridEh::SetSearchPanelEditorText(const String& Text) {
+  SearchPanelControl()->FindEditor()->SetShownText(Text);
+}
+
+bool TCustomDBGridEh::UpdateOutBoundaryIndents() {
+  if (!HandleAllocated()) return false;
+  const int top = SearchPanel()->InGridVertCaptureSize();
+  if (OutBoundaryData()->TopIndent() == top) return false;
+  OutBoundaryData()->SetTopIndent(top);
+  return true;
+}
+
+void TCustomDBGridEh::UpdateScrollBarPanels() {
+  TCustomDBAxisGridEh::UpdateScrollBarPanels();
+  // The navigator shows with the horizontal bar's extra panel.
+  if (TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel(); p && p->ExtraPanel() && HandleAllocated()) {
+    TDBGridEhNavigatorPanel* nav = p->ExtraPanel();
+    const bool shown = static_cast<THorzDBGridEhScrollBar*>(HorzScrollBar())->ExtraPanel()->Visible();
+    nav->SetDataSource(DataSource());
+    nav->SetBorderColor(GridLineParams()->GetBrightColor());
+    if (nav->Visible() != shown) nav->SetVisible(shown);
+    if (shown) {
+      p->ArrangeExtraPanel();
+      p->DataSetChanged();
+    }
+  }
+  // The panel at the top ends where the vertical scroll bar begins; the one
+  // in the navigator comes with it.
+  if (SearchPanel()->Visible() && SearchPanel()->Location() != splExternal) UpdateSearchPanel();
+}
+
+void TCustomDBGridEh::UpdateSearchPanel() {
+  // The placement changes the top indent, which lays the grid out and comes
+  // back here: one pass at a time.
+  if (FUpdatingSearchPanel || ComponentState().Contains(csDestroying)) return;
+  const TValueRestorer updating(FUpdatingSearchPanel, true);
+  TDBGridSearchPanelEh* settings = SearchPanel();
+  TDBGridSearchPanelControlEh* control = FSearchPanelControl;
+  if (!settings->Visible() || settings->Location() == splExternal) {
+    bool changed = false;
+    if (control) {
+      changed = control->Visible() || control->Width() > 0 || control->Height() > 0;
+      TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel();
+      if (p && p->ExtraPanel() && p->ExtraPanel()->SearchPanelControl() == control)
+        p->ExtraPanel()->SetSearchPanelControl(nullptr);
+      control->SetBounds(0, 0, 0, 0);
+      control->SetVisible(false);
+      if (control->Parent() != this) control->SetParent(this);
+    }
+    if (UpdateOutBoundaryIndents()) changed = true;
+    if (changed) LayoutChanged();
+    return;
+  }
+  if (!HandleAllocated()) return;
+  control = SearchPanelControl();
+  control->SetLocation(settings->Location());
+  if (settings->Location() == splGridTopEh) {
+    if (control->Parent() != this) {
+      TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel();
+      if (p && p->ExtraPanel() && p->ExtraPanel()->SearchPanelControl() == control)
+        p->ExtraPanel()->SetSearchPanelControl(nullptr);
+      control->SetParent(this);
+    }
+    TFont* f = control->FindEditor()->Font();
+    const TColor color = f->Color();
+    f->SetName(Font()->Name());
+    f->SetSize(Font()->Size());
+    f->SetColor(color);
+    control->ResetVisibleControls();
+    const int cw = ClientWidth();
+    const int left = UseRightToLeftAlignment() ? cw - HorzAxis()->GridClientStop() : 0;
+    const int vert = VertScrollBarShowing() ? VertScrollBar()->ActualSize() : 0;
+    const int right = cw - OutBoundaryData()->RightIndent() - vert;
+    const int height = control->CalcAutoHeight();
+    const TRect old = control->BoundsRect();
+    const bool wasVisible = control->Visible();
+    control->SetBounds(left, 0, std::max(0, right - left), height);
+    control->SetVisible(true);
+    control->BringToFront();
+    const bool changed = old != control->BoundsRect() || !wasVisible;
+    if (UpdateOutBoundaryIndents() || changed) LayoutChanged();
+  } else {
+    // The navigator of the horizontal scroll bar hosts it.
+    TDBGridEhScrollBarPanelControl* p = NavigatorScrollBarPanel();
+    if (p && p->ExtraPanel()) {
+      TDBGridEhNavigatorPanel* nav = p->ExtraPanel();
+      if (nav->SearchPanelControl() != control) nav->SetSearchPanelControl(control);
+      control->ResetVisibleControls();
+      control->SetVisible(true);
+      nav->ResetWidth();
+      p->ArrangeExtraPanel();
+    }
+    if (UpdateOutBoundaryIndents()) LayoutChanged();
+  }
+}
