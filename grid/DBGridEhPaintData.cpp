@@ -240,7 +240,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
                       Column->EndEllipsis(), 0, 0, !wrap);
         if (SearchPanel()->Active() && !SearchPanel()->SearchingText().isEmpty() && !wrap)
           HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), SearchPanel()->SearchingText(), P->Alignment(),
-                           RGB(255, 255, 150));
+                           RGB(255, 255, 150), false, clWindowText);
         // The typed part of an incremental search in the current cell.
         if (FInplaceSearching && !FInplaceSearchText.isEmpty() && !wrap && Cell.Y == Row() &&
             Column == InplaceSearchColumn())

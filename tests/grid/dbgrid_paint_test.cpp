@@ -218,6 +218,31 @@ TEST_F(DBGridPaintTest, SearchPanelTextIsHighlightedInTheCells) {
   EXPECT_EQ(UiTest::CountColor(img, start, mark), 0);
   EXPECT_EQ(UiTest::CountColor(img, Cell(2, DataRow(0)), mark), 0) << "no match";
   EXPECT_EQ(UiTest::CountColor(img, Cell(1, DataRow(1)), mark), 0);
+  // In the selected row the found letters are written in the window text
+  // colour on the mark, not in the selection's light text.
+  G->SetOptions(G->Options() + dgRowSelect);
+  G->SetFocus();
+  UiTest::WaitFor([&] { return G->Focused(); });
+  DS->First();
+  DS->Next();
+  img = Paint();
+  EXPECT_GT(UiTest::CountColor(img, start, ColorToRGB(clHighlight)), 10) << "the row is drawn selected";
+  TRect box(hit.Right, hit.Bottom, hit.Left, hit.Top);
+  for (int y = hit.Top; y < hit.Bottom; ++y)
+    for (int x = hit.Left; x < hit.Right; ++x)
+      if (UiTest::PixelAt(img, x, y) == mark) {
+        box.Left = std::min(box.Left, x), box.Right = std::max(box.Right, x + 1);
+        box.Top = std::min(box.Top, y), box.Bottom = std::max(box.Bottom, y + 1);
+      }
+  int dark = 0;
+  for (int y = box.Top; y < box.Bottom; ++y)
+    for (int x = box.Left; x < box.Right; ++x) {
+      const QColor c = img.pixelColor(x, y);
+      dark += c.red() < 90 && c.green() < 90 && c.blue() < 90;
+    }
+  EXPECT_GT(UiTest::CountColor(img, hit, mark), 20) << "the mark in the selected row";
+  EXPECT_GT(dark, 10) << "dark letters on the mark";
+  G->SetOptions(G->Options() - dgRowSelect);
   G->SearchPanel()->SetActive(false);
 }
 
