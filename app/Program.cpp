@@ -29,10 +29,11 @@
 #include "app/ValueEdit.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
-#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
+#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Application.h"
+#include "preview/PreviewFactories.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +61,9 @@ void CreateQuorvelWindows() {
   InstallDBGridEhFindDialog();
   // A title's filter button (filters placed in the titles) opens the value list.
   InstallDBGridFilterDropDownForm();
+  // The reports show their pages in the preview window of the preview
+  // library, which also prints, exports and saves them.
+  InstallPreviewFactories();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));
