@@ -15,6 +15,7 @@
 #include "app/ListDialog.h"
 #include "app/Login.h"
 #include "app/Program.h"
+#include "app/Report.h"
 #include "app/Timing.h"
 #include "app/Users.h"
 #include "grid/DBGridEh.h"
@@ -119,7 +120,6 @@ void TfMain::BuildMenu() {
   AddMenuLine(books);
   miUsers = AddMenuItem(books, "miUsers", SMenuUsers, [this](TObject* s) { miUsersClick(s); });
   miReports = AddMenuItem(root, "miReports", SMenuReports, [this](TObject* s) { miReportsClick(s); });
-  miReports->SetEnabled(false);
   miAbout = AddMenuItem(root, "miAbout", SMenuAbout, [this](TObject* s) { miAboutClick(s); });
   SetFormMenu(this, mMain);
 }
@@ -359,6 +359,8 @@ void TfMain::miUsersClick(TObject*) {
 }
 
 void TfMain::miAboutClick(TObject*) { fAbout->ShowModal(); }
+
+void TfMain::miReportsClick(TObject*) { fReport->ShowModal(); }
 
 void TfMain::tbDeleteClick(TObject*) {
   TADOQuery* orders = DM->qMain;

@@ -141,8 +141,8 @@ class TfMain : public TForm {
   // (the intake act), or the lines and the header (the other two).
   void OpenInReport(int Id);
   void OpenOutReport(int Id);
-  // The report dialog ("Отчеты"): still to come.
-  void miReportsClick(TObject* Sender) {}
+  // The report dialog ("Отчеты").
+  void miReportsClick(TObject* Sender);
 
  private:
   void BuildMenu();

@@ -20,6 +20,7 @@
 #include "app/MainWorkEdit.h"
 #include "app/PhotoEdit.h"
 #include "app/PhotoFiles.h"
+#include "app/Report.h"
 #include "app/StockEdit.h"
 #include "app/StockMoveEdit.h"
 #include "app/Timing.h"
@@ -90,6 +91,7 @@ void CreateQuorvelWindows() {
   Application->CreateForm(fStockEdit);
   Application->CreateForm(fValueEdit);
   Application->CreateForm(fValue);
+  Application->CreateForm(fReport);
   // Photos live in "photo" under the directory the program started in.
   FixPhotoFolder();
 }
@@ -97,13 +99,16 @@ void CreateQuorvelWindows() {
 void FreeQuorvelWindows() {
   // The dialogs first, then the main window (it writes its settings as it
   // goes), the data module last.
-  for (TForm* f : std::initializer_list<TForm*>{
-           fValue,  fValueEdit,    fStockEdit,    fPhotoEdit, fMainEdit,  fStockMoveEdit, fMainStockMoveEdit,
-           fConfig, fClientEdit,   fClient,       fBrandEdit, fBrand,     fDevTypeEdit,   fDevType,
-           fLogin,  fMainWorkEdit, fFixPriceEdit, fFixPrice,  fUsersEdit, fUsers,         fAbout})
+  for (TForm* f : std::initializer_list<TForm*>{fReport,       fValue,        fValueEdit,     fStockEdit,
+                                                fPhotoEdit,    fMainEdit,     fStockMoveEdit, fMainStockMoveEdit,
+                                                fConfig,       fClientEdit,   fClient,        fBrandEdit,
+                                                fBrand,        fDevTypeEdit,  fDevType,       fLogin,
+                                                fMainWorkEdit, fFixPriceEdit, fFixPrice,      fUsersEdit,
+                                                fUsers,        fAbout})
     delete f;
   fPhotoEdit = nullptr, fMainEdit = nullptr, fMainWorkEdit = nullptr;
-  fValue = nullptr, fValueEdit = nullptr, fStockEdit = nullptr, fStockMoveEdit = nullptr, fMainStockMoveEdit = nullptr;
+  fReport = nullptr, fValue = nullptr, fValueEdit = nullptr, fStockEdit = nullptr, fStockMoveEdit = nullptr,
+  fMainStockMoveEdit = nullptr;
   fConfig = nullptr, fClientEdit = nullptr, fClient = nullptr, fBrandEdit = nullptr, fBrand = nullptr;
   fDevTypeEdit = nullptr, fDevType = nullptr, fLogin = nullptr, fFixPriceEdit = nullptr, fFixPrice = nullptr;
   fUsersEdit = nullptr, fUsers = nullptr, fAbout = nullptr;

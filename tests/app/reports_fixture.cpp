@@ -2,6 +2,7 @@
 
 #include "tests/app/reports_fixture.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "preview/PreviewForm.h"
 #include "report/Bands.h"
@@ -137,20 +138,28 @@ void ExpectGolden(const char* Name, const String& Dump) {
 
 bool LookAtPreview(TfrxReport* Report, const std::function<void()>& Show,
                    const std::function<void(TfrxPreviewForm*)>& Look, int TimeoutMs) {
-  bool looked = false;
+  bool looked = false, ended = false;
+  // The build runs from a timer of the open window and lets events in
+  // while it runs: the pages are whole once it has ended (or failed).
+  const TNotifyEvent endDoc = Report->OnEndDoc;
+  Report->OnEndDoc = [&](TObject* Sender) {
+    ended = true;
+    if (endDoc) endDoc(Sender);
+  };
+  auto restore = ScopeExit([&] { Report->OnEndDoc = endDoc; });
   QTimer poll;
   poll.setInterval(10);
   QElapsedTimer clock;
   clock.start();
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* form = dynamic_cast<TfrxPreviewForm*>(Report->PreviewForm());
+    const bool late = clock.elapsed() > TimeoutMs;
     if (!form || !form->Modal()) {
-      if (clock.elapsed() > TimeoutMs) poll.stop();
+      if (late) poll.stop();
       return;
     }
-    // The build runs from a timer of the open window and lets events in
-    // while it runs: the pages are whole once it has ended.
-    if ((Report->BuildPending() || Report->Engine()->Running()) && clock.elapsed() <= TimeoutMs) return;
+    const bool failed = Report->Errors()->Count() > 0 && !Report->BuildPending() && !Report->Engine()->Running();
+    if (!ended && !failed && !late) return;
     poll.stop();
     looked = true;
     Look(form);
