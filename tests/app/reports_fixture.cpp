@@ -68,9 +68,10 @@ QStringList BandCells(TfrxReport* Report, const String& Band) {
   return {};
 }
 
-String PreparedDump(TfrxReport* Report) {
+String PreparedDump(TfrxReport* Report) { return PreparedDump(Report->PreviewPages()); }
+
+String PreparedDump(TfrxCustomPreviewPages* store) {
   QStringList out;
-  TfrxCustomPreviewPages* store = Report->PreviewPages();
   for (int p = 0; store && p < store->GetCount(); ++p) {
     TfrxReportPage* page = store->GetPage(p);
     out << QStringLiteral("page %1 paper %2 %3x%4 mm %5 margins %6 %7 %8 %9")

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class TfrxCustomPreviewPages;
 class TfrxPreviewForm;
 class TfrxReport;
 
@@ -26,6 +27,7 @@ QStringList BandCells(TfrxReport* Report, const String& Band);
 // object with its class, name, box in millimetres, font, alignment, frame,
 // fill and text, one line each.
 String PreparedDump(TfrxReport* Report);
+String PreparedDump(TfrxCustomPreviewPages* Pages);
 // Compares Dump with tests/app/golden/<Name>.txt; with QUORVEL_UPDATE_GOLDEN
 // set the file is written instead.
 void ExpectGolden(const char* Name, const String& Dump);
