@@ -24,6 +24,7 @@
 #include "app/StockEdit.h"
 #include "app/StockMoveEdit.h"
 #include "app/Timing.h"
+#include "app/UiMap.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
 #include "app/Value.h"
@@ -120,6 +121,7 @@ int RunQuorvel() {
   InitApplicationObjects();
   CreateQuorvelWindows();
   TimingMilestone("windows-created");
+  InstallUiMap();
   Application->Run();
   const int code = fMain ? fMain->ExitCode() : 0;
   FreeQuorvelWindows();
