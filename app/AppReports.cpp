@@ -3,11 +3,16 @@
 #include "app/AppReports.h"
 
 #include "app/AppConsts.h"
+#include "app/Timing.h"
 #include "platform/rtl/Streams.h"
 #include "report/DataSet.h"
+#include "report/Interfaces.h"
 #include "report/Report.h"
 
 #include <QFile>
+
+#include <memory>
+#include <string>
 
 QByteArray AppReportFile(const char* File) {
   QFile file(QStringLiteral(":/reports/") + QLatin1StringView(File));
@@ -37,4 +42,17 @@ TfrxDBDataset* NewReportSource(TComponent* Owner, const char* Name, const char* 
   source->SetBCDToCurrency(false);
   source->SetDataSet(DataSet);
   return source;
+}
+
+void TimeAppReport(TfrxReport* Report, const char* Prefix) {
+  if (!TimingEnabled()) return;
+  const std::string prefix(Prefix);
+  auto first = std::make_shared<bool>(true);
+  Report->OnBeginDoc = [first](TObject*) { *first = true; };
+  Report->OnProgress = [first, prefix](TfrxReport*, TfrxProgressType Type, int) {
+    if (Type != ptRunning || !*first) return;
+    *first = false;
+    TimingMilestone((prefix + "-first-page").c_str());
+  };
+  Report->OnEndDoc = [prefix](TObject*) { TimingMilestone((prefix + "-built").c_str()); };
 }

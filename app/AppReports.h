@@ -29,3 +29,6 @@ TfrxDBDataset* NewReportSource(TComponent* Owner, const char* Name, const char* 
 // The bytes of the program's report file File ("intake.fr3"); empty when
 // the program has no such file.
 QByteArray AppReportFile(const char* File);
+// Under QUORVEL_TIMING: the milestones "<Prefix>-first-page" when the
+// report's first page is built and "<Prefix>-built" when its build ends.
+void TimeAppReport(TfrxReport* Report, const char* Prefix);

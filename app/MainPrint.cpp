@@ -69,6 +69,7 @@ void TfMain::BuildPrintForms() {
   frxInReport = NewAppReport(this, "frxInReport", "intake.fr3", {InReport});
   frxOutReport = NewAppReport(this, "frxOutReport", "issue.fr3", {InReport, OutReport});
   frxFixReport = NewAppReport(this, "frxFixReport", "repair.fr3", {InReport, OutReport});
+  TimeAppReport(frxInReport, "intake-act");
 }
 
 int TfMain::PrintOrderId() const {

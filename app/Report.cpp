@@ -95,6 +95,7 @@ TfReport::TfReport(TComponent* AOwner) : TForm(AOwner) {
   kassaReport = NewReportSource(this, "kassaReport", "kassaReport", qKassa);
   frxKassaReport = NewAppReport(this, "frxKassaReport", "cash.fr3", {kassaReport});
   frxKassaReport->OnGetValue = [this](const String& Name, Variant& Value) { frxKassaReportGetValue(Name, Value); };
+  TimeAppReport(frxKassaReport, "cash-report");
 }
 
 void TfReport::OpenKassa() {
