@@ -130,6 +130,17 @@ bool ClickFor(XTestInput& In, const Program& App, const QString& Control, const 
   return false;
 }
 
+// A click into a field, then the text typed there. The field is clicked
+// twice: a list that was closing as the first click came may take it.
+void TypeInto(XTestInput& In, const Program& App, const QString& Field, const QString& Text) {
+  const QRect r = App.WaitFor(Field);
+  In.Click(r.center());
+  QThread::msleep(250);
+  In.Click(r.center());
+  QThread::msleep(100);
+  In.Type(Text);
+}
+
 QString Sql(const QString& Statement) { return TestDatabase::Sql(Statement).trimmed(); }
 
 // The whole screen into the screenshots folder (QUORVEL_SCREENSHOTS, else
@@ -188,10 +199,8 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   in.Key(QStringLiteral("Return"));
   QThread::msleep(200);
   ASSERT_TRUE(app.Map().count(QStringLiteral("fMainEdit"))) << "the editor closed";
-  in.Click(app.WaitFor(QStringLiteral("fMainEdit.DBEditEh4")).center());
-  in.Type(QStringLiteral("Galaxy S21"));
-  in.Click(app.WaitFor(QStringLiteral("fMainEdit.DBMemoEh1")).center());
-  in.Type(QStringLiteral("Не заряжается"));
+  TypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy S21"));
+  TypeInto(in, app, QStringLiteral("fMainEdit.DBMemoEh1"), QStringLiteral("Не заряжается"));
 
   // A work: the order is saved first ("Да").
   in.Click(app.WaitFor(QStringLiteral("fMainEdit.tbAddWork")).center());
@@ -219,12 +228,10 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   // The item list dropped down as it was typed: Enter takes the item.
   QThread::msleep(300);
   in.Key(QStringLiteral("Return"));
-  in.Click(app.WaitFor(QStringLiteral("fMainStockMoveEdit.DBEditEh1")).center());
-  in.Type(QStringLiteral("1"));
-  in.Click(app.WaitFor(QStringLiteral("fMainStockMoveEdit.DBEditEh2")).center());
-  in.Type(QStringLiteral("700"));
-  in.Click(app.WaitFor(QStringLiteral("fMainStockMoveEdit.DBEditEh3")).center());
-  in.Type(QStringLiteral("1300"));
+  QThread::msleep(300);
+  TypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh1"), QStringLiteral("1"));
+  TypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh2"), QStringLiteral("700"));
+  TypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh3"), QStringLiteral("1300"));
   in.Click(app.WaitFor(QStringLiteral("fMainStockMoveEdit.btnOk")).center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainStockMoveEdit")));
   ScreenShot(QStringLiteral("e2e-order-editor.png"));
