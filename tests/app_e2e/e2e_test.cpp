@@ -204,7 +204,12 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
 
   // A work: the order is saved first ("Да").
   in.Click(app.WaitFor(QStringLiteral("fMainEdit.tbAddWork")).center());
-  QThread::msleep(700);
+  {
+    QElapsedTimer t;
+    t.start();
+    while (in.FocusedTitle() != QStringLiteral("Подтверждение") && t.elapsed() < 15000) QThread::msleep(30);
+    EXPECT_EQ(in.FocusedTitle().toStdString(), "Подтверждение") << "no question to save the order first";
+  }
   in.Key(QStringLiteral("Return"));
   r = app.WaitFor(QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"));
   ASSERT_FALSE(r.isEmpty());
@@ -259,11 +264,16 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   // its number is on the act); Ctrl+P, the print dialog's OK onto the PDF
   // printer (the default one where no CUPS queue is), the file named in its
   // dialog.
+  // (The menu is opened again when the first item was not taken: a menu
+  // opened as the machine is busy may show after the keys came.)
   r = app.WaitFor(QStringLiteral("fMain.tbPrint"));
-  in.Click(QPoint(r.right() - 4, r.center().y()));
-  QThread::msleep(400);
-  in.Key(QStringLiteral("Down"));
-  in.Key(QStringLiteral("Return"));
+  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("TfrxPreviewForm"), 0); ++i) {
+    in.Click(QPoint(r.right() - 4, r.center().y()));
+    QThread::msleep(500);
+    in.Key(QStringLiteral("Down"));
+    in.Key(QStringLiteral("Return"));
+    app.Shows(QStringLiteral("TfrxPreviewForm"), 4000);
+  }
   ASSERT_FALSE(app.WaitFor(QStringLiteral("TfrxPreviewForm")).isEmpty());
   QThread::msleep(1500);
   const QString shot = ScreenShot(QStringLiteral("e2e-intake-act-preview.png"));
@@ -271,7 +281,19 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   ASSERT_FALSE(app.WaitFor(QStringLiteral("TfrxPrintDialog")).isEmpty());
   QThread::msleep(300);
   in.Key(QStringLiteral("Return"));
-  QThread::msleep(1000);
+  // The PDF printer's file dialog takes the keyboard.
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPrintDialog")));
+  {
+    QElapsedTimer t;
+    t.start();
+    QString title;
+    while (t.elapsed() < 15000) {
+      title = in.FocusedTitle();
+      if (!title.isEmpty() && title != QStringLiteral("Акт приемки") && title != QStringLiteral("Print")) break;
+      QThread::msleep(30);
+    }
+    QThread::msleep(300);
+  }
   const QString pdf = QDir(folder.path()).filePath(QStringLiteral("act.pdf"));
   in.Type(pdf);
   in.Key(QStringLiteral("Return"));

@@ -144,3 +144,33 @@ void XTestInput::Type(const QString& Text) {
   }
   Pace(30);
 }
+
+QString XTestInput::FocusedTitle() {
+  if (!FDisplay) return QString();
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(FDisplay, &w, &revert);
+  const Atom netName = XInternAtom(FDisplay, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
+  // Up from the focused window to the first one with a title.
+  while (w && w != PointerRoot) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(FDisplay, w, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+      const QString title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(items));
+      XFree(data);
+      if (!title.isEmpty()) return title;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(FDisplay, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  return QString();
+}

@@ -33,6 +33,9 @@ class XTestInput {
   // "ctrl+p", "alt+Down", "shift+Tab".
   void Key(const QString& Keys);
   void Type(const QString& Text);
+  // The title of the window that has the keyboard (of its top-level
+  // window), empty when none.
+  QString FocusedTitle();
 
  private:
   void PressKeysym(unsigned long Keysym, bool Press);
