@@ -88,6 +88,26 @@ constexpr char SPrintIntake[] = "Акт приемки";
 constexpr char SPrintIssue[] = "Акт выдачи";
 constexpr char SPrintSheet[] = "Лист ремонта";
 
+// ---- the printed forms and the cash report ----------------------------------------------
+// The program's own report files (built into it) that are missing or do not read.
+constexpr char SReportFileMissing[] = "Нет файла отчета «%1»";
+constexpr char SReportFileBroken[] = "Файл отчета «%1» поврежден: %2";
+
+// The report dialog.
+constexpr char SCaptionReport[] = "Отчеты";
+constexpr char SReportKind[] = "Вид отчета";
+constexpr char SReportKindCash[] = "Касса";
+constexpr char SReportKindSalary[] = "Зарплата";
+constexpr char SReportPeriod[] = "Период";
+constexpr char SReportFrom[] = "С";
+constexpr char SReportTo[] = "По";
+constexpr char SReportMake[] = "Сформировать";
+constexpr char SReportNotReady[] = "Этот отчет еще в разработке";
+// The period: the dates as the query and the report title take them.
+constexpr char SReportDateFormat[] = "yyyy-mm-dd";
+constexpr char SReportDayStart[] = " 00:00:00";
+constexpr char SReportDayEnd[] = " 23:59:59";
+
 // Titles of the orders grid.
 constexpr char SColId[] = "ID";
 constexpr char SColDate[] = "Дата";

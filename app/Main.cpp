@@ -15,6 +15,7 @@
 #include "app/ListDialog.h"
 #include "app/Login.h"
 #include "app/Program.h"
+#include "app/Report.h"
 #include "app/Timing.h"
 #include "app/Users.h"
 #include "grid/DBGridEh.h"
@@ -87,6 +88,7 @@ TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) {
   pcMain->OnChange = [this](TObject* s) { pcMainChange(s); };
   BuildFixTab();
   BuildStockTab();
+  BuildPrintForms();
   pcMain->SetActivePage(tsFix);
   SetActiveControl(gFix);
 
@@ -118,7 +120,6 @@ void TfMain::BuildMenu() {
   AddMenuLine(books);
   miUsers = AddMenuItem(books, "miUsers", SMenuUsers, [this](TObject* s) { miUsersClick(s); });
   miReports = AddMenuItem(root, "miReports", SMenuReports, [this](TObject* s) { miReportsClick(s); });
-  miReports->SetEnabled(false);
   miAbout = AddMenuItem(root, "miAbout", SMenuAbout, [this](TObject* s) { miAboutClick(s); });
   SetFormMenu(this, mMain);
 }
@@ -137,15 +138,13 @@ void TfMain::BuildFixTab() {
   AddToolSeparator(ToolBar1);
   printMenu = new TPopupMenu(this);
   printMenu->SetName(QStringLiteral("printMenu"));
-  AddMenuItem(printMenu->Items(), "miIntakeAct", SPrintIntake, [this](TObject* s) { miIntakeActClick(s); });
-  AddMenuItem(printMenu->Items(), "miIssueAct", SPrintIssue, [this](TObject* s) { miIssueActClick(s); });
-  AddMenuItem(printMenu->Items(), "miRepairSheet", SPrintSheet, [this](TObject* s) { miRepairSheetClick(s); });
+  AddMenuItem(printMenu->Items(), "N9", SPrintIntake, [this](TObject* s) { N9Click(s); });
+  AddMenuItem(printMenu->Items(), "N12", SPrintIssue, [this](TObject* s) { N12Click(s); });
+  AddMenuItem(printMenu->Items(), "N17", SPrintSheet, [this](TObject* s) { N17Click(s); });
   tbPrint = AddToolButton(ToolBar1, "tbPrint", 7, SHintPrint, nullptr);
   tbPrint->SetStyle(tbsDropDown);
   tbPrint->SetWidth(38);
   tbPrint->SetDropdownMenu(printMenu);
-  // The printed forms come with their window.
-  tbPrint->SetEnabled(false);
 
   gFix = MakeListGrid(this, tsFix, dsMain, "gFix");
   gFix->SetOptionsEh(gFix->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
@@ -178,7 +177,8 @@ void TfMain::BuildStockTab() {
   tsStock->SetPageControl(pcMain);
 
   ToolBar2 = MakeToolBar(this, tsStock, "ToolBar2");
-  ToolButton22 = AddToolButton(ToolBar2, "ToolButton22", 4, SHintNewStockIn, [this] { ToolButton22Click(ToolButton22); });
+  ToolButton22 =
+      AddToolButton(ToolBar2, "ToolButton22", 4, SHintNewStockIn, [this] { ToolButton22Click(ToolButton22); });
   ToolButton23 =
       AddToolButton(ToolBar2, "ToolButton23", 5, SHintNewStockOut, [this] { ToolButton23Click(ToolButton23); });
   AddToolSeparator(ToolBar2);
@@ -186,9 +186,9 @@ void TfMain::BuildStockTab() {
 
   gStock = MakeListGrid(this, tsStock, dsStock, "gStock");
   gStock->OnDblClick = [this](TObject* s) { gStockDblClick(s); };
-  for (const TListColumn& c : {TListColumn{"id", SColNumber, 50}, TListColumn{"date", SColDate, 90},
-                               TListColumn{"move_in", SColMoveIn, 130}, TListColumn{"base", SColBase, 300},
-                               TListColumn{"user", SColUser, 200}})
+  for (const TListColumn& c :
+       {TListColumn{"id", SColNumber, 50}, TListColumn{"date", SColDate, 90}, TListColumn{"move_in", SColMoveIn, 130},
+        TListColumn{"base", SColBase, 300}, TListColumn{"user", SColUser, 200}})
     AddGridColumn(gStock, c);
 }
 
@@ -207,6 +207,8 @@ bool TfMain::StartUp() {
   // The data module came after this window: its datasets are bound now.
   dsMain->SetDataSet(DM->qMain);
   dsStock->SetDataSet(DM->qStock);
+  qInReport->SetConnection(DM->Conn);
+  qOutReport->SetConnection(DM->Conn);
   struct {
     const char* Column;
     const char* Key;
@@ -245,8 +247,8 @@ bool TfMain::StartUp() {
     DM->Conn->SetConnectionString(ADOConnectionString(mysql));
     DM->Conn->Open();
     TimingMilestone("connected");
-    for (TDataSet* ds : std::initializer_list<TDataSet*>{DM->qMain, DM->tUsers, DM->qStock, DM->tBrand, DM->tClient,
-                                                         DM->qDevType})
+    for (TDataSet* ds :
+         std::initializer_list<TDataSet*>{DM->qMain, DM->tUsers, DM->qStock, DM->tBrand, DM->tClient, DM->qDevType})
       ds->Open();
     TimingMilestone("datasets-open");
   } catch (const Exception& e) {
@@ -357,6 +359,8 @@ void TfMain::miUsersClick(TObject*) {
 }
 
 void TfMain::miAboutClick(TObject*) { fAbout->ShowModal(); }
+
+void TfMain::miReportsClick(TObject*) { fReport->ShowModal(); }
 
 void TfMain::tbDeleteClick(TObject*) {
   TADOQuery* orders = DM->qMain;

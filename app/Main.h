@@ -14,12 +14,13 @@
 // after "Неверный пароль", a cancelled sign-in ends it quietly. At exit
 // (FormDestroy) the size and position go back to Config.ini.
 //
-// The commands of the printed forms and the cash report are left to their
-// windows: their handlers (the print menu, miReportsClick) do nothing yet
-// and their buttons and items are disabled.
+// The print button's menu printMenu builds the current order's intake act,
+// issue act or repair sheet from qInReport and qOutReport into the report
+// preview (MainPrint.cpp); "Отчеты" opens the report dialog.
 
 #include "platform/ui/Forms.h"
 
+class TADOQuery;
 class TDBGridEh;
 class TDataSource;
 class TImageList;
@@ -31,6 +32,8 @@ class TStatusBar;
 class TTabSheet;
 class TToolBar;
 class TToolButton;
+class TfrxDBDataset;
+class TfrxReport;
 
 class TfMain : public TForm {
   RTL_CLASS(TfMain, TForm)
@@ -82,6 +85,16 @@ class TfMain : public TForm {
   TStatusBar* StatusBar1;
   TDataSource* dsMain;
   TDataSource* dsStock;
+  // The printed forms: the order's header (parameter mid) and its works
+  // followed by its materials (vmid, smid), their report data sources
+  // "InReport" and "OutReport", and the three reports.
+  TADOQuery* qInReport;
+  TADOQuery* qOutReport;
+  TfrxDBDataset* InReport;
+  TfrxDBDataset* OutReport;
+  TfrxReport* frxInReport;
+  TfrxReport* frxOutReport;
+  TfrxReport* frxFixReport;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -118,16 +131,26 @@ class TfMain : public TForm {
   // The items catalogue, over its list opened for it.
   void miValuesClick(TObject* Sender);
 
-  // Commands of windows still to come: nothing yet.
-  void miIntakeActClick(TObject* Sender) {}
-  void miIssueActClick(TObject* Sender) {}
-  void miRepairSheetClick(TObject* Sender) {}
-  void miReportsClick(TObject* Sender) {}
+  // The print menu for the current order of the orders list (0 when the
+  // list is empty): "Акт приемки", "Акт выдачи", "Лист ремонта", each a
+  // fresh build in the modal preview. The queries stay open afterwards.
+  void N9Click(TObject* Sender);
+  void N12Click(TObject* Sender);
+  void N17Click(TObject* Sender);
+  // The queries of the forms re-opened for the order Id: the header alone
+  // (the intake act), or the lines and the header (the other two).
+  void OpenInReport(int Id);
+  void OpenOutReport(int Id);
+  // The report dialog ("Отчеты").
+  void miReportsClick(TObject* Sender);
 
  private:
   void BuildMenu();
   void BuildFixTab();
   void BuildStockTab();
+  void BuildPrintForms();
+  // The `id` of the orders list's current order; 0 for an empty list.
+  int PrintOrderId() const;
   // Connects, opens the shared datasets, signs in; false when the program
   // must end.
   bool StartUp();

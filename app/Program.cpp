@@ -20,19 +20,22 @@
 #include "app/MainWorkEdit.h"
 #include "app/PhotoEdit.h"
 #include "app/PhotoFiles.h"
+#include "app/Report.h"
 #include "app/StockEdit.h"
 #include "app/StockMoveEdit.h"
 #include "app/Timing.h"
+#include "app/UiMap.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
 #include "app/Value.h"
 #include "app/ValueEdit.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
-#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
+#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DatasetFeatures.h"
 #include "platform/ui/Application.h"
+#include "preview/PreviewFactories.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +63,9 @@ void CreateQuorvelWindows() {
   InstallDBGridEhFindDialog();
   // A title's filter button (filters placed in the titles) opens the value list.
   InstallDBGridFilterDropDownForm();
+  // The reports show their pages in the preview window of the preview
+  // library, which also prints, exports and saves them.
+  InstallPreviewFactories();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));
@@ -86,6 +92,7 @@ void CreateQuorvelWindows() {
   Application->CreateForm(fStockEdit);
   Application->CreateForm(fValueEdit);
   Application->CreateForm(fValue);
+  Application->CreateForm(fReport);
   // Photos live in "photo" under the directory the program started in.
   FixPhotoFolder();
 }
@@ -93,13 +100,16 @@ void CreateQuorvelWindows() {
 void FreeQuorvelWindows() {
   // The dialogs first, then the main window (it writes its settings as it
   // goes), the data module last.
-  for (TForm* f : std::initializer_list<TForm*>{
-           fValue,  fValueEdit,    fStockEdit,    fPhotoEdit, fMainEdit,  fStockMoveEdit, fMainStockMoveEdit,
-           fConfig, fClientEdit,   fClient,       fBrandEdit, fBrand,     fDevTypeEdit,   fDevType,
-           fLogin,  fMainWorkEdit, fFixPriceEdit, fFixPrice,  fUsersEdit, fUsers,         fAbout})
+  for (TForm* f : std::initializer_list<TForm*>{fReport,       fValue,        fValueEdit,     fStockEdit,
+                                                fPhotoEdit,    fMainEdit,     fStockMoveEdit, fMainStockMoveEdit,
+                                                fConfig,       fClientEdit,   fClient,        fBrandEdit,
+                                                fBrand,        fDevTypeEdit,  fDevType,       fLogin,
+                                                fMainWorkEdit, fFixPriceEdit, fFixPrice,      fUsersEdit,
+                                                fUsers,        fAbout})
     delete f;
   fPhotoEdit = nullptr, fMainEdit = nullptr, fMainWorkEdit = nullptr;
-  fValue = nullptr, fValueEdit = nullptr, fStockEdit = nullptr, fStockMoveEdit = nullptr, fMainStockMoveEdit = nullptr;
+  fReport = nullptr, fValue = nullptr, fValueEdit = nullptr, fStockEdit = nullptr, fStockMoveEdit = nullptr,
+  fMainStockMoveEdit = nullptr;
   fConfig = nullptr, fClientEdit = nullptr, fClient = nullptr, fBrandEdit = nullptr, fBrand = nullptr;
   fDevTypeEdit = nullptr, fDevType = nullptr, fLogin = nullptr, fFixPriceEdit = nullptr, fFixPrice = nullptr;
   fUsersEdit = nullptr, fUsers = nullptr, fAbout = nullptr;
@@ -111,6 +121,7 @@ int RunQuorvel() {
   InitApplicationObjects();
   CreateQuorvelWindows();
   TimingMilestone("windows-created");
+  InstallUiMap();
   Application->Run();
   const int code = fMain ? fMain->ExitCode() : 0;
   FreeQuorvelWindows();

@@ -17,6 +17,11 @@
 //   orders-painted  the orders grid's first paint with rows
 //   order-edit-start      the edit command of an order begins (double click)
 //   order-editor-painted  the order editor's first paint after it opened
+//   intake-act-start      "Акт приемки" chosen in the print menu
+//   intake-act-first-page its first page built into the preview
+//   intake-act-built      its build ended
+//   cash-report-start     "Сформировать" of the cash report
+//   cash-report-first-page, cash-report-built  as for the intake act
 
 class QWidget;
 

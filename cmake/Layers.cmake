@@ -29,6 +29,7 @@ set(QUORVEL_LAYERS
   "quorvel_test_server: platform_ado"
   "quorvel_test_db: quorvel_test_server"
   "quorvel_test_preview: preview"
+  "quorvel_test_xtest: platform_rtl"
   "quorvel_bench_support:"
 )
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsWideBlob(TFieldType T) { return T == ftWideString || T == ftFixedWideChar || T == ftWideMemo; }
-
 String Quoted(const String& UserName, const String& Index) {
   return UserName + QStringLiteral(".\"") + Index + QLatin1Char('"');
 }
@@ -376,13 +374,9 @@ Variant TfrxDBDataset::GetValue(const String& Index) {
       return Variant::FromDateTime(f->AsDateTime());
     default: break;
   }
-  if (f->IsBlob()) {
-    auto* blob = dynamic_cast<TBlobField*>(f);
-    const QByteArray bytes = blob ? blob->AsBytes() : QByteArray();
-    if (blob && IsWideBlob(blob->BlobType()))
-      return Variant(String::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2));
-    return Variant(f->AsString());
-  }
+  // A memo holds text (its bytes are UTF-8), any other blob its bytes as
+  // 8-bit text.
+  if (f->IsBlob()) return Variant(f->AsString());
   return f->Value();
 }
 
@@ -430,9 +424,18 @@ TfrxFieldType TfrxDBDataset::GetFieldType(const String& Index) {
   if (!f) return fftNumeric;
   switch (f->DataType()) {
     case ftString:
+    case ftFixedChar:
+    case ftFixedWideChar:
     case ftMemo:
+    case ftFmtMemo:
+    case ftWideMemo:
     case ftWideString: return fftString;
     case ftBoolean: return fftBoolean;
+    // An empty date stays empty: it has no zero to print.
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp: return fftDateTime;
     default: return fftNumeric;
   }
 }

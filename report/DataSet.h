@@ -24,8 +24,8 @@ enum TfrxRangeBegin { rbFirst, rbCurrent };
 RTL_ENUM_INFO(TfrxRangeBegin, "rbFirst", "rbCurrent")
 enum TfrxRangeEnd { reLast, reCurrent, reCount };
 RTL_ENUM_INFO(TfrxRangeEnd, "reLast", "reCurrent", "reCount")
-enum TfrxFieldType { fftNumeric, fftString, fftBoolean };
-RTL_ENUM_INFO(TfrxFieldType, "fftNumeric", "fftString", "fftBoolean")
+enum TfrxFieldType { fftNumeric, fftString, fftBoolean, fftDateTime };
+RTL_ENUM_INFO(TfrxFieldType, "fftNumeric", "fftString", "fftBoolean", "fftDateTime")
 
 using TfrxCheckEOFEvent = std::function<void(TObject* Sender, bool& Eof)>;
 using TfrxGetValueEvent = std::function<void(const String& VarName, Variant& Value)>;

@@ -113,6 +113,7 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
         case fftNumeric: Value = Variant(0); break;
         case fftString: Value = Variant(String()); break;
         case fftBoolean: Value = Variant(false); break;
+        case fftDateTime: break;  // no date stands for an empty one
       }
     }
     return true;

@@ -1,0 +1,125 @@
+// TfReport: the report dialog and the cash report.
+
+#include "app/Report.h"
+
+#include "app/AppConsts.h"
+#include "app/AppReports.h"
+#include "app/FormParts.h"
+#include "app/ListDialog.h"
+#include "app/Timing.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/DateTimePicker.h"
+#include "platform/ui/std/GroupBox.h"
+#include "platform/ui/std/Label.h"
+#include "platform/ui/std/RadioGroup.h"
+#include "report/Report.h"
+
+TfReport* fReport = nullptr;
+
+namespace {
+
+TLabel* AddLabel(TfReport* Form, TGroupBox* Group, const char* Caption, int Left, int Top) {
+  auto* l = new TLabel(Form);
+  l->SetParent(Group);
+  l->SetCaption(RtlMsg(Caption));
+  l->SetBounds(Left, Top, 120, 16);
+  return l;
+}
+
+TDateTimePicker* AddPicker(TfReport* Form, TGroupBox* Group, const char* Name, int Left, int Top) {
+  auto* p = new TDateTimePicker(Form);
+  p->SetName(QString::fromLatin1(Name));
+  p->SetParent(Group);
+  p->SetBounds(Left, Top, 130, 24);
+  p->SetDateTime(Now());
+  return p;
+}
+
+String PeriodDate(TDateTimePicker* Picker) { return FormatDateTime(RtlMsg(SReportDateFormat), Picker->Date()); }
+
+}  // namespace
+
+TfReport::TfReport(TComponent* AOwner) : TForm(AOwner) {
+  fReport = this;
+  SetupFixedDialog(this, "fReport", SCaptionReport, 380, 170);
+
+  RadioGroup1 = new TRadioGroup(this);
+  RadioGroup1->SetName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->SetParent(this);
+  RadioGroup1->SetCaption(RtlMsg(SReportKind));
+  RadioGroup1->Items()->Add(RtlMsg(SReportKindCash));
+  RadioGroup1->Items()->Add(RtlMsg(SReportKindSalary));
+  RadioGroup1->SetItemIndex(0);
+  RadioGroup1->SetBounds(10, 10, 170, 110);
+
+  GroupBox1 = new TGroupBox(this);
+  GroupBox1->SetName(QStringLiteral("GroupBox1"));
+  GroupBox1->SetParent(this);
+  GroupBox1->SetCaption(RtlMsg(SReportPeriod));
+  GroupBox1->SetBounds(190, 10, 180, 110);
+  Label1 = AddLabel(this, GroupBox1, SReportFrom, 12, 20);
+  dtpFrom = AddPicker(this, GroupBox1, "dtpFrom", 12, 36);
+  Label2 = AddLabel(this, GroupBox1, SReportTo, 12, 62);
+  dtpTo = AddPicker(this, GroupBox1, "dtpTo", 12, 78);
+  Label1->SetFocusControl(dtpFrom);
+  Label2->SetFocusControl(dtpTo);
+
+  Button1 = new TButton(this);
+  Button1->SetName(QStringLiteral("Button1"));
+  Button1->SetParent(this);
+  Button1->SetCaption(RtlMsg(SReportMake));
+  Button1->SetBounds(10, 132, 360, 28);
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+
+  qKassa = NewQuery(this, "qKassa",
+                    "SELECT t1.*, IF(SUM(sm.quantity*sm.buyPrice) IS NULL,0,SUM(sm.quantity*sm.buyPrice)) AS "
+                    "sm_buyTotal, IF(SUM(sm.quantity*sm.price) IS NULL,0,SUM(sm.quantity*sm.price)) AS sm_total FROM "
+                    "( SELECT m.id, m.date_end, b.name AS brand, m.model, SUM(w.quantity*w.price) AS w_total FROM "
+                    "main AS m LEFT JOIN brand AS b ON b.id=m.brand_id LEFT JOIN works AS w ON w.main_id=m.id GROUP "
+                    "BY m.id ) AS t1 LEFT JOIN ( SELECT sm.quantity, sm.buyPrice, sm.price, s.main_id AS main_id "
+                    "FROM stockmove AS sm LEFT JOIN stock AS s ON sm.stock_id=s.id ) sm ON sm.main_id=t1.id WHERE "
+                    "date_end BETWEEN STR_TO_DATE(:dfrom, '%Y-%m-%d %H:%i:%s') AND STR_TO_DATE(:dto, '%Y-%m-%d "
+                    "%H:%i:%s') GROUP BY t1.id");
+  AddFields(qKassa, {{"id", ftInteger},
+                     {"date_end", ftDateTime},
+                     {"brand", ftWideString, 250, true},
+                     {"model", ftWideString, 150},
+                     {"w_total", ftFloat, 0, true, true},
+                     {"sm_buyTotal", ftFloat, 0, true, true},
+                     {"sm_total", ftFloat, 0, true, true}});
+  kassaReport = NewReportSource(this, "kassaReport", "kassaReport", qKassa);
+  frxKassaReport = NewAppReport(this, "frxKassaReport", "cash.fr3", {kassaReport});
+  frxKassaReport->OnGetValue = [this](const String& Name, Variant& Value) { frxKassaReportGetValue(Name, Value); };
+  TimeAppReport(frxKassaReport, "cash-report");
+}
+
+void TfReport::OpenKassa() {
+  qKassa->Close();
+  qKassa->Parameters().ParamByName(QStringLiteral("dfrom"))->SetValue(PeriodDate(dtpFrom) + RtlMsg(SReportDayStart));
+  qKassa->Parameters().ParamByName(QStringLiteral("dto"))->SetValue(PeriodDate(dtpTo) + RtlMsg(SReportDayEnd));
+  qKassa->Open();
+}
+
+void TfReport::Button1Click(TObject*) {
+  if (RadioGroup1->ItemIndex() != 0) {
+    ShowMessage(RtlMsg(SReportNotReady));
+    return;
+  }
+  TimingMilestone("cash-report-start");
+  OpenKassa();
+  frxKassaReport->ShowReport(true);
+}
+
+void TfReport::frxKassaReportGetValue(const String& VarName, Variant& Value) {
+  if (VarName.compare(QLatin1StringView("dateFrom"), Qt::CaseInsensitive) == 0)
+    Value = PeriodDate(dtpFrom);
+  else if (VarName.compare(QLatin1StringView("dateTo"), Qt::CaseInsensitive) == 0)
+    Value = PeriodDate(dtpTo);
+}
+
+RTL_CLASS_IMPL(TfReport)

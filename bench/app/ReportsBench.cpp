@@ -1,0 +1,268 @@
+// The printed forms and the cash report as the staff make them, over 100,000
+// orders of which 10,000 were issued in the period, each with 3 works and 3
+// materials:
+//   - the cash report: "Сформировать" to the preview's first page and to
+//     the last page built, against the mariadb client running qKassa for
+//     the same period;
+//   - the intake act: the menu command to its first page, against the
+//     client running qInReport and qOutReport.
+// Medians of the runs are compared; runs alternate which of the two goes
+// first.
+//
+// Goals: the cash report's first page under 1 s and its last page under
+// 2 s, the intake act's first page under 300 ms (GOAL lines); each at most
+// 3 times the client's run of the same statements (RATIO lines: the client
+// prints rows, the program also builds pages). The cash report's statement
+// groups every order before it picks the period's, so its first page
+// cannot come before that: the client's time is the floor of both.
+//
+// The program's windows are made in this process, signed in as the first
+// user; each preview is closed once its last page is built. It needs the X
+// display (DISPLAY) and the MariaDB server of scripts/db or scripts/test
+// (QUORVEL_DB_PORT, QUORVEL_DB_PASSWORD) with its command-line client;
+// without them it says so and measures nothing. Smoke mode: 1,000 orders,
+// one run.
+//
+//   app_reports_bench [runs]          (default 5)
+
+#include "app/DataModule.h"
+#include "app/Login.h"
+#include "app/Main.h"
+#include "app/Program.h"
+#include "app/Report.h"
+#include "bench/support/BenchSupport.h"
+#include "bench/support/OrdersFill.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/std/DateTimePicker.h"
+#include "platform/ui/std/Edit.h"
+#include "preview/PreviewForm.h"
+#include "report/Interfaces.h"
+#include "report/Report.h"
+#include "tests/support/db/TestServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const TestServer& Server() {
+  static const TestServer server;
+  return server;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+// Three works and a write-off document of three materials for every order.
+QByteArray LinesSql() {
+  return "INSERT INTO works (main_id, fixprice_id, price, quantity) SELECT m.id, s.seq, 300 * s.seq, 1 FROM main m "
+         "JOIN seq_1_to_3 s;\n"
+         "INSERT INTO stock (`date`, moveIn, main_id, base, user_id) SELECT DATE(m.`date`), 0, m.id, 'Ремонт', 1 "
+         "FROM main m;\n"
+         "INSERT INTO stockmove (stock_id, value_id, quantity, buyPrice, price) SELECT st.id, s.seq, 1, 100 * s.seq, "
+         "250 * s.seq FROM stock st JOIN seq_1_to_3 s WHERE st.main_id IS NOT NULL;\n";
+}
+
+struct TTimes {
+  double FirstPage = -1;
+  double LastPage = -1;
+};
+
+// Runs Show (a command that opens Report's preview) and notes when the
+// first page was built and when the build ended, from Start; the preview
+// is closed then.
+TTimes Measure(TfrxReport* Report, const std::function<void()>& Show) {
+  TTimes times;
+  double start = 0;
+  const TfrxProgressEvent progress = Report->OnProgress;
+  const TNotifyEvent endDoc = Report->OnEndDoc;
+  Report->OnProgress = [&](TfrxReport*, TfrxProgressType Type, int) {
+    if (Type == ptRunning && times.FirstPage < 0) times.FirstPage = Bench::MonotonicMs() - start;
+  };
+  Report->OnEndDoc = [&](TObject*) {
+    times.LastPage = Bench::MonotonicMs() - start;
+    if (times.FirstPage < 0) times.FirstPage = times.LastPage;
+  };
+  QTimer closer;
+  closer.setInterval(1);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* form = dynamic_cast<TfrxPreviewForm*>(Report->PreviewForm());
+    if (form && form->Modal() && times.LastPage >= 0) form->Close();
+  });
+  closer.start();
+  start = Bench::MonotonicMs();
+  Show();
+  closer.stop();
+  Report->OnProgress = progress;
+  Report->OnEndDoc = endDoc;
+  return times;
+}
+
+double RunClient(const QStringList& Args, const String& Password) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("MYSQL_PWD"), Password);
+  p.setProcessEnvironment(env);
+  p.setStandardOutputFile(QProcess::nullDevice());
+  const double start = Bench::MonotonicMs();
+  p.start(Server().Client(), Args);
+  if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+    std::fprintf(stderr, "app_reports_bench: the client failed: %s\n", p.readAllStandardError().constData());
+    return -1;
+  }
+  return Bench::MonotonicMs() - start;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(5, 1));
+  const long long orders = Bench::Size(100000, 1000);
+  String error = Server().Probe();
+  if (qEnvironmentVariableIsEmpty("DISPLAY") || Server().Client().isEmpty() || !error.isEmpty()) {
+    std::printf("app_reports_bench: %s; nothing measured\n",
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "no X display" : qPrintable(error));
+    return 0;
+  }
+
+  const String db = QStringLiteral("qbench_reports_%1").arg(::getpid());
+  if (!Server().CreateDatabase(db, {QStringLiteral("db/demo.sql")}, error) ||
+      !Server()
+           .Run({db},
+                "SET FOREIGN_KEY_CHECKS=0; DELETE FROM stockmove; DELETE FROM stock; DELETE FROM works; DELETE FROM "
+                "main;\n" +
+                    QByteArray::fromStdString(Bench::OrdersFillSql(orders)) + LinesSql(),
+                -1)
+           .Ok) {
+    std::fprintf(stderr, "app_reports_bench: cannot fill %s: %s\n", qPrintable(db), qPrintable(error));
+    Server().DropDatabase(db);
+    return 1;
+  }
+  // The period: every eighth order is issued, a minute apart from 1 February
+  // on; 10,000 of them (the smoke run's all).
+  const int issuedDays = int(Bench::Size(10000, 125) * 8 / (24 * 60));
+  const TDateTime from = EncodeDate(2026, 2, 1), to = from + std::max(0, issuedDays - 1);
+  const String issued = Server()
+                            .Run({db, QStringLiteral("-e"),
+                                  QStringLiteral("SELECT COUNT(*) FROM main WHERE date_end BETWEEN '%1 00:00:00' AND "
+                                                 "'%2 23:59:59'")
+                                      .arg(FormatDateTime(QStringLiteral("yyyy-mm-dd"), from),
+                                           FormatDateTime(QStringLiteral("yyyy-mm-dd"), to))})
+                            .Output.trimmed();
+
+  QTemporaryDir folder;
+  const TMySQLSettings s = Server().Settings(db);
+  const String ini = QDir(folder.path()).filePath(QStringLiteral("Config.ini"));
+  {
+    TIniFile f(ini);
+    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("User"), s.User);
+    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Password"), s.Password);
+    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Host"), s.Host);
+    f.WriteInteger(QStringLiteral("MySQL"), QStringLiteral("Port"), s.Port);
+    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("DB"), s.DB);
+  }
+  SetConfigIniPath(ini);
+  InitApplicationObjects();
+  CreateQuorvelWindows();
+  QTimer signIn;
+  signIn.setInterval(5);
+  QObject::connect(&signIn, &QTimer::timeout, [&] {
+    if (!fLogin->Modal()) return;
+    signIn.stop();
+    fLogin->Edit1->SetText(QStringLiteral("admin"));
+    fLogin->SetModalResult(mrOk);
+  });
+  signIn.start();
+  fMain->Show();
+  for (int i = 0; i < 200 && fMain->user_id == 0; ++i) QTest::qWait(10);
+  if (fMain->user_id == 0) {
+    std::fprintf(stderr, "app_reports_bench: the program did not sign in\n");
+    FreeQuorvelWindows();
+    Server().DropDatabase(db);
+    return 1;
+  }
+  fReport->dtpFrom->SetDate(from);
+  fReport->dtpTo->SetDate(to);
+
+  const QStringList base = {QStringLiteral("--no-defaults"),
+                            QStringLiteral("--protocol=tcp"),
+                            QStringLiteral("-h") + s.Host,
+                            QStringLiteral("-P%1").arg(s.Port),
+                            QStringLiteral("-uroot"),
+                            QStringLiteral("--default-character-set=utf8mb4"),
+                            db,
+                            QStringLiteral("-e")};
+  const String period =
+      QStringLiteral("SET @dfrom='%1 00:00:00', @dto='%2 23:59:59';")
+          .arg(FormatDateTime(QStringLiteral("yyyy-mm-dd"), from), FormatDateTime(QStringLiteral("yyyy-mm-dd"), to));
+  String kassa = fReport->qKassa->SQL()->Text().trimmed();
+  kassa.replace(QStringLiteral(":dfrom"), QStringLiteral("@dfrom"))
+      .replace(QStringLiteral(":dto"), QStringLiteral("@dto"));
+  const String order =
+      Server().Run({db, QStringLiteral("-e"), QStringLiteral("SELECT MAX(id) FROM main")}).Output.trimmed();
+  String inReport = fMain->qInReport->SQL()->Text().trimmed(), outReport = fMain->qOutReport->SQL()->Text().trimmed();
+  inReport.replace(QStringLiteral(":mid"), order);
+  outReport.replace(QStringLiteral(":vmid"), order).replace(QStringLiteral(":smid"), order);
+
+  std::vector<double> cashFirst, cashLast, cashClient, actFirst, actClient;
+  int failures = 0;
+  for (int r = 0; r < runs; ++r) {
+    const bool oursFirst = r % 2 == 0;
+    double c1 = oursFirst ? 0 : RunClient(base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
+    const TTimes cash = Measure(fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); });
+    if (oursFirst) c1 = RunClient(base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
+    DM->qMain->First();  // the newest order
+    double c2 = oursFirst ? 0
+                          : RunClient(base + QStringList{inReport + QLatin1Char(';') + outReport + QLatin1Char(';')},
+                                      s.Password);
+    const TTimes act = Measure(fMain->frxInReport, [] { fMain->N9Click(nullptr); });
+    if (oursFirst)
+      c2 = RunClient(base + QStringList{inReport + QLatin1Char(';') + outReport + QLatin1Char(';')}, s.Password);
+    if (cash.LastPage < 0 || act.FirstPage < 0 || c1 < 0 || c2 < 0) {
+      ++failures;
+      continue;
+    }
+    std::printf(
+        "run %d: cash report first page %.1f ms, last page %.1f ms (%d pages), client %.1f ms; intake act %.1f "
+        "ms, client %.1f ms\n",
+        r + 1, cash.FirstPage, cash.LastPage, fReport->frxKassaReport->PreviewPages()->GetCount(), c1, act.FirstPage,
+        c2);
+    cashFirst.push_back(cash.FirstPage);
+    cashLast.push_back(cash.LastPage);
+    cashClient.push_back(c1);
+    actFirst.push_back(act.FirstPage);
+    actClient.push_back(c2);
+  }
+  FreeQuorvelWindows();
+  SetConfigIniPath(String());
+  Server().DropDatabase(db);
+  if (cashFirst.empty()) {
+    std::fprintf(stderr, "app_reports_bench: every run failed\n");
+    return 1;
+  }
+  std::printf("%lld orders with 3 works and 3 materials each, %s issued in the period, median of %zu runs%s\n", orders,
+              qPrintable(issued), cashFirst.size(), failures ? " (some failed)" : "");
+  Bench::Goal("cash-report-first-page", Median(cashFirst), 1000.0, "ms");
+  Bench::Goal("cash-report-last-page", Median(cashLast), 2000.0, "ms");
+  Bench::Ratio("cash-report-last-page-vs-client-qKassa", Median(cashLast), Median(cashClient), 3.0);
+  Bench::Goal("intake-act-first-page", Median(actFirst), 300.0, "ms");
+  Bench::Ratio("intake-act-vs-client-qInReport-qOutReport", Median(actFirst), Median(actClient), 3.0);
+  return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Input for a program in another process, given to the X server through
+// its XTEST extension, so that it arrives as the user's keys and mouse do:
+// the window manager and the program's toolkit see nothing else.
+//
+//   XTestInput in;                          // the display of DISPLAY
+//   in.Click(QPoint(120, 64));              // the left button at a point of the screen
+//   in.Type("Иванов 1234");                 // any text, letter by letter
+//   in.Key("Return"); in.Key("ctrl+p");     // keys by their X names
+//
+// A letter the keyboard map lacks (Cyrillic on a "us" map) is put on a
+// spare key for the time of its press.
+
+#include <QPoint>
+#include <QString>
+
+struct _XDisplay;
+
+class XTestInput {
+ public:
+  XTestInput();
+  ~XTestInput();
+  XTestInput(const XTestInput&) = delete;
+  XTestInput& operator=(const XTestInput&) = delete;
+
+  // The display opened and the extension there.
+  bool Valid() const { return FDisplay && FExtension; }
+
+  void MoveTo(QPoint P);
+  void Click(QPoint P, int Button = 1);
+  void DoubleClick(QPoint P);
+  // A key with modifiers by X key names joined by "+": "Return", "Tab",
+  // "ctrl+p", "alt+Down", "shift+Tab".
+  void Key(const QString& Keys);
+  void Type(const QString& Text);
+  // The title of the window that has the keyboard (of its top-level
+  // window), empty when none.
+  QString FocusedTitle();
+
+ private:
+  void PressKeysym(unsigned long Keysym, bool Press);
+  void Flush();
+
+  _XDisplay* FDisplay = nullptr;
+  bool FExtension = false;
+  int FSpare[2] = {0, 0};
+  int FNextSpare = 0;
+};
