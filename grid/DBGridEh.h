@@ -107,6 +107,7 @@
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
+#include "grid/DBGridEhLayoutStore.h"
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhSelection.h"
 #include "grid/DBGridEhStyle.h"
@@ -129,6 +130,8 @@ class TPopupListboxEh;
 class TCustomDropDownFormEh;
 class TDropDownFormSysParams;
 class TDynVarsEh;
+class TRegIniFile;
+class TCustomIniFile;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -464,13 +467,32 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // data area; it sets the interval of the next tick (ResetTimer) or stops
   // the timer. The grid's timer calls it; tests call it as their clock.
   virtual void TimerScroll();
-  // Operations supplied elsewhere (the layout store, the row detail panel,
-  // the clipboard): nothing here.
+  // Operations supplied elsewhere (the row detail panel, the clipboard):
+  // nothing here.
   virtual void OptimizeSelectedColsWidth(TColumnEh* Column) {}
   virtual void CopyAction() {}
   virtual void CutAction() {}
   virtual void PasteAction() {}
   virtual void DeleteAction() {}
+
+  // ---- the layout store (DBGridEhLayoutStore.cpp, grid/DBGridEhLayoutStore.h) ----
+  // Written and read only when the grid's owner asks. The registry forms use
+  // the grid's default section (GetDefaultSection) and always erase it
+  // before writing; the INI forms write into the named section, erasing it
+  // first only when DeleteSection (the ...Ini forms open the file by name).
+  void SaveColumnsLayout(TRegIniFile* ARegIniFile);
+  void SaveColumnsLayout(TCustomIniFile* ACustIni, const String& Section);
+  void SaveColumnsLayoutIni(const String& IniFileName, const String& Section, bool DeleteSection);
+  void RestoreColumnsLayout(TRegIniFile* ARegIniFile, TColumnEhRestoreParams RestoreParams);
+  void RestoreColumnsLayout(TCustomIniFile* ACustIni, const String& Section, TColumnEhRestoreParams RestoreParams);
+  void RestoreColumnsLayoutIni(const String& IniFileName, const String& Section, TColumnEhRestoreParams RestoreParams);
+  // The columns, then the data rows' height and lines.
+  void SaveGridLayout(TRegIniFile* ARegIniFile);
+  void SaveGridLayout(TCustomIniFile* ACustIni, const String& Section);
+  void SaveGridLayoutIni(const String& IniFileName, const String& Section, bool DeleteSection);
+  void RestoreGridLayout(TRegIniFile* ARegIniFile, TDBGridEhRestoreParams RestoreParams);
+  void RestoreGridLayout(TCustomIniFile* ACustIni, const String& Section, TDBGridEhRestoreParams RestoreParams);
+  void RestoreGridLayoutIni(const String& IniFileName, const String& Section, TDBGridEhRestoreParams RestoreParams);
 
   // ---- footers (drawing: DBGridEhPaint*.cpp) ----
   // The text of footer row Row of Column.
@@ -1048,6 +1070,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // that starts moving records or hits a tree sign (true: taken), the
   // insertion mark following the mouse, the drop. Nothing here.
   virtual bool CheckBeginRowMoving(TMouseButton Button, TShiftState Shift, int X, int Y) { return false; }
+  // The layout store's workers: Store is a TRegIniFile (its section is
+  // erased before writing, whatever DeleteSection says) or a TCustomIniFile.
+  virtual void SaveColumnsLayoutProducer(TObject* Store, const String& Section, bool DeleteSection);
+  virtual void RestoreColumnsLayoutProducer(TObject* Store, const String& Section,
+                                            TColumnEhRestoreParams RestoreParams);
+  virtual void SaveGridLayoutProducer(TObject* Store, const String& Section, bool DeleteSection);
+  virtual void RestoreGridLayoutProducer(TObject* Store, const String& Section, TDBGridEhRestoreParams RestoreParams);
   // Whether the point is on the tree area of a data row; unless CheckInOnly,
   // a press on the node's sign toggles it (DBGridEhTreeArea.cpp).
   virtual bool CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly);
