@@ -469,7 +469,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void TimerScroll();
   // Operations supplied elsewhere (the row detail panel, the clipboard):
   // nothing here.
-  virtual void OptimizeSelectedColsWidth(TColumnEh* Column) {}
   virtual void CopyAction() {}
   virtual void CutAction() {}
   virtual void PasteAction() {}
@@ -493,6 +492,25 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void RestoreGridLayout(TRegIniFile* ARegIniFile, TDBGridEhRestoreParams RestoreParams);
   void RestoreGridLayout(TCustomIniFile* ACustIni, const String& Section, TDBGridEhRestoreParams RestoreParams);
   void RestoreGridLayoutIni(const String& IniFileName, const String& Section, TDBGridEhRestoreParams RestoreParams);
+
+  // ---- width optimisation (DBGridEhColsWidthOpt.cpp) ----
+  // Fits each listed column to its title, the records scanned (CheckRowCount
+  // of them, -1: all; for at most MaxWaitingTime ms, 0 or less: no limit)
+  // and its footers, within its MaxWidth. Nothing changes while the link is
+  // inactive; the current record stays where it was.
+  virtual void OptimizeColsWidth(const std::vector<TColumnEh*>& ColumnsList, int CheckRowCount, int MaxWaitingTime);
+  void OptimizeAllColsWidth(int CheckRowCount = -1, int MaxWaitingTime = 0);
+  // The selected columns (every column with gstAll, none with another
+  // selection) and WithColumn, without a record limit. The one-argument form
+  // is the double click on a title border (dghDblClickOptimizeColWidth), with
+  // the behaviour object's ColWidthsOptimizationMaxWaitingTime.
+  void OptimizeSelectedColsWidth(TColumnEh* WithColumn, int MaxWaitingTime);
+  virtual void OptimizeSelectedColsWidth(TColumnEh* Column);
+  // What a column's title needs, and a record's data and the footers
+  // widening Width to their need.
+  virtual int CalcTitleWidth(TColumnEh* Column);
+  virtual void CalcDataWidth(TColumnEh* Column, int& Width);
+  virtual void CalcFooterWidth(TColumnEh* Column, int& Width);
 
   // ---- footers (drawing: DBGridEhPaint*.cpp) ----
   // The text of footer row Row of Column.
