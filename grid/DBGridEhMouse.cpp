@@ -8,6 +8,7 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhRowMoving.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
@@ -539,6 +540,7 @@ void TCustomDBGridEh::StopMouseTracking() {
 }
 
 void TCustomDBGridEh::CancelMode() {
+  if (FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
   if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenLineShown) DrawSizingLineEx(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
@@ -815,6 +817,11 @@ void TCustomDBGridEh::WMTimer(TMessage& Message) {
   // Timer 2: the pause that ends an incremental search.
   if (Message.WParam == 2) {
     StopInplaceSearch();
+    return;
+  }
+  // Timer 1 while records are dragged: the drag follows the last mouse point.
+  if (Message.WParam == 1 && TimerActive() && FDBGridEhState == dgsRowMoving && FRowMove) {
+    MoveDataRowAndScroll(FRowMove->LastMouse.X, FRowMove->LastMouse.Y);
     return;
   }
   if (Message.WParam == 1 && TimerActive() &&
