@@ -161,6 +161,8 @@ int LayoutWord(const QStringList& Words, int Index, TLayoutWordEh Word, int Defa
 }
 
 // ---- public forms ----------------------------------------------------------------------------
+// The ...Ini forms read the file once and write it once: a file written
+// value by value is replaced fifty times for a grid of fifty columns.
 
 void TCustomDBGridEh::SaveColumnsLayout(TRegIniFile* ARegIniFile) {
   SaveColumnsLayoutProducer(ARegIniFile, GetDefaultSection(this), true);
@@ -171,8 +173,9 @@ void TCustomDBGridEh::SaveColumnsLayout(TCustomIniFile* ACustIni, const String& 
 }
 
 void TCustomDBGridEh::SaveColumnsLayoutIni(const String& IniFileName, const String& Section, bool DeleteSection) {
-  TIniFile ini(IniFileName);
+  TMemIniFile ini(IniFileName);
   SaveColumnsLayoutProducer(&ini, Section, DeleteSection);
+  ini.UpdateFile();
 }
 
 void TCustomDBGridEh::RestoreColumnsLayout(TRegIniFile* ARegIniFile, TColumnEhRestoreParams RestoreParams) {
@@ -186,7 +189,7 @@ void TCustomDBGridEh::RestoreColumnsLayout(TCustomIniFile* ACustIni, const Strin
 
 void TCustomDBGridEh::RestoreColumnsLayoutIni(const String& IniFileName, const String& Section,
                                               TColumnEhRestoreParams RestoreParams) {
-  TIniFile ini(IniFileName);
+  TMemIniFile ini(IniFileName);
   RestoreColumnsLayoutProducer(&ini, Section, RestoreParams);
 }
 
@@ -199,8 +202,9 @@ void TCustomDBGridEh::SaveGridLayout(TCustomIniFile* ACustIni, const String& Sec
 }
 
 void TCustomDBGridEh::SaveGridLayoutIni(const String& IniFileName, const String& Section, bool DeleteSection) {
-  TIniFile ini(IniFileName);
+  TMemIniFile ini(IniFileName);
   SaveGridLayoutProducer(&ini, Section, DeleteSection);
+  ini.UpdateFile();
 }
 
 void TCustomDBGridEh::RestoreGridLayout(TRegIniFile* ARegIniFile, TDBGridEhRestoreParams RestoreParams) {
@@ -214,7 +218,7 @@ void TCustomDBGridEh::RestoreGridLayout(TCustomIniFile* ACustIni, const String& 
 
 void TCustomDBGridEh::RestoreGridLayoutIni(const String& IniFileName, const String& Section,
                                            TDBGridEhRestoreParams RestoreParams) {
-  TIniFile ini(IniFileName);
+  TMemIniFile ini(IniFileName);
   RestoreGridLayoutProducer(&ini, Section, RestoreParams);
 }
 
