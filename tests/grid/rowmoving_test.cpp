@@ -271,6 +271,44 @@ class MemTableRowMovingTest : public UiTestBase {
   TDBGridEh* G = nullptr;
 };
 
+TEST_F(MemTableRowMovingTest, FarFromTheTopClicksAndDragsFindTheirRecords) {
+  for (int i = 13; i <= 200; ++i) {
+    TMemoryRecordEh* rec = Table->RecordsList()->NewRecord();
+    rec->SetDataValue(0, dvvValueEh, i);
+    rec->Post();
+  }
+  ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
+  Table->SetRecNo(150);
+  UiTest::ProcessEvents();
+  const int top = G->TopRow();
+  ASSERT_GT(top, 100);
+  auto idAt = [&](int Row) {
+    TGridRowReadEh read(G, Row - G->TopDataOffset());
+    return Table->FieldByName("id")->AsInteger();
+  };
+  const TRect cell = G->CellRect(1, top + 2);
+  UiTest::Click(G, cell.Left + 5, cell.Top + 5);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(Table->FieldByName("id")->AsInteger(), idAt(top + 2)) << "the record under the mouse, not one a buffer away";
+
+  for (int k : {3, 4, 5}) {
+    const TPoint p = Indicator(top + k);
+    UiTest::Click(G, p.X, p.Y, Qt::LeftButton, Qt::ControlModifier);
+    UiTest::ProcessEvents();
+  }
+  const int first = idAt(top + 3), target = idAt(top + 8);
+  const TPoint from = Indicator(top + 4), to = Indicator(top + 8);
+  UiTest::MouseDown(G, from.X, from.Y);
+  UiTest::ProcessEvents();
+  ASSERT_EQ(G->DBGridEhState(), dgsRowMoving);
+  UiTest::MouseMove(G, to.X, to.Y, Qt::LeftButton);
+  UiTest::ProcessEvents();
+  UiTest::MouseUp(G, to.X, to.Y);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(idAt(top + 5), target);
+  EXPECT_EQ(idAt(top + 6), first);
+}
+
 TEST_F(MemTableRowMovingTest, ThreeSelectedRowsAreDraggedBehindTheTarget) {
   ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
   ASSERT_TRUE(G->MemTableSupport());
