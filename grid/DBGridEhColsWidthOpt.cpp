@@ -69,8 +69,7 @@ int TCustomDBGridEh::CalcTitleWidth(TColumnEh* Column) {
     need = MeasureText(Canvas(), text, textRect.Height(), textRect.Width(), false).cy;
   } else {
     // Wrapped within the title (with a right indent of 2), else in one line.
-    const bool wordWrap =
-        IsUseMultiTitle() || TitleParams()->RowHeight() != 0 || TitleParams()->RowLines() != 0;
+    const bool wordWrap = IsUseMultiTitle() || TitleParams()->RowHeight() != 0 || TitleParams()->RowLines() != 0;
     need = wordWrap ? MeasureText(Canvas(), text, textRect.Width() - 2 - 4, textRect.Height(), true).cx
                     : MeasureText(Canvas(), text, textRect.Width(), textRect.Height(), false).cx;
   }

@@ -92,16 +92,19 @@ TColumnEhRestoreParams AllColumnRestoreParams() {
 }
 
 TDBGridEhRestoreParams AllGridRestoreParams() {
-  return TDBGridEhRestoreParams{grpColIndexEh,     grpColWidthsEh,     grpSortMarkerEh,   grpColVisibleEh,
-                                grpRowHeightEh,    grpDropDownRowsEh,  grpDropDownWidthEh, grpRowPanelColPlacementEh};
+  return TDBGridEhRestoreParams{grpColIndexEh,  grpColWidthsEh,    grpSortMarkerEh,    grpColVisibleEh,
+                                grpRowHeightEh, grpDropDownRowsEh, grpDropDownWidthEh, grpRowPanelColPlacementEh};
 }
 
 TColumnEhRestoreParams GridToColumnRestoreParams(TDBGridEhRestoreParams Params) {
   TColumnEhRestoreParams result;
   const std::pair<TDBGridEhRestoreParam, TColumnEhRestoreParam> pairs[] = {
-      {grpColIndexEh, crpColIndexEh},           {grpColWidthsEh, crpColWidthsEh},
-      {grpSortMarkerEh, crpSortMarkerEh},       {grpColVisibleEh, crpColVisibleEh},
-      {grpDropDownRowsEh, crpDropDownRowsEh},   {grpDropDownWidthEh, crpDropDownWidthEh},
+      {grpColIndexEh, crpColIndexEh},
+      {grpColWidthsEh, crpColWidthsEh},
+      {grpSortMarkerEh, crpSortMarkerEh},
+      {grpColVisibleEh, crpColVisibleEh},
+      {grpDropDownRowsEh, crpDropDownRowsEh},
+      {grpDropDownWidthEh, crpDropDownWidthEh},
       {grpRowPanelColPlacementEh, crpRowPanelColPlacementEh}};
   for (const auto& [grid, column] : pairs)
     if (Params.Contains(grid)) result.Include(column);
@@ -129,26 +132,17 @@ QStringList SplitLayoutWords(const String& Value) {
 
 bool LayoutWordInRange(TLayoutWordEh Word, Int64 Value) {
   switch (Word) {
-    case lwColIndexEh:
-      return true;  // an index outside the columns is simply never used
+    case lwColIndexEh: return true;  // an index outside the columns is simply never used
     case lwWidthEh:
-    case lwRowHeightEh:
-      return Value >= 0 && Value <= kMaxPixels;
-    case lwSortMarkerEh:
-      return Value >= smNoneEh && Value <= smUpEh;
-    case lwVisibleEh:
-      return Value == 0 || Value == 1;
-    case lwSortIndexEh:
-      return Value >= 0 && Value <= std::numeric_limits<int>::max();
-    case lwDropDownRowsEh:
-      return Value >= 1 && Value <= kMaxLines;
-    case lwDropDownWidthEh:
-      return Value >= -1 && Value <= kMaxPixels;  // -1: as wide as the list's fields
+    case lwRowHeightEh: return Value >= 0 && Value <= kMaxPixels;
+    case lwSortMarkerEh: return Value >= smNoneEh && Value <= smUpEh;
+    case lwVisibleEh: return Value == 0 || Value == 1;
+    case lwSortIndexEh: return Value >= 0 && Value <= std::numeric_limits<int>::max();
+    case lwDropDownRowsEh: return Value >= 1 && Value <= kMaxLines;
+    case lwDropDownWidthEh: return Value >= -1 && Value <= kMaxPixels;  // -1: as wide as the list's fields
     case lwInRowLinePosEh:
-    case lwRowLinesEh:
-      return Value >= 0 && Value <= kMaxLines;
-    case lwInRowLineHeightEh:
-      return Value >= 1 && Value <= kMaxLines;
+    case lwRowLinesEh: return Value >= 0 && Value <= kMaxLines;
+    case lwInRowLineHeightEh: return Value >= 1 && Value <= kMaxLines;
   }
   return false;
 }

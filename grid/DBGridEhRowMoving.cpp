@@ -3,10 +3,10 @@
 // the shared move line shows where they will land, timer 1 scrolls the view
 // while the mouse is past the data, and the drop moves them through
 // OnMoveRecords or DefaultMoveDataRows.
+#include "grid/DBGridEhRowMoving.h"
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
-#include "grid/DBGridEhRowMoving.h"
 #include "grid/DBGridEhSelection.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/MemTableEh.h"
@@ -175,9 +175,8 @@ void TCustomDBGridEh::MoveDataRowAndScroll(int X, int Y) {
   } else {
     const int last = first + InstantReadRecordCount() - 1;
     const int fullBottom = CellRect(0, LastFullVisibleRow()).Bottom;
-    if (left == m.LeftBounds &&
-        ((!above && Y < fullBottom && hit == m.RowDest) || (m.RowDest == first && above) ||
-         (m.RowDest == last && below)))
+    if (left == m.LeftBounds && ((!above && Y < fullBottom && hit == m.RowDest) || (m.RowDest == first && above) ||
+                                 (m.RowDest == last && below)))
       return;
     if (above) {
       if (m.RowDest != first && TopRow() > FixedRowCount()) {

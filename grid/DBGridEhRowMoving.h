@@ -4,8 +4,8 @@
 // mouse point.
 
 #include "platform/data/DataSet.h"
-#include "platform/rtl/Types.h"
 #include "platform/rtl/ShortCut.h"
+#include "platform/ui/Geometry.h"
 
 // The drag while it runs: the source row and its record, the target, the
 // levels in a tree, the line's start and the last mouse point (timer ticks
@@ -24,4 +24,3 @@ struct TDataRowMoveEh {
   bool PressShiftKnown = false;
   TShiftState PressShift;
 };
-

@@ -261,13 +261,13 @@ TEST_F(LayoutStoreTest, DamagedValuesRestoreTheDefaultsOfTheirSteps) {
     const char* GridValue;
     int Index, Width, Visible, DropDownRows, DropDownWidth, RowHeight, RowLines;
   } cases[] = {
-      {"3,120,0,0,0,9,300,0,1", "22,3", 3, 120, 0, 9, 300, 22, 3},        // sound
-      {"x,abc,0,zz,0,5,5,0,1", "22", 1, 100, 1, 5, 5, 22, 0},              // words that are no integers
-      {"3,120", "", 3, 120, 1, 7, 0, 0, 0},                                 // short
-      {"0,-5,7,2,0,-3,-9,0,1", "-4,-1", 1, 100, 1, 7, 0, 0, 0},            // negative and out of range
+      {"3,120,0,0,0,9,300,0,1", "22,3", 3, 120, 0, 9, 300, 22, 3},                       // sound
+      {"x,abc,0,zz,0,5,5,0,1", "22", 1, 100, 1, 5, 5, 22, 0},                            // words that are no integers
+      {"3,120", "", 3, 120, 1, 7, 0, 0, 0},                                              // short
+      {"0,-5,7,2,0,-3,-9,0,1", "-4,-1", 1, 100, 1, 7, 0, 0, 0},                          // negative and out of range
       {"0,99999999999,0,1,0,100000000,70000,0,1", "40000,5000", 1, 100, 1, 7, 0, 0, 0},  // absurd
-      {"  2 ,, 150  0,1", "18 , 2", 2, 150, 1, 7, 0, 18, 2},               // runs of delimiters
-      {"9,130,0,1,0,7,0,0,1", "0,0", 1, 130, 1, 7, 0, 0, 0},               // an index beyond the columns
+      {"  2 ,, 150  0,1", "18 , 2", 2, 150, 1, 7, 0, 18, 2},                             // runs of delimiters
+      {"9,130,0,1,0,7,0,0,1", "0,0", 1, 130, 1, 7, 0, 0, 0},                             // an index beyond the columns
   };
   for (const auto& c : cases) {
     auto* g = Another({"id", "name", "amount", "created"});

@@ -289,7 +289,8 @@ TEST_F(MemTableRowMovingTest, FarFromTheTopClicksAndDragsFindTheirRecords) {
   const TRect cell = G->CellRect(1, top + 2);
   UiTest::Click(G, cell.Left + 5, cell.Top + 5);
   UiTest::ProcessEvents();
-  EXPECT_EQ(Table->FieldByName("id")->AsInteger(), idAt(top + 2)) << "the record under the mouse, not one a buffer away";
+  EXPECT_EQ(Table->FieldByName("id")->AsInteger(), idAt(top + 2))
+      << "the record under the mouse, not one a buffer away";
 
   for (int k : {3, 4, 5}) {
     const TPoint p = Indicator(top + k);

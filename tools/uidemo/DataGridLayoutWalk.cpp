@@ -13,8 +13,8 @@
 // which must equal the first run's, and a double click on the "Модель"
 // border fits the column to its longest model. Exits with 0 when every
 // check held.
-#include "grid/DBGridEh.h"
 #include "grid/DBGridColumns.h"
+#include "grid/DBGridEh.h"
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhSelection.h"
 #include "platform/ado/ADODataSet.h"
@@ -111,8 +111,8 @@ bool SameImages(const QString& A, const QString& B, QString& Why) {
 
 }  // namespace
 
-int RunDataGridLayoutWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders,
-                          const QString& LayoutFile, const QString& Dir) {
+int RunDataGridLayoutWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& LayoutFile,
+                          const QString& Dir) {
   QDir().mkpath(Dir);
   QFile::remove(LayoutFile);
   TWalkContext w{Form, Grid, Orders};
@@ -204,7 +204,8 @@ int RunDataGridLayoutWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
   };
   Form->Handle()->activateWindow();
   Grid->SetFocus();
-  RunWalkSteps(App, steps, [&](bool Ok, const QString& What) { w.Check(Ok, What); }, [&] { return w.State(); });
+  RunWalkSteps(
+      App, steps, [&](bool Ok, const QString& What) { w.Check(Ok, What); }, [&] { return w.State(); });
   if (w.Failures) {
     std::printf("some steps failed\n");
     return 1;
@@ -219,7 +220,8 @@ int RunDataGridLayoutWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
   second.waitForFinished(120000);
   const QString out = QString::fromUtf8(second.readAllStandardOutput());
   std::printf("%s", qPrintable(out));
-  w.Check(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, QStringLiteral("the second run's checks"));
+  w.Check(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
+          QStringLiteral("the second run's checks"));
   w.Check(out.contains(QStringLiteral("ORDER BY line: ") + orderBy + QLatin1Char('\n')),
           QStringLiteral("the same ORDER BY line"));
   QString why;
@@ -249,9 +251,9 @@ int RunDataGridLayoutCheck(QApplication& App, TForm* Form, TDBGridEh* Grid, TADO
          const TRect r = w.Title("model");
          const QPoint border = Grid->Widget()->mapToGlobal(QPoint(r.Right - 1, r.Bottom - 6));
          WalkMouseMoveTo(border);
-         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"),
-                                                      QStringLiteral("2"), QStringLiteral("--delay"),
-                                                      QStringLiteral("80"), QStringLiteral("1")});
+         QProcess::execute(QStringLiteral("xdotool"),
+                           {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                            QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
        },
        [&] { return w.Column("model")->Width() == longest; }},
       {"the fitted column's picture", [&] { WalkScreenShot(Dir + QStringLiteral("/fitted.png")); },
@@ -259,8 +261,8 @@ int RunDataGridLayoutCheck(QApplication& App, TForm* Form, TDBGridEh* Grid, TADO
   };
   Form->Handle()->activateWindow();
   Grid->SetFocus();
-  RunWalkSteps(App, steps, [&](bool Ok, const QString& What) { w.Check(Ok, What); }, [&] {
-    return QStringLiteral("%1; the longest model needs %2 px").arg(w.State()).arg(longest);
-  });
+  RunWalkSteps(
+      App, steps, [&](bool Ok, const QString& What) { w.Check(Ok, What); },
+      [&] { return QStringLiteral("%1; the longest model needs %2 px").arg(w.State()).arg(longest); });
   return w.Failures ? 1 : 0;
 }
