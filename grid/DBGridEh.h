@@ -107,6 +107,7 @@
 #include "grid/DBGridEhDrawState.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhHints.h"
+#include "grid/DBGridEhLayoutStore.h"
 #include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridEhSelection.h"
@@ -132,6 +133,11 @@ class TDropDownFormSysParams;
 class TDynVarsEh;
 class TDBGridSearchPanelControlEh;
 class TDBGridEhScrollBarPanelControl;
+
+class TRegIniFile;
+class TCustomIniFile;
+class TBMListEh;
+struct TDataRowMoveEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -191,6 +197,10 @@ using TDBGridEhDataHintShowEvent =
                        TColumnEh* Column, TDBGridEhDataHintParams* Params, bool& Processed)>;
 using TDBGridEhFillSTFilterListValuesEvent =
     std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, TStrings* Items, bool& Processed)>;
+// Moves (or, with CheckOnly, only checks) the records of BookmarkList to
+// record number ToRecNo; true when they may go (were moved).
+using TGridMoveRecordsEventEh = std::function<bool(TObject* Sender, TBMListEh* BookmarkList, int ToRecNo,
+                                                   int TreeLevel, bool CheckOnly)>;
 
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
@@ -469,13 +479,66 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // data area; it sets the interval of the next tick (ResetTimer) or stops
   // the timer. The grid's timer calls it; tests call it as their clock.
   virtual void TimerScroll();
-  // Operations supplied elsewhere (the layout store, the row detail panel,
-  // the clipboard): nothing here.
-  virtual void OptimizeSelectedColsWidth(TColumnEh* Column) {}
+  // Operations supplied elsewhere (the row detail panel, the clipboard):
+  // nothing here.
   virtual void CopyAction() {}
   virtual void CutAction() {}
   virtual void PasteAction() {}
   virtual void DeleteAction() {}
+
+  // ---- the layout store (DBGridEhLayoutStore.cpp, grid/DBGridEhLayoutStore.h) ----
+  // Written and read only when the grid's owner asks. The registry forms use
+  // the grid's default section (GetDefaultSection) and always erase it
+  // before writing; the INI forms write into the named section, erasing it
+  // first only when DeleteSection (the ...Ini forms open the file by name).
+  void SaveColumnsLayout(TRegIniFile* ARegIniFile);
+  void SaveColumnsLayout(TCustomIniFile* ACustIni, const String& Section);
+  void SaveColumnsLayoutIni(const String& IniFileName, const String& Section, bool DeleteSection);
+  void RestoreColumnsLayout(TRegIniFile* ARegIniFile, TColumnEhRestoreParams RestoreParams);
+  void RestoreColumnsLayout(TCustomIniFile* ACustIni, const String& Section, TColumnEhRestoreParams RestoreParams);
+  void RestoreColumnsLayoutIni(const String& IniFileName, const String& Section, TColumnEhRestoreParams RestoreParams);
+  // The columns, then the data rows' height and lines.
+  void SaveGridLayout(TRegIniFile* ARegIniFile);
+  void SaveGridLayout(TCustomIniFile* ACustIni, const String& Section);
+  void SaveGridLayoutIni(const String& IniFileName, const String& Section, bool DeleteSection);
+  void RestoreGridLayout(TRegIniFile* ARegIniFile, TDBGridEhRestoreParams RestoreParams);
+  void RestoreGridLayout(TCustomIniFile* ACustIni, const String& Section, TDBGridEhRestoreParams RestoreParams);
+  void RestoreGridLayoutIni(const String& IniFileName, const String& Section, TDBGridEhRestoreParams RestoreParams);
+
+  // ---- width optimisation (DBGridEhColsWidthOpt.cpp) ----
+  // Fits each listed column to its title, the records scanned (CheckRowCount
+  // of them, -1: all; for at most MaxWaitingTime ms, 0 or less: no limit)
+  // and its footers, within its MaxWidth. Nothing changes while the link is
+  // inactive; the current record stays where it was.
+  virtual void OptimizeColsWidth(const std::vector<TColumnEh*>& ColumnsList, int CheckRowCount, int MaxWaitingTime);
+  void OptimizeAllColsWidth(int CheckRowCount = -1, int MaxWaitingTime = 0);
+  // The selected columns (every column with gstAll, none with another
+  // selection) and WithColumn, without a record limit. The one-argument form
+  // is the double click on a title border (dghDblClickOptimizeColWidth), with
+  // the behaviour object's ColWidthsOptimizationMaxWaitingTime.
+  void OptimizeSelectedColsWidth(TColumnEh* WithColumn, int MaxWaitingTime);
+  virtual void OptimizeSelectedColsWidth(TColumnEh* Column);
+  // What a column's title needs, and a record's data and the footers
+  // widening Width to their need.
+  virtual int CalcTitleWidth(TColumnEh* Column);
+  virtual void CalcDataWidth(TColumnEh* Column, int& Width);
+  virtual void CalcFooterWidth(TColumnEh* Column, int& Width);
+
+  // ---- data row moving (DBGridEhRowMoving.cpp) ----
+  // With dghRecordMoving a press in the indicator of a data row drags the
+  // record (the selected records when it is one of them) to another place,
+  // shown by the move line; the drop moves them through OnMoveRecords or
+  // DefaultMoveDataRows.
+  virtual bool MoveSelectedDataRows(int ToIndex, int TreeLevel, bool CheckOnly);
+  virtual bool MoveDataRows(TBMListEh* BookmarkList, int ToIndex, int TreeLevel, bool CheckOnly);
+  // The in-memory table moves its own records; otherwise the behaviour
+  // object's MoveRecords, keeping the current row's place in the view.
+  virtual bool DefaultMoveDataRows(TBMListEh* BookmarkList, int ToRecNo, int TreeLevel, bool CheckOnly);
+  // The drag's target grid row and whether the move line shows (-1 and
+  // false outside a drag).
+  int MoveRowDest() const;
+  bool DataRowMoveVisible() const;
+  RTL_EVENT(TGridMoveRecordsEventEh, OnMoveRecords)
 
   // ---- footers (drawing: DBGridEhPaint*.cpp) ----
   // The text of footer row Row of Column.
@@ -1073,10 +1136,26 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // A press in the data rows: the record and column, the selections, the
   // drag start, the editor and the check boxes.
   virtual void MouseDownInData(TMouseButton Button, TShiftState Shift, int X, int Y, TGridCoord Cell);
-  // Steps that record moving and the tree of grouped rows supply: a press
-  // that starts moving records or hits a tree sign (true: taken), the
-  // insertion mark following the mouse, the drop. Nothing here.
-  virtual bool CheckBeginRowMoving(TMouseButton Button, TShiftState Shift, int X, int Y) { return false; }
+  // Record moving (DBGridEhRowMoving.cpp): a press that starts a drag of
+  // records (true: taken; also when BeginDataRowDrag declined), or with
+  // CheckInOnly whether one would start there (the cursor's question).
+  virtual bool CheckBeginRowMoving(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual bool CheckBeginRowMoving(int MouseX, int MouseY, bool CheckInOnly);
+  // The last word before a drag starts (true here).
+  virtual bool BeginDataRowDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
+  // Where the move line starts for target row ARow, and the tree level the
+  // records would take there (0 and -1 outside a tree).
+  virtual int CalcLeftMoveLine(int ARow, TPoint MousePt, int& TreeLevel);
+  // Shows the move line at the target row, and hides it.
+  void DrawDataRowMove(int LeftBoundary, int RightBoundary);
+  void HideDataRowMove();
+  // The layout store's workers: Store is a TRegIniFile (its section is
+  // erased before writing, whatever DeleteSection says) or a TCustomIniFile.
+  virtual void SaveColumnsLayoutProducer(TObject* Store, const String& Section, bool DeleteSection);
+  virtual void RestoreColumnsLayoutProducer(TObject* Store, const String& Section,
+                                            TColumnEhRestoreParams RestoreParams);
+  virtual void SaveGridLayoutProducer(TObject* Store, const String& Section, bool DeleteSection);
+  virtual void RestoreGridLayoutProducer(TObject* Store, const String& Section, TDBGridEhRestoreParams RestoreParams);
   // Whether the point is on the tree area of a data row; unless CheckInOnly,
   // a press on the node's sign toggles it (DBGridEhTreeArea.cpp).
   virtual bool CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly);
@@ -1092,8 +1171,11 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // One tree element (a TTreeElementEh), mirrored in a right-to-left grid.
   void DrawGridTreeElement(TCanvas* Canvas, const TRect& ARect, int TreeElement, bool BackDot, double ScaleX,
                            double ScaleY, bool RightToLeft, bool Coloured, TTreeViewGlyphStyleEh GlyphStyle);
-  virtual void MoveDataRowAndScroll(int X, int Y) {}
-  virtual void EndRowMoving(int X, int Y, bool Accept) {}
+  // The drag follows the mouse (moves and timer 1's ticks): the target row
+  // and the line, scrolling two rows a tick below the data and one above;
+  // EndRowMoving ends it and, with Accept, moves the records.
+  virtual void MoveDataRowAndScroll(int X, int Y);
+  virtual void EndRowMoving(int X, int Y, bool Accept);
 
   // ---- drawing (DBGridEhPaint*.cpp, DBGridEhBorder.cpp) ----
   // Classifies the cell and hands it to the drawer of its band.
@@ -1239,6 +1321,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void PaintFrozenSizingLine();
   // The kept position.
   TBookmark FLockedBookmark;
+  // The record drag while one runs (DBGridEhRowMoving.cpp).
+  std::shared_ptr<TDataRowMoveEh> FRowMove;
   int FLookedOffset = 0;
   bool FPressed = false;
   int FPressedCol = -1;

@@ -473,7 +473,7 @@ void TCustomDBGridEh::WMSetCursor(TMessage& Message) {
       CalcSizingState(p.X, p.Y, gridState, index, pos, ofs);
     }
     if (gridState == gsNormalEh && FDBGridEhState == dgsNormal &&
-        !CheckBeginRowMoving(mbLeft, TShiftState(), p.X, p.Y)) {
+        !CheckBeginRowMoving(p.X, p.Y, true)) {
       if (RowSelectionCursorShown(p.X, p.Y)) {
         ApplyCustomCursor(UseRightToLeftAlignment() ? hcrLeftCurEh() : hcrRightCurEh());
         return;

@@ -8,6 +8,7 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhRowMoving.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
@@ -231,7 +232,7 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     link->UpdateRecord();
     HideEditor();
     if (!(shift && multi && (inIndicator || rowSelect))) {
-      const int delta = Cell.Y - FTitleOffset - link->ActiveRecord();
+      const int delta = Cell.Y - FTitleOffset - CurrentDataRowNum();
       if (delta != 0) MoveBy(delta);
     }
     if (column) MoveCol(column->Index(), 0, false);
@@ -278,10 +279,10 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
   }
   if (canRows && ((rowSelect && !rowCheckboxes) || inIndicator || (!canRect && !rowCheckboxes))) {
     FSelecting = false;
-    if (shift && Cell.Y - FTitleOffset != link->ActiveRecord()) {
+    if (shift && Cell.Y - FTitleOffset != CurrentDataRowNum()) {
       // Every record from the current one to the pressed one joins.
       FAntiSelection = false;
-      DoSelection(true, Cell.Y - FTitleOffset - link->ActiveRecord(), false, true);
+      DoSelection(true, Cell.Y - FTitleOffset - CurrentDataRowNum(), false, true);
     } else if (Button == mbLeft && (ctrl || !clearSel || rowCheckboxes)) {
       FBookmarks->SetCurrentRowSelected(!FBookmarks->CurrentRowSelected());
     } else if (Button == mbLeft) {
@@ -370,9 +371,9 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
       const int cy = std::clamp(Y, data.Top, data.Bottom - 1);
       const TGridCoord c = MouseCoord(cx, cy);
       const bool rect = FDBGridEhState == dgsRectSelecting;
-      if (Y >= data.Top && Y < data.Bottom && c.Y >= FTitleOffset && c.Y - FTitleOffset != link->ActiveRecord()) {
+      if (Y >= data.Top && Y < data.Bottom && c.Y >= FTitleOffset && c.Y - FTitleOffset != CurrentDataRowNum()) {
         const bool select = Shift.Contains(ssLeft) && !(TPoint(X, Y) == DownMousePos());
-        DoSelection(select, c.Y - FTitleOffset - link->ActiveRecord(), false, !rect);
+        DoSelection(select, c.Y - FTitleOffset - CurrentDataRowNum(), false, !rect);
       }
       if (FDataTracking && X >= data.Left && X < data.Right && c.X >= FIndicatorOffset && c.X != Col()) {
         TColumnEh* column = VisibleColumn(RawToDataColumn(c.X));
@@ -539,6 +540,7 @@ void TCustomDBGridEh::StopMouseTracking() {
 }
 
 void TCustomDBGridEh::CancelMode() {
+  if (FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
   if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenLineShown) DrawSizingLineEx(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
@@ -815,6 +817,11 @@ void TCustomDBGridEh::WMTimer(TMessage& Message) {
   // Timer 2: the pause that ends an incremental search.
   if (Message.WParam == 2) {
     StopInplaceSearch();
+    return;
+  }
+  // Timer 1 while records are dragged: the drag follows the last mouse point.
+  if (Message.WParam == 1 && TimerActive() && FDBGridEhState == dgsRowMoving && FRowMove) {
+    MoveDataRowAndScroll(FRowMove->LastMouse.X, FRowMove->LastMouse.Y);
     return;
   }
   if (Message.WParam == 1 && TimerActive() &&

@@ -28,7 +28,12 @@
 // walks it, modal and beside the grid (DataGridFindWalk.cpp). --hints DIR
 // walks the menus, the tool tip, the incremental search, Ctrl+' and the
 // frozen columns by the real mouse and keys on a throwaway copy of the demo
-// database (DataGridHintsWalk.cpp).
+// database (DataGridHintsWalk.cpp). --layout FILE reads the grid's layout
+// (column order, widths, sort markers, visibility, row height) from the INI
+// file when it exists, sorts the query by the markers read, and writes the
+// layout back when the window closes; a double click on a title border fits
+// the column to its values. --layoutwalk DIR walks that over two runs of the
+// program (DataGridLayoutWalk.cpp).
 #include "grid/DBGridEh.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
@@ -46,6 +51,7 @@
 #include "tests/support/db/TestServer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
@@ -231,6 +237,10 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
 int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 int RunDataGridClipboardWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders, const QString& Dir);
 int RunDataGridFindWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
+int RunDataGridLayoutWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders,
+                          const QString& LayoutFile, const QString& Dir);
+int RunDataGridLayoutCheck(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
+String DataGridOrderByLine(TADOQuery* Q);
 int RunDataGridHintsWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders,
                          const TestServer& Server, const String& Db, const QString& Dir);
 
@@ -246,7 +256,7 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   InstallDBGridFilterDropDownForm();
   // Dates, numbers and money as the shop's machines write them.
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  QString shot, keys, filterWalk, mouseWalk, clipboardWalk, findWalk, hintsWalk;
+  QString shot, keys, filterWalk, mouseWalk, clipboardWalk, findWalk, hintsWalk, layout, layoutWalk, layoutCheck;
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
     if (args[i] == QLatin1String("--keys")) keys = args[i + 1];
@@ -255,6 +265,9 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     if (args[i] == QLatin1String("--clipboard")) clipboardWalk = args[i + 1];
     if (args[i] == QLatin1String("--find")) findWalk = args[i + 1];
     if (args[i] == QLatin1String("--hints")) hintsWalk = args[i + 1];
+    if (args[i] == QLatin1String("--layout")) layout = args[i + 1];
+    if (args[i] == QLatin1String("--layoutwalk")) layoutWalk = args[i + 1];
+    if (args[i] == QLatin1String("--layoutcheck")) layoutCheck = args[i + 1];
   }
 
   TForm* form = nullptr;
@@ -383,8 +396,34 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   // The newest orders first, as the query orders them (ORDER BY id DESC).
   if (TColumnEh* id = static_cast<TColumnEh*>(grid->FindFieldColumn("id"))) id->Title()->SetSortMarker(smDownEh);
 
+  // The layout kept in a file: read now, written when the window closes.
+  if (!layout.isEmpty()) {
+    grid->SetName(QStringLiteral("OrdersGrid"));
+    grid->SetOptionsEh(grid->OptionsEh() + dghDblClickOptimizeColWidth);
+    grid->PopupMenuParams()->SetUseIndicatorMenu(true);
+    const String section = GetDefaultSection(grid);
+    if (QFile::exists(layout)) {
+      grid->RestoreGridLayoutIni(layout, section, AllGridRestoreParams());
+      grid->DoSortMarkingChanged();
+    }
+    if (auto* query = dynamic_cast<TADOQuery*>(orders))
+      std::printf("layout: %s\n", qPrintable(DataGridOrderByLine(query)));
+    form->OnClose = [grid, layout, section](TObject*, TCloseAction&) {
+      grid->SaveGridLayoutIni(layout, section, true);
+    };
+  }
+
   form->Show();
   form->SetActiveControl(grid);
+  if (!layoutWalk.isEmpty() || !layoutCheck.isEmpty()) {
+    auto* query = dynamic_cast<TADOQuery*>(orders);
+    if (!query || layout.isEmpty()) {
+      std::fprintf(stderr, "uidemo: the layout walk needs the database server and --layout FILE\n");
+      return 2;
+    }
+    return !layoutWalk.isEmpty() ? RunDataGridLayoutWalk(app, form, grid, query, layout, layoutWalk)
+                                 : RunDataGridLayoutCheck(app, form, grid, query, layoutCheck);
+  }
   if (!keys.isEmpty()) {
     const int result = RunDataGridKeyScenario(app, form, grid, orders, server, throwaway, keys);
     form->Close();

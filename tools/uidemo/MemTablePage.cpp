@@ -7,9 +7,16 @@
 //   uidemo --page memtable --walk DIR       real keys and clicks through
 //                                           xdotool: Ctrl+End in the orders,
 //                                           the signs of the catalogue clicked,
-//                                           numeric-pad +, - and *; DIR holds a
+//                                           numeric-pad +, - and *; three
+//                                           orders marked and dragged by the
+//                                           indicator, the move line showing
+//                                           where they land; DIR holds a
 //                                           picture after each. Exits with 0
 //                                           when every check held.
+//
+// The orders grid marks several orders (dgMultiSelect) and moves them to
+// another place when they are dragged by the indicator (dghRecordMoving):
+// the table moves its own records.
 #include "grid/DBGridColumns.h"
 #include "grid/DBGridEh.h"
 #include "grouping/MemTableDataSet.h"
@@ -171,7 +178,8 @@ int RunMemTablePage(QApplication& app, const QStringList& args) {
   AddColumn(ordersGrid, "status", "Состояние", 100);
   AddColumn(ordersGrid, "amount", "Сумма", 80);
   ordersGrid->Columns()->EndUpdate();
-  ordersGrid->SetOptionsEh(ordersGrid->OptionsEh() + dghShowRecNo);
+  ordersGrid->SetOptions(ordersGrid->Options() + dgMultiSelect);
+  ordersGrid->SetOptionsEh(ordersGrid->OptionsEh() + dghShowRecNo + dghRecordMoving);
 
   NewLabel(form, 750, 8, QStringLiteral("Каталог устройств"));
   TDBGridEh* catalogueGrid = NewGrid(form, catalogue, 750, 28, 360, 600);
@@ -208,6 +216,22 @@ int RunMemTablePage(QApplication& app, const QStringList& args) {
   auto catalogueRows = [&] { return catalogue->GetViewRecordCount(); };
   auto name = [&] { return catalogue->FieldByName("name")->AsString(); };
   const int allRows = catalogueRows();
+  // The indicator of the n-th order shown (0-based), on the screen.
+  auto indicator = [&](int Shown) {
+    const TRect r = ordersGrid->CellRect(0, ordersGrid->TopRow() + Shown);
+    return ordersGrid->Widget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  };
+  // The ids of the first ten orders shown.
+  auto shownIds = [&] {
+    std::vector<int> ids;
+    const int first = ordersGrid->TopRow() - ordersGrid->TopDataOffset();
+    for (int i = 0; i < 10; ++i) {
+      TGridRowReadEh read(ordersGrid, first + i);
+      ids.push_back(orders->FieldByName("id")->AsInteger());
+    }
+    return ids;
+  };
+  std::vector<int> idsBefore, idsExpected;
   std::vector<TWalkStep> steps = {
       {"Ctrl+End in the orders goes to the last of them",
        [&] {
@@ -242,15 +266,44 @@ int RunMemTablePage(QApplication& app, const QStringList& args) {
       {"numeric-pad + expands it", [&] { WalkKeys("KP_Add"); }, [&] { return catalogueRows() == allRows; }},
       {"numeric-pad * toggles it", [&] { WalkKeys("KP_Multiply"); }, [&] { return catalogueRows() == allRows - 3; }},
       {"the catalogue with Samsung collapsed", [&] { picture("samsung-collapsed.png"); }, [] { return true; }},
+      {"Ctrl+Home in the orders", [&] { WalkClickOn(ordersGrid, 5, ordersGrid->CellRect(0, 1).Top + 5); WalkKeys("ctrl+Home"); },
+       [&] { return orders->RecNo() == 1 && ordersGrid->TopRow() == ordersGrid->TopDataOffset(); }},
+      {"the second, third and fourth orders shown are marked by their indicators",
+       [&] {
+         WalkClickAt(indicator(1));
+         WalkClickAtWith(indicator(2), "ctrl");
+         WalkClickAtWith(indicator(3), "ctrl");
+       },
+       [&] { return ordersGrid->SelectedRows()->Count() == 3; }},
+      {"the third is dragged by its indicator down to the ninth, the move line under it",
+       [&] {
+         idsBefore = shownIds();
+         idsExpected = {idsBefore[0], idsBefore[4], idsBefore[5], idsBefore[6], idsBefore[7],
+                        idsBefore[8], idsBefore[1], idsBefore[2], idsBefore[3], idsBefore[9]};
+         WalkMouseDownAt(indicator(2));
+         WalkMouseMoveTo(indicator(4));
+         WalkMouseMoveTo(indicator(8));
+       },
+       [&] {
+         return ordersGrid->DBGridEhState() == dgsRowMoving && ordersGrid->DataRowMoveVisible() &&
+                ordersGrid->MoveRowDest() == ordersGrid->TopRow() + 8;
+       }},
+      {"the orders being dragged", [&] { picture("orders-moving.png"); }, [] { return true; }},
+      {"the release moves the three orders behind the ninth",
+       [&] { WalkMouseUpAt(indicator(8)); },
+       [&] { return ordersGrid->DBGridEhState() == dgsNormal && shownIds() == idsExpected; }},
+      {"the orders moved", [&] { picture("orders-moved.png"); }, [] { return true; }},
   };
   form->Handle()->activateWindow();
   ordersGrid->SetFocus();
   RunWalkSteps(app, steps, check, [&] {
-    return QStringLiteral("order %1 of %2, catalogue '%3', %4 rows")
+    return QStringLiteral("order %1 of %2, catalogue '%3', %4 rows; %5 orders marked, drag target %6")
         .arg(orders->RecNo())
         .arg(count)
         .arg(name())
-        .arg(catalogueRows());
+        .arg(catalogueRows())
+        .arg(ordersGrid->SelectedRows()->Count())
+        .arg(ordersGrid->MoveRowDest() - ordersGrid->TopRow());
   });
   std::printf("%s\n", failures ? "some steps failed" : "every step held");
   form->Close();

@@ -1,0 +1,204 @@
+// The data grid's column width optimisation and layout store:
+//
+//   Optimize/All             OptimizeAllColsWidth over 100,000 in-memory
+//                            records and 10 columns, without limits
+//   Peer/ResizeToContents    QTableView::resizeColumnsToContents over a model
+//                            of the same texts, resizeContentsPrecision -1
+//   Optimize/Limited         OptimizeAllColsWidth with the behaviour object's
+//                            default time limit (2,000 ms) over 1,000,000
+//                            records (wall time)
+//   Layout/Save, Layout/Restore
+//                            a 50-column grid layout written to and read
+//                            from an INI file
+//
+// Targets (thread CPU time, the limited scan in wall time): the optimisation
+// at most 1.0 x the peer; the limited scan back within 2,100 ms; the layout
+// saved and restored in under 5 ms each. The RATIO and GOAL lines are
+// printed at the end.
+#include "bench/support/BenchSupport.h"
+#include "grid/DBGridEh.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/data/TestDataSet.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int Rows = int(Bench::Size(100'000, 2'000));
+const int BigRows = int(Bench::Size(1'000'000, 20'000));
+const int Cols = 10;
+const int LayoutCols = 50;
+
+QString CellText(int Row, int Col) {
+  switch (Col % 5) {
+    case 0: return QString::number(Row + 1);
+    case 1: return QStringLiteral("Клиент %1").arg(Row % 9973);
+    case 2: return QStringLiteral("Model %1").arg(Row % 977);
+    case 3: return QStringLiteral("SN%1").arg(100000 + Row);
+    default: return Row % 7 == 0 ? QStringLiteral("Разбит экран, не заряжается") : QStringLiteral("Не включается");
+  }
+}
+
+class TTextsModel : public QAbstractTableModel {
+ public:
+  explicit TTextsModel(const std::vector<QString>* Cells) : FCells(Cells) {}
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return int(FCells->size() / Cols); }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return Cols; }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    if (Role != Qt::DisplayRole) return QVariant();
+    return (*FCells)[size_t(I.row()) * Cols + size_t(I.column())];
+  }
+  QVariant headerData(int Section, Qt::Orientation O, int Role) const override {
+    if (Role != Qt::DisplayRole) return QVariant();
+    return O == Qt::Horizontal ? QStringLiteral("c%1").arg(Section) : QVariant(Section + 1);
+  }
+
+ private:
+  const std::vector<QString>* FCells;
+};
+
+struct TGridSetup {
+  std::unique_ptr<TForm> Form;
+  TTestDataSet* DataSet = nullptr;
+  TDBGridEh* Grid = nullptr;
+};
+
+std::unique_ptr<TGridSetup> MakeGrid(int RecordCount, int ColumnCount) {
+  auto s = std::make_unique<TGridSetup>();
+  s->Form = std::make_unique<TForm>(nullptr);
+  s->Form->SetBounds(0, 0, 1000, 600);
+  s->DataSet = new TTestDataSet(s->Form.get());
+  for (int c = 0; c < ColumnCount; ++c) s->DataSet->AddFieldDef(QStringLiteral("f%1").arg(c), ftWideString, 60);
+  for (int r = 0; r < RecordCount; ++r) {
+    std::vector<Variant> values;
+    values.reserve(size_t(ColumnCount));
+    for (int c = 0; c < ColumnCount; ++c) values.emplace_back(CellText(r, c));
+    s->DataSet->AddRecord(values);
+  }
+  auto* source = new TDataSource(s->Form.get());
+  source->SetDataSet(s->DataSet);
+  s->Grid = new TDBGridEh(s->Form.get());
+  s->Grid->SetName(QStringLiteral("Grid"));
+  s->Grid->SetParent(s->Form.get());
+  s->Grid->SetAlign(alClient);
+  for (int c = 0; c < ColumnCount; ++c) s->Grid->Columns()->Add()->SetFieldName(QStringLiteral("f%1").arg(c));
+  s->Grid->SetDataSource(source);
+  s->DataSet->Open();
+  s->Form->Show();
+  QApplication::processEvents();
+  return s;
+}
+
+std::unique_ptr<TGridSetup> GGrid, GBig, GLayout;
+std::vector<QString> GCells;
+std::unique_ptr<TTextsModel> GModel;
+std::unique_ptr<QTableView> GView;
+std::unique_ptr<QTemporaryDir> GDir;
+
+template <typename F>
+void MeasureCpu(benchmark::State& State, F&& Step) {
+  int64_t n = 0;
+  double cpu = 0;
+  for (auto _ : State) {
+    const double start = Bench::ThreadCpuMs();
+    Step();
+    cpu += Bench::ThreadCpuMs() - start;
+    ++n;
+  }
+  State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
+}
+
+void BM_OptimizeAll(benchmark::State& State) {
+  if (!GGrid) GGrid = MakeGrid(Rows, Cols);
+  MeasureCpu(State, [] { GGrid->Grid->OptimizeAllColsWidth(-1, 0); });
+}
+BENCHMARK(BM_OptimizeAll)->Name("Optimize/All")->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
+
+void BM_PeerResize(benchmark::State& State) {
+  if (GCells.empty()) {
+    GCells.reserve(size_t(Rows) * Cols);
+    for (int r = 0; r < Rows; ++r)
+      for (int c = 0; c < Cols; ++c) GCells.push_back(CellText(r, c));
+    GModel = std::make_unique<TTextsModel>(&GCells);
+    GView = std::make_unique<QTableView>();
+    GView->resize(1000, 600);
+    GView->setModel(GModel.get());
+    GView->horizontalHeader()->setResizeContentsPrecision(-1);
+    GView->show();
+    QApplication::processEvents();
+  }
+  MeasureCpu(State, [] { GView->resizeColumnsToContents(); });
+}
+BENCHMARK(BM_PeerResize)->Name("Peer/ResizeToContents")->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
+
+void BM_OptimizeLimited(benchmark::State& State) {
+  if (!GBig) GBig = MakeGrid(BigRows, 3);
+  int64_t n = 0;
+  double wall = 0;
+  for (auto _ : State) {
+    const double start = Bench::MonotonicMs();
+    GBig->Grid->OptimizeAllColsWidth(-1, GBig->Grid->Center()->ColWidthsOptimizationMaxWaitingTime());
+    wall += Bench::MonotonicMs() - start;
+    ++n;
+  }
+  State.counters["wall_ms"] = n ? wall / double(n) : 0;
+  GBig.reset();
+}
+BENCHMARK(BM_OptimizeLimited)->Name("Optimize/Limited")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+QString LayoutFile() {
+  if (!GDir) GDir = std::make_unique<QTemporaryDir>();
+  return GDir->filePath(QStringLiteral("layout.ini"));
+}
+
+void BM_LayoutSave(benchmark::State& State) {
+  if (!GLayout) GLayout = MakeGrid(10, LayoutCols);
+  MeasureCpu(State, [] { GLayout->Grid->SaveGridLayoutIni(LayoutFile(), QStringLiteral("Orders"), true); });
+}
+BENCHMARK(BM_LayoutSave)->Name("Layout/Save")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(0.5));
+
+void BM_LayoutRestore(benchmark::State& State) {
+  if (!GLayout) GLayout = MakeGrid(10, LayoutCols);
+  GLayout->Grid->SaveGridLayoutIni(LayoutFile(), QStringLiteral("Orders"), true);
+  MeasureCpu(State, [] {
+    GLayout->Grid->RestoreGridLayoutIni(LayoutFile(), QStringLiteral("Orders"), AllGridRestoreParams());
+  });
+}
+BENCHMARK(BM_LayoutRestore)->Name("Layout/Restore")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(0.5));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    std::printf("%d records x %d columns against QTableView; %d records for the time limit; thread CPU time\n", Rows,
+                Cols, BigRows);
+    Bench::Ratio("optimize-all-cols-vs-resize-columns-to-contents", R.Counter("Optimize/All", "cpu_ms"),
+                 R.Counter("Peer/ResizeToContents", "cpu_ms"), 1.0);
+    Bench::Goal("optimize-1e6-records-2000ms-limit", R.Counter("Optimize/Limited", "wall_ms"), 2100, "ms");
+    Bench::Goal("layout-50-columns-save-ini", R.Counter("Layout/Save", "cpu_ms"), 5.0, "ms");
+    Bench::Goal("layout-50-columns-restore-ini", R.Counter("Layout/Restore", "cpu_ms"), 5.0, "ms");
+  });
+  GView.reset();
+  GModel.reset();
+  GGrid.reset();
+  GLayout.reset();
+  GDir.reset();
+  return status;
+}
