@@ -237,6 +237,11 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     if (column) MoveCol(column->Index(), 0, false);
   }
   SyncCurrentRow();
+  // A press on the row's detail sign opens or closes its panel.
+  if (Button == mbLeft && CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
+    SetRowDetailPanelVisible(!RowDetailPanelVisible());
+    return;
+  }
   if (!MouseCapture() && Button == mbLeft) SetMouseCapture(true);
 
   // A press on a selected cell may start a drag of the grid.
