@@ -975,6 +975,38 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Draws a cell of the master column as a panel (true: drawn).
   bool DrawCellAsRowPanel(int ACol, int ARow, const TRect& ARect, TGridDrawState State, TCellAreaTypeEh Area,
                           int AreaCol, int AreaRow);
+  // The mouse in row-panel mode (DBGridEhRowPanelMouse.cpp): presses and
+  // releases on the title and data panels, sizing a column's width or line
+  // height inside the panel, and dragging a title to another place. The
+  // grid's MouseDown, MouseMove and MouseUp hand over (true: taken).
+  bool RowPanelMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  bool RowPanelMouseMove(TShiftState Shift, int X, int Y);
+  bool RowPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseDownInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseDownInDataRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUpInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The border of a title in the panel near (X, Y): gsColSizingEh (its right
+  // edge, within 3 pixels) or gsRowSizingEh (its bottom edge), with the
+  // column's index, the border's position and its distance from the point.
+  void CalcSizingStateForRowPanel(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs);
+  // Widens a column into the empty space right of it on all its lines.
+  void ExpandCellWidthForEmptySpace(int ColumnIndex);
+  virtual void StartRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, int ColumnIndex);
+  virtual void GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y);
+  virtual void StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept);
+  // Shows the move line at the target place.
+  void DrawMoveLineOrTitleCell(bool IsDrawLine);
+  // The state of one mouse operation in the panel.
+  struct TRowPanelMouseEh {
+    enum { None, TitlePressed, TitleDragging, ColSizing, LineSizing } Mode = None;
+    int Column = -1;
+    TPoint Down;
+    int ToMoveColumnIndex = -1;
+    int ToMoveInRowLinePos = 0;
+    TRect DragCellRect;
+    TPoint TopLeftCellOffset;
+  };
+  const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
 
  private:
   std::unique_ptr<TGridRowPanelEh> FGridRowPanel;
@@ -982,6 +1014,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FGridMasterCellWidth = 0;
   int FGridMasterCellHeight = 0;
   bool FRowPanelRelayouting = false;
+  TRowPanelMouseEh FRowPanelMouse;
 
  public:
   // ---- end of the row panel ----

@@ -84,6 +84,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   }
   const TGridCoord cell = MouseCoord(X, Y);
   SetPressedCell(cell);
+  if (RowPanelMouseDown(Button, Shift, X, Y)) return;
   const bool valid = cell.X >= 0 && cell.Y >= 0;
   TCellAreaTypeEh area;
   int areaCol = 0, areaRow = 0;
@@ -345,6 +346,7 @@ int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   FMoveMousePos = TPoint(X, Y);
+  if (RowPanelMouseMove(Shift, X, Y)) return;
   if (FSelectedCellPressed) {
     FSelectedCellPressed = false;
     BeginDrag(true);
@@ -458,6 +460,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
 // ---- the release ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (RowPanelMouseUp(Button, Shift, X, Y)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   // A row the user sizes gives every data row its height (RowHeightsChanged).
   FDefaultRowChanged = GridState() == gsRowSizingEh;
@@ -650,6 +653,12 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord, TMouseButton, T
 // ---- sizing zones -------------------------------------------------------------------------
 
 void TCustomDBGridEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs) {
+  // In the row panel's titles the borders inside the panel size.
+  if (RowPanelActive() && Y < VertAxis()->FixedBoundary()) {
+    State = gsNormalEh;
+    CalcSizingStateForRowPanel(X, Y, State, Index, SizingPos, SizingOfs);
+    return;
+  }
   TCustomDBAxisGridEh::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
   if (State != gsRowSizingEh) return;
   // Rows are sized only from their border in the indicator column.

@@ -156,4 +156,87 @@ TEST_F(RowPanelTest, RecordsAreDrawnAsPanels) {
   EXPECT_EQ(G->RowHeights(1), G->StdDefaultRowHeight());
 }
 
+// ---- the mouse in the panel ------------------------------------------------------------------
+
+class RowPanelMouseTest : public RowPanelTest {
+ protected:
+  void StartWithMouse() {
+    G->SetOptionsEh(G->OptionsEh() + dghColumnMove + dghColumnResize);
+    Start();
+  }
+  // A client point of the title panel from a point of the panel.
+  TPoint Title(int PX, int PY) {
+    const TRect r = G->CellRect(G->IndicatorOffset(), 0);
+    return TPoint(r.Left + PX, r.Top + PY);
+  }
+  void Drag(TPoint From, TPoint To, Qt::KeyboardModifiers M = {}) {
+    UiTest::MouseDown(G, From.X, From.Y, Qt::LeftButton, M);
+    UiTest::MouseMove(G, (From.X + To.X) / 2, (From.Y + To.Y) / 2, Qt::LeftButton, M);
+    UiTest::MouseMove(G, To.X, To.Y, Qt::LeftButton, M);
+    UiTest::MouseUp(G, To.X, To.Y, Qt::LeftButton, M);
+    UiTest::ProcessEvents();
+  }
+};
+
+TEST_F(RowPanelMouseTest, ATitleDroppedLeftOfEveryOtherOnItsLineGoesFirst) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 50}, {"amount", 1, 1, 100}});
+  StartWithMouse();
+  // amount's title on line 1 is taken up to line 0, left of id's right edge.
+  const TPoint from = Title(50, H() + 1 + H() / 2);
+  Drag(from, Title(20, H() / 2));
+  EXPECT_FALSE(G->MouseCapture());
+  EXPECT_EQ(c[2]->InRowLinePos(), 0);
+  EXPECT_EQ(c[2]->Index(), 0);
+  EXPECT_EQ(c[2]->RowPlacement().Left, 0);
+  EXPECT_EQ(c[0]->RowPlacement().Left, 101);
+  EXPECT_EQ(c[1]->RowPlacement().Left, 202);
+  EXPECT_EQ(G->GridMasterCellHeight(), H());
+
+  // Dropped on the empty line 1, it is alone there and starts at its left.
+  Drag(Title(50, H() / 2), Title(200, H() + 1 + H() / 2));
+  EXPECT_EQ(c[2]->InRowLinePos(), 1);
+  EXPECT_EQ(c[0]->RowPlacement().Left, 0);
+}
+
+TEST_F(RowPanelMouseTest, SizingAColumnMovesTheColumnsSharingItsRightEdgeUnlessShift) {
+  struct Case {
+    Qt::KeyboardModifiers Mods;
+    int WantA, WantB;
+  };
+  // A (line 0) and B (line 1) both end at 100; the border is dragged by 30.
+  for (const Case k : {Case{Qt::ShiftModifier, 130, 100}, Case{Qt::NoModifier, 130, 130}}) {
+    SCOPED_TRACE(int(k.Mods));
+    G->Columns()->Clear();
+    auto c = Build({{"id", 0, 1, 100}, {"name", 1, 1, 100}, {"amount", 0, 2, 60}});
+    StartWithMouse();
+    Drag(Title(100, H() / 2), Title(130, H() / 2), k.Mods);
+    EXPECT_EQ(c[0]->Width(), k.WantA);
+    EXPECT_EQ(c[1]->Width(), k.WantB);
+    EXPECT_EQ(c[2]->RowPlacement().Left, 131);
+  }
+}
+
+TEST_F(RowPanelMouseTest, ASizedEdgeSnapsToANeighbourEdgeUnlessCtrl) {
+  struct Case {
+    int ReleaseX;
+    Qt::KeyboardModifiers Mods;
+    int Want;
+  };
+  // B ends at 150 (151 with its line): a release within 3 pixels of it meets
+  // it; farther, or with Ctrl, the width follows the mouse.
+  const Case cases[] = {{149, Qt::ShiftModifier, 150},
+                        {153, Qt::ShiftModifier, 150},
+                        {149, Qt::ShiftModifier | Qt::ControlModifier, 148},
+                        {145, Qt::ShiftModifier, 144}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.ReleaseX << " " << int(k.Mods));
+    G->Columns()->Clear();
+    auto c = Build({{"id", 0, 1, 100}, {"name", 1, 1, 150}});
+    StartWithMouse();
+    Drag(Title(101, H() / 2), Title(k.ReleaseX, H() / 2), k.Mods);
+    EXPECT_EQ(c[0]->Width(), k.Want);
+    EXPECT_EQ(c[1]->Width(), 150);
+  }
+}
+
 }  // namespace
