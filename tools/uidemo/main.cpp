@@ -20,6 +20,9 @@
 //                             (--walk DIR drives them by real keys and clicks)
 //   uidemo --page memtable    the data grid over 1,000,000 repair orders in memory and the
 //                             device catalogue as a tree (--walk DIR drives them)
+//   uidemo --page rowpanels   the repair orders with a row detail panel (defect and comment)
+//                             and in row-panel mode, two lines per order (--walk DIR drives
+//                             them by the real mouse and keys)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
@@ -59,6 +62,7 @@ int RunLookupsPage(QApplication& app, const QStringList& args);
 int RunClipboardTargetsPage(QApplication& app, const QStringList& args);
 int RunOrderLinesPage(QApplication& app, const QStringList& args);
 int RunMemTablePage(QApplication& app, const QStringList& args);
+int RunRowPanelsPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -78,6 +82,7 @@ const TDemoPage kPages[] = {
     {"clipboardtargets", RunClipboardTargetsPage},
     {"orderlines", RunOrderLinesPage},
     {"memtable", RunMemTablePage},
+    {"rowpanels", RunRowPanelsPage},
 };
 
 }  // namespace
