@@ -47,6 +47,14 @@ using TColumnDropDownBoxApplyTextFilterEh =
 enum TColumnFooterEhValue { cvFooterAlignment, cvFooterFont, cvFooterColor, cvFooterToolTips };
 using TColumnFooterValues = TSet<TColumnFooterEhValue>;
 
+// The place of a column in the grid's row panel, in pixels relative to the
+// panel's top-left: the title and footer cell, and the data cell (which
+// leaves out the extra first-column width of the leftmost cells).
+struct TColumnEhInRowPanelPlacement {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  int DataCellLeft = 0, DataCellWidth = 0;
+};
+
 // ---- title ---------------------------------------------------------------------------------
 
 class TColumnTitleEh : public TAxisBarTitleEh {
@@ -194,6 +202,19 @@ class TColumnEh : public TBaseColumnEh {
   TCustomDBGridEh* DBGrid() const;
   TColumnTitleEh* Title() const { return static_cast<TColumnTitleEh*>(TAxisBarEh::Title()); }
 
+  // ---- the row panel (grid/GridRowPanel.cpp) ----
+  // The panel line the column starts on (at least 0) and the lines it spans
+  // (at least 1); a change notifies the collection.
+  int InRowLinePos() const { return FRowLine < 0 ? 0 : FRowLine; }
+  void SetInRowLinePos(int Value);
+  RTL_PUBLISH(InRowLinePos, .Default(0))
+  int InRowLineHeight() const { return FRowLineHeight < 1 ? 1 : FRowLineHeight; }
+  void SetInRowLineHeight(int Value);
+  RTL_PUBLISH(InRowLineHeight, .Default(1))
+  // Where the grid's row panel placed the column, relative to the panel.
+  TColumnEhInRowPanelPlacement& RowPlacement() { return FRowPlacement; }
+  const TColumnEhInRowPanelPlacement& RowPlacement() const { return FRowPlacement; }
+
   // ---- widths (DBGridColumnsWidth.cpp) ----
   int Width() const { return GetWidth(); }
   RTL_PUBLISH(Width, .NoDefault().Stored(&TColumnEh::IsWidthStored))
@@ -262,6 +283,9 @@ class TColumnEh : public TBaseColumnEh {
   virtual std::unique_ptr<TColumnFootersEh> CreateFooters();
 
  private:
+  int FRowLine = 0;
+  int FRowLineHeight = 1;
+  TColumnEhInRowPanelPlacement FRowPlacement;
   std::unique_ptr<TColumnFooterEh> FFooter;
   std::unique_ptr<TColumnFootersEh> FFooters;
   int FWidth = 0;

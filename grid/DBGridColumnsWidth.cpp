@@ -132,7 +132,8 @@ void TCustomDBGridEh::SetColumnAttributes() {
   for (int i = 0; i < cols->Count(); ++i)
     cols->Items(i)->SetInplaceEditorButtonHeight(cols->Items(i)->CalcInplaceEditorButtonHeight());
   const TValueRestorer syncing(FSyncing, true);
-  for (int c = 0; c < VisibleColumnCount(); ++c) {
+  // In row-panel mode the one master column has the panel's width.
+  for (int c = 0; c < (RowPanelActive() ? 0 : VisibleColumnCount()); ++c) {
     const int raw = DataToRawColumn(c);
     if (raw >= FullColCount()) break;
     const int w = ColWidthToCellWidth(VisibleColumn(c), VisibleColumn(c)->Width());
@@ -143,6 +144,8 @@ void TCustomDBGridEh::SetColumnAttributes() {
     SetColWidths(0, w);
     FRecNoTextWidth = w;
   }
+  if (RowPanelActive() && FIndicatorOffset < FullColCount())
+    SetColWidths(FIndicatorOffset, FGridMasterCellWidth + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
 }
 
 void TCustomDBGridEh::ColWidthsChanged() {
@@ -156,7 +159,8 @@ void TCustomDBGridEh::ColWidthsChanged() {
   bool autoFitChanged = false;
   {
     const TValueRestorer syncing(FSyncing, true);
-    for (int c = 0; c < VisibleColumnCount(); ++c) {
+    // The row panel's master column is no column's own width.
+    for (int c = 0; c < (RowPanelActive() ? 0 : VisibleColumnCount()); ++c) {
       const int raw = DataToRawColumn(c);
       if (raw >= FullColCount()) break;
       TColumnEh* col = VisibleColumn(c);

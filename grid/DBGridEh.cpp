@@ -5,6 +5,8 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridInplaceEdit.h"
+#include "grid/GridRowPanel.h"
+#include "grid/RowDetailPanel.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
@@ -38,6 +40,13 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FDataGrouping = std::make_unique<TDBGridEhDataGroupsEh>(this);
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
+  FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
+  FGridRowPanel = std::make_unique<TGridRowPanelEh>(this);
+  FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
+  FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
+  FRowDetailPanelControl->SetSettings(FRowDetailPanel.get());
+  FRowDetailPanelControl->SetVisible(false);
+  FRowDetailPanelControl->SetParent(this);
   // The line parameters and the background of the data grid's kind.
   RecreateLookObjects();
   FSelection = std::make_unique<TDBGridEhSelection>(this);
@@ -501,6 +510,7 @@ void TCustomDBGridEh::SetDataSource(TDataSource* Value) {
 
 void TCustomDBGridEh::DataChanged() {
   CheckReturnSearchPanelFilter();
+  CheckRowDetailPanelRecord();
   // A dataset put in place of an open one leaves the link active.
   CheckIMemTable();
   // While designed, the sum list leaves the dataset's events alone: the grid
@@ -527,6 +537,7 @@ void TCustomDBGridEh::Resize() {
     LayoutChanged();
   else
     UpdateRowCount();
+  if (RowDetailPanelVisible()) UpdateRowDetailPanel();
 }
 
 void TCustomDBGridEh::CreateWnd() {

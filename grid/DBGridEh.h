@@ -139,6 +139,10 @@ class TCustomIniFile;
 class TBMListEh;
 struct TDataRowMoveEh;
 
+class TRowDetailPanelEh;
+class TRowDetailPanelControlEh;
+class TGridRowPanelEh;
+
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
 using TDBGridEhIndicatorOptions = TSet<TDBGridEhIndicatorOption>;
@@ -202,6 +206,9 @@ using TDBGridEhFillSTFilterListValuesEvent =
 using TGridMoveRecordsEventEh = std::function<bool(TObject* Sender, TBMListEh* BookmarkList, int ToRecNo,
                                                    int TreeLevel, bool CheckOnly)>;
 
+using TDBGridEhCanProceedEvent = std::function<void(TCustomDBGridEh* Grid, bool& CanProceed)>;
+using TDBGridEhCheckRowHaveDetailPanelEvent = std::function<void(TCustomDBGridEh* Grid, bool& RowHaveDetailPanel)>;
+
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
 
@@ -229,7 +236,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Builds the sort-marked list again from the titles' positions.
   void SetSortMarkedColumns();
   int RawToDataColumn(int ACol) const { return ACol - FIndicatorOffset; }
-  int DataToRawColumn(int DataCol) override { return DataCol + FIndicatorOffset; }
+  int DataToRawColumn(int DataCol) override { return RowPanelActive() ? FIndicatorOffset : DataCol + FIndicatorOffset; }
   int IndicatorOffset() const { return FIndicatorOffset; }
   int GetSelectedIndex() override;
   void SetSelectedIndex(int Value) override;
@@ -958,10 +965,148 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void InTitleFilterListboxCloseUp(bool Accept) {}
   bool InTitleFilterListboxVisible() const { return FInTitleFilterListboxVisible; }
   TColumnEh* InTitleFilterListboxColumn() const { return FInTitleFilterListboxColumn; }
-  virtual bool RowDetailPanelActive() { return false; }
-  virtual bool RowDetailPanelVisible() { return false; }
-  virtual void SetRowDetailPanelVisible(bool Value) {}
-  virtual void FocusRowDetailPanel() {}
+
+  // ---- the row detail panel (DBGridEhRowDetail.cpp, grid/RowDetailPanel.h) ----
+  // The settings; setting copies their Active.
+  TRowDetailPanelEh* RowDetailPanel() const { return FRowDetailPanel.get(); }
+  void SetRowDetailPanel(TRowDetailPanelEh* Value);
+  RTL_PUBLISH(RowDetailPanel)
+  // The window "RowDetailData" that holds the application's controls.
+  TRowDetailPanelControlEh* RowDetailPanelControl() const { return FRowDetailPanelControl; }
+  virtual bool RowDetailPanelActive();
+  virtual bool RowDetailPanelVisible();
+  // Opens or closes the panel under the current row: opening needs an active
+  // link, a record and the row's panel (OnCheckRowHaveDetailPanel); the
+  // behaviour object and then OnRowDetailPanelShow or OnRowDetailPanelHide
+  // may refuse. Opening scrolls the panel into view as far as the current
+  // row stays in the window.
+  virtual void SetRowDetailPanelVisible(bool Value);
+  // The focus moves into the open panel: to its ActiveControl, else to its
+  // first control in tab order.
+  virtual void FocusRowDetailPanel();
+  // Places the window under the current row (shown while Active, open and
+  // the row's data fully in view), then sizes the current row.
+  void UpdateRowDetailPanel();
+  // The height the grid row of DataRowNum grows by for the open panel.
+  int RowDetailPanelRowExtent(int DataRowNum);
+  // The data part of the current row while the panel is open (ARect is cut
+  // to the row's data height).
+  void RowDetailPanelCellRect(int ARow, TRect& ARect);
+  // The +/- sign at the left of a first-column data cell while Active: the
+  // width painted (18), 0 otherwise.
+  virtual int DrawDetailPanelSign(int DataCol, int DataRow, const TRect& ARect, TGridDrawState AState, bool Draw3D);
+  // Whether a press at (X, Y) (client coordinates) falls on a row's sign.
+  bool CheckMouseDownInRowDetailSign(TMouseButton Button, TShiftState Shift, int X, int Y);
+  bool CheckDataCellMouseDownInRowDetailSign(TMouseButton Button, int X, int Y, TGridCoord Cell, TColumnEh* Column,
+                                             const TRect& CellRect, int InCellX, int InCellY);
+  RTL_EVENT(TDBGridEhCanProceedEvent, OnRowDetailPanelShow)
+  RTL_EVENT(TDBGridEhCanProceedEvent, OnRowDetailPanelHide)
+  RTL_EVENT(TDBGridEhCheckRowHaveDetailPanelEvent, OnCheckRowHaveDetailPanel)
+
+ protected:
+  // Closes the panel when the current record is no longer the one it was
+  // opened for (or the dataset is inactive or empty).
+  void CheckRowDetailPanelRecord();
+  void RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) override;
+
+ private:
+  std::unique_ptr<TRowDetailPanelEh> FRowDetailPanel;
+  TRowDetailPanelControlEh* FRowDetailPanelControl = nullptr;
+  TBookmark FRowDetailPanelBookmark;
+  bool FRowDetailPanelUpdating = false;
+
+ public:
+  // ---- end of the row detail panel ----
+
+  // ---- the row panel (GridRowPanel.cpp, DBGridEhRowPanelPaint.cpp, grid/GridRowPanel.h) ----
+  TGridRowPanelEh* RowPanel() const { return FGridRowPanel.get(); }
+  // Copies Active (nothing while loading switches the mode on).
+  void SetRowPanel(TGridRowPanelEh* Value);
+  RTL_PUBLISH(RowPanel)
+  bool RowPanelActive() const;
+  // The height of one panel line: "Wg" in the title font + 4 (+ 1 unless
+  // flat).
+  virtual int InRowPanelLineHeight();
+  // Places every column in the panel and sizes the panel (every layout).
+  void RelayoutCellsInRowPanel();
+  // Rescales the widths so that the panel's width changes by Denominator /
+  // Divisor (auto-fit), then places again.
+  void ScaleWidths(int Divisor, int Denominator);
+  // Shares GridWidth among the auto-fit columns of each line, then places
+  // again.
+  void FixupAutoFitColWidths(int GridWidth);
+  // Orders the columns by their place: x, then y, hidden before visible.
+  void ResetTabIndexedColumns();
+  // Scrolls horizontally until the column's data cell shows.
+  void ClampInViewRowPanelCell(TColumnEh* Column);
+  // Makes Column the current one inside the panel.
+  void SetColInRowPanel(TColumnEh* Column);
+  TColumnEh* InRowPanelColumn();
+  int InRowPanelCol() const { return FInRowPanelCol; }
+  // The column under a point of the panel (title or data placement), or
+  // nullptr; the second also gives its rectangle.
+  TColumnEh* GetColumnInRowPanelAtPos(TPoint P, bool IsTitle);
+  TColumnEh* GetCellRectInRowPanelAtPos(TPoint P, TRect& R, bool IncludeLines);
+  int GridMasterCellWidth() const { return FGridMasterCellWidth; }
+  int GridMasterCellHeight() const { return FGridMasterCellHeight; }
+  // One title, data or footer row drawn as a panel.
+  virtual void DrawTitleAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                   TGridDrawState AState, TCellAreaTypeEh CellAreaType);
+  virtual void DrawDataAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                  TGridDrawState AState, TCellAreaTypeEh CellAreaType);
+  virtual void DrawFooterAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                    TGridDrawState AState, TCellAreaTypeEh CellAreaType);
+
+ protected:
+  // The layout of row-panel mode: one master column as wide as the panel,
+  // rows as high as it (after the ordinary layout).
+  void LayoutRowPanel();
+  // Draws a cell of the master column as a panel (true: drawn).
+  bool DrawCellAsRowPanel(int ACol, int ARow, const TRect& ARect, TGridDrawState State, TCellAreaTypeEh Area,
+                          int AreaCol, int AreaRow);
+  // The mouse in row-panel mode (DBGridEhRowPanelMouse.cpp): presses and
+  // releases on the title and data panels, sizing a column's width or line
+  // height inside the panel, and dragging a title to another place. The
+  // grid's MouseDown, MouseMove and MouseUp hand over (true: taken).
+  bool RowPanelMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  bool RowPanelMouseMove(TShiftState Shift, int X, int Y);
+  bool RowPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseDownInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseDownInDataRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUpInTitleRowPanel(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The border of a title in the panel near (X, Y): gsColSizingEh (its right
+  // edge, within 3 pixels) or gsRowSizingEh (its bottom edge), with the
+  // column's index, the border's position and its distance from the point.
+  void CalcSizingStateForRowPanel(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs);
+  // Widens a column into the empty space right of it on all its lines.
+  void ExpandCellWidthForEmptySpace(int ColumnIndex);
+  virtual void StartRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, int ColumnIndex);
+  virtual void GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y);
+  virtual void StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept);
+  // Shows the move line at the target place.
+  void DrawMoveLineOrTitleCell(bool IsDrawLine);
+  // The state of one mouse operation in the panel.
+  struct TRowPanelMouseEh {
+    enum { None, TitlePressed, TitleDragging, ColSizing, LineSizing } Mode = None;
+    int Column = -1;
+    TPoint Down;
+    int ToMoveColumnIndex = -1;
+    int ToMoveInRowLinePos = 0;
+    TRect DragCellRect;
+    TPoint TopLeftCellOffset;
+  };
+  const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
+
+ private:
+  std::unique_ptr<TGridRowPanelEh> FGridRowPanel;
+  int FInRowPanelCol = 0;
+  int FGridMasterCellWidth = 0;
+  int FGridMasterCellHeight = 0;
+  bool FRowPanelRelayouting = false;
+  TRowPanelMouseEh FRowPanelMouse;
+
+ public:
+  // ---- end of the row panel ----
 
   // ---- the editor and record moves (DBGridEhEditor.cpp) ----
   // Moves the current record (a row detail panel that stays open stops it);

@@ -98,6 +98,11 @@ class TDBGridEhCenter : public TPersistent {
   TDBGridEhCenterGridEvent OnApplyFilter;
   TDBGridEhLocateTextEvent OnLocateText;
 
+  // The row detail panel of Grid opens or closes: clearing CanProceed
+  // refuses (nothing here).
+  virtual void RowDetailPanelShow(TCustomDBGridEh* Grid, bool& CanProceed) {}
+  virtual void RowDetailPanelHide(TCustomDBGridEh* Grid, bool& CanProceed) {}
+
   // ---- dataset steps ----
   virtual void ApplySorting(TObject* Sender, TCustomDBGridEh* Grid);
   virtual void DefaultApplySorting(TCustomDBGridEh* Grid);

@@ -40,7 +40,18 @@ void TCustomDBGridEh::UpdateEdit() {
 
 void TCustomDBGridEh::UpdateText() { TCustomDBAxisGridEh::UpdateText(); }
 
-TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) { return TCustomDBAxisGridEh::CellEditRect(ACol, ARow); }
+TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
+  TRect r = TCustomDBAxisGridEh::CellEditRect(ACol, ARow);
+  // The sign strip of the first column and the data part above an open panel.
+  if (RowDetailPanelActive() && ACol == FIndicatorOffset && r.Left + 18 < r.Right) {
+    if (UseRightToLeftAlignment())
+      r.Right -= 18;
+    else
+      r.Left += 18;
+  }
+  RowDetailPanelCellRect(ARow, r);
+  return r;
+}
 
 bool TCustomDBGridEh::IsSmoothHorzScroll() { return HorzScrollBar()->SmoothStep(); }
 

@@ -5,6 +5,7 @@
 #include "controls/ControlsConsts.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/RowDetailPanel.h"
 #include "grid/InplaceFilterEdit.h"
 #include "grid/GridConsts.h"
 #include "platform/rtl/Filer.h"
@@ -164,6 +165,8 @@ void TCustomDBGridEh::InternalLayout() {
   UpdateActive();
   InvalidateGrid();
   if (FFilterEditMode) UpdateFilterEdit(false);
+  if (RowPanelActive()) LayoutRowPanel();
+  if (RowDetailPanelActive()) UpdateRowDetailPanel();
 }
 
 void TCustomDBGridEh::AutoFitColumns() {
@@ -297,6 +300,8 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
   if (FFilterEdit && static_cast<TComponent*>(FFilterEdit) == AComponent) FFilterEdit = nullptr;
   if (FTitleParams) FTitleParams->Forget(AComponent);
   if (FIndicatorTitle) FIndicatorTitle->Forget(AComponent);
+  if (FRowDetailPanel) FRowDetailPanel->Forget(AComponent);
+  if (static_cast<TComponent*>(FRowDetailPanelControl) == AComponent) FRowDetailPanelControl = nullptr;
   if (static_cast<TComponent*>(FGroupFooterPopupMenu) == AComponent) FGroupFooterPopupMenu = nullptr;
   if (static_cast<TComponent*>(FToolTipsWindow) == AComponent) FToolTipsWindow = nullptr;
   if (FLastDataSet && static_cast<TComponent*>(FLastDataSet) == AComponent) {
@@ -339,6 +344,7 @@ void TCustomDBGridEh::LinkActive(bool Value) {
   FSelecting = false;
   TCustomDBAxisGridEh::LinkActive(Value);
   CheckIMemTable();
+  CheckRowDetailPanelRecord();
   // The footers' fields are checked against the fields the dataset has now.
   if (Value)
     for (int i = 0; i < Columns()->Count(); ++i) Column(i)->EnsureSumValue();
@@ -347,6 +353,7 @@ void TCustomDBGridEh::LinkActive(bool Value) {
 }
 
 void TCustomDBGridEh::Scroll(int Distance) {
+  CheckRowDetailPanelRecord();
   if (MemTableSupport()) {
     MTScroll(Distance);
     return;

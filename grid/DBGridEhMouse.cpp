@@ -85,6 +85,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   }
   const TGridCoord cell = MouseCoord(X, Y);
   SetPressedCell(cell);
+  if (RowPanelMouseDown(Button, Shift, X, Y)) return;
   const bool valid = cell.X >= 0 && cell.Y >= 0;
   TCellAreaTypeEh area;
   int areaCol = 0, areaRow = 0;
@@ -238,6 +239,11 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     if (column) MoveCol(column->Index(), 0, false);
   }
   SyncCurrentRow();
+  // A press on the row's detail sign opens or closes its panel.
+  if (Button == mbLeft && CheckMouseDownInRowDetailSign(Button, Shift, X, Y)) {
+    SetRowDetailPanelVisible(!RowDetailPanelVisible());
+    return;
+  }
   if (!MouseCapture() && Button == mbLeft) SetMouseCapture(true);
 
   // A press on a selected cell may start a drag of the grid.
@@ -341,6 +347,7 @@ int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   FMoveMousePos = TPoint(X, Y);
+  if (RowPanelMouseMove(Shift, X, Y)) return;
   if (FSelectedCellPressed) {
     FSelectedCellPressed = false;
     BeginDrag(true);
@@ -454,6 +461,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
 // ---- the release ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (RowPanelMouseUp(Button, Shift, X, Y)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   // A row the user sizes gives every data row its height (RowHeightsChanged).
   FDefaultRowChanged = GridState() == gsRowSizingEh;
@@ -647,6 +655,12 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord, TMouseButton, T
 // ---- sizing zones -------------------------------------------------------------------------
 
 void TCustomDBGridEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs) {
+  // In the row panel's titles the borders inside the panel size.
+  if (RowPanelActive() && Y < VertAxis()->FixedBoundary()) {
+    State = gsNormalEh;
+    CalcSizingStateForRowPanel(X, Y, State, Index, SizingPos, SizingOfs);
+    return;
+  }
   TCustomDBAxisGridEh::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs);
   if (State != gsRowSizingEh) return;
   // Rows are sized only from their border in the indicator column.

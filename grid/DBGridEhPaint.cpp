@@ -129,9 +129,20 @@ TCellAreaTypeEh TCustomDBGridEh::GetCellAreaType(int ACol, int ARow, int& AreaCo
   return t;
 }
 
-void TCustomDBGridEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State) {
+void TCustomDBGridEh::DrawCell(int ACol, int ARow, const TRect& ACellRect, TGridDrawState State) {
   int areaCol = 0, areaRow = 0;
   const TCellAreaTypeEh area = GetCellAreaType(ACol, ARow, areaCol, areaRow);
+  // The current row's data part above an open detail panel.
+  TRect ARect = ACellRect;
+  if (area.VertType == vctDataEh) RowDetailPanelCellRect(ARow, ARect);
+  if (ARect.Bottom < ACellRect.Bottom) {
+    // Beside the panel, under the row's data.
+    TCanvas* C = PaintCanvas();
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(area.HorzType == hctIndicatorEh ? IndicatorParams()->Color() : InternalColor());
+    C->FillRect(TRect(ACellRect.Left, ARect.Bottom, ACellRect.Right, ACellRect.Bottom));
+  }
+  if (DrawCellAsRowPanel(ACol, ARow, ARect, State, area, areaCol, areaRow)) return;
   if (area.HorzType == hctIndicatorEh)
     DrawIndicatorCell(ACol, ARow, areaCol, areaRow, ARect, State, area);
   else if (area.VertType == vctFooterEh)

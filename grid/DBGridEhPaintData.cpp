@@ -111,6 +111,7 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
     C->Font()->Assign(column->Font());
     C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
   }
+  if (AreaCol == 0) dataRect.Left += DrawDetailPanelSign(AreaCol, AreaRow, dataRect, AState, the3D);
   if (dataRect.Right > dataRect.Left) {
     if (OnAdvDrawDataCell) OnAdvDrawDataCell(this, cell, areaCell, column, dataRect, P, processed);
     if (!processed) DefaultDrawColumnDataCell(cell, areaCell, P, dataRect, column);

@@ -131,7 +131,7 @@ int TCustomDBGridEh::CalcRowDataRowHeight(int DataRow) {
 void TCustomDBGridEh::UpdateDataRowHeight(int DataRowNum) {
   const int row = DataRowNum + FTitleOffset;
   if (row < FTitleOffset || row >= RowCount()) return;
-  SetRowHeights(row, std::max(0, CalcRowDataRowHeight(DataRowNum)));
+  SetRowHeights(row, std::max(0, CalcRowDataRowHeight(DataRowNum)) + RowDetailPanelRowExtent(DataRowNum));
 }
 
 void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
@@ -139,7 +139,8 @@ void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
   const TValueRestorer syncing(FSyncing, true);
   if (!link->Active() || link->RecordCount() == 0 || !FOptionsEh.Contains(dghAutoFitRowHeight)) {
     // Dataset mode: every data row has the one standard height.
-    for (int r = FTitleOffset; r < RowCount(); ++r) SetRowHeights(r, FStdDefaultRowHeight);
+    for (int r = FTitleOffset; r < RowCount(); ++r)
+      SetRowHeights(r, FStdDefaultRowHeight + RowDetailPanelRowExtent(r - FTitleOffset));
     return;
   }
   LockPaint();

@@ -6,16 +6,20 @@
 // height. Measured in thread CPU time:
 //
 //   Repaint/Grid, Repaint/QTableView   one full repaint into an image
+//   Repaint/RowPanel                   the same grid in row-panel mode, its
+//                                      ten columns on two lines per record
 //   PageDown/0, PageDown/99000         Page Down and the repaint that
 //                                      follows, at the first record and at
 //                                      the 99,000th (and Page Up back)
 //
 // Targets: the grid's repaint at most 1.0 x the table view's and under 4 ms;
 // a page at record 99,000 costs what it costs at record 0 (at most 1.1
-// times). The GOAL and RATIO lines are printed at the end.
+// times); the row-panel repaint at most 1.5 x the same grid's in line mode.
+// The GOAL and RATIO lines are printed at the end.
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/GridRowPanel.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
@@ -112,11 +116,14 @@ struct TGridSetup {
 };
 
 std::unique_ptr<TGridSetup> GGrid;
+std::unique_ptr<TGridSetup> GPanelGrid;
 
-TGridSetup& GridSetup() {
-  if (!GGrid) {
-    GGrid = std::make_unique<TGridSetup>();
-    TGridSetup& g = *GGrid;
+// The grid; in row-panel mode its first five columns on the first line of
+// each record, the other five on the second.
+std::unique_ptr<TGridSetup> MakeGridSetup(bool RowPanel) {
+  auto setup = std::make_unique<TGridSetup>();
+  {
+    TGridSetup& g = *setup;
     g.DataSet.reset(MakeDataSet());
     g.DataSet->Open();
     g.Source = std::make_unique<TDataSource>(nullptr);
@@ -132,9 +139,23 @@ TGridSetup& GridSetup() {
     g.Grid->SumList()->SetActive(true);
     g.Grid->Column(3)->Footer()->SetValueType(fvtSum);
     g.Grid->Column(0)->Footer()->SetValueType(fvtCount);
+    if (RowPanel) {
+      for (int c = 0; c < g.Grid->AxisBars()->Count(); ++c) g.Grid->Column(c)->SetInRowLinePos(c / 5);
+      g.Grid->RowPanel()->SetActive(true);
+    }
     g.Target = std::make_unique<TBitmap>(Width, Height);
   }
+  return setup;
+}
+
+TGridSetup& GridSetup() {
+  if (!GGrid) GGrid = MakeGridSetup(false);
   return *GGrid;
+}
+
+TGridSetup& PanelGridSetup() {
+  if (!GPanelGrid) GPanelGrid = MakeGridSetup(true);
+  return *GPanelGrid;
 }
 
 struct TViewSetup {
@@ -189,6 +210,14 @@ void BM_RepaintGrid(benchmark::State& State) {
 }
 BENCHMARK(BM_RepaintGrid)->Name("Repaint/Grid")->Unit(benchmark::kMillisecond);
 
+void BM_RepaintRowPanel(benchmark::State& State) {
+  TGridSetup& g = PanelGridSetup();
+  g.DataSet->SetRecNo(Rows / 2);
+  Measure(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
+  State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
+}
+BENCHMARK(BM_RepaintRowPanel)->Name("Repaint/RowPanel")->Unit(benchmark::kMillisecond);
+
 void BM_RepaintTableView(benchmark::State& State) {
   TViewSetup& v = ViewSetup();
   v.View->scrollTo(v.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
@@ -224,11 +253,13 @@ int main(int argc, char** argv) {
     Bench::Goal("datagrid-repaint", grid, 4.0);
     Bench::Ratio("datagrid-repaint-vs-qtableview", grid, view, 1.0);
     Bench::Ratio("datagrid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
+    Bench::Ratio("rowpanel-repaint-vs-line-mode", R.Counter("Repaint/RowPanel", "cpu_ms"), grid, 1.5);
   });
   // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
   if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GGrid) GGrid->Target->ToImage().save(file);
   // The views go before the application object.
   GView.reset();
+  GPanelGrid.reset();
   GGrid.reset();
   return status;
 }

@@ -22,6 +22,9 @@
 //                             device catalogue as a tree (--walk DIR drives them)
 //   uidemo --page gridtools   the navigator in a grid's scroll bar and the search panel above
 //                             its rows over the repair orders (--walk DIR drives them)
+//   uidemo --page rowpanels   the repair orders with a row detail panel (defect and comment)
+//                             and in row-panel mode, two lines per order (--walk DIR drives
+//                             them by the real mouse and keys)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
@@ -62,6 +65,7 @@ int RunClipboardTargetsPage(QApplication& app, const QStringList& args);
 int RunOrderLinesPage(QApplication& app, const QStringList& args);
 int RunMemTablePage(QApplication& app, const QStringList& args);
 int RunGridToolsPage(QApplication& app, const QStringList& args);
+int RunRowPanelsPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -82,6 +86,7 @@ const TDemoPage kPages[] = {
     {"orderlines", RunOrderLinesPage},
     {"memtable", RunMemTablePage},
     {"gridtools", RunGridToolsPage},
+    {"rowpanels", RunRowPanelsPage},
 };
 
 }  // namespace

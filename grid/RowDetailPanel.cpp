@@ -1,0 +1,291 @@
+// The row detail panel's settings and its window (RowDetailPanel.h).
+#include "grid/RowDetailPanel.h"
+
+#include "grid/DBGridEh.h"
+#include "platform/ui/MessageQueue.h"
+
+#include <algorithm>
+
+RTL_CLASS_IMPL(TRowDetailPanelEh)
+RTL_CLASS_IMPL(TRowDetailPanelControlEh)
+
+// ---- the settings ----------------------------------------------------------------------------
+
+TRowDetailPanelEh::TRowDetailPanelEh(TCustomDBGridEh* AGrid) : FGrid(AGrid) {
+  if (FGrid) FColor = FGrid->FixedColor();
+}
+
+void TRowDetailPanelEh::Changed() {
+  if (FGrid) FGrid->UpdateRowDetailPanel();
+}
+
+void TRowDetailPanelEh::SetActive(bool Value) {
+  if (FActive == Value) return;
+  FActive = Value;
+  if (FGrid) {
+    const TComponentState state = FGrid->ComponentState();
+    if (!Value)
+      SetVisible(false);
+    else if (state.Contains(csDesigning) && !state.Contains(csLoading))
+      SetVisible(true);
+  }
+  Changed();
+  if (FGrid) FGrid->LayoutChanged();
+}
+
+void TRowDetailPanelEh::SetVisible(bool Value) {
+  if (FGrid)
+    FGrid->SetRowDetailPanelVisible(Value);
+  else
+    FVisible = Value;
+}
+
+void TRowDetailPanelEh::SetWidth(int Value) {
+  if (FWidth == Value) return;
+  FWidth = Value;
+  Changed();
+}
+
+void TRowDetailPanelEh::SetHeight(int Value) {
+  // 0 keeps its meaning (down to the footer); the limits bound a height.
+  if (Value != 0) {
+    Value = std::max(Value, FMinHeight);
+    if (FMaxHeight > 0) Value = std::min(Value, FMaxHeight);
+  }
+  if (FHeight == Value) return;
+  FHeight = Value;
+  // The row takes the new height at once.
+  if (FVisible) FRowExtent = 0;
+  Changed();
+}
+
+void TRowDetailPanelEh::SetMinHeight(int Value) {
+  if (FMinHeight == Value) return;
+  FMinHeight = Value;
+  if (FHeight < FMinHeight) SetHeight(FMinHeight);
+  Changed();
+}
+
+void TRowDetailPanelEh::SetMaxHeight(int Value) {
+  if (FMaxHeight == Value) return;
+  FMaxHeight = Value;
+  Changed();
+}
+
+void TRowDetailPanelEh::SetVertSizing(bool Value) {
+  if (FVertSizing == Value) return;
+  FVertSizing = Value;
+  if (FMaxHeight > 0 && FHeight > FMaxHeight) SetHeight(FMaxHeight);
+  Changed();
+}
+
+void TRowDetailPanelEh::SetSizingBarHeight(int Value) {
+  if (FSizingBarHeight == Value) return;
+  FSizingBarHeight = std::max(0, Value);
+  Changed();
+}
+
+void TRowDetailPanelEh::SetSizingBarBeveled(bool Value) {
+  if (FSizingBarBeveled == Value) return;
+  FSizingBarBeveled = Value;
+  Changed();
+}
+
+void TRowDetailPanelEh::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  Changed();
+}
+
+TColor TRowDetailPanelEh::Color() const { return FParentColor && FGrid ? FGrid->Color() : FColor; }
+
+void TRowDetailPanelEh::SetColor(TColor Value) {
+  FParentColor = false;
+  if (FColor == Value) return;
+  FColor = Value;
+  Changed();
+}
+
+bool TRowDetailPanelEh::IsColorStored() const { return !FParentColor && (!FGrid || FColor != FGrid->FixedColor()); }
+
+void TRowDetailPanelEh::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  Changed();
+}
+
+bool TRowDetailPanelEh::ParentPopupMenu() const {
+  TRowDetailPanelControlEh* w = FGrid ? FGrid->RowDetailPanelControl() : nullptr;
+  return w ? w->ParentPopupMenu() : true;
+}
+
+void TRowDetailPanelEh::SetParentPopupMenu(bool Value) {
+  if (TRowDetailPanelControlEh* w = FGrid ? FGrid->RowDetailPanelControl() : nullptr) w->SetParentPopupMenu(Value);
+}
+
+void TRowDetailPanelEh::SetActiveControl(TWinControl* Value) {
+  if (FActiveControl == Value) return;
+  FActiveControl = Value;
+  if (Value && FGrid) Value->FreeNotification(FGrid);
+}
+
+void TRowDetailPanelEh::Assign(TPersistent* Source) {
+  if (auto* src = dynamic_cast<TRowDetailPanelEh*>(Source)) {
+    SetActive(src->Active());
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+// ---- the window ------------------------------------------------------------------------------
+
+TRowDetailPanelControlEh::TRowDetailPanelControlEh(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle(
+      TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csReplicatable});
+  SetBounds(0, 0, 185, 41);
+}
+
+void TRowDetailPanelControlEh::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (FBorderStyle == bsSingle) Params.Style |= WS_BORDER;
+}
+
+void TRowDetailPanelControlEh::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TRowDetailPanelControlEh::SetVertSizing(bool Value) {
+  if (FVertSizing == Value) return;
+  FVertSizing = Value;
+  RecreateWnd();
+}
+
+void TRowDetailPanelControlEh::SetSizingBarHeight(int Value) {
+  if (FSizingBarHeight == Value) return;
+  FSizingBarHeight = Value;
+  RecreateWnd();
+}
+
+void TRowDetailPanelControlEh::SetSizingBarBeveled(bool Value) {
+  if (FSizingBarBeveled == Value) return;
+  FSizingBarBeveled = Value;
+  if (HandleAllocated()) Invalidate();
+}
+
+void TRowDetailPanelControlEh::WMNCCalcSize(TMessage& Message) {
+  TCustomControl::WMNCCalcSize(Message);
+  auto* r = reinterpret_cast<TRect*>(Message.LParam);
+  if (r && FVertSizing) r->Bottom = std::max(r->Top, r->Bottom - FSizingBarHeight);
+}
+
+void TRowDetailPanelControlEh::WMNCPaint(TMessage& Message) {
+  TCustomControl::WMNCPaint(Message);
+  auto* dc = reinterpret_cast<TCanvas*>(Message.LParam);
+  if (!dc || !FVertSizing) return;
+  int y = Height() - FSizingBarHeight - 1;
+  const int left = 1, right = Width() - 1;
+  if (FSizingBarBeveled) {
+    dc->Pen()->SetColor(clBtnShadow);
+    dc->MoveTo(left, y);
+    dc->LineTo(right, y);
+    ++y;
+    dc->Pen()->SetColor(clBtnHighlight);
+    dc->MoveTo(left, y);
+    dc->LineTo(right, y);
+    ++y;
+  }
+  dc->Brush()->SetStyle(bsSolid);
+  dc->Brush()->SetColor(clBtnFace);
+  dc->FillRect(TRect(left, y, right, Height() - 1));
+}
+
+int TRowDetailPanelControlEh::HitTest(int X, int Y) {
+  FHitTest = TPoint(X, Y);
+  if (FVertSizing && !MouseCapture() && Y > ClientHeight() - FSizingBarHeight) {
+    FSizeArea = true;
+    return HTBOTTOM;
+  }
+  if (!MouseCapture()) FSizeArea = false;
+  return HTCLIENT;
+}
+
+void TRowDetailPanelControlEh::WMNCHitTest(TMessage& Message) {
+  const TPoint p = ScreenToClient(TPoint(Message.XPos(), Message.YPos()));
+  Message.Result = HitTest(p.X, p.Y);
+}
+
+void TRowDetailPanelControlEh::WMContextMenu(TMessage& Message) {
+  // Without ParentPopupMenu the grid's menu does not show over the panel.
+  if (!FParentPopupMenu && !PopupMenu()) {
+    Message.Result = 1;
+    return;
+  }
+  TCustomControl::WMContextMenu(Message);
+}
+
+void TRowDetailPanelControlEh::CMChildKey(TMessage& Message) {
+  if (Message.WParam == VK_UP && GetKeyState(VK_CONTROL) < 0 && !ComponentState().Contains(csDesigning)) {
+    if (auto* grid = dynamic_cast<TWinControl*>(Parent()); grid && grid->CanFocus()) {
+      grid->SetFocus();
+      Message.Result = 1;
+      return;
+    }
+  }
+  TCustomControl::CMChildKey(Message);
+}
+
+void TRowDetailPanelControlEh::KeyDown(Word& Key, TShiftState Shift) {
+  if (Key == VK_UP && Shift.Contains(ssCtrl) && !ComponentState().Contains(csDesigning)) {
+    if (auto* grid = dynamic_cast<TWinControl*>(Parent()); grid && grid->CanFocus()) {
+      grid->SetFocus();
+      Key = 0;
+      return;
+    }
+  }
+  TCustomControl::KeyDown(Key, Shift);
+}
+
+void TRowDetailPanelControlEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // The mouse reaches the control also over the bar under the client area.
+  if (Button == mbLeft && FVertSizing && Y >= ClientHeight()) {
+    HitTest(X, Y);
+    FDownGlobPos = TPoint(X, Y);
+    FYDelta = Y - Height();
+    FDragging = true;
+    FSizeArea = true;
+    SetMouseCapture(true);
+    return;
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TRowDetailPanelControlEh::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FDragging) {
+    if (FSettings) FSettings->SetHeight(Y - FYDelta);
+    return;
+  }
+  // The split cursor over the bar below the client area.
+  const bool overBar = HitTest(X, Y) == HTBOTTOM && Y >= ClientHeight();
+  SetCursor(overBar ? crVSplit : crDefault);
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TRowDetailPanelControlEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FDragging) {
+    FDragging = false;
+    FSizeArea = false;
+    SetMouseCapture(false);
+    return;
+  }
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TRowDetailPanelControlEh::Paint() {
+  TCanvas* C = Canvas();
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(Color());
+  C->FillRect(ClientRect());
+  TCustomControl::Paint();
+}

@@ -1,0 +1,242 @@
+// The data grid's row panel in a shown grid: the placement of the columns
+// in the panel (lines, spans, hidden columns, the extra first width), the
+// tab order, the scaling of widths, the column under a point and the grid's
+// rows drawn as panels.
+#include "grid/DBGridEh.h"
+#include "grid/GridRowPanel.h"
+#include "platform/ui/Forms.h"
+#include "tests/grid/shown_grid_fixture.h"
+#include "tests/support/data/TestDataSet.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct ColumnSpec {
+  const char* Field;
+  int Line, Lines, Width;
+  bool Visible = true;
+};
+
+class RowPanelTest : public ShownGridFixture<TDBGridEh> {
+ protected:
+  // Columns over the numbered dataset's fields, in the order given.
+  std::vector<TColumnEh*> Build(std::initializer_list<ColumnSpec> Specs) {
+    // Bound first, so that a width equal to a column's former default is
+    // still the column's own.
+    G->SetDataSource(Source);
+    if (!DS->Active()) DS->Open();
+    std::vector<TColumnEh*> cols;
+    for (const ColumnSpec& s : Specs) {
+      TColumnEh* c = G->Columns()->Add();
+      c->SetFieldName(QString::fromUtf8(s.Field));
+      c->SetWidth(s.Width);
+      c->SetInRowLinePos(s.Line);
+      c->SetInRowLineHeight(s.Lines);
+      c->SetVisible(s.Visible);
+      cols.push_back(c);
+    }
+    return cols;
+  }
+  void Start() {
+    G->SetDataSource(Source);
+    if (!DS->Active()) DS->Open();
+    G->RowPanel()->SetActive(true);
+    ASSERT_TRUE(UiTest::ShowAndActivate(Form.get()));
+    ASSERT_TRUE(UiTest::FocusAndWait(G));
+  }
+  int H() { return G->InRowPanelLineHeight(); }
+};
+
+TEST_F(RowPanelTest, ColumnsArePlacedLineByLineAfterTheWidestLineTheySpan) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 50}, {"amount", 0, 2, 80}, {"created", 1, 1, 60}});
+  Start();
+  ASSERT_EQ(G->GridLineWidth(), 1);
+  struct Want {
+    int Left, Top, Height;
+  };
+  const Want want[] = {{0, 0, H()}, {101, 0, H()}, {152, 0, 2 * (H() + 1) - 1}, {233, H() + 1, H()}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(c[i]->RowPlacement().Left, want[i].Left);
+    EXPECT_EQ(c[i]->RowPlacement().Top, want[i].Top);
+    EXPECT_EQ(c[i]->RowPlacement().Height, want[i].Height);
+    EXPECT_EQ(c[i]->RowPlacement().Width, c[i]->Width());
+    EXPECT_EQ(c[i]->RowPlacement().DataCellLeft, want[i].Left);
+  }
+  EXPECT_EQ(G->GridMasterCellWidth(), 293);
+  EXPECT_EQ(G->GridMasterCellHeight(), 2 * (H() + 1) - 1);
+  // The grid is one master column as wide as the panel and rows as high.
+  EXPECT_EQ(G->ColCount(), G->IndicatorOffset() + 1);
+  EXPECT_EQ(G->ColWidths(G->IndicatorOffset()), 293 + 1);
+  EXPECT_EQ(G->RowHeights(0), 2 * (H() + 1));
+  EXPECT_EQ(G->RowHeights(1), 2 * (H() + 1));
+
+  // The column under a point of the panel.
+  EXPECT_EQ(G->GetColumnInRowPanelAtPos(TPoint(5, 5), false), c[0]);
+  EXPECT_EQ(G->GetColumnInRowPanelAtPos(TPoint(240, H() + 3), false), c[3]);
+  EXPECT_EQ(G->GetColumnInRowPanelAtPos(TPoint(160, H() + 3), true), c[2]);
+  EXPECT_EQ(G->GetColumnInRowPanelAtPos(TPoint(120, H() + 3), true), nullptr);
+  TRect r;
+  EXPECT_EQ(G->GetCellRectInRowPanelAtPos(TPoint(240, H() + 3), r, true), c[3]);
+  EXPECT_EQ(r, TRect(233, H() + 1, 293 + 1, 2 * (H() + 1) - 1 + 1));
+}
+
+TEST_F(RowPanelTest, HiddenColumnsAndStoredZeroLineHeights) {
+  // A line height stored as 0 spans one line; a hidden column takes no width
+  // but brings the next column of its lines to its own x.
+  auto c = Build({{"id", 0, 0, 40}, {"name", 1, 1, 90}, {"amount", 0, 2, 70, false}, {"created", 0, 1, 30}});
+  Start();
+  EXPECT_EQ(c[0]->InRowLineHeight(), 1);
+  EXPECT_EQ(c[0]->RowPlacement().Height, H());
+  EXPECT_EQ(c[2]->RowPlacement().Left, 91);
+  EXPECT_EQ(c[2]->RowPlacement().Width, 0);
+  EXPECT_EQ(c[3]->RowPlacement().Left, 91);
+  EXPECT_EQ(G->GridMasterCellWidth(), 121);
+  EXPECT_EQ(G->GridMasterCellHeight(), 2 * (H() + 1) - 1);
+}
+
+TEST_F(RowPanelTest, TabOrderGoesDownEachXPositionFirst) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 50}, {"amount", 1, 1, 100}});
+  Start();
+  // A (0, line 0), B (101, line 0), C (0, line 1): A, C, B.
+  EXPECT_EQ(c[0]->Index(), 0);
+  EXPECT_EQ(c[2]->Index(), 1);
+  EXPECT_EQ(c[1]->Index(), 2);
+  EXPECT_EQ(c[1]->RowPlacement().Left, 101);
+  EXPECT_EQ(c[2]->RowPlacement().Left, 0);
+}
+
+TEST_F(RowPanelTest, ScalingMovesEachRightEdgeToItsScaledPlace) {
+  struct Case {
+    int Width, Divisor, Denominator, Want;
+  };
+  // 99 + the line ends at 100, scaled by 2 at 200: 199. Halves go to the even
+  // neighbour: 5 / 2 = 2.5 gives 2, 7 / 2 = 3.5 gives 4.
+  const Case cases[] = {{99, 300, 600, 199}, {4, 200, 100, 1}, {6, 200, 100, 3}, {100, 101, 101, 100}};
+  auto c = Build({{"id", 0, 1, 99}, {"name", 1, 1, 50}});
+  Start();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.Width << " by " << k.Denominator << "/" << k.Divisor);
+    c[0]->SetWidth(k.Width);
+    G->RelayoutCellsInRowPanel();
+    ASSERT_EQ(c[0]->RowPlacement().Left, 0);
+    G->ScaleWidths(k.Divisor, k.Denominator);
+    EXPECT_EQ(c[0]->Width(), k.Want);
+  }
+}
+
+TEST_F(RowPanelTest, RecordsAreDrawnAsPanels) {
+  auto c = Build({{"name", 0, 1, 120}, {"amount", 1, 1, 80}, {"id", 0, 2, 60}});
+  Start();
+  UiTest::ProcessEvents();
+  const QImage img = UiTest::Grab(G);
+  if (const char* dir = getenv("QUORVEL_TEST_SHOTS")) img.save(QString::fromUtf8(dir) + "/rowpanel.png");
+  const TRect master = G->CellRect(G->IndicatorOffset(), 2);
+  // The line under the first line's cell of a record that is not current
+  // runs from the panel's left to the cell's right edge.
+  const TColumnEhInRowPanelPlacement& pl = c[0]->RowPlacement();
+  const int y = master.Top + pl.Top + pl.Height;
+  const TColor bg = UiTest::PixelAt(img, master.Left + 40, y - 3);
+  EXPECT_NE(UiTest::PixelAt(img, master.Left + 40, y), bg);
+  // Text of both lines is drawn inside its cell.
+  const TRect line0(master.Left + 2, master.Top + 1, master.Left + 100, master.Top + H() - 1);
+  const TRect line1(master.Left + 2, master.Top + H() + 2, master.Left + 78, master.Top + 2 * H());
+  EXPECT_LT(UiTest::CountColor(img, line0, bg), line0.Width() * line0.Height());
+  EXPECT_LT(UiTest::CountColor(img, line1, bg), line1.Width() * line1.Height());
+  // Switching off gives the ordinary grid back.
+  G->RowPanel()->SetActive(false);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(G->ColCount(), G->IndicatorOffset() + 3);
+  EXPECT_EQ(G->RowHeights(1), G->StdDefaultRowHeight());
+}
+
+// ---- the mouse in the panel ------------------------------------------------------------------
+
+class RowPanelMouseTest : public RowPanelTest {
+ protected:
+  void StartWithMouse() {
+    G->SetOptionsEh(G->OptionsEh() + dghColumnMove + dghColumnResize);
+    Start();
+  }
+  // A client point of the title panel from a point of the panel.
+  TPoint Title(int PX, int PY) {
+    const TRect r = G->CellRect(G->IndicatorOffset(), 0);
+    return TPoint(r.Left + PX, r.Top + PY);
+  }
+  void Drag(TPoint From, TPoint To, Qt::KeyboardModifiers M = {}) {
+    UiTest::MouseDown(G, From.X, From.Y, Qt::LeftButton, M);
+    UiTest::MouseMove(G, (From.X + To.X) / 2, (From.Y + To.Y) / 2, Qt::LeftButton, M);
+    UiTest::MouseMove(G, To.X, To.Y, Qt::LeftButton, M);
+    UiTest::MouseUp(G, To.X, To.Y, Qt::LeftButton, M);
+    UiTest::ProcessEvents();
+  }
+};
+
+TEST_F(RowPanelMouseTest, ATitleDroppedLeftOfEveryOtherOnItsLineGoesFirst) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 50}, {"amount", 1, 1, 100}});
+  StartWithMouse();
+  // amount's title on line 1 is taken up to line 0, left of id's right edge.
+  const TPoint from = Title(50, H() + 1 + H() / 2);
+  Drag(from, Title(20, H() / 2));
+  EXPECT_FALSE(G->MouseCapture());
+  EXPECT_EQ(c[2]->InRowLinePos(), 0);
+  EXPECT_EQ(c[2]->Index(), 0);
+  EXPECT_EQ(c[2]->RowPlacement().Left, 0);
+  EXPECT_EQ(c[0]->RowPlacement().Left, 101);
+  EXPECT_EQ(c[1]->RowPlacement().Left, 202);
+  EXPECT_EQ(G->GridMasterCellHeight(), H());
+
+  // Dropped on the empty line 1, it is alone there and starts at its left.
+  Drag(Title(50, H() / 2), Title(200, H() + 1 + H() / 2));
+  EXPECT_EQ(c[2]->InRowLinePos(), 1);
+  EXPECT_EQ(c[0]->RowPlacement().Left, 0);
+}
+
+TEST_F(RowPanelMouseTest, SizingAColumnMovesTheColumnsSharingItsRightEdgeUnlessShift) {
+  struct Case {
+    Qt::KeyboardModifiers Mods;
+    int WantA, WantB;
+  };
+  // A (line 0) and B (line 1) both end at 100; the border is dragged by 30.
+  for (const Case k : {Case{Qt::ShiftModifier, 130, 100}, Case{Qt::NoModifier, 130, 130}}) {
+    SCOPED_TRACE(int(k.Mods));
+    G->Columns()->Clear();
+    auto c = Build({{"id", 0, 1, 100}, {"name", 1, 1, 100}, {"amount", 0, 2, 60}});
+    StartWithMouse();
+    Drag(Title(100, H() / 2), Title(130, H() / 2), k.Mods);
+    EXPECT_EQ(c[0]->Width(), k.WantA);
+    EXPECT_EQ(c[1]->Width(), k.WantB);
+    EXPECT_EQ(c[2]->RowPlacement().Left, 131);
+  }
+}
+
+TEST_F(RowPanelMouseTest, ASizedEdgeSnapsToANeighbourEdgeUnlessCtrl) {
+  struct Case {
+    int ReleaseX;
+    Qt::KeyboardModifiers Mods;
+    int Want;
+  };
+  // B ends at 150 (151 with its line): a release within 3 pixels of it meets
+  // it; farther, or with Ctrl, the width follows the mouse.
+  const Case cases[] = {{149, Qt::ShiftModifier, 150},
+                        {153, Qt::ShiftModifier, 150},
+                        {149, Qt::ShiftModifier | Qt::ControlModifier, 148},
+                        {145, Qt::ShiftModifier, 144}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.ReleaseX << " " << int(k.Mods));
+    G->Columns()->Clear();
+    auto c = Build({{"id", 0, 1, 100}, {"name", 1, 1, 150}});
+    StartWithMouse();
+    Drag(Title(101, H() / 2), Title(k.ReleaseX, H() / 2), k.Mods);
+    EXPECT_EQ(c[0]->Width(), k.Want);
+    EXPECT_EQ(c[1]->Width(), 150);
+  }
+}
+
+}  // namespace
