@@ -143,10 +143,16 @@ void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, T
   // over both is drawn in each at its own place.
   TGridAxisDataEh* h = HorzAxis();
   const int fixedBoundary = h->FixedBoundary();
+  const int contraStart = h->ContraStart();
   const bool frozen = LeafRect.Left < fixedBoundary;
-  const TRect area = frozen ? TRect(fixedBoundary - h->FrozenLen(), LeafRect.Top - FHeadTree->Height(), fixedBoundary,
-                                    LeafRect.Bottom)
-                            : TRect(fixedBoundary, LeafRect.Top - FHeadTree->Height(), h->ContraStart(), LeafRect.Bottom);
+  TRect area(fixedBoundary, LeafRect.Top - FHeadTree->Height(), contraStart, LeafRect.Bottom);
+  if (frozen) {
+    area.Left = fixedBoundary - h->FrozenLen();
+    area.Right = fixedBoundary;
+  } else if (LeafRect.Left >= contraStart) {
+    area.Left = contraStart;
+    area.Right = std::max(LeafRect.Right, ClientWidth());
+  }
   const TClipRectangleEh clip(PaintCanvas(), area);
   TRect rect = LeafRect;
   // Upwards from the leaf; a strip already drawn in this paint has its
