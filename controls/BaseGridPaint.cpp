@@ -38,7 +38,17 @@ void TCustomGridEh::SetInternalColors() {
 }
 
 void TCustomGridEh::ChangeGridOrientation(bool RightToLeftOrientation) {
-  PaintCanvas()->SetMirrored(RightToLeftOrientation);
+  TCanvas* c = PaintCanvas();
+  // The canvas mirrors about the width of its device, which for a window
+  // with a frame (or a bitmap of another size) is not the client width the
+  // cells are reflected about: the origin makes up the difference, so that
+  // a cell is painted exactly where CellRect places it.
+  if (RightToLeftOrientation != FCanvasRightToLeftReflected && c->Painter() && c->Painter()->device()) {
+    const int shift = ClientWidth() - c->Painter()->device()->width();
+    const TPoint org = c->WindowOrg();
+    c->SetWindowOrg(org.X + (RightToLeftOrientation ? shift : -shift), org.Y);
+  }
+  c->SetMirrored(RightToLeftOrientation);
   FCanvasRightToLeftReflected = RightToLeftOrientation;
 }
 

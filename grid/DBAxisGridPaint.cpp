@@ -37,12 +37,8 @@ TDrawButtonControlStyleEh PaintedStyle(TEditButtonStyleEh Style) {
   }
 }
 
-// Device width of the canvas (the mirror axis of a right-to-left grid).
-int MirrorWidth(TCanvas* C) {
-  TCanvasPainter p{C};
-  return p && p->device() ? p->device()->width() : 0;
-}
-
+// A rectangle of a right-to-left grid's mirrored canvas as it lies on the
+// unmirrored one: reflected about the client width.
 TRect Mirrored(const TRect& R, int Width) { return TRect(Width - R.Right, R.Top, Width - R.Left, R.Bottom); }
 
 }  // namespace
@@ -285,7 +281,7 @@ void TCustomDBAxisGridEh::WriteCellText(TAxisBarEh* AxisBar, TCanvas* ACanvas, c
   }
   // The text itself is not mirrored: it is written unmirrored where the
   // mirrored cell lies.
-  const TRect r = Mirrored(ARect, MirrorWidth(ACanvas));
+  const TRect r = Mirrored(ARect, ClientWidth());
   ChangeGridOrientation(false);
   const auto back = ScopeExit([&] { ChangeGridOrientation(true); });
   if (rtlReading) {
@@ -306,7 +302,7 @@ void TCustomDBAxisGridEh::PaintButtonControl(TCanvas* ACanvas, const TRect& ARec
     PaintButtonControlEh(ACanvas, ARect, ParentColor, Style, DownButton, AFlat, Active, Enabled, State);
     return;
   }
-  const TRect r = Mirrored(ARect, MirrorWidth(ACanvas));
+  const TRect r = Mirrored(ARect, ClientWidth());
   ChangeGridOrientation(false);
   const auto back = ScopeExit([&] { ChangeGridOrientation(true); });
   PaintButtonControlEh(ACanvas, r, ParentColor, Style, DownButton, AFlat, Active, Enabled, State);
@@ -340,7 +336,7 @@ void TCustomDBAxisGridEh::PaintInplaceButton(TAxisBarEh*, TCanvas* ACanvas, TEdi
       clipped.emplace(target, clip);
     const bool mirror = !aside && CanvasRightToLeftReflected();
     if (mirror) {
-      rect = Mirrored(rect, MirrorWidth(target));
+      rect = Mirrored(rect, ClientWidth());
       ChangeGridOrientation(false);
     }
     const auto back = ScopeExit([&] {

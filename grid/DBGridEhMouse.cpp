@@ -617,7 +617,11 @@ void TCustomDBGridEh::IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Butt
   if (!processed) DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
 }
 
-void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord, TMouseButton, TShiftState, int, int) {
+void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord, TMouseButton Button, TShiftState, int, int) {
+  // Only the left button works the cell: a right press belongs to the
+  // context menu and must neither drop the title menu down nor touch the
+  // selection (OnIndicatorTitleMouseDown still sees every button).
+  if (Button != mbLeft) return;
   if (FIndicatorTitle->TitleButton()) {
     // The cell is a button that drops its menu down; it shows pressed
     // until the menu closes.

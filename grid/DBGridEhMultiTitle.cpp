@@ -1,6 +1,8 @@
 // The data grid's multi-level titles: the title tree built from the column
 // captions, the heights of its levels, the strips of the upper levels and
 // the part of a title cell that belongs to the column itself.
+#include "controls/ColorFunctions.h"
+#include "controls/GridAxis.h"
 #include "controls/LibraryBase.h"
 #include "controls/TextOutput.h"
 #include "grid/DBGridEh.h"
@@ -136,14 +138,31 @@ TRect TCustomDBGridEh::HostRect(THeadTreeNode* Node, const TRect& NodeRect) cons
 void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, TGridDrawState State) {
   THeadTreeNode* node = ColumnLeaf(Column);
   if (!node) return;
+  // The strips stay in the area of the column they are drawn for: the
+  // frozen columns do not scroll, the columns right of them do, and a strip
+  // over both is drawn in each at its own place.
+  TGridAxisDataEh* h = HorzAxis();
+  const int fixedBoundary = h->FixedBoundary();
+  const int contraStart = h->ContraStart();
+  const bool frozen = LeafRect.Left < fixedBoundary;
+  TRect area(fixedBoundary, LeafRect.Top - FHeadTree->Height(), contraStart, LeafRect.Bottom);
+  if (frozen) {
+    area.Left = fixedBoundary - h->FrozenLen();
+    area.Right = fixedBoundary;
+  } else if (LeafRect.Left >= contraStart) {
+    area.Left = contraStart;
+    area.Right = std::max(LeafRect.Right, ClientWidth());
+  }
+  const TClipRectangleEh clip(PaintCanvas(), area);
   TRect rect = LeafRect;
   // Upwards from the leaf; a strip already drawn in this paint has its
-  // whole chain above it drawn too.
+  // whole chain above it drawn too. A frozen column's strip that reaches
+  // into the scrolling columns is left to them to draw there.
   while (node->Host() && node->Host() != FHeadTree.get() && !node->Host()->Drawn()) {
     THeadTreeNode* host = node->Host();
     const TRect hostRect = HostRect(node, rect);
     DrawHost(host, hostRect, State);
-    host->SetDrawn(true);
+    if (!frozen || hostRect.Right <= fixedBoundary) host->SetDrawn(true);
     node = host;
     rect = hostRect;
   }

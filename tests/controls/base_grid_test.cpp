@@ -433,6 +433,51 @@ TEST_F(BaseGridTest, PaintsItselfInAWindow) {
   EXPECT_EQ(g->MouseCoord(75, 30), GridCoord(1, 1));
 }
 
+TEST_F(BaseGridTest, AFramedRightToLeftGridPaintsItsCellsWhereItPlacesThem) {
+  // The window above, right to left, with and without the vertical scroll
+  // bar (at the left): the frame does not move the cells off the places
+  // CellRect gives, and no strip of the client area is left unpainted.
+  for (const int rows : {6, 4}) {
+    SCOPED_TRACE(rows);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 320, 160);
+    TCustomGridEh* g = new TCustomGridEh(&form);
+    g->SetParent(&form);
+    g->SetBounds(0, 0, 300, 120);
+    g->SetRowCount(rows);
+    g->SetBiDiMode(bdRightToLeft);
+    form.Show();
+    ProcessEvents();
+    ASSERT_EQ(g->ClientWidth(), 296);
+    ASSERT_EQ(g->VertScrollBar()->IsScrollBarShowing(), rows == 6);
+    const QImage img = Grab(g);
+    const int y = 30;
+    // The fixed column at the right: its line at the cell's left edge, its
+    // colour up to the last pixel of the client area.
+    const TRect fixed = g->CellRect(0, 1);
+    ASSERT_EQ(fixed, Rect(246, 20, 296, 40));
+    EXPECT_EQ(PixelAt(img, 246, y), clGray);
+    EXPECT_EQ(PixelAt(img, 247, y), clMoneyGreen);
+    EXPECT_EQ(PixelAt(img, 295, y), clMoneyGreen);
+    // The current cell's highlight fills its cell inside its line.
+    const TRect current = g->CellRect(1, 1);
+    EXPECT_EQ(PixelAt(img, current.Left + 1, y), ColorToRGB(clHighlight));
+    EXPECT_EQ(PixelAt(img, current.Right - 1, y), ColorToRGB(clHighlight));
+    const TColor line = PixelAt(img, current.Left, y);
+    EXPECT_NE(line, ColorToRGB(clHighlight));
+    for (int c = 2; c <= 4; ++c) {
+      const TRect r = g->CellRect(c, 1);
+      EXPECT_EQ(PixelAt(img, r.Left, y), line) << c;
+      EXPECT_EQ(PixelAt(img, r.Left + 1, y), ColorToRGB(clWindow)) << c;
+    }
+    // Where the cells begin at the left (after the scroll bar, if any): the
+    // last column's background, without a dark strip at the edge (its text
+    // stands at its right).
+    const int start = g->ClientWidth() - g->HorzAxis()->GridClientStop();
+    EXPECT_EQ(CountColor(img, TRect(start, 21, start + 6, 38), ColorToRGB(clWindow)), 6 * 17);
+  }
+}
+
 namespace {
 
 // Records the state each cell is drawn with.

@@ -267,6 +267,28 @@ TEST_F(MouseTest, IndicatorTitlePressesClearTheSelectionThenSelectAll) {
   EXPECT_EQ(G->Selection()->SelectionType(), gstAll);
 }
 
+TEST_F(MouseTest, OnlyTheLeftButtonWorksTheIndicatorTitle) {
+  G->SetOptions(G->Options() + dgMultiSelect);
+  Start();
+  const TPoint p = Mid(0, 0);
+  for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(button == Qt::RightButton ? "right" : "middle");
+    G->Selection()->Clear();
+    UiTest::Click(G, p.X, p.Y, button);
+    UiTest::ProcessEvents();
+    EXPECT_EQ(G->Selection()->SelectionType(), gstNon) << "nothing selected";
+    Click(0, 3);
+    ASSERT_EQ(SelectedIds(), (std::vector<int>{3}));
+    UiTest::Click(G, p.X, p.Y, button);
+    UiTest::ProcessEvents();
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{3})) << "the marked record stays marked";
+  }
+  Click(0, 0);
+  EXPECT_EQ(G->Selection()->SelectionType(), gstNon);
+  Click(0, 0);
+  EXPECT_EQ(G->Selection()->SelectionType(), gstAll);
+}
+
 // ---- sizing ---------------------------------------------------------------------------------
 
 TEST_F(MouseTest, ADoubleClickOnABorderOptimizesTheWidthInsteadOfOnDblClick) {

@@ -156,6 +156,50 @@ TEST_F(MultiTitlePaintTest, RepaintingOneColumnKeepsTheWholeStrip) {
   EXPECT_EQ(differ, 0);
 }
 
+TEST_F(MultiTitlePaintTest, StripsStayInTheirAreaBesideFrozenColumns) {
+  // The frozen column alone, and the frozen column as the first member of a
+  // strip that goes on into the scrolling columns. Scrolled by the scroll
+  // bar's pixel move or painted whole, the titles look the same, and the
+  // frozen title never changes.
+  struct Case {
+    const char* Name;
+    const char* Frozen;
+  };
+  for (const Case& c : {Case{"frozen column alone", "ID"}, Case{"strip over both areas", "Группа столбцов|ID"}}) {
+    SCOPED_TRACE(c.Name);
+    G->Columns()->Clear();
+    const char* captions[] = {c.Frozen, "Группа столбцов|Первый", "Группа столбцов|Второй", "Третий", "Четвёртый"};
+    const char* fields[] = {"id", "name", "kind", "name", "kind"};
+    for (int i = 0; i < 5; ++i) {
+      TColumnEh* col = G->Columns()->Add();
+      col->SetFieldName(QString::fromLatin1(fields[i]));
+      col->Title()->SetCaption(QString::fromUtf8(captions[i]));
+      col->SetWidth(110);
+    }
+    G->SetFrozenCols(1);
+    G->SetWidth(360);
+    G->SetLeftCol(G->FixedColCount());
+    const TRect frozen = Cell(0);
+    const TRect titles(0, 0, G->ClientWidth(), frozen.Bottom);
+    const QImage start = UiTest::OnScreen(G);
+    for (int step = 1; step <= 2; ++step) {
+      SCOPED_TRACE(step);
+      G->SetLeftCol(G->FixedColCount() + step);
+      ASSERT_EQ(G->LeftCol(), G->FixedColCount() + step);
+      const QImage scrolled = UiTest::OnScreen(G);
+      const QImage whole = UiTest::Grab(G);
+      int differ = 0, frozenDiffer = 0;
+      for (int y = titles.Top; y < titles.Bottom; ++y)
+        for (int x = titles.Left; x < titles.Right; ++x) differ += UiTest::PixelAt(scrolled, x, y) != UiTest::PixelAt(whole, x, y);
+      for (int y = frozen.Top; y < frozen.Bottom; ++y)
+        for (int x = frozen.Left; x < frozen.Right; ++x)
+          frozenDiffer += UiTest::PixelAt(whole, x, y) != UiTest::PixelAt(start, x, y);
+      EXPECT_EQ(differ, 0) << "scrolled and painted whole";
+      EXPECT_EQ(frozenDiffer, 0) << "the frozen title";
+    }
+  }
+}
+
 }  // namespace
 
 TEST_F(MultiTitlePaintTest, OnlyAColumnsOwnPartOfTheTitleIsItsButton) {

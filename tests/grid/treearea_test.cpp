@@ -105,14 +105,9 @@ class TreeAreaTest : public UiTestBase {
     ProcessEvents();
   }
   // The screen rectangle of the tree area's column Level of a data row.
-  // The screen rectangle of a cell. A right-to-left grid gives its cells in
-  // screen places, but paints them mirrored about the width of its window
-  // with the frame: they show that much further right.
-  TRect ScreenCell(int ACol, int ARow) {
-    TRect cell = G->CellRect(ACol, ARow);
-    if (G->UseRightToLeftAlignment()) cell.Offset(G->Width() - G->ClientWidth(), 0);
-    return cell;
-  }
+  // The screen rectangle of a cell: a right-to-left grid gives its cells in
+  // screen places and paints them there.
+  TRect ScreenCell(int ACol, int ARow) { return G->CellRect(ACol, ARow); }
   TRect Element(int DataRow, int Level) {
     const TRect cell = ScreenCell(1, G->TopDataOffset() + DataRow);
     // A right-to-left grid gives its cells in screen places; the area is at
