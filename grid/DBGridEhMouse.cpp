@@ -82,6 +82,10 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     SetMouseCapture(false);
     return;
   }
+  if (InGroupPanel(Y)) {
+    MouseDownInOutBoundary(Button, Shift, X, Y);
+    return;
+  }
   const TGridCoord cell = MouseCoord(X, Y);
   SetPressedCell(cell);
   const bool valid = cell.X >= 0 && cell.Y >= 0;
@@ -230,7 +234,10 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     const auto done = ScopeExit([this] { EndUpdate(); });
     link->UpdateRecord();
     HideEditor();
-    if (!(shift && multi && (inIndicator || rowSelect))) {
+    if (DataGroupsActive()) {
+      // A grouped row is a node: it becomes current and the dataset follows.
+      GroupRowSelectCell(Cell.X, Cell.Y);
+    } else if (!(shift && multi && (inIndicator || rowSelect))) {
       const int delta = Cell.Y - FTitleOffset - link->ActiveRecord();
       if (delta != 0) MoveBy(delta);
     }
@@ -340,6 +347,7 @@ int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   FMoveMousePos = TPoint(X, Y);
+  if (GroupPanelMouseMove(Shift, X, Y)) return;
   if (FSelectedCellPressed) {
     FSelectedCellPressed = false;
     BeginDrag(true);
@@ -453,6 +461,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
 // ---- the release ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (GroupPanelMouseUp(Button, Shift, X, Y)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   // A row the user sizes gives every data row its height (RowHeightsChanged).
   FDefaultRowChanged = GridState() == gsRowSizingEh;
@@ -542,6 +551,7 @@ void TCustomDBGridEh::CancelMode() {
   if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenLineShown) DrawSizingLineEx(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
+  CancelGroupPanelMode();
   StopMouseTracking();
   FDBGridEhState = dgsNormal;
   TCustomDBAxisGridEh::CancelMode();
