@@ -429,6 +429,15 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Moves the dataset to the current node's record: a record's own, a
   // group's first, the last one before a footer.
   void UpdateDatasetPosFromRowPos();
+  // Moves the current node Distance rows (DBGridEhGroupNav.cpp), stopping
+  // at either end (GroupListBof, GroupListEof); Down past a last record row
+  // with NewOnEof adds a record at the end of its group. The distance moved.
+  int DataGroupsMoveBy(int Distance, bool NewOnEof);
+  bool GroupListBof() const { return FCurGroupDataListBof; }
+  bool GroupListEof() const { return FCurGroupDataListEof; }
+  // The keys of a group row and a footer row: true when taken.
+  virtual bool KeyDownInGroupDataNode(Word& Key, TShiftState Shift);
+  virtual bool KeyDownInGroupFooterNode(Word& Key, TShiftState Shift);
   // The height of a group or footer row.
   virtual int CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node);
   // The cells of group and footer rows and the indents of record and footer
@@ -1334,6 +1343,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // A column is leaving: the rows follow the levels at the collection's
   // own layout afterwards.
   bool FGroupColumnDeleting = false;
+  // A node is being made current: the rows do not follow the record yet.
+  bool FSelectingGroupNode = false;
   int FGroupDataMovingIndex = -1;
   TColumnEh* FGroupMovingColumn = nullptr;
   void InvalidateGroupPanel();
@@ -1341,6 +1352,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);
   bool GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void CancelGroupPanelMode();
+  // Inserts (or appends) a record that takes a group's key.
+  void InsertWithGroupKey(const Variant& Key, bool Append);
+  void GroupTabStep(bool GoForward, bool FromFooter);
+  void GroupInsertKey(TGroupDataTreeNodeEh* Group);
   // The current node follows the current record unless it already stands
   // on it.
   void SyncCurGroupDataNode();

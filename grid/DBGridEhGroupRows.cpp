@@ -109,6 +109,7 @@ void TCustomDBGridEh::SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowI
   TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
   if (Node) {
     FCurGroupDataNode = Node;
+    const TValueRestorer selecting(FSelectingGroupNode, true);
     // Every ancestor below the root opens, the list is made once.
     bool opened = false;
     {
@@ -158,7 +159,7 @@ void TCustomDBGridEh::UpdateDatasetPosFromRowPos() {
 }
 
 void TCustomDBGridEh::SyncCurGroupDataNode() {
-  if (!DataGroupsActive() || FInternalUpdatingDatasetPos) return;
+  if (!DataGroupsActive() || FInternalUpdatingDatasetPos || FSelectingGroupNode) return;
   TDataSet* ds = LinkDataSet();
   if (!ds || !ds->Active()) return;
   const int viewNo = FIntMemTable->GetCurrentRecordViewNo();

@@ -510,3 +510,166 @@ TEST_F(GroupPanelTest, AColumnThatCannotBeComparedIsRefused) {
   EXPECT_EQ(Groups()->GroupLevels()->Count(), 0);
   EXPECT_TRUE(photo->Visible());
 }
+
+// ---- moving and keys -------------------------------------------------------------------------
+
+namespace {
+
+class GroupNavTest : public GroupedRowsTest {
+ protected:
+  void GroupByStatus(TSortOrderEh Order = soAscEh) {
+    AddLevel(1, StatusColor)->SetSortOrder(Order);
+    Groups()->SetActive(true);
+    ProcessEvents();
+    ASSERT_TRUE(FocusAndWait(G));
+  }
+  TGroupDataTreeNodeEh* Group(int Index) { return Tree()->GroupRoot()->DataItem(Index); }
+  void NumPad(int QtKey, Qt::KeyboardModifiers M = {}) {
+    Key(G, QtKey, QString(), M | Qt::KeypadModifier);
+    ProcessEvents();
+  }
+  void Press(int QtKey, Qt::KeyboardModifiers M = {}) {
+    Key(G, QtKey, QString(), M);
+    ProcessEvents();
+  }
+};
+
+}  // namespace
+
+TEST_F(GroupNavTest, KeysOnAGroupRow) {
+  GroupByStatus();
+  TGroupDataTreeNodeEh* open = Group(1);
+  G->SetCurGroupDataNode(open, true);
+  struct TCase {
+    int QtKey;
+    Qt::KeyboardModifiers Mods;
+    bool Keypad;
+    bool Expanded;
+  } cases[] = {
+      {Qt::Key_Right, {}, false, true}, {Qt::Key_Left, {}, false, false},   {Qt::Key_Plus, {}, true, true},
+      {Qt::Key_Minus, {}, true, false}, {Qt::Key_Asterisk, {}, true, true}, {Qt::Key_Asterisk, {}, true, false},
+  };
+  for (const TCase& c : cases) {
+    Key(G, c.QtKey, QString(), c.Mods | (c.Keypad ? Qt::KeypadModifier : Qt::NoModifier));
+    ProcessEvents();
+    EXPECT_EQ(open->Expanded(), c.Expanded) << c.QtKey;
+    EXPECT_EQ(G->CurGroupDataNode(), open);
+  }
+  // Ctrl with the pad's * acts on the whole level: all open, then all shut.
+  NumPad(Qt::Key_Asterisk, Qt::ControlModifier);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Group(i)->Expanded()) << i;
+  NumPad(Qt::Key_Asterisk, Qt::ControlModifier);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Group(i)->Expanded()) << i;
+  NumPad(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_TRUE(Group(0)->Expanded() && Group(2)->Expanded());
+  NumPad(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_FALSE(Group(0)->Expanded() || Group(2)->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+
+  // Tab and Shift+Tab step across rows.
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(G->CurGroupDataNode(), Group(2));
+  Press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(G->CurGroupDataNode(), Group(2));
+  Press(Qt::Key_Up);
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+
+  // Insert on a group row adds a record to the group.
+  Press(Qt::Key_Insert);
+  EXPECT_EQ(Orders->State(), dsInsert);
+  EXPECT_EQ(Orders->FieldByName("status")->AsString(), "Open");
+  EXPECT_TRUE(Groups()->InsertingKeyValue().IsEmpty());
+  Orders->Cancel();
+}
+
+TEST_F(GroupNavTest, MovingStopsAtTheEnds) {
+  GroupByStatus();
+  G->SetCurGroupDataNode(Group(0), true);
+  EXPECT_EQ(G->DataGroupsMoveBy(-1, false), 0);
+  EXPECT_TRUE(G->GroupListBof());
+  EXPECT_EQ(G->CurGroupDataNode(), Group(0));
+  EXPECT_EQ(G->DataGroupsMoveBy(5, true), 2);
+  EXPECT_FALSE(G->GroupListBof());
+  EXPECT_EQ(G->CurGroupDataNode(), Group(2));
+  // Down on the last row, a group row: only Eof, nothing is added.
+  EXPECT_EQ(G->DataGroupsMoveBy(1, true), 0);
+  EXPECT_TRUE(G->GroupListEof());
+  EXPECT_EQ(Orders->State(), dsBrowse);
+  EXPECT_EQ(G->CurGroupDataNode(), Group(2));
+}
+
+TEST_F(GroupNavTest, DownOnTheLastRecordRowAddsARecordToItsGroup) {
+  GroupByStatus();
+  // Waiting (orders 4, 10, 17) is the last group; order 17 is not the
+  // table's last: the new record is inserted after it.
+  TGroupDataTreeNodeEh* waiting = Group(2);
+  G->DataGroupsGotoRecordViewNo(16, true);
+  ASSERT_EQ(G->CurGroupDataNode()->DataSetRecordViewNo(), 16);
+  // Without NewOnEof nothing happens, and no group key is left behind.
+  EXPECT_EQ(G->DataGroupsMoveBy(1, false), 0);
+  EXPECT_TRUE(G->GroupListEof());
+  EXPECT_EQ(Orders->State(), dsBrowse);
+  EXPECT_TRUE(Groups()->InsertingKeyValue().IsEmpty());
+  EXPECT_EQ(G->DataGroupsMoveBy(1, true), 0);
+  ASSERT_EQ(Orders->State(), dsInsert);
+  EXPECT_TRUE(Groups()->InsertingKeyValue().IsEmpty());
+  EXPECT_EQ(Orders->FieldByName("status")->AsString(), "Waiting");
+  Orders->FieldByName("id")->SetAsInteger(21);
+  Orders->Post();
+  ProcessEvents();
+  ASSERT_EQ(waiting->DataItemCount(), 4);
+  TGroupDataTreeNodeEh* added = waiting->DataItem(3);
+  {
+    TGridRowReadEh read(G, Tree()->IndexOfVisibleNode(added));
+    EXPECT_EQ(Orders->FieldByName("id")->AsInteger(), 21);
+  }
+  // A later plain append takes no group's key.
+  Orders->Append();
+  EXPECT_TRUE(Orders->FieldByName("status")->IsNull());
+  Orders->Cancel();
+}
+
+TEST_F(GroupNavTest, DownOnTheTablesLastRecordAppends) {
+  Orders->Last();
+  Orders->Delete();  // order 20: order 19 (closed) is the table's last
+  GroupByStatus(soDescEh);
+  TGroupDataTreeNodeEh* closed = Group(2);
+  ASSERT_EQ(closed->DisplayValue(), "Closed");
+  G->DataGroupsGotoRecordViewNo(18, true);
+  EXPECT_EQ(G->DataGroupsMoveBy(1, true), 0);
+  ASSERT_EQ(Orders->State(), dsInsert);
+  EXPECT_EQ(Orders->FieldByName("status")->AsString(), "Closed");
+  Orders->FieldByName("id")->SetAsInteger(22);
+  Orders->Post();
+  ProcessEvents();
+  EXPECT_EQ(Orders->RecordCount(), 20);
+  ASSERT_EQ(closed->DataItemCount(), 6);
+  EXPECT_EQ(closed->DataItem(5)->DataSetRecordViewNo(), 19);
+}
+
+TEST_F(GroupNavTest, KeysOnAFooterRow) {
+  AddLevel(1, StatusColor);
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  footer->SetVisible(true);
+  Groups()->SetActive(true);
+  ProcessEvents();
+  ASSERT_TRUE(FocusAndWait(G));
+  Group(0)->SetExpanded(true);
+  G->SetCurGroupDataNode(Group(0)->FooterItems(0), true);
+  ProcessEvents();
+  ASSERT_EQ(G->CurGroupDataNode()->NodeType(), dntDataGroupFooterEh);
+  struct TCase {
+    int QtKey;
+    int Selected;
+  } cases[] = {{Qt::Key_End, 3}, {Qt::Key_Left, 2}, {Qt::Key_Home, 0}, {Qt::Key_Right, 1}};
+  for (const TCase& c : cases) {
+    Press(c.QtKey);
+    EXPECT_EQ(G->SelectedIndex(), c.Selected) << c.QtKey;
+    EXPECT_EQ(G->CurGroupDataNode(), Group(0)->FooterItems(0));
+  }
+  // Up leaves the footer for the record above it.
+  Press(Qt::Key_Up);
+  EXPECT_EQ(G->CurGroupDataNode()->NodeType(), dntDataSetRecordEh);
+}
