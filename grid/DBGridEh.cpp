@@ -38,6 +38,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FSearchPanel = std::make_unique<TDBGridSearchPanelEh>(this);
   FEmptyDataInfo = std::make_unique<TGridEmptyDataInfoEh>(this);
   FDataGrouping = std::make_unique<TDBGridEhDataGroupsEh>(this);
+  FGroupRowParams = std::make_unique<TGroupRowParamsEh>();
+  FGroupFooterParams = std::make_unique<TGroupFooterParamsEh>();
   FPopupMenuParams = std::make_unique<TDBGridEhPopupMenuParams>(this);
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
   FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
@@ -542,7 +544,7 @@ void TCustomDBGridEh::Resize() {
 
 void TCustomDBGridEh::CreateWnd() {
   TCustomDBAxisGridEh::CreateWnd();
-  LayoutChanged();
+  GroupPanelVisibleChanged();
 }
 
 void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
@@ -563,6 +565,7 @@ bool TCustomDBGridEh::SelectCell(int ACol, int ARow) {
   if (ACol < FIndicatorOffset) return false;
   const int oldSelected = GetSelectedIndex();
   if (!link->Active() || ARow < FTitleOffset || ARow >= RowCount()) return true;
+  if (DataGroupsActive()) return GroupRowSelectCell(ACol, ARow);
   const int delta = ARow - FTitleOffset - CurrentDataRowNum();
   if (delta == 0) {
     if (oldSelected != -1 && RawToDataColumn(ACol) != RawToDataColumn(Col())) {

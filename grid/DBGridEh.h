@@ -71,7 +71,10 @@
 // DBGridEhHints.cpp the hints and tool tips (grid/DBGridEhHints.h), the
 // selection cursors and the wheel; DBGridEhIncSearch.cpp the incremental
 // search; DBGridEhHousekeeping.cpp Ctrl+', the frozen columns, the cell
-// extents and the focus loss.
+// extents and the focus loss; DBGridEhGroupRows.cpp the rows of a grouped
+// grid (the group tree's flat list) and its current node,
+// DBGridEhGroupPaint.cpp their drawing, DBGridEhGroupPanel.cpp and
+// DBGridEhGroupPanelMouse.cpp the group panel above the titles.
 //
 // Filter row. With STFilter visible under the titles a row of filter cells
 // lies between the title and the records (GetSubTitleRows). A click in a
@@ -126,6 +129,7 @@ class TBasicAction;
 class TGridDataGroupFooterColumnItemEh;
 class TGroupDataTreeNodeEh;
 class TDBGridEhDataGroupsEh;
+class TDBGridEhDataGroupLevelEh;
 class TInplaceFilterEditEh;
 class TPopupListboxEh;
 class TCustomDropDownFormEh;
@@ -209,6 +213,15 @@ using TGridMoveRecordsEventEh = std::function<bool(TObject* Sender, TBMListEh* B
 using TDBGridEhCanProceedEvent = std::function<void(TCustomDBGridEh* Grid, bool& CanProceed)>;
 using TDBGridEhCheckRowHaveDetailPanelEvent = std::function<void(TCustomDBGridEh* Grid, bool& RowHaveDetailPanel)>;
 
+class TGroupRowParamsEh;
+class TGroupFooterParamsEh;
+class TGridDataGroupFooterColumnItemEh;
+using TDBGridEhDataGroupGetGroupRowParamsEvent =
+    std::function<void(TCustomDBGridEh* Sender, TGroupDataTreeNodeEh* GroupDataTreeNode, TGroupRowParamsEh* Params)>;
+using TDBGridEhDataGroupGetGroupFooterParamsEvent =
+    std::function<void(TCustomDBGridEh* Sender, TGroupDataTreeNodeEh* GroupDataTreeNode,
+                       TGridDataGroupFooterColumnItemEh* FooterColumnItem, TGroupFooterParamsEh* Params)>;
+
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
 
@@ -264,6 +277,41 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TDBGridEhDataGroupsEh* DataGrouping() const { return FDataGrouping.get(); }
   void SetDataGrouping(TDBGridEhDataGroupsEh* Value);
   RTL_PUBLISH(DataGrouping)
+
+  // The group panel's boxes: one per active level with a column, stepped
+  // right by the gap (2/3 of the width of "o") and down by half a box.
+  virtual void ResetGroupPanel();
+  // The height of the panel's strip (0 while hidden).
+  int GroupPanelHeight();
+  void DrawTopOutBoundaryData(const TRect& ARect) override;
+  virtual void DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel);
+  // The box pressed with the mouse (an active level position; -1 none).
+  int PressedDataGroupLevelIdx() const { return FPressedDataGroupLevelIdx; }
+  // The panel and the mouse (DBGridEhGroupPanelMouse.cpp). Positions of
+  // boxes and drops are positions among the active levels.
+  virtual void MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void StartGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y);
+  void DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y);
+  // Ends a drag; accepted, a dropped title adds a level (a column whose
+  // values cannot be compared raises "Группировка по этому полю
+  // невозможна") and a dropped box moves its level.
+  void StopGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y, bool IsAccept);
+  // A box released: pressed, it toggles its level's sort order.
+  void GroupPanelTitleUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Where a drop at X lands: the move line's place and height, and the
+  // active position the dropped level takes.
+  void GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePos, int& GroupMoveLineSize, int& InDataGroupIndex);
+  // A box's rectangle in the grid (empty: none) and the box at a point (-1).
+  TRect GroupPanelBoxRect(int ActiveIndex);
+  int GroupPanelBoxAt(int X, int Y);
+  bool InGroupPanel(int Y);
+  // Starts dragging a column's title into the panel, as a moved title
+  // entering it does.
+  void StartGroupPanelColumnMoving(TColumnEh* Column, TShiftState Shift, int X, int Y) {
+    FGroupMovingColumn = Column;
+    FGroupDataMovingIndex = -1;
+    StartGroupPanelTitleMovingMode(Shift, X, Y);
+  }
 
   // ---- parameter objects ----
   TDBGridLineParamsEh* GridLineParams() const;
@@ -379,9 +427,58 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void UpdateDataRowHeight(int DataRowNum);
   void UpdateAllGridDataRowHeights();
   void UpdateAllDataRowHeights();
-  // Rows after a grouping change (grouping needs the in-memory table, which
-  // no dataset offers yet: nothing to do).
-  virtual void DataGroupsVisibleChanged() {}
+  // ---- grouped rows (DBGridEhGroupRows.cpp, DBGridEhGroupPaint.cpp) ----
+  // Grouping works with an active level over the grid's table: every data
+  // row is a node of the group tree's flat list and the current row is a
+  // node.
+  bool DataGroupsActive() const;
+  // The flat list changed: the rows follow it, the current node stays when
+  // it is still a row (else the current record's row or its shown group).
+  virtual void DataGroupsVisibleChanged();
+  // The node of the row being read (InstantReadRecordEnter); nullptr.
+  TGroupDataTreeNodeEh* InstantReadCurDataNode() const;
+  // The node of data row DataRow while grouping works; nullptr.
+  TGroupDataTreeNodeEh* GroupFlatNode(int DataRow) const;
+  TGroupDataTreeNodeEh* CurGroupDataNode() const { return FCurGroupDataNode; }
+  // Makes a node current. CheckSetCurGroupDataNode gives way to its
+  // outermost collapsed ancestor (nullptr clears); SetCurGroupDataNode
+  // opens every ancestor. The dataset moves to the node's record.
+  void CheckSetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView);
+  void SetCurGroupDataNode(TGroupDataTreeNodeEh* Node, bool ShowInView);
+  // The record of view number RecViewNo current: its row, or with
+  // IsExpandToView False the group row on screen that holds it.
+  void DataGroupsGotoRecordViewNo(int RecViewNo, bool IsExpandToView);
+  // Moves the dataset to the current node's record: a record's own, a
+  // group's first, the last one before a footer.
+  void UpdateDatasetPosFromRowPos();
+  // Moves the current node Distance rows (DBGridEhGroupNav.cpp), stopping
+  // at either end (GroupListBof, GroupListEof); Down past a last record row
+  // with NewOnEof adds a record at the end of its group. The distance moved.
+  int DataGroupsMoveBy(int Distance, bool NewOnEof);
+  bool GroupListBof() const { return FCurGroupDataListBof; }
+  bool GroupListEof() const { return FCurGroupDataListEof; }
+  // The keys of a group row and a footer row: true when taken.
+  virtual bool KeyDownInGroupDataNode(Word& Key, TShiftState Shift);
+  virtual bool KeyDownInGroupFooterNode(Word& Key, TShiftState Shift);
+  // The height of a group or footer row.
+  virtual int CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node);
+  // The cells of group and footer rows and the indents of record and footer
+  // rows.
+  virtual void DrawGroupDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                 TGridDrawState AState, TCellAreaTypeEh CellAreaType);
+  virtual void DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                   TGridDrawState AState, TCellAreaTypeEh CellAreaType);
+  virtual void DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel, TGridDrawState AState,
+                                 TRect& ARect, bool Draw3DRect, bool CompleteBottomLines);
+  virtual void DrawGroupFooterArea(int DataCol, int DataRow, int NodeLevel, TGridDrawState AState,
+                                   const TRect& ARect, bool Draw3DRect);
+  virtual bool HighlightGroupDataCellColor(int DataCol, int DataRow, const String& Value, TGridDrawState AState,
+                                           TColor& AColor, TFont* AFont);
+  // The area below the last row: plain, or fading from each column's own
+  // colour with the gradient style.
+  void DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) override;
+  RTL_EVENT(TDBGridEhDataGroupGetGroupRowParamsEvent, OnDataGroupGetRowParams)
+  RTL_EVENT(TDBGridEhDataGroupGetGroupFooterParamsEvent, OnDataGroupGetFooterParams)
   // True when any column hides duplicate values.
   bool HaveHideDuplicates();
   // The indicator column shows (dgIndicator, dghShowRecNo or the row
@@ -734,8 +831,11 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TTreeViewGlyphStyleEh StyleActualTreeGlyphStyle() override;
   bool SelfChangingTitleFont() override { return FSelfChangingTitleFont; }
   bool SelfChangingFooterFont() override { return FSelfChangingFooterFont; }
-  bool GroupPanelVisible() override { return false; }
-  void GroupPanelVisibleChanged() override { LayoutChanged(); }
+  // The group panel above the titles (DBGridEhGroupPanel.cpp): shown with
+  // DataGrouping's GroupPanelVisible; a change lays the boxes out again and
+  // gives the panel its strip above the titles.
+  bool GroupPanelVisible() override;
+  void GroupPanelVisibleChanged() override;
   // The search panel control (DBGridEhSearchPanel.cpp): placed across the
   // top of the grid (splGridTopEh), handed to the navigator of the
   // horizontal scroll bar (splHorzScrollBarExtraPanelEh) or left hidden
@@ -1483,6 +1583,46 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FStdDefaultTextHeight = 13;
   int FContraColCount = 0;
   int FExtraFirstColumnWidth = 0;
+  int FPressedDataGroupLevelIdx = -1;
+  // ---- grouped rows ----
+  // The view number of a grouped row's record (-1: none) and its node.
+  int GroupRowViewNo(int DataRow, TGroupDataTreeNodeEh*& Node);
+  void UpdateGroupRowHeights();
+  bool GroupRowSelectCell(int ACol, int ARow);
+  // A group or footer row's cell: drawn by its kind (true), or a record
+  // row's (false).
+  bool DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                          TCellAreaTypeEh CellAreaType);
+  int FixedColsWidthForGroups();
+  // The borders a group row draws itself.
+  bool GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType);
+  TGroupDataTreeNodeEh* FCurGroupDataNode = nullptr;
+  bool FCurGroupDataListBof = false;
+  bool FCurGroupDataListEof = false;
+  bool FInternalUpdatingDatasetPos = false;
+  // A column is leaving: the rows follow the levels at the collection's
+  // own layout afterwards.
+  bool FGroupColumnDeleting = false;
+  // A node is being made current: the rows do not follow the record yet.
+  bool FSelectingGroupNode = false;
+  int FGroupDataMovingIndex = -1;
+  TColumnEh* FGroupMovingColumn = nullptr;
+  void InvalidateGroupPanel();
+  // The panel's share of the mouse: true when it took the event.
+  bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);
+  bool GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void CancelGroupPanelMode();
+  // Inserts (or appends) a record that takes a group's key.
+  void InsertWithGroupKey(const Variant& Key, bool Append);
+  void GroupTabStep(bool GoForward, bool FromFooter);
+  void GroupInsertKey(TGroupDataTreeNodeEh* Group);
+  // The current node follows the current record unless it already stands
+  // on it.
+  void SyncCurGroupDataNode();
+  std::vector<TGroupDataTreeNodeEh*> FInstantReadNodes;
+  std::vector<TGroupDataTreeNodeEh*> FDrawnGroupList;
+  std::unique_ptr<TGroupRowParamsEh> FGroupRowParams;
+  std::unique_ptr<TGroupFooterParamsEh> FGroupFooterParams;
   bool FDefaultRowChanged = false;
   // Search filter: the text, the selection it started with, the dataset
   // whose record filter the grid took over, with its own handler and

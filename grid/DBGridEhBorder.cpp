@@ -25,6 +25,10 @@ void TCustomDBGridEh::CheckDrawCellBorder(int ACol, int ARow, TGridCellBorderTyp
     IsDraw = false;
     return;
   }
+  if (GroupRowOwnsBorder(ACol, ARow, BorderType)) {
+    IsDraw = false;
+    return;
+  }
   TDBGridLineParamsEh* lines = GridLineParams();
   const TColor dark = lines->GetDarkColor();
   IsDraw = vert ? FOptions.Contains(dgColLines) : FOptions.Contains(dgRowLines);

@@ -55,8 +55,32 @@ class TDBGridEhDataGroupsHostEh : public IGridDataGroupsHostEh {
   void LayoutChanged() override {
     if (FGrid) FGrid->LayoutChanged();
   }
+  void DataGroupsGotoRecordViewNo(int ViewNo) override {
+    if (FGrid) FGrid->DataGroupsGotoRecordViewNo(ViewNo, false);
+  }
+  int DataGroupsGroupNodeHeight(TGroupDataTreeNodeEh* Node) override {
+    return FGrid ? FGrid->CalcHeightForGroupNode(Node) : 0;
+  }
+  int DataGroupsRecordRowHeight() override { return FGrid ? FGrid->StdDefaultRowHeight() : 0; }
+  void GroupPanelVisibleChanged() override {
+    if (FGrid && !FGrid->ComponentState().Contains(csLoading)) FGrid->GroupPanelVisibleChanged();
+  }
   TColor DataGroupsDefaultColor() override { return FGrid ? FGrid->Color() : clWindow; }
   TColor DataGroupsDefaultFooterColor() override { return FGrid ? FGrid->FooterParams()->GetColor() : clWindow; }
+  TPersistent* DataGroupsCreateFont(std::function<void()> OnChange) override {
+    auto font = std::make_unique<TFont>();
+    if (FGrid) font->Assign(FGrid->GetFooterFont());
+    font->OnChange = [OnChange = std::move(OnChange)](TObject*) {
+      if (OnChange) OnChange();
+    };
+    return font.release();
+  }
+  TPersistent* DataGroupsDefaultFooterFont() override { return FGrid ? FGrid->GetFooterFont() : nullptr; }
+  void DataGroupsFollowFont(TPersistent* Font, TPersistent* Default) override {
+    auto* target = dynamic_cast<TFont*>(Font);
+    auto* source = dynamic_cast<TFont*>(Default);
+    if (target && source && !target->IsEqual(source)) CopyFontQuietly(target, source);
+  }
   int DataGroupsColumnCount() override { return FGrid ? FGrid->Columns()->Count() : 0; }
   TPersistent* DataGroupsColumn(int Index) override { return FGrid->Column(Index); }
   TField* DataGroupsColumnField(TPersistent* Column) override {
@@ -297,6 +321,12 @@ void TDBGridEhDataGroupsEh::ResetGroupLevelNames() {
   ColumnsLoaded();
 }
 
+void TDBGridEhDataGroupsEh::GridColumnsChanged() {
+  if (!FGrid || FGrid->ComponentState().Contains(csLoading) || FGrid->ComponentState().Contains(csDestroying)) return;
+  if (!ColumnsAreLoaded()) ColumnsLoaded();
+  ColumnsChanged();
+}
+
 TColor TDBGridEhDataGroupsEh::DefaultFooterColor() const {
   return FGrid ? FGrid->FooterParams()->GetColor() : TGridDataGroupsEh::DefaultFooterColor();
 }
@@ -309,6 +339,7 @@ void TDBGridEhDataGroupsEh::ActiveChanged() {
   else
     GroupDataTree()->Clear();
   FGrid->LayoutChanged();
+  if (GroupPanelVisible() && !FGrid->ComponentState().Contains(csLoading)) FGrid->GroupPanelVisibleChanged();
   if (OnActiveGroupingStructChanged) OnActiveGroupingStructChanged(FGrid);
 }
 
@@ -316,6 +347,8 @@ void TDBGridEhDataGroupsEh::ActiveGroupingStructChanged() {
   TGridDataGroupsEh::ActiveGroupingStructChanged();
   if (!FGrid) return;
   FGrid->DataGroupsVisibleChanged();
+  // The panel's boxes are the active levels'.
+  if (GroupPanelVisible() && !FGrid->ComponentState().Contains(csLoading)) FGrid->GroupPanelVisibleChanged();
   if (OnActiveGroupingStructChanged) OnActiveGroupingStructChanged(FGrid);
 }
 

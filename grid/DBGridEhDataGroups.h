@@ -16,6 +16,7 @@
 // link is active; the grid's own rows follow the tree once its in-memory
 // mode drives the tree (ViewDataEvent).
 
+#include "controls/BaseGrid.h"
 #include "grid/DBGridEhGroupingPanel.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/ui/Geometry.h"
@@ -24,6 +25,7 @@
 
 class TColumnEh;
 class TCustomDBGridEh;
+class TCustomImageList;
 class TFont;
 class TDBGridEhDataGroupsEh;
 
@@ -136,6 +138,9 @@ class TDBGridEhDataGroupsEh : public TGridDataGroupsEh {
   // under the mouse (-1: none).
   int Top() const { return FTop; }
   void SetTop(int Value) { FTop = Value; }
+  // The top indent the group panel gave the grid (0: none).
+  int PanelIndent() const { return FPanelIndent; }
+  void SetPanelIndent(int Value) { FPanelIndent = Value; }
   int HotTrackGroupLevelIdx() const { return FHotTrackGroupLevelIdx; }
   void SetHotTrackGroupLevelIdx(int Value) { FHotTrackGroupLevelIdx = Value; }
 
@@ -147,6 +152,9 @@ class TDBGridEhDataGroupsEh : public TGridDataGroupsEh {
   void ColumnDeleting(TColumnEh* Column);
   // The grid's columns are loaded: the stored column names are bound.
   void ResetGroupLevelNames();
+  // The grid's columns changed (its layout): the footers' items follow.
+  // A grid made in code has its columns from the start.
+  void GridColumnsChanged();
 
   TColor DefaultFooterColor() const override;
   void ActiveChanged() override;
@@ -172,5 +180,55 @@ class TDBGridEhDataGroupsEh : public TGridDataGroupsEh {
   std::unique_ptr<TFont> FFont;
   bool FParentFont = true;
   int FTop = 0;
+  int FPanelIndent = 0;
   int FHotTrackGroupLevelIdx = -1;
+};
+
+// What OnDataGroupGetRowParams may change of a group row: its fill, font
+// (the canvas font itself), image and text.
+class TGroupRowParamsEh {
+ public:
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { FColor = Value; }
+  TFont* Font() const { return FFont; }
+  void SetFont(TFont* Value) { FFont = Value; }
+  TCustomImageList* Images() const { return FImageList; }
+  void SetImages(TCustomImageList* Value) { FImageList = Value; }
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value) { FImageIndex = Value; }
+  const String& GroupRowText() const { return FGroupRowText; }
+  void SetGroupRowText(const String& Value) { FGroupRowText = Value; }
+  TGridDrawState State() const { return FState; }
+  void SetState(TGridDrawState Value) { FState = Value; }
+
+ private:
+  TColor FColor = clWindow;
+  TFont* FFont = nullptr;
+  int FImageIndex = 0;
+  TCustomImageList* FImageList = nullptr;
+  String FGroupRowText;
+  TGridDrawState FState;
+};
+
+// What OnDataGroupGetFooterParams may change of a footer cell: its fill and
+// font; Text and Value tell what the cell shows.
+class TGroupFooterParamsEh {
+ public:
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { FColor = Value; }
+  TFont* Font() const { return FFont; }
+  void SetFont(TFont* Value) { FFont = Value; }
+  const String& Text() const { return FText; }
+  void SetText(const String& Value) { FText = Value; }
+  const Variant& Value() const { return FValue; }
+  void SetValue(const Variant& Value) { FValue = Value; }
+  TGridDrawState State() const { return FState; }
+  void SetState(TGridDrawState Value) { FState = Value; }
+
+ private:
+  TColor FColor = clWindow;
+  TFont* FFont = nullptr;
+  String FText;
+  Variant FValue;
+  TGridDrawState FState;
 };

@@ -64,6 +64,7 @@ int TCustomDBGridEh::MoveBy(int Distance) {
     SetRowDetailPanelVisible(false);
     if (RowDetailPanelVisible()) return 0;
   }
+  if (DataGroupsActive()) return DataGroupsMoveBy(Distance, false);
   return DataLink()->MoveBy(Distance);
 }
 

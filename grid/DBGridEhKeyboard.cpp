@@ -8,6 +8,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhTreeKeys.h"
+#include "grouping/GridGroupDataTree.h"
 #include "grid/GridConsts.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/FormatSettings.h"
@@ -270,10 +271,6 @@ void TCustomDBGridEh::ExecuteFindDialog(const String& Text, const String& FieldN
 
 // ---- record steps ----------------------------------------------------------------------------
 
-void TCustomDBGridEh::DataInsert() {
-  if (TDataSet* ds = LinkDataSet()) ds->Insert();
-}
-
 void TCustomDBGridEh::DataAppend() {
   if (TDataSet* ds = LinkDataSet()) ds->Append();
 }
@@ -281,6 +278,12 @@ void TCustomDBGridEh::DataAppend() {
 void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
   TDataSet* ds = LinkDataSet();
   if (!ds) return;
+  if (DataGroupsActive()) {
+    // Down past the last record row adds a record to its group.
+    DataGroupsMoveBy(1, ds->CanModify() && !ReadOnly() && FOptions.Contains(dgEditing) &&
+                            AllowedOperations().Contains(alopAppendEh));
+    return;
+  }
   if (ds->State() == dsInsert && !ds->Modified() && !DataLink()->IsModified()) {
     // An untouched new record: at the end nothing happens, elsewhere it goes.
     if (GetEof()) return;
@@ -298,6 +301,10 @@ void TCustomDBGridEh::NextRow(bool Select, TShiftState Shift) {
 void TCustomDBGridEh::PriorRow(bool Select, TShiftState Shift) {
   TDataSet* ds = LinkDataSet();
   if (!ds) return;
+  if (DataGroupsActive()) {
+    DataGroupsMoveBy(-1, false);
+    return;
+  }
   if (ds->State() == dsInsert && !ds->Modified() && !DataLink()->IsModified() && GetEof()) {
     ds->Cancel();
   } else if (Shift.Contains(ssShift)) {
@@ -334,6 +341,15 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   FAntiSelection = Shift.Contains(ssCtrl) || !FOptionsEh.Contains(dghClearSelection);
   TWinControl::KeyDown(Key, Shift);  // OnKeyDown may change the key
   if (Key == 0) return;
+  // The keys of a grouped grid's group and footer rows.
+  if (DataGroupsActive() && FCurGroupDataNode && FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
+    const bool taken = FCurGroupDataNode->NodeType() == dntDataGroupEh ? KeyDownInGroupDataNode(Key, Shift)
+                                                                      : KeyDownInGroupFooterNode(Key, Shift);
+    if (taken) {
+      Key = 0;
+      return;
+    }
+  }
   if (MemTableTreeKeyDown(this, Key, Shift)) return;
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();

@@ -5,6 +5,7 @@
 #include "controls/ControlsConsts.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
 #include "grid/RowDetailPanel.h"
 #include "grid/InplaceFilterEdit.h"
 #include "grid/GridConsts.h"
@@ -106,6 +107,8 @@ void TCustomDBGridEh::InternalLayout() {
   for (int i = 0; i < cols->Count(); ++i)
     if (cols->Items(i)->Visible()) VisibleAxisBars()->Add(cols->Items(i));
   if (FSelection->SelectionType() == gstColumns) FSelection->Columns()->Refresh();
+  // The group footers keep one item per column.
+  FDataGrouping->GridColumnsChanged();
   SetExtraFirstColumnWidth();
 
   const TValueRestorer syncing(FSyncing, true);
@@ -225,11 +228,6 @@ void TCustomDBGridEh::FixAutoFit(int ColsWidth, int RequiredWidth) {
   }
 }
 
-void TCustomDBGridEh::SetExtraFirstColumnWidth() {
-  // The indent belongs to the group levels; no grouping works here.
-  FExtraFirstColumnWidth = 0;
-}
-
 int TCustomDBGridEh::ColWidthToCellWidth(TColumnEh* Column, int AWidth) {
   if (!Column || !Column->Visible()) return 0;
   if (VisibleColumnCount() > 0 && VisibleColumn(0) == Column) AWidth += FExtraFirstColumnWidth;
@@ -276,6 +274,8 @@ void TCustomDBGridEh::Loaded() {
   TCustomDBAxisGridEh::Loaded();
   FSumList->SetDataSet(LinkDataSet());
   FSumList->Loaded();
+  // The group levels name their columns: bound now that the columns are.
+  FDataGrouping->ResetGroupLevelNames();
 }
 
 void TCustomDBGridEh::DefineProperties(TFiler* Filer) {
@@ -327,6 +327,10 @@ void TCustomDBGridEh::ColumnDeleting(TAxisBarEh* Item) {
     FFilterEditMode = false;
   }
   std::erase(FSortMarkedColumns, col);
+  if (FDataGrouping) {
+    const TValueRestorer deleting(FGroupColumnDeleting, true);
+    FDataGrouping->ColumnDeleting(col);
+  }
   if (FSelection) FSelection->Columns()->ColumnGone(col);
   if (FSearchFilterSelection) FSearchFilterSelection->Columns()->ColumnGone(col);
 }

@@ -5,6 +5,7 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -51,7 +52,12 @@ void TCustomDBGridEh::LeaveIMemTable() {
 void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
   if (FIntMemTable) {
     FOldActiveRecord = FIntMemTable->GetCurrentRecordViewNo();
-    FIntMemTable->InstantReadEnter(DataRowNum);
+    // A grouped row reads the record its node stands on; the nodes of
+    // nested reads are stacked.
+    TGroupDataTreeNodeEh* node = nullptr;
+    const int viewNo = DataGroupsActive() ? GroupRowViewNo(DataRowNum, node) : DataRowNum;
+    FIntMemTable->InstantReadEnter(viewNo);
+    FInstantReadNodes.push_back(node);
   } else {
     // The buffer index itself is kept: the link counts from its first record.
     TDataSet* ds = LinkDataSet();
@@ -63,20 +69,24 @@ void TCustomDBGridEh::InstantReadRecordEnter(int DataRowNum) {
 }
 
 void TCustomDBGridEh::InstantReadRecordLeave() {
-  if (FIntMemTable)
+  if (FIntMemTable) {
     FIntMemTable->InstantReadLeave();
-  else if (FOldActiveRecord >= 0 && LinkDataSet())
+    if (!FInstantReadNodes.empty()) FInstantReadNodes.pop_back();
+  } else if (FOldActiveRecord >= 0 && LinkDataSet())
     LinkDataSet()->SetActiveRecordIndex(FOldActiveRecord);
   FOldActiveRecord = -1;
 }
 
 int TCustomDBGridEh::InstantReadRecordCount() {
   TDataSet* ds = LinkDataSet();
-  if (FIntMemTable && ds && ds->Active()) return FIntMemTable->GetViewRecordCount();
+  if (FIntMemTable && ds && ds->Active())
+    return DataGroupsActive() ? FDataGrouping->GroupDataTree()->FlatVisibleCount() : FIntMemTable->GetViewRecordCount();
   return DataLink()->Active() ? DataLink()->RecordCount() : 0;
 }
 
 int TCustomDBGridEh::CurrentDataRowNum() {
+  if (DataGroupsActive())
+    return FCurGroupDataNode ? FDataGrouping->GroupDataTree()->IndexOfVisibleNode(FCurGroupDataNode) : -1;
   if (FIntMemTable) return FIntMemTable->GetCurrentRecordViewNo();
   return DataLink()->Active() ? DataLink()->ActiveRecord() : -1;
 }
@@ -84,6 +94,7 @@ int TCustomDBGridEh::CurrentDataRowNum() {
 bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) {
   TDataSet* ds = LinkDataSet();
   if (!DataLink()->Active() || !ds || ds->IsEmpty()) return false;
+  if (DataGroupsActive()) return FCurGroupDataNode && GroupFlatNode(DataRowNum) == FCurGroupDataNode;
   return DataRowNum == CurrentDataRowNum();
 }
 
@@ -91,8 +102,12 @@ bool TCustomDBGridEh::IsCurrentRow(int DataRowNum) {
 
 void TCustomDBGridEh::MTUpdateRowCount() {
   const int top = FTitleOffset;
-  const int count = FIntMemTable ? FIntMemTable->GetViewRecordCount() : 0;
+  const int count = FIntMemTable ? InstantReadRecordCount() : 0;
   SetRowCountAndFooters(top + std::max(1, count));
+  if (DataGroupsActive()) {
+    UpdateGroupRowHeights();
+    SyncCurGroupDataNode();
+  }
   if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
     MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
   if (HandleAllocated()) {
@@ -101,8 +116,7 @@ void TCustomDBGridEh::MTUpdateRowCount() {
     if (target != Row()) {
       InvalidateRow(Row());
       const TValueRestorer syncing(FSyncing, true);
-      MoveColRow(std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1)), target, false,
-                 true);
+      MoveColRow(std::clamp(Col(), FIndicatorOffset, std::max(FIndicatorOffset, ColCount() - 1)), target, false, true);
       InvalidateRow(Row());
     }
   }
@@ -113,7 +127,10 @@ void TCustomDBGridEh::MTScroll(int Distance) {
   TAxisGridDataLinkEh* link = DataLink();
   if (!link->Active() || !FIntMemTable) return;
   const int top = FTitleOffset;
-  if (RowCount() != top + std::max(1, FIntMemTable->GetViewRecordCount())) UpdateRowCount();
+  // A grouped grid's current row follows the record unless the grid itself
+  // moved the record to the current row's.
+  SyncCurGroupDataNode();
+  if (RowCount() != top + std::max(1, InstantReadRecordCount())) UpdateRowCount();
   if (!HandleAllocated() || ComponentState().Contains(csLoading)) return;
   const int oldTop = TopRow();
   InvalidateRow(Row());
@@ -152,6 +169,14 @@ void TCustomDBGridEh::FetchRecordsInView() {
 void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
   if (!FIntMemTable) return;
   const int top = FTitleOffset;
+  if (FDataGrouping->IsGroupingWorks()) {
+    // The group tree follows the view first; its rows are the grid's.
+    FDataGrouping->ViewDataEvent(RowNum, Event, OldRowNum);
+    if (DataGroupsActive() && !ComponentState().Contains(csLoading)) {
+      DataGroupsVisibleChanged();
+      return;
+    }
+  }
   switch (Event) {
     case mtRowInsertedEh:
     case mtRowDeletedEh:

@@ -83,6 +83,10 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     SetMouseCapture(false);
     return;
   }
+  if (InGroupPanel(Y)) {
+    MouseDownInOutBoundary(Button, Shift, X, Y);
+    return;
+  }
   const TGridCoord cell = MouseCoord(X, Y);
   SetPressedCell(cell);
   if (RowPanelMouseDown(Button, Shift, X, Y)) return;
@@ -232,7 +236,10 @@ void TCustomDBGridEh::MouseDownInData(TMouseButton Button, TShiftState Shift, in
     const auto done = ScopeExit([this] { EndUpdate(); });
     link->UpdateRecord();
     HideEditor();
-    if (!(shift && multi && (inIndicator || rowSelect))) {
+    if (DataGroupsActive()) {
+      // A grouped row is a node: it becomes current and the dataset follows.
+      GroupRowSelectCell(Cell.X, Cell.Y);
+    } else if (!(shift && multi && (inIndicator || rowSelect))) {
       const int delta = Cell.Y - FTitleOffset - CurrentDataRowNum();
       if (delta != 0) MoveBy(delta);
     }
@@ -347,6 +354,7 @@ int WidthFromBorder(TGridAxisDataEh* A, int Index, int Pos) {
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   FMoveMousePos = TPoint(X, Y);
+  if (GroupPanelMouseMove(Shift, X, Y)) return;
   if (RowPanelMouseMove(Shift, X, Y)) return;
   if (FSelectedCellPressed) {
     FSelectedCellPressed = false;
@@ -461,6 +469,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
 // ---- the release ----------------------------------------------------------------------------
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (GroupPanelMouseUp(Button, Shift, X, Y)) return;
   if (RowPanelMouseUp(Button, Shift, X, Y)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   // A row the user sizes gives every data row its height (RowHeightsChanged).
@@ -552,6 +561,7 @@ void TCustomDBGridEh::CancelMode() {
   if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenLineShown) DrawSizingLineEx(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
+  CancelGroupPanelMode();
   StopMouseTracking();
   FDBGridEhState = dgsNormal;
   TCustomDBAxisGridEh::CancelMode();

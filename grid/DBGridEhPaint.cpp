@@ -87,6 +87,7 @@ void TCustomDBGridEh::Paint() {
     return;
   }
   ClearPainted(HeadTree());
+  FDrawnGroupList.clear();
   FSelection->KeepRowAnswer(true);
   const auto forget = ScopeExit([this] { FSelection->KeepRowAnswer(false); });
   FPaintTightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;

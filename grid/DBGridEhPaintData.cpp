@@ -7,6 +7,7 @@
 #include "grid/AxisBarEditButtons.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -53,7 +54,7 @@ void HighlightSubText(TCanvas* C, const TRect& R, int DX, int DY, const String& 
 // ---- the data cell ---------------------------------------------------------------------------
 
 void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                   TGridDrawState AState, TCellAreaTypeEh) {
+                                   TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
   TCanvas* C = PaintCanvas();
   TColumnEh* column = VisibleColumn(AreaCol);
   C->Brush()->SetStyle(bsSolid);
@@ -71,6 +72,8 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
     if (!(GridBackgroundFilled() && C->Brush()->Color() == InternalColor())) C->FillRect(ARect);
     return;
   }
+  // A group or footer row of a grouped grid draws itself.
+  if (DataGroupsActive() && DrawGroupedRowCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType)) return;
   TGridRowReadEh record(this, AreaRow);
 
   // Alternating colours, where the record numbers are known.
@@ -106,6 +109,15 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   const TGridCoord cell = GridCoord(ACol, ARow), areaCell = GridCoord(AreaCol, AreaRow);
   // The first column of a tree view begins with the tree area.
   TRect dataRect = ARect;
+  if (AreaCol == 0 && FExtraFirstColumnWidth > 0 && DataGroupsActive()) {
+    // A record row of a grouped grid begins with its groups' indent.
+    if (TGroupDataTreeNodeEh* node = InstantReadCurDataNode())
+      DrawGroupDataArea(ACol, ARow, AreaCol, AreaRow, node->Level(), AState, dataRect, the3D,
+                        !(IsCurrentRow(AreaRow) && RowDetailPanelVisible()));
+    dataRect.Left = std::min(dataRect.Right, dataRect.Left + FExtraFirstColumnWidth);
+    C->Font()->Assign(column->Font());
+    C->Font()->SetColor(GetDefaultActualColumnFontColor(column, AState));
+  }
   if (AreaCol == 0 && GetCellTreeElmentsAreaWidth() > 0) {
     DrawCellTreeArea(AreaCol, AreaRow, AState, dataRect, the3D);
     C->Font()->Assign(column->Font());

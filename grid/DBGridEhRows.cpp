@@ -3,6 +3,8 @@
 // scroll bar's range, record numbers of the data rows.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
@@ -137,6 +139,12 @@ void TCustomDBGridEh::UpdateDataRowHeight(int DataRowNum) {
 void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
   TAxisGridDataLinkEh* link = DataLink();
   const TValueRestorer syncing(FSyncing, true);
+  if (DataGroupsActive()) {
+    // Group and footer rows measure themselves again.
+    FDataGrouping->GroupDataTree()->UpdateAllDataRowHeights();
+    UpdateGroupRowHeights();
+    return;
+  }
   if (!link->Active() || link->RecordCount() == 0 || !FOptionsEh.Contains(dghAutoFitRowHeight)) {
     // Dataset mode: every data row has the one standard height.
     for (int r = FTitleOffset; r < RowCount(); ++r)

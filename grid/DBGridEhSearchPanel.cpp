@@ -4,6 +4,7 @@
 // the horizontal scroll bar, and focused when the grid enters search-editor
 // mode.
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridSearchPanelControl.h"
@@ -43,7 +44,14 @@ void TCustomDBGridEh::SetSearchPanelEditorText(const String& Text) {
 
 bool TCustomDBGridEh::UpdateOutBoundaryIndents() {
   if (!HandleAllocated()) return false;
-  const int top = SearchPanel()->InGridVertCaptureSize();
+  // The search panel at the top, then the group panel under it.
+  const int search = SearchPanel()->InGridVertCaptureSize();
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  if (groups->Top() != search) {
+    groups->SetTop(search);
+    if (GroupPanelVisible()) groups->SetPanelIndent(GroupPanelHeight());
+  }
+  const int top = GroupPanelVisible() ? std::max(search, groups->PanelIndent()) : search;
   if (OutBoundaryData()->TopIndent() == top) return false;
   OutBoundaryData()->SetTopIndent(top);
   return true;

@@ -78,3 +78,6 @@ constexpr char SGroupFooterMinEh[] = "Min";
 constexpr char SGroupFooterCountEh[] = "Count";
 constexpr char SGroupFooterAvgEh[] = "Average";
 constexpr char SGroupFooterEmptyEh[] = "(Empty)";
+// The group panel.
+constexpr char SDataGroupingPanelHint[] = "Перетащите сюда заголовок, чтобы сгруппировать по столбцу";
+constexpr char SGroupingByThisFieldImpossible[] = "Группировка по этому полю невозможна";

@@ -29,6 +29,17 @@ const char* const SCustom = "Custom";
 // The format of an average without a display format of its own.
 const char* const SAverageFormat = "0.####";
 
+// The font of a footer or item: made by the grid at the first read, and
+// brought to Default at each read while it follows it.
+TPersistent* FollowedFont(std::unique_ptr<TPersistent>& Font, IGridDataGroupsHostEh* Host, bool ParentFont,
+                          const std::function<TPersistent*()>& Default, std::function<void()> OnChange) {
+  if (!Host) return Font.get();
+  if (!Font) Font.reset(Host->DataGroupsCreateFont(std::move(OnChange)));
+  if (Font && ParentFont)
+    if (TPersistent* source = Default(); source && source != Font.get()) Host->DataGroupsFollowFont(Font.get(), source);
+  return Font.get();
+}
+
 }  // namespace
 
 // ---- a column item ---------------------------------------------------------------
@@ -103,6 +114,31 @@ void TGridDataGroupFooterColumnItemEh::SetRunTimeCustomizableStored(bool Value) 
 bool TGridDataGroupFooterColumnItemEh::DefaultRunTimeCustomizable() const {
   TGridDataGroupFooterEh* footer = Footer();
   return footer ? footer->RunTimeCustomizable() : false;
+}
+
+TPersistent* TGridDataGroupFooterColumnItemEh::Font() const {
+  auto* self = const_cast<TGridDataGroupFooterColumnItemEh*>(this);
+  return FollowedFont(
+      FFont, Host(), FParentFont, [this] { return DefaultFont(); },
+      [self] {
+        self->FParentFont = false;
+        self->DrawFormatChanged();
+      });
+}
+
+void TGridDataGroupFooterColumnItemEh::SetFont(TPersistent* Value) {
+  if (TPersistent* font = Font(); font && Value && Value != font) font->Assign(Value);
+}
+
+void TGridDataGroupFooterColumnItemEh::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  DrawFormatChanged();
+}
+
+TPersistent* TGridDataGroupFooterColumnItemEh::DefaultFont() const {
+  TGridDataGroupFooterEh* footer = Footer();
+  return footer ? footer->Font() : nullptr;
 }
 
 TColor TGridDataGroupFooterColumnItemEh::DefaultColor() const {
@@ -221,6 +257,8 @@ void TGridDataGroupFooterColumnItemEh::Assign(TPersistent* Source) {
   FColor = src->FColor;
   SetDisplayFormat(src->DisplayFormat());
   SetParentColor(src->ParentColor());
+  if (!src->ParentFont()) SetFont(src->Font());
+  SetParentFont(src->ParentFont());
   SetValueType(src->ValueType());
   FShowFunctionName = src->FShowFunctionName;
   FShowFunctionNameStored = src->FShowFunctionNameStored;
@@ -349,6 +387,31 @@ bool TGridDataGroupFooterEh::DefaultRunTimeCustomizable() const {
   return groups ? groups->FootersDefValues()->RunTimeCustomizable() : false;
 }
 
+TPersistent* TGridDataGroupFooterEh::Font() const {
+  auto* self = const_cast<TGridDataGroupFooterEh*>(this);
+  return FollowedFont(
+      FFont, Host(), FParentFont, [this] { return DefaultFont(); },
+      [self] {
+        self->FParentFont = false;
+        self->DrawFormatChanged();
+      });
+}
+
+void TGridDataGroupFooterEh::SetFont(TPersistent* Value) {
+  if (TPersistent* font = Font(); font && Value && Value != font) font->Assign(Value);
+}
+
+void TGridDataGroupFooterEh::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  DrawFormatChanged();
+}
+
+TPersistent* TGridDataGroupFooterEh::DefaultFont() const {
+  IGridDataGroupsHostEh* host = Host();
+  return host ? host->DataGroupsDefaultFooterFont() : nullptr;
+}
+
 TColor TGridDataGroupFooterEh::DefaultColor() const {
   TGridDataGroupFootersEh* footers = Footers();
   if (footers && footers->GroupLevel()) return footers->GroupLevel()->DefaultFooterColor();
@@ -420,8 +483,10 @@ void TGridDataGroupFooterEh::Assign(TPersistent* Source) {
   }
   FColor = src->FColor;
   SetVisible(src->Visible());
+  if (!src->ParentFont()) SetFont(src->Font());
   FColumnItems->Assign(src->ColumnItems());
   SetParentColor(src->ParentColor());
+  SetParentFont(src->ParentFont());
   FShowFunctionName = src->FShowFunctionName;
   FShowFunctionNameStored = src->FShowFunctionNameStored;
   FRunTimeCustomizable = src->FRunTimeCustomizable;

@@ -57,6 +57,17 @@ class TGridDataGroupFooterColumnItemEh : public TCollectionItem {
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
   RTL_PUBLISH(ParentColor, .Default(true))
+  // The cell's font: the footer's while ParentFont (followed at each read);
+  // setting any of it makes it the item's own. nullptr while the item
+  // belongs to no grid.
+  TPersistent* Font() const;
+  void SetFont(TPersistent* Value);
+  bool IsFontStored() const { return !FParentFont; }
+  RTL_PUBLISH(Font, .Stored(&TGridDataGroupFooterColumnItemEh::IsFontStored))
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  RTL_PUBLISH(ParentFont, .Default(true))
+  virtual TPersistent* DefaultFont() const;
   TGroupFooterValueTypeEh ValueType() const { return FValueType; }
   void SetValueType(TGroupFooterValueTypeEh Value);
   RTL_PUBLISH(ValueType, .Default(gfvNonEh))
@@ -100,6 +111,8 @@ class TGridDataGroupFooterColumnItemEh : public TCollectionItem {
   TField* ColumnField() const;
   TColor FColor = clWindow;
   bool FParentColor = true;
+  mutable std::unique_ptr<TPersistent> FFont;
+  bool FParentFont = true;
   TGroupFooterValueTypeEh FValueType = gfvNonEh;
   TPersistent* FColumn = nullptr;
   String FFieldName;
@@ -156,6 +169,18 @@ class TGridDataGroupFooterEh : public TCollectionItem {
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
   RTL_PUBLISH(ParentColor, .Default(true))
+  // The footer's font: the grid's footer font while ParentFont (followed at
+  // each read); setting any of it makes it the footer's own, and the items
+  // that keep ParentFont follow it. nullptr while the footer belongs to no
+  // grid.
+  TPersistent* Font() const;
+  void SetFont(TPersistent* Value);
+  bool IsFontStored() const { return !FParentFont; }
+  RTL_PUBLISH(Font, .Stored(&TGridDataGroupFooterEh::IsFontStored))
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  RTL_PUBLISH(ParentFont, .Default(true))
+  virtual TPersistent* DefaultFont() const;
   bool ShowFunctionName() const;
   void SetShowFunctionName(bool Value);
   bool IsShowFunctionNameStored() const { return FShowFunctionNameStored; }
@@ -191,6 +216,8 @@ class TGridDataGroupFooterEh : public TCollectionItem {
   std::unique_ptr<TGridDataGroupFooterColumnItemsEh> FColumnItems;
   TColor FColor = clWindow;
   bool FParentColor = true;
+  mutable std::unique_ptr<TPersistent> FFont;
+  bool FParentFont = true;
   bool FVisible = false;
   bool FShowFunctionName = false;
   bool FShowFunctionNameStored = false;

@@ -30,6 +30,7 @@
 #include "platform/rtl/ColorValues.h"
 #include "platform/rtl/Variant.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,15 @@ class IGridDataGroupsHostEh {
   // Defaults: the grid's colour and its footer colour.
   virtual TColor DataGroupsDefaultColor() { return clWindow; }
   virtual TColor DataGroupsDefaultFooterColor() { return clWindow; }
+
+  // Fonts. The model knows the grid's fonts only as persistent objects:
+  // the grid makes a footer's or footer item's font (a copy of its footer
+  // font that calls OnChange after each change), names its footer font,
+  // and copies a default into a font that follows it without OnChange.
+  // Without fonts (nullptr) footers have none.
+  virtual TPersistent* DataGroupsCreateFont(std::function<void()> OnChange) { return nullptr; }
+  virtual TPersistent* DataGroupsDefaultFooterFont() { return nullptr; }
+  virtual void DataGroupsFollowFont(TPersistent* Font, TPersistent* Default) {}
 
   // The grid's columns, in order, as the levels and footer items hold them.
   virtual int DataGroupsColumnCount() { return 0; }

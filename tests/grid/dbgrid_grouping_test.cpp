@@ -8,6 +8,8 @@
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
 #include "grouping/MemTableDataSet.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
@@ -215,4 +217,80 @@ TEST_F(DBGridGroupingTest, ADatasetWithoutTheTableInterfaceIsNotGrouped) {
   EXPECT_FALSE(Groups()->IsGroupingWorks());
   EXPECT_EQ(Root()->Count(), 0);
   EXPECT_EQ(Groups()->GroupDataTree()->FlatVisibleCount(), 0);
+}
+
+TEST_F(DBGridGroupingTest, FooterFontsFollowTheGridFooterFontUntilSet) {
+  AddLevel("status");
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  TGridDataGroupFooterColumnItemEh* id = footer->ColumnItems()->Items(0);
+  TGridDataGroupFooterColumnItemEh* amount = footer->ColumnItems()->Items(3);
+  auto font = [](TPersistent* F) { return dynamic_cast<TFont*>(F); };
+  ASSERT_NE(font(footer->Font()), nullptr);
+  G->FooterParams()->Font()->SetSize(14);
+  EXPECT_EQ(font(footer->Font())->Size(), 14);
+  EXPECT_EQ(font(amount->Font())->Size(), 14);
+
+  // An item's own font leaves the footer's alone.
+  font(amount->Font())->SetStyle(TFontStyles{fsBold});
+  EXPECT_FALSE(amount->ParentFont());
+  EXPECT_TRUE(footer->ParentFont());
+  EXPECT_FALSE(font(footer->Font())->Style().Contains(fsBold));
+
+  // The footer's own font: the items that follow it take it up, the item
+  // with its own font keeps it, and the grid's footer font no longer counts.
+  font(footer->Font())->SetSize(8);
+  EXPECT_FALSE(footer->ParentFont());
+  G->FooterParams()->Font()->SetSize(16);
+  EXPECT_EQ(font(footer->Font())->Size(), 8);
+  EXPECT_EQ(font(id->Font())->Size(), 8);
+  EXPECT_EQ(font(amount->Font())->Size(), 14);
+  EXPECT_TRUE(font(amount->Font())->Style().Contains(fsBold));
+
+  // Assigned to another footer, fonts and their parent flags come along.
+  TGridDataGroupFooterEh* copy = Groups()->Footers()->Add();
+  copy->Assign(footer);
+  EXPECT_FALSE(copy->ParentFont());
+  EXPECT_EQ(font(copy->Font())->Size(), 8);
+  EXPECT_FALSE(copy->ColumnItems()->Items(3)->ParentFont());
+  EXPECT_TRUE(font(copy->ColumnItems()->Items(3)->Font())->Style().Contains(fsBold));
+  EXPECT_EQ(font(copy->ColumnItems()->Items(0)->Font())->Size(), 8);
+  copy->SetParentFont(true);
+  EXPECT_EQ(font(copy->Font())->Size(), 16);
+}
+
+TEST_F(DBGridGroupingTest, AStreamedGridBindsItsLevelsAndKeepsFooterFonts) {
+  G->Columns()->SetState(csCustomized);
+  AddLevel("master");
+  Groups()->SetActive(true);
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  dynamic_cast<TFont*>(footer->Font())->SetSize(11);
+  TMemoryStream stream;
+  WriteComponentToStream(&stream, G);
+
+  TDBGridEh loaded(nullptr);
+  stream.SetPosition(0);
+  ReadComponentFromStream(&stream, &loaded);
+  ASSERT_EQ(loaded.Columns()->Count(), 4);
+  TDBGridEhDataGroupsEh* groups = loaded.DataGrouping();
+  ASSERT_EQ(groups->GroupLevels()->Count(), 1);
+  // The level names its column; the name is bound once the columns are.
+  EXPECT_EQ(groups->GroupLevels()->Items(0)->Column(), loaded.Columns()->GetColumn(2));
+  ASSERT_EQ(groups->Footers()->Count(), 1);
+  EXPECT_FALSE(groups->Footers()->Items(0)->ParentFont());
+  EXPECT_EQ(dynamic_cast<TFont*>(groups->Footers()->Items(0)->Font())->Size(), 11);
+}
+
+TEST_F(DBGridGroupingTest, FooterItemsFollowTheGridsColumns) {
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  AddLevel("status");
+  Groups()->SetActive(true);
+  ASSERT_EQ(footer->ColumnItems()->Count(), 4);
+  TColumnEh* added = G->Columns()->Add();
+  added->SetFieldName("id");
+  ASSERT_EQ(footer->ColumnItems()->Count(), 5);
+  EXPECT_EQ(footer->ColumnItems()->Items(4)->Column(), added);
+  // A deleted column takes its level with it.
+  delete Column("status");
+  EXPECT_EQ(Groups()->ActiveGroupLevelsCount(), 0);
+  EXPECT_EQ(footer->ColumnItems()->Count(), 4);
 }

@@ -1,0 +1,235 @@
+// Moving through a grouped data grid and its keys: the current node steps
+// through the flat list (stopping at either end, Down past the last record
+// row adds a record to its group), and the keys of group and footer rows:
+// expanding and collapsing, whole levels with Ctrl, Tab across rows and
+// Insert adding a record to the group.
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grouping/GridGroupDataTree.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/ShortCut.h"
+
+#include <algorithm>
+
+namespace {
+
+// The group's level as the settings hold it.
+TGridDataGroupLevelEh* NodeLevel(TGroupDataTreeNodeEh* Node) { return Node ? Node->DataGroupLevel() : nullptr; }
+
+}  // namespace
+
+int TCustomDBGridEh::DataGroupsMoveBy(int Distance, bool NewOnEof) {
+  FCurGroupDataListEof = false;
+  TGridGroupDataTreeEh* tree = DataGrouping()->GroupDataTree();
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  link->UpdateRecord();
+  if (Distance != 0 && link->Active() && ds &&
+      (ds->State() == dsEdit || ds->State() == dsInsert || ds->State() == dsSetKey)) {
+    if (ds->Modified())
+      ds->Post();
+    else
+      ds->Cancel();
+  }
+  const int count = tree->FlatVisibleCount();
+  if (count == 0) {
+    FCurGroupDataListBof = true;
+    FCurGroupDataListEof = true;
+    return 0;
+  }
+  const int curPos = std::max(0, FCurGroupDataNode ? tree->IndexOfVisibleNode(FCurGroupDataNode) : 0);
+  if (Distance <= 0) {
+    if (curPos + Distance < 0) {
+      FCurGroupDataListBof = true;
+      Distance = -curPos;
+    }
+    SetCurGroupDataNode(tree->FlatVisibleItem(curPos + Distance), true);
+  } else {
+    FCurGroupDataListBof = false;
+    if (curPos + Distance >= count) {
+      FCurGroupDataListEof = true;
+      TGroupDataTreeNodeEh* cur = tree->FlatVisibleItem(curPos);
+      if (cur->NodeType() == dntDataSetRecordEh && curPos == count - 1) {
+        // A new record at the end of this record's group. The key it takes
+        // is set right before the record is made, and taken back when making
+        // it fails: no later record gets this group's key.
+        if (!NewOnEof || !ds) return 0;
+        const int viewNo = FIntMemTable->GetCurrentRecordViewNo();
+        Variant key = DataGrouping()->GetKeyValueForViewRecNo(viewNo);
+        const int last = VarArrayHighBound(key, 1);
+        VarArrayPut(key, Variant(viewNo + 1), {last});
+        const bool append = FIntMemTable->GetViewRecordCount() == viewNo + 1;
+        if (!append) ds->Next();
+        InsertWithGroupKey(key, append);
+        return 0;
+      }
+      Distance = count - curPos - 1;
+    }
+    SetCurGroupDataNode(tree->FlatVisibleItem(curPos + Distance), true);
+  }
+  UpdateDatasetPosFromRowPos();
+  return Distance;
+}
+
+void TCustomDBGridEh::InsertWithGroupKey(const Variant& Key, bool Append) {
+  TDataSet* ds = LinkDataSet();
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  // The key lives only for the length of the call: the tree takes it when
+  // the new record arrives, and a call that raises leaves none behind.
+  groups->SetInsertingKeyValue(Key);
+  {
+    const auto clear = ScopeExit([groups] { groups->ClearInsertingKeyValue(); });
+    if (Append)
+      ds->Append();
+    else
+      ds->Insert();
+  }
+  if (ds->State() == dsInsert) groups->SetDataSetKeyValue(Key);
+}
+
+void TCustomDBGridEh::DataInsert() {
+  TDataSet* ds = LinkDataSet();
+  if (!ds) return;
+  if (!DataGroupsActive() || ds->IsEmpty()) {
+    ds->Insert();
+    return;
+  }
+  // The new record joins the current record's group.
+  InsertWithGroupKey(DataGrouping()->GetKeyValueForViewRecNo(FIntMemTable->GetCurrentRecordViewNo()), false);
+}
+
+void TCustomDBGridEh::GroupTabStep(bool GoForward, bool FromFooter) {
+  CheckClearSelection();
+  BeginUpdate();
+  const auto end = ScopeExit([this] { EndUpdate(); });
+  TDBGridColumnsEh* columns = Columns();
+  if (FromFooter) {
+    const int selected = GetSelectedIndex();
+    TColumnEh* next = selected >= 0 ? columns->GetNextTabColumn(columns->GetColumn(selected), GoForward) : nullptr;
+    if (next && next->Index() != selected) {
+      SetSelectedIndex(next->Index());
+      return;
+    }
+  }
+  DataGroupsMoveBy(GoForward ? 1 : -1, false);
+  if (FCurGroupDataNode && FCurGroupDataNode->NodeType() == dntDataGroupEh && !FromFooter) return;
+  TColumnEh* tab = GoForward ? columns->GetFirstTabColumn() : columns->GetLastTabColumn();
+  if (tab) SetSelectedIndex(tab->Index());
+}
+
+bool TCustomDBGridEh::KeyDownInGroupDataNode(Word& Key, TShiftState Shift) {
+  TGroupDataTreeNodeEh* node = FCurGroupDataNode;
+  if (!node) return false;
+  const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
+  const bool none = !ctrl && !shift && !alt;
+  TGridDataGroupLevelEh* level = NodeLevel(node);
+  switch (Key) {
+    case VK_TAB:
+      if (alt) return false;
+      GroupTabStep(!shift, false);
+      return true;
+    case VK_ESCAPE:
+      if (!none) return false;
+      DataLink()->Reset();
+      ClearSelection();
+      if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+      if (GridState() == gsRowSizingEh || GridState() == gsColSizingEh || GridState() == gsColMovingEh ||
+          FDBGridEhState == dgsColSizing || FDBGridEhState == dgsRowMoving ||
+          FDBGridEhState == dgsGroupPanelTitleMoving)
+        CancelMode();
+      return true;
+    case VK_PRIOR:
+    case VK_NEXT:
+      if (!none) return false;
+      MoveBy(Key == VK_PRIOR ? -VisibleDataRowCount() : VisibleDataRowCount());
+      return true;
+    case VK_LEFT:
+      if (!none || !node->Expanded()) return false;  // a collapsed row scrolls
+      node->SetExpanded(false);
+      return true;
+    case VK_RIGHT:
+      if (!none || node->Expanded()) return false;
+      node->SetExpanded(true);
+      return true;
+    case VK_UP:
+    case VK_DOWN:
+      if (!none) return false;
+      MoveBy(Key == VK_UP ? -1 : 1);
+      return true;
+    case VK_INSERT:
+      if (!none) return false;
+      GroupInsertKey(node);
+      return true;
+    case VK_MULTIPLY:
+    case VK_ADD:
+    case VK_SUBTRACT:
+      if (none) {
+        node->SetExpanded(Key == VK_ADD ? true : Key == VK_SUBTRACT ? false : !node->Expanded());
+        return true;
+      }
+      if (ctrl && !shift && !alt && level) {
+        const bool collapse = Key == VK_SUBTRACT || (Key == VK_MULTIPLY && node->Expanded());
+        if (collapse)
+          level->CollapseNodes();
+        else
+          level->ExpandNodes();
+        // The row stays current, or gives way to its shown ancestor.
+        CheckSetCurGroupDataNode(node, true);
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+bool TCustomDBGridEh::KeyDownInGroupFooterNode(Word& Key, TShiftState Shift) {
+  TGroupDataTreeNodeEh* node = FCurGroupDataNode;
+  if (!node) return false;
+  const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
+  const bool none = !ctrl && !shift && !alt;
+  switch (Key) {
+    case VK_TAB:
+      if (alt) return false;
+      GroupTabStep(!shift, true);
+      return true;
+    case VK_PRIOR:
+    case VK_NEXT:
+      if (!none) return false;
+      MoveBy(Key == VK_PRIOR ? -VisibleDataRowCount() : VisibleDataRowCount());
+      return true;
+    case VK_HOME:
+    case VK_END:
+      if (!none) return false;
+      if (Key == VK_END)
+        MoveCol(Columns()->Count() - 1, -1, false);
+      else
+        MoveCol(0, 1, false);
+      return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!none) return false;
+      if (FOptions.Contains(dgRowSelect)) return true;
+      CheckClearSelection();
+      MoveCol(GetSelectedIndex() + (Key == VK_LEFT ? -1 : 1), Key == VK_LEFT ? -1 : 1, false);
+      return true;
+    case VK_UP:
+    case VK_DOWN:
+      if (!none) return false;
+      MoveBy(Key == VK_UP ? -1 : 1);
+      return true;
+    case VK_INSERT:
+      if (!none) return false;
+      GroupInsertKey(node->ParentNode());
+      return true;
+    default: return false;
+  }
+}
+
+void TCustomDBGridEh::GroupInsertKey(TGroupDataTreeNodeEh* Group) {
+  TDataSet* ds = LinkDataSet();
+  if (!Group || !DataLink()->Active() || !ds || !ds->CanModify() || ReadOnly() || !FOptions.Contains(dgEditing)) return;
+  CheckClearSelection();
+  if (Group->CanAppendDataRec()) Group->AppendDataRec();
+}

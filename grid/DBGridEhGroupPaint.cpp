@@ -1,0 +1,495 @@
+// The drawing of a grouped data grid: group rows (the level-coloured bars of
+// the enclosing groups, the plus or minus box and the caption across the
+// whole row, painted once per paint by the first of its cells), the indents
+// in front of record and footer rows, footer rows with their aggregates, the
+// heights of group and footer rows, and the empty area below the last row.
+#include "controls/ButtonFaces.h"
+#include "controls/ColorFunctions.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridParams.h"
+#include "grouping/GridDataGroupFooters.h"
+#include "grouping/GridGroupDataTree.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageList.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int GroupIndent = 18;
+
+int TextHeightWg(TFont* Font) { return Font->Metrics().height(); }
+
+// The level of the flat node after Index (0 at the end) and that node.
+TGroupDataTreeNodeEh* NextFlatNode(TGridGroupDataTreeEh* Tree, TGroupDataTreeNodeEh* Node) {
+  const int i = Tree->IndexOfVisibleNode(Node);
+  return i >= 0 && i + 1 < Tree->FlatVisibleCount() ? Tree->FlatVisibleItem(i + 1) : nullptr;
+}
+
+void Line(TCanvas* C, TColor Color, int X1, int Y1, int X2, int Y2) {
+  C->Pen()->SetColor(Color);
+  C->Pen()->SetWidth(1);
+  C->MoveTo(X1, Y1);
+  C->LineTo(X2, Y2);
+}
+
+void Fill(TCanvas* C, TColor Color, const TRect& R) {
+  if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(Color);
+  C->FillRect(R);
+}
+
+}  // namespace
+
+// ---- dispatch and borders ---------------------------------------------------------------------
+
+bool TCustomDBGridEh::DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                         TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+  TGroupDataTreeNodeEh* node = GroupFlatNode(AreaRow);
+  if (!node || node->NodeType() == dntDataSetRecordEh) return false;
+  TGridRowReadEh read(this, AreaRow);
+  if (node->NodeType() == dntDataGroupEh)
+    DrawGroupDataCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  else
+    DrawGroupFooterCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
+  return true;
+}
+
+bool TCustomDBGridEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType) {
+  if (ARow < FTitleOffset || ACol < FIndicatorOffset || !DataGroupsActive()) return false;
+  TGroupDataTreeNodeEh* node = GroupFlatNode(ARow - FTitleOffset);
+  if (!node || node->NodeType() != dntDataGroupEh) return false;
+  // A group row spans the columns and draws the line under itself.
+  if (BorderType == cbtBottomEh) return true;
+  return BorderType == cbtRightEh && ACol < ColCount() - 1;
+}
+
+// ---- heights ---------------------------------------------------------------------------------
+
+int TCustomDBGridEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
+  if (!HandleAllocated() || !Node) return 0;
+  const int line = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() ? GridLineWidth() : 0;
+  if (Node->NodeType() == dntDataGroupEh) {
+    auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(Node->DataGroupLevel());
+    TFont* font = level ? level->Font() : Font();
+    const int textHeight = TextHeightWg(font);
+    if (!level || (level->RowHeight() == 0 && level->RowLines() == 0)) return textHeight + (Flat() ? 1 : 3) + line;
+    int height = level->RowLines() * textHeight + level->RowHeight();
+    if (OnDataGroupGetRowParams && FIntMemTable) {
+      TGroupDataTreeNodeEh* record = Node;
+      while (record && record->NodeType() == dntDataGroupEh)
+        record = record->DataItemCount() > 0 ? record->DataItem(0) : nullptr;
+      TMemTableInstantReadEh read(FIntMemTable, record ? record->DataSetRecordViewNo() : Node->DataSetRecordViewNo());
+      TGroupRowParamsEh* params = FGroupRowParams.get();
+      params->SetColor(TColor(0));
+      params->SetImages(nullptr);
+      params->SetImageIndex(0);
+      params->SetState(TGridDrawState());
+      params->SetGroupRowText(level->GetGroupRowText(Node));
+      params->SetFont(font);
+      OnDataGroupGetRowParams(this, Node, params);
+      if (params->Images()) height = std::max(height, params->Images()->Height() + 2);
+    }
+    return height;
+  }
+  // A footer row: its tallest item.
+  TGridDataGroupFooterEh* footer = Node->DataGroupFooter();
+  if (!footer) return FStdDefaultRowHeight;
+  TDBGridFooterParamsEh* fp = FooterParams();
+  int height = 0;
+  for (int i = 0; i < footer->ColumnItems()->Count(); ++i) {
+    auto* font = dynamic_cast<TFont*>(footer->ColumnItems()->Items(i)->Font());
+    const int h = TextHeightWg(font ? font : GetFooterFont());
+    int itemHeight;
+    if (fp->RowLines() != 0 || fp->RowHeight() != 0)
+      itemHeight = fp->RowLines() * h + fp->RowHeight();
+    else
+      itemHeight = h + (Flat() ? 1 : 3) + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+    height = std::max(height, itemHeight);
+  }
+  return height > 0 ? height : FStdDefaultRowHeight;
+}
+
+// ---- selection colour ------------------------------------------------------------------------
+
+bool TCustomDBGridEh::HighlightGroupDataCellColor(int, int DataRow, const String&, TGridDrawState AState,
+                                                  TColor& AColor, TFont* AFont) {
+  const bool current = DataRow + FTitleOffset == Row();
+  bool focused = Focused() && FOptionsEh.Contains(dghHighlightFocus);
+  if (current) {
+    focused = true;
+    AState.Include(gdSelected);
+  }
+  const bool result = (AState.Contains(gdSelected) || current) &&
+                      (FOptions.Contains(dgAlwaysShowSelection) || focused) && !PaintLocked();
+  if (!result) return false;
+  const bool themed = IsDrawCellSelectionThemed(FIndicatorOffset, DataRow + FTitleOffset, AState);
+  if (IsSelectionActive()) {
+    if (!themed) AColor = Style()->GetSelectionColor();
+    if (!themed) AFont->SetColor(Style()->GetSelectionFontColor());
+  } else if (current && (focused || FOptions.Contains(dgAlwaysShowSelection))) {
+    AColor = Style()->GetSelectionInactiveColor();
+    AFont->SetColor(Style()->GetSelectionFontColor());
+  } else {
+    AColor = clBtnFace;
+  }
+  return true;
+}
+
+// ---- a group row -----------------------------------------------------------------------------
+
+void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                        TGridDrawState AState, TCellAreaTypeEh) {
+  TGroupDataTreeNodeEh* node = InstantReadCurDataNode();
+  if (!node) return;
+  TCanvas* C = PaintCanvas();
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  TGridGroupDataTreeEh* tree = groups->GroupDataTree();
+  auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(node->DataGroupLevel());
+  TGridGroupLinePenEh* bottomPen = groups->GroupRowDefValues()->BottomLine();
+  const bool bottomLine =
+      GridLineParams()->DataHorzLines() || FOptions.Contains(dgRowLines) || bottomPen->Color() != clDefault;
+  const TColor bottomColor = bottomPen->Color() == clDefault ? GridLineParams()->GetBrightColor() : bottomPen->Color();
+  const int bottomWidth = bottomLine ? std::max(1, bottomPen->Width()) : 0;
+  const TColor levelColor = level ? level->Color() : Color();
+  TFont* levelFont = level ? level->Font() : Font();
+  if (IsActiveControl() && ARow == Row()) AState.Include(gdFocused);
+
+  if (ACol >= ColCount()) {
+    // The area right of the last column.
+    C->Font()->Assign(levelFont);
+    TColor fill = levelColor;
+    HighlightGroupDataCellColor(AreaCol, AreaRow, String(), AState, fill, C->Font());
+    TRect r = ARect;
+    r.Bottom -= bottomWidth;
+    Fill(C, fill, r);
+    if (bottomLine) Fill(C, bottomColor, TRect(ARect.Left, r.Bottom, ARect.Right, ARect.Bottom));
+    return;
+  }
+  if (std::find(FDrawnGroupList.begin(), FDrawnGroupList.end(), node) != FDrawnGroupList.end()) return;
+  FDrawnGroupList.push_back(node);
+  const String caption = level ? level->GetGroupRowText(node) : node->DisplayValue();
+
+  // The row begins at the first data column, scrolled away or not.
+  TRect row = ARect;
+  for (int c = ACol - 1; c >= FixedColCount(); --c) row.Left -= ColWidths(c);
+  // Its right edge: the last visible column's.
+  int right = ARect.Right;
+  for (int c = ACol + 1; c < ColCount(); ++c) right += ColWidths(c);
+  bool rightBorder = false, extent = false;
+  TColor rightColor = clNone;
+  TCustomDBAxisGridEh::CheckDrawCellBorder(ColCount() - 1, ARow, cbtRightEh, rightBorder, rightColor, extent);
+  if (rightBorder) right -= GridLineWidth();
+  row.Right = right;
+
+  // The bars of the enclosing groups.
+  const int nodeLevel = node->Level();
+  if (nodeLevel > 1) {
+    const int indentEnd = row.Left + (nodeLevel - 1) * GroupIndent;
+    TGroupDataTreeNodeEh* next = NextFlatNode(tree, node);
+    const int nextLevel = next ? next->Level() : 0;
+    for (int d = 0; d <= nodeLevel - 2; ++d) {
+      const int x2 = indentEnd - GroupIndent * d;
+      TGridDataGroupLevelEh* enclosing = groups->ActiveGroupLevels(nodeLevel - d - 2);
+      Fill(C, enclosing->Color(), TRect(x2 - GroupIndent, row.Top, x2, row.Bottom));
+      if (!FOptions.Contains(dgRowLines) && bottomPen->Color() == clDefault) continue;
+      Line(C, GridLineParams()->GetDataVertColor(), x2 - 1, row.Top, x2 - 1, row.Bottom);
+      const bool ends = d + nextLevel < nodeLevel || (next && next->NodeType() == dntDataGroupFooterEh &&
+                                                      d + nextLevel == nodeLevel && !groups->ShiftFolldataGroupRow());
+      if (ends)
+        Line(C, GridLineParams()->GetDataHorzColor(), x2 - 1, row.Bottom - 1, x2 - 1 - GroupIndent, row.Bottom - 1);
+    }
+    row.Left = indentEnd;
+  }
+
+  C->Font()->Assign(levelFont);
+  TColor fill = levelColor;
+  const bool highlighted = HighlightGroupDataCellColor(AreaCol, AreaRow, caption, AState, fill, C->Font());
+  TGroupRowParamsEh* params = FGroupRowParams.get();
+  params->SetColor(fill);
+  params->SetImages(nullptr);
+  params->SetImageIndex(0);
+  params->SetGroupRowText(caption);
+  params->SetFont(C->Font());
+  params->SetState(AState);
+  if (OnDataGroupGetRowParams) OnDataGroupGetRowParams(this, node, params);
+  fill = params->Color();
+  const String text = params->GroupRowText();
+
+  int dx = 2, dy = Flat() ? 1 : 2;
+  TTextLayout layout = tlTop;
+  if (level && (level->RowHeight() != 0 || level->RowLines() != 0) &&
+      !(params->Images() && params->ImageIndex() >= 0)) {
+    layout = tlBottom;
+    dy *= 2;
+  }
+  TRect box(row.Left, row.Top, row.Left + GroupIndent, row.Bottom - bottomWidth);
+  TRect textRect(box.Right, row.Top, row.Right, row.Bottom - bottomWidth);
+
+  // The expand box.
+  Fill(C, levelColor, box);
+  TRect glyph = box;
+  if (layout == tlBottom) {
+    const int h = TextHeightWg(C->Font());
+    const int top = box.Bottom - h - dy;
+    if (top > glyph.Top) glyph = TRect(box.Left, top, box.Right, top + h);
+  }
+  DrawGridTreeElement(C, glyph, node->Expanded() ? tehMinus : tehPlus, true, 1, 1, UseRightToLeftAlignment(), true,
+                      TreeViewParams()->GetActualGlyphStyle());
+  if (bottomLine) {
+    const TColor under = node->Expanded() && groups->ShiftFolldataGroupRow() ? levelColor : bottomColor;
+    Fill(C, under, TRect(box.Left, box.Bottom, box.Right, row.Bottom));
+  }
+
+  // Footer values inside the row.
+  if (level && level->FooterInGroupRow() && level->VisibleFootersCount() > 0 && node->FooterItemCount() > 0) {
+    TGridDataGroupFooterEh* footer = level->VisibleFooter(0);
+    TGroupDataTreeNodeEh* footerNode = node->FooterItems(0);
+    int x = ARect.Left;
+    for (int c = ACol - 1; c >= FixedColCount(); --c) x -= ColWidths(c);
+    bool started = false;
+    TFont saved;
+    saved.Assign(C->Font());
+    const auto restore = ScopeExit([&] { C->Font()->Assign(&saved); });
+    for (int i = 0; i < VisibleColumnCount(); ++i) {
+      TColumnEh* column = VisibleColumn(i);
+      const int w = ColWidths(i + FIndicatorOffset);
+      const int itemIndex = footer->ColumnItems()->ItemIndexByColumn(column);
+      TGridDataGroupFooterColumnItemEh* item = itemIndex >= 0 ? footer->ColumnItems()->Items(itemIndex) : nullptr;
+      if (i > 0 && !started && item && item->ValueType() != gfvNonEh) {
+        started = true;
+        textRect.Right = std::max(textRect.Left, x);
+      }
+      if (started && item) {
+        const Variant value = footerNode->FooterValues(itemIndex);
+        String cell = item->ConvertToDisplayText(value);
+        TColor cellFill = item->Color();
+        if (auto* font = dynamic_cast<TFont*>(item->Font())) C->Font()->Assign(font);
+        HighlightGroupDataCellColor(AreaCol, AreaRow, cell, AState, cellFill, C->Font());
+        TGroupFooterParamsEh* fp = FGroupFooterParams.get();
+        fp->SetColor(cellFill);
+        fp->SetText(cell);
+        fp->SetFont(C->Font());
+        fp->SetState(AState);
+        fp->SetValue(value);
+        if (OnDataGroupGetFooterParams) OnDataGroupGetFooterParams(this, footerNode, item, fp);
+        const TRect r(x, row.Top, std::min(x + w, row.Right), row.Bottom - bottomWidth);
+        Fill(C, fp->Color(), r);
+        WriteCellText(column, C, r, false, 2, dy, cell, item->Alignment(), layout, false, column->EndEllipsis(), 0, 0,
+                      true);
+      }
+      x += w;
+    }
+  }
+
+  // The text part.
+  int leftMarg = 0;
+  if (textRect.Left < FixedColsWidthForGroups()) {
+    leftMarg = textRect.Left - FixedColsWidthForGroups() + dx;
+    dx = 0;
+    textRect.Left = FixedColsWidthForGroups();
+  }
+  if (!(GridBackgroundFilled() && fill == InternalColor())) Fill(C, fill, textRect);
+  if (highlighted && IsDrawCellSelectionThemed(ACol, ARow, AState))
+    DrawCellDataBackground(ACol, ARow, textRect, AState);
+  C->Brush()->SetStyle(bsClear);
+  WriteCellText(nullptr, C, textRect, false, dx, dy, text, taLeftJustify, layout, false, false, leftMarg, 0, true);
+  C->Brush()->SetStyle(bsSolid);
+  if (bottomLine) Fill(C, bottomColor, TRect(textRect.Left - 1, textRect.Bottom, row.Right, row.Bottom));
+
+  if (AState.Contains(gdFocused) && IsActiveControl() && !ComponentState().Contains(csDesigning) && !PaintLocked() &&
+      SelectionDrawParams()->DrawFocusFrame())
+    DrawFocusRect(C, TRect(box.Left, row.Top, row.Right, row.Bottom - bottomWidth));
+}
+
+int TCustomDBGridEh::FixedColsWidthForGroups() {
+  int w = 0;
+  for (int c = 0; c < FixedColCount(); ++c) w += ColWidths(c);
+  return w;
+}
+
+// ---- a record row's indent -------------------------------------------------------------------
+
+void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel, TGridDrawState,
+                                        TRect& ARect, bool, bool CompleteBottomLines) {
+  TCanvas* C = PaintCanvas();
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  TGridGroupDataTreeEh* tree = groups->GroupDataTree();
+  const int extra = FExtraFirstColumnWidth;
+  Fill(C, Color(), TRect(ARect.Left, ARect.Top, ARect.Left + extra, ARect.Bottom));
+
+  TColor bottomColor = GridLineParams()->GetDataHorzColor();
+  TColor rightColor = GridLineParams()->GetDataVertColor();
+  if (bottomColor == clNone) bottomColor = GridLineParams()->GetBrightColor();
+  if (rightColor == clNone) rightColor = GridLineParams()->GetBrightColor();
+  const bool separators = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() ||
+                          groups->GroupRowDefValues()->BottomLine()->Color() != clDefault;
+  TGroupDataTreeNodeEh* node = GroupFlatNode(DataRow);
+  TGroupDataTreeNodeEh* next = node ? NextFlatNode(tree, node) : nullptr;
+  // The line under the indent: to the next group, a footer's own rule, or
+  // the grid's edge.
+  bool bottom = false;
+  if (GridLineParams()->DataHorzLines())
+    bottom = CompleteBottomLines;
+  else if (next && next->NodeType() == dntDataGroupEh) {
+    bottom = true;
+  } else if (next && next->NodeType() == dntDataGroupFooterEh) {
+    bottom = FooterParams()->HorzLines();
+    if (FooterParams()->GetHorzLineColor() != clNone) bottomColor = FooterParams()->GetHorzLineColor();
+  } else if (!next) {
+    bottom = true;
+    bottomColor = MightierColor(GridLineParams()->GetDataVertColor(), GridLineParams()->GetDataHorzColor());
+  }
+  if (bottom) Line(C, bottomColor, ARect.Left + extra - 1, ARect.Bottom - 1, ARect.Right, ARect.Bottom - 1);
+
+  const int nextLevel = next ? next->Level() : 0;
+  int width = extra, fromLevel = 0;
+  if (!groups->ShiftFolldataGroupRow()) {
+    width += GroupIndent;
+    fromLevel = 1;
+  }
+  for (int i = fromLevel; i <= NodeLevel - 2; ++i) {
+    const int x = ARect.Left + width - GroupIndent * i;
+    const int levelIndex = NodeLevel - i - 2;
+    if (levelIndex < 0 || levelIndex >= groups->ActiveGroupLevelsCount()) continue;
+    Fill(C, groups->ActiveGroupLevels(levelIndex)->Color(), TRect(x - GroupIndent, ARect.Top, x - 1, ARect.Bottom));
+    if (separators)
+      Line(C, rightColor, x - 1, ARect.Top, x - 1, i == fromLevel && bottom ? ARect.Bottom - 1 : ARect.Bottom);
+    if (i + nextLevel < NodeLevel && FOptions.Contains(dgRowLines) && bottom)
+      Line(C, bottomColor, x - 1, ARect.Bottom - 1, x - 1 - GroupIndent, ARect.Bottom - 1);
+  }
+  if (bottom) --ARect.Bottom;
+  (void)ACol;
+  (void)ARow;
+  (void)DataCol;
+}
+
+// ---- a footer row ----------------------------------------------------------------------------
+
+void TCustomDBGridEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TGridDrawState, const TRect& ARect, bool) {
+  TCanvas* C = PaintCanvas();
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  int extra = (NodeLevel - 1) * GroupIndent;
+  int toLevel = NodeLevel;
+  if (!groups->ShiftFolldataGroupRow()) {
+    extra -= GroupIndent;
+    toLevel = NodeLevel - 1;
+  }
+  Fill(C, Color(), TRect(ARect.Left, ARect.Top, ARect.Left + extra, ARect.Bottom));
+  TColor pen = FooterParams()->GetHorzLineColor();
+  const bool lines = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() || FooterParams()->HorzLines();
+  auto clippedLine = [&](TColor Color, int X1, int Y, int X2) {
+    // Lines stop at the cell's left edge.
+    X1 = std::max(X1, ARect.Left);
+    X2 = std::max(X2, ARect.Left - 1);
+    if (X1 == X2) return;
+    Line(C, Color, X1, Y, X2, Y);
+  };
+  if (lines) clippedLine(pen, ARect.Left + extra - 1, ARect.Bottom - 1, ARect.Right);
+  TGroupDataTreeNodeEh* node = GroupFlatNode(DataRow);
+  TGroupDataTreeNodeEh* next = node ? NextFlatNode(groups->GroupDataTree(), node) : nullptr;
+  const int nextLevel = next ? next->Level() : 0;
+  const int adjust = next && next->NodeType() != dntDataGroupFooterEh && !groups->ShiftFolldataGroupRow() ? 1 : 0;
+  for (int i = 0; i <= toLevel - 2; ++i) {
+    const int x = ARect.Left + extra - GroupIndent * i;
+    const int levelIndex = NodeLevel - 2 - i;
+    if (levelIndex < 0 || levelIndex >= groups->ActiveGroupLevelsCount()) continue;
+    Fill(C, groups->ActiveGroupLevels(levelIndex)->Color(), TRect(x - GroupIndent, ARect.Top, x - 1, ARect.Bottom));
+    if (lines) {
+      if (x - 1 >= ARect.Left) Line(C, pen, x - 1, ARect.Top, x - 1, ARect.Bottom);
+      if (i + nextLevel + adjust < NodeLevel) {
+        const TColor color =
+            next && next->NodeType() != dntDataGroupFooterEh ? GridLineParams()->GetBrightColor() : pen;
+        clippedLine(color, x - 1, ARect.Bottom - 1, x - 19);
+      }
+    }
+    pen = GridLineParams()->GetBrightColor();
+  }
+}
+
+void TCustomDBGridEh::DrawGroupFooterCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
+                                          TGridDrawState AState, TCellAreaTypeEh) {
+  TGroupDataTreeNodeEh* node = InstantReadCurDataNode();
+  TCanvas* C = PaintCanvas();
+  if (!node || ACol >= ColCount()) {
+    Fill(C, Color(), ARect);
+    return;
+  }
+  if (IsActiveControl() && ARow == Row() && ACol == Col()) AState.Include(gdFocused);
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  TColumnEh* column = VisibleColumn(AreaCol);
+  TRect rect = ARect;
+  if (AreaCol == 0) {
+    DrawGroupFooterArea(AreaCol, AreaRow, node->Level(), AState, ARect, false);
+    const int toLevel = groups->ShiftFolldataGroupRow() ? node->Level() : node->Level() - 1;
+    rect.Left = std::min(rect.Right, rect.Left + toLevel * GroupIndent - GroupIndent);
+    if (FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() || FooterParams()->HorzLines())
+      --rect.Bottom;
+  }
+  TGridDataGroupFooterEh* footer = node->DataGroupFooter();
+  const int itemIndex = footer && column ? footer->ColumnItems()->ItemIndexByColumn(column) : -1;
+  TGridDataGroupFooterColumnItemEh* item = itemIndex >= 0 ? footer->ColumnItems()->Items(itemIndex) : nullptr;
+  const Variant value = item ? node->FooterValues(itemIndex) : Variant();
+  const String text = item ? item->ConvertToDisplayText(value) : String();
+  TColor fill = item ? item->Color() : Color();
+  auto* font = item ? dynamic_cast<TFont*>(item->Font()) : nullptr;
+  C->Font()->Assign(font ? font : GetFooterFont());
+  HighlightDataCellColor(GridCoord(AreaCol, AreaRow), text, AState, fill, C->Font());
+  TGroupFooterParamsEh* fp = FGroupFooterParams.get();
+  fp->SetColor(fill);
+  fp->SetText(text);
+  fp->SetFont(C->Font());
+  fp->SetState(AState);
+  fp->SetValue(value);
+  if (OnDataGroupGetFooterParams && item) OnDataGroupGetFooterParams(this, node, item, fp);
+  fill = fp->Color();
+  Fill(C, fill, rect);
+  if (AState.Contains(gdCurrent) && IsDrawCellSelectionThemed(ACol, ARow, AState))
+    DrawCellDataBackground(ACol, ARow, rect, AState);
+  if (!column) return;
+  C->Brush()->SetStyle(bsClear);
+  const int dxy = 2;
+  WriteCellText(column, C, rect, false, dxy, Flat() ? 1 : 2, text, item ? item->Alignment() : taRightJustify,
+                column->Layout(), false, column->EndEllipsis(), 0, 0, false);
+  C->Brush()->SetStyle(bsSolid);
+}
+
+// ---- the empty area --------------------------------------------------------------------------
+
+void TCustomDBGridEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) {
+  if (ACol < 0) {
+    TCustomDBAxisGridEh::DrawEmptyAreaCell(ACol, ARow, ARect);
+    return;
+  }
+  TCanvas* C = PaintCanvas();
+  const bool gradient = GridLineParams()->VertEmptySpaceStyle() == dessGradiendEh;
+  TRect r = ARect;
+  TColor from = InternalColor();
+  auto borderLine = [&](TColor Color, int X) {
+    if (gradient)
+      FillGradient(C, TRect(X, r.Top, X + 1, r.Bottom), Color, InternalColor());
+    else
+      Fill(C, Color, TRect(X, r.Top, X + 1, r.Bottom));
+  };
+  if (TCustomGridEh::Options().Contains(goExtendVertLinesEh)) {
+    bool draw = false, extent = false;
+    TColor color = clNone;
+    CheckDrawCellBorder(ACol, RowCount() - 1, cbtRightEh, draw, color, extent);
+    if (draw && ACol < ColCount()) {
+      borderLine(color, r.Right - 1);
+      --r.Right;
+    }
+    const int dataCol = ACol - FIndicatorOffset;
+    if (TColumnEh* column = dataCol >= 0 ? VisibleColumn(dataCol) : nullptr; column && column->Color() != Color())
+      from = column->Color();
+  }
+  if (GridBackgroundFilled()) return;
+  if (gradient && from != InternalColor())
+    FillGradient(C, r, from, InternalColor());
+  else
+    Fill(C, from, r);
+}

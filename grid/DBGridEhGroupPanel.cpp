@@ -1,0 +1,157 @@
+// The data grid's group panel: the strip above the titles where each active
+// group level shows as a box with its column's title, the boxes stepped down
+// by half a box and joined by connectors, or a hint while nothing is grouped.
+// Its boxes are laid out by ResetGroupPanel, not while painting.
+#include "controls/ColorFunctions.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grid/GridConsts.h"
+#include "grouping/GridDataGroups.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+
+#include <algorithm>
+
+namespace {
+
+// The width of "o" in a font: the panel's spacing unit.
+int PanelSpacing(TFont* Font) { return std::max(1, Font->Metrics().horizontalAdvance(QStringLiteral("o"))); }
+
+}  // namespace
+
+bool TCustomDBGridEh::GroupPanelVisible() { return DataGrouping()->GroupPanelVisible(); }
+
+void TCustomDBGridEh::GroupPanelVisibleChanged() {
+  LayoutChanged();
+  if (GroupPanelVisible()) ResetGroupPanel();
+  const int indent = GroupPanelHeight();
+  // The indent is the panel's only while it shows or has just been hidden.
+  if (indent != DataGrouping()->PanelIndent()) {
+    DataGrouping()->SetPanelIndent(indent);
+    UpdateOutBoundaryIndents();
+    LayoutChanged();
+  }
+}
+
+int TCustomDBGridEh::GroupPanelHeight() {
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  if (!groups->GroupPanelVisible()) return 0;
+  int bottom = 0;
+  for (int i = 0; i < groups->ActiveGroupLevelsCount(); ++i) {
+    auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->ActiveGroupLevels(i));
+    if (level->GridColumn()) bottom = std::max(bottom, level->GroupPanelRect().Bottom);
+  }
+  if (bottom == 0) {
+    // Without boxes the panel is as tall as one box would be.
+    const int w = PanelSpacing(Font());
+    bottom = w * 2 / 3 + std::min(FTitleRowHeight, CalcHeightForTextLines(TitleFont(), 1, 7)) + 2;
+  }
+  return groups->Top() + bottom + 5;
+}
+
+void TCustomDBGridEh::ResetGroupPanel() {
+  if (!HandleAllocated()) return;
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  TFont* font = Font();
+  const QFontMetrics& m = font->Metrics();
+  const int w = PanelSpacing(font);
+  const int gap = w * 2 / 3;
+  const int height = std::min(FTitleRowHeight, CalcHeightForTextLines(TitleFont(), 1, 7)) + 2;
+  int left = w, top = gap;
+  for (int i = 0; i < groups->ActiveGroupLevelsCount(); ++i) {
+    auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->ActiveGroupLevels(i));
+    TColumnEh* column = level->GridColumn();
+    if (!column) continue;
+    const String caption = Center()->GetColumnTextForGroupingBar(this, column);
+    int width = m.horizontalAdvance(caption) + column->Title()->ImageAreaWidth() + Interlinear() + 7 + 16;
+    level->SetGroupPanelRect(TRect(left, top, left + width, top + height));
+    left += width + gap;
+    top += height / 2;
+  }
+}
+
+void TCustomDBGridEh::DrawTopOutBoundaryData(const TRect& ARect) {
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  if (!groups->GroupPanelVisible()) {
+    TCustomDBAxisGridEh::DrawTopOutBoundaryData(ARect);
+    return;
+  }
+  TCanvas* C = PaintCanvas();
+  TRect r = ARect;
+  r.Top += groups->Top();
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(groups->GroupPanel()->Color());
+  C->FillRect(r);
+  C->Pen()->SetColor(TitleParams()->GetHorzLineColor());
+  C->Pen()->SetWidth(1);
+  C->MoveTo(r.Left, r.Bottom - 1);
+  C->LineTo(r.Right, r.Bottom - 1);
+
+  C->Font()->Assign(Font());
+  const int w = PanelSpacing(C->Font());
+  const int gap = w * 2 / 3;
+  std::vector<TDBGridEhDataGroupLevelEh*> boxes;
+  for (int i = 0; i < groups->ActiveGroupLevelsCount(); ++i) {
+    auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->ActiveGroupLevels(i));
+    if (level->GridColumn()) boxes.push_back(level);
+  }
+  if (boxes.empty()) {
+    const int h = r.Height();
+    C->Brush()->SetStyle(bsClear);
+    C->Font()->SetColor(ApproximateColor(GridLineParams()->GetDarkColor(), Font()->Color(), 128));
+    C->TextOut(r.Left + h / 6, r.Top + h / 6, String::fromUtf8(SDataGroupingPanelHint));
+    C->Brush()->SetStyle(bsSolid);
+    return;
+  }
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    TRect box = boxes[i]->GroupPanelRect();
+    box.Offset(0, groups->Top());
+    DrawTopOutBoundaryGroupCaption(box, boxes[i]);
+    if (i + 1 == boxes.size()) continue;
+    C->Pen()->SetColor(GridLineParams()->GetDarkColor());
+    C->Pen()->SetWidth(1);
+    const std::vector<TPoint> connector{TPoint(box.Right - w, box.Bottom), TPoint(box.Right - w, box.Bottom + gap),
+                                        TPoint(box.Right + gap, box.Bottom + gap)};
+    C->Polyline(connector);
+  }
+}
+
+void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGridEhDataGroupLevelEh* GroupLevel) {
+  TColumnEh* column = GroupLevel->GridColumn();
+  if (!column) return;
+  TCanvas* C = PaintCanvas();
+  TRect box = ARect;
+  if (UseRightToLeftAlignment())
+    box = TRect(ClientWidth() - ARect.Right, ARect.Top, ClientWidth() - ARect.Left, ARect.Bottom);
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(GridLineParams()->GetDarkColor());
+  C->FrameRect(box);
+  box.Inflate(-1, -1);
+
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  const int levelIdx = GroupLevel->ActiveIndex();
+  TDBGirdDrawTitleStateEh ts;
+  ts.Down = FDBGridEhState == dgsGroupPanelTitleDown && FPressed && FPressedDataGroupLevelIdx == levelIdx;
+  ts.The3DRect = FOptionsEh.Contains(dghFixed3D);
+  ts.DrawByThemes = ThemesEnabled() && TitleParams()->GetActualFillStyle() == cfstThemedEh;
+  ts.DrawByThemesOverLines = ts.DrawByThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
+  ts.Caption = Center()->GetColumnTextForGroupingBar(this, column);
+  ts.BackColor = column->Title()->Color();
+  ts.DrawFilterButton = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterEh;
+  ts.SortMarker = GroupLevel->SortOrder() == soDescEh ? smDownEh : smUpEh;
+  ts.DrawSortIndex = false;
+  ts.MultyTitle = false;
+  ts.CellMultiSelected = false;
+  ts.FontColor = Font()->Color();
+  ts.FontHeight = Font()->Height();
+  ts.FontName = Font()->Name();
+  ts.FontStyle = Font()->Style();
+  ts.Layout = tlCenter;
+  TGridDrawState state{gdFixed};
+  if (groups->HotTrackGroupLevelIdx() == levelIdx) state.Include(gdHotTrack);
+  DrawTitleCellState(column, box, ts, state);
+  if (ts.The3DRect && !ts.DrawByThemes) {
+    C->Brush()->SetColor(ts.BackColor);
+    DrawEdgeEh(C, box, ts.Down, false, true, true, Flat());
+  }
+}

@@ -1,0 +1,283 @@
+// The group panel and the mouse: a press on a box that is a title button
+// presses it (its release toggles the level's sort order), a press that
+// moves more than 3 pixels, or a press on a box that is not a button, drags
+// the box; a column title being moved that enters the panel is dragged
+// there too. The shared move line marks where the drop lands; dropping a
+// title adds a level, dropping a box moves its level.
+//
+// The drag positions (FPressedDataGroupLevelIdx, FGroupDataMovingIndex and
+// the drop index) are positions among the active levels; they become
+// collection positions only when a level's Index is set, so a level without
+// a column never makes another level move.
+#include "controls/GridDragWindows.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grid/GridConsts.h"
+#include "grouping/GridGroupDataTree.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Font.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int PanelDragThreshold = 3;
+
+int PanelSpacing(TFont* Font) { return std::max(1, Font->Metrics().horizontalAdvance(QStringLiteral("o"))); }
+
+// The collection position that active position ActiveIndex stands for: the
+// active level's own, or right after the last active one.
+int CollectionIndexOfActive(TDBGridEhDataGroupsEh* Groups, int ActiveIndex) {
+  const int active = Groups->ActiveGroupLevelsCount();
+  if (active == 0) return Groups->GroupLevels()->Count();
+  if (ActiveIndex < active) return Groups->ActiveGroupLevels(ActiveIndex)->Index();
+  return Groups->ActiveGroupLevels(active - 1)->Index() + 1;
+}
+
+}  // namespace
+
+// The active level at position ActiveIndex, when it has a column.
+static TDBGridEhDataGroupLevelEh* PanelLevel(TDBGridEhDataGroupsEh* Groups, int ActiveIndex) {
+  if (ActiveIndex < 0 || ActiveIndex >= Groups->ActiveGroupLevelsCount()) return nullptr;
+  auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(Groups->ActiveGroupLevels(ActiveIndex));
+  return level->GridColumn() ? level : nullptr;
+}
+
+TRect TCustomDBGridEh::GroupPanelBoxRect(int ActiveIndex) {
+  TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), ActiveIndex);
+  if (!level) return TRect();
+  TRect box = level->GroupPanelRect();
+  box.Offset(0, DataGrouping()->Top());
+  if (UseRightToLeftAlignment()) box = TRect(ClientWidth() - box.Right, box.Top, ClientWidth() - box.Left, box.Bottom);
+  return box;
+}
+
+int TCustomDBGridEh::GroupPanelBoxAt(int X, int Y) {
+  for (int k = 0; k < DataGrouping()->ActiveGroupLevelsCount(); ++k) {
+    TRect box = GroupPanelBoxRect(k);
+    if (box.IsEmpty()) continue;
+    box.Inflate(-1, -1);
+    if (box.Contains(TPoint(X, Y))) return k;
+  }
+  return -1;
+}
+
+bool TCustomDBGridEh::InGroupPanel(int Y) {
+  return GroupPanelVisible() && Y >= DataGrouping()->Top() && Y < OutBoundaryData()->TopIndent();
+}
+
+void TCustomDBGridEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePos, int& GroupMoveLineSize,
+                                           int& InDataGroupIndex) {
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  const bool rtl = UseRightToLeftAlignment();
+  if (rtl) X = ClientWidth() - X;
+  const int w = PanelSpacing(Font());
+  const int top = groups->Top();
+  GroupMoveLinePos = TPoint(w - w / 2, w * 2 / 3 + top);
+  InDataGroupIndex = 0;
+  GroupMoveLineSize = Font()->Metrics().height() + Interlinear() + 3;
+  // The boxes in panel order, their active positions with them.
+  std::vector<int> order;
+  for (int k = 0; k < groups->ActiveGroupLevelsCount(); ++k)
+    if (PanelLevel(groups, k)) order.push_back(k);
+  for (size_t i = 0; i < order.size(); ++i) {
+    TRect box = PanelLevel(groups, order[i])->GroupPanelRect();
+    box.Offset(0, top);
+    if (X < (box.Left + box.Right) / 2) break;
+    InDataGroupIndex = order[i] + 1;
+    if (i + 1 < order.size()) {
+      TRect next = PanelLevel(groups, order[i + 1])->GroupPanelRect();
+      next.Offset(0, top);
+      GroupMoveLinePos = TPoint(next.Left - w / 2, next.Top);
+    } else {
+      GroupMoveLinePos = TPoint(box.Right + w / 2, box.Top);
+    }
+  }
+  if (rtl) GroupMoveLinePos.X = ClientWidth() - GroupMoveLinePos.X;
+  (void)Y;
+}
+
+void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button != mbLeft) return;
+  const int k = GroupPanelBoxAt(X, Y);
+  if (k < 0) return;
+  TColumnEh* column = PanelLevel(DataGrouping(), k)->GridColumn();
+  bool button = column->Title()->TitleButton();
+  CheckTitleButton(column->Index() + FIndicatorOffset, button);
+  if (!button || ComponentState().Contains(csDesigning)) {
+    FGroupDataMovingIndex = k;
+    StartGroupPanelTitleMovingMode(Shift, X, Y);
+    return;
+  }
+  if (!MouseCapture()) SetMouseCapture(true);
+  FTracking = true;
+  FPressed = true;
+  FPressedCol = -1;
+  FPressedDataCol = column->Index();
+  FPressedDataGroupLevelIdx = k;
+  FPressedPos = TPoint(X, Y);
+  FDBGridEhState = dgsGroupPanelTitleDown;
+  InvalidateGroupPanel();
+}
+
+void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
+  TCustomDBAxisGridEh::CancelMode();
+  FTracking = false;
+  FPressed = false;
+  TPoint pos;
+  int size = 0, index = 0;
+  GetGroupMoveLineInfo(X, Y, pos, size, index);
+  GetMoveLineEh()->StartShow(this, pos, true, size, this);
+  FDBGridEhState = dgsGroupPanelTitleMoving;
+  if (!MouseCapture()) SetMouseCapture(true);
+  InvalidateGroupPanel();
+}
+
+void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
+  if (InGroupPanel(Y)) {
+    TPoint pos;
+    int size = 0, index = 0;
+    GetGroupMoveLineInfo(X, Y, pos, size, index);
+    GetMoveLineEh()->MoveToFor(this, pos);
+  } else {
+    GetMoveLineEh()->TemporaryHide();
+  }
+}
+
+void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, bool IsAccept) {
+  TPoint pos;
+  int size = 0, index = 0;
+  GetGroupMoveLineInfo(X, Y, pos, size, index);
+  GetMoveLineEh()->Hide();
+  FDBGridEhState = dgsNormal;
+  if (MouseCapture()) SetMouseCapture(false);
+  TColumnEh* movedColumn = std::exchange(FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupDataMovingIndex, -1);
+  InvalidateGroupPanel();
+  TDBGridEhDataGroupsEh* groups = DataGrouping();
+  if (!IsAccept) {
+    // A box dragged out of the panel gives its level up: the column shows
+    // again.
+    if (moving >= 0 && !InGroupPanel(Y)) {
+      if (TDBGridEhDataGroupLevelEh* level = PanelLevel(groups, moving)) {
+        TColumnEh* column = level->GridColumn();
+        delete level;
+        if (column) column->SetVisible(true);
+      }
+    }
+    return;
+  }
+  if (moving < 0) {
+    if (!movedColumn) return;
+    TDBGridEhDataGroupLevelEh* found = nullptr;
+    for (int i = 0; i < groups->GroupLevels()->Count(); ++i)
+      if (groups->Levels(i)->GridColumn() == movedColumn) found = groups->Levels(i);
+    if (RowDetailPanelVisible()) SetRowDetailPanelVisible(false);
+    if (!found) {
+      if (!Center()->ColumnValueTypeIsComparable(this, movedColumn))
+        RaiseMsg<EInvalidGridOperationEh>(SGroupingByThisFieldImpossible);
+      const int target = CollectionIndexOfActive(groups, index);
+      auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->GroupLevels()->Add());
+      level->SetIndex(std::min(target, groups->GroupLevels()->Count() - 1));
+      level->SetColumn(movedColumn);
+      if (VisibleColumnCount() > 1) movedColumn->SetVisible(false);
+    } else {
+      const int i = found->ActiveIndex();
+      if (i >= 0 && i < index) --index;
+      found->SetIndex(std::min(CollectionIndexOfActive(groups, index), groups->GroupLevels()->Count() - 1));
+    }
+  } else {
+    if (moving < index) --index;
+    if (index == moving) return;
+    TDBGridEhDataGroupLevelEh* level = PanelLevel(groups, moving);
+    if (!level) return;
+    if (RowDetailPanelVisible()) SetRowDetailPanelVisible(false);
+    const int target = CollectionIndexOfActive(groups, index);
+    level->SetIndex(std::min(target, groups->GroupLevels()->Count() - 1));
+  }
+  ResetGroupPanel();
+  GroupPanelVisibleChanged();
+}
+
+void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y) {
+  const int k = FPressedDataGroupLevelIdx;
+  const bool pressed = FPressed && GroupPanelBoxAt(X, Y) == k;
+  FTracking = false;
+  FPressed = false;
+  FDBGridEhState = dgsNormal;
+  FPressedDataGroupLevelIdx = -1;
+  if (MouseCapture()) SetMouseCapture(false);
+  InvalidateGroupPanel();
+  TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), k);
+  if (!pressed || !level) return;
+  TColumnEh* column = level->GridColumn();
+  DoTitleClick(column->Index() + FIndicatorOffset, column);
+  // Toggling re-sorts the level's groups; the groups stay, so the current
+  // row stays or gives way to its nearest shown ancestor.
+  level->SetSortOrder(level->SortOrder() == soAscEh ? soDescEh : soAscEh);
+  CheckSetCurGroupDataNode(FCurGroupDataNode, false);
+  Invalidate();
+}
+
+void TCustomDBGridEh::InvalidateGroupPanel() {
+  if (!HandleAllocated()) return;
+  InvalidateRect(TRect(0, 0, ClientWidth(), OutBoundaryData()->TopIndent()));
+}
+
+bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
+  if (FDBGridEhState == dgsGroupPanelTitleDown) {
+    if (std::abs(X - FPressedPos.X) > PanelDragThreshold || std::abs(Y - FPressedPos.Y) > PanelDragThreshold) {
+      FTracking = false;
+      FGroupDataMovingIndex = FPressedDataGroupLevelIdx;
+      StartGroupPanelTitleMovingMode(Shift, X, Y);
+    }
+    return true;
+  }
+  if (FDBGridEhState == dgsGroupPanelTitleMoving) {
+    DragGroupPanelTitleMovingMode(Shift, X, Y);
+    return true;
+  }
+  // A column title being moved enters the panel.
+  if (GridState() == gsColMovingEh && InGroupPanel(Y)) {
+    const int dataCol = RawToDataColumn(MoveIndex());
+    TColumnEh* column = VisibleColumn(dataCol);
+    if (!column) return false;
+    FGroupMovingColumn = column;
+    FGroupDataMovingIndex = -1;
+    StartGroupPanelTitleMovingMode(Shift, X, Y);
+    return true;
+  }
+  if (GroupPanelVisible()) {
+    const int hot = InGroupPanel(Y) ? GroupPanelBoxAt(X, Y) : -1;
+    if (hot != DataGrouping()->HotTrackGroupLevelIdx()) {
+      DataGrouping()->SetHotTrackGroupLevelIdx(hot);
+      InvalidateGroupPanel();
+    }
+  }
+  return false;
+}
+
+bool TCustomDBGridEh::GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FDBGridEhState == dgsGroupPanelTitleMoving) {
+    StopGroupPanelTitleMovingMode(Shift, X, Y, InGroupPanel(Y));
+    return true;
+  }
+  if (FDBGridEhState == dgsGroupPanelTitleDown) {
+    GroupPanelTitleUp(Button, Shift, X, Y);
+    return true;
+  }
+  return false;
+}
+
+void TCustomDBGridEh::CancelGroupPanelMode() {
+  if (FDBGridEhState == dgsGroupPanelTitleMoving) {
+    GetMoveLineEh()->Hide();
+    FGroupMovingColumn = nullptr;
+    FGroupDataMovingIndex = -1;
+  }
+  if (FDBGridEhState == dgsGroupPanelTitleDown || FDBGridEhState == dgsGroupPanelTitleMoving) {
+    FPressedDataGroupLevelIdx = -1;
+    InvalidateGroupPanel();
+  }
+}
