@@ -93,13 +93,12 @@ void TMemTableDataSetEh::CheckRow(int Row) const {
 
 void TMemTableDataSetEh::FillBuffer(TRecordBuffer& Buf, TMemoryRecordEh* Rec, int Row) {
   const std::vector<int>& slotMap = FieldSlots();
-  if (int(Buf.Values.size()) != SlotCount()) Buf.Values.assign(size_t(SlotCount()), Variant::Null());
+  if (Buf.ValueCount() != SlotCount()) Buf.ResetValues(SlotCount());
   const TRecDataValues& data = Rec->Data();
   const size_t n = std::min(slotMap.size(), FView->DefToStruct.size());
   for (size_t i = 0; i < n; ++i) {
     const int slot = slotMap[i], field = FView->DefToStruct[i];
-    if (slot >= 0)
-      Buf.Values[size_t(slot)] = field >= 0 && field < int(data.size()) ? data[size_t(field)] : Variant::Null();
+    if (slot >= 0) Buf.SetValue(slot, field >= 0 && field < int(data.size()) ? data[size_t(field)] : Variant::Null());
   }
   Buf.BookmarkId = Int64(Rec->HashCode());
   Buf.Flag = bfCurrent;
@@ -113,7 +112,7 @@ void TMemTableDataSetEh::WriteRecord(TMemoryRecordEh* Rec, const TRecordBuffer& 
   for (size_t i = 0; i < n; ++i) {
     const int slot = slotMap[i], field = FView->DefToStruct[i];
     if (slot < 0 || field < 0) continue;
-    const Variant& value = Buf.Values[size_t(slot)];
+    const Variant& value = Buf.Value(slot);
     // Only what changed is written: the cast of a value the record holds
     // would be a change of its own.
     if (Rec->EditState() == resEditEh && VarSameValue(Rec->Data()[size_t(field)], value)) continue;

@@ -279,7 +279,7 @@ void TMemTableDataSetEh::GetAggregatesValues(const String& FieldName, TAggrFunct
       value = rec->Data()[size_t(structField)];
     } else {
       FillBuffer(buf, rec, row);
-      value = field->Slot() >= 0 ? buf.Values[size_t(field->Slot())] : Variant::Null();
+      value = field->Slot() >= 0 ? buf.Value(field->Slot()) : Variant::Null();
     }
     if (value.IsNull() || value.IsEmpty()) continue;
     ++count;

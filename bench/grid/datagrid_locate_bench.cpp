@@ -78,12 +78,15 @@ TSetup& Setup() {
   const char* defects[] = {"Разбит экран", "Не заряжается", "Не включается", "Залит жидкостью"};
   for (int i = 1; i <= Rows; ++i) {
     const TDateTime date = EncodeDate(2026, 1, 1) + i * 0.01;
-    s.DataSet->AddRecord({i, date, QString::fromUtf8(statuses[i % 4]), 500.0 + i % 4500,
+    // Dates as date values, as a query gives them (a plain number would be
+    // kept beside the column as a value of another kind).
+    s.DataSet->AddRecord({i, Variant::FromDateTime(date), QString::fromUtf8(statuses[i % 4]), 500.0 + i % 4500,
                           QString::fromUtf8(devtypes[i % 3]), QString::fromUtf8(brands[i % 5]),
                           QStringLiteral("Model %1").arg(i % 977), QStringLiteral("SN%1").arg(100000 + i),
                           QString::fromUtf8(defects[i % 4]),
-                          i == Rows ? QStringLiteral("Яна Последняя") : QStringLiteral("Клиент %1").arg(i), date + 3,
-                          i % 3 == 0 ? 3 : 0, QStringLiteral("Мастер"), QStringLiteral("Без комментария")});
+                          i == Rows ? QStringLiteral("Яна Последняя") : QStringLiteral("Клиент %1").arg(i),
+                          Variant::FromDateTime(date + 3), i % 3 == 0 ? 3 : 0, QStringLiteral("Мастер"),
+                          QStringLiteral("Без комментария")});
   }
   auto* source = new TDataSource(s.Form.get());
   source->SetDataSet(s.DataSet);

@@ -31,7 +31,9 @@
 // cursor; the base class asks it to move the cursor to a buffer's record
 // (InternalSetToRecord) before fetching neighbours, so a descendant never has
 // to know about the window. Record buffers hold one Variant per field slot
-// (data, calculated and lookup fields alike) plus the record's bookmark.
+// (data, calculated and lookup fields alike) plus the record's bookmark; a
+// descendant may leave them to be decoded when first read
+// (TRecordBuffer::DecodeLater).
 // Datasets that hold all their rows in memory derive from
 // TCustomInMemoryDataSet (InMemoryDataSet.h), which implements all of this.
 
@@ -42,6 +44,7 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Variant.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -67,10 +70,55 @@ using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
 using TDataSetErrorEvent = std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
 using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
 
-// One record in the buffer window.
+struct TRecordBuffer;
+
+// Where a record buffer's values come from when they are read first rather
+// than when the record is fetched (see TRecordBuffer::DecodeLater).
+class IRecordValueSource {
+ public:
+  // The value of Slot of the record in Buf (Buf.BookmarkId), written into
+  // Value, which holds whatever the slot held before (a string there may be
+  // reused).
+  virtual void DecodeRecordValue(const TRecordBuffer& Buf, int Slot, Variant& Value) const = 0;
+
+ protected:
+  ~IRecordValueSource() = default;
+};
+
+// One record in the buffer window. Its values are reached only through
+// Value / SetValue / ValueRef: a dataset that keeps its records in another
+// form may fill a buffer without making its values and decode each one the
+// first time it is read (DecodeLater), so that stepping through records
+// costs only what is read of them. A copy of a buffer has every value
+// decoded; so has a buffer after DecodeAll, which the dataset calls before
+// it changes or drops the records its buffers may still decode from.
 struct TRecordBuffer {
-  std::vector<Variant> Values;  // by field slot
-  Int64 BookmarkId = 0;         // the descendant's record identity
+  TRecordBuffer() = default;
+  TRecordBuffer(const TRecordBuffer& Other);
+  TRecordBuffer& operator=(const TRecordBuffer& Other);
+  TRecordBuffer(TRecordBuffer&&) noexcept = default;
+  TRecordBuffer& operator=(TRecordBuffer&&) noexcept = default;
+
+  int ValueCount() const { return int(FValues.size()); }
+  // The value of a slot (0 <= Slot < ValueCount()), decoded if it waits.
+  const Variant& Value(int Slot) const {
+    if (FSource && FDecodedAt[size_t(Slot)] != FFill) Decode(Slot);
+    return FValues[size_t(Slot)];
+  }
+  // The value of a slot to change in place.
+  Variant& ValueRef(int Slot) {
+    Value(Slot);
+    return FValues[size_t(Slot)];
+  }
+  void SetValue(int Slot, Variant V);
+  // Count slots, every one Null; nothing waits to be decoded.
+  void ResetValues(int Count);
+  // Every slot waits to be decoded from Source until it is read or set.
+  void DecodeLater(const IRecordValueSource* Source);
+  // Decodes what waits; the buffer no longer needs its source.
+  void DecodeAll() const;
+
+  Int64 BookmarkId = 0;  // the descendant's record identity
   TBookmarkFlag Flag = bfCurrent;
   NativeInt Hint = -1;  // descendant's position hint for the record
   // The bookmark of BookmarkId, made when first asked for and kept while the
@@ -78,6 +126,16 @@ struct TRecordBuffer {
   // bookmark, which the bookmark lists' one-entry cache recognises.
   mutable TBookmark Bookmark;
   mutable Int64 BookmarkOfId = 0;
+
+ private:
+  void Decode(int Slot) const;
+
+  mutable std::vector<Variant> FValues;  // by field slot
+  // By slot: the fill its value belongs to; a value of an older fill waits
+  // to be decoded while FSource is set.
+  mutable std::vector<uint32_t> FDecodedAt;
+  uint32_t FFill = 1;
+  mutable const IRecordValueSource* FSource = nullptr;
 };
 
 class TDataSet;
@@ -354,6 +412,14 @@ class TDataSet : public TComponent {
   // -1 for a definition without a field).
   const std::vector<int>& FieldSlots() const { return FDefSlots; }
   int SlotCount() const { return FSlotCount; }
+  // The field definition of each slot (index = slot; -1 for a calculated or
+  // lookup field's slot).
+  const std::vector<int>& SlotDefs() const { return FSlotDefs; }
+  // Decodes the values that wait in the dataset's buffers (the window, the
+  // old values, the one read instead): all of them (BookmarkId 0) or only
+  // those of one record. A descendant that decodes buffers later calls it
+  // before it changes or drops records they may show.
+  void DecodeBuffers(Int64 BookmarkId = 0);
   // Locate for descendants that search their own records: Find gives the
   // position of the first record whose fields match the keys (-1: none),
   // MoveTo puts the cursor there; the scroll events and the buffers follow.
@@ -426,7 +492,9 @@ class TDataSet : public TComponent {
   bool FEOF = true;
   bool FDestroying = false;
 
-  std::vector<TRecordBuffer> FBuffers;  // FBufferCount + 1 (last: scratch)
+  // FBufferCount + 1 (last: scratch), by pointer, so that a step through the
+  // records moves pointers rather than buffers.
+  std::vector<std::unique_ptr<TRecordBuffer>> FBuffers;
   int FBufferCount = 0;
   int FRecordCount = 0;
   int FActiveRecord = 0;
@@ -444,6 +512,7 @@ class TDataSet : public TComponent {
   bool FDefaultFields = false;
   int FKeepFields = 0;
   std::vector<int> FDefSlots;
+  std::vector<int> FSlotDefs;
   int FSlotCount = 0;
   int FCalcFieldCount = 0;
   int FLookupFieldCount = 0;

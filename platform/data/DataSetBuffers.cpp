@@ -24,7 +24,7 @@ TRecordBuffer* TDataSet::ActiveRecBuf() const {
     default:
       if (FReadBuffer) return FReadBuffer;
       if (FRecordCount == 0) return nullptr;
-      return const_cast<TRecordBuffer*>(&FBuffers[size_t(FActiveRecord)]);
+      return FBuffers[size_t(FActiveRecord)].get();
   }
 }
 
@@ -66,37 +66,88 @@ void TDataSet::ActivateBuffers() {
   FEOF = false;
 }
 
-namespace {
+// ---- record buffer ---------------------------------------------------------------
 
-// Exchanges two buffers member by member: a few words each, where the
-// generic exchange moves each buffer through a temporary (a step through a
-// dataset moves every buffer of the window once).
-void SwapBuffers(TRecordBuffer& A, TRecordBuffer& B) noexcept {
-  A.Values.swap(B.Values);
-  std::swap(A.BookmarkId, B.BookmarkId);
-  std::swap(A.Flag, B.Flag);
-  std::swap(A.Hint, B.Hint);
-  A.Bookmark.swap(B.Bookmark);
-  std::swap(A.BookmarkOfId, B.BookmarkOfId);
+TRecordBuffer::TRecordBuffer(const TRecordBuffer& Other)
+    : BookmarkId(Other.BookmarkId),
+      Flag(Other.Flag),
+      Hint(Other.Hint),
+      Bookmark(Other.Bookmark),
+      BookmarkOfId(Other.BookmarkOfId) {
+  Other.DecodeAll();
+  FValues = Other.FValues;
+  FDecodedAt.assign(FValues.size(), FFill);
 }
-// A member added to the buffer must be exchanged above too.
-static_assert(sizeof(TRecordBuffer) == sizeof(std::vector<Variant>) + sizeof(Int64) + sizeof(NativeInt) +
-                                           sizeof(TBookmark) + sizeof(Int64) + sizeof(Int64),
-              "SwapBuffers exchanges every member of TRecordBuffer");
 
-}  // namespace
+TRecordBuffer& TRecordBuffer::operator=(const TRecordBuffer& Other) {
+  if (this == &Other) return *this;
+  Other.DecodeAll();
+  FValues = Other.FValues;
+  FDecodedAt.assign(FValues.size(), FFill);
+  FSource = nullptr;
+  BookmarkId = Other.BookmarkId;
+  Flag = Other.Flag;
+  Hint = Other.Hint;
+  Bookmark = Other.Bookmark;
+  BookmarkOfId = Other.BookmarkOfId;
+  return *this;
+}
+
+void TRecordBuffer::SetValue(int Slot, Variant V) {
+  FValues[size_t(Slot)] = std::move(V);
+  FDecodedAt[size_t(Slot)] = FFill;
+}
+
+void TRecordBuffer::ResetValues(int Count) {
+  FValues.assign(size_t(Count), Variant::Null());
+  FDecodedAt.assign(size_t(Count), FFill);
+  FSource = nullptr;
+}
+
+void TRecordBuffer::DecodeLater(const IRecordValueSource* Source) {
+  FSource = Source;
+  if (++FFill == 0) {
+    // The counter wrapped: no slot may look decoded by chance.
+    std::fill(FDecodedAt.begin(), FDecodedAt.end(), 0u);
+    FFill = 1;
+  }
+}
+
+void TRecordBuffer::Decode(int Slot) const {
+  FSource->DecodeRecordValue(*this, Slot, FValues[size_t(Slot)]);
+  FDecodedAt[size_t(Slot)] = FFill;
+}
+
+void TRecordBuffer::DecodeAll() const {
+  if (!FSource) return;
+  for (int i = 0; i < int(FValues.size()); ++i)
+    if (FDecodedAt[size_t(i)] != FFill) Decode(i);
+  FSource = nullptr;
+}
+
+void TDataSet::DecodeBuffers(Int64 BookmarkId) {
+  auto decode = [BookmarkId](const TRecordBuffer& b) {
+    if (BookmarkId == 0 || b.BookmarkId == BookmarkId) b.DecodeAll();
+  };
+  for (const auto& b : FBuffers) decode(*b);
+  decode(FOldBuffer);
+  if (FReadBuffer) decode(*FReadBuffer);
+}
 
 // Moves the buffer at `from` to position `to`, shifting the ones between.
 void TDataSet::MoveBuffer(int from, int to) {
+  // The window holds its buffers by pointer: a step moves pointers, never a
+  // buffer's contents.
+  const auto at = [this](int i) { return FBuffers.begin() + i; };
   if (from < to)
-    for (int i = from; i < to; ++i) SwapBuffers(FBuffers[size_t(i)], FBuffers[size_t(i + 1)]);
-  else
-    for (int i = from; i > to; --i) SwapBuffers(FBuffers[size_t(i)], FBuffers[size_t(i - 1)]);
+    std::rotate(at(from), at(from + 1), at(to + 1));
+  else if (from > to)
+    std::rotate(at(to), at(from), at(from + 1));
 }
 
 void TDataSet::SetCurrentRecord(int index) {
   if (FCurrentRecord == index) return;
-  InternalSetToRecord(FBuffers[size_t(index)]);
+  InternalSetToRecord(*FBuffers[size_t(index)]);
   FCurrentRecord = index;
 }
 
@@ -105,7 +156,7 @@ void TDataSet::UpdateCursorPos() {
 }
 
 TGetResult TDataSet::FetchRecord(TRecordBuffer& buf, TGetMode mode, bool doCheck) {
-  if (int(buf.Values.size()) != FSlotCount) buf.Values.assign(size_t(FSlotCount), Variant::Null());
+  if (buf.ValueCount() != FSlotCount) buf.ResetValues(FSlotCount);
   const TGetResult r = GetRecord(buf, mode, doCheck);
   if (r == grOK) {
     buf.Flag = bfCurrent;
@@ -119,10 +170,10 @@ bool TDataSet::GetNextRecord() {
   if (FRecordCount > 0) {
     SetCurrentRecord(FRecordCount - 1);
     // The record after a new, unposted one is the one the cursor is on.
-    if (FState == dsInsert && FCurrentRecord == FActiveRecord && FBuffers[size_t(FActiveRecord)].Flag == bfInserted)
+    if (FState == dsInsert && FCurrentRecord == FActiveRecord && FBuffers[size_t(FActiveRecord)]->Flag == bfInserted)
       mode = gmCurrent;
   }
-  const bool ok = FetchRecord(FBuffers[size_t(FRecordCount)], mode, true) == grOK;
+  const bool ok = FetchRecord(*FBuffers[size_t(FRecordCount)], mode, true) == grOK;
   if (ok) {
     if (FRecordCount == 0) {
       ActivateBuffers();
@@ -140,7 +191,7 @@ bool TDataSet::GetNextRecord() {
 
 bool TDataSet::GetPriorRecord() {
   if (FRecordCount > 0) SetCurrentRecord(0);
-  const bool ok = FetchRecord(FBuffers[size_t(FRecordCount)], gmPrior, true) == grOK;
+  const bool ok = FetchRecord(*FBuffers[size_t(FRecordCount)], gmPrior, true) == grOK;
   if (ok) {
     if (FRecordCount == 0) {
       ActivateBuffers();
@@ -191,8 +242,8 @@ void TDataSet::SetBufferCount(int value) {
     FBuffers.resize(size_t(value) + 1);
   } else {
     while (int(FBuffers.size()) < value + 1) {
-      TRecordBuffer b;
-      b.Values.assign(size_t(FSlotCount), Variant::Null());
+      auto b = std::make_unique<TRecordBuffer>();
+      b->ResetValues(FSlotCount);
       FBuffers.push_back(std::move(b));
     }
   }
@@ -216,7 +267,7 @@ void TDataSet::UpdateBufferCount() {
 }
 
 void TDataSet::Resync(TResyncMode mode) {
-  TRecordBuffer& scratch = FBuffers[size_t(FRecordCount)];
+  TRecordBuffer& scratch = *FBuffers[size_t(FRecordCount)];
   if (mode.Contains(rmExact)) {
     CursorPosChanged();
     if (FetchRecord(scratch, gmCurrent, true) != grOK) DatabaseErrorMsg(this, SRecordNotFound);
@@ -379,7 +430,7 @@ TBookmark TDataSet::GetBookmark() const {
   if (FState != dsBrowse && FState != dsEdit && FState != dsInsert) return TBookmark();
   if (FReadBuffer) return FReadBuffer->Flag == bfCurrent ? BufferBookmark(*FReadBuffer) : TBookmark();
   if (FRecordCount == 0) return TBookmark();
-  const TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
+  const TRecordBuffer& buf = *FBuffers[size_t(FActiveRecord)];
   if (buf.Flag != bfCurrent) return TBookmark();
   return BufferBookmark(buf);
 }
@@ -403,7 +454,7 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
 
 TBookmarkFlag TDataSet::ActiveBookmarkFlag() const {
   if (FActiveRecord < 0 || FActiveRecord >= int(FBuffers.size())) return bfCurrent;
-  return FBuffers[size_t(FActiveRecord)].Flag;
+  return FBuffers[size_t(FActiveRecord)]->Flag;
 }
 
 int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {

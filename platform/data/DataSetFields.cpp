@@ -81,12 +81,11 @@ void TDataSet::GetCalcFields(TRecordBuffer& buf) {
   TValueRestorer calcBuffer(FCalcBuffer, &buf);
   for (TField* f : FFields) {
     if (f->Slot() < 0 || f->FieldKind() == fkData) continue;
-    Variant& value = buf.Values[size_t(f->Slot())];
     if (f->FieldKind() == fkLookup) {
-      value = Variant::Null();
-      value = f->CalcLookupValue();
+      buf.SetValue(f->Slot(), Variant::Null());
+      buf.SetValue(f->Slot(), f->CalcLookupValue());
     } else if (f->FieldKind() == fkCalculated) {
-      value = Variant::Null();
+      buf.SetValue(f->Slot(), Variant::Null());
     }
   }
   if (FCalcFieldCount > 0 && OnCalcFields) OnCalcFields(this);

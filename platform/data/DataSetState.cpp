@@ -200,6 +200,7 @@ bool TypesCompatible(TFieldType field, TFieldType column) {
 
 void TDataSet::BindFields() {
   FDefSlots.assign(size_t(FFieldDefs.Count()), -1);
+  FSlotDefs.assign(size_t(FFields.Count()), -1);
   int slot = 0;
   FCalcFieldCount = 0;
   FLookupFieldCount = 0;
@@ -213,6 +214,7 @@ void TDataSet::BindFields() {
                          FieldTypeName(def->DataType()));
       f->BindSlot(slot, di + 1);
       FDefSlots[size_t(di)] = slot;
+      FSlotDefs[size_t(slot)] = di;
     } else {
       if (f->FieldKind() == fkLookup) {
         if (!f->LookupDataSet() || f->KeyFields().isEmpty() || f->LookupKeyFields().isEmpty() ||
@@ -236,6 +238,7 @@ void TDataSet::BindFields() {
 void TDataSet::UnbindFields() {
   for (TField* f : FFields) f->UnbindSlot();
   FDefSlots.clear();
+  FSlotDefs.clear();
   FSlotCount = 0;
   FCalcFieldCount = 0;
   FLookupFieldCount = 0;
@@ -254,7 +257,7 @@ void TDataSet::Refresh() {
 
 void TDataSet::FreeFieldBuffers() {
   FOldValid = false;
-  FOldBuffer.Values.clear();
+  FOldBuffer.ResetValues(0);
 }
 
 void TDataSet::CheckOperation(const std::function<void()>& op, const TDataSetErrorEvent& handler) {
@@ -308,16 +311,16 @@ void TDataSet::Edit() {
   CallEvent(BeforeEdit);
   UpdateCursorPos();
   CheckOperation([this] { InternalEdit(); }, OnEditError);
-  FOldBuffer = FBuffers[size_t(FActiveRecord)];
+  FOldBuffer = *FBuffers[size_t(FActiveRecord)];
   FOldValid = true;
-  GetCalcFields(FBuffers[size_t(FActiveRecord)]);
+  GetCalcFields(*FBuffers[size_t(FActiveRecord)]);
   SetState(dsEdit);
   DataEvent(deRecordChange, 0);
   CallEvent(AfterEdit);
 }
 
 void TDataSet::InitRecord(TRecordBuffer& buf) {
-  buf.Values.assign(size_t(FSlotCount), Variant::Null());
+  buf.ResetValues(FSlotCount);
   InternalInitRecord(buf);
   buf.BookmarkId = 0;
   buf.Hint = -1;
@@ -325,7 +328,7 @@ void TDataSet::InitRecord(TRecordBuffer& buf) {
 }
 
 void TDataSet::InternalInitRecord(TRecordBuffer& buf) {
-  for (Variant& v : buf.Values) v = Variant::Null();
+  for (int i = 0; i < buf.ValueCount(); ++i) buf.SetValue(i, Variant::Null());
 }
 
 void TDataSet::BeginInsertAppend() {
@@ -361,11 +364,11 @@ void TDataSet::Insert() {
   NativeInt oldHint = -1;
   const bool empty = FRecordCount == 0;
   if (!empty) {
-    oldId = FBuffers[size_t(FActiveRecord)].BookmarkId;
-    oldHint = FBuffers[size_t(FActiveRecord)].Hint;
+    oldId = FBuffers[size_t(FActiveRecord)]->BookmarkId;
+    oldHint = FBuffers[size_t(FActiveRecord)]->Hint;
   }
   MoveBuffer(FRecordCount, FActiveRecord);
-  TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
+  TRecordBuffer& buf = *FBuffers[size_t(FActiveRecord)];
   InitRecord(buf);
   if (empty) {
     buf.Flag = bfBOF;
@@ -384,7 +387,7 @@ void TDataSet::Insert() {
 void TDataSet::Append() {
   BeginInsertAppend();
   ClearBuffers();
-  TRecordBuffer& buf = FBuffers[0];
+  TRecordBuffer& buf = *FBuffers[0];
   InitRecord(buf);
   buf.Flag = bfEOF;
   FRecordCount = 1;
@@ -459,9 +462,9 @@ void TDataSet::Delete() {
 
 void TDataSet::ClearFields() {
   if (!IsEditModeState(FState)) DatabaseErrorMsg(this, SNotEditing);
-  TRecordBuffer& buf = FBuffers[size_t(FActiveRecord)];
+  TRecordBuffer& buf = *FBuffers[size_t(FActiveRecord)];
   for (TField* f : FFields)
-    if (f->FieldKind() == fkData && f->Slot() >= 0) buf.Values[size_t(f->Slot())] = Variant::Null();
+    if (f->FieldKind() == fkData && f->Slot() >= 0) buf.SetValue(f->Slot(), Variant::Null());
   GetCalcFields(buf);
   DataEvent(deRecordChange, 0);
 }

@@ -175,8 +175,8 @@ Variant TField::GetData() const {
   if (FValidating) return FValidateValue;
   if (!FDataSet || FSlot < 0) return Variant::Null();
   const TRecordBuffer* buf = FDataSet->ActiveRecBuf();
-  if (!buf || FSlot >= int(buf->Values.size())) return Variant::Null();
-  return buf->Values[size_t(FSlot)];
+  if (!buf || FSlot >= buf->ValueCount()) return Variant::Null();
+  return buf->Value(FSlot);
 }
 
 void TField::SetData(const Variant& value) {
@@ -209,7 +209,7 @@ void TField::SetData(const Variant& value) {
     TValueRestorer proposed(FValidateValue, v);
     OnValidate(this);
   }
-  buf->Values[size_t(FSlot)] = std::move(v);
+  buf->SetValue(FSlot, std::move(v));
   if (st != dsCalcFields && st != dsFilter) ds->DataEvent(deFieldChange, NativeInt(this));
 }
 
@@ -231,7 +231,8 @@ bool TField::IsNull() const {
   if (!FDataSet || FSlot < 0) return true;
   const TRecordBuffer* buf = FDataSet->ActiveRecBuf();
   if (!buf) return true;
-  const Variant& v = buf->Values[size_t(FSlot)];
+  if (FSlot >= buf->ValueCount()) return true;
+  const Variant& v = buf->Value(FSlot);
   return v.IsNull() || v.IsEmpty();
 }
 
@@ -303,7 +304,7 @@ Variant TField::OldValue() const {
   if (FDataSet->State() == dsInsert) return Variant::Null();
   const TRecordBuffer* old = FDataSet->OldRecBuf();
   if (!old) return Value();
-  return StorageToValue(old->Values[size_t(FSlot)]);
+  return StorageToValue(old->Value(FSlot));
 }
 
 // ---- text --------------------------------------------------------------------

@@ -78,6 +78,7 @@ void TCustomInMemoryDataSet::FitStore() {
   bool same = FStore->ColumnCount() == n;
   for (int i = 0; same && i < n; ++i) same = FStore->Kind(i) == CellKindOf(FieldDefs()[i]->DataType());
   if (same) return;
+  DecodeAllBuffers();
   // The definitions changed under rows: they move to a store of the new
   // shape.
   std::vector<TMemRow> rows;
@@ -148,6 +149,8 @@ Int64 TCustomInMemoryDataSet::AddRow(std::vector<Variant> values) {
 }
 
 void TCustomInMemoryDataSet::ClearRows() {
+  // Buffers that still decode from the rows get their values first.
+  DecodeAllBuffers();
   FView.clear();
   FView.shrink_to_fit();
   FRows.clear();
@@ -175,6 +178,8 @@ TMemRow TCustomInMemoryDataSet::MakeRow(int slot) const {
 // those that changed, so that what the store keeps finer than a Variant
 // stays.
 void TCustomInMemoryDataSet::WriteRow(int slot, const TMemRow& row, const TMemRow* old) {
+  // Buffers of the row keep the values they showed until they are refilled.
+  DecodeAllBuffers(slot + 1);
   const int n = std::min(int(row.Values.size()), FStore->ColumnCount());
   for (int i = 0; i < n; ++i)
     if (!old || !SameStored(old->Values[size_t(i)], row.Values[size_t(i)])) FStore->Set(slot, i, row.Values[size_t(i)]);
@@ -298,11 +303,6 @@ int TCustomInMemoryDataSet::ViewPos(Int64 id, NativeInt hint) const {
 
 namespace {
 
-// Fills V with the text of a non-empty text cell as Get would give it
-// (decoded from UTF-8 the way String::fromUtf8 does), writing into the
-// string V already holds when nobody shares it and it has room. A buffer
-// refilled record after record then makes and frees no string per text.
-// False leaves V as it was: the cell is null, empty or of another kind.
 // Decodes UTF-8 made only of ASCII and two-byte sequences (the Latin,
 // Cyrillic and Greek letters) into Out, the common case, without the set-up
 // of the general decoder that short texts pay for; false at the first byte
@@ -327,33 +327,40 @@ bool DecodeTwoByteUtf8(const char* Data, qsizetype Len, QChar* Out, QChar*& End)
   return true;
 }
 
-QChar* DecodeUtf8(const char* Data, qsizetype Len, QChar* Out, QStringDecoder& Utf8) {
-  QChar* end = nullptr;
-  if (DecodeTwoByteUtf8(Data, Len, Out, end)) return end;
-  return Utf8.appendToBuffer(Out, QByteArrayView(Data, Len));
-}
-
-bool FillText(const TRecordStore& Store, int Row, int Col, Variant& V, QStringDecoder& Utf8) {
+// Fills V with the text of a non-empty text cell as Get would give it
+// (decoded from UTF-8 the way String::fromUtf8 does), writing into the
+// string V already holds when nobody shares it and it has room. A buffer
+// refilled record after record then makes and frees no string per text.
+// False leaves V as it was: the cell is null, empty or of another kind.
+bool FillText(const TRecordStore& Store, int Row, int Col, Variant& V) {
   const char* data = nullptr;
   qsizetype len = 0;
   if (Store.TextBytes(Row, Col, data, len) != 1 || len == 0) return false;
-  const qsizetype room = Utf8.requiredSpace(len);
+  // UTF-8 never takes fewer bytes than UTF-16 units.
   if (V.Kind() == varUString) {
     // The buffer owns V; only the string's bytes are changed, as an
     // assignment would.
     String& s = const_cast<String&>(VariantAccess::Str(V));
-    if (s.isDetached() && s.capacity() >= room) {
-      s.resize(room);
-      QChar* end = DecodeUtf8(data, len, s.data(), Utf8);
-      s.resize(end - s.constData());
+    if (s.isDetached() && s.capacity() >= len) {
+      s.resize(len);
+      QChar* end = nullptr;
+      if (DecodeTwoByteUtf8(data, len, s.data(), end)) {
+        s.resize(end - s.constData());
+        return true;
+      }
+      V = Variant(String::fromUtf8(data, len));
       return true;
     }
   }
   // A new string, with room for a somewhat longer text of a later record.
   String s;
-  s.reserve(room + 8);
-  s.resize(room);
-  QChar* end = DecodeUtf8(data, len, s.data(), Utf8);
+  s.reserve(len + 8);
+  s.resize(len);
+  QChar* end = nullptr;
+  if (!DecodeTwoByteUtf8(data, len, s.data(), end)) {
+    V = Variant(String::fromUtf8(data, len));
+    return true;
+  }
   s.resize(end - s.constData());
   V = Variant(std::move(s));
   return true;
@@ -361,27 +368,39 @@ bool FillText(const TRecordStore& Store, int Row, int Col, Variant& V, QStringDe
 
 }  // namespace
 
+// A buffer holds only the record's slot; each value is decoded from the
+// store when it is first read (DecodeRecordValue), so that a step through
+// the records costs what is read of them.
 void TCustomInMemoryDataSet::FillBuffer(TRecordBuffer& buf, int slot) {
-  const std::vector<int>& slotMap = FieldSlots();
-  if (int(buf.Values.size()) != SlotCount()) buf.Values.assign(size_t(SlotCount()), Variant::Null());
-  const size_t n = std::min(slotMap.size(), size_t(FStore->ColumnCount()));
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  for (size_t i = 0; i < n; ++i) {
-    if (slotMap[i] < 0) continue;
-    Variant& value = buf.Values[size_t(slotMap[i])];
-    if (FStore->Kind(int(i)) == TRecordStore::ckText && FillText(*FStore, slot, int(i), value, utf8)) continue;
-    value = FStore->Get(slot, int(i));
-  }
+  if (buf.ValueCount() != SlotCount()) buf.ResetValues(SlotCount());
   buf.BookmarkId = slot + 1;
   buf.Flag = bfCurrent;
+  buf.DecodeLater(this);
   if (HasCalcFields() || HasLookupFields()) GetCalcFields(buf);
+}
+
+void TCustomInMemoryDataSet::DecodeRecordValue(const TRecordBuffer& buf, int slot, Variant& value) const {
+  const std::vector<int>& defs = SlotDefs();
+  const int col = slot >= 0 && slot < int(defs.size()) ? defs[size_t(slot)] : -1;
+  const int row = SlotOf(buf.BookmarkId);
+  if (col < 0 || col >= FStore->ColumnCount() || row < 0 || row >= FStore->RowCount()) {
+    value = Variant::Null();
+    return;
+  }
+  if (FStore->Kind(col) == TRecordStore::ckText && FillText(*FStore, row, col, value)) return;
+  value = FStore->Get(row, col);
+}
+
+void TCustomInMemoryDataSet::DecodeAllBuffers(Int64 bookmarkId) {
+  DecodeBuffers(bookmarkId);
+  if (bookmarkId == 0 || FTempBuffer.BookmarkId == bookmarkId) FTempBuffer.DecodeAll();
 }
 
 void TCustomInMemoryDataSet::RowFromBuffer(const TRecordBuffer& buf, TMemRow& row) const {
   const std::vector<int>& slotMap = FieldSlots();
   row.Values.resize(size_t(FieldDefs().Count()), Variant::Null());
   for (size_t i = 0; i < slotMap.size() && i < row.Values.size(); ++i)
-    if (slotMap[i] >= 0) row.Values[i] = buf.Values[size_t(slotMap[i])];
+    if (slotMap[i] >= 0 && slotMap[i] < buf.ValueCount()) row.Values[i] = buf.Value(slotMap[i]);
 }
 
 // ---- cursor --------------------------------------------------------------------------
@@ -649,8 +668,7 @@ int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const
     } else {
       FillBuffer(FTempBuffer, slot);
       for (size_t k = 0; k < fields.size() && match; ++k)
-        match = LocateValueMatches(fields[k]->StorageToValue(FTempBuffer.Values[size_t(fields[k]->Slot())]), keys[k],
-                                   options);
+        match = LocateValueMatches(fields[k]->StorageToValue(FTempBuffer.Value(fields[k]->Slot())), keys[k], options);
     }
     if (match) return int(i);
   }
@@ -686,9 +704,9 @@ Variant TCustomInMemoryDataSet::Lookup(const String& keyFields, const Variant& k
   }
   if (pos < 0) return Variant::Null();
   FillBuffer(FTempBuffer, FView[size_t(pos)]);
-  if (results.size() == 1) return results[0]->StorageToValue(FTempBuffer.Values[size_t(results[0]->Slot())]);
+  if (results.size() == 1) return results[0]->StorageToValue(FTempBuffer.Value(results[0]->Slot()));
   std::vector<Variant> values;
-  for (TField* f : results) values.push_back(f->StorageToValue(FTempBuffer.Values[size_t(f->Slot())]));
+  for (TField* f : results) values.push_back(f->StorageToValue(FTempBuffer.Value(f->Slot())));
   return VarArrayOf(values);
 }
 

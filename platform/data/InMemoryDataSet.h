@@ -60,7 +60,7 @@ struct TMemRow {
   std::vector<Variant> Values;  // by field definition (FieldNo - 1)
 };
 
-class TCustomInMemoryDataSet : public TDataSet {
+class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
   RTL_CLASS(TCustomInMemoryDataSet, TDataSet)
  public:
   explicit TCustomInMemoryDataSet(TComponent* AOwner);
@@ -114,7 +114,8 @@ class TCustomInMemoryDataSet : public TDataSet {
   virtual void FetchPendingRows() { FRowsPending = false; }
   // Calls FetchPendingRows when rows are pending (once at a time).
   void FetchAllRows() const;
-  // The store the rows live in, for appending rows to it directly.
+  // The store the rows live in, for appending rows to it directly (the rows
+  // it holds are not to be changed: buffers may still decode from them).
   TRecordStore& Store() { return *FStore; }
   // The store's rows from slot First on become rows of the dataset, after
   // those it holds (those Keep rejects are left out), filtered and sorted
@@ -153,6 +154,9 @@ class TCustomInMemoryDataSet : public TDataSet {
   // The store's columns follow the field definitions (rows kept).
   void FitStore();
   void FillBuffer(TRecordBuffer& buf, int slot);
+  void DecodeRecordValue(const TRecordBuffer& buf, int slot, Variant& value) const override;
+  // DecodeBuffers, and the scratch buffer of searches and filters too.
+  void DecodeAllBuffers(Int64 bookmarkId = 0);
   void RowFromBuffer(const TRecordBuffer& buf, TMemRow& row) const;
   int FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions options);
   void ParseSort();

@@ -42,8 +42,8 @@ class TArrayDataSet : public TDataSet {
     } else if (FCursor < 0 || FCursor >= n) {
       return grError;
     }
-    buf.Values[size_t(FieldSlots()[0])] = Rows[size_t(FCursor)].first;
-    buf.Values[size_t(FieldSlots()[1])] = Rows[size_t(FCursor)].second;
+    buf.SetValue(FieldSlots()[0], Rows[size_t(FCursor)].first);
+    buf.SetValue(FieldSlots()[1], Rows[size_t(FCursor)].second);
     buf.BookmarkId = FCursor;
     return grOK;
   }

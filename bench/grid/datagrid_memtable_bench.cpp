@@ -1,0 +1,310 @@
+// The data grid in its in-memory mode (over an in-memory table dataset),
+// full screen (1920 x 1080, titles, the indicator column), side by side
+// with Qt's views over models of the same rows, with the same size, font,
+// column widths and row height. Measured in thread CPU time:
+//
+//   Repaint/Grid, Repaint/QTableView   one full repaint of a million
+//                                      repair orders into an image, at the
+//                                      middle record (the view: a table
+//                                      model of the same rows)
+//   PageDown/0, PageDown/990000        Page Down and the repaint that
+//                                      follows, at the first record and at
+//                                      the 990,000th (and Page Up back)
+//   Expand/Grid, Expand/QTreeView      a node of 100,000 children expanded
+//                                      in the grid's tree view, with the
+//                                      repaint that follows (the view:
+//                                      QTreeView with uniform row heights
+//                                      over a QStandardItemModel, expand
+//                                      and render)
+//
+// Targets: the repaint at most 1.0 x the table view's and under 4 ms; a
+// page at record 990,000 costs what it costs at record 0 (at most 1.1
+// times); the expansion with its repaint under 16 ms (and compared with the
+// tree view's). The GOAL and RATIO lines are printed at the end.
+#include "bench/grid/GridBenchSetup.h"
+#include "bench/support/BenchSupport.h"
+#include "grid/DBGridEh.h"
+#include "grouping/MemTableDataSet.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Forms.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDate>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+const int Rows = int(Bench::Size(1'000'000, 3'000));
+// The far page: record 990,000 of 1,000,000.
+const int FarRecord = Rows - Rows / 100;
+const int Children = int(Bench::Size(100'000, 500));
+constexpr int Width = 1920, Height = 1080;
+constexpr int ColWidth = 300;
+
+// The rows both views show: five columns of numbers, texts and dates (a
+// million records of more fields take more memory than a shared machine
+// should give a benchmark). Numbers and names are as long at the first
+// record as at the last, so that the two pages paint texts of one length
+// and differ only in where they are.
+struct TRowData {
+  static int Id(int i) { return 1'000'000 + i; }
+  static double Amount(int i) { return 1000.5 + i % 9000; }
+  static QString Name(int i) { return QStringLiteral("Customer %1").arg(Id(i)); }
+  static const QString& City(int i) {
+    static const QString cities[] = {QStringLiteral("Moscow"), QStringLiteral("Kazan"), QStringLiteral("Tver"),
+                                     QStringLiteral("Omsk"), QStringLiteral("Perm")};
+    return cities[i % 5];
+  }
+};
+
+std::unique_ptr<TMemTableDataSetEh> MakeOrders() {
+  auto ds = std::make_unique<TMemTableDataSetEh>(nullptr);
+  ds->FieldDefs().Add("id", ftInteger);
+  ds->FieldDefs().Add("name", ftWideString, 40);
+  ds->FieldDefs().Add("city", ftWideString, 20);
+  ds->FieldDefs().Add("amount", ftFloat);
+  ds->FieldDefs().Add("created", ftDate);
+  ds->MemTableData()->DataStruct()->BuildStructFromFieldDefs(&ds->FieldDefs());
+  const TDateTime start = EncodeDate(2024, 1, 1);
+  TRecordsListEh* list = ds->RecordsList();
+  TUpdateLock lock(list);
+  for (int i = 1; i <= Rows; ++i) {
+    TMemoryRecordEh* rec = list->NewRecord();
+    rec->SetDataValue(0, dvvValueEh, TRowData::Id(i));
+    rec->SetDataValue(1, dvvValueEh, TRowData::Name(i));
+    rec->SetDataValue(2, dvvValueEh, TRowData::City(i));
+    rec->SetDataValue(3, dvvValueEh, TRowData::Amount(i));
+    rec->SetDataValue(4, dvvValueEh, Variant::FromDateTime(start + i % 365));
+    rec->Post();
+  }
+  return ds;
+}
+
+// The same rows for the table view, formatted on demand as the grid does.
+class TRowsModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
+  int columnCount(const QModelIndex& = QModelIndex()) const override { return 5; }
+  QVariant headerData(int Section, Qt::Orientation O, int Role) const override {
+    static const char* names[] = {"id", "name", "city", "amount", "created"};
+    if (O == Qt::Horizontal && Role == Qt::DisplayRole) return QString::fromLatin1(names[Section]);
+    return QVariant();
+  }
+  QVariant data(const QModelIndex& I, int Role) const override {
+    const int i = I.row() + 1;
+    const int c = I.column();
+    if (Role == Qt::TextAlignmentRole)
+      return c == 0 || c == 3 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    if (Role != Qt::DisplayRole) return QVariant();
+    switch (c) {
+      case 0: return QString::number(TRowData::Id(i));
+      case 1: return TRowData::Name(i);
+      case 2: return TRowData::City(i);
+      case 3: return QString::number(TRowData::Amount(i));
+      default: return QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy"));
+    }
+  }
+};
+
+struct TOrdersSetup {
+  std::unique_ptr<TMemTableDataSetEh> DataSet;
+  std::unique_ptr<TDataSource> Source;
+  std::unique_ptr<TDBGridEh> Grid;
+  std::unique_ptr<TBitmap> Target;
+  std::unique_ptr<TRowsModel> Model;
+  std::unique_ptr<QTableView> View;
+  QImage ViewTarget;
+};
+std::unique_ptr<TOrdersSetup> GOrders;
+
+TOrdersSetup& Orders() {
+  if (GOrders) return *GOrders;
+  GOrders = std::make_unique<TOrdersSetup>();
+  TOrdersSetup& s = *GOrders;
+  s.DataSet = MakeOrders();
+  s.DataSet->Open();
+  s.Source = std::make_unique<TDataSource>(nullptr);
+  s.Source->SetDataSet(s.DataSet.get());
+  s.Grid = std::make_unique<TDBGridEh>(nullptr);
+  s.Grid->SetBorderStyle(bsNone);
+  s.Grid->SetBounds(0, 0, Width, Height);
+  s.Grid->SetDataSource(s.Source.get());
+  for (int c = 0; c < s.Grid->AxisBars()->Count(); ++c) s.Grid->Column(c)->SetWidth(ColWidth);
+  s.Grid->HandleNeeded();
+  s.Target = std::make_unique<TBitmap>(Width, Height);
+  s.Model = std::make_unique<TRowsModel>();
+  s.View = std::make_unique<QTableView>();
+  SetUpPeerView(s.View.get(), s.Model.get(), s.Grid.get(), Width, Height, ColWidth);
+  s.ViewTarget = QImage(Width, Height, QImage::Format_RGB32);
+  return s;
+}
+
+// The mean thread CPU time of a step goes to the "cpu_ms" counter.
+template <typename F>
+void Measure(benchmark::State& State, F&& Step) {
+  Step();  // warm the caches
+  int64_t n = 0;
+  const double start = Bench::ThreadCpuMs();
+  for (auto _ : State) {
+    Step();
+    ++n;
+  }
+  State.counters["cpu_ms"] = n ? (Bench::ThreadCpuMs() - start) / double(n) : 0;
+}
+
+void BM_RepaintGrid(benchmark::State& State) {
+  TOrdersSetup& s = Orders();
+  s.DataSet->SetRecNo(Rows / 2);
+  Measure(State, [&] { s.Grid->PaintTo(s.Target->Canvas()); });
+  State.counters["memtable_mode"] = s.Grid->MemTableSupport() ? 1 : 0;
+  State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
+}
+BENCHMARK(BM_RepaintGrid)->Name("Repaint/Grid")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+
+void BM_RepaintTableView(benchmark::State& State) {
+  TOrdersSetup& s = Orders();
+  s.View->scrollTo(s.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
+  Measure(State, [&] { s.View->render(&s.ViewTarget); });
+}
+BENCHMARK(BM_RepaintTableView)->Name("Repaint/QTableView")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+
+void BM_PageDown(benchmark::State& State) {
+  TOrdersSetup& s = Orders();
+  const int at = int(State.range(0));
+  s.DataSet->SetRecNo(at + 1);
+  bool down = true;
+  Measure(State, [&] {
+    // Page Down, then Page Up: the position stays near the record asked.
+    s.Grid->Perform(WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 0);
+    s.Grid->PaintTo(s.Target->Canvas());
+    down = !down;
+  });
+  State.counters["recno"] = s.DataSet->RecNo();
+}
+// Long enough runs that the two pages compare on a shared machine.
+BENCHMARK(BM_PageDown)
+    ->Name("PageDown")
+    ->Arg(0)
+    ->Arg(FarRecord)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(Bench::MinTime(4.0));
+
+// Three top nodes, the second ("Phones") with the children; collapsed.
+std::unique_ptr<TMemTableDataSetEh> MakeCatalogue() {
+  auto ds = std::make_unique<TMemTableDataSetEh>(nullptr);
+  ds->FieldDefs().Add("id", ftInteger);
+  ds->FieldDefs().Add("parent", ftInteger);
+  ds->FieldDefs().Add("name", ftWideString, 30);
+  ds->TreeList()->SetKeyFieldName("id");
+  ds->TreeList()->SetRefParentFieldName("parent");
+  ds->TreeList()->SetActive(true);
+  ds->Open();
+  TRecordsListEh* records = ds->RecordsList();
+  TUpdateLock lock(records);
+  auto add = [&](int Id, const Variant& Parent, const String& Name) {
+    TMemoryRecordEh* rec = records->NewRecord();
+    rec->SetDataValue(0, dvvValueEh, Id);
+    rec->SetDataValue(1, dvvValueEh, Parent);
+    rec->SetDataValue(2, dvvValueEh, Name);
+    rec->Post();
+  };
+  add(1, Variant::Null(), QStringLiteral("Before"));
+  add(2, Variant::Null(), QStringLiteral("Phones"));
+  add(3, Variant::Null(), QStringLiteral("After"));
+  for (int i = 0; i < Children; ++i) add(10 + i, 2, QStringLiteral("Model %1").arg(i));
+  return ds;
+}
+
+void BM_ExpandGrid(benchmark::State& State) {
+  std::unique_ptr<TMemTableDataSetEh> ds = MakeCatalogue();
+  TDataSource source(nullptr);
+  source.SetDataSet(ds.get());
+  TDBGridEh grid(nullptr);
+  grid.SetBorderStyle(bsNone);
+  grid.SetBounds(0, 0, Width, Height);
+  grid.SetDataSource(&source);
+  grid.HandleNeeded();
+  TBitmap target(Width, Height);
+  grid.PaintTo(target.Canvas());
+  const double ms = Bench::MeanStepMs(
+      State,
+      [&] {
+        ds->SetTreeNodeExpanded(1, false);
+        grid.PaintTo(target.Canvas());
+      },
+      [&] {
+        ds->SetTreeNodeExpanded(1, true);
+        grid.PaintTo(target.Canvas());
+      });
+  State.counters["cpu_ms"] = ms;
+  State.counters["rows"] = ds->GetViewRecordCount();
+  State.counters["memtable_mode"] = grid.MemTableSupport() ? 1 : 0;
+  grid.SetDataSource(nullptr);
+}
+BENCHMARK(BM_ExpandGrid)->Name("Expand/Grid")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
+
+void BM_ExpandTreeView(benchmark::State& State) {
+  QStandardItemModel model;
+  model.appendRow(new QStandardItem(QStringLiteral("Before")));
+  auto* phones = new QStandardItem(QStringLiteral("Phones"));
+  model.appendRow(phones);
+  model.appendRow(new QStandardItem(QStringLiteral("After")));
+  QList<QStandardItem*> children;
+  for (int i = 0; i < Children; ++i) children.append(new QStandardItem(QStringLiteral("Model %1").arg(i)));
+  phones->appendRows(children);
+  QTreeView view;
+  view.setUniformRowHeights(true);
+  view.setModel(&model);
+  view.resize(Width, Height);
+  view.setAttribute(Qt::WA_DontShowOnScreen);
+  view.show();
+  QImage image(view.size(), QImage::Format_RGB32);
+  view.render(&image);
+  const QModelIndex index = model.indexFromItem(phones);
+  State.counters["cpu_ms"] = Bench::MeanStepMs(
+      State,
+      [&] {
+        view.collapse(index);
+        view.render(&image);
+      },
+      [&] {
+        view.expand(index);
+        view.render(&image);
+      });
+}
+BENCHMARK(BM_ExpandTreeView)->Name("Expand/QTreeView")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  InitApplicationObjects();
+  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
+    const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
+    const double page0 = R.Counter("PageDown/0", "cpu_ms");
+    const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
+    const double expand = R.Counter("Expand/Grid", "cpu_ms");
+    std::printf("%d records in memory mode (%d children expanded); thread CPU time\n", Rows, Children);
+    Bench::Goal("memtable-grid-repaint", grid, 4.0);
+    Bench::Ratio("memtable-grid-repaint-vs-qtableview", grid, view, 1.0);
+    Bench::Ratio("memtable-grid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
+    Bench::Goal("memtable-grid-expand-100k-with-repaint", expand, 16.0);
+    Bench::Ratio("memtable-grid-expand-100k-vs-qtreeview", expand, R.Counter("Expand/QTreeView", "cpu_ms"), 1.0);
+  });
+  // QUORVEL_BENCH_IMAGE=FILE.png: what the orders grid painted last, to look at.
+  if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GOrders) GOrders->Target->ToImage().save(file);
+  // The views go before the application object.
+  GOrders.reset();
+  return status;
+}
