@@ -120,7 +120,10 @@ void TfrxPreviewPages::ClearPageCache() {
   ++FCacheGeneration;
 }
 
-void TfrxPreviewPages::ClearSourcePages() { FSourcePages.clear(); }
+void TfrxPreviewPages::ClearSourcePages() {
+  FSourcePages.clear();
+  FDescriptions.clear();
+}
 
 void TfrxPreviewPages::Clear() {
   ClearPageCache();
@@ -386,7 +389,13 @@ void TfrxPreviewPages::DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner) {
     TfrxComponent* source = FDictionary->GetObject(child->Name());
     TfrxComponent* obj;
     if (source) {
-      obj = serializer.ReadComponentStr(Owner, source->BaseName() + QLatin1Char(' ') + child->Text(), true);
+      const String base = source->BaseName();
+      auto& entry = FDescriptions[source];
+      if (!entry.second || entry.first.constData() != base.constData() || entry.first.size() != base.size()) {
+        entry.second = std::make_unique<TfrxComponentDescription>(frxSplitComponentStr(base));
+        entry.first = base;
+      }
+      obj = serializer.ReadComponent(Owner, *entry.second, child->Text(), true);
       obj->SetName(source->Name());
       auto* picture = dynamic_cast<TfrxPictureView*>(obj);
       if (picture && picture->Picture()->Empty()) FPictureCache->GetPicture(picture);

@@ -24,12 +24,14 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class QUrl;
 class TfrxXMLDocument;
 class TfrxXMLItem;
+struct TfrxComponentDescription;
 
 class TfrxPreviewPages : public TfrxCustomPreviewPages {
   RTL_CLASS(TfrxPreviewPages, TfrxCustomPreviewPages)
@@ -156,6 +158,9 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   TfrxXMLItem* FPagesItem = nullptr;
   std::unique_ptr<TfrxPictureCache> FPictureCache;
   std::vector<std::unique_ptr<TfrxReportPage>> FSourcePages;
+  // The source objects' descriptions (BaseName) split once, for every page
+  // built from them; an entry holds the text it was split from.
+  std::unordered_map<const TfrxComponent*, std::pair<String, std::unique_ptr<TfrxComponentDescription>>> FDescriptions;
   TStream* FTempStream = nullptr;
   std::unique_ptr<TfrxXMLDocument> FXMLDoc;
   int FXMLSize = 0;

@@ -33,6 +33,9 @@ void TfrxScrollWin::SetBorderStyle(TBorderStyle Value) {
 
 void TfrxScrollWin::CreateWndDone() {
   TCustomControl::CreateWndDone();
+  // Paint covers the whole client area (and the frame the corner between
+  // the bars): no background fill before it.
+  Widget()->setAttribute(Qt::WA_OpaquePaintEvent);
   FQHorz = new QScrollBar(Qt::Horizontal, Widget());
   FQVert = new QScrollBar(Qt::Vertical, Widget());
   for (QScrollBar* b : {FQHorz, FQVert}) {

@@ -659,8 +659,17 @@ int TfrxDrawText::DevicePixelSize(const QPainter* Canvas, int Size) const {
 void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAlign) {
   if (FText.empty() || !Canvas) return;
   QPainter& p = *Canvas;
-  p.save();
-  auto restore = ScopeExit([&] { p.restore(); });
+  // The painter's state is saved only for a clip: on a PDF every save and
+  // restore around a text writes the whole drawing state again.
+  bool saved = false;
+  auto clip = [&](const QRect& R) {
+    if (!saved) p.save();
+    saved = true;
+    p.setClipRect(R, Qt::IntersectClip);
+  };
+  auto restore = ScopeExit([&] {
+    if (saved) p.restore();
+  });
   const bool printer = IsPrinter(Canvas);
   const int n = int(FText.size());
   const int hd = DevicePixelSize(Canvas, FFontSize);
@@ -683,7 +692,7 @@ void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAli
   // Unrotated text is placed first and clipped only when its ink leaves the
   // box; the rest is clipped as it is drawn.
   const bool collect = FRotation == 0 && !FRTLReading && !frxTextCaptureOf(&p);
-  if (FClipped && !collect) p.setClipRect(clipRect, Qt::IntersectClip);
+  if (FClipped && !collect) clip(clipRect);
 
   const int a = FRotation;
   const double rad = a * std::numbers::pi / 180;
@@ -758,11 +767,17 @@ void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAli
     FInkLeft = FInkTop = std::numeric_limits<double>::max();
     FInkRight = FInkBottom = std::numeric_limits<double>::lowest();
     if (lines(true)) {
-      const bool inside = FInkKnown && (FRuns.empty() || (FInkLeft >= left && FInkTop >= top && FInkRight <= right &&
-                                                          FInkBottom <= bottom));
-      if (FClipped && !inside) p.setClipRect(clipRect, Qt::IntersectClip);
+      const bool inside =
+          FInkKnown &&
+          (FRuns.empty() || (FInkLeft >= left && FInkTop >= top && FInkRight <= right && FInkBottom <= bottom));
+      if (FClipped && !inside) clip(clipRect);
       for (const TRun& run : FRuns) {
-        p.setPen(frxColor(run.Color));
+        // Only the colour of the pen reaches the glyphs: the pen of the frame
+        // drawn before stays when it has that colour.
+        QPen pen = p.pen();
+        if (pen.style() == Qt::NoPen) pen = QPen(Qt::SolidLine);
+        pen.setColor(frxColor(run.Color));
+        p.setPen(pen);
         p.drawGlyphRun(QPointF(0, 0), run.Glyphs);
       }
       FRuns.clear();
@@ -770,7 +785,7 @@ void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAli
     }
     // A character of a fallback font: the lines are drawn one by one, clipped.
     FRuns.clear();
-    if (FClipped) p.setClipRect(clipRect, Qt::IntersectClip);
+    if (FClipped) clip(clipRect);
   }
   lines(false);
 }

@@ -13,8 +13,12 @@
 #include "report/WideStrings.h"
 #include "report/XMLDocument.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,43 @@ template <class T, class U>
 T* As(U* O) {
   static_assert(std::is_same_v<typename T::RtlSelf, T>, "T declares its class information");
   return O && O->InheritsFrom(T::StaticClass()) ? static_cast<T*>(O) : nullptr;
+}
+
+// The property of a class by the name an attribute gives it. The class's
+// table matches names without regard to case and so folds every name it is
+// asked for; the attributes of a file name the same few properties of the
+// same few classes over and over, as written.
+PPropInfo AttributePropInfo(TClass Class, const String& Name) {
+  thread_local QHash<std::pair<TClass, String>, PPropInfo> cache;
+  const std::pair<TClass, String> key(Class, Name);
+  const auto found = cache.constFind(key);
+  if (found != cache.constEnd()) return found.value();
+  PPropInfo p = GetPropInfo(Class, Name);
+  if (cache.size() < 65536) cache.insert(key, p);
+  return p;
+}
+
+// Calls Each(name, value) for every attribute of an attribute text, in
+// order; stops at the first one that is not whole.
+template <class F>
+void ForEachAttribute(const String& Text, F&& Each) {
+  const int n = int(Text.size());
+  int i = 0;
+  while (i < n) {
+    while (i < n && Text.at(i) == QLatin1Char(' ')) ++i;
+    const int eq = int(Text.indexOf(QLatin1Char('='), i));
+    if (eq < 0) break;
+    int nameEnd = eq;
+    while (nameEnd > i && Text.at(nameEnd - 1) == QLatin1Char(' ')) --nameEnd;
+    if (nameEnd == i) break;
+    String name = Text.mid(i, nameEnd - i);
+    const int open = int(Text.indexOf(QLatin1Char('"'), eq + 1));
+    if (open < 0) break;
+    const int close = int(Text.indexOf(QLatin1Char('"'), open + 1));
+    String value = close < 0 ? Text.mid(open + 1) : Text.mid(open + 1, close - open - 1);
+    i = close < 0 ? n : close + 1;
+    Each(std::move(name), std::move(value));
+  }
 }
 
 bool IsStringKind(TTypeKind K) { return K == tkString || K == tkLString || K == tkWString || K == tkUString; }
@@ -295,7 +336,7 @@ void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const
     }
   }
 
-  PPropInfo P = GetPropInfo(Obj->ClassType(), Name);
+  PPropInfo P = AttributePropInfo(Obj->ClassType(), Name);
   if (!P || !P->IsWritable()) return;
   switch (P->Kind()) {
     case tkInteger:
@@ -330,41 +371,29 @@ void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const
 }
 
 void TfrxXMLSerializer::XMLToObj(const String& Text, TPersistent* Obj) {
-  const int n = int(Text.size());
-  int i = 0;
-  while (i < n) {
-    while (i < n && Text.at(i) == QLatin1Char(' ')) ++i;
-    const int eq = int(Text.indexOf(QLatin1Char('='), i));
-    if (eq < 0) break;
-    int nameEnd = eq;
-    while (nameEnd > i && Text.at(nameEnd - 1) == QLatin1Char(' ')) --nameEnd;
-    if (nameEnd == i) break;
-    String name = Text.mid(i, nameEnd - i);
-    const int open = int(Text.indexOf(QLatin1Char('"'), eq + 1));
-    if (open < 0) break;
-    const int close = int(Text.indexOf(QLatin1Char('"'), open + 1));
-    const String value = close < 0 ? Text.mid(open + 1) : Text.mid(open + 1, close - open - 1);
-    i = close < 0 ? n : close + 1;
+  ForEachAttribute(Text, [&](const String& Name, const String& Value) { ApplyAttribute(Obj, Name, Value); });
+}
 
-    // Dotted names reach sub-objects as far as the parts are object properties.
-    TPersistent* target = Obj;
-    if (name.contains(QLatin1Char('.'))) {
-      const QStringList parts = name.split(QLatin1Char('.'));
-      int k = 0;
-      for (; k + 1 < parts.size(); ++k) {
-        PPropInfo p = GetPropInfo(target->ClassType(), parts[k]);
-        if (!p || p->Kind() != tkClass) break;
-        auto* sub = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
-        if (!sub) break;
-        target = sub;
-      }
-      if (k > 0) name = parts.mid(k).join(QLatin1Char('.'));
+void TfrxXMLSerializer::ApplyAttribute(TPersistent* Obj, const String& Name, const String& Value) {
+  // Dotted names reach sub-objects as far as the parts are object properties.
+  TPersistent* target = Obj;
+  String name = Name;
+  if (name.contains(QLatin1Char('.'))) {
+    const QStringList parts = name.split(QLatin1Char('.'));
+    int k = 0;
+    for (; k + 1 < parts.size(); ++k) {
+      PPropInfo p = AttributePropInfo(target->ClassType(), parts[k]);
+      if (!p || p->Kind() != tkClass) break;
+      auto* sub = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
+      if (!sub) break;
+      target = sub;
     }
-    try {
-      SetAttribute(target, name, value);
-    } catch (const Exception& e) {
-      AddError(e.Message());
-    }
+    if (k > 0) name = parts.mid(k).join(QLatin1Char('.'));
+  }
+  try {
+    SetAttribute(target, name, Value);
+  } catch (const Exception& e) {
+    AddError(e.Message());
   }
 }
 
@@ -429,14 +458,34 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
 }
 
 TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* Root, const String& Text, bool DontFixup) {
-  FOwner = Root;
   const String text = Text.trimmed();
-  if (text.isEmpty()) return nullptr;
+  if (text.isEmpty()) {
+    FOwner = Root;
+    return nullptr;
+  }
   const int blank = int(text.indexOf(QLatin1Char(' ')));
   const String className = blank < 0 ? text : text.left(blank);
   const String attrs = blank < 0 ? String() : text.mid(blank + 1);
-  TClass cls = FindClass(className);
-  if (!cls->InheritsFrom(TfrxComponent::StaticClass())) RaiseMsg<EClassNotFound>("Class %1 not found", className);
+  return ReadComponentAs(
+      Root, className, [&](TfrxComponent* Obj) { XMLToObj(attrs, Obj); }, DontFixup);
+}
+
+TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root, const TfrxComponentDescription& Base,
+                                                const String& Text, bool DontFixup) {
+  return ReadComponentAs(
+      Root, Base.ClassName,
+      [&](TfrxComponent* Obj) {
+        for (const auto& [name, value] : Base.Attributes) ApplyAttribute(Obj, name, value);
+        XMLToObj(Text, Obj);
+      },
+      DontFixup);
+}
+
+TfrxComponent* TfrxXMLSerializer::ReadComponentAs(TfrxComponent* Root, const String& ClassName,
+                                                  const std::function<void(TfrxComponent*)>& Read, bool DontFixup) {
+  FOwner = Root;
+  TClass cls = FindClass(ClassName);
+  if (!cls->InheritsFrom(TfrxComponent::StaticClass())) RaiseMsg<EClassNotFound>("Class %1 not found", ClassName);
   auto* obj = cls->CreateAs<TfrxComponent>(Root);
   FReader->SetRoot(Root);
   obj->SetIsLoading(true);
@@ -448,8 +497,19 @@ TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* Root, const St
     obj->SetIsLoading(false);
     if (!As<TfrxReport>(obj)) obj->Loaded();
   });
-  XMLToObj(attrs, obj);
+  Read(obj);
   return obj;
+}
+
+TfrxComponentDescription frxSplitComponentStr(const String& Text) {
+  TfrxComponentDescription d;
+  const String text = Text.trimmed();
+  const int blank = int(text.indexOf(QLatin1Char(' ')));
+  d.ClassName = blank < 0 ? text : text.left(blank);
+  if (blank >= 0)
+    ForEachAttribute(text.mid(blank + 1),
+                     [&](String Name, String Value) { d.Attributes.emplace_back(std::move(Name), std::move(Value)); });
+  return d;
 }
 
 TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root) {

@@ -32,6 +32,17 @@ class TReader;
 class TfrxComponent;
 class TfrxXMLItem;
 
+// A component string split into its class name and its attributes, read
+// once for objects made again and again from one description (a prepared
+// page's objects from their source objects).
+struct TfrxComponentDescription {
+  String ClassName;
+  std::vector<std::pair<String, String>> Attributes;
+};
+// The description a component string ("TfrxMemoView Left=\"0\" ...") gives,
+// split as ReadComponentStr reads it.
+TfrxComponentDescription frxSplitComponentStr(const String& Text);
+
 // A reference to resolve once the whole tree is read.
 struct TfrxFixupItem {
   TPersistent* Obj = nullptr;
@@ -70,6 +81,10 @@ class TfrxXMLSerializer {
   // Creates one object (owner and parent Root) from a component string;
   // nullptr for an empty text. An unregistered class raises EClassNotFound.
   TfrxComponent* ReadComponentStr(TfrxComponent* Root, const String& Text, bool DontFixup = false);
+  // ReadComponentStr of Base's component string followed by the attribute
+  // text Text, with Base split already.
+  TfrxComponent* ReadComponent(TfrxComponent* Root, const TfrxComponentDescription& Base, const String& Text,
+                               bool DontFixup = false);
   // The class name followed by the object's attribute text.
   String WriteComponentStr(TfrxComponent* Obj);
   void ReadPersistentStr(TComponent* Root, TPersistent* Obj, const String& Text);
@@ -96,6 +111,11 @@ class TfrxXMLSerializer {
   void ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxComponent* Root, std::vector<TfrxComponent*>& Loaded);
   void WriteItem(TfrxComponent* Obj, TfrxXMLItem* Item, TfrxComponent* Root, bool SaveChildren, bool Streaming);
   void SetAttribute(TPersistent* Obj, const String& Name, const String& Value);
+  // One attribute of an attribute text: a dotted name reaches a sub-object;
+  // an error joins Errors.
+  void ApplyAttribute(TPersistent* Obj, const String& Name, const String& Value);
+  TfrxComponent* ReadComponentAs(TfrxComponent* Root, const String& ClassName,
+                                 const std::function<void(TfrxComponent*)>& Read, bool DontFixup);
   void ReadPropData(TPersistent* Obj, const String& Hex);
   QByteArray PropData(TPersistent* Obj);
   void AddError(const String& Message);

@@ -29,6 +29,10 @@ struct TPixelGrid {
   QPainter* Painter;
 };
 
+// The shift of a solid frame's lines onto the middle of the device's pixels
+// while DrawFrame draws them without a translation (0 otherwise).
+double FrameLineShift = 0;
+
 // A place or size in device pixels. Those of a file may be anything: they
 // are held to what a device can show (2^28 pixels either way), so that their
 // sums and differences stay in range.
@@ -216,7 +220,8 @@ void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X
       if (style == fsSolid) {
         QPen pen(color, std::max(1, wd), Qt::SolidLine, Qt::SquareCap);
         p.setPen(pen);
-        p.drawLine(X, Y, X1, Y1);
+        const double h = FrameLineShift;
+        p.drawLine(QLineF(X + h, Y + h, X1 + h, Y1 + h));
         break;
       }
       // Three strokes: outer and inner in the line's colour, the view's
@@ -275,6 +280,37 @@ void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X
 void TfrxView::DrawFrame() {
   if (!FCanvas) return;
   QPainter& p = *FCanvas;
+  const TfrxFrameTypes sides = FFrame->Typ();
+  const bool drawn = !sides.Empty() && FFrame->Color() != clTransparent && FFrame->Width() != 0;
+  // Solid sides without a shadow (nearly every frame) are drawn at half
+  // pixels without saving the painter: on a PDF a save, a translation and a
+  // restore around every frame write the whole drawing state three times.
+  bool plain = !FFrame->DropShadow();
+  if (plain && drawn) {
+    const std::pair<TfrxFrameType, const TfrxFrameLine*> lines[] = {{ftLeft, FFrame->LeftLine()},
+                                                                    {ftRight, FFrame->RightLine()},
+                                                                    {ftTop, FFrame->TopLine()},
+                                                                    {ftBottom, FFrame->BottomLine()}};
+    for (const auto& [side, line] : lines)
+      if (sides.Contains(side) && line->Style() != fsSolid) plain = false;
+  }
+  if (plain) {
+    if (!drawn) return;
+    const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+    if (smooth) p.setRenderHint(QPainter::Antialiasing, false);
+    // A printer's pixels are too small for the half pixel to matter, and
+    // whole numbers keep the page's content short.
+    FrameLineShift = frxIsPrinter(&p) ? 0 : 0.5;
+    auto done = ScopeExit([&] {
+      FrameLineShift = 0;
+      if (smooth) p.setRenderHint(QPainter::Antialiasing, true);
+    });
+    if (sides.Contains(ftLeft)) DrawFrameLine(FFrame->LeftLine(), ftLeft, FX_, FY_, FX_, FY1_);
+    if (sides.Contains(ftRight)) DrawFrameLine(FFrame->RightLine(), ftRight, FX1_, FY_, FX1_, FY1_);
+    if (sides.Contains(ftTop)) DrawFrameLine(FFrame->TopLine(), ftTop, FX_, FY_, FX1_, FY_);
+    if (sides.Contains(ftBottom)) DrawFrameLine(FFrame->BottomLine(), ftBottom, FX_, FY1_, FX1_, FY1_);
+    return;
+  }
   TPixelGrid grid(&p);
   if (FFrame->DropShadow()) {
     p.setPen(QPen(frxColor(FFrame->ShadowColor()), 0));

@@ -68,6 +68,20 @@ void TfrxXMLItem::Detach() {
   FParent = nullptr;
 }
 
+const String& TfrxXMLItem::Value() const {
+  static const String empty;
+  return FValue ? *FValue : empty;
+}
+
+void TfrxXMLItem::SetValue(const String& Value) {
+  if (Value.isEmpty())
+    FValue.reset();
+  else if (FValue)
+    *FValue = Value;
+  else
+    FValue = std::make_unique<String>(Value);
+}
+
 void TfrxXMLItem::Clear() {
   std::vector<TfrxXMLItem*> items;
   items.swap(FItems);

@@ -93,8 +93,8 @@ class TfrxXMLItem {
   bool Unloadable() const { return FUnloadable; }
   void SetUnloadable(bool Value) { FUnloadable = Value; }
   // Character content: written on saving, not read back.
-  const String& Value() const { return FValue; }
-  void SetValue(const String& Value) { FValue = Value; }
+  const String& Value() const;
+  void SetValue(const String& Value);
   // Where an unloaded item's subtree starts in the document's store.
   Int64 Offset() const { return FOffset; }
   void SetOffset(Int64 Value) { FOffset = Value; }
@@ -105,16 +105,18 @@ class TfrxXMLItem {
   int PropStart(const String& AName) const;
   void Detach();
 
+  // A prepared report keeps a million of these: the character content,
+  // rarely set, lives apart, and the flags share the last word.
   void* FData = nullptr;
   Int64 FOffset = 0;
   std::vector<TfrxXMLItem*> FItems;
-  bool FLoaded = true;
-  bool FModified = false;
-  bool FUnloadable = false;
   String FName;
   TfrxXMLItem* FParent = nullptr;
   String FText;
-  String FValue;
+  std::unique_ptr<String> FValue;
+  bool FLoaded = true;
+  bool FModified = false;
+  bool FUnloadable = false;
 };
 
 // Parses a stream into items, over the shared tag scanner.

@@ -12,26 +12,22 @@
 
 namespace {
 
-// Linear probing over a power-of-two table; removed entries leave a
-// tombstone that a later insert reuses and a rehash drops.
+// Linear probing over a power-of-two table. A removed entry's slot is
+// filled again from the entries behind it (backward shift), so the table
+// holds no tombstones: objects made and freed by the hundred thousand (the
+// pages a preview builds and drops as the user turns them) never make it
+// sweep or grow, only the number of live objects does.
 class TAddressSet {
  public:
   TAddressSet() : FSlots(kInitial, kEmpty) {}
 
   void Insert(std::uintptr_t a) {
-    if ((FUsed + FTombs + 1) * 2 > FSlots.size()) Rehash(FUsed * 4 > FSlots.size() ? FSlots.size() * 2 : FSlots.size());
+    if ((FUsed + 1) * 2 > FSlots.size()) Rehash(FSlots.size() * 2);
     const size_t mask = FSlots.size() - 1;
-    size_t tomb = SIZE_MAX;
     for (size_t i = Hash(a) & mask;; i = (i + 1) & mask) {
       const std::uintptr_t s = FSlots[i];
       if (s == a) return;
-      if (s == kTomb) {
-        if (tomb == SIZE_MAX) tomb = i;
-      } else if (s == kEmpty) {
-        if (tomb != SIZE_MAX) {
-          i = tomb;
-          --FTombs;
-        }
+      if (s == kEmpty) {
         FSlots[i] = a;
         ++FUsed;
         return;
@@ -41,16 +37,26 @@ class TAddressSet {
 
   bool Erase(std::uintptr_t a) {
     const size_t mask = FSlots.size() - 1;
-    for (size_t i = Hash(a) & mask;; i = (i + 1) & mask) {
-      const std::uintptr_t s = FSlots[i];
+    size_t hole = Hash(a) & mask;
+    for (;; hole = (hole + 1) & mask) {
+      const std::uintptr_t s = FSlots[hole];
       if (s == kEmpty) return false;
-      if (s == a) {
-        FSlots[i] = kTomb;
-        --FUsed;
-        ++FTombs;
-        return true;
+      if (s == a) break;
+    }
+    // An entry further on moves into the hole unless its own slot lies
+    // between the hole and where it is now (it would no longer be found).
+    for (size_t j = (hole + 1) & mask;; j = (j + 1) & mask) {
+      const std::uintptr_t s = FSlots[j];
+      if (s == kEmpty) break;
+      const size_t home = Hash(s) & mask;
+      if (((j - home) & mask) >= ((j - hole) & mask)) {
+        FSlots[hole] = s;
+        hole = j;
       }
     }
+    FSlots[hole] = kEmpty;
+    --FUsed;
+    return true;
   }
 
   bool Contains(std::uintptr_t a) const {
@@ -67,7 +73,6 @@ class TAddressSet {
  private:
   static constexpr size_t kInitial = 1024;
   static constexpr std::uintptr_t kEmpty = 0;
-  static constexpr std::uintptr_t kTomb = 1;  // never an object's address
 
   static size_t Hash(std::uintptr_t a) {
     // The memory page picks a place in the table at random (Fibonacci
@@ -83,14 +88,12 @@ class TAddressSet {
     std::vector<std::uintptr_t> old(capacity, kEmpty);
     old.swap(FSlots);
     FUsed = 0;
-    FTombs = 0;
     for (std::uintptr_t s : old)
-      if (s != kEmpty && s != kTomb) Insert(s);
+      if (s != kEmpty) Insert(s);
   }
 
   std::vector<std::uintptr_t> FSlots;
   size_t FUsed = 0;
-  size_t FTombs = 0;
 };
 
 struct TLiveRegistry {

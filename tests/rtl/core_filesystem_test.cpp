@@ -203,11 +203,39 @@ TEST(LiveObjects, RegularLayoutsKeepEveryObjectApart) {
     for (int i = 0; i < c.Count; ++i) new (at(i)) TObject;
     EXPECT_EQ(LiveObjectCount(), before + c.Count);
     for (int i = 0; i < c.Count; i += 2) reinterpret_cast<TObject*>(at(i))->~TObject();
-    for (int i = 0; i < c.Count; ++i)
-      ASSERT_EQ(IsLiveObject(reinterpret_cast<TObject*>(at(i))), i % 2 == 1) << i;
+    for (int i = 0; i < c.Count; ++i) ASSERT_EQ(IsLiveObject(reinterpret_cast<TObject*>(at(i))), i % 2 == 1) << i;
     for (int i = 0; i < c.Count; i += 2) new (at(i)) TObject;
     for (int i = 0; i < c.Count; ++i) ASSERT_TRUE(IsLiveObject(reinterpret_cast<TObject*>(at(i)))) << i;
     for (int i = 0; i < c.Count; ++i) reinterpret_cast<TObject*>(at(i))->~TObject();
     EXPECT_EQ(LiveObjectCount(), before);
   }
+}
+
+// Objects made and freed in waves at the same addresses (a store that
+// rebuilds what it dropped) while others stay: every removal fills its slot
+// again from the entries behind it, and what stays is always found.
+TEST(LiveObjects, WavesOfObjectsLeaveTheStayingOnesFound) {
+  const int before = LiveObjectCount();
+  std::vector<std::unique_ptr<TObject>> staying;
+  for (int i = 0; i < 3000; ++i) staying.push_back(std::make_unique<TObject>());
+  const size_t stride = 48;
+  const int count = 4000;
+  std::vector<std::max_align_t> memory(stride * size_t(count) / sizeof(std::max_align_t) + 1);
+  auto at = [&](int i) {
+    return reinterpret_cast<TObject*>(reinterpret_cast<char*>(memory.data()) + stride * size_t(i));
+  };
+  for (int wave = 0; wave < 50; ++wave) {
+    // Every wave frees in another order: from the front, from the back, odd ones first.
+    for (int i = 0; i < count; ++i) new (at(i)) TObject;
+    ASSERT_EQ(LiveObjectCount(), before + 3000 + count) << wave;
+    for (int k = 0; k < count; ++k) {
+      const int i = wave % 3 == 0 ? k : wave % 3 == 1 ? count - 1 - k : (k * 2 + k * 2 / count) % count;
+      at(i)->~TObject();
+      if (k % 997 == 0) ASSERT_FALSE(IsLiveObject(at(i))) << wave << " " << i;
+    }
+    ASSERT_EQ(LiveObjectCount(), before + 3000) << wave;
+    for (const auto& o : staying) ASSERT_TRUE(IsLiveObject(o.get())) << wave;
+  }
+  staying.clear();
+  EXPECT_EQ(LiveObjectCount(), before);
 }
