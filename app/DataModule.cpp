@@ -100,20 +100,8 @@ TDM::TDM(TComponent* AOwner) : TComponent(AOwner) {
                     "LEFT JOIN brand AS b ON m.brand_id=b.id", "LEFT JOIN devtype AS dt ON m.devtype_id=dt.id",
                     "LEFT JOIN client AS c ON m.client_id=c.id", "WHERE", "1=1 AND 1=1", "ORDER BY id DESC"});
   qMain->SetInitialFetch(OrdersInitialFetch);
-  AddFields(qMain, {{"id", ftAutoInc},
-                    {"date", ftDateTime},
-                    {"brand_id", ftInteger},
-                    {"devtype_id", ftInteger},
-                    {"status", ftWideString, 50},
-                    {"client_id", ftInteger},
-                    {"model", ftWideString, 150},
-                    {"serial", ftWideString, 150},
-                    {"user_id", ftInteger},
-                    {"date_end", ftDateTime},
-                    {"defect", ftWideMemo},
-                    {"comment", ftWideMemo},
-                    {"warranty", ftInteger},
-                    {"devtype", ftWideString, 250, true},
+  AddOrderFields(qMain);
+  AddFields(qMain, {{"devtype", ftWideString, 250, true},
                     {"brand", ftWideString, 250, true},
                     {"client", ftWideString, 250, true},
                     {"address", ftWideString, 250, true},

@@ -23,6 +23,22 @@ void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs) {
   }
 }
 
+void AddOrderFields(TDataSet* DataSet) {
+  AddFields(DataSet, {{"id", ftAutoInc},
+                      {"date", ftDateTime},
+                      {"brand_id", ftInteger},
+                      {"devtype_id", ftInteger},
+                      {"status", ftWideString, 50},
+                      {"client_id", ftInteger},
+                      {"model", ftWideString, 150},
+                      {"serial", ftWideString, 150},
+                      {"user_id", ftInteger},
+                      {"date_end", ftDateTime},
+                      {"defect", ftWideMemo},
+                      {"comment", ftWideMemo},
+                      {"warranty", ftInteger}});
+}
+
 void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {
   static_cast<TBCDField*>(AddField(DataSet, Name, ftBCD, 0, true))->SetPrecision(Precision);
 }

@@ -30,6 +30,9 @@ struct TFieldSpec {
 
 TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size = 0, bool ReadOnly = false);
 void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs);
+// The thirteen columns of an order (`main`), in the table's order: the first
+// fields of every order statement (SELECT m.*, ...).
+void AddOrderFields(TDataSet* DataSet);
 // A read-only whole number the server sums (DECIMAL without decimals).
 void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision);
 

@@ -4,9 +4,9 @@
 #include "app/MainEdit.h"
 
 #include "app/AppConsts.h"
-#include "app/FormParts.h"
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/LookupBox.h"
 #include "app/Main.h"
@@ -124,19 +124,7 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   SetBounds(0, 0, 900, 640);
 
   qMainEdit = NewQuery(this, "qMainEdit", "SELECT * FROM main WHERE id=:mid");
-  AddFields(qMainEdit, {{"id", ftAutoInc},
-                        {"date", ftDateTime},
-                        {"brand_id", ftInteger},
-                        {"devtype_id", ftInteger},
-                        {"status", ftWideString, 50},
-                        {"client_id", ftInteger},
-                        {"model", ftWideString, 150},
-                        {"serial", ftWideString, 150},
-                        {"user_id", ftInteger},
-                        {"date_end", ftDateTime},
-                        {"defect", ftWideMemo},
-                        {"comment", ftWideMemo},
-                        {"warranty", ftInteger}});
+  AddOrderFields(qMainEdit);
   qWorks = NewQuery(this, "qWorks",
                     "SELECT w.id, w.main_id, w.fixprice_id, w.price, w.quantity, fp.name AS fixprice, "
                     "(w.price*w.quantity) AS summa FROM works w LEFT JOIN fixprice fp ON w.fixprice_id=fp.id "

@@ -34,20 +34,8 @@ void TfMain::BuildPrintForms() {
       "SELECT m.*, u.name AS user, c.name AS client, c.phone AS phone, b.name AS brand, dt.name AS devtype FROM main "
       "AS m LEFT JOIN users AS u ON m.user_id=u.id LEFT JOIN client AS c ON m.client_id=c.id LEFT JOIN brand AS b ON "
       "m.brand_id=b.id LEFT JOIN devtype AS dt ON m.devtype_id=dt.id WHERE m.id = :mid");
-  AddFields(qInReport, {{"id", ftAutoInc},
-                        {"date", ftDateTime},
-                        {"brand_id", ftInteger},
-                        {"devtype_id", ftInteger},
-                        {"status", ftWideString, 50},
-                        {"client_id", ftInteger},
-                        {"model", ftWideString, 150},
-                        {"serial", ftWideString, 150},
-                        {"user_id", ftInteger},
-                        {"date_end", ftDateTime},
-                        {"defect", ftWideMemo},
-                        {"comment", ftWideMemo},
-                        {"warranty", ftInteger},
-                        {"user", ftWideString, 250, true},
+  AddOrderFields(qInReport);
+  AddFields(qInReport, {{"user", ftWideString, 250, true},
                         {"client", ftWideString, 250, true},
                         {"phone", ftWideString, 100, true},
                         {"brand", ftWideString, 250, true},

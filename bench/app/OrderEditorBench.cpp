@@ -24,6 +24,7 @@
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/Program.h"
+#include "bench/app/AppBenchSupport.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OrdersFill.h"
 #include "grid/DBGridEh.h"
@@ -47,19 +48,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
 
-const TestServer& Server() {
-  static const TestServer server;
-  return server;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
+using namespace AppBench;
 
 // The big order: the newest, with 20 works, a write-off document of 20
 // lines and 5 photos.
@@ -94,24 +88,6 @@ const char* const kEditorStatements =
     "SELECT * FROM fixprice;"
     "SELECT * FROM devtype WHERE parent_id=0;";
 
-// Notes the first paint of a window after Armed.
-class TPaintWatch : public QObject {
- public:
-  bool Armed = false;
-  double PaintedAt = -1;
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Armed && Event->type() == QEvent::Paint) {
-      const bool handled = Watched->event(Event);
-      PaintedAt = Bench::MonotonicMs();
-      Armed = false;
-      return handled;
-    }
-    return false;
-  }
-};
-
 // One double click on the current order: the milliseconds to the editor's
 // first paint; -1 when it did not open.
 int GOpened = 0;
@@ -139,21 +115,6 @@ double OpenEditor(TPaintWatch& Watch) {
   closer.stop();
   Watch.Armed = false;
   return Watch.PaintedAt > 0 ? Watch.PaintedAt - start : -1;
-}
-
-double RunClient(const QStringList& Args, const String& Password) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("MYSQL_PWD"), Password);
-  p.setProcessEnvironment(env);
-  p.setStandardOutputFile(QProcess::nullDevice());
-  const double start = Bench::MonotonicMs();
-  p.start(Server().Client(), Args);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-    std::fprintf(stderr, "app_editor_bench: the client failed: %s\n", p.readAllStandardError().constData());
-    return -1;
-  }
-  return Bench::MonotonicMs() - start;
 }
 
 }  // namespace
@@ -185,50 +146,18 @@ int main(int argc, char** argv) {
       Server().Run({db, QStringLiteral("-e"), QStringLiteral("SELECT MAX(id) FROM main")}).Output.trimmed();
 
   // The program's windows over the database, signed in as the first user.
-  QTemporaryDir folder;
-  const TMySQLSettings s = Server().Settings(db);
-  const String ini = QDir(folder.path()).filePath(QStringLiteral("Config.ini"));
-  {
-    TIniFile f(ini);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("User"), s.User);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Password"), s.Password);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Host"), s.Host);
-    f.WriteInteger(QStringLiteral("MySQL"), QStringLiteral("Port"), s.Port);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("DB"), s.DB);
-  }
-  SetConfigIniPath(ini);
-  InitApplicationObjects();
-  CreateQuorvelWindows();
-  QTimer signIn;
-  signIn.setInterval(5);
-  QObject::connect(&signIn, &QTimer::timeout, [&] {
-    if (!fLogin->Modal()) return;
-    signIn.stop();
-    fLogin->Edit1->SetText(QStringLiteral("admin"));
-    fLogin->SetModalResult(mrOk);
-  });
-  signIn.start();
-  fMain->Show();
-  for (int i = 0; i < 200 && fMain->user_id == 0; ++i) QTest::qWait(10);
-  if (fMain->user_id == 0 || !QTest::qWaitForWindowExposed(fMain->Handle()->windowHandle())) {
-    std::fprintf(stderr, "app_editor_bench: the program did not sign in\n");
-    FreeQuorvelWindows();
+  auto session = std::make_unique<TQuorvelSession>("app_editor_bench");
+  if (!session->Start(db)) {
+    session.reset();
     Server().DropDatabase(db);
     return 1;
   }
-  QTest::qWait(100);
+  const TMySQLSettings& s = session->Settings();
   TPaintWatch watch;
   fMainEdit->Handle()->installEventFilter(&watch);
 
-  const QStringList clientArgs = {QStringLiteral("--no-defaults"),
-                                  QStringLiteral("--protocol=tcp"),
-                                  QStringLiteral("-h") + s.Host,
-                                  QStringLiteral("-P%1").arg(s.Port),
-                                  QStringLiteral("-uroot"),
-                                  QStringLiteral("--default-character-set=utf8mb4"),
-                                  db,
-                                  QStringLiteral("-e"),
-                                  QStringLiteral("SET @m=%1;").arg(big) + QString::fromUtf8(kEditorStatements)};
+  const QStringList clientArgs = ClientArgs(s, db)
+                                 << QStringLiteral("SET @m=%1;").arg(big) + QString::fromUtf8(kEditorStatements);
   std::vector<double> ours, peer;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
@@ -236,9 +165,9 @@ int main(int argc, char** argv) {
     DM->qMain->First();  // the big order, the newest
     if (r % 2 == 0) {
       a = OpenEditor(watch);
-      c = RunClient(clientArgs, s.Password);
+      c = RunClient("app_editor_bench", clientArgs, s.Password, 60000);
     } else {
-      c = RunClient(clientArgs, s.Password);
+      c = RunClient("app_editor_bench", clientArgs, s.Password, 60000);
       a = OpenEditor(watch);
     }
     const bool right = QString::number(GOpened) == big;
@@ -251,8 +180,7 @@ int main(int argc, char** argv) {
     peer.push_back(c);
   }
   fMainEdit->Handle()->removeEventFilter(&watch);
-  FreeQuorvelWindows();
-  SetConfigIniPath(String());
+  session.reset();
   Server().DropDatabase(db);
   if (ours.empty()) {
     std::fprintf(stderr, "app_editor_bench: every run failed\n");

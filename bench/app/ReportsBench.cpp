@@ -30,6 +30,7 @@
 #include "app/Main.h"
 #include "app/Program.h"
 #include "app/Report.h"
+#include "bench/app/AppBenchSupport.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OrdersFill.h"
 #include "platform/rtl/DateUtils.h"
@@ -55,19 +56,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
 
-const TestServer& Server() {
-  static const TestServer server;
-  return server;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
+using namespace AppBench;
 
 // Three works and a write-off document of three materials for every order.
 QByteArray LinesSql() {
@@ -114,21 +108,6 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show) {
   return times;
 }
 
-double RunClient(const QStringList& Args, const String& Password) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("MYSQL_PWD"), Password);
-  p.setProcessEnvironment(env);
-  p.setStandardOutputFile(QProcess::nullDevice());
-  const double start = Bench::MonotonicMs();
-  p.start(Server().Client(), Args);
-  if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-    std::fprintf(stderr, "app_reports_bench: the client failed: %s\n", p.readAllStandardError().constData());
-    return -1;
-  }
-  return Bench::MonotonicMs() - start;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,48 +146,17 @@ int main(int argc, char** argv) {
                                            FormatDateTime(QStringLiteral("yyyy-mm-dd"), to))})
                             .Output.trimmed();
 
-  QTemporaryDir folder;
-  const TMySQLSettings s = Server().Settings(db);
-  const String ini = QDir(folder.path()).filePath(QStringLiteral("Config.ini"));
-  {
-    TIniFile f(ini);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("User"), s.User);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Password"), s.Password);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Host"), s.Host);
-    f.WriteInteger(QStringLiteral("MySQL"), QStringLiteral("Port"), s.Port);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("DB"), s.DB);
-  }
-  SetConfigIniPath(ini);
-  InitApplicationObjects();
-  CreateQuorvelWindows();
-  QTimer signIn;
-  signIn.setInterval(5);
-  QObject::connect(&signIn, &QTimer::timeout, [&] {
-    if (!fLogin->Modal()) return;
-    signIn.stop();
-    fLogin->Edit1->SetText(QStringLiteral("admin"));
-    fLogin->SetModalResult(mrOk);
-  });
-  signIn.start();
-  fMain->Show();
-  for (int i = 0; i < 200 && fMain->user_id == 0; ++i) QTest::qWait(10);
-  if (fMain->user_id == 0) {
-    std::fprintf(stderr, "app_reports_bench: the program did not sign in\n");
-    FreeQuorvelWindows();
+  auto session = std::make_unique<TQuorvelSession>("app_reports_bench");
+  if (!session->Start(db)) {
+    session.reset();
     Server().DropDatabase(db);
     return 1;
   }
+  const TMySQLSettings& s = session->Settings();
   fReport->dtpFrom->SetDate(from);
   fReport->dtpTo->SetDate(to);
 
-  const QStringList base = {QStringLiteral("--no-defaults"),
-                            QStringLiteral("--protocol=tcp"),
-                            QStringLiteral("-h") + s.Host,
-                            QStringLiteral("-P%1").arg(s.Port),
-                            QStringLiteral("-uroot"),
-                            QStringLiteral("--default-character-set=utf8mb4"),
-                            db,
-                            QStringLiteral("-e")};
+  const QStringList base = ClientArgs(s, db);
   const String period =
       QStringLiteral("SET @dfrom='%1 00:00:00', @dto='%2 23:59:59';")
           .arg(FormatDateTime(QStringLiteral("yyyy-mm-dd"), from), FormatDateTime(QStringLiteral("yyyy-mm-dd"), to));
@@ -225,16 +173,21 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
-    double c1 = oursFirst ? 0 : RunClient(base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
+    double c1 = oursFirst
+                    ? 0
+                    : RunClient("app_reports_bench", base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
     const TTimes cash = Measure(fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); });
-    if (oursFirst) c1 = RunClient(base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
+    if (oursFirst)
+      c1 = RunClient("app_reports_bench", base + QStringList{period + kassa + QLatin1Char(';')}, s.Password);
     DM->qMain->First();  // the newest order
     double c2 = oursFirst ? 0
-                          : RunClient(base + QStringList{inReport + QLatin1Char(';') + outReport + QLatin1Char(';')},
+                          : RunClient("app_reports_bench",
+                                      base + QStringList{inReport + QLatin1Char(';') + outReport + QLatin1Char(';')},
                                       s.Password);
     const TTimes act = Measure(fMain->frxInReport, [] { fMain->N9Click(nullptr); });
     if (oursFirst)
-      c2 = RunClient(base + QStringList{inReport + QLatin1Char(';') + outReport + QLatin1Char(';')}, s.Password);
+      c2 = RunClient("app_reports_bench",
+                     base + QStringList{inReport + QLatin1Char(';') + outReport + QLatin1Char(';')}, s.Password);
     if (cash.LastPage < 0 || act.FirstPage < 0 || c1 < 0 || c2 < 0) {
       ++failures;
       continue;
@@ -250,8 +203,7 @@ int main(int argc, char** argv) {
     actFirst.push_back(act.FirstPage);
     actClient.push_back(c2);
   }
-  FreeQuorvelWindows();
-  SetConfigIniPath(String());
+  session.reset();
   Server().DropDatabase(db);
   if (cashFirst.empty()) {
     std::fprintf(stderr, "app_reports_bench: every run failed\n");

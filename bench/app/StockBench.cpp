@@ -27,6 +27,7 @@
 #include "app/StockEdit.h"
 #include "app/StockMoveEdit.h"
 #include "app/Value.h"
+#include "bench/app/AppBenchSupport.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
@@ -50,19 +51,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 
-const TestServer& Server() {
-  static const TestServer server;
-  return server;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
+using namespace AppBench;
 
 // Items spread over the device types, documents in and out, and lines over
 // every item; the newest item has exactly 1,000 lines, one of them the only
@@ -91,24 +85,6 @@ QByteArray FillSql(long long Items, long long Lines) {
          "90);\n";
 }
 
-// Notes the first paint of a widget after Armed.
-class TPaintWatch : public QObject {
- public:
-  bool Armed = false;
-  double PaintedAt = -1;
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Armed && Event->type() == QEvent::Paint) {
-      const bool handled = Watched->event(Event);
-      PaintedAt = Bench::MonotonicMs();
-      Armed = false;
-      return handled;
-    }
-    return false;
-  }
-};
-
 // Runs Step every millisecond while Modal's loop runs; Step returns true
 // once it is done.
 class TModalDriver {
@@ -129,21 +105,6 @@ class TModalDriver {
   QTimer FTimer;
   bool FBusy = false;
 };
-
-double RunClient(const QStringList& Args, const String& Password) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("MYSQL_PWD"), Password);
-  p.setProcessEnvironment(env);
-  p.setStandardOutputFile(QProcess::nullDevice());
-  const double start = Bench::MonotonicMs();
-  p.start(Server().Client(), Args);
-  if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-    std::fprintf(stderr, "app_stock_bench: the client failed: %s\n", p.readAllStandardError().constData());
-    return -1;
-  }
-  return Bench::MonotonicMs() - start;
-}
 
 // "ТМЦ" from the menu command to the items grid painted; -1 when it did
 // not show.
@@ -215,46 +176,15 @@ int main(int argc, char** argv) {
   const String document = scalar("SELECT MAX(id) FROM stock");
 
   // The program's windows over the database, signed in as the first user.
-  QTemporaryDir folder;
-  const TMySQLSettings s = Server().Settings(db);
-  const String ini = QDir(folder.path()).filePath(QStringLiteral("Config.ini"));
-  {
-    TIniFile f(ini);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("User"), s.User);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Password"), s.Password);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("Host"), s.Host);
-    f.WriteInteger(QStringLiteral("MySQL"), QStringLiteral("Port"), s.Port);
-    f.WriteString(QStringLiteral("MySQL"), QStringLiteral("DB"), s.DB);
-  }
-  SetConfigIniPath(ini);
-  InitApplicationObjects();
-  CreateQuorvelWindows();
-  {
-    TModalDriver signIn([&] {
-      if (!fLogin->Modal()) return false;
-      fLogin->Edit1->SetText(QStringLiteral("admin"));
-      fLogin->SetModalResult(mrOk);
-      return true;
-    });
-    fMain->Show();
-    for (int i = 0; i < 200 && fMain->user_id == 0; ++i) QTest::qWait(10);
-  }
-  if (fMain->user_id == 0 || !QTest::qWaitForWindowExposed(fMain->Handle()->windowHandle())) {
-    std::fprintf(stderr, "app_stock_bench: the program did not sign in\n");
-    FreeQuorvelWindows();
+  auto session = std::make_unique<TQuorvelSession>("app_stock_bench");
+  if (!session->Start(db)) {
+    session.reset();
     Server().DropDatabase(db);
     return 1;
   }
-  QTest::qWait(100);
+  const TMySQLSettings& s = session->Settings();
 
-  const QStringList base = {QStringLiteral("--no-defaults"),
-                            QStringLiteral("--protocol=tcp"),
-                            QStringLiteral("-h") + s.Host,
-                            QStringLiteral("-P%1").arg(s.Port),
-                            QStringLiteral("-uroot"),
-                            QStringLiteral("--default-character-set=utf8mb4"),
-                            db,
-                            QStringLiteral("-e")};
+  const QStringList base = ClientArgs(s, db);
   int failures = 0;
 
   // "ТМЦ".
@@ -267,9 +197,9 @@ int main(int argc, char** argv) {
       double a, c;
       if (r % 2 == 0) {
         a = OpenCatalogue(watch);
-        c = RunClient(args, s.Password);
+        c = RunClient("app_stock_bench", args, s.Password);
       } else {
-        c = RunClient(args, s.Password);
+        c = RunClient("app_stock_bench", args, s.Password);
         a = OpenCatalogue(watch);
       }
       if (a < 0 || c < 0) {
@@ -302,9 +232,9 @@ int main(int argc, char** argv) {
         double a, c;
         if (r % 2 == 0) {
           a = OpenLine(watch, rows);
-          c = RunClient(args, s.Password);
+          c = RunClient("app_stock_bench", args, s.Password);
         } else {
-          c = RunClient(args, s.Password);
+          c = RunClient("app_stock_bench", args, s.Password);
           a = OpenLine(watch, rows);
         }
         if (a < 0 || c < 0 || rows != 1000) {
@@ -323,8 +253,7 @@ int main(int argc, char** argv) {
     if (rows != 1000) std::fprintf(stderr, "app_stock_bench: the item's history held %d lines\n", rows);
   }
 
-  FreeQuorvelWindows();
-  SetConfigIniPath(String());
+  session.reset();
   Server().DropDatabase(db);
   if (catalogue.empty() || line.empty()) {
     std::fprintf(stderr, "app_stock_bench: every run of a case failed\n");

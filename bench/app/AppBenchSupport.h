@@ -1,0 +1,64 @@
+#pragma once
+// What the program's in-process benchmarks share: the MariaDB server of
+// scripts/db or scripts/test, the program's windows signed in over a
+// database of it, the mariadb client timed as the peer, a paint watch and
+// the median of runs.
+//
+//   TQuorvelSession session("app_stock_bench");
+//   if (!session.Start(Server(), db)) return 1;     // signed in as the first user
+//   ... RunClient("app_stock_bench", ClientArgs(session.Settings(), db) << sql, session.Settings().Password)
+
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/db/TestServer.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
+
+class QEvent;
+
+namespace AppBench {
+
+// The server the benchmark fills its database on.
+const TestServer& Server();
+
+// The median of the runs' milliseconds; -1 when there are none.
+double Median(std::vector<double> V);
+
+// The mariadb client's arguments for Db up to "-e" (the statements follow).
+QStringList ClientArgs(const TMySQLSettings& S, const String& Db);
+
+// Runs the mariadb client with Args, its output thrown away; the
+// milliseconds it took, -1 (with a message naming Bench) when it failed.
+double RunClient(const char* Bench, const QStringList& Args, const String& Password, int TimeoutMs = 120000);
+
+// The program's windows over a database, signed in as the first user with
+// its Config.ini in a folder of its own; freed again when it goes.
+class TQuorvelSession {
+ public:
+  explicit TQuorvelSession(const char* Bench) : FBench(Bench) {}
+  ~TQuorvelSession();
+  // False (with a message) when the program did not sign in.
+  bool Start(const String& Db);
+  const TMySQLSettings& Settings() const { return FSettings; }
+
+ private:
+  const char* FBench;
+  QTemporaryDir FFolder;
+  TMySQLSettings FSettings;
+  bool FStarted = false;
+};
+
+// Notes the first paint of a widget after Armed.
+class TPaintWatch : public QObject {
+ public:
+  bool Armed = false;
+  double PaintedAt = -1;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+};
+
+}  // namespace AppBench
