@@ -149,23 +149,10 @@ TOrdersSetup& Orders() {
   return s;
 }
 
-// The mean thread CPU time of a step goes to the "cpu_ms" counter.
-template <typename F>
-void Measure(benchmark::State& State, F&& Step) {
-  Step();  // warm the caches
-  int64_t n = 0;
-  const double start = Bench::ThreadCpuMs();
-  for (auto _ : State) {
-    Step();
-    ++n;
-  }
-  State.counters["cpu_ms"] = n ? (Bench::ThreadCpuMs() - start) / double(n) : 0;
-}
-
 void BM_RepaintGrid(benchmark::State& State) {
   TOrdersSetup& s = Orders();
   s.DataSet->SetRecNo(Rows / 2);
-  Measure(State, [&] { s.Grid->PaintTo(s.Target->Canvas()); });
+  Bench::MeasureCpu(State, [&] { s.Grid->PaintTo(s.Target->Canvas()); });
   State.counters["memtable_mode"] = s.Grid->MemTableSupport() ? 1 : 0;
   State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
 }
@@ -174,7 +161,7 @@ BENCHMARK(BM_RepaintGrid)->Name("Repaint/Grid")->Unit(benchmark::kMillisecond)->
 void BM_RepaintTableView(benchmark::State& State) {
   TOrdersSetup& s = Orders();
   s.View->scrollTo(s.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
-  Measure(State, [&] { s.View->render(&s.ViewTarget); });
+  Bench::MeasureCpu(State, [&] { s.View->render(&s.ViewTarget); });
 }
 BENCHMARK(BM_RepaintTableView)->Name("Repaint/QTableView")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
@@ -183,7 +170,7 @@ void BM_PageDown(benchmark::State& State) {
   const int at = int(State.range(0));
   s.DataSet->SetRecNo(at + 1);
   bool down = true;
-  Measure(State, [&] {
+  Bench::MeasureCpu(State, [&] {
     // Page Down, then Page Up: the position stays near the record asked.
     s.Grid->Perform(WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 0);
     s.Grid->PaintTo(s.Target->Canvas());

@@ -188,23 +188,10 @@ TViewSetup& ViewSetup() {
   return *GView;
 }
 
-// The mean thread CPU time of a step goes to the "cpu_ms" counter.
-template <typename F>
-void Measure(benchmark::State& State, F&& Step) {
-  Step();  // warm the caches
-  int64_t n = 0;
-  const double start = Bench::ThreadCpuMs();
-  for (auto _ : State) {
-    Step();
-    ++n;
-  }
-  State.counters["cpu_ms"] = n ? (Bench::ThreadCpuMs() - start) / double(n) : 0;
-}
-
 void BM_RepaintGrid(benchmark::State& State) {
   TGridSetup& g = GridSetup();
   g.DataSet->SetRecNo(Rows / 2);
-  Measure(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
+  Bench::MeasureCpu(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
   State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
   State.counters["columns"] = g.Grid->ColCount();
 }
@@ -213,7 +200,7 @@ BENCHMARK(BM_RepaintGrid)->Name("Repaint/Grid")->Unit(benchmark::kMillisecond);
 void BM_RepaintRowPanel(benchmark::State& State) {
   TGridSetup& g = PanelGridSetup();
   g.DataSet->SetRecNo(Rows / 2);
-  Measure(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
+  Bench::MeasureCpu(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
   State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
 }
 BENCHMARK(BM_RepaintRowPanel)->Name("Repaint/RowPanel")->Unit(benchmark::kMillisecond);
@@ -221,7 +208,7 @@ BENCHMARK(BM_RepaintRowPanel)->Name("Repaint/RowPanel")->Unit(benchmark::kMillis
 void BM_RepaintTableView(benchmark::State& State) {
   TViewSetup& v = ViewSetup();
   v.View->scrollTo(v.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
-  Measure(State, [&] { v.View->render(&v.Target); });
+  Bench::MeasureCpu(State, [&] { v.View->render(&v.Target); });
 }
 BENCHMARK(BM_RepaintTableView)->Name("Repaint/QTableView")->Unit(benchmark::kMillisecond);
 
@@ -230,7 +217,7 @@ void BM_PageDown(benchmark::State& State) {
   const int at = int(State.range(0));
   g.DataSet->SetRecNo(at + 1);
   bool down = true;
-  Measure(State, [&] {
+  Bench::MeasureCpu(State, [&] {
     // Page Down, then Page Up: the position stays near the record asked.
     g.Grid->Perform(WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 0);
     g.Grid->PaintTo(g.Target->Canvas());

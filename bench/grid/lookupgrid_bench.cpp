@@ -124,21 +124,9 @@ std::unique_ptr<QTableView> OpenView(QImage& Target) {
   return v;
 }
 
-template <typename F>
-void Measure(benchmark::State& State, F&& Step) {
-  Step();
-  int64_t n = 0;
-  const double start = Bench::ThreadCpuMs();
-  for (auto _ : State) {
-    Step();
-    ++n;
-  }
-  State.counters["cpu_ms"] = n ? (Bench::ThreadCpuMs() - start) / double(n) : 0;
-}
-
 void BM_OpenGrid(benchmark::State& State) {
   TBitmap target(600, 400);
-  Measure(State, [&] { OpenList(&target); });
+  Bench::MeasureCpu(State, [&] { OpenList(&target); });
 }
 BENCHMARK(BM_OpenGrid)->Name("Open/PopupDataGrid")->Unit(benchmark::kMillisecond);
 
@@ -147,7 +135,7 @@ void BM_OpenView(benchmark::State& State) {
   TBitmap probe(600, 400);
   OpenList(&probe);  // the sizes the view copies
   QImage target(600, 400, QImage::Format_RGB32);
-  Measure(State, [&] { OpenView(target); });
+  Bench::MeasureCpu(State, [&] { OpenView(target); });
 }
 BENCHMARK(BM_OpenView)->Name("Open/QTableView")->Unit(benchmark::kMillisecond);
 
@@ -156,7 +144,7 @@ void BM_WheelGrid(benchmark::State& State) {
   auto g = OpenList(&target);
   Setup().DataSet->SetRecNo(Rows / 2);
   bool down = true;
-  Measure(State, [&] {
+  Bench::MeasureCpu(State, [&] {
     g->Perform(WM_MOUSEWHEEL, WPARAM((down ? -120 : 120) << 16), 0);
     g->PaintTo(target.Canvas());
     down = !down;
@@ -169,7 +157,7 @@ void BM_WheelView(benchmark::State& State) {
   auto v = OpenView(target);
   v->scrollTo(Setup().Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
   bool down = true;
-  Measure(State, [&] {
+  Bench::MeasureCpu(State, [&] {
     QScrollBar* bar = v->verticalScrollBar();
     bar->setValue(bar->value() + (down ? 3 : -3));
     v->render(&target);
@@ -183,7 +171,7 @@ void BM_PageGrid(benchmark::State& State) {
   auto g = OpenList(&target);
   g->SetKeyValue(Rows / 2);
   bool down = true;
-  Measure(State, [&] {
+  Bench::MeasureCpu(State, [&] {
     Word key = down ? VK_NEXT : VK_PRIOR;
     g->KeyDown(key, TShiftState());
     g->PaintTo(target.Canvas());
@@ -198,7 +186,7 @@ void BM_PageView(benchmark::State& State) {
   v->setFocus();
   v->selectRow(Rows / 2);
   bool down = true;
-  Measure(State, [&] {
+  Bench::MeasureCpu(State, [&] {
     QKeyEvent e(QEvent::KeyPress, down ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &e);
     v->render(&target);
@@ -212,7 +200,7 @@ void BM_SearchLast(benchmark::State& State) {
   auto g = OpenList(&target);
   LongWord tick = 1000;
   SetTickCountSource([&] { return tick; });
-  Measure(State, [&] {
+  Bench::MeasureCpu(State, [&] {
     tick += 5000;  // a new search each time
     g->SetKeyValue(1);
     g->ProcessSearchKey(QChar(0x042F));  // "Я": only the last record

@@ -58,6 +58,17 @@ double BestMs(int Runs, const std::function<void()>& Prepare, const std::functio
   return best;
 }
 
+void MeasureCpu(benchmark::State& State, const std::function<void()>& Step) {
+  Step();
+  int64_t n = 0;
+  const double start = ThreadCpuMs();
+  for (auto _ : State) {
+    Step();
+    ++n;
+  }
+  State.counters["cpu_ms"] = n ? (ThreadCpuMs() - start) / double(n) : 0;
+}
+
 double MeanStepMs(benchmark::State& State, const std::function<void()>& Reset, const std::function<void()>& Step) {
   Reset();
   Step();

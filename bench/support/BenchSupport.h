@@ -54,6 +54,10 @@ double BestMs(int Runs, const std::function<void()>& Prepare, const std::functio
 // warm the caches).
 double MeanStepMs(benchmark::State& State, const std::function<void()>& Reset, const std::function<void()>& Step);
 
+// Runs Step once to warm the caches, then once per iteration of the
+// benchmark; the mean thread CPU time of a step goes to its "cpu_ms" counter.
+void MeasureCpu(benchmark::State& State, const std::function<void()>& Step);
+
 // Prints the RATIO line of Case and returns whether ours/peer <= Goal. A
 // peer of 0 or less (it did not run) prints ratio=n/a and FAIL.
 bool Ratio(const std::string& Case, double Ours, double Peer, double Goal);
