@@ -1,10 +1,12 @@
 #include "app/FormParts.h"
 
 #include "app/DataModule.h"
+#include "dbcontrols/DBEditEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
 #include "platform/data/NumericFields.h"
+#include "platform/rtl/RtlConsts.h"
 
 TField* AddField(TDataSet* DataSet, const char* Name, TFieldType Type, int Size, bool ReadOnly) {
   TField* f = CreateFieldForType(Type, DataSet);
@@ -37,6 +39,18 @@ void AddOrderFields(TDataSet* DataSet) {
                       {"defect", ftWideMemo},
                       {"comment", ftWideMemo},
                       {"warranty", ftInteger}});
+}
+
+void PlaceLabeledEdit(TCustomDBEditEh* Edit, TWinControl* Parent, const char* Name, TDataSource* Source,
+                      const char* Field, const char* Caption, TLabelPositionEh Position, int Spacing) {
+  Edit->SetName(QString::fromLatin1(Name));
+  Edit->SetParent(Parent);
+  Edit->SetDataSource(Source);
+  Edit->SetDataField(QString::fromLatin1(Field));
+  Edit->ControlLabel()->SetCaption(RtlMsg(Caption));
+  Edit->ControlLabel()->SetVisible(true);
+  Edit->ControlLabelLocation()->SetPosition(Position);
+  Edit->ControlLabelLocation()->SetSpacing(Spacing);
 }
 
 void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {

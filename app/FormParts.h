@@ -7,9 +7,13 @@
 //   AddFields(qWorks, {{"id", ftAutoInc}, {"price", ftFloat, 0, false, true}});
 //   dsWorks = NewSource(this, "dsWorks", qWorks);
 
+#include "dbcontrols/ControlLabel.h"
 #include "platform/data/DBTypes.h"
 
 #include <initializer_list>
+
+class TCustomDBEditEh;
+class TWinControl;
 
 class TADOQuery;
 class TComponent;
@@ -35,6 +39,17 @@ void AddFields(TDataSet* DataSet, std::initializer_list<TFieldSpec> Specs);
 void AddOrderFields(TDataSet* DataSet);
 // A read-only whole number the server sums (DECIMAL without decimals).
 void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision);
+
+// Names Edit, puts it on Parent, binds it to Field of Source and shows the
+// label Caption at Position, Spacing pixels away; returns Edit.
+void PlaceLabeledEdit(TCustomDBEditEh* Edit, TWinControl* Parent, const char* Name, TDataSource* Source,
+                      const char* Field, const char* Caption, TLabelPositionEh Position, int Spacing);
+template <typename TEdit>
+TEdit* PlaceLabeledEdit(TEdit* Edit, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,
+                        const char* Caption, TLabelPositionEh Position, int Spacing) {
+  PlaceLabeledEdit(static_cast<TCustomDBEditEh*>(Edit), Parent, Name, Source, Field, Caption, Position, Spacing);
+  return Edit;
+}
 
 // A query on the data module's connection; Sql, when given, is its text.
 TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql = nullptr);

@@ -3,8 +3,8 @@
 #include "app/StockEdit.h"
 
 #include "app/AppConsts.h"
-#include "app/FormParts.h"
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/Main.h"
 #include "app/StockMoveEdit.h"
@@ -30,16 +30,7 @@ namespace {
 template <typename TEdit>
 TEdit* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,
                const char* Caption) {
-  auto* e = new TEdit(Owner);
-  e->SetName(QString::fromLatin1(Name));
-  e->SetParent(Parent);
-  e->SetDataSource(Source);
-  e->SetDataField(QString::fromLatin1(Field));
-  e->ControlLabel()->SetCaption(RtlMsg(Caption));
-  e->ControlLabel()->SetVisible(true);
-  e->ControlLabelLocation()->SetPosition(lpLeftTextBaselineEh);
-  e->ControlLabelLocation()->SetSpacing(6);
-  return e;
+  return PlaceLabeledEdit(new TEdit(Owner), Parent, Name, Source, Field, Caption, lpLeftTextBaselineEh, 6);
 }
 
 TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption, TAlign Align) {

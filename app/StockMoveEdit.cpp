@@ -4,8 +4,8 @@
 #include "app/StockMoveEdit.h"
 
 #include "app/AppConsts.h"
-#include "app/FormParts.h"
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/LookupBox.h"
 #include "dbcontrols/DBEditEh.h"
@@ -32,9 +32,11 @@ constexpr char kResiduesSql[] =
     "NULL,0,tOut.quantityOut) AS quantityOut, (IF(tIn.quantityIn IS NULL,0,tIn.quantityIn) - IF(tOut.quantityOut IS "
     "NULL,0,tOut.quantityOut)) AS total FROM value AS v LEFT JOIN ( SELECT tIn.quantityIn, tIn.value_id FROM ( SELECT "
     "SUM(quantity) AS quantityIn, sm.value_id AS value_id FROM stockmove sm LEFT JOIN stock s ON s.id=sm.stock_id "
-    "WHERE s.moveIn=1 AND sm.value_id=:vid GROUP BY sm.value_id ) tIn ) tIn ON tIn.value_id=v.id LEFT JOIN ( SELECT tOut.quantityOut, "
+    "WHERE s.moveIn=1 AND sm.value_id=:vid GROUP BY sm.value_id ) tIn ) tIn ON tIn.value_id=v.id LEFT JOIN ( SELECT "
+    "tOut.quantityOut, "
     "tOut.value_id FROM ( SELECT SUM(quantity) AS quantityOut, sm.value_id AS value_id FROM stockmove sm LEFT JOIN "
-    "stock s ON s.id=sm.stock_id WHERE s.moveIn=0 AND sm.value_id=:vid GROUP BY sm.value_id ) tOut ) AS tOut ON tOut.value_id=v.id WHERE "
+    "stock s ON s.id=sm.stock_id WHERE s.moveIn=0 AND sm.value_id=:vid GROUP BY sm.value_id ) tOut ) AS tOut ON "
+    "tOut.value_id=v.id WHERE "
     "v.id=:vid";
 
 constexpr char kMainHistorySql[] =
@@ -55,16 +57,8 @@ TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, co
 
 TDBEditEh* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,
                    const char* Caption, TLabelPositionEh Position) {
-  auto* e = new TDBEditEh(Owner);
-  e->SetName(QString::fromLatin1(Name));
-  e->SetParent(Parent);
-  e->SetDataSource(Source);
-  e->SetDataField(QString::fromLatin1(Field));
-  e->ControlLabel()->SetCaption(RtlMsg(Caption));
-  e->ControlLabel()->SetVisible(true);
-  e->ControlLabelLocation()->SetPosition(Position);
-  e->ControlLabelLocation()->SetSpacing(Position == lpAboveLeftEh ? 2 : 6);
-  return e;
+  return PlaceLabeledEdit(new TDBEditEh(Owner), Parent, Name, Source, Field, Caption, Position,
+                          Position == lpAboveLeftEh ? 2 : 6);
 }
 
 }  // namespace
