@@ -14,8 +14,13 @@
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
 #include "platform/data/NumericFields.h"
+#include "platform/data/VariantValues.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/GroupBox.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 
 TfMainStockMoveEdit* fMainStockMoveEdit = nullptr;
 TfStockMoveEdit* fStockMoveEdit = nullptr;
@@ -54,6 +59,23 @@ TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, co
   g->SetCaption(Caption ? RtlMsg(Caption) : String());
   return g;
 }
+
+// Reads the dialog's item list once its window has painted: the read comes
+// after the paint (on the next turn of the event loop), so that the dialog
+// is seen with its line, history and residue first.
+class TListAfterPaint : public QObject {
+ public:
+  TListAfterPaint(QWidget* Window, TfStockMoveDialog* Dialog) : QObject(Window), FDialog(Dialog) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) QTimer::singleShot(0, this, [this] { FDialog->ListAllItems(); });
+    return false;
+  }
+
+ private:
+  TfStockMoveDialog* FDialog;
+};
 
 TDBEditEh* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,
                    const char* Caption, TLabelPositionEh Position) {
@@ -150,19 +172,53 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
   btnOk = AddDialogButton(this, "btnOk", SButtonOk, mrOk, 680 - 196, 432);
   btnCancel = AddDialogButton(this, "btnCancel", SButtonCancel, mrCancel, 680 - 100, 432);
 
+  if (auto* box = dynamic_cast<TCustomDBLookupComboboxEh*>(DBLookupComboboxEh1))
+    box->OnDropDown = [this](TObject*) { ListAllItems(); };
   OnShow = [this](TObject*) {
-    DM->tValue->Open();
     TDataSet* line = DataSource1->DataSet();
-    ShowItem(line && line->Active() ? line->FieldByName(QStringLiteral("value_id"))->Value() : Variant::Null());
+    const Variant item =
+        line && line->Active() ? line->FieldByName(QStringLiteral("value_id"))->Value() : Variant::Null();
+    if (item.IsNull() || item.IsEmpty() || DM->tValue->Active()) {
+      DM->tValue->Open();
+      ShowItem(item);
+      return;
+    }
+    // While the history and the residue open the box lists nothing (tValue
+    // is closed); then it lists the residue's row, the item's own row of the
+    // value table, and so shows its name.
+    ShowItem(item);
+    FListPending = true;
+    dsValue->SetDataSet(qResidues);
+    if (FPaintWatched != Handle()) {
+      FPaintWatched = Handle();
+      FPaintWatched->installEventFilter(new TListAfterPaint(FPaintWatched, this));
+    }
   };
   OnClose = [this](TObject*, TCloseAction&) {
+    FListPending = false;
+    dsValue->SetDataSet(DM->tValue);
     qStockMove->Close();
     DM->tValue->Close();
+    FItemShown = false;
   };
   SetActiveControl(DBLookupComboboxEh1);
 }
 
+void TfStockMoveDialog::ListAllItems() {
+  if (!FListPending || !Visible()) return;
+  FListPending = false;
+  // The box lets the residue's row go and takes the list as it opens (a
+  // source moved between two open datasets would tell its links nothing):
+  // it finds its item there (tValue moves to it) and shows the same name,
+  // and the history and the residue stay.
+  dsValue->SetDataSet(nullptr);
+  dsValue->SetDataSet(DM->tValue);
+  DM->tValue->Open();
+}
+
 void TfStockMoveDialog::ShowItem(const Variant& ValueId) {
+  FShownItem = ValueId;
+  FItemShown = true;
   qStockMove->Close();
   qResidues->Close();
   if (ValueId.IsNull() || ValueId.IsEmpty()) return;
@@ -176,7 +232,11 @@ void TfStockMoveDialog::DBLookupComboboxEh1Change(TObject*) {
   // The line list scrolling under a hidden dialog changes the box too.
   if (!Visible()) return;
   // The key the box holds now (the box also moves tValue to that item).
-  ShowItem(LookupBoxKey(DBLookupComboboxEh1));
+  // The box names its item again when its list opens, closes or changes:
+  // the same item keeps what it shows.
+  const Variant item = LookupBoxKey(DBLookupComboboxEh1);
+  if (FItemShown && VarEquals(item, FShownItem)) return;
+  ShowItem(item);
 }
 
 TfMainStockMoveEdit::TfMainStockMoveEdit(TComponent* AOwner)

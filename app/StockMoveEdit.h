@@ -10,10 +10,19 @@
 // documents) and its movement history (qStockMove, one row per stock line
 // of the item, with its operation "Оприходование" or "Списание").
 //
-// The dialog opens tValue when it shows and closes it when it closes; the
-// history and the residue follow the line's item when the dialog shows and
-// every item chosen in the box (ShowItem). The residue is not checked: a
-// write-off may take more than is left.
+// The dialog opens tValue while it is shown and closes it when it closes;
+// the history and the residue follow the line's item when the dialog shows
+// and every other item chosen in the box (ShowItem), each statement run once
+// per item. The residue is not checked: a write-off may take more than is
+// left.
+//
+// Every item is a long list to read (100,000 items take longer than the
+// rest of the dialog together), so a line that has an item shows it before
+// the list is read: until the dialog's first paint the box lists the
+// residue's row, which is that very item's row of the value table, and
+// right after that paint tValue is read and the box lists it (at once when
+// the box is dropped down sooner). A line without an item reads the list
+// when it shows.
 //
 // The two forms differ only in their history statement: the order editor's
 // has the server name the operation, the document editor's names it in a
@@ -21,6 +30,8 @@
 
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Forms.h"
+
+#include <QPointer>
 
 class TADOQuery;
 class TButton;
@@ -30,6 +41,7 @@ class TDBGridEh;
 class TDataSet;
 class TDataSource;
 class TGroupBox;
+class QWidget;
 
 class TfStockMoveDialog : public TForm {
   RTL_CLASS(TfStockMoveDialog, TForm)
@@ -53,13 +65,26 @@ class TfStockMoveDialog : public TForm {
 
   // The history and the residue of the item (both closed for Null).
   void ShowItem(const Variant& ValueId);
-  // The item box's choice changed.
+  // The item box's choice changed: the history and the residue follow a
+  // different item.
   void DBLookupComboboxEh1Change(TObject* Sender);
+  // The box lists tValue from now on (read here when it is not open yet);
+  // nothing while the dialog is hidden.
+  void ListAllItems();
 
  protected:
   // Builds the dialog; HistorySql is the history statement, and with
   // CalcOperation the operation column move_in is a calculated field.
   TfStockMoveDialog(TComponent* AOwner, const char* Name, const char* HistorySql, bool CalcOperation);
+
+ private:
+  // The item whose history and residue are open (FItemShown).
+  Variant FShownItem;
+  bool FItemShown = false;
+  // The box lists the residue's row until the first paint reads tValue.
+  bool FListPending = false;
+  // The window whose first paint reads the list.
+  QPointer<QWidget> FPaintWatched;
 };
 
 class TfMainStockMoveEdit : public TfStockMoveDialog {

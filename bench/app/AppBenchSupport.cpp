@@ -102,6 +102,7 @@ bool TPaintWatch::eventFilter(QObject* Watched, QEvent* Event) {
     const bool handled = Watched->event(Event);
     PaintedAt = Bench::MonotonicMs();
     Armed = false;
+    if (OnPainted) OnPainted();
     return handled;
   }
   return false;

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
 
 class QEvent;
@@ -51,11 +52,13 @@ class TQuorvelSession {
   bool FStarted = false;
 };
 
-// Notes the first paint of a widget after Armed.
+// Notes the first paint of a widget after Armed, and runs OnPainted (when
+// set) right after that paint.
 class TPaintWatch : public QObject {
  public:
   bool Armed = false;
   double PaintedAt = -1;
+  std::function<void()> OnPainted;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -3,8 +3,9 @@
 //   - "ТМЦ": the menu command to the items grid's first paint, against the
 //     mariadb client running the catalogue's statement into /dev/null;
 //   - the stock line dialog of an item with 1,000 lines: a double click on
-//     the line in the document editor to the dialog's history grid painted,
-//     against the client running the history and residue statements.
+//     the line in the document editor to the dialog's history grid painted
+//     with those lines and the item box showing the item's name, against
+//     the client running the history and residue statements.
 // Medians of the runs are compared; runs alternate which of the two goes
 // first.
 //
@@ -29,6 +30,7 @@
 #include "app/Value.h"
 #include "bench/app/AppBenchSupport.h"
 #include "bench/support/BenchSupport.h"
+#include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
@@ -123,14 +125,17 @@ double OpenCatalogue(TPaintWatch& Watch) {
 }
 
 // The line dialog from a double click on the document's first line to the
-// history grid painted; -1 when it did not show.
-double OpenLine(TPaintWatch& Watch, int& HistoryRows) {
+// history grid painted; -1 when it did not show. Shown: the item box's text
+// at that paint.
+double OpenLine(TPaintWatch& Watch, int& HistoryRows, String& Shown) {
   TDBGridEh* grid = fStockEdit->DBGridEh1;
   const TRect r = grid->CellRect(grid->DataToRawColumn(1), grid->TopDataOffset());
   QWidget* window = fStockEdit->Handle();
   const QPoint at = grid->Widget()->mapTo(window, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   Watch.PaintedAt = -1;
   Watch.Armed = true;
+  Shown.clear();
+  Watch.OnPainted = [&] { Shown = fStockMoveEdit->DBLookupComboboxEh1->Text(); };
   HistoryRows = -1;
   TModalDriver closer([&] {
     if (!fStockMoveEdit->Modal() || Watch.PaintedAt < 0) return false;
@@ -141,6 +146,7 @@ double OpenLine(TPaintWatch& Watch, int& HistoryRows) {
   const double start = Bench::MonotonicMs();
   QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
   Watch.Armed = false;
+  Watch.OnPainted = nullptr;
   return Watch.PaintedAt > 0 ? Watch.PaintedAt - start : -1;
 }
 
@@ -228,16 +234,21 @@ int main(int argc, char** argv) {
       if (!fStockEdit->Modal() || !fStockEdit->DBGridEh1->Widget()->isVisible()) return false;
       QTest::qWaitForWindowExposed(fStockEdit->Handle()->windowHandle());
       QTest::qWait(50);
+      const String name = fStockEdit->qStockMove->FieldByName(QStringLiteral("name"))->AsString();
       for (int r = 0; r < runs; ++r) {
         double a, c;
+        String shown;
         if (r % 2 == 0) {
-          a = OpenLine(watch, rows);
+          a = OpenLine(watch, rows, shown);
           c = RunClient("app_stock_bench", args, s.Password);
         } else {
           c = RunClient("app_stock_bench", args, s.Password);
-          a = OpenLine(watch, rows);
+          a = OpenLine(watch, rows, shown);
         }
-        if (a < 0 || c < 0 || rows != 1000) {
+        if (a >= 0 && shown != name)
+          std::fprintf(stderr, "app_stock_bench: the item box showed \"%s\" for \"%s\"\n", qPrintable(shown),
+                       qPrintable(name));
+        if (a < 0 || c < 0 || rows != 1000 || shown != name) {
           ++failures;
           continue;
         }

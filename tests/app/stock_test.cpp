@@ -16,6 +16,12 @@
 #include "tests/app/app_fixture.h"
 #include "tests/support/db/TestDatabase.h"
 
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+
 namespace {
 
 class Stock : public AppTest {
@@ -289,6 +295,88 @@ TEST_F(Stock, ACancelledNewDocumentLeavesNoRowAndEmptyListsAskNothing) {
   fMain->ToolButton24Click(nullptr);
   EXPECT_EQ(moves - 1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove")));
   EXPECT_EQ(documents, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock")));
+}
+
+// Notes what a window shows at its first paint.
+class TFirstPaint : public QObject {
+ public:
+  explicit TFirstPaint(std::function<void()> Note) : FNote(std::move(Note)) {}
+  bool Painted = false;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Painted || Event->type() != QEvent::Paint) return false;
+    const bool handled = Watched->event(Event);
+    Painted = true;
+    FNote();
+    return handled;
+  }
+
+ private:
+  std::function<void()> FNote;
+};
+
+TEST_F(Stock, AnEditedLineShowsItsItemAtTheFirstPaintAndTheWholeItemListRightAfter) {
+  SignIn();
+  ASSERT_TRUE(DM->qStock->Locate(QStringLiteral("id"), 5, TLocateOptions()));
+  bool checked = false;
+  WhenModal(fStockEdit, [&] {
+    TADOQuery* lines = fStockEdit->qStockMove;
+    lines->First();
+    const int item = lines->FieldByName(QStringLiteral("value_id"))->AsInteger();
+    const std::string name = lines->FieldByName(QStringLiteral("name"))->AsString().toStdString();
+    const int other = item == 1 ? 2 : 1;
+    int histories = 0, residues = 0;
+    fStockMoveEdit->qStockMove->AfterOpen = [&](TDataSet*) { ++histories; };
+    fStockMoveEdit->qResidues->AfterOpen = [&](TDataSet*) { ++residues; };
+    std::string shown;
+    bool listRead = true;
+    int historiesAtPaint = -1, residuesAtPaint = -1;
+    TFirstPaint paint([&] {
+      shown = fStockMoveEdit->DBLookupComboboxEh1->Text().toStdString();
+      listRead = DM->tValue->Active();
+      historiesAtPaint = histories;
+      residuesAtPaint = residues;
+    });
+    fStockMoveEdit->Handle()->installEventFilter(&paint);
+    WhenModal(fStockMoveEdit, [&] {
+      checked = true;
+      EXPECT_TRUE(UiTest::WaitFor([&] { return paint.Painted; }));
+      // The line's item, its history and its residue, each statement run once,
+      // before the item list is read.
+      EXPECT_EQ(name, shown);
+      EXPECT_FALSE(listRead) << "the item list is read after the first paint";
+      EXPECT_EQ(1, historiesAtPaint);
+      EXPECT_EQ(1, residuesAtPaint);
+      // Then the box lists every item, stands on the line's and shows it as
+      // before; nothing runs again.
+      EXPECT_TRUE(UiTest::WaitFor([] { return DM->tValue->Active(); }));
+      EXPECT_EQ(item, DM->tValue->FieldByName(QStringLiteral("id"))->AsInteger());
+      EXPECT_EQ(name, fStockMoveEdit->DBLookupComboboxEh1->Text().toStdString());
+      EXPECT_GT(DM->tValue->RecordCount(), 1);
+      EXPECT_EQ(1, histories);
+      EXPECT_EQ(1, residues);
+      // Another item: both follow it, once each.
+      fStockMoveEdit->DBLookupComboboxEh1->SetValue(other);
+      EXPECT_EQ(2, histories);
+      EXPECT_EQ(2, residues);
+      EXPECT_EQ(other, fStockMoveEdit->qResidues->FieldByName(QStringLiteral("id"))->AsInteger());
+      EXPECT_EQ(DM->tValue->Lookup(QStringLiteral("id"), other, QStringLiteral("name")).AsString(),
+                fStockMoveEdit->DBLookupComboboxEh1->Text());
+      return mrCancel;
+    });
+    fStockEdit->tbEditClick(nullptr);
+    fStockMoveEdit->Handle()->removeEventFilter(&paint);
+    fStockMoveEdit->qStockMove->AfterOpen = nullptr;
+    fStockMoveEdit->qResidues->AfterOpen = nullptr;
+    EXPECT_FALSE(DM->tValue->Active()) << "closed with the dialog";
+    EXPECT_EQ(2, histories) << "closing runs nothing";
+    EXPECT_EQ(2, residues);
+    EXPECT_EQ(item, lines->FieldByName(QStringLiteral("value_id"))->AsInteger()) << "cancelled: the line as it was";
+    return mrCancel;
+  });
+  fMain->gStockDblClick(nullptr);
+  EXPECT_TRUE(checked);
 }
 
 }  // namespace
