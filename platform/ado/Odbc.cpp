@@ -608,8 +608,13 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
     }
     rowWidth += b.Width + SQLLEN(sizeof(SQLLEN));
   }
-  // Blocks of about 1 MB.
+  // Blocks of about 1 MB; a result the driver holds whole and that has
+  // fewer rows than a block gets buffers for its rows only (a dialog's
+  // one-row statement need not clear and give back a megabyte).
   SQLULEN rows = SQLULEN(std::clamp<SQLLEN>((1 << 20) / std::max<SQLLEN>(1, rowWidth), 16, 1024));
+  SQLLEN held = 0;
+  if (SQL_SUCCEEDED(SQLRowCount(FStmt, &held)) && held > 0) rows = std::min(rows, SQLULEN(held));
+  bool large = false;  // more than one block, or values past their buffers
   SQLULEN fetched = 0;
   auto fail = [&] { FConn.RaiseStatementDiagnostics(FStmt, RtlMsg(SCannotFetch), FStarted); };
   auto bind = [&] {
@@ -627,13 +632,15 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
   bind();
   // However the fetch ends, the statement forgets the buffers and the
   // cursor. The driver kept the whole result in many small blocks of the
-  // heap; now that they are free, the pages go back to the system rather
-  // than staying with the process.
-  auto unbind = ScopeExit([this] {
+  // heap; now that they are free, the pages of a large result go back to
+  // the system rather than staying with the process (a result of one block
+  // of values that fit leaves too little to be worth the walk through the
+  // heap).
+  auto unbind = ScopeExit([this, &large] {
     SQLFreeStmt(FStmt, SQL_UNBIND);
     SQLFreeStmt(FStmt, SQL_CLOSE);
     SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-    malloc_trim(0);
+    if (large) malloc_trim(0);
   });
 
   Int64 total = 0;
@@ -652,6 +659,7 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
           regrow = true;
         }
     if (regrow) {
+      large = true;
       SQLLEN width = 0;
       for (const TBoundColumn& b : cols) width += b.Width + SQLLEN(sizeof(SQLLEN));
       rows = std::clamp<SQLULEN>(SQLULEN((64 << 20) / width), 1, rows);
@@ -706,6 +714,7 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
       }
       sink.EndRow();
     }
+    large = large || total > 0;
     total += Int64(fetched);
     rc = SQLFetchScroll(FStmt, SQL_FETCH_NEXT, 0);
   }

@@ -177,3 +177,31 @@ TEST(Odbc, ServerErrorCarriesItsMessage) {
   // The connection stays usable.
   EXPECT_EQ(OdbcQuery(*c, QStringLiteral("SELECT COUNT(*) FROM users")).Rows[0][0], QStringLiteral("4"));
 }
+
+// A result comes whole and in order whatever its size against the fetch's
+// blocks (results the driver holds get buffers for their rows only) and
+// wherever a value longer than its buffer makes the buffers grow.
+TEST(Odbc, ResultsOfEverySizeComeWholeAndInOrder) {
+  QUORVEL_REQUIRE_DB();
+  auto c = Connect();
+  struct Case {
+    int Rows;
+    int LongAt;  // the row whose text is longer than a buffer (0: none)
+  };
+  for (const Case& k : {Case{1, 0}, Case{1, 1}, Case{2, 1}, Case{3, 3}, Case{1023, 0}, Case{1024, 1024},
+                        Case{1025, 1025}, Case{1025, 2}, Case{3000, 2999}}) {
+    SCOPED_TRACE(std::to_string(k.Rows) + " rows, long at " + std::to_string(k.LongAt));
+    TOdbcTable t = OdbcQuery(*c, QStringLiteral("SELECT seq, IF(seq=%1, REPEAT('ж', 5000), CONCAT('r', seq)) "
+                                                "FROM seq_1_to_%2 ORDER BY seq")
+                                     .arg(k.LongAt)
+                                     .arg(k.Rows));
+    ASSERT_EQ(t.Rows.size(), size_t(k.Rows));
+    for (int r = 0; r < k.Rows; ++r) {
+      ASSERT_EQ(t.Rows[size_t(r)][0], QString::number(r + 1));
+      if (r + 1 == k.LongAt)
+        ASSERT_EQ(t.Rows[size_t(r)][1], QString(5000, QChar(0x0436)));
+      else
+        ASSERT_EQ(t.Rows[size_t(r)][1], QStringLiteral("r%1").arg(r + 1));
+    }
+  }
+}
