@@ -77,6 +77,16 @@ void TPopupDataGridEh::ChangeGripPosition(TSizeGripChangePosition Request) {
   SetSizeGripPostion(ChangedGripPositionEh(SizeGripPostion(), Request));
 }
 
+void TPopupDataGridEh::WndProc(TMessage& Message) {
+  // The grid's deferred layout travels under the same number: the placement
+  // names the window it tells (a posted layout request carries no window).
+  if (Message.Msg == CMSetSizeGripChangePosition && Message.LParam == LPARAM(this)) {
+    ChangeGripPosition(TSizeGripChangePosition(Message.WParam & 0xFF));
+    return;
+  }
+  TDBLookupGridEh::WndProc(Message);
+}
+
 void TPopupDataGridEh::Dispatch(TMessage& Message) {
   if (Message.Msg == CMSetSizeGripChangePosition) {
     ChangeGripPosition(TSizeGripChangePosition(Message.WParam & 0xFF));
