@@ -15,6 +15,14 @@
 
 // ---- placement ----------------------------------------------------------------
 
+namespace {
+
+// The grip request names the window it tells: a grid that also posts itself
+// layout requests under the message's number tells the two apart by it.
+LPARAM TellsWindow(TWinControl* DropDownWin) { return LPARAM(DropDownWin); }
+
+}  // namespace
+
 TPoint AlignDropDownWindowRect(const TRect& MasterAbsRect, TWinControl* DropDownWin, TAlignment Align) {
   InitApplicationObjects();
   const TRect W = Screen->MonitorFromRect(MasterAbsRect)->WorkareaRect();
@@ -25,11 +33,11 @@ TPoint AlignDropDownWindowRect(const TRect& MasterAbsRect, TWinControl* DropDown
   if ((passesBelow && fitsAbove) || (!fitsAbove && W.Bottom - MasterAbsRect.Bottom < MasterAbsRect.Top - W.Top)) {
     if (!fitsAbove) height = MasterAbsRect.Top - W.Top;
     y = MasterAbsRect.Top - height;
-    DropDownWin->Perform(CMSetSizeGripChangePosition, sgcpToTop, 0);
+    DropDownWin->Perform(CMSetSizeGripChangePosition, sgcpToTop, TellsWindow(DropDownWin));
   } else {
     if (passesBelow) height = W.Bottom - MasterAbsRect.Bottom;
     y = MasterAbsRect.Bottom;
-    DropDownWin->Perform(CMSetSizeGripChangePosition, sgcpToBottom, 0);
+    DropDownWin->Perform(CMSetSizeGripChangePosition, sgcpToBottom, TellsWindow(DropDownWin));
   }
   int x = MasterAbsRect.Left;
   if (Align == taRightJustify)
@@ -47,7 +55,7 @@ TPoint AlignDropDownWindowRect(const TRect& MasterAbsRect, TWinControl* DropDown
   } else {
     side = Align == taRightJustify ? sgcpToLeft : sgcpToRight;
   }
-  DropDownWin->Perform(CMSetSizeGripChangePosition, side, 0);
+  DropDownWin->Perform(CMSetSizeGripChangePosition, side, TellsWindow(DropDownWin));
   if (width != DropDownWin->Width() || height != DropDownWin->Height())
     DropDownWin->SetBounds(DropDownWin->Left(), DropDownWin->Top(), width, height);
   return TPoint(x, y);

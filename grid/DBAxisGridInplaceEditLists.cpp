@@ -149,6 +149,12 @@ void TDBAxisGridInplaceEdit::DropDown() {
     FPickList->SetClientWidth(std::max(FPickList->ClientWidth(), widest) + 4);
   }
   if (MRUListDroppedDown()) MRUListCloseUp(this, false);
+  // The grip of a list the user may size shows also without scroll bars;
+  // the placement below turns it to the corner away from the editor.
+  if (FActiveList == FDataList)
+    FDataList->SetSizeGripAlwaysShow(bar->DropDownSizing());
+  else if (FActiveList == FPickList)
+    FPickList->SetSizeGripAlwaysShow(bar->DropDownSizing());
   const TAlignment align = UseRightToLeftAlignment() ? taRightJustify : taLeftJustify;
   const TPoint p = AlignDropDownWindow(this, FActiveList, align);
   ShowPopupWindow(FActiveList, Bounds(p.X, p.Y, FActiveList->Width(), FActiveList->Height()));

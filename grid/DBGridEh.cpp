@@ -5,6 +5,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridInplaceEdit.h"
+#include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
 #include "grid/RowDetailPanel.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -61,6 +62,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
 void TCustomDBGridEh::SetDataGrouping(TDBGridEhDataGroupsEh* Value) { FDataGrouping->Assign(Value); }
 
 TCustomDBGridEh::~TCustomDBGridEh() {
+  ForgetHighlightSubstrs(this);
   // The dataset gets its own record filter back while the grid is whole.
   ReturnSearchPanelFilter();
   // The search panel goes while the grid is whole; the navigator lets go

@@ -6,8 +6,11 @@
 #include "controls/TextOutput.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGlobals.h"
+#include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSigns.h"
 #include "platform/data/DataSet.h"
+#include "platform/ui/ImageList.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <QElapsedTimer>
@@ -24,45 +27,49 @@ namespace {
 // The width of the row indicator's picture.
 constexpr int IndicatorWidth = 11;
 
-// Row indicator kinds: 0 current row, 1 current row of a multi-selection,
-// 2 editing, 3 inserting, 4 in-place searching.
-void PaintRowIndicator(TCanvas* C, const TRect& R, int Kind, TColor Color) {
-  const int mx = (R.Left + R.Right) / 2 - 1, my = (R.Top + R.Bottom) / 2;
-  C->Pen()->SetColor(Color);
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(Color);
-  switch (Kind) {
-    case 2:  // an upright beam: the record is being edited
-      C->MoveTo(mx, my - 4);
-      C->LineTo(mx, my + 5);
-      C->MoveTo(mx - 2, my - 4);
-      C->LineTo(mx + 3, my - 4);
-      C->MoveTo(mx - 2, my + 4);
-      C->LineTo(mx + 3, my + 4);
-      break;
-    case 3:  // a star: a new record
-      C->MoveTo(mx - 3, my);
-      C->LineTo(mx + 4, my);
-      C->MoveTo(mx, my - 3);
-      C->LineTo(mx, my + 4);
-      C->MoveTo(mx - 2, my - 2);
-      C->LineTo(mx + 3, my + 3);
-      C->MoveTo(mx + 2, my - 2);
-      C->LineTo(mx - 3, my + 3);
-      break;
-    default: {
-      // The arrow, its colours stepping from the first row to the last.
-      TColor from = ApproachToColorEh(cl3DDkShadow, clBlack, 30), to = cl3DDkShadow;
-      if (Kind == 1) {
-        from = ApproachToColorEh(clWhite, clBlack, 7);
-        to = clWhite;
-      } else if (Kind == 4) {
-        from = to = DBGridEhInplaceSearchColor;
-      }
-      DrawIndicatorArrowEh(C, mx - 2, my - 4, from, to);
-      break;
-    }
+// Row indicator states: 0 current row, 1 current row among selected rows,
+// 2 editing, 3 inserting, 4 in-place searching. R is the indicator's part of
+// the cell. With visual styles the arrow is a drawn sign, the editing and
+// inserting signs come from the grid tools' 10-pixel glyphs; without them the
+// classic pictures are drawn centred.
+void PaintRowIndicator(TCanvas* C, const TRect& R, int Kind) {
+  TCustomImageList* classic = DBGridEhIndicators();
+  // Where the classic picture would be: the arrow takes its place.
+  const int imgLeft = R.Left + (R.Width() - classic->Width()) / 2;
+  const int imgTop = R.Top + (R.Height() - classic->Height()) / 2;
+  if (!ThemesEnabled()) {
+    classic->Draw(C, imgLeft, imgTop, RowIndicatorIndex(Kind));
+    return;
   }
+  if (Kind == 2 || Kind == 3) {
+    InitRes();
+    TCustomImageList* glyphs = DBGridEhRes->IMList10;
+    glyphs->Draw(C, R.Left + (R.Width() - glyphs->Width()) / 2, R.Top + (R.Height() - glyphs->Height()) / 2,
+                 Kind == 2 ? 6 : 4);
+    return;
+  }
+  TColor from = ApproachToColorEh(cl3DDkShadow, clBlack, 30), to = cl3DDkShadow;
+  if (Kind == 1) {
+    from = ApproachToColorEh(clWhite, clBlack, 7);
+    to = clWhite;
+  } else if (Kind == 4) {
+    from = to = DBGridEhInplaceSearchColor;
+  }
+  DrawIndicatorArrowEh(C, imgLeft + 1, imgTop + 1, from, to);
+}
+
+// The indicator title's drop-down sign in R: a drawn triangle in the row
+// arrow's colours (a selected grid's white ones), or the classic picture.
+void PaintIndicatorDropDownSign(TCanvas* C, const TRect& R, bool Selected) {
+  if (!ThemesEnabled()) {
+    TCustomImageList* images = DBGridEhSortMarkerImages();
+    images->Draw(C, R.Left + (R.Width() - images->Width()) / 2, R.Top + (R.Height() - images->Height()) / 2, 2);
+    return;
+  }
+  if (Selected)
+    DrawDropDownTriangleEh(C, R, ApproachToColorEh(clWhite, clBlack, 7), clWhite);
+  else
+    DrawDropDownTriangleEh(C, R, ApproachToColorEh(cl3DDkShadow, clBlack, 30), cl3DDkShadow);
 }
 
 }  // namespace
@@ -196,7 +203,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   TCanvas* C = PaintCanvas();
   TColor brush = IndicatorParams()->Color();
   const bool the3D = CellHave3DRect(GridCoord(ACol, ARow), ARect, AState);
-  const bool byThemes = IsDrawCellByThemes(ACol, ARow, AreaCol, AreaRow, AState, CellAreaType, the3D);
+  bool byThemes = IsDrawCellByThemes(ACol, ARow, AreaCol, AreaRow, AState, CellAreaType, the3D);
   TRect fillRect = ARect;
   if (the3D && !byThemes) {
     if (Flat()) {
@@ -249,7 +256,13 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
     state.Selected = rowSelected;
     C->Font()->Assign(Font());
     if (current && ThemesEnabled()) brush = ApproachToColorEh(brush, clBlack, 10);
-    if (rowSelected) HighlightNoDataCellColor(ACol, ARow, AreaCol, AreaRow, CellAreaType, AState, true, brush, C->Font());
+    // A selected row's cell is filled in its highlight colour: a themed or
+    // gradient header face would hide it and the light number on it.
+    if (rowSelected &&
+        HighlightNoDataCellColor(ACol, ARow, AreaCol, AreaRow, CellAreaType, AState, true, brush, C->Font())) {
+      byThemes = false;
+      if (state.FillStyle == cfstThemedEh) state.FillStyle = cfstSolidEh;
+    }
   }
   const TColor recordFontColor = C->Font()->Color();
   state.FillColor = brush;
@@ -267,11 +280,10 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   }
 
   if (title && ARow == 0 && FIndicatorTitle->ShowDropDownSign()) {
-    // The indicator title's drop-down sign, shifted while it is pressed.
-    TRect sign = fillRect;
-    if (FIndicatorTitle->Down()) sign.Offset(1, 1);
-    const TColor ink = TitleParams()->Font()->Color();
-    DrawDropDownTriangleEh(C, sign, ink, ApproachToColorEh(ink, clWhite, 40));
+    // The indicator title's drop-down sign at the right, shifted while it is pressed.
+    TRect sign(ARect.Right - 12, ARect.Top, ARect.Right, ARect.Bottom);
+    if (FIndicatorTitle->Down()) sign.Offset(2, 2);
+    PaintIndicatorDropDownSign(C, sign, state.Selected);
   }
   if (recordRow) {
     const TRect cell = ARect;
@@ -284,7 +296,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
         default: kind = 0; break;
       }
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
-      PaintRowIndicator(C, place, kind, recordFontColor);
+      PaintRowIndicator(C, place, kind);
     }
     if (current) FSelRow = FTitleOffset + AreaRow;
     int boxesWidth = 0;

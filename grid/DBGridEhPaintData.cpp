@@ -7,6 +7,8 @@
 #include "grid/AxisBarEditButtons.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridParams.h"
+#include "grid/GridHighlightSubstrs.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -254,6 +256,10 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
         if (SearchPanel()->Active() && !SearchPanel()->SearchingText().isEmpty() && !wrap)
           HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), SearchPanel()->SearchingText(), P->Alignment(),
                            RGB(255, 255, 150), false, clWindowText);
+        if (!wrap)
+          for (TGridHighlightTextParamsEh* item : HighlightSubstrsOf(this, Column))
+            HighlightSubText(C, textRect, xOffs, yOffs, P->Text(), item->Text(), P->Alignment(), RGB(255, 255, 150),
+                             false, clWindowText);
         // The typed part of an incremental search in the current cell.
         if (FInplaceSearching && !FInplaceSearchText.isEmpty() && !wrap && Cell.Y == Row() &&
             Column == InplaceSearchColumn())

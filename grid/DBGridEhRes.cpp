@@ -1,6 +1,8 @@
 #include "grid/DBGridEhRes.h"
 
 #include "controls/ColorFunctions.h"
+#include "grid/DBGridEhGlobals.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageList.h"
 
@@ -167,6 +169,94 @@ TCustomImageList* DBGridEhResImages10() {
 TCustomImageList* DBGridEhResDisabledImages10() {
   InitRes();
   return ThemesEnabled() ? static_cast<TCustomImageList*>(DBGridEhRes->IMList10D) : DBGridEhRes->IMList10DBmp;
+}
+
+// ---- the data grid's classic pictures -------------------------------------------------------
+
+namespace {
+
+// Sets the pixels of Rows, each a string as wide as the picture: '#' dark,
+// 'o' the fill colour, 'w' white, '-' light grey, anything else clear.
+QImage PixelPicture(int Width, const std::initializer_list<const char*>& Rows, QColor Fill = Qt::white) {
+  QImage img(Width, int(Rows.size()), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  int y = 0;
+  for (const char* row : Rows) {
+    for (int x = 0; x < Width && row[x]; ++x) {
+      switch (row[x]) {
+        case '#': img.setPixelColor(x, y, QColor(0x10, 0x10, 0x10)); break;
+        case 'o': img.setPixelColor(x, y, Fill); break;
+        case 'w': img.setPixelColor(x, y, Qt::white); break;
+        case '-': img.setPixelColor(x, y, QColor(0xA0, 0xA0, 0xA0)); break;
+        default: break;
+      }
+    }
+    ++y;
+  }
+  return img;
+}
+
+QImage IndicatorArrow(QColor Fill, bool Outlined) {
+  if (!Outlined)
+    return PixelPicture(6, {"      ", " #    ", " ##   ", " ###  ", " #### ", " #####", " #### ", " ###  ", " ##   ",
+                            " #    ", "      "});
+  return PixelPicture(6, {"      ", " #    ", " ##   ", " #o#  ", " #oo# ", " #ooo#", " #oo# ", " #o#  ", " ##   ",
+                          " #    ", "      "},
+                      Fill);
+}
+
+TImageList* GIndicators = nullptr;
+TImageList* GSortMarkerImages = nullptr;
+
+}  // namespace
+
+TCustomImageList* DBGridEhIndicators() {
+  if (!GIndicators) {
+    GIndicators = new TImageList(nullptr, 6, 11);
+    GIndicators->SetName(QStringLiteral("DBGridEhIndicators"));
+    GIndicators->AddImage(IndicatorArrow(Qt::black, false));
+    GIndicators->AddImage(PixelPicture(6, {"      ", "##### ", "  #   ", "  #   ", "  #   ", "  #   ", "  #   ",
+                                           "  #   ", "  #   ", "##### ", "      "}));
+    GIndicators->AddImage(PixelPicture(6, {"      ", "      ", "      ", "# # # ", " ###  ", "##### ", " ###  ",
+                                           "# # # ", "      ", "      ", "      "}));
+    GIndicators->AddImage(PixelPicture(6, {"      ", "      ", "      ", "      ", " ##   ", "####  ", "####  ",
+                                           " ##   ", "      ", "      ", "      "}));
+    GIndicators->AddImage(PixelPicture(6, {"      ", "      ", "#     ", "##    ", "###  #", "#### #", "###  #",
+                                           "##    ", "#     ", "      ", "      "}));
+    GIndicators->AddImage(IndicatorArrow(Qt::white, true));
+    GIndicators->AddImage(IndicatorArrow(ToQColor(DBGridEhInplaceSearchColor), true));
+  }
+  return GIndicators;
+}
+
+TCustomImageList* DBGridEhSortMarkerImages() {
+  if (!GSortMarkerImages) {
+    GSortMarkerImages = new TImageList(nullptr, 10, 9);
+    GSortMarkerImages->SetName(QStringLiteral("DBGridEhSortMarkerImages"));
+    const std::initializer_list<const char*> down = {"          ", "          ", " #######  ", "  #####   ",
+                                                     "   ###    ", "    #     ", "          ", "          ",
+                                                     "          "};
+    const std::initializer_list<const char*> up = {"          ", "          ", "    #     ", "   ###    ",
+                                                   "  #####   ", " #######  ", "          ", "          ",
+                                                   "          "};
+    GSortMarkerImages->AddImage(PixelPicture(10, down));
+    GSortMarkerImages->AddImage(PixelPicture(10, up));
+    GSortMarkerImages->AddImage(PixelPicture(10, {"          ", "          ", "          ", "  #####   ",
+                                                  "   ###    ", "    #     ", "          ", "          ",
+                                                  "          "}));
+    GSortMarkerImages->AddImage(PixelPicture(10, {"          ", "#########w", " #     w  ", " #     w  ",
+                                                  "  #   w   ", "  #   w   ", "   # w    ", "   # w    ",
+                                                  "    w     "}));
+    GSortMarkerImages->AddImage(PixelPicture(10, {"    #     ", "   # w    ", "   # w    ", "  #   w   ",
+                                                  "  #   w   ", " #     w  ", " #     w  ", "#wwwwwwwww",
+                                                  "          "}));
+  }
+  return GSortMarkerImages;
+}
+
+int RowIndicatorIndex(int State) {
+  static const int index[] = {0, 5, 1, 2, 6};
+  return State >= 0 && State < 5 ? index[State] : 0;
 }
 
 RTL_CLASS_IMPL(TDBGridEhRes)

@@ -33,3 +33,18 @@ void FinRes();
 // The 10-pixel list for the current look (themed or classic), its disabled twin.
 TCustomImageList* DBGridEhResImages10();
 TCustomImageList* DBGridEhResDisabledImages10();
+
+// The data grid's classic pictures (drawn when visual styles are off), made
+// once when first asked for and shared by every grid.
+//
+// DBGridEhIndicators, 6 x 11: 0 the current row's arrow, 1 the editing beam,
+// 2 the inserting star, 3 a selected row's dot, 4 the arrow with the dot,
+// 5 the arrow filled white (the current row among selected rows), 6 that
+// arrow filled in the incremental-search colour.
+// DBGridEhSortMarkerImages, 10 x 9: 0 down, 1 up, 2 the drop-down triangle,
+// 3 down and 4 up in relief.
+TCustomImageList* DBGridEhIndicators();
+TCustomImageList* DBGridEhSortMarkerImages();
+// The picture of DBGridEhIndicators for a row indicator state (0 browsing,
+// 1 browsing on a selected record, 2 editing, 3 inserting, 4 searching).
+int RowIndicatorIndex(int State);

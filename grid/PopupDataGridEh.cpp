@@ -4,6 +4,7 @@
 #include "controls/PopupWatch.h"
 #include "controls/SpecRow.h"
 #include "grid/DBGridParams.h"
+#include "grid/GridHighlightSubstrs.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
 
@@ -39,15 +40,15 @@ void TPopupDataGridEh::KeyValueChanged() {
 
 void TPopupDataGridEh::ResetHighlightSubstr(const String& Text) {
   TGridHighlightTextParamsEh* p = HighlightTextParams();
+  RemoveHighlightSubstr(this, p);
   p->SetText(String());
   p->ColumnsList()->Clear();
-  if (!Text.isEmpty()) {
-    p->SetCaseInsensitivity(true);
-    p->SetText(Text);
-    p->SetColor(RGB(255, 255, 150));
-    if (Columns()->Count() > 0) p->ColumnsList()->Add(Columns()->Items(0));
-  }
-  Invalidate();
+  if (Text.isEmpty()) return;
+  p->SetCaseInsensitivity(true);
+  p->SetText(Text);
+  p->SetColor(RGB(255, 255, 150));
+  if (Columns()->Count() > 0) p->ColumnsList()->Add(Columns()->Items(0));
+  AddHighlightSubstr(this, p);
 }
 
 // ---- size -------------------------------------------------------------------------------------
@@ -74,6 +75,16 @@ void TPopupDataGridEh::WMSize(TMessage& Message) {
 
 void TPopupDataGridEh::ChangeGripPosition(TSizeGripChangePosition Request) {
   SetSizeGripPostion(ChangedGripPositionEh(SizeGripPostion(), Request));
+}
+
+void TPopupDataGridEh::WndProc(TMessage& Message) {
+  // The grid's deferred layout travels under the same number: the placement
+  // names the window it tells (a posted layout request carries no window).
+  if (Message.Msg == CMSetSizeGripChangePosition && Message.LParam == LPARAM(this)) {
+    ChangeGripPosition(TSizeGripChangePosition(Message.WParam & 0xFF));
+    return;
+  }
+  TDBLookupGridEh::WndProc(Message);
 }
 
 void TPopupDataGridEh::Dispatch(TMessage& Message) {

@@ -55,6 +55,7 @@ class TPopupDataGridEh : public TDBLookupGridEh {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
   void KeyValueChanged() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

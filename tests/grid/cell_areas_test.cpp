@@ -3,6 +3,7 @@
 // and the small signs of the fixed cells, pixel by pixel.
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
+#include "controls/GridSizeGripPanel.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhSigns.h"
 #include "platform/ui/Forms.h"
@@ -209,4 +210,60 @@ TEST(GridSigns, TheArrowTriangleAndFunnelAreStacksOfStepColouredRows) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(funnel[i], rows[size_t(i)].first);
   EXPECT_EQ(from, rows.front().second);
   EXPECT_EQ(to, rows.back().second);
+}
+
+namespace {
+
+// The bounding box of the bluish pixels of Img in R (the filter row's text).
+QRect BlueInk(const QImage& Img, const TRect& R) {
+  QRect box;
+  for (int y = R.Top; y < R.Bottom; ++y)
+    for (int x = R.Left; x < R.Right; ++x) {
+      const QColor c = Img.pixelColor(x, y);
+      if (c.blue() > c.red() + 60) box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
+}  // namespace
+
+TEST_F(CellAreas, RightToLeftAFilterCellIsMirroredButItsTextIsNot) {
+  G->STFilter()->Font()->SetColor(clBlue);
+  G->Column(1)->STFilter()->SetExpressionStr(QStringLiteral("Item"));
+  UiTest::ProcessEvents();
+  const TRect cell = G->CellRect(2, 1);
+  const TRect row(0, cell.Top, G->ClientWidth(), cell.Bottom - 1);
+  const QImage ltr = Paint();
+  G->SetBiDiMode(bdRightToLeft);
+  ASSERT_TRUE(G->UseRightToLeftAlignment());
+  UiTest::ProcessEvents();
+  const QImage rtl = Paint();
+  const QRect a = BlueInk(ltr, row), b = BlueInk(rtl, row);
+  ASSERT_FALSE(a.isEmpty());
+  // The cell stands mirrored: the text within the mirrored cell, right-aligned
+  // there, left of the drop-down button on the left of the cell.
+  const int mirroredLeft = G->ClientWidth() - cell.Right, mirroredRight = G->ClientWidth() - cell.Left;
+  EXPECT_GE(b.left(), mirroredLeft + GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_LE(b.right(), mirroredRight);
+  EXPECT_GT(b.left(), (mirroredLeft + mirroredRight) / 2) << "right-aligned";
+  // The same glyphs, not their mirror image.
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(ltr.copy(a), rtl.copy(b));
+  EXPECT_NE(ltr.copy(a), rtl.copy(b).mirrored(true, false));
+}
+
+TEST_F(CellAreas, TheCornerBetweenTheScrollBarsIsButtonFace) {
+  DS->Close();
+  for (int i = 4; i <= 60; ++i) DS->AddRecord({i, QStringLiteral("Item %1").arg(i), i * 1.5});
+  DS->Open();
+  for (int i = 0; i < G->Columns()->Count(); ++i) G->Column(i)->SetWidth(300);
+  G->SetBorderStyle(bsSingle);
+  UiTest::ProcessEvents();
+  TSizeGripPanelEh* panel = G->CornerScrollBarPanelControl();
+  ASSERT_TRUE(panel && panel->Visible());
+  const TRect corner = panel->BoundsRect();
+  ASSERT_GT(corner.Width(), 4) << "both bars show";
+  ASSERT_GT(corner.Height(), 4);
+  const QImage img = UiTest::Grab(G);
+  EXPECT_EQ(UiTest::CountColor(img, corner, ColorToRGB(clBtnFace)), corner.Width() * corner.Height());
 }

@@ -6,6 +6,7 @@
 #include "controls/Calculator.h"
 #include "controls/DropDownForm.h"
 #include "controls/EditButtonControl.h"
+#include "controls/GridSizeGripPanel.h"
 #include "controls/Listbox.h"
 #include "controls/MRUList.h"
 #include "controls/PopupCalendar.h"
@@ -647,6 +648,56 @@ TEST_F(CellEditTest, APickListOfTwentyShowsSevenAtLeastAsWideAsTheEditor) {
   EXPECT_FALSE(Editor()->ListVisible());
   EXPECT_EQ(DS->FieldByName("name")->AsString(), chosen);
   DS->Cancel();
+}
+
+TEST_F(CellEditTest, AListShowsItsSizeGripWhenTheColumnLetsItBeSizedAndOpensRightAlignedRightToLeft) {
+  Start();
+  TColumnEh* lookup = LookupColumn();
+  TColumnEh* pick = Col("name");
+  pick->PickList()->SetText(QStringLiteral("Name 1\nName 2\nName 3"));
+  Kinds->SetSequenced(true);
+  struct Case {
+    const char* Name;
+    TColumnEh* Column;
+    bool Sizing;
+    bool RightToLeft;
+  };
+  const Case cases[] = {
+      {"data list", lookup, false, false},       {"data list, sizing", lookup, true, false},
+      {"pick list", pick, false, false},         {"pick list, sizing", pick, true, false},
+      {"data list, right to left", lookup, true, true}, {"pick list, right to left", pick, true, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    G->SetBiDiMode(k.RightToLeft ? bdRightToLeft : bdLeftToRight);
+    k.Column->SetDropDownSizing(k.Sizing);
+    EditCell(k.Column);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Editor()->ListVisible());
+    TCustomGridEh* list = k.Column == lookup ? static_cast<TCustomGridEh*>(Editor()->DataList())
+                                             : static_cast<TCustomGridEh*>(Editor()->PickList());
+    UiTest::ProcessEvents();
+    // Three rows: no scroll bars, so only a list that may be sized has a grip.
+    TSizeGripPanelEh* grip =
+        list->SizeGripPostion() == sgpBottomRight ? list->CornerScrollBarPanelControl() : list->ExtraSizeGripControl();
+    ASSERT_TRUE(grip);
+    const bool gripShows = grip->Visible() && grip->Width() > 0 && grip->Height() > 0;
+    EXPECT_EQ(gripShows, k.Sizing);
+    const TRect editor = ClientToScreenRect(Editor());
+    const TRect shown = ClientToScreenRect(list);
+    if (k.RightToLeft) {
+      EXPECT_EQ(list->BoundsRect().Right, editor.Right) << "right-aligned under the editor";
+      EXPECT_EQ(list->SizeGripPostion(), sgpBottomLeft) << "the grip away from the editor";
+    } else {
+      EXPECT_EQ(list->Left(), editor.Left);
+      EXPECT_EQ(list->SizeGripPostion(), sgpBottomRight);
+    }
+    EXPECT_GE(shown.Top, editor.Bottom);
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+    EXPECT_FALSE(Editor()->ListVisible());
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  }
+  G->SetBiDiMode(bdLeftToRight);
 }
 
 TEST_F(CellEditTest, EscClosesTheListAndPutsTheTextBack) {

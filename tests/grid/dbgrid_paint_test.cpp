@@ -7,6 +7,7 @@
 #include "controls/ColorFunctions.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhRes.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
 #include "tests/support/data/TestDataSet.h"
@@ -88,6 +89,14 @@ class DBGridPaintTest : public UiTestBase {
     return r;
   }
   int DataRow(int Record) { return G->TopDataOffset() + Record; }
+  // Pixels of R lighter than a light grey (white text, anti-aliased).
+  static int Light(const QImage& Img, const TRect& R) {
+    int n = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x)
+        if (Img.pixelColor(x, y).lightness() > 200) ++n;
+    return n;
+  }
   // Pixels of R that differ from Background.
   static int Ink(const QImage& Img, const TRect& R, TColor Background) {
     return R.Width() * R.Height() - UiTest::CountColor(Img, R, Background);
@@ -156,6 +165,79 @@ TEST_F(DBGridPaintTest, IndicatorShowsTheArrowOnTheCurrentRowAndTheRecordNumbers
   EXPECT_LT(Ink(img, numberArea(1), back), numberInk[1] / 2) << "record 2: a dot";
   EXPECT_GE(Ink(img, numberArea(4), back), numberInk[4] * 3 / 4) << "record 5: its number";
   EXPECT_GE(Ink(img, numberArea(9), back), numberInk[9] * 3 / 4) << "record 10: its number";
+}
+
+TEST_F(DBGridPaintTest, ASelectedRowsIndicatorShowsTheHighlightAndItsNumber) {
+  // The indicator of a selected row is filled in the highlight and its
+  // number written on it in white, with and without visual styles; the
+  // current row among selected ones shows a white arrow.
+  Fill(8);
+  G->SetOptions(G->Options() + dgMultiSelect);
+  // Fixed cells in relief: with visual styles they are header faces.
+  G->SetOptionsEh(G->OptionsEh() + dghShowRecNo + dghFixed3D);
+  Open();
+  for (int recNo : {2, 4}) {
+    DS->SetRecNo(recNo);
+    G->SelectedRows()->SetCurrentRowSelected(true);
+  }
+  UiTest::ProcessEvents();
+  for (const bool themed : {false, true}) {
+    SCOPED_TRACE(themed ? "visual styles" : "classic");
+    SetThemesEnabled(themed);
+    const QImage img = Paint();
+    const TColor highlight = ApproximateColor(RGB(64, 64, 64), clHighlight, 63);
+    for (int record : {1, 3}) {
+      const TRect c = Cell(0, DataRow(record));
+      const TRect number(c.Left + 2, c.Top + 2, c.Right - 11, c.Bottom - 2);
+      const int area = number.Width() * number.Height();
+      EXPECT_GT(UiTest::CountColor(img, number, highlight), area / 2) << "record " << record + 1 << ": the highlight";
+      EXPECT_GT(Light(img, number), 4) << "record " << record + 1 << ": its number";
+    }
+    const TRect c = Cell(0, DataRow(3));
+    const TRect arrow(c.Right - 11, c.Top, c.Right, c.Bottom);
+    EXPECT_GE(Light(img, arrow), 9) << "the white arrow of the current row";
+    // An unselected row keeps the indicator's own colour.
+    const TRect plain = Cell(0, DataRow(0));
+    EXPECT_EQ(UiTest::CountColor(img, TRect(plain.Left + 2, plain.Top + 2, plain.Right - 11, plain.Bottom - 2),
+                                 highlight),
+              0);
+  }
+}
+
+TEST_F(DBGridPaintTest, WithoutVisualStylesTheIndicatorDrawsTheClassicPictures) {
+  Fill(5);
+  Open();
+  DS->SetRecNo(2);
+  UiTest::ProcessEvents();
+  const TColor back = G->IndicatorParams()->Color();
+  auto dark = [](const QImage& Img) {
+    int n = 0;
+    for (int y = 0; y < Img.height(); ++y)
+      for (int x = 0; x < Img.width(); ++x)
+        if (Img.pixelColor(x, y).alpha() > 0 && Img.pixelColor(x, y).lightness() < 60) ++n;
+    return n;
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+    int State;
+  };
+  const Case cases[] = {
+      {"browsing", [] {}, 0},
+      {"editing", [this] { DS->Edit(); }, 2},
+      {"inserting", [this] { DS->Cancel(); DS->Insert(); }, 3},
+  };
+  for (const Case& k : cases) {
+    k.Act();
+    UiTest::ProcessEvents();
+    const QImage img = Paint();
+    const int row = k.State == 3 ? G->Row() : DataRow(1);
+    const QImage picture = DBGridEhIndicators()->Image(RowIndicatorIndex(k.State));
+    EXPECT_EQ(Ink(img, Cell(0, row), back), dark(picture)) << k.Name;
+  }
+  DS->Cancel();
+  EXPECT_EQ(RowIndicatorIndex(1), 5);
+  EXPECT_EQ(RowIndicatorIndex(4), 6);
 }
 
 // ---- row colours -----------------------------------------------------------------------------

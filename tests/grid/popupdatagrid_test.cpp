@@ -170,6 +170,28 @@ TEST_F(PopupDataGridTest, HighlightOfTheFilterText) {
   G->ResetHighlightSubstr(String());
   EXPECT_EQ(p->Text(), String());
   EXPECT_EQ(p->ColumnsList()->Count(), 0);
+
+  // Drawn: pale yellow behind "Ab" of Abel and "ab" of abacus in the first
+  // column; the phones hold "0" but are not the first column.
+  DropDown();
+  const TColor pale = RGB(255, 255, 150);
+  auto column = [&](int Index) {
+    TRect r = G->CellRect(G->IndicatorOffset() + Index, G->TopDataOffset());
+    r.Bottom = G->ClientHeight();
+    return r;
+  };
+  G->ResetHighlightSubstr(QStringLiteral("AB"));
+  ProcessEvents();
+  QImage img = Grab(G);
+  EXPECT_GT(CountColor(img, column(0), pale), 20) << "the matches in the names";
+  G->ResetHighlightSubstr(QStringLiteral("0"));
+  ProcessEvents();
+  img = Grab(G);
+  EXPECT_EQ(CountColor(img, column(1), pale), 0) << "only the first column";
+  G->ResetHighlightSubstr(String());
+  ProcessEvents();
+  img = Grab(G);
+  EXPECT_EQ(CountColor(img, TRect(0, 0, img.width(), img.height()), pale), 0);
 }
 
 TEST_F(PopupDataGridTest, SizeGripDragKeepsTheLeastSize) {

@@ -14,8 +14,13 @@
 // users table's current id; clicks the client box's button, moves to a row
 // and clicks it, posts and prints main.client_id read back from the server
 // (a throwaway copy of the demo shop); saves DIR/lookups.png with the client
-// list dropped down. Exits with 0 when every check held.
+// list dropped down; then closes the list by Esc and by a click elsewhere in
+// the window, drags its size grip smaller, turns the wheel over it, types
+// "Ма" (Мария Кузнецова) and takes the choice with Enter. Exits with 0 when every
+// check held.
 #include "controls/EditButtonControl.h"
+#include "controls/GridSizeGripPanel.h"
+#include "grid/AxisGridDataLink.h"
 #include "grid/PopupDataGridEh.h"
 #include "gridtools/DBLookupComboboxEh.h"
 #include "platform/ado/ADOConnection.h"
@@ -32,6 +37,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -157,6 +163,8 @@ void Build(TLookupsPage& P) {
   P.Client = LabelledBox(order, form, "Клиент", 26, clients);
   P.Client->SetWidth(280);
   P.Client->EditButtons()->Add()->SetStyle(ebsPlusEh);
+  // The client list has a size grip.
+  P.Client->DropDownBox()->SetSizable(true);
   P.DevType = LabelledBox(order, form, "Тип устройства", 60, devtypes);
   P.Brand = LabelledBox(order, form, "Производитель", 94, brands);
   for (auto [box, field] : {std::pair{P.Client, "client_id"}, {P.DevType, "devtype_id"}, {P.Brand, "brand_id"}}) {
@@ -204,6 +212,20 @@ QPoint ScreenPoint(TControl* C, int X, int Y) {
   return QPoint(p.X, p.Y);
 }
 
+// A turn of the mouse wheel at a point of the screen (Up: away from the user).
+void WalkWheelAt(const QPoint& P, bool Up) {
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(P.x()),
+                                                 QString::number(P.y()), QStringLiteral("click"),
+                                                 Up ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
+// Reads events until Done holds (at most 3 s).
+void WaitUntil(QApplication& App, const std::function<bool()>& Done) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done() && t.elapsed() < 3000) App.processEvents(QEventLoop::AllEvents, 50);
+}
+
 int Walk(QApplication& App, TLookupsPage& P, const TestServer& Server, const String& Db, const QString& Dir) {
   QDir().mkpath(Dir);
   int failures = 0;
@@ -222,6 +244,15 @@ int Walk(QApplication& App, TLookupsPage& P, const TestServer& Server, const Str
   };
   Variant picked;
   String stored;
+  int listHeight = 0;
+  String topName;
+  // The name in the list's first row.
+  auto firstShown = [&] {
+    TAxisGridDataLinkEh* link = list->ListLink();
+    if (!link || !link->Active() || link->RecordCount() == 0) return String();
+    const TActiveRecordScope first(*link, 0);
+    return link->DataSet()->FieldByName(QStringLiteral("name"))->AsString();
+  };
   std::vector<TWalkStep> steps = {
       {"click into the user box", [&] { WalkClickOn(P.User, 40, 12); }, [&] { return P.User->Focused(); }},
       {"type \"Ив\"", [&] { TypeWhileRunning(QStringLiteral("Ив")); },
@@ -258,6 +289,44 @@ int Walk(QApplication& App, TLookupsPage& P, const TestServer& Server, const Str
       {"screenshot with the client list down", [&] { WalkScreenShot(Dir + QStringLiteral("/lookups.png")); },
        [] { return true; }},
       {"Esc closes it", [&] { WalkKeys("Escape"); }, [&] { return !P.Client->ListVisible(); }},
+      {"a click on the window outside the box closes the list",
+       [&] {
+         WalkClickAt(buttonPoint());
+         WaitUntil(App, [&] { return P.Client->ListVisible(); });
+         WalkClickOn(P.Status, 300, 10);
+       },
+       [&] { return !P.Client->ListVisible(); }},
+      {"drop it down once more and drag its size grip 40 pixels up",
+       [&] {
+         WalkClickAt(buttonPoint());
+         WaitUntil(App, [&] { return P.Client->ListVisible(); });
+         listHeight = list->Height();
+         QWidget* grip = list->CornerScrollBarPanelControl() ? list->CornerScrollBarPanelControl()->Widget() : nullptr;
+         if (!grip) return;
+         // Near the corner: the grip is a triangle.
+         const QPoint from = grip->mapToGlobal(QPoint(grip->width() - 3, grip->height() - 3));
+         WalkMouseDownAt(from);
+         WalkMouseMoveTo(from + QPoint(10, -20));
+         WalkMouseMoveTo(from + QPoint(20, -40));
+         WalkMouseUpAt(from + QPoint(20, -40));
+       },
+       [&] { return P.Client->ListVisible() && list->Height() <= listHeight - 30 && list->SizeGripResized(); }},
+      {"turn the wheel over it: the list scrolls",
+       [&] {
+         topName = firstShown();
+         WalkWheelAt(rowPoint(1), false);
+         WalkWheelAt(rowPoint(1), false);
+       },
+       [&] { return P.Client->ListVisible() && firstShown() != topName; }},
+      {"type \"Ма\": the list finds Мария Кузнецова",
+       [&] { TypeWhileRunning(QStringLiteral("Ма")); },
+       [&] {
+         return P.Client->ListVisible() && P.Client->GetText() == QStringLiteral("Мария Кузнецова") &&
+                list->SelectedItem() == QStringLiteral("Мария Кузнецова");
+       }},
+      {"Enter takes the choice",
+       [&] { WalkKeys("Return"); },
+       [&] { return !P.Client->ListVisible() && P.Client->GetText() == QStringLiteral("Мария Кузнецова"); }},
   };
   RunWalkSteps(App, steps, check, [&] {
     return QStringLiteral("user %1 \"%4\", client %2, list %3")
