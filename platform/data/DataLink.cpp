@@ -34,6 +34,10 @@ void TDataSource::SetDataSet(TDataSet* value) {
   if (FDataSet) {
     FDataSet->UnregisterDataSource(this);
     if (!FDataSet->IsDestroying()) FDataSet->RemoveFreeNotification(this);
+    // The links leave the old dataset first: going from one open dataset
+    // to another they close and open again, and read the new one afresh.
+    FDataSet = nullptr;
+    UpdateState();
   }
   FDataSet = value;
   if (FDataSet) {

@@ -5,7 +5,9 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TypInfo.h"
 
+#include <QCoreApplication>
 #include <QMutex>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -266,6 +268,46 @@ TComponent* FindGlobalComponent(const String& Name) {
 
 // ---- TCollection ----------------------------------------------------------
 
+namespace {
+// An item made with its collection (`new TColumn(Columns)`) joins the list
+// from TCollectionItem's constructor, before its own parts are built, so the
+// collection cannot be told then. It is told (Notify(cnAdded), the change
+// report) on the collection's next change (BeginUpdate, Add, Delete, and
+// what runs through them) or, at the latest, when the event loop runs next;
+// Add reports its own items once they are made, as before. Collections are
+// used from the UI thread only.
+struct TPendingJoin {
+  TCollection* Collection;
+  TCollectionItem* Item;
+};
+std::vector<TPendingJoin> GPendingJoins;
+// Set while TCollectionItem's constructor joins its collection.
+bool GJoiningFromConstructor = false;
+
+// Takes the collection's waiting items off the list, in joining order.
+std::vector<TCollectionItem*> TakePendingJoins(const TCollection* C) {
+  std::vector<TCollectionItem*> items;
+  if (GPendingJoins.empty()) return items;
+  for (const TPendingJoin& j : GPendingJoins)
+    if (j.Collection == C) items.push_back(j.Item);
+  std::erase_if(GPendingJoins, [C](const TPendingJoin& j) { return j.Collection == C; });
+  return items;
+}
+
+// Forgets a waiting item (or every one of the collection when Item is null);
+// true when there was one.
+bool DropPendingJoin(const TCollection* C, const TCollectionItem* Item) {
+  return std::erase_if(GPendingJoins,
+                       [C, Item](const TPendingJoin& j) { return j.Collection == C && (!Item || j.Item == Item); }) > 0;
+}
+
+// Reports the collection's waiting items through Report(Item).
+template <typename TReport>
+void ReportPendingJoins(const TCollection* C, TReport&& Report) {
+  for (TCollectionItem* item : TakePendingJoins(C)) Report(item);
+}
+}  // namespace
+
 TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {
   if (!FItemClass) FItemClass = TCollectionItem::StaticClass();
   if (!FItemClass->InheritsFrom(TCollectionItem::StaticClass()))
@@ -273,6 +315,7 @@ TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {
 }
 
 TCollection::~TCollection() {
+  DropPendingJoin(this, nullptr);
   FUpdateCount = 1;
   while (!FItems.empty()) {
     TCollectionItem* item = FItems.back();
@@ -289,6 +332,10 @@ TCollectionItem* TCollection::Items(int Index) const {
 void TCollection::SetItems(int Index, TCollectionItem* Value) { Items(Index)->Assign(Value); }
 
 TCollectionItem* TCollection::Add() {
+  ReportPendingJoins(this, [this](TCollectionItem* i) {
+    Notify(i, cnAdded);
+    Changed();
+  });
   TCollectionItem* item = nullptr;
   {
     TValueRestorer adding(FAdding, true);
@@ -310,6 +357,10 @@ TCollectionItem* TCollection::Insert(int Index) {
 // Items leave the collection before they are freed, so that Notify sees
 // them whole.
 void TCollection::Delete(int Index) {
+  ReportPendingJoins(this, [this](TCollectionItem* i) {
+    Notify(i, cnAdded);
+    Changed();
+  });
   TCollectionItem* item = Items(Index);
   Notify(item, cnDeleting);
   RemoveItem(item);
@@ -326,7 +377,13 @@ void TCollection::Clear() {
   }
 }
 
-void TCollection::BeginUpdate() { ++FUpdateCount; }
+void TCollection::BeginUpdate() {
+  ReportPendingJoins(this, [this](TCollectionItem* i) {
+    Notify(i, cnAdded);
+    Changed();
+  });
+  ++FUpdateCount;
+}
 
 void TCollection::EndUpdate() {
   if (FUpdateCount > 0) --FUpdateCount;
@@ -368,11 +425,30 @@ void TCollection::InsertItem(TCollectionItem* Item) {
   Item->FCollection = this;
   Item->FID = FNextID++;
   if (FAdding) return;  // Add reports once the item is complete
+  if (GJoiningFromConstructor) {
+    GPendingJoins.push_back({this, Item});
+    if (QCoreApplication::instance())
+      QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+        // Nothing waiting: reported already, or the collection is gone.
+        ReportPendingJoins(this, [this](TCollectionItem* i) {
+          Notify(i, cnAdded);
+          Changed();
+        });
+      });
+    return;
+  }
   Notify(Item, cnAdded);
   Changed();
 }
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
+  if (DropPendingJoin(this, Item)) {
+    // Never reported (its constructor failed, or it left at once): it
+    // leaves as quietly.
+    FItems.erase(std::remove(FItems.begin(), FItems.end(), Item), FItems.end());
+    Item->FCollection = nullptr;
+    return;
+  }
   Notify(Item, cnExtracting);
   FItems.erase(std::remove(FItems.begin(), FItems.end(), Item), FItems.end());
   Item->FCollection = nullptr;
@@ -388,9 +464,12 @@ void TCollection::MoveItem(int CurIndex, int NewIndex) {
 // ---- TCollectionItem ------------------------------------------------------
 
 // The dynamic class is not final while the constructor runs, so joining here
-// skips the item class check (Add creates the collection's own class).
+// skips the item class check (Add creates the collection's own class), and
+// the collection is told later (see GPendingJoins).
 TCollectionItem::TCollectionItem(TCollection* ACollection) {
-  if (ACollection) ACollection->InsertItem(this);
+  if (!ACollection) return;
+  TValueRestorer joining(GJoiningFromConstructor, true);
+  ACollection->InsertItem(this);
 }
 
 TCollectionItem::~TCollectionItem() {

@@ -176,6 +176,43 @@ TEST(DataEvents, FreedDatasetAndSourceAreForgotten) {
   EXPECT_EQ(nullptr, link.DataSource());
 }
 
+// A source moved from one open dataset to another: its links leave the old
+// one (inactive) and join the new one (active, its records in the window),
+// and the source reports both state changes. Neither dataset moves.
+TEST(DataEvents, ASourceMovedToAnotherOpenDatasetTellsItsLinks) {
+  Log log;
+  std::unique_ptr<TTestDataSet> a(MakeNumberedDataSet(3)), b(MakeNumberedDataSet(5));
+  a->Open();
+  b->Open();
+  b->MoveBy(2);
+  TDataSource src(nullptr);
+  src.SetDataSet(a.get());
+  TRecordingLink link(&log);
+  link.SetBufferCount(5);
+  link.SetDataSource(&src);
+  ASSERT_TRUE(link.Active());
+  ASSERT_EQ(WindowNames(link).size(), 3u);
+  int stateChanges = 0;
+  src.OnStateChange = [&](TObject*) { ++stateChanges; };
+  log.clear();
+  src.SetDataSet(b.get());
+  EXPECT_EQ(log, (Log{"Link.ActiveChanged(0)", "Link.ActiveChanged(1)"}));
+  EXPECT_EQ(stateChanges, 2);
+  EXPECT_TRUE(link.Active());
+  EXPECT_EQ(link.DataSet(), b.get());
+  EXPECT_EQ(WindowNames(link).size(), 5u);
+  EXPECT_EQ(b->RecNo(), 3);
+  // The same dataset again, or a closed one, as before.
+  log.clear();
+  src.SetDataSet(b.get());
+  EXPECT_TRUE(log.empty());
+  a->Close();
+  src.SetDataSet(a.get());
+  EXPECT_EQ(log, Log{"Link.ActiveChanged(0)"});
+  EXPECT_FALSE(link.Active());
+  link.SetDataSource(nullptr);
+}
+
 TEST(DataEvents, SettingsAndEventsReachableByName) {
   // What a form file or a script sets by name.
   std::unique_ptr<TTestDataSet> ds(MakeNumberedDataSet(5));

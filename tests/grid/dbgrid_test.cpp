@@ -479,6 +479,27 @@ TEST_F(DBGridTest, MultiSortPositionsAreRenumbered) {
   EXPECT_EQ(a->Title()->SortMarker(), smNoneEh);
 }
 
+// Columns made with new straight into the grid's column list, beside the
+// ones Add makes: the grid hears of each only once it is whole, then shows it
+// and counts its sort marker.
+TEST_F(DBGridTest, AColumnMadeStraightIntoTheColumnListJoinsTheGrid) {
+  MakeColumns({"name"});
+  auto* plain = new TColumnEh(G->Columns());
+  plain->SetFieldName(QStringLiteral("amount"));
+  auto* typed = new TDBGridColumnEh(G->Columns());
+  typed->SetFieldName(QStringLiteral("qty"));
+  typed->Title()->SetSortMarker(smUpEh);
+  Show();
+  EXPECT_EQ(G->Columns()->Count(), 3);
+  EXPECT_EQ(G->VisibleColumnCount(), 3);
+  EXPECT_EQ(G->VisibleColumn(1), plain);
+  EXPECT_EQ(G->VisibleColumn(2), typed);
+  EXPECT_EQ(G->SortMarkedColumns(), std::vector<TColumnEh*>{typed});
+  delete plain;
+  UiTest::ProcessEvents();
+  EXPECT_EQ(G->VisibleColumnCount(), 2);
+}
+
 TEST_F(DBGridTest, TitleClicksMarkBySortDirectionOfTheFieldType) {
   RecordingFeatures features;
   SetDBGridEhDatasetFeaturesProc([&](TDataSet*) { return &features; });

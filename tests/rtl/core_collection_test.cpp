@@ -46,6 +46,17 @@ class TColumns : public TOwnedCollection {
   }
 };
 
+// A column made straight into a collection, whose own constructor finishes
+// it (or fails).
+class TWideColumnItem : public TColumnItem {
+  RTL_CLASS(TWideColumnItem, TColumnItem)
+ public:
+  explicit TWideColumnItem(TCollection* ACollection, bool Fail = false) : TColumnItem(ACollection) {
+    if (Fail) throw EConvertError(QStringLiteral("refused"));
+    SetCaption(QStringLiteral("wide"));
+  }
+};
+
 TColumnItem* Col(TCollection& c, int i) { return static_cast<TColumnItem*>(c.Items(i)); }
 
 }  // namespace
@@ -138,5 +149,52 @@ TEST(Collections, AFailedAssignStillEndsItsUpdate) {
   EXPECT_EQ(dst.Log, (std::vector<String>{"added:new", "all"}));
 }
 
+// An item made with new straight into its collection is in the list at once
+// and reported whole, on the collection's next change (or when the event
+// loop runs); one whose constructor fails leaves without a report.
+TEST(Collections, AnItemMadeStraightIntoItsCollectionIsReportedWhole) {
+  TColumns cols(nullptr);
+  cols.Add();
+  cols.Log.clear();
+  auto* wide = new TWideColumnItem(&cols);
+  EXPECT_EQ(cols.Count(), 2);
+  EXPECT_EQ(wide->Index(), 1);
+  // Its own change reaches the update; the collection has not been told yet.
+  EXPECT_EQ(cols.Log, std::vector<String>{"item:wide"});
+  cols.Log.clear();
+  cols.Add();
+  EXPECT_EQ(cols.Log, (std::vector<String>{"added:wide", "all", "added:new", "all"}));
+
+  // Told once only; BeginUpdate and Delete tell first too.
+  for (int how = 0; how < 2; ++how) {
+    auto* item = new TWideColumnItem(&cols);
+    cols.Log.clear();
+    if (how == 0) {
+      cols.BeginUpdate();
+      cols.EndUpdate();
+      EXPECT_EQ(cols.Log, (std::vector<String>{"added:wide", "all", "all"}));
+    } else {
+      cols.Delete(item->Index());
+      EXPECT_EQ(cols.Log, (std::vector<String>{"added:wide", "all", "deleting:wide", "extracting:wide", "all"}));
+    }
+  }
+
+  cols.Log.clear();
+  const int count = cols.Count();
+  EXPECT_THROW(new TWideColumnItem(&cols, true), EConvertError);
+  EXPECT_EQ(cols.Count(), count);
+  cols.Add();
+  EXPECT_EQ(cols.Log, (std::vector<String>{"added:new", "all"}));
+
+  // Freed before it was reported: nothing is told either way.
+  cols.Log.clear();
+  delete new TWideColumnItem(&cols);
+  EXPECT_EQ(cols.Count(), count + 1);
+  cols.BeginUpdate();
+  cols.EndUpdate();
+  EXPECT_EQ(cols.Log, (std::vector<String>{"item:wide", "all"}));
+}
+
 RTL_CLASS_IMPL(TColumnItem)
+RTL_CLASS_IMPL(TWideColumnItem)
 RTL_CLASS_IMPL(TColumns)

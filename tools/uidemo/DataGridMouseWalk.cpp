@@ -5,10 +5,18 @@
 // one to the clicked one; a click on the "Номер" title re-opens the query
 // sorted the other way on the server; the "Модель" title's border is
 // dragged wider, with a screenshot mid-drag showing the sizing line over
-// the marked orders. Screenshots go to DIR (marked.png, sizing.png).
-// Prints each step and exits with 0 when every check held.
-#include "grid/DBGridEh.h"
+// the marked orders. The window is then made low enough for the orders to
+// need the scroll bar: its down arrow brings the order below the last shown
+// one into view and its thumb dragged to the bottom reaches the last order. Two columns are frozen and the
+// border of the second is dragged wider; then, without whole-row selection,
+// a rectangle pressed in the first order and dragged past the bottom of the
+// rows goes on scrolling and marking while the button is held. Screenshots
+// go to DIR (marked.png, sizing.png, frozen.png, rectangle.png). Prints each
+// step and exits with 0 when every check held.
+#include "controls/GridScrollBarPanel.h"
 #include "grid/DBGridColumns.h"
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhSelection.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/ui/Forms.h"
 #include "tools/uidemo/DesktopWalk.h"
@@ -16,6 +24,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <cstdio>
@@ -27,6 +38,33 @@ String OrderByLine(TADOQuery* Q) {
   for (int i = 0; i < Q->SQL()->Count(); ++i)
     if (Q->SQL()->Strings(i).startsWith(QStringLiteral("ORDER BY"))) return Q->SQL()->Strings(i);
   return String();
+}
+
+// The grid's vertical scroll bar as Qt shows it, when it is shown.
+QScrollBar* VertBar(TDBGridEh* Grid) {
+  TGridScrollBarPanelControlEh* panel = Grid->VertScrollBarPanelControl();
+  if (!panel || !panel->Visible() || !panel->ScrollBar() || !panel->ScrollBar()->Widget()) return nullptr;
+  QWidget* w = panel->ScrollBar()->Widget();
+  auto* bar = qobject_cast<QScrollBar*>(w);
+  if (!bar) bar = w->findChild<QScrollBar*>();
+  return bar && bar->isVisible() && bar->maximum() > bar->minimum() ? bar : nullptr;
+}
+
+// A part of the scroll bar (arrow, thumb), on the screen.
+QRect BarPart(QScrollBar* Bar, QStyle::SubControl Part) {
+  QStyleOptionSlider opt;
+  opt.initFrom(Bar);
+  opt.orientation = Bar->orientation();
+  opt.minimum = Bar->minimum();
+  opt.maximum = Bar->maximum();
+  opt.sliderPosition = Bar->sliderPosition();
+  opt.sliderValue = Bar->value();
+  opt.singleStep = Bar->singleStep();
+  opt.pageStep = Bar->pageStep();
+  opt.upsideDown = Bar->invertedAppearance();
+  opt.subControls = QStyle::SC_All;
+  const QRect r = Bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, Part, Bar);
+  return QRect(Bar->mapToGlobal(r.topLeft()), r.size());
 }
 
 }  // namespace
@@ -57,8 +95,10 @@ int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
   const int modelRaw = Grid->DataToRawColumn(model);
   String orderBy;
   int widthBefore = 0;
-  QPoint border;
+  QPoint border, below;
   QElapsedTimer settle;
+  int recNo = 0;
+  TColumnEh* frozen = nullptr;
   std::vector<TWalkStep> steps = {
       {"the grid has the focus, the first order current", [] { WalkKeys("ctrl+Home"); },
        [&] { return Grid->Focused() && Orders->RecNo() == 1; }},
@@ -93,6 +133,83 @@ int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
       {"screenshot mid-drag", [&] { WalkScreenShot(Dir + QStringLiteral("/sizing.png")); }, [] { return true; }},
       {"release the border", [&] { WalkMouseUpAt(border + QPoint(60, 0)); },
        [&] { return Grid->VisibleColumn(model)->Width() >= widthBefore + 40; }},
+      // The scroll bar: a window too low for the nine orders.
+      {"make the window low: the orders need the scroll bar",
+       [&] {
+         Form->SetClientHeight(Grid->DataRect().Top + 4 * Grid->RowHeights(Grid->TopDataOffset()) + 80);
+         WalkKeys("ctrl+Home");
+       },
+       [&] { return VertBar(Grid) && Orders->RecNo() == 1; }},
+      {"click the scroll bar's down arrow",
+       [&] {
+         recNo = Orders->RecNo();
+         QScrollBar* bar = VertBar(Grid);
+         const QRect arrow = BarPart(bar, QStyle::SC_ScrollBarAddLine);
+         const QRect whole(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+         std::printf("  scroll bar at %d,%d %dx%d, its down arrow at %d,%d %dx%d\n", whole.x(), whole.y(),
+                     whole.width(), whole.height(), arrow.x(), arrow.y(), arrow.width(), arrow.height());
+         WalkScreenShot(Dir + QStringLiteral("/scrollbar.png"));
+         WalkClickAt(arrow.center());
+       },
+       // The rows move up by one: the order below the last one shown becomes
+       // current, as a line down from the last shown row does.
+       [&] { return Orders->RecNo() > recNo + 1 && Orders->RecNo() < Orders->RecordCount(); }},
+      {"drag the scroll bar's thumb to the bottom",
+       [&] {
+         QScrollBar* bar = VertBar(Grid);
+         const QRect thumb = BarPart(bar, QStyle::SC_ScrollBarSlider);
+         const QRect groove = BarPart(bar, QStyle::SC_ScrollBarGroove);
+         WalkMouseDownAt(thumb.center());
+         WalkMouseMoveTo(QPoint(thumb.center().x(), (thumb.center().y() + groove.bottom()) / 2));
+         WalkMouseMoveTo(QPoint(thumb.center().x(), groove.bottom() + 20));
+         WalkMouseUpAt(QPoint(thumb.center().x(), groove.bottom() + 20));
+       },
+       [&] { return Orders->RecNo() == Orders->RecordCount(); }},
+      // A frozen column's border, dragged live.
+      {"freeze two columns and press on the second one's border",
+       [&] {
+         Grid->SetFrozenCols(2);
+         frozen = Grid->VisibleColumn(1);
+         widthBefore = frozen->Width();
+         const TRect r = Grid->CellRect(Grid->DataToRawColumn(1), 0);
+         border = Grid->Widget()->mapToGlobal(QPoint(r.Right - 1, r.Bottom - 6));
+         WalkMouseDownAt(border);
+         WalkMouseMoveTo(border + QPoint(20, 0));
+         WalkMouseMoveTo(border + QPoint(40, 0));
+         settle.start();
+       },
+       [&] { return Grid->DBGridEhState() == dgsColSizing && settle.elapsed() > 500; }},
+      {"screenshot of the frozen border mid-drag", [&] { WalkScreenShot(Dir + QStringLiteral("/frozen.png")); },
+       [] { return true; }},
+      {"release the frozen border", [&] { WalkMouseUpAt(border + QPoint(40, 0)); },
+       [&] { return Grid->DBGridEhState() == dgsNormal && frozen->Width() >= widthBefore + 30; }},
+      // A rectangle dragged past the bottom, without whole-row selection.
+      {"cells, not rows: the first order current",
+       [&] {
+         Grid->SetFrozenCols(0);
+         Grid->SetOptions(Grid->Options() - dgRowSelect);
+         Grid->Selection()->Clear();
+         WalkKeys("ctrl+Home");
+       },
+       [&] { return !Grid->Options().Contains(dgRowSelect) && Orders->RecNo() == 1; }},
+      {"press in the first order and drag past the bottom of the rows",
+       [&] {
+         const TRect data = Grid->DataRect();
+         const QPoint press = Grid->Widget()->mapToGlobal(cellCentre(modelRaw, 1));
+         below = QPoint(press.x(), Grid->Widget()->mapToGlobal(QPoint(0, data.Bottom + 30)).y());
+         WalkMouseDownAt(press);
+         WalkMouseMoveTo(QPoint(press.x(), (press.y() + below.y()) / 2));
+         WalkMouseMoveTo(below);
+       },
+       // The button is held: the timer scrolls on to orders below the window.
+       [&] { return Grid->DBGridEhState() == dgsRectSelecting && Orders->RecNo() >= 7; }},
+      {"screenshot of the rectangle mid-drag", [&] { WalkScreenShot(Dir + QStringLiteral("/rectangle.png")); },
+       [] { return true; }},
+      {"release below the rows", [&] { WalkMouseUpAt(below); },
+       [&] {
+         return Grid->DBGridEhState() == dgsNormal && Grid->Selection()->SelectionType() == gstRectangle &&
+                Orders->RecNo() >= 7;
+       }},
   };
   Form->Handle()->activateWindow();
   Grid->SetFocus();
