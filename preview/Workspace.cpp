@@ -171,7 +171,11 @@ void TfrxPreviewWorkspace::Paint() {
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(clWhite);
     c->Rectangle(r);
-    if (TCanvasPainter p{c}) FPreviewPages->DrawPage(i, p.Get(), FZoom, FZoom, r.Left, r.Top);
+    // A page whose paper lies wholly outside the clip (the row above the
+    // current page touches the client's top edge after a page turn) shows
+    // nothing of its own: it is not built from the store for that.
+    if (c->RectVisible(r))
+      if (TCanvasPainter p{c}) FPreviewPages->DrawPage(i, p.Get(), FZoom, FZoom, r.Left, r.Top);
     if (FIsThumbnail) {
       c->Font()->SetName(QStringLiteral("Arial"));
       c->Font()->SetSize(8);

@@ -21,6 +21,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
 #include "report/Font.h"
+#include "report/ObjectPool.h"
 #include "report/Utils.h"
 
 #include <optional>
@@ -60,6 +61,7 @@ RTL_ENUM_INFO(TfrxAlign, "baNone", "baLeft", "baRight", "baCenter", "baWidth", "
 
 class TfrxComponent : public TComponent {
   RTL_CLASS(TfrxComponent, TComponent)
+  FRX_POOLED_OBJECT
  public:
   // AOwner is the parent when it is a report object (the owner is then its
   // report), else the owner.

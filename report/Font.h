@@ -13,6 +13,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ColorValues.h"
+#include "report/ObjectPool.h"
 
 // Style bits of a report font, as Font.Style is stored.
 enum : int { frxFontBold = 1, frxFontItalic = 2, frxFontUnderline = 4, frxFontStrikeOut = 8 };
@@ -22,6 +23,7 @@ constexpr int frxCharset = 1;
 
 class TfrxFont : public TPersistent {
   RTL_CLASS(TfrxFont, TPersistent)
+  FRX_POOLED_OBJECT
  public:
   TfrxFont() = default;
 

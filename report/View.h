@@ -14,6 +14,7 @@
 
 #include "report/DataSet.h"
 #include "report/Graphics.h"
+#include "report/ObjectPool.h"
 
 class QPainter;
 class TfrxFrame;
@@ -52,6 +53,7 @@ RTL_ENUM_INFO(TfrxShapeKind, "skRectangle", "skRoundRectangle", "skEllipse", "sk
 // One side of a frame: stored only where it differs from its frame.
 class TfrxFrameLine : public TPersistent {
   RTL_CLASS(TfrxFrameLine, TPersistent)
+  FRX_POOLED_OBJECT
  public:
   explicit TfrxFrameLine(TfrxFrame* AFrame = nullptr) : FFrame(AFrame) {}
   void Assign(TPersistent* Source) override;
@@ -69,6 +71,7 @@ class TfrxFrameLine : public TPersistent {
 
 class TfrxFrame : public TPersistent {
   RTL_CLASS(TfrxFrame, TPersistent)
+  FRX_POOLED_OBJECT
  public:
   TfrxFrame();
   ~TfrxFrame() override;
@@ -219,6 +222,7 @@ class TfrxStretcheable : public TfrxView {
 // A text object's conditional font and colour.
 class TfrxHighlight : public TPersistent {
   RTL_CLASS(TfrxHighlight, TPersistent)
+  FRX_POOLED_OBJECT
  public:
   TfrxHighlight();
   ~TfrxHighlight() override;
@@ -238,6 +242,7 @@ class TfrxHighlight : public TPersistent {
 // How a text object turns a value into text.
 class TfrxFormat : public TPersistent {
   RTL_CLASS(TfrxFormat, TPersistent)
+  FRX_POOLED_OBJECT
  public:
   RTL_PROPERTY(String, DecimalSeparator, String(), )
   RTL_PROPERTY(String, ThousandSeparator, String(), )

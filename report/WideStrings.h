@@ -11,9 +11,11 @@
 // Put; Get gives "" for them.
 
 #include "platform/rtl/Lists.h"
+#include "report/ObjectPool.h"
 
 class TfrxWideStrings : public TWideStrings {
   RTL_CLASS(TfrxWideStrings, TWideStrings)
+  FRX_POOLED_OBJECT
  public:
   TfrxWideStrings() = default;
 

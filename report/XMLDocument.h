@@ -27,6 +27,7 @@
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/XmlScanner.h"
+#include "report/ObjectPool.h"
 
 #include <memory>
 #include <vector>
@@ -38,6 +39,10 @@ RTL_DECLARE_EXCEPTION(TfrxInvalidXMLException, Exception)
 // One element: name, raw attribute text, optional character content and the
 // child elements it owns.
 class TfrxXMLItem {
+  // A prepared report holds one element per object of every page, some
+  // hundred thousand for a long report: they take their memory from the
+  // report objects' pool.
+  FRX_POOLED_OBJECT
  public:
   TfrxXMLItem() = default;
   // Frees the children and leaves the parent's list.

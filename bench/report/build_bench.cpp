@@ -3,7 +3,7 @@
 // prepared pages, as the preview builds it: targets 10,000 rows in at most
 // 0.5 s with at most 100 MiB at the peak, and 100,000 rows in at most 11
 // times the 10,000-row time with at most 200 MiB. Each size prints its time
-// against ten times fewer rows. The peer-free baseline is a plain loop that
+// against ten times fewer rows (the thread's processor time). The peer-free baseline is a plain loop that
 // reads the seven values of every row and formats the four amounts as
 // money, the least any report of this layout has to do; the build is
 // printed as a multiple of it.
@@ -329,9 +329,12 @@ int main(int argc, char** argv) {
           "build %.1f x it\n",
           rows, ms("BM_Cash", rows), R.Counter(name, "cpu_ms"), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"),
           ms("BM_Baseline", rows), ms("BM_Cash", rows) / ms("BM_Baseline", rows));
+      // The growth is read on the thread's processor time: on a shared
+      // machine the wall clock of the longer build holds more of the other
+      // processes' turns.
       if (rows > 1000)
-        Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), ms("BM_Cash", rows),
-                     ms("BM_Cash", rows / 10), 11);
+        Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), R.Counter(name, "cpu_ms"),
+                     R.Counter("BM_Cash/" + std::to_string(rows / 10), "cpu_ms"), 11);
     }
     for (int rows : {1000, 10000, 100000}) {
       const std::string name = "BM_CashPrint/" + std::to_string(rows);

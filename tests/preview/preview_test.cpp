@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -258,6 +259,21 @@ TEST_F(Preview, KeysTurnPagesAndRespectTheButtons) {
   EXPECT_EQ(s.Form.PageE()->Text(), QStringLiteral("4"));
   UiTest::Key(s.Form.PageE(), Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(s.P()->PageNo(), 4);
+}
+
+// After a turn the page above ends at the client's top edge: none of it
+// shows, so it is not built from the store (a turn builds one page, not two).
+TEST_F(Preview, APageTurnBuildsOnlyThePageItShows) {
+  TShownPreview s;
+  s.Build(5);
+  s.FocusPages();
+  s.Key(Qt::Key_PageDown, Qt::ControlModifier);
+  ASSERT_EQ(s.P()->PageNo(), 2);
+  s.R.Pages.ClearPageCache();
+  s.Key(Qt::Key_PageDown, Qt::ControlModifier);
+  ASSERT_EQ(s.P()->PageNo(), 3);
+  s.W()->Widget()->repaint();
+  EXPECT_EQ(s.R.Pages.PageCacheKeys(), std::vector<int>{2});
 }
 
 TEST_F(Preview, WithoutButtonsTheirKeysDoNothingButPagesStillTurn) {
