@@ -24,13 +24,12 @@ bool TCustomDBGridEh::GroupPanelVisible() { return DataGrouping()->GroupPanelVis
 void TCustomDBGridEh::GroupPanelVisibleChanged() {
   LayoutChanged();
   if (GroupPanelVisible()) ResetGroupPanel();
-  const int indent = GroupPanelHeight();
   // The indent is the panel's only while it shows or has just been hidden.
-  if (indent != DataGrouping()->PanelIndent()) {
-    DataGrouping()->SetPanelIndent(indent);
-    UpdateOutBoundaryIndents();
-    LayoutChanged();
-  }
+  // A panel made visible before the window existed has its indent already
+  // and still needs the room above the titles, so the indents are always
+  // brought up to date.
+  DataGrouping()->SetPanelIndent(GroupPanelHeight());
+  if (UpdateOutBoundaryIndents()) LayoutChanged();
 }
 
 int TCustomDBGridEh::GroupPanelHeight() {

@@ -68,8 +68,15 @@ void TCustomDBGridEh::DataGroupsVisibleChanged() {
   if (FCurGroupDataNode && (!DataGroupsActive() || tree->IndexOfVisibleNode(FCurGroupDataNode) < 0)) {
     FCurGroupDataNode = nullptr;
     if (DataGroupsActive() && LinkDataSet() && LinkDataSet()->Active()) {
-      const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
-      DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), false);
+      {
+        const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
+        DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), false);
+      }
+      // A group closed over the current record: its row is current now, and
+      // the dataset follows it to the group's first record, so that the
+      // next look at the dataset does not take the row back into the group
+      // when it opens again.
+      UpdateDatasetPosFromRowPos();
     }
   }
   const int oldExtra = FExtraFirstColumnWidth;

@@ -293,6 +293,69 @@ TEST_F(GroupedRowsTest, GroupAndFooterRowHeights) {
   EXPECT_EQ(G->RowHeights(G->TopDataOffset() + FlatIndex(footer)), tall);
 }
 
+// The expand box of a group row: the first 18 pixels after the bars of the
+// enclosing groups. A press there opens or closes the group and makes its
+// row current; the dataset follows the row.
+TEST_F(GroupedRowsTest, APressOnAGroupBoxOpensAndClosesIt) {
+  GroupTwoLevels();
+  TGroupDataTreeNodeEh* open = Tree()->GroupRoot()->DataItem(1);
+  auto box = [&](TGroupDataTreeNodeEh* Node) {
+    const TRect r = DataCell(FlatIndex(Node));
+    return TPoint(r.Left + 18 * (Node->Level() - 1) + 9, (r.Top + r.Bottom) / 2);
+  };
+  TPoint p = box(open);
+  Click(G, p.X, p.Y);
+  ProcessEvents();
+  EXPECT_TRUE(open->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+  EXPECT_EQ(Orders->FieldByName("id")->AsInteger(), 1);  // Open / Anna: its first order
+  // The second level's box lies one indent further right; left of it is
+  // the bar of its enclosing group, which opens nothing.
+  TGroupDataTreeNodeEh* boris = open->DataItem(1);
+  p = box(boris);
+  Click(G, p.X - 18, p.Y);
+  ProcessEvents();
+  EXPECT_FALSE(boris->Expanded());
+  Click(G, p.X, p.Y);
+  ProcessEvents();
+  EXPECT_TRUE(boris->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), boris);
+  // Right of the box the press selects the row and opens nothing.
+  TGroupDataTreeNodeEh* closed = Tree()->GroupRoot()->DataItem(0);
+  p = box(closed);
+  Click(G, p.X + 30, p.Y);
+  ProcessEvents();
+  EXPECT_FALSE(closed->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), closed);
+  // The box again closes the group.
+  p = box(open);
+  Click(G, p.X, p.Y);
+  ProcessEvents();
+  EXPECT_FALSE(open->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+}
+
+// A group closed over the current record gives its row the current place
+// and takes the dataset to its first record, so that opening it again
+// leaves the group row current instead of jumping back to the record.
+TEST_F(GroupedRowsTest, ClosingAGroupOverTheCurrentRecordKeepsItsRowOnReopening) {
+  GroupTwoLevels();
+  G->DataGroupsGotoRecordViewNo(19, true);  // order 20: Open / Boris
+  ProcessEvents();
+  TGroupDataTreeNodeEh* boris = Tree()->GroupRoot()->DataItem(1)->DataItem(1);
+  ASSERT_EQ(G->CurGroupDataNode()->ParentNode(), boris);
+  FocusAndWait(G);
+  G->SetCurGroupDataNode(G->CurGroupDataNode(), true);
+  boris->SetExpanded(false);
+  ProcessEvents();
+  EXPECT_EQ(G->CurGroupDataNode(), boris);
+  EXPECT_EQ(Orders->FieldByName("id")->AsInteger(), boris->DataItem(0)->DataSetRecordViewNo() + 1);
+  Key(G, Qt::Key_Asterisk, QString(), Qt::KeypadModifier);
+  ProcessEvents();
+  EXPECT_TRUE(boris->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), boris);
+}
+
 // ---- the group panel -------------------------------------------------------------------------
 
 namespace {
@@ -352,6 +415,23 @@ TEST_F(GroupPanelTest, BoxesStepRightByTheGapAndDownByHalfABox) {
     EXPECT_EQ(PixelAt(shot, b.Right + gap - 1, b.Bottom + gap), dark);  // on to the next box
   }
   EXPECT_NE(PixelAt(shot, b2.Right - w, b2.Bottom + gap - 1), dark);  // none after the last
+}
+
+// A panel made visible before the grid's window exists takes its room above
+// the titles once the window is made.
+TEST_F(GroupPanelTest, APanelMadeVisibleBeforeTheWindowShows) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* grid = new TDBGridEh(&form);
+  grid->SetParent(&form);
+  grid->SetBounds(0, 0, 380, 280);
+  grid->SetDataSource(Source);
+  grid->DataGrouping()->SetGroupPanelVisible(true);
+  ASSERT_TRUE(ShowAndActivate(&form));
+  ProcessEvents();
+  EXPECT_GT(grid->OutBoundaryData()->TopIndent(), 10);
+  EXPECT_EQ(grid->CellRect(1, 0).Top, grid->OutBoundaryData()->TopIndent());
+  grid->SetDataSource(nullptr);
 }
 
 TEST_F(GroupPanelTest, AnEmptyPanelShowsItsHint) {
