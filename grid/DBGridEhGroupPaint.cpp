@@ -23,10 +23,9 @@ constexpr int GroupIndent = 18;
 
 int TextHeightWg(TFont* Font) { return Font->Metrics().height(); }
 
-// The level of the flat node after Index (0 at the end) and that node.
-TGroupDataTreeNodeEh* NextFlatNode(TGridGroupDataTreeEh* Tree, TGroupDataTreeNodeEh* Node) {
-  const int i = Tree->IndexOfVisibleNode(Node);
-  return i >= 0 && i + 1 < Tree->FlatVisibleCount() ? Tree->FlatVisibleItem(i + 1) : nullptr;
+// The flat node after position FlatIndex, nullptr at the end.
+TGroupDataTreeNodeEh* NextFlatNode(TGridGroupDataTreeEh* Tree, int FlatIndex) {
+  return FlatIndex >= 0 && FlatIndex + 1 < Tree->FlatVisibleCount() ? Tree->FlatVisibleItem(FlatIndex + 1) : nullptr;
 }
 
 void Line(TCanvas* C, TColor Color, int X1, int Y1, int X2, int Y2) {
@@ -190,7 +189,7 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   const int nodeLevel = node->Level();
   if (nodeLevel > 1) {
     const int indentEnd = row.Left + (nodeLevel - 1) * GroupIndent;
-    TGroupDataTreeNodeEh* next = NextFlatNode(tree, node);
+    TGroupDataTreeNodeEh* next = NextFlatNode(tree, AreaRow);
     const int nextLevel = next ? next->Level() : 0;
     for (int d = 0; d <= nodeLevel - 2; ++d) {
       const int x2 = indentEnd - GroupIndent * d;
@@ -329,7 +328,7 @@ void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int Dat
   const bool separators = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() ||
                           groups->GroupRowDefValues()->BottomLine()->Color() != clDefault;
   TGroupDataTreeNodeEh* node = GroupFlatNode(DataRow);
-  TGroupDataTreeNodeEh* next = node ? NextFlatNode(tree, node) : nullptr;
+  TGroupDataTreeNodeEh* next = node ? NextFlatNode(tree, DataRow) : nullptr;
   // The line under the indent: to the next group, a footer's own rule, or
   // the grid's edge.
   bool bottom = false;
@@ -391,7 +390,7 @@ void TCustomDBGridEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TGrid
   };
   if (lines) clippedLine(pen, ARect.Left + extra - 1, ARect.Bottom - 1, ARect.Right);
   TGroupDataTreeNodeEh* node = GroupFlatNode(DataRow);
-  TGroupDataTreeNodeEh* next = node ? NextFlatNode(groups->GroupDataTree(), node) : nullptr;
+  TGroupDataTreeNodeEh* next = node ? NextFlatNode(groups->GroupDataTree(), DataRow) : nullptr;
   const int nextLevel = next ? next->Level() : 0;
   const int adjust = next && next->NodeType() != dntDataGroupFooterEh && !groups->ShiftFolldataGroupRow() ? 1 : 0;
   for (int i = 0; i <= toLevel - 2; ++i) {

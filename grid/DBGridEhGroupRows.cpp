@@ -32,7 +32,11 @@ TGroupDataTreeNodeEh* RecordNodeOf(TGroupDataTreeNodeEh* Node) {
 }  // namespace
 
 bool TCustomDBGridEh::DataGroupsActive() const {
-  return FIntMemTable && FDataGrouping && FDataGrouping->IsGroupingWorksWithLevel();
+  // Every cell of a paint asks: the cheap settings first, and the grid's own
+  // table stands for the dataset's interface that the settings' check would
+  // look up again.
+  return FIntMemTable && FDataGrouping && FDataGrouping->Active() && FDataGrouping->ActiveGroupLevelsCount() > 0 &&
+         DataLink() && DataLink()->Active();
 }
 
 TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const {
