@@ -173,9 +173,19 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   FDrawnGroupList.push_back(node);
   const String caption = level ? level->GetGroupRowText(node) : node->DisplayValue();
 
-  // The row begins at the first data column, scrolled away or not.
+  // The row begins at the first data column, scrolled away or not; with
+  // frozen columns at the first frozen one, which never scrolls.
   TRect row = ARect;
-  for (int c = ACol - 1; c >= FixedColCount(); --c) row.Left -= ColWidths(c);
+  const int fixedBoundary = FixedColsWidthForGroups();
+  const int frozen = FrozenColCount();
+  if (frozen > 0) {
+    int frozenWidth = 0;
+    for (int c = FixedColCount() - frozen; c < FixedColCount(); ++c) frozenWidth += ColWidths(c);
+    row.Left = fixedBoundary - frozenWidth;
+  } else {
+    for (int c = ACol - 1; c >= FixedColCount(); --c) row.Left -= ColWidths(c);
+  }
+  const int rowStart = row.Left;
   // Its right edge: the last visible column's.
   int right = ARect.Right;
   for (int c = ACol + 1; c < ColCount(); ++c) right += ColWidths(c);
@@ -248,8 +258,7 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   if (level && level->FooterInGroupRow() && level->VisibleFootersCount() > 0 && node->FooterItemCount() > 0) {
     TGridDataGroupFooterEh* footer = level->VisibleFooter(0);
     TGroupDataTreeNodeEh* footerNode = node->FooterItems(0);
-    int x = ARect.Left;
-    for (int c = ACol - 1; c >= FixedColCount(); --c) x -= ColWidths(c);
+    int x = rowStart;
     bool started = false;
     TFont saved;
     saved.Assign(C->Font());
@@ -285,16 +294,51 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     }
   }
 
+  // Frozen columns: the caption first in the frozen part, from the box to
+  // the fixed boundary; the scrolling part then shows it on from there,
+  // scrolled with the columns.
+  if (frozen > 0 && box.Right < fixedBoundary) {
+    const TRect frozenText(box.Right, row.Top, fixedBoundary, row.Bottom - bottomWidth);
+    Fill(C, fill, frozenText);
+    C->Brush()->SetStyle(bsClear);
+    WriteCellText(nullptr, C, frozenText, false, dx, dy, text, taLeftJustify, layout, false, false, 0, 0, true);
+    C->Brush()->SetStyle(bsSolid);
+    if (GridLineParams()->DataHorzLines() || FOptions.Contains(dgRowLines))
+      Fill(C, GridLineParams()->GetBrightColor(), TRect(frozenText.Left, row.Bottom - 1, fixedBoundary, row.Bottom));
+    textRect.Left = box.Right - LeftColOffset();
+  }
+
   // The text part.
   int leftMarg = 0;
-  if (textRect.Left < FixedColsWidthForGroups()) {
-    leftMarg = textRect.Left - FixedColsWidthForGroups() + dx;
+  if (textRect.Left < fixedBoundary) {
+    leftMarg = textRect.Left - fixedBoundary + dx;
     dx = 0;
-    textRect.Left = FixedColsWidthForGroups();
+    textRect.Left = fixedBoundary;
   }
   if (!(GridBackgroundFilled() && fill == InternalColor())) Fill(C, fill, textRect);
   if (highlighted && IsDrawCellSelectionThemed(ACol, ARow, AState))
     DrawCellDataBackground(ACol, ARow, textRect, AState);
+  // The image the row's handler chose: a box of its width + 4 at the text's
+  // left, the image centred in it and scrolled with the text; the text
+  // starts after it.
+  if (TCustomImageList* images = params->Images(); images && params->ImageIndex() >= 0) {
+    const int imageBoxWidth = images->Width() + 4;
+    const TRect imageBox(textRect.Left, textRect.Top, std::min(textRect.Right, textRect.Left + imageBoxWidth),
+                         textRect.Bottom);
+    if (imageBox.Right > imageBox.Left) {
+      Fill(C, fill, imageBox);
+      const int saved = C->SaveDC();
+      const auto restore = ScopeExit([&] { C->RestoreDC(saved); });
+      C->IntersectClipRect(imageBox);
+      images->Draw(C, imageBox.Left + leftMarg + 2, textRect.Top + (textRect.Height() - images->Height()) / 2,
+                   params->ImageIndex());
+    }
+    leftMarg += imageBoxWidth;
+    if (leftMarg > 0) {
+      textRect.Left = std::min(textRect.Right, textRect.Left + leftMarg);
+      leftMarg = 0;
+    }
+  }
   C->Brush()->SetStyle(bsClear);
   WriteCellText(nullptr, C, textRect, false, dx, dy, text, taLeftJustify, layout, false, false, leftMarg, 0, true);
   C->Brush()->SetStyle(bsSolid);

@@ -134,15 +134,43 @@ void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) 
   InvalidateGroupPanel();
 }
 
-void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
+void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
   if (InGroupPanel(Y)) {
     TPoint pos;
     int size = 0, index = 0;
     GetGroupMoveLineInfo(X, Y, pos, size, index);
     GetMoveLineEh()->MoveToFor(this, pos);
-  } else {
-    GetMoveLineEh()->TemporaryHide();
+    return;
   }
+  // Out of the panel the drag becomes a drag of the column among the
+  // titles: a dragged box gives its level up and its column shows again
+  // where it was, a title that passed through the panel goes on as it came.
+  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupDataMovingIndex, -1);
+  GetMoveLineEh()->Hide();
+  FDBGridEhState = dgsNormal;
+  InvalidateGroupPanel();
+  if (moving >= 0) {
+    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), moving);
+    if (!level) return;
+    column = level->GridColumn();
+    delete level;
+    if (column) column->SetVisible(true);
+    ResetGroupPanel();
+    GroupPanelVisibleChanged();
+  }
+  int visibleIndex = -1;
+  for (int i = 0; column && i < VisibleColumnCount(); ++i)
+    if (VisibleColumn(i) == column) visibleIndex = i;
+  if (visibleIndex < 0 || RowPanelActive()) {
+    if (MouseCapture()) SetMouseCapture(false);
+    return;
+  }
+  if (!MouseCapture()) SetMouseCapture(true);
+  int origin = visibleIndex + FIndicatorOffset, dest = origin;
+  const TValueRestorer allowed(FColDragAllowed, true);
+  if (CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) StartColMoving(origin, X, Y);
+  (void)Shift;
 }
 
 void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, bool IsAccept) {

@@ -245,6 +245,77 @@ TEST_F(GroupedRowsTest, GroupRowsRecordIndentsAndFootersOnTheScreen) {
   EXPECT_EQ(anna->FooterItems(0)->FooterValues(3).AsDouble(), 10.0 + 130 + 160);  // orders 1, 13, 16
 }
 
+// The image a row's handler chooses stands in a box of its width + 4 at the
+// caption's left; the caption starts after it.
+TEST_F(GroupedRowsTest, AGroupRowShowsTheImageItsHandlerChose) {
+  GroupTwoLevels();
+  TCustomImageList images(nullptr, 12, 12);
+  QImage red(12, 12, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  ASSERT_EQ(images.AddImage(red), 0);
+  TGroupDataTreeNodeEh* open = Tree()->GroupRoot()->DataItem(1);
+  G->OnDataGroupGetRowParams = [&](TCustomDBGridEh*, TGroupDataTreeNodeEh* Node, TGroupRowParamsEh* Params) {
+    if (Node != open) return;
+    Params->SetImages(&images);
+    Params->SetImageIndex(0);
+  };
+  G->Invalidate();
+  ProcessEvents();
+  const QImage shot = Grab(G);
+  const TRect row = DataCell(FlatIndex(open));
+  const int boxRight = row.Left + 18;
+  const int middle = (row.Top + row.Bottom) / 2;
+  EXPECT_EQ(PixelAt(shot, boxRight + 2 + 6, middle), TColor(0x0000FF));
+  EXPECT_EQ(PixelAt(shot, boxRight + 1, middle), StatusColor);  // the box's margin
+  // The caption begins right of the image's box.
+  const TRect caption = InkBounds(shot, TRect(boxRight + 16, row.Top + 1, row.Right, row.Bottom - 2), StatusColor);
+  ASSERT_FALSE(caption.IsEmpty());
+  EXPECT_GE(caption.Left, boxRight + 16);
+  // Another group row has no image: its caption starts right after the box.
+  const TRect closedRow = DataCell(FlatIndex(Tree()->GroupRoot()->DataItem(0)));
+  const TRect other =
+      InkBounds(shot, TRect(closedRow.Left + 18, closedRow.Top + 1, closedRow.Right, closedRow.Bottom - 2),
+                PixelAt(shot, closedRow.Left + 19, closedRow.Top + 1));
+  ASSERT_FALSE(other.IsEmpty());
+  EXPECT_LT(other.Left, boxRight + 10);
+  G->OnDataGroupGetRowParams = nullptr;
+}
+
+// With frozen columns a group row begins at the first frozen column and
+// keeps its box and caption there while the other columns scroll.
+TEST_F(GroupedRowsTest, AGroupRowStaysInTheFrozenColumnsWhileTheRestScrolls) {
+  for (int c = 0; c < 4; ++c) static_cast<TColumnEh*>(G->Columns()->Items(c))->SetWidth(220);
+  G->SetFrozenCols(1);
+  GroupTwoLevels();
+  TGroupDataTreeNodeEh* open = Tree()->GroupRoot()->DataItem(1);
+  G->SetLeftCol(G->FixedColCount() + 2);
+  ProcessEvents();
+  ASSERT_GT(G->LeftCol(), G->FixedColCount());
+  const QImage shot = Grab(G);
+  if (qEnvironmentVariableIsSet("FROZEN_SHOT")) shot.save(qEnvironmentVariable("FROZEN_SHOT"));
+  const int flat = FlatIndex(open);
+  const TRect frozenCell = G->CellRect(G->IndicatorOffset(), G->TopDataOffset() + flat);
+  // The box at the frozen column's left, in the level's colour, its sign
+  // drawn in it.
+  EXPECT_EQ(PixelAt(shot, frozenCell.Left + 1, frozenCell.Top + 1), StatusColor);
+  EXPECT_FALSE(InkBounds(shot,
+                         TRect(frozenCell.Left + 4, frozenCell.Top + 2, frozenCell.Left + 14, frozenCell.Bottom - 2),
+                         StatusColor)
+                   .IsEmpty());
+  // The caption in the frozen part, right after the box.
+  const TRect caption = InkBounds(
+      shot, TRect(frozenCell.Left + 18, frozenCell.Top + 1, frozenCell.Right - 1, frozenCell.Bottom - 2), StatusColor);
+  ASSERT_FALSE(caption.IsEmpty());
+  EXPECT_LT(caption.Left, frozenCell.Left + 24);
+  // The scrolled columns of the row: the level's colour, the caption
+  // scrolled away with them.
+  const TRect scrolled = G->CellRect(G->LeftCol(), G->TopDataOffset() + flat);
+  EXPECT_EQ(PixelAt(shot, scrolled.Left + 5, scrolled.Top + 3), StatusColor);
+  EXPECT_TRUE(
+      InkBounds(shot, TRect(scrolled.Left + 1, scrolled.Top + 1, scrolled.Right - 1, scrolled.Bottom - 2), StatusColor)
+          .IsEmpty());
+}
+
 TEST_F(GroupedRowsTest, AGroupRowIsPaintedOncePerPaint) {
   GroupTwoLevels();
   int painted = 0;
@@ -573,6 +644,57 @@ TEST_F(GroupPanelTest, TheOnlyVisibleColumnStaysVisible) {
   G->StopGroupPanelTitleMovingMode(TShiftState(), 10, 5, true);
   EXPECT_EQ(LevelOrder(), "id");
   EXPECT_TRUE(id->Visible());
+}
+
+// A box dragged out of the panel turns into a drag of its column among the
+// titles: the level goes, the column shows again, and the drop places it.
+TEST_F(GroupPanelTest, ABoxDraggedOntoTheTitlesBecomesAColumnMove) {
+  G->SetOptionsEh(G->OptionsEh() + dghColumnMove);
+  GroupTwoLevels();
+  auto* status = static_cast<TColumnEh*>(G->Columns()->Items(1));
+  auto* amount = static_cast<TColumnEh*>(G->Columns()->Items(3));
+  status->SetVisible(false);  // as a title dropped into the panel leaves it
+  ShowPanel();
+  const TPoint from = Middle(Box(0));
+  MouseDown(G, from.X, from.Y);
+  MouseMove(G, from.X + 5, from.Y, Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_EQ(G->DBGridEhState(), dgsGroupPanelTitleMoving);
+  const int below = G->OutBoundaryData()->TopIndent() + 4;
+  MouseMove(G, from.X + 5, below, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_EQ(G->DBGridEhState(), dgsNormal);
+  EXPECT_EQ(G->GridState(), gsColMovingEh);
+  EXPECT_EQ(LevelOrder(), "master");
+  EXPECT_TRUE(status->Visible());
+  // Dropped on the right part of the amount's title: the state's column
+  // lands after it.
+  const TRect title = G->CellRect(G->IndicatorOffset() + 3, 0);
+  const int y = (title.Top + title.Bottom) / 2;
+  MouseMove(G, title.Right - 20, y, Qt::LeftButton);
+  MouseMove(G, title.Right - 10, y, Qt::LeftButton);
+  MouseUp(G, title.Right - 10, y);
+  ProcessEvents();
+  EXPECT_EQ(G->GridState(), gsNormalEh);
+  EXPECT_EQ(LevelOrder(), "master");
+  EXPECT_TRUE(status->Visible());
+  EXPECT_EQ(status->Index(), amount->Index() + 1);
+  // A column title dragged into the panel and out again goes on as a
+  // column drag and adds no level.
+  const TRect idTitle = G->CellRect(G->IndicatorOffset(), 0);
+  const TPoint idMiddle = Middle(idTitle);
+  MouseDown(G, idMiddle.X, idMiddle.Y);
+  MouseMove(G, idMiddle.X + 6, idMiddle.Y, Qt::LeftButton);
+  MouseMove(G, idMiddle.X + 8, Middle(Box(0)).Y, Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_EQ(G->DBGridEhState(), dgsGroupPanelTitleMoving);
+  MouseMove(G, idMiddle.X + 8, idMiddle.Y, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_EQ(G->GridState(), gsColMovingEh);
+  MouseUp(G, idMiddle.X + 8, idMiddle.Y);
+  ProcessEvents();
+  EXPECT_EQ(LevelOrder(), "master");
+  EXPECT_EQ(G->GridState(), gsNormalEh);
 }
 
 TEST_F(GroupPanelTest, AColumnThatCannotBeComparedIsRefused) {
