@@ -526,6 +526,16 @@ void TCustomDBGridEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) 
       borderLine(color, r.Right - 1);
       --r.Right;
     }
+    // The first column at the far edge: the rolling columns' right
+    // boundary runs on down its left side.
+    if (ACol == ColCount()) {
+      draw = false;
+      CheckDrawCellBorder(ACol, RowCount() - 1, cbtRightEh, draw, color, extent);
+      if (draw) {
+        borderLine(color, r.Left);
+        ++r.Left;
+      }
+    }
     const int dataCol = ACol - FIndicatorOffset;
     if (TColumnEh* column = dataCol >= 0 ? VisibleColumn(dataCol) : nullptr; column && column->Color() != Color())
       from = column->Color();

@@ -427,6 +427,37 @@ TEST_F(GroupedRowsTest, ClosingAGroupOverTheCurrentRecordKeepsItsRowOnReopening)
   EXPECT_EQ(G->CurGroupDataNode(), boris);
 }
 
+// With extended vertical lines the boundary between the rolling columns and
+// a column at the far edge runs on through the empty area below the rows,
+// as the column lines do.
+TEST_F(GroupedRowsTest, TheFarEdgeBoundaryRunsOnBelowTheRows) {
+  static_cast<TColumnEh*>(G->Columns()->Items(3))->SetWidth(80);
+  G->SetOptionsEh(G->OptionsEh() + dghExtendVertLines);
+  G->SetContraColCount(1);
+  ProcessEvents();
+  ASSERT_EQ(G->FullColCount(), G->ColCount() + 1);
+  const TRect lastCell = G->CellRect(G->IndicatorOffset(), G->RowCount() - 1);
+  ASSERT_GT(G->ClientHeight() - lastCell.Bottom, 40);
+  const QImage shot = Grab(G);
+  if (qEnvironmentVariableIsSet("EDGE_SHOT")) shot.save(qEnvironmentVariable("EDGE_SHOT"));
+  // The boundary's x: from inside the far column (left of its right-aligned
+  // number) leftwards to the first pixel that is not its fill.
+  const int y = (lastCell.Top + lastCell.Bottom) / 2;
+  const int inside = G->ClientWidth() - 80 + 10;
+  const TColor fill = PixelAt(shot, inside, y);
+  int boundary = -1;
+  for (int x = inside; x > inside - 40 && boundary < 0; --x)
+    if (PixelAt(shot, x, y) != fill) boundary = x;
+  ASSERT_GE(boundary, 0);
+  // Below the rows a line stands there (fading to the grid's colour in the
+  // default gradient style), the areas on both sides of it alike.
+  const int below = lastCell.Bottom + 20;
+  const TColor empty = PixelAt(shot, boundary + 3, below);
+  EXPECT_EQ(PixelAt(shot, boundary - 3, below), empty);
+  EXPECT_NE(PixelAt(shot, boundary, below), empty);
+  EXPECT_NE(PixelAt(shot, boundary, lastCell.Bottom + 2), empty);
+}
+
 // ---- the group panel -------------------------------------------------------------------------
 
 namespace {
