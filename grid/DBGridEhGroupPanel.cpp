@@ -62,7 +62,8 @@ void TCustomDBGridEh::ResetGroupPanel() {
     TColumnEh* column = level->GridColumn();
     if (!column) continue;
     const String caption = Center()->GetColumnTextForGroupingBar(this, column);
-    int width = m.horizontalAdvance(caption) + column->Title()->ImageAreaWidth() + Interlinear() + 7 + 16;
+    int width = m.horizontalAdvance(caption) + column->Title()->ImageAreaWidth() + Interlinear() + 7 + 16 +
+                GroupPanelFilterButtonWidth(column);
     level->SetGroupPanelRect(TRect(left, top, left + width, top + height));
     left += width + gap;
     top += height / 2;
@@ -136,7 +137,9 @@ void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGrid
   ts.DrawByThemesOverLines = ts.DrawByThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
   ts.Caption = Center()->GetColumnTextForGroupingBar(this, column);
   ts.BackColor = column->Title()->Color();
-  ts.DrawFilterButton = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterEh;
+  ts.DrawFilterButton = GroupPanelFilterButtonWidth(column) > 0;
+  ts.FilterButtonDown = ts.DrawFilterButton && InTitleFilterListboxVisible() &&
+                        FInTitleFilterListboxGroupLevel == GroupLevel && InTitleFilterListboxColumn() == column;
   ts.SortMarker = GroupLevel->SortOrder() == soDescEh ? smDownEh : smUpEh;
   ts.DrawSortIndex = false;
   ts.MultyTitle = false;
@@ -153,4 +156,13 @@ void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGrid
     C->Brush()->SetColor(ts.BackColor);
     DrawEdgeEh(C, box, ts.Down, false, true, true, Flat());
   }
+}
+
+int TCustomDBGridEh::GroupPanelFilterButtonWidth(TColumnEh* Column) {
+  if (!Column || !STFilter()->Visible() || STFilter()->Location() != stflInTitleFilterEh ||
+      !Column->STFilter()->Visible())
+    return 0;
+  TRect button;
+  CheckTitleCellFilterButtonPos(TPoint(-1, -1), TRect(0, 0, 1000, FTitleRowHeight), Column, button);
+  return button.Width();
 }

@@ -102,7 +102,25 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
   if (Button != mbLeft) return;
   const int k = GroupPanelBoxAt(X, Y);
   if (k < 0) return;
-  TColumnEh* column = PanelLevel(DataGrouping(), k)->GridColumn();
+  TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), k);
+  TColumnEh* column = level->GridColumn();
+  // The box's filter button opens the column's title filter list under the
+  // box, or closes the list that is open.
+  if (GroupPanelFilterButtonWidth(column) > 0 && !ComponentState().Contains(csDesigning)) {
+    TRect box = GroupPanelBoxRect(k);
+    box.Inflate(-1, -1);
+    TRect button;
+    if (CheckTitleCellFilterButtonPos(TPoint(X, Y), box, column, button)) {
+      if (InTitleFilterListboxVisible()) {
+        InTitleFilterListboxCloseUp(false);
+      } else {
+        FInTitleFilterListboxGroupLevel = level;
+        InTitleFilterDropDownFormForRect(column, box);
+      }
+      InvalidateGroupPanel();
+      return;
+    }
+  }
   bool button = column->Title()->TitleButton();
   CheckTitleButton(column->Index() + FIndicatorOffset, button);
   if (!button || ComponentState().Contains(csDesigning)) {
@@ -154,6 +172,7 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
     TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), moving);
     if (!level) return;
     column = level->GridColumn();
+    if (FInTitleFilterListboxGroupLevel == level) FInTitleFilterListboxGroupLevel = nullptr;
     delete level;
     if (column) column->SetVisible(true);
     ResetGroupPanel();
@@ -190,6 +209,7 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
     if (moving >= 0 && !InGroupPanel(Y)) {
       if (TDBGridEhDataGroupLevelEh* level = PanelLevel(groups, moving)) {
         TColumnEh* column = level->GridColumn();
+        if (FInTitleFilterListboxGroupLevel == level) FInTitleFilterListboxGroupLevel = nullptr;
         delete level;
         if (column) column->SetVisible(true);
       }

@@ -4,12 +4,14 @@
 // group rows, record indents and footer rows are read back from the screen.
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridFilterDropDownFormIntf.h"
 #include "grid/DBGridParams.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
@@ -726,6 +728,44 @@ TEST_F(GroupPanelTest, ABoxDraggedOntoTheTitlesBecomesAColumnMove) {
   ProcessEvents();
   EXPECT_EQ(LevelOrder(), "master");
   EXPECT_EQ(G->GridState(), gsNormalEh);
+}
+
+// With the filter row in the titles a box shows its column's filter button
+// too; a press on it opens the column's filter list, a press beside it
+// does what a press on a box does.
+TEST_F(GroupPanelTest, ABoxFilterButtonOpensItsColumnsFilterList) {
+  static int opened = 0;
+  opened = 0;
+  const TDBGridFilterDropDownFormProcEh saved = DBGridFilterDropDownFormProc;
+  const auto restore = ScopeExit([&] { DBGridFilterDropDownFormProc = saved; });
+  DBGridFilterDropDownFormProc = []() -> IDBGridFilterDropDownFormEh* {
+    ++opened;
+    return nullptr;
+  };
+  GroupTwoLevels();
+  ShowPanel();
+  const int plainWidth = Box(0).Width();
+  G->STFilter()->SetVisible(true);
+  G->STFilter()->SetLocation(stflInTitleFilterEh);
+  G->ResetGroupPanel();
+  ProcessEvents();
+  TRect box = Box(0);
+  ASSERT_GT(box.Width(), plainWidth);
+  box.Inflate(-1, -1);
+  TRect button;
+  ASSERT_TRUE(G->CheckTitleCellFilterButtonPos(TPoint(box.Right - 3, Middle(box).Y), box,
+                                               Groups()->Levels(0)->GridColumn(), button));
+  Click(G, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+  ProcessEvents();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(G->DBGridEhState(), dgsNormal);
+  EXPECT_EQ(LevelOrder(), "status master");
+  // Beside the button the press takes the box as always (without a title
+  // button it drags it, and a release on its place changes nothing).
+  Click(G, box.Left + 4, Middle(box).Y);
+  ProcessEvents();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(LevelOrder(), "status master");
 }
 
 TEST_F(GroupPanelTest, AColumnThatCannotBeComparedIsRefused) {
