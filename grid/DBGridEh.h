@@ -1607,11 +1607,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSelectingGroupNode = false;
   int FGroupDataMovingIndex = -1;
   TColumnEh* FGroupMovingColumn = nullptr;
-  // The level whose box's filter button opened the title filter list.
-  TDBGridEhDataGroupLevelEh* FInTitleFilterListboxGroupLevel = nullptr;
-  // The filter button a group panel box shows with the filter row in the
-  // titles: its width, 0 when the column's title has none.
-  int GroupPanelFilterButtonWidth(TColumnEh* Column);
   void InvalidateGroupPanel();
   // The panel's share of the mouse: true when it took the event.
   bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);

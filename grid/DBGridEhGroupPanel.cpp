@@ -5,6 +5,7 @@
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/ui/Canvas.h"
@@ -63,7 +64,7 @@ void TCustomDBGridEh::ResetGroupPanel() {
     if (!column) continue;
     const String caption = Center()->GetColumnTextForGroupingBar(this, column);
     int width = m.horizontalAdvance(caption) + column->Title()->ImageAreaWidth() + Interlinear() + 7 + 16 +
-                GroupPanelFilterButtonWidth(column);
+                GroupPanelFilterButtonWidthEh(this, column);
     level->SetGroupPanelRect(TRect(left, top, left + width, top + height));
     left += width + gap;
     top += height / 2;
@@ -137,9 +138,8 @@ void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGrid
   ts.DrawByThemesOverLines = ts.DrawByThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
   ts.Caption = Center()->GetColumnTextForGroupingBar(this, column);
   ts.BackColor = column->Title()->Color();
-  ts.DrawFilterButton = GroupPanelFilterButtonWidth(column) > 0;
-  ts.FilterButtonDown = ts.DrawFilterButton && InTitleFilterListboxVisible() &&
-                        FInTitleFilterListboxGroupLevel == GroupLevel && InTitleFilterListboxColumn() == column;
+  ts.DrawFilterButton = GroupPanelFilterButtonWidthEh(this, column) > 0;
+  ts.FilterButtonDown = ts.DrawFilterButton && InTitleFilterListboxVisible() && InTitleFilterListboxColumn() == column;
   ts.SortMarker = GroupLevel->SortOrder() == soDescEh ? smDownEh : smUpEh;
   ts.DrawSortIndex = false;
   ts.MultyTitle = false;
@@ -158,11 +158,11 @@ void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGrid
   }
 }
 
-int TCustomDBGridEh::GroupPanelFilterButtonWidth(TColumnEh* Column) {
-  if (!Column || !STFilter()->Visible() || STFilter()->Location() != stflInTitleFilterEh ||
+int GroupPanelFilterButtonWidthEh(TCustomDBGridEh* Grid, TColumnEh* Column) {
+  if (!Column || !Grid->STFilter()->Visible() || Grid->STFilter()->Location() != stflInTitleFilterEh ||
       !Column->STFilter()->Visible())
     return 0;
   TRect button;
-  CheckTitleCellFilterButtonPos(TPoint(-1, -1), TRect(0, 0, 1000, FTitleRowHeight), Column, button);
+  Grid->CheckTitleCellFilterButtonPos(TPoint(-1, -1), TRect(0, 0, 1000, 40), Column, button);
   return button.Width();
 }

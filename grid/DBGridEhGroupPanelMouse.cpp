@@ -12,6 +12,7 @@
 #include "controls/GridDragWindows.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -106,7 +107,7 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
   TColumnEh* column = level->GridColumn();
   // The box's filter button opens the column's title filter list under the
   // box, or closes the list that is open.
-  if (GroupPanelFilterButtonWidth(column) > 0 && !ComponentState().Contains(csDesigning)) {
+  if (GroupPanelFilterButtonWidthEh(this, column) > 0 && !ComponentState().Contains(csDesigning)) {
     TRect box = GroupPanelBoxRect(k);
     box.Inflate(-1, -1);
     TRect button;
@@ -114,7 +115,6 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
       if (InTitleFilterListboxVisible()) {
         InTitleFilterListboxCloseUp(false);
       } else {
-        FInTitleFilterListboxGroupLevel = level;
         InTitleFilterDropDownFormForRect(column, box);
       }
       InvalidateGroupPanel();
@@ -172,7 +172,6 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
     TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), moving);
     if (!level) return;
     column = level->GridColumn();
-    if (FInTitleFilterListboxGroupLevel == level) FInTitleFilterListboxGroupLevel = nullptr;
     delete level;
     if (column) column->SetVisible(true);
     ResetGroupPanel();
@@ -209,7 +208,6 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
     if (moving >= 0 && !InGroupPanel(Y)) {
       if (TDBGridEhDataGroupLevelEh* level = PanelLevel(groups, moving)) {
         TColumnEh* column = level->GridColumn();
-        if (FInTitleFilterListboxGroupLevel == level) FInTitleFilterListboxGroupLevel = nullptr;
         delete level;
         if (column) column->SetVisible(true);
       }
