@@ -23,10 +23,9 @@ constexpr int GroupIndent = 18;
 
 int TextHeightWg(TFont* Font) { return Font->Metrics().height(); }
 
-// The level of the flat node after Index (0 at the end) and that node.
-TGroupDataTreeNodeEh* NextFlatNode(TGridGroupDataTreeEh* Tree, TGroupDataTreeNodeEh* Node) {
-  const int i = Tree->IndexOfVisibleNode(Node);
-  return i >= 0 && i + 1 < Tree->FlatVisibleCount() ? Tree->FlatVisibleItem(i + 1) : nullptr;
+// The flat node after position FlatIndex, nullptr at the end.
+TGroupDataTreeNodeEh* NextFlatNode(TGridGroupDataTreeEh* Tree, int FlatIndex) {
+  return FlatIndex >= 0 && FlatIndex + 1 < Tree->FlatVisibleCount() ? Tree->FlatVisibleItem(FlatIndex + 1) : nullptr;
 }
 
 void Line(TCanvas* C, TColor Color, int X1, int Y1, int X2, int Y2) {
@@ -174,9 +173,19 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   FDrawnGroupList.push_back(node);
   const String caption = level ? level->GetGroupRowText(node) : node->DisplayValue();
 
-  // The row begins at the first data column, scrolled away or not.
+  // The row begins at the first data column, scrolled away or not; with
+  // frozen columns at the first frozen one, which never scrolls.
   TRect row = ARect;
-  for (int c = ACol - 1; c >= FixedColCount(); --c) row.Left -= ColWidths(c);
+  const int fixedBoundary = FixedColsWidthForGroups();
+  const int frozen = FrozenColCount();
+  if (frozen > 0) {
+    int frozenWidth = 0;
+    for (int c = FixedColCount() - frozen; c < FixedColCount(); ++c) frozenWidth += ColWidths(c);
+    row.Left = fixedBoundary - frozenWidth;
+  } else {
+    for (int c = ACol - 1; c >= FixedColCount(); --c) row.Left -= ColWidths(c);
+  }
+  const int rowStart = row.Left;
   // Its right edge: the last visible column's.
   int right = ARect.Right;
   for (int c = ACol + 1; c < ColCount(); ++c) right += ColWidths(c);
@@ -190,7 +199,7 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   const int nodeLevel = node->Level();
   if (nodeLevel > 1) {
     const int indentEnd = row.Left + (nodeLevel - 1) * GroupIndent;
-    TGroupDataTreeNodeEh* next = NextFlatNode(tree, node);
+    TGroupDataTreeNodeEh* next = NextFlatNode(tree, AreaRow);
     const int nextLevel = next ? next->Level() : 0;
     for (int d = 0; d <= nodeLevel - 2; ++d) {
       const int x2 = indentEnd - GroupIndent * d;
@@ -249,8 +258,7 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   if (level && level->FooterInGroupRow() && level->VisibleFootersCount() > 0 && node->FooterItemCount() > 0) {
     TGridDataGroupFooterEh* footer = level->VisibleFooter(0);
     TGroupDataTreeNodeEh* footerNode = node->FooterItems(0);
-    int x = ARect.Left;
-    for (int c = ACol - 1; c >= FixedColCount(); --c) x -= ColWidths(c);
+    int x = rowStart;
     bool started = false;
     TFont saved;
     saved.Assign(C->Font());
@@ -286,16 +294,51 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
     }
   }
 
+  // Frozen columns: the caption first in the frozen part, from the box to
+  // the fixed boundary; the scrolling part then shows it on from there,
+  // scrolled with the columns.
+  if (frozen > 0 && box.Right < fixedBoundary) {
+    const TRect frozenText(box.Right, row.Top, fixedBoundary, row.Bottom - bottomWidth);
+    Fill(C, fill, frozenText);
+    C->Brush()->SetStyle(bsClear);
+    WriteCellText(nullptr, C, frozenText, false, dx, dy, text, taLeftJustify, layout, false, false, 0, 0, true);
+    C->Brush()->SetStyle(bsSolid);
+    if (GridLineParams()->DataHorzLines() || FOptions.Contains(dgRowLines))
+      Fill(C, GridLineParams()->GetBrightColor(), TRect(frozenText.Left, row.Bottom - 1, fixedBoundary, row.Bottom));
+    textRect.Left = box.Right - LeftColOffset();
+  }
+
   // The text part.
   int leftMarg = 0;
-  if (textRect.Left < FixedColsWidthForGroups()) {
-    leftMarg = textRect.Left - FixedColsWidthForGroups() + dx;
+  if (textRect.Left < fixedBoundary) {
+    leftMarg = textRect.Left - fixedBoundary + dx;
     dx = 0;
-    textRect.Left = FixedColsWidthForGroups();
+    textRect.Left = fixedBoundary;
   }
   if (!(GridBackgroundFilled() && fill == InternalColor())) Fill(C, fill, textRect);
   if (highlighted && IsDrawCellSelectionThemed(ACol, ARow, AState))
     DrawCellDataBackground(ACol, ARow, textRect, AState);
+  // The image the row's handler chose: a box of its width + 4 at the text's
+  // left, the image centred in it and scrolled with the text; the text
+  // starts after it.
+  if (TCustomImageList* images = params->Images(); images && params->ImageIndex() >= 0) {
+    const int imageBoxWidth = images->Width() + 4;
+    const TRect imageBox(textRect.Left, textRect.Top, std::min(textRect.Right, textRect.Left + imageBoxWidth),
+                         textRect.Bottom);
+    if (imageBox.Right > imageBox.Left) {
+      Fill(C, fill, imageBox);
+      const int saved = C->SaveDC();
+      const auto restore = ScopeExit([&] { C->RestoreDC(saved); });
+      C->IntersectClipRect(imageBox);
+      images->Draw(C, imageBox.Left + leftMarg + 2, textRect.Top + (textRect.Height() - images->Height()) / 2,
+                   params->ImageIndex());
+    }
+    leftMarg += imageBoxWidth;
+    if (leftMarg > 0) {
+      textRect.Left = std::min(textRect.Right, textRect.Left + leftMarg);
+      leftMarg = 0;
+    }
+  }
   C->Brush()->SetStyle(bsClear);
   WriteCellText(nullptr, C, textRect, false, dx, dy, text, taLeftJustify, layout, false, false, leftMarg, 0, true);
   C->Brush()->SetStyle(bsSolid);
@@ -329,7 +372,7 @@ void TCustomDBGridEh::DrawGroupDataArea(int ACol, int ARow, int DataCol, int Dat
   const bool separators = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() ||
                           groups->GroupRowDefValues()->BottomLine()->Color() != clDefault;
   TGroupDataTreeNodeEh* node = GroupFlatNode(DataRow);
-  TGroupDataTreeNodeEh* next = node ? NextFlatNode(tree, node) : nullptr;
+  TGroupDataTreeNodeEh* next = node ? NextFlatNode(tree, DataRow) : nullptr;
   // The line under the indent: to the next group, a footer's own rule, or
   // the grid's edge.
   bool bottom = false;
@@ -391,7 +434,7 @@ void TCustomDBGridEh::DrawGroupFooterArea(int, int DataRow, int NodeLevel, TGrid
   };
   if (lines) clippedLine(pen, ARect.Left + extra - 1, ARect.Bottom - 1, ARect.Right);
   TGroupDataTreeNodeEh* node = GroupFlatNode(DataRow);
-  TGroupDataTreeNodeEh* next = node ? NextFlatNode(groups->GroupDataTree(), node) : nullptr;
+  TGroupDataTreeNodeEh* next = node ? NextFlatNode(groups->GroupDataTree(), DataRow) : nullptr;
   const int nextLevel = next ? next->Level() : 0;
   const int adjust = next && next->NodeType() != dntDataGroupFooterEh && !groups->ShiftFolldataGroupRow() ? 1 : 0;
   for (int i = 0; i <= toLevel - 2; ++i) {
@@ -482,6 +525,16 @@ void TCustomDBGridEh::DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect) 
     if (draw && ACol < ColCount()) {
       borderLine(color, r.Right - 1);
       --r.Right;
+    }
+    // The first column at the far edge: the rolling columns' right
+    // boundary runs on down its left side.
+    if (ACol == ColCount()) {
+      draw = false;
+      CheckDrawCellBorder(ACol, RowCount() - 1, cbtRightEh, draw, color, extent);
+      if (draw) {
+        borderLine(color, r.Left);
+        ++r.Left;
+      }
     }
     const int dataCol = ACol - FIndicatorOffset;
     if (TColumnEh* column = dataCol >= 0 ? VisibleColumn(dataCol) : nullptr; column && column->Color() != Color())

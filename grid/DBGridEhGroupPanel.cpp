@@ -5,6 +5,7 @@
 #include "controls/ColorFunctions.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/ui/Canvas.h"
@@ -24,13 +25,12 @@ bool TCustomDBGridEh::GroupPanelVisible() { return DataGrouping()->GroupPanelVis
 void TCustomDBGridEh::GroupPanelVisibleChanged() {
   LayoutChanged();
   if (GroupPanelVisible()) ResetGroupPanel();
-  const int indent = GroupPanelHeight();
   // The indent is the panel's only while it shows or has just been hidden.
-  if (indent != DataGrouping()->PanelIndent()) {
-    DataGrouping()->SetPanelIndent(indent);
-    UpdateOutBoundaryIndents();
-    LayoutChanged();
-  }
+  // A panel made visible before the window existed has its indent already
+  // and still needs the room above the titles, so the indents are always
+  // brought up to date.
+  DataGrouping()->SetPanelIndent(GroupPanelHeight());
+  if (UpdateOutBoundaryIndents()) LayoutChanged();
 }
 
 int TCustomDBGridEh::GroupPanelHeight() {
@@ -63,7 +63,8 @@ void TCustomDBGridEh::ResetGroupPanel() {
     TColumnEh* column = level->GridColumn();
     if (!column) continue;
     const String caption = Center()->GetColumnTextForGroupingBar(this, column);
-    int width = m.horizontalAdvance(caption) + column->Title()->ImageAreaWidth() + Interlinear() + 7 + 16;
+    int width = m.horizontalAdvance(caption) + column->Title()->ImageAreaWidth() + Interlinear() + 7 + 16 +
+                GroupPanelFilterButtonWidthEh(this, column);
     level->SetGroupPanelRect(TRect(left, top, left + width, top + height));
     left += width + gap;
     top += height / 2;
@@ -137,7 +138,8 @@ void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGrid
   ts.DrawByThemesOverLines = ts.DrawByThemes && FStyle && FStyle->ThemeTitleFillElement() == gtfeSplitButtonEh;
   ts.Caption = Center()->GetColumnTextForGroupingBar(this, column);
   ts.BackColor = column->Title()->Color();
-  ts.DrawFilterButton = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterEh;
+  ts.DrawFilterButton = GroupPanelFilterButtonWidthEh(this, column) > 0;
+  ts.FilterButtonDown = ts.DrawFilterButton && InTitleFilterListboxVisible() && InTitleFilterListboxColumn() == column;
   ts.SortMarker = GroupLevel->SortOrder() == soDescEh ? smDownEh : smUpEh;
   ts.DrawSortIndex = false;
   ts.MultyTitle = false;
@@ -154,4 +156,13 @@ void TCustomDBGridEh::DrawTopOutBoundaryGroupCaption(const TRect& ARect, TDBGrid
     C->Brush()->SetColor(ts.BackColor);
     DrawEdgeEh(C, box, ts.Down, false, true, true, Flat());
   }
+}
+
+int GroupPanelFilterButtonWidthEh(TCustomDBGridEh* Grid, TColumnEh* Column) {
+  if (!Column || !Grid->STFilter()->Visible() || Grid->STFilter()->Location() != stflInTitleFilterEh ||
+      !Column->STFilter()->Visible())
+    return 0;
+  TRect button;
+  Grid->CheckTitleCellFilterButtonPos(TPoint(-1, -1), TRect(0, 0, 1000, 40), Column, button);
+  return button.Width();
 }

@@ -12,6 +12,7 @@
 #include "controls/GridDragWindows.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhGroupPanelButton.h"
 #include "grid/GridConsts.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -102,7 +103,24 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
   if (Button != mbLeft) return;
   const int k = GroupPanelBoxAt(X, Y);
   if (k < 0) return;
-  TColumnEh* column = PanelLevel(DataGrouping(), k)->GridColumn();
+  TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), k);
+  TColumnEh* column = level->GridColumn();
+  // The box's filter button opens the column's title filter list under the
+  // box, or closes the list that is open.
+  if (GroupPanelFilterButtonWidthEh(this, column) > 0 && !ComponentState().Contains(csDesigning)) {
+    TRect box = GroupPanelBoxRect(k);
+    box.Inflate(-1, -1);
+    TRect button;
+    if (CheckTitleCellFilterButtonPos(TPoint(X, Y), box, column, button)) {
+      if (InTitleFilterListboxVisible()) {
+        InTitleFilterListboxCloseUp(false);
+      } else {
+        InTitleFilterDropDownFormForRect(column, box);
+      }
+      InvalidateGroupPanel();
+      return;
+    }
+  }
   bool button = column->Title()->TitleButton();
   CheckTitleButton(column->Index() + FIndicatorOffset, button);
   if (!button || ComponentState().Contains(csDesigning)) {
@@ -134,15 +152,43 @@ void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) 
   InvalidateGroupPanel();
 }
 
-void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
+void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
   if (InGroupPanel(Y)) {
     TPoint pos;
     int size = 0, index = 0;
     GetGroupMoveLineInfo(X, Y, pos, size, index);
     GetMoveLineEh()->MoveToFor(this, pos);
-  } else {
-    GetMoveLineEh()->TemporaryHide();
+    return;
   }
+  // Out of the panel the drag becomes a drag of the column among the
+  // titles: a dragged box gives its level up and its column shows again
+  // where it was, a title that passed through the panel goes on as it came.
+  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
+  const int moving = std::exchange(FGroupDataMovingIndex, -1);
+  GetMoveLineEh()->Hide();
+  FDBGridEhState = dgsNormal;
+  InvalidateGroupPanel();
+  if (moving >= 0) {
+    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), moving);
+    if (!level) return;
+    column = level->GridColumn();
+    delete level;
+    if (column) column->SetVisible(true);
+    ResetGroupPanel();
+    GroupPanelVisibleChanged();
+  }
+  int visibleIndex = -1;
+  for (int i = 0; column && i < VisibleColumnCount(); ++i)
+    if (VisibleColumn(i) == column) visibleIndex = i;
+  if (visibleIndex < 0 || RowPanelActive()) {
+    if (MouseCapture()) SetMouseCapture(false);
+    return;
+  }
+  if (!MouseCapture()) SetMouseCapture(true);
+  int origin = visibleIndex + FIndicatorOffset, dest = origin;
+  const TValueRestorer allowed(FColDragAllowed, true);
+  if (CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) StartColMoving(origin, X, Y);
+  (void)Shift;
 }
 
 void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, bool IsAccept) {

@@ -32,7 +32,11 @@ TGroupDataTreeNodeEh* RecordNodeOf(TGroupDataTreeNodeEh* Node) {
 }  // namespace
 
 bool TCustomDBGridEh::DataGroupsActive() const {
-  return FIntMemTable && FDataGrouping && FDataGrouping->IsGroupingWorksWithLevel();
+  // Every cell of a paint asks: the cheap settings first, and the grid's own
+  // table stands for the dataset's interface that the settings' check would
+  // look up again.
+  return FIntMemTable && FDataGrouping && FDataGrouping->Active() && FDataGrouping->ActiveGroupLevelsCount() > 0 &&
+         DataLink() && DataLink()->Active();
 }
 
 TGroupDataTreeNodeEh* TCustomDBGridEh::InstantReadCurDataNode() const {
@@ -68,8 +72,15 @@ void TCustomDBGridEh::DataGroupsVisibleChanged() {
   if (FCurGroupDataNode && (!DataGroupsActive() || tree->IndexOfVisibleNode(FCurGroupDataNode) < 0)) {
     FCurGroupDataNode = nullptr;
     if (DataGroupsActive() && LinkDataSet() && LinkDataSet()->Active()) {
-      const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
-      DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), false);
+      {
+        const TValueRestorer keep(FInternalUpdatingDatasetPos, true);
+        DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), false);
+      }
+      // A group closed over the current record: its row is current now, and
+      // the dataset follows it to the group's first record, so that the
+      // next look at the dataset does not take the row back into the group
+      // when it opens again.
+      UpdateDatasetPosFromRowPos();
     }
   }
   const int oldExtra = FExtraFirstColumnWidth;

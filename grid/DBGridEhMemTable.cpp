@@ -104,10 +104,7 @@ void TCustomDBGridEh::MTUpdateRowCount() {
   const int top = FTitleOffset;
   const int count = FIntMemTable ? InstantReadRecordCount() : 0;
   SetRowCountAndFooters(top + std::max(1, count));
-  if (DataGroupsActive()) {
-    UpdateGroupRowHeights();
-    SyncCurGroupDataNode();
-  }
+  if (DataGroupsActive()) SyncCurGroupDataNode();
   if (Col() < FIndicatorOffset && ColCount() > FIndicatorOffset)
     MoveColRow(FIndicatorOffset, std::max(Row(), top), false, false);
   if (HandleAllocated()) {

@@ -40,6 +40,13 @@ void TCustomDBGridEh::SetRowCountAndFooters(int NewRowCount) {
   const std::vector<int>& heights = FooterParams()->CalculatedRowHeights();
   for (int i = 0; i < footers; ++i)
     SetRowHeights(RowCount() + i, i < int(heights.size()) ? heights[i] : FStdDefaultRowHeight);
+  if (DataGroupsActive()) {
+    // Grouped, the rows are the flat list's nodes, which keep their heights
+    // while groups open and close: the rows only take them.
+    const TValueRestorer syncing(FSyncing, true);
+    UpdateGroupRowHeights();
+    return;
+  }
   UpdateAllGridDataRowHeights();
 }
 

@@ -10,6 +10,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhTreeKeys.h"
 #include "grid/GridLineParams.h"
+#include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
@@ -86,8 +87,8 @@ void TCustomDBGridEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdg
   const bool hasNext = table->GetTreeLevelHasNextSibling(level);
   int kind = NodeSignKind(table->GetTreeNodeHasChildren(), table->GetTreeNodeExpanded(), hasNext, showLines);
   if (IsDrawEdge)
-    kind = showLines && (kind == tehMinusUpDown || kind == tehPlusUpDown || kind == tehCrossUpDown) ? int(tehVLine)
-                                                                                                      : -1;
+    kind =
+        showLines && (kind == tehMinusUpDown || kind == tehPlusUpDown || kind == tehCrossUpDown) ? int(tehVLine) : -1;
   drawColumn(level, kind);
 
   if (IsSubTreeArea && GridLineParams()->DataHorzLines()) {
@@ -98,8 +99,7 @@ void TCustomDBGridEh::DrawTreeArea(TCanvas* Canvas, TRect& ARect, bool IsDrawEdg
   ARect.Left = std::min(element.Right, ARect.Right);
 }
 
-void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect,
-                                       bool Draw3DRect) {
+void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState AState, TRect& ARect, bool Draw3DRect) {
   if (!FIntMemTable || !FIntMemTable->GetTreeViewMode()) return;
   TCanvas* C = PaintCanvas();
   const TColor saved = C->Brush()->Color();
@@ -113,7 +113,34 @@ void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState 
   C->Brush()->SetColor(saved);
 }
 
+// A press on the expand box of a group row (the 18 pixels after the bars of
+// its enclosing groups, counted from the first data column's left edge
+// whether that column is scrolled away or not) opens or closes the group
+// and makes its row current.
+static bool GroupRowBoxMouseDown(TCustomDBGridEh* Grid, int MouseX, int MouseY, bool CheckInOnly) {
+  const TGridCoord cell = Grid->MouseCoord(MouseX, MouseY);
+  const int dataRow = cell.Y - Grid->TopDataOffset();
+  if (cell.X < Grid->FixedColCount() || dataRow < 0 ||
+      dataRow >= Grid->DataGrouping()->GroupDataTree()->FlatVisibleCount())
+    return false;
+  TGroupDataTreeNodeEh* node = Grid->GroupFlatNode(dataRow);
+  if (!node || node->NodeType() != dntDataGroupEh) return false;
+  const TRect cellRect = Grid->CellRect(cell.X, cell.Y);
+  // The point's offset from where the cell begins, then from where the row
+  // begins.
+  int x = Grid->UseRightToLeftAlignment() ? cellRect.Right - 1 - MouseX : MouseX - cellRect.Left;
+  for (int c = cell.X - 1; c >= Grid->FixedColCount(); --c) x += Grid->ColWidths(c);
+  const int boxLeft = (node->Level() - 1) * TreeLevelWidth;
+  if (x < boxLeft || x >= boxLeft + TreeLevelWidth) return false;
+  if (CheckInOnly) return true;
+  node->SetExpanded(!node->Expanded());
+  Grid->SetCurGroupDataNode(node, false);
+  Grid->Invalidate();
+  return true;
+}
+
 bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
+  if (DataGroupsActive()) return GroupRowBoxMouseDown(this, MouseX, MouseY, CheckInOnly);
   IMemTableEh* table = FIntMemTable;
   if (!table || !table->GetTreeViewMode() || DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = MouseCoord(MouseX, MouseY);

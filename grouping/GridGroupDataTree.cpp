@@ -323,8 +323,11 @@ TGroupDataTreeNodeEh* TGridGroupDataTreeEh::CreateRecordNode() {
 }
 
 int TGridGroupDataTreeEh::IndexOfVisibleNode(TGroupDataTreeNodeEh* Node) const {
+  if (FFlatIndexHint < FFlatVisibleList.size() && FFlatVisibleList[FFlatIndexHint] == Node) return int(FFlatIndexHint);
   auto it = std::find(FFlatVisibleList.begin(), FFlatVisibleList.end(), Node);
-  return it == FFlatVisibleList.end() ? -1 : int(it - FFlatVisibleList.begin());
+  if (it == FFlatVisibleList.end()) return -1;
+  FFlatIndexHint = size_t(it - FFlatVisibleList.begin());
+  return int(FFlatIndexHint);
 }
 
 int TGridGroupDataTreeEh::IndexOfVisibleRecordViewNo(int RecordViewNo) const {
@@ -912,7 +915,8 @@ void TGridGroupDataTreeEh::RecalculateFootersValues() {
     if (!node->DataGroupFooter()) continue;
     TGridDataGroupFooterColumnItemsEh* items = node->DataGroupFooter()->ColumnItems();
     std::vector<Variant>& values = node->Extras().FooterValue;
-    for (int j = 0; j < items->Count() && size_t(j) < values.size(); ++j) items->Items(j)->FinalizeValue(values[size_t(j)]);
+    for (int j = 0; j < items->Count() && size_t(j) < values.size(); ++j)
+      items->Items(j)->FinalizeValue(values[size_t(j)]);
   }
   UpdateAllDataRowHeights();
   RebuildFlatVisibleList();

@@ -233,6 +233,9 @@ class TGridGroupDataTreeEh : public TTreeListEh {
   void ShiftViewNumbers(int From, int Delta);
   TGridDataGroupsEh* FGridDataGroups;
   std::vector<TGroupDataTreeNodeEh*> FFlatVisibleList;
+  // Where the last node asked for was found: the current row's node is asked
+  // for again and again.
+  mutable size_t FFlatIndexHint = 0;
   // Owned; it outlives the tree while a record node of it is alive.
   TGroupDataNodeStoreEh* FRecordNodes;
   int FUpdateCount = 0;

@@ -4,12 +4,14 @@
 // group rows, record indents and footer rows are read back from the screen.
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridFilterDropDownFormIntf.h"
 #include "grid/DBGridParams.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
@@ -245,6 +247,77 @@ TEST_F(GroupedRowsTest, GroupRowsRecordIndentsAndFootersOnTheScreen) {
   EXPECT_EQ(anna->FooterItems(0)->FooterValues(3).AsDouble(), 10.0 + 130 + 160);  // orders 1, 13, 16
 }
 
+// The image a row's handler chooses stands in a box of its width + 4 at the
+// caption's left; the caption starts after it.
+TEST_F(GroupedRowsTest, AGroupRowShowsTheImageItsHandlerChose) {
+  GroupTwoLevels();
+  TCustomImageList images(nullptr, 12, 12);
+  QImage red(12, 12, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  ASSERT_EQ(images.AddImage(red), 0);
+  TGroupDataTreeNodeEh* open = Tree()->GroupRoot()->DataItem(1);
+  G->OnDataGroupGetRowParams = [&](TCustomDBGridEh*, TGroupDataTreeNodeEh* Node, TGroupRowParamsEh* Params) {
+    if (Node != open) return;
+    Params->SetImages(&images);
+    Params->SetImageIndex(0);
+  };
+  G->Invalidate();
+  ProcessEvents();
+  const QImage shot = Grab(G);
+  const TRect row = DataCell(FlatIndex(open));
+  const int boxRight = row.Left + 18;
+  const int middle = (row.Top + row.Bottom) / 2;
+  EXPECT_EQ(PixelAt(shot, boxRight + 2 + 6, middle), TColor(0x0000FF));
+  EXPECT_EQ(PixelAt(shot, boxRight + 1, middle), StatusColor);  // the box's margin
+  // The caption begins right of the image's box.
+  const TRect caption = InkBounds(shot, TRect(boxRight + 16, row.Top + 1, row.Right, row.Bottom - 2), StatusColor);
+  ASSERT_FALSE(caption.IsEmpty());
+  EXPECT_GE(caption.Left, boxRight + 16);
+  // Another group row has no image: its caption starts right after the box.
+  const TRect closedRow = DataCell(FlatIndex(Tree()->GroupRoot()->DataItem(0)));
+  const TRect other =
+      InkBounds(shot, TRect(closedRow.Left + 18, closedRow.Top + 1, closedRow.Right, closedRow.Bottom - 2),
+                PixelAt(shot, closedRow.Left + 19, closedRow.Top + 1));
+  ASSERT_FALSE(other.IsEmpty());
+  EXPECT_LT(other.Left, boxRight + 10);
+  G->OnDataGroupGetRowParams = nullptr;
+}
+
+// With frozen columns a group row begins at the first frozen column and
+// keeps its box and caption there while the other columns scroll.
+TEST_F(GroupedRowsTest, AGroupRowStaysInTheFrozenColumnsWhileTheRestScrolls) {
+  for (int c = 0; c < 4; ++c) static_cast<TColumnEh*>(G->Columns()->Items(c))->SetWidth(220);
+  G->SetFrozenCols(1);
+  GroupTwoLevels();
+  TGroupDataTreeNodeEh* open = Tree()->GroupRoot()->DataItem(1);
+  G->SetLeftCol(G->FixedColCount() + 2);
+  ProcessEvents();
+  ASSERT_GT(G->LeftCol(), G->FixedColCount());
+  const QImage shot = Grab(G);
+  if (qEnvironmentVariableIsSet("FROZEN_SHOT")) shot.save(qEnvironmentVariable("FROZEN_SHOT"));
+  const int flat = FlatIndex(open);
+  const TRect frozenCell = G->CellRect(G->IndicatorOffset(), G->TopDataOffset() + flat);
+  // The box at the frozen column's left, in the level's colour, its sign
+  // drawn in it.
+  EXPECT_EQ(PixelAt(shot, frozenCell.Left + 1, frozenCell.Top + 1), StatusColor);
+  EXPECT_FALSE(InkBounds(shot,
+                         TRect(frozenCell.Left + 4, frozenCell.Top + 2, frozenCell.Left + 14, frozenCell.Bottom - 2),
+                         StatusColor)
+                   .IsEmpty());
+  // The caption in the frozen part, right after the box.
+  const TRect caption = InkBounds(
+      shot, TRect(frozenCell.Left + 18, frozenCell.Top + 1, frozenCell.Right - 1, frozenCell.Bottom - 2), StatusColor);
+  ASSERT_FALSE(caption.IsEmpty());
+  EXPECT_LT(caption.Left, frozenCell.Left + 24);
+  // The scrolled columns of the row: the level's colour, the caption
+  // scrolled away with them.
+  const TRect scrolled = G->CellRect(G->LeftCol(), G->TopDataOffset() + flat);
+  EXPECT_EQ(PixelAt(shot, scrolled.Left + 5, scrolled.Top + 3), StatusColor);
+  EXPECT_TRUE(
+      InkBounds(shot, TRect(scrolled.Left + 1, scrolled.Top + 1, scrolled.Right - 1, scrolled.Bottom - 2), StatusColor)
+          .IsEmpty());
+}
+
 TEST_F(GroupedRowsTest, AGroupRowIsPaintedOncePerPaint) {
   GroupTwoLevels();
   int painted = 0;
@@ -291,6 +364,100 @@ TEST_F(GroupedRowsTest, GroupAndFooterRowHeights) {
   EXPECT_EQ(footer->RowHeight(), tall);
   ProcessEvents();
   EXPECT_EQ(G->RowHeights(G->TopDataOffset() + FlatIndex(footer)), tall);
+}
+
+// The expand box of a group row: the first 18 pixels after the bars of the
+// enclosing groups. A press there opens or closes the group and makes its
+// row current; the dataset follows the row.
+TEST_F(GroupedRowsTest, APressOnAGroupBoxOpensAndClosesIt) {
+  GroupTwoLevels();
+  TGroupDataTreeNodeEh* open = Tree()->GroupRoot()->DataItem(1);
+  auto box = [&](TGroupDataTreeNodeEh* Node) {
+    const TRect r = DataCell(FlatIndex(Node));
+    return TPoint(r.Left + 18 * (Node->Level() - 1) + 9, (r.Top + r.Bottom) / 2);
+  };
+  TPoint p = box(open);
+  Click(G, p.X, p.Y);
+  ProcessEvents();
+  EXPECT_TRUE(open->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+  EXPECT_EQ(Orders->FieldByName("id")->AsInteger(), 1);  // Open / Anna: its first order
+  // The second level's box lies one indent further right; left of it is
+  // the bar of its enclosing group, which opens nothing.
+  TGroupDataTreeNodeEh* boris = open->DataItem(1);
+  p = box(boris);
+  Click(G, p.X - 18, p.Y);
+  ProcessEvents();
+  EXPECT_FALSE(boris->Expanded());
+  Click(G, p.X, p.Y);
+  ProcessEvents();
+  EXPECT_TRUE(boris->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), boris);
+  // Right of the box the press selects the row and opens nothing.
+  TGroupDataTreeNodeEh* closed = Tree()->GroupRoot()->DataItem(0);
+  p = box(closed);
+  Click(G, p.X + 30, p.Y);
+  ProcessEvents();
+  EXPECT_FALSE(closed->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), closed);
+  // The box again closes the group.
+  p = box(open);
+  Click(G, p.X, p.Y);
+  ProcessEvents();
+  EXPECT_FALSE(open->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+}
+
+// A group closed over the current record gives its row the current place
+// and takes the dataset to its first record, so that opening it again
+// leaves the group row current instead of jumping back to the record.
+TEST_F(GroupedRowsTest, ClosingAGroupOverTheCurrentRecordKeepsItsRowOnReopening) {
+  GroupTwoLevels();
+  G->DataGroupsGotoRecordViewNo(19, true);  // order 20: Open / Boris
+  ProcessEvents();
+  TGroupDataTreeNodeEh* boris = Tree()->GroupRoot()->DataItem(1)->DataItem(1);
+  ASSERT_EQ(G->CurGroupDataNode()->ParentNode(), boris);
+  FocusAndWait(G);
+  G->SetCurGroupDataNode(G->CurGroupDataNode(), true);
+  boris->SetExpanded(false);
+  ProcessEvents();
+  EXPECT_EQ(G->CurGroupDataNode(), boris);
+  EXPECT_EQ(Orders->FieldByName("id")->AsInteger(), boris->DataItem(0)->DataSetRecordViewNo() + 1);
+  Key(G, Qt::Key_Asterisk, QString(), Qt::KeypadModifier);
+  ProcessEvents();
+  EXPECT_TRUE(boris->Expanded());
+  EXPECT_EQ(G->CurGroupDataNode(), boris);
+}
+
+// With extended vertical lines the boundary between the rolling columns and
+// a column at the far edge runs on through the empty area below the rows,
+// as the column lines do.
+TEST_F(GroupedRowsTest, TheFarEdgeBoundaryRunsOnBelowTheRows) {
+  static_cast<TColumnEh*>(G->Columns()->Items(3))->SetWidth(80);
+  G->SetOptionsEh(G->OptionsEh() + dghExtendVertLines);
+  G->SetContraColCount(1);
+  ProcessEvents();
+  ASSERT_EQ(G->FullColCount(), G->ColCount() + 1);
+  const TRect lastCell = G->CellRect(G->IndicatorOffset(), G->RowCount() - 1);
+  ASSERT_GT(G->ClientHeight() - lastCell.Bottom, 40);
+  const QImage shot = Grab(G);
+  if (qEnvironmentVariableIsSet("EDGE_SHOT")) shot.save(qEnvironmentVariable("EDGE_SHOT"));
+  // The boundary's x: from inside the far column (left of its right-aligned
+  // number) leftwards to the first pixel that is not its fill.
+  const int y = (lastCell.Top + lastCell.Bottom) / 2;
+  const int inside = G->ClientWidth() - 80 + 10;
+  const TColor fill = PixelAt(shot, inside, y);
+  int boundary = -1;
+  for (int x = inside; x > inside - 40 && boundary < 0; --x)
+    if (PixelAt(shot, x, y) != fill) boundary = x;
+  ASSERT_GE(boundary, 0);
+  // Below the rows a line stands there (fading to the grid's colour in the
+  // default gradient style), the areas on both sides of it alike.
+  const int below = lastCell.Bottom + 20;
+  const TColor empty = PixelAt(shot, boundary + 3, below);
+  EXPECT_EQ(PixelAt(shot, boundary - 3, below), empty);
+  EXPECT_NE(PixelAt(shot, boundary, below), empty);
+  EXPECT_NE(PixelAt(shot, boundary, lastCell.Bottom + 2), empty);
 }
 
 // ---- the group panel -------------------------------------------------------------------------
@@ -352,6 +519,23 @@ TEST_F(GroupPanelTest, BoxesStepRightByTheGapAndDownByHalfABox) {
     EXPECT_EQ(PixelAt(shot, b.Right + gap - 1, b.Bottom + gap), dark);  // on to the next box
   }
   EXPECT_NE(PixelAt(shot, b2.Right - w, b2.Bottom + gap - 1), dark);  // none after the last
+}
+
+// A panel made visible before the grid's window exists takes its room above
+// the titles once the window is made.
+TEST_F(GroupPanelTest, APanelMadeVisibleBeforeTheWindowShows) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* grid = new TDBGridEh(&form);
+  grid->SetParent(&form);
+  grid->SetBounds(0, 0, 380, 280);
+  grid->SetDataSource(Source);
+  grid->DataGrouping()->SetGroupPanelVisible(true);
+  ASSERT_TRUE(ShowAndActivate(&form));
+  ProcessEvents();
+  EXPECT_GT(grid->OutBoundaryData()->TopIndent(), 10);
+  EXPECT_EQ(grid->CellRect(1, 0).Top, grid->OutBoundaryData()->TopIndent());
+  grid->SetDataSource(nullptr);
 }
 
 TEST_F(GroupPanelTest, AnEmptyPanelShowsItsHint) {
@@ -493,6 +677,95 @@ TEST_F(GroupPanelTest, TheOnlyVisibleColumnStaysVisible) {
   G->StopGroupPanelTitleMovingMode(TShiftState(), 10, 5, true);
   EXPECT_EQ(LevelOrder(), "id");
   EXPECT_TRUE(id->Visible());
+}
+
+// A box dragged out of the panel turns into a drag of its column among the
+// titles: the level goes, the column shows again, and the drop places it.
+TEST_F(GroupPanelTest, ABoxDraggedOntoTheTitlesBecomesAColumnMove) {
+  G->SetOptionsEh(G->OptionsEh() + dghColumnMove);
+  GroupTwoLevels();
+  auto* status = static_cast<TColumnEh*>(G->Columns()->Items(1));
+  auto* amount = static_cast<TColumnEh*>(G->Columns()->Items(3));
+  status->SetVisible(false);  // as a title dropped into the panel leaves it
+  ShowPanel();
+  const TPoint from = Middle(Box(0));
+  MouseDown(G, from.X, from.Y);
+  MouseMove(G, from.X + 5, from.Y, Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_EQ(G->DBGridEhState(), dgsGroupPanelTitleMoving);
+  const int below = G->OutBoundaryData()->TopIndent() + 4;
+  MouseMove(G, from.X + 5, below, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_EQ(G->DBGridEhState(), dgsNormal);
+  EXPECT_EQ(G->GridState(), gsColMovingEh);
+  EXPECT_EQ(LevelOrder(), "master");
+  EXPECT_TRUE(status->Visible());
+  // Dropped on the right part of the amount's title: the state's column
+  // lands after it.
+  const TRect title = G->CellRect(G->IndicatorOffset() + 3, 0);
+  const int y = (title.Top + title.Bottom) / 2;
+  MouseMove(G, title.Right - 20, y, Qt::LeftButton);
+  MouseMove(G, title.Right - 10, y, Qt::LeftButton);
+  MouseUp(G, title.Right - 10, y);
+  ProcessEvents();
+  EXPECT_EQ(G->GridState(), gsNormalEh);
+  EXPECT_EQ(LevelOrder(), "master");
+  EXPECT_TRUE(status->Visible());
+  EXPECT_EQ(status->Index(), amount->Index() + 1);
+  // A column title dragged into the panel and out again goes on as a
+  // column drag and adds no level.
+  const TRect idTitle = G->CellRect(G->IndicatorOffset(), 0);
+  const TPoint idMiddle = Middle(idTitle);
+  MouseDown(G, idMiddle.X, idMiddle.Y);
+  MouseMove(G, idMiddle.X + 6, idMiddle.Y, Qt::LeftButton);
+  MouseMove(G, idMiddle.X + 8, Middle(Box(0)).Y, Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_EQ(G->DBGridEhState(), dgsGroupPanelTitleMoving);
+  MouseMove(G, idMiddle.X + 8, idMiddle.Y, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_EQ(G->GridState(), gsColMovingEh);
+  MouseUp(G, idMiddle.X + 8, idMiddle.Y);
+  ProcessEvents();
+  EXPECT_EQ(LevelOrder(), "master");
+  EXPECT_EQ(G->GridState(), gsNormalEh);
+}
+
+// With the filter row in the titles a box shows its column's filter button
+// too; a press on it opens the column's filter list, a press beside it
+// does what a press on a box does.
+TEST_F(GroupPanelTest, ABoxFilterButtonOpensItsColumnsFilterList) {
+  static int opened = 0;
+  opened = 0;
+  const TDBGridFilterDropDownFormProcEh saved = DBGridFilterDropDownFormProc;
+  const auto restore = ScopeExit([&] { DBGridFilterDropDownFormProc = saved; });
+  DBGridFilterDropDownFormProc = []() -> IDBGridFilterDropDownFormEh* {
+    ++opened;
+    return nullptr;
+  };
+  GroupTwoLevels();
+  ShowPanel();
+  const int plainWidth = Box(0).Width();
+  G->STFilter()->SetVisible(true);
+  G->STFilter()->SetLocation(stflInTitleFilterEh);
+  G->ResetGroupPanel();
+  ProcessEvents();
+  TRect box = Box(0);
+  ASSERT_GT(box.Width(), plainWidth);
+  box.Inflate(-1, -1);
+  TRect button;
+  ASSERT_TRUE(G->CheckTitleCellFilterButtonPos(TPoint(box.Right - 3, Middle(box).Y), box,
+                                               Groups()->Levels(0)->GridColumn(), button));
+  Click(G, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+  ProcessEvents();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(G->DBGridEhState(), dgsNormal);
+  EXPECT_EQ(LevelOrder(), "status master");
+  // Beside the button the press takes the box as always (without a title
+  // button it drags it, and a release on its place changes nothing).
+  Click(G, box.Left + 4, Middle(box).Y);
+  ProcessEvents();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(LevelOrder(), "status master");
 }
 
 TEST_F(GroupPanelTest, AColumnThatCannotBeComparedIsRefused) {

@@ -25,6 +25,10 @@
 //   uidemo --page rowpanels   the repair orders with a row detail panel (defect and comment)
 //                             and in row-panel mode, two lines per order (--walk DIR drives
 //                             them by the real mouse and keys)
+//   uidemo --page grouping    the repair orders grouped by state and brand through the group
+//                             panel, a footer of sums and counts under every group (--walk DIR
+//                             drags the titles into the panel and opens and closes groups by
+//                             the real mouse and keys)
 //   uidemo --page preview     the report preview over a cash report building itself
 //                             (--rows N orders, 5,000 by default)
 //
@@ -66,6 +70,7 @@ int RunOrderLinesPage(QApplication& app, const QStringList& args);
 int RunMemTablePage(QApplication& app, const QStringList& args);
 int RunGridToolsPage(QApplication& app, const QStringList& args);
 int RunRowPanelsPage(QApplication& app, const QStringList& args);
+int RunGroupingPage(QApplication& app, const QStringList& args);
 
 namespace {
 
@@ -87,6 +92,7 @@ const TDemoPage kPages[] = {
     {"memtable", RunMemTablePage},
     {"gridtools", RunGridToolsPage},
     {"rowpanels", RunRowPanelsPage},
+    {"grouping", RunGroupingPage},
 };
 
 }  // namespace
