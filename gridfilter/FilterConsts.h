@@ -17,6 +17,11 @@ constexpr char SSTFilterMissingRelation[] = "Пропущен AND или OR: %1"
 // limit (%2), not the text.
 constexpr int kMaxSTFilterTextLength = 4 << 20;
 constexpr char SSTFilterTextTooLong[] = "Текст фильтра слишком длинный: %1 символов, допустимо не более %2";
+// The most values a list ("in (1, 2, 3)") holds: one more raises
+// ESTFilterError with SSTFilterTooManyValues (the limit, %1) at the comma
+// before it. Every value of a list is compared with every record filtered.
+constexpr int kMaxSTFilterListValues = 65536;
+constexpr char SSTFilterTooManyValues[] = "Слишком много значений в списке: допустимо не более %1";
 
 // ---- writing a filter into an SQL text -------------------------------------------
 // A value of a condition holds a line break (which the line-wise rewrite of

@@ -11,6 +11,9 @@
 #include "gridfilter/FilterConsts.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -21,35 +24,60 @@ enum class TWordOp { None, Not, And, Or, Like, In, Null };
 // The operator a word names, case aside. No operator word is longer than
 // four characters: a longer word (a value of any length) is not looked at.
 TWordOp OperatorByWord(QStringView Word) {
-  if (Word.isEmpty() || Word.size() > 4) return TWordOp::None;
-  char16_t upper[4];
-  for (qsizetype i = 0; i < Word.size(); ++i) {
-    const char16_t c = Word[i].unicode();
-    upper[i] = c < 0x80 ? (c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : c) : Word[i].toUpper().unicode();
+  const qsizetype n = Word.size();
+  if (n < 2 || n > 4) return TWordOp::None;
+  // Every operator word starts with one of these letters: most words and
+  // values are passed over here.
+  switch (Word[0].unicode()) {
+    case 'n': case 'N': case 'a': case 'A': case 'o': case 'O': case 'l': case 'L': case 'i': case 'I':
+    case 0x131:  // the dotless i, whose capital is I
+      break;
+    default: return TWordOp::None;
   }
-  const std::u16string_view w(upper, size_t(Word.size()));
-  if (w == u"NOT") return TWordOp::Not;
-  if (w == u"AND") return TWordOp::And;
-  if (w == u"OR") return TWordOp::Or;
-  if (w == u"LIKE") return TWordOp::Like;
-  if (w == u"IN") return TWordOp::In;
-  if (w == u"NULL") return TWordOp::Null;
-  return TWordOp::None;
+  // Whether the word is Upper (of the word's length), case aside.
+  const auto is = [Word, n](const char* Upper) {
+    for (qsizetype i = 0; i < n; ++i) {
+      char16_t c = Word[i].unicode();
+      c = c < 0x80 ? (c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : c) : Word[i].toUpper().unicode();
+      if (c != char16_t(Upper[i])) return false;
+    }
+    return true;
+  };
+  switch (n) {
+    case 2: return is("OR") ? TWordOp::Or : is("IN") ? TWordOp::In : TWordOp::None;
+    case 3: return is("NOT") ? TWordOp::Not : is("AND") ? TWordOp::And : TWordOp::None;
+    default: return is("LIKE") ? TWordOp::Like : is("NULL") ? TWordOp::Null : TWordOp::None;
+  }
 }
+
+// The characters that end a word: control characters and these.
+constexpr std::array<bool, 128> kWordEnds = [] {
+  std::array<bool, 128> ends{};
+  for (int c = 0; c < 0x20; ++c) ends[size_t(c)] = true;
+  for (char c : std::string_view(" !\"&'()+,-.<=>|~")) ends[size_t(c)] = true;
+  return ends;
+}();
 
 bool EndsWord(QChar c) {
   const char16_t u = c.unicode();
-  if (u < 0x20) return true;
-  if (u > '~') return false;
-  static constexpr std::u16string_view stops = u" !\"&'()+,-.<=>|~";
-  return stops.find(u) != std::u16string_view::npos;
+  return u < 128 && kWordEnds[u];
 }
 
-// A read value with the start of each of its elements (for conversion
-// errors).
+// Where one value stands in the text: a quoted value with its quotes; no
+// value (Null) beyond the end of the text.
+struct TSpan {
+  int Start = -1;
+  int End = -1;
+  bool Quoted = false;
+  bool IsNull() const { return Start < 0; }
+};
+
+// A read value, or the elements of a list. A list keeps only where its
+// elements stand: their texts are made once, when the list is converted.
 struct TValues {
-  Variant Value;
-  std::vector<int> Starts;
+  Variant Value;  // a single value (Null for none); not used for a list
+  int Start = 0;  // where the single value starts (for conversion errors)
+  std::vector<TSpan> Items;
   bool IsList = false;
 };
 
@@ -143,16 +171,17 @@ class TParser {
   // chain is walked once: the blanks inside a long chain of NOTs each ask
   // again, and find the rest of the chain read already.
   bool NotOperatorAt(int p) const {
+    if (!FChainRead.empty() && p < N && FChainRead[size_t(p)]) return false;
     if (!NotAt(p)) return EndsNotOperator(p);
     if (FChainRead.empty()) FChainRead.assign(size_t(N), false);
-    std::vector<int> walked;
     int q = p;
-    for (int len = NotAt(q); len && !FChainRead[size_t(q)]; len = NotAt(q)) {
-      walked.push_back(q);
-      q = SkipBlanks(q + len);
-    }
+    for (int len = NotAt(q); len && !FChainRead[size_t(q)]; len = NotAt(q)) q = SkipBlanks(q + len);
     if (!NotAt(q)) EndsNotOperator(q);
-    for (int w : walked) FChainRead[size_t(w)] = true;
+    // The chain is marked only once its end was read without an error.
+    for (int w = p; w != q && !FChainRead[size_t(w)];) {
+      FChainRead[size_t(w)] = true;
+      w = SkipBlanks(w + NotAt(w));
+    }
     return false;
   }
 
@@ -179,13 +208,28 @@ class TParser {
     if (At(p) != QLatin1Char('(')) Fail(SSTFilterMissingBracket, p);
   }
 
+  // The text of a value read.
+  String SpanText(const TSpan& V) const {
+    if (!V.Quoted) return S.mid(V.Start, V.End - V.Start);
+    String text;
+    ScanQuoted(V.Start, &text);
+    return text;
+  }
+  // The unquoted text of a value, without a copy where it has no quotes.
+  QStringView SpanView(const TSpan& V, String& Buffer) const {
+    if (!V.Quoted) return QStringView(S).mid(V.Start, V.End - V.Start);
+    Buffer.clear();
+    ScanQuoted(V.Start, &Buffer);
+    return Buffer;
+  }
+
   // One value; Null beyond the end.
-  Variant ReadValue(int& p, bool PreferCommaForList) const {
-    if (p >= N) return Variant::Null();
+  TSpan ReadValue(int& p, bool PreferCommaForList) const {
+    if (p >= N) return TSpan();
     if (S[p] == QLatin1Char('\'')) {
-      String v;
-      p = ScanQuoted(p, &v);
-      return v;
+      const int start = p;
+      p = ScanQuoted(p, nullptr);
+      return TSpan{start, p, true};
     }
     int q = p;
     while (q < N) {
@@ -206,35 +250,32 @@ class TParser {
       }
       ++q;
     }
-    const String v = S.mid(p, q - p);
+    const TSpan v{p, q, false};
     p = q;
     return v;
   }
 
   TValues ReadValues(int& p, bool PreferCommaForList) const {
     TValues r;
-    std::vector<Variant> values;
-    if (PreferCommaForList) {
-      // Room for every value up to the closing bracket (commas in quotes
-      // counted too), so that a long list is not moved again and again.
-      size_t commas = 0;
-      for (int q = p; q < N && S[q] != QLatin1Char(')'); ++q) commas += S[q] == QLatin1Char(',');
-      values.reserve(commas + 1);
-      r.Starts.reserve(commas + 1);
+    r.Start = p;
+    const TSpan first = ReadValue(p, PreferCommaForList);
+    if (!PreferCommaForList || first.IsNull() || At(p) != QLatin1Char(',')) {
+      r.Value = first.IsNull() ? Variant::Null() : Variant(SpanText(first));
+      return r;
     }
-    r.Starts.push_back(p);
-    values.push_back(ReadValue(p, PreferCommaForList));
-    while (PreferCommaForList && !values.back().IsNull() && At(p) == QLatin1Char(',')) {
+    // Room for every value up to the closing bracket (commas in quotes
+    // counted too), so that a long list is not moved again and again.
+    size_t commas = 0;
+    for (int q = p; q < N && S[q] != QLatin1Char(')'); ++q) commas += S[q] == QLatin1Char(',');
+    r.Items.reserve(std::min(commas + 2, size_t(kMaxSTFilterListValues)));
+    r.Items.push_back(first);
+    while (!r.Items.back().IsNull() && At(p) == QLatin1Char(',')) {
+      if (r.Items.size() >= size_t(kMaxSTFilterListValues))
+        throw ESTFilterError(RtlMsg(SSTFilterTooManyValues, String::number(kMaxSTFilterListValues)), p + 1);
       ++p;
-      r.Starts.push_back(p);
-      values.push_back(ReadValue(p, PreferCommaForList));
+      r.Items.push_back(ReadValue(p, PreferCommaForList));
     }
-    if (values.size() == 1) {
-      r.Value = values.front();
-    } else {
-      r.Value = VarArrayOf(values);
-      r.IsList = true;
-    }
+    r.IsList = true;
     return r;
   }
 
@@ -242,7 +283,7 @@ class TParser {
   // are read); the values read go to Result.
   void GetLexeme(int& p, TSTFilterOperatorEh& Op, TValues& Result, bool PreferCommaForList) const {
     if (Op != foIn && Op != foNotIn) Op = foNon;
-    Result = TValues{String(), {p}, false};
+    Result = TValues{String(), p, {}, false};
     if (p >= N) return;
     const QChar c = S[p];
     if (c == QLatin1Char('\'') || Op == foIn || Op == foNotIn) {
@@ -310,7 +351,7 @@ class TParser {
     }
     if (kind == kNone) {
       Result = ReadValues(p, PreferCommaForList);
-      Op = Result.Value.IsNull() ? foNon : (Result.IsList ? foIn : foValue);
+      Op = Result.IsList ? foIn : Result.Value.IsNull() ? foNon : foValue;
       return;
     }
     p = SkipBlanks(p);
@@ -378,18 +419,31 @@ Variant TParser::ConvertValue(const Variant& V, TSTOperandTypeEh Type, int Start
 }
 
 Variant TParser::ConvertVarStrValues(const TValues& V, TSTOperandTypeEh Type) const {
-  if (V.Value.IsNull() || (Type != botNumber && Type != botDateTime)) return V.Value;
-  if (!V.IsList) return ConvertValue(V.Value, Type, V.Starts.front());
-  std::vector<Variant> out;
-  const std::vector<Variant> items = STFilterOperandValues(V.Value);
-  out.reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (!items[i].IsNull() && VarToStr(items[i]).compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
-      out.push_back(Variant::Null());
-    else
-      out.push_back(ConvertValue(items[i], Type, V.Starts[i]));
+  const bool converts = Type == botNumber || Type == botDateTime;
+  if (!V.IsList) return V.Value.IsNull() || !converts ? V.Value : ConvertValue(V.Value, Type, V.Start);
+  // The list's values are made here, each once, straight into the array.
+  Variant out = VarArrayCreate({0, int(V.Items.size()) - 1}, varVariant);
+  String buffer, number;
+  for (int i = 0; i < int(V.Items.size()); ++i) {
+    const TSpan& item = V.Items[size_t(i)];
+    if (item.IsNull()) {
+      VarArrayPut(out, Variant::Null(), {i});
+    } else if (!converts) {
+      VarArrayPut(out, SpanText(item), {i});
+    } else {
+      const QStringView text = SpanView(item, buffer);
+      double d = 0;
+      if (text.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) {
+        VarArrayPut(out, Variant::Null(), {i});
+      } else if (Type == botNumber && (number.resize(0), number.append(text), TryStrToFloat(number, d))) {
+        VarArrayPut(out, d, {i});
+      } else {
+        // A date, or a number that does not read: what StrToFloat raises.
+        VarArrayPut(out, ConvertValue(Variant(text.toString()), Type, item.Start), {i});
+      }
+    }
   }
-  return VarArrayOf(out);
+  return out;
 }
 
 bool TParser::Parse(TSTFilterExpressionEh& E, TSTFilterDefaultOperatorEh DefaultOperator) {

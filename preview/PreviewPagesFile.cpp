@@ -17,7 +17,12 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
+
+// The farthest position and the largest size of an object, in pixels.
+constexpr double kMaxObjectExtent = 1e9;
 
 [[noreturn]] void InvalidFile() { RaiseMsg<TfrxInvalidXMLException>(SfrxInvalidFileFormat); }
 
@@ -226,6 +231,15 @@ void TfrxPreviewPages::CheckObjects(TfrxXMLItem* Item) {
     TfrxComponent* source = FDictionary->GetObject(child->Name());
     TClass cls = source ? source->ClassType() : GetClass(child->Name());
     if (!cls || !cls->InheritsFrom(TfrxReportComponent::StaticClass())) InvalidFile();
+    // Positions and sizes no page comes near (a page of endless height is
+    // some millions of pixels long) would overflow when drawn or printed.
+    for (const char* name : {"l", "t", "w", "h", "Left", "Top", "Width", "Height"}) {
+      const String text = child->GetProp(QLatin1StringView(name));
+      if (text.isEmpty()) continue;
+      bool ok = false;
+      const double v = String(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+      if (ok && !(std::abs(v) <= kMaxObjectExtent)) InvalidFile();
+    }
     if (cls->InheritsFrom(TfrxPictureView::StaticClass()) && child->PropExists(QStringLiteral("ImageIndex"))) {
       const int image = StrictInt(child->GetProp(QStringLiteral("ImageIndex")));
       if (image < 0 || image > FPictureCache->Count()) InvalidFile();

@@ -138,9 +138,23 @@ void TfrxHTMLTagsList::SplitLastLine(const std::vector<TfrxTagsBreak>& Breaks, b
 }
 
 void TfrxHTMLTagsList::ExpandHTMLTags(String& S) {
+  const int n = int(S.size());
+  // A text without tags keeps its characters, and each character after the
+  // first is formatted as the one before it: its tags are made at once.
+  if (n > 0 && (!FAllowTags || !S.contains(QLatin1Char('<')))) {
+    AddTag();
+    TfrxHTMLTags& line = FItems.back();
+    TfrxHTMLTag tag = line.back();
+    tag.Default = true;
+    const size_t first = line.size();
+    line.resize(first + size_t(n - 1), tag);
+    TfrxHTMLTag* t = line.data() + first;
+    for (int i = 1; i < n; ++i) t[i - 1].Position = FPosition + i;
+    FPosition += n;
+    return;
+  }
   String out;
   out.reserve(S.size());
-  const int n = int(S.size());
   // Where the next ">" and "=" stand, looked for once for many font tags.
   int nextClose = -2, nextEq = -2;
   int i = 0;
@@ -745,9 +759,20 @@ void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAli
       y -= int(Round(free));
     }
   }
+  // Lines wholly outside a clipped, unrotated box are not drawn: a long text
+  // in a small box costs the lines it shows (a line a step beyond the box
+  // is taken for ink outside it, so the box still clips).
+  const bool skipHidden = FClipped && a == 0 && step > 0;
   auto lines = [&](bool Collect) {
     int lx = x, ly = y;
     for (int i = 0; i < n; ++i) {
+      if (skipHidden && Collect) {
+        if (ly > bottom + step) break;
+        if (ly + 2 * step < top && i < n - 1) {
+          ly += steps[size_t(i)];
+          continue;
+        }
+      }
       const int flags = FText[size_t(i)].Flags;
       TfrxHAlign align = HAlign;
       int indent = 0;

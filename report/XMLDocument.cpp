@@ -203,7 +203,6 @@ bool TfrxXMLReader::ReadTag(TXmlTagParts& Parts) {
   QByteArray tag;
   switch (FScanner.ReadTag(tag)) {
     case TXmlScanner::xsTag:
-      if (FMaxTagLength > 0 && tag.size() > FMaxTagLength) break;
       Parts = SplitXmlTag(std::move(tag));
       return true;
     case TXmlScanner::xsEnd: Parts = TXmlTagParts(); return false;

@@ -148,7 +148,7 @@ class TfrxXMLReader {
   void SetPosition(Int64 Value);
   // The longest tag (name and attributes, in bytes) read; a longer one is
   // refused as malformed. 0: no limit.
-  void SetMaxTagLength(Int64 Value) { FMaxTagLength = Value; }
+  void SetMaxTagLength(Int64 Value) { FScanner.SetMaxTagLength(Value); }
   [[noreturn]] void RaiseException();
 
   // The byte after the last byte consumed.
@@ -166,7 +166,6 @@ class TfrxXMLReader {
 
   TXmlScanner FScanner;
   bool FOldFormat = false;
-  Int64 FMaxTagLength = 0;
 };
 
 // Prints items to a stream, 4096 bytes at a time.

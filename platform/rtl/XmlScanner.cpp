@@ -81,7 +81,7 @@ TXmlScanner::TResult TXmlScanner::ReadTag(QByteArray& Tag) {
       if (Tag.size() < 3) {
         const char c = data[FBufPos++];
         if (c == '>') return xsTag;
-        if (c == '<') return xsBroken;
+        if (c == '<' || (FMaxTagLength > 0 && Tag.size() >= FMaxTagLength)) return xsBroken;
         Tag.append(c);
         if (Tag.size() == 3 && Tag == "!--") {
           comment = true;
@@ -91,6 +91,10 @@ TXmlScanner::TResult TXmlScanner::ReadTag(QByteArray& Tag) {
       }
       int end = FBufPos;
       while (end < FBufEnd && data[end] != '>' && data[end] != '<') ++end;
+      if (FMaxTagLength > 0 && Tag.size() + (end - FBufPos) > FMaxTagLength) {
+        FBufPos = end;
+        return xsBroken;
+      }
       Tag.append(data + FBufPos, end - FBufPos);
       FBufPos = end;
       if (end < FBufEnd) {
@@ -158,7 +162,14 @@ String XmlUnescape(const String& S, bool StrictNumbers) {
   if (S.indexOf(QLatin1Char('&')) < 0) return S;
   String result;
   result.reserve(n);
-  bool noSemicolonAfter = false;  // no ";" is left from some point on
+  // The next ";" and the next "&" at or after a position, each looked for
+  // again only once the reading has passed it (-1: none is left), so that a
+  // run of "&#" before one far ";" is read once.
+  qsizetype nextSemi = -2, nextAmp = -2;
+  auto next = [&S](QChar C, qsizetype From, qsizetype& Cache) {
+    if (Cache == -2 || (Cache >= 0 && Cache < From)) Cache = S.indexOf(C, From);
+    return Cache;
+  };
   qsizetype i = 0;
   while (i < n) {
     const QChar c = S.at(i);
@@ -168,9 +179,11 @@ String XmlUnescape(const String& S, bool StrictNumbers) {
       continue;
     }
     if (S.at(i + 1) == QLatin1Char('#')) {
-      const qsizetype semi = noSemicolonAfter ? -1 : S.indexOf(QLatin1Char(';'), i + 2);
-      if (semi < 0) {
-        noSemicolonAfter = true;
+      const qsizetype semi = next(QLatin1Char(';'), i + 2, nextSemi);
+      // No ";" left, or another "&" before it: no number holds one (strict
+      // reading raises for it below, once).
+      const qsizetype amp = semi < 0 || StrictNumbers ? -1 : next(QLatin1Char('&'), i + 2, nextAmp);
+      if (semi < 0 || (amp >= 0 && amp < semi)) {
         result.append(c);
         ++i;
         continue;

@@ -27,7 +27,8 @@ class TXmlScanner {
   enum TResult {
     xsEnd,    // no tag before the end of the data
     xsTag,    // a tag was read
-    xsBroken  // a "<" inside a tag, or the data ends inside a tag or comment
+    xsBroken  // a "<" inside a tag, the data ends inside a tag or comment,
+              // or the tag is longer than MaxTagLength
   };
 
   explicit TXmlScanner(TStream* AStream);
@@ -45,6 +46,11 @@ class TXmlScanner {
   // Continues at byte Value of the stream.
   void SetPosition(Int64 Value);
   Int64 Size() const { return FSize; }
+  // The longest tag read, in bytes (the name and attributes): reading stops
+  // at the first byte beyond it and the tag is broken, so a damaged file
+  // never has more than this gathered. 0 (the default): no limit.
+  Int64 MaxTagLength() const { return FMaxTagLength; }
+  void SetMaxTagLength(Int64 Value) { FMaxTagLength = Value; }
 
  private:
   bool Fill();
@@ -56,6 +62,7 @@ class TXmlScanner {
   int FBufEnd = 0;
   Int64 FBufStart = 0;  // stream position of FBuffer[0]
   Int64 FSize = 0;
+  Int64 FMaxTagLength = 0;
 };
 
 // A tag split at its first blank (one trailing blank dropped first): the

@@ -214,6 +214,8 @@ TEST_F(FilterParser, ErrorsTellTheTextAndThePosition) {
       {botNumber, "> 1 or < y", "'y' is not a valid floating point value", 10},
       {botNumber, "= 2.5", "'2.5' is not a valid floating point value", 3},
       {botNumber, "in (null)", "'null' is not a valid floating point value", 5},
+      {botNumber, "in (1,'a''b')", "'a'b' is not a valid floating point value", 7},
+      {botDateTime, "in (01.02.2024,x)", "'x' is not a valid date and time", 16},
       {botDateTime, "= 32.13.2017", "'32.13.2017' is not a valid date and time", 3},
   };
   for (const ErrorCase& c : cases) {
@@ -322,5 +324,39 @@ TEST_F(FilterParser, TextsBeyondTheLongestAreRefusedWithTheirLength) {
     }
   }
   e.ExpressionType = botString;
+  EXPECT_EQ(before, Describe(e));
+}
+
+TEST_F(FilterParser, ListsOfTheMostValuesAreReadAndLongerOnesRefused) {
+  // A list of the most values reads, each converted once; one value more is
+  // refused at the comma before it, with the limit, instead of a list that
+  // every record filtered would be compared with.
+  String list = QStringLiteral("in (");
+  for (int i = 0; i < kMaxSTFilterListValues; ++i) list += (i % 3 == 2 ? QStringLiteral("'1''5'") : QString::number(i)) + QLatin1Char(',');
+  list.chop(1);
+  QElapsedTimer clock;
+  clock.start();
+  TSTFilterExpressionEh e;
+  e.ExpressionType = botString;
+  ParseSTFilterExpressionEh(list + QLatin1Char(')'), e, fdoAuto);
+  const std::vector<Variant> values = STFilterOperandValues(e.Operand1);
+  ASSERT_EQ(size_t(kMaxSTFilterListValues), values.size());
+  EXPECT_EQ(QStringLiteral("1'5"), values[2].AsString());
+  EXPECT_EQ(QStringLiteral("4"), values[4].AsString());
+  e.ExpressionType = botNumber;
+  ParseSTFilterExpressionEh(list.replace(QStringLiteral("'1''5'"), QStringLiteral("null")) + QLatin1Char(')'), e, fdoAuto);
+  const std::vector<Variant> numbers = STFilterOperandValues(e.Operand1);
+  ASSERT_EQ(size_t(kMaxSTFilterListValues), numbers.size());
+  EXPECT_TRUE(numbers[2].IsNull());
+  EXPECT_EQ(kMaxSTFilterListValues - 1, numbers.back().AsDouble());
+  EXPECT_LT(clock.elapsed(), 2000);
+  const std::string before = Describe(e);
+  try {
+    ParseSTFilterExpressionEh(list + QStringLiteral(",7)"), e, fdoAuto);
+    ADD_FAILURE() << "no error";
+  } catch (const ESTFilterError& x) {
+    EXPECT_EQ(RtlMsg(SSTFilterTooManyValues, kMaxSTFilterListValues), x.Message());
+    EXPECT_EQ(list.size() + 1, x.Position());
+  }
   EXPECT_EQ(before, Describe(e));
 }

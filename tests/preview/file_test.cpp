@@ -172,6 +172,8 @@ TEST_F(PreparedReportFile, DamagedFilesAreRefusedWhole) {
       {"logical page number", "<page n=\"1\"", "<page n=\"one\""},
       {"picture not hexadecimal", "<item stream=\"89", "<item stream=\"8Z"},
       {"outline width not a number", "OutlineWidth=\"150\"", "OutlineWidth=\"1x0\""},
+      {"a size beyond any page", "ImageIndex=\"1\"", "ImageIndex=\"1\" w=\"194441540899636408606060606062606060606006\""},
+      {"a position beyond any page", "<m3 ", "<m3 l=\"-2e9\" "},
       {"truncated", "</picturecache>", "</picturecach"},
       // A value no page holds, refused before it is kept, drawn and saved.
       {"a tag beyond the longest", "ImageIndex=\"1\"",

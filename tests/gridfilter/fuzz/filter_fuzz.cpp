@@ -1,9 +1,11 @@
 // The filter language of the grid's filter row on mutated and hostile texts:
 // every text reads into a filter record or is refused with a filter error
-// that has a message, for every value type and default operator.
+// that has a message, for every value type and default operator. Each
+// structured case is timed per value type.
 //
 //   gridfilter_fuzz [INPUTS] [SEED]
 
+#include "gridfilter/FilterConsts.h"
 #include "gridfilter/STFilterExpression.h"
 #include "tests/support/fuzz/Fuzz.h"
 
@@ -16,19 +18,34 @@ const char* const kSeeds[] = {
 
 constexpr char kSpecial[] = " !\"&'()+,-.<=>|~%nNoOtTaAdDiIlLkK0123456789";
 
-void Read(const QByteArray& Text) {
-  const String text = String::fromUtf8(Text);
-  for (TSTOperandTypeEh type : {botString, botNumber, botDateTime, botBoolean}) {
-    for (TSTFilterDefaultOperatorEh def : {fdoAuto, fdoEqual, fdoBeginsWith, fdoContains}) {
-      TSTFilterExpressionEh e;
-      e.ExpressionType = type;
-      try {
-        ParseSTFilterExpressionEh(text, e, def);
-      } catch (const ESTFilterError& x) {
-        if (x.Message().isEmpty()) throw;
-      }
+constexpr TSTOperandTypeEh kTypes[] = {botString, botNumber, botDateTime, botBoolean};
+constexpr const char* kTypeNames[] = {"string", "number", "date", "boolean"};
+
+// Reads the text as a filter of a column of the type, with each default
+// operator.
+void ReadAs(const String& Text, TSTOperandTypeEh Type) {
+  for (TSTFilterDefaultOperatorEh def : {fdoAuto, fdoEqual, fdoBeginsWith, fdoContains}) {
+    TSTFilterExpressionEh e;
+    e.ExpressionType = Type;
+    try {
+      ParseSTFilterExpressionEh(Text, e, def);
+    } catch (const ESTFilterError& x) {
+      if (x.Message().isEmpty()) throw;
     }
   }
+}
+
+void Read(const QByteArray& Text) {
+  const String text = String::fromUtf8(Text);
+  for (TSTOperandTypeEh type : kTypes) ReadAs(text, type);
+}
+
+// A structured case: one text is one case per value type (each read with
+// every default operator), so that the time of a case is that of one text.
+void RunCase(fuzz::TFuzz& F, const std::string& Name, const QByteArray& Text) {
+  const String text = String::fromUtf8(Text);
+  for (size_t t = 0; t < std::size(kTypes); ++t)
+    F.Run(Name + " (" + kTypeNames[t] + ")", [&] { ReadAs(text, kTypes[t]); });
 }
 
 }  // namespace
@@ -38,12 +55,17 @@ int main(int argc, char** argv) {
   const auto cases = fuzz::Hostile(
       "!~(),' &|<>=", [](const QByteArray& Value) { return "= " + Value + " or > " + Value; },
       [](int Depth) { return fuzz::Nest("(", "1", ")", Depth); });
-  for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { Read(c.Input); });
+  for (const fuzz::TCase& c : cases) RunCase(f, c.Name, c.Input);
   for (int n : {100, 1000000}) {
     if (n > 100 && !fuzz::Full()) break;
-    f.Run("a chain of " + std::to_string(n) + " '!'", [&] { Read(QByteArray(n, '!') + "x"); });
-    f.Run("a value of " + std::to_string(n) + " NOTs", [&] { Read("~, " + QByteArray("not ").repeated(n / 4)); });
-    f.Run("a list of " + std::to_string(n) + " values", [&] { Read("in (" + QByteArray("1,").repeated(n / 2) + "1)"); });
+    RunCase(f, "a chain of " + std::to_string(n) + " '!'", QByteArray(n, '!') + "x");
+    RunCase(f, "a value of " + std::to_string(n) + " NOTs", "~, " + QByteArray("not ").repeated(n / 4));
+    RunCase(f, "a list of " + std::to_string(n) + " values", "in (" + QByteArray("1,").repeated(n / 2) + "1)");
+    // The longest list read, and one value more.
+    if (n > 100)
+      for (int values : {kMaxSTFilterListValues, kMaxSTFilterListValues + 1})
+        RunCase(f, "a list of " + std::to_string(values) + " numbers",
+                "in (" + QByteArray("12.5,").repeated(values - 1) + "-3)");
   }
   std::vector<QByteArray> seeds(std::begin(kSeeds), std::end(kSeeds));
   for (long i = 0; i < f.Inputs(); ++i) {

@@ -21,6 +21,7 @@
 #include "report/MemoView.h"
 #include "report/Pages.h"
 #include "report/Report.h"
+#include "report/XMLDocument.h"
 #include "tests/support/fuzz/Fuzz.h"
 
 #include <QBuffer>
@@ -30,6 +31,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -154,7 +156,7 @@ class TLinkPreview : public TfrxCustomPreview {
   int FPageNo = 1;
 };
 
-// Every object of every page hovered, clicked and double-clicked at its
+// The objects of every page hovered, clicked and double-clicked at their
 // middle; false when the store failed.
 bool HoverAndClick(TfrxPreviewPages& Pages) {
   for (int p = 0; p < Pages.GetCount(); ++p) {
@@ -169,7 +171,12 @@ bool HoverAndClick(TfrxPreviewPages& Pages) {
       if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < 1e6 && std::abs(y) < 1e6)
         points.emplace_back(int(x), int(y));
     }
-    for (auto [x, y] : points) {
+    // At most 64 objects of a page, spread over it: each move looks at every
+    // object of the page, and a page of a thousand nested objects would
+    // take a thousand moves over a thousand objects a thousand deep.
+    const size_t stride = std::max<size_t>(1, points.size() / 64);
+    for (size_t k = 0; k < points.size(); k += stride) {
+      const auto [x, y] = points[k];
       int cursor = 0;
       Pages.ObjectOver(p, x, y, 0, 0, 1, 0, 0, false, cursor, false);
       Pages.ObjectOver(p, x, y, 0, 0, 1, 0, 0, true, cursor, false);
@@ -236,11 +243,21 @@ class TDrawingPrinter : public TfrxCustomPrinter {
 };
 
 // Prints the pages in every mode; a refusal must say why.
-void PrintPages(TfrxReport& Report) {
+constexpr TfrxPrintMode kModes[] = {pmDefault, pmSplit, pmJoin, pmScale};
+constexpr const char* kModeNames[] = {"default", "split", "join", "scale"};
+
+// What a run does with a file that loaded: everything (a mutated file), or
+// one part, timed on its own (a structured case: each part lays out a long
+// text again).
+enum TPart { kAll = -2, kView = -1 };  // 0..3: printing in kModes[part]
+
+void PrintPages(TfrxReport& Report, int Part) {
   TfrxPrintOptions* o = Report.PrintOptions();
   o->SetShowDialog(false);
   o->SetPrintOnSheet(9);
-  for (TfrxPrintMode mode : {pmDefault, pmSplit, pmJoin, pmScale}) {
+  for (int m = 0; m < int(std::size(kModes)); ++m) {
+    if (Part != kAll && Part != m) continue;
+    const TfrxPrintMode mode = kModes[m];
     o->SetPrintMode(mode);
     o->SetCopies(mode == pmJoin ? 2 : 1);
     try {
@@ -253,7 +270,7 @@ void PrintPages(TfrxReport& Report) {
 
 // Loads the file (partly, with Partial: pages read when asked for), then
 // builds, draws and saves every page.
-void ReadPages(const QByteArray& Input, bool Partial) {
+void ReadPages(const QByteArray& Input, bool Partial, int Part = kAll) {
   TfrxReport report(nullptr);
   TfrxPreviewPages pages(&report);
   TLinkPreview preview;
@@ -268,22 +285,50 @@ void ReadPages(const QByteArray& Input, bool Partial) {
   // A file that loaded gives every page (pages of a partly loaded file may
   // still be refused when they are read) and saves again.
   try {
-    QImage image(300, 400, QImage::Format_RGB32);
-    QPainter painter(&image);
-    for (int p = 0; p < pages.GetCount(); ++p) {
-      pages.GetPageSize(p);
-      if (!pages.GetPage(p)) throw std::runtime_error("a page of a loaded file is missing");
-      pages.DrawPage(p, &painter, 0.5, 0.5, 0, 0);
+    if (Part == kAll || Part == kView) {
+      QImage image(300, 400, QImage::Format_RGB32);
+      QPainter painter(&image);
+      for (int p = 0; p < pages.GetCount(); ++p) {
+        pages.GetPageSize(p);
+        if (!pages.GetPage(p)) throw std::runtime_error("a page of a loaded file is missing");
+        pages.DrawPage(p, &painter, 0.5, 0.5, 0, 0);
+      }
+      TMemoryStream out;
+      pages.SaveToStream(&out);
+      if (!HoverAndClick(pages)) throw std::runtime_error("a page went missing under the mouse");
+      if (gForeignLink) throw std::runtime_error("a link other than a web or mail address reached the desktop");
     }
-    TMemoryStream out;
-    pages.SaveToStream(&out);
-    if (!HoverAndClick(pages)) throw std::runtime_error("a page went missing under the mouse");
-    if (gForeignLink) throw std::runtime_error("a link other than a web or mail address reached the desktop");
-    PrintPages(report);
+    if (Part != kView) PrintPages(report, Part);
   } catch (const Exception& e) {
     if (!Partial) throw std::runtime_error("a loaded file failed later: " + e.Message().toStdString());
     throw;
   }
+}
+
+// The sample with Depth text objects nested in one another at the end of
+// its first page.
+QByteArray NestedObjects(const QByteArray& Sample, int Depth) {
+  QByteArray file = Sample;
+  const qsizetype end = file.indexOf("</page0>");
+  if (end < 0) throw std::runtime_error("the sample has no first page");
+  file.insert(end, fuzz::Nest(R"(<TfrxMemoView l="4" t="4" w="40" h="12" Text="n">)", "", "</TfrxMemoView>", Depth));
+  return file;
+}
+
+// How deep the objects of the file's first page nest.
+int NestingOf(const QByteArray& File) {
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  TMemoryStream s(File);
+  pages.LoadFromStream(&s);
+  int deepest = 0;
+  TList* all = pages.GetPage(0)->AllObjects();
+  for (int i = 0; i < all->Count(); ++i) {
+    int depth = 0;
+    for (auto* c = static_cast<TfrxComponent*>(all->Items(i)); c && c->Parent(); c = c->Parent()) ++depth;
+    deepest = std::max(deepest, depth);
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -310,14 +355,27 @@ int main(int argc, char** argv) {
     }
     return true;
   };
-  // Hostile texts in a text object of a page, and pages nested in pages.
+  // Hostile texts in a text object of a page, and text objects nested in
+  // one another on the first page (the reader refuses nesting beyond its
+  // deepest; up to it the objects load, draw and print).
   const auto cases = fuzz::Hostile(
       kSpecial, [&](const QByteArray& Value) { return QByteArray(sample).replace("Строка 1", Value); },
-      [&](int Depth) {
-        return QByteArray(sample).replace("</previewpages>",
-                                          fuzz::Nest("<page>", "", "</page>", Depth) + "</previewpages>");
-      });
-  for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { ReadPages(c.Input, false); });
+      [&](int Depth) { return NestedObjects(sample, Depth); });
+  // Each structured case: read, drawn, saved and clicked, then printed in
+  // each mode, each part timed on its own.
+  auto runCase = [&f](const std::string& Name, const QByteArray& Input) {
+    f.Run(Name, [&] { ReadPages(Input, false, kView); });
+    for (int m = 0; m < int(std::size(kModes)); ++m)
+      f.Run(Name + " (printed, " + kModeNames[m] + ")", [&] { ReadPages(Input, false, m); });
+  };
+  for (const fuzz::TCase& c : cases) runCase(c.Name, c.Input);
+  // The deepest nesting read, really nested.
+  const int deepest = TfrxXMLReader::MaxDepth - 3;
+  const QByteArray nested = NestedObjects(sample, deepest);
+  runCase("nesting " + std::to_string(deepest), nested);
+  f.Run("nesting " + std::to_string(deepest) + " (depth)", [&] {
+    if (NestingOf(nested) < deepest) throw std::runtime_error("the objects did not nest");
+  });
   for (long i = 0; i < f.Inputs(); ++i) {
     const QByteArray input = fuzz::Mutate(sample, f.Rng(), kSpecial, true);
     f.Run(

@@ -12,13 +12,15 @@
 #include <QElapsedTimer>
 #include <QPainter>
 
+#include <tuple>
+
 namespace {
 
 struct TLayout {
   std::unique_ptr<TfrxDrawText> Text = std::make_unique<TfrxDrawText>();
   TfrxFont Font;
   double Width = 200, Height = 400;
-  bool WordWrap = true, Tags = false, WordBreak = false;
+  bool WordWrap = true, Tags = false, WordBreak = false, Wysiwyg = true;
   int Rotation = 0;
   double Gap = 0, CharSpacing = 0, LineSpacing = 2;
 
@@ -28,7 +30,7 @@ struct TLayout {
     TStringList list;
     for (const QString& l : Lines) list.Add(l);
     Text->SetFont(&Font);
-    Text->SetOptions(WordWrap, Tags, Rotation, true, true, WordBreak, false);
+    Text->SetOptions(WordWrap, Tags, Rotation, Wysiwyg, true, WordBreak, false);
     Text->SetGaps(Gap, CharSpacing, LineSpacing);
     const TfrxRect box = frxRect(0, 0, Width, Height);
     const TfrxRect scaled = frxRect(Left, Top, Left + Width * ScaleX, Top + Height * ScaleY);
@@ -407,4 +409,53 @@ TEST(TextLayout, HugeFontSizesAreLaidOutAtTheLargest) {
   const int total = l.Text->FillCharSpacingArray(arr, String(100000, QLatin1Char('W')), true, 0, -1);
   EXPECT_GT(total, 0);
   for (size_t i = 1; i < arr.size(); ++i) ASSERT_GE(arr[i], arr[i - 1]) << i;
+}
+
+// A line without tags gets its tags at once: they are the tags the reader of
+// tags gives the same characters (a "<" that starts no tag sends a line
+// through that reader).
+TEST(TextLayout, LinesWithoutTagsGetTheTagsOfTheTagReader) {
+  for (bool tags : {false, true}) {
+    TLayout plain, read;
+    plain.Tags = read.Tags = tags;
+    plain.Run({QStringLiteral("ab<c"), QStringLiteral("xyz"), QStringLiteral("<b>q</b>r")});
+    read.Run({QStringLiteral("ab<c"), QStringLiteral("xy<"), QStringLiteral("<b>q</b>r")});
+    const TfrxHTMLTagsList& a = plain.Text->HTMLTags();
+    const TfrxHTMLTagsList& b = read.Text->HTMLTags();
+    ASSERT_EQ(a.Count(), b.Count());
+    for (int line = 0; line < a.Count(); ++line) {
+      ASSERT_EQ(a.Items(line).size(), b.Items(line).size()) << line;
+      for (size_t i = 0; i < a.Items(line).size(); ++i) {
+        const TfrxHTMLTag &x = a.Items(line)[i], &y = b.Items(line)[i];
+        EXPECT_EQ(std::tuple(x.Position, x.Size, x.AddY, x.Style, x.Color, x.Default, x.Small, x.DontWRAP),
+                  std::tuple(y.Position, y.Size, y.AddY, y.Style, y.Color, y.Default, y.Small, y.DontWRAP))
+            << tags << " " << line << " " << i;
+      }
+    }
+  }
+}
+
+// A clipped box draws the lines it shows: a text of thousands of lines in a
+// box of three draws the same picture as its first few lines (at the
+// device's own line spacing, which does not spread rounding over the lines).
+TEST(TextLayout, LinesBelowAClippedBoxAreNotDrawn) {
+  auto draw = [](int Lines) {
+    TLayout l;
+    l.Height = 40;
+    l.Wysiwyg = false;
+    QStringList text;
+    for (int i = 0; i < Lines; ++i) text << QStringLiteral("line %1 Щ").arg(i);
+    l.Run(text);
+    QImage image(240, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    l.Text->DrawText(&p, haLeft, vaTop);
+    return image;
+  };
+  QElapsedTimer clock;
+  clock.start();
+  const QImage many = draw(20000);
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(draw(6), many);
+  EXPECT_NE(draw(1), many);
 }

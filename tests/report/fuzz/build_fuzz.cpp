@@ -2,9 +2,10 @@
 // and build, or fail with an exception or error lines that say why; the
 // sanitizers watch for crashes, undefined behaviour and leaks. A build that
 // runs longer than 2 s is stopped through the report's Terminated, as the
-// preview's Cancel does, and must end within 100 ms. Each input is also
-// loaded as a protected report that inherits from another mutated file (its
-// template), which must load or fail with a message as well.
+// preview's Cancel does, and must end within 100 ms (both times are the
+// program's processor time). Each input is also loaded as a protected report
+// that inherits from another mutated file (its template), which must load or
+// fail with a message as well.
 //
 //   report_build_fuzz [COUNT] [SEED]     mutated inputs
 //   report_build_fuzz --stop             one long build, stopped
@@ -24,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -51,6 +53,13 @@ class TFuzzRows : public TfrxUserDataSet {
     };
   }
 };
+
+// The processor time of the program, in seconds.
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 struct TInput {
   std::vector<std::unique_ptr<TFuzzRows>> Sources;
@@ -86,13 +95,21 @@ bool BuildOne(const QByteArray& File, int Rows, bool& Stopped) {
     if (Name.startsWith(QLatin1StringView("date"), Qt::CaseInsensitive)) Value = QStringLiteral("2024-03-01");
   };
   report.Errors()->Clear();
-  // The user's Cancel after 2 s.
-  QElapsedTimer stopAt;
+  // The user's Cancel after 2 s of the build's processor time (the long run
+  // shares a loaded machine at a low priority, where the wall clock says
+  // little about the build).
+  const double started = CpuSeconds();
+  double stoppedAt = -1;
   QTimer stop;
   stop.setSingleShot(true);
   QObject::connect(&stop, &QTimer::timeout, [&] {
+    const double used = CpuSeconds() - started;
+    if (used < 2) {
+      stop.start(int((2 - used) * 1000) + 1);
+      return;
+    }
     report.SetTerminated(true);
-    stopAt.start();
+    stoppedAt = CpuSeconds();
   });
   stop.start(2000);
   try {
@@ -101,9 +118,9 @@ bool BuildOne(const QByteArray& File, int Rows, bool& Stopped) {
   } catch (const Exception& e) {
     if (!fuzz::HasMessage(e)) return false;
   }
-  Stopped = stopAt.isValid();
-  if (Stopped && stopAt.elapsed() > 100) {
-    std::fprintf(stderr, "a stopped build took %lld ms to end\n", static_cast<long long>(stopAt.elapsed()));
+  Stopped = stoppedAt >= 0;
+  if (Stopped && CpuSeconds() - stoppedAt > 0.1) {
+    std::fprintf(stderr, "a stopped build took %.0f ms of processor time to end\n", (CpuSeconds() - stoppedAt) * 1000);
     return false;
   }
   for (int i = 0; i < report.Errors()->Count(); ++i)
@@ -171,7 +188,12 @@ int main(int argc, char** argv) {
     std::printf("a build of a million rows %s\n", stopped ? "stopped" : "ended before the stop");
     return ok && stopped ? 0 : 1;
   }
-  const long count = argc > 1 ? std::atol(argv[1]) : 100000;
+  long count = argc > 1 ? std::atol(argv[1]) : 100000;
+  // The long run's count, as for every fuzz target (tests/support/fuzz/Fuzz.h).
+  if (const char* env = std::getenv("QUORVEL_FUZZ_INPUTS"); env && *env) count = std::atol(env);
+  const long progress = qEnvironmentVariableIntValue("QUORVEL_FUZZ_PROGRESS");
+  QElapsedTimer running;
+  running.start();
   const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 20241301u;
   std::mt19937 rng(seed);
   frxPreviewFactories().PasswordPrompt = [](TfrxReport*, String& Password) {
@@ -189,6 +211,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (stopped) ++stoppedCount;
+    if (progress > 0 && (i + 1) % progress == 0) {
+      const double seconds = double(running.elapsed()) / 1000;
+      std::printf("report_build_fuzz: %ld inputs in %.0f s (%.1f a second)\n", i + 1, seconds, double(i + 1) / seconds);
+      std::fflush(stdout);
+    }
     const QByteArray templ = fuzz::Mutate(seeds[size_t((i + 1) % 4)], rng, kSpecial, true);
     if (!LoadInherited(input, templ)) {
       std::fprintf(stderr, "input %ld (seed %u) failed as an inheriting report\n", i, seed);

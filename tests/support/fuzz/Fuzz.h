@@ -25,6 +25,8 @@
 // of the heap (where the sanitizers' allocator is there to measure it).
 // QUORVEL_FUZZ_ONLY=<text> runs only the inputs whose name holds the text
 // ("100 MB", "mutated"), to time or debug one case.
+// QUORVEL_FUZZ_PROGRESS=<n> prints a line every n inputs (the count so far
+// and the wall-clock time since the start), to follow a long run.
 // ctest's short run (QUORVEL_FUZZ_SHORT=1, unless QUORVEL_FUZZ_INPUTS is
 // set) leaves out the large hostile cases (nesting a million deep, runs of a
 // million characters, 100 MB values): under the sanitizers they take minutes
@@ -138,6 +140,7 @@ class TFuzz {
     if (__sanitizer_install_malloc_and_free_hooks)
       __sanitizer_install_malloc_and_free_hooks(detail::OnMalloc, detail::OnFree);
     std::signal(SIGALRM, detail::OnAlarm);
+    clock_gettime(CLOCK_MONOTONIC, &FStart);
   }
 
   long Inputs() const { return FInputs; }
@@ -183,6 +186,15 @@ class TFuzz {
       std::fflush(stdout);
     }
     detail::gRunning = "";
+    static const long progress = qEnvironmentVariableIntValue("QUORVEL_FUZZ_PROGRESS");
+    if (progress > 0 && ++FDone % progress == 0) {
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const double elapsed = double(now.tv_sec - FStart.tv_sec) + double(now.tv_nsec - FStart.tv_nsec) * 1e-9;
+      std::printf("%s: %ld inputs in %.0f s (%.1f a second), %ld failed\n", FName.c_str(), FDone, elapsed,
+                  double(FDone) / elapsed, FFailed);
+      std::fflush(stdout);
+    }
   }
 
   // Prints the summary; the exit code of the program.
@@ -212,6 +224,8 @@ class TFuzz {
   long FRead = 0;
   long FRefused = 0;
   long FFailed = 0;
+  long FDone = 0;
+  timespec FStart{};
 };
 
 // ---- structured hostile inputs
