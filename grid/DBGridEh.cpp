@@ -330,7 +330,7 @@ bool TCustomDBGridEh::CanEditShow() {
 
 bool TCustomDBGridEh::AcquireFocus() {
   if (Focused()) return true;
-  return TCustomDBAxisGridEh::AcquireFocus();
+  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchEditorMode && SearchPanelEditorFocused());
 }
 
 void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {

@@ -849,6 +849,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetSearchPanelEditorText(const String& Text) override;
   // The grid's own search panel control, made hidden on first need.
   TDBGridSearchPanelControlEh* SearchPanelControl();
+  // In search-editor mode, with the search panel shown, focusing the grid
+  // focuses the panel's editor instead.
+  void SetFocus() override;
   // The strip above the cells: the search panel at the top. True when it
   // changed.
   virtual bool UpdateOutBoundaryIndents();
