@@ -358,6 +358,10 @@ bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const S
 // ---- columns -------------------------------------------------------------------------------
 
 int TCustomDBGridEh::GetSelectedIndex() {
+  if (RowPanelActive()) {
+    TColumnEh* c = InRowPanelColumn();
+    return c && c->Visible() ? c->Index() : -1;
+  }
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
   return c ? c->Index() : -1;
 }

@@ -1199,6 +1199,21 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
     TPoint TopLeftCellOffset;
   };
   const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
+  // Keys and the editor in the panel (GridRowPanelNavigation.cpp): arrows
+  // between the panel's cells (cell-to-cell navigation), the editor over the
+  // current column's data cell, the hint cell under a point.
+  bool RowPanelCellToCellKeys();
+  void RowPanelHorzStep(int Direction);
+  // Up (-1) or Down (1) to the cell above or below, or to the neighbouring
+  // record; false when the keys move between records.
+  bool RowPanelVertStep(int Direction, TShiftState Shift);
+  TRect RowPanelCellEditRect(int ACol, int ARow);
+  // The editor stands elsewhere than over the current panel cell.
+  bool RowPanelEditorMoved();
+  void RowPanelEditorPlaced();
+  // ARect (the master cell) becomes the title or data cell of the column
+  // under CursorPos, which AColumn gets; false when there is none.
+  bool RowPanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect);
 
  private:
   std::unique_ptr<TGridRowPanelEh> FGridRowPanel;
@@ -1207,6 +1222,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FGridMasterCellHeight = 0;
   bool FRowPanelRelayouting = false;
   TRowPanelMouseEh FRowPanelMouse;
+  int FInplaceColInRowPanel = -1;
+  int FInplaceRowInRowPanel = -1;
+  // The column Up and Down started from, kept while they step.
+  int FUpDownBaseColumn = -1;
 
  public:
   // ---- end of the row panel ----
