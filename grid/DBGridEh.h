@@ -1151,6 +1151,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TColumnEh* GetColumnInRowPanelAtPos(TPoint P, bool IsTitle);
   TColumnEh* GetCellRectInRowPanelAtPos(TPoint P, TRect& R, bool IncludeLines);
   int GridMasterCellWidth() const { return FGridMasterCellWidth; }
+  // A title is being dragged to another place in the panel.
+  bool RowPanelTitleDragging() const { return FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging; }
   int GridMasterCellHeight() const { return FGridMasterCellHeight; }
   // One title, data or footer row drawn as a panel.
   virtual void DrawTitleAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
@@ -1197,7 +1199,15 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
     int ToMoveInRowLinePos = 0;
     TRect DragCellRect;
     TPoint TopLeftCellOffset;
+    // The last mouse point of a drag: timer 1 goes on from it.
+    TPoint LastMouse;
   };
+  // Timer 1 while a title is dragged past the grid's edge: the panel
+  // scrolls on (true: the tick was the drag's).
+  bool RowPanelDragTimer();
+  void RowPanelDragScroll(const TRect& Box, int X);
+  // The line that follows a sizing drag in the panel.
+  void ShowRowPanelSizingLine(int X, int Y);
   const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
   // Keys and the editor in the panel (GridRowPanelNavigation.cpp): arrows
   // between the panel's cells (cell-to-cell navigation), the editor over the

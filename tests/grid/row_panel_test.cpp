@@ -2,8 +2,10 @@
 // in the panel (lines, spans, hidden columns, the extra first width), the
 // tab order, the scaling of widths, the column under a point and the grid's
 // rows drawn as panels.
+#include "controls/GridDragWindows.h"
 #include "controls/InplaceEdit.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridEhHints.h"
 #include "grid/GridRowPanel.h"
 #include "platform/ui/Forms.h"
@@ -359,6 +361,107 @@ TEST_F(RowPanelMouseTest, ASizedEdgeSnapsToANeighbourEdgeUnlessCtrl) {
     EXPECT_EQ(c[0]->Width(), k.Want);
     EXPECT_EQ(c[1]->Width(), 150);
   }
+}
+
+TEST_F(RowPanelMouseTest, ATitleClickStepsItsSortMarker) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 80}, {"amount", 1, 1, 100}});
+  G->SetOptionsEh(G->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
+  StartWithMouse();
+  int sorted = 0;
+  G->OnSortMarkingChanged = [&](TObject*) { ++sorted; };
+  const TPoint name = Title(101 + 40, H() / 2);
+  UiTest::Click(G, name.X, name.Y);
+  UiTest::ProcessEvents();
+  const TSortMarkerEh first = c[1]->Title()->SortMarker();
+  EXPECT_NE(first, smNoneEh);
+  EXPECT_EQ(sorted, 1) << "a plain click sorts at once";
+  // Clear of the first click's place, so that it is no double click.
+  UiTest::Click(G, name.X + 20, name.Y);
+  const TSortMarkerEh second = c[1]->Title()->SortMarker();
+  EXPECT_NE(second, first);
+  EXPECT_NE(second, smNoneEh);
+  EXPECT_EQ(sorted, 2);
+  // Ctrl adds a column and waits for the release of Ctrl.
+  const TPoint amount = Title(40, H() + 1 + H() / 2);
+  UiTest::Click(G, amount.X, amount.Y, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_NE(c[2]->Title()->SortMarker(), smNoneEh);
+  EXPECT_EQ(c[1]->Title()->SortMarker(), second);
+  EXPECT_TRUE(G->SortMarking());
+  EXPECT_EQ(sorted, 2);
+  UiTest::KeyUp(G, Qt::Key_Control);
+  EXPECT_FALSE(G->SortMarking());
+  EXPECT_EQ(sorted, 3);
+}
+
+TEST_F(RowPanelMouseTest, SizingShowsALineThatFollowsTheMouse) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 80}, {"amount", 1, 1, 100}});
+  G->SetRowSizingAllowed(true);
+  StartWithMouse();
+  TGridMoveLineEh* line = GetMoveLineEh();
+  // The right border of id.
+  const TPoint border = Title(100, H() / 2);
+  UiTest::MouseDown(G, border.X, border.Y);
+  ASSERT_TRUE(line->Visible()) << "the sizing line shows at the press";
+  UiTest::MouseMove(G, border.X + 25, border.Y, Qt::LeftButton);
+  const TPoint at = G->ScreenToClient(TPoint(line->Left(), line->Top()));
+  EXPECT_EQ(at.X + 3, border.X + 25) << "the marker centred on the mouse";
+  EXPECT_GT(line->Height(), G->CellRect(G->IndicatorOffset(), 1).Bottom) << "over the titles and the rows";
+  UiTest::MouseUp(G, border.X + 25, border.Y);
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(line->Visible());
+  EXPECT_EQ(c[0]->Width(), 125);
+  // A line border (the bottom of amount) shows a level line.
+  const TPoint bottom = Title(40, 2 * H() + 1);
+  UiTest::MouseDown(G, bottom.X, bottom.Y);
+  ASSERT_TRUE(line->Visible());
+  EXPECT_GT(line->Width(), line->Height()) << "across the panel";
+  UiTest::MouseUp(G, bottom.X, bottom.Y);
+  EXPECT_FALSE(line->Visible());
+}
+
+TEST_F(RowPanelMouseTest, ATitleDraggedPastTheEdgeScrollsThePanelOnItsTimer) {
+  auto c = Build({{"id", 0, 1, 400}, {"name", 0, 1, 400}, {"amount", 0, 1, 400}});
+  StartWithMouse();
+  ASSERT_GT(G->GridMasterCellWidth(), G->ClientWidth());
+  ASSERT_EQ(G->HorzAxis()->RolStartVisPos(), 0);
+  const TPoint from = Title(200, H() / 2);
+  UiTest::MouseDown(G, from.X, from.Y);
+  UiTest::MouseMove(G, from.X + 100, from.Y, Qt::LeftButton);
+  ASSERT_TRUE(G->RowPanelTitleDragging());
+  UiTest::MouseMove(G, G->ClientWidth() - 5, from.Y, Qt::LeftButton);
+  const Int64 first = G->HorzAxis()->RolStartVisPos();
+  EXPECT_GT(first, 0) << "the box past the right edge scrolls";
+  EXPECT_TRUE(G->TimerActive());
+  EXPECT_EQ(G->TimerInterval(), 60);
+  // Resting there, the timer goes on.
+  EXPECT_TRUE(UiTest::WaitFor([&] { return G->HorzAxis()->RolStartVisPos() > first; }));
+  // Back inside, the scrolling stops.
+  UiTest::MouseMove(G, from.X + 100, from.Y, Qt::LeftButton);
+  EXPECT_FALSE(G->TimerActive());
+  UiTest::MouseUp(G, from.X + 100, from.Y);
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(G->TimerActive());
+  EXPECT_FALSE(GetDragBoxEh()->Visible());
+}
+
+TEST_F(RowPanelMouseTest, ATitleDraggedIntoTheGroupPanelIsHandedToIt) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 80}, {"amount", 1, 1, 100}});
+  G->DataGrouping()->SetGroupPanelVisible(true);
+  StartWithMouse();
+  ASSERT_GT(G->GroupPanelHeight(), 0);
+  const TPoint from = Title(120, H() / 2);
+  UiTest::MouseDown(G, from.X, from.Y);
+  UiTest::MouseMove(G, from.X, from.Y + 20, Qt::LeftButton);
+  ASSERT_TRUE(G->RowPanelTitleDragging());
+  UiTest::MouseMove(G, 30, G->GroupPanelHeight() / 2, Qt::LeftButton);
+  EXPECT_EQ(G->DBGridEhState(), dgsGroupPanelTitleMoving) << "the group panel's drag goes on";
+  EXPECT_FALSE(G->RowPanelTitleDragging());
+  EXPECT_FALSE(GetDragBoxEh()->Visible());
+  UiTest::MouseUp(G, 30, G->GroupPanelHeight() / 2);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(G->DBGridEhState(), dgsNormal);
+  ASSERT_EQ(G->DataGrouping()->GroupLevels()->Count(), 1);
+  EXPECT_EQ(G->DataGrouping()->Levels(0)->GridColumn(), c[1]);
 }
 
 }  // namespace
