@@ -326,7 +326,11 @@ int RunGridToolsPage(QApplication& app, const QStringList& args) {
   // of the orders down.
   grid->STFilter()->SetVisible(true);
   grid->STFilter()->SetLocation(stflInTitleFilterEh);
-  if (TColumnEh* brand = BrandColumn(grid)) brand->STFilter()->SetListSource(source);
+  if (TColumnEh* brand = BrandColumn(grid)) {
+    // The list's brand is the joined brand table's name in the query.
+    brand->STFilter()->SetDataField(QStringLiteral("b.name"));
+    brand->STFilter()->SetListSource(source);
+  }
   // The navigator in the horizontal scroll bar.
   static_cast<THorzDBGridEhScrollBar*>(grid->HorzScrollBar())->ExtraPanel()->SetVisible(true);
 
