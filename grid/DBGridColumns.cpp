@@ -1,6 +1,7 @@
 #include "grid/DBGridColumns.h"
 
 #include "grid/DBGridEh.h"
+#include "grid/GridRowPanel.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/FormatSettings.h"
@@ -494,6 +495,9 @@ bool TDBGridColumnsEh::ExistFooterValueType(TFooterValueType ValueType) const {
 
 TColumnEh* TDBGridColumnsEh::GetNextTabColumn(TColumnEh* ForColumn, bool GoForward) const {
   if (!ForColumn) return nullptr;
+  TCustomDBGridEh* g = DBGrid();
+  if (g && g->RowPanelActive() && g->RowPanel()->TabNavigationType() == rpntLeftToRightPriorityEh)
+    return GetNextHorzColumn(ForColumn, GoForward, true, true);
   const int contra = Grid() ? Grid()->ContraColCount() : 0;
   const int start = ForColumn->Index();
   int i = start;
@@ -512,6 +516,20 @@ TColumnEh* TDBGridColumnsEh::GetFirstTabColumn() const {
 }
 
 TColumnEh* TDBGridColumnsEh::GetLastTabColumn() const {
+  TCustomDBGridEh* g = DBGrid();
+  if (g && g->RowPanelActive() && g->RowPanel()->TabNavigationType() == rpntLeftToRightPriorityEh) {
+    // The last line's rightmost column.
+    TColumnEh* last = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+      TColumnEh* c = GetColumn(i);
+      if (!c->Visible() || !c->IsTabStop()) continue;
+      const TColumnEhInRowPanelPlacement& p = c->RowPlacement();
+      if (!last || p.Top > last->RowPlacement().Top ||
+          (p.Top == last->RowPlacement().Top && p.Left > last->RowPlacement().Left))
+        last = c;
+    }
+    return last;
+  }
   const int contra = Grid() ? Grid()->ContraColCount() : 0;
   for (int i = Count() - contra - 1; i >= 0; --i)
     if (GetColumn(i)->Visible() && GetColumn(i)->IsTabStop()) return GetColumn(i);

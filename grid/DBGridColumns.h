@@ -320,6 +320,12 @@ class TDBGridColumnsEh : public TBaseColumnsEh {
   TColumnEh* GetNextTabColumn(TColumnEh* ForColumn, bool GoForward) const;
   TColumnEh* GetFirstTabColumn() const;
   TColumnEh* GetLastTabColumn() const;
+  // Neighbours inside a row panel (GridRowPanelNavigation.cpp): the nearest
+  // visible column along ForColumn's line (with TillTheLastCol, then on the
+  // next or previous lines), and the nearest one above or below whose span
+  // meets BaseColumn's (ForColumn's when nil). ForColumn itself when none.
+  TColumnEh* GetNextHorzColumn(TColumnEh* ForColumn, bool GoForward, bool TabStopsOnly, bool TillTheLastCol) const;
+  TColumnEh* GetNextVertColumn(TColumnEh* ForColumn, bool GoForward, TColumnEh* BaseColumn = nullptr) const;
 
  protected:
   void Update(TCollectionItem* Item) override;

@@ -332,7 +332,7 @@ bool TCustomDBGridEh::CanEditShow() {
 
 bool TCustomDBGridEh::AcquireFocus() {
   if (Focused()) return true;
-  return TCustomDBAxisGridEh::AcquireFocus();
+  return TCustomDBAxisGridEh::AcquireFocus() || (FSearchEditorMode && SearchPanelEditorFocused());
 }
 
 void TCustomDBGridEh::GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {
@@ -360,6 +360,10 @@ bool TCustomDBGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const S
 // ---- columns -------------------------------------------------------------------------------
 
 int TCustomDBGridEh::GetSelectedIndex() {
+  if (RowPanelActive()) {
+    TColumnEh* c = InRowPanelColumn();
+    return c && c->Visible() ? c->Index() : -1;
+  }
   TColumnEh* c = VisibleColumn(RawToDataColumn(Col()));
   return c ? c->Index() : -1;
 }

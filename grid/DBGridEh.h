@@ -849,6 +849,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetSearchPanelEditorText(const String& Text) override;
   // The grid's own search panel control, made hidden on first need.
   TDBGridSearchPanelControlEh* SearchPanelControl();
+  // In search-editor mode, with the search panel shown, focusing the grid
+  // focuses the panel's editor instead.
+  void SetFocus() override;
   // The strip above the cells: the search panel at the top. True when it
   // changed.
   virtual bool UpdateOutBoundaryIndents();
@@ -1148,6 +1151,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TColumnEh* GetColumnInRowPanelAtPos(TPoint P, bool IsTitle);
   TColumnEh* GetCellRectInRowPanelAtPos(TPoint P, TRect& R, bool IncludeLines);
   int GridMasterCellWidth() const { return FGridMasterCellWidth; }
+  // A title is being dragged to another place in the panel.
+  bool RowPanelTitleDragging() const { return FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging; }
   int GridMasterCellHeight() const { return FGridMasterCellHeight; }
   // One title, data or footer row drawn as a panel.
   virtual void DrawTitleAsRowPanel(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
@@ -1194,8 +1199,31 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
     int ToMoveInRowLinePos = 0;
     TRect DragCellRect;
     TPoint TopLeftCellOffset;
+    // The last mouse point of a drag: timer 1 goes on from it.
+    TPoint LastMouse;
   };
+  // Timer 1 while a title is dragged past the grid's edge: the panel
+  // scrolls on (true: the tick was the drag's).
+  bool RowPanelDragTimer();
+  void RowPanelDragScroll(const TRect& Box, int X);
+  // The line that follows a sizing drag in the panel.
+  void ShowRowPanelSizingLine(int X, int Y);
   const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
+  // Keys and the editor in the panel (GridRowPanelNavigation.cpp): arrows
+  // between the panel's cells (cell-to-cell navigation), the editor over the
+  // current column's data cell, the hint cell under a point.
+  bool RowPanelCellToCellKeys();
+  void RowPanelHorzStep(int Direction);
+  // Up (-1) or Down (1) to the cell above or below, or to the neighbouring
+  // record; false when the keys move between records.
+  bool RowPanelVertStep(int Direction, TShiftState Shift);
+  TRect RowPanelCellEditRect(int ACol, int ARow);
+  // The editor stands elsewhere than over the current panel cell.
+  bool RowPanelEditorMoved();
+  void RowPanelEditorPlaced();
+  // ARect (the master cell) becomes the title or data cell of the column
+  // under CursorPos, which AColumn gets; false when there is none.
+  bool RowPanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect);
 
  private:
   std::unique_ptr<TGridRowPanelEh> FGridRowPanel;
@@ -1204,6 +1232,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int FGridMasterCellHeight = 0;
   bool FRowPanelRelayouting = false;
   TRowPanelMouseEh FRowPanelMouse;
+  int FInplaceColInRowPanel = -1;
+  int FInplaceRowInRowPanel = -1;
+  // The column Up and Down started from, kept while they step.
+  int FUpDownBaseColumn = -1;
 
  public:
   // ---- end of the row panel ----

@@ -35,12 +35,17 @@ void TCustomDBGridEh::UpdateEditorMode() {
 
 void TCustomDBGridEh::UpdateEdit() {
   if (LockEditorCount() >= 1) return;
+  // In a row panel the editor moves between the panel's cells of one grid
+  // cell: a move loads it again.
+  if (RowPanelEditorMoved() && InplaceEditorVisible()) HideEdit();
   TCustomDBAxisGridEh::UpdateEdit();
+  if (RowPanelActive()) RowPanelEditorPlaced();
 }
 
 void TCustomDBGridEh::UpdateText() { TCustomDBAxisGridEh::UpdateText(); }
 
 TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
+  if (RowPanelActive()) return RowPanelCellEditRect(ACol, ARow);
   TRect r = TCustomDBAxisGridEh::CellEditRect(ACol, ARow);
   // The sign strip of the first column and the data part above an open panel.
   if (RowDetailPanelActive() && ACol == FIndicatorOffset && r.Left + 18 < r.Right) {

@@ -245,6 +245,10 @@ bool TCustomDBGridEh::GetCellHintInfo(TPoint CursorPos, TDBGridEhDataHintParams&
   int areaCol = 0, areaRow = 0;
   const TCellAreaTypeEh area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
   TRect r = CellRect(cell.X, cell.Y);
+  // In a row panel the column placed under the mouse and its own cell.
+  if (RowPanelActive() && (area.VertType == vctTitleEh || area.VertType == vctDataEh) &&
+      !RowPanelHintCell(CursorPos, area.VertType == vctTitleEh, column, r))
+    return false;
   InitApplicationObjects();
   Info.HintStr.clear();
   Info.HintColor = Application->HintColor();

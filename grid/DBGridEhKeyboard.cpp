@@ -190,7 +190,9 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
       if (SelectedIndex() != before) return;
     }
     if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
-    if (!FOptions.Contains(dgRowSelect)) {
+    if (RowPanelActive()) {
+      SetColInRowPanel(Column(DataCol));
+    } else if (!FOptions.Contains(dgRowSelect)) {
       // The column changes here, with the exit above: the cell check passes.
       const TValueRestorer syncing(FSyncing, true);
       const int gridCol = ColumnIndexToGridCol(DataCol);
@@ -204,6 +206,7 @@ void TCustomDBGridEh::MoveCol(int DataCol, int Direction, bool Select) {
   }
   if (rect) FSelection->Rect()->Select(SelectedIndex(), ds->Bookmark(), true);
   StopInplaceSearch();
+  FUpDownBaseColumn = SelectedIndex();
 }
 
 bool TCustomDBGridEh::DeletePrompt() {
@@ -552,15 +555,20 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
           MoveCol(SelectedIndex() + step, step, true);
         } else {
           CheckClearSelection();
-          MoveCol(SelectedIndex() + step, step, false);
+          if (RowPanelCellToCellKeys())
+            RowPanelHorzStep(step);
+          else
+            MoveCol(SelectedIndex() + step, step, false);
         }
         break;
       }
-      case VK_UP: PriorRow(true, Shift); break;
+      case VK_UP:
+        if (!RowPanelVertStep(-1, Shift)) PriorRow(true, Shift);
+        break;
       case VK_DOWN:
         if (RowDetailPanelVisible())
           FocusRowDetailPanel();
-        else
+        else if (!RowPanelVertStep(1, Shift))
           NextRow(true, Shift);
         break;
       case VK_INSERT:
@@ -669,12 +677,12 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
 
 String TCustomDBGridEh::GetEditText(int ACol, int ARow) {
   if (!DataLink()->Active()) return String();
-  TColumnEh* column = VisibleColumn(RawToDataColumn(ACol));
+  TColumnEh* column = RowPanelActive() ? InRowPanelColumn() : VisibleColumn(RawToDataColumn(ACol));
   return column ? column->GetEditText() : String();
 }
 
 String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
-  TColumnEh* column = VisibleColumn(RawToDataColumn(ACol));
+  TColumnEh* column = RowPanelActive() ? InRowPanelColumn() : VisibleColumn(RawToDataColumn(ACol));
   return column ? column->GetEditMask() : String();
 }
 

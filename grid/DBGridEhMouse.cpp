@@ -847,6 +847,8 @@ void TCustomDBGridEh::WMTimer(TMessage& Message) {
     StopInplaceSearch();
     return;
   }
+  // Timer 1 while a row panel's title is dragged past an edge.
+  if (Message.WParam == 1 && TimerActive() && RowPanelDragTimer()) return;
   // Timer 1 while records are dragged: the drag follows the last mouse point.
   if (Message.WParam == 1 && TimerActive() && FDBGridEhState == dgsRowMoving && FRowMove) {
     MoveDataRowAndScroll(FRowMove->LastMouse.X, FRowMove->LastMouse.Y);

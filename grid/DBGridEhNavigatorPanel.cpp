@@ -5,6 +5,7 @@
 
 #include "controls/ColorFunctions.h"
 #include "controls/LibraryBase.h"
+#include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhRes.h"
@@ -12,14 +13,20 @@
 #include "grid/GridConsts.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemTableEh.h"
+#include "platform/data/NumericFields.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/std/Menu.h"
+#include "platform/ui/std/PopupMenu.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -51,6 +58,65 @@ const char* const DefaultNavHints[10] = {
     "Отменить редактирование", "Обновить данные"};
 
 bool IsLoading(const TComponent* C) { return C->ComponentState().Contains(csLoading); }
+
+// The aggregates of one field over the view rows First..Last of an
+// in-memory table, read row by row without moving the cursor. Sums and
+// averages only for number fields; counts and extremes for any.
+void WalkAggregates(IMemTableEh* Table, TField* Field, int First, int Last, TAggrResultsEh& Results) {
+  for (Variant& r : Results) r = Variant::Null();
+  const bool numeric = dynamic_cast<TNumericField*>(Field) != nullptr;
+  long long whole = 0;
+  double real = 0;
+  bool allWhole = true;
+  int count = 0;
+  Variant lo, hi;
+  for (int row = First; row <= Last; ++row) {
+    Variant v;
+    {
+      const TMemTableInstantReadEh read(Table, row);
+      v = Field->Value();
+    }
+    if (v.IsNull() || v.IsEmpty()) continue;
+    ++count;
+    if (numeric && VarIsNumeric(v)) {
+      if (allWhole && VarIsOrdinal(v)) {
+        whole += v.AsInt64();
+      } else {
+        if (allWhole) real = double(whole);
+        allWhole = false;
+        real += v.AsDouble();
+      }
+    }
+    if (lo.IsEmpty() || VarCompare(v, lo) < 0) lo = v;
+    if (hi.IsEmpty() || VarCompare(v, hi) > 0) hi = v;
+  }
+  Results[agfCountEh] = count;
+  if (count == 0) return;
+  if (numeric) {
+    Results[agfSumEh] = allWhole ? Variant(whole) : Variant(real);
+    Results[agfAvgEh] = (allWhole ? double(whole) : real) / count;
+  }
+  Results[agfMinEh] = lo;
+  Results[agfMaxEh] = hi;
+}
+
+// A value as the selection info shows it: numbers in their field's display
+// format when it has one.
+String AggregateText(TField* Field, TAggrFunctionEh Function, const Variant& V) {
+  if (Function == agfCountEh) return VarToStr(V);
+  if (auto* n = dynamic_cast<TNumericField*>(Field); n && VarIsNumeric(V)) {
+    if (!n->DisplayFormat().isEmpty()) return FormatFloat(n->DisplayFormat(), V.AsDouble());
+    if (VarIsFloat(V)) return FloatToStr(V.AsDouble());
+  }
+  return VarToStr(V);
+}
+
+// The menu that copies a value of the selection info: one item, "Copy",
+// whose hint holds the value.
+TPopupMenu* SelectionCopyMenu() {
+  InitRes();
+  return DBGridEhRes->PopupMenu1;
+}
 
 }  // namespace
 
@@ -205,12 +271,126 @@ int TDBGridEhNavigatorPanel::CalcWidthForRecordsInfoPanel() const {
 }
 
 void TDBGridEhNavigatorPanel::GridSelectionChanged() {
+  bool resize = false;
   const int w = CalcWidthForRecordsInfoPanel();
   if (w != FRecordsInfoWidth) {
     FRecordsInfoWidth = w;
-    if (HandleAllocated()) ResetWidth();
+    resize = true;
+  }
+  // The selection info shows only while it has something to say.
+  String text;
+  if (FVisibleItems.Contains(gsbiSelAggregationInfoEh) && HandleAllocated()) text = GetSelectionInfoPanelText();
+  FSelectionInfoPanelText = text;
+  const bool shown = !text.isEmpty();
+  const int sw = shown ? CalcWidthSelectionInfoPanel() : 0;
+  if (shown != FSelectionInfoVisible || sw != FSelectionInfoWidth) {
+    FSelectionInfoVisible = shown;
+    FSelectionInfoWidth = sw;
+    resize = true;
+  }
+  if (resize && HandleAllocated()) {
+    SetSize();
+    ResetWidth();
+    if (auto* owner = dynamic_cast<TDBGridEhScrollBarPanelControl*>(Parent())) owner->ArrangeExtraPanel();
   }
   Invalidate();
+}
+
+void TDBGridEhNavigatorPanel::SelectionInfoFont(TFont* F) const {
+  TCustomDBGridEh* g = Grid();
+  F->Assign(g ? g->Font() : Font());
+}
+
+String TDBGridEhNavigatorPanel::GetSelectionInfoPanelText() {
+  FSelectionInfoPanelData.clear();
+  TCustomDBGridEh* g = Grid();
+  if (!g || !g->MemTableSupport() || !g->DataLink()->Active()) return String();
+  TDataSet* ds = g->DataLink()->DataSet();
+  if (!ds || !ds->Active()) return String();
+  IMemTableEh* table = g->IntMemTable();
+  TDBGridEhSelection* sel = g->Selection();
+  String fieldName;
+  int first = 0, last = -1;
+  bool wholeView = false;
+  if (sel->SelectionType() == gstRectangle) {
+    const int left = sel->Rect()->LeftCol();
+    if (left < 0 || left >= g->Columns()->Count()) return String();
+    fieldName = g->Columns()->Items(left)->FieldName();
+    first = table->BookmarkToViewNo(sel->Rect()->TopRow());
+    last = table->BookmarkToViewNo(sel->Rect()->BottomRow());
+    if (first < 0 || last < 0) return String();
+    if (first > last) std::swap(first, last);
+  } else if (sel->SelectionType() == gstColumns && sel->Columns()->Count() > 0) {
+    fieldName = sel->Columns()->Items(0)->FieldName();
+    wholeView = true;
+  } else {
+    return String();
+  }
+  TField* field = fieldName.isEmpty() ? nullptr : ds->FindField(fieldName);
+  if (!field) return String();
+  TAggrResultsEh results;
+  if (wholeView) {
+    // The table adds up its whole view itself; sums only of numbers.
+    TAggrFunctionsEh functions{agfCountEh, agfMinEh, agfMaxEh};
+    if (dynamic_cast<TNumericField*>(field)) functions = functions + TAggrFunctionsEh{agfSumEh, agfAvgEh};
+    table->GetAggregatesValues(fieldName, functions, results);
+  } else {
+    WalkAggregates(table, field, first, last, results);
+  }
+  TFont font;
+  SelectionInfoFont(&font);
+  const QFontMetrics fm(font.Handle());
+  static const char* const Words[5] = {SSelAggrSum, SSelAggrCount, SSelAggrAverage, SSelAggrMin, SSelAggrMax};
+  String text;
+  for (int i = agfSumEh; i <= agfMaxEh; ++i) {
+    const Variant& v = results[size_t(i)];
+    if (v.IsNull() || v.IsEmpty()) continue;
+    if (!text.isEmpty()) text += QStringLiteral("   ");
+    text += QStringLiteral(" ") + String::fromLatin1(Words[i]) + QStringLiteral(": ");
+    TSelectionInfoPanelDataItemEh item;
+    item.Text = AggregateText(field, TAggrFunctionEh(i), v);
+    item.StartPos = fm.horizontalAdvance(text);
+    text += item.Text;
+    item.EndPos = fm.horizontalAdvance(text);
+    FSelectionInfoPanelData.push_back(item);
+  }
+  if (!text.isEmpty()) text += QStringLiteral(" ");
+  return text;
+}
+
+int TDBGridEhNavigatorPanel::CalcWidthSelectionInfoPanel() {
+  TFont font;
+  SelectionInfoFont(&font);
+  const QFontMetrics fm(font.Handle());
+  int w = fm.horizontalAdvance(QStringLiteral(" ") + FSelectionInfoPanelText + QStringLiteral(" "));
+  TCustomDBGridEh* g = Grid();
+  if (g && g->IndicatorColVisible()) w = std::max(w, g->CalcIndicatorColWidth());
+  return w;
+}
+
+void TDBGridEhNavigatorPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControlEh::MouseUp(Button, Shift, X, Y);
+  if (FSelectionInfoVisible && PtInRect(FSelectionInfoRect, Point(X, Y)))
+    SelectionInfoPanelMouseUp(Button, Shift, X, Y);
+}
+
+void TDBGridEhNavigatorPanel::SelectionInfoPanelMouseUp(TMouseButton, TShiftState, int X, int Y) {
+  TFont font;
+  SelectionInfoFont(&font);
+  const QFontMetrics fm(font.Handle());
+  // The text stands centred in the info: X from the text's start.
+  const int textLeft =
+      FSelectionInfoRect.Left + (FSelectionInfoRect.Width() - fm.horizontalAdvance(FSelectionInfoPanelText)) / 2;
+  const int x = X - textLeft;
+  for (const TSelectionInfoPanelDataItemEh& item : FSelectionInfoPanelData) {
+    if (x < item.StartPos || x >= item.EndPos) continue;
+    TPopupMenu* menu = SelectionCopyMenu();
+    menu->Items()->Items(0)->SetHint(item.Text);
+    menu->SetPopupComponent(this);
+    const TPoint p = ClientToScreen(Point(X, Y));
+    menu->Popup(p.X, p.Y);
+    return;
+  }
 }
 
 void TDBGridEhNavigatorPanel::SetSize() {
@@ -252,6 +432,9 @@ void TDBGridEhNavigatorPanel::SetSize() {
     FSearchPanelControl->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     FSearchPanelControl->SetVisible(true);
   }
+  // The selection info after everything else, behind a divider.
+  FSelectionInfoDividerRect = FSelectionInfoVisible ? place(DividerWidth()) : TRect();
+  FSelectionInfoRect = FSelectionInfoVisible ? place(FSelectionInfoWidth) : TRect();
 }
 
 void TDBGridEhNavigatorPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -267,6 +450,7 @@ int TDBGridEhNavigatorPanel::OptimalWidth() {
   for (TNavButtonEh* b : NavButtons)
     if (b->Visible()) w += H;
   if (FSearchPanelControl) w += FSearchPanelControl->CalcAutoWidthForHeight(H);
+  if (FSelectionInfoVisible) w += DividerWidth() + FSelectionInfoWidth;
   return w;
 }
 
@@ -429,6 +613,22 @@ void TDBGridEhNavigatorPanel::Paint() {
     const int x = FNavButtonsDividerRect.Left + DividerWidth() / 2;
     c->MoveTo(x, FNavButtonsDividerRect.Top + 3);
     c->LineTo(x, FNavButtonsDividerRect.Bottom - 2);
+  }
+  if (FSelectionInfoVisible && !FSelectionInfoDividerRect.IsEmpty()) {
+    c->Pen()->SetColor(FBorderColor);
+    const int x = FSelectionInfoDividerRect.Left + DividerWidth() / 2;
+    c->MoveTo(x, FSelectionInfoDividerRect.Top + 3);
+    c->LineTo(x, FSelectionInfoDividerRect.Bottom - 2);
+  }
+  if (FSelectionInfoVisible && !FSelectionInfoRect.IsEmpty()) {
+    TFont* f = c->Font();
+    SelectionInfoFont(f);
+    f->SetColor(clWindowText);
+    c->Brush()->SetStyle(bsClear);
+    TRect tr = FSelectionInfoRect;
+    const int tw = c->TextWidth(FSelectionInfoPanelText);
+    const int th = c->TextHeight(FSelectionInfoPanelText);
+    c->TextRect(tr, tr.Left + (tr.Width() - tw) / 2, tr.Top + (tr.Height() - th) / 2, FSelectionInfoPanelText);
   }
   if (FRecordsInfoVisible && !FRecordsInfoRect.IsEmpty()) {
     const String text = RecordsInfoText();

@@ -14,7 +14,10 @@
 // ten buttons in TNavigateBtnEh order that move through, edit, delete and
 // refresh the grid's dataset (their states follow the data, editing and the
 // grid's permissions), and, with the grid's search panel located in the
-// extra panel, the search panel after the buttons. Prior and Next repeat
+// extra panel, the search panel after the buttons; for a rectangle or
+// column selection over an in-memory table, the sum, count, average,
+// minimum and maximum of the selected values, each of which a click offers
+// to copy. Prior and Next repeat
 // while held: 400 ms after the press, then every 100 ms. A button's action
 // goes first through the grid's NavigatorPanelButtonClick
 // (OnNavigatorPanelButtonClick), which may do it instead.
@@ -26,12 +29,22 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCustomDBGridEh;
 class TDataSource;
+class TFont;
 class TDBGridEhNavigatorPanel;
 class TNavDataLinkEh;
 class TStrings;
+
+// One value shown in the selection info: its text and where it stands in
+// the info's text, in pixels from the start of the text.
+struct TSelectionInfoPanelDataItemEh {
+  String Text;
+  int StartPos = 0;
+  int EndPos = 0;
+};
 
 class TDBGridEhNavigatorPanel : public TCustomControlEh {
   RTL_CLASS(TDBGridEhNavigatorPanel, TCustomControlEh)
@@ -72,8 +85,17 @@ class TDBGridEhNavigatorPanel : public TCustomControlEh {
   void DataChanged();
   void EditingChanged() { DataChanged(); }
   void ActiveChanged();
-  // The selection changed: the records info is measured again.
+  // The selection changed: the records info is measured again and the
+  // selection info made anew.
   void GridSelectionChanged();
+  // The aggregates of the selected values ("Sum: 10   Count: 4 ..."), empty
+  // without a rectangle or column selection over an in-memory table; the
+  // values' places in it.
+  virtual String GetSelectionInfoPanelText();
+  String SelectionInfoPanelText() const { return FSelectionInfoPanelText; }
+  const std::vector<TSelectionInfoPanelDataItemEh>& SelectionInfoPanelData() const { return FSelectionInfoPanelData; }
+  // Where the selection info stands in the panel (empty while hidden).
+  TRect SelectionInfoRect() const { return FSelectionInfoRect; }
   // A button's action (the buttons' clicks, Space on the focused one).
   virtual void NavBtnClick(TNavigateBtnEh Index);
   virtual int DividerWidth() { return 7; }
@@ -90,6 +112,9 @@ class TDBGridEhNavigatorPanel : public TCustomControlEh {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void DoEnter() override;
   void DoExit() override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // A release over a value of the selection info offers to copy it.
+  virtual void SelectionInfoPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
 
  private:
   friend class TNavDataLinkEh;
@@ -99,6 +124,8 @@ class TDBGridEhNavigatorPanel : public TCustomControlEh {
   void SetSize();
   void BtnMouseDown(TNavigateBtnEh Index);
   int CalcWidthForRecordsInfoPanel() const;
+  int CalcWidthSelectionInfoPanel();
+  void SelectionInfoFont(TFont* F) const;
   void SetFocusedButton(TNavigateBtnEh Value);
 
   std::unique_ptr<TNavDataLinkEh> FDataLink;
@@ -119,6 +146,13 @@ class TDBGridEhNavigatorPanel : public TCustomControlEh {
   bool FRecordsInfoVisible = false;
   bool FNavButtonsDividerVisible = false;
   int FRecordsInfoWidth = 0;
+  // The selection info and its divider, also painted by the panel.
+  String FSelectionInfoPanelText;
+  std::vector<TSelectionInfoPanelDataItemEh> FSelectionInfoPanelData;
+  TRect FSelectionInfoRect;
+  TRect FSelectionInfoDividerRect;
+  bool FSelectionInfoVisible = false;
+  int FSelectionInfoWidth = 0;
 };
 
 class TDBGridEhScrollBarPanelControl : public TGridScrollBarPanelControlEh {

@@ -4,7 +4,10 @@
 #include "grid/DBGridEhGlobals.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/std/Menu.h"
+#include "platform/ui/std/PopupMenu.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,8 +19,24 @@ TDBGridEhRes* DBGridEhRes = nullptr;
 namespace {
 
 enum TGlyphEh {
-  gFirst, gPrior, gNext, gLast, gInsert, gDelete, gEdit, gPost, gCancel, gRefresh,
-  gClear, gFindNext, gFindPrev, gOptions, gFilter, gPlusBox, gMinusBox, gCount
+  gFirst,
+  gPrior,
+  gNext,
+  gLast,
+  gInsert,
+  gDelete,
+  gEdit,
+  gPost,
+  gCancel,
+  gRefresh,
+  gClear,
+  gFindNext,
+  gFindPrev,
+  gOptions,
+  gFilter,
+  gPlusBox,
+  gMinusBox,
+  gCount
 };
 
 // Draws one glyph in a Size x Size square; Ink is the main colour, Good the
@@ -41,10 +60,16 @@ QImage Glyph(int Index, int Size, QColor Ink, QColor Good, QColor Bad) {
   auto bar = [&](qreal x) { p.fillRect(QRectF(x, s * 0.15, s * 0.15, s * 0.7), Ink); };
   QPen pen(Ink, std::max<qreal>(1.2, s / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   switch (Index) {
-    case gFirst: bar(s * 0.1); tri(s * 0.3, s * 0.85, false); break;
+    case gFirst:
+      bar(s * 0.1);
+      tri(s * 0.3, s * 0.85, false);
+      break;
     case gPrior: tri(s * 0.2, s * 0.75, false); break;
     case gNext: tri(s * 0.25, s * 0.8, true); break;
-    case gLast: tri(s * 0.15, s * 0.7, true); bar(s * 0.75); break;
+    case gLast:
+      tri(s * 0.15, s * 0.7, true);
+      bar(s * 0.75);
+      break;
     case gInsert:
       p.fillRect(QRectF(m - s * 0.1, s * 0.1, s * 0.2, s * 0.8), Ink);
       p.fillRect(QRectF(s * 0.1, m - s * 0.1, s * 0.8, s * 0.2), Ink);
@@ -128,8 +153,7 @@ QImage Glyph(int Index, int Size, QColor Ink, QColor Good, QColor Bad) {
   return img;
 }
 
-TImageList* MakeList(TComponent* Owner, const char* Name, int Size, int Count, QColor Ink, QColor Good,
-                     QColor Bad) {
+TImageList* MakeList(TComponent* Owner, const char* Name, int Size, int Count, QColor Ink, QColor Good, QColor Bad) {
   auto* list = new TImageList(Owner, Size, Size);
   list->SetName(String::fromLatin1(Name));
   for (int i = 0; i < Count; ++i) list->AddImage(Glyph(i % gCount, Size, Ink, Good, Bad));
@@ -150,6 +174,13 @@ TDBGridEhRes::TDBGridEhRes(TComponent* AOwner) : TComponent(AOwner) {
   IMList12 = MakeList(this, "IMList12", 12, 19, navy, green, red);
   IMList10Bmp = MakeList(this, "IMList10Bmp", 10, 16, dark, dark, dark);
   IMList10DBmp = MakeList(this, "IMList10DBmp", 10, 16, grey, grey, grey);
+  PopupMenu1 = new TPopupMenu(this);
+  PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
+  Copy1 = new TMenuItem(PopupMenu1);
+  Copy1->SetName(QStringLiteral("Copy1"));
+  Copy1->SetCaption(QStringLiteral("Copy"));
+  Copy1->OnClick = [this](TObject*) { Clipboard()->SetAsText(Copy1->Hint()); };
+  PopupMenu1->Items()->Add(Copy1);
 }
 
 void InitRes() {

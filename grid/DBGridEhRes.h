@@ -8,11 +8,15 @@
 // 12 find previous, 13 options, 14 filter), 15 and 16 the plus and minus boxes.
 // The "D" lists hold the disabled looks, the "Bmp" lists the classic looks
 // used when visual styles are off (DBGridEhResImages10 picks one).
+// PopupMenu1 holds one item, Copy1 ("Copy"), which puts its hint on the
+// clipboard: the navigator sets the hint to the value it offers to copy.
 
 #include "platform/rtl/Classes.h"
 
 class TCustomImageList;
 class TImageList;
+class TMenuItem;
+class TPopupMenu;
 
 class TDBGridEhRes : public TComponent {
   RTL_CLASS(TDBGridEhRes, TComponent)
@@ -24,6 +28,8 @@ class TDBGridEhRes : public TComponent {
   TImageList* IMList12 = nullptr;
   TImageList* IMList10Bmp = nullptr;
   TImageList* IMList10DBmp = nullptr;
+  TPopupMenu* PopupMenu1 = nullptr;
+  TMenuItem* Copy1 = nullptr;
 };
 
 extern TDBGridEhRes* DBGridEhRes;

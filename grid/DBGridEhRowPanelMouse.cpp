@@ -20,6 +20,8 @@ constexpr int DragThreshold = 3;
 constexpr int BorderZone = 3;
 // A sized edge snaps to a neighbour's edge nearer than this.
 constexpr int SnapDistance = 4;
+// Timer 1 scrolls a title drag past the grid's edge at this interval.
+constexpr unsigned DragScrollInterval = 60;
 
 TRect TitleRect(const TColumnEhInRowPanelPlacement& P) {
   return TRect(P.Left, P.Top, P.Left + P.Width, P.Top + P.Height);
@@ -66,6 +68,7 @@ void TCustomDBGridEh::MouseDownInTitleRowPanel(TMouseButton Button, TShiftState 
     FRowPanelMouse.Column = index;
     FRowPanelMouse.Down = TPoint(X, Y);
     SetMouseCapture(true);
+    ShowRowPanelSizingLine(X, Y);
     return;
   }
   const TPoint o = MasterOrigin(this, 0);
@@ -113,6 +116,8 @@ bool TCustomDBGridEh::RowPanelMouseMove(TShiftState Shift, int X, int Y) {
       if (FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging) GoRowPanelTitleCellDrag(Shift, X, Y);
       return true;
     case TRowPanelMouseEh::TitleDragging: GoRowPanelTitleCellDrag(Shift, X, Y); return true;
+    case TRowPanelMouseEh::ColSizing:
+    case TRowPanelMouseEh::LineSizing: ShowRowPanelSizingLine(X, Y); return true;
     default: return true;
   }
 }
@@ -123,6 +128,8 @@ bool TCustomDBGridEh::RowPanelMouseUp(TMouseButton Button, TShiftState Shift, in
     FRowPanelMouse = TRowPanelMouseEh();
     SetMouseCapture(false);
   });
+  if (FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing || FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing)
+    GetMoveLineEh()->Hide();
   if (FRowPanelMouse.Mode == TRowPanelMouseEh::TitleDragging)
     StopRowPanelTitleCellDrag(Shift, X, Y, true);
   else
@@ -192,7 +199,17 @@ void TCustomDBGridEh::MouseUpInTitleRowPanel(TMouseButton, TShiftState Shift, in
   const TGridCoord cell = MouseCoord(X, Y);
   if (cell.Y == 0 && cell.X >= FIndicatorOffset) {
     const TPoint o = MasterOrigin(this, 0);
-    if (GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true) == column) DoTitleClick(cell.X, column);
+    if (GetColumnInRowPanelAtPos(TPoint(X - o.X, Y - o.Y), true) != column) return;
+    DoTitleClick(cell.X, column);
+    // The sort marker steps; without Ctrl the sorting applies at once,
+    // with it at the release of Ctrl.
+    if (FOptionsEh.Contains(dghAutoSortMarking)) {
+      const bool ctrl = Shift.Contains(ssCtrl) && FOptionsEh.Contains(dghMultiSortMarking);
+      FSortMarking = ctrl;
+      column->Title()->SetNextSortMarkerValue(ctrl);
+      InvalidateTitle();
+      if (!ctrl) DoSortMarkingChanged();
+    }
   }
 }
 
@@ -268,10 +285,20 @@ void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState, int X, int Y, int 
   GetDragBoxEh()->StartShow(this, topLeft, pl.Width, pl.Height);
 }
 
-void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState, int X, int Y) {
+void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
   TRowPanelMouseEh& m = FRowPanelMouse;
   if (m.Column < 0 || m.Column >= Columns()->Count()) return;
   TColumnEh* dragged = Column(m.Column);
+  m.LastMouse = TPoint(X, Y);
+  // Into the group panel: the panel's own drag takes over.
+  if (GroupPanelVisible() && InGroupPanel(Y)) {
+    if (TimerActive()) StopTimer();
+    GetMoveLineEh()->Hide();
+    GetDragBoxEh()->Hide();
+    FRowPanelMouse = TRowPanelMouseEh();
+    StartGroupPanelColumnMoving(dragged, Shift, X, Y);
+    return;
+  }
   const TPoint o = MasterOrigin(this, 0);
   const int L = GridLineWidth();
   const int H = std::max(1, InRowPanelLineHeight());
@@ -296,15 +323,60 @@ void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState, int X, int Y) {
   }
   const TColumnEhInRowPanelPlacement& dp = dragged->RowPlacement();
   const TRect box(X + m.TopLeftCellOffset.X, boxTop, X + m.TopLeftCellOffset.X + dp.Width, boxTop + dp.Height);
+  // Past the left or right edge, away from the press, the panel scrolls
+  // (and timer 1 goes on scrolling while the mouse rests there).
+  const bool pastEdge = (box.Left < 0 && X < m.Down.X) || (box.Right > ClientWidth() && X > m.Down.X);
   if (!(box == m.DragCellRect)) {
-    m.DragCellRect = box;
-    GetDragBoxEh()->MoveToFor(this, TPoint(box.Left, box.Top));
+    if (pastEdge) {
+      RowPanelDragScroll(box, X);
+    } else {
+      if (TimerActive()) StopTimer();
+      m.DragCellRect = box;
+      GetDragBoxEh()->MoveToFor(this, TPoint(box.Left, box.Top));
+    }
+  } else if (TimerActive()) {
+    RowPanelDragScroll(box, X);
   }
   if ((target != m.ToMoveColumnIndex || line != m.ToMoveInRowLinePos) && target != m.Column) {
     m.ToMoveColumnIndex = target;
     m.ToMoveInRowLinePos = line;
     DrawMoveLineOrTitleCell(true);
   }
+}
+
+void TCustomDBGridEh::RowPanelDragScroll(const TRect& Box, int X) {
+  TRowPanelMouseEh& m = FRowPanelMouse;
+  m.DragCellRect = Box;
+  const int step = std::max(1, GetHorzScrollStep() / 2);
+  const Int64 before = HorzAxis()->RolStartVisPos();
+  const Int64 pos = HorzAxis()->CheckRolStartVisPos(before + (X > m.Down.X ? step : -step));
+  if (pos != before) {
+    SetRolStartVisPosX(pos);
+    Invalidate();
+    ResetTimer(DragScrollInterval);
+    DrawMoveLineOrTitleCell(true);
+  } else if (TimerActive()) {
+    StopTimer();
+  }
+  GetDragBoxEh()->MoveToFor(this, TPoint(Box.Left, Box.Top));
+}
+
+bool TCustomDBGridEh::RowPanelDragTimer() {
+  if (FRowPanelMouse.Mode != TRowPanelMouseEh::TitleDragging) return false;
+  GoRowPanelTitleCellDrag(KeyboardStateToShiftState(), FRowPanelMouse.LastMouse.X, FRowPanelMouse.LastMouse.Y);
+  return true;
+}
+
+void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) {
+  if (!HandleAllocated()) return;
+  const bool vert = FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing;
+  const TPoint at = vert ? TPoint(X, 0) : TPoint(0, Y);
+  const int size = vert ? ClientHeight() : std::min(ClientWidth(), CellRect(FIndicatorOffset, 0).Right);
+  TGridMoveLineEh* ml = GetMoveLineEh();
+  if (ml->Visible())
+    ml->MoveToFor(this, at);
+  else
+    ml->StartShow(this, at, vert, size, this);
 }
 
 void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) {
@@ -328,6 +400,7 @@ void TCustomDBGridEh::DrawMoveLineOrTitleCell(bool IsDrawLine) {
 }
 
 void TCustomDBGridEh::StopRowPanelTitleCellDrag(TShiftState, int, int, bool IsAccept) {
+  if (TimerActive()) StopTimer();
   GetMoveLineEh()->Hide();
   GetDragBoxEh()->Hide();
   const TRowPanelMouseEh m = FRowPanelMouse;

@@ -38,6 +38,14 @@ void TCustomDBGridEh::FocusSearchPanelEditor() {
   if (FSearchPanelControl->Showing() && editor->CanFocus() && !editor->Focused()) editor->SetFocus();
 }
 
+void TCustomDBGridEh::SetFocus() {
+  if (FSearchEditorMode && FSearchPanelControl && FSearchPanelControl->Showing()) {
+    FocusSearchPanelEditor();
+    return;
+  }
+  TCustomDBAxisGridEh::SetFocus();
+}
+
 void TCustomDBGridEh::SetSearchPanelEditorText(const String& Text) {
   SearchPanelControl()->FindEditor()->SetShownText(Text);
 }

@@ -85,7 +85,7 @@ void TNavButtonEh::Paint() {
   const TRect r = ClientRect();
   const TColor face = Parent() ? Parent()->Color() : clBtnFace;
   c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(FDown && FHot ? ApproachToColorEh(clHighlight, clWhite, 60)
+  c->Brush()->SetColor(FDown && FHot       ? ApproachToColorEh(clHighlight, clWhite, 60)
                        : FHot && Enabled() ? ApproachToColorEh(clHighlight, clWhite, 80)
                                            : face);
   c->FillRect(r);
@@ -184,8 +184,8 @@ void TNavFindEditEh::KeyPress(QChar& Key) {
   // A character or Backspace typed without Alt or Ctrl filters on typing
   // once the text has taken it (Change).
   const TShiftState shift = KeyboardStateToShiftState();
-  FTypedFilterKey = !shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
-                    (Key.unicode() > 0x20 || Key.unicode() == VK_BACK);
+  FTypedFilterKey =
+      !shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && (Key.unicode() > 0x20 || Key.unicode() == VK_BACK);
   TDBComboBoxEh::KeyPress(Key);
   if (Key.isNull()) FTypedFilterKey = false;
 }
@@ -237,6 +237,14 @@ void TNavFindEditEh::KeyDown(Word& Key, TShiftState Shift) {
   TDBComboBoxEh::KeyDown(Key, Shift);
 }
 
+void TNavFindEditEh::CMWantSpecialKey(TMessage& Message) {
+  if (Message.CharCode() == VK_TAB && FGrid && SearchPanelControl()) {
+    Message.Result = 1;
+    return;
+  }
+  TDBComboBoxEh::CMWantSpecialKey(Message);
+}
+
 void TNavFindEditEh::ApplySearchFilter() {
   if (!FGrid) return;
   FGrid->SetSearchFilter(Text());
@@ -279,8 +287,7 @@ void TNavFindEditEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 void TNavFindEditEh::DoEnter() {
   // The editor in the grid takes the focus only in search-editor mode: a
   // click or a focus change into it starts that mode.
-  if (FGrid && SearchPanelControl() && SearchPanelControl()->Location() != splExternal &&
-      !FGrid->SearchEditorMode())
+  if (FGrid && SearchPanelControl() && SearchPanelControl()->Location() != splExternal && !FGrid->SearchEditorMode())
     FGrid->SetSearchEditorMode(true);
   SetColor(clWindow);
   Font()->SetColor(clWindowText);

@@ -119,6 +119,8 @@ class TNavFindEditEh : public TDBComboBoxEh {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DoEnter() override;
   void DoExit() override;
+  // Tab reaches the editor (which leaves search-editor mode with it).
+  void CMWantSpecialKey(TMessage& Message) override;
 
  private:
   void UpdateModified();

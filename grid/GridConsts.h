@@ -81,3 +81,11 @@ constexpr char SGroupFooterEmptyEh[] = "(Empty)";
 // The group panel.
 constexpr char SDataGroupingPanelHint[] = "Перетащите сюда заголовок, чтобы сгруппировать по столбцу";
 constexpr char SGroupingByThisFieldImpossible[] = "Группировка по этому полю невозможна";
+
+// ---- the navigator's selection info -----------------------------------------------
+// The words before the aggregates of the selected values.
+constexpr char SSelAggrSum[] = "Sum";
+constexpr char SSelAggrCount[] = "Count";
+constexpr char SSelAggrAverage[] = "Average";
+constexpr char SSelAggrMin[] = "Min";
+constexpr char SSelAggrMax[] = "Max";

@@ -7,12 +7,19 @@
 
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRes.h"
+#include "grid/DBGridEhSelection.h"
+#include "grouping/MemTableDataSet.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Timer.h"
 #include "tests/grid/shown_grid_fixture.h"
+#include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMenu>
 #include <algorithm>
 #include <vector>
 
@@ -251,6 +258,97 @@ TEST_F(NavigatorTest, TheSearchPanelSitsAfterTheButtons) {
   EXPECT_EQ(panel->Parent(), G);
   EXPECT_EQ(Nav->SearchPanelControl(), nullptr);
   EXPECT_EQ(G->OutBoundaryData()->TopIndent(), panel->Height());
+}
+
+// Over an in-memory table the navigator adds up the selected values: a
+// rectangle's rows from its top to its bottom record, a column selection's
+// whole view; a click on a value offers to copy it.
+TEST_F(NavigatorTest, TheSelectionInfoAddsUpTheSelectedValuesAndCopiesOne) {
+  const PinnedFormatSettings russian(RussianSettings());
+  auto* table = new TMemTableDataSetEh(Form.get());
+  table->FieldDefs().Add("id", ftInteger);
+  table->FieldDefs().Add("amount", ftFloat);
+  table->FieldDefs().Add("name", ftWideString, 20);
+  table->Open();
+  for (int i = 1; i <= 6; ++i) {
+    table->Append();
+    table->FieldByName(QStringLiteral("id"))->SetAsInteger(i);
+    table->FieldByName(QStringLiteral("amount"))->SetAsFloat(i * 1.25);
+    table->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("Name %1").arg(i));
+    table->Post();
+  }
+  table->First();
+  Source->SetDataSet(table);
+  G->SetOptions(G->Options() + dgMultiSelect);
+  G->SetAllowedSelections(TDBGridEhAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns});
+  Start();
+  ASSERT_TRUE(G->MemTableSupport());
+  EXPECT_TRUE(Nav->SelectionInfoPanelText().isEmpty()) << "nothing selected, nothing shown";
+  EXPECT_TRUE(Nav->SelectionInfoRect().IsEmpty());
+  const int widthBefore = Nav->Width();
+
+  // Rows 2 to 5 of "amount", selected by keys from the bottom up: the
+  // rectangle's top and bottom records bound the walk whatever its anchor.
+  ASSERT_TRUE(UiTest::FocusAndWait(G));
+  for (int i = 0; i < 4; ++i) UiTest::Key(G, Qt::Key_Down);
+  UiTest::Key(G, Qt::Key_Right);
+  for (int i = 0; i < 3; ++i) UiTest::Key(G, Qt::Key_Up, QString(), Qt::ShiftModifier);
+  ASSERT_EQ(G->Selection()->SelectionType(), gstRectangle);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(Nav->SelectionInfoPanelText(),
+            QStringLiteral(" Sum: 17,5    Count: 4    Average: 4,375    Min: 2,5    Max: 6,25 "));
+  std::vector<String> values;
+  for (const auto& item : Nav->SelectionInfoPanelData()) values.push_back(item.Text);
+  EXPECT_EQ(values, (std::vector<String>{QStringLiteral("17,5"), QStringLiteral("4"), QStringLiteral("4,375"),
+                                         QStringLiteral("2,5"), QStringLiteral("6,25")}));
+  const TRect info = Nav->SelectionInfoRect();
+  ASSERT_FALSE(info.IsEmpty());
+  EXPECT_GE(info.Left, B(nbRefreshEh)->Left() + B(nbRefreshEh)->Width()) << "after the buttons";
+  EXPECT_GT(Nav->Width(), widthBefore) << "the navigator makes room for it";
+  EXPECT_EQ(G->HorzScrollBarPanelControl()->ScrollBar()->Left(), Nav->Width());
+
+  // A click on the average offers "Copy", which puts it on the clipboard.
+  const QFontMetrics fm(G->Font()->Handle());
+  const int textLeft = info.Left + (info.Width() - fm.horizontalAdvance(Nav->SelectionInfoPanelText())) / 2;
+  const auto& average = Nav->SelectionInfoPanelData()[2];
+  Clipboard()->SetAsText(QStringLiteral("-"));
+  UiTest::Click(Nav, textLeft + (average.StartPos + average.EndPos) / 2, Nav->Height() / 2);
+  auto shown = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+  ASSERT_TRUE(UiTest::WaitFor([&] { return shown() != nullptr; }));
+  QMenu* menu = shown();
+  ASSERT_EQ(menu->actions().size(), 1);
+  QAction* copy = menu->actions().front();
+  EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+  const QPoint at = menu->actionGeometry(copy).center();
+  UiTest::MouseMoveAt(menu, at);
+  UiTest::ClickAt(menu, at);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return shown() == nullptr; }));
+  EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("4,375"));
+  // A click beside the values offers nothing.
+  UiTest::Click(Nav, info.Left + 1, Nav->Height() / 2);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(shown(), nullptr);
+
+  // A column of texts: counted and bounded over the whole view, not summed.
+  G->Selection()->Columns()->Select(Col("name"), false);
+  ASSERT_EQ(G->Selection()->SelectionType(), gstColumns);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(Nav->SelectionInfoPanelText(), QStringLiteral(" Count: 6    Min: Name 1    Max: Name 6 "));
+
+  // Without the item, or without a selection, the info goes.
+  static_cast<THorzDBGridEhScrollBar*>(G->HorzScrollBar())
+      ->ExtraPanel()
+      ->SetVisibleItems(TGridSBItemsEh{gsbiRecordsInfoEh, gsbiNavigator});
+  EXPECT_TRUE(Nav->SelectionInfoPanelText().isEmpty());
+  EXPECT_TRUE(Nav->SelectionInfoRect().IsEmpty());
+  static_cast<THorzDBGridEhScrollBar*>(G->HorzScrollBar())
+      ->ExtraPanel()
+      ->SetVisibleItems(TGridSBItemsEh{gsbiRecordsInfoEh, gsbiNavigator, gsbiSelAggregationInfoEh});
+  EXPECT_FALSE(Nav->SelectionInfoPanelText().isEmpty());
+  G->Selection()->Clear();
+  UiTest::ProcessEvents();
+  EXPECT_TRUE(Nav->SelectionInfoPanelText().isEmpty());
+  EXPECT_EQ(Nav->Width(), widthBefore);
 }
 
 }  // namespace

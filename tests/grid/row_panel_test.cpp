@@ -2,7 +2,11 @@
 // in the panel (lines, spans, hidden columns, the extra first width), the
 // tab order, the scaling of widths, the column under a point and the grid's
 // rows drawn as panels.
+#include "controls/GridDragWindows.h"
+#include "controls/InplaceEdit.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhHints.h"
 #include "grid/GridRowPanel.h"
 #include "platform/ui/Forms.h"
 #include "tests/grid/shown_grid_fixture.h"
@@ -156,6 +160,126 @@ TEST_F(RowPanelTest, RecordsAreDrawnAsPanels) {
   EXPECT_EQ(G->RowHeights(1), G->StdDefaultRowHeight());
 }
 
+// ---- keys, the editor and hints in the panel -------------------------------------------------
+
+// Two lines of two columns: name and created at x 0, amount and active at
+// 101; the tab order goes down each x position (name, created, amount,
+// active).
+class RowPanelKeysTest : public RowPanelTest {
+ protected:
+  void StartGrid() {
+    Build({{"name", 0, 1, 100}, {"amount", 0, 1, 120}, {"created", 1, 1, 100}, {"active", 1, 1, 120}});
+    Start();
+  }
+  void Key(int K, Qt::KeyboardModifiers M = {}) { UiTest::Key(G, K, QString(), M); }
+  String Cur() {
+    TColumnEh* c = G->InRowPanelColumn();
+    return c ? c->FieldName() : String();
+  }
+  int Rec() { return DS->RecNo(); }
+};
+
+TEST_F(RowPanelKeysTest, TabAndTheArrowsGoBetweenThePanelsCells) {
+  StartGrid();
+  ASSERT_EQ(Cur(), QStringLiteral("name"));
+  EXPECT_EQ(G->SelectedIndex(), G->InRowPanelColumn()->Index()) << "the selected column is the panel's";
+  // Tab: down each x position, then to the next record's first cell.
+  const char* tabs[] = {"created", "amount", "active", "name"};
+  for (const char* want : tabs) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Cur(), QString::fromUtf8(want));
+  }
+  EXPECT_EQ(Rec(), 2) << "past the last cell: the next record";
+  Key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(Rec(), 1);
+  // Along the lines first.
+  G->RowPanel()->SetTabNavigationType(rpntLeftToRightPriorityEh);
+  const char* lineTabs[] = {"amount", "created", "active"};
+  for (const char* want : lineTabs) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Cur(), QString::fromUtf8(want));
+  }
+  Key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(Cur(), QStringLiteral("created"));
+  Key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(Cur(), QStringLiteral("amount")) << "back up to the end of the line above";
+
+  // Row to row: Up and Down change the record, Left and Right follow the
+  // tab order.
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Rec(), 2);
+  EXPECT_EQ(Cur(), QStringLiteral("amount"));
+  Key(Qt::Key_Left);
+  EXPECT_EQ(Cur(), QStringLiteral("created"));
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Cur(), QStringLiteral("amount"));
+
+  // Cell to cell: the arrows move inside the panel and over its edge to the
+  // neighbouring record.
+  G->RowPanel()->SetNavKeysNavigationType(rpntCellToCellEh);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(Cur(), QStringLiteral("name"));
+  Key(Qt::Key_Left);
+  EXPECT_EQ(Cur(), QStringLiteral("name")) << "the line's first cell stays";
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Cur(), QStringLiteral("amount"));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Cur(), QStringLiteral("active"));
+  EXPECT_EQ(Rec(), 2);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Rec(), 3) << "below the panel: the next record";
+  EXPECT_EQ(Cur(), QStringLiteral("amount")) << "its top cell under the column Down started from";
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Rec(), 2);
+  EXPECT_EQ(Cur(), QStringLiteral("active")) << "above the panel: the record before, its bottom cell";
+}
+
+TEST_F(RowPanelKeysTest, TheEditorStandsOverTheCurrentCellOfThePanel) {
+  G->SetOptions(G->Options() + dgEditing + dgAlwaysShowEditor);
+  StartGrid();
+  ASSERT_EQ(Cur(), QStringLiteral("name"));
+  TInplaceEdit* editor = G->InplaceEditor();
+  ASSERT_TRUE(editor && editor->Visible());
+  auto cellOf = [&](const char* Field) {
+    const TColumnEhInRowPanelPlacement& p = Col(Field)->RowPlacement();
+    const TRect master = G->CellRect(G->IndicatorOffset(), G->Row());
+    return TRect(master.Left + p.DataCellLeft, master.Top + p.Top, master.Left + p.DataCellLeft + p.DataCellWidth,
+                 master.Top + p.Top + p.Height);
+  };
+  EXPECT_EQ(editor->BoundsRect(), cellOf("name"));
+  EXPECT_EQ(editor->Text(), QStringLiteral("Name 1"));
+  // Typed text goes to the panel's column, and the editor follows Tab.
+  UiTest::Type(editor, QStringLiteral("Zed"));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(DS->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Zed"));
+  ASSERT_EQ(Cur(), QStringLiteral("created"));
+  ASSERT_TRUE(editor->Visible()) << "the editor always shows";
+  EXPECT_EQ(editor->BoundsRect(), cellOf("created"));
+  EXPECT_EQ(editor->Text(), DS->FieldByName(QStringLiteral("created"))->Text());
+}
+
+TEST_F(RowPanelKeysTest, ACutCellOfThePanelHintsItsWholeText) {
+  Build({{"id", 0, 1, 40}, {"name", 0, 1, 30}, {"amount", 1, 1, 120}});
+  Start();
+  Col("name")->SetToolTips(true);
+  Col("amount")->SetToolTips(true);
+  const TRect master = G->CellRect(G->IndicatorOffset(), 1);
+  const TColumnEhInRowPanelPlacement& name = Col("name")->RowPlacement();
+  const TPoint overName(master.Left + name.DataCellLeft + 5, master.Top + name.Top + name.Height / 2);
+  TDBGridEhDataHintParams info;
+  ASSERT_TRUE(G->GetCellHintInfo(overName, info)) << "\"Name 1\" does not fit in 30 pixels";
+  EXPECT_EQ(info.HintStr, QStringLiteral("Name 1"));
+  EXPECT_EQ(info.CursorRect,
+            TRect(master.Left + name.DataCellLeft, master.Top + name.Top,
+                  master.Left + name.DataCellLeft + name.DataCellWidth, master.Top + name.Top + name.Height));
+  const TColumnEhInRowPanelPlacement& amount = Col("amount")->RowPlacement();
+  const TPoint overAmount(master.Left + amount.DataCellLeft + 5, master.Top + amount.Top + amount.Height / 2);
+  EXPECT_FALSE(G->GetCellHintInfo(overAmount, info)) << "the amount fits on the line below";
+  // Resting on the cut cell shows the tip.
+  UiTest::MouseMove(G, overName.X, overName.Y);
+  EXPECT_TRUE(UiTest::WaitFor([this] { return G->ToolTipsWindow() && G->ToolTipsWindow()->Visible(); }));
+}
+
 // ---- the mouse in the panel ------------------------------------------------------------------
 
 class RowPanelMouseTest : public RowPanelTest {
@@ -237,6 +361,107 @@ TEST_F(RowPanelMouseTest, ASizedEdgeSnapsToANeighbourEdgeUnlessCtrl) {
     EXPECT_EQ(c[0]->Width(), k.Want);
     EXPECT_EQ(c[1]->Width(), 150);
   }
+}
+
+TEST_F(RowPanelMouseTest, ATitleClickStepsItsSortMarker) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 80}, {"amount", 1, 1, 100}});
+  G->SetOptionsEh(G->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
+  StartWithMouse();
+  int sorted = 0;
+  G->OnSortMarkingChanged = [&](TObject*) { ++sorted; };
+  const TPoint name = Title(101 + 40, H() / 2);
+  UiTest::Click(G, name.X, name.Y);
+  UiTest::ProcessEvents();
+  const TSortMarkerEh first = c[1]->Title()->SortMarker();
+  EXPECT_NE(first, smNoneEh);
+  EXPECT_EQ(sorted, 1) << "a plain click sorts at once";
+  // Clear of the first click's place, so that it is no double click.
+  UiTest::Click(G, name.X + 20, name.Y);
+  const TSortMarkerEh second = c[1]->Title()->SortMarker();
+  EXPECT_NE(second, first);
+  EXPECT_NE(second, smNoneEh);
+  EXPECT_EQ(sorted, 2);
+  // Ctrl adds a column and waits for the release of Ctrl.
+  const TPoint amount = Title(40, H() + 1 + H() / 2);
+  UiTest::Click(G, amount.X, amount.Y, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_NE(c[2]->Title()->SortMarker(), smNoneEh);
+  EXPECT_EQ(c[1]->Title()->SortMarker(), second);
+  EXPECT_TRUE(G->SortMarking());
+  EXPECT_EQ(sorted, 2);
+  UiTest::KeyUp(G, Qt::Key_Control);
+  EXPECT_FALSE(G->SortMarking());
+  EXPECT_EQ(sorted, 3);
+}
+
+TEST_F(RowPanelMouseTest, SizingShowsALineThatFollowsTheMouse) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 80}, {"amount", 1, 1, 100}});
+  G->SetRowSizingAllowed(true);
+  StartWithMouse();
+  TGridMoveLineEh* line = GetMoveLineEh();
+  // The right border of id.
+  const TPoint border = Title(100, H() / 2);
+  UiTest::MouseDown(G, border.X, border.Y);
+  ASSERT_TRUE(line->Visible()) << "the sizing line shows at the press";
+  UiTest::MouseMove(G, border.X + 25, border.Y, Qt::LeftButton);
+  const TPoint at = G->ScreenToClient(TPoint(line->Left(), line->Top()));
+  EXPECT_EQ(at.X + 3, border.X + 25) << "the marker centred on the mouse";
+  EXPECT_GT(line->Height(), G->CellRect(G->IndicatorOffset(), 1).Bottom) << "over the titles and the rows";
+  UiTest::MouseUp(G, border.X + 25, border.Y);
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(line->Visible());
+  EXPECT_EQ(c[0]->Width(), 125);
+  // A line border (the bottom of amount) shows a level line.
+  const TPoint bottom = Title(40, 2 * H() + 1);
+  UiTest::MouseDown(G, bottom.X, bottom.Y);
+  ASSERT_TRUE(line->Visible());
+  EXPECT_GT(line->Width(), line->Height()) << "across the panel";
+  UiTest::MouseUp(G, bottom.X, bottom.Y);
+  EXPECT_FALSE(line->Visible());
+}
+
+TEST_F(RowPanelMouseTest, ATitleDraggedPastTheEdgeScrollsThePanelOnItsTimer) {
+  auto c = Build({{"id", 0, 1, 400}, {"name", 0, 1, 400}, {"amount", 0, 1, 400}});
+  StartWithMouse();
+  ASSERT_GT(G->GridMasterCellWidth(), G->ClientWidth());
+  ASSERT_EQ(G->HorzAxis()->RolStartVisPos(), 0);
+  const TPoint from = Title(200, H() / 2);
+  UiTest::MouseDown(G, from.X, from.Y);
+  UiTest::MouseMove(G, from.X + 100, from.Y, Qt::LeftButton);
+  ASSERT_TRUE(G->RowPanelTitleDragging());
+  UiTest::MouseMove(G, G->ClientWidth() - 5, from.Y, Qt::LeftButton);
+  const Int64 first = G->HorzAxis()->RolStartVisPos();
+  EXPECT_GT(first, 0) << "the box past the right edge scrolls";
+  EXPECT_TRUE(G->TimerActive());
+  EXPECT_EQ(G->TimerInterval(), 60);
+  // Resting there, the timer goes on.
+  EXPECT_TRUE(UiTest::WaitFor([&] { return G->HorzAxis()->RolStartVisPos() > first; }));
+  // Back inside, the scrolling stops.
+  UiTest::MouseMove(G, from.X + 100, from.Y, Qt::LeftButton);
+  EXPECT_FALSE(G->TimerActive());
+  UiTest::MouseUp(G, from.X + 100, from.Y);
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(G->TimerActive());
+  EXPECT_FALSE(GetDragBoxEh()->Visible());
+}
+
+TEST_F(RowPanelMouseTest, ATitleDraggedIntoTheGroupPanelIsHandedToIt) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 80}, {"amount", 1, 1, 100}});
+  G->DataGrouping()->SetGroupPanelVisible(true);
+  StartWithMouse();
+  ASSERT_GT(G->GroupPanelHeight(), 0);
+  const TPoint from = Title(120, H() / 2);
+  UiTest::MouseDown(G, from.X, from.Y);
+  UiTest::MouseMove(G, from.X, from.Y + 20, Qt::LeftButton);
+  ASSERT_TRUE(G->RowPanelTitleDragging());
+  UiTest::MouseMove(G, 30, G->GroupPanelHeight() / 2, Qt::LeftButton);
+  EXPECT_EQ(G->DBGridEhState(), dgsGroupPanelTitleMoving) << "the group panel's drag goes on";
+  EXPECT_FALSE(G->RowPanelTitleDragging());
+  EXPECT_FALSE(GetDragBoxEh()->Visible());
+  UiTest::MouseUp(G, 30, G->GroupPanelHeight() / 2);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(G->DBGridEhState(), dgsNormal);
+  ASSERT_EQ(G->DataGrouping()->GroupLevels()->Count(), 1);
+  EXPECT_EQ(G->DataGrouping()->Levels(0)->GridColumn(), c[1]);
 }
 
 }  // namespace

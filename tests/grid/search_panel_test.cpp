@@ -11,6 +11,7 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/std/Edit.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,7 @@ TEST_F(SearchPanelTest, AClosedDatasetIgnoresTheButtons) {
   UiTest::Type(Editor(), QStringLiteral("Name 2"));
   DS->Close();
   G->Searches.clear();
-  for (TDBGridEhNavigatorFindBtn i : {gnfbCancelSearchFilterEh, gnfbFindNextEh, gnfbFindPrevEh})
-    Panel->FindBtnClick(i);
+  for (TDBGridEhNavigatorFindBtn i : {gnfbCancelSearchFilterEh, gnfbFindNextEh, gnfbFindPrevEh}) Panel->FindBtnClick(i);
   EXPECT_TRUE(G->Searches.empty());
   EXPECT_TRUE(G->Filters.empty());
   DS->Open();
@@ -291,6 +291,31 @@ TEST_F(GridSearchPanelTest, AClickInTheEditorStartsSearchingAndAClosedDatasetIgn
   EXPECT_EQ(apply->ImageIndex(), 14) << "the text is not applied yet";
   UiTest::Click(apply, apply->Width() / 2, apply->Height() / 2);
   EXPECT_EQ(G->Filters, std::vector<String>{QStringLiteral("Name 2")});
+}
+
+TEST_F(GridSearchPanelTest, FocusingTheGridInSearchEditorModeGoesToTheEditor) {
+  auto* other = new TEdit(Form.get());
+  other->SetParent(Form.get());
+  other->SetBounds(0, 382, 120, 20);
+  Start();
+  OpenByKey();
+  UiTest::Type(Editor(), QStringLiteral("Name"));
+  // The keys go elsewhere; the grid stays in search-editor mode.
+  ASSERT_TRUE(UiTest::FocusAndWait(other));
+  EXPECT_TRUE(G->SearchEditorMode());
+  G->SetFocus();
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == Editor(); })) << "the search goes on";
+  EXPECT_EQ(Editor()->Text(), QStringLiteral("Name"));
+  ASSERT_TRUE(UiTest::FocusAndWait(other));
+  EXPECT_TRUE(G->AcquireFocus()) << "the editor's focus counts as the grid's";
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == Editor(); }));
+
+  // Out of the mode (Tab) the grid takes the focus itself.
+  UiTest::Key(Editor(), Qt::Key_Tab);
+  ASSERT_FALSE(G->SearchEditorMode());
+  ASSERT_TRUE(UiTest::FocusAndWait(other));
+  G->SetFocus();
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == G; }));
 }
 
 }  // namespace

@@ -13,15 +13,20 @@
 // --screenshot FILE saves the window's picture and exits. --walk DIR drives
 // the page by the real mouse and keys through the desktop (xdotool): a click
 // on Next, Next held until several orders went by, Ctrl+F, a client's name
-// typed and Enter to filter, Escape; screenshots of each go to DIR
-// (navigator.png, held.png, search.png, filtered.png). Prints each step and
+// typed and Enter to filter, Escape; then the filter button of the "Бренд"
+// title, the first order's brand searched and checked in the form and OK;
+// screenshots of each go to DIR (navigator.png, held.png, search.png,
+// filtered.png, brandfilter.png, brandfiltered.png). Prints each step and
 // exits with 0 when every check held.
+#include "controls/Listbox.h"
+#include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridSearchPanelControl.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
+#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADOConnection.h"
@@ -92,6 +97,10 @@ void SaveEnlarged(TControl* C, const QString& File) {
   std::printf("  %s %s\n", ok ? "saved" : "could not save", qPrintable(File));
 }
 
+TColumnEh* BrandColumn(TDBGridEh* Grid) {
+  return static_cast<TColumnEh*>(Grid->FindFieldColumn(QStringLiteral("brand")));
+}
+
 QPoint CentreOf(TControl* C) { return C->Widget()->mapToGlobal(QPoint(C->Width() / 2, C->Height() / 2)); }
 
 int RunWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir) {
@@ -104,8 +113,21 @@ int RunWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, 
   const int total = Orders->RecordCount();
   TNavButtonEh* next = NavButton(Grid, nbNextEh);
   TNavFindEditEh* editor = Grid->SearchPanelControl()->FindEditor();
-  String client;
+  String client, brand;
   int heldFrom = 0;
+  // The distinct brands of the orders: the filter form's full list.
+  int brandCount = 0;
+  {
+    QStringList seen;
+    Orders->DisableControls();
+    for (Orders->First(); !Orders->Eof(); Orders->Next()) {
+      const String b = Orders->FieldByName("brand")->AsString();
+      if (!seen.contains(b)) seen << b;
+    }
+    Orders->First();
+    Orders->EnableControls();
+    brandCount = int(seen.size());
+  }
   QElapsedTimer held;
   auto allOfClient = [&] {
     if (Orders->RecordCount() == 0 || Orders->RecordCount() >= total) return false;
@@ -177,6 +199,62 @@ int RunWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, 
        [] { return true; }},
       {"Escape shows every order again", [] { WalkKeys("Escape"); },
        [&] { return Orders->RecordCount() == total && editor->Text().isEmpty() && Grid->Focused(); }},
+      // The filter of the "Бренд" title: its button drops the list of the
+      // brands down, the search narrows it, a check and OK filter the orders.
+      {"the brand of the first order is taken",
+       [&] {
+         Orders->First();
+         brand = Orders->FieldByName("brand")->AsString();
+         std::printf("  the brand of order %d: %s\n", Orders->FieldByName("id")->AsInteger(), qPrintable(brand));
+       },
+       [&] { return !brand.isEmpty(); }},
+      {"the filter button of the \"Бренд\" title opens the brands",
+       [&] {
+         const TRect title = Grid->CellRect(Grid->ColumnIndexToGridCol(BrandColumn(Grid)->Index()), 0);
+         WalkClickOn(Grid, title.Right - 8, (title.Top + title.Bottom) / 2);
+       },
+       [&] { return DBGridFilterDropDownForm && DBGridFilterDropDownForm->Visible(); }},
+      {"the search narrows the list to the brand",
+       [&] {
+         TDBEditEh* search = DBGridFilterDropDownForm->SearchEdit();
+         WalkClickOn(search, search->Width() / 2, search->Height() / 2);
+         WalkType(brand.left(3));
+       },
+       [&] {
+         TCustomListboxEh* list = DBGridFilterDropDownForm->FilterList();
+         return list->Count() >= 2 && list->Count() < brandCount + 1;
+       }},
+      {"the brand is checked",
+       [&] {
+         TCustomListboxEh* list = DBGridFilterDropDownForm->FilterList();
+         for (int i = 1; i < list->Count(); ++i)
+           if (list->Items()->Strings(i) == brand) {
+             const TRect r = list->ItemRect(i);
+             WalkClickOn(list, r.Left + 8, (r.Top + r.Bottom) / 2);
+           }
+       },
+       [&] {
+         TCustomListboxEh* list = DBGridFilterDropDownForm->FilterList();
+         for (int i = 1; i < list->Count(); ++i)
+           if (list->Items()->Strings(i) == brand) return DBGridFilterDropDownForm->RowCheckState(i) == cbChecked;
+         return false;
+       }},
+      {"screenshot of the brand filter form", [&] { WalkScreenShot(Dir + QStringLiteral("/brandfilter.png")); },
+       [] { return true; }},
+      {"OK shows only the orders of that brand", [&] { WalkClickOn(DBGridFilterDropDownForm->bOk, 10, 10); },
+       [&] {
+         if (DBGridFilterDropDownForm->Visible() || Orders->RecordCount() == 0 || Orders->RecordCount() >= total)
+           return false;
+         bool all = true;
+         Orders->DisableControls();
+         for (Orders->First(); !Orders->Eof(); Orders->Next())
+           all = all && Orders->FieldByName("brand")->AsString() == brand;
+         Orders->First();
+         Orders->EnableControls();
+         return all;
+       }},
+      {"screenshot of the orders of the brand", [&] { WalkScreenShot(Dir + QStringLiteral("/brandfiltered.png")); },
+       [] { return true; }},
   };
   Form->Handle()->activateWindow();
   Grid->SetFocus();
@@ -199,6 +277,7 @@ int RunGridToolsPage(QApplication& app, const QStringList& args) {
   InstallDBGridEhDatasetFeatures();
   InstallDBGridEhClipboardActions();
   InstallDBGridEhFindDialog();
+  InstallDBGridFilterDropDownForm();
   InitRes();
   FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
   QString shot, walk;
@@ -243,6 +322,15 @@ int RunGridToolsPage(QApplication& app, const QStringList& args) {
   // The search panel above the rows, filtering on Enter.
   grid->SearchPanel()->SetFilterEnabled(true);
   grid->SearchPanel()->SetEnabled(true);
+  // The filter in the titles: the "Бренд" title's button drops the brands
+  // of the orders down.
+  grid->STFilter()->SetVisible(true);
+  grid->STFilter()->SetLocation(stflInTitleFilterEh);
+  if (TColumnEh* brand = BrandColumn(grid)) {
+    // The list's brand is the joined brand table's name in the query.
+    brand->STFilter()->SetDataField(QStringLiteral("b.name"));
+    brand->STFilter()->SetListSource(source);
+  }
   // The navigator in the horizontal scroll bar.
   static_cast<THorzDBGridEhScrollBar*>(grid->HorzScrollBar())->ExtraPanel()->SetVisible(true);
 
