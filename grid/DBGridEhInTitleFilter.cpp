@@ -82,8 +82,15 @@ void TCustomDBGridEh::InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormE
   FInTitleFilterListboxColumn = nullptr;
   auto* intf = dynamic_cast<IDBGridFilterDropDownFormEh*>(DropDownForm);
   if (Accept && intf && column) {
-    column->STFilter()->UpdateFilterFromValuesCheckingState(intf->BaseList(), intf->ListValuesCheckingState());
-    SetDataFilter();
+    // Called from the form's closing inside an event handler: a filter the
+    // dataset refuses (a statement the server rejects) is reported, not
+    // thrown out of the event loop.
+    try {
+      column->STFilter()->UpdateFilterFromValuesCheckingState(intf->BaseList(), intf->ListValuesCheckingState());
+      SetDataFilter();
+    } catch (...) {
+      if (Application) Application->HandleException(this);
+    }
   }
   Invalidate();
 }

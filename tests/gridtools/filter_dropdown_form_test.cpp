@@ -10,6 +10,7 @@
 #include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/FilterDropDownForms.h"
 #include "platform/rtl/Lists.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/std/Button.h"
 #include "tests/gridtools/filter_grid_fixture.h"
 #include "tests/support/data/TestDataSet.h"
@@ -17,6 +18,8 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -260,6 +263,31 @@ TEST_F(InTitleFilterTest, TheFilterButtonOpensTheGridFormAndOkAppliesAtOnce) {
   const int again = RowOf(QStringLiteral("Asus"));
   EXPECT_EQ(DBGridFilterDropDownForm->RowCheckState(again), cbChecked);
   EXPECT_EQ(DBGridFilterDropDownForm->RowCheckState(RowOf(QStringLiteral("HP"))), cbUnchecked);
+}
+
+TEST_F(InTitleFilterTest, AFilterTheDatasetRefusesIsReportedAndTheGridGoesOn) {
+  std::vector<String> reported;
+  const TExceptionEvent saved = Application->OnException;
+  Application->OnException = [&](TObject*, const Exception& E) { reported.push_back(E.Message()); };
+  grid->RefuseFilters = true;
+  ClickFilterButton();
+  ASSERT_TRUE(UiTest::WaitFor([&] { return FormShown(); }));
+  TCustomListboxEh* list = DBGridFilterDropDownForm->FilterList();
+  const int acer = RowOf(QStringLiteral("Acer"));
+  ASSERT_GT(acer, 0);
+  list->ItemObject(acer)->MouseDown(list, acer, TPoint(5, 2), mbLeft, TShiftState());
+  list->ItemObject(acer)->MouseUp(list, acer, TPoint(5, 2), mbLeft, TShiftState());
+  UiTest::Click(DBGridFilterDropDownForm->bOk);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return !FormShown(); }));
+  Application->OnException = saved;
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], QStringLiteral("Unknown column 'brand' in 'WHERE'"));
+  EXPECT_FALSE(grid->InTitleFilterListboxVisible());
+  // The grid still works: the form opens again.
+  grid->RefuseFilters = false;
+  UiTest::Wait(50);
+  ClickFilterButton();
+  EXPECT_TRUE(UiTest::WaitFor([&] { return FormShown(); }));
 }
 
 TEST_F(InTitleFilterTest, AMenuCommandClosesWithCancelAndLeavesTheChecksUnapplied) {

@@ -4,6 +4,7 @@
 // was asked to apply (which it keeps to itself).
 
 #include "grid/DBGridEh.h"
+#include "platform/rtl/Exception.h"
 
 #include <utility>
 #include <vector>
@@ -33,5 +34,10 @@ class TFilterGridEh : public TDBGridEh {
   }
 
   int AppliedFilters = 0;
-  void ApplyFilter() override { ++AppliedFilters; }
+  // Set to make applying a filter fail as a server refusing the statement does.
+  bool RefuseFilters = false;
+  void ApplyFilter() override {
+    ++AppliedFilters;
+    if (RefuseFilters) throw Exception(QStringLiteral("Unknown column 'brand' in 'WHERE'"));
+  }
 };
