@@ -153,6 +153,13 @@ endfunction()
 # compiles every file on its own, the quicker turn while editing one file.
 option(QUORVEL_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(QUORVEL_UNITY_BATCH 8 CACHE STRING "Files per unity batch, on average")
+# Sources that a fuzz target compiles again into itself, with the sanitizers,
+# while it links their library as it is: each stays an object of its own in
+# the library, which the linker then leaves out, where a batch that holds it
+# would be linked for a neighbour's sake and bring a second definition.
+set(QUORVEL_UNITY_SKIP
+    "/gridtools/DBGridEh(ImpExpData|Import|VCLDBIF)\\.cpp$"
+    "/dbcontrols/DBNumberEditEh(Text)?\\.cpp$")
 
 # Makes target's .cpp files into unity batches (when QUORVEL_UNITY_BUILD is on).
 # The batches are cut where a file's name hashes to a boundary, not every n
@@ -160,7 +167,7 @@ set(QUORVEL_UNITY_BATCH 8 CACHE STRING "Files per unity batch, on average")
 # batches (and their objects in the compiler cache) stay. The batch includes
 # its files by their paths from the project's root, so that the cache shares
 # the objects between clones. A file whose SKIP_UNITY_BUILD_INCLUSION
-# property is set is compiled on its own.
+# property is set, or that QUORVEL_UNITY_SKIP names, is compiled on its own.
 function(quorvel_unity target)
   if(NOT QUORVEL_UNITY_BUILD OR QUORVEL_UNITY_BATCH LESS 2)
     return()
@@ -178,6 +185,11 @@ function(quorvel_unity target)
     string(FIND "${s}" "${PROJECT_SOURCE_DIR}/" at)
     string(FIND "${s}" "${CMAKE_BINARY_DIR}/" in_build)
     get_source_file_property(skip ${s} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    foreach(pattern IN LISTS QUORVEL_UNITY_SKIP)
+      if(s MATCHES "${pattern}")
+        set(skip TRUE)
+      endif()
+    endforeach()
     if(at EQUAL 0 AND NOT in_build EQUAL 0 AND NOT skip)
       list(APPEND files ${s})
     endif()
