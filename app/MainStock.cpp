@@ -3,6 +3,7 @@
 #include "app/Main.h"
 
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/StockEdit.h"
 #include "app/Value.h"
 #include "platform/ado/ADODataSet.h"
@@ -10,8 +11,6 @@
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
-
-bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }
 
 // The document in the database the editor left current, else Fallback.
 Variant PostedDocument(const Variant& Fallback) {

@@ -141,6 +141,107 @@ function(quorvel_pch target)
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 
+# Unity builds: a target's .cpp files are compiled in batches, each batch one
+# translation unit that includes its files one after the other
+# (build/unity/<target>/<first file>.cpp). A file of the project spends most of
+# its time reading and instantiating the headers it includes, the same ones as
+# its neighbours', so a batch of eight costs little more than one file: the
+# summed compile time of a cold build drops to less than half. Files of one
+# batch share one scope: a file-local name (a static function, a name in an
+# anonymous namespace, a macro, a using-directive) must not clash with one of
+# another file of the same target (CONTRIBUTING.md). -DQUORVEL_UNITY_BUILD=OFF
+# compiles every file on its own, the quicker turn while editing one file.
+option(QUORVEL_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(QUORVEL_UNITY_BATCH 8 CACHE STRING "Files per unity batch, on average")
+# Sources that a fuzz target compiles again into itself, with the sanitizers,
+# while it links their library as it is: each stays an object of its own in
+# the library, which the linker then leaves out, where a batch that holds it
+# would be linked for a neighbour's sake and bring a second definition.
+set(QUORVEL_UNITY_SKIP
+    "/gridtools/DBGridEh(ImpExpData|Import|VCLDBIF)\\.cpp$"
+    "/dbcontrols/DBNumberEditEh(Text)?\\.cpp$")
+
+# Makes target's .cpp files into unity batches (when QUORVEL_UNITY_BUILD is on).
+# The batches are cut where a file's name hashes to a boundary, not every n
+# files, so a file added or removed changes its own batch only and the other
+# batches (and their objects in the compiler cache) stay. The batch includes
+# its files by their paths from the project's root, so that the cache shares
+# the objects between clones. A file whose SKIP_UNITY_BUILD_INCLUSION
+# property is set, or that QUORVEL_UNITY_SKIP names, is compiled on its own.
+function(quorvel_unity target)
+  if(NOT QUORVEL_UNITY_BUILD OR QUORVEL_UNITY_BATCH LESS 2)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(files "")
+  foreach(s IN LISTS sources)
+    if(NOT IS_ABSOLUTE ${s})
+      set(s ${dir}/${s})
+    endif()
+    if(NOT s MATCHES "\\.cpp$")
+      continue()
+    endif()
+    string(FIND "${s}" "${PROJECT_SOURCE_DIR}/" at)
+    string(FIND "${s}" "${CMAKE_BINARY_DIR}/" in_build)
+    get_source_file_property(skip ${s} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    foreach(pattern IN LISTS QUORVEL_UNITY_SKIP)
+      if(s MATCHES "${pattern}")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(at EQUAL 0 AND NOT in_build EQUAL 0 AND NOT skip)
+      list(APPEND files ${s})
+    endif()
+  endforeach()
+  # Even a target of one file gets its batch: a file may be a source of two
+  # targets of one folder, and whether it is compiled on its own is a
+  # property of the file in that folder, not of the target.
+  if(NOT files)
+    return()
+  endif()
+  list(SORT files)
+  math(EXPR half "${QUORVEL_UNITY_BATCH} / 2")
+  math(EXPR most "${QUORVEL_UNITY_BATCH} * 2")
+  set(out ${CMAKE_BINARY_DIR}/unity/${target})
+  set(batches "")
+  set(batch "")
+  set(first "")
+  set(size 0)
+  list(APPEND files "") # the end
+  foreach(f IN LISTS files)
+    if(f)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${f})
+      if(NOT first)
+        get_filename_component(first ${f} NAME_WE)
+      endif()
+      string(APPEND batch "#include \"${rel}\"\n")
+      math(EXPR size "${size} + 1")
+      string(MD5 hash ${rel})
+      string(SUBSTRING ${hash} 0 6 hash)
+      math(EXPR cut "0x${hash} % ${half}")
+    endif()
+    if(size GREATER 0 AND (NOT f OR size GREATER_EQUAL most OR (size GREATER_EQUAL half AND cut EQUAL 0)))
+      set(unity ${out}/${first}.cpp)
+      if(unity IN_LIST batches)  # two files of one name in two folders
+        list(LENGTH batches n)
+        set(unity ${out}/${first}_${n}.cpp)
+      endif()
+      file(CONFIGURE OUTPUT ${unity} CONTENT
+           "// Sources of ${target} compiled as one (QUORVEL_UNITY_BUILD).\n${batch}" @ONLY)
+      list(APPEND batches ${unity})
+      set(batch "")
+      set(first "")
+      set(size 0)
+    endif()
+  endforeach()
+  list(REMOVE_ITEM files "")
+  set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${batches})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_property(TARGET ${target} PROPERTY QUORVEL_UNITY_SOURCES ${batches})
+endfunction()
+
 # Records a target for the include check: its source folder, its sources.
 function(quorvel_register target)
   set_property(GLOBAL APPEND PROPERTY QUORVEL_TARGETS ${target})
@@ -165,6 +266,7 @@ function(quorvel_library name)
   quorvel_warnings(${name})
   quorvel_pch(${name})
   quorvel_register(${name})
+  quorvel_unity(${name})
 endfunction()
 
 # quorvel_test(<name> [SERIAL] [SOURCES <files>...] [DEPS <targets>...] [LABELS <labels>...])
@@ -192,6 +294,7 @@ function(quorvel_test name)
   quorvel_warnings(${name})
   quorvel_pch(${name})
   quorvel_register(${name})
+  quorvel_unity(${name})
   set(props "")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
@@ -214,6 +317,7 @@ function(quorvel_tool name)
   quorvel_warnings(${name})
   quorvel_pch(${name})
   quorvel_register(${name})
+  quorvel_unity(${name})
 endfunction()
 
 # The dependencies of target among the project's targets, transitively.
@@ -271,7 +375,8 @@ function(quorvel_include_check)
         set(s ${folder}/${s})
       endif()
       string(FIND "${s}" "${PROJECT_SOURCE_DIR}/" at)
-      if(at EQUAL 0 AND (s MATCHES "\\.(cpp|h)$"))
+      string(FIND "${s}" "${CMAKE_BINARY_DIR}/" in_build)
+      if(at EQUAL 0 AND NOT in_build EQUAL 0 AND (s MATCHES "\\.(cpp|h)$"))
         file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${s})
         string(APPEND map "FILE ${t} ${rel}\n")
         list(APPEND all_sources ${s})

@@ -12,7 +12,7 @@
 // format, the key rule's digit limit and the value check.
 
 namespace {
-bool IsDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
+bool IsDecimalDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
 bool IsExponent(QChar C) { return C == QLatin1Char('E') || C == QLatin1Char('e'); }
 bool IsSign(QChar C) { return C == QLatin1Char('+') || C == QLatin1Char('-'); }
 }  // namespace
@@ -20,7 +20,7 @@ bool IsSign(QChar C) { return C == QLatin1Char('+') || C == QLatin1Char('-'); }
 bool IsValidFloat(const String& Value, double& RetValue) {
   const QChar decimal = FormatSettings.DecimalSeparator;
   for (QChar c : Value)
-    if (c != decimal && !IsSign(c) && !IsDigit(c) && !IsExponent(c)) return false;
+    if (c != decimal && !IsSign(c) && !IsDecimalDigit(c) && !IsExponent(c)) return false;
   if (Value == QLatin1String("+") || Value == QLatin1String("-")) {
     RetValue = 0;
     return true;
@@ -117,7 +117,7 @@ String TextToValText(const String& AValue) {
         result += c;
         exponentAt = i;
       }
-    } else if (IsDigit(c)) {
+    } else if (IsDecimalDigit(c)) {
       result += c;
       digitKept = true;
     }

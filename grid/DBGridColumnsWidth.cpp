@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-int MulDiv(int A, int B, int C) { return C == 0 ? A : int((Int64(A) * B + (C / 2)) / C); }
+int WidthMulDiv(int A, int B, int C) { return C == 0 ? A : int((Int64(A) * B + (C / 2)) / C); }
 }  // namespace
 
 int TColumnEh::DefaultWidth() const {
@@ -178,7 +178,7 @@ void TCustomDBGridEh::ColWidthsChanged() {
       } else if (col->AutoFitColWidth()) {
         const int oldInit = col->InitWidth();
         // A share computed against a zero width keeps the share.
-        const int newInit = col->Width() > 0 ? MulDiv(oldInit, allowed, col->Width()) : oldInit;
+        const int newInit = col->Width() > 0 ? WidthMulDiv(oldInit, allowed, col->Width()) : oldInit;
         col->SetInitWidth(std::max(0, newInit));
         if (c + 1 < VisibleColumnCount()) {
           TColumnEh* next = VisibleColumn(c + 1);
@@ -199,7 +199,7 @@ void TCustomDBGridEh::RecalcAutoFitRightCols(int Index) {
   const int cell = ColWidths(DataToRawColumn(Index));
   const int newW = cell, oldW = col->Width();
   if (col->AutoFitColWidth())
-    col->SetInitWidth(oldW > 0 ? MulDiv(cell, col->InitWidth(), oldW) : col->InitWidth());
+    col->SetInitWidth(oldW > 0 ? WidthMulDiv(cell, col->InitWidth(), oldW) : col->InitWidth());
   else
     col->SetWidth(newW);
   int right = 0;
@@ -208,6 +208,6 @@ void TCustomDBGridEh::RecalcAutoFitRightCols(int Index) {
   if (right <= 0) return;
   for (int c = Index + 1; c < VisibleColumnCount(); ++c) {
     TColumnEh* r = VisibleColumn(c);
-    if (r->AutoFitColWidth()) r->SetInitWidth(std::max(1, MulDiv(right + oldW - newW, r->InitWidth(), right)));
+    if (r->AutoFitColWidth()) r->SetInitWidth(std::max(1, WidthMulDiv(right + oldW - newW, r->InitWidth(), right)));
   }
 }

@@ -263,7 +263,7 @@ void TDBGridEhCenter::StandardFillSTFilterListDataValues(TCustomDBGridEh* Grid, 
 // ---- the global instance -------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<TDBGridEhCenter>& CenterHolder() {
+std::unique_ptr<TDBGridEhCenter>& DataGridCenterHolder() {
   static std::unique_ptr<TDBGridEhCenter> holder;
   return holder;
 }
@@ -271,13 +271,13 @@ std::unique_ptr<TDBGridEhCenter>& CenterHolder() {
 
 TDBGridEhCenter* DBGridEhCenter() {
   DBGridEhModuleStartUp();
-  auto& h = CenterHolder();
+  auto& h = DataGridCenterHolder();
   if (!h) h = std::make_unique<TDBGridEhCenter>();
   return h.get();
 }
 
 TDBGridEhCenter* SetDBGridEhCenter(TDBGridEhCenter* NewCenter) {
-  CenterHolder().reset(NewCenter);
+  DataGridCenterHolder().reset(NewCenter);
   return NewCenter;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int PanelDragThreshold = 3;
 
-int PanelSpacing(TFont* Font) { return std::max(1, Font->Metrics().horizontalAdvance(QStringLiteral("o"))); }
+int MousePanelSpacing(TFont* Font) { return std::max(1, Font->Metrics().horizontalAdvance(QStringLiteral("o"))); }
 
 // The collection position that active position ActiveIndex stands for: the
 // active level's own, or right after the last active one.
@@ -73,7 +73,7 @@ void TCustomDBGridEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePo
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   const bool rtl = UseRightToLeftAlignment();
   if (rtl) X = ClientWidth() - X;
-  const int w = PanelSpacing(Font());
+  const int w = MousePanelSpacing(Font());
   const int top = groups->Top();
   GroupMoveLinePos = TPoint(w - w / 2, w * 2 / 3 + top);
   InDataGroupIndex = 0;

@@ -37,7 +37,7 @@ TField* FooterField(TDataSet* DataSet, TColumnEh* Column, TColumnFooterEh* Foote
   return name.isEmpty() ? nullptr : DataSet->FindField(name);
 }
 
-TDataSet* GridDataSet(TCustomDBGridEh* Grid) {
+TDataSet* ExportedDataSet(TCustomDBGridEh* Grid) {
   TDataSource* source = Grid->DataSource();
   return source ? source->DataSet() : nullptr;
 }
@@ -64,7 +64,7 @@ void TDBGridEhExport::WriteFooters(const TColumnsEhList& List) {
 void TDBGridEhExport::ExportToStream(TStream* AStream, bool IsExportAll) {
   FStream = AStream;
   TCustomDBGridEh* grid = FDBGridEh;
-  TDataSet* ds = GridDataSet(grid);
+  TDataSet* ds = ExportedDataSet(grid);
   if (!ds) return;
   const TDBGridEhSelectionType kind = IsExportAll ? gstAll : grid->Selection()->SelectionType();
   {
@@ -207,7 +207,7 @@ void TDBGridEhExport::WriteFooter(const TColumnsEhList& ColumnsList, int FooterN
 }
 
 void TDBGridEhExport::CalcFooterValues() {
-  TDataSet* ds = GridDataSet(FDBGridEh);
+  TDataSet* ds = ExportedDataSet(FDBGridEh);
   const size_t count = FExpCols.size();
   for (int r = 0; r < FDBGridEh->FooterRowCount(); ++r) {
     for (size_t c = 0; c < count; ++c) {
@@ -240,7 +240,7 @@ String TDBGridEhExport::GetFooterValue(int FooterNo, int Index) {
     return footer->DisplayFormat().isEmpty() ? FloatToStr(count) : FormatFloat(footer->DisplayFormat(), count);
   }
   if (footer->ValueType() != fvtSum) return String();
-  TField* field = FooterField(GridDataSet(FDBGridEh), column, footer);
+  TField* field = FooterField(ExportedDataSet(FDBGridEh), column, footer);
   if (!field) return String();
   auto* numeric = dynamic_cast<TNumericField*>(field);
   const String format = !footer->DisplayFormat().isEmpty() ? footer->DisplayFormat()

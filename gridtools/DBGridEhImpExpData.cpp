@@ -15,9 +15,9 @@ namespace {
 
 // Reads the payload from its start; every read past the end is the format
 // error.
-class TReader {
+class TPayloadReader {
  public:
-  explicit TReader(const QByteArray& B) : FData(B.constData()), FSize(B.size()) {}
+  explicit TPayloadReader(const QByteArray& B) : FData(B.constData()), FSize(B.size()) {}
   qsizetype Left() const { return FSize - FPos; }
   std::uint8_t Byte() {
     if (Left() < 1) FormatError();
@@ -47,7 +47,7 @@ class TReader {
   qsizetype FPos = 0;
 };
 
-Variant ReadCell(TReader& R, std::uint8_t Type) {
+Variant ReadCell(TPayloadReader& R, std::uint8_t Type) {
   switch (Type) {
     case VCLDBIF_Unassigned: return Variant();
     case VCLDBIF_Null: return Variant::Null();
@@ -71,7 +71,7 @@ Variant ReadCell(TReader& R, std::uint8_t Type) {
 
 TVCLDBIFData ReadVCLDBIFData(const QByteArray& Bytes) {
   CheckImportPayloadSize(Bytes.size());
-  TReader r(Bytes);
+  TPayloadReader r(Bytes);
   TVCLDBIFData d;
   if (r.Left() < qsizetype(sizeof(TVCLDBIF_BOF))) FormatError();
   d.Prefix = r.Plain<TVCLDBIF_BOF>();

@@ -88,7 +88,7 @@ int OperatorCode(int Operator) {
   }
 }
 
-TLabel* NewLabel(TForm* Form, int Left, int Top, const char* Caption) {
+TLabel* NewFilterLabel(TForm* Form, int Left, int Top, const char* Caption) {
   auto* l = new TLabel(Form);
   l->SetParent(Form);
   l->SetLeft(Left);
@@ -136,7 +136,7 @@ TDBGridEhSimpleFilterDialog::TDBGridEhSimpleFilterDialog(TComponent* AOwner) : T
   SetClientWidth(410);
   SetClientHeight(218);
   SetColor(clBtnFace);
-  Label1 = NewLabel(this, 6, 7, "Показывать только те записи, значения которых:");
+  Label1 = NewFilterLabel(this, 6, 7, "Показывать только те записи, значения которых:");
   Bevel1 = new TBevel(this);
   Bevel1->SetParent(this);
   Bevel1->SetBounds(4, 27, 399, 8);
@@ -154,8 +154,8 @@ TDBGridEhSimpleFilterDialog::TDBGridEhSimpleFilterDialog(TComponent* AOwner) : T
   rbOr->SetCaption(QStringLiteral("И&ли"));
   ComboBox2 = NewSignBox(this, 8, 92);
   Edit2 = NewPlaceholder(this, 207, 92);
-  Label2 = NewLabel(this, 6, 131, "Знак '_' обозначает один любой знак");
-  Label3 = NewLabel(this, 6, 151, "Знак '%' обозначает последовательность любых знаков");
+  Label2 = NewFilterLabel(this, 6, 131, "Знак '_' обозначает один любой знак");
+  Label3 = NewFilterLabel(this, 6, 151, "Знак '%' обозначает последовательность любых знаков");
   bOk = new TButton(this);
   bOk->SetParent(this);
   bOk->SetBounds(237, 188, 78, 22);

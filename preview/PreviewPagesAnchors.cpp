@@ -8,7 +8,7 @@
 
 namespace {
 
-int IntProp(const TfrxXMLItem* Item, const char* Name, int Default = 0) {
+int AnchorIntProp(const TfrxXMLItem* Item, const char* Name, int Default = 0) {
   bool ok = false;
   const int v = Item->GetProp(QLatin1StringView(Name)).toInt(&ok);
   return ok ? v : Default;
@@ -36,7 +36,7 @@ TfrxXMLItem* TfrxPreviewPages::FindAnchor(const String& Text) {
 
 int TfrxPreviewPages::GetAnchorPage(const String& Text) {
   TfrxXMLItem* anchor = FindAnchor(Text);
-  return anchor ? IntProp(anchor, "page") + 1 : 1;
+  return anchor ? AnchorIntProp(anchor, "page") + 1 : 1;
 }
 
 int TfrxPreviewPages::GetAnchorCurPosition() {
@@ -49,11 +49,11 @@ void TfrxPreviewPages::ShiftAnchors(int From, int NewTop) {
   if (at < 0 || From < -1) return;
   TfrxXMLItem* anchors = FXMLDoc->Root()->Items(at);
   if (From + 1 >= anchors->Count()) return;
-  const int corrY = NewTop - IntProp(anchors->Items(From + 1), "top");
+  const int corrY = NewTop - AnchorIntProp(anchors->Items(From + 1), "top");
   for (int i = From + 1; i < anchors->Count(); ++i) {
     TfrxXMLItem* a = anchors->Items(i);
-    a->SetProp(QStringLiteral("page"), QString::number(IntProp(a, "page") + 1));
-    a->SetProp(QStringLiteral("top"), QString::number(IntProp(a, "top") + corrY));
+    a->SetProp(QStringLiteral("page"), QString::number(AnchorIntProp(a, "page") + 1));
+    a->SetProp(QStringLiteral("top"), QString::number(AnchorIntProp(a, "top") + corrY));
   }
 }
 
@@ -87,11 +87,11 @@ void TfrxPreviewPages::ResetLogicalPageNumber() {
 }
 
 int TfrxPreviewPages::GetLogicalPageNo() {
-  if (TfrxXMLItem* page = LogicalPage(CurPage())) return IntProp(page, "n");
+  if (TfrxXMLItem* page = LogicalPage(CurPage())) return AnchorIntProp(page, "n");
   return CurPage() - FirstPage() + 1;
 }
 
 int TfrxPreviewPages::GetLogicalTotalPages() {
-  if (TfrxXMLItem* page = LogicalPage(CurPage())) return IntProp(page, "t");
+  if (TfrxXMLItem* page = LogicalPage(CurPage())) return AnchorIntProp(page, "t");
   return (Engine() ? Engine()->TotalPages() : GetCount()) - FirstPage();
 }

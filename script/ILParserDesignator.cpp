@@ -18,12 +18,12 @@
 
 namespace {
 
-inline bool Is(const TfsXMLItem* x, const char* name) {
+inline bool IsNodeNamed(const TfsXMLItem* x, const char* name) {
   return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
-inline String TextOf(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("text")); }
-inline String PosOf(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("pos")); }
-String Quoted(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
+inline String NodeText(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("text")); }
+inline String NodePos(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("pos")); }
+String QuotedName(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
 
 }  // namespace
 
@@ -38,23 +38,23 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(TfsXMLItem* xi, TfsScri
     for (int i = 0; i < x->Count(); ++i) {
       TfsXMLItem* c = x->Items(i);
       SetErrorPos(c);
-      e->SetSourcePos(PosOf(c));
-      if (Is(c, "op"))
-        e->AddOperator(TextOf(c));
-      else if (Is(c, "number") || Is(c, "string"))
-        e->AddConst(ParserStringToVariant(TextOf(c)));
-      else if (Is(c, "dsgn"))
+      e->SetSourcePos(NodePos(c));
+      if (IsNodeNamed(c, "op"))
+        e->AddOperator(NodeText(c));
+      else if (IsNodeNamed(c, "number") || IsNodeNamed(c, "string"))
+        e->AddConst(ParserStringToVariant(NodeText(c)));
+      else if (IsNodeNamed(c, "dsgn"))
         e->AddDesignator(DoDesignator(c, Prog));
-      else if (Is(c, "set"))
+      else if (IsNodeNamed(c, "set"))
         e->AddSet(DoSet(c, Prog));
-      else if (Is(c, "new") && c->Count() > 0)
+      else if (IsNodeNamed(c, "new") && c->Count() > 0)
         e->AddDesignator(DoDesignator(c->Items(0), Prog, emCreate));
-      else if (Is(c, "expr"))
+      else if (IsNodeNamed(c, "expr"))
         add(c);
     }
   };
   add(xi);
-  e->SetSource(SourceText(PosOf(xi), fsILProp(xi, QLatin1StringView("pos1"))));
+  e->SetSource(SourceText(NodePos(xi), fsILProp(xi, QLatin1StringView("pos1"))));
   const String bad = e->Finalize();
   if (!e->TooDeepAt().isEmpty()) {
     FErrorPos = e->TooDeepAt();
@@ -64,7 +64,7 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(TfsXMLItem* xi, TfsScri
     FErrorPos = bad;
     Error(fsMessages().SIncompatibleTypes);
   }
-  e->SetSourcePos(PosOf(xi));
+  e->SetSourcePos(NodePos(xi));
   return e;
 }
 
@@ -72,9 +72,9 @@ std::unique_ptr<TfsSetExpression> TfsILParser::DoSet(TfsXMLItem* xi, TfsScript* 
   auto s = std::make_unique<TfsSetExpression>();
   for (int i = 0; i < xi->Count(); ++i) {
     TfsXMLItem* c = xi->Items(i);
-    if (Is(c, "expr"))
+    if (IsNodeNamed(c, "expr"))
       s->AddValue(DoExpression(c, Prog));
-    else if (Is(c, "range"))
+    else if (IsNodeNamed(c, "range"))
       s->AddRangeMarker();
   }
   return s;
@@ -85,7 +85,7 @@ std::unique_ptr<TfsSetExpression> TfsILParser::DoSet(TfsXMLItem* xi, TfsScript* 
 void TfsILParser::MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& WithVar) {
   if (FBuildingLate) {
     // Resolving on first use found nothing better: the member stays unknown.
-    Error(fsMessages().SIdUndeclared + Quoted(WithVar.isEmpty() ? TextOf(xi->Items(xi->Count() - 1)) : WithVar));
+    Error(fsMessages().SIdUndeclared + QuotedName(WithVar.isEmpty() ? NodeText(xi->Items(xi->Count() - 1)) : WithVar));
   }
   auto copy = std::make_unique<TfsXMLItem>();
   copy->Assign(xi);
@@ -93,7 +93,7 @@ void TfsILParser::MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& 
     TfsXMLItem* first = copy->InsertItem(0, std::make_unique<TfsXMLItem>());
     first->SetName(QStringLiteral("node"));
     first->SetProp(QStringLiteral("text"), WithVar);
-    first->SetProp(QStringLiteral("pos"), PosOf(xi));
+    first->SetProp(QStringLiteral("pos"), NodePos(xi));
   }
   D->Finalize();
   D->SetTyp(fvtVariant);
@@ -103,13 +103,13 @@ void TfsILParser::MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& 
 
 bool TfsILParser::ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* NameNode, TfsScript* Prog,
                               bool& LateBound) {
-  const String name = TextOf(NameNode);
+  const String name = NodeText(NameNode);
   for (auto it = FWithList.rbegin(); it != FWithList.rend(); ++it) {
     TfsCustomVariable* wv = Prog->FindLocal(it->first);
     if (!wv) continue;
     if (wv->Typ() == fvtVariant) {
       if (Prog->Find(name)) return false;
-      D->AddStep(wv, PosOf(NameNode));
+      D->AddStep(wv, NodePos(NameNode));
       MakeLateBound(D, xi, it->first);
       LateBound = true;
       return true;
@@ -118,8 +118,8 @@ bool TfsILParser::ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* Name
       TfsClassVariable* cls = FProgram->FindClass(wv->TypeName());
       if (!cls) continue;
       if (TfsCustomHelper* m = cls->Find(name)) {
-        D->AddStep(wv, PosOf(NameNode));
-        D->AddStep(m, PosOf(NameNode));
+        D->AddStep(wv, NodePos(NameNode));
+        D->AddStep(m, NodePos(NameNode));
         return true;
       }
     }
@@ -132,25 +132,25 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
   auto d = std::make_unique<TfsDesignator>(Prog);
   const int n = xi->Count();
 
-  if (n > 0 && Is(xi->Items(0), "addr")) {
+  if (n > 0 && IsNodeNamed(xi->Items(0), "addr")) {
     // The address of a routine is its name as a text.
     SetErrorPos(xi->Items(0));
     if (n != 2) Error(fsMessages().SVarRequired);
     auto* sv = Prog->Add(String(), std::make_unique<TfsStringVariable>(String(), fvtString, String()));
-    sv->SetValue(Variant(TextOf(xi->Items(1))));
-    d->AddStep(sv, PosOf(xi->Items(1)));
+    sv->SetValue(Variant(NodeText(xi->Items(1))));
+    d->AddStep(sv, NodePos(xi->Items(1)));
   } else {
     for (int i = 0; i < n; ++i) {
       TfsXMLItem* c = xi->Items(i);
       SetErrorPos(c);
-      const String pos = PosOf(c);
-      if (Is(c, "expr")) {
+      const String pos = NodePos(c);
+      if (IsNodeNamed(c, "expr")) {
         if (d->StepCount() == 0) continue;
         d->LastStep()->Add(DoExpression(c, Prog));
         continue;
       }
-      if (!Is(c, "node")) continue;
-      const String text = TextOf(c);
+      if (!IsNodeNamed(c, "node")) continue;
+      const String text = NodeText(c);
 
       if (d->StepCount() == 0) {
         if (!FWithList.empty()) {
@@ -198,7 +198,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
         } else if (priorValue.IsArray()) {
           if (text != QLatin1String("[")) Error(fsMessages().SIndexRequired);
           TfsCustomVariable* helper = Prog->Find(QStringLiteral("__ArrayHelper"));
-          if (!helper) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("__ArrayHelper")));
+          if (!helper) Error(fsMessages().SIdUndeclared + QuotedName(QStringLiteral("__ArrayHelper")));
           d->AddStep(helper, pos);
           continue;
         } else if (fsIsAutomationValue(priorValue)) {
@@ -208,7 +208,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
         } else {
           // An object: its class decides. Any other value is no object.
           TObject* obj = priorValue.IsObject() ? fsValueToObject(priorValue) : nullptr;
-          if (!obj) Error(fsMessages().SIdUndeclared + Quoted(text));
+          if (!obj) Error(fsMessages().SIdUndeclared + QuotedName(text));
           className = obj->ClassName();
           if (!dynamic_cast<TfsProcVariable*>(priorRef)) priorRef->SetTypeName(className);
           priorType = fvtClass;
@@ -218,7 +218,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
       if (priorType == fvtString) {
         if (text != QLatin1String("[")) Error(fsMessages().SStringError);
         TfsCustomVariable* helper = Prog->Find(QStringLiteral("__StringHelper"));
-        if (!helper) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("__StringHelper")));
+        if (!helper) Error(fsMessages().SIdUndeclared + QuotedName(QStringLiteral("__StringHelper")));
         d->AddStep(helper, pos);
       } else if (priorType == fvtClass) {
         TfsClassVariable* cls = FindClass(className);
@@ -239,7 +239,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
           TComponent* owner = nullptr;
           if (priorValue.IsObject()) owner = dynamic_cast<TComponent*>(fsValueToObject(priorValue));
           TComponent* found = owner ? owner->FindComponent(text) : nullptr;
-          if (!found) Error(fsMessages().SIdUndeclared + Quoted(text));
+          if (!found) Error(fsMessages().SIdUndeclared + QuotedName(text));
           auto* v = Prog->Add(String(), std::make_unique<TfsVariable>(String(), fvtClass, found->ClassName()));
           v->SetValue(VarFromObject(found));
           d->AddStep(v, pos);
@@ -258,7 +258,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
     if (last->Typ() != fvtClass && last->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
     TfsClassVariable* obj = FProgram->FindClass(QStringLiteral("TObject"));
     TfsCustomHelper* freeM = obj ? obj->Find(QStringLiteral("Free")) : nullptr;
-    if (!freeM) Error(fsMessages().SIdUndeclared + Quoted(QStringLiteral("Free")));
+    if (!freeM) Error(fsMessages().SIdUndeclared + QuotedName(QStringLiteral("Free")));
     d->AddStep(freeM, d->LastStep()->SourcePos());
   }
   d->Finalize();
@@ -311,7 +311,7 @@ void TfsILParser::DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
 
   for (int i = 0; i < n - 1; ++i) {
     TfsXMLItem* c = xi->Items(i);
-    if (!Is(c, "dsgn")) continue;
+    if (!IsNodeNamed(c, "dsgn")) continue;
     std::unique_ptr<TfsDesignator> d = DoDesignator(c, Prog);
     SetErrorPos(c);
     if (d->Typ() != fvtClass && d->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
@@ -325,11 +325,11 @@ void TfsILParser::DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     }
     auto* v = Prog->Add(name, std::make_unique<TfsVariable>(name, d->Typ(), d->TypeName()));
     v->SetValue(Variant::Null());
-    auto* s = Stmt->Add(std::make_unique<TfsWithStmt>(Prog, FUnitName, PosOf(xi)));
+    auto* s = Stmt->Add(std::make_unique<TfsWithStmt>(Prog, FUnitName, NodePos(xi)));
     s->SetVariable(v);
     s->SetDesignator(std::move(d));
     FWithList.emplace_back(name, s);
   }
   DoStmt(xi->Items(n - 1), Prog, Stmt);
-  FProgram->AddCodeLine(FUnitName, PosOf(xi));
+  FProgram->AddCodeLine(FUnitName, NodePos(xi));
 }

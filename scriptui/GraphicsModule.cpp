@@ -8,7 +8,7 @@
 namespace {
 
 template <typename T>
-T* Self(TObject* Instance) {
+T* GraphicsSelf(TObject* Instance) {
   if (!Instance) VariantErrors::CastError(varNull, varInteger);
   return As<T>(Instance);
 }
@@ -152,7 +152,7 @@ Variant TfsGraphicsFunctions::CallMethod(TObject* Instance, TClass ClassType, co
     if (!ClassType) return VarFromObject(nullptr);
     return VarFromObject(ClassType->Create(nullptr));
   }
-  if (auto* canvas = dynamic_cast<TCanvas*>(Self<TObject>(Instance))) {
+  if (auto* canvas = dynamic_cast<TCanvas*>(GraphicsSelf<TObject>(Instance))) {
     if (is("DRAW"))
       canvas->Draw(num(0), num(1), fsNeedObjectArg<TGraphic>(arg(2)));
     else if (is("ELLIPSE"))
@@ -192,7 +192,7 @@ Variant TfsGraphicsFunctions::CallMethod(TObject* Instance, TClass ClassType, co
 }
 
 Variant TfsGraphicsFunctions::GetProp(TObject* Instance, TClass ClassType, const String& PropName) {
-  TObject* o = Self<TObject>(Instance);
+  TObject* o = GraphicsSelf<TObject>(Instance);
   if (auto* b = dynamic_cast<TBitmap*>(o); b && PropName == QLatin1String("CANVAS")) return VarFromObject(b->Canvas());
   if (auto* g = dynamic_cast<TGraphic*>(o)) {
     if (PropName == QLatin1String("HEIGHT")) return Variant(g->Height());
@@ -206,7 +206,7 @@ Variant TfsGraphicsFunctions::GetProp(TObject* Instance, TClass ClassType, const
 }
 
 void TfsGraphicsFunctions::SetProp(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value) {
-  if (auto* g = dynamic_cast<TGraphic*>(Self<TObject>(Instance))) {
+  if (auto* g = dynamic_cast<TGraphic*>(GraphicsSelf<TObject>(Instance))) {
     if (PropName == QLatin1String("HEIGHT")) g->SetHeight(Value.AsInteger());
     if (PropName == QLatin1String("WIDTH")) g->SetWidth(Value.AsInteger());
   }

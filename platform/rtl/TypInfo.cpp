@@ -757,7 +757,7 @@ bool ParseCurrency(String s, Currency& out) {
   return true;
 }
 
-Int64 ParseInteger(const String& text, bool Unsigned64) {
+Int64 ParsePropInteger(const String& text, bool Unsigned64) {
   const String s = text.trimmed();
   bool ok = false;
   Int64 v = 0;
@@ -808,7 +808,7 @@ void SetPropText(TObject* Instance, PPropInfo PropInfo, const String& Text) {
   switch (PropInfo->Kind()) {
     case tkInteger:
     case tkInt64: {
-      const Int64 v = ParseInteger(Text, type->OrdType == otUQWord);
+      const Int64 v = ParsePropInteger(Text, type->OrdType == otUQWord);
       const bool fits = type->OrdType == otSLong   ? v >= INT32_MIN && v <= INT32_MAX
                         : type->OrdType == otULong ? v >= 0 && v <= Int64(UINT32_MAX)
                         : type->OrdType == otSWord ? v >= INT16_MIN && v <= INT16_MAX

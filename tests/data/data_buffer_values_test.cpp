@@ -24,17 +24,17 @@ std::string Expected(int id) {
          (id % 2 == 1 ? "1" : "0");
 }
 
-struct Fixture {
+struct BufferFixture {
   std::unique_ptr<TTestDataSet> ds{MakeNumberedDataSet(30)};
   TDataSource src{nullptr};
   Log log;
   TRecordingLink link{&log, "A"};
-  explicit Fixture(int buffers = 6) {
+  explicit BufferFixture(int buffers = 6) {
     src.SetDataSet(ds.get());
     link.SetBufferCount(buffers);
     link.SetDataSource(&src);
   }
-  ~Fixture() { link.SetDataSource(nullptr); }
+  ~BufferFixture() { link.SetDataSource(nullptr); }
   TField* F(const char* name) { return ds->FieldByName(QString::fromLatin1(name)); }
   // Every field of every record of the window, read row by row, the way a
   // grid paints them: "id:name:amount:active".
@@ -71,7 +71,7 @@ std::vector<std::string> ExpectedWindow(int first, int count) {
 // Steps forward and back recycle the window's buffers; each row read after
 // any number of steps (some fields never read before) is its own record's.
 TEST(DataBufferValues, WindowRowsReadAfterStepsAreTheirOwnRecords) {
-  Fixture f;
+  BufferFixture f;
   f.ds->Open();
   // Only the id read while stepping: the other fields wait in the buffers.
   for (int i = 0; i < 12; ++i) f.ds->Next();
@@ -90,7 +90,7 @@ TEST(DataBufferValues, WindowRowsReadAfterStepsAreTheirOwnRecords) {
 // Edit, then cancel or post: values set, values never read before the edit,
 // the old values, and what the window shows afterwards.
 TEST(DataBufferValues, EditCancelAndPostShowTheRightValues) {
-  Fixture f;
+  BufferFixture f;
   f.ds->Open();
   f.ds->SetRecNo(5);
   f.ds->Edit();
@@ -122,7 +122,7 @@ TEST(DataBufferValues, EditCancelAndPostShowTheRightValues) {
 // the old row: the hook sees the values from before the edit, the dataset
 // shows the hook's values after the post.
 TEST(DataBufferValues, PostShowsWhatTheWriteBackMadeOfTheRow) {
-  Fixture f;
+  BufferFixture f;
   std::string seenOld;
   f.ds->OnApplyUpdate = [&](const TMemRow& oldRow, TMemRow& newRow) {
     seenOld = Str(oldRow.Values[1].AsString()) + "/" + Str(newRow.Values[1].AsString());
@@ -211,7 +211,7 @@ TEST(DataBufferValues, CalculatedAndLookupFieldsFollowEachRecord) {
 // A filter reads the rows it judges; a new filter or sort, then the window
 // shows the records in their new order with their own values.
 TEST(DataBufferValues, FilterAndSortShowTheirRecordsValues) {
-  Fixture f;
+  BufferFixture f;
   f.ds->Open();
   f.ds->MoveBy(4);
   f.ds->SetOnFilterRecord([](TDataSet* ds, bool& accept) {
@@ -240,7 +240,7 @@ TEST(DataBufferValues, FilterAndSortShowTheirRecordsValues) {
 // The rows replaced under the window (emptied and filled again, refreshed):
 // the window shows the new rows, never a value of the old ones.
 TEST(DataBufferValues, RowsReplacedUnderTheWindowShowTheNewRows) {
-  Fixture f;
+  BufferFixture f;
   f.ds->Open();
   f.ds->MoveBy(3);
   const Variant held = f.F("name")->Value();

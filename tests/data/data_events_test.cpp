@@ -10,24 +10,24 @@
 
 namespace {
 
-struct Fixture {
+struct EventsFixture {
   std::unique_ptr<TTestDataSet> ds{MakeNumberedDataSet(5)};
   TDataSource src{nullptr};
   Log log;
   TRecordingLink link{&log, "A"};
-  Fixture() {
+  EventsFixture() {
     src.SetDataSet(ds.get());
     link.SetBufferCount(5);
     link.SetDataSource(&src);
     RecordDataSetEvents(ds.get(), &log);
   }
-  ~Fixture() { link.SetDataSource(nullptr); }
+  ~EventsFixture() { link.SetDataSource(nullptr); }
 };
 
 }  // namespace
 
 TEST(DataEvents, OrderOfOpenEditPostCancelInsertDeleteClose) {
-  Fixture f;
+  EventsFixture f;
   struct Step {
     const char* what;
     std::function<void(TDataSet*)> op;
@@ -80,7 +80,7 @@ TEST(DataEvents, OrderOfOpenEditPostCancelInsertDeleteClose) {
 }
 
 TEST(DataEvents, PostWritesPendingControlValuesFirst) {
-  Fixture f;
+  EventsFixture f;
   f.ds->Open();
   // A control writes its text in UpdateData, which Post asks for before the
   // record is written.
@@ -94,7 +94,7 @@ TEST(DataEvents, PostWritesPendingControlValuesFirst) {
 }
 
 TEST(DataEvents, DisableControlsNestsAndSendsOneChangeAtTheEnd) {
-  Fixture f;
+  EventsFixture f;
   f.ds->Open();
   f.log.clear();
   f.ds->DisableControls();
@@ -118,7 +118,7 @@ TEST(DataEvents, DisableControlsNestsAndSendsOneChangeAtTheEnd) {
 }
 
 TEST(DataEvents, EnableControlsReportsStateAndLayoutChangesMadeMeanwhile) {
-  Fixture f;
+  EventsFixture f;
   f.ds->Open();
   f.log.clear();
   f.ds->DisableControls();
@@ -131,7 +131,7 @@ TEST(DataEvents, EnableControlsReportsStateAndLayoutChangesMadeMeanwhile) {
 }
 
 TEST(DataEvents, DataSourceEventsAndAutoEdit) {
-  Fixture f;
+  EventsFixture f;
   int stateChanges = 0, dataChanges = 0, fieldChanges = 0;
   f.src.OnStateChange = [&](TObject*) { ++stateChanges; };
   f.src.OnDataChange = [&](TObject*, TField* field) { field ? ++fieldChanges : ++dataChanges; };

@@ -9,14 +9,14 @@
 
 namespace {
 
-struct Fixture {
+struct WindowFixture {
   std::unique_ptr<TTestDataSet> ds{MakeNumberedDataSet(20)};
   TDataSource srcA{nullptr};
   TDataSource srcB{nullptr};
   Log log;
   TRecordingLink a{&log, "A"};
   TRecordingLink b{&log, "B"};
-  Fixture(int bufA, int bufB) {
+  WindowFixture(int bufA, int bufB) {
     srcA.SetDataSet(ds.get());
     srcB.SetDataSet(ds.get());
     a.SetBufferCount(bufA);
@@ -26,7 +26,7 @@ struct Fixture {
       b.SetDataSource(&srcB);
     }
   }
-  ~Fixture() {
+  ~WindowFixture() {
     a.SetDataSource(nullptr);
     b.SetDataSource(nullptr);
   }
@@ -116,7 +116,7 @@ TEST(DataWindow, EmptyDatasetIsBofAndEof) {
 // another data source of the same dataset. Each step checks both links'
 // ActiveRecord and what they heard; the dataset keeps 5 buffers.
 TEST(DataWindow, TwoLinksFollowTheCursor) {
-  Fixture f(5, 3);
+  WindowFixture f(5, 3);
   f.ds->Open();
   EXPECT_EQ(5, f.ds->BufferCount());
   EXPECT_EQ(5, f.a.RecordCount());
@@ -174,7 +174,7 @@ TEST(DataWindow, TwoLinksFollowTheCursor) {
 }
 
 TEST(DataWindow, ActiveRecordSwitchReadsRowsWithoutEventsOrMoves) {
-  Fixture f(5, 0);
+  WindowFixture f(5, 0);
   f.ds->Open();
   f.ds->MoveBy(7);  // window: records 4..8, current 8
   f.log.clear();
@@ -193,7 +193,7 @@ TEST(DataWindow, ActiveRecordSwitchReadsRowsWithoutEventsOrMoves) {
 }
 
 TEST(DataWindow, ActiveRecordScopePutsTheCurrentRecordBackHoweverItEnds) {
-  Fixture f(5, 0);
+  WindowFixture f(5, 0);
   f.ds->Open();
   f.ds->MoveBy(7);  // window: records 4..8, current 8
   {
@@ -216,7 +216,7 @@ TEST(DataWindow, ActiveRecordScopePutsTheCurrentRecordBackHoweverItEnds) {
 }
 
 TEST(DataWindow, GrowingTheBufferCountAtTheEndFetchesEarlierRecords) {
-  Fixture f(5, 0);
+  WindowFixture f(5, 0);
   f.ds->Open();
   f.ds->Last();
   f.a.SetBufferCount(8);

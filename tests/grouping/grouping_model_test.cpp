@@ -5,13 +5,12 @@
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
 #include "tests/grouping/grouping_fixture.h"
+#include "tests/grouping/print_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <random>
-
-inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
 
 namespace {
 

@@ -7,15 +7,13 @@
 #include "platform/rtl/Lists.h"
 #include "tests/grouping/memtable_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
+#include "tests/grouping/print_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Texts print as texts when a check fails.
-inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
 
 namespace {
 

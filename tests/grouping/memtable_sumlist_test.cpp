@@ -6,6 +6,7 @@
 #include "grouping/MemTableDataSet.h"
 #include "platform/data/Field.h"
 #include "tests/support/data/TestDataSet.h"
+#include "tests/grouping/print_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,13 @@
 #include <ostream>
 #include <vector>
 
-// Texts print as texts when a check fails.
-inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
-
 namespace {
 
-struct TFieldSpec {
+struct TSumFieldSpec {
   const char* Name;
   TFieldType Type;
 };
-const TFieldSpec kFields[] = {{"amount", ftCurrency}, {"price", ftFloat}, {"qty", ftInteger}};
+const TSumFieldSpec kFields[] = {{"amount", ftCurrency}, {"price", ftFloat}, {"qty", ftInteger}};
 
 std::vector<std::vector<Variant>> Payments() {
   const Variant none = Variant::Null();
@@ -33,7 +31,7 @@ std::vector<std::vector<Variant>> Payments() {
 struct TAllSums {
   TDBSumListProducer Producer{nullptr};
   TAllSums() {
-    for (const TFieldSpec& f : kFields)
+    for (const TSumFieldSpec& f : kFields)
       for (TGroupOperation op : {goSum, goAvg, goCount}) Add(op, f.Name);
     Add(goCount, "");
   }
@@ -54,14 +52,14 @@ struct TAllSums {
 
 TEST(MemTableSumList, ResultsOfTheWalk) {
   TTestDataSet walked;
-  for (const TFieldSpec& f : kFields) walked.AddFieldDef(f.Name, f.Type);
+  for (const TSumFieldSpec& f : kFields) walked.AddFieldDef(f.Name, f.Type);
   for (const auto& row : Payments()) walked.AddRecord(row);
   walked.Open();
 
   // The table's records come only when they are fetched: the sum list's
   // results show it asked the table.
   TMemTableDataSetEh table(nullptr);
-  for (const TFieldSpec& f : kFields) table.FieldDefs().Add(f.Name, f.Type);
+  for (const TSumFieldSpec& f : kFields) table.FieldDefs().Add(f.Name, f.Type);
   table.Open();
   int fetches = 0;
   table.OnFetchRecords = [&](TMemTableDataSetEh* Sender, int Count, bool& ProviderEOF) {

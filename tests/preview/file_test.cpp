@@ -32,7 +32,7 @@ void Build(TBuiltReport& R, int Pages) {
   R.Pages.Finish();
 }
 
-std::vector<String> Rows(TfrxReportPage* Page) {
+std::vector<String> RowsWithTops(TfrxReportPage* Page) {
   std::vector<String> rows;
   TList* all = Page->AllObjects();
   for (int i = 0; i < all->Count(); ++i) {
@@ -83,7 +83,7 @@ TEST_F(PreparedReportFile, SaveLoadSaveKeepsEveryPart) {
   EXPECT_EQ(other.PreviewOptions()->OutlineWidth(), 150);
 
   ASSERT_EQ(loaded.GetCount(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Rows(loaded.GetPage(i)), Rows(r.Pages.GetPage(i))) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(RowsWithTops(loaded.GetPage(i)), RowsWithTops(r.Pages.GetPage(i))) << i;
   EXPECT_EQ(loaded.GetPageSize(1), QPoint(794, 1123));
   EXPECT_EQ(loaded.GetAnchorPage(QStringLiteral("a2")), 3);
   // The picture of the loaded pages.
@@ -115,7 +115,7 @@ TEST_F(PreparedReportFile, NumbersReadInEitherLocale) {
     TfrxPreviewPages pages(nullptr);
     TMemoryStream in(comma);
     pages.LoadFromStream(&in);
-    EXPECT_EQ(Rows(pages.GetPage(2)), (std::vector<String>{QStringLiteral("p3-1@40"), QStringLiteral("p3-2@64.5")}));
+    EXPECT_EQ(RowsWithTops(pages.GetPage(2)), (std::vector<String>{QStringLiteral("p3-1@40"), QStringLiteral("p3-2@64.5")}));
     pages.ModifyPage(0, pages.GetPage(0));  // rewritten in this locale
     TMemoryStream out;
     pages.SaveToStream(&out);
@@ -125,8 +125,8 @@ TEST_F(PreparedReportFile, NumbersReadInEitherLocale) {
   TfrxPreviewPages back(nullptr);
   TMemoryStream in(dotted);
   back.LoadFromStream(&in);
-  EXPECT_EQ(Rows(back.GetPage(0)), (std::vector<String>{QStringLiteral("p1-1@40"), QStringLiteral("p1-2@64.5")}));
-  EXPECT_EQ(Rows(back.GetPage(2)), (std::vector<String>{QStringLiteral("p3-1@40"), QStringLiteral("p3-2@64.5")}));
+  EXPECT_EQ(RowsWithTops(back.GetPage(0)), (std::vector<String>{QStringLiteral("p1-1@40"), QStringLiteral("p1-2@64.5")}));
+  EXPECT_EQ(RowsWithTops(back.GetPage(2)), (std::vector<String>{QStringLiteral("p3-1@40"), QStringLiteral("p3-2@64.5")}));
 }
 
 TEST_F(PreparedReportFile, FilesOnDisk) {

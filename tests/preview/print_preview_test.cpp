@@ -31,7 +31,7 @@
 
 namespace {
 
-String Tool(const QString& Program, const QStringList& Args) {
+String ToolOutput(const QString& Program, const QStringList& Args) {
   QProcess p;
   p.start(Program, Args);
   if (!p.waitForFinished(30000)) return String();
@@ -62,7 +62,7 @@ struct TShownCashReport {
 
 // A click on the box of a check box or radio button (its caption may end
 // well before the control does).
-inline void ClickBox(TControl* C) { UiTest::Click(C, 7, C->Height() / 2); }
+inline void ClickCheckBox(TControl* C) { UiTest::Click(C, 7, C->Height() / 2); }
 
 class PrintFromPreviewTest : public UiTestBase {};
 
@@ -92,13 +92,13 @@ TEST_F(PrintFromPreviewTest, CtrlPPrintsChosenPagesAndCopiesIntoAPdf) {
     while (d->PrintersCB()->ItemIndex() < pdf) UiTest::Key(d->PrintersCB(), Qt::Key_Down);
     while (d->PrintersCB()->ItemIndex() > pdf) UiTest::Key(d->PrintersCB(), Qt::Key_Up);
     EXPECT_EQ(d->PrintersCB()->Text(), QStringLiteral("PDF"));
-    ClickBox(d->PageNumbersRB());
+    ClickCheckBox(d->PageNumbersRB());
     UiTest::Type(d->PageNumbersE(), QStringLiteral("2-3"));
     ASSERT_TRUE(UiTest::FocusAndWait(d->CopiesE()));
     UiTest::Key(d->CopiesE(), Qt::Key_A, QString(), Qt::ControlModifier);
     UiTest::Type(d->CopiesE(), QStringLiteral("2"));
-    if (!d->CollateCB()->Checked()) ClickBox(d->CollateCB());
-    ClickBox(d->FileCB());
+    if (!d->CollateCB()->Checked()) ClickCheckBox(d->CollateCB());
+    ClickCheckBox(d->FileCB());
     UiTest::ProcessEvents();
     UiTest::Grab(d, true).save(screenshot);
     UiTest::Click(d->OkB());
@@ -107,7 +107,7 @@ TEST_F(PrintFromPreviewTest, CtrlPPrintsChosenPagesAndCopiesIntoAPdf) {
   UiTest::Key(shown.Form.Preview(), Qt::Key_P, QStringLiteral("p"), Qt::ControlModifier);
   EXPECT_TRUE(done) << "Ctrl+P opened no print dialog";
   ASSERT_TRUE(UiTest::WaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("cash.pdf"))); }, 10000));
-  const String info = Tool(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("cash.pdf"))});
+  const String info = ToolOutput(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("cash.pdf"))});
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << info.toStdString();
   EXPECT_TRUE(
       info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))))
@@ -115,7 +115,7 @@ TEST_F(PrintFromPreviewTest, CtrlPPrintsChosenPagesAndCopiesIntoAPdf) {
   // Collated: pages 2, 3, then 2, 3 again.
   QStringList pages;
   for (int p = 1; p <= 4; ++p)
-    pages << Tool(QStringLiteral("pdftotext"),
+    pages << ToolOutput(QStringLiteral("pdftotext"),
                   {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p),
                    dir.filePath(QStringLiteral("cash.pdf")), QStringLiteral("-")});
   const QRegularExpression pageNo(QStringLiteral("Страница (\\d+)"));
@@ -148,7 +148,7 @@ TEST_F(PrintFromPreviewTest, TheSameJobThroughACupsQueue) {
   frxPrinters()->SetPrinterIndex(former);
   EXPECT_TRUE(UiTest::WaitFor(
       [&] {
-        return Tool(QStringLiteral("lpstat"),
+        return ToolOutput(QStringLiteral("lpstat"),
                     {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue})
             .contains(queue);
       },

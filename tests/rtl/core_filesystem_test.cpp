@@ -5,6 +5,7 @@
 #include "platform/rtl/FileSystem.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/StrUtils.h"
+#include "tests/rtl/strings_fixture.h"
 
 #include <cstddef>
 #include <new>
@@ -18,7 +19,6 @@
 
 namespace {
 
-String S(const char* s) { return String::fromUtf8(s); }
 
 class FileSystem : public ::testing::Test {
  protected:

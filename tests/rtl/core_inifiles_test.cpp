@@ -4,6 +4,7 @@
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Streams.h"
+#include "tests/rtl/strings_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,12 +22,6 @@ void WriteFile(const String& name, const QByteArray& bytes) {
 QByteArray ReadFile(const String& name) {
   QFile f(name);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::vector<String> Items(const TStrings& l) {
-  std::vector<String> r;
-  for (int i = 0; i < l.Count(); ++i) r.push_back(l[i]);
-  return r;
 }
 
 class IniFiles : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
+#include "tests/rtl/strings_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -7,14 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-String S(const char* s) { return String::fromUtf8(s); }
-
-std::vector<String> Items(const TStrings& l) {
-  std::vector<String> r;
-  for (int i = 0; i < l.Count(); ++i) r.push_back(l[i]);
-  return r;
-}
 
 std::vector<String> V(std::initializer_list<const char*> items) {
   std::vector<String> r;

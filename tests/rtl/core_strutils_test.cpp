@@ -1,10 +1,7 @@
 #include "platform/rtl/StrUtils.h"
+#include "tests/rtl/strings_fixture.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-String S(const char* s) { return String::fromUtf8(s); }
-}  // namespace
 
 TEST(StrUtils, OneBasedPositionsClampLikeTheOriginal) {
   EXPECT_EQ(Pos(S("b"), S("abcb")), 2);

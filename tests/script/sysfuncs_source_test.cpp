@@ -15,7 +15,7 @@
 
 namespace {
 
-const double kMoment = 46368 + 0.4375;  // 12.12.2026 10:30:00
+const double kSourceMoment = 46368 + 0.4375;  // 12.12.2026 10:30:00
 
 class SysSource : public RussianFormatSettings {
  protected:
@@ -112,7 +112,7 @@ TEST_F(ReportExpressions, AggregatesFormatsAndFieldReferences) {
   const String dateEnd = QStringLiteral("kassaReport.\"date_end\"");
   const String client = QStringLiteral("kassaReport.\"client\"");
   rows = {{{total, Variant(QStringLiteral("100,50"))},
-           {dateEnd, Variant::FromDateTime(kMoment)},
+           {dateEnd, Variant::FromDateTime(kSourceMoment)},
            {client, Variant(QStringLiteral("Иванов"))}},
           {{total, Variant(QStringLiteral("20"))}},
           {{total, Variant(QStringLiteral("0,25"))}}};

@@ -5,12 +5,12 @@
 
 namespace {
 
-const char* const PhoneMask = "!\\+7\\(999\\)000-00-00;1;_";
+const char* const PhoneEditMask = "!\\+7\\(999\\)000-00-00;1;_";
 
 // Runs a script of keys on the phone mask from an empty entry: characters are
 // typed, '<' is Backspace, '>' is Delete, 'H' Home, 'E' End, 'L' Left, 'R' Right.
 TMaskEditState RunKeys(const char* Script, int& Refused) {
-  const TEditMask mask(QString::fromUtf8(PhoneMask));
+  const TEditMask mask(QString::fromUtf8(PhoneEditMask));
   TMaskEditState s{mask.EmptyEditText(), 0, 0};
   MaskEditLogic::SetCursor(mask, s, 0);
   Refused = 0;
@@ -55,7 +55,7 @@ TEST(MaskEditLogic, PhoneEntryAcceptsDigitsOnlyAndTypesOver) {
   for (const Case& c : cases) {
     int refused = 0;
     const TMaskEditState s = RunKeys(c.Script, refused);
-    const TEditMask mask(QString::fromUtf8(PhoneMask));
+    const TEditMask mask(QString::fromUtf8(PhoneEditMask));
     EXPECT_EQ(s.EditText, QString::fromUtf8(c.EditText)) << c.Script;
     EXPECT_EQ(mask.TextFromEditText(s.EditText), QString::fromUtf8(c.Text)) << c.Script;
     EXPECT_EQ(s.SelStart, c.Caret) << c.Script;
@@ -65,7 +65,7 @@ TEST(MaskEditLogic, PhoneEntryAcceptsDigitsOnlyAndTypesOver) {
 }
 
 TEST(MaskEditLogic, WideSelectionIsBlankedBeforeTypingAndPasteSkipsLiterals) {
-  const TEditMask mask(QString::fromUtf8(PhoneMask));
+  const TEditMask mask(QString::fromUtf8(PhoneEditMask));
   TMaskEditState s{QStringLiteral("+7(916)123-45-67"), 3, 7};  // "916)123"
   ASSERT_TRUE(MaskEditLogic::InputChar(mask, s, QLatin1Char('8')));
   EXPECT_EQ(s.EditText, QStringLiteral("+7(8__)___-45-67"));

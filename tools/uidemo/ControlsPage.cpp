@@ -62,9 +62,9 @@ TLabel* Label(TComponent* Owner, TWinControl* Parent, int L, int T0, const char*
   return l;
 }
 
-class TDemoForm : public TForm {
+class TControlsDemoForm : public TForm {
  public:
-  explicit TDemoForm(TComponent* AOwner) : TForm(AOwner) {
+  explicit TControlsDemoForm(TComponent* AOwner) : TForm(AOwner) {
     SetCaption(QStringLiteral("Сервисный центр — стандартные элементы"));
     SetBounds(60, 40, 860, 600);
     BuildMenu();
@@ -378,7 +378,7 @@ int RunControlsPage(QApplication& app, const QStringList& args) {
   QString shot;
   for (int i = 1; i + 1 < args.size(); ++i)
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
-  auto form = std::make_unique<TDemoForm>(nullptr);
+  auto form = std::make_unique<TControlsDemoForm>(nullptr);
   form->Show();
   if (!shot.isEmpty()) {
     // Each page, once it has been laid out and painted.

@@ -111,7 +111,7 @@ TDataSet* PartsTable(TComponent* Owner) {
 }
 
 template <typename T>
-T* Put(TForm* Form, TDataSource* Src, const char* Field, int X, int Y, int W, int H = 0) {
+T* PutEditor(TForm* Form, TDataSource* Src, const char* Field, int X, int Y, int W, int H = 0) {
   auto* c = new T(Form);
   c->SetParent(Form);
   c->SetBounds(X, Y, W, H > 0 ? H : c->Height());
@@ -147,21 +147,21 @@ int RunDBExtrasPage(QApplication& app, const QStringList& args) {
   auto* src = new TDataSource(form);
   src->SetDataSet(parts);
 
-  auto* name = Put<TDBEditEh>(form, src, "name", 16, 32, 330);
+  auto* name = PutEditor<TDBEditEh>(form, src, "name", 16, 32, 330);
   Label(name, "Наименование");
-  auto* price = Put<TDBNumberEditEh>(form, src, "price", 16, 84, 160);
+  auto* price = PutEditor<TDBNumberEditEh>(form, src, "price", 16, 84, 160);
   price->SetDisplayFormat(QStringLiteral("#,##0.00"));
   price->SetMinValue(0);
   price->EditButton()->SetVisible(true);
   Label(price, "Цена, руб.");
-  auto* stocked = Put<TDBCheckBoxEh>(form, src, "stocked", 200, 86, 150);
+  auto* stocked = PutEditor<TDBCheckBoxEh>(form, src, "stocked", 200, 86, 150);
   stocked->SetCaption(QStringLiteral("&Есть на складе"));
   stocked->SetValueChecked(QStringLiteral("Y;YES;Д"));
   stocked->SetValueUnchecked(QStringLiteral("N;NO;Н"));
-  auto* notes = Put<TDBRichEditEh>(form, src, "notes", 16, 136, 330, 260);
+  auto* notes = PutEditor<TDBRichEditEh>(form, src, "notes", 16, 136, 330, 260);
   Label(notes, "Примечание");
   notes->EditButtons()->Add()->SetStyle(ebsEllipsisEh);
-  auto* photo = Put<TDBImageEh>(form, src, "photo", 368, 32, 376, 364);
+  auto* photo = PutEditor<TDBImageEh>(form, src, "photo", 368, 32, 376, 364);
   photo->SetPicturePlacement(ipReduceFitEh);
   photo->EditButton()->SetVisible(true);
   photo->EditButton()->SetStyle(ebsEllipsisEh);

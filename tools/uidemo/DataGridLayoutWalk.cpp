@@ -43,16 +43,16 @@ String DataGridOrderByLine(TADOQuery* Q) {
 
 namespace {
 
-QMenu* ShownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+QMenu* ShownPopupMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
-QAction* ActionOf(QMenu* M, const String& Text) {
+QAction* MenuActionOf(QMenu* M, const String& Text) {
   if (!M) return nullptr;
   for (QAction* a : M->actions())
     if (a->text().startsWith(Text)) return a;
   return nullptr;
 }
 
-QPoint ActionCentre(QMenu* M, QAction* A) { return M->mapToGlobal(M->actionGeometry(A).center()); }
+QPoint MenuActionCentre(QMenu* M, QAction* A) { return M->mapToGlobal(M->actionGeometry(A).center()); }
 
 struct TWalkContext {
   TForm* Form;
@@ -166,27 +166,27 @@ int RunDataGridLayoutWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
          const TRect r = Grid->CellRect(0, 0);
          WalkRightClickAt(Grid->Widget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)));
        },
-       [&] { return ShownMenu() && ShownMenu() == DBGridEhIndicatorTitlePopupMenu()->Handle(); }},
+       [&] { return ShownPopupMenu() && ShownPopupMenu() == DBGridEhIndicatorTitlePopupMenu()->Handle(); }},
       {"rest on \"Видимые столбцы\"",
        [&] {
-         if (QAction* a = ActionOf(ShownMenu(), QStringLiteral("Видимые столбцы")))
-           WalkMouseMoveTo(ActionCentre(ShownMenu(), a));
+         if (QAction* a = MenuActionOf(ShownPopupMenu(), QStringLiteral("Видимые столбцы")))
+           WalkMouseMoveTo(MenuActionCentre(ShownPopupMenu(), a));
        },
        [&] {
-         QAction* a = ActionOf(DBGridEhIndicatorTitlePopupMenu()->Handle(), QStringLiteral("Видимые столбцы"));
+         QAction* a = MenuActionOf(DBGridEhIndicatorTitlePopupMenu()->Handle(), QStringLiteral("Видимые столбцы"));
          return a && a->menu() && a->menu()->isVisible();
        }},
       {"click \"Устройство - Серийный номер\"",
        [&] {
-         QAction* a = ActionOf(DBGridEhIndicatorTitlePopupMenu()->Handle(), QStringLiteral("Видимые столбцы"));
+         QAction* a = MenuActionOf(DBGridEhIndicatorTitlePopupMenu()->Handle(), QStringLiteral("Видимые столбцы"));
          QMenu* list = a ? a->menu() : nullptr;
-         if (QAction* serial = ActionOf(list, QStringLiteral("Устройство - Серийный номер"))) {
-           WalkMouseMoveTo(ActionCentre(list, serial));
-           WalkClickAt(ActionCentre(list, serial));
+         if (QAction* serial = MenuActionOf(list, QStringLiteral("Устройство - Серийный номер"))) {
+           WalkMouseMoveTo(MenuActionCentre(list, serial));
+           WalkClickAt(MenuActionCentre(list, serial));
          }
        },
        [&] { return !w.Column("serial")->Visible(); }},
-      {"Escape closes the menu", [] { WalkKeys("Escape Escape"); }, [&] { return ShownMenu() == nullptr; }},
+      {"Escape closes the menu", [] { WalkKeys("Escape Escape"); }, [&] { return ShownPopupMenu() == nullptr; }},
       // The press on the indicator title selected every order.
       {"Escape clears the selection, the first order current", [] { WalkKeys("Escape ctrl+Home"); },
        [&] { return Grid->Selection()->SelectionType() == gstNon && Orders->RecNo() == 1; }},

@@ -68,7 +68,7 @@ TDBGridEh* NewLinesGrid(TForm* Form, TDataSet* DataSet, int Top, int Height) {
   return grid;
 }
 
-TColumnEh* AddColumn(TDBGridEh* Grid, const char* Field, const char* Title, int Width) {
+TColumnEh* AddLineColumn(TDBGridEh* Grid, const char* Field, const char* Title, int Width) {
   TColumnEh* c = Grid->Columns()->Add();
   c->SetFieldName(QString::fromUtf8(Field));
   c->Title()->SetCaption(QString::fromUtf8(Title));
@@ -137,7 +137,7 @@ int RunOrderLinesPage(QApplication& app, const QStringList& args) {
   priceSource->SetDataSet(prices);
   TDBGridEh* worksGrid = NewLinesGrid(form, works, 10, 300);
   worksGrid->Columns()->BeginUpdate();
-  TColumnEh* work = AddColumn(worksGrid, "fixprice_id", "Работа", 400);
+  TColumnEh* work = AddLineColumn(worksGrid, "fixprice_id", "Работа", 400);
   work->LookupParams()->SetKeyFieldNames("fixprice_id");
   work->LookupParams()->SetLookupDataSet(prices);
   work->LookupParams()->SetLookupKeyFieldNames("id");
@@ -146,22 +146,22 @@ int RunOrderLinesPage(QApplication& app, const QStringList& args) {
   work->DropDownBox()->SetListSourceAutoFilter(true);
   work->SetDropDownRows(10);
   work->SetAlignment(taLeftJustify);
-  TColumnEh* price = AddColumn(worksGrid, "price", "Цена", 90);
-  TColumnEh* quantity = AddColumn(worksGrid, "quantity", "Кол-во", 80);
+  TColumnEh* price = AddLineColumn(worksGrid, "price", "Цена", 90);
+  TColumnEh* quantity = AddLineColumn(worksGrid, "quantity", "Кол-во", 80);
   quantity->SetButtonStyle(cbsUpDown);
-  AddColumn(worksGrid, "summa", "Сумма", 90)->SetReadOnly(true);
+  AddLineColumn(worksGrid, "summa", "Сумма", 90)->SetReadOnly(true);
   worksGrid->Columns()->EndUpdate();
 
   TDBGridEh* materialsGrid = NewLinesGrid(form, materials, 320, 220);
   materialsGrid->Columns()->BeginUpdate();
-  TColumnEh* item = AddColumn(materialsGrid, "value_id", "Наименование", 400);
+  TColumnEh* item = AddLineColumn(materialsGrid, "value_id", "Наименование", 400);
   item->LookupParams()->SetKeyFieldNames("value_id");
   item->LookupParams()->SetLookupDataSet(items);
   item->LookupParams()->SetLookupKeyFieldNames("id");
   item->LookupParams()->SetLookupDisplayFieldName("name");
   item->SetAlignment(taLeftJustify);
-  AddColumn(materialsGrid, "quantity", "Кол-во", 80);
-  AddColumn(materialsGrid, "price", "Цена", 90);
+  AddLineColumn(materialsGrid, "quantity", "Кол-во", 80);
+  AddLineColumn(materialsGrid, "price", "Цена", 90);
   materialsGrid->Columns()->EndUpdate();
 
   form->Show();
