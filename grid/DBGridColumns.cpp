@@ -1,5 +1,6 @@
 #include "grid/DBGridColumns.h"
 
+#include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/GridRowPanel.h"
 #include "platform/data/DataSet.h"
@@ -605,10 +606,99 @@ void TGridEmptyDataInfoEh::PaintEmptyDataInfo() {
   }
 }
 
+// ---- the lookup text cache of the in-memory mode ---------------------------------------------
+
+bool TDBGridColumnLookupDataEh::LookupValuesCached() const {
+  auto* column = dynamic_cast<TColumnEh*>(AxisBar());
+  TCustomDBGridEh* grid = column ? column->DBGrid() : nullptr;
+  return grid && grid->MemTableSupport();
+}
+
+void TDBGridColumnLookupDataEh::ResetLookupValues(int Count) {
+  FLookupValues.clear();
+  if (Count > 0) FLookupValues.resize(size_t(Count));
+}
+
+Variant* TDBGridColumnLookupDataEh::LookupValueSlot(int ViewNo) {
+  if (ViewNo < 0 || ViewNo >= int(FLookupValues.size())) return nullptr;
+  return &FLookupValues[size_t(ViewNo)];
+}
+
+void TDBGridColumnLookupDataEh::ViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
+  const int count = int(FLookupValues.size());
+  switch (Event) {
+    case mtRowInsertedEh:
+      if (RowNum >= 0 && RowNum <= count) FLookupValues.insert(FLookupValues.begin() + RowNum, Variant());
+      break;
+    case mtRowChangedEh:
+      if (Variant* v = LookupValueSlot(RowNum)) *v = Variant();
+      break;
+    case mtRowDeletedEh:
+      if (RowNum >= 0 && RowNum < count) FLookupValues.erase(FLookupValues.begin() + RowNum);
+      break;
+    case mtRowMovedEh:
+      if (RowNum >= 0 && RowNum < count && OldRowNum >= 0 && OldRowNum < count && RowNum != OldRowNum) {
+        Variant moved = std::move(FLookupValues[size_t(OldRowNum)]);
+        FLookupValues.erase(FLookupValues.begin() + OldRowNum);
+        FLookupValues.insert(FLookupValues.begin() + RowNum, std::move(moved));
+      }
+      break;
+    case mtViewDataChangedEh: break;
+  }
+}
+
+std::unique_ptr<TDBLookupDataEh> TColumnEh::CreateLookupData() {
+  return std::make_unique<TDBGridColumnLookupDataEh>(this);
+}
+
+TDBGridColumnLookupDataEh* TColumnEh::LookupParams() const {
+  return static_cast<TDBGridColumnLookupDataEh*>(TBaseColumnEh::LookupParams());
+}
+
+namespace {
+
+// The column's lookup text cache when the grid reads through it: in the
+// in-memory mode with an active lookup over an active link.
+TDBGridColumnLookupDataEh* UsedLookupCache(const TColumnEh* Column) {
+  TCustomDBGridEh* grid = Column->DBGrid();
+  TDBGridColumnLookupDataEh* lookup = Column->LookupParams();
+  if (!grid || !grid->MemTableSupport() || !grid->DataLink()->Active() || !lookup->LookupActive()) return nullptr;
+  return lookup;
+}
+
+}  // namespace
+
+String TColumnEh::DisplayText() {
+  if (TDBGridColumnLookupDataEh* cache = UsedLookupCache(this)) {
+    if (Variant* slot = cache->LookupValueSlot(DBGrid()->IntMemTable()->GetInstantReadViewNo())) {
+      if (VarIsEmpty(*slot)) *slot = Variant(TBaseColumnEh::DisplayText());
+      return VarToStr(*slot);
+    }
+  }
+  return TBaseColumnEh::DisplayText();
+}
+
+void TColumnEh::RecordChanged(TField* Field) {
+  TBaseColumnEh::RecordChanged(Field);
+  if (TDBGridColumnLookupDataEh* cache = UsedLookupCache(this))
+    if (Variant* slot = cache->LookupValueSlot(DBGrid()->IntMemTable()->GetCurrentRecordViewNo())) *slot = Variant();
+}
+
+void TColumnEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
+  TDBGridColumnLookupDataEh* lookup = LookupParams();
+  if (Event == mtViewDataChangedEh) {
+    TDBGridColumnLookupDataEh* cache = UsedLookupCache(this);
+    lookup->ResetLookupValues(cache ? DBGrid()->IntMemTable()->GetViewRecordCount() : -1);
+  } else {
+    lookup->ViewDataEvent(RowNum, Event, OldRowNum);
+  }
+}
+
 RTL_CLASS_IMPL(TColumnTitleEh)
 RTL_CLASS_IMPL(TColumnFooterEh)
 RTL_CLASS_IMPL(TColumnFootersEh)
 RTL_CLASS_IMPL(TColumnEh)
+RTL_CLASS_IMPL(TDBGridColumnLookupDataEh)
 RTL_CLASS_IMPL(TDBGridColumnEh)
 RTL_CLASS_IMPL(TDBGridColumnsEh)
 RTL_CLASS_IMPL(TGridEmptyDataInfoEh)

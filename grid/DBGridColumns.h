@@ -23,13 +23,16 @@
 #include "grid/AxisBar.h"
 #include "grid/GridAxisBars.h"
 #include "platform/rtl/Currency.h"
+#include "platform/data/MemTableEh.h"
 #include "platform/rtl/Variant.h"
 
 #include <memory>
+#include <vector>
 
 class TCustomDBGridEh;
 class TColumnEh;
 class TDBSum;
+class TDBGridEhDataHintParams;
 
 enum TSortMarkerEh { smNoneEh, smDownEh, smUpEh };
 RTL_ENUM_INFO(TSortMarkerEh, "smNoneEh", "smDownEh", "smUpEh")
@@ -45,6 +48,15 @@ using TColumnDropDownBoxApplyTextFilterEh =
                        TLSAutoFilterTypeEh Operation, const String& FieldName, TDataSet* DataSet)>;
 
 enum TColumnFooterEhValue { cvFooterAlignment, cvFooterFont, cvFooterColor, cvFooterToolTips };
+// The pause before a hint over a cell, and a data cell's hint; a handler
+// that sets Processed decides alone (the grid's handler goes before the
+// column's).
+using TDBGridEhHintShowPauseEvent =
+    std::function<void(TCustomDBGridEh* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
+                       TColumnEh* Column, int& HintPause, bool& Processed)>;
+using TDBGridEhDataHintShowEvent =
+    std::function<void(TCustomDBGridEh* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
+                       TColumnEh* Column, TDBGridEhDataHintParams* Params, bool& Processed)>;
 using TColumnFooterValues = TSet<TColumnFooterEhValue>;
 
 // The place of a column in the grid's row panel, in pixels relative to the
@@ -191,6 +203,29 @@ String FormatFooterAggregate(TField* Field, const String& FooterFormat, Currency
 // The text of a count footer.
 String FormatFooterCount(const String& FooterFormat, Int64 Count);
 
+// ---- lookup settings -----------------------------------------------------------------------
+
+// A column's lookup settings with the in-memory mode's cache of the lookup
+// texts: one entry per view record, unassigned until the record is first
+// shown.
+class TDBGridColumnLookupDataEh : public TDBLookupDataEh {
+  RTL_CLASS(TDBGridColumnLookupDataEh, TDBLookupDataEh)
+ public:
+  explicit TDBGridColumnLookupDataEh(TCollectionItem* AAxisBar) : TDBLookupDataEh(AAxisBar) {}
+  // True exactly when the column's grid works through the in-memory table.
+  bool LookupValuesCached() const;
+  // Count unassigned entries; a negative Count empties the cache.
+  void ResetLookupValues(int Count);
+  int LookupValuesCount() const { return int(FLookupValues.size()); }
+  // The entry of view record ViewNo; nullptr outside the cache.
+  Variant* LookupValueSlot(int ViewNo);
+  // Keeps the entries in step with a change of the view.
+  void ViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum);
+
+ private:
+  std::vector<Variant> FLookupValues;
+};
+
 // ---- column --------------------------------------------------------------------------------
 
 class TColumnEh : public TBaseColumnEh {
@@ -257,6 +292,9 @@ class TColumnEh : public TBaseColumnEh {
 
   RTL_PROPERTY(bool, HideDuplicates, false, Changed(false))
   RTL_EVENT(TColCellParamsEventEh, OnGetCellParams)
+  // Asked when the grid's handlers of the same events did not decide.
+  RTL_EVENT(TDBGridEhHintShowPauseEvent, OnHintShowPause)
+  RTL_EVENT(TDBGridEhDataHintShowEvent, OnDataHintShow)
   // Replaces the list filter of DropDownBoxApplyTextFilter when assigned.
   RTL_EVENT(TColumnDropDownBoxApplyTextFilterEh, OnDropDownBoxApplyTextFilter)
 
@@ -272,6 +310,15 @@ class TColumnEh : public TBaseColumnEh {
   // Footer and every Footers item register their aggregates.
   void EnsureSumValue();
   void Changed(bool AllItems) override;
+  // The lookup settings with their cache of lookup texts.
+  TDBGridColumnLookupDataEh* LookupParams() const;
+  // In the in-memory mode a lookup text is read from the cache, and put
+  // there on its first reading.
+  String DisplayText() override;
+  // The current record's cached lookup text is forgotten.
+  void RecordChanged(TField* Field) override;
+  // The column's share of a change of the table's view (view numbers).
+  virtual void MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum);
   // From another TColumnEh: the axis bar's settings, the width when it is
   // the source's own, the footers, the bounds, HideDuplicates and the
   // column filter's settings.
@@ -281,6 +328,7 @@ class TColumnEh : public TBaseColumnEh {
   std::unique_ptr<TAxisBarTitleEh> CreateTitle() override;
   virtual std::unique_ptr<TColumnFooterEh> CreateFooter();
   virtual std::unique_ptr<TColumnFootersEh> CreateFooters();
+  std::unique_ptr<TDBLookupDataEh> CreateLookupData() override;
 
  private:
   int FRowLine = 0;

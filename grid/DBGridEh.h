@@ -197,12 +197,6 @@ using TDBGridEhDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 // ---- end of drawing events ----
 using TDBGridEhBuildIndicatorTitleMenuEvent = std::function<void(TCustomDBGridEh* Grid, TPopupMenu*& PopupMenu)>;
-using TDBGridEhHintShowPauseEvent =
-    std::function<void(TCustomDBGridEh* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
-                       TColumnEh* Column, int& HintPause, bool& Processed)>;
-using TDBGridEhDataHintShowEvent =
-    std::function<void(TCustomDBGridEh* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
-                       TColumnEh* Column, TDBGridEhDataHintParams* Params, bool& Processed)>;
 using TDBGridEhFillSTFilterListValuesEvent =
     std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, TStrings* Items, bool& Processed)>;
 // Moves (or, with CheckOnly, only checks) the records of BookmarkList to
@@ -378,6 +372,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void CheckIMemTable();
   // The table's change of view row RowNum (view numbers).
   void MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) override;
+  // Sizes the column's lookup value cache to the view (all values unknown)
+  // in the in-memory mode with an active lookup, else empties it; repaints.
+  void LookupStateChanged(TAxisBarEh* AxisBar) override;
   // Field reads return the record of data row DataRowNum until the paired
   // leave: the link's buffer row in the dataset mode, the view row in the
   // in-memory mode (these nest there). TGridRowReadEh pairs them for a scope.

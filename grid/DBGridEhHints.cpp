@@ -151,6 +151,8 @@ int TCustomDBGridEh::HintShowPause(TPoint CursorPos) {
   const TRect r = CellRect(cell.X, cell.Y);
   const TPoint inCell(CursorPos.X - r.Left, CursorPos.Y - r.Top);
   if (OnHintShowPause) OnHintShowPause(this, CursorPos, cell, inCell, column, pause, processed);
+  if (!processed && column->OnHintShowPause)
+    column->OnHintShowPause(this, CursorPos, cell, inCell, column, pause, processed);
   if (processed) return pause;
   int areaCol = 0, areaRow = 0;
   const TCellAreaTypeEh area = GetCellAreaType(cell.X, cell.Y, areaCol, areaRow);
@@ -313,6 +315,8 @@ bool TCustomDBGridEh::GetCellHintInfo(TPoint CursorPos, TDBGridEhDataHintParams&
     bool processed = false;
     const TPoint inCell(CursorPos.X - r.Left, CursorPos.Y - r.Top);
     if (OnDataHintShow) OnDataHintShow(this, CursorPos, cell, inCell, column, &params, processed);
+    if (!processed && column->OnDataHintShow)
+      column->OnDataHintShow(this, CursorPos, cell, inCell, column, &params, processed);
     if (!processed && column->ToolTips()) DefaultFillDataHintShowInfo(CursorPos, cell, column, &params);
     Info.HintStr = params.HintStr;
     Info.HintPos = params.HintPos;

@@ -165,6 +165,12 @@ void TCustomDBGridEh::FetchRecordsInView() {
 
 void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int OldRowNum) {
   if (!FIntMemTable) return;
+  // The columns follow the view first: row heights and repaints below read
+  // their cached lookup texts by the new view numbers. A column on its way
+  // out (its deletion regroups the view) is no column any more.
+  TDBGridColumnsEh* columns = Columns();
+  for (int i = 0; i < columns->Count(); ++i)
+    if (auto* column = dynamic_cast<TColumnEh*>(columns->Items(i))) column->MTViewDataEvent(RowNum, Event, OldRowNum);
   const int top = FTitleOffset;
   if (FDataGrouping->IsGroupingWorks()) {
     // The group tree follows the view first; its rows are the grid's.
@@ -193,4 +199,15 @@ void TCustomDBGridEh::MTViewDataEvent(int RowNum, TMTViewEventTypeEh Event, int 
       break;
   }
   (void)OldRowNum;
+}
+
+void TCustomDBGridEh::LookupStateChanged(TAxisBarEh* AxisBar) {
+  auto* column = dynamic_cast<TColumnEh*>(AxisBar);
+  if (!column || ComponentState().Contains(csDestroying)) return;
+  TDBGridColumnLookupDataEh* lookup = column->LookupParams();
+  if (lookup->LookupActive() && DataLink()->Active() && FIntMemTable)
+    lookup->ResetLookupValues(FIntMemTable->GetViewRecordCount());
+  else
+    lookup->ResetLookupValues(-1);
+  Invalidate();
 }

@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,6 +221,76 @@ TEST_F(GridHintsTest, RestingOnACutCellShowsItWholeOverTheCell) {
   ASSERT_TRUE(UiTest::WaitFor([tip] { return tip->Visible(); }));
   UiTest::Key(G, Qt::Key_Shift);
   EXPECT_FALSE(tip->Visible());
+}
+
+TEST_F(GridHintsTest, AColumnsHintEventsAnswerWhatTheGridsLeaveOpen) {
+  Start();
+  TColumnEh* c = Col("name");  // no ToolTips: only the events give it a hint
+  const int col = GridCol("name");
+  const TRect r = G->CellRect(col, 1);
+  std::vector<std::string> calls;
+  c->OnHintShowPause = [&](TCustomDBGridEh*, TPoint, TGridCoord Cell, TPoint InCell, TColumnEh* Column, int& Pause,
+                           bool& Processed) {
+    calls.push_back("column pause");
+    EXPECT_EQ(Column, c);
+    EXPECT_EQ(Cell.X, col);
+    EXPECT_EQ(InCell, TPoint(6, 4));
+    Pause = 0;
+    Processed = true;
+  };
+  c->OnDataHintShow = [&](TCustomDBGridEh*, TPoint, TGridCoord, TPoint, TColumnEh*, TDBGridEhDataHintParams* Params,
+                          bool& Processed) {
+    calls.push_back("column hint");
+    Params->HintStr = QStringLiteral("Подсказка столбца");
+    Params->HintPos = TPoint(Params->CursorRect.Left, Params->CursorRect.Bottom);
+    Processed = true;
+  };
+  // The grid's handlers look and leave the decision open.
+  G->OnHintShowPause = [&](TCustomDBGridEh*, TPoint, TGridCoord, TPoint, TColumnEh* Column, int&, bool&) {
+    if (Column == c) calls.push_back("grid pause");
+  };
+  G->OnDataHintShow = [&](TCustomDBGridEh*, TPoint, TGridCoord, TPoint, TColumnEh* Column, TDBGridEhDataHintParams*,
+                          bool&) {
+    if (Column == c) calls.push_back("grid hint");
+  };
+  UiTest::MouseMove(G, r.Left + 6, r.Top + 4);
+  ASSERT_TRUE(UiTest::WaitFor([this] { return G->ToolTipsWindow() && G->ToolTipsWindow()->Visible(); }));
+  TGridToolTipsWindowEh* tip = G->ToolTipsWindow();
+  EXPECT_EQ(tip->Caption(), QStringLiteral("Подсказка столбца"));
+  const TPoint at = G->ClientToScreen(TPoint(r.Left, r.Bottom));
+  EXPECT_EQ(tip->Widget()->geometry().topLeft(), QPoint(at.X, at.Y)) << "where the column's handler put it";
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
+            (std::vector<std::string>{"grid pause", "column pause", "grid hint", "column hint"}));
+  const TRect away = G->CellRect(GridCol("amount"), 3);
+  UiTest::MouseMove(G, away.Left + 4, away.Top + 4);
+  ASSERT_TRUE(UiTest::WaitFor([tip] { return !tip->Visible(); }));
+
+  // A grid handler that decides leaves the column's unasked.
+  G->OnHintShowPause = [&](TCustomDBGridEh*, TPoint, TGridCoord, TPoint, TColumnEh*, int& Pause, bool& Processed) {
+    calls.push_back("grid pause");
+    Pause = 7;
+    Processed = true;
+  };
+  G->OnDataHintShow = [&](TCustomDBGridEh*, TPoint, TGridCoord, TPoint, TColumnEh*, TDBGridEhDataHintParams* Params,
+                          bool& Processed) {
+    calls.push_back("grid hint");
+    Params->HintStr = QStringLiteral("Подсказка сетки");
+    Processed = true;
+  };
+  calls.clear();
+  EXPECT_EQ(G->HintShowPause(Inside(col, 1)), 7);
+  TDBGridEhDataHintParams info;
+  ASSERT_TRUE(Hint(Inside(col, 1), info));
+  EXPECT_EQ(info.HintStr, QStringLiteral("Подсказка сетки"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"grid pause", "grid hint"}));
+  // A column handler that leaves it open too: the column's ToolTips decide.
+  G->OnHintShowPause = nullptr;
+  G->OnDataHintShow = nullptr;
+  c->OnHintShowPause = [](TCustomDBGridEh*, TPoint, TGridCoord, TPoint, TColumnEh*, int&, bool&) {};
+  c->OnDataHintShow = [](TCustomDBGridEh*, TPoint, TGridCoord, TPoint, TColumnEh*, TDBGridEhDataHintParams*, bool&) {};
+  EXPECT_EQ(G->HintShowPause(Inside(col, 1)), Application->HintPause());
+  EXPECT_FALSE(Hint(Inside(col, 1), info));
 }
 
 TEST_F(GridHintsTest, SelectionCursorsShowOverTheIndicatorAndTheTitlesBottomStrip) {

@@ -229,3 +229,134 @@ TEST_F(DBGridMemTableTest, TheTreeAreaIsEighteenPixelsALevel) {
 }
 
 }  // namespace
+
+// The in-memory mode keeps a column's lookup texts per view record: filled
+// on first reading, shifted with the rows the view inserts, deletes and
+// moves, forgotten for a changed record, and dropped with the mode.
+class DBGridMemTableLookupTest : public DBGridMemTableTest {
+ protected:
+  void SetUp() override {
+    DBGridMemTableTest::SetUp();
+    Clients = new TTestDataSet(Form.get());
+    Clients->AddFieldDef("id", ftInteger).AddFieldDef("name", ftWideString, 20);
+    Clients->AddRecord({1, QStringLiteral("Иванов")});
+    Clients->AddRecord({2, QStringLiteral("Петров")});
+    Clients->AddRecord({3, QStringLiteral("Сидоров")});
+    Clients->Open();
+    Orders = new TMemTableDataSetEh(Form.get());
+    Orders->FieldDefs().Add("id", ftInteger);
+    Orders->FieldDefs().Add("client", ftInteger);
+    Orders->Open();
+    for (int i = 1; i <= 5; ++i) {
+      TMemoryRecordEh* rec = Orders->RecordsList()->NewRecord();
+      rec->SetDataValue(0, dvvValueEh, i);
+      rec->SetDataValue(1, dvvValueEh, (i - 1) % 3 + 1);
+      rec->Post();
+    }
+    Source->SetDataSet(Orders);
+    C = static_cast<TColumnEh*>(G->FindFieldColumn("client"));
+    C->LookupParams()->SetKeyFieldNames("client");
+    C->LookupParams()->SetLookupDataSet(Clients);
+    C->LookupParams()->SetLookupKeyFieldNames("id");
+    C->LookupParams()->SetLookupDisplayFieldName("name");
+    Show();
+  }
+  TDBGridColumnLookupDataEh* Cache() { return C->LookupParams(); }
+  // The column's text of view row Row, read as the grid reads it.
+  String TextOf(int Row) {
+    G->InstantReadRecordEnter(Row);
+    const String s = C->DisplayText();
+    G->InstantReadRecordLeave();
+    return s;
+  }
+  // Writes a marker into every entry: whatever the column shows from the
+  // cache is then told apart from what the lookup gives.
+  void Mark() {
+    for (int i = 0; i < Cache()->LookupValuesCount(); ++i)
+      *Cache()->LookupValueSlot(i) = Variant(QString("m%1").arg(i));
+  }
+  // The entries in view order: the marker, "" for an unknown one, "*" for
+  // a text read since.
+  std::vector<String> Entries() {
+    std::vector<String> r;
+    for (int i = 0; i < Cache()->LookupValuesCount(); ++i) {
+      const Variant& v = *Cache()->LookupValueSlot(i);
+      const String s = VarIsEmpty(v) ? String() : VarToStr(v);
+      r.push_back(s.startsWith('m') || s.isEmpty() ? s : String("*"));
+    }
+    return r;
+  }
+  void GoToRow(int Row) {
+    Orders->First();
+    Orders->MoveBy(Row);
+  }
+
+  TTestDataSet* Clients = nullptr;
+  TMemTableDataSetEh* Orders = nullptr;
+  TColumnEh* C = nullptr;
+};
+
+TEST_F(DBGridMemTableLookupTest, LookupTextsAreCachedPerViewRecordAndFollowTheView) {
+  ASSERT_TRUE(G->MemTableSupport());
+  ASSERT_TRUE(Cache()->LookupActive());
+  EXPECT_TRUE(Cache()->LookupValuesCached());
+  ASSERT_EQ(Cache()->LookupValuesCount(), 5);
+  // Read once, then from the cache.
+  EXPECT_EQ(TextOf(4), QStringLiteral("Петров"));
+  EXPECT_EQ(VarToStr(*Cache()->LookupValueSlot(4)), QStringLiteral("Петров"));
+  Mark();
+  EXPECT_EQ(TextOf(1), QStringLiteral("m1")) << "the cached text is shown";
+
+  // A record inserted before row 1 takes an unknown entry there.
+  GoToRow(1);
+  Orders->Insert();
+  Orders->FieldByName("id")->SetAsInteger(10);
+  Orders->FieldByName("client")->SetAsInteger(3);
+  Orders->Post();
+  EXPECT_EQ(Entries(), (std::vector<String>{"m0", Entries()[1], "m1", "m2", "m3", "m4"}));
+  EXPECT_FALSE(Entries()[1].startsWith('m'));
+  EXPECT_EQ(TextOf(1), QStringLiteral("Сидоров"));
+  // A deleted row takes its entry with it.
+  Mark();
+  GoToRow(3);
+  Orders->Delete();
+  EXPECT_EQ(Entries(), (std::vector<String>{"m0", "m1", "m2", "m4", "m5"}));
+  // A changed record forgets its text: the new key shows.
+  GoToRow(0);
+  Orders->Edit();
+  Orders->FieldByName("client")->SetAsInteger(2);
+  Orders->Post();
+  EXPECT_NE(Entries()[0], "m0");
+  EXPECT_EQ(TextOf(0), QStringLiteral("Петров"));
+  EXPECT_EQ(Entries()[1], "m1");
+  // A moved row carries its entry, both ways.
+  Mark();
+  Cache()->ViewDataEvent(3, mtRowMovedEh, 0);
+  EXPECT_EQ(Entries(), (std::vector<String>{"m1", "m2", "m3", "m0", "m4"}));
+  Cache()->ViewDataEvent(0, mtRowMovedEh, 4);
+  EXPECT_EQ(Entries(), (std::vector<String>{"m4", "m1", "m2", "m3", "m0"}));
+  // A new view (here a sort) starts over, all unknown.
+  Orders->SetSortOrder("id DESC");
+  EXPECT_EQ(Entries(), std::vector<String>(5));
+  EXPECT_EQ(TextOf(0), QStringLiteral("Сидоров")) << "order 10";
+}
+
+TEST_F(DBGridMemTableLookupTest, TheCacheGoesWithTheLookupAndTheMode) {
+  ASSERT_EQ(Cache()->LookupValuesCount(), 5);
+  Mark();
+  // The lookup's list closed: no lookup, no cache.
+  Clients->Close();
+  EXPECT_EQ(Cache()->LookupValuesCount(), 0);
+  Clients->Open();
+  EXPECT_EQ(Cache()->LookupValuesCount(), 5);
+  EXPECT_EQ(Entries(), std::vector<String>(5)) << "sized to the view, all unknown";
+  // Out of the in-memory mode the lookup is asked each time.
+  Mark();
+  G->SetTryUseMemTableInt(false);
+  EXPECT_FALSE(Cache()->LookupValuesCached());
+  Orders->First();
+  EXPECT_EQ(C->DisplayText(), QStringLiteral("Иванов"));
+  G->SetTryUseMemTableInt(true);
+  EXPECT_EQ(Entries(), std::vector<String>(5));
+  EXPECT_EQ(TextOf(2), QStringLiteral("Сидоров"));
+}
