@@ -38,22 +38,22 @@
 
 namespace {
 
-const char* const kClients[] = {"Иванов И. П.", "Петрова А. С.", "Сидоров В. Н.", "Кузнецова Е. А.", "Смирнов Д. О.",
+const char* const kGroupClients[] = {"Иванов И. П.", "Петрова А. С.", "Сидоров В. Н.", "Кузнецова Е. А.", "Смирнов Д. О.",
                                 "Попова М. В.", "Волков С. И.",  "Орлова Т. Г.",  "Фёдоров К. Л."};
-struct TDevice {
+struct TGroupDevice {
   const char* Brand;
   const char* Model;
 };
-const TDevice kDevices[] = {{"Samsung", "Galaxy S10"},  {"Apple", "iPhone 12"},  {"Xiaomi", "Redmi 9"},
+const TGroupDevice kGroupDevices[] = {{"Samsung", "Galaxy S10"},  {"Apple", "iPhone 12"},  {"Xiaomi", "Redmi 9"},
                             {"Lenovo", "IdeaPad 3"},    {"HP", "Pavilion 15"},   {"Apple", "iPad Air"},
                             {"Huawei", "P30"},          {"ASUS", "VivoBook 15"}, {"Samsung", "Galaxy Tab A7"},
                             {"Xiaomi", "Redmi Note 10"}};
-const char* const kStatuses[] = {"Принят", "В работе", "Ждёт запчасть", "Готов", "Выдан"};
-constexpr int kStatusCount = 5;
+const char* const kGroupStatuses[] = {"Принят", "В работе", "Ждёт запчасть", "Готов", "Выдан"};
+constexpr int kGroupStatusCount = 5;
 
 enum TOrderColumn { ocId, ocReceived, ocClient, ocBrand, ocDevice, ocStatus, ocAmount };
 
-TMemTableDataSetEh* NewOrders(TComponent* Owner, int Count) {
+TMemTableDataSetEh* NewGroupOrders(TComponent* Owner, int Count) {
   auto* ds = new TMemTableDataSetEh(Owner);
   ds->FieldDefs().Add("id", ftInteger);
   ds->FieldDefs().Add("received", ftDate);
@@ -65,14 +65,14 @@ TMemTableDataSetEh* NewOrders(TComponent* Owner, int Count) {
   ds->Open();
   const TDateTime first = EncodeDate(2024, 3, 4);
   for (int i = 1; i <= Count; ++i) {
-    const TDevice& device = kDevices[(i * 7) % 10];
+    const TGroupDevice& device = kGroupDevices[(i * 7) % 10];
     TMemoryRecordEh* rec = ds->RecordsList()->NewRecord();
     rec->SetDataValue(0, dvvValueEh, i);
     rec->SetDataValue(1, dvvValueEh, Variant::FromDateTime(first + i / 6));
-    rec->SetDataValue(2, dvvValueEh, QString::fromUtf8(kClients[(i * 5) % 9]));
+    rec->SetDataValue(2, dvvValueEh, QString::fromUtf8(kGroupClients[(i * 5) % 9]));
     rec->SetDataValue(3, dvvValueEh, QString::fromUtf8(device.Brand));
     rec->SetDataValue(4, dvvValueEh, QString::fromUtf8(device.Model));
-    rec->SetDataValue(5, dvvValueEh, QString::fromUtf8(kStatuses[(i / 10 + i * 3) % kStatusCount]));
+    rec->SetDataValue(5, dvvValueEh, QString::fromUtf8(kGroupStatuses[(i / 10 + i * 3) % kGroupStatusCount]));
     rec->SetDataValue(6, dvvValueEh, double(500 + (i * 370) % 9500));
     rec->Post();
   }
@@ -81,7 +81,7 @@ TMemTableDataSetEh* NewOrders(TComponent* Owner, int Count) {
   return ds;
 }
 
-TColumnEh* AddColumn(TDBGridEh* Grid, const char* Field, const char* Title, int Width) {
+TColumnEh* AddGroupColumn(TDBGridEh* Grid, const char* Field, const char* Title, int Width) {
   TColumnEh* c = Grid->Columns()->Add();
   c->SetFieldName(QString::fromUtf8(Field));
   c->Title()->SetCaption(QString::fromUtf8(Title));
@@ -109,14 +109,14 @@ int RunGroupingPage(QApplication& app, const QStringList& args) {
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--walk")) walk = args[i + 1];
     if (args[i] == QLatin1String("--screenshot")) shot = args[i + 1];
-    if (args[i] == QLatin1String("--rows")) count = std::max(kStatusCount, args[i + 1].toInt());
+    if (args[i] == QLatin1String("--rows")) count = std::max(kGroupStatusCount, args[i + 1].toInt());
   }
 
   TForm* form = nullptr;
   Application->CreateForm(form);
   form->SetBounds(40, 40, 980, 660);
   form->SetCaption(QStringLiteral("Заказы по состояниям и маркам"));
-  TMemTableDataSetEh* orders = NewOrders(form, count);
+  TMemTableDataSetEh* orders = NewGroupOrders(form, count);
   auto* label = new TLabel(form);
   label->SetParent(form);
   label->SetBounds(10, 8, 900, 16);
@@ -133,13 +133,13 @@ int RunGroupingPage(QApplication& app, const QStringList& args) {
   grid->SetOptionsEh(grid->OptionsEh() + dghColumnMove);
   grid->SetDataSource(source);
   grid->Columns()->BeginUpdate();
-  TColumnEh* columns[7] = {AddColumn(grid, "id", "№", 60),
-                           AddColumn(grid, "received", "Принят", 90),
-                           AddColumn(grid, "client", "Клиент", 150),
-                           AddColumn(grid, "brand", "Марка", 110),
-                           AddColumn(grid, "device", "Устройство", 150),
-                           AddColumn(grid, "status", "Состояние", 130),
-                           AddColumn(grid, "amount", "Сумма", 110)};
+  TColumnEh* columns[7] = {AddGroupColumn(grid, "id", "№", 60),
+                           AddGroupColumn(grid, "received", "Принят", 90),
+                           AddGroupColumn(grid, "client", "Клиент", 150),
+                           AddGroupColumn(grid, "brand", "Марка", 110),
+                           AddGroupColumn(grid, "device", "Устройство", 150),
+                           AddGroupColumn(grid, "status", "Состояние", 130),
+                           AddGroupColumn(grid, "amount", "Сумма", 110)};
   grid->Columns()->EndUpdate();
 
   TDBGridEhDataGroupsEh* groups = grid->DataGrouping();
@@ -227,7 +227,7 @@ int RunGroupingPage(QApplication& app, const QStringList& args) {
        [&] { WalkMouseUpAt(panelPoint(62)); },
        [&] {
          return grid->DBGridEhState() == dgsNormal && groups->ActiveGroupLevelsCount() == 1 &&
-                levelColumn(0) == columns[ocStatus] && !columns[ocStatus]->Visible() && rows() == kStatusCount;
+                levelColumn(0) == columns[ocStatus] && !columns[ocStatus]->Visible() && rows() == kGroupStatusCount;
        }},
       {"grouped by state", [&] { picture("grouping-state.png"); }, [] { return true; }},
       pressTitle(columns[ocBrand]),
@@ -245,16 +245,16 @@ int RunGroupingPage(QApplication& app, const QStringList& args) {
        },
        [&] {
          return groups->ActiveGroupLevelsCount() == 2 && levelColumn(0) == columns[ocStatus] &&
-                levelColumn(1) == columns[ocBrand] && !columns[ocBrand]->Visible() && rows() == kStatusCount;
+                levelColumn(1) == columns[ocBrand] && !columns[ocBrand]->Visible() && rows() == kGroupStatusCount;
        }},
       {"a click on the first state's box opens it: its brands and its footer", [&] { WalkClickAt(boxOf(0)); },
        [&] {
          TGroupDataTreeNodeEh* g = firstGroup();
-         return g->Expanded() && rows() == kStatusCount + g->DataItemCount() + g->FooterItemCount();
+         return g->Expanded() && rows() == kGroupStatusCount + g->DataItemCount() + g->FooterItemCount();
        }},
       {"the first state open", [&] { picture("grouping-state-open.png"); }, [] { return true; }},
       {"a second click on the box closes it again", [&] { WalkClickAt(boxOf(0)); },
-       [&] { return !firstGroup()->Expanded() && rows() == kStatusCount; }},
+       [&] { return !firstGroup()->Expanded() && rows() == kGroupStatusCount; }},
       {"a click on the first state's row, Right opens it, Down to its first brand",
        [&] {
          const TRect r = grid->CellRect(grid->IndicatorOffset() + 2, grid->TopDataOffset());
@@ -294,7 +294,7 @@ int RunGroupingPage(QApplication& app, const QStringList& args) {
       {"numeric-pad - closes it", [&] { WalkKeys("KP_Subtract"); },
        [&] { return !firstGroup()->DataItem(0)->Expanded() && current() == firstGroup()->DataItem(0); }},
       {"Up to the state and Left closes it", [&] { WalkKeys("Up Left"); },
-       [&] { return !firstGroup()->Expanded() && current() == firstGroup() && rows() == kStatusCount; }},
+       [&] { return !firstGroup()->Expanded() && current() == firstGroup() && rows() == kGroupStatusCount; }},
       {"Ctrl+numeric-pad * opens every state", [&] { WalkKeys("ctrl+KP_Multiply"); },
        [&] {
          for (int i = 0; i < tree()->GroupRoot()->DataItemCount(); ++i)
