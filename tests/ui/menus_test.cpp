@@ -2,7 +2,10 @@
 #include "platform/ui/std/ActnList.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -124,11 +127,62 @@ TEST_F(MenusTest, RadioItemsActionsAndTheQtMenu) {
   int clicked = 0;
   a->OnClick = [&](TObject*) { ++clicked; };
   acts[0]->trigger();
+  // The command runs from the event loop, once the menu's own handling of
+  // the key or the click has returned.
+  EXPECT_EQ(clicked, 0);
+  UiTest::ProcessEvents();
   EXPECT_EQ(clicked, 1);
 
   // Freeing the action unlinks the item.
   delete act;
   EXPECT_EQ(c->Action(), nullptr);
+}
+
+// Wraps a widget's handling of key presses, telling whether it is under way.
+class TKeyHandlingWatch : public QObject {
+ public:
+  bool Inside = false;
+  bool eventFilter(QObject* Obj, QEvent* E) override {
+    if (E->type() != QEvent::KeyPress || FBusy) return false;
+    FBusy = true;
+    Inside = true;
+    QCoreApplication::sendEvent(Obj, E);
+    Inside = false;
+    FBusy = false;
+    return true;
+  }
+
+ private:
+  bool FBusy = false;
+};
+
+// A command that shows a modal window runs that window's event loop after
+// the menu has closed and its key handling has returned, not inside the
+// menu's handler (where a menu rebuilt or freed meanwhile was then used
+// after it had gone).
+TEST_F(MenusTest, ACommandChosenByKeyRunsAfterTheMenusKeyHandling) {
+  TComponent owner(nullptr);
+  auto* menu = new TPopupMenu(&owner);
+  TMenuItem* act = NewItem(&owner, menu->Items(), "Акт приемки");
+  NewItem(&owner, menu->Items(), "Лист ремонта");
+  TKeyHandlingWatch watch;
+  bool ran = false, insideTheMenu = true;
+  act->OnClick = [&](TObject*) {
+    ran = true;
+    insideTheMenu = watch.Inside;
+    // A nested loop, as a modal preview runs.
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, [&] { loop.quit(); });
+    loop.exec();
+  };
+  menu->Popup(100, 100);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return menu->Handle() && menu->Handle()->isVisible(); }));
+  QMenu* qm = menu->Handle();
+  qm->installEventFilter(&watch);
+  qm->setActiveAction(qm->actions().at(0));
+  UiTest::KeyTo(qm, Qt::Key_Return);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return ran; }));
+  EXPECT_FALSE(insideTheMenu);
 }
 
 TEST_F(MenusTest, OwnerDrawnItemsAndCopies) {

@@ -8,9 +8,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
+
+#include <unordered_set>
 
 namespace {
 int NextCommand = 1;
@@ -282,12 +286,22 @@ void TMenuItem::Click() {
 
 // ---- TMenu ----------------------------------------------------------------
 
+namespace {
+// The menus alive, for a command that runs after its menu has closed.
+std::unordered_set<const TMenu*>& LiveMenus() {
+  static auto* menus = new std::unordered_set<const TMenu*>;
+  return *menus;
+}
+}  // namespace
+
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {
+  LiveMenus().insert(this);
   FItems->FMenu = this;
   InstallMenuKeyHook();
 }
 
 TMenu::~TMenu() {
+  LiveMenus().erase(this);
   Destroying();
   FItems->FMenu = nullptr;
   FItems.reset();
@@ -367,8 +381,17 @@ void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
     } else {
       a = Menu->addAction(MenuItemQtText(item));
       const int cmd = item->Command();
+      // The command runs once the menu has closed and its key or mouse
+      // handling has returned, as a menu command does: a command that shows
+      // a modal window (a report's preview) would otherwise run that
+      // window's whole event loop inside the menu's handler, and a menu
+      // rebuilt or freed meanwhile is used after it is gone.
       QObject::connect(a, &QAction::triggered, Menu, [this, cmd] {
-        if (TMenuItem* it = FindItem(cmd, fkCommand)) it->Click();
+        const TMenu* menu = this;
+        QTimer::singleShot(0, QCoreApplication::instance(), [menu, cmd] {
+          if (!LiveMenus().count(menu)) return;
+          if (TMenuItem* it = const_cast<TMenu*>(menu)->FindItem(cmd, fkCommand)) it->Click();
+        });
       });
     }
     a->setData(item->Command());

@@ -171,10 +171,12 @@ bool HoverAndClick(TfrxPreviewPages& Pages) {
       if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < 1e6 && std::abs(y) < 1e6)
         points.emplace_back(int(x), int(y));
     }
-    // At most 64 objects of a page, spread over it: each move looks at every
+    // At most 16 objects of a page, spread over it: each move looks at every
     // object of the page, and a page of a thousand nested objects would
-    // take a thousand moves over a thousand objects a thousand deep.
-    const size_t stride = std::max<size_t>(1, points.size() / 64);
+    // take a thousand moves over a thousand objects a thousand deep (even
+    // 64 moves took 1.5–2.3 s of the 2 s a case may take, sanitized, on a
+    // loaded machine).
+    const size_t stride = std::max<size_t>(1, points.size() / 16);
     for (size_t k = 0; k < points.size(); k += stride) {
       const auto [x, y] = points[k];
       int cursor = 0;
