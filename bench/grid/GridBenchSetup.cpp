@@ -4,7 +4,11 @@
 #include "platform/ui/Font.h"
 
 #include <QHeaderView>
+#include <QImage>
+#include <QList>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QTreeView>
 
 void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth) {
   Grid->SetBorderStyle(bsNone);
@@ -26,4 +30,24 @@ void SetUpPeerView(QTableView* View, QAbstractItemModel* Model, TDBGridEh* Grid,
   View->setFrameShape(QFrame::NoFrame);
   View->setAttribute(Qt::WA_DontShowOnScreen);
   View->show();
+}
+
+QStandardItem* SetUpPeerTree(QTreeView* View, QStandardItemModel* Model, const QString& Group,
+                             const QString& ChildPrefix, int Children, int Width, int Height) {
+  Model->appendRow(new QStandardItem(QStringLiteral("Before")));
+  auto* group = new QStandardItem(Group);
+  Model->appendRow(group);
+  Model->appendRow(new QStandardItem(QStringLiteral("After")));
+  QList<QStandardItem*> children;
+  children.reserve(Children);
+  for (int i = 0; i < Children; ++i) children.append(new QStandardItem(ChildPrefix + QString::number(i)));
+  group->appendRows(children);
+  View->setUniformRowHeights(true);
+  View->setModel(Model);
+  View->resize(Width, Height);
+  View->setAttribute(Qt::WA_DontShowOnScreen);
+  View->show();
+  QImage image(View->size(), QImage::Format_RGB32);
+  View->render(&image);
+  return group;
 }

@@ -2,7 +2,11 @@
 // The common setup of the data grid benchmarks: the grid under measure and
 // its peer, Qt's table view, laid out alike.
 class QAbstractItemModel;
+class QStandardItem;
+class QStandardItemModel;
+class QString;
 class QTableView;
+class QTreeView;
 class TDBGridEh;
 class TDataSource;
 
@@ -13,3 +17,10 @@ void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height,
 // View over Model with Grid's font, row height, indicator width and title
 // height, Width × Height without a frame, shown off the screen.
 void SetUpPeerView(QTableView* View, QAbstractItemModel* Model, TDBGridEh* Grid, int Width, int Height, int ColWidth);
+
+// Tree view over Model: three top rows, the middle one (Group) holding
+// Children rows named ChildPrefix and their number; Width × Height with
+// uniform row heights, shown off the screen and painted once. Answers the
+// middle row.
+QStandardItem* SetUpPeerTree(QTreeView* View, QStandardItemModel* Model, const QString& Group,
+                             const QString& ChildPrefix, int Children, int Width, int Height);

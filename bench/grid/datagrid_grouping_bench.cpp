@@ -21,6 +21,7 @@
 // Targets: opening and closing the group each under 16 ms (and compared
 // with the tree view's); the grouped repaint at most 1.2 x the plain one.
 // The GOAL and RATIO lines are printed at the end.
+#include "bench/grid/GridBenchSetup.h"
 #include "bench/support/BenchSupport.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
@@ -165,22 +166,10 @@ BENCHMARK(BM_CollapseGrid)->Name("Collapse/Grid")->Unit(benchmark::kMillisecond)
 
 void ToggleTreeView(benchmark::State& State, bool Open) {
   QStandardItemModel model;
-  model.appendRow(new QStandardItem(QStringLiteral("Before")));
-  auto* group = new QStandardItem(QStringLiteral("A"));
-  model.appendRow(group);
-  model.appendRow(new QStandardItem(QStringLiteral("After")));
-  QList<QStandardItem*> children;
-  for (int i = 0; i < BigGroup; ++i) children.append(new QStandardItem(QStringLiteral("Customer %1").arg(i)));
-  group->appendRows(children);
   QTreeView view;
-  view.setUniformRowHeights(true);
-  view.setModel(&model);
-  view.resize(Width, Height);
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.show();
+  const QModelIndex index = model.indexFromItem(
+      SetUpPeerTree(&view, &model, QStringLiteral("A"), QStringLiteral("Customer "), BigGroup, Width, Height));
   QImage image(view.size(), QImage::Format_RGB32);
-  view.render(&image);
-  const QModelIndex index = model.indexFromItem(group);
   auto collapse = [&] {
     view.collapse(index);
     view.render(&image);

@@ -242,22 +242,10 @@ BENCHMARK(BM_ExpandGrid)->Name("Expand/Grid")->Unit(benchmark::kMillisecond)->Mi
 
 void BM_ExpandTreeView(benchmark::State& State) {
   QStandardItemModel model;
-  model.appendRow(new QStandardItem(QStringLiteral("Before")));
-  auto* phones = new QStandardItem(QStringLiteral("Phones"));
-  model.appendRow(phones);
-  model.appendRow(new QStandardItem(QStringLiteral("After")));
-  QList<QStandardItem*> children;
-  for (int i = 0; i < Children; ++i) children.append(new QStandardItem(QStringLiteral("Model %1").arg(i)));
-  phones->appendRows(children);
   QTreeView view;
-  view.setUniformRowHeights(true);
-  view.setModel(&model);
-  view.resize(Width, Height);
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.show();
+  const QModelIndex index = model.indexFromItem(
+      SetUpPeerTree(&view, &model, QStringLiteral("Phones"), QStringLiteral("Model "), Children, Width, Height));
   QImage image(view.size(), QImage::Format_RGB32);
-  view.render(&image);
-  const QModelIndex index = model.indexFromItem(phones);
   State.counters["cpu_ms"] = Bench::MeanStepMs(
       State,
       [&] {

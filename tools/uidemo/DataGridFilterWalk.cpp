@@ -56,10 +56,7 @@ bool EveryRow(TDataSet* D, const std::function<bool(TDataSet*)>& Pred) {
 int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir) {
   QDir().mkpath(Dir);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   auto column = [&](const char* Name) -> TColumnEh* {
     for (int i = 0; i < Grid->VisibleColumnCount(); ++i)
       if (Grid->VisibleColumn(i)->FieldName() == QString::fromUtf8(Name)) return Grid->VisibleColumn(i);

@@ -52,10 +52,7 @@ int RunDataGridHintsWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
                          const String& Db, const QString& Dir) {
   QDir().mkpath(Dir);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   auto column = [&](const char* Name) -> TColumnEh* {
     return static_cast<TColumnEh*>(Grid->FindFieldColumn(QString::fromUtf8(Name)));
   };

@@ -61,10 +61,7 @@ int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDat
                              " (SELECT COUNT(*) FROM devtype)";
   const String referencesBefore = Count(Server, Db, tables);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   auto recNo = [&] { return Orders->RecNo(); };
   int deletedId = 0;
   const int records = Orders->RecordCount();

@@ -72,10 +72,7 @@ QRect BarPart(QScrollBar* Bar, QStyle::SubControl Part) {
 int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir) {
   QDir().mkpath(Dir);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   auto column = [&](const char* Name) -> int {
     for (int i = 0; i < Grid->VisibleColumnCount(); ++i)
       if (Grid->VisibleColumn(i)->FieldName() == QString::fromUtf8(Name)) return i;

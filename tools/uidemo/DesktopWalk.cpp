@@ -64,6 +64,11 @@ void WalkScreenShot(const QString& File) {
   std::printf("  %s %s\n", screen.save(File) ? "saved" : "could not save", qPrintable(File));
 }
 
+void WalkCheck(bool Ok, const QString& What, int& Failures) {
+  std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
+  if (!Ok) ++Failures;
+}
+
 void RunWalkSteps(QApplication& App, std::vector<TWalkStep>& Steps,
                   const std::function<void(bool Ok, const QString& What)>& Check,
                   const std::function<QString()>& State) {

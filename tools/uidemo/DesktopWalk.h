@@ -36,6 +36,8 @@ void WalkMouseMoveTo(const QPoint& P);
 void WalkMouseUpAt(const QPoint& P);
 // The whole screen into File; says whether it was saved.
 void WalkScreenShot(const QString& File);
+// Prints a step's outcome as "ok" or "FAIL" and counts a failure.
+void WalkCheck(bool Ok, const QString& What, int& Failures);
 
 // Runs Steps from App's event loop: each step's Do, then its Done checked
 // every 150 ms for up to 5 s and reported through Check with the step's name

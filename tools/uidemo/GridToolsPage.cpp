@@ -106,10 +106,7 @@ QPoint CentreOf(TControl* C) { return C->Widget()->mapToGlobal(QPoint(C->Width()
 int RunWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir) {
   QDir().mkpath(Dir);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   const int total = Orders->RecordCount();
   TNavButtonEh* next = NavButton(Grid, nbNextEh);
   TNavFindEditEh* editor = Grid->SearchPanelControl()->FindEditor();

@@ -173,10 +173,7 @@ int RunGroupingPage(QApplication& app, const QStringList& args) {
 
   QDir().mkpath(walk);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   auto picture = [&](const char* Name) { WalkScreenShot(QDir(walk).filePath(QString::fromUtf8(Name))); };
   auto tree = [&] { return groups->GroupDataTree(); };
   auto rows = [&] { return tree()->FlatVisibleCount(); };

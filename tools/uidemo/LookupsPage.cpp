@@ -229,10 +229,7 @@ void WaitUntil(QApplication& App, const std::function<bool()>& Done) {
 int Walk(QApplication& App, TLookupsPage& P, const TestServer& Server, const String& Db, const QString& Dir) {
   QDir().mkpath(Dir);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   TPopupDataGridEh* list = P.Client->DataList();
   auto rowPoint = [&](int N) {
     const TRect r = list->CellRect(list->IndicatorOffset(), N);

@@ -202,10 +202,7 @@ int RunMemTablePage(QApplication& app, const QStringList& args) {
 
   QDir().mkpath(walk);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   auto picture = [&](const char* Name) { WalkScreenShot(QDir(walk).filePath(QString::fromUtf8(Name))); };
   // The sign of a catalogue row (a top node's sign is in the first 18
   // pixels of the name).

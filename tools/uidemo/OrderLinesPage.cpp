@@ -173,10 +173,7 @@ int RunOrderLinesPage(QApplication& app, const QStringList& args) {
 
   QDir().mkpath(walk);
   int failures = 0;
-  auto check = [&](bool Ok, const QString& What) {
-    std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-    if (!Ok) ++failures;
-  };
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
   auto editor = [&]() { return dynamic_cast<TDBGridInplaceEdit*>(worksGrid->InplaceEditor()); };
   auto cellPoint = [&](TColumnEh* C) {
     const TRect r = worksGrid->CellRect(worksGrid->DataToRawColumn(C->Index()), worksGrid->TopDataOffset());
