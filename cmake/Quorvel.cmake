@@ -269,7 +269,8 @@ function(quorvel_library name)
   quorvel_unity(${name})
 endfunction()
 
-# quorvel_test(<name> [SERIAL] [SOURCES <files>...] [DEPS <targets>...] [LABELS <labels>...])
+# quorvel_test(<name> [SERIAL] [PROGRAM <program>] [SOURCES <files>...] [DEPS <targets>...]
+#              [LABELS <labels>...])
 # One GoogleTest executable from the given SOURCES (default: every .cpp in the
 # calling folder and below it, but for the fuzz targets of fuzz/); each test case becomes a CTest test named
 # "<name>.<Suite>.<Case>" so that `ctest -R <name>` selects a whole library's
@@ -278,34 +279,124 @@ endfunction()
 # server, whose keyboard focus and active window a test running beside them
 # would take away. Tests without a window run beside them. A target that links
 # the UI test support (quorvel_test_ui) shows windows and is SERIAL.
+#
+# PROGRAM: the tests are not a program of their own but a part of <program>,
+# which every part naming it builds together (their files share unity
+# batches, so the headers they all include are read once per batch and the
+# program is linked once). Each part keeps its own tests' names, labels and
+# serial lock: its tests are those of the suites its files define, which no
+# other part of the program may define too. A part's DEFINITIONS go to the
+# whole program, and its DEPENDS too. Parts that must not share a process's
+# set-up stay apart: tests on the test database (quorvel_test_db makes a
+# database in every process that links it), programs with their own main()
+# or global test environments, and the popup suites run again on a bare X
+# server.
 function(quorvel_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "PROGRAM" "SOURCES;DEPS;LABELS;DEFINITIONS;DEPENDS" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/fuzz/")
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  if(NOT "GTest::gtest_main" IN_LIST ARG_DEPS AND NOT "quorvel_test_main" IN_LIST ARG_DEPS)
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  set(program ${name})
+  if(ARG_PROGRAM)
+    set(program ${ARG_PROGRAM})
   endif()
-  quorvel_warnings(${name})
-  quorvel_pch(${name})
-  quorvel_register(${name})
-  quorvel_unity(${name})
+  if(NOT TARGET ${program})
+    add_executable(${program})
+    quorvel_warnings(${program})
+    quorvel_register(${program})
+    if(ARG_PROGRAM)
+      # Batches and the precompiled header once every part has joined.
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL quorvel_test_program_done ${program})")
+    endif()
+  elseif(NOT ARG_PROGRAM)
+    message(FATAL_ERROR "quorvel_test(${name}): a target of that name exists")
+  endif()
+  target_sources(${program} PRIVATE ${sources})
+  target_link_libraries(${program} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${program} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+  if(ARG_DEPENDS)
+    add_dependencies(${program} ${ARG_DEPENDS})
+  endif()
+  if("GTest::gtest_main" IN_LIST ARG_DEPS OR "quorvel_test_main" IN_LIST ARG_DEPS)
+    set_property(TARGET ${program} PROPERTY QUORVEL_OWN_MAIN TRUE)
+  endif()
   set(props "")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
-  quorvel_links_to(shows_windows ${name} quorvel_test_ui)
+  set(shows_windows FALSE)
+  foreach(dep IN LISTS ARG_DEPS)
+    quorvel_links_to(links_ui ${dep} quorvel_test_ui)
+    if(links_ui)
+      set(shows_windows TRUE)
+    endif()
+  endforeach()
   if(ARG_SERIAL OR shows_windows)
     list(APPEND props RESOURCE_LOCK quorvel_display)
   endif()
+  set(filter "")
+  if(ARG_PROGRAM)
+    quorvel_test_suites(filter ${program} ${name} ${sources})
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ${props})
+  gtest_discover_tests(${program} TEST_PREFIX "${name}." TEST_FILTER "${filter}" DISCOVERY_TIMEOUT 60
+                       DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  if(NOT ARG_PROGRAM)
+    quorvel_test_program_done(${program})
+  endif()
+endfunction()
+
+# The gtest filter that selects a part's tests in its program: the suites its
+# files define (TEST and TEST_F at the start of a line). A suite that another
+# part of the program defines too fails the configuration, as it would take
+# that part's tests.
+function(quorvel_test_suites result program part)
+  set(suites "")
+  foreach(s IN LISTS ARGN)
+    if(NOT IS_ABSOLUTE ${s})
+      set(s ${CMAKE_CURRENT_SOURCE_DIR}/${s})
+    endif()
+    file(STRINGS ${s} lines REGEX "^[ \t]*(TEST|TEST_F)\\([ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*,")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*TEST(_F)?\\([ \t]*([A-Za-z_][A-Za-z0-9_]*).*" "\\2" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  if(NOT suites)
+    message(FATAL_ERROR "quorvel_test(${part}): no TEST or TEST_F in its files")
+  endif()
+  get_target_property(taken ${program} QUORVEL_PART_SUITES)
+  if(NOT taken)
+    set(taken "")
+  endif()
+  set(patterns "")
+  foreach(suite IN LISTS suites)
+    if("${suite}" IN_LIST taken)
+      message(FATAL_ERROR "quorvel_test(${part}): suite ${suite} is defined by another part of ${program}")
+    endif()
+    list(APPEND patterns "${suite}.*")
+  endforeach()
+  list(APPEND taken ${suites})
+  set_property(TARGET ${program} PROPERTY QUORVEL_PART_SUITES "${taken}")
+  list(JOIN patterns ":" filter)
+  set(${result} "${filter}" PARENT_SCOPE)
+endfunction()
+
+# Finishes a test program once its parts have joined: GoogleTest's main()
+# unless a part brings its own, the precompiled header, the unity batches.
+function(quorvel_test_program_done program)
+  get_target_property(own_main ${program} QUORVEL_OWN_MAIN)
+  if(NOT own_main)
+    target_link_libraries(${program} PRIVATE GTest::gtest_main)
+  endif()
+  quorvel_pch(${program})
+  quorvel_unity(${program})
 endfunction()
 
 # quorvel_tool(<name> SOURCES <files>... [DEPS <targets>...])

@@ -406,7 +406,6 @@ TEST(ADODataSetDriverName, TheKindOfServerComesFromTheConnection) {
             DateValueToADOSQLStringProc(&query, Variant::FromDateTime(EncodeDate(2017, 12, 31))).toStdString());
 }
 
-RTL_CLASS_IMPL(TSQLTestDataSet)
 RTL_CLASS_IMPL(TCommandTestDataSet)
 RTL_CLASS_IMPL(TFakeGrid)
 RTL_CLASS_IMPL(TOrdersQuery)

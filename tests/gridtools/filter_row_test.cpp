@@ -284,5 +284,3 @@ TEST_F(FilterRow, CommandItemsSortClearAndLeaveTheTextAlone) {
   EXPECT_EQ("> 5", Editor()->Text().toStdString());
   EXPECT_EQ("1=1 AND ( brand > '5')", FilterLine());
 }
-
-RTL_CLASS_IMPL(TSQLTestDataSet)
