@@ -575,6 +575,15 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState State);
   virtual void DrawEmptyAreaCell(int ACol, int ARow, const TRect& ARect);
   virtual void DrawCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State);
+  // The canvas brush's fill of AreaRect with the selection panel over it, as
+  // FillRect followed by DrawCellDataBackground, but copied in one piece
+  // from an image of the panel over that colour (no blending per pixel).
+  // Falls back to the two steps when the brush is not solid.
+  void FillCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State);
+  // The panel of DrawCellDataBackground, blended over the cell, or with
+  // OverBrush copied opaque over the canvas brush's colour (the cell's right
+  // line still blended); false when nothing was drawn.
+  bool DrawCellSelectionPanel(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State, bool OverBrush);
   virtual bool IsDrawCellSelectionThemed(int ACol, int ARow, TGridDrawState State);
   virtual bool GridBackgroundFilled() { return FBackgroundData->Showing(); }
   virtual bool FullRedrawOnSroll() { return FBackgroundData->Showing(); }

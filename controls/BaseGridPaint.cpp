@@ -13,6 +13,9 @@
 #include <QRawFont>
 #include <QStyleOption>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 TCanvas* TCustomGridEh::PaintCanvas() const { return FPaintTarget ? FPaintTarget : Canvas(); }
@@ -203,7 +206,10 @@ namespace {
 
 // The style's panel of a selected cell, drawn once for each size, state,
 // style and palette into an image and copied from there: the style's own
-// drawing costs more than everything else in a selected cell.
+// drawing costs more than everything else in a selected cell. The panel is
+// blended over what a cell holds; over a cell filled with one colour it is
+// copied instead from the panel drawn over that colour once (Over), which
+// gives the same pixels without blending each of them again.
 struct TSelectionPanel {
   QStyle* Style = nullptr;
   qint64 Palette = 0;
@@ -212,19 +218,64 @@ struct TSelectionPanel {
   QSize Size;
   qreal Ratio = 1;
   QImage Image;
+  // Per device column of Image: every pixel of it opaque.
+  std::vector<bool> OpaqueColumns;
+  // The panel is one colour throughout: opaque (it is filled, not copied)
+  // or clear (a style that shows no panel in this state).
+  bool Uniform = false;
+  QColor UniformColor;
+  // The panel over a fill colour (its RGB value), opaque.
+  std::vector<std::pair<QRgb, QImage>> Over;
+
+  const QImage& OverColor(const QColor& Fill) {
+    const QRgb rgb = Fill.rgb();
+    for (const auto& [color, image] : Over)
+      if (color == rgb) return image;
+    // A few fill colours are in use at a time (plain, lightened, current).
+    if (Over.size() >= 4) Over.erase(Over.begin());
+    QImage image(Image.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(Ratio);
+    image.fill(QColor(rgb));
+    {
+      QPainter p(&image);
+      p.drawImage(QPoint(0, 0), Image);
+    }
+    Over.emplace_back(rgb, std::move(image));
+    return Over.back().second;
+  }
+  // The device columns [From, To) are opaque throughout.
+  bool Opaque(int From, int To) const {
+    for (int x = std::max(From, 0); x < To && x < int(OpaqueColumns.size()); ++x)
+      if (!OpaqueColumns[size_t(x)]) return false;
+    return true;
+  }
 };
 
-const QImage& SelectionPanelImage(QStyle* Style, QStyle::State State, const QSize& Size, qreal Ratio) {
+TSelectionPanel& SelectionPanel(QStyle* Style, QStyle::State State, const QSize& Size, qreal Ratio) {
   static std::vector<TSelectionPanel> panels;
+  static size_t last = 0;
   const QPalette palette = QApplication::palette();
   const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
-  for (const TSelectionPanel& e : panels)
-    if (e.Style == Style && e.Palette == palette.cacheKey() && e.State == int(State) && e.Direction == direction &&
-        e.Size == Size && e.Ratio == Ratio)
-      return e.Image;
+  auto matches = [&](const TSelectionPanel& e) {
+    return e.Style == Style && e.Palette == palette.cacheKey() && e.State == int(State) && e.Direction == direction &&
+           e.Size == Size && e.Ratio == Ratio;
+  };
+  // The cells of a row, and of most rows, ask for the same panel.
+  if (last < panels.size() && matches(panels[last])) return panels[last];
+  for (size_t i = 0; i < panels.size(); ++i)
+    if (matches(panels[i])) {
+      last = i;
+      return panels[i];
+    }
   // A handful of sizes and states are in use at a time.
   if (panels.size() >= 16) panels.erase(panels.begin());
-  TSelectionPanel e{Style, palette.cacheKey(), int(State), direction, Size, Ratio, QImage()};
+  TSelectionPanel e;
+  e.Style = Style;
+  e.Palette = palette.cacheKey();
+  e.State = int(State);
+  e.Direction = direction;
+  e.Size = Size;
+  e.Ratio = Ratio;
   e.Image = QImage((QSizeF(Size) * Ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
   e.Image.setDevicePixelRatio(Ratio);
   e.Image.fill(Qt::transparent);
@@ -237,46 +288,108 @@ const QImage& SelectionPanelImage(QStyle* Style, QStyle::State State, const QSiz
     QPainter p(&e.Image);
     Style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, &p);
   }
+  e.OpaqueColumns.assign(size_t(e.Image.width()), true);
+  e.Uniform = !e.Image.isNull();
+  const QRgb first = e.Image.isNull() ? 0 : e.Image.pixel(0, 0);
+  for (int y = 0; y < e.Image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(e.Image.constScanLine(y));
+    for (int x = 0; x < e.Image.width(); ++x) {
+      if (qAlpha(line[x]) != 255) e.OpaqueColumns[size_t(x)] = false;
+      if (line[x] != first) e.Uniform = false;
+    }
+  }
+  e.Uniform = e.Uniform && (qAlpha(first) == 255 || qAlpha(first) == 0);
+  if (e.Uniform) e.UniformColor = QColor::fromRgba(first);
   panels.push_back(std::move(e));
-  return panels.back().Image;
+  last = panels.size() - 1;
+  return panels.back();
 }
 
 }  // namespace
 
-void TCustomGridEh::DrawCellDataBackground(int ACol, int, const TRect& AreaRect, TGridDrawState State) {
+// Where the selection panel of a cell goes: the panel's rectangle (with
+// whole-row selection it runs on past the cell's sides, so that the row
+// reads as one panel) and the part of it drawn (the cell, with its right
+// line when RightLine).
+static void CellSelectionPanelPlace(const TRect& AreaRect, bool RowSelect, bool FirstCol, bool LastCol, bool RightLine,
+                                    QRect& Panel, QRect& Target) {
+  TRect element = AreaRect;
+  TRect clip = AreaRect;
+  if (RowSelect) {
+    if (!FirstCol) element.Left -= 10;
+    if (!LastCol) {
+      element.Right += 10;
+      if (RightLine) ++clip.Right;
+    }
+  }
+  Panel = element.ToQRect();
+  Target = clip.ToQRect() & Panel;
+}
+
+// Copies the part Target of Image, which shows the rectangle Panel.
+static void DrawSelectionPanelPart(QPainter& P, const QImage& Image, const QRect& Panel, const QRect& Target,
+                                   qreal Ratio) {
+  if (Target.isEmpty()) return;
+  const QRectF source(QPointF(Target.topLeft() - Panel.topLeft()) * Ratio, QSizeF(Target.size()) * Ratio);
+  P.drawImage(QRectF(Target), Image, source);
+}
+
+void TCustomGridEh::DrawCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State) {
+  DrawCellSelectionPanel(ACol, ARow, AreaRect, State, false);
+}
+
+void TCustomGridEh::FillCellDataBackground(int ACol, int ARow, const TRect& AreaRect, TGridDrawState State) {
+  TCanvas* c = PaintCanvas();
+  if (c->Brush()->Style() == bsSolid && DrawCellSelectionPanel(ACol, ARow, AreaRect, State, true)) return;
+  c->FillRect(AreaRect);
+  DrawCellDataBackground(ACol, ARow, AreaRect, State);
+}
+
+bool TCustomGridEh::DrawCellSelectionPanel(int ACol, int, const TRect& AreaRect, TGridDrawState State, bool OverBrush) {
   QStyle* style = FacesPrivate::Style();
-  if (!style || !PaintCanvas()->HandleNeeded()) return;
+  if (!style || !PaintCanvas()->HandleNeeded()) return false;
   const TGridSelectionDrawStyleEh drawStyle = FSelectionDrawParams->GetActualSelectionStyle();
-  const bool focused = HandleAllocated() && Focused();
   QStyle::State state = QStyle::State_Enabled | QStyle::State_Selected;
   if (drawStyle == gsdsListViewThemedEh) {
-    const bool active = (State.Contains(gdSelected) || State.Contains(gdFocused)) && focused;
+    const bool active = (State.Contains(gdSelected) || State.Contains(gdFocused)) && HandleAllocated() && Focused();
     if (active) state |= QStyle::State_Active | QStyle::State_HasFocus;
   } else {
     state |= QStyle::State_Active;
   }
-  // With whole-row selection the panel runs on past the cell's sides, so
-  // that the row reads as one panel; only the cell's part (with its right
-  // line) is drawn.
-  TRect element = AreaRect;
-  TRect clip = AreaRect;
-  if (FOptions.Contains(goRowSelectEh)) {
-    const bool lastCol = ACol >= ColCount() - 1;
-    if (ACol > FixedColCount()) element.Left -= 10;
-    if (!lastCol) {
-      element.Right += 10;
-      if (CheckCellLine(ACol, 0, cbtRightEh)) ++clip.Right;
-    }
-  }
-  const QRect panel = element.ToQRect();
-  const QRect target = clip.ToQRect() & panel;
-  if (panel.isEmpty() || target.isEmpty()) return;
+  const bool rowSelect = FOptions.Contains(goRowSelectEh);
+  const bool lastCol = ACol >= ColCount() - 1;
+  QRect panel, target;
+  CellSelectionPanelPlace(AreaRect, rowSelect, ACol <= FixedColCount(), lastCol,
+                          rowSelect && !lastCol && CheckCellLine(ACol, 0, cbtRightEh), panel, target);
+  if (panel.isEmpty() || target.isEmpty()) return false;
+  const QColor fill = OverBrush ? ToQColor(PaintCanvas()->Brush()->Color()) : QColor();
   DrawDirect([&](QPainter& p) {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QImage& image = SelectionPanelImage(style, state, panel.size(), ratio);
-    const QRectF source(QPointF(target.topLeft() - panel.topLeft()) * ratio, QSizeF(target.size()) * ratio);
-    p.drawImage(QRectF(target), image, source);
+    TSelectionPanel& image = SelectionPanel(style, state, panel.size(), ratio);
+    if (image.Uniform) {
+      // An opaque panel covers the cell, its fill included; a clear one
+      // leaves the fill alone.
+      if (image.UniformColor.alpha() != 0)
+        p.fillRect(target, image.UniformColor);
+      else if (OverBrush)
+        p.fillRect(AreaRect.ToQRect(), fill);
+      return;
+    }
+    if (!OverBrush) {
+      DrawSelectionPanelPart(p, image.Image, panel, target, ratio);
+      return;
+    }
+    // The cell: the panel over its fill, copied. The right line beside it
+    // shows through where the panel is not opaque, so there it is blended.
+    QRect cell = AreaRect.ToQRect() & target;
+    const QRect line(cell.right() + 1, target.top(), target.right() - cell.right(), target.height());
+    const int lineFrom = int((line.left() - panel.left()) * ratio);
+    const bool lineOpaque = line.isEmpty() || image.Opaque(lineFrom, lineFrom + int(std::ceil(line.width() * ratio)));
+    if (lineOpaque) cell = target;
+    DrawSelectionPanelPart(p, image.OverColor(fill), panel, cell, ratio);
+    if (!lineOpaque) DrawSelectionPanelPart(p, image.Image, panel, line, ratio);
   });
+  return true;
 }
 
 // The placeholder's "col:row" texts hold digits and a colon only: their

@@ -43,24 +43,61 @@ bool TBMListEh::Find(const TBookmark& Item, int& Index) {
     Index = FCacheIndex;
     return FCacheFind;
   }
-  int l = 0, h = Count() - 1;
-  bool found = false;
-  while (l <= h) {
-    const int i = int((unsigned(l) + unsigned(h)) >> 1);
-    const int c = Compare(FList[size_t(i)], Item);
+  // The place is the first item not before Item, somewhere in [lo, hi]:
+  // every item before lo lies before Item, the item at hi (when hi < n)
+  // does not, and hiOrder is how it compares with Item.
+  const int n = Count();
+  int lo = 0, hi = n, hiOrder = 1;
+  if (FCacheIndex >= 0 && n > 0) {
+    // A paint pass asks about the records of its rows one after the other,
+    // which in a list of selected records lie next to each other: the search
+    // starts at the last answer and widens in doubling steps, so that the
+    // next record costs two comparisons, however long the list.
+    const int h = std::min(FCacheIndex, n - 1);
+    const int c = Compare(FList[size_t(h)], Item);
     if (c < 0) {
-      l = i + 1;
+      lo = h + 1;
+      for (int step = 1;; step *= 2) {
+        const int probe = lo + step - 1;
+        if (probe >= n) break;
+        const int pc = Compare(FList[size_t(probe)], Item);
+        if (pc >= 0) {
+          hi = probe;
+          hiOrder = pc;
+          break;
+        }
+        lo = probe + 1;
+      }
     } else {
-      h = i - 1;
-      if (c == 0) {
-        found = true;
-        l = i;
+      hi = h;
+      hiOrder = c;
+      for (int step = 1;; step *= 2) {
+        const int probe = hi - step;
+        if (probe < 0) break;
+        const int pc = Compare(FList[size_t(probe)], Item);
+        if (pc < 0) {
+          lo = probe + 1;
+          break;
+        }
+        hi = probe;
+        hiOrder = pc;
       }
     }
   }
-  Index = l;
+  while (lo < hi) {
+    const int i = int((unsigned(lo) + unsigned(hi)) >> 1);
+    const int c = Compare(FList[size_t(i)], Item);
+    if (c < 0) {
+      lo = i + 1;
+    } else {
+      hi = i;
+      hiOrder = c;
+    }
+  }
+  const bool found = hi < n && hiOrder == 0;
+  Index = hi;
   FCache = Item;
-  FCacheIndex = l;
+  FCacheIndex = hi;
   FCacheFind = found;
   return found;
 }

@@ -12,8 +12,10 @@
 //   List.SetCurrentRowSelected(true);     // the current record joins the set
 //   if (List.CurrentRowSelected()) ...
 //
-// Find is a binary search that asks the dataset (CompareBookmarks); a repeated
-// question for the very same bookmark is answered from a one-entry cache.
+// Find is a binary search that asks the dataset (CompareBookmarks); it starts
+// at its last answer and widens from there, so that neighbouring records
+// asked one after the other cost a few comparisons each; a repeated question
+// for the very same bookmark is answered from a one-entry cache.
 
 #include "platform/data/DataSet.h"
 

@@ -239,8 +239,10 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
     if (highlight && IsDrawCellSelectionThemed(Cell.X, Cell.Y, P->State())) {
       TRect sr = r;
       if (the3D) sr.Inflate(1, 1);
-      if (!filled) C->FillRect(sr);
-      DrawCellDataBackground(Cell.X, Cell.Y, sr, P->State());
+      if (filled)
+        DrawCellDataBackground(Cell.X, Cell.Y, sr, P->State());
+      else
+        FillCellDataBackground(Cell.X, Cell.Y, sr, P->State());
       filled = true;
     }
     switch (Column->GetBarType()) {

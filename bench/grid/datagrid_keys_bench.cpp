@@ -11,7 +11,7 @@
 //                            the tests; skipped without one), and in the view
 //   SelectAll                Ctrl+A over every record and the repaint after it
 //   Repaint/Selected         a repaint with every record selected, against
-//                            one without a selection
+//                            one without a selection, in alternating rounds
 //
 // Between two measured keys the position goes back where it was, unmeasured.
 // Targets: at the 99,000th record at most 1.1 x the cost at the first; each
@@ -287,16 +287,39 @@ void BM_SelectAll(benchmark::State& State) {
 }
 BENCHMARK(BM_SelectAll)->Name("SelectAll")->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The plain and the all-selected repaint measured in alternating rounds of
+// RepaintRound paints each, so that a change in the machine's load between
+// the two falls on both alike; selecting and clearing go untimed between the
+// rounds.
+constexpr int RepaintRound = 40;
+
 void BM_RepaintSelected(benchmark::State& State) {
   TGridSetup* g = MemoryGrid();
-  const bool all = State.range(0) != 0;
   g->GoTo(Rows / 2);
-  if (all) g->Grid->SelectedRows()->SelectAll();
-  Measure(
-      State, all ? "repaint/all" : "repaint/none", [] {}, [&] { g->Paint(); });
+  double spent[2] = {0, 0};
+  int64_t paints = 0;
+  for (auto _ : State) {
+    for (const bool all : {false, true}) {
+      State.PauseTiming();
+      if (all)
+        g->Grid->SelectedRows()->SelectAll();
+      else
+        g->Grid->SelectedRows()->Clear();
+      g->Paint();
+      State.ResumeTiming();
+      const double start = Bench::ThreadCpuMs();
+      for (int i = 0; i < RepaintRound; ++i) g->Paint();
+      spent[all] += Bench::ThreadCpuMs() - start;
+    }
+    paints += RepaintRound;
+  }
   g->Grid->SelectedRows()->Clear();
+  GMeanMs["repaint/none"] = paints ? spent[0] / double(paints) : 0;
+  GMeanMs["repaint/all"] = paints ? spent[1] / double(paints) : 0;
+  State.counters["none_ms"] = GMeanMs["repaint/none"];
+  State.counters["all_ms"] = GMeanMs["repaint/all"];
 }
-BENCHMARK(BM_RepaintSelected)->Name("Repaint/Selected")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintSelected)->Name("Repaint/Selected")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(3.0));
 
 }  // namespace
 

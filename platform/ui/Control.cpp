@@ -318,7 +318,12 @@ void TControl::Invalidate() {
 }
 
 void TControl::InvalidateRect(const TRect& R) {
-  if (FWidget) FWidget->update(R.ToQRect());
+  if (!FWidget) return;
+  // R is in client coordinates; the widget's own start at the outer edge of
+  // the frame, where the client area is painted shifted by the frame.
+  TPoint o;
+  if (const auto* w = dynamic_cast<const TWinControl*>(this)) o = w->ClientOffset();
+  FWidget->update(R.ToQRect().translated(o.X, o.Y));
 }
 
 void TControl::Update() {

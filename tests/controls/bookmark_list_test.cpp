@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -225,4 +227,51 @@ TEST_F(BookmarkListTest, CustomSortFollowsThePivot) {
   calls = 0;
   List->CustomSort(&DS, [&](TBMListEh*, TDataSet*, int, int) { return ++calls, 0; });
   EXPECT_EQ(calls, 0);
+}
+
+TEST(BookmarkListSearch, FindFromTheLastAnswerAgreesWithABinarySearchAndWalksCheaply) {
+  // 600 records; listed: every record (a paint pass over everything
+  // selected) or every third one (misses between the hits).
+  CountingDataSet ds;
+  ds.AddFieldDef("id", ftInteger);
+  constexpr int records = 600;
+  for (int i = 1; i <= records; ++i) ds.AddRecord({i});
+  ds.Open();
+  std::vector<TBookmark> marks;
+  for (ds.First(); !ds.Eof(); ds.Next()) marks.push_back(ds.GetBookmark());
+  struct Case {
+    const char* Name;
+    int Every;
+  };
+  for (const Case& c : {Case{"all listed", 1}, Case{"every third listed", 3}}) {
+    SCOPED_TRACE(c.Name);
+    TestList list(&ds);
+    list.LinkActive(true);
+    std::vector<int> listed;
+    for (int i = 0; i < records; i += c.Every) {
+      list.AppendItem(marks[size_t(i)]);
+      listed.push_back(i);
+    }
+    // The questions: forwards, backwards, and jumping about.
+    std::vector<int> order;
+    for (int i = 0; i < records; ++i) order.push_back(i);
+    for (int i = records - 1; i >= 0; --i) order.push_back(i);
+    for (int i = 0, x = 17; i < 300; ++i, x = (x * 37 + 11) % records) order.push_back(x);
+    for (int record : order) {
+      int index = -1;
+      // A copy of its own, so that the one-entry cache does not answer.
+      const TBookmark mark(marks[size_t(record)].constData(), marks[size_t(record)].size());
+      const bool found = list.Find(mark, index);
+      const auto at = std::lower_bound(listed.begin(), listed.end(), record);
+      ASSERT_EQ(index, int(at - listed.begin())) << "record " << record;
+      ASSERT_EQ(found, at != listed.end() && *at == record) << "record " << record;
+    }
+    // One record after the other costs a few comparisons each, not a
+    // search over the whole list.
+    int index = -1;
+    list.Find(TBookmark(marks[0].constData(), marks[0].size()), index);
+    ds.Compares = 0;
+    for (int i = 1; i < records; ++i) list.Find(TBookmark(marks[size_t(i)].constData(), marks[size_t(i)].size()), index);
+    EXPECT_LE(ds.Compares, 3 * (records - 1));
+  }
 }

@@ -428,6 +428,36 @@ TEST_F(MouseTest, AFrozenColumnBorderDragSizesTheColumn) {
   EXPECT_EQ(G->DBGridEhState(), dgsNormal);
 }
 
+TEST_F(MouseTest, TheSizingLineReachesTheScreenMidDrag) {
+  // What the display shows, read back from it: the paint that the drag asks
+  // for must cover the line where it is drawn, inside the grid's frame.
+  G->Frozen = 1;
+  Start();
+  struct Case {
+    const char* Name;
+    int RawCol;
+  };
+  for (const Case& c : {Case{"a frozen column's border", 1}, Case{"a title border", 2}}) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(G->ClientOffset(), TPoint(0, 0)) << "the grid has a frame";
+    const TRect title = G->CellRect(c.RawCol, 0);
+    const int y = (title.Top + title.Bottom) / 2;
+    const QPoint probe(title.Right + 25, G->CellRect(c.RawCol + 1, 4).Top + 3);
+    const QImage plain = UiTest::OnScreen(G);
+    UiTest::MouseDown(G, title.Right, y);
+    UiTest::MouseMove(G, title.Right + 12, y, Qt::LeftButton);
+    UiTest::MouseMove(G, title.Right + 25, y, Qt::LeftButton);
+    const QImage midDrag = UiTest::OnScreen(G);
+    EXPECT_TRUE(G->GridState() == gsColSizingEh || G->DBGridEhState() == dgsColSizing);
+    EXPECT_NE(midDrag.pixel(probe), plain.pixel(probe)) << "the line shows at the mouse";
+    EXPECT_EQ(midDrag.pixel(probe.x() - 13, probe.y()), plain.pixel(probe.x() - 13, probe.y()))
+        << "where it stood before, nothing is left";
+    EXPECT_EQ(midDrag.pixel(probe.x() + 3, probe.y()), plain.pixel(probe.x() + 3, probe.y())) << "one pixel wide";
+    UiTest::MouseUp(G, title.Right + 25, y);
+    UiTest::ProcessEvents();
+  }
+}
+
 // ---- hot tracking -----------------------------------------------------------------------------
 
 TEST_F(MouseTest, HotTrackingRepaintsOnlyTheCellsThatChange) {

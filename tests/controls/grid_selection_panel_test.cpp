@@ -1,0 +1,132 @@
+// The selection panel of a grid's data cell over a cell filled with one
+// colour (FillCellDataBackground) gives the very pixels of the fill followed
+// by the blended panel (FillRect, then DrawCellDataBackground), whatever the
+// style draws: nothing, one opaque colour, or a panel with clear corners and
+// a see-through middle; with whole-row selection the cell's right line shows
+// through the panel where it is not opaque.
+#include "controls/BaseGrid.h"
+#include "controls/ColorFunctions.h"
+#include "platform/ui/Bitmap.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+#include <functional>
+#include <memory>
+
+using namespace UiTest;
+
+namespace {
+
+enum class PanelLook { Clear, Opaque, Rounded };
+
+// A style that draws the item panel as Look says.
+class PanelProbeStyle : public QProxyStyle {
+ public:
+  PanelProbeStyle(PanelLook Look, QObject* Owner) : QProxyStyle(QStyleFactory::create(QStringLiteral("fusion"))), FLook(Look) {
+    setParent(Owner);
+  }
+  void drawPrimitive(PrimitiveElement E, const QStyleOption* O, QPainter* P, const QWidget* W) const override {
+    if (E != PE_PanelItemViewItem) return QProxyStyle::drawPrimitive(E, O, P, W);
+    switch (FLook) {
+      case PanelLook::Clear: break;
+      case PanelLook::Opaque: P->fillRect(O->rect, QColor(40, 90, 200)); break;
+      case PanelLook::Rounded:
+        P->setRenderHint(QPainter::Antialiasing);
+        P->setPen(QColor(20, 60, 160));
+        P->setBrush(QColor(60, 120, 230, 90));
+        P->drawRoundedRect(QRectF(O->rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        break;
+    }
+  }
+
+ private:
+  PanelLook FLook;
+};
+
+// A grid whose paint pass runs the probe's drawing only.
+class PanelProbeGrid : public TCustomGridEh {
+ public:
+  PanelProbeGrid() : TCustomGridEh(nullptr) {}
+  std::function<void()> Probe;
+  using TCustomGridEh::DrawCellDataBackground;
+  using TCustomGridEh::FillCellDataBackground;
+  using TCustomGridEh::PaintCanvas;
+
+ protected:
+  void Paint() override {
+    if (Probe) Probe();
+  }
+};
+
+class GridSelectionPanelTest : public UiTestBase {
+ protected:
+  void SetUp() override {
+    UiTestBase::SetUp();
+    FOldStyle = QApplication::style()->name();
+  }
+  void TearDown() override { QApplication::setStyle(QStyleFactory::create(FOldStyle)); }
+
+  // The cell (ACol, 1) drawn into a picture whose right line pixels are a
+  // colour of their own, either way.
+  QImage Draw(PanelProbeGrid& Grid, int ACol, const TRect& Area, TColor Fill, bool OneCopy) {
+    TBitmap target(320, 40);
+    TCanvas* c = target.Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(TRect(0, 0, 320, 40));
+    c->Brush()->SetColor(RGB(200, 30, 30));
+    c->FillRect(TRect(Area.Right, 0, Area.Right + 1, 40));
+    Grid.Probe = [&] {
+      TCanvas* pc = Grid.PaintCanvas();
+      pc->Brush()->SetStyle(bsSolid);
+      pc->Brush()->SetColor(Fill);
+      if (OneCopy) {
+        Grid.FillCellDataBackground(ACol, 1, Area, TGridDrawState{gdSelected});
+      } else {
+        pc->FillRect(Area);
+        Grid.DrawCellDataBackground(ACol, 1, Area, TGridDrawState{gdSelected});
+      }
+    };
+    Grid.PaintTo(c);
+    Grid.Probe = nullptr;
+    return target.ToImage();
+  }
+
+  QString FOldStyle;
+};
+
+}  // namespace
+
+TEST_F(GridSelectionPanelTest, OneCopyOverTheFillEqualsTheFillAndTheBlendedPanel) {
+  static QObject styles;  // the probe styles outlive every grid's cached panels
+  PanelProbeGrid grid;
+  grid.SetBounds(0, 0, 400, 100);
+  grid.SetColCount(4);
+  for (const PanelLook look : {PanelLook::Clear, PanelLook::Opaque, PanelLook::Rounded}) {
+    QApplication::setStyle(new PanelProbeStyle(look, &styles));
+    for (const bool rowSelect : {false, true}) {
+      TGridOptionsEh options = grid.Options() + goVertLineEh;
+      if (rowSelect)
+        options.Include(goRowSelectEh);
+      else
+        options.Exclude(goRowSelectEh);
+      grid.SetOptions(options);
+      for (const int col : {1, 2, 3})
+        for (const TColor fill : {clWhite, RGB(230, 236, 250), clHighlight}) {
+          SCOPED_TRACE(testing::Message() << "look " << int(look) << " row select " << rowSelect << " column " << col
+                                          << " fill " << fill);
+          const TRect area(40, 10, 140, 28);
+          const QImage blended = Draw(grid, col, area, fill, false);
+          const QImage copied = Draw(grid, col, area, fill, true);
+          ASSERT_FALSE(blended.isNull());
+          EXPECT_EQ(copied, blended);
+        }
+    }
+  }
+}
