@@ -224,8 +224,5 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   bool FSkipChar = false;
   // The form's size before a drop-down form with a saved size opened.
   TPoint FOldFormSize{-1, -1};
-  // The widest pick-list text and what it was measured for.
   TEditOverlayEh* FOverlay = nullptr;
-  size_t FPickWidestKey = 0;
-  int FPickWidest = 0;
 };

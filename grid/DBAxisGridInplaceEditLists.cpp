@@ -24,13 +24,51 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHashFunctions>
+#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The widths of the pick-list texts measured so far, in the one font they
+// were measured with. Measuring is the costly part of a long list (a few
+// microseconds a text): a list shown again, or with a few texts changed,
+// measures only the texts it has not shown before in that font.
+struct TPickListTextWidthsEh {
+  String FontKey;
+  QHash<String, int> Widths;
+};
+
+// Texts kept at most; beyond, the store starts afresh.
+constexpr qsizetype PickListTextWidthsLimit = 200'000;
+
+TPickListTextWidthsEh& PickListTextWidths() {
+  static TPickListTextWidthsEh widths;
+  return widths;
+}
+
+// The width of List's widest text in its font, exactly as measured one by one.
+int PickListWidestText(TPopupListboxEh* List) {
+  const QFont& font = List->Font()->Handle();
+  TPickListTextWidthsEh& store = PickListTextWidths();
+  const String fontKey = font.key();
+  if (store.FontKey != fontKey || store.Widths.size() > PickListTextWidthsLimit) {
+    store.Widths.clear();
+    store.FontKey = fontKey;
+  }
+  const QFontMetrics fm(font);
+  TStrings* items = List->Items();
+  int widest = 0;
+  for (int i = 0; i < items->Count(); ++i) {
+    const String& text = items->Strings(i);
+    auto it = store.Widths.constFind(text);
+    if (it == store.Widths.constEnd()) it = store.Widths.insert(text, fm.horizontalAdvance(text));
+    widest = std::max(widest, it.value());
+  }
+  return widest;
+}
 
 TEditButtonControlEh* FirstVisibleControl(TEditButtonsBoxEh* Box) {
   if (!Box) return nullptr;
@@ -134,19 +172,7 @@ void TDBAxisGridInplaceEdit::DropDown() {
       FPickList->SetItemIndex(-1);
     else
       FPickList->SetItemIndex(bar->HasKeyList() ? pick->IndexOf(Text()) : FPickList->Items()->IndexOf(Text()));
-    // Measuring every text is the costly part of a long list: the widest one
-    // is kept for the texts and the font it was measured with.
-    size_t key = qHash(FPickList->Font()->Handle().key());
-    for (int i = 0; i < count; ++i) key = qHashMulti(key, FPickList->Items()->Strings(i));
-    if (key != FPickWidestKey || count == 0) {
-      const QFontMetrics fm(FPickList->Font()->Handle());
-      int widest = 0;
-      for (int i = 0; i < count; ++i) widest = std::max(widest, fm.horizontalAdvance(FPickList->Items()->Strings(i)));
-      FPickWidest = widest;
-      FPickWidestKey = key;
-    }
-    const int widest = FPickWidest;
-    FPickList->SetClientWidth(std::max(FPickList->ClientWidth(), widest) + 4);
+    FPickList->SetClientWidth(std::max(FPickList->ClientWidth(), PickListWidestText(FPickList)) + 4);
   }
   if (MRUListDroppedDown()) MRUListCloseUp(this, false);
   // The grip of a list the user may size shows also without scroll bars;

@@ -985,6 +985,11 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetCellColWidths(int Index, int Value);
   int CellRowHeights(int Index) const;
   void SetCellRowHeights(int Index, int Value);
+  // The default row height without the grid line: the base grid's less
+  // GridLineWidth with dgRowLines. Writing gives the base grid Value plus
+  // the line and every row of the grid that height.
+  int DefaultRowHeight() const;
+  void SetDefaultRowHeight(int Value);
   // Leaving the grid: dgCancelOnExit cancels a new record nobody touched;
   // otherwise the editor's pending text is written. A failure gives the
   // focus back and passes on.

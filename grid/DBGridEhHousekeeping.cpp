@@ -1,6 +1,7 @@
 // The data grid's smaller duties: the value of the record above (Ctrl+'),
 // the frozen columns, the cell extents without the grid line, and the focus
 // loss (DBGridEh.h).
+#include "controls/GridAxis.h"
 #include "controls/InplaceEdit.h"
 #include "dbcontrols/FieldDataLink.h"
 #include "grid/AxisGridDataLink.h"
@@ -101,6 +102,25 @@ int TCustomDBGridEh::CellRowHeights(int Index) const {
 
 void TCustomDBGridEh::SetCellRowHeights(int Index, int Value) {
   SetRowHeights(Index, Value + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0));
+}
+
+int TCustomDBGridEh::DefaultRowHeight() const {
+  return TCustomDBAxisGridEh::DefaultRowHeight() - (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+}
+
+void TCustomDBGridEh::SetDefaultRowHeight(int Value) {
+  const int full = Value + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
+  TCustomDBAxisGridEh::SetDefaultRowHeight(full);
+  // Only the rows of another height are told, so that a grid of many rows
+  // that already have it pays a comparison each.
+  TGridAxisDataEh* axis = VertAxis();
+  const int fixed = axis->FixedCelCount();
+  for (int r = 0; r < fixed; ++r)
+    if (axis->FixedCelLensArray()[size_t(r)] != full) SetRowHeights(r, full);
+  for (int r = 0; r < axis->RolCelCount(); ++r)
+    if (axis->RolCelLensArray()[size_t(r)] != full) SetRowHeights(fixed + r, full);
+  for (int r = 0; r < axis->ContraCelCount(); ++r)
+    if (axis->ContraCelLensArray()[size_t(r)] != full) SetRowHeights(RowCount() + r, full);
 }
 
 // ---- focus loss --------------------------------------------------------------------------------

@@ -29,10 +29,14 @@ constexpr int IndicatorWidth = 11;
 
 // Row indicator states: 0 current row, 1 current row among selected rows,
 // 2 editing, 3 inserting, 4 in-place searching. R is the indicator's part of
-// the cell. With visual styles the arrow is a drawn sign, the editing and
-// inserting signs come from the grid tools' 10-pixel glyphs; without them the
-// classic pictures are drawn centred.
-void PaintRowIndicator(TCanvas* C, const TRect& R, int Kind) {
+// the cell. With visual styles the arrow is a drawn sign and the editing and
+// inserting signs come from the grid tools' 10-pixel glyphs (the light ones,
+// 16 and 15, over a custom style's dark fixed cells): the editing sign
+// centred, the inserting sign in the bottom right corner. Without visual
+// styles the classic pictures are drawn centred.
+// Custom is whether a custom style is active, Fixed and FixedFont its
+// fixed cells' colours.
+void PaintRowIndicator(TCanvas* C, const TRect& R, int Kind, bool Custom, TColor Fixed, TColor FixedFont) {
   TCustomImageList* classic = DBGridEhIndicators();
   // Where the classic picture would be: the arrow takes its place.
   const int imgLeft = R.Left + (R.Width() - classic->Width()) / 2;
@@ -44,12 +48,22 @@ void PaintRowIndicator(TCanvas* C, const TRect& R, int Kind) {
   if (Kind == 2 || Kind == 3) {
     InitRes();
     TCustomImageList* glyphs = DBGridEhRes->IMList10;
-    glyphs->Draw(C, R.Left + (R.Width() - glyphs->Width()) / 2, R.Top + (R.Height() - glyphs->Height()) / 2,
-                 Kind == 2 ? 6 : 4);
+    const bool onDark = Custom && MightierColor(Fixed, FixedFont) == Fixed;
+    if (Kind == 2)
+      glyphs->Draw(C, R.Left + (R.Width() - glyphs->Width()) / 2, R.Top + (R.Height() - glyphs->Height()) / 2,
+                   onDark ? 16 : 6);
+    else
+      glyphs->Draw(C, R.Right - glyphs->Width(), R.Bottom - glyphs->Height(), onDark ? 15 : 4);
     return;
   }
   TColor from = ApproachToColorEh(cl3DDkShadow, clBlack, 30), to = cl3DDkShadow;
-  if (Kind == 1) {
+  if (Kind == 0 && Custom) {
+    // The fixed text colour brought towards the fixed colour, the stronger
+    // of the two first.
+    from = ApproachToColorEh(FixedFont, Fixed, 40);
+    to = ApproachToColorEh(FixedFont, Fixed, 10);
+    if (MightierColor(from, to) == to) std::swap(from, to);
+  } else if (Kind == 1) {
     from = ApproachToColorEh(clWhite, clBlack, 7);
     to = clWhite;
   } else if (Kind == 4) {
@@ -243,6 +257,14 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
                     (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
+    // A wholly selected grid shows its indicator title in the highlight, as
+    // a selected row's indicator: a themed header face would hide it.
+    if (Selection()->SelectionType() == gstAll &&
+        HighlightNoDataCellColor(ACol, ARow, AreaCol, AreaRow, CellAreaType, AState, true, brush, C->Font())) {
+      state.Selected = true;
+      byThemes = false;
+      if (state.FillStyle == cfstThemedEh) state.FillStyle = cfstSolidEh;
+    }
   }
   std::optional<TGridRowReadEh> record;
   bool current = false;
@@ -296,7 +318,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
         default: kind = 0; break;
       }
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
-      PaintRowIndicator(C, place, kind);
+      PaintRowIndicator(C, place, kind, IsCustomStyleActive(), InternalFixedColor(), InternalFixedFontColor());
     }
     if (current) FSelRow = FTitleOffset + AreaRow;
     int boxesWidth = 0;

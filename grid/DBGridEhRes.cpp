@@ -34,6 +34,8 @@ enum TGlyphEh {
   gFindPrev,
   gOptions,
   gFilter,
+  gInsertOnDark,
+  gEditOnDark,
   gPlusBox,
   gMinusBox,
   gCount
@@ -42,6 +44,12 @@ enum TGlyphEh {
 // Draws one glyph in a Size x Size square; Ink is the main colour, Good the
 // post tick's and Bad the delete bar's.
 QImage Glyph(int Index, int Size, QColor Ink, QColor Good, QColor Bad) {
+  // The row indicator's inserting and editing signs for dark fixed cells:
+  // the same shapes in a light ink.
+  if (Index == gInsertOnDark || Index == gEditOnDark) {
+    Index = Index == gInsertOnDark ? gInsert : gEdit;
+    Ink = QColor(0xF4, 0xF4, 0xF4);
+  }
   QImage img(Size, Size, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);

@@ -5,7 +5,9 @@
 // The 10-pixel lists hold the navigator's ten button glyphs (0 first,
 // 1 prior, 2 next, 3 last, 4 insert, 5 delete, 6 edit, 7 post, 8 cancel,
 // 9 refresh), then the search panel's glyphs (10 clear, 11 find next,
-// 12 find previous, 13 options, 14 filter), 15 and 16 the plus and minus boxes.
+// 12 find previous, 13 options, 14 filter), 15 and 16 the row indicator's
+// inserting and editing signs in a light ink for dark fixed cells, 17 and
+// 18 the plus and minus boxes (in the 12-pixel lists).
 // The "D" lists hold the disabled looks, the "Bmp" lists the classic looks
 // used when visual styles are off (DBGridEhResImages10 picks one).
 // PopupMenu1 holds one item, Copy1 ("Copy"), which puts its hint on the

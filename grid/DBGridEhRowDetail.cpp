@@ -134,7 +134,7 @@ void TCustomDBGridEh::RowDetailPanelCellRect(int ARow, TRect& ARect) {
   if (!RowDetailPanelVisible() || ARow != Row() || ARow < FTitleOffset) return;
   const int dataRow = ARow - FTitleOffset;
   if (RowDetailPanelRowExtent(dataRow) <= 0) return;
-  ARect.Bottom = std::min(ARect.Bottom, ARect.Top + CalcRowDataRowHeight(dataRow) - GridLineWidth());
+  ARect.Bottom = std::min(ARect.Bottom, ARect.Top + CalcRowDataRowHeight(dataRow));
 }
 
 void TCustomDBGridEh::UpdateRowDetailPanel() {
@@ -153,10 +153,12 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
   // the row's data height.
   const int refCol = ActualFrozenCols() == 0 ? LeftCol() : FIndicatorOffset;
   const bool rowIsData = row >= v->FixedCelCount() && row < RowCount() && refCol < ColCount();
+  // The data part is as high as any data row, its line included.
+  const int rowLine = FOptions.Contains(dgRowLines) ? GridLineWidth() : 0;
   int top = 0, dataBottom = 0;
   if (rowIsData) {
     top = RowTop(this, row);
-    dataBottom = top + CalcRowDataRowHeight(dataRow);
+    dataBottom = top + CalcRowDataRowHeight(dataRow) + rowLine;
   }
   // Shown only under a row whose data is wholly in view.
   const bool inView = rowIsData && top >= v->FixedBoundary() && dataBottom <= v->ContraStart();

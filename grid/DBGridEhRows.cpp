@@ -39,7 +39,7 @@ void TCustomDBGridEh::SetRowCountAndFooters(int NewRowCount) {
   SetContraRowCount(footers);
   const std::vector<int>& heights = FooterParams()->CalculatedRowHeights();
   for (int i = 0; i < footers; ++i)
-    SetRowHeights(RowCount() + i, i < int(heights.size()) ? heights[i] : FStdDefaultRowHeight);
+    SetCellRowHeights(RowCount() + i, i < int(heights.size()) ? heights[i] : FStdDefaultRowHeight);
   if (DataGroupsActive()) {
     // Grouped, the rows are the flat list's nodes, which keep their heights
     // while groups open and close: the rows only take them.
@@ -71,15 +71,23 @@ void TCustomDBGridEh::UpdateRowCount() {
   const std::vector<int>& heights = FooterParams()->CalculatedRowHeights();
   for (int i = 0; i < footers; ++i) occupied += (i < int(heights.size()) ? heights[i] : FStdDefaultRowHeight) + line;
   if (footers > 0) occupied += line;
-  SetDefaultRowHeight(FStdDefaultRowHeight);
+  // New rows take the standard height and its line; the rows there are get
+  // theirs below, each once, so that nothing is repainted for a height that
+  // stays.
+  TCustomDBAxisGridEh::SetDefaultRowHeight(FStdDefaultRowHeight + line);
   if (FOptions.Contains(dgTitles)) SetRowHeights(0, FTitleRowHeight);
   // The rows under the title: the filter row, right above the records, takes
   // its own height; the rows a descendant adds above it the standard one.
   const int filterRow = TCustomDBGridEh::GetSubTitleRows() > 0 ? top - 1 : -1;
   for (int r = GetTitleRows(); r < top; ++r) {
-    const int h = r == filterRow ? FSTFilter->RowFullRowHeight() : FStdDefaultRowHeight;
-    SetRowHeights(r, h);
-    occupied += h + line;
+    if (r == filterRow) {
+      const int h = FSTFilter->RowFullRowHeight();
+      SetRowHeights(r, h);
+      occupied += h + line;
+    } else {
+      SetCellRowHeights(r, FStdDefaultRowHeight);
+      occupied += FStdDefaultRowHeight + line;
+    }
   }
 
   // As many records as whole rows fit, and never less than one (the client
@@ -106,9 +114,9 @@ void TCustomDBGridEh::RowHeightsChanged() {
     FDefaultRowChanged = false;
     // A row the user sized sets the height of every data row.
     for (int r = FOptions.Contains(dgTitles) ? 1 : 0; r < RowCount(); ++r)
-      if (RowHeights(r) != FStdDefaultRowHeight) {
+      if (CellRowHeights(r) != FStdDefaultRowHeight) {
         FRowLines = 0;
-        SetRowHeight(RowHeights(r));
+        SetRowHeight(CellRowHeights(r));
         UpdateScrollBars();
         break;
       }
@@ -140,7 +148,7 @@ int TCustomDBGridEh::CalcRowDataRowHeight(int DataRow) {
 void TCustomDBGridEh::UpdateDataRowHeight(int DataRowNum) {
   const int row = DataRowNum + FTitleOffset;
   if (row < FTitleOffset || row >= RowCount()) return;
-  SetRowHeights(row, std::max(0, CalcRowDataRowHeight(DataRowNum)) + RowDetailPanelRowExtent(DataRowNum));
+  SetCellRowHeights(row, std::max(0, CalcRowDataRowHeight(DataRowNum)) + RowDetailPanelRowExtent(DataRowNum));
 }
 
 void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
@@ -155,7 +163,7 @@ void TCustomDBGridEh::UpdateAllGridDataRowHeights() {
   if (!link->Active() || link->RecordCount() == 0 || !FOptionsEh.Contains(dghAutoFitRowHeight)) {
     // Dataset mode: every data row has the one standard height.
     for (int r = FTitleOffset; r < RowCount(); ++r)
-      SetRowHeights(r, FStdDefaultRowHeight + RowDetailPanelRowExtent(r - FTitleOffset));
+      SetCellRowHeights(r, FStdDefaultRowHeight + RowDetailPanelRowExtent(r - FTitleOffset));
     return;
   }
   LockPaint();

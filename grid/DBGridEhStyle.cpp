@@ -6,6 +6,8 @@
 #include "controls/GridLook.h"
 #include "controls/LibraryBase.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhRes.h"
+#include "platform/ui/ImageList.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -270,8 +272,11 @@ void TDBGridEhStyle::DrawSortMarker(TCanvas* Canvas, TSortMarkerStyleEh SMStyle,
       }
       break;
     }
-    case smst3DFrameEh:
-    case smstClassicEh: {
+    case smstClassicEh:
+      // The classic pictures, from the rectangle's top left.
+      DBGridEhSortMarkerImages()->Draw(Canvas, ARect.Left, ARect.Top, Direction == smUpEh ? 4 : 3);
+      break;
+    case smst3DFrameEh: {
       const TColor d = ApproximateColor(dark, cl3DDkShadow, 85);
       if (Direction == smUpEh) {
         Canvas->Pen()->SetColor(clWindow);

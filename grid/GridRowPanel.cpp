@@ -267,7 +267,7 @@ void TCustomDBGridEh::LayoutRowPanel() {
     SetColCount(FIndicatorOffset + 1);
     SetColWidths(FIndicatorOffset, FGridMasterCellWidth + (Options().Contains(dgColLines) ? line : 0));
   }
-  FStdDefaultRowHeight = FGridMasterCellHeight + rowLine;
+  FStdDefaultRowHeight = FGridMasterCellHeight;
   if (Options().Contains(dgTitles)) FTitleRowHeight = FGridMasterCellHeight + rowLine;
   UpdateRowCount();
   for (int i = 0; i < GetFullFooterRowCount(); ++i) SetRowHeights(RowCount() + i, FGridMasterCellHeight + rowLine);

@@ -8,9 +8,13 @@
 //   Edit/view       QTableView over a model of the same rows: the delegate's
 //                   editor opened on the cell, the same three keys, Enter
 //                   committing to the model
-//   PickList/grid   a 10,000-text pick list dropped down (one text changed
-//                   before each, so that the list is measured afresh); the
-//                   same list dropped down again is printed beside it
+//   PickList/grid   a 10,000-text pick list dropped down for the first time
+//                   since one of its texts changed (the editor keeps the
+//                   widths of the texts it has shown in a font, so only the
+//                   changed text is measured); the same list dropped down
+//                   again is printed beside it
+//   PickList/new    the same with every text new before each drop-down (no
+//                   width known: all 10,000 measured)
 //   PickList/view   QComboBox::showPopup and hidePopup with the same texts
 //   Complete/grid   one typed character completed against a lookup dataset
 //                   of 10,000 records
@@ -191,7 +195,8 @@ void BM_PickListGrid(benchmark::State& State) {
   name->PickList()->SetText(texts.join(QLatin1Char('\n')));
   g->EditColumn(name);
   TDBAxisGridInplaceEdit* e = g->Editor();
-  // Another text each time: the list is measured afresh, as a new list is.
+  // Another text each time: the list's width is found again, the new text
+  // measured.
   int n = 0;
   GMeanMs["picklist/grid"] = Bench::MeanStepMs(
       State,
@@ -212,6 +217,27 @@ void BM_PickListGrid(benchmark::State& State) {
   name->PickList()->Clear();
 }
 BENCHMARK(BM_PickListGrid)->Name("PickList/grid")->Unit(benchmark::kMillisecond);
+
+void BM_PickListNew(benchmark::State& State) {
+  TGridSetup* g = GridSetup();
+  TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
+  g->EditColumn(name);
+  TDBAxisGridInplaceEdit* e = g->Editor();
+  int n = 0;
+  GMeanMs["picklist/new"] = Bench::MeanStepMs(
+      State,
+      [&] {
+        e->CloseUp(false);
+        QStringList texts;
+        ++n;
+        for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1 (%2)").arg(i).arg(n);
+        name->PickList()->SetText(texts.join(QLatin1Char('\n')));
+      },
+      [&] { e->DropDown(); });
+  e->CloseUp(false);
+  name->PickList()->Clear();
+}
+BENCHMARK(BM_PickListNew)->Name("PickList/new")->Unit(benchmark::kMillisecond);
 
 void BM_PickListView(benchmark::State& State) {
   QComboBox combo;
@@ -270,6 +296,9 @@ int main(int argc, char** argv) {
     Bench::Ratio("pick-list-drop-down-vs-qcombobox-showpopup", GMeanMs["picklist/grid"], GMeanMs["picklist/view"], 1.5);
     Bench::Goal("pick-list-drop-down", GMeanMs["picklist/grid"], 30.0);
     Bench::Goal("pick-list-drop-down-same-list-again", GMeanMs["picklist/grid-again"], 30.0);
+    Bench::Ratio("pick-list-of-new-texts-vs-qcombobox-showpopup", GMeanMs["picklist/new"], GMeanMs["picklist/view"],
+                 1.5);
+    Bench::Goal("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"], 30.0);
     Bench::Goal("lookup-completion-per-character", GMeanMs["complete/grid"], 10.0);
     std::fflush(stdout);
   });

@@ -650,6 +650,43 @@ TEST_F(CellEditTest, APickListOfTwentyShowsSevenAtLeastAsWideAsTheEditor) {
   DS->Cancel();
 }
 
+TEST_F(CellEditTest, APickListIsAsWideAsItsWidestTextWhateverItShowedBefore) {
+  // Widths of texts shown before are kept: a list changed between two
+  // drop-downs, or shown in another font, still takes its own widest text.
+  Start();
+  TColumnEh* c = Col("name");
+  const String wide = QStringLiteral("Очень длинная запись списка, шире самой ячейки редактора");
+  const String wider = wide + QStringLiteral(" и ещё длиннее");
+  struct Case {
+    const char* Name;
+    QStringList Texts;
+    int FontSize;
+  };
+  const int size = c->Font()->Size();
+  const Case cases[] = {
+      {"first", {QStringLiteral("a"), wide}, size},
+      {"a wider text", {QStringLiteral("a"), wider, wide}, size},
+      {"the wider text gone", {QStringLiteral("a"), wide}, size},
+      {"a larger font", {QStringLiteral("a"), wide}, size + 4},
+      {"back", {QStringLiteral("a"), wide}, size},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    c->PickList()->SetText(k.Texts.join(QLatin1Char('\n')));
+    c->Font()->SetSize(k.FontSize);
+    EditCell(c);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Editor()->ListVisible());
+    TPopupListboxEh* list = Editor()->PickList();
+    const QFontMetrics fm(list->Font()->Handle());
+    int widest = 0;
+    for (const QString& t : k.Texts) widest = std::max(widest, fm.horizontalAdvance(t));
+    EXPECT_EQ(list->ClientWidth(), widest + 4);
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  }
+}
+
 TEST_F(CellEditTest, AListShowsItsSizeGripWhenTheColumnLetsItBeSizedAndOpensRightAlignedRightToLeft) {
   Start();
   TColumnEh* lookup = LookupColumn();

@@ -79,13 +79,16 @@ TEST_F(DBGridLayoutTest, BufferHoldsTheRowsThatFitTheClientHeight) {
     UiTest::ProcessEvents();
     const String name = QStringLiteral("height %1, footers %2").arg(c.Height).arg(c.Footers);
     int occupied = G->RowHeights(0) + Line();
-    for (int i = 0; i < c.Footers; ++i) occupied += G->RowHeights(G->RowCount() + i) + Line();
+    for (int i = 0; i < c.Footers; ++i) occupied += G->CellRowHeights(G->RowCount() + i) + Line();
     if (c.Footers > 0) occupied += Line();
     const int fit = std::max(1, (G->ClientHeight() - occupied) / (G->StdDefaultRowHeight() + Line()));
     EXPECT_EQ(G->DataLink()->BufferCount(), fit) << name.toStdString();
     EXPECT_EQ(G->RowCount(), 1 + fit) << name.toStdString();
     EXPECT_EQ(G->ContraRowCount(), c.Footers) << name.toStdString();
-    EXPECT_EQ(G->RowHeights(1), G->StdDefaultRowHeight()) << name.toStdString();
+    // Each data row is the standard height and its line, so the rows the
+    // buffer holds fill the room to less than one row.
+    EXPECT_EQ(G->CellRowHeights(1), G->StdDefaultRowHeight()) << name.toStdString();
+    EXPECT_EQ(G->RowHeights(1), G->StdDefaultRowHeight() + Line()) << name.toStdString();
   }
   // A window shorter than one row still shows the current record.
   EXPECT_EQ(G->DataLink()->BufferCount(), 1);
@@ -160,18 +163,18 @@ TEST_F(DBGridLayoutTest, RowHeightAndRowLinesSizeTheDataRows) {
   UiTest::ProcessEvents();
   EXPECT_EQ(G->StdDefaultRowHeight(), 30);
   EXPECT_TRUE(G->AllowWordWrap()) << "room for more than a line";
-  EXPECT_EQ(G->RowHeights(2), 30);
+  EXPECT_EQ(G->CellRowHeights(2), 30);
   const QFontMetrics m = G->Font()->Metrics();
   G->SetRowLines(2);
   UiTest::ProcessEvents();
-  EXPECT_EQ(G->RowHeights(2), 30 + 2 * (m.leading() + m.height()));
+  EXPECT_EQ(G->CellRowHeights(2), 30 + 2 * (m.leading() + m.height()));
   // Negative values are stored as 0: back to the standard height.
   G->SetRowLines(-2);
   G->SetRowHeight(-5);
   UiTest::ProcessEvents();
   EXPECT_EQ(G->RowHeight(), 0);
   EXPECT_EQ(G->RowLines(), 0);
-  EXPECT_EQ(G->RowHeights(2), standard);
+  EXPECT_EQ(G->CellRowHeights(2), standard);
 }
 
 TEST_F(DBGridLayoutTest, RowHeightFitsWholeTextLines) {
@@ -215,11 +218,11 @@ TEST_F(DBGridLayoutTest, RowHeightHandlerAndRecordNumbersOfDataRows) {
   // Without dghAutoFitRowHeight every row has the one standard height.
   G->UpdateAllDataRowHeights();
   EXPECT_EQ(asked, 0);
-  EXPECT_EQ(G->RowHeights(1), G->StdDefaultRowHeight());
+  EXPECT_EQ(G->CellRowHeights(1), G->StdDefaultRowHeight());
   G->SetOptionsEh(G->OptionsEh() + dghAutoFitRowHeight);
   UiTest::ProcessEvents();
   EXPECT_GE(asked, G->RowCount() - 1) << "asked for every buffered row";
-  for (int r = 1; r < G->RowCount(); ++r) EXPECT_EQ(G->RowHeights(r), G->StdDefaultRowHeight() + 4) << r;
+  for (int r = 1; r < G->RowCount(); ++r) EXPECT_EQ(G->CellRowHeights(r), G->StdDefaultRowHeight() + 4) << r;
   // The record numbers of other rows are read without moving the cursor.
   DS->MoveBy(4);
   EXPECT_EQ(G->DataRowToRecNo(2), 3);
@@ -243,7 +246,9 @@ TEST_F(DBGridLayoutTest, RowSizedByTheUserSetsTheHeightOfEveryDataRow) {
   }
   UiTest::MouseUpAt(Form->Handle(), At(4, line + 12));
   UiTest::ProcessEvents();
-  EXPECT_EQ(G->RowHeight(), before + 12);
+  // The rows end where the button was released: the row height is the
+  // cell's, without its line.
+  EXPECT_EQ(G->RowHeight(), before + 12 - Line());
   for (int row = 1; row < G->RowCount(); ++row) EXPECT_EQ(G->RowHeights(row), before + 12) << row;
   EXPECT_EQ(G->RowLines(), 0);
 }

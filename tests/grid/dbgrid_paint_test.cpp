@@ -7,7 +7,9 @@
 #include "controls/ColorFunctions.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhMenus.h"
 #include "grid/DBGridEhRes.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
 #include "tests/support/data/TestDataSet.h"
@@ -238,6 +240,165 @@ TEST_F(DBGridPaintTest, WithoutVisualStylesTheIndicatorDrawsTheClassicPictures) 
   DS->Cancel();
   EXPECT_EQ(RowIndicatorIndex(1), 5);
   EXPECT_EQ(RowIndicatorIndex(4), 6);
+}
+
+// The box around the pixels of R that differ from Background (empty when
+// there are none).
+TRect InkBox(const QImage& Img, const TRect& R, TColor Background) {
+  const QColor back = ToQColor(Background);
+  TRect box(R.Right, R.Bottom, R.Left - 1, R.Top - 1);
+  for (int y = R.Top; y < R.Bottom; ++y)
+    for (int x = R.Left; x < R.Right; ++x)
+      if (Img.pixelColor(x, y).rgb() != back.rgb()) {
+        box.Left = std::min(box.Left, x);
+        box.Top = std::min(box.Top, y);
+        box.Right = std::max(box.Right, x);
+        box.Bottom = std::max(box.Bottom, y);
+      }
+  return box;
+}
+
+TEST_F(DBGridPaintTest, AWhollySelectedGridShowsItsIndicatorTitleInTheHighlight) {
+  Fill(6);
+  G->SetOptions(G->Options() + dgMultiSelect);
+  G->SetOptionsEh(G->OptionsEh() + dghFixed3D);
+  G->IndicatorTitle()->SetShowDropDownSign(true);
+  Open();
+  const TColor highlight = ApproximateColor(RGB(64, 64, 64), clHighlight, 63);
+  for (const bool themed : {false, true}) {
+    SCOPED_TRACE(themed ? "visual styles" : "classic");
+    SetThemesEnabled(themed);
+    const TRect c = Cell(0, 0);
+    const TRect inside(c.Left + 2, c.Top + 2, c.Right - 2, c.Bottom - 2);
+    G->Selection()->Clear();
+    UiTest::ProcessEvents();
+    EXPECT_EQ(UiTest::CountColor(Paint(), inside, highlight), 0) << "nothing selected";
+    G->Selection()->SelectAll();
+    ASSERT_EQ(G->Selection()->SelectionType(), gstAll);
+    UiTest::ProcessEvents();
+    const QImage img = Paint();
+    EXPECT_GT(UiTest::CountColor(img, inside, highlight), inside.Width() * inside.Height() / 2);
+    // The drop-down sign turns light on it.
+    EXPECT_GT(Light(img, TRect(c.Right - 12, c.Top, c.Right, c.Bottom)), 3);
+  }
+}
+
+// A grid whose look is a custom style with dark fixed cells.
+class CustomStyleGrid : public PaintGrid {
+ public:
+  using PaintGrid::PaintGrid;
+  bool IsCustomStyleActive() override { return true; }
+};
+
+TEST_F(DBGridPaintTest, TheEditingSignIsCentredAndTheInsertingSignSitsInTheCorner) {
+  Fill(5);
+  Open();
+  SetThemesEnabled(true);
+  DS->SetRecNo(2);
+  UiTest::ProcessEvents();
+  const TColor back = ApproachToColorEh(G->IndicatorParams()->Color(), clBlack, 10);
+  // The indicator's part of the cell: the 11 pixels before the last one.
+  auto place = [&](int Row) {
+    const TRect c = G->CellRect(0, Row);
+    return TRect(c.Right - 12, c.Top, c.Right - 1, c.Bottom);
+  };
+  G->SetOptionsEh(G->OptionsEh() - dghFixed3D);
+  G->IndicatorParams()->SetFillStyle(cfstSolidEh);
+
+  DS->Edit();
+  UiTest::ProcessEvents();
+  TRect r = place(DataRow(1)), box = InkBox(Paint(), r, back);
+  ASSERT_LE(box.Left, box.Right) << "the editing sign";
+  EXPECT_LE(std::abs((box.Top - r.Top) - (r.Bottom - 1 - box.Bottom)), 1) << "centred vertically";
+  DS->Cancel();
+
+  DS->Insert();
+  UiTest::ProcessEvents();
+  r = place(G->Row());
+  box = InkBox(Paint(), r, back);
+  ASSERT_LE(box.Left, box.Right) << "the inserting sign";
+  // The glyph's own margin is a pixel: the sign ends a pixel or two short
+  // of the corner, far below where a centred one would.
+  EXPECT_GE(box.Bottom, r.Bottom - 3);
+  EXPECT_GE(box.Right, r.Right - 3);
+  DS->Cancel();
+}
+
+TEST_F(DBGridPaintTest, OverACustomStylesDarkFixedCellsTheSignsAreLight) {
+  delete G;
+  G = new CustomStyleGrid(Form.get());
+  G->SetParent(Form.get());
+  G->SetBorderStyle(bsNone);
+  G->SetBounds(0, 0, 660, 420);
+  G->SetOptionsEh(G->OptionsEh() - dghFixed3D);
+  G->SetFixedColor(RGB(0x20, 0x28, 0x40));
+  G->IndicatorParams()->SetColor(RGB(0x20, 0x28, 0x40));
+  G->IndicatorParams()->SetFillStyle(cfstSolidEh);
+  G->Font()->SetColor(clWhite);
+  Fill(5);
+  Open();
+  SetThemesEnabled(true);
+  DS->SetRecNo(2);
+  UiTest::ProcessEvents();
+  auto place = [&](int Row) {
+    const TRect c = G->CellRect(0, Row);
+    return TRect(c.Right - 12, c.Top, c.Right - 1, c.Bottom);
+  };
+  const int editLight = [&] {
+    DS->Edit();
+    UiTest::ProcessEvents();
+    const int n = Light(Paint(), place(DataRow(1)));
+    DS->Cancel();
+    return n;
+  }();
+  EXPECT_GT(editLight, 6) << "the light editing sign";
+  DS->Insert();
+  UiTest::ProcessEvents();
+  EXPECT_GT(Light(Paint(), place(G->Row())), 6) << "the light inserting sign";
+  DS->Cancel();
+  // Over light fixed cells the signs are the usual dark ones.
+  G->SetFixedColor(clBtnFace);
+  G->IndicatorParams()->SetColor(clBtnFace);
+  G->Font()->SetColor(clWindowText);
+  DS->Edit();
+  UiTest::ProcessEvents();
+  const QImage img = Paint();
+  const TRect r = place(DataRow(1));
+  int dark = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if (img.pixelColor(x, y).lightness() < 128) ++dark;
+  EXPECT_GT(dark, 6);
+  DS->Cancel();
+}
+
+TEST_F(DBGridPaintTest, TheClassicSortMarkersAreTheirPictures) {
+  Fill(4);
+  auto* style = new RecordingStyle;
+  Open();
+  G->SetStyle(style);
+  G->TitleParams()->SetSortMarkerStyle(smstClassicEh);
+  G->Column(1)->SetWidth(90);
+  for (const TSortMarkerEh marker : {smDownEh, smUpEh}) {
+    SCOPED_TRACE(marker == smUpEh ? "up" : "down");
+    G->Column(1)->Title()->SetSortMarker(marker);
+    style->Markers.clear();
+    const QImage img = Paint();
+    ASSERT_EQ(style->Markers.size(), 1u);
+    const TRect at = style->Markers[0];
+    const QImage picture = DBGridEhSortMarkerImages()->Image(marker == smUpEh ? 4 : 3);
+    int shown = 0, differ = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixelColor(x, y).alpha() == 0) continue;
+        ++shown;
+        if (img.pixelColor(at.Left + x, at.Top + y).rgb() != picture.pixelColor(x, y).rgb()) ++differ;
+      }
+    EXPECT_GT(shown, 10);
+    EXPECT_EQ(differ, 0);
+  }
+  G->SetStyle(nullptr);
+  delete style;
 }
 
 // ---- row colours -----------------------------------------------------------------------------

@@ -323,7 +323,7 @@ TEST_F(DBGridTest, FooterCellsTakeTheirParamsAndHeights) {
   };
   Show();
   const int footerRow = G->RowCount();
-  EXPECT_EQ(G->RowHeights(footerRow), G->StdDefaultRowHeight()) << "the grid's font: the standard height";
+  EXPECT_EQ(G->CellRowHeights(footerRow), G->StdDefaultRowHeight()) << "the grid's font: the standard height";
   TBitmap bmp(G->ClientWidth(), G->ClientHeight());
   G->PaintTo(bmp.Canvas());
   const QImage img = bmp.ToImage();

@@ -187,6 +187,19 @@ TEST_F(GridHousekeepingTest, CellWidthsLeaveTheGridLineOut) {
   G->SetOptions(G->Options() - dgColLines);
   G->SetCellColWidths(2, 64);
   EXPECT_EQ(G->ColWidths(2), 64);
+
+  // The default row height the same way: written, every row of the grid
+  // (titles and footers too) takes it with its line.
+  G->SetFooterRowCount(1);
+  UiTest::ProcessEvents();
+  for (const bool lines : {true, false}) {
+    G->SetOptions(lines ? G->Options() + dgRowLines : G->Options() - dgRowLines);
+    G->SetDefaultRowHeight(20);
+    const int full = lines ? 21 : 20;
+    EXPECT_EQ(G->DefaultRowHeight(), 20) << lines;
+    EXPECT_EQ(G->TCustomGridEh::DefaultRowHeight(), full) << lines;
+    for (int r = 0; r < G->FullRowCount(); ++r) EXPECT_EQ(G->RowHeights(r), full) << lines << " row " << r;
+  }
 }
 
 TEST_F(GridHousekeepingTest, LeavingWithCancelOnExitCancelsOnlyAnUntouchedInsert) {

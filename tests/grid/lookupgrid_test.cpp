@@ -244,6 +244,11 @@ TEST_F(LookupGridTest, HeightHoldsWholeRows) {
   ASSERT_EQ(G->DefaultRowHeight(), 18);
   G->SetRowCount(5);
   EXPECT_EQ(G->Height(), 120);  // 20 + 1 + 5 x 18 + 5 x 1 + 4
+  // The rows on the screen are those the height counts: 18 and the line.
+  ProcessEvents();
+  const int top = G->TopDataOffset();
+  for (int r = top; r < G->TCustomGridEh::RowCount(); ++r) EXPECT_EQ(G->RowHeights(r), 19) << r;
+  EXPECT_EQ(G->TCustomGridEh::RowCount() - top, 5);
   struct Case {
     int Asked, Height, Rows;
   } cases[] = {{130, 120, 5}, {137, 120, 5}, {139, 139, 6}, {30, 44, 1}, {5, 44, 1}};

@@ -127,7 +127,10 @@ TEST_F(RowDetailTest, OpeningOnTheLastVisibleRowScrollsThePanelIntoView) {
   Panel()->SetHeight(5000);
   ClickSign(G->LastFullVisibleRow());
   ASSERT_TRUE(Window()->Visible());
-  EXPECT_EQ(Window()->Top() - G->CalcRowDataRowHeight(G->Row() - G->TopDataOffset()), G->VertAxis()->FixedBoundary());
+  // The row's data part, its line included, above the panel.
+  const int line = G->Options().Contains(dgRowLines) ? G->GridLineWidth() : 0;
+  EXPECT_EQ(Window()->Top() - G->CalcRowDataRowHeight(G->Row() - G->TopDataOffset()) - line,
+            G->VertAxis()->FixedBoundary());
   EXPECT_EQ(Window()->Top() + Window()->Height(), FooterStart());
 }
 
@@ -228,7 +231,7 @@ TEST_F(RowDetailTest, TheSizingBarDragsTheHeightWithinItsLimits) {
   UiTest::MouseUp(Window(), 30, barY + 400);
   EXPECT_FALSE(Window()->SizingBarDragging());
   EXPECT_EQ(Window()->Height(), 150);
-  EXPECT_EQ(G->RowHeights(1), G->CalcRowDataRowHeight(0) + 150);
+  EXPECT_EQ(G->CellRowHeights(1), G->CalcRowDataRowHeight(0) + 150);
 }
 
 }  // namespace

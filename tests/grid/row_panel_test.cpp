@@ -157,7 +157,7 @@ TEST_F(RowPanelTest, RecordsAreDrawnAsPanels) {
   G->RowPanel()->SetActive(false);
   UiTest::ProcessEvents();
   EXPECT_EQ(G->ColCount(), G->IndicatorOffset() + 3);
-  EXPECT_EQ(G->RowHeights(1), G->StdDefaultRowHeight());
+  EXPECT_EQ(G->CellRowHeights(1), G->StdDefaultRowHeight());
 }
 
 // ---- keys, the editor and hints in the panel -------------------------------------------------
