@@ -54,8 +54,10 @@ QByteArray ReadProgram(const char* Name) {
   return f.readAll();
 }
 
+// A script as a report makes one: over the bindings registered once for the
+// program (registering them for each input took half its time).
 void Prepare(TfsScript& s, const std::map<String, String>& Units) {
-  s.AddRTTI();
+  s.UseSharedRTTI();
   s.AddMethod(QStringLiteral("procedure Print(Value: Variant)"),
               TfsCallMethodEvent([](TObject*, TClass, const String&, Variant&) { return Variant(); }));
   if (TfsClassVariable* tally = s.AddClass(TFuzzTally::StaticClass(), QStringLiteral("TObject"))) {
