@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -77,6 +79,72 @@ void TfrxHTMLTag::Assign(const TfrxHTMLTag& Source) {
   DontWRAP = wrap;
 }
 
+namespace {
+
+// Whether two tags format their characters alike.
+bool SameTagFormat(const TfrxHTMLTag& A, const TfrxHTMLTag& B) {
+  return A.Size == B.Size && A.AddY == B.AddY && A.Style == B.Style && A.Color == B.Color && A.Small == B.Small &&
+         A.DontWRAP == B.DontWRAP;
+}
+
+}  // namespace
+
+size_t TfrxHTMLTags::RunOf(size_t Index) const {
+  auto holds = [&](size_t Run) {
+    const size_t end = Run + 1 < FRuns.size() ? FRuns[Run + 1].Start : FSize;
+    return FRuns[Run].Start <= Index && Index < end;
+  };
+  if (FLastRun < FRuns.size()) {
+    if (holds(FLastRun)) return FLastRun;
+    if (FLastRun + 1 < FRuns.size() && holds(FLastRun + 1)) return ++FLastRun;
+  }
+  const auto after = std::upper_bound(FRuns.begin(), FRuns.end(), Index,
+                                      [](size_t I, const TRun& Run) { return I < Run.Start; });
+  FLastRun = size_t(after - FRuns.begin()) - 1;
+  return FLastRun;
+}
+
+TfrxHTMLTag TfrxHTMLTags::operator[](size_t Index) const {
+  const TRun& run = FRuns[RunOf(Index)];
+  TfrxHTMLTag tag = run.Tag;
+  if (Index > run.Start) {
+    tag.Position += int(Index - run.Start);
+    tag.Default = true;
+  }
+  return tag;
+}
+
+void TfrxHTMLTags::push_back(const TfrxHTMLTag& Tag) {
+  if (!FRuns.empty()) {
+    const TRun& last = FRuns.back();
+    if (Tag.Default && SameTagFormat(Tag, last.Tag) &&
+        Int64(Tag.Position) == Int64(last.Tag.Position) + Int64(FSize - last.Start)) {
+      ++FSize;
+      return;
+    }
+  }
+  FRuns.push_back({FSize, Tag});
+  ++FSize;
+}
+
+void TfrxHTMLTags::Extend(size_t Count) {
+  if (!FRuns.empty()) FSize += Count;
+}
+
+void TfrxHTMLTags::Append(const TfrxHTMLTags& Source, size_t From, size_t Count) {
+  const size_t end = std::min(From + Count, Source.FSize);
+  size_t i = From;
+  while (i < end) {
+    const size_t run = Source.RunOf(i);
+    const size_t runEnd = run + 1 < Source.FRuns.size() ? Source.FRuns[run + 1].Start : Source.FSize;
+    const size_t n = std::min(runEnd, end) - i;
+    // The rest of the run follows its first character here as there.
+    push_back(Source[i]);
+    FSize += n - 1;
+    i += n;
+  }
+}
+
 void TfrxHTMLTagsList::SetDefaults(TColor DefColor, int DefSize, int DefStyle) {
   FDefColor = FColor = DefColor;
   FDefSize = FSize = DefSize;
@@ -94,12 +162,12 @@ void TfrxHTMLTagsList::NewLine() {
 void TfrxHTMLTagsList::AddTag() {
   if (FItems.empty()) FItems.emplace_back();
   TfrxHTMLTags& line = FItems.back();
-  const TfrxHTMLTag* prev = nullptr;
+  std::optional<TfrxHTMLTag> prev;
   if (!line.empty())
-    prev = &line.back();
+    prev = line.back();
   else
     for (auto it = FItems.rbegin() + 1; it != FItems.rend() && !prev; ++it)
-      if (!it->empty()) prev = &it->back();
+      if (!it->empty()) prev = it->back();
   TfrxHTMLTag tag;
   tag.Position = FPosition;
   tag.Size = FSize;
@@ -120,21 +188,43 @@ void TfrxHTMLTagsList::AddTag() {
 
 void TfrxHTMLTagsList::SplitLastLine(const std::vector<TfrxTagsBreak>& Breaks, bool Rest) {
   if (FItems.empty()) return;
-  TfrxHTMLTags source = std::move(FItems.back());
+  const TfrxHTMLTags source = std::move(FItems.back());
   FItems.pop_back();
   size_t start = 0;
+  // The tag of the character at start when a break gave it the formatting of
+  // the last character before it.
+  std::optional<TfrxHTMLTag> carried;
+  auto take = [&](TfrxHTMLTags& Line, size_t Count) {
+    if (Count == 0) return;
+    if (carried) {
+      Line.push_back(*carried);
+      Line.Append(source, start + 1, Count - 1);
+      carried.reset();
+    } else {
+      Line.Append(source, start, Count);
+    }
+  };
   for (const TfrxTagsBreak& b : Breaks) {
     const size_t count = std::min(size_t(std::max(b.Count, 0)), source.size() - start);
-    TfrxHTMLTags line(source.begin() + std::ptrdiff_t(start), source.begin() + std::ptrdiff_t(start + count));
+    TfrxHTMLTags line;
+    take(line, count);
     start += count;
     if (b.Hyphen) {
       if (!line.empty()) line.push_back(line.back());
-    } else if (start < source.size() && source[start].Default && !line.empty()) {
-      source[start].Assign(line.back());
+    } else if (start < source.size() && !line.empty()) {
+      TfrxHTMLTag next = carried ? *carried : source[start];
+      if (next.Default) {
+        next.Assign(line.back());
+        carried = next;
+      }
     }
     FItems.push_back(std::move(line));
   }
-  if (Rest) FItems.emplace_back(source.begin() + std::ptrdiff_t(start), source.end());
+  if (Rest) {
+    TfrxHTMLTags rest;
+    take(rest, source.size() - start);
+    FItems.push_back(std::move(rest));
+  }
 }
 
 void TfrxHTMLTagsList::ExpandHTMLTags(String& S) {
@@ -143,13 +233,7 @@ void TfrxHTMLTagsList::ExpandHTMLTags(String& S) {
   // first is formatted as the one before it: its tags are made at once.
   if (n > 0 && (!FAllowTags || !S.contains(QLatin1Char('<')))) {
     AddTag();
-    TfrxHTMLTags& line = FItems.back();
-    TfrxHTMLTag tag = line.back();
-    tag.Default = true;
-    const size_t first = line.size();
-    line.resize(first + size_t(n - 1), tag);
-    TfrxHTMLTag* t = line.data() + first;
-    for (int i = 1; i < n; ++i) t[i - 1].Position = FPosition + i;
+    FItems.back().Extend(size_t(n - 1));
     FPosition += n;
     return;
   }
@@ -368,13 +452,14 @@ int TfrxDrawText::DeviceAdvances(std::vector<int>& Arr, const String& Text, int 
   double cum = 0;
   Int64 prevExtent = 0, total = 0;
   for (int i = 0; i < n; ++i) {
-    const TfrxHTMLTag* tag = tags && i < int(tags->size()) ? &(*tags)[size_t(i)] : nullptr;
-    const int style = tag ? tag->Style : FFontStyle;
+    const bool tagged = tags && i < int(tags->size());
+    const TfrxHTMLTag tag = tagged ? (*tags)[size_t(i)] : TfrxHTMLTag{};
+    const int style = tagged ? tag.Style : FFontStyle;
     cum += Face(style).Advance(chars[i]) * PixelSize;
     const Int64 extent = Round(cum);
     Int64 advance = extent - prevExtent + CharSpacing;
     prevExtent = extent;
-    if (tag && tag->Small) advance = Round(double(advance) / 1.5);
+    if (tagged && tag.Small) advance = Round(double(advance) / 1.5);
     Arr[size_t(i)] = Saturated(advance);
     total = std::clamp(total + advance, -kMaxLayoutWidth, kMaxLayoutWidth);
   }

@@ -54,8 +54,37 @@ struct TfrxHTMLTag {
   void Assign(const TfrxHTMLTag& Source);
 };
 
-// The tags of one output line, one per character.
-using TfrxHTMLTags = std::vector<TfrxHTMLTag>;
+// The tags of one output line, one per character, kept as runs: a run is a
+// tag and the characters after it formatted as it at the positions that
+// follow (Default). Memory follows the changes of formatting, not the
+// characters: a text of a million characters in one style is one run.
+// Reading the characters in order costs a step each.
+class TfrxHTMLTags {
+ public:
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  // The tag of character Index (< size()).
+  TfrxHTMLTag operator[](size_t Index) const;
+  TfrxHTMLTag front() const { return (*this)[0]; }
+  TfrxHTMLTag back() const { return (*this)[FSize - 1]; }
+  void push_back(const TfrxHTMLTag& Tag);
+  // Count more characters formatted as the last one, at the positions after it.
+  void Extend(size_t Count);
+  // The tags of Count characters of Source from From.
+  void Append(const TfrxHTMLTags& Source, size_t From, size_t Count);
+  // The runs kept (for measuring memory).
+  size_t Runs() const { return FRuns.size(); }
+
+ private:
+  struct TRun {
+    size_t Start = 0;  // the index of its first character
+    TfrxHTMLTag Tag;   // the tag of its first character
+  };
+  size_t RunOf(size_t Index) const;
+  std::vector<TRun> FRuns;
+  size_t FSize = 0;
+  mutable size_t FLastRun = 0;  // where the last read was (reads go mostly in order)
+};
 
 // Where a source line breaks: the tags kept on the line before the break,
 // and whether the line ends with a hyphen.

@@ -191,6 +191,33 @@ TEST_F(ReportSerializer, UnknownClassesAreSkippedWithTheirChildren) {
   EXPECT_THROW(broken.LoadFromStream(&cut), TfrxInvalidXMLException);
 }
 
+// A report file whose tag runs beyond 64 MB (a damaged file: a count, size
+// or text of a hundred megabytes) is refused as malformed before the value is
+// held, formatted, drawn and saved again (a 100 MB value once took 9-67 s
+// and 0.9-2.1 GB); a long text below the limit still loads.
+TEST_F(ReportSerializer, TagsBeyondTheLongestAreRefused) {
+  auto file = [](const QByteArray& Value) {
+    return R"(<?xml version="1.0" encoding="utf-8" standalone="no"?><TfrxReport><TTestPage Name="P">)"
+           R"(<TTestMemo Name="M" Hint=")" + Value + R"("/></TTestPage></TfrxReport>)";
+  };
+  TfrxReport kept(nullptr);
+  TMemoryStream small(file(QByteArray(1 << 20, 'v')));
+  kept.LoadFromStream(&small);
+  auto* memo = dynamic_cast<TTestMemo*>(kept.FindObject(QStringLiteral("M")));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Hint().size(), 1 << 20);
+
+  TfrxReport refused(nullptr);
+  TMemoryStream huge(file(QByteArray(65 << 20, 'v')));
+  try {
+    refused.LoadFromStream(&huge);
+    ADD_FAILURE() << "a tag of 65 MB was read";
+  } catch (const TfrxInvalidXMLException& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format"));
+  }
+  EXPECT_EQ(refused.FindObject(QStringLiteral("M")), nullptr);
+}
+
 TEST_F(ReportSerializer, ComponentStrings) {
   TTestMemo* m = Memo(QStringLiteral("Memo1"));
   m->SetRotation(90);

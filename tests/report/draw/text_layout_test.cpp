@@ -459,3 +459,47 @@ TEST(TextLayout, LinesBelowAClippedBoxAreNotDrawn) {
   EXPECT_EQ(draw(6), many);
   EXPECT_NE(draw(1), many);
 }
+
+// The tags of a line are kept as runs of one formatting: a text of a million
+// characters in one style holds a run per output line, not a tag per
+// character; each change of formatting starts a run, and every character
+// still reads its own tag.
+TEST(TextLayout, TagsAreKeptAsRunsOfOneFormatting) {
+  TLayout l;
+  l.Tags = true;
+  l.Width = 400;
+  l.Run({QStringLiteral("слово ").repeated(1000000 / 6)});
+  const TfrxHTMLTagsList& tags = l.Text->HTMLTags();
+  ASSERT_EQ(tags.Count(), l.Text->LineCount());
+  ASSERT_GT(tags.Count(), 1000);
+  size_t chars = 0;
+  for (int i = 0; i < tags.Count(); ++i) {
+    EXPECT_LE(tags.Items(i).Runs(), size_t(2)) << i;  // a run, and one for the tag a break passes on
+    chars += tags.Items(i).size();
+  }
+  EXPECT_EQ(chars, size_t(1000000 / 6 * 6));
+  // Each character reads where it stands in the source text; the first tag
+  // of a line carries on the formatting of the blank before it, and the last
+  // is the blank the line breaks at.
+  const String& line = l.Text->Line(2);
+  const TfrxHTMLTags& third = tags.Items(2);
+  ASSERT_EQ(third.size(), size_t(line.size()) + 1);
+  for (size_t i = 1; i < third.size(); ++i)
+    ASSERT_EQ(l.Text->PlainText().at(third[i].Position - 1), i < size_t(line.size()) ? line.at(i) : QChar(u' ')) << i;
+  EXPECT_EQ(l.Text->PlainText().at(third[0].Position - 1), QChar(u' '));
+
+  // Formatting that changes at every other character: a run each.
+  l.Run({QStringLiteral("<b>a</b>b<i>c</i>d")});
+  const TfrxHTMLTags& mixed = l.Text->HTMLTags().Items(0);
+  ASSERT_EQ(mixed.size(), size_t(4));
+  EXPECT_EQ(mixed.Runs(), size_t(4));
+  const int styles[] = {frxFontBold, 0, frxFontItalic, 0};
+  const int positions[] = {4, 9, 13, 18};  // where each letter stands in the source text
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(mixed[i].Style, styles[i]) << i;
+    EXPECT_EQ(mixed[i].Position, positions[i]) << i;
+    EXPECT_FALSE(mixed[i].Default) << i;
+  }
+  // Read out of order, the same tags.
+  for (size_t i : {3, 0, 2, 1}) EXPECT_EQ(mixed[i].Position, positions[i]) << i;
+}
