@@ -11,6 +11,7 @@
 #include "report/Resources.h"
 #include "report/Serializer.h"
 #include "report/XMLDocument.h"
+#include "report/DiffAttr.h"
 
 #include <QSet>
 #include <algorithm>

@@ -262,8 +262,6 @@ class TfrxReportComponent : public TfrxComponent {
 // One attribute of a difference text: a blank, Name, "=" and the value in
 // double quotes (the value as given: escape texts first).
 String frxDiffAttr(QAnyStringView Name, const String& Value);
-// The same attribute appended to Result.
-void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value);
 // A Boolean of a difference text: "1" or "0".
 String frxDiffFlag(bool Value);
 

@@ -7,6 +7,7 @@
 #include "report/Interfaces.h"
 #include "report/Report.h"
 #include "report/Resources.h"
+#include "report/DiffAttr.h"
 
 #include <QFile>
 #include <QPainter>

@@ -8,6 +8,7 @@
 #include "report/Styles.h"
 #include "report/Variables.h"
 #include "report/XMLDocument.h"
+#include "report/DiffAttr.h"
 
 #include <QPainter>
 

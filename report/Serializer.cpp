@@ -12,6 +12,7 @@
 #include "report/Utils.h"
 #include "report/WideStrings.h"
 #include "report/XMLDocument.h"
+#include "report/DiffAttr.h"
 
 #include <QHash>
 

@@ -6,6 +6,7 @@
 #include "report/Report.h"
 #include "report/Resources.h"
 #include "report/XMLDocument.h"
+#include "report/DiffAttr.h"
 
 #include <QPainter>
 #include <QPainterPath>
