@@ -119,12 +119,16 @@ void TfrxPreviewWorkspace::DrawPages(bool BorderOnly) {
     Invalidate();
     return;
   }
-  // The old frame and the new one.
+  // The old frame and the new one, as far as the client shows them: a page
+  // reaching under a scroll bar does not make the bar draw itself again.
+  const TRect client = ClientRect();
   for (int pageNo : {FFramedPageNo, FPageNo}) {
     if (pageNo < 1 || pageNo > FPageList.Count()) continue;
     TRect r = MovedBounds(pageNo - 1);
     r.Inflate(3, 3);
-    InvalidateRect(r);
+    const TRect shown(std::max(r.Left, client.Left), std::max(r.Top, client.Top), std::min(r.Right, client.Right),
+                      std::min(r.Bottom, client.Bottom));
+    if (!shown.IsEmpty()) InvalidateRect(shown);
   }
 }
 

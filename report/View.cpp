@@ -219,9 +219,16 @@ void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X
       else
         pull(X, X1, wd / 2);
       if (style == fsSolid) {
+        const double h = FrameLineShift;
+        // A line of one pixel on the screen along the pixel grid covers
+        // whole pixels from its start to its end: filled as that rectangle,
+        // with no pen to set up for it.
+        if (h != 0 && wd <= 1 && (X == X1 || Y == Y1) && p.transform().type() <= QTransform::TxTranslate) {
+          p.fillRect(QRect(QPoint(std::min(X, X1), std::min(Y, Y1)), QPoint(std::max(X, X1), std::max(Y, Y1))), color);
+          break;
+        }
         QPen pen(color, std::max(1, wd), Qt::SolidLine, Qt::SquareCap);
         p.setPen(pen);
-        const double h = FrameLineShift;
         p.drawLine(QLineF(X + h, Y + h, X1 + h, Y1 + h));
         break;
       }
