@@ -62,6 +62,15 @@ void TfrxPreviewWorkspace::SetToPageNo(int PageNo) {
 
 namespace {
 
+// Qt's raster engine hands every fill of more than about a hundred rows to
+// its thread pool, whose start and wake-ups on each fill cost the drawing
+// thread more than the fill itself: the workspace's large areas are filled
+// in bands below that.
+void WorkspaceFillInBands(TCanvas* C, const TRect& R) {
+  constexpr int kBand = 24;
+  for (int y = R.Top; y < R.Bottom; y += kBand) C->FillRect(TRect(R.Left, y, R.Right, std::min(y + kBand, R.Bottom)));
+}
+
 double TopMarginPixels(TfrxCustomPreviewPages* Pages, int Index) {
   TfrxReportPage* page = Pages ? Pages->GetPage(Index) : nullptr;
   return page ? page->TopMargin() * fr01cm : 0;
@@ -119,12 +128,16 @@ void TfrxPreviewWorkspace::DrawPages(bool BorderOnly) {
     Invalidate();
     return;
   }
-  // The old frame and the new one.
+  // The old frame and the new one, as far as the client shows them: a page
+  // reaching under a scroll bar does not make the bar draw itself again.
+  const TRect client = ClientRect();
   for (int pageNo : {FFramedPageNo, FPageNo}) {
     if (pageNo < 1 || pageNo > FPageList.Count()) continue;
     TRect r = MovedBounds(pageNo - 1);
     r.Inflate(3, 3);
-    InvalidateRect(r);
+    const TRect shown(std::max(r.Left, client.Left), std::max(r.Top, client.Top), std::min(r.Right, client.Right),
+                      std::min(r.Bottom, client.Bottom));
+    if (!shown.IsEmpty()) InvalidateRect(shown);
   }
 }
 
@@ -147,7 +160,7 @@ void TfrxPreviewWorkspace::Paint() {
   const int saved = c->SaveDC();
   for (int i = from; i <= to; ++i)
     if (const TRect r = MovedBounds(i); visible(r)) c->ExcludeClipRect(r);
-  c->FillRect(client);
+  WorkspaceFillInBands(c, client);
   c->RestoreDC(saved);
 
   // The current page's frame.
@@ -166,11 +179,12 @@ void TfrxPreviewWorkspace::Paint() {
   for (int i = from; i <= to; ++i) {
     const TRect r = MovedBounds(i);
     if (!visible(TRect(r.Left, r.Top, r.Right, r.Bottom + 1))) continue;
-    c->Pen()->SetColor(FFrameColor);
-    c->Pen()->SetWidth(1);
+    // The paper in white inside a frame of one pixel.
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(clWhite);
-    c->Rectangle(r);
+    WorkspaceFillInBands(c, TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1));
+    c->Brush()->SetColor(FFrameColor);
+    c->FrameRect(r);
     // A page whose paper lies wholly outside the clip (the row above the
     // current page touches the client's top edge after a page turn) shows
     // nothing of its own: it is not built from the store for that.

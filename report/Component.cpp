@@ -11,8 +11,11 @@
 #include "report/Resources.h"
 #include "report/Serializer.h"
 #include "report/XMLDocument.h"
+#include "report/DiffAttr.h"
 
 #include <QSet>
+#include <algorithm>
+#include <type_traits>
 
 #include <cmath>
 
@@ -265,38 +268,49 @@ namespace {}  // namespace
 
 String frxDiffAttr(QAnyStringView Name, const String& Value) {
   String s;
-  s.reserve(Name.size() + Value.size() + 4);
-  s += QLatin1Char(' ');
-  s += Name.toString();
-  s += QLatin1StringView("=\"");
-  s += Value;
-  s += QLatin1Char('"');
+  frxAddDiffAttr(s, Name, Value);
   return s;
+}
+
+void frxAddDiffAttr(String& Result, QAnyStringView Name, const String& Value) {
+  // Grown in one step: a memo's difference takes a dozen of these.
+  const qsizetype needed = Result.size() + Name.size() + Value.size() + 4;
+  if (Result.capacity() < needed) Result.reserve(std::max(needed, 2 * Result.size()));
+  Result += QLatin1Char(' ');
+  Name.visit([&](auto View) {
+    if constexpr (std::is_same_v<decltype(View), QUtf8StringView>)
+      Result += QString::fromUtf8(View);
+    else
+      Result += View;
+  });
+  Result += QLatin1StringView("=\"");
+  Result += Value;
+  Result += QLatin1Char('"');
 }
 
 String frxDiffFlag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 String TfrxComponent::InternalDiff(TfrxComponent* AComponent) {
   String result;
-  if (FloatDiff(FLeft, AComponent->FLeft)) result += frxDiffAttr(QStringLiteral("l"), FloatToStr(FLeft));
-  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) result += frxDiffAttr(QStringLiteral("t"), FloatToStr(FTop));
+  if (FloatDiff(FLeft, AComponent->FLeft)) frxAddDiffAttr(result, QStringLiteral("l"), FloatToStr(FLeft));
+  if (IsBand() || FloatDiff(FTop, AComponent->FTop)) frxAddDiffAttr(result, QStringLiteral("t"), FloatToStr(FTop));
   if (DiffsWidth() && FloatDiff(FWidth, AComponent->FWidth))
-    result += frxDiffAttr(QStringLiteral("w"), FloatToStr(FWidth));
-  if (FloatDiff(FHeight, AComponent->FHeight)) result += frxDiffAttr(QStringLiteral("h"), FloatToStr(FHeight));
-  if (FVisible != AComponent->FVisible) result += frxDiffAttr(QStringLiteral("Visible"), frxDiffFlag(FVisible));
+    frxAddDiffAttr(result, QStringLiteral("w"), FloatToStr(FWidth));
+  if (FloatDiff(FHeight, AComponent->FHeight)) frxAddDiffAttr(result, QStringLiteral("h"), FloatToStr(FHeight));
+  if (FVisible != AComponent->FVisible) frxAddDiffAttr(result, QStringLiteral("Visible"), frxDiffFlag(FVisible));
   if (!FParentFont) {
     const TfrxFont* f = FFont.get();
     const TfrxFont* g = AComponent->FFont.get();
-    if (f->Name() != g->Name()) result += frxDiffAttr(QStringLiteral("Font.Name"), frxStrToXML(f->Name()));
-    if (f->Size() != g->Size()) result += frxDiffAttr(QStringLiteral("Font.Size"), QString::number(f->Size()));
-    if (f->Color() != g->Color()) result += frxDiffAttr(QStringLiteral("Font.Color"), QString::number(f->Color()));
-    if (f->Style() != g->Style()) result += frxDiffAttr(QStringLiteral("Font.Style"), QString::number(f->Style()));
+    if (f->Name() != g->Name()) frxAddDiffAttr(result, QStringLiteral("Font.Name"), frxStrToXML(f->Name()));
+    if (f->Size() != g->Size()) frxAddDiffAttr(result, QStringLiteral("Font.Size"), QString::number(f->Size()));
+    if (f->Color() != g->Color()) frxAddDiffAttr(result, QStringLiteral("Font.Color"), QString::number(f->Color()));
+    if (f->Style() != g->Style()) frxAddDiffAttr(result, QStringLiteral("Font.Style"), QString::number(f->Style()));
     if (f->Charset() != g->Charset())
-      result += frxDiffAttr(QStringLiteral("Font.Charset"), QString::number(f->Charset()));
+      frxAddDiffAttr(result, QStringLiteral("Font.Charset"), QString::number(f->Charset()));
   }
   if (FParentFont != AComponent->FParentFont)
-    result += frxDiffAttr(QStringLiteral("ParentFont"), frxDiffFlag(FParentFont));
-  if (Tag() != AComponent->Tag()) result += frxDiffAttr(QStringLiteral("Tag"), QString::number(Tag()));
+    frxAddDiffAttr(result, QStringLiteral("ParentFont"), frxDiffFlag(FParentFont));
+  if (Tag() != AComponent->Tag()) frxAddDiffAttr(result, QStringLiteral("Tag"), QString::number(Tag()));
   return result;
 }
 
@@ -310,7 +324,10 @@ String TfrxComponent::AllDiff(TfrxComponent* AComponent) {
   String result = blank < 0 ? String() : all.mid(blank + 1);
   if (AComponent) result += QLatin1Char(' ') + InternalDiff(AComponent);
   if (IsNullBand())
-    result += frxDiffAttr(QStringLiteral("l"), FloatToStr(FLeft)) + frxDiffAttr(QStringLiteral("t"), FloatToStr(FTop));
+  {
+    frxAddDiffAttr(result, "l", FloatToStr(FLeft));
+    frxAddDiffAttr(result, "t", FloatToStr(FTop));
+  }
   return result;
 }
 

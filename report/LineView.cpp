@@ -7,6 +7,7 @@
 #include "report/Interfaces.h"
 #include "report/Report.h"
 #include "report/Resources.h"
+#include "report/DiffAttr.h"
 
 #include <QFile>
 #include <QPainter>
@@ -252,10 +253,10 @@ String TfrxPictureView::Diff(TfrxComponent* AComponent) {
     FPictureChanged = false;
   }
   String s = TfrxView::Diff(AComponent);
-  s += frxDiffAttr("ImageIndex", QString::number(ImageIndex()));
-  if (FTransparent) s += frxDiffAttr("Transparent", QStringLiteral("1"));
+  frxAddDiffAttr(s, "ImageIndex", QString::number(ImageIndex()));
+  if (FTransparent) frxAddDiffAttr(s, "Transparent", QStringLiteral("1"));
   if (TransparentColor() != clWhite)
-    s += frxDiffAttr("TransparentColor", QString::number(TransparentColor()));
+    frxAddDiffAttr(s, "TransparentColor", QString::number(TransparentColor()));
   return s;
 }
 

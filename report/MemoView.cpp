@@ -8,6 +8,7 @@
 #include "report/Styles.h"
 #include "report/Variables.h"
 #include "report/XMLDocument.h"
+#include "report/DiffAttr.h"
 
 #include <QPainter>
 
@@ -406,34 +407,34 @@ String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
   String s = TfrxStretcheable::Diff(AComponent);
   auto* src = dynamic_cast<TfrxCustomMemoView*>(AComponent);
   if (!src) return s;
-  if (AutoWidth() != src->AutoWidth()) s += frxDiffAttr("AutoWidth", frxDiffFlag(AutoWidth()));
-  if (FloatDiff(CharSpacing(), src->CharSpacing())) s += frxDiffAttr("CharSpacing", FloatToStr(CharSpacing()));
-  if (FloatDiff(GapX(), src->GapX())) s += frxDiffAttr("GapX", FloatToStr(GapX()));
-  if (FloatDiff(GapY(), src->GapY())) s += frxDiffAttr("GapY", FloatToStr(GapY()));
-  if (HAlign() != src->HAlign()) s += frxDiffAttr("HAlign", QString::number(int(HAlign())));
+  if (AutoWidth() != src->AutoWidth()) frxAddDiffAttr(s, "AutoWidth", frxDiffFlag(AutoWidth()));
+  if (FloatDiff(CharSpacing(), src->CharSpacing())) frxAddDiffAttr(s, "CharSpacing", FloatToStr(CharSpacing()));
+  if (FloatDiff(GapX(), src->GapX())) frxAddDiffAttr(s, "GapX", FloatToStr(GapX()));
+  if (FloatDiff(GapY(), src->GapY())) frxAddDiffAttr(s, "GapY", FloatToStr(GapY()));
+  if (HAlign() != src->HAlign()) frxAddDiffAttr(s, "HAlign", QString::number(int(HAlign())));
   if (FHighlight->Active() != src->FHighlight->Active())
-    s += frxDiffAttr("Highlight.Active", frxDiffFlag(FHighlight->Active()));
-  if (FloatDiff(LineSpacing(), src->LineSpacing())) s += frxDiffAttr("LineSpacing", FloatToStr(LineSpacing()));
+    frxAddDiffAttr(s, "Highlight.Active", frxDiffFlag(FHighlight->Active()));
+  if (FloatDiff(LineSpacing(), src->LineSpacing())) frxAddDiffAttr(s, "LineSpacing", FloatToStr(LineSpacing()));
   if (UseDefaultCharset() != src->UseDefaultCharset())
-    s += frxDiffAttr("UseDefaultCharset", frxDiffFlag(UseDefaultCharset()));
+    frxAddDiffAttr(s, "UseDefaultCharset", frxDiffFlag(UseDefaultCharset()));
   // The text always, with its line count exact (a last empty line included).
-  s += frxDiffAttr("u", frxStrToXML(frxLinesToText(FMemo.get())));
-  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) s += frxDiffAttr("ParagraphGap", FloatToStr(ParagraphGap()));
-  if (Rotation() != src->Rotation()) s += frxDiffAttr("Rotation", QString::number(Rotation()));
-  if (RTLReading() != src->RTLReading()) s += frxDiffAttr("RTLReading", frxDiffFlag(RTLReading()));
-  if (Underlines() != src->Underlines()) s += frxDiffAttr("Underlines", frxDiffFlag(Underlines()));
-  if (VAlign() != src->VAlign()) s += frxDiffAttr("VAlign", QString::number(int(VAlign())));
-  if (WordWrap() != src->WordWrap()) s += frxDiffAttr("WordWrap", frxDiffFlag(WordWrap()));
+  frxAddDiffAttr(s, "u", frxStrToXML(frxLinesToText(FMemo.get())));
+  if (FloatDiff(ParagraphGap(), src->ParagraphGap())) frxAddDiffAttr(s, "ParagraphGap", FloatToStr(ParagraphGap()));
+  if (Rotation() != src->Rotation()) frxAddDiffAttr(s, "Rotation", QString::number(Rotation()));
+  if (RTLReading() != src->RTLReading()) frxAddDiffAttr(s, "RTLReading", frxDiffFlag(RTLReading()));
+  if (Underlines() != src->Underlines()) frxAddDiffAttr(s, "Underlines", frxDiffFlag(Underlines()));
+  if (VAlign() != src->VAlign()) frxAddDiffAttr(s, "VAlign", QString::number(int(VAlign())));
+  if (WordWrap() != src->WordWrap()) frxAddDiffAttr(s, "WordWrap", frxDiffFlag(WordWrap()));
   const TfrxFormat* f = FDisplayFormat.get();
   const TfrxFormat* g = src->FDisplayFormat.get();
-  if (f->Kind() != g->Kind()) s += frxDiffAttr("DisplayFormat.Kind", QString::number(int(f->Kind())));
+  if (f->Kind() != g->Kind()) frxAddDiffAttr(s, "DisplayFormat.Kind", QString::number(int(f->Kind())));
   if (f->DecimalSeparator() != g->DecimalSeparator())
-    s += frxDiffAttr("DisplayFormat.DecimalSeparator", frxStrToXML(f->DecimalSeparator()));
+    frxAddDiffAttr(s, "DisplayFormat.DecimalSeparator", frxStrToXML(f->DecimalSeparator()));
   if (f->ThousandSeparator() != g->ThousandSeparator())
-    s += frxDiffAttr("DisplayFormat.ThousandSeparator", frxStrToXML(f->ThousandSeparator()));
-  if (f->FormatStr() != g->FormatStr()) s += frxDiffAttr("DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
-  if (FirstParaBreak()) s += frxDiffAttr("FirstParaBreak", QStringLiteral("1"));
-  if (LastParaBreak()) s += frxDiffAttr("LastParaBreak", QStringLiteral("1"));
+    frxAddDiffAttr(s, "DisplayFormat.ThousandSeparator", frxStrToXML(f->ThousandSeparator()));
+  if (f->FormatStr() != g->FormatStr()) frxAddDiffAttr(s, "DisplayFormat.FormatStr", frxStrToXML(f->FormatStr()));
+  if (FirstParaBreak()) frxAddDiffAttr(s, "FirstParaBreak", QStringLiteral("1"));
+  if (LastParaBreak()) frxAddDiffAttr(s, "LastParaBreak", QStringLiteral("1"));
   SetFirstParaBreak(LastParaBreak());
   SetLastParaBreak(false);
   return s;

@@ -12,6 +12,7 @@
 #include "report/Utils.h"
 #include "report/WideStrings.h"
 #include "report/XMLDocument.h"
+#include "report/DiffAttr.h"
 
 #include <QHash>
 
@@ -166,14 +167,14 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
       }
       if (kind == tkEnumeration) {
         const String text = GetEnumName(P->PropType, int(value));
-        if (!text.isEmpty()) result += frxDiffAttr(name, text);
+        if (!text.isEmpty()) frxAddDiffAttr(result, name, text);
       } else {
-        result += frxDiffAttr(name, QString::number(value));
+        frxAddDiffAttr(result, name, QString::number(value));
       }
     } else if (kind == tkFloat) {
       const double value = GetFloatProp(Obj, P);
       if (!defaults && Ancestor && std::fabs(value - GetFloatProp(Ancestor, P)) < 1e-6) continue;
-      result += frxDiffAttr(name, FloatToStr(value));
+      frxAddDiffAttr(result, name, FloatToStr(value));
     } else if (IsStringKind(kind)) {
       const String value = GetStrProp(Obj, P);
       if (Ancestor) {
@@ -182,12 +183,12 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
       } else if (value.isEmpty()) {
         continue;
       }
-      result += frxDiffAttr(name, frxStrToXML(value));
+      frxAddDiffAttr(result, name, frxStrToXML(value));
     } else if (kind == tkVariant) {
       const Variant value = GetVariantProp(Obj, P);
       if (!defaults && Ancestor && VarSameValue(value, GetVariantProp(Ancestor, P))) continue;
       const String text = frxStrToXML(VarToStr(value));
-      if (!text.isEmpty()) result += frxDiffAttr(name, text);
+      if (!text.isEmpty()) frxAddDiffAttr(result, name, text);
     } else if (kind == tkClass) {
       TObject* value = GetObjectProp(Obj, P);
       switch (RoleOf(P)) {
@@ -198,14 +199,14 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
             if (!ref && !other) continue;
             if (ref && other && ref->Name().compare(other->Name(), Qt::CaseInsensitive) == 0) continue;
             if (!ref) {
-              result += frxDiffAttr(name, QStringLiteral("nil"));
+              frxAddDiffAttr(result, name, QStringLiteral("nil"));
               continue;
             }
           } else if (!ref) {
             continue;
           }
           const String full = frxGetFullName(FOwner, ref);
-          if (!full.isEmpty()) result += frxDiffAttr(name, frxStrToXML(full));
+          if (!full.isEmpty()) frxAddDiffAttr(result, name, frxStrToXML(full));
           break;
         }
         case ClassRole::Lines: {
@@ -216,7 +217,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
             auto* other = dynamic_cast<TStrings*>(GetObjectProp(Ancestor, P));
             if (other && frxLinesToText(other) == text) continue;
           }
-          result += frxDiffAttr(name + QStringLiteral(".Text"), frxStrToXML(text));
+          frxAddDiffAttr(result, name + QStringLiteral(".Text"), frxStrToXML(text));
           break;
         }
         case ClassRole::WideLines: break;
@@ -235,7 +236,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
     if (TStrings* lines = component->TextLines()) {
       const String text = frxLinesToText(lines);
       TStrings* other = ancestorComponent ? ancestorComponent->TextLines() : nullptr;
-      if (!other || frxLinesToText(other) != text) result += frxDiffAttr(QStringLiteral("Text"), frxStrToXML(text));
+      if (!other || frxLinesToText(other) != text) frxAddDiffAttr(result, QStringLiteral("Text"), frxStrToXML(text));
     }
   }
 
@@ -243,7 +244,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
   if (!data.isEmpty()) {
     bool same = false;
     if (Ancestor) same = frxCRC32(PropData(Ancestor)) == frxCRC32(data);
-    if (!same) result += frxDiffAttr(Add + QStringLiteral("PropData"), String::fromLatin1(data.toHex().toUpper()));
+    if (!same) frxAddDiffAttr(result, Add + QStringLiteral("PropData"), String::fromLatin1(data.toHex().toUpper()));
   }
   return result;
 }

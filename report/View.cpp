@@ -6,6 +6,7 @@
 #include "report/Report.h"
 #include "report/Resources.h"
 #include "report/XMLDocument.h"
+#include "report/DiffAttr.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -124,13 +125,13 @@ bool TfrxFrame::IsEqual(const TfrxFrame* Other) const { return Diff(Other).isEmp
 
 String TfrxFrame::Diff(const TfrxFrame* Source) const {
   String s;
-  if (FColor != Source->FColor) s += frxDiffAttr("Frame.Color", QString::number(FColor));
-  if (DropShadow() != Source->DropShadow()) s += frxDiffAttr("Frame.DropShadow", frxDiffFlag(DropShadow()));
-  if (ShadowColor() != Source->ShadowColor()) s += frxDiffAttr("Frame.ShadowColor", QString::number(ShadowColor()));
-  if (FloatDiff(ShadowWidth(), Source->ShadowWidth())) s += frxDiffAttr("Frame.ShadowWidth", FloatToStr(ShadowWidth()));
-  if (FStyle != Source->FStyle) s += frxDiffAttr("Frame.Style", QString::number(int(FStyle)));
-  if (Typ() != Source->Typ()) s += frxDiffAttr("Frame.Typ", QString::number(Typ().Bits()));
-  if (FloatDiff(FWidth, Source->FWidth)) s += frxDiffAttr("Frame.Width", FloatToStr(FWidth));
+  if (FColor != Source->FColor) frxAddDiffAttr(s, "Frame.Color", QString::number(FColor));
+  if (DropShadow() != Source->DropShadow()) frxAddDiffAttr(s, "Frame.DropShadow", frxDiffFlag(DropShadow()));
+  if (ShadowColor() != Source->ShadowColor()) frxAddDiffAttr(s, "Frame.ShadowColor", QString::number(ShadowColor()));
+  if (FloatDiff(ShadowWidth(), Source->ShadowWidth())) frxAddDiffAttr(s, "Frame.ShadowWidth", FloatToStr(ShadowWidth()));
+  if (FStyle != Source->FStyle) frxAddDiffAttr(s, "Frame.Style", QString::number(int(FStyle)));
+  if (Typ() != Source->Typ()) frxAddDiffAttr(s, "Frame.Typ", QString::number(Typ().Bits()));
+  if (FloatDiff(FWidth, Source->FWidth)) frxAddDiffAttr(s, "Frame.Width", FloatToStr(FWidth));
   static const char* const names[4] = {"Frame.LeftLine", "Frame.TopLine", "Frame.RightLine", "Frame.BottomLine"};
   const bool colorChanged = FColor != Source->FColor;
   const bool styleChanged = FStyle != Source->FStyle;
@@ -218,9 +219,16 @@ void TfrxView::DrawFrameLine(const TfrxFrameLine* Line, TfrxFrameType Typ, int X
       else
         pull(X, X1, wd / 2);
       if (style == fsSolid) {
+        const double h = FrameLineShift;
+        // A line of one pixel on the screen along the pixel grid covers
+        // whole pixels from its start to its end: filled as that rectangle,
+        // with no pen to set up for it.
+        if (h != 0 && wd <= 1 && (X == X1 || Y == Y1) && p.transform().type() <= QTransform::TxTranslate) {
+          p.fillRect(QRect(QPoint(std::min(X, X1), std::min(Y, Y1)), QPoint(std::max(X, X1), std::max(Y, Y1))), color);
+          break;
+        }
         QPen pen(color, std::max(1, wd), Qt::SolidLine, Qt::SquareCap);
         p.setPen(pen);
-        const double h = FrameLineShift;
         p.drawLine(QLineF(X + h, Y + h, X1 + h, Y1 + h));
         break;
       }
@@ -377,14 +385,14 @@ String TfrxView::Diff(TfrxComponent* AComponent) {
   String s = InternalDiff(AComponent);
   auto* src = dynamic_cast<TfrxView*>(AComponent);
   if (!src) return s;
-  if (BrushStyle() != src->BrushStyle()) s += frxDiffAttr("BrushStyle", QString::number(int(BrushStyle())));
-  if (Align() != src->Align()) s += frxDiffAttr("Align", QString::number(int(Align())));
-  if (FColor != src->FColor) s += frxDiffAttr("Color", QString::number(FColor));
+  if (BrushStyle() != src->BrushStyle()) frxAddDiffAttr(s, "BrushStyle", QString::number(int(BrushStyle())));
+  if (Align() != src->Align()) frxAddDiffAttr(s, "Align", QString::number(int(Align())));
+  if (FColor != src->FColor) frxAddDiffAttr(s, "Color", QString::number(FColor));
   s += FFrame->Diff(src->FFrame.get());
-  if (Cursor() != src->Cursor()) s += frxDiffAttr("Cursor", QString::number(Cursor()));
-  if (Printable() != src->Printable()) s += frxDiffAttr("Printable", frxDiffFlag(Printable()));
-  if (TagStr() != src->TagStr()) s += frxDiffAttr("TagStr", frxStrToXML(TagStr()));
-  if (URL() != src->URL()) s += frxDiffAttr("URL", frxStrToXML(URL()));
+  if (Cursor() != src->Cursor()) frxAddDiffAttr(s, "Cursor", QString::number(Cursor()));
+  if (Printable() != src->Printable()) frxAddDiffAttr(s, "Printable", frxDiffFlag(Printable()));
+  if (TagStr() != src->TagStr()) frxAddDiffAttr(s, "TagStr", frxStrToXML(TagStr()));
+  if (URL() != src->URL()) frxAddDiffAttr(s, "URL", frxStrToXML(URL()));
   return s;
 }
 
@@ -503,7 +511,7 @@ void TfrxShapeView::Draw(QPainter* Canvas, double ScaleX, double ScaleY, double 
 String TfrxShapeView::Diff(TfrxComponent* AComponent) {
   String s = TfrxView::Diff(AComponent);
   auto* src = dynamic_cast<TfrxShapeView*>(AComponent);
-  if (src && Shape() != src->Shape()) s += frxDiffAttr("Shape", QString::number(int(Shape())));
+  if (src && Shape() != src->Shape()) frxAddDiffAttr(s, "Shape", QString::number(int(Shape())));
   return s;
 }
 

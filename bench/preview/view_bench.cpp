@@ -43,8 +43,13 @@ double Percentile(std::vector<double> V, double P) {
   return V[std::min(V.size() - 1, size_t(P * double(V.size() - 1) + 0.5))];
 }
 
-// The workspace drawn now (what the window shows after the step).
-void Redraw(TfrxPreviewWorkspace* W) { W->Widget()->repaint(); }
+// The window drawn now, as the event loop's next pass draws it: what the
+// step posted (layout requests, the repaint request) delivered at once, so
+// that only what the step invalidated is painted.
+void Redraw(TfrxPreviewWorkspace* W) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(W->Widget()->window(), QEvent::UpdateRequest);
+}
 
 // The page's objects, already built, painted at the zoom: no store, no
 // layout, no window. The thread's processor time, as for the steps.

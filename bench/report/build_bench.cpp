@@ -2,8 +2,9 @@
 // in-memory dataset of 1,000, 10,000 and 100,000 orders into the store of
 // prepared pages, as the preview builds it: targets 10,000 rows in at most
 // 0.5 s with at most 100 MiB at the peak, and 100,000 rows in at most 11
-// times the 10,000-row time with at most 200 MiB. Each size prints its time
-// against ten times fewer rows (the thread's processor time). The peer-free baseline is a plain loop that
+// times the 10,000-row time with at most 200 MiB. Each size is built
+// several times and prints the median against ten times fewer rows (the
+// thread's processor time), with every build's time. The peer-free baseline is a plain loop that
 // reads the seven values of every row and formats the four amounts as
 // money, the least any report of this layout has to do; the build is
 // printed as a multiple of it.
@@ -45,9 +46,12 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -244,15 +248,40 @@ double Baseline(int Rows) {
   return timer.nsecsElapsed() / 1e9;
 }
 
-// The build of the cash report over Rows orders.
+// The processor times of each size's builds, in the order they ran.
+std::map<int, std::vector<double>>& BuildTimes() {
+  static std::map<int, std::vector<double>> times;
+  return times;
+}
+
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  return Values.empty() ? 0 : Values[Values.size() / 2];
+}
+
+// The build of the cash report over Rows orders: five builds (three of
+// 100,000 rows), the median time given. A single build of 10,000 rows is
+// short enough that a busy moment of the machine moves it by a third, and
+// the growth to 100,000 rows with it.
 void BM_Cash(benchmark::State& State) {
   const int rows = int(Bench::Size(State.range(0), State.range(0) / 100));
-  TResult r;
-  for (auto _ : State) r = BuildCash(rows);
-  State.SetIterationTime(r.Seconds);
-  State.counters["peak_MiB"] = r.PeakMiB;
-  State.counters["pages"] = r.Pages;
-  State.counters["cpu_ms"] = r.CpuMs;
+  const int builds = State.range(0) >= 100000 ? 3 : 5;
+  std::vector<double> seconds, cpu;
+  double peak = 0;
+  int pages = 0;
+  for (auto _ : State)
+    for (int k = 0; k < builds; ++k) {
+      const TResult r = BuildCash(rows);
+      seconds.push_back(r.Seconds);
+      cpu.push_back(r.CpuMs);
+      peak = std::max(peak, r.PeakMiB);
+      pages = r.Pages;
+    }
+  BuildTimes()[int(State.range(0))] = cpu;
+  State.SetIterationTime(Median(seconds));
+  State.counters["peak_MiB"] = peak;
+  State.counters["pages"] = pages;
+  State.counters["cpu_ms"] = Median(cpu);
 }
 
 // The plain loop over the same rows.
@@ -325,10 +354,13 @@ int main(int argc, char** argv) {
     for (int rows : {1000, 10000, 100000}) {
       const std::string name = "BM_Cash/" + std::to_string(rows);
       std::printf(
-          "cash report, %d rows: %.1f ms (%.1f ms thread CPU), %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the "
+          "cash report, %d rows: %.1f ms (%.1f ms thread CPU; medians), %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the "
           "build %.1f x it\n",
           rows, ms("BM_Cash", rows), R.Counter(name, "cpu_ms"), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"),
           ms("BM_Baseline", rows), ms("BM_Cash", rows) / ms("BM_Baseline", rows));
+      std::printf("  each build's thread CPU, ms:");
+      for (double t : BuildTimes()[rows]) std::printf(" %.1f", t);
+      std::printf("\n");
       // The growth is read on the thread's processor time: on a shared
       // machine the wall clock of the longer build holds more of the other
       // processes' turns.

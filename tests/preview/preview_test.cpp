@@ -22,11 +22,15 @@
 #include "preview/PreviewPages.h"
 #include "preview/TBPanel.h"
 #include "preview/Workspace.h"
+#include "report/Graphics.h"
 #include "report/PreviewFactory.h"
 #include "report/Resources.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QEvent>
+#include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <cmath>
@@ -274,6 +278,61 @@ TEST_F(Preview, APageTurnBuildsOnlyThePageItShows) {
   ASSERT_EQ(s.P()->PageNo(), 3);
   s.W()->Widget()->repaint();
   EXPECT_EQ(s.R.Pages.PageCacheKeys(), std::vector<int>{2});
+}
+
+// Counts the paint events a widget gets.
+struct TPaintCounter : QObject {
+  explicit TPaintCounter(QWidget* W) { W->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* E) override {
+    if (E->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+  int Paints = 0;
+};
+
+TEST_F(Preview, APageTurnDrawsThePaperInItsFrameAndLeavesTheStillScrollBarAlone) {
+  TShownPreview s;
+  s.Build(5);
+  s.FocusPages();
+  // Zoomed so that the page is wider than the window: both bars show.
+  s.P()->SetZoom(2);
+  UiTest::Wait(50);
+  QScrollBar* horz = s.W()->HorzScrollBar();
+  QScrollBar* vert = s.W()->VertScrollBar();
+  ASSERT_TRUE(horz && horz->isVisible() && vert && vert->isVisible());
+  TPaintCounter horzPaints(horz), vertPaints(vert);
+  s.Key(Qt::Key_PageDown, Qt::ControlModifier);
+  ASSERT_EQ(s.P()->PageNo(), 2);
+  UiTest::WaitFor([&] { return vertPaints.Paints > 0; });
+  UiTest::Wait(50);
+  EXPECT_GT(vertPaints.Paints, 0);
+  EXPECT_EQ(horzPaints.Paints, 0);
+
+  // Small enough to show whole: a frame of one pixel around white paper on
+  // the background.
+  s.P()->SetZoom(0.4);
+  UiTest::Wait(50);
+  const QImage shot = s.W()->Widget()->grab().toImage();
+  const TPoint o = s.W()->Offset();
+  // The first page the client shows whole.
+  TRect b;
+  for (int i = 0; i < s.P()->PageCount() && b.IsEmpty(); ++i) {
+    TRect r = s.W()->PageList().GetPageBounds(i, s.W()->ClientWidth(), s.W()->Zoom(), false);
+    r.Offset(-o.X, -o.Y);
+    if (r.Top >= 10 && r.Bottom <= s.W()->ClientHeight() - 10 && r.Left >= 10) b = r;
+  }
+  ASSERT_FALSE(b.IsEmpty());
+  const int y = std::max(b.Top, 0) + 20;
+  auto at = [&](int X, int Y) { return shot.pixelColor(X, Y).rgb() & 0xFFFFFF; };
+  const QRgb back = frxColor(s.W()->BackColor()).rgb() & 0xFFFFFF;
+  const QRgb frame = frxColor(s.W()->FrameColor()).rgb() & 0xFFFFFF;
+  ASSERT_LE(b.Bottom, shot.height());
+  EXPECT_EQ(at(b.Left - 8, y), back);
+  EXPECT_EQ(at(b.Right - 1, y), frame);
+  EXPECT_EQ(at(b.Right - 2, y), 0xFFFFFFu);
+  EXPECT_EQ(at(b.Right + 8, y), back);
+  EXPECT_EQ(at((b.Left + b.Right) / 2, b.Bottom - 2), 0xFFFFFFu);
+  EXPECT_EQ(at((b.Left + b.Right) / 2, b.Bottom - 1), frame);
 }
 
 TEST_F(Preview, WithoutButtonsTheirKeysDoNothingButPagesStillTurn) {

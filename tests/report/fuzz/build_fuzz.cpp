@@ -15,7 +15,7 @@
 #include "report/Engine.h"
 #include "report/PreviewFactory.h"
 #include "report/Report.h"
-#include "tests/support/fuzz/Mutate.h"
+#include "tests/support/fuzz/Fuzz.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
   for (long i = 0; i < count; ++i) {
     const QByteArray input = fuzz::Mutate(seeds[size_t(i % 4)], rng, kSpecial, true);
     bool stopped = false;
+    const double inputStarted = CpuSeconds();
     if (!BuildOne(input, 1 + int(rng() % 4), stopped)) {
       std::fprintf(stderr, "input %ld (seed %u) failed\n", i, seed);
       QFile out(QStringLiteral("report_build_fuzz_failed.fr3"));
@@ -211,6 +212,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (stopped) ++stoppedCount;
+    if (fuzz::TFuzz::Times())
+      std::printf("input %ld: %.3f s%s\n", i, CpuSeconds() - inputStarted, stopped ? ", stopped" : "");
     if (progress > 0 && (i + 1) % progress == 0) {
       const double seconds = double(running.elapsed()) / 1000;
       std::printf("report_build_fuzz: %ld inputs in %.0f s (%.1f a second)\n", i + 1, seconds, double(i + 1) / seconds);
