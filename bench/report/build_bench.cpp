@@ -180,6 +180,11 @@ TPrintResult PrintCash(int Rows) {
   pages.ClearPageCache();
 
   QTemporaryDir dir;
+  // QUORVEL_BENCH_KEEP_PDF keeps the files to look at.
+  if (!qEnvironmentVariableIsEmpty("QUORVEL_BENCH_KEEP_PDF")) {
+    dir.setAutoRemove(false);
+    std::printf("the PDF files of %d rows are in %s\n", Rows, qPrintable(dir.path()));
+  }
   TfrxPrintOptions* options = report.PrintOptions();
   options->SetShowDialog(false);
   options->SetPrinter(frxPdfPrinterName());

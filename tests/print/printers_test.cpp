@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 TEST(PaperSizes, Table) {
@@ -106,7 +108,13 @@ TEST(PdfPrinter, PrintsPagesIntoAFile) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray pdf = file.readAll();
   EXPECT_TRUE(pdf.startsWith("%PDF"));
-  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {p.FileName()});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << infoText.toStdString();
+  EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))))
+      << infoText.toStdString();
 
   // A job that cannot start reports False.
   UiTest::ScriptedDialogs dialogs;
