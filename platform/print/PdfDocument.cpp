@@ -209,7 +209,10 @@ QByteArray SubsetFont(TfrxPdfFontData& F) {
 }  // namespace
 
 void frxPdfNumber(QByteArray& Out, double Value) {
+  // Beyond any page (a hundred million device pixels) a number is only
+  // something for readers to choke on.
   if (!std::isfinite(Value)) Value = 0;
+  Value = std::clamp(Value, -1e8, 1e8);
   const long long hundredths = std::llround(Value * 100);
   if (hundredths % 100 == 0) {
     PdfInt(Out, hundredths / 100);

@@ -60,7 +60,8 @@ TEST(PdfDevice, WritesWhatPopplerReadsBack) {
     p.setPen(Qt::black);
     p.drawText(QPointF(1200, 1200), QStringLiteral("Квитанция №12 Ёлка"));
     // A run of glyphs, as the report's texts are drawn.
-    const QRawFont raw = QRawFont::fromFont(font);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(200);  // 12 points at 1200 dpi
     const QString runText = QStringLiteral("Сумма итого");
     QGlyphRun run;
     run.setRawFont(raw);
@@ -87,6 +88,20 @@ TEST(PdfDevice, WritesWhatPopplerReadsBack) {
     p.setPen(QPen(Qt::green, 60));
     p.drawLine(QPointF(1200, 6000), QPointF(6000, 6000));
     p.drawImage(QRectF(6000, 3600, 2400, 1200), picture);
+    // A hatched square, which QPainter draws into an image for the engine.
+    p.fillRect(QRectF(6000, 6600, 1200, 1200), QBrush(Qt::black, Qt::DiagCrossPattern));
+    // A glyph run turned a quarter up, as a text object at 90 degrees is
+    // drawn: its ink stands in a column above its start.
+    p.save();
+    p.setPen(Qt::black);
+    p.translate(1800, 9600);
+    p.rotate(-90);
+    p.translate(-1200, -2400);
+    {
+      TfrxDrawnGlyphRun drawn(run);
+      p.drawGlyphRun(QPointF(0, 0), run);
+    }
+    p.restore();
     // The second page is A5 across.
     pdf.NewPage(QSizeF(595.28, 419.53));
     EXPECT_EQ(pdf.width(), 9921);
@@ -138,6 +153,24 @@ TEST(PdfDevice, WritesWhatPopplerReadsBack) {
   for (int x = 1200; x < 3600; x += 12)
     for (int y = 1000; y < 1200; y += 12) ink += qGray(at(x, y).rgb()) < 128;
   EXPECT_GT(ink, 20);
+  // The turned run: ink between x 1600 and 1800, from y 9600 up to about
+  // 7700, none to its right or beyond its end.
+  auto inkIn = [&at](int X0, int X1, int Y0, int Y1) {
+    int n = 0;
+    for (int x = X0; x < X1; x += 12)
+      for (int y = Y0; y < Y1; y += 12) n += qGray(at(x, y).rgb()) < 128;
+    return n;
+  };
+  EXPECT_GT(inkIn(1560, 1800, 8000, 9600), 40);
+  EXPECT_EQ(inkIn(1900, 2400, 7000, 9700), 0);
+  EXPECT_EQ(inkIn(1400, 1900, 6400, 7000), 0);
+  // The hatching (fine lines of device pixels): the square greyed, not
+  // black.
+  long grey = 0, pixels = 0;
+  for (int x = 6000; x < 7200; x += 12)
+    for (int y = 6600; y < 7800; y += 12, ++pixels) grey += qGray(at(x, y).rgb());
+  EXPECT_LT(grey / pixels, 250);
+  EXPECT_GT(grey / pixels, 60);
 }
 
 TEST(PdfDevice, AFileThatCannotBeWrittenIsRefused) {
