@@ -1,6 +1,7 @@
 #include "platform/print/PdfDocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QRawFont>
@@ -246,6 +247,11 @@ struct TfrxPdfDocumentData {
   static constexpr int kCatalog = 1, kPages = 2, kResources = 3, kInfo = 4;
 
   qint64 Pos() const { return Written + Out.size(); }
+  // A file left half written goes; a device (a printer's port, /dev/full)
+  // stays.
+  void RemoveFile() {
+    if (QFileInfo(File.fileName()).isFile()) File.remove();
+  }
   void Flush() {
     if (Out.isEmpty() || Failed) {
       Out.clear();
@@ -671,7 +677,7 @@ bool TfrxPdfDocument::Close() {
   const bool ok = !D->Failed && D->File.flush();
   if (!ok && D->Error.isEmpty()) D->Error = D->File.errorString();
   D->File.close();
-  if (!ok) D->File.remove();
+  if (!ok) D->RemoveFile();
   return ok;
 }
 
@@ -680,7 +686,7 @@ void TfrxPdfDocument::Abort() {
   D->PageOpen = false;
   if (D->File.isOpen()) {
     D->File.close();
-    D->File.remove();
+    D->RemoveFile();
   }
 }
 

@@ -180,6 +180,24 @@ TEST(PdfDevice, AFileThatCannotBeWrittenIsRefused) {
   EXPECT_FALSE(QFile::exists(QStringLiteral("/nonexistent/dir/out.pdf")));
 }
 
+// A file whose writing fails says so when it closes; a device is not
+// removed for it.
+TEST(PdfDevice, AWriteThatFailsIsReported) {
+  UiTest::EnsureApplication();
+  const QString full = QStringLiteral("/dev/full");
+  if (!QFile::exists(full)) GTEST_SKIP() << "no /dev/full on this machine";
+  TfrxPdfDevice pdf;
+  ASSERT_TRUE(pdf.Open(full, QString()));
+  pdf.NewPage(QSizeF(100, 100));
+  {
+    QPainter p(&pdf);
+    p.fillRect(QRectF(0, 0, 100, 100), Qt::black);
+  }
+  EXPECT_FALSE(pdf.Close());
+  EXPECT_FALSE(pdf.Error().isEmpty());
+  EXPECT_TRUE(QFile::exists(full));
+}
+
 TEST(PdfDevice, AnAbortedFileIsRemoved) {
   UiTest::EnsureApplication();
   QTemporaryDir dir;

@@ -126,4 +126,20 @@ TEST(PdfPrinter, PrintsPagesIntoAFile) {
   EXPECT_TRUE(dialogs.History()[0].Text.contains(QStringLiteral("could not be started")))
       << dialogs.History()[0].Text.toStdString();
   EXPECT_FALSE(QFile::exists(bad.FileName()));
+
+  // A file that cannot be written whole (a full disk) is not passed over
+  // in silence.
+  if (QFile::exists(QStringLiteral("/dev/full"))) {
+    dialogs.Answer(IDOK);
+    TfrxPrinter full(frxPdfPrinterName(), String());
+    full.SetFileName(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.BeginDoc());
+    full.BeginPage();
+    full.Canvas()->TextOut(100, 100, QStringLiteral("Page"));
+    full.EndPage();
+    full.EndDoc();
+    ASSERT_EQ(dialogs.History().size(), 2u);
+    EXPECT_TRUE(dialogs.History()[1].Text.contains(QStringLiteral("/dev/full could not be written")))
+        << dialogs.History()[1].Text.toStdString();
+  }
 }
