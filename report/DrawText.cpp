@@ -1,5 +1,6 @@
 #include "report/DrawText.h"
 
+#include "platform/print/paper/DrawnGlyphRun.h"
 #include "platform/rtl/RtlMath.h"
 #include "report/FontMetrics.h"
 #include "report/Graphics.h"
@@ -888,6 +889,7 @@ void TfrxDrawText::DrawText(QPainter* Canvas, TfrxHAlign HAlign, TfrxVAlign VAli
         if (pen.style() == Qt::NoPen) pen = QPen(Qt::SolidLine);
         pen.setColor(frxColor(run.Color));
         p.setPen(pen);
+        TfrxDrawnGlyphRun drawn(run.Glyphs);
         p.drawGlyphRun(QPointF(0, 0), run.Glyphs);
       }
       FRuns.clear();
@@ -1101,6 +1103,7 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
       run.setPositions(positions);
       run.setUnderline(t.Style & frxFontUnderline);
       run.setStrikeOut(t.Style & frxFontStrikeOut);
+      TfrxDrawnGlyphRun drawn(run);
       Painter.drawGlyphRun(QPointF(0, 0), run);
     }
     pos = x;

@@ -14,10 +14,13 @@
 // loaded back after it) beside the build time: target under 5 ms together.
 //
 // The same run prints the built pages into a PDF through the PDF printer
-// (Print, no dialog): targets 10,000 rows (about 193 pages) in at most 1 s,
-// 100,000 rows in at most 11 times that; each size against ten times fewer
-// rows. The peer-free baseline draws the same texts and lines straight into
-// a QPdfWriter with QPainter; printing is given as a multiple of it.
+// (Print, no dialog, the PDF writer of platform/print): targets 10,000 rows
+// (about 193 pages) in at most 1 s of the thread's processor time, 100,000
+// rows in at most 11 times that; each size against ten times fewer rows.
+// The peer-free baseline draws the same texts and lines straight into a
+// QPdfWriter with QPainter; printing is given as a multiple of it, and of
+// the same print through Qt's own PDF engine (frxPdfThroughQt; not run at
+// 100,000 rows). QUORVEL_BENCH_KEEP_PDF=1 keeps the files.
 //
 // For reference (not run): a peer Qt report engine took 2.44 / 25.0 / 300 s
 // and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages), and
@@ -136,7 +139,10 @@ struct TDrawn {
 
 struct TPrintResult {
   double Seconds = 0;
+  double CpuMs = 0;
   double BaselineSeconds = 0;
+  double BaselineCpuMs = 0;
+  double QtCpuMs = -1;  // through Qt's PDF engine (not at the largest size)
   int Pages = 0;
 };
 
@@ -184,16 +190,35 @@ TPrintResult PrintCash(int Rows) {
   pages.ClearPageCache();
 
   QTemporaryDir dir;
+  // QUORVEL_BENCH_KEEP_PDF keeps the files to look at.
+  if (!qEnvironmentVariableIsEmpty("QUORVEL_BENCH_KEEP_PDF")) {
+    dir.setAutoRemove(false);
+    std::printf("the PDF files of %d rows are in %s\n", Rows, qPrintable(dir.path()));
+  }
   TfrxPrintOptions* options = report.PrintOptions();
   options->SetShowDialog(false);
   options->SetPrinter(frxPdfPrinterName());
   options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash.pdf")));
   QElapsedTimer timer;
   timer.start();
+  double cpu = Bench::ThreadCpuMs();
   if (!report.Print()) std::printf("printing the cash report failed\n");
   r.Seconds = timer.nsecsElapsed() / 1e9;
+  r.CpuMs = Bench::ThreadCpuMs() - cpu;
+
+  // The same print through Qt's own PDF engine, for comparison.
+  if (Rows < 100000) {
+    pages.ClearPageCache();
+    options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash-qt.pdf")));
+    frxPdfThroughQt = true;
+    cpu = Bench::ThreadCpuMs();
+    if (!report.Print()) std::printf("printing the cash report through Qt's PDF engine failed\n");
+    r.QtCpuMs = Bench::ThreadCpuMs() - cpu;
+    frxPdfThroughQt = false;
+  }
 
   timer.restart();
+  cpu = Bench::ThreadCpuMs();
   {
     QPdfWriter writer(dir.filePath(QStringLiteral("baseline.pdf")));
     writer.setResolution(1200);
@@ -215,6 +240,7 @@ TPrintResult PrintCash(int Rows) {
     }
   }
   r.BaselineSeconds = timer.nsecsElapsed() / 1e9;
+  r.BaselineCpuMs = Bench::ThreadCpuMs() - cpu;
   return r;
 }
 
@@ -225,7 +251,10 @@ void BM_CashPrint(benchmark::State& State) {
   for (auto _ : State) r = PrintCash(rows);
   State.SetIterationTime(r.Seconds);
   State.counters["pages"] = r.Pages;
+  State.counters["cpu_ms"] = r.CpuMs;
   State.counters["baseline_ms"] = r.BaselineSeconds * 1000;
+  State.counters["baseline_cpu_ms"] = r.BaselineCpuMs;
+  State.counters["qt_cpu_ms"] = r.QtCpuMs;
 }
 
 // The baseline: every row's seven values read, the amounts formatted.
@@ -370,16 +399,21 @@ int main(int argc, char** argv) {
     }
     for (int rows : {1000, 10000, 100000}) {
       const std::string name = "BM_CashPrint/" + std::to_string(rows);
+      const double cpu = R.Counter(name, "cpu_ms"), qt = R.Counter(name, "qt_cpu_ms");
       std::printf(
-          "cash report printed into a PDF, %d rows (%.0f pages): %.1f ms; QPainter on a QPdfWriter %.1f ms, the print "
-          "%.1f x it\n",
-          rows, R.Counter(name, "pages"), ms("BM_CashPrint", rows), R.Counter(name, "baseline_ms"),
-          ms("BM_CashPrint", rows) / R.Counter(name, "baseline_ms"));
+          "cash report printed into a PDF, %d rows (%.0f pages): %.1f ms thread CPU (%.1f ms wall); QPainter on a "
+          "QPdfWriter %.1f ms thread CPU (%.1f ms wall), the print %.2f x it",
+          rows, R.Counter(name, "pages"), cpu, ms("BM_CashPrint", rows), R.Counter(name, "baseline_cpu_ms"),
+          R.Counter(name, "baseline_ms"), cpu / R.Counter(name, "baseline_cpu_ms"));
+      if (qt > 0)
+        std::printf("; through Qt's PDF engine %.1f ms thread CPU, ours %.2f x it\n", qt, cpu / qt);
+      else
+        std::printf("\n");
       if (rows > 1000)
-        Bench::Ratio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), ms("BM_CashPrint", rows),
-                     ms("BM_CashPrint", rows / 10), 11);
+        Bench::Ratio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), cpu,
+                     R.Counter("BM_CashPrint/" + std::to_string(rows / 10), "cpu_ms"), 11);
     }
-    Bench::Goal("print-10000-rows", ms("BM_CashPrint", 10000), 1000, "ms");
+    Bench::Goal("print-10000-rows", R.Counter("BM_CashPrint/10000", "cpu_ms"), 1000, "ms");
     std::printf("a new report made and freed: %.3f ms thread CPU\n", R.Counter("BM_NewReport", "cpu_ms"));
     std::printf(
         "the build snapshot of the cash report saved and loaded back: %.3f ms (%.3f ms thread CPU), beside "

@@ -1,5 +1,6 @@
 #include "platform/print/Printers.h"
 
+#include "platform/print/PdfDevice.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QPageLayout>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 std::function<String(const String& Key, const String& English)> frxPrinterText;
+bool frxPdfThroughQt = false;
 
 namespace {
 
@@ -240,19 +242,29 @@ bool TfrxPrinter::BeginDoc() {
     ErrorBox(QStringLiteral("Printer selected is not valid"));
     return false;
   }
-  FDevice->setDocName(FTitle.isEmpty() ? QStringLiteral("Velmora Document") : FTitle);
-  if (IsPdf() || !FFileName.isEmpty()) {
-    FDevice->setOutputFormat(QPrinter::PdfFormat);
-    FDevice->setOutputFileName(FFileName);
-  }
+  const String title = FTitle.isEmpty() ? QStringLiteral("Velmora Document") : FTitle;
+  FDevice->setDocName(title);
+  const bool toPdf = IsPdf() || !FFileName.isEmpty();
   FPainter = std::make_unique<QPainter>();
   FPrinting = true;
   FFirstPage = true;
+  bool started = false;
+  if (toPdf && !frxPdfThroughQt) {
+    FPdf = std::make_unique<TfrxPdfDevice>(FDPI.x() > 0 ? FDPI.x() : 1200);
+    started = FPdf->Open(FFileName, title) && FPainter->begin(FPdf.get());
+    if (!started) FPdf.reset();
+  } else {
+    if (toPdf) {
+      FDevice->setOutputFormat(QPrinter::PdfFormat);
+      FDevice->setOutputFileName(FFileName);
+    }
+    started = FPainter->begin(FDevice.get());
+    if (!started) FDevice->abort();
+  }
   // A job that does not start is not printed into.
-  if (!FPainter->begin(FDevice.get())) {
+  if (!started) {
     FPainter.reset();
     FPrinting = false;
-    FDevice->abort();
     ErrorBox(QStringLiteral("The print job could not be started on %1").arg(FName));
     return false;
   }
@@ -263,7 +275,10 @@ bool TfrxPrinter::BeginDoc() {
 
 void TfrxPrinter::BeginPage() {
   if (!FPainter) return;
-  if (!FFirstPage) FDevice->newPage();
+  if (FPdf)
+    FPdf->NewPage(FDevice->pageLayout().fullRect(QPageLayout::Point).size());
+  else if (!FFirstPage)
+    FDevice->newPage();
   FFirstPage = false;
   Canvas()->Refresh();
 }
@@ -276,14 +291,22 @@ void TfrxPrinter::EndDoc() {
   FPrinting = false;
   FBin = -1;
   FDuplex = -1;
+  if (FPdf) {
+    const bool written = FPdf->Close();
+    const String error = FPdf->Error();
+    FPdf.reset();
+    if (!written) ErrorBox(QStringLiteral("The file %1 could not be written: %2").arg(FFileName, error));
+  }
 }
 
 void TfrxPrinter::Abort() {
   if (!FPainter) return;
   Canvas()->EndPainter();
-  FDevice->abort();
+  if (!FPdf) FDevice->abort();
   if (FPainter->isActive()) FPainter->end();
   FPainter.reset();
+  if (FPdf) FPdf->Abort();
+  FPdf.reset();
   FPrinting = false;
 }
 

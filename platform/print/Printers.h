@@ -25,10 +25,16 @@
 class QPainter;
 class QPrinter;
 class TfrxCustomPrinter;
+class TfrxPdfDevice;
 
 // A text of the printer layer by its resource key; the report engine's
 // resource table installs itself here, the default gives the English text.
 extern std::function<String(const String& Key, const String& English)> frxPrinterText;
+
+// The PDF printer and "Print to file" write their file with the PDF writer
+// of this library (PdfDevice.h); set, they go through Qt's own PDF engine
+// instead (slower: kept for comparison).
+extern bool frxPdfThroughQt;
 
 // A canvas on the printer's page whose fonts follow the printer's resolution.
 class TfrxPrinterCanvas : public TCanvas {
@@ -190,6 +196,8 @@ class TfrxPrinter : public TfrxCustomPrinter {
   void ApplyPaper(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation);
 
   std::unique_ptr<QPrinter> FDevice;
+  // The file of a job printed into a PDF by the PDF writer.
+  std::unique_ptr<TfrxPdfDevice> FPdf;
   std::unique_ptr<QPainter> FPainter;
   bool FFirstPage = true;
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -154,6 +155,66 @@ TEST_F(ExportTest, ThePdfFilterWritesEveryPageOnItsPaper) {
   for (const char* s : {"P1", "P2", "P3", "Итого"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << text.toStdString();
   EXPECT_EQ(text.count(QStringLiteral("Кассовый отчёт")), 3);
+}
+
+// The file of the PDF writer against the one of Qt's PDF engine, drawn by
+// poppler: the same texts, their ink in the same places.
+TEST_F(ExportTest, ThePdfWriterDrawsThePagesAsQtsEngineDoes) {
+  R.AddPages(2);
+  QTemporaryDir dir;
+  auto write = [&](bool ThroughQt) {
+    const String file = dir.filePath(ThroughQt ? QStringLiteral("qt.pdf") : QStringLiteral("ours.pdf"));
+    const bool former = frxPdfThroughQt;
+    frxPdfThroughQt = ThroughQt;
+    TfrxPDFExport pdf(nullptr);
+    pdf.SetShowDialog(false);
+    pdf.SetFileName(file);
+    EXPECT_TRUE(R.Report.Export(&pdf));
+    frxPdfThroughQt = former;
+    return file;
+  };
+  const String ours = write(false), qt = write(true);
+  auto text = [](const String& File) {
+    return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File, QStringLiteral("-")}).simplified();
+  };
+  EXPECT_EQ(text(ours), text(qt));
+  EXPECT_TRUE(text(ours).contains(QStringLiteral("Кассовый отчёт"))) << text(ours).toStdString();
+  auto picture = [&dir](const String& File) {
+    const String stem = File + QStringLiteral("-page");
+    Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                      QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("72"),
+                                      QStringLiteral("-gray"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                      File, stem});
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+  };
+  const QImage a = picture(ours), b = picture(qt);
+  ASSERT_FALSE(a.isNull());
+  ASSERT_EQ(a.size(), b.size());
+  // The rows and columns holding ink: each within two pixels of the other's.
+  auto ink = [](const QImage& I, bool Rows) {
+    std::vector<int> counts(size_t(Rows ? I.height() : I.width()));
+    for (int y = 0; y < I.height(); ++y)
+      for (int x = 0; x < I.width(); ++x)
+        if (qGray(I.pixel(x, y)) < 160) ++counts[size_t(Rows ? y : x)];
+    return counts;
+  };
+  for (bool rows : {true, false}) {
+    const std::vector<int> ia = ink(a, rows), ib = ink(b, rows);
+    int total = 0, unmatched = 0;
+    for (size_t i = 0; i < ia.size(); ++i) {
+      if (!ia[i]) continue;
+      ++total;
+      bool near = false;
+      for (size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j < ib.size(); ++j) near = near || ib[j] > 0;
+      if (!near) ++unmatched;
+    }
+    EXPECT_GT(total, 10);
+    EXPECT_EQ(unmatched, 0) << (rows ? "rows" : "columns");
+    long sumA = 0, sumB = 0;
+    for (int v : ia) sumA += v;
+    for (int v : ib) sumB += v;
+    EXPECT_NEAR(double(sumA), double(sumB), 0.15 * double(sumB));
+  }
 }
 
 TEST_F(ExportTest, ThePdfFilterAsksForItsFileAndACancelExportsNothing) {

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 TEST(PaperSizes, Table) {
@@ -106,7 +108,13 @@ TEST(PdfPrinter, PrintsPagesIntoAFile) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray pdf = file.readAll();
   EXPECT_TRUE(pdf.startsWith("%PDF"));
-  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {p.FileName()});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << infoText.toStdString();
+  EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))))
+      << infoText.toStdString();
 
   // A job that cannot start reports False.
   UiTest::ScriptedDialogs dialogs;
@@ -118,4 +126,20 @@ TEST(PdfPrinter, PrintsPagesIntoAFile) {
   EXPECT_TRUE(dialogs.History()[0].Text.contains(QStringLiteral("could not be started")))
       << dialogs.History()[0].Text.toStdString();
   EXPECT_FALSE(QFile::exists(bad.FileName()));
+
+  // A file that cannot be written whole (a full disk) is not passed over
+  // in silence.
+  if (QFile::exists(QStringLiteral("/dev/full"))) {
+    dialogs.Answer(IDOK);
+    TfrxPrinter full(frxPdfPrinterName(), String());
+    full.SetFileName(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.BeginDoc());
+    full.BeginPage();
+    full.Canvas()->TextOut(100, 100, QStringLiteral("Page"));
+    full.EndPage();
+    full.EndDoc();
+    ASSERT_EQ(dialogs.History().size(), 2u);
+    EXPECT_TRUE(dialogs.History()[1].Text.contains(QStringLiteral("/dev/full could not be written")))
+        << dialogs.History()[1].Text.toStdString();
+  }
 }

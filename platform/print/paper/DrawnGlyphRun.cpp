@@ -1,0 +1,3 @@
+#include "platform/print/paper/DrawnGlyphRun.h"
+
+const QGlyphRun* frxDrawnGlyphRun = nullptr;
