@@ -1067,7 +1067,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void InTitleFilterDropDownFormForRect(TColumnEh* Column, const TRect& ForRect);
   void InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
                                              TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams);
-  void InTitleFilterListboxCloseUp(bool Accept) {}
+  // Closes the open in-title drop-down: with Accept as its OK does (the
+  // checked values become the column's filter, applied at once), else as a
+  // press outside it does. Nothing while none is open.
+  void InTitleFilterListboxCloseUp(bool Accept);
   bool InTitleFilterListboxVisible() const { return FInTitleFilterListboxVisible; }
   TColumnEh* InTitleFilterListboxColumn() const { return FInTitleFilterListboxColumn; }
 

@@ -129,8 +129,14 @@ TGridDataGroupLevelEh::~TGridDataGroupLevelEh() {
 }
 
 TGridDataGroupsEh* TGridDataGroupLevelEh::DataGroups() const {
-  auto* levels = dynamic_cast<TGridDataGroupLevelsEh*>(Collection());
-  return levels ? levels->DataGroup() : nullptr;
+  TCollection* collection = Collection();
+  if (!collection) return nullptr;
+  const TClass cls = collection->ClassType();
+  if (cls != FLevelsClass) {
+    if (!dynamic_cast<TGridDataGroupLevelsEh*>(collection)) return nullptr;
+    FLevelsClass = cls;
+  }
+  return static_cast<TGridDataGroupLevelsEh*>(collection)->DataGroup();
 }
 
 IGridDataGroupsHostEh* TGridDataGroupLevelEh::Host() const {

@@ -256,6 +256,10 @@ class TGridDataGroupLevelEh : public TCollectionItem {
   bool FFooterInGroupRowStored = false;
   bool FParentFooters = true;
   std::unique_ptr<TGridDataGroupFootersEh> FFooters;
+  // The last collection class found to be a collection of levels: every
+  // key read asks for the settings, and a class stays what it is, so the
+  // type is looked up once per class rather than once per read.
+  mutable TClass FLevelsClass = nullptr;
 };
 
 // The levels of the settings, in the order of grouping.

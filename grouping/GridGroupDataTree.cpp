@@ -143,6 +143,17 @@ TGroupDataNodeStoreEh& SharedNodeStore() {
   return *store;
 }
 
+// Marks Node and every group and footer node under it for measuring again.
+// After a rebuild every record node is new, and a new node is marked: the
+// records (nearly every node) are not visited.
+void MarkGroupRowHeights(TGroupDataTreeNodeEh* Node) {
+  Node->RowDataChanged();
+  // A node's data items are all records or all groups.
+  const int data = Node->DataItemCount();
+  const bool records = data > 0 && Node->DataItem(0)->NodeType() == dntDataSetRecordEh;
+  for (int i = records ? data : 0; i < Node->Count(); ++i) MarkGroupRowHeights(AsNode(Node->Items(i)));
+}
+
 void SetLastElement(Variant& FullKey, int Value) {
   if (!FullKey.IsArray()) return;
   FullKey.PutElement({VarArrayHighBound(FullKey, 1)}, Value);
@@ -764,7 +775,7 @@ void TGridGroupDataTreeEh::RebuildDataTreeEx() {
   }
   RecalculateFootersValues();
   RebuildFlatVisibleList();
-  UpdateAllDataRowHeights();
+  MarkGroupRowHeights(GroupRoot());
 }
 
 void TGridGroupDataTreeEh::RebuildDataTree() {
@@ -775,7 +786,7 @@ void TGridGroupDataTreeEh::RebuildDataTree() {
     AddViewRecordNodes();
   }
   RebuildFlatVisibleList();
-  UpdateAllDataRowHeights();
+  MarkGroupRowHeights(GroupRoot());
 }
 
 void TGridGroupDataTreeEh::ShiftViewNumbers(int From, int Delta) {

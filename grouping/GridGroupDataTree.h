@@ -31,9 +31,11 @@
 #include "grouping/GridDataGroups.h"
 #include "grouping/TreeList.h"
 
+#include <cstdint>
+
 class TGroupDataNodeStoreEh;
 
-enum TGroupDataTreeNodeTypeEh { dntDataSetRecordEh, dntDataGroupEh, dntDataGroupFooterEh };
+enum TGroupDataTreeNodeTypeEh : std::uint8_t { dntDataSetRecordEh, dntDataGroupEh, dntDataGroupFooterEh };
 
 class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   RTL_CLASS(TGroupDataTreeNodeEh, TBaseTreeNodeEh)
@@ -117,14 +119,15 @@ class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   }
   bool HasFullKey() const { return FExtras && !FExtras->FullKey.IsEmpty(); }
 
-  TGridDataGroupLevelEh* FDataGroupLevel = nullptr;
+  // The flag and the type fill the base node's last word.
+  bool FRowHeightNeedUpdate = true;
+  TGroupDataTreeNodeTypeEh FNodeType = dntDataSetRecordEh;
   int FDataSetRecordViewNo = -1;
   int FFooterItemCount = 0;
-  TGroupDataTreeNodeTypeEh FNodeType = dntDataSetRecordEh;
   int FRowHeight = 0;
+  TGridDataGroupLevelEh* FDataGroupLevel = nullptr;
   Variant FKeyValue;
   std::unique_ptr<TExtras> FExtras;
-  bool FRowHeightNeedUpdate = true;
 };
 
 class TGridGroupDataTreeEh : public TTreeListEh {

@@ -139,20 +139,22 @@ class TBaseTreeNodeEh : public TPersistent {
   // Child's position in the list, also when its index is stale; -1.
   int PositionOf(const TBaseTreeNodeEh* Child) const;
 
+  // Pointers and lists first, then the numbers, then the flags: no gaps
+  // between them (a grouped million records are a million nodes).
   TObject* FData = nullptr;
+  TTreeListEh* FOwner = nullptr;
+  TBaseTreeNodeEh* FParent = nullptr;
+  std::vector<TBaseTreeNodeEh*> FItems;
+  std::vector<TBaseTreeNodeEh*> FVisibleItems;
+  String FText;
+  int FIndex = 0;
+  int FLevel = 0;
+  int FVisibleCount = 0;
+  int FVisibleIndex = 0;
   bool FExpanded = false;
   bool FHasChildren = false;
   bool FHasVisibleChildren = false;
-  int FIndex = 0;
-  std::vector<TBaseTreeNodeEh*> FItems;
-  int FLevel = 0;
-  TTreeListEh* FOwner = nullptr;
-  TBaseTreeNodeEh* FParent = nullptr;
-  String FText;
   bool FVisible = true;
-  int FVisibleCount = 0;
-  int FVisibleIndex = 0;
-  std::vector<TBaseTreeNodeEh*> FVisibleItems;
   bool FVisibleItemsObsolete = false;
 };
 

@@ -10,12 +10,13 @@
 #include <QTableView>
 #include <QTreeView>
 
-void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth) {
+void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth, bool SelectRows) {
   Grid->SetBorderStyle(bsNone);
-  Grid->SetOptions(Grid->Options() + dgMultiSelect + dgRowSelect);
+  if (SelectRows) Grid->SetOptions(Grid->Options() + dgMultiSelect + dgRowSelect);
   Grid->SetBounds(0, 0, Width, Height);
   Grid->SetDataSource(Source);
-  for (int c = 0; c < Grid->AxisBars()->Count(); ++c) Grid->Column(c)->SetWidth(ColWidth);
+  if (ColWidth > 0)
+    for (int c = 0; c < Grid->AxisBars()->Count(); ++c) Grid->Column(c)->SetWidth(ColWidth);
   Grid->HandleNeeded();
 }
 

@@ -10,9 +10,12 @@ class QTreeView;
 class TDBGridEh;
 class TDataSource;
 
-// Grid over Source, Width × Height without a border, selecting whole rows
-// several at a time, every column ColWidth pixels wide, its window made.
-void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth);
+// Grid over Source, Width × Height without a border, every column ColWidth
+// pixels wide (0: the columns keep their widths), its window made; with
+// SelectRows it selects whole rows several at a time, else it keeps the
+// grid's own selection options.
+void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth,
+                    bool SelectRows = true);
 
 // View over Model with Grid's font, row height, indicator width and title
 // height, Width × Height without a frame, shown off the screen.

@@ -97,11 +97,7 @@ TSetup& Setup() {
   s.Source = std::make_unique<TDataSource>(nullptr);
   s.Source->SetDataSet(s.DataSet.get());
   s.Grid = std::make_unique<TDBGridEh>(nullptr);
-  s.Grid->SetBorderStyle(bsNone);
-  s.Grid->SetBounds(0, 0, Width, Height);
-  s.Grid->SetDataSource(s.Source.get());
-  for (int c = 0; c < s.Grid->AxisBars()->Count(); ++c) s.Grid->Column(c)->SetWidth(ColWidth);
-  s.Grid->HandleNeeded();
+  SetUpBenchGrid(s.Grid.get(), s.Source.get(), Width, Height, ColWidth, false);
   TDBGridEhDataGroupsEh* groups = s.Grid->DataGrouping();
   TGridDataGroupFooterEh* footer = groups->Footers()->Add();
   footer->SetVisible(true);

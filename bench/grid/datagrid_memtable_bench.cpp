@@ -136,11 +136,7 @@ TOrdersSetup& Orders() {
   s.Source = std::make_unique<TDataSource>(nullptr);
   s.Source->SetDataSet(s.DataSet.get());
   s.Grid = std::make_unique<TDBGridEh>(nullptr);
-  s.Grid->SetBorderStyle(bsNone);
-  s.Grid->SetBounds(0, 0, Width, Height);
-  s.Grid->SetDataSource(s.Source.get());
-  for (int c = 0; c < s.Grid->AxisBars()->Count(); ++c) s.Grid->Column(c)->SetWidth(ColWidth);
-  s.Grid->HandleNeeded();
+  SetUpBenchGrid(s.Grid.get(), s.Source.get(), Width, Height, ColWidth, false);
   s.Target = std::make_unique<TBitmap>(Width, Height);
   s.Model = std::make_unique<TRowsModel>();
   s.View = std::make_unique<QTableView>();
@@ -217,10 +213,7 @@ void BM_ExpandGrid(benchmark::State& State) {
   TDataSource source(nullptr);
   source.SetDataSet(ds.get());
   TDBGridEh grid(nullptr);
-  grid.SetBorderStyle(bsNone);
-  grid.SetBounds(0, 0, Width, Height);
-  grid.SetDataSource(&source);
-  grid.HandleNeeded();
+  SetUpBenchGrid(&grid, &source, Width, Height, 0, false);
   TBitmap target(Width, Height);
   grid.PaintTo(target.Canvas());
   const double ms = Bench::MeanStepMs(

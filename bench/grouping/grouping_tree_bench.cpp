@@ -13,7 +13,8 @@
 //   memory: what a node object per record costs before any tree work (the
 //   live-object registry and the node's memory).
 //
-// Times are the best of a few runs, in milliseconds of the thread's CPU.
+// Times are the best of five runs, the tree's and the map's taking turns,
+// in milliseconds of the thread's CPU.
 // The GOAL line holds the rebuild to 2 s; the RATIO line to 3 times the
 // std::map grouping.
 
@@ -23,6 +24,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/ScopeGuard.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -143,10 +145,15 @@ void BM_RebuildMillion(benchmark::State& state) {
   TGroupsMap map;
   double tree = 0, peer = 0, objects = 0;
   for (auto _ : state) {
-    tree = Bench::BestMs(
-        Bench::Smoke() ? 1 : 3, [&] { groups.GroupDataTree()->Clear(); },
-        [&] { groups.GroupDataTree()->RebuildDataTreeEx(); });
-    peer = Bench::BestMs(Bench::Smoke() ? 1 : 3, nullptr, [&] { GroupIntoMap(ds.get(), map); });
+    // The two sides take turns, so that a change of the machine's load
+    // between runs falls on both alike.
+    tree = peer = 1e300;
+    for (int run = 0; run < (Bench::Smoke() ? 1 : 5); ++run) {
+      tree = std::min(tree, Bench::BestMs(
+                                1, [&] { groups.GroupDataTree()->Clear(); },
+                                [&] { groups.GroupDataTree()->RebuildDataTreeEx(); }));
+      peer = std::min(peer, Bench::BestMs(1, nullptr, [&] { GroupIntoMap(ds.get(), map); }));
+    }
     objects = BareObjectsMs(kRecords);
   }
   if (!SameGroups(groups.GroupDataTree(), map)) {

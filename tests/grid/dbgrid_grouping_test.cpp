@@ -12,6 +12,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Forms.h"
+#include "tests/grid/grouping_fixture.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -24,44 +25,11 @@ inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdS
 
 namespace {
 
-class DBGridGroupingTest : public UiTestBase {
+class DBGridGroupingTest : public GroupingGridTest {
  protected:
-  void SetUp() override {
-    UiTestBase::SetUp();
-    Form = std::make_unique<TForm>(nullptr);
-    Orders = new TMemTableDataSetEh(Form.get());
-    Orders->FieldDefs().Add("id", ftInteger);
-    Orders->FieldDefs().Add("status", ftWideString, 20);
-    Orders->FieldDefs().Add("master", ftWideString, 20);
-    Orders->FieldDefs().Add("amount", ftFloat);
-    Orders->Open();
-    // Open 12, Closed 5, Waiting 3; masters in turn.
-    const char* statuses = "OCOWOOCOOWCOOOCOWOCO";
-    const char* masters[3] = {"Anna", "Boris", "Vera"};
-    for (int i = 0; i < 20; ++i) {
-      TMemoryRecordEh* rec = Orders->RecordsList()->NewRecord();
-      rec->SetDataValue(0, dvvValueEh, i + 1);
-      rec->SetDataValue(1, dvvValueEh, statuses[i] == 'O' ? "Open" : statuses[i] == 'C' ? "Closed" : "Waiting");
-      rec->SetDataValue(2, dvvValueEh, masters[i % 3]);
-      rec->SetDataValue(3, dvvValueEh, double(10 * (i + 1)));
-      rec->Post();
-    }
-    Source = new TDataSource(Form.get());
-    Source->SetDataSet(Orders);
-    G = new TDBGridEh(Form.get());
-    G->SetName("OrdersGrid");
-    G->SetParent(Form.get());
-    G->SetBounds(0, 0, 600, 300);
-    G->SetDataSource(Source);
-    G->Columns()->Clear();
-    for (const char* name : {"id", "status", "master", "amount"}) G->Columns()->Add()->SetFieldName(name);
-    Column("status")->Title()->SetCaption("Status");
-    Column("master")->Title()->SetCaption("Master");
-  }
-  void TearDown() override { Form.reset(); }
+  void SetUp() override { SetUpOrdersGrid({.GridName = "OrdersGrid"}); }
 
   TColumnEh* Column(const char* Name) { return static_cast<TColumnEh*>(G->FindFieldColumn(QString::fromUtf8(Name))); }
-  TDBGridEhDataGroupsEh* Groups() { return G->DataGrouping(); }
   TGroupDataTreeNodeEh* Root() { return Groups()->GroupDataTree()->GroupRoot(); }
   // A level on the column of a field.
   TDBGridEhDataGroupLevelEh* AddLevel(const char* FieldName) {
@@ -78,11 +46,6 @@ class DBGridGroupingTest : public UiTestBase {
     }
     return s;
   }
-
-  std::unique_ptr<TForm> Form;
-  TMemTableDataSetEh* Orders = nullptr;
-  TDataSource* Source = nullptr;
-  TDBGridEh* G = nullptr;
 };
 
 }  // namespace

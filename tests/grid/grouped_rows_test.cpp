@@ -15,6 +15,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
+#include "tests/grid/grouping_fixture.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,45 +29,14 @@ namespace {
 constexpr TColor StatusColor = TColor(0x80FFFF);  // light yellow
 constexpr TColor MasterColor = TColor(0xFFC0C0);  // light blue
 
-class GroupedRowsTest : public UiTestBase {
+class GroupedRowsTest : public GroupingGridTest {
  protected:
   void SetUp() override {
-    UiTestBase::SetUp();
-    Form = std::make_unique<TForm>(nullptr);
+    SetUpOrdersGrid({.Width = 620, .Height = 500, .WithPhoto = true});
     Form->SetBounds(0, 0, 640, 520);
-    Orders = new TMemTableDataSetEh(Form.get());
-    Orders->FieldDefs().Add("id", ftInteger);
-    Orders->FieldDefs().Add("status", ftWideString, 20);
-    Orders->FieldDefs().Add("master", ftWideString, 20);
-    Orders->FieldDefs().Add("amount", ftFloat);
-    Orders->FieldDefs().Add("photo", ftBlob);
-    Orders->Open();
-    // Open 12, Closed 5, Waiting 3; masters in turn.
-    const char* statuses = "OCOWOOCOOWCOOOCOWOCO";
-    const char* masters[3] = {"Anna", "Boris", "Vera"};
-    for (int i = 0; i < 20; ++i) {
-      TMemoryRecordEh* rec = Orders->RecordsList()->NewRecord();
-      rec->SetDataValue(0, dvvValueEh, i + 1);
-      rec->SetDataValue(1, dvvValueEh, statuses[i] == 'O' ? "Open" : statuses[i] == 'C' ? "Closed" : "Waiting");
-      rec->SetDataValue(2, dvvValueEh, masters[i % 3]);
-      rec->SetDataValue(3, dvvValueEh, double(10 * (i + 1)));
-      rec->Post();
-    }
-    Source = new TDataSource(Form.get());
-    Source->SetDataSet(Orders);
-    G = new TDBGridEh(Form.get());
-    G->SetParent(Form.get());
-    G->SetBounds(0, 0, 620, 500);
-    G->SetDataSource(Source);
-    G->Columns()->Clear();
-    for (const char* name : {"id", "status", "master", "amount"}) G->Columns()->Add()->SetFieldName(name);
-    static_cast<TColumnEh*>(G->Columns()->Items(1))->Title()->SetCaption("Status");
-    static_cast<TColumnEh*>(G->Columns()->Items(2))->Title()->SetCaption("Master");
     ASSERT_TRUE(ShowAndActivate(Form.get()));
   }
-  void TearDown() override { Form.reset(); }
 
-  TDBGridEhDataGroupsEh* Groups() { return G->DataGrouping(); }
   TGridGroupDataTreeEh* Tree() { return Groups()->GroupDataTree(); }
   TDBGridEhDataGroupLevelEh* AddLevel(int ColumnIndex, TColor Color) {
     auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(Groups()->GroupLevels()->Add());
@@ -89,11 +59,6 @@ class GroupedRowsTest : public UiTestBase {
   TRect DataCell(int FlatRow, int DataCol = 0) {
     return G->CellRect(G->IndicatorOffset() + DataCol, G->TopDataOffset() + FlatRow);
   }
-
-  std::unique_ptr<TForm> Form;
-  TMemTableDataSetEh* Orders = nullptr;
-  TDataSource* Source = nullptr;
-  TDBGridEh* G = nullptr;
 };
 
 }  // namespace

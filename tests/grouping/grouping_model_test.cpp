@@ -11,6 +11,7 @@
 
 #include <ostream>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -319,6 +320,26 @@ TEST(GroupingModel, ActiveLevelsFollowTheCollection) {
   EXPECT_EQ(anna->DataItem(1), annaOpen);
   EXPECT_EQ(annaOpen->DataItem(0)->NodeType(), dntDataGroupEh);
   EXPECT_EQ(status->ActiveIndex(), 1);
+}
+
+TEST(GroupingModel, ALevelReadsTheSettingsOfTheCollectionItIsIn) {
+  TOrdersFixture f;
+  TGridDataGroupLevelEh* level = f.AddLevel("status");
+  TGridDataGroupsEh other;
+  TCollection plain(TGridDataGroupLevelEh::StaticClass());
+  // Its key comes through the settings it belongs to at the time: never
+  // through those of a collection it has left.
+  const std::pair<TCollection*, TGridDataGroupsEh*> moves[] = {
+      {f.Groups.GroupLevels(), &f.Groups}, {other.GroupLevels(), &other}, {&plain, nullptr},
+      {nullptr, nullptr},                  {f.Groups.GroupLevels(), &f.Groups}};
+  for (const auto& [collection, groups] : moves) {
+    level->SetCollection(collection);
+    EXPECT_EQ(level->DataGroups(), groups);
+    EXPECT_EQ(level->Host(), groups ? groups->Host() : nullptr);
+  }
+  f.Groups.SetActive(true);
+  f.Tree()->RebuildDataTreeEx();
+  EXPECT_EQ(Groups(f.Tree()->GroupRoot()), "Closed(5) Open(12) Waiting(3)");
 }
 
 TEST(GroupingModel, StoredSettings) {
