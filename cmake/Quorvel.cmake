@@ -159,7 +159,8 @@ set(QUORVEL_UNITY_BATCH 8 CACHE STRING "Files per unity batch, on average")
 # would be linked for a neighbour's sake and bring a second definition.
 set(QUORVEL_UNITY_SKIP
     "/gridtools/DBGridEh(ImpExpData|Import|VCLDBIF)\\.cpp$"
-    "/dbcontrols/DBNumberEditEh(Text)?\\.cpp$")
+    "/dbcontrols/DBNumberEditEh(Text)?\\.cpp$"
+    "/grid/DBGridEhLayoutStore\\.cpp$")
 
 # Makes target's .cpp files into unity batches (when QUORVEL_UNITY_BUILD is on).
 # The batches are cut where a file's name hashes to a boundary, not every n

@@ -286,6 +286,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void StartGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y);
   void DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y);
+  void DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y);
   // Ends a drag; accepted, a dropped title adds a level (a column whose
   // values cannot be compared raises "Группировка по этому полю
   // невозможна") and a dropped box moves its level.
@@ -1191,6 +1192,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Widens a column into the empty space right of it on all its lines.
   void ExpandCellWidthForEmptySpace(int ColumnIndex);
   virtual void StartRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, int ColumnIndex);
+  // Starts the drag box at TitleRect (client pixels) for the column, the
+  // mouse at (X, Y).
+  virtual void StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect);
   virtual void GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y);
   virtual void StopRowPanelTitleCellDrag(TShiftState Shift, int X, int Y, bool IsAccept);
   // Shows the move line at the target place.

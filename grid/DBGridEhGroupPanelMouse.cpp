@@ -160,6 +160,10 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
     GetMoveLineEh()->MoveToFor(this, pos);
     return;
   }
+  if (RowPanelActive()) {
+    DragGroupPanelTitleOntoRowPanel(Shift, X, Y);
+    return;
+  }
   // Out of the panel the drag becomes a drag of the column among the
   // titles: a dragged box gives its level up and its column shows again
   // where it was, a title that passed through the panel goes on as it came.
@@ -180,7 +184,7 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
   int visibleIndex = -1;
   for (int i = 0; column && i < VisibleColumnCount(); ++i)
     if (VisibleColumn(i) == column) visibleIndex = i;
-  if (visibleIndex < 0 || RowPanelActive()) {
+  if (visibleIndex < 0) {
     if (MouseCapture()) SetMouseCapture(false);
     return;
   }
@@ -189,6 +193,34 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
   const TValueRestorer allowed(FColDragAllowed, true);
   if (CheckBeginColumnDrag(origin, dest, TPoint(X, Y))) StartColMoving(origin, X, Y);
   (void)Shift;
+}
+
+// In row-panel mode a box or a title dragged out of the panel becomes a
+// drag of its title in the row panel. A box keeps its level while it is
+// dragged (FGroupDataMovingIndex); the drop in the panel shows its column
+// there and the level goes (StopRowPanelTitleCellDrag).
+void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, int Y) {
+  TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
+  GetMoveLineEh()->Hide();
+  FDBGridEhState = dgsNormal;
+  InvalidateGroupPanel();
+  if (FGroupDataMovingIndex >= 0) {
+    TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupDataMovingIndex);
+    column = level ? level->GridColumn() : nullptr;
+  }
+  if (!column || !FOptionsEh.Contains(dghColumnMove)) {
+    FGroupDataMovingIndex = -1;
+    if (MouseCapture()) SetMouseCapture(false);
+    return;
+  }
+  // The box has the size of the column's title in the panel, with the mouse
+  // in the middle of its first line.
+  const int H = InRowPanelLineHeight();
+  const int height = column->InRowLineHeight() * (H + GridLineWidth()) - 1;
+  const int width = std::max(column->Width(), 1);
+  const TRect box(X - width / 2, Y - H / 2, X - width / 2 + width, Y - H / 2 + height);
+  StartRowPanelTitleCellDragBox(X, Y, column->Index(), box);
+  GoRowPanelTitleCellDrag(Shift, X, Y);
 }
 
 void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, bool IsAccept) {

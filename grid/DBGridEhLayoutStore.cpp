@@ -12,8 +12,6 @@
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/Form.h"
 
-#include <QRegularExpression>
-
 #include <limits>
 #include <memory>
 #include <vector>
@@ -125,9 +123,19 @@ String GetDefaultSection(TComponent* Component) {
   return section;
 }
 
-QStringList SplitLayoutWords(const String& Value) {
-  static const QRegularExpression delimiters(QStringLiteral("[ ,]+"));
-  return Value.split(delimiters, Qt::SkipEmptyParts);
+QStringList SplitLayoutWords(const String& Value, int MaxWords) {
+  // Only the words a value is read for are taken: a hand-edited value of a
+  // million words costs no more than one of nine.
+  QStringList words;
+  const auto delimiter = [](QChar C) { return C == QLatin1Char(' ') || C == QLatin1Char(','); };
+  const qsizetype n = Value.size();
+  for (qsizetype i = 0; i < n && words.size() < MaxWords;) {
+    while (i < n && delimiter(Value[i])) ++i;
+    const qsizetype start = i;
+    while (i < n && !delimiter(Value[i])) ++i;
+    if (i > start) words << Value.mid(start, i - start);
+  }
+  return words;
 }
 
 bool LayoutWordInRange(TLayoutWordEh Word, Int64 Value) {
@@ -298,7 +306,7 @@ void TCustomDBGridEh::RestoreColumnsLayoutProducer(TObject* Store, const String&
 void TCustomDBGridEh::RestoreGridLayoutProducer(TObject* Store, const String& Section,
                                                 TDBGridEhRestoreParams RestoreParams) {
   RestoreColumnsLayoutProducer(Store, Section, GridToColumnRestoreParams(RestoreParams));
-  const QStringList w = SplitLayoutWords(ReadStoreString(Store, Section, GridValueName(Store)));
+  const QStringList w = SplitLayoutWords(ReadStoreString(Store, Section, GridValueName(Store)), 2);
   if (RestoreParams.Contains(grpRowHeightEh)) {
     SetRowHeight(LayoutWord(w, 0, lwRowHeightEh, 0));
     SetRowLines(LayoutWord(w, 1, lwRowLinesEh, 0));

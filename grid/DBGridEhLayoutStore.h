@@ -67,9 +67,9 @@ TColumnEhRestoreParams GridToColumnRestoreParams(TDBGridEhRestoreParams Params);
 // an empty text.
 String GetDefaultSection(TComponent* Component);
 
-// The words of a stored value: split at spaces and commas, runs of them
-// counting as one.
-QStringList SplitLayoutWords(const String& Value);
+// The first MaxWords words of a stored value (the rest is never read):
+// split at spaces and commas, runs of them counting as one.
+QStringList SplitLayoutWords(const String& Value, int MaxWords = 9);
 
 // Word Index (0-based) of Words as an integer, or Default when it is
 // missing, not an integer or outside the range of that word

@@ -194,6 +194,11 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
     const int height = std::min(extent, room);
     const int winLeft = rtl ? ClientWidth() - left - width : left;
     w->SetBorderStyle(panel->FBorderStyle);
+    w->SetBevelEdges(panel->BevelEdges());
+    w->SetBevelInner(panel->BevelInner());
+    w->SetBevelOuter(panel->BevelOuter());
+    w->SetBevelKind(panel->BevelKind());
+    w->SetBevelWidth(panel->BevelWidth());
     w->SetParentColor(panel->FParentColor);
     if (!panel->FParentColor) w->SetColor(panel->FColor);
     w->SetBounds(winLeft, dataBottom, width, height);

@@ -6,6 +6,7 @@
 #include "controls/GridDragWindows.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <algorithm>
@@ -269,20 +270,26 @@ void TCustomDBGridEh::ExpandCellWidthForEmptySpace(int ColumnIndex) {
 
 void TCustomDBGridEh::StartRowPanelTitleCellDrag(TShiftState, int X, int Y, int ColumnIndex) {
   if (ColumnIndex < 0 || ColumnIndex >= Columns()->Count()) return;
-  TColumnEh* column = Column(ColumnIndex);
   const TPoint o = MasterOrigin(this, 0);
-  const TColumnEhInRowPanelPlacement& pl = column->RowPlacement();
-  const TPoint topLeft(o.X + pl.Left, o.Y + pl.Top);
+  TRect title = TitleRect(Column(ColumnIndex)->RowPlacement());
+  title.Offset(o.X, o.Y);
+  StartRowPanelTitleCellDragBox(X, Y, ColumnIndex, title);
+}
+
+void TCustomDBGridEh::StartRowPanelTitleCellDragBox(int X, int Y, int ColumnIndex, const TRect& TitleRect) {
+  if (ColumnIndex < 0 || ColumnIndex >= Columns()->Count()) return;
+  TColumnEh* column = Column(ColumnIndex);
   FPressedDataCol = ColumnIndex;
   FRowPanelMouse.Mode = TRowPanelMouseEh::TitleDragging;
   FRowPanelMouse.Column = ColumnIndex;
+  FRowPanelMouse.Down = TPoint(X, Y);
   FRowPanelMouse.ToMoveColumnIndex = ColumnIndex;
   FRowPanelMouse.ToMoveInRowLinePos = column->InRowLinePos();
-  FRowPanelMouse.TopLeftCellOffset = TPoint(topLeft.X - X, topLeft.Y - Y);
-  FRowPanelMouse.DragCellRect = TRect(topLeft.X, topLeft.Y, topLeft.X + pl.Width, topLeft.Y + pl.Height);
+  FRowPanelMouse.TopLeftCellOffset = TPoint(TitleRect.Left - X, TitleRect.Top - Y);
+  FRowPanelMouse.DragCellRect = TitleRect;
   SetMouseCapture(true);
   DrawMoveLineOrTitleCell(true);
-  GetDragBoxEh()->StartShow(this, topLeft, pl.Width, pl.Height);
+  GetDragBoxEh()->StartShow(this, TPoint(TitleRect.Left, TitleRect.Top), TitleRect.Width(), TitleRect.Height());
 }
 
 void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
@@ -290,13 +297,17 @@ void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
   if (m.Column < 0 || m.Column >= Columns()->Count()) return;
   TColumnEh* dragged = Column(m.Column);
   m.LastMouse = TPoint(X, Y);
-  // Into the group panel: the panel's own drag takes over.
+  // Into the group panel: the panel's own drag takes over (a box dragged
+  // out of it goes on as the box it was).
   if (GroupPanelVisible() && InGroupPanel(Y)) {
     if (TimerActive()) StopTimer();
     GetMoveLineEh()->Hide();
     GetDragBoxEh()->Hide();
     FRowPanelMouse = TRowPanelMouseEh();
-    StartGroupPanelColumnMoving(dragged, Shift, X, Y);
+    if (FGroupDataMovingIndex >= 0)
+      StartGroupPanelTitleMovingMode(Shift, X, Y);
+    else
+      StartGroupPanelColumnMoving(dragged, Shift, X, Y);
     return;
   }
   const TPoint o = MasterOrigin(this, 0);
@@ -321,8 +332,8 @@ void TCustomDBGridEh::GoRowPanelTitleCellDrag(TShiftState Shift, int X, int Y) {
       target = i;
     }
   }
-  const TColumnEhInRowPanelPlacement& dp = dragged->RowPlacement();
-  const TRect box(X + m.TopLeftCellOffset.X, boxTop, X + m.TopLeftCellOffset.X + dp.Width, boxTop + dp.Height);
+  const TRect box(X + m.TopLeftCellOffset.X, boxTop, X + m.TopLeftCellOffset.X + m.DragCellRect.Width(),
+                  boxTop + m.DragCellRect.Height());
   // Past the left or right edge, away from the press, the panel scrolls
   // (and timer 1 goes on scrolling while the mouse rests there).
   const bool pastEdge = (box.Left < 0 && X < m.Down.X) || (box.Right > ClientWidth() && X > m.Down.X);
@@ -405,10 +416,23 @@ void TCustomDBGridEh::StopRowPanelTitleCellDrag(TShiftState, int, int, bool IsAc
   GetDragBoxEh()->Hide();
   const TRowPanelMouseEh m = FRowPanelMouse;
   FRowPanelMouse.Mode = TRowPanelMouseEh::None;
+  const int groupLevel = std::exchange(FGroupDataMovingIndex, -1);
   if (!IsAccept || m.Column < 0 || m.Column >= Columns()->Count()) return;
-  if (m.ToMoveColumnIndex == m.Column) return;
   TDBGridColumnsEh* cols = Columns();
   TColumnEh* dragged = Column(m.Column);
+  // A group level dragged back into the panel: its column shows where it is
+  // dropped and the level goes.
+  if (groupLevel >= 0 && groupLevel < DataGrouping()->ActiveGroupLevelsCount()) {
+    TDBGridEhDataGroupsEh* groups = DataGrouping();
+    auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(groups->ActiveGroupLevels(groupLevel));
+    if (level->GridColumn() == dragged) {
+      delete level;
+      dragged->SetVisible(true);
+      ResetGroupPanel();
+      GroupPanelVisibleChanged();
+    }
+  }
+  if (m.ToMoveColumnIndex == m.Column) return;
   // The place after the target: the highest index whose right edge does not
   // pass the target's right edge (none: before every column).
   const int targetRight = m.ToMoveColumnIndex >= 0 ? Column(m.ToMoveColumnIndex)->RowPlacement().Left +

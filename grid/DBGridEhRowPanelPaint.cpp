@@ -23,6 +23,48 @@ void DrawPanelCellLines(TCanvas* C, const TRect& Cell, const TRect& Row, TColor 
   }
 }
 
+// The part of the panel a row draws.
+enum class TRowPanelPartEh { Title, Data, Footer };
+
+// Walks the visible columns' cells of one panel row: each cell's rectangle
+// (titles and footers take the column's whole place, data cells leave out
+// the extra first-column width), its lines in LineColor, and the state it is
+// drawn with, handed to Draw(visible index, cell, state). Titles and data
+// cells lose the row's selected, focused and hot-track marks and take their
+// own from the current cell and the mouse (data cells are also the current
+// one); footers keep the row's state.
+template <class DrawF>
+void ForEachRowPanelCell(TCustomDBGridEh* G, TCanvas* C, TRowPanelPartEh Part, int ARow, const TRect& ARect,
+                         TGridDrawState AState, TColor LineColor, DrawF&& Draw) {
+  const bool rtl = G->UseRightToLeftAlignment();
+  const bool current = ARow == G->Row();
+  TColumnEh* selected = Part == TRowPanelPartEh::Footer ? nullptr : G->InRowPanelColumn();
+  const bool focusedRow = current && Part != TRowPanelPartEh::Footer && G->IsActiveControl();
+  for (int v = 0; v < G->VisibleColumnCount(); ++v) {
+    TColumnEh* c = G->VisibleColumn(v);
+    const TColumnEhInRowPanelPlacement& pl = c->RowPlacement();
+    const bool data = Part == TRowPanelPartEh::Data;
+    const int left = data ? pl.DataCellLeft : pl.Left;
+    const int width = data ? pl.DataCellWidth : pl.Width;
+    const TRect cell(ARect.Left + left, ARect.Top + pl.Top, ARect.Left + left + width, ARect.Top + pl.Top + pl.Height);
+    DrawPanelCellLines(C, cell, ARect, LineColor, rtl);
+    TGridDrawState state = AState;
+    if (Part != TRowPanelPartEh::Footer) {
+      state.Exclude(gdSelected);
+      state.Exclude(gdFocused);
+      state.Exclude(gdHotTrack);
+      if (data) state.Exclude(gdCurrent);
+      const bool isCurrent = current && c == selected;
+      if (data && isCurrent) state.Include(gdCurrent);
+      if (focusedRow && (c == selected || G->Options().Contains(dgRowSelect))) state.Include(gdFocused);
+      if (isCurrent) state.Include(gdSelected);
+      if (G->HotTrackCell().Y == ARow && G->HotTrackCell().X == G->IndicatorOffset() + c->Index())
+        state.Include(gdHotTrack);
+    }
+    Draw(v, cell, state);
+  }
+}
+
 }  // namespace
 
 bool TCustomDBGridEh::DrawCellAsRowPanel(int ACol, int ARow, const TRect& ARect, TGridDrawState State,
@@ -42,24 +84,10 @@ void TCustomDBGridEh::DrawTitleAsRowPanel(int ACol, int ARow, int, int AreaRow, 
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(DefaultTitleColor());
   C->FillRect(ARect);
-  const bool rtl = UseRightToLeftAlignment();
-  const bool current = ARow == Row();
-  TColumnEh* selected = InRowPanelColumn();
-  for (int v = 0; v < VisibleColumnCount(); ++v) {
-    TColumnEh* c = VisibleColumn(v);
-    const TColumnEhInRowPanelPlacement& pl = c->RowPlacement();
-    TRect cell(ARect.Left + pl.Left, ARect.Top + pl.Top, ARect.Left + pl.Left + pl.Width,
-               ARect.Top + pl.Top + pl.Height);
-    DrawPanelCellLines(C, cell, ARect, GridLineParams()->GetDarkColor(), rtl);
-    TGridDrawState state = AState;
-    state.Exclude(gdSelected);
-    state.Exclude(gdFocused);
-    state.Exclude(gdHotTrack);
-    if (IsActiveControl() && current && (c == selected || Options().Contains(dgRowSelect))) state.Include(gdFocused);
-    if (current && c == selected) state.Include(gdSelected);
-    if (HotTrackCell().Y == ARow && HotTrackCell().X == FIndicatorOffset + c->Index()) state.Include(gdHotTrack);
-    DrawTitleCell(ACol, ARow, v, AreaRow, cell, state, CellAreaType);
-  }
+  ForEachRowPanelCell(this, C, TRowPanelPartEh::Title, ARow, ARect, AState, GridLineParams()->GetDarkColor(),
+                      [&](int V, const TRect& Cell, TGridDrawState State) {
+                        DrawTitleCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                      });
 }
 
 void TCustomDBGridEh::DrawDataAsRowPanel(int ACol, int ARow, int, int AreaRow, const TRect& ARect,
@@ -68,29 +96,15 @@ void TCustomDBGridEh::DrawDataAsRowPanel(int ACol, int ARow, int, int AreaRow, c
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(Color());
   C->FillRect(ARect);
-  const bool rtl = UseRightToLeftAlignment();
-  const bool current = ARow == Row();
-  TColumnEh* selected = InRowPanelColumn();
+  // The lines of other rows than the current one are paler when the panel
+  // has several lines.
   const int H = std::max(1, InRowPanelLineHeight());
   TColor lineColor = GridLineParams()->GetBrightColor();
-  if (!current && FGridMasterCellHeight / H > 1) lineColor = ApproachToColorEh(lineColor, clWindow, 66);
-  for (int v = 0; v < VisibleColumnCount(); ++v) {
-    TColumnEh* c = VisibleColumn(v);
-    const TColumnEhInRowPanelPlacement& pl = c->RowPlacement();
-    TRect cell(ARect.Left + pl.DataCellLeft, ARect.Top + pl.Top, ARect.Left + pl.DataCellLeft + pl.DataCellWidth,
-               ARect.Top + pl.Top + pl.Height);
-    DrawPanelCellLines(C, cell, ARect, lineColor, rtl);
-    TGridDrawState state = AState;
-    state.Exclude(gdSelected);
-    state.Exclude(gdFocused);
-    state.Exclude(gdCurrent);
-    state.Exclude(gdHotTrack);
-    if (current && c == selected) state.Include(gdCurrent);
-    if (IsActiveControl() && current && (c == selected || Options().Contains(dgRowSelect))) state.Include(gdFocused);
-    if (current && c == selected) state.Include(gdSelected);
-    if (HotTrackCell().Y == ARow && HotTrackCell().X == FIndicatorOffset + c->Index()) state.Include(gdHotTrack);
-    DrawDataCell(ACol, ARow, v, AreaRow, cell, state, CellAreaType);
-  }
+  if (ARow != Row() && FGridMasterCellHeight / H > 1) lineColor = ApproachToColorEh(lineColor, clWindow, 66);
+  ForEachRowPanelCell(this, C, TRowPanelPartEh::Data, ARow, ARect, AState, lineColor,
+                      [&](int V, const TRect& Cell, TGridDrawState State) {
+                        DrawDataCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                      });
 }
 
 void TCustomDBGridEh::DrawFooterAsRowPanel(int ACol, int ARow, int, int AreaRow, const TRect& ARect,
@@ -99,13 +113,8 @@ void TCustomDBGridEh::DrawFooterAsRowPanel(int ACol, int ARow, int, int AreaRow,
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(Color());
   C->FillRect(ARect);
-  const bool rtl = UseRightToLeftAlignment();
-  for (int v = 0; v < VisibleColumnCount(); ++v) {
-    TColumnEh* c = VisibleColumn(v);
-    const TColumnEhInRowPanelPlacement& pl = c->RowPlacement();
-    TRect cell(ARect.Left + pl.Left, ARect.Top + pl.Top, ARect.Left + pl.Left + pl.Width,
-               ARect.Top + pl.Top + pl.Height);
-    DrawPanelCellLines(C, cell, ARect, GridLineParams()->GetBrightColor(), rtl);
-    DrawFooterCell(ACol, ARow, v, AreaRow, cell, AState, CellAreaType);
-  }
+  ForEachRowPanelCell(this, C, TRowPanelPartEh::Footer, ARow, ARect, AState, GridLineParams()->GetBrightColor(),
+                      [&](int V, const TRect& Cell, TGridDrawState State) {
+                        DrawFooterCell(ACol, ARow, V, AreaRow, Cell, State, CellAreaType);
+                      });
 }

@@ -2,6 +2,7 @@
 #include "grid/RowDetailPanel.h"
 
 #include "grid/DBGridEh.h"
+#include "platform/ui/DeviceContext.h"
 #include "platform/ui/MessageQueue.h"
 
 #include <algorithm>
@@ -174,16 +175,37 @@ void TRowDetailPanelControlEh::SetSizingBarBeveled(bool Value) {
   if (HandleAllocated()) Invalidate();
 }
 
+void TRowDetailPanelControlEh::FrameChanged() {
+  if (HandleAllocated()) RecreateWnd();
+}
+
+// The pixels the bevels take on each of their edges.
+static int RowDetailBevelSize(TBevelKind Kind, TBevelCut Inner, TBevelCut Outer, int Width) {
+  if (Kind == bkNone || Width <= 0) return 0;
+  return (Inner != bvNone ? Width : 0) + (Outer != bvNone ? Width : 0);
+}
+
 void TRowDetailPanelControlEh::WMNCCalcSize(TMessage& Message) {
   TCustomControl::WMNCCalcSize(Message);
   auto* r = reinterpret_cast<TRect*>(Message.LParam);
-  if (r && FVertSizing) r->Bottom = std::max(r->Top, r->Bottom - FSizingBarHeight);
+  if (!r) return;
+  if (FVertSizing) r->Bottom = std::max(r->Top, r->Bottom - FSizingBarHeight);
+  const int size = RowDetailBevelSize(FBevelKind, FBevelInner, FBevelOuter, FBevelWidth);
+  if (size == 0) return;
+  if (FBevelEdges.Contains(beLeft)) r->Left += size;
+  if (FBevelEdges.Contains(beTop)) r->Top += size;
+  if (FBevelEdges.Contains(beRight)) r->Right -= size;
+  if (FBevelEdges.Contains(beBottom)) r->Bottom -= size;
+  r->Right = std::max(r->Left, r->Right);
+  r->Bottom = std::max(r->Top, r->Bottom);
 }
 
 void TRowDetailPanelControlEh::WMNCPaint(TMessage& Message) {
   TCustomControl::WMNCPaint(Message);
   auto* dc = reinterpret_cast<TCanvas*>(Message.LParam);
-  if (!dc || !FVertSizing) return;
+  if (!dc) return;
+  PaintBevels(dc);
+  if (!FVertSizing) return;
   int y = Height() - FSizingBarHeight - 1;
   const int left = 1, right = Width() - 1;
   if (FSizingBarBeveled) {
@@ -199,6 +221,49 @@ void TRowDetailPanelControlEh::WMNCPaint(TMessage& Message) {
   dc->Brush()->SetStyle(bsSolid);
   dc->Brush()->SetColor(clBtnFace);
   dc->FillRect(TRect(left, y, right, Height() - 1));
+}
+
+// The bevels frame what lies inside the border and above the sizing bar:
+// the outer cut, then the inner one, each BevelWidth lines deep (a bvSpace
+// cut only takes its room); the room is first filled with the window's
+// colour.
+void TRowDetailPanelControlEh::PaintBevels(TCanvas* DC) {
+  const int size = RowDetailBevelSize(FBevelKind, FBevelInner, FBevelOuter, FBevelWidth);
+  if (size == 0) return;
+  TRect r(0, 0, Width(), Height());
+  if (FBorderStyle == bsSingle) r.Inflate(-1, -1);
+  if (FVertSizing) r.Bottom -= FSizingBarHeight;
+  if (r.IsEmpty()) return;
+  unsigned edges = 0;
+  if (FBevelEdges.Contains(beLeft)) edges |= BF_LEFT;
+  if (FBevelEdges.Contains(beTop)) edges |= BF_TOP;
+  if (FBevelEdges.Contains(beRight)) edges |= BF_RIGHT;
+  if (FBevelEdges.Contains(beBottom)) edges |= BF_BOTTOM;
+  if (edges == 0) return;
+  TRect inner = r;
+  if (edges & BF_LEFT) inner.Left += size;
+  if (edges & BF_TOP) inner.Top += size;
+  if (edges & BF_RIGHT) inner.Right -= size;
+  if (edges & BF_BOTTOM) inner.Bottom -= size;
+  DC->Brush()->SetStyle(bsSolid);
+  DC->Brush()->SetColor(Color());
+  for (const TRect& band :
+       {TRect(r.Left, r.Top, r.Right, inner.Top), TRect(r.Left, inner.Bottom, r.Right, r.Bottom),
+        TRect(r.Left, inner.Top, inner.Left, inner.Bottom), TRect(inner.Right, inner.Top, r.Right, inner.Bottom)})
+    if (!band.IsEmpty()) DC->FillRect(band);
+  const unsigned kind = FBevelKind == bkSoft ? BF_SOFT : FBevelKind == bkFlat ? BF_FLAT : 0;
+  const auto cut = [&](TBevelCut Cut, unsigned Raised, unsigned Sunken) {
+    if (Cut == bvNone) return;
+    for (int i = 0; i < FBevelWidth; ++i) {
+      if (Cut == bvSpace) {
+        DrawEdge(DC, r, 0, edges | BF_ADJUST);
+      } else {
+        DrawEdge(DC, r, Cut == bvRaised ? Raised : Sunken, edges | kind | BF_ADJUST);
+      }
+    }
+  };
+  cut(FBevelOuter, BDR_RAISEDOUTER, BDR_SUNKENOUTER);
+  cut(FBevelInner, BDR_RAISEDINNER, BDR_SUNKENINNER);
 }
 
 int TRowDetailPanelControlEh::HitTest(int X, int Y) {

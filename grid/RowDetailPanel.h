@@ -17,6 +17,7 @@
 // row by the panel's height.
 
 #include "platform/ui/CustomControl.h"
+#include "platform/ui/std/Panel.h"
 
 class TCustomDBGridEh;
 
@@ -61,6 +62,14 @@ class TRowDetailPanelEh : public TPersistent {
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
   RTL_PUBLISH(BorderStyle, .Default(bsSingle))
+  // The bevels of the window's frame, inside its border: with a BevelKind
+  // other than bkNone each edge of BevelEdges takes BevelWidth pixels for
+  // each cut that is not bvNone (the outer cut outside the inner one).
+  RTL_PROPERTY(TBevelEdges, BevelEdges, AllBevelEdges(), Changed())
+  RTL_PROPERTY(TBevelCut, BevelInner, bvRaised, Changed())
+  RTL_PROPERTY(TBevelCut, BevelOuter, bvLowered, Changed())
+  RTL_PROPERTY(TBevelKind, BevelKind, bkNone, Changed())
+  RTL_PROPERTY(int, BevelWidth, 1, Changed())
   // The grid's colour while ParentColor; setting Color clears ParentColor.
   TColor Color() const;
   void SetColor(TColor Value);
@@ -113,6 +122,13 @@ class TRowDetailPanelControlEh : public TCustomControl {
   // window; a change of the frame makes the window again.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
+  // The bevels inside the border, around the client area and above the
+  // sizing bar (TRowDetailPanelEh's).
+  RTL_PROPERTY(TBevelEdges, BevelEdges, AllBevelEdges(), FrameChanged())
+  RTL_PROPERTY(TBevelCut, BevelInner, bvRaised, FrameChanged())
+  RTL_PROPERTY(TBevelCut, BevelOuter, bvLowered, FrameChanged())
+  RTL_PROPERTY(TBevelKind, BevelKind, bkNone, FrameChanged())
+  RTL_PROPERTY(int, BevelWidth, 1, FrameChanged())
   bool VertSizing() const { return FVertSizing; }
   void SetVertSizing(bool Value);
   int SizingBarHeight() const { return FSizingBarHeight; }
@@ -147,6 +163,8 @@ class TRowDetailPanelControlEh : public TCustomControl {
   void Paint() override;
 
  private:
+  void FrameChanged();
+  void PaintBevels(TCanvas* DC);
   TBorderStyle FBorderStyle = bsSingle;
   bool FParentPopupMenu = true;
   bool FVertSizing = false;

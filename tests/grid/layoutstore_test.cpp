@@ -290,6 +290,12 @@ TEST_F(LayoutStoreTest, DamagedValuesRestoreTheDefaultsOfTheirSteps) {
     EXPECT_EQ(g->Columns()->Count(), 4);
     delete g;
   }
+  // Words past the ninth are never read, and never split off: a value
+  // edited into a million words is read as its first nine.
+  const String huge = QStringLiteral("2,130,0,1,0,7,0,0,1, ") + QStringLiteral("5, ").repeated(1000000);
+  const QStringList words = SplitLayoutWords(huge);
+  EXPECT_EQ(words, QStringList({"2", "130", "0", "1", "0", "7", "0", "0", "1"}));
+  EXPECT_EQ(SplitLayoutWords(QStringLiteral(" ,18, 2 ,3"), 2), QStringList({"18", "2"}));
 }
 
 TEST_F(LayoutStoreTest, TwoColumnsOfOneFieldShareOneValue) {

@@ -234,4 +234,78 @@ TEST_F(RowDetailTest, TheSizingBarDragsTheHeightWithinItsLimits) {
   EXPECT_EQ(G->CellRowHeights(1), G->CalcRowDataRowHeight(0) + 150);
 }
 
+// The bevels of the settings frame the window inside its border: no room
+// and no lines with bkNone, otherwise BevelWidth pixels a cut on each edge
+// named, drawn with the cut's colours; above a sizing bar they frame the
+// client area only.
+TEST_F(RowDetailTest, TheBevelsFrameTheWindowInsideItsBorder) {
+  Start();
+  Panel()->SetHeight(60);
+  Panel()->SetColor(clYellow);
+  ClickSign(2);
+  ASSERT_TRUE(Window()->Visible());
+  const int w = Window()->Width(), h = Window()->Height();
+  ASSERT_EQ(Window()->ClientWidth(), w - 2) << "the border alone";
+
+  const TColor shadow = ColorToRGB(clBtnShadow), hi = ColorToRGB(clBtnHighlight), face = ColorToRGB(clYellow);
+  const TColor light = ColorToRGB(cl3DLight), dark = ColorToRGB(cl3DDkShadow);
+  struct Case {
+    const char* Name;
+    TBevelKind Kind;
+    TBevelCut Inner, Outer;
+    int Width;
+    TBevelEdges Edges;
+    int Left, Top, Right, Bottom;  // the room on each edge
+    // Colours at the left edge (x = 1, 2, 3) and the right edge (x = w-2,
+    // w-3, w-4), half way down.
+    TColor L1, L2, L3, R1, R2, R3;
+  };
+  const Case cases[] = {
+      {"none", bkNone, bvRaised, bvLowered, 1, AllBevelEdges(), 0, 0, 0, 0, face, face, face, face, face, face},
+      {"plain, lowered outside raised", bkTile, bvRaised, bvLowered, 1, AllBevelEdges(), 2, 2, 2, 2, shadow, hi, face,
+       hi, shadow, face},
+      {"flat, two deep, left and top", bkFlat, bvNone, bvLowered, 2, TBevelEdges{beLeft, beTop}, 2, 2, 0, 0, shadow,
+       shadow, face, face, face, face},
+      {"a space cut takes room only", bkTile, bvSpace, bvRaised, 1, AllBevelEdges(), 2, 2, 2, 2, light, face, face,
+       dark, face, face},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Panel()->SetBevelKind(c.Kind);
+    Panel()->SetBevelInner(c.Inner);
+    Panel()->SetBevelOuter(c.Outer);
+    Panel()->SetBevelWidth(c.Width);
+    Panel()->SetBevelEdges(c.Edges);
+    UiTest::ProcessEvents();
+    ASSERT_TRUE(Window()->Visible());
+    EXPECT_EQ(Window()->ClientWidth(), w - 2 - c.Left - c.Right);
+    EXPECT_EQ(Window()->ClientHeight(), h - 2 - c.Top - c.Bottom);
+    const QImage img = UiTest::Grab(Window(), true);
+    ASSERT_EQ(img.width(), w);
+    const int y = h / 2;
+    EXPECT_EQ(UiTest::PixelAt(img, 1, y), c.L1);
+    EXPECT_EQ(UiTest::PixelAt(img, 2, y), c.L2);
+    EXPECT_EQ(UiTest::PixelAt(img, 3, y), c.L3);
+    EXPECT_EQ(UiTest::PixelAt(img, w - 2, y), c.R1);
+    EXPECT_EQ(UiTest::PixelAt(img, w - 3, y), c.R2);
+    EXPECT_EQ(UiTest::PixelAt(img, w - 4, y), c.R3);
+  }
+
+  // With a sizing bar the bevel's bottom lines run above the bar.
+  Panel()->SetBevelKind(bkTile);
+  Panel()->SetBevelInner(bvNone);
+  Panel()->SetBevelOuter(bvLowered);
+  Panel()->SetBevelWidth(1);
+  Panel()->SetBevelEdges(AllBevelEdges());
+  Panel()->SetVertSizing(true);
+  UiTest::ProcessEvents();
+  const int bar = Panel()->SizingBarHeight();
+  EXPECT_EQ(Window()->ClientHeight(), Window()->Height() - 2 - bar - 2);
+  const QImage img = UiTest::Grab(Window(), true);
+  const int bottomLine = Window()->Height() - 1 - bar - 1;
+  EXPECT_EQ(UiTest::PixelAt(img, w / 2, bottomLine), hi) << "the lowered bevel's bottom line";
+  EXPECT_EQ(UiTest::PixelAt(img, w / 2, bottomLine + 1), shadow) << "the sizing bar's shadow line under it";
+  EXPECT_EQ(Window()->HitTest(10, Window()->ClientHeight() - 2), HTBOTTOM);
+}
+
 }  // namespace

@@ -464,4 +464,59 @@ TEST_F(RowPanelMouseTest, ATitleDraggedIntoTheGroupPanelIsHandedToIt) {
   EXPECT_EQ(G->DataGrouping()->Levels(0)->GridColumn(), c[1]);
 }
 
+// A box of the group panel dragged down into the row panel is a title drag
+// there: the level stays while the box moves, and the drop shows the column
+// where it lands and ends the level. Dragged back into the group panel, the
+// box goes on as a box.
+TEST_F(RowPanelMouseTest, AGroupBoxDraggedIntoTheRowPanelReturnsItsColumnThere) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 80}, {"amount", 1, 1, 100}});
+  G->DataGrouping()->SetGroupPanelVisible(true);
+  StartWithMouse();
+  const int panelMiddle = G->GroupPanelHeight() / 2;
+  Drag(Title(120, H() / 2), TPoint(30, panelMiddle));
+  ASSERT_EQ(G->DataGrouping()->GroupLevels()->Count(), 1);
+  ASSERT_FALSE(c[1]->Visible()) << "a grouped column leaves the panel";
+  ASSERT_EQ(c[0]->RowPlacement().Left, 0);
+
+  auto dragBox = [&](TPoint To) {
+    const TRect box = G->GroupPanelBoxRect(0);
+    ASSERT_FALSE(box.IsEmpty());
+    const TPoint from((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    UiTest::MouseDown(G, from.X, from.Y);
+    UiTest::MouseMove(G, from.X + 6, from.Y, Qt::LeftButton);
+    ASSERT_EQ(G->DBGridEhState(), dgsGroupPanelTitleMoving);
+    UiTest::MouseMove(G, To.X - 10, To.Y, Qt::LeftButton);
+    UiTest::MouseMove(G, To.X, To.Y, Qt::LeftButton);
+    UiTest::ProcessEvents();
+  };
+
+  // Out and back in: still the box's drag, and a drop there keeps the level.
+  dragBox(Title(150, H() + 1 + H() / 2));
+  EXPECT_TRUE(G->RowPanelTitleDragging());
+  EXPECT_TRUE(GetDragBoxEh()->Visible());
+  EXPECT_EQ(G->DataGrouping()->GroupLevels()->Count(), 1) << "the level stays while the box is dragged";
+  UiTest::MouseMove(G, 40, panelMiddle, Qt::LeftButton);
+  EXPECT_EQ(G->DBGridEhState(), dgsGroupPanelTitleMoving);
+  EXPECT_FALSE(G->RowPanelTitleDragging());
+  UiTest::MouseUp(G, 40, panelMiddle);
+  UiTest::ProcessEvents();
+  ASSERT_EQ(G->DataGrouping()->GroupLevels()->Count(), 1);
+  EXPECT_FALSE(c[1]->Visible());
+
+  // Dropped on line 1 right of amount: name shows there, the level is gone.
+  dragBox(Title(150, H() + 1 + H() / 2));
+  ASSERT_TRUE(G->RowPanelTitleDragging());
+  UiTest::MouseUp(G, Title(150, 0).X, Title(0, H() + 1 + H() / 2).Y);
+  UiTest::ProcessEvents();
+  EXPECT_FALSE(G->RowPanelTitleDragging());
+  EXPECT_FALSE(GetDragBoxEh()->Visible());
+  EXPECT_FALSE(G->MouseCapture());
+  EXPECT_EQ(G->DataGrouping()->GroupLevels()->Count(), 0);
+  EXPECT_TRUE(c[1]->Visible());
+  EXPECT_EQ(c[1]->InRowLinePos(), 1);
+  EXPECT_EQ(c[1]->Index(), c[2]->Index() + 1);
+  EXPECT_EQ(c[1]->RowPlacement().Left, 101);
+  EXPECT_EQ(c[1]->RowPlacement().Top, H() + 1);
+}
+
 }  // namespace

@@ -13,12 +13,10 @@
 // datasets with the same columns (the names looked up by key), whose titles
 // only mark. The list opens newest first, as the query orders it, and the
 // number column's marker says so. The indicator shows record numbers; titles
-// can be dragged to move columns and their borders to size them; the footer counts the orders, sums the price of their works
-// (a money column) and shows the current model, the sums kept by the grid's
-// sum list as records are posted and deleted. The
-// keyboard, the wheel and the scroll bar move through the records; the grid
-// has the orders list's options (whole-row selection, marking several rows
-// with Shift, Ctrl+Delete after "Delete record?"). --screenshot FILE saves
+// can be dragged to move columns and their borders to size them; the footer counts the orders, sums the price of their
+// works (a money column) and shows the current model, the sums kept by the grid's sum list as records are posted and
+// deleted. The keyboard, the wheel and the scroll bar move through the records; the grid has the orders list's options
+// (whole-row selection, marking several rows with Shift, Ctrl+Delete after "Delete record?"). --screenshot FILE saves
 // the window's picture and exits; --keys DIR walks the grid by real keys on
 // a throwaway copy of the demo database (DataGridKeys.cpp). The filter row
 // under the titles filters the orders on the server (Enter applies it, its
@@ -37,8 +35,8 @@
 #include "grid/DBGridEh.h"
 #include "gridtools/DBGridEhClipboard.h"
 #include "gridtools/DBGridEhFindDlg.h"
-#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
+#include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DatasetFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADOConnection.h"
@@ -49,6 +47,7 @@
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/db/TestServer.h"
+#include "tools/uidemo/DesktopWalk.h"
 
 #include <QApplication>
 #include <QFile>
@@ -231,18 +230,18 @@ void SetTitles(TDBGridEh* Grid) {
 }  // namespace
 
 String OrdersListSql();
-int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders,
-                           const TestServer& Server, const String& Db, const QString& Dir);
+int RunDataGridKeyScenario(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders, const TestServer& Server,
+                           const String& Db, const QString& Dir);
 int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 int RunDataGridClipboardWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TDataSet* Orders, const QString& Dir);
 int RunDataGridFindWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
-int RunDataGridLayoutWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders,
-                          const QString& LayoutFile, const QString& Dir);
+int RunDataGridLayoutWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& LayoutFile,
+                          const QString& Dir);
 int RunDataGridLayoutCheck(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const QString& Dir);
 String DataGridOrderByLine(TADOQuery* Q);
-int RunDataGridHintsWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders,
-                         const TestServer& Server, const String& Db, const QString& Dir);
+int RunDataGridHintsWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQuery* Orders, const TestServer& Server,
+                         const String& Db, const QString& Dir);
 
 int RunDataGridPage(QApplication& app, const QStringList& args) {
   InitApplicationObjects();
@@ -293,8 +292,9 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     const char* name = std::getenv("QUORVEL_DB_NAME");
     auto* conn = new TADOConnection(form);
     conn->SetLoginPrompt(false);
-    conn->SetConnectionString(
-        ADOConnectionString(server.Settings(!throwaway.isEmpty() ? throwaway : name ? QString::fromUtf8(name) : "morwick")));
+    conn->SetConnectionString(ADOConnectionString(server.Settings(!throwaway.isEmpty() ? throwaway
+                                                                  : name               ? QString::fromUtf8(name)
+                                                                                       : "morwick")));
     auto* query = new TADOQuery(form);
     query->SetConnection(conn);
     query->SQL()->SetText(!keys.isEmpty() || !hintsWalk.isEmpty() ? OrdersListSql() : OrdersSQL());
@@ -413,8 +413,9 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
     };
   }
 
-  form->Show();
-  form->SetActiveControl(grid);
+  const bool walking = !layoutWalk.isEmpty() || !layoutCheck.isEmpty() || !keys.isEmpty() || !hintsWalk.isEmpty() ||
+                       !clipboardWalk.isEmpty() || !filterWalk.isEmpty() || !mouseWalk.isEmpty() || !findWalk.isEmpty();
+  if (const std::optional<int> done = ShowDemoPage(app, form, grid, walking, shot)) return *done;
   if (!layoutWalk.isEmpty() || !layoutCheck.isEmpty()) {
     auto* query = dynamic_cast<TADOQuery*>(orders);
     if (!query || layout.isEmpty()) {
@@ -449,21 +450,11 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
       std::fprintf(stderr, "uidemo: the walk needs the database server\n");
       return 2;
     }
-    const int result = !filterWalk.isEmpty() ? RunDataGridFilterWalk(app, form, grid, query, filterWalk)
+    const int result = !filterWalk.isEmpty()  ? RunDataGridFilterWalk(app, form, grid, query, filterWalk)
                        : !mouseWalk.isEmpty() ? RunDataGridMouseWalk(app, form, grid, query, mouseWalk)
                                               : RunDataGridFindWalk(app, form, grid, query, findWalk);
     form->Close();
     return result;
   }
-  if (!shot.isEmpty()) {
-    QTimer::singleShot(300, [&] {
-      const QImage img = form->Handle()->grab().toImage();
-      const bool ok = img.save(shot);
-      std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
-      app.exit(ok ? 0 : 1);
-    });
-    return app.exec();
-  }
-  Application->Run();
   return 0;
 }

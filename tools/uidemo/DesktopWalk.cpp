@@ -1,10 +1,13 @@
 #include "tools/uidemo/DesktopWalk.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Form.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -25,7 +28,9 @@ void WalkKeys(const char* Keys) {
   Xdo(args);
 }
 
-void WalkType(const QString& Text) { Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), Text}); }
+void WalkType(const QString& Text) {
+  Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), Text});
+}
 
 void WalkClickAt(const QPoint& P) { WalkClickAtWith(P, nullptr); }
 
@@ -67,6 +72,25 @@ void WalkScreenShot(const QString& File) {
 void WalkCheck(bool Ok, const QString& What, int& Failures) {
   std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
   if (!Ok) ++Failures;
+}
+
+std::optional<int> ShowDemoPage(QApplication& App, TForm* Form, TWinControl* Active, bool Walking, const QString& Shot,
+                                const std::function<void()>& BeforeShot) {
+  Form->Show();
+  Form->SetActiveControl(Active);
+  if (Walking) return std::nullopt;
+  if (!Shot.isEmpty()) {
+    if (BeforeShot) BeforeShot();
+    QTimer::singleShot(300, [&] {
+      const QImage img = Form->Handle()->grab().toImage();
+      const bool ok = img.save(Shot);
+      std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(Shot), img.width(), img.height());
+      App.exit(ok ? 0 : 1);
+    });
+    return App.exec();
+  }
+  Application->Run();
+  return 0;
 }
 
 void RunWalkSteps(QApplication& App, std::vector<TWalkStep>& Steps,

@@ -6,11 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QApplication;
 class QPoint;
 class TControl;
+class TForm;
+class TWinControl;
 
 struct TWalkStep {
   const char* What;
@@ -38,6 +41,14 @@ void WalkMouseUpAt(const QPoint& P);
 void WalkScreenShot(const QString& File);
 // Prints a step's outcome as "ok" or "FAIL" and counts a failure.
 void WalkCheck(bool Ok, const QString& What, int& Failures);
+
+// How a page goes on once its window is made: Form is shown with Active
+// focused. A page with a walk to run (Walking) goes on with it (nullopt);
+// otherwise Shot, when given, is the window's picture 300 ms after it
+// showed (BeforeShot runs first) and ends the program, and without it the
+// event loop runs until the window closes. Returns the exit code then.
+std::optional<int> ShowDemoPage(QApplication& App, TForm* Form, TWinControl* Active, bool Walking, const QString& Shot,
+                                const std::function<void()>& BeforeShot = {});
 
 // Runs Steps from App's event loop: each step's Do, then its Done checked
 // every 150 ms for up to 5 s and reported through Check with the step's name

@@ -331,22 +331,8 @@ int RunGridToolsPage(QApplication& app, const QStringList& args) {
   // The navigator in the horizontal scroll bar.
   static_cast<THorzDBGridEhScrollBar*>(grid->HorzScrollBar())->ExtraPanel()->SetVisible(true);
 
-  form->Show();
-  form->SetActiveControl(grid);
-  if (!walk.isEmpty()) {
-    const int result = RunWalk(app, form, grid, orders, walk);
-    form->Close();
-    return result;
-  }
-  if (!shot.isEmpty()) {
-    QTimer::singleShot(300, [&] {
-      const QImage img = form->Handle()->grab().toImage();
-      const bool ok = img.save(shot);
-      std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
-      app.exit(ok ? 0 : 1);
-    });
-    return app.exec();
-  }
-  Application->Run();
-  return 0;
+  if (const std::optional<int> done = ShowDemoPage(app, form, grid, !walk.isEmpty(), shot)) return *done;
+  const int result = RunWalk(app, form, grid, orders, walk);
+  form->Close();
+  return result;
 }

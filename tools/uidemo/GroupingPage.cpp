@@ -38,16 +38,17 @@
 
 namespace {
 
-const char* const kGroupClients[] = {"Иванов И. П.", "Петрова А. С.", "Сидоров В. Н.", "Кузнецова Е. А.", "Смирнов Д. О.",
-                                "Попова М. В.", "Волков С. И.",  "Орлова Т. Г.",  "Фёдоров К. Л."};
+const char* const kGroupClients[] = {"Иванов И. П.",    "Петрова А. С.", "Сидоров В. Н.",
+                                     "Кузнецова Е. А.", "Смирнов Д. О.", "Попова М. В.",
+                                     "Волков С. И.",    "Орлова Т. Г.",  "Фёдоров К. Л."};
 struct TGroupDevice {
   const char* Brand;
   const char* Model;
 };
 const TGroupDevice kGroupDevices[] = {{"Samsung", "Galaxy S10"},  {"Apple", "iPhone 12"},  {"Xiaomi", "Redmi 9"},
-                            {"Lenovo", "IdeaPad 3"},    {"HP", "Pavilion 15"},   {"Apple", "iPad Air"},
-                            {"Huawei", "P30"},          {"ASUS", "VivoBook 15"}, {"Samsung", "Galaxy Tab A7"},
-                            {"Xiaomi", "Redmi Note 10"}};
+                                      {"Lenovo", "IdeaPad 3"},    {"HP", "Pavilion 15"},   {"Apple", "iPad Air"},
+                                      {"Huawei", "P30"},          {"ASUS", "VivoBook 15"}, {"Samsung", "Galaxy Tab A7"},
+                                      {"Xiaomi", "Redmi Note 10"}};
 const char* const kGroupStatuses[] = {"Принят", "В работе", "Ждёт запчасть", "Готов", "Выдан"};
 constexpr int kGroupStatusCount = 5;
 
@@ -159,17 +160,7 @@ int RunGroupingPage(QApplication& app, const QStringList& args) {
     }
   }
 
-  form->Show();
-  form->SetActiveControl(grid);
-  if (!shot.isEmpty()) {
-    app.processEvents();
-    form->Handle()->grab().toImage().save(shot);
-    return 0;
-  }
-  if (walk.isEmpty()) {
-    Application->Run();
-    return 0;
-  }
+  if (const std::optional<int> done = ShowDemoPage(app, form, grid, !walk.isEmpty(), shot)) return *done;
 
   QDir().mkpath(walk);
   int failures = 0;

@@ -38,10 +38,10 @@
 
 namespace {
 
-const char* const kClients[] = {"Иванов И. П.", "Петрова А. С.", "Сидоров В. Н.", "Кузнецова Е. А.", "Смирнов Д. О.",
-                                "Попова М. В.", "Волков С. И.", "Орлова Т. Г."};
+const char* const kClients[] = {"Иванов И. П.",  "Петрова А. С.", "Сидоров В. Н.", "Кузнецова Е. А.",
+                                "Смирнов Д. О.", "Попова М. В.",  "Волков С. И.",  "Орлова Т. Г."};
 const char* const kDevices[] = {"Samsung Galaxy S10", "iPhone 12", "Xiaomi Redmi 9", "Lenovo IdeaPad 3",
-                                "HP Pavilion 15", "iPad Air", "Huawei P30", "ASUS VivoBook"};
+                                "HP Pavilion 15",     "iPad Air",  "Huawei P30",     "ASUS VivoBook"};
 const char* const kStatuses[] = {"Принят", "В работе", "Ждёт запчасть", "Готов", "Выдан"};
 
 TColumnEh* AddColumn(TDBGridEh* Grid, const char* Field, const char* Title, int Width) {
@@ -188,17 +188,7 @@ int RunMemTablePage(QApplication& app, const QStringList& args) {
   AddColumn(catalogueGrid, "repairs", "Ремонтов", 80);
   catalogueGrid->Columns()->EndUpdate();
 
-  form->Show();
-  form->SetActiveControl(ordersGrid);
-  if (!shot.isEmpty()) {
-    app.processEvents();
-    form->Handle()->grab().toImage().save(shot);
-    return 0;
-  }
-  if (walk.isEmpty()) {
-    Application->Run();
-    return 0;
-  }
+  if (const std::optional<int> done = ShowDemoPage(app, form, ordersGrid, !walk.isEmpty(), shot)) return *done;
 
   QDir().mkpath(walk);
   int failures = 0;
@@ -241,8 +231,7 @@ int RunMemTablePage(QApplication& app, const QStringList& args) {
                 ordersGrid->LastFullVisibleRow() >= ordersGrid->Row();
        }},
       {"the last order on the screen", [&] { picture("orders-end.png"); }, [] { return true; }},
-      {"Ctrl+Home and Page Down in the orders",
-       [&] { WalkKeys("ctrl+Home Next"); },
+      {"Ctrl+Home and Page Down in the orders", [&] { WalkKeys("ctrl+Home Next"); },
        [&] { return orders->RecNo() > 1 && orders->RecNo() < 100; }},
       {"a click on the sign of \"Телефоны\" collapses it",
        [&] {
@@ -257,13 +246,16 @@ int RunMemTablePage(QApplication& app, const QStringList& args) {
          WalkClickOn(catalogueGrid, p.x(), p.y());
        },
        [&] { return catalogueRows() == allRows; }},
-      {"Down to \"Samsung\", numeric-pad - collapses it",
-       [&] { WalkKeys("Down KP_Subtract"); },
+      {"Down to \"Samsung\", numeric-pad - collapses it", [&] { WalkKeys("Down KP_Subtract"); },
        [&] { return name() == QStringLiteral("Samsung") && catalogueRows() == allRows - 3; }},
       {"numeric-pad + expands it", [&] { WalkKeys("KP_Add"); }, [&] { return catalogueRows() == allRows; }},
       {"numeric-pad * toggles it", [&] { WalkKeys("KP_Multiply"); }, [&] { return catalogueRows() == allRows - 3; }},
       {"the catalogue with Samsung collapsed", [&] { picture("samsung-collapsed.png"); }, [] { return true; }},
-      {"Ctrl+Home in the orders", [&] { WalkClickOn(ordersGrid, 5, ordersGrid->CellRect(0, 1).Top + 5); WalkKeys("ctrl+Home"); },
+      {"Ctrl+Home in the orders",
+       [&] {
+         WalkClickOn(ordersGrid, 5, ordersGrid->CellRect(0, 1).Top + 5);
+         WalkKeys("ctrl+Home");
+       },
        [&] { return orders->RecNo() == 1 && ordersGrid->TopRow() == ordersGrid->TopDataOffset(); }},
       {"the second, third and fourth orders shown are marked by their indicators",
        [&] {
@@ -286,8 +278,7 @@ int RunMemTablePage(QApplication& app, const QStringList& args) {
                 ordersGrid->MoveRowDest() == ordersGrid->TopRow() + 8;
        }},
       {"the orders being dragged", [&] { picture("orders-moving.png"); }, [] { return true; }},
-      {"the release moves the three orders behind the ninth",
-       [&] { WalkMouseUpAt(indicator(8)); },
+      {"the release moves the three orders behind the ninth", [&] { WalkMouseUpAt(indicator(8)); },
        [&] { return ordersGrid->DBGridEhState() == dgsNormal && shownIds() == idsExpected; }},
       {"the orders moved", [&] { picture("orders-moved.png"); }, [] { return true; }},
   };

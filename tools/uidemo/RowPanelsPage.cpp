@@ -155,100 +155,84 @@ int RunRowPanelsPage(QApplication& app, const QStringList& args) {
     AddColumn(panels, s);
   panels->RowPanel()->SetActive(true);
 
-  form->Show();
-  form->SetActiveControl(list);
+  if (const std::optional<int> done =
+          ShowDemoPage(app, form, list, !walk.isEmpty(), shot, [&] { detail->SetVisible(true); }))
+    return *done;
   auto findColumn = [&](TDBGridEh* Grid, const char* Field) -> TColumnEh* {
     return static_cast<TColumnEh*>(Grid->FindFieldColumn(QString::fromUtf8(Field)));
   };
 
-  if (!walk.isEmpty()) {
-    QDir().mkpath(walk);
-    int failures = 0;
-    auto check = [&](bool Ok, const QString& What) {
-      std::printf("  %s %s\n", Ok ? "ok  " : "FAIL", qPrintable(What));
-      if (!Ok) ++failures;
-    };
-    auto onScreen = [](TControl* C, int X, int Y) { return C->Widget()->mapToGlobal(QPoint(X, Y)); };
-    auto shotTo = [&](const char* File) { WalkScreenShot(QDir(walk).filePath(QString::fromUtf8(File))); };
-    const int secondRow = list->TopDataOffset() + 1;
-    int heightBefore = 0;
-    QPoint bar;
-    TColumnEh* status = findColumn(panels, "status");
-    QPoint statusFrom, statusTo;
-    std::vector<TWalkStep> steps = {
-        {"click the second order's sign",
-         [&] {
-           const TRect r = list->CellRect(list->IndicatorOffset(), secondRow);
-           WalkClickAt(onScreen(list, r.Left + 9, r.Top + list->StdDefaultRowHeight() / 2));
-         },
-         [&] { return detail->Visible() && panel->Visible() && orders->RecNo() == 2; }},
-        {"the defect shows in the panel", [&] { shotTo("detail.png"); },
-         [&] { return defect->Text() == orders->FieldByName("defect")->AsString(); }},
-        {"press the panel's sizing bar",
-         [&] {
-           heightBefore = panel->Height();
-           bar = onScreen(panel, 60, panel->ClientHeight() + detail->SizingBarHeight() / 2);
-           WalkMouseDownAt(bar);
-         },
-         [&] { return panel->SizingBarDragging(); }},
-        {"drag it 60 pixels lower", [&] { WalkMouseMoveTo(bar + QPoint(0, 60)); },
-         [&] { return detail->Height() == heightBefore + 60; }},
-        {"release the bar", [&] { WalkMouseUpAt(bar + QPoint(0, 60)); },
-         [&] { return !panel->SizingBarDragging() && panel->Height() == heightBefore + 60; }},
-        {"screenshot of the sized panel", [&] { shotTo("sized.png"); }, [] { return true; }},
-        {"Ctrl+Down goes into the panel", [&] { WalkKeys("ctrl+Down"); }, [&] { return defect->Focused(); }},
-        {"Ctrl+Up comes back to the list", [&] { WalkKeys("ctrl+Up"); }, [&] { return list->Focused(); }},
-        {"the sign closes the panel",
-         [&] {
-           const TRect r = list->CellRect(list->IndicatorOffset(), secondRow);
-           WalkClickAt(onScreen(list, r.Left + 9, r.Top + list->StdDefaultRowHeight() / 2));
-         },
-         [&] { return !detail->Visible() && !panel->Visible(); }},
-        {"screenshot of the row panel", [&] { shotTo("rowpanel.png"); }, [] { return true; }},
-        {"press the \"Статус\" title on the second line",
-         [&] {
-           const TRect t = panels->CellRect(panels->IndicatorOffset(), 0);
-           const TColumnEhInRowPanelPlacement& pl = status->RowPlacement();
-           statusFrom = onScreen(panels, t.Left + pl.Left + pl.Width / 2, t.Top + pl.Top + pl.Height / 2);
-           TColumnEh* brand = findColumn(panels, "brand");
-           const TColumnEhInRowPanelPlacement& bp = brand->RowPlacement();
-           statusTo = onScreen(panels, t.Left + bp.Left + bp.Width + 30, t.Top + bp.Top + bp.Height / 2);
-           WalkMouseDownAt(statusFrom);
-         },
-         [&] { return panels->MouseCapture(); }},
-        {"drag it up behind \"Бренд\"",
-         [&] {
-           WalkMouseMoveTo(statusFrom + QPoint(10, -4));
-           WalkMouseMoveTo(statusTo);
-         },
-         [&] { return panels->MouseCapture(); }},
-        {"drop it", [&] { WalkMouseUpAt(statusTo); },
-         [&] { return status->InRowLinePos() == 0 && !panels->MouseCapture(); }},
-        {"screenshot of the moved title", [&] { shotTo("moved.png"); }, [] { return true; }},
-    };
-    form->Handle()->activateWindow();
-    list->SetFocus();
-    RunWalkSteps(app, steps, check, [&] {
-      return QStringLiteral("order %1, panel %2 px %3, Статус on line %4")
-          .arg(orders->RecNo())
-          .arg(panel->Height())
-          .arg(detail->Visible() ? "open" : "closed")
-          .arg(status->InRowLinePos());
-    });
-    std::printf("%s\n", failures ? "some steps failed" : "every step held");
-    form->Close();
-    return failures ? 1 : 0;
-  }
-  if (!shot.isEmpty()) {
-    detail->SetVisible(true);
-    QTimer::singleShot(300, [&] {
-      const QImage img = form->Handle()->grab().toImage();
-      const bool ok = img.save(shot);
-      std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
-      app.exit(ok ? 0 : 1);
-    });
-    return app.exec();
-  }
-  Application->Run();
-  return 0;
+  QDir().mkpath(walk);
+  int failures = 0;
+  auto check = [&](bool Ok, const QString& What) { WalkCheck(Ok, What, failures); };
+  auto onScreen = [](TControl* C, int X, int Y) { return C->Widget()->mapToGlobal(QPoint(X, Y)); };
+  auto shotTo = [&](const char* File) { WalkScreenShot(QDir(walk).filePath(QString::fromUtf8(File))); };
+  const int secondRow = list->TopDataOffset() + 1;
+  int heightBefore = 0;
+  QPoint bar;
+  TColumnEh* status = findColumn(panels, "status");
+  QPoint statusFrom, statusTo;
+  std::vector<TWalkStep> steps = {
+      {"click the second order's sign",
+       [&] {
+         const TRect r = list->CellRect(list->IndicatorOffset(), secondRow);
+         WalkClickAt(onScreen(list, r.Left + 9, r.Top + list->StdDefaultRowHeight() / 2));
+       },
+       [&] { return detail->Visible() && panel->Visible() && orders->RecNo() == 2; }},
+      {"the defect shows in the panel", [&] { shotTo("detail.png"); },
+       [&] { return defect->Text() == orders->FieldByName("defect")->AsString(); }},
+      {"press the panel's sizing bar",
+       [&] {
+         heightBefore = panel->Height();
+         bar = onScreen(panel, 60, panel->ClientHeight() + detail->SizingBarHeight() / 2);
+         WalkMouseDownAt(bar);
+       },
+       [&] { return panel->SizingBarDragging(); }},
+      {"drag it 60 pixels lower", [&] { WalkMouseMoveTo(bar + QPoint(0, 60)); },
+       [&] { return detail->Height() == heightBefore + 60; }},
+      {"release the bar", [&] { WalkMouseUpAt(bar + QPoint(0, 60)); },
+       [&] { return !panel->SizingBarDragging() && panel->Height() == heightBefore + 60; }},
+      {"screenshot of the sized panel", [&] { shotTo("sized.png"); }, [] { return true; }},
+      {"Ctrl+Down goes into the panel", [&] { WalkKeys("ctrl+Down"); }, [&] { return defect->Focused(); }},
+      {"Ctrl+Up comes back to the list", [&] { WalkKeys("ctrl+Up"); }, [&] { return list->Focused(); }},
+      {"the sign closes the panel",
+       [&] {
+         const TRect r = list->CellRect(list->IndicatorOffset(), secondRow);
+         WalkClickAt(onScreen(list, r.Left + 9, r.Top + list->StdDefaultRowHeight() / 2));
+       },
+       [&] { return !detail->Visible() && !panel->Visible(); }},
+      {"screenshot of the row panel", [&] { shotTo("rowpanel.png"); }, [] { return true; }},
+      {"press the \"Статус\" title on the second line",
+       [&] {
+         const TRect t = panels->CellRect(panels->IndicatorOffset(), 0);
+         const TColumnEhInRowPanelPlacement& pl = status->RowPlacement();
+         statusFrom = onScreen(panels, t.Left + pl.Left + pl.Width / 2, t.Top + pl.Top + pl.Height / 2);
+         TColumnEh* brand = findColumn(panels, "brand");
+         const TColumnEhInRowPanelPlacement& bp = brand->RowPlacement();
+         statusTo = onScreen(panels, t.Left + bp.Left + bp.Width + 30, t.Top + bp.Top + bp.Height / 2);
+         WalkMouseDownAt(statusFrom);
+       },
+       [&] { return panels->MouseCapture(); }},
+      {"drag it up behind \"Бренд\"",
+       [&] {
+         WalkMouseMoveTo(statusFrom + QPoint(10, -4));
+         WalkMouseMoveTo(statusTo);
+       },
+       [&] { return panels->MouseCapture(); }},
+      {"drop it", [&] { WalkMouseUpAt(statusTo); },
+       [&] { return status->InRowLinePos() == 0 && !panels->MouseCapture(); }},
+      {"screenshot of the moved title", [&] { shotTo("moved.png"); }, [] { return true; }},
+  };
+  form->Handle()->activateWindow();
+  list->SetFocus();
+  RunWalkSteps(app, steps, check, [&] {
+    return QStringLiteral("order %1, panel %2 px %3, Статус on line %4")
+        .arg(orders->RecNo())
+        .arg(panel->Height())
+        .arg(detail->Visible() ? "open" : "closed")
+        .arg(status->InRowLinePos());
+  });
+  std::printf("%s\n", failures ? "some steps failed" : "every step held");
+  form->Close();
+  return failures ? 1 : 0;
 }

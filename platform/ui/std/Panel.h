@@ -7,6 +7,15 @@
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 RTL_ENUM_INFO(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
+// The bevels a window may draw in its frame: on which edges, and how (none,
+// plain, soft or flat lines).
+enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+RTL_ENUM_INFO(TBevelEdge, "beLeft", "beTop", "beRight", "beBottom")
+using TBevelEdges = TSet<TBevelEdge>;
+RTL_SET_INFO(TBevelEdges, TBevelEdge)
+inline TBevelEdges AllBevelEdges() { return TBevelEdges{beLeft, beTop, beRight, beBottom}; }
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+RTL_ENUM_INFO(TBevelKind, "bkNone", "bkTile", "bkSoft", "bkFlat")
 
 class TCustomPanel : public TCustomControl {
   RTL_CLASS(TCustomPanel, TCustomControl)
