@@ -1,6 +1,7 @@
 // TDBLookupGridEh: construction, the list and data field bindings, the key
 // value and the choice (see DBLookupGridEh.h).
 #include "grid/DBLookupGridEh.h"
+#include "platform/ui/Themes.h"
 
 #include "controls/DataSetFieldValues.h"
 #include "controls/SpecRow.h"
@@ -645,8 +646,11 @@ bool TDBLookupGridEh::HighlightDataCellColor(const TGridCoord& DataCell, const S
 void TDBLookupGridEh::HighlightLookupGridCellColor(int, int, const String&, TGridDrawState, TColor& AColor,
                                                    TFont* AFont, bool Selected) {
   if (!Selected) return;
-  AColor = clHighlight;
-  if (AFont) AFont->SetColor(clHighlightText);
+  // Also where the theme draws the selection: its panel shows nothing in a
+  // window without the focus (the drop-down never has it), so the choice is
+  // filled in the highlight itself.
+  AColor = StyleServices().GetSystemColor(clHighlight);
+  if (AFont) AFont->SetColor(StyleServices().GetSystemColor(clHighlightText));
 }
 
 RTL_CLASS_IMPL(TLookupGridDataLinkEh)

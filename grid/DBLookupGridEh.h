@@ -303,6 +303,9 @@ class TDBLookupGridEh : public TCustomDBGridEh {
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
+  // Over the special row the grid's own cursor shows: a press there chooses
+  // the row, so the data grid's sizing and selecting cursors do not apply.
+  void WMSetCursor(TMessage& Message) override;
   void WMTimer(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
   // A click on a title or on the grid's empty part does not choose.

@@ -118,6 +118,18 @@ void TDBLookupGridEh::KeyPress(QChar& Key) {
 
 // ---- mouse ----------------------------------------------------------------------------------
 
+void TDBLookupGridEh::WMSetCursor(TMessage& Message) {
+  if (LOWORD(Message.LParam) == HTCLIENT && SpecRowVisible()) {
+    const TPoint p = HitTest();
+    const TGridCoord c = MouseCoord(p.X, p.Y);
+    if (c.Y >= 0 && c.Y == TopDataOffset() - 1) {
+      ApplyCursor(Cursor());
+      return;
+    }
+  }
+  TCustomDBGridEh::WMSetCursor(Message);
+}
+
 void TDBLookupGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TGridCoord c = MouseCoord(X, Y);
   const int top = TopDataOffset();

@@ -7,6 +7,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Themes.h"
 #include "platform/ui/WinApi.h"
 
 #include <algorithm>
@@ -352,17 +353,27 @@ void TDBLookupGridEh::DrawSubTitleCell(int ACol, int ARow, int AreaCol, int Area
   }
   TCanvas* C = PaintCanvas();
   C->Font()->Assign(FSpecRow->Font());
+  C->Font()->SetColor(StyleServices().GetSystemColor(C->Font()->Color()));
   const String text = column->SpecCell()->Text();
-  TColor brush = column->SpecCell()->Color();
+  TColor brush = StyleServices().GetSystemColor(column->SpecCell()->Color());
+  bool filled = false;
   if (FSpecRow->Selected()) {
     AState.Include(gdSelected);
     HighlightLookupGridCellColor(AreaCol, -1, text, AState, brush, C->Font(), true);
+    C->Brush()->SetColor(brush);
+    // A selection the theme draws: the special row shows it as the chosen
+    // record's row does.
+    if (IsDrawCellSelectionThemed(ACol, ARow, AState)) {
+      C->FillRect(ARect);
+      DrawCellDataBackground(ACol, ARow, ARect, AState);
+      filled = true;
+    }
   }
   C->Brush()->SetColor(brush);
-  WriteCellText(column, C, ARect, true, 2, 2, text, column->Alignment(), tlTop, false, false, 0, 0, true);
+  WriteCellText(column, C, ARect, !filled, 2, 2, text, column->Alignment(), tlTop, false, false, 0, 0, true);
   if (FSpecRow->Selected()) {
-    C->Font()->SetColor(clWindowText);
-    C->Brush()->SetColor(clWindow);
+    C->Font()->SetColor(StyleServices().GetSystemColor(clWindowText));
+    C->Brush()->SetColor(StyleServices().GetSystemColor(clWindow));
     const TRect row = BoxRect(IndicatorOffset(), ARow, ColCount() - 1, ARow);
     if (ACol == ColCount() - 1) C->DrawFocusRect(row);
   }

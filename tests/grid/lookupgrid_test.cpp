@@ -8,6 +8,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/std/Edit.h"
 
 #include <QWidget>
@@ -262,6 +263,35 @@ TEST_F(LookupGridTest, HeightHoldsWholeRows) {
   G->SetRowCount(5);
   EXPECT_EQ(G->Height(), 139);
   EXPECT_EQ(G->RowCount(), 5);
+}
+
+TEST_F(LookupGridTest, OverTheSpecialRowNoSizingCursorShows) {
+  // A press on the special row chooses it: the column border there is no
+  // sizing place, as it is in the titles.
+  MakeGrid();
+  Show();
+  G->SetOptions(G->Options() + dlgColumnResizeEh);
+  G->SetShowTitles(true);
+  G->SpecRow()->SetVisible(true);
+  G->SetRowCount(5);
+  ProcessEvents();
+  const int specRow = G->TopDataOffset() - 1;
+  ASSERT_EQ(specRow, 1);
+  const int border = G->CellRect(G->IndicatorOffset(), 0).Right;
+  auto middle = [&](int Row) {
+    const TRect r = G->CellRect(G->IndicatorOffset(), Row);
+    return (r.Top + r.Bottom) / 2;
+  };
+  const Qt::CursorShape sizing = Screen->Cursors(crHSplit).shape();
+  struct Case {
+    const char* Name;
+    int Row;
+    bool Sizing;
+  } cases[] = {{"title", 0, true}, {"special row", specRow, false}, {"title again", 0, true}};
+  for (const Case& c : cases) {
+    Direct::MouseMove(G, border, middle(c.Row));
+    EXPECT_EQ(G->Handle()->cursor().shape() == sizing, c.Sizing) << c.Name;
+  }
 }
 
 TEST_F(LookupGridTest, ThumbOfAListThatIsNotSequenced) {
