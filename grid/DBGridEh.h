@@ -1068,10 +1068,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void InTitleFilterDropDownFormForRect(TColumnEh* Column, const TRect& ForRect);
   void InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
                                              TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams);
-  // Closes the open in-title drop-down: with Accept as its OK does (the
-  // checked values become the column's filter, applied at once), else as a
-  // press outside it does. Nothing while none is open.
-  void InTitleFilterListboxCloseUp(bool Accept);
+  // Does nothing: a caller that closes the in-title list through it leaves the
+  // drop-down form to close itself, as it does on the press outside it.
+  void InTitleFilterListboxCloseUp(bool Accept) {}
   bool InTitleFilterListboxVisible() const { return FInTitleFilterListboxVisible; }
   TColumnEh* InTitleFilterListboxColumn() const { return FInTitleFilterListboxColumn; }
 

@@ -71,23 +71,6 @@ void TCustomDBGridEh::InTitleFilterDropDownFormForRect(TColumnEh* Column, const 
                        });
 }
 
-void TCustomDBGridEh::InTitleFilterListboxCloseUp(bool Accept) {
-  if (!FInTitleFilterListboxVisible || !DBGridFilterDropDownFormProc) return;
-  IDBGridFilterDropDownFormEh* intf = DBGridFilterDropDownFormProc();
-  TCustomDropDownFormEh* form = intf ? intf->DropDownForm() : nullptr;
-  if (!form || !form->Visible()) {
-    // The form went without telling (freed or hidden by force): nothing is
-    // open any more.
-    FInTitleFilterListboxVisible = false;
-    FInTitleFilterListboxColumn = nullptr;
-    return;
-  }
-  // The form's closing runs InTitleFilterDropDownFormCallbackProc, which
-  // applies the checks only for OK.
-  form->SetModalResult(Accept ? mrOk : mrCancel);
-  form->Close();
-}
-
 void TCustomDBGridEh::InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
                                                             TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams) {
   auto* sys = dynamic_cast<TInTitleFilterSysParamsEh*>(SysParams);

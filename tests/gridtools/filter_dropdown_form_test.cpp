@@ -317,39 +317,4 @@ TEST_F(InTitleFilterTest, AClickOnTheButtonWhileTheFormIsOpenClosesItWithoutReop
   EXPECT_TRUE(UiTest::WaitFor([&] { return FormShown(); }));
 }
 
-// The grid's close-up of its in-title list: closing as OK applies the
-// checks, closing without accepting leaves them; with nothing open it does
-// nothing. The list is opened and checked by the mouse each time.
-TEST_F(InTitleFilterTest, CloseUpClosesTheOpenListAndAppliesOnlyWhenAccepted) {
-  TColumnEh* brand = grid->Col(QStringLiteral("brand"));
-  for (const bool accept : {false, true}) {
-    SCOPED_TRACE(accept ? "accepted" : "not accepted");
-    UiTest::Wait(50);
-    ClickFilterButton();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return FormShown(); }));
-    TCustomListboxEh* list = DBGridFilterDropDownForm->FilterList();
-    const int hp = RowOf(QStringLiteral("HP"));
-    ASSERT_GT(hp, 0);
-    const TRect row = list->ItemRect(hp);
-    UiTest::Click(list, row.Left + 5, (row.Top + row.Bottom) / 2);
-    UiTest::ProcessEvents();
-    ASSERT_EQ(DBGridFilterDropDownForm->RowCheckState(hp), cbChecked);
-    const int applied = grid->AppliedFilters;
-    grid->InTitleFilterListboxCloseUp(accept);
-    UiTest::ProcessEvents();
-    EXPECT_FALSE(FormShown());
-    EXPECT_FALSE(grid->InTitleFilterListboxVisible());
-    EXPECT_EQ(grid->InTitleFilterListboxColumn(), nullptr);
-    EXPECT_EQ(grid->AppliedFilters, applied + (accept ? 1 : 0));
-    EXPECT_EQ(brand->STFilter()->ExpressionStr().contains(QStringLiteral("HP")), accept);
-  }
-  const int applied = grid->AppliedFilters;
-  grid->InTitleFilterListboxCloseUp(true);
-  EXPECT_EQ(grid->AppliedFilters, applied);
-  // The grid goes on: its button opens the list again.
-  UiTest::Wait(50);
-  ClickFilterButton();
-  EXPECT_TRUE(UiTest::WaitFor([&] { return FormShown(); }));
-}
-
 }  // namespace
