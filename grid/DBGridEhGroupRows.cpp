@@ -97,9 +97,12 @@ void TCustomDBGridEh::UpdateGroupRowHeights() {
   TGridGroupDataTreeEh* tree = FDataGrouping->GroupDataTree();
   const int top = FTitleOffset;
   const int rows = std::min(tree->FlatVisibleCount(), RowCount() - top);
+  // A record row is the standard height and its grid line, as ungrouped; the
+  // group and footer rows measure their line in.
+  const int record = FStdDefaultRowHeight + (FOptions.Contains(dgRowLines) ? GridLineWidth() : 0);
   for (int i = 0; i < rows; ++i) {
     TGroupDataTreeNodeEh* node = tree->FlatVisibleItem(i);
-    const int h = node->NodeType() == dntDataSetRecordEh ? FStdDefaultRowHeight : node->RowHeight();
+    const int h = node->NodeType() == dntDataSetRecordEh ? record : node->RowHeight();
     if (RowHeights(top + i) != h) SetRowHeights(top + i, h);
   }
 }

@@ -294,6 +294,7 @@ TEST_F(GroupedRowsTest, AGroupRowIsPaintedOncePerPaint) {
 }
 
 TEST_F(GroupedRowsTest, GroupAndFooterRowHeights) {
+  const int plainRecord = G->RowHeights(G->TopDataOffset());
   GroupTwoLevels();
   TDBGridEhDataGroupLevelEh* status = static_cast<TDBGridEhDataGroupLevelEh*>(Groups()->GroupLevels()->Items(0));
   TGroupDataTreeNodeEh* open = Tree()->GroupRoot()->DataItem(1);
@@ -316,7 +317,14 @@ TEST_F(GroupedRowsTest, GroupAndFooterRowHeights) {
 
   // A footer row is as tall as its largest font.
   open->SetExpanded(true);
+  open->DataItem(0)->SetExpanded(true);
   ProcessEvents();
+  // A record row is as tall grouped as ungrouped, its grid line included.
+  int recordRow = -1;
+  for (int i = 0; i < Tree()->FlatVisibleCount() && recordRow < 0; ++i)
+    if (Tree()->FlatVisibleItem(i)->NodeType() == dntDataSetRecordEh) recordRow = i;
+  ASSERT_GE(recordRow, 0);
+  EXPECT_EQ(G->RowHeights(G->TopDataOffset() + recordRow), plainRecord);
   TGroupDataTreeNodeEh* footer = open->FooterItems(0);
   const int small = footer->RowHeight();
   TGridDataGroupFooterEh* definition = Groups()->Footers()->Items(0);
