@@ -524,6 +524,7 @@ class TfrxPdfEngine : public QPaintEngine {
     for (const auto& [font, index] : FFonts)
       if (font == Raw) return index;
     const int index = FDoc->FontIndex(Raw);
+    if (FFonts.size() >= 256) FFonts.clear();  // sizes without end (a damaged report): looked up again
     FFonts.emplace_back(Raw, index);
     return index;
   }
