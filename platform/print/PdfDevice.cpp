@@ -12,6 +12,7 @@
 #include <QRawFont>
 #include <QTextItem>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -523,6 +524,7 @@ class TfrxPdfEngine : public QPaintEngine {
     for (const auto& [font, index] : FFonts)
       if (font == Raw) return index;
     const int index = FDoc->FontIndex(Raw);
+    if (FFonts.size() >= 256) FFonts.clear();  // sizes without end (a damaged report): looked up again
     FFonts.emplace_back(Raw, index);
     return index;
   }
@@ -633,7 +635,10 @@ bool TfrxPdfDevice::Open(const QString& FileName, const QString& Title) { return
 
 void TfrxPdfDevice::NewPage(const QSizeF& SizePt) {
   FEngine->PageEnding();
-  FPageSize = SizePt.isValid() && !SizePt.isEmpty() ? SizePt : QSizeF(595.28, 841.89);
+  // PDF readers take pages of 1 to 14,400 points a side (200 inches).
+  FPageSize = SizePt.isValid() && !SizePt.isEmpty() && std::isfinite(SizePt.width()) && std::isfinite(SizePt.height())
+                  ? QSizeF(std::clamp(SizePt.width(), 1.0, 14400.0), std::clamp(SizePt.height(), 1.0, 14400.0))
+                  : QSizeF(595.28, 841.89);
   FDocument->BeginPage(FPageSize.width(), FPageSize.height());
   FEngine->PageStarted(FPageSize.height());
 }

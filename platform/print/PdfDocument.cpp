@@ -55,16 +55,6 @@ void AppendU32(QByteArray& T, quint32 V) {
   AppendU16(T, quint16(V));
 }
 
-QByteArray Deflate(const char* Data, qsizetype Size) {
-  uLongf bound = compressBound(uLong(Size));
-  QByteArray out(qsizetype(bound), Qt::Uninitialized);
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &bound, reinterpret_cast<const Bytef*>(Data), uLong(Size), 1) !=
-      Z_OK)
-    return QByteArray();
-  out.resize(qsizetype(bound));
-  return out;
-}
-
 // A name of a font for the file: letters, digits and hyphens only.
 QByteArray PdfFontName(const QString& Family, const QString& Style) {
   QByteArray name;
@@ -252,17 +242,35 @@ struct TfrxPdfDocumentData {
   void RemoveFile() {
     if (QFileInfo(File.fileName()).isFile()) File.remove();
   }
+  // The buffers keep their memory from page to page: fresh memory is
+  // dear (page faults), and so are zlib's tables made anew for each stream.
   void Flush() {
-    if (Out.isEmpty() || Failed) {
-      Out.clear();
-      return;
-    }
-    if (File.write(Out) != Out.size()) {
+    if (!Out.isEmpty() && !Failed && File.write(Out) != Out.size()) {
       Failed = true;
       Error = File.errorString();
     }
     Written += Out.size();
-    Out.clear();
+    Out.resize(0);
+  }
+  // Data deflated at zlib's fastest level into Zipped; false when zlib
+  // fails.
+  bool Deflate(const QByteArray& Data) {
+    if (Data.size() > (qsizetype(1) << 30)) return false;  // beyond zlib's counts in one call
+    if (!ZipReady) {
+      Zip = z_stream{};
+      if (deflateInit(&Zip, 1) != Z_OK) return false;
+      ZipReady = true;
+    } else if (deflateReset(&Zip) != Z_OK) {
+      return false;
+    }
+    Zipped.resize(qsizetype(deflateBound(&Zip, uLong(Data.size()))));
+    Zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data.constData()));
+    Zip.avail_in = uInt(Data.size());
+    Zip.next_out = reinterpret_cast<Bytef*>(Zipped.data());
+    Zip.avail_out = uInt(Zipped.size());
+    if (deflate(&Zip, Z_FINISH) != Z_STREAM_END) return false;
+    Zipped.resize(qsizetype(Zip.total_out));
+    return true;
   }
   int NewObject() {
     Offsets.push_back(-1);
@@ -291,12 +299,17 @@ struct TfrxPdfDocumentData {
     EndObject();
   }
   void DeflatedStream(int N, const QByteArray& Dict, const QByteArray& Data) {
-    const QByteArray z = Deflate(Data.constData(), Data.size());
-    if (z.isEmpty() && !Data.isEmpty())
-      Stream(N, Dict, Data, false);
+    if (Deflate(Data))
+      Stream(N, Dict, Zipped, true);
     else
-      Stream(N, Dict, z, true);
+      Stream(N, Dict, Data, false);
   }
+  ~TfrxPdfDocumentData() {
+    if (ZipReady) deflateEnd(&Zip);
+  }
+  z_stream Zip{};
+  bool ZipReady = false;
+  QByteArray Zipped;
 };
 
 TfrxPdfDocument::TfrxPdfDocument() : D(std::make_unique<TfrxPdfDocumentData>()) {}
@@ -323,7 +336,7 @@ void TfrxPdfDocument::BeginPage(double WidthPt, double HeightPt) {
   D->PageOpen = true;
   D->PageW = WidthPt > 0 && std::isfinite(WidthPt) ? WidthPt : 595.28;
   D->PageH = HeightPt > 0 && std::isfinite(HeightPt) ? HeightPt : 841.89;
-  D->Content.clear();
+  D->Content.resize(0);
 }
 
 bool TfrxPdfDocument::PageOpen() const { return D->PageOpen; }
@@ -337,6 +350,7 @@ void TfrxPdfDocument::EndPage() {
   D->PageOpen = false;
   const int content = D->NewObject(), page = D->NewObject();
   D->DeflatedStream(content, QByteArray(), D->Content);
+  D->Content.resize(0);
   D->BeginObject(page);
   QByteArray& o = D->Out;
   o.append("<</Type/Page/Parent 2 0 R/Resources 3 0 R/MediaBox[0 0 ");
@@ -348,7 +362,6 @@ void TfrxPdfDocument::EndPage() {
   o.append(" 0 R>>\n");
   D->EndObject();
   D->Pages.push_back(page);
-  D->Content.clear();
 }
 
 int TfrxPdfDocument::FontIndex(const QRawFont& Font) {

@@ -10,7 +10,9 @@
 // Sizes and margins are millimetres, resolution dots per inch, paper codes
 // those of print drivers (9 = A4, 256 = custom), bin 7 the default bin.
 // TfrxPrinter prints through the system's print service (CUPS) or, for the
-// printer named "PDF", into a PDF file; TfrxVirtualPrinter stands in when
+// printer named "PDF" and for any printer given a file name, into a PDF file
+// that the PDF writer of this library makes (PdfDevice.h; Qt's own PDF
+// engine when frxPdfThroughQt is set); TfrxVirtualPrinter stands in when
 // there is no printer at all and only measures.
 
 #include "platform/print/paper/PaperSizes.h"

@@ -4,12 +4,14 @@
 // Then the mouse goes over every object of every page and clicks it, as in
 // the preview: the links of a damaged file may only lead to pages, anchors
 // and web or mail addresses; nothing else is ever handed to the desktop.
-// Finally the pages are printed in the four print modes on a printer that
+// Finally the pages are drawn into the PDF writer, as printing into a PDF
+// file draws them, and printed in the four print modes on a printer that
 // only draws: a page may be refused for its size (with a message), but
 // nothing may crash, hang or leak.
 //
 //   preview_pages_fuzz [INPUTS] [SEED]
 
+#include "platform/print/PdfDevice.h"
 #include "platform/print/Printers.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
@@ -27,6 +29,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <QPainter>
@@ -251,7 +254,25 @@ constexpr const char* kModeNames[] = {"default", "split", "join", "scale"};
 // What a run does with a file that loaded: everything (a mutated file), or
 // one part, timed on its own (a structured case: each part lays out a long
 // text again).
-enum TPart { kAll = -2, kView = -1 };  // 0..3: printing in kModes[part]
+enum TPart { kPdf = -3, kAll = -2, kView = -1 };  // 0..3: printing in kModes[part]
+
+// Every page drawn into the PDF writer at 72 dpi, on its own paper.
+void WritePdf(TfrxPreviewPages& Pages) {
+  static QTemporaryDir dir;
+  TfrxPdfDevice pdf(72);
+  if (!pdf.Open(dir.filePath(QStringLiteral("pages.pdf")), QStringLiteral("fuzz")))
+    throw std::runtime_error("the PDF file could not be made");
+  {
+    QPainter painter;
+    for (int p = 0; p < Pages.GetCount(); ++p) {
+      const QPoint size = Pages.GetPageSize(p);  // pixels at 96 dpi
+      pdf.NewPage(QSizeF(size.x() * 0.75, size.y() * 0.75));
+      if (!painter.isActive() && !painter.begin(&pdf)) throw std::runtime_error("the PDF writer did not start");
+      Pages.DrawPage(p, &painter, 0.75, 0.75, 0, 0);
+    }
+  }
+  if (!pdf.Close()) throw std::runtime_error("the PDF file could not be written");
+}
 
 void PrintPages(TfrxReport& Report, int Part) {
   TfrxPrintOptions* o = Report.PrintOptions();
@@ -300,7 +321,8 @@ void ReadPages(const QByteArray& Input, bool Partial, int Part = kAll) {
       if (!HoverAndClick(pages)) throw std::runtime_error("a page went missing under the mouse");
       if (gForeignLink) throw std::runtime_error("a link other than a web or mail address reached the desktop");
     }
-    if (Part != kView) PrintPages(report, Part);
+    if (Part == kAll || Part == kPdf) WritePdf(pages);
+    if (Part != kView && Part != kPdf) PrintPages(report, Part);
   } catch (const Exception& e) {
     if (!Partial) throw std::runtime_error("a loaded file failed later: " + e.Message().toStdString());
     throw;
@@ -367,6 +389,7 @@ int main(int argc, char** argv) {
   // each mode, each part timed on its own.
   auto runCase = [&f](const std::string& Name, const QByteArray& Input) {
     f.Run(Name, [&] { ReadPages(Input, false, kView); });
+    f.Run(Name + " (into a PDF)", [&] { ReadPages(Input, false, kPdf); });
     for (int m = 0; m < int(std::size(kModes)); ++m)
       f.Run(Name + " (printed, " + kModeNames[m] + ")", [&] { ReadPages(Input, false, m); });
   };
