@@ -5,10 +5,10 @@
 // one to the clicked one; a click on the "Номер" title re-opens the query
 // sorted the other way on the server; the "Модель" title's border is
 // dragged wider, with a screenshot mid-drag showing the sizing line over
-// the marked orders. The window is then made low enough for the orders to
+// the marked orders, read back from the screen. The window is then made low enough for the orders to
 // need the scroll bar: its down arrow brings the order below the last shown
 // one into view and its thumb dragged to the bottom reaches the last order. Two columns are frozen and the
-// border of the second is dragged wider; then, without whole-row selection,
+// border of the second is dragged wider, its line read back from the screen; then, without whole-row selection,
 // a rectangle pressed in the first order and dragged past the bottom of the
 // rows goes on scrolling and marking while the button is held. Screenshots
 // go to DIR (marked.png, sizing.png, frozen.png, rectangle.png). Prints each
@@ -24,11 +24,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -94,6 +99,26 @@ int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
   int widthBefore = 0;
   QPoint border, below;
   QElapsedTimer settle;
+  // The screen before a border is pressed, and whether the sizing line
+  // stands on it now: a column of pixels near X (global), changed down most
+  // of the grid's rows since Before.
+  QImage beforePress;
+  auto screenNow = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+  auto lineOnScreen = [&](int X) {
+    const QImage now = screenNow();
+    const QRect rows(Grid->Widget()->mapToGlobal(QPoint(0, Grid->DataRect().Top)),
+                     Grid->Widget()->mapToGlobal(QPoint(0, Grid->DataRect().Bottom - 1)));
+    int best = 0;
+    for (int x = X - 4; x <= X + 4; ++x) {
+      int changed = 0;
+      for (int y = rows.top(); y <= rows.bottom(); ++y)
+        if (x >= 0 && y >= 0 && x < now.width() && y < now.height() && x < beforePress.width() &&
+            y < beforePress.height() && now.pixel(x, y) != beforePress.pixel(x, y))
+          ++changed;
+      best = std::max(best, changed);
+    }
+    return best * 4 > rows.height() * 3;
+  };
   int recNo = 0;
   TColumnEh* frozen = nullptr;
   std::vector<TWalkStep> steps = {
@@ -120,6 +145,7 @@ int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
          widthBefore = Grid->VisibleColumn(model)->Width();
          const TRect r = Grid->CellRect(modelRaw, 0);
          border = Grid->Widget()->mapToGlobal(QPoint(r.Right - 1, r.Bottom - 6));
+         beforePress = screenNow();
          WalkMouseDownAt(border);
          WalkMouseMoveTo(border + QPoint(30, 0));
          WalkMouseMoveTo(border + QPoint(60, 0));
@@ -127,7 +153,8 @@ int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
        },
        // The moves reach the grid and the line is drawn before the picture.
        [&] { return settle.elapsed() > 500; }},
-      {"screenshot mid-drag", [&] { WalkScreenShot(Dir + QStringLiteral("/sizing.png")); }, [] { return true; }},
+      {"screenshot mid-drag: the sizing line on the screen", [&] { WalkScreenShot(Dir + QStringLiteral("/sizing.png")); },
+       [&] { return lineOnScreen(border.x() + 60); }},
       {"release the border", [&] { WalkMouseUpAt(border + QPoint(60, 0)); },
        [&] { return Grid->VisibleColumn(model)->Width() >= widthBefore + 40; }},
       // The scroll bar: a window too low for the nine orders.
@@ -170,14 +197,15 @@ int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
          widthBefore = frozen->Width();
          const TRect r = Grid->CellRect(Grid->DataToRawColumn(1), 0);
          border = Grid->Widget()->mapToGlobal(QPoint(r.Right - 1, r.Bottom - 6));
+         beforePress = screenNow();
          WalkMouseDownAt(border);
          WalkMouseMoveTo(border + QPoint(20, 0));
          WalkMouseMoveTo(border + QPoint(40, 0));
          settle.start();
        },
        [&] { return Grid->DBGridEhState() == dgsColSizing && settle.elapsed() > 500; }},
-      {"screenshot of the frozen border mid-drag", [&] { WalkScreenShot(Dir + QStringLiteral("/frozen.png")); },
-       [] { return true; }},
+      {"screenshot of the frozen border mid-drag: the sizing line on the screen",
+       [&] { WalkScreenShot(Dir + QStringLiteral("/frozen.png")); }, [&] { return lineOnScreen(border.x() + 40); }},
       {"release the frozen border", [&] { WalkMouseUpAt(border + QPoint(40, 0)); },
        [&] { return Grid->DBGridEhState() == dgsNormal && frozen->Width() >= widthBefore + 30; }},
       // A rectangle dragged past the bottom, without whole-row selection.
