@@ -104,8 +104,10 @@ void TCustomDBAxisGridEh::DefaultDrawDataCell(const TGridCoord& Cell, const TGri
 
   if (!P->BlankCell() && DefaultDrawing() && !r.IsEmpty()) {
     if (highlight && IsDrawCellSelectionThemed(Cell.X, Cell.Y, Params->State())) {
-      if (!filled) C->FillRect(r);
-      DrawCellDataBackground(Cell.X, Cell.Y, r, Params->State());
+      if (filled)
+        DrawCellDataBackground(Cell.X, Cell.Y, r, Params->State());
+      else
+        FillCellDataBackground(Cell.X, Cell.Y, r, Params->State());
       filled = true;
     }
     if (AxisBar->ImageList() && AxisBar->ShowImageAndText()) {
