@@ -9,6 +9,10 @@
 //
 //   report_build_fuzz [COUNT] [SEED]     mutated inputs
 //   report_build_fuzz --stop             one long build, stopped
+//
+// The sanitizers run with the fuzzers' settings (tests/support/fuzz/Fuzz.h);
+// QUORVEL_FUZZ_TIMES=1 prints each input's processor time,
+// QUORVEL_FUZZ_PROGRESS=n a line every n inputs.
 
 #include "platform/rtl/Streams.h"
 #include "preview/PreviewPages.h"
