@@ -133,27 +133,39 @@ TXmlTagParts SplitXmlTag(QByteArray Tag) {
 // ---- escapes ------------------------------------------------------------------
 
 String XmlEscape(const String& S) {
-  String result;
-  result.reserve(S.size() + 16);
   const qsizetype n = S.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar ch = S.at(i);
+  const QChar* p = S.constData();
+  // Most texts need no escape: counted first, they are returned shared.
+  qsizetype escapes = 0;
+  auto escaped = [&](qsizetype i) {
+    const QChar ch = p[i];
     const char16_t c = ch.unicode();
-    if (ch.isHighSurrogate() && i + 1 < n && S.at(i + 1).isLowSurrogate()) {
-      // A whole pair goes out as it is; only a lone half is escaped.
-      result.append(ch);
-      result.append(S.at(++i));
-      continue;
-    }
-    const bool escape = c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' || ch.isSurrogate();
-    if (!escape) {
-      result.append(ch);
-      continue;
-    }
-    result.append(QLatin1StringView("&#"));
-    result.append(QString::number(int(c)));
-    result.append(QLatin1Char(';'));
+    return c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' ||
+           (ch.isSurrogate() &&
+            !(ch.isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) &&
+            !(ch.isLowSurrogate() && i > 0 && p[i - 1].isHighSurrogate()));
+  };
+  for (qsizetype i = 0; i < n; ++i)
+    if (escaped(i)) ++escapes;
+  if (escapes == 0) return S;
+  // "&#" and ";" around at most five digits.
+  String result;
+  result.reserve(n + escapes * 7);
+  qsizetype run = 0;  // the start of the text not yet copied
+  for (qsizetype i = 0; i < n; ++i) {
+    if (!escaped(i)) continue;
+    result.append(p + run, i - run);
+    run = i + 1;
+    char16_t code[8] = {u'&', u'#'};
+    char16_t digits[5];
+    int k = 0;
+    for (unsigned c = p[i].unicode(); k == 0 || c; c /= 10) digits[k++] = char16_t(u'0' + c % 10);
+    int len = 2;
+    while (k) code[len++] = digits[--k];
+    code[len++] = u';';
+    result.append(QStringView(code, len));
   }
+  result.append(p + run, n - run);
   return result;
 }
 
