@@ -5,6 +5,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/XmlScanner.h"
 #include "report/Component.h"
 #include "report/Report.h"
 #include "report/ReportConsts.h"
@@ -131,6 +132,16 @@ QByteArray TfrxXMLSerializer::PropData(TPersistent* Obj) {
   return data.Bytes();
 }
 
+// Appends the attribute Name="Value" with the value escaped in place (a long
+// text is not copied once escaped and again as an attribute).
+static void AppendEscapedAttr(String& Out, const String& Name, const String& Value) {
+  Out += QLatin1Char(' ');
+  Out += Name;
+  Out += QLatin1StringView("=\"");
+  XmlEscapeTo(Out, Value);
+  Out += QLatin1Char('"');
+}
+
 String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersistent* Ancestor) {
   if (!Obj) return String();
   auto* component = dynamic_cast<TfrxComponent*>(Obj);
@@ -183,7 +194,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
       } else if (value.isEmpty()) {
         continue;
       }
-      frxAddDiffAttr(result, name, frxStrToXML(value));
+      AppendEscapedAttr(result, name, value);
     } else if (kind == tkVariant) {
       const Variant value = GetVariantProp(Obj, P);
       if (!defaults && Ancestor && VarSameValue(value, GetVariantProp(Ancestor, P))) continue;
@@ -217,7 +228,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
             auto* other = dynamic_cast<TStrings*>(GetObjectProp(Ancestor, P));
             if (other && frxLinesToText(other) == text) continue;
           }
-          frxAddDiffAttr(result, name + QStringLiteral(".Text"), frxStrToXML(text));
+          AppendEscapedAttr(result, name + QStringLiteral(".Text"), text);
           break;
         }
         case ClassRole::WideLines: break;
@@ -236,7 +247,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
     if (TStrings* lines = component->TextLines()) {
       const String text = frxLinesToText(lines);
       TStrings* other = ancestorComponent ? ancestorComponent->TextLines() : nullptr;
-      if (!other || frxLinesToText(other) != text) frxAddDiffAttr(result, QStringLiteral("Text"), frxStrToXML(text));
+      if (!other || frxLinesToText(other) != text) AppendEscapedAttr(result, QStringLiteral("Text"), text);
     }
   }
 

@@ -382,7 +382,14 @@ void TfrxXMLWriter::WriteRootItem(TfrxXMLItem* RootItem) {
 
 // ---- document ---------------------------------------------------------------
 
-TfrxXMLDocument::TfrxXMLDocument() : FRoot(std::make_unique<TfrxXMLItem>()) {}
+// The longest tag a document reads unless told otherwise, as for report and
+// prepared-report files: a damaged document with a value of hundreds of
+// megabytes is refused ("Invalid file format") before it is held.
+constexpr Int64 kDefaultMaxTagLength = Int64(64) << 20;
+
+TfrxXMLDocument::TfrxXMLDocument() : FRoot(std::make_unique<TfrxXMLItem>()) {
+  FMaxTagLength = kDefaultMaxTagLength;
+}
 
 TfrxXMLDocument::~TfrxXMLDocument() {
   FRoot.reset();

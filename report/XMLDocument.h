@@ -229,8 +229,8 @@ class TfrxXMLDocument {
   const String& TempDir() const { return FTempDir; }
   void SetTempDir(const String& Value) { FTempDir = Value; }
   bool OldVersion() const { return FOldVersion; }
-  // The longest tag read (see TfrxXMLReader::SetMaxTagLength), for documents
-  // whose every value is bounded; 0 (the default): no limit.
+  // The longest tag read (see TfrxXMLReader::SetMaxTagLength): 64 MB unless
+  // set; 0: no limit.
   Int64 MaxTagLength() const { return FMaxTagLength; }
   void SetMaxTagLength(Int64 Value) { FMaxTagLength = Value; }
   // The store of unloaded items (the temporary file or the loaded-from stream).

@@ -1,6 +1,7 @@
 // Dates and times to text and back.
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SysUtilsNumber.h"
 
 #include "platform/rtl/RtlConsts.h"
 
@@ -60,6 +61,27 @@ const QChar* LastHalfDay(const QChar* p, const QChar* end) {
 }
 
 // The letters whose repeats choose a form ("yy" and "yyyy", "d" to "dddddd").
+// Whether the pattern character (upper-cased) is copied as it is.
+bool IsDateLiteral(char u) {
+  switch (u) {
+    case '"':
+    case '\'':
+    case 'Y':
+    case 'M':
+    case 'D':
+    case 'H':
+    case 'N':
+    case 'S':
+    case 'Z':
+    case 'T':
+    case 'C':
+    case 'A':
+    case '/':
+    case ':': return false;
+    default: return true;
+  }
+}
+
 bool CountsRepeats(char u) {
   switch (u) {
     case 'Y':
@@ -92,7 +114,8 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
       case '"':
       case '\'': {
         const QChar* q = p + 1;
-        while (q < end && *q != c) out += *q++;
+        while (q < end && *q != c) ++q;
+        out.append(p + 1, int(q - (p + 1)));
         p = q < end ? q + 1 : q;
         continue;
       }
@@ -196,8 +219,10 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
         if (!fs.TimeSeparator.isNull()) out += fs.TimeSeparator;
         break;
       default:
+        // A run of literal text at once.
         run = 1;
-        out += c;
+        while (p + run < end && IsDateLiteral(Up(p[run]))) ++run;
+        out.append(p, run);
         break;
     }
     p += run;
@@ -472,18 +497,18 @@ bool TryStrToDateTime(const String& str, TDateTime& value, const TFormatSettings
 TDateTime StrToDate(const String& s) { return StrToDate(s, FormatSettings); }
 TDateTime StrToDate(const String& s, const TFormatSettings& fs) {
   TDateTime v;
-  if (!TryStrToDate(s, v, fs)) RaiseMsg<EConvertError>(SInvalidDate, s);
+  if (!TryStrToDate(s, v, fs)) RaiseMsg<EConvertError>(SInvalidDate, rtl_detail::TextForMessage(s));
   return v;
 }
 TDateTime StrToTime(const String& s) { return StrToTime(s, FormatSettings); }
 TDateTime StrToTime(const String& s, const TFormatSettings& fs) {
   TDateTime v;
-  if (!TryStrToTime(s, v, fs)) RaiseMsg<EConvertError>(SInvalidTime, s);
+  if (!TryStrToTime(s, v, fs)) RaiseMsg<EConvertError>(SInvalidTime, rtl_detail::TextForMessage(s));
   return v;
 }
 TDateTime StrToDateTime(const String& s) { return StrToDateTime(s, FormatSettings); }
 TDateTime StrToDateTime(const String& s, const TFormatSettings& fs) {
   TDateTime v;
-  if (!TryStrToDateTime(s, v, fs)) RaiseMsg<EConvertError>(SInvalidDateTime, s);
+  if (!TryStrToDateTime(s, v, fs)) RaiseMsg<EConvertError>(SInvalidDateTime, rtl_detail::TextForMessage(s));
   return v;
 }

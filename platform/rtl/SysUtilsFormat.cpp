@@ -10,9 +10,9 @@ using namespace rtl_detail;
 
 namespace {
 
-[[noreturn]] void InvalidFormat(const String& fmt) { RaiseMsg<EConvertError>(SInvalidFormat, fmt); }
+[[noreturn]] void InvalidFormat(const String& fmt) { RaiseMsg<EConvertError>(SInvalidFormat, TextForMessage(fmt)); }
 
-[[noreturn]] void MissingArgument(const String& fmt) { RaiseMsg<EConvertError>(SArgumentMissing, fmt); }
+[[noreturn]] void MissingArgument(const String& fmt) { RaiseMsg<EConvertError>(SArgumentMissing, TextForMessage(fmt)); }
 
 // The largest width or precision, written or taken from the arguments.
 constexpr int kMaxWidth = 100000000;

@@ -237,7 +237,21 @@ struct Section {
   int End = 0;
 };
 
-bool IsQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+[[gnu::always_inline]] inline bool IsQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+
+// Whether a picture character is text copied as it is.
+[[gnu::always_inline]] inline bool IsPictureLiteral(QChar c) {
+  if (IsQuote(c)) return false;
+  switch (c.toLatin1()) {
+    case '0':
+    case '#':
+    case '.':
+    case ',':
+    case 'E':
+    case 'e': return false;
+    default: return true;
+  }
+}
 
 // What a picture section asks for.
 struct Picture {
@@ -330,14 +344,19 @@ void AppendPicture(String& out, const String& f, Section s, const Picture& p, De
     const QChar c = f[i];
     if (IsQuote(c)) {
       int j = i + 1;
-      while (j < s.End && f[j] != c) out += f[j++];
+      while (j < s.End && f[j] != c) ++j;
+      out.append(f.constData() + i + 1, j - i - 1);
       i = j;
       continue;
     }
     const char a = c.toLatin1();
     if (inExponent) {
       if (a == '0') continue;  // exponent digits were written with the sign
-      out += c;
+      // A run of other text at once.
+      int j = i + 1;
+      while (j < s.End && f[j].toLatin1() != '0' && !IsQuote(f[j])) ++j;
+      out.append(f.constData() + i, j - i);
+      i = j - 1;
       continue;
     }
     switch (a) {
@@ -380,12 +399,27 @@ void AppendPicture(String& out, const String& f, Section s, const Picture& p, De
         }
         out += c;
         break;
-      default: out += c; break;
+      default: {
+        // A run of literal text at once.
+        int j = i + 1;
+        while (j < s.End && IsPictureLiteral(f[j])) ++j;
+        out.append(f.constData() + i, j - i);
+        i = j - 1;
+        break;
+      }
     }
   }
 }
 
 }  // namespace
+
+String TextForMessage(const String& text) {
+  constexpr int kQuoted = 100;
+  if (text.size() <= kQuoted) return text;
+  // Not between the halves of a surrogate pair.
+  const int cut = text[kQuoted - 1].isHighSurrogate() ? kQuoted - 1 : kQuoted;
+  return text.left(cut) + QChar(0x2026);
+}
 
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs) {
   String out;

@@ -31,6 +31,10 @@ void AppendGeneral(String& out, Dec d, int precision, int expDigits, const TForm
 void AppendExponent(String& out, Dec d, int precision, int expDigits, const TFormatSettings& fs);
 void AppendFixed(String& out, Dec d, int precision, int digits, bool thousands, const TFormatSettings& fs);
 void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormatSettings& fs);
+// A text as a conversion error quotes it: at most 100 characters, a longer
+// one cut with "…" (a message never holds a whole file's worth of text).
+String TextForMessage(const String& text);
+
 // A picture (FormatFloat/FormatCurr) for a number given as digits.
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs);
 

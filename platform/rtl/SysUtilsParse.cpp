@@ -1,6 +1,7 @@
 // Text to numbers and Booleans.
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SysUtilsNumber.h"
 
 #include "platform/rtl/RtlConsts.h"
 
@@ -138,13 +139,13 @@ bool TryStrToInt64(const String& s, Int64& value, const TFormatSettings&) { retu
 
 Integer StrToInt(const String& s) {
   Integer v;
-  if (!TryStrToInt(s, v)) RaiseMsg<EConvertError>(SInvalidInteger, s);
+  if (!TryStrToInt(s, v)) RaiseMsg<EConvertError>(SInvalidInteger, rtl_detail::TextForMessage(s));
   return v;
 }
 
 Int64 StrToInt64(const String& s) {
   Int64 v;
-  if (!TryStrToInt64(s, v)) RaiseMsg<EConvertError>(SInvalidInteger, s);
+  if (!TryStrToInt64(s, v)) RaiseMsg<EConvertError>(SInvalidInteger, rtl_detail::TextForMessage(s));
   return v;
 }
 
@@ -184,7 +185,7 @@ double StrToFloat(const String& s) { return StrToFloat(s, FormatSettings); }
 
 double StrToFloat(const String& s, const TFormatSettings& fs) {
   double v;
-  if (!TryStrToFloat(s, v, fs)) RaiseMsg<EConvertError>(SInvalidFloat, s);
+  if (!TryStrToFloat(s, v, fs)) RaiseMsg<EConvertError>(SInvalidFloat, rtl_detail::TextForMessage(s));
   return v;
 }
 
@@ -267,7 +268,7 @@ Currency StrToCurr(const String& s) { return StrToCurr(s, FormatSettings); }
 
 Currency StrToCurr(const String& s, const TFormatSettings& fs) {
   Currency v;
-  if (!TryStrToCurr(s, v, fs)) RaiseMsg<EConvertError>(SInvalidFloat, s);
+  if (!TryStrToCurr(s, v, fs)) RaiseMsg<EConvertError>(SInvalidFloat, rtl_detail::TextForMessage(s));
   return v;
 }
 
@@ -291,7 +292,7 @@ bool TryStrToBool(const String& s, bool& value) {
 
 bool StrToBool(const String& s) {
   bool v;
-  if (!TryStrToBool(s, v)) RaiseMsg<EConvertError>(SInvalidBoolean, s);
+  if (!TryStrToBool(s, v)) RaiseMsg<EConvertError>(SInvalidBoolean, rtl_detail::TextForMessage(s));
   return v;
 }
 

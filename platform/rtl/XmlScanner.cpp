@@ -132,30 +132,63 @@ TXmlTagParts SplitXmlTag(QByteArray Tag) {
 
 // ---- escapes ------------------------------------------------------------------
 
-String XmlEscape(const String& S) {
-  String result;
-  result.reserve(S.size() + 16);
+namespace {
+
+// Whether the character at I is written as a reference.
+bool XmlEscaped(const QChar* P, qsizetype N, qsizetype I) {
+  const QChar ch = P[I];
+  const char16_t c = ch.unicode();
+  if (c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>') return true;
+  if (!ch.isSurrogate()) return false;
+  // A whole pair goes out as it is; only a lone half is escaped.
+  if (ch.isHighSurrogate()) return !(I + 1 < N && P[I + 1].isLowSurrogate());
+  return !(I > 0 && P[I - 1].isHighSurrogate());
+}
+
+// Appends S to Out, its Escapes characters as references ("&#" and ";"
+// around at most five digits), runs between them at once.
+void AppendEscaped(String& Out, const String& S, qsizetype Escapes) {
   const qsizetype n = S.size();
+  const QChar* p = S.constData();
+  Out.reserve(Out.size() + n + Escapes * 7);
+  qsizetype run = 0;  // the start of the text not yet copied
   for (qsizetype i = 0; i < n; ++i) {
-    const QChar ch = S.at(i);
-    const char16_t c = ch.unicode();
-    if (ch.isHighSurrogate() && i + 1 < n && S.at(i + 1).isLowSurrogate()) {
-      // A whole pair goes out as it is; only a lone half is escaped.
-      result.append(ch);
-      result.append(S.at(++i));
-      continue;
-    }
-    const bool escape = c < 0x20 || c == u'"' || c == u'&' || c == u'<' || c == u'>' || ch.isSurrogate();
-    if (!escape) {
-      result.append(ch);
-      continue;
-    }
-    result.append(QLatin1StringView("&#"));
-    result.append(QString::number(int(c)));
-    result.append(QLatin1Char(';'));
+    if (!XmlEscaped(p, n, i)) continue;
+    Out.append(p + run, i - run);
+    run = i + 1;
+    char16_t code[8] = {u'&', u'#'};
+    char16_t digits[5];
+    int k = 0;
+    for (unsigned c = p[i].unicode(); k == 0 || c; c /= 10) digits[k++] = char16_t(u'0' + c % 10);
+    int len = 2;
+    while (k) code[len++] = digits[--k];
+    code[len++] = u';';
+    Out.append(QStringView(code, len));
   }
+  Out.append(p + run, n - run);
+}
+
+qsizetype XmlEscapes(const String& S) {
+  const qsizetype n = S.size();
+  const QChar* p = S.constData();
+  qsizetype escapes = 0;
+  for (qsizetype i = 0; i < n; ++i)
+    if (XmlEscaped(p, n, i)) ++escapes;
+  return escapes;
+}
+
+}  // namespace
+
+String XmlEscape(const String& S) {
+  // Most texts need no escape: they are returned shared.
+  const qsizetype escapes = XmlEscapes(S);
+  if (escapes == 0) return S;
+  String result;
+  AppendEscaped(result, S, escapes);
   return result;
 }
+
+void XmlEscapeTo(String& Out, const String& S) { AppendEscaped(Out, S, XmlEscapes(S)); }
 
 String XmlUnescape(const String& S, bool StrictNumbers) {
   const qsizetype n = S.size();

@@ -82,6 +82,8 @@ TXmlTagParts SplitXmlTag(QByteArray Tag);
 // double quote, "&", "<", ">", the control characters and a lone half of a
 // surrogate pair become decimal character references ("&#34;").
 String XmlEscape(const String& S);
+// XmlEscape(S) appended to Out, without a copy of its own.
+void XmlEscapeTo(String& Out, const String& S);
 // The unescaped form: "&#n;" and the references "&quot;", "&amp;", "&lt;",
 // "&gt;" become their characters; anything else stays as written. A "&#"
 // reference whose number is no number stays as written too, unless

@@ -58,6 +58,28 @@ TEST(ReportXml, EscapingRoundTripsEveryText) {
   }
   EXPECT_EQ(frxStrToXML(QStringLiteral("&")), QStringLiteral("&#38;"));
   EXPECT_EQ(frxStrToXML(QStringLiteral("\"")), QStringLiteral("&#34;"));
+  EXPECT_EQ(frxStrToXML(QStringLiteral("a<b>\r\n\t\x01z")), QStringLiteral("a&#60;b&#62;&#13;&#10;&#9;&#1;z"));
+  EXPECT_EQ(frxStrToXML(QString::fromUtf16(u"\xDC00\xD800x\U0001F600\xD800")),
+            QString::fromUtf16(u"&#56320;&#55296;x\U0001F600&#55296;"));
+  EXPECT_EQ(frxStrToXML(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
+// A document read on its own holds tags up to 64 MB, as report files do.
+TEST(ReportXml, ATagBeyond64MBIsRefused) {
+  auto file = [](int Size) { return Header + "<r v=\"" + QByteArray(Size, 'v') + "\"><c/></r>"; };
+  TfrxXMLDocument doc;
+  Load(doc, file(1 << 20));
+  EXPECT_EQ(doc.Root()->GetProp(QStringLiteral("v")).size(), 1 << 20);
+  try {
+    Load(doc, file(65 << 20));
+    ADD_FAILURE() << "a tag of 65 MB was read";
+  } catch (const TfrxInvalidXMLException& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Invalid file format"));
+  }
+  // Without a limit it is read.
+  doc.SetMaxTagLength(0);
+  Load(doc, file(65 << 20));
+  EXPECT_EQ(doc.Root()->GetProp(QStringLiteral("v")).size(), 65 << 20);
 }
 
 TEST(ReportXml, UnescapingRules) {

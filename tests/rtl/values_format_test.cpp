@@ -136,6 +136,8 @@ TEST(RtlValuesFormat, FormatFloatPictures) {
       {"0.00;-0.00;\"zero\"", -1.5, "-1,50", "-1.50", ""},
       {"0.00;-0.00;\"zero\"", 0, "zero", "zero", ""},
       {"0.00;-0.00;\"zero\"", 1.234, "1,23", "1.23", ""},
+      {"Итого: #,##0.00 руб", 1234.5, "Итого: 1␣234,50 руб", "Итого: 1,234.50 руб", "text around the digits"},
+      {"0.0E+00 м 'шт. 0'", 1234.5, "1,2E+03 м шт. 0", "1.2E+03 м шт. 0", "text after the exponent"},
       {"0.00;-0.00;\"zero\"", -0.001, "zero", "zero", "a value that rounds to zero takes the zero section"},
       {"0.00;(0.00)", -2.5, "(2,50)", "(2.50)", "the negative section carries its own sign"},
       {"0.00;", -2.5, "-2,50", "-2.50", "an empty negative section falls back to the first with a minus"},
@@ -283,6 +285,7 @@ TEST(RtlValuesFormat, FormatDateTimePatterns) {
       {"yyyy \"год\" 'mm'", "2026 год mm", "2026 год mm", "quoted text is copied"},
       {"DD.MM.YYYY HH:NN", "05.03.2026 14:07", "05.03.2026 14:07", "letters in any case"},
       {"yyyymmdd", "20260305", "20260305", ""},
+      {"[yyyy]-<mm>+{dd} = #1", "[2026]-<03>+{05} = #1", "[2026]-<03>+{05} = #1", "text between the parts"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Fmt);

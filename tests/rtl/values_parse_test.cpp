@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 template <typename F>
@@ -80,6 +83,32 @@ TEST(RtlValuesParse, Integers) {
   }
   EXPECT_EQ(ErrorOf([] { StrToInt(QStringLiteral("12a")); }), QStringLiteral("'12a' is not a valid integer value"));
   EXPECT_EQ(ErrorOf([] { StrToInt64(QStringLiteral("")); }), QStringLiteral("'' is not a valid integer value"));
+}
+
+// A conversion error quotes the first 100 characters of a long text, not a
+// whole file's worth of it.
+TEST_F(ParseFixture, ErrorsQuoteTheStartOfALongText) {
+  const String text = QStringLiteral("12x") + String(1000000, QLatin1Char('7'));
+  const String quoted = text.left(100) + QChar(0x2026);
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] { StrToInt(text); }, "'%1' is not a valid integer value"},
+      {[&] { StrToInt64(text); }, "'%1' is not a valid integer value"},
+      {[&] { StrToFloat(text); }, "'%1' is not a valid floating point value"},
+      {[&] { StrToCurr(text); }, "'%1' is not a valid floating point value"},
+      {[&] { StrToBool(text); }, "'%1' is not a valid boolean value"},
+      {[&] { StrToDate(text); }, "'%1' is not a valid date"},
+      {[&] { StrToTime(text); }, "'%1' is not a valid time"},
+      {[&] { StrToDateTime(text); }, "'%1' is not a valid date and time"},
+      {[&] { Format(text + QLatin1String("%"), std::vector<TVarRec>()); }, "Format '%1' invalid or incompatible with argument"},
+      {[&] { Format(text + QLatin1String("%d"), std::vector<TVarRec>()); }, "No argument for format '%1'"},
+  };
+  for (const auto& [call, message] : cases) EXPECT_EQ(ErrorOf(call), QString::fromUtf8(message).arg(quoted));
+  // A text of 100 characters is quoted whole; a surrogate pair is not cut.
+  EXPECT_EQ(ErrorOf([] { StrToInt(String(100, QLatin1Char('x'))); }),
+            QStringLiteral("'%1' is not a valid integer value").arg(String(100, QLatin1Char('x'))));
+  const String pairs = String(99, QLatin1Char('x')) + QStringLiteral("😀😀");
+  EXPECT_EQ(ErrorOf([&] { StrToInt(pairs); }),
+            QStringLiteral("'%1' is not a valid integer value").arg(String(99, QLatin1Char('x')) + QChar(0x2026)));
 }
 
 TEST_F(RussianFormatSettings, FloatsFollowTheDecimalSeparator) {

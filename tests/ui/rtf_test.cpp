@@ -168,3 +168,23 @@ TEST_F(RtfTest, RejectsWhatIsNotRichTextAndForgivesAnOpenEnd) {
     EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("abc"))) << cut;
   }
 }
+
+TEST_F(RtfTest, GroupsNestedBeyondTheLimitAreRefused) {
+  const auto nested = [](int Depth) {
+    return "{\\rtf1\\ansi " + QByteArray("{\\b ").repeated(Depth) + "deep" + QByteArray("}").repeated(Depth) +
+           "\\par}";
+  };
+  // The document's own group is the first of the 10,000.
+  QTextDocument doc;
+  RtfToDocument(nested(9999), &doc);
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral("deep\n"));
+  EXPECT_TRUE(doc.begin().begin().fragment().charFormat().fontWeight() == QFont::Bold);
+  for (const QByteArray& deep : {nested(10000), "{\\rtf1 " + QByteArray(1000000, '{') + " text}"}) {
+    try {
+      RtfToDocument(deep, &doc);
+      ADD_FAILURE() << "read " << deep.size() << " bytes of nested groups";
+    } catch (const ERtfError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("The RTF groups are nested more than 10000 deep"));
+    }
+  }
+}

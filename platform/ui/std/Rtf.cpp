@@ -74,6 +74,56 @@ struct TFontEntry {
   int CodePage = 0;
 };
 
+// Groups nested deeper than this are refused: no word processor writes
+// more than a few dozen levels, and the reader keeps a state per level.
+constexpr int kMaxRtfGroupDepth = 10000;
+
+// The control words the reader acts on.
+enum TRtfWord {
+  rwUnknown,
+  rwFonttbl, rwColortbl, rwPn, rwSkipped,
+  rwF, rwFcharset, rwCpg, rwRed, rwGreen, rwBlue, rwPnlvlblt, rwPnlvlbody, rwPndec,
+  rwU, rwUc, rwAnsicpg, rwDeff,
+  rwPar, rwLine, rwTab, rwLquote, rwRquote, rwLdblquote, rwRdblquote, rwBullet, rwEndash, rwEmdash,
+  rwPlain, rwB, rwI, rwUl, rwUlnone, rwStrike, rwFs, rwCf, rwHighlight,
+  rwPard, rwQl, rwQr, rwQc, rwQj, rwFi, rwLi, rwRi, rwLs
+};
+
+// The control word's meaning, looked up once per word.
+TRtfWord RtfWordOf(QByteArrayView Word) {
+  // RTF's control words have at most 32 letters; a longer one is unknown
+  // without being hashed.
+  if (Word.size() > 32) return rwUnknown;
+  static const QHash<QByteArrayView, TRtfWord> words = [] {
+    QHash<QByteArrayView, TRtfWord> w;
+    // Destinations skipped whole.
+    for (const char* s : {"stylesheet", "info", "pict", "object", "header", "footer", "headerl", "headerr",
+                          "headerf", "footerl", "footerr", "footerf", "footnote", "pntext", "listtext", "fldinst",
+                          "listtable", "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "themedata",
+                          "colorschememapping", "latentstyles", "datastore", "filetbl", "generator"})
+      w.insert(QByteArrayView(s), rwSkipped);
+    const std::pair<const char*, TRtfWord> named[] = {
+        {"fonttbl", rwFonttbl},   {"colortbl", rwColortbl},   {"pn", rwPn},
+        {"f", rwF},               {"fcharset", rwFcharset},   {"cpg", rwCpg},
+        {"red", rwRed},           {"green", rwGreen},         {"blue", rwBlue},
+        {"pnlvlblt", rwPnlvlblt}, {"pnlvlbody", rwPnlvlbody}, {"pndec", rwPndec},
+        {"u", rwU},               {"uc", rwUc},               {"ansicpg", rwAnsicpg},
+        {"deff", rwDeff},         {"par", rwPar},             {"line", rwLine},
+        {"tab", rwTab},           {"lquote", rwLquote},       {"rquote", rwRquote},
+        {"ldblquote", rwLdblquote}, {"rdblquote", rwRdblquote}, {"bullet", rwBullet},
+        {"endash", rwEndash},     {"emdash", rwEmdash},       {"plain", rwPlain},
+        {"b", rwB},               {"i", rwI},                 {"ul", rwUl},
+        {"ulnone", rwUlnone},     {"strike", rwStrike},       {"fs", rwFs},
+        {"cf", rwCf},             {"highlight", rwHighlight}, {"cb", rwHighlight},
+        {"pard", rwPard},         {"ql", rwQl},               {"qr", rwQr},
+        {"qc", rwQc},             {"qj", rwQj},               {"fi", rwFi},
+        {"li", rwLi},             {"ri", rwRi},               {"ls", rwLs}};
+    for (const auto& [name, word] : named) w.insert(QByteArrayView(name), word);
+    return w;
+  }();
+  return words.value(Word, rwUnknown);
+}
+
 class TRtfReader {
  public:
   TRtfReader(const QByteArray& Data, QTextDocument* Doc) : FData(Data), FDoc(Doc), FCursor(Doc) {}
@@ -90,6 +140,8 @@ class TRtfReader {
       const char c = FData[FPos];
       if (c == '{') {
         ++FPos;
+        if (int(FStack.size()) > kMaxRtfGroupDepth)
+          throw ERtfError(QStringLiteral("The RTF groups are nested more than %1 deep").arg(kMaxRtfGroupDepth));
         FStack.push_back(FStack.back());
         FSkipCount = 0;
         FGroupStart = true;
@@ -249,7 +301,7 @@ class TRtfReader {
     }
     int start = FPos;
     while (FPos < n && std::isalpha(uchar(FData[FPos]))) ++FPos;
-    const QByteArray word = FData.mid(start, FPos - start);
+    const QByteArrayView word = QByteArrayView(FData).sliced(start, FPos - start);
     bool hasParam = false;
     int param = 0;
     if (FPos < n && (FData[FPos] == '-' || std::isdigit(uchar(FData[FPos])))) {
@@ -264,7 +316,7 @@ class TRtfReader {
       param = int(neg ? -v : v);
     }
     if (FPos < n && FData[FPos] == ' ') ++FPos;
-    Word(word, hasParam, param);
+    Word(RtfWordOf(word), hasParam, param);
   }
 
   void ControlSymbol(char c) {
@@ -304,8 +356,7 @@ class TRtfReader {
     if (p < n && FData[p] == '\\') {
       int q = p + 1;
       while (q < n && std::isalpha(uchar(FData[q]))) ++q;
-      const QByteArray word = FData.mid(p + 1, q - p - 1);
-      if (word == "pn") return;  // bullets: read below
+      if (QByteArrayView(FData).sliced(p + 1, q - p - 1) == "pn") return;  // bullets: read below
     }
     Top().Dest = dSkip;
   }
@@ -318,88 +369,60 @@ class TRtfReader {
     if (Top().Dest == dNormal) Char(ch);
   }
 
-  void Word(const QByteArray& w, bool hasParam, int param) {
+  void Word(TRtfWord w, bool hasParam, int param) {
     TGroup& g = Top();
     TCharState& ch = g.Char;
     TParaState& para = g.Para;
     const bool on = !hasParam || param != 0;
 
     // Destinations.
-    if (w == "fonttbl") {
+    if (w == rwFonttbl) {
       g.Dest = dFontTable;
       return;
     }
-    if (w == "colortbl") {
+    if (w == rwColortbl) {
       g.Dest = dColorTable;
       FColors.clear();
       return;
     }
-    if (w == "pn") {
+    if (w == rwPn) {
       g.Dest = dPn;
       return;
     }
-    static const char* const skipped[] = {"stylesheet",
-                                          "info",
-                                          "pict",
-                                          "object",
-                                          "header",
-                                          "footer",
-                                          "headerl",
-                                          "headerr",
-                                          "headerf",
-                                          "footerl",
-                                          "footerr",
-                                          "footerf",
-                                          "footnote",
-                                          "pntext",
-                                          "listtext",
-                                          "fldinst",
-                                          "listtable",
-                                          "listoverridetable",
-                                          "revtbl",
-                                          "rsidtbl",
-                                          "xmlnstbl",
-                                          "themedata",
-                                          "colorschememapping",
-                                          "latentstyles",
-                                          "datastore",
-                                          "filetbl",
-                                          "generator"};
-    for (const char* s : skipped)
-      if (w == s) {
-        Flush();
-        g.Dest = dSkip;
-        return;
-      }
+    if (w == rwSkipped) {
+      Flush();
+      g.Dest = dSkip;
+      return;
+    }
 
     if (g.Dest == dFontTable) {
-      if (w == "f") {
+      if (w == rwF) {
         if (!FFontBytes.isEmpty()) EndFontEntry();
         FFontNumber = param;
         FFontName = QStringLiteral("?");  // an entry is open
-      } else if (w == "fcharset") {
+      } else if (w == rwFcharset) {
         FFontCodePage = CharsetCodePage(param);
-      } else if (w == "cpg") {
+      } else if (w == rwCpg) {
         FFontCodePage = param;
       }
       return;
     }
     if (g.Dest == dColorTable) {
-      if (w == "red")
+      if (w == rwRed)
         FRed = std::clamp(param, 0, 255), FColorSet = true;
-      else if (w == "green")
+      else if (w == rwGreen)
         FGreen = std::clamp(param, 0, 255), FColorSet = true;
-      else if (w == "blue")
+      else if (w == rwBlue)
         FBlue = std::clamp(param, 0, 255), FColorSet = true;
       return;
     }
     if (g.Dest == dPn) {
-      if (w == "pnlvlblt")
+      if (w == rwPnlvlblt)
         para.Numbering = nbBullet;
-      else if (w == "pnlvlbody" || w == "pndec")
+      else if (w == rwPnlvlbody || w == rwPndec)
         para.Numbering = nbDecimal;
       // The enclosing group ends here, but the paragraph keeps its numbering.
-      if (FStack.size() >= 2 && (w == "pnlvlblt" || w == "pnlvlbody" || w == "pndec"))
+      if (FStack.size() >= 2 && (w == rwPnlvlblt || w == rwPnlvlbody || w == rwPndec))
         for (size_t i = FStack.size() - 1; i-- > 0;) {
           if (FStack[i].Dest != dPn) {
             FStack[i].Para.Numbering = para.Numbering;
@@ -410,7 +433,7 @@ class TRtfReader {
     }
 
     // Unicode text and its fallback.
-    if (w == "u") {
+    if (w == rwU) {
       if (g.Dest == dNormal || g.Dest == dFontTable) {
         int code = param < 0 ? param + 65536 : param;
         if (FSkipCount > 0) FSkipCount = 0;
@@ -423,17 +446,17 @@ class TRtfReader {
       --FSkipCount;
       return;
     }
-    if (w == "uc") {
+    if (w == rwUc) {
       g.Uc = std::max(0, param);
       return;
     }
 
     // Document.
-    if (w == "ansicpg") {
+    if (w == rwAnsicpg) {
       if (IsCodePageSupported(param)) FDocCodePage = param;
       return;
     }
-    if (w == "deff") {
+    if (w == rwDeff) {
       FDefaultFont = param;
       return;
     }
@@ -441,56 +464,56 @@ class TRtfReader {
     if (g.Dest != dNormal) return;
 
     // Text.
-    if (w == "par") return Par();
-    if (w == "line") return Char(QChar::LineSeparator);
-    if (w == "tab") return Char(QLatin1Char('\t'));
-    if (w == "lquote") return Char(QChar(0x2018));
-    if (w == "rquote") return Char(QChar(0x2019));
-    if (w == "ldblquote") return Char(QChar(0x201C));
-    if (w == "rdblquote") return Char(QChar(0x201D));
-    if (w == "bullet") return Char(QChar(0x2022));
-    if (w == "endash") return Char(QChar(0x2013));
-    if (w == "emdash") return Char(QChar(0x2014));
+    if (w == rwPar) return Par();
+    if (w == rwLine) return Char(QChar::LineSeparator);
+    if (w == rwTab) return Char(QLatin1Char('\t'));
+    if (w == rwLquote) return Char(QChar(0x2018));
+    if (w == rwRquote) return Char(QChar(0x2019));
+    if (w == rwLdblquote) return Char(QChar(0x201C));
+    if (w == rwRdblquote) return Char(QChar(0x201D));
+    if (w == rwBullet) return Char(QChar(0x2022));
+    if (w == rwEndash) return Char(QChar(0x2013));
+    if (w == rwEmdash) return Char(QChar(0x2014));
 
     // Characters.
-    if (w == "plain")
+    if (w == rwPlain)
       ch = TCharState();
-    else if (w == "b")
+    else if (w == rwB)
       ch.Bold = on;
-    else if (w == "i")
+    else if (w == rwI)
       ch.Italic = on;
-    else if (w == "ul")
+    else if (w == rwUl)
       ch.Underline = on;
-    else if (w == "ulnone")
+    else if (w == rwUlnone)
       ch.Underline = false;
-    else if (w == "strike")
+    else if (w == rwStrike)
       ch.Strike = on;
-    else if (w == "f")
+    else if (w == rwF)
       ch.Font = param;
-    else if (w == "fs")
+    else if (w == rwFs)
       ch.HalfPoints = hasParam && param > 0 ? param : 24;
-    else if (w == "cf")
+    else if (w == rwCf)
       ch.Color = std::max(0, param);
-    else if (w == "highlight" || w == "cb")
+    else if (w == rwHighlight)
       ch.Highlight = std::max(0, param);
     // Paragraphs.
-    else if (w == "pard")
+    else if (w == rwPard)
       para = TParaState();
-    else if (w == "ql")
+    else if (w == rwQl)
       para.Align = Qt::AlignLeft;
-    else if (w == "qr")
+    else if (w == rwQr)
       para.Align = Qt::AlignRight;
-    else if (w == "qc")
+    else if (w == rwQc)
       para.Align = Qt::AlignHCenter;
-    else if (w == "qj")
+    else if (w == rwQj)
       para.Align = Qt::AlignJustify;
-    else if (w == "fi")
+    else if (w == rwFi)
       para.First = param;
-    else if (w == "li")
+    else if (w == rwLi)
       para.Left = param;
-    else if (w == "ri")
+    else if (w == rwRi)
       para.Right = param;
-    else if (w == "ls")
+    else if (w == rwLs)
       para.Numbering = param > 0 ? nbBullet : nbNone;
   }
 
