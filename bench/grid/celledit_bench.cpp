@@ -221,19 +221,26 @@ BENCHMARK(BM_PickListGrid)->Name("PickList/grid")->Unit(benchmark::kMillisecond)
 void BM_PickListNew(benchmark::State& State) {
   TGridSetup* g = GridSetup();
   TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
+  // The column has its list before its cell is edited, or the editor opens
+  // without one and a drop-down does nothing.
+  int n = 0;
+  const auto newTexts = [&] {
+    QStringList texts;
+    ++n;
+    for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1 (%2)").arg(i).arg(n);
+    name->PickList()->SetText(texts.join(QLatin1Char('\n')));
+  };
+  newTexts();
   g->EditColumn(name);
   TDBAxisGridInplaceEdit* e = g->Editor();
-  int n = 0;
   GMeanMs["picklist/new"] = Bench::MeanStepMs(
       State,
       [&] {
         e->CloseUp(false);
-        QStringList texts;
-        ++n;
-        for (int i = 1; i <= ListTexts; ++i) texts << QStringLiteral("Запись списка %1 (%2)").arg(i).arg(n);
-        name->PickList()->SetText(texts.join(QLatin1Char('\n')));
+        newTexts();
       },
       [&] { e->DropDown(); });
+  State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
   e->CloseUp(false);
   name->PickList()->Clear();
 }
