@@ -185,22 +185,6 @@ TGridAxisDataEh* AncestorAxis(TFiler* Filer, bool Horz) {
 
 }  // namespace
 
-void TCustomGridEh::DefineProperties(TFiler* Filer) {
-  TCustomControlEh::DefineProperties(Filer);
-  if (!FSaveCellExtents) return;
-  auto hasData = [&](bool Horz) {
-    TGridAxisDataEh* anc = AncestorAxis(Filer, Horz);
-    if (!Filer->Ancestor()) return true;
-    return !anc || !CompareAxisSize(Horz ? FHorzAxis.get() : FVertAxis.get(), anc);
-  };
-  Filer->DefineProperty(
-      QStringLiteral("ColWidths"), [this](TReader* R) { ReadColWidths(R); }, [this](TWriter* W) { WriteColWidths(W); },
-      hasData(true));
-  Filer->DefineProperty(
-      QStringLiteral("RowHeights"), [this](TReader* R) { ReadRowHeights(R); },
-      [this](TWriter* W) { WriteRowHeights(W); }, hasData(false));
-}
-
 namespace {
 
 // A list of lengths, one per cell from 0; values past the cell count are
@@ -222,38 +206,44 @@ void WriteLens(TWriter* Writer, int Count, const std::function<int(int)>& Get) {
 
 }  // namespace
 
-void TCustomGridEh::ReadColWidths(TReader* Reader) {
-  ReadLens(Reader, ColCount(), [this](int i, int v) { SetColWidths(i, v); });
-}
-
-void TCustomGridEh::WriteColWidths(TWriter* Writer) {
-  WriteLens(Writer, ColCount(), [this](int i) { return ColWidths(i); });
-}
-
-void TCustomGridEh::ReadRowHeights(TReader* Reader) {
-  ReadLens(Reader, RowCount(), [this](int i, int v) { SetRowHeights(i, v); });
-}
-
-void TCustomGridEh::WriteRowHeights(TWriter* Writer) {
-  WriteLens(Writer, RowCount(), [this](int i) { return RowHeights(i); });
+void TCustomGridEh::DefineProperties(TFiler* Filer) {
+  TCustomControlEh::DefineProperties(Filer);
+  if (!FSaveCellExtents) return;
+  auto hasData = [&](bool Horz) {
+    TGridAxisDataEh* anc = AncestorAxis(Filer, Horz);
+    if (!Filer->Ancestor()) return true;
+    return !anc || !CompareAxisSize(Horz ? FHorzAxis.get() : FVertAxis.get(), anc);
+  };
+  Filer->DefineProperty(
+      QStringLiteral("ColWidths"),
+      [this](TReader* R) { ReadLens(R, ColCount(), [this](int i, int v) { SetColWidths(i, v); }); },
+      [this](TWriter* W) { WriteLens(W, ColCount(), [this](int i) { return ColWidths(i); }); }, hasData(true));
+  Filer->DefineProperty(
+      QStringLiteral("RowHeights"),
+      [this](TReader* R) { ReadLens(R, RowCount(), [this](int i, int v) { SetRowHeights(i, v); }); },
+      [this](TWriter* W) { WriteLens(W, RowCount(), [this](int i) { return RowHeights(i); }); }, hasData(false));
 }
 
 // ---- counts and sizes ------------------------------------------------------
 
-void TCustomGridEh::SetFixedCelCount(TGridAxisDataEh* Axis, int Value, const String& Name) {
+namespace {
+
+void SetGridFixedCelCount(TCustomGridEh& G, TGridAxisDataEh* Axis, int Value, const String& Name) {
   if (Value == Axis->FixedCelCount()) return;
   if (Value < 0) RaiseMsg<Exception>(SCountTooSmall, Name, 0);
   Axis->SetFixedCelCountAndLens(Value, Axis->DefaultCelLen());
-  CellCountChanged();
-  UpdateBoundaries();
+  G.CellCountChanged();
+  G.UpdateBoundaries();
 }
 
+}  // namespace
+
 void TCustomGridEh::SetFixedColCount(int Value) {
-  SetFixedCelCount(FHorzAxis.get(), Value, QStringLiteral("FixedColCount"));
+  SetGridFixedCelCount(*this, FHorzAxis.get(), Value, QStringLiteral("FixedColCount"));
 }
 
 void TCustomGridEh::SetFixedRowCount(int Value) {
-  SetFixedCelCount(FVertAxis.get(), Value, QStringLiteral("FixedRowCount"));
+  SetGridFixedCelCount(*this, FVertAxis.get(), Value, QStringLiteral("FixedRowCount"));
 }
 
 void TCustomGridEh::CellCountChanged() {

@@ -124,6 +124,45 @@ struct TGestureEventInfoEh {
 // Directions of TimedScroll, combined.
 enum : int { GridScrollLeftEh = 1, GridScrollRightEh = 2, GridScrollUpEh = 4, GridScrollDownEh = 8 };
 
+// A row or column sized or moved by the mouse, while it runs.
+struct TGridSizingStateEh {
+  // The sizing: full index of the cell, client position of the line, line
+  // minus pointer at the press.
+  int Index = 0;
+  int Pos = 0;
+  int Ofs = 0;
+  // The sizing line shown, and where (client coordinates as on the screen).
+  bool LineShown = false;
+  int LinePos = 0;
+  TGridStateEh LineState = gsNormalEh;
+  // The move: the moved cell, its drop cell and the drop side.
+  int MoveIndex = 0;
+  int MovePos = 0;
+  bool MovePosRightSite = false;
+  // The pointer while the grid tracks the mouse (it holds the capture, so
+  // every move reaches it): the timer scrolls by it.
+  TPoint TrackPos;
+};
+
+// How the area being painted is clipped: not at all, by its rectangle alone,
+// or by more (a clip of the caller's as well).
+enum TGridAreaClipEh { gacNoneEh, gacAreaEh, gacMoreEh };
+
+// What a paint pass paints on and where.
+struct TGridPaintPassEh {
+  // PaintTo's canvas (nullptr: the control's own).
+  TCanvas* Target = nullptr;
+  // The painter of the pass under way (nullptr between passes).
+  QPainter* Painter = nullptr;
+  // The part of the window the pass covers (logical coordinates).
+  TRect Rect;
+  TGridAreaClipEh AreaClipKind = gacNoneEh;
+  TRect AreaClip;
+};
+
+// The glyphs of the cell-number placeholder text, per font.
+struct TGridCellNumberGlyphsEh;
+
 class TCustomGridEh;
 using TGridEhCellMouseEvent = std::function<void(TCustomGridEh* Grid, TGridCoord Cell, TMouseButton Button,
                                                  TShiftState Shift, int X, int Y, bool& Processed)>;
@@ -389,13 +428,13 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   void SetMouseDownCell(TGridCoord Value) { FMouseDownCell = Value; }
   // The sizing under way: full index of the cell, client position of the
   // line, line minus pointer at the press.
-  int SizingIndex() const { return FSizingIndex; }
-  int SizingPos() const { return FSizingPos; }
-  int SizingOfs() const { return FSizingOfs; }
+  int SizingIndex() const { return FSizing.Index; }
+  int SizingPos() const { return FSizing.Pos; }
+  int SizingOfs() const { return FSizing.Ofs; }
   // The move under way: the moved cell, its drop cell and the drop side.
-  int MoveIndex() const { return FMoveIndex; }
-  int MovePos() const { return FMovePos; }
-  bool MovePosRightSite() const { return FMovePosRightSite; }
+  int MoveIndex() const { return FSizing.MoveIndex; }
+  int MovePos() const { return FSizing.MovePos; }
+  bool MovePosRightSite() const { return FSizing.MovePosRightSite; }
   // The interval of the grid's timer (0 when it is off).
   int GridTimerInterval() const { return FGridTimerInterval; }
 
@@ -515,8 +554,6 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   virtual void GetDrawSizingLineBound(int& StartPos, int& StopPos);
   // Shows the sizing line at SizingPos, or takes it away when it shows.
   virtual void DrawSizingLine();
-  // The new length of the cell being sized from the line's position.
-  int ResizeLine(TGridAxisDataEh* Axis);
   virtual bool CheckBeginColumnDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
   virtual bool CheckBeginRowDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
   virtual bool CheckColumnDrag(int& Origin, int& Destination, TPoint MousePt) { return true; }
@@ -611,35 +648,18 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   TCanvas* PaintCanvas() const;
 
  private:
-  // Runs Draw on the canvas's painter: the one the paint pass opened once
-  // (TCanvasPainter), or one opened for this call outside a pass. Draw leaves
-  // the painter as it found it.
-  template <typename F>
-  void DrawDirect(F&& Draw);
-  void SetFixedCelCount(TGridAxisDataEh* Axis, int Value, const String& Name);
   void PaintCells(int FirstCol, int FirstRow, int StopCol, int StopRow, int StartX, int StartY, int StopX, int StopY,
                   TGridDrawState BaseState);
   // The boundary line before the contra columns (Vert) or rows, along the
   // cells of one area from First, between the pixels Start and Stop.
   void DrawContraLine(bool Vert, int First, int Start, int Stop);
-  void FillLine(int X1, int Y1, int X2, int Y2, TColor Color);
-  TRect ReflectedClip(const TRect& R) const;
-  void CheckCurrentCellRange(int ACol, int ARow) const;
   void PaintSizingLine();
   TRect SizingLineRect(int Pos) const;
   void CreateScrollBarPanels();
   void FreeScrollBarPanels();
-  void AxisScrollMessage(TGridAxisDataEh* Axis, bool Smooth, bool Tracking, int ScrollCode, int Pos);
-  void PageExtents(int& NextPageRow, int& PrevPageRow);
   void CellPressMessage(TMessage& Message, TMouseButton Button);
   void CellReleaseMessage(TMessage& Message, TMouseButton Button, bool Double);
-  bool AxisZoneSearch(TGridAxisDataEh* Axis, int P, int ZoneWidth, bool FixedAllowed, int& Index, int& Line);
-  int ColumnMovingInterval(TPoint P, int OldLeftCol, Int64 OldLeftPos);
   void InstallGestureFilter();
-  void ReadColWidths(TReader* Reader);
-  void WriteColWidths(TWriter* Writer);
-  void ReadRowHeights(TReader* Reader);
-  void WriteRowHeights(TWriter* Writer);
 
   TPoint FHitTest;
   TColor FInternalColor = clWindow;
@@ -679,35 +699,13 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   int FBoundariesUpdateCount = 0;
   TGridOptionsEh FDesignOptionsBoost;
   int FLockPaint = 0;
-  int FSizingIndex = 0;
-  int FSizingPos = 0;
-  int FSizingOfs = 0;
-  // The sizing line shown, and where (client coordinates as on the screen).
-  bool FSizingLineShown = false;
-  int FSizingLinePos = 0;
-  TGridStateEh FSizingLineState = gsNormalEh;
-  int FMoveIndex = 0;
-  int FMovePos = 0;
-  bool FMovePosRightSite = false;
-  // The pointer while the grid tracks the mouse (it holds the capture, so
-  // every move reaches it): the timer scrolls by it.
-  TPoint FTrackPos;
+  TGridSizingStateEh FSizing;
   int FGridTimerInterval = 0;
   TCursor FAppliedCursor = crDefault;
   bool FCursorApplied = false;
   QObject* FGestureFilter = nullptr;
   std::unique_ptr<TGridHotTrackSpotEh> FOldHotTrackSpot;
   std::unique_ptr<TGridHotTrackSpotEh> FNewHotTrackSpot;
-  TCanvas* FPaintTarget = nullptr;
-  // The painter of the paint pass under way (nullptr between passes).
-  QPainter* FPassPainter = nullptr;
-  // The part of the window the paint pass covers (logical coordinates).
-  TRect FPaintRect;
-  // The clip of the area being painted: 0 none, 1 FAreaClip alone, 2 more.
-  int FAreaClipKind = 0;
-  TRect FAreaClip;
-  struct TCellNumberGlyphs;
-  std::shared_ptr<TCellNumberGlyphs> FCellNumberGlyphs;
-  void PrepareCellNumberGlyphs();
-  void DrawCellNumber(const TRect& ARect, int ACol, int ARow, TColor TextColor);
+  TGridPaintPassEh FPass;
+  std::shared_ptr<TGridCellNumberGlyphsEh> FCellNumberGlyphs;
 };

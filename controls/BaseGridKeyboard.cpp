@@ -10,13 +10,17 @@
 
 // ---- current cell and anchor ------------------------------------------------------
 
-void TCustomGridEh::CheckCurrentCellRange(int ACol, int ARow) const {
-  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount())
+namespace {
+
+void CheckGridCurrentCellRange(const TCustomGridEh& G, int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || ACol >= G.ColCount() || ARow >= G.RowCount())
     RaiseMsg<EInvalidGridOperationEh>(SGridIndexOutOfRange);
 }
 
+}  // namespace
+
 void TCustomGridEh::MoveCurrent(int ACol, int ARow, bool ShowX, bool ShowY) {
-  CheckCurrentCellRange(ACol, ARow);
+  CheckGridCurrentCellRange(*this, ACol, ARow);
   if (!SelectCell(ACol, ARow)) return;
   const TGridRect oldSel = Selection();
   const TGridCoord oldCur = FCurCell;
@@ -112,11 +116,14 @@ void TCustomGridEh::CMWantSpecialKey(TMessage& Message) {
 
 // ---- page extents -------------------------------------------------------------------------
 
-void TCustomGridEh::PageExtents(int& NextPageRow, int& PrevPageRow) {
-  TGridAxisDataEh* v = FVertAxis.get();
-  const int fixed = FixedRowCount();
-  const int cur = FCurCell.Y;
-  NextPageRow = RowCount() - 1;
+namespace {
+
+// The rows Page Down and Page Up move the current row to.
+void GridPageExtents(const TCustomGridEh& G, int& NextPageRow, int& PrevPageRow) {
+  TGridAxisDataEh* v = G.VertAxis();
+  const int fixed = G.FixedRowCount();
+  const int cur = G.Row();
+  NextPageRow = G.RowCount() - 1;
   PrevPageRow = fixed;
   const int n = v->RolCelCount();
   if (n == 0) return;
@@ -139,7 +146,7 @@ void TCustomGridEh::PageExtents(int& NextPageRow, int& PrevPageRow) {
   }
   NextPageRow = next + fixed;
   // Never behind the current row: at least one row on, and not past the end.
-  if (cur >= NextPageRow) NextPageRow = std::min(cur + 1, RowCount() - 1);
+  if (cur >= NextPageRow) NextPageRow = std::min(cur + 1, G.RowCount() - 1);
   // The previous page: the row a window back (the next one when that
   // position falls inside it).
   int c = 0, ofs = 0;
@@ -151,6 +158,8 @@ void TCustomGridEh::PageExtents(int& NextPageRow, int& PrevPageRow) {
   PrevPageRow = (ofs > 0 ? c + 1 : c) + fixed;
   if (PrevPageRow >= cur) PrevPageRow = std::max(cur - 1, 0);
 }
+
+}  // namespace
 
 // ---- key handling --------------------------------------------------------------------------
 
@@ -168,7 +177,7 @@ void TCustomGridEh::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   int nextPage = 0, prevPage = 0;
-  PageExtents(nextPage, prevPage);
+  GridPageExtents(*this, nextPage, prevPage);
   const int rtlFactor = UseRightToLeftAlignment() ? -1 : 1;
   TGridCoord cell = FCurCell;
   bool repaint = false;

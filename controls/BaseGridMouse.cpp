@@ -42,7 +42,11 @@ void TCustomGridEh::KillGridTimer() {
 
 // ---- sizing zones -----------------------------------------------------------------
 
-bool TCustomGridEh::AxisZoneSearch(TGridAxisDataEh* A, int P, int Z, bool FixedAllowed, int& Index, int& Line) {
+namespace {
+
+// The cell line of axis A whose zone of Z pixels holds P: the cell's full
+// index and the line's position.
+bool GridSizingZoneSearch(TGridAxisDataEh* A, int P, int Z, bool FixedAllowed, int& Index, int& Line) {
   const int back = Z / 2;
   auto match = [&](int L) { return L - back <= P && P <= L + Z - back; };
   const int stop = A->GridClientStopRaw();
@@ -101,6 +105,8 @@ bool TCustomGridEh::AxisZoneSearch(TGridAxisDataEh* A, int P, int Z, bool FixedA
   return true;
 }
 
+}  // namespace
+
 void TCustomGridEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Index, int& SizingPos, int& SizingOfs) {
   State = gsNormalEh;
   Index = -1;
@@ -115,7 +121,7 @@ void TCustomGridEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Inde
   int index = -1, line = 0;
   if (px > leftBound && opts.Contains(goColSizingEh)) {
     if (v->GridClientStartRaw() <= Y && Y < v->FixedBoundary() - v->FrozenLen() &&
-        AxisZoneSearch(h, px, 7, FixedColsSizingAllowed(), index, line)) {
+        GridSizingZoneSearch(h, px, 7, FixedColsSizingAllowed(), index, line)) {
       State = gsColSizingEh;
       Index = index;
       SizingPos = line;
@@ -124,7 +130,8 @@ void TCustomGridEh::CalcSizingState(int X, int Y, TGridStateEh& State, int& Inde
     return;
   }
   if (Y > v->FixedBoundary() - v->FrozenLen() && opts.Contains(goRowSizingEh) &&
-      px < h->FixedBoundary() - h->FrozenLen() && AxisZoneSearch(v, Y, 5, FixedRowsSizingAllowed(), index, line)) {
+      px < h->FixedBoundary() - h->FrozenLen() &&
+      GridSizingZoneSearch(v, Y, 5, FixedRowsSizingAllowed(), index, line)) {
     State = gsRowSizingEh;
     Index = index;
     SizingPos = line;
@@ -140,22 +147,27 @@ TGridStateEh TCustomGridEh::CheckSizingState(int X, int Y) {
   return state;
 }
 
-int TCustomGridEh::ResizeLine(TGridAxisDataEh* A) {
-  const int i = FSizingIndex;
+namespace {
+
+// The new length of the cell being sized, from the sizing line's position.
+int GridSizedCellLength(TGridAxisDataEh* A, const TGridSizingStateEh& Sizing) {
+  const int i = Sizing.Index;
   if (i < A->FixedCelCount()) {
     int start = A->GridClientStartRaw();
     for (int k = 0; k < i; ++k) start += A->FixedCelLensArray()[size_t(k)];
-    return FSizingPos - start;
+    return Sizing.Pos - start;
   }
   if (i < A->CelCount()) {
     Int64 start = Int64(A->FixedBoundary()) - A->RolStartVisCelOfst();
     for (int k = A->RolStartVisCel(); k < i - A->FixedCelCount(); ++k) start += A->RolCelLensArray()[size_t(k)];
-    return int(FSizingPos - start);
+    return int(Sizing.Pos - start);
   }
   int end = A->ContraStart();
   for (int k = 0; k <= i - A->CelCount(); ++k) end += A->ContraCelLensArray()[size_t(k)];
-  return end - FSizingPos;
+  return end - Sizing.Pos;
 }
+
+}  // namespace
 
 // ---- the sizing line ----------------------------------------------------------------
 
@@ -168,7 +180,7 @@ void TCustomGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
 TRect TCustomGridEh::SizingLineRect(int Pos) const {
   int start = 0, stop = 0;
   const_cast<TCustomGridEh*>(this)->GetDrawSizingLineBound(start, stop);
-  if (FSizingLineState == gsRowSizingEh) {
+  if (FSizing.LineState == gsRowSizingEh) {
     // A row line runs across the grid area, mirrored in right-to-left mode
     // (the line is drawn as the screen shows it).
     if (UseRightToLeftAlignment()) {
@@ -183,34 +195,34 @@ TRect TCustomGridEh::SizingLineRect(int Pos) const {
 void TCustomGridEh::DrawSizingLine() {
   // Drawn with the paint (inverting the pixels under it); a second call
   // takes it away again.
-  if (FSizingLineShown) {
-    FSizingLineShown = false;
-    if (HandleAllocated()) TCustomControlEh::InvalidateRect(SizingLineRect(FSizingLinePos));
+  if (FSizing.LineShown) {
+    FSizing.LineShown = false;
+    if (HandleAllocated()) TCustomControlEh::InvalidateRect(SizingLineRect(FSizing.LinePos));
     return;
   }
-  FSizingLineShown = true;
-  FSizingLineState = FGridState;
-  FSizingLinePos = FSizingPos;
-  if (HandleAllocated()) TCustomControlEh::InvalidateRect(SizingLineRect(FSizingLinePos));
+  FSizing.LineShown = true;
+  FSizing.LineState = FGridState;
+  FSizing.LinePos = FSizing.Pos;
+  if (HandleAllocated()) TCustomControlEh::InvalidateRect(SizingLineRect(FSizing.LinePos));
 }
 
 // ---- moving -----------------------------------------------------------------------------
 
 bool TCustomGridEh::EndColumnDrag(int& Origin, int& Destination, TPoint) {
-  if (Origin < Destination && !FMovePosRightSite) --Destination;
+  if (Origin < Destination && !FSizing.MovePosRightSite) --Destination;
   return true;
 }
 
 void TCustomGridEh::StartColMoving(int ColIndex, int X, int Y) {
-  FMoveIndex = ColIndex;
+  FSizing.MoveIndex = ColIndex;
   const TGridCoord c = CalcCoordFromPoint(X, Y);
-  FMovePos = c.X;
+  FSizing.MovePos = c.X;
   if (c.X == -1 && X > FHorzAxis->RolInClientBoundary())
-    FMovePos = ColCount() - 1;
+    FSizing.MovePos = ColCount() - 1;
   else if (c.X < LeftCol())
-    FMovePos = LeftCol();
-  FMovePos = std::clamp(FMovePos, FixedColCount(), ColCount() - 1);
-  FMovePosRightSite = FMoveIndex < FMovePos;
+    FSizing.MovePos = LeftCol();
+  FSizing.MovePos = std::clamp(FSizing.MovePos, FixedColCount(), ColCount() - 1);
+  FSizing.MovePosRightSite = FSizing.MoveIndex < FSizing.MovePos;
   FGridState = gsColMovingEh;
   Update();
   DrawMove();
@@ -218,8 +230,8 @@ void TCustomGridEh::StartColMoving(int ColIndex, int X, int Y) {
 }
 
 void TCustomGridEh::StartRowDrag(int StartRow, TPoint) {
-  FMoveIndex = FMovePos = StartRow;
-  FMovePosRightSite = false;
+  FSizing.MoveIndex = FSizing.MovePos = StartRow;
+  FSizing.MovePosRightSite = false;
   FGridState = gsRowMovingEh;
   Update();
   DrawMove();
@@ -232,12 +244,12 @@ void TCustomGridEh::MoveAndScroll(int Mouse, int CellHit, TGridAxisDataEh* Axis,
   const int fixed = Axis->FixedCelCount(), count = Axis->CelCount();
   const int firstRol = fixed, lastCel = count - 1;
   // Nothing to do before an unscrolled first cell, or past the last one.
-  if (Axis->RolStartVisPos() == 0 && FMovePos == firstRol && Mouse < Axis->FixedBoundary()) return;
-  if (FMovePos == lastCel && Mouse >= Axis->ContraStart()) return;
+  if (Axis->RolStartVisPos() == 0 && FSizing.MovePos == firstRol && Mouse < Axis->FixedBoundary()) return;
+  if (FSizing.MovePos == lastCel && Mouse >= Axis->ContraStart()) return;
 
   bool side;
   if (Mouse < Axis->FixedBoundary()) {
-    if (FMovePos > firstRol || Axis->RolStartVisCelOfst() > 0) {
+    if (FSizing.MovePos > firstRol || Axis->RolStartVisCelOfst() > 0) {
       ScrollBarMessage(ScrollBar, SB_LINEUP, 0, false);
       Update();
     }
@@ -247,11 +259,11 @@ void TCustomGridEh::MoveAndScroll(int Mouse, int CellHit, TGridAxisDataEh* Axis,
     if (CellHit == -1 && Mouse > Axis->RolInClientBoundary())
       CellHit = lastCel;
     else if (CellHit < 0)
-      CellHit = FMovePos;
+      CellHit = FSizing.MovePos;
     CellHit = std::clamp(CellHit, firstRol, lastCel);
     // The drop falls after a cell on the way forward, unless the pointer is
     // in the first half of a column: then before it.
-    side = CellHit > FMoveIndex;
+    side = CellHit > FSizing.MoveIndex;
     if (side && horz) {
       const TRect r = CellRect(CellHit, 0);
       const int l = UseRightToLeftAlignment() ? Axis->RightToLeftReflect(r.Right) : r.Left;
@@ -260,19 +272,19 @@ void TCustomGridEh::MoveAndScroll(int Mouse, int CellHit, TGridAxisDataEh* Axis,
     }
   } else {
     const int lastFull = Axis->RolLastFullVisCel() + fixed;
-    if (FMovePos == lastFull && FMovePos != lastCel) {
+    if (FSizing.MovePos == lastFull && FSizing.MovePos != lastCel) {
       ScrollBarMessage(ScrollBar, SB_LINEDOWN, 0, false);
       Update();
     }
     CellHit = std::clamp(Axis->RolLastFullVisCel() + fixed, firstRol, lastCel);
-    side = CellHit > FMoveIndex;
+    side = CellHit > FSizing.MoveIndex;
   }
-  if (CellHit == FMovePos && side == FMovePosRightSite) return;
+  if (CellHit == FSizing.MovePos && side == FSizing.MovePosRightSite) return;
   const bool accepted =
-      horz ? CheckColumnDrag(FMoveIndex, CellHit, MousePt) : CheckRowDrag(FMoveIndex, CellHit, MousePt);
+      horz ? CheckColumnDrag(FSizing.MoveIndex, CellHit, MousePt) : CheckRowDrag(FSizing.MoveIndex, CellHit, MousePt);
   if (accepted) {
-    FMovePos = CellHit;
-    FMovePosRightSite = side;
+    FSizing.MovePos = CellHit;
+    FSizing.MovePosRightSite = side;
   }
   DrawMove();
 }
@@ -284,16 +296,16 @@ void TCustomGridEh::DrawMove() {
   int size = 0;
   bool vert = true;
   if (FGridState == gsRowMovingEh) {
-    const TRect r = CellRect(0, FMovePos);
-    const bool down = FMovePos > FMoveIndex;
+    const TRect r = CellRect(0, FSizing.MovePos);
+    const bool down = FSizing.MovePos > FSizing.MoveIndex;
     pt = TPoint(FHorzAxis->GridClientStartRaw(), down ? r.Bottom : r.Top);
     size = FHorzAxis->GridClientLen();
     vert = false;
   } else {
-    const TRect r = CellRect(FMovePos, 0);
+    const TRect r = CellRect(FSizing.MovePos, 0);
     const bool rtl = UseRightToLeftAlignment();
     int x;
-    if (FMovePosRightSite)
+    if (FSizing.MovePosRightSite)
       x = rtl ? r.Left : r.Right;
     else
       x = rtl ? r.Right : r.Left - 1;
@@ -322,26 +334,32 @@ void TCustomGridEh::TimedScroll(int Direction) {
   if (!(a == FAnchorCell)) MoveAnchorCell(a.X, a.Y, true);
 }
 
-int TCustomGridEh::ColumnMovingInterval(TPoint P, int OldLeftCol, Int64 OldLeftPos) {
-  TGridAxisDataEh* h = FHorzAxis.get();
-  if (FMovePos < FixedColCount()) return GridTimerDefault;
+namespace {
+
+// The timer's interval while a column is moved with the pointer at P: the
+// farther past the fixed or contra boundary, the faster it scrolls.
+int GridColumnMovingInterval(const TCustomGridEh& G, int MovePos, TPoint P, int OldLeftCol, Int64 OldLeftPos) {
+  TGridAxisDataEh* h = G.HorzAxis();
+  if (MovePos < G.FixedColCount()) return GridTimerDefault;
   auto formula = [](int D, int M) {
     D = std::min(D, M);
     const int d = D > 10 ? D - 10 : 1;
     return GridTimerDefault + int(std::trunc(double(M) / double(d) * 1.5));
   };
-  const int fixedScreenX = ClientToScreen(TPoint(h->FixedBoundary(), 0)).X;
-  const int contraScreenX = ClientToScreen(TPoint(h->ContraStart(), 0)).X;
-  const int pointerScreenX = ClientToScreen(P).X;
+  const int fixedScreenX = G.ClientToScreen(TPoint(h->FixedBoundary(), 0)).X;
+  const int contraScreenX = G.ClientToScreen(TPoint(h->ContraStart(), 0)).X;
+  const int pointerScreenX = G.ClientToScreen(P).X;
   if (P.X < h->FixedBoundary()) return formula(fixedScreenX - pointerScreenX, std::min(fixedScreenX, 200));
   if (P.X > h->ContraStart()) {
     InitApplicationObjects();
     const int desktop = Screen->DesktopRect().Right;
     return formula(pointerScreenX - contraScreenX, std::max(1, std::min(desktop - contraScreenX, 200)));
   }
-  if (LeftCol() > OldLeftCol || h->RolStartVisPos() > OldLeftPos) return 360;
+  if (G.LeftCol() > OldLeftCol || h->RolStartVisPos() > OldLeftPos) return 360;
   return GridTimerDefault;
 }
+
+}  // namespace
 
 void TCustomGridEh::WMTimer(TMessage& Message) {
   if (Message.WParam != GridTimerId) {
@@ -349,7 +367,7 @@ void TCustomGridEh::WMTimer(TMessage& Message) {
     return;
   }
   if (FGridState != gsSelectingEh && !IsMoving(FGridState)) return;
-  const TPoint p = FTrackPos;
+  const TPoint p = FSizing.TrackPos;
   const TGridCoord c = CalcCoordFromPoint(p.X, p.Y);
   TGridAxisDataEh* h = FHorzAxis.get();
   TGridAxisDataEh* v = FVertAxis.get();
@@ -376,7 +394,7 @@ void TCustomGridEh::WMTimer(TMessage& Message) {
       const int oldLeft = LeftCol();
       const Int64 oldPos = h->RolStartVisPos();
       MoveAndScroll(p.X, c.X, h, SB_HORZ, p);
-      const int interval = ColumnMovingInterval(p, oldLeft, oldPos);
+      const int interval = GridColumnMovingInterval(*this, FSizing.MovePos, p, oldLeft, oldPos);
       if (interval != FGridTimerInterval) SetGridTimer(interval);
       break;
     }
@@ -391,7 +409,7 @@ void TCustomGridEh::CancelMode() {
     case gsSelectingEh: KillGridTimer(); break;
     case gsRowSizingEh:
     case gsColSizingEh:
-      if (FSizingLineShown) DrawSizingLine();
+      if (FSizing.LineShown) DrawSizingLine();
       break;
     case gsRowMovingEh:
     case gsColMovingEh:
@@ -418,7 +436,7 @@ void TCustomGridEh::CMCancelMode(TMessage& Message) {
 
 void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   HideEdit();
-  FTrackPos = TPoint(X, Y);
+  FSizing.TrackPos = TPoint(X, Y);
   if (!ComponentState().Contains(csDesigning) && (CanFocus() || !GetParentForm(this))) {
     if (!IsPopupWindow()) SetFocus();
     if (!IsActiveControl()) {
@@ -430,9 +448,9 @@ void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     DblClick();
   } else if (Button == mbLeft) {
-    CalcSizingState(X, Y, FGridState, FSizingIndex, FSizingPos, FSizingOfs);
+    CalcSizingState(X, Y, FGridState, FSizing.Index, FSizing.Pos, FSizing.Ofs);
     if (IsSizingState(FGridState)) {
-      if (FGridState == gsColSizingEh && UseRightToLeftAlignment()) FSizingPos = ClientWidth() - FSizingPos;
+      if (FGridState == gsColSizingEh && UseRightToLeftAlignment()) FSizing.Pos = ClientWidth() - FSizing.Pos;
       DrawSizingLine();
       return;
     }
@@ -442,9 +460,9 @@ void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (outside) {
       if (FOptions.Contains(goRowMovingEh) && c.X >= 0 && c.X < FixedColCount() && c.Y >= FixedRowCount() &&
           c.Y < RowCount()) {
-        FMoveIndex = FMovePos = c.Y;
-        if (CheckBeginRowDrag(FMoveIndex, FMovePos, TPoint(X, Y))) {
-          FMovePosRightSite = false;
+        FSizing.MoveIndex = FSizing.MovePos = c.Y;
+        if (CheckBeginRowDrag(FSizing.MoveIndex, FSizing.MovePos, TPoint(X, Y))) {
+          FSizing.MovePosRightSite = false;
           FGridState = gsRowMovingEh;
           Update();
           DrawMove();
@@ -490,13 +508,13 @@ void TCustomGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TCustomGridEh::MouseMove(TShiftState Shift, int X, int Y) {
-  FTrackPos = TPoint(X, Y);
+  FSizing.TrackPos = TPoint(X, Y);
   if (IsSizingState(FGridState)) {
     DrawSizingLine();
     if (FGridState == gsRowSizingEh)
-      FSizingPos = Y + FSizingOfs;
+      FSizing.Pos = Y + FSizing.Ofs;
     else
-      FSizingPos = UseRightToLeftAlignment() ? X - FSizingOfs : X + FSizingOfs;
+      FSizing.Pos = UseRightToLeftAlignment() ? X - FSizing.Ofs : X + FSizing.Ofs;
     DrawSizingLine();
   } else if (FGridState == gsNormalEh) {
     UpdateHotTackInfo(X, Y);
@@ -541,15 +559,15 @@ void TCustomGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
       break;
     case gsRowSizingEh:
     case gsColSizingEh: {
-      if (FSizingLineShown) DrawSizingLine();
-      if (FGridState == gsColSizingEh && UseRightToLeftAlignment()) FSizingPos = ClientWidth() - FSizingPos;
+      if (FSizing.LineShown) DrawSizingLine();
+      if (FGridState == gsColSizingEh && UseRightToLeftAlignment()) FSizing.Pos = ClientWidth() - FSizing.Pos;
       TGridAxisDataEh* axis = FGridState == gsColSizingEh ? FHorzAxis.get() : FVertAxis.get();
-      const int size = ResizeLine(axis);
+      const int size = GridSizedCellLength(axis, FSizing);
       if (size > 1) {
         if (FGridState == gsColSizingEh)
-          SetColWidths(FSizingIndex, size);
+          SetColWidths(FSizing.Index, size);
         else
-          SetRowHeights(FSizingIndex, size);
+          SetRowHeights(FSizing.Index, size);
         UpdateDesigner();
       }
       break;
@@ -559,7 +577,7 @@ void TCustomGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
       const bool cols = FGridState == gsColMovingEh;
       HideMove();
       KillGridTimer();
-      int from = FMoveIndex, to = FMovePos;
+      int from = FSizing.MoveIndex, to = FSizing.MovePos;
       const bool ok = cols ? EndColumnDrag(from, to, TPoint(X, Y)) : EndRowDrag(from, to, TPoint(X, Y));
       if (ok && from != to) {
         if (cols)

@@ -18,18 +18,145 @@
 #include <utility>
 #include <vector>
 
-TCanvas* TCustomGridEh::PaintCanvas() const { return FPaintTarget ? FPaintTarget : Canvas(); }
+namespace {
 
+// Runs Draw on the canvas's painter: the one the paint pass opened once
+// (TCanvasPainter), or one opened for this call outside a pass. Draw leaves
+// the painter as it found it.
 template <typename F>
-void TCustomGridEh::DrawDirect(F&& Draw) {
-  if (FPassPainter)
-    Draw(*FPassPainter);
-  else if (TCanvasPainter p{PaintCanvas()})
+void DrawOnGridPainter(const TGridPaintPassEh& Pass, TCanvas* Canvas, F&& Draw) {
+  if (Pass.Painter)
+    Draw(*Pass.Painter);
+  else if (TCanvasPainter p{Canvas})
     Draw(*p);
 }
 
+// Axis-aligned one-pixel lines as pixel rectangles: exact under mirroring.
+void FillGridLine(const TGridPaintPassEh& Pass, TCanvas* C, int X1, int Y1, int X2, int Y2, TColor Color) {
+  if (X1 == X2 || Y1 == Y2) {
+    if (X2 < X1) std::swap(X1, X2);
+    if (Y2 < Y1) std::swap(Y1, Y2);
+    const QRect line = X1 == X2 ? QRect(X1, Y1, 1, Y2 - Y1) : QRect(X1, Y1, X2 - X1, 1);
+    if (!line.isEmpty()) DrawOnGridPainter(Pass, C, [&](QPainter& p) { p.fillRect(line, ToQColor(Color)); });
+    return;
+  }
+  if (!C->HandleNeeded()) return;
+  C->Pen()->SetColor(Color);
+  C->MoveTo(X1, Y1);
+  C->LineTo(X2, Y2);
+}
+
+}  // namespace
+
+// The placeholder's "col:row" texts hold digits and a colon only: their
+// glyphs and advances are taken once per font, so that a cell's text costs no
+// shaping.
+struct TGridCellNumberGlyphsEh {
+  QFont Font;
+  QRawFont Raw;
+  quint32 Glyphs[11] = {};
+  qreal Advances[11] = {};
+  qreal Ascent = 0;
+  bool Valid = false;
+};
+
+namespace {
+
+void PrepareGridCellNumberGlyphs(std::shared_ptr<TGridCellNumberGlyphsEh>& Glyphs, const QFont& font) {
+  if (Glyphs && Glyphs->Font == font) return;
+  auto g = std::make_shared<TGridCellNumberGlyphsEh>();
+  g->Font = font;
+  g->Raw = QRawFont::fromFont(font);
+  if (g->Raw.isValid()) {
+    const QString chars = QStringLiteral("0123456789:");
+    const QList<quint32> ids = g->Raw.glyphIndexesForString(chars);
+    if (ids.size() == chars.size() && !ids.contains(0u)) {
+      const QList<QPointF> adv = g->Raw.advancesForGlyphIndexes(ids);
+      for (int i = 0; i < 11; ++i) {
+        g->Glyphs[i] = ids[i];
+        g->Advances[i] = adv[i].x();
+      }
+      g->Ascent = g->Raw.ascent();
+      g->Valid = true;
+    }
+  }
+  Glyphs = std::move(g);
+}
+
+// The placeholder's "col:row" text of a cell, with the glyphs G (the general
+// text output when the font lacks them).
+void DrawGridCellNumber(const TGridPaintPassEh& Pass, TCanvas* c, const TGridCellNumberGlyphsEh* g, bool Reflected,
+                        const TRect& ARect, int ACol, int ARow, TColor TextColor) {
+  const QString text = QString::number(ACol) + QLatin1Char(':') + QString::number(ARow);
+  const int x = ARect.Left + 2, y = ARect.Top + 2;
+  if (Reflected) {
+    // The glyphs must not be mirrored with the canvas: the text is drawn in
+    // device coordinates, ending two pixels inside the cell's right edge.
+    TCanvasPainter p{c};
+    if (!p) return;
+    const QRectF dev = p->transform().mapRect(QRectF(ARect.ToQRect()));
+    const int w = c->Font()->Metrics().horizontalAdvance(text);
+    p->setClipRect(ARect.ToQRect(), Qt::IntersectClip);
+    p->resetTransform();
+    p->setPen(ToQColor(TextColor));
+    p->setFont(c->Font()->Handle());
+    p->drawText(QPointF(dev.right() - 2 - w, y + c->Font()->Metrics().ascent()), text);
+    return;
+  }
+  if (!g || !g->Valid) {
+    // A font without those glyphs takes the general way.
+    c->Brush()->SetStyle(bsClear);
+    c->TextRect(ARect, x, y, text);
+    c->Brush()->SetStyle(bsSolid);
+    return;
+  }
+  quint32 ids[32];
+  QPointF pos[32];
+  const int n = int(std::min<qsizetype>(text.size(), 32));
+  qreal pen = 0;
+  for (int i = 0; i < n; ++i) {
+    const ushort ch = text.at(i).unicode();
+    const int k = ch == ':' ? 10 : ch - '0';
+    ids[i] = g->Glyphs[k];
+    pos[i] = QPointF(pen, g->Ascent);
+    pen += g->Advances[k];
+  }
+  QGlyphRun run;
+  run.setRawFont(g->Raw);
+  run.setRawData(ids, pos, n);
+  const bool overflow = x + pen > ARect.Right || y + g->Ascent > ARect.Bottom;
+  TRect clip = ARect;
+  if (overflow && Pass.AreaClipKind == gacAreaEh && !IntersectRect(clip, ARect, Pass.AreaClip)) return;
+  DrawOnGridPainter(Pass, c, [&](QPainter& p) {
+    const QPen savedPen = p.pen();
+    p.setPen(ToQColor(TextColor));
+    if (!overflow) {
+      p.drawGlyphRun(QPointF(x, y), run);
+    } else if (Pass.AreaClipKind == gacMoreEh) {
+      // Under a clip of the caller's: narrowed for the text and put back.
+      p.save();
+      p.setClipRect(ARect.ToQRect(), Qt::IntersectClip);
+      p.drawGlyphRun(QPointF(x, y), run);
+      p.restore();
+    } else {
+      // A plain rectangle clip, put back to the area's clip afterwards.
+      p.setClipRect(clip.ToQRect(), Qt::ReplaceClip);
+      p.drawGlyphRun(QPointF(x, y), run);
+      if (Pass.AreaClipKind == gacAreaEh)
+        p.setClipRect(Pass.AreaClip.ToQRect(), Qt::ReplaceClip);
+      else
+        p.setClipping(false);
+    }
+    p.setPen(savedPen);
+  });
+}
+
+}  // namespace
+
+TCanvas* TCustomGridEh::PaintCanvas() const { return FPass.Target ? FPass.Target : Canvas(); }
+
 void TCustomGridEh::PaintTo(TCanvas* Target) {
-  const TValueRestorer target(FPaintTarget, Target);
+  const TValueRestorer target(FPass.Target, Target);
   Paint();
 }
 
@@ -55,47 +182,26 @@ void TCustomGridEh::ChangeGridOrientation(bool RightToLeftOrientation) {
   FCanvasRightToLeftReflected = RightToLeftOrientation;
 }
 
-TRect TCustomGridEh::ReflectedClip(const TRect& R) const {
-  // The canvas mirrors clip rectangles with everything else.
-  return R;
-}
-
-// Axis-aligned one-pixel lines as pixel rectangles: exact under mirroring.
-void TCustomGridEh::FillLine(int X1, int Y1, int X2, int Y2, TColor Color) {
-  if (X1 == X2 || Y1 == Y2) {
-    if (X2 < X1) std::swap(X1, X2);
-    if (Y2 < Y1) std::swap(Y1, Y2);
-    const QRect line = X1 == X2 ? QRect(X1, Y1, 1, Y2 - Y1) : QRect(X1, Y1, X2 - X1, 1);
-    if (!line.isEmpty()) DrawDirect([&](QPainter& p) { p.fillRect(line, ToQColor(Color)); });
-    return;
-  }
-  TCanvas* c = PaintCanvas();
-  if (!c->HandleNeeded()) return;
-  c->Pen()->SetColor(Color);
-  c->MoveTo(X1, Y1);
-  c->LineTo(X2, Y2);
-}
-
 void TCustomGridEh::DrawPolyline(const std::vector<TPoint>& Points) {
   const TColor color = PaintCanvas()->Pen()->Color();
   for (size_t i = 1; i < Points.size(); ++i)
-    FillLine(Points[i - 1].X, Points[i - 1].Y, Points[i].X, Points[i].Y, color);
+    FillGridLine(FPass, PaintCanvas(), Points[i - 1].X, Points[i - 1].Y, Points[i].X, Points[i].Y, color);
 }
 
 void TCustomGridEh::DrawPolyPolyline(const std::vector<TPoint>& PointsList, int VCount) {
   const TColor color = PaintCanvas()->Pen()->Color();
   for (int i = 0; i + 1 < VCount && i + 1 < int(PointsList.size()); i += 2)
-    FillLine(PointsList[size_t(i)].X, PointsList[size_t(i)].Y, PointsList[size_t(i + 1)].X, PointsList[size_t(i + 1)].Y,
-             color);
+    FillGridLine(FPass, PaintCanvas(), PointsList[size_t(i)].X, PointsList[size_t(i)].Y, PointsList[size_t(i + 1)].X,
+                 PointsList[size_t(i + 1)].Y, color);
 }
 
 void TCustomGridEh::DrawWideLine(int X1, int Y1, int X2, int Y2, int Width) {
   const TColor color = PaintCanvas()->Pen()->Color();
   for (int k = 0; k < Width; ++k) {
     if (Y1 == Y2)
-      FillLine(X1, Y1 + k, X2, Y2 + k, color);
+      FillGridLine(FPass, PaintCanvas(), X1, Y1 + k, X2, Y2 + k, color);
     else
-      FillLine(X1 + k, Y1, X2 + k, Y2, color);
+      FillGridLine(FPass, PaintCanvas(), X1 + k, Y1, X2 + k, Y2, color);
   }
 }
 
@@ -153,8 +259,10 @@ void TCustomGridEh::DrawBordersForCellArea(int ACol, int ARow, TRect& ARect, TGr
       extBottom = false;
   }
   const int lastX = ARect.Right - 1, lastY = ARect.Bottom - 1;
-  if (drawRight) FillLine(lastX, ARect.Top, lastX, extRight ? ARect.Bottom : lastY, rightColor);
-  if (drawBottom) FillLine(ARect.Left, lastY, extBottom ? ARect.Right : lastX, lastY, bottomColor);
+  if (drawRight)
+    FillGridLine(FPass, PaintCanvas(), lastX, ARect.Top, lastX, extRight ? ARect.Bottom : lastY, rightColor);
+  if (drawBottom)
+    FillGridLine(FPass, PaintCanvas(), ARect.Left, lastY, extBottom ? ARect.Right : lastX, lastY, bottomColor);
   if (drawRight) --ARect.Right;
   if (drawBottom) --ARect.Bottom;
 }
@@ -180,8 +288,8 @@ void TCustomGridEh::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(back);
   if (ARect.IsEmpty() || !c->HandleNeeded()) return;
-  DrawDirect([&](QPainter& p) { p.fillRect(ARect.ToQRect(), ToQColor(back)); });
-  DrawCellNumber(ARect, ACol, ARow, textColor);
+  DrawOnGridPainter(FPass, PaintCanvas(), [&](QPainter& p) { p.fillRect(ARect.ToQRect(), ToQColor(back)); });
+  DrawGridCellNumber(FPass, c, FCellNumberGlyphs.get(), FCanvasRightToLeftReflected, ARect, ACol, ARow, textColor);
 }
 
 void TCustomGridEh::DrawEmptyAreaCell(int, int, const TRect& ARect) {
@@ -363,7 +471,7 @@ bool TCustomGridEh::DrawCellSelectionPanel(int ACol, int, const TRect& AreaRect,
                           rowSelect && !lastCol && CheckCellLine(ACol, 0, cbtRightEh), panel, target);
   if (panel.isEmpty() || target.isEmpty()) return false;
   const QColor fill = OverBrush ? ToQColor(PaintCanvas()->Brush()->Color()) : QColor();
-  DrawDirect([&](QPainter& p) {
+  DrawOnGridPainter(FPass, PaintCanvas(), [&](QPainter& p) {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     TSelectionPanel& image = SelectionPanel(style, state, panel.size(), ratio);
     if (image.Uniform) {
@@ -392,112 +500,11 @@ bool TCustomGridEh::DrawCellSelectionPanel(int ACol, int, const TRect& AreaRect,
   return true;
 }
 
-// The placeholder's "col:row" texts hold digits and a colon only: their
-// glyphs and advances are taken once per font, so that a cell's text costs no
-// shaping.
-struct TCustomGridEh::TCellNumberGlyphs {
-  QFont Font;
-  QRawFont Raw;
-  quint32 Glyphs[11] = {};
-  qreal Advances[11] = {};
-  qreal Ascent = 0;
-  bool Valid = false;
-};
-
-void TCustomGridEh::PrepareCellNumberGlyphs() {
-  const QFont& font = PaintCanvas()->Font()->Handle();
-  if (FCellNumberGlyphs && FCellNumberGlyphs->Font == font) return;
-  auto g = std::make_shared<TCellNumberGlyphs>();
-  g->Font = font;
-  g->Raw = QRawFont::fromFont(font);
-  if (g->Raw.isValid()) {
-    const QString chars = QStringLiteral("0123456789:");
-    const QList<quint32> ids = g->Raw.glyphIndexesForString(chars);
-    if (ids.size() == chars.size() && !ids.contains(0u)) {
-      const QList<QPointF> adv = g->Raw.advancesForGlyphIndexes(ids);
-      for (int i = 0; i < 11; ++i) {
-        g->Glyphs[i] = ids[i];
-        g->Advances[i] = adv[i].x();
-      }
-      g->Ascent = g->Raw.ascent();
-      g->Valid = true;
-    }
-  }
-  FCellNumberGlyphs = std::move(g);
-}
-
-void TCustomGridEh::DrawCellNumber(const TRect& ARect, int ACol, int ARow, TColor TextColor) {
-  TCanvas* c = PaintCanvas();
-  const QString text = QString::number(ACol) + QLatin1Char(':') + QString::number(ARow);
-  const int x = ARect.Left + 2, y = ARect.Top + 2;
-  const TCellNumberGlyphs* g = FCellNumberGlyphs.get();
-  if (FCanvasRightToLeftReflected) {
-    // The glyphs must not be mirrored with the canvas: the text is drawn in
-    // device coordinates, ending two pixels inside the cell's right edge.
-    TCanvasPainter p{c};
-    if (!p) return;
-    const QRectF dev = p->transform().mapRect(QRectF(ARect.ToQRect()));
-    const int w = c->Font()->Metrics().horizontalAdvance(text);
-    p->setClipRect(ARect.ToQRect(), Qt::IntersectClip);
-    p->resetTransform();
-    p->setPen(ToQColor(TextColor));
-    p->setFont(c->Font()->Handle());
-    p->drawText(QPointF(dev.right() - 2 - w, y + c->Font()->Metrics().ascent()), text);
-    return;
-  }
-  if (!g || !g->Valid) {
-    // A font without those glyphs takes the general way.
-    c->Brush()->SetStyle(bsClear);
-    c->TextRect(ARect, x, y, text);
-    c->Brush()->SetStyle(bsSolid);
-    return;
-  }
-  quint32 ids[32];
-  QPointF pos[32];
-  const int n = int(std::min<qsizetype>(text.size(), 32));
-  qreal pen = 0;
-  for (int i = 0; i < n; ++i) {
-    const ushort ch = text.at(i).unicode();
-    const int k = ch == ':' ? 10 : ch - '0';
-    ids[i] = g->Glyphs[k];
-    pos[i] = QPointF(pen, g->Ascent);
-    pen += g->Advances[k];
-  }
-  QGlyphRun run;
-  run.setRawFont(g->Raw);
-  run.setRawData(ids, pos, n);
-  const bool overflow = x + pen > ARect.Right || y + g->Ascent > ARect.Bottom;
-  TRect clip = ARect;
-  if (overflow && FAreaClipKind == 1 && !IntersectRect(clip, ARect, FAreaClip)) return;
-  DrawDirect([&](QPainter& p) {
-    const QPen savedPen = p.pen();
-    p.setPen(ToQColor(TextColor));
-    if (!overflow) {
-      p.drawGlyphRun(QPointF(x, y), run);
-    } else if (FAreaClipKind == 2) {
-      // Under a clip of the caller's: narrowed for the text and put back.
-      p.save();
-      p.setClipRect(ARect.ToQRect(), Qt::IntersectClip);
-      p.drawGlyphRun(QPointF(x, y), run);
-      p.restore();
-    } else {
-      // A plain rectangle clip, put back to the area's clip afterwards.
-      p.setClipRect(clip.ToQRect(), Qt::ReplaceClip);
-      p.drawGlyphRun(QPointF(x, y), run);
-      if (FAreaClipKind == 1)
-        p.setClipRect(FAreaClip.ToQRect(), Qt::ReplaceClip);
-      else
-        p.setClipping(false);
-    }
-    p.setPen(savedPen);
-  });
-}
-
 // The sizing line inverts the pixels under it.
 void TCustomGridEh::PaintSizingLine() {
-  if (!FSizingLineShown) return;
-  const TRect r = SizingLineRect(FSizingLinePos);
-  DrawDirect([&](QPainter& p) {
+  if (!FSizing.LineShown) return;
+  const TRect r = SizingLineRect(FSizing.LinePos);
+  DrawOnGridPainter(FPass, PaintCanvas(), [&](QPainter& p) {
     p.save();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.fillRect(r.ToQRect(), ToQColor(clWindow));
@@ -538,12 +545,12 @@ void TCustomGridEh::PaintCells(int FirstCol, int FirstRow, int StopCol, int Stop
   TGridAxisDataEh* h = FHorzAxis.get();
   TGridAxisDataEh* v = FVertAxis.get();
   // Only the cells that reach into the part being painted.
-  StopX = std::min(StopX, FPaintRect.Right);
-  StopY = std::min(StopY, FPaintRect.Bottom);
+  StopX = std::min(StopX, FPass.Rect.Right);
+  StopY = std::min(StopY, FPass.Rect.Bottom);
   int y = StartY;
   for (int row = FirstRow; y < StopY && row < StopRow; ++row) {
     const int rh = v->CelLens(row);
-    if (y + rh <= FPaintRect.Top) {
+    if (y + rh <= FPass.Rect.Top) {
       y += rh;
       continue;
     }
@@ -551,7 +558,7 @@ void TCustomGridEh::PaintCells(int FirstCol, int FirstRow, int StopCol, int Stop
     for (int col = FirstCol; x < StopX && col < StopCol; ++col) {
       const int cw = h->CelLens(col);
       if (cw <= 0) continue;
-      if (x + cw <= FPaintRect.Left) {
+      if (x + cw <= FPass.Rect.Left) {
         x += cw;
         continue;
       }
@@ -592,9 +599,9 @@ void TCustomGridEh::DrawContraLine(bool Vert, int First, int Start, int Stop) {
       CheckDrawCellBorder(i, RowCount(), cbtTopEh, draw, color, ext);
     if (draw) {
       if (Vert)
-        FillLine(at, pos, at, pos + len, color);
+        FillGridLine(FPass, PaintCanvas(), at, pos, at, pos + len, color);
       else
-        FillLine(pos, at, pos + len, at, color);
+        FillGridLine(FPass, PaintCanvas(), pos, at, pos + len, at, color);
     }
     pos += len;
   }
@@ -608,7 +615,7 @@ void TCustomGridEh::Paint() {
   // without saving and restoring the painter for every cell.
   TCanvasPainter pass{c};
   if (!pass) return;
-  const TValueRestorer passPainter(FPassPainter, pass.Get());
+  const TValueRestorer passPainter(FPass.Painter, pass.Get());
   if (NeedBufferedPaint() || DoubleBuffered()) FBufferedPaint = true;
   const bool rtl = UseRightToLeftAlignment();
   if (rtl) ChangeGridOrientation(true);
@@ -618,8 +625,8 @@ void TCustomGridEh::Paint() {
   CheckUpdateAxises();
   SetInternalColors();
   c->Font()->Assign(Font());
-  FAreaClipKind = pass->hasClipping() ? 2 : 0;
-  PrepareCellNumberGlyphs();
+  FPass.AreaClipKind = pass->hasClipping() ? gacMoreEh : gacNoneEh;
+  PrepareGridCellNumberGlyphs(FCellNumberGlyphs, c->Font()->Handle());
   // The part of the window this paint covers (all of it on a bitmap). The
   // paint engine keeps it in the coordinates of the top-level window.
   {
@@ -631,7 +638,7 @@ void TCustomGridEh::Paint() {
     QRect area = sys.isEmpty() ? QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29)
                                : pass->transform().inverted().mapRect(sys.boundingRect());
     if (pass->hasClipping()) area &= pass->clipBoundingRect().toAlignedRect();
-    FPaintRect = TRect::From(area);
+    FPass.Rect = TRect::From(area);
   }
   if (FBackgroundData->Showing()) FBackgroundData->PaintBackgroundData();
   DrawOutBoundaryData();
@@ -648,9 +655,10 @@ void TCustomGridEh::Paint() {
   const TGridDrawState fixedState{gdFixed};
 
   auto clipped = [&](const TRect& clip, auto&& body) {
-    const TClipRectangleEh narrowed(c, ReflectedClip(clip));
-    const TValueRestorer kind(FAreaClipKind, narrowed.HadClip() ? 2 : 1);
-    const TValueRestorer area(FAreaClip, clip);
+    // The canvas mirrors clip rectangles with everything else.
+    const TClipRectangleEh narrowed(c, clip);
+    const TValueRestorer kind(FPass.AreaClipKind, narrowed.HadClip() ? gacMoreEh : gacAreaEh);
+    const TValueRestorer area(FPass.AreaClip, clip);
     body();
   };
 
@@ -694,7 +702,7 @@ void TCustomGridEh::Paint() {
       bool draw = false, ext = false;
       TColor color = clNone;
       CheckDrawCellBorder(cols, rows, cbtTopEh, draw, color, ext);
-      if (draw) FillLine(hContra, vContra, hContra + 1, vContra, color);
+      if (draw) FillGridLine(FPass, PaintCanvas(), hContra, vContra, hContra + 1, vContra, color);
     }
     PaintCells(cols, rows, FullColCount(), FullRowCount(), hb, vb, hStop, vStop, fixedState);
   }
@@ -751,7 +759,7 @@ void TCustomGridEh::Paint() {
     }
   }
   // The sizing line stands where the pointer is on the screen.
-  if (FSizingLineShown) {
+  if (FSizing.LineShown) {
     if (rtl) ChangeGridOrientation(false);
     PaintSizingLine();
   }

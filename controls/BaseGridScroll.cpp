@@ -178,21 +178,17 @@ void TCustomGridEh::ScrollBarMessage(int ScrollBar, int ScrollCode, int Pos, boo
   HorzScrollBarMessage(ScrollCode, Pos);
 }
 
-void TCustomGridEh::HorzScrollBarMessage(int ScrollCode, int Pos) {
-  AxisScrollMessage(FHorzAxis.get(), IsSmoothHorzScroll(), FHorzScrollBar->Tracking(), ScrollCode, Pos);
-}
+namespace {
 
-void TCustomGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
-  AxisScrollMessage(FVertAxis.get(), IsSmoothVertScroll(), FVertScrollBar->Tracking(), ScrollCode, Pos);
-}
-
-void TCustomGridEh::AxisScrollMessage(TGridAxisDataEh* A, bool Smooth, bool Tracking, int ScrollCode, int Pos) {
-  const bool horz = A == FHorzAxis.get();
+// A scroll code of a scroll bar applied to its axis: by pixels (Smooth) or
+// by whole cells.
+void ScrollGridAxis(TCustomGridEh& G, TGridAxisDataEh* A, bool Smooth, bool Tracking, int ScrollCode, int Pos) {
+  const bool horz = A == G.HorzAxis();
   const Int64 cur = A->RolStartVisPos();
   const int window = A->RolClientLen();
   if (Smooth) {
     Int64 ofs = 0;
-    const int step = horz ? GetHorzScrollStep() : GetVertScrollStep();
+    const int step = horz ? G.GetHorzScrollStep() : G.GetVertScrollStep();
     switch (ScrollCode) {
       case SB_LINEUP: ofs = -step; break;
       case SB_LINEDOWN: ofs = step; break;
@@ -244,6 +240,16 @@ void TCustomGridEh::AxisScrollMessage(TGridAxisDataEh* A, bool Smooth, bool Trac
   if (cel < 0 && ScrollCode != SB_LINEUP) return;
   if (ScrollCode == SB_LINEUP && cel < 0) cel = 0;
   A->SafeSetRolStartVisCel(std::clamp(cel, 0, A->RolCelCount() - 1), sstByPixelEh);
+}
+
+}  // namespace
+
+void TCustomGridEh::HorzScrollBarMessage(int ScrollCode, int Pos) {
+  ScrollGridAxis(*this, FHorzAxis.get(), IsSmoothHorzScroll(), FHorzScrollBar->Tracking(), ScrollCode, Pos);
+}
+
+void TCustomGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
+  ScrollGridAxis(*this, FVertAxis.get(), IsSmoothVertScroll(), FVertScrollBar->Tracking(), ScrollCode, Pos);
 }
 
 // ---- scroll-bar data and panels -----------------------------------------------------
