@@ -148,6 +148,30 @@ void TCustomDBGridEh::SetColumnAttributes() {
     SetColWidths(FIndicatorOffset, FGridMasterCellWidth + (FOptions.Contains(dgColLines) ? GridLineWidth() : 0));
 }
 
+namespace {
+
+// A column sized by the user: its own width (or its share, when it fits
+// itself), and the auto-fit columns right of it give or take the difference.
+void RecalcGridAutoFitRightCols(TCustomDBGridEh& G, int Index) {
+  TColumnEh* col = G.VisibleColumn(Index);
+  const int cell = G.ColWidths(G.DataToRawColumn(Index));
+  const int newW = cell, oldW = col->Width();
+  if (col->AutoFitColWidth())
+    col->SetInitWidth(oldW > 0 ? WidthMulDiv(cell, col->InitWidth(), oldW) : col->InitWidth());
+  else
+    col->SetWidth(newW);
+  int right = 0;
+  for (int c = Index + 1; c < G.VisibleColumnCount(); ++c)
+    if (G.VisibleColumn(c)->AutoFitColWidth()) right += G.VisibleColumn(c)->Width();
+  if (right <= 0) return;
+  for (int c = Index + 1; c < G.VisibleColumnCount(); ++c) {
+    TColumnEh* r = G.VisibleColumn(c);
+    if (r->AutoFitColWidth()) r->SetInitWidth(std::max(1, WidthMulDiv(right + oldW - newW, r->InitWidth(), right)));
+  }
+}
+
+}  // namespace
+
 void TCustomDBGridEh::ColWidthsChanged() {
   TCustomDBAxisGridEh::ColWidthsChanged();
   if (FSyncing || FInColWidthsChanged) return;
@@ -174,7 +198,7 @@ void TCustomDBGridEh::ColWidthsChanged() {
       if (allowed == col->Width()) continue;
       autoFitChanged = true;
       if (FOptionsEh.Contains(dghResizeWholeRightPart)) {
-        RecalcAutoFitRightCols(c);
+        RecalcGridAutoFitRightCols(*this, c);
       } else if (col->AutoFitColWidth()) {
         const int oldInit = col->InitWidth();
         // A share computed against a zero width keeps the share.
@@ -192,22 +216,4 @@ void TCustomDBGridEh::ColWidthsChanged() {
   if (autoFitChanged) LayoutChanged();
   InvalidateEditor();
   if (OnColWidthsChanged) OnColWidthsChanged(this);
-}
-
-void TCustomDBGridEh::RecalcAutoFitRightCols(int Index) {
-  TColumnEh* col = VisibleColumn(Index);
-  const int cell = ColWidths(DataToRawColumn(Index));
-  const int newW = cell, oldW = col->Width();
-  if (col->AutoFitColWidth())
-    col->SetInitWidth(oldW > 0 ? WidthMulDiv(cell, col->InitWidth(), oldW) : col->InitWidth());
-  else
-    col->SetWidth(newW);
-  int right = 0;
-  for (int c = Index + 1; c < VisibleColumnCount(); ++c)
-    if (VisibleColumn(c)->AutoFitColWidth()) right += VisibleColumn(c)->Width();
-  if (right <= 0) return;
-  for (int c = Index + 1; c < VisibleColumnCount(); ++c) {
-    TColumnEh* r = VisibleColumn(c);
-    if (r->AutoFitColWidth()) r->SetInitWidth(std::max(1, WidthMulDiv(right + oldW - newW, r->InitWidth(), right)));
-  }
 }

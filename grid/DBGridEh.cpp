@@ -153,6 +153,24 @@ TTreeViewGlyphStyleEh TCustomDBGridEh::StyleActualTreeGlyphStyle() {
 
 // ---- options -------------------------------------------------------------------------------
 
+namespace {
+
+// goColSizingEh and goColMovingEh follow dghColumnResize and dghColumnMove.
+void ApplyGridColumnResizeOptions(TCustomDBGridEh& G, TDBGridEhOptions OptionsEh) {
+  TGridOptionsEh o = G.TCustomGridEh::Options();
+  if (OptionsEh.Contains(dghColumnResize))
+    o.Include(goColSizingEh);
+  else
+    o.Exclude(goColSizingEh);
+  if (OptionsEh.Contains(dghColumnMove))
+    o.Include(goColMovingEh);
+  else
+    o.Exclude(goColMovingEh);
+  G.TCustomGridEh::SetOptions(o);
+}
+
+}  // namespace
+
 void TCustomDBGridEh::UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh) {
   const TDBGridEhOptions both{dghColumnResize, dghColumnMove};
   auto holdsBoth = [](TDBGridEhOptions o) { return o.Contains(dghColumnResize) && o.Contains(dghColumnMove); };
@@ -169,20 +187,7 @@ void TCustomDBGridEh::UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBG
     FOptionsEh += both;
     NewOptionsEh += both;
   }
-  ApplyColumnResizeGridOptions(NewOptionsEh);
-}
-
-void TCustomDBGridEh::ApplyColumnResizeGridOptions(TDBGridEhOptions OptionsEh) {
-  TGridOptionsEh o = TCustomGridEh::Options();
-  if (OptionsEh.Contains(dghColumnResize))
-    o.Include(goColSizingEh);
-  else
-    o.Exclude(goColSizingEh);
-  if (OptionsEh.Contains(dghColumnMove))
-    o.Include(goColMovingEh);
-  else
-    o.Exclude(goColMovingEh);
-  TCustomGridEh::SetOptions(o);
+  ApplyGridColumnResizeOptions(*this, NewOptionsEh);
 }
 
 void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
@@ -212,7 +217,7 @@ void TCustomDBGridEh::ResetOptions(TDBGridOptions Value) {
     TDBGridEhOptions eh = FOptionsEh;
     UpdateColumnResizeOptions(Value, eh);
     // The base grid follows the pair as the coupling left it.
-    ApplyColumnResizeGridOptions(FOptionsEh);
+    ApplyGridColumnResizeOptions(*this, FOptionsEh);
   }
   const TDBGridOptions afterCoupling = FOptions;
   FOptions = Value;

@@ -201,8 +201,8 @@ using TDBGridEhFillSTFilterListValuesEvent =
     std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, TStrings* Items, bool& Processed)>;
 // Moves (or, with CheckOnly, only checks) the records of BookmarkList to
 // record number ToRecNo; true when they may go (were moved).
-using TGridMoveRecordsEventEh = std::function<bool(TObject* Sender, TBMListEh* BookmarkList, int ToRecNo,
-                                                   int TreeLevel, bool CheckOnly)>;
+using TGridMoveRecordsEventEh =
+    std::function<bool(TObject* Sender, TBMListEh* BookmarkList, int ToRecNo, int TreeLevel, bool CheckOnly)>;
 
 using TDBGridEhCanProceedEvent = std::function<void(TCustomDBGridEh* Grid, bool& CanProceed)>;
 using TDBGridEhCheckRowHaveDetailPanelEvent = std::function<void(TCustomDBGridEh* Grid, bool& RowHaveDetailPanel)>;
@@ -218,6 +218,26 @@ using TDBGridEhDataGroupGetGroupFooterParamsEvent =
 
 // A rectangle turned a quarter turn about its top-left corner.
 TRect OverturnUpRect(const TRect& ARect);
+
+// A frozen column sized by the mouse: the border's position, its distance
+// from the mouse, the column; the sizing line as the paint pass draws it.
+struct TDBGridFrozenSizingEh {
+  int Index = -1;
+  int Pos = 0;
+  int Ofs = 0;
+  bool LineShown = false;
+  int LinePos = 0;
+  int LineLen = 0;
+};
+
+// What the data grid's paint pass notes for itself and for what follows.
+struct TDBGridPaintPassEh {
+  // The row whose indicator shows the current record (-1: none drawn yet).
+  int SelRow = -1;
+  // The grid's text fills its rows (the text height is at least the
+  // standard row height - 1): the text insets lose a pixel.
+  bool TightRows = false;
+};
 
 class TCustomDBGridEh : public TCustomDBAxisGridEh,
                         public IDBGridParamsHostEh,
@@ -468,8 +488,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
                                    TGridDrawState AState, TCellAreaTypeEh CellAreaType);
   virtual void DrawGroupDataArea(int ACol, int ARow, int DataCol, int DataRow, int NodeLevel, TGridDrawState AState,
                                  TRect& ARect, bool Draw3DRect, bool CompleteBottomLines);
-  virtual void DrawGroupFooterArea(int DataCol, int DataRow, int NodeLevel, TGridDrawState AState,
-                                   const TRect& ARect, bool Draw3DRect);
+  virtual void DrawGroupFooterArea(int DataCol, int DataRow, int NodeLevel, TGridDrawState AState, const TRect& ARect,
+                                   bool Draw3DRect);
   virtual bool HighlightGroupDataCellColor(int DataCol, int DataRow, const String& Value, TGridDrawState AState,
                                            TColor& AColor, TFont* AFont);
   // The area below the last row: plain, or fading from each column's own
@@ -1066,8 +1086,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // closed the form of the same column does not open it again.
   virtual void InTitleFilterListboxDropDown(TColumnEh* Column);
   void InTitleFilterDropDownFormForRect(TColumnEh* Column, const TRect& ForRect);
-  void InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept,
-                                             TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams);
+  void InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormEh* DropDownForm, bool Accept, TDynVarsEh* DynParams,
+                                             TDropDownFormSysParams* SysParams);
   // Does nothing: a caller that closes the in-title list through it leaves the
   // drop-down form to close itself, as it does on the press outside it.
   void InTitleFilterListboxCloseUp(bool Accept) {}
@@ -1470,8 +1490,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void DrawTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
                              TCellAreaTypeEh CellAreaType);
   // A cell of a sub-title row (GetSubTitleRows); drawn as a title here.
-  virtual void DrawSubTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
-                                TGridDrawState AState, TCellAreaTypeEh CellAreaType) {
+  virtual void DrawSubTitleCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
+                                TCellAreaTypeEh CellAreaType) {
     DrawTitleCell(ACol, ARow, AreaCol, AreaRow, ARect, AState, CellAreaType);
   }
   virtual void DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
@@ -1537,18 +1557,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
  private:
   void UpdateColumnResizeOptions(TDBGridOptions& NewOptions, TDBGridEhOptions& NewOptionsEh);
-  // goColSizingEh and goColMovingEh follow dghColumnResize and dghColumnMove.
-  void ApplyColumnResizeGridOptions(TDBGridEhOptions OptionsEh);
   void SyncCurrentRow();
   TDataSet* LinkDataSet() const;
-  void RecalcAutoFitRightCols(int Index);
   void TitleButtonReleased(int ACol, TShiftState Shift);
   // Layout steps (DBGridEhLayout.cpp).
   void CalcRowMetrics();
   void AutoFitColumns();
-  void FixAutoFit(int ColsWidth, int RequiredWidth);
   void SetRowCountAndFooters(int NewRowCount);
-  String SearchColumnText(TColumnEh* Column);
 
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TDBGridEhOptions FOptionsEh = DefaultDBGridEhOptions();
@@ -1594,14 +1609,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TShiftState FMouseShift;
   TPoint FMoveMousePos;
   int FHotTrackEditButton = -1;
-  // Frozen-column sizing: the border's position, its distance from the
-  // mouse, the column; the sizing line as the paint pass draws it.
-  int FFrozenSizingIndex = -1;
-  int FFrozenSizingPos = 0;
-  int FFrozenSizingOfs = 0;
-  bool FFrozenLineShown = false;
-  int FFrozenLinePos = 0;
-  int FFrozenLineLen = 0;
+  TDBGridFrozenSizingEh FFrozenSizing;
   // Draws the frozen-column sizing line in the paint pass.
   void PaintFrozenSizingLine();
   // The kept position.
@@ -1633,7 +1641,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // row's (false).
   bool DrawGroupedRowCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect, TGridDrawState AState,
                           TCellAreaTypeEh CellAreaType);
-  int FixedColsWidthForGroups();
   // The borders a group row draws itself.
   bool GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderTypeEh BorderType);
   TGroupDataTreeNodeEh* FCurGroupDataNode = nullptr;
@@ -1647,7 +1654,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FSelectingGroupNode = false;
   int FGroupDataMovingIndex = -1;
   TColumnEh* FGroupMovingColumn = nullptr;
-  void InvalidateGroupPanel();
   // The panel's share of the mouse: true when it took the event.
   bool GroupPanelMouseMove(TShiftState Shift, int X, int Y);
   bool GroupPanelMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -1685,10 +1691,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // Per column that hides duplicates: the data row positions (+1) whose
   // upper line this paint has already cleared.
   std::unordered_map<const TColumnEh*, std::vector<bool>> FCheckedDuplicates;
-  int FSelRow = -1;
-  // The grid's text fills its rows (the text height is at least the
-  // standard row height - 1): the text insets lose a pixel. Set per paint.
-  bool FPaintTightRows = false;
+  TDBGridPaintPassEh FPaintPass;
   bool FShowingLoadingMode = false;
   int FLoadingModeCallCount = 0;
   String FLoadingModeText;
@@ -1748,9 +1751,6 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   friend class THeadTreeNode;  // CreateFieldTree fills FLeafFieldArr
   std::unique_ptr<THeadTreeNode> FHeadTree = std::make_unique<THeadTreeNode>(QStringLiteral("Root"), 10, 0);
   std::vector<LeafCol> FLeafFieldArr;
-  // The title strip of a host in client coordinates, from the strip (or
-  // leaf) of its member Node whose own rectangle is NodeRect.
-  TRect HostRect(THeadTreeNode* Node, const TRect& NodeRect) const;
   void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
   // ---- end of multi-level title state ----
 };

@@ -141,6 +141,16 @@ bool TCustomDBGridEh::HighlightGroupDataCellColor(int, int DataRow, const String
 
 // ---- a group row -----------------------------------------------------------------------------
 
+namespace {
+
+int GroupFixedColsWidth(const TCustomDBGridEh& G) {
+  int w = 0;
+  for (int c = 0; c < G.FixedColCount(); ++c) w += G.ColWidths(c);
+  return w;
+}
+
+}  // namespace
+
 void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int AreaRow, const TRect& ARect,
                                         TGridDrawState AState, TCellAreaTypeEh) {
   TGroupDataTreeNodeEh* node = InstantReadCurDataNode();
@@ -176,7 +186,7 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   // The row begins at the first data column, scrolled away or not; with
   // frozen columns at the first frozen one, which never scrolls.
   TRect row = ARect;
-  const int fixedBoundary = FixedColsWidthForGroups();
+  const int fixedBoundary = GroupFixedColsWidth(*this);
   const int frozen = FrozenColCount();
   if (frozen > 0) {
     int frozenWidth = 0;
@@ -347,12 +357,6 @@ void TCustomDBGridEh::DrawGroupDataCell(int ACol, int ARow, int AreaCol, int Are
   if (AState.Contains(gdFocused) && IsActiveControl() && !ComponentState().Contains(csDesigning) && !PaintLocked() &&
       SelectionDrawParams()->DrawFocusFrame())
     DrawFocusRect(C, TRect(box.Left, row.Top, row.Right, row.Bottom - bottomWidth));
-}
-
-int TCustomDBGridEh::FixedColsWidthForGroups() {
-  int w = 0;
-  for (int c = 0; c < FixedColCount(); ++c) w += ColWidths(c);
-  return w;
 }
 
 // ---- a record row's indent -------------------------------------------------------------------

@@ -99,6 +99,16 @@ void TCustomDBGridEh::GetGroupMoveLineInfo(int X, int Y, TPoint& GroupMoveLinePo
   (void)Y;
 }
 
+namespace {
+
+// The group panel above the titles is drawn again.
+void InvalidateGridGroupPanel(TCustomDBGridEh& G) {
+  if (!G.HandleAllocated()) return;
+  G.InvalidateRect(TRect(0, 0, G.ClientWidth(), G.OutBoundaryData()->TopIndent()));
+}
+
+}  // namespace
+
 void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button != mbLeft) return;
   const int k = GroupPanelBoxAt(X, Y);
@@ -117,7 +127,7 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
       } else {
         InTitleFilterDropDownFormForRect(column, box);
       }
-      InvalidateGroupPanel();
+      InvalidateGridGroupPanel(*this);
       return;
     }
   }
@@ -136,7 +146,7 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
   FPressedDataGroupLevelIdx = k;
   FPressedPos = TPoint(X, Y);
   FDBGridEhState = dgsGroupPanelTitleDown;
-  InvalidateGroupPanel();
+  InvalidateGridGroupPanel(*this);
 }
 
 void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) {
@@ -149,7 +159,7 @@ void TCustomDBGridEh::StartGroupPanelTitleMovingMode(TShiftState, int X, int Y) 
   GetMoveLineEh()->StartShow(this, pos, true, size, this);
   FDBGridEhState = dgsGroupPanelTitleMoving;
   if (!MouseCapture()) SetMouseCapture(true);
-  InvalidateGroupPanel();
+  InvalidateGridGroupPanel(*this);
 }
 
 void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, int Y) {
@@ -171,7 +181,7 @@ void TCustomDBGridEh::DragGroupPanelTitleMovingMode(TShiftState Shift, int X, in
   const int moving = std::exchange(FGroupDataMovingIndex, -1);
   GetMoveLineEh()->Hide();
   FDBGridEhState = dgsNormal;
-  InvalidateGroupPanel();
+  InvalidateGridGroupPanel(*this);
   if (moving >= 0) {
     TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), moving);
     if (!level) return;
@@ -203,7 +213,7 @@ void TCustomDBGridEh::DragGroupPanelTitleOntoRowPanel(TShiftState Shift, int X, 
   TColumnEh* column = std::exchange(FGroupMovingColumn, nullptr);
   GetMoveLineEh()->Hide();
   FDBGridEhState = dgsNormal;
-  InvalidateGroupPanel();
+  InvalidateGridGroupPanel(*this);
   if (FGroupDataMovingIndex >= 0) {
     TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), FGroupDataMovingIndex);
     column = level ? level->GridColumn() : nullptr;
@@ -232,7 +242,7 @@ void TCustomDBGridEh::StopGroupPanelTitleMovingMode(TShiftState, int X, int Y, b
   if (MouseCapture()) SetMouseCapture(false);
   TColumnEh* movedColumn = std::exchange(FGroupMovingColumn, nullptr);
   const int moving = std::exchange(FGroupDataMovingIndex, -1);
-  InvalidateGroupPanel();
+  InvalidateGridGroupPanel(*this);
   TDBGridEhDataGroupsEh* groups = DataGrouping();
   if (!IsAccept) {
     // A box dragged out of the panel gives its level up: the column shows
@@ -286,7 +296,7 @@ void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y)
   FDBGridEhState = dgsNormal;
   FPressedDataGroupLevelIdx = -1;
   if (MouseCapture()) SetMouseCapture(false);
-  InvalidateGroupPanel();
+  InvalidateGridGroupPanel(*this);
   TDBGridEhDataGroupLevelEh* level = PanelLevel(DataGrouping(), k);
   if (!pressed || !level) return;
   TColumnEh* column = level->GridColumn();
@@ -296,11 +306,6 @@ void TCustomDBGridEh::GroupPanelTitleUp(TMouseButton, TShiftState, int X, int Y)
   level->SetSortOrder(level->SortOrder() == soAscEh ? soDescEh : soAscEh);
   CheckSetCurGroupDataNode(FCurGroupDataNode, false);
   Invalidate();
-}
-
-void TCustomDBGridEh::InvalidateGroupPanel() {
-  if (!HandleAllocated()) return;
-  InvalidateRect(TRect(0, 0, ClientWidth(), OutBoundaryData()->TopIndent()));
 }
 
 bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
@@ -330,7 +335,7 @@ bool TCustomDBGridEh::GroupPanelMouseMove(TShiftState Shift, int X, int Y) {
     const int hot = InGroupPanel(Y) ? GroupPanelBoxAt(X, Y) : -1;
     if (hot != DataGrouping()->HotTrackGroupLevelIdx()) {
       DataGrouping()->SetHotTrackGroupLevelIdx(hot);
-      InvalidateGroupPanel();
+      InvalidateGridGroupPanel(*this);
     }
   }
   return false;
@@ -356,6 +361,6 @@ void TCustomDBGridEh::CancelGroupPanelMode() {
   }
   if (FDBGridEhState == dgsGroupPanelTitleDown || FDBGridEhState == dgsGroupPanelTitleMoving) {
     FPressedDataGroupLevelIdx = -1;
-    InvalidateGroupPanel();
+    InvalidateGridGroupPanel(*this);
   }
 }

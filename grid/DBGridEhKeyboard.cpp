@@ -8,8 +8,8 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhTreeKeys.h"
-#include "grouping/GridGroupDataTree.h"
 #include "grid/GridConsts.h"
+#include "grouping/GridGroupDataTree.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -347,7 +347,7 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   // The keys of a grouped grid's group and footer rows.
   if (DataGroupsActive() && FCurGroupDataNode && FCurGroupDataNode->NodeType() != dntDataSetRecordEh) {
     const bool taken = FCurGroupDataNode->NodeType() == dntDataGroupEh ? KeyDownInGroupDataNode(Key, Shift)
-                                                                      : KeyDownInGroupFooterNode(Key, Shift);
+                                                                       : KeyDownInGroupFooterNode(Key, Shift);
     if (taken) {
       Key = 0;
       return;
@@ -358,8 +358,8 @@ void TCustomDBGridEh::KeyDown(Word& Key, TShiftState Shift) {
   TDataSet* ds = LinkDataSet();
 
   // The filter row under the titles: Up on the first record (or Ctrl+Up).
-  if (Key == VK_UP && FSTFilter->Visible() && FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() &&
-      ds && (ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl))) {
+  if (Key == VK_UP && FSTFilter->Visible() && FSTFilter->Location() == stflUnderTitleFilterEh && link->Active() && ds &&
+      (ds->Bof() || (ds->IsSequenced() && ds->RecNo() == 1) || Shift.Contains(ssCtrl))) {
     int col = RawToDataColumn(Col());
     if (FOptions.Contains(dgRowSelect)) {
       const int firstShown = RawToDataColumn(std::max(LeftCol(), FIndicatorOffset));
@@ -648,8 +648,7 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   if (FFilterEditMode && (printable || backspace)) ShowFilterEditorChar(ch);
 
   const TAxisBarEhType kind = current ? current->GetBarType() : ctCommon;
-  if (ch == QLatin1Char(' ') && (kind == ctCheckboxes || kind == ctKeyImageList) &&
-      !FOptions.Contains(dgRowSelect)) {
+  if (ch == QLatin1Char(' ') && (kind == ctCheckboxes || kind == ctKeyImageList) && !FOptions.Contains(dgRowSelect)) {
     // Space steps the value after the key-press handlers, backwards with Shift.
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (DoKeyPress(Message)) return;
@@ -688,5 +687,6 @@ String TCustomDBGridEh::GetEditMask(int ACol, int ARow) {
 
 void TCustomDBGridEh::EditingChanged() {
   TCustomDBAxisGridEh::EditingChanged();
-  if (FOptions.Contains(dgIndicator) && FSelRow >= 0 && FSelRow < RowCount()) InvalidateCell(0, FSelRow);
+  if (FOptions.Contains(dgIndicator) && FPaintPass.SelRow >= 0 && FPaintPass.SelRow < RowCount())
+    InvalidateCell(0, FPaintPass.SelRow);
 }

@@ -6,9 +6,9 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhDataGroups.h"
-#include "grid/RowDetailPanel.h"
-#include "grid/InplaceFilterEdit.h"
 #include "grid/GridConsts.h"
+#include "grid/InplaceFilterEdit.h"
+#include "grid/RowDetailPanel.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -172,6 +172,23 @@ void TCustomDBGridEh::InternalLayout() {
   if (RowDetailPanelActive()) UpdateRowDetailPanel();
 }
 
+namespace {
+
+// Takes the rounding difference between the auto-fit columns' widths and
+// the width they must fill off (or adds it to) the last of them, a pixel each.
+void FixGridAutoFit(const TCustomDBGridEh& G, int ColsWidth, int RequiredWidth) {
+  int delta = ColsWidth - RequiredWidth;
+  for (int c = G.VisibleColumnCount() - 1; c >= 0 && delta != 0; --c) {
+    TColumnEh* col = G.VisibleColumn(c);
+    if (!col->AutoFitColWidth() || col->NotInWidthRange() || col->Width() <= 0) continue;
+    const int old = col->Width();
+    col->SetWidth(delta > 0 ? old - 1 : old + 1);
+    delta -= old - col->Width();
+  }
+}
+
+}  // namespace
+
 void TCustomDBGridEh::AutoFitColumns() {
   const int visible = VisibleColumnCount();
   if (visible == 0) return;
@@ -213,19 +230,8 @@ void TCustomDBGridEh::AutoFitColumns() {
     given += col->Width();
     any = true;
   }
-  if (any && given != available) FixAutoFit(given, available);
+  if (any && given != available) FixGridAutoFit(*this, given, available);
   SetColumnAttributes();
-}
-
-void TCustomDBGridEh::FixAutoFit(int ColsWidth, int RequiredWidth) {
-  int delta = ColsWidth - RequiredWidth;
-  for (int c = VisibleColumnCount() - 1; c >= 0 && delta != 0; --c) {
-    TColumnEh* col = VisibleColumn(c);
-    if (!col->AutoFitColWidth() || col->NotInWidthRange() || col->Width() <= 0) continue;
-    const int old = col->Width();
-    col->SetWidth(delta > 0 ? old - 1 : old + 1);
-    delta -= old - col->Width();
-  }
 }
 
 int TCustomDBGridEh::ColWidthToCellWidth(TColumnEh* Column, int AWidth) {

@@ -135,9 +135,9 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
     if (frozen == dgsColSizing && Button == mbLeft) {
       FDBGridEhState = dgsColSizing;
-      FFrozenSizingIndex = index;
-      FFrozenSizingPos = pos;
-      FFrozenSizingOfs = ofs;
+      FFrozenSizing.Index = index;
+      FFrozenSizing.Pos = pos;
+      FFrozenSizing.Ofs = ofs;
       FLiveColSizing = FOptionsEh.Contains(dghTraceColSizing) && !ComponentState().Contains(csDesigning);
       if (!FLiveColSizing) DrawSizingLineEx(0, DataRect().Bottom);
       SetMouseCapture(true);
@@ -427,11 +427,12 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
   if (FDBGridEhState == dgsColSizing) {
     // A frozen column's border.
     if (FLiveColSizing) {
-      FFrozenSizingPos = FFrozenSizingOfs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
-      SetColWidths(FFrozenSizingIndex, std::max(1, WidthFromBorder(HorzAxis(), FFrozenSizingIndex, FFrozenSizingPos)));
+      FFrozenSizing.Pos = FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      SetColWidths(FFrozenSizing.Index,
+                   std::max(1, WidthFromBorder(HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos)));
     } else {
       DrawSizingLineEx(0, DataRect().Bottom);
-      FFrozenSizingPos = FFrozenSizingOfs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
+      FFrozenSizing.Pos = FFrozenSizing.Ofs + (UseRightToLeftAlignment() ? ClientWidth() - X : X);
       DrawSizingLineEx(0, DataRect().Bottom);
     }
     TCustomControlEh::MouseMove(Shift, X, Y);
@@ -480,12 +481,12 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     // A frozen column's border.
     if (!FLiveColSizing) {
       DrawSizingLineEx(0, DataRect().Bottom);
-      const int width = WidthFromBorder(HorzAxis(), FFrozenSizingIndex, FFrozenSizingPos);
-      if (FFrozenSizingIndex >= FIndicatorOffset && width > 1) SetColWidths(FFrozenSizingIndex, width);
+      const int width = WidthFromBorder(HorzAxis(), FFrozenSizing.Index, FFrozenSizing.Pos);
+      if (FFrozenSizing.Index >= FIndicatorOffset && width > 1) SetColWidths(FFrozenSizing.Index, width);
     }
     FLiveColSizing = false;
     FDBGridEhState = dgsNormal;
-    FFrozenSizingIndex = -1;
+    FFrozenSizing.Index = -1;
     SetMouseCapture(false);
     TCustomControlEh::MouseUp(Button, Shift, X, Y);
     return;
@@ -532,7 +533,9 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
   if (cell.Y < FTitleOffset) {
     // A group strip of a multi-level title is no column's title; the rows
     // under the title (the filter row) are no title at all.
-    if (cell.Y < GetTitleRows() && !titleTracked && TitleLeafRect(column, CellRect(cell.X, cell.Y)).Contains(TPoint(X, Y))) TitleClick(column);
+    if (cell.Y < GetTitleRows() && !titleTracked &&
+        TitleLeafRect(column, CellRect(cell.X, cell.Y)).Contains(TPoint(X, Y)))
+      TitleClick(column);
     return;
   }
   if (!DataLink()->Active()) return;
@@ -558,7 +561,7 @@ void TCustomDBGridEh::StopMouseTracking() {
 
 void TCustomDBGridEh::CancelMode() {
   if (FDBGridEhState == dgsRowMoving) EndRowMoving(-1, -1, false);
-  if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenLineShown) DrawSizingLineEx(0, 0);
+  if (FDBGridEhState == dgsColSizing && !FLiveColSizing && FFrozenSizing.LineShown) DrawSizingLineEx(0, 0);
   FLiveColSizing = false;
   FSelectedCellPressed = false;
   CancelGroupPanelMode();
@@ -755,23 +758,23 @@ void TCustomDBGridEh::DrawSizingLine() {
 void TCustomDBGridEh::DrawSizingLineEx(int HorzLen, int VertLen) {
   // The line is state of the grid, drawn by the paint pass (inverting the
   // pixels under it); the same call again takes it away.
-  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FFrozenLinePos : FFrozenLinePos;
-  if (FFrozenLineShown) {
-    FFrozenLineShown = false;
-    if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FFrozenLineLen));
+  const int pos = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
+  if (FFrozenSizing.LineShown) {
+    FFrozenSizing.LineShown = false;
+    if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(pos, 0, pos + 1, FFrozenSizing.LineLen));
     return;
   }
-  FFrozenLineShown = true;
-  FFrozenLinePos = FFrozenSizingPos;
-  FFrozenLineLen = std::max(VertLen, 0);
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenLinePos : FFrozenLinePos;
-  if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FFrozenLineLen));
+  FFrozenSizing.LineShown = true;
+  FFrozenSizing.LinePos = FFrozenSizing.Pos;
+  FFrozenSizing.LineLen = std::max(VertLen, 0);
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
+  if (HandleAllocated()) TCustomControlEh::InvalidateRect(TRect(at, 0, at + 1, FFrozenSizing.LineLen));
 }
 
 void TCustomDBGridEh::PaintFrozenSizingLine() {
-  if (!FFrozenLineShown) return;
-  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenLinePos : FFrozenLinePos;
-  const TRect r(at, 0, at + 1, FFrozenLineLen);
+  if (!FFrozenSizing.LineShown) return;
+  const int at = UseRightToLeftAlignment() ? ClientWidth() - FFrozenSizing.LinePos : FFrozenSizing.LinePos;
+  const TRect r(at, 0, at + 1, FFrozenSizing.LineLen);
   TCanvasPainter painter(PaintCanvas());
   if (!painter) return;
   painter->save();

@@ -127,13 +127,19 @@ void TCustomDBGridEh::DrawTitleLeafLine(TColumnEh* Column, TRect& CellRect) {
   --CellRect.Right;
 }
 
-TRect TCustomDBGridEh::HostRect(THeadTreeNode* Node, const TRect& NodeRect) const {
+namespace {
+
+// The title strip of a host in client coordinates, from the strip (or
+// leaf) of its member Node whose own rectangle is NodeRect.
+TRect TitleHostStripRect(THeadTreeNode* Node, const TRect& NodeRect, bool VertLines) {
   THeadTreeNode* host = Node->Host();
-  const int vline = TitleParams()->VertLines() ? 1 : 0;
+  const int vline = VertLines ? 1 : 0;
   int left = NodeRect.Left;
   for (THeadTreeNode* n = host->Child(); n != Node; n = n->Next()) left -= n->Width() + vline;
   return TRect(left, NodeRect.Top - host->Height(), left + host->Width(), NodeRect.Top);
 }
+
+}  // namespace
 
 void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, TGridDrawState State) {
   THeadTreeNode* node = ColumnLeaf(Column);
@@ -160,7 +166,7 @@ void TCustomDBGridEh::DrawTitleHosts(TColumnEh* Column, const TRect& LeafRect, T
   // into the scrolling columns is left to them to draw there.
   while (node->Host() && node->Host() != FHeadTree.get() && !node->Host()->Drawn()) {
     THeadTreeNode* host = node->Host();
-    const TRect hostRect = HostRect(node, rect);
+    const TRect hostRect = TitleHostStripRect(node, rect, TitleParams()->VertLines());
     DrawHost(host, hostRect, State);
     if (!frozen || hostRect.Right <= fixedBoundary) host->SetDrawn(true);
     node = host;

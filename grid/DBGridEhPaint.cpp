@@ -10,8 +10,8 @@
 #include "grid/DBGridEhRes.h"
 #include "grid/DBGridEhSigns.h"
 #include "platform/data/DataSet.h"
-#include "platform/ui/ImageList.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/ImageList.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -111,7 +111,7 @@ void TCustomDBGridEh::Paint() {
   FDrawnGroupList.clear();
   FSelection->KeepRowAnswer(true);
   const auto forget = ScopeExit([this] { FSelection->KeepRowAnswer(false); });
-  FPaintTightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
+  FPaintPass.TightRows = Font()->Metrics().height() >= StdDefaultRowHeight() - 1;
   FCheckedDuplicates.clear();
   const int rows = DataLink()->Active() ? DataLink()->RecordCount() : 0;
   for (int i = 0; i < VisibleColumnCount(); ++i)
@@ -200,7 +200,8 @@ bool TCustomDBGridEh::CellHave3DRect(const TGridCoord& Cell, const TRect&, TGrid
   const int dataCol = Cell.X - FIndicatorOffset;
   const int dataRow = Cell.Y - FTitleOffset;
   // A filter cell under the title has its own frame.
-  if (TCustomDBGridEh::GetSubTitleRows() > 0 && Cell.Y == FTitleOffset - 1 && dataCol >= 0 && CanFilterCol(dataCol)) return false;
+  if (TCustomDBGridEh::GetSubTitleRows() > 0 && Cell.Y == FTitleOffset - 1 && dataCol >= 0 && CanFilterCol(dataCol))
+    return false;
   // The indicator column and the rows above the data.
   if (dataCol < 0 || dataRow < 0) return AState.Contains(gdFixed) && FOptionsEh.Contains(dghFixed3D);
   // The footer rows (painted as fixed cells at the bottom edge).
@@ -253,8 +254,8 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   if (title) {
     brush = TitleParams()->Color();
     state.FillStyle = TitleParams()->GetActualFillStyle();
-    state.Pressed = (FPressed && FDBGridEhState == dgsTitleDown && FPressedCol == ACol) ||
-                    (ARow == 0 && FIndicatorTitle->Down());
+    state.Pressed =
+        (FPressed && FDBGridEhState == dgsTitleDown && FPressedCol == ACol) || (ARow == 0 && FIndicatorTitle->Down());
     state.VertBorderInFillStyle = state.HorzBorderInFillStyle = TitleParams()->BorderInFillStyle();
     if (TitleParams()->SecondColorStored()) state.StartGradientColor = TitleParams()->SecondColor();
     // A wholly selected grid shows its indicator title in the highlight, as
@@ -320,7 +321,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
       const TRect place(cell.Right - indWidth - indOffset, cell.Top, cell.Right - indOffset, cell.Bottom);
       PaintRowIndicator(C, place, kind, IsCustomStyleActive(), InternalFixedColor(), InternalFixedFontColor());
     }
-    if (current) FSelRow = FTitleOffset + AreaRow;
+    if (current) FPaintPass.SelRow = FTitleOffset + AreaRow;
     int boxesWidth = 0;
     if (FIndicatorOptions.Contains(gioShowRowselCheckboxesEh)) {
       boxesWidth = DefaultCheckBoxWidth() + 4;
@@ -333,8 +334,8 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
     if (FOptionsEh.Contains(dghShowRecNo)) {
       // A row read without moving the cursor is numbered by its view row.
       const int recNo = MemTableSupport() ? AreaRow + 1 : ds->RecNo();
-      const String text = RecNoIndicatorText(recNo, IndicatorParams()->RecNoShowStep(), ds->RecordCount(),
-                                             current, ds->State() == dsInsert);
+      const String text = RecNoIndicatorText(recNo, IndicatorParams()->RecNoShowStep(), ds->RecordCount(), current,
+                                             ds->State() == dsInsert);
       if (!text.isEmpty()) {
         C->Font()->Assign(Font());
         C->Font()->SetSize(std::max(1, Font()->Size() - 1));

@@ -103,7 +103,7 @@ void TCustomDBGridEh::DrawDataCell(int ACol, int ARow, int AreaCol, int AreaRow,
   P->SetDrawCellByThemes(false);
   P->SetXFrameOffs(the3D ? 1 : 2);
   int yOffs = P->XFrameOffs() - (Flat() ? 1 : 0);
-  if (yOffs > 0 && FPaintTightRows) --yOffs;
+  if (yOffs > 0 && FPaintPass.TightRows) --yOffs;
   P->SetYFrameOffs(std::max(0, yOffs));
   column->GetColCellParams(false, P);
 
@@ -183,7 +183,7 @@ void TCustomDBGridEh::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   int yOffs = std::min(xOffs, 2);
   if (Flat()) --yOffs;
   if (the3D) --yOffs;
-  if (FPaintTightRows) --yOffs;
+  if (FPaintPass.TightRows) --yOffs;
   yOffs = std::max(0, yOffs);
   const int lineWidth = Flat() && !ThemesEnabled() ? 1 : 0;
 

@@ -69,18 +69,23 @@ void TCustomDBGridEh::CheckReturnSearchPanelFilter() {
   if (FLastDataSet != LinkDataSet() || !FLastDataSet->Active()) ReturnSearchPanelFilter();
 }
 
-String TCustomDBGridEh::SearchColumnText(TColumnEh* Column) {
+namespace {
+
+// The text of a column the search filter looks in: a lookup column's display
+// value, else the column's text.
+String SearchFilterColumnText(TColumnEh* Column, TDataSet* ds) {
   TDBLookupDataEh* lookup = Column->LookupParams();
   if (lookup->LookupActive()) {
     // The lookup dataset's display value for the record's keys.
     TDataSet* list = lookup->LookupDataSet();
-    TDataSet* ds = LinkDataSet();
     if (!list || !list->Active() || !ds) return String();
     const Variant keys = ds->FieldValues(lookup->KeyFieldNames());
     return VarToStrEh(list->Lookup(lookup->LookupKeyFieldNames(), keys, lookup->LookupDisplayFieldName()));
   }
   return Column->DisplayText();
 }
+
+}  // namespace
 
 void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
   // The dataset's own filter, when it was on, decides first.
@@ -100,7 +105,7 @@ void TCustomDBGridEh::SearchFilterEvent(TDataSet* DataSet, bool& Accept) {
   }
   const String pattern = AnsiUpperCase(FSearchFilter);
   for (TColumnEh* col : columns) {
-    const String text = AnsiUpperCase(SearchColumnText(col));
+    const String text = AnsiUpperCase(SearchFilterColumnText(col, LinkDataSet()));
     if (pattern.isEmpty() ? text.isEmpty() : text.contains(pattern)) {
       Accept = true;
       return;
