@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -260,8 +261,9 @@ TEST_F(PrintFromPreviewTest, TheQueuesPaperSourcesAreBinsThatReachTheJob) {
   EXPECT_EQ(bins.join(QLatin1Char('|')), QStringLiteral("Default|Upper Tray|Lower Tray|Manual Feed"));
   EXPECT_EQ(printer->BinIndex(258), 2);
 
-  // The dialog lists them; Down twice and Enter choose "Lower Tray".
-  QStringList listed;
+  // The dialog lists them; keys choose "Lower Tray" and printing on the
+  // long edge (the queue's driver offers both edges), Enter confirms.
+  QStringList listed, sides;
   bool done = false;
   QTimer::singleShot(0, [&] {
     TCustomForm* form = nullptr;
@@ -269,41 +271,55 @@ TEST_F(PrintFromPreviewTest, TheQueuesPaperSourcesAreBinsThatReachTheJob) {
       form = Screen->ActiveForm();
       return form && form->Handle()->isActiveWindow();
     });
-    TComboBox* sources = nullptr;
-    for (int i = 0; form && i < form->ComponentCount() && !sources; ++i)
-      sources = dynamic_cast<TComboBox*>(form->Components(i));
-    if (!sources) return;
+    std::vector<TComboBox*> lists;
+    for (int i = 0; form && i < form->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TComboBox*>(form->Components(i))) lists.push_back(c);
+    if (lists.size() != 2) return;
+    TComboBox* sources = lists[0];
+    TComboBox* duplex = lists[1];
     for (int i = 0; i < sources->Items()->Count(); ++i) listed << sources->Items()->Strings(i);
+    for (int i = 0; i < duplex->Items()->Count(); ++i) sides << duplex->Items()->Strings(i);
     EXPECT_TRUE(UiTest::FocusAndWait(sources));
     UiTest::Key(sources, Qt::Key_Down);
     UiTest::Key(sources, Qt::Key_Down);
     EXPECT_EQ(sources->Text(), QStringLiteral("Lower Tray"));
+    EXPECT_TRUE(UiTest::FocusAndWait(duplex));
+    UiTest::Key(duplex, Qt::Key_Down);
+    EXPECT_EQ(duplex->Text(), QStringLiteral("Long edge"));
     done = true;
-    UiTest::Key(sources, Qt::Key_Return);
+    UiTest::Key(duplex, Qt::Key_Return);
   });
-  QTimer::singleShot(20000, [&] {
+  // A dialog the steps left open is closed, so that the test ends.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
     if (TCustomForm* form = Screen->ActiveForm()) form->SetModalResult(mrCancel);
   });
+  guard.start(20000);
   printer->PropertiesDlg();
-  ASSERT_TRUE(done) << "the properties dialog did not show its paper sources";
+  guard.stop();
+  ASSERT_TRUE(done) << "the properties dialog did not show its paper source and two-sided lists";
   EXPECT_EQ(listed, bins);
+  EXPECT_EQ(sides.join(QLatin1Char('|')), QStringLiteral("One-sided|Long edge|Short edge"));
   EXPECT_EQ(printer->Bin(), 258);
+  EXPECT_EQ(printer->Duplex(), 2);
 
-  // The next job takes the source; the one after it the queue's default.
+  // The next job takes the source and the long edge; the one after it the
+  // queue's defaults.
   TCashSample sample(30);
   sample.Report.PrepareReport(true);
   int last = LastCompletedJob(queue);
-  for (const char* expected : {"InputSlot=Lower", ""}) {
+  for (const bool chosen : {true, false}) {
     ASSERT_TRUE(PrintOnQueue(sample, queue, QStringLiteral("1"), 1));
     const int job = AwaitCompletedJob(queue, last);
     ASSERT_GT(job, 0);
     last = job;
     const String options = QueueOutput(job).Options;
     EXPECT_FALSE(options.isEmpty());
-    if (*expected)
-      EXPECT_TRUE(options.contains(QLatin1String(expected))) << options.toStdString();
-    else
-      EXPECT_FALSE(options.contains(QStringLiteral("InputSlot="))) << options.toStdString();
+    EXPECT_EQ(options.contains(QStringLiteral(" InputSlot=Lower ")), chosen) << options.toStdString();
+    EXPECT_EQ(options.contains(QStringLiteral(" sides=two-sided-long-edge ")), chosen) << options.toStdString();
+    EXPECT_FALSE(!chosen && options.contains(QStringLiteral("InputSlot="))) << options.toStdString();
   }
   EXPECT_EQ(printer->Bin(), -1);
+  EXPECT_EQ(printer->Duplex(), -1);
 }
