@@ -3,12 +3,17 @@
 #include "platform/print/PdfDevice.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QFile>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 std::function<String(const String& Key, const String& English)> frxPrinterText;
 bool frxPdfThroughQt = false;
@@ -27,6 +32,149 @@ int CodeOf(TObject* O) { return int(reinterpret_cast<intptr_t>(O)); }
 double Mm(double V) { return std::nearbyint(V); }
 
 void ErrorBox(const String& Message) { MessageBox(nullptr, Message, Text("mbError", "Error"), MB_ICONERROR); }
+
+// The print service's client library, which Qt's print support has loaded
+// already; reached at run time, so that the build needs no CUPS headers.
+struct TCupsCalls {
+  const char* (*Server)() = nullptr;
+  int (*Port)() = nullptr;
+  int (*Encryption)() = nullptr;
+  void* (*Connect)(const char* Host, int Port, void* Addresses, int Family, int Encryption, int Blocking, int Msec,
+                   int* Cancel) = nullptr;
+  void (*Close)(void* Http) = nullptr;
+  void* (*GetNamedDest)(void* Http, const char* Name, const char* Instance) = nullptr;
+  void (*FreeDests)(int Count, void* Dests) = nullptr;
+  void* (*CopyDestInfo)(void* Http, void* Dest) = nullptr;
+  void (*FreeDestInfo)(void* Info) = nullptr;
+  void* (*FindDestSupported)(void* Http, void* Dest, void* Info, const char* Option) = nullptr;
+  const char* (*LocalizeDestValue)(void* Http, void* Dest, void* Info, const char* Option, const char* Value) = nullptr;
+  int (*AttrCount)(void* Attr) = nullptr;
+  const char* (*AttrString)(void* Attr, int Element, const char** Language) = nullptr;
+  bool Loaded = false;
+  // The queue's driver description (PPD): a copy of it in a file of its
+  // own, read by the library.
+  const char* (*GetPpd)(const char* Queue) = nullptr;
+  void* (*OpenPpd)(const char* FileName) = nullptr;
+  struct TPpdOption;
+  TPpdOption* (*FindPpdOption)(void* Ppd, const char* Keyword) = nullptr;
+  void (*ClosePpd)(void* Ppd) = nullptr;
+  bool PpdLoaded = false;
+};
+
+// The library's records of a PPD option and its choices (cups/ppd.h).
+struct TCupsPpdChoice {
+  char Marked;
+  char Choice[41];
+  char Text[81];
+  char* Code;
+  void* Option;
+};
+struct TCupsCalls::TPpdOption {
+  char Conflicted;
+  char Keyword[41];
+  char DefChoice[41];
+  char Text[81];
+  int Ui;
+  int Section;
+  float Order;
+  int NumChoices;
+  TCupsPpdChoice* Choices;
+};
+
+const TCupsCalls& CupsCalls() {
+  static const TCupsCalls calls = [] {
+    TCupsCalls c;
+    QLibrary lib(QStringLiteral("cups"), 2);
+    if (!lib.load()) return c;
+    auto get = [&lib](auto& Fn, const char* Symbol) {
+      Fn = reinterpret_cast<std::remove_reference_t<decltype(Fn)>>(lib.resolve(Symbol));
+      return Fn != nullptr;
+    };
+    c.Loaded = get(c.Server, "cupsServer") && get(c.Port, "ippPort") && get(c.Encryption, "cupsEncryption") &&
+               get(c.Connect, "httpConnect2") && get(c.Close, "httpClose") && get(c.GetNamedDest, "cupsGetNamedDest") &&
+               get(c.FreeDests, "cupsFreeDests") && get(c.CopyDestInfo, "cupsCopyDestInfo") &&
+               get(c.FreeDestInfo, "cupsFreeDestInfo") && get(c.FindDestSupported, "cupsFindDestSupported") &&
+               get(c.LocalizeDestValue, "cupsLocalizeDestValue") && get(c.AttrCount, "ippGetCount") &&
+               get(c.AttrString, "ippGetString");
+    c.PpdLoaded = get(c.GetPpd, "cupsGetPPD") && get(c.OpenPpd, "ppdOpenFile") &&
+                  get(c.FindPpdOption, "ppdFindOption") && get(c.ClosePpd, "ppdClose");
+    return c;
+  }();
+  return calls;
+}
+
+// A paper source of a print queue: the job option that chooses it (name and
+// value) and the name the user reads.
+struct TQueueSource {
+  String Option;
+  String Value;
+  String Name;
+};
+
+// The choices of the queue's driver for its paper source (InputSlot), named
+// as the driver names them.
+std::vector<TQueueSource> QueuePpdSources(const TCupsCalls& Cups, const QByteArray& Queue) {
+  std::vector<TQueueSource> sources;
+  const char* file = Cups.GetPpd(Queue.constData());
+  if (!file) return sources;
+  const String fileName = QString::fromLocal8Bit(file);
+  if (void* ppd = Cups.OpenPpd(file)) {
+    if (const TCupsCalls::TPpdOption* slot = Cups.FindPpdOption(ppd, "InputSlot"))
+      for (int i = 0; i < slot->NumChoices; ++i) {
+        const TCupsPpdChoice& c = slot->Choices[i];
+        const String value = QString::fromUtf8(c.Choice, int(qstrnlen(c.Choice, sizeof c.Choice)));
+        const String text = QString::fromUtf8(c.Text, int(qstrnlen(c.Text, sizeof c.Text)));
+        if (!value.isEmpty()) sources.push_back({QStringLiteral("InputSlot"), value, text.isEmpty() ? value : text});
+      }
+    Cups.ClosePpd(ppd);
+  }
+  QFile::remove(fileName);
+  return sources;
+}
+
+// The paper sources the queue offers, in its order: its driver's where it
+// has one, else those the print service names (media-source); none when
+// the service does not answer or the queue offers no choice.
+std::vector<TQueueSource> QueueSources(const String& Queue) {
+  std::vector<TQueueSource> sources;
+  const TCupsCalls& cups = CupsCalls();
+  if (cups.PpdLoaded) {
+    sources = QueuePpdSources(cups, Queue.toUtf8());
+    if (!sources.empty()) return sources;
+  }
+  if (!cups.Loaded) return sources;
+  // The names come from the server over a connection of our own (the
+  // default one gives none).
+  void* http = cups.Connect(cups.Server(), cups.Port(), nullptr, 0 /* any address family */, cups.Encryption(), 1,
+                            10000, nullptr);
+  if (!http) return sources;
+  const QByteArray name = Queue.toUtf8();
+  void* dest = cups.GetNamedDest(http, name.constData(), nullptr);
+  if (!dest) {
+    cups.Close(http);
+    return sources;
+  }
+  if (void* info = cups.CopyDestInfo(http, dest)) {
+    if (void* attr = cups.FindDestSupported(http, dest, info, "media-source")) {
+      const int n = cups.AttrCount(attr);
+      for (int i = 0; i < n; ++i) {
+        const char* keyword = cups.AttrString(attr, i, nullptr);
+        if (!keyword || !*keyword) continue;
+        const char* text = cups.LocalizeDestValue(http, dest, info, "media-source", keyword);
+        const String key = QString::fromUtf8(keyword);
+        sources.push_back({QStringLiteral("media-source"), key, text && *text ? QString::fromUtf8(text) : key});
+      }
+    }
+    cups.FreeDestInfo(info);
+  }
+  cups.FreeDests(1, dest);
+  cups.Close(http);
+  return sources;
+}
+
+// The print engine's list of job options for the print service (pairs of
+// name and value), which Qt's own print dialog sets the same way.
+constexpr auto PrintEngineJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 }  // namespace
 
@@ -147,6 +295,12 @@ void TfrxPrinter::Init() {
       if (code <= 0 || code == DMPAPER_USER) continue;
       FPapers->AddObject(size.name(), Code(code));
     }
+    // The queue's paper sources after "Default", numbered from 257 on.
+    FSources.clear();
+    for (const TQueueSource& source : QueueSources(FName)) {
+      FBins->AddObject(source.Name, Code(FirstSourceBin + int(FSources.size())));
+      FSources << QStringList{source.Option, source.Value};
+    }
   }
   FDevice->setFullPage(true);
   if (!UpdateDeviceCaps()) {
@@ -228,7 +382,15 @@ void TfrxPrinter::SetPrintParams(int APaperSize, double APaperWidth, double APap
   int d = ADuplex == 0 ? FDefDuplex : ADuplex + 1;
   if (FDuplex != -1) d = FDuplex;
   FDevice->setDuplex(d == 2 ? QPrinter::DuplexLongSide : d == 3 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
-  (void)ABin;                                    // the print service chooses the paper source
+  // The paper source: the one chosen in the properties dialog stands for
+  // the default bin; the queue's own default when neither names one.
+  const int bin = ABin == DMBIN_AUTO ? (FBin != -1 ? FBin : FDefBin) : ABin;
+  const int source = bin - FirstSourceBin;
+  const QStringList options = source >= 0 && source < FSources.size() ? FSources[source] : QStringList();
+  // A job takes the options it has when it ends: the first page's source
+  // stands for the whole job.
+  if (!(FPainter && FPainter->isActive()) && !IsPdf() && FDevice->printEngine())
+    FDevice->printEngine()->setProperty(PrintEngineJobOptions, options);
   if (FPainter && FPainter->isActive()) return;  // takes effect with the next page
   if (UpdateDeviceCaps()) {
     FPaper = APaperSize;

@@ -8,7 +8,9 @@
 //   if (p->BeginDoc()) { p->BeginPage(); draw on p->Canvas(); p->EndPage(); p->EndDoc(); }
 //
 // Sizes and margins are millimetres, resolution dots per inch, paper codes
-// those of print drivers (9 = A4, 256 = custom), bin 7 the default bin.
+// those of print drivers (9 = A4, 256 = custom), bin 7 the default bin; a
+// print queue's own paper sources are bins 257 and on, named as the queue
+// names them.
 // TfrxPrinter prints through the system's print service (CUPS) or, for the
 // printer named "PDF" and for any printer given a file name, into a PDF file
 // that the PDF writer of this library makes (PdfDevice.h; Qt's own PDF
@@ -20,6 +22,7 @@
 #include "platform/ui/Graphics.h"
 
 #include <QPoint>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -197,7 +200,14 @@ class TfrxPrinter : public TfrxCustomPrinter {
   bool UpdateDeviceCaps();
   void ApplyPaper(int APaperSize, double APaperWidth, double APaperHeight, TPrinterOrientation AOrientation);
 
+  // The first bin number of the queue's own paper sources (after the
+  // standard bins of print drivers).
+  static constexpr int FirstSourceBin = 257;
+
   std::unique_ptr<QPrinter> FDevice;
+  // The job option (name, value) that chooses each of the queue's paper
+  // sources, in the order of Bins from FirstSourceBin on.
+  QList<QStringList> FSources;
   // The file of a job printed into a PDF by the PDF writer.
   std::unique_ptr<TfrxPdfDevice> FPdf;
   std::unique_ptr<QPainter> FPainter;

@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
+#include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -116,8 +120,8 @@ TEST_F(PrintFromPreviewTest, CtrlPPrintsChosenPagesAndCopiesIntoAPdf) {
   QStringList pages;
   for (int p = 1; p <= 4; ++p)
     pages << ToolOutput(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p),
-                   dir.filePath(QStringLiteral("cash.pdf")), QStringLiteral("-")});
+                        {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p),
+                         dir.filePath(QStringLiteral("cash.pdf")), QStringLiteral("-")});
   const QRegularExpression pageNo(QStringLiteral("Страница (\\d+)"));
   QStringList numbers;
   for (const String& text : pages) numbers << pageNo.match(text).captured(1);
@@ -131,26 +135,191 @@ TEST_F(PrintFromPreviewTest, CtrlPPrintsChosenPagesAndCopiesIntoAPdf) {
   EXPECT_EQ(frxPrinters()->Printer()->Name(), QStringLiteral("PDF"));
 }
 
+namespace {
+
+// The print service's queue the tests print to: the one of the private
+// print server scripts/test starts (scripts/cups), else any queue whose name
+// says PDF; empty when there is none.
+String CupsQueue() {
+  const String named = qEnvironmentVariable("QUORVEL_TEST_CUPS_QUEUE");
+  const QStringList queues = QPrinterInfo::availablePrinterNames();
+  if (!named.isEmpty()) return queues.contains(named) ? named : String();
+  for (const String& name : queues)
+    if (name.contains(QStringLiteral("PDF"), Qt::CaseInsensitive)) return name;
+  return String();
+}
+
+// The numbers of the jobs the queue has completed, as lpstat lists them.
+QList<int> CompletedJobs(const String& Queue) {
+  const String listed = ToolOutput(QStringLiteral("lpstat"),
+                                   {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), Queue});
+  const QRegularExpression job(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(Queue)),
+                               QRegularExpression::MultilineOption);
+  QList<int> ids;
+  for (auto it = job.globalMatch(listed); it.hasNext();) ids << it.next().captured(1).toInt();
+  return ids;
+}
+
+// Waits until lpstat lists a completed job of the queue newer than After;
+// its number, 0 when none came.
+int AwaitCompletedJob(const String& Queue, int After) {
+  int id = 0;
+  UiTest::WaitFor(
+      [&] {
+        for (int j : CompletedJobs(Queue)) id = std::max(id, j > After ? j : 0);
+        return id > 0;
+      },
+      20000);
+  return id;
+}
+
+int LastCompletedJob(const String& Queue) {
+  const QList<int> ids = CompletedJobs(Queue);
+  return ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
+}
+
+// What the test queue's device wrote for a job: the document and the
+// options the job reached it with (empty where the queue is not the test
+// server's, which does not tell).
+struct TQueueOutput {
+  String Pdf;
+  String Options;
+};
+TQueueOutput QueueOutput(int Job) {
+  const String dir = qEnvironmentVariable("QUORVEL_TEST_CUPS_OUTPUT");
+  if (dir.isEmpty()) return {};
+  const String pdf = QDir(dir).filePath(QStringLiteral("job-%1.pdf").arg(Job));
+  QFile options(QDir(dir).filePath(QStringLiteral("job-%1.options").arg(Job)));
+  UiTest::WaitFor([&] { return options.exists(); }, 10000);
+  if (!options.open(QIODevice::ReadOnly)) return {pdf, String()};
+  return {pdf, QString::fromUtf8(options.readAll())};
+}
+
+// Prints PageNumbers of the cash report on the queue, without the dialog.
+bool PrintOnQueue(TCashSample& Sample, const String& Queue, const String& PageNumbers, int Copies) {
+  Sample.Report.PrintOptions()->SetShowDialog(false);
+  Sample.Report.PrintOptions()->SetPrinter(Queue);
+  Sample.Report.PrintOptions()->SetPageNumbers(PageNumbers);
+  Sample.Report.PrintOptions()->SetCopies(Copies);
+  const int former = frxPrinters()->PrinterIndex();
+  const bool printed = Sample.Report.Print();
+  frxPrinters()->SetPrinterIndex(former);
+  return printed;
+}
+
+}  // namespace
+
+#define SKIP_WITHOUT_A_CUPS_QUEUE(Queue)                                                                  \
+  if ((Queue).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty())            \
+  GTEST_SKIP() << "no CUPS queue on this machine (cupsd with a PDF queue; scripts/test starts one): the " \
+                  "print to a queue was skipped"
+
 TEST_F(PrintFromPreviewTest, TheSameJobThroughACupsQueue) {
-  String queue;
-  for (const String& name : QPrinterInfo::availablePrinterNames())
-    if (name.contains(QStringLiteral("PDF"), Qt::CaseInsensitive)) queue = name;
-  if (queue.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty())
-    GTEST_SKIP() << "no CUPS queue on this machine (cupsd with a PDF queue): the print to a queue was skipped";
+  const String queue = CupsQueue();
+  SKIP_WITHOUT_A_CUPS_QUEUE(queue);
   TCashSample sample(200);
   sample.Report.PrepareReport(true);
-  sample.Report.PrintOptions()->SetShowDialog(false);
-  sample.Report.PrintOptions()->SetPrinter(queue);
-  sample.Report.PrintOptions()->SetPageNumbers(QStringLiteral("2-3"));
-  sample.Report.PrintOptions()->SetCopies(2);
-  const int former = frxPrinters()->PrinterIndex();
-  ASSERT_TRUE(sample.Report.Print());
-  frxPrinters()->SetPrinterIndex(former);
-  EXPECT_TRUE(UiTest::WaitFor(
-      [&] {
-        return ToolOutput(QStringLiteral("lpstat"),
-                    {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue})
-            .contains(queue);
-      },
-      20000));
+  const int before = LastCompletedJob(queue);
+  ASSERT_TRUE(PrintOnQueue(sample, queue, QStringLiteral("2-3"), 2));
+  const int job = AwaitCompletedJob(queue, before);
+  ASSERT_GT(job, 0) << "lpstat lists no completed job of " << queue.toStdString();
+  const TQueueOutput out = QueueOutput(job);
+  if (out.Pdf.isEmpty()) return;  // a queue of the machine's own: its paper is out of reach
+  // Collated copies are drawn by the print loop: one job of four A4 pages,
+  // 2, 3, 2, 3, printed once.
+  const String info = ToolOutput(QStringLiteral("pdfinfo"), {out.Pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))))
+      << info.toStdString();
+  const String text = ToolOutput(QStringLiteral("pdftotext"), {out.Pdf, QStringLiteral("-")});
+  QStringList numbers;
+  const QRegularExpression pageNo(QStringLiteral("Страница (\\d+)"));
+  for (auto it = pageNo.globalMatch(text); it.hasNext();) numbers << it.next().captured(1);
+  EXPECT_EQ(numbers.join(QLatin1Char(',')), QStringLiteral("2,3,2,3"));
+  EXPECT_TRUE(out.Options.startsWith(QStringLiteral("copies=1 "))) << out.Options.toStdString();
+  EXPECT_FALSE(out.Options.contains(QStringLiteral("InputSlot="))) << out.Options.toStdString();
+}
+
+// The queue's paper sources are the printer's bins; the one chosen in the
+// printer's "Properties" dialog goes with the next job, and only with it.
+TEST_F(PrintFromPreviewTest, TheQueuesPaperSourcesAreBinsThatReachTheJob) {
+  const String queue = CupsQueue();
+  SKIP_WITHOUT_A_CUPS_QUEUE(queue);
+  const int at = frxPrinters()->IndexOf(queue);
+  ASSERT_GE(at, 0);
+  TfrxCustomPrinter* printer = frxPrinters()->Items(at);
+  printer->Init();
+  ASSERT_TRUE(printer->Initialized());
+  QStringList bins;
+  for (int i = 0; i < printer->Bins()->Count(); ++i) bins << printer->Bins()->Strings(i);
+  if (qEnvironmentVariable("QUORVEL_TEST_CUPS_OUTPUT").isEmpty()) {
+    // A queue of the machine's own: its sources are its own.
+    EXPECT_EQ(bins.value(0), QStringLiteral("Default"));
+    return;
+  }
+  // The test queue's paper sources (tests/print/data/shop-pdf.ppd).
+  EXPECT_EQ(bins.join(QLatin1Char('|')), QStringLiteral("Default|Upper Tray|Lower Tray|Manual Feed"));
+  EXPECT_EQ(printer->BinIndex(258), 2);
+
+  // The dialog lists them; keys choose "Lower Tray" and printing on the
+  // long edge (the queue's driver offers both edges), Enter confirms.
+  QStringList listed, sides;
+  bool done = false;
+  QTimer::singleShot(0, [&] {
+    TCustomForm* form = nullptr;
+    UiTest::WaitFor([&] {
+      form = Screen->ActiveForm();
+      return form && form->Handle()->isActiveWindow();
+    });
+    std::vector<TComboBox*> lists;
+    for (int i = 0; form && i < form->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TComboBox*>(form->Components(i))) lists.push_back(c);
+    if (lists.size() != 2) return;
+    TComboBox* sources = lists[0];
+    TComboBox* duplex = lists[1];
+    for (int i = 0; i < sources->Items()->Count(); ++i) listed << sources->Items()->Strings(i);
+    for (int i = 0; i < duplex->Items()->Count(); ++i) sides << duplex->Items()->Strings(i);
+    EXPECT_TRUE(UiTest::FocusAndWait(sources));
+    UiTest::Key(sources, Qt::Key_Down);
+    UiTest::Key(sources, Qt::Key_Down);
+    EXPECT_EQ(sources->Text(), QStringLiteral("Lower Tray"));
+    EXPECT_TRUE(UiTest::FocusAndWait(duplex));
+    UiTest::Key(duplex, Qt::Key_Down);
+    EXPECT_EQ(duplex->Text(), QStringLiteral("Long edge"));
+    done = true;
+    UiTest::Key(duplex, Qt::Key_Return);
+  });
+  // A dialog the steps left open is closed, so that the test ends.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (TCustomForm* form = Screen->ActiveForm()) form->SetModalResult(mrCancel);
+  });
+  guard.start(20000);
+  printer->PropertiesDlg();
+  guard.stop();
+  ASSERT_TRUE(done) << "the properties dialog did not show its paper source and two-sided lists";
+  EXPECT_EQ(listed, bins);
+  EXPECT_EQ(sides.join(QLatin1Char('|')), QStringLiteral("One-sided|Long edge|Short edge"));
+  EXPECT_EQ(printer->Bin(), 258);
+  EXPECT_EQ(printer->Duplex(), 2);
+
+  // The next job takes the source and the long edge; the one after it the
+  // queue's defaults.
+  TCashSample sample(30);
+  sample.Report.PrepareReport(true);
+  int last = LastCompletedJob(queue);
+  for (const bool chosen : {true, false}) {
+    ASSERT_TRUE(PrintOnQueue(sample, queue, QStringLiteral("1"), 1));
+    const int job = AwaitCompletedJob(queue, last);
+    ASSERT_GT(job, 0);
+    last = job;
+    const String options = QueueOutput(job).Options;
+    EXPECT_FALSE(options.isEmpty());
+    EXPECT_EQ(options.contains(QStringLiteral(" InputSlot=Lower ")), chosen) << options.toStdString();
+    EXPECT_EQ(options.contains(QStringLiteral(" sides=two-sided-long-edge ")), chosen) << options.toStdString();
+    EXPECT_FALSE(!chosen && options.contains(QStringLiteral("InputSlot="))) << options.toStdString();
+  }
+  EXPECT_EQ(printer->Bin(), -1);
+  EXPECT_EQ(printer->Duplex(), -1);
 }
