@@ -4,15 +4,17 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QFile>
-#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <cmath>
-#include <type_traits>
 #include <vector>
 
 std::function<String(const String& Key, const String& English)> frxPrinterText;
@@ -33,76 +35,6 @@ double Mm(double V) { return std::nearbyint(V); }
 
 void ErrorBox(const String& Message) { MessageBox(nullptr, Message, Text("mbError", "Error"), MB_ICONERROR); }
 
-// The print service's client library, which Qt's print support has loaded
-// already; reached at run time, so that the build needs no CUPS headers.
-struct TCupsCalls {
-  const char* (*Server)() = nullptr;
-  int (*Port)() = nullptr;
-  int (*Encryption)() = nullptr;
-  void* (*Connect)(const char* Host, int Port, void* Addresses, int Family, int Encryption, int Blocking, int Msec,
-                   int* Cancel) = nullptr;
-  void (*Close)(void* Http) = nullptr;
-  void* (*GetNamedDest)(void* Http, const char* Name, const char* Instance) = nullptr;
-  void (*FreeDests)(int Count, void* Dests) = nullptr;
-  void* (*CopyDestInfo)(void* Http, void* Dest) = nullptr;
-  void (*FreeDestInfo)(void* Info) = nullptr;
-  void* (*FindDestSupported)(void* Http, void* Dest, void* Info, const char* Option) = nullptr;
-  const char* (*LocalizeDestValue)(void* Http, void* Dest, void* Info, const char* Option, const char* Value) = nullptr;
-  int (*AttrCount)(void* Attr) = nullptr;
-  const char* (*AttrString)(void* Attr, int Element, const char** Language) = nullptr;
-  bool Loaded = false;
-  // The queue's driver description (PPD): a copy of it in a file of its
-  // own, read by the library.
-  const char* (*GetPpd)(const char* Queue) = nullptr;
-  void* (*OpenPpd)(const char* FileName) = nullptr;
-  struct TPpdOption;
-  TPpdOption* (*FindPpdOption)(void* Ppd, const char* Keyword) = nullptr;
-  void (*ClosePpd)(void* Ppd) = nullptr;
-  bool PpdLoaded = false;
-};
-
-// The library's records of a PPD option and its choices (cups/ppd.h).
-struct TCupsPpdChoice {
-  char Marked;
-  char Choice[41];
-  char Text[81];
-  char* Code;
-  void* Option;
-};
-struct TCupsCalls::TPpdOption {
-  char Conflicted;
-  char Keyword[41];
-  char DefChoice[41];
-  char Text[81];
-  int Ui;
-  int Section;
-  float Order;
-  int NumChoices;
-  TCupsPpdChoice* Choices;
-};
-
-const TCupsCalls& CupsCalls() {
-  static const TCupsCalls calls = [] {
-    TCupsCalls c;
-    QLibrary lib(QStringLiteral("cups"), 2);
-    if (!lib.load()) return c;
-    auto get = [&lib](auto& Fn, const char* Symbol) {
-      Fn = reinterpret_cast<std::remove_reference_t<decltype(Fn)>>(lib.resolve(Symbol));
-      return Fn != nullptr;
-    };
-    c.Loaded = get(c.Server, "cupsServer") && get(c.Port, "ippPort") && get(c.Encryption, "cupsEncryption") &&
-               get(c.Connect, "httpConnect2") && get(c.Close, "httpClose") && get(c.GetNamedDest, "cupsGetNamedDest") &&
-               get(c.FreeDests, "cupsFreeDests") && get(c.CopyDestInfo, "cupsCopyDestInfo") &&
-               get(c.FreeDestInfo, "cupsFreeDestInfo") && get(c.FindDestSupported, "cupsFindDestSupported") &&
-               get(c.LocalizeDestValue, "cupsLocalizeDestValue") && get(c.AttrCount, "ippGetCount") &&
-               get(c.AttrString, "ippGetString");
-    c.PpdLoaded = get(c.GetPpd, "cupsGetPPD") && get(c.OpenPpd, "ppdOpenFile") &&
-                  get(c.FindPpdOption, "ppdFindOption") && get(c.ClosePpd, "ppdClose");
-    return c;
-  }();
-  return calls;
-}
-
 // A paper source of a print queue: the job option that chooses it (name and
 // value) and the name the user reads.
 struct TQueueSource {
@@ -111,64 +43,63 @@ struct TQueueSource {
   String Name;
 };
 
+// The driver description (PPD) calls are marked as old by the print service;
+// they are still the only way to read a driver's own names for its paper
+// sources.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 // The choices of the queue's driver for its paper source (InputSlot), named
 // as the driver names them.
-std::vector<TQueueSource> QueuePpdSources(const TCupsCalls& Cups, const QByteArray& Queue) {
+std::vector<TQueueSource> QueuePpdSources(const QByteArray& Queue) {
   std::vector<TQueueSource> sources;
-  const char* file = Cups.GetPpd(Queue.constData());
+  const char* file = cupsGetPPD(Queue.constData());
   if (!file) return sources;
-  const String fileName = QString::fromLocal8Bit(file);
-  if (void* ppd = Cups.OpenPpd(file)) {
-    if (const TCupsCalls::TPpdOption* slot = Cups.FindPpdOption(ppd, "InputSlot"))
-      for (int i = 0; i < slot->NumChoices; ++i) {
-        const TCupsPpdChoice& c = slot->Choices[i];
-        const String value = QString::fromUtf8(c.Choice, int(qstrnlen(c.Choice, sizeof c.Choice)));
-        const String text = QString::fromUtf8(c.Text, int(qstrnlen(c.Text, sizeof c.Text)));
+  const QByteArray fileName(file);
+  if (ppd_file_t* ppd = ppdOpenFile(fileName.constData())) {
+    if (const ppd_option_t* slot = ppdFindOption(ppd, "InputSlot"))
+      for (int i = 0; i < slot->num_choices; ++i) {
+        const ppd_choice_t& c = slot->choices[i];
+        const String value = QString::fromUtf8(c.choice, int(qstrnlen(c.choice, sizeof c.choice)));
+        const String text = QString::fromUtf8(c.text, int(qstrnlen(c.text, sizeof c.text)));
         if (!value.isEmpty()) sources.push_back({QStringLiteral("InputSlot"), value, text.isEmpty() ? value : text});
       }
-    Cups.ClosePpd(ppd);
+    ppdClose(ppd);
   }
-  QFile::remove(fileName);
+  QFile::remove(QString::fromLocal8Bit(fileName));
   return sources;
 }
+
+#pragma GCC diagnostic pop
 
 // The paper sources the queue offers, in its order: its driver's where it
 // has one, else those the print service names (media-source); none when
 // the service does not answer or the queue offers no choice.
 std::vector<TQueueSource> QueueSources(const String& Queue) {
-  std::vector<TQueueSource> sources;
-  const TCupsCalls& cups = CupsCalls();
-  if (cups.PpdLoaded) {
-    sources = QueuePpdSources(cups, Queue.toUtf8());
-    if (!sources.empty()) return sources;
-  }
-  if (!cups.Loaded) return sources;
+  const QByteArray name = Queue.toUtf8();
+  std::vector<TQueueSource> sources = QueuePpdSources(name);
+  if (!sources.empty()) return sources;
   // The names come from the server over a connection of our own (the
   // default one gives none).
-  void* http = cups.Connect(cups.Server(), cups.Port(), nullptr, 0 /* any address family */, cups.Encryption(), 1,
-                            10000, nullptr);
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
   if (!http) return sources;
-  const QByteArray name = Queue.toUtf8();
-  void* dest = cups.GetNamedDest(http, name.constData(), nullptr);
-  if (!dest) {
-    cups.Close(http);
-    return sources;
-  }
-  if (void* info = cups.CopyDestInfo(http, dest)) {
-    if (void* attr = cups.FindDestSupported(http, dest, info, "media-source")) {
-      const int n = cups.AttrCount(attr);
-      for (int i = 0; i < n; ++i) {
-        const char* keyword = cups.AttrString(attr, i, nullptr);
-        if (!keyword || !*keyword) continue;
-        const char* text = cups.LocalizeDestValue(http, dest, info, "media-source", keyword);
-        const String key = QString::fromUtf8(keyword);
-        sources.push_back({QStringLiteral("media-source"), key, text && *text ? QString::fromUtf8(text) : key});
-      }
+  const auto closeHttp = qScopeGuard([http] { httpClose(http); });
+  cups_dest_t* dest = cupsGetNamedDest(http, name.constData(), nullptr);
+  if (!dest) return sources;
+  const auto freeDest = qScopeGuard([dest] { cupsFreeDests(1, dest); });
+  cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+  if (!info) return sources;
+  const auto freeInfo = qScopeGuard([info] { cupsFreeDestInfo(info); });
+  if (ipp_attribute_t* attr = cupsFindDestSupported(http, dest, info, "media-source")) {
+    const int n = ippGetCount(attr);
+    for (int i = 0; i < n; ++i) {
+      const char* keyword = ippGetString(attr, i, nullptr);
+      if (!keyword || !*keyword) continue;
+      const char* text = cupsLocalizeDestValue(http, dest, info, "media-source", keyword);
+      const String key = QString::fromUtf8(keyword);
+      sources.push_back({QStringLiteral("media-source"), key, text && *text ? QString::fromUtf8(text) : key});
     }
-    cups.FreeDestInfo(info);
   }
-  cups.FreeDests(1, dest);
-  cups.Close(http);
   return sources;
 }
 
