@@ -53,6 +53,9 @@ endfunction()
 # readers of outside data, the RTF reader and the picture loaders, are fuzzed
 # through sanitized parts of their own (tests/ui/fuzz, tests/controls/fuzz).
 # A sanitized build of the whole UI layer cost more than any other library's.
+# A program that links one of these must not link a sanitized part of it too
+# (platform_ui_graphics_asan, platform_ui_rtf_asan): their objects would define
+# the same symbols twice.
 set(QUORVEL_FUZZ_LINKED_AS_IS platform_ui)
 
 # <library>_as_is: the library's own archive, not sanitized, over the
