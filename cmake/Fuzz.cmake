@@ -7,9 +7,11 @@
 # from the library's own sources and shared by every fuzz target. Only the
 # libraries some fuzz target needs get a sanitized build; a reader that sits
 # in a library the fuzzers need no more of (the RTF reader of platform_ui)
-# gets a sanitized part of its own instead of the whole library.
+# gets a sanitized part of its own instead of the whole library, and a
+# library none of whose code reads what the fuzzers feed is linked as it is
+# (QUORVEL_FUZZ_LINKED_AS_IS below).
 #
-#   quorvel_fuzz(<name> SOURCES <files>... DEPS <libraries>... [INPUTS <count>])
+#   quorvel_fuzz(<name> SOURCES <files>... DEPS <libraries>... [PLAIN] [INPUTS <count>] [NO_LEAK_CHECK])
 #
 # ctest runs each target on INPUTS inputs (default 3000) and the structured
 # hostile cases, labelled "fuzz"; the long run gives every target 100,000
@@ -44,14 +46,49 @@ function(quorvel_is_project_library result target)
   endif()
 endfunction()
 
+# Project libraries the fuzz targets link as they are, over the sanitized
+# builds of the libraries below them: none of their code reads what a fuzz
+# target feeds it. The UI layer is there for the print loops and the print
+# dialog of the page store (preview_pages_asan, platform_print_asan); its
+# readers of outside data, the RTF reader and the picture loaders, are fuzzed
+# through sanitized parts of their own (tests/ui/fuzz, tests/controls/fuzz).
+# A sanitized build of the whole UI layer cost more than any other library's.
+# A program that links one of these must not link a sanitized part of it too
+# (platform_ui_graphics_asan, platform_ui_rtf_asan): their objects would define
+# the same symbols twice.
+set(QUORVEL_FUZZ_LINKED_AS_IS platform_ui)
+
+# <library>_as_is: the library's own archive, not sanitized, over the
+# sanitized builds of its dependencies. The archive is linked by its file, not
+# by its target, so that the plain builds of the libraries below it stay out
+# of the program (their sanitized builds hold the same symbols).
+function(quorvel_linked_as_is lib)
+  if(TARGET ${lib}_as_is)
+    return()
+  endif()
+  get_target_property(deps ${lib} LINK_LIBRARIES)
+  if(NOT deps)
+    set(deps "")
+  endif()
+  quorvel_sanitized_deps(links ${deps})
+  add_library(${lib}_as_is INTERFACE)
+  target_include_directories(${lib}_as_is INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${lib}_as_is INTERFACE $<TARGET_FILE:${lib}> ${links})
+  add_dependencies(${lib}_as_is ${lib})
+endfunction()
+
 # The link libraries of a sanitized build: project libraries replaced by
-# their sanitized builds (made on the way), the rest kept.
+# their sanitized builds (made on the way) or, for those linked as they are,
+# by their archives; the rest kept.
 function(quorvel_sanitized_deps result)
   set(out "")
   foreach(dep IN LISTS ARGN)
     quorvel_is_project_library(is_project ${dep})
     if(is_project AND NOT QUORVEL_FUZZ_SANITIZE)
       list(APPEND out ${dep})
+    elseif(is_project AND dep IN_LIST QUORVEL_FUZZ_LINKED_AS_IS)
+      quorvel_linked_as_is(${dep})
+      list(APPEND out ${dep}_as_is)
     elseif(is_project)
       quorvel_sanitized_library(${dep})
       list(APPEND out ${dep}_asan)
@@ -138,29 +175,49 @@ function(quorvel_sanitized_part name)
   set_target_properties(${name} PROPERTIES QUORVEL_PART_OF ${ARG_FROM})
 endfunction()
 
-# quorvel_fuzz(<name> SOURCES <files>... DEPS <libraries>... [INPUTS <count>])
+# quorvel_fuzz(<name> SOURCES <files>... DEPS <libraries>... [PLAIN]
+#              [INPUTS <count>] [NO_LEAK_CHECK])
 # DEPS are the project libraries by their own names (linked sanitized) and
 # any other library; a sanitized part (quorvel_sanitized_part) is named as it
 # is. The target's includes are checked against the libraries named.
+#
+# PLAIN: DEPS are linked as they are, without the sanitizers; the reader's
+# own sources are among SOURCES and compiled into the program with them (a
+# reader that sits in the grid or above it, whose libraries would cost more
+# to build sanitized than everything else the fuzzers build). The reader's
+# objects come first in the link, so the library's own copy of them stays out.
+# NO_LEAK_CHECK: leaks are not reported (a reader over code that keeps
+# objects for the life of the program).
 function(quorvel_fuzz name)
-  cmake_parse_arguments(ARG "" "INPUTS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN;NO_LEAK_CHECK" "INPUTS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_INPUTS)
     set(ARG_INPUTS 3000)
   endif()
-  quorvel_sanitized_deps(links ${ARG_DEPS})
+  if(ARG_PLAIN)
+    set(links ${ARG_DEPS})
+  else()
+    quorvel_sanitized_deps(links ${ARG_DEPS})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QUORVEL_SANITIZE})
   target_link_options(${name} PRIVATE ${QUORVEL_SANITIZE_LINK})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${links})
   quorvel_warnings(${name})
+  # The driver and the reader's sources it compiles in share their headers.
+  quorvel_unity(${name} ALL)
   set_property(GLOBAL APPEND PROPERTY QUORVEL_FUZZ_TARGETS ${name})
   set_target_properties(${name} PROPERTIES QUORVEL_FOLDER ${CMAKE_CURRENT_SOURCE_DIR} QUORVEL_FUZZ_DEPS "${ARG_DEPS}")
+  if(ARG_NO_LEAK_CHECK)
+    set(leaks 0)
+  else()
+    set(leaks 1)
+  endif()
   add_test(NAME ${name}.Short COMMAND ${name} ${ARG_INPUTS})
   # Leaks are reported at the end; a refused allocation is an error the
   # program sees (and counts as a failure), not an abort.
   set_tests_properties(${name}.Short PROPERTIES LABELS fuzz TIMEOUT 1200
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_FUZZ_SHORT=1;ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_FUZZ_SHORT=1;ASAN_OPTIONS=detect_leaks=${leaks}:allocator_may_return_null=1")
 endfunction()
 
 # Adds every tests/<library>/fuzz folder.
@@ -220,6 +277,10 @@ function(quorvel_fuzz_include_check)
     foreach(s IN LISTS sources)
       if(NOT IS_ABSOLUTE ${s})
         set(s ${folder}/${s})
+      endif()
+      string(FIND "${s}" "${CMAKE_BINARY_DIR}/" in_build)
+      if(in_build EQUAL 0)  # a unity batch of the files listed beside it
+        continue()
       endif()
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${s})
       string(APPEND map "FILE ${t} ${rel}\n")

@@ -168,10 +168,16 @@ set(QUORVEL_UNITY_SKIP
 # batches (and their objects in the compiler cache) stay. The batch includes
 # its files by their paths from the project's root, so that the cache shares
 # the objects between clones. A file whose SKIP_UNITY_BUILD_INCLUSION
-# property is set, or that QUORVEL_UNITY_SKIP names, is compiled on its own.
+# property is set, or that QUORVEL_UNITY_SKIP names, is compiled on its own;
+# ALL (a fuzz target, which compiles those sources into itself) batches them
+# too.
 function(quorvel_unity target)
   if(NOT QUORVEL_UNITY_BUILD OR QUORVEL_UNITY_BATCH LESS 2)
     return()
+  endif()
+  set(skip_patterns ${QUORVEL_UNITY_SKIP})
+  if(ARGV1 STREQUAL "ALL")
+    set(skip_patterns "")
   endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
@@ -186,7 +192,7 @@ function(quorvel_unity target)
     string(FIND "${s}" "${PROJECT_SOURCE_DIR}/" at)
     string(FIND "${s}" "${CMAKE_BINARY_DIR}/" in_build)
     get_source_file_property(skip ${s} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
-    foreach(pattern IN LISTS QUORVEL_UNITY_SKIP)
+    foreach(pattern IN LISTS skip_patterns)
       if(s MATCHES "${pattern}")
         set(skip TRUE)
       endif()

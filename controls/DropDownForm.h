@@ -23,6 +23,7 @@
 // of the monitor nearest its host.
 
 #include "controls/BaseControl.h"
+#include "controls/DropDownFormSysParams.h"
 #include "controls/SizeGrip.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ExtCtrls.h"
@@ -42,22 +43,6 @@ RTL_SET_INFO(TDropDownFormElementsEh, TDropDownFormElementEh)
 
 using TInitDropDownFormEventEh = std::function<void(TCustomDropDownFormEh* Sender, TDynVarsEh* DynParams)>;
 using TPutBackFormParamsEventEh = std::function<void(TCustomDropDownFormEh* Sender, TDynVarsEh* DynParams)>;
-
-// The system parameters of a run; callers derive their own.
-class TDropDownFormSysParams : public TPersistent {
-  RTL_CLASS(TDropDownFormSysParams, TPersistent)
- public:
-  TDropDownFormSysParams() = default;
-  // The form is freed when it closes.
-  bool FreeFormOnClose() const { return FFreeFormOnClose; }
-  void SetFreeFormOnClose(bool Value) { FFreeFormOnClose = Value; }
-
- private:
-  bool FFreeFormOnClose = false;
-};
-
-using TDropDownFormCallbackProcEh = std::function<void(TCustomDropDownFormEh* DropDownForm, bool Accept,
-                                                       TDynVarsEh* DynParams, TDropDownFormSysParams* SysParams)>;
 
 // What a drop-down form offers whoever opens it.
 class IDropDownFormEh {

@@ -1,6 +1,7 @@
 #include "controls/DropDownFormCallParams.h"
 
 #include "controls/ControlsConsts.h"
+#include "controls/DropDownForm.h"
 #include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"
 #include "controls/EditButtons.h"

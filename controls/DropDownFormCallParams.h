@@ -20,7 +20,8 @@
 //   bool handled = false;
 //   params->CheckShowDropDownForm(handled);
 
-#include "controls/DropDownForm.h"
+#include "controls/DropDownFormSysParams.h"
+#include "platform/ui/Controls.h"
 #include "platform/rtl/Variant.h"
 
 #include <memory>

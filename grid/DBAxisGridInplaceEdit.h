@@ -23,6 +23,7 @@
 // recent entries.
 
 #include "controls/ComboEdit.h"
+#include "controls/BaseGrid.h"
 #include "controls/DropDownFormCallParams.h"
 #include "controls/InplaceEdit.h"
 

@@ -2,6 +2,7 @@
 // of the host's monitor, the focus kept in the edit, closing by OK, Esc, a
 // press outside and the button itself, the values written back and the size
 // remembered between openings.
+#include "controls/DropDownForm.h"
 #include "controls/DropDownFormCallParams.h"
 #include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"

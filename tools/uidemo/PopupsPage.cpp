@@ -9,6 +9,7 @@
 // calculator in the middle of a sum, and exits.
 #include "controls/Calculator.h"
 #include "controls/ComboEdit.h"
+#include "controls/DropDownForm.h"
 #include "controls/DropDownFormCallParams.h"
 #include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"
