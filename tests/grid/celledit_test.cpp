@@ -14,6 +14,7 @@
 #include "grid/DBAxisGridEhCenter.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/DropDownBoxFilter.h"
+#include "grid/PickListTextWidths.h"
 #include "grid/PopupDataGridEh.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -685,6 +686,51 @@ TEST_F(CellEditTest, APickListIsAsWideAsItsWidestTextWhateverItShowedBefore) {
     Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
     Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
   }
+}
+
+TEST_F(CellEditTest, PickListWidthsMeasuredOnSeveralThreadsAreTheOnesTheGuiThreadMeasures) {
+  // Long enough to be measured on several threads: Cyrillic and Latin texts,
+  // texts differing only in digits, duplicates, one character, none.
+  TStringList texts;
+  for (int i = 0; i < 3000; ++i) {
+    switch (i % 6) {
+      case 0: texts.Add(QStringLiteral("Замена экрана %1").arg(i)); break;
+      case 1: texts.Add(QStringLiteral("Display AV-%1 fi Wa").arg(i * 7)); break;
+      case 2: texts.Add(QStringLiteral("Запись списка 1 (%1)").arg(i % 60)); break;  // duplicates
+      case 3: texts.Add(QStringLiteral("%1").arg(i % 10)); break;
+      case 4: texts.Add(QStringLiteral("Ёлка, щётка, «шрифт» — %1 ₽").arg(i)); break;
+      default: texts.Add(i % 12 == 5 ? String() : QStringLiteral("Чистка")); break;
+    }
+  }
+  QFont bold = Form->Font()->Handle();
+  bold.setBold(true);
+  bold.setPointSize(bold.pointSize() + 3);
+  QFont serif(QStringLiteral("DejaVu Serif"), 11);
+  serif.setItalic(true);
+  for (const QFont& font : {Form->Font()->Handle(), bold, serif}) {
+    SCOPED_TRACE(font.key().toStdString());
+    const QFontMetrics fm(font);
+    int widest = 0;
+    for (int i = 0; i < texts.Count(); ++i) widest = std::max(widest, fm.horizontalAdvance(texts[i]));
+    for (const int threads : {4, 1, 8}) {
+      SCOPED_TRACE(threads);
+      ForgetPickListTextWidths();
+      EXPECT_EQ(PickListWidestTextWidth(font, &texts, threads), widest);
+      int mismatched = 0;
+      for (int i = 0; i < texts.Count(); ++i) {
+        int width = -1;
+        if (!PickListKnownTextWidth(font, texts[i], width) || width != fm.horizontalAdvance(texts[i])) ++mismatched;
+      }
+      EXPECT_EQ(mismatched, 0);
+    }
+    // Kept: a list with one text changed measures that one and finds the
+    // widest again, a wider one or, with it gone, the widest of the others.
+    texts.Add(QStringLiteral("Очень длинная запись списка, шире любой другой"));
+    EXPECT_EQ(PickListWidestTextWidth(font, &texts), fm.horizontalAdvance(texts[texts.Count() - 1]));
+    texts.Delete(texts.Count() - 1);
+    EXPECT_EQ(PickListWidestTextWidth(font, &texts), widest);
+  }
+  ForgetPickListTextWidths();
 }
 
 TEST_F(CellEditTest, AListShowsItsSizeGripWhenTheColumnLetsItBeSizedAndOpensRightAlignedRightToLeft) {
