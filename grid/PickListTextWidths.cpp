@@ -62,9 +62,10 @@ std::array<TPickListStorePart, PickListStoreParts>& PickListStore() {
 
 }  // namespace
 
-// One drop-down's texts sorted by store part, shared by the calling thread
-// and its helpers. A helper that starts after every part was taken touches
-// nothing but the counters.
+// One run of looking up and measuring texts, sorted by store part, shared
+// by the threads that take its parts. A thread that comes after every part
+// was taken touches nothing but the counters. A cancelled run's parts are
+// still taken, and left as they were.
 struct TPickListWidthRun {
   String FontKey;
   std::vector<TPickListTextKey> Keys;
@@ -72,6 +73,7 @@ struct TPickListWidthRun {
   std::array<int, PickListStoreParts> PartWidest{};
   std::atomic<int> NextPart{0};
   std::atomic<int> PartsDone{0};
+  std::atomic<bool> Cancelled{false};
   std::mutex Lock;
   std::condition_variable AllDone;
   // One font per helper, none shared with another thread: a font keeps the
@@ -85,25 +87,37 @@ struct TPickListWidthRun {
     for (;;) {
       const int part = NextPart.fetch_add(1);
       if (part >= PickListStoreParts) return;
-      TPickListStorePart& store = PickListStore()[size_t(part)];
-      const size_t from = PartStart[size_t(part)], to = PartStart[size_t(part) + 1];
-      if (store.FontKey != FontKey || store.Widths.size() + qsizetype(to - from) > PickListStorePartLimit) {
-        store.Widths.clear();
-        store.FontKey = FontKey;
-      }
-      store.Widths.reserve(store.Widths.size() + qsizetype(to - from));
-      int widest = 0;
-      for (size_t i = from; i < to; ++i) {
-        int& width = store.Widths[Keys[i]].Width;
-        if (width < 0) width = fm.horizontalAdvance(Keys[i].Text);
-        widest = std::max(widest, width);
-      }
-      PartWidest[size_t(part)] = widest;
+      if (!Cancelled.load(std::memory_order_relaxed)) PartWidest[size_t(part)] = MeasurePart(part, fm);
       if (PartsDone.fetch_add(1) + 1 == PickListStoreParts) {
         { const std::lock_guard<std::mutex> hold(Lock); }
         AllDone.notify_all();
       }
     }
+  }
+
+  int MeasurePart(int Part, const QFontMetrics& Fm) {
+    TPickListStorePart& store = PickListStore()[size_t(Part)];
+    const size_t from = PartStart[size_t(Part)], to = PartStart[size_t(Part) + 1];
+    if (store.FontKey != FontKey || store.Widths.size() + qsizetype(to - from) > PickListStorePartLimit) {
+      store.Widths.clear();
+      store.FontKey = FontKey;
+    }
+    store.Widths.reserve(store.Widths.size() + qsizetype(to - from));
+    int widest = 0;
+    for (size_t i = from; i < to; ++i) {
+      int& width = store.Widths[Keys[i]].Width;
+      if (width < 0) width = Fm.horizontalAdvance(Keys[i].Text);
+      widest = std::max(widest, width);
+    }
+    return widest;
+  }
+
+  // Takes what is left (with Font, on the calling thread) and waits for the
+  // parts others took.
+  void Finish(const QFont& Font) {
+    Measure(Font);
+    std::unique_lock<std::mutex> hold(Lock);
+    AllDone.wait(hold, [&] { return PartsDone.load() == PickListStoreParts; });
   }
 };
 
@@ -118,21 +132,30 @@ QFont PickListUnsharedFont(const QFont& Font) {
   return copy;
 }
 
-}  // namespace
-
-int PickListMeasureThreads() {
-  static const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
-  return threads;
+// The run started ahead of a drop-down, until a caller finishes it.
+std::shared_ptr<TPickListWidthRun>& PickListRunAhead() {
+  static std::shared_ptr<TPickListWidthRun> run;
+  return run;
 }
 
-TPickListWidthMeasure::TPickListWidthMeasure(const QFont& Font, const TStrings* Texts, int Count, int Threads)
-    : FFont(Font) {
-  if (!Texts) Count = 0;
-  if (Count < 0 || (Texts && Count > Texts->Count())) Count = Texts->Count();
-  if (Threads < 1) Threads = Count >= PickListParallelFrom ? PickListMeasureThreads() : 1;
-  FRun = std::make_shared<TPickListWidthRun>();
-  TPickListWidthRun& run = *FRun;
-  run.FontKey = Font.key();
+// Lets the run started ahead end before the store is used again: a caller
+// measuring in the same font (Font) helps it finish, any other cancels what
+// is left of it.
+void PickListSettleRunAhead(const QFont* Font) {
+  std::shared_ptr<TPickListWidthRun> run = std::move(PickListRunAhead());
+  PickListRunAhead().reset();
+  if (!run) return;
+  const bool help = Font && Font->key() == run->FontKey;
+  if (!help) run->Cancelled = true;
+  run->Finish(help ? *Font : QFont());
+}
+
+// Sorts the first Count of Texts by store part and hands the run to Helpers
+// threads of the pool.
+std::shared_ptr<TPickListWidthRun> PickListStartRun(const QFont& Font, const TStrings* Texts, int Count,
+                                                    int Helpers) {
+  auto run = std::make_shared<TPickListWidthRun>();
+  run->FontKey = Font.key();
   // The texts sorted by part (a counting sort).
   std::vector<TPickListTextKey> keys(static_cast<size_t>(Count));
   std::array<size_t, PickListStoreParts + 1> start{};
@@ -143,28 +166,80 @@ TPickListWidthMeasure::TPickListWidthMeasure(const QFont& Font, const TStrings* 
     ++start[size_t(PickListStorePartOf(key.Hash)) + 1];
   }
   for (int p = 0; p < PickListStoreParts; ++p) start[size_t(p) + 1] += start[size_t(p)];
-  run.PartStart = start;
-  run.Keys.resize(keys.size());
-  for (TPickListTextKey& key : keys) run.Keys[start[size_t(PickListStorePartOf(key.Hash))]++] = std::move(key);
-  const int helpers = std::min(Threads, PickListStoreParts) - 1;
-  for (int i = 0; i < helpers; ++i) run.Fonts.push_back(PickListUnsharedFont(Font));
-  for (int i = 0; i < helpers; ++i) {
-    QThreadPool::globalInstance()->start([run = FRun, i] {
+  run->PartStart = start;
+  run->Keys.resize(keys.size());
+  for (TPickListTextKey& key : keys) run->Keys[start[size_t(PickListStorePartOf(key.Hash))]++] = std::move(key);
+  Helpers = std::clamp(Helpers, 0, PickListStoreParts);
+  for (int i = 0; i < Helpers; ++i) run->Fonts.push_back(PickListUnsharedFont(Font));
+  for (int i = 0; i < Helpers; ++i) {
+    QThreadPool::globalInstance()->start([run, i] {
       run->Measure(run->Fonts[size_t(i)]);
       // The font lets go of its engine on the thread that loaded it.
       run->Fonts[size_t(i)] = QFont();
     });
   }
+  return run;
+}
+
+int PickListCountOf(const TStrings* Texts, int Count) {
+  if (!Texts) return 0;
+  return Count < 0 || Count > Texts->Count() ? Texts->Count() : Count;
+}
+
+}  // namespace
+
+int PickListMeasureThreads() {
+  static const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
+  return threads;
+}
+
+TPickListWidthMeasure::TPickListWidthMeasure(const QFont& Font, const TStrings* Texts, int Count, int Threads)
+    : FFont(Font) {
+  PickListSettleRunAhead(&Font);
+  Count = PickListCountOf(Texts, Count);
+  if (Threads < 1) Threads = Count >= PickListParallelFrom ? PickListMeasureThreads() : 1;
+  FRun = PickListStartRun(Font, Texts, Count, Threads - 1);
 }
 
 TPickListWidthMeasure::~TPickListWidthMeasure() { Widest(); }
 
 int TPickListWidthMeasure::Widest() {
-  TPickListWidthRun& run = *FRun;
-  run.Measure(FFont);
-  std::unique_lock<std::mutex> hold(run.Lock);
-  run.AllDone.wait(hold, [&] { return run.PartsDone.load() == PickListStoreParts; });
-  return *std::max_element(run.PartWidest.begin(), run.PartWidest.end());
+  FRun->Finish(FFont);
+  return *std::max_element(FRun->PartWidest.begin(), FRun->PartWidest.end());
+}
+
+namespace {
+
+// What the last run ahead was given: the same list again (by its first and
+// last texts) in the same font is not measured again; a list changed in
+// between is measured by its drop-down, all the same.
+struct TPickListAheadSign {
+  const TStrings* Texts = nullptr;
+  int Count = 0;
+  String FontKey, First, Last;
+  bool operator==(const TPickListAheadSign&) const = default;
+};
+
+TPickListAheadSign& PickListLastAhead() {
+  static TPickListAheadSign sign;
+  return sign;
+}
+
+}  // namespace
+
+void MeasurePickListTextsAhead(const QFont& Font, const TStrings* Texts, int Count) {
+  Count = PickListCountOf(Texts, Count);
+  if (Count < PickListParallelFrom) return;
+  const TPickListAheadSign sign{Texts, Count, Font.key(), Texts->Strings(0), Texts->Strings(Count - 1)};
+  if (sign == PickListLastAhead()) return;
+  PickListSettleRunAhead(nullptr);
+  PickListLastAhead() = sign;
+  PickListRunAhead() = PickListStartRun(Font, Texts, Count, PickListMeasureThreads());
+}
+
+void CancelPickListMeasureAhead() {
+  PickListSettleRunAhead(nullptr);
+  PickListLastAhead() = TPickListAheadSign();
 }
 
 int PickListWidestTextWidth(const QFont& Font, const TStrings* Texts, int Threads) {
@@ -172,6 +247,7 @@ int PickListWidestTextWidth(const QFont& Font, const TStrings* Texts, int Thread
 }
 
 bool PickListKnownTextWidth(const QFont& Font, const String& Text, int& Width) {
+  PickListSettleRunAhead(&Font);
   TPickListTextKey key{Text, qHash(Text)};
   const TPickListStorePart& store = PickListStore()[size_t(PickListStorePartOf(key.Hash))];
   if (store.FontKey != Font.key()) return false;
@@ -182,6 +258,7 @@ bool PickListKnownTextWidth(const QFont& Font, const String& Text, int& Width) {
 }
 
 void ForgetPickListTextWidths() {
+  CancelPickListMeasureAhead();
   for (TPickListStorePart& part : PickListStore()) {
     part.Widths.clear();
     part.FontKey.clear();

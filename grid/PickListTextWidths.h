@@ -40,10 +40,21 @@ class TPickListWidthMeasure {
   std::shared_ptr<TPickListWidthRun> FRun;
 };
 
+// Starts measuring the first Count of Texts (below 0, all) in Font on helper
+// threads ahead of a drop-down, when they are many; the next drop-down in
+// that font takes what is left and waits for the rest. Cancels what is left
+// of a run started ahead before. The helpers hold copies of the texts and
+// the font: the list and its control may change or go meanwhile.
+void MeasurePickListTextsAhead(const QFont& Font, const TStrings* Texts, int Count = -1);
+
+// Cancels what is left of a run started ahead and waits for the texts its
+// helpers are measuring.
+void CancelPickListMeasureAhead();
+
 // True, with the width in Width, when the store holds Text's width in Font.
 bool PickListKnownTextWidth(const QFont& Font, const String& Text, int& Width);
 
-// Empties the store.
+// Empties the store (a run started ahead is cancelled).
 void ForgetPickListTextWidths();
 
 // The threads a long list is measured on, the calling one included.

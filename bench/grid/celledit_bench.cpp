@@ -20,8 +20,11 @@
 //                   changed text is measured); the same list dropped down
 //                   again is printed beside it
 //   PickList/new    the same with every text new before each drop-down (no
-//                   width known: all 10,000 measured), set just before the
-//                   drop-down, so nothing is measured ahead of it
+//                   width known): the new list set, the cell reached (the
+//                   editor starts measuring there) and the list dropped down
+//                   at once, so that the drop-down waits for nearly all of it
+//   PickList/new-later  the same, dropped down 250 ms after the cell was
+//                   reached (the user's Alt+Down)
 //   PickList/view   QComboBox::showPopup and hidePopup with the same texts
 //   Complete/grid   one typed character completed against a lookup dataset
 //                   of 10,000 records
@@ -285,9 +288,13 @@ void BM_PickListGrid(benchmark::State& State) {
 }
 BENCHMARK(BM_PickListGrid)->Name("PickList/grid")->Unit(benchmark::kMillisecond);
 
-void BM_PickListNew(benchmark::State& State) {
+// Every text new: the column gets a new list, the user reaches the cell (the
+// editor starts measuring the texts there) and, after PauseMs, drops the list
+// down. Only the drop-down is timed, with whatever measuring it waits for.
+void PickListNew(benchmark::State& State, const std::string& Name, int PauseMs) {
   TGridSetup* g = GridSetup();
   TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
+  TColumnEh* other = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("amount"));
   // The column has its list before its cell is edited, or the editor opens
   // without one and a drop-down does nothing.
   int n = 0;
@@ -301,17 +308,27 @@ void BM_PickListNew(benchmark::State& State) {
   g->EditColumn(name);
   TDBAxisGridInplaceEdit* e = g->Editor();
   MeanCriticalStepMs(
-      State, "picklist/new",
+      State, Name,
       [&] {
         e->CloseUp(false);
         newTexts();
+        g->EditColumn(other);
+        g->EditColumn(name);
+        e = g->Editor();
+        const double until = Bench::MonotonicMs() + PauseMs;
+        while (Bench::MonotonicMs() < until) QApplication::processEvents(QEventLoop::AllEvents, 5);
       },
       [&] { e->DropDown(); });
   State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
   e->CloseUp(false);
   name->PickList()->Clear();
 }
+
+void BM_PickListNew(benchmark::State& State) { PickListNew(State, "picklist/new", 0); }
 BENCHMARK(BM_PickListNew)->Name("PickList/new")->Unit(benchmark::kMillisecond);
+
+void BM_PickListNewLater(benchmark::State& State) { PickListNew(State, "picklist/new-later", 250); }
+BENCHMARK(BM_PickListNewLater)->Name("PickList/new-later")->Unit(benchmark::kMillisecond);
 
 void BM_PickListView(benchmark::State& State) {
   QComboBox combo;
@@ -373,8 +390,12 @@ int main(int argc, char** argv) {
     Bench::Ratio("pick-list-of-new-texts-vs-qcombobox-showpopup", GMeanMs["picklist/new"], GMeanMs["picklist/view"],
                  1.5);
     Bench::Goal("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"], 30.0);
-    for (const auto& [name, title] : {std::pair{"picklist/new", "new texts"}, std::pair{"picklist/grid", "one text changed"},
-                                      std::pair{"picklist/view", "QComboBox"}})
+    Bench::Ratio("pick-list-of-new-texts-later-vs-qcombobox-showpopup", GMeanMs["picklist/new-later"],
+                 GMeanMs["picklist/view"], 1.5);
+    Bench::Goal("pick-list-of-new-texts-drop-down-later", GMeanMs["picklist/new-later"], 30.0);
+    for (const auto& [name, title] :
+         {std::pair{"picklist/new", "new texts at once"}, std::pair{"picklist/new-later", "new texts 250 ms later"},
+          std::pair{"picklist/grid", "one text changed"}, std::pair{"picklist/view", "QComboBox"}})
       std::printf("pick list, %s (ms): critical path %.2f, GUI thread CPU %.2f, all threads CPU %.2f, wall %.2f\n",
                   title, GMeanMs[name], GMeanMs[std::string(name) + "/own"], GMeanMs[std::string(name) + "/all"],
                   GMeanMs[std::string(name) + "/wall"]);

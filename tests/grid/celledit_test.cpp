@@ -733,6 +733,62 @@ TEST_F(CellEditTest, PickListWidthsMeasuredOnSeveralThreadsAreTheOnesTheGuiThrea
   ForgetPickListTextWidths();
 }
 
+TEST_F(CellEditTest, ALongPickListMeasuredAheadDropsDownAsWideAsTheListItHasThen) {
+  // Reaching the cell of a long list starts measuring its texts; the list
+  // the column has when it drops down sets the width, whatever was being
+  // measured, and a grid freed meanwhile leaves nothing running behind.
+  Start();
+  TColumnEh* c = Col("name");
+  const auto longList = [](const QString& Last) {
+    QStringList texts;
+    for (int i = 1; i <= 4000; ++i) texts << QStringLiteral("Запись %1").arg(i);
+    texts << Last;
+    return texts;
+  };
+  const QStringList first = longList(QStringLiteral("Самая длинная запись первого списка, очень длинная, длиннее любой другой записи"));
+  const QStringList second = longList(QStringLiteral("Вторая запись списка, шире ячейки редактора, но уже первой"));
+  struct Case {
+    const char* Name;
+    int FontSize;  // of the drop-down; the texts are measured ahead in the column's own
+  };
+  const int size = c->Font()->Size();
+  for (const Case& k : {Case{"same font", size}, Case{"another font by the drop-down", size + 5}}) {
+    SCOPED_TRACE(k.Name);
+    ForgetPickListTextWidths();
+    c->Font()->SetSize(size);
+    c->PickList()->SetText(first.join(QLatin1Char('\n')));
+    EditCell(c);
+    // Reassigned while its first texts are being measured.
+    c->PickList()->SetText(second.join(QLatin1Char('\n')));
+    c->Font()->SetSize(k.FontSize);
+    EditCell(c);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Editor()->ListVisible());
+    TPopupListboxEh* list = Editor()->PickList();
+    const QFontMetrics fm(list->Font()->Handle());
+    int widest = 0;
+    for (const QString& t : second) widest = std::max(widest, fm.horizontalAdvance(t));
+    ASSERT_GT(widest, Editor()->Width());
+    EXPECT_EQ(list->ClientWidth(), widest + 4);
+    EXPECT_EQ(PickListWidestTextWidth(list->Font()->Handle(), list->Items()), widest);
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  }
+  // Freed while the texts of the cell it just reached are measured.
+  c->Font()->SetSize(size);
+  c->PickList()->SetText(first.join(QLatin1Char('\n')));
+  G->SetSelectedIndex(Col("id")->Index());
+  EditCell(c);
+  delete G;
+  G = nullptr;
+  UiTest::ProcessEvents();
+  TStringList texts;
+  texts.SetText(first.join(QLatin1Char('\n')));
+  const QFontMetrics fm(Form->Font()->Handle());
+  EXPECT_EQ(PickListWidestTextWidth(Form->Font()->Handle(), &texts), fm.horizontalAdvance(first.last()));
+  ForgetPickListTextWidths();
+}
+
 TEST_F(CellEditTest, AListShowsItsSizeGripWhenTheColumnLetsItBeSizedAndOpensRightAlignedRightToLeft) {
   Start();
   TColumnEh* lookup = LookupColumn();
