@@ -193,18 +193,32 @@ int PickListMeasureThreads() {
   return threads;
 }
 
+namespace {
+
+// The measuring a caller has started and not finished yet: nothing else may
+// use the store meanwhile.
+TPickListWidthMeasure*& PickListMeasureInHand() {
+  static TPickListWidthMeasure* measure = nullptr;
+  return measure;
+}
+
+}  // namespace
+
 TPickListWidthMeasure::TPickListWidthMeasure(const QFont& Font, const TStrings* Texts, int Count, int Threads)
     : FFont(Font) {
+  if (TPickListWidthMeasure* earlier = PickListMeasureInHand()) earlier->Widest();
   PickListSettleRunAhead(&Font);
   Count = PickListCountOf(Texts, Count);
   if (Threads < 1) Threads = Count >= PickListParallelFrom ? PickListMeasureThreads() : 1;
   FRun = PickListStartRun(Font, Texts, Count, Threads - 1);
+  PickListMeasureInHand() = this;
 }
 
 TPickListWidthMeasure::~TPickListWidthMeasure() { Widest(); }
 
 int TPickListWidthMeasure::Widest() {
   FRun->Finish(FFont);
+  if (PickListMeasureInHand() == this) PickListMeasureInHand() = nullptr;
   return *std::max_element(FRun->PartWidest.begin(), FRun->PartWidest.end());
 }
 
@@ -229,7 +243,7 @@ TPickListAheadSign& PickListLastAhead() {
 
 void MeasurePickListTextsAhead(const QFont& Font, const TStrings* Texts, int Count) {
   Count = PickListCountOf(Texts, Count);
-  if (Count < PickListParallelFrom) return;
+  if (Count < PickListParallelFrom || PickListMeasureInHand()) return;
   const TPickListAheadSign sign{Texts, Count, Font.key(), Texts->Strings(0), Texts->Strings(Count - 1)};
   if (sign == PickListLastAhead()) return;
   PickListSettleRunAhead(nullptr);
@@ -238,6 +252,7 @@ void MeasurePickListTextsAhead(const QFont& Font, const TStrings* Texts, int Cou
 }
 
 void CancelPickListMeasureAhead() {
+  if (TPickListWidthMeasure* measure = PickListMeasureInHand()) measure->Widest();
   PickListSettleRunAhead(nullptr);
   PickListLastAhead() = TPickListAheadSign();
 }
@@ -247,6 +262,7 @@ int PickListWidestTextWidth(const QFont& Font, const TStrings* Texts, int Thread
 }
 
 bool PickListKnownTextWidth(const QFont& Font, const String& Text, int& Width) {
+  if (TPickListWidthMeasure* measure = PickListMeasureInHand()) measure->Widest();
   PickListSettleRunAhead(&Font);
   TPickListTextKey key{Text, qHash(Text)};
   const TPickListStorePart& store = PickListStore()[size_t(PickListStorePartOf(key.Hash))];
