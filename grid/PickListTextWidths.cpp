@@ -152,8 +152,7 @@ void PickListSettleRunAhead(const QFont* Font) {
 
 // Sorts the first Count of Texts by store part and hands the run to Helpers
 // threads of the pool.
-std::shared_ptr<TPickListWidthRun> PickListStartRun(const QFont& Font, const TStrings* Texts, int Count,
-                                                    int Helpers) {
+std::shared_ptr<TPickListWidthRun> PickListStartRun(const QFont& Font, const TStrings* Texts, int Count, int Helpers) {
   auto run = std::make_shared<TPickListWidthRun>();
   run->FontKey = Font.key();
   // The texts sorted by part (a counting sort).

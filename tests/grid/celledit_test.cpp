@@ -745,7 +745,8 @@ TEST_F(CellEditTest, ALongPickListMeasuredAheadDropsDownAsWideAsTheListItHasThen
     texts << Last;
     return texts;
   };
-  const QStringList first = longList(QStringLiteral("Самая длинная запись первого списка, очень длинная, длиннее любой другой записи"));
+  const QStringList first =
+      longList(QStringLiteral("Самая длинная запись первого списка, очень длинная, длиннее любой другой записи"));
   const QStringList second = longList(QStringLiteral("Вторая запись списка, шире ячейки редактора, но уже первой"));
   struct Case {
     const char* Name;
