@@ -307,19 +307,26 @@ void PickListNew(benchmark::State& State, const std::string& Name, int PauseMs) 
   newTexts();
   g->EditColumn(name);
   TDBAxisGridInplaceEdit* e = g->Editor();
+  // Reaching the cell, where the measuring starts: the GUI thread's share.
+  double reachMs = 0;
+  int reached = 0;
   MeanCriticalStepMs(
       State, Name,
       [&] {
         e->CloseUp(false);
         newTexts();
         g->EditColumn(other);
+        const double start = Bench::ThreadCpuMs();
         g->EditColumn(name);
+        reachMs += Bench::ThreadCpuMs() - start;
+        ++reached;
         e = g->Editor();
         const double until = Bench::MonotonicMs() + PauseMs;
         while (Bench::MonotonicMs() < until) QApplication::processEvents(QEventLoop::AllEvents, 5);
       },
       [&] { e->DropDown(); });
   State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
+  GMeanMs[Name + "/reach"] = reached ? reachMs / reached : 0;
   e->CloseUp(false);
   name->PickList()->Clear();
 }
@@ -399,6 +406,8 @@ int main(int argc, char** argv) {
       std::printf("pick list, %s (ms): critical path %.2f, GUI thread CPU %.2f, all threads CPU %.2f, wall %.2f\n",
                   title, GMeanMs[name], GMeanMs[std::string(name) + "/own"], GMeanMs[std::string(name) + "/all"],
                   GMeanMs[std::string(name) + "/wall"]);
+    std::printf("pick list of new texts, reaching its cell (GUI thread CPU, ms): %.2f\n",
+                GMeanMs["picklist/new/reach"]);
     Bench::Goal("lookup-completion-per-character", GMeanMs["complete/grid"], 10.0);
     std::fflush(stdout);
   });
