@@ -12,10 +12,13 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBAxisGrid.h"
 #include "grid/GridAxisBars.h"
+#include "grid/PickListTextWidths.h"
 #include "grid/PopupDataGridEh.h"
 #include "platform/data/DataLink.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 
 // The edit style and the loading of a cell.
 
@@ -112,6 +115,7 @@ TDBAxisGridInplaceEdit::TDBAxisGridInplaceEdit(TComponent* AOwner)
 }
 
 TDBAxisGridInplaceEdit::~TDBAxisGridInplaceEdit() {
+  if (FPickList) CancelPickListMeasureAhead();
   if (FDataList) {
     // The column's list outlives the editor: it lets go of the editor's source.
     if (FDataList->ListSource() == FLookupSource.get()) FDataList->SetListSource(nullptr);
@@ -214,6 +218,11 @@ void TDBAxisGridInplaceEdit::UpdateActiveList() {
     }
     FPickList->SetImageList(bar ? bar->ImageList() : nullptr);
     FActiveList = FPickList;
+    // A long list's texts are measured while the user is in the cell, ahead
+    // of its drop-down.
+    if (bar && bar->HasPickList())
+      MeasurePickListTextsAhead(Font()->Handle(), bar->PickList(),
+                                bar->HasKeyList() ? std::min(bar->KeyList()->Count(), bar->PickList()->Count()) : -1);
   } else if (IsLookupEditStyleEh(FEditStyle) && bar) {
     TPopupDataGridEh* list = bar->GetDataList();
     if (FDataList != list) {

@@ -15,6 +15,7 @@
 #include "grid/AxisBar.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBAxisGrid.h"
+#include "grid/PickListTextWidths.h"
 #include "grid/PopupDataGridEh.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -23,52 +24,12 @@
 #include "platform/ui/WinApi.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The widths of the pick-list texts measured so far, in the one font they
-// were measured with. Measuring is the costly part of a long list (a few
-// microseconds a text): a list shown again, or with a few texts changed,
-// measures only the texts it has not shown before in that font.
-struct TPickListTextWidthsEh {
-  String FontKey;
-  QHash<String, int> Widths;
-};
-
-// Texts kept at most; beyond, the store starts afresh.
-constexpr qsizetype PickListTextWidthsLimit = 200'000;
-
-TPickListTextWidthsEh& PickListTextWidths() {
-  static TPickListTextWidthsEh widths;
-  return widths;
-}
-
-// The width of List's widest text in its font, exactly as measured one by one.
-int PickListWidestText(TPopupListboxEh* List) {
-  const QFont& font = List->Font()->Handle();
-  TPickListTextWidthsEh& store = PickListTextWidths();
-  const String fontKey = font.key();
-  if (store.FontKey != fontKey || store.Widths.size() > PickListTextWidthsLimit) {
-    store.Widths.clear();
-    store.FontKey = fontKey;
-  }
-  const QFontMetrics fm(font);
-  TStrings* items = List->Items();
-  int widest = 0;
-  for (int i = 0; i < items->Count(); ++i) {
-    const String& text = items->Strings(i);
-    auto it = store.Widths.constFind(text);
-    if (it == store.Widths.constEnd()) it = store.Widths.insert(text, fm.horizontalAdvance(text));
-    widest = std::max(widest, it.value());
-  }
-  return widest;
-}
 
 TEditButtonControlEh* FirstVisibleControl(TEditButtonsBoxEh* Box) {
   if (!Box) return nullptr;
@@ -153,8 +114,11 @@ void TDBAxisGridInplaceEdit::DropDown() {
     FPickList->HandleNeeded();
     FPickList->SetColor(Color());
     FPickList->Font()->Assign(Font());
-    FPickList->SetItemHeight(FPickList->GetTextHeight());
     TStrings* pick = bar->PickList();
+    // The texts are measured on helper threads while the list is filled.
+    TPickListWidthMeasure widths(FPickList->Font()->Handle(), pick,
+                                 bar->HasKeyList() ? std::min(bar->KeyList()->Count(), pick->Count()) : -1);
+    FPickList->SetItemHeight(FPickList->GetTextHeight());
     if (bar->HasKeyList()) {
       FPickList->Items()->Clear();
       const int n = std::min(bar->KeyList()->Count(), pick->Count());
@@ -172,7 +136,7 @@ void TDBAxisGridInplaceEdit::DropDown() {
       FPickList->SetItemIndex(-1);
     else
       FPickList->SetItemIndex(bar->HasKeyList() ? pick->IndexOf(Text()) : FPickList->Items()->IndexOf(Text()));
-    FPickList->SetClientWidth(std::max(FPickList->ClientWidth(), PickListWidestText(FPickList)) + 4);
+    FPickList->SetClientWidth(std::max(FPickList->ClientWidth(), widths.Widest()) + 4);
   }
   if (MRUListDroppedDown()) MRUListCloseUp(this, false);
   // The grip of a list the user may size shows also without scroll bars;

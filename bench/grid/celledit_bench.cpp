@@ -8,13 +8,23 @@
 //   Edit/view       QTableView over a model of the same rows: the delegate's
 //                   editor opened on the cell, the same three keys, Enter
 //                   committing to the model
+// The pick-list cases measure new texts on several threads, so their figure
+// is the step's critical path: the GUI thread's CPU time plus the most any
+// other thread of the process spent meanwhile (what the step would take on an
+// idle machine, at most); the CPU time of all threads and the wall time are
+// printed beside it. The combo box is measured the same way.
+//
 //   PickList/grid   a 10,000-text pick list dropped down for the first time
 //                   since one of its texts changed (the editor keeps the
 //                   widths of the texts it has shown in a font, so only the
 //                   changed text is measured); the same list dropped down
 //                   again is printed beside it
 //   PickList/new    the same with every text new before each drop-down (no
-//                   width known: all 10,000 measured)
+//                   width known): the new list set, the cell reached (the
+//                   editor starts measuring there) and the list dropped down
+//                   at once, so that the drop-down waits for nearly all of it
+//   PickList/new-later  the same, dropped down 250 ms after the cell was
+//                   reached (the user's Alt+Down)
 //   PickList/view   QComboBox::showPopup and hidePopup with the same texts
 //   Complete/grid   one typed character completed against a lookup dataset
 //                   of 10,000 records
@@ -39,9 +49,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +74,62 @@ void SendText(QWidget* W, const QString& Text) {
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(W, &release);
   }
+}
+
+// The CPU time each thread of the process has had, in milliseconds, by thread id.
+std::map<long, double> ThreadsCpuMs() {
+  std::map<long, double> cpu;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double ns = 0;
+    if (stat >> ns) cpu[std::stol(task.path().filename().string())] = ns / 1e6;
+  }
+  return cpu;
+}
+
+// The mean critical path of Step over the benchmark's iterations (Reset runs
+// untimed before each, and both once before to warm the caches): the calling
+// thread's CPU time plus the most CPU time any other thread had meanwhile.
+// The mean CPU time of the calling thread, of all threads and the mean wall
+// time go to Name + "/own", Name + "/all" and Name + "/wall".
+void MeanCriticalStepMs(benchmark::State& State, const std::string& Name, const std::function<void()>& Reset,
+                        const std::function<void()>& Step) {
+  Reset();
+  Step();
+  const long self = long(gettid());
+  double critical = 0, gui = 0, all = 0, wall = 0;
+  int64_t n = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Reset();
+    const std::map<long, double> before = ThreadsCpuMs();
+    State.ResumeTiming();
+    const double process = Bench::ProcessCpuMs(), start = Bench::ThreadCpuMs(), clock = Bench::MonotonicMs();
+    Step();
+    const double own = Bench::ThreadCpuMs() - start;
+    wall += Bench::MonotonicMs() - clock;
+    all += Bench::ProcessCpuMs() - process;
+    State.PauseTiming();
+    double others = 0;
+    for (const auto& [tid, ms] : ThreadsCpuMs()) {
+      if (tid == self) continue;
+      const auto was = before.find(tid);
+      others = std::max(others, ms - (was == before.end() ? 0.0 : was->second));
+    }
+    critical += own + others;
+    gui += own;
+    ++n;
+    State.ResumeTiming();
+  }
+  GMeanMs[Name] = n ? critical / double(n) : 0;
+  GMeanMs[Name + "/all"] = n ? all / double(n) : 0;
+  GMeanMs[Name + "/wall"] = n ? wall / double(n) : 0;
+  GMeanMs[Name + "/own"] = n ? gui / double(n) : 0;
+  State.counters["own_cpu_ms"] = GMeanMs[Name + "/own"];
+  State.counters["critical_ms"] = GMeanMs[Name];
+  State.counters["all_cpu_ms"] = GMeanMs[Name + "/all"];
+  State.counters["wall_ms"] = GMeanMs[Name + "/wall"];
 }
 
 class TRowsModel : public QAbstractTableModel {
@@ -198,8 +268,8 @@ void BM_PickListGrid(benchmark::State& State) {
   // Another text each time: the list's width is found again, the new text
   // measured.
   int n = 0;
-  GMeanMs["picklist/grid"] = Bench::MeanStepMs(
-      State,
+  MeanCriticalStepMs(
+      State, "picklist/grid",
       [&] {
         e->CloseUp(false);
         name->PickList()->Put(0, QStringLiteral("Запись списка 1 (%1)").arg(++n));
@@ -218,9 +288,13 @@ void BM_PickListGrid(benchmark::State& State) {
 }
 BENCHMARK(BM_PickListGrid)->Name("PickList/grid")->Unit(benchmark::kMillisecond);
 
-void BM_PickListNew(benchmark::State& State) {
+// Every text new: the column gets a new list, the user reaches the cell (the
+// editor starts measuring the texts there) and, after PauseMs, drops the list
+// down. Only the drop-down is timed, with whatever measuring it waits for.
+void PickListNew(benchmark::State& State, const std::string& Name, int PauseMs) {
   TGridSetup* g = GridSetup();
   TColumnEh* name = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("name"));
+  TColumnEh* other = static_cast<TColumnEh*>(g->Grid->FindFieldColumn("amount"));
   // The column has its list before its cell is edited, or the editor opens
   // without one and a drop-down does nothing.
   int n = 0;
@@ -233,18 +307,35 @@ void BM_PickListNew(benchmark::State& State) {
   newTexts();
   g->EditColumn(name);
   TDBAxisGridInplaceEdit* e = g->Editor();
-  GMeanMs["picklist/new"] = Bench::MeanStepMs(
-      State,
+  // Reaching the cell, where the measuring starts: the GUI thread's share.
+  double reachMs = 0;
+  int reached = 0;
+  MeanCriticalStepMs(
+      State, Name,
       [&] {
         e->CloseUp(false);
         newTexts();
+        g->EditColumn(other);
+        const double start = Bench::ThreadCpuMs();
+        g->EditColumn(name);
+        reachMs += Bench::ThreadCpuMs() - start;
+        ++reached;
+        e = g->Editor();
+        const double until = Bench::MonotonicMs() + PauseMs;
+        while (Bench::MonotonicMs() < until) QApplication::processEvents(QEventLoop::AllEvents, 5);
       },
       [&] { e->DropDown(); });
   State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
+  GMeanMs[Name + "/reach"] = reached ? reachMs / reached : 0;
   e->CloseUp(false);
   name->PickList()->Clear();
 }
+
+void BM_PickListNew(benchmark::State& State) { PickListNew(State, "picklist/new", 0); }
 BENCHMARK(BM_PickListNew)->Name("PickList/new")->Unit(benchmark::kMillisecond);
+
+void BM_PickListNewLater(benchmark::State& State) { PickListNew(State, "picklist/new-later", 250); }
+BENCHMARK(BM_PickListNewLater)->Name("PickList/new-later")->Unit(benchmark::kMillisecond);
 
 void BM_PickListView(benchmark::State& State) {
   QComboBox combo;
@@ -254,8 +345,8 @@ void BM_PickListView(benchmark::State& State) {
   combo.setMaxVisibleItems(7);
   combo.setGeometry(-2000, 0, 120, 24);
   combo.show();
-  GMeanMs["picklist/view"] = Bench::MeanStepMs(
-      State, [&] { combo.hidePopup(); }, [&] { combo.showPopup(); });
+  MeanCriticalStepMs(
+      State, "picklist/view", [&] { combo.hidePopup(); }, [&] { combo.showPopup(); });
   combo.hidePopup();
 }
 BENCHMARK(BM_PickListView)->Name("PickList/view")->Unit(benchmark::kMillisecond);
@@ -306,6 +397,17 @@ int main(int argc, char** argv) {
     Bench::Ratio("pick-list-of-new-texts-vs-qcombobox-showpopup", GMeanMs["picklist/new"], GMeanMs["picklist/view"],
                  1.5);
     Bench::Goal("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"], 30.0);
+    Bench::Ratio("pick-list-of-new-texts-later-vs-qcombobox-showpopup", GMeanMs["picklist/new-later"],
+                 GMeanMs["picklist/view"], 1.5);
+    Bench::Goal("pick-list-of-new-texts-drop-down-later", GMeanMs["picklist/new-later"], 30.0);
+    for (const auto& [name, title] :
+         {std::pair{"picklist/new", "new texts at once"}, std::pair{"picklist/new-later", "new texts 250 ms later"},
+          std::pair{"picklist/grid", "one text changed"}, std::pair{"picklist/view", "QComboBox"}})
+      std::printf("pick list, %s (ms): critical path %.2f, GUI thread CPU %.2f, all threads CPU %.2f, wall %.2f\n",
+                  title, GMeanMs[name], GMeanMs[std::string(name) + "/own"], GMeanMs[std::string(name) + "/all"],
+                  GMeanMs[std::string(name) + "/wall"]);
+    std::printf("pick list of new texts, reaching its cell (GUI thread CPU, ms): %.2f\n",
+                GMeanMs["picklist/new/reach"]);
     Bench::Goal("lookup-completion-per-character", GMeanMs["complete/grid"], 10.0);
     std::fflush(stdout);
   });

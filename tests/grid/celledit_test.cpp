@@ -14,6 +14,7 @@
 #include "grid/DBAxisGridEhCenter.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/DropDownBoxFilter.h"
+#include "grid/PickListTextWidths.h"
 #include "grid/PopupDataGridEh.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -685,6 +686,108 @@ TEST_F(CellEditTest, APickListIsAsWideAsItsWidestTextWhateverItShowedBefore) {
     Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
     Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
   }
+}
+
+TEST_F(CellEditTest, PickListWidthsMeasuredOnSeveralThreadsAreTheOnesTheGuiThreadMeasures) {
+  // Long enough to be measured on several threads: Cyrillic and Latin texts,
+  // texts differing only in digits, duplicates, one character, none.
+  TStringList texts;
+  for (int i = 0; i < 3000; ++i) {
+    switch (i % 6) {
+      case 0: texts.Add(QStringLiteral("Замена экрана %1").arg(i)); break;
+      case 1: texts.Add(QStringLiteral("Display AV-%1 fi Wa").arg(i * 7)); break;
+      case 2: texts.Add(QStringLiteral("Запись списка 1 (%1)").arg(i % 60)); break;  // duplicates
+      case 3: texts.Add(QStringLiteral("%1").arg(i % 10)); break;
+      case 4: texts.Add(QStringLiteral("Ёлка, щётка, «шрифт» — %1 ₽").arg(i)); break;
+      default: texts.Add(i % 12 == 5 ? String() : QStringLiteral("Чистка")); break;
+    }
+  }
+  QFont bold = Form->Font()->Handle();
+  bold.setBold(true);
+  bold.setPointSize(bold.pointSize() + 3);
+  QFont serif(QStringLiteral("DejaVu Serif"), 11);
+  serif.setItalic(true);
+  for (const QFont& font : {Form->Font()->Handle(), bold, serif}) {
+    SCOPED_TRACE(font.key().toStdString());
+    const QFontMetrics fm(font);
+    int widest = 0;
+    for (int i = 0; i < texts.Count(); ++i) widest = std::max(widest, fm.horizontalAdvance(texts[i]));
+    for (const int threads : {4, 1, 8}) {
+      SCOPED_TRACE(threads);
+      ForgetPickListTextWidths();
+      EXPECT_EQ(PickListWidestTextWidth(font, &texts, threads), widest);
+      int mismatched = 0;
+      for (int i = 0; i < texts.Count(); ++i) {
+        int width = -1;
+        if (!PickListKnownTextWidth(font, texts[i], width) || width != fm.horizontalAdvance(texts[i])) ++mismatched;
+      }
+      EXPECT_EQ(mismatched, 0);
+    }
+    // Kept: a list with one text changed measures that one and finds the
+    // widest again, a wider one or, with it gone, the widest of the others.
+    texts.Add(QStringLiteral("Очень длинная запись списка, шире любой другой"));
+    EXPECT_EQ(PickListWidestTextWidth(font, &texts), fm.horizontalAdvance(texts[texts.Count() - 1]));
+    texts.Delete(texts.Count() - 1);
+    EXPECT_EQ(PickListWidestTextWidth(font, &texts), widest);
+  }
+  ForgetPickListTextWidths();
+}
+
+TEST_F(CellEditTest, ALongPickListMeasuredAheadDropsDownAsWideAsTheListItHasThen) {
+  // Reaching the cell of a long list starts measuring its texts; the list
+  // the column has when it drops down sets the width, whatever was being
+  // measured, and a grid freed meanwhile leaves nothing running behind.
+  Start();
+  TColumnEh* c = Col("name");
+  const auto longList = [](const QString& Last) {
+    QStringList texts;
+    for (int i = 1; i <= 4000; ++i) texts << QStringLiteral("Запись %1").arg(i);
+    texts << Last;
+    return texts;
+  };
+  const QStringList first =
+      longList(QStringLiteral("Самая длинная запись первого списка, очень длинная, длиннее любой другой записи"));
+  const QStringList second = longList(QStringLiteral("Вторая запись списка, шире ячейки редактора, но уже первой"));
+  struct Case {
+    const char* Name;
+    int FontSize;  // of the drop-down; the texts are measured ahead in the column's own
+  };
+  const int size = c->Font()->Size();
+  for (const Case& k : {Case{"same font", size}, Case{"another font by the drop-down", size + 5}}) {
+    SCOPED_TRACE(k.Name);
+    ForgetPickListTextWidths();
+    c->Font()->SetSize(size);
+    c->PickList()->SetText(first.join(QLatin1Char('\n')));
+    EditCell(c);
+    // Reassigned while its first texts are being measured.
+    c->PickList()->SetText(second.join(QLatin1Char('\n')));
+    c->Font()->SetSize(k.FontSize);
+    EditCell(c);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Editor()->ListVisible());
+    TPopupListboxEh* list = Editor()->PickList();
+    const QFontMetrics fm(list->Font()->Handle());
+    int widest = 0;
+    for (const QString& t : second) widest = std::max(widest, fm.horizontalAdvance(t));
+    ASSERT_GT(widest, Editor()->Width());
+    EXPECT_EQ(list->ClientWidth(), widest + 4);
+    EXPECT_EQ(PickListWidestTextWidth(list->Font()->Handle(), list->Items()), widest);
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+    Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  }
+  // Freed while the texts of the cell it just reached are measured.
+  c->Font()->SetSize(size);
+  c->PickList()->SetText(first.join(QLatin1Char('\n')));
+  G->SetSelectedIndex(Col("id")->Index());
+  EditCell(c);
+  delete G;
+  G = nullptr;
+  UiTest::ProcessEvents();
+  TStringList texts;
+  texts.SetText(first.join(QLatin1Char('\n')));
+  const QFontMetrics fm(Form->Font()->Handle());
+  EXPECT_EQ(PickListWidestTextWidth(Form->Font()->Handle(), &texts), fm.horizontalAdvance(first.last()));
+  ForgetPickListTextWidths();
 }
 
 TEST_F(CellEditTest, AListShowsItsSizeGripWhenTheColumnLetsItBeSizedAndOpensRightAlignedRightToLeft) {
