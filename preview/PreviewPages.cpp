@@ -3,6 +3,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "preview/DMPClass.h"
 #include "preview/Outline.h"
@@ -122,6 +123,7 @@ void TfrxPreviewPages::ClearPageCache() {
 
 void TfrxPreviewPages::ClearSourcePages() {
   FSourcePages.clear();
+  FSourcePagesSaved.clear();
   FDescriptions.clear();
 }
 
@@ -152,6 +154,7 @@ void TfrxPreviewPages::Initialize() {
 void TfrxPreviewPages::Finish() {
   FLastY = 0;
   ClearPageCache();
+  FSourcePagesSaved.clear();
   for (auto& page : FSourcePages) page->SetOriginalComponent(nullptr);
   if (Report()) Report()->InternalOnProgressStop(ptRunning);
 }
@@ -159,6 +162,7 @@ void TfrxPreviewPages::Finish() {
 // ---- source pages ------------------------------------------------------------------
 
 void TfrxPreviewPages::AddSourcePage(TfrxReportPage* Page) {
+  FSourcePagesSaved.clear();
   std::vector<std::pair<TfrxComponent*, TfrxComponent*>> pairs;
   std::function<void(TfrxComponent*, TfrxComponent*)> copyTree = [&](TfrxComponent* C, TfrxComponent* ParentCopy) {
     if (!C->frComponentStyle().Contains(csPreviewVisible)) {
@@ -209,6 +213,7 @@ void TfrxPreviewPages::AddSourcePage(TfrxReportPage* Page) {
 
 void TfrxPreviewPages::AddToSourcePage(TfrxComponent* Obj) {
   if (FSourcePages.empty()) return;
+  FSourcePagesSaved.clear();
   TfrxReportPage* page = FSourcePages.back().get();
   auto* copy = Obj->ClassType()->CreateAs<TfrxComponent>(page);
   copy->Assign(Obj);
@@ -228,6 +233,7 @@ void TfrxPreviewPages::UpdatePageDimensions(TfrxReportPage* Page, double Width, 
   const int i = SourcePageIndex(Page);
   if (i < 0) return;
   TfrxReportPage* source = FSourcePages[size_t(i)].get();
+  FSourcePagesSaved.clear();
   source->SetPaperSize(256);
   source->SetPaperWidth(Width / fr01cm);
   source->SetPaperHeight(Height / fr01cm);
@@ -382,8 +388,7 @@ void TfrxPreviewPages::ClearFirstPassPages() {
 
 // ---- pages back as objects --------------------------------------------------------------
 
-void TfrxPreviewPages::DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner) {
-  TfrxXMLSerializer serializer(nullptr);
+void TfrxPreviewPages::DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner, TfrxXMLSerializer& Serializer) {
   for (int i = 0; i < Item->Count(); ++i) {
     TfrxXMLItem* child = Item->Items(i);
     TfrxComponent* source = FDictionary->GetObject(child->Name());
@@ -395,16 +400,16 @@ void TfrxPreviewPages::DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner) {
         entry.second = std::make_unique<TfrxComponentDescription>(frxSplitComponentStr(base));
         entry.first = base;
       }
-      obj = serializer.ReadComponent(Owner, *entry.second, child->Text(), true);
+      obj = Serializer.ReadComponent(Owner, *entry.second, child->Text(), true);
       obj->SetName(source->Name());
       auto* picture = dynamic_cast<TfrxPictureView*>(obj);
       if (picture && picture->Picture()->Empty()) FPictureCache->GetPicture(picture);
     } else {
-      obj = serializer.ReadComponentStr(Owner, child->Name() + QLatin1Char(' ') + child->Text(), true);
+      obj = Serializer.ReadComponentStr(Owner, child->Name() + QLatin1Char(' ') + child->Text(), true);
     }
     if (!obj) continue;
     if (obj->Parent() != Owner) obj->SetParent(Owner);
-    DoObjects(child, obj);
+    DoObjects(child, obj, Serializer);
   }
 }
 
@@ -427,9 +432,23 @@ TfrxReportPage* TfrxPreviewPages::BuildPage(TfrxXMLItem* Item) {
     page = std::make_unique<TfrxDMPPage>(nullptr);
   else
     page = std::make_unique<TfrxReportPage>(nullptr);
-  page->Assign(source);
+  if (EngineRunning()) {
+    page->Assign(source);
+  } else {
+    // What Assign does, with the source page saved once.
+    if (FSourcePagesSaved.size() < FSourcePages.size()) FSourcePagesSaved.resize(FSourcePages.size());
+    QByteArray& saved = FSourcePagesSaved[size_t(index)];
+    if (saved.isEmpty()) {
+      TMemoryStream stream;
+      source->TfrxComponent::SaveToStream(&stream, false, true);
+      saved = stream.Bytes();
+    }
+    TMemoryStream stream(saved);
+    page->TfrxComponent::LoadFromStream(&stream);
+  }
   page->SetName(source->Name());
-  DoObjects(Item, page.get());
+  TfrxXMLSerializer serializer(nullptr);
+  DoObjects(Item, page.get(), serializer);
   return page.release();
 }
 

@@ -22,6 +22,8 @@
 #include "preview/PictureCache.h"
 #include "report/Interfaces.h"
 
+#include <QByteArray>
+
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -31,6 +33,7 @@
 class QUrl;
 class TfrxXMLDocument;
 class TfrxXMLItem;
+class TfrxXMLSerializer;
 struct TfrxComponentDescription;
 
 class TfrxPreviewPages : public TfrxCustomPreviewPages {
@@ -126,7 +129,9 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   // A page element's source page index ("page12" gives 12), -1 for a full page.
   static int DeltaPageIndex(const String& Name);
   TfrxReportPage* BuildPage(TfrxXMLItem* Item);
-  void DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner);
+  // Reads the objects of a page element into Owner, through one serializer
+  // for the whole page.
+  void DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner, TfrxXMLSerializer& Serializer);
   bool FinalPass() const;
   // A page of the cache handed over to the caller (built when missing), and
   // given back unless pages changed meanwhile: the page stays valid while
@@ -161,6 +166,11 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   // The source objects' descriptions (BaseName) split once, for every page
   // built from them; an entry holds the text it was split from.
   std::unordered_map<const TfrxComponent*, std::pair<String, std::unique_ptr<TfrxComponentDescription>>> FDescriptions;
+  // The source pages saved as Assign saves them (without their objects), by
+  // source page index: every page built after the build copies its source
+  // page from here instead of saving it again. Emptied whenever the source
+  // pages change; not used while the engine runs.
+  std::vector<QByteArray> FSourcePagesSaved;
   TStream* FTempStream = nullptr;
   std::unique_ptr<TfrxXMLDocument> FXMLDoc;
   int FXMLSize = 0;

@@ -396,18 +396,18 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* Obj, const String& Name, con
   // Dotted names reach sub-objects as far as the parts are object properties.
   TPersistent* target = Obj;
   String name = Name;
-  if (name.contains(QLatin1Char('.'))) {
-    const QStringList parts = name.split(QLatin1Char('.'));
-    int k = 0;
-    for (; k + 1 < parts.size(); ++k) {
-      PPropInfo p = AttributePropInfo(target->ClassType(), parts[k]);
-      if (!p || p->Kind() != tkClass) break;
-      auto* sub = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
-      if (!sub) break;
-      target = sub;
-    }
-    if (k > 0) name = parts.mid(k).join(QLatin1Char('.'));
+  // The parts are read in place: every object a page is built from has
+  // some ("Font.Name", "Frame.Typ").
+  qsizetype from = 0;
+  for (qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0; dot = name.indexOf(QLatin1Char('.'), from)) {
+    PPropInfo p = AttributePropInfo(target->ClassType(), name.mid(from, dot - from));
+    if (!p || p->Kind() != tkClass) break;
+    auto* sub = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
+    if (!sub) break;
+    target = sub;
+    from = dot + 1;
   }
+  if (from > 0) name = name.mid(from);
   try {
     SetAttribute(target, name, Value);
   } catch (const Exception& e) {

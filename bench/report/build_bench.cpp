@@ -16,7 +16,8 @@
 // The same run prints the built pages into a PDF through the PDF printer
 // (Print, no dialog, the PDF writer of platform/print): targets 10,000 rows
 // (about 193 pages) in at most 1 s of the thread's processor time, 100,000
-// rows in at most 11 times that; each size against ten times fewer rows.
+// rows in at most 11 times that; each size against ten times fewer rows,
+// on the medians of several prints (every print's time is printed too).
 // The peer-free baseline draws the same texts and lines straight into a
 // QPdfWriter with QPainter; printing is given as a multiple of it, and of
 // the same print through Qt's own PDF engine (frxPdfThroughQt; not run at
@@ -130,6 +131,11 @@ TResult BuildCash(int Rows) {
   return r;
 }
 
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  return Values.empty() ? 0 : Values[Values.size() / 2];
+}
+
 // A text or a line of a prepared page, at 96 dpi from the paper's corner.
 struct TDrawn {
   QRectF Rect;
@@ -138,8 +144,9 @@ struct TDrawn {
 };
 
 struct TPrintResult {
-  double Seconds = 0;
+  double Seconds = 0;  // medians of the prints
   double CpuMs = 0;
+  std::vector<double> EachCpuMs;  // every print's, in the order they ran
   double BaselineSeconds = 0;
   double BaselineCpuMs = 0;
   double QtCpuMs = -1;  // through Qt's PDF engine (not at the largest size)
@@ -147,8 +154,9 @@ struct TPrintResult {
 };
 
 // The cash report built from Rows orders (not timed), then printed into a
-// PDF file; the baseline draws the same texts and lines with QPainter.
-TPrintResult PrintCash(int Rows) {
+// PDF file Prints times; the baseline draws the same texts and lines with
+// QPainter.
+TPrintResult PrintCash(int Rows, int Prints) {
   std::unique_ptr<TTestDataSet> table = Orders(Rows);
   TfrxDBDataset source(nullptr);
   source.SetUserName(QStringLiteral("kassaReport"));
@@ -199,12 +207,22 @@ TPrintResult PrintCash(int Rows) {
   options->SetShowDialog(false);
   options->SetPrinter(frxPdfPrinterName());
   options->SetPrnOutFileName(dir.filePath(QStringLiteral("cash.pdf")));
+  // Printed several times into the same file, the medians given: a single
+  // print of 10,000 rows is short enough that a busy moment of the machine
+  // moves it by a third, and the growth to 100,000 rows with it.
   QElapsedTimer timer;
-  timer.start();
-  double cpu = Bench::ThreadCpuMs();
-  if (!report.Print()) std::printf("printing the cash report failed\n");
-  r.Seconds = timer.nsecsElapsed() / 1e9;
-  r.CpuMs = Bench::ThreadCpuMs() - cpu;
+  double cpu = 0;
+  std::vector<double> seconds;
+  for (int k = 0; k < Prints; ++k) {
+    pages.ClearPageCache();
+    timer.start();
+    cpu = Bench::ThreadCpuMs();
+    if (!report.Print()) std::printf("printing the cash report failed\n");
+    seconds.push_back(timer.nsecsElapsed() / 1e9);
+    r.EachCpuMs.push_back(Bench::ThreadCpuMs() - cpu);
+  }
+  r.Seconds = Median(seconds);
+  r.CpuMs = Median(r.EachCpuMs);
 
   // The same print through Qt's own PDF engine, for comparison.
   if (Rows < 100000) {
@@ -244,11 +262,24 @@ TPrintResult PrintCash(int Rows) {
   return r;
 }
 
+// The processor times of each size's builds, in the order they ran.
+std::map<int, std::vector<double>>& BuildTimes() {
+  static std::map<int, std::vector<double>> times;
+  return times;
+}
+
+// The processor times of each size's prints, in the order they ran.
+std::map<int, std::vector<double>>& PrintTimes() {
+  static std::map<int, std::vector<double>> times;
+  return times;
+}
+
 // The built cash report printed into a PDF, and the baseline drawing.
 void BM_CashPrint(benchmark::State& State) {
   const int rows = int(Bench::Size(State.range(0), State.range(0) / 100));
   TPrintResult r;
-  for (auto _ : State) r = PrintCash(rows);
+  for (auto _ : State) r = PrintCash(rows, State.range(0) >= 100000 ? 3 : 5);
+  PrintTimes()[int(State.range(0))] = r.EachCpuMs;
   State.SetIterationTime(r.Seconds);
   State.counters["pages"] = r.Pages;
   State.counters["cpu_ms"] = r.CpuMs;
@@ -275,17 +306,6 @@ double Baseline(int Rows) {
   }
   benchmark::DoNotOptimize(chars);
   return timer.nsecsElapsed() / 1e9;
-}
-
-// The processor times of each size's builds, in the order they ran.
-std::map<int, std::vector<double>>& BuildTimes() {
-  static std::map<int, std::vector<double>> times;
-  return times;
-}
-
-double Median(std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  return Values.empty() ? 0 : Values[Values.size() / 2];
 }
 
 // The build of the cash report over Rows orders: five builds (three of
@@ -401,14 +421,17 @@ int main(int argc, char** argv) {
       const std::string name = "BM_CashPrint/" + std::to_string(rows);
       const double cpu = R.Counter(name, "cpu_ms"), qt = R.Counter(name, "qt_cpu_ms");
       std::printf(
-          "cash report printed into a PDF, %d rows (%.0f pages): %.1f ms thread CPU (%.1f ms wall); QPainter on a "
-          "QPdfWriter %.1f ms thread CPU (%.1f ms wall), the print %.2f x it",
+          "cash report printed into a PDF, %d rows (%.0f pages): %.1f ms thread CPU (%.1f ms wall; medians); QPainter "
+          "on a QPdfWriter %.1f ms thread CPU (%.1f ms wall), the print %.2f x it",
           rows, R.Counter(name, "pages"), cpu, ms("BM_CashPrint", rows), R.Counter(name, "baseline_cpu_ms"),
           R.Counter(name, "baseline_ms"), cpu / R.Counter(name, "baseline_cpu_ms"));
       if (qt > 0)
         std::printf("; through Qt's PDF engine %.1f ms thread CPU, ours %.2f x it\n", qt, cpu / qt);
       else
         std::printf("\n");
+      std::printf("  each print's thread CPU, ms:");
+      for (double t : PrintTimes()[rows]) std::printf(" %.1f", t);
+      std::printf("\n");
       if (rows > 1000)
         Bench::Ratio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), cpu,
                      R.Counter("BM_CashPrint/" + std::to_string(rows / 10), "cpu_ms"), 11);

@@ -205,17 +205,18 @@ void frxPdfNumber(QByteArray& Out, double Value) {
   if (!std::isfinite(Value)) Value = 0;
   Value = std::clamp(Value, -1e8, 1e8);
   const long long hundredths = std::llround(Value * 100);
-  if (hundredths % 100 == 0) {
-    PdfInt(Out, hundredths / 100);
-    return;
-  }
-  if (hundredths < 0) Out.append('-');
+  // Made in a buffer and appended once: a page writes thousands of numbers.
+  char buf[32];
+  char* p = buf;
+  if (hundredths < 0) *p++ = '-';
   const long long a = hundredths < 0 ? -hundredths : hundredths;
-  PdfInt(Out, a / 100);
-  Out.append('.');
-  const int frac = int(a % 100);
-  Out.append(char('0' + frac / 10));
-  if (frac % 10) Out.append(char('0' + frac % 10));
+  p = std::to_chars(p, buf + sizeof buf, a / 100).ptr;
+  if (const int frac = int(a % 100)) {
+    *p++ = '.';
+    *p++ = char('0' + frac / 10);
+    if (frac % 10) *p++ = char('0' + frac % 10);
+  }
+  Out.append(buf, p - buf);
 }
 
 struct TfrxPdfDocumentData {

@@ -155,6 +155,43 @@ TEST_F(PreviewPages, CacheSwapsAHitWithTheFirstEntry) {
   EXPECT_TRUE(r.Pages.PageCacheKeys().empty());
 }
 
+// A page copies its source page's own properties each time it is built: a
+// source page changed after pages were built is what the next build shows,
+// also for a source page added later.
+TEST_F(PreviewPages, ABuiltPageCopiesItsSourcePageAsItIsNow) {
+  TBuiltReport r;
+  r.AddPage(2);
+  TfrxReportPage* before = r.Pages.GetPage(0);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->PaperSize(), 9);  // A4
+  EXPECT_DOUBLE_EQ(before->PaperWidth(), 210);
+  r.Pages.ClearPageCache();
+  TfrxReportPage* again = r.Pages.GetPage(0);
+  EXPECT_EQ(again->PaperSize(), 9);
+  EXPECT_EQ(again->Name(), QStringLiteral("Page1"));
+  EXPECT_EQ(again->LeftMargin(), 10);
+
+  r.Pages.UpdatePageDimensions(r.Page, 100 * fr01cm, 150 * fr01cm);
+  r.Pages.ClearPageCache();
+  TfrxReportPage* resized = r.Pages.GetPage(0);
+  EXPECT_EQ(resized->PaperSize(), DMPAPER_USER);
+  EXPECT_DOUBLE_EQ(resized->PaperWidth(), 100);
+  EXPECT_DOUBLE_EQ(resized->PaperHeight(), 150);
+  EXPECT_EQ(Rows(resized), (std::vector<String>{QStringLiteral("Row1"), QStringLiteral("Row2")}));
+
+  // A second source page, landscape, and a page of it after the first.
+  TfrxReportPage second(nullptr);
+  second.SetName(QStringLiteral("Page2"));
+  second.SetOrientation(poLandscape);
+  r.Pages.AddSourcePage(&second);
+  r.Pages.AddPage(&second);
+  r.Pages.Finish();
+  EXPECT_EQ(r.Pages.GetPage(1)->Orientation(), poLandscape);
+  EXPECT_EQ(r.Pages.GetPage(1)->Name(), QStringLiteral("Page2"));
+  EXPECT_EQ(r.Pages.GetPage(0)->Orientation(), poPortrait);
+  EXPECT_DOUBLE_EQ(r.Pages.GetPage(0)->PaperWidth(), 100);
+}
+
 TEST_F(PreviewPages, PagesInCacheZeroAndOneKeepOnePage) {
   for (const int limit : {0, 1, 2}) {
     SCOPED_TRACE(limit);
