@@ -35,6 +35,9 @@ void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormat
 // one cut with "…" (a message never holds a whole file's worth of text).
 String TextForMessage(const String& text);
 
+// Raises the conversion error of a pattern longer than kMaxFormatLength.
+void CheckFormatLength(const String& format);
+
 // A picture (FormatFloat/FormatCurr) for a number given as digits.
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs);
 
