@@ -3,6 +3,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -145,12 +146,19 @@ bool XmlEscaped(const QChar* P, qsizetype N, qsizetype I) {
   return !(I > 0 && P[I - 1].isHighSurrogate());
 }
 
-// Appends S to Out, its Escapes characters as references ("&#" and ";"
-// around at most five digits), runs between them at once.
-void AppendEscaped(String& Out, const String& S, qsizetype Escapes) {
+// The characters a reference adds in place of the character C: "&#", its
+// decimal digits and ";", less the character itself.
+int ReferenceGrowth(char16_t C) { return 2 + (C < 10 ? 1 : C < 100 ? 2 : C < 1000 ? 3 : C < 10000 ? 4 : 5); }
+
+// Appends S to Out, its escaped characters as references ("&#" and ";"
+// around at most five digits), runs between them at once. Growth is what the
+// references add: Out grows at most once, at least twofold, and with Room
+// for what follows (an attribute's closing quote and the next short ones).
+void AppendEscaped(String& Out, const String& S, qsizetype Growth, qsizetype Room) {
   const qsizetype n = S.size();
   const QChar* p = S.constData();
-  Out.reserve(Out.size() + n + Escapes * 7);
+  const qsizetype need = Out.size() + n + Growth;
+  if (need > Out.capacity()) Out.reserve(std::max(need + Room, Out.capacity() * 2));
   qsizetype run = 0;  // the start of the text not yet copied
   for (qsizetype i = 0; i < n; ++i) {
     if (!XmlEscaped(p, n, i)) continue;
@@ -168,27 +176,28 @@ void AppendEscaped(String& Out, const String& S, qsizetype Escapes) {
   Out.append(p + run, n - run);
 }
 
-qsizetype XmlEscapes(const String& S) {
+// The characters escaping S adds (0: S needs no escape).
+qsizetype XmlEscapeGrowth(const String& S) {
   const qsizetype n = S.size();
   const QChar* p = S.constData();
-  qsizetype escapes = 0;
+  qsizetype growth = 0;
   for (qsizetype i = 0; i < n; ++i)
-    if (XmlEscaped(p, n, i)) ++escapes;
-  return escapes;
+    if (XmlEscaped(p, n, i)) growth += ReferenceGrowth(p[i].unicode());
+  return growth;
 }
 
 }  // namespace
 
 String XmlEscape(const String& S) {
   // Most texts need no escape: they are returned shared.
-  const qsizetype escapes = XmlEscapes(S);
-  if (escapes == 0) return S;
+  const qsizetype growth = XmlEscapeGrowth(S);
+  if (growth == 0) return S;
   String result;
-  AppendEscaped(result, S, escapes);
+  AppendEscaped(result, S, growth, 0);
   return result;
 }
 
-void XmlEscapeTo(String& Out, const String& S) { AppendEscaped(Out, S, XmlEscapes(S)); }
+void XmlEscapeTo(String& Out, const String& S) { AppendEscaped(Out, S, XmlEscapeGrowth(S), 256); }
 
 String XmlUnescape(const String& S, bool StrictNumbers) {
   const qsizetype n = S.size();
@@ -206,7 +215,15 @@ String XmlUnescape(const String& S, bool StrictNumbers) {
   qsizetype i = 0;
   while (i < n) {
     const QChar c = S.at(i);
-    if (c != QLatin1Char('&') || n - i - 1 < 3) {
+    if (c != QLatin1Char('&')) {
+      // The text up to the next "&" at once.
+      qsizetype amp = S.indexOf(QLatin1Char('&'), i);
+      if (amp < 0) amp = n;
+      result.append(S.constData() + i, amp - i);
+      i = amp;
+      continue;
+    }
+    if (n - i - 1 < 3) {
       result.append(c);
       ++i;
       continue;
