@@ -151,29 +151,33 @@ bool XmlEscaped(const QChar* P, qsizetype N, qsizetype I) {
 int ReferenceGrowth(char16_t C) { return 2 + (C < 10 ? 1 : C < 100 ? 2 : C < 1000 ? 3 : C < 10000 ? 4 : 5); }
 
 // Appends S to Out, its escaped characters as references ("&#" and ";"
-// around at most five digits), runs between them at once. Growth is what the
+// around at most five digits), written in place. Growth is what the
 // references add: Out grows at most once, at least twofold, and with Room
 // for what follows (an attribute's closing quote and the next short ones).
 void AppendEscaped(String& Out, const String& S, qsizetype Growth, qsizetype Room) {
   const qsizetype n = S.size();
   const QChar* p = S.constData();
-  const qsizetype need = Out.size() + n + Growth;
+  const qsizetype at = Out.size();
+  const qsizetype need = at + n + Growth;
   if (need > Out.capacity()) Out.reserve(std::max(need + Room, Out.capacity() * 2));
+  Out.resize(need);
+  QChar* to = Out.data() + at;
   qsizetype run = 0;  // the start of the text not yet copied
   for (qsizetype i = 0; i < n; ++i) {
     if (!XmlEscaped(p, n, i)) continue;
-    Out.append(p + run, i - run);
+    to = std::copy(p + run, p + i, to);
     run = i + 1;
-    char16_t code[8] = {u'&', u'#'};
-    char16_t digits[5];
-    int k = 0;
-    for (unsigned c = p[i].unicode(); k == 0 || c; c /= 10) digits[k++] = char16_t(u'0' + c % 10);
-    int len = 2;
-    while (k) code[len++] = digits[--k];
-    code[len++] = u';';
-    Out.append(QStringView(code, len));
+    const unsigned c = p[i].unicode();
+    const int digits = ReferenceGrowth(char16_t(c)) - 2;
+    *to++ = QLatin1Char('&');
+    *to++ = QLatin1Char('#');
+    unsigned rest = c;
+    for (int k = digits - 1; k >= 0; --k, rest /= 10) to[k] = QLatin1Char(char('0' + rest % 10));
+    to += digits;
+    *to++ = QLatin1Char(';');
   }
-  Out.append(p + run, n - run);
+  to = std::copy(p + run, p + n, to);
+  Out.truncate(to - Out.constData());
 }
 
 // The characters escaping S adds (0: S needs no escape).
@@ -259,7 +263,9 @@ String XmlUnescape(const String& S, bool StrictNumbers) {
                  {QLatin1StringView("lt;"), u'<'},
                  {QLatin1StringView("gt;"), u'>'}};
     bool done = false;
+    const QChar after = S.at(i + 1);
     for (const auto& ref : named) {
+      if (after != QLatin1Char(ref.Ref.front())) continue;
       if (QStringView(S).mid(i + 1).startsWith(ref.Ref)) {
         result.append(QChar(ref.Ch));
         i += 1 + ref.Ref.size();
