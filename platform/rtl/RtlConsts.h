@@ -58,7 +58,6 @@ constexpr char SInvalidComponentName[] = "'%1' is not a valid component name";
 constexpr char SInvalidDate[] = "'%1' is not a valid date";
 constexpr char SInvalidDateTimeParts[] = "Invalid date and time: %1-%2-%3 %4:%5:%6.%7";
 constexpr char SInvalidFormat[] = "Format '%1' invalid or incompatible with argument";
-constexpr char SFormatTooLong[] = "Format '%1' is %2 characters long, more than the %3 allowed";
 constexpr char SInvalidPropertyName[] = "'%1' is not a valid property name";
 constexpr char SInvalidPropertyType[] = "Invalid property type: %1";
 constexpr char SInvalidStreamPosition[] = "Invalid stream position (%1)";

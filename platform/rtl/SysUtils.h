@@ -68,13 +68,6 @@ struct TVarRec {
   TVarRec(std::nullptr_t) : VType(vtPointer), VPointer(nullptr) {}
 };
 
-// The longest pattern Format, FormatFloat, FormatCurr and FormatDateTime
-// take (16 Mi characters): a longer one raises EConvertError "Format '%s' is
-// %d characters long, more than the %d allowed". No real pattern comes near
-// it; a hand-edited file's hundred-megabyte one is refused at once rather
-// than copied through every pass of the formatter.
-constexpr int kMaxFormatLength = 16 * 1024 * 1024;
-
 // Format(fmt, {a, b, c}): %[index:][-][width][.precision]type with types
 // d u e f g n m p s x (and %% for a percent sign); width, precision and
 // index may be * to take them from the next argument.

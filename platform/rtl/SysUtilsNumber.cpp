@@ -423,6 +423,10 @@ String TextForMessage(const String& text) {
   return text.left(cut) + QChar(0x2026);
 }
 
+// Kept with the formatter rather than with the library's messages: it is
+// raised from here alone.
+constexpr char SFormatTooLong[] = "Format '%1' is %2 characters long, more than the %3 allowed";
+
 void CheckFormatLength(const String& format) {
   if (format.size() > kMaxFormatLength)
     RaiseMsg<EConvertError>(SFormatTooLong, TextForMessage(format), format.size(), kMaxFormatLength);

@@ -3,6 +3,13 @@
 
 #include "platform/rtl/SysUtils.h"
 
+// The longest pattern Format, FormatFloat, FormatCurr and FormatDateTime
+// take (16 Mi characters): a longer one raises EConvertError "Format '%s' is
+// %d characters long, more than the %d allowed". No real pattern comes near
+// it; a hand-edited file's hundred-megabyte one is refused at once rather
+// than copied through every pass of the formatter.
+constexpr int kMaxFormatLength = 16 * 1024 * 1024;
+
 namespace rtl_detail {
 
 // A number as decimal digits: value = 0.D[0]D[1]... * 10^Exp. No trailing

@@ -242,7 +242,21 @@ String XmlUnescape(const String& S, bool StrictNumbers) {
         ++i;
         continue;
       }
-      const String number = S.mid(i + 2, semi - i - 2);
+      // Plain decimal digits (what the writer writes) are read in place; any
+      // other number goes through the conversion, with its errors.
+      const qsizetype digits = semi - i - 2;
+      if (digits >= 1 && digits <= 9) {
+        int code = 0;
+        qsizetype k = i + 2;
+        for (; k < semi && S.at(k) >= QLatin1Char('0') && S.at(k) <= QLatin1Char('9'); ++k)
+          code = code * 10 + (S.at(k).unicode() - u'0');
+        if (k == semi) {
+          result.append(QChar(char16_t(code & 0xFFFF)));
+          i = semi + 1;
+          continue;
+        }
+      }
+      const String number = S.mid(i + 2, digits);
       Integer code = 0;
       if (StrictNumbers) {
         code = StrToInt(number);

@@ -110,6 +110,9 @@ TEST(ReportXml, UnescapingRules) {
   EXPECT_EQ(frxXMLToStr(QStringLiteral("a & b")), QStringLiteral("a & b"));
   EXPECT_EQ(frxXMLToStr(QStringLiteral("x&#")), QStringLiteral("x&#"));
   EXPECT_EQ(frxXMLToStr(QStringLiteral("&#65 no end")), QStringLiteral("&#65 no end"));
+  // Digits read in place and numbers read by the conversion agree.
+  EXPECT_EQ(frxXMLToStr(QStringLiteral("&#0065;&#9;&#999999999;&#1234567890;")),
+            QString::fromUtf16(u"A\t\uC9FF\u02D2"));
   EXPECT_THROW(frxXMLToStr(QStringLiteral("&#zz;")), EConvertError);
 }
 

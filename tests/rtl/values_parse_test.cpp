@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SysUtilsNumber.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>

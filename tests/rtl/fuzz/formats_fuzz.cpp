@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SysUtilsNumber.h"
 #include "tests/support/fuzz/Fuzz.h"
 
 #include <cmath>
