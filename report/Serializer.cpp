@@ -143,7 +143,13 @@ static void AppendEscapedAttr(String& Out, const String& Name, const String& Val
 }
 
 String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersistent* Ancestor) {
-  if (!Obj) return String();
+  String result;
+  AppendObjXML(result, Obj, Add, Ancestor);
+  return result;
+}
+
+void TfrxXMLSerializer::AppendObjXML(String& Out, TPersistent* Obj, const String& Add, TPersistent* Ancestor) {
+  if (!Obj) return;
   auto* component = dynamic_cast<TfrxComponent*>(Obj);
   if (component) {
     if (!Ancestor && OnGetAncestor) OnGetAncestor(component->Name(), Ancestor);
@@ -162,7 +168,6 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
   });
 
   const bool defaults = FSerializeDefaultValues;
-  String result;
   for (PPropInfo P : GetPropList(Obj->ClassType())) {
     if (!IsStoredProp(Obj, P)) continue;
     const TTypeKind kind = P->Kind();
@@ -178,14 +183,14 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
       }
       if (kind == tkEnumeration) {
         const String text = GetEnumName(P->PropType, int(value));
-        if (!text.isEmpty()) frxAddDiffAttr(result, name, text);
+        if (!text.isEmpty()) frxAddDiffAttr(Out, name, text);
       } else {
-        frxAddDiffAttr(result, name, QString::number(value));
+        frxAddDiffAttr(Out, name, QString::number(value));
       }
     } else if (kind == tkFloat) {
       const double value = GetFloatProp(Obj, P);
       if (!defaults && Ancestor && std::fabs(value - GetFloatProp(Ancestor, P)) < 1e-6) continue;
-      frxAddDiffAttr(result, name, FloatToStr(value));
+      frxAddDiffAttr(Out, name, FloatToStr(value));
     } else if (IsStringKind(kind)) {
       const String value = GetStrProp(Obj, P);
       if (Ancestor) {
@@ -194,12 +199,12 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
       } else if (value.isEmpty()) {
         continue;
       }
-      AppendEscapedAttr(result, name, value);
+      AppendEscapedAttr(Out, name, value);
     } else if (kind == tkVariant) {
       const Variant value = GetVariantProp(Obj, P);
       if (!defaults && Ancestor && VarSameValue(value, GetVariantProp(Ancestor, P))) continue;
       const String text = frxStrToXML(VarToStr(value));
-      if (!text.isEmpty()) frxAddDiffAttr(result, name, text);
+      if (!text.isEmpty()) frxAddDiffAttr(Out, name, text);
     } else if (kind == tkClass) {
       TObject* value = GetObjectProp(Obj, P);
       switch (RoleOf(P)) {
@@ -210,14 +215,14 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
             if (!ref && !other) continue;
             if (ref && other && ref->Name().compare(other->Name(), Qt::CaseInsensitive) == 0) continue;
             if (!ref) {
-              frxAddDiffAttr(result, name, QStringLiteral("nil"));
+              frxAddDiffAttr(Out, name, QStringLiteral("nil"));
               continue;
             }
           } else if (!ref) {
             continue;
           }
           const String full = frxGetFullName(FOwner, ref);
-          if (!full.isEmpty()) frxAddDiffAttr(result, name, frxStrToXML(full));
+          if (!full.isEmpty()) frxAddDiffAttr(Out, name, frxStrToXML(full));
           break;
         }
         case ClassRole::Lines: {
@@ -228,7 +233,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
             auto* other = dynamic_cast<TStrings*>(GetObjectProp(Ancestor, P));
             if (other && frxLinesToText(other) == text) continue;
           }
-          AppendEscapedAttr(result, name + QStringLiteral(".Text"), text);
+          AppendEscapedAttr(Out, name + QStringLiteral(".Text"), text);
           break;
         }
         case ClassRole::WideLines: break;
@@ -236,7 +241,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
           auto* sub = dynamic_cast<TPersistent*>(value);
           if (!sub) continue;
           TPersistent* ancestorSub = Ancestor ? dynamic_cast<TPersistent*>(GetObjectProp(Ancestor, P)) : nullptr;
-          result += ObjToXML(sub, name + QLatin1Char('.'), ancestorSub);
+          AppendObjXML(Out, sub, name + QLatin1Char('.'), ancestorSub);
           break;
         }
       }
@@ -247,7 +252,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
     if (TStrings* lines = component->TextLines()) {
       const String text = frxLinesToText(lines);
       TStrings* other = ancestorComponent ? ancestorComponent->TextLines() : nullptr;
-      if (!other || frxLinesToText(other) != text) AppendEscapedAttr(result, QStringLiteral("Text"), text);
+      if (!other || frxLinesToText(other) != text) AppendEscapedAttr(Out, QStringLiteral("Text"), text);
     }
   }
 
@@ -255,9 +260,8 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* Obj, const String& Add, TPersist
   if (!data.isEmpty()) {
     bool same = false;
     if (Ancestor) same = frxCRC32(PropData(Ancestor)) == frxCRC32(data);
-    if (!same) frxAddDiffAttr(result, Add + QStringLiteral("PropData"), String::fromLatin1(data.toHex().toUpper()));
+    if (!same) frxAddDiffAttr(Out, Add + QStringLiteral("PropData"), String::fromLatin1(data.toHex().toUpper()));
   }
-  return result;
 }
 
 void TfrxXMLSerializer::WriteItem(TfrxComponent* Obj, TfrxXMLItem* Item, TfrxComponent* Root, bool SaveChildren,
@@ -265,7 +269,7 @@ void TfrxXMLSerializer::WriteItem(TfrxComponent* Obj, TfrxXMLItem* Item, TfrxCom
   Item->SetName(Obj->IsAncestor() && !Streaming ? QStringLiteral("inherited") : Obj->ClassName());
   String text;
   if (Obj != Root) text = QStringLiteral("Name=\"") + frxStrToXML(Obj->Name()) + QLatin1Char('"');
-  text += ObjToXML(Obj);
+  AppendObjXML(text, Obj, String(), nullptr);
   Item->SetText(std::move(text));
   if (!SaveChildren) return;
   TList* children = Obj->Objects();

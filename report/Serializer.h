@@ -110,6 +110,9 @@ class TfrxXMLSerializer {
  private:
   void ReadItem(TfrxXMLItem* Item, TfrxComponent* Parent, TfrxComponent* Root, std::vector<TfrxComponent*>& Loaded);
   void WriteItem(TfrxComponent* Obj, TfrxXMLItem* Item, TfrxComponent* Root, bool SaveChildren, bool Streaming);
+  // ObjToXML appended to Out (a long value is escaped once, straight into
+  // the item's text).
+  void AppendObjXML(String& Out, TPersistent* Obj, const String& Add, TPersistent* Ancestor);
   void SetAttribute(TPersistent* Obj, const String& Name, const String& Value);
   // One attribute of an attribute text: a dotted name reaches a sub-object;
   // an error joins Errors.

@@ -8,7 +8,9 @@
 #include "report/Utils.h"
 
 #include <QFile>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -311,7 +313,25 @@ TfrxXMLWriter::TfrxXMLWriter(TStream* AStream) : FStream(AStream) { FBuffer.rese
 void TfrxXMLWriter::Flush() {
   if (FBuffer.isEmpty()) return;
   FStream->WriteBuffer(FBuffer);
-  FBuffer.clear();
+  FBuffer.resize(0);  // keeps its room for the next lines
+}
+
+void TfrxXMLWriter::WriteText(QStringView Text) {
+  // Encoded in pieces straight into the buffer, which is flushed as it
+  // fills: a long text is never held again as a whole in UTF-8.
+  constexpr qsizetype kPiece = BufferSize * 4;
+  QStringEncoder encoder(QStringEncoder::Utf8);
+  for (qsizetype at = 0; at < Text.size();) {
+    qsizetype n = std::min(kPiece, Text.size() - at);
+    // A surrogate pair is not cut between two pieces.
+    if (at + n < Text.size() && Text[at + n - 1].isHighSurrogate()) --n;
+    const qsizetype size = FBuffer.size();
+    FBuffer.resize(size + encoder.requiredSpace(n));
+    const char* end = encoder.appendToBuffer(FBuffer.data() + size, Text.mid(at, n));
+    FBuffer.truncate(end - FBuffer.constData());
+    at += n;
+    if (FBuffer.size() > BufferSize) Flush();
+  }
 }
 
 void TfrxXMLWriter::EndLine() {
@@ -348,7 +368,7 @@ void TfrxXMLWriter::WriteItem(TfrxXMLItem* Item, int Level) {
   if (!text.isEmpty() || Item->Unloadable()) {
     if (!text.isEmpty()) {
       if (!text.startsWith(QLatin1Char(' '))) FBuffer.append(' ');
-      FBuffer.append(text.toUtf8());
+      WriteText(text);
     }
     if (Item->Unloadable()) {
       FBuffer.append(' ');
@@ -365,7 +385,7 @@ void TfrxXMLWriter::WriteItem(TfrxXMLItem* Item, int Level) {
     FBuffer.append('>');
   } else if (!Item->Value().isEmpty()) {
     FBuffer.append('>');
-    FBuffer.append(frxStrToXML(Item->Value()).toUtf8());
+    WriteText(frxStrToXML(Item->Value()));
     FBuffer.append("</");
     FBuffer.append(name);
     FBuffer.append('>');

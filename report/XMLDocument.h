@@ -187,6 +187,8 @@ class TfrxXMLWriter {
 
  private:
   void WriteItem(TfrxXMLItem* Item, int Level);
+  // Text in UTF-8.
+  void WriteText(QStringView Text);
   void EndLine();
   void Flush();
 

@@ -699,7 +699,11 @@ struct TfsILParser::RunState {
       case gkString: token = P.GetString(); break;
       case gkFRString:
         token = P.GetFRString();
-        if (!token.isEmpty()) {
+        // The field's lines are written only when its closing ">" follows:
+        // otherwise the "'>' expected" that comes next drops them again, and
+        // building them for a long unclosed field on every attempt that
+        // reaches it costs a copy of the rest of the text each time.
+        if (!token.isEmpty() && P.CharAt(P.Position()) == QLatin1Char('>')) {
           // A report data field: a call of Get with the field text.
           const String pos = Attr("pos", P.GetXYPosition());
           Out.push_back({TfsILLine::Open, QStringLiteral("dsgn"), pos});

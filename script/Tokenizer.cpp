@@ -80,6 +80,7 @@ void TfsParser::SetText(const String& Value) {
   FSize = Value.size();
   FPosition = 1;
   FLastPosition = 1;
+  FFieldStart = 0;
   BuildLineTable();
 }
 
@@ -320,26 +321,33 @@ String TfsParser::GetNumber() {
 
 String TfsParser::GetFRString() {
   const int start = FPosition;
-  int depth = 1;
-  bool dq = false, sq = false;
-  int p = FPosition;
-  while (p <= FSize) {
-    ushort c = Ch(p);
-    if (c == '"' && !sq)
-      dq = !dq;
-    else if (c == '\'' && !dq)
-      sq = !sq;
-    else if (!dq && !sq) {
-      if (c == '<' || c == '[')
-        ++depth;
-      else if (c == '>' || c == ']') {
-        if (--depth == 0) break;
+  // The grammar tries a field again at the same place on every path that
+  // reaches it: the end found last time is kept, so an unclosed "<" before
+  // a long text is scanned once, not once per attempt.
+  if (start != FFieldStart) {
+    int depth = 1;
+    bool dq = false, sq = false;
+    int p = start;
+    while (p <= FSize) {
+      ushort c = Ch(p);
+      if (c == '"' && !sq)
+        dq = !dq;
+      else if (c == '\'' && !dq)
+        sq = !sq;
+      else if (!dq && !sq) {
+        if (c == '<' || c == '[')
+          ++depth;
+        else if (c == '>' || c == ']') {
+          if (--depth == 0) break;
+        }
       }
+      ++p;
     }
-    ++p;
+    FFieldStart = start;
+    FFieldEnd = p;
   }
-  FPosition = p;
-  return FText.mid(start - 1, p - start);
+  FPosition = FFieldEnd;
+  return FText.mid(start - 1, FFieldEnd - start);
 }
 
 String TfsParser::GetXYPosition() const {

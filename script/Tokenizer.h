@@ -36,7 +36,8 @@ class TfsParser {
   String GetChar();
   String GetString();
   String GetNumber();
-  // Called just after a "<": the text up to the matching ">".
+  // Called just after a "<": the text up to the matching ">" (or "]"), or
+  // to the end of the text when nothing closes it.
   String GetFRString();
 
   bool IsKeyWord(const String& Word) const;
@@ -123,6 +124,10 @@ class TfsParser {
   int FSize = 0;
   int FPosition = 1;
   int FLastPosition = 1;
+  // The last report field read: where it began (0: none since SetText) and
+  // where it ended.
+  int FFieldStart = 0;
+  int FFieldEnd = 0;
   // Entry 0 is 0; entry k is the position of the last character of the
   // k-th line end (the LF of CR LF, or a lone LF or CR).
   QList<int> FLines;

@@ -442,6 +442,7 @@ bool ScanTime(Scanner& s, TDateTime& time, const TFormatSettings& fs) {
 String FormatDateTime(const String& format, TDateTime value) { return FormatDateTime(format, value, FormatSettings); }
 
 String FormatDateTime(const String& format, TDateTime value, const TFormatSettings& fs) {
+  rtl_detail::CheckFormatLength(format);
   String out;
   out.reserve(format.size() + 16);
   const DateParts t = Decode(value);

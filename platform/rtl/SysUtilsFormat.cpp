@@ -57,6 +57,7 @@ String Format(const String& fmt, const std::vector<TVarRec>& args, const TFormat
 }
 
 String Format(const String& fmt, const TVarRec* args, int count, const TFormatSettings& fs) {
+  CheckFormatLength(fmt);
   String out;
   out.reserve(fmt.size() + 16);
   const QChar* f = fmt.constData();
@@ -65,8 +66,8 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
   int i = 0;
   while (i < n) {
     // Copy literal text up to the next '%'.
-    int j = i;
-    while (j < n && f[j] != QLatin1Char('%')) ++j;
+    int j = int(QStringView(fmt).indexOf(QLatin1Char('%'), i));
+    if (j < 0) j = n;
     if (j > i) out.append(f + i, j - i);
     if (j >= n) break;
     i = j + 1;

@@ -3,6 +3,8 @@
 
 #include "platform/rtl/SysUtilsNumber.h"
 
+#include "platform/rtl/RtlConsts.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -421,7 +423,17 @@ String TextForMessage(const String& text) {
   return text.left(cut) + QChar(0x2026);
 }
 
+// Kept with the formatter rather than with the library's messages: it is
+// raised from here alone.
+constexpr char SFormatTooLong[] = "Format '%1' is %2 characters long, more than the %3 allowed";
+
+void CheckFormatLength(const String& format) {
+  if (format.size() > kMaxFormatLength)
+    RaiseMsg<EConvertError>(SFormatTooLong, TextForMessage(format), format.size(), kMaxFormatLength);
+}
+
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs) {
+  CheckFormatLength(format);
   String out;
   out.reserve(format.size() + 24);
   if (value.NaN || value.Inf || format.isEmpty()) {

@@ -3,6 +3,13 @@
 
 #include "platform/rtl/SysUtils.h"
 
+// The longest pattern Format, FormatFloat, FormatCurr and FormatDateTime
+// take (16 Mi characters): a longer one raises EConvertError "Format '%s' is
+// %d characters long, more than the %d allowed". No real pattern comes near
+// it; a hand-edited file's hundred-megabyte one is refused at once rather
+// than copied through every pass of the formatter.
+constexpr int kMaxFormatLength = 16 * 1024 * 1024;
+
 namespace rtl_detail {
 
 // A number as decimal digits: value = 0.D[0]D[1]... * 10^Exp. No trailing
@@ -34,6 +41,9 @@ void AppendCurrency(String& out, Dec d, int precision, int digits, const TFormat
 // A text as a conversion error quotes it: at most 100 characters, a longer
 // one cut with "…" (a message never holds a whole file's worth of text).
 String TextForMessage(const String& text);
+
+// Raises the conversion error of a pattern longer than kMaxFormatLength.
+void CheckFormatLength(const String& format);
 
 // A picture (FormatFloat/FormatCurr) for a number given as digits.
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs);

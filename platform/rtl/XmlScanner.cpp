@@ -3,6 +3,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -145,50 +146,62 @@ bool XmlEscaped(const QChar* P, qsizetype N, qsizetype I) {
   return !(I > 0 && P[I - 1].isHighSurrogate());
 }
 
-// Appends S to Out, its Escapes characters as references ("&#" and ";"
-// around at most five digits), runs between them at once.
-void AppendEscaped(String& Out, const String& S, qsizetype Escapes) {
+// The characters a reference adds in place of the character C: "&#", its
+// decimal digits and ";", less the character itself.
+int ReferenceGrowth(char16_t C) { return 2 + (C < 10 ? 1 : C < 100 ? 2 : C < 1000 ? 3 : C < 10000 ? 4 : 5); }
+
+// Appends S to Out, its escaped characters as references ("&#" and ";"
+// around at most five digits), written in place. Growth is what the
+// references add: Out grows at most once, at least twofold, and with Room
+// for what follows (an attribute's closing quote and the next short ones).
+void AppendEscaped(String& Out, const String& S, qsizetype Growth, qsizetype Room) {
   const qsizetype n = S.size();
   const QChar* p = S.constData();
-  Out.reserve(Out.size() + n + Escapes * 7);
+  const qsizetype at = Out.size();
+  const qsizetype need = at + n + Growth;
+  if (need > Out.capacity()) Out.reserve(std::max(need + Room, Out.capacity() * 2));
+  Out.resize(need);
+  QChar* to = Out.data() + at;
   qsizetype run = 0;  // the start of the text not yet copied
   for (qsizetype i = 0; i < n; ++i) {
     if (!XmlEscaped(p, n, i)) continue;
-    Out.append(p + run, i - run);
+    to = std::copy(p + run, p + i, to);
     run = i + 1;
-    char16_t code[8] = {u'&', u'#'};
-    char16_t digits[5];
-    int k = 0;
-    for (unsigned c = p[i].unicode(); k == 0 || c; c /= 10) digits[k++] = char16_t(u'0' + c % 10);
-    int len = 2;
-    while (k) code[len++] = digits[--k];
-    code[len++] = u';';
-    Out.append(QStringView(code, len));
+    const unsigned c = p[i].unicode();
+    const int digits = ReferenceGrowth(char16_t(c)) - 2;
+    *to++ = QLatin1Char('&');
+    *to++ = QLatin1Char('#');
+    unsigned rest = c;
+    for (int k = digits - 1; k >= 0; --k, rest /= 10) to[k] = QLatin1Char(char('0' + rest % 10));
+    to += digits;
+    *to++ = QLatin1Char(';');
   }
-  Out.append(p + run, n - run);
+  to = std::copy(p + run, p + n, to);
+  Out.truncate(to - Out.constData());
 }
 
-qsizetype XmlEscapes(const String& S) {
+// The characters escaping S adds (0: S needs no escape).
+qsizetype XmlEscapeGrowth(const String& S) {
   const qsizetype n = S.size();
   const QChar* p = S.constData();
-  qsizetype escapes = 0;
+  qsizetype growth = 0;
   for (qsizetype i = 0; i < n; ++i)
-    if (XmlEscaped(p, n, i)) ++escapes;
-  return escapes;
+    if (XmlEscaped(p, n, i)) growth += ReferenceGrowth(p[i].unicode());
+  return growth;
 }
 
 }  // namespace
 
 String XmlEscape(const String& S) {
   // Most texts need no escape: they are returned shared.
-  const qsizetype escapes = XmlEscapes(S);
-  if (escapes == 0) return S;
+  const qsizetype growth = XmlEscapeGrowth(S);
+  if (growth == 0) return S;
   String result;
-  AppendEscaped(result, S, escapes);
+  AppendEscaped(result, S, growth, 0);
   return result;
 }
 
-void XmlEscapeTo(String& Out, const String& S) { AppendEscaped(Out, S, XmlEscapes(S)); }
+void XmlEscapeTo(String& Out, const String& S) { AppendEscaped(Out, S, XmlEscapeGrowth(S), 256); }
 
 String XmlUnescape(const String& S, bool StrictNumbers) {
   const qsizetype n = S.size();
@@ -206,7 +219,15 @@ String XmlUnescape(const String& S, bool StrictNumbers) {
   qsizetype i = 0;
   while (i < n) {
     const QChar c = S.at(i);
-    if (c != QLatin1Char('&') || n - i - 1 < 3) {
+    if (c != QLatin1Char('&')) {
+      // The text up to the next "&" at once.
+      qsizetype amp = S.indexOf(QLatin1Char('&'), i);
+      if (amp < 0) amp = n;
+      result.append(S.constData() + i, amp - i);
+      i = amp;
+      continue;
+    }
+    if (n - i - 1 < 3) {
       result.append(c);
       ++i;
       continue;
@@ -221,7 +242,21 @@ String XmlUnescape(const String& S, bool StrictNumbers) {
         ++i;
         continue;
       }
-      const String number = S.mid(i + 2, semi - i - 2);
+      // Plain decimal digits (what the writer writes) are read in place; any
+      // other number goes through the conversion, with its errors.
+      const qsizetype digits = semi - i - 2;
+      if (digits >= 1 && digits <= 9) {
+        int code = 0;
+        qsizetype k = i + 2;
+        for (; k < semi && S.at(k) >= QLatin1Char('0') && S.at(k) <= QLatin1Char('9'); ++k)
+          code = code * 10 + (S.at(k).unicode() - u'0');
+        if (k == semi) {
+          result.append(QChar(char16_t(code & 0xFFFF)));
+          i = semi + 1;
+          continue;
+        }
+      }
+      const String number = S.mid(i + 2, digits);
       Integer code = 0;
       if (StrictNumbers) {
         code = StrToInt(number);
@@ -242,7 +277,9 @@ String XmlUnescape(const String& S, bool StrictNumbers) {
                  {QLatin1StringView("lt;"), u'<'},
                  {QLatin1StringView("gt;"), u'>'}};
     bool done = false;
+    const QChar after = S.at(i + 1);
     for (const auto& ref : named) {
+      if (after != QLatin1Char(ref.Ref.front())) continue;
       if (QStringView(S).mid(i + 1).startsWith(ref.Ref)) {
         result.append(QChar(ref.Ch));
         i += 1 + ref.Ref.size();

@@ -82,12 +82,37 @@ TEST(ReportXml, ATagBeyond64MBIsRefused) {
   EXPECT_EQ(doc.Root()->GetProp(QStringLiteral("v")).size(), 65 << 20);
 }
 
+// Texts far longer than the writer's buffer, with surrogate pairs at every
+// offset (so that a pair straddles each place where a long text is cut for
+// encoding) and lone halves, are written whole as UTF-8 and read back.
+TEST(ReportXml, LongTextsAreWrittenWholeInUtf8) {
+  for (int shift = 0; shift < 3; ++shift) {
+    String text = String(shift, QLatin1Char('x'));
+    while (text.size() < 40000) text += QString::fromUtf16(u"\U0001F600a&\xD800\U0001F600\r\n\x00e9");
+    TfrxXMLDocument doc;
+    doc.Root()->SetName(QStringLiteral("r"));
+    doc.Root()->SetProp(QStringLiteral("v"), text);
+    doc.Root()->Add(QStringLiteral("c"))->SetValue(text);
+    const QByteArray bytes = Save(doc);
+    const String read = String::fromUtf8(bytes);
+    EXPECT_EQ(read.toUtf8(), bytes);
+    EXPECT_FALSE(read.contains(QChar(0xFFFD)));
+    EXPECT_EQ(read.count(frxStrToXML(text)), 2);
+    TfrxXMLDocument back;
+    Load(back, bytes);
+    EXPECT_EQ(back.Root()->GetProp(QStringLiteral("v")), text);
+  }
+}
+
 TEST(ReportXml, UnescapingRules) {
   EXPECT_EQ(frxXMLToStr(QStringLiteral("&#38;lt;")), QStringLiteral("&lt;"));
   EXPECT_EQ(frxXMLToStr(QStringLiteral("&quot;&amp;&lt;&gt;")), QStringLiteral("\"&<>"));
   EXPECT_EQ(frxXMLToStr(QStringLiteral("a & b")), QStringLiteral("a & b"));
   EXPECT_EQ(frxXMLToStr(QStringLiteral("x&#")), QStringLiteral("x&#"));
   EXPECT_EQ(frxXMLToStr(QStringLiteral("&#65 no end")), QStringLiteral("&#65 no end"));
+  // Digits read in place and numbers read by the conversion agree.
+  EXPECT_EQ(frxXMLToStr(QStringLiteral("&#0065;&#9;&#999999999;&#1234567890;")),
+            QString::fromUtf16(u"A\t\uC9FF\u02D2"));
   EXPECT_THROW(frxXMLToStr(QStringLiteral("&#zz;")), EConvertError);
 }
 

@@ -1,6 +1,8 @@
 // Text to values: integers, floats, money, dates and times, Booleans.
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SysUtilsNumber.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,28 @@ TEST_F(ParseFixture, ErrorsQuoteTheStartOfALongText) {
   const String pairs = String(99, QLatin1Char('x')) + QStringLiteral("😀😀");
   EXPECT_EQ(ErrorOf([&] { StrToInt(pairs); }),
             QStringLiteral("'%1' is not a valid integer value").arg(String(99, QLatin1Char('x')) + QChar(0x2026)));
+}
+
+// A pattern of the longest allowed length formats; one character more is
+// refused at once with its length and the limit, quoting its start.
+TEST_F(ParseFixture, PatternsBeyondTheLongestAreRefused) {
+  const String longest = String(kMaxFormatLength, QLatin1Char('v'));
+  const String over = longest + QLatin1Char('v');
+  const String message = QStringLiteral("Format '%1' is %2 characters long, more than the %3 allowed")
+                             .arg(String(100, QLatin1Char('v')) + QChar(0x2026))
+                             .arg(kMaxFormatLength + 1)
+                             .arg(kMaxFormatLength);
+  const TDateTime when = EncodeDateTime(2024, 3, 12, 14, 15, 16, 0);
+  const std::function<String(const String&)> formats[] = {
+      [](const String& f) { return Format(f, std::vector<TVarRec>()); },
+      [](const String& f) { return FormatFloat(f, 1.5); },
+      [](const String& f) { return FormatCurr(f, Currency::FromRaw(15000)); },
+      [&](const String& f) { return FormatDateTime(f, when); },
+  };
+  for (const auto& format : formats) {
+    EXPECT_EQ(format(longest).size(), kMaxFormatLength);
+    EXPECT_EQ(ErrorOf([&] { format(over); }), message);
+  }
 }
 
 TEST_F(RussianFormatSettings, FloatsFollowTheDecimalSeparator) {

@@ -157,6 +157,37 @@ TEST_F(ScriptNesting, HostileTextsAreReadInLinearTime) {
   }
 }
 
+// A report field left open before a long text: the field is read to the end
+// once, and the error stays "'>' expected" where the text ends; a field
+// closed by "]" is no field either.
+TEST_F(ScriptNesting, AnUnclosedReportFieldIsAMissingGreaterThanSign) {
+  const String tail = Times("a", 400000);
+  struct TCase {
+    const char* Lang;
+    String Text;
+    int Line;  // the text's last line
+  } cases[] = {
+      {"RovaduDadudo", "begin\r\nx := <" + tail, 2},
+      {"V++Irovov", "{\r\nx = <" + tail, 2},
+      {"JScript", "x = <" + tail, 1},
+      {"DozuvUzizuv", "x = <" + tail, 1},
+      {"JScript", "x = <" + tail + "]", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Lang) + " " + c.Text.right(3).toStdString());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(CompileError(c.Lang, c.Text), QStringLiteral("'>' expected"));
+    EXPECT_LT(clock.elapsed(), 3000);
+    // The script's lines end with a line end: the text's end is the start
+    // of the line after its last; the "]" stands where it stands.
+    const String end = c.Text.mid(c.Text.lastIndexOf(QLatin1Char('\n')) + 1);
+    EXPECT_EQ(prog->ErrorPos(), c.Text.endsWith(QLatin1Char(']'))
+                                    ? QString::number(c.Line) + QLatin1Char(':') + QString::number(end.size())
+                                    : QString::number(c.Line + 1) + QStringLiteral(":1"));
+  }
+}
+
 // An array bound at the edge of the Integer range: a size of MinInt once
 // overflowed "size - 1"; it is refused, as is an array of more elements
 // than an array can hold.

@@ -130,12 +130,24 @@ TEST(ScriptTokenizer, ReportFieldText) {
       {QStringLiteral("x['>']>"), QStringLiteral("x['>']")},
       {QStringLiteral("unterminated"), QStringLiteral("unterminated")},
   };
-  for (const Case& c : cases) {
-    TfsParser p;
-    p.SetText(c.text);
-    EXPECT_EQ(p.GetFRString(), c.field) << qPrintable(c.text);
-    EXPECT_EQ(p.Position(), c.field.size() + 1);
-  }
+  // One tokenizer for every text, each field read twice: a field read
+  // again at the same place gives the same text, a new text its own.
+  TfsParser p;
+  for (const Case& c : cases)
+    for (int pass = 0; pass < 2; ++pass) {
+      p.SetText(c.text);
+      if (pass == 1) p.GetIdent();
+      p.SetPosition(1);
+      EXPECT_EQ(p.GetFRString(), c.field) << qPrintable(c.text);
+      EXPECT_EQ(p.Position(), c.field.size() + 1);
+      p.SetPosition(1);
+      EXPECT_EQ(p.GetFRString(), c.field) << qPrintable(c.text);
+    }
+  p.SetText(QStringLiteral("a>b>"));
+  p.SetPosition(3);
+  EXPECT_EQ(p.GetFRString(), QStringLiteral("b"));
+  p.SetPosition(1);
+  EXPECT_EQ(p.GetFRString(), QStringLiteral("a"));
 }
 
 TEST(ScriptTokenizer, LineEndsOfEveryKind) {

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SysUtilsNumber.h"
 #include "tests/support/fuzz/Fuzz.h"
 
 #include <cmath>
@@ -46,8 +47,7 @@ std::vector<TVarRec> Arguments() {
           TVarRec(Currency::FromRaw(123456)), TVarRec(7), TVarRec(2)};
 }
 
-// Light: one value under one settings (for the largest inputs).
-void Formats(const String& Pattern, bool Light) {
+void Formats(const String& Pattern) {
   const std::vector<TVarRec> args = Arguments();
   for (const TFormatSettings& fs : kSettings) {
     try {
@@ -57,11 +57,9 @@ void Formats(const String& Pattern, bool Light) {
     }
     for (double v : {-1234.5678, 0.0, 1e300, 5e-324, std::numeric_limits<double>::quiet_NaN()}) {
       FormatFloat(Pattern, v, fs);
-      if (Light) break;
     }
     FormatCurr(Pattern, Currency::FromRaw(std::numeric_limits<Int64>::min()), fs);
     FormatDateTime(Pattern, EncodeDateTime(2024, 3, 12, 14, 15, 16, 500), fs);
-    if (Light) break;
   }
 }
 
@@ -87,10 +85,45 @@ void Parses(const String& Text) {
   }
 }
 
-void Both(const QByteArray& Input, bool Light = false) {
+void Both(const QByteArray& Input) {
   const String text = String::fromUtf8(Input);
-  Formats(text, Light);
+  Formats(text);
   Parses(text);
+}
+
+// A structured case, timed per reader: the text decoded beforehand, then
+// each format and the parsers as a case of their own (a large text once,
+// with one value under one settings).
+void Parts(fuzz::TFuzz& F, const fuzz::TCase& Case) {
+  const String text = String::fromUtf8(Case.Input);
+  const bool light = text.size() > 10000000;
+  const std::vector<TVarRec> args = Arguments();
+  const Currency minCurr = Currency::FromRaw(std::numeric_limits<Int64>::min());
+  const TDateTime when = EncodeDateTime(2024, 3, 12, 14, 15, 16, 500);
+  const TFormatSettings* const last = light ? kSettings : kSettings + std::size(kSettings) - 1;
+  F.Run(Case.Name + ": Format", [&] {
+    for (const TFormatSettings* fs = kSettings; fs <= last; ++fs) {
+      try {
+        Format(text, args, *fs);
+      } catch (const EConvertError& e) {
+        if (e.Message().isEmpty()) throw;
+      }
+    }
+  });
+  F.Run(Case.Name + ": FormatFloat", [&] {
+    for (const TFormatSettings* fs = kSettings; fs <= last; ++fs)
+      for (double v : {-1234.5678, 0.0, 1e300, 5e-324, std::numeric_limits<double>::quiet_NaN()}) {
+        FormatFloat(text, v, *fs);
+        if (light) break;
+      }
+  });
+  F.Run(Case.Name + ": FormatCurr", [&] {
+    for (const TFormatSettings* fs = kSettings; fs <= last; ++fs) FormatCurr(text, minCurr, *fs);
+  });
+  F.Run(Case.Name + ": FormatDateTime", [&] {
+    for (const TFormatSettings* fs = kSettings; fs <= last; ++fs) FormatDateTime(text, when, *fs);
+  });
+  F.Run(Case.Name + ": parsed", [&] { Parses(text); });
 }
 
 constexpr char kSpecial[] = "%*-.:0123456789#,;E+e\"'dmyhnsztcap/\\ ";
@@ -103,7 +136,7 @@ int main(int argc, char** argv) {
   const auto cases = fuzz::Hostile(
       "%0#,.E+-;'\"dmyhnsz<1 ", [](const QByteArray& Text) { return Text; },
       [](int Depth) { return fuzz::Nest("\"'", "d", "'\"", Depth); });
-  for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { Both(c.Input, c.Input.size() > 10000000); });
+  for (const fuzz::TCase& c : cases) Parts(f, c);
   // Counts and sizes as widths, precisions, exponent and digit counts.
   for (const char* n : fuzz::EdgeNumbers()) {
     const QByteArray number(n);
@@ -124,6 +157,15 @@ int main(int argc, char** argv) {
   if (fuzz::Full()) {
     f.Run("a picture with a million exponent digits", [] { FormatFloat(QStringLiteral("0E+") + String(1000000, QLatin1Char('0')), 1.5); });
     f.Run("a picture with a million digits", [] { FormatFloat(QStringLiteral("0.") + String(1000000, QLatin1Char('0')), 1.5); });
+    // The longest pattern taken: literal text, a digit per character and
+    // quoted text, each formatted within the limits.
+    for (const char* fill : {"v", "0", "'"}) {
+      const String longest = String(kMaxFormatLength, QLatin1Char(*fill));
+      const fuzz::TCase c{std::string("a pattern of the longest length of '") + fill + "'", QByteArray()};
+      f.Run(c.Name + ": FormatFloat", [&] { FormatFloat(longest, -1234.5); });
+      f.Run(c.Name + ": FormatDateTime", [&] { FormatDateTime(longest, 45000.5); });
+      f.Run(c.Name + ": Format", [&] { Format(longest, std::vector<TVarRec>()); });
+    }
   }
   f.Run("an exponent near the integer limit", [] { Parses(QStringLiteral("1e2147483646")); });
 

@@ -23,13 +23,26 @@ const char kSample[] =
 
 constexpr char kSpecial[] = "<>/=\" &#;!-?x0123456789\r\n";
 
+// What the scanner's readers (the report's and the script's documents) hold
+// a document to: tags up to 64 MB, elements nested up to 1,000 deep.
+constexpr Int64 kMaxTagLength = Int64(64) << 20;
+constexpr int kMaxDepth = 1000;
+
 void Scan(const QByteArray& Document) {
   TMemoryStream stream(Document);
   TXmlScanner scanner(&stream);
+  scanner.SetMaxTagLength(kMaxTagLength);
   QByteArray tag;
+  int depth = 0;
   for (;;) {
     const TXmlScanner::TResult result = scanner.ReadTag(tag);
     if (result != TXmlScanner::xsTag) break;
+    // An opening tag goes a level deeper, a closing one back; an empty
+    // element, the header and declarations stay.
+    if (tag.startsWith('/'))
+      --depth;
+    else if (!tag.endsWith('/') && !tag.startsWith('?') && !tag.startsWith('!') && ++depth > kMaxDepth)
+      throw Exception(QStringLiteral("Elements nested deeper than %1 levels").arg(kMaxDepth));
     // Decoded from the split tag, which goes at once: a 100 MB attribute
     // is held once as bytes and once as text, never more.
     const String attrs = String::fromUtf8(SplitXmlTag(std::move(tag)).Attrs);
