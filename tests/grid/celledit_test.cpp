@@ -651,6 +651,18 @@ TEST_F(CellEditTest, APickListOfTwentyShowsSevenAtLeastAsWideAsTheEditor) {
   DS->Cancel();
 }
 
+namespace {
+
+// The widest of the texts as the drop-down list's font measures them.
+int WidestPickListText(TPopupListboxEh* List, const QStringList& Texts) {
+  const QFontMetrics fm(List->Font()->Handle());
+  int widest = 0;
+  for (const QString& t : Texts) widest = std::max(widest, fm.horizontalAdvance(t));
+  return widest;
+}
+
+}  // namespace
+
 TEST_F(CellEditTest, APickListIsAsWideAsItsWidestTextWhateverItShowedBefore) {
   // Widths of texts shown before are kept: a list changed between two
   // drop-downs, or shown in another font, still takes its own widest text.
@@ -679,9 +691,7 @@ TEST_F(CellEditTest, APickListIsAsWideAsItsWidestTextWhateverItShowedBefore) {
     Key(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(Editor()->ListVisible());
     TPopupListboxEh* list = Editor()->PickList();
-    const QFontMetrics fm(list->Font()->Handle());
-    int widest = 0;
-    for (const QString& t : k.Texts) widest = std::max(widest, fm.horizontalAdvance(t));
+    const int widest = WidestPickListText(list, k.Texts);
     EXPECT_EQ(list->ClientWidth(), widest + 4);
     Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
     Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
@@ -766,9 +776,7 @@ TEST_F(CellEditTest, ALongPickListMeasuredAheadDropsDownAsWideAsTheListItHasThen
     Key(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(Editor()->ListVisible());
     TPopupListboxEh* list = Editor()->PickList();
-    const QFontMetrics fm(list->Font()->Handle());
-    int widest = 0;
-    for (const QString& t : second) widest = std::max(widest, fm.horizontalAdvance(t));
+    const int widest = WidestPickListText(list, second);
     ASSERT_GT(widest, Editor()->Width());
     EXPECT_EQ(list->ClientWidth(), widest + 4);
     EXPECT_EQ(PickListWidestTextWidth(list->Font()->Handle(), list->Items()), widest);
