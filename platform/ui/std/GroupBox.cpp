@@ -2,8 +2,52 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
+
+namespace {
+
+// Draws a group box's frame as a line only. The style's own frame is a
+// picture whose inside is a see-through white, which leaves the inside of
+// the box a shade lighter than the dialog while the labels, radio buttons
+// and check boxes in it fill their rectangles with the dialog's colour.
+class TGroupBoxFrameStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override {
+    if (Element != PE_FrameGroupBox) {
+      QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+      return;
+    }
+    // The outline in the shade the style gives its other frames.
+    const QColor outline = Option->palette.color(QPalette::Window).darker(140);
+    Painter->save();
+    Painter->setRenderHint(QPainter::Antialiasing, true);
+    Painter->setPen(QPen(outline, 1));
+    Painter->setBrush(Qt::NoBrush);
+    Painter->drawRoundedRect(QRectF(Option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    Painter->restore();
+  }
+};
+
+// One for every group box, over a style of the application's kind; freed
+// with the application (and made again for a later one).
+QStyle* GroupBoxFrameStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new TGroupBoxFrameStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+}  // namespace
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TNativeControl(AOwner) {
   SetBounds(0, 0, 185, 105);
@@ -13,6 +57,7 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TNativeControl(AOwner) {
 QWidget* TCustomGroupBox::CreateNative(QWidget* Parent) {
   auto* g = new QGroupBox(Parent);
   g->setFocusPolicy(Qt::NoFocus);
+  g->setStyle(GroupBoxFrameStyle());
   return g;
 }
 
