@@ -77,7 +77,7 @@ void WalkCheck(bool Ok, const QString& What, int& Failures) {
 std::optional<int> ShowDemoPage(QApplication& App, TForm* Form, TWinControl* Active, bool Walking, const QString& Shot,
                                 const std::function<void()>& BeforeShot) {
   Form->Show();
-  Form->SetActiveControl(Active);
+  if (Active) Form->SetActiveControl(Active);
   if (Walking) return std::nullopt;
   if (!Shot.isEmpty()) {
     if (BeforeShot) BeforeShot();

@@ -11,14 +11,13 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/std/StdCtrls.h"
+#include "tools/uidemo/DesktopWalk.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 
 namespace {
 
@@ -117,16 +116,5 @@ int RunEditButtonsPage(QApplication& app, const QStringList& args) {
   qtyCaption->SetBounds(16, 188, 100, 20);
   qtyCaption->SetCaption(QStringLiteral("Количество"));
 
-  form->Show();
-  if (!shot.isEmpty()) {
-    QTimer::singleShot(300, [&] {
-      const QImage img = form->Handle()->grab().toImage();
-      const bool ok = img.save(shot);
-      std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
-      app.exit(ok ? 0 : 1);
-    });
-    return app.exec();
-  }
-  Application->Run();
-  return 0;
+  return *ShowDemoPage(app, form, nullptr, false, shot);
 }

@@ -7,15 +7,13 @@
 // FILE saves the window's picture and exits.
 #include "controls/BaseGrid.h"
 #include "platform/ui/Forms.h"
+#include "tools/uidemo/DesktopWalk.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -118,19 +116,7 @@ int RunGridPage(QApplication& app, const QStringList& args) {
   grid->SetRow(std::min(grid->RowCount() - 1, std::max(1, top + 2)));
   grid->SetCol(4);
 
-  form->Show();
-  form->SetActiveControl(grid);
-  if (!shot.isEmpty()) {
-    QTimer::singleShot(300, [&] {
-      const QImage img = form->Handle()->grab().toImage();
-      const bool ok = img.save(shot);
-      std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(shot), img.width(), img.height());
-      app.exit(ok ? 0 : 1);
-    });
-    return app.exec();
-  }
-  Application->Run();
-  return 0;
+  return *ShowDemoPage(app, form, grid, false, shot);
 }
 
 RTL_CLASS_IMPL(TDemoGrid)
