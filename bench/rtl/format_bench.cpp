@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace {
+namespace format_bench {
 
 constexpr double kTarget = 2e6;
 
@@ -24,7 +24,6 @@ void BM_FormatInt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Format(fmt, {++i}));
   Report(state);
 }
-BENCHMARK(BM_FormatInt);
 
 void BM_FormatString(benchmark::State& state) {
   const String fmt = QStringLiteral("%s.%s");
@@ -32,7 +31,6 @@ void BM_FormatString(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Format(fmt, {a, b}));
   Report(state);
 }
-BENCHMARK(BM_FormatString);
 
 void BM_FormatFixed(benchmark::State& state) {
   const String fmt = QStringLiteral("%9.2f");
@@ -43,7 +41,6 @@ void BM_FormatFixed(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_FormatFixed);
 
 void BM_FormatMoney(benchmark::State& state) {
   const String fmt = QStringLiteral("%2.2m");
@@ -54,7 +51,6 @@ void BM_FormatMoney(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_FormatMoney);
 
 void BM_FormatFloatPicture(benchmark::State& state) {
   const String fmt = QStringLiteral("#,##0.00");
@@ -65,7 +61,6 @@ void BM_FormatFloatPicture(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_FormatFloatPicture);
 
 void BM_FormatFloatSections(benchmark::State& state) {
   const String fmt = QStringLiteral("0.00;-0.00;\"zero\"");
@@ -76,7 +71,6 @@ void BM_FormatFloatSections(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_FormatFloatSections);
 
 void BM_FloatToStr(benchmark::State& state) {
   double v = 0.1;
@@ -86,7 +80,6 @@ void BM_FloatToStr(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_FloatToStr);
 
 void BM_FormatDateTime(benchmark::State& state) {
   const String fmt = QStringLiteral("dd.mm.yyyy hh:nn:ss");
@@ -97,14 +90,22 @@ void BM_FormatDateTime(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_FormatDateTime);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    for (const char* run : {"BM_FormatInt", "BM_FormatString", "BM_FormatFixed", "BM_FormatMoney",
-                            "BM_FormatFloatPicture", "BM_FormatFloatSections", "BM_FloatToStr", "BM_FormatDateTime"})
-      Bench::Goal(std::string("rtl-") + (run + 3), R.Ns(run), 1e9 / kTarget, "ns");
-  });
+void Register() {
+  benchmark::RegisterBenchmark("BM_FormatInt", BM_FormatInt);
+  benchmark::RegisterBenchmark("BM_FormatString", BM_FormatString);
+  benchmark::RegisterBenchmark("BM_FormatFixed", BM_FormatFixed);
+  benchmark::RegisterBenchmark("BM_FormatMoney", BM_FormatMoney);
+  benchmark::RegisterBenchmark("BM_FormatFloatPicture", BM_FormatFloatPicture);
+  benchmark::RegisterBenchmark("BM_FormatFloatSections", BM_FormatFloatSections);
+  benchmark::RegisterBenchmark("BM_FloatToStr", BM_FloatToStr);
+  benchmark::RegisterBenchmark("BM_FormatDateTime", BM_FormatDateTime);
 }
+
+const bool Added = Bench::AddSuite("bench_rtl_format", Register, [](const Bench::Reporter& R) {
+  for (const char* run : {"BM_FormatInt", "BM_FormatString", "BM_FormatFixed", "BM_FormatMoney",
+                          "BM_FormatFloatPicture", "BM_FormatFloatSections", "BM_FloatToStr", "BM_FormatDateTime"})
+    Bench::Goal(std::string("rtl-") + (run + 3), R.Ns(run), 1e9 / kTarget, "ns");
+});
+
+}  // namespace format_bench

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace object_bench {
 
 struct TPlain {
   virtual ~TPlain() = default;
@@ -41,7 +41,6 @@ void BM_CreateFreeAgainstPlainObject(benchmark::State& state) {
   state.counters["ns_plain"] = plain / n;
   state.counters["ratio"] = own / plain;
 }
-BENCHMARK(BM_CreateFreeAgainstPlainObject)->Arg(100)->Arg(10000);
 
 void BM_IsLiveObjectAmongMany(benchmark::State& state) {
   std::vector<std::unique_ptr<TObject>> live;
@@ -52,16 +51,20 @@ void BM_IsLiveObjectAmongMany(benchmark::State& state) {
     if (++i == live.size()) i = 0;
   }
 }
-BENCHMARK(BM_IsLiveObjectAmongMany)->Arg(1000)->Arg(100000);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    for (const char* batch : {"100", "10000"}) {
-      const std::string run = std::string("BM_CreateFreeAgainstPlainObject/") + batch;
-      Bench::Ratio(std::string("rtl-create-free-") + batch + "-vs-plain-object", R.Counter(run, "ns_tobject"),
-                   R.Counter(run, "ns_plain"), 2.0);
-    }
-  });
+void Register() {
+  benchmark::RegisterBenchmark("BM_CreateFreeAgainstPlainObject", BM_CreateFreeAgainstPlainObject)
+      ->Arg(100)
+      ->Arg(10000);
+  benchmark::RegisterBenchmark("BM_IsLiveObjectAmongMany", BM_IsLiveObjectAmongMany)->Arg(1000)->Arg(100000);
 }
+
+const bool Added = Bench::AddSuite("bench_rtl_object", Register, [](const Bench::Reporter& R) {
+  for (const char* batch : {"100", "10000"}) {
+    const std::string run = std::string("BM_CreateFreeAgainstPlainObject/") + batch;
+    Bench::Ratio(std::string("rtl-create-free-") + batch + "-vs-plain-object", R.Counter(run, "ns_tobject"),
+                 R.Counter(run, "ns_plain"), 2.0);
+  }
+});
+
+}  // namespace object_bench

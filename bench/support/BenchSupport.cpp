@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Bench {
 
@@ -141,18 +145,89 @@ double Reporter::Counter(const std::string& Name, const std::string& Key) const 
   return c == it->second.end() ? -1 : c->second;
 }
 
-int Main(int argc, char** argv, const std::function<void(const Reporter&)>& After) {
-  std::vector<char*> args(argv, argv + argc);
+namespace {
+
+// Google Benchmark's own options from args (smoke mode adds --benchmark_min_time
+// for a single short pass); false for an option it does not know.
+bool InitializeBenchmark(std::vector<char*> args) {
   static char minTime[] = "--benchmark_min_time=0.000001";
   if (Smoke()) args.push_back(minTime);
   int n = int(args.size());
   benchmark::Initialize(&n, args.data());
-  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  return !benchmark::ReportUnrecognizedArguments(n, args.data());
+}
+
+struct Suite {
+  const char* Name;
+  void (*Register)();
+  std::function<void(const Reporter&)> After;
+  std::function<void()> Teardown;
+};
+
+std::vector<Suite>& Suites() {
+  static std::vector<Suite> suites;
+  return suites;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv, const std::function<void(const Reporter&)>& After) {
+  if (!InitializeBenchmark(std::vector<char*>(argv, argv + argc))) return 1;
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (After) After(reporter);
   std::fflush(stdout);
+  return 0;
+}
+
+bool AddSuite(const char* Name, void (*Register)(), std::function<void(const Reporter&)> After,
+              std::function<void()> Teardown) {
+  Suites().push_back({Name, Register, std::move(After), std::move(Teardown)});
+  return true;
+}
+
+int SuitesMain(int argc, char** argv) {
+  std::vector<char*> args;
+  std::set<std::string> wanted;
+  bool list = false;
+  const std::string suiteOption = "--suite=";
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i > 0 && arg.compare(0, suiteOption.size(), suiteOption) == 0) {
+      std::string names = arg.substr(suiteOption.size()) + ",";
+      for (std::size_t from = 0, comma; (comma = names.find(',', from)) != std::string::npos; from = comma + 1)
+        if (comma > from) wanted.insert(names.substr(from, comma - from));
+    } else if (i > 0 && arg == "--list_suites") {
+      list = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  for (const std::string& name : wanted)
+    if (std::none_of(Suites().begin(), Suites().end(), [&](const Suite& S) { return name == S.Name; })) {
+      std::fprintf(stderr, "%s: no suite \"%s\"; --list_suites lists them\n", argv[0], name.c_str());
+      return 1;
+    }
+  if (list) {
+    for (const Suite& S : Suites()) std::printf("%s\n", S.Name);
+    return 0;
+  }
+  if (!InitializeBenchmark(args)) return 1;
+  int ran = 0;
+  for (const Suite& S : Suites()) {
+    if (!wanted.empty() && !wanted.count(S.Name)) continue;
+    if (ran++ > 0 || wanted.size() != 1) std::printf("\n== %s\n", S.Name);
+    std::fflush(stdout);
+    if (S.Register) S.Register();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+    if (S.After) S.After(reporter);
+    std::fflush(stdout);
+    if (S.Teardown) S.Teardown();
+  }
+  benchmark::Shutdown();
   return 0;
 }
 

@@ -85,4 +85,36 @@ class Reporter : public benchmark::ConsoleReporter {
 // Reporter, calls After with it and returns 0 (or 1 for a bad command line).
 int Main(int argc, char** argv, const std::function<void(const Reporter&)>& After = {});
 
+// A folder of benchmarks builds one program (bench_<folder>) whose files are
+// suites: each registers its cases at run time, under names of its own
+// choosing (two suites may both have "Repaint/Grid"), and prints its lines
+// from its own reporter once its cases have run.
+//
+//   namespace celledit_bench {                  // a named namespace per file:
+//   void Register() {                           // a folder's files share unity batches
+//     benchmark::RegisterBenchmark("Edit/grid", BM_EditGrid)->Unit(benchmark::kMillisecond);
+//   }
+//   const bool Added = Bench::AddSuite("bench_celledit", Register,
+//       [](const Bench::Reporter& R) { Bench::Goal("cell-edit", R.Ms("Edit/grid"), 2.0); },
+//       [] { GGrid.reset(); });
+//   }  // namespace celledit_bench
+//
+// and the folder's main() makes what the suites need (a QApplication) and
+// returns Bench::SuitesMain(argc, argv). `--suite=<name>[,<name>...]` runs
+// only the suites named (in the order they were added), `--list_suites`
+// prints their names; by default every suite runs, each after the other,
+// with the same --benchmark_* options.
+// Adds a suite to the program and returns true, for a namespace-scope
+// constant. Name is the program the suite once was and its bench-smoke test;
+// Register registers its cases (benchmark::RegisterBenchmark); After prints
+// its RATIO and GOAL lines from the times of its runs; Teardown frees what
+// the cases built, before the next suite runs and before main()'s
+// QApplication goes.
+bool AddSuite(const char* Name, void (*Register)(), std::function<void(const Reporter&)> After = {},
+              std::function<void()> Teardown = {});
+
+// Runs the suites the command line selects, as Main runs one program's
+// benchmarks, and returns 0 (or 1 for a bad command line or suite name).
+int SuitesMain(int argc, char** argv);
+
 }  // namespace Bench

@@ -1,0 +1,3 @@
+#include "bench/support/BenchSupport.h"
+
+int main(int argc, char** argv) { return Bench::SuitesMain(argc, argv); }
