@@ -57,7 +57,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace celledit_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 const int Cells = 1'000;
@@ -235,7 +235,6 @@ void BM_EditGrid(benchmark::State& State) {
       });
   State.counters["text"] = g->DataSet->FieldByName("name")->AsString() == QStringLiteral("abc");
 }
-BENCHMARK(BM_EditGrid)->Name("Edit/grid")->Unit(benchmark::kMillisecond);
 
 void BM_EditView(benchmark::State& State) {
   if (!GView) GView = std::make_unique<TViewSetup>();
@@ -255,7 +254,6 @@ void BM_EditView(benchmark::State& State) {
         QApplication::sendEvent(line, &enter);
       });
 }
-BENCHMARK(BM_EditView)->Name("Edit/view")->Unit(benchmark::kMillisecond);
 
 void BM_PickListGrid(benchmark::State& State) {
   TGridSetup* g = GridSetup();
@@ -286,7 +284,6 @@ void BM_PickListGrid(benchmark::State& State) {
   State.counters["rows"] = e->PickList() ? e->PickList()->RowCount() : 0;
   name->PickList()->Clear();
 }
-BENCHMARK(BM_PickListGrid)->Name("PickList/grid")->Unit(benchmark::kMillisecond);
 
 // Every text new: the column gets a new list, the user reaches the cell (the
 // editor starts measuring the texts there) and, after PauseMs, drops the list
@@ -332,10 +329,8 @@ void PickListNew(benchmark::State& State, const std::string& Name, int PauseMs) 
 }
 
 void BM_PickListNew(benchmark::State& State) { PickListNew(State, "picklist/new", 0); }
-BENCHMARK(BM_PickListNew)->Name("PickList/new")->Unit(benchmark::kMillisecond);
 
 void BM_PickListNewLater(benchmark::State& State) { PickListNew(State, "picklist/new-later", 250); }
-BENCHMARK(BM_PickListNewLater)->Name("PickList/new-later")->Unit(benchmark::kMillisecond);
 
 void BM_PickListView(benchmark::State& State) {
   QComboBox combo;
@@ -349,7 +344,6 @@ void BM_PickListView(benchmark::State& State) {
       State, "picklist/view", [&] { combo.hidePopup(); }, [&] { combo.showPopup(); });
   combo.hidePopup();
 }
-BENCHMARK(BM_PickListView)->Name("PickList/view")->Unit(benchmark::kMillisecond);
 
 void BM_Complete(benchmark::State& State) {
   TGridSetup* g = GridSetup();
@@ -379,39 +373,43 @@ void BM_Complete(benchmark::State& State) {
   State.counters["completed"] = e->Text().startsWith(QStringLiteral("Работа 1000"));
   if (g->DataSet->State() != dsBrowse) g->DataSet->Cancel();
 }
-BENCHMARK(BM_Complete)->Name("Complete/grid")->Unit(benchmark::kMillisecond);
 
-}  // namespace
+void Register() {
+  benchmark::RegisterBenchmark("Edit/grid", BM_EditGrid)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Edit/view", BM_EditView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PickList/grid", BM_PickListGrid)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PickList/new", BM_PickListNew)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PickList/new-later", BM_PickListNewLater)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PickList/view", BM_PickListView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Complete/grid", BM_Complete)->Unit(benchmark::kMillisecond);
+}
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
-    std::printf("%d records, %d edited cells, %d pick-list texts; thread CPU time\n", Rows, Cells, ListTexts);
-    Bench::Ratio("cell-edit-open-type-post-vs-qtableview-delegate", GMeanMs["edit/grid"], GMeanMs["edit/view"], 1.5);
-    Bench::Goal("cell-edit-open-type-post", GMeanMs["edit/grid"], 2.0);
-    Bench::Ratio("pick-list-drop-down-vs-qcombobox-showpopup", GMeanMs["picklist/grid"], GMeanMs["picklist/view"], 1.5);
-    Bench::Goal("pick-list-drop-down", GMeanMs["picklist/grid"], 30.0);
-    Bench::Goal("pick-list-drop-down-same-list-again", GMeanMs["picklist/grid-again"], 30.0);
-    Bench::Ratio("pick-list-of-new-texts-vs-qcombobox-showpopup", GMeanMs["picklist/new"], GMeanMs["picklist/view"],
-                 1.5);
-    Bench::Goal("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"], 30.0);
-    Bench::Ratio("pick-list-of-new-texts-later-vs-qcombobox-showpopup", GMeanMs["picklist/new-later"],
-                 GMeanMs["picklist/view"], 1.5);
-    Bench::Goal("pick-list-of-new-texts-drop-down-later", GMeanMs["picklist/new-later"], 30.0);
-    for (const auto& [name, title] :
-         {std::pair{"picklist/new", "new texts at once"}, std::pair{"picklist/new-later", "new texts 250 ms later"},
-          std::pair{"picklist/grid", "one text changed"}, std::pair{"picklist/view", "QComboBox"}})
-      std::printf("pick list, %s (ms): critical path %.2f, GUI thread CPU %.2f, all threads CPU %.2f, wall %.2f\n",
-                  title, GMeanMs[name], GMeanMs[std::string(name) + "/own"], GMeanMs[std::string(name) + "/all"],
-                  GMeanMs[std::string(name) + "/wall"]);
-    std::printf("pick list of new texts, reaching its cell (GUI thread CPU, ms): %.2f\n",
-                GMeanMs["picklist/new/reach"]);
-    Bench::Goal("lookup-completion-per-character", GMeanMs["complete/grid"], 10.0);
-    std::fflush(stdout);
-  });
+void PrintResults(const Bench::Reporter&) {
+  std::printf("%d records, %d edited cells, %d pick-list texts; thread CPU time\n", Rows, Cells, ListTexts);
+  Bench::Ratio("cell-edit-open-type-post-vs-qtableview-delegate", GMeanMs["edit/grid"], GMeanMs["edit/view"], 1.5);
+  Bench::Goal("cell-edit-open-type-post", GMeanMs["edit/grid"], 2.0);
+  Bench::Ratio("pick-list-drop-down-vs-qcombobox-showpopup", GMeanMs["picklist/grid"], GMeanMs["picklist/view"], 1.5);
+  Bench::Goal("pick-list-drop-down", GMeanMs["picklist/grid"], 30.0);
+  Bench::Goal("pick-list-drop-down-same-list-again", GMeanMs["picklist/grid-again"], 30.0);
+  Bench::Ratio("pick-list-of-new-texts-vs-qcombobox-showpopup", GMeanMs["picklist/new"], GMeanMs["picklist/view"], 1.5);
+  Bench::Goal("pick-list-of-new-texts-drop-down", GMeanMs["picklist/new"], 30.0);
+  Bench::Ratio("pick-list-of-new-texts-later-vs-qcombobox-showpopup", GMeanMs["picklist/new-later"],
+               GMeanMs["picklist/view"], 1.5);
+  Bench::Goal("pick-list-of-new-texts-drop-down-later", GMeanMs["picklist/new-later"], 30.0);
+  for (const auto& [name, title] :
+       {std::pair{"picklist/new", "new texts at once"}, std::pair{"picklist/new-later", "new texts 250 ms later"},
+        std::pair{"picklist/grid", "one text changed"}, std::pair{"picklist/view", "QComboBox"}})
+    std::printf("pick list, %s (ms): critical path %.2f, GUI thread CPU %.2f, all threads CPU %.2f, wall %.2f\n", title,
+                GMeanMs[name], GMeanMs[std::string(name) + "/own"], GMeanMs[std::string(name) + "/all"],
+                GMeanMs[std::string(name) + "/wall"]);
+  std::printf("pick list of new texts, reaching its cell (GUI thread CPU, ms): %.2f\n", GMeanMs["picklist/new/reach"]);
+  Bench::Goal("lookup-completion-per-character", GMeanMs["complete/grid"], 10.0);
+  std::fflush(stdout);
+}
+
+const bool Added = Bench::AddSuite("bench_celledit", Register, PrintResults, [] {
   GView.reset();
   GGrid.reset();
-  return status;
-}
+});
+
+}  // namespace celledit_bench

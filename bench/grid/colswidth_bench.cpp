@@ -35,7 +35,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace colswidth_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 const int BigRows = int(Bench::Size(1'000'000, 20'000));
@@ -125,7 +125,6 @@ void BM_OptimizeAll(benchmark::State& State) {
   if (!GGrid) GGrid = MakeGrid(Rows, Cols);
   MeasureCpu(State, [] { GGrid->Grid->OptimizeAllColsWidth(-1, 0); });
 }
-BENCHMARK(BM_OptimizeAll)->Name("Optimize/All")->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
 
 void BM_PeerResize(benchmark::State& State) {
   if (GCells.empty()) {
@@ -142,7 +141,6 @@ void BM_PeerResize(benchmark::State& State) {
   }
   MeasureCpu(State, [] { GView->resizeColumnsToContents(); });
 }
-BENCHMARK(BM_PeerResize)->Name("Peer/ResizeToContents")->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
 
 void BM_OptimizeLimited(benchmark::State& State) {
   if (!GBig) GBig = MakeGrid(BigRows, 3);
@@ -157,7 +155,6 @@ void BM_OptimizeLimited(benchmark::State& State) {
   State.counters["wall_ms"] = n ? wall / double(n) : 0;
   GBig.reset();
 }
-BENCHMARK(BM_OptimizeLimited)->Name("Optimize/Limited")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 QString LayoutFile() {
   if (!GDir) GDir = std::make_unique<QTemporaryDir>();
@@ -168,7 +165,6 @@ void BM_LayoutSave(benchmark::State& State) {
   if (!GLayout) GLayout = MakeGrid(10, LayoutCols);
   MeasureCpu(State, [] { GLayout->Grid->SaveGridLayoutIni(LayoutFile(), QStringLiteral("Orders"), true); });
 }
-BENCHMARK(BM_LayoutSave)->Name("Layout/Save")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(0.5));
 
 void BM_LayoutRestore(benchmark::State& State) {
   if (!GLayout) GLayout = MakeGrid(10, LayoutCols);
@@ -177,28 +173,53 @@ void BM_LayoutRestore(benchmark::State& State) {
     GLayout->Grid->RestoreGridLayoutIni(LayoutFile(), QStringLiteral("Orders"), AllGridRestoreParams());
   });
 }
-BENCHMARK(BM_LayoutRestore)->Name("Layout/Restore")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(0.5));
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    std::printf("%d records x %d columns against QTableView; %d records for the time limit; thread CPU time\n", Rows,
-                Cols, BigRows);
-    Bench::Ratio("optimize-all-cols-vs-resize-columns-to-contents", R.Counter("Optimize/All", "cpu_ms"),
-                 R.Counter("Peer/ResizeToContents", "cpu_ms"), 1.0);
-    Bench::Goal("optimize-1e6-records-2000ms-limit", R.Counter("Optimize/Limited", "wall_ms"), 2100, "ms");
-    Bench::Goal("layout-50-columns-save-ini", R.Counter("Layout/Save", "cpu_ms"), 5.0, "ms");
-    Bench::Goal("layout-50-columns-restore-ini", R.Counter("Layout/Restore", "cpu_ms"), 5.0, "ms");
-  });
-  GView.reset();
-  GModel.reset();
-  GGrid.reset();
-  GLayout.reset();
-  GDir.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Optimize/All", BM_OptimizeAll)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(Bench::Size(3, 1));
+  benchmark::RegisterBenchmark("Peer/ResizeToContents", BM_PeerResize)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(Bench::Size(3, 1));
+  benchmark::RegisterBenchmark("Optimize/Limited", BM_OptimizeLimited)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("Layout/Save", BM_LayoutSave)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(0.5));
+  benchmark::RegisterBenchmark("Layout/Restore", BM_LayoutRestore)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(0.5));
 }
+
+// The texts are laid out in Russian formats; the suites after this one get
+// the application's own settings back.
+TFormatSettings GFormatsBefore;
+
+void Start() {
+  GFormatsBefore = FormatSettings;
+  FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
+  Register();
+}
+
+const bool Added = Bench::AddSuite(
+    "bench_datagrid_colswidth", Start,
+    [](const Bench::Reporter& R) {
+      std::printf("%d records x %d columns against QTableView; %d records for the time limit; thread CPU time\n", Rows,
+                  Cols, BigRows);
+      Bench::Ratio("optimize-all-cols-vs-resize-columns-to-contents", R.Counter("Optimize/All", "cpu_ms"),
+                   R.Counter("Peer/ResizeToContents", "cpu_ms"), 1.0);
+      Bench::Goal("optimize-1e6-records-2000ms-limit", R.Counter("Optimize/Limited", "wall_ms"), 2100, "ms");
+      Bench::Goal("layout-50-columns-save-ini", R.Counter("Layout/Save", "cpu_ms"), 5.0, "ms");
+      Bench::Goal("layout-50-columns-restore-ini", R.Counter("Layout/Restore", "cpu_ms"), 5.0, "ms");
+    },
+    [] {
+      GView.reset();
+      GModel.reset();
+      GCells.clear();
+      GGrid.reset();
+      GBig.reset();
+      GLayout.reset();
+      GDir.reset();
+      FormatSettings = GFormatsBefore;
+    });
+
+}  // namespace colswidth_bench

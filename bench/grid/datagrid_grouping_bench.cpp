@@ -41,7 +41,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace datagrid_grouping_bench {
 
 const int Rows = int(Bench::Size(1'000'000, 20'000));
 // The records of the one big group: the first level's "A", the second's
@@ -157,8 +157,6 @@ void ToggleGrid(benchmark::State& State, bool Open) {
 }
 void BM_ExpandGrid(benchmark::State& State) { ToggleGrid(State, true); }
 void BM_CollapseGrid(benchmark::State& State) { ToggleGrid(State, false); }
-BENCHMARK(BM_ExpandGrid)->Name("Expand/Grid")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
-BENCHMARK(BM_CollapseGrid)->Name("Collapse/Grid")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
 
 void ToggleTreeView(benchmark::State& State, bool Open) {
   QStandardItemModel model;
@@ -179,8 +177,6 @@ void ToggleTreeView(benchmark::State& State, bool Open) {
 }
 void BM_ExpandTreeView(benchmark::State& State) { ToggleTreeView(State, true); }
 void BM_CollapseTreeView(benchmark::State& State) { ToggleTreeView(State, false); }
-BENCHMARK(BM_ExpandTreeView)->Name("Expand/QTreeView")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
-BENCHMARK(BM_CollapseTreeView)->Name("Collapse/QTreeView")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
 
 // A screen of the open groups: the first level's second group, its first
 // city open, its statuses open, so that the screen holds group rows,
@@ -199,7 +195,6 @@ void BM_RepaintGrouped(benchmark::State& State) {
   State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
   State.counters["flat_rows"] = tree->FlatVisibleCount();
 }
-BENCHMARK(BM_RepaintGrouped)->Name("Repaint/Grouped")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
 void BM_RepaintPlain(benchmark::State& State) {
   TSetup& s = Setup();
@@ -208,28 +203,46 @@ void BM_RepaintPlain(benchmark::State& State) {
   Bench::MeasureCpu(State, [&] { s.Grid->PaintTo(s.Target->Canvas()); });
   State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
 }
-BENCHMARK(BM_RepaintPlain)->Name("Repaint/Plain")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const double grouped = R.Counter("Repaint/Grouped", "cpu_ms"), plain = R.Counter("Repaint/Plain", "cpu_ms");
-    std::printf("%d records in three levels, a group of %d opened and closed; thread CPU time\n", Rows, BigGroup);
-    for (const char* step : {"Expand", "Collapse"}) {
-      const std::string name = step == std::string("Expand") ? "open" : "close";
-      const double ours = R.Counter(std::string(step) + "/Grid", "cpu_ms");
-      Bench::Goal("grouping-grid-" + name + "-100k-group", ours, 16.0);
-      Bench::Ratio("grouping-grid-" + name + "-100k-group-vs-qtreeview", ours,
-                   R.Counter(std::string(step) + "/QTreeView", "cpu_ms"), 1.0);
-    }
-    Bench::Ratio("grouping-grid-repaint-grouped-vs-plain", grouped, plain, 1.2);
-  });
-  // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
-  if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GSetup) GSetup->Target->ToImage().save(file);
-  GSetup.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Expand/Grid", BM_ExpandGrid)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Collapse/Grid", BM_CollapseGrid)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Expand/QTreeView", BM_ExpandTreeView)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Collapse/QTreeView", BM_CollapseTreeView)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Repaint/Grouped", BM_RepaintGrouped)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Repaint/Plain", BM_RepaintPlain)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(2.0));
 }
+
+const bool Added = Bench::AddSuite(
+    "bench_datagrid_grouping", Register,
+    [](const Bench::Reporter& R) {
+      const double grouped = R.Counter("Repaint/Grouped", "cpu_ms"), plain = R.Counter("Repaint/Plain", "cpu_ms");
+      std::printf("%d records in three levels, a group of %d opened and closed; thread CPU time\n", Rows, BigGroup);
+      for (const char* step : {"Expand", "Collapse"}) {
+        const std::string name = step == std::string("Expand") ? "open" : "close";
+        const double ours = R.Counter(std::string(step) + "/Grid", "cpu_ms");
+        Bench::Goal("grouping-grid-" + name + "-100k-group", ours, 16.0);
+        Bench::Ratio("grouping-grid-" + name + "-100k-group-vs-qtreeview", ours,
+                     R.Counter(std::string(step) + "/QTreeView", "cpu_ms"), 1.0);
+      }
+      Bench::Ratio("grouping-grid-repaint-grouped-vs-plain", grouped, plain, 1.2);
+    },
+    [] {
+      // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
+      if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GSetup) GSetup->Target->ToImage().save(file);
+      GSetup.reset();
+    });
+
+}  // namespace datagrid_grouping_bench

@@ -44,7 +44,7 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace datagrid_keys_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 constexpr int Width = 1280, Height = 800;
@@ -270,9 +270,6 @@ void KeyArgs(benchmark::internal::Benchmark* B) {
     for (int at : {0, Far}) B->Args({k, at});
 }
 
-BENCHMARK_CAPTURE(BM_GridKey, memory, &MemoryGrid, "memory")->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GridKey, ado, &AdoGrid, "ado")->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAll(benchmark::State& State) {
   TGridSetup* g = MemoryGrid();
@@ -285,7 +282,6 @@ void BM_SelectAll(benchmark::State& State) {
       });
   State.counters["selected"] = g->Grid->SelectedRows()->Count();
 }
-BENCHMARK(BM_SelectAll)->Name("SelectAll")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The plain and the all-selected repaint measured in alternating rounds of
 // RepaintRound paints each, so that a change in the machine's load between
@@ -319,38 +315,50 @@ void BM_RepaintSelected(benchmark::State& State) {
   State.counters["none_ms"] = GMeanMs["repaint/none"];
   State.counters["all_ms"] = GMeanMs["repaint/all"];
 }
-BENCHMARK(BM_RepaintSelected)->Name("Repaint/Selected")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(3.0));
 
-}  // namespace
+void Register() {
+  benchmark::RegisterBenchmark("BM_GridKey/memory", BM_GridKey, &MemoryGrid, "memory")
+      ->Apply(KeyArgs)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_GridKey/ado", BM_GridKey, &AdoGrid, "ado")
+      ->Apply(KeyArgs)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ViewKey", BM_ViewKey)->Apply(KeyArgs)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("SelectAll", BM_SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+  benchmark::RegisterBenchmark("Repaint/Selected", BM_RepaintSelected)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(3.0));
+}
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
-    std::printf("%d records; keys with their repaint in thread CPU time\n", Rows);
-    for (const TKeyCase& k : Keys) {
-      const std::string name = k.Name;
-      for (const char* source : {"memory", "ado"}) {
-        if (std::string(source) == "ado" && !GAdo) continue;
-        const std::string g = std::string("grid/") + source + "/" + name + "/";
-        const std::string tag = std::string("datagrid-") + source + "-" + name;
-        Bench::Ratio(tag + "-at-far-record-vs-record-0", GMeanMs[g + std::to_string(Far)], GMeanMs[g + "0"], 1.1);
-        for (const int at : {0, Far})
-          Bench::Ratio(tag + "-at-" + std::to_string(at) + "-vs-qtableview", GMeanMs[g + std::to_string(at)],
-                       GMeanMs["view/" + name + "/" + std::to_string(at)], 1.0);
-      }
+void PrintResults(const Bench::Reporter&) {
+  std::printf("%d records; keys with their repaint in thread CPU time\n", Rows);
+  for (const TKeyCase& k : Keys) {
+    const std::string name = k.Name;
+    for (const char* source : {"memory", "ado"}) {
+      if (std::string(source) == "ado" && !GAdo) continue;
+      const std::string g = std::string("grid/") + source + "/" + name + "/";
+      const std::string tag = std::string("datagrid-") + source + "-" + name;
+      Bench::Ratio(tag + "-at-far-record-vs-record-0", GMeanMs[g + std::to_string(Far)], GMeanMs[g + "0"], 1.1);
+      for (const int at : {0, Far})
+        Bench::Ratio(tag + "-at-" + std::to_string(at) + "-vs-qtableview", GMeanMs[g + std::to_string(at)],
+                     GMeanMs["view/" + name + "/" + std::to_string(at)], 1.0);
     }
-    Bench::Goal("datagrid-ctrl-a-with-repaint", GMeanMs["selectall"], 100.0);
-    Bench::Ratio("datagrid-repaint-all-selected-vs-none", GMeanMs["repaint/all"], GMeanMs["repaint/none"], 1.1);
-    if (!GAdoError.isEmpty()) std::printf("ADO query: %s\n", qPrintable(GAdoError));
-    std::fflush(stdout);
-  });
-  // The views go before the application object.
+  }
+  Bench::Goal("datagrid-ctrl-a-with-repaint", GMeanMs["selectall"], 100.0);
+  Bench::Ratio("datagrid-repaint-all-selected-vs-none", GMeanMs["repaint/all"], GMeanMs["repaint/none"], 1.1);
+  if (!GAdoError.isEmpty()) std::printf("ADO query: %s\n", qPrintable(GAdoError));
+  std::fflush(stdout);
+}
+
+// The query and its connection go before the database they read.
+void Teardown() {
   GView.reset();
   GMemory.reset();
   const bool dropAdo = bool(GAdo);
   GAdo.reset();
   if (dropAdo) Server().DropDatabase(AdoDb);
-  return status;
 }
+
+const bool Added = Bench::AddSuite("bench_datagrid_keys", Register, PrintResults, Teardown);
+
+}  // namespace datagrid_keys_bench

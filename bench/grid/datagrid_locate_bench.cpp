@@ -35,7 +35,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace datagrid_locate_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 // Shorter than the texts it is looked for in, so that every text is scanned.
@@ -135,7 +135,6 @@ void BM_LocateOneColumn(benchmark::State& State) {
       State.SkipWithError("not found");
   });
 }
-BENCHMARK(BM_LocateOneColumn)->Name("Locate/OneColumn")->Unit(benchmark::kMillisecond);
 
 void BM_PeerOneColumn(benchmark::State& State) {
   TSetup& s = Setup();
@@ -149,7 +148,6 @@ void BM_PeerOneColumn(benchmark::State& State) {
     benchmark::DoNotOptimize(at);
   });
 }
-BENCHMARK(BM_PeerOneColumn)->Name("Peer/OneColumn")->Unit(benchmark::kMillisecond);
 
 // The floor of any search that moves the dataset: the records stepped
 // through alone, with the controls disabled as the search has them.
@@ -160,7 +158,6 @@ void BM_WalkRecords(benchmark::State& State) {
     for (s.DataSet->First(); !s.DataSet->Eof(); s.DataSet->Next()) {}
   });
 }
-BENCHMARK(BM_WalkRecords)->Name("Walk/Records")->Unit(benchmark::kMillisecond);
 
 void BM_LocateAllColumns(benchmark::State& State) {
   TSetup& s = Setup();
@@ -170,7 +167,6 @@ void BM_LocateAllColumns(benchmark::State& State) {
       State.SkipWithError("not found");
   });
 }
-BENCHMARK(BM_LocateAllColumns)->Name("Locate/AllColumns")->Unit(benchmark::kMillisecond);
 
 void BM_PeerAllColumns(benchmark::State& State) {
   TSetup& s = Setup();
@@ -184,7 +180,6 @@ void BM_PeerAllColumns(benchmark::State& State) {
     benchmark::DoNotOptimize(at);
   });
 }
-BENCHMARK(BM_PeerAllColumns)->Name("Peer/AllColumns")->Unit(benchmark::kMillisecond);
 
 void BM_LocateNothingFound(benchmark::State& State) {
   TSetup& s = Setup();
@@ -194,27 +189,43 @@ void BM_LocateNothingFound(benchmark::State& State) {
       State.SkipWithError("found");
   });
 }
-BENCHMARK(BM_LocateNothingFound)->Name("Locate/AllNothingFound")->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    std::printf("%d records, %d visible columns; thread CPU time\n", Rows,
-                GSetup ? GSetup->Grid->VisibleColumnCount() : 0);
-    Bench::Ratio("locate-one-column-vs-qstring-contains", R.Counter("Locate/OneColumn", "cpu_ms"),
-                 R.Counter("Peer/OneColumn", "cpu_ms"), 5.0);
-    Bench::Ratio("locate-all-columns-vs-qstring-contains", R.Counter("Locate/AllColumns", "cpu_ms"),
-                 R.Counter("Peer/AllColumns", "cpu_ms"), 8.0);
-    std::printf("TIME dataset-walk-alone value=%.1fms (First, Next to the end: the floor of a search)%s\n",
-                R.Counter("Walk/Records", "cpu_ms"), Bench::Smoke() ? " (smoke)" : "");
-    std::printf("TIME locate-all-direction-nothing-found value=%.1fms (the data walked twice)%s\n",
-                R.Counter("Locate/AllNothingFound", "cpu_ms"), Bench::Smoke() ? " (smoke)" : "");
-  });
-  GSetup.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Locate/OneColumn", BM_LocateOneColumn)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Peer/OneColumn", BM_PeerOneColumn)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Walk/Records", BM_WalkRecords)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Locate/AllColumns", BM_LocateAllColumns)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Peer/AllColumns", BM_PeerAllColumns)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Locate/AllNothingFound", BM_LocateNothingFound)->Unit(benchmark::kMillisecond);
 }
+
+// The texts are shown and searched in Russian formats; the suites after this
+// one get the application's own settings back.
+TFormatSettings GFormatsBefore;
+
+void Start() {
+  GFormatsBefore = FormatSettings;
+  FormatSettings = TFormatSettings::Create(QLocale(QLocale::Russian, QLocale::Russia));
+  Register();
+}
+
+const bool Added = Bench::AddSuite(
+    "bench_datagrid_locate", Start,
+    [](const Bench::Reporter& R) {
+      std::printf("%d records, %d visible columns; thread CPU time\n", Rows,
+                  GSetup ? GSetup->Grid->VisibleColumnCount() : 0);
+      Bench::Ratio("locate-one-column-vs-qstring-contains", R.Counter("Locate/OneColumn", "cpu_ms"),
+                   R.Counter("Peer/OneColumn", "cpu_ms"), 5.0);
+      Bench::Ratio("locate-all-columns-vs-qstring-contains", R.Counter("Locate/AllColumns", "cpu_ms"),
+                   R.Counter("Peer/AllColumns", "cpu_ms"), 8.0);
+      std::printf("TIME dataset-walk-alone value=%.1fms (First, Next to the end: the floor of a search)%s\n",
+                  R.Counter("Walk/Records", "cpu_ms"), Bench::Smoke() ? " (smoke)" : "");
+      std::printf("TIME locate-all-direction-nothing-found value=%.1fms (the data walked twice)%s\n",
+                  R.Counter("Locate/AllNothingFound", "cpu_ms"), Bench::Smoke() ? " (smoke)" : "");
+    },
+    [] {
+      GSetup.reset();
+      FormatSettings = GFormatsBefore;
+    });
+
+}  // namespace datagrid_locate_bench

@@ -42,7 +42,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace datagrid_memtable_bench {
 
 const int Rows = int(Bench::Size(1'000'000, 3'000));
 // The far page: record 990,000 of 1,000,000.
@@ -152,14 +152,12 @@ void BM_RepaintGrid(benchmark::State& State) {
   State.counters["memtable_mode"] = s.Grid->MemTableSupport() ? 1 : 0;
   State.counters["visible_rows"] = s.Grid->VisibleDataRowCount();
 }
-BENCHMARK(BM_RepaintGrid)->Name("Repaint/Grid")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
 void BM_RepaintTableView(benchmark::State& State) {
   TOrdersSetup& s = Orders();
   s.View->scrollTo(s.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
   Bench::MeasureCpu(State, [&] { s.View->render(&s.ViewTarget); });
 }
-BENCHMARK(BM_RepaintTableView)->Name("Repaint/QTableView")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
 void BM_PageDown(benchmark::State& State) {
   TOrdersSetup& s = Orders();
@@ -174,13 +172,6 @@ void BM_PageDown(benchmark::State& State) {
   });
   State.counters["recno"] = s.DataSet->RecNo();
 }
-// Long enough runs that the two pages compare on a shared machine.
-BENCHMARK(BM_PageDown)
-    ->Name("PageDown")
-    ->Arg(0)
-    ->Arg(FarRecord)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(Bench::MinTime(4.0));
 
 // Three top nodes, the second ("Phones") with the children; collapsed.
 std::unique_ptr<TMemTableDataSetEh> MakeCatalogue() {
@@ -231,7 +222,6 @@ void BM_ExpandGrid(benchmark::State& State) {
   State.counters["memtable_mode"] = grid.MemTableSupport() ? 1 : 0;
   grid.SetDataSource(nullptr);
 }
-BENCHMARK(BM_ExpandGrid)->Name("Expand/Grid")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
 
 void BM_ExpandTreeView(benchmark::State& State) {
   QStandardItemModel model;
@@ -250,29 +240,47 @@ void BM_ExpandTreeView(benchmark::State& State) {
         view.render(&image);
       });
 }
-BENCHMARK(BM_ExpandTreeView)->Name("Expand/QTreeView")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
-    const double page0 = R.Counter("PageDown/0", "cpu_ms");
-    const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
-    const double expand = R.Counter("Expand/Grid", "cpu_ms");
-    std::printf("%d records in memory mode (%d children expanded); thread CPU time\n", Rows, Children);
-    Bench::Goal("memtable-grid-repaint", grid, 4.0);
-    Bench::Ratio("memtable-grid-repaint-vs-qtableview", grid, view, 1.0);
-    Bench::Ratio("memtable-grid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
-    Bench::Goal("memtable-grid-expand-100k-with-repaint", expand, 16.0);
-    Bench::Ratio("memtable-grid-expand-100k-vs-qtreeview", expand, R.Counter("Expand/QTreeView", "cpu_ms"), 1.0);
-  });
-  // QUORVEL_BENCH_IMAGE=FILE.png: what the orders grid painted last, to look at.
-  if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GOrders) GOrders->Target->ToImage().save(file);
-  // The views go before the application object.
-  GOrders.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Repaint/Grid", BM_RepaintGrid)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Repaint/QTableView", BM_RepaintTableView)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(2.0));
+  // Long enough runs that the two pages compare on a shared machine.
+  benchmark::RegisterBenchmark("PageDown", BM_PageDown)
+      ->Arg(0)
+      ->Arg(FarRecord)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(4.0));
+  benchmark::RegisterBenchmark("Expand/Grid", BM_ExpandGrid)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Expand/QTreeView", BM_ExpandTreeView)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
 }
+
+const bool Added = Bench::AddSuite(
+    "bench_datagrid_memtable", Register,
+    [](const Bench::Reporter& R) {
+      const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
+      const double page0 = R.Counter("PageDown/0", "cpu_ms");
+      const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
+      const double expand = R.Counter("Expand/Grid", "cpu_ms");
+      std::printf("%d records in memory mode (%d children expanded); thread CPU time\n", Rows, Children);
+      Bench::Goal("memtable-grid-repaint", grid, 4.0);
+      Bench::Ratio("memtable-grid-repaint-vs-qtableview", grid, view, 1.0);
+      Bench::Ratio("memtable-grid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
+      Bench::Goal("memtable-grid-expand-100k-with-repaint", expand, 16.0);
+      Bench::Ratio("memtable-grid-expand-100k-vs-qtreeview", expand, R.Counter("Expand/QTreeView", "cpu_ms"), 1.0);
+    },
+    [] {
+      // QUORVEL_BENCH_IMAGE=FILE.png: what the orders grid painted last, to look at.
+      if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GOrders)
+        GOrders->Target->ToImage().save(file);
+      GOrders.reset();
+    });
+
+}  // namespace datagrid_memtable_bench

@@ -36,7 +36,7 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace datagrid_mouse_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 constexpr int Width = 1280, Height = 800;
@@ -148,7 +148,6 @@ void BM_Click(benchmark::State& State) {
         g->Paint();
       });
 }
-BENCHMARK(BM_Click)->Name("Click")->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
 
 void BM_HoverGrid(benchmark::State& State) {
   TGridSetup* g = GridSetup();
@@ -162,7 +161,6 @@ void BM_HoverGrid(benchmark::State& State) {
         g->Paint();
       });
 }
-BENCHMARK(BM_HoverGrid)->Name("Hover/grid")->Unit(benchmark::kMillisecond);
 
 void BM_HoverView(benchmark::State& State) {
   TViewSetup* v = ViewSetup();
@@ -177,7 +175,6 @@ void BM_HoverView(benchmark::State& State) {
         v->Paint();
       });
 }
-BENCHMARK(BM_HoverView)->Name("Hover/view")->Unit(benchmark::kMillisecond);
 
 void BM_SizeGrid(benchmark::State& State) {
   TGridSetup* g = GridSetup();
@@ -197,7 +194,6 @@ void BM_SizeGrid(benchmark::State& State) {
   Send(w, QEvent::MouseButtonRelease, QPoint(title.Right - 1, y), Qt::LeftButton, Qt::NoButton);
   State.counters["width"] = g->Grid->Column(1)->Width();
 }
-BENCHMARK(BM_SizeGrid)->Name("Size/grid")->Unit(benchmark::kMillisecond);
 
 void BM_SizeView(benchmark::State& State) {
   TViewSetup* v = ViewSetup();
@@ -210,7 +206,6 @@ void BM_SizeView(benchmark::State& State) {
         v->Paint();
       });
 }
-BENCHMARK(BM_SizeView)->Name("Size/view")->Unit(benchmark::kMillisecond);
 
 void BM_Tick(benchmark::State& State) {
   const int at = int(State.range(0));
@@ -234,26 +229,32 @@ void BM_Tick(benchmark::State& State) {
   Send(w, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
   State.counters["selected"] = g->Grid->SelectedRows()->Count();
 }
-BENCHMARK(BM_Tick)->Name("Tick")->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
-    std::printf("%d records; mouse steps with their repaint in thread CPU time\n", Rows);
-    const std::string far = std::to_string(Far);
-    Bench::Ratio("datagrid-click-at-far-record-vs-record-0", GMeanMs["click/" + far], GMeanMs["click/0"], 1.1);
-    Bench::Ratio("datagrid-hot-tracking-move-vs-qtableview-hover", GMeanMs["hover/grid"], GMeanMs["hover/view"], 1.0);
-    Bench::Ratio("datagrid-live-sizing-step-vs-qheaderview-resize", GMeanMs["size/grid"], GMeanMs["size/view"], 1.0);
-    Bench::Ratio("datagrid-timed-scroll-tick-at-far-record-vs-record-0", GMeanMs["tick/" + far], GMeanMs["tick/0"],
-                 1.1);
-    std::fflush(stdout);
-  });
-  // The views go before the application object.
-  GView.reset();
-  GGrid.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Click", BM_Click)->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Hover/grid", BM_HoverGrid)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Hover/view", BM_HoverView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Size/grid", BM_SizeGrid)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Size/view", BM_SizeView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Tick", BM_Tick)->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
 }
+
+const bool Added = Bench::AddSuite(
+    "bench_datagrid_mouse", Register,
+    [](const Bench::Reporter&) {
+      std::printf("%d records; mouse steps with their repaint in thread CPU time\n", Rows);
+      const std::string far = std::to_string(Far);
+      Bench::Ratio("datagrid-click-at-far-record-vs-record-0", GMeanMs["click/" + far], GMeanMs["click/0"], 1.1);
+      Bench::Ratio("datagrid-hot-tracking-move-vs-qtableview-hover", GMeanMs["hover/grid"], GMeanMs["hover/view"],
+                   1.0);
+      Bench::Ratio("datagrid-live-sizing-step-vs-qheaderview-resize", GMeanMs["size/grid"], GMeanMs["size/view"], 1.0);
+      Bench::Ratio("datagrid-timed-scroll-tick-at-far-record-vs-record-0", GMeanMs["tick/" + far], GMeanMs["tick/0"],
+                   1.1);
+      std::fflush(stdout);
+    },
+    [] {
+      GView.reset();
+      GGrid.reset();
+    });
+
+}  // namespace datagrid_mouse_bench

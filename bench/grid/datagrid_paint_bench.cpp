@@ -37,7 +37,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace datagrid_paint_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 // The far page: record 99,000 of 100,000.
@@ -195,7 +195,6 @@ void BM_RepaintGrid(benchmark::State& State) {
   State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
   State.counters["columns"] = g.Grid->ColCount();
 }
-BENCHMARK(BM_RepaintGrid)->Name("Repaint/Grid")->Unit(benchmark::kMillisecond);
 
 void BM_RepaintRowPanel(benchmark::State& State) {
   TGridSetup& g = PanelGridSetup();
@@ -203,14 +202,12 @@ void BM_RepaintRowPanel(benchmark::State& State) {
   Bench::MeasureCpu(State, [&] { g.Grid->PaintTo(g.Target->Canvas()); });
   State.counters["visible_rows"] = g.Grid->DataLink()->BufferCount();
 }
-BENCHMARK(BM_RepaintRowPanel)->Name("Repaint/RowPanel")->Unit(benchmark::kMillisecond);
 
 void BM_RepaintTableView(benchmark::State& State) {
   TViewSetup& v = ViewSetup();
   v.View->scrollTo(v.Model->index(Rows / 2, 0), QAbstractItemView::PositionAtTop);
   Bench::MeasureCpu(State, [&] { v.View->render(&v.Target); });
 }
-BENCHMARK(BM_RepaintTableView)->Name("Repaint/QTableView")->Unit(benchmark::kMillisecond);
 
 void BM_PageDown(benchmark::State& State) {
   TGridSetup& g = GridSetup();
@@ -224,29 +221,32 @@ void BM_PageDown(benchmark::State& State) {
     down = !down;
   });
 }
-BENCHMARK(BM_PageDown)->Name("PageDown")->Arg(0)->Arg(FarRecord)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
-    const double page0 = R.Counter("PageDown/0", "cpu_ms");
-    const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
-    std::printf("%d records; repaint and page + repaint in thread CPU time\n", Rows);
-    Bench::Goal("datagrid-repaint", grid, 4.0);
-    Bench::Ratio("datagrid-repaint-vs-qtableview", grid, view, 1.0);
-    Bench::Ratio("datagrid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
-    Bench::Ratio("rowpanel-repaint-vs-line-mode", R.Counter("Repaint/RowPanel", "cpu_ms"), grid, 1.5);
-  });
-  // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
-  if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GGrid) GGrid->Target->ToImage().save(file);
-  // The views go before the application object.
-  GView.reset();
-  GPanelGrid.reset();
-  GGrid.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Repaint/Grid", BM_RepaintGrid)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Repaint/RowPanel", BM_RepaintRowPanel)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Repaint/QTableView", BM_RepaintTableView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PageDown", BM_PageDown)->Arg(0)->Arg(FarRecord)->Unit(benchmark::kMillisecond);
 }
+
+const bool Added = Bench::AddSuite(
+    "bench_datagrid_paint", Register,
+    [](const Bench::Reporter& R) {
+      const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
+      const double page0 = R.Counter("PageDown/0", "cpu_ms");
+      const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
+      std::printf("%d records; repaint and page + repaint in thread CPU time\n", Rows);
+      Bench::Goal("datagrid-repaint", grid, 4.0);
+      Bench::Ratio("datagrid-repaint-vs-qtableview", grid, view, 1.0);
+      Bench::Ratio("datagrid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
+      Bench::Ratio("rowpanel-repaint-vs-line-mode", R.Counter("Repaint/RowPanel", "cpu_ms"), grid, 1.5);
+    },
+    [] {
+      // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
+      if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GGrid) GGrid->Target->ToImage().save(file);
+      GView.reset();
+      GPanelGrid.reset();
+      GGrid.reset();
+    });
+
+}  // namespace datagrid_paint_bench

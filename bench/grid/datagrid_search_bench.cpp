@@ -34,7 +34,7 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace datagrid_search_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 constexpr int Width = 1280, Height = 800;
@@ -129,7 +129,6 @@ void BM_TypeGrid(benchmark::State& State) {
                          Prefix.size();
   State.counters["found"] = s->DataSet->RecNo();
 }
-BENCHMARK(BM_TypeGrid)->Name("Type/grid")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
 void BM_TypeView(benchmark::State& State) {
   TSetup* s = Setup();
@@ -153,7 +152,6 @@ void BM_TypeView(benchmark::State& State) {
                          Prefix.size();
   State.counters["found"] = v->currentIndex().row() + 1;
 }
-BENCHMARK(BM_TypeView)->Name("Type/view")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
 void BM_Next(benchmark::State& State) {
   TSetup* s = Setup();
@@ -170,7 +168,6 @@ void BM_Next(benchmark::State& State) {
   State.counters["recno"] = s->DataSet->RecNo();
   g->StopInplaceSearch();
 }
-BENCHMARK(BM_Next)->Name("Next")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
 
 void BM_ToolTip(benchmark::State& State) {
   TSetup* s = Setup();
@@ -186,23 +183,26 @@ void BM_ToolTip(benchmark::State& State) {
       State, [] {}, [&] { shown = g->GetCellHintInfo(at, info); });
   State.counters["hint"] = shown ? 1 : 0;
 }
-BENCHMARK(BM_ToolTip)->Name("ToolTip")->Unit(benchmark::kMicrosecond)->MinTime(Bench::MinTime(1.0));
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
-    std::printf("%d records; a prefix first matched at record %d, per typed character with its repaint\n", Rows, Far);
-    Bench::Ratio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GMeanMs["type/grid"], GMeanMs["type/view"],
-                 1.5);
-    Bench::Goal("datagrid-inc-search-char", GMeanMs["type/grid"], 50.0);
-    Bench::Goal("datagrid-inc-search-next-1000-on", GMeanMs["next"], 5.0);
-    Bench::Goal("datagrid-tool-tip-decision", GMeanMs["tooltip"], 0.2);
-    std::fflush(stdout);
-  });
-  G.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Type/grid", BM_TypeGrid)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Type/view", BM_TypeView)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Next", BM_Next)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("ToolTip", BM_ToolTip)->Unit(benchmark::kMicrosecond)->MinTime(Bench::MinTime(1.0));
 }
+
+const bool Added = Bench::AddSuite(
+    "bench_datagrid_search", Register,
+    [](const Bench::Reporter&) {
+      std::printf("%d records; a prefix first matched at record %d, per typed character with its repaint\n", Rows,
+                  Far);
+      Bench::Ratio("datagrid-inc-search-char-vs-qtableview-keyboardsearch", GMeanMs["type/grid"],
+                   GMeanMs["type/view"], 1.5);
+      Bench::Goal("datagrid-inc-search-char", GMeanMs["type/grid"], 50.0);
+      Bench::Goal("datagrid-inc-search-next-1000-on", GMeanMs["next"], 5.0);
+      Bench::Goal("datagrid-tool-tip-decision", GMeanMs["tooltip"], 0.2);
+      std::fflush(stdout);
+    },
+    [] { G.reset(); });
+
+}  // namespace datagrid_search_bench

@@ -34,7 +34,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace lookupgrid_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 constexpr int VisibleRows = 8;
@@ -128,7 +128,6 @@ void BM_OpenGrid(benchmark::State& State) {
   TBitmap target(600, 400);
   Bench::MeasureCpu(State, [&] { OpenList(&target); });
 }
-BENCHMARK(BM_OpenGrid)->Name("Open/PopupDataGrid")->Unit(benchmark::kMillisecond);
 
 void BM_OpenView(benchmark::State& State) {
   Setup();
@@ -137,7 +136,6 @@ void BM_OpenView(benchmark::State& State) {
   QImage target(600, 400, QImage::Format_RGB32);
   Bench::MeasureCpu(State, [&] { OpenView(target); });
 }
-BENCHMARK(BM_OpenView)->Name("Open/QTableView")->Unit(benchmark::kMillisecond);
 
 void BM_WheelGrid(benchmark::State& State) {
   TBitmap target(600, 400);
@@ -150,7 +148,6 @@ void BM_WheelGrid(benchmark::State& State) {
     down = !down;
   });
 }
-BENCHMARK(BM_WheelGrid)->Name("Wheel/PopupDataGrid")->Unit(benchmark::kMillisecond);
 
 void BM_WheelView(benchmark::State& State) {
   QImage target(600, 400, QImage::Format_RGB32);
@@ -164,7 +161,6 @@ void BM_WheelView(benchmark::State& State) {
     down = !down;
   });
 }
-BENCHMARK(BM_WheelView)->Name("Wheel/QTableView")->Unit(benchmark::kMillisecond);
 
 void BM_PageGrid(benchmark::State& State) {
   TBitmap target(600, 400);
@@ -178,7 +174,6 @@ void BM_PageGrid(benchmark::State& State) {
     down = !down;
   });
 }
-BENCHMARK(BM_PageGrid)->Name("PageDown/PopupDataGrid")->Unit(benchmark::kMillisecond);
 
 void BM_PageView(benchmark::State& State) {
   QImage target(600, 400, QImage::Format_RGB32);
@@ -193,7 +188,6 @@ void BM_PageView(benchmark::State& State) {
     down = !down;
   });
 }
-BENCHMARK(BM_PageView)->Name("PageDown/QTableView")->Unit(benchmark::kMillisecond);
 
 void BM_SearchLast(benchmark::State& State) {
   TBitmap target(600, 400);
@@ -207,22 +201,27 @@ void BM_SearchLast(benchmark::State& State) {
   });
   SetTickCountSource({});
 }
-BENCHMARK(BM_SearchLast)->Name("Search/LastRecord")->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    std::printf("%d list records; thread CPU time\n", Rows);
-    for (const char* c : {"Open", "Wheel", "PageDown"})
-      Bench::Ratio(std::string("lookup-") + c + "-vs-qtableview",
-                   R.Counter(std::string(c) + "/PopupDataGrid", "cpu_ms"),
-                   R.Counter(std::string(c) + "/QTableView", "cpu_ms"), 1.0);
-    Bench::Goal("lookup-search-char-finding-last-record", R.Counter("Search/LastRecord", "cpu_ms"), 20.0, "ms");
-  });
-  GSetup.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Open/PopupDataGrid", BM_OpenGrid)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Open/QTableView", BM_OpenView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Wheel/PopupDataGrid", BM_WheelGrid)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Wheel/QTableView", BM_WheelView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PageDown/PopupDataGrid", BM_PageGrid)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PageDown/QTableView", BM_PageView)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Search/LastRecord", BM_SearchLast)->Unit(benchmark::kMillisecond);
 }
+
+const bool Added = Bench::AddSuite(
+    "bench_lookupgrid", Register,
+    [](const Bench::Reporter& R) {
+      std::printf("%d list records; thread CPU time\n", Rows);
+      for (const char* c : {"Open", "Wheel", "PageDown"})
+        Bench::Ratio(std::string("lookup-") + c + "-vs-qtableview",
+                     R.Counter(std::string(c) + "/PopupDataGrid", "cpu_ms"),
+                     R.Counter(std::string(c) + "/QTableView", "cpu_ms"), 1.0);
+      Bench::Goal("lookup-search-char-finding-last-record", R.Counter("Search/LastRecord", "cpu_ms"), 20.0, "ms");
+    },
+    [] { GSetup.reset(); });
+
+}  // namespace lookupgrid_bench
