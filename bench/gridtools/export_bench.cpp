@@ -38,7 +38,7 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace export_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 
@@ -97,7 +97,6 @@ void BM_ExportCsv(benchmark::State& State) {
       [&] { WriteDBGridEhToExportStream(TDBGridEhExportAsCSV::StaticClass(), s->Grid.get(), &ms, true); });
   State.counters["MB"] = double(ms.Size()) / 1e6;
 }
-BENCHMARK(BM_ExportCsv)->Name("Export/CSV")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
 // The peer: the same texts, quoted, fwrite()n by hand.
 void BM_LoopCsv(benchmark::State& State) {
@@ -138,7 +137,6 @@ void BM_LoopCsv(benchmark::State& State) {
   if (out) std::fclose(out);
   std::free(buffer);
 }
-BENCHMARK(BM_LoopCsv)->Name("Loop/CSV")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
 // Each writer of the copy alone, to see where the copy's time goes.
 void BM_ExportFormat(benchmark::State& State, TClass Writer, const char* Name) {
@@ -150,22 +148,6 @@ void BM_ExportFormat(benchmark::State& State, TClass Writer, const char* Name) {
   // The size of the payload: the copy's time follows the bytes it writes.
   State.counters["MB"] = double(ms.Size()) / 1e6;
 }
-BENCHMARK_CAPTURE(BM_ExportFormat, Text, TDBGridEhExportAsText::StaticClass(), "text")
-    ->Name("Export/Text")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(Bench::MinTime(1.0));
-BENCHMARK_CAPTURE(BM_ExportFormat, UnicodeText, TDBGridEhExportAsUnicodeText::StaticClass(), "unicode")
-    ->Name("Export/UnicodeText")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(Bench::MinTime(1.0));
-BENCHMARK_CAPTURE(BM_ExportFormat, RTF, TDBGridEhExportAsRTF::StaticClass(), "rtf")
-    ->Name("Export/RTF")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(Bench::MinTime(1.0));
-BENCHMARK_CAPTURE(BM_ExportFormat, VCLDBIF, TDBGridEhExportAsVCLDBIF::StaticClass(), "vcldbif")
-    ->Name("Export/VCLDBIF")
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(Bench::MinTime(1.0));
 
 void BM_CopyAll(benchmark::State& State) {
   TSetup* s = Setup();
@@ -173,28 +155,46 @@ void BM_CopyAll(benchmark::State& State) {
   GMeanMs["copy"] = Bench::MeanStepMs(
       State, [] {}, [&] { DBGridEh_DoCopyAction(s->Grid.get(), true); });
 }
-BENCHMARK(BM_CopyAll)->Name("Copy/All")->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
+void Register() {
   InstallDBGridEhClipboardActions();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter&) {
-    std::printf("%d orders; thread CPU time\n", Rows);
-    if (!GError.isEmpty()) {
-      std::printf("RATIO export-csv-vs-plain-loop ratio=n/a (no database server: %s)\n", qPrintable(GError));
-      std::fflush(stdout);
-      return;
-    }
-    Bench::Ratio("export-csv-vs-plain-loop", GMeanMs["export"], GMeanMs["loop"], 2.0);
-    Bench::Ratio("ctrl-c-five-formats-vs-csv-export", GMeanMs["copy"], GMeanMs["export"], 6.0);
+  benchmark::RegisterBenchmark("Export/CSV", BM_ExportCsv)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Loop/CSV", BM_LoopCsv)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+  benchmark::RegisterBenchmark("Export/Text", BM_ExportFormat, TDBGridEhExportAsText::StaticClass(), "text")
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Export/UnicodeText", BM_ExportFormat, TDBGridEhExportAsUnicodeText::StaticClass(),
+                               "unicode")
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Export/RTF", BM_ExportFormat, TDBGridEhExportAsRTF::StaticClass(), "rtf")
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Export/VCLDBIF", BM_ExportFormat, TDBGridEhExportAsVCLDBIF::StaticClass(), "vcldbif")
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(1.0));
+  benchmark::RegisterBenchmark("Copy/All", BM_CopyAll)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
+}
+
+void PrintResults(const Bench::Reporter&) {
+  std::printf("%d orders; thread CPU time\n", Rows);
+  if (!GError.isEmpty()) {
+    std::printf("RATIO export-csv-vs-plain-loop ratio=n/a (no database server: %s)\n", qPrintable(GError));
     std::fflush(stdout);
-  });
+    return;
+  }
+  Bench::Ratio("export-csv-vs-plain-loop", GMeanMs["export"], GMeanMs["loop"], 2.0);
+  Bench::Ratio("ctrl-c-five-formats-vs-csv-export", GMeanMs["copy"], GMeanMs["export"], 6.0);
+  std::fflush(stdout);
+}
+
+// The grid, the query and its connection go before the database they read.
+void Teardown() {
   const bool drop = bool(GSetup);
   GSetup.reset();
   if (drop) Server().DropDatabase(DbName());
-  return status;
 }
+
+const bool Added = Bench::AddSuite("bench_gridtools_export", Register, PrintResults, Teardown);
+
+}  // namespace export_bench

@@ -5,15 +5,24 @@
 // client running the same rewritten statement into /dev/null.
 //
 // Wall-clock milliseconds (the server's work is the larger part of both);
-// the medians of the runs are compared, the two sides taking turns.
+// the medians of the runs are compared, the two sides taking turns. Each
+// filter is a case of its own (Filter/half, Filter/100) of one iteration that
+// makes all the runs of that filter; the lines after them print the medians.
 //
-//   scripts/db start; scripts/desktop build/bench/gridtools/bench_filterrow [RUNS]
+//   scripts/db start
+//   [QUORVEL_FILTERROW_RUNS=N] scripts/desktop build/bench/gridtools/bench_gridtools --suite=bench_filterrow
+//
+// N runs of each filter (7 by default, 1 in smoke mode) after one that warms
+// the server's caches. Without an X display, the mariadb client or the server
+// nothing is measured; a database that cannot be made or filled fails the
+// program.
+#include "bench/gridtools/FilterRowBench.h"
+
 #include "grid/DBGridEh.h"
 #include "gridtools/ADOFeatures.h"
 #include "gridtools/SQLTextRewrite.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADODataSet.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OrdersFill.h"
@@ -27,9 +36,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
-namespace {
+namespace filterrow_bench {
 
 // The application's orders query: the filter marker line and the sort line.
 String OrdersSQL() {
@@ -72,120 +83,199 @@ double RunClient(const TestServer& Server, const String& Db, const String& Sql) 
   return Bench::MonotonicMs() - start;
 }
 
-}  // namespace
+const TestServer& Server() {
+  static const TestServer server;
+  return server;
+}
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(7, 1));
-  const long long rows = Bench::Size(100000, 1000);
-  const TestServer server;
-  String error = server.Probe();
-  if (qEnvironmentVariableIsEmpty("DISPLAY") || server.Client().isEmpty() || !error.isEmpty()) {
-    std::printf("bench_filterrow: %s; nothing measured\n",
-                qEnvironmentVariableIsEmpty("DISPLAY") ? "no X display" : qPrintable(error));
-    return 0;
+struct TCase {
+  const char* Name;
+  String Filter;
+  std::vector<double> Ours, Peer;
+  int Rows = 0;
+  bool Ran = false;
+};
+
+// The orders database and the orders list over it: a form with the grid and
+// its filter row over the application's orders query.
+struct TSetup {
+  String Db;
+  long long MaxId = 0, Count = 0;
+  std::unique_ptr<TForm> Form;
+  TADOConnection* Connection = nullptr;
+  TADOQuery* Orders = nullptr;
+  TDBGridEh* Grid = nullptr;
+  std::vector<TCase> Cases;
+};
+
+std::unique_ptr<TSetup> GSetup;
+int GRuns = 0;
+// Why nothing was measured (no display, client or server), and whether the
+// database could not be made.
+bool GNothing = false;
+String GNothingWhy;
+bool GFailed = false;
+String GMarkerBefore;
+
+TSetup* Setup() {
+  if (GSetup || GNothing || GFailed) return GSetup.get();
+  String error = Server().Probe();
+  if (qEnvironmentVariableIsEmpty("DISPLAY") || Server().Client().isEmpty() || !error.isEmpty()) {
+    GNothing = true;
+    GNothingWhy = qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("no X display") : error;
+    return nullptr;
   }
   const String db = QStringLiteral("qbench_filterrow_%1").arg(::getpid());
-  if (!server.CreateDatabase(db, {QStringLiteral("db/demo.sql")}, error)) {
+  if (!Server().CreateDatabase(db, {QStringLiteral("db/demo.sql")}, error)) {
     std::fprintf(stderr, "bench_filterrow: cannot make %s: %s\n", qPrintable(db), qPrintable(error));
-    return 1;
+    GFailed = true;
+    return nullptr;
   }
-  const auto drop = ScopeExit([&] { server.DropDatabase(db); });
-  if (const TestServer::Result fill = server.Run({db}, QByteArray::fromStdString(Bench::OrdersFillSql(rows)), -1);
+  if (const TestServer::Result fill =
+          Server().Run({db}, QByteArray::fromStdString(Bench::OrdersFillSql(Bench::Size(100000, 1000))), -1);
       !fill.Ok) {
     std::fprintf(stderr, "bench_filterrow: cannot fill %s: %s\n", qPrintable(db), qPrintable(fill.Error));
-    return 1;
+    Server().DropDatabase(db);
+    GFailed = true;
+    return nullptr;
   }
-  const long long maxId =
-      server.Run({db, QStringLiteral("-N"), QStringLiteral("-e"), QStringLiteral("SELECT MAX(id) FROM main")})
-          .Output.trimmed()
-          .toLongLong();
-  const long long count =
-      server.Run({db, QStringLiteral("-N"), QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) FROM main")})
-          .Output.trimmed()
-          .toLongLong();
+  auto s = std::make_unique<TSetup>();
+  s->Db = db;
+  s->MaxId = Server()
+                 .Run({db, QStringLiteral("-N"), QStringLiteral("-e"), QStringLiteral("SELECT MAX(id) FROM main")})
+                 .Output.trimmed()
+                 .toLongLong();
+  s->Count = Server()
+                 .Run({db, QStringLiteral("-N"), QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) FROM main")})
+                 .Output.trimmed()
+                 .toLongLong();
 
-  InitApplicationObjects();
-  RegisterADODatasetFeaturesEh();
-  const TValueRestorer<String> marker(SQLFilterMarker, QStringLiteral("1=1 AND"));
-  TForm form(nullptr);
-  form.SetBounds(40, 40, 1000, 600);
-  auto* conn = new TADOConnection(&form);
-  conn->SetLoginPrompt(false);
-  conn->SetConnectionString(ADOConnectionString(server.Settings(db)));
-  conn->Open();
-  auto* orders = new TADOQuery(&form);
-  orders->SetConnection(conn);
-  orders->SQL()->SetText(OrdersSQL());
-  auto* source = new TDataSource(&form);
-  source->SetDataSet(orders);
-  auto* grid = new TDBGridEh(&form);
-  grid->SetParent(&form);
-  grid->SetAlign(alClient);
+  s->Form = std::make_unique<TForm>(nullptr);
+  s->Form->SetBounds(40, 40, 1000, 600);
+  s->Connection = new TADOConnection(s->Form.get());
+  s->Connection->SetLoginPrompt(false);
+  s->Connection->SetConnectionString(ADOConnectionString(Server().Settings(db)));
+  s->Connection->Open();
+  s->Orders = new TADOQuery(s->Form.get());
+  s->Orders->SetConnection(s->Connection);
+  s->Orders->SQL()->SetText(OrdersSQL());
+  auto* source = new TDataSource(s->Form.get());
+  source->SetDataSet(s->Orders);
+  s->Grid = new TDBGridEh(s->Form.get());
+  s->Grid->SetParent(s->Form.get());
+  s->Grid->SetAlign(alClient);
   for (const char* name : {"id", "date", "status", "devtype", "brand", "model", "client", "phone", "user"})
-    grid->Columns()->Add()->SetFieldName(QString::fromUtf8(name));
-  grid->STFilter()->SetVisible(true);
-  grid->SetDataSource(source);
-  orders->Open();
-  form.Show();
-  app.processEvents();
+    s->Grid->Columns()->Add()->SetFieldName(QString::fromUtf8(name));
+  s->Grid->STFilter()->SetVisible(true);
+  s->Grid->SetDataSource(source);
+  s->Orders->Open();
+  s->Form->Show();
+  QApplication::processEvents();
 
-  TColumnEh* idColumn = grid->Columns()->GetColumn(0);
   // Every joined table has an id: the order's is named with its table.
-  idColumn->STFilter()->SetDataField(QStringLiteral("m.id"));
-  struct Case {
-    const char* Name;
-    String Filter;
-    std::vector<double> Ours, Peer;
-    int Rows = 0;
+  s->Grid->Columns()->GetColumn(0)->STFilter()->SetDataField(QStringLiteral("m.id"));
+  s->Cases = {
+      {"half", QStringLiteral("> %1").arg(s->MaxId - s->Count / 2), {}, {}},
+      {"100", QStringLiteral("> %1").arg(s->MaxId - 100), {}, {}},
   };
-  std::vector<Case> cases = {
-      {"half", QStringLiteral("> %1").arg(maxId - count / 2)},
-      {"100", QStringLiteral("> %1").arg(maxId - 100)},
-  };
+  GSetup = std::move(s);
+  return GSetup.get();
+}
+
+// The runs of one filter, the grid and the client taking turns.
+void Measure(TSetup& S, TCase& C) {
+  TDBGridEh* grid = S.Grid;
+  TColumnEh* idColumn = grid->Columns()->GetColumn(0);
   // Back to every order, untimed.
   auto clear = [&] {
     idColumn->STFilter()->Clear();
     grid->ApplyFilter();
-    app.processEvents();
+    QApplication::processEvents();
   };
-  for (Case& c : cases) {
-    // The statement the filter gives, which the client runs.
-    idColumn->STFilter()->SetExpressionStr(c.Filter);
-    grid->ApplyFilter();
-    const String sql = orders->SQL()->Text();
-    c.Rows = orders->RecordCount();
-    for (int r = 0; r < runs + 1; ++r) {
-      clear();
-      idColumn->STFilter()->SetExpressionStr(c.Filter);
-      auto ours = [&] {
-        const double start = Bench::MonotonicMs();
-        grid->ApplyFilter();
-        grid->Repaint();
-        return Bench::MonotonicMs() - start;
-      };
-      double a = 0, p = 0;
-      if (r % 2 == 0) {
-        a = ours();
-        p = RunClient(server, db, sql);
-      } else {
-        p = RunClient(server, db, sql);
-        a = ours();
-      }
-      // The first run warms the server's caches and is not counted.
-      if (r == 0) continue;
-      if (a >= 0) c.Ours.push_back(a);
-      if (p >= 0) c.Peer.push_back(p);
+  // The statement the filter gives, which the client runs.
+  idColumn->STFilter()->SetExpressionStr(C.Filter);
+  grid->ApplyFilter();
+  const String sql = S.Orders->SQL()->Text();
+  C.Rows = S.Orders->RecordCount();
+  for (int r = 0; r < GRuns + 1; ++r) {
+    clear();
+    idColumn->STFilter()->SetExpressionStr(C.Filter);
+    auto ours = [&] {
+      const double start = Bench::MonotonicMs();
+      grid->ApplyFilter();
+      grid->Repaint();
+      return Bench::MonotonicMs() - start;
+    };
+    double a = 0, p = 0;
+    if (r % 2 == 0) {
+      a = ours();
+      p = RunClient(Server(), S.Db, sql);
+    } else {
+      p = RunClient(Server(), S.Db, sql);
+      a = ours();
     }
+    // The first run warms the server's caches and is not counted.
+    if (r == 0) continue;
+    if (a >= 0) C.Ours.push_back(a);
+    if (p >= 0) C.Peer.push_back(p);
   }
-  std::printf("%lld orders; medians of %d runs, wall-clock\n", count, runs);
-  for (const Case& c : cases) {
+  C.Ran = true;
+}
+
+void BM_Filter(benchmark::State& State, int Index) {
+  TSetup* s = Setup();
+  if (!s) return State.SkipWithError(GFailed ? "no orders database" : "nothing measured");
+  TCase& c = s->Cases[size_t(Index)];
+  for (auto _ : State) Measure(*s, c);
+  State.counters["grid_ms"] = Median(c.Ours);
+  State.counters["client_ms"] = Median(c.Peer);
+  State.counters["rows"] = c.Rows;
+}
+
+// The application's filter marker, and its feature registrations of the
+// start (they stay for the suites after this one, which do not filter).
+void Start() {
+  const char* runs = std::getenv("QUORVEL_FILTERROW_RUNS");
+  GRuns = runs ? std::max(1, std::atoi(runs)) : int(Bench::Size(7, 1));
+  RegisterADODatasetFeaturesEh();
+  GMarkerBefore = SQLFilterMarker;
+  SQLFilterMarker = QStringLiteral("1=1 AND");
+  benchmark::RegisterBenchmark("Filter/half", BM_Filter, 0)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Filter/100", BM_Filter, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+void PrintResults(const Bench::Reporter&) {
+  if (GNothing) {
+    std::printf("bench_filterrow: %s; nothing measured\n", qPrintable(GNothingWhy));
+    return;
+  }
+  if (!GSetup) return;
+  std::printf("%lld orders; medians of %d runs, wall-clock\n", GSetup->Count, GRuns);
+  for (const TCase& c : GSetup->Cases) {
+    if (!c.Ran) continue;
     std::printf("filter \"%s\": %d rows, grid %.1f ms, client %.1f ms\n", qPrintable(c.Filter), c.Rows,
                 Median(c.Ours), Median(c.Peer));
     Bench::Ratio(std::string("filter-row-enter-to-repaint-") + c.Name + "-vs-mariadb-client", Median(c.Ours),
                  Median(c.Peer), 1.5);
   }
-  orders->Close();
-  conn->Close();
-  return 0;
+  std::fflush(stdout);
 }
+
+// The form with the grid, the query and its connection go before the
+// database they read.
+void Teardown() {
+  if (GSetup) {
+    GSetup->Orders->Close();
+    GSetup->Connection->Close();
+    GSetup->Form.reset();
+    Server().DropDatabase(GSetup->Db);
+    GSetup.reset();
+  }
+  SQLFilterMarker = GMarkerBefore;
+}
+
+const bool Added = Bench::AddSuite("bench_filterrow", Start, PrintResults, Teardown);
+
+bool Failed() { return GFailed; }
+
+}  // namespace filterrow_bench

@@ -31,7 +31,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace lookupcombo_bench {
 
 const int Rows = int(Bench::Size(100'000, 2'000));
 constexpr int BoxWidth = 260, BoxHeight = 24;
@@ -120,7 +120,6 @@ void BM_TypeBox(benchmark::State& State) {
   if (s.Box->GetText() != Name(Rows)) State.SkipWithError("the typed character found no record");
   State.counters["cpu_ms"] = ms;
 }
-BENCHMARK(BM_TypeBox)->Name("Type/LookupCombo")->Unit(benchmark::kMillisecond);
 
 void BM_TypeCombo(benchmark::State& State) {
   TSetup& s = Setup();
@@ -143,7 +142,6 @@ void BM_TypeCombo(benchmark::State& State) {
   }
   State.counters["cpu_ms"] = ms;
 }
-BENCHMARK(BM_TypeCombo)->Name("Type/QComboBox")->Unit(benchmark::kMillisecond);
 
 void BM_SetKeyValue(benchmark::State& State) {
   TSetup& s = Setup();
@@ -157,21 +155,22 @@ void BM_SetKeyValue(benchmark::State& State) {
   if (s.DataSet->FieldByName("id")->AsInteger() < Rows - 20) State.SkipWithError("the list did not follow the key");
   State.counters["cpu_ms"] = ms;
 }
-BENCHMARK(BM_SetKeyValue)->Name("KeyValue/Set")->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    std::printf("%d names; thread CPU time\n", Rows);
-    const double ours = R.Counter("Type/LookupCombo", "cpu_ms");
-    Bench::Ratio("lookupcombo-type-last-vs-qcombobox-completer", ours, R.Counter("Type/QComboBox", "cpu_ms"), 1.5);
-    Bench::Goal("lookupcombo-type-last", ours, 20.0, "ms");
-    Bench::Goal("lookupcombo-keyvalue-set", R.Counter("KeyValue/Set", "cpu_ms"), 5.0, "ms");
-  });
-  GSetup.reset();
-  return status;
+void Register() {
+  benchmark::RegisterBenchmark("Type/LookupCombo", BM_TypeBox)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Type/QComboBox", BM_TypeCombo)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("KeyValue/Set", BM_SetKeyValue)->Unit(benchmark::kMillisecond);
 }
+
+const bool Added = Bench::AddSuite(
+    "bench_lookupcombo", Register,
+    [](const Bench::Reporter& R) {
+      std::printf("%d names; thread CPU time\n", Rows);
+      const double ours = R.Counter("Type/LookupCombo", "cpu_ms");
+      Bench::Ratio("lookupcombo-type-last-vs-qcombobox-completer", ours, R.Counter("Type/QComboBox", "cpu_ms"), 1.5);
+      Bench::Goal("lookupcombo-type-last", ours, 20.0, "ms");
+      Bench::Goal("lookupcombo-keyvalue-set", R.Counter("KeyValue/Set", "cpu_ms"), 5.0, "ms");
+    },
+    [] { GSetup.reset(); });
+
+}  // namespace lookupcombo_bench
