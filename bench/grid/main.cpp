@@ -5,7 +5,9 @@
 //
 // Every suite shares the application object made here; each frees its grids
 // and views in its teardown, before the next suite runs and before the
-// application object goes.
+// application object goes. QUORVEL_BENCH_IMAGE=FILE.png saves what the grid of
+// bench_datagrid_paint, bench_datagrid_memtable or bench_datagrid_grouping
+// painted last; each of them writes the file, so run the one to look at alone.
 #include "bench/support/BenchSupport.h"
 #include "platform/ui/Application.h"
 
