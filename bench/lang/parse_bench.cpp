@@ -11,7 +11,7 @@
 // measures its load(). RATIO lines: each size's time per line against the
 // time per line at 1,000 lines (goal 2), and each size against Lua.
 //
-//   parse_bench
+//   bench_lang --suite=parse_bench
 
 #include "bench/support/BenchSupport.h"
 #include "script/ILParser.h"
