@@ -4,6 +4,13 @@
 // database of it, the mariadb client timed as the peer, a paint watch and
 // the median of runs.
 //
+// The folder's in-process benchmarks are suites of one program,
+// app_bench_ui; each measures on its own (no Google Benchmark cases) and
+// returns its exit status:
+//
+//   int Run() { ... return 0; }
+//   const bool Added = AddAppSuite("app_stock_bench", Run);
+//
 //   TQuorvelSession session("app_stock_bench");
 //   if (!session.Start(Server(), db)) return 1;     // signed in as the first user
 //   ... RunClient("app_stock_bench", ClientArgs(session.Settings(), db) << sql, session.Settings().Password)
@@ -21,6 +28,18 @@
 class QEvent;
 
 namespace AppBench {
+
+// Adds a suite that runs Run once and registers no cases (the library's
+// note that no case matched is kept off std::cerr); a status other than 0
+// makes Failed() true. Returns true, for a namespace-scope constant.
+bool AddAppSuite(const char* Name, int (*Run)());
+// True once a suite returned a status other than 0.
+bool Failed();
+
+// The runs of a suite: the count the command line gave (SetRuns), at least
+// 1, else Default.
+int Runs(int Default);
+void SetRuns(int Runs);
 
 // The server the benchmark fills its database on.
 const TestServer& Server();

@@ -17,7 +17,7 @@
 // prints the milestones order-edit-start and order-editor-painted under
 // QUORVEL_TIMING. Smoke mode: 1,000 orders, one run.
 //
-//   app_editor_bench [runs]          (default 20)
+//   app_bench_ui --suite=app_editor_bench [runs]          (default 20)
 
 #include "app/DataModule.h"
 #include "app/Login.h"
@@ -35,7 +35,6 @@
 #include "platform/ui/std/Edit.h"
 #include "tests/support/db/TestServer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,7 +50,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace order_editor_bench {
 
 using namespace AppBench;
 
@@ -117,11 +116,8 @@ double OpenEditor(TPaintWatch& Watch) {
   return Watch.PaintedAt > 0 ? Watch.PaintedAt - start : -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(20, 1));
+int Run() {
+  const int runs = Runs(int(Bench::Size(20, 1)));
   const long long orders = Bench::Size(100000, 1000);
   String error = Server().Probe();
   if (qEnvironmentVariableIsEmpty("DISPLAY") || Server().Client().isEmpty() || !error.isEmpty()) {
@@ -192,3 +188,7 @@ int main(int argc, char** argv) {
   Bench::Ratio("editor-vs-client-seven-statements", Median(ours), Median(peer), 3.0);
   return 0;
 }
+
+const bool Added = AddAppSuite("app_editor_bench", Run);
+
+}  // namespace order_editor_bench

@@ -23,7 +23,7 @@
 // without them it says so and measures nothing. Smoke mode: 1,000 orders,
 // one run.
 //
-//   app_reports_bench [runs]          (default 5)
+//   app_bench_ui --suite=app_reports_bench [runs]          (default 5)
 
 #include "app/DataModule.h"
 #include "app/Login.h"
@@ -44,7 +44,6 @@
 #include "report/Report.h"
 #include "tests/support/db/TestServer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -59,7 +58,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace reports_bench {
 
 using namespace AppBench;
 
@@ -108,11 +107,8 @@ TTimes Measure(TfrxReport* Report, const std::function<void()>& Show) {
   return times;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(5, 1));
+int Run() {
+  const int runs = Runs(int(Bench::Size(5, 1)));
   const long long orders = Bench::Size(100000, 1000);
   String error = Server().Probe();
   if (qEnvironmentVariableIsEmpty("DISPLAY") || Server().Client().isEmpty() || !error.isEmpty()) {
@@ -218,3 +214,7 @@ int main(int argc, char** argv) {
   Bench::Ratio("intake-act-vs-client-qInReport-qOutReport", Median(actFirst), Median(actClient), 3.0);
   return 0;
 }
+
+const bool Added = AddAppSuite("app_reports_bench", Run);
+
+}  // namespace reports_bench

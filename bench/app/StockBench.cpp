@@ -19,7 +19,7 @@
 // command-line client; without them it says so and measures nothing.
 // Smoke mode: 1,000 items, 10,000 lines, one run.
 //
-//   app_stock_bench [runs]          (default 10)
+//   app_bench_ui --suite=app_stock_bench [runs]          (default 10)
 
 #include "app/DataModule.h"
 #include "app/Login.h"
@@ -39,7 +39,6 @@
 #include "platform/ui/std/Edit.h"
 #include "tests/support/db/TestServer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,7 +55,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace stock_bench {
 
 using namespace AppBench;
 
@@ -150,11 +149,8 @@ double OpenLine(TPaintWatch& Watch, int& HistoryRows, String& Shown) {
   return Watch.PaintedAt > 0 ? Watch.PaintedAt - start : -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(10, 1));
+int Run() {
+  const int runs = Runs(int(Bench::Size(10, 1)));
   const long long items = Bench::Size(100000, 1000);
   const long long lines = Bench::Size(1000000, 10000);
   String error = Server().Probe();
@@ -279,3 +275,7 @@ int main(int argc, char** argv) {
   std::printf("line dialog / client history and residue: ratio=%.3f\n", Median(line) / Median(lineClient));
   return 0;
 }
+
+const bool Added = AddAppSuite("app_stock_bench", Run);
+
+}  // namespace stock_bench

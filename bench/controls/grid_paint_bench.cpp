@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace grid_paint_bench {
 
 constexpr int kFewRows = 1'000;
 // Smoke mode keeps the row counts apart but spares the huge axis.
@@ -53,20 +53,18 @@ void BM_PaintFullScreenGrid(benchmark::State& state) {
   state.counters["visible_cols"] = g->VisibleColCount();
   state.counters["visible_rows"] = g->VisibleRowCount();
 }
-BENCHMARK(BM_PaintFullScreenGrid)->Arg(kFewRows)->Arg(kManyRows)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const std::string run = "BM_PaintFullScreenGrid/";
-    const double few = R.Counter(run + std::to_string(kFewRows), "cpu_ms");
-    const double many = R.Counter(run + std::to_string(kManyRows), "cpu_ms");
-    Bench::Goal("paint-" + std::to_string(kFewRows) + "-rows", few, 4.0);
-    Bench::Goal("paint-" + std::to_string(kManyRows) + "-rows", many, 4.0);
-    Bench::Ratio("paint-many-rows-vs-few", many, few, 1.1);
-  });
+void Register() {
+  benchmark::RegisterBenchmark("BM_PaintFullScreenGrid", BM_PaintFullScreenGrid)->Arg(kFewRows)->Arg(kManyRows)->Unit(benchmark::kMillisecond);
 }
+
+const bool Added = Bench::AddSuite("bench_controls", Register, [](const Bench::Reporter& R) {
+  const std::string run = "BM_PaintFullScreenGrid/";
+  const double few = R.Counter(run + std::to_string(kFewRows), "cpu_ms");
+  const double many = R.Counter(run + std::to_string(kManyRows), "cpu_ms");
+  Bench::Goal("paint-" + std::to_string(kFewRows) + "-rows", few, 4.0);
+  Bench::Goal("paint-" + std::to_string(kManyRows) + "-rows", many, 4.0);
+  Bench::Ratio("paint-many-rows-vs-few", many, few, 1.1);
+});
+
+}  // namespace grid_paint_bench

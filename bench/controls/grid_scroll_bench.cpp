@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace grid_scroll_bench {
 
 // Smoke mode scrolls a shorter table; the far row stays near its end.
 const int kRows = int(Bench::Size(1'000'000, 10'000));
@@ -82,9 +82,6 @@ void BM_GridRowDownAtRow999000(benchmark::State& state) { ScrollGrid(state, kFar
 // The cells show "column:row": rows from 100,000 on draw as many digits as row
 // 999,000, so this run tells the position apart from the longer texts.
 void BM_GridRowDownAtRow100000(benchmark::State& state) { ScrollGrid(state, kMiddleRow); }
-BENCHMARK(BM_GridRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridRowDownAtRow100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The peer: Qt's table view of as many rows and columns, one item a step.
 class BigModel : public QAbstractTableModel {
@@ -123,31 +120,37 @@ void ScrollTable(benchmark::State& state, int Row) {
 
 void BM_QtTableRowDownAtRow0(benchmark::State& state) { ScrollTable(state, 0); }
 void BM_QtTableRowDownAtRow999000(benchmark::State& state) { ScrollTable(state, kFarRow); }
-BENCHMARK(BM_QtTableRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtTableRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-}  // namespace
+QtMessageHandler GPreviousHandler = nullptr;
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+void Register() {
   // The off-screen platform says on every shown window that it stacks none.
-  qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Msg) {
+  GPreviousHandler = qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Msg) {
     if (Type == QtWarningMsg && Msg.contains(QLatin1String("does not support raise"))) return;
     std::fprintf(stderr, "%s\n", qPrintable(Msg));
   });
-  QApplication app(argc, argv);
-  InitApplicationObjects();
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const double grid0 = R.Ms("BM_GridRowDownAtRow0"), gridFar = R.Ms("BM_GridRowDownAtRow999000");
-    const double gridMiddle = R.Ms("BM_GridRowDownAtRow100000");
-    const double table0 = R.Ms("BM_QtTableRowDownAtRow0"), tableFar = R.Ms("BM_QtTableRowDownAtRow999000");
-    std::printf("one row down, repaint included (CPU), rows 0, %d and %d of %d; Qt's table view at 0: %.3f ms\n",
-                kMiddleRow, kFarRow, kRows, table0);
-    Bench::Goal("scroll-at-row-0", grid0, 4.0);
-    Bench::Goal("scroll-at-far-row", gridFar, 4.0);
-    Bench::Ratio("scroll-far-row-vs-row-0", gridFar, grid0, 1.1);
-    // Texts of the same length: the position alone.
-    Bench::Ratio("scroll-far-row-vs-middle-row", gridFar, gridMiddle, 1.1);
-    Bench::Ratio("scroll-far-row-vs-qtableview", gridFar, tableFar, 1.0);
-  });
+  benchmark::RegisterBenchmark("BM_GridRowDownAtRow0", BM_GridRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_GridRowDownAtRow100000", BM_GridRowDownAtRow100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_GridRowDownAtRow999000", BM_GridRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_QtTableRowDownAtRow0", BM_QtTableRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_QtTableRowDownAtRow999000", BM_QtTableRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
+
+const bool Added = Bench::AddSuite(
+    "bench_grid_scroll", Register,
+    [](const Bench::Reporter& R) {
+      const double grid0 = R.Ms("BM_GridRowDownAtRow0"), gridFar = R.Ms("BM_GridRowDownAtRow999000");
+      const double gridMiddle = R.Ms("BM_GridRowDownAtRow100000");
+      const double table0 = R.Ms("BM_QtTableRowDownAtRow0"), tableFar = R.Ms("BM_QtTableRowDownAtRow999000");
+      std::printf("one row down, repaint included (CPU), rows 0, %d and %d of %d; Qt's table view at 0: %.3f ms\n",
+                  kMiddleRow, kFarRow, kRows, table0);
+      Bench::Goal("scroll-at-row-0", grid0, 4.0);
+      Bench::Goal("scroll-at-far-row", gridFar, 4.0);
+      Bench::Ratio("scroll-far-row-vs-row-0", gridFar, grid0, 1.1);
+      // Texts of the same length: the position alone.
+      Bench::Ratio("scroll-far-row-vs-middle-row", gridFar, gridMiddle, 1.1);
+      Bench::Ratio("scroll-far-row-vs-qtableview", gridFar, tableFar, 1.0);
+    },
+    [] { qInstallMessageHandler(GPreviousHandler); });
+
+}  // namespace grid_scroll_bench

@@ -29,7 +29,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace richtext_pictures_bench {
 
 // Runs Step once an iteration, timed on the thread's CPU clock.
 template <typename F>
@@ -157,24 +157,23 @@ void BM_QtLoadFromData(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_RtfToDocument)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtSetHtml)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DocumentToRtf)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtToHtml)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetGraphicForField)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+void Register() {
   std::printf("RTF document: %lld bytes, %d paragraphs; HTML of it: %lld characters; JPEG: %lld bytes\n",
               static_cast<long long>(Rtf().size()), SourceDocument().blockCount(),
               static_cast<long long>(Html().size()), static_cast<long long>(Jpeg().size()));
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    Bench::Ratio("rtf-read", R.Ms("BM_RtfToDocument"), R.Ms("BM_QtSetHtml"), 2.0);
-    Bench::Ratio("rtf-write", R.Ms("BM_DocumentToRtf"), R.Ms("BM_QtToHtml"), 1.5);
-    Bench::Ratio("photo-from-field", R.Ms("BM_GetGraphicForField"), R.Ms("BM_QtLoadFromData"), 1.1);
-  });
+  benchmark::RegisterBenchmark("BM_RtfToDocument", BM_RtfToDocument)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_QtSetHtml", BM_QtSetHtml)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_DocumentToRtf", BM_DocumentToRtf)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_QtToHtml", BM_QtToHtml)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_GetGraphicForField", BM_GetGraphicForField)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_QtLoadFromData", BM_QtLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
+
+const bool Added = Bench::AddSuite("bench_richtext_pictures", Register, [](const Bench::Reporter& R) {
+  Bench::Ratio("rtf-read", R.Ms("BM_RtfToDocument"), R.Ms("BM_QtSetHtml"), 2.0);
+  Bench::Ratio("rtf-write", R.Ms("BM_DocumentToRtf"), R.Ms("BM_QtToHtml"), 1.5);
+  Bench::Ratio("photo-from-field", R.Ms("BM_GetGraphicForField"), R.Ms("BM_QtLoadFromData"), 1.1);
+});
+
+}  // namespace richtext_pictures_bench

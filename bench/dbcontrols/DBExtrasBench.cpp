@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace db_extras_bench {
 
 const int kRecords = int(Bench::Size(1000, 20));
 const int kNoteBytes = int(Bench::Size(100000, 10000));
@@ -160,20 +160,18 @@ void BM_QtSetHtmlAndLoadFromData(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_StepRichEditAndImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_QtSetHtmlAndLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  InitApplicationObjects();
+void Register() {
   std::printf("%d records; notes of %lld bytes of RTF; photos %dx%d, %lld bytes of JPEG\n", kRecords,
               static_cast<long long>(Data().Notes[0].size()), kPhotoWidth, kPhotoHeight,
               static_cast<long long>(Data().Photos[0].size()));
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    Bench::Ratio("step-richedit-image", R.Ms("BM_StepRichEditAndImage"), R.Ms("BM_QtSetHtmlAndLoadFromData"), 1.5);
-    Bench::Goal("step-richedit-image-per-record", R.Ms("BM_StepRichEditAndImage"), 30.0, "ms");
-  });
+  benchmark::RegisterBenchmark("BM_StepRichEditAndImage", BM_StepRichEditAndImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_QtSetHtmlAndLoadFromData", BM_QtSetHtmlAndLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
+
+const bool Added = Bench::AddSuite("bench_dbextras", Register, [](const Bench::Reporter& R) {
+  Bench::Ratio("step-richedit-image", R.Ms("BM_StepRichEditAndImage"), R.Ms("BM_QtSetHtmlAndLoadFromData"), 1.5);
+  Bench::Goal("step-richedit-image-per-record", R.Ms("BM_StepRichEditAndImage"), 30.0, "ms");
+});
+
+}  // namespace db_extras_bench

@@ -21,6 +21,7 @@
 // measures, prints the goals and ratios, and drops the database. Without the
 // client it says so and measures nothing.
 
+#include "bench/dbcontrols/DBControlsBench.h"
 #include "bench/support/BenchSupport.h"
 #include "dbcontrols/LookupData.h"
 #include "platform/ado/ADODataSet.h"
@@ -31,7 +32,7 @@
 #include <cstdio>
 #include <random>
 
-namespace {
+namespace lookup_cache_bench {
 
 const int kRows = int(Bench::Size(100000, 2000));
 
@@ -160,42 +161,53 @@ void BM_DatasetLookup(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(t.Lookup(keyField, key(rnd), result));
 }
 
-BENCHMARK(BM_FillCache_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
-BENCHMARK(BM_FillCache_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
-BENCHMARK(BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
-BENCHMARK(BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
-BENCHMARK(BM_CacheLookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_DatasetLookup)->Unit(benchmark::kMicrosecond);
-}  // namespace
+// True once the database was made and the cases registered.
+bool GMeasuring = false;
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+void Register() {
+  GMeasuring = false;
   if (Srv().Client().isEmpty()) {
     std::printf("dbcontrols_bench: %s; nothing measured\n", qPrintable(Srv().Probe()));
-    return 0;
+    return;
   }
   QString error;
   if (!Prepare(error) || !T().Open()) {
     std::fprintf(stderr, "dbcontrols_bench: no database to measure on (%s)\n", qPrintable(error));
     Drop();
-    return 1;
+    DBControlsBench::Failed = true;
+    return;
   }
-  const int status = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const double inOrder = R.Ms("BM_FillCache_InKeyOrder"), shuffled = R.Ms("BM_FillCache_Shuffled");
-    const double walk = R.Ms("BM_WalkTable_InKeyOrder"), walkShuffled = R.Ms("BM_WalkTable_Shuffled");
-    const double small = R.Ns("BM_CacheLookup/1000"), large = R.Ns("BM_CacheLookup/100000");
-    const double dataset = R.Ns("BM_DatasetLookup");
-    std::printf("\nLookup cache over the client table, %d rows:\n", kRows);
-    Bench::Goal("lookup-fill-in-key-order", inOrder, 150.0);
-    Bench::Goal("lookup-fill-shuffled", shuffled, 150.0);
-    Bench::Ratio("lookup-fill-in-key-order-vs-walk", inOrder, walk, 2.0);
-    Bench::Ratio("lookup-fill-shuffled-vs-walk", shuffled, walkShuffled, 2.0);
-    Bench::Ratio("lookup-key-in-100000-vs-1000-pairs", large, small, 10.0);
-    Bench::Ratio("lookup-cached-vs-dataset-lookup", large, dataset, 1.0);
-  });
-  T().Clients.Close();
-  T().ShuffledClients.Close();
-  T().Conn.Close();
-  Drop();
-  return status;
+  GMeasuring = true;
+  benchmark::RegisterBenchmark("BM_FillCache_InKeyOrder", BM_FillCache_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+  benchmark::RegisterBenchmark("BM_FillCache_Shuffled", BM_FillCache_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+  benchmark::RegisterBenchmark("BM_WalkTable_InKeyOrder", BM_WalkTable_InKeyOrder)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+  benchmark::RegisterBenchmark("BM_WalkTable_Shuffled", BM_WalkTable_Shuffled)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0))->UseRealTime();
+  benchmark::RegisterBenchmark("BM_CacheLookup", BM_CacheLookup)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_DatasetLookup", BM_DatasetLookup)->Unit(benchmark::kMicrosecond);
 }
+
+const bool Added = Bench::AddSuite(
+    "dbcontrols_bench", Register,
+    [](const Bench::Reporter& R) {
+      if (!GMeasuring) return;
+      const double inOrder = R.Ms("BM_FillCache_InKeyOrder"), shuffled = R.Ms("BM_FillCache_Shuffled");
+      const double walk = R.Ms("BM_WalkTable_InKeyOrder"), walkShuffled = R.Ms("BM_WalkTable_Shuffled");
+      const double small = R.Ns("BM_CacheLookup/1000"), large = R.Ns("BM_CacheLookup/100000");
+      const double dataset = R.Ns("BM_DatasetLookup");
+      std::printf("\nLookup cache over the client table, %d rows:\n", kRows);
+      Bench::Goal("lookup-fill-in-key-order", inOrder, 150.0);
+      Bench::Goal("lookup-fill-shuffled", shuffled, 150.0);
+      Bench::Ratio("lookup-fill-in-key-order-vs-walk", inOrder, walk, 2.0);
+      Bench::Ratio("lookup-fill-shuffled-vs-walk", shuffled, walkShuffled, 2.0);
+      Bench::Ratio("lookup-key-in-100000-vs-1000-pairs", large, small, 10.0);
+      Bench::Ratio("lookup-cached-vs-dataset-lookup", large, dataset, 1.0);
+    },
+    [] {
+      if (!GMeasuring) return;
+      T().Clients.Close();
+      T().ShuffledClients.Close();
+      T().Conn.Close();
+      Drop();
+    });
+
+}  // namespace lookup_cache_bench

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace sum_list_bench {
 
 const int kRows = int(Bench::Size(100000, 5000));
 
@@ -129,37 +129,37 @@ void EditLoop(benchmark::State& state, bool withSums) {
 void BM_EditWithSumList(benchmark::State& state) { EditLoop(state, true); }
 void BM_EditWithoutSumList(benchmark::State& state) { EditLoop(state, false); }
 
-BENCHMARK(BM_SumListFirstTotals)
+void Register() {
+  benchmark::RegisterBenchmark("BM_SumListFirstTotals", BM_SumListFirstTotals)
     ->Arg(kRows)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(Bench::MinTime(1.0))
     ->UseRealTime();
-BENCHMARK(BM_SumListFirstTotalsVirtualRecords)
+  benchmark::RegisterBenchmark("BM_SumListFirstTotalsVirtualRecords", BM_SumListFirstTotalsVirtualRecords)
     ->Arg(kRows)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(Bench::MinTime(1.0))
     ->UseRealTime();
-BENCHMARK(BM_BareWalk)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0))->UseRealTime();
-BENCHMARK(BM_EditWithSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_EditWithoutSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const std::string rows = "/" + std::to_string(kRows);
-    const double first = R.Ms("BM_SumListFirstTotals" + rows);
-    const double firstVirtual = R.Ms("BM_SumListFirstTotalsVirtualRecords" + rows);
-    const double walk = R.Ms("BM_BareWalk" + rows);
-    const double editSmall = R.Ns("BM_EditWithSumList/1000"), editLarge = R.Ns("BM_EditWithSumList" + rows);
-    const double bareLarge = R.Ns("BM_EditWithoutSumList" + rows);
-    std::printf("\nSum list over %d records (sum, average and count of a field, count of records):\n", kRows);
-    Bench::Goal("sumlist-first-totals", first, 50.0);
-    Bench::Ratio("sumlist-first-totals-vs-bare-walk", first, walk, 2.0);
-    Bench::Ratio("sumlist-first-totals-virtual-records-vs-bare-walk", firstVirtual, walk, 2.0);
-    Bench::Ratio("sumlist-edit-at-" + std::to_string(kRows) + "-vs-1000", editLarge, editSmall, 1.1);
-    if (editLarge > 0 && bareLarge > 0)
-      std::printf("the sum list adds %.0f ns to an edit at %d records\n", editLarge - bareLarge, kRows);
-    Bench::Ratio("sumlist-edit-vs-edit-without", editLarge, bareLarge, 2.0);
-  });
+  benchmark::RegisterBenchmark("BM_BareWalk", BM_BareWalk)->Arg(kRows)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(1.0))->UseRealTime();
+  benchmark::RegisterBenchmark("BM_EditWithSumList", BM_EditWithSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_EditWithoutSumList", BM_EditWithoutSumList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kNanosecond);
 }
+
+const bool Added = Bench::AddSuite("bench_sumlist", Register, [](const Bench::Reporter& R) {
+  const std::string rows = "/" + std::to_string(kRows);
+  const double first = R.Ms("BM_SumListFirstTotals" + rows);
+  const double firstVirtual = R.Ms("BM_SumListFirstTotalsVirtualRecords" + rows);
+  const double walk = R.Ms("BM_BareWalk" + rows);
+  const double editSmall = R.Ns("BM_EditWithSumList/1000"), editLarge = R.Ns("BM_EditWithSumList" + rows);
+  const double bareLarge = R.Ns("BM_EditWithoutSumList" + rows);
+  std::printf("\nSum list over %d records (sum, average and count of a field, count of records):\n", kRows);
+  Bench::Goal("sumlist-first-totals", first, 50.0);
+  Bench::Ratio("sumlist-first-totals-vs-bare-walk", first, walk, 2.0);
+  Bench::Ratio("sumlist-first-totals-virtual-records-vs-bare-walk", firstVirtual, walk, 2.0);
+  Bench::Ratio("sumlist-edit-at-" + std::to_string(kRows) + "-vs-1000", editLarge, editSmall, 1.1);
+  if (editLarge > 0 && bareLarge > 0)
+    std::printf("the sum list adds %.0f ns to an edit at %d records\n", editLarge - bareLarge, kRows);
+  Bench::Ratio("sumlist-edit-vs-edit-without", editLarge, bareLarge, 2.0);
+});
+
+}  // namespace sum_list_bench

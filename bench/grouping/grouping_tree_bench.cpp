@@ -35,7 +35,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace grouping_tree_bench {
 
 const int kRecords = int(Bench::Size(1000000, 5000));
 
@@ -166,14 +166,15 @@ void BM_RebuildMillion(benchmark::State& state) {
   state.counters["objects_ms"] = objects;
   state.counters["groups"] = double(map.size());
 }
-BENCHMARK(BM_RebuildMillion)->Name("Rebuild/Million")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const double tree = R.Counter("Rebuild/Million", "tree_ms");
-    Bench::Goal("group-tree-million", tree, 2000.0);
-    Bench::Ratio("group-tree-vs-map", tree, R.Counter("Rebuild/Million", "peer_ms"), 3.0);
-  });
+void Register() {
+  benchmark::RegisterBenchmark("BM_RebuildMillion", BM_RebuildMillion)->Name("Rebuild/Million")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }
+
+const bool Added = Bench::AddSuite("bench_grouping_tree", Register, [](const Bench::Reporter& R) {
+  const double tree = R.Counter("Rebuild/Million", "tree_ms");
+  Bench::Goal("group-tree-million", tree, 2000.0);
+  Bench::Ratio("group-tree-vs-map", tree, R.Counter("Rebuild/Million", "peer_ms"), 3.0);
+});
+
+}  // namespace grouping_tree_bench

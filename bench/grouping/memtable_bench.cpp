@@ -38,7 +38,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace memtable_bench {
 
 // Smoke mode: a table of 10,000 records, lookups at 1,000 to 10,000.
 const int kMillion = int(Bench::Size(1000000, 10000));
@@ -150,7 +150,6 @@ void BM_AppendMillionWithUniqueIndex(benchmark::State& state) {
   state.counters["peer_ratio"] = table / peer;
   state.counters["budget_ratio"] = table / 1.5;
 }
-BENCHMARK(BM_AppendMillionWithUniqueIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The same records without an index: what the index itself costs.
 void BM_AppendMillionWithoutIndex(benchmark::State& state) {
@@ -161,7 +160,6 @@ void BM_AppendMillionWithoutIndex(benchmark::State& state) {
   for (auto _ : state) table = BuildTable(ftInteger, false, keys);
   state.counters["table_s"] = table;
 }
-BENCHMARK(BM_AppendMillionWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Descending keys, as the auto-increment counter hands them out (-1, -2, ...):
 // every new key goes to the front of the index.
@@ -174,7 +172,6 @@ void BM_AppendMillionAutoIncrement(benchmark::State& state) {
   state.counters["table_s"] = table;
   state.counters["budget_ratio"] = table / 1.5;
 }
-BENCHMARK(BM_AppendMillionAutoIncrement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 std::vector<Variant> Probes(int Records) {
   std::vector<Variant> probes;
@@ -234,24 +231,28 @@ void BM_KeyLookup(benchmark::State& state) {
   state.counters["peer_ns_at_1e6"] = peer;
   state.counters["peer_ratio"] = large / peer;
 }
-BENCHMARK(BM_KeyLookup)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const auto ms = [&](const char* Run, const char* Counter) {
-      const double s = R.Counter(Run, Counter);
-      return s < 0 ? -1 : s * 1e3;
-    };
-    const char* const unique = "BM_AppendMillionWithUniqueIndex";
-    std::printf("%d records\n", kMillion);
-    Bench::Goal("memtable-append-unique-index", ms(unique, "table_s"), 1500.0);
-    Bench::Goal("memtable-append-auto-increment", ms("BM_AppendMillionAutoIncrement", "table_s"), 1500.0);
-    Bench::Ratio("memtable-append-vs-std-map", ms(unique, "table_s"), ms(unique, "peer_s"), 3.0);
-    Bench::Ratio("memtable-lookup-growth", R.Counter("BM_KeyLookup", "ns_at_1e6"),
-                 R.Counter("BM_KeyLookup", "ns_at_1e4"), 10.0);
-    Bench::Ratio("memtable-lookup-vs-std-map-find", R.Counter("BM_KeyLookup", "ns_at_1e6"),
-                 R.Counter("BM_KeyLookup", "peer_ns_at_1e6"), 3.0);
-  });
+void Register() {
+  benchmark::RegisterBenchmark("BM_AppendMillionWithUniqueIndex", BM_AppendMillionWithUniqueIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_AppendMillionWithoutIndex", BM_AppendMillionWithoutIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_AppendMillionAutoIncrement", BM_AppendMillionAutoIncrement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_KeyLookup", BM_KeyLookup)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }
+
+const bool Added = Bench::AddSuite("bench_grouping", Register, [](const Bench::Reporter& R) {
+  const auto ms = [&](const char* Run, const char* Counter) {
+    const double s = R.Counter(Run, Counter);
+    return s < 0 ? -1 : s * 1e3;
+  };
+  const char* const unique = "BM_AppendMillionWithUniqueIndex";
+  std::printf("%d records\n", kMillion);
+  Bench::Goal("memtable-append-unique-index", ms(unique, "table_s"), 1500.0);
+  Bench::Goal("memtable-append-auto-increment", ms("BM_AppendMillionAutoIncrement", "table_s"), 1500.0);
+  Bench::Ratio("memtable-append-vs-std-map", ms(unique, "table_s"), ms(unique, "peer_s"), 3.0);
+  Bench::Ratio("memtable-lookup-growth", R.Counter("BM_KeyLookup", "ns_at_1e6"),
+               R.Counter("BM_KeyLookup", "ns_at_1e4"), 10.0);
+  Bench::Ratio("memtable-lookup-vs-std-map-find", R.Counter("BM_KeyLookup", "ns_at_1e6"),
+               R.Counter("BM_KeyLookup", "peer_ns_at_1e6"), 3.0);
+});
+
+}  // namespace memtable_bench

@@ -37,7 +37,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace memtable_view_bench {
 
 // A million orders and 100,000 children; a few hundred in smoke mode.
 const int kMillion = int(Bench::Size(1000000, 2000));
@@ -120,7 +120,6 @@ void BM_ViewOfAMillion(benchmark::State& state) {
   state.counters["peer_sort_ms"] = peer;
   state.counters["sort_ratio"] = sort / peer;
 }
-BENCHMARK(BM_ViewOfAMillion)->Name("View/Million")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ExpandHundredThousand(benchmark::State& state) {
   double tree = 0, dataset = 0, peer = 0;
@@ -204,22 +203,21 @@ void BM_ExpandHundredThousand(benchmark::State& state) {
   state.counters["tree_ratio"] = tree / peer;
   state.counters["dataset_ratio"] = dataset / peer;
 }
-BENCHMARK(BM_ExpandHundredThousand)
+
+void Register() {
+  benchmark::RegisterBenchmark("BM_ViewOfAMillion", BM_ViewOfAMillion)->Name("View/Million")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_ExpandHundredThousand", BM_ExpandHundredThousand)
     ->Name("Expand/HundredThousand")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Qt's views paint into images: no display is needed.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    Bench::Ratio("sort-million", R.Counter("View/Million", "sort_ms"), R.Counter("View/Million", "peer_sort_ms"), 1.0);
-    const double expand = R.Counter("Expand/HundredThousand", "dataset_ms");
-    Bench::Ratio("expand-100k", expand, R.Counter("Expand/HundredThousand", "peer_ms"), 1.0);
-    Bench::Goal("expand-100k-dataset", expand, 16.0);
-  });
 }
+
+const bool Added = Bench::AddSuite("bench_memtable_view", Register, [](const Bench::Reporter& R) {
+  Bench::Ratio("sort-million", R.Counter("View/Million", "sort_ms"), R.Counter("View/Million", "peer_sort_ms"), 1.0);
+  const double expand = R.Counter("Expand/HundredThousand", "dataset_ms");
+  Bench::Ratio("expand-100k", expand, R.Counter("Expand/HundredThousand", "peer_ms"), 1.0);
+  Bench::Goal("expand-100k-dataset", expand, 16.0);
+});
+
+}  // namespace memtable_view_bench

@@ -26,7 +26,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace lang_bench {
 
 // Smoke mode: shorter loops, a smaller fib and program, one pass each.
 const int kLoopCount = int(Bench::Size(10000000, 10000));
@@ -182,8 +182,6 @@ void RunVersusLua(benchmark::State& state, const TLangText& Text, int Count, con
   state.SetLabel(std::string(What) + " in " + Text.Lang);
 }
 
-}  // namespace
-
 static void BM_LoopVersusLua(benchmark::State& state) {
   const std::string chunk = "local n = " + std::to_string(kLoopCount) +
                             "\nlocal even, odd = 0, 0\nlocal t = os.clock()\n"
@@ -200,7 +198,6 @@ static void BM_LoopVersusLua(benchmark::State& state) {
         return sum == Int64(kLoopCount) * (kLoopCount + 1) / 2;
       });
 }
-BENCHMARK(BM_LoopVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 
 static void BM_FibVersusLua(benchmark::State& state) {
   const std::string chunk =
@@ -212,7 +209,6 @@ static void BM_FibVersusLua(benchmark::State& state) {
       [](TfsScript& s) { s.SetVariables(QStringLiteral("r"), Variant(0)); },
       [](TfsScript& s) { return s.Variables(QStringLiteral("r")).AsInt64() == Fib(kFibN); });
 }
-BENCHMARK(BM_FibVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 
 static void BM_Compile5000Lines(benchmark::State& state) {
   const String text = BigProgram(kProgramLines);
@@ -229,7 +225,6 @@ static void BM_Compile5000Lines(benchmark::State& state) {
   }
   state.counters["lines"] = double(text.count(QLatin1Char('\n')) + 1);
 }
-BENCHMARK(BM_Compile5000Lines)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(5, 1));
 
 static void BM_SourceLoopVersusLua(benchmark::State& state) {
   TfsScript s(nullptr);
@@ -265,25 +260,33 @@ static void BM_SourceLoopVersusLua(benchmark::State& state) {
     state.counters["ratio_global"] = best / luaGlobal;
   }
 }
-BENCHMARK(BM_SourceLoopVersusLua)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 
-int main(int argc, char** argv) {
-  const bool haveLua = !QStandardPaths::findExecutable(QStringLiteral("lua5.4")).isEmpty();
-  return Bench::Main(argc, argv, [haveLua](const Bench::Reporter& R) {
-    if (!haveLua) std::printf("lua5.4 is not installed: the comparisons with Lua have no peer\n");
-    std::printf("loops of %d passes, fib(%d), processor time in seconds\n", kLoopCount, kFibN);
-    Bench::Goal("lang-compile-" + std::to_string(kProgramLines) + "-lines", R.Ms("BM_Compile5000Lines"), 200.0);
-    const char* const source = "BM_SourceLoopVersusLua";
-    Bench::Ratio("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
-                 3.0);
-    Bench::Ratio("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"), R.Counter(source, "lua_global_s"),
-                 3.0);
-    for (int i = 0; i < 4; ++i) {
-      const std::string loop = "BM_LoopVersusLua/" + std::to_string(i), fib = "BM_FibVersusLua/" + std::to_string(i);
-      Bench::Ratio(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
-                   R.Counter(loop, "lua_s"), 3.0);
-      Bench::Ratio(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
-                   R.Counter(fib, "lua_s"), 3.0);
-    }
-  });
+bool GHaveLua = false;
+
+void Register() {
+  GHaveLua = !QStandardPaths::findExecutable(QStringLiteral("lua5.4")).isEmpty();
+  benchmark::RegisterBenchmark("BM_LoopVersusLua", BM_LoopVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
+  benchmark::RegisterBenchmark("BM_FibVersusLua", BM_FibVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
+  benchmark::RegisterBenchmark("BM_Compile5000Lines", BM_Compile5000Lines)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(5, 1));
+  benchmark::RegisterBenchmark("BM_SourceLoopVersusLua", BM_SourceLoopVersusLua)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 }
+
+const bool Added = Bench::AddSuite("lang_bench", Register, [](const Bench::Reporter& R) {
+  if (!GHaveLua) std::printf("lua5.4 is not installed: the comparisons with Lua have no peer\n");
+  std::printf("loops of %d passes, fib(%d), processor time in seconds\n", kLoopCount, kFibN);
+  Bench::Goal("lang-compile-" + std::to_string(kProgramLines) + "-lines", R.Ms("BM_Compile5000Lines"), 200.0);
+  const char* const source = "BM_SourceLoopVersusLua";
+  Bench::Ratio("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
+               3.0);
+  Bench::Ratio("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"), R.Counter(source, "lua_global_s"),
+               3.0);
+  for (int i = 0; i < 4; ++i) {
+    const std::string loop = "BM_LoopVersusLua/" + std::to_string(i), fib = "BM_FibVersusLua/" + std::to_string(i);
+    Bench::Ratio(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
+                 R.Counter(loop, "lua_s"), 3.0);
+    Bench::Ratio(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
+                 R.Counter(fib, "lua_s"), 3.0);
+  }
+});
+
+}  // namespace lang_bench

@@ -11,7 +11,7 @@
 // measures its load(). RATIO lines: each size's time per line against the
 // time per line at 1,000 lines (goal 2), and each size against Lua.
 //
-//   parse_bench
+//   bench_lang --suite=parse_bench
 
 #include "bench/support/BenchSupport.h"
 #include "script/ILParser.h"
@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace parse_bench {
 
 double ProcessSeconds() { return Bench::ProcessCpuMs() / 1e3; }
 
@@ -126,7 +126,6 @@ std::string LuaProgram(int Lines) {
 const int kLines[] = {int(Bench::Size(1000, 100)), int(Bench::Size(10000, 300)), int(Bench::Size(100000, 1000))};
 const int kDepths[] = {int(Bench::Size(100, 10)), int(Bench::Size(1000, 100)), int(Bench::Size(10000, 1000))};
 
-}  // namespace
 
 // Programs of 1,000, 10,000 and 100,000 lines in each language: the time
 // per line at each size, and Lua's for the same program.
@@ -149,7 +148,6 @@ static void BM_ParseLines(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_ParseLines)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Brackets nested 100, 1,000 and 10,000 deep: compiled or refused, and Lua
 // on the same expression.
@@ -171,30 +169,34 @@ static void BM_ParseNesting(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_ParseNesting)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    for (int k = 0; k < int(std::size(kShapes)); ++k) {
-      const std::string run = "BM_ParseLines/" + std::to_string(k);
-      const std::string lang = kShapes[k].Lang;
-      const std::string first = std::to_string(kLines[0]);
-      for (int lines : kLines) {
-        const std::string size = std::to_string(lines);
-        // The front end is several times slower than Lua's single-pass
-        // compiler: it builds an intermediate tree first.
-        Bench::Ratio("parse-" + lang + "-" + size + "-lines-vs-lua", R.Counter(run, "us_per_line_" + size),
-                     R.Counter(run, "lua_us_per_line_" + size), 40);
-        if (lines != kLines[0])
-          Bench::Ratio("parse-" + lang + "-" + size + "-lines-per-line-vs-" + first, R.Counter(run, "us_per_line_" + size),
-                       R.Counter(run, "us_per_line_" + first), 2);
-      }
-      const std::string nest = "BM_ParseNesting/" + std::to_string(k);
-      for (int depth : kDepths) {
-        const std::string d = std::to_string(depth);
-        Bench::Ratio("parse-" + lang + "-nesting-" + d + "-vs-lua", R.Counter(nest, "ms_" + d),
-                     R.Counter(nest, "lua_ms_" + d), 40);
-      }
-    }
-  });
+void Register() {
+  benchmark::RegisterBenchmark("BM_ParseLines", BM_ParseLines)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_ParseNesting", BM_ParseNesting)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
+
+const bool Added = Bench::AddSuite("parse_bench", Register, [](const Bench::Reporter& R) {
+  for (int k = 0; k < int(std::size(kShapes)); ++k) {
+    const std::string run = "BM_ParseLines/" + std::to_string(k);
+    const std::string lang = kShapes[k].Lang;
+    const std::string first = std::to_string(kLines[0]);
+    for (int lines : kLines) {
+      const std::string size = std::to_string(lines);
+      // The front end is several times slower than Lua's single-pass
+      // compiler: it builds an intermediate tree first.
+      Bench::Ratio("parse-" + lang + "-" + size + "-lines-vs-lua", R.Counter(run, "us_per_line_" + size),
+                   R.Counter(run, "lua_us_per_line_" + size), 40);
+      if (lines != kLines[0])
+        Bench::Ratio("parse-" + lang + "-" + size + "-lines-per-line-vs-" + first, R.Counter(run, "us_per_line_" + size),
+                     R.Counter(run, "us_per_line_" + first), 2);
+    }
+    const std::string nest = "BM_ParseNesting/" + std::to_string(k);
+    for (int depth : kDepths) {
+      const std::string d = std::to_string(depth);
+      Bench::Ratio("parse-" + lang + "-nesting-" + d + "-vs-lua", R.Counter(nest, "ms_" + d),
+                   R.Counter(nest, "lua_ms_" + d), 40);
+    }
+  }
+});
+
+}  // namespace parse_bench

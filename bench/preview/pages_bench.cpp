@@ -26,7 +26,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace pages_bench {
 
 const int PageCount = int(Bench::Size(10000, 100));
 constexpr int Rows = 9;
@@ -135,24 +135,23 @@ void BM_BuildSaveLoad(benchmark::State& State) {
   State.counters["load_vs_QXmlStreamReader"] = loadS / peerS;
   State.counters["load_peer_s"] = peerS;
 }
-BENCHMARK(BM_BuildSaveLoad)->Iterations(1)->Unit(benchmark::kSecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+void Register() {
   frxRegisterReportClasses();
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const char* const run = "BM_BuildSaveLoad";
-    const auto ms = [&](const char* Counter) {
-      const double s = R.Counter(run, Counter);
-      return s < 0 ? -1 : s * 1e3;
-    };
-    std::printf("%d pages x 50 objects: build %.0f ms, save %.0f ms, load %.0f ms; file %.1f MB\n", PageCount,
-                ms("build_s"), ms("save_s"), ms("load_s"), R.Counter(run, "file_MB"));
-    Bench::Goal("pages-build-save-load", ms("total_s"), 5000.0);
-    Bench::Goal("pages-peak-memory", R.Counter(run, "peak_MB"), 200.0, "MB");
-    Bench::Ratio("pages-load-vs-qxmlstreamreader", ms("load_s"), ms("load_peer_s"), 1.0);
-  });
+  benchmark::RegisterBenchmark("BM_BuildSaveLoad", BM_BuildSaveLoad)->Iterations(1)->Unit(benchmark::kSecond);
 }
+
+const bool Added = Bench::AddSuite("preview_bench", Register, [](const Bench::Reporter& R) {
+  const char* const run = "BM_BuildSaveLoad";
+  const auto ms = [&](const char* Counter) {
+    const double s = R.Counter(run, Counter);
+    return s < 0 ? -1 : s * 1e3;
+  };
+  std::printf("%d pages x 50 objects: build %.0f ms, save %.0f ms, load %.0f ms; file %.1f MB\n", PageCount,
+              ms("build_s"), ms("save_s"), ms("load_s"), R.Counter(run, "file_MB"));
+  Bench::Goal("pages-build-save-load", ms("total_s"), 5000.0);
+  Bench::Goal("pages-peak-memory", R.Counter(run, "peak_MB"), 200.0, "MB");
+  Bench::Ratio("pages-load-vs-qxmlstreamreader", ms("load_s"), ms("load_peer_s"), 1.0);
+});
+
+}  // namespace pages_bench

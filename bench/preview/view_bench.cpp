@@ -31,7 +31,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace view_bench {
 
 // 1,000 pages of 52 rows; a few pages in smoke mode.
 const int Pages = int(Bench::Size(1000, 20));
@@ -155,26 +155,27 @@ void BM_TurnAndZoom(benchmark::State& State) {
     delete form;
   }
 }
-BENCHMARK(BM_TurnAndZoom)->Iterations(1)->Unit(benchmark::kSecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+void Register() {
   QApplication::setStyle("Fusion");
   InitApplicationObjects();
   Application->Initialize();
-  const int result = Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const char* const run = "BM_TurnAndZoom";
-    const double turn = R.Counter(run, "turn_p95_ms"), zoom = R.Counter(run, "zoom_p95_ms");
-    const double floor = R.Counter(run, "floor_p95_ms");
-    Bench::Goal("preview-page-turn-p95", turn, 16.0);
-    Bench::Goal("preview-zoom-step-p95", zoom, 16.0);
-    // The window's drawing (page frames, shadows, the store's page cache and
-    // the layout) against painting the objects alone.
-    Bench::Ratio("preview-page-turn-vs-qpainter", turn, floor, 4.0);
-    Bench::Ratio("preview-zoom-step-vs-qpainter", zoom, floor, 4.0);
-  });
-  delete Application;
-  return result;
+  benchmark::RegisterBenchmark("BM_TurnAndZoom", BM_TurnAndZoom)->Iterations(1)->Unit(benchmark::kSecond);
 }
+
+const bool Added = Bench::AddSuite(
+    "preview_view_bench", Register,
+    [](const Bench::Reporter& R) {
+      const char* const run = "BM_TurnAndZoom";
+      const double turn = R.Counter(run, "turn_p95_ms"), zoom = R.Counter(run, "zoom_p95_ms");
+      const double floor = R.Counter(run, "floor_p95_ms");
+      Bench::Goal("preview-page-turn-p95", turn, 16.0);
+      Bench::Goal("preview-zoom-step-p95", zoom, 16.0);
+      // The window's drawing (page frames, shadows, the store's page cache and
+      // the layout) against painting the objects alone.
+      Bench::Ratio("preview-page-turn-vs-qpainter", turn, floor, 4.0);
+      Bench::Ratio("preview-zoom-step-vs-qpainter", zoom, floor, 4.0);
+    },
+    [] { delete Application; });
+
+}  // namespace view_bench

@@ -57,7 +57,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace build_bench {
 
 // Resident memory at its peak since the last reset, MiB.
 double PeakMiB() {
@@ -375,79 +375,77 @@ void BM_Snapshot(benchmark::State& State) {
   State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
 }
 
-}  // namespace
-
-BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NewReport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CashPrint)
+void Register() {
+  benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_NewReport", BM_NewReport)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Cash", BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_CashPrint", BM_CashPrint)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline)
+  benchmark::RegisterBenchmark("BM_Baseline", BM_Baseline)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    auto ms = [&](const char* Case, int Rows) { return R.Ms(std::string(Case) + "/" + std::to_string(Rows)); };
-    for (int rows : {1000, 10000, 100000}) {
-      const std::string name = "BM_Cash/" + std::to_string(rows);
-      std::printf(
-          "cash report, %d rows: %.1f ms (%.1f ms thread CPU; medians), %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the "
-          "build %.1f x it\n",
-          rows, ms("BM_Cash", rows), R.Counter(name, "cpu_ms"), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"),
-          ms("BM_Baseline", rows), ms("BM_Cash", rows) / ms("BM_Baseline", rows));
-      std::printf("  each build's thread CPU, ms:");
-      for (double t : BuildTimes()[rows]) std::printf(" %.1f", t);
-      std::printf("\n");
-      // The growth is read on the thread's processor time: on a shared
-      // machine the wall clock of the longer build holds more of the other
-      // processes' turns.
-      if (rows > 1000)
-        Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), R.Counter(name, "cpu_ms"),
-                     R.Counter("BM_Cash/" + std::to_string(rows / 10), "cpu_ms"), 11);
-    }
-    for (int rows : {1000, 10000, 100000}) {
-      const std::string name = "BM_CashPrint/" + std::to_string(rows);
-      const double cpu = R.Counter(name, "cpu_ms"), qt = R.Counter(name, "qt_cpu_ms");
-      std::printf(
-          "cash report printed into a PDF, %d rows (%.0f pages): %.1f ms thread CPU (%.1f ms wall; medians); QPainter "
-          "on a QPdfWriter %.1f ms thread CPU (%.1f ms wall), the print %.2f x it",
-          rows, R.Counter(name, "pages"), cpu, ms("BM_CashPrint", rows), R.Counter(name, "baseline_cpu_ms"),
-          R.Counter(name, "baseline_ms"), cpu / R.Counter(name, "baseline_cpu_ms"));
-      if (qt > 0)
-        std::printf("; through Qt's PDF engine %.1f ms thread CPU, ours %.2f x it\n", qt, cpu / qt);
-      else
-        std::printf("\n");
-      std::printf("  each print's thread CPU, ms:");
-      for (double t : PrintTimes()[rows]) std::printf(" %.1f", t);
-      std::printf("\n");
-      if (rows > 1000)
-        Bench::Ratio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), cpu,
-                     R.Counter("BM_CashPrint/" + std::to_string(rows / 10), "cpu_ms"), 11);
-    }
-    Bench::Goal("print-10000-rows", R.Counter("BM_CashPrint/10000", "cpu_ms"), 1000, "ms");
-    std::printf("a new report made and freed: %.3f ms thread CPU\n", R.Counter("BM_NewReport", "cpu_ms"));
-    std::printf(
-        "the build snapshot of the cash report saved and loaded back: %.3f ms (%.3f ms thread CPU), beside "
-        "a build of 1,000 rows in %.1f ms\n",
-        R.Ms("BM_Snapshot"), R.Counter("BM_Snapshot", "cpu_ms"), ms("BM_Cash", 1000));
-    Bench::Goal("snapshot-save-and-reload", R.Ms("BM_Snapshot"), 5, "ms");
-    Bench::Goal("cash-10000-rows", ms("BM_Cash", 10000), 500, "ms");
-    Bench::Goal("cash-10000-peak", R.Counter("BM_Cash/10000", "peak_MiB"), 100, "MiB");
-    Bench::Goal("cash-100000-peak", R.Counter("BM_Cash/100000", "peak_MiB"), 200, "MiB");
-    std::printf(
-        "reference (not run): a peer Qt report engine 2.44 / 25.0 / 300 s, 62 / 245 / 2,070 MiB (20 / 193 / 1,924 "
-        "pages)\n");
-  });
 }
+
+const bool Added = Bench::AddSuite("report_build_bench", Register, [](const Bench::Reporter& R) {
+  auto ms = [&](const char* Case, int Rows) { return R.Ms(std::string(Case) + "/" + std::to_string(Rows)); };
+  for (int rows : {1000, 10000, 100000}) {
+    const std::string name = "BM_Cash/" + std::to_string(rows);
+    std::printf(
+        "cash report, %d rows: %.1f ms (%.1f ms thread CPU; medians), %.0f pages, peak %.1f MiB; baseline loop %.1f ms, the "
+        "build %.1f x it\n",
+        rows, ms("BM_Cash", rows), R.Counter(name, "cpu_ms"), R.Counter(name, "pages"), R.Counter(name, "peak_MiB"),
+        ms("BM_Baseline", rows), ms("BM_Cash", rows) / ms("BM_Baseline", rows));
+    std::printf("  each build's thread CPU, ms:");
+    for (double t : BuildTimes()[rows]) std::printf(" %.1f", t);
+    std::printf("\n");
+    // The growth is read on the thread's processor time: on a shared
+    // machine the wall clock of the longer build holds more of the other
+    // processes' turns.
+    if (rows > 1000)
+      Bench::Ratio("cash-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), R.Counter(name, "cpu_ms"),
+                   R.Counter("BM_Cash/" + std::to_string(rows / 10), "cpu_ms"), 11);
+  }
+  for (int rows : {1000, 10000, 100000}) {
+    const std::string name = "BM_CashPrint/" + std::to_string(rows);
+    const double cpu = R.Counter(name, "cpu_ms"), qt = R.Counter(name, "qt_cpu_ms");
+    std::printf(
+        "cash report printed into a PDF, %d rows (%.0f pages): %.1f ms thread CPU (%.1f ms wall; medians); QPainter "
+        "on a QPdfWriter %.1f ms thread CPU (%.1f ms wall), the print %.2f x it",
+        rows, R.Counter(name, "pages"), cpu, ms("BM_CashPrint", rows), R.Counter(name, "baseline_cpu_ms"),
+        R.Counter(name, "baseline_ms"), cpu / R.Counter(name, "baseline_cpu_ms"));
+    if (qt > 0)
+      std::printf("; through Qt's PDF engine %.1f ms thread CPU, ours %.2f x it\n", qt, cpu / qt);
+    else
+      std::printf("\n");
+    std::printf("  each print's thread CPU, ms:");
+    for (double t : PrintTimes()[rows]) std::printf(" %.1f", t);
+    std::printf("\n");
+    if (rows > 1000)
+      Bench::Ratio("print-" + std::to_string(rows) + "-vs-" + std::to_string(rows / 10), cpu,
+                   R.Counter("BM_CashPrint/" + std::to_string(rows / 10), "cpu_ms"), 11);
+  }
+  Bench::Goal("print-10000-rows", R.Counter("BM_CashPrint/10000", "cpu_ms"), 1000, "ms");
+  std::printf("a new report made and freed: %.3f ms thread CPU\n", R.Counter("BM_NewReport", "cpu_ms"));
+  std::printf(
+      "the build snapshot of the cash report saved and loaded back: %.3f ms (%.3f ms thread CPU), beside "
+      "a build of 1,000 rows in %.1f ms\n",
+      R.Ms("BM_Snapshot"), R.Counter("BM_Snapshot", "cpu_ms"), ms("BM_Cash", 1000));
+  Bench::Goal("snapshot-save-and-reload", R.Ms("BM_Snapshot"), 5, "ms");
+  Bench::Goal("cash-10000-rows", ms("BM_Cash", 10000), 500, "ms");
+  Bench::Goal("cash-10000-peak", R.Counter("BM_Cash/10000", "peak_MiB"), 100, "MiB");
+  Bench::Goal("cash-100000-peak", R.Counter("BM_Cash/100000", "peak_MiB"), 200, "MiB");
+  std::printf(
+      "reference (not run): a peer Qt report engine 2.44 / 25.0 / 300 s, 62 / 245 / 2,070 MiB (20 / 193 / 1,924 "
+      "pages)\n");
+});
+
+}  // namespace build_bench

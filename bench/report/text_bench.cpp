@@ -1,8 +1,9 @@
 // Laying out 10,000 text objects of 200 Cyrillic characters each (target:
 // under 300 ms), against Qt's own QTextLayout breaking the same texts at the
-// same width (at most 1.0 times its time). The first run is cold: no font
-// measured yet in the process. Prints the GOAL line of the warm layout and
-// the RATIO line against QTextLayout.
+// same width (at most 1.0 times its time). The first run is cold (no font
+// measured yet in the process) when the suite runs alone:
+// bench_report --suite=report_text_bench. Prints the GOAL line of the warm
+// layout and the RATIO line against QTextLayout.
 
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/Lists.h"
@@ -14,7 +15,7 @@
 #include <cstdio>
 #include <random>
 
-namespace {
+namespace text_bench {
 
 const int Memos = int(Bench::Size(10000, 200));
 
@@ -65,10 +66,8 @@ void Run(benchmark::State& State) {
 
 // The first layout of the process: every character measured for the first time.
 void BM_ReportLayoutCold(benchmark::State& State) { Run(State); }
-BENCHMARK(BM_ReportLayoutCold)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReportLayout(benchmark::State& State) { Run(State); }
-BENCHMARK(BM_ReportLayout)->Unit(benchmark::kMillisecond);
 
 // Qt's own text layout breaking the same texts at the same width.
 void BM_QtTextLayout(benchmark::State& State) {
@@ -90,17 +89,18 @@ void BM_QtTextLayout(benchmark::State& State) {
     benchmark::DoNotOptimize(lines);
   }
 }
-BENCHMARK(BM_QtTextLayout)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM") || !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    const double cold = R.Ms("BM_ReportLayoutCold"), warm = R.Ms("BM_ReportLayout");
-    std::printf("%d memos of 200 Cyrillic characters: %.1f ms cold\n", Memos, cold);
-    Bench::Goal("report-text-layout", warm, 300.0);
-    Bench::Ratio("report-text-layout-vs-qtextlayout", warm, R.Ms("BM_QtTextLayout"), 1.0);
-  });
+void Register() {
+  benchmark::RegisterBenchmark("BM_ReportLayoutCold", BM_ReportLayoutCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ReportLayout", BM_ReportLayout)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_QtTextLayout", BM_QtTextLayout)->Unit(benchmark::kMillisecond);
 }
+
+const bool Added = Bench::AddSuite("report_text_bench", Register, [](const Bench::Reporter& R) {
+  const double cold = R.Ms("BM_ReportLayoutCold"), warm = R.Ms("BM_ReportLayout");
+  std::printf("%d memos of 200 Cyrillic characters: %.1f ms cold\n", Memos, cold);
+  Bench::Goal("report-text-layout", warm, 300.0);
+  Bench::Ratio("report-text-layout-vs-qtextlayout", warm, R.Ms("BM_QtTextLayout"), 1.0);
+});
+
+}  // namespace text_bench

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace xml_bench {
 
 class TBenchMemo : public TfrxReportComponent {
   RTL_CLASS(TBenchMemo, TfrxReportComponent)
@@ -103,18 +103,18 @@ void BM_SaveReport50k(benchmark::State& State) {
   State.counters["MB"] = double(Document().size()) / 1e6;
 }
 
-}  // namespace
-
-BENCHMARK(BM_LoadReport50k)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
-BENCHMARK(BM_SaveReport50k)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
-
-int main(int argc, char** argv) {
-  return Bench::Main(argc, argv, [](const Bench::Reporter& R) {
-    std::printf("a report document of %d objects, %.1f MB\n", Objects, R.Counter("BM_LoadReport50k", "MB"));
-    Bench::Goal("report-document-load", R.Ms("BM_LoadReport50k"), 1000.0);
-    Bench::Goal("report-document-save", R.Ms("BM_SaveReport50k"), 1000.0);
-  });
+void Register() {
+  benchmark::RegisterBenchmark("BM_LoadReport50k", BM_LoadReport50k)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
+  benchmark::RegisterBenchmark("BM_SaveReport50k", BM_SaveReport50k)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(3, 1));
 }
+
+const bool Added = Bench::AddSuite("report_bench", Register, [](const Bench::Reporter& R) {
+  std::printf("a report document of %d objects, %.1f MB\n", Objects, R.Counter("BM_LoadReport50k", "MB"));
+  Bench::Goal("report-document-load", R.Ms("BM_LoadReport50k"), 1000.0);
+  Bench::Goal("report-document-save", R.Ms("BM_SaveReport50k"), 1000.0);
+});
 
 RTL_CLASS_IMPL(TBenchMemo)
 RTL_CLASS_IMPL(TBenchBand)
+
+}  // namespace xml_bench
