@@ -17,37 +17,21 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
-#include <streambuf>
 
 namespace AppBench {
 
 namespace {
 
-bool GFailed = false;
 int GRuns = 0;
 bool GRunsGiven = false;
-std::streambuf* GErrors = nullptr;
-
-// Between a suite's (empty) registration and its run, Google Benchmark only
-// reports that no case matched.
-void MuteErrors() { GErrors = std::cerr.rdbuf(nullptr); }
-
-void UnmuteErrors() {
-  std::cerr.rdbuf(GErrors);
-  GErrors = nullptr;
-}
 
 }  // namespace
 
 bool AddAppSuite(const char* Name, int (*Run)()) {
-  return Bench::AddSuite(Name, MuteErrors, [Run](const Bench::Reporter&) {
-    UnmuteErrors();
-    if (Run() != 0) GFailed = true;
+  return Bench::AddSuite(Name, nullptr, [Run](const Bench::Reporter&) {
+    if (Run() != 0) Bench::Fail();
   });
 }
-
-bool Failed() { return GFailed; }
 
 int Runs(int Default) { return GRunsGiven ? std::max(1, GRuns) : Default; }
 

@@ -29,12 +29,10 @@ class QEvent;
 
 namespace AppBench {
 
-// Adds a suite that runs Run once and registers no cases (the library's
-// note that no case matched is kept off std::cerr); a status other than 0
-// makes Failed() true. Returns true, for a namespace-scope constant.
+// Adds a suite without cases that runs Run once; a status other than 0
+// fails the program (Bench::Fail). Returns true, for a namespace-scope
+// constant.
 bool AddAppSuite(const char* Name, int (*Run)());
-// True once a suite returned a status other than 0.
-bool Failed();
 
 // The runs of a suite: the count the command line gave (SetRuns), at least
 // 1, else Default.

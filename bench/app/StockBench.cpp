@@ -228,7 +228,7 @@ int Run() {
     int rows = -1;
     TModalDriver driver([&] {
       if (!fStockEdit->Modal() || !fStockEdit->DBGridEh1->Widget()->isVisible()) return false;
-      QTest::qWaitForWindowExposed(fStockEdit->Handle()->windowHandle());
+      (void)QTest::qWaitForWindowExposed(fStockEdit->Handle()->windowHandle());
       QTest::qWait(50);
       const String name = fStockEdit->qStockMove->FieldByName(QStringLiteral("name"))->AsString();
       for (int r = 0; r < runs; ++r) {

@@ -18,6 +18,5 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
-  const int code = Bench::SuitesMain(int(args.size()), args.data());
-  return code != 0 ? code : AppBench::Failed() ? 1 : 0;
+  return Bench::SuitesMain(int(args.size()), args.data());
 }

@@ -21,7 +21,6 @@
 // measures, prints the goals and ratios, and drops the database. Without the
 // client it says so and measures nothing.
 
-#include "bench/dbcontrols/DBControlsBench.h"
 #include "bench/support/BenchSupport.h"
 #include "dbcontrols/LookupData.h"
 #include "platform/ado/ADODataSet.h"
@@ -174,7 +173,7 @@ void Register() {
   if (!Prepare(error) || !T().Open()) {
     std::fprintf(stderr, "dbcontrols_bench: no database to measure on (%s)\n", qPrintable(error));
     Drop();
-    DBControlsBench::Failed = true;
+    Bench::Fail();
     return;
   }
   GMeasuring = true;

@@ -16,7 +16,6 @@
 // the server's caches. Without an X display, the mariadb client or the server
 // nothing is measured; a database that cannot be made or filled fails the
 // program.
-#include "bench/gridtools/FilterRowBench.h"
 
 #include "grid/DBGridEh.h"
 #include "gridtools/ADOFeatures.h"
@@ -129,6 +128,7 @@ TSetup* Setup() {
   if (!Server().CreateDatabase(db, {QStringLiteral("db/demo.sql")}, error)) {
     std::fprintf(stderr, "bench_filterrow: cannot make %s: %s\n", qPrintable(db), qPrintable(error));
     GFailed = true;
+    Bench::Fail();
     return nullptr;
   }
   if (const TestServer::Result fill =
@@ -137,6 +137,7 @@ TSetup* Setup() {
     std::fprintf(stderr, "bench_filterrow: cannot fill %s: %s\n", qPrintable(db), qPrintable(fill.Error));
     Server().DropDatabase(db);
     GFailed = true;
+    Bench::Fail();
     return nullptr;
   }
   auto s = std::make_unique<TSetup>();
@@ -275,7 +276,5 @@ void Teardown() {
 }
 
 const bool Added = Bench::AddSuite("bench_filterrow", Start, PrintResults, Teardown);
-
-bool Failed() { return GFailed; }
 
 }  // namespace filterrow_bench

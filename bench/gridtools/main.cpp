@@ -7,7 +7,6 @@
 // Every suite shares the application object made here; each frees its forms,
 // grids and databases in its teardown, before the next suite runs and before
 // the application object goes.
-#include "bench/gridtools/FilterRowBench.h"
 #include "bench/support/BenchSupport.h"
 #include "platform/ui/Application.h"
 
@@ -19,6 +18,5 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   InitApplicationObjects();
-  const int status = Bench::SuitesMain(argc, argv);
-  return status != 0 ? status : filterrow_bench::Failed() ? 1 : 0;
+  return Bench::SuitesMain(argc, argv);
 }

@@ -164,12 +164,16 @@ struct Suite {
   std::function<void()> Teardown;
 };
 
+bool GFailed = false;
+
 std::vector<Suite>& Suites() {
   static std::vector<Suite> suites;
   return suites;
 }
 
 }  // namespace
+
+void Fail() { GFailed = true; }
 
 int Main(int argc, char** argv, const std::function<void(const Reporter&)>& After) {
   if (!InitializeBenchmark(std::vector<char*>(argv, argv + argc))) return 1;
@@ -178,7 +182,7 @@ int Main(int argc, char** argv, const std::function<void(const Reporter&)>& Afte
   benchmark::Shutdown();
   if (After) After(reporter);
   std::fflush(stdout);
-  return 0;
+  return GFailed ? 1 : 0;
 }
 
 bool AddSuite(const char* Name, void (*Register)(), std::function<void(const Reporter&)> After,
@@ -219,16 +223,18 @@ int SuitesMain(int argc, char** argv) {
     if (!wanted.empty() && !wanted.count(S.Name)) continue;
     if (ran++ > 0 || wanted.size() != 1) std::printf("\n== %s\n", S.Name);
     std::fflush(stdout);
-    if (S.Register) S.Register();
     Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::ClearRegisteredBenchmarks();
+    if (S.Register) {
+      S.Register();
+      benchmark::RunSpecifiedBenchmarks(&reporter);
+      benchmark::ClearRegisteredBenchmarks();
+    }
     if (S.After) S.After(reporter);
     std::fflush(stdout);
     if (S.Teardown) S.Teardown();
   }
   benchmark::Shutdown();
-  return 0;
+  return GFailed ? 1 : 0;
 }
 
 }  // namespace Bench

@@ -80,9 +80,14 @@ class Reporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, double>> FCounters;
 };
 
+// Marks the run as one that could not measure (no database server
+// answering, a failed run): Main and SuitesMain return 1 when they end.
+void Fail();
+
 // Initialises Google Benchmark (smoke mode adds --benchmark_min_time for a
 // single short pass), runs the benchmarks the command line selects with a
-// Reporter, calls After with it and returns 0 (or 1 for a bad command line).
+// Reporter, calls After with it and returns 0 (or 1 for a bad command line
+// or after Fail).
 int Main(int argc, char** argv, const std::function<void(const Reporter&)>& After = {});
 
 // A folder of benchmarks builds one program (bench_<folder>) whose files are
@@ -106,7 +111,8 @@ int Main(int argc, char** argv, const std::function<void(const Reporter&)>& Afte
 // with the same --benchmark_* options.
 // Adds a suite to the program and returns true, for a namespace-scope
 // constant. Name is the program the suite once was and its bench-smoke test;
-// Register registers its cases (benchmark::RegisterBenchmark); After prints
+// Register registers its cases (benchmark::RegisterBenchmark), or is null for
+// a suite that measures in After on its own, without cases; After prints
 // its RATIO and GOAL lines from the times of its runs; Teardown frees what
 // the cases built, before the next suite runs and before main()'s
 // QApplication goes.
@@ -114,7 +120,8 @@ bool AddSuite(const char* Name, void (*Register)(), std::function<void(const Rep
               std::function<void()> Teardown = {});
 
 // Runs the suites the command line selects, as Main runs one program's
-// benchmarks, and returns 0 (or 1 for a bad command line or suite name).
+// benchmarks, and returns 0 (or 1 for a bad command line or suite name, or
+// after Fail).
 int SuitesMain(int argc, char** argv);
 
 }  // namespace Bench
