@@ -24,6 +24,7 @@
 #include "controls/GridAxis.h"
 #include "controls/GridLook.h"
 #include "controls/GridScrollBar.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <functional>
 #include <memory>
@@ -676,8 +677,8 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   bool FEditorMode = false;
   bool FCanEditModify = true;
   TRect FWinClientBoundary;
-  std::unique_ptr<TGridAxisDataEh> FHorzAxis;
-  std::unique_ptr<TGridAxisDataEh> FVertAxis;
+  TOwnedPtr<TGridAxisDataEh> FHorzAxis;
+  TOwnedPtr<TGridAxisDataEh> FVertAxis;
   TGridScrollBarPanelControlEh* FVertScrollBarPanelControl = nullptr;
   TGridScrollBarPanelControlEh* FHorzScrollBarPanelControl = nullptr;
   TSizeGripPanelEh* FCornerScrollBarPanelControl = nullptr;
@@ -704,8 +705,8 @@ class TCustomGridEh : public TCustomControlEh, public IGridAxisHostEh {
   TCursor FAppliedCursor = crDefault;
   bool FCursorApplied = false;
   QObject* FGestureFilter = nullptr;
-  std::unique_ptr<TGridHotTrackSpotEh> FOldHotTrackSpot;
-  std::unique_ptr<TGridHotTrackSpotEh> FNewHotTrackSpot;
+  TOwnedPtr<TGridHotTrackSpotEh> FOldHotTrackSpot;
+  TOwnedPtr<TGridHotTrackSpotEh> FNewHotTrackSpot;
   TGridPaintPassEh FPass;
   std::shared_ptr<TGridCellNumberGlyphsEh> FCellNumberGlyphs;
 };

@@ -12,6 +12,7 @@
 
 #include "controls/TextOutput.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ImageList.h"
@@ -115,7 +116,7 @@ class TButtonsBitmapCache : public TObject {
   struct Entry {
     TButtonBitmapInfoEh BitmapInfo;
     bool Themed = false;
-    std::unique_ptr<TBitmap> Bitmap;
+    TOwnedPtr<TBitmap> Bitmap;
   };
   std::vector<Entry> FEntries;
 };

@@ -20,6 +20,7 @@
 //   ... CloseUp(true): Variant v = calc->GetValue();     // varError after an error
 
 #include "controls/BaseControl.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Variant.h"
 
 #include <memory>
@@ -182,5 +183,5 @@ class TPopupCalculatorEh : public TCalculatorEh, public IPopupCalculatorEh {
 
   int FBorderWidth = 2;
   bool FFlat = true;
-  std::unique_ptr<TPopupWatchEh> FWatch;
+  TOwnedPtr<TPopupWatchEh> FWatch;
 };

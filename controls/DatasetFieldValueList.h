@@ -20,6 +20,7 @@
 #include "controls/DataSetFieldValues.h"
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -50,9 +51,9 @@ class TDatasetFieldValueListEh : public TObject, public IMemTableDataFieldValueL
   void RefreshValues();
 
  private:
-  std::unique_ptr<TStringList> FValues;
+  TOwnedPtr<TStringList> FValues;
   bool FDataObsoleted = false;
   String FFieldName;
-  std::unique_ptr<TDataLinkEh> FDataLink;
-  std::unique_ptr<TDataSource> FDataSource;
+  TOwnedPtr<TDataLinkEh> FDataLink;
+  TOwnedPtr<TDataSource> FDataSource;
 };

@@ -25,6 +25,7 @@
 #include "controls/BaseControl.h"
 #include "controls/DropDownFormSysParams.h"
 #include "controls/SizeGrip.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ExtCtrls.h"
 
@@ -187,7 +188,7 @@ class TCustomDropDownFormEh : public TCustomForm, public IDropDownFormEh {
   bool FModalDeactivated = false;
   bool FKeepRunOpen = false;
   TCustomForm* FMasterForm = nullptr;
-  std::unique_ptr<TPopupWatchEh> FWatch;
+  TOwnedPtr<TPopupWatchEh> FWatch;
 };
 
 // The top-left point for a drop-down window at MasterAbsRect (screen): below

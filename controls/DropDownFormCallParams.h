@@ -21,8 +21,9 @@
 //   params->CheckShowDropDownForm(handled);
 
 #include "controls/DropDownFormSysParams.h"
-#include "platform/ui/Controls.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Variant.h"
+#include "platform/ui/Controls.h"
 
 #include <memory>
 
@@ -117,5 +118,5 @@ class TDropDownFormCallParamsEh : public TPersistent {
   LPARAM MarkerParam() const;
   int FOldFormWidth = -1;
   int FOldFormHeight = -1;
-  std::unique_ptr<TFreeNotifierEh> FNotifier;
+  TOwnedPtr<TFreeNotifierEh> FNotifier;
 };

@@ -22,6 +22,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Variant.h"
 
 #include <memory>
@@ -146,7 +147,7 @@ class TCustomDynVarsEh : public TCollection {
  private:
   void MakeDummy();
 
-  std::unique_ptr<TCustomDynVarEh> FDummyVar;
+  TOwnedPtr<TCustomDynVarEh> FDummyVar;
   TPersistent* FOwner;
 };
 

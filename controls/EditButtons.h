@@ -21,6 +21,7 @@
 #include "controls/DropDownFormCallParams.h"
 #include "controls/FreeNotifier.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -232,16 +233,16 @@ class TEditButtonEh : public TCollectionItem {
   void UpdateWatched();
   void Forget(TComponent* Removed);
 
-  std::unique_ptr<TEditButtonActionLinkEh> FActionLink;
+  TOwnedPtr<TEditButtonActionLinkEh> FActionLink;
   TPopupMenu* FDropdownMenu = nullptr;
   TWinControl* FEditControl = nullptr;
-  std::unique_ptr<TBitmap> FGlyph;
+  TOwnedPtr<TBitmap> FGlyph;
   int FNumGlyphs = 1;
   bool FVisible = false;
   bool FDefaultAction = false;
   bool FDefaultActionStored = false;
   bool FParentDefinedDefaultAction = false;
-  std::unique_ptr<TFreeNotifierEh> FNotifier;
+  TOwnedPtr<TFreeNotifierEh> FNotifier;
 
   friend class TEditButtonImagesEh;
 };

@@ -28,6 +28,7 @@
 
 #include "controls/BaseGrid.h"
 #include "controls/SizeGrip.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -126,7 +127,7 @@ class TCustomListboxEh : public TCustomGridEh {
   int VirtualRowCount() const { return FVirtualRowCount; }
 
  private:
-  std::unique_ptr<TStringList> FItems;
+  TOwnedPtr<TStringList> FItems;
   int FVirtualRowCount = 0;
   bool FRowSeleced = false;
   TCustomImageList* FImageList = nullptr;
@@ -189,7 +190,7 @@ class TPopupListboxEh : public TCustomListboxEh {
   LongWord FSearchTickCount = 0;
   int FMouseIndex = -1;
   bool FIsMouseUpCloseListbox = false;
-  std::unique_ptr<TPopupWatchEh> FWatch;
+  TOwnedPtr<TPopupWatchEh> FWatch;
 };
 
 class TMRUListboxEh : public TPopupListboxEh {

@@ -16,6 +16,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <functional>
 #include <memory>
@@ -74,7 +75,7 @@ class TMRUListEh : public TPersistent {
  private:
   bool FActive = false;
   int FLimit = 100;
-  std::unique_ptr<TStringList> FItems;
+  TOwnedPtr<TStringList> FItems;
   TPersistent* FOwner;
 };
 

@@ -13,6 +13,7 @@
 //   const TPoint p = AlignDropDownWindow(edit, cal, taLeftJustify);
 //   ShowPopupWindow(cal, Bounds(p.X, p.Y, cal->Width(), cal->Height()));
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/MonthCalendar.h"
 
 #include <memory>
@@ -48,5 +49,5 @@ class TPopupMonthCalendarEh : public TMonthCalendar {
  private:
   void CloseUp(bool Accept);
   int FBorderWidth = 2;
-  std::unique_ptr<TPopupWatchEh> FWatch;
+  TOwnedPtr<TPopupWatchEh> FWatch;
 };

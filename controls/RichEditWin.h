@@ -20,6 +20,7 @@
 
 #include "controls/DropDownForm.h"
 #include "controls/DropDownFormCallParams.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/GraphicControl.h"
 
 #include <QStringList>
@@ -172,7 +173,7 @@ class TRichEditWinEh : public TCustomDropDownFormEh {
   int FDragOfs = 0;
   bool FDragging = false;
   TDropDownPassParamsEh FPassParams = pspByFieldNamesEh;
-  std::unique_ptr<QObject> FDropFilter;
+  TOwnedPtr<QObject> FDropFilter;
 };
 
 // The shared rich-text editor window (nullptr until first used).

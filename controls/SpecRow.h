@@ -14,6 +14,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ShortCut.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Graphics.h"
@@ -83,10 +84,10 @@ class TSpecRowEh : public TPersistent {
   void SetCellsStrings();
   void FontChanged();
 
-  std::unique_ptr<TStringList> FCellsStrings;
+  TOwnedPtr<TStringList> FCellsStrings;
   String FCellsText;
   TColor FColor = 0;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   TPersistent* FOwner;
   int FUpdateCount = 0;
   Variant FValue = Null();

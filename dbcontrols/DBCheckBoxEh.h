@@ -27,6 +27,7 @@
 
 #include "controls/DynVars.h"
 #include "dbcontrols/FieldDataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Controls.h"
 
 #include <functional>
@@ -128,8 +129,8 @@ class TCustomDBCheckBoxEh : public TCustomControl {
   void DataChange();
   bool DownNow() const;
 
-  std::unique_ptr<TFieldDataLinkEh> FDataLink;
-  std::unique_ptr<TDynVarsEh> FDynProps;
+  TOwnedPtr<TFieldDataLinkEh> FDataLink;
+  TOwnedPtr<TDynVarsEh> FDynProps;
   TCheckBoxState FState = cbUnchecked;
   String FValueCheck;
   String FValueUncheck;

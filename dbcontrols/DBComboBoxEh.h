@@ -27,6 +27,7 @@
 
 #include "controls/Listbox.h"
 #include "dbcontrols/DBEditEh.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/DropDownAlign.h"
 
 using TNotInListEventEh = std::function<void(TObject* Sender, const String& NewText, bool& RecheckInList)>;
@@ -163,10 +164,10 @@ class TCustomDBComboBoxEh : public TCustomDBEditEh {
   void PasteText();
   bool DefaultLimitTextToListValues() const;
 
-  std::unique_ptr<TDropDownBoxEh> FDropDownBox;
+  TOwnedPtr<TDropDownBoxEh> FDropDownBox;
   int FItemIndex = -1;
-  std::unique_ptr<TStringList> FItems;
-  std::unique_ptr<TStringList> FKeyItems;
+  TOwnedPtr<TStringList> FItems;
+  TOwnedPtr<TStringList> FKeyItems;
   bool FListVisible = false;
   TPopupListboxEh* FPopupListbox = nullptr;
   TNotInListEventEh FOnNotInList;

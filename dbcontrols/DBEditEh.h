@@ -45,9 +45,10 @@
 #include "controls/MRUList.h"
 #include "dbcontrols/ControlLabel.h"
 #include "dbcontrols/EditButtonsBox.h"
-#include "dbcontrols/InplaceEditHolder.h"
 #include "dbcontrols/EditCompanions.h"
 #include "dbcontrols/FieldDataLink.h"
+#include "dbcontrols/InplaceEditHolder.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/MaskEdit.h"
 
@@ -411,15 +412,15 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TDataSet* LinkDataSet() const;
   void DetachOverlay();
 
-  std::unique_ptr<TFieldDataLinkEh> FDataLink;
-  std::unique_ptr<TEditButtonEh> FEditButton;
-  std::unique_ptr<TEditButtonsEh> FEditButtons;
-  std::unique_ptr<TEditImageEh> FEditImage;
-  std::unique_ptr<TMRUListEh> FMRUList;
-  std::unique_ptr<TStringList> FMRUListItems;
-  std::unique_ptr<TDynVarsEh> FDynProps;
-  std::unique_ptr<TControlEmptyDataInfoEh> FEmptyDataInfo;
-  std::unique_ptr<TControlLabelLocationEh> FControlLabelLocation;
+  TOwnedPtr<TFieldDataLinkEh> FDataLink;
+  TOwnedPtr<TEditButtonEh> FEditButton;
+  TOwnedPtr<TEditButtonsEh> FEditButtons;
+  TOwnedPtr<TEditImageEh> FEditImage;
+  TOwnedPtr<TMRUListEh> FMRUList;
+  TOwnedPtr<TStringList> FMRUListItems;
+  TOwnedPtr<TDynVarsEh> FDynProps;
+  TOwnedPtr<TControlEmptyDataInfoEh> FEmptyDataInfo;
+  TOwnedPtr<TControlLabelLocationEh> FControlLabelLocation;
   TControlLabelEh* FControlLabel = nullptr;
   TEditButtonsBoxEh* FButtonsBox = nullptr;
   TEditOverlayEh* FOverlay = nullptr;

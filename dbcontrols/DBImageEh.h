@@ -25,6 +25,7 @@
 #include "dbcontrols/ControlLabel.h"
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/FieldDataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -162,11 +163,11 @@ class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh {
                              TDynVarsEh* DynParams);
   String PlaceholderText() const;
 
-  std::unique_ptr<TFieldDataLinkEh> FDataLink;
-  std::unique_ptr<TPictureEh> FPicture;
-  std::unique_ptr<TDynVarsEh> FDynProps;
-  std::unique_ptr<TEditButtonEh> FEditButton;
-  std::unique_ptr<TControlLabelLocationEh> FControlLabelLocation;
+  TOwnedPtr<TFieldDataLinkEh> FDataLink;
+  TOwnedPtr<TPictureEh> FPicture;
+  TOwnedPtr<TDynVarsEh> FDynProps;
+  TOwnedPtr<TEditButtonEh> FEditButton;
+  TOwnedPtr<TControlLabelLocationEh> FControlLabelLocation;
   TControlLabelEh* FControlLabel = nullptr;
   TEditButtonsBoxEh* FButtonsBox = nullptr;
   TPopupMenu* FSystemPopupMenu = nullptr;

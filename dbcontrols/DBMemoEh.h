@@ -15,6 +15,7 @@
 // before a post).
 
 #include "dbcontrols/DBEditEh.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/Memo.h"
 
 class TCustomDBMemoEh;
@@ -87,7 +88,7 @@ class TCustomDBMemoEh : public TCustomDBEditEh {
  private:
   void ApplyEditorSettings();
 
-  std::unique_ptr<TDBMemoStringsEh> FLines;
+  TOwnedPtr<TDBMemoStringsEh> FLines;
   TScrollStyle FScrollBars = ssNone;
 };
 

@@ -27,6 +27,7 @@
 #include "dbcontrols/ControlLabel.h"
 #include "dbcontrols/DBEditEh.h"
 #include "dbcontrols/FieldDataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/RichEdit.h"
 
 #include <memory>
@@ -133,10 +134,10 @@ class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh 
   TDropDownFormCallParamsEh* BindDropDownFormParams(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl);
   TEditButtonEh* ButtonOfControl(TObject* Sender) const;
 
-  std::unique_ptr<TFieldDataLinkEh> FDataLink;
-  std::unique_ptr<TDynVarsEh> FDynProps;
-  std::unique_ptr<TEditButtonsEh> FEditButtons;
-  std::unique_ptr<TControlLabelLocationEh> FControlLabelLocation;
+  TOwnedPtr<TFieldDataLinkEh> FDataLink;
+  TOwnedPtr<TDynVarsEh> FDynProps;
+  TOwnedPtr<TEditButtonsEh> FEditButtons;
+  TOwnedPtr<TControlLabelLocationEh> FControlLabelLocation;
   TControlLabelEh* FControlLabel = nullptr;
   TEditButtonsBoxEh* FButtonsBox = nullptr;
   TDataSource* FInternalDataSourceRef = nullptr;

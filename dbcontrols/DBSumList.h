@@ -33,6 +33,7 @@
 #include "controls/BookmarkList.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <vector>
@@ -265,9 +266,9 @@ class TDBSumListProducer : public TPersistent {
   const TPropInfo* FMasterPropInfo = nullptr;
   int FOldRecNo = -1;
   TComponent* FOwner;
-  std::unique_ptr<TDBSumCollection> FSumCollection;
+  TOwnedPtr<TDBSumCollection> FSumCollection;
   bool FTryedInsert = false;
-  std::unique_ptr<TSLBookmarkListEh> FVirtualRecList;
+  TOwnedPtr<TSLBookmarkListEh> FVirtualRecList;
   bool FDataSetChanging = false;
   TDataSetNotifyEvent OldAfterCancel;
   TDataSetNotifyEvent OldAfterClose;
@@ -281,7 +282,7 @@ class TDBSumListProducer : public TPersistent {
   TDataSetNotifyEvent OldMasterAfterScroll;
 
   std::vector<TInstalledHook> FHooks;
-  std::unique_ptr<TFreeNotifierEh> FNotifier;
+  TOwnedPtr<TFreeNotifierEh> FNotifier;
   // A recount asked for while the dataset was editing, run at the post or
   // cancel.
   bool FRecalcWaiting = false;

@@ -13,6 +13,7 @@
 // The edit implements IEditCompanionOwnerEh; the companions tell it of their
 // changes through it.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
 
@@ -72,7 +73,7 @@ class TControlEmptyDataInfoEh : public TPersistent {
   TAlignment FAlignment = taLeftJustify;
   bool FAlignmentIsStored = false;
   TWinControl* FControl;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   bool FParentFont = true;
   bool FUpdatingFont = false;
 };
@@ -105,5 +106,5 @@ class TEditImageEh : public TPersistent {
 
   TWinControl* FEditControl;
   TCustomImageList* FImages = nullptr;
-  std::unique_ptr<TFreeNotifierEh> FNotifier;
+  TOwnedPtr<TFreeNotifierEh> FNotifier;
 };

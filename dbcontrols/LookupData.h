@@ -30,6 +30,7 @@
 #include "controls/FreeNotifier.h"
 #include "dbcontrols/LookupList.h"
 #include "platform/data/DataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -175,11 +176,11 @@ class TDBLookupDataEh : public TPersistent {
   TField* LookupField() const;
 
   TCollectionItem* FAxisBar;
-  std::unique_ptr<TDataSource> FInternalLookupSource;
-  std::unique_ptr<TDataSourceLinkEh> FDataLink;
-  std::unique_ptr<TListSourceLinkEh> FLookupLink;
-  std::unique_ptr<TLookupListEh> FLookupListCache;
-  std::unique_ptr<TFreeNotifierEh> FNotifier;
+  TOwnedPtr<TDataSource> FInternalLookupSource;
+  TOwnedPtr<TDataSourceLinkEh> FDataLink;
+  TOwnedPtr<TListSourceLinkEh> FLookupLink;
+  TOwnedPtr<TLookupListEh> FLookupListCache;
+  TOwnedPtr<TFreeNotifierEh> FNotifier;
   String FKeyFieldNames;
   TFieldsArrEh FKeyFields;
   bool FLookupActive = false;

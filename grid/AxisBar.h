@@ -37,10 +37,11 @@
 #include "grid/AxisBarEditButtons.h"
 #include "grid/AxisBarTitle.h"
 #include "grid/AxisColCellParams.h"
-#include "grid/LookupGridOwner.h"
 #include "grid/DBAxisGrid.h"
+#include "grid/LookupGridOwner.h"
 #include "grid/STFilter.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/ImageList.h"
 
 #include <functional>
@@ -404,20 +405,20 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   String FLookupDisplayFields;
   bool FTextEditing = true;
   bool FWordWrap = false;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   bool FLimitTextToListValues = false;
   bool FLimitTextToListValuesStored = false;
-  mutable std::unique_ptr<TStringList> FPickList;
-  mutable std::unique_ptr<TStringList> FKeyList;
+  mutable TOwnedPtr<TStringList> FPickList;
+  mutable TOwnedPtr<TStringList> FKeyList;
   TCustomImageList* FImageList = nullptr;
-  std::unique_ptr<TChangeLink> FImageChangeLink;
+  TOwnedPtr<TChangeLink> FImageChangeLink;
   TPopupMenu* FPopupMenu = nullptr;
   bool FStored = true;
-  mutable std::unique_ptr<TAxisBarTitleEh> FTitle;
-  mutable std::unique_ptr<TAxisBarMainEditButtonEh> FEditButton;
-  mutable std::unique_ptr<TEditButtonsEh> FEditButtons;
-  mutable std::unique_ptr<TDBLookupDataEh> FLookupParams;
-  std::unique_ptr<TAxisColCellParamsEh> FCheckModifyColCellParamsEh;
+  mutable TOwnedPtr<TAxisBarTitleEh> FTitle;
+  mutable TOwnedPtr<TAxisBarMainEditButtonEh> FEditButton;
+  mutable TOwnedPtr<TEditButtonsEh> FEditButtons;
+  mutable TOwnedPtr<TDBLookupDataEh> FLookupParams;
+  TOwnedPtr<TAxisColCellParamsEh> FCheckModifyColCellParamsEh;
   int FInplaceEditorButtonHeight = 0;
   TCustomDBAxisGridEh* FGrid = nullptr;
   TPopupDataGridEh* FDataList = nullptr;
@@ -442,7 +443,7 @@ class TBaseColumnEh : public TAxisBarEh {
   virtual void SetMinWidth(int Value);
 
  private:
-  std::unique_ptr<TSTColumnFilterEh> FSTFilter;
+  TOwnedPtr<TSTColumnFilterEh> FSTFilter;
 };
 
 // The display text of a field under a display format: the field's own

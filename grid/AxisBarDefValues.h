@@ -16,6 +16,7 @@
 
 #include "platform/rtl/AssignedValue.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
@@ -129,7 +130,7 @@ class TAxisBarDefValuesEh : public TPersistent {
 
  private:
   TCustomDBAxisGridEh* FGrid;
-  mutable std::unique_ptr<TAxisBarCaptionDefValuesEh> FTitle;
+  mutable TOwnedPtr<TAxisBarCaptionDefValuesEh> FTitle;
 };
 
 class TCustomColumnDefValuesEh : public TAxisBarDefValuesEh {

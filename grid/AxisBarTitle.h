@@ -8,6 +8,7 @@
 
 #include "grid/AxisBarDefValues.h"
 #include "platform/rtl/AssignedValue.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Graphics.h"
 
 #include <memory>
@@ -125,7 +126,7 @@ class TAxisBarTitleEh : public TPersistent {
 
   TAxisBarEh* FAxisBar;
   String FCaption;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   int FImageIndex = -1;
   TTextOrientationEh FOrientation = tohHorizontal;
   TPopupMenu* FPopupMenu = nullptr;

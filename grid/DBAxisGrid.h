@@ -43,6 +43,7 @@
 #include "dbcontrols/InplaceEditHolder.h"
 #include "grid/GridLineParams.h"
 #include "platform/data/DataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -414,14 +415,14 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   void WriteColumns(TWriter* Writer);
   bool IsDestroyingGrid() const { return ComponentState().Contains(csDestroying); }
 
-  mutable std::unique_ptr<TGridAxisBarsEh> FAxisBars;
-  mutable std::unique_ptr<TAxisBarDefValuesEh> FColumnDefValues;
-  mutable std::unique_ptr<TAxisGridDataLinkEh> FDataLink;
-  std::unique_ptr<TAxisColCellParamsEh> FColCellParamsEh;
-  std::unique_ptr<TAxisBarsEhList> FVisibleAxisBars;
-  std::unique_ptr<TFont> FDummiFont;
-  std::unique_ptr<TDynVarsEh> FDynProps;
-  std::unique_ptr<TControlBorderEh> FBorder;
+  mutable TOwnedPtr<TGridAxisBarsEh> FAxisBars;
+  mutable TOwnedPtr<TAxisBarDefValuesEh> FColumnDefValues;
+  mutable TOwnedPtr<TAxisGridDataLinkEh> FDataLink;
+  TOwnedPtr<TAxisColCellParamsEh> FColCellParamsEh;
+  TOwnedPtr<TAxisBarsEhList> FVisibleAxisBars;
+  TOwnedPtr<TFont> FDummiFont;
+  TOwnedPtr<TDynVarsEh> FDynProps;
+  TOwnedPtr<TControlBorderEh> FBorder;
   TDBGridEhAllowedOperations FAllowedOperations{alopInsertEh, alopUpdateEh, alopDeleteEh, alopAppendEh};
   bool FReadOnly = false;
   bool FLayoutChangedInUpdateLock = false;

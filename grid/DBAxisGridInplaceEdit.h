@@ -22,10 +22,11 @@
 // DBAxisGridInplaceEditButtons.cpp the edit buttons, drop-down forms and
 // recent entries.
 
-#include "controls/ComboEdit.h"
 #include "controls/BaseGrid.h"
+#include "controls/ComboEdit.h"
 #include "controls/DropDownFormCallParams.h"
 #include "controls/InplaceEdit.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -205,7 +206,7 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditEh {
   TEditStyle FEditStyle = esSimple;
   bool FListColumnMothed = false;
   bool FLockCloseList = false;
-  std::unique_ptr<TDataSource> FLookupSource;
+  TOwnedPtr<TDataSource> FLookupSource;
   TMRUListEh* FMRUList = nullptr;
   TMRUListboxEh* FMRUListControl = nullptr;
   bool FNoClickCloseUp = false;

@@ -22,8 +22,9 @@
 
 #include "grid/AxisBar.h"
 #include "grid/GridAxisBars.h"
-#include "platform/rtl/Currency.h"
 #include "platform/data/MemTableEh.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Variant.h"
 
 #include <memory>
@@ -175,7 +176,7 @@ class TColumnFooterEh : public TCollectionItem {
   TColor FColor = clWindow;
   TColumnEh* FColumn = nullptr;
   String FFieldName;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   bool FToolTips = false;
   TFooterValueType FValueType = fvtNon;
   int FDBSumID = -1;
@@ -334,8 +335,8 @@ class TColumnEh : public TBaseColumnEh {
   int FRowLine = 0;
   int FRowLineHeight = 1;
   TColumnEhInRowPanelPlacement FRowPlacement;
-  std::unique_ptr<TColumnFooterEh> FFooter;
-  std::unique_ptr<TColumnFootersEh> FFooters;
+  TOwnedPtr<TColumnFooterEh> FFooter;
+  TOwnedPtr<TColumnFootersEh> FFooters;
   int FWidth = 0;
   int FMaxWidth = 0;
   int FMinWidth = 0;
@@ -403,7 +404,7 @@ class TGridEmptyDataInfoEh : public TPersistent {
   void InvalidateGrid();
   void FontChanged(TObject* Sender);
   TCustomDBGridEh* FGrid;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   bool FParentFont = true;
 };
 

@@ -121,6 +121,7 @@
 #include "grid/STFilter.h"
 #include "gridfilter/GridFeaturesState.h"
 #include "platform/data/MemTableEh.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <unordered_map>
 
@@ -1138,7 +1139,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) override;
 
  private:
-  std::unique_ptr<TRowDetailPanelEh> FRowDetailPanel;
+  TOwnedPtr<TRowDetailPanelEh> FRowDetailPanel;
   TRowDetailPanelControlEh* FRowDetailPanelControl = nullptr;
   TBookmark FRowDetailPanelBookmark;
   bool FRowDetailPanelUpdating = false;
@@ -1254,7 +1255,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool RowPanelHintCell(TPoint CursorPos, bool IsTitle, TColumnEh*& AColumn, TRect& ARect);
 
  private:
-  std::unique_ptr<TGridRowPanelEh> FGridRowPanel;
+  TOwnedPtr<TGridRowPanelEh> FGridRowPanel;
   int FInRowPanelCol = 0;
   int FGridMasterCellWidth = 0;
   int FGridMasterCellHeight = 0;
@@ -1623,9 +1624,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TPoint FPressedPos;
   int FLastSelectedIndex = -1;
   bool FSumListRecalcing = false;
-  std::unique_ptr<TDBGridEhSumList> FSumList;
-  std::unique_ptr<TSTDBGridEhFilter> FSTFilter;
-  std::unique_ptr<TDBGridEhDataGroupsEh> FDataGrouping;
+  TOwnedPtr<TDBGridEhSumList> FSumList;
+  TOwnedPtr<TSTDBGridEhFilter> FSTFilter;
+  TOwnedPtr<TDBGridEhDataGroupsEh> FDataGrouping;
   int FNewRowHeight = 0;
   int FRowLines = 0;
   int FStdDefaultTextHeight = 13;
@@ -1667,15 +1668,15 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SyncCurGroupDataNode();
   std::vector<TGroupDataTreeNodeEh*> FInstantReadNodes;
   std::vector<TGroupDataTreeNodeEh*> FDrawnGroupList;
-  std::unique_ptr<TGroupRowParamsEh> FGroupRowParams;
-  std::unique_ptr<TGroupFooterParamsEh> FGroupFooterParams;
+  TOwnedPtr<TGroupRowParamsEh> FGroupRowParams;
+  TOwnedPtr<TGroupFooterParamsEh> FGroupFooterParams;
   bool FDefaultRowChanged = false;
   // Search filter: the text, the selection it started with, the dataset
   // whose record filter the grid took over, with its own handler and
   // Filtered setting.
   String FSearchFilter;
-  std::unique_ptr<TDBGridEhSelection> FSelection;
-  std::unique_ptr<TDBGridEhSelection> FSearchFilterSelection;
+  TOwnedPtr<TDBGridEhSelection> FSelection;
+  TOwnedPtr<TDBGridEhSelection> FSearchFilterSelection;
   TDataSet* FLastDataSet = nullptr;
   TFilterRecordEvent FLastFilterPanelEvent;
   bool FLastFiltered = false;
@@ -1695,7 +1696,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   bool FShowingLoadingMode = false;
   int FLoadingModeCallCount = 0;
   String FLoadingModeText;
-  std::unique_ptr<TBitmap> FLoadingModeBitmap;
+  TOwnedPtr<TBitmap> FLoadingModeBitmap;
   // ---- end of drawing state ----
 
   // ---- selection and keyboard state ----
@@ -1706,7 +1707,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void EditActionProc(const TDBGridEhEditActionProc& Proc);
   // Ctrl+Delete: the current record or the selected ones, after the prompt.
   void DeleteFromKeyboard();
-  std::unique_ptr<TBookmarkListEh> FBookmarks;
+  TOwnedPtr<TBookmarkListEh> FBookmarks;
   TDBGridEhAllowedSelections FAllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
   bool FAntiSelection = false;
   bool FSelecting = false;
@@ -1719,7 +1720,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // ---- housekeeping, menus and hints ----
   int FFrozenCols = 0;
   TPopupMenu* FGroupFooterPopupMenu = nullptr;
-  std::unique_ptr<TFont> FHintFont;
+  TOwnedPtr<TFont> FHintFont;
   TGridToolTipsWindowEh* FToolTipsWindow = nullptr;
   std::shared_ptr<QTimer> FHintTimer;
   TGridCoord FHintCell{-1, -1};
@@ -1749,7 +1750,7 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
 
   // ---- multi-level title state ----
   friend class THeadTreeNode;  // CreateFieldTree fills FLeafFieldArr
-  std::unique_ptr<THeadTreeNode> FHeadTree = std::make_unique<THeadTreeNode>(QStringLiteral("Root"), 10, 0);
+  TOwnedPtr<THeadTreeNode> FHeadTree = std::make_unique<THeadTreeNode>(QStringLiteral("Root"), 10, 0);
   std::vector<LeafCol> FLeafFieldArr;
   void DrawHost(THeadTreeNode* Host, const TRect& HostRect, TGridDrawState State);
   // ---- end of multi-level title state ----

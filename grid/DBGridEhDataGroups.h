@@ -19,6 +19,7 @@
 #include "controls/BaseGrid.h"
 #include "grid/DBGridEhGroupingPanel.h"
 #include "grouping/GridDataGroups.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Geometry.h"
 
 #include <memory>
@@ -102,7 +103,7 @@ class TDBGridEhDataGroupLevelEh : public TGridDataGroupLevelEh {
  private:
   void FontChanged();
   String FLoadingColumnName;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   bool FParentFont = true;
   TRect FGroupPanelRect;
 };
@@ -175,9 +176,9 @@ class TDBGridEhDataGroupsEh : public TGridDataGroupsEh {
   TDBGridEhDataGroupsEh(TCustomDBGridEh* AGrid, TDBGridEhDataGroupsHostEh* AHost);
   void FontChanged();
   TCustomDBGridEh* FGrid;
-  std::unique_ptr<TDBGridEhDataGroupsHostEh> FHostAdapter;
-  std::unique_ptr<TDBGridEhGroupingPanelEh> FGroupPanel;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TDBGridEhDataGroupsHostEh> FHostAdapter;
+  TOwnedPtr<TDBGridEhGroupingPanelEh> FGroupPanel;
+  TOwnedPtr<TFont> FFont;
   bool FParentFont = true;
   int FTop = 0;
   int FPanelIndent = 0;

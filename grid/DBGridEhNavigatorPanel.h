@@ -25,6 +25,7 @@
 #include "controls/GridScrollBarPanel.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "grid/DBGridSearchPanelControl.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <array>
 #include <functional>
@@ -128,10 +129,10 @@ class TDBGridEhNavigatorPanel : public TCustomControlEh {
   void SelectionInfoFont(TFont* F) const;
   void SetFocusedButton(TNavigateBtnEh Value);
 
-  std::unique_ptr<TNavDataLinkEh> FDataLink;
+  TOwnedPtr<TNavDataLinkEh> FDataLink;
   TNavButtonSetEh FVisibleButtons = AllNavButtonsEh();
-  std::unique_ptr<TStrings> FHints;
-  std::unique_ptr<TStrings> FDefHints;
+  TOwnedPtr<TStrings> FHints;
+  TOwnedPtr<TStrings> FDefHints;
   TNavigateBtnEh FFocusedButton = nbFirstEh;
   bool FFlat = true;
   TCustomImageList* FDisabledImages = nullptr;

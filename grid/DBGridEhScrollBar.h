@@ -12,6 +12,7 @@
 // bars are TDBGridEhScrollBarPanelControl (DBGridEhNavigatorPanel.h).
 
 #include "controls/GridScrollBar.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -88,7 +89,7 @@ class THorzDBGridEhScrollBar : public TGridScrollBarEh {
   int ActualScrollBarBoxSize() override;
 
  private:
-  std::unique_ptr<TDBGridEhScrollBarPanel> FExtraPanel;
+  TOwnedPtr<TDBGridEhScrollBarPanel> FExtraPanel;
 };
 
 class TVertDBGridEhScrollBar : public TGridScrollBarEh {

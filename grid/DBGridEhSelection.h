@@ -25,6 +25,7 @@
 
 #include "controls/BookmarkList.h"
 #include "controls/GridAxis.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Geometry.h"
 
 #include <memory>
@@ -219,10 +220,10 @@ class TDBGridEhSelection : public TObject {
   bool FRowAnswerValid = false;
   bool FRowAnswer = false;
   TBookmark FRowAnswerBookmark;
-  std::unique_ptr<TDBGridEhSelectionCols> FColumns;
-  std::unique_ptr<TDBGridEhSelectionRect> FRect;
+  TOwnedPtr<TDBGridEhSelectionCols> FColumns;
+  TOwnedPtr<TDBGridEhSelectionRect> FRect;
   TDBGridEhSelectionType FSelectionType = gstRecordBookmarks;
-  std::unique_ptr<TBookmarkListEh> FBMList;
+  TOwnedPtr<TBookmarkListEh> FBMList;
 };
 
 // The symmetric difference of two rectangles as at most four rectangles

@@ -28,6 +28,7 @@
 #include "grid/DBGridParamsHost.h"
 #include "grid/GridAxisBars.h"
 #include "grid/GridLineParams.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <vector>
@@ -84,7 +85,7 @@ class TDBGridFontParamsEh : public TDBGridParamsEh {
 
  private:
   void OwnFontChanged();
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   bool FParentFont = true;
 };
 

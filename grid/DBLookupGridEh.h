@@ -40,6 +40,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/LookupGridOwner.h"
 #include "platform/data/DataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ScopeGuard.h"
 
 #include <memory>
@@ -100,7 +101,7 @@ class TGridColumnSpecCellEh : public TPersistent {
 
  private:
   TPersistent* FOwner;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
   TColor FColor = clWindow;
   String FText;
   bool FColorAssigned = false;
@@ -128,7 +129,7 @@ class TDBLookupGridColumnEh : public TColumnEh {
   void SetWidth(int Value) override;
 
  private:
-  std::unique_ptr<TGridColumnSpecCellEh> FSpecCell;
+  TOwnedPtr<TGridColumnSpecCellEh> FSpecCell;
 };
 
 class TDBLookupGridColumnDefValuesEh : public TColumnDefValuesEh {
@@ -322,7 +323,7 @@ class TDBLookupGridEh : public TCustomDBGridEh {
 
   String FDataFieldName;
   std::vector<TField*> FDataFields;
-  std::unique_ptr<TLookupGridDataLinkEh> FDataLink;
+  TOwnedPtr<TLookupGridDataLinkEh> FDataLink;
   bool FHasFocus = false;
   String FKeyFieldName;
   std::vector<TField*> FKeyFields;
@@ -346,14 +347,14 @@ class TDBLookupGridEh : public TCustomDBGridEh {
   int FRowCount = 7;
   String FSearchText;
   String FSelectedItem;
-  std::unique_ptr<TSpecRowEh> FSpecRow;
+  TOwnedPtr<TSpecRowEh> FSpecRow;
   TDBLookupGridEhOptions FOptions{dlgColLinesEh};
   int FInrenalListDataChanging = 0;
   bool FInternalHeightSetting = false;
   bool FInternalWidthSetting = false;
   bool FLGAutoFitColWidths = false;
   int FSpecRowHeight = 0;
-  std::unique_ptr<TGridHighlightTextParamsEh> FOwnHighlightTextParams;
+  TOwnedPtr<TGridHighlightTextParamsEh> FOwnHighlightTextParams;
   bool FTracking = false;
   bool FDataTracking = false;
   // The current cell is being put on the chosen record's row.

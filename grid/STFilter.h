@@ -28,6 +28,7 @@
 
 #include "gridfilter/STFilterExpression.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Property.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Font.h"
@@ -203,18 +204,18 @@ class TSTColumnFilterEh : public TPersistent {
   String VarToFilterString(const Variant& v, TSTFilterOperatorEh Operator);
 
   TBaseColumnEh* FColumn;
-  std::unique_ptr<TStrings> FKeys;
+  TOwnedPtr<TStrings> FKeys;
   Variant FKeyValues = Variant::Null();
-  std::unique_ptr<TStrings> FList;
-  std::unique_ptr<TListLink> FListLink;
+  TOwnedPtr<TStrings> FList;
+  TOwnedPtr<TListLink> FListLink;
   bool FVisible = true;
-  std::unique_ptr<TObject> FPopupListboxItemData;
-  std::unique_ptr<TStrings> FPopupFilterItems;
+  TOwnedPtr<TObject> FPopupListboxItemData;
+  TOwnedPtr<TStrings> FPopupFilterItems;
   TSTFilterExpressionEh FExpression;
   String FExpressionStr;
   bool FTextUnread = false;
   std::vector<bool> FListValuesCheckingState;
-  std::unique_ptr<TDropDownFormCallParamsEh> FDropDownFormParams;
+  TOwnedPtr<TDropDownFormCallParamsEh> FDropDownFormParams;
 };
 
 class TSTDBGridEhFilter : public TPersistent {
@@ -284,7 +285,7 @@ class TSTDBGridEhFilter : public TPersistent {
   bool FIsInstantApplyStored = false;
   bool FInstantApply = false;
   bool FParentFont = true;
-  std::unique_ptr<TFont> FFont;
+  TOwnedPtr<TFont> FFont;
 };
 
 class TGridAxisBarsEh;

@@ -12,6 +12,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Graphics.h"
 
 #include <memory>
@@ -76,7 +77,7 @@ class TDBGridEhExport : public TObject {
   TColumnsEhList FExpCols;
   bool FExpColsSet = false;
   TFooterValues FFooterValues;
-  std::unique_ptr<TColCellParamsEh> FColCellParamsEh;
+  TOwnedPtr<TColCellParamsEh> FColCellParamsEh;
 
   void SetExpCols(const TColumnsEhList& List);
   void SizeFooterValues();

@@ -45,6 +45,7 @@
 #include "grid/DBLookupGridEh.h"
 #include "grid/LookupGridOwner.h"
 #include "platform/data/VariantValues.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <vector>
@@ -267,7 +268,7 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   String FDataFieldName;
   std::vector<TField*> FDataFields;
   TPopupDataGridEh* FDataList = nullptr;
-  std::unique_ptr<TLookupComboboxDropDownBoxEh> FDropDownBox;
+  TOwnedPtr<TLookupComboboxDropDownBoxEh> FDropDownBox;
   int FInrenalListDataChanging = 0;
   String FKeyFieldName;
   std::vector<TField*> FKeyFields;
@@ -279,7 +280,7 @@ class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwne
   int FListFieldIndex = 0;
   String FListFieldName;
   std::vector<TField*> FListFields;
-  std::unique_ptr<TListSourceLinkEh> FListLink;
+  TOwnedPtr<TListSourceLinkEh> FListLink;
   TDataSource* FListSource = nullptr;
   bool FListVisible = false;
   bool FLockUpdateKeyTextIndependent = false;

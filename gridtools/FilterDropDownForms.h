@@ -22,6 +22,7 @@
 
 #include "controls/DropDownForm.h"
 #include "controls/Listbox.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <vector>
@@ -117,7 +118,7 @@ class TFilterDropDownForm : public TCustomDropDownFormEh {
   TDBEditEh* FSearchEdit = nullptr;
   TCustomListboxEh* FFilterList = nullptr;
   bool FInternalChanging = false;
-  std::unique_ptr<TStringList> FBaseList;
+  TOwnedPtr<TStringList> FBaseList;
   int FPopupListboxDownIndex = -1;
   int FPopupListboxDragHoverIndex = -1;
   TCheckBoxState FSelectAllState = cbUnchecked;

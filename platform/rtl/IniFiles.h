@@ -20,6 +20,7 @@
 // on disk; TMemIniFile reads it once and writes it on UpdateFile.
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -114,7 +115,7 @@ class TMemIniFile : public TCustomIniFile {
   void Rename(const String& FileName, bool Reload);
 
  private:
-  std::unique_ptr<TIniData> FData;
+  TOwnedPtr<TIniData> FData;
 };
 
 // An INI file on disk: every change is written at once, and reads see what
@@ -141,5 +142,5 @@ class TIniFile : public TCustomIniFile {
 
  private:
   TIniData& Fresh();
-  std::unique_ptr<TIniData> FData;
+  TOwnedPtr<TIniData> FData;
 };

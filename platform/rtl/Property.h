@@ -44,7 +44,7 @@
 // RTL_REPUBLISH(Name, modifiers)
 //   Changes an inherited entry (its default or stored rule) in place.
 // RTL_OWNED_PROPERTY(Type, Name, OnChange)
-//   An owned sub-object: `std::unique_ptr<Type> FName` (the constructor makes
+//   An owned sub-object: `TOwnedPtr<Type> FName` (the constructor makes
 //   it), `Name()` returning the object, `SetName(value)` copying the value in
 //   through Assign and then running OnChange.
 // RTL_EVENT(Type, Name)
@@ -60,6 +60,7 @@
 // Values that fall back to a default until they are assigned (a column's
 // colour that follows the grid's) are declared with AssignedValue.h.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/TypInfo.h"
 
 #include <memory>
@@ -170,7 +171,7 @@ PTypeInfo RtlEventTypeInfo(const char* TypeName);
 
 #define RTL_OWNED_PROPERTY(Type, Name, OnChange, ...)                                                 \
  private:                                                                                             \
-  std::unique_ptr<Type> F##Name;                                                                      \
+  TOwnedPtr<Type> F##Name;                                                                            \
                                                                                                       \
  public:                                                                                              \
   Type* Name() const { return F##Name.get(); }                                                        \

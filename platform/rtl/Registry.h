@@ -16,6 +16,7 @@
 // at once; instances share the files and see each other's changes.
 
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include "platform/rtl/Variant.h"
 
@@ -172,5 +173,5 @@ class TRegistryIniFile : public TCustomIniFile {
   void UpdateFile() override {}
 
  private:
-  std::unique_ptr<TRegIniFile> FRegIniFile;
+  TOwnedPtr<TRegIniFile> FRegIniFile;
 };

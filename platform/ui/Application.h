@@ -2,6 +2,7 @@
 // TApplication: the event loop, the main form, exceptions that reach the
 // loop, and hints.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/Screen.h"
@@ -71,9 +72,9 @@ class TApplication : public TComponent {
   String FTitle;
   THintWindow* FHintWindow = nullptr;  // owned as a component
   TControl* FHintControl = nullptr;
-  std::unique_ptr<QTimer> FHintTimer;
-  std::unique_ptr<QTimer> FHintHideTimer;
-  std::unique_ptr<QObject> FHintFilter;
+  TOwnedPtr<QTimer> FHintTimer;
+  TOwnedPtr<QTimer> FHintHideTimer;
+  TOwnedPtr<QObject> FHintFilter;
 };
 
 // Made by the first call; freed at exit.

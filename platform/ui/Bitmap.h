@@ -1,6 +1,7 @@
 #pragma once
 // TBitmap: a raster image with a canvas of its own to draw on.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Graphic.h"
 
 #include <memory>
@@ -38,5 +39,5 @@ class TBitmap : public TRasterGraphic {
  private:
   friend class TBitmapCanvas;
   TPixelFormat FPixelFormat = pfDevice;
-  mutable std::unique_ptr<TBitmapCanvas> FCanvas;
+  mutable TOwnedPtr<TBitmapCanvas> FCanvas;
 };

@@ -10,6 +10,7 @@
 // and TCanvasLock pair BeginPainter/EndPainter and Lock/Unlock for a scope.
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
@@ -170,7 +171,7 @@ class TCanvas : public TPersistent {
   struct SavedState;
   void ApplyTransform();
   QPainter* FPainter = nullptr;
-  std::unique_ptr<QPainter> FOwnedPainter;  // FPainter when the canvas made it
+  TOwnedPtr<QPainter> FOwnedPainter;  // FPainter when the canvas made it
   TPoint FOrigin;
   bool FMirrored = false;
   QTransform FBaseTransform;

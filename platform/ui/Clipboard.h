@@ -13,6 +13,7 @@
 //   const unsigned csv = RegisterClipboardFormat("Csv", {"text/csv"});
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -70,7 +71,7 @@ class TClipboard : public TPersistent {
   const QMimeData* Readable() const;
   void Commit();
   int FOpenCount = 0;
-  std::unique_ptr<QMimeData> FPending;
+  TOwnedPtr<QMimeData> FPending;
 };
 
 TClipboard* Clipboard();

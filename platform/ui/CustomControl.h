@@ -5,6 +5,7 @@
 // Messages of its own: override WndProc, test Msg, and pass the rest to the
 // inherited WndProc.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/ControlCanvas.h"
 #include "platform/ui/WinControl.h"
 
@@ -25,5 +26,5 @@ class TCustomControl : public TWinControl {
   void FontChanged() override;
 
  private:
-  std::unique_ptr<TControlCanvas> FCanvas;
+  TOwnedPtr<TControlCanvas> FCanvas;
 };

@@ -2,6 +2,7 @@
 // TFont: the typeface, size, style and colour text is drawn in, with the Qt
 // font it stands for and cached measurements of the texts drawn in it.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/GraphicsObject.h"
 
@@ -74,8 +75,8 @@ class TFont : public TGraphicsObject {
 
  private:
   String FName = QStringLiteral("Tahoma");
-  mutable std::unique_ptr<QFont> FHandle;
-  mutable std::unique_ptr<QFontMetrics> FMetrics;
+  mutable TOwnedPtr<QFont> FHandle;
+  mutable TOwnedPtr<QFontMetrics> FMetrics;
   struct TextCache;
   TextCache& Cache() const;
   mutable std::shared_ptr<TextCache> FTextCache;

@@ -3,6 +3,7 @@
 // state, shown modeless or modal, that keeps track of the focused control and
 // previews the keys of its controls.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/ControlCanvas.h"
 #include "platform/ui/WinControl.h"
 
@@ -148,7 +149,7 @@ class TCustomForm : public TWinControl {
   QEventLoop* FModalLoop = nullptr;
   bool FShownOnce = false;
   bool FActive = false;
-  std::unique_ptr<TControlCanvas> FCanvas;
+  TOwnedPtr<TControlCanvas> FCanvas;
 };
 
 class TForm : public TCustomForm {

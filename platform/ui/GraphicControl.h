@@ -2,6 +2,7 @@
 // TGraphicControl: a control without a window handle of its own that paints
 // itself on its parent (labels, shapes, speed buttons).
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ControlCanvas.h"
 
@@ -20,5 +21,5 @@ class TGraphicControl : public TControl {
   void FontChanged() override;
 
  private:
-  std::unique_ptr<TControlCanvas> FCanvas;
+  TOwnedPtr<TControlCanvas> FCanvas;
 };

@@ -3,6 +3,7 @@
 // the data's header; the registry of formats and the file dialog filters made
 // from it.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Bitmap.h"
 
 // A graphic of any registered format, chosen by file extension or by the
@@ -49,7 +50,7 @@ class TPicture : public TPersistent {
 
  private:
   void ReplaceGraphic(std::unique_ptr<TGraphic> NewGraphic);
-  std::unique_ptr<TGraphic> FGraphic;
+  TOwnedPtr<TGraphic> FGraphic;
 };
 
 // Open/save dialog filter of every registered format ("All (*.bmp;*.png)|...|").

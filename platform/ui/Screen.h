@@ -3,6 +3,7 @@
 // their work areas; where popups go on them.
 
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/WinControl.h"
 
 #include <QCursor>
@@ -75,8 +76,8 @@ class TScreen : public TComponent {
   TCursor FCursor = crDefault;
   mutable std::vector<std::unique_ptr<TMonitor>> FMonitors;
   std::vector<std::pair<TRect, TRect>> FTestMonitors;
-  mutable std::unique_ptr<TStringList> FFonts;
-  std::unique_ptr<TFont> FHintFont;
+  mutable TOwnedPtr<TStringList> FFonts;
+  TOwnedPtr<TFont> FHintFont;
   TCustomForm* FLastActive = nullptr;
   int FPixelsPerInch = 96;
 };

@@ -2,6 +2,7 @@
 // TTimer: OnTimer every Interval milliseconds while Enabled.
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -22,5 +23,5 @@ class TTimer : public TComponent {
 
  private:
   void UpdateTimer();
-  std::unique_ptr<QTimer> FTimer;
+  TOwnedPtr<QTimer> FTimer;
 };

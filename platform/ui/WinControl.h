@@ -3,6 +3,7 @@
 // alignment, the keyboard focus and the keys. The handle (a QWidget) is made
 // on demand: HandleAllocated, HandleNeeded, CreateWnd, DestroyWnd, RecreateWnd.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Control.h"
 
 #include <vector>
@@ -192,7 +193,7 @@ class TWinControl : public TControl {
  private:
   std::vector<TControl*> FControls;    // all children, z-order
   std::vector<TWinControl*> FTabList;  // windowed children in tab order
-  std::unique_ptr<TBrush> FBrush;
+  TOwnedPtr<TBrush> FBrush;
   HWND FParentWindow = nullptr;
   bool FCtl3D = true;
   int FAlignLevel = 0;

@@ -7,6 +7,7 @@
 // code fires nothing. A list-only box shows list items only.
 
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/NativeControl.h"
 
 #include <memory>
@@ -55,7 +56,7 @@ class TCustomComboBox : public TNativeControl {
   void ApplyDropDownCount();
   void StyleChanged();
 
-  std::unique_ptr<TStringList> FItems;
+  TOwnedPtr<TStringList> FItems;
   QWidget* FLineEdit = nullptr;  // the editable box's line edit, once watched
   String FText;
   int FItemIndex = -1;

@@ -3,6 +3,7 @@
 // QListWidget; with MultiSelect several items may be selected at once.
 
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/NativeControl.h"
 
 #include <memory>
@@ -58,7 +59,7 @@ class TCustomListBox : public TNativeControl {
  private:
   void ApplySelectionMode();
 
-  std::unique_ptr<TStringList> FItems;
+  TOwnedPtr<TStringList> FItems;
   std::vector<bool> FSelected;
   int FItemIndex = -1;
   bool FSyncing = false;

@@ -11,6 +11,7 @@
 // notification.
 
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/NativeControl.h"
 
 #include <memory>
@@ -104,8 +105,8 @@ class TCustomMemo : public TNativeControl {
  private:
   void ApplySettings();
 
-  std::unique_ptr<QTextDocument> FDocument;
-  std::unique_ptr<QTextCursor> FTextCursor;
+  TOwnedPtr<QTextDocument> FDocument;
+  TOwnedPtr<QTextCursor> FTextCursor;
   bool FModified = false;
   bool FInChange = false;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ShortCut.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Graphics.h"
@@ -143,7 +144,7 @@ class TMenuItem : public TComponent {
   bool FChecked = false;
   int FCommand;
   TBasicAction* FAction = nullptr;
-  mutable std::unique_ptr<TBitmap> FBitmap;
+  mutable TOwnedPtr<TBitmap> FBitmap;
   TCustomImageList* FSubMenuImages = nullptr;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // set on the root item
@@ -175,7 +176,7 @@ class TMenu : public TComponent {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  std::unique_ptr<TMenuItem> FItems;
+  TOwnedPtr<TMenuItem> FItems;
   TCustomImageList* FImages = nullptr;
 };
 

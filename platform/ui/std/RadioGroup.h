@@ -4,6 +4,7 @@
 // (that CanModify allows) checks it and clicks the group.
 
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/GroupBox.h"
 #include "platform/ui/std/RadioButton.h"
 
@@ -41,7 +42,7 @@ class TCustomRadioGroup : public TCustomGroupBox {
   void UpdateButtonList();
   void ArrangeButtons();
 
-  std::unique_ptr<TStringList> FItems;
+  TOwnedPtr<TStringList> FItems;
   std::vector<TRadioButton*> FButtons;  // children of the group, owned by it
   int FItemIndex = -1;
   int FColumns = 1;

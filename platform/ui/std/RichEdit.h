@@ -8,6 +8,7 @@
 // here is the document's own modified state. Print goes to the default
 // printer.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/Memo.h"
 
 class QTextEdit;
@@ -100,8 +101,8 @@ class TCustomRichEdit : public TCustomMemo {
  private:
   QTextEdit* Editor() const;
 
-  std::unique_ptr<TTextAttributes> FSelAttributes;
-  std::unique_ptr<TParaAttributes> FParagraph;
+  TOwnedPtr<TTextAttributes> FSelAttributes;
+  TOwnedPtr<TParaAttributes> FParagraph;
 };
 
 class TRichEdit : public TCustomRichEdit {

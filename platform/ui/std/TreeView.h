@@ -9,6 +9,7 @@
 // parent (the top-level ones by the list) and freed with it; OnDeletion sees
 // each node that goes.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/std/ImageIcons.h"
 #include "platform/ui/std/NativeControl.h"
 
@@ -176,7 +177,7 @@ class TCustomTreeView : public TNativeControl {
   void ApplySettings();
   TTreeNode* NodeOfItem(QTreeWidgetItem* Item) const;
 
-  std::unique_ptr<TTreeNodes> FNodes;
+  TOwnedPtr<TTreeNodes> FNodes;
   TTreeNode* FSelected = nullptr;
   TCustomImageList* FImages = nullptr;
   bool FSyncing = false;
