@@ -1,5 +1,8 @@
 #include "bench/grid/GridBenchSetup.h"
 
+#include "bench/support/BenchSupport.h"
+#include "platform/ui/Bitmap.h"
+
 #include "grid/DBGridEh.h"
 #include "platform/ui/Font.h"
 
@@ -9,6 +12,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
+
+#include <cstdlib>
+#include <string>
 
 void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth, bool SelectRows) {
   Grid->SetBorderStyle(bsNone);
@@ -51,4 +57,19 @@ QStandardItem* SetUpPeerTree(QTreeView* View, QStandardItemModel* Model, const Q
   QImage image(View->size(), QImage::Format_RGB32);
   View->render(&image);
   return group;
+}
+
+void SaveBenchImage(const TBitmap* Target) {
+  if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && Target) Target->ToImage().save(file);
+}
+
+double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix, int FarRecord) {
+  const std::string prefix = Prefix;
+  const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
+  const double page0 = R.Counter("PageDown/0", "cpu_ms");
+  const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
+  Bench::Goal(prefix + "-repaint", grid, 4.0);
+  Bench::Ratio(prefix + "-repaint-vs-qtableview", grid, view, 1.0);
+  Bench::Ratio(prefix + "-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
+  return grid;
 }

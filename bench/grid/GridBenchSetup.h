@@ -7,15 +7,19 @@ class QStandardItemModel;
 class QString;
 class QTableView;
 class QTreeView;
+class TBitmap;
 class TDBGridEh;
 class TDataSource;
+
+namespace Bench {
+class Reporter;
+}
 
 // Grid over Source, Width × Height without a border, every column ColWidth
 // pixels wide (0: the columns keep their widths), its window made; with
 // SelectRows it selects whole rows several at a time, else it keeps the
 // grid's own selection options.
-void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth,
-                    bool SelectRows = true);
+void SetUpBenchGrid(TDBGridEh* Grid, TDataSource* Source, int Width, int Height, int ColWidth, bool SelectRows = true);
 
 // View over Model with Grid's font, row height, indicator width and title
 // height, Width × Height without a frame, shown off the screen.
@@ -27,3 +31,14 @@ void SetUpPeerView(QTableView* View, QAbstractItemModel* Model, TDBGridEh* Grid,
 // middle row.
 QStandardItem* SetUpPeerTree(QTreeView* View, QStandardItemModel* Model, const QString& Group,
                              const QString& ChildPrefix, int Children, int Width, int Height);
+
+// With QUORVEL_BENCH_IMAGE=FILE.png, saves Target (what a suite's grid
+// painted last) to FILE, to look at; nothing without the variable or Target.
+void SaveBenchImage(const TBitmap* Target);
+
+// The lines of a grid's repaint and paging cases ("Repaint/Grid",
+// "Repaint/QTableView", "PageDown/0", "PageDown/<FarRecord>", each with its
+// "cpu_ms" counter): Prefix-repaint under 4 ms and at most the table view's,
+// Prefix-page-at-far-record-vs-record-0 within a tenth. Returns the grid's
+// repaint time.
+double PrintRepaintAndPaging(const Bench::Reporter& R, const char* Prefix, int FarRecord);

@@ -37,7 +37,6 @@
 #include <QTreeView>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -240,8 +239,7 @@ const bool Added = Bench::AddSuite(
       Bench::Ratio("grouping-grid-repaint-grouped-vs-plain", grouped, plain, 1.2);
     },
     [] {
-      // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
-      if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GSetup) GSetup->Target->ToImage().save(file);
+      if (GSetup) SaveBenchImage(GSetup->Target.get());
       GSetup.reset();
     });
 

@@ -38,7 +38,6 @@
 #include <QTreeView>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -265,21 +264,14 @@ void Register() {
 const bool Added = Bench::AddSuite(
     "bench_datagrid_memtable", Register,
     [](const Bench::Reporter& R) {
-      const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
-      const double page0 = R.Counter("PageDown/0", "cpu_ms");
-      const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
       const double expand = R.Counter("Expand/Grid", "cpu_ms");
       std::printf("%d records in memory mode (%d children expanded); thread CPU time\n", Rows, Children);
-      Bench::Goal("memtable-grid-repaint", grid, 4.0);
-      Bench::Ratio("memtable-grid-repaint-vs-qtableview", grid, view, 1.0);
-      Bench::Ratio("memtable-grid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
+      PrintRepaintAndPaging(R, "memtable-grid", FarRecord);
       Bench::Goal("memtable-grid-expand-100k-with-repaint", expand, 16.0);
       Bench::Ratio("memtable-grid-expand-100k-vs-qtreeview", expand, R.Counter("Expand/QTreeView", "cpu_ms"), 1.0);
     },
     [] {
-      // QUORVEL_BENCH_IMAGE=FILE.png: what the orders grid painted last, to look at.
-      if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GOrders)
-        GOrders->Target->ToImage().save(file);
+      if (GOrders) SaveBenchImage(GOrders->Target.get());
       GOrders.reset();
     });
 

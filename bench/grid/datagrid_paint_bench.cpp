@@ -33,7 +33,6 @@
 #include <QTableView>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -232,18 +231,12 @@ void Register() {
 const bool Added = Bench::AddSuite(
     "bench_datagrid_paint", Register,
     [](const Bench::Reporter& R) {
-      const double grid = R.Counter("Repaint/Grid", "cpu_ms"), view = R.Counter("Repaint/QTableView", "cpu_ms");
-      const double page0 = R.Counter("PageDown/0", "cpu_ms");
-      const double pageFar = R.Counter("PageDown/" + std::to_string(FarRecord), "cpu_ms");
       std::printf("%d records; repaint and page + repaint in thread CPU time\n", Rows);
-      Bench::Goal("datagrid-repaint", grid, 4.0);
-      Bench::Ratio("datagrid-repaint-vs-qtableview", grid, view, 1.0);
-      Bench::Ratio("datagrid-page-at-far-record-vs-record-0", pageFar, page0, 1.1);
+      const double grid = PrintRepaintAndPaging(R, "datagrid", FarRecord);
       Bench::Ratio("rowpanel-repaint-vs-line-mode", R.Counter("Repaint/RowPanel", "cpu_ms"), grid, 1.5);
     },
     [] {
-      // QUORVEL_BENCH_IMAGE=FILE.png: what the grid painted last, to look at.
-      if (const char* file = std::getenv("QUORVEL_BENCH_IMAGE"); file && GGrid) GGrid->Target->ToImage().save(file);
+      if (GGrid) SaveBenchImage(GGrid->Target.get());
       GView.reset();
       GPanelGrid.reset();
       GGrid.reset();
