@@ -109,6 +109,7 @@ int Main(int argc, char** argv, const std::function<void(const Reporter&)>& Afte
 // only the suites named (in the order they were added), `--list_suites`
 // prints their names; by default every suite runs, each after the other,
 // with the same --benchmark_* options.
+
 // Adds a suite to the program and returns true, for a namespace-scope
 // constant. Name is the program the suite once was and its bench-smoke test;
 // Register registers its cases (benchmark::RegisterBenchmark), or is null for
