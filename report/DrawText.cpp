@@ -337,6 +337,13 @@ struct TfrxDrawText::TRun {
   TColor Color = 0;
 };
 
+struct TfrxDrawText::TGlyphSegment {
+  QRawFont Raw;  // invalid: a character no font has, drawn by Qt (Text)
+  QList<quint32> Glyphs;
+  QList<QPointF> Positions;
+  String Text;
+};
+
 TfrxDrawText::TfrxDrawText() = default;
 TfrxDrawText::~TfrxDrawText() = default;
 
@@ -983,38 +990,26 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
                                 : int(Round(size * FScaleY * 96 / 72));
       const int dy = int(Round(t.AddY * t.Size * FScaleY));
       const TfrxFontFace& face = Face(t.Style);
-      const QRawFont raw = face.RawFont(runPx);
-      const double baseline = Y + dy + raw.ascent();
-      QList<quint32> glyphs;
-      QList<QPointF> positions;
-      glyphs.reserve(j - i);
-      positions.reserve(j - i);
-      const char16_t* chars = reinterpret_cast<const char16_t*>(S.constData());
-      int x = X + pos;
-      for (int k = i; k < j; ++k) {
-        const char16_t c = chars[k];
-        if (face.HasGlyph(c)) {
-          const quint32 glyph = face.Glyph(c);
-          glyphs.push_back(glyph);
-          positions.push_back(QPointF(x, baseline));
-          const QRectF ink = raw.boundingRect(glyph);
-          if (!ink.isEmpty()) {
-            FInkLeft = std::min(FInkLeft, x + ink.left());
-            FInkRight = std::max(FInkRight, x + ink.right());
-            FInkTop = std::min(FInkTop, baseline + ink.top());
-            FInkBottom = std::max(FInkBottom, baseline + ink.bottom());
-          }
-        } else if (c >= 0x20 && !QChar::isLowSurrogate(c)) {
-          return false;
+      const double baseline = Y + dy + face.RawFont(runPx).ascent();
+      std::vector<TGlyphSegment>& segments = GlyphSegments();
+      const int x = PlaceGlyphs(segments, S, i, j, face, runPx, X + pos, baseline, adv);
+      for (TGlyphSegment& segment : segments) {
+        // A character no font has: the lines are drawn one by one.
+        if (!segment.Raw.isValid()) return false;
+        for (qsizetype k = 0; k < segment.Glyphs.size(); ++k) {
+          const QRectF ink = segment.Raw.boundingRect(segment.Glyphs[k]);
+          if (ink.isEmpty()) continue;
+          const QPointF at = segment.Positions[k];
+          FInkLeft = std::min(FInkLeft, at.x() + ink.left());
+          FInkRight = std::max(FInkRight, at.x() + ink.right());
+          FInkTop = std::min(FInkTop, at.y() + ink.top());
+          FInkBottom = std::max(FInkBottom, at.y() + ink.bottom());
         }
-        x += adv[size_t(k)];
-      }
-      if (!glyphs.isEmpty()) {
         TRun& run = FRuns.emplace_back();
         run.Color = t.Color;
-        run.Glyphs.setRawFont(raw);
-        run.Glyphs.setGlyphIndexes(glyphs);
-        run.Glyphs.setPositions(positions);
+        run.Glyphs.setRawFont(segment.Raw);
+        run.Glyphs.setGlyphIndexes(segment.Glyphs);
+        run.Glyphs.setPositions(segment.Positions);
         const bool underline = t.Style & frxFontUnderline, strike = t.Style & frxFontStrikeOut;
         run.Glyphs.setUnderline(underline);
         run.Glyphs.setStrikeOut(strike);
@@ -1071,45 +1066,84 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
         printer ? int(Round(size * frxDeviceDpiY(&Painter) * FPrintScale / 72)) : int(Round(size * FScaleY * 96 / 72));
     const int dy = int(Round(t.AddY * t.Size * FScaleY));
     const TfrxFontFace& face = Face(t.Style);
-    const QRawFont raw = face.RawFont(runPx);
-    const double baseline = dy + raw.ascent();
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(j - i);
-    positions.reserve(j - i);
+    const double baseline = dy + face.RawFont(runPx).ascent();
     Painter.setPen(frxColor(t.Color));
-    const char16_t* chars = reinterpret_cast<const char16_t*>(S.constData());
-    int x = pos;
-    for (int k = i; k < j; ++k) {
-      const char16_t c = chars[k];
-      if (face.HasGlyph(c)) {
-        glyphs.push_back(face.Glyph(c));
-        positions.push_back(QPointF(x, baseline));
-      } else if (c >= 0x20 && !QChar::isLowSurrogate(c)) {
+    std::vector<TGlyphSegment>& segments = GlyphSegments();
+    pos = PlaceGlyphs(segments, S, i, j, face, runPx, pos, baseline, adv);
+    for (const TGlyphSegment& segment : segments) {
+      if (!segment.Raw.isValid()) {
+        // No font has the character: Qt draws what it can.
         QFont f = face.Font(runPx);
         f.setUnderline(t.Style & frxFontUnderline);
         f.setStrikeOut(t.Style & frxFontStrikeOut);
         Painter.setFont(f);
-        QString text{QChar(c)};
-        if (QChar::isHighSurrogate(c) && k + 1 < j) text += QChar(chars[k + 1]);
-        Painter.drawText(QPointF(x, baseline), text);
+        Painter.drawText(segment.Positions.first(), segment.Text);
+        continue;
       }
-      x += adv[size_t(k)];
-    }
-    if (!glyphs.isEmpty()) {
       QGlyphRun run;
-      run.setRawFont(raw);
-      run.setGlyphIndexes(glyphs);
-      run.setPositions(positions);
+      run.setRawFont(segment.Raw);
+      run.setGlyphIndexes(segment.Glyphs);
+      run.setPositions(segment.Positions);
       run.setUnderline(t.Style & frxFontUnderline);
       run.setStrikeOut(t.Style & frxFontStrikeOut);
       TfrxDrawnGlyphRun drawn(run);
       Painter.drawGlyphRun(QPointF(0, 0), run);
     }
-    pos = x;
     i = j;
   }
   return true;
+}
+
+std::vector<TfrxDrawText::TGlyphSegment>& TfrxDrawText::GlyphSegments() {
+  // Reused from line to line: the text is drawn under the layout lock.
+  static std::vector<TGlyphSegment> segments;
+  return segments;
+}
+
+int TfrxDrawText::PlaceGlyphs(std::vector<TGlyphSegment>& Segments, const String& S, int From, int To,
+                              const TfrxFontFace& Face, int PixelSize, int X, double Baseline,
+                              const std::vector<int>& Advances) {
+  Segments.clear();
+  const char16_t* chars = reinterpret_cast<const char16_t*>(S.constData());
+  const QRawFont own = Face.RawFont(PixelSize);
+  int font = -2;  // the face's own is -1, a fallback font its number
+  int x = X;
+  for (int k = From; k < To; ++k) {
+    const char16_t c = chars[k];
+    int glyphFont = -1;
+    quint32 glyph = Face.Glyph(c);
+    if (glyph == 0) {
+      if (c < 0x20 || QChar::isLowSurrogate(c)) {
+        x += Advances[size_t(k)];
+        continue;
+      }
+      char32_t code = c;
+      const bool pair = QChar::isHighSurrogate(c) && k + 1 < To && QChar::isLowSurrogate(chars[k + 1]);
+      if (pair) code = QChar::surrogateToUcs4(c, chars[k + 1]);
+      const TfrxFontFace::TFallback fallback = Face.Fallback(code);
+      if (fallback.Font < 0) {
+        TGlyphSegment& missing = Segments.emplace_back();
+        missing.Text = pair ? S.mid(k, 2) : S.mid(k, 1);
+        missing.Positions.push_back(QPointF(x, Baseline));
+        font = -2;
+        x += Advances[size_t(k)];
+        continue;
+      }
+      glyphFont = fallback.Font;
+      glyph = fallback.Glyph;
+    }
+    if (glyphFont != font || Segments.empty()) {
+      TGlyphSegment& segment = Segments.emplace_back();
+      segment.Raw = glyphFont < 0 ? own : Face.FallbackFont(glyphFont, PixelSize);
+      segment.Glyphs.reserve(glyphFont < 0 ? To - k : 1);
+      segment.Positions.reserve(glyphFont < 0 ? To - k : 1);
+      font = glyphFont;
+    }
+    Segments.back().Glyphs.push_back(glyph);
+    Segments.back().Positions.push_back(QPointF(x, Baseline));
+    x += Advances[size_t(k)];
+  }
+  return x;
 }
 
 TfrxDrawText* frxDrawText() {

@@ -239,6 +239,14 @@ class TfrxDrawText {
   // would otherwise write out with the whole drawing state for every text).
   struct TRun;
   std::vector<TRun> FRuns;
+  // The glyphs of characters From..To of a line in one formatting, from X
+  // on at their advances: runs of the face's glyphs and of the fonts Qt
+  // falls back to for the characters it lacks. Returns where the text ends.
+  struct TGlyphSegment;
+  static std::vector<TGlyphSegment>& GlyphSegments();
+  static int PlaceGlyphs(std::vector<TGlyphSegment>& Segments, const String& S, int From, int To,
+                         const TfrxFontFace& Face, int PixelSize, int X, double Baseline,
+                         const std::vector<int>& Advances);
   bool FInkKnown = true;
   double FInkLeft = 0, FInkTop = 0, FInkRight = 0, FInkBottom = 0;
   bool FWordBreak = false;

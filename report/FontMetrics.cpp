@@ -3,9 +3,12 @@
 #include "report/Font.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QTextLayout>
 
 #include <map>
+#include <vector>
 #include <mutex>
 
 namespace {
@@ -18,6 +21,11 @@ constexpr int ReferenceSize = 2048;
 
 struct TfrxFontFace::SizeCache {
   QHash<int, QRawFont> Fonts;
+  // The fallback glyphs asked for, the distinct fonts they come from (at the
+  // reference size) and those fonts at the sizes drawn.
+  QHash<char32_t, TFallback> Fallbacks;
+  std::vector<QRawFont> FallbackFonts;
+  QHash<std::pair<int, int>, QRawFont> FallbackSizes;
 };
 
 TfrxFontFace::TfrxFontFace(const String& Family, int Style) : FSizes(std::make_unique<SizeCache>()) {
@@ -85,6 +93,40 @@ QRawFont TfrxFontFace::RawFont(int PixelSize) const {
   f.setPixelSize(std::max(1, PixelSize));
   QRawFont raw = QRawFont::fromFont(f);
   FSizes->Fonts.insert(PixelSize, raw);
+  return raw;
+}
+
+TfrxFontFace::TFallback TfrxFontFace::Fallback(char32_t Code) const {
+  if (auto it = FSizes->Fallbacks.constFind(Code); it != FSizes->Fallbacks.constEnd()) return *it;
+  // The layout of the character alone runs Qt's fallback: its glyph run
+  // carries the font that has the glyph.
+  TFallback found;
+  QTextLayout layout(QString::fromUcs4(&Code, 1), FFont);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QList<quint32> glyphs = run.glyphIndexes();
+    if (glyphs.isEmpty() || glyphs.first() == 0 || !run.rawFont().isValid()) continue;
+    const QRawFont raw = run.rawFont();
+    int index = 0;
+    while (index < int(FSizes->FallbackFonts.size()) && !(FSizes->FallbackFonts[size_t(index)] == raw)) ++index;
+    if (index == int(FSizes->FallbackFonts.size())) FSizes->FallbackFonts.push_back(raw);
+    found.Font = index;
+    found.Glyph = glyphs.first();
+    break;
+  }
+  FSizes->Fallbacks.insert(Code, found);
+  return found;
+}
+
+QRawFont TfrxFontFace::FallbackFont(int Font, int PixelSize) const {
+  if (Font < 0 || Font >= int(FSizes->FallbackFonts.size())) return QRawFont();
+  const std::pair<int, int> key(Font, std::max(1, PixelSize));
+  if (auto it = FSizes->FallbackSizes.constFind(key); it != FSizes->FallbackSizes.constEnd()) return *it;
+  QRawFont raw = FSizes->FallbackFonts[size_t(Font)];
+  raw.setPixelSize(key.second);
+  FSizes->FallbackSizes.insert(key, raw);
   return raw;
 }
 

@@ -11,7 +11,9 @@
 // Advances are the face's design advances (no hinting, no kerning), so they
 // scale linearly with the pixel size and one table serves the layout at 600
 // pixels per inch and every device. Characters the face has no glyph for are
-// measured through Qt's font fallback and drawn with it (`HasGlyph` false).
+// measured through Qt's font fallback and drawn with the glyph of the font Qt
+// falls back to (`HasGlyph` false, `Fallback`), so that they stay glyphs of
+// an embedded font in a PDF and not outlines.
 // Needs a QGuiApplication (the font database).
 
 #include "platform/rtl/Types.h"
@@ -44,6 +46,16 @@ class TfrxFontFace {
   }
   // The face at a pixel size, for drawing (cached per size).
   QRawFont RawFont(int PixelSize) const;
+  // The glyph another font draws for a character the face lacks (a code
+  // point; a surrogate pair whole), as Qt's font fallback chooses it; Font
+  // is -1 when no font has it.
+  struct TFallback {
+    int Font = -1;
+    quint32 Glyph = 0;
+  };
+  TFallback Fallback(char32_t Code) const;
+  // A fallback font at a pixel size, for drawing (cached per size).
+  QRawFont FallbackFont(int Font, int PixelSize) const;
   // A QFont of the face at a pixel size (for characters drawn by fallback).
   QFont Font(int PixelSize) const;
   // Ascent as a fraction of the pixel size.
