@@ -93,6 +93,8 @@ void PrintPdf(TfrxPreviewPages& Pages, const String& FileName, const String& Tit
       Pages.DrawPage(i, painter.Get(), scaleX, scaleY, 0, 0);
     }
     printer.EndPage();
+    // As the print of the preview does: no page is kept once printed.
+    Pages.ClearPageCache();
   }
   if (started) printer.EndDoc();
 }
