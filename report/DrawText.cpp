@@ -451,27 +451,23 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text
   return Saturated(total);
 }
 
-int TfrxDrawText::DeviceAdvances(std::vector<int>& Arr, const String& Text, int LineIndex, int PixelSize,
-                                 int CharSpacing) {
+double TfrxDrawText::DeviceAdvances(std::vector<double>& Arr, const String& Text, int LineIndex, double PixelSize,
+                                    int CharSpacing) {
   const int n = int(Text.size());
   Arr.resize(size_t(n));
   const TfrxHTMLTags* tags = LineIndex >= 0 && LineIndex < FHTMLTags.Count() ? &FHTMLTags.Items(LineIndex) : nullptr;
   const char16_t* chars = reinterpret_cast<const char16_t*>(Text.constData());
-  double cum = 0;
-  Int64 prevExtent = 0, total = 0;
+  double total = 0;
   for (int i = 0; i < n; ++i) {
     const bool tagged = tags && i < int(tags->size());
     const TfrxHTMLTag tag = tagged ? (*tags)[size_t(i)] : TfrxHTMLTag{};
     const int style = tagged ? tag.Style : FFontStyle;
-    cum += Face(style).Advance(chars[i]) * PixelSize;
-    const Int64 extent = Round(cum);
-    Int64 advance = extent - prevExtent + CharSpacing;
-    prevExtent = extent;
-    if (tagged && tag.Small) advance = Round(double(advance) / 1.5);
-    Arr[size_t(i)] = Saturated(advance);
-    total = std::clamp(total + advance, -kMaxLayoutWidth, kMaxLayoutWidth);
+    double advance = Face(style).Advance(chars[i]) * PixelSize + CharSpacing;
+    if (tagged && tag.Small) advance /= 1.5;
+    Arr[size_t(i)] = advance;
+    total = std::clamp(total + advance, -double(kMaxLayoutWidth), double(kMaxLayoutWidth));
   }
-  return Saturated(total);
+  return total;
 }
 
 void TfrxDrawText::SetText(const TStrings* Lines) {
@@ -914,20 +910,31 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
   const int n = int(S.size());
   if (n == 0) return true;
   const bool printer = IsPrinter(&Painter);
+  // Device pixels to a layout pixel (600 per inch), along the line and
+  // across it.
+  const double kx = printer ? frxDeviceDpiX(&Painter) * FPrintScale / FDefPPI : FScaleX * FScrPPI / FDefPPI;
+  const double ky = printer ? frxDeviceDpiY(&Painter) * FPrintScale / FDefPPI : FScaleY * FScrPPI / FDefPPI;
   const int spacing600 = int(Round(FCharSpacing * K));
   const int spacingDev = int(Round(FCharSpacing * FScaleX));
-  std::vector<int> layout;
+  std::vector<int>& layout = FTempArray;
   const int l600 = FillCharSpacingArray(layout, S, false, spacing600, LineIndex);
-  std::vector<int>& adv = FTempArray;
-  const int devSize = DevicePixelSize(&Painter, FFontSize);
-  const int ld = DeviceAdvances(adv, S, LineIndex, devSize, spacingDev);
+  // The glyphs go where the layout put them, scaled to the device and not
+  // rounded to its pixels, drawn at the size the layout measured them at:
+  // the line keeps its width on every device and its letters their
+  // spacing (rounding each position, or drawing at a size rounded to the
+  // device's pixels, makes gaps of a pixel more or less between letters).
+  std::vector<double>& adv = FAdvances;
+  adv.resize(size_t(n));
+  double ld = 0;
   int wt = 0;
-  if (printer)
-    wt = int(Round((l600 - spacing600) * FPrintScale / (600.0 / frxDeviceDpiX(&Painter))));
-  else
-    wt = int(Round((l600 - spacing600) / (600.0 / 96) * FScaleX));
-  if (!FWysiwyg) wt = ld - spacingDev;
-  int delta = wt + spacingDev - ld;
+  if (FWysiwyg) {
+    for (int i = 0; i < n; ++i) adv[size_t(i)] = layout[size_t(i)] * kx;
+    ld = l600 * kx;
+    wt = int(Round((l600 - spacing600) * kx));
+  } else {
+    ld = DeviceAdvances(adv, S, LineIndex, LayoutHeight() * ky, spacingDev);
+    wt = int(Round(ld)) - spacingDev;
+  }
   const int free = DX - wt;
   const TfrxHTMLTags* tags = LineIndex < FHTMLTags.Count() ? &FHTMLTags.Items(LineIndex) : nullptr;
   auto tagAt = [&](int I) -> TfrxHTMLTag {
@@ -956,26 +963,23 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
       for (QChar c : S)
         if (IsBlank(c)) ++blanks;
       if (blanks > 0) {
+        // The room left shared evenly by the blanks.
         justified = true;
-        delta = std::abs(DX) + spacingDev - ld;
-        const int one = delta < 0 ? -1 : 1;
-        const int each = std::abs(delta) / blanks;
-        int extra = std::abs(delta) % blanks;
-        for (int i = 0; i < n; ++i) {
-          if (!IsBlank(S.at(i))) continue;
-          adv[size_t(i)] += one * (each + (extra > 0 ? 1 : 0));
-          if (extra > 0) --extra;
-        }
+        const double each = (std::abs(DX) + spacingDev - ld) / blanks;
+        for (int i = 0; i < n; ++i)
+          if (IsBlank(S.at(i))) adv[size_t(i)] += each;
       }
       break;
     }
     case haLeft: break;
   }
-  if (!justified) Distribute(adv, n, delta);
+  // The size of a run's glyphs: its size in points at the layout's
+  // resolution, on the device.
+  auto runPixels = [&](int Size) { return std::max(1.0, double(Round(Size * double(FDefPPI) / 72)) * ky); };
 
   if (Collect) {
     // The same runs as drawn below, placed on the device at (X, Y).
-    int pos = 0;
+    double pos = 0;
     int i = 0;
     while (i < n) {
       const TfrxHTMLTag t = tagAt(i);
@@ -985,14 +989,12 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
         if (u.Style != t.Style || u.Size != t.Size || u.Color != t.Color || u.AddY != t.AddY) break;
         ++j;
       }
-      const int size = t.Size > 0 ? t.Size : FFontSize;
-      const int runPx = printer ? int(Round(size * frxDeviceDpiY(&Painter) * FPrintScale / 72))
-                                : int(Round(size * FScaleY * 96 / 72));
+      const double runPx = runPixels(t.Size > 0 ? t.Size : FFontSize);
       const int dy = int(Round(t.AddY * t.Size * FScaleY));
       const TfrxFontFace& face = Face(t.Style);
       const double baseline = Y + dy + face.RawFont(runPx).ascent();
       std::vector<TGlyphSegment>& segments = GlyphSegments();
-      const int x = PlaceGlyphs(segments, S, i, j, face, runPx, X + pos, baseline, adv);
+      const double x = PlaceGlyphs(segments, S, i, j, face, runPx, X + pos, baseline, adv);
       for (TGlyphSegment& segment : segments) {
         // A character no font has: the lines are drawn one by one.
         if (!segment.Raw.isValid()) return false;
@@ -1028,7 +1030,7 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
   if (FRotation != 0) Painter.rotate(-FRotation);
   if (TfrxTextCapture* capture = frxTextCaptureOf(&Painter)) {
     // A search reads the line as one text output; nothing is drawn.
-    const QRawFont raw = Face(tagAt(0).Style).RawFont(devSize);
+    const QRawFont raw = Face(tagAt(0).Style).RawFont(DevicePixelSize(&Painter, FFontSize));
     const int width = justified ? DX : std::max(wt, 1);
     capture->AddText(S, Painter.worldTransform().mapRect(QRectF(0, 0, width, raw.ascent() + raw.descent())));
     return true;
@@ -1038,7 +1040,7 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
     // Right-to-left text is shaped by Qt as a whole line, aligned in the box.
     const TfrxHTMLTag t = tagAt(0);
     const TfrxFontFace& face = Face(t.Style);
-    QFont f = face.Font(devSize);
+    QFont f = face.Font(DevicePixelSize(&Painter, FFontSize));
     f.setUnderline(t.Style & frxFontUnderline);
     f.setStrikeOut(t.Style & frxFontStrikeOut);
     Painter.setFont(f);
@@ -1046,12 +1048,12 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
     QTextOption option(Qt::AlignRight);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::NoWrap);
-    Painter.drawText(QRectF(-free, 0, DX, devSize * 2), S, option);
+    Painter.drawText(QRectF(-free, 0, DX, DevicePixelSize(&Painter, FFontSize) * 2), S, option);
     return true;
   }
 
   // Runs of characters of one formatting, each glyph at its own position.
-  int pos = 0;
+  double pos = 0;
   int i = 0;
   while (i < n) {
     const TfrxHTMLTag t = tagAt(i);
@@ -1061,9 +1063,7 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
       if (u.Style != t.Style || u.Size != t.Size || u.Color != t.Color || u.AddY != t.AddY) break;
       ++j;
     }
-    const int size = t.Size > 0 ? t.Size : FFontSize;
-    const int runPx =
-        printer ? int(Round(size * frxDeviceDpiY(&Painter) * FPrintScale / 72)) : int(Round(size * FScaleY * 96 / 72));
+    const double runPx = runPixels(t.Size > 0 ? t.Size : FFontSize);
     const int dy = int(Round(t.AddY * t.Size * FScaleY));
     const TfrxFontFace& face = Face(t.Style);
     const double baseline = dy + face.RawFont(runPx).ascent();
@@ -1073,7 +1073,7 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
     for (const TGlyphSegment& segment : segments) {
       if (!segment.Raw.isValid()) {
         // No font has the character: Qt draws what it can.
-        QFont f = face.Font(runPx);
+        QFont f = face.Font(int(Round(runPx)));
         f.setUnderline(t.Style & frxFontUnderline);
         f.setStrikeOut(t.Style & frxFontStrikeOut);
         Painter.setFont(f);
@@ -1100,14 +1100,14 @@ std::vector<TfrxDrawText::TGlyphSegment>& TfrxDrawText::GlyphSegments() {
   return segments;
 }
 
-int TfrxDrawText::PlaceGlyphs(std::vector<TGlyphSegment>& Segments, const String& S, int From, int To,
-                              const TfrxFontFace& Face, int PixelSize, int X, double Baseline,
-                              const std::vector<int>& Advances) {
+double TfrxDrawText::PlaceGlyphs(std::vector<TGlyphSegment>& Segments, const String& S, int From, int To,
+                                 const TfrxFontFace& Face, double PixelSize, double X, double Baseline,
+                                 const std::vector<double>& Advances) {
   Segments.clear();
   const char16_t* chars = reinterpret_cast<const char16_t*>(S.constData());
   const QRawFont own = Face.RawFont(PixelSize);
   int font = -2;  // the face's own is -1, a fallback font its number
-  int x = X;
+  double x = X;
   for (int k = From; k < To; ++k) {
     const char16_t c = chars[k];
     int glyphFont = -1;

@@ -200,8 +200,10 @@ class TfrxDrawText {
   };
   void WrapTextLine(String S, int Width, int CharSpacing, int FirstLineWidth);
   void AddLine(const String& S) { FText.push_back({S, 0}); }
-  // Device advances of a line at a pixel size (per character, not summed).
-  int DeviceAdvances(std::vector<int>& Arr, const String& Text, int LineIndex, int PixelSize, int CharSpacing);
+  // Device advances of a line at a pixel size (per character, not summed);
+  // the total.
+  double DeviceAdvances(std::vector<double>& Arr, const String& Text, int LineIndex, double PixelSize,
+                        int CharSpacing);
   // Draws one line at (X, Y); with Collect (unrotated text only) the line's
   // glyph runs go to FRuns at their places on the device instead, false
   // when a character has to be drawn by a fallback font.
@@ -219,6 +221,7 @@ class TfrxDrawText {
   TColor FFontColor = 0;
   int FFontCharset = frxCharset;
   std::vector<int> FTempArray;
+  std::vector<double> FAdvances;
   int FFontSize = 10;
   TfrxHTMLTagsList FHTMLTags;
   double FCharSpacing = 0;
@@ -244,9 +247,9 @@ class TfrxDrawText {
   // falls back to for the characters it lacks. Returns where the text ends.
   struct TGlyphSegment;
   static std::vector<TGlyphSegment>& GlyphSegments();
-  static int PlaceGlyphs(std::vector<TGlyphSegment>& Segments, const String& S, int From, int To,
-                         const TfrxFontFace& Face, int PixelSize, int X, double Baseline,
-                         const std::vector<int>& Advances);
+  static double PlaceGlyphs(std::vector<TGlyphSegment>& Segments, const String& S, int From, int To,
+                            const TfrxFontFace& Face, double PixelSize, double X, double Baseline,
+                            const std::vector<double>& Advances);
   bool FInkKnown = true;
   double FInkLeft = 0, FInkTop = 0, FInkRight = 0, FInkBottom = 0;
   bool FWordBreak = false;

@@ -20,12 +20,12 @@ constexpr int ReferenceSize = 2048;
 }  // namespace
 
 struct TfrxFontFace::SizeCache {
-  QHash<int, QRawFont> Fonts;
+  QHash<qint64, QRawFont> Fonts;  // by the size in 64ths of a pixel
   // The fallback glyphs asked for, the distinct fonts they come from (at the
   // reference size) and those fonts at the sizes drawn.
   QHash<char32_t, TFallback> Fallbacks;
   std::vector<QRawFont> FallbackFonts;
-  QHash<std::pair<int, int>, QRawFont> FallbackSizes;
+  QHash<std::pair<int, qint64>, QRawFont> FallbackSizes;
 };
 
 TfrxFontFace::TfrxFontFace(const String& Family, int Style) : FSizes(std::make_unique<SizeCache>()) {
@@ -86,13 +86,22 @@ const TfrxFontFace::Page* TfrxFontFace::FillPage(int Index) const {
   return result;
 }
 
-QRawFont TfrxFontFace::RawFont(int PixelSize) const {
-  auto it = FSizes->Fonts.find(PixelSize);
+QRawFont TfrxFontFace::RawFont(double PixelSize) const {
+  const qint64 key = std::max<qint64>(64, std::llround(PixelSize * 64));
+  auto it = FSizes->Fonts.find(key);
   if (it != FSizes->Fonts.end()) return *it;
-  QFont f = FFont;
-  f.setPixelSize(std::max(1, PixelSize));
-  QRawFont raw = QRawFont::fromFont(f);
-  FSizes->Fonts.insert(PixelSize, raw);
+  QRawFont raw;
+  if (key % 64 == 0) {
+    QFont f = FFont;
+    f.setPixelSize(int(key / 64));
+    raw = QRawFont::fromFont(f);
+  } else {
+    // A fraction of a pixel: the face's engine at that size (a QFont takes
+    // whole pixels only).
+    raw = FRaw;
+    raw.setPixelSize(key / 64.0);
+  }
+  FSizes->Fonts.insert(key, raw);
   return raw;
 }
 
@@ -120,12 +129,12 @@ TfrxFontFace::TFallback TfrxFontFace::Fallback(char32_t Code) const {
   return found;
 }
 
-QRawFont TfrxFontFace::FallbackFont(int Font, int PixelSize) const {
+QRawFont TfrxFontFace::FallbackFont(int Font, double PixelSize) const {
   if (Font < 0 || Font >= int(FSizes->FallbackFonts.size())) return QRawFont();
-  const std::pair<int, int> key(Font, std::max(1, PixelSize));
+  const std::pair<int, qint64> key(Font, std::max<qint64>(64, std::llround(PixelSize * 64)));
   if (auto it = FSizes->FallbackSizes.constFind(key); it != FSizes->FallbackSizes.constEnd()) return *it;
   QRawFont raw = FSizes->FallbackFonts[size_t(Font)];
-  raw.setPixelSize(key.second);
+  raw.setPixelSize(key.second / 64.0);
   FSizes->FallbackSizes.insert(key, raw);
   return raw;
 }

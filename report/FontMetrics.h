@@ -44,8 +44,9 @@ class TfrxFontFace {
     if (!page) page = FillPage(C >> 8);
     return page->Glyph[C & 0xFF];
   }
-  // The face at a pixel size, for drawing (cached per size).
-  QRawFont RawFont(int PixelSize) const;
+  // The face at a pixel size, for drawing (cached per size; a size is taken
+  // to 1/64 of a pixel).
+  QRawFont RawFont(double PixelSize) const;
   // The glyph another font draws for a character the face lacks (a code
   // point; a surrogate pair whole), as Qt's font fallback chooses it; Font
   // is -1 when no font has it.
@@ -55,7 +56,7 @@ class TfrxFontFace {
   };
   TFallback Fallback(char32_t Code) const;
   // A fallback font at a pixel size, for drawing (cached per size).
-  QRawFont FallbackFont(int Font, int PixelSize) const;
+  QRawFont FallbackFont(int Font, double PixelSize) const;
   // A QFont of the face at a pixel size (for characters drawn by fallback).
   QFont Font(int PixelSize) const;
   // Ascent as a fraction of the pixel size.
