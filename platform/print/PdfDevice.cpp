@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 #include <vector>
 
 namespace {
@@ -77,6 +76,7 @@ class TfrxPdfEngine : public QPaintEngine {
   void PageEnding() {
     if (!FDoc->PageOpen()) return;
     EndStroke();
+    EndText();
     FDoc->Content().append("Q\nQ\n");
   }
 
@@ -141,28 +141,17 @@ class TfrxPdfEngine : public QPaintEngine {
 
   void drawLines(const QLineF* Lines, int Count) override {
     if (Count <= 0 || FPen.style() == Qt::NoPen) return;
+    // The lines of one pen are kept and written as one path when something
+    // else than text is drawn, the pen or the clip change or the page ends:
+    // the frames of a table's cells then share their sides and join their
+    // edges into lines across the table. Text drawn meanwhile is written
+    // before them (it lies inside its frames; where it touches a line, the
+    // line is drawn over it).
     if (!FStrokeOpen) {
-      if (!Begin()) return;
-      StrokeSetup();
+      if (!Begin(true)) return;
       FStrokeOpen = true;
-      FStrokeLines.clear();
     }
-    // A line drawn again in the same opaque pen (the shared side of two
-    // cells' frames) is written once.
-    const bool opaque = FStrokeAlpha == 255;
-    QByteArray& c = FDoc->Content();
-    for (int i = 0; i < Count; ++i) {
-      const QPointF a = FMatrix.map(Lines[i].p1()), b = FMatrix.map(Lines[i].p2());
-      if (opaque) {
-        const std::array<qint64, 4> key{std::llround(a.x() * 100), std::llround(a.y() * 100), std::llround(b.x() * 100),
-                                        std::llround(b.y() * 100)};
-        if (!FStrokeLines.insert(key).second) continue;
-      }
-      Point(a);
-      c.append(" m ");
-      Point(b);
-      c.append(" l\n");
-    }
+    for (int i = 0; i < Count; ++i) FStrokeLines.push_back({FMatrix.map(Lines[i].p1()), FMatrix.map(Lines[i].p2())});
   }
   void drawLines(const QLine* Lines, int Count) override {
     std::vector<QLineF> l(Lines, Lines + std::max(0, Count));
@@ -284,15 +273,21 @@ class TfrxPdfEngine : public QPaintEngine {
     FFillAlpha = FStrokeAlpha = 255;
   }
 
-  // Opens a page when none is (drawing before the first page), applies the
-  // clip; false when nothing can be drawn.
-  bool Begin() {
+  // Applies the clip before drawing: false when nothing can be drawn (before
+  // the first page). Text and lines keep the text object and the pending
+  // lines open; everything else ends both first.
+  bool Begin(bool TextOrLines = false) {
     if (!FDoc->PageOpen()) return false;
-    EndStroke();
+    if (!TextOrLines) {
+      EndStroke();
+      EndText();
+    }
     if (!FClipDirty) return true;
     FClipDirty = false;
     const bool on = FHasClip && FClipEnabled;
     if (on == FAppliedClip && (!on || FClip == FAppliedPath)) return true;
+    EndStroke();
+    EndText();
     QByteArray& c = FDoc->Content();
     c.append("Q\nq\n");
     Forget();
@@ -424,10 +419,67 @@ class TfrxPdfEngine : public QPaintEngine {
     StrokeStyle();
   }
 
+  // Writes the pending lines in the pen they were drawn with: a line drawn
+  // again in an opaque solid pen is written once, and such lines along one
+  // row or column that meet or overlap are joined.
   void EndStroke() {
     if (!FStrokeOpen) return;
     FStrokeOpen = false;
-    FDoc->Content().append("S\n");
+    EndText();
+    StrokeSetup();
+    QByteArray& c = FDoc->Content();
+    auto line = [&](const QPointF& A, const QPointF& B) {
+      Point(A);
+      c.append(" m ");
+      Point(B);
+      c.append(" l\n");
+    };
+    if (FStrokeAlpha != 255 || FPen.style() != Qt::SolidLine) {
+      for (const TLine& l : FStrokeLines) line(l.A, l.B);
+    } else {
+      // Horizontal and vertical lines as spans along their row or column
+      // (in hundredths of a pixel), the others as they are, once each.
+      struct TSpan {
+        qint64 At, From, To;
+        bool operator<(const TSpan& O) const { return At != O.At ? At < O.At : From < O.From; }
+      };
+      std::vector<TSpan> rows, columns;
+      std::vector<std::array<qint64, 4>> others;
+      auto h = [](double V) { return std::llround(V * 100); };
+      for (const TLine& l : FStrokeLines) {
+        const qint64 x1 = h(l.A.x()), y1 = h(l.A.y()), x2 = h(l.B.x()), y2 = h(l.B.y());
+        if (y1 == y2 && x1 != x2)
+          rows.push_back({y1, std::min(x1, x2), std::max(x1, x2)});
+        else if (x1 == x2 && y1 != y2)
+          columns.push_back({x1, std::min(y1, y2), std::max(y1, y2)});
+        else
+          others.push_back({x1, y1, x2, y2});
+      }
+      auto join = [&](std::vector<TSpan>& Spans, bool Rows) {
+        std::sort(Spans.begin(), Spans.end());
+        for (size_t i = 0; i < Spans.size();) {
+          TSpan span = Spans[i++];
+          while (i < Spans.size() && Spans[i].At == span.At && Spans[i].From <= span.To)
+            span.To = std::max(span.To, Spans[i++].To);
+          const QPointF a = Rows ? QPointF(span.From / 100.0, span.At / 100.0) : QPointF(span.At / 100.0, span.From / 100.0);
+          const QPointF b = Rows ? QPointF(span.To / 100.0, span.At / 100.0) : QPointF(span.At / 100.0, span.To / 100.0);
+          line(a, b);
+        }
+      };
+      join(rows, true);
+      join(columns, false);
+      std::sort(others.begin(), others.end());
+      others.erase(std::unique(others.begin(), others.end()), others.end());
+      for (const auto& o : others) line(QPointF(o[0] / 100.0, o[1] / 100.0), QPointF(o[2] / 100.0, o[3] / 100.0));
+    }
+    c.append("S\n");
+    FStrokeLines.clear();
+  }
+
+  void EndText() {
+    if (!FTextOpen) return;
+    FTextOpen = false;
+    FDoc->Content().append("ET\n");
   }
 
   // Ends the path with its painting operator.
@@ -534,7 +586,7 @@ class TfrxPdfEngine : public QPaintEngine {
   void DrawRun(const QRawFont& Raw, const QList<quint32>& Glyphs, const QList<QPointF>& Positions,
                const char32_t* Codes) {
     const qsizetype n = std::min(Glyphs.size(), Positions.size());
-    if (n == 0 || !Begin()) return;
+    if (n == 0 || !Begin(true)) return;
     const QColor color = FPen.color();
     const int font = FontOf(Raw);
     if (font < 0) {
@@ -549,7 +601,11 @@ class TfrxPdfEngine : public QPaintEngine {
     Color(color, false);
     QByteArray& c = FDoc->Content();
     const double size = Raw.pixelSize();
-    c.append("BT\n");
+    if (!FTextOpen) {
+      c.append("BT\n");
+      FTextOpen = true;
+      FTextPlain = false;  // no line started yet
+    }
     if (font != FCurFont || size != FCurFontSize) {
       c.append("/F");
       c.append(QByteArray::number(font));
@@ -560,24 +616,38 @@ class TfrxPdfEngine : public QPaintEngine {
       FCurFontSize = size;
     }
     const double k = size / 1000;
+    // Text space: x along the baseline, y up, one unit a pixel of the
+    // painter's coordinates. Under a matrix that only moves, a line starts
+    // by its distance from the last one (Td), in hundredths of a pixel as
+    // written, so that no rounding adds up.
+    const QTransform& m = FMatrix;
+    const bool plain = m.m11() == 1 && m.m12() == 0 && m.m21() == 0 && m.m22() == 1;
+    auto hundredths = [](double V) { return double(std::llround(std::clamp(V, -1e8, 1e8) * 100)) / 100; };
     qsizetype i = 0;
     while (i < n) {
       const QPointF p = Positions[i];
-      // Text space: x along the baseline, y up, one unit a pixel of the
-      // painter's coordinates.
-      const QTransform& m = FMatrix;
-      const double e = m.m11() * p.x() + m.m21() * p.y() + m.dx(), f = m.m12() * p.x() + m.m22() * p.y() + m.dy();
-      for (double v : {m.m11(), m.m12(), -m.m21(), -m.m22(), e, f}) {
-        frxPdfNumber(c, v);
+      const double e = hundredths(m.m11() * p.x() + m.m21() * p.y() + m.dx()),
+                   f = hundredths(m.m12() * p.x() + m.m22() * p.y() + m.dy());
+      if (plain && FTextPlain) {
+        frxPdfNumber(c, e - FTextLine.x());
         c.append(' ');
+        frxPdfNumber(c, FTextLine.y() - f);
+        c.append(" Td [<");
+      } else {
+        for (double v : {m.m11(), m.m12(), -m.m21(), -m.m22(), e, f}) {
+          frxPdfNumber(c, v);
+          c.append(' ');
+        }
+        c.append("Tm [<");
+        FTextPlain = plain;
       }
-      c.append("Tm [<");
+      FTextLine = QPointF(e, f);
       double pen = p.x();  // where the glyphs' own widths have moved the text
       qsizetype j = i;
       for (; j < n && Positions[j].y() == p.y(); ++j) {
         const double gap = Positions[j].x() - pen;
-        // The layout's advances are whole pixels: a glyph is moved only
-        // when the font's widths would put it a pixel or more away.
+        // A glyph is moved only when the font's widths would put it a
+        // device pixel or more away from its place.
         if (j > i && std::abs(gap) >= 1) {
           c.append('>');
           frxPdfNumber(c, -gap / k);
@@ -590,7 +660,6 @@ class TfrxPdfEngine : public QPaintEngine {
       c.append(">] TJ\n");
       i = j;
     }
-    c.append("ET\n");
   }
 
   static void PdfGlyph(QByteArray& Out, unsigned Glyph) {
@@ -617,7 +686,15 @@ class TfrxPdfEngine : public QPaintEngine {
   double FCurFontSize = -1;
   int FFillAlpha = -1, FStrokeAlpha = -1;
   bool FStrokeOpen = false;
-  std::set<std::array<qint64, 4>> FStrokeLines;
+  struct TLine {
+    QPointF A, B;  // device pixels
+  };
+  std::vector<TLine> FStrokeLines;
+  // The text object open, and the start of its current line (Td moves
+  // from it) when its Tm set a matrix that only moves.
+  bool FTextOpen = false;
+  bool FTextPlain = false;
+  QPointF FTextLine;
   std::vector<std::pair<QRawFont, int>> FFonts;
   QHash<QString, QRawFont> FRawFonts;
 };
