@@ -468,7 +468,10 @@ void TCustomDBImageEh::Paint() {
   const TRect client = ClientRect();
   c->FillRect(client);
   const bool focused = Focused();
-  if (focused && ActualSelectionDrawStyle() == sdsClassicEh) {
+  if (focused && ActualSelectionDrawStyle() == sdsThemedEh) {
+    // The theme's selected group header over the whole picture area.
+    ThemeServices().DrawElement(c->Handle(), ThemeServices().GetElementDetails(tlGroupHeaderCloseSelected), client);
+  } else if (focused && ActualSelectionDrawStyle() == sdsClassicEh) {
     c->Brush()->SetColor(clHighlight);
     c->FillRect(client);
   }

@@ -61,6 +61,7 @@ class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh {
   TEditButtonControlEh* EditButtonControl() const;
   TControlLabelEh* ControlLabel() const { return FControlLabel; }
   TControlLabelLocationEh* ControlLabelLocation() const { return FControlLabelLocation.get(); }
+  void SetControlLabelLocation(TControlLabelLocationEh* Value) { FControlLabelLocation->Assign(Value); }
   TPictureEh* Picture() const { return FPicture.get(); }
   void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
   TImagePlacementEh PicturePlacement() const { return FPicturePlacement; }
@@ -187,10 +188,24 @@ class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh {
   bool FDragging = false;
 };
 
+// The image with its settings published; the picture is stored with the
+// form only while the image is not bound to a field.
 class TDBImageEh : public TCustomDBImageEh {
   RTL_CLASS(TDBImageEh, TCustomDBImageEh)
  public:
   explicit TDBImageEh(TComponent* AOwner) : TCustomDBImageEh(AOwner) {}
+
+  RTL_PUBLISH(AutoDisplay, .Default(true))
+  RTL_PUBLISH(BorderStyle, .Default(bsSingle))
+  RTL_PUBLISH(ControlLabelLocation)
+  RTL_PUBLISH(DataField)
+  RTL_PUBLISH(DataSource)
+  RTL_PUBLISH(DynProps)
+  RTL_PUBLISH(EditButton)
+  RTL_PUBLISH(Picture, .Stored(&TDBImageEh::IsPictureStored))
+  RTL_PUBLISH(PicturePlacement, .Default(ipReduceFitEh))
+  RTL_PUBLISH(ReadOnly, .Default(false))
+  RTL_PUBLISH(SelectionDrawStyle, .Default(sdsDefaultEh))
 };
 
 // Fills the image's built-in menu ("Cut", "Copy", "Paste", "Delete", "-",

@@ -1,6 +1,7 @@
 // Pictures and the registered graphic formats.
 #include "platform/ui/Picture.h"
 
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/RasterImages.h"
@@ -157,6 +158,16 @@ void TPicture::LoadFromBytes(const QByteArray& Data) {
 }
 
 QByteArray TPicture::SaveToBytes() const { return FGraphic ? FGraphic->SaveToBytes() : QByteArray(); }
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      QStringLiteral("Data"), [this](TStream* S) { LoadFromBytes(S->ReadAll()); },
+      [this](TStream* S) {
+        const QByteArray bytes = SaveToBytes();
+        S->WriteBuffer(bytes.constData(), bytes.size());
+      },
+      FGraphic && !FGraphic->Empty());
+}
 
 void TPicture::LoadFromFile(const String& FileName) {
   const QByteArray data = TFileStream(FileName, fmOpenRead).ReadAll();

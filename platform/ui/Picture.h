@@ -34,6 +34,9 @@ class TPicture : public TPersistent {
   void SaveToStream(TStream* Stream) const;
   void LoadFromBytes(const QByteArray& Data);
   QByteArray SaveToBytes() const;
+  // In a form stream the picture is its file's bytes ("Data"), read back
+  // by their header.
+  void DefineProperties(TFiler* Filer) override;
 
   // Registered formats: extension without dot ("png"), description, class.
   static void RegisterFileFormat(const String& Extension, const String& Description, TGraphicClass GraphicClass);

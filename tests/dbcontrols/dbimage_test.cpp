@@ -335,3 +335,72 @@ TEST_F(DBImageTest, AFormWhoseValuesAreRefusedStaysOpenWithItsParametersUntilItC
   EXPECT_EQ(Parts.State(), dsBrowse);
   EXPECT_EQ(Image->Picture()->Width(), 8);
 }
+
+TEST_F(DBImageTest, ItsSettingsGoIntoTheFormStreamThePictureOnlyWhenUnbound) {
+  auto stream = [](TComponent* C) {
+    auto s = std::make_unique<TMemoryStream>();
+    WriteComponentToStream(s.get(), C);
+    s->SetPosition(0);
+    return s;
+  };
+  auto has = [](TMemoryStream* S, const char* Name) {
+    return QByteArray(static_cast<const char*>(S->Memory()), int(S->Size())).contains(Name);
+  };
+  // Bound: the settings, not the record's picture.
+  Image->SetAutoDisplay(false);
+  Image->SetBorderStyle(bsNone);
+  Image->SetPicturePlacement(ipStretchEh);
+  Image->SetSelectionDrawStyle(sdsThemedEh);
+  Image->SetReadOnly(true);
+  Image->ControlLabelLocation()->SetSpacing(7);
+  auto bound = stream(Image);
+  EXPECT_FALSE(has(bound.get(), "Picture.Data"));
+  TDBImageEh back(nullptr);
+  ReadComponentFromStream(bound.get(), &back);
+  EXPECT_EQ(back.DataField(), "photo");
+  EXPECT_FALSE(back.AutoDisplay());
+  EXPECT_EQ(back.BorderStyle(), bsNone);
+  EXPECT_EQ(back.PicturePlacement(), ipStretchEh);
+  EXPECT_EQ(back.SelectionDrawStyle(), sdsThemedEh);
+  EXPECT_TRUE(back.ReadOnly());
+  EXPECT_EQ(back.ControlLabelLocation()->Spacing(), 7);
+  // Defaults are not written.
+  TDBImageEh plain(nullptr);
+  auto defaults = stream(&plain);
+  for (const char* name : {"AutoDisplay", "BorderStyle", "PicturePlacement", "SelectionDrawStyle", "ReadOnly", "Picture.Data"})
+    EXPECT_FALSE(has(defaults.get(), name)) << name;
+
+  // Unbound: the picture is the image's own and travels with the form.
+  TDBImageEh own(nullptr);
+  own.Picture()->LoadFromBytes(Png(40, 30, Qt::red));
+  auto unbound = stream(&own);
+  EXPECT_TRUE(has(unbound.get(), "Picture.Data"));
+  TDBImageEh ownBack(nullptr);
+  ReadComponentFromStream(unbound.get(), &ownBack);
+  EXPECT_EQ(ownBack.Picture()->Width(), 40);
+  EXPECT_EQ(ownBack.Picture()->Height(), 30);
+}
+
+TEST_F(DBImageTest, TheThemedStyleShowsTheFocusAsASelectedHeader) {
+  Image->SetAutoDisplay(false);  // the placeholder, on the control's colour
+  ShowForm();
+  Focus(Image);
+  ASSERT_TRUE(Image->Focused());
+  auto background = [&] { return UiTest::PixelAt(UiTest::Grab(Image), 6, Image->ClientHeight() - 6); };
+  Image->SetSelectionDrawStyle(sdsFramedEh);
+  UiTest::ProcessEvents();
+  const TColor plain = background();
+  Image->SetSelectionDrawStyle(sdsThemedEh);
+  UiTest::ProcessEvents();
+  const TColor themed = background();
+  EXPECT_NE(themed, plain);
+  // Drawn as the theme's selected element, which the style fills with its
+  // highlight.
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor c = QColor::fromRgb(GetRValue(themed), GetGValue(themed), GetBValue(themed));
+  EXPECT_LT(std::abs(c.hue() - highlight.hue()), 20) << c.name().toStdString() << " " << highlight.name().toStdString();
+  // Without the focus the control's own colour comes back.
+  Focus(Other);
+  UiTest::ProcessEvents();
+  EXPECT_EQ(background(), plain);
+}
