@@ -1,5 +1,6 @@
 #include "report/LineView.h"
 
+#include "platform/print/paper/DrawnImage.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
@@ -241,7 +242,13 @@ void TfrxPictureView::Draw(QPainter* Canvas, double ScaleX, double ScaleY, doubl
           if ((line[x] | 0xFF000000u) == key) line[x] = 0;
       }
     }
-    p.drawImage(target, drawn);
+    if (FPicture->Kind() == TfrxPicture::pkJPEG && !FTransparent) {
+      // The file itself, for a PDF that can embed it as it is.
+      TfrxDrawnImage file(FPicture->Data(), drawn.cacheKey());
+      p.drawImage(target, drawn);
+    } else {
+      p.drawImage(target, drawn);
+    }
   }
   DrawFrame();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/print/PdfDocument.h"
 #include "platform/print/paper/DrawnGlyphRun.h"
+#include "platform/print/paper/DrawnImage.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -190,7 +191,12 @@ class TfrxPdfEngine : public QPaintEngine {
     const QRect whole = Image.rect();
     const QRect part = Source.toAlignedRect() & whole;
     if (part.isEmpty()) return;
-    const int index = FDoc->ImageIndex(part == whole ? Image : Image.copy(part));
+    // A whole picture decoded from a JPEG file goes in as that file.
+    int index = -1;
+    if (const TfrxDrawnImageData* file = frxDrawnImageData;
+        file && file->CacheKey == Image.cacheKey() && part == whole && !Image.hasAlphaChannel())
+      index = FDoc->JpegIndex(*file->Data);
+    if (index < 0) index = FDoc->ImageIndex(part == whole ? Image : Image.copy(part));
     if (index < 0) return;
     SetAlpha(int(std::lround(255 * FOpacity)), -1);
     const QTransform m = QTransform(R.width(), 0, 0, -R.height(), R.left(), R.bottom()) * FMatrix;

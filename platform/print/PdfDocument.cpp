@@ -476,6 +476,63 @@ int TfrxPdfDocument::ImageIndex(const QImage& Image) {
   return index;
 }
 
+namespace {
+
+// The size and the number of components of a JPEG file from its frame
+// header; false for anything a PDF reader cannot take as it is (lossless,
+// arithmetic-coded or 12-bit frames, or a damaged file).
+bool JpegFrame(const QByteArray& J, int& Width, int& Height, int& Components) {
+  const int n = int(J.size());
+  if (n < 4 || uchar(J[0]) != 0xFF || uchar(J[1]) != 0xD8) return false;
+  int at = 2;
+  while (at + 4 <= n) {
+    if (uchar(J[at]) != 0xFF) return false;
+    const uchar marker = uchar(J[at + 1]);
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    const int length = PdfU16(J, at + 2);
+    if (length < 2) return false;
+    // Baseline and progressive Huffman frames only.
+    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+      if (at + 10 > n || uchar(J[at + 4]) != 8) return false;
+      Height = PdfU16(J, at + 5);
+      Width = PdfU16(J, at + 7);
+      Components = uchar(J[at + 9]);
+      return Width > 0 && Height > 0 && (Components == 1 || Components == 3);
+    }
+    if ((marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) || marker == 0xDA)
+      return false;
+    at += 2 + length;
+  }
+  return false;
+}
+
+}  // namespace
+
+int TfrxPdfDocument::JpegIndex(const QByteArray& Jpeg) {
+  int w = 0, h = 0, components = 0;
+  if (!JpegFrame(Jpeg, w, h, components)) return -1;
+  QByteArray key("jpeg:");
+  PdfInt(key, Jpeg.size());
+  key.append(':');
+  PdfInt(key, qlonglong(qHashBits(Jpeg.constData(), size_t(Jpeg.size()))));
+  if (auto it = D->ImageByKey.constFind(key); it != D->ImageByKey.constEnd()) return it.value();
+  QByteArray dict("/Type/XObject/Subtype/Image/Width ");
+  PdfInt(dict, w);
+  dict.append("/Height ");
+  PdfInt(dict, h);
+  dict.append(components == 1 ? "/ColorSpace/DeviceGray" : "/ColorSpace/DeviceRGB");
+  dict.append("/BitsPerComponent 8/Filter/DCTDecode");
+  const int n = D->NewObject();
+  D->Stream(n, dict, Jpeg, false);
+  D->Images.push_back(n);
+  const int index = int(D->Images.size()) - 1;
+  D->ImageByKey.insert(key, index);
+  return index;
+}
+
 int TfrxPdfDocument::AlphaState(int FillAlpha, int StrokeAlpha) {
   const auto key = std::make_pair(std::clamp(FillAlpha, 0, 255), std::clamp(StrokeAlpha, 0, 255));
   const auto it = D->States.find(key);

@@ -59,6 +59,10 @@ class TfrxPdfDocument {
   double GlyphWidth(int Font, unsigned Glyph) const;
   // The image's number (the same pixels give the same image).
   int ImageIndex(const QImage& Image);
+  // A JPEG file embedded as it is (the same bytes give the same image), or
+  // -1 when the file is not one a reader takes that way (not baseline or
+  // progressive 8-bit grey or colour): the caller embeds the pixels then.
+  int JpegIndex(const QByteArray& Jpeg);
   // A graphics state with these fill and stroke opacities (0..255).
   int AlphaState(int FillAlpha, int StrokeAlpha);
 

@@ -1,0 +1,3 @@
+#include "platform/print/paper/DrawnImage.h"
+
+const TfrxDrawnImageData* frxDrawnImageData = nullptr;
