@@ -477,19 +477,25 @@ void TCustomDBImageEh::Paint() {
   }
   const bool paintCopy = ControlState().Contains(csPaintCopy);
   if (FPictureLoaded || paintCopy) {
+    // A copy for another record reads that record's picture; the control's
+    // own is painted as it is.
     TPictureEh temp;
-    if (paintCopy && Field() && Field()->IsBlob())
-      AssignPictureFromImageField(Field(), &temp);
-    else
-      temp.Assign(FPicture.get());
+    TPictureEh* picture = FPicture.get();
+    if (paintCopy) {
+      if (Field() && Field()->IsBlob())
+        AssignPictureFromImageField(Field(), &temp);
+      else
+        temp.Assign(FPicture.get());
+      picture = &temp;
+    }
     TRect dest = client;
     TImagePlacementEh placement = FPicturePlacement;
     if (FZoom != 100) {
-      dest = ScaleRect(temp.GetDestRect(client, FPicturePlacement), FZoom);
+      dest = ScaleRect(picture->GetDestRect(client, FPicturePlacement), FZoom);
       placement = ipFitEh;
     }
     OffsetRect(dest, FImagePos.X, FImagePos.Y);
-    temp.PaintTo(c, dest, placement, TPoint(0, 0), TRect());
+    picture->PaintTo(c, dest, placement, TPoint(0, 0), TRect());
   } else {
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(bsClear);

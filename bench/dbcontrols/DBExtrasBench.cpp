@@ -5,9 +5,15 @@
 // the same note into a QTextEdit and QImage::loadFromData of the same photo,
 // painted. Goal: under 30 ms a record, rich edit and image together. In smoke
 // mode there are 20 records, a 10 KB note and a 300 x 200 photo.
+//
+// Also: a photo read from a blob field into a picture and decoded whole
+// (AssignPictureFromImageField, then the image), against
+// QImage::loadFromData of the same bytes; goal: at most 1.1 times it.
 #include "bench/support/BenchSupport.h"
 #include "dbcontrols/DBImageEh.h"
 #include "dbcontrols/DBRichEditEh.h"
+#include "controls/GraphicProviders.h"
+#include "controls/PictureEh.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/Rtf.h"
 #include "tests/support/data/TestDataSet.h"
@@ -33,6 +39,7 @@ const int kNoteBytes = int(Bench::Size(100000, 10000));
 const int kPhotoWidth = int(Bench::Size(3000, 300));
 const int kPhotoHeight = int(Bench::Size(2000, 200));
 const int kVariants = 4;  // distinct notes and photos, shared by the records
+const int kPhotoRecords = int(Bench::Size(100, 8));
 
 QByteArray Note(int Variant) {
   QTextDocument doc;
@@ -160,6 +167,45 @@ void BM_QtSetHtmlAndLoadFromData(benchmark::State& state) {
   }
 }
 
+// The photos of the records read from their field and decoded whole, as a
+// picture shown at its own size or printed needs them, against Qt decoding
+// the same bytes: one after the other for each record, so that the
+// machine's load falls on both alike.
+void BM_PhotoFromField(benchmark::State& state) {
+  const Contents& data = Data();
+  TTestDataSet parts;
+  parts.AddFieldDef("id", ftInteger).AddFieldDef("photo", ftBlob);
+  for (int i = 0; i < kPhotoRecords; ++i)
+    parts.AddRecord({i + 1, String::fromLatin1(data.Photos[size_t(i % kVariants)])});
+  parts.Open();
+  TField* field = parts.FieldByName("photo");
+  double ours = 0, peer = 0;
+  qint64 pixels = 0;
+  for (auto _ : state) {
+    int i = 0;
+    for (parts.First(); !parts.Eof(); parts.Next(), ++i) {
+      double start = Bench::ThreadCpuMs();
+      {
+        TPictureEh picture;
+        AssignPictureFromImageField(field, &picture);
+        pixels += picture.Graphic()->ToImage().width();
+      }
+      ours += Bench::ThreadCpuMs() - start;
+      start = Bench::ThreadCpuMs();
+      {
+        QImage img;
+        img.loadFromData(data.Photos[size_t(i % kVariants)]);
+        pixels += img.width();
+      }
+      peer += Bench::ThreadCpuMs() - start;
+    }
+  }
+  benchmark::DoNotOptimize(pixels);
+  const double n = double(state.iterations()) * kPhotoRecords;
+  state.SetIterationTime(ours / 1e3 / kPhotoRecords);
+  state.counters["ours_ms"] = ours / n;
+  state.counters["qimage_ms"] = peer / n;
+}
 
 void Register() {
   std::printf("%d records; notes of %lld bytes of RTF; photos %dx%d, %lld bytes of JPEG\n", kRecords,
@@ -167,11 +213,16 @@ void Register() {
               static_cast<long long>(Data().Photos[0].size()));
   benchmark::RegisterBenchmark("BM_StepRichEditAndImage", BM_StepRichEditAndImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("BM_QtSetHtmlAndLoadFromData", BM_QtSetHtmlAndLoadFromData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_PhotoFromField", BM_PhotoFromField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 const bool Added = Bench::AddSuite("bench_dbextras", Register, [](const Bench::Reporter& R) {
   Bench::Ratio("step-richedit-image", R.Ms("BM_StepRichEditAndImage"), R.Ms("BM_QtSetHtmlAndLoadFromData"), 1.5);
   Bench::Goal("step-richedit-image-per-record", R.Ms("BM_StepRichEditAndImage"), 30.0, "ms");
+  std::printf("a photo from a field, decoded whole: %.2f ms; QImage::loadFromData %.2f ms (thread CPU)\n",
+              R.Counter("BM_PhotoFromField", "ours_ms"), R.Counter("BM_PhotoFromField", "qimage_ms"));
+  Bench::Ratio("photo-from-field-vs-qimage", R.Counter("BM_PhotoFromField", "ours_ms"),
+               R.Counter("BM_PhotoFromField", "qimage_ms"), 1.1);
 });
 
 }  // namespace db_extras_bench

@@ -55,6 +55,7 @@ TRasterGraphic::~TRasterGraphic() = default;
 void TRasterGraphic::Assign(TPersistent* Source) {
   if (Source == this) return;
   if (!Source) {
+    ImageChanging();
     FlushCanvas();
     FImage = QImage();
     FEmptyWidth = FEmptyHeight = 0;
@@ -62,6 +63,7 @@ void TRasterGraphic::Assign(TPersistent* Source) {
     return;
   }
   if (auto* g = dynamic_cast<TGraphic*>(Source)) {
+    ImageChanging();
     FlushCanvas();
     if (auto* r = dynamic_cast<TRasterGraphic*>(Source)) {
       FTransparentColor = r->FTransparentColor;
@@ -85,6 +87,7 @@ void TRasterGraphic::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
   if (AWidth == Width() && AHeight == Height()) return;
+  ImageChanging();
   FlushCanvas();
   FEmptyWidth = AWidth;
   FEmptyHeight = AHeight;
@@ -103,10 +106,17 @@ void TRasterGraphic::SetSize(int AWidth, int AHeight) {
   Changed();
 }
 
+void TRasterGraphic::SetPendingImage(int AWidth, int AHeight) {
+  FImage = QImage();
+  FEmptyWidth = std::max(0, AWidth);
+  FEmptyHeight = std::max(0, AHeight);
+}
+
 void TRasterGraphic::LoadFromBytes(const QByteArray& Data) {
   QImage img;
   // Its own format first, then whatever the data's header says.
   if (!img.loadFromData(Data, FormatName()) && !img.loadFromData(Data)) RaiseMsg<EInvalidGraphic>(SInvalidBitmap);
+  ImageChanging();
   FlushCanvas();
   if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
     img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -168,6 +178,7 @@ void TRasterGraphic::SetTransparentMode(TTransparentMode Value) {
 }
 
 QImage& TRasterGraphic::Image() {
+  ImageChanging();
   FlushCanvas();
   return FImage;
 }
@@ -178,6 +189,7 @@ const QImage& TRasterGraphic::Image() const {
 }
 
 void TRasterGraphic::SetImage(const QImage& Value) {
+  ImageChanging();
   FlushCanvas();
   FImage = Value;
   FEmptyWidth = FEmptyHeight = 0;

@@ -100,11 +100,19 @@ class TRasterGraphic : public TGraphic {
   // Image in Format's bytes (Quality -1: the format's default); raises
   // EInvalidGraphicOperation when it cannot be written.
   static QByteArray WriteImage(const QImage& Image, const char* Format, int Quality = -1);
-  // Ends painting on the image by the bitmap canvas (TBitmap).
+  // Ends painting on the image by the bitmap canvas (TBitmap); a graphic
+  // that decodes on demand decodes here (StoreDecoded).
   virtual void FlushCanvas() const {}
+  // The image is about to change (written through Image(), replaced,
+  // resized or assigned): a graphic that keeps its file lets it go.
+  virtual void ImageChanging() {}
+  // An image not decoded yet: empty, answering the size given.
+  void SetPendingImage(int AWidth, int AHeight);
+  // The decoded image of a pending one.
+  void StoreDecoded(const QImage& Value) const { FImage = Value; }
 
  private:
-  QImage FImage;
+  mutable QImage FImage;
   int FEmptyWidth = 0;
   int FEmptyHeight = 0;
   TColor FTransparentColor = clDefault;

@@ -1,6 +1,103 @@
 #include "platform/ui/RasterImages.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
+struct TJPEGImage::TScaled {
+  QSize Size;
+  QImage Image;
+};
+
+TJPEGImage::TJPEGImage() : FScaled(std::make_shared<TScaled>()) {}
+
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::Assign(TPersistent* Source) {
+  auto* j = dynamic_cast<TJPEGImage*>(Source);
+  if (!j || j == this || j->FData.isEmpty()) {
+    TRasterGraphic::Assign(Source);
+    return;
+  }
+  // The same file, decoded or not, and the decodes made of it.
+  TRasterGraphic::Assign(nullptr);
+  FData = j->FData;
+  FScaled = j->FScaled;
+  SetPendingImage(j->Width(), j->Height());
+  if (const TJPEGImage* source = j; !source->TRasterGraphic::Empty()) StoreDecoded(source->Image());
+  FCompressionQuality = j->FCompressionQuality;
+  FGrayscale = j->FGrayscale;
+  SetTransparentMode(j->TransparentMode());
+  if (j->TransparentMode() == tmFixed) SetTransparentColor(j->TransparentColor());
+  TGraphic::SetTransparent(j->Transparent());
+  Changed();
+}
+
+void TJPEGImage::LoadFromBytes(const QByteArray& Data) {
+  // The header tells the size; the pixels wait until they are needed.
+  QBuffer buffer;
+  buffer.setData(Data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "jpeg");
+  const QSize size = reader.canRead() ? reader.size() : QSize();
+  if (!size.isValid() || size.isEmpty()) {
+    // Not a JPEG file after all (or a damaged one): whatever Qt reads.
+    TRasterGraphic::LoadFromBytes(Data);
+    return;
+  }
+  ImageChanging();
+  FData = Data;
+  SetPendingImage(size.width(), size.height());
+  Changed();
+}
+
+void TJPEGImage::FlushCanvas() const {
+  if (FData.isEmpty() || !TRasterGraphic::Empty()) return;
+  QImage img;
+  if (!img.loadFromData(FData, "JPEG")) {
+    // Damaged past the header: a white picture of its size.
+    img = QImage(Width(), Height(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+  }
+  if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
+    img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  StoreDecoded(img);
+}
+
+void TJPEGImage::ImageChanging() {
+  if (FData.isEmpty()) return;
+  FlushCanvas();
+  FData.clear();
+  FScaled = std::make_shared<TScaled>();
+}
+
+void TJPEGImage::Draw(TCanvas* Canvas, const TRect& R) {
+  if (Empty() || !Canvas) return;
+  const QSize target(R.Width(), R.Height());
+  if (FData.isEmpty() || Transparent() || target.width() <= 0 || target.height() <= 0 ||
+      target.width() * 2 > Width() || target.height() * 2 > Height()) {
+    TRasterGraphic::Draw(Canvas, R);
+    return;
+  }
+  QImage scaled;
+  if (FScaled->Size != target || FScaled->Image.isNull()) {
+    QBuffer buffer;
+    buffer.setData(FData);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setScaledSize(target);
+    FScaled->Image = reader.read();
+    FScaled->Size = target;
+  }
+  scaled = FScaled->Image;
+  if (scaled.isNull()) {
+    TRasterGraphic::Draw(Canvas, R);
+    return;
+  }
+  Canvas->DrawImage(R, scaled);
+}
+
 QByteArray TJPEGImage::SaveToBytes() const {
+  if (!FData.isEmpty()) return FData;
   const QImage& image = Image();
   if (image.isNull()) return QByteArray();
   return WriteImage(FGrayscale ? image.convertToFormat(QImage::Format_Grayscale8) : image, "JPEG", FCompressionQuality);

@@ -3,6 +3,8 @@
 
 #include "platform/ui/Graphic.h"
 
+#include <memory>
+
 class TPngImage : public TRasterGraphic {
   RTL_CLASS(TPngImage, TRasterGraphic)
  public:
@@ -13,15 +15,37 @@ class TPngImage : public TRasterGraphic {
   QImage::Format DefaultFormat() const override { return QImage::Format_ARGB32; }
 };
 
+// A JPEG photo keeps the file it was read from: the pixels are decoded when
+// first asked for, a drawing into a rectangle of half the size or less
+// decodes at that size (the JPEG decoder's own reduced scales, far cheaper
+// than the whole photo), and saving gives back the file itself until the
+// picture is changed (no loss from compressing it again).
 class TJPEGImage : public TRasterGraphic {
   RTL_CLASS(TJPEGImage, TRasterGraphic)
  public:
-  TJPEGImage() = default;
+  TJPEGImage();
+  ~TJPEGImage() override;
   const char* FormatName() const override { return "JPEG"; }
+  void Assign(TPersistent* Source) override;
+  bool Empty() const override { return FData.isEmpty() && TRasterGraphic::Empty(); }
+  void LoadFromBytes(const QByteArray& Data) override;
   QByteArray SaveToBytes() const override;
+  void Draw(TCanvas* Canvas, const TRect& R) override;
+  // The file the picture was read from, empty once the picture changed.
+  const QByteArray& JPEGData() const { return FData; }
   // The quality saved (0..100) and whether the picture is saved grey.
-  RTL_PUBLIC_PROPERTY(int, CompressionQuality, 90, )
-  RTL_PUBLIC_PROPERTY(bool, Grayscale, false, )
+  RTL_PUBLIC_PROPERTY(int, CompressionQuality, 90, ImageChanging())
+  RTL_PUBLIC_PROPERTY(bool, Grayscale, false, ImageChanging())
+
+ protected:
+  void FlushCanvas() const override;
+  void ImageChanging() override;
+
+ private:
+  struct TScaled;
+  QByteArray FData;
+  // The last reduced decode, shared by the copies of one file.
+  std::shared_ptr<TScaled> FScaled;
 };
 
 class TGIFImage : public TRasterGraphic {

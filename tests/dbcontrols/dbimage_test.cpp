@@ -9,6 +9,7 @@
 #include "dbcontrols/EditButtonsBox.h"
 #include "dbcontrols/PictureEditorDialog.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/RasterImages.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Menu.h"
 #include "platform/ui/std/PopupMenu.h"
@@ -403,4 +404,83 @@ TEST_F(DBImageTest, TheThemedStyleShowsTheFocusAsASelectedHeader) {
   Focus(Other);
   UiTest::ProcessEvents();
   EXPECT_EQ(background(), plain);
+}
+
+namespace {
+
+QByteArray JpegGradient(int W, int H) {
+  QImage img(W, H, QImage::Format_RGB32);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) img.setPixel(x, y, qRgb(x * 255 / W, y * 255 / H, 140));
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "JPEG", 80);
+  return bytes;
+}
+
+// The mean difference of the colour channels of two images of one size.
+double MeanDifference(const QImage& A, const QImage& B) {
+  double sum = 0;
+  for (int y = 0; y < A.height(); ++y)
+    for (int x = 0; x < A.width(); ++x) {
+      const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+      sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    }
+  return sum / (3.0 * A.width() * A.height());
+}
+
+}  // namespace
+
+TEST(JPEGPhoto, KeepsItsFileUntilChangedAndDrawsSmallFromAReducedDecode) {
+  const QByteArray file = JpegGradient(400, 300);
+  TJPEGImage photo;
+  photo.LoadFromBytes(file);
+  EXPECT_FALSE(photo.Empty());
+  EXPECT_EQ(photo.Width(), 400);
+  EXPECT_EQ(photo.Height(), 300);
+  // Saved back as the same file, through a picture's copy too: compressing
+  // it again would lose detail with every save.
+  EXPECT_EQ(photo.SaveToBytes(), file);
+  TPicture picture;
+  picture.SetGraphic(&photo);
+  EXPECT_EQ(picture.SaveToBytes(), file);
+
+  // Drawn at a quarter of its size it shows what the whole photo scaled
+  // down shows.
+  TBitmap small(100, 75);
+  photo.Draw(small.Canvas(), Rect(0, 0, 100, 75));
+  const QImage whole = photo.ToImage();
+  ASSERT_EQ(whole.size(), QSize(400, 300));
+  const QImage expected = whole.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  EXPECT_LT(MeanDifference(small.Image().convertToFormat(QImage::Format_RGB32), expected), 6);
+
+  // A change of the pixels, or of how it is saved, writes a new file.
+  TJPEGImage changed;
+  changed.Assign(&photo);
+  EXPECT_EQ(changed.SaveToBytes(), file);
+  changed.Image().setPixel(0, 0, qRgb(255, 255, 255));
+  EXPECT_NE(changed.SaveToBytes(), file);
+  EXPECT_EQ(photo.SaveToBytes(), file);  // the copy's change stays its own
+  TJPEGImage grey;
+  grey.LoadFromBytes(file);
+  grey.SetGrayscale(true);
+  const QByteArray greyFile = grey.SaveToBytes();
+  EXPECT_NE(greyFile, file);
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(greyFile));
+  EXPECT_TRUE(back.isGrayscale());
+
+  // Bytes of another format are read as that format; bytes of no format
+  // are refused as before.
+  TJPEGImage png;
+  png.LoadFromBytes(Png(30, 20, Qt::green));
+  EXPECT_EQ(png.Width(), 30);
+  EXPECT_EQ(QColor(png.ToImage().pixel(5, 5)), QColor(Qt::green));
+  TJPEGImage junk;
+  EXPECT_THROW(junk.LoadFromBytes(QByteArray("not a picture")), EInvalidGraphic);
+  // A file cut short after its header still gives a picture of its size.
+  TJPEGImage cut;
+  cut.LoadFromBytes(file.left(file.size() / 3));
+  EXPECT_EQ(cut.ToImage().size(), QSize(400, 300));
 }
