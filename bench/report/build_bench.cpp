@@ -27,7 +27,9 @@
 // and 62 / 245 / 2,070 MiB on this layout (20 / 193 / 1,924 pages), and
 // printed 1,000 / 10,000 / 100,000 rows into a PDF in 0.47 / 4.56 / 45.6 s.
 
+#include "CashOrders.h"
 #include "bench/support/BenchSupport.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/data/Field.h"
 #include "platform/print/Printers.h"
 #include "platform/rtl/DateUtils.h"
@@ -54,6 +56,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,8 @@ void ResetPeak() {
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
+// The orders of a shop's month (CashOrders.h): Russian device names,
+// amounts printed with the rouble sign and thousands separators.
 std::unique_ptr<TTestDataSet> Orders(int Rows) {
   auto ds = std::make_unique<TTestDataSet>();
   ds->AddFieldDef(QStringLiteral("id"), ftInteger)
@@ -83,12 +88,11 @@ std::unique_ptr<TTestDataSet> Orders(int Rows) {
       .AddFieldDef(QStringLiteral("w_total"), ftFloat)
       .AddFieldDef(QStringLiteral("sm_buyTotal"), ftFloat)
       .AddFieldDef(QStringLiteral("sm_total"), ftFloat);
-  const char* brands[] = {"Samsung", "Apple", "Xiaomi", "Huawei", "Lenovo"};
-  const TDateTime start = EncodeDate(2024, 3, 1);
   for (int i = 1; i <= Rows; ++i) {
-    const Variant works = i % 7 == 0 ? Variant::Null() : Variant(500.0 + (i % 13) * 150);
-    ds->AddRecord({i, Variant::FromDateTime(start + (i % 31) + 0.5), QString::fromLatin1(brands[i % 5]),
-                   QStringLiteral("Model %1").arg(i % 97), works, Variant((i % 5) * 320.0), Variant((i % 5) * 450.0)});
+    const cash_orders::TOrder o = cash_orders::Order(i, Rows);
+    const TDateTime at = EncodeDate(2024, 3, Word(o.Day)) + (o.Hour * 3600 + o.Minute * 60 + o.Second) / 86400.0;
+    ds->AddRecord({o.Id, Variant::FromDateTime(at), o.Brand, o.Model, o.Works ? Variant(*o.Works) : Variant::Null(),
+                   Variant(o.Bought), Variant(o.Sold)});
   }
   ds->Open();
   return ds;
@@ -375,7 +379,16 @@ void BM_Snapshot(benchmark::State& State) {
   State.counters["cpu_ms"] = n ? cpu / double(n) : 0;
 }
 
+// The shop's Russian formats while the suite runs (money with the rouble
+// sign and thousands separators), the process's own after it.
+std::optional<TFormatSettings>& SavedFormats() {
+  static std::optional<TFormatSettings> saved;
+  return saved;
+}
+
 void Register() {
+  SavedFormats() = FormatSettings;
+  FormatSettings = TFormatSettings::Create(QLocale(QStringLiteral("ru_RU")));
   benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_NewReport", BM_NewReport)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_Cash", BM_Cash)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -446,6 +459,9 @@ const bool Added = Bench::AddSuite("report_build_bench", Register, [](const Benc
   std::printf(
       "reference (not run): a peer Qt report engine 2.44 / 25.0 / 300 s, 62 / 245 / 2,070 MiB (20 / 193 / 1,924 "
       "pages)\n");
+}, [] {
+  if (SavedFormats()) FormatSettings = *SavedFormats();
+  SavedFormats().reset();
 });
 
 }  // namespace build_bench
