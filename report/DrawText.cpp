@@ -339,6 +339,7 @@ struct TfrxDrawText::TRun {
 
 struct TfrxDrawText::TGlyphSegment {
   QRawFont Raw;  // invalid: a character no font has, drawn by Qt (Text)
+  bool Own = false;  // the face's own glyphs (not a fallback font's)
   QList<quint32> Glyphs;
   QList<QPointF> Positions;
   String Text;
@@ -352,7 +353,16 @@ void TfrxDrawText::Unlock() { TextLock().unlock(); }
 
 bool TfrxDrawText::IsPrinter(const QPainter* Canvas) { return frxIsPrinter(Canvas); }
 
-const TfrxFontFace& TfrxDrawText::Face(int Style) const { return TfrxFontFace::Get(FFontName, Style); }
+const TfrxFontFace& TfrxDrawText::Face(int Style) const {
+  // The faces of the family drawn, kept: a page asks for them per line.
+  if (FFaceFamily != FFontName) {
+    FFaces.fill(nullptr);
+    FFaceFamily = FFontName;
+  }
+  const TfrxFontFace*& face = FFaces[size_t(Style & (frxFontBold | frxFontItalic))];
+  if (!face) face = &TfrxFontFace::Get(FFontName, Style);
+  return *face;
+}
 
 double TfrxDrawText::LayoutHeight() const { return double(-FFontHeight); }
 
@@ -410,7 +420,13 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text
   const TfrxHTMLTags* tags = LineIndex >= 0 && LineIndex < FHTMLTags.Count() ? &FHTMLTags.Items(LineIndex) : nullptr;
   const double px = LayoutHeight();
   const char16_t* chars = reinterpret_cast<const char16_t*>(Text.constData());
-  auto styleAt = [&](int I) { return tags && I < int(tags->size()) ? (*tags)[size_t(I)].Style : FFontStyle; };
+  // A line in one formatting (the usual case) reads its tag once.
+  const bool uniform = tags && tags->Runs() == 1 && int(tags->size()) >= n;
+  const TfrxHTMLTag first = uniform ? tags->front() : TfrxHTMLTag{};
+  auto styleAt = [&](int I) {
+    if (uniform) return first.Style;
+    return tags && I < int(tags->size()) ? (*tags)[size_t(I)].Style : FFontStyle;
+  };
   // A character's position is measured in its own face from the start of
   // the text. The running sum of every face met is kept, so that a change of
   // style measures only the characters since that face was last used (the
@@ -444,7 +460,8 @@ int TfrxDrawText::FillCharSpacingArray(std::vector<int>& Arr, const String& Text
     const Int64 extent = Round(face->Sum);
     Int64 advance = extent - prevExtent + CharSpacing;
     prevExtent = extent;
-    if (tags && i < int(tags->size()) && (*tags)[size_t(i)].Small) advance = Round(double(advance) / 1.5);
+    if (uniform ? first.Small : tags && i < int(tags->size()) && (*tags)[size_t(i)].Small)
+      advance = Round(double(advance) / 1.5);
     total = std::clamp(total + advance, -kMaxLayoutWidth, kMaxLayoutWidth);
     Arr[size_t(i)] = Accumulate ? Saturated(total) : Saturated(advance);
   }
@@ -945,6 +962,8 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
     t.Color = FFontColor;
     return t;
   };
+  // Every character in the same formatting: the line is one run.
+  const bool oneRun = !tags || (tags->Runs() == 1 && int(tags->size()) >= n);
   bool justified = false;
   switch (Align) {
     case haRight: {
@@ -983,7 +1002,7 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
     int i = 0;
     while (i < n) {
       const TfrxHTMLTag t = tagAt(i);
-      int j = i + 1;
+      int j = oneRun ? n : i + 1;
       while (j < n) {
         const TfrxHTMLTag u = tagAt(j);
         if (u.Style != t.Style || u.Size != t.Size || u.Color != t.Color || u.AddY != t.AddY) break;
@@ -999,7 +1018,8 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
         // A character no font has: the lines are drawn one by one.
         if (!segment.Raw.isValid()) return false;
         for (qsizetype k = 0; k < segment.Glyphs.size(); ++k) {
-          const QRectF ink = segment.Raw.boundingRect(segment.Glyphs[k]);
+          const QRectF ink = segment.Own ? face.InkBounds(segment.Glyphs[k], runPx)
+                                         : segment.Raw.boundingRect(segment.Glyphs[k]);
           if (ink.isEmpty()) continue;
           const QPointF at = segment.Positions[k];
           FInkLeft = std::min(FInkLeft, at.x() + ink.left());
@@ -1057,7 +1077,7 @@ bool TfrxDrawText::DrawTextLine(QPainter& Painter, const String& S, int X, int Y
   int i = 0;
   while (i < n) {
     const TfrxHTMLTag t = tagAt(i);
-    int j = i + 1;
+    int j = oneRun ? n : i + 1;
     while (j < n) {
       const TfrxHTMLTag u = tagAt(j);
       if (u.Style != t.Style || u.Size != t.Size || u.Color != t.Color || u.AddY != t.AddY) break;
@@ -1135,6 +1155,7 @@ double TfrxDrawText::PlaceGlyphs(std::vector<TGlyphSegment>& Segments, const Str
     if (glyphFont != font || Segments.empty()) {
       TGlyphSegment& segment = Segments.emplace_back();
       segment.Raw = glyphFont < 0 ? own : Face.FallbackFont(glyphFont, PixelSize);
+      segment.Own = glyphFont < 0;
       segment.Glyphs.reserve(glyphFont < 0 ? To - k : 1);
       segment.Positions.reserve(glyphFont < 0 ? To - k : 1);
       font = glyphFont;

@@ -25,6 +25,7 @@
 #include "report/Font.h"
 #include "report/Utils.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -216,6 +217,9 @@ class TfrxDrawText {
   static constexpr int FDefPPI = 600;
   static constexpr int FScrPPI = 96;
   String FFontName = QStringLiteral("Arial");
+  // The faces of FFaceFamily by bold and italic, as asked for.
+  mutable String FFaceFamily;
+  mutable std::array<const TfrxFontFace*, 4> FFaces{};
   int FFontHeight = -83;  // layout pixels, negative: em height
   int FFontStyle = 0;
   TColor FFontColor = 0;

@@ -26,6 +26,7 @@ struct TfrxFontFace::SizeCache {
   QHash<char32_t, TFallback> Fallbacks;
   std::vector<QRawFont> FallbackFonts;
   QHash<std::pair<int, qint64>, QRawFont> FallbackSizes;
+  QHash<quint32, QRectF> Ink;  // at the reference size
 };
 
 TfrxFontFace::TfrxFontFace(const String& Family, int Style) : FSizes(std::make_unique<SizeCache>()) {
@@ -137,6 +138,13 @@ QRawFont TfrxFontFace::FallbackFont(int Font, double PixelSize) const {
   raw.setPixelSize(key.second / 64.0);
   FSizes->FallbackSizes.insert(key, raw);
   return raw;
+}
+
+QRectF TfrxFontFace::InkBounds(quint32 Glyph, double PixelSize) const {
+  auto it = FSizes->Ink.constFind(Glyph);
+  if (it == FSizes->Ink.constEnd()) it = FSizes->Ink.insert(Glyph, FRaw.isValid() ? FRaw.boundingRect(Glyph) : QRectF());
+  const double k = PixelSize / ReferenceSize;
+  return QRectF(it->x() * k, it->y() * k, it->width() * k, it->height() * k);
 }
 
 QFont TfrxFontFace::Font(int PixelSize) const {

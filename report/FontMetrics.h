@@ -57,6 +57,9 @@ class TfrxFontFace {
   TFallback Fallback(char32_t Code) const;
   // A fallback font at a pixel size, for drawing (cached per size).
   QRawFont FallbackFont(int Font, double PixelSize) const;
+  // The ink of one of the face's glyphs at a pixel size, from the baseline
+  // point (measured once, unhinted, and scaled).
+  QRectF InkBounds(quint32 Glyph, double PixelSize) const;
   // A QFont of the face at a pixel size (for characters drawn by fallback).
   QFont Font(int PixelSize) const;
   // Ascent as a fraction of the pixel size.
