@@ -40,6 +40,7 @@ namespace process_bench {
 
 struct TRun {
   double Seconds = -1;
+  double CpuSeconds = -1;  // user and system
   double PeakMiB = -1;
   double KBPerPage = -1;
   int Pages = 0;
@@ -69,7 +70,7 @@ double Median(std::vector<double> V) {
 // One run of reportrun under /usr/bin/time.
 TRun RunOnce(const QString& Csv, const QString& Pdf, bool Print) {
   QStringList args{QStringLiteral("-f"),
-                   QStringLiteral("TIME %e %M"),
+                   QStringLiteral("TIME %e %M %U %S"),
                    QStringLiteral(QUORVEL_REPORTRUN),
                    QStringLiteral(QUORVEL_APP_REPORTS_DIR "/cash.fr3"),
                    QStringLiteral("--locale"),
@@ -99,6 +100,7 @@ TRun RunOnce(const QString& Csv, const QString& Pdf, bool Print) {
       const QList<QByteArray> f = line.split(' ');
       r.Seconds = f.value(1).toDouble();
       r.PeakMiB = f.value(2).toDouble() / 1024;
+      r.CpuSeconds = f.value(3).toDouble() + f.value(4).toDouble();
     }
   for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
     if (line.startsWith("built: ")) r.Pages = line.mid(7).split(' ').first().toInt();
@@ -129,13 +131,14 @@ void BM_CashProcess(benchmark::State& State) {
       size.Runs.push_back(r);
     }
   }
-  std::vector<double> s, m, kb;
+  std::vector<double> s, cpu, m, kb;
   for (const TRun& r : size.Runs) {
     s.push_back(r.Seconds);
+    cpu.push_back(r.CpuSeconds);
     m.push_back(r.PeakMiB);
     kb.push_back(r.KBPerPage);
   }
-  size.Median = {Median(s), Median(m), Median(kb), size.Runs.back().Pages};
+  size.Median = {Median(s), Median(cpu), Median(m), Median(kb), size.Runs.back().Pages};
   State.SetIterationTime(size.Median.Seconds);
   State.counters["pages"] = size.Median.Pages;
   State.counters["peak_MiB"] = size.Median.PeakMiB;
@@ -153,9 +156,10 @@ void Register() {
 
 const bool Added = Bench::AddSuite("report_process_bench", Register, [](const Bench::Reporter&) {
   for (const auto& [rows, size] : Results()) {
-    std::printf("cash report to PDF, whole process, %d rows (%d pages): %.2f s, peak %.1f MiB, %.1f KB a page "
-                "(medians); each run, s:",
-                rows, size.Median.Pages, size.Median.Seconds, size.Median.PeakMiB, size.Median.KBPerPage);
+    std::printf("cash report to PDF, whole process, %d rows (%d pages): %.2f s (%.2f s of processor), peak %.1f MiB, "
+                "%.1f KB a page (medians); each run, s:",
+                rows, size.Median.Pages, size.Median.Seconds, size.Median.CpuSeconds, size.Median.PeakMiB,
+                size.Median.KBPerPage);
     for (const TRun& r : size.Runs) std::printf(" %.2f", r.Seconds);
     std::printf("\n");
   }
