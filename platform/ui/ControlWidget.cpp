@@ -4,6 +4,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -262,6 +263,10 @@ bool TControlWidget::Translate(QEvent* E) {
           if (g.x() != win->FLeft || g.y() != win->FTop || g.width() != win->FWidth || g.height() != win->FHeight)
             win->SetBounds(g.x(), g.y(), g.width(), g.height());
       }
+      return QWidget::event(E);
+    case QEvent::Show:
+      // Sent before the window shows: a popup joins the window it opens from.
+      if (isWindow()) AttachPopupToOpener(this, FControl);
       return QWidget::event(E);
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
