@@ -17,6 +17,7 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/support/ui/ShownForm.h"
 #include "tests/support/ui/UiTestSupport.h"
+#include "tests/support/xtest/XTestInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -448,8 +449,9 @@ TEST_F(PopupMenusTest, AClosedMenuOpensOnlyByItsButton) {
 
 // The popups of an edit in a window shown with ShowModal, as the program's
 // editors and its sign-in window are: each takes the mouse there as it does
-// in any other window (hover, wheel, clicks), and keys as well.
-TEST_F(PopupListsTest, PopupsOfAModalWindowTakeTheMouse) {
+// in any other window (hover, wheel, clicks), and the keys that come to its
+// own window.
+TEST_F(PopupListsTest, PopupsOfAModalWindowTakeTheMouseAndTheKeys) {
   TForm dialog(nullptr);
   dialog.SetBounds(520, 160, 320, 260);
   auto* edit = new TComboHost(&dialog);
@@ -504,11 +506,14 @@ TEST_F(PopupListsTest, PopupsOfAModalWindowTakeTheMouse) {
     EXPECT_EQ(list->ItemIndex(), 3);
     EXPECT_EQ(edit->CloseUps, std::vector<bool>{true});
     EXPECT_FALSE(PopupShows(list));
-    // Keys reach it as before.
+    // Keys: while the list holds the keyboard the X server gives them to
+    // its own window, where they choose as well.
     ASSERT_TRUE(open(list));
-    UiTest::Key(edit, Qt::Key_Down);
-    UiTest::Key(edit, Qt::Key_Return);
-    EXPECT_EQ(list->ItemIndex(), 4);
+    for (QChar ch : QStringLiteral("item 12")) UiTest::KeyTo(list->Handle(), KeyOf(ch), QString(ch));
+    EXPECT_EQ(list->ItemIndex(), 12);
+    UiTest::KeyTo(list->Handle(), Qt::Key_Down);
+    UiTest::KeyTo(list->Handle(), Qt::Key_Return);
+    EXPECT_EQ(list->ItemIndex(), 13);
     EXPECT_EQ(edit->CloseUps, (std::vector<bool>{true, true}));
     // The calendar: a click on a day takes it.
     ASSERT_TRUE(open(cal));
@@ -555,4 +560,43 @@ TEST_F(PopupListsTest, PopupsOfAModalWindowTakeTheMouse) {
     EXPECT_TRUE(dialog.Modal());
   });
   EXPECT_EQ(edit->CloseUps, (std::vector<bool>{true, true, true, true}));
+}
+
+// The same as the user's hand gives it, through the X server: a list that
+// a click opened in a modal window takes the letters typed (it holds the
+// keyboard, so the keys come to its own window), the wheel and a click.
+TEST_F(PopupListsTest, AListAClickOpenedInAModalWindowTakesTheKeysAndTheMouse) {
+  XTestInput x;
+  ASSERT_TRUE(x.Valid()) << "no XTEST on the display";
+  TForm dialog(nullptr);
+  dialog.SetBounds(520, 160, 320, 260);
+  auto* edit = new TComboHost(&dialog);
+  edit->SetParent(&dialog);
+  edit->SetBounds(10, 10, 180, 22);
+  auto* button = new TEditButtonControlEh(&dialog);
+  button->SetParent(&dialog);
+  button->SetBounds(190, 10, 17, 22);
+  button->SetStyle(ebsDropDownEh);
+  auto* list = MakeList(edit, 0);
+  for (const char* s : {"Принят", "В ремонте", "На согласовании", "Ждем запчасти", "Без ремонта", "Готово", "Выдан"})
+    list->Items()->Add(QString::fromUtf8(s));
+  list->SetRowCount(4);
+  list->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    if (list->IsMouseUpCloseListbox()) edit->CloseUp(true);
+  };
+  button->OnDown = [&](TObject*, bool, bool&, bool&) { edit->DropDown(); };
+  auto onScreen = [](TControl* C, int X, int Y) { return C->ClientToScreen(TPoint(X, Y)).ToQPoint(); };
+  RunModal(&dialog, [&] {
+    ASSERT_TRUE(FocusAndWait(edit));
+    x.Click(onScreen(button, 8, 10));
+    ASSERT_TRUE(WaitFor([&] { return PopupShows(list); }));
+    x.Type(QStringLiteral("г"));
+    EXPECT_TRUE(WaitFor([&] { return list->ItemIndex() == 5; })) << "the typed letter chose " << list->ItemIndex();
+    x.Click(onScreen(list, 20, 8), 5);  // the wheel, a turn down
+    EXPECT_TRUE(WaitFor([&] { return list->TopIndex() == 3; })) << "the wheel left the top at " << list->TopIndex();
+    x.Click(onScreen(list, 20, 16 + 8));
+    EXPECT_TRUE(WaitFor([&] { return !edit->CloseUps.empty(); }));
+    EXPECT_EQ(list->ItemIndex(), 4);
+  });
+  EXPECT_EQ(edit->CloseUps, std::vector<bool>{true});
 }
