@@ -14,6 +14,7 @@
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBEditEh.h"
 #include "grid/PopupDataGridEh.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Edit.h"
 #include "platform/ui/std/ToolBar.h"
@@ -26,6 +27,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -71,6 +73,19 @@ void ExpectFramed(TWinControl* Popup, const char* What) {
   }
 }
 
+// Waits until the window manager has shown the form where it was asked
+// (its frame at its Left and Top) and made it the active window: the
+// points a hand aims at are known from then on.
+bool ShownWhere(TForm* Form) {
+  QWidget* w = Form->Handle();
+  return UiTest::WaitFor(
+      [&] {
+        return w->isActiveWindow() && w->windowHandle()->isExposed() &&
+               w->frameGeometry().topLeft() == QPoint(Form->Left(), Form->Top());
+      },
+      3000);
+}
+
 // Moves the mouse over the rows of a lookup grid until the one with Key is
 // chosen (the choice follows the pointer); its point, or (-1, -1).
 QPoint HoverToKey(XTestInput& X, TPopupDataGridEh* List, const Variant& Key) {
@@ -96,6 +111,7 @@ TEST_F(ModalLists, TheSignInUserListTakesTheMouse) {
   FStarted = true;
   auto answer = WhenModal(fLogin, [&] {
     TCustomDBEditEh* box = fLogin->DBLookupComboboxEh1;
+    EXPECT_TRUE(ShownWhere(fLogin));
     x.Click(OnScreenAt(box, box->Width() - 8, box->Height() / 2));
     TPopupDataGridEh* list = nullptr;
     EXPECT_TRUE(UiTest::WaitFor([&] { return (list = ShownPopup<TPopupDataGridEh>()) != nullptr; }))
@@ -126,6 +142,7 @@ TEST_F(ModalLists, TheOrderEditorsListsTakeTheMouse) {
   const int before = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
   Variant client;
   auto answer = WhenModal(fMainEdit, [&] {
+    EXPECT_TRUE(ShownWhere(fMainEdit));
     // The status list: the row under the mouse is chosen, a click takes it.
     TDBComboBoxEh* status = fMainEdit->DBComboBoxEh1;
     x.Click(OnScreenAt(status, status->Width() - 8, status->Height() / 2));
@@ -159,6 +176,7 @@ TEST_F(ModalLists, TheOrderEditorsListsTakeTheMouse) {
     UiTest::WaitFor([] { return fMainEdit->ModalResult() != mrNone; });
     return fMainEdit->ModalResult() != mrNone ? fMainEdit->ModalResult() : int(mrCancel);
   });
+  ASSERT_TRUE(ShownWhere(fMain));
   x.Click(OnScreenAt(fMain->tbAdd, fMain->tbAdd->Width() / 2, fMain->tbAdd->Height() / 2));
   ASSERT_TRUE(UiTest::WaitFor([&] { return answer->Ran && !fMainEdit->Visible(); }, 10000)) << "the editor ran";
   const int added = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
