@@ -1,15 +1,18 @@
-// The program's drop-down lists in its modal windows, driven as the user's
-// hand drives them, through the X server: the sign-in window's user list and
-// the order editor's status list and client grid open by a click, follow
-// the mouse and take a click on a row, and each shows its frame on every
-// side. The database is read back after the editor closes.
+// The program's drop-down lists in its modal windows and its menu bar,
+// driven as the user's hand drives them, through the X server: the sign-in
+// window's user list and the order editor's status list and client grid
+// open by a click, follow the mouse and take a click on a row, and each
+// shows its frame on every side (the database is read back after the editor
+// closes); the bar's own commands open their windows by keys and mouse.
 
+#include "app/About.h"
 #include "app/DataModule.h"
 #include "app/Login.h"
 #include "app/LookupBox.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/Program.h"
+#include "app/Report.h"
 #include "controls/Listbox.h"
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBEditEh.h"
@@ -24,6 +27,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -184,4 +188,34 @@ TEST_F(ModalLists, TheOrderEditorsListsTakeTheMouse) {
   EXPECT_EQ(TestDatabase::Sql(QStringLiteral("SELECT status FROM main WHERE id=%1").arg(added)).trimmed(),
             QStringLiteral("Готово"));
   EXPECT_EQ(ServerInt(QStringLiteral("SELECT client_id FROM main WHERE id=%1").arg(added)), client.AsInteger());
+}
+
+// The menu bar's own commands, "Отчеты" and "О проге", run from the main
+// window by a click and by the keyboard (F10, the arrows, Enter).
+TEST_F(ModalLists, TheMenuBarsCommandsOpenTheirWindows) {
+  XTestInput x;
+  ASSERT_TRUE(x.Valid()) << "no XTEST on the display";
+  SignIn();
+  ASSERT_TRUE(ShownWhere(fMain));
+  QMenuBar* bar = fMain->Handle()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  auto item = [bar](const char* Caption) -> QAction* {
+    for (QAction* a : bar->actions())
+      if (a->text() == QString::fromUtf8(Caption)) return a;
+    return nullptr;
+  };
+  ASSERT_NE(item("Отчеты"), nullptr);
+  ASSERT_NE(item("О проге"), nullptr);
+  // By the keyboard: the cash report's window.
+  auto report = WhenModal(fReport, [] { return int(mrCancel); });
+  x.Key(QStringLiteral("F10"));
+  x.Key(QStringLiteral("Right"));
+  x.Key(QStringLiteral("Right"));
+  x.Key(QStringLiteral("Return"));
+  EXPECT_TRUE(UiTest::WaitFor([&] { return report->Ran && !fReport->Visible(); }, 5000)) << "F10, Right, Right, Enter";
+  // By the mouse: the About box.
+  ASSERT_TRUE(ShownWhere(fMain));
+  auto about = WhenModal(fAbout, [] { return int(mrOk); });
+  x.Click(bar->mapToGlobal(bar->actionGeometry(item("О проге")).center()));
+  EXPECT_TRUE(UiTest::WaitFor([&] { return about->Ran && !fAbout->Visible(); }, 5000)) << "a click on \"О проге\"";
 }
