@@ -73,6 +73,12 @@ void TPopupDataGridEh::WMSize(TMessage& Message) {
   if (HandleAllocated()) Repaint();
 }
 
+void TPopupDataGridEh::DrawBorder(TCanvas* WindowCanvas) {
+  if (!Ctl3D() || !WindowCanvas || GridBorderWidth() == 0) return TDBLookupGridEh::DrawBorder(WindowCanvas);
+  TRect r = Rect(0, 0, Width(), Height());
+  DrawEdge(WindowCanvas, r, BDR_RAISEDOUTER, BF_RECT);
+}
+
 void TPopupDataGridEh::ChangeGripPosition(TSizeGripChangePosition Request) {
   SetSizeGripPostion(ChangedGripPositionEh(SizeGripPostion(), Request));
 }

@@ -61,6 +61,9 @@ class TPopupDataGridEh : public TDBLookupGridEh {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void WMSize(TMessage& Message) override;
+  // With Ctl3D a raised one-pixel edge on every side (the grid's sunken
+  // one is white on the right and at the bottom, unseen on a white list).
+  void DrawBorder(TCanvas* WindowCanvas) override;
 
  private:
   bool FUserKeyValueChanged = false;

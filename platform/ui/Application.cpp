@@ -43,6 +43,10 @@ class HintFilter : public QObject {
           FApp->ActivateHint(TPoint::From(static_cast<QMouseEvent*>(E)->globalPosition().toPoint()));
         break;
       }
+      case QEvent::Leave:
+        if (auto* w = qobject_cast<QWidget*>(O); w && w->isWindow() && UiPrivate::ControlOfWidget(w))
+          FApp->HintMouseLeft();
+        break;
       case QEvent::MouseButtonPress:
       case QEvent::KeyPress:
       case QEvent::Wheel: FApp->CancelHint(); break;
@@ -170,6 +174,18 @@ void TApplication::ActivateHint(TPoint CursorPos) {
     }
     FHintTimer->start(FHintPause);
   }
+}
+
+void TApplication::HintMouseLeft() {
+  // Asked once the window system has moved on: the pointer may have gone
+  // into another window of the program.
+  QTimer::singleShot(0, qApp, [] {
+    if (!Application) return;
+    if (UiPrivate::ControlOfWidget(QApplication::widgetAt(QCursor::pos()))) return;
+    Application->CancelHint();
+    Application->FHintControl = nullptr;
+    Application->SetHint(String());
+  });
 }
 
 void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {

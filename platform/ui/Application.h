@@ -58,6 +58,10 @@ class TApplication : public TComponent {
   RTL_PUBLIC_PROPERTY(int, HintHidePause, 2500, )
   void CancelHint();
   void ActivateHint(TPoint CursorPos);
+  // The mouse left one of the program's windows: once it is over none of
+  // them, the hint goes and Hint is empty (so that a status bar showing it
+  // does not keep an old one).
+  void HintMouseLeft();
   THintWindow* HintWindow() const { return FHintWindow; }
   bool Active() const;
 

@@ -4,6 +4,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 
@@ -76,6 +78,16 @@ Word MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods) {
 
 }  // namespace
 
+namespace {
+
+// The frame of the windows shown so far (all alike under one window manager).
+QMargins& LastFrameMargins() {
+  static QMargins frame;
+  return frame;
+}
+
+}  // namespace
+
 TControlWidget::TControlWidget(TControl* Control, QWidget* Parent, Qt::WindowFlags Flags)
     : QWidget(Parent, Flags), FControl(Control) {
   setMouseTracking(true);
@@ -88,6 +100,9 @@ TControlWidget::~TControlWidget() {
 }
 
 void TControlWidget::paintEvent(QPaintEvent*) {
+  // A window painted without a frame anywhere: no window manager places it,
+  // it stands where it was asked.
+  if (FPlacePending && KnownFrameMargins().isNull() && LastFrameMargins().isNull()) FPlacePending = false;
   if (!FControl) return;
   QPainter painter(this);
   TCanvas dc;
@@ -254,14 +269,11 @@ bool TControlWidget::Translate(QEvent* E) {
     }
     case QEvent::Resize:
     case QEvent::Move:
-      if (isWindow()) {
-        if (LateReport(E)) return QWidget::event(E);
-        // The user or the window manager moved or sized a window.
-        const QRect g = geometry();
-        if (auto* win = dynamic_cast<TWinControl*>(FControl))
-          if (g.x() != win->FLeft || g.y() != win->FTop || g.width() != win->FWidth || g.height() != win->FHeight)
-            win->SetBounds(g.x(), g.y(), g.width(), g.height());
-      }
+      if (isWindow()) WindowGeometryReported(E);
+      return QWidget::event(E);
+    case QEvent::Show:
+      // Sent before the window shows: a popup joins the window it opens from.
+      if (isWindow()) AttachPopupToOpener(this, FControl);
       return QWidget::event(E);
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
@@ -301,7 +313,75 @@ void Remember(std::vector<T>& Asked, const T& Value) {
 
 }  // namespace
 
-void TControlWidget::SetWindowGeometry(const QRect& R) {
+bool TControlWidget::Framed() const {
+  return isWindow() && !IsPopupWindowHandle(const_cast<TControlWidget*>(this)) &&
+         !windowFlags().testFlag(Qt::FramelessWindowHint) && !windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
+QMargins TControlWidget::KnownFrameMargins() const {
+  if (!Framed()) return QMargins();
+  QWindow* w = windowHandle();
+  if (!w || !isVisible()) return QMargins();
+  const QMargins m = w->frameMargins();
+  if (!m.isNull()) LastFrameMargins() = m;
+  return m;
+}
+
+QMargins TControlWidget::FrameMargins() const {
+  if (!Framed()) return QMargins();
+  const QMargins m = KnownFrameMargins();
+  return !m.isNull() ? m : LastFrameMargins();
+}
+
+void TControlWidget::WindowGeometryReported(QEvent* E) {
+  if (LateReport(E)) return;
+  auto* win = dynamic_cast<TWinControl*>(FControl);
+  if (!win) return;
+  QMargins frame;
+  if (Framed()) {
+    // While a place asked for is on its way, only the window system's
+    // reports count: Qt's own echo of the request knows nothing of the frame.
+    if (FPlacePending && !E->spontaneous()) return;
+    frame = KnownFrameMargins();
+    // The frame is not known yet while other windows have one: the next
+    // report tells.
+    if (frame.isNull() && !LastFrameMargins().isNull() && E->spontaneous()) return;
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    // Without a known frame (no window manager) the place is the client
+    // area's and there is nothing to put right.
+    if (FPlacePending && normal && !frame.isNull()) {
+      const QPoint at = geometry().topLeft() - QPoint(frame.left(), frame.top());
+      if (at != QPoint(win->FLeft, win->FTop) && FPlaceTries < 2) {
+        // The window system took the place for another part of the window
+        // than its frame: asked again, now that the frame is known.
+        ++FPlaceTries;
+        SetWindowGeometry(QRect(win->FLeft, win->FTop, win->FWidth, win->FHeight));
+        return;
+      }
+      FPlacePending = false;
+    }
+  }
+  // The user or the window manager moved or sized the window.
+  const QRect g = geometry().translated(-frame.left(), -frame.top());
+  if (g.x() != win->FLeft || g.y() != win->FTop || g.width() != win->FWidth || g.height() != win->FHeight)
+    win->SetBounds(g.x(), g.y(), g.width(), g.height());
+}
+
+void TControlWidget::SetWindowGeometry(const QRect& Frame) {
+  QRect R = Frame;
+  if (Framed()) {
+    if (Frame.topLeft() != FAskedFrame) FPlaceTries = 0;
+    FAskedFrame = Frame.topLeft();
+    FPlacePending = true;
+    if (!testAttribute(Qt::WA_WState_Created)) {
+      // Before the window is made the window system places its frame there.
+      if (size() != Frame.size()) resize(Frame.size());
+      move(Frame.topLeft());
+      return;
+    }
+    const QMargins m = FrameMargins();
+    R.translate(m.left(), m.top());
+  }
   const QRect g = geometry();
   if (g == R) return;
   // The window system is sent the whole rectangle and reports it back whole.

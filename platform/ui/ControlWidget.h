@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 
 #include <QCursor>
+#include <QMargins>
 #include <QWidget>
 
 #include <vector>
@@ -26,7 +27,17 @@ class TControlWidget : public QWidget {
   // asked for. The window system reports every request back in its own
   // time; a report of an older request that arrives after a newer one was
   // made is not the user's doing and must not undo the newer size or place.
+  // R's top-left is where the window's frame (its title bar and border from
+  // the window manager) begins, as a form's Left and Top are; its size is
+  // the client area's.
   void SetWindowGeometry(const QRect& R);
+  // The thickness of the frame the window manager puts round the window:
+  // its own once the window has shown, else that of the windows shown
+  // before it; none for a window without a frame (a popup, a form without
+  // a border) or without a window manager.
+  QMargins FrameMargins() const;
+  // A window the window manager frames.
+  bool Framed() const;
 
  protected:
   bool event(QEvent* E) override;
@@ -39,7 +50,18 @@ class TControlWidget : public QWidget {
   // Whether the window system's report of the window's geometry is that of
   // an older request (a Resize or a Move event).
   bool LateReport(QEvent* E);
+  // The window system reported the window moved or resized: the control
+  // follows (unless the report is of an older request, or the frame turned
+  // out other than assumed, when the window is placed again).
+  void WindowGeometryReported(QEvent* E);
+  // The frame of a shown window once the window system has told it.
+  QMargins KnownFrameMargins() const;
   TControl* FControl;
+  // The frame's place last asked for; whether the window system has yet to
+  // show the window there; how often it was asked again.
+  QPoint FAskedFrame;
+  bool FPlacePending = false;
+  int FPlaceTries = 0;
   // Sizes and places asked for and not yet reported back, oldest first.
   std::vector<QSize> FAskedSizes;
   std::vector<QPoint> FAskedPlaces;

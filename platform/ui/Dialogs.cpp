@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,27 @@ QStringList QtFilters(const String& Filter) {
     out << name;
   }
   return out;
+}
+
+// The window manager writes a box's caption in its title bar, beside its
+// icon and its buttons; a box no wider than a short text cuts the caption
+// ("Подт…ение"). A spacer in the box's layout keeps it as wide as the whole
+// caption needs there (the box works out its own width from its layout).
+void KeepCaptionWhole(QMessageBox& Box) {
+  auto* grid = qobject_cast<QGridLayout*>(Box.layout());
+  if (!grid) return;
+  QFont title = Box.font();
+  title.setBold(true);
+  const QFontMetrics fm(title);
+  // The caption stands centred in the title bar, between the icon on one
+  // side and the three buttons on the other: it gets twice the room that the
+  // buttons leave, and the window manager's own font may run a little wider.
+  const int buttons = 3 * fm.height() + 20;
+  const int needed = fm.horizontalAdvance(Box.windowTitle()) * 11 / 10 + 2 * buttons;
+  const QMargins m = grid->contentsMargins();
+  grid->addItem(
+      new QSpacerItem(std::max(0, needed - m.left() - m.right()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 class QtDialogService : public TDialogService {
@@ -74,6 +97,7 @@ class QtDialogService : public TDialogService {
       const size_t def = (Flags & MB_DEFBUTTON3) ? 2 : (Flags & MB_DEFBUTTON2) ? 1 : 0;
       if (i == def) box.setDefaultButton(b);
     }
+    KeepCaptionWhole(box);
     box.exec();
     for (auto& m : map)
       if (box.clickedButton() == m.first) return m.second;
@@ -101,6 +125,7 @@ class QtDialogService : public TDialogService {
       map.push_back({pb, btn});
       if (btn == DefaultButton) box.setDefaultButton(pb);
     }
+    KeepCaptionWhole(box);
     box.exec();
     for (auto& m : map)
       if (box.clickedButton() == m.first) return MsgDlgButtonResult(m.second);

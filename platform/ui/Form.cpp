@@ -104,22 +104,37 @@ bool TCustomForm::Active() const { return FWidget && FWidget->isActiveWindow(); 
 TMonitor* TCustomForm::Monitor() const { return Screen->MonitorFromRect(BoundsRect()); }
 
 void TCustomForm::PlaceOnShow() {
-  if (FShownOnce) return;
-  FShownOnce = true;
-  TRect area;
-  switch (FPosition) {
-    case poScreenCenter: area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect(); break;
-    case poDesktopCenter: area = Screen->DesktopRect(); break;
-    case poMainFormCenter:
-    case poOwnerFormCenter: {
-      TCustomForm* ref = FPosition == poMainFormCenter ? Application->MainForm() : dynamic_cast<TCustomForm*>(Owner());
-      area = ref && ref != this ? ref->BoundsRect() : Screen->WorkAreaRect();
-      break;
+  if (!FShownOnce) {
+    FShownOnce = true;
+    TRect area;
+    switch (FPosition) {
+      case poScreenCenter: area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect(); break;
+      case poDesktopCenter: area = Screen->DesktopRect(); break;
+      case poMainFormCenter:
+      case poOwnerFormCenter: {
+        TCustomForm* ref =
+            FPosition == poMainFormCenter ? Application->MainForm() : dynamic_cast<TCustomForm*>(Owner());
+        area = ref && ref != this ? ref->BoundsRect() : Screen->WorkAreaRect();
+        break;
+      }
+      default: break;
     }
-    default: return;
+    if (!area.IsEmpty())
+      SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
   }
-  SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
-  SetBoundsRect(FitInWorkArea(BoundsRect()));
+  FitOnScreen();
+}
+
+void TCustomForm::FitOnScreen() {
+  // A window opens whole in the work area, its frame and title bar too (a
+  // window larger than the work area keeps its title bar and its left edge
+  // on the screen).
+  auto* cw = dynamic_cast<TControlWidget*>(FWidget);
+  if (!cw || !cw->Framed() || FWindowState != wsNormal) return;
+  const QMargins m = cw->FrameMargins();
+  const TRect outer(Left(), Top(), Left() + m.left() + Width() + m.right(), Top() + m.top() + Height() + m.bottom());
+  const TRect fitted = FitInWorkArea(outer);
+  if (fitted.Left != outer.Left || fitted.Top != outer.Top) SetBounds(fitted.Left, fitted.Top, Width(), Height());
 }
 
 void TCustomForm::SetVisible(bool Value) {

@@ -140,6 +140,7 @@ class TCustomForm : public TWinControl {
   virtual void WMClose(TMessage& Message) { Close(); }
   virtual void WMActivate(TMessage& Message);
   void PlaceOnShow();
+  void FitOnScreen();
   void CloseModal();
 
  private:

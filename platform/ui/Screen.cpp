@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <climits>
 
@@ -55,6 +56,48 @@ void MakePopupWindow(HWND Window) {
                          Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
   Window->setAttribute(Qt::WA_ShowWithoutActivating);
   Window->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
+}
+
+bool IsPopupWindowHandle(HWND Window) {
+  return Window && Window->isWindow() && Window->testAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
+}
+
+namespace {
+
+// The shown top-level window of a control, the popup's own excepted.
+QWindow* OpenerWindowOf(TComponent* C, QWidget* Popup) {
+  auto* control = dynamic_cast<TControl*>(C);
+  if (!control) return nullptr;
+  // A graphic control has its parent's window.
+  TWinControl* win = dynamic_cast<TWinControl*>(control);
+  if (!win) win = control->Parent();
+  if (!win || !win->HandleAllocated()) return nullptr;
+  QWidget* top = win->Handle()->window();
+  if (!top || top == Popup || !top->isVisible()) return nullptr;
+  return top->windowHandle();
+}
+
+}  // namespace
+
+void AttachPopupToOpener(HWND Window, TControl* Popup) {
+  if (!IsPopupWindowHandle(Window)) return;
+  QWindow* self = Window->windowHandle();
+  if (!self) return;
+  QWindow* opener = nullptr;
+  if (Popup) {
+    opener = OpenerWindowOf(Popup->Parent(), Window);
+    if (!opener) opener = OpenerWindowOf(Popup->Owner(), Window);
+  }
+  if (!opener) opener = QGuiApplication::focusWindow();
+  if (!opener) opener = QGuiApplication::modalWindow();
+  while (opener && opener->parent()) opener = opener->parent();
+  // Never a window that belongs to the popup itself (one it opened).
+  for (QWindow* w = opener; w; w = w->transientParent())
+    if (w == self) {
+      opener = nullptr;
+      break;
+    }
+  if (opener != self->transientParent()) self->setTransientParent(opener);
 }
 
 void ShowPopupWindow(TWinControl* Popup, const TRect& R) {

@@ -94,8 +94,20 @@ void ShowPopupWindow(TWinControl* Popup, const TRect& R);
 // activated, and out of the window manager's hands (it neither places,
 // frames nor focuses it), so that a popup shows, takes no activation and
 // closes alike with and without a window manager. The window that opened it
-// keeps the activation and the focus.
+// keeps the activation and the focus. Each time it shows it belongs to the
+// window it is opened from (AttachPopupToOpener), so that it takes the mouse
+// while that window is modal.
 void MakePopupWindow(HWND Window);
+// Whether a top-level window was made a popup by MakePopupWindow.
+bool IsPopupWindowHandle(HWND Window);
+// Makes the popup window a transient of the window it opens from: the window
+// of the control that owns or parents Popup, else the window that has the
+// keyboard, else the topmost modal window. The window system then counts the
+// popup as part of that window: while a modal window shows, every other
+// top-level window takes no mouse input (keys reach a popup all the same, as
+// it takes the keyboard), so a list or a drop-down opened from a modal window
+// would show and ignore every click, turn of the wheel and hover.
+void AttachPopupToOpener(HWND Window, TControl* Popup);
 
 // Made with the application object; freed at exit.
 extern TScreen* Screen;

@@ -3,8 +3,10 @@
 // the grip's corner), the month calendar and the popup menu whose items can
 // leave it open. Each shows without taking the focus from the edit; keys and
 // clicks come as the user gives them.
+#include "controls/Calculator.h"
 #include "controls/ComboEdit.h"
 #include "controls/DropDownForm.h"
+#include "controls/DynVars.h"
 #include "controls/EditButtonControl.h"
 #include "controls/Listbox.h"
 #include "controls/PopupCalendar.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/support/ui/ShownForm.h"
 #include "tests/support/ui/UiTestSupport.h"
+#include "tests/support/xtest/XTestInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -442,4 +445,158 @@ TEST_F(PopupMenusTest, AClosedMenuOpensOnlyByItsButton) {
   Open();
   EXPECT_EQ(Opened, 1);
   UiTest::KeyTo(Shown(), Qt::Key_Escape);
+}
+
+// The popups of an edit in a window shown with ShowModal, as the program's
+// editors and its sign-in window are: each takes the mouse there as it does
+// in any other window (hover, wheel, clicks), and the keys that come to its
+// own window.
+TEST_F(PopupListsTest, PopupsOfAModalWindowTakeTheMouseAndTheKeys) {
+  TForm dialog(nullptr);
+  dialog.SetBounds(520, 160, 320, 260);
+  auto* edit = new TComboHost(&dialog);
+  edit->SetParent(&dialog);
+  edit->SetBounds(10, 10, 180, 22);
+  auto* list = MakeList(edit, 20);
+  list->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    if (list->IsMouseUpCloseListbox()) edit->CloseUp(true);
+  };
+  auto* cal = new TPopupMonthCalendarEh(edit);
+  cal->SetDate(EncodeDate(2024, 3, 10));
+  auto* calc = new TPopupCalculatorEh(edit);
+  auto* menu = new TPopupMenuEh(&dialog);
+  String chosen;
+  for (const char* caption : {"Все", "Открытые"}) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(QString::fromUtf8(caption));
+    item->OnClick = [&chosen, item](TObject*) { chosen = item->Caption(); };
+    menu->Items()->Add(item);
+  }
+  // A drop-down form with a button that closes it with OK.
+  auto* form = new TCustomDropDownFormEh(&dialog);
+  form->SetBounds(0, 0, 200, 100);
+  auto* ok = new TButton(form);
+  ok->SetParent(form);
+  ok->SetBounds(10, 10, 80, 26);
+  ok->SetCaption(QStringLiteral("OK"));
+  ok->OnClick = [form](TObject*) {
+    form->SetModalResult(mrOk);
+    form->Close();
+  };
+  std::vector<bool> formCloses;
+  auto open = [&](TWinControl* Popup) {
+    edit->Popup = Popup;
+    edit->DropDown();
+    return WaitFor([&] { return PopupShows(Popup); });
+  };
+  RunModal(&dialog, [&] {
+    ASSERT_TRUE(dialog.Modal());
+    ASSERT_TRUE(FocusAndWait(edit));
+    // The list: the row under the mouse is chosen, the wheel scrolls, a
+    // click takes a row.
+    ASSERT_TRUE(open(list));
+    QWidget* w = list->Handle();
+    const TPoint o = list->ClientOffset();
+    UiTest::MouseMoveAt(w, QPoint(o.X + 20, o.Y + 3 * 16 + 5));
+    EXPECT_EQ(list->ItemIndex(), 3);
+    EXPECT_EQ(list->MouseIndex(), 3);
+    UiTest::Wheel(list, 20, 20, -120);
+    EXPECT_EQ(list->TopIndex(), 1);
+    UiTest::ClickAt(w, QPoint(o.X + 20, o.Y + 2 * 16 + 5));
+    EXPECT_EQ(list->ItemIndex(), 3);
+    EXPECT_EQ(edit->CloseUps, std::vector<bool>{true});
+    EXPECT_FALSE(PopupShows(list));
+    // Keys: while the list holds the keyboard the X server gives them to
+    // its own window, where they choose as well.
+    ASSERT_TRUE(open(list));
+    for (QChar ch : QStringLiteral("item 12")) UiTest::KeyTo(list->Handle(), KeyOf(ch), QString(ch));
+    EXPECT_EQ(list->ItemIndex(), 12);
+    UiTest::KeyTo(list->Handle(), Qt::Key_Down);
+    UiTest::KeyTo(list->Handle(), Qt::Key_Return);
+    EXPECT_EQ(list->ItemIndex(), 13);
+    EXPECT_EQ(edit->CloseUps, (std::vector<bool>{true, true}));
+    // The calendar: a click on a day takes it.
+    ASSERT_TRUE(open(cal));
+    auto* c = cal->NativeWidget()->findChild<QCalendarWidget*>();
+    if (!c) c = qobject_cast<QCalendarWidget*>(cal->NativeWidget());
+    ASSERT_NE(c, nullptr);
+    auto* view = c->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(view, nullptr);
+    QModelIndex day;
+    for (int r = 2; r < view->model()->rowCount() && !day.isValid(); ++r)
+      for (int k = 0; k < view->model()->columnCount() && !day.isValid(); ++k)
+        if (view->model()->data(view->model()->index(r, k)).toInt() == 21) day = view->model()->index(r, k);
+    ASSERT_TRUE(day.isValid());
+    UiTest::ClickAt(view->viewport(), view->visualRect(day).center());
+    EXPECT_EQ(edit->CloseUps.size(), 3u);
+    EXPECT_EQ(cal->Date(), EncodeDate(2024, 3, 21));
+    // The calculator: its buttons take clicks.
+    calc->SetValue(Variant(0.0));
+    ASSERT_TRUE(open(calc));
+    UiTest::Click(calc->SpeedButton9);  // 5
+    EXPECT_EQ(calc->DisplayText(), QStringLiteral("5"));
+    UiTest::Click(calc->spEqual);
+    EXPECT_EQ(edit->CloseUps.size(), 4u);
+    // A drop-down form: its controls take clicks.
+    TDynVarsEh vars(nullptr);
+    form->ExecuteNomodal(ClientToScreenRect(edit), nullptr, taLeftJustify, &vars, nullptr,
+                         [&](TCustomDropDownFormEh*, bool Accept, TDynVarsEh*, TDropDownFormSysParams*) {
+                           formCloses.push_back(Accept);
+                         });
+    ASSERT_TRUE(WaitFor([&] { return form->Showing(); }));
+    UiTest::Click(ok);
+    EXPECT_EQ(formCloses, std::vector<bool>{true});
+    EXPECT_FALSE(form->Showing());
+    // A popup menu, as an edit button drops one down.
+    const TPoint at = edit->ClientToScreen(TPoint(0, edit->Height()));
+    menu->Popup(at.X, at.Y);
+    ASSERT_TRUE(WaitFor([&] { return menu->Handle() && menu->Handle()->isVisible(); }));
+    QMenu* m = menu->Handle();
+    const QPoint second = m->actionGeometry(m->actions().at(1)).center();
+    UiTest::MouseMoveAt(m, second);
+    UiTest::ClickAt(m, second);
+    EXPECT_TRUE(WaitFor([&] { return chosen == QStringLiteral("Открытые"); }));
+    // The dialog itself still takes the mouse once they are gone.
+    EXPECT_TRUE(dialog.Modal());
+  });
+  EXPECT_EQ(edit->CloseUps, (std::vector<bool>{true, true, true, true}));
+}
+
+// The same as the user's hand gives it, through the X server: a list that
+// a click opened in a modal window takes the letters typed (it holds the
+// keyboard, so the keys come to its own window), the wheel and a click.
+TEST_F(PopupListsTest, AListAClickOpenedInAModalWindowTakesTheKeysAndTheMouse) {
+  XTestInput x;
+  ASSERT_TRUE(x.Valid()) << "no XTEST on the display";
+  TForm dialog(nullptr);
+  dialog.SetBounds(520, 160, 320, 260);
+  auto* edit = new TComboHost(&dialog);
+  edit->SetParent(&dialog);
+  edit->SetBounds(10, 10, 180, 22);
+  auto* button = new TEditButtonControlEh(&dialog);
+  button->SetParent(&dialog);
+  button->SetBounds(190, 10, 17, 22);
+  button->SetStyle(ebsDropDownEh);
+  auto* list = MakeList(edit, 0);
+  for (const char* s : {"Принят", "В ремонте", "На согласовании", "Ждем запчасти", "Без ремонта", "Готово", "Выдан"})
+    list->Items()->Add(QString::fromUtf8(s));
+  list->SetRowCount(4);
+  list->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    if (list->IsMouseUpCloseListbox()) edit->CloseUp(true);
+  };
+  button->OnDown = [&](TObject*, bool, bool&, bool&) { edit->DropDown(); };
+  auto onScreen = [](TControl* C, int X, int Y) { return C->ClientToScreen(TPoint(X, Y)).ToQPoint(); };
+  RunModal(&dialog, [&] {
+    ASSERT_TRUE(FocusAndWait(edit));
+    x.Click(onScreen(button, 8, 10));
+    ASSERT_TRUE(WaitFor([&] { return PopupShows(list); }));
+    x.Type(QStringLiteral("г"));
+    EXPECT_TRUE(WaitFor([&] { return list->ItemIndex() == 5; })) << "the typed letter chose " << list->ItemIndex();
+    x.Click(onScreen(list, 20, 8), 5);  // the wheel, a turn down
+    EXPECT_TRUE(WaitFor([&] { return list->TopIndex() == 3; })) << "the wheel left the top at " << list->TopIndex();
+    x.Click(onScreen(list, 20, 16 + 8));
+    EXPECT_TRUE(WaitFor([&] { return !edit->CloseUps.empty(); }));
+    EXPECT_EQ(list->ItemIndex(), 4);
+  });
+  EXPECT_EQ(edit->CloseUps, std::vector<bool>{true});
 }

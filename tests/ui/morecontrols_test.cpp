@@ -6,6 +6,7 @@
 #include "platform/ui/std/ExtCtrls.h"
 #include "platform/ui/std/Menus.h"
 #include "platform/ui/std/StdDialogs.h"
+#include "tests/support/xtest/XTestInput.h"
 #include "tests/ui/shown_form_fixture.h"
 
 #include <QAbstractButton>
@@ -432,4 +433,40 @@ TEST_F(MoreControlsTest, PageControlBuiltHiddenShowsItsTabs) {
       << tabs->height();
   EXPECT_EQ(3, tabs->count());
   delete owner;
+}
+
+// The status bar's corner sizes its window, dragged through the X server as
+// the user's hand drags it (the window manager sizes the window where there
+// is one; on a bare X server the bar follows the mouse itself); a window
+// that cannot be sized has no grip.
+TEST_F(MoreControlsTest, TheStatusBarsGripSizesTheWindow) {
+  XTestInput x;
+  ASSERT_TRUE(x.Valid()) << "no XTEST on the display";
+  auto* bar = new TStatusBar(Form);
+  bar->SetParent(Form);
+  bar->SetSimpleText(QStringLiteral("Готово"));
+  UiTest::ProcessEvents();
+  const TRect grip = bar->GripRect();
+  ASSERT_FALSE(grip.IsEmpty());
+  const int w = Form->Width(), h = Form->Height();
+  const QPoint from =
+      bar->ClientToScreen(TPoint((grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2)).ToQPoint();
+  bool pressed = false;
+  bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { pressed = true; };
+  x.MoveTo(from);
+  x.Press(1);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return pressed; }));
+  // Each step once the window has followed the one before.
+  for (int step = 1; step <= 4; ++step) {
+    x.MoveTo(from + QPoint(15 * step, 10 * step));
+    UiTest::WaitFor([&] { return Form->Width() == w + 15 * step; }, 1000);
+  }
+  x.Release(1);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return Form->Width() == w + 60 && Form->Height() == h + 40; }))
+      << Form->Width() << "x" << Form->Height() << " after a drag of 60x40 from " << w << "x" << h;
+  EXPECT_EQ(Form->Handle()->size(), QSize(Form->Width(), Form->Height()));
+  // The bar stays at the bottom, the grip in its corner.
+  EXPECT_EQ(bar->Top() + bar->Height(), Form->ClientHeight());
+  Form->SetBorderStyle(bsSingle);
+  EXPECT_TRUE(bar->GripRect().IsEmpty());
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 
@@ -289,4 +290,71 @@ TEST_F(FormsTest, FormsAndControlsPublishTheirSettings) {
   EXPECT_EQ(dst.Font()->Name(), QStringLiteral("Arial"));
   EXPECT_EQ(dst.Font()->Style(), TFontStyles{fsBold});
   EXPECT_FALSE(dst.ParentFont());
+}
+
+// A window's Left and Top are where its frame begins (the title bar the
+// window manager adds above the client area included), and every window
+// opens whole in the work area: a place above the screen or a window taller
+// than the room comes down until its title bar shows. The size is the
+// client area's; the place and size read back are those asked for.
+TEST_F(FormsTest, WindowsOpenWholeOnScreenWithTheirTitleBars) {
+  const TRect wa = Screen->MonitorFromRect(Bounds(0, 0, 10, 10))->WorkareaRect();
+  struct Case {
+    const char* Name;
+    TRect Asked;
+    TPoint Frame;  // where the frame's top-left must be
+  } cases[] = {
+      {"at the top-left corner", Bounds(10, 10, 400, 300), TPoint(10, 10)},
+      {"at the screen's corner", Bounds(0, 0, 300, 200), TPoint(0, 0)},
+      {"above the screen", Bounds(40, -30, 300, 200), TPoint(40, wa.Top)},
+      {"left of the screen", Bounds(-50, 60, 300, 200), TPoint(wa.Left, 60)},
+  };
+  for (const Case& c : cases) {
+    TForm form(nullptr);
+    form.SetBounds(c.Asked.Left, c.Asked.Top, c.Asked.Width(), c.Asked.Height());
+    ShowActive(&form);
+    QWidget* w = form.Handle();
+    // Once the window manager has framed and placed it.
+    EXPECT_TRUE(WaitFor([&] { return w->frameGeometry().topLeft() == c.Frame.ToQPoint(); }))
+        << c.Name << ": the frame is at " << w->frameGeometry().x() << "," << w->frameGeometry().y();
+    EXPECT_EQ(TPoint(form.Left(), form.Top()), c.Frame) << c.Name;
+    EXPECT_EQ(w->size(), QSize(c.Asked.Width(), c.Asked.Height())) << c.Name;
+    EXPECT_GE(w->frameGeometry().top(), wa.Top) << c.Name;
+    // A second look finds it where it was.
+    ProcessEvents();
+    EXPECT_EQ(TPoint(form.Left(), form.Top()), c.Frame) << c.Name;
+  }
+}
+
+TEST_F(FormsTest, ADialogCentredOverItsMainWindowKeepsItsTitleBarOnScreen) {
+  // The program's order editor: wider and taller than the main window, which
+  // sits at the top-left corner.
+  TForm main(nullptr);
+  main.SetBounds(10, 10, 800, 600);
+  ShowActive(&main);
+  Application->SetMainForm(&main);
+  TForm editor(nullptr);
+  editor.SetPosition(poMainFormCenter);
+  editor.SetBounds(0, 0, 900, 640);
+  QRect frame;
+  RunModal(&editor, [&] { frame = editor.Handle()->frameGeometry(); });
+  Application->SetMainForm(nullptr);
+  const TRect wa = Screen->MonitorFromRect(main.BoundsRect())->WorkareaRect();
+  EXPECT_GE(frame.top(), wa.Top) << "the title bar is above the screen";
+  EXPECT_GE(frame.left(), wa.Left);
+  EXPECT_EQ(frame.topLeft(), QPoint(editor.Left(), editor.Top()));
+}
+
+// The window manager moves a window (the user drags its title bar): Left
+// and Top follow its frame.
+TEST_F(FormsTest, AWindowMovedByTheWindowManagerReportsItsFrame) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  ShowActive(&form);
+  QWindow* w = form.Handle()->windowHandle();
+  ASSERT_TRUE(WaitFor([&] { return form.Handle()->frameGeometry().topLeft() == QPoint(100, 100); }));
+  w->setFramePosition(QPoint(150, 130));
+  EXPECT_TRUE(WaitFor([&] { return form.Left() == 150 && form.Top() == 130; })) << form.Left() << "," << form.Top();
+  EXPECT_EQ(form.Width(), 300);
+  EXPECT_EQ(form.Height(), 200);
 }

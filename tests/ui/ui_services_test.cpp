@@ -6,6 +6,14 @@
 #include "platform/ui/Themes.h"
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
 using namespace UiTest;
 
 TEST(ClipboardTest, TextBytesNamedFormatsAndPictures) {
@@ -156,4 +164,65 @@ TEST(PictureStreamTest, PicturesGoThroughStreams) {
   EXPECT_THROW(p.LoadFromStream(&junk), EInvalidGraphic);
   EXPECT_EQ(junk.Position(), 0);
   EXPECT_EQ(p.Width(), 5);
+}
+
+namespace {
+
+// The columns of a window's title bar that carry the caption's letters (the
+// only white there: the bar, its icon and its buttons are shaded), as the
+// screen shows them.
+std::pair<int, int> CaptionInk(QWidget* Window) {
+  const QRect frame = Window->frameGeometry(), client = Window->geometry();
+  const int bar = client.top() - frame.top();
+  if (bar < 8) return {0, 0};
+  const QImage img =
+      QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), bar).toImage();
+  int first = -1, last = -1;
+  for (int x = 3; x < frame.width() - 3; ++x)
+    for (int y = 2; y < bar - 2; ++y)
+      if (const QColor c = img.pixelColor(x, y); std::min({c.red(), c.green(), c.blue()}) >= 250) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+}  // namespace
+
+// A box with a short text and a longer caption ("Удалить запись?" under
+// "Подтверждение") is wide enough for the window manager to write the whole
+// caption in its title bar: the caption's letters take the room they take
+// over a box wide for another reason.
+TEST(MessageBoxTest, AShortTextLeavesTheCaptionWhole) {
+  UiTest::EnsureApplication();
+  if (qEnvironmentVariable("QUORVEL_DESKTOP") == QLatin1String("bare"))
+    GTEST_SKIP() << "no title bars without a window manager";
+  auto saved = SetDialogService(CreateQtDialogService());
+  auto inkOf = [](const String& Text, const String& Caption) {
+    std::pair<int, int> ink;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = nullptr;
+      UiTest::WaitFor([&] { return (box = QApplication::activeModalWidget()) && box->windowHandle()->isExposed(); });
+      if (!box) return;
+      // Once the window manager has framed it and made it the active window
+      // (the caption is white then).
+      UiTest::WaitFor([&] { return box->frameGeometry().top() < box->geometry().top(); });
+      if (!box->isActiveWindow()) box->activateWindow();
+      UiTest::WaitFor([&] { return box->isActiveWindow(); });
+      UiTest::WaitFor([&] { return CaptionInk(box).second > 0; });
+      ink = CaptionInk(box);
+      UiTest::KeyTo(box, Qt::Key_Escape);
+    });
+    MessageBox(nullptr, Text, Caption, MB_YESNO | MB_ICONQUESTION);
+    return ink;
+  };
+  const String caption = QStringLiteral("Подтверждение");
+  const auto wide =
+      inkOf(QStringLiteral("Запись изменена другим пользователем. Сохранить ваши изменения поверх?"), caption);
+  const auto narrow = inkOf(QStringLiteral("Удалить запись?"), caption);
+  SetDialogService(saved);
+  ASSERT_GT(wide.second - wide.first, 20) << "no caption found in the title bar";
+  EXPECT_GE(narrow.second - narrow.first, wide.second - wide.first - 2)
+      << "the caption is cut: " << narrow.second - narrow.first << " of " << wide.second - wide.first << " pixels";
 }

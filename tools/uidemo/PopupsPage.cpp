@@ -6,7 +6,8 @@
 // focus never leaves the edit while a popup shows.
 // --screenshot FILE saves the page with the drop-down form open, FILE-2.png
 // with the list, FILE-3.png with the calendar and FILE-4.png with the
-// calculator in the middle of a sum, and exits.
+// calculator in the middle of a sum, and exits. "Модальное окно…" shows the
+// same edits in a window shown modally, where the popups work alike.
 #include "controls/Calculator.h"
 #include "controls/ComboEdit.h"
 #include "controls/DropDownForm.h"
@@ -129,6 +130,145 @@ TPopupEdit* AddEdit(TForm* Form, TLabel* Status, int Y, const char* Caption, con
   return e;
 }
 
+// The five edits and their popups on a form; what the popups share lives
+// here (the form owns the controls).
+struct TPopupEdits {
+  TPopupEdit* Client = nullptr;
+  TClientForm* ClientForm = nullptr;
+  TEditButtonEh* ClientSettings = nullptr;
+  String Phone = QStringLiteral("+7 900 123-45-67");
+  TPopupEdit* Device = nullptr;
+  TPopupListboxEh* List = nullptr;
+  TPopupEdit* Date = nullptr;
+  TPopupMonthCalendarEh* Cal = nullptr;
+  TPopupEdit* View = nullptr;
+  TPopupMenuEh* Menu = nullptr;
+  TPopupEdit* Sum = nullptr;
+  TPopupCalculatorEh* Calc = nullptr;
+};
+
+void BuildPopupEdits(TPopupEdits& P, TForm* form, TLabel* status) {
+  // The drop-down form through the edit button's call parameters.
+  P.Client = AddEdit(form, status, 20, "Клиент (форма):", QStringLiteral("Иванов И. И."));
+  P.ClientForm = new TClientForm(form);
+  P.ClientSettings = new TEditButtonEh(P.Client);
+  TDropDownFormCallParamsEh* params = P.ClientSettings->DropDownFormParams();
+  params->SetDropDownForm(P.ClientForm);
+  params->SetAlign(taLeftJustify);
+  params->SetPassParams(pspCustomValuesEh);
+  params->SetAssignBackFieldNames(QStringLiteral("name;phone"));
+  params->OnOpenDropDownFormProc = [&P](TControl*, TEditButtonEh*, TCustomForm*&, TDynVarsEh* Vars) {
+    Vars->CreateDynVar(QStringLiteral("name"), Variant(P.Client->Text()));
+    Vars->CreateDynVar(QStringLiteral("phone"), Variant(P.Phone));
+  };
+  params->OnCloseDropDownFormProc = [&P, status](TControl*, TEditButtonEh*, bool Accept, TCustomForm*,
+                                                 TDynVarsEh* Vars) {
+    P.Client->Button->SetAlwaysDown(false);
+    if (Accept) {
+      P.Client->SetText(Vars->DynVar(QStringLiteral("name"))->AsString());
+      P.Phone = Vars->DynVar(QStringLiteral("phone"))->AsString();
+      status->SetCaption(QStringLiteral("Клиент: ") + P.Client->Text() + QStringLiteral(", ") + P.Phone);
+    } else {
+      status->SetCaption(QStringLiteral("Форма закрыта без изменений"));
+    }
+  };
+  P.Client->Open = [&P, params] {
+    params->SetEditControl(P.Client);
+    params->SetEditButton(P.ClientSettings);
+    params->SetEditButtonControl(P.Client->Button);
+    bool handled = false;
+    params->CheckShowDropDownForm(handled);
+  };
+
+  // The list.
+  P.Device = AddEdit(form, status, 60, "Устройство (список):", QStringLiteral("Ноутбук"));
+  P.List = new TPopupListboxEh(P.Device);
+  for (const char* s : {"Видеокарта", "Монитор", "Моноблок", "Ноутбук", "Планшет", "Принтер", "Роутер", "Сканер",
+                        "Смартфон", "Телевизор", "Фотоаппарат", "Часы"})
+    P.List->Items()->Add(QString::fromUtf8(s));
+  P.List->SetItemHeight(18);
+  P.List->SetBounds(0, 0, 217, 8 * 18 + 4);
+  P.List->OnMouseUp = [&P](TObject*, TMouseButton, TShiftState, int, int) {
+    if (P.List->IsMouseUpCloseListbox()) P.Device->CloseUp(true);
+  };
+  P.Device->Popup = P.List;
+  P.Device->Accepted = [&P, status] {
+    if (P.List->ItemIndex() >= 0) P.Device->SetText(P.List->Items()->Strings(P.List->ItemIndex()));
+    status->SetCaption(QStringLiteral("Устройство: ") + P.Device->Text());
+  };
+  P.Device->Open = [&P] {
+    P.List->SetItemIndex(P.List->Items()->IndexOf(P.Device->Text()));
+    P.Device->DropDown();
+  };
+
+  // The calendar.
+  P.Date = AddEdit(form, status, 100, "Дата (календарь):", DateToStr(EncodeDate(2026, 3, 14)));
+  P.Cal = new TPopupMonthCalendarEh(P.Date);
+  P.Date->Popup = P.Cal;
+  P.Date->Accepted = [&P, status] {
+    P.Date->SetText(DateToStr(P.Cal->Date()));
+    status->SetCaption(QStringLiteral("Дата: ") + P.Date->Text());
+  };
+  P.Date->Open = [&P] {
+    TDateTime d;
+    if (TryStrToDate(P.Date->Text(), d)) P.Cal->SetDate(d);
+    P.Date->DropDown();
+  };
+
+  // The menu.
+  P.View = AddEdit(form, status, 140, "Вид (меню):", QStringLiteral("Все заказы"));
+  P.Menu = new TPopupMenuEh(form);
+  for (const char* s : {"Все заказы", "Только открытые", "Выданные"}) {
+    auto* item = new TMenuItem(P.Menu);
+    item->SetCaption(QString::fromUtf8(s));
+    item->OnClick = [&P, status, item](TObject*) {
+      P.View->SetText(item->Caption());
+      status->SetCaption(QStringLiteral("Вид: ") + item->Caption());
+    };
+    P.Menu->Items()->Add(item);
+  }
+  auto* line = new TMenuItem(P.Menu);
+  line->SetCaption(QStringLiteral("-"));
+  P.Menu->Items()->Add(line);
+  for (const char* s : {"Показывать итоги", "Показывать телефоны"}) {
+    auto* item = new TMenuItemEh(P.Menu);
+    item->SetCaption(QString::fromUtf8(s));
+    item->SetAutoCheck(true);
+    item->SetCloseMenuOnClick(false);
+    item->OnClick = [status, item](TObject*) {
+      status->SetCaption(item->Caption() + (item->Checked() ? QStringLiteral(": да") : QStringLiteral(": нет")));
+    };
+    P.Menu->Items()->Add(item);
+  }
+  P.View->Open = [&P] {
+    const TPoint p = P.View->ClientToScreen(TPoint(0, P.View->Height()));
+    P.Menu->Popup(p.X, p.Y);
+  };
+
+  // The calculator.
+  P.Sum = AddEdit(form, status, 180, "Сумма (калькулятор):", FloatToStr(1250.5));
+  P.Calc = new TPopupCalculatorEh(P.Sum);
+  P.Sum->Popup = P.Calc;
+  P.Sum->Accepted = [&P, status] {
+    const Variant v = P.Calc->GetValue();
+    if (VarType(v) == varDouble) P.Sum->SetText(FloatToStr(v.AsDouble()));
+    status->SetCaption(QStringLiteral("Сумма: ") + P.Sum->Text());
+  };
+  P.Sum->Open = [&P] {
+    double v = 0;
+    P.Calc->SetValue(Variant(TryStrToFloat(P.Sum->Text(), v) ? v : 0.0));
+    P.Sum->DropDown();
+  };
+}
+
+TLabel* AddStatus(TForm* Form, int Y) {
+  auto* status = new TLabel(Form);
+  status->SetParent(Form);
+  status->SetBounds(16, Y, 480, 20);
+  status->SetCaption(QStringLiteral("Нажмите кнопку справа от поля"));
+  return status;
+}
+
 }  // namespace
 
 int RunPopupsPage(QApplication& app, const QStringList& args) {
@@ -141,122 +281,31 @@ int RunPopupsPage(QApplication& app, const QStringList& args) {
   Application->CreateForm(form);
   form->SetCaption(QStringLiteral("Выпадающие окна"));
   form->SetBounds(60, 60, 520, 420);
-  auto* status = new TLabel(form);
-  status->SetParent(form);
-  status->SetBounds(16, 380, 480, 20);
-  status->SetCaption(QStringLiteral("Нажмите кнопку справа от поля"));
-
-  // The drop-down form through the edit button's call parameters.
-  TPopupEdit* client = AddEdit(form, status, 20, "Клиент (форма):", QStringLiteral("Иванов И. И."));
-  String phone = QStringLiteral("+7 900 123-45-67");
-  auto* clientForm = new TClientForm(form);
-  auto* settings = new TEditButtonEh(client);
-  TDropDownFormCallParamsEh* params = settings->DropDownFormParams();
-  params->SetDropDownForm(clientForm);
-  params->SetAlign(taLeftJustify);
-  params->SetPassParams(pspCustomValuesEh);
-  params->SetAssignBackFieldNames(QStringLiteral("name;phone"));
-  params->OnOpenDropDownFormProc = [&](TControl*, TEditButtonEh*, TCustomForm*&, TDynVarsEh* Vars) {
-    Vars->CreateDynVar(QStringLiteral("name"), Variant(client->Text()));
-    Vars->CreateDynVar(QStringLiteral("phone"), Variant(phone));
+  TLabel* status = AddStatus(form, 380);
+  TPopupEdits edits;
+  BuildPopupEdits(edits, form, status);
+  // The same popups in a window shown modally, as the program's editors and
+  // its sign-in window are: they take the mouse there as anywhere.
+  auto* modal = new TButton(form);
+  modal->SetParent(form);
+  modal->SetBounds(140, 230, 217, 26);
+  modal->SetCaption(QStringLiteral("Модальное окно…"));
+  modal->OnClick = [form](TObject*) {
+    TForm dialog(form);
+    dialog.SetCaption(QStringLiteral("Выпадающие окна в модальном окне"));
+    dialog.SetPosition(poMainFormCenter);
+    dialog.SetBounds(0, 0, 420, 300);
+    TLabel* dialogStatus = AddStatus(&dialog, 230);
+    TPopupEdits dialogEdits;
+    BuildPopupEdits(dialogEdits, &dialog, dialogStatus);
+    dialog.ShowModal();
   };
-  params->OnCloseDropDownFormProc = [&](TControl*, TEditButtonEh*, bool Accept, TCustomForm*, TDynVarsEh* Vars) {
-    client->Button->SetAlwaysDown(false);
-    if (Accept) {
-      client->SetText(Vars->DynVar(QStringLiteral("name"))->AsString());
-      phone = Vars->DynVar(QStringLiteral("phone"))->AsString();
-      status->SetCaption(QStringLiteral("Клиент: ") + client->Text() + QStringLiteral(", ") + phone);
-    } else {
-      status->SetCaption(QStringLiteral("Форма закрыта без изменений"));
-    }
-  };
-  client->Open = [&] {
-    params->SetEditControl(client);
-    params->SetEditButton(settings);
-    params->SetEditButtonControl(client->Button);
-    bool handled = false;
-    params->CheckShowDropDownForm(handled);
-  };
-
-  // The list.
-  TPopupEdit* device = AddEdit(form, status, 60, "Устройство (список):", QStringLiteral("Ноутбук"));
-  auto* list = new TPopupListboxEh(device);
-  for (const char* s : {"Видеокарта", "Монитор", "Моноблок", "Ноутбук", "Планшет", "Принтер", "Роутер", "Сканер",
-                        "Смартфон", "Телевизор", "Фотоаппарат", "Часы"})
-    list->Items()->Add(QString::fromUtf8(s));
-  list->SetItemHeight(18);
-  list->SetBounds(0, 0, 217, 8 * 18 + 4);
-  list->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
-    if (list->IsMouseUpCloseListbox()) device->CloseUp(true);
-  };
-  device->Popup = list;
-  device->Accepted = [&] {
-    if (list->ItemIndex() >= 0) device->SetText(list->Items()->Strings(list->ItemIndex()));
-    status->SetCaption(QStringLiteral("Устройство: ") + device->Text());
-  };
-  device->Open = [&] {
-    list->SetItemIndex(list->Items()->IndexOf(device->Text()));
-    device->DropDown();
-  };
-
-  // The calendar.
-  TPopupEdit* date = AddEdit(form, status, 100, "Дата (календарь):", DateToStr(EncodeDate(2026, 3, 14)));
-  auto* cal = new TPopupMonthCalendarEh(date);
-  date->Popup = cal;
-  date->Accepted = [&] {
-    date->SetText(DateToStr(cal->Date()));
-    status->SetCaption(QStringLiteral("Дата: ") + date->Text());
-  };
-  date->Open = [&] {
-    TDateTime d;
-    if (TryStrToDate(date->Text(), d)) cal->SetDate(d);
-    date->DropDown();
-  };
-
-  // The menu.
-  TPopupEdit* view = AddEdit(form, status, 140, "Вид (меню):", QStringLiteral("Все заказы"));
-  auto* menu = new TPopupMenuEh(form);
-  for (const char* s : {"Все заказы", "Только открытые", "Выданные"}) {
-    auto* item = new TMenuItem(menu);
-    item->SetCaption(QString::fromUtf8(s));
-    item->OnClick = [&, item](TObject*) {
-      view->SetText(item->Caption());
-      status->SetCaption(QStringLiteral("Вид: ") + item->Caption());
-    };
-    menu->Items()->Add(item);
-  }
-  auto* line = new TMenuItem(menu);
-  line->SetCaption(QStringLiteral("-"));
-  menu->Items()->Add(line);
-  for (const char* s : {"Показывать итоги", "Показывать телефоны"}) {
-    auto* item = new TMenuItemEh(menu);
-    item->SetCaption(QString::fromUtf8(s));
-    item->SetAutoCheck(true);
-    item->SetCloseMenuOnClick(false);
-    item->OnClick = [&, item](TObject*) {
-      status->SetCaption(item->Caption() + (item->Checked() ? QStringLiteral(": да") : QStringLiteral(": нет")));
-    };
-    menu->Items()->Add(item);
-  }
-  view->Open = [&] {
-    const TPoint p = view->ClientToScreen(TPoint(0, view->Height()));
-    menu->Popup(p.X, p.Y);
-  };
-
-  // The calculator.
-  TPopupEdit* sum = AddEdit(form, status, 180, "Сумма (калькулятор):", FloatToStr(1250.5));
-  auto* calc = new TPopupCalculatorEh(sum);
-  sum->Popup = calc;
-  sum->Accepted = [&] {
-    const Variant v = calc->GetValue();
-    if (VarType(v) == varDouble) sum->SetText(FloatToStr(v.AsDouble()));
-    status->SetCaption(QStringLiteral("Сумма: ") + sum->Text());
-  };
-  sum->Open = [&] {
-    double v = 0;
-    calc->SetValue(Variant(TryStrToFloat(sum->Text(), v) ? v : 0.0));
-    sum->DropDown();
-  };
+  TPopupEdit* client = edits.Client;
+  TClientForm* clientForm = edits.ClientForm;
+  TPopupEdit* device = edits.Device;
+  TPopupEdit* date = edits.Date;
+  TPopupEdit* sum = edits.Sum;
+  TPopupCalculatorEh* calc = edits.Calc;
 
   form->Show();
   if (!shot.isEmpty()) {

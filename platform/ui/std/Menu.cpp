@@ -385,8 +385,10 @@ void TMenu::FillQMenu(QMenu* Menu, TMenuItem* Parent) {
       // handling has returned, as a menu command does: a command that shows
       // a modal window (a report's preview) would otherwise run that
       // window's whole event loop inside the menu's handler, and a menu
-      // rebuilt or freed meanwhile is used after it is gone.
-      QObject::connect(a, &QAction::triggered, Menu, [this, cmd] {
+      // rebuilt or freed meanwhile is used after it is gone. The command
+      // lives as long as the action that carries it: a main menu's bar takes
+      // the actions of its own commands off the menu they were made in.
+      QObject::connect(a, &QAction::triggered, a, [this, cmd] {
         const TMenu* menu = this;
         QTimer::singleShot(0, QCoreApplication::instance(), [menu, cmd] {
           if (!LiveMenus().count(menu)) return;

@@ -5,6 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/ActnList.h"
 #include "platform/ui/std/MainMenu.h"
+#include "platform/ui/std/MenuBar.h"
 #include "platform/ui/std/PopupMenu.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ namespace {
 class TMenuKeyHook : public QObject {
  protected:
   bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (MenuBarKey(Watched, E)) return true;
     if (E->type() != QEvent::KeyPress && E->type() != QEvent::ShortcutOverride) return false;
     auto* w = qobject_cast<QWidget*>(Watched);
     if (!w) return false;
@@ -88,11 +90,42 @@ class TMenuKeyHook : public QObject {
       done = true;
       if (Application) Application->HandleException(c);
     }
+    if (!done && E->type() == QEvent::KeyPress && ke->key() == Qt::Key_F10 && shift.Empty() && !ke->isAutoRepeat())
+      done = ToggleMenuBarKeyboard(w);
     return done;
   }
 
  private:
+  // Alt pressed and released with nothing between works the window's menu
+  // bar (F10 is a key of its own, above, after the menus' shortcuts).
+  bool MenuBarKey(QObject* Watched, QEvent* E) {
+    switch (E->type()) {
+      case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(E);
+        if (ke->isAutoRepeat()) return false;
+        FAltAlone = ke->key() == Qt::Key_Alt && (ke->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+        return false;
+      }
+      case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(E);
+        // Seen by the window system's window first, then by the widgets.
+        auto* w = qobject_cast<QWidget*>(Watched);
+        if (ke->key() != Qt::Key_Alt || !FAltAlone || !w) return false;
+        FAltAlone = false;
+        if (FInDispatch) return false;
+        TValueRestorer dispatching(FInDispatch, true);
+        return ToggleMenuBarKeyboard(w);
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::FocusOut:
+      case QEvent::WindowDeactivate: FAltAlone = false; return false;
+      default: return false;
+    }
+  }
+
   bool FInDispatch = false;
+  bool FAltAlone = false;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // TStatusBar: a bar of text panels at the bottom of a window, or one simple
 // panel (SimplePanel, or no panels at all) showing SimpleText; the last panel
-// takes the rest of the width.
+// takes the rest of the width. With SizeGrip its bottom-right corner sizes
+// the window it lies in, when that window can be sized: dragged, the corner
+// follows the mouse (the window manager sizes the window where there is one).
 
 #include "platform/ui/Controls.h"
 
@@ -29,10 +31,20 @@ class TStatusBar : public TCustomControl {
   RTL_PROPERTY(bool, SimplePanel, false, Invalidate())
   RTL_PROPERTY(String, SimpleText, String(), Invalidate())
   RTL_PROPERTY(bool, SizeGrip, true, Invalidate())
+  // The corner that sizes the window (empty when it sizes none).
+  TRect GripRect();
 
  protected:
   void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
   std::vector<TStatusPanel> FPanels;
+  // A drag of the corner that this bar follows itself: where it began on the
+  // screen and the window's size then (no drag: Sizing false).
+  bool FSizing = false;
+  TPoint FSizingFrom;
+  TPoint FSizingSize;
 };

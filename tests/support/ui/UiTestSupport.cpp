@@ -4,18 +4,31 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <csignal>
 #include <vector>
+
+// The toolkit's entry for input from the window system (exported by Qt Gui
+// for its platform plugins and test tools, without a public header): a turn
+// of the wheel takes the way the platform plugin gives it, modality and all.
+class QWindowSystemInterface {
+ public:
+  static bool handleWheelEvent(QWindow* window, ulong timestamp, const QPointF& local, const QPointF& global,
+                               QPoint pixelDelta, QPoint angleDelta, Qt::KeyboardModifiers mods, Qt::ScrollPhase phase,
+                               Qt::MouseEventSource source, bool inverted);
+  static bool flushWindowSystemEvents(QEventLoop::ProcessEventsFlags flags);
+};
 
 namespace UiTest {
 
@@ -247,25 +260,20 @@ void DoubleClick(TControl* C, int X, int Y) {
 }
 
 void Wheel(TControl* C, int X, int Y, int Delta, Qt::KeyboardModifiers M) {
-  // To the widget under the point of the control's window, as the window
-  // system routes a turn of the wheel.
+  // To the control's window, as the window system gives a turn of the wheel:
+  // the toolkit routes it to the widget under the point (and on to its
+  // parents while they leave it), and a window a modal one blocks takes none.
   const auto [w, p] = TargetOf(C, X, Y);
-  if (!w) return;
-  QWidget* top = w->window();
-  const QPoint inTop = w->mapTo(top, p);
-  QWidget* target = top->childAt(inTop);
-  if (!target) target = top;
-  // A widget that leaves the turn (a line edit inside a control) passes it
-  // on to its parents up to the window, as the window system's turn does.
-  for (QWidget* to = target; to; to = to->isWindow() ? nullptr : to->parentWidget()) {
-    QWheelEvent e(to->mapFrom(top, inTop), top->mapToGlobal(inTop), QPoint(), QPoint(0, Delta), HeldButtons(), M,
-                  Qt::NoScrollPhase, false);
-    // Delivered accepted; a handler that leaves it ignores it.
-    e.setAccepted(true);
-    QPointer<QWidget> alive = to;
-    if (QApplication::sendEvent(to, &e) && e.isAccepted()) break;
-    if (!alive || to->testAttribute(Qt::WA_NoMousePropagation)) break;
+  if (!w) {
+    ADD_FAILURE() << "no window for the wheel";
+    return;
   }
+  QWindow* window = TopWindow(w);
+  const QPointF local = w->mapTo(w->window(), p);
+  const QPointF global = w->mapToGlobal(p);
+  QWindowSystemInterface::handleWheelEvent(window, ulong(NextTimestamp()), local, global, QPoint(), QPoint(0, Delta), M,
+                                           Qt::NoScrollPhase, Qt::MouseEventNotSynthesized, false);
+  QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
   ProcessEvents();
 }
 
@@ -333,6 +341,24 @@ bool ShowAndActivate(TWinControl* Form, int TimeoutMs) {
   const bool ok = WaitFor([w] { return w->isActiveWindow(); }, TimeoutMs);
   ProcessEvents();
   return ok;
+}
+
+int RunModal(TCustomForm* Form, const std::function<void()>& Steps, int TimeoutMs) {
+  bool started = false;
+  QTimer::singleShot(0, Form->Handle(), [&] {
+    started = true;
+    QWidget* w = Form->Handle();
+    const bool active =
+        WaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed() && w->isActiveWindow(); }, TimeoutMs);
+    EXPECT_TRUE(active) << "the modal window never became the active window";
+    ProcessEvents();
+    if (active) Steps();
+    if (Form->Modal() && Form->ModalResult() == mrNone) Form->SetModalResult(mrCancel);
+  });
+  const int result = Form->ShowModal();
+  EXPECT_TRUE(started) << "the modal loop never ran";
+  ProcessEvents();
+  return result;
 }
 
 namespace Direct {

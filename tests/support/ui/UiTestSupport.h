@@ -36,6 +36,7 @@
 #include <QImage>
 
 class QApplication;
+class TCustomForm;
 class QWidget;
 class QWindow;
 
@@ -101,6 +102,12 @@ bool FocusAndWait(TWinControl* C, int TimeoutMs = 2000);
 // Shows the form, makes it the active window and waits until the window
 // system reports it active; false when it never became active.
 bool ShowAndActivate(TWinControl* Form, int TimeoutMs = 3000);
+// Shows the form with ShowModal and runs Steps inside its modal loop, once the
+// window manager has made it the active window (a step that fails ends
+// Steps early, as a failed ASSERT does). The form is closed after Steps
+// unless they closed it; the answer is ShowModal's. Input given meanwhile
+// meets the modality the user meets: windows outside the modal one take none.
+int RunModal(TCustomForm* Form, const std::function<void()>& Steps, int TimeoutMs = 3000);
 // The window (top-level) that holds the control, its handle made when missing.
 QWindow* WindowOf(TControl* C);
 // The control's client point in its window's coordinates.

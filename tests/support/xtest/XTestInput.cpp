@@ -76,6 +76,20 @@ void XTestInput::Click(QPoint P, int Button) {
   Pace(40);
 }
 
+void XTestInput::Press(int Button) {
+  if (!Valid()) return;
+  XTestFakeButtonEvent(FDisplay, unsigned(Button), True, CurrentTime);
+  Flush();
+  Pace(40);
+}
+
+void XTestInput::Release(int Button) {
+  if (!Valid()) return;
+  XTestFakeButtonEvent(FDisplay, unsigned(Button), False, CurrentTime);
+  Flush();
+  Pace(40);
+}
+
 void XTestInput::DoubleClick(QPoint P) {
   if (!Valid()) return;
   MoveTo(P);

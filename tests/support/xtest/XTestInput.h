@@ -28,6 +28,10 @@ class XTestInput {
 
   void MoveTo(QPoint P);
   void Click(QPoint P, int Button = 1);
+  // A button going down or up alone where the pointer is (a drag: Press,
+  // MoveTo on the way, Release).
+  void Press(int Button = 1);
+  void Release(int Button = 1);
   void DoubleClick(QPoint P);
   // A key with modifiers by X key names joined by "+": "Return", "Tab",
   // "ctrl+p", "alt+Down", "shift+Tab".
