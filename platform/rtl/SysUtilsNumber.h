@@ -9,6 +9,11 @@
 // it; a hand-edited file's hundred-megabyte one is refused at once rather
 // than copied through every pass of the formatter.
 constexpr int kMaxFormatLength = 16 * 1024 * 1024;
+// The longest text one call of Format makes (64 Mi characters): widths of
+// up to 10^8 each in a pattern of many fields would otherwise build
+// billions of characters. A longer result raises EConvertError "Format '%s'
+// makes a text of more than %d characters" before it is built.
+constexpr int kMaxFormatResult = 64 * 1024 * 1024;
 
 namespace rtl_detail {
 
