@@ -83,6 +83,9 @@ class TEditMask {
 
  private:
   std::vector<TMaskPos> FPositions;
+  // For each position (and the end), the first input position at or after
+  // it; Length() when there is none.
+  std::vector<int> FNextInput{0};
   bool FSaveLiterals = true;
   bool FLeadingBlanks = false;
   QChar FBlank = QLatin1Char('_');
