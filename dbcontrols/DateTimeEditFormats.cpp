@@ -37,7 +37,10 @@ bool IsMaskChar(QChar U) {
     case u'>':
     case u'A':
     case u'C':
-    case u'L': return true;
+    case u'L':
+    case u'\\':  // a literal backslash would escape the character after it
+    case u'_':   // a blank in a mask, itself in a format
+      return true;
     default: return false;
   }
 }
