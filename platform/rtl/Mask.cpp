@@ -1,6 +1,16 @@
 #include "platform/rtl/Mask.h"
 
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
+
+namespace {
+constexpr char SEditMaskTooLong[] = "Edit mask is %1 characters long, more than the %2 allowed";
+}  // namespace
+
 TEditMask::TEditMask(const String& editMask, const TFormatSettings& fs) {
+  // The mask keeps a state per position; an edit holds at most kMaxLength
+  // characters anyway.
+  if (editMask.size() > kMaxLength) RaiseMsg<EConvertError>(SEditMaskTooLong, editMask.size(), kMaxLength);
   // Split off the fields: the mask ends at the first ';' that is not escaped.
   const int n = editMask.size();
   int end = n;

@@ -90,9 +90,13 @@ int main(int argc, char** argv) {
     f.Run(std::string("mask fields of ") + n, [&] { Read("!99/99;" + v + ";" + v + "\x01" + v); });
   }
   if (fuzz::Full()) {
-    f.Run("a mask of a million positions and a short text", [] { Read(QByteArray(1000000, '0') + "\x01" "12"); });
+    // The longest mask read, of each kind of position, with a text of a
+    // million characters; a mask of a million positions is refused.
+    for (const QByteArray& unit : {QByteArray("0"), QByteArray("\\x"), QByteArray("c")})
+      f.Run("the longest mask of '" + unit.toStdString() + "' and a text of a million characters", [&] {
+        Read(unit.repeated(TEditMask::kMaxLength / unit.size()) + "\x01" + QByteArray(1000000, '5'));
+      });
     f.Run("a short mask and a text of a million characters", [] { Read("!99/99\x01" + QByteArray(1000000, '5')); });
-    f.Run("a million escaped literals", [] { Read(QByteArray("\\x").repeated(500000) + "\x01" "y"); });
   }
   std::vector<QByteArray> seeds(std::begin(kSamples), std::end(kSamples));
   for (long i = 0; i < f.Inputs(); ++i) {

@@ -40,8 +40,10 @@ void WriteInput(const QString& Path, const QByteArray& Bytes) {
   }
 }
 
-void Read(const QString& Path, const QString& Copy) {
+// Reads the file under the code page (0: each in turn).
+void Read(const QString& Path, const QString& Copy, int CodePage = 0) {
   for (int cp : kCodePages) {
+    if (CodePage && cp != CodePage) continue;
     SetAnsiCodePage(cp);
     TStringList lines;
     lines.LoadFromFile(Path);
@@ -81,9 +83,10 @@ int main(int argc, char** argv) {
     cases.push_back({"a million line ends", QByteArray(1000000, '\n')});
     cases.push_back({"a million CR LF pairs in UTF-16", "\xFF\xFE" + QByteArray("\r\0\n\0", 4).repeated(500000)});
   }
+  // A structured case is timed per code page.
   for (const fuzz::TCase& c : cases) {
     WriteInput(path, c.Input);
-    f.Run(c.Name, [&] { Read(path, copy); });
+    for (int cp : kCodePages) f.Run(c.Name + " (" + std::to_string(cp) + ")", [&] { Read(path, copy, cp); });
   }
   std::vector<QByteArray> seeds;
   for (const char* s : kSamples) seeds.push_back(QByteArray(s, qsizetype(std::char_traits<char>::length(s))));
