@@ -36,29 +36,48 @@ bool PlainKey(const String& Key) {
   return plain.match(Key).hasMatch();
 }
 
-void Read(const String& Text) {
-  try {
-    const std::vector<TConnectionStringItem> ado = ParseADOConnectionString(Text);
-    ConnectionStringValue(ado, QStringLiteral("Extended Properties"));
-    ODBCConnectionString(Text);
-  } catch (const EOleException& e) {
-    if (e.Message().isEmpty()) throw;
-  }
-  MaskConnectionPasswords(Text);
-  // An ODBC string: its items built again read back the same.
+// The parts of reading a text, each a case of its own for a structured
+// input: the ADO reader, the ODBC reader and writer, the masking, and the
+// application's string made with the text as every setting.
+void ReadAdo(const String& Text) {
+  const std::vector<TConnectionStringItem> ado = ParseADOConnectionString(Text);
+  ConnectionStringValue(ado, QStringLiteral("Extended Properties"));
+  ODBCConnectionString(Text);
+}
+
+void ReadOdbc(const String& Text) {
+  // Items built again read back the same.
   const std::vector<TConnectionStringItem> odbc = ParseODBCConnectionString(Text);
   std::vector<TConnectionStringItem> plain;
   for (const TConnectionStringItem& item : odbc)
     if (PlainKey(item.first)) plain.push_back(item);
   const std::vector<TConnectionStringItem> again = ParseODBCConnectionString(BuildODBCConnectionString(plain));
   Check(again == plain, "an ODBC string built of items reads back otherwise");
-  // The application's string with the text as every setting.
+}
+
+void ReadMasked(const String& Text) { MaskConnectionPasswords(Text); }
+
+void ReadSettings(const String& Text) {
   TMySQLSettings s;
   s.User = s.Password = s.Host = s.DB = Text;
   if (Text.contains(QChar(0))) return;  // a NUL is refused before connecting
   const std::vector<TConnectionStringItem> items = ParseODBCConnectionString(ODBCConnectionString(ADOConnectionString(s)));
   for (const char* key : {"UID", "PWD", "SERVER", "DATABASE"})
     Check(ConnectionStringValue(items, QString::fromLatin1(key)) == Text, "a setting did not reach the driver intact");
+}
+
+using TPart = void (*)(const String&);
+const std::pair<const char*, TPart> kParts[] = {
+    {"ADO", ReadAdo}, {"ODBC", ReadOdbc}, {"masked", ReadMasked}, {"settings", ReadSettings}};
+
+void Read(const String& Text) {
+  for (const auto& part : kParts) {
+    try {
+      part.second(Text);
+    } catch (const EOleException& e) {
+      if (e.Message().isEmpty()) throw;
+    }
+  }
 }
 
 }  // namespace
@@ -70,7 +89,26 @@ int main(int argc, char** argv) {
       [](int Depth) { return "Extended Properties=" + fuzz::Nest("\"DSN={", "x", "}\"", Depth); });
   for (const fuzz::TCase& c : cases) {
     const String text = String::fromUtf8(c.Input);
-    f.Run(c.Name, [&] { Read(text); });
+    for (const auto& part : kParts)
+      f.Run(c.Name + " (" + part.first + ")", [&] {
+        try {
+          part.second(text);
+        } catch (const EOleException& e) {
+          if (e.Message().isEmpty()) throw;
+        }
+      });
+  }
+  // The longest string read, and one character more.
+  for (qsizetype size : {qsizetype(1) << 20, (qsizetype(1) << 20) + 1}) {
+    const String text = "PWD={" + String(size - 6, QLatin1Char('}')) + "}";
+    for (const auto& part : kParts)
+      f.Run("a string of " + std::to_string(size) + " characters (" + part.first + ")", [&] {
+        try {
+          part.second(text);
+        } catch (const EOleException& e) {
+          if (e.Message().isEmpty()) throw;
+        }
+      });
   }
   std::vector<QByteArray> seeds(std::begin(kSamples), std::end(kSamples));
   for (long i = 0; i < f.Inputs(); ++i) {
