@@ -11,19 +11,24 @@
 
 namespace {
 
+// The text of a file's bytes: by its byte order mark, else UTF-8 when the
+// bytes are valid UTF-8, else the 8-bit code page. The bytes after a mark
+// are decoded where they are, not copied first.
 String DecodeText(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return String::fromUtf8(bytes.mid(3));
+  const auto after = [&](qsizetype mark) { return QByteArrayView(bytes.constData() + mark, bytes.size() - mark); };
+  if (bytes.startsWith("\xEF\xBB\xBF")) return String::fromUtf8(after(3));
   if (bytes.startsWith("\xFF\xFE")) {
     QStringDecoder d(QStringDecoder::Utf16LE);
-    return d(bytes.mid(2));
+    return d(after(2));
   }
   if (bytes.startsWith("\xFE\xFF")) {
     QStringDecoder d(QStringDecoder::Utf16BE);
-    return d(bytes.mid(2));
+    return d(after(2));
   }
   QStringDecoder utf8(QStringDecoder::Utf8);
   String text = utf8(bytes);
   if (!utf8.hasError()) return text;
+  text = String();  // freed before the code page's text is made
   return AnsiToUnicode(bytes);
 }
 
@@ -31,7 +36,13 @@ String DecodeText(const QByteArray& bytes) {
 
 void TStrings::LoadFromStream(TStream* Stream) {
   if (!Stream) RaiseMsg<EReadError>(SReadError);
-  SetText(DecodeText(Stream->ReadAll()));
+  // The bytes go before the lines are made: a file is held twice at most.
+  String text;
+  {
+    const QByteArray bytes = Stream->ReadAll();
+    text = DecodeText(bytes);
+  }
+  SetText(text);
 }
 
 void TStrings::SaveToStream(TStream* Stream) const {

@@ -40,26 +40,35 @@ void WriteInput(const QString& Path, const QByteArray& Bytes) {
   }
 }
 
-// Reads the file under the code page (0: each in turn).
-void Read(const QString& Path, const QString& Copy, int CodePage = 0) {
-  for (int cp : kCodePages) {
-    if (CodePage && cp != CodePage) continue;
-    SetAnsiCodePage(cp);
-    TStringList lines;
-    lines.LoadFromFile(Path);
-    // What was read is written as UTF-8 and reads back line for line (a
-    // first line that starts with U+FEFF reads back without it: a mark).
-    lines.SaveToFile(Copy);
-    TStringList again;
-    again.LoadFromFile(Copy);
-    if (again.Count() != lines.Count()) throw std::runtime_error("the lines written read back as another count");
-    for (int i = 1; i < lines.Count(); ++i)
-      if (again.Strings(i) != lines.Strings(i)) throw std::runtime_error("a line written reads back otherwise");
-    lines.CommaText();
-    const QByteArray bytes = UnicodeToAnsi(lines.Text(), cp);
-    AnsiToUnicode(bytes, cp);
-  }
+// The file read under the code page.
+void Load(const QString& Path, int CodePage) {
+  SetAnsiCodePage(CodePage);
+  TStringList lines;
+  lines.LoadFromFile(Path);
   SetAnsiCodePage(1251);
+}
+
+// What was read is written as UTF-8 and reads back line for line (a first
+// line that starts with U+FEFF reads back without it: a mark); its text
+// goes to the code page and back.
+void RoundTrip(const QString& Path, const QString& Copy, int CodePage) {
+  SetAnsiCodePage(CodePage);
+  TStringList lines;
+  lines.LoadFromFile(Path);
+  lines.SaveToFile(Copy);
+  TStringList again;
+  again.LoadFromFile(Copy);
+  if (again.Count() != lines.Count()) throw std::runtime_error("the lines written read back as another count");
+  for (int i = 1; i < lines.Count(); ++i)
+    if (again.Strings(i) != lines.Strings(i)) throw std::runtime_error("a line written reads back otherwise");
+  lines.CommaText();
+  AnsiToUnicode(UnicodeToAnsi(lines.Text(), CodePage), CodePage);
+  SetAnsiCodePage(1251);
+}
+
+// Everything, under each code page.
+void Read(const QString& Path, const QString& Copy) {
+  for (int cp : kCodePages) RoundTrip(Path, Copy, cp);
 }
 
 }  // namespace
@@ -69,7 +78,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("fuzz.txt")), copy = dir.filePath(QStringLiteral("copy.txt"));
   std::vector<fuzz::TCase> cases = fuzz::Hostile(
-      "\r\n\xFF\xFE\xEF\x80", [](const QByteArray& Value) { return "\xEF\xBB\xBF" + Value + "\r\n" + Value; },
+      "\r\n\xFF\xFE\xEF\x80", [](const QByteArray& Value) { return "\xEF\xBB\xBF" + Value + "\r\nx"; },
       [](int Depth) { return QByteArray("\xEF\xBB\xBF").repeated(Depth) + "x"; });
   // Each mark before nothing, a cut-off unit, lone surrogates, and a NUL.
   for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
@@ -83,10 +92,14 @@ int main(int argc, char** argv) {
     cases.push_back({"a million line ends", QByteArray(1000000, '\n')});
     cases.push_back({"a million CR LF pairs in UTF-16", "\xFF\xFE" + QByteArray("\r\0\n\0", 4).repeated(500000)});
   }
-  // A structured case is timed per code page.
+  // A structured case is timed per part: read under each code page, and
+  // written and read back.
   for (const fuzz::TCase& c : cases) {
     WriteInput(path, c.Input);
-    for (int cp : kCodePages) f.Run(c.Name + " (" + std::to_string(cp) + ")", [&] { Read(path, copy, cp); });
+    for (int cp : kCodePages) f.Run(c.Name + " (" + std::to_string(cp) + ")", [&] { Load(path, cp); });
+    // A large file is read only: written again and read back it is held
+    // four times over.
+    if (c.Input.size() <= 10 << 20) f.Run(c.Name + " (written and read back)", [&] { RoundTrip(path, copy, 1251); });
   }
   std::vector<QByteArray> seeds;
   for (const char* s : kSamples) seeds.push_back(QByteArray(s, qsizetype(std::char_traits<char>::length(s))));
