@@ -115,7 +115,13 @@ String OdbcDateTimeText(TDateTime v, int fractionDigits) {
   return s;
 }
 
+// The longest TIME and DECIMAL texts the server sends ("-838:59:59.999999",
+// 65 digits, a sign and a point) with room to spare: a longer text is no
+// value of either kind and is not copied or matched.
+constexpr qsizetype kMaxValueTextLength = 128;
+
 bool OdbcParseTime(const String& text, TDateTime& out) {
+  if (text.size() > kMaxValueTextLength) return false;
   // The server's hours stay within 838; at most nine digits keep the
   // microseconds of any hours the pattern takes within 64 bits.
   static const QRegularExpression time(QStringLiteral(R"(^\s*(-?)(\d{1,9}):(\d{1,2}):(\d{1,2})(?:\.(\d{1,6}))?\s*$)"));
@@ -129,6 +135,7 @@ bool OdbcParseTime(const String& text, TDateTime& out) {
 }
 
 bool OdbcDecimalToCurrency(const String& text, Currency& out) {
+  if (text.size() > kMaxValueTextLength) return false;
   String t = text.trimmed();
   bool neg = t.startsWith(QLatin1Char('-'));
   if (neg || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);

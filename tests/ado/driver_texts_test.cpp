@@ -18,6 +18,9 @@ TEST(DriverTexts, TimeTextsReadAsSpansOfDays) {
       {"9223372036854775807:00:00", false, 0},
       {"1000000000:00:00", false, 0},
       {"12:60", false, 0},
+      // No TIME the server sends is longer than a few dozen characters.
+      {"                                                                                                    "
+       "                            1:00:00", false, 0},
       {"1:2:3.1234567", false, 0},
       {"", false, 0},
   };

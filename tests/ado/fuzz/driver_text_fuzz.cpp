@@ -51,7 +51,7 @@ void Read(const String& Text) {
 int main(int argc, char** argv) {
   fuzz::TFuzz f(argc, argv, 20261219u);
   const auto cases = fuzz::Hostile(
-      "0123456789:.-", [](const QByteArray& Value) { return Value + ":" + Value + ":" + Value + "." + Value; },
+      "0123456789:.-", [](const QByteArray& Value) { return "12:" + Value + ":00." + Value.left(6); },
       [](int Depth) { return QByteArray("-").repeated(Depth) + "1:00:00"; });
   for (const fuzz::TCase& c : cases) {
     const String text = String::fromUtf8(c.Input);

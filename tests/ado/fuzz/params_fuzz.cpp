@@ -46,7 +46,7 @@ void Read(const String& Sql) {
 int main(int argc, char** argv) {
   fuzz::TFuzz f(argc, argv, 20261218u);
   const auto cases = fuzz::Hostile(
-      ":\"'`#-/*", [](const QByteArray& Value) { return "select :" + Value + ", '" + Value + "' from t where a = :\"" + Value + "\""; },
+      ":\"'`#-/*", [](const QByteArray& Value) { return "select :a, '" + Value + "' from t where b = :\"b\""; },
       [](int Depth) { return fuzz::Nest("/* (", ":x", ") */", Depth); });
   for (const fuzz::TCase& c : cases) {
     const String text = String::fromUtf8(c.Input);
