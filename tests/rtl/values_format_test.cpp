@@ -155,10 +155,19 @@ TEST(RtlValuesFormat, FormatBoundsTheTextItMakes) {
 
 TEST(RtlValuesFormat, FormatGrowsWithItsFields) {
   const auto cost = [](int Fields) {
-    const String fmt = QStringLiteral("%0:2000000d;").repeated(Fields);
-    return growth::Measure([&] { ASSERT_EQ(Format(fmt, {5}).size(), 2000001 * Fields); });
+    const String fmt = QStringLiteral("%0:600000d;").repeated(Fields);
+    return growth::Measure([&] { ASSERT_EQ(Format(fmt, {5}).size(), 600001 * Fields); });
   };
-  EXPECT_PRED_FORMAT2(growth::WithinTwelveTimes, cost(2), cost(20));
+  // A text of 100 MB is new memory from the system each time, one of 12 MB
+  // memory freed by the run before: the peer makes blank texts as long.
+  const auto peer = [](int Fields) {
+    return growth::Measure([&] {
+      String blanks;
+      for (int i = 0; i < Fields; ++i) blanks += String(600001, QLatin1Char(' '));
+      ASSERT_EQ(blanks.size(), 600001 * Fields);
+    });
+  };
+  EXPECT_PRED_FORMAT4(growth::WithinTwelveTimesOrPeer, cost(10), cost(100), peer(10), peer(100));
 }
 
 TEST(RtlValuesFormat, FormatFloatPictures) {

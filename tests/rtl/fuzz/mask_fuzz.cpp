@@ -11,6 +11,7 @@
 #include "tests/support/fuzz/Fuzz.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -69,11 +70,22 @@ void Use(const String& MaskText, const String& Value) {
   FormatMaskText(MaskText, Value);
 }
 
-void Read(const QByteArray& Input) {
+// The mask and the text of an input, decoded.
+std::pair<String, String> Split(const QByteArray& Input) {
   const qsizetype split = Input.indexOf('\x01');
-  const QByteArray mask = split < 0 ? Input : Input.left(split);
-  const QByteArray value = split < 0 ? QByteArray() : Input.mid(split + 1);
-  Use(String::fromUtf8(mask), String::fromUtf8(value));
+  if (split < 0) return {String::fromUtf8(Input), String()};
+  return {String::fromUtf8(Input.constData(), split), String::fromUtf8(Input.constData() + split + 1, Input.size() - split - 1)};
+}
+
+void Read(const QByteArray& Input) {
+  const auto [mask, value] = Split(Input);
+  Use(mask, value);
+}
+
+// A structured case: decoded before its time starts.
+void RunCase(fuzz::TFuzz& F, const std::string& Name, const QByteArray& Input) {
+  const auto [mask, value] = Split(Input);
+  F.Run(Name, [&] { Use(mask, value); });
 }
 
 }  // namespace
@@ -84,19 +96,18 @@ int main(int argc, char** argv) {
   const auto cases = fuzz::Hostile(
       "09#L\\<>_!;", [](const QByteArray& Value) { return Value + "\x01" + Value; },
       [](int Depth) { return fuzz::Nest(">", "0", "<", Depth) + "\x01" + QByteArray(Depth, '7'); });
-  for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { Read(c.Input); });
+  for (const fuzz::TCase& c : cases) RunCase(f, c.Name, c.Input);
   for (const char* n : fuzz::EdgeNumbers()) {
     const QByteArray v(n);
-    f.Run(std::string("mask fields of ") + n, [&] { Read("!99/99;" + v + ";" + v + "\x01" + v); });
+    RunCase(f, std::string("mask fields of ") + n, "!99/99;" + v + ";" + v + "\x01" + v);
   }
   if (fuzz::Full()) {
     // The longest mask read, of each kind of position, with a text of a
     // million characters; a mask of a million positions is refused.
     for (const QByteArray& unit : {QByteArray("0"), QByteArray("\\x"), QByteArray("c")})
-      f.Run("the longest mask of '" + unit.toStdString() + "' and a text of a million characters", [&] {
-        Read(unit.repeated(TEditMask::kMaxLength / unit.size()) + "\x01" + QByteArray(1000000, '5'));
-      });
-    f.Run("a short mask and a text of a million characters", [] { Read("!99/99\x01" + QByteArray(1000000, '5')); });
+      RunCase(f, "the longest mask of '" + unit.toStdString() + "' and a text of a million characters",
+              unit.repeated(TEditMask::kMaxLength / unit.size()) + "\x01" + QByteArray(1000000, '5'));
+    RunCase(f, "a short mask and a text of a million characters", "!99/99\x01" + QByteArray(1000000, '5'));
   }
   std::vector<QByteArray> seeds(std::begin(kSamples), std::end(kSamples));
   for (long i = 0; i < f.Inputs(); ++i) {
