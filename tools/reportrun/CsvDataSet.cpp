@@ -8,7 +8,16 @@
 
 #include <set>
 
+// The longest text read, and the most fields: a report's data file holds a
+// few megabytes of a few dozen columns; the dataset keeps every value of a
+// larger one several times over.
+static constexpr qsizetype kMaxCsvLength = 16 << 20;
+static constexpr int kMaxCsvFields = 1024;
+
 std::vector<QStringList> ParseCsv(const String& Text) {
+  if (Text.size() > kMaxCsvLength)
+    throw Exception(
+        QStringLiteral("the text is %1 characters long, more than the %2 allowed").arg(Text.size()).arg(kMaxCsvLength));
   std::vector<QStringList> records;
   QStringList record;
   String value;
@@ -101,6 +110,9 @@ TCsvDataSet::TCsvDataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
 void TCsvDataSet::LoadFromFile(const String& FileName) {
   QFile f(FileName);
   if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("%1: %2").arg(FileName, f.errorString()));
+  // At most four bytes a character: a larger file is refused unread.
+  if (f.size() > 4 * kMaxCsvLength)
+    throw Exception(QStringLiteral("%1: the file is %2 bytes long, more than a CSV file may be").arg(FileName).arg(f.size()));
   String text = String::fromUtf8(f.readAll());
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark some editors write
   LoadFromText(text, FileName);
@@ -118,6 +130,11 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   FColumns.clear();
   FRows.clear();
   std::set<String> names;
+  if (records.front().size() > kMaxCsvFields)
+    throw Exception(QStringLiteral("%1: %2 fields, more than the %3 allowed")
+                        .arg(Source)
+                        .arg(records.front().size())
+                        .arg(kMaxCsvFields));
   for (const String& head : records.front()) {
     TColumn column;
     const int colon = int(head.lastIndexOf(QLatin1Char(':')));

@@ -86,6 +86,20 @@ TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
                 c.Message + x100 + "\u2026\" is not a valid " + (c.Text[2] == 'd' ? "date" : "number"));
     }
   }
+  // Sizes no data file comes near.
+  const std::pair<String, std::string> large[] = {
+      {QStringLiteral("a,").repeated(1024) + "b\n", "rows.csv: 1025 fields, more than the 1024 allowed"},
+      {"a\n" + String(16 << 20, QLatin1Char('1')), "rows.csv: the text is 16777218 characters long, more than the 16777216 allowed"},
+  };
+  for (const auto& [text, message] : large) {
+    TCsvDataSet rows(nullptr);
+    try {
+      rows.LoadFromText(text, QStringLiteral("rows.csv"));
+      ADD_FAILURE() << "accepted " << text.size() << " characters";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().toStdString(), message);
+    }
+  }
   TCsvDataSet rows(nullptr);
   try {
     rows.LoadFromText("a:" + String(1000, QLatin1Char('x')) + "\n1", QStringLiteral("rows.csv"));

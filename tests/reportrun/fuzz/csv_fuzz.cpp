@@ -53,11 +53,16 @@ void Checked(const String& Text) {
 int main(int argc, char** argv) {
   fuzz::TFuzz f(argc, argv, 20261221u);
   const auto cases = fuzz::Hostile(
-      ",\"\r\n:", [](const QByteArray& Value) { return "a:int,b:float,c:datetime,d\n" + Value + "," + Value + "," + Value + ",\"" + Value + "\"\n"; },
+      ",\"\r\n:", [](const QByteArray& Value) { return "a:int,b:float,c:datetime,d\n1,2.5,2024-03-01,\"" + Value + "\"\n"; },
       [](int Depth) { return "a\n" + QByteArray("\"").repeated(2 * Depth) + "\n"; });
   for (const fuzz::TCase& c : cases) {
     const String text = String::fromUtf8(c.Input);
     f.Run(c.Name, [&] { Checked(text); });
+  }
+  for (const char* n : fuzz::EdgeNumbers()) {
+    const QByteArray v(n);
+    const String text = String::fromUtf8("a:int,b:float,c:datetime\n" + v + ",-" + v + "e" + v + "," + v + "-" + v + "-" + v + "\n");
+    f.Run(std::string("typed values of ") + n, [&] { Checked(text); });
   }
   for (int n : {1000, 100000}) {
     if (n > 1000 && !fuzz::Full()) break;
