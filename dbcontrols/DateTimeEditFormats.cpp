@@ -3,6 +3,7 @@
 #include "dbcontrols/DBControlsConsts.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Mask.h"
 #include "platform/rtl/RtlMath.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ bool IsElementLetter(QChar U) {
     default: return false;
   }
 }
+
+constexpr char SEditFormatTooLong[] = "The edit format is %1 characters long, more than the %2 allowed";
 
 // Characters that mean something in an edit mask and are escaped there.
 bool IsMaskChar(QChar U) {
@@ -208,6 +211,9 @@ void ClearDateTimeElementsMask(TDateTimeElementsMaskPosEh& Mask) { Mask = TDateT
 String EditFormatToEditMask(const String& EditFormatStr, TDateTimeElementsMaskPosEh& DateTimeMaskPos) {
   String result;
   ClearDateTimeElementsMask(DateTimeMaskPos);
+  // No edit holds more: a longer format is refused before its mask is made.
+  if (EditFormatStr.size() > TEditMask::kMaxLength)
+    RaiseMsg<Exception>(SEditFormatTooLong, EditFormatStr.size(), TEditMask::kMaxLength);
   QChar cur;  // the letter of the run being read (null: none)
   int n = 0;
   int emPos = 1;

@@ -256,4 +256,12 @@ TEST_F(DateTimeFormatsTest, LiteralBackslashesAndUnderscoresKeepTheElementsInPla
     EXPECT_TRUE(IncrementStrDateAtPos(text, blanked, true, pos, len, stepped));
     EXPECT_EQ(stepped, String(text).replace(QStringLiteral("1917"), QStringLiteral("1918"))) << c.Format;
   }
+  // A format longer than an edit holds is refused before its mask is made.
+  TDateTimeElementsMaskPosEh p;
+  try {
+    EditFormatToEditMask("DD/MM/YYYY " + String(TEditMask::kMaxLength, QLatin1Char('-')), p);
+    ADD_FAILURE() << "made a mask of a format longer than an edit";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("The edit format is 32778 characters long, more than the 32767 allowed"));
+  }
 }

@@ -14,6 +14,7 @@
 #include "tests/support/fuzz/Fuzz.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -45,10 +46,14 @@ void ReadValue(const String& EditText, const TDateTimeElementsMaskPosEh& Pos, co
   }
 }
 
-void Read(const QByteArray& Input) {
+// The format and the text of an input, decoded.
+std::pair<String, String> Split(const QByteArray& Input) {
   const qsizetype split = Input.indexOf('\x01');
-  const String format = String::fromUtf8(split < 0 ? Input : Input.left(split));
-  const String text = String::fromUtf8(split < 0 ? QByteArray() : Input.mid(split + 1));
+  if (split < 0) return {String::fromUtf8(Input), String()};
+  return {String::fromUtf8(Input.constData(), split), String::fromUtf8(Input.constData() + split + 1, Input.size() - split - 1)};
+}
+
+void Use(const String& format, const String& text) {
   if (format.isEmpty()) {
     // An edit without a format reads the text with the format settings.
     TDateTime d = 0;
@@ -99,6 +104,17 @@ void Read(const QByteArray& Input) {
   }
 }
 
+void Read(const QByteArray& Input) {
+  const auto [format, text] = Split(Input);
+  Use(format, text);
+}
+
+// A structured case: decoded before its time starts.
+void RunCase(fuzz::TFuzz& F, const std::string& Name, const QByteArray& Input) {
+  const auto [format, text] = Split(Input);
+  F.Run(Name, [&] { Use(format, text); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,14 +123,14 @@ int main(int argc, char** argv) {
   const auto cases = fuzz::Hostile(
       "DMYHNS/:\\ 9", [](const QByteArray& Value) { return "DD/MM/YYYY HH:NN:SS\x01" + Value; },
       [](int Depth) { return QByteArray("\\").repeated(Depth) + "DD\x01" "12"; });
-  for (const fuzz::TCase& c : cases) f.Run(c.Name, [&] { Read(c.Input); });
+  for (const fuzz::TCase& c : cases) RunCase(f, c.Name, c.Input);
   for (const fuzz::TCase& c : fuzz::Hostile("DMYHNS/:\\ ", [](const QByteArray& Value) { return Value + "\x01" + Value; },
                                             [](int Depth) { return QByteArray("D/").repeated(Depth) + "\x01"; }))
-    f.Run(c.Name + " as the format", [&] { Read(c.Input); });
+    RunCase(f, c.Name + " as the format", c.Input);
   for (const char* n : fuzz::EdgeNumbers()) {
     const QByteArray v(n);
-    f.Run(std::string("the elements ") + n, [&] { Read("DD/MM/YYYY HH:NN:SS\x01" + v + "." + v + "." + v + " " + v + ":" + v); });
-    f.Run(std::string("the text ") + n + " without a format", [&] { Read("\x01" + v + "." + v + "." + v); });
+    RunCase(f, std::string("the elements ") + n, "DD/MM/YYYY HH:NN:SS\x01" + v + "." + v + "." + v + " " + v + ":" + v);
+    RunCase(f, std::string("the text ") + n + " without a format", "\x01" + v + "." + v + "." + v);
   }
   std::vector<QByteArray> seeds;
   for (const char* s : kSamples) seeds.push_back(QByteArray(s));
