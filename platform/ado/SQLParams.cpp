@@ -18,7 +18,13 @@ String FoldedName(const String& Name) {
 
 }  // namespace
 
+// The longest statement read: the server takes no packet over 16 MB by
+// default, so that a longer text could not be sent anyway.
+constexpr qsizetype kMaxSQLLength = 16 << 20;
+constexpr char SSQLTooLong[] = "SQL text is %1 characters long, more than the %2 allowed";
+
 TParsedSQL ParseSQLParams(const String& sql) {
+  if (sql.size() > kMaxSQLLength) RaiseMsg<EDatabaseError>(SSQLTooLong, sql.size(), kMaxSQLLength);
   TParsedSQL out;
   String& text = out.Text;
   text.reserve(sql.size());

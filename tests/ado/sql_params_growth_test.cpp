@@ -69,3 +69,13 @@ TEST(SqlParamsGrowth, NamesIgnoreCaseAndKeepTheirValues) {
   EXPECT_EQ(own.Items(0)->Value().AsInt64(), 2);
   EXPECT_EQ(own.Items(2)->Name(), QStringLiteral("a")) << "the declaration there was";
 }
+
+TEST(SqlParamsGrowth, AStatementLongerThanTheServerTakesIsRefused) {
+  EXPECT_TRUE(ParseSQLParams("select '" + String((16 << 20) - 9, QLatin1Char('x')) + "'").Names.isEmpty());
+  try {
+    ParseSQLParams("select :a, '" + String(16 << 20, QLatin1Char('x')) + "'");
+    ADD_FAILURE() << "read a statement of more than 16 Mi characters";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("SQL text is 16777229 characters long, more than the 16777216 allowed"));
+  }
+}

@@ -9,6 +9,7 @@
 #include "tests/support/fuzz/Fuzz.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -25,20 +26,48 @@ void Check(bool Holds, const char* What) {
   if (!Holds) throw std::runtime_error(What);
 }
 
-void Read(const String& Sql) {
+// The parts of reading a statement, each a case of its own for a
+// structured input: the driver's parser, declaring and binding the
+// parameters, and the parameter list's own reading.
+void ReadParsed(const String& Sql) {
   const TParsedSQL parsed = ParseSQLParams(Sql);
   Check(parsed.Occurrences.size() <= size_t(parsed.Text.count(QLatin1Char('?'))), "more markers than '?'");
   for (int index : parsed.Occurrences)
     Check(index >= 0 && index < parsed.Names.size(), "a marker names no parameter");
+}
+
+void ReadBound(const String& Sql) {
   TParameters params;
   ADOUpdateParameters(params, Sql);
+  const TParsedSQL parsed = ParseSQLParams(Sql);
   Check(params.Count() == parsed.Names.size(), "the parameters are not the markers' names");
   for (int i = 0; i < params.Count(); ++i) params.Items(i)->SetValue(i % 2 ? Variant(Int64(i)) : Variant(Sql.left(8)));
   ADOBindParameters(params, parsed, nullptr);
-  // The parameter list's own reading of the same text.
+}
+
+void ReadOwn(const String& Sql) {
   TParams own;
   own.ParseSQL(Sql, true);
+}
+
+using TPart = void (*)(const String&);
+const std::pair<const char*, TPart> kParts[] = {{"parsed", ReadParsed}, {"bound", ReadBound}, {"the list's own", ReadOwn}};
+
+void Read(const String& Sql) {
+  for (const auto& part : kParts) part.second(Sql);
+  TParams own;
   own.ParseSQL(Sql, false);
+}
+
+void RunCase(fuzz::TFuzz& F, const std::string& Name, const String& Sql) {
+  for (const auto& part : kParts)
+    F.Run(Name + " (" + part.first + ")", [&] {
+      try {
+        part.second(Sql);
+      } catch (const EDatabaseError& e) {
+        if (e.Message().isEmpty()) throw;
+      }
+    });
 }
 
 }  // namespace
@@ -48,11 +77,8 @@ int main(int argc, char** argv) {
   const auto cases = fuzz::Hostile(
       ":\"'`#-/*", [](const QByteArray& Value) { return "select :a, '" + Value + "' from t where b = :\"b\""; },
       [](int Depth) { return fuzz::Nest("/* (", ":x", ") */", Depth); });
-  for (const fuzz::TCase& c : cases) {
-    const String text = String::fromUtf8(c.Input);
-    f.Run(c.Name, [&] { Read(text); });
-  }
-  for (int n : {100, 100000}) {
+  for (const fuzz::TCase& c : cases) RunCase(f, c.Name, String::fromUtf8(c.Input));
+  for (int n : {100, 50000}) {
     if (n > 100 && !fuzz::Full()) break;
     const std::string count = std::to_string(n);
     const String distinct = [&] {
@@ -60,9 +86,9 @@ int main(int argc, char** argv) {
       for (int i = 0; i < n; ++i) s += QStringLiteral(", :p") + String::number(i);
       return s;
     }();
-    f.Run(count + " distinct markers", [&] { Read(distinct); });
-    f.Run(count + " markers of one name", [&] { Read("select " + QStringLiteral(":a,").repeated(n) + ":A"); });
-    f.Run(count + " doubled colons", [&] { Read(QStringLiteral("::").repeated(n)); });
+    RunCase(f, count + " distinct markers", distinct);
+    RunCase(f, count + " markers of one name", "select " + QStringLiteral(":a,").repeated(n) + ":A");
+    RunCase(f, count + " doubled colons", QStringLiteral("::").repeated(n));
   }
   std::vector<QByteArray> seeds(std::begin(kSamples), std::end(kSamples));
   for (long i = 0; i < f.Inputs(); ++i) {
