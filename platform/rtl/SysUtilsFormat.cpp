@@ -17,14 +17,9 @@ namespace {
 // The largest width or precision, written or taken from the arguments.
 constexpr int kMaxWidth = 100000000;
 
-constexpr char SFormatResultTooLong[] = "Format '%1' makes a text of more than %2 characters";
-
 // Raises the conversion error of a result that would pass kMaxFormatResult
 // with More characters added to Out.
-void CheckResult(const String& fmt, const String& out, qint64 More) {
-  if (qint64(out.size()) + More > kMaxFormatResult)
-    RaiseMsg<EConvertError>(SFormatResultTooLong, TextForMessage(fmt), kMaxFormatResult);
-}
+void CheckResult(const String& fmt, const String& out, qint64 More) { CheckFormatResult(fmt, out.size(), More); }
 
 void AppendPadded(const String& fmt, String& out, const QChar* s, int n, int width, bool left) {
   const int pad = width > n ? width - n : 0;

@@ -153,6 +153,23 @@ TEST(RtlValuesFormat, FormatBoundsTheTextItMakes) {
   EXPECT_EQ(Format(QStringLiteral("%-6d|%0:5d|"), {42}), QStringLiteral("42    |   42|"));
 }
 
+// A pattern of 'c' makes a whole date and time of each letter: its text is
+// held to the length a pattern may have.
+TEST(RtlValuesFormat, FormatDateTimeBoundsTheTextItMakes) {
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  const TDateTime t = EncodeDateTime(2026, 3, 5, 14, 7, 9, 45);
+  const String one = FormatDateTime(QStringLiteral("c"), t, inv);
+  const int fits = kMaxFormatLength / int(one.size());
+  EXPECT_EQ(FormatDateTime(String(fits, QLatin1Char('c')), t, inv).size(), fits * one.size());
+  const String pattern(fits + 1, QLatin1Char('c'));
+  try {
+    FormatDateTime(pattern, t, inv);
+    ADD_FAILURE() << "made a text of more than " << kMaxFormatLength << " characters";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Format '%1…' makes a text of more than 16777216 characters").arg(pattern.left(100)));
+  }
+}
+
 TEST(RtlValuesFormat, FormatGrowsWithItsFields) {
   const auto cost = [](int Fields) {
     const String fmt = QStringLiteral("%0:600000d;").repeated(Fields);
