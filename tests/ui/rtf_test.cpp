@@ -235,16 +235,20 @@ TEST_F(RtfTest, EveryParagraphOfALongRunKeepsItsNumbering) {
   }
 }
 
-// The text document's own blocks grow a little faster than their count (a
-// balanced tree, and caches that hold less of a larger one): the peer is the
-// same number of paragraphs made through a cursor.
+// The text document's own blocks and lists grow a little faster than their
+// count (balanced trees, and caches that hold less of a larger one): the
+// peer is the same number of paragraphs made through a cursor, each a
+// bullet in lists of 32 as the reader makes them.
 TEST_F(RtfTest, ReadingRunsOfParagraphsStaysLinear) {
   const auto peer = [](int Count) {
     return growth::Measure([&] {
       QTextDocument doc;
       QTextCursor c(&doc);
       c.beginEditBlock();
+      QTextListFormat lf;
+      lf.setStyle(QTextListFormat::ListDisc);
       for (int i = 0; i < Count; ++i) {
+        if (i % 32 == 0) c.createList(lf);
         c.insertText(QStringLiteral("x"));
         c.insertBlock();
       }
