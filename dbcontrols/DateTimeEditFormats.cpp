@@ -3,6 +3,7 @@
 #include "dbcontrols/DBControlsConsts.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Mask.h"
 #include "platform/rtl/RtlMath.h"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ bool IsElementLetter(QChar U) {
   }
 }
 
+constexpr char SEditFormatTooLong[] = "The edit format is %1 characters long, more than the %2 allowed";
+
 // Characters that mean something in an edit mask and are escaped there.
 bool IsMaskChar(QChar U) {
   switch (U.unicode()) {
@@ -37,7 +40,10 @@ bool IsMaskChar(QChar U) {
     case u'>':
     case u'A':
     case u'C':
-    case u'L': return true;
+    case u'L':
+    case u'\\':  // a literal backslash would escape the character after it
+    case u'_':   // a blank in a mask, itself in a format
+      return true;
     default: return false;
   }
 }
@@ -205,6 +211,9 @@ void ClearDateTimeElementsMask(TDateTimeElementsMaskPosEh& Mask) { Mask = TDateT
 String EditFormatToEditMask(const String& EditFormatStr, TDateTimeElementsMaskPosEh& DateTimeMaskPos) {
   String result;
   ClearDateTimeElementsMask(DateTimeMaskPos);
+  // No edit holds more: a longer format is refused before its mask is made.
+  if (EditFormatStr.size() > TEditMask::kMaxLength)
+    RaiseMsg<Exception>(SEditFormatTooLong, EditFormatStr.size(), TEditMask::kMaxLength);
   QChar cur;  // the letter of the run being read (null: none)
   int n = 0;
   int emPos = 1;

@@ -20,7 +20,8 @@
 // taken as typed, so "0025" stays year 25.
 //
 // Malformed formats raise (element too long, wrong element length, an element
-// twice); everything else reports failure through its result.
+// twice, a format longer than an edit holds); everything else reports
+// failure through its result.
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"

@@ -1,5 +1,6 @@
 #include "report/Aggregates.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/Bands.h"
 #include "report/MemoView.h"
@@ -8,6 +9,7 @@
 #include "report/Utils.h"
 #include "report/Variables.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -69,9 +71,31 @@ std::vector<String> frxAggregateParams(const String& S, int Start, int& End) {
   std::vector<String> params;
   bool single = false, dbl = false;
   int depth = 0;
-  String current;
-  End = int(S.size()) - 1;
-  for (int i = Start; i < int(S.size()); ++i) {
+  // Each argument is the run of the text from behind the "(" or "," before
+  // it, taken out whole when it ends (not put together a character at a
+  // time); -1 before the call's "(".
+  int from = -1;
+  auto argument = [&](int To) { return from < 0 ? String() : S.mid(from, To - from).trimmed(); };
+  // The characters that mean something, each found by the library's own
+  // search and looked for again only once passed: the text between them is
+  // not read a character at a time.
+  static constexpr char16_t kMarks[] = {u'\'', u'"', u'(', u')', u','};
+  qsizetype next[5] = {-2, -2, -2, -2, -2};
+  const int n = int(S.size());
+  End = n - 1;
+  int i = Start;
+  while (i < n) {
+    qsizetype at = -1;
+    for (int k = 0; k < 5; ++k) {
+      if ((single && k != 0) || (dbl && k != 1)) continue;  // inside quotes only the closing one counts
+      if (next[k] != -1 && next[k] < i) next[k] = S.indexOf(QChar(kMarks[k]), i);
+      if (next[k] >= 0 && (at < 0 || next[k] < at)) at = next[k];
+    }
+    if (at < 0) {
+      i = n;
+      break;
+    }
+    i = int(at);
     const QChar c = S.at(i);
     if (c == QLatin1Char('\'') && !dbl) {
       single = !single;
@@ -79,21 +103,20 @@ std::vector<String> frxAggregateParams(const String& S, int Start, int& End) {
       dbl = !dbl;
     } else if (!single && !dbl) {
       if (c == QLatin1Char('(')) {
-        if (++depth == 1) continue;
+        if (++depth == 1) from = i + 1;
       } else if (c == QLatin1Char(')')) {
         if (--depth == 0) {
           End = i;
           break;
         }
       } else if (c == QLatin1Char(',') && depth == 1) {
-        params.push_back(current.trimmed());
-        current.clear();
-        continue;
+        params.push_back(argument(i));
+        from = i + 1;
       }
     }
-    if (depth >= 1) current += c;
+    ++i;
   }
-  params.push_back(current.trimmed());
+  params.push_back(argument(i));
   if (params.size() > 3) params.resize(3);
   return params;
 }
@@ -197,19 +220,57 @@ Variant TfrxAggregateItem::Value() const {
 
 // ---- the list ----------------------------------------------------------------------------
 
+// The deepest nesting of parentheses, angle brackets and variables the scan
+// for totals looks into.
+constexpr int kMaxScanDepth = 64;
+
 struct TfrxAggregateList::TScan {
   TfrxCustomMemoView* Memo = nullptr;
   TfrxDataBand* DefaultBand = nullptr;
   // Variables already followed: a variable that leads back to itself is
   // examined once.
   QSet<String> Variables;
+  // The levels of FindIn open.
+  int Depth = 0;
 };
+
+struct TfrxAggregateList::TIndex {
+  // By parent band, function and expression (trimmed, folded), the items
+  // in the order of the list; by parent band and call text, the first.
+  QHash<std::pair<std::pair<TfrxBand*, int>, String>, std::vector<TfrxAggregateItem*>> ByCall;
+  QHash<std::pair<TfrxBand*, String>, TfrxAggregateItem*> ByText;
+};
+
+namespace {
+// A text as the look-ups compare it: trimmed, case aside.
+String LookupKey(const String& Text) {
+  String key = Text.trimmed();
+  for (QChar& c : key) c = c.toCaseFolded();
+  return key;
+}
+}  // namespace
+
+TfrxAggregateList::TIndex& TfrxAggregateList::Index() {
+  if (!FIndex) {
+    FIndex = std::make_unique<TIndex>();
+    for (const auto& item : FList) {
+      FIndex->ByCall[{{item->ParentBand(), int(item->AggregateFunction())}, LookupKey(item->Expression())}].push_back(
+          item.get());
+      const std::pair<TfrxBand*, String> text{item->ParentBand(), LookupKey(item->OriginalName())};
+      if (!FIndex->ByText.contains(text)) FIndex->ByText.insert(text, item.get());
+    }
+  }
+  return *FIndex;
+}
 
 TfrxAggregateList::TfrxAggregateList(TfrxReport* AReport) : FReport(AReport) {}
 
 TfrxAggregateList::~TfrxAggregateList() = default;
 
-void TfrxAggregateList::Clear() { FList.clear(); }
+void TfrxAggregateList::Clear() {
+  FList.clear();
+  FIndex.reset();
+}
 
 void TfrxAggregateList::AddItems(TfrxReportPage* Page) {
   // Nested data bands and the footers of their groups, recursively.
@@ -258,10 +319,11 @@ void TfrxAggregateList::ScanMemo(TfrxCustomMemoView* Memo, TfrxDataBand* Default
     if (at < 0) break;
     int i = at + 1, j = 0;
     const String expr = frxGetBrackedVariableW(text, open, close, i, j);
-    if (i == j) {
-      from = at + int(open.size());
-      continue;
-    }
+    // An opening bracket that is never closed ends the scan, as it ends the
+    // text's own expansion: no expression after it is ever evaluated (and
+    // looking again from every later bracket would read the rest of the
+    // text once per bracket).
+    if (i == j) break;
     FindIn(expr, scan);
     from = j;  // j is the 1-based last character of the closing bracket
   }
@@ -285,6 +347,12 @@ bool TfrxAggregateList::FollowVariable(const String& Name, TScan& Scan) {
 }
 
 void TfrxAggregateList::FindIn(const String& Expr, TScan& Scan) {
+  // Each parenthesis, angle bracket and variable followed goes a level
+  // deeper (and reads its text again to find its end): past a depth no
+  // expression reaches, the text is not examined further.
+  if (Scan.Depth >= kMaxScanDepth) return;
+  ++Scan.Depth;
+  const auto leave = ScopeExit([&] { --Scan.Depth; });
   if (FollowVariable(Expr.trimmed(), Scan)) return;
   const int n = int(Expr.size());
   int i = 0;
@@ -351,6 +419,7 @@ void TfrxAggregateList::AddAggregate(const String& Call, const String& Function,
   item->SetMemoName(Scan.Memo->Name());
   item->Reset();
   FList.push_back(std::move(item));
+  FIndex.reset();
 }
 
 void TfrxAggregateList::AddValue(TfrxBand* Band, int) {
@@ -383,10 +452,9 @@ void TfrxAggregateList::EndKeep() {
 Variant TfrxAggregateList::GetValue(TfrxBand* ParentBand, int, const String& Name, const String& Expression,
                                     TfrxBand* Band, int Flags) {
   const TfrxAggregateFunction fn = FunctionOf(Name);
-  const String expr = Expression.trimmed();
-  for (auto& item : FList) {
-    if (item->ParentBand() != ParentBand || item->AggregateFunction() != fn) continue;
-    if (item->Expression().compare(expr, Qt::CaseInsensitive) != 0) continue;
+  const auto found = Index().ByCall.constFind({{ParentBand, int(fn)}, LookupKey(Expression)});
+  if (found == Index().ByCall.constEnd()) return Variant(0);
+  for (TfrxAggregateItem* item : found.value()) {
     if (Band && item->Band() != Band) continue;
     if (item->CountInvisibleBands() != bool(Flags & 1) || item->DontReset() != bool(Flags & 2)) continue;
     return item->Value();
@@ -395,9 +463,6 @@ Variant TfrxAggregateList::GetValue(TfrxBand* ParentBand, int, const String& Nam
 }
 
 Variant TfrxAggregateList::GetValue(TfrxBand* ParentBand, const String& ComplexName, int) {
-  const String name = ComplexName.trimmed();
-  for (auto& item : FList)
-    if (item->ParentBand() == ParentBand && item->OriginalName().compare(name, Qt::CaseInsensitive) == 0)
-      return item->Value();
-  return Variant::Null();
+  TfrxAggregateItem* item = Index().ByText.value({ParentBand, LookupKey(ComplexName)});
+  return item ? item->Value() : Variant::Null();
 }

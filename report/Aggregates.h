@@ -15,6 +15,7 @@
 // closes (StartKeep / EndKeep), so rows moved to the next page count there.
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <vector>
@@ -125,6 +126,12 @@ class TfrxAggregateList {
 
   TfrxReport* FReport;
   std::vector<std::unique_ptr<TfrxAggregateItem>> FList;
+  // The items by their parent band and call, for GetValue: made when first
+  // asked for after a change of the list, so that a footer of many calls
+  // finds each in one step rather than by a walk over every item.
+  struct TIndex;
+  TOwnedPtr<TIndex> FIndex;
+  TIndex& Index();
 };
 
 // The arguments of a call whose "(" is at Start (0-based): up to three,

@@ -129,6 +129,11 @@ void TfrxCustomMemoView::ExpandExpressions() {
   const String d1 = comma < 0 ? delims : delims.left(comma);
   const String d2 = comma < 0 ? String() : delims.mid(comma + 1);
   if (d1.isEmpty() || !s.contains(d1)) return;
+  // The text is put together from the parts between the expressions and
+  // their values (replacing each in place would move the rest of the text
+  // once per expression); an inserted value is never scanned again.
+  String out;
+  int done = 0;  // the characters of s already put out
   int i = 1;
   while (i <= int(s.size())) {
     const int at = int(s.indexOf(d1, i - 1));
@@ -138,11 +143,14 @@ void TfrxCustomMemoView::ExpandExpressions() {
     const String expr = frxGetBrackedVariableW(s, d1, d2, i, j);
     if (i == j) break;
     const String value = CalcAndFormat(expr);
-    s.replace(i - 1, j - i + 1, value);
-    i += int(value.size());  // an inserted value is never scanned again
+    out += QStringView(s).mid(done, i - 1 - done);
+    out += value;
+    done = j;
+    i = j + 1;
   }
+  out += QStringView(s).mid(done);
   // The text keeps its lines as they are, a trailing empty line included.
-  FMemo->SetText(s);
+  FMemo->SetText(out);
 }
 
 String TfrxCustomMemoView::CalcAndFormat(const String& Expr) {

@@ -12,25 +12,6 @@
 
 namespace {
 
-// Exact decimal text ("-123.4567") as currency; false when it doesn't fit.
-bool DecimalToCurrency(const String& text, Currency& out) {
-  String t = text.trimmed();
-  bool neg = t.startsWith(QLatin1Char('-'));
-  if (neg || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-  qsizetype dot = t.indexOf(QLatin1Char('.'));
-  String ip = dot < 0 ? t : t.left(dot);
-  String fp = dot < 0 ? String() : t.mid(dot + 1);
-  while (fp.size() > 4 && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
-  if (fp.size() > 4 || ip.size() > 14) return false;
-  bool ok1 = true, ok2 = true;
-  Int64 i = ip.isEmpty() ? 0 : ip.toLongLong(&ok1);
-  Int64 f = fp.isEmpty() ? 0 : fp.leftJustified(4, QLatin1Char('0')).toLongLong(&ok2);
-  if (!ok1 || !ok2) return false;
-  Int64 raw = i * Currency::Scale + f;
-  out = Currency::FromRaw(neg ? -raw : raw);
-  return true;
-}
-
 TFieldType FieldTypeOf(const TOdbcColumn& c) {
   switch (c.Kind) {
     case TOdbcKind::Integer:
@@ -76,7 +57,7 @@ class StoreSink : public TOdbcRowSink {
     if (Types[size_t(col)] == ftBCD) {
       const String t = String::fromLatin1(utf8, len);
       Currency c;
-      if (DecimalToCurrency(t, c))
+      if (OdbcDecimalToCurrency(t, c))
         Store.SetCurrencyRaw(Row, col, c.Raw);
       else
         Store.Set(Row, col, Variant(t.toDouble()));

@@ -11,6 +11,23 @@ bool IsBlank(QChar c) {
   return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
+// V with every C doubled, in one pass (replacing each in place moves the
+// rest of the text once per thousand of them).
+String Doubled(const String& v, QChar c) {
+  const qsizetype count = v.count(c);
+  if (count == 0) return v;
+  String s;
+  s.reserve(v.size() + count);
+  qsizetype from = 0;
+  for (qsizetype at = v.indexOf(c); at >= 0; at = v.indexOf(c, at + 1)) {
+    s.append(QStringView(v).mid(from, at + 1 - from));
+    s.append(c);
+    from = at + 1;
+  }
+  s.append(QStringView(v).mid(from));
+  return s;
+}
+
 // A value as it must be written: as it is when it holds none of the
 // characters with a meaning in the string and no blanks at its ends, else
 // between Open and Close with Close doubled inside.
@@ -18,9 +35,7 @@ String QuotedValue(const String& v, const char* meaningful, QChar open, QChar cl
   bool plain = v.isEmpty() || (!IsBlank(v.front()) && !IsBlank(v.back()));
   for (const char* c = meaningful; plain && *c; ++c) plain = !v.contains(QLatin1Char(*c));
   if (plain) return v;
-  String s = v;
-  s.replace(close, String(2, close));
-  return open + s + close;
+  return open + Doubled(v, close) + close;
 }
 
 // An ODBC value: braced when it holds a ";" or a brace.
@@ -43,14 +58,31 @@ struct TConnectionStringDialect {
   QChar Closer(QChar open) const { return Ado ? open : QLatin1Char('}'); }
 };
 
+// The longest connection string read (a driver takes a few hundred
+// characters); a longer one is refused before its items are copied out.
+constexpr qsizetype kMaxConnectionStringLength = 1 << 20;
+constexpr char SConnectionStringTooLong[] = "Connection string is %1 characters long, more than the %2 allowed";
+constexpr char SConnectionSettingsTooLong[] =
+    "The database settings make a connection string of more than %1 characters, more than the %2 allowed";
+
 std::vector<TConnectionStringItem> ParseConnectionString(const String& s, TConnectionStringDialect d) {
+  if (s.size() > kMaxConnectionStringLength)
+    RaiseMsg<EOleException>(SConnectionStringTooLong, s.size(), kMaxConnectionStringLength);
   std::vector<TConnectionStringItem> items;
   qsizetype i = 0, n = s.size();
+  // The next '=' and ';' at or after i, each looked up again only once i
+  // has passed it (-1: there is none): the text is read once, however many
+  // items it has.
+  qsizetype nextEq = -2, nextSemi = -2;
+  auto next = [&](qsizetype& cached, char c) {
+    if (cached != -1 && cached < i) cached = s.indexOf(QLatin1Char(c), i);
+    return cached;
+  };
   while (i < n) {
     while (i < n && (IsBlank(s[i]) || s[i] == QLatin1Char(';'))) ++i;
     if (i >= n) break;
-    qsizetype eq = s.indexOf(QLatin1Char('='), i);
-    qsizetype semi = s.indexOf(QLatin1Char(';'), i);
+    qsizetype eq = next(nextEq, '=');
+    qsizetype semi = next(nextSemi, ';');
     if (eq < 0 || (semi >= 0 && semi < eq)) {
       // A key without a value.
       qsizetype end = semi < 0 ? n : semi;
@@ -82,7 +114,7 @@ std::vector<TConnectionStringItem> ParseConnectionString(const String& s, TConne
       if (!closed && d.Ado) RaiseMsg<EOleException>(SInvalidConnectionString, key);
       while (i < n && s[i] != QLatin1Char(';')) ++i;
     } else {
-      qsizetype end = s.indexOf(QLatin1Char(';'), i);
+      qsizetype end = next(nextSemi, ';');
       if (end < 0) end = n;
       value = s.mid(i, end - i);
       if (d.Ado) value = value.trimmed();
@@ -150,11 +182,16 @@ String ODBCConnectionString(const String& adoConnectionString) {
 }
 
 String ADOConnectionString(const TMySQLSettings& s) {
+  // The user, password and database are written twice: settings too long
+  // for any string to hold are refused before it is built.
+  const qsizetype settings = 2 * (s.User.size() + s.Password.size() + s.DB.size()) + s.Host.size() + s.Driver.size();
+  if (settings > kMaxConnectionStringLength)
+    RaiseMsg<EOleException>(SConnectionSettingsTooLong, settings, kMaxConnectionStringLength);
   String ext = QStringLiteral("DRIVER=") + OdbcValue(s.Driver) + QStringLiteral(";UID=") + OdbcValue(s.User) +
                QStringLiteral(";PWD=") + OdbcValue(s.Password) + QStringLiteral(";SERVER=") + OdbcValue(s.Host) +
                QStringLiteral(";DATABASE=") + OdbcValue(s.DB) + QStringLiteral(";PORT=") + String::number(s.Port) +
                QStringLiteral(";COLUMN_SIZE_S32=1;");
-  ext.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  ext = Doubled(ext, QLatin1Char('"'));
   return QStringLiteral("Provider=MSDASQL.1;Password=") + AdoValue(s.Password) +
          QStringLiteral(";Persist Security Info=True;User ID=") + AdoValue(s.User) +
          QStringLiteral(";Extended Properties=\"") + ext + QStringLiteral("\";Initial Catalog=") + AdoValue(s.DB);

@@ -19,6 +19,10 @@ std::vector<TConnectionStringItem> ParseADOConnectionString(const String& s);
 
 // Splits an ODBC connection string; values may be enclosed in braces, "}}"
 // standing for one "}".
+//
+// Either reader refuses a string of more than 1 Mi characters with
+// EOleException "Connection string is N characters long, more than the
+// 1048576 allowed".
 std::vector<TConnectionStringItem> ParseODBCConnectionString(const String& s);
 
 // An ODBC connection string of the items, values braced where they need it.
@@ -55,5 +59,6 @@ struct TMySQLSettings {
 //   Initial Catalog=B
 // (one line). Ordinary values are written as they are; a value that would
 // break the string (a ";", a quote, a brace, blanks at its ends) is quoted so
-// that it reaches the driver intact.
+// that it reaches the driver intact. Settings that would make a string
+// longer than the readers take raise EOleException before it is built.
 String ADOConnectionString(const TMySQLSettings& s);

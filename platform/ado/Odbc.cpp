@@ -115,14 +115,41 @@ String OdbcDateTimeText(TDateTime v, int fractionDigits) {
   return s;
 }
 
+// The longest TIME and DECIMAL texts the server sends ("-838:59:59.999999",
+// 65 digits, a sign and a point) with room to spare: a longer text is no
+// value of either kind and is not copied or matched.
+constexpr qsizetype kMaxValueTextLength = 128;
+
 bool OdbcParseTime(const String& text, TDateTime& out) {
-  static const QRegularExpression time(QStringLiteral(R"(^\s*(-?)(\d+):(\d{1,2}):(\d{1,2})(?:\.(\d{1,6}))?\s*$)"));
+  if (text.size() > kMaxValueTextLength) return false;
+  // The server's hours stay within 838; at most nine digits keep the
+  // microseconds of any hours the pattern takes within 64 bits.
+  static const QRegularExpression time(QStringLiteral(R"(^\s*(-?)(\d{1,9}):(\d{1,2}):(\d{1,2})(?:\.(\d{1,6}))?\s*$)"));
   const QRegularExpressionMatch m = time.match(text);
   if (!m.hasMatch()) return false;
   const qint64 us =
       (m.captured(2).toLongLong() * 3600 + m.captured(3).toLongLong() * 60 + m.captured(4).toLongLong()) * 1000000 +
       m.captured(5).leftJustified(6, QLatin1Char('0')).toLongLong();
   out = (m.captured(1).isEmpty() ? 1.0 : -1.0) * double(us) / 86400e6;
+  return true;
+}
+
+bool OdbcDecimalToCurrency(const String& text, Currency& out) {
+  if (text.size() > kMaxValueTextLength) return false;
+  String t = text.trimmed();
+  bool neg = t.startsWith(QLatin1Char('-'));
+  if (neg || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+  qsizetype dot = t.indexOf(QLatin1Char('.'));
+  String ip = dot < 0 ? t : t.left(dot);
+  String fp = dot < 0 ? String() : t.mid(dot + 1);
+  while (fp.size() > 4 && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
+  if (fp.size() > 4 || ip.size() > 14) return false;
+  bool ok1 = true, ok2 = true;
+  Int64 i = ip.isEmpty() ? 0 : ip.toLongLong(&ok1);
+  Int64 f = fp.isEmpty() ? 0 : fp.leftJustified(4, QLatin1Char('0')).toLongLong(&ok2);
+  if (!ok1 || !ok2) return false;
+  Int64 raw = i * Currency::Scale + f;
+  out = Currency::FromRaw(neg ? -raw : raw);
   return true;
 }
 

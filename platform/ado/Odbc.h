@@ -7,6 +7,7 @@
 // parameter round-trips whatever the connection's character set.
 
 #include "platform/ado/OleException.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Types.h"
 
 #include <QStringList>
@@ -133,9 +134,13 @@ void OdbcDecodeDateTime(TDateTime v, int& year, int& month, int& day, int& hour,
 String OdbcDateTimeText(TDateTime v, int fractionDigits = 0);
 // A TIME value of the server ("-838:59:59.999999" .. "838:59:59.999999": a
 // signed span, not a time of day) as days and back; false for a text that is
-// no TIME.
+// no TIME (hours of more than nine digits included).
 bool OdbcParseTime(const String& text, TDateTime& out);
 String OdbcTimeText(TDateTime v);
+// A DECIMAL value of the server as its exact digits ("-123.4567") in a
+// currency; false when it has more than four decimals (other than trailing
+// zeros) or fourteen digits before the point.
+bool OdbcDecimalToCurrency(const String& text, Currency& out);
 
 // Quotes an identifier with backticks (doubling any backtick inside).
 String OdbcQuoteIdentifier(const String& name);

@@ -2,17 +2,35 @@
 
 #include "platform/data/DBConsts.h"
 
+#include <QHash>
+
 namespace {
 
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
+// A name as it is looked up: each character in its folded case (the
+// comparison that ignores case folds them so).
+String FoldedName(const String& Name) {
+  String r = Name;
+  for (QChar& c : r) c = c.toCaseFolded();
+  return r;
+}
+
 }  // namespace
 
+// The longest statement read: the server takes no packet over 16 MB by
+// default, so that a longer text could not be sent anyway.
+constexpr qsizetype kMaxSQLLength = 16 << 20;
+constexpr char SSQLTooLong[] = "SQL text is %1 characters long, more than the %2 allowed";
+
 TParsedSQL ParseSQLParams(const String& sql) {
+  if (sql.size() > kMaxSQLLength) RaiseMsg<EDatabaseError>(SSQLTooLong, sql.size(), kMaxSQLLength);
   TParsedSQL out;
   String& text = out.Text;
   text.reserve(sql.size());
   qsizetype i = 0, n = sql.size();
+  // The index of each name, by its case-folded form.
+  QHash<String, int> indexes;
   auto copyUntilLineEnd = [&] {
     while (i < n && sql[i] != QLatin1Char('\n') && sql[i] != QLatin1Char('\r')) text += sql[i++];
   };
@@ -67,12 +85,12 @@ TParsedSQL ParseSQLParams(const String& sql) {
         name = sql.mid(i + 1, j - i - 1);
       }
       if (!name.isEmpty()) {
-        int idx = -1;
-        for (int k = 0; k < out.Names.size(); ++k)
-          if (out.Names[k].compare(name, Qt::CaseInsensitive) == 0) idx = k;
+        const auto found = indexes.constFind(FoldedName(name));
+        int idx = found == indexes.constEnd() ? -1 : found.value();
         if (idx < 0) {
           idx = int(out.Names.size());
           out.Names << name;
+          indexes.insert(FoldedName(name), idx);
         }
         out.Occurrences.push_back(idx);
         text += QLatin1Char('?');
@@ -117,18 +135,19 @@ void ADOUpdateParameters(TParameters& params, const String& sql) {
     TFieldType Type;
     Variant Value;
   };
-  std::vector<Kept> kept;
-  for (int i = 0; i < params.Count(); ++i)
-    kept.push_back({params.Items(i)->Name(), params.Items(i)->DataType(), params.Items(i)->Value()});
+  // The first parameter of each name keeps its type and value.
+  QHash<String, Kept> kept;
+  for (int i = 0; i < params.Count(); ++i) {
+    const String key = FoldedName(params.Items(i)->Name());
+    if (!kept.contains(key)) kept.insert(key, {params.Items(i)->Name(), params.Items(i)->DataType(), params.Items(i)->Value()});
+  }
   params.Clear();
   for (const String& name : parsed.Names) {
     TParam* p = params.Add(name);
-    for (const Kept& k : kept) {
-      if (k.Name.compare(name, Qt::CaseInsensitive) == 0) {
-        p->SetDataType(k.Type);
-        if (!k.Value.IsEmpty()) p->SetValue(k.Value);
-        break;
-      }
+    const auto k = kept.constFind(FoldedName(name));
+    if (k != kept.constEnd()) {
+      p->SetDataType(k->Type);
+      if (!k->Value.IsEmpty()) p->SetValue(k->Value);
     }
   }
 }
@@ -137,9 +156,13 @@ std::vector<TOdbcParam> ADOBindParameters(const TParameters& params, const TPars
                                           const TComponent* owner) {
   std::vector<TOdbcParam> out;
   out.reserve(parsed.Occurrences.size());
+  // The parameter of each name (the first of the list, as FindParam finds
+  // it), looked up once per name rather than once per marker.
+  QHash<String, TParam*> byName;
+  for (int i = params.Count() - 1; i >= 0; --i) byName.insert(FoldedName(params.Items(i)->Name()), params.Items(i));
   for (int idx : parsed.Occurrences) {
     const String& name = parsed.Names[idx];
-    TParam* p = params.FindParam(name);
+    TParam* p = byName.value(FoldedName(name));
     if (!p) DatabaseErrorMsg(owner, SParameterNotFound, name);
     Variant v = p->Value();
     if (v.IsEmpty() || v.IsNull()) {

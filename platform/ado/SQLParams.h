@@ -25,7 +25,9 @@ struct TParsedSQL {
 // only a doubled quote escapes (the connection's session has no backslash
 // escapes). A doubled colon
 // stands for one colon and starts no marker. Names are matched
-// case-insensitively.
+// case-insensitively. A text of more than 16 Mi characters (more than the
+// server takes) raises EDatabaseError "SQL text is N characters long, more
+// than the 16777216 allowed".
 TParsedSQL ParseSQLParams(const String& sql);
 
 // A Variant as an ODBC parameter value (null, integer, float, date and

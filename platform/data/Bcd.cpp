@@ -125,7 +125,12 @@ double BcdToDouble(const TBcd& v) {
 bool BcdToCurrency(const TBcd& v, ::Currency& out) {
   const TBcd n = BcdNormalize(v);
   if (n.Scale > 4) return false;
-  const Int128 raw = n.Digits * Pow10(4 - n.Scale);
+  // Digits that cannot fit are refused before they are scaled: 38 digits
+  // times 10^4 pass the 128 bits.
+  const Int128 scale = Pow10(4 - n.Scale);
+  if (n.Digits > std::numeric_limits<Int64>::max() / scale || n.Digits < std::numeric_limits<Int64>::min() / scale)
+    return false;
+  const Int128 raw = n.Digits * scale;
   if (raw > std::numeric_limits<Int64>::max() || raw < std::numeric_limits<Int64>::min()) return false;
   out = ::Currency::FromRaw(Int64(raw));
   return true;

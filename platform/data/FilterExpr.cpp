@@ -19,6 +19,9 @@ struct TFilterExpression::Node {
   Variant value;  // constant
   QChar escape;   // LIKE's escape character (none: null)
   std::unique_ptr<Node> a, b;
+  // The operands of OR and AND, left to right: a chain of any length is one
+  // node, so that neither evaluating nor freeing it goes deeper.
+  std::vector<std::unique_ptr<Node>> items;
   explicit Node(Kind k) : kind(k) {}
 };
 
@@ -26,8 +29,21 @@ using Node = TFilterExpression::Node;
 
 namespace {
 
+// The longest filter text read, in characters, as for the grid's filter
+// texts; no real filter comes near it.
+constexpr int kMaxFilterTextLength = 4 << 20;
+// Parentheses and NOTs nested deeper than this are refused: the parser and
+// the evaluator go one level down the stack for each.
+constexpr int kMaxFilterNesting = 256;
+
+constexpr char SFilterTooLong[] = "Filter expression is %1 characters long, more than the %2 allowed";
+constexpr char SFilterTooDeep[] = "parentheses and NOT nested more than %1 deep";
+
+// The start of a text for a message: at most 100 characters and "…".
+String Quoted(const String& text) { return text.size() > 100 ? text.left(100) + QChar(0x2026) : text; }
+
 [[noreturn]] void SyntaxError(const String& text, const String& what) {
-  RaiseMsg<EDatabaseError>(SFilterSyntax, text, what);
+  RaiseMsg<EDatabaseError>(SFilterSyntax, Quoted(text), what);
 }
 
 struct Token {
@@ -137,27 +153,35 @@ class Parser {
   }
   String Describe() const { return FTok.type == Token::End ? RtlMsg(SFilterEnd) : FTok.text; }
 
-  // Operands read by `operand`, joined left to right by the keyword.
+  // Operands read by `operand`, joined left to right by the keyword into one
+  // node.
   std::unique_ptr<Node> ParseChain(const char* keyword, Node::Kind kind, std::unique_ptr<Node> (Parser::*operand)()) {
-    auto left = (this->*operand)();
+    auto first = (this->*operand)();
+    if (!IsKeyword(keyword)) return first;
+    auto n = std::make_unique<Node>(kind);
+    n->items.push_back(std::move(first));
     while (IsKeyword(keyword)) {
       Advance();
-      auto n = std::make_unique<Node>(kind);
-      n->a = std::move(left);
-      n->b = (this->*operand)();
-      left = std::move(n);
+      n->items.push_back((this->*operand)());
     }
-    return left;
+    return n;
   }
 
   std::unique_ptr<Node> ParseOr() { return ParseChain("or", Node::Or, &Parser::ParseAnd); }
   std::unique_ptr<Node> ParseAnd() { return ParseChain("and", Node::And, &Parser::ParseNot); }
 
+  // One level deeper for a parenthesis or a NOT; refused past the limit.
+  void Enter() {
+    if (++FDepth > kMaxFilterNesting) SyntaxError(FText, RtlMsg(SFilterTooDeep, kMaxFilterNesting));
+  }
+
   std::unique_ptr<Node> ParseNot() {
     if (IsKeyword("not")) {
       Advance();
+      Enter();
       auto n = std::make_unique<Node>(Node::Not);
       n->a = ParseNot();
+      --FDepth;
       return n;
     }
     return ParseComparison();
@@ -212,9 +236,11 @@ class Parser {
     switch (FTok.type) {
       case Token::LParen: {
         Advance();
+        Enter();
         auto n = ParseOr();
         if (FTok.type != Token::RParen) SyntaxError(FText, RtlMsg(SFilterMissingParen));
         Advance();
+        --FDepth;
         return n;
       }
       case Token::Field: {
@@ -265,6 +291,7 @@ class Parser {
   const String& FText;
   Lexer FLex;
   Token FTok;
+  int FDepth = 0;  // parentheses and NOTs open
 };
 
 bool IsNullish(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
@@ -333,6 +360,8 @@ bool FilterLikeMatch(const String& text, const String& pattern, bool caseInsensi
 }
 
 TFilterExpression::TFilterExpression(const String& text, TFilterOptions options) : FOptions(options) {
+  if (text.size() > kMaxFilterTextLength)
+    RaiseMsg<EDatabaseError>(SFilterTooLong, text.size(), kMaxFilterTextLength);
   Parser parser(text);
   FRoot = parser.Parse();
 }
@@ -403,8 +432,14 @@ struct Evaluator {
 
   bool Truth(Node* n) {
     switch (n->kind) {
-      case Node::Or: return Truth(n->a.get()) || Truth(n->b.get());
-      case Node::And: return Truth(n->a.get()) && Truth(n->b.get());
+      case Node::Or:
+        for (const auto& item : n->items)
+          if (Truth(item.get())) return true;
+        return false;
+      case Node::And:
+        for (const auto& item : n->items)
+          if (!Truth(item.get())) return false;
+        return true;
       case Node::Not: return !Truth(n->a.get());
       case Node::Compare: return Compare(n);
       case Node::Like: {

@@ -21,6 +21,10 @@
 // ESCAPE 'c' the character c makes the character that follows it stand for
 // itself ('50\%' ESCAPE '\' matches "50%" alone).
 // foCaseInsensitive makes the other text comparisons ignore case.
+//
+// A text over 4 Mi characters, or parentheses and NOTs nested more than 256
+// deep, are refused with EDatabaseError; chains of OR and AND may be of any
+// length.
 
 #include "platform/data/DBTypes.h"
 #include "platform/rtl/Variant.h"

@@ -6,7 +6,19 @@
 
 #include <algorithm>
 
+#include <QHash>
+#include <QSet>
+
 namespace {
+
+// A name as it is looked up: each character in its folded case (the
+// comparison that ignores case folds them so).
+String FoldedName(const String& Name) {
+  String r = Name;
+  for (QChar& c : r) c = c.toCaseFolded();
+  return r;
+}
+
 TFieldType TypeOfValue(const Variant& v) {
   switch (VarType(v)) {
     case varSmallint:
@@ -103,6 +115,13 @@ String TParams::ParseSQL(const String& sql, bool doCreate) {
   String out;
   out.reserve(sql.size());
   std::vector<std::unique_ptr<TParam>> found;
+  // The parameters there are, by their case-folded names (the first of a
+  // name, as FindParam finds it), and the names found so far: a text of
+  // many markers is read in time linear in its length.
+  QHash<String, TParam*> existing;
+  if (doCreate)
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) existing.insert(FoldedName((*it)->Name()), it->get());
+  QSet<String> seen;
   QChar quote;
   for (int i = 0; i < sql.size(); ++i) {
     const QChar c = sql[i];
@@ -127,10 +146,11 @@ String TParams::ParseSQL(const String& sql, bool doCreate) {
       if (j > i + 1) {
         const String name = sql.mid(i + 1, j - i - 1);
         out += QLatin1Char('?');
-        if (doCreate) {
-          TParam* existing = FindParam(name);
+        if (doCreate && !seen.contains(FoldedName(name))) {
+          // One parameter per distinct name, in the order of first use.
+          seen.insert(FoldedName(name));
           auto p = std::make_unique<TParam>(name);
-          if (existing) p->Assign(existing);
+          if (TParam* old = existing.value(FoldedName(name))) p->Assign(old);
           found.push_back(std::move(p));
         }
         i = j - 1;
@@ -139,17 +159,7 @@ String TParams::ParseSQL(const String& sql, bool doCreate) {
     }
     out += c;
   }
-  if (doCreate) {
-    // One parameter per distinct name, in the order of first use.
-    std::vector<std::unique_ptr<TParam>> unique;
-    for (auto& p : found) {
-      bool dup = false;
-      for (auto& u : unique)
-        if (u->Name().compare(p->Name(), Qt::CaseInsensitive) == 0) dup = true;
-      if (!dup) unique.push_back(std::move(p));
-    }
-    FItems = std::move(unique);
-  }
+  if (doCreate) FItems = std::move(found);
   return out;
 }
 

@@ -65,10 +65,14 @@ bool SplitLine(const String& Line, String* Name, String* Value) {
   return true;
 }
 
-// Whether a name read from the file is Ident (trimmed), case aside. Names of
-// other lengths differ without a look at their letters (and without a copy).
-bool SameName(QStringView Name, const String& Ident) {
-  return Name.size() == Ident.size() && AnsiSameText(Name.toString(), Ident);
+// The key a name is looked up by: each character folded to one case, so
+// that two names have the same key exactly when AnsiSameText finds them the
+// same (it compares the characters' folded forms one by one).
+String Folded(QStringView Name) {
+  String r(Name.size(), Qt::Uninitialized);
+  QChar* out = r.data();
+  for (qsizetype i = 0; i < Name.size(); ++i) out[i] = Name[i].toCaseFolded();
+  return r;
 }
 
 // The name of a "[Section]" line, or false.
@@ -161,11 +165,9 @@ void TIniData::SetText(const String& Text) {
     if (p < n && text[p] == QLatin1Char('\n')) ++p;
     String name;
     if (SectionHeader(line, &name)) {
+      // A section named again goes on where the first one ends.
       current = FindSection(name);
-      if (!current) {
-        FSections.push_back(Sec{name, {}});
-        current = &FSections.back();
-      }
+      if (!current) current = &AppendSection(name);
       continue;
     }
     (current ? current->Lines : FPreamble).push_back(line.toString());
@@ -202,14 +204,25 @@ String TIniData::Text() const {
 void TIniData::Clear() {
   FPreamble.clear();
   FSections.clear();
+  FSectionIndex.clear();
   Modified = true;
 }
 
 TIniData::Sec* TIniData::FindSection(const String& Section) {
-  const String name = Trim(Section);
-  for (Sec& s : FSections)
-    if (SameName(s.Name, name)) return &s;
-  return nullptr;
+  const auto it = FSectionIndex.constFind(Folded(Trimmed(Section)));
+  return it == FSectionIndex.constEnd() ? nullptr : &FSections[it.value()];
+}
+
+TIniData::Sec& TIniData::AppendSection(const String& Name) {
+  FSections.push_back(Sec{Name, {}, {}, false});
+  FSectionIndex.insert(Folded(Name), FSections.size() - 1);
+  return FSections.back();
+}
+
+void TIniData::IndexSections() {
+  FSectionIndex.clear();
+  FSectionIndex.reserve(qsizetype(FSections.size()));
+  for (size_t i = 0; i < FSections.size(); ++i) FSectionIndex.insert(Folded(FSections[i].Name), i);
 }
 
 const TIniData::Sec* TIniData::FindSection(const String& Section) const {
@@ -217,11 +230,25 @@ const TIniData::Sec* TIniData::FindSection(const String& Section) const {
 }
 
 int TIniData::FindKey(const Sec& S, const String& Ident) {
-  const String ident = Trim(Ident);
-  QStringView name;
-  for (size_t i = 0; i < S.Lines.size(); ++i)
-    if (NameOf(S.Lines[i], &name) && SameName(name, ident)) return int(i);
-  return -1;
+  // A short section is read through: an index would cost more than it saves.
+  if (S.Lines.size() <= kShortSection) {
+    const String ident = Folded(Trimmed(Ident));
+    QStringView name;
+    for (size_t i = 0; i < S.Lines.size(); ++i)
+      if (NameOf(S.Lines[i], &name) && name.size() == ident.size() && Folded(name) == ident) return int(i);
+    return -1;
+  }
+  if (!S.KeysMade) {
+    S.Keys.clear();
+    QStringView name;
+    for (size_t i = 0; i < S.Lines.size(); ++i)
+      if (NameOf(S.Lines[i], &name)) {
+        String key = Folded(name);
+        if (!S.Keys.contains(key)) S.Keys.insert(std::move(key), int(i));  // the first line of a name
+      }
+    S.KeysMade = true;
+  }
+  return S.Keys.value(Folded(Trimmed(Ident)), -1);
 }
 
 String TIniData::Read(const String& Section, const String& Ident, bool* Found) const {
@@ -242,7 +269,7 @@ void TIniData::AddSection(const String& Section) {
   std::vector<String>& before = FSections.empty() ? FPreamble : FSections.back().Lines;
   const bool hasContent = !FPreamble.empty() || !FSections.empty();
   if (hasContent && (before.empty() ? !FSections.empty() : !Trim(before.back()).isEmpty())) before.push_back(String());
-  FSections.push_back(Sec{Trim(Section), {}});
+  AppendSection(Trim(Section));
   Modified = true;
 }
 
@@ -259,20 +286,19 @@ void TIniData::Write(const String& Section, const String& Ident, const String& V
     size_t at = s->Lines.size();
     while (at > 0 && Trim(s->Lines[at - 1]).isEmpty()) --at;
     s->Lines.insert(s->Lines.begin() + qsizetype(at), Trim(Ident) + QLatin1Char('=') + Value);
+    // Only blank lines moved: the other keys keep their lines.
+    if (s->KeysMade) s->Keys.insert(Folded(Trimmed(Ident)), int(at));
   }
   Modified = true;
 }
 
 bool TIniData::EraseSection(const String& Section) {
-  const String name = Trim(Section);
-  for (size_t i = 0; i < FSections.size(); ++i) {
-    if (AnsiSameText(FSections[i].Name, name)) {
-      FSections.erase(FSections.begin() + qsizetype(i));
-      Modified = true;
-      return true;
-    }
-  }
-  return false;
+  const auto it = FSectionIndex.constFind(Folded(Trimmed(Section)));
+  if (it == FSectionIndex.constEnd()) return false;
+  FSections.erase(FSections.begin() + qsizetype(it.value()));
+  IndexSections();
+  Modified = true;
+  return true;
 }
 
 bool TIniData::DeleteKey(const String& Section, const String& Ident) {
@@ -281,6 +307,7 @@ bool TIniData::DeleteKey(const String& Section, const String& Ident) {
   const int i = FindKey(*s, Ident);
   if (i < 0) return false;
   s->Lines.erase(s->Lines.begin() + i);
+  s->KeysMade = false;
   Modified = true;
   return true;
 }

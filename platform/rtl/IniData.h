@@ -5,6 +5,7 @@
 #include "platform/rtl/Types.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <vector>
@@ -51,17 +52,31 @@ class TIniData {
   bool Modified = false;
 
  private:
+  // Sections and keys are looked up by their names folded to one case, as
+  // AnsiSameText compares them: a file of many sections or keys is read and
+  // read back in time linear in its size.
   struct Sec {
     String Name;
     std::vector<String> Lines;
+    // The first line of each key name, made on the first look-up and again
+    // after a line is removed.
+    mutable QHash<String, int> Keys;
+    mutable bool KeysMade = false;
   };
+  // Sections of at most this many lines are read through instead.
+  static constexpr size_t kShortSection = 16;
   Sec* FindSection(const String& Section);
   const Sec* FindSection(const String& Section) const;
+  // Adds a section of that name (there is none) at the end.
+  Sec& AppendSection(const String& Name);
+  void IndexSections();
   // Index of the line holding Ident, or -1.
   static int FindKey(const Sec& S, const String& Ident);
 
   std::vector<String> FPreamble;
   std::vector<Sec> FSections;
+  // The index in FSections of each folded section name.
+  QHash<String, size_t> FSectionIndex;
   String FLineBreak = QStringLiteral("\r\n");
   bool FStamped = false;
   bool FExisted = false;

@@ -280,9 +280,14 @@ void TStrings::SetText(const String& Value) {
   Clear();
   const qsizetype n = Value.size();
   qsizetype p = 0;
+  // The next CR and LF, each looked for again only once passed (the
+  // library's own search is many times faster than a loop over the text).
+  qsizetype cr = -2, lf = -2;
   while (p < n) {
     qsizetype start = p;
-    while (p < n && Value[p] != QLatin1Char('\r') && Value[p] != QLatin1Char('\n')) ++p;
+    if (cr != -1 && cr < p) cr = Value.indexOf(QLatin1Char('\r'), p);
+    if (lf != -1 && lf < p) lf = Value.indexOf(QLatin1Char('\n'), p);
+    p = std::min(cr < 0 ? n : cr, lf < 0 ? n : lf);
     Add(Value.mid(start, p - start));
     if (p < n && Value[p] == QLatin1Char('\r')) ++p;
     if (p < n && Value[p] == QLatin1Char('\n')) ++p;

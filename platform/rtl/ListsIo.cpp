@@ -11,19 +11,40 @@
 
 namespace {
 
+// Text decoded from UTF-16 with each unpaired surrogate (which no encoding
+// can write again) made U+FFFD, as the UTF-8 decoder makes a bad sequence.
+String WithoutLoneSurrogates(String Text) {
+  const qsizetype n = Text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Text.at(i);
+    if (!c.isSurrogate()) continue;
+    if (c.isHighSurrogate() && i + 1 < n && Text.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    Text[i] = QChar::ReplacementCharacter;
+  }
+  return Text;
+}
+
+// The text of a file's bytes: by its byte order mark, else UTF-8 when the
+// bytes are valid UTF-8, else the 8-bit code page. The bytes after a mark
+// are decoded where they are, not copied first.
 String DecodeText(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return String::fromUtf8(bytes.mid(3));
+  const auto after = [&](qsizetype mark) { return QByteArrayView(bytes.constData() + mark, bytes.size() - mark); };
+  if (bytes.startsWith("\xEF\xBB\xBF")) return String::fromUtf8(after(3));
   if (bytes.startsWith("\xFF\xFE")) {
     QStringDecoder d(QStringDecoder::Utf16LE);
-    return d(bytes.mid(2));
+    return WithoutLoneSurrogates(d(after(2)));
   }
   if (bytes.startsWith("\xFE\xFF")) {
     QStringDecoder d(QStringDecoder::Utf16BE);
-    return d(bytes.mid(2));
+    return WithoutLoneSurrogates(d(after(2)));
   }
   QStringDecoder utf8(QStringDecoder::Utf8);
   String text = utf8(bytes);
   if (!utf8.hasError()) return text;
+  text = String();  // freed before the code page's text is made
   return AnsiToUnicode(bytes);
 }
 
@@ -31,7 +52,13 @@ String DecodeText(const QByteArray& bytes) {
 
 void TStrings::LoadFromStream(TStream* Stream) {
   if (!Stream) RaiseMsg<EReadError>(SReadError);
-  SetText(DecodeText(Stream->ReadAll()));
+  // The bytes go before the lines are made: a file is held twice at most.
+  String text;
+  {
+    const QByteArray bytes = Stream->ReadAll();
+    text = DecodeText(bytes);
+  }
+  SetText(text);
 }
 
 void TStrings::SaveToStream(TStream* Stream) const {

@@ -1,6 +1,16 @@
 #include "platform/rtl/Mask.h"
 
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlConsts.h"
+
+namespace {
+constexpr char SEditMaskTooLong[] = "Edit mask is %1 characters long, more than the %2 allowed";
+}  // namespace
+
 TEditMask::TEditMask(const String& editMask, const TFormatSettings& fs) {
+  // The mask keeps a state per position; an edit holds at most kMaxLength
+  // characters anyway.
+  if (editMask.size() > kMaxLength) RaiseMsg<EConvertError>(SEditMaskTooLong, editMask.size(), kMaxLength);
   // Split off the fields: the mask ends at the first ';' that is not escaped.
   const int n = editMask.size();
   int end = n;
@@ -66,6 +76,15 @@ TEditMask::TEditMask(const String& editMask, const TFormatSettings& fs) {
       default: p.Literal = c; break;
     }
     FPositions.push_back(p);
+  }
+  // The first input position at or after each position, from the end: the
+  // cursor moves past a run of literals at once, whatever its length.
+  FNextInput.resize(FPositions.size() + 1);
+  int next = Length();
+  FNextInput[FPositions.size()] = next;
+  for (int pos = Length() - 1; pos >= 0; --pos) {
+    if (FPositions[size_t(pos)].Kind != mkLiteral) next = pos;
+    FNextInput[size_t(pos)] = next;
   }
 }
 
@@ -188,15 +207,13 @@ int TEditMask::Validate(const String& editText) const {
 }
 
 int TEditMask::FirstEditPos() const {
-  for (int pos = 0; pos < Length(); ++pos)
-    if (!IsLiteral(pos)) return pos;
-  return 0;
+  const int first = NextEditPos(0);
+  return first < Length() ? first : 0;
 }
 
 int TEditMask::NextEditPos(int pos) const {
-  if (pos < 0) pos = 0;
-  while (pos < Length() && IsLiteral(pos)) ++pos;
-  return pos < Length() ? pos : Length();
+  if (pos >= Length()) return Length();
+  return FNextInput[size_t(pos < 0 ? 0 : pos)];
 }
 
 int TEditMask::PrevEditPos(int pos) const {

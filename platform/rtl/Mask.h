@@ -37,8 +37,13 @@ class TEditMask {
     QChar Literal;
   };
 
+  // The longest mask (and so edit text) read: an edit holds no more.
+  static constexpr int kMaxLength = 32767;
+
   TEditMask() = default;
-  // Parses `editMask`; '/' and ':' take the separators of `fs`.
+  // Parses `editMask`; '/' and ':' take the separators of `fs`. A mask of
+  // more than kMaxLength characters raises EConvertError "Edit mask is %d
+  // characters long, more than the %d allowed".
   explicit TEditMask(const String& editMask, const TFormatSettings& fs = FormatSettings);
 
   // An empty mask masks nothing: every text is accepted as it is.
@@ -83,6 +88,9 @@ class TEditMask {
 
  private:
   std::vector<TMaskPos> FPositions;
+  // For each position (and the end), the first input position at or after
+  // it; Length() when there is none.
+  std::vector<int> FNextInput{0};
   bool FSaveLiterals = true;
   bool FLeadingBlanks = false;
   QChar FBlank = QLatin1Char('_');

@@ -104,6 +104,10 @@ void AppendFormat(String& out, const String& format, TDateTime value, const Date
   const QChar* lastHalfDay = LastHalfDay(p, end);
   char last = 0;  // the last date/time letter, for m after h
   while (p < end) {
+    // One element adds a bounded piece: the whole text is held to the
+    // bound of one call's text (a pattern of 'c' is a date and a time per
+    // letter).
+    if (depth == 0) rtl_detail::CheckFormatResult(format, out.size(), 0, kMaxFormatLength);
     const QChar c = *p;
     const char u = Up(c);
     int run = 1;
@@ -447,6 +451,7 @@ String FormatDateTime(const String& format, TDateTime value, const TFormatSettin
   out.reserve(format.size() + 16);
   const DateParts t = Decode(value);
   AppendFormat(out, format.isEmpty() ? QStringLiteral("c") : format, value, t, fs, 0);
+  rtl_detail::CheckFormatResult(format, out.size(), 0, kMaxFormatLength);
   return out;
 }
 

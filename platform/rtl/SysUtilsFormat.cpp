@@ -17,11 +17,17 @@ namespace {
 // The largest width or precision, written or taken from the arguments.
 constexpr int kMaxWidth = 100000000;
 
-void AppendPadded(String& out, const QChar* s, int n, int width, bool left) {
+// Raises the conversion error of a result that would pass kMaxFormatResult
+// with More characters added to Out.
+void CheckResult(const String& fmt, const String& out, qint64 More) { CheckFormatResult(fmt, out.size(), More); }
+
+void AppendPadded(const String& fmt, String& out, const QChar* s, int n, int width, bool left) {
   const int pad = width > n ? width - n : 0;
-  if (!left && pad) out.append(String(pad, QLatin1Char(' ')));
+  CheckResult(fmt, out, qint64(n) + pad);
+  // The blanks are written into the result, not built apart first.
+  if (!left && pad) out.resize(out.size() + pad, QLatin1Char(' '));
   out.append(s, n);
-  if (left && pad) out.append(String(pad, QLatin1Char(' ')));
+  if (left && pad) out.resize(out.size() + pad, QLatin1Char(' '));
 }
 
 // Unsigned digits in a radix, at least `minDigits` of them.
@@ -68,7 +74,10 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
     // Copy literal text up to the next '%'.
     int j = int(QStringView(fmt).indexOf(QLatin1Char('%'), i));
     if (j < 0) j = n;
-    if (j > i) out.append(f + i, j - i);
+    if (j > i) {
+      CheckResult(fmt, out, j - i);
+      out.append(f + i, j - i);
+    }
     if (j >= n) break;
     i = j + 1;
     if (i >= n) InvalidFormat(fmt);
@@ -150,7 +159,7 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
         len += UnsignedDigits(buf + len, u, type == 'x' ? 16 : 10, prec);
         QChar wide[72];
         for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
-        AppendPadded(out, wide, len, width, left);
+        AppendPadded(fmt, out, wide, len, width, left);
         break;
       }
       case 'e':
@@ -174,26 +183,26 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
           case 'n': AppendFixed(text, d, full, prec < 0 ? 2 : qMin(prec, 18), true, fs); break;
           default: AppendCurrency(text, d, full, prec < 0 ? fs.CurrencyDecimals : qMin(prec, 18), fs); break;
         }
-        AppendPadded(out, text.constData(), text.size(), width, left);
+        AppendPadded(fmt, out, text.constData(), text.size(), width, left);
         break;
       }
       case 's': {
         switch (a.VType) {
           case TVarRec::vtUnicodeString: {
             const int len = prec >= 0 && prec < a.VString.size() ? prec : a.VString.size();
-            AppendPadded(out, a.VString.constData(), len, width, left);
+            AppendPadded(fmt, out, a.VString.constData(), len, width, left);
             break;
           }
           case TVarRec::vtPChar: {
             const String s = a.VPChar ? QString::fromUtf8(a.VPChar) : String();
             const int len = prec >= 0 && prec < s.size() ? prec : s.size();
-            AppendPadded(out, s.constData(), len, width, left);
+            AppendPadded(fmt, out, s.constData(), len, width, left);
             break;
           }
           case TVarRec::vtChar:
           case TVarRec::vtWideChar: {
             const QChar c(a.VWideChar);
-            AppendPadded(out, &c, prec == 0 ? 0 : 1, width, left);
+            AppendPadded(fmt, out, &c, prec == 0 ? 0 : 1, width, left);
             break;
           }
           default: InvalidFormat(fmt);
@@ -207,7 +216,7 @@ String Format(const String& fmt, const TVarRec* args, int count, const TFormatSe
             UnsignedDigits(buf, uint64_t(reinterpret_cast<uintptr_t>(a.VPointer)), 16, int(sizeof(void*) * 2));
         QChar wide[24];
         for (int k = 0; k < len; ++k) wide[k] = QLatin1Char(buf[k]);
-        AppendPadded(out, wide, len, width, left);
+        AppendPadded(fmt, out, wide, len, width, left);
         break;
       }
       default: InvalidFormat(fmt);

@@ -432,6 +432,12 @@ void CheckFormatLength(const String& format) {
     RaiseMsg<EConvertError>(SFormatTooLong, TextForMessage(format), format.size(), kMaxFormatLength);
 }
 
+constexpr char SFormatResultTooLong[] = "Format '%1' makes a text of more than %2 characters";
+
+void CheckFormatResult(const String& format, qint64 Size, qint64 More, qint64 Limit) {
+  if (Size + More > Limit) RaiseMsg<EConvertError>(SFormatResultTooLong, TextForMessage(format), Limit);
+}
+
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs) {
   CheckFormatLength(format);
   String out;

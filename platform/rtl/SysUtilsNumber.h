@@ -9,6 +9,13 @@
 // it; a hand-edited file's hundred-megabyte one is refused at once rather
 // than copied through every pass of the formatter.
 constexpr int kMaxFormatLength = 16 * 1024 * 1024;
+// The longest text one call of Format makes (64 Mi characters): widths of
+// up to 10^8 each in a pattern of many fields would otherwise build
+// billions of characters. A longer result raises EConvertError "Format '%s'
+// makes a text of more than %d characters" before it is built. The text of
+// FormatDateTime is held to kMaxFormatLength likewise: a pattern of 'c'
+// makes a whole date and time of each letter.
+constexpr int kMaxFormatResult = 64 * 1024 * 1024;
 
 namespace rtl_detail {
 
@@ -44,6 +51,10 @@ String TextForMessage(const String& text);
 
 // Raises the conversion error of a pattern longer than kMaxFormatLength.
 void CheckFormatLength(const String& format);
+
+// Raises the conversion error of a result that would pass Limit with More
+// characters added to a text of Size.
+void CheckFormatResult(const String& format, qint64 Size, qint64 More, qint64 Limit = kMaxFormatResult);
 
 // A picture (FormatFloat/FormatCurr) for a number given as digits.
 String FormatDecimal(const String& format, const Dec& value, bool currency, const TFormatSettings& fs);

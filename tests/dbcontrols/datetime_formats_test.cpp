@@ -2,6 +2,7 @@
 // format errors, display formats, reading a text into a stamp, correcting and
 // encoding it, the century window and stepping an element.
 #include "dbcontrols/DateTimeEditFormats.h"
+#include "platform/rtl/Mask.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
@@ -221,4 +222,46 @@ TEST_F(DateTimeFormatsTest, SteppingTheElementAtTheCaretWrapsAround) {
   pos = 30;  // past the end: the last element
   EXPECT_TRUE(GetFormatElementAtPos(mask, pos, len));
   EXPECT_EQ(pos, 18);
+}
+
+// A backslash or an underscore written as a literal of the format is one
+// position of the mask too: the elements after it are read and stepped where
+// the format puts them.
+TEST_F(DateTimeFormatsTest, LiteralBackslashesAndUnderscoresKeepTheElementsInPlace) {
+  struct Case {
+    const char* Format;
+    const char* Mask;
+    const char* Text;
+  } cases[] = {
+      {"DD\\\\MM\\\\YYYY", "!99\\\\99\\\\9999;1; ", "07\\11\\1917"},
+      {"DD_MM_YYYY", "!99\\_99\\_9999;1; ", "07_11_1917"},
+      {"DD\\\\.MM.YYYY", "!99\\\\.99.9999;1; ", "07\\.11.1917"},
+  };
+  for (const Case& c : cases) {
+    TDateTimeElementsMaskPosEh p;
+    const String mask = EditFormatToEditMask(c.Format, p);
+    EXPECT_EQ(mask, QString::fromUtf8(c.Mask)) << c.Format;
+    const TEditMask m(mask);
+    const String blanked = RemoveNonFormatDateTimeText(c.Format);
+    EXPECT_EQ(m.Length(), blanked.size()) << c.Format;
+    const String text = m.EditTextFromText(QString::fromUtf8(c.Text));
+    EXPECT_EQ(text, QString::fromUtf8(c.Text)) << c.Format;
+    TDateTimeStampEh stamp;
+    EXPECT_TRUE(DateTimeStrToDate(text, p, stamp)) << c.Format;
+    EXPECT_EQ(stamp.Day, 7);
+    EXPECT_EQ(stamp.Month, 11);
+    EXPECT_EQ(stamp.Year, 1917);
+    int pos = p.Year.Pos, len = 0;
+    String stepped;
+    EXPECT_TRUE(IncrementStrDateAtPos(text, blanked, true, pos, len, stepped));
+    EXPECT_EQ(stepped, String(text).replace(QStringLiteral("1917"), QStringLiteral("1918"))) << c.Format;
+  }
+  // A format longer than an edit holds is refused before its mask is made.
+  TDateTimeElementsMaskPosEh p;
+  try {
+    EditFormatToEditMask("DD/MM/YYYY " + String(TEditMask::kMaxLength, QLatin1Char('-')), p);
+    ADD_FAILURE() << "made a mask of a format longer than an edit";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("The edit format is 32778 characters long, more than the 32767 allowed"));
+  }
 }

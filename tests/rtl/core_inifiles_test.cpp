@@ -5,11 +5,15 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Streams.h"
 #include "tests/rtl/strings_fixture.h"
+#include "tests/support/growth/Growth.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -320,5 +324,83 @@ TEST_F(IniFiles, AFileOfTooManyLinesIsRefused) {
     } catch (const EIniFileException& e) {
       EXPECT_EQ(RtlMsg(SIniTooManyLines, Path("Lines.ini"), TIniData::kMaxLines), e.Message());
     }
+  }
+}
+
+TEST_F(IniFiles, NamesAreFoundAcrossCaseAndChanges) {
+  WriteFile(Path("Names.ini"),
+            "[Склад]\r\nКод=1\r\nкод=2\r\nЁлка=3\r\n[Ещё]\r\nA=4\r\n[СКЛАД]\r\nПозже=5\r\n[Last]\r\nB=6\r\n");
+  TMemIniFile ini(Path("Names.ini"));
+  struct Case {
+    const char *Section, *Ident, *Value;
+  };
+  // A section named again goes on in the first; of two keys of one name the
+  // first counts; ё is no е.
+  const Case cases[] = {{"склад", "КОД", "1"}, {"СКЛАД", "позже", "5"}, {"Склад", "ёлка", "3"},
+                        {"Склад", "Елка", ""}, {"ЕЩЁ", "a", "4"},      {"Еще", "a", ""}};
+  for (const Case& c : cases) EXPECT_EQ(QString(c.Value), ini.ReadString(c.Section, c.Ident, String())) << c.Ident;
+  // Removing the first of two keys uncovers the second; erasing a section
+  // leaves the ones after it found; a new key is found with the old ones.
+  ini.DeleteKey("склад", "код");
+  EXPECT_EQ(QStringLiteral("2"), ini.ReadString("Склад", "Код", String()));
+  ini.EraseSection("ещё");
+  EXPECT_FALSE(ini.SectionExists("Ещё"));
+  EXPECT_EQ(QStringLiteral("6"), ini.ReadString("last", "b", String()));
+  ini.WriteString("LAST", "C", "7");
+  ini.WriteString("New", "D", "8");
+  EXPECT_EQ(QStringLiteral("6"), ini.ReadString("Last", "B", String()));
+  EXPECT_EQ(QStringLiteral("7"), ini.ReadString("Last", "c", String()));
+  EXPECT_EQ(QStringLiteral("8"), ini.ReadString("new", "d", String()));
+  TStringList sections;
+  ini.ReadSections(&sections);
+  EXPECT_EQ(QStringLiteral("Склад,Last,New"), sections.CommaText());
+}
+
+// A file of many sections, and one section of many keys, read from the file
+// and read back value by value. Hash tables of a large file fit the caches
+// less well than those of a small one: the peer reads the same file's lines
+// into a hash of their names and looks the same names up.
+TEST_F(IniFiles, ManySectionsAndKeysReadInLinearTime) {
+  const auto peer = [&](const String& File, const QStringList& Names) {
+    return growth::Measure([&] {
+      QFile f(File);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+      QHash<String, String> names;
+      for (const String& line : lines) names.insert(line.section(QLatin1Char('='), 0, 0).toCaseFolded(), line);
+      for (const String& name : Names) ASSERT_TRUE(names.contains(name.toCaseFolded()));
+    });
+  };
+  struct TShape {
+    const char* Name;
+    std::function<QByteArray(int)> Line;
+    std::function<String(int)> Section, Key;
+  };
+  const TShape shapes[] = {
+      {"sections", [](int i) { return "[Section" + QByteArray::number(i) + "]\r\nKey=" + QByteArray::number(i) + "\r\n"; },
+       [](int i) { return "section" + String::number(i); }, [](int) { return String("KEY"); }},
+      {"keys of one section",
+       [](int i) { return (i ? QByteArray() : "[Layout]\r\n") + "Column" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n"; },
+       [](int) { return String("layout"); }, [](int i) { return "column" + String::number(i); }},
+  };
+  for (const TShape& shape : shapes) {
+    growth::TCost costs[2], peers[2];
+    for (int k = 0; k < 2; ++k) {
+      const int count = k ? 100000 : 10000;
+      QByteArray bytes;
+      QStringList names;
+      for (int i = 0; i < count; ++i) {
+        bytes += shape.Line(i);
+        names << (shape.Key(i) == QLatin1String("KEY") ? "[" + shape.Section(i) + "]" : shape.Key(i));
+      }
+      WriteFile(Path("Many.ini"), bytes);
+      costs[k] = growth::Measure([&] {
+        TMemIniFile ini(Path("Many.ini"));
+        for (int i = 0; i < count; ++i) ASSERT_EQ(String::number(i), ini.ReadString(shape.Section(i), shape.Key(i), String()));
+      });
+      peers[k] = peer(Path("Many.ini"), names);
+    }
+    EXPECT_PRED_FORMAT4(growth::WithinTwelveTimesOrPeer, costs[0], costs[1], peers[0], peers[1]) << shape.Name;
+    EXPECT_LT(costs[1].Seconds, 2.0) << shape.Name;
   }
 }

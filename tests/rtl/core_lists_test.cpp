@@ -332,6 +332,10 @@ TEST(StringLists, FilesRoundTripAndDecode) {
            Case{QByteArray("\xEF\xBB\xBFok\r\n"), V({"ok"})},
            {QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2"), V({"Привет"})},  // Windows-1251
            {QByteArray("\xFF\xFEh\0i\0", 6), V({"hi"})},
+           // Unpaired surrogates, which no encoding writes again, read as U+FFFD;
+           // a pair stays.
+           {QByteArray("\xFE\xFF\xDF\x78\x00\x0A\xD8\x3D\xDE\x00\xD8\x00", 12),
+            {QStringLiteral("\uFFFD"), QStringLiteral("\U0001F600\uFFFD")}},
        }) {
     TMemoryStream m(c.bytes);
     TStringList d;

@@ -3,6 +3,8 @@
 // the invariant ones.
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SysUtilsNumber.h"
+#include "tests/support/growth/Growth.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <QElapsedTimer>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -117,6 +120,71 @@ TEST(RtlValuesFormat, FormatErrors) {
       EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
     }
   }
+}
+
+// Widths are held to 10^8 each, and the whole text of one call to 64 Mi
+// characters: a pattern of a few fields must not build gigabytes.
+TEST(RtlValuesFormat, FormatBoundsTheTextItMakes) {
+  const String twelve = QStringLiteral("%0:99999999d").repeated(12);
+  const String tooLong = QStringLiteral("Format '%1' makes a text of more than 67108864 characters");
+  struct Case {
+    String Fmt;
+    std::vector<TVarRec> Args;
+  } refused[] = {
+      {twelve, {7}},
+      {QStringLiteral("%0:60000000d%0:-10000000d"), {7}},
+      {QStringLiteral("%*s"), {kMaxFormatResult + 1, "x"}},
+      {QStringLiteral("ab%-*s"), {kMaxFormatResult - 1, "x"}},
+      {QStringLiteral("%s%s"), {String(kMaxFormatResult / 2, QLatin1Char('a')), String(kMaxFormatResult / 2 + 1, QLatin1Char('b'))}},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.Fmt.left(40).toStdString());
+    try {
+      Format(c.Fmt, c.Args);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), tooLong.arg(c.Fmt.left(100) + (c.Fmt.size() > 100 ? QStringLiteral("…") : String())));
+    }
+  }
+  // The longest text still made, padded on either side.
+  const String longest = Format(QStringLiteral("%*d"), {kMaxFormatResult, 7});
+  EXPECT_EQ(longest.size(), kMaxFormatResult);
+  EXPECT_TRUE(longest.endsWith(QStringLiteral(" 7")));
+  EXPECT_EQ(Format(QStringLiteral("%-6d|%0:5d|"), {42}), QStringLiteral("42    |   42|"));
+}
+
+// A pattern of 'c' makes a whole date and time of each letter: its text is
+// held to the length a pattern may have.
+TEST(RtlValuesFormat, FormatDateTimeBoundsTheTextItMakes) {
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  const TDateTime t = EncodeDateTime(2026, 3, 5, 14, 7, 9, 45);
+  const String one = FormatDateTime(QStringLiteral("c"), t, inv);
+  const int fits = kMaxFormatLength / int(one.size());
+  EXPECT_EQ(FormatDateTime(String(fits, QLatin1Char('c')), t, inv).size(), fits * one.size());
+  const String pattern(fits + 1, QLatin1Char('c'));
+  try {
+    FormatDateTime(pattern, t, inv);
+    ADD_FAILURE() << "made a text of more than " << kMaxFormatLength << " characters";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Format '%1…' makes a text of more than 16777216 characters").arg(pattern.left(100)));
+  }
+}
+
+TEST(RtlValuesFormat, FormatGrowsWithItsFields) {
+  const auto cost = [](int Fields) {
+    const String fmt = QStringLiteral("%0:600000d;").repeated(Fields);
+    return growth::Measure([&] { ASSERT_EQ(Format(fmt, {5}).size(), 600001 * Fields); });
+  };
+  // A text of 100 MB is new memory from the system each time, one of 12 MB
+  // memory freed by the run before: the peer makes blank texts as long.
+  const auto peer = [](int Fields) {
+    return growth::Measure([&] {
+      String blanks;
+      for (int i = 0; i < Fields; ++i) blanks += String(600001, QLatin1Char(' '));
+      ASSERT_EQ(blanks.size(), 600001 * Fields);
+    });
+  };
+  EXPECT_PRED_FORMAT4(growth::WithinTwelveTimesOrPeer, cost(10), cost(100), peer(10), peer(100));
 }
 
 TEST(RtlValuesFormat, FormatFloatPictures) {

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Mask.h"
 #include "platform/rtl/ShortCut.h"
+#include "tests/support/growth/Growth.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,42 @@ TEST_F(RussianFormatSettings, MaskCursorAndTyping) {
   ASSERT_TRUE(upper.InputChar(e, p, QChar(0x0431)));  // б
   ASSERT_TRUE(upper.InputChar(e, p, QChar(0x0411)));  // Б
   EXPECT_EQ(e, QString::fromUtf8("Бб"));
+}
+
+// Typing moves the cursor past a run of literals at once: a mask that
+// opens with a long run of them takes characters (and refuses those that
+// fit nowhere) in time linear in the text typed.
+TEST(RtlValuesMask, TypingPastLongLiteralRunsStaysLinear) {
+  const auto cost = [](int Count) {
+    const TEditMask mask(QStringLiteral("\\-").repeated(Count) + String(Count, QLatin1Char('9')) + "-");
+    return growth::Measure([&] {
+      for (int round = 0; round < 50; ++round) {
+        String edit = mask.EmptyEditText();
+        int pos = 0;
+        for (int i = 0; i < Count; ++i) mask.InputChar(edit, pos, QLatin1Char('x'));  // fits nowhere
+        for (int i = 0; i < Count; ++i) ASSERT_TRUE(mask.InputChar(edit, pos, QLatin1Char('0' + i % 10)));
+        ASSERT_EQ(pos, 2 * Count + 1) << "past the closing literal";
+        ASSERT_EQ(mask.NextEditPos(0), Count);
+      }
+    });
+  };
+  EXPECT_PRED_FORMAT2(growth::WithinTwelveTimes, cost(1000), cost(10000));
+  const TEditMask literals(QStringLiteral("\\a-\\b"));
+  EXPECT_EQ(literals.FirstEditPos(), 0);
+  EXPECT_EQ(literals.NextEditPos(1), literals.Length());
+  EXPECT_EQ(TEditMask().NextEditPos(5), 0);
+}
+
+TEST(RtlValuesMask, AMaskLongerThanAnEditIsRefused) {
+  EXPECT_EQ(TEditMask(String(TEditMask::kMaxLength, QLatin1Char('9'))).Length(), TEditMask::kMaxLength);
+  for (const String& mask : {String(TEditMask::kMaxLength + 1, QLatin1Char('9')), String(100 << 20, QLatin1Char('x'))}) {
+    try {
+      TEditMask m(mask);
+      ADD_FAILURE() << "read a mask of " << mask.size() << " characters";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Edit mask is %1 characters long, more than the 32767 allowed").arg(mask.size()));
+    }
+  }
 }
 
 TEST(RtlValuesShortCut, ValuesAndTexts) {

@@ -1,5 +1,6 @@
 #include "platform/ui/std/Rtf.h"
 #include "platform/rtl/CodePage.h"
+#include "tests/support/growth/Growth.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QTextBlock>
@@ -186,5 +187,81 @@ TEST_F(RtfTest, GroupsNestedBeyondTheLimitAreRefused) {
     } catch (const ERtfError& e) {
       EXPECT_EQ(e.Message(), QStringLiteral("The RTF groups are nested more than 10000 deep"));
     }
+  }
+}
+
+// A document of Head and Count paragraphs "x".
+QByteArray RtfParagraphs(const QByteArray& Head, int Count) {
+  return "{\\rtf1" + Head + QByteArray("x\\par ").repeated(Count) + "}";
+}
+
+// The heads of long runs of paragraphs: bullets in the list form word
+// processors write, numbers in the old paragraph-numbering form (as the
+// writer writes them), and plain text.
+struct TRtfRunShape {
+  const char* Name;
+  QByteArray Head;
+  QTextListFormat::Style Style;  // ListStyleUndefined: no list
+};
+const TRtfRunShape kRtfRunShapes[] = {
+    {"bullets", "\\ls1 ", QTextListFormat::ListDisc},
+    {"numbers", "{\\*\\pn\\pnlvlbody\\pndec}", QTextListFormat::ListDecimal},
+    {"plain", "\\pard ", QTextListFormat::ListStyleUndefined},
+};
+
+TEST_F(RtfTest, EveryParagraphOfALongRunKeepsItsNumbering) {
+  for (const TRtfRunShape& shape : kRtfRunShapes) {
+    QTextDocument doc;
+    RtfToDocument(RtfParagraphs(shape.Head, 1000), &doc);
+    int items = 0, lists = 0;
+    const QTextList* last = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      if (b.text() != QLatin1String("x")) continue;
+      ++items;
+      QTextList* l = b.textList();
+      if (shape.Style == QTextListFormat::ListStyleUndefined) {
+        EXPECT_EQ(l, nullptr) << shape.Name;
+        continue;
+      }
+      ASSERT_NE(l, nullptr) << shape.Name << " paragraph " << items;
+      EXPECT_EQ(l->format().style(), shape.Style) << shape.Name;
+      if (l != last) ++lists;
+      last = l;
+      // Numbers count on within each list.
+      if (shape.Style == QTextListFormat::ListDecimal && items == 200) EXPECT_EQ(l->itemText(b), QStringLiteral("200."));
+    }
+    EXPECT_EQ(items, 1000) << shape.Name;
+    if (shape.Style != QTextListFormat::ListStyleUndefined) EXPECT_GE(lists, 1) << shape.Name;
+  }
+}
+
+// The text document's own blocks and lists grow a little faster than their
+// count (balanced trees, and caches that hold less of a larger one): the
+// peer is the same number of paragraphs made through a cursor, each a
+// bullet in lists of 32 as the reader makes them.
+TEST_F(RtfTest, ReadingRunsOfParagraphsStaysLinear) {
+  const auto peer = [](int Count) {
+    return growth::Measure([&] {
+      QTextDocument doc;
+      QTextCursor c(&doc);
+      c.beginEditBlock();
+      QTextListFormat lf;
+      lf.setStyle(QTextListFormat::ListDisc);
+      for (int i = 0; i < Count; ++i) {
+        if (i % 32 == 0) c.createList(lf);
+        c.insertText(QStringLiteral("x"));
+        c.insertBlock();
+      }
+      c.endEditBlock();
+    });
+  };
+  const growth::TCost peerSmall = peer(5000), peerLarge = peer(50000);
+  for (const TRtfRunShape& shape : kRtfRunShapes) {
+    const QByteArray small = RtfParagraphs(shape.Head, 5000), large = RtfParagraphs(shape.Head, 50000);
+    QTextDocument doc;
+    const growth::TCost a = growth::Measure([&] { RtfToDocument(small, &doc); });
+    const growth::TCost b = growth::Measure([&] { RtfToDocument(large, &doc); });
+    EXPECT_PRED_FORMAT4(growth::WithinTwelveTimesOrPeer, a, b, peerSmall, peerLarge) << shape.Name;
+    EXPECT_LT(b.Seconds, 2.0) << shape.Name << ": 50,000 paragraphs (300 KB)";
   }
 }

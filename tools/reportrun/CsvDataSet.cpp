@@ -6,7 +6,18 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <set>
+
+// The longest text read, and the most fields: a report's data file holds a
+// few megabytes of a few dozen columns; the dataset keeps every value of a
+// larger one several times over.
+static constexpr qsizetype kMaxCsvLength = 16 << 20;
+static constexpr int kMaxCsvFields = 1024;
+
 std::vector<QStringList> ParseCsv(const String& Text) {
+  if (Text.size() > kMaxCsvLength)
+    throw Exception(
+        QStringLiteral("the text is %1 characters long, more than the %2 allowed").arg(Text.size()).arg(kMaxCsvLength));
   std::vector<QStringList> records;
   QStringList record;
   String value;
@@ -58,6 +69,9 @@ std::vector<QStringList> ParseCsv(const String& Text) {
 
 namespace {
 
+// The start of a text for a message: at most 100 characters and "…".
+String Quoted(const String& Text) { return Text.size() > 100 ? Text.left(100) + QChar(0x2026) : Text; }
+
 Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
   if (Text.isEmpty()) return Variant::Null();
   bool ok = false;
@@ -86,7 +100,7 @@ Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
     default: return Variant(Text);
   }
   throw Exception(QStringLiteral("%1: \"%2\" is not a valid %3")
-                      .arg(Where, Text, Type == ftDateTime ? QStringLiteral("date") : QStringLiteral("number")));
+                      .arg(Where, Quoted(Text), Type == ftDateTime ? QStringLiteral("date") : QStringLiteral("number")));
 }
 
 }  // namespace
@@ -96,6 +110,9 @@ TCsvDataSet::TCsvDataSet(TComponent* AOwner) : TCustomInMemoryDataSet(AOwner) {}
 void TCsvDataSet::LoadFromFile(const String& FileName) {
   QFile f(FileName);
   if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("%1: %2").arg(FileName, f.errorString()));
+  // At most four bytes a character: a larger file is refused unread.
+  if (f.size() > 4 * kMaxCsvLength)
+    throw Exception(QStringLiteral("%1: the file is %2 bytes long, more than a CSV file may be").arg(FileName).arg(f.size()));
   String text = String::fromUtf8(f.readAll());
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark some editors write
   LoadFromText(text, FileName);
@@ -112,6 +129,12 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   if (records.empty()) throw Exception(QStringLiteral("%1: no header line naming the fields").arg(Source));
   FColumns.clear();
   FRows.clear();
+  std::set<String> names;
+  if (records.front().size() > kMaxCsvFields)
+    throw Exception(QStringLiteral("%1: %2 fields, more than the %3 allowed")
+                        .arg(Source)
+                        .arg(records.front().size())
+                        .arg(kMaxCsvFields));
   for (const String& head : records.front()) {
     TColumn column;
     const int colon = int(head.lastIndexOf(QLatin1Char(':')));
@@ -124,8 +147,11 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
     else if (type == QLatin1StringView("datetime"))
       column.Type = ftDateTime;
     else if (!type.isEmpty() && type != QLatin1StringView("string"))
-      throw Exception(QStringLiteral("%1: unknown type \"%2\" of field %3").arg(Source, type, column.Name));
+      throw Exception(QStringLiteral("%1: unknown type \"%2\" of field %3").arg(Source, Quoted(type), Quoted(column.Name)));
     if (column.Name.isEmpty()) throw Exception(QStringLiteral("%1: a field without a name").arg(Source));
+    // Field names ignore case, as the dataset's do.
+    if (!names.insert(column.Name.toCaseFolded()).second)
+      throw Exception(QStringLiteral("%1: field %2 is named twice").arg(Source, Quoted(column.Name)));
     FColumns.push_back(column);
   }
   for (size_t r = 1; r < records.size(); ++r) {
@@ -139,7 +165,7 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
     std::vector<Variant> row;
     for (size_t c = 0; c < FColumns.size(); ++c) {
       const String text = int(c) < values.size() ? values.at(int(c)) : String();
-      const String where = QStringLiteral("%1: record %2, field %3").arg(Source).arg(r).arg(FColumns[c].Name);
+      const String where = QStringLiteral("%1: record %2, field %3").arg(Source).arg(r).arg(Quoted(FColumns[c].Name));
       row.push_back(ParseValue(text, FColumns[c].Type, where));
       if (FColumns[c].Type == ftWideString) FColumns[c].Size = std::max(FColumns[c].Size, int(text.size()));
     }

@@ -7,7 +7,10 @@
 // inside quotes), UTF-8; numbers are written with a point and dates as
 // "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD") whatever the machine's settings;
 // an empty value is Null. A record with more values than fields, a value
-// of the wrong type and a quote left open are errors that name the record.
+// of the wrong type, a field named twice (case aside) and a quote left open
+// are errors that name the file and the record (quoting at most 100
+// characters of a value). A text of more than 16 Mi characters or a header
+// of more than 1,024 fields is refused.
 //
 //   TCsvDataSet rows(nullptr);
 //   rows.LoadFromFile("rows.csv");   // raises with the line of a bad value

@@ -58,6 +58,8 @@ TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
       {"a:datetime\n2024-02-30", "rows.csv: record 1, field a: \"2024-02-30\" is not a valid date"},
       {"a:datetime\n01.03.2024", "rows.csv: record 1, field a: \"01.03.2024\" is not a valid date"},
       {"a\n\"open", "rows.csv: a quoted value is not closed before the end of the text"},
+      // Names ignore case, as the dataset's fields do.
+      {"id:int,name,ID\n1,x,2", "rows.csv: field ID is named twice"},
   };
   for (const TCase& c : cases) {
     TCsvDataSet rows(nullptr);
@@ -67,5 +69,42 @@ TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message().toStdString(), c.Message) << c.Text;
     }
+  }
+  // A long value, type or name is quoted by its first 100 characters.
+  const std::string x100(100, 'x');
+  const TCase quoted[] = {
+      {"a:int", "rows.csv: record 1, field a: \"" },
+      {"a:datetime", "rows.csv: record 1, field a: \"" },
+  };
+  for (const TCase& c : quoted) {
+    TCsvDataSet rows(nullptr);
+    try {
+      rows.LoadFromText(QString::fromUtf8(c.Text) + "\n" + String(1000000, QLatin1Char('x')), QStringLiteral("rows.csv"));
+      ADD_FAILURE() << "accepted: " << c.Text;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().toStdString(),
+                c.Message + x100 + "\u2026\" is not a valid " + (c.Text[2] == 'd' ? "date" : "number"));
+    }
+  }
+  // Sizes no data file comes near.
+  const std::pair<String, std::string> large[] = {
+      {QStringLiteral("a,").repeated(1024) + "b\n", "rows.csv: 1025 fields, more than the 1024 allowed"},
+      {"a\n" + String(16 << 20, QLatin1Char('1')), "rows.csv: the text is 16777218 characters long, more than the 16777216 allowed"},
+  };
+  for (const auto& [text, message] : large) {
+    TCsvDataSet rows(nullptr);
+    try {
+      rows.LoadFromText(text, QStringLiteral("rows.csv"));
+      ADD_FAILURE() << "accepted " << text.size() << " characters";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().toStdString(), message);
+    }
+  }
+  TCsvDataSet rows(nullptr);
+  try {
+    rows.LoadFromText("a:" + String(1000, QLatin1Char('x')) + "\n1", QStringLiteral("rows.csv"));
+    ADD_FAILURE() << "accepted an unknown type";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().toStdString(), "rows.csv: unknown type \"" + x100 + "\u2026\" of field a");
   }
 }

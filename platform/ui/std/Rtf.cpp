@@ -58,6 +58,7 @@ struct TParaState {
   Qt::Alignment Align = Qt::AlignLeft;
   int First = 0, Left = 0, Right = 0;  // twips
   TNumbering Numbering = nbNone;
+  bool operator==(const TParaState&) const = default;
 };
 
 enum TDest { dNormal, dSkip, dFontTable, dColorTable, dPn };
@@ -77,6 +78,16 @@ struct TFontEntry {
 // Groups nested deeper than this are refused: no word processor writes
 // more than a few dozen levels, and the reader keeps a state per level.
 constexpr int kMaxRtfGroupDepth = 10000;
+
+// The most paragraphs one list of the document holds. Every paragraph the
+// text document adds to a list makes it visit each paragraph the list has
+// (their positions, for the numbers), so that one list of n paragraphs costs
+// n squared: a long run of numbered paragraphs is held in several lists of
+// the same format. Bullets look the same whichever list holds them; numbers
+// start again at 1 in each list, so numbered runs get a larger bound (no
+// note or act numbers hundreds of paragraphs).
+constexpr int kMaxBulletRun = 32;
+constexpr int kMaxNumberedRun = 256;
 
 // The control words the reader acts on.
 enum TRtfWord {
@@ -205,6 +216,7 @@ class TRtfReader {
       case dColorTable:
         if (b == ';') {
           FColors.push_back(FColorSet ? QColor(FRed, FGreen, FBlue) : QColor());
+          FPendingFormatMade = false;
           FRed = FGreen = FBlue = 0;
           FColorSet = false;
         }
@@ -220,6 +232,7 @@ class TRtfReader {
     if (!(FPendingState == Top().Char)) {
       Flush();
       FPendingState = Top().Char;
+      FPendingFormatMade = false;
     }
     FPending.append(ch);
   }
@@ -227,6 +240,7 @@ class TRtfReader {
   void EndFontEntry() {
     String name = AnsiToUnicode(FFontBytes, FFontCodePage ? FFontCodePage : FDocCodePage).trimmed();
     if (!name.isEmpty() || FFontNumber >= 0) FFonts[FFontNumber] = TFontEntry{name, FFontCodePage};
+    FPendingFormatMade = false;
     FFontBytes.clear();
     FFontName.clear();
     FFontCodePage = 0;
@@ -250,36 +264,53 @@ class TRtfReader {
 
   void Flush() {
     if (FPending.isEmpty()) return;
-    FCursor.insertText(FPending, FormatOf(FPendingState));
+    // The format is made once for each change of the character state (and
+    // of the tables it reads).
+    if (!FPendingFormatMade) {
+      FPendingFormat = FormatOf(FPendingState);
+      FPendingFormatMade = true;
+    }
+    FCursor.insertText(FPending, FPendingFormat);
     FPending.clear();
   }
 
   // Gives the current block the paragraph properties now in force.
   void ApplyPara() {
     const TParaState& p = Top().Para;
-    QTextBlockFormat bf;
-    bf.setAlignment(p.Align);
-    bf.setTextIndent(TwipsToPixels(p.First));
-    bf.setLeftMargin(TwipsToPixels(p.Left));
-    bf.setRightMargin(TwipsToPixels(p.Right));
-    FCursor.setBlockFormat(bf);
+    // A paragraph begun by Par() has the format of the one before it (its
+    // list too): the same properties are not set again.
+    if (!FContinued || !(p == FAppliedPara)) {
+      QTextBlockFormat bf;
+      bf.setAlignment(p.Align);
+      bf.setTextIndent(TwipsToPixels(p.First));
+      bf.setLeftMargin(TwipsToPixels(p.Left));
+      bf.setRightMargin(TwipsToPixels(p.Right));
+      FCursor.setBlockFormat(bf);
+      FAppliedPara = p;
+    }
     QTextBlock block = FCursor.block();
     if (p.Numbering == nbNone) {
       if (QTextList* l = block.textList()) l->remove(block);
       FList = nullptr;
+      FListItems = 0;
       return;
     }
     const QTextListFormat::Style style =
         p.Numbering == nbBullet ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal;
-    // Consecutive paragraphs of one numbering share a list.
+    // Consecutive paragraphs of one numbering share a list, up to the run's
+    // bound; the next paragraph starts a list of the same format.
+    const int run = p.Numbering == nbBullet ? kMaxBulletRun : kMaxNumberedRun;
     QTextBlock prev = block.previous();
-    if (FList && prev.isValid() && prev.textList() == FList && FList->format().style() == style) {
-      FList->add(block);
+    if (FList && FListItems < run && prev.isValid() && prev.textList() == FList &&
+        FList->format().style() == style) {
+      if (block.textList() != FList) FList->add(block);
+      ++FListItems;
     } else {
       QTextListFormat lf;
       lf.setStyle(style);
       lf.setIndent(1);
       FList = FCursor.createList(lf);
+      FListItems = 1;
     }
   }
 
@@ -287,6 +318,7 @@ class TRtfReader {
     Flush();
     ApplyPara();
     FCursor.insertBlock();
+    FContinued = true;
   }
 
   void ControlWord() {
@@ -383,6 +415,7 @@ class TRtfReader {
     if (w == rwColortbl) {
       g.Dest = dColorTable;
       FColors.clear();
+      FPendingFormatMade = false;
       return;
     }
     if (w == rwPn) {
@@ -458,6 +491,7 @@ class TRtfReader {
     }
     if (w == rwDeff) {
       FDefaultFont = param;
+      FPendingFormatMade = false;
       return;
     }
 
@@ -526,6 +560,8 @@ class TRtfReader {
   bool FGroupStart = false;
   String FPending;
   TCharState FPendingState;
+  QTextCharFormat FPendingFormat;
+  bool FPendingFormatMade = false;
   int FDocCodePage = AnsiCodePage();
   int FDefaultFont = 0;
   std::map<int, TFontEntry> FFonts;
@@ -537,6 +573,11 @@ class TRtfReader {
   bool FColorSet = false;
   int FRed = 0, FGreen = 0, FBlue = 0;
   QTextList* FList = nullptr;
+  int FListItems = 0;  // the paragraphs of FList
+  // Whether the current block took its format from the one before it, and
+  // the properties that format was made from.
+  bool FContinued = false;
+  TParaState FAppliedPara;
 };
 
 // ---- writing --------------------------------------------------------------

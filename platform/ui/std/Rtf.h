@@ -5,7 +5,10 @@
 //   characters  font family, size (half points in RTF), bold, italic,
 //               underline, strike-out, text colour, highlight colour
 //   paragraphs  alignment (left, right, centre, justify), first, left and
-//               right indents, bullets and numbered paragraphs
+//               right indents, bullets and numbered paragraphs (a run of
+//               more than 256 numbered paragraphs numbers again from 1
+//               every 256: the text document's lists cost the square of
+//               their length to build)
 //   text        any Unicode text: bytes as \'hh in the font's code page
 //               (Windows-1251 for Cyrillic fonts), \uN for everything else,
 //               tabs, line breaks and non-breaking spaces.

@@ -167,6 +167,13 @@ int main(int argc, char** argv) {
       f.Run(c.Name + ": Format", [&] { Format(longest, std::vector<TVarRec>()); });
     }
   }
+  // Fields each within the widest width whose text together is far longer
+  // than one call may make.
+  Parts(f, {"twelve fields of the widest width", QByteArray("%0:99999999d").repeated(12)});
+  Parts(f, {"a thousand fields of a million characters", QByteArray("%0:1000000d%3:-1000000s").repeated(500)});
+  // A date and a time for each letter: far past one call's text (a large
+  // text, formatted under one settings).
+  if (fuzz::Full()) Parts(f, {"a pattern of eleven million 'c'", QByteArray(11 << 20, 'c')});
   f.Run("an exponent near the integer limit", [] { Parses(QStringLiteral("1e2147483646")); });
 
   std::vector<QByteArray> seeds;

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -60,6 +61,19 @@ void ReadAll(const QString& Path) {
   ini.UpdateFile();
 }
 
+// A large file as settings are used: read, and every value read back once.
+void ReadBack(const QString& Path) {
+  TMemIniFile ini(Path);
+  TStringList sections, keys;
+  ini.ReadSections(&sections);
+  for (int i = 0; i < sections.Count(); ++i) {
+    const String section = sections.Strings(i);
+    ini.ReadSection(section, &keys);
+    for (int k = 0; k < keys.Count(); ++k)
+      if (ini.ReadString(section, keys.Strings(k), String()).isEmpty()) throw std::runtime_error("a value lost");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +91,20 @@ int main(int argc, char** argv) {
     const QByteArray v(n);
     WriteInput(path, "[N]\r\nInt=" + v + "\r\nNeg=-" + v + "\r\nHex=$" + v + "\r\nFloat=" + v + "e" + v + "\r\nData=" + v);
     f.Run(std::string("the values ") + n, [&] { ReadAll(path); });
+  }
+  // Many sections, and one section of many keys, each read back: the
+  // shapes of a user's settings, far past any real one.
+  for (int count : {40000, 100000}) {
+    if (count > 40000 && !fuzz::Full()) continue;
+    QByteArray sections, keys = "[Layout]\r\n";
+    for (int i = 0; i < count; ++i) {
+      sections += "[Section" + QByteArray::number(i) + "]\r\nKey=" + QByteArray::number(i) + "\r\n";
+      keys += "Column" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    }
+    WriteInput(path, sections);
+    f.Run(std::to_string(count) + " sections", [&] { ReadBack(path); });
+    WriteInput(path, keys);
+    f.Run(std::to_string(count) + " keys of one section", [&] { ReadBack(path); });
   }
   const QByteArray sample(kSample);
   for (long i = 0; i < f.Inputs(); ++i) {

@@ -135,6 +135,19 @@ int main(int argc, char** argv) {
            "\\u-" + v + "? x\\par}");
     });
   }
+  // Long runs of list paragraphs: bullets in the list form, numbers in the
+  // paragraph-numbering form, and plain paragraphs beside them.
+  for (const auto& [name, head] : {std::pair<const char*, QByteArray>{"bullets", "\\ls1 "},
+                                   {"numbered paragraphs", "{\\*\\pn\\pnlvlbody\\pndec}"},
+                                   {"plain paragraphs", "\\pard "}})
+    for (int count : {16000, 100000}) {
+      if (count > 16000 && !fuzz::Full()) continue;
+      const QByteArray rtf = "{\\rtf1" + head + QByteArray("x\\par ").repeated(count) + "}";
+      f.Run(std::to_string(count) + " " + name, [&] {
+        QTextDocument doc;
+        RtfToDocument(rtf, &doc);
+      });
+    }
   const std::vector<QByteArray> corpus = RtfCorpus();
   for (long i = 0; i < f.Inputs(); ++i) {
     const QByteArray input = fuzz::Mutate(corpus[size_t(i) % corpus.size()], f.Rng(), kRtfSpecial);
