@@ -214,7 +214,7 @@ class TfsScript : public TComponent {
   // Takes out and frees the entries for which Pred holds, last to first.
   template <typename Pred>
   void FreeEntries(Pred pred);
-  bool RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn);
+  bool RunFrontEnd(TStream* ILOut, TStream* ILIn);
 
   std::vector<Entry> FItems;
   std::unique_ptr<TStringList> FLines;

@@ -2,6 +2,11 @@
 // TfsParser: the configurable tokenizer under the grammar-driven parser. It
 // reads one token of a requested kind at the current position; the grammar
 // decides what comes next and backtracks by setting Position back.
+//
+// Besides the readers of the current position (GetWord, GetString ...,
+// which return the token as a text), the grammar runner uses the readers
+// by position (SkipFrom, WordEnd, ...): pure functions of the text and the
+// settings that return where a token ends and allocate nothing.
 
 #include "platform/rtl/Types.h"
 
@@ -10,6 +15,7 @@
 #include <QStringList>
 
 #include <bitset>
+#include <vector>
 
 // Characters (by their one-byte code) allowed in identifiers.
 using TfsIdentifierCharset = std::bitset<256>;
@@ -49,7 +55,32 @@ class TfsParser {
   // Position of column X, line Y; -1 when Y is out of range.
   int GetPlainPosition(TPoint Point) const;
 
-  String Text() const { return FText.left(FSize); }  // without the end mark
+  // ---- readers by position (1-based; a reader returns Pos itself when no
+  // token of its kind starts there)
+  // Where the white space, continuations and comments at Pos end.
+  int SkipFrom(int Pos) const;
+  // Where a run of line ends starting at SkipFrom(Pos) ends; -1 when no
+  // line end stands there.
+  int EOLFrom(int Pos) const;
+  int WordEnd(int Pos) const;
+  int NumberEnd(int Pos) const;
+  // Where a string (its quoted and control pieces) ends. Value, when given,
+  // gets its value (without the apostrophes GetString adds); Simple tells
+  // whether it is one quoted piece written as its value.
+  int StringEnd(int Pos, String* Value = nullptr, bool* Simple = nullptr) const;
+  // The end of a report field's text starting at Pos (see GetFRString).
+  int FieldEnd(int Pos) const;
+  static bool IsPunctuation(ushort c) {
+    return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+  }
+  bool IsKeyWordView(QStringView Word) const;
+  // The characters From..To-1.
+  QStringView View(int From, int To) const { return QStringView(FText).mid(From - 1, To - From); }
+  bool IsLineEnd(int pos) const { return Ch(pos) == 13 || Ch(pos) == 10; }
+  // The character at the 1-based index i (code 0 outside the text).
+  ushort Ch(int i) const { return (i >= 1 && i <= FSize) ? FText[i - 1].unicode() : 0; }
+
+  const String& Text() const { return FText; }
   void SetText(const String& Value);
   int Position() const { return FPosition; }
   void SetPosition(int Value) {
@@ -59,7 +90,7 @@ class TfsParser {
   // Where the current token begins (end of the last white-space skip).
   int LastPosition() const { return FLastPosition; }
   // The character at the 1-based position Pos (code 0 outside the text).
-  QChar CharAt(int Pos) const { return Pos >= 1 && Pos <= FSize ? FText.at(Pos - 1) : QChar(); }
+  QChar CharAt(int Pos) const { return QChar(Ch(Pos)); }
   int Length() const { return FSize; }
 
   bool CaseSensitive() const { return FCaseSensitive; }
@@ -92,15 +123,13 @@ class TfsParser {
 
  private:
   static void SplitBlock(const String& v, String (&pair)[2]);
-  // Character at 1-based index i (code 0 past the end).
-  ushort Ch(int i) const { return (i >= 1 && i <= FText.size()) ? FText[i - 1].unicode() : 0; }
   bool Matches(int pos, const String& marker) const;
   // Length of a line comment marker standing at pos, 0 when none.
   int LineCommentAt(int pos) const;
-  bool IsLineEnd(int pos) const { return Ch(pos) == 13 || Ch(pos) == 10; }
-  // A continuation character at FPosition that is followed by blanks, an
+  // A continuation character at pos that is followed by blanks, an
   // optional comment and a line end.
-  bool ContinuationAt() const;
+  bool ContinuationAt(int pos) const;
+  void KeywordsChanged();
   bool InCharset(ushort c) const { return c < 256 && FIdentifierCharset.test(c); }
   bool ReadUInt(int& pos, uint64_t* value) const;
   void BuildLineTable();
@@ -114,20 +143,25 @@ class TfsParser {
   TfsIdentifierCharset FIdentifierCharset;
   QStringList FKeywords;
   QSet<String> FKeywordSet;  // upper case
+  // The keywords for the readers by position: the upper-case ones that are
+  // ASCII (sorted), and all as written (sorted, for a case-sensitive
+  // language).
+  std::vector<String> FKeywordsAscii;
+  std::vector<String> FKeywordsExact;
   String FSkipChar;
   bool FSkipEOL = true;
   bool FSkipSpace = true;
   String FStringQuotes;
   bool FSpecStrChar = false;
 
-  String FText;  // source followed by one code-0 end mark
+  String FText;  // the source (shared with the caller's text, not copied)
   int FSize = 0;
   int FPosition = 1;
   int FLastPosition = 1;
   // The last report field read: where it began (0: none since SetText) and
   // where it ended.
-  int FFieldStart = 0;
-  int FFieldEnd = 0;
+  mutable int FFieldStart = 0;
+  mutable int FFieldEnd = 0;
   // Entry 0 is 0; entry k is the position of the last character of the
   // k-th line end (the LF of CR LF, or a lone LF or CR).
   QList<int> FLines;
