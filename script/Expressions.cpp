@@ -111,14 +111,16 @@ TfsOperandNode::TfsOperandNode(const Variant& Value) {
 TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> ADesignator)
     : TfsOperandNode(Variant::Null()), FDesignator(std::move(ADesignator)), FVar(FDesignator.get()) {
   SetWhole(wkNone);
-  if (dynamic_cast<TfsVariableDesignator*>(FDesignator.get())) {
+  SetTyp(FDesignator->Typ());
+  SetTypeName(FDesignator->TypeName());
+  if (dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) && FDesignator->RefItem()) {
     FVar = FDesignator->RefItem();
     // Plain variables and parameters read their stored value (after the
     // host hook, checked on each read).
-    if (FVar && (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem))) SetWholeVar(FVar);
+    if (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem)) SetWholeVar(FVar);
+    // The variable is all a direct path reads and writes.
+    FDesignator.reset();
   }
-  SetTyp(FDesignator->Typ());
-  SetTypeName(FDesignator->TypeName());
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
@@ -259,8 +261,12 @@ class TIsNode : public TfsOperatorNode {
   Variant GetValue() override {
     TObject* obj = fsValueToObject(Left()->GetValue());
     TfsClassVariable* cv = nullptr;
-    if (auto* dn = dynamic_cast<TfsDesignatorNode*>(Right()))
-      if (dn->Designator()->StepCount() > 0) cv = dynamic_cast<TfsClassVariable*>(dn->Designator()->Step(0)->Ref());
+    if (auto* dn = dynamic_cast<TfsDesignatorNode*>(Right())) {
+      if (!dn->Designator())
+        cv = dynamic_cast<TfsClassVariable*>(dn->Variable());
+      else if (dn->Designator()->StepCount() > 0)
+        cv = dynamic_cast<TfsClassVariable*>(dn->Designator()->Step(0)->Ref());
+    }
     if (!cv) RaiseMsg<EfsError>(SfsClassRequired);
     return Variant(obj != nullptr && obj->InheritsFrom(cv->ClassRef()));
   }
@@ -302,12 +308,37 @@ const struct {
     {"IS", MakeNode<TIsNode>},
 };
 
-std::unique_ptr<TfsOperatorNode> MakeOperator(const String& Text) {
-  const String op = Text.toUpper();
-  for (const auto& entry : kOperators)
-    if (op == QLatin1String(entry.Text)) return entry.Make();
-  RaiseMsg<EfsError>(SfsUnknownOperator, Text);
+// An ASCII text of at most eight characters, in upper case, as one number
+// (0 for any other text).
+quint64 OperatorKey(QStringView Text) {
+  if (Text.size() > 8 || Text.isEmpty()) return 0;
+  quint64 key = 0;
+  for (QChar ch : Text) {
+    ushort c = ch.unicode();
+    if (c >= 128) return 0;
+    if (c >= 'a' && c <= 'z') c = ushort(c - 32);
+    key = key << 8 | c;
+  }
+  return key;
 }
+
+// The entry of kOperators for an operator text (compared without regard to
+// case, as its upper case); -1 for none.
+int FindOperator(QStringView Text) {
+  static const std::vector<quint64> keys = [] {
+    std::vector<quint64> k;
+    for (const auto& entry : kOperators) k.push_back(OperatorKey(QString::fromLatin1(entry.Text)));
+    return k;
+  }();
+  quint64 key = OperatorKey(Text);
+  if (!key) key = OperatorKey(Text.toString().toUpper());  // a text that is not ASCII
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == key && key) return int(i);
+  return -1;
+}
+
+// The entry of ")", which makes no node.
+const int kRightBracketEntry = FindOperator(u")");
 
 bool IsIntType(TfsVarType t) { return t == fvtInt || t == fvtInt64; }
 
@@ -336,7 +367,7 @@ void TypeOperator(TfsOperatorNode* op, TfsScript* script, String& errorPos) {
   const TfsOperatorType o = op->Op();
   const bool skip = o == opIs && L.Typ == fvtClass && R.Typ == fvtClass;
   if (!skip && (!TypesCompatible(L, R, script) || !OperatorAllowed(L.Typ, o))) {
-    if (errorPos.isEmpty()) errorPos = op->SourcePos().isEmpty() ? QStringLiteral("0:0") : op->SourcePos();
+    if (errorPos.isEmpty()) errorPos = op->Pos().IsEmpty() ? QStringLiteral("0:0") : op->Pos().Text();
   }
   TfsVarType t = L.Typ;
   String tn = L.TypeName;
@@ -377,7 +408,8 @@ void TypeTree(TfsExpressionNode* root, TfsScript* script, String& errorPos, int 
     }
     top.ChildrenDone = true;
     const int depth = top.Depth;
-    if (depth >= maxDepth && deepPos.isEmpty()) deepPos = op->SourcePos().isEmpty() ? QStringLiteral("0:0") : op->SourcePos();
+    if (depth >= maxDepth && deepPos.isEmpty())
+      deepPos = op->Pos().IsEmpty() ? QStringLiteral("0:0") : op->Pos().Text();
     // Right pushed first: the left operand is typed first.
     if (op->Right()) stack.push_back({op->Right(), depth + 1, false});
     if (op->Left()) stack.push_back({op->Left(), depth + 1, false});
@@ -397,7 +429,7 @@ TfsExpression::~TfsExpression() = default;
 
 TfsExpressionNode* TfsExpression::AddOperand(std::unique_ptr<TfsExpressionNode> Node) {
   TfsExpressionNode* n = Node.get();
-  n->SetSourcePos(SourcePos());
+  n->SetPos(Pos());
   FCurNode->AddNode(std::move(Node));
   FCurNode = n;
   return n;
@@ -415,13 +447,12 @@ TfsExpressionNode* TfsExpression::AddSet(std::unique_ptr<TfsSetExpression> ASet)
   return AddOperand(std::make_unique<TfsSetNode>(std::move(ASet)));
 }
 
-TfsExpressionNode* TfsExpression::AddOperator(const String& Op) {
-  std::unique_ptr<TfsOperatorNode> owned = MakeOperator(Op);
-  TfsOperatorNode* n = owned.get();
-  const TfsOperatorType o = n->Op();
-  if (o == opLeftBracket || o == opNot || o == opUnMinus) return AddOperand(std::move(owned));
-  n->SetSourcePos(SourcePos());
-  if (o == opRightBracket) {
+TfsExpressionNode* TfsExpression::AddOperator(const String& Op) { return AddOperator(QStringView(Op)); }
+
+TfsExpressionNode* TfsExpression::AddOperator(QStringView Op) {
+  const int entry = FindOperator(Op);
+  if (entry < 0) RaiseMsg<EfsError>(SfsUnknownOperator, Op.toString());
+  if (entry == kRightBracketEntry) {
     // The bracket's content takes the bracket's place.
     TfsExpressionNode* b = FCurNode;
     while (b && b->Priority() <= 5) b = b->Parent();
@@ -433,6 +464,11 @@ TfsExpressionNode* TfsExpression::AddOperator(const String& Op) {
     FCurNode = content ? content : parent;
     return FCurNode;
   }
+  std::unique_ptr<TfsOperatorNode> owned = kOperators[entry].Make();
+  TfsOperatorNode* n = owned.get();
+  const TfsOperatorType o = n->Op();
+  if (o == opLeftBracket || o == opNot || o == opUnMinus) return AddOperand(std::move(owned));
+  n->SetPos(Pos());
   if (FCurNode == FNode.get()) {
     FNode->AddNode(std::move(owned));
     FCurNode = n;
@@ -473,7 +509,7 @@ String TfsExpression::Finalize() {
   SetTyp(FNode->Typ());
   SetTypeName(FNode->TypeName());
   auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get());
-  SetIsReadOnly(dn ? dn->Designator()->IsReadOnly() : true);
+  SetIsReadOnly(dn ? dn->DesignatorReadOnly() : true);
   return errorPos;
 }
 
@@ -481,14 +517,11 @@ Variant TfsExpression::GetValue() { return FNode->GetValue(); }
 
 void TfsExpression::SetValue(const Variant& Value) {
   if (IsReadOnly()) return;
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) dn->Designator()->SetValue(Value);
+  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) dn->SetDesignatorValue(Value);
 }
 
 TfsCustomVariable* TfsExpression::SingleItem() {
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) {
-    if (dynamic_cast<TfsVariableDesignator*>(dn->Designator())) return dn->Designator()->RefItem();
-    return dn->Designator();
-  }
+  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) return dn->ValueSource();
   if (dynamic_cast<TfsOperandNode*>(FNode.get())) return FNode.get();
   return nullptr;
 }
@@ -498,8 +531,7 @@ namespace {
 // The variable of a direct variable designator node, else nullptr.
 TfsCustomVariable* VariableOf(TfsExpressionNode* node) {
   auto* dn = dynamic_cast<TfsDesignatorNode*>(node);
-  if (!dn || !dynamic_cast<TfsVariableDesignator*>(dn->Designator())) return nullptr;
-  return dn->Designator()->RefItem();
+  return dn ? dn->Variable() : nullptr;
 }
 
 }  // namespace
@@ -532,4 +564,10 @@ String TfsExpression::Optimize(TfsDesignator* ADesignator) {
   FNode = std::move(kept);
   FCurNode = FNode.get();
   return result;
+}
+
+std::unique_ptr<TfsCustomVariable> TfsExpression::TakeTree(TfsExpression* E) {
+  if (!E || !E->FNode) return nullptr;
+  E->FCurNode = nullptr;
+  return std::move(E->FNode);
 }

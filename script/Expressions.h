@@ -96,7 +96,7 @@ class TfsExpressionNode : public TfsCustomVariable {
       case wkConst: return WholeOf(StoredValue(), Value);
       case wkVar:
         // A host hook may replace the value on each read: not short.
-        return !FWholeVar->OnGetVarValue && WholeOf(FWholeVar->StoredValue(), Value);
+        return !FWholeVar->HasGetVarValue() && WholeOf(FWholeVar->StoredValue(), Value);
       default: return WholeOperation(Value);
     }
   }
@@ -104,7 +104,7 @@ class TfsExpressionNode : public TfsCustomVariable {
   // copy; nullptr for any other node (or a variable with a host hook).
   const Variant* LeafValue() const {
     if (FWhole == wkConst) return &StoredValue();
-    if (FWhole == wkVar && !FWholeVar->OnGetVarValue) return &FWholeVar->StoredValue();
+    if (FWhole == wkVar && !FWholeVar->HasGetVarValue()) return &FWholeVar->StoredValue();
     return nullptr;
   }
   // Where a constant or plain variable keeps its value, and the variable
@@ -189,7 +189,7 @@ class TfsWholeOperand {
     }
   }
   static bool ReadLeaf(const Variant* V, const TfsCustomVariable* Var, Int64& Value) {
-    if (Var && Var->OnGetVarValue) return false;  // a host hook may replace the value
+    if (Var && Var->HasGetVarValue()) return false;  // a host hook may replace the value
     if (!VarIsWholeKind(*V)) return false;
     Value = V->RawInt();
     return true;
@@ -211,12 +211,21 @@ class TfsOperandNode : public TfsExpressionNode {
   Variant GetValue() override { return StoredValue(); }
 };
 
+// A designator as an operand. A direct path to one variable keeps only the
+// variable (Variable); any other keeps its designator.
 class TfsDesignatorNode : public TfsOperandNode {
  public:
   explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> ADesignator);
   ~TfsDesignatorNode() override;
   Variant GetValue() override { return FVar->GetValue(); }
+  // nullptr for a direct path to a variable.
   TfsDesignator* Designator() const { return FDesignator.get(); }
+  // The variable of a direct path; nullptr otherwise.
+  TfsCustomVariable* Variable() const { return FDesignator ? nullptr : FVar; }
+  // What the value is read from: the variable, or the designator.
+  TfsCustomVariable* ValueSource() const { return FVar; }
+  bool DesignatorReadOnly() const { return FDesignator ? FDesignator->IsReadOnly() : FVar->IsReadOnly(); }
+  void SetDesignatorValue(const Variant& Value) { FVar->SetValue(Value); }
 
  private:
   std::unique_ptr<TfsDesignator> FDesignator;
@@ -262,6 +271,7 @@ class TfsExpression : public TfsCustomExpression {
   // "OR", "XOR", "*", "/", "DIV", "MOD", "AND", "SHL", "SHR", "(", ")",
   // "NOT", "UNMINUS", "IN", "IS" (any case).
   TfsExpressionNode* AddOperator(const String& Op);
+  TfsExpressionNode* AddOperator(QStringView Op);
   // Finishes and types the tree; returns the position of the first typing
   // error, empty when the expression is well typed.
   String Finalize();
@@ -279,6 +289,10 @@ class TfsExpression : public TfsCustomExpression {
   // nullptr.
   TfsCustomVariable* SingleItem();
   TfsExpressionNode* Root() const { return FNode.get(); }
+  // Takes the finished tree out of E (to stand for the expression where
+  // only its value is read: a statement's operand or condition); nullptr
+  // when E has none.
+  static std::unique_ptr<TfsCustomVariable> TakeTree(TfsExpression* E);
 
  private:
   TfsExpressionNode* AddOperand(std::unique_ptr<TfsExpressionNode> Node);

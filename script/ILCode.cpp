@@ -113,7 +113,8 @@ uint16_t fsILAtomKind(uint16_t Atom) {
 // ---------------------------------------------------------------- records
 
 void TfsILNodes::Grow() {
-  FBlocks.push_back(std::make_unique<TfsILNode[]>(kBlockSize));
+  // records are written before they are read: the block is not cleared
+  FBlocks.push_back(std::unique_ptr<TfsILNode[]>(new TfsILNode[kBlockSize]));
   ++FLive;
 }
 
@@ -225,6 +226,15 @@ String TfsILCode::Text(int Index, int Unit) const {
     case itAtom: return fsILAtomText(uint16_t(n.Aux));
     case itRaw: return RawProp(Pool[size_t(n.Aux)], QLatin1StringView("text"));
     default: return String();
+  }
+}
+
+QStringView TfsILCode::TextView(int Index, int Unit, String& Scratch) const {
+  const TfsILNode& n = Nodes[Index];
+  switch (n.Text) {
+    case itSource: return QStringView(Units[size_t(Unit)].Text).mid(n.Pos - 1 - n.Aux, n.Aux);
+    case itPool: return Pool[size_t(n.Aux)];
+    default: Scratch = Text(Index, Unit); return Scratch;
   }
 }
 

@@ -122,7 +122,13 @@ static_assert(sizeof(TfsILNode) == 16);
 // blocks the tree builder has passed can be given back (Release).
 class TfsILNodes {
  public:
-  static constexpr int kBlockBits = 12;
+  // Sanitized builds give blocks back after a few records, so that a read
+  // of a record given back shows in every test and fuzz input.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr int kBlockBits = 3;
+#else
+  static constexpr int kBlockBits = 10;
+#endif
   static constexpr int kBlockSize = 1 << kBlockBits;
 
   int Size() const { return FSize; }
@@ -193,6 +199,9 @@ class TfsILCode {
   // ---- attributes (Unit: the unit whose source the element came from)
   bool HasText(int Index) const;
   String Text(int Index, int Unit) const;
+  // The text without a copy where it lies in the source or an atom, else
+  // made in Scratch.
+  QStringView TextView(int Index, int Unit, String& Scratch) const;
   // An attribute of the element by name, as the XML form has it.
   String Prop(int Index, int Unit, const char* Attr) const;
   // The element's "pos" and "pos1" as positions and as texts.

@@ -90,6 +90,7 @@ class TfsILParser : public TfsFrontEnd {
   void DeclareRoutine(int xi, TfsScript* Prog);
   void DoStmt(int xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoStmtList(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void BuildList(int xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoAssign(int xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoCall(int xi, TfsScript* Prog, TfsStatement* Stmt);
   void DoIf(int xi, TfsScript* Prog, TfsStatement* Stmt);
@@ -158,8 +159,9 @@ class TfsILParser : public TfsFrontEnd {
   // position already resolved, or nowhere yet.
   struct TErrorAt {
     int Unit = -1;
-    int Plain = 0;  // the unit's position (Unit >= 0)
-    String Text;    // the position text otherwise
+    int Plain = 0;     // the unit's position (Unit >= 0)
+    TfsSourcePos Pos;  // or a position
+    String Text;       // or the position text
   };
   String ErrorPosText() const;
 
@@ -173,12 +175,13 @@ class TfsILParser : public TfsFrontEnd {
   // of included units), and the unit read or built now.
   std::shared_ptr<TfsILCode> FCode;
   int FUnit = 0;
-  // The element whose declarations are built ("program", an included
-  // unit's "program", a routine), and the types element that holds its
-  // aliases (-1: none).
-  int FProgRoot = -1;
+  // Of the element whose declarations are built ("program", an included
+  // unit's "program", a routine): whether it is a program, and the types
+  // element that holds its aliases (-1: none).
+  bool FProgRootIsProgram = false;
   int FProgTypes = -1;
-  // The types elements of the programs enclosing FProgRoot, innermost last.
+  // The types elements of the programs enclosing that element, innermost
+  // last.
   std::vector<int> FOuterTypes;
   String FUnitName;
   QStringList FUsesList;

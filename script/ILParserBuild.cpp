@@ -38,18 +38,25 @@ void TfsILParser::SetErrorPos(int xi) {
   const TfsILNode& n = FCode->Nodes[xi];
   if (n.Text == itRaw) {
     const String p = FCode->PosText(xi, FUnit);
-    if (!p.isEmpty()) FErrorAt = {-1, 0, p};
+    if (!p.isEmpty()) FErrorAt = {-1, 0, {}, p};
     return;
   }
-  if (n.Flags & ilfHasPos) FErrorAt = {FUnit, n.Pos, String()};
+  if (n.Flags & ilfHasPos) {
+    FErrorAt.Unit = FUnit;
+    FErrorAt.Plain = n.Pos;
+  }
 }
 
 void TfsILParser::SetErrorPos(TfsSourcePos Pos) {
-  if (!Pos.IsEmpty()) FErrorAt = {-1, 0, Pos.Text()};
+  if (Pos.IsEmpty()) return;
+  FErrorAt.Unit = -1;
+  FErrorAt.Pos = Pos;
+  FErrorAt.Text.clear();
 }
 
 String TfsILParser::ErrorPosText() const {
   if (FErrorAt.Unit >= 0) return FCode->LineCol(FErrorAt.Unit, FErrorAt.Plain).Text();
+  if (!FErrorAt.Pos.IsEmpty()) return FErrorAt.Pos.Text();
   return FErrorAt.Text;
 }
 
@@ -77,7 +84,7 @@ TfsCustomVariable* TfsILParser::FindVar(TfsScript* Prog, const String& Name) {
   auto v = std::make_unique<TfsVariable>(Name, fvtVariant, String());
   v->SetValue(Variant::Null());
   v->SetSourceUnit(FUnitName);
-  v->OnGetVarValue = FProgram->OnGetVarValue;
+  v->SetOnGetVarValue(FProgram->OnGetVarValue);
   return FProgram->Add(Name, std::move(v));
 }
 
@@ -171,12 +178,26 @@ void TfsILParser::DoProgram(int xi, TfsScript* Prog) {
   // The element becomes the one whose declarations are built; a program
   // element it stands in keeps its type aliases in reach.
   const size_t outer = FOuterTypes.size();
-  if (FProgRoot >= 0 && Is(FProgRoot, ilaProgram)) FOuterTypes.push_back(FProgTypes);
-  TValueRestorer<int> root(FProgRoot, xi);
+  if (FProgRootIsProgram) FOuterTypes.push_back(FProgTypes);
+  TValueRestorer<bool> isProgram(FProgRootIsProgram, Is(xi, ilaProgram));
   TValueRestorer<int> types(FProgTypes, FCode->FindChild(xi, ilaTypes));
   auto restore = ScopeExit([this, outer] { FOuterTypes.resize(outer); });
   DeclareRoutines(xi, Prog);
-  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) DoStmt(c, Prog, Prog->Statement());
+  BuildList(xi, Prog, Prog->Statement());
+}
+
+// The children of xi built into Stmt, one by one. What the build has
+// passed is given back as it goes: the records of a statement built are
+// not read again (a loop over children reads the next child's place before
+// it builds the current one).
+void TfsILParser::BuildList(int xi, TfsScript* Prog, TfsStatement* Stmt) {
+  const int end = FCode->End(xi);
+  for (int c = FCode->First(xi); c < end;) {
+    const int next = FCode->Next(c);
+    DoStmt(c, Prog, Stmt);
+    FCode->Nodes.Release(next);
+    c = next;
+  }
 }
 
 void TfsILParser::DeclareRoutines(int xi, TfsScript* Prog) {
@@ -212,7 +233,7 @@ void TfsILParser::DeclareRoutine(int xi, TfsScript* Prog) {
     const bool isFunc = typeName.compare(QLatin1String("void"), Qt::CaseInsensitive) != 0;
     proc = std::make_unique<TfsProcVariable>(name, t, typeName, Prog, isFunc);
   }
-  proc->SetSourcePos(PosOf(xi).Text());
+  proc->SetPos(PosOf(xi));
   proc->SetSourceUnit(FUnitName);
   TfsProcVariable* routine = Prog->Add(name, std::move(proc));
   for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c))
@@ -316,9 +337,9 @@ void TfsILParser::DeclareVar(int xi, TfsScript* Prog, const String& Name, TfsSta
 
   var->SetValue(value);
   if (accessor) var->SetRefItem(accessor);
-  if (identItem >= 0) var->SetSourcePos(PosOf(identItem).Text());
+  if (identItem >= 0) var->SetPos(PosOf(identItem));
   var->SetSourceUnit(FUnitName);
-  var->OnGetVarValue = FProgram->OnGetVarValue;
+  var->SetOnGetVarValue(FProgram->OnGetVarValue);
 
   if (initItem >= 0 && FCode->HasChildren(initItem)) {
     SetErrorPos(initItem);
@@ -331,9 +352,9 @@ void TfsILParser::DeclareVar(int xi, TfsScript* Prog, const String& Name, TfsSta
     } else if (Stmt) {
       CheckTypeCompatibility(var, e.get());
       auto d = std::make_unique<TfsDesignator>(Prog);
-      d->AddStep(var, PosOf(identItem >= 0 ? identItem : xi).Text());
+      d->AddStep(var, PosOf(identItem >= 0 ? identItem : xi));
       d->Finalize();
-      auto* s = Stmt->Add(std::make_unique<TfsAssignmentStmt>(Prog, FUnitName, PosOf(xi).Text()));
+      auto* s = Stmt->Add(std::make_unique<TfsAssignmentStmt>(Prog, FUnitName, PosOf(xi)));
       s->SetDesignator(fsSpecialiseDesignator(std::move(d)));
       s->SetExpression(std::move(e));
       s->Optimize();
@@ -371,7 +392,7 @@ void TfsILParser::DoConst(int xi, TfsScript* Prog, TfsStatement*) {
                                        : std::make_unique<TfsVariable>(text, e->Typ(), e->TypeName());
   c->SetValue(v);
   c->SetIsReadOnly(true);
-  c->SetSourcePos(PosOf(xi).Text());
+  c->SetPos(PosOf(xi));
   c->SetSourceUnit(FUnitName);
   Prog->Add(text, std::move(c));
 }
@@ -392,15 +413,16 @@ void TfsILParser::DoUses(int xi, TfsScript* Prog, TfsStatement*) {
     unitCode->LoadFrom(doc.Root());
     std::shared_ptr<TfsILCode> mine = std::move(FCode);
     FCode = unitCode;
-    const int root = FProgRoot, types = FProgTypes;
+    const int types = FProgTypes;
+    const bool isProgram = FProgRootIsProgram;
     const std::vector<int> outer = std::move(FOuterTypes);
     auto back = ScopeExit([&] {
       FCode = mine;
-      FProgRoot = root;
+      FProgRootIsProgram = isProgram;
       FProgTypes = types;
       FOuterTypes = outer;
     });
-    FProgRoot = -1;
+    FProgRootIsProgram = false;
     FProgTypes = -1;
     FOuterTypes.clear();
     FUnit = 0;
@@ -408,7 +430,12 @@ void TfsILParser::DoUses(int xi, TfsScript* Prog, TfsStatement*) {
   } else {
     const int unit = FCode->UsesUnit(xi);
     if (unit >= 0) FUnit = unit;
-    for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) DoProgram(c, Prog);
+    const int end = FCode->End(xi);
+    for (int c = FCode->First(xi); c < end;) {
+      const int next = FCode->Next(c);
+      DoProgram(c, Prog);
+      c = next;
+    }
   }
   FUnitName = saved;
   FUnit = savedUnit;
@@ -416,9 +443,7 @@ void TfsILParser::DoUses(int xi, TfsScript* Prog, TfsStatement*) {
 
 // ---------------------------------------------------------------- statements
 
-void TfsILParser::DoStmtList(int xi, TfsScript* Prog, TfsStatement* Stmt) {
-  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) DoStmt(c, Prog, Stmt);
-}
+void TfsILParser::DoStmtList(int xi, TfsScript* Prog, TfsStatement* Stmt) { BuildList(xi, Prog, Stmt); }
 
 void TfsILParser::DoStmt(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   using THandler = void (TfsILParser::*)(int, TfsScript*, TfsStatement*);
@@ -460,7 +485,7 @@ void TfsILParser::DoStmt(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   const TElement& e = kElements[kind];
   const TfsSourcePos pos = e.Line ? PosOf(xi) : TfsSourcePos();
   (this->*e.Do)(xi, Prog, Stmt);
-  if (e.Line) FProgram->AddCodeLine(FUnitName, pos.Text());
+  if (e.Line) FProgram->AddCodeLine(FUnitName, pos);
 }
 
 void TfsILParser::DoJump(int xi, TfsScript* Prog, TfsStatement* Stmt) {
@@ -477,7 +502,7 @@ void TfsILParser::DoJump(int xi, TfsScript* Prog, TfsStatement* Stmt) {
 void TfsILParser::DoDelete(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   if (!FCode->HasChildren(xi)) return;
   std::unique_ptr<TfsDesignator> d = DoDesignator(FCode->First(xi), Prog, emFree);
-  Stmt->Add(std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi).Text()))->SetDesignator(std::move(d));
+  Stmt->Add(std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi)))->SetDesignator(std::move(d));
 }
 
 // The body of a routine declared before (DeclareRoutines).
@@ -514,7 +539,7 @@ void TfsILParser::BuildAssign(int At, int Dsgn, int Modificator, int Expr, TfsSc
     modificator = e->Optimize(d.get());
     if (modificator == QLatin1String(" ")) modificator.clear();
   }
-  TfsAssignmentStmt* s = Stmt->Add(fsNewAssignment(modificator, Prog, FUnitName, PosOf(At).Text()));
+  TfsAssignmentStmt* s = Stmt->Add(fsNewAssignment(modificator, Prog, FUnitName, PosOf(At)));
   s->SetDesignator(std::move(d));
   s->SetExpression(std::move(e));
   s->Optimize();
@@ -522,7 +547,7 @@ void TfsILParser::BuildAssign(int At, int Dsgn, int Modificator, int Expr, TfsSc
 
 void TfsILParser::DoCall(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
-  auto owned = std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   s->SetDesignator(DoDesignator(FCode->First(xi), Prog));
   const int second = FCode->Child(xi, 1);
@@ -536,37 +561,46 @@ void TfsILParser::DoCall(int xi, TfsScript* Prog, TfsStatement* Stmt) {
 
 void TfsILParser::DoIf(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
-  auto owned = std::make_unique<TfsIfStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsIfStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   const int cond = FCode->First(xi);
   s->SetCondition(DoValue(cond, Prog));
-  for (int c = FCode->Next(cond); c < FCode->End(xi); c = FCode->Next(c)) {
+  const int end = FCode->End(xi);
+  for (int c = FCode->Next(cond); c < end;) {
+    const int next = FCode->Next(c);
     if (Is(c, ilaThenStmt))
       DoStmtList(c, Prog, s);
     else if (Is(c, ilaElseStmt))
       DoStmtList(c, Prog, s->ElseStmt());
+    c = next;
   }
   Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoCase(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
-  auto owned = std::make_unique<TfsCaseStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsCaseStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   const int cond = FCode->First(xi);
   s->SetCondition(DoValue(cond, Prog));
   const int last = FCode->LastChild(xi);
-  for (int c = FCode->Next(cond); c < FCode->End(xi); c = FCode->Next(c)) {
+  const int end = FCode->End(xi);
+  for (int c = FCode->Next(cond); c < end;) {
+    const int next = FCode->Next(c);
     if (Is(c, ilaCaseSelector)) {
-      if (FCode->ChildCount(c) != 2) continue;  // a selector with an empty statement is dropped
-      SetErrorPos(c);
-      auto* sel = s->Add(std::make_unique<TfsCaseSelector>(Prog, FUnitName, PosOf(c).Text()));
-      const int set = FCode->First(c);
-      sel->SetSetExpression(DoSet(set, Prog));
-      DoStmt(FCode->Next(set), Prog, sel);
+      // a selector with an empty statement is dropped
+      if (FCode->ChildCount(c) == 2) {
+        SetErrorPos(c);
+        auto* sel = s->Add(std::make_unique<TfsCaseSelector>(Prog, FUnitName, PosOf(c)));
+        const int set = FCode->First(c);
+        const int body = FCode->Next(set);
+        sel->SetSetExpression(DoSet(set, Prog));
+        DoStmt(body, Prog, sel);
+      }
     } else if (c == last) {
       DoStmt(c, Prog, s->ElseStmt());
     }
+    c = next;
   }
   Stmt->Add(std::move(owned));
 }
@@ -585,12 +619,12 @@ TfsCustomVariable* TfsILParser::LoopVariable(int xi, TfsScript* Prog) {
 std::unique_ptr<TfsCustomVariable> TfsILParser::LoopValue(TfsCustomVariable* Var, int xi, TfsScript* Prog) {
   std::unique_ptr<TfsExpression> e = DoExpression(xi, Prog);
   CheckAssignable(Var, e.get(), PosOf(xi));
-  return e;
+  return TfsExpression::TakeTree(e.get());
 }
 
 void TfsILParser::DoFor(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
-  auto owned = std::make_unique<TfsForStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   int c = FCode->First(xi);
   TfsCustomVariable* v = LoopVariable(c, Prog);
@@ -611,7 +645,7 @@ void TfsILParser::DoFor(int xi, TfsScript* Prog, TfsStatement* Stmt) {
 
 void TfsILParser::DoVbFor(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
-  auto owned = std::make_unique<TfsVbForStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsVbForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   int c = FCode->First(xi);
   TfsCustomVariable* v = LoopVariable(c, Prog);
@@ -631,22 +665,23 @@ void TfsILParser::DoVbFor(int xi, TfsScript* Prog, TfsStatement* Stmt) {
 
 void TfsILParser::DoCppFor(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
-  auto owned = std::make_unique<TfsCppForStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsCppForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   const int first = FCode->First(xi);
   const int cond = FCode->Next(first);
   const int second = FCode->Next(cond);
+  const int body = FCode->Next(second);
+  const bool hasBody = body < FCode->End(xi);
   DoStmt(first, Prog, s->FirstStmt());
   s->SetCondition(DoValue(cond, Prog));
   DoStmt(second, Prog, s->SecondStmt());
-  const int body = FCode->Next(second);
-  if (body < FCode->End(xi)) DoStmt(body, Prog, s);
+  if (hasBody) DoStmt(body, Prog, s);
   Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoWhile(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
-  auto owned = std::make_unique<TfsWhileStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsWhileStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   const int cond = FCode->First(xi);
   s->SetCondition(DoValue(cond, Prog));
@@ -656,7 +691,7 @@ void TfsILParser::DoWhile(int xi, TfsScript* Prog, TfsStatement* Stmt) {
 }
 
 void TfsILParser::DoRepeat(int xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto owned = std::make_unique<TfsRepeatStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsRepeatStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
   int last = FCode->LastChild(xi);
   int before = -1;  // the child before the last
@@ -666,15 +701,21 @@ void TfsILParser::DoRepeat(int xi, TfsScript* Prog, TfsStatement* Stmt) {
     last = before;
   }
   if (last < 0) RaiseMsg<EfsError>(SfsInvalidFileFormat);
-  for (int c = FCode->First(xi); c < last; c = FCode->Next(c)) DoStmt(c, Prog, s);
+  for (int c = FCode->First(xi); c < last;) {
+    const int next = FCode->Next(c);
+    DoStmt(c, Prog, s);
+    c = next;
+  }
   s->SetCondition(DoValue(last, Prog));
   Stmt->Add(std::move(owned));
 }
 
 void TfsILParser::DoTry(int xi, TfsScript* Prog, TfsStatement* Stmt) {
-  auto owned = std::make_unique<TfsTryStmt>(Prog, FUnitName, PosOf(xi).Text());
+  auto owned = std::make_unique<TfsTryStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) {
+  const int end = FCode->End(xi);
+  for (int c = FCode->First(xi); c < end;) {
+    const int next = FCode->Next(c);
     if (Is(c, ilaExceptStmt)) {
       s->SetIsExcept(true);
       DoStmtList(c, Prog, s->ExceptStmt());
@@ -683,6 +724,7 @@ void TfsILParser::DoTry(int xi, TfsScript* Prog, TfsStatement* Stmt) {
     } else {
       DoStmt(c, Prog, s);
     }
+    c = next;
   }
   Stmt->Add(std::move(owned));
 }
@@ -713,13 +755,13 @@ void TfsILParser::DoReturn(int xi, TfsScript* Prog, TfsStatement* Stmt) {
     const int before = Stmt->Count();
     SetErrorPos(e);
     BuildAssign(e, at, -1, e, Prog, Stmt);
-    FProgram->AddCodeLine(FUnitName, PosOf(e).Text());
+    FProgram->AddCodeLine(FUnitName, PosOf(e));
     if (Stmt->Count() > before)
       if (auto* a = dynamic_cast<TfsAssignmentStmt*>(Stmt->GetItem(Stmt->Count() - 1))) {
-        a->SetReturnExit(Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi).Text())));
+        a->SetReturnExit(Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi))));
         Stmt->ReturnExitAdded();
         return;
       }
   }
-  Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi).Text()));
+  Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
 }

@@ -32,16 +32,17 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(int xi, TfsScript* Prog
   // taken in document order; a nested expr is entered, any other element
   // is skipped with its subtree.
   const int end = FCode->End(xi);
+  String scratch;
   for (int c = FCode->First(xi); c < end;) {
     SetErrorPos(c);
-    e->SetSourcePos(FCode->PosText(c, FUnit));
+    e->SetPos(PosOf(c));
     const uint16_t kind = FCode->Kind(c);
     if (kind == ilaExpr) {
       c = FCode->First(c);
       continue;
     }
     if (kind == ilaOp)
-      e->AddOperator(TextOf(c));
+      e->AddOperator(FCode->TextView(c, FUnit, scratch));
     else if (kind == ilaNumber || kind == ilaString)
       e->AddConst(ParserStringToVariant(TextOf(c)));
     else if (kind == ilaDsgn)
@@ -55,18 +56,21 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(int xi, TfsScript* Prog
   e->SetSource(SourceText(xi));
   const String bad = e->Finalize();
   if (!e->TooDeepAt().isEmpty()) {
-    FErrorAt = {-1, 0, e->TooDeepAt()};
+    FErrorAt = {-1, 0, {}, e->TooDeepAt()};
     Error(fsMessages().STooDeeplyNested);
   }
   if (!bad.isEmpty()) {
-    FErrorAt = {-1, 0, bad};
+    FErrorAt = {-1, 0, {}, bad};
     Error(fsMessages().SIncompatibleTypes);
   }
-  e->SetSourcePos(FCode->PosText(xi, FUnit));
+  e->SetPos(PosOf(xi));
   return e;
 }
 
-std::unique_ptr<TfsCustomVariable> TfsILParser::DoValue(int xi, TfsScript* Prog) { return DoExpression(xi, Prog); }
+std::unique_ptr<TfsCustomVariable> TfsILParser::DoValue(int xi, TfsScript* Prog) {
+  std::unique_ptr<TfsExpression> e = DoExpression(xi, Prog);
+  return TfsExpression::TakeTree(e.get());
+}
 
 std::unique_ptr<TfsSetExpression> TfsILParser::DoSet(int xi, TfsScript* Prog) {
   auto s = std::make_unique<TfsSetExpression>();
@@ -101,7 +105,7 @@ void TfsILParser::MakeLateBound(TfsDesignator* D, int xi, const String& WithVar)
 
 bool TfsILParser::ResolveWith(TfsDesignator* D, int xi, int NameNode, TfsScript* Prog, bool& LateBound) {
   const String name = TextOf(NameNode);
-  const String pos = FCode->PosText(NameNode, FUnit);
+  const TfsSourcePos pos = PosOf(NameNode);
   for (auto it = FWithList.rbegin(); it != FWithList.rend(); ++it) {
     TfsCustomVariable* wv = Prog->FindLocal(it->first);
     if (!wv) continue;
@@ -138,7 +142,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
     if (FCode->ChildCount(xi) != 2) Error(fsMessages().SVarRequired);
     auto* sv = Prog->Add(String(), std::make_unique<TfsStringVariable>(String(), fvtString, String()));
     sv->SetValue(Variant(TextOf(name)));
-    d->AddStep(sv, FCode->PosText(name, FUnit));
+    d->AddStep(sv, PosOf(name));
   } else {
     for (int c = first; c < end; c = FCode->Next(c)) {
       SetErrorPos(c);
@@ -149,7 +153,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
         continue;
       }
       if (kind != ilaNode) continue;
-      const String pos = FCode->PosText(c, FUnit);
+      const TfsSourcePos pos = PosOf(c);
       const String text = TextOf(c);
 
       if (d->StepCount() == 0) {
@@ -178,7 +182,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
       if (auto* mh = dynamic_cast<TfsMethodHelper*>(priorRef); mh && mh->IndexMethod() && !prior->Flag()) {
         prior->SetFlag(true);
         if (text != QLatin1String("[")) {
-          if (!prior->SourcePos().isEmpty()) FErrorAt = {-1, 0, prior->SourcePos()};
+          SetErrorPos(prior->Pos());
           Error(fsMessages().SIndexRequired);
         }
         continue;
@@ -212,7 +216,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
             if (FCode->Name(k) != ilaNode) continue;
             const String member = TextOf(k);
             if (member == QLatin1String("[")) continue;
-            fsAddOleStep(d.get(), member, FCode->PosText(k, FUnit), Prog);
+            fsAddOleStep(d.get(), member, PosOf(k), Prog);
           }
           d->Finalize();
           return d;
@@ -270,7 +274,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
     TfsClassVariable* obj = FProgram->FindClass(QStringLiteral("TObject"));
     TfsCustomHelper* freeM = obj ? obj->Find(QStringLiteral("Free")) : nullptr;
     if (!freeM) Error(fsMessages().SIdUndeclared + QuotedMember(QStringLiteral("Free")));
-    d->AddStep(freeM, d->LastStep()->SourcePos());
+    d->AddStep(freeM, d->LastStep()->Pos());
   }
   d->Finalize();
   CheckParams(d.get());
@@ -282,20 +286,20 @@ void TfsILParser::CheckParams(TfsDesignator* D) {
     TfsDesignatorItem* step = D->Step(i);
     TfsCustomVariable* ref = step->Ref();
     if (!ref || dynamic_cast<TfsDesignator*>(ref)) continue;
-    if (!step->SourcePos().isEmpty()) FErrorAt = {-1, 0, step->SourcePos()};
+    SetErrorPos(step->Pos());
     const int given = step->Count();
     if (given < ref->GetNumberOfRequiredParams()) Error(fsMessages().SNotEnoughParams);
     if (given > ref->Count()) Error(fsMessages().STooManyParams);
     for (int k = given; k < ref->Count(); ++k) {
       auto e = std::make_unique<TfsExpression>(D->Program());
-      e->SetSourcePos(step->SourcePos());
+      e->SetPos(step->Pos());
       e->AddConst(ref->Params(k)->DefValue());
       e->Finalize();
       step->Add(std::move(e));
     }
     for (int k = 0; k < given; ++k) {
       TfsCustomExpression* arg = step->GetItem(k);
-      if (!arg->SourcePos().isEmpty()) FErrorAt = {-1, 0, arg->SourcePos()};
+      SetErrorPos(arg->Pos());
       CheckTypeCompatibility(ref->Params(k), arg);
     }
   }
@@ -322,7 +326,7 @@ void TfsILParser::DoWith(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   // The with-variables of this block are in scope for its statement only.
   const size_t pushedFrom = FWithList.size();
   auto pop = ScopeExit([this, pushedFrom] { FWithList.resize(std::min(FWithList.size(), pushedFrom)); });
-  const String pos = FCode->PosText(xi, FUnit);
+  const TfsSourcePos pos = PosOf(xi);
 
   for (int c = FCode->First(xi); c < last; c = FCode->Next(c)) {
     if (!Is(c, ilaDsgn)) continue;

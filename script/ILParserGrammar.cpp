@@ -43,6 +43,8 @@ namespace {
 struct TLanguageEntry {
   String Name;
   String Grammar;
+  // The grammar compiled (when first selected).
+  std::shared_ptr<const TfsCompiledGrammar> Compiled;
 };
 
 std::vector<TLanguageEntry>& Languages() {
@@ -50,7 +52,7 @@ std::vector<TLanguageEntry>& Languages() {
     std::vector<TLanguageEntry> l;
     for (int i = 0; i < fsStandardGrammarCount; ++i)
       l.push_back({String::fromUtf8(fsStandardGrammarNames[i]),
-                   fsCollapseGrammar(String::fromUtf8(fsStandardGrammarTexts[i]))});
+                   fsCollapseGrammar(String::fromUtf8(fsStandardGrammarTexts[i])), nullptr});
     return l;
   }();
   return list;
@@ -70,9 +72,10 @@ void fsRegisterLanguage(const String& Name, const String& Grammar) {
     if (e.Name.compare(Name, Qt::CaseInsensitive) == 0) {
       e.Name = Name;
       e.Grammar = Grammar;
+      e.Compiled.reset();
       return;
     }
-  Languages().push_back({Name, Grammar});
+  Languages().push_back({Name, Grammar, nullptr});
 }
 
 String fsGetLanguage(const String& Name) {
@@ -170,6 +173,7 @@ struct TfsCompiledGrammar {
   std::vector<std::unique_ptr<TGNode>> Nodes;
   const TGNode* Program = nullptr;
   QStringList Keywords;
+  std::shared_ptr<const TfsKeywordTable> KeywordTable;
   // Settings by element name (lower case) -> text.
   std::vector<std::pair<String, String>> Settings;
   String Err3;  // the grammar's text for "nothing more may follow"
@@ -518,8 +522,9 @@ std::shared_ptr<const TfsCompiledGrammar> CompileGrammar(const String& Text) {
       }
     }
   }
+  g->KeywordTable = TfsKeywordTable::Make(g->Keywords);
   keywords.SetCaseSensitive(g->CaseSensitive);
-  keywords.SetKeywords(g->Keywords);
+  keywords.SetKeywords(g->KeywordTable);
   g->Err3 = errors.value(QStringLiteral("err3"), String::fromUtf8(SfsStatementExpected));
 
   QHash<String, TGNode*> rules;
@@ -542,6 +547,17 @@ std::shared_ptr<const TfsCompiledGrammar> CompileGrammar(const String& Text) {
   return g;
 }
 
+// The compiled grammar of a registered language (compiled when first
+// asked for, again after the language is registered anew).
+std::shared_ptr<const TfsCompiledGrammar> CompiledLanguage(const String& Name) {
+  for (TLanguageEntry& e : Languages())
+    if (e.Name.compare(Name, Qt::CaseInsensitive) == 0) {
+      if (!e.Compiled) e.Compiled = CompileGrammar(e.Grammar);
+      return e.Compiled;
+    }
+  throw EfsLanguageError(fsMessages().SLangNotFound.arg(Name));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- parser
@@ -554,10 +570,9 @@ TfsILParser::~TfsILParser() = default;
 void TfsILParser::SelectLanguage(const String& LangName) {
   FParser->Clear();
   FNeedDeclareVars = true;
-  const String text = fsGetLanguage(LangName);
+  FGrammar = CompiledLanguage(LangName);
   FLangName = LangName;
-  FGrammar = CompileGrammar(text);
-  FParser->SetKeywords(FGrammar->Keywords);
+  FParser->SetKeywords(FGrammar->KeywordTable);
   for (const auto& [name, value] : FGrammar->Settings) {
     if (name == QLatin1String("identchars"))
       FParser->ConstructCharset(value);
@@ -782,11 +797,12 @@ struct TfsILParser::RunState {
     quint64 Key = ~quint64(0);
     int Entry = -1;
   };
-  std::vector<TSlot> Slots = std::vector<TSlot>(1024);
+  std::vector<TSlot> Slots;  // made with the first entry
 
   static size_t Hash(quint64 Key) { return size_t((Key * 0x9E3779B97F4A7C15ull) >> 20); }
 
   TMemo* Find(quint64 Key) {
+    if (Slots.empty()) return nullptr;
     const size_t mask = Slots.size() - 1;
     for (size_t i = Hash(Key) & mask;; i = (i + 1) & mask) {
       if (Slots[i].Key == Key) return &Memo[size_t(Slots[i].Entry)];
@@ -796,7 +812,7 @@ struct TfsILParser::RunState {
 
   TMemo& Add(quint64 Key) {
     if ((Memo.size() + 1) * 2 > Slots.size()) {
-      std::vector<TSlot> old(Slots.size() * 2);
+      std::vector<TSlot> old(std::max<size_t>(Slots.size() * 2, 1024));
       old.swap(Slots);
       for (const TSlot& s : old)
         if (s.Entry >= 0) Place(s);

@@ -141,9 +141,9 @@ Variant TfsOLEHelper::DispatchInvoke(std::vector<Variant> Arguments, int Kind) {
   throw EfsError(msg);
 }
 
-void fsAddOleStep(TfsDesignator* D, const String& Name, const String& SourcePos, TfsScript* Prog) {
+void fsAddOleStep(TfsDesignator* D, const String& Name, TfsSourcePos Pos, TfsScript* Prog) {
   auto* step = Prog->Add(String(), std::make_unique<TfsOLEHelper>(Name));
-  D->AddStep(step, SourcePos);
+  D->AddStep(step, Pos);
 }
 
 void fsAddOleArgument(TfsDesignator* D, std::unique_ptr<TfsCustomExpression> Arg) {

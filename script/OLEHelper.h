@@ -110,5 +110,5 @@ bool fsIsAutomationValue(const Variant& Value);
 // (added to Prog as an unnamed item), each argument an argument of the last
 // step (index brackets pass their index like a call argument). The tree
 // builder adds them in order and then finishes the designator.
-void fsAddOleStep(TfsDesignator* D, const String& Name, const String& SourcePos, TfsScript* Prog);
+void fsAddOleStep(TfsDesignator* D, const String& Name, TfsSourcePos Pos, TfsScript* Prog);
 void fsAddOleArgument(TfsDesignator* D, std::unique_ptr<TfsCustomExpression> Arg);

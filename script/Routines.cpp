@@ -97,7 +97,7 @@ Variant TfsProcVariable::GetValue() {
   if (!FIsFunc) return Variant::Null();
   TfsCustomVariable* r = RefItem();
   // A plain Result without a host hook is read in place.
-  if (FResultKind != rkOther && !r->OnGetVarValue) return *r->PValue();
+  if (FResultKind != rkOther && !r->HasGetVarValue()) return *r->PValue();
   return r->GetValue();
 }
 

@@ -11,6 +11,7 @@
 
 #include "script/FrontEnd.h"
 #include "script/Items.h"
+#include "script/SourcePos.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
@@ -134,7 +135,13 @@ class TfsScript : public TComponent {
 
   void RunLine(const String& UnitName, const String& SourcePos);
   void AddCodeLine(const String& UnitName, const String& APos);
+  void AddCodeLine(const String& UnitName, TfsSourcePos APos);
   bool IsExecutableLine(int LineN, const String& UnitName = String()) const;
+  // The constant item of Value that statements of this program read when
+  // their whole value is a literal: one item per value, kept with the
+  // statements and freed with them. nullptr for a value that is not shared
+  // (anything but an integer, a real, a text or Null).
+  TfsCustomVariable* SharedConstant(const Variant& Value);
 
   Variant Variables(const String& Name);
   void SetVariables(const String& Name, const Variant& Value);
@@ -197,19 +204,27 @@ class TfsScript : public TComponent {
   void RunStatements();
 
  private:
+  // The item table: the entries in the order they were added, and a hash
+  // index of their upper-case names that leads to the newest entry of a
+  // name, which leads to the older ones (PrevSame).
   struct Entry {
     String Key;  // upper-case name
-    String Name;
     TObject* Item;
-    std::unique_ptr<TObject> Owned;  // nullptr for a reference
+    uint Hash;
+    int PrevSame;  // the next older entry of the same name; -1: none
+    bool Owned;    // false for a reference
   };
   void AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned);
   // A registered function (without its handler).
   TfsMethodHelper* AddMethodItem(const String& Syntax, const String& Category, const String& Description);
   // The enumeration type Typ and a read-only constant of it per name.
   void AddEnumValues(const String& Typ, const String& Names, const std::function<Variant(int)>& ValueOf);
-  // First entry whose key is not below Key.
-  std::vector<Entry>::const_iterator LowerBound(const String& Key) const;
+  // The newest entry of Name (compared as the upper-case names are), -1
+  // when there is none.
+  int FindEntry(const String& Name) const;
+  // The index again, after entries were taken out.
+  void Reindex();
+  void Place(int Index);
   void FreeStatements();
   // Takes out and frees the entries for which Pred holds, last to first.
   template <typename Pred>
@@ -217,11 +232,23 @@ class TfsScript : public TComponent {
   bool RunFrontEnd(TStream* ILOut, TStream* ILIn);
 
   std::vector<Entry> FItems;
+  std::vector<int> FSlots;  // entry indexes (-1: empty), a power of two long
+  int FKeys = 0;            // the distinct names in FSlots
   std::unique_ptr<TStringList> FLines;
   std::unique_ptr<TStringList> FMacros;
   bool FRTTIAdded = false;
   std::unique_ptr<TfsStatement> FStatement;
-  std::map<String, std::set<int>> FUnitLines;
+  struct TConstants;
+  std::unique_ptr<TConstants> FConstants;
+  // The executable lines of a unit: a bit per line up to a bound no text
+  // comes near, and a set beyond it (lines of intermediate code read from
+  // a stream may be any number).
+  struct TLineSet {
+    std::vector<quint64> Bits;
+    std::set<int> Far;
+  };
+  std::map<String, TLineSet> FUnitLines;
+  void AddLine(const String& UnitName, int Line);
   std::unique_ptr<TStringList> FIncludePath;
   bool FEvaluteRiseError = false;
 };

@@ -17,6 +17,8 @@ struct TfsSourcePos {
 
   constexpr TfsSourcePos() = default;
   constexpr TfsSourcePos(int ALine, int ACol) : Line(ALine), Col(ACol) {}
+  // A position may be written as its text (FromText).
+  TfsSourcePos(const String& Text) : TfsSourcePos(FromText(Text)) {}
 
   bool IsEmpty() const { return Line < 0; }
   // "line:column", or the empty text.

@@ -21,10 +21,7 @@ TfsParser::TfsParser() {
 }
 
 void TfsParser::Clear() {
-  FKeywords.clear();
-  FKeywordSet.clear();
-  FKeywordsAscii.clear();
-  FKeywordsExact.clear();
+  FKeywordTable.reset();
   FCaseSensitive = false;
   SetCommentBlock1(QStringLiteral("{,}"));
   SetCommentBlock2(QStringLiteral("(*,*)"));
@@ -54,21 +51,6 @@ void TfsParser::SplitBlock(const String& v, String (&pair)[2]) {
   }
 }
 
-void TfsParser::AddKeyword(const String& Word) {
-  auto it = std::lower_bound(FKeywords.begin(), FKeywords.end(), Word,
-                             [](const String& a, const String& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  FKeywords.insert(it, Word);
-  FKeywordSet.insert(Word.toUpper());
-  KeywordsChanged();
-}
-
-void TfsParser::SetKeywords(const QStringList& Words) {
-  FKeywords.clear();
-  FKeywordSet.clear();
-  for (const String& w : Words) AddKeyword(w);
-  KeywordsChanged();
-}
-
 namespace {
 
 bool IsAscii(QStringView s) {
@@ -91,30 +73,53 @@ int CompareAsciiUpper(QStringView a, QStringView b) {
 
 }  // namespace
 
-void TfsParser::KeywordsChanged() {
-  FKeywordsAscii.clear();
-  for (const String& k : FKeywordSet)
-    if (IsAscii(k)) FKeywordsAscii.push_back(k);
-  std::sort(FKeywordsAscii.begin(), FKeywordsAscii.end(),
+std::shared_ptr<const TfsKeywordTable> TfsKeywordTable::Make(const QStringList& Words) {
+  auto t = std::make_shared<TfsKeywordTable>();
+  t->Words = Words;
+  std::stable_sort(t->Words.begin(), t->Words.end(),
+                   [](const String& a, const String& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  for (const String& w : Words) t->Upper.insert(w.toUpper());
+  for (const String& k : t->Upper)
+    if (IsAscii(k)) t->Ascii.push_back(k);
+  std::sort(t->Ascii.begin(), t->Ascii.end(),
             [](const String& a, const String& b) { return CompareAsciiUpper(a, b) < 0; });
-  FKeywordsExact.assign(FKeywords.begin(), FKeywords.end());
-  std::sort(FKeywordsExact.begin(), FKeywordsExact.end());
+  t->Exact.assign(Words.begin(), Words.end());
+  std::sort(t->Exact.begin(), t->Exact.end());
+  return t;
+}
+
+const QStringList& TfsParser::Keywords() const {
+  static const QStringList none;
+  return FKeywordTable ? FKeywordTable->Words : none;
+}
+
+void TfsParser::AddKeyword(const String& Word) {
+  QStringList words = Keywords();
+  words << Word;
+  SetKeywords(words);
+}
+
+void TfsParser::SetKeywords(const QStringList& Words) {
+  FKeywordTable = Words.isEmpty() ? nullptr : TfsKeywordTable::Make(Words);
 }
 
 bool TfsParser::IsKeyWord(const String& Word) const {
-  if (FCaseSensitive) return FKeywords.contains(Word, Qt::CaseSensitive);
-  return FKeywordSet.contains(Word.toUpper());
+  if (!FKeywordTable) return false;
+  if (FCaseSensitive) return FKeywordTable->Words.contains(Word, Qt::CaseSensitive);
+  return FKeywordTable->Upper.contains(Word.toUpper());
 }
 
 bool TfsParser::IsKeyWordView(QStringView Word) const {
+  if (!FKeywordTable) return false;
+  const TfsKeywordTable& t = *FKeywordTable;
   if (FCaseSensitive)
-    return std::binary_search(FKeywordsExact.begin(), FKeywordsExact.end(), Word,
+    return std::binary_search(t.Exact.begin(), t.Exact.end(), Word,
                               [](const auto& a, const auto& b) { return QStringView(a) < QStringView(b); });
   // An ASCII word is a keyword when it equals an ASCII keyword in upper case
   // (what IsKeyWord's upper-case lookup finds); any other word is looked up
   // as IsKeyWord does.
   if (!IsAscii(Word)) return IsKeyWord(Word.toString());
-  return std::binary_search(FKeywordsAscii.begin(), FKeywordsAscii.end(), Word,
+  return std::binary_search(t.Ascii.begin(), t.Ascii.end(), Word,
                             [](const auto& a, const auto& b) { return CompareAsciiUpper(a, b) < 0; });
 }
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <bitset>
+#include <memory>
 #include <vector>
 
 // Characters (by their one-byte code) allowed in identifiers.
@@ -24,6 +25,19 @@ using TfsIdentifierCharset = std::bitset<256>;
 struct TPoint {
   int X = 0;
   int Y = 0;
+};
+
+// A tokenizer's reserved words in the forms its lookups use; made once per
+// language and shared by the tokenizers that read it.
+struct TfsKeywordTable {
+  QStringList Words;  // sorted without regard to case
+  QSet<String> Upper;
+  // The upper-case words that are ASCII (sorted as ASCII upper case), and
+  // the words as written (sorted).
+  std::vector<String> Ascii;
+  std::vector<String> Exact;
+  // A table of Words (in any order).
+  static std::shared_ptr<const TfsKeywordTable> Make(const QStringList& Words);
 };
 
 class TfsParser {
@@ -107,9 +121,10 @@ class TfsParser {
   void SetHexSequence(const String& v) { FHexSequence = v; }
   TfsIdentifierCharset& IdentifierCharset() { return FIdentifierCharset; }
   void SetIdentifierCharset(const TfsIdentifierCharset& v) { FIdentifierCharset = v; }
-  const QStringList& Keywords() const { return FKeywords; }
+  const QStringList& Keywords() const;
   void AddKeyword(const String& Word);
   void SetKeywords(const QStringList& Words);
+  void SetKeywords(std::shared_ptr<const TfsKeywordTable> Table) { FKeywordTable = std::move(Table); }
   const String& SkipChar() const { return FSkipChar; }
   void SetSkipChar(const String& v) { FSkipChar = v; }
   bool SkipEOL() const { return FSkipEOL; }
@@ -129,7 +144,6 @@ class TfsParser {
   // A continuation character at pos that is followed by blanks, an
   // optional comment and a line end.
   bool ContinuationAt(int pos) const;
-  void KeywordsChanged();
   bool InCharset(ushort c) const { return c < 256 && FIdentifierCharset.test(c); }
   bool ReadUInt(int& pos, uint64_t* value) const;
   void BuildLineTable();
@@ -141,13 +155,7 @@ class TfsParser {
   String FCommentLine2;
   String FHexSequence;
   TfsIdentifierCharset FIdentifierCharset;
-  QStringList FKeywords;
-  QSet<String> FKeywordSet;  // upper case
-  // The keywords for the readers by position: the upper-case ones that are
-  // ASCII (sorted), and all as written (sorted, for a case-sensitive
-  // language).
-  std::vector<String> FKeywordsAscii;
-  std::vector<String> FKeywordsExact;
+  std::shared_ptr<const TfsKeywordTable> FKeywordTable;  // nullptr: none
   String FSkipChar;
   bool FSkipEOL = true;
   bool FSkipSpace = true;
