@@ -20,6 +20,18 @@ void TfsAssignmentStmt::SetExpression(std::unique_ptr<TfsCustomVariable> v) {
   FOptimized = false;
 }
 
+void TfsAssignmentStmt::SetTarget(TfsCustomVariable* Var) {
+  FDesignator.reset();
+  FVar = Var;
+  FOptimized = false;
+}
+
+void TfsAssignmentStmt::SetValueItem(TfsCustomVariable* Item) {
+  FExpression.reset();
+  FExpr = Item;
+  FOptimized = false;
+}
+
 void TfsAssignmentStmt::Optimize() {
   FOptimized = true;
   if (FDesignator) {
@@ -50,8 +62,12 @@ void TfsAssignmentStmt::Optimize() {
   if (plain && (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && FRoot &&
       FRoot->Whole() != TfsExpressionNode::wkNone && FRoot->Whole() < TfsExpressionNode::wkEq && FRoot->WholeTree()) {
     FTarget = tkWhole;
-    auto operand = std::make_unique<TfsWholeOperand>();
-    if (operand->Take(FRoot)) FWholeOperand = std::move(operand);
+    // An operation of two operands is read in place (a constant or variable
+    // alone reads as fast from the tree).
+    if (FRoot->Whole() >= TfsExpressionNode::wkAdd) {
+      auto operand = std::make_unique<TfsWholeOperand>();
+      if (operand->Take(FRoot)) FWholeOperand = std::move(operand);
+    }
   } else if (plain && FVar->Typ() == fvtVariant) {
     FTarget = tkVariant;
   }
@@ -184,18 +200,38 @@ TfsCallStmt::~TfsCallStmt() = default;
 
 void TfsCallStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) {
   FDesignator = std::move(v);
-  FPlainTargetKnown = false;
+  FVar = nullptr;
+  FPlainKnown = false;
+}
+
+void TfsCallStmt::SetVariable(TfsCustomVariable* Var) {
+  FDesignator.reset();
+  FVar = Var;
+  FPlainKnown = false;
 }
 
 void TfsCallStmt::FindPlainTarget() {
-  FPlainTargetKnown = true;
-  TfsCustomVariable* v = dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) ? FDesignator->RefItem() : nullptr;
-  FPlainTarget = v && typeid(*v) == typeid(TfsVariable) ? v : nullptr;
+  FPlainKnown = true;
+  if (FDesignator) FVar = dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) ? FDesignator->RefItem() : nullptr;
+  FPlain = FVar && typeid(*FVar) == typeid(TfsVariable);
+}
+
+Variant TfsCallStmt::TargetValue() { return FDesignator ? FDesignator->GetValue() : FVar->GetValue(); }
+
+void TfsCallStmt::SetTargetValue(const Variant& Value) {
+  if (FDesignator)
+    FDesignator->SetValue(Value);
+  else
+    FVar->SetValue(Value);
 }
 
 void TfsCallStmt::Execute() {
   if (FStep != 0) return Step();
   if (!Enter()) return;
+  if (!FDesignator) {
+    FVar->GetValue();  // a variable named as a statement is read
+    return;
+  }
   FDesignator->SetNeedResult(false);
   FDesignator->GetValue();
 }
@@ -234,9 +270,9 @@ void TfsCallStmt::StepOther() {
     }
     v->SetValue(FStep > 0 ? cur + Variant(1) : cur - Variant(1));
   } else if (FStep > 0) {
-    FDesignator->SetValue(FDesignator->GetValue() + Variant(1));
+    SetTargetValue(TargetValue() + Variant(1));
   } else {
-    FDesignator->SetValue(FDesignator->GetValue() - Variant(1));
+    SetTargetValue(TargetValue() - Variant(1));
   }
 }
 

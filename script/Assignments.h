@@ -22,10 +22,15 @@ class TfsAssignmentStmt : public TfsStatement {
   // The target's designator; nullptr once Optimize found a direct variable.
   TfsDesignator* Designator() const { return FDesignator.get(); }
   void SetDesignator(std::unique_ptr<TfsDesignator> v);
+  // The target as a variable or parameter, without a designator.
+  void SetTarget(TfsCustomVariable* Var);
   // The value's expression; nullptr once Optimize found it a literal (the
   // program's shared constant is then read).
   TfsCustomVariable* Expression() const { return FExpression.get(); }
   void SetExpression(std::unique_ptr<TfsCustomVariable> v);
+  // The value as an item of the program's (a shared constant, a variable),
+  // without an expression.
+  void SetValueItem(TfsCustomVariable* Item);
   // A return statement is this assignment of Result followed by an exit
   // statement in the same list: the assignment runs the exit itself, as
   // the list would next, and the raised exit then ends the list.
@@ -100,35 +105,40 @@ class TfsCallStmt : public TfsStatement {
   ~TfsCallStmt() override;
   void Execute() override;
 
+  // The path called; nullptr when the statement names a variable directly.
   TfsDesignator* Designator() const { return FDesignator.get(); }
   void SetDesignator(std::unique_ptr<TfsDesignator> v);
+  // The statement names a variable or parameter, without a designator (a
+  // read of it, or its increment or decrement).
+  void SetVariable(TfsCustomVariable* Var);
   // "", "+" or "-": the increment and decrement statements.
-  const String& Modificator() const { return FModificator; }
+  String Modificator() const { return FStep == 0 ? String() : FStep > 0 ? QStringLiteral("+") : QStringLiteral("-"); }
+  void SetModificator(const String& v) { FStep = v.isEmpty() ? 0 : v == QLatin1String("+") ? 1 : -1; }
   // An increment or decrement statement ("i++", "i--").
   bool IsStep() const { return FStep != 0; }
   // Runs an increment or decrement statement.
   void Step();
-  void SetModificator(const String& v) {
-    FModificator = v;
-    FStep = v.isEmpty() ? 0 : v == QLatin1String("+") ? 1 : -1;
-  }
 
  private:
-  std::unique_ptr<TfsDesignator> FDesignator;
   // The variable of an increment or decrement, when it is a plain one
   // without a host hook; else nullptr.
   TfsCustomVariable* PlainTarget() {
-    if (!FPlainTargetKnown) FindPlainTarget();
-    return FPlainTarget && !FPlainTarget->HasGetVarValue() ? FPlainTarget : nullptr;
+    if (!FPlainKnown) FindPlainTarget();
+    return FPlain && !FVar->HasGetVarValue() ? FVar : nullptr;
   }
   void FindPlainTarget();
   // An increment or decrement of any but an Integer plain variable.
   void StepOther();
+  Variant TargetValue();
+  void SetTargetValue(const Variant& Value);
 
-  String FModificator;
-  int FStep = 0;
-  TfsCustomVariable* FPlainTarget = nullptr;
-  bool FPlainTargetKnown = false;  // what the modificator adds: 0 (a call), 1 or -1
+  std::unique_ptr<TfsDesignator> FDesignator;
+  // The variable named directly, or the variable of a direct designator
+  // (found with the plain target); nullptr otherwise.
+  TfsCustomVariable* FVar = nullptr;
+  signed char FStep = 0;  // what the modificator adds: 0 (a call), 1 or -1
+  bool FPlain = false;    // FVar is a plain variable
+  bool FPlainKnown = false;
 };
 
 // Evaluates the object of a with-block once and keeps it in a hidden

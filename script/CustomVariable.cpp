@@ -1,5 +1,8 @@
 #include "script/CustomVariable.h"
 
+#include <mutex>
+#include <set>
+
 // ---------------------------------------------------------- TfsCustomVariable
 
 TfsCustomVariable::TfsCustomVariable(const String& AName, TfsVarType ATyp, const String& ATypeName)
@@ -46,8 +49,14 @@ void TfsCustomVariable::SetSourceUnit(const String& v) {
   if (!v.isEmpty() || FExtra) Extra().SourceUnit = v;
 }
 
-void TfsCustomVariable::SetTypeName(const String& v) {
-  if (!v.isEmpty() || FExtra) Extra().TypeName = v;
+void TfsCustomVariable::SetTypeName(const String& v) { FTypeName = fsSharedName(v); }
+
+const String* fsSharedName(const String& Name) {
+  if (Name.isEmpty()) return nullptr;
+  static std::mutex lock;
+  static std::set<String>* names = new std::set<String>;  // nodes stay where they are
+  const std::lock_guard guard(lock);
+  return &*names->insert(Name).first;
 }
 
 const TfsGetVariableValueEvent& TfsCustomVariable::OnGetVarValue() const {

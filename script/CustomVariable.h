@@ -114,7 +114,7 @@ class TfsCustomVariable : public TObject {
   void SetSourceUnit(const String& v);
   TfsVarType Typ() const { return TfsVarType(FTyp); }
   void SetTyp(TfsVarType v) { FTyp = uint8_t(v); }
-  const String& TypeName() const { return FExtra ? FExtra->TypeName : EmptyText(); }
+  const String& TypeName() const { return FTypeName ? *FTypeName : EmptyText(); }
   void SetTypeName(const String& v);
 
   // The host's hook asked on each read (typed variables).
@@ -126,7 +126,6 @@ class TfsCustomVariable : public TObject {
   struct TExtra {
     String Name;
     String UppercaseName;
-    String TypeName;
     String SourceUnit;
     TfsOwnerTag AddedBy = nullptr;
     TfsGetVariableValueEvent OnGetVarValue;
@@ -138,7 +137,8 @@ class TfsCustomVariable : public TObject {
 
   Variant FValue;
   TfsCustomVariable* FRefItem = nullptr;
-  TExtra* FExtra = nullptr;  // owned
+  TExtra* FExtra = nullptr;           // owned
+  const String* FTypeName = nullptr;  // one copy per type name (fsSharedName)
   TfsSourcePos FSourcePos;
   uint8_t FTyp;
   bool FIsMacro = false;
@@ -146,6 +146,11 @@ class TfsCustomVariable : public TObject {
   bool FNeedResult = true;
   bool FHasHook = false;
 };
+
+// The one copy of a name kept for every item and statement that refers to
+// it (type names, unit names: few, and each kept for the rest of the
+// program); nullptr for the empty name.
+const String* fsSharedName(const String& Name);
 
 // A parameter of a routine or method; takes its argument unconverted.
 class TfsParamItem : public TfsCustomVariable {

@@ -14,40 +14,79 @@ TfsExpressionNode::~TfsExpressionNode() {
   // A long chain of operators ("1+1+1+..." leans to one side) is a deep
   // tree: its nodes are freed from a list, not by one call per level.
   if (!FLeft && !FRight) return;
-  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
-  if (FLeft) pending.push_back(std::move(FLeft));
-  if (FRight) pending.push_back(std::move(FRight));
+  std::vector<TfsExpressionNode*> pending;
+  auto take = [&pending](TfsExpressionNode* n) {
+    if (!n) return;
+    if (n->FLeft && !n->FLeftShared) pending.push_back(n->FLeft);
+    if (n->FRight && !n->FRightShared) pending.push_back(n->FRight);
+    n->FLeft = n->FRight = nullptr;
+  };
+  take(this);
   while (!pending.empty()) {
-    std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
+    TfsExpressionNode* node = pending.back();
     pending.pop_back();
-    if (node->FLeft) pending.push_back(std::move(node->FLeft));
-    if (node->FRight) pending.push_back(std::move(node->FRight));
+    take(node);
+    delete node;
   }
 }
 
 void TfsExpressionNode::AddNode(std::unique_ptr<TfsExpressionNode> Node) {
   if (Node) Node->FParent = this;
-  if (!FLeft)
-    FLeft = std::move(Node);
-  else
-    FRight = std::move(Node);
+  if (!FLeft) {
+    FLeft = Node.release();
+    FLeftShared = false;
+  } else {
+    delete (FRightShared ? nullptr : FRight);
+    FRight = Node.release();
+    FRightShared = false;
+  }
 }
 
 std::unique_ptr<TfsExpressionNode> TfsExpressionNode::RemoveNode(TfsExpressionNode* Node) {
   std::unique_ptr<TfsExpressionNode> taken;
   if (!Node) return taken;
-  if (FLeft.get() == Node)
-    taken = std::move(FLeft);
-  else if (FRight.get() == Node)
-    taken = std::move(FRight);
+  if (FLeft == Node && !FLeftShared) {
+    taken.reset(FLeft);
+    FLeft = nullptr;
+  } else if (FRight == Node && !FRightShared) {
+    taken.reset(FRight);
+    FRight = nullptr;
+  }
   if (taken) taken->FParent = nullptr;
   return taken;
 }
 
 void TfsExpressionNode::ReplaceNode(TfsExpressionNode* Old, std::unique_ptr<TfsExpressionNode> New) {
   if (New) New->FParent = this;
-  std::unique_ptr<TfsExpressionNode>& slot = FLeft.get() == Old ? FLeft : FRight;
-  slot = std::move(New);
+  const bool left = FLeft == Old;
+  TfsExpressionNode*& slot = left ? FLeft : FRight;
+  bool& shared = left ? FLeftShared : FRightShared;
+  if (!shared) delete slot;
+  slot = New.release();
+  shared = false;
+}
+
+void TfsExpressionNode::ShareConstants(TfsExpressionNode* Root, TfsScript* Program) {
+  // An explicit stack: trees may be deep.
+  std::vector<TfsExpressionNode*> pending{Root};
+  while (!pending.empty()) {
+    TfsExpressionNode* n = pending.back();
+    pending.pop_back();
+    for (int side = 0; side < 2; ++side) {
+      TfsExpressionNode*& child = side == 0 ? n->FLeft : n->FRight;
+      bool& shared = side == 0 ? n->FLeftShared : n->FRightShared;
+      if (!child || shared) continue;
+      if (typeid(*child) != typeid(TfsOperandNode)) {
+        pending.push_back(child);
+        continue;
+      }
+      auto* constant = static_cast<TfsExpressionNode*>(Program->SharedConstant(child->StoredValue()));
+      if (!constant) continue;
+      delete child;
+      child = constant;
+      shared = true;
+    }
+  }
 }
 
 bool TfsExpressionNode::WholeOperation(Int64& Value) const {
@@ -121,6 +160,13 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> ADesignator)
     // The variable is all a direct path reads and writes.
     FDesignator.reset();
   }
+}
+
+TfsDesignatorNode::TfsDesignatorNode(TfsCustomVariable* Var) : TfsOperandNode(Variant::Null()), FVar(Var) {
+  SetWhole(wkNone);
+  SetTyp(Var->Typ());
+  SetTypeName(Var->TypeName());
+  if (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem)) SetWholeVar(FVar);
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
@@ -443,6 +489,10 @@ TfsExpressionNode* TfsExpression::AddDesignator(std::unique_ptr<TfsDesignator> A
   return AddOperand(std::make_unique<TfsDesignatorNode>(std::move(ADesignator)));
 }
 
+TfsExpressionNode* TfsExpression::AddVariable(TfsCustomVariable* Var) {
+  return AddOperand(std::make_unique<TfsDesignatorNode>(Var));
+}
+
 TfsExpressionNode* TfsExpression::AddSet(std::unique_ptr<TfsSetExpression> ASet) {
   return AddOperand(std::make_unique<TfsSetNode>(std::move(ASet)));
 }
@@ -537,14 +587,17 @@ TfsCustomVariable* VariableOf(TfsExpressionNode* node) {
 }  // namespace
 
 String TfsExpression::Optimize(TfsDesignator* ADesignator) {
-  String result = QStringLiteral(" ");
   auto* target = dynamic_cast<TfsVariableDesignator*>(ADesignator);
+  return OptimizeFor(target ? target->RefItem() : nullptr);
+}
+
+String TfsExpression::OptimizeFor(TfsCustomVariable* var) {
+  String result = QStringLiteral(" ");
   auto* root = dynamic_cast<TfsOperatorNode*>(FNode.get());
   // Concatenation ("&") is never turned into an addition.
-  if (!target || !root || dynamic_cast<TStrCatNode*>(root)) return result;
+  if (!var || !root || dynamic_cast<TStrCatNode*>(root)) return result;
   const TfsOperatorType o = root->Op();
   if (o != opPlus && o != opMinus && o != opMul && o != opDivFloat) return result;
-  TfsCustomVariable* var = target->RefItem();
   TfsExpressionNode* keep = nullptr;
   if (VariableOf(root->Left()) == var) {
     keep = root->Right();

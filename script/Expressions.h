@@ -39,6 +39,11 @@ enum TfsOperatorType {
 // priority makes a tree as deep as it is long ("1+1+...+1" is one level per
 // "+"), and evaluating it nests one call per level.
 constexpr int fsMaxExpressionDepth = 4000;
+// The most operands and operators one expression is built from (a
+// program's expressions are a few dozen at most): a longer one is refused
+// ("Expression too large") as it is read, before its tree takes memory in
+// proportion.
+constexpr int fsMaxExpressionItems = 65536;
 
 class TfsExpressionNode : public TfsCustomVariable {
  public:
@@ -47,9 +52,10 @@ class TfsExpressionNode : public TfsCustomVariable {
   // A lower number binds tighter.
   virtual int Priority() const = 0;
 
-  // ---- the tree: a node owns its children and knows its parent
-  TfsExpressionNode* Left() const { return FLeft.get(); }
-  TfsExpressionNode* Right() const { return FRight.get(); }
+  // ---- the tree: a node owns its children (but a shared constant, see
+  // ShareConstants) and knows its parent
+  TfsExpressionNode* Left() const { return FLeft; }
+  TfsExpressionNode* Right() const { return FRight; }
   TfsExpressionNode* Parent() const { return FParent; }
   // Fills the left child first, then the right one.
   void AddNode(std::unique_ptr<TfsExpressionNode> Node);
@@ -58,6 +64,11 @@ class TfsExpressionNode : public TfsCustomVariable {
   std::unique_ptr<TfsExpressionNode> RemoveNode(TfsExpressionNode* Node);
   // Puts New in the place of the child Old, which is freed.
   void ReplaceNode(TfsExpressionNode* Old, std::unique_ptr<TfsExpressionNode> New);
+  // Puts each constant of the finished subtree in the place of the
+  // program's shared item of its value (TfsScript::SharedConstant): a tree
+  // then reads its literals from one item per value. Done once the tree is
+  // final: a shared child is never taken out again.
+  static void ShareConstants(TfsExpressionNode* Root, TfsScript* Program);
 
   // The short way for whole numbers (Integer, Int64). A subtree made only of
   // whole constants, plain variables and + - * div mod is read without any
@@ -96,7 +107,7 @@ class TfsExpressionNode : public TfsCustomVariable {
       case wkConst: return WholeOf(StoredValue(), Value);
       case wkVar:
         // A host hook may replace the value on each read: not short.
-        return !FWholeVar->HasGetVarValue() && WholeOf(FWholeVar->StoredValue(), Value);
+        return !WholeVar()->HasGetVarValue() && WholeOf(WholeVar()->StoredValue(), Value);
       default: return WholeOperation(Value);
     }
   }
@@ -104,14 +115,14 @@ class TfsExpressionNode : public TfsCustomVariable {
   // copy; nullptr for any other node (or a variable with a host hook).
   const Variant* LeafValue() const {
     if (FWhole == wkConst) return &StoredValue();
-    if (FWhole == wkVar && !FWholeVar->HasGetVarValue()) return &FWholeVar->StoredValue();
+    if (FWhole == wkVar && !WholeVar()->HasGetVarValue()) return &WholeVar()->StoredValue();
     return nullptr;
   }
   // Where a constant or plain variable keeps its value, and the variable
   // (nullptr for a constant); read LeafValue's way, the variable's host hook
   // checked on each read.
-  const Variant* LeafStore() const { return FWhole == wkVar ? &FWholeVar->StoredValue() : &StoredValue(); }
-  const TfsCustomVariable* LeafVariable() const { return FWhole == wkVar ? FWholeVar : nullptr; }
+  const Variant* LeafStore() const { return FWhole == wkVar ? &WholeVar()->StoredValue() : &StoredValue(); }
+  const TfsCustomVariable* LeafVariable() const { return FWhole == wkVar ? WholeVar() : nullptr; }
   // The outcome of a comparison of two whole values; false when the short
   // way does not apply.
   bool WholeTest(bool& Result) const {
@@ -142,11 +153,12 @@ class TfsExpressionNode : public TfsCustomVariable {
 
  protected:
   void SetWhole(TfsWholeKind Kind) { FWhole = Kind; }
-  // A plain variable read by wkVar.
+  // A plain variable read by wkVar (kept as the node's reference item).
   void SetWholeVar(TfsCustomVariable* Var) {
     FWhole = wkVar;
-    FWholeVar = Var;
+    SetRefItem(Var);
   }
+  TfsCustomVariable* WholeVar() const { return RefItem(); }
 
  private:
   static bool WholeOf(const Variant& v, Int64& Value) {
@@ -156,11 +168,13 @@ class TfsExpressionNode : public TfsCustomVariable {
   }
   bool WholeOperation(Int64& Value) const;
 
-  std::unique_ptr<TfsExpressionNode> FLeft;
-  std::unique_ptr<TfsExpressionNode> FRight;
+  TfsExpressionNode* FLeft = nullptr;
+  TfsExpressionNode* FRight = nullptr;
   TfsExpressionNode* FParent = nullptr;
   TfsWholeKind FWhole = wkNone;
-  TfsCustomVariable* FWholeVar = nullptr;
+  // The children that are shared constants (not owned).
+  bool FLeftShared = false;
+  bool FRightShared = false;
 };
 
 // A whole-number operand of the shapes most expressions have, read without
@@ -216,6 +230,8 @@ class TfsOperandNode : public TfsExpressionNode {
 class TfsDesignatorNode : public TfsOperandNode {
  public:
   explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> ADesignator);
+  // The node of a direct path to Var (a variable or parameter).
+  explicit TfsDesignatorNode(TfsCustomVariable* Var);
   ~TfsDesignatorNode() override;
   Variant GetValue() override { return FVar->GetValue(); }
   // nullptr for a direct path to a variable.
@@ -266,6 +282,8 @@ class TfsExpression : public TfsCustomExpression {
   // Operand nodes get the expression's current SourcePos.
   TfsExpressionNode* AddConst(const Variant& Value);
   TfsExpressionNode* AddDesignator(std::unique_ptr<TfsDesignator> ADesignator);
+  // A direct path to a variable or parameter, without a designator.
+  TfsExpressionNode* AddVariable(TfsCustomVariable* Var);
   TfsExpressionNode* AddSet(std::unique_ptr<TfsSetExpression> ASet);
   // Op is one of " ", ">", "<", "<=", ">=", "<>", "=", "+", "STRCAT", "-",
   // "OR", "XOR", "*", "/", "DIV", "MOD", "AND", "SHL", "SHR", "(", ")",
@@ -284,6 +302,8 @@ class TfsExpression : public TfsCustomExpression {
   // The self-reference optimisation of "x := x op y": returns the
   // modificator ("+", "-", "*", "/", or " " when nothing was done).
   String Optimize(TfsDesignator* ADesignator);
+  // The same for a target that is the variable Var (nullptr: none).
+  String OptimizeFor(TfsCustomVariable* Var);
   // The single operand of a one-operand expression (the referenced variable
   // of a variable designator, the designator, or the constant node), else
   // nullptr.

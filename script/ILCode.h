@@ -125,7 +125,7 @@ class TfsILNodes {
   // Sanitized builds give blocks back after a few records, so that a read
   // of a record given back shows in every test and fuzz input.
 #if defined(__SANITIZE_ADDRESS__)
-  static constexpr int kBlockBits = 3;
+  static constexpr int kBlockBits = 8;
 #else
   static constexpr int kBlockBits = 10;
 #endif

@@ -12,6 +12,7 @@
 // Languages are grammars registered by name; the four standard ones are
 // registered before the first lookup.
 
+#include "script/ILCode.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
 #include "script/SourcePos.h"
@@ -130,6 +131,14 @@ class TfsILParser : public TfsFrontEnd {
   // tree alone where nothing else of the expression is needed.
   std::unique_ptr<TfsCustomVariable> DoValue(int xi, TfsScript* Prog);
   std::unique_ptr<TfsDesignator> DoDesignator(int xi, TfsScript* Prog, TfsEmitOp EmitOp = emNone);
+  // The variable or parameter a designator of one name names, resolved as
+  // DoDesignator resolves it (its errors included); nullptr for any other
+  // path, or while a with-block is open: DoDesignator then builds it. The
+  // commonest designator so makes no objects of its own.
+  TfsCustomVariable* DirectVariable(int xi, TfsScript* Prog);
+  // The literal an expression element of one number or string is (its
+  // errors included); false for any other expression.
+  bool LiteralValue(int xi, Variant& Value);
   std::unique_ptr<TfsSetExpression> DoSet(int xi, TfsScript* Prog);
   bool ResolveWith(TfsDesignator* D, int xi, int NameNode, TfsScript* Prog, bool& LateBound);
   void MakeLateBound(TfsDesignator* D, int xi, const String& WithVar);
@@ -137,7 +146,7 @@ class TfsILParser : public TfsFrontEnd {
 
   // ---- names, types, positions
   void CheckIdent(TfsScript* Prog, const String& Name);
-  TfsCustomVariable* FindVar(TfsScript* Prog, const String& Name);
+  TfsCustomVariable* FindVar(TfsScript* Prog, QStringView Name);
   TfsClassVariable* FindClass(const String& TypeName);
   TfsVarType FindType(String TypeName);
   void CheckTypeCompatibility(TfsCustomVariable* Target, TfsCustomVariable* Source);
@@ -150,7 +159,16 @@ class TfsILParser : public TfsFrontEnd {
   bool Is(int xi, uint16_t Kind) const;
   // An error is positioned at the element (when it has a position), or at
   // a position.
-  void SetErrorPos(int xi);
+  void SetErrorPos(int xi) {
+    const TfsILNode& n = FCode->Nodes[xi];
+    if ((n.Flags & ilfHasPos) && n.Text != itRaw) {
+      FErrorAt.Unit = FUnit;
+      FErrorAt.Plain = n.Pos;
+    } else if (n.Text == itRaw) {
+      SetErrorPosText(xi);
+    }
+  }
+  void SetErrorPosText(int xi);
   void SetErrorPos(TfsSourcePos Pos);
   // The source text of an expression element (for macro arguments).
   String SourceText(int xi) const;

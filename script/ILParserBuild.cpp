@@ -34,17 +34,9 @@ TfsSourcePos TfsILParser::PosOf(int xi) const { return FCode->Pos(xi, FUnit); }
 
 bool TfsILParser::Is(int xi, uint16_t Kind) const { return FCode->Kind(xi) == Kind; }
 
-void TfsILParser::SetErrorPos(int xi) {
-  const TfsILNode& n = FCode->Nodes[xi];
-  if (n.Text == itRaw) {
-    const String p = FCode->PosText(xi, FUnit);
-    if (!p.isEmpty()) FErrorAt = {-1, 0, {}, p};
-    return;
-  }
-  if (n.Flags & ilfHasPos) {
-    FErrorAt.Unit = FUnit;
-    FErrorAt.Plain = n.Pos;
-  }
+void TfsILParser::SetErrorPosText(int xi) {
+  const String p = FCode->PosText(xi, FUnit);
+  if (!p.isEmpty()) FErrorAt = {-1, 0, {}, p};
 }
 
 void TfsILParser::SetErrorPos(TfsSourcePos Pos) {
@@ -77,15 +69,16 @@ void TfsILParser::CheckIdent(TfsScript* Prog, const String& Name) {
   if (Prog->FindLocal(Name)) Error(fsMessages().SIdRedeclared + QuotedIdent(Name));
 }
 
-TfsCustomVariable* TfsILParser::FindVar(TfsScript* Prog, const String& Name) {
+TfsCustomVariable* TfsILParser::FindVar(TfsScript* Prog, QStringView Name) {
   if (TfsCustomVariable* v = Prog->Find(Name)) return v;
-  if (FNeedDeclareVars) Error(fsMessages().SIdUndeclared + QuotedIdent(Name));
+  const String name = Name.toString();
+  if (FNeedDeclareVars) Error(fsMessages().SIdUndeclared + QuotedIdent(name));
   // Undeclared names become Variant variables of the whole program.
-  auto v = std::make_unique<TfsVariable>(Name, fvtVariant, String());
+  auto v = std::make_unique<TfsVariable>(name, fvtVariant, String());
   v->SetValue(Variant::Null());
   v->SetSourceUnit(FUnitName);
   v->SetOnGetVarValue(FProgram->OnGetVarValue);
-  return FProgram->Add(Name, std::move(v));
+  return FProgram->Add(name, std::move(v));
 }
 
 TfsClassVariable* TfsILParser::FindClass(const String& TypeName) {
@@ -527,21 +520,40 @@ void TfsILParser::DoAssign(int xi, TfsScript* Prog, TfsStatement* Stmt) {
 }
 
 void TfsILParser::BuildAssign(int At, int Dsgn, int Modificator, int Expr, TfsScript* Prog, TfsStatement* Stmt) {
-  std::unique_ptr<TfsDesignator> d = DoDesignator(Dsgn, Prog);
+  // A target of one variable, and a value of one literal, make no objects
+  // of their own: the statement names the variable and reads the program's
+  // item of the literal.
+  TfsCustomVariable* target = DirectVariable(Dsgn, Prog);
+  std::unique_ptr<TfsDesignator> d;
+  if (!target) d = DoDesignator(Dsgn, Prog);
   String modificator;
   if (Modificator >= 0) modificator = TextOf(Modificator);
   SetErrorPos(At);
-  if (d->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
-  std::unique_ptr<TfsExpression> e = DoExpression(Expr, Prog);
+  if (target ? target->IsReadOnly() : d->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
+  Variant literal;
+  TfsCustomVariable* constant = LiteralValue(Expr, literal) ? Prog->SharedConstant(literal) : nullptr;
+  std::unique_ptr<TfsExpression> e;
+  if (!constant) e = DoExpression(Expr, Prog);
   SetErrorPos(At);
-  CheckTypeCompatibility(d.get(), e.get());
-  if (modificator.isEmpty()) {
-    modificator = e->Optimize(d.get());
+  TfsCustomVariable* source = constant ? constant : e.get();
+  if (target)
+    CheckTypeCompatibility(target, source);
+  else
+    CheckTypeCompatibility(d.get(), source);
+  if (modificator.isEmpty() && e) {
+    modificator = target ? e->OptimizeFor(target) : e->Optimize(d.get());
     if (modificator == QLatin1String(" ")) modificator.clear();
   }
+  if (e) TfsExpressionNode::ShareConstants(e->Root(), Prog);
   TfsAssignmentStmt* s = Stmt->Add(fsNewAssignment(modificator, Prog, FUnitName, PosOf(At)));
-  s->SetDesignator(std::move(d));
-  s->SetExpression(std::move(e));
+  if (target)
+    s->SetTarget(target);
+  else
+    s->SetDesignator(std::move(d));
+  if (constant)
+    s->SetValueItem(constant);
+  else
+    s->SetExpression(std::move(e));
   s->Optimize();
 }
 
@@ -549,12 +561,17 @@ void TfsILParser::DoCall(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
   auto owned = std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  s->SetDesignator(DoDesignator(FCode->First(xi), Prog));
-  const int second = FCode->Child(xi, 1);
-  if (second >= 0 && Is(second, ilaModificator)) {
+  const int dsgn = FCode->First(xi);
+  TfsCustomVariable* var = DirectVariable(dsgn, Prog);
+  if (var)
+    s->SetVariable(var);
+  else
+    s->SetDesignator(DoDesignator(dsgn, Prog));
+  const int second = FCode->Next(dsgn);
+  if (second < FCode->End(xi) && Is(second, ilaModificator)) {
     SetErrorPos(xi);
     s->SetModificator(TextOf(second));
-    if (s->Designator()->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
+    if (var ? var->IsReadOnly() : s->Designator()->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
   }
   Stmt->Add(std::move(owned));
 }
@@ -619,6 +636,7 @@ TfsCustomVariable* TfsILParser::LoopVariable(int xi, TfsScript* Prog) {
 std::unique_ptr<TfsCustomVariable> TfsILParser::LoopValue(TfsCustomVariable* Var, int xi, TfsScript* Prog) {
   std::unique_ptr<TfsExpression> e = DoExpression(xi, Prog);
   CheckAssignable(Var, e.get(), PosOf(xi));
+  TfsExpressionNode::ShareConstants(e->Root(), Prog);
   return TfsExpression::TakeTree(e.get());
 }
 

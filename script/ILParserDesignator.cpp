@@ -33,6 +33,7 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(int xi, TfsScript* Prog
   // is skipped with its subtree.
   const int end = FCode->End(xi);
   String scratch;
+  int items = 0;
   for (int c = FCode->First(xi); c < end;) {
     SetErrorPos(c);
     e->SetPos(PosOf(c));
@@ -41,13 +42,26 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(int xi, TfsScript* Prog
       c = FCode->First(c);
       continue;
     }
+    if (++items > fsMaxExpressionItems) {
+      // A chain of operators this long is already too deep a tree.
+      e->Finalize();
+      if (!e->TooDeepAt().isEmpty()) {
+        FErrorAt = {-1, 0, {}, e->TooDeepAt()};
+        Error(fsMessages().STooDeeplyNested);
+      }
+      SetErrorPos(c);
+      Error(fsMessages().SExpressionTooLarge);
+    }
     if (kind == ilaOp)
       e->AddOperator(FCode->TextView(c, FUnit, scratch));
     else if (kind == ilaNumber || kind == ilaString)
       e->AddConst(ParserStringToVariant(TextOf(c)));
-    else if (kind == ilaDsgn)
-      e->AddDesignator(DoDesignator(c, Prog));
-    else if (kind == ilaSet)
+    else if (kind == ilaDsgn) {
+      if (TfsCustomVariable* v = DirectVariable(c, Prog))
+        e->AddVariable(v);
+      else
+        e->AddDesignator(DoDesignator(c, Prog));
+    } else if (kind == ilaSet)
       e->AddSet(DoSet(c, Prog));
     else if (kind == ilaNew && FCode->HasChildren(c))
       e->AddDesignator(DoDesignator(FCode->First(c), Prog, emCreate));
@@ -69,6 +83,7 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(int xi, TfsScript* Prog
 
 std::unique_ptr<TfsCustomVariable> TfsILParser::DoValue(int xi, TfsScript* Prog) {
   std::unique_ptr<TfsExpression> e = DoExpression(xi, Prog);
+  TfsExpressionNode::ShareConstants(e->Root(), Prog);
   return TfsExpression::TakeTree(e.get());
 }
 
@@ -83,7 +98,46 @@ std::unique_ptr<TfsSetExpression> TfsILParser::DoSet(int xi, TfsScript* Prog) {
   return s;
 }
 
+bool TfsILParser::LiteralValue(int xi, Variant& Value) {
+  const int c = FCode->First(xi);
+  if (c >= FCode->End(xi) || FCode->Next(c) != FCode->End(xi)) return false;
+  const uint16_t kind = FCode->Kind(c);
+  if (kind != ilaNumber && kind != ilaString) return false;
+  SetErrorPos(xi);
+  SetErrorPos(c);
+  // A number of a few decimal digits is an Integer (as ParserStringToVariant
+  // reads it), read without a copy of its text.
+  String scratch;
+  const QStringView text = FCode->TextView(c, FUnit, scratch);
+  if (kind == ilaNumber && !text.isEmpty() && text.size() <= 9) {
+    int v = 0;
+    bool digits = true;
+    for (QChar ch : text) {
+      digits = digits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+      v = v * 10 + (ch.unicode() - u'0');
+    }
+    if (digits) {
+      Value = Variant(v);
+      return true;
+    }
+  }
+  Value = ParserStringToVariant(text.toString());
+  return true;
+}
+
 // ---------------------------------------------------------------- designators
+
+TfsCustomVariable* TfsILParser::DirectVariable(int xi, TfsScript* Prog) {
+  if (!FWithList.empty()) return nullptr;
+  const int c = FCode->First(xi);
+  if (c >= FCode->End(xi) || FCode->Next(c) != FCode->End(xi) || !Is(c, ilaNode)) return nullptr;
+  SetErrorPos(xi);
+  SetErrorPos(c);
+  String scratch;
+  TfsCustomVariable* item = FindVar(Prog, FCode->TextView(c, FUnit, scratch));
+  if (!dynamic_cast<TfsVariable*>(item) && !dynamic_cast<TfsParamItem*>(item)) return nullptr;
+  return item;
+}
 
 void TfsILParser::MakeLateBound(TfsDesignator* D, int xi, const String& WithVar) {
   if (FBuildingLate) {
@@ -149,7 +203,9 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog
       const uint16_t kind = FCode->Kind(c);
       if (kind == ilaExpr) {
         if (d->StepCount() == 0) continue;
-        d->LastStep()->Add(DoExpression(c, Prog));
+        std::unique_ptr<TfsExpression> arg = DoExpression(c, Prog);
+        TfsExpressionNode::ShareConstants(arg->Root(), Prog);
+        d->LastStep()->Add(std::move(arg));
         continue;
       }
       if (kind != ilaNode) continue;

@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <map>
 #include <mutex>
@@ -166,6 +167,17 @@ struct TGNode {
   bool FirstSkipping = false;  // reads a token after white space at its start
   bool FirstRaw = false;       // reads a token where it stands at its start
   bool Prunable = false;       // not nullable, first set known
+
+  // ---- a switch's alternatives by the token at hand (at most 64)
+  bool Dispatch = false;
+  // Per token class: the alternatives that may begin with it; the
+  // alternatives run whatever the token (before an error is recorded, and
+  // once one is); those whose first reads skip white space or not.
+  std::vector<quint64> Candidates;
+  quint64 AlwaysQuiet = 0;
+  quint64 AlwaysErr = 0;
+  quint64 SkippingAlts = 0;
+  quint64 RawAlts = 0;
 };
 
 struct TfsCompiledGrammar {
@@ -183,8 +195,11 @@ struct TfsCompiledGrammar {
   // whether it is a keyword of the grammar.
   std::vector<String> WordTexts;
   std::vector<bool> WordIsKeyword;
-  // The numbers of the word texts, sorted by text (for the lookup).
-  std::vector<int> WordOrder;
+  // A hash index of the word texts that are ASCII (or of all, exactly, in a
+  // case-sensitive language): entries are their numbers, -1 empty; and the
+  // numbers of those that are not ASCII.
+  std::vector<int> WordSlots;
+  std::vector<int> WordsNotAscii;
 };
 
 TfsXMLItem* fsGrammarTypes(const TfsCompiledGrammar* Grammar) { return Grammar ? Grammar->Types : nullptr; }
@@ -209,27 +224,37 @@ int CompareAsciiLower(QStringView a, QStringView b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// FNV-1a over a word's characters, in ASCII lower case unless exact.
+uint WordTextHash(QStringView Word, bool Exact) {
+  uint h = 2166136261u;
+  for (QChar c : Word) h = (h ^ (Exact ? c.unicode() : AsciiLower(c.unicode()))) * 16777619u;
+  return h;
+}
+
 // The number of the grammar's word text Word is (as the elements compare
 // tokens: without regard to case, or exactly in a case-sensitive
 // language), -1 when none.
 int FindWordText(const TfsCompiledGrammar& g, QStringView Word) {
   const std::vector<String>& texts = g.WordTexts;
   if (g.CaseSensitive || IsAsciiText(Word)) {
-    auto less = [&](int k, QStringView w) {
-      return g.CaseSensitive ? QStringView(texts[size_t(k)]) < w : CompareAsciiLower(texts[size_t(k)], w) < 0;
-    };
-    const auto it = std::lower_bound(g.WordOrder.begin(), g.WordOrder.end(), Word, less);
-    if (it == g.WordOrder.end()) return -1;
-    const QStringView t = texts[size_t(*it)];
-    const bool equal = g.CaseSensitive ? t == Word : CompareAsciiLower(t, Word) == 0;
+    if (!g.WordSlots.empty()) {
+      const size_t mask = g.WordSlots.size() - 1;
+      for (size_t i = WordTextHash(Word, g.CaseSensitive) & mask;; i = (i + 1) & mask) {
+        const int k = g.WordSlots[i];
+        if (k < 0) break;
+        const QStringView t = texts[size_t(k)];
+        if (g.CaseSensitive ? t == Word : CompareAsciiLower(t, Word) == 0) return k;
+      }
+    }
+    if (g.CaseSensitive) return -1;
     // An ASCII word can still equal a text that is not ASCII (its case
     // folding may be): those are compared one by one.
-    if (equal) return *it;
-    if (g.CaseSensitive) return -1;
+    for (int k : g.WordsNotAscii)
+      if (Word.compare(texts[size_t(k)], Qt::CaseInsensitive) == 0) return k;
+    return -1;
   }
   for (size_t k = 0; k < texts.size(); ++k)
-    if (!IsAsciiText(texts[k]) || !IsAsciiText(Word))
-      if (Word.compare(texts[k], Qt::CaseInsensitive) == 0) return int(k);
+    if (Word.compare(texts[k], Qt::CaseInsensitive) == 0) return int(k);
   return -1;
 }
 
@@ -306,13 +331,19 @@ void CollectWordTexts(TfsCompiledGrammar& g, const TfsParser& Keywords) {
     }
     n->WordText = it.value();
   }
-  g.WordOrder.resize(g.WordTexts.size());
-  for (size_t k = 0; k < g.WordOrder.size(); ++k) g.WordOrder[k] = int(k);
-  std::sort(g.WordOrder.begin(), g.WordOrder.end(), [&g](int a, int b) {
-    const String& x = g.WordTexts[size_t(a)];
-    const String& y = g.WordTexts[size_t(b)];
-    return g.CaseSensitive ? x < y : CompareAsciiLower(x, y) < 0;
-  });
+  size_t size = 16;
+  while (size < g.WordTexts.size() * 2) size *= 2;
+  g.WordSlots.assign(size, -1);
+  for (size_t k = 0; k < g.WordTexts.size(); ++k) {
+    const String& t = g.WordTexts[k];
+    if (!g.CaseSensitive && !IsAsciiText(t)) {
+      g.WordsNotAscii.push_back(int(k));
+      continue;
+    }
+    size_t i = WordTextHash(t, g.CaseSensitive) & (size - 1);
+    while (g.WordSlots[i] >= 0) i = (i + 1) & (size - 1);
+    g.WordSlots[i] = int(k);
+  }
 }
 
 // The token classes any word may be, and any word that is no keyword.
@@ -484,6 +515,31 @@ void AnalyseGrammar(TfsCompiledGrammar& g) {
     // Token elements look at their own token; the others are not entered
     // when the token at hand cannot begin them.
     n->Prunable = !n->Nullable && !n->FirstAny && n->Kind >= gkSequence;
+  }
+  // A switch finds the alternatives the token at hand may begin at once. A
+  // token element alternative that cannot begin here fails at its token as
+  // an element that is not entered would.
+  for (const auto& node : g.Nodes) {
+    TGNode* n = node.get();
+    if ((n->Kind != gkSwitch && n->Kind != gkOptSwitch) || n->Children.size() > 64) continue;
+    n->Dispatch = true;
+    n->Candidates.assign(kClassCount, 0);
+    for (size_t k = 0; k < n->Children.size(); ++k) {
+      const TGNode* c = n->Children[k];
+      const quint64 bit = quint64(1) << k;
+      const bool tokenLike = c->Kind >= gkChar && c->Kind <= gkEol && c->Kind != gkFRString;
+      const bool skippable = (c->Prunable || tokenLike) && !c->Nullable && !c->FirstAny;
+      if (!skippable) {
+        n->AlwaysQuiet |= bit;
+        n->AlwaysErr |= bit;
+        continue;
+      }
+      if (!c->Quiet) n->AlwaysQuiet |= bit;
+      if (c->FirstSkipping) n->SkippingAlts |= bit;
+      if (c->FirstRaw) n->RawAlts |= bit;
+      for (size_t cls = 0; cls < size_t(kClassCount); ++cls)
+        if (c->First.test(cls)) n->Candidates[cls] |= bit;
+    }
   }
 }
 
@@ -706,25 +762,29 @@ struct TfsILParser::RunState {
   struct TLook {
     int P = -1;  // the position it was read at (before the white space)
     int Q = 0;   // after the white space
-    TGClasses Classes;
+    // The classes it falls in (a few at most).
+    int Classes[6];
+    int ClassCount = 0;
+    void Set(int Class) { Classes[ClassCount++] = Class; }
     int WordEnd = 0;
     int WordText = -1;
     bool Keyword = false;
   };
   TLook Look;
 
-  const TLook& LookAt(int p) {
-    if (Look.P == p) return Look;
+  const TLook& LookAt(int p) { return Look.P == p ? Look : Classify(p); }
+
+  [[gnu::noinline]] const TLook& Classify(int p) {
     TLook& l = Look;
     l.P = p;
     l.Q = Skip(p);
-    l.Classes.reset();
+    l.ClassCount = 0;
     const ushort cq = P.Ch(l.Q);
-    if (cq < 128 && TfsParser::IsPunctuation(cq)) l.Classes.set(cq);
+    if (cq < 128 && TfsParser::IsPunctuation(cq)) l.Set(cq);
     if (l.Q != p) {
       // a character that must follow without white space reads before it
       const ushort cp = P.Ch(p);
-      if (cp < 128 && TfsParser::IsPunctuation(cp)) l.Classes.set(cp);
+      if (cp < 128 && TfsParser::IsPunctuation(cp)) l.Set(cp);
     }
     l.WordEnd = P.WordEnd(l.Q);
     l.WordText = -1;
@@ -732,18 +792,21 @@ struct TfsILParser::RunState {
     if (l.WordEnd > l.Q) {
       const QStringView w = P.View(l.Q, l.WordEnd);
       l.WordText = FindWordText(G, w);
-      l.Keyword = P.IsKeyWordView(w);
+      // An ASCII word that is a word text is a keyword when the text is
+      // (its case aside, or exactly in a case-sensitive language).
+      l.Keyword = l.WordText >= 0 && IsAsciiText(w) ? bool(G.WordIsKeyword[size_t(l.WordText)]) : P.IsKeyWordView(w);
       if (l.WordText >= 0)
-        l.Classes.set(size_t(kClassFirstText + l.WordText));
+        l.Set(kClassFirstText + l.WordText);
       else
-        l.Classes.set(l.Keyword ? kClassOtherKeyword : kClassOtherWord);
+        l.Set(l.Keyword ? kClassOtherKeyword : kClassOtherWord);
     }
-    if (P.NumberEnd(l.Q) > l.Q) l.Classes.set(kClassNumber);
+    const String& hex = P.HexSequence();
+    if (((cq >= '0' && cq <= '9') || (!hex.isEmpty() && cq == hex[0].unicode())) && P.NumberEnd(l.Q) > l.Q)
+      l.Set(kClassNumber);
     // A quote or a control piece may begin a string (whether it does is
     // for the string element to find).
-    if ((cq == '#' || (!P.StringQuotes().isEmpty() && cq == P.StringQuotes()[0].unicode())))
-      l.Classes.set(kClassString);
-    if (P.IsLineEnd(l.Q)) l.Classes.set(kClassEol);
+    if ((cq == '#' || (!P.StringQuotes().isEmpty() && cq == P.StringQuotes()[0].unicode()))) l.Set(kClassString);
+    if (P.IsLineEnd(l.Q)) l.Set(kClassEol);
     return l;
   }
 
@@ -751,8 +814,11 @@ struct TfsILParser::RunState {
   // first token, without output and without recording an error.
   bool Hopeless(const TGNode* e) {
     if (!e->Prunable || !(HasErr || e->Quiet)) return false;
-    const TLook& l = LookAt(Pos);
-    if ((l.Classes & e->First).any()) return false;
+    return HopelessAt(e, LookAt(Pos));
+  }
+  bool HopelessAt(const TGNode* e, const TLook& l) {
+    for (int i = 0; i < l.ClassCount; ++i)
+      if (e->First.test(size_t(l.Classes[i]))) return false;
     // What its first reads would have done to the farthest position.
     if (e->FirstSkipping && l.Q > Farthest) Farthest = l.Q;
     if (e->FirstRaw && Last > Farthest) Farthest = Last;
@@ -1011,14 +1077,23 @@ struct TfsILParser::RunState {
         if (matched) Emit(e, startPos, startLine, nullptr);
         break;
       case gkSwitch:
-      case gkOptSwitch:
-        for (const TGNode* c : e->Children)
-          if (Run(c)) return true;
+      case gkOptSwitch: {
+        // Alternatives that cannot begin here are passed over without a
+        // call (the token at hand is read once for all of them).
+        if (e->Dispatch) {
+          if (RunSwitch(e)) return true;
+        } else {
+          for (const TGNode* c : e->Children) {
+            if (c->Prunable && (HasErr || c->Quiet) && HopelessAt(c, LookAt(Pos))) continue;
+            if (Run(c)) return true;
+          }
+        }
         if (e->Kind == gkOptSwitch) return true;
         AddError(e, startPos);
         SetPosition(startPos);
         Truncate(startLine);
         return false;
+      }
       case gkLoop:
       case gkOptLoop: return RunLoop(e, startPos, startLine);
       case gkOptional:
@@ -1052,6 +1127,35 @@ struct TfsILParser::RunState {
     }
     if (e->Kind == gkRule && !e->Node.isEmpty()) Wrap(e, startPos, startLine);
     return true;
+  }
+
+  // The alternatives the token at hand may begin, in order, until one
+  // matches. Those passed over do to the farthest position what their first
+  // reads would have done.
+  bool RunSwitch(const TGNode* e) {
+    const TLook& l = LookAt(Pos);
+    const int q = l.Q;
+    quint64 run = HasErr ? e->AlwaysErr : e->AlwaysQuiet;
+    for (int i = 0; i < l.ClassCount; ++i) run |= e->Candidates[size_t(l.Classes[i])];
+    const int n = int(e->Children.size());
+    const quint64 all = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
+    quint64 passed = all & ~run;  // passed over, and not yet counted
+    while (run) {
+      const int k = std::countr_zero(run);
+      run &= run - 1;
+      const quint64 before = passed & ((quint64(1) << k) - 1);
+      if (before) {
+        if ((before & e->SkippingAlts) && q > Farthest) Farthest = q;
+        if ((before & e->RawAlts) && Last > Farthest) Farthest = Last;
+        passed &= ~before;
+      }
+      if (Run(e->Children[size_t(k)])) return true;
+    }
+    if (passed) {
+      if ((passed & e->SkippingAlts) && q > Farthest) Farthest = q;
+      if ((passed & e->RawAlts) && Last > Farthest) Farthest = Last;
+    }
+    return false;
   }
 
   [[noreturn, gnu::noinline]] static void InvalidLanguage() { throw EfsError(fsMessages().SInvalidLanguage); }

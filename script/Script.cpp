@@ -111,11 +111,11 @@ void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObj
   if (auto* v = dynamic_cast<TfsCustomVariable*>(Item)) v->SetAddedBy(FAddedBy);
 }
 
-int TfsScript::FindEntry(const String& Name) const {
+int TfsScript::FindEntry(QStringView Name) const {
   if (FSlots.empty()) return -1;
   const bool ascii = IsAsciiName(Name);
   // A name that is not ASCII is compared by its upper case, made once.
-  const String upper = ascii ? String() : Name.toUpper();
+  const String upper = ascii ? String() : Name.toString().toUpper();
   const uint hash = ascii ? AsciiNameHash(Name) : UpperNameHash(upper);
   const size_t mask = FSlots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -145,12 +145,12 @@ TObject* TfsScript::Items(int Index) const {
   return FItems[size_t(Index)].Item;
 }
 
-TfsCustomVariable* TfsScript::FindLocal(const String& Name) const {
+TfsCustomVariable* TfsScript::FindLocal(QStringView Name) const {
   const int i = FindEntry(Name);
   return i < 0 ? nullptr : dynamic_cast<TfsCustomVariable*>(FItems[size_t(i)].Item);
 }
 
-TfsCustomVariable* TfsScript::Find(const String& Name) const {
+TfsCustomVariable* TfsScript::Find(QStringView Name) const {
   for (const TfsScript* p = this; p; p = p->FParent)
     if (TfsCustomVariable* v = p->FindLocal(Name)) return v;
   return nullptr;
@@ -205,9 +205,15 @@ struct TfsScript::TConstants {
   };
   std::unordered_map<TKey, TfsCustomVariable*, THash> Index;
   TfsOwnedList<TfsCustomVariable> Items;
+  // The Integer asked for last (literals repeat).
+  Int64 LastInteger = 0;
+  TfsCustomVariable* LastIntegerItem = nullptr;
 };
 
 TfsCustomVariable* TfsScript::SharedConstant(const Variant& Value) {
+  if (FConstants && FConstants->LastIntegerItem && Value.Kind() == varInteger &&
+      Value.RawInt() == FConstants->LastInteger)
+    return FConstants->LastIntegerItem;
   TConstants::TKey key{Value.Kind(), 0, String()};
   switch (Value.Kind()) {
     case varNull: break;
@@ -218,10 +224,18 @@ TfsCustomVariable* TfsScript::SharedConstant(const Variant& Value) {
     default: return nullptr;
   }
   if (!FConstants) FConstants = std::make_unique<TConstants>();
+  TfsCustomVariable* item;
   auto found = FConstants->Index.find(key);
-  if (found != FConstants->Index.end()) return found->second;
-  TfsCustomVariable* item = FConstants->Items.Add(std::make_unique<TfsOperandNode>(Value));
-  FConstants->Index.emplace(std::move(key), item);
+  if (found != FConstants->Index.end()) {
+    item = found->second;
+  } else {
+    item = FConstants->Items.Add(std::make_unique<TfsOperandNode>(Value));
+    FConstants->Index.emplace(std::move(key), item);
+  }
+  if (Value.Kind() == varInteger) {
+    FConstants->LastInteger = Value.RawInt();
+    FConstants->LastIntegerItem = item;
+  }
   return item;
 }
 

@@ -87,8 +87,10 @@ class TfsScript : public TComponent {
   std::unique_ptr<TObject> Remove(TObject* Item);
   int Count() const { return int(FItems.size()); }
   TObject* Items(int Index) const;
-  TfsCustomVariable* Find(const String& Name) const;
-  TfsCustomVariable* FindLocal(const String& Name) const;
+  TfsCustomVariable* Find(const String& Name) const { return Find(QStringView(Name)); }
+  TfsCustomVariable* FindLocal(const String& Name) const { return FindLocal(QStringView(Name)); }
+  TfsCustomVariable* Find(QStringView Name) const;
+  TfsCustomVariable* FindLocal(QStringView Name) const;
   TfsClassVariable* FindClass(const String& Name) const;
 
   // ---- registration
@@ -221,7 +223,7 @@ class TfsScript : public TComponent {
   void AddEnumValues(const String& Typ, const String& Names, const std::function<Variant(int)>& ValueOf);
   // The newest entry of Name (compared as the upper-case names are), -1
   // when there is none.
-  int FindEntry(const String& Name) const;
+  int FindEntry(QStringView Name) const;
   // The index again, after entries were taken out.
   void Reindex();
   void Place(int Index);

@@ -1,8 +1,5 @@
 #include "script/Statement.h"
 
-#include <mutex>
-#include <set>
-
 // ---------------------------------------------------------------- condition
 
 void TfsCondition::Prepare(TfsCustomVariable* Condition) {
@@ -53,12 +50,7 @@ void TfsStatement::RunLine() { FProgram->RunLine(*FUnitName, FPos.Text()); }
 
 const String* fsUnitNameCopy(const String& Name) {
   static const String main;
-  if (Name.isEmpty()) return &main;
-  // Unit names are few: each is kept for the rest of the program.
-  static std::mutex lock;
-  static std::set<String>* names = new std::set<String>;  // nodes stay where they are
-  const std::lock_guard guard(lock);
-  return &*names->insert(Name).first;
+  return Name.isEmpty() ? &main : fsSharedName(Name);
 }
 
 TfsConditionalStmt::~TfsConditionalStmt() = default;

@@ -34,10 +34,27 @@ void TfsParser::Clear() {
   for (int c = 'a'; c <= 'z'; ++c) FIdentifierCharset.set(c);
   FIdentifierCharset.set('_');
   FSkipChar.clear();
+  CommentsChanged();
   FSkipEOL = true;
   FSkipSpace = true;
   FStringQuotes = QStringLiteral("'");
   FSpecStrChar = false;
+}
+
+void TfsParser::CommentsChanged() {
+  FCommentStarts.reset();
+  for (const String* m : {&FCommentLine1, &FCommentLine2, &FCommentBlock1[0], &FCommentBlock2[0], &FSkipChar}) {
+    if (m->isEmpty()) continue;
+    const ushort c = m->at(0).unicode();
+    if (c >= 128) {
+      FCommentStarts.set();  // every character is looked at
+      return;
+    }
+    FCommentStarts.set(c);
+    // a word marker ("rem") in any case
+    if (c >= 'a' && c <= 'z') FCommentStarts.set(c - 32);
+    if (c >= 'A' && c <= 'Z') FCommentStarts.set(c + 32);
+  }
 }
 
 void TfsParser::SplitBlock(const String& v, String (&pair)[2]) {
@@ -73,6 +90,41 @@ int CompareAsciiUpper(QStringView a, QStringView b) {
 
 }  // namespace
 
+namespace {
+
+// FNV-1a over a word's characters, each as it is or in ASCII upper case.
+template <bool Upper>
+uint KeywordHash(QStringView Word) {
+  uint h = 2166136261u;
+  for (QChar c : Word) h = (h ^ (Upper ? AsciiUpper(c.unicode()) : c.unicode())) * 16777619u;
+  return h;
+}
+
+template <bool Upper>
+void IndexKeywords(const std::vector<String>& Words, std::vector<int>& Slots) {
+  size_t size = 16;
+  while (size < Words.size() * 2) size *= 2;
+  Slots.assign(size, -1);
+  for (int k = 0; k < int(Words.size()); ++k) {
+    size_t i = KeywordHash<Upper>(Words[size_t(k)]) & (size - 1);
+    while (Slots[i] >= 0) i = (i + 1) & (size - 1);
+    Slots[i] = k;
+  }
+}
+
+template <bool Upper>
+bool FindKeyword(const std::vector<String>& Words, const std::vector<int>& Slots, QStringView Word) {
+  if (Slots.empty()) return false;
+  const size_t mask = Slots.size() - 1;
+  for (size_t i = KeywordHash<Upper>(Word) & mask;; i = (i + 1) & mask) {
+    const int k = Slots[i];
+    if (k < 0) return false;
+    if (Upper ? CompareAsciiUpper(Words[size_t(k)], Word) == 0 : QStringView(Words[size_t(k)]) == Word) return true;
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<const TfsKeywordTable> TfsKeywordTable::Make(const QStringList& Words) {
   auto t = std::make_shared<TfsKeywordTable>();
   t->Words = Words;
@@ -81,12 +133,16 @@ std::shared_ptr<const TfsKeywordTable> TfsKeywordTable::Make(const QStringList& 
   for (const String& w : Words) t->Upper.insert(w.toUpper());
   for (const String& k : t->Upper)
     if (IsAscii(k)) t->Ascii.push_back(k);
-  std::sort(t->Ascii.begin(), t->Ascii.end(),
-            [](const String& a, const String& b) { return CompareAsciiUpper(a, b) < 0; });
-  t->Exact.assign(Words.begin(), Words.end());
-  std::sort(t->Exact.begin(), t->Exact.end());
+  for (const String& w : Words)
+    if (std::find(t->Exact.begin(), t->Exact.end(), w) == t->Exact.end()) t->Exact.push_back(w);
+  IndexKeywords<true>(t->Ascii, t->AsciiSlots);
+  IndexKeywords<false>(t->Exact, t->ExactSlots);
   return t;
 }
+
+bool TfsKeywordTable::HasAsciiUpper(QStringView Word) const { return FindKeyword<true>(Ascii, AsciiSlots, Word); }
+
+bool TfsKeywordTable::HasExact(QStringView Word) const { return FindKeyword<false>(Exact, ExactSlots, Word); }
 
 const QStringList& TfsParser::Keywords() const {
   static const QStringList none;
@@ -112,15 +168,12 @@ bool TfsParser::IsKeyWord(const String& Word) const {
 bool TfsParser::IsKeyWordView(QStringView Word) const {
   if (!FKeywordTable) return false;
   const TfsKeywordTable& t = *FKeywordTable;
-  if (FCaseSensitive)
-    return std::binary_search(t.Exact.begin(), t.Exact.end(), Word,
-                              [](const auto& a, const auto& b) { return QStringView(a) < QStringView(b); });
+  if (FCaseSensitive) return t.HasExact(Word);
   // An ASCII word is a keyword when it equals an ASCII keyword in upper case
   // (what IsKeyWord's upper-case lookup finds); any other word is looked up
   // as IsKeyWord does.
   if (!IsAscii(Word)) return IsKeyWord(Word.toString());
-  return std::binary_search(t.Ascii.begin(), t.Ascii.end(), Word,
-                            [](const auto& a, const auto& b) { return CompareAsciiUpper(a, b) < 0; });
+  return t.HasAsciiUpper(Word);
 }
 
 void TfsParser::ConstructCharset(const String& Text) {
@@ -162,6 +215,8 @@ int TfsParser::LineCommentAt(int pos) const {
       continue;
     }
     // A word marker ("rem") starts a comment only as a whole word, in any case.
+    const ushort c = Ch(pos);
+    if (c < 128 && first < 128 && (c | 0x20) != (first | 0x20)) continue;  // not even its first letter
     if (QStringView(FText).mid(pos - 1, m->size()).compare(*m, Qt::CaseInsensitive) != 0) continue;
     auto identChar = [this](ushort c) { return InCharset(c) || c >= 127; };
     if (pos > 1 && identChar(Ch(pos - 1))) continue;
@@ -189,6 +244,7 @@ int TfsParser::SkipFrom(int Pos) const {
       if (!FSkipEOL && (c == 13 || c == 10)) break;
       ++Pos;
     }
+    if (Pos > FSize || !MayBeginComment(Ch(Pos))) break;
     // 2. line continuation: only when a line end follows
     if (ContinuationAt(Pos)) {
       const int eol = EOLFrom(Pos + 1);

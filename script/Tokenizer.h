@@ -32,12 +32,17 @@ struct TPoint {
 struct TfsKeywordTable {
   QStringList Words;  // sorted without regard to case
   QSet<String> Upper;
-  // The upper-case words that are ASCII (sorted as ASCII upper case), and
-  // the words as written (sorted).
+  // Hash indexes of the upper-case words that are ASCII (looked up by a
+  // word's ASCII upper case) and of the words as written: entries are
+  // indexes into the lists, -1 empty; a power of two long.
   std::vector<String> Ascii;
   std::vector<String> Exact;
+  std::vector<int> AsciiSlots;
+  std::vector<int> ExactSlots;
   // A table of Words (in any order).
   static std::shared_ptr<const TfsKeywordTable> Make(const QStringList& Words);
+  bool HasAsciiUpper(QStringView Word) const;
+  bool HasExact(QStringView Word) const;
 };
 
 class TfsParser {
@@ -110,13 +115,25 @@ class TfsParser {
   bool CaseSensitive() const { return FCaseSensitive; }
   void SetCaseSensitive(bool v) { FCaseSensitive = v; }
   String CommentBlock1() const { return FCommentBlock1[0] + QLatin1Char(',') + FCommentBlock1[1]; }
-  void SetCommentBlock1(const String& v) { SplitBlock(v, FCommentBlock1); }
+  void SetCommentBlock1(const String& v) {
+    SplitBlock(v, FCommentBlock1);
+    CommentsChanged();
+  }
   String CommentBlock2() const { return FCommentBlock2[0] + QLatin1Char(',') + FCommentBlock2[1]; }
-  void SetCommentBlock2(const String& v) { SplitBlock(v, FCommentBlock2); }
+  void SetCommentBlock2(const String& v) {
+    SplitBlock(v, FCommentBlock2);
+    CommentsChanged();
+  }
   const String& CommentLine1() const { return FCommentLine1; }
-  void SetCommentLine1(const String& v) { FCommentLine1 = v; }
+  void SetCommentLine1(const String& v) {
+    FCommentLine1 = v;
+    CommentsChanged();
+  }
   const String& CommentLine2() const { return FCommentLine2; }
-  void SetCommentLine2(const String& v) { FCommentLine2 = v; }
+  void SetCommentLine2(const String& v) {
+    FCommentLine2 = v;
+    CommentsChanged();
+  }
   const String& HexSequence() const { return FHexSequence; }
   void SetHexSequence(const String& v) { FHexSequence = v; }
   TfsIdentifierCharset& IdentifierCharset() { return FIdentifierCharset; }
@@ -126,7 +143,10 @@ class TfsParser {
   void SetKeywords(const QStringList& Words);
   void SetKeywords(std::shared_ptr<const TfsKeywordTable> Table) { FKeywordTable = std::move(Table); }
   const String& SkipChar() const { return FSkipChar; }
-  void SetSkipChar(const String& v) { FSkipChar = v; }
+  void SetSkipChar(const String& v) {
+    FSkipChar = v;
+    CommentsChanged();
+  }
   bool SkipEOL() const { return FSkipEOL; }
   void SetSkipEOL(bool v) { FSkipEOL = v; }
   bool SkipSpace() const { return FSkipSpace; }
@@ -138,6 +158,10 @@ class TfsParser {
 
  private:
   static void SplitBlock(const String& v, String (&pair)[2]);
+  // The characters a comment or a continuation may begin with: a
+  // white-space skip stops at once at any other.
+  void CommentsChanged();
+  bool MayBeginComment(ushort c) const { return c >= 128 || FCommentStarts.test(c); }
   bool Matches(int pos, const String& marker) const;
   // Length of a line comment marker standing at pos, 0 when none.
   int LineCommentAt(int pos) const;
@@ -157,6 +181,7 @@ class TfsParser {
   TfsIdentifierCharset FIdentifierCharset;
   std::shared_ptr<const TfsKeywordTable> FKeywordTable;  // nullptr: none
   String FSkipChar;
+  std::bitset<128> FCommentStarts;
   bool FSkipEOL = true;
   bool FSkipSpace = true;
   String FStringQuotes;
