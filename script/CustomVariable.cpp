@@ -38,7 +38,13 @@ void TfsCustomVariable::SetName(const String& v) {
   if (v.isEmpty() && !FExtra) return;
   TExtra& e = Extra();
   e.Name = v;
-  e.UppercaseName = v.toUpper();
+  e.UppercaseName = String();
+}
+
+const String& TfsCustomVariable::UppercaseName() const {
+  if (!FExtra) return EmptyText();
+  if (FExtra->UppercaseName.isNull() && !FExtra->Name.isEmpty()) FExtra->UppercaseName = FExtra->Name.toUpper();
+  return FExtra->UppercaseName;
 }
 
 void TfsCustomVariable::SetAddedBy(TfsOwnerTag v) {

@@ -94,7 +94,7 @@ class TfsCustomVariable : public TObject {
 
   const String& Name() const { return FExtra ? FExtra->Name : EmptyText(); }
   void SetName(const String& v);
-  const String& UppercaseName() const { return FExtra ? FExtra->UppercaseName : EmptyText(); }
+  const String& UppercaseName() const;
   TfsOwnerTag AddedBy() const { return FExtra ? FExtra->AddedBy : nullptr; }
   void SetAddedBy(TfsOwnerTag v);
   bool IsMacro() const { return FIsMacro; }
@@ -125,7 +125,7 @@ class TfsCustomVariable : public TObject {
  private:
   struct TExtra {
     String Name;
-    String UppercaseName;
+    String UppercaseName;  // made when first asked for
     String SourceUnit;
     TfsOwnerTag AddedBy = nullptr;
     TfsGetVariableValueEvent OnGetVarValue;

@@ -17,6 +17,7 @@ TfsProcVariable::TfsProcVariable(const String& AName, TfsVarType ATyp, const Str
     : TfsCustomVariable(AName, ATyp, ATypeName), FIsFunc(AIsFunc), FProg(std::make_unique<TfsScript>(nullptr)) {
   SetIsReadOnly(true);
   FProg->SetParent(AParent);
+  FProg->ShareConstantsWithParent();
   if (AParent) FProg->SetUseClassLateBinding(AParent->UseClassLateBinding());
   if (FIsFunc)
     SetRefItem(

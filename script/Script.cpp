@@ -19,14 +19,27 @@
 #include <bit>
 #include <unordered_map>
 
-TfsScript::TfsScript(TComponent* AOwner)
-    : TComponent(AOwner),
-      FLines(std::make_unique<TStringList>()),
-      FMacros(std::make_unique<TStringList>()),
-      FIncludePath(std::make_unique<TStringList>()) {
+TfsScript::TfsScript(TComponent* AOwner) : TComponent(AOwner) {
   fsInstallDefaultFrontEnd();
   FStatement = std::make_unique<TfsStatement>(this, String(), String());
-  FIncludePath->Add(String());
+}
+
+TStrings* TfsScript::Lines() const {
+  if (!FLines) FLines = std::make_unique<TStringList>();
+  return FLines.get();
+}
+
+TStrings* TfsScript::Macros() const {
+  if (!FMacros) FMacros = std::make_unique<TStringList>();
+  return FMacros.get();
+}
+
+TStrings* TfsScript::IncludePath() const {
+  if (!FIncludePath) {
+    FIncludePath = std::make_unique<TStringList>();
+    FIncludePath->Add(String());
+  }
+  return FIncludePath.get();
 }
 
 TfsScript::~TfsScript() {
@@ -210,6 +223,11 @@ struct TfsScript::TConstants {
   TfsCustomVariable* LastIntegerItem = nullptr;
 };
 
+std::shared_ptr<TfsScript::TConstants> TfsScript::Constants() {
+  if (!FConstants) FConstants = FShareConstants && FParent ? FParent->Constants() : std::make_shared<TConstants>();
+  return FConstants;
+}
+
 TfsCustomVariable* TfsScript::SharedConstant(const Variant& Value) {
   if (FConstants && FConstants->LastIntegerItem && Value.Kind() == varInteger &&
       Value.RawInt() == FConstants->LastInteger)
@@ -223,7 +241,7 @@ TfsCustomVariable* TfsScript::SharedConstant(const Variant& Value) {
     case varUString: key.Text = Value.AsString(); break;
     default: return nullptr;
   }
-  if (!FConstants) FConstants = std::make_unique<TConstants>();
+  if (!FConstants) Constants();
   TfsCustomVariable* item;
   auto found = FConstants->Index.find(key);
   if (found != FConstants->Index.end()) {

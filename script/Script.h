@@ -142,8 +142,11 @@ class TfsScript : public TComponent {
   // The constant item of Value that statements of this program read when
   // their whole value is a literal: one item per value, kept with the
   // statements and freed with them. nullptr for a value that is not shared
-  // (anything but an integer, a real, a text or Null).
+  // (anything but an integer, a real, a text or Null). A routine's local
+  // program shares the items of the program it was declared in
+  // (ShareConstantsWithParent), and keeps them as long as it lives.
   TfsCustomVariable* SharedConstant(const Variant& Value);
+  void ShareConstantsWithParent() { FShareConstants = true; }
 
   Variant Variables(const String& Name);
   void SetVariables(const String& Name, const Variant& Value);
@@ -158,15 +161,15 @@ class TfsScript : public TComponent {
   // Characters 128..255 count as identifier characters.
   RTL_PUBLIC_PROPERTY(bool, ExtendedCharset, false, )
   // The source text. Assigning copies the lines.
-  TStrings* Lines() const { return FLines.get(); }
-  void SetLines(TStrings* v) { FLines->Assign(v); }
+  TStrings* Lines() const;
+  void SetLines(TStrings* v) { Lines()->Assign(v); }
   RTL_PUBLISH(Lines)
   // The text of Lines: every line followed by CR LF.
-  String LinesText() const { return FLines->Text(); }
+  String LinesText() const { return Lines()->Text(); }
   // The length of LinesText(), counted without making it.
   qint64 LinesLength() const;
   // Kept for the host; the engine reads nothing from it.
-  TStrings* Macros() const { return FMacros.get(); }
+  TStrings* Macros() const;
   // The program that runs the whole (Execute marks it); a lookup of the
   // running routine starts there.
   RTL_PUBLIC_PROPERTY(bool, MainProg, false, )
@@ -181,7 +184,7 @@ class TfsScript : public TComponent {
   RTL_PROPERTY(String, SyntaxType, QStringLiteral("RovaduDadudo"), , .NoDefault())
   // Folders searched for included units; the first entry, empty, stands
   // for the unit name as given.
-  TStrings* IncludePath() const { return FIncludePath.get(); }
+  TStrings* IncludePath() const;
   // Members of classes not known at compile time are resolved on first use.
   RTL_PUBLIC_PROPERTY(bool, UseClassLateBinding, false, )
   bool EvaluteRiseError() const { return FEvaluteRiseError; }
@@ -236,12 +239,15 @@ class TfsScript : public TComponent {
   std::vector<Entry> FItems;
   std::vector<int> FSlots;  // entry indexes (-1: empty), a power of two long
   int FKeys = 0;            // the distinct names in FSlots
-  std::unique_ptr<TStringList> FLines;
-  std::unique_ptr<TStringList> FMacros;
+  // made when first asked for: a routine's local program has no text
+  mutable std::unique_ptr<TStringList> FLines;
+  mutable std::unique_ptr<TStringList> FMacros;
   bool FRTTIAdded = false;
   std::unique_ptr<TfsStatement> FStatement;
   struct TConstants;
-  std::unique_ptr<TConstants> FConstants;
+  std::shared_ptr<TConstants> FConstants;
+  std::shared_ptr<TConstants> Constants();
+  bool FShareConstants = false;
   // The executable lines of a unit: a bit per line up to a bound no text
   // comes near, and a set beyond it (lines of intermediate code read from
   // a stream may be any number).
@@ -251,7 +257,7 @@ class TfsScript : public TComponent {
   };
   std::map<String, TLineSet> FUnitLines;
   void AddLine(const String& UnitName, int Line);
-  std::unique_ptr<TStringList> FIncludePath;
+  mutable std::unique_ptr<TStringList> FIncludePath;
   bool FEvaluteRiseError = false;
 };
 

@@ -40,6 +40,7 @@ bool TfsScript::RunFrontEnd(TStream* ILOut, TStream* ILIn) {
 
 qint64 TfsScript::LinesLength() const {
   qint64 length = 0;
+  if (!FLines) return 0;
   for (int i = 0; i < FLines->Count(); ++i) length += FLines->Strings(i).size() + 2;
   return length;
 }
