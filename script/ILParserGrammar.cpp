@@ -24,7 +24,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <bit>
@@ -62,10 +61,23 @@ std::vector<TLanguageEntry>& Languages() {
 }  // namespace
 
 String fsCollapseGrammar(const String& Text) {
-  static const QRegularExpression between(QStringLiteral(">\\s+<"));
-  String s = Text.trimmed();
-  s.replace(between, QStringLiteral("><"));
-  return s;
+  // the blanks between a tag's end and the next tag's start go
+  auto blank = [](QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); };
+  const String s = Text.trimmed();
+  const QChar* in = s.constData();
+  const int n = int(s.size());
+  String r(n, Qt::Uninitialized);
+  QChar* out = r.data();
+  int o = 0;
+  for (int i = 0; i < n; ++i) {
+    out[o++] = in[i];
+    if (in[i] != QLatin1Char('>')) continue;
+    int j = i + 1;
+    while (j < n && blank(in[j])) ++j;
+    if (j > i + 1 && j < n && in[j] == QLatin1Char('<')) i = j - 1;
+  }
+  r.truncate(o);
+  return r;
 }
 
 void fsRegisterLanguage(const String& Name, const String& Grammar) {
