@@ -38,22 +38,30 @@ void TfsAssignmentStmt::Optimize() {
     FVar = FDesignator.get();
     if (auto* vd = dynamic_cast<TfsVariableDesignator*>(FVar)) FVar = vd->RefItem();
   }
+  // An operand node is known by its exact type: the casts below cost more
+  // than the rest of a short assignment's building.
+  auto isOperand = [](TfsCustomVariable* v) { return typeid(*v) == typeid(TfsOperandNode); };
   if (FExpression) {
     // An expression's holder is not needed to run it: its tree takes its place.
-    if (auto* e = dynamic_cast<TfsExpression*>(FExpression.get()))
-      if (std::unique_ptr<TfsCustomVariable> tree = TfsExpression::TakeTree(e)) FExpression = std::move(tree);
+    if (!isOperand(FExpression.get()))
+      if (auto* e = dynamic_cast<TfsExpression*>(FExpression.get()))
+        if (std::unique_ptr<TfsCustomVariable> tree = TfsExpression::TakeTree(e)) FExpression = std::move(tree);
     FExpr = FExpression.get();
     // A literal is read from the program's one item of its value.
-    if (typeid(*FExpr) == typeid(TfsOperandNode))
+    if (isOperand(FExpr))
       if (TfsCustomVariable* shared = Program()->SharedConstant(FExpr->StoredValue())) {
         FExpression.reset();
-        FExpr = shared;
+        FExpr = shared;  // an operand node too
       }
   }
   if (!FVar || !FExpr) return;
-  FRoot = dynamic_cast<TfsExpressionNode*>(FExpression ? FExpression.get() : FExpr);
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FExpr))
-    FExpr = dn->ValueSource();  // one variable or path: read without the node
+  if (isOperand(FExpr)) {
+    FRoot = static_cast<TfsOperandNode*>(FExpr);
+  } else {
+    FRoot = dynamic_cast<TfsExpressionNode*>(FExpression ? FExpression.get() : FExpr);
+    if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FExpr))
+      FExpr = dn->ValueSource();  // one variable or path: read without the node
+  }
   // Whole numbers into a plain Integer or Int64 variable take the short way
   // when their values allow it.
   FTarget = tkOther;

@@ -113,7 +113,8 @@ void TfsScript::Reindex() {
 }
 
 void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned) {
-  Entry e{Name.toUpper(), Item, 0, -1, Owned != nullptr};
+  auto* var = dynamic_cast<TfsCustomVariable*>(Item);
+  Entry e{Name.toUpper(), Item, var, 0, -1, Owned != nullptr};
   e.Hash = UpperNameHash(e.Key);
   FItems.push_back(std::move(e));
   Owned.release();  // the table owns it from now on
@@ -121,7 +122,7 @@ void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObj
     Reindex();
   else
     Place(int(FItems.size()) - 1);
-  if (auto* v = dynamic_cast<TfsCustomVariable*>(Item)) v->SetAddedBy(FAddedBy);
+  if (var) var->SetAddedBy(FAddedBy);
 }
 
 int TfsScript::FindEntry(QStringView Name) const {
@@ -160,7 +161,7 @@ TObject* TfsScript::Items(int Index) const {
 
 TfsCustomVariable* TfsScript::FindLocal(QStringView Name) const {
   const int i = FindEntry(Name);
-  return i < 0 ? nullptr : dynamic_cast<TfsCustomVariable*>(FItems[size_t(i)].Item);
+  return i < 0 ? nullptr : FItems[size_t(i)].Var;
 }
 
 TfsCustomVariable* TfsScript::Find(QStringView Name) const {
@@ -181,6 +182,7 @@ void TfsScript::FreeEntries(Pred pred) {
     if (!e.Item || !pred(e)) continue;
     if (e.Owned) owned.push_back(e.Item);
     e.Item = nullptr;
+    e.Var = nullptr;
   }
   if (owned.empty() && std::none_of(FItems.begin(), FItems.end(), [](const Entry& e) { return !e.Item; })) return;
   for (TObject* item : owned) delete item;

@@ -215,6 +215,7 @@ class TfsScript : public TComponent {
   struct Entry {
     String Key;  // upper-case name
     TObject* Item;
+    TfsCustomVariable* Var;  // the item as a variable, nullptr when it is none
     uint Hash;
     int PrevSame;  // the next older entry of the same name; -1: none
     bool Owned;    // false for a reference
