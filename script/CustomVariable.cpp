@@ -59,10 +59,15 @@ void TfsCustomVariable::SetTypeName(const String& v) { FTypeName = fsSharedName(
 
 const String* fsSharedName(const String& Name) {
   if (Name.isEmpty()) return nullptr;
+  // The name asked for last on this thread (a program names few types, each
+  // many times in a row).
+  thread_local const String* last = nullptr;
+  if (last && *last == Name) return last;
   static std::mutex lock;
   static std::set<String>* names = new std::set<String>;  // nodes stay where they are
   const std::lock_guard guard(lock);
-  return &*names->insert(Name).first;
+  last = &*names->insert(Name).first;
+  return last;
 }
 
 const TfsGetVariableValueEvent& TfsCustomVariable::OnGetVarValue() const {

@@ -388,6 +388,12 @@ const int kRightBracketEntry = FindOperator(u")");
 
 bool IsIntType(TfsVarType t) { return t == fvtInt || t == fvtInt64; }
 
+// The node as a designator node (a class without subclasses, known by its
+// exact type), else nullptr.
+TfsDesignatorNode* DesignatorOf(TfsExpressionNode* node) {
+  return node && typeid(*node) == typeid(TfsDesignatorNode) ? static_cast<TfsDesignatorNode*>(node) : nullptr;
+}
+
 bool IsComparison(TfsOperatorType op) {
   return op == opGreat || op == opLess || op == opLessEq || op == opGreatEq || op == opNonEq || op == opEq;
 }
@@ -442,7 +448,7 @@ void TypeTree(TfsExpressionNode* root, TfsScript* script, String& errorPos, int 
   std::vector<TStep> stack{{root, 1, false}};
   while (!stack.empty()) {
     TStep& top = stack.back();
-    auto* op = dynamic_cast<TfsOperatorNode*>(top.Node);
+    auto* op = top.Node->IsOperator() ? static_cast<TfsOperatorNode*>(top.Node) : nullptr;
     if (!op) {
       stack.pop_back();
       continue;
@@ -528,7 +534,8 @@ TfsExpressionNode* TfsExpression::AddOperator(QStringView Op) {
   // subtree it takes over.
   TfsExpressionNode* P;
   TfsExpressionNode* C;
-  if (auto* cur = dynamic_cast<TfsOperatorNode*>(FCurNode); cur && cur->Op() == opLeftBracket) {
+  if (auto* cur = FCurNode->IsOperator() ? static_cast<TfsOperatorNode*>(FCurNode) : nullptr;
+      cur && cur->Op() == opLeftBracket) {
     P = FCurNode;
     C = nullptr;
   } else {
@@ -558,7 +565,7 @@ String TfsExpression::Finalize() {
   TypeTree(FNode.get(), FScript, errorPos, fsMaxExpressionDepth, FTooDeepAt);
   SetTyp(FNode->Typ());
   SetTypeName(FNode->TypeName());
-  auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get());
+  auto* dn = DesignatorOf(FNode.get());
   SetIsReadOnly(dn ? dn->DesignatorReadOnly() : true);
   return errorPos;
 }
@@ -567,12 +574,12 @@ Variant TfsExpression::GetValue() { return FNode->GetValue(); }
 
 void TfsExpression::SetValue(const Variant& Value) {
   if (IsReadOnly()) return;
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) dn->SetDesignatorValue(Value);
+  if (auto* dn = DesignatorOf(FNode.get())) dn->SetDesignatorValue(Value);
 }
 
 TfsCustomVariable* TfsExpression::SingleItem() {
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) return dn->ValueSource();
-  if (dynamic_cast<TfsOperandNode*>(FNode.get())) return FNode.get();
+  if (auto* dn = DesignatorOf(FNode.get())) return dn->ValueSource();
+  if (!FNode->IsOperator() && dynamic_cast<TfsOperandNode*>(FNode.get())) return FNode.get();
   return nullptr;
 }
 
@@ -580,7 +587,7 @@ namespace {
 
 // The variable of a direct variable designator node, else nullptr.
 TfsCustomVariable* VariableOf(TfsExpressionNode* node) {
-  auto* dn = dynamic_cast<TfsDesignatorNode*>(node);
+  auto* dn = DesignatorOf(node);
   return dn ? dn->Variable() : nullptr;
 }
 
@@ -593,7 +600,7 @@ String TfsExpression::Optimize(TfsDesignator* ADesignator) {
 
 String TfsExpression::OptimizeFor(TfsCustomVariable* var) {
   String result = QStringLiteral(" ");
-  auto* root = dynamic_cast<TfsOperatorNode*>(FNode.get());
+  auto* root = FNode->IsOperator() ? static_cast<TfsOperatorNode*>(FNode.get()) : nullptr;
   // Concatenation ("&") is never turned into an addition.
   if (!var || !root || dynamic_cast<TStrCatNode*>(root)) return result;
   const TfsOperatorType o = root->Op();

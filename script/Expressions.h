@@ -93,6 +93,9 @@ class TfsExpressionNode : public TfsCustomVariable {
     wkGreatEq
   };
   TfsWholeKind Whole() const { return FWhole; }
+  // The node is an operator (TfsOperatorNode): known without a cast, which
+  // costs more than building a short expression's node.
+  bool IsOperator() const { return FIsOperator; }
   // Whether the short way can ever apply to the whole subtree: every node
   // in it takes part (a call or any other operand never does).
   bool WholeTree() const {
@@ -153,6 +156,7 @@ class TfsExpressionNode : public TfsCustomVariable {
 
  protected:
   void SetWhole(TfsWholeKind Kind) { FWhole = Kind; }
+  void MarkOperator() { FIsOperator = true; }
   // A plain variable read by wkVar (kept as the node's reference item).
   void SetWholeVar(TfsCustomVariable* Var) {
     FWhole = wkVar;
@@ -175,6 +179,7 @@ class TfsExpressionNode : public TfsCustomVariable {
   // The children that are shared constants (not owned).
   bool FLeftShared = false;
   bool FRightShared = false;
+  bool FIsOperator = false;
 };
 
 // A whole-number operand of the shapes most expressions have, read without
@@ -261,7 +266,10 @@ class TfsSetNode : public TfsOperandNode {
 
 class TfsOperatorNode : public TfsExpressionNode {
  public:
-  explicit TfsOperatorNode(TfsOperatorType Op, TfsWholeKind Whole = wkNone) : FOp(Op) { SetWhole(Whole); }
+  explicit TfsOperatorNode(TfsOperatorType Op, TfsWholeKind Whole = wkNone) : FOp(Op) {
+    SetWhole(Whole);
+    MarkOperator();
+  }
   int Priority() const override;
   TfsOperatorType Op() const { return FOp; }
   // Both operands are Booleans: "and" and "or" skip the right one when the

@@ -139,6 +139,8 @@ class TfsILParser : public TfsFrontEnd {
   // The literal an expression element of one number or string is (its
   // errors included); false for any other expression.
   bool LiteralValue(int xi, Variant& Value);
+  // The value of the number or string atom c.
+  Variant Literal(int c);
   std::unique_ptr<TfsSetExpression> DoSet(int xi, TfsScript* Prog);
   bool ResolveWith(TfsDesignator* D, int xi, int NameNode, TfsScript* Prog, bool& LateBound);
   void MakeLateBound(TfsDesignator* D, int xi, const String& WithVar);

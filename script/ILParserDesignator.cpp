@@ -55,7 +55,7 @@ std::unique_ptr<TfsExpression> TfsILParser::DoExpression(int xi, TfsScript* Prog
     if (kind == ilaOp)
       e->AddOperator(FCode->TextView(c, FUnit, scratch));
     else if (kind == ilaNumber || kind == ilaString)
-      e->AddConst(ParserStringToVariant(TextOf(c)));
+      e->AddConst(Literal(c));
     else if (kind == ilaDsgn) {
       if (TfsCustomVariable* v = DirectVariable(c, Prog))
         e->AddVariable(v);
@@ -105,24 +105,25 @@ bool TfsILParser::LiteralValue(int xi, Variant& Value) {
   if (kind != ilaNumber && kind != ilaString) return false;
   SetErrorPos(xi);
   SetErrorPos(c);
+  Value = Literal(c);
+  return true;
+}
+
+Variant TfsILParser::Literal(int c) {
   // A number of a few decimal digits is an Integer (as ParserStringToVariant
   // reads it), read without a copy of its text.
   String scratch;
   const QStringView text = FCode->TextView(c, FUnit, scratch);
-  if (kind == ilaNumber && !text.isEmpty() && text.size() <= 9) {
+  if (FCode->Kind(c) == ilaNumber && !text.isEmpty() && text.size() <= 9) {
     int v = 0;
     bool digits = true;
     for (QChar ch : text) {
       digits = digits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
       v = v * 10 + (ch.unicode() - u'0');
     }
-    if (digits) {
-      Value = Variant(v);
-      return true;
-    }
+    if (digits) return Variant(v);
   }
-  Value = ParserStringToVariant(text.toString());
-  return true;
+  return ParserStringToVariant(text.toString());
 }
 
 // ---------------------------------------------------------------- designators
