@@ -6,7 +6,7 @@
 // move), else in processor time: the least of a few runs of each size, in
 // alternating rounds, on a heap that keeps the memory it was given (what the
 // system charges for fresh pages is counted in the memory, not twice), and
-// measured again when a busy moment of the shared machine may have spoilt
+// measured again while a busy spell of the shared machine may have spoilt
 // it (a front end that is not linear fails every time); memory is the peak
 // of the heap in use while compiling (this program counts every block
 // malloc hands out).
@@ -116,6 +116,7 @@ TEST(ScriptGrowth, TenTimesTheTextTakesAtMostTwelveTimesTheWorkAndMemory) {
   // Timed runs alternate between the two sizes, so that a change in the
   // machine's load falls on both alike.
   const int rounds = counter.CountsInstructions() ? 1 : 5;
+  const int kAttempts = counter.CountsInstructions() ? 1 : 12;
   const TShape shapes[] = {
       {"routines", 1500, ScriptShapes::Routines},
       {"short statements", 15000, ScriptShapes::ShortStatements},
@@ -130,7 +131,10 @@ TEST(ScriptGrowth, TenTimesTheTextTakesAtMostTwelveTimesTheWorkAndMemory) {
       // to what the larger program takes
       TCost warm, a, b;
       Measure(counter, lang.Name, large, warm);
-      for (int attempt = 0; attempt < 3 && (attempt == 0 || b.Work / a.Work > 12.0); ++attempt)
+      // A busy spell of the shared machine can last seconds: the rounds go on
+      // (the least work of each size kept) until the ratio holds, twelve
+      // times at most.
+      for (int attempt = 0; attempt < kAttempts && (attempt == 0 || b.Work / a.Work > 12.0); ++attempt)
         for (int round = 0; round < rounds; ++round) {
           Measure(counter, lang.Name, small, a);
           Measure(counter, lang.Name, large, b);
