@@ -1,6 +1,7 @@
 #include "script/Assignments.h"
 
 #include "script/Designators.h"
+#include "script/Expressions.h"
 #include "script/Jumps.h"
 
 #include <typeinfo>
@@ -11,66 +12,97 @@ TfsAssignmentStmt::~TfsAssignmentStmt() = default;
 
 void TfsAssignmentStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) {
   FDesignator = std::move(v);
-  FVar = nullptr;  // Optimize picks the operands again
+  FOptimized = false;  // Optimize picks the operands again
 }
 
 void TfsAssignmentStmt::SetExpression(std::unique_ptr<TfsCustomVariable> v) {
   FExpression = std::move(v);
-  FVar = nullptr;
+  FOptimized = false;
+}
+
+void TfsAssignmentStmt::SetTarget(TfsCustomVariable* Var) {
+  FDesignator.reset();
+  FVar = Var;
+  FOptimized = false;
+}
+
+void TfsAssignmentStmt::SetValueItem(TfsCustomVariable* Item) {
+  FExpression.reset();
+  FExpr = Item;
+  FOptimized = false;
 }
 
 void TfsAssignmentStmt::Optimize() {
-  FVar = FDesignator.get();
-  if (auto* vd = dynamic_cast<TfsVariableDesignator*>(FVar)) FVar = vd->RefItem();
-  FExpr = FExpression.get();
-  auto* e = dynamic_cast<TfsExpression*>(FExpr);
-  if (e) {
-    if (TfsCustomVariable* single = e->SingleItem())
-      FExpr = single;
-    else if (e->Root())
-      FExpr = e->Root();  // the tree itself: one call less per evaluation
+  FOptimized = true;
+  if (FDesignator) {
+    FVar = FDesignator.get();
+    if (auto* vd = dynamic_cast<TfsVariableDesignator*>(FVar)) FVar = vd->RefItem();
+  }
+  // An operand node is known by its exact type: the casts below cost more
+  // than the rest of a short assignment's building.
+  auto isOperand = [](TfsCustomVariable* v) { return typeid(*v) == typeid(TfsOperandNode); };
+  if (FExpression) {
+    // An expression's holder is not needed to run it: its tree takes its place.
+    if (!isOperand(FExpression.get()))
+      if (auto* e = dynamic_cast<TfsExpression*>(FExpression.get()))
+        if (std::unique_ptr<TfsCustomVariable> tree = TfsExpression::TakeTree(e)) FExpression = std::move(tree);
+    FExpr = FExpression.get();
+    // A literal is read from the program's one item of its value.
+    if (isOperand(FExpr))
+      if (TfsCustomVariable* shared = Program()->SharedConstant(FExpr->StoredValue())) {
+        FExpression.reset();
+        FExpr = shared;  // an operand node too
+      }
+  }
+  if (!FVar || !FExpr) return;
+  if (isOperand(FExpr)) {
+    FRoot = static_cast<TfsOperandNode*>(FExpr);
+  } else {
+    FRoot = dynamic_cast<TfsExpressionNode*>(FExpression ? FExpression.get() : FExpr);
+    if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FExpr))
+      FExpr = dn->ValueSource();  // one variable or path: read without the node
   }
   // Whole numbers into a plain Integer or Int64 variable take the short way
   // when their values allow it.
-  FWholeTarget = nullptr;
-  FWholeExpr = nullptr;
-  FWholeShort = false;
-  if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) &&
-      (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && e && e->Root() &&
-      e->Root()->Whole() != TfsExpressionNode::wkNone && e->Root()->Whole() < TfsExpressionNode::wkEq &&
-      e->Root()->WholeTree()) {
-    FWholeTarget = FVar;
-    FWholeExpr = e->Root();
-    FWholeShort = FWholeOperand.Take(FWholeExpr);
+  FTarget = tkOther;
+  FWholeOperand.reset();
+  const bool plain = FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable);
+  if (plain && (FVar->Typ() == fvtInt || FVar->Typ() == fvtInt64) && FRoot &&
+      FRoot->Whole() != TfsExpressionNode::wkNone && FRoot->Whole() < TfsExpressionNode::wkEq && FRoot->WholeTree()) {
+    FTarget = tkWhole;
+    // An operation of two operands is read in place (a constant or variable
+    // alone reads as fast from the tree).
+    if (FRoot->Whole() >= TfsExpressionNode::wkAdd) {
+      auto operand = std::make_unique<TfsWholeOperand>();
+      if (operand->Take(FRoot)) FWholeOperand = std::move(operand);
+    }
+  } else if (plain && FVar->Typ() == fvtVariant) {
+    FTarget = tkVariant;
   }
-  FVariantTarget = nullptr;
-  FLeafExpr = nullptr;
-  if (FVar != FDesignator.get() && typeid(*FVar) == typeid(TfsVariable) && FVar->Typ() == fvtVariant) {
-    FVariantTarget = FVar;
-    if (e) FLeafExpr = e->Root();
-  }
+  // A direct variable designator has done its part: the variable is the target.
+  if (FDesignator && FVar != FDesignator.get()) FDesignator.reset();
 }
 
 inline bool TfsAssignmentStmt::WholeTarget(Int64& Value) const {
-  if (FWholeTarget->OnGetVarValue) return false;
-  const Variant& v = FWholeTarget->StoredValue();
+  if (FVar->HasGetVarValue()) return false;
+  const Variant& v = FVar->StoredValue();
   if (!VarIsWholeKind(v)) return false;
   Value = v.RawInt();
   return true;
 }
 
 inline bool TfsAssignmentStmt::PutWhole(Int64 Value) const {
-  if (FWholeTarget->IsReadOnly()) return false;
-  if (FWholeTarget->Typ() == fvtInt64) {
+  if (FVar->IsReadOnly()) return false;
+  if (FVar->Typ() == fvtInt64) {
     // Copied, not moved: a plain value is copied field by field, which is
     // much cheaper here than the move's block copy.
     const Variant v(static_cast<long long>(Value));
-    *FWholeTarget->PValue() = v;
+    *FVar->PValue() = v;
     return true;
   }
   if (!VarWholeFitsInteger(Value)) return false;
   const Variant v{Integer(Value)};
-  *FWholeTarget->PValue() = v;
+  *FVar->PValue() = v;
   return true;
 }
 
@@ -86,15 +118,15 @@ void TfsAssignmentStmt::Execute() {
 
 void TfsAssignmentStmt::Assign() {
   if (!Enter()) return;
-  if (!FVar) Optimize();
-  if (FWholeTarget) {
+  if (!FOptimized) Optimize();
+  if (FTarget == tkWhole) {
     Int64 v;
     if (WholeExpr(v) && PutWhole(v)) return;
   }
-  if (FVariantTarget && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly()) {
+  if (FTarget == tkVariant && !FVar->HasGetVarValue() && !FVar->IsReadOnly()) {
     // a plain Variant variable keeps what it is given
     const Variant v = FExpr->GetValue();
-    *FVariantTarget->PValue() = v;  // copied: see PutWhole
+    *FVar->PValue() = v;  // copied: see PutWhole
     return;
   }
   FVar->SetValue(FExpr->GetValue());
@@ -104,12 +136,12 @@ template <Variant (*Op)(const Variant&, const Variant&), bool (*WholeOp)(Int64, 
 void TfsAssignmentStmt::ExecuteCompound() {
   if (!Enter()) return;
   Int64 cur, v, r;
-  if (FWholeTarget && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
-  if (FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
-    if (const Variant* operand = FLeafExpr->LeafValue()) {
+  if (FTarget == tkWhole && WholeTarget(cur) && WholeExpr(v) && WholeOp(cur, v, r) && PutWhole(r)) return;
+  if (FTarget == tkVariant && FRoot && !FVar->HasGetVarValue() && !FVar->IsReadOnly())
+    if (const Variant* operand = FRoot->LeafValue()) {
       // a plain Variant variable and a whole operand: the Variant operator's
       // own whole way, in place
-      Variant& stored = *FVariantTarget->PValue();
+      Variant& stored = *FVar->PValue();
       if (VarIsWholeKind(stored) && VarIsWholeKind(*operand) && WholeOp(stored.RawInt(), operand->RawInt(), r)) {
         const Variant next = VarFromWhole(r, VarEitherInt64(stored, *operand));
         stored = next;  // copied: see PutWhole
@@ -122,10 +154,10 @@ void TfsAssignmentStmt::ExecuteCompound() {
 // The rest of ExecuteCompound (apart, so that the short way stays small).
 template <Variant (*Op)(const Variant&, const Variant&)>
 [[gnu::noinline]] void TfsAssignmentStmt::CompoundOther() {
-  if (!FVar) Optimize();  // the first run takes the Variant way, which the short one agrees with
-  if (FVariantTarget && FLeafExpr && !FVariantTarget->OnGetVarValue && !FVariantTarget->IsReadOnly())
-    if (const Variant* operand = FLeafExpr->LeafValue()) {
-      Variant& stored = *FVariantTarget->PValue();
+  if (!FOptimized) Optimize();  // the first run takes the Variant way, which the short one agrees with
+  if (FTarget == tkVariant && FRoot && !FVar->HasGetVarValue() && !FVar->IsReadOnly())
+    if (const Variant* operand = FRoot->LeafValue()) {
+      Variant& stored = *FVar->PValue();
       const Variant v = Op(stored, *operand);
       stored = v;  // copied: see PutWhole
       return;
@@ -161,7 +193,7 @@ template class TfsCompoundAssignStmt<coMul>;
 template class TfsCompoundAssignStmt<coDiv>;
 
 std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, TfsScript* AProgram,
-                                                   const String& UnitName, const String& SourcePos) {
+                                                   const String& UnitName, TfsSourcePos SourcePos) {
   const QChar m = Modificator.isEmpty() ? QChar(u' ') : Modificator.at(0);
   if (m == QLatin1Char('+')) return std::make_unique<TfsAssignPlusStmt>(AProgram, UnitName, SourcePos);
   if (m == QLatin1Char('-')) return std::make_unique<TfsAssignMinusStmt>(AProgram, UnitName, SourcePos);
@@ -176,18 +208,38 @@ TfsCallStmt::~TfsCallStmt() = default;
 
 void TfsCallStmt::SetDesignator(std::unique_ptr<TfsDesignator> v) {
   FDesignator = std::move(v);
-  FPlainTargetKnown = false;
+  FVar = nullptr;
+  FPlainKnown = false;
+}
+
+void TfsCallStmt::SetVariable(TfsCustomVariable* Var) {
+  FDesignator.reset();
+  FVar = Var;
+  FPlainKnown = false;
 }
 
 void TfsCallStmt::FindPlainTarget() {
-  FPlainTargetKnown = true;
-  TfsCustomVariable* v = dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) ? FDesignator->RefItem() : nullptr;
-  FPlainTarget = v && typeid(*v) == typeid(TfsVariable) ? v : nullptr;
+  FPlainKnown = true;
+  if (FDesignator) FVar = dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) ? FDesignator->RefItem() : nullptr;
+  FPlain = FVar && typeid(*FVar) == typeid(TfsVariable);
+}
+
+Variant TfsCallStmt::TargetValue() { return FDesignator ? FDesignator->GetValue() : FVar->GetValue(); }
+
+void TfsCallStmt::SetTargetValue(const Variant& Value) {
+  if (FDesignator)
+    FDesignator->SetValue(Value);
+  else
+    FVar->SetValue(Value);
 }
 
 void TfsCallStmt::Execute() {
   if (FStep != 0) return Step();
   if (!Enter()) return;
+  if (!FDesignator) {
+    FVar->GetValue();  // a variable named as a statement is read
+    return;
+  }
   FDesignator->SetNeedResult(false);
   FDesignator->GetValue();
 }
@@ -226,9 +278,9 @@ void TfsCallStmt::StepOther() {
     }
     v->SetValue(FStep > 0 ? cur + Variant(1) : cur - Variant(1));
   } else if (FStep > 0) {
-    FDesignator->SetValue(FDesignator->GetValue() + Variant(1));
+    SetTargetValue(TargetValue() + Variant(1));
   } else {
-    FDesignator->SetValue(FDesignator->GetValue() - Variant(1));
+    SetTargetValue(TargetValue() - Variant(1));
   }
 }
 

@@ -14,12 +14,23 @@ class TfsAssignmentStmt : public TfsStatement {
   void Execute() override;
   // Picks the operands actually used: the referenced variable of a direct
   // variable designator, the single operand of a one-operand expression.
+  // What is then left unused is freed: a direct variable designator (the
+  // variable is the target), an expression's holder (its tree is the
+  // value).
   void Optimize();
 
+  // The target's designator; nullptr once Optimize found a direct variable.
   TfsDesignator* Designator() const { return FDesignator.get(); }
   void SetDesignator(std::unique_ptr<TfsDesignator> v);
+  // The target as a variable or parameter, without a designator.
+  void SetTarget(TfsCustomVariable* Var);
+  // The value's expression; nullptr once Optimize found it a literal (the
+  // program's shared constant is then read).
   TfsCustomVariable* Expression() const { return FExpression.get(); }
   void SetExpression(std::unique_ptr<TfsCustomVariable> v);
+  // The value as an item of the program's (a shared constant, a variable),
+  // without an expression.
+  void SetValueItem(TfsCustomVariable* Item);
   // A return statement is this assignment of Result followed by an exit
   // statement in the same list: the assignment runs the exit itself, as
   // the list would next, and the raised exit then ends the list.
@@ -48,20 +59,20 @@ class TfsAssignmentStmt : public TfsStatement {
   std::unique_ptr<TfsCustomVariable> FExpression;
   TfsCustomVariable* FVar = nullptr;
   TfsCustomVariable* FExpr = nullptr;
-  // The short way for whole numbers: a plain Integer or Int64 variable as
-  // the target and the expression's tree (see TfsExpressionNode::WholeValue).
-  TfsCustomVariable* FWholeTarget = nullptr;
-  const TfsExpressionNode* FWholeExpr = nullptr;
-  // The expression read in place when its shape allows (FWholeShort).
-  bool FWholeShort = false;
-  TfsWholeOperand FWholeOperand;
+  // The expression's tree, for the short ways below.
+  const TfsExpressionNode* FRoot = nullptr;
+  // The short way for whole numbers (FTarget tkWhole): a plain Integer or
+  // Int64 variable as the target and the tree's whole value (see
+  // TfsExpressionNode::WholeValue), read in place when its shape allows.
+  std::unique_ptr<TfsWholeOperand> FWholeOperand;
   // The whole value of the expression; false when the short way can't read it.
-  bool WholeExpr(Int64& Value) const { return FWholeShort ? FWholeOperand.Read(Value) : FWholeExpr->WholeValue(Value); }
-  // The short way of "x op= e" for a plain Variant variable and a constant
-  // or plain variable operand: the Variant operator on the stored values.
-  TfsCustomVariable* FVariantTarget = nullptr;
-  const TfsExpressionNode* FLeafExpr = nullptr;
+  bool WholeExpr(Int64& Value) const { return FWholeOperand ? FWholeOperand->Read(Value) : FRoot->WholeValue(Value); }
+  // The short way of "x op= e" for a plain Variant variable (FTarget
+  // tkVariant) and a constant or plain variable operand: the Variant
+  // operator on the stored values.
   TfsExitStmt* FReturnExit = nullptr;
+  enum : unsigned char { tkOther, tkWhole, tkVariant } FTarget = tkOther;
+  bool FOptimized = false;
 };
 
 // The compound assignments: "x += e" (and "x := x + e" turned into it),
@@ -86,7 +97,7 @@ using TfsAssignDivStmt = TfsCompoundAssignStmt<coDiv>;
 // The assignment for a modificator: "+", "-", "*" and "/" give the compound
 // forms above, anything else a plain assignment.
 std::unique_ptr<TfsAssignmentStmt> fsNewAssignment(const String& Modificator, TfsScript* AProgram,
-                                                   const String& UnitName, const String& SourcePos);
+                                                   const String& UnitName, TfsSourcePos SourcePos);
 
 class TfsCallStmt : public TfsStatement {
  public:
@@ -94,35 +105,40 @@ class TfsCallStmt : public TfsStatement {
   ~TfsCallStmt() override;
   void Execute() override;
 
+  // The path called; nullptr when the statement names a variable directly.
   TfsDesignator* Designator() const { return FDesignator.get(); }
   void SetDesignator(std::unique_ptr<TfsDesignator> v);
+  // The statement names a variable or parameter, without a designator (a
+  // read of it, or its increment or decrement).
+  void SetVariable(TfsCustomVariable* Var);
   // "", "+" or "-": the increment and decrement statements.
-  const String& Modificator() const { return FModificator; }
+  String Modificator() const { return FStep == 0 ? String() : FStep > 0 ? QStringLiteral("+") : QStringLiteral("-"); }
+  void SetModificator(const String& v) { FStep = v.isEmpty() ? 0 : v == QLatin1String("+") ? 1 : -1; }
   // An increment or decrement statement ("i++", "i--").
   bool IsStep() const { return FStep != 0; }
   // Runs an increment or decrement statement.
   void Step();
-  void SetModificator(const String& v) {
-    FModificator = v;
-    FStep = v.isEmpty() ? 0 : v == QLatin1String("+") ? 1 : -1;
-  }
 
  private:
-  std::unique_ptr<TfsDesignator> FDesignator;
   // The variable of an increment or decrement, when it is a plain one
   // without a host hook; else nullptr.
   TfsCustomVariable* PlainTarget() {
-    if (!FPlainTargetKnown) FindPlainTarget();
-    return FPlainTarget && !FPlainTarget->OnGetVarValue ? FPlainTarget : nullptr;
+    if (!FPlainKnown) FindPlainTarget();
+    return FPlain && !FVar->HasGetVarValue() ? FVar : nullptr;
   }
   void FindPlainTarget();
   // An increment or decrement of any but an Integer plain variable.
   void StepOther();
+  Variant TargetValue();
+  void SetTargetValue(const Variant& Value);
 
-  String FModificator;
-  int FStep = 0;
-  TfsCustomVariable* FPlainTarget = nullptr;
-  bool FPlainTargetKnown = false;  // what the modificator adds: 0 (a call), 1 or -1
+  std::unique_ptr<TfsDesignator> FDesignator;
+  // The variable named directly, or the variable of a direct designator
+  // (found with the plain target); nullptr otherwise.
+  TfsCustomVariable* FVar = nullptr;
+  signed char FStep = 0;  // what the modificator adds: 0 (a call), 1 or -1
+  bool FPlain = false;    // FVar is a plain variable
+  bool FPlainKnown = false;
 };
 
 // Evaluates the object of a with-block once and keeps it in a hidden

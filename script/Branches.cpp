@@ -4,14 +4,21 @@
 
 // ---------------------------------------------------------------- if, case
 
-TfsIfStmt::TfsIfStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
-    : TfsConditionalStmt(AProgram, UnitName, SourcePos), FElseStmt(NewList()) {}
+TfsIfStmt::TfsIfStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos)
+    : TfsConditionalStmt(AProgram, UnitName, SourcePos) {}
+
+TfsIfStmt::~TfsIfStmt() = default;
+
+TfsStatement* TfsIfStmt::ElseStmt() const {
+  if (!FElseStmt) FElseStmt = NewList();
+  return FElseStmt.get();
+}
 
 void TfsIfStmt::Execute() {
   if (!Enter()) return;
   if (ConditionHolds())
     RunList();
-  else
+  else if (FElseStmt)
     FElseStmt->RunList();
 }
 
@@ -21,8 +28,15 @@ void TfsCaseSelector::SetSetExpression(std::unique_ptr<TfsSetExpression> v) { FS
 
 bool TfsCaseSelector::Check(const Variant& Value) { return FSetExpression->Check(Value); }
 
-TfsCaseStmt::TfsCaseStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
-    : TfsConditionalStmt(AProgram, UnitName, SourcePos), FElseStmt(NewList()) {}
+TfsCaseStmt::TfsCaseStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos)
+    : TfsConditionalStmt(AProgram, UnitName, SourcePos) {}
+
+TfsCaseStmt::~TfsCaseStmt() = default;
+
+TfsStatement* TfsCaseStmt::ElseStmt() const {
+  if (!FElseStmt) FElseStmt = NewList();
+  return FElseStmt.get();
+}
 
 void TfsCaseStmt::Execute() {
   const Variant value = Condition()->GetValue();
@@ -34,5 +48,5 @@ void TfsCaseStmt::Execute() {
       return;
     }
   }
-  FElseStmt->Execute();
+  if (FElseStmt) FElseStmt->Execute();
 }

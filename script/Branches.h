@@ -6,12 +6,14 @@
 // The statements are the then part.
 class TfsIfStmt : public TfsConditionalStmt {
  public:
-  TfsIfStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  TfsIfStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos);
+  ~TfsIfStmt() override;
   void Execute() override;
-  TfsStatement* ElseStmt() const { return FElseStmt.get(); }
+  // The else part (made when first asked for: most ifs have none).
+  TfsStatement* ElseStmt() const;
 
  private:
-  std::unique_ptr<TfsStatement> FElseStmt;
+  mutable std::unique_ptr<TfsStatement> FElseStmt;
 };
 
 // One branch of a case statement: the values it is taken for, and its
@@ -31,10 +33,12 @@ class TfsCaseSelector : public TfsStatement {
 // The statements are the selectors (TfsCaseSelector), tried in order.
 class TfsCaseStmt : public TfsConditionalStmt {
  public:
-  TfsCaseStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  TfsCaseStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos);
+  ~TfsCaseStmt() override;
   void Execute() override;
-  TfsStatement* ElseStmt() const { return FElseStmt.get(); }
+  // The else part (made when first asked for).
+  TfsStatement* ElseStmt() const;
 
  private:
-  std::unique_ptr<TfsStatement> FElseStmt;
+  mutable std::unique_ptr<TfsStatement> FElseStmt;
 };

@@ -10,6 +10,7 @@
 // plain pointers.
 
 #include "script/OwnedList.h"
+#include "script/SourcePos.h"
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Object.h"
@@ -59,6 +60,12 @@ inline TfsOwnerTag const fsBindingsTag = reinterpret_cast<TfsOwnerTag>(quintptr(
 class TfsParamItem;
 
 // The base of every item. It owns the item's parameters.
+//
+// A program holds an item for every node of its expressions, so an item is
+// kept small: its value, reference item, position, type and flags are
+// fields; what most items (the nodes, the statements' operands) leave
+// empty — name, type name, unit, owner tag, host hook, parameters — lives
+// in a block made when the first of them is set.
 class TfsCustomVariable : public TObject {
   RTL_CLASS(TfsCustomVariable, TObject)
  public:
@@ -70,12 +77,12 @@ class TfsCustomVariable : public TObject {
   Variant Value() { return GetValue(); }
 
   // ---- parameters
-  int Count() const { return FParams.Count(); }
-  TfsParamItem* Params(int Index) const { return FParams.Get(Index); }
+  int Count() const { return FExtra ? FExtra->Params.Count() : 0; }
+  TfsParamItem* Params(int Index) const { return FExtra->Params.Get(Index); }
   TfsParamItem* GetParam(int Index) const { return Params(Index); }
   TfsParamItem* AddParam(std::unique_ptr<TfsParamItem> Param);
   // Moves the parameters of Other to the end of this item's list.
-  void TakeParams(TfsCustomVariable& Other) { FParams.TakeAll(Other.FParams); }
+  void TakeParams(TfsCustomVariable& Other);
   int GetNumberOfRequiredParams() const;
 
   // "Integer", "Boolean", "Extended", ... or the type name of class and
@@ -85,27 +92,65 @@ class TfsCustomVariable : public TObject {
   Variant* PValue() { return &FValue; }
   const Variant& StoredValue() const { return FValue; }
 
-  const String& Name() const { return FName; }
+  const String& Name() const { return FExtra ? FExtra->Name : EmptyText(); }
   void SetName(const String& v);
-  const String& UppercaseName() const { return FUppercaseName; }
-  RTL_PUBLIC_PROPERTY(TfsOwnerTag, AddedBy, nullptr, )
-  RTL_PUBLIC_PROPERTY(bool, IsMacro, false, )
-  RTL_PUBLIC_PROPERTY(bool, IsReadOnly, false, )
-  RTL_PUBLIC_PROPERTY(bool, NeedResult, true, )
-  RTL_PUBLIC_PROPERTY(TfsCustomVariable*, RefItem, nullptr, )
-  RTL_PUBLIC_PROPERTY(String, SourcePos, String(), )
-  RTL_PUBLIC_PROPERTY(String, SourceUnit, String(), )
-  RTL_PUBLIC_PROPERTY(TfsVarType, Typ, fvtVariant, )
-  RTL_PUBLIC_PROPERTY(String, TypeName, String(), )
+  const String& UppercaseName() const;
+  TfsOwnerTag AddedBy() const { return FExtra ? FExtra->AddedBy : nullptr; }
+  void SetAddedBy(TfsOwnerTag v);
+  bool IsMacro() const { return FIsMacro; }
+  void SetIsMacro(bool v) { FIsMacro = v; }
+  bool IsReadOnly() const { return FIsReadOnly; }
+  void SetIsReadOnly(bool v) { FIsReadOnly = v; }
+  bool NeedResult() const { return FNeedResult; }
+  void SetNeedResult(bool v) { FNeedResult = v; }
+  TfsCustomVariable* RefItem() const { return FRefItem; }
+  void SetRefItem(TfsCustomVariable* v) { FRefItem = v; }
+  // The declaration's position ("line:column"), kept as a position.
+  String SourcePos() const { return FSourcePos.Text(); }
+  void SetSourcePos(const String& v) { FSourcePos = TfsSourcePos::FromText(v); }
+  TfsSourcePos Pos() const { return FSourcePos; }
+  void SetPos(TfsSourcePos v) { FSourcePos = v; }
+  const String& SourceUnit() const { return FExtra ? FExtra->SourceUnit : EmptyText(); }
+  void SetSourceUnit(const String& v);
+  TfsVarType Typ() const { return TfsVarType(FTyp); }
+  void SetTyp(TfsVarType v) { FTyp = uint8_t(v); }
+  const String& TypeName() const { return FTypeName ? *FTypeName : EmptyText(); }
+  void SetTypeName(const String& v);
 
-  TfsGetVariableValueEvent OnGetVarValue;
+  // The host's hook asked on each read (typed variables).
+  const TfsGetVariableValueEvent& OnGetVarValue() const;
+  void SetOnGetVarValue(const TfsGetVariableValueEvent& v);
+  bool HasGetVarValue() const { return FHasHook; }
 
  private:
-  String FName;
-  String FUppercaseName;
+  struct TExtra {
+    String Name;
+    String UppercaseName;  // made when first asked for
+    String SourceUnit;
+    TfsOwnerTag AddedBy = nullptr;
+    TfsGetVariableValueEvent OnGetVarValue;
+    TfsOwnedList<TfsParamItem> Params;
+    ~TExtra();
+  };
+  static const String& EmptyText();
+  TExtra& Extra();
+
   Variant FValue;
-  TfsOwnedList<TfsParamItem> FParams;
+  TfsCustomVariable* FRefItem = nullptr;
+  TExtra* FExtra = nullptr;           // owned
+  const String* FTypeName = nullptr;  // one copy per type name (fsSharedName)
+  TfsSourcePos FSourcePos;
+  uint8_t FTyp;
+  bool FIsMacro = false;
+  bool FIsReadOnly = false;
+  bool FNeedResult = true;
+  bool FHasHook = false;
 };
+
+// The one copy of a name kept for every item and statement that refers to
+// it (type names, unit names: few, and each kept for the rest of the
+// program); nullptr for the empty name.
+const String* fsSharedName(const String& Name);
 
 // A parameter of a routine or method; takes its argument unconverted.
 class TfsParamItem : public TfsCustomVariable {

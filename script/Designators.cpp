@@ -32,8 +32,8 @@ TfsDesignator::~TfsDesignator() = default;
 
 void TfsDesignator::SetLateBindingXmlSource(std::unique_ptr<TfsXMLItem> v) { FLateBindingXmlSource = std::move(v); }
 
-TfsDesignatorItem* TfsDesignator::AddStep(TfsCustomVariable* Ref, const String& SourcePos) {
-  return FSteps.Add(std::make_unique<TfsDesignatorItem>(Ref, SourcePos));
+TfsDesignatorItem* TfsDesignator::AddStep(TfsCustomVariable* Ref, TfsSourcePos Pos) {
+  return FSteps.Add(std::make_unique<TfsDesignatorItem>(Ref, Pos));
 }
 
 void TfsDesignator::KeepFirstStep() {

@@ -16,14 +16,15 @@ enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray, dkCall };
 // order.
 class TfsDesignatorItem : public TObject {
  public:
-  TfsDesignatorItem(TfsCustomVariable* ARef, const String& ASourcePos) : FRef(ARef), FSourcePos(ASourcePos) {}
+  TfsDesignatorItem(TfsCustomVariable* ARef, TfsSourcePos APos) : FRef(ARef), FPos(APos) {}
 
   int Count() const { return FArgs.Count(); }
   TfsCustomExpression* GetItem(int Index) const { return FArgs.Get(Index); }
   TfsCustomExpression* Add(std::unique_ptr<TfsCustomExpression> Arg) { return FArgs.Add(std::move(Arg)); }
 
   TfsCustomVariable* Ref() const { return FRef; }
-  const String& SourcePos() const { return FSourcePos; }
+  String SourcePos() const { return FPos.Text(); }
+  TfsSourcePos Pos() const { return FPos; }
   // Set once the index brackets of an indexed property have been read.
   bool Flag() const { return FFlag; }
   void SetFlag(bool v) { FFlag = v; }
@@ -31,7 +32,7 @@ class TfsDesignatorItem : public TObject {
  private:
   TfsOwnedList<TfsCustomExpression> FArgs;
   TfsCustomVariable* FRef;
-  String FSourcePos;
+  TfsSourcePos FPos;
   bool FFlag = false;
 };
 
@@ -54,7 +55,7 @@ class TfsDesignator : public TfsCustomVariable {
   TfsDesignatorItem* Step(int Index) const { return FSteps.Get(Index); }
   TfsDesignatorItem* LastStep() const { return FSteps.Get(FSteps.Count() - 1); }
   // Appends a step referring to Ref.
-  TfsDesignatorItem* AddStep(TfsCustomVariable* Ref, const String& SourcePos = String());
+  TfsDesignatorItem* AddStep(TfsCustomVariable* Ref, TfsSourcePos Pos = TfsSourcePos());
   // Drops the steps after the first.
   void KeepFirstStep();
 

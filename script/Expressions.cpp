@@ -14,40 +14,79 @@ TfsExpressionNode::~TfsExpressionNode() {
   // A long chain of operators ("1+1+1+..." leans to one side) is a deep
   // tree: its nodes are freed from a list, not by one call per level.
   if (!FLeft && !FRight) return;
-  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
-  if (FLeft) pending.push_back(std::move(FLeft));
-  if (FRight) pending.push_back(std::move(FRight));
+  std::vector<TfsExpressionNode*> pending;
+  auto take = [&pending](TfsExpressionNode* n) {
+    if (!n) return;
+    if (n->FLeft && !n->FLeftShared) pending.push_back(n->FLeft);
+    if (n->FRight && !n->FRightShared) pending.push_back(n->FRight);
+    n->FLeft = n->FRight = nullptr;
+  };
+  take(this);
   while (!pending.empty()) {
-    std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
+    TfsExpressionNode* node = pending.back();
     pending.pop_back();
-    if (node->FLeft) pending.push_back(std::move(node->FLeft));
-    if (node->FRight) pending.push_back(std::move(node->FRight));
+    take(node);
+    delete node;
   }
 }
 
 void TfsExpressionNode::AddNode(std::unique_ptr<TfsExpressionNode> Node) {
   if (Node) Node->FParent = this;
-  if (!FLeft)
-    FLeft = std::move(Node);
-  else
-    FRight = std::move(Node);
+  if (!FLeft) {
+    FLeft = Node.release();
+    FLeftShared = false;
+  } else {
+    delete (FRightShared ? nullptr : FRight);
+    FRight = Node.release();
+    FRightShared = false;
+  }
 }
 
 std::unique_ptr<TfsExpressionNode> TfsExpressionNode::RemoveNode(TfsExpressionNode* Node) {
   std::unique_ptr<TfsExpressionNode> taken;
   if (!Node) return taken;
-  if (FLeft.get() == Node)
-    taken = std::move(FLeft);
-  else if (FRight.get() == Node)
-    taken = std::move(FRight);
+  if (FLeft == Node && !FLeftShared) {
+    taken.reset(FLeft);
+    FLeft = nullptr;
+  } else if (FRight == Node && !FRightShared) {
+    taken.reset(FRight);
+    FRight = nullptr;
+  }
   if (taken) taken->FParent = nullptr;
   return taken;
 }
 
 void TfsExpressionNode::ReplaceNode(TfsExpressionNode* Old, std::unique_ptr<TfsExpressionNode> New) {
   if (New) New->FParent = this;
-  std::unique_ptr<TfsExpressionNode>& slot = FLeft.get() == Old ? FLeft : FRight;
-  slot = std::move(New);
+  const bool left = FLeft == Old;
+  TfsExpressionNode*& slot = left ? FLeft : FRight;
+  bool& shared = left ? FLeftShared : FRightShared;
+  if (!shared) delete slot;
+  slot = New.release();
+  shared = false;
+}
+
+void TfsExpressionNode::ShareConstants(TfsExpressionNode* Root, TfsScript* Program) {
+  // An explicit stack: trees may be deep.
+  std::vector<TfsExpressionNode*> pending{Root};
+  while (!pending.empty()) {
+    TfsExpressionNode* n = pending.back();
+    pending.pop_back();
+    for (int side = 0; side < 2; ++side) {
+      TfsExpressionNode*& child = side == 0 ? n->FLeft : n->FRight;
+      bool& shared = side == 0 ? n->FLeftShared : n->FRightShared;
+      if (!child || shared) continue;
+      if (typeid(*child) != typeid(TfsOperandNode)) {
+        pending.push_back(child);
+        continue;
+      }
+      auto* constant = static_cast<TfsExpressionNode*>(Program->SharedConstant(child->StoredValue()));
+      if (!constant) continue;
+      delete child;
+      child = constant;
+      shared = true;
+    }
+  }
 }
 
 bool TfsExpressionNode::WholeOperation(Int64& Value) const {
@@ -111,14 +150,23 @@ TfsOperandNode::TfsOperandNode(const Variant& Value) {
 TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> ADesignator)
     : TfsOperandNode(Variant::Null()), FDesignator(std::move(ADesignator)), FVar(FDesignator.get()) {
   SetWhole(wkNone);
-  if (dynamic_cast<TfsVariableDesignator*>(FDesignator.get())) {
+  SetTyp(FDesignator->Typ());
+  SetTypeName(FDesignator->TypeName());
+  if (dynamic_cast<TfsVariableDesignator*>(FDesignator.get()) && FDesignator->RefItem()) {
     FVar = FDesignator->RefItem();
     // Plain variables and parameters read their stored value (after the
     // host hook, checked on each read).
-    if (FVar && (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem))) SetWholeVar(FVar);
+    if (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem)) SetWholeVar(FVar);
+    // The variable is all a direct path reads and writes.
+    FDesignator.reset();
   }
-  SetTyp(FDesignator->Typ());
-  SetTypeName(FDesignator->TypeName());
+}
+
+TfsDesignatorNode::TfsDesignatorNode(TfsCustomVariable* Var) : TfsOperandNode(Variant::Null()), FVar(Var) {
+  SetWhole(wkNone);
+  SetTyp(Var->Typ());
+  SetTypeName(Var->TypeName());
+  if (typeid(*FVar) == typeid(TfsVariable) || typeid(*FVar) == typeid(TfsParamItem)) SetWholeVar(FVar);
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
@@ -259,8 +307,12 @@ class TIsNode : public TfsOperatorNode {
   Variant GetValue() override {
     TObject* obj = fsValueToObject(Left()->GetValue());
     TfsClassVariable* cv = nullptr;
-    if (auto* dn = dynamic_cast<TfsDesignatorNode*>(Right()))
-      if (dn->Designator()->StepCount() > 0) cv = dynamic_cast<TfsClassVariable*>(dn->Designator()->Step(0)->Ref());
+    if (auto* dn = dynamic_cast<TfsDesignatorNode*>(Right())) {
+      if (!dn->Designator())
+        cv = dynamic_cast<TfsClassVariable*>(dn->Variable());
+      else if (dn->Designator()->StepCount() > 0)
+        cv = dynamic_cast<TfsClassVariable*>(dn->Designator()->Step(0)->Ref());
+    }
     if (!cv) RaiseMsg<EfsError>(SfsClassRequired);
     return Variant(obj != nullptr && obj->InheritsFrom(cv->ClassRef()));
   }
@@ -302,14 +354,45 @@ const struct {
     {"IS", MakeNode<TIsNode>},
 };
 
-std::unique_ptr<TfsOperatorNode> MakeOperator(const String& Text) {
-  const String op = Text.toUpper();
-  for (const auto& entry : kOperators)
-    if (op == QLatin1String(entry.Text)) return entry.Make();
-  RaiseMsg<EfsError>(SfsUnknownOperator, Text);
+// An ASCII text of at most eight characters, in upper case, as one number
+// (0 for any other text).
+quint64 OperatorKey(QStringView Text) {
+  if (Text.size() > 8 || Text.isEmpty()) return 0;
+  quint64 key = 0;
+  for (QChar ch : Text) {
+    ushort c = ch.unicode();
+    if (c >= 128) return 0;
+    if (c >= 'a' && c <= 'z') c = ushort(c - 32);
+    key = key << 8 | c;
+  }
+  return key;
 }
 
+// The entry of kOperators for an operator text (compared without regard to
+// case, as its upper case); -1 for none.
+int FindOperator(QStringView Text) {
+  static const std::vector<quint64> keys = [] {
+    std::vector<quint64> k;
+    for (const auto& entry : kOperators) k.push_back(OperatorKey(QString::fromLatin1(entry.Text)));
+    return k;
+  }();
+  quint64 key = OperatorKey(Text);
+  if (!key) key = OperatorKey(Text.toString().toUpper());  // a text that is not ASCII
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == key && key) return int(i);
+  return -1;
+}
+
+// The entry of ")", which makes no node.
+const int kRightBracketEntry = FindOperator(u")");
+
 bool IsIntType(TfsVarType t) { return t == fvtInt || t == fvtInt64; }
+
+// The node as a designator node (a class without subclasses, known by its
+// exact type), else nullptr.
+TfsDesignatorNode* DesignatorOf(TfsExpressionNode* node) {
+  return node && typeid(*node) == typeid(TfsDesignatorNode) ? static_cast<TfsDesignatorNode*>(node) : nullptr;
+}
 
 bool IsComparison(TfsOperatorType op) {
   return op == opGreat || op == opLess || op == opLessEq || op == opGreatEq || op == opNonEq || op == opEq;
@@ -336,7 +419,7 @@ void TypeOperator(TfsOperatorNode* op, TfsScript* script, String& errorPos) {
   const TfsOperatorType o = op->Op();
   const bool skip = o == opIs && L.Typ == fvtClass && R.Typ == fvtClass;
   if (!skip && (!TypesCompatible(L, R, script) || !OperatorAllowed(L.Typ, o))) {
-    if (errorPos.isEmpty()) errorPos = op->SourcePos().isEmpty() ? QStringLiteral("0:0") : op->SourcePos();
+    if (errorPos.isEmpty()) errorPos = op->Pos().IsEmpty() ? QStringLiteral("0:0") : op->Pos().Text();
   }
   TfsVarType t = L.Typ;
   String tn = L.TypeName;
@@ -365,7 +448,7 @@ void TypeTree(TfsExpressionNode* root, TfsScript* script, String& errorPos, int 
   std::vector<TStep> stack{{root, 1, false}};
   while (!stack.empty()) {
     TStep& top = stack.back();
-    auto* op = dynamic_cast<TfsOperatorNode*>(top.Node);
+    auto* op = top.Node->IsOperator() ? static_cast<TfsOperatorNode*>(top.Node) : nullptr;
     if (!op) {
       stack.pop_back();
       continue;
@@ -377,7 +460,8 @@ void TypeTree(TfsExpressionNode* root, TfsScript* script, String& errorPos, int 
     }
     top.ChildrenDone = true;
     const int depth = top.Depth;
-    if (depth >= maxDepth && deepPos.isEmpty()) deepPos = op->SourcePos().isEmpty() ? QStringLiteral("0:0") : op->SourcePos();
+    if (depth >= maxDepth && deepPos.isEmpty())
+      deepPos = op->Pos().IsEmpty() ? QStringLiteral("0:0") : op->Pos().Text();
     // Right pushed first: the left operand is typed first.
     if (op->Right()) stack.push_back({op->Right(), depth + 1, false});
     if (op->Left()) stack.push_back({op->Left(), depth + 1, false});
@@ -397,7 +481,7 @@ TfsExpression::~TfsExpression() = default;
 
 TfsExpressionNode* TfsExpression::AddOperand(std::unique_ptr<TfsExpressionNode> Node) {
   TfsExpressionNode* n = Node.get();
-  n->SetSourcePos(SourcePos());
+  n->SetPos(Pos());
   FCurNode->AddNode(std::move(Node));
   FCurNode = n;
   return n;
@@ -411,17 +495,20 @@ TfsExpressionNode* TfsExpression::AddDesignator(std::unique_ptr<TfsDesignator> A
   return AddOperand(std::make_unique<TfsDesignatorNode>(std::move(ADesignator)));
 }
 
+TfsExpressionNode* TfsExpression::AddVariable(TfsCustomVariable* Var) {
+  return AddOperand(std::make_unique<TfsDesignatorNode>(Var));
+}
+
 TfsExpressionNode* TfsExpression::AddSet(std::unique_ptr<TfsSetExpression> ASet) {
   return AddOperand(std::make_unique<TfsSetNode>(std::move(ASet)));
 }
 
-TfsExpressionNode* TfsExpression::AddOperator(const String& Op) {
-  std::unique_ptr<TfsOperatorNode> owned = MakeOperator(Op);
-  TfsOperatorNode* n = owned.get();
-  const TfsOperatorType o = n->Op();
-  if (o == opLeftBracket || o == opNot || o == opUnMinus) return AddOperand(std::move(owned));
-  n->SetSourcePos(SourcePos());
-  if (o == opRightBracket) {
+TfsExpressionNode* TfsExpression::AddOperator(const String& Op) { return AddOperator(QStringView(Op)); }
+
+TfsExpressionNode* TfsExpression::AddOperator(QStringView Op) {
+  const int entry = FindOperator(Op);
+  if (entry < 0) RaiseMsg<EfsError>(SfsUnknownOperator, Op.toString());
+  if (entry == kRightBracketEntry) {
     // The bracket's content takes the bracket's place.
     TfsExpressionNode* b = FCurNode;
     while (b && b->Priority() <= 5) b = b->Parent();
@@ -433,6 +520,11 @@ TfsExpressionNode* TfsExpression::AddOperator(const String& Op) {
     FCurNode = content ? content : parent;
     return FCurNode;
   }
+  std::unique_ptr<TfsOperatorNode> owned = kOperators[entry].Make();
+  TfsOperatorNode* n = owned.get();
+  const TfsOperatorType o = n->Op();
+  if (o == opLeftBracket || o == opNot || o == opUnMinus) return AddOperand(std::move(owned));
+  n->SetPos(Pos());
   if (FCurNode == FNode.get()) {
     FNode->AddNode(std::move(owned));
     FCurNode = n;
@@ -442,7 +534,8 @@ TfsExpressionNode* TfsExpression::AddOperator(const String& Op) {
   // subtree it takes over.
   TfsExpressionNode* P;
   TfsExpressionNode* C;
-  if (auto* cur = dynamic_cast<TfsOperatorNode*>(FCurNode); cur && cur->Op() == opLeftBracket) {
+  if (auto* cur = FCurNode->IsOperator() ? static_cast<TfsOperatorNode*>(FCurNode) : nullptr;
+      cur && cur->Op() == opLeftBracket) {
     P = FCurNode;
     C = nullptr;
   } else {
@@ -472,8 +565,8 @@ String TfsExpression::Finalize() {
   TypeTree(FNode.get(), FScript, errorPos, fsMaxExpressionDepth, FTooDeepAt);
   SetTyp(FNode->Typ());
   SetTypeName(FNode->TypeName());
-  auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get());
-  SetIsReadOnly(dn ? dn->Designator()->IsReadOnly() : true);
+  auto* dn = DesignatorOf(FNode.get());
+  SetIsReadOnly(dn ? dn->DesignatorReadOnly() : true);
   return errorPos;
 }
 
@@ -481,15 +574,12 @@ Variant TfsExpression::GetValue() { return FNode->GetValue(); }
 
 void TfsExpression::SetValue(const Variant& Value) {
   if (IsReadOnly()) return;
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) dn->Designator()->SetValue(Value);
+  if (auto* dn = DesignatorOf(FNode.get())) dn->SetDesignatorValue(Value);
 }
 
 TfsCustomVariable* TfsExpression::SingleItem() {
-  if (auto* dn = dynamic_cast<TfsDesignatorNode*>(FNode.get())) {
-    if (dynamic_cast<TfsVariableDesignator*>(dn->Designator())) return dn->Designator()->RefItem();
-    return dn->Designator();
-  }
-  if (dynamic_cast<TfsOperandNode*>(FNode.get())) return FNode.get();
+  if (auto* dn = DesignatorOf(FNode.get())) return dn->ValueSource();
+  if (!FNode->IsOperator() && dynamic_cast<TfsOperandNode*>(FNode.get())) return FNode.get();
   return nullptr;
 }
 
@@ -497,22 +587,24 @@ namespace {
 
 // The variable of a direct variable designator node, else nullptr.
 TfsCustomVariable* VariableOf(TfsExpressionNode* node) {
-  auto* dn = dynamic_cast<TfsDesignatorNode*>(node);
-  if (!dn || !dynamic_cast<TfsVariableDesignator*>(dn->Designator())) return nullptr;
-  return dn->Designator()->RefItem();
+  auto* dn = DesignatorOf(node);
+  return dn ? dn->Variable() : nullptr;
 }
 
 }  // namespace
 
 String TfsExpression::Optimize(TfsDesignator* ADesignator) {
-  String result = QStringLiteral(" ");
   auto* target = dynamic_cast<TfsVariableDesignator*>(ADesignator);
-  auto* root = dynamic_cast<TfsOperatorNode*>(FNode.get());
+  return OptimizeFor(target ? target->RefItem() : nullptr);
+}
+
+String TfsExpression::OptimizeFor(TfsCustomVariable* var) {
+  String result = QStringLiteral(" ");
+  auto* root = FNode->IsOperator() ? static_cast<TfsOperatorNode*>(FNode.get()) : nullptr;
   // Concatenation ("&") is never turned into an addition.
-  if (!target || !root || dynamic_cast<TStrCatNode*>(root)) return result;
+  if (!var || !root || dynamic_cast<TStrCatNode*>(root)) return result;
   const TfsOperatorType o = root->Op();
   if (o != opPlus && o != opMinus && o != opMul && o != opDivFloat) return result;
-  TfsCustomVariable* var = target->RefItem();
   TfsExpressionNode* keep = nullptr;
   if (VariableOf(root->Left()) == var) {
     keep = root->Right();
@@ -532,4 +624,10 @@ String TfsExpression::Optimize(TfsDesignator* ADesignator) {
   FNode = std::move(kept);
   FCurNode = FNode.get();
   return result;
+}
+
+std::unique_ptr<TfsCustomVariable> TfsExpression::TakeTree(TfsExpression* E) {
+  if (!E || !E->FNode) return nullptr;
+  E->FCurNode = nullptr;
+  return std::move(E->FNode);
 }

@@ -39,6 +39,11 @@ enum TfsOperatorType {
 // priority makes a tree as deep as it is long ("1+1+...+1" is one level per
 // "+"), and evaluating it nests one call per level.
 constexpr int fsMaxExpressionDepth = 4000;
+// The most operands and operators one expression is built from (a
+// program's expressions are a few dozen at most): a longer one is refused
+// ("Expression too large") as it is read, before its tree takes memory in
+// proportion.
+constexpr int fsMaxExpressionItems = 65536;
 
 class TfsExpressionNode : public TfsCustomVariable {
  public:
@@ -47,9 +52,10 @@ class TfsExpressionNode : public TfsCustomVariable {
   // A lower number binds tighter.
   virtual int Priority() const = 0;
 
-  // ---- the tree: a node owns its children and knows its parent
-  TfsExpressionNode* Left() const { return FLeft.get(); }
-  TfsExpressionNode* Right() const { return FRight.get(); }
+  // ---- the tree: a node owns its children (but a shared constant, see
+  // ShareConstants) and knows its parent
+  TfsExpressionNode* Left() const { return FLeft; }
+  TfsExpressionNode* Right() const { return FRight; }
   TfsExpressionNode* Parent() const { return FParent; }
   // Fills the left child first, then the right one.
   void AddNode(std::unique_ptr<TfsExpressionNode> Node);
@@ -58,6 +64,11 @@ class TfsExpressionNode : public TfsCustomVariable {
   std::unique_ptr<TfsExpressionNode> RemoveNode(TfsExpressionNode* Node);
   // Puts New in the place of the child Old, which is freed.
   void ReplaceNode(TfsExpressionNode* Old, std::unique_ptr<TfsExpressionNode> New);
+  // Puts each constant of the finished subtree in the place of the
+  // program's shared item of its value (TfsScript::SharedConstant): a tree
+  // then reads its literals from one item per value. Done once the tree is
+  // final: a shared child is never taken out again.
+  static void ShareConstants(TfsExpressionNode* Root, TfsScript* Program);
 
   // The short way for whole numbers (Integer, Int64). A subtree made only of
   // whole constants, plain variables and + - * div mod is read without any
@@ -82,6 +93,9 @@ class TfsExpressionNode : public TfsCustomVariable {
     wkGreatEq
   };
   TfsWholeKind Whole() const { return FWhole; }
+  // The node is an operator (TfsOperatorNode): known without a cast, which
+  // costs more than building a short expression's node.
+  bool IsOperator() const { return FIsOperator; }
   // Whether the short way can ever apply to the whole subtree: every node
   // in it takes part (a call or any other operand never does).
   bool WholeTree() const {
@@ -96,7 +110,7 @@ class TfsExpressionNode : public TfsCustomVariable {
       case wkConst: return WholeOf(StoredValue(), Value);
       case wkVar:
         // A host hook may replace the value on each read: not short.
-        return !FWholeVar->OnGetVarValue && WholeOf(FWholeVar->StoredValue(), Value);
+        return !WholeVar()->HasGetVarValue() && WholeOf(WholeVar()->StoredValue(), Value);
       default: return WholeOperation(Value);
     }
   }
@@ -104,14 +118,14 @@ class TfsExpressionNode : public TfsCustomVariable {
   // copy; nullptr for any other node (or a variable with a host hook).
   const Variant* LeafValue() const {
     if (FWhole == wkConst) return &StoredValue();
-    if (FWhole == wkVar && !FWholeVar->OnGetVarValue) return &FWholeVar->StoredValue();
+    if (FWhole == wkVar && !WholeVar()->HasGetVarValue()) return &WholeVar()->StoredValue();
     return nullptr;
   }
   // Where a constant or plain variable keeps its value, and the variable
   // (nullptr for a constant); read LeafValue's way, the variable's host hook
   // checked on each read.
-  const Variant* LeafStore() const { return FWhole == wkVar ? &FWholeVar->StoredValue() : &StoredValue(); }
-  const TfsCustomVariable* LeafVariable() const { return FWhole == wkVar ? FWholeVar : nullptr; }
+  const Variant* LeafStore() const { return FWhole == wkVar ? &WholeVar()->StoredValue() : &StoredValue(); }
+  const TfsCustomVariable* LeafVariable() const { return FWhole == wkVar ? WholeVar() : nullptr; }
   // The outcome of a comparison of two whole values; false when the short
   // way does not apply.
   bool WholeTest(bool& Result) const {
@@ -142,11 +156,13 @@ class TfsExpressionNode : public TfsCustomVariable {
 
  protected:
   void SetWhole(TfsWholeKind Kind) { FWhole = Kind; }
-  // A plain variable read by wkVar.
+  void MarkOperator() { FIsOperator = true; }
+  // A plain variable read by wkVar (kept as the node's reference item).
   void SetWholeVar(TfsCustomVariable* Var) {
     FWhole = wkVar;
-    FWholeVar = Var;
+    SetRefItem(Var);
   }
+  TfsCustomVariable* WholeVar() const { return RefItem(); }
 
  private:
   static bool WholeOf(const Variant& v, Int64& Value) {
@@ -156,11 +172,14 @@ class TfsExpressionNode : public TfsCustomVariable {
   }
   bool WholeOperation(Int64& Value) const;
 
-  std::unique_ptr<TfsExpressionNode> FLeft;
-  std::unique_ptr<TfsExpressionNode> FRight;
+  TfsExpressionNode* FLeft = nullptr;
+  TfsExpressionNode* FRight = nullptr;
   TfsExpressionNode* FParent = nullptr;
   TfsWholeKind FWhole = wkNone;
-  TfsCustomVariable* FWholeVar = nullptr;
+  // The children that are shared constants (not owned).
+  bool FLeftShared = false;
+  bool FRightShared = false;
+  bool FIsOperator = false;
 };
 
 // A whole-number operand of the shapes most expressions have, read without
@@ -189,7 +208,7 @@ class TfsWholeOperand {
     }
   }
   static bool ReadLeaf(const Variant* V, const TfsCustomVariable* Var, Int64& Value) {
-    if (Var && Var->OnGetVarValue) return false;  // a host hook may replace the value
+    if (Var && Var->HasGetVarValue()) return false;  // a host hook may replace the value
     if (!VarIsWholeKind(*V)) return false;
     Value = V->RawInt();
     return true;
@@ -211,12 +230,23 @@ class TfsOperandNode : public TfsExpressionNode {
   Variant GetValue() override { return StoredValue(); }
 };
 
+// A designator as an operand. A direct path to one variable keeps only the
+// variable (Variable); any other keeps its designator.
 class TfsDesignatorNode : public TfsOperandNode {
  public:
   explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> ADesignator);
+  // The node of a direct path to Var (a variable or parameter).
+  explicit TfsDesignatorNode(TfsCustomVariable* Var);
   ~TfsDesignatorNode() override;
   Variant GetValue() override { return FVar->GetValue(); }
+  // nullptr for a direct path to a variable.
   TfsDesignator* Designator() const { return FDesignator.get(); }
+  // The variable of a direct path; nullptr otherwise.
+  TfsCustomVariable* Variable() const { return FDesignator ? nullptr : FVar; }
+  // What the value is read from: the variable, or the designator.
+  TfsCustomVariable* ValueSource() const { return FVar; }
+  bool DesignatorReadOnly() const { return FDesignator ? FDesignator->IsReadOnly() : FVar->IsReadOnly(); }
+  void SetDesignatorValue(const Variant& Value) { FVar->SetValue(Value); }
 
  private:
   std::unique_ptr<TfsDesignator> FDesignator;
@@ -236,7 +266,10 @@ class TfsSetNode : public TfsOperandNode {
 
 class TfsOperatorNode : public TfsExpressionNode {
  public:
-  explicit TfsOperatorNode(TfsOperatorType Op, TfsWholeKind Whole = wkNone) : FOp(Op) { SetWhole(Whole); }
+  explicit TfsOperatorNode(TfsOperatorType Op, TfsWholeKind Whole = wkNone) : FOp(Op) {
+    SetWhole(Whole);
+    MarkOperator();
+  }
   int Priority() const override;
   TfsOperatorType Op() const { return FOp; }
   // Both operands are Booleans: "and" and "or" skip the right one when the
@@ -257,11 +290,14 @@ class TfsExpression : public TfsCustomExpression {
   // Operand nodes get the expression's current SourcePos.
   TfsExpressionNode* AddConst(const Variant& Value);
   TfsExpressionNode* AddDesignator(std::unique_ptr<TfsDesignator> ADesignator);
+  // A direct path to a variable or parameter, without a designator.
+  TfsExpressionNode* AddVariable(TfsCustomVariable* Var);
   TfsExpressionNode* AddSet(std::unique_ptr<TfsSetExpression> ASet);
   // Op is one of " ", ">", "<", "<=", ">=", "<>", "=", "+", "STRCAT", "-",
   // "OR", "XOR", "*", "/", "DIV", "MOD", "AND", "SHL", "SHR", "(", ")",
   // "NOT", "UNMINUS", "IN", "IS" (any case).
   TfsExpressionNode* AddOperator(const String& Op);
+  TfsExpressionNode* AddOperator(QStringView Op);
   // Finishes and types the tree; returns the position of the first typing
   // error, empty when the expression is well typed.
   String Finalize();
@@ -274,11 +310,17 @@ class TfsExpression : public TfsCustomExpression {
   // The self-reference optimisation of "x := x op y": returns the
   // modificator ("+", "-", "*", "/", or " " when nothing was done).
   String Optimize(TfsDesignator* ADesignator);
+  // The same for a target that is the variable Var (nullptr: none).
+  String OptimizeFor(TfsCustomVariable* Var);
   // The single operand of a one-operand expression (the referenced variable
   // of a variable designator, the designator, or the constant node), else
   // nullptr.
   TfsCustomVariable* SingleItem();
   TfsExpressionNode* Root() const { return FNode.get(); }
+  // Takes the finished tree out of E (to stand for the expression where
+  // only its value is read: a statement's operand or condition); nullptr
+  // when E has none.
+  static std::unique_ptr<TfsCustomVariable> TakeTree(TfsExpression* E);
 
  private:
   TfsExpressionNode* AddOperand(std::unique_ptr<TfsExpressionNode> Node);

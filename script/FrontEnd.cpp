@@ -1,5 +1,7 @@
 #include "script/FrontEnd.h"
 
+#include "script/XMLDocument.h"
+
 namespace {
 
 TfsFrontEndFactory& FrontEnd() {
@@ -11,3 +13,10 @@ TfsFrontEndFactory& FrontEnd() {
 
 void fsSetFrontEnd(TfsFrontEndFactory Factory) { FrontEnd() = std::move(Factory); }
 TfsFrontEndFactory fsGetFrontEnd() { return FrontEnd(); }
+
+bool TfsFrontEnd::CompileText(const String& Text) {
+  TfsXMLDocument doc;
+  if (!MakeILScript(Text, &doc)) return false;
+  ParseILScript(&doc);
+  return true;
+}

@@ -29,6 +29,12 @@ class TfsFrontEnd {
   // Builds the program tree of the intermediate script into the program.
   // Errors go into the program's error fields.
   virtual void ParseILScript(TfsXMLDocument* Doc) = 0;
+  // Compiles Text into the program: the intermediate script and the program
+  // tree built from it. False on a syntax error (the program's error fields
+  // are then set); errors of the tree go into the error fields as for
+  // ParseILScript. By default through the XML form (MakeILScript, then
+  // ParseILScript); a front end may go directly.
+  virtual bool CompileText(const String& Text);
   // Builds a designator from the intermediate-script element of a path
   // whose member was left unresolved at compile time, without emitting
   // code. nullptr on failure (the program's ErrorMsg tells why).

@@ -1,16 +1,21 @@
 #pragma once
 // The language front end. TfsILParser turns source text into the program
 // tree of a TfsScript in two stages: the grammar of the selected language is
-// interpreted over the tokenizer and writes an intermediate script (an XML
-// document of the grammar's node and add outputs, each with its source
-// position); the tree builder then walks the intermediate script and adds
-// variables, constants, routines and statements to the program.
+// interpreted over the tokenizer and writes an intermediate script (the
+// grammar's node and add outputs, each with its source position, kept as
+// compact records: TfsILCode); the tree builder then walks the intermediate
+// script and adds variables, constants, routines and statements to the
+// program. Compile goes from the text to the program directly; the XML form
+// of the intermediate script is made only for GetILCode and read for
+// SetILCode.
 //
 // Languages are grammars registered by name; the four standard ones are
 // registered before the first lookup.
 
+#include "script/ILCode.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
+#include "script/SourcePos.h"
 #include "script/Tokenizer.h"
 
 #include <QStringList>
@@ -22,6 +27,8 @@
 class TfsCustomExpression;
 class TfsDesignator;
 class TfsExpression;
+class TfsILCode;
+class TfsILNodes;
 class TfsSetExpression;
 class TfsStatement;
 class TfsXMLDocument;
@@ -45,15 +52,10 @@ String fsCollapseGrammar(const String& Text);
 // first program is created).
 void fsInstallDefaultFrontEnd();
 
-// The value of an attribute of an intermediate-script element (the name
-// compared without regard to case), without building upper-case copies.
-String fsILProp(const TfsXMLItem* Item, QLatin1StringView Name);
-
 // What a designator adds to the path it names.
 enum TfsEmitOp { emNone, emCreate, emFree };
 
 struct TfsCompiledGrammar;
-struct TfsILLine;
 
 class TfsILParser : public TfsFrontEnd {
  public:
@@ -63,12 +65,8 @@ class TfsILParser : public TfsFrontEnd {
   void SelectLanguage(const String& LangName) override;
   bool MakeILScript(const String& Text, TfsXMLDocument* Doc) override;
   void ParseILScript(TfsXMLDocument* Doc) override;
+  bool CompileText(const String& Text) override;
   std::unique_ptr<TfsDesignator> BuildDesignator(TfsXMLItem* Xml) override;
-
-  // Tree-builder pieces (also used for late binding).
-  std::unique_ptr<TfsExpression> DoExpression(TfsXMLItem* xi, TfsScript* Prog);
-  std::unique_ptr<TfsDesignator> DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmitOp EmitOp = emNone);
-  std::unique_ptr<TfsSetExpression> DoSet(TfsXMLItem* xi, TfsScript* Prog);
 
   const String& LangName() const { return FLangName; }
   bool NeedDeclareVars() const { return FNeedDeclareVars; }
@@ -77,83 +75,137 @@ class TfsILParser : public TfsFrontEnd {
  private:
   // ---- first stage (ILParserGrammar.cpp)
   struct RunState;
+  // Parses Text into FCode (a new one); false on a syntax error (the
+  // program's error fields are then set).
+  bool MakeCode(const String& Text);
   // Depth: the runner's nesting where the text is included (0 for the main
   // text), which counts towards the nesting bound.
-  bool MakeLines(const String& Text, std::vector<TfsILLine>& Lines, int Depth = 0);
-  void DoInclude(const String& UnitName, std::vector<TfsILLine>& Lines, int& At, int Depth);
+  bool MakeLines(const String& Text, TfsILNodes& Lines, int Depth = 0);
+  void DoInclude(const String& UnitName, TfsILNodes& Lines, int Depth);
 
-  // ---- second stage (ILParserBuild.cpp)
-  void DoProgram(TfsXMLItem* xi, TfsScript* Prog);
-  void DeclareRoutines(TfsXMLItem* xi, TfsScript* Prog);
-  void DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog);
-  void DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoJump(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoDelete(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoRoutineBody(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoUses(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoConst(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt);
-  void DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc);
+  // ---- second stage (ILParserBuild.cpp); an element is its record's index
+  // in FCode, read in the unit FUnit
+  void BuildProgram();
+  void DoProgram(int xi, TfsScript* Prog);
+  void DeclareRoutines(int xi, TfsScript* Prog);
+  void DeclareRoutine(int xi, TfsScript* Prog);
+  void DoStmt(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoStmtList(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void BuildList(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoAssign(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoCall(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoIf(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoCase(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoFor(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoVbFor(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoCppFor(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoWhile(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoRepeat(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoTry(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoReturn(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoWith(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoJump(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoDelete(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoRoutineBody(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoUses(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoVar(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoConst(int xi, TfsScript* Prog, TfsStatement* Stmt);
+  void DoParameters(int xi, TfsProcVariable* Proc);
+  // The assignment of the expression Expr to the designator Dsgn (its
+  // modificator when Modificator >= 0), at the element At.
+  void BuildAssign(int At, int Dsgn, int Modificator, int Expr, TfsScript* Prog, TfsStatement* Stmt);
   // Declares the variable (Proc nullptr: in Prog) or the parameter of Proc
   // the element gives for the name; an initial value of a variable becomes
   // an assignment in Stmt.
-  void DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt, TfsProcVariable* Proc,
+  void DeclareVar(int xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt, TfsProcVariable* Proc,
                   bool IsVarParam);
   // The variable of a counted loop (a numeric variable or parameter) named
   // by the element.
-  TfsCustomVariable* LoopVariable(TfsXMLItem* xi, TfsScript* Prog);
+  TfsCustomVariable* LoopVariable(int xi, TfsScript* Prog);
   // A bound or step of a counted loop, checked against its variable.
-  std::unique_ptr<TfsExpression> LoopValue(TfsCustomVariable* Var, TfsXMLItem* xi, TfsScript* Prog);
-  void CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, const String& Pos);
+  std::unique_ptr<TfsCustomVariable> LoopValue(TfsCustomVariable* Var, int xi, TfsScript* Prog);
 
-  // ---- names and types
+  // ---- expressions and designators (ILParserDesignator.cpp)
+  std::unique_ptr<TfsExpression> DoExpression(int xi, TfsScript* Prog);
+  // The value an expression element gives a statement: the expression's
+  // tree alone where nothing else of the expression is needed.
+  std::unique_ptr<TfsCustomVariable> DoValue(int xi, TfsScript* Prog);
+  std::unique_ptr<TfsDesignator> DoDesignator(int xi, TfsScript* Prog, TfsEmitOp EmitOp = emNone);
+  // The variable or parameter a designator of one name names, resolved as
+  // DoDesignator resolves it (its errors included); nullptr for any other
+  // path, or while a with-block is open: DoDesignator then builds it. The
+  // commonest designator so makes no objects of its own.
+  TfsCustomVariable* DirectVariable(int xi, TfsScript* Prog);
+  // The literal an expression element of one number or string is (its
+  // errors included); false for any other expression.
+  bool LiteralValue(int xi, Variant& Value);
+  // The value of the number or string atom c.
+  Variant Literal(int c);
+  std::unique_ptr<TfsSetExpression> DoSet(int xi, TfsScript* Prog);
+  bool ResolveWith(TfsDesignator* D, int xi, int NameNode, TfsScript* Prog, bool& LateBound);
+  void MakeLateBound(TfsDesignator* D, int xi, const String& WithVar);
+  void CheckParams(TfsDesignator* D);
+
+  // ---- names, types, positions
   void CheckIdent(TfsScript* Prog, const String& Name);
-  TfsCustomVariable* FindVar(TfsScript* Prog, const String& Name);
+  TfsCustomVariable* FindVar(TfsScript* Prog, QStringView Name);
   TfsClassVariable* FindClass(const String& TypeName);
   TfsVarType FindType(String TypeName);
   void CheckTypeCompatibility(TfsCustomVariable* Target, TfsCustomVariable* Source);
+  void CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, TfsSourcePos Pos);
   [[noreturn]] void Error(const String& Msg);
-  void NeedChildren(TfsXMLItem* xi, int Count);
-  void SetErrorPos(TfsXMLItem* xi);
-  String SourceText(const String& From, const String& To);
+  void NeedChildren(int xi, int Count);
+  // The element's text, position and kind (in the unit being built).
+  String TextOf(int xi) const;
+  TfsSourcePos PosOf(int xi) const;
+  bool Is(int xi, uint16_t Kind) const;
+  // An error is positioned at the element (when it has a position), or at
+  // a position.
+  void SetErrorPos(int xi) {
+    const TfsILNode& n = FCode->Nodes[xi];
+    if ((n.Flags & ilfHasPos) && n.Text != itRaw) {
+      FErrorAt.Unit = FUnit;
+      FErrorAt.Plain = n.Pos;
+    } else if (n.Text == itRaw) {
+      SetErrorPosText(xi);
+    }
+  }
+  void SetErrorPosText(int xi);
+  void SetErrorPos(TfsSourcePos Pos);
+  // The source text of an expression element (for macro arguments).
+  String SourceText(int xi) const;
 
-  // ---- designators (ILParserDesignator.cpp)
-  bool ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* NameNode, TfsScript* Prog, bool& LateBound);
-  void MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& WithVar);
-  void CheckParams(TfsDesignator* D);
+  // Where an error of the build is: at an element of a unit, or at a
+  // position already resolved, or nowhere yet.
+  struct TErrorAt {
+    int Unit = -1;
+    int Plain = 0;     // the unit's position (Unit >= 0)
+    TfsSourcePos Pos;  // or a position
+    String Text;       // or the position text
+  };
+  String ErrorPosText() const;
 
-  String FErrorPos;
+  TErrorAt FErrorAt;
   std::shared_ptr<const TfsCompiledGrammar> FGrammar;
   String FLangName;
   bool FNeedDeclareVars = true;
   std::unique_ptr<TfsParser> FParser;
   TfsScript* FProgram;
-  TfsXMLItem* FProgRoot = nullptr;
+  // The intermediate script of this compilation (shared with the parsers
+  // of included units), and the unit read or built now.
+  std::shared_ptr<TfsILCode> FCode;
+  int FUnit = 0;
+  // Of the element whose declarations are built ("program", an included
+  // unit's "program", a routine): whether it is a program, and the types
+  // element that holds its aliases (-1: none).
+  bool FProgRootIsProgram = false;
+  int FProgTypes = -1;
+  // The types elements of the programs enclosing that element, innermost
+  // last.
+  std::vector<int> FOuterTypes;
   String FUnitName;
   QStringList FUsesList;
   // With-variables in scope, innermost last: (name, with statement).
   std::vector<std::pair<String, TfsStatement*>> FWithList;
-  // Source texts by unit name ("" = the main text), for macro arguments.
-  std::shared_ptr<std::vector<std::pair<String, String>>> FUnitTexts;
   bool FBuildingLate = false;
-  // Tokenizers over the unit texts, for converting positions (by unit name).
-  struct TSourceText {
-    String Unit;
-    String Text;
-    std::unique_ptr<TfsParser> Parser;
-  };
-  std::vector<TSourceText> FSourceTexts;
 };

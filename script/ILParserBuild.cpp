@@ -8,6 +8,7 @@
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
 #include "script/Expressions.h"
+#include "script/ILCode.h"
 #include "script/Statements.h"
 #include "script/Syntax.h"
 #include "script/XMLDocument.h"
@@ -21,72 +22,74 @@ TfsXMLItem* fsGrammarTypes(const TfsCompiledGrammar* Grammar);
 
 namespace {
 
-inline bool Is(const TfsXMLItem* x, const char* name) {
-  return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-inline String TextOf(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("text")); }
-inline String PosOf(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("pos")); }
-
-TfsXMLItem* Child(const TfsXMLItem* x, const char* name) {
-  for (int i = 0; i < x->Count(); ++i)
-    if (Is(x->Items(i), name)) return x->Items(i);
-  return nullptr;
-}
-
-String Quoted(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
+String QuotedIdent(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
 
 }  // namespace
 
-String fsILProp(const TfsXMLItem* Item, QLatin1StringView Name) {
-  const String& t = Item->Text();
-  const int n = int(Name.size());
-  const int len = int(t.size());
-  for (int i = 0; i + n + 1 < len; ++i) {
-    if (i > 0 && t[i - 1] != QLatin1Char(' ')) continue;
-    if (t[i + n] != QLatin1Char('=') || t[i + n + 1] != QLatin1Char('"')) continue;
-    if (QStringView(t).mid(i, n).compare(Name, Qt::CaseInsensitive) != 0) continue;
-    const int start = i + n + 2;
-    int end = t.indexOf(QLatin1Char('"'), start);
-    if (end < 0) end = len;
-    const QStringView v = QStringView(t).mid(start, end - start);
-    return v.contains(QLatin1Char('&')) ? XMLToStr(v.toString()) : v.toString();
-  }
-  return String();
+// ---------------------------------------------------------------- elements
+
+String TfsILParser::TextOf(int xi) const { return FCode->Text(xi, FUnit); }
+
+TfsSourcePos TfsILParser::PosOf(int xi) const { return FCode->Pos(xi, FUnit); }
+
+bool TfsILParser::Is(int xi, uint16_t Kind) const { return FCode->Kind(xi) == Kind; }
+
+void TfsILParser::SetErrorPosText(int xi) {
+  const String p = FCode->PosText(xi, FUnit);
+  if (!p.isEmpty()) FErrorAt = {-1, 0, {}, p};
+}
+
+void TfsILParser::SetErrorPos(TfsSourcePos Pos) {
+  if (Pos.IsEmpty()) return;
+  FErrorAt.Unit = -1;
+  FErrorAt.Pos = Pos;
+  FErrorAt.Text.clear();
+}
+
+String TfsILParser::ErrorPosText() const {
+  if (FErrorAt.Unit >= 0) return FCode->LineCol(FErrorAt.Unit, FErrorAt.Plain).Text();
+  if (!FErrorAt.Pos.IsEmpty()) return FErrorAt.Pos.Text();
+  return FErrorAt.Text;
+}
+
+String TfsILParser::SourceText(int xi) const {
+  const TfsILNode& n = FCode->Nodes[xi];
+  // Positions of intermediate code read without its source give no text.
+  if (n.Text == itRaw || !(n.Flags & ilfHasPos) || !(n.Flags & ilfHasPos1)) return String();
+  const String& text = FCode->Units[size_t(FUnit)].Text;
+  if (n.Pos < 1 || n.Aux < n.Pos || n.Aux > text.size() + 1) return String();
+  return text.mid(n.Pos - 1, n.Aux - n.Pos);
 }
 
 // ---------------------------------------------------------------- errors, names, types
 
 void TfsILParser::Error(const String& Msg) { throw EfsError(Msg); }
 
-void TfsILParser::SetErrorPos(TfsXMLItem* xi) {
-  const String p = PosOf(xi);
-  if (!p.isEmpty()) FErrorPos = p;
-}
-
 void TfsILParser::CheckIdent(TfsScript* Prog, const String& Name) {
-  if (Prog->FindLocal(Name)) Error(fsMessages().SIdRedeclared + Quoted(Name));
+  if (Prog->FindLocal(Name)) Error(fsMessages().SIdRedeclared + QuotedIdent(Name));
 }
 
-TfsCustomVariable* TfsILParser::FindVar(TfsScript* Prog, const String& Name) {
+TfsCustomVariable* TfsILParser::FindVar(TfsScript* Prog, QStringView Name) {
   if (TfsCustomVariable* v = Prog->Find(Name)) return v;
-  if (FNeedDeclareVars) Error(fsMessages().SIdUndeclared + Quoted(Name));
+  const String name = Name.toString();
+  if (FNeedDeclareVars) Error(fsMessages().SIdUndeclared + QuotedIdent(name));
   // Undeclared names become Variant variables of the whole program.
-  auto v = std::make_unique<TfsVariable>(Name, fvtVariant, String());
+  auto v = std::make_unique<TfsVariable>(name, fvtVariant, String());
   v->SetValue(Variant::Null());
   v->SetSourceUnit(FUnitName);
-  v->OnGetVarValue = FProgram->OnGetVarValue;
-  return FProgram->Add(Name, std::move(v));
+  v->SetOnGetVarValue(FProgram->OnGetVarValue);
+  return FProgram->Add(name, std::move(v));
 }
 
 TfsClassVariable* TfsILParser::FindClass(const String& TypeName) {
   TfsClassVariable* c = FProgram->FindClass(TypeName);
-  if (!c) Error(fsMessages().SUnknownType + Quoted(TypeName));
+  if (!c) Error(fsMessages().SUnknownType + QuotedIdent(TypeName));
   return c;
 }
 
 namespace {
 
-String Alias(TfsXMLItem* types, const String& name) {
+String GrammarAlias(const TfsXMLItem* types, const String& name) {
   if (!types) return String();
   for (int i = 0; i < types->Count(); ++i)
     if (types->Items(i)->Name().compare(name, Qt::CaseInsensitive) == 0)
@@ -94,19 +97,22 @@ String Alias(TfsXMLItem* types, const String& name) {
   return String();
 }
 
+String CodeAlias(const TfsILCode& code, int types, int unit, const String& name) {
+  if (types < 0) return String();
+  for (int c = code.First(types); c < code.End(types); c = code.Next(c))
+    if (fsILAtomText(code.Name(c)).compare(name, Qt::CaseInsensitive) == 0) return code.Prop(c, unit, "type");
+  return String();
+}
+
 }  // namespace
 
 TfsVarType TfsILParser::FindType(String TypeName) {
-  String alias;
-  if (FProgRoot) alias = Alias(Child(FProgRoot, "types"), TypeName);
-  if (alias.isEmpty() && FProgRoot) {
-    // a routine's element: the types of the program it stands in
-    for (TfsXMLItem* p = FProgRoot->Parent(); p && alias.isEmpty(); p = p->Parent())
-      if (Is(p, "program")) alias = Alias(Child(p, "types"), TypeName);
-  }
-  if (alias.isEmpty() && FGrammar) {
-    alias = Alias(fsGrammarTypes(FGrammar.get()), TypeName);
-  }
+  // the types of the element being built, then of the programs it stands in,
+  // then the grammar's
+  String alias = CodeAlias(*FCode, FProgTypes, FUnit, TypeName);
+  for (auto it = FOuterTypes.rbegin(); alias.isEmpty() && it != FOuterTypes.rend(); ++it)
+    alias = CodeAlias(*FCode, *it, FUnit, TypeName);
+  if (alias.isEmpty() && FGrammar) alias = GrammarAlias(fsGrammarTypes(FGrammar.get()), TypeName);
   if (!alias.isEmpty()) TypeName = alias;
   const TfsVarType t = StrToVarType(TypeName, FProgram);
   if (t == fvtClass) FindClass(TypeName);
@@ -119,124 +125,126 @@ void TfsILParser::CheckTypeCompatibility(TfsCustomVariable* Target, TfsCustomVar
           Source->GetFullTypeName() + QLatin1Char('\''));
 }
 
-void TfsILParser::CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, const String& Pos) {
-  if (!Pos.isEmpty()) FErrorPos = Pos;
+void TfsILParser::CheckAssignable(TfsCustomVariable* Target, TfsCustomVariable* Source, TfsSourcePos Pos) {
+  SetErrorPos(Pos);
   CheckTypeCompatibility(Target, Source);
-}
-
-String TfsILParser::SourceText(const String& From, const String& To) {
-  if (From.isEmpty() || To.isEmpty() || !FUnitTexts) return String();
-  TSourceText* src = nullptr;
-  for (TSourceText& t : FSourceTexts)
-    if (t.Unit.compare(FUnitName, Qt::CaseInsensitive) == 0) src = &t;
-  if (!src) {
-    const String* text = nullptr;
-    for (const auto& [unit, t] : *FUnitTexts)
-      if (unit.compare(FUnitName, Qt::CaseInsensitive) == 0) {
-        text = &t;
-        break;
-      }
-    if (!text) return String();
-    // Positions are converted on a tokenizer holding that text.
-    FSourceTexts.push_back({FUnitName, *text, std::make_unique<TfsParser>()});
-    src = &FSourceTexts.back();
-    src->Parser->SetText(src->Text);
-  }
-  TPoint a, b;
-  try {
-    a = fsPosToPoint(From);
-    b = fsPosToPoint(To);
-  } catch (const Exception&) {
-    return String();
-  }
-  const int pa = src->Parser->GetPlainPosition(a), pb = src->Parser->GetPlainPosition(b);
-  if (pa < 1 || pb < pa || pb > src->Text.size() + 1) return String();
-  return src->Text.mid(pa - 1, pb - pa);
 }
 
 // An element that lacks a part every such element has: intermediate code
 // that no parser wrote.
-void TfsILParser::NeedChildren(TfsXMLItem* xi, int Count) {
-  if (xi->Count() < Count) RaiseMsg<EfsError>(SfsInvalidFileFormat);
+void TfsILParser::NeedChildren(int xi, int Count) {
+  if (FCode->ChildCount(xi) < Count) RaiseMsg<EfsError>(SfsInvalidFileFormat);
 }
 
 // ---------------------------------------------------------------- whole build
 
+bool TfsILParser::CompileText(const String& Text) {
+  if (!MakeCode(Text)) return false;
+  BuildProgram();
+  return true;
+}
+
 void TfsILParser::ParseILScript(TfsXMLDocument* Doc) {
+  FCode = std::make_shared<TfsILCode>();
+  FCode->LoadFrom(Doc->Root());
+  BuildProgram();
+}
+
+void TfsILParser::BuildProgram() {
   FWithList.clear();
   FProgram->SetErrorUnit(String());
   FUnitName.clear();
-  FErrorPos.clear();
+  FUnit = 0;
+  FErrorAt = TErrorAt();
   try {
-    DoProgram(Doc->Root(), FProgram);
+    DoProgram(0, FProgram);
     FProgram->SetErrorPos(String());
   } catch (const Exception& e) {
     FProgram->SetErrorMsg(e.Message());
-    FProgram->SetErrorPos(FErrorPos);
+    FProgram->SetErrorPos(ErrorPosText());
     FProgram->SetErrorUnit(FUnitName);
   }
   FWithList.clear();
 }
 
-void TfsILParser::DoProgram(TfsXMLItem* xi, TfsScript* Prog) {
-  TValueRestorer<TfsXMLItem*> root(FProgRoot, xi);
+void TfsILParser::DoProgram(int xi, TfsScript* Prog) {
+  // The element becomes the one whose declarations are built; a program
+  // element it stands in keeps its type aliases in reach.
+  const size_t outer = FOuterTypes.size();
+  if (FProgRootIsProgram) FOuterTypes.push_back(FProgTypes);
+  TValueRestorer<bool> isProgram(FProgRootIsProgram, Is(xi, ilaProgram));
+  TValueRestorer<int> types(FProgTypes, FCode->FindChild(xi, ilaTypes));
+  auto restore = ScopeExit([this, outer] { FOuterTypes.resize(outer); });
   DeclareRoutines(xi, Prog);
-  for (int i = 0; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Prog->Statement());
+  BuildList(xi, Prog, Prog->Statement());
 }
 
-void TfsILParser::DeclareRoutines(TfsXMLItem* xi, TfsScript* Prog) {
-  for (int i = 0; i < xi->Count(); ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    if (Is(c, "procedure") || Is(c, "function"))
+// The children of xi built into Stmt, one by one. What the build has
+// passed is given back as it goes: the records of a statement built are
+// not read again (a loop over children reads the next child's place before
+// it builds the current one).
+void TfsILParser::BuildList(int xi, TfsScript* Prog, TfsStatement* Stmt) {
+  const int end = FCode->End(xi);
+  for (int c = FCode->First(xi); c < end;) {
+    const int next = FCode->Next(c);
+    DoStmt(c, Prog, Stmt);
+    FCode->Nodes.Release(next);
+    c = next;
+  }
+}
+
+void TfsILParser::DeclareRoutines(int xi, TfsScript* Prog) {
+  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) {
+    if (Is(c, ilaProcedure) || Is(c, ilaFunction))
       DeclareRoutine(c, Prog);
-    else if (Is(c, "compoundstmt"))
+    else if (Is(c, ilaCompoundStmt))
       DeclareRoutines(c, Prog);
   }
 }
 
-void TfsILParser::DeclareRoutine(TfsXMLItem* xi, TfsScript* Prog) {
+void TfsILParser::DeclareRoutine(int xi, TfsScript* Prog) {
   SetErrorPos(xi);
   std::unique_ptr<TfsProcVariable> proc;
-  TfsXMLItem* nameItem = Child(xi, "name");
-  if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
-  const String name = nameItem ? TextOf(nameItem) : String();
-  if (Is(xi, "procedure")) {
-    if (nameItem) SetErrorPos(nameItem);
+  int nameItem = FCode->FindChild(xi, ilaName);
+  if (nameItem < 0 && FCode->HasChildren(xi)) nameItem = FCode->First(xi);
+  const String name = nameItem >= 0 ? TextOf(nameItem) : String();
+  if (Is(xi, ilaProcedure)) {
+    if (nameItem >= 0) SetErrorPos(nameItem);
     CheckIdent(Prog, name);
     proc = std::make_unique<TfsProcVariable>(name, fvtVariant, String(), Prog, false);
   } else {
     TfsVarType t = fvtVariant;
     String typeName;
-    if (TfsXMLItem* typeItem = Child(xi, "type")) {
+    const int typeItem = FCode->FindChild(xi, ilaType);
+    if (typeItem >= 0) {
       SetErrorPos(typeItem);
       typeName = TextOf(typeItem);
       t = FindType(typeName);
     }
-    if (nameItem) SetErrorPos(nameItem);
+    if (nameItem >= 0) SetErrorPos(nameItem);
     CheckIdent(Prog, name);
     const bool isFunc = typeName.compare(QLatin1String("void"), Qt::CaseInsensitive) != 0;
     proc = std::make_unique<TfsProcVariable>(name, t, typeName, Prog, isFunc);
   }
-  proc->SetSourcePos(PosOf(xi));
+  proc->SetPos(PosOf(xi));
   proc->SetSourceUnit(FUnitName);
   TfsProcVariable* routine = Prog->Add(name, std::move(proc));
-  for (int i = 0; i < xi->Count(); ++i)
-    if (Is(xi->Items(i), "parameters")) DoParameters(xi->Items(i), routine);
+  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c))
+    if (Is(c, ilaParameters)) DoParameters(c, routine);
 }
 
-void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
+void TfsILParser::DoParameters(int xi, TfsProcVariable* Proc) {
   bool nextByRef = false;
-  for (int i = 0; i < xi->Count(); ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    if (Is(c, "varparams")) {
+  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) {
+    if (Is(c, ilaVarParams)) {
       nextByRef = true;
       continue;
     }
-    if (!Is(c, "var")) continue;
-    for (int k = 0; k < c->Count(); ++k) {
-      TfsXMLItem* id = c->Items(k);
-      if (!Is(id, "ident")) continue;
-      const bool byRef = nextByRef || (k > 0 && Is(c->Items(k - 1), "varparam"));
+    if (!Is(c, ilaVar)) continue;
+    int prior = -1;
+    for (int id = FCode->First(c); id < FCode->End(c); prior = id, id = FCode->Next(id)) {
+      if (!Is(id, ilaIdent)) continue;
+      const bool byRef = nextByRef || (prior >= 0 && Is(prior, ilaVarParam));
       SetErrorPos(id);
       const String name = TextOf(id);
       CheckIdent(Proc->Prog(), name);
@@ -248,12 +256,12 @@ void TfsILParser::DoParameters(TfsXMLItem* xi, TfsProcVariable* Proc) {
 
 // ---------------------------------------------------------------- declarations
 
-void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt,
-                             TfsProcVariable* Proc, bool IsVarParam) {
-  TfsXMLItem* typeItem = Child(xi, "type");
-  const String typeName = typeItem ? TextOf(typeItem) : QStringLiteral("Variant");
-  const bool postfix = typeItem && xi->Items(0) != typeItem;
-  if (typeItem) SetErrorPos(typeItem);
+void TfsILParser::DeclareVar(int xi, TfsScript* Prog, const String& Name, TfsStatement* Stmt, TfsProcVariable* Proc,
+                             bool IsVarParam) {
+  const int typeItem = FCode->FindChild(xi, ilaType);
+  const String typeName = typeItem >= 0 ? TextOf(typeItem) : QStringLiteral("Variant");
+  const bool postfix = typeItem >= 0 && FCode->First(xi) != typeItem;
+  if (typeItem >= 0) SetErrorPos(typeItem);
   TfsVarType typ = FindType(typeName);
 
   Variant value;
@@ -269,42 +277,40 @@ void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name
   }
 
   // The array and initial value that belong to this name.
-  TfsXMLItem* identItem = nullptr;
-  TfsXMLItem* arrayItem = nullptr;
-  TfsXMLItem* initItem = nullptr;
-  for (int i = 0; i < xi->Count(); ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    if (!identItem) {
-      if (Is(c, "ident") && TextOf(c).compare(Name, Qt::CaseInsensitive) == 0) identItem = c;
+  int identItem = -1;
+  int arrayItem = -1;
+  int initItem = -1;
+  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) {
+    if (identItem < 0) {
+      if (Is(c, ilaIdent) && TextOf(c).compare(Name, Qt::CaseInsensitive) == 0) identItem = c;
       continue;
     }
-    if (!postfix && Is(c, "ident")) break;
-    if (Is(c, "array")) arrayItem = c;
-    if (Is(c, "init")) initItem = c;
+    if (!postfix && Is(c, ilaIdent)) break;
+    if (Is(c, ilaArray)) arrayItem = c;
+    if (Is(c, ilaInit)) initItem = c;
   }
 
   std::unique_ptr<TfsParamItem> param;
   std::unique_ptr<TfsVariable> variable;
   if (Proc)
-    param = std::make_unique<TfsParamItem>(Name, typ, typeName, initItem != nullptr, IsVarParam);
-  else if ((typ == fvtChar || typ == fvtString) && !arrayItem)  // an array keeps Variant elements
+    param = std::make_unique<TfsParamItem>(Name, typ, typeName, initItem >= 0, IsVarParam);
+  else if ((typ == fvtChar || typ == fvtString) && arrayItem < 0)  // an array keeps Variant elements
     variable = std::make_unique<TfsStringVariable>(Name, typ, typeName);
   else
     variable = std::make_unique<TfsVariable>(Name, typ, typeName);
   TfsCustomVariable* var = param ? static_cast<TfsCustomVariable*>(param.get()) : variable.get();
 
   TfsArrayHelper* accessor = nullptr;
-  if (arrayItem) {
+  if (arrayItem >= 0) {
     SetErrorPos(arrayItem);
     std::vector<int> bounds;
-    for (int i = 0; i < arrayItem->Count(); ++i) {
-      TfsXMLItem* dim = arrayItem->Items(i);
-      if (!Is(dim, "dim")) continue;
+    for (int dim = FCode->First(arrayItem); dim < FCode->End(arrayItem); dim = FCode->Next(dim)) {
+      if (!Is(dim, ilaDim)) continue;
       SetErrorPos(dim);
       std::vector<int> values;
-      for (int k = 0; k < dim->Count(); ++k)
-        if (Is(dim->Items(k), "expr")) {
-          std::unique_ptr<TfsExpression> e(DoExpression(dim->Items(k), Prog));
+      for (int k = FCode->First(dim); k < FCode->End(dim); k = FCode->Next(k))
+        if (Is(k, ilaExpr)) {
+          std::unique_ptr<TfsExpression> e(DoExpression(k, Prog));
           values.push_back(e->GetValue().AsInteger());
         }
       if (values.empty()) continue;
@@ -324,13 +330,13 @@ void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name
 
   var->SetValue(value);
   if (accessor) var->SetRefItem(accessor);
-  if (identItem) var->SetSourcePos(PosOf(identItem));
+  if (identItem >= 0) var->SetPos(PosOf(identItem));
   var->SetSourceUnit(FUnitName);
-  var->OnGetVarValue = FProgram->OnGetVarValue;
+  var->SetOnGetVarValue(FProgram->OnGetVarValue);
 
-  if (initItem && initItem->Count() > 0) {
+  if (initItem >= 0 && FCode->HasChildren(initItem)) {
     SetErrorPos(initItem);
-    std::unique_ptr<TfsExpression> e(DoExpression(initItem->Items(0), Prog));
+    std::unique_ptr<TfsExpression> e(DoExpression(FCode->First(initItem), Prog));
     if (param) {
       CheckTypeCompatibility(var, e.get());
       const Variant v = e->GetValue();
@@ -339,7 +345,7 @@ void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name
     } else if (Stmt) {
       CheckTypeCompatibility(var, e.get());
       auto d = std::make_unique<TfsDesignator>(Prog);
-      d->AddStep(var, PosOf(identItem ? identItem : xi));
+      d->AddStep(var, PosOf(identItem >= 0 ? identItem : xi));
       d->Finalize();
       auto* s = Stmt->Add(std::make_unique<TfsAssignmentStmt>(Prog, FUnitName, PosOf(xi)));
       s->SetDesignator(fsSpecialiseDesignator(std::move(d)));
@@ -355,10 +361,9 @@ void TfsILParser::DeclareVar(TfsXMLItem* xi, TfsScript* Prog, const String& Name
     Prog->Add(Name, std::move(variable));
 }
 
-void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  for (int i = 0; i < xi->Count(); ++i) {
-    TfsXMLItem* id = xi->Items(i);
-    if (!Is(id, "ident")) continue;
+void TfsILParser::DoVar(int xi, TfsScript* Prog, TfsStatement* Stmt) {
+  for (int id = FCode->First(xi); id < FCode->End(xi); id = FCode->Next(id)) {
+    if (!Is(id, ilaIdent)) continue;
     SetErrorPos(id);
     const String name = TextOf(id);
     CheckIdent(Prog, name);
@@ -366,187 +371,258 @@ void TfsILParser::DoVar(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
   }
 }
 
-void TfsILParser::DoConst(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
-  if (xi->Count() < 2) return;
-  SetErrorPos(xi->Items(0));
-  const String name = TextOf(xi->Items(0));
-  CheckIdent(Prog, name);
-  std::unique_ptr<TfsExpression> e(DoExpression(xi->Items(1), Prog));
+void TfsILParser::DoConst(int xi, TfsScript* Prog, TfsStatement*) {
+  const int name = FCode->Child(xi, 0);
+  const int value = FCode->Child(xi, 1);
+  if (value < 0) return;
+  SetErrorPos(name);
+  const String text = TextOf(name);
+  CheckIdent(Prog, text);
+  std::unique_ptr<TfsExpression> e(DoExpression(value, Prog));
   const Variant v = e->GetValue();
   std::unique_ptr<TfsVariable> c = (e->Typ() == fvtString || e->Typ() == fvtChar)
-                                       ? std::make_unique<TfsStringVariable>(name, e->Typ(), e->TypeName())
-                                       : std::make_unique<TfsVariable>(name, e->Typ(), e->TypeName());
+                                       ? std::make_unique<TfsStringVariable>(text, e->Typ(), e->TypeName())
+                                       : std::make_unique<TfsVariable>(text, e->Typ(), e->TypeName());
   c->SetValue(v);
   c->SetIsReadOnly(true);
-  c->SetSourcePos(PosOf(xi));
+  c->SetPos(PosOf(xi));
   c->SetSourceUnit(FUnitName);
-  Prog->Add(name, std::move(c));
+  Prog->Add(text, std::move(c));
 }
 
-void TfsILParser::DoUses(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
+void TfsILParser::DoUses(int xi, TfsScript* Prog, TfsStatement*) {
+  // An error inside the unit leaves the unit named (the program's ErrorUnit).
   const String saved = FUnitName;
-  FUnitName = fsILProp(xi, QLatin1StringView("unit"));
+  const int savedUnit = FUnit;
+  FUnitName = FCode->UsesName(xi);
   String il;
   if (FProgram->OnGetILUnit) FProgram->OnGetILUnit(FProgram, FUnitName, il);
   if (!il.isEmpty()) {
+    // A ready intermediate script of the unit, built in place of its text.
     TfsXMLDocument doc;
     TMemoryStream ms(il.toUtf8());
     doc.LoadFromStream(ms);
-    DoProgram(doc.Root(), Prog);
+    auto unitCode = std::make_shared<TfsILCode>();
+    unitCode->LoadFrom(doc.Root());
+    std::shared_ptr<TfsILCode> mine = std::move(FCode);
+    FCode = unitCode;
+    const int types = FProgTypes;
+    const bool isProgram = FProgRootIsProgram;
+    const std::vector<int> outer = std::move(FOuterTypes);
+    auto back = ScopeExit([&] {
+      FCode = mine;
+      FProgRootIsProgram = isProgram;
+      FProgTypes = types;
+      FOuterTypes = outer;
+    });
+    FProgRootIsProgram = false;
+    FProgTypes = -1;
+    FOuterTypes.clear();
+    FUnit = 0;
+    DoProgram(0, Prog);
   } else {
-    for (int i = 0; i < xi->Count(); ++i) DoProgram(xi->Items(i), Prog);
+    const int unit = FCode->UsesUnit(xi);
+    if (unit >= 0) FUnit = unit;
+    const int end = FCode->End(xi);
+    for (int c = FCode->First(xi); c < end;) {
+      const int next = FCode->Next(c);
+      DoProgram(c, Prog);
+      c = next;
+    }
   }
   FUnitName = saved;
+  FUnit = savedUnit;
 }
 
 // ---------------------------------------------------------------- statements
 
-void TfsILParser::DoStmtList(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  for (int i = 0; i < xi->Count(); ++i) DoStmt(xi->Items(i), Prog, Stmt);
-}
+void TfsILParser::DoStmtList(int xi, TfsScript* Prog, TfsStatement* Stmt) { BuildList(xi, Prog, Stmt); }
 
-void TfsILParser::DoStmt(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  using THandler = void (TfsILParser::*)(TfsXMLItem*, TfsScript*, TfsStatement*);
+void TfsILParser::DoStmt(int xi, TfsScript* Prog, TfsStatement* Stmt) {
+  using THandler = void (TfsILParser::*)(int, TfsScript*, TfsStatement*);
   // The elements the builder knows, and whether one is an executable line
   // of its own (the others are declarations or register their lines).
-  static const struct {
-    const char* Name;
-    THandler Do;
-    bool Line;
-  } kElements[] = {
-      {"assignstmt", &TfsILParser::DoAssign, true},
-      {"callstmt", &TfsILParser::DoCall, true},
-      {"ifstmt", &TfsILParser::DoIf, true},
-      {"casestmt", &TfsILParser::DoCase, true},
-      {"forstmt", &TfsILParser::DoFor, true},
-      {"vbforstmt", &TfsILParser::DoVbFor, true},
-      {"cppforstmt", &TfsILParser::DoCppFor, true},
-      {"whilestmt", &TfsILParser::DoWhile, true},
-      {"repeatstmt", &TfsILParser::DoRepeat, true},
-      {"trystmt", &TfsILParser::DoTry, true},
-      {"break", &TfsILParser::DoJump, true},
-      {"continue", &TfsILParser::DoJump, true},
-      {"exit", &TfsILParser::DoJump, true},
-      {"delete", &TfsILParser::DoDelete, true},
-      {"return", &TfsILParser::DoReturn, false},
-      {"with", &TfsILParser::DoWith, false},
-      {"compoundstmt", &TfsILParser::DoStmtList, false},
-      {"uses", &TfsILParser::DoUses, false},
-      {"var", &TfsILParser::DoVar, false},
-      {"const", &TfsILParser::DoConst, false},
-      {"procedure", &TfsILParser::DoRoutineBody, false},
-      {"function", &TfsILParser::DoRoutineBody, false},
+  struct TElement {
+    THandler Do = nullptr;
+    bool Line = false;
   };
+  static const std::vector<TElement> kElements = [] {
+    std::vector<TElement> e(ilaWellKnownCount);
+    e[ilaAssignStmt] = {&TfsILParser::DoAssign, true};
+    e[ilaCallStmt] = {&TfsILParser::DoCall, true};
+    e[ilaIfStmt] = {&TfsILParser::DoIf, true};
+    e[ilaCaseStmt] = {&TfsILParser::DoCase, true};
+    e[ilaForStmt] = {&TfsILParser::DoFor, true};
+    e[ilaVbForStmt] = {&TfsILParser::DoVbFor, true};
+    e[ilaCppForStmt] = {&TfsILParser::DoCppFor, true};
+    e[ilaWhileStmt] = {&TfsILParser::DoWhile, true};
+    e[ilaRepeatStmt] = {&TfsILParser::DoRepeat, true};
+    e[ilaTryStmt] = {&TfsILParser::DoTry, true};
+    e[ilaBreak] = {&TfsILParser::DoJump, true};
+    e[ilaContinue] = {&TfsILParser::DoJump, true};
+    e[ilaExit] = {&TfsILParser::DoJump, true};
+    e[ilaDelete] = {&TfsILParser::DoDelete, true};
+    e[ilaReturn] = {&TfsILParser::DoReturn, false};
+    e[ilaWith] = {&TfsILParser::DoWith, false};
+    e[ilaCompoundStmt] = {&TfsILParser::DoStmtList, false};
+    e[ilaUses] = {&TfsILParser::DoUses, false};
+    e[ilaVar] = {&TfsILParser::DoVar, false};
+    e[ilaConst] = {&TfsILParser::DoConst, false};
+    e[ilaProcedure] = {&TfsILParser::DoRoutineBody, false};
+    e[ilaFunction] = {&TfsILParser::DoRoutineBody, false};
+    return e;
+  }();
   SetErrorPos(xi);
-  for (const auto& e : kElements) {
-    if (xi->Name().compare(QLatin1String(e.Name), Qt::CaseInsensitive) != 0) continue;
-    (this->*e.Do)(xi, Prog, Stmt);
-    if (e.Line) FProgram->AddCodeLine(FUnitName, PosOf(xi));
-    return;
-  }
+  const uint16_t kind = FCode->Kind(xi);
+  if (kind >= kElements.size() || !kElements[kind].Do) return;
+  const TElement& e = kElements[kind];
+  const TfsSourcePos pos = e.Line ? PosOf(xi) : TfsSourcePos();
+  (this->*e.Do)(xi, Prog, Stmt);
+  if (e.Line) FProgram->AddCodeLine(FUnitName, pos);
 }
 
-void TfsILParser::DoJump(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  if (Is(xi, "break"))
-    Stmt->Add(std::make_unique<TfsBreakStmt>(Prog, FUnitName, PosOf(xi)));
-  else if (Is(xi, "continue"))
-    Stmt->Add(std::make_unique<TfsContinueStmt>(Prog, FUnitName, PosOf(xi)));
+void TfsILParser::DoJump(int xi, TfsScript* Prog, TfsStatement* Stmt) {
+  const String pos = PosOf(xi).Text();
+  if (Is(xi, ilaBreak))
+    Stmt->Add(std::make_unique<TfsBreakStmt>(Prog, FUnitName, pos));
+  else if (Is(xi, ilaContinue))
+    Stmt->Add(std::make_unique<TfsContinueStmt>(Prog, FUnitName, pos));
   else
-    Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi)));
+    Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, pos));
 }
 
 // "Free" called on the object the designator names.
-void TfsILParser::DoDelete(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  if (xi->Count() == 0) return;
-  std::unique_ptr<TfsDesignator> d = DoDesignator(xi->Items(0), Prog, emFree);
+void TfsILParser::DoDelete(int xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (!FCode->HasChildren(xi)) return;
+  std::unique_ptr<TfsDesignator> d = DoDesignator(FCode->First(xi), Prog, emFree);
   Stmt->Add(std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi)))->SetDesignator(std::move(d));
 }
 
 // The body of a routine declared before (DeclareRoutines).
-void TfsILParser::DoRoutineBody(TfsXMLItem* xi, TfsScript* Prog, TfsStatement*) {
-  TfsXMLItem* nameItem = Child(xi, "name");
-  if (!nameItem && xi->Count() > 0) nameItem = xi->Items(0);
-  if (!nameItem) return;
+void TfsILParser::DoRoutineBody(int xi, TfsScript* Prog, TfsStatement*) {
+  int nameItem = FCode->FindChild(xi, ilaName);
+  if (nameItem < 0 && FCode->HasChildren(xi)) nameItem = FCode->First(xi);
+  if (nameItem < 0) return;
   auto* proc = dynamic_cast<TfsProcVariable*>(FindVar(Prog, TextOf(nameItem)));
   if (proc) DoProgram(xi, proc->Prog());
 }
 
-void TfsILParser::DoAssign(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoAssign(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   // "Set" wraps a whole assignment.
-  while (xi->Count() == 1 && Is(xi->Items(0), "assignstmt")) xi = xi->Items(0);
+  while (FCode->ChildCount(xi) == 1 && Is(FCode->First(xi), ilaAssignStmt)) xi = FCode->First(xi);
   NeedChildren(xi, 2);
-  std::unique_ptr<TfsDesignator> d = DoDesignator(xi->Items(0), Prog);
+  const int dsgn = FCode->First(xi);
+  const int second = FCode->Next(dsgn);
+  const bool modified = Is(second, ilaModificator);
+  const int expr = modified ? FCode->Next(second) : second;
+  if (expr >= FCode->End(xi)) RaiseMsg<EfsError>(SfsInvalidFileFormat);
+  BuildAssign(xi, dsgn, modified ? second : -1, expr, Prog, Stmt);
+}
+
+void TfsILParser::BuildAssign(int At, int Dsgn, int Modificator, int Expr, TfsScript* Prog, TfsStatement* Stmt) {
+  // A target of one variable, and a value of one literal, make no objects
+  // of their own: the statement names the variable and reads the program's
+  // item of the literal.
+  TfsCustomVariable* target = DirectVariable(Dsgn, Prog);
+  std::unique_ptr<TfsDesignator> d;
+  if (!target) d = DoDesignator(Dsgn, Prog);
   String modificator;
-  int exprIdx = 1;
-  if (Is(xi->Items(1), "modificator")) {
-    modificator = TextOf(xi->Items(1));
-    exprIdx = 2;
-  }
-  NeedChildren(xi, exprIdx + 1);
-  SetErrorPos(xi);
-  if (d->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
-  std::unique_ptr<TfsExpression> e = DoExpression(xi->Items(exprIdx), Prog);
-  SetErrorPos(xi);
-  CheckTypeCompatibility(d.get(), e.get());
-  if (modificator.isEmpty()) {
-    modificator = e->Optimize(d.get());
+  if (Modificator >= 0) modificator = TextOf(Modificator);
+  SetErrorPos(At);
+  if (target ? target->IsReadOnly() : d->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
+  Variant literal;
+  TfsCustomVariable* constant = LiteralValue(Expr, literal) ? Prog->SharedConstant(literal) : nullptr;
+  std::unique_ptr<TfsExpression> e;
+  if (!constant) e = DoExpression(Expr, Prog);
+  SetErrorPos(At);
+  TfsCustomVariable* source = constant ? constant : e.get();
+  if (target)
+    CheckTypeCompatibility(target, source);
+  else
+    CheckTypeCompatibility(d.get(), source);
+  if (modificator.isEmpty() && e) {
+    modificator = target ? e->OptimizeFor(target) : e->Optimize(d.get());
     if (modificator == QLatin1String(" ")) modificator.clear();
   }
-  TfsAssignmentStmt* s = Stmt->Add(fsNewAssignment(modificator, Prog, FUnitName, PosOf(xi)));
-  s->SetDesignator(std::move(d));
-  s->SetExpression(std::move(e));
+  if (e) TfsExpressionNode::ShareConstants(e->Root(), Prog);
+  TfsAssignmentStmt* s = Stmt->Add(fsNewAssignment(modificator, Prog, FUnitName, PosOf(At)));
+  if (target)
+    s->SetTarget(target);
+  else
+    s->SetDesignator(std::move(d));
+  if (constant)
+    s->SetValueItem(constant);
+  else
+    s->SetExpression(std::move(e));
   s->Optimize();
 }
 
-void TfsILParser::DoCall(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoCall(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
   auto owned = std::make_unique<TfsCallStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  s->SetDesignator(DoDesignator(xi->Items(0), Prog));
-  if (xi->Count() > 1 && Is(xi->Items(1), "modificator")) {
+  const int dsgn = FCode->First(xi);
+  TfsCustomVariable* var = DirectVariable(dsgn, Prog);
+  if (var)
+    s->SetVariable(var);
+  else
+    s->SetDesignator(DoDesignator(dsgn, Prog));
+  const int second = FCode->Next(dsgn);
+  if (second < FCode->End(xi) && Is(second, ilaModificator)) {
     SetErrorPos(xi);
-    s->SetModificator(TextOf(xi->Items(1)));
-    if (s->Designator()->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
+    s->SetModificator(TextOf(second));
+    if (var ? var->IsReadOnly() : s->Designator()->IsReadOnly()) Error(fsMessages().SLeftCantAssigned);
   }
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::DoIf(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoIf(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
   auto owned = std::make_unique<TfsIfStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  s->SetCondition(DoExpression(xi->Items(0), Prog));
-  for (int i = 1; i < xi->Count(); ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    if (Is(c, "thenstmt"))
+  const int cond = FCode->First(xi);
+  s->SetCondition(DoValue(cond, Prog));
+  const int end = FCode->End(xi);
+  for (int c = FCode->Next(cond); c < end;) {
+    const int next = FCode->Next(c);
+    if (Is(c, ilaThenStmt))
       DoStmtList(c, Prog, s);
-    else if (Is(c, "elsestmt"))
+    else if (Is(c, ilaElseStmt))
       DoStmtList(c, Prog, s->ElseStmt());
+    c = next;
   }
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::DoCase(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoCase(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
   auto owned = std::make_unique<TfsCaseStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  s->SetCondition(DoExpression(xi->Items(0), Prog));
-  for (int i = 1; i < xi->Count(); ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    if (Is(c, "caseselector")) {
-      if (c->Count() != 2) continue;  // a selector with an empty statement is dropped
-      SetErrorPos(c);
-      auto* sel = s->Add(std::make_unique<TfsCaseSelector>(Prog, FUnitName, PosOf(c)));
-      sel->SetSetExpression(DoSet(c->Items(0), Prog));
-      DoStmt(c->Items(1), Prog, sel);
-    } else if (i == xi->Count() - 1) {
+  const int cond = FCode->First(xi);
+  s->SetCondition(DoValue(cond, Prog));
+  const int last = FCode->LastChild(xi);
+  const int end = FCode->End(xi);
+  for (int c = FCode->Next(cond); c < end;) {
+    const int next = FCode->Next(c);
+    if (Is(c, ilaCaseSelector)) {
+      // a selector with an empty statement is dropped
+      if (FCode->ChildCount(c) == 2) {
+        SetErrorPos(c);
+        auto* sel = s->Add(std::make_unique<TfsCaseSelector>(Prog, FUnitName, PosOf(c)));
+        const int set = FCode->First(c);
+        const int body = FCode->Next(set);
+        sel->SetSetExpression(DoSet(set, Prog));
+        DoStmt(body, Prog, sel);
+      }
+    } else if (c == last) {
       DoStmt(c, Prog, s->ElseStmt());
     }
+    c = next;
   }
   Stmt->Add(std::move(owned));
 }
 
-TfsCustomVariable* TfsILParser::LoopVariable(TfsXMLItem* xi, TfsScript* Prog) {
+TfsCustomVariable* TfsILParser::LoopVariable(int xi, TfsScript* Prog) {
   SetErrorPos(xi);
   TfsCustomVariable* v = FindVar(Prog, TextOf(xi));
   const TfsVarType t = v->Typ();
@@ -557,111 +633,147 @@ TfsCustomVariable* TfsILParser::LoopVariable(TfsXMLItem* xi, TfsScript* Prog) {
   return v;
 }
 
-std::unique_ptr<TfsExpression> TfsILParser::LoopValue(TfsCustomVariable* Var, TfsXMLItem* xi, TfsScript* Prog) {
+std::unique_ptr<TfsCustomVariable> TfsILParser::LoopValue(TfsCustomVariable* Var, int xi, TfsScript* Prog) {
   std::unique_ptr<TfsExpression> e = DoExpression(xi, Prog);
   CheckAssignable(Var, e.get(), PosOf(xi));
-  return e;
+  TfsExpressionNode::ShareConstants(e->Root(), Prog);
+  return TfsExpression::TakeTree(e.get());
 }
 
-void TfsILParser::DoFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoFor(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
   auto owned = std::make_unique<TfsForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  TfsCustomVariable* v = LoopVariable(xi->Items(0), Prog);
+  int c = FCode->First(xi);
+  TfsCustomVariable* v = LoopVariable(c, Prog);
   s->SetVariable(v);
-  int i = 1;
-  s->SetBeginValue(LoopValue(v, xi->Items(i++), Prog));
-  if (i < xi->Count() && Is(xi->Items(i), "downto")) {
+  c = FCode->Next(c);
+  s->SetBeginValue(LoopValue(v, c, Prog));
+  c = FCode->Next(c);
+  if (c < FCode->End(xi) && Is(c, ilaDownto)) {
     s->SetDown(true);
-    ++i;
+    c = FCode->Next(c);
   }
-  NeedChildren(xi, i + 1);
-  s->SetEndValue(LoopValue(v, xi->Items(i++), Prog));
-  if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
+  if (c >= FCode->End(xi)) RaiseMsg<EfsError>(SfsInvalidFileFormat);
+  s->SetEndValue(LoopValue(v, c, Prog));
+  c = FCode->Next(c);
+  if (c < FCode->End(xi)) DoStmt(c, Prog, s);
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::DoVbFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoVbFor(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
   auto owned = std::make_unique<TfsVbForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  TfsCustomVariable* v = LoopVariable(xi->Items(0), Prog);
+  int c = FCode->First(xi);
+  TfsCustomVariable* v = LoopVariable(c, Prog);
   s->SetVariable(v);
-  s->SetBeginValue(LoopValue(v, xi->Items(1), Prog));
-  s->SetEndValue(LoopValue(v, xi->Items(2), Prog));
-  int i = 3;
-  if (i < xi->Count() && Is(xi->Items(i), "expr")) s->SetStep(LoopValue(v, xi->Items(i++), Prog));
-  if (i < xi->Count()) DoStmt(xi->Items(i), Prog, s);
+  c = FCode->Next(c);
+  s->SetBeginValue(LoopValue(v, c, Prog));
+  c = FCode->Next(c);
+  s->SetEndValue(LoopValue(v, c, Prog));
+  c = FCode->Next(c);
+  if (c < FCode->End(xi) && Is(c, ilaExpr)) {
+    s->SetStep(LoopValue(v, c, Prog));
+    c = FCode->Next(c);
+  }
+  if (c < FCode->End(xi)) DoStmt(c, Prog, s);
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::DoCppFor(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoCppFor(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 3);
   auto owned = std::make_unique<TfsCppForStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  DoStmt(xi->Items(0), Prog, s->FirstStmt());
-  s->SetCondition(DoExpression(xi->Items(1), Prog));
-  DoStmt(xi->Items(2), Prog, s->SecondStmt());
-  if (xi->Count() > 3) DoStmt(xi->Items(3), Prog, s);
+  const int first = FCode->First(xi);
+  const int cond = FCode->Next(first);
+  const int second = FCode->Next(cond);
+  const int body = FCode->Next(second);
+  const bool hasBody = body < FCode->End(xi);
+  DoStmt(first, Prog, s->FirstStmt());
+  s->SetCondition(DoValue(cond, Prog));
+  DoStmt(second, Prog, s->SecondStmt());
+  if (hasBody) DoStmt(body, Prog, s);
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::DoWhile(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoWhile(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   NeedChildren(xi, 1);
   auto owned = std::make_unique<TfsWhileStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  s->SetCondition(DoExpression(xi->Items(0), Prog));
-  if (xi->Count() > 1) DoStmt(xi->Items(1), Prog, s);
+  const int cond = FCode->First(xi);
+  s->SetCondition(DoValue(cond, Prog));
+  const int body = FCode->Next(cond);
+  if (body < FCode->End(xi)) DoStmt(body, Prog, s);
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::DoRepeat(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoRepeat(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   auto owned = std::make_unique<TfsRepeatStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  int last = xi->Count() - 1;
-  if (last >= 0 && Is(xi->Items(last), "inverse")) {
+  int last = FCode->LastChild(xi);
+  int before = -1;  // the child before the last
+  for (int c = FCode->First(xi); c < FCode->End(xi) && c != last; c = FCode->Next(c)) before = c;
+  if (last >= 0 && Is(last, ilaInverse)) {
     s->SetInverseCondition(true);
-    --last;
+    last = before;
   }
   if (last < 0) RaiseMsg<EfsError>(SfsInvalidFileFormat);
-  for (int i = 0; i < last; ++i) DoStmt(xi->Items(i), Prog, s);
-  s->SetCondition(DoExpression(xi->Items(last), Prog));
+  for (int c = FCode->First(xi); c < last;) {
+    const int next = FCode->Next(c);
+    DoStmt(c, Prog, s);
+    c = next;
+  }
+  s->SetCondition(DoValue(last, Prog));
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::DoTry(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
+void TfsILParser::DoTry(int xi, TfsScript* Prog, TfsStatement* Stmt) {
   auto owned = std::make_unique<TfsTryStmt>(Prog, FUnitName, PosOf(xi));
   auto* s = owned.get();
-  for (int i = 0; i < xi->Count(); ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    if (Is(c, "exceptstmt")) {
+  const int end = FCode->End(xi);
+  for (int c = FCode->First(xi); c < end;) {
+    const int next = FCode->Next(c);
+    if (Is(c, ilaExceptStmt)) {
       s->SetIsExcept(true);
       DoStmtList(c, Prog, s->ExceptStmt());
-    } else if (Is(c, "finallystmt")) {
+    } else if (Is(c, ilaFinallyStmt)) {
       DoStmtList(c, Prog, s->ExceptStmt());
     } else {
       DoStmt(c, Prog, s);
     }
+    c = next;
   }
   Stmt->Add(std::move(owned));
 }
 
-void TfsILParser::DoReturn(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  if (xi->Count() == 1) {
-    TfsXMLItem* e = xi->Items(0);
-    TfsXMLItem assign;
-    assign.SetName(QStringLiteral("assignstmt"));
-    assign.SetProp(QStringLiteral("pos"), PosOf(e));
-    TfsXMLItem* d = assign.Add();
-    d->SetName(QStringLiteral("dsgn"));
-    d->SetProp(QStringLiteral("pos"), PosOf(e));
-    TfsXMLItem* n = d->Add();
-    n->SetName(QStringLiteral("node"));
-    n->SetProp(QStringLiteral("text"), QStringLiteral("Result"));
-    n->SetProp(QStringLiteral("pos"), PosOf(e));
-    assign.Add()->Assign(e);
+void TfsILParser::DoReturn(int xi, TfsScript* Prog, TfsStatement* Stmt) {
+  if (FCode->ChildCount(xi) == 1) {
+    // An assignment of the value to "Result", positioned at the value: a
+    // designator element naming Result is put after the code for the
+    // time of the build.
+    const int e = FCode->First(xi);
+    const int at = FCode->Count();
+    const TfsILNode& value = FCode->Nodes[e];
+    if (value.Text == itRaw) {
+      const String pos = FCode->PosText(e, FUnit);
+      String attrs;
+      if (!pos.isEmpty()) attrs = QStringLiteral("pos=\"") + StrToXML(pos) + QLatin1Char('"');
+      FCode->Pool.push_back(attrs);
+      FCode->Nodes.Append({ilaDsgn, itRaw, 0, 0, int32_t(FCode->Pool.size() - 1), 2});
+      FCode->Pool.push_back(QStringLiteral("text=\"Result\"") +
+                            (attrs.isEmpty() ? String() : QLatin1Char(' ') + attrs));
+      FCode->Nodes.Append({ilaNode, itRaw, 0, 0, int32_t(FCode->Pool.size() - 1), 1});
+    } else {
+      const uint8_t flags = value.Flags & ilfHasPos;
+      FCode->Nodes.Append({ilaDsgn, itNone, flags, value.Pos, 0, 2});
+      FCode->Nodes.Append({ilaNode, itAtom, flags, value.Pos, fsILAtom(u"Result"), 1});
+    }
+    auto drop = ScopeExit([this, at] { FCode->Nodes.Truncate(at); });
     const int before = Stmt->Count();
-    DoStmt(&assign, Prog, Stmt);
+    SetErrorPos(e);
+    BuildAssign(e, at, -1, e, Prog, Stmt);
+    FProgram->AddCodeLine(FUnitName, PosOf(e));
     if (Stmt->Count() > before)
       if (auto* a = dynamic_cast<TfsAssignmentStmt*>(Stmt->GetItem(Stmt->Count() - 1))) {
         a->SetReturnExit(Stmt->Add(std::make_unique<TfsExitStmt>(Prog, FUnitName, PosOf(xi))));

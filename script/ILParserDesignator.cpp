@@ -6,6 +6,7 @@
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
 #include "script/Expressions.h"
+#include "script/ILCode.h"
 #include "script/OLEHelper.h"
 #include "script/Statements.h"
 #include "script/Syntax.h"
@@ -13,87 +14,143 @@
 
 #include "platform/rtl/ScopeGuard.h"
 
-#include <functional>
 #include <memory>
 
 namespace {
 
-inline bool IsNodeNamed(const TfsXMLItem* x, const char* name) {
-  return x->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-inline String NodeText(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("text")); }
-inline String NodePos(const TfsXMLItem* x) { return fsILProp(x, QLatin1StringView("pos")); }
-String QuotedName(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
+String QuotedMember(const String& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- expressions
 
-std::unique_ptr<TfsExpression> TfsILParser::DoExpression(TfsXMLItem* xi, TfsScript* Prog) {
+std::unique_ptr<TfsExpression> TfsILParser::DoExpression(int xi, TfsScript* Prog) {
   SetErrorPos(xi);
   auto e = std::make_unique<TfsExpression>(Prog);
   // A bracketed part is a nested expr element: its operands and operators
-  // join the expression between the bracket operators.
-  std::function<void(TfsXMLItem*)> add = [&](TfsXMLItem* x) {
-    for (int i = 0; i < x->Count(); ++i) {
-      TfsXMLItem* c = x->Items(i);
-      SetErrorPos(c);
-      e->SetSourcePos(NodePos(c));
-      if (IsNodeNamed(c, "op"))
-        e->AddOperator(NodeText(c));
-      else if (IsNodeNamed(c, "number") || IsNodeNamed(c, "string"))
-        e->AddConst(ParserStringToVariant(NodeText(c)));
-      else if (IsNodeNamed(c, "dsgn"))
-        e->AddDesignator(DoDesignator(c, Prog));
-      else if (IsNodeNamed(c, "set"))
-        e->AddSet(DoSet(c, Prog));
-      else if (IsNodeNamed(c, "new") && c->Count() > 0)
-        e->AddDesignator(DoDesignator(c->Items(0), Prog, emCreate));
-      else if (IsNodeNamed(c, "expr"))
-        add(c);
+  // join the expression between the bracket operators. The elements are
+  // taken in document order; a nested expr is entered, any other element
+  // is skipped with its subtree.
+  const int end = FCode->End(xi);
+  String scratch;
+  int items = 0;
+  for (int c = FCode->First(xi); c < end;) {
+    SetErrorPos(c);
+    e->SetPos(PosOf(c));
+    const uint16_t kind = FCode->Kind(c);
+    if (kind == ilaExpr) {
+      c = FCode->First(c);
+      continue;
     }
-  };
-  add(xi);
-  e->SetSource(SourceText(NodePos(xi), fsILProp(xi, QLatin1StringView("pos1"))));
+    if (++items > fsMaxExpressionItems) {
+      // A chain of operators this long is already too deep a tree.
+      e->Finalize();
+      if (!e->TooDeepAt().isEmpty()) {
+        FErrorAt = {-1, 0, {}, e->TooDeepAt()};
+        Error(fsMessages().STooDeeplyNested);
+      }
+      SetErrorPos(c);
+      Error(fsMessages().SExpressionTooLarge);
+    }
+    if (kind == ilaOp)
+      e->AddOperator(FCode->TextView(c, FUnit, scratch));
+    else if (kind == ilaNumber || kind == ilaString)
+      e->AddConst(Literal(c));
+    else if (kind == ilaDsgn) {
+      if (TfsCustomVariable* v = DirectVariable(c, Prog))
+        e->AddVariable(v);
+      else
+        e->AddDesignator(DoDesignator(c, Prog));
+    } else if (kind == ilaSet)
+      e->AddSet(DoSet(c, Prog));
+    else if (kind == ilaNew && FCode->HasChildren(c))
+      e->AddDesignator(DoDesignator(FCode->First(c), Prog, emCreate));
+    c = FCode->Next(c);
+  }
+  e->SetSource(SourceText(xi));
   const String bad = e->Finalize();
   if (!e->TooDeepAt().isEmpty()) {
-    FErrorPos = e->TooDeepAt();
+    FErrorAt = {-1, 0, {}, e->TooDeepAt()};
     Error(fsMessages().STooDeeplyNested);
   }
   if (!bad.isEmpty()) {
-    FErrorPos = bad;
+    FErrorAt = {-1, 0, {}, bad};
     Error(fsMessages().SIncompatibleTypes);
   }
-  e->SetSourcePos(NodePos(xi));
+  e->SetPos(PosOf(xi));
   return e;
 }
 
-std::unique_ptr<TfsSetExpression> TfsILParser::DoSet(TfsXMLItem* xi, TfsScript* Prog) {
+std::unique_ptr<TfsCustomVariable> TfsILParser::DoValue(int xi, TfsScript* Prog) {
+  std::unique_ptr<TfsExpression> e = DoExpression(xi, Prog);
+  TfsExpressionNode::ShareConstants(e->Root(), Prog);
+  return TfsExpression::TakeTree(e.get());
+}
+
+std::unique_ptr<TfsSetExpression> TfsILParser::DoSet(int xi, TfsScript* Prog) {
   auto s = std::make_unique<TfsSetExpression>();
-  for (int i = 0; i < xi->Count(); ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    if (IsNodeNamed(c, "expr"))
+  for (int c = FCode->First(xi); c < FCode->End(xi); c = FCode->Next(c)) {
+    if (Is(c, ilaExpr))
       s->AddValue(DoExpression(c, Prog));
-    else if (IsNodeNamed(c, "range"))
+    else if (Is(c, ilaRange))
       s->AddRangeMarker();
   }
   return s;
 }
 
+bool TfsILParser::LiteralValue(int xi, Variant& Value) {
+  const int c = FCode->First(xi);
+  if (c >= FCode->End(xi) || FCode->Next(c) != FCode->End(xi)) return false;
+  const uint16_t kind = FCode->Kind(c);
+  if (kind != ilaNumber && kind != ilaString) return false;
+  SetErrorPos(xi);
+  SetErrorPos(c);
+  Value = Literal(c);
+  return true;
+}
+
+Variant TfsILParser::Literal(int c) {
+  // A number of a few decimal digits is an Integer (as ParserStringToVariant
+  // reads it), read without a copy of its text.
+  String scratch;
+  const QStringView text = FCode->TextView(c, FUnit, scratch);
+  if (FCode->Kind(c) == ilaNumber && !text.isEmpty() && text.size() <= 9) {
+    int v = 0;
+    bool digits = true;
+    for (QChar ch : text) {
+      digits = digits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+      v = v * 10 + (ch.unicode() - u'0');
+    }
+    if (digits) return Variant(v);
+  }
+  return ParserStringToVariant(text.toString());
+}
+
 // ---------------------------------------------------------------- designators
 
-void TfsILParser::MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& WithVar) {
+TfsCustomVariable* TfsILParser::DirectVariable(int xi, TfsScript* Prog) {
+  if (!FWithList.empty()) return nullptr;
+  const int c = FCode->First(xi);
+  if (c >= FCode->End(xi) || FCode->Next(c) != FCode->End(xi) || !Is(c, ilaNode)) return nullptr;
+  SetErrorPos(xi);
+  SetErrorPos(c);
+  String scratch;
+  TfsCustomVariable* item = FindVar(Prog, FCode->TextView(c, FUnit, scratch));
+  if (!dynamic_cast<TfsVariable*>(item) && !dynamic_cast<TfsParamItem*>(item)) return nullptr;
+  return item;
+}
+
+void TfsILParser::MakeLateBound(TfsDesignator* D, int xi, const String& WithVar) {
   if (FBuildingLate) {
     // Resolving on first use found nothing better: the member stays unknown.
-    Error(fsMessages().SIdUndeclared + QuotedName(WithVar.isEmpty() ? NodeText(xi->Items(xi->Count() - 1)) : WithVar));
+    Error(fsMessages().SIdUndeclared + QuotedMember(WithVar.isEmpty() ? TextOf(FCode->LastChild(xi)) : WithVar));
   }
-  auto copy = std::make_unique<TfsXMLItem>();
-  copy->Assign(xi);
+  std::unique_ptr<TfsXMLItem> copy = FCode->Element(xi, FUnit);
   if (!WithVar.isEmpty()) {
     TfsXMLItem* first = copy->InsertItem(0, std::make_unique<TfsXMLItem>());
     first->SetName(QStringLiteral("node"));
     first->SetProp(QStringLiteral("text"), WithVar);
-    first->SetProp(QStringLiteral("pos"), NodePos(xi));
+    first->SetProp(QStringLiteral("pos"), FCode->PosText(xi, FUnit));
   }
   D->Finalize();
   D->SetTyp(fvtVariant);
@@ -101,15 +158,15 @@ void TfsILParser::MakeLateBound(TfsDesignator* D, TfsXMLItem* xi, const String& 
   D->SetLateBindingXmlSource(std::move(copy));
 }
 
-bool TfsILParser::ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* NameNode, TfsScript* Prog,
-                              bool& LateBound) {
-  const String name = NodeText(NameNode);
+bool TfsILParser::ResolveWith(TfsDesignator* D, int xi, int NameNode, TfsScript* Prog, bool& LateBound) {
+  const String name = TextOf(NameNode);
+  const TfsSourcePos pos = PosOf(NameNode);
   for (auto it = FWithList.rbegin(); it != FWithList.rend(); ++it) {
     TfsCustomVariable* wv = Prog->FindLocal(it->first);
     if (!wv) continue;
     if (wv->Typ() == fvtVariant) {
       if (Prog->Find(name)) return false;
-      D->AddStep(wv, NodePos(NameNode));
+      D->AddStep(wv, pos);
       MakeLateBound(D, xi, it->first);
       LateBound = true;
       return true;
@@ -118,8 +175,8 @@ bool TfsILParser::ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* Name
       TfsClassVariable* cls = FProgram->FindClass(wv->TypeName());
       if (!cls) continue;
       if (TfsCustomHelper* m = cls->Find(name)) {
-        D->AddStep(wv, NodePos(NameNode));
-        D->AddStep(m, NodePos(NameNode));
+        D->AddStep(wv, pos);
+        D->AddStep(m, pos);
         return true;
       }
     }
@@ -127,30 +184,34 @@ bool TfsILParser::ResolveWith(TfsDesignator* D, TfsXMLItem* xi, TfsXMLItem* Name
   return false;
 }
 
-std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScript* Prog, TfsEmitOp EmitOp) {
+std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(int xi, TfsScript* Prog, TfsEmitOp EmitOp) {
   SetErrorPos(xi);
   auto d = std::make_unique<TfsDesignator>(Prog);
-  const int n = xi->Count();
+  const int first = FCode->First(xi);
+  const int end = FCode->End(xi);
 
-  if (n > 0 && IsNodeNamed(xi->Items(0), "addr")) {
+  if (first < end && Is(first, ilaAddr)) {
     // The address of a routine is its name as a text.
-    SetErrorPos(xi->Items(0));
-    if (n != 2) Error(fsMessages().SVarRequired);
+    SetErrorPos(first);
+    const int name = FCode->Next(first);
+    if (FCode->ChildCount(xi) != 2) Error(fsMessages().SVarRequired);
     auto* sv = Prog->Add(String(), std::make_unique<TfsStringVariable>(String(), fvtString, String()));
-    sv->SetValue(Variant(NodeText(xi->Items(1))));
-    d->AddStep(sv, NodePos(xi->Items(1)));
+    sv->SetValue(Variant(TextOf(name)));
+    d->AddStep(sv, PosOf(name));
   } else {
-    for (int i = 0; i < n; ++i) {
-      TfsXMLItem* c = xi->Items(i);
+    for (int c = first; c < end; c = FCode->Next(c)) {
       SetErrorPos(c);
-      const String pos = NodePos(c);
-      if (IsNodeNamed(c, "expr")) {
+      const uint16_t kind = FCode->Kind(c);
+      if (kind == ilaExpr) {
         if (d->StepCount() == 0) continue;
-        d->LastStep()->Add(DoExpression(c, Prog));
+        std::unique_ptr<TfsExpression> arg = DoExpression(c, Prog);
+        TfsExpressionNode::ShareConstants(arg->Root(), Prog);
+        d->LastStep()->Add(std::move(arg));
         continue;
       }
-      if (!IsNodeNamed(c, "node")) continue;
-      const String text = NodeText(c);
+      if (kind != ilaNode) continue;
+      const TfsSourcePos pos = PosOf(c);
+      const String text = TextOf(c);
 
       if (d->StepCount() == 0) {
         if (!FWithList.empty()) {
@@ -178,7 +239,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
       if (auto* mh = dynamic_cast<TfsMethodHelper*>(priorRef); mh && mh->IndexMethod() && !prior->Flag()) {
         prior->SetFlag(true);
         if (text != QLatin1String("[")) {
-          if (!prior->SourcePos().isEmpty()) FErrorPos = prior->SourcePos();
+          SetErrorPos(prior->Pos());
           Error(fsMessages().SIndexRequired);
         }
         continue;
@@ -198,17 +259,28 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
         } else if (priorValue.IsArray()) {
           if (text != QLatin1String("[")) Error(fsMessages().SIndexRequired);
           TfsCustomVariable* helper = Prog->Find(QStringLiteral("__ArrayHelper"));
-          if (!helper) Error(fsMessages().SIdUndeclared + QuotedName(QStringLiteral("__ArrayHelper")));
+          if (!helper) Error(fsMessages().SIdUndeclared + QuotedMember(QStringLiteral("__ArrayHelper")));
           d->AddStep(helper, pos);
           continue;
         } else if (fsIsAutomationValue(priorValue)) {
-          // An automation object: this step and the rest are called by name.
-          fsAddOleSteps(d.get(), xi, i, Prog, [&](TfsXMLItem* e) { return DoExpression(e, Prog); });
+          // An automation object: this step and the rest are called by name;
+          // an index is passed like a call argument.
+          for (int k = c; k < end; k = FCode->Next(k)) {
+            if (FCode->Name(k) == ilaExpr) {
+              fsAddOleArgument(d.get(), DoExpression(k, Prog));
+              continue;
+            }
+            if (FCode->Name(k) != ilaNode) continue;
+            const String member = TextOf(k);
+            if (member == QLatin1String("[")) continue;
+            fsAddOleStep(d.get(), member, PosOf(k), Prog);
+          }
+          d->Finalize();
           return d;
         } else {
           // An object: its class decides. Any other value is no object.
           TObject* obj = priorValue.IsObject() ? fsValueToObject(priorValue) : nullptr;
-          if (!obj) Error(fsMessages().SIdUndeclared + QuotedName(text));
+          if (!obj) Error(fsMessages().SIdUndeclared + QuotedMember(text));
           className = obj->ClassName();
           if (!dynamic_cast<TfsProcVariable*>(priorRef)) priorRef->SetTypeName(className);
           priorType = fvtClass;
@@ -218,7 +290,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
       if (priorType == fvtString) {
         if (text != QLatin1String("[")) Error(fsMessages().SStringError);
         TfsCustomVariable* helper = Prog->Find(QStringLiteral("__StringHelper"));
-        if (!helper) Error(fsMessages().SIdUndeclared + QuotedName(QStringLiteral("__StringHelper")));
+        if (!helper) Error(fsMessages().SIdUndeclared + QuotedMember(QStringLiteral("__StringHelper")));
         d->AddStep(helper, pos);
       } else if (priorType == fvtClass) {
         TfsClassVariable* cls = FindClass(className);
@@ -239,7 +311,7 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
           TComponent* owner = nullptr;
           if (priorValue.IsObject()) owner = dynamic_cast<TComponent*>(fsValueToObject(priorValue));
           TComponent* found = owner ? owner->FindComponent(text) : nullptr;
-          if (!found) Error(fsMessages().SIdUndeclared + QuotedName(text));
+          if (!found) Error(fsMessages().SIdUndeclared + QuotedMember(text));
           auto* v = Prog->Add(String(), std::make_unique<TfsVariable>(String(), fvtClass, found->ClassName()));
           v->SetValue(VarFromObject(found));
           d->AddStep(v, pos);
@@ -258,8 +330,8 @@ std::unique_ptr<TfsDesignator> TfsILParser::DoDesignator(TfsXMLItem* xi, TfsScri
     if (last->Typ() != fvtClass && last->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
     TfsClassVariable* obj = FProgram->FindClass(QStringLiteral("TObject"));
     TfsCustomHelper* freeM = obj ? obj->Find(QStringLiteral("Free")) : nullptr;
-    if (!freeM) Error(fsMessages().SIdUndeclared + QuotedName(QStringLiteral("Free")));
-    d->AddStep(freeM, d->LastStep()->SourcePos());
+    if (!freeM) Error(fsMessages().SIdUndeclared + QuotedMember(QStringLiteral("Free")));
+    d->AddStep(freeM, d->LastStep()->Pos());
   }
   d->Finalize();
   CheckParams(d.get());
@@ -271,20 +343,20 @@ void TfsILParser::CheckParams(TfsDesignator* D) {
     TfsDesignatorItem* step = D->Step(i);
     TfsCustomVariable* ref = step->Ref();
     if (!ref || dynamic_cast<TfsDesignator*>(ref)) continue;
-    if (!step->SourcePos().isEmpty()) FErrorPos = step->SourcePos();
+    SetErrorPos(step->Pos());
     const int given = step->Count();
     if (given < ref->GetNumberOfRequiredParams()) Error(fsMessages().SNotEnoughParams);
     if (given > ref->Count()) Error(fsMessages().STooManyParams);
     for (int k = given; k < ref->Count(); ++k) {
       auto e = std::make_unique<TfsExpression>(D->Program());
-      e->SetSourcePos(step->SourcePos());
+      e->SetPos(step->Pos());
       e->AddConst(ref->Params(k)->DefValue());
       e->Finalize();
       step->Add(std::move(e));
     }
     for (int k = 0; k < given; ++k) {
       TfsCustomExpression* arg = step->GetItem(k);
-      if (!arg->SourcePos().isEmpty()) FErrorPos = arg->SourcePos();
+      SetErrorPos(arg->Pos());
       CheckTypeCompatibility(ref->Params(k), arg);
     }
   }
@@ -293,7 +365,10 @@ void TfsILParser::CheckParams(TfsDesignator* D) {
 std::unique_ptr<TfsDesignator> TfsILParser::BuildDesignator(TfsXMLItem* Xml) {
   FBuildingLate = true;
   try {
-    return DoDesignator(Xml, FProgram, emNone);
+    FCode = std::make_shared<TfsILCode>();
+    FCode->LoadFrom(Xml);
+    FUnit = 0;
+    return DoDesignator(0, FProgram, emNone);
   } catch (const Exception& e) {
     FProgram->SetErrorMsg(e.Message());
     return nullptr;
@@ -302,16 +377,16 @@ std::unique_ptr<TfsDesignator> TfsILParser::BuildDesignator(TfsXMLItem* Xml) {
 
 // ---------------------------------------------------------------- with
 
-void TfsILParser::DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
-  const int n = xi->Count();
-  if (n == 0) return;
+void TfsILParser::DoWith(int xi, TfsScript* Prog, TfsStatement* Stmt) {
+  const int last = FCode->LastChild(xi);
+  if (last < 0) return;
   // The with-variables of this block are in scope for its statement only.
   const size_t pushedFrom = FWithList.size();
   auto pop = ScopeExit([this, pushedFrom] { FWithList.resize(std::min(FWithList.size(), pushedFrom)); });
+  const TfsSourcePos pos = PosOf(xi);
 
-  for (int i = 0; i < n - 1; ++i) {
-    TfsXMLItem* c = xi->Items(i);
-    if (!IsNodeNamed(c, "dsgn")) continue;
+  for (int c = FCode->First(xi); c < last; c = FCode->Next(c)) {
+    if (!Is(c, ilaDsgn)) continue;
     std::unique_ptr<TfsDesignator> d = DoDesignator(c, Prog);
     SetErrorPos(c);
     if (d->Typ() != fvtClass && d->Typ() != fvtVariant) Error(fsMessages().SClassRequired);
@@ -325,11 +400,11 @@ void TfsILParser::DoWith(TfsXMLItem* xi, TfsScript* Prog, TfsStatement* Stmt) {
     }
     auto* v = Prog->Add(name, std::make_unique<TfsVariable>(name, d->Typ(), d->TypeName()));
     v->SetValue(Variant::Null());
-    auto* s = Stmt->Add(std::make_unique<TfsWithStmt>(Prog, FUnitName, NodePos(xi)));
+    auto* s = Stmt->Add(std::make_unique<TfsWithStmt>(Prog, FUnitName, pos));
     s->SetVariable(v);
     s->SetDesignator(std::move(d));
     FWithList.emplace_back(name, s);
   }
-  DoStmt(xi->Items(n - 1), Prog, Stmt);
-  FProgram->AddCodeLine(FUnitName, NodePos(xi));
+  DoStmt(last, Prog, Stmt);
+  FProgram->AddCodeLine(FUnitName, pos);
 }

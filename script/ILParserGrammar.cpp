@@ -1,9 +1,21 @@
 // TfsILParser, first stage: the language registry, the grammars read into a
 // tree of rule elements, and the interpreter that runs a grammar over the
-// tokenizer and writes the intermediate script.
+// tokenizer and writes the intermediate script (TfsILCode).
+//
+// The interpreter tries the grammar's alternatives in order and backtracks;
+// two things keep it fast without changing what it makes of a text:
+//  - each element knows the tokens it can begin with (its first set) and
+//    whether it can match nothing; an element that cannot begin with the
+//    token at hand, that must consume one and whose failure there records
+//    no error (or an error is recorded already) is not entered: it would
+//    fail at its first token and change nothing;
+//  - tokens are read by position (TfsParser's readers by position), and
+//    the token at a position is classified once for all the elements that
+//    ask about it.
 
 #include "script/ILParser.h"
 
+#include "script/ILCode.h"
 #include "script/XMLDocument.h"
 
 #include "platform/rtl/Classes.h"
@@ -12,8 +24,10 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
+#include <algorithm>
+#include <bit>
+#include <bitset>
 #include <map>
 #include <mutex>
 
@@ -29,6 +43,8 @@ namespace {
 struct TLanguageEntry {
   String Name;
   String Grammar;
+  // The grammar compiled (when first selected).
+  std::shared_ptr<const TfsCompiledGrammar> Compiled;
 };
 
 std::vector<TLanguageEntry>& Languages() {
@@ -36,7 +52,7 @@ std::vector<TLanguageEntry>& Languages() {
     std::vector<TLanguageEntry> l;
     for (int i = 0; i < fsStandardGrammarCount; ++i)
       l.push_back({String::fromUtf8(fsStandardGrammarNames[i]),
-                   fsCollapseGrammar(String::fromUtf8(fsStandardGrammarTexts[i]))});
+                   fsCollapseGrammar(String::fromUtf8(fsStandardGrammarTexts[i])), nullptr});
     return l;
   }();
   return list;
@@ -45,10 +61,23 @@ std::vector<TLanguageEntry>& Languages() {
 }  // namespace
 
 String fsCollapseGrammar(const String& Text) {
-  static const QRegularExpression between(QStringLiteral(">\\s+<"));
-  String s = Text.trimmed();
-  s.replace(between, QStringLiteral("><"));
-  return s;
+  // the blanks between a tag's end and the next tag's start go
+  auto blank = [](QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); };
+  const String s = Text.trimmed();
+  const QChar* in = s.constData();
+  const int n = int(s.size());
+  String r(n, Qt::Uninitialized);
+  QChar* out = r.data();
+  int o = 0;
+  for (int i = 0; i < n; ++i) {
+    out[o++] = in[i];
+    if (in[i] != QLatin1Char('>')) continue;
+    int j = i + 1;
+    while (j < n && blank(in[j])) ++j;
+    if (j > i + 1 && j < n && in[j] == QLatin1Char('<')) i = j - 1;
+  }
+  r.truncate(o);
+  return r;
 }
 
 void fsRegisterLanguage(const String& Name, const String& Grammar) {
@@ -56,9 +85,10 @@ void fsRegisterLanguage(const String& Name, const String& Grammar) {
     if (e.Name.compare(Name, Qt::CaseInsensitive) == 0) {
       e.Name = Name;
       e.Grammar = Grammar;
+      e.Compiled.reset();
       return;
     }
-  Languages().push_back({Name, Grammar});
+  Languages().push_back({Name, Grammar, nullptr});
 }
 
 String fsGetLanguage(const String& Name) {
@@ -83,8 +113,6 @@ void fsInstallDefaultFrontEnd() {
 
 // ---------------------------------------------------------------- grammar
 
-namespace {
-
 enum TGKind {
   gkRule,
   gkChar,
@@ -103,41 +131,144 @@ enum TGKind {
   gkRef
 };
 
+// The classes a token at a position falls in, for the first sets: a
+// punctuation character (by its code), a number, a string, a line end, a
+// word that is one of the grammar's word texts (by its number), or another
+// word (a keyword or not).
+constexpr int kClassNumber = 128;
+constexpr int kClassString = 129;
+constexpr int kClassEol = 130;
+constexpr int kClassOtherWord = 131;
+constexpr int kClassOtherKeyword = 132;
+constexpr int kClassFirstText = 133;
+constexpr int kClassCount = 384;
+constexpr int kMaxWordTexts = kClassCount - kClassFirstText;
+using TGClasses = std::bitset<kClassCount>;
+
+// An element of a compiled grammar.
 struct TGNode {
   TGKind Kind = gkSequence;
   String Name;  // lower case: the rule's name, or the referenced rule's
   bool HasText = false;
   String Text;              // lower case
+  int TextChar = -1;        // the one character its text is (-1: none); a char's, a list separator's
+  int WordText = -1;        // keyword, ident: the number of its text among the grammar's word texts
   bool SkipNone = false;    // skip="0"
   bool SkipForget = false;  // skip="1"
   bool HasErr = false;
   String ErrText;
   bool Term = false;
-  String Add;
-  String AddText;
-  String Node;         // lower case
-  bool Wraps = false;  // a node other than "uses": its opening line is kept from the start
+  uint16_t AddAtom = 0;
+  bool HasAdd = false;
+  bool HasAddText = false;
+  uint16_t AddTextAtom = 0;
+  String Node;  // lower case
+  uint16_t NodeAtom = 0;
+  bool Wraps = false;  // a node other than "uses": its record is kept from the start
+  bool IsUses = false;
+  bool IsExpr = false;  // node "expr": the position after it is written too
   std::vector<TGNode*> Children;
   const TGNode* Ref = nullptr;  // the rule a reference names (nullptr: undefined)
   int Index = 0;                // place among the grammar's nodes
-};
 
-}  // namespace
+  // ---- what the element can begin with
+  bool Nullable = false;       // may match without consuming a token
+  bool FirstAny = false;       // may begin with anything (a report field)
+  TGClasses First;             // the token classes it may begin with
+  bool Quiet = false;          // failing at its first token records no error
+  bool FirstSkipping = false;  // reads a token after white space at its start
+  bool FirstRaw = false;       // reads a token where it stands at its start
+  bool Prunable = false;       // not nullable, first set known
+
+  // ---- a switch's alternatives by the token at hand (at most 64)
+  bool Dispatch = false;
+  // Per token class: the alternatives that may begin with it; the
+  // alternatives run whatever the token (before an error is recorded, and
+  // once one is); those whose first reads skip white space or not.
+  std::vector<quint64> Candidates;
+  quint64 AlwaysQuiet = 0;
+  quint64 AlwaysErr = 0;
+  quint64 SkippingAlts = 0;
+  quint64 RawAlts = 0;
+};
 
 struct TfsCompiledGrammar {
   std::unique_ptr<TfsXMLDocument> Doc;
   std::vector<std::unique_ptr<TGNode>> Nodes;
   const TGNode* Program = nullptr;
   QStringList Keywords;
+  std::shared_ptr<const TfsKeywordTable> KeywordTable;
   // Settings by element name (lower case) -> text.
   std::vector<std::pair<String, String>> Settings;
   String Err3;  // the grammar's text for "nothing more may follow"
   TfsXMLItem* Types = nullptr;
+  bool CaseSensitive = false;
+  // The texts keyword and ident elements ask for (lower case), and for each
+  // whether it is a keyword of the grammar.
+  std::vector<String> WordTexts;
+  std::vector<bool> WordIsKeyword;
+  // A hash index of the word texts that are ASCII (or of all, exactly, in a
+  // case-sensitive language): entries are their numbers, -1 empty; and the
+  // numbers of those that are not ASCII.
+  std::vector<int> WordSlots;
+  std::vector<int> WordsNotAscii;
 };
 
 TfsXMLItem* fsGrammarTypes(const TfsCompiledGrammar* Grammar) { return Grammar ? Grammar->Types : nullptr; }
 
 namespace {
+
+bool IsAsciiText(QStringView s) {
+  for (QChar c : s)
+    if (c.unicode() >= 128) return false;
+  return true;
+}
+
+ushort AsciiLower(ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + 32) : c; }
+
+// ASCII texts compared as if both were in lower case.
+int CompareAsciiLower(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const ushort x = AsciiLower(a[i].unicode()), y = AsciiLower(b[i].unicode());
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// FNV-1a over a word's characters, in ASCII lower case unless exact.
+uint WordTextHash(QStringView Word, bool Exact) {
+  uint h = 2166136261u;
+  for (QChar c : Word) h = (h ^ (Exact ? c.unicode() : AsciiLower(c.unicode()))) * 16777619u;
+  return h;
+}
+
+// The number of the grammar's word text Word is (as the elements compare
+// tokens: without regard to case, or exactly in a case-sensitive
+// language), -1 when none.
+int FindWordText(const TfsCompiledGrammar& g, QStringView Word) {
+  const std::vector<String>& texts = g.WordTexts;
+  if (g.CaseSensitive || IsAsciiText(Word)) {
+    if (!g.WordSlots.empty()) {
+      const size_t mask = g.WordSlots.size() - 1;
+      for (size_t i = WordTextHash(Word, g.CaseSensitive) & mask;; i = (i + 1) & mask) {
+        const int k = g.WordSlots[i];
+        if (k < 0) break;
+        const QStringView t = texts[size_t(k)];
+        if (g.CaseSensitive ? t == Word : CompareAsciiLower(t, Word) == 0) return k;
+      }
+    }
+    if (g.CaseSensitive) return -1;
+    // An ASCII word can still equal a text that is not ASCII (its case
+    // folding may be): those are compared one by one.
+    for (int k : g.WordsNotAscii)
+      if (Word.compare(texts[size_t(k)], Qt::CaseInsensitive) == 0) return k;
+    return -1;
+  }
+  for (size_t k = 0; k < texts.size(); ++k)
+    if (Word.compare(texts[k], Qt::CaseInsensitive) == 0) return int(k);
+  return -1;
+}
 
 TGNode* CompileNode(TfsCompiledGrammar& g, TfsXMLItem* x, bool top, QHash<String, TGNode*>& rules,
                     std::vector<TGNode*>& refs, const QHash<String, String>& errors) {
@@ -167,6 +298,7 @@ TGNode* CompileNode(TfsCompiledGrammar& g, TfsXMLItem* x, bool top, QHash<String
   }
   n->HasText = x->PropExists(QStringLiteral("text"));
   n->Text = x->GetProp(QStringLiteral("text")).toLower();
+  if (n->HasText && n->Text.size() == 1) n->TextChar = n->Text[0].unicode();
   const String skip = x->GetProp(QStringLiteral("skip"));
   n->SkipNone = skip == QLatin1String("0");
   n->SkipForget = skip == QLatin1String("1");
@@ -176,19 +308,257 @@ TGNode* CompileNode(TfsCompiledGrammar& g, TfsXMLItem* x, bool top, QHash<String
     n->ErrText = errors.value(err.toLower());
   }
   n->Term = x->GetProp(QStringLiteral("term")) == QLatin1String("1");
-  n->Add = x->GetProp(QStringLiteral("add"));
-  n->AddText = x->GetProp(QStringLiteral("addtext"));
+  const String add = x->GetProp(QStringLiteral("add"));
+  n->HasAdd = !add.isEmpty();
+  if (n->HasAdd) n->AddAtom = fsILAtom(add);
+  const String addText = x->GetProp(QStringLiteral("addtext"));
+  n->HasAddText = !addText.isEmpty();
+  n->AddTextAtom = fsILAtom(addText);
   n->Node = x->GetProp(QStringLiteral("node")).toLower();
+  n->NodeAtom = fsILAtom(n->Node);
+  n->IsUses = n->Node == QLatin1String("uses");
+  n->IsExpr = n->Node == QLatin1String("expr");
   // switches, loops and optional parts do not wrap their output
-  n->Wraps = !n->Node.isEmpty() && n->Node != QLatin1String("uses") &&
+  n->Wraps = !n->Node.isEmpty() && !n->IsUses &&
              (n->Kind == gkRule || n->Kind == gkRef || n->Kind == gkSequence || n->Kind < gkSequence);
   for (int i = 0; i < x->Count(); ++i) n->Children.push_back(CompileNode(g, x->Items(i), false, rules, refs, errors));
   if (top && !rules.contains(name)) rules.insert(name, n);
   return n;
 }
 
+// The word texts: the texts of the keyword and ident elements.
+void CollectWordTexts(TfsCompiledGrammar& g, const TfsParser& Keywords) {
+  QHash<String, int> seen;
+  for (const auto& node : g.Nodes) {
+    TGNode* n = node.get();
+    if ((n->Kind != gkKeyword && n->Kind != gkIdent) || !n->HasText) continue;
+    // In a language without case, texts that differ only in case are one.
+    const String key = g.CaseSensitive ? n->Text : n->Text.toCaseFolded();
+    auto it = seen.find(key);
+    if (it == seen.end()) {
+      if (int(g.WordTexts.size()) >= kMaxWordTexts) continue;  // compared as any word
+      it = seen.insert(key, int(g.WordTexts.size()));
+      g.WordTexts.push_back(n->Text);
+      g.WordIsKeyword.push_back(Keywords.IsKeyWordView(n->Text));
+    }
+    n->WordText = it.value();
+  }
+  size_t size = 16;
+  while (size < g.WordTexts.size() * 2) size *= 2;
+  g.WordSlots.assign(size, -1);
+  for (size_t k = 0; k < g.WordTexts.size(); ++k) {
+    const String& t = g.WordTexts[k];
+    if (!g.CaseSensitive && !IsAsciiText(t)) {
+      g.WordsNotAscii.push_back(int(k));
+      continue;
+    }
+    size_t i = WordTextHash(t, g.CaseSensitive) & (size - 1);
+    while (g.WordSlots[i] >= 0) i = (i + 1) & (size - 1);
+    g.WordSlots[i] = int(k);
+  }
+}
+
+// The token classes any word may be, and any word that is no keyword.
+TGClasses WordClasses(const TfsCompiledGrammar& g, bool KeywordsToo) {
+  TGClasses c;
+  c.set(kClassOtherWord);
+  if (KeywordsToo) c.set(kClassOtherKeyword);
+  for (size_t k = 0; k < g.WordTexts.size(); ++k)
+    if (KeywordsToo || !g.WordIsKeyword[k]) c.set(kClassFirstText + k);
+  return c;
+}
+
+// The element as a sequence of items: what it may begin with, whether it
+// may match nothing, what its first reads are; Quiet gets whether the items
+// it runs at a token none of them begins with record no error.
+struct TSeqFacts {
+  TGClasses First;
+  bool Nullable = true, Any = false, Skipping = false, Raw = false, Quiet = true;
+};
+
+TSeqFacts SequenceFacts(const TGNode* const* Items, size_t Count) {
+  TSeqFacts f;
+  for (size_t i = 0; i < Count; ++i) {
+    const TGNode* c = Items[i];
+    f.First |= c->First;
+    f.Any = f.Any || c->FirstAny;
+    f.Quiet = f.Quiet && c->Quiet;
+    f.Skipping = f.Skipping || c->FirstSkipping;
+    f.Raw = f.Raw || c->FirstRaw;
+    if (!c->Nullable) {
+      f.Nullable = false;
+      break;
+    }
+  }
+  return f;
+}
+
+// The alternatives of a switch, up to the first that may match nothing.
+TSeqFacts SwitchFacts(const std::vector<TGNode*>& Items) {
+  TSeqFacts f;
+  f.Nullable = false;
+  for (const TGNode* c : Items) {
+    f.First |= c->First;
+    f.Any = f.Any || c->FirstAny;
+    f.Quiet = f.Quiet && c->Quiet;
+    f.Skipping = f.Skipping || c->FirstSkipping;
+    f.Raw = f.Raw || c->FirstRaw;
+    if (c->Nullable) {
+      f.Nullable = true;
+      break;
+    }
+  }
+  return f;
+}
+
+// A reference runs its rule, then its own children.
+TSeqFacts RefFacts(const TGNode* n) {
+  std::vector<const TGNode*> items{n->Ref};
+  items.insert(items.end(), n->Children.begin(), n->Children.end());
+  return SequenceFacts(items.data(), items.size());
+}
+
+// Fills each element's first set and nullability (repeated over the grammar
+// until nothing grows: rules refer to each other), then, with those known,
+// whether failing at its first token records no error (repeated until
+// nothing shrinks). An element that may match nothing succeeds, empty, at a
+// token it cannot begin with.
+void AnalyseGrammar(TfsCompiledGrammar& g) {
+  const TGClasses anyWord = WordClasses(g, true);
+  const TGClasses identWord = WordClasses(g, false);
+  for (const auto& node : g.Nodes) {
+    TGNode* n = node.get();
+    switch (n->Kind) {
+      case gkChar:
+        if (!n->HasText) {
+          for (int c = 33; c < 127; ++c)
+            if (TfsParser::IsPunctuation(ushort(c))) n->First.set(size_t(c));
+        } else if (n->TextChar >= 0 && n->TextChar < 128 && TfsParser::IsPunctuation(ushort(n->TextChar))) {
+          n->First.set(size_t(n->TextChar));
+        }
+        n->FirstSkipping = !n->SkipNone;
+        n->FirstRaw = n->SkipNone;
+        break;
+      case gkKeyword:
+      case gkIdent:
+        if (n->HasText && n->WordText >= 0) {
+          if (n->Kind == gkKeyword || !g.WordIsKeyword[size_t(n->WordText)])
+            n->First.set(size_t(kClassFirstText + n->WordText));
+        } else {
+          n->First = n->Kind == gkKeyword ? anyWord : identWord;
+        }
+        n->FirstSkipping = true;
+        break;
+      case gkNumber:
+        n->First.set(kClassNumber);
+        n->FirstSkipping = true;
+        break;
+      case gkString:
+        n->First.set(kClassString);
+        n->FirstSkipping = true;
+        break;
+      case gkFRString:
+        n->FirstAny = true;
+        n->FirstRaw = true;
+        break;
+      case gkEol: n->First.set(kClassEol); break;
+      case gkRef:
+        if (!n->Ref) n->FirstAny = true;  // an undefined rule fails the parse where it is reached
+        break;
+      default: break;
+    }
+  }
+  auto structured = [](const TGNode* n) { return n->Kind == gkRule || n->Kind >= gkSequence; };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const auto& node : g.Nodes) {
+      TGNode* n = node.get();
+      if (!structured(n) || (n->Kind == gkRef && !n->Ref)) continue;
+      TSeqFacts f;
+      if (n->Kind == gkSwitch || n->Kind == gkOptSwitch)
+        f = SwitchFacts(n->Children);
+      else if (n->Kind == gkRef)
+        f = RefFacts(n);
+      else
+        f = SequenceFacts(n->Children.data(), n->Children.size());
+      const bool nullable = f.Nullable || n->Kind == gkOptSwitch || n->Kind == gkOptional || n->Kind == gkOptLoop;
+      const TGClasses first = n->First | f.First;
+      if (first != n->First || nullable != n->Nullable || f.Any != n->FirstAny || f.Skipping != n->FirstSkipping ||
+          f.Raw != n->FirstRaw) {
+        n->First = first;
+        n->Nullable = n->Nullable || nullable;
+        n->FirstAny = n->FirstAny || f.Any;
+        n->FirstSkipping = n->FirstSkipping || f.Skipping;
+        n->FirstRaw = n->FirstRaw || f.Raw;
+        changed = true;
+      }
+    }
+  }
+  for (const auto& node : g.Nodes) {
+    TGNode* n = node.get();
+    n->Quiet = true;
+    if (!structured(n)) n->Quiet = !n->HasErr;  // a token element records its error when it fails
+    if (n->Kind == gkRef && !n->Ref) n->Quiet = false;
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const auto& node : g.Nodes) {
+      TGNode* n = node.get();
+      if (!structured(n) || !n->Quiet || (n->Kind == gkRef && !n->Ref)) continue;
+      bool quiet;
+      if (n->Kind == gkSwitch || n->Kind == gkOptSwitch) {
+        const TSeqFacts f = SwitchFacts(n->Children);
+        // a switch whose alternatives all fail records its own error
+        quiet = f.Quiet && (n->Kind == gkOptSwitch || f.Nullable || !n->HasErr);
+      } else if (n->Kind == gkRef) {
+        // a reference whose rule fails records its own error
+        quiet = RefFacts(n).Quiet && (n->Ref->Nullable || !n->HasErr);
+      } else {
+        quiet = SequenceFacts(n->Children.data(), n->Children.size()).Quiet;
+      }
+      if (!quiet) {
+        n->Quiet = false;
+        changed = true;
+      }
+    }
+  }
+  for (const auto& node : g.Nodes) {
+    TGNode* n = node.get();
+    // Token elements look at their own token; the others are not entered
+    // when the token at hand cannot begin them.
+    n->Prunable = !n->Nullable && !n->FirstAny && n->Kind >= gkSequence;
+  }
+  // A switch finds the alternatives the token at hand may begin at once. A
+  // token element alternative that cannot begin here fails at its token as
+  // an element that is not entered would.
+  for (const auto& node : g.Nodes) {
+    TGNode* n = node.get();
+    if ((n->Kind != gkSwitch && n->Kind != gkOptSwitch) || n->Children.size() > 64) continue;
+    n->Dispatch = true;
+    n->Candidates.assign(kClassCount, 0);
+    for (size_t k = 0; k < n->Children.size(); ++k) {
+      const TGNode* c = n->Children[k];
+      const quint64 bit = quint64(1) << k;
+      const bool tokenLike = c->Kind >= gkChar && c->Kind <= gkEol && c->Kind != gkFRString;
+      const bool skippable = (c->Prunable || tokenLike) && !c->Nullable && !c->FirstAny;
+      if (!skippable) {
+        n->AlwaysQuiet |= bit;
+        n->AlwaysErr |= bit;
+        continue;
+      }
+      if (!c->Quiet) n->AlwaysQuiet |= bit;
+      if (c->FirstSkipping) n->SkippingAlts |= bit;
+      if (c->FirstRaw) n->RawAlts |= bit;
+      for (size_t cls = 0; cls < size_t(kClassCount); ++cls)
+        if (c->First.test(cls)) n->Candidates[cls] |= bit;
+    }
+  }
+}
+
 std::shared_ptr<const TfsCompiledGrammar> CompileGrammar(const String& Text) {
   static std::map<String, std::shared_ptr<const TfsCompiledGrammar>> cache;
+  static std::mutex lock;
+  const std::lock_guard guard(lock);
   auto found = cache.find(Text);
   if (found != cache.end()) return found->second;
 
@@ -199,6 +569,7 @@ std::shared_ptr<const TfsCompiledGrammar> CompileGrammar(const String& Text) {
   TfsXMLItem* root = g->Doc->Root();
 
   QHash<String, String> errors;
+  TfsParser keywords;
   const int parserIdx = root->Find(QStringLiteral("parser"));
   if (parserIdx >= 0) {
     TfsXMLItem* parser = root->Items(parserIdx);
@@ -212,9 +583,16 @@ std::shared_ptr<const TfsCompiledGrammar> CompileGrammar(const String& Text) {
           errors.insert(s->Items(k)->Name().toLower(), s->Items(k)->GetProp(QStringLiteral("text")));
       } else {
         g->Settings.emplace_back(sname, s->GetProp(QStringLiteral("text")));
+        if (sname == QLatin1String("casesensitive") && g->Settings.back().second == QLatin1String("1"))
+          g->CaseSensitive = true;
+        else if (sname == QLatin1String("casesensitive") && g->Settings.back().second == QLatin1String("0"))
+          g->CaseSensitive = false;
       }
     }
   }
+  g->KeywordTable = TfsKeywordTable::Make(g->Keywords);
+  keywords.SetCaseSensitive(g->CaseSensitive);
+  keywords.SetKeywords(g->KeywordTable);
   g->Err3 = errors.value(QStringLiteral("err3"), String::fromUtf8(SfsStatementExpected));
 
   QHash<String, TGNode*> rules;
@@ -231,55 +609,21 @@ std::shared_ptr<const TfsCompiledGrammar> CompileGrammar(const String& Text) {
   }
   for (TGNode* r : refs) r->Ref = rules.value(r->Name, nullptr);
   g->Program = rules.value(QStringLiteral("program"), nullptr);
+  CollectWordTexts(*g, keywords);
+  AnalyseGrammar(*g);
   cache.emplace(Text, g);
   return g;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- output lines
-
-struct TfsILLine {
-  enum Kind : unsigned char { Open, Close, Leaf };
-  Kind K;
-  String Name;
-  String Attrs;  // attribute text, values escaped
-};
-
-namespace {
-
-String Attr(const char* name, const String& value) {
-  return QLatin1String(name) + QLatin1String("=\"") + StrToXML(value) + QLatin1Char('"');
-}
-
-void AppendItemLines(const TfsXMLItem* x, std::vector<TfsILLine>& lines) {
-  if (x->Count() == 0) {
-    lines.push_back({TfsILLine::Leaf, x->Name(), x->Text()});
-    return;
-  }
-  lines.push_back({TfsILLine::Open, x->Name(), x->Text()});
-  for (int i = 0; i < x->Count(); ++i) AppendItemLines(x->Items(i), lines);
-  lines.push_back({TfsILLine::Close, x->Name(), String()});
-}
-
-// Builds the element tree of the lines into Parent.
-void BuildTree(const std::vector<TfsILLine>& lines, TfsXMLItem* parent) {
-  std::vector<TfsXMLItem*> stack{parent};
-  for (const TfsILLine& l : lines) {
-    switch (l.K) {
-      case TfsILLine::Open:
-      case TfsILLine::Leaf: {
-        TfsXMLItem* item = stack.back()->Add();
-        item->SetName(l.Name);
-        item->SetText(l.Attrs);
-        if (l.K == TfsILLine::Open) stack.push_back(item);
-        break;
-      }
-      case TfsILLine::Close:
-        if (stack.size() > 1) stack.pop_back();
-        break;
+// The compiled grammar of a registered language (compiled when first
+// asked for, again after the language is registered anew).
+std::shared_ptr<const TfsCompiledGrammar> CompiledLanguage(const String& Name) {
+  for (TLanguageEntry& e : Languages())
+    if (e.Name.compare(Name, Qt::CaseInsensitive) == 0) {
+      if (!e.Compiled) e.Compiled = CompileGrammar(e.Grammar);
+      return e.Compiled;
     }
-  }
+  throw EfsLanguageError(fsMessages().SLangNotFound.arg(Name));
 }
 
 }  // namespace
@@ -287,19 +631,16 @@ void BuildTree(const std::vector<TfsILLine>& lines, TfsXMLItem* parent) {
 // ---------------------------------------------------------------- parser
 
 TfsILParser::TfsILParser(TfsScript* AProgram)
-    : FParser(std::make_unique<TfsParser>()),
-      FProgram(AProgram),
-      FUnitTexts(std::make_shared<std::vector<std::pair<String, String>>>()) {}
+    : FParser(std::make_unique<TfsParser>()), FProgram(AProgram), FCode(std::make_shared<TfsILCode>()) {}
 
 TfsILParser::~TfsILParser() = default;
 
 void TfsILParser::SelectLanguage(const String& LangName) {
   FParser->Clear();
   FNeedDeclareVars = true;
-  const String text = fsGetLanguage(LangName);
+  FGrammar = CompiledLanguage(LangName);
   FLangName = LangName;
-  FGrammar = CompileGrammar(text);
-  for (const String& k : FGrammar->Keywords) FParser->AddKeyword(k);
+  FParser->SetKeywords(FGrammar->KeywordTable);
   for (const auto& [name, value] : FGrammar->Settings) {
     if (name == QLatin1String("identchars"))
       FParser->ConstructCharset(value);
@@ -350,31 +691,151 @@ constexpr int kMaxRunDepth = 6000;
 // Attempts of a rule that took at least this many steps are remembered.
 constexpr qint64 kRememberSteps = 2048;
 
-// Raised where the runner would nest deeper than kMaxRunDepth: it ends the
-// parse.
-struct TTooDeep {
-  int Pos;
-};
+// The grammar's types element appended as records (its attribute texts
+// kept whole), e.g. as the last child of an intermediate program.
+void AppendTypes(const TfsXMLItem* Types, TfsILCode& Code, TfsILNodes& Out) {
+  if (!Types) return;
+  struct TOpen {
+    const TfsXMLItem* Item;
+    int Index;
+    int Next;
+  };
+  std::vector<TOpen> open;
+  auto write = [&](const TfsXMLItem* x) {
+    Code.Pool.push_back(x->Text());
+    open.push_back({x, Out.Size(), 0});
+    Out.Append({fsILAtom(x->Name()), itRaw, 0, 0, int32_t(Code.Pool.size() - 1), 1});
+  };
+  write(Types);
+  while (!open.empty()) {
+    TOpen& top = open.back();
+    if (top.Next < top.Item->Count()) {
+      write(top.Item->Items(top.Next++));
+      continue;
+    }
+    Out[top.Index].Size = Out.Size() - top.Index;
+    open.pop_back();
+  }
+}
 
 }  // namespace
 
 struct TfsILParser::RunState {
-  RunState(TfsILParser* AOwner, TfsParser& AP, const TfsCompiledGrammar& AG, std::vector<TfsILLine>& AOut, int ADepth)
-      : Owner(AOwner), P(AP), G(AG), Out(AOut), Depth(ADepth) {}
+  RunState(TfsILParser* AOwner, TfsParser& AP, const TfsCompiledGrammar& AG, TfsILNodes& AOut, int ADepth)
+      : Owner(AOwner), P(AP), G(AG), Code(*AOwner->FCode), Out(AOut), Unit(AOwner->FUnit), Depth(ADepth) {}
   TfsILParser* Owner;
   TfsParser& P;
   const TfsCompiledGrammar& G;
-  std::vector<TfsILLine>& Out;
+  TfsILCode& Code;
+  TfsILNodes& Out;
+  const int Unit;  // the unit the text is
+  // The position (the next character to read) and where the last white
+  // space skipped ended (where the current token begins).
+  int Pos = 1;
+  int Last = 1;
   String ErrText;
-  String ErrPos;
+  int ErrPos = 0;
   bool HasErr = false;
   bool TermFlag = false;
   int Farthest = 1;
   // Run calls in progress (those of the including text too, for a unit).
   int Depth;
+  // Set where the runner would nest deeper than kMaxRunDepth: every element
+  // then fails at once, and the parse ends with "Too deeply nested".
+  bool TooDeep = false;
+  int TooDeepPos = 0;
   // Steps taken, and errors forgotten, so far.
   qint64 Steps = 0;
   int Forgets = 0;
+
+  // ---- positions and tokens
+
+  // The last white-space skips (from -> to), most recent first.
+  int SkipIn[2] = {-1, -1};
+  int SkipOut[2] = {0, 0};
+  int Skip(int p) {
+    if (p == SkipIn[0]) return SkipOut[0];
+    if (p == SkipIn[1]) {
+      std::swap(SkipIn[0], SkipIn[1]);
+      std::swap(SkipOut[0], SkipOut[1]);
+      return SkipOut[0];
+    }
+    SkipIn[1] = SkipIn[0];
+    SkipOut[1] = SkipOut[0];
+    SkipIn[0] = p;
+    SkipOut[0] = P.SkipFrom(p);
+    return SkipOut[0];
+  }
+  void SetPosition(int p) { Pos = Last = p; }
+  void SkipSpaces() { Pos = Last = Skip(Pos); }
+
+  // The token at a position after white space: its classes, and the word
+  // standing there (its end, its word text, whether it is a keyword).
+  struct TLook {
+    int P = -1;  // the position it was read at (before the white space)
+    int Q = 0;   // after the white space
+    // The classes it falls in (a few at most).
+    int Classes[6];
+    int ClassCount = 0;
+    void Set(int Class) { Classes[ClassCount++] = Class; }
+    int WordEnd = 0;
+    int WordText = -1;
+    bool Keyword = false;
+  };
+  TLook Look;
+
+  const TLook& LookAt(int p) { return Look.P == p ? Look : Classify(p); }
+
+  [[gnu::noinline]] const TLook& Classify(int p) {
+    TLook& l = Look;
+    l.P = p;
+    l.Q = Skip(p);
+    l.ClassCount = 0;
+    const ushort cq = P.Ch(l.Q);
+    if (cq < 128 && TfsParser::IsPunctuation(cq)) l.Set(cq);
+    if (l.Q != p) {
+      // a character that must follow without white space reads before it
+      const ushort cp = P.Ch(p);
+      if (cp < 128 && TfsParser::IsPunctuation(cp)) l.Set(cp);
+    }
+    l.WordEnd = P.WordEnd(l.Q);
+    l.WordText = -1;
+    l.Keyword = false;
+    if (l.WordEnd > l.Q) {
+      const QStringView w = P.View(l.Q, l.WordEnd);
+      l.WordText = FindWordText(G, w);
+      // An ASCII word that is a word text is a keyword when the text is
+      // (its case aside, or exactly in a case-sensitive language).
+      l.Keyword = l.WordText >= 0 && IsAsciiText(w) ? bool(G.WordIsKeyword[size_t(l.WordText)]) : P.IsKeyWordView(w);
+      if (l.WordText >= 0)
+        l.Set(kClassFirstText + l.WordText);
+      else
+        l.Set(l.Keyword ? kClassOtherKeyword : kClassOtherWord);
+    }
+    const String& hex = P.HexSequence();
+    if (((cq >= '0' && cq <= '9') || (!hex.isEmpty() && cq == hex[0].unicode())) && P.NumberEnd(l.Q) > l.Q)
+      l.Set(kClassNumber);
+    // A quote or a control piece may begin a string (whether it does is
+    // for the string element to find).
+    if ((cq == '#' || (!P.StringQuotes().isEmpty() && cq == P.StringQuotes()[0].unicode()))) l.Set(kClassString);
+    if (P.IsLineEnd(l.Q)) l.Set(kClassEol);
+    return l;
+  }
+
+  // Whether the element cannot begin at the position: it would fail at its
+  // first token, without output and without recording an error.
+  bool Hopeless(const TGNode* e) {
+    if (!e->Prunable || !(HasErr || e->Quiet)) return false;
+    return HopelessAt(e, LookAt(Pos));
+  }
+  bool HopelessAt(const TGNode* e, const TLook& l) {
+    for (int i = 0; i < l.ClassCount; ++i)
+      if (e->First.test(size_t(l.Classes[i]))) return false;
+    // What its first reads would have done to the farthest position.
+    if (e->FirstSkipping && l.Q > Farthest) Farthest = l.Q;
+    if (e->FirstRaw && Last > Farthest) Farthest = Last;
+    return true;
+  }
 
   // ---- remembered attempts
   //
@@ -386,13 +847,13 @@ struct TfsILParser::RunState {
   // alternative and level. What an attempt does to the error state depends
   // on the state it meets, but only on its kind (no error, an error, an
   // error that lets a list forget it): that is remembered per kind. Cheap
-  // attempts are not remembered, and the lines of a success only when it is
-  // asked for a second time.
+  // attempts are not remembered, and the records of a success only when it
+  // is asked for a second time.
   struct TErrorState {
     bool Has = false;
     bool Term = false;
     String Text;
-    String Pos;
+    int Pos = 0;
   };
   struct TMemo {
     bool Matched = false;
@@ -403,7 +864,7 @@ struct TfsILParser::RunState {
     int End = 0;
     int Farthest = 0;
     int State[3] = {0, 0, 0};  // per kind: the error state after (in States)
-    std::vector<TfsILLine> Lines;
+    std::vector<TfsILNode> Lines;
   };
   std::vector<TMemo> Memo;
   std::vector<TErrorState> States;
@@ -414,11 +875,12 @@ struct TfsILParser::RunState {
     quint64 Key = ~quint64(0);
     int Entry = -1;
   };
-  std::vector<TSlot> Slots = std::vector<TSlot>(1024);
+  std::vector<TSlot> Slots;  // made with the first entry
 
   static size_t Hash(quint64 Key) { return size_t((Key * 0x9E3779B97F4A7C15ull) >> 20); }
 
   TMemo* Find(quint64 Key) {
+    if (Slots.empty()) return nullptr;
     const size_t mask = Slots.size() - 1;
     for (size_t i = Hash(Key) & mask;; i = (i + 1) & mask) {
       if (Slots[i].Key == Key) return &Memo[size_t(Slots[i].Entry)];
@@ -428,7 +890,7 @@ struct TfsILParser::RunState {
 
   TMemo& Add(quint64 Key) {
     if ((Memo.size() + 1) * 2 > Slots.size()) {
-      std::vector<TSlot> old(Slots.size() * 2);
+      std::vector<TSlot> old(std::max<size_t>(Slots.size() * 2, 1024));
       old.swap(Slots);
       for (const TSlot& s : old)
         if (s.Entry >= 0) Place(s);
@@ -448,12 +910,12 @@ struct TfsILParser::RunState {
   int ErrorKind() const { return HasErr ? (TermFlag ? 2 : 1) : 0; }
 
   bool RunRule(const TGNode* rule) {
-    const int pos = P.Position();
+    const int pos = Pos;
     const quint64 key = (quint64(quint32(rule->Index)) << 32) | quint32(pos);
     const int kind = ErrorKind();
     const int recalled = Recall(key, kind, pos);
     if (recalled == kReplayedFail || recalled == kReplayedMatch) return recalled == kReplayedMatch;
-    const int line = int(Out.size());
+    const int line = Out.Size();
     const int farthest = Farthest;
     const int forgets = Forgets;
     const qint64 steps = Steps;
@@ -461,7 +923,7 @@ struct TfsILParser::RunState {
     const bool matched = Run(rule);
     const int reached = Farthest;
     Farthest = farthest > reached ? farthest : reached;
-    if (recalled == kSeen || Steps - steps >= kRememberSteps)
+    if (!TooDeep && (recalled == kSeen || Steps - steps >= kRememberSteps))
       Remember(key, kind, recalled == kSeen, matched, line, Forgets != forgets, reached);
     return matched;
   }
@@ -470,6 +932,7 @@ struct TfsILParser::RunState {
 
   // Replays a remembered attempt; kSeen when the attempt must run (again).
   [[gnu::noinline]] int Recall(quint64 key, int kind, int pos) {
+    if (Memo.empty()) return kUnseen;
     const TMemo* found = Find(key);
     if (!found) return kUnseen;
     const TMemo& m = *found;
@@ -482,7 +945,7 @@ struct TfsILParser::RunState {
     TMemo* found = seen ? Find(key) : nullptr;
     TMemo& m = found ? *found : Add(key);
     m.Matched = matched;
-    m.End = P.Position();
+    m.End = Pos;
     if (reached > m.Farthest) m.Farthest = reached;
     const unsigned char bit = 1u << kind;
     m.Known |= bit;
@@ -498,17 +961,17 @@ struct TfsILParser::RunState {
       if (HasErr) States.push_back({HasErr, TermFlag, ErrText, ErrPos});
     }
     if (matched && seen && !m.HasLines) {
-      m.Lines.assign(Out.begin() + line, Out.end());
+      Out.CopyTail(line, m.Lines);
       m.HasLines = true;
     }
   }
 
   void Replay(const TMemo& m, int kind, int pos) {
     if (m.Matched) {
-      Out.insert(Out.end(), m.Lines.begin(), m.Lines.end());
-      P.SetPosition(m.End);
+      Out.AppendRange(m.Lines.data(), int(m.Lines.size()));
+      SetPosition(m.End);
     } else {
-      P.SetPosition(pos);
+      SetPosition(pos);
     }
     if (m.Farthest > Farthest) Farthest = m.Farthest;
     if (!(m.Unchanged >> kind & 1)) {
@@ -525,33 +988,15 @@ struct TfsILParser::RunState {
     if (m.Forgot >> kind & 1) ++Forgets;
   }
 
-  String PosText(int pos) {
-    const int save = P.Position();
-    P.SetPosition(pos);
-    String r = P.GetXYPosition();
-    P.SetPosition(save);
-    return r;
-  }
+  // ---- output
 
-  // The first non-blank position at or after pos.
-  int NonBlank(int pos) {
-    const int save = P.Position();
-    P.SetPosition(pos);
-    P.SkipSpaces();
-    const int r = P.Position();
-    P.SetPosition(save);
-    return r;
-  }
-
-  void Truncate(int line) {
-    if (int(Out.size()) > line) Out.resize(line);
-  }
+  void Truncate(int line) { Out.Truncate(line); }
 
   [[gnu::noinline]] void AddError(const TGNode* e, int startPos) {
     if (!e->HasErr || HasErr) return;
     HasErr = true;
     ErrText = e->ErrText;
-    ErrPos = PosText(NonBlank(startPos));
+    ErrPos = Skip(startPos);
     TermFlag = e->Term;
   }
 
@@ -563,38 +1008,34 @@ struct TfsILParser::RunState {
   void ClearError() {
     HasErr = false;
     ErrText.clear();
-    ErrPos.clear();
+    ErrPos = 0;
     TermFlag = false;
   }
 
-  bool TextMatches(const TGNode* e, const String& token) const {
-    if (!e->HasText) return true;
-    if (P.CaseSensitive()) return token == e->Text;
-    return token.compare(e->Text, Qt::CaseInsensitive) == 0;
-  }
-
   [[gnu::noinline]] void Wrap(const TGNode* e, int startPos, int startLine) {
-    if (e->Node == QLatin1String("uses")) {
+    if (TooDeep) return;
+    if (e->IsUses) {
       std::vector<String> files;
-      for (int i = startLine; i < int(Out.size()); ++i)
-        if (Out[i].K == TfsILLine::Leaf && Out[i].Name.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
-          TfsXMLItem tmp;
-          tmp.SetText(Out[i].Attrs);
-          String name = tmp.GetProp(QStringLiteral("text"));
+      for (int i = startLine; i < Out.Size(); ++i)
+        if (Out[i].Size == 1 && fsILAtomKind(Out[i].Name) == ilaFile) {
+          String name = Code.Text(i, Unit);
           if (name.size() >= 2 && name.startsWith(QLatin1Char('\'')) && name.endsWith(QLatin1Char('\'')))
             name = name.mid(1, name.size() - 2);
           files.push_back(name);
         }
       Truncate(startLine);
-      int at = startLine;
-      for (auto it = files.rbegin(); it != files.rend(); ++it) Owner->DoInclude(*it, Out, at, Depth);
+      for (auto it = files.rbegin(); it != files.rend(); ++it) Owner->DoInclude(*it, Out, Depth);
       return;
     }
-    // The opening line was put at the start line when the element began.
-    String attrs = Attr("pos", PosText(NonBlank(startPos)));
-    if (e->Node == QLatin1String("expr")) attrs += QLatin1Char(' ') + Attr("pos1", PosText(P.Position()));
-    Out[startLine].Attrs = std::move(attrs);
-    Out.push_back({TfsILLine::Close, e->Node, String()});
+    // The element's record was put at the start line when the element began.
+    TfsILNode& n = Out[startLine];
+    n.Flags = ilfHasPos;
+    n.Pos = Skip(startPos);
+    if (e->IsExpr) {
+      n.Flags |= ilfHasPos1;
+      n.Aux = Pos;
+    }
+    n.Size = Out.Size() - startLine;
   }
 
   bool RunChildren(const TGNode* e) {
@@ -603,23 +1044,28 @@ struct TfsILParser::RunState {
     return true;
   }
 
-  struct TNest {
-    explicit TNest(RunState& S) : St(S) {
-      if (++St.Depth > kMaxRunDepth) throw TTooDeep{St.P.Position()};
-    }
-    ~TNest() { --St.Depth; }
-    RunState& St;
-  };
-
-  // Run nests once per element: it keeps its frame small (every string is
-  // made in the out-of-line steps below), so that the nesting bound is a
-  // small part of a thread's stack.
+  // Run nests once per element: it keeps its frame small (the output and
+  // the error records are made in the out-of-line steps below), so that the
+  // nesting bound is a small part of a thread's stack.
   bool Run(const TGNode* e) {
-    const TNest nest(*this);
+    if (TooDeep) return false;
+    if (Depth >= kMaxRunDepth) {
+      TooDeep = true;
+      TooDeepPos = Pos;
+      return false;
+    }
+    if (e->Prunable && Hopeless(e)) return false;
+    ++Depth;
+    const bool matched = RunElement(e);
+    --Depth;
+    return matched;
+  }
+
+  bool RunElement(const TGNode* e) {
     ++Steps;
-    const int startPos = P.Position();
-    const int startLine = int(Out.size());
-    if (e->Wraps) OpenLine(e);
+    const int startPos = Pos;
+    const int startLine = Out.Size();
+    if (e->Wraps) Out.Append({e->NodeAtom, itNone, 0, 0, 0, 0});
     bool matched;
     switch (e->Kind) {
       case gkRule: matched = true; break;
@@ -627,30 +1073,45 @@ struct TfsILParser::RunState {
         matched = true;
         Emit(e, startPos, startLine, nullptr);
         break;
-      case gkEol:
-        matched = P.GetEOL();
-        if (matched) Emit(e, startPos, startLine, nullptr);
+      case gkEol: {
+        SkipSpaces();
+        const int end = P.EOLFrom(Pos);
+        matched = end >= 0;
+        if (matched) {
+          Pos = end;
+          Emit(e, startPos, startLine, nullptr);
+        }
         break;
+      }
       case gkRef:
         if (!e->Ref) InvalidLanguage();
         matched = RunRule(e->Ref);
         if (matched) Emit(e, startPos, startLine, nullptr);
         break;
       case gkSwitch:
-      case gkOptSwitch:
-        for (const TGNode* c : e->Children)
-          if (Run(c)) return true;
+      case gkOptSwitch: {
+        // Alternatives that cannot begin here are passed over without a
+        // call (the token at hand is read once for all of them).
+        if (e->Dispatch) {
+          if (RunSwitch(e)) return true;
+        } else {
+          for (const TGNode* c : e->Children) {
+            if (c->Prunable && (HasErr || c->Quiet) && HopelessAt(c, LookAt(Pos))) continue;
+            if (Run(c)) return true;
+          }
+        }
         if (e->Kind == gkOptSwitch) return true;
         AddError(e, startPos);
-        P.SetPosition(startPos);
+        SetPosition(startPos);
         Truncate(startLine);
         return false;
+      }
       case gkLoop:
       case gkOptLoop: return RunLoop(e, startPos, startLine);
       case gkOptional:
         for (const TGNode* c : e->Children)
           if (!Run(c)) {
-            P.SetPosition(startPos);
+            SetPosition(startPos);
             Truncate(startLine);
             break;
           }
@@ -658,8 +1119,8 @@ struct TfsILParser::RunState {
       case gkKeyword:
         // ".." is a range, never a member: a name directly before it ends
         // there (`[lo..hi]`), without the error of a missing member name.
-        if (P.CharAt(P.Position()) == QLatin1Char('.') && P.CharAt(P.Position() - 1) == QLatin1Char('.')) {
-          P.SetPosition(startPos);
+        if (P.Ch(Pos) == '.' && P.Ch(Pos - 1) == '.') {
+          SetPosition(startPos);
           Truncate(startLine);
           return false;
         }
@@ -672,7 +1133,7 @@ struct TfsILParser::RunState {
     else
       AddError(e, startPos);
     if (!matched) {
-      P.SetPosition(startPos);
+      SetPosition(startPos);
       Truncate(startLine);
       return false;
     }
@@ -680,64 +1141,180 @@ struct TfsILParser::RunState {
     return true;
   }
 
+  // The alternatives the token at hand may begin, in order, until one
+  // matches. Those passed over do to the farthest position what their first
+  // reads would have done.
+  bool RunSwitch(const TGNode* e) {
+    const TLook& l = LookAt(Pos);
+    const int q = l.Q;
+    quint64 run = HasErr ? e->AlwaysErr : e->AlwaysQuiet;
+    for (int i = 0; i < l.ClassCount; ++i) run |= e->Candidates[size_t(l.Classes[i])];
+    const int n = int(e->Children.size());
+    const quint64 all = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
+    quint64 passed = all & ~run;  // passed over, and not yet counted
+    while (run) {
+      const int k = std::countr_zero(run);
+      run &= run - 1;
+      const quint64 before = passed & ((quint64(1) << k) - 1);
+      if (before) {
+        if ((before & e->SkippingAlts) && q > Farthest) Farthest = q;
+        if ((before & e->RawAlts) && Last > Farthest) Farthest = Last;
+        passed &= ~before;
+      }
+      if (Run(e->Children[size_t(k)])) return true;
+    }
+    if (passed) {
+      if ((passed & e->SkippingAlts) && q > Farthest) Farthest = q;
+      if ((passed & e->RawAlts) && Last > Farthest) Farthest = Last;
+    }
+    return false;
+  }
+
   [[noreturn, gnu::noinline]] static void InvalidLanguage() { throw EfsError(fsMessages().SInvalidLanguage); }
 
-  [[gnu::noinline]] void OpenLine(const TGNode* e) { Out.push_back({TfsILLine::Open, e->Node, String()}); }
+  // A token read: its characters From..To-1, and where its text is when it
+  // is no plain slice of the source.
+  struct TToken {
+    int From = 0;
+    int To = 0;
+    uint8_t Text = itSource;
+    int Aux = 0;  // itPool: the pool entry
+  };
+
+  // Whether a token read for a number, string or report field equals the
+  // element's text (elements of those kinds rarely have one).
+  bool TokenTextMatches(const TGNode* e, const TToken& t) {
+    if (!e->HasText) return true;
+    String token;
+    if (t.Text == itPool)
+      token = Code.Pool[size_t(t.Aux)];
+    else if (t.Text == itQuoted)
+      token = QLatin1Char('\'') + P.View(t.From + 1, t.To - 1).toString() + QLatin1Char('\'');
+    else
+      token = P.View(t.From, t.To).toString();
+    if (P.CaseSensitive()) return token == e->Text;
+    return token.compare(e->Text, Qt::CaseInsensitive) == 0;
+  }
 
   // Reads the token a token element asks for; when it matches, writes what
   // the element writes for it.
   [[gnu::noinline]] bool MatchToken(const TGNode* e, int startPos, int startLine) {
-    String token;
+    TToken t;
+    bool matched = false;
     switch (e->Kind) {
-      case gkChar:
-        if (!e->SkipNone) P.SkipSpaces();
-        token = P.GetChar();
-        break;
-      case gkKeyword: token = P.GetWord(); break;
-      case gkIdent: token = P.GetIdent(); break;
-      case gkNumber: token = P.GetNumber(); break;
-      case gkString: token = P.GetString(); break;
-      case gkFRString:
-        token = P.GetFRString();
-        // The field's lines are written only when its closing ">" follows:
-        // otherwise the "'>' expected" that comes next drops them again, and
-        // building them for a long unclosed field on every attempt that
-        // reaches it costs a copy of the rest of the text each time.
-        if (!token.isEmpty() && P.CharAt(P.Position()) == QLatin1Char('>')) {
-          // A report data field: a call of Get with the field text.
-          const String pos = Attr("pos", P.GetXYPosition());
-          Out.push_back({TfsILLine::Open, QStringLiteral("dsgn"), pos});
-          Out.push_back(
-              {TfsILLine::Leaf, QStringLiteral("node"), Attr("text", QStringLiteral("Get")) + QLatin1Char(' ') + pos});
-          Out.push_back({TfsILLine::Open, QStringLiteral("expr"), pos});
-          Out.push_back({TfsILLine::Leaf, QStringLiteral("string"),
-                         Attr("text", QLatin1Char('\'') + token + QLatin1Char('\'')) + QLatin1Char(' ') + pos});
-          Out.push_back({TfsILLine::Close, QStringLiteral("expr"), String()});
-          Out.push_back({TfsILLine::Close, QStringLiteral("dsgn"), String()});
+      case gkChar: {
+        if (!e->SkipNone) SkipSpaces();
+        const ushort c = P.Ch(Pos);
+        if (TfsParser::IsPunctuation(c)) {
+          t.From = Pos;
+          t.To = ++Pos;
+          matched = !e->HasText || int(c) == e->TextChar;
         }
         break;
+      }
+      case gkKeyword:
+      case gkIdent: {
+        const TLook& l = LookAt(Pos);
+        SetPosition(l.Q);
+        if (l.WordEnd > l.Q) {
+          if (e->Kind == gkIdent && l.Keyword) break;  // a keyword is no identifier: nothing read
+          t.From = l.Q;
+          t.To = Pos = l.WordEnd;
+          matched =
+              !e->HasText || (e->WordText >= 0    ? l.WordText == e->WordText
+                              : P.CaseSensitive() ? P.View(t.From, t.To) == e->Text
+                                                  : P.View(t.From, t.To).compare(e->Text, Qt::CaseInsensitive) == 0);
+        }
+        break;
+      }
+      case gkNumber: {
+        SkipSpaces();
+        const int end = P.NumberEnd(Pos);
+        if (end > Pos) {
+          t.From = Pos;
+          t.To = Pos = end;
+          const String& hex = P.HexSequence();
+          if (!hex.isEmpty() && hex != QLatin1String("$") && P.View(t.From, t.To).contains(hex)) {
+            String token = P.View(t.From, t.To).toString();
+            token.replace(hex, QStringLiteral("$"));
+            t.Text = itPool;
+            t.Aux = int(Code.Pool.size());
+            Code.Pool.push_back(token);
+          }
+          matched = TokenTextMatches(e, t);
+        }
+        break;
+      }
+      case gkString: {
+        SkipSpaces();
+        bool simple = false;
+        const int end = P.StringEnd(Pos, nullptr, &simple);
+        if (end > Pos) {
+          t.From = Pos;
+          t.To = end;
+          if (simple) {
+            t.Text = P.Ch(Pos) == '\'' ? itSource : itQuoted;
+          } else {
+            String value;
+            P.StringEnd(Pos, &value);
+            t.Text = itPool;
+            t.Aux = int(Code.Pool.size());
+            Code.Pool.push_back(QLatin1Char('\'') + value + QLatin1Char('\''));
+          }
+          Pos = end;
+          matched = TokenTextMatches(e, t);
+        }
+        break;
+      }
+      case gkFRString: {
+        const int end = P.FieldEnd(Pos);
+        if (end > Pos) {
+          t.From = Pos;
+          t.To = Pos = end;
+          // The field's records are written only when its closing ">"
+          // follows: otherwise the "'>' expected" that comes next drops
+          // them again.
+          if (P.Ch(Pos) == '>') {
+            // A report data field: a call of Get with the field text.
+            const int string = int(Code.Pool.size());
+            Code.Pool.push_back(QLatin1Char('\'') + P.View(t.From, t.To).toString() + QLatin1Char('\''));
+            Out.Append({ilaDsgn, itNone, ilfHasPos, Pos, 0, 4});
+            Out.Append({ilaNode, itAtom, ilfHasPos, Pos, ilaGetName, 1});
+            Out.Append({ilaExpr, itNone, ilfHasPos, Pos, 0, 2});
+            Out.Append({ilaString, itPool, ilfHasPos, Pos, string, 1});
+          }
+          matched = TokenTextMatches(e, t);
+        }
+        break;
+      }
       default: break;
     }
-    if (P.LastPosition() > Farthest) Farthest = P.LastPosition();
-    const bool matched = !token.isEmpty() && TextMatches(e, token);
-    if (matched) Emit(e, startPos, startLine, &token);
+    if (Last > Farthest) Farthest = Last;
+    if (matched) Emit(e, startPos, startLine, &t);
     return matched;
   }
 
   // What a matched element (other than a rule) writes before its children:
   // its node, and the leaf of its add attribute (with the token read).
-  [[gnu::noinline]] void Emit(const TGNode* e, int startPos, int startLine, const String* token) {
+  void Emit(const TGNode* e, int startPos, int startLine, const TToken* token) {
     if (!e->Node.isEmpty()) Wrap(e, startPos, startLine);
-    if (!e->Add.isEmpty())
-      Out.push_back({TfsILLine::Leaf, e->Add,
-                     Attr("text", !e->AddText.isEmpty() ? e->AddText : token ? *token : String()) +
-                         QLatin1Char(' ') + Attr("pos", P.GetXYPosition())});
+    if (e->HasAdd && !TooDeep) {
+      if (e->HasAddText || !token)
+        Out.Append({e->AddAtom, itAtom, ilfHasPos, Pos, e->AddTextAtom, 1});
+      else if (token->Text == itPool)
+        Out.Append({e->AddAtom, itPool, ilfHasPos, Pos, token->Aux, 1});
+      else
+        Out.Append({e->AddAtom, token->Text, ilfHasPos, Pos, token->To - token->From, 1});
+    }
   }
 
   // Reads a list's separator; false when another character stands there.
-  [[gnu::noinline]] bool ReadSeparator(const TGNode* e) {
-    P.SkipSpaces();
-    return P.GetChar() == e->Text;
+  bool ReadSeparator(const TGNode* e) {
+    SkipSpaces();
+    const ushort c = P.Ch(Pos);
+    if (!TfsParser::IsPunctuation(c)) return false;
+    ++Pos;
+    return int(c) == e->TextChar;
   }
 
   [[gnu::noinline]] bool RunLoop(const TGNode* e, int startPos, int startLine) {
@@ -747,8 +1324,8 @@ struct TfsILParser::RunState {
     int goodPos = startPos;
     int goodLine = startLine;
     for (;;) {
-      const int passPos = P.Position();
-      const int passLine = int(Out.size());
+      const int passPos = Pos;
+      const int passLine = Out.Size();
       ++passes;
       if (!RunChildren(e)) {
         lastFailed = true;
@@ -760,15 +1337,15 @@ struct TfsILParser::RunState {
         }
         break;
       }
-      goodPos = P.Position();
-      goodLine = int(Out.size());
+      goodPos = Pos;
+      goodLine = Out.Size();
       if (hasSep && !ReadSeparator(e)) {
-        P.SetPosition(goodPos);
+        SetPosition(goodPos);
         break;
       }
-      if (P.Position() == passPos) break;
+      if (Pos == passPos) break;
     }
-    P.SetPosition(goodPos);
+    SetPosition(goodPos);
     Truncate(goodLine);
     if (passes > 1) {
       if (e->SkipForget || TermFlag) Forget();
@@ -779,22 +1356,22 @@ struct TfsILParser::RunState {
   }
 };
 
-bool TfsILParser::MakeLines(const String& Text, std::vector<TfsILLine>& Lines, int Depth) {
+bool TfsILParser::MakeLines(const String& Text, TfsILNodes& Lines, int Depth) {
   FParser->SetText(Text);
   int start = 1;
   // A first line "#language Name" selects the language of the text.
   if (Text.startsWith(QLatin1Char('#'))) {
     FParser->SetPosition(2);
     if (FParser->GetIdent().compare(QLatin1String("language"), Qt::CaseInsensitive) == 0) {
-      int eol = Text.indexOf(QLatin1Char('\r'));
-      const int lf = Text.indexOf(QLatin1Char('\n'));
+      int eol = int(Text.indexOf(QLatin1Char('\r')));
+      const int lf = int(Text.indexOf(QLatin1Char('\n')));
       if (eol < 0 || (lf >= 0 && lf < eol)) eol = lf;
       const int nameFrom = FParser->Position() - 1;
       const String lang = (eol < 0 ? Text.mid(nameFrom) : Text.mid(nameFrom, eol - nameFrom)).trimmed();
       SelectLanguage(lang);
       FParser->SetText(Text);
       if (eol < 0) {
-        start = Text.size() + 1;
+        start = int(Text.size()) + 1;
       } else {
         start = eol + 2;
         if (Text.at(eol) == QLatin1Char('\r') && eol + 1 < Text.size() && Text.at(eol + 1) == QLatin1Char('\n'))
@@ -802,54 +1379,61 @@ bool TfsILParser::MakeLines(const String& Text, std::vector<TfsILLine>& Lines, i
       }
     }
   }
-  FParser->SetPosition(start);
   if (!FGrammar || !FGrammar->Program) throw EfsError(fsMessages().SInvalidLanguage);
 
   RunState st(this, *FParser, *FGrammar, Lines, Depth);
-  bool ok;
-  try {
-    ok = st.Run(FGrammar->Program);
-  } catch (const TTooDeep& deep) {
+  st.SetPosition(start);
+  bool ok = st.Run(FGrammar->Program);
+  if (st.TooDeep) {
     ok = false;
     st.HasErr = true;
     st.ErrText = fsMessages().STooDeeplyNested;
-    st.ErrPos = st.PosText(st.NonBlank(deep.Pos));
+    st.ErrPos = st.Skip(st.TooDeepPos);
   }
   if (ok && !st.HasErr) {
     // Only white space and comments may follow the program.
+    int pos = st.Pos;
     for (;;) {
-      FParser->SkipSpaces();
-      if (!FParser->GetEOL()) break;
+      pos = st.Skip(pos);
+      const int end = FParser->EOLFrom(pos);
+      if (end < 0) break;
+      pos = end;
     }
-    if (FParser->Position() <= FParser->Length()) {
+    if (pos <= FParser->Length()) {
       st.HasErr = true;
       st.ErrText = FGrammar->Err3;
-      st.ErrPos = FParser->GetXYPosition();
+      st.ErrPos = pos;
       ok = false;
     }
   }
+  String errPos;
   if (!ok && !st.HasErr) {
     // A parse that stops without a message still fails, where it stopped.
     st.HasErr = true;
     st.ErrText = String::fromUtf8(SfsSyntaxError);
-    st.ErrPos = st.PosText(st.Farthest);
+    st.ErrPos = st.Farthest;
+  }
+  if (st.HasErr) {
+    FParser->SetPosition(st.ErrPos);
+    errPos = FParser->GetXYPosition();
   }
   if (FProgram) {
     FProgram->SetErrorMsg(st.HasErr ? st.ErrText : String());
-    FProgram->SetErrorPos(st.HasErr ? st.ErrPos : String());
+    FProgram->SetErrorPos(errPos);
   }
   return ok && !st.HasErr;
 }
 
-bool TfsILParser::MakeILScript(const String& Text, TfsXMLDocument* Doc) {
-  FUnitTexts->clear();
-  FUnitTexts->emplace_back(String(), Text);
+bool TfsILParser::MakeCode(const String& Text) {
+  FCode = std::make_shared<TfsILCode>();
+  FCode->Units.push_back({String(), Text, {}, 0});
+  FUnit = 0;
   FUsesList.clear();
-  std::vector<TfsILLine> lines;
-  lines.reserve(size_t(Text.size() / 3) + 16);
+  TfsILNodes& out = FCode->Nodes;
+  out.Append({ilaProgram, itNone, 0, 0, 0, 1});
   bool ok;
   try {
-    ok = MakeLines(Text, lines);
+    ok = MakeLines(Text, out);
   } catch (const TfsUnitError& e) {
     FProgram->SetErrorMsg(e.Msg);
     FProgram->SetErrorPos(e.Pos);
@@ -857,16 +1441,19 @@ bool TfsILParser::MakeILScript(const String& Text, TfsXMLDocument* Doc) {
     return false;
   }
   if (!ok) return false;
-  Doc->Clear();
-  TfsXMLItem* root = Doc->Root();
-  root->SetName(QStringLiteral("program"));
-  root->SetText(String());
-  BuildTree(lines, root);
-  if (FGrammar->Types) root->Add()->Assign(FGrammar->Types);
+  AppendTypes(FGrammar->Types, *FCode, out);
+  out[0].Size = out.Size();
   return true;
 }
 
-void TfsILParser::DoInclude(const String& UnitName, std::vector<TfsILLine>& Lines, int& At, int Depth) {
+bool TfsILParser::MakeILScript(const String& Text, TfsXMLDocument* Doc) {
+  if (!MakeCode(Text)) return false;
+  Doc->Clear();
+  FCode->SaveTo(Doc->Root());
+  return true;
+}
+
+void TfsILParser::DoInclude(const String& UnitName, TfsILNodes& Lines, int Depth) {
   for (const String& u : FUsesList)
     if (u.compare(UnitName, Qt::CaseInsensitive) == 0) return;
   FUsesList << UnitName;
@@ -889,29 +1476,28 @@ void TfsILParser::DoInclude(const String& UnitName, std::vector<TfsILLine>& Line
     text = String::fromUtf8(f.readAll());
   }
 
-  std::vector<TfsILLine> unit;
+  const int unit = int(FCode->Units.size());
+  FCode->Units.push_back({UnitName, text, {}, 0});
+  const int usesAt = Lines.Size();
+  FCode->Pool.push_back(UnitName);
+  Lines.Append({ilaUses, itNone, ilfUses, unit, int32_t(FCode->Pool.size() - 1), 1});
   if (!text.trimmed().isEmpty()) {
     TfsILParser child(FProgram);
-    child.FUnitTexts = FUnitTexts;
+    child.FCode = FCode;
+    child.FUnit = unit;
     child.FUnitName = UnitName;
     child.SelectLanguage(FLangName);
     child.FUsesList = FUsesList;
-    FUnitTexts->emplace_back(UnitName, text);
     const String savedMsg = FProgram->ErrorMsg(), savedPos = FProgram->ErrorPos();
-    const bool ok = child.MakeLines(text, unit, Depth);
+    const int programAt = Lines.Size();
+    Lines.Append({ilaProgram, itNone, 0, 0, 0, 1});
+    const bool ok = child.MakeLines(text, Lines, Depth);
     if (!ok) throw TfsUnitError{FProgram->ErrorMsg(), FProgram->ErrorPos(), UnitName};
     FProgram->SetErrorMsg(savedMsg);
     FProgram->SetErrorPos(savedPos);
     FUsesList = child.FUsesList;
-    unit.insert(unit.begin(), TfsILLine{TfsILLine::Open, QStringLiteral("program"), String()});
-    if (child.FGrammar->Types) AppendItemLines(child.FGrammar->Types, unit);
-    unit.push_back({TfsILLine::Close, QStringLiteral("program"), String()});
+    AppendTypes(child.FGrammar->Types, *FCode, Lines);
+    Lines[programAt].Size = Lines.Size() - programAt;
   }
-  std::vector<TfsILLine> block;
-  block.reserve(unit.size() + 2);
-  block.push_back({TfsILLine::Open, QStringLiteral("uses"), Attr("unit", UnitName)});
-  for (TfsILLine& l : unit) block.push_back(std::move(l));
-  block.push_back({TfsILLine::Close, QStringLiteral("uses"), String()});
-  Lines.insert(Lines.begin() + At, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
-  At += int(block.size());
+  Lines[usesAt].Size = Lines.Size() - usesAt;
 }

@@ -64,7 +64,7 @@ void TfsVbForStmt::Execute() {
   EndLoop();
 }
 
-TfsCppForStmt::TfsCppForStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
+TfsCppForStmt::TfsCppForStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos)
     : TfsConditionalStmt(AProgram, UnitName, SourcePos), FFirstStmt(NewList()), FSecondStmt(NewList()) {}
 
 void TfsCppForStmt::Execute() {

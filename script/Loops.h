@@ -75,7 +75,7 @@ class TfsVbForStmt : public TfsStatement {
 // The C-like loop: initialisation list, condition, increment list.
 class TfsCppForStmt : public TfsConditionalStmt {
  public:
-  TfsCppForStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  TfsCppForStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos);
   void Execute() override;
 
   TfsStatement* FirstStmt() const { return FFirstStmt.get(); }

@@ -141,25 +141,17 @@ Variant TfsOLEHelper::DispatchInvoke(std::vector<Variant> Arguments, int Kind) {
   throw EfsError(msg);
 }
 
-void fsAddOleSteps(TfsDesignator* D, TfsXMLItem* Element, int From, TfsScript* Prog,
-                   const std::function<std::unique_ptr<TfsCustomExpression>(TfsXMLItem*)>& CompileArg) {
-  for (int i = From; i < Element->Count(); ++i) {
-    TfsXMLItem* c = Element->Items(i);
-    if (c->Name() == QLatin1String("expr")) {
-      if (D->StepCount() == 0) continue;
-      TfsDesignatorItem* last = D->LastStep();
-      last->Add(CompileArg(c));
-      if (auto* ole = dynamic_cast<TfsOLEHelper*>(last->Ref()); ole && ole->Count() < last->Count())
-        ole->AddParam(std::make_unique<TfsParamItem>(String(), fvtVariant, String(), false, false));
-      continue;
-    }
-    if (c->Name() != QLatin1String("node")) continue;
-    const String text = c->Prop(QStringLiteral("text"));
-    if (text == QLatin1String("[")) continue;
-    auto* step = Prog->Add(String(), std::make_unique<TfsOLEHelper>(text));
-    D->AddStep(step, c->Prop(QStringLiteral("pos")));
-  }
-  D->Finalize();
+void fsAddOleStep(TfsDesignator* D, const String& Name, TfsSourcePos Pos, TfsScript* Prog) {
+  auto* step = Prog->Add(String(), std::make_unique<TfsOLEHelper>(Name));
+  D->AddStep(step, Pos);
+}
+
+void fsAddOleArgument(TfsDesignator* D, std::unique_ptr<TfsCustomExpression> Arg) {
+  if (D->StepCount() == 0) return;
+  TfsDesignatorItem* last = D->LastStep();
+  last->Add(std::move(Arg));
+  if (auto* ole = dynamic_cast<TfsOLEHelper*>(last->Ref()); ole && ole->Count() < last->Count())
+    ole->AddParam(std::make_unique<TfsParamItem>(String(), fvtVariant, String(), false, false));
 }
 
 RTL_CLASS_IMPL(TfsAutomationObject)

@@ -106,9 +106,9 @@ class TfsOLEHelper : public TfsCustomHelper {
 
 // Whether Value holds a live automation object.
 bool fsIsAutomationValue(const Variant& Value);
-// Turns the steps of a designator element from child From on into
-// automation steps: each member name a TfsOLEHelper (added to Prog), each
-// argument an argument of the last step; index brackets pass their index
-// like a call argument. CompileArg compiles an argument element.
-void fsAddOleSteps(TfsDesignator* D, TfsXMLItem* Element, int From, TfsScript* Prog,
-                   const std::function<std::unique_ptr<TfsCustomExpression>(TfsXMLItem*)>& CompileArg);
+// The automation steps of a designator: each member name a TfsOLEHelper
+// (added to Prog as an unnamed item), each argument an argument of the last
+// step (index brackets pass their index like a call argument). The tree
+// builder adds them in order and then finishes the designator.
+void fsAddOleStep(TfsDesignator* D, const String& Name, TfsSourcePos Pos, TfsScript* Prog);
+void fsAddOleArgument(TfsDesignator* D, std::unique_ptr<TfsCustomExpression> Arg);

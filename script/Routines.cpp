@@ -17,6 +17,7 @@ TfsProcVariable::TfsProcVariable(const String& AName, TfsVarType ATyp, const Str
     : TfsCustomVariable(AName, ATyp, ATypeName), FIsFunc(AIsFunc), FProg(std::make_unique<TfsScript>(nullptr)) {
   SetIsReadOnly(true);
   FProg->SetParent(AParent);
+  FProg->ShareConstantsWithParent();
   if (AParent) FProg->SetUseClassLateBinding(AParent->UseClassLateBinding());
   if (FIsFunc)
     SetRefItem(
@@ -97,7 +98,7 @@ Variant TfsProcVariable::GetValue() {
   if (!FIsFunc) return Variant::Null();
   TfsCustomVariable* r = RefItem();
   // A plain Result without a host hook is read in place.
-  if (FResultKind != rkOther && !r->OnGetVarValue) return *r->PValue();
+  if (FResultKind != rkOther && !r->HasGetVarValue()) return *r->PValue();
   return r->GetValue();
 }
 

@@ -16,39 +16,141 @@
 #include "platform/rtl/TypInfo.h"
 
 #include <algorithm>
+#include <bit>
+#include <unordered_map>
 
-TfsScript::TfsScript(TComponent* AOwner)
-    : TComponent(AOwner),
-      FLines(std::make_unique<TStringList>()),
-      FMacros(std::make_unique<TStringList>()),
-      FIncludePath(std::make_unique<TStringList>()) {
+TfsScript::TfsScript(TComponent* AOwner) : TComponent(AOwner) {
   fsInstallDefaultFrontEnd();
   FStatement = std::make_unique<TfsStatement>(this, String(), String());
-  FIncludePath->Add(String());
+}
+
+TStrings* TfsScript::Lines() const {
+  if (!FLines) FLines = std::make_unique<TStringList>();
+  return FLines.get();
+}
+
+TStrings* TfsScript::Macros() const {
+  if (!FMacros) FMacros = std::make_unique<TStringList>();
+  return FMacros.get();
+}
+
+TStrings* TfsScript::IncludePath() const {
+  if (!FIncludePath) {
+    FIncludePath = std::make_unique<TStringList>();
+    FIncludePath->Add(String());
+  }
+  return FIncludePath.get();
 }
 
 TfsScript::~TfsScript() {
   Clear();
   ClearRTTI();
+  // whatever is left (items a program stamped as bindings of its own)
+  FreeEntries([](const Entry&) { return true; });
 }
 
-std::vector<TfsScript::Entry>::const_iterator TfsScript::LowerBound(const String& Key) const {
-  return std::lower_bound(FItems.begin(), FItems.end(), Key, [](const Entry& e, const String& k) { return e.Key < k; });
+namespace {
+
+bool IsAsciiName(QStringView s) {
+  for (QChar c : s)
+    if (c.unicode() >= 128) return false;
+  return true;
+}
+
+ushort AsciiUpperChar(ushort c) { return c >= 'a' && c <= 'z' ? ushort(c - 32) : c; }
+
+// The hash of an upper-case name (FNV-1a over its characters); of an ASCII
+// name, the hash of its upper case, made without making it.
+uint UpperNameHash(QStringView Upper) {
+  uint h = 2166136261u;
+  for (QChar c : Upper) h = (h ^ c.unicode()) * 16777619u;
+  return h;
+}
+
+uint AsciiNameHash(QStringView Name) {
+  uint h = 2166136261u;
+  for (QChar c : Name) h = (h ^ AsciiUpperChar(c.unicode())) * 16777619u;
+  return h;
+}
+
+bool SameAsciiUpper(const String& Key, QStringView Name) {
+  if (Key.size() != Name.size()) return false;
+  const QChar* k = Key.constData();
+  for (qsizetype i = 0; i < Name.size(); ++i)
+    if (k[i].unicode() != AsciiUpperChar(Name[i].unicode())) return false;
+  return true;
+}
+
+}  // namespace
+
+void TfsScript::Place(int Index) {
+  Entry& e = FItems[size_t(Index)];
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = e.Hash & mask;; i = (i + 1) & mask) {
+    const int slot = FSlots[i];
+    if (slot < 0) {
+      e.PrevSame = -1;
+      FSlots[i] = Index;
+      ++FKeys;
+      return;
+    }
+    const Entry& s = FItems[size_t(slot)];
+    if (s.Hash == e.Hash && s.Key == e.Key) {
+      // the newest of a name is found first
+      e.PrevSame = slot;
+      FSlots[i] = Index;
+      return;
+    }
+  }
+}
+
+void TfsScript::Reindex() {
+  size_t size = 16;
+  while (size < FItems.size() * 2) size *= 2;
+  FSlots.assign(size, -1);
+  FKeys = 0;
+  for (int i = 0; i < int(FItems.size()); ++i) Place(i);
 }
 
 void TfsScript::AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned) {
-  const String key = Name.toUpper();
-  // Before the existing entries of the same name: the newest is found first.
-  auto it = FItems.begin() + (LowerBound(key) - FItems.cbegin());
-  FItems.insert(it, Entry{key, Name, Item, std::move(Owned)});
-  if (auto* v = dynamic_cast<TfsCustomVariable*>(Item)) v->SetAddedBy(FAddedBy);
+  auto* var = dynamic_cast<TfsCustomVariable*>(Item);
+  Entry e{Name.toUpper(), Item, var, 0, -1, Owned != nullptr};
+  e.Hash = UpperNameHash(e.Key);
+  FItems.push_back(std::move(e));
+  Owned.release();  // the table owns it from now on
+  if ((FKeys + 1) * 2 > int(FSlots.size()))
+    Reindex();
+  else
+    Place(int(FItems.size()) - 1);
+  if (var) var->SetAddedBy(FAddedBy);
+}
+
+int TfsScript::FindEntry(QStringView Name) const {
+  if (FSlots.empty()) return -1;
+  const bool ascii = IsAsciiName(Name);
+  // A name that is not ASCII is compared by its upper case, made once.
+  const String upper = ascii ? String() : Name.toString().toUpper();
+  const uint hash = ascii ? AsciiNameHash(Name) : UpperNameHash(upper);
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const int slot = FSlots[i];
+    if (slot < 0) return -1;
+    const Entry& e = FItems[size_t(slot)];
+    if (e.Hash == hash && (ascii ? SameAsciiUpper(e.Key, Name) : e.Key == upper)) {
+      // an entry being freed is passed over
+      int k = slot;
+      while (k >= 0 && !FItems[size_t(k)].Item) k = FItems[size_t(k)].PrevSame;
+      return k;
+    }
+  }
 }
 
 std::unique_ptr<TObject> TfsScript::Remove(TObject* Item) {
-  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const Entry& e) { return e.Item == Item; });
+  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const Entry& e) { return Item && e.Item == Item; });
   if (it == FItems.end()) ListIndexError(-1);
-  std::unique_ptr<TObject> owned = std::move(it->Owned);
+  std::unique_ptr<TObject> owned(it->Owned ? it->Item : nullptr);
   FItems.erase(it);
+  Reindex();
   return owned;
 }
 
@@ -57,14 +159,12 @@ TObject* TfsScript::Items(int Index) const {
   return FItems[size_t(Index)].Item;
 }
 
-TfsCustomVariable* TfsScript::FindLocal(const String& Name) const {
-  const String key = Name.toUpper();
-  auto it = LowerBound(key);
-  if (it == FItems.end() || it->Key != key) return nullptr;
-  return dynamic_cast<TfsCustomVariable*>(it->Item);
+TfsCustomVariable* TfsScript::FindLocal(QStringView Name) const {
+  const int i = FindEntry(Name);
+  return i < 0 ? nullptr : FItems[size_t(i)].Var;
 }
 
-TfsCustomVariable* TfsScript::Find(const String& Name) const {
+TfsCustomVariable* TfsScript::Find(QStringView Name) const {
   for (const TfsScript* p = this; p; p = p->FParent)
     if (TfsCustomVariable* v = p->FindLocal(Name)) return v;
   return nullptr;
@@ -74,13 +174,20 @@ TfsClassVariable* TfsScript::FindClass(const String& Name) const { return dynami
 
 template <typename Pred>
 void TfsScript::FreeEntries(Pred pred) {
+  // The entries go from the table first, then their items are freed, last
+  // to first; lookups meanwhile pass them over.
+  std::vector<TObject*> owned;
   for (int i = int(FItems.size()) - 1; i >= 0; --i) {
-    if (i >= int(FItems.size())) continue;  // a freed item took others with it
-    if (!pred(FItems[i])) continue;
-    std::unique_ptr<TObject> item = std::move(FItems[i].Owned);
-    FItems.erase(FItems.begin() + i);
-    item.reset();
+    Entry& e = FItems[size_t(i)];
+    if (!e.Item || !pred(e)) continue;
+    if (e.Owned) owned.push_back(e.Item);
+    e.Item = nullptr;
+    e.Var = nullptr;
   }
+  if (owned.empty() && std::none_of(FItems.begin(), FItems.end(), [](const Entry& e) { return !e.Item; })) return;
+  for (TObject* item : owned) delete item;
+  FItems.erase(std::remove_if(FItems.begin(), FItems.end(), [](const Entry& e) { return !e.Item; }), FItems.end());
+  Reindex();
 }
 
 namespace {
@@ -95,7 +202,61 @@ bool IsBinding(TObject* item) {
 
 void TfsScript::FreeStatements() {
   FStatement->Clear();
+  FConstants.reset();
   FUnitLines.clear();
+}
+
+// ------------------------------------------------------------ shared constants
+
+struct TfsScript::TConstants {
+  struct TKey {
+    TVarType Type;
+    quint64 Bits;
+    String Text;
+    bool operator==(const TKey& o) const { return Type == o.Type && Bits == o.Bits && Text == o.Text; }
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const { return qHash(k.Text, size_t(k.Bits * 31 + k.Type)); }
+  };
+  std::unordered_map<TKey, TfsCustomVariable*, THash> Index;
+  TfsOwnedList<TfsCustomVariable> Items;
+  // The Integer asked for last (literals repeat).
+  Int64 LastInteger = 0;
+  TfsCustomVariable* LastIntegerItem = nullptr;
+};
+
+std::shared_ptr<TfsScript::TConstants> TfsScript::Constants() {
+  if (!FConstants) FConstants = FShareConstants && FParent ? FParent->Constants() : std::make_shared<TConstants>();
+  return FConstants;
+}
+
+TfsCustomVariable* TfsScript::SharedConstant(const Variant& Value) {
+  if (FConstants && FConstants->LastIntegerItem && Value.Kind() == varInteger &&
+      Value.RawInt() == FConstants->LastInteger)
+    return FConstants->LastIntegerItem;
+  TConstants::TKey key{Value.Kind(), 0, String()};
+  switch (Value.Kind()) {
+    case varNull: break;
+    case varInteger:
+    case varInt64: key.Bits = quint64(Value.RawInt()); break;
+    case varDouble: key.Bits = std::bit_cast<quint64>(Value.RawDouble()); break;
+    case varUString: key.Text = Value.AsString(); break;
+    default: return nullptr;
+  }
+  if (!FConstants) Constants();
+  TfsCustomVariable* item;
+  auto found = FConstants->Index.find(key);
+  if (found != FConstants->Index.end()) {
+    item = found->second;
+  } else {
+    item = FConstants->Items.Add(std::make_unique<TfsOperandNode>(Value));
+    FConstants->Index.emplace(std::move(key), item);
+  }
+  if (Value.Kind() == varInteger) {
+    FConstants->LastInteger = Value.RawInt();
+    FConstants->LastIntegerItem = item;
+  }
+  return item;
 }
 
 void TfsScript::RemoveItems(TfsOwnerTag Owner) {
@@ -201,17 +362,44 @@ void TfsScript::SetVariables(const String& Name, const Variant& Value) {
 
 // ------------------------------------------------------------ executable lines
 
+namespace {
+
+// Lines above this are kept in the set of a unit's far lines.
+constexpr int kMaxLineBit = 1 << 24;
+
+}  // namespace
+
 void TfsScript::AddCodeLine(const String& UnitName, const String& APos) {
   const int colon = APos.indexOf(QLatin1Char(':'));
   bool ok = false;
   const int line = (colon < 0 ? APos : APos.left(colon)).toInt(&ok);
   if (!ok) return;
-  FUnitLines[UnitName].insert(line);
+  AddLine(UnitName, line);
+}
+
+void TfsScript::AddCodeLine(const String& UnitName, TfsSourcePos APos) {
+  if (!APos.IsEmpty()) AddLine(UnitName, APos.Line);
+}
+
+void TfsScript::AddLine(const String& UnitName, int Line) {
+  TLineSet& set = FUnitLines[UnitName];
+  const int line = Line;
+  if (line < 0 || line >= kMaxLineBit) {
+    set.Far.insert(line);
+    return;
+  }
+  const size_t word = size_t(line) >> 6;
+  if (word >= set.Bits.size()) set.Bits.resize(std::max(word + 1, set.Bits.size() * 2));
+  set.Bits[word] |= quint64(1) << (line & 63);
 }
 
 bool TfsScript::IsExecutableLine(int LineN, const String& UnitName) const {
   auto it = FUnitLines.find(UnitName);
-  return it != FUnitLines.end() && it->second.count(LineN) != 0;
+  if (it == FUnitLines.end()) return false;
+  const TLineSet& set = it->second;
+  if (LineN < 0 || LineN >= kMaxLineBit) return set.Far.count(LineN) != 0;
+  const size_t word = size_t(LineN) >> 6;
+  return word < set.Bits.size() && (set.Bits[word] >> (LineN & 63) & 1);
 }
 
 void TfsScript::RunLine(const String& UnitName, const String& SourcePos) {

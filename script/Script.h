@@ -11,6 +11,7 @@
 
 #include "script/FrontEnd.h"
 #include "script/Items.h"
+#include "script/SourcePos.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
@@ -86,8 +87,10 @@ class TfsScript : public TComponent {
   std::unique_ptr<TObject> Remove(TObject* Item);
   int Count() const { return int(FItems.size()); }
   TObject* Items(int Index) const;
-  TfsCustomVariable* Find(const String& Name) const;
-  TfsCustomVariable* FindLocal(const String& Name) const;
+  TfsCustomVariable* Find(const String& Name) const { return Find(QStringView(Name)); }
+  TfsCustomVariable* FindLocal(const String& Name) const { return FindLocal(QStringView(Name)); }
+  TfsCustomVariable* Find(QStringView Name) const;
+  TfsCustomVariable* FindLocal(QStringView Name) const;
   TfsClassVariable* FindClass(const String& Name) const;
 
   // ---- registration
@@ -134,7 +137,16 @@ class TfsScript : public TComponent {
 
   void RunLine(const String& UnitName, const String& SourcePos);
   void AddCodeLine(const String& UnitName, const String& APos);
+  void AddCodeLine(const String& UnitName, TfsSourcePos APos);
   bool IsExecutableLine(int LineN, const String& UnitName = String()) const;
+  // The constant item of Value that statements of this program read when
+  // their whole value is a literal: one item per value, kept with the
+  // statements and freed with them. nullptr for a value that is not shared
+  // (anything but an integer, a real, a text or Null). A routine's local
+  // program shares the items of the program it was declared in
+  // (ShareConstantsWithParent), and keeps them as long as it lives.
+  TfsCustomVariable* SharedConstant(const Variant& Value);
+  void ShareConstantsWithParent() { FShareConstants = true; }
 
   Variant Variables(const String& Name);
   void SetVariables(const String& Name, const Variant& Value);
@@ -149,15 +161,15 @@ class TfsScript : public TComponent {
   // Characters 128..255 count as identifier characters.
   RTL_PUBLIC_PROPERTY(bool, ExtendedCharset, false, )
   // The source text. Assigning copies the lines.
-  TStrings* Lines() const { return FLines.get(); }
-  void SetLines(TStrings* v) { FLines->Assign(v); }
+  TStrings* Lines() const;
+  void SetLines(TStrings* v) { Lines()->Assign(v); }
   RTL_PUBLISH(Lines)
   // The text of Lines: every line followed by CR LF.
-  String LinesText() const { return FLines->Text(); }
+  String LinesText() const { return Lines()->Text(); }
   // The length of LinesText(), counted without making it.
   qint64 LinesLength() const;
   // Kept for the host; the engine reads nothing from it.
-  TStrings* Macros() const { return FMacros.get(); }
+  TStrings* Macros() const;
   // The program that runs the whole (Execute marks it); a lookup of the
   // running routine starts there.
   RTL_PUBLIC_PROPERTY(bool, MainProg, false, )
@@ -172,7 +184,7 @@ class TfsScript : public TComponent {
   RTL_PROPERTY(String, SyntaxType, QStringLiteral("RovaduDadudo"), , .NoDefault())
   // Folders searched for included units; the first entry, empty, stands
   // for the unit name as given.
-  TStrings* IncludePath() const { return FIncludePath.get(); }
+  TStrings* IncludePath() const;
   // Members of classes not known at compile time are resolved on first use.
   RTL_PUBLIC_PROPERTY(bool, UseClassLateBinding, false, )
   bool EvaluteRiseError() const { return FEvaluteRiseError; }
@@ -197,32 +209,56 @@ class TfsScript : public TComponent {
   void RunStatements();
 
  private:
+  // The item table: the entries in the order they were added, and a hash
+  // index of their upper-case names that leads to the newest entry of a
+  // name, which leads to the older ones (PrevSame).
   struct Entry {
     String Key;  // upper-case name
-    String Name;
     TObject* Item;
-    std::unique_ptr<TObject> Owned;  // nullptr for a reference
+    TfsCustomVariable* Var;  // the item as a variable, nullptr when it is none
+    uint Hash;
+    int PrevSame;  // the next older entry of the same name; -1: none
+    bool Owned;    // false for a reference
   };
   void AddEntry(const String& Name, TObject* Item, std::unique_ptr<TObject> Owned);
   // A registered function (without its handler).
   TfsMethodHelper* AddMethodItem(const String& Syntax, const String& Category, const String& Description);
   // The enumeration type Typ and a read-only constant of it per name.
   void AddEnumValues(const String& Typ, const String& Names, const std::function<Variant(int)>& ValueOf);
-  // First entry whose key is not below Key.
-  std::vector<Entry>::const_iterator LowerBound(const String& Key) const;
+  // The newest entry of Name (compared as the upper-case names are), -1
+  // when there is none.
+  int FindEntry(QStringView Name) const;
+  // The index again, after entries were taken out.
+  void Reindex();
+  void Place(int Index);
   void FreeStatements();
   // Takes out and frees the entries for which Pred holds, last to first.
   template <typename Pred>
   void FreeEntries(Pred pred);
-  bool RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn);
+  bool RunFrontEnd(TStream* ILOut, TStream* ILIn);
 
   std::vector<Entry> FItems;
-  std::unique_ptr<TStringList> FLines;
-  std::unique_ptr<TStringList> FMacros;
+  std::vector<int> FSlots;  // entry indexes (-1: empty), a power of two long
+  int FKeys = 0;            // the distinct names in FSlots
+  // made when first asked for: a routine's local program has no text
+  mutable std::unique_ptr<TStringList> FLines;
+  mutable std::unique_ptr<TStringList> FMacros;
   bool FRTTIAdded = false;
   std::unique_ptr<TfsStatement> FStatement;
-  std::map<String, std::set<int>> FUnitLines;
-  std::unique_ptr<TStringList> FIncludePath;
+  struct TConstants;
+  std::shared_ptr<TConstants> FConstants;
+  std::shared_ptr<TConstants> Constants();
+  bool FShareConstants = false;
+  // The executable lines of a unit: a bit per line up to a bound no text
+  // comes near, and a set beyond it (lines of intermediate code read from
+  // a stream may be any number).
+  struct TLineSet {
+    std::vector<quint64> Bits;
+    std::set<int> Far;
+  };
+  std::map<String, TLineSet> FUnitLines;
+  void AddLine(const String& UnitName, int Line);
+  mutable std::unique_ptr<TStringList> FIncludePath;
   bool FEvaluteRiseError = false;
 };
 

@@ -56,6 +56,7 @@ struct TfsCompilerMessages {
   String SEventError = QStringLiteral("Event handler must be a procedure");
   String STooDeeplyNested = QStringLiteral("Too deeply nested");
   String STooLarge = QStringLiteral("Script too large");
+  String SExpressionTooLarge = QStringLiteral("Expression too large");
 };
 inline TfsCompilerMessages& fsMessages() {
   static TfsCompilerMessages messages;

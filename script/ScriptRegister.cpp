@@ -31,7 +31,7 @@ void TfsScript::AddVariable(const String& Name, const String& Typ, const Variant
   if (Find(Name)) return;
   auto v = std::make_unique<TfsVariable>(Name, StrToVarType(Typ, this), Typ);
   v->SetValue(Value);
-  v->OnGetVarValue = OnGetVarValue;
+  v->SetOnGetVarValue(OnGetVarValue);
   Add(Name, std::move(v));
 }
 

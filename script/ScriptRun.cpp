@@ -9,7 +9,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 
-bool TfsScript::RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn) {
+bool TfsScript::RunFrontEnd(TStream* ILOut, TStream* ILIn) {
   FErrorMsg.clear();
   const TfsFrontEndFactory factory = fsGetFrontEnd();
   if (!factory) RaiseMsg<EfsLanguageError>(SfsLangNotFound, FSyntaxType);
@@ -23,15 +23,15 @@ bool TfsScript::RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn) {
     FErrorPos = QStringLiteral("1:1");
   } else {
     fe->SelectLanguage(FSyntaxType);
-    if (fe->MakeILScript(LinesText(), &doc)) {
-      if (ILOut)
-        doc.SaveToStream(*ILOut);
-      else if (BuildTree)
-        fe->ParseILScript(&doc);
-    } else if (FErrorMsg.isEmpty()) {
-      // A failed parse is never reported as success.
-      FErrorMsg = String::fromUtf8(SfsSyntaxError);
+    bool parsed;
+    if (ILOut) {
+      parsed = fe->MakeILScript(LinesText(), &doc);
+      if (parsed) doc.SaveToStream(*ILOut);
+    } else {
+      parsed = fe->CompileText(LinesText());
     }
+    // A failed parse is never reported as success.
+    if (!parsed && FErrorMsg.isEmpty()) FErrorMsg = String::fromUtf8(SfsSyntaxError);
   }
   if (!FErrorMsg.isEmpty()) return false;
   FErrorPos.clear();
@@ -40,15 +40,16 @@ bool TfsScript::RunFrontEnd(bool BuildTree, TStream* ILOut, TStream* ILIn) {
 
 qint64 TfsScript::LinesLength() const {
   qint64 length = 0;
+  if (!FLines) return 0;
   for (int i = 0; i < FLines->Count(); ++i) length += FLines->Strings(i).size() + 2;
   return length;
 }
 
-bool TfsScript::Compile() { return RunFrontEnd(true, nullptr, nullptr); }
+bool TfsScript::Compile() { return RunFrontEnd(nullptr, nullptr); }
 
-bool TfsScript::GetILCode(TStream& Stream) { return RunFrontEnd(false, &Stream, nullptr); }
+bool TfsScript::GetILCode(TStream& Stream) { return RunFrontEnd(&Stream, nullptr); }
 
-bool TfsScript::SetILCode(TStream& Stream) { return RunFrontEnd(true, nullptr, &Stream); }
+bool TfsScript::SetILCode(TStream& Stream) { return RunFrontEnd(nullptr, &Stream); }
 
 void TfsScript::RunStatements() {
   const TfsRunState state(this);

@@ -4,9 +4,12 @@
 
 void TfsCondition::Prepare(TfsCustomVariable* Condition) {
   FKnown = true;
-  if (auto* e = dynamic_cast<TfsExpression*>(Condition))
-    if (e->Root() && e->Root()->Whole() >= TfsExpressionNode::wkEq && e->Root()->WholeTree()) {
-      FWhole = e->Root();
+  // The condition is an expression, or its tree alone.
+  const TfsExpressionNode* root = dynamic_cast<TfsExpressionNode*>(Condition);
+  if (auto* e = dynamic_cast<TfsExpression*>(Condition)) root = e->Root();
+  if (root)
+    if (root->Whole() >= TfsExpressionNode::wkEq && root->WholeTree()) {
+      FWhole = root;
       FCompareMask = TfsExpressionNode::CompareMask(FWhole->Whole());
       FShort = FLeft.Take(FWhole->Left()) && FRight.Take(FWhole->Right());
     }
@@ -24,16 +27,16 @@ bool TfsCondition::TestOther(TfsCustomVariable* Condition) {
 
 // ---------------------------------------------------------------- list
 
-TfsStatement::TfsStatement(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
-    : FProgram(AProgram), FSourcePos(SourcePos), FUnitName(UnitName) {}
+TfsStatement::TfsStatement(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos)
+    : FProgram(AProgram), FPos(SourcePos), FUnitName(fsUnitNameCopy(UnitName)) {}
 
 TfsStatement::~TfsStatement() = default;
 
 void TfsStatement::Execute() {
   TfsScript* p = FProgram;
   if (p->Terminated()) return;
-  const std::unique_ptr<TfsStatement>* it = FItems.begin();
-  const std::unique_ptr<TfsStatement>* const end = FItems.end();
+  TfsStatement* const* it = FItems.begin();
+  TfsStatement* const* const end = FItems.end();
   if (it == end) return;
   // A branch or body of one statement: nothing to check after it.
   if (end - it == 1) return (*it)->Execute();
@@ -43,11 +46,16 @@ void TfsStatement::Execute() {
   }
 }
 
-void TfsStatement::RunLine() { FProgram->RunLine(FUnitName, FSourcePos); }
+void TfsStatement::RunLine() { FProgram->RunLine(*FUnitName, FPos.Text()); }
+
+const String* fsUnitNameCopy(const String& Name) {
+  static const String main;
+  return Name.isEmpty() ? &main : fsSharedName(Name);
+}
 
 TfsConditionalStmt::~TfsConditionalStmt() = default;
 
 void TfsConditionalStmt::SetCondition(std::unique_ptr<TfsCustomVariable> v) {
   FCondition = std::move(v);
-  FTest = TfsCondition();  // the short way is found again for the new one
+  FTest.reset();  // the short way is found again for the new one
 }

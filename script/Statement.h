@@ -44,9 +44,13 @@ class TfsCondition {
 
 // A statement list, and the base of every statement. Its entries are the
 // child statements, in execution order.
+//
+// A statement keeps its position as a position and its unit's name as a
+// reference to one copy kept for all statements of that name: a program
+// holds a statement for every line it runs.
 class TfsStatement : public TObject {
  public:
-  TfsStatement(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  TfsStatement(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos);
   ~TfsStatement() override;
 
   // Runs the child statements until one raises a jump.
@@ -60,32 +64,33 @@ class TfsStatement : public TObject {
   template <typename T>
   T* Add(std::unique_ptr<T> Stmt) {
     T* added = FItems.Add(std::move(Stmt));
-    FSingle = FItems.Count() == 1 ? added : nullptr;
+    FSingle = FItems.Count() == 1;
     return added;
   }
   void Clear() {
-    FSingle = nullptr;
+    FSingle = false;
     FItems.Clear();
   }
   // The exit of a return (see TfsAssignmentStmt::ReturnExit) was just added
   // after its assignment: the list never reaches it, so a list of the two
   // runs as a list of the assignment alone.
   void ReturnExitAdded() {
-    if (FItems.Count() == 2) FSingle = FItems.Get(0);
+    if (FItems.Count() == 2) FSingle = true;
   }
   // Runs the statements of the list as Execute does, without the virtual
   // call; a list of one statement runs it directly.
   void RunList() {
     if (FSingle) {
-      if (!FProgram->Terminated()) FSingle->Execute();
-    } else if (FItems.begin() != FItems.end()) {
+      if (!FProgram->Terminated()) FItems.Get(0)->Execute();
+    } else if (FItems.Count() != 0) {
       TfsStatement::Execute();
     }
   }
 
   TfsScript* Program() const { return FProgram; }
-  const String& SourcePos() const { return FSourcePos; }
-  const String& UnitName() const { return FUnitName; }
+  String SourcePos() const { return FPos.Text(); }
+  TfsSourcePos Pos() const { return FPos; }
+  const String& UnitName() const { return *FUnitName; }
 
  protected:
   // The hook, then whether the statement may run (false once terminated).
@@ -96,17 +101,19 @@ class TfsStatement : public TObject {
   // A break ends only the loop it was raised in.
   inline void EndLoop();
   // A list of statements of this one's place (else part, loop parts).
-  std::unique_ptr<TfsStatement> NewList() const {
-    return std::make_unique<TfsStatement>(FProgram, FUnitName, FSourcePos);
-  }
+  std::unique_ptr<TfsStatement> NewList() const { return std::make_unique<TfsStatement>(FProgram, *FUnitName, FPos); }
 
  private:
   TfsOwnedList<TfsStatement> FItems;
-  TfsStatement* FSingle = nullptr;  // the statement of a list of one
   TfsScript* FProgram;
-  String FSourcePos;
-  String FUnitName;
+  TfsSourcePos FPos;
+  const String* FUnitName;  // one copy per name (fsUnitNameCopy)
+  bool FSingle = false;     // the list runs as its first statement alone
 };
+
+// The copy of a unit name the statements of that unit refer to (made once
+// per name and kept).
+const String* fsUnitNameCopy(const String& Name);
 
 // A statement with a condition of its own (if, case and the loops).
 class TfsConditionalStmt : public TfsStatement {
@@ -118,12 +125,16 @@ class TfsConditionalStmt : public TfsStatement {
   void SetCondition(std::unique_ptr<TfsCustomVariable> v);
 
  protected:
-  // The condition's value as a Boolean.
-  bool ConditionHolds() { return FTest.Test(FCondition.get()); }
+  // The condition's value as a Boolean (its short way made on the first
+  // test, so that statements never run cost nothing for it).
+  bool ConditionHolds() {
+    if (!FTest) FTest = std::make_unique<TfsCondition>();
+    return FTest->Test(FCondition.get());
+  }
 
  private:
   std::unique_ptr<TfsCustomVariable> FCondition;
-  TfsCondition FTest;
+  std::unique_ptr<TfsCondition> FTest;
 };
 
 // ---- in line on the hot path
@@ -133,7 +144,7 @@ class TfsConditionalStmt : public TfsStatement {
 inline bool TfsStatement::Enter() {
   for (TfsScript* p = FProgram; p; p = p->Parent()) {
     if (p->OnRunLine) {
-      p->OnRunLine(FProgram, FUnitName, FSourcePos);
+      p->OnRunLine(FProgram, *FUnitName, FPos.Text());
       break;
     }
   }

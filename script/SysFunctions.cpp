@@ -572,7 +572,7 @@ void fsAddProgramVariables(TfsScript* AScript) {
     if (AScript->FindLocal(n)) continue;
     auto v = std::make_unique<TfsVariable>(n, fvtString, QStringLiteral("String"));
     v->SetValue(Variant(String()));
-    v->OnGetVarValue = AScript->OnGetVarValue;
+    v->SetOnGetVarValue(AScript->OnGetVarValue);
     AScript->Add(n, std::move(v));
   }
 }

@@ -21,8 +21,7 @@ TfsParser::TfsParser() {
 }
 
 void TfsParser::Clear() {
-  FKeywords.clear();
-  FKeywordSet.clear();
+  FKeywordTable.reset();
   FCaseSensitive = false;
   SetCommentBlock1(QStringLiteral("{,}"));
   SetCommentBlock2(QStringLiteral("(*,*)"));
@@ -35,10 +34,27 @@ void TfsParser::Clear() {
   for (int c = 'a'; c <= 'z'; ++c) FIdentifierCharset.set(c);
   FIdentifierCharset.set('_');
   FSkipChar.clear();
+  CommentsChanged();
   FSkipEOL = true;
   FSkipSpace = true;
   FStringQuotes = QStringLiteral("'");
   FSpecStrChar = false;
+}
+
+void TfsParser::CommentsChanged() {
+  FCommentStarts.reset();
+  for (const String* m : {&FCommentLine1, &FCommentLine2, &FCommentBlock1[0], &FCommentBlock2[0], &FSkipChar}) {
+    if (m->isEmpty()) continue;
+    const ushort c = m->at(0).unicode();
+    if (c >= 128) {
+      FCommentStarts.set();  // every character is looked at
+      return;
+    }
+    FCommentStarts.set(c);
+    // a word marker ("rem") in any case
+    if (c >= 'a' && c <= 'z') FCommentStarts.set(c - 32);
+    if (c >= 'A' && c <= 'Z') FCommentStarts.set(c + 32);
+  }
 }
 
 void TfsParser::SplitBlock(const String& v, String (&pair)[2]) {
@@ -52,22 +68,112 @@ void TfsParser::SplitBlock(const String& v, String (&pair)[2]) {
   }
 }
 
+namespace {
+
+bool IsAscii(QStringView s) {
+  for (QChar c : s)
+    if (c.unicode() >= 128) return false;
+  return true;
+}
+
+ushort AsciiUpper(ushort c) { return c >= 'a' && c <= 'z' ? ushort(c - 32) : c; }
+
+// ASCII texts compared as if both were in upper case.
+int CompareAsciiUpper(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const ushort x = AsciiUpper(a[i].unicode()), y = AsciiUpper(b[i].unicode());
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace
+
+namespace {
+
+// FNV-1a over a word's characters, each as it is or in ASCII upper case.
+template <bool Upper>
+uint KeywordHash(QStringView Word) {
+  uint h = 2166136261u;
+  for (QChar c : Word) h = (h ^ (Upper ? AsciiUpper(c.unicode()) : c.unicode())) * 16777619u;
+  return h;
+}
+
+template <bool Upper>
+void IndexKeywords(const std::vector<String>& Words, std::vector<int>& Slots) {
+  size_t size = 16;
+  while (size < Words.size() * 2) size *= 2;
+  Slots.assign(size, -1);
+  for (int k = 0; k < int(Words.size()); ++k) {
+    size_t i = KeywordHash<Upper>(Words[size_t(k)]) & (size - 1);
+    while (Slots[i] >= 0) i = (i + 1) & (size - 1);
+    Slots[i] = k;
+  }
+}
+
+template <bool Upper>
+bool FindKeyword(const std::vector<String>& Words, const std::vector<int>& Slots, QStringView Word) {
+  if (Slots.empty()) return false;
+  const size_t mask = Slots.size() - 1;
+  for (size_t i = KeywordHash<Upper>(Word) & mask;; i = (i + 1) & mask) {
+    const int k = Slots[i];
+    if (k < 0) return false;
+    if (Upper ? CompareAsciiUpper(Words[size_t(k)], Word) == 0 : QStringView(Words[size_t(k)]) == Word) return true;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const TfsKeywordTable> TfsKeywordTable::Make(const QStringList& Words) {
+  auto t = std::make_shared<TfsKeywordTable>();
+  t->Words = Words;
+  std::stable_sort(t->Words.begin(), t->Words.end(),
+                   [](const String& a, const String& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  for (const String& w : Words) t->Upper.insert(w.toUpper());
+  for (const String& k : t->Upper)
+    if (IsAscii(k)) t->Ascii.push_back(k);
+  for (const String& w : Words)
+    if (std::find(t->Exact.begin(), t->Exact.end(), w) == t->Exact.end()) t->Exact.push_back(w);
+  IndexKeywords<true>(t->Ascii, t->AsciiSlots);
+  IndexKeywords<false>(t->Exact, t->ExactSlots);
+  return t;
+}
+
+bool TfsKeywordTable::HasAsciiUpper(QStringView Word) const { return FindKeyword<true>(Ascii, AsciiSlots, Word); }
+
+bool TfsKeywordTable::HasExact(QStringView Word) const { return FindKeyword<false>(Exact, ExactSlots, Word); }
+
+const QStringList& TfsParser::Keywords() const {
+  static const QStringList none;
+  return FKeywordTable ? FKeywordTable->Words : none;
+}
+
 void TfsParser::AddKeyword(const String& Word) {
-  auto it = std::lower_bound(FKeywords.begin(), FKeywords.end(), Word,
-                             [](const String& a, const String& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  FKeywords.insert(it, Word);
-  FKeywordSet.insert(Word.toUpper());
+  QStringList words = Keywords();
+  words << Word;
+  SetKeywords(words);
 }
 
 void TfsParser::SetKeywords(const QStringList& Words) {
-  FKeywords.clear();
-  FKeywordSet.clear();
-  for (const String& w : Words) AddKeyword(w);
+  FKeywordTable = Words.isEmpty() ? nullptr : TfsKeywordTable::Make(Words);
 }
 
 bool TfsParser::IsKeyWord(const String& Word) const {
-  if (FCaseSensitive) return FKeywords.contains(Word, Qt::CaseSensitive);
-  return FKeywordSet.contains(Word.toUpper());
+  if (!FKeywordTable) return false;
+  if (FCaseSensitive) return FKeywordTable->Words.contains(Word, Qt::CaseSensitive);
+  return FKeywordTable->Upper.contains(Word.toUpper());
+}
+
+bool TfsParser::IsKeyWordView(QStringView Word) const {
+  if (!FKeywordTable) return false;
+  const TfsKeywordTable& t = *FKeywordTable;
+  if (FCaseSensitive) return t.HasExact(Word);
+  // An ASCII word is a keyword when it equals an ASCII keyword in upper case
+  // (what IsKeyWord's upper-case lookup finds); any other word is looked up
+  // as IsKeyWord does.
+  if (!IsAscii(Word)) return IsKeyWord(Word.toString());
+  return t.HasAsciiUpper(Word);
 }
 
 void TfsParser::ConstructCharset(const String& Text) {
@@ -76,8 +182,8 @@ void TfsParser::ConstructCharset(const String& Text) {
 }
 
 void TfsParser::SetText(const String& Value) {
-  FText = Value + QChar(0);
-  FSize = Value.size();
+  FText = Value;
+  FSize = int(Value.size());
   FPosition = 1;
   FLastPosition = 1;
   FFieldStart = 0;
@@ -87,9 +193,10 @@ void TfsParser::SetText(const String& Value) {
 void TfsParser::BuildLineTable() {
   FLines.clear();
   FLines.append(0);
-  for (int i = 1; i <= FSize; ++i) {
-    ushort c = Ch(i);
-    if (c == 10 || (c == 13 && Ch(i + 1) != 10)) FLines.append(i);
+  const QChar* p = FText.constData();
+  for (int i = 0; i < FSize; ++i) {
+    const ushort c = p[i].unicode();
+    if (c == 10 || (c == 13 && (i + 1 >= FSize || p[i + 1].unicode() != 10))) FLines.append(i + 1);
   }
 }
 
@@ -104,89 +211,120 @@ int TfsParser::LineCommentAt(int pos) const {
     const ushort first = m->at(0).unicode();
     const bool word = InCharset(first) || first >= 127;
     if (!word) {
-      if (Matches(pos, *m)) return m->size();
+      if (Ch(pos) == first && Matches(pos, *m)) return int(m->size());
       continue;
     }
     // A word marker ("rem") starts a comment only as a whole word, in any case.
+    const ushort c = Ch(pos);
+    if (c < 128 && first < 128 && (c | 0x20) != (first | 0x20)) continue;  // not even its first letter
     if (QStringView(FText).mid(pos - 1, m->size()).compare(*m, Qt::CaseInsensitive) != 0) continue;
     auto identChar = [this](ushort c) { return InCharset(c) || c >= 127; };
     if (pos > 1 && identChar(Ch(pos - 1))) continue;
-    if (identChar(Ch(pos + m->size()))) continue;
-    return m->size();
+    if (identChar(Ch(pos + int(m->size())))) continue;
+    return int(m->size());
   }
   return 0;
 }
 
-bool TfsParser::ContinuationAt() const {
-  if (FSkipChar.isEmpty() || Ch(FPosition) != FSkipChar[0].unicode()) return false;
-  int p = FPosition + 1;
+bool TfsParser::ContinuationAt(int pos) const {
+  if (FSkipChar.isEmpty() || Ch(pos) != FSkipChar[0].unicode()) return false;
+  int p = pos + 1;
   while (p <= FSize && IsBlank(Ch(p))) ++p;
   if (LineCommentAt(p) > 0)
     while (p <= FSize && !IsLineEnd(p)) ++p;
   return IsLineEnd(p);
 }
 
-void TfsParser::SkipSpaces() {
+int TfsParser::SkipFrom(int Pos) const {
   for (;;) {
     // 1. white space
-    while (FPosition <= FSize) {
-      ushort c = Ch(FPosition);
+    while (Pos <= FSize) {
+      const ushort c = Ch(Pos);
       if (c > 32) break;
       if (!FSkipEOL && (c == 13 || c == 10)) break;
-      ++FPosition;
+      ++Pos;
     }
+    if (Pos > FSize || !MayBeginComment(Ch(Pos))) break;
     // 2. line continuation: only when a line end follows
-    if (ContinuationAt()) {
-      ++FPosition;
-      GetEOL();
+    if (ContinuationAt(Pos)) {
+      const int eol = EOLFrom(Pos + 1);
+      Pos = eol < 0 ? SkipFrom(Pos + 1) : eol;
       continue;
     }
-    if (FPosition < FSize) {
+    if (Pos < FSize) {
+      const ushort c = Ch(Pos);
       // 3. line comment
-      if (int len = LineCommentAt(FPosition)) {
-        const bool startsLine = FPosition == 1 || IsLineEnd(FPosition - 1);
-        FPosition += len;
-        while (FPosition <= FSize && !IsLineEnd(FPosition)) ++FPosition;
+      if (int len = LineCommentAt(Pos)) {
+        const bool startsLine = Pos == 1 || IsLineEnd(Pos - 1);
+        Pos += len;
+        while (Pos <= FSize && !IsLineEnd(Pos)) ++Pos;
         if (!FSkipEOL && startsLine) {
           // a comment line goes together with its line end
-          if (Ch(FPosition) == 13) ++FPosition;
-          if (Ch(FPosition) == 10) ++FPosition;
+          if (Ch(Pos) == 13) ++Pos;
+          if (Ch(Pos) == 10) ++Pos;
         }
         continue;
       }
       // 4. block comment
       const String* close = nullptr;
-      if (Matches(FPosition, FCommentBlock1[0]))
+      if (!FCommentBlock1[0].isEmpty() && c == FCommentBlock1[0][0].unicode() && Matches(Pos, FCommentBlock1[0]))
         close = &FCommentBlock1[1];
-      else if (Matches(FPosition, FCommentBlock2[0]))
+      else if (!FCommentBlock2[0].isEmpty() && c == FCommentBlock2[0][0].unicode() && Matches(Pos, FCommentBlock2[0]))
         close = &FCommentBlock2[1];
       if (close) {
-        FPosition += close->size();
-        while (FPosition <= FSize && !Matches(FPosition, *close)) ++FPosition;
-        FPosition = std::min(FPosition + int(close->size()), FSize + 1);
+        Pos += int(close->size());
+        if (close->isEmpty()) {
+          Pos = FSize + 1;
+        } else {
+          const qsizetype found = FText.indexOf(*close, qsizetype(Pos - 1));
+          Pos = found < 0 ? FSize + 1 : int(found) + 1;
+        }
+        Pos = std::min(Pos + int(close->size()), FSize + 1);
         continue;
       }
     }
     break;
   }
+  return Pos;
+}
+
+int TfsParser::EOLFrom(int Pos) const {
+  Pos = SkipFrom(Pos);
+  if (!IsLineEnd(Pos)) return -1;
+  while (IsLineEnd(Pos)) ++Pos;
+  return Pos;
+}
+
+void TfsParser::SkipSpaces() {
+  FPosition = SkipFrom(FPosition);
   FLastPosition = FPosition;
 }
 
 bool TfsParser::GetEOL() {
   SkipSpaces();
-  if (!IsLineEnd(FPosition)) return false;
-  while (IsLineEnd(FPosition)) ++FPosition;
+  const int end = EOLFrom(FPosition);
+  if (end < 0) return false;
+  FPosition = end;
   return true;
+}
+
+int TfsParser::WordEnd(int Pos) const {
+  const ushort c = Ch(Pos);
+  if (!((InCharset(c) && !IsDigit(c)) || c >= 127)) return Pos;
+  int p = Pos + 1;
+  while (p <= FSize) {
+    const ushort d = Ch(p);
+    if (!(InCharset(d) || d >= 127)) break;
+    ++p;
+  }
+  return p;
 }
 
 String TfsParser::GetWord() {
   if (FSkipSpace) SkipSpaces();
-  int p = FPosition;
-  ushort c = Ch(p);
-  if (!((InCharset(c) && !IsDigit(c)) || c >= 127)) return String();
-  ++p;
-  while (p <= FSize && (InCharset(Ch(p)) || Ch(p) >= 127)) ++p;
-  FPosition = p;
+  const int end = WordEnd(FPosition);
+  if (end == FPosition) return String();
+  FPosition = end;
   return FText.mid(FLastPosition - 1, FPosition - FLastPosition);
 }
 
@@ -200,8 +338,8 @@ String TfsParser::GetIdent() {
 }
 
 String TfsParser::GetChar() {
-  ushort c = Ch(FPosition);
-  if ((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126)) {
+  const ushort c = Ch(FPosition);
+  if (IsPunctuation(c)) {
     ++FPosition;
     return String(QChar(c));
   }
@@ -211,11 +349,11 @@ String TfsParser::GetChar() {
 bool TfsParser::ReadUInt(int& pos, uint64_t* value) const {
   uint64_t v = 0;
   int p = pos;
-  if (Matches(p, FHexSequence) && IsHexDigit(Ch(p + FHexSequence.size()))) {
-    p += FHexSequence.size();
-    while (IsHexDigit(Ch(p))) v = v * 16 + HexValue(Ch(p++));
+  if (Matches(p, FHexSequence) && IsHexDigit(Ch(p + int(FHexSequence.size())))) {
+    p += int(FHexSequence.size());
+    while (IsHexDigit(Ch(p))) v = v * 16 + uint64_t(HexValue(Ch(p++)));
   } else if (IsDigit(Ch(p))) {
-    while (IsDigit(Ch(p))) v = v * 10 + (Ch(p++) - '0');
+    while (IsDigit(Ch(p))) v = v * 10 + uint64_t(Ch(p++) - '0');
   } else {
     return false;
   }
@@ -224,23 +362,24 @@ bool TfsParser::ReadUInt(int& pos, uint64_t* value) const {
   return true;
 }
 
-String TfsParser::GetString() {
-  if (FSkipSpace) SkipSpaces();
+int TfsParser::StringEnd(int Pos, String* Value, bool* Simple) const {
   const ushort quote = FStringQuotes.isEmpty() ? 0 : FStringQuotes[0].unicode();
-  String value;
-  bool any = false;
+  int pieces = 0;
+  bool plain = true;  // no doubled quote, escape or control piece
+  if (Value) Value->clear();
   for (;;) {
-    const int start = FPosition;
-    if (quote && Ch(FPosition) == quote) {
-      int p = FPosition + 1;
-      String piece;
+    const int start = Pos;
+    if (quote && Ch(Pos) == quote) {
+      int p = Pos + 1;
       bool closed = false;
+      const int valueFrom = Value ? int(Value->size()) : 0;
       while (true) {
-        ushort c = Ch(p);
+        const ushort c = Ch(p);
         if ((c <= 8) || (c >= 10 && c <= 31)) break;  // control character: no string
         if (c == quote) {
           if (!FSpecStrChar && Ch(p + 1) == quote) {
-            piece += QChar(quote);
+            if (Value) Value->append(QChar(quote));
+            plain = false;
             p += 2;
             continue;
           }
@@ -249,58 +388,68 @@ String TfsParser::GetString() {
           break;
         }
         if (FSpecStrChar && c == '\\') {
-          ushort e = Ch(p + 1);
+          plain = false;
+          const ushort e = Ch(p + 1);
           if (e == 'n' || e == 'N') {
-            piece += QChar(10);
+            if (Value) Value->append(QChar(10));
             p += 2;
           } else if (e == 'r' || e == 'R') {
-            piece += QChar(13);
+            if (Value) Value->append(QChar(13));
             p += 2;
           } else if (e == 'x' || e == 'X') {
             p += 2;
             const int digits = p;
             uint code = 0;
-            while (IsHexDigit(Ch(p))) code = code * 16 + HexValue(Ch(p++));
-            if (p > digits) piece += QChar(ushort(code & 0xFFFF));
+            while (IsHexDigit(Ch(p))) code = code * 16 + uint(HexValue(Ch(p++)));
+            if (p > digits && Value) Value->append(QChar(ushort(code & 0xFFFF)));
           } else if (e >= 32 || e == 9) {
-            piece += QChar(e);
+            if (Value) Value->append(QChar(e));
             p += 2;
           } else {
             ++p;  // the control character ends the piece on the next round
           }
           continue;
         }
-        piece += QChar(c);
+        if (Value) Value->append(QChar(c));
         ++p;
       }
       if (!closed) {
-        FPosition = start;
+        if (Value) Value->truncate(valueFrom);
+        Pos = start;
         break;
       }
-      value += piece;
-      FPosition = p;
-      any = true;
+      Pos = p;
+      ++pieces;
       continue;
     }
-    if (Ch(FPosition) == '#') {
-      int p = FPosition + 1;
+    if (Ch(Pos) == '#') {
+      int p = Pos + 1;
       uint64_t code = 0;
       if (!ReadUInt(p, &code)) break;
-      value += QChar(ushort(code & 0xFFFF));
-      FPosition = p;
-      any = true;
+      if (Value) Value->append(QChar(ushort(code & 0xFFFF)));
+      plain = false;
+      Pos = p;
+      ++pieces;
       continue;
     }
     break;
   }
-  if (!any) return String();
+  if (Simple) *Simple = pieces == 1 && plain;
+  return Pos;
+}
+
+String TfsParser::GetString() {
+  if (FSkipSpace) SkipSpaces();
+  String value;
+  const int end = StringEnd(FPosition, &value);
+  if (end == FPosition) return String();
+  FPosition = end;
   return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
-String TfsParser::GetNumber() {
-  if (FSkipSpace) SkipSpaces();
-  int p = FPosition;
-  if (!ReadUInt(p, nullptr)) return String();
+int TfsParser::NumberEnd(int Pos) const {
+  int p = Pos;
+  if (!ReadUInt(p, nullptr)) return Pos;
   if (Ch(p) == '.' && IsDigit(Ch(p + 1))) {
     p += 2;
     while (IsDigit(Ch(p))) ++p;
@@ -313,23 +462,29 @@ String TfsParser::GetNumber() {
       p = q;
     }
   }
-  FPosition = p;
+  return p;
+}
+
+String TfsParser::GetNumber() {
+  if (FSkipSpace) SkipSpaces();
+  const int end = NumberEnd(FPosition);
+  if (end == FPosition) return String();
+  FPosition = end;
   String token = FText.mid(FLastPosition - 1, FPosition - FLastPosition);
   if (FHexSequence != QLatin1String("$") && !FHexSequence.isEmpty()) token.replace(FHexSequence, QStringLiteral("$"));
   return token;
 }
 
-String TfsParser::GetFRString() {
-  const int start = FPosition;
+int TfsParser::FieldEnd(int Pos) const {
   // The grammar tries a field again at the same place on every path that
   // reaches it: the end found last time is kept, so an unclosed "<" before
   // a long text is scanned once, not once per attempt.
-  if (start != FFieldStart) {
+  if (Pos != FFieldStart) {
     int depth = 1;
     bool dq = false, sq = false;
-    int p = start;
+    int p = Pos;
     while (p <= FSize) {
-      ushort c = Ch(p);
+      const ushort c = Ch(p);
       if (c == '"' && !sq)
         dq = !dq;
       else if (c == '\'' && !dq)
@@ -343,11 +498,16 @@ String TfsParser::GetFRString() {
       }
       ++p;
     }
-    FFieldStart = start;
+    FFieldStart = Pos;
     FFieldEnd = p;
   }
-  FPosition = FFieldEnd;
-  return FText.mid(start - 1, FFieldEnd - start);
+  return FFieldEnd;
+}
+
+String TfsParser::GetFRString() {
+  const int start = FPosition;
+  FPosition = FieldEnd(start);
+  return FText.mid(start - 1, FPosition - start);
 }
 
 String TfsParser::GetXYPosition() const {

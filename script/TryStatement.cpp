@@ -4,7 +4,7 @@
 
 // ---------------------------------------------------------------- try
 
-TfsTryStmt::TfsTryStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos)
+TfsTryStmt::TfsTryStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos)
     : TfsStatement(AProgram, UnitName, SourcePos), FExceptStmt(NewList()) {}
 
 void TfsTryStmt::Execute() {

@@ -6,7 +6,7 @@
 // The statements are the guarded block.
 class TfsTryStmt : public TfsStatement {
  public:
-  TfsTryStmt(TfsScript* AProgram, const String& UnitName, const String& SourcePos);
+  TfsTryStmt(TfsScript* AProgram, const String& UnitName, TfsSourcePos SourcePos);
   void Execute() override;
 
   bool IsExcept() const { return FIsExcept; }

@@ -54,8 +54,8 @@ void TfsVariable::SetValue(const Variant& Value) {
 }
 
 Variant TfsVariable::GetValue() {
-  if (OnGetVarValue) {
-    Variant v = OnGetVarValue(Name(), Typ(), *PValue());
+  if (HasGetVarValue()) {
+    Variant v = OnGetVarValue()(Name(), Typ(), *PValue());
     if (!v.IsNull()) return v;
   }
   return *PValue();
@@ -67,8 +67,8 @@ void TfsStringVariable::SetValue(const Variant& Value) {
 }
 
 Variant TfsStringVariable::GetValue() {
-  if (OnGetVarValue) {
-    Variant v = OnGetVarValue(Name(), Typ(), Variant(FStr));
+  if (HasGetVarValue()) {
+    Variant v = OnGetVarValue()(Name(), Typ(), Variant(FStr));
     if (!v.IsNull()) return v;
   }
   return Variant(FStr);

@@ -12,14 +12,6 @@ namespace {
 
 [[noreturn]] void InvalidFormat() { RaiseMsg<EfsXMLError>(SfsInvalidFileFormat); }
 
-// Upper case character by character, so that indexes stay aligned with the
-// original text.
-String UpperKeepLength(const String& s) {
-  String r = s;
-  for (QChar& c : r) c = c.toUpper();
-  return r;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- TfsXMLItem
@@ -83,12 +75,24 @@ TfsXMLItem* TfsXMLItem::Root() {
 }
 
 int TfsXMLItem::FindAttr(const String& Name) const {
-  // Searching " " + text for " NAME=\"" finds the first attribute too and
-  // never matches a name inside another name.
-  const String hay = QLatin1Char(' ') + UpperKeepLength(FText);
-  const String needle = QLatin1Char(' ') + UpperKeepLength(Name) + QLatin1String("=\"");
-  int i = hay.indexOf(needle);
-  return i < 0 ? -1 : i;  // i in hay is the blank; the name starts at i in FText
+  // The first NAME=" (case ignored, character by character) that starts the
+  // text or follows a blank: never a name inside another name.
+  const int n = int(Name.size());
+  const QChar* text = FText.constData();
+  const QChar* name = Name.constData();
+  auto upper = [](QChar c) {
+    const ushort u = c.unicode();
+    if (u < 128) return QChar(u >= 'a' && u <= 'z' ? ushort(u - 32) : u);
+    return c.toUpper();
+  };
+  for (int i = 0, last = int(FText.size()) - n - 2; i <= last; ++i) {
+    if (i > 0 && text[i - 1] != QLatin1Char(' ')) continue;
+    if (text[i + n] != QLatin1Char('=') || text[i + n + 1] != QLatin1Char('"')) continue;
+    int k = 0;
+    while (k < n && upper(text[i + k]) == upper(name[k])) ++k;
+    if (k == n) return i;
+  }
+  return -1;
 }
 
 String TfsXMLItem::GetProp(const String& Name) const {

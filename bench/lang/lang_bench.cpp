@@ -21,9 +21,11 @@
 
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace lang_bench {
@@ -72,6 +74,15 @@ const char* const kLoopSource =
     "    if i mod 2 = 0 then even := even + i else odd := odd + i\r\n"
     "end.";
 
+// A folder of this run's own for the chunks given to lua5.4 (another run
+// of the program may be going on at the same time).
+std::unique_ptr<QTemporaryDir> GChunks;
+
+std::string ChunkPath(const char* Name) {
+  if (!GChunks) GChunks = std::make_unique<QTemporaryDir>();
+  return (GChunks->path() + QLatin1Char('/') + QLatin1String(Name)).toStdString();
+}
+
 // Lua's time for the loop, its sums kept in locals (Local) or, as the
 // script keeps them, in variables of the whole program (globals); -1 when
 // lua5.4 cannot be run.
@@ -81,12 +92,12 @@ double LuaSeconds(bool Local) {
                              "local t = os.clock()\n"
                              "for i = 1, n do if i % 2 == 0 then even = even + i else odd = odd + i end end\n"
                              "io.write(os.clock() - t, ' ', even + odd)\n";
-  const char* path = "/tmp/lang_bench_loop.lua";
-  FILE* f = std::fopen(path, "w");
+  const std::string path = ChunkPath("loop.lua");
+  FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return -1;
   std::fputs(script.c_str(), f);
   std::fclose(f);
-  FILE* p = popen("lua5.4 /tmp/lang_bench_loop.lua 2>/dev/null", "r");
+  FILE* p = popen(("lua5.4 '" + path + "' 2>/dev/null").c_str(), "r");
   if (!p) return -1;
   char buf[128] = {};
   double seconds = -1;
@@ -98,14 +109,14 @@ double LuaSeconds(bool Local) {
 // Lua's best time of three runs for a chunk that writes its own os.clock
 // time; -1 when lua5.4 cannot be run.
 double LuaBest(const std::string& Chunk) {
-  const char* path = "/tmp/lang_bench_chunk.lua";
-  FILE* f = std::fopen(path, "w");
+  const std::string path = ChunkPath("chunk.lua");
+  FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return -1;
   std::fputs(Chunk.c_str(), f);
   std::fclose(f);
   double best = -1;
   for (int i = 0; i < 3; ++i) {
-    FILE* p = popen("lua5.4 /tmp/lang_bench_chunk.lua 2>/dev/null", "r");
+    FILE* p = popen(("lua5.4 '" + path + "' 2>/dev/null").c_str(), "r");
     if (!p) return -1;
     char buf[128] = {};
     double seconds = -1;
@@ -265,28 +276,41 @@ bool GHaveLua = false;
 
 void Register() {
   GHaveLua = !QStandardPaths::findExecutable(QStringLiteral("lua5.4")).isEmpty();
-  benchmark::RegisterBenchmark("BM_LoopVersusLua", BM_LoopVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
-  benchmark::RegisterBenchmark("BM_FibVersusLua", BM_FibVersusLua)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
-  benchmark::RegisterBenchmark("BM_Compile5000Lines", BM_Compile5000Lines)->Unit(benchmark::kMillisecond)->Iterations(Bench::Size(5, 1));
-  benchmark::RegisterBenchmark("BM_SourceLoopVersusLua", BM_SourceLoopVersusLua)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
+  benchmark::RegisterBenchmark("BM_LoopVersusLua", BM_LoopVersusLua)
+      ->DenseRange(0, 3)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(kPasses);
+  benchmark::RegisterBenchmark("BM_FibVersusLua", BM_FibVersusLua)
+      ->DenseRange(0, 3)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(kPasses);
+  benchmark::RegisterBenchmark("BM_Compile5000Lines", BM_Compile5000Lines)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(Bench::Size(5, 1));
+  benchmark::RegisterBenchmark("BM_SourceLoopVersusLua", BM_SourceLoopVersusLua)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(kPasses);
 }
 
-const bool Added = Bench::AddSuite("lang_bench", Register, [](const Bench::Reporter& R) {
-  if (!GHaveLua) std::printf("lua5.4 is not installed: the comparisons with Lua have no peer\n");
-  std::printf("loops of %d passes, fib(%d), processor time in seconds\n", kLoopCount, kFibN);
-  Bench::Goal("lang-compile-" + std::to_string(kProgramLines) + "-lines", R.Ms("BM_Compile5000Lines"), 200.0);
-  const char* const source = "BM_SourceLoopVersusLua";
-  Bench::Ratio("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
-               3.0);
-  Bench::Ratio("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"), R.Counter(source, "lua_global_s"),
-               3.0);
-  for (int i = 0; i < 4; ++i) {
-    const std::string loop = "BM_LoopVersusLua/" + std::to_string(i), fib = "BM_FibVersusLua/" + std::to_string(i);
-    Bench::Ratio(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
-                 R.Counter(loop, "lua_s"), 3.0);
-    Bench::Ratio(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
-                 R.Counter(fib, "lua_s"), 3.0);
-  }
-});
+const bool Added = Bench::AddSuite(
+    "lang_bench", Register,
+    [](const Bench::Reporter& R) {
+      if (!GHaveLua) std::printf("lua5.4 is not installed: the comparisons with Lua have no peer\n");
+      std::printf("loops of %d passes, fib(%d), processor time in seconds\n", kLoopCount, kFibN);
+      Bench::Goal("lang-compile-" + std::to_string(kProgramLines) + "-lines", R.Ms("BM_Compile5000Lines"), 200.0);
+      const char* const source = "BM_SourceLoopVersusLua";
+      Bench::Ratio("lang-source-loop-vs-lua-locals", R.Counter(source, "script_s"), R.Counter(source, "lua_local_s"),
+                   3.0);
+      Bench::Ratio("lang-source-loop-vs-lua-globals", R.Counter(source, "script_s"), R.Counter(source, "lua_global_s"),
+                   3.0);
+      for (int i = 0; i < 4; ++i) {
+        const std::string loop = "BM_LoopVersusLua/" + std::to_string(i), fib = "BM_FibVersusLua/" + std::to_string(i);
+        Bench::Ratio(std::string("lang-loop-") + kLoops[i].Lang + "-vs-lua", R.Counter(loop, "script_s"),
+                     R.Counter(loop, "lua_s"), 3.0);
+        Bench::Ratio(std::string("lang-fib-") + kFibs[i].Lang + "-vs-lua", R.Counter(fib, "script_s"),
+                     R.Counter(fib, "lua_s"), 3.0);
+      }
+    },
+    [] { GChunks.reset(); });
 
 }  // namespace lang_bench

@@ -31,8 +31,8 @@ const TNesting kNestings[] = {
      "1"},
     {"RovaduDadudo", "conditions",
      [](int n) { return "var x: Integer; begin " + Times("if 1 = 1 then ", n) + "x := 1; Print(x) end."; }, "1"},
-    {"RovaduDadudo", "blocks", [](int n) { return "begin " + Times("begin ", n) + "Print(2)" + Times(" end", n) + " end."; },
-     "2"},
+    {"RovaduDadudo", "blocks",
+     [](int n) { return "begin " + Times("begin ", n) + "Print(2)" + Times(" end", n) + " end."; }, "2"},
     {"RovaduDadudo", "NOTs",
      [](int n) { return "var b: Boolean; begin b := " + Times("not ", n) + "(1 = 1); Print(b) end."; }, "True"},
     {"V++Irovov", "brackets",
@@ -40,7 +40,8 @@ const TNesting kNestings[] = {
     {"V++Irovov", "conditions", [](int n) { return "{ " + Times("if (1 == 1) ", n) + "Print(1); }"; }, "1"},
     {"V++Irovov", "blocks", [](int n) { return "{ " + Times("{ ", n) + "Print(2); " + Times("} ", n) + "}"; }, "2"},
     {"V++Irovov", "NOTs", [](int n) { return "{ bool b; b = " + Times("!", n) + "(1 == 1); Print(b); }"; }, "True"},
-    {"JScript", "brackets", [](int n) { return "var x = " + Times("(", n) + "1" + Times(")", n) + "; Print(x);"; }, "1"},
+    {"JScript", "brackets", [](int n) { return "var x = " + Times("(", n) + "1" + Times(")", n) + "; Print(x);"; },
+     "1"},
     {"JScript", "conditions", [](int n) { return Times("if (1 == 1) ", n) + "Print(1);"; }, "1"},
     {"JScript", "blocks", [](int n) { return Times("{ ", n) + "Print(2); " + Times("} ", n); }, "2"},
     {"JScript", "NOTs", [](int n) { return "var b = " + Times("!", n) + "(1 == 1); Print(b);"; }, "True"},
@@ -130,6 +131,21 @@ TEST_F(ScriptNesting, LongExpressionsAreBoundedLikeNesting) {
             QStringLiteral("a") + Times("b", 3000));
 }
 
+// An expression of more items than a tree is allowed, but shallow (a sum of
+// sums in brackets, 17 levels), is refused as it is read, before its tree
+// takes memory in proportion; one of half as many leaves compiles and runs.
+TEST_F(ScriptNesting, AHugeShallowExpressionIsRefused) {
+  auto balanced = [](int levels) {
+    String e = QStringLiteral("1");
+    for (int i = 0; i < levels; ++i) e = QLatin1Char('(') + e + QLatin1Char('+') + e + QLatin1Char(')');
+    return QStringLiteral("var x: Integer; begin x := ") + e + QStringLiteral("; Print(x) end.");
+  };
+  Renew();
+  EXPECT_FALSE(Compile(QStringLiteral("RovaduDadudo"), balanced(17)));
+  EXPECT_EQ(prog->ErrorMsg(), QStringLiteral("Expression too large"));
+  EXPECT_EQ(RunOnAThread("RovaduDadudo", balanced(14)), QStringLiteral("16384"));
+}
+
 // Texts that once took time doubling with each level, or growing with the
 // square of their length: unclosed nesting in the C family (each level tried
 // as several alternatives), and long runs of "<" in an expression.
@@ -216,8 +232,7 @@ TEST_F(ScriptNesting, ArrayBoundsAtTheEdgesOfTheIntegerRangeAreRefused) {
 // keeps several copies of the text.
 TEST_F(ScriptNesting, ASourceBeyondTheLargestIsRefused) {
   Renew();
-  prog->Lines()->SetText(QStringLiteral("begin Print(1) end.\r\n") +
-                         String(int(fsMaxSourceLength), QLatin1Char(' ')));
+  prog->Lines()->SetText(QStringLiteral("begin Print(1) end.\r\n") + String(int(fsMaxSourceLength), QLatin1Char(' ')));
   EXPECT_FALSE(prog->Compile());
   EXPECT_EQ(prog->ErrorMsg(), QStringLiteral("Script too large"));
   EXPECT_EQ(prog->ErrorPos(), QStringLiteral("1:1"));

@@ -1,9 +1,9 @@
-#include "script_fixture.h"
-#include "tree_builder_fixture.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"
 #include "script/ClassBindings.h"
 #include "script/XMLDocument.h"
+#include "script_fixture.h"
+#include "tree_builder_fixture.h"
 
 using namespace tb;
 
@@ -200,6 +200,28 @@ TEST_F(ScriptProgram, ClearKeepsBindingsAndClearItemsTakesOneOwner) {
   EXPECT_EQ(prog->FindClass(QStringLiteral("TComponent")), nullptr);
   prog->AddRTTI();
   EXPECT_NE(prog->FindClass(QStringLiteral("TComponent")), nullptr);
+}
+
+// Literals are kept once per program and shared by its routines: a routine
+// that outlives the program's statements (another owner's items cleared)
+// still reads its own, and a fresh compile starts anew.
+TEST_F(ScriptProgram, RoutinesKeepTheirLiteralsWhenTheStatementsGo) {
+  prog->Lines()->SetText(
+      QStringLiteral("function Caption(n: Integer): String;\r\nbegin\r\n  Result := 'n=' + IntToStr(n + 40)\r\nend;\r\n"
+                     "begin\r\n  Caption(40)\r\nend."));
+  prog->AddMethod(QStringLiteral("function IntToStr(i: Integer): String"),
+                  TfsCallMethodEvent([](TObject*, TClass, const String&, Variant& p) {
+                    return Variant(String::number(p[0].AsInteger()));
+                  }));
+  ASSERT_TRUE(prog->Compile()) << prog->ErrorMsg().toStdString();
+  int tag = 0;
+  prog->ClearItems(&tag);
+  for (int i = 0; i < 1000; ++i) prog->SharedConstant(Variant(i));  // the program's own, made anew
+  EXPECT_EQ(prog->CallFunction(QStringLiteral("Caption"), VarArrayOf({Variant(2)})).AsString(), QStringLiteral("n=42"));
+  prog->Lines()->SetText(QStringLiteral("var n: Integer;\r\nbegin\r\n  n := 40 + 2\r\nend."));
+  ASSERT_TRUE(prog->Compile());
+  prog->Execute();
+  EXPECT_EQ(prog->Variables(QStringLiteral("n")).AsInteger(), 42);
 }
 
 TEST_F(ScriptProgram, ProgramsSharingTheRegistrationsKeepTheirOwnExceptionVariables) {

@@ -187,7 +187,9 @@ TEST_F(WholeArithmetic, ConditionsAgreeWithTheVariantRules) {
   prog->AddVariable(QStringLiteral("a"), QStringLiteral("Integer"), Variant(1));
   prog->Lines()->SetText(QStringLiteral("begin if a + 1 = 2 then Print('stored') else Print('hooked') end."));
   ASSERT_TRUE(prog->Compile());
-  prog->Find(QStringLiteral("a"))->OnGetVarValue = [](const String&, TfsVarType, const Variant&) { return Variant(5); };
+  prog->Find(QStringLiteral("a"))->SetOnGetVarValue([](const String&, TfsVarType, const Variant&) {
+    return Variant(5);
+  });
   printed.clear();
   prog->Execute();
   EXPECT_EQ(printed, QStringList{QStringLiteral("hooked")});

@@ -1,7 +1,10 @@
 // The script front end on mutated and hostile programs in each of the four
 // languages: every text compiles, or fails with a compile error that has a
 // message (mutated programs are never run). Seeded from the acceptance
-// programs and their included units.
+// programs and their included units. Besides the usual hostile cases, whole
+// programs of the shapes that cost the front end most, about a megabyte
+// each: hundreds of thousands of short statements, of declarations, of
+// operators in one expression, of routines, and a long string.
 //
 //   script_parse_fuzz [INPUTS] [SEED]
 
@@ -25,13 +28,13 @@ class TFuzzTally : public TObject {
 
 struct TLanguage {
   const char* Name;
-  const char* Program;   // the seed, in tests/script/programs
-  const char* Unit;      // the unit it includes
-  const char* Before;    // a value put between Before and After is an expression
+  const char* Program;  // the seed, in tests/script/programs
+  const char* Unit;     // the unit it includes
+  const char* Before;   // a value put between Before and After is an expression
   const char* After;
-  const char* Open;      // nesting
+  const char* Open;  // nesting
   const char* Close;
-  const char* Special;   // the characters that matter to the language
+  const char* Special;  // the characters that matter to the language
 };
 
 const TLanguage kLanguages[] = {
@@ -41,8 +44,7 @@ const TLanguage kLanguages[] = {
      "(){}[]\"'.,;:=<>!&|+-*/%#^ \r\nabif"},
     {"DozuvUzizuv", "acceptance.vb", "util.vb", "Dim x\r\nx = ", "\r\nPrint(x)\r\n", "(", ")",
      "()[]\"'.,:=<>&+-*/\\ _\r\nIfThenEnd"},
-    {"JScript", "acceptance.js", "util.js", "var x = ", "; Print(x);", "(", ")",
-     "(){}[]\"'.,;:=<>!&|+-*/%^ \r\nabif"},
+    {"JScript", "acceptance.js", "util.js", "var x = ", "; Print(x);", "(", ")", "(){}[]\"'.,;:=<>!&|+-*/%^ \r\nabif"},
 };
 
 QByteArray ReadProgram(const char* Name) {
@@ -93,6 +95,54 @@ void Compile(TfsScript& S) {
   if (!S.Compile() && S.ErrorMsg().isEmpty()) throw std::runtime_error("a compile error without a message");
 }
 
+// A program of Count pieces: Head, Count times Piece (%1: its number),
+// Tail.
+struct TShape {
+  const char* Name;
+  int Count;
+  const char* Head;
+  const char* Piece;
+  const char* Tail;
+};
+
+// The shapes in each language, in the order of kLanguages.
+const TShape kShapes[][6] = {
+    {{"320,000 short statements", 320000, "var x: Integer;\r\nbegin\r\n", "x:=1;", "\r\nend."},
+     {"80,000 declarations", 80000, "var ", "v%1: Integer; ", "\r\nbegin end."},
+     {"320,000 operators", 320000, "var x: Integer;\r\nbegin\r\nx := 1", "+1", "\r\nend."},
+     {"30,000 routines", 30000, "", "procedure P%1; begin end;\r\n", "begin end."},
+     {"a string of 1,000,000 characters", 1, "var s: String;\r\nbegin\r\ns := '", "", "'\r\nend."},
+     {"80,000 if statements", 80000, "var x: Integer;\r\nbegin\r\n", "if x=1 then x:=2;", "\r\nend."}},
+    {{"320,000 short statements", 320000, "int x;\r\n{\r\n", "x=1;", "\r\n}"},
+     {"80,000 declarations", 80000, "{\r\n", "int v%1; ", "\r\n}"},
+     {"320,000 operators", 320000, "int x;\r\n{\r\nx = 1", "+1", ";\r\n}"},
+     {"30,000 routines", 30000, "", "void P%1() {}\r\n", "{}"},
+     {"a string of 1,000,000 characters", 1, "string s;\r\n{\r\ns = \"", "", "\";\r\n}"},
+     {"80,000 if statements", 80000, "int x;\r\n{\r\n", "if (x==1) x=2;", "\r\n}"}},
+    {{"320,000 short statements", 320000, "Dim x\n", "x=1\n", ""},
+     {"80,000 declarations", 80000, "", "Dim v%1\n", ""},
+     {"320,000 operators", 320000, "Dim x\nx = 1", "+1", "\n"},
+     {"30,000 routines", 30000, "", "Sub P%1\nEnd Sub\n", ""},
+     {"a string of 1,000,000 characters", 1, "Dim s\ns = \"", "", "\"\n"},
+     {"80,000 if statements", 80000, "Dim x\n", "If x=1 Then x=2\n", ""}},
+    {{"320,000 short statements", 320000, "", "x=1;", ""},
+     {"80,000 declarations", 80000, "", "var v%1;", ""},
+     {"320,000 operators", 320000, "x = 1", "+1", ";"},
+     {"30,000 routines", 30000, "", "function P%1() {}\r\n", ""},
+     {"a string of 1,000,000 characters", 1, "s = \"", "", "\";"},
+     {"80,000 if statements", 80000, "", "if (x==1) x=2;", ""}},
+};
+
+QByteArray ShapeText(const TShape& Shape) {
+  QByteArray text = Shape.Head;
+  const QByteArray piece = Shape.Piece;
+  const bool numbered = piece.contains("%1");
+  if (piece.isEmpty()) text += QByteArray(1000000, 's');
+  for (int i = 0; i < Shape.Count && !piece.isEmpty(); ++i)
+    text += numbered ? QByteArray(piece).replace("%1", QByteArray::number(i)) : piece;
+  return text + Shape.Tail;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +168,12 @@ int main(int argc, char** argv) {
       f.Run(std::string(l.Name) + ": a text of 1,000,000 '" + *c + "'", [&] { Compile(*s); });
     }
   }
+  // The costly shapes of whole programs (the long run and runs by hand).
+  for (size_t k = 0; k < std::size(kLanguages) && fuzz::Full(); ++k)
+    for (const TShape& shape : kShapes[k]) {
+      const auto s = Load(kLanguages[k].Name, ShapeText(shape), units);
+      f.Run(std::string(kLanguages[k].Name) + ": " + shape.Name, [&] { Compile(*s); });
+    }
   // Counts and sizes in array declarations.
   for (const char* n : fuzz::EdgeNumbers()) {
     const QByteArray v(n);
@@ -133,7 +189,8 @@ int main(int argc, char** argv) {
     const TLanguage& l = kLanguages[size_t(i) % std::size(kLanguages)];
     const QByteArray input = fuzz::Mutate(seeds[size_t(i) % std::size(kLanguages)], f.Rng(), l.Special);
     const auto s = Load(l.Name, input, units);
-    f.Run(std::string(l.Name) + ": mutated program " + std::to_string(i), [&] { Compile(*s); }, input);
+    f.Run(
+        std::string(l.Name) + ": mutated program " + std::to_string(i), [&] { Compile(*s); }, input);
   }
   return f.Finish();
 }

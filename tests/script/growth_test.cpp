@@ -1,0 +1,154 @@
+// The front end grows in step with the text: in every language a program
+// ten times as long takes at most twelve times the work and the memory to
+// compile, and the memory stays within fifty times the text (bytes per
+// character of the source). Work is counted in instructions where the
+// system lets a program count its own (a figure the machine's load does not
+// move), else in processor time: the least of a few runs of each size, in
+// alternating rounds, on a heap that keeps the memory it was given (what the
+// system charges for fresh pages is counted in the memory, not twice), and
+// measured again while a busy spell of the shared machine may have spoilt
+// it (a front end that is not linear fails every time); memory is the peak
+// of the heap in use while compiling (this program counts every block
+// malloc hands out).
+
+#include "heap_meter_fixture.h"
+#include "program_shapes_fixture.h"
+
+#include "script/ILParser.h"
+#include "script/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+// The instructions this thread runs in user mode, while it is open; or,
+// where the system does not let a program count them, its processor time.
+class TWorkCounter {
+ public:
+  TWorkCounter() {
+    perf_event_attr attr;
+    std::memset(&attr, 0, sizeof attr);
+    attr.size = sizeof attr;
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    FFd = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+  }
+  ~TWorkCounter() {
+    if (FFd >= 0) close(FFd);
+  }
+  bool CountsInstructions() const { return FFd >= 0; }
+  void Start() {
+    if (FFd >= 0) {
+      ioctl(FFd, PERF_EVENT_IOC_RESET, 0);
+      ioctl(FFd, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    FStart = ThreadSeconds();
+  }
+  // The work since Start.
+  double Stop() {
+    const double seconds = ThreadSeconds() - FStart;
+    if (FFd < 0) return seconds;
+    ioctl(FFd, PERF_EVENT_IOC_DISABLE, 0);
+    long long count = 0;
+    if (read(FFd, &count, sizeof count) != sizeof count) return seconds;
+    return double(count);
+  }
+
+ private:
+  static double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  }
+  int FFd = -1;
+  double FStart = 0;
+};
+
+struct TCost {
+  double Work = 1e300;  // the least of the runs
+  long long Heap = 0;   // the peak of the heap in use, above what it was before
+};
+
+// One compile of Text in the language (a script prepared as a report
+// prepares one, its text in its lines before the count starts), added to
+// Cost.
+void Measure(TWorkCounter& Counter, const char* Lang, const String& Text, TCost& Cost) {
+  TfsScript s(nullptr);
+  s.UseSharedRTTI();
+  s.SetSyntaxType(QString::fromLatin1(Lang));
+  s.Lines()->SetText(Text);
+  HeapMeter::ResetPeak();
+  const long long before = HeapMeter::InUse();
+  Counter.Start();
+  const bool ok = s.Compile();
+  const double work = Counter.Stop();
+  EXPECT_TRUE(ok) << Lang << ": " << s.ErrorPos().toStdString() << " " << s.ErrorMsg().toStdString();
+  Cost.Work = std::min(Cost.Work, work);
+  Cost.Heap = std::max(Cost.Heap, HeapMeter::Peak() - before);
+}
+
+struct TShape {
+  const char* Name;
+  int Size;  // of the smaller program
+  std::function<String(const ScriptShapes::TLanguage&, int)> Make;
+};
+
+}  // namespace
+
+TEST(ScriptGrowth, TenTimesTheTextTakesAtMostTwelveTimesTheWorkAndMemory) {
+  fsInstallDefaultFrontEnd();
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  TWorkCounter counter;
+  // Timed runs alternate between the two sizes, so that a change in the
+  // machine's load falls on both alike.
+  const int rounds = counter.CountsInstructions() ? 1 : 5;
+  const int kAttempts = counter.CountsInstructions() ? 1 : 12;
+  const TShape shapes[] = {
+      {"routines", 1500, ScriptShapes::Routines},
+      {"short statements", 15000, ScriptShapes::ShortStatements},
+      {"declarations", 4000, ScriptShapes::Declarations},
+  };
+  for (const ScriptShapes::TLanguage& lang : ScriptShapes::kLanguages) {
+    for (const TShape& shape : shapes) {
+      SCOPED_TRACE(std::string(lang.Name) + ", " + shape.Name);
+      const String small = shape.Make(lang, shape.Size);
+      const String large = shape.Make(lang, shape.Size * 10);
+      // the first compile of a language makes its grammar; the heap grows
+      // to what the larger program takes
+      TCost warm, a, b;
+      Measure(counter, lang.Name, large, warm);
+      // A busy spell of the shared machine can last seconds: the rounds go on
+      // (the least work of each size kept) until the ratio holds, twelve
+      // times at most.
+      for (int attempt = 0; attempt < kAttempts && (attempt == 0 || b.Work / a.Work > 12.0); ++attempt)
+        for (int round = 0; round < rounds; ++round) {
+          Measure(counter, lang.Name, small, a);
+          Measure(counter, lang.Name, large, b);
+        }
+      std::printf(
+          "%s, %s: %lld and %lld characters, %s %.3g and %.3g (x%.2f), heap %.1f and %.1f MB (x%.2f, %.1f "
+          "bytes a character)\n",
+          lang.Name, shape.Name, (long long)small.size(), (long long)large.size(),
+          counter.CountsInstructions() ? "instructions" : "seconds", a.Work, b.Work, b.Work / a.Work,
+          double(a.Heap) / 1048576, double(b.Heap) / 1048576, double(b.Heap) / double(a.Heap),
+          double(b.Heap) / double(large.size()));
+      EXPECT_LE(b.Work / a.Work, 12.0);
+      EXPECT_LE(double(b.Heap) / double(a.Heap), 12.0);
+      EXPECT_LE(double(b.Heap), 50.0 * double(large.size()));
+    }
+  }
+}
