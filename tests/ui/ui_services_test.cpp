@@ -203,14 +203,17 @@ TEST(MessageBoxTest, AShortTextLeavesTheCaptionWhole) {
     std::pair<int, int> ink;
     QTimer::singleShot(0, [&] {
       QWidget* box = nullptr;
-      UiTest::WaitFor([&] { return (box = QApplication::activeModalWidget()) && box->windowHandle()->isExposed(); });
+      // A loaded machine may take seconds to map, frame and activate it.
+      const int patience = 15000;
+      UiTest::WaitFor([&] { return (box = QApplication::activeModalWidget()) && box->windowHandle()->isExposed(); },
+                      patience);
       if (!box) return;
       // Once the window manager has framed it and made it the active window
       // (the caption is white then).
-      UiTest::WaitFor([&] { return box->frameGeometry().top() < box->geometry().top(); });
+      UiTest::WaitFor([&] { return box->frameGeometry().top() < box->geometry().top(); }, patience);
       if (!box->isActiveWindow()) box->activateWindow();
-      UiTest::WaitFor([&] { return box->isActiveWindow(); });
-      UiTest::WaitFor([&] { return CaptionInk(box).second > 0; });
+      UiTest::WaitFor([&] { return box->isActiveWindow(); }, patience);
+      UiTest::WaitFor([&] { return CaptionInk(box).second > 0; }, patience);
       ink = CaptionInk(box);
       UiTest::KeyTo(box, Qt::Key_Escape);
     });
