@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -213,8 +214,23 @@ TEST(MessageBoxTest, AShortTextLeavesTheCaptionWhole) {
       UiTest::WaitFor([&] { return box->frameGeometry().top() < box->geometry().top(); }, patience);
       if (!box->isActiveWindow()) box->activateWindow();
       UiTest::WaitFor([&] { return box->isActiveWindow(); }, patience);
-      UiTest::WaitFor([&] { return CaptionInk(box).second > 0; }, patience);
-      ink = CaptionInk(box);
+      // The window manager writes the caption after it framed the box, and
+      // again when the box takes its final width: the caption is read once
+      // it has stood still for a fifth of a second.
+      QElapsedTimer still;
+      std::pair<int, int> last{-1, -1};
+      UiTest::WaitFor(
+          [&] {
+            const auto now = CaptionInk(box);
+            if (now != last || now.second <= 0) {
+              last = now;
+              still.start();
+              return false;
+            }
+            return still.elapsed() >= 200;
+          },
+          patience);
+      ink = last;
       UiTest::KeyTo(box, Qt::Key_Escape);
     });
     MessageBox(nullptr, Text, Caption, MB_YESNO | MB_ICONQUESTION);
