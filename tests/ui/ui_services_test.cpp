@@ -5,6 +5,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Themes.h"
 #include "tests/support/ui/UiTestSupport.h"
+#include "tests/support/xtest/XTestInput.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -213,6 +214,10 @@ TEST(MessageBoxTest, AShortTextLeavesTheCaptionWhole) {
       // (the caption is white then).
       UiTest::WaitFor([&] { return box->frameGeometry().top() < box->geometry().top(); }, patience);
       if (!box->isActiveWindow()) box->activateWindow();
+      // The window manager may keep a box that asks for the focus from
+      // getting it; a click, as the user's, is always let through.
+      if (!UiTest::WaitFor([&] { return box->isActiveWindow(); }))
+        XTestInput().Click(box->mapToGlobal(QPoint(4, 4)));
       UiTest::WaitFor([&] { return box->isActiveWindow(); }, patience);
       // The window manager writes the caption after it framed the box, and
       // again when the box takes its final width: the caption is read once
