@@ -94,8 +94,9 @@ void TCustomDBGridEh::StartEditFilter(int DataCol) {
     if (column && column->STFilter()->Visible()) {
       const int col = DataToRawColumn(DataCol);
       if (FOptions.Contains(dgRowSelect)) {
+        // The current cell stays: only the view scrolls to the column.
         if (col > LastFullVisibleCol()) {
-          MoveColRow(col, Row(), false, false);
+          ClampInView(GridCoord(col, Row()), true, false);
         } else if (col < LeftCol()) {
           SetLeftCol(std::max(col, FIndicatorOffset));
         }

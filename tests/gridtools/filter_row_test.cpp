@@ -284,3 +284,64 @@ TEST_F(FilterRow, CommandItemsSortClearAndLeaveTheTextAlone) {
   EXPECT_EQ("> 5", Editor()->Text().toStdString());
   EXPECT_EQ("1=1 AND ( brand > '5')", FilterLine());
 }
+
+// The editing keys edit the cell's text and type nothing of their own: a
+// filter cleared with Ctrl+A, Delete and Enter shows every record again.
+TEST_F(FilterRow, EditingKeysEditTheTextAndTypeNothing) {
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("iPhone"));
+  UiTest::Key(grid, Qt::Key_Home);
+  UiTest::Key(grid, Qt::Key_Delete, QStringLiteral("\x7f"));
+  EXPECT_EQ("Phone", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_End);
+  UiTest::Key(grid, Qt::Key_Backspace, QStringLiteral("\b"));
+  EXPECT_EQ("Phon", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  ASSERT_EQ("1=1 AND ( model LIKE 'Phon')", FilterLine());
+
+  const int opened = orders->Opened.size();
+  UiTest::Key(grid, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+  UiTest::Key(grid, Qt::Key_Delete, QStringLiteral("\x7f"));
+  EXPECT_EQ(0, Editor()->Text().size()) << "Delete typed a character";
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND (1=1)", FilterLine());
+  EXPECT_EQ(opened + 1, orders->Opened.size());
+  EXPECT_EQ(Column("model")->Index(), grid->FilterCol());
+}
+
+// In a list of whole-row selection wider than the window, End at the end of
+// a text goes to the last cell that can be filtered and scrolls it into
+// view, so the next keys land in a cell the user sees; Ctrl+Home goes back.
+TEST_F(FilterRow, EndAndHomeScrollTheirFilterCellIntoView) {
+  UiTest::ScriptedDialogs dialogs;
+  grid->SetOptions(grid->Options() + dgRowSelect);
+  Column("id")->STFilter()->SetVisible(false);
+  for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Column(i)->SetWidth(150);
+  grid->SetWidth(360);
+  UiTest::ProcessEvents();
+  auto editorOverCell = [&](const char* name) {
+    const TRect cell = grid->CellRect(grid->DataToRawColumn(Column(name)->Index()), grid->TopDataOffset() - 1);
+    const TRect client = grid->ClientRect();
+    const TRect edit = Editor()->BoundsRect();
+    EXPECT_TRUE(Editor()->Visible());
+    EXPECT_GT(cell.Width(), 0) << name << " is out of view";
+    EXPECT_GE(cell.Left, client.Left);
+    EXPECT_LE(cell.Right, client.Right);
+    EXPECT_GT(edit.Width(), 10);
+    EXPECT_TRUE(cell.Contains(TPoint(edit.Left + 2, edit.Top + 2))) << name;
+  };
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("iPhone"));
+  UiTest::Key(grid, Qt::Key_End);
+  ASSERT_EQ(Column("brand")->Index(), grid->FilterCol());
+  editorOverCell("brand");
+  Type(grid, QStringLiteral("Apple"));
+  EXPECT_EQ("Apple", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Home, QString(), Qt::ControlModifier);
+  ASSERT_EQ(Column("model")->Index(), grid->FilterCol());
+  editorOverCell("model");
+  EXPECT_EQ("iPhone", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND ( model LIKE 'iPhone' AND  brand LIKE 'Apple')", FilterLine());
+  EXPECT_TRUE(dialogs.History().empty());
+}
