@@ -90,10 +90,12 @@ void TCustomDBGridEh::UpdateRowCount() {
     }
   }
 
-  // As many records as whole rows fit, and never less than one (the client
-  // height is known before the window is made).
+  // As many records as whole rows fit between the strips and the scroll bars
+  // (the grid's own children, inside its client area), so that the current
+  // record is never drawn under a scroll bar; never less than one (the
+  // client height is known before the window is made).
   if (link->Active())
-    link->SetBufferCount(std::max(1, (ClientHeight() - occupied) / std::max(1, FStdDefaultRowHeight + line)));
+    link->SetBufferCount(std::max(1, (GridClientHeight() - occupied) / std::max(1, FStdDefaultRowHeight + line)));
   if (MemTableSupport()) {
     MTUpdateRowCount();
   } else if (link->Active() && link->RecordCount() > 0) {
