@@ -103,7 +103,10 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   }
 
   // The second press of a double click: a column border fits the column to
-  // its text, a stepping cell with DblClickNextVal steps, else OnDblClick.
+  // its text (with dghDblClickOptimizeColWidth), a stepping cell with
+  // DblClickNextVal steps, else OnDblClick. A double click on a border is
+  // the border's, never the grid's: a list that opens its record on a double
+  // click must not open it for a click that sized a column.
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     TGridStateEh state = gsNormalEh;
     int index = -1, pos = 0, ofs = 0;
@@ -113,16 +116,16 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
       if (frozen == dgsColSizing) state = gsColSizingEh;
     }
-    bool optimized = false;
-    if (state == gsColSizingEh && FOptionsEh.Contains(dghDblClickOptimizeColWidth)) {
-      OptimizeSelectedColsWidth(index >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(index)) : nullptr);
-      optimized = true;
+    const bool onBorder = state == gsColSizingEh;
+    if (onBorder) {
+      if (FOptionsEh.Contains(dghDblClickOptimizeColWidth))
+        OptimizeSelectedColsWidth(index >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(index)) : nullptr);
     } else if (valid && area.VertType == vctDataEh && area.HorzType == hctDataEh && DataLink()->Active()) {
       TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
       if (IsSteppingColumn(column) && column->DblClickNextVal())
         column->SetNextFieldValue(Shift.Contains(ssShift) ? -1 : 1);
     }
-    if (!optimized) DblClick();
+    if (!onBorder) DblClick();
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
