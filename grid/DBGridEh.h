@@ -590,9 +590,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, int X, int Y);
   RTL_EVENT(TGridEhCellMouseEvent, OnIndicatorTitleMouseDown)
   // The standard edit actions (copy, cut, paste, select all, delete) on the
-  // grid's selection: ExecuteAction runs the first one that is allowed,
-  // UpdateAction enables it by its check; both answer whether the action is
-  // the grid's.
+  // grid's selection: ExecuteAction lets the data link run a dataset action
+  // first, then (while the grid has the focus) runs the first edit action
+  // that is allowed and answers whether one ran; UpdateAction enables an
+  // action by its check and answers whether it is the grid's.
   virtual bool ExecuteAction(TBasicAction* Action);
   virtual bool UpdateAction(TBasicAction* Action);
   // The link is active, updating is allowed (or a record is inserted) and
@@ -602,12 +603,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // data area; it sets the interval of the next tick (ResetTimer) or stops
   // the timer. The grid's timer calls it; tests call it as their clock.
   virtual void TimerScroll();
-  // Operations supplied elsewhere (the row detail panel, the clipboard):
-  // nothing here.
-  virtual void CopyAction() {}
-  virtual void CutAction() {}
-  virtual void PasteAction() {}
-  virtual void DeleteAction() {}
+  // The grid tools' clipboard and delete operations on the selection
+  // (DBGridEhDo...ActionProc); false while the tools have not installed them.
+  virtual bool CopyAction();
+  virtual bool CutAction();
+  virtual bool PasteAction();
+  virtual bool DeleteAction();
 
   // ---- the layout store (DBGridEhLayoutStore.cpp, grid/DBGridEhLayoutStore.h) ----
   // Written and read only when the grid's owner asks. The registry forms use

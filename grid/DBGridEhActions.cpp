@@ -4,6 +4,7 @@
 // dataset.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
@@ -51,29 +52,38 @@ bool TCustomDBGridEh::AllowedOperationUpdate() {
 }
 
 bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
+  // A dataset action is the data link's.
+  if (DataLink()->ExecuteAction(Action)) return true;
   if (!Focused()) return false;
-  if (dynamic_cast<TEditCopy*>(Action) && EditActions().Contains(geaCopyEh) && CheckCopyAction()) {
-    CopyAction();
-    return true;
-  }
-  if (dynamic_cast<TEditPaste*>(Action) && EditActions().Contains(geaPasteEh) && CheckPasteAction()) {
-    PasteAction();
-    return true;
-  }
-  if (dynamic_cast<TEditCut*>(Action) && EditActions().Contains(geaCutEh) && CheckCutAction()) {
-    CutAction();
-    return true;
-  }
-  if (dynamic_cast<TEditSelectAll*>(Action) && EditActions().Contains(geaSelectAllEh) && CheckSelectAllAction()) {
+  if (dynamic_cast<TEditCopy*>(Action))
+    return EditActions().Contains(geaCopyEh) && CheckCopyAction() && CopyAction();
+  if (dynamic_cast<TEditPaste*>(Action))
+    return EditActions().Contains(geaPasteEh) && CheckPasteAction() && PasteAction();
+  if (dynamic_cast<TEditCut*>(Action)) return EditActions().Contains(geaCutEh) && CheckCutAction() && CutAction();
+  if (dynamic_cast<TEditSelectAll*>(Action)) {
+    if (!EditActions().Contains(geaSelectAllEh) || !CheckSelectAllAction()) return false;
     FSelection->SelectAll();
     return true;
   }
-  if (dynamic_cast<TEditDelete*>(Action) && EditActions().Contains(geaDeleteEh) && CheckDeleteAction()) {
-    DeleteAction();
-    return true;
-  }
+  if (dynamic_cast<TEditDelete*>(Action))
+    return EditActions().Contains(geaDeleteEh) && CheckDeleteAction() && DeleteAction();
   return false;
 }
+
+namespace {
+
+bool RunGridEditAction(TCustomDBGridEh* Grid, const TDBGridEhEditActionProc& Proc) {
+  if (!Proc) return false;
+  Proc(Grid, false);
+  return true;
+}
+
+}  // namespace
+
+bool TCustomDBGridEh::CopyAction() { return RunGridEditAction(this, DBGridEhDoCopyActionProc); }
+bool TCustomDBGridEh::CutAction() { return RunGridEditAction(this, DBGridEhDoCutActionProc); }
+bool TCustomDBGridEh::PasteAction() { return RunGridEditAction(this, DBGridEhDoPasteActionProc); }
+bool TCustomDBGridEh::DeleteAction() { return RunGridEditAction(this, DBGridEhDoDeleteActionProc); }
 
 bool TCustomDBGridEh::UpdateAction(TBasicAction* Action) {
   auto* action = dynamic_cast<TCustomAction*>(Action);
