@@ -3,6 +3,7 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"
@@ -45,6 +46,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
   FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
   FGridRowPanel = std::make_unique<TGridRowPanelEh>(this);
+  FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
   FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
   FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
   FRowDetailPanelControl->SetSettings(FRowDetailPanel.get());

@@ -147,6 +147,7 @@ struct TDataRowMoveEh;
 class TRowDetailPanelEh;
 class TRowDetailPanelControlEh;
 class TGridRowPanelEh;
+class TDBGridKeptPositionEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -552,12 +553,20 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // DBGridEhActions.cpp) ----
   // The position the walks over the dataset (export, search, clearing a
   // selection) keep: the middle buffered record and the current record's
-  // distance from it. RestoreBookmark with nothing saved, or with the saved
-  // record gone, leaves the grid as it is.
+  // distance from it; while the grid scrolls over the records of an
+  // in-memory table, the current record and its distance from the top row.
+  // RestoreBookmark with nothing saved, or with the saved record gone,
+  // leaves the grid as it is. SaveVertPos and RestoreVertPos keep the record
+  // by the values of its key fields (a list separated by ";") instead of a
+  // bookmark, so that it is found again after the dataset was reopened; a
+  // record not found leaves the grid as it is.
   void SaveBookmark();
   void RestoreBookmark();
-  bool HasSavedBookmark() const { return !FLockedBookmark.isEmpty(); }
-  int LookedOffset() const { return FLookedOffset; }
+  void SaveVertPos(const String& KeyFieldNames);
+  void RestoreVertPos(const String& KeyFieldNames);
+  bool HasSavedBookmark() const;
+  int LookedOffset() const;
+  TDBGridKeptPositionEh* KeptPosition() const { return FKeptPosition.get(); }
   // The data area: from the first data column to the last, from the first
   // data row to the last, as pixels and as cells.
   TRect DataRect();
@@ -814,6 +823,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetDataFilter() override;
   bool FilterEditVisible() override;
   void UpdateFilterEdit(bool UpdateData) override;
+  // While a value of the filter editor's open list is being toggled, that
+  // list (its state stays over a deferred layout).
+  TComponent* GetRestoreStateControl() override;
+  // A deferred layout sent while the filter editor's list was being worked
+  // leaves the editor and its list where they are.
+  void CMDeferLayout(TMessage& Message) override;
   bool SelfChangingFonts() override { return FSelfChangingTitleFont || FSelfChangingFooterFont; }
 
   // ---- IDBGridFeaturesSourceEh ----
@@ -950,6 +965,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int ColumnIndexToGridCol(int Index);
   // Data rows that fit in the window.
   int VisibleDataRowCount() const { return VisibleRowCount(); }
+  // Scrolls the view by DX and DY pixels, each kept within its axis' range.
+  void SafeSmoothScrollData(int DX, int DY);
   // The checks of the edit actions (link active, not read-only, and so on).
   virtual bool CheckCopyAction();
   virtual bool CheckPasteAction();
@@ -982,6 +999,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // selected one.
   TColumnEh* InplaceSearchColumn();
   int InplaceSearchTimeOut() const { return FInplaceSearchTimeOut; }
+  // A search step is running (its own record moves do not end the search).
+  bool InplaceSearchStepping();
   virtual bool IsFindDialogShowAsModal() { return true; }
   // The find dialog through the behaviour object.
   virtual void ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal);
@@ -1075,9 +1094,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void WMSetCursor(TMessage& Message) override;
   void CMMouseWheel(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
-  // The open drop-down list of the cell editor, which takes the wheel
-  // first (none here; the cell editor supplies it).
-  virtual TWinControl* InplaceEditorDropDownList() { return nullptr; }
+  // The open drop-down list of the cell editor (pick list, data list,
+  // calendar, calculator), which takes the wheel first; none while the
+  // editor is hidden or its list closed.
+  virtual TWinControl* InplaceEditorDropDownList();
   // Mouse moves feed the hint cycle; presses, keys and the focus loss end
   // a shown tool tip; the menu key asks for the context menu.
   void WndProc(TMessage& Message) override;
@@ -1367,6 +1387,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void MTUpdateRowCount();
   virtual void MTScroll(int Distance);
   virtual void FetchRecordsInView();
+  // Record-view mode: in the in-memory mode, with the behaviour object's
+  // UseExtendedScrollingForMemTable, the vertical scroll bar and the wheel
+  // scroll the view over the records instead of moving the record.
+  virtual bool ExtendedScrolling();
+  // The view scrolls over the records (ViewScroll with an active link and
+  // ExtendedScrolling).
+  bool RecordViewScrolling();
   // Registers the grid's search filter with the table (0 takes it away).
   void SetMemTableFilterHandle(int Value) { FFilterObj = Value; }
   // Stops hearing the table and takes the grid's search filter from it.
@@ -1374,6 +1401,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void InvalidateEditor() override;
   void DefineProperties(TFiler* Filer) override;
   void RowHeightsChanged() override;
+  // Gaining the focus from anything but the filter editor while a filter
+  // cell is being edited gives the focus on to that editor.
+  void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
   void UpdateActive() override;
   void Resize() override;
@@ -1614,11 +1644,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TDBGridFrozenSizingEh FFrozenSizing;
   // Draws the frozen-column sizing line in the paint pass.
   void PaintFrozenSizingLine();
-  // The kept position.
-  TBookmark FLockedBookmark;
+  // The kept position (grid/DBGridEhKeptPosition.h).
+  TOwnedPtr<TDBGridKeptPositionEh> FKeptPosition;
   // The record drag while one runs (DBGridEhRowMoving.cpp).
   std::shared_ptr<TDataRowMoveEh> FRowMove;
-  int FLookedOffset = 0;
   bool FPressed = false;
   int FPressedCol = -1;
   int FPressedDataCol = -1;

@@ -4,6 +4,7 @@
 // dataset.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhGlobals.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -191,7 +192,8 @@ std::unique_ptr<TGridScrollBarEh> TCustomDBGridEh::CreateScrollBar(TScrollBarKin
 void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
-  if (!link->Active() || !ds) {
+  // Scrolling over the records: the view scrolls, the record stays.
+  if (!link->Active() || !ds || ExtendedScrolling()) {
     TCustomDBAxisGridEh::VertScrollBarMessage(ScrollCode, Pos);
     return;
   }
@@ -227,28 +229,74 @@ void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
 
 // ---- the kept position ------------------------------------------------------------------------
 
+bool TCustomDBGridEh::HasSavedBookmark() const { return !FKeptPosition->LockedBookmark().isEmpty(); }
+
+int TCustomDBGridEh::LookedOffset() const { return FKeptPosition->LookedOffset(); }
+
 void TCustomDBGridEh::SaveBookmark() {
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
-  FLockedBookmark.clear();
-  FLookedOffset = 0;
+  FKeptPosition->Clear();
   if (!link->Active() || !ds || ds->IsEmpty()) return;
+  // Over the records of an in-memory table: the current record and its row
+  // below the top.
+  if (ViewScroll()) {
+    FKeptPosition->SetBookmark(ds->Bookmark(), Row() - TopRow());
+    return;
+  }
   const int count = link->RecordCount(), active = link->ActiveRecord();
   const int middle = (count - 1) / 2;
   if (middle >= 1 && middle < count) {
-    FLookedOffset = active - middle;
     TActiveRecordScope row(*link, middle);
-    FLockedBookmark = ds->Bookmark();
+    FKeptPosition->SetBookmark(ds->Bookmark(), active - middle);
   } else {
-    FLockedBookmark = ds->Bookmark();
+    FKeptPosition->SetBookmark(ds->Bookmark(), 0);
   }
 }
 
 void TCustomDBGridEh::RestoreBookmark() {
   TDataSet* ds = LinkDataSet();
+  const TBookmark& saved = FKeptPosition->LockedBookmark();
   // Nothing saved, or the saved record gone: the grid stays where it is.
-  if (FLockedBookmark.isEmpty() || !DataLink()->Active() || !ds) return;
-  if (!ds->BookmarkValid(FLockedBookmark)) return;
-  ds->GotoBookmark(FLockedBookmark);
-  MoveBy(FLookedOffset);
+  if (saved.isEmpty() || !DataLink()->Active() || !ds) return;
+  if (!ds->BookmarkValid(saved)) return;
+  if (ViewScroll()) {
+    const auto repaint = ScopeExit([this] { Invalidate(); });
+    const TPaintLock paint(this);
+    ds->GotoBookmark(saved);
+    SafeSetTopRow(Row() - FKeptPosition->LookedOffset());
+    return;
+  }
+  ds->GotoBookmark(saved);
+  MoveBy(FKeptPosition->LookedOffset());
+}
+
+void TCustomDBGridEh::SaveVertPos(const String& KeyFieldNames) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  if (!link->Active() || !ds) return;
+  if (ViewScroll()) {
+    FKeptPosition->SetKeyValue(ds->FieldValues(KeyFieldNames), Row() - TopRow());
+    return;
+  }
+  // The middle buffered record's keys, and the current record's distance
+  // from it (real moves: the dataset's scroll events fire).
+  const int offset = link->ActiveRecord() - (link->RecordCount() - 1) / 2;
+  MoveBy(-offset);
+  const Variant keys = ds->FieldValues(KeyFieldNames);
+  MoveBy(offset);
+  FKeptPosition->SetKeyValue(keys, offset);
+}
+
+void TCustomDBGridEh::RestoreVertPos(const String& KeyFieldNames) {
+  TDataSet* ds = LinkDataSet();
+  if (!DataLink()->Active() || !ds) return;
+  if (ViewScroll()) {
+    const auto repaint = ScopeExit([this] { Invalidate(); });
+    const TPaintLock paint(this);
+    if (ds->Locate(KeyFieldNames, FKeptPosition->LookedKeyValue(), {}))
+      SafeSetTopRow(Row() - FKeptPosition->LookedOffset());
+    return;
+  }
+  if (ds->Locate(KeyFieldNames, FKeptPosition->LookedKeyValue(), {})) MoveBy(FKeptPosition->LookedOffset());
 }

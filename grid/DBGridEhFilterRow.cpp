@@ -197,6 +197,25 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
   }
 }
 
+TComponent* TCustomDBGridEh::GetRestoreStateControl() {
+  if (!FFilterEdit || !FFilterEdit->ListVisible()) return nullptr;
+  TColumnEh* column = FFilterEdit->Column();
+  return column && column->STFilter()->InFilterListBox() ? FFilterEdit->GetPopupListbox() : nullptr;
+}
+
+void TCustomDBGridEh::CMDeferLayout(TMessage& Message) {
+  TColumnEh* column = FFilterEdit && FFilterEditMode ? FFilterEdit->Column() : nullptr;
+  if (Message.WParam == 0 || !column) {
+    TCustomDBAxisGridEh::CMDeferLayout(Message);
+    return;
+  }
+  TSTColumnFilterEh* filter = column->STFilter();
+  const bool was = filter->InFilterListBox();
+  filter->SetInFilterListBox(true);
+  const auto back = ScopeExit([filter, was] { filter->SetInFilterListBox(was); });
+  TCustomDBAxisGridEh::CMDeferLayout(Message);
+}
+
 void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {
   TColumnEh* column = VisibleColumn(DataCol);
   if (!FFilterEdit || !column || FFilterEdit->Items()->UpdateCount() > 0) return;

@@ -9,6 +9,7 @@
 #include "controls/InplaceEdit.h"
 #include "controls/LibraryBase.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBAxisGridInplaceEdit.h"
 #include "grid/DBGridEh.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Forms.h"
@@ -496,6 +497,11 @@ void TCustomDBGridEh::WMSetCursor(TMessage& Message) {
 }
 
 // ---- the wheel -------------------------------------------------------------------------------
+
+TWinControl* TCustomDBGridEh::InplaceEditorDropDownList() {
+  auto* editor = dynamic_cast<TDBAxisGridInplaceEdit*>(InplaceEditor());
+  return editor && editor->ListVisible() ? editor->ActiveList() : nullptr;
+}
 
 void TCustomDBGridEh::CMMouseWheel(TMessage& Message) {
   // An open list of the cell editor takes the wheel first.

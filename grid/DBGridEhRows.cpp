@@ -182,6 +182,7 @@ void TCustomDBGridEh::UpdateAllDataRowHeights() {
 int TCustomDBGridEh::DataRowToRecNo(int DataRow) {
   TAxisGridDataLinkEh* link = DataLink();
   if (!link->Active()) return 0;
+  if (RecordViewScrolling()) return DataRow + 1;
   TDataSet* ds = LinkDataSet();
   if (DataRow < 0 || DataRow >= link->RecordCount()) return 0;
   TActiveRecordScope row(*link, DataRow);
@@ -191,6 +192,11 @@ int TCustomDBGridEh::DataRowToRecNo(int DataRow) {
 // ---- the vertical scroll bar ---------------------------------------------------------------
 
 void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize) {
+  // Scrolling over the records: the bar is the rows' own.
+  if (ExtendedScrolling()) {
+    TCustomDBAxisGridEh::GetDataForVertScrollBar(APosition, AMin, AMax, APageSize);
+    return;
+  }
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
   if (!link->Active() || !ds || !ds->Active()) {

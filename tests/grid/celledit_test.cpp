@@ -651,6 +651,31 @@ TEST_F(CellEditTest, APickListOfTwentyShowsSevenAtLeastAsWideAsTheEditor) {
   DS->Cancel();
 }
 
+// The wheel over the grid while the cell editor's list is open scrolls the
+// list, not the records.
+TEST_F(CellEditTest, TheWheelOverTheGridScrollsAnOpenList) {
+  Start();
+  TColumnEh* c = Col("name");
+  QStringList items;
+  for (int i = 1; i <= 20; ++i) items << QStringLiteral("Запись %1").arg(i);
+  c->PickList()->SetText(items.join(QLatin1Char('\n')));
+  c->SetDropDownRows(7);
+  EditCell(c);
+  const int recNo = DS->RecNo();
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(Editor()->ListVisible());
+  TPopupListboxEh* list = Editor()->PickList();
+  const int top = list->TopIndex();
+  const TRect cell = G->CellRect(G->Col(), G->Row() + 2);
+  UiTest::Wheel(G, cell.Left + 4, cell.Top + 4, -120);
+  UiTest::ProcessEvents();
+  EXPECT_GT(list->TopIndex(), top) << "the list scrolled";
+  EXPECT_TRUE(Editor()->ListVisible());
+  EXPECT_EQ(DS->RecNo(), recNo) << "the records stay";
+  Key(Qt::Key_Escape);
+  DS->Cancel();
+}
+
 namespace {
 
 // The widest of the texts as the drop-down list's font measures them.

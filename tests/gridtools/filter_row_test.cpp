@@ -14,6 +14,12 @@
 #include "tests/gridtools/sql_dataset_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/ShownForm.h"
+#include "controls/GridScrollBarPanel.h"
+#include "platform/ui/std/Edit.h"
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -344,4 +350,56 @@ TEST_F(FilterRow, EndAndHomeScrollTheirFilterCellIntoView) {
   UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ("1=1 AND ( model LIKE 'iPhone' AND  brand LIKE 'Apple')", FilterLine());
   EXPECT_TRUE(dialogs.History().empty());
+}
+
+// The filter editor stays over its cell while the grid scrolls sideways (the
+// grid tells OnTopLeftChanged), and the grid gives the focus back to it when
+// the focus comes back from another control.
+TEST_F(FilterRow, TheEditorFollowsItsCellAndTakesTheFocusBack) {
+  auto* other = Put<TEdit>(0, 302, 100, 16);
+  for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Column(i)->SetWidth(250);
+  int topLeft = 0;
+  grid->OnTopLeftChanged = [&](TObject*) { ++topLeft; };
+  UiTest::ProcessEvents();
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("iPh"));
+  auto cellLeft = [&] {
+    return grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), grid->TopDataOffset() - 1).Left;
+  };
+  const int before = cellLeft();
+  ASSERT_EQ(Editor()->Left(), before + 1);
+  // The horizontal scroll bar's right arrow.
+  QScrollBar* bar = grid->HorzScrollBarPanelControl()->Widget()->findChild<QScrollBar*>();
+  ASSERT_TRUE(bar && bar->isVisible());
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.orientation = bar->orientation();
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = bar->sliderPosition();
+  opt.sliderValue = bar->value();
+  opt.subControls = QStyle::SC_All;
+  const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, bar);
+  UiTest::ClickAt(bar, arrow.center());
+  ASSERT_TRUE(UiTest::WaitFor([&] { return cellLeft() != before; })) << "the grid did not scroll";
+  EXPECT_GT(topLeft, 0);
+  EXPECT_EQ(Editor()->Left(), cellLeft() + 1) << "the editor stayed behind";
+  EXPECT_EQ("iPh", Editor()->Text().toStdString());
+
+  // Away to another control and back by a click on a title: the editor has
+  // the focus.
+  UiTest::Click(other, 5, 5);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == other; }));
+  ASSERT_TRUE(grid->FilterEditMode());
+  const TRect title = grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), 0);
+  UiTest::Click(grid, title.Left + 5, title.Top + 3);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == Editor(); }))
+      << "the focus stayed on the grid";
+  Type(grid, QStringLiteral("one"));
+  EXPECT_EQ("iPhone", Editor()->Text().toStdString());
+  // A click on the records from the editor ends the filter editing there.
+  const TRect data = grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), grid->TopDataOffset() + 1);
+  UiTest::Click(grid, data.Left + 5, data.Top + 3);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == grid; }));
+  EXPECT_FALSE(grid->FilterEditMode());
 }
