@@ -325,6 +325,19 @@ TEST_F(DBGridMemTableTest, TheTreeAreaIsEighteenPixelsALevel) {
     TGridRowReadEh read(G, row);
     EXPECT_EQ(G->GetCellTreeElmentsAreaWidth(), 18 * (row + 1)) << row;
   }
+  // A row of another height takes the standard one again with the next
+  // row count (here: the first node collapsed); the title keeps its own.
+  const int top = G->TopDataOffset();
+  const int title = G->RowHeights(0);
+  G->SetCellRowHeights(top + 1, 40);
+  tree->SetTreeNodeExpanded(0, false);
+  ProcessEvents();
+  ASSERT_EQ(G->InstantReadRecordCount(), 1);
+  tree->SetTreeNodeExpanded(0, true);
+  ProcessEvents();
+  ASSERT_EQ(G->InstantReadRecordCount(), 3);
+  for (int row : {0, 1, 2}) EXPECT_EQ(G->CellRowHeights(top + row), G->StdDefaultRowHeight()) << row;
+  EXPECT_EQ(G->RowHeights(0), title);
 }
 
 }  // namespace
