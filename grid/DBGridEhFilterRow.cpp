@@ -168,6 +168,9 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
   if (!FFilterEdit) return;
   TColumnEh* column = VisibleColumn(FFilterCol);
   TRect r = CellEditRect(DataToRawColumn(FFilterCol), FTitleOffset - 1);
+  // The first column's filter cell spans the group levels' indent and the
+  // detail sign's strip.
+  if (FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0) r.Left -= FExtraFirstColumnWidth;
   if (FFilterCol == 0 && RowDetailPanelActive()) r.Left -= 18;
   r.Left += 1;
   if (column->STFilter()->InFilterListBox()) {

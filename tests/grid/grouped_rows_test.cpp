@@ -877,6 +877,44 @@ TEST_F(GroupNavTest, DownOnTheLastRecordRowAddsARecordToItsGroup) {
   Orders->Cancel();
 }
 
+// Esc on an untouched record added at the end of its group by Down drops
+// it: the grid is back on the group's last record, which the dataset shows.
+TEST_F(GroupNavTest, EscDropsAnUntouchedRecordAddedToAGroup) {
+  GroupByStatus();
+  TGroupDataTreeNodeEh* waiting = Group(2);
+  G->DataGroupsGotoRecordViewNo(16, true);
+  TGroupDataTreeNodeEh* last = G->CurGroupDataNode();
+  ASSERT_EQ(last->DataSetRecordViewNo(), 16);
+  Press(Qt::Key_Down);
+  ASSERT_EQ(Orders->State(), dsInsert);
+  ASSERT_EQ(waiting->DataItemCount(), 4);
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(Orders->State(), dsBrowse);
+  EXPECT_EQ(waiting->DataItemCount(), 3);
+  EXPECT_EQ(G->CurGroupDataNode(), last);
+  EXPECT_EQ(Orders->FieldByName("id")->AsInteger(), 17);
+  EXPECT_EQ(Orders->RecordCount(), 20);
+  // The ends of the grouped list are the grid's ends.
+  EXPECT_EQ(G->DataGroupsMoveBy(1, false), 0);
+  EXPECT_TRUE(G->GroupListEof());
+  EXPECT_TRUE(G->GetEof());
+}
+
+// The cell editor of the first column keeps clear of the group levels'
+// indent, as the record's text does.
+TEST_F(GroupNavTest, TheFirstColumnsEditorLeavesTheIndentFree) {
+  G->SetOptions(G->Options() + dgEditing);
+  GroupByStatus();
+  G->DataGroupsGotoRecordViewNo(2, true);
+  G->SetSelectedIndex(0);
+  G->ShowEditor();
+  ASSERT_TRUE(G->InplaceEditorVisible());
+  const TRect cell = G->CellRect(G->Col(), G->Row());
+  ASSERT_GT(G->ExtraFirstColumnWidth(), 0);
+  EXPECT_GE(G->InplaceEditor()->Left(), cell.Left + G->ExtraFirstColumnWidth());
+  EXPECT_EQ(G->InplaceEditor()->Text(), QStringLiteral("3"));
+}
+
 TEST_F(GroupNavTest, DownOnTheTablesLastRecordAppends) {
   Orders->Last();
   Orders->Delete();  // order 20: order 19 (closed) is the table's last
