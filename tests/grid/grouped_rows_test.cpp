@@ -3,6 +3,7 @@
 // stacks its node, the current row is a node and the dataset follows it, and
 // group rows, record indents and footer rows are read back from the screen.
 #include "grid/DBGridEh.h"
+#include "grid/RowDetailPanel.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridFilterDropDownFormIntf.h"
 #include "grid/DBGridParams.h"
@@ -379,6 +380,40 @@ TEST_F(GroupedRowsTest, APressOnAGroupBoxOpensAndClosesIt) {
   ProcessEvents();
   EXPECT_FALSE(open->Expanded());
   EXPECT_EQ(G->CurGroupDataNode(), open);
+}
+
+// Ctrl with the press on a group's box opens or closes its whole level: all
+// closed when the group was open, else all open. An open row detail panel
+// stays open when the pressed group was the current row already.
+TEST_F(GroupedRowsTest, ACtrlPressOnAGroupBoxWorksTheWholeLevel) {
+  GroupTwoLevels();
+  TGroupDataTreeNodeEh* root = Tree()->GroupRoot();
+  TGroupDataTreeNodeEh* open = root->DataItem(1);
+  auto box = [&](TGroupDataTreeNodeEh* Node) {
+    const TRect r = DataCell(FlatIndex(Node));
+    return TPoint(r.Left + 18 * (Node->Level() - 1) + 9, (r.Top + r.Bottom) / 2);
+  };
+  auto expanded = [&] {
+    std::vector<bool> e;
+    for (int i = 0; i < root->DataItemCount(); ++i) e.push_back(root->DataItem(i)->Expanded());
+    return e;
+  };
+  ASSERT_EQ(expanded(), (std::vector<bool>{false, false, false}));
+  TPoint p = box(open);
+  Click(G, p.X, p.Y, Qt::LeftButton, Qt::ControlModifier);
+  ProcessEvents();
+  EXPECT_EQ(expanded(), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+  G->RowDetailPanel()->SetActive(true);
+  G->SetRowDetailPanelVisible(true);
+  ProcessEvents();
+  const bool panel = G->RowDetailPanelVisible();
+  p = box(open);
+  Click(G, p.X, p.Y, Qt::LeftButton, Qt::ControlModifier);
+  ProcessEvents();
+  EXPECT_EQ(expanded(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+  EXPECT_EQ(G->RowDetailPanelVisible(), panel);
 }
 
 // A group closed over the current record gives its row the current place
