@@ -1258,6 +1258,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void RowPanelDragScroll(const TRect& Box, int X);
   // The line that follows a sizing drag in the panel.
   void ShowRowPanelSizingLine(int X, int Y);
+  // The sizing line's extent along its length: in a row panel with Shift
+  // held at the press, only the sized cell's (its width for a line height,
+  // its height for a width), since only that cell changes.
+  void GetDrawSizingLineBound(int& StartPos, int& StopPos) override;
   const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
   // Keys and the editor in the panel (GridRowPanelNavigation.cpp): arrows
   // between the panel's cells (cell-to-cell navigation), the editor over the
