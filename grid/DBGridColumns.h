@@ -43,6 +43,23 @@ RTL_ENUM_INFO(TFooterValueType, "fvtNon", "fvtSum", "fvtAvg", "fvtCount", "fvtFi
 
 // The column's own cell-parameter event (after the grid's).
 using TColCellParamsEventEh = std::function<void(TObject* Sender, bool EditMode, TAxisColCellParamsEh* Params)>;
+// The grouping's hooks of a column (its own, then the grid's): the key a
+// level groups a record by, and the steps of a group footer's value
+// (Processed set: the handler did the step).
+class TGridDataGroupFooterEh;
+class TGridDataGroupFooterColumnItemEh;
+class TGroupDataTreeNodeEh;
+using TDBGridEhColumnGroupGetKeyValueEvent =
+    std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, Variant& KeyValue)>;
+using TGridDataGroupFooterItemAggregateValueEvent = std::function<void(
+    TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
+    TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, TGroupDataTreeNodeEh* Node, bool& Processed)>;
+using TGridDataGroupFooterItemFinalizeValueEvent =
+    std::function<void(TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
+                       TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, bool& Processed)>;
+using TGridDataGroupFooterItemToDisplayTextEvent = std::function<void(
+    TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
+    TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, String& DisplayValue, bool& Processed)>;
 // A column's own filter of its drop-down list dataset while the user types.
 using TColumnDropDownBoxApplyTextFilterEh =
     std::function<void(TCustomDBGridEh* Grid, TColumnEh* Column, const String& FilterText,
@@ -298,6 +315,13 @@ class TColumnEh : public TBaseColumnEh {
   RTL_EVENT(TDBGridEhDataHintShowEvent, OnDataHintShow)
   // Replaces the list filter of DropDownBoxApplyTextFilter when assigned.
   RTL_EVENT(TColumnDropDownBoxApplyTextFilterEh, OnDropDownBoxApplyTextFilter)
+  // Grouping by the column: the record's key (before the grid's and the
+  // level's handlers), and the group footer steps of its items (before the
+  // grid's handlers, which run unless these set Processed).
+  RTL_EVENT(TDBGridEhColumnGroupGetKeyValueEvent, OnGroupGetKeyValue)
+  RTL_EVENT(TGridDataGroupFooterItemAggregateValueEvent, OnDataGroupFooterAggregateValue)
+  RTL_EVENT(TGridDataGroupFooterItemFinalizeValueEvent, OnDataGroupFooterFinalizeValue)
+  RTL_EVENT(TGridDataGroupFooterItemToDisplayTextEvent, OnDataGroupFooterToDisplayText)
 
   // The grid's cell parameters, then the column's own event.
   void GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) override;

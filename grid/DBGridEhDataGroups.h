@@ -17,6 +17,7 @@
 // mode drives the tree (ViewDataEvent).
 
 #include "controls/BaseGrid.h"
+#include "grid/DBGridColumns.h"
 #include "grid/DBGridEhGroupingPanel.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/rtl/OwnedPtr.h"
@@ -37,16 +38,6 @@ using TDBGridEhDataGroupGetGroupRowTextEvent =
 using TDBGridEhDataGroupGetKeyValueAsTextEvent = std::function<void(
     TCustomDBGridEh* Sender, TGroupDataTreeNodeEh* GroupDataTreeNode, const Variant& KeyValue, String& KeyValueAsText)>;
 using TDBGridEhActiveGroupingStructChangedEvent = std::function<void(TCustomDBGridEh* Sender)>;
-// The grid's hooks of the footer steps; Processed set: the handler did it.
-using TGridDataGroupFooterItemAggregateValueEvent = std::function<void(
-    TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
-    TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, TGroupDataTreeNodeEh* Node, bool& Processed)>;
-using TGridDataGroupFooterItemFinalizeValueEvent =
-    std::function<void(TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
-                       TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, bool& Processed)>;
-using TGridDataGroupFooterItemToDisplayTextEvent = std::function<void(
-    TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
-    TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, String& DisplayValue, bool& Processed)>;
 
 class TDBGridEhDataGroupLevelEh : public TGridDataGroupLevelEh {
   RTL_CLASS(TDBGridEhDataGroupLevelEh, TGridDataGroupLevelEh)
