@@ -1,5 +1,7 @@
 // The data grid module's settings, its start-up and the nested wait state.
 #include "grid/DBGridEhGlobals.h"
+
+#include "grid/DBGridColumnInterceptors.h"
 #include "grid/InplaceFilterEdit.h"
 
 #include "grid/DBGridEh.h"
@@ -52,6 +54,7 @@ void DBGridEhModuleStartUp() {
   DBGridEhDefaultStyle();
   DBGridEhCenter();
   CreateFilterPopupListboxItems();
+  RegisterDBGridColumnInterceptors();
   auto font = std::make_unique<TFont>();
   font->SetHeight(1 - SortMarkerBitmapHeight);
   font->SetName(QStringLiteral("Arial"));
