@@ -425,6 +425,17 @@ bool TColumnEh::CanApplyAggregateFunction(TFooterValueType FooterValueType) {
   }
 }
 
+void TColumnEh::SetTextArea(TRect& CellRect) {
+  if (AlwaysShowEditButton()) CellRect.Right -= EditButtonsWidth();
+  TCustomDBGridEh* grid = DBGrid();
+  if (grid && grid->VisibleColumnCount() > 0 && grid->VisibleColumn(0) == this) {
+    CellRect.Left += grid->GetCellTreeElmentsAreaWidth();
+    if (grid->RowDetailPanelActive()) CellRect.Left += 18;
+    if (grid->DataGroupsActive()) CellRect.Left += grid->ExtraFirstColumnWidth();
+  }
+  if (ImageList() && ShowImageAndText()) CellRect.Left += ImageList()->Width() + 5;
+}
+
 void TColumnEh::GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) {
   if (TCustomDBGridEh* g = DBGrid()) {
     if (Params->Font()) {

@@ -325,7 +325,11 @@ class TColumnEh : public TBaseColumnEh {
 
   // The grid's cell parameters, then the column's own event.
   void GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) override;
-  void SetTextArea() override {}
+  // Left of the edit buttons when they always show; in the first visible
+  // column right of the tree area, the row detail sign and the group
+  // levels' indent; right of the image beside the text. The cell of the row
+  // being read (tree levels differ by row).
+  void SetTextArea(TRect& CellRect) override;
   // The column's OnDropDownBoxApplyTextFilter when assigned, else the
   // axis bar's filter.
   void DropDownBoxApplyTextFilter(TDataSet* DataSet, const String& FieldName, TLSAutoFilterTypeEh Operation,

@@ -177,11 +177,16 @@ void TCustomDBGridEh::DefaultFillDataHintShowInfo(TPoint CursorPos, TGridCoord C
   auto* column = static_cast<TColumnEh*>(AxisBar);
   String s = GetToolTipsColumnText(AxisBar);
   // The cell as shown (cut by the grid's edge) and the text's area in the
-  // whole cell, left of the edit buttons.
+  // whole cell: left of the edit buttons, right of the tree, the detail
+  // sign, the group indent and the image.
   TRect aRect = Params->CursorRect;
-  const int buttons = IsDrawEditButtonInCell(column, Cell.Y) ? column->EditButtonsWidth() : 0;
-  const int dataRight = std::max(aRect.Left, aRect.Left + std::max(column->Width(), aRect.Width()) - buttons);
-  const TRect textRect(aRect.Left, aRect.Top, std::min(aRect.Right, dataRight), aRect.Bottom);
+  TRect textRect(aRect.Left, aRect.Top, aRect.Left + std::max(column->Width(), aRect.Width()), aRect.Bottom);
+  column->SetTextArea(textRect);
+  // Buttons drawn in this cell only (not always shown) take their room too.
+  if (!column->AlwaysShowEditButton() && IsDrawEditButtonInCell(column, Cell.Y))
+    textRect.Right -= column->EditButtonsWidth();
+  const int dataRight = std::max(textRect.Left, textRect.Right);
+  textRect.Right = std::min(aRect.Right, dataRight);
   if (column->AlwaysShowEditButton()) {
     aRect.Right = std::min(aRect.Right, dataRight);
     if (CursorPos.X > aRect.Right) s.clear();
