@@ -147,6 +147,7 @@ struct TDataRowMoveEh;
 class TRowDetailPanelEh;
 class TRowDetailPanelControlEh;
 class TGridRowPanelEh;
+class TGridDataGroupLevelEh;
 class TDBGridKeptPositionEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
@@ -1114,6 +1115,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // drop-down form to close itself, as it does on the press outside it.
   void InTitleFilterListboxCloseUp(bool Accept) {}
   bool InTitleFilterListboxVisible() const { return FInTitleFilterListboxVisible; }
+  // The group level whose panel box opened the open list (nullptr: a
+  // title's list, or none); its sort commands sort that level.
+  TGridDataGroupLevelEh* InTitleFilterListboxGroupLevel() const;
   TColumnEh* InTitleFilterListboxColumn() const { return FInTitleFilterListboxColumn; }
 
   // ---- the row detail panel (DBGridEhRowDetail.cpp, grid/RowDetailPanel.h) ----

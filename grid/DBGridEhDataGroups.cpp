@@ -9,6 +9,12 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Font.h"
 
+TDBGridEhDataGroupLevelEh* TDBGridEhDataGroupsEh::FilterListLevel() const {
+  for (int i = 0; FFilterListLevel && i < GroupLevels()->Count(); ++i)
+    if (Levels(i) == FFilterListLevel) return FFilterListLevel;
+  return nullptr;
+}
+
 RTL_CLASS_IMPL(TDBGridEhDataGroupLevelEh)
 RTL_CLASS_IMPL(TDBGridEhDataGroupsEh)
 

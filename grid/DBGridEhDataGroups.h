@@ -135,6 +135,11 @@ class TDBGridEhDataGroupsEh : public TGridDataGroupsEh {
   void SetPanelIndent(int Value) { FPanelIndent = Value; }
   int HotTrackGroupLevelIdx() const { return FHotTrackGroupLevelIdx; }
   void SetHotTrackGroupLevelIdx(int Value) { FHotTrackGroupLevelIdx = Value; }
+  // The level whose panel box opened the title filter list that is open
+  // (nullptr: the list belongs to a title, or none is open); a level that
+  // has gone since reads as none.
+  TDBGridEhDataGroupLevelEh* FilterListLevel() const;
+  void SetFilterListLevel(TDBGridEhDataGroupLevelEh* Value) { FFilterListLevel = Value; }
 
   // Active, over a dataset that offers the in-memory table, with an active
   // data link; and with at least one active level.
@@ -174,6 +179,7 @@ class TDBGridEhDataGroupsEh : public TGridDataGroupsEh {
   int FTop = 0;
   int FPanelIndent = 0;
   int FHotTrackGroupLevelIdx = -1;
+  TDBGridEhDataGroupLevelEh* FFilterListLevel = nullptr;
 };
 
 // What OnDataGroupGetRowParams may change of a group row: its fill, font
