@@ -416,6 +416,39 @@ TEST_F(GroupedRowsTest, ACtrlPressOnAGroupBoxWorksTheWholeLevel) {
   EXPECT_EQ(G->RowDetailPanelVisible(), panel);
 }
 
+// A grid grouped before its window is made shows its group and footer rows
+// at their measured heights once shown.
+class GroupedBeforeShownTest : public GroupingGridTest {
+ protected:
+  void SetUp() override { SetUpOrdersGrid({.Width = 620, .Height = 500}); }
+};
+
+TEST_F(GroupedBeforeShownTest, GroupRowsHaveTheirHeightsWhenShown) {
+  auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(Groups()->GroupLevels()->Add());
+  level->SetColumn(G->Columns()->Items(1));
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  footer->SetVisible(true);
+  footer->ColumnItems()->Items(3)->SetValueType(gfvSumEh);
+  Groups()->SetActive(true);
+  Groups()->GroupDataTree()->GroupRoot()->DataItem(0)->SetExpanded(true);
+  ASSERT_FALSE(G->HandleAllocated());
+  Form->SetBounds(0, 0, 640, 520);
+  ASSERT_TRUE(ShowAndActivate(Form.get()));
+  ProcessEvents();
+  TGridGroupDataTreeEh* tree = Groups()->GroupDataTree();
+  const int top = G->TopDataOffset();
+  int groups = 0, footers = 0;
+  for (int i = 0; i < tree->FlatVisibleCount() && top + i < G->RowCount(); ++i) {
+    TGroupDataTreeNodeEh* node = tree->FlatVisibleItem(i);
+    if (node->NodeType() == dntDataSetRecordEh) continue;
+    (node->NodeType() == dntDataGroupEh ? groups : footers)++;
+    EXPECT_EQ(G->RowHeights(top + i), G->CalcHeightForGroupNode(node)) << i;
+    EXPECT_GT(G->RowHeights(top + i), 0) << i;
+  }
+  EXPECT_EQ(groups, 3);
+  EXPECT_GE(footers, 1);
+}
+
 // A group closed over the current record gives its row the current place
 // and takes the dataset to its first record, so that opening it again
 // leaves the group row current instead of jumping back to the record.
