@@ -1,5 +1,7 @@
 #include "grid/DBGridColumns.h"
 
+#include "grid/PopupDataGridEh.h"
+
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/GridRowPanel.h"
@@ -423,6 +425,27 @@ bool TColumnEh::CanApplyAggregateFunction(TFooterValueType FooterValueType) {
     case fvtNon: return false;
     default: return true;
   }
+}
+
+TDBGridEhCheckButtonEvent TColumnEh::OnDropDownBoxCheckButton() { return GetDataList()->OnCheckButton; }
+void TColumnEh::SetOnDropDownBoxCheckButton(const TDBGridEhCheckButtonEvent& Value) {
+  GetDataList()->OnCheckButton = Value;
+}
+TDBGridEhDrawColumnCellEvent TColumnEh::OnDropDownBoxDrawColumnCell() { return GetDataList()->OnDrawColumnCell; }
+void TColumnEh::SetOnDropDownBoxDrawColumnCell(const TDBGridEhDrawColumnCellEvent& Value) {
+  GetDataList()->OnDrawColumnCell = Value;
+}
+TDBGridEhGetCellParamsEvent TColumnEh::OnDropDownBoxGetCellParams() { return GetDataList()->OnGetCellParams; }
+void TColumnEh::SetOnDropDownBoxGetCellParams(const TDBGridEhGetCellParamsEvent& Value) {
+  GetDataList()->OnGetCellParams = Value;
+}
+TNotifyEvent TColumnEh::OnDropDownBoxSortMarkingChanged() { return GetDataList()->OnSortMarkingChanged; }
+void TColumnEh::SetOnDropDownBoxSortMarkingChanged(const TNotifyEvent& Value) {
+  GetDataList()->OnSortMarkingChanged = Value;
+}
+TDBGridEhTitleBtnClickEvent TColumnEh::OnDropDownBoxTitleBtnClick() { return GetDataList()->OnTitleBtnClick; }
+void TColumnEh::SetOnDropDownBoxTitleBtnClick(const TDBGridEhTitleBtnClickEvent& Value) {
+  GetDataList()->OnTitleBtnClick = Value;
 }
 
 void TColumnEh::SetTextArea(TRect& CellRect) {

@@ -43,6 +43,13 @@ RTL_ENUM_INFO(TFooterValueType, "fvtNon", "fvtSum", "fvtAvg", "fvtCount", "fvtFi
 
 // The column's own cell-parameter event (after the grid's).
 using TColCellParamsEventEh = std::function<void(TObject* Sender, bool EditMode, TAxisColCellParamsEh* Params)>;
+// Events of a data grid that a column's drop-down data grid has too.
+using TDBGridEhTitleBtnClickEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column)>;
+using TDBGridEhGetCellParamsEvent =
+    std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
+using TDBGridEhCheckButtonEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>;
+using TDBGridEhDrawColumnCellEvent =
+    std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State)>;
 // The grouping's hooks of a column (its own, then the grid's): the key a
 // level groups a record by, and the steps of a group footer's value
 // (Processed set: the handler did the step).
@@ -319,6 +326,19 @@ class TColumnEh : public TBaseColumnEh {
   // level's handlers), and the group footer steps of its items (before the
   // grid's handlers, which run unless these set Processed).
   RTL_EVENT(TDBGridEhColumnGroupGetKeyValueEvent, OnGroupGetKeyValue)
+  // The events of the column's drop-down data grid (reading one makes it):
+  // its OnCheckButton, OnDrawColumnCell, OnGetCellParams,
+  // OnSortMarkingChanged and OnTitleBtnClick.
+  TDBGridEhCheckButtonEvent OnDropDownBoxCheckButton();
+  void SetOnDropDownBoxCheckButton(const TDBGridEhCheckButtonEvent& Value);
+  TDBGridEhDrawColumnCellEvent OnDropDownBoxDrawColumnCell();
+  void SetOnDropDownBoxDrawColumnCell(const TDBGridEhDrawColumnCellEvent& Value);
+  TDBGridEhGetCellParamsEvent OnDropDownBoxGetCellParams();
+  void SetOnDropDownBoxGetCellParams(const TDBGridEhGetCellParamsEvent& Value);
+  TNotifyEvent OnDropDownBoxSortMarkingChanged();
+  void SetOnDropDownBoxSortMarkingChanged(const TNotifyEvent& Value);
+  TDBGridEhTitleBtnClickEvent OnDropDownBoxTitleBtnClick();
+  void SetOnDropDownBoxTitleBtnClick(const TDBGridEhTitleBtnClickEvent& Value);
   RTL_EVENT(TGridDataGroupFooterItemAggregateValueEvent, OnDataGroupFooterAggregateValue)
   RTL_EVENT(TGridDataGroupFooterItemFinalizeValueEvent, OnDataGroupFooterFinalizeValue)
   RTL_EVENT(TGridDataGroupFooterItemToDisplayTextEvent, OnDataGroupFooterToDisplayText)

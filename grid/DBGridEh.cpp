@@ -485,6 +485,7 @@ TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColu
 void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
   State.DataSet = LinkDataSet();
   State.FilterLocal = FSTFilter->Local();
+  State.SortLocal = SortLocal();
   AddColumnFiltersToFeaturesState(Columns(), State);
   // In marking order; a column whose marker has gone is left out, so the
   // list never has a gap.

@@ -175,17 +175,13 @@ using TDBGridEhEditActions = TSet<TDBGridEhEditAction>;
 RTL_SET_INFO(TDBGridEhEditActions, TDBGridEhEditAction)
 
 using TDBGridEhColumnEvent = std::function<void(TColumnEh* Column)>;
-using TDBGridEhTitleBtnClickEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column)>;
 using TDBGridEhMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 using TDBGridNavigatorPanelButtonClickEventEh =
     std::function<void(TObject* Sender, TNavigateBtnEh AButton, bool& Processed)>;
-using TDBGridEhGetCellParamsEvent =
-    std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
 using TDBGridEhGetFooterParamsEvent =
     std::function<void(TObject* Sender, int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor& Background,
                        TAlignment& Alignment, TGridDrawState State, String& Text)>;
 using TDBGridEhGetRowHeightEvent = std::function<void(TObject* Sender, int& Height)>;
-using TDBGridEhCheckButtonEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>;
 // ---- drawing events ----
 using TDBGridEhDrawFooterCellEvent = std::function<void(TObject* Sender, int DataCol, int Row, TColumnEh* Column,
                                                         const TRect& Rect, TGridDrawState State)>;
@@ -194,8 +190,6 @@ using TDBGridEhAdvDrawDataCellEvent =
                        TAxisColCellParamsEh* Params, bool& Processed)>;
 using TDBGridEhGetBtnParamsEvent = std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont,
                                                       TColor& Background, TSortMarkerEh& SortMarker, bool IsDown)>;
-using TDBGridEhDrawColumnCellEvent =
-    std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State)>;
 using TDBGridEhDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 // ---- end of drawing events ----
@@ -513,6 +507,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   RTL_PROPERTY(int, MinAutoFitWidth, 0, LayoutChanged())
   bool IsAutoFitColWidthsActiveMode() const;
   RTL_PUBLIC_PROPERTY(bool, UpdateFields, true, )
+  // The sort markers sort the records in memory rather than by the
+  // dataset's own means (the dataset features decide what that means).
+  RTL_PROPERTY(bool, SortLocal, false, )
   // The indicator column's width: 11 with dgIndicator, plus the record
   // number area with dghShowRecNo.
   virtual int CalcIndicatorColWidth();
