@@ -9,6 +9,7 @@
 #include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
 #include "grid/RowDetailPanel.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
@@ -554,6 +555,33 @@ void TCustomDBGridEh::Resize() {
   else
     UpdateRowCount();
   if (RowDetailPanelVisible()) UpdateRowDetailPanel();
+}
+
+void TCustomDBGridEh::GetChildren(const TGetChildProc& Proc, TComponent*) {
+  if (FRowDetailPanelControl) Proc(FRowDetailPanelControl);
+}
+
+void TCustomDBGridEh::ReadState(TReader* Reader) {
+  auto findClass = std::move(Reader->OnFindComponentClass);
+  auto create = std::move(Reader->OnCreateComponent);
+  const auto restore = ScopeExit([&] {
+    Reader->OnFindComponentClass = std::move(findClass);
+    Reader->OnCreateComponent = std::move(create);
+  });
+  Reader->OnFindComponentClass = [&](TReader* R, const String& ClassName, TClass& ComponentClass) {
+    if (findClass) findClass(R, ClassName, ComponentClass);
+    if (!ComponentClass && ClassName == TRowDetailPanelControlEh::StaticClass()->ClassName())
+      ComponentClass = TRowDetailPanelControlEh::StaticClass();
+  };
+  Reader->OnCreateComponent = [&](TReader* R, TClass ComponentClass, TComponent*& Component) {
+    if (ComponentClass && ComponentClass->InheritsFrom(TRowDetailPanelControlEh::StaticClass()) &&
+        FRowDetailPanelControl) {
+      Component = FRowDetailPanelControl;
+      return;
+    }
+    if (create) create(R, ComponentClass, Component);
+  };
+  TCustomDBAxisGridEh::ReadState(Reader);
 }
 
 void TCustomDBGridEh::CreateWnd() {

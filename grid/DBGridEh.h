@@ -1410,6 +1410,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // cell is being edited gives the focus on to that editor.
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
+  // The row detail panel's control ("RowDetailData") is the grid's only
+  // child in a stream; reading one fills the control the grid owns.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void ReadState(TReader* Reader) override;
   void UpdateActive() override;
   void Resize() override;
   void CMFontChanged(TMessage& Message) override;

@@ -3,6 +3,7 @@
 
 #include "grid/DBGridColumnInterceptors.h"
 #include "grid/InplaceFilterEdit.h"
+#include "grid/RowDetailPanel.h"
 
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
@@ -55,6 +56,8 @@ void DBGridEhModuleStartUp() {
   DBGridEhCenter();
   CreateFilterPopupListboxItems();
   RegisterDBGridColumnInterceptors();
+  // Forms that hold a row detail panel's control are read by its class name.
+  RegisterClass(TRowDetailPanelControlEh::StaticClass());
   auto font = std::make_unique<TFont>();
   font->SetHeight(1 - SortMarkerBitmapHeight);
   font->SetName(QStringLiteral("Arial"));
