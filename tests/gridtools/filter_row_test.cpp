@@ -403,3 +403,24 @@ TEST_F(FilterRow, TheEditorFollowsItsCellAndTakesTheFocusBack) {
   EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == grid; }));
   EXPECT_FALSE(grid->FilterEditMode());
 }
+
+// With the filter applied at once, a value clicked in the open list applies
+// it, and the list stays open over the cell for the next value: the layout
+// the re-opened query asks for leaves the list alone.
+TEST_F(FilterRow, AValueAppliedAtOnceLeavesTheListOpen) {
+  grid->STFilter()->SetInstantApply(true);
+  ClickFilterCell("brand");
+  TPopupListboxEh* list = DropList();
+  const int first = FirstValue();
+  const int opened = orders->Opened.size();
+  ClickItem(list, first + 1);
+  UiTest::ProcessEvents();
+  EXPECT_GT(orders->Opened.size(), opened) << "applied at once";
+  EXPECT_NE(std::string::npos, FilterLine().find("'Apple'"));
+  EXPECT_TRUE(list->Showing()) << "the list stays open";
+  EXPECT_TRUE(Editor()->Visible());
+  ClickItem(list, first + 3);
+  UiTest::ProcessEvents();
+  EXPECT_NE(std::string::npos, FilterLine().find("'Dell'"));
+  EXPECT_TRUE(list->Showing());
+}
