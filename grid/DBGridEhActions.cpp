@@ -4,8 +4,8 @@
 // dataset.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
-#include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhGlobals.h"
+#include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
@@ -56,8 +56,7 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
   // A dataset action is the data link's.
   if (DataLink()->ExecuteAction(Action)) return true;
   if (!Focused()) return false;
-  if (dynamic_cast<TEditCopy*>(Action))
-    return EditActions().Contains(geaCopyEh) && CheckCopyAction() && CopyAction();
+  if (dynamic_cast<TEditCopy*>(Action)) return EditActions().Contains(geaCopyEh) && CheckCopyAction() && CopyAction();
   if (dynamic_cast<TEditPaste*>(Action))
     return EditActions().Contains(geaPasteEh) && CheckPasteAction() && PasteAction();
   if (dynamic_cast<TEditCut*>(Action)) return EditActions().Contains(geaCutEh) && CheckCutAction() && CutAction();

@@ -66,8 +66,7 @@ TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
   TRect r = TCustomDBAxisGridEh::CellEditRect(ACol, ARow);
   // Grouped records: the first column's indent of the group levels, and the
   // data line under a record row.
-  if (DataGroupsActive() && InstantReadRecordCount() > 0 && VisibleColumnCount() > 0 &&
-      ACol == DataToRawColumn(0)) {
+  if (DataGroupsActive() && InstantReadRecordCount() > 0 && VisibleColumnCount() > 0 && ACol == DataToRawColumn(0)) {
     r.Left += FExtraFirstColumnWidth;
     if (ARow >= FTitleOffset && FOptions.Contains(dgRowLines)) r.Bottom -= GridLineWidth();
   }

@@ -121,7 +121,9 @@ void TCustomDBGridEh::MTUpdateRowCount() {
   FetchRecordsInView();
 }
 
-bool TCustomDBGridEh::ExtendedScrolling() { return MemTableSupport() && Center() && Center()->UseExtendedScrollingForMemTable(); }
+bool TCustomDBGridEh::ExtendedScrolling() {
+  return MemTableSupport() && Center() && Center()->UseExtendedScrollingForMemTable();
+}
 
 bool TCustomDBGridEh::RecordViewScrolling() { return ViewScroll() && DataLink()->Active() && ExtendedScrolling(); }
 

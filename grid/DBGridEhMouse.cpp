@@ -8,9 +8,9 @@
 #include "controls/InplaceEdit.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
-#include "grid/InplaceFilterEdit.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/GridConsts.h"
+#include "grid/InplaceFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
@@ -676,8 +676,7 @@ void TCustomDBGridEh::IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Butt
   if (!processed) DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
 }
 
-void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState, int X,
-                                                     int Y) {
+void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState, int X, int Y) {
   // Only the left button works the cell: a right press belongs to the
   // context menu and must neither drop the title menu down nor touch the
   // selection (OnIndicatorTitleMouseDown still sees every button).

@@ -385,10 +385,10 @@ void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
       FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing || FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing;
   const int index = panelSizing ? FRowPanelMouse.Column : SizingIndex();
   if (index < 0 || index >= Columns()->Count()) return;
-  const bool lineSizing = panelSizing ? FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing
-                                      : GridState() == gsRowSizingEh;
-  const bool colSizing = panelSizing ? FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing
-                                     : GridState() == gsColSizingEh;
+  const bool lineSizing =
+      panelSizing ? FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing : GridState() == gsRowSizingEh;
+  const bool colSizing =
+      panelSizing ? FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing : GridState() == gsColSizingEh;
   const TColumnEhInRowPanelPlacement& p = Column(index)->RowPlacement();
   const TPoint o = MasterOrigin(this, 0);
   if (lineSizing) {

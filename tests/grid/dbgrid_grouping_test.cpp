@@ -185,15 +185,15 @@ TEST_F(DBGridGroupingTest, TheColumnsHooksComeFirst) {
     EXPECT_NE(VarToStr(Key), "Waiting") << "the column's key comes first";
   };
   // The amount column counts each order as 1; the grid's handler is not asked.
-  Column("amount")->OnDataGroupFooterAggregateValue =
-      [&](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*, TGridDataGroupFooterColumnItemEh*, Variant& AValue,
-          TGroupDataTreeNodeEh*, bool& Processed) {
-        AValue = AValue.IsEmpty() ? Variant(1) : VarAdd(AValue, 1);
-        Processed = true;
-      };
-  Column("amount")->OnDataGroupFooterToDisplayText =
-      [](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*, TGridDataGroupFooterColumnItemEh*, Variant& AValue,
-         String& Text, bool&) { Text = "column " + VarToStr(AValue); };
+  Column("amount")->OnDataGroupFooterAggregateValue = [&](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*,
+                                                          TGridDataGroupFooterColumnItemEh*, Variant& AValue,
+                                                          TGroupDataTreeNodeEh*, bool& Processed) {
+    AValue = AValue.IsEmpty() ? Variant(1) : VarAdd(AValue, 1);
+    Processed = true;
+  };
+  Column("amount")->OnDataGroupFooterToDisplayText = [](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*,
+                                                        TGridDataGroupFooterColumnItemEh*, Variant& AValue,
+                                                        String& Text, bool&) { Text = "column " + VarToStr(AValue); };
   int gridAggregates = 0;
   Groups()->OnDataGroupFooterAggregateValue = [&](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*,
                                                   TGridDataGroupFooterColumnItemEh*, Variant&, TGroupDataTreeNodeEh*,

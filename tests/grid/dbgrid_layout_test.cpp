@@ -699,8 +699,7 @@ TEST_F(DBGridLayoutTest, TheColumnInterceptorsTakeTheOrderAndTheWidths) {
   MakeColumns({"id", "name", "amount"});
   DBGridEhModuleStartUp();
   EXPECT_EQ(ReadPropertyInterceptorFor(TColumnEh::StaticClass()), TColumnEhPropertyInterceptor::StaticClass());
-  EXPECT_EQ(ReadPropertyInterceptorFor(TDBGridColumnsEh::StaticClass()),
-            TColumnsEhPropertyInterceptor::StaticClass());
+  EXPECT_EQ(ReadPropertyInterceptorFor(TDBGridColumnsEh::StaticClass()), TColumnsEhPropertyInterceptor::StaticClass());
   auto order = [&] {
     QStringList names;
     for (int i = 0; i < G->Columns()->Count(); ++i) names << G->Column(i)->FieldName();

@@ -3,10 +3,10 @@
 // stacks its node, the current row is a node and the dataset follows it, and
 // group rows, record indents and footer rows are read back from the screen.
 #include "grid/DBGridEh.h"
-#include "grid/RowDetailPanel.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridFilterDropDownFormIntf.h"
 #include "grid/DBGridParams.h"
+#include "grid/RowDetailPanel.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
 #include "grouping/MemTableDataSet.h"

@@ -2,8 +2,8 @@
 // its selection cursors and the wheel over an open editor list, in shown
 // grids driven through the window system.
 #include "grid/DBGridEh.h"
-#include "grid/RowDetailPanel.h"
 #include "grid/DBGridEhHints.h"
+#include "grid/RowDetailPanel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Messages.h"

@@ -5,12 +5,12 @@
 // the tree area.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
-#include "grouping/MemTableDataSet.h"
 #include "grid/DBGridEhCenter.h"
+#include "grouping/MemTableDataSet.h"
 #include "platform/data/DataLink.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "platform/ui/WinApi.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WinApi.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -26,9 +26,9 @@ namespace {
 // Opens the grid's protected steps to the tests.
 class TProbeGrid : public TDBGridEh {
  public:
+  using TDBGridEh::ExtendedScrolling;
   using TDBGridEh::SetMemTableFilterHandle;
   using TDBGridEh::TDBGridEh;
-  using TDBGridEh::ExtendedScrolling;
   using TDBGridEh::VertScrollBarMessage;
 };
 

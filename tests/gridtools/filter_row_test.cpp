@@ -4,6 +4,7 @@
 // read: their message on Enter, and no error thrown where the editor is
 // only hidden or the grid goes.
 
+#include "controls/GridScrollBarPanel.h"
 #include "grid/DBGridEh.h"
 #include "grid/InplaceFilterEdit.h"
 #include "gridtools/DatasetFeatures.h"
@@ -11,11 +12,10 @@
 #include "platform/data/DataLink.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
+#include "platform/ui/std/Edit.h"
 #include "tests/gridtools/sql_dataset_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/ShownForm.h"
-#include "controls/GridScrollBarPanel.h"
-#include "platform/ui/std/Edit.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -393,8 +393,7 @@ TEST_F(FilterRow, TheEditorFollowsItsCellAndTakesTheFocusBack) {
   ASSERT_TRUE(grid->FilterEditMode());
   const TRect title = grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), 0);
   UiTest::Click(grid, title.Left + 5, title.Top + 3);
-  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == Editor(); }))
-      << "the focus stayed on the grid";
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == Editor(); })) << "the focus stayed on the grid";
   Type(grid, QStringLiteral("one"));
   EXPECT_EQ("iPhone", Editor()->Text().toStdString());
   // A click on the records from the editor ends the filter editing there.
