@@ -387,7 +387,9 @@ void TCustomDBComboBoxEh::KeyPress(QChar& Key) {
     Key = QChar();
     return;
   }
-  if (c >= 32) {
+  // DEL (the Delete key's character on X11) is no text.
+  const bool typed = c >= 32 && c != 127;
+  if (typed) {
     if (FDropDownBox->AutoDrop() && !FListVisible) DropDown();
     if (limit && !ReadOnly()) {
       ProcessSearchStr(String(Key));
@@ -396,7 +398,7 @@ void TCustomDBComboBoxEh::KeyPress(QChar& Key) {
     }
   }
   // Free typing in text mode completes the text from Items.
-  if (!limit && c != 46 && (c >= 32 || c == 8) && !KeyboardStateToShiftState().Contains(ssCtrl)) {
+  if (!limit && c != 46 && (typed || c == 8) && !KeyboardStateToShiftState().Contains(ssCtrl)) {
     TypeAndComplete(Key);
     Key = QChar();
   }

@@ -499,7 +499,7 @@ void TAxisBarEh::LookupStateChanged() {
   if (FGrid) FGrid->LookupStateChanged(this);
 }
 
-void TAxisBarEh::SetTextArea() { RaiseMsg<Exception>(SSetTextAreaNotRealized); }
+void TAxisBarEh::SetTextArea(TRect&) { RaiseMsg<Exception>(SSetTextAreaNotRealized); }
 
 void TAxisBarEh::GetColCellParams(bool, TAxisColCellParamsEh*) { RaiseMsg<Exception>(SGetColCellParamsNotRealized); }
 

@@ -279,7 +279,8 @@ class TAxisBarEh : public TCollectionItem, public ILookupColumnEh, public ILooku
   virtual void Changed(bool AllItems);
   virtual void FontChanged();
   virtual void SpecRowChanged();
-  virtual void SetTextArea();
+  // Narrows CellRect, a cell of the column, to the part its text uses.
+  virtual void SetTextArea(TRect& CellRect);
   // The cell parameters of the current record; the column class supplies it.
   virtual void GetColCellParams(bool EditMode, TAxisColCellParamsEh* ColCellParamsEh);
   virtual void RestoreDefaults();

@@ -1,5 +1,7 @@
 #include "grid/AxisBarEditButtons.h"
 
+#include "grid/DBLookupGridEh.h"
+
 #include "grid/AxisBar.h"
 #include "dbcontrols/EditButtonsBox.h"
 
@@ -87,7 +89,59 @@ TColumnDropDownBoxEh::~TColumnDropDownBoxEh() = default;
 void TColumnDropDownBoxEh::SetListSource(TDataSource* Value) {
   if (FListSource == Value) return;
   FListSource = Value;
-  if (auto* bar = dynamic_cast<TAxisBarEh*>(FOwner)) bar->SetDropDownBoxListSource(Value);
+  if (auto* owner = dynamic_cast<ILookupGridOwner*>(FOwner)) owner->SetDropDownBoxListSource(Value);
+}
+
+TDBLookupGridEh* TColumnDropDownBoxEh::LookupGrid(bool Make) const {
+  auto* owner = dynamic_cast<ILookupGridOwner*>(FOwner);
+  if (!owner) return nullptr;
+  // A column makes its grid on first use: only when something is set.
+  if (auto* bar = dynamic_cast<TAxisBarEh*>(FOwner); bar && !Make && !bar->DataListMade()) return nullptr;
+  return owner->GetLookupGrid();
+}
+
+TDBGridColumnsEh* TColumnDropDownBoxEh::Columns() const {
+  TDBLookupGridEh* grid = LookupGrid(true);
+  return grid ? grid->Columns() : nullptr;
+}
+
+void TColumnDropDownBoxEh::SetColumns(TDBGridColumnsEh* Value) {
+  if (TDBLookupGridEh* grid = LookupGrid(true)) grid->Columns()->Assign(Value);
+}
+
+bool TColumnDropDownBoxEh::StoreColumns() const {
+  TDBLookupGridEh* grid = LookupGrid(false);
+  return grid && grid->Columns()->State() == csCustomized;
+}
+
+TColumnDefValuesEh* TColumnDropDownBoxEh::ColumnDefValues() const {
+  TDBLookupGridEh* grid = LookupGrid(true);
+  return grid ? grid->ColumnDefValues() : nullptr;
+}
+
+void TColumnDropDownBoxEh::SetColumnDefValues(TColumnDefValuesEh* Value) {
+  if (TDBLookupGridEh* grid = LookupGrid(true)) grid->ColumnDefValues()->Assign(Value);
+}
+
+TDBLookupGridEhOptions TColumnDropDownBoxEh::Options() const {
+  auto* owner = dynamic_cast<ILookupGridOwner*>(FOwner);
+  if (!owner) return TDBLookupGridEhOptions();
+  if (auto* bar = dynamic_cast<TAxisBarEh*>(FOwner); bar && !bar->DataListMade())
+    return TDBLookupGridEhOptions{dlgColLinesEh};
+  return owner->GetOptions();
+}
+
+void TColumnDropDownBoxEh::SetOptions(TDBLookupGridEhOptions Value) {
+  if (auto* owner = dynamic_cast<ILookupGridOwner*>(FOwner)) owner->SetOptions(Value);
+}
+
+bool TColumnDropDownBoxEh::SortLocal() const {
+  TDBLookupGridEh* grid = LookupGrid(false);
+  return grid && grid->SortLocal();
+}
+
+void TColumnDropDownBoxEh::SetSortLocal(bool Value) {
+  if (TDBLookupGridEh* grid = LookupGrid(true)) grid->SetSortLocal(Value);
 }
 
 String TColumnDropDownBoxEh::GetActualListField() const {
@@ -104,6 +158,16 @@ void TColumnDropDownBoxEh::Assign(TPersistent* Source) {
   SetAlign(src->Align());
   SetAutoDrop(src->AutoDrop());
   SetAutoFitColWidths(src->AutoFitColWidths());
+  // The drop-down grids' columns and their settings, where both owners have
+  // them (a column's grid is made only when the source's has something).
+  if (src->LookupGrid(false)) {
+    if (TColumnDefValuesEh* defaults = src->ColumnDefValues()) SetColumnDefValues(defaults);
+    if (src->StoreColumns())
+      SetColumns(src->Columns());
+    else if (TDBLookupGridEh* grid = LookupGrid(false))
+      grid->Columns()->Clear();
+  }
+  if (src->Options() != Options()) SetOptions(src->Options());
   SetRows(src->Rows());
   SetWidth(src->Width());
   SetSizable(src->Sizable());

@@ -18,7 +18,11 @@
 #include "platform/data/DataLink.h"
 #include "platform/ui/DropDownAlign.h"
 
+#include "grid/LookupGridOwner.h"
+
 class TAxisBarEh;
+class TColumnDefValuesEh;
+class TDBGridColumnsEh;
 
 enum TCellButtonStyleEh { cbsAuto, cbsEllipsis, cbsNone, cbsUpDown, cbsDropDown, cbsAltUpDown, cbsAltDropDown };
 RTL_ENUM_INFO(TCellButtonStyleEh, "cbsAuto", "cbsEllipsis", "cbsNone", "cbsUpDown", "cbsDropDown", "cbsAltUpDown",
@@ -80,17 +84,40 @@ class TColumnDropDownBoxEh : public TPersistent {
   RTL_PROPERTY(bool, UseMultiTitle, false, )
   RTL_PROPERTY(int, Width, 0, )
 
+  // Reaching through to the owner's drop-down data grid (the owner being an
+  // ILookupGridOwner: a grid column or a lookup combo box): its columns
+  // (stored while customised), their defaults, its options and whether it
+  // sorts in memory. A column's drop-down grid is made when one of them is
+  // set; until then they read as a new grid's. An owner without a drop-down
+  // grid answers none, no options and false, and ignores what is set.
+  TDBGridColumnsEh* Columns() const;
+  void SetColumns(TDBGridColumnsEh* Value);
+  bool StoreColumns() const;
+  RTL_PUBLISH(Columns, .Stored(&TColumnDropDownBoxEh::StoreColumns))
+  TColumnDefValuesEh* ColumnDefValues() const;
+  void SetColumnDefValues(TColumnDefValuesEh* Value);
+  RTL_PUBLISH(ColumnDefValues)
+  TDBLookupGridEhOptions Options() const;
+  void SetOptions(TDBLookupGridEhOptions Value);
+  RTL_PUBLISH(Options, .Default(TDBLookupGridEhOptions{dlgColLinesEh}))
+  bool SortLocal() const;
+  void SetSortLocal(bool Value);
+  RTL_PUBLISH(SortLocal, .Default(false))
+
   // The first name of ListFieldNames, trimmed; '' when there is none.
   virtual String GetActualListField() const;
   TPersistent* GetOwner() const override { return FOwner; }
-  // Align, AutoDrop, AutoFitColWidths, Rows, Width, Sizable, ShowTitles,
-  // UseMultiTitle, then ListSource; the auto-filter settings, the list field
-  // names and the special row are not copied.
+  // Align, AutoDrop, AutoFitColWidths, ColumnDefValues, Columns (cleared
+  // when the source's are not customised), Options, Rows, Width, Sizable,
+  // ShowTitles, UseMultiTitle, then ListSource; the auto-filter settings,
+  // the list field names, SortLocal and the special row are not copied.
   void Assign(TPersistent* Source) override;
   // The list source was destroyed.
   void ForgetListSource() { FListSource = nullptr; }
 
  private:
+  // The owner's drop-down grid: made with Make, else only when it exists.
+  TDBLookupGridEh* LookupGrid(bool Make) const;
   TPersistent* FOwner;
   TDataSource* FListSource = nullptr;
 };

@@ -126,6 +126,9 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   // The grid shows the dataset through its in-memory table interface (the
   // data grid's in-memory mode).
   bool MemTableSupport() const { return FIntMemTable != nullptr; }
+  // The grid's rows are the records of the whole view (in-memory mode), so
+  // it can scroll over them without moving the record.
+  bool ViewScroll() const { return MemTableSupport(); }
   IMemTableEh* IntMemTable() const { return FIntMemTable; }
   TField* SelectedField();
   void SetSelectedField(TField* Value);
@@ -210,6 +213,8 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   virtual void UpdateData();
   virtual void CancelEditing() {}
   virtual bool AcquireFocus();
+  // A control whose state a deferred layout must leave as it is (sent with
+  // the layout's message; none here).
   virtual TComponent* GetRestoreStateControl() { return nullptr; }
   // The grid's cell-params step for a cell of Column (an event of the grid).
   virtual void GetCellParams(TAxisBarEh* Column, TFont* AFont, TColor& Background, TGridDrawState State) {}
@@ -353,7 +358,7 @@ class TCustomDBAxisGridEh : public TCustomGridEh, public IInplaceEditHolderEh {
   virtual void InternalLayout();
   virtual void DefineFieldMap();
   virtual void SetColumnAttributes() {}
-  void CMDeferLayout(TMessage& Message);
+  virtual void CMDeferLayout(TMessage& Message);
 
   // The data link's notifications.
   virtual void LinkActive(bool Value);

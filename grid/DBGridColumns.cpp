@@ -1,5 +1,7 @@
 #include "grid/DBGridColumns.h"
 
+#include "grid/PopupDataGridEh.h"
+
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/GridRowPanel.h"
@@ -423,6 +425,38 @@ bool TColumnEh::CanApplyAggregateFunction(TFooterValueType FooterValueType) {
     case fvtNon: return false;
     default: return true;
   }
+}
+
+TDBGridEhCheckButtonEvent TColumnEh::OnDropDownBoxCheckButton() { return GetDataList()->OnCheckButton; }
+void TColumnEh::SetOnDropDownBoxCheckButton(const TDBGridEhCheckButtonEvent& Value) {
+  GetDataList()->OnCheckButton = Value;
+}
+TDBGridEhDrawColumnCellEvent TColumnEh::OnDropDownBoxDrawColumnCell() { return GetDataList()->OnDrawColumnCell; }
+void TColumnEh::SetOnDropDownBoxDrawColumnCell(const TDBGridEhDrawColumnCellEvent& Value) {
+  GetDataList()->OnDrawColumnCell = Value;
+}
+TDBGridEhGetCellParamsEvent TColumnEh::OnDropDownBoxGetCellParams() { return GetDataList()->OnGetCellParams; }
+void TColumnEh::SetOnDropDownBoxGetCellParams(const TDBGridEhGetCellParamsEvent& Value) {
+  GetDataList()->OnGetCellParams = Value;
+}
+TNotifyEvent TColumnEh::OnDropDownBoxSortMarkingChanged() { return GetDataList()->OnSortMarkingChanged; }
+void TColumnEh::SetOnDropDownBoxSortMarkingChanged(const TNotifyEvent& Value) {
+  GetDataList()->OnSortMarkingChanged = Value;
+}
+TDBGridEhTitleBtnClickEvent TColumnEh::OnDropDownBoxTitleBtnClick() { return GetDataList()->OnTitleBtnClick; }
+void TColumnEh::SetOnDropDownBoxTitleBtnClick(const TDBGridEhTitleBtnClickEvent& Value) {
+  GetDataList()->OnTitleBtnClick = Value;
+}
+
+void TColumnEh::SetTextArea(TRect& CellRect) {
+  if (AlwaysShowEditButton()) CellRect.Right -= EditButtonsWidth();
+  TCustomDBGridEh* grid = DBGrid();
+  if (grid && grid->VisibleColumnCount() > 0 && grid->VisibleColumn(0) == this) {
+    CellRect.Left += grid->GetCellTreeElmentsAreaWidth();
+    if (grid->RowDetailPanelActive()) CellRect.Left += 18;
+    if (grid->DataGroupsActive()) CellRect.Left += grid->ExtraFirstColumnWidth();
+  }
+  if (ImageList() && ShowImageAndText()) CellRect.Left += ImageList()->Width() + 5;
 }
 
 void TColumnEh::GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) {

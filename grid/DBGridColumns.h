@@ -43,6 +43,30 @@ RTL_ENUM_INFO(TFooterValueType, "fvtNon", "fvtSum", "fvtAvg", "fvtCount", "fvtFi
 
 // The column's own cell-parameter event (after the grid's).
 using TColCellParamsEventEh = std::function<void(TObject* Sender, bool EditMode, TAxisColCellParamsEh* Params)>;
+// Events of a data grid that a column's drop-down data grid has too.
+using TDBGridEhTitleBtnClickEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column)>;
+using TDBGridEhGetCellParamsEvent =
+    std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
+using TDBGridEhCheckButtonEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>;
+using TDBGridEhDrawColumnCellEvent =
+    std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State)>;
+// The grouping's hooks of a column (its own, then the grid's): the key a
+// level groups a record by, and the steps of a group footer's value
+// (Processed set: the handler did the step).
+class TGridDataGroupFooterEh;
+class TGridDataGroupFooterColumnItemEh;
+class TGroupDataTreeNodeEh;
+using TDBGridEhColumnGroupGetKeyValueEvent =
+    std::function<void(TCustomDBGridEh* Sender, TColumnEh* Column, Variant& KeyValue)>;
+using TGridDataGroupFooterItemAggregateValueEvent = std::function<void(
+    TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
+    TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, TGroupDataTreeNodeEh* Node, bool& Processed)>;
+using TGridDataGroupFooterItemFinalizeValueEvent =
+    std::function<void(TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
+                       TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, bool& Processed)>;
+using TGridDataGroupFooterItemToDisplayTextEvent = std::function<void(
+    TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
+    TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, String& DisplayValue, bool& Processed)>;
 // A column's own filter of its drop-down list dataset while the user types.
 using TColumnDropDownBoxApplyTextFilterEh =
     std::function<void(TCustomDBGridEh* Grid, TColumnEh* Column, const String& FilterText,
@@ -298,10 +322,34 @@ class TColumnEh : public TBaseColumnEh {
   RTL_EVENT(TDBGridEhDataHintShowEvent, OnDataHintShow)
   // Replaces the list filter of DropDownBoxApplyTextFilter when assigned.
   RTL_EVENT(TColumnDropDownBoxApplyTextFilterEh, OnDropDownBoxApplyTextFilter)
+  // Grouping by the column: the record's key (before the grid's and the
+  // level's handlers), and the group footer steps of its items (before the
+  // grid's handlers, which run unless these set Processed).
+  RTL_EVENT(TDBGridEhColumnGroupGetKeyValueEvent, OnGroupGetKeyValue)
+  // The events of the column's drop-down data grid (reading one makes it):
+  // its OnCheckButton, OnDrawColumnCell, OnGetCellParams,
+  // OnSortMarkingChanged and OnTitleBtnClick.
+  TDBGridEhCheckButtonEvent OnDropDownBoxCheckButton();
+  void SetOnDropDownBoxCheckButton(const TDBGridEhCheckButtonEvent& Value);
+  TDBGridEhDrawColumnCellEvent OnDropDownBoxDrawColumnCell();
+  void SetOnDropDownBoxDrawColumnCell(const TDBGridEhDrawColumnCellEvent& Value);
+  TDBGridEhGetCellParamsEvent OnDropDownBoxGetCellParams();
+  void SetOnDropDownBoxGetCellParams(const TDBGridEhGetCellParamsEvent& Value);
+  TNotifyEvent OnDropDownBoxSortMarkingChanged();
+  void SetOnDropDownBoxSortMarkingChanged(const TNotifyEvent& Value);
+  TDBGridEhTitleBtnClickEvent OnDropDownBoxTitleBtnClick();
+  void SetOnDropDownBoxTitleBtnClick(const TDBGridEhTitleBtnClickEvent& Value);
+  RTL_EVENT(TGridDataGroupFooterItemAggregateValueEvent, OnDataGroupFooterAggregateValue)
+  RTL_EVENT(TGridDataGroupFooterItemFinalizeValueEvent, OnDataGroupFooterFinalizeValue)
+  RTL_EVENT(TGridDataGroupFooterItemToDisplayTextEvent, OnDataGroupFooterToDisplayText)
 
   // The grid's cell parameters, then the column's own event.
   void GetColCellParams(bool EditMode, TAxisColCellParamsEh* Params) override;
-  void SetTextArea() override {}
+  // Left of the edit buttons when they always show; in the first visible
+  // column right of the tree area, the row detail sign and the group
+  // levels' indent; right of the image beside the text. The cell of the row
+  // being read (tree levels differ by row).
+  void SetTextArea(TRect& CellRect) override;
   // The column's OnDropDownBoxApplyTextFilter when assigned, else the
   // axis bar's filter.
   void DropDownBoxApplyTextFilter(TDataSet* DataSet, const String& FieldName, TLSAutoFilterTypeEh Operation,

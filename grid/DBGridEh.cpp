@@ -3,11 +3,13 @@
 #include "dbcontrols/LookupData.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEhDataGroups.h"
+#include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhNavigatorPanel.h"
 #include "grid/DBGridInplaceEdit.h"
 #include "grid/GridHighlightSubstrs.h"
 #include "grid/GridRowPanel.h"
 #include "grid/RowDetailPanel.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
@@ -45,6 +47,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBAxisGridEh(AOwne
   FIndicatorTitle = std::make_unique<TDBGridEhIndicatorTitle>(this);
   FRowDetailPanel = std::make_unique<TRowDetailPanelEh>(this);
   FGridRowPanel = std::make_unique<TGridRowPanelEh>(this);
+  FKeptPosition = std::make_unique<TDBGridKeptPositionEh>();
   FRowDetailPanelControl = new TRowDetailPanelControlEh(this);
   FRowDetailPanelControl->SetName(QStringLiteral("RowDetailData"));
   FRowDetailPanelControl->SetSettings(FRowDetailPanel.get());
@@ -483,6 +486,7 @@ TSTFilterDefaultOperatorEh TCustomDBGridEh::GetSTFilterDefaultOperator(TBaseColu
 void TCustomDBGridEh::GetDataSetFeaturesState(TDBGridFeaturesStateEh& State) const {
   State.DataSet = LinkDataSet();
   State.FilterLocal = FSTFilter->Local();
+  State.SortLocal = SortLocal();
   AddColumnFiltersToFeaturesState(Columns(), State);
   // In marking order; a column whose marker has gone is left out, so the
   // list never has a gap.
@@ -551,6 +555,33 @@ void TCustomDBGridEh::Resize() {
   else
     UpdateRowCount();
   if (RowDetailPanelVisible()) UpdateRowDetailPanel();
+}
+
+void TCustomDBGridEh::GetChildren(const TGetChildProc& Proc, TComponent*) {
+  if (FRowDetailPanelControl) Proc(FRowDetailPanelControl);
+}
+
+void TCustomDBGridEh::ReadState(TReader* Reader) {
+  auto findClass = std::move(Reader->OnFindComponentClass);
+  auto create = std::move(Reader->OnCreateComponent);
+  const auto restore = ScopeExit([&] {
+    Reader->OnFindComponentClass = std::move(findClass);
+    Reader->OnCreateComponent = std::move(create);
+  });
+  Reader->OnFindComponentClass = [&](TReader* R, const String& ClassName, TClass& ComponentClass) {
+    if (findClass) findClass(R, ClassName, ComponentClass);
+    if (!ComponentClass && ClassName == TRowDetailPanelControlEh::StaticClass()->ClassName())
+      ComponentClass = TRowDetailPanelControlEh::StaticClass();
+  };
+  Reader->OnCreateComponent = [&](TReader* R, TClass ComponentClass, TComponent*& Component) {
+    if (ComponentClass && ComponentClass->InheritsFrom(TRowDetailPanelControlEh::StaticClass()) &&
+        FRowDetailPanelControl) {
+      Component = FRowDetailPanelControl;
+      return;
+    }
+    if (create) create(R, ComponentClass, Component);
+  };
+  TCustomDBAxisGridEh::ReadState(Reader);
 }
 
 void TCustomDBGridEh::CreateWnd() {

@@ -147,6 +147,8 @@ struct TDataRowMoveEh;
 class TRowDetailPanelEh;
 class TRowDetailPanelControlEh;
 class TGridRowPanelEh;
+class TGridDataGroupLevelEh;
+class TDBGridKeptPositionEh;
 
 enum TDBGridEhIndicatorOption { gioShowRowIndicatorEh, gioShowRecNoEh, gioShowRowselCheckboxesEh };
 RTL_ENUM_INFO(TDBGridEhIndicatorOption, "gioShowRowIndicatorEh", "gioShowRecNoEh", "gioShowRowselCheckboxesEh")
@@ -173,17 +175,13 @@ using TDBGridEhEditActions = TSet<TDBGridEhEditAction>;
 RTL_SET_INFO(TDBGridEhEditActions, TDBGridEhEditAction)
 
 using TDBGridEhColumnEvent = std::function<void(TColumnEh* Column)>;
-using TDBGridEhTitleBtnClickEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column)>;
 using TDBGridEhMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 using TDBGridNavigatorPanelButtonClickEventEh =
     std::function<void(TObject* Sender, TNavigateBtnEh AButton, bool& Processed)>;
-using TDBGridEhGetCellParamsEvent =
-    std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont, TColor& Background, TGridDrawState State)>;
 using TDBGridEhGetFooterParamsEvent =
     std::function<void(TObject* Sender, int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor& Background,
                        TAlignment& Alignment, TGridDrawState State, String& Text)>;
 using TDBGridEhGetRowHeightEvent = std::function<void(TObject* Sender, int& Height)>;
-using TDBGridEhCheckButtonEvent = std::function<void(TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>;
 // ---- drawing events ----
 using TDBGridEhDrawFooterCellEvent = std::function<void(TObject* Sender, int DataCol, int Row, TColumnEh* Column,
                                                         const TRect& Rect, TGridDrawState State)>;
@@ -192,8 +190,6 @@ using TDBGridEhAdvDrawDataCellEvent =
                        TAxisColCellParamsEh* Params, bool& Processed)>;
 using TDBGridEhGetBtnParamsEvent = std::function<void(TObject* Sender, TColumnEh* Column, TFont* AFont,
                                                       TColor& Background, TSortMarkerEh& SortMarker, bool IsDown)>;
-using TDBGridEhDrawColumnCellEvent =
-    std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumnEh* Column, TGridDrawState State)>;
 using TDBGridEhDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 // ---- end of drawing events ----
@@ -511,6 +507,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   RTL_PROPERTY(int, MinAutoFitWidth, 0, LayoutChanged())
   bool IsAutoFitColWidthsActiveMode() const;
   RTL_PUBLIC_PROPERTY(bool, UpdateFields, true, )
+  // The sort markers sort the records in memory rather than by the
+  // dataset's own means (the dataset features decide what that means).
+  RTL_PROPERTY(bool, SortLocal, false, )
   // The indicator column's width: 11 with dgIndicator, plus the record
   // number area with dghShowRecNo.
   virtual int CalcIndicatorColWidth();
@@ -552,12 +551,20 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // DBGridEhActions.cpp) ----
   // The position the walks over the dataset (export, search, clearing a
   // selection) keep: the middle buffered record and the current record's
-  // distance from it. RestoreBookmark with nothing saved, or with the saved
-  // record gone, leaves the grid as it is.
+  // distance from it; while the grid scrolls over the records of an
+  // in-memory table, the current record and its distance from the top row.
+  // RestoreBookmark with nothing saved, or with the saved record gone,
+  // leaves the grid as it is. SaveVertPos and RestoreVertPos keep the record
+  // by the values of its key fields (a list separated by ";") instead of a
+  // bookmark, so that it is found again after the dataset was reopened; a
+  // record not found leaves the grid as it is.
   void SaveBookmark();
   void RestoreBookmark();
-  bool HasSavedBookmark() const { return !FLockedBookmark.isEmpty(); }
-  int LookedOffset() const { return FLookedOffset; }
+  void SaveVertPos(const String& KeyFieldNames);
+  void RestoreVertPos(const String& KeyFieldNames);
+  bool HasSavedBookmark() const;
+  int LookedOffset() const;
+  TDBGridKeptPositionEh* KeptPosition() const { return FKeptPosition.get(); }
   // The data area: from the first data column to the last, from the first
   // data row to the last, as pixels and as cells.
   TRect DataRect();
@@ -590,9 +597,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, int X, int Y);
   RTL_EVENT(TGridEhCellMouseEvent, OnIndicatorTitleMouseDown)
   // The standard edit actions (copy, cut, paste, select all, delete) on the
-  // grid's selection: ExecuteAction runs the first one that is allowed,
-  // UpdateAction enables it by its check; both answer whether the action is
-  // the grid's.
+  // grid's selection: ExecuteAction lets the data link run a dataset action
+  // first, then (while the grid has the focus) runs the first edit action
+  // that is allowed and answers whether one ran; UpdateAction enables an
+  // action by its check and answers whether it is the grid's.
   virtual bool ExecuteAction(TBasicAction* Action);
   virtual bool UpdateAction(TBasicAction* Action);
   // The link is active, updating is allowed (or a record is inserted) and
@@ -602,12 +610,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // data area; it sets the interval of the next tick (ResetTimer) or stops
   // the timer. The grid's timer calls it; tests call it as their clock.
   virtual void TimerScroll();
-  // Operations supplied elsewhere (the row detail panel, the clipboard):
-  // nothing here.
-  virtual void CopyAction() {}
-  virtual void CutAction() {}
-  virtual void PasteAction() {}
-  virtual void DeleteAction() {}
+  // The grid tools' clipboard and delete operations on the selection
+  // (DBGridEhDo...ActionProc); false while the tools have not installed them.
+  virtual bool CopyAction();
+  virtual bool CutAction();
+  virtual bool PasteAction();
+  virtual bool DeleteAction();
 
   // ---- the layout store (DBGridEhLayoutStore.cpp, grid/DBGridEhLayoutStore.h) ----
   // Written and read only when the grid's owner asks. The registry forms use
@@ -813,6 +821,12 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void SetDataFilter() override;
   bool FilterEditVisible() override;
   void UpdateFilterEdit(bool UpdateData) override;
+  // While a value of the filter editor's open list is being toggled, that
+  // list (its state stays over a deferred layout).
+  TComponent* GetRestoreStateControl() override;
+  // A deferred layout sent while the filter editor's list was being worked
+  // leaves the editor and its list where they are.
+  void CMDeferLayout(TMessage& Message) override;
   bool SelfChangingFonts() override { return FSelfChangingTitleFont || FSelfChangingFooterFont; }
 
   // ---- IDBGridFeaturesSourceEh ----
@@ -949,6 +963,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   int ColumnIndexToGridCol(int Index);
   // Data rows that fit in the window.
   int VisibleDataRowCount() const { return VisibleRowCount(); }
+  // Scrolls the view by DX and DY pixels, each kept within its axis' range.
+  void SafeSmoothScrollData(int DX, int DY);
   // The checks of the edit actions (link active, not read-only, and so on).
   virtual bool CheckCopyAction();
   virtual bool CheckPasteAction();
@@ -981,6 +997,8 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // selected one.
   TColumnEh* InplaceSearchColumn();
   int InplaceSearchTimeOut() const { return FInplaceSearchTimeOut; }
+  // A search step is running (its own record moves do not end the search).
+  bool InplaceSearchStepping();
   virtual bool IsFindDialogShowAsModal() { return true; }
   // The find dialog through the behaviour object.
   virtual void ExecuteFindDialog(const String& Text, const String& FieldName, bool Modal);
@@ -1074,9 +1092,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void WMSetCursor(TMessage& Message) override;
   void CMMouseWheel(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
-  // The open drop-down list of the cell editor, which takes the wheel
-  // first (none here; the cell editor supplies it).
-  virtual TWinControl* InplaceEditorDropDownList() { return nullptr; }
+  // The open drop-down list of the cell editor (pick list, data list,
+  // calendar, calculator), which takes the wheel first; none while the
+  // editor is hidden or its list closed.
+  virtual TWinControl* InplaceEditorDropDownList();
   // Mouse moves feed the hint cycle; presses, keys and the focus loss end
   // a shown tool tip; the menu key asks for the context menu.
   void WndProc(TMessage& Message) override;
@@ -1093,6 +1112,9 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   // drop-down form to close itself, as it does on the press outside it.
   void InTitleFilterListboxCloseUp(bool Accept) {}
   bool InTitleFilterListboxVisible() const { return FInTitleFilterListboxVisible; }
+  // The group level whose panel box opened the open list (nullptr: a
+  // title's list, or none); its sort commands sort that level.
+  TGridDataGroupLevelEh* InTitleFilterListboxGroupLevel() const;
   TColumnEh* InTitleFilterListboxColumn() const { return FInTitleFilterListboxColumn; }
 
   // ---- the row detail panel (DBGridEhRowDetail.cpp, grid/RowDetailPanel.h) ----
@@ -1237,6 +1259,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void RowPanelDragScroll(const TRect& Box, int X);
   // The line that follows a sizing drag in the panel.
   void ShowRowPanelSizingLine(int X, int Y);
+  // The sizing line's extent along its length: in a row panel with Shift
+  // held at the press, only the sized cell's (its width for a line height,
+  // its height for a width), since only that cell changes.
+  void GetDrawSizingLineBound(int& StartPos, int& StopPos) override;
   const TRowPanelMouseEh& RowPanelMouse() const { return FRowPanelMouse; }
   // Keys and the editor in the panel (GridRowPanelNavigation.cpp): arrows
   // between the panel's cells (cell-to-cell navigation), the editor over the
@@ -1366,6 +1392,13 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   virtual void MTUpdateRowCount();
   virtual void MTScroll(int Distance);
   virtual void FetchRecordsInView();
+  // Record-view mode: in the in-memory mode, with the behaviour object's
+  // UseExtendedScrollingForMemTable, the vertical scroll bar and the wheel
+  // scroll the view over the records instead of moving the record.
+  virtual bool ExtendedScrolling();
+  // The view scrolls over the records (ViewScroll with an active link and
+  // ExtendedScrolling).
+  bool RecordViewScrolling();
   // Registers the grid's search filter with the table (0 takes it away).
   void SetMemTableFilterHandle(int Value) { FFilterObj = Value; }
   // Stops hearing the table and takes the grid's search filter from it.
@@ -1373,7 +1406,14 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   void InvalidateEditor() override;
   void DefineProperties(TFiler* Filer) override;
   void RowHeightsChanged() override;
+  // Gaining the focus from anything but the filter editor while a filter
+  // cell is being edited gives the focus on to that editor.
+  void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
+  // The row detail panel's control ("RowDetailData") is the grid's only
+  // child in a stream; reading one fills the control the grid owns.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void ReadState(TReader* Reader) override;
   void UpdateActive() override;
   void Resize() override;
   void CMFontChanged(TMessage& Message) override;
@@ -1613,11 +1653,10 @@ class TCustomDBGridEh : public TCustomDBAxisGridEh,
   TDBGridFrozenSizingEh FFrozenSizing;
   // Draws the frozen-column sizing line in the paint pass.
   void PaintFrozenSizingLine();
-  // The kept position.
-  TBookmark FLockedBookmark;
+  // The kept position (grid/DBGridEhKeptPosition.h).
+  TOwnedPtr<TDBGridKeptPositionEh> FKeptPosition;
   // The record drag while one runs (DBGridEhRowMoving.cpp).
   std::shared_ptr<TDataRowMoveEh> FRowMove;
-  int FLookedOffset = 0;
   bool FPressed = false;
   int FPressedCol = -1;
   int FPressedDataCol = -1;

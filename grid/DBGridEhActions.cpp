@@ -4,6 +4,8 @@
 // dataset.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGlobals.h"
+#include "grid/DBGridEhKeptPosition.h"
 #include "grid/DBGridEhScrollBar.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
@@ -51,29 +53,37 @@ bool TCustomDBGridEh::AllowedOperationUpdate() {
 }
 
 bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
+  // A dataset action is the data link's.
+  if (DataLink()->ExecuteAction(Action)) return true;
   if (!Focused()) return false;
-  if (dynamic_cast<TEditCopy*>(Action) && EditActions().Contains(geaCopyEh) && CheckCopyAction()) {
-    CopyAction();
-    return true;
-  }
-  if (dynamic_cast<TEditPaste*>(Action) && EditActions().Contains(geaPasteEh) && CheckPasteAction()) {
-    PasteAction();
-    return true;
-  }
-  if (dynamic_cast<TEditCut*>(Action) && EditActions().Contains(geaCutEh) && CheckCutAction()) {
-    CutAction();
-    return true;
-  }
-  if (dynamic_cast<TEditSelectAll*>(Action) && EditActions().Contains(geaSelectAllEh) && CheckSelectAllAction()) {
+  if (dynamic_cast<TEditCopy*>(Action)) return EditActions().Contains(geaCopyEh) && CheckCopyAction() && CopyAction();
+  if (dynamic_cast<TEditPaste*>(Action))
+    return EditActions().Contains(geaPasteEh) && CheckPasteAction() && PasteAction();
+  if (dynamic_cast<TEditCut*>(Action)) return EditActions().Contains(geaCutEh) && CheckCutAction() && CutAction();
+  if (dynamic_cast<TEditSelectAll*>(Action)) {
+    if (!EditActions().Contains(geaSelectAllEh) || !CheckSelectAllAction()) return false;
     FSelection->SelectAll();
     return true;
   }
-  if (dynamic_cast<TEditDelete*>(Action) && EditActions().Contains(geaDeleteEh) && CheckDeleteAction()) {
-    DeleteAction();
-    return true;
-  }
+  if (dynamic_cast<TEditDelete*>(Action))
+    return EditActions().Contains(geaDeleteEh) && CheckDeleteAction() && DeleteAction();
   return false;
 }
+
+namespace {
+
+bool RunGridEditAction(TCustomDBGridEh* Grid, const TDBGridEhEditActionProc& Proc) {
+  if (!Proc) return false;
+  Proc(Grid, false);
+  return true;
+}
+
+}  // namespace
+
+bool TCustomDBGridEh::CopyAction() { return RunGridEditAction(this, DBGridEhDoCopyActionProc); }
+bool TCustomDBGridEh::CutAction() { return RunGridEditAction(this, DBGridEhDoCutActionProc); }
+bool TCustomDBGridEh::PasteAction() { return RunGridEditAction(this, DBGridEhDoPasteActionProc); }
+bool TCustomDBGridEh::DeleteAction() { return RunGridEditAction(this, DBGridEhDoDeleteActionProc); }
 
 bool TCustomDBGridEh::UpdateAction(TBasicAction* Action) {
   auto* action = dynamic_cast<TCustomAction*>(Action);
@@ -181,7 +191,8 @@ std::unique_ptr<TGridScrollBarEh> TCustomDBGridEh::CreateScrollBar(TScrollBarKin
 void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
-  if (!link->Active() || !ds) {
+  // Scrolling over the records: the view scrolls, the record stays.
+  if (!link->Active() || !ds || ExtendedScrolling()) {
     TCustomDBAxisGridEh::VertScrollBarMessage(ScrollCode, Pos);
     return;
   }
@@ -217,28 +228,74 @@ void TCustomDBGridEh::VertScrollBarMessage(int ScrollCode, int Pos) {
 
 // ---- the kept position ------------------------------------------------------------------------
 
+bool TCustomDBGridEh::HasSavedBookmark() const { return !FKeptPosition->LockedBookmark().isEmpty(); }
+
+int TCustomDBGridEh::LookedOffset() const { return FKeptPosition->LookedOffset(); }
+
 void TCustomDBGridEh::SaveBookmark() {
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
-  FLockedBookmark.clear();
-  FLookedOffset = 0;
+  FKeptPosition->Clear();
   if (!link->Active() || !ds || ds->IsEmpty()) return;
+  // Over the records of an in-memory table: the current record and its row
+  // below the top.
+  if (ViewScroll()) {
+    FKeptPosition->SetBookmark(ds->Bookmark(), Row() - TopRow());
+    return;
+  }
   const int count = link->RecordCount(), active = link->ActiveRecord();
   const int middle = (count - 1) / 2;
   if (middle >= 1 && middle < count) {
-    FLookedOffset = active - middle;
     TActiveRecordScope row(*link, middle);
-    FLockedBookmark = ds->Bookmark();
+    FKeptPosition->SetBookmark(ds->Bookmark(), active - middle);
   } else {
-    FLockedBookmark = ds->Bookmark();
+    FKeptPosition->SetBookmark(ds->Bookmark(), 0);
   }
 }
 
 void TCustomDBGridEh::RestoreBookmark() {
   TDataSet* ds = LinkDataSet();
+  const TBookmark& saved = FKeptPosition->LockedBookmark();
   // Nothing saved, or the saved record gone: the grid stays where it is.
-  if (FLockedBookmark.isEmpty() || !DataLink()->Active() || !ds) return;
-  if (!ds->BookmarkValid(FLockedBookmark)) return;
-  ds->GotoBookmark(FLockedBookmark);
-  MoveBy(FLookedOffset);
+  if (saved.isEmpty() || !DataLink()->Active() || !ds) return;
+  if (!ds->BookmarkValid(saved)) return;
+  if (ViewScroll()) {
+    const auto repaint = ScopeExit([this] { Invalidate(); });
+    const TPaintLock paint(this);
+    ds->GotoBookmark(saved);
+    SafeSetTopRow(Row() - FKeptPosition->LookedOffset());
+    return;
+  }
+  ds->GotoBookmark(saved);
+  MoveBy(FKeptPosition->LookedOffset());
+}
+
+void TCustomDBGridEh::SaveVertPos(const String& KeyFieldNames) {
+  TAxisGridDataLinkEh* link = DataLink();
+  TDataSet* ds = LinkDataSet();
+  if (!link->Active() || !ds) return;
+  if (ViewScroll()) {
+    FKeptPosition->SetKeyValue(ds->FieldValues(KeyFieldNames), Row() - TopRow());
+    return;
+  }
+  // The middle buffered record's keys, and the current record's distance
+  // from it (real moves: the dataset's scroll events fire).
+  const int offset = link->ActiveRecord() - (link->RecordCount() - 1) / 2;
+  MoveBy(-offset);
+  const Variant keys = ds->FieldValues(KeyFieldNames);
+  MoveBy(offset);
+  FKeptPosition->SetKeyValue(keys, offset);
+}
+
+void TCustomDBGridEh::RestoreVertPos(const String& KeyFieldNames) {
+  TDataSet* ds = LinkDataSet();
+  if (!DataLink()->Active() || !ds) return;
+  if (ViewScroll()) {
+    const auto repaint = ScopeExit([this] { Invalidate(); });
+    const TPaintLock paint(this);
+    if (ds->Locate(KeyFieldNames, FKeptPosition->LookedKeyValue(), {}))
+      SafeSetTopRow(Row() - FKeptPosition->LookedOffset());
+    return;
+  }
+  if (ds->Locate(KeyFieldNames, FKeptPosition->LookedKeyValue(), {})) MoveBy(FKeptPosition->LookedOffset());
 }

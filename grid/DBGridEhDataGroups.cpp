@@ -9,6 +9,12 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Font.h"
 
+TDBGridEhDataGroupLevelEh* TDBGridEhDataGroupsEh::FilterListLevel() const {
+  for (int i = 0; FFilterListLevel && i < GroupLevels()->Count(); ++i)
+    if (Levels(i) == FFilterListLevel) return FFilterListLevel;
+  return nullptr;
+}
+
 RTL_CLASS_IMPL(TDBGridEhDataGroupLevelEh)
 RTL_CLASS_IMPL(TDBGridEhDataGroupsEh)
 
@@ -94,27 +100,38 @@ class TDBGridEhDataGroupsHostEh : public IGridDataGroupsHostEh {
   String DataGroupsFieldValueToText(const Variant& Value, TField* Field, const String& Format) override {
     return FieldValueToDispayValue(Value, Field, Format);
   }
+  // The footer steps: the column's handler, then the grid's unless the
+  // column's did the step.
   bool DataGroupFooterAggregateValue(TGridDataGroupFooterColumnItemEh* Item, Variant& AValue,
                                      TGroupDataTreeNodeEh* Node) override {
     bool processed = false;
-    if (Groups && Groups->OnDataGroupFooterAggregateValue && !DataGroupsLoading())
-      Groups->OnDataGroupFooterAggregateValue(FGrid, LiveColumn(Item->Column()), Item->Footer(), Item, AValue, Node,
-                                              processed);
+    if (DataGroupsLoading()) return false;
+    TColumnEh* column = LiveColumn(Item->Column());
+    if (column && column->OnDataGroupFooterAggregateValue)
+      column->OnDataGroupFooterAggregateValue(FGrid, column, Item->Footer(), Item, AValue, Node, processed);
+    if (!processed && Groups && Groups->OnDataGroupFooterAggregateValue)
+      Groups->OnDataGroupFooterAggregateValue(FGrid, column, Item->Footer(), Item, AValue, Node, processed);
     return processed;
   }
   bool DataGroupFooterFinalizeValue(TGridDataGroupFooterColumnItemEh* Item, Variant& AValue) override {
     bool processed = false;
-    if (Groups && Groups->OnDataGroupFooterFinalizeValue && !DataGroupsLoading())
-      Groups->OnDataGroupFooterFinalizeValue(FGrid, LiveColumn(Item->Column()), Item->Footer(), Item, AValue,
-                                             processed);
+    if (DataGroupsLoading()) return false;
+    TColumnEh* column = LiveColumn(Item->Column());
+    if (column && column->OnDataGroupFooterFinalizeValue)
+      column->OnDataGroupFooterFinalizeValue(FGrid, column, Item->Footer(), Item, AValue, processed);
+    if (!processed && Groups && Groups->OnDataGroupFooterFinalizeValue)
+      Groups->OnDataGroupFooterFinalizeValue(FGrid, column, Item->Footer(), Item, AValue, processed);
     return processed;
   }
   bool DataGroupFooterToDisplayText(TGridDataGroupFooterColumnItemEh* Item, Variant& AValue,
                                     String& DisplayValue) override {
     bool processed = false;
-    if (Groups && Groups->OnDataGroupFooterToDisplayText && !DataGroupsLoading())
-      Groups->OnDataGroupFooterToDisplayText(FGrid, LiveColumn(Item->Column()), Item->Footer(), Item, AValue,
-                                             DisplayValue, processed);
+    if (DataGroupsLoading()) return false;
+    TColumnEh* column = LiveColumn(Item->Column());
+    if (column && column->OnDataGroupFooterToDisplayText)
+      column->OnDataGroupFooterToDisplayText(FGrid, column, Item->Footer(), Item, AValue, DisplayValue, processed);
+    if (!processed && Groups && Groups->OnDataGroupFooterToDisplayText)
+      Groups->OnDataGroupFooterToDisplayText(FGrid, column, Item->Footer(), Item, AValue, DisplayValue, processed);
     return processed;
   }
 
@@ -213,7 +230,8 @@ String TDBGridEhDataGroupLevelEh::GetGroupRowText(TGroupDataTreeNodeEh* GroupDat
 
 Variant TDBGridEhDataGroupLevelEh::GetKeyValue() {
   Variant key = TGridDataGroupLevelEh::GetKeyValue();
-  if (GridColumn()) {
+  if (TColumnEh* column = GridColumn()) {
+    if (column->OnGroupGetKeyValue) column->OnGroupGetKeyValue(Grid(), column, key);
     TDBGridEhDataGroupsEh* groups = DBGroups();
     if (groups && groups->OnGroupGetKeyValue) groups->OnGroupGetKeyValue(Grid(), this, key);
     if (OnGetKeyValue) OnGetKeyValue(Grid(), this, key);

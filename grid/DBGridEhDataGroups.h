@@ -17,6 +17,7 @@
 // mode drives the tree (ViewDataEvent).
 
 #include "controls/BaseGrid.h"
+#include "grid/DBGridColumns.h"
 #include "grid/DBGridEhGroupingPanel.h"
 #include "grouping/GridDataGroups.h"
 #include "platform/rtl/OwnedPtr.h"
@@ -37,16 +38,6 @@ using TDBGridEhDataGroupGetGroupRowTextEvent =
 using TDBGridEhDataGroupGetKeyValueAsTextEvent = std::function<void(
     TCustomDBGridEh* Sender, TGroupDataTreeNodeEh* GroupDataTreeNode, const Variant& KeyValue, String& KeyValueAsText)>;
 using TDBGridEhActiveGroupingStructChangedEvent = std::function<void(TCustomDBGridEh* Sender)>;
-// The grid's hooks of the footer steps; Processed set: the handler did it.
-using TGridDataGroupFooterItemAggregateValueEvent = std::function<void(
-    TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
-    TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, TGroupDataTreeNodeEh* Node, bool& Processed)>;
-using TGridDataGroupFooterItemFinalizeValueEvent =
-    std::function<void(TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
-                       TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, bool& Processed)>;
-using TGridDataGroupFooterItemToDisplayTextEvent = std::function<void(
-    TCustomDBGridEh* Grid, TColumnEh* Column, TGridDataGroupFooterEh* GroupFooter,
-    TGridDataGroupFooterColumnItemEh* FooterColumnItem, Variant& AValue, String& DisplayValue, bool& Processed)>;
 
 class TDBGridEhDataGroupLevelEh : public TGridDataGroupLevelEh {
   RTL_CLASS(TDBGridEhDataGroupLevelEh, TGridDataGroupLevelEh)
@@ -144,6 +135,11 @@ class TDBGridEhDataGroupsEh : public TGridDataGroupsEh {
   void SetPanelIndent(int Value) { FPanelIndent = Value; }
   int HotTrackGroupLevelIdx() const { return FHotTrackGroupLevelIdx; }
   void SetHotTrackGroupLevelIdx(int Value) { FHotTrackGroupLevelIdx = Value; }
+  // The level whose panel box opened the title filter list that is open
+  // (nullptr: the list belongs to a title, or none is open); a level that
+  // has gone since reads as none.
+  TDBGridEhDataGroupLevelEh* FilterListLevel() const;
+  void SetFilterListLevel(TDBGridEhDataGroupLevelEh* Value) { FFilterListLevel = Value; }
 
   // Active, over a dataset that offers the in-memory table, with an active
   // data link; and with at least one active level.
@@ -183,6 +179,7 @@ class TDBGridEhDataGroupsEh : public TGridDataGroupsEh {
   int FTop = 0;
   int FPanelIndent = 0;
   int FHotTrackGroupLevelIdx = -1;
+  TDBGridEhDataGroupLevelEh* FFilterListLevel = nullptr;
 };
 
 // What OnDataGroupGetRowParams may change of a group row: its fill, font

@@ -6,6 +6,8 @@
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridInplaceEdit.h"
+#include "grouping/GridGroupDataTree.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/std/Edit.h"
 
@@ -24,7 +26,15 @@ void TCustomDBGridEh::ShowEditor() {
   TCustomDBAxisGridEh::ShowEditor();
 }
 
-void TCustomDBGridEh::HideEditor() { TCustomDBAxisGridEh::HideEditor(); }
+void TCustomDBGridEh::HideEditor() {
+  TCustomDBAxisGridEh::HideEditor();
+  // In a row panel the editor is placed afresh at its next showing.
+  if (RowPanelActive()) {
+    if (Row() < RowCount() && Col() < ColCount()) InvalidateCell(Col(), Row());
+    FInplaceColInRowPanel = -1;
+    FInplaceRowInRowPanel = -1;
+  }
+}
 
 void TCustomDBGridEh::UpdateEditorMode() {
   if (!FOptions.Contains(dgAlwaysShowEditor) || FFilterEditMode || ComponentState().Contains(csDestroying))
@@ -42,11 +52,24 @@ void TCustomDBGridEh::UpdateEdit() {
   if (RowPanelActive()) RowPanelEditorPlaced();
 }
 
-void TCustomDBGridEh::UpdateText() { TCustomDBAxisGridEh::UpdateText(); }
+void TCustomDBGridEh::UpdateText() {
+  // A row panel's editor holds the text of the panel cell it was placed on.
+  if (RowPanelActive() && FInRowPanelCol != -1 && FInplaceRowInRowPanel != -1 && InplaceEditor()) {
+    SetEditText(FInRowPanelCol, FInplaceRowInRowPanel, InplaceEditor()->Text());
+    return;
+  }
+  TCustomDBAxisGridEh::UpdateText();
+}
 
 TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
   if (RowPanelActive()) return RowPanelCellEditRect(ACol, ARow);
   TRect r = TCustomDBAxisGridEh::CellEditRect(ACol, ARow);
+  // Grouped records: the first column's indent of the group levels, and the
+  // data line under a record row.
+  if (DataGroupsActive() && InstantReadRecordCount() > 0 && VisibleColumnCount() > 0 && ACol == DataToRawColumn(0)) {
+    r.Left += FExtraFirstColumnWidth;
+    if (ARow >= FTitleOffset && FOptions.Contains(dgRowLines)) r.Bottom -= GridLineWidth();
+  }
   // The sign strip of the first column and the data part above an open panel.
   if (RowDetailPanelActive() && ACol == FIndicatorOffset && r.Left + 18 < r.Right) {
     if (UseRightToLeftAlignment())
@@ -58,7 +81,8 @@ TRect TCustomDBGridEh::CellEditRect(int ACol, int ARow) {
   return r;
 }
 
-bool TCustomDBGridEh::IsSmoothHorzScroll() { return HorzScrollBar()->SmoothStep(); }
+// A row panel is one wide cell: it scrolls by pixels.
+bool TCustomDBGridEh::IsSmoothHorzScroll() { return HorzScrollBar()->SmoothStep() || RowPanelActive(); }
 
 bool TCustomDBGridEh::IsSmoothVertScroll() { return VertScrollBar()->SmoothStep(); }
 
@@ -74,16 +98,35 @@ int TCustomDBGridEh::MoveBy(int Distance) {
 }
 
 void TCustomDBGridEh::CancelEditing() {
-  if (TDataSet* ds = LinkDataSet()) ds->Cancel();
+  TDataSet* ds = LinkDataSet();
+  if (!ds) return;
+  // An untouched record added at the end of its group: the move to the
+  // record before it drops it, and the grouping follows to that record.
+  TGroupDataTreeNodeEh* node = DataGroupsActive() ? FCurGroupDataNode : nullptr;
+  TGroupDataTreeNodeEh* group = node ? node->ParentNode() : nullptr;
+  if (ds->State() == dsInsert && !ds->Modified() && group && group->DataItemCount() > 0 &&
+      group->DataItem(group->DataItemCount() - 1) == node) {
+    if (FInternalUpdatingDatasetPos) return;
+    FInternalUpdatingDatasetPos = true;
+    const auto follow = ScopeExit([this] {
+      FInternalUpdatingDatasetPos = false;
+      if (FIntMemTable) DataGroupsGotoRecordViewNo(FIntMemTable->GetCurrentRecordViewNo(), true);
+    });
+    ds->Prior();
+    return;
+  }
+  ds->Cancel();
 }
 
 bool TCustomDBGridEh::GetEof() {
+  if (DataGroupsActive()) return FCurGroupDataListEof;
   TDataSet* ds = LinkDataSet();
   if (!ds) return false;
   return ds->Eof() || (ds->State() == dsInsert && ds->ActiveBookmarkFlag() == bfEOF);
 }
 
 bool TCustomDBGridEh::GetBof() {
+  if (DataGroupsActive()) return FCurGroupDataListBof;
   TDataSet* ds = LinkDataSet();
   return ds && ds->Bof();
 }

@@ -94,8 +94,9 @@ void TCustomDBGridEh::StartEditFilter(int DataCol) {
     if (column && column->STFilter()->Visible()) {
       const int col = DataToRawColumn(DataCol);
       if (FOptions.Contains(dgRowSelect)) {
+        // The current cell stays: only the view scrolls to the column.
         if (col > LastFullVisibleCol()) {
-          MoveColRow(col, Row(), false, false);
+          ClampInView(GridCoord(col, Row()), true, false);
         } else if (col < LeftCol()) {
           SetLeftCol(std::max(col, FIndicatorOffset));
         }
@@ -167,6 +168,9 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
   if (!FFilterEdit) return;
   TColumnEh* column = VisibleColumn(FFilterCol);
   TRect r = CellEditRect(DataToRawColumn(FFilterCol), FTitleOffset - 1);
+  // The first column's filter cell spans the group levels' indent and the
+  // detail sign's strip.
+  if (FFilterCol == 0 && DataGroupsActive() && InstantReadRecordCount() > 0) r.Left -= FExtraFirstColumnWidth;
   if (FFilterCol == 0 && RowDetailPanelActive()) r.Left -= 18;
   r.Left += 1;
   if (column->STFilter()->InFilterListBox()) {
@@ -194,6 +198,25 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
     FFilterEdit->SetBoundsRect(r);
     FFilterEdit->SetVisible(true);
   }
+}
+
+TComponent* TCustomDBGridEh::GetRestoreStateControl() {
+  if (!FFilterEdit || !FFilterEdit->ListVisible()) return nullptr;
+  TColumnEh* column = FFilterEdit->Column();
+  return column && column->STFilter()->InFilterListBox() ? FFilterEdit->GetPopupListbox() : nullptr;
+}
+
+void TCustomDBGridEh::CMDeferLayout(TMessage& Message) {
+  TColumnEh* column = FFilterEdit && FFilterEditMode ? FFilterEdit->Column() : nullptr;
+  if (Message.WParam == 0 || !column) {
+    TCustomDBAxisGridEh::CMDeferLayout(Message);
+    return;
+  }
+  TSTColumnFilterEh* filter = column->STFilter();
+  const bool was = filter->InFilterListBox();
+  filter->SetInFilterListBox(true);
+  const auto back = ScopeExit([filter, was] { filter->SetInFilterListBox(was); });
+  TCustomDBAxisGridEh::CMDeferLayout(Message);
 }
 
 void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {

@@ -1,6 +1,9 @@
 // The data grid module's settings, its start-up and the nested wait state.
 #include "grid/DBGridEhGlobals.h"
+
+#include "grid/DBGridColumnInterceptors.h"
 #include "grid/InplaceFilterEdit.h"
+#include "grid/RowDetailPanel.h"
 
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhCenter.h"
@@ -52,6 +55,9 @@ void DBGridEhModuleStartUp() {
   DBGridEhDefaultStyle();
   DBGridEhCenter();
   CreateFilterPopupListboxItems();
+  RegisterDBGridColumnInterceptors();
+  // Forms that hold a row detail panel's control are read by its class name.
+  RegisterClass(TRowDetailPanelControlEh::StaticClass());
   auto font = std::make_unique<TFont>();
   font->SetHeight(1 - SortMarkerBitmapHeight);
   font->SetName(QStringLiteral("Arial"));

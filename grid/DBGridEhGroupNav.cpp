@@ -86,7 +86,13 @@ void TCustomDBGridEh::InsertWithGroupKey(const Variant& Key, bool Append) {
     else
       ds->Insert();
   }
-  if (ds->State() == dsInsert) groups->SetDataSetKeyValue(Key);
+  // The group's key is part of making the record, as a new-record handler's
+  // values are: a record with nothing more in it is still untouched.
+  if (ds->State() == dsInsert) {
+    const bool modified = ds->Modified();
+    groups->SetDataSetKeyValue(Key);
+    if (!modified) ds->SetModified(false);
+  }
 }
 
 void TCustomDBGridEh::DataInsert() {

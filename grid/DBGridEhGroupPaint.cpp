@@ -70,7 +70,10 @@ bool TCustomDBGridEh::GroupRowOwnsBorder(int ACol, int ARow, TGridCellBorderType
 // ---- heights ---------------------------------------------------------------------------------
 
 int TCustomDBGridEh::CalcHeightForGroupNode(TGroupDataTreeNodeEh* Node) {
-  if (!HandleAllocated() || !Node) return 0;
+  // Measured from the fonts alone, so a grid grouped before its window is
+  // made has the heights its rows show with (a node keeps its height until
+  // something that sets it changes).
+  if (!Node) return 0;
   const int line = FOptions.Contains(dgRowLines) || GridLineParams()->DataHorzLines() ? GridLineWidth() : 0;
   if (Node->NodeType() == dntDataGroupEh) {
     auto* level = dynamic_cast<TDBGridEhDataGroupLevelEh*>(Node->DataGroupLevel());

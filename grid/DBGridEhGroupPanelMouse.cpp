@@ -125,7 +125,10 @@ void TCustomDBGridEh::MouseDownInOutBoundary(TMouseButton Button, TShiftState Sh
       if (InTitleFilterListboxVisible()) {
         InTitleFilterListboxCloseUp(false);
       } else {
+        // The list's sort commands sort this level.
+        DataGrouping()->SetFilterListLevel(level);
         InTitleFilterDropDownFormForRect(column, box);
+        if (!InTitleFilterListboxVisible()) DataGrouping()->SetFilterListLevel(nullptr);
       }
       InvalidateGridGroupPanel(*this);
       return;

@@ -9,6 +9,7 @@
 #include "controls/InplaceEdit.h"
 #include "controls/LibraryBase.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBAxisGridInplaceEdit.h"
 #include "grid/DBGridEh.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Forms.h"
@@ -176,11 +177,16 @@ void TCustomDBGridEh::DefaultFillDataHintShowInfo(TPoint CursorPos, TGridCoord C
   auto* column = static_cast<TColumnEh*>(AxisBar);
   String s = GetToolTipsColumnText(AxisBar);
   // The cell as shown (cut by the grid's edge) and the text's area in the
-  // whole cell, left of the edit buttons.
+  // whole cell: left of the edit buttons, right of the tree, the detail
+  // sign, the group indent and the image.
   TRect aRect = Params->CursorRect;
-  const int buttons = IsDrawEditButtonInCell(column, Cell.Y) ? column->EditButtonsWidth() : 0;
-  const int dataRight = std::max(aRect.Left, aRect.Left + std::max(column->Width(), aRect.Width()) - buttons);
-  const TRect textRect(aRect.Left, aRect.Top, std::min(aRect.Right, dataRight), aRect.Bottom);
+  TRect textRect(aRect.Left, aRect.Top, aRect.Left + std::max(column->Width(), aRect.Width()), aRect.Bottom);
+  column->SetTextArea(textRect);
+  // Buttons drawn in this cell only (not always shown) take their room too.
+  if (!column->AlwaysShowEditButton() && IsDrawEditButtonInCell(column, Cell.Y))
+    textRect.Right -= column->EditButtonsWidth();
+  const int dataRight = std::max(textRect.Left, textRect.Right);
+  textRect.Right = std::min(aRect.Right, dataRight);
   if (column->AlwaysShowEditButton()) {
     aRect.Right = std::min(aRect.Right, dataRight);
     if (CursorPos.X > aRect.Right) s.clear();
@@ -496,6 +502,11 @@ void TCustomDBGridEh::WMSetCursor(TMessage& Message) {
 }
 
 // ---- the wheel -------------------------------------------------------------------------------
+
+TWinControl* TCustomDBGridEh::InplaceEditorDropDownList() {
+  auto* editor = dynamic_cast<TDBAxisGridInplaceEdit*>(InplaceEditor());
+  return editor && editor->ListVisible() ? editor->ActiveList() : nullptr;
+}
 
 void TCustomDBGridEh::CMMouseWheel(TMessage& Message) {
   // An open list of the cell editor takes the wheel first.

@@ -123,6 +123,13 @@ void TCustomDBGridEh::SetDefaultRowHeight(int Value) {
     if (axis->ContraCelLensArray()[size_t(r)] != full) SetRowHeights(RowCount() + r, full);
 }
 
+void TCustomDBGridEh::SafeSmoothScrollData(int DX, int DY) {
+  TGridAxisDataEh* h = HorzAxis();
+  TGridAxisDataEh* v = VertAxis();
+  h->SetRolStartVisPos(h->CheckRolStartVisPos(h->RolStartVisPos() + DX));
+  v->SetRolStartVisPos(v->CheckRolStartVisPos(v->RolStartVisPos() + DY));
+}
+
 // ---- focus loss --------------------------------------------------------------------------------
 
 void TCustomDBGridEh::DoExit() {

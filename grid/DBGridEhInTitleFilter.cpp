@@ -4,6 +4,7 @@
 #include "controls/DropDownFormCallParams.h"
 #include "controls/DynVars.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridFilterDropDownFormIntf.h"
 #include "platform/rtl/Lists.h"
 #include "platform/ui/Application.h"
@@ -23,9 +24,15 @@ class TInTitleFilterSysParamsEh : public TDropDownFormSysParams {
 
 }  // namespace
 
+TGridDataGroupLevelEh* TCustomDBGridEh::InTitleFilterListboxGroupLevel() const {
+  return FInTitleFilterListboxVisible ? DataGrouping()->FilterListLevel() : nullptr;
+}
+
 void TCustomDBGridEh::InTitleFilterListboxDropDown(TColumnEh* Column) {
   if (!Column) return;
   if (FInTitleFilterListboxVisible) InTitleFilterListboxCloseUp(false);
+  // A title's list: no group level behind it.
+  if (!FInTitleFilterListboxVisible) DataGrouping()->SetFilterListLevel(nullptr);
   const TRect r = CellRect(ColumnIndexToGridCol(Column->Index()), 0);
   InTitleFilterDropDownFormForRect(Column, r);
   InvalidateTitle();
@@ -78,6 +85,7 @@ void TCustomDBGridEh::InTitleFilterDropDownFormCallbackProc(TCustomDropDownFormE
   delete DynParams;
   delete SysParams;
   FInTitleFilterListboxVisible = false;
+  DataGrouping()->SetFilterListLevel(nullptr);
   TColumnEh* column = FInTitleFilterListboxColumn;
   FInTitleFilterListboxColumn = nullptr;
   auto* intf = dynamic_cast<IDBGridFilterDropDownFormEh*>(DropDownForm);

@@ -18,13 +18,14 @@ constexpr uintptr_t InplaceSearchTimerId = 2;
 // it matched: the first record whose cell begins with that text. A longer
 // text typed on it can only match this record or a later one, so the next
 // step looks at this cell and then walks on from it instead of walking
-// again from the first record. Owned by the grid (found among its
-// components), so it goes with it.
+// again from the first record. Stepping is set while a step runs. Owned by
+// the grid (found among its components), so it goes with it.
 class TInplaceSearchFirstMatch : public TComponent {
  public:
   explicit TInplaceSearchFirstMatch(TComponent* AOwner) : TComponent(AOwner) {}
   TBookmark Bookmark;
   String Text;
+  bool Stepping = false;
 };
 
 TInplaceSearchFirstMatch* FirstMatchOf(TCustomDBGridEh* Grid, bool Make) {
@@ -48,8 +49,14 @@ TColumnEh* TCustomDBGridEh::InplaceSearchColumn() {
   return index >= 0 && index < Columns()->Count() ? Column(index) : nullptr;
 }
 
+bool TCustomDBGridEh::InplaceSearchStepping() {
+  TInplaceSearchFirstMatch* state = FirstMatchOf(this, false);
+  return state && state->Stepping;
+}
+
 void TCustomDBGridEh::StartInplaceSearch(const String& ss, int TimeOut, TLocateTextDirectionEh Direction) {
   if (!DataLink()->Active()) return;
+  const TValueRestorer stepping(FirstMatchOf(this, true)->Stepping, true);
   String text = FInplaceSearchText + ss;
   const String oldText = FInplaceSearchText;
   bool found = false;
@@ -78,6 +85,8 @@ void TCustomDBGridEh::StartInplaceSearch(const String& ss, int TimeOut, TLocateT
       const String cell = options.Contains(ltoMatchFormatEh) ? column->DisplayText() : column->EditText();
       text = cell.left(int(text.size()));
     }
+    // Scrolling over the records: the found row in the middle of the view.
+    if (found && RecordViewScrolling()) SafeSetTopRow(Row() - VisibleDataRowCount() / 2);
     // A search from the first record that found one remembers it; any
     // other found step forgets it (an unmatched one leaves all as it was).
     if (found) {

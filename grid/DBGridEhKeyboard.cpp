@@ -644,7 +644,8 @@ void TCustomDBGridEh::WMChar(TMessage& Message) {
   }
   FCompleteKeyPress = String(ch);
   const auto cleared = ScopeExit([this] { FCompleteKeyPress.clear(); });
-  const bool printable = ch.unicode() >= 32;
+  // DEL comes with the Delete key; it is no character to type.
+  const bool printable = ch.unicode() >= 32 && ch.unicode() != 127;
   const bool backspace = ch.unicode() == 8;
   if (FFilterEditMode && (printable || backspace)) ShowFilterEditorChar(ch);
 

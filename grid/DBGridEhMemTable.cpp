@@ -4,6 +4,7 @@
 // fetched from the table.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grid/DBGridEhDataGroups.h"
 #include "grouping/GridGroupDataTree.h"
 #include "platform/data/DataSet.h"
@@ -120,7 +121,16 @@ void TCustomDBGridEh::MTUpdateRowCount() {
   FetchRecordsInView();
 }
 
+bool TCustomDBGridEh::ExtendedScrolling() {
+  return MemTableSupport() && Center() && Center()->UseExtendedScrollingForMemTable();
+}
+
+bool TCustomDBGridEh::RecordViewScrolling() { return ViewScroll() && DataLink()->Active() && ExtendedScrolling(); }
+
 void TCustomDBGridEh::MTScroll(int Distance) {
+  // A record moved by anything but a search step of its own ends the
+  // incremental search.
+  if (!InplaceSearchStepping()) StopInplaceSearch();
   TAxisGridDataLinkEh* link = DataLink();
   if (!link->Active() || !FIntMemTable) return;
   const int top = FTitleOffset;

@@ -10,6 +10,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhRowMoving.h"
 #include "grid/GridConsts.h"
+#include "grid/InplaceFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
@@ -54,15 +55,39 @@ void TCustomDBGridEh::KeyUp(Word& Key, TShiftState Shift) {
   TCustomDBAxisGridEh::KeyUp(Key, Shift);
 }
 
+// Scrolling over the records the wheel scrolls the view, and with Shift
+// moves the record (a page with Ctrl); over a dataset it moves the record.
+// OnMouseWheelDown / OnMouseWheelUp come first wherever the wheel moves the
+// record, and a handler that handles it ends the step.
 bool TCustomDBGridEh::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  if (!DataLink()->Active()) return TCustomDBAxisGridEh::DoMouseWheelDown(Shift, MousePos);
-  DataLink()->MoveBy(1);
+  TAxisGridDataLinkEh* link = DataLink();
+  if (RecordViewScrolling()) {
+    if (!Shift.Contains(ssShift)) return TCustomDBAxisGridEh::DoMouseWheelDown(Shift, MousePos);
+    if (TCustomControlEh::DoMouseWheelDown(Shift, MousePos)) return true;
+    if (Shift.Contains(ssCtrl))
+      MoveBy(std::max(1, VisibleDataRowCount()));
+    else
+      link->DataSet()->Next();
+    return true;
+  }
+  if (TCustomControlEh::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (link->Active()) MoveBy(1);
   return true;
 }
 
 bool TCustomDBGridEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  if (!DataLink()->Active()) return TCustomDBAxisGridEh::DoMouseWheelUp(Shift, MousePos);
-  DataLink()->MoveBy(-1);
+  TAxisGridDataLinkEh* link = DataLink();
+  if (RecordViewScrolling()) {
+    if (!Shift.Contains(ssShift)) return TCustomDBAxisGridEh::DoMouseWheelUp(Shift, MousePos);
+    if (TCustomControlEh::DoMouseWheelUp(Shift, MousePos)) return true;
+    if (Shift.Contains(ssCtrl))
+      MoveBy(-std::max(1, VisibleDataRowCount()));
+    else
+      link->DataSet()->Prior();
+    return true;
+  }
+  if (TCustomControlEh::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (link->Active()) MoveBy(-1);
   return true;
 }
 
@@ -103,7 +128,10 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   }
 
   // The second press of a double click: a column border fits the column to
-  // its text, a stepping cell with DblClickNextVal steps, else OnDblClick.
+  // its text (with dghDblClickOptimizeColWidth), a stepping cell with
+  // DblClickNextVal steps, else OnDblClick. A double click on a border is
+  // the border's, never the grid's: a list that opens its record on a double
+  // click must not open it for a click that sized a column.
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     TGridStateEh state = gsNormalEh;
     int index = -1, pos = 0, ofs = 0;
@@ -113,16 +141,16 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       CalcFrozenSizingState(X, Y, frozen, index, pos, ofs);
       if (frozen == dgsColSizing) state = gsColSizingEh;
     }
-    bool optimized = false;
-    if (state == gsColSizingEh && FOptionsEh.Contains(dghDblClickOptimizeColWidth)) {
-      OptimizeSelectedColsWidth(index >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(index)) : nullptr);
-      optimized = true;
+    const bool onBorder = state == gsColSizingEh;
+    if (onBorder) {
+      if (FOptionsEh.Contains(dghDblClickOptimizeColWidth))
+        OptimizeSelectedColsWidth(index >= FIndicatorOffset ? VisibleColumn(RawToDataColumn(index)) : nullptr);
     } else if (valid && area.VertType == vctDataEh && area.HorzType == hctDataEh && DataLink()->Active()) {
       TColumnEh* column = VisibleColumn(RawToDataColumn(cell.X));
       if (IsSteppingColumn(column) && column->DblClickNextVal())
         column->SetNextFieldValue(Shift.Contains(ssShift) ? -1 : 1);
     }
-    if (!optimized) DblClick();
+    if (!onBorder) DblClick();
     TCustomControlEh::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -376,6 +404,9 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     } else {
       TrackButton(X, Y);
     }
+  } else if (FDBGridEhState == dgsTitleDown) {
+    // The indicator's title cell, pressed as a button.
+    TrackButton(X, Y);
   }
 
   if (FIndicatorPressed || FDataTracking || FDBGridEhState == dgsRectSelecting) {
@@ -574,9 +605,16 @@ void TCustomDBGridEh::CancelMode() {
 
 void TCustomDBGridEh::TrackButton(int X, int Y) {
   const TGridCoord c = MouseCoord(X, Y);
-  TColumnEh* col = c.X == FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
-  const bool over = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && c.Y >= 0 && c.Y < GetTitleRows() &&
-                    col && TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
+  const bool inClient = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight();
+  bool over = false;
+  if (FPressedCol >= 0 && FPressedCol < FIndicatorOffset) {
+    // The indicator's title cell.
+    over = inClient && c.X == FPressedCol && c.Y == 0;
+  } else {
+    TColumnEh* col = c.X == FPressedCol ? VisibleColumn(RawToDataColumn(c.X)) : nullptr;
+    over = inClient && c.Y >= 0 && c.Y < GetTitleRows() && col &&
+           TitleLeafRect(col, CellRect(c.X, c.Y)).Contains(TPoint(X, Y));
+  }
   if (over == FPressed) return;
   FPressed = over;
   for (int r = 0; r < FTitleOffset; ++r) InvalidateRow(r);
@@ -608,7 +646,15 @@ void TCustomDBGridEh::TitleButtonReleased(int ACol, TShiftState Shift) {
   if (!ctrl) DoSortMarkingChanged();
 }
 
+void TCustomDBGridEh::WMSetFocus(TMessage& Message) {
+  if (FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
+  TCustomDBAxisGridEh::WMSetFocus(Message);
+  const bool fromEditor = FFilterEdit && FFilterEdit->TakeFocusLostToGrid();
+  if (!fromEditor && FFilterEditMode && FilterEditVisible() && FFilterEdit->CanFocus()) FFilterEdit->SetFocus();
+}
+
 void TCustomDBGridEh::WMKillFocus(TMessage& Message) {
+  if (FOptions.Contains(dgRowSelect) && Row() < RowCount()) InvalidateRow(Row());
   TCustomDBAxisGridEh::WMKillFocus(Message);
   if (!FSortMarking) return;
   // Focus going into the grid's own cell editor keeps the marking open.
@@ -630,7 +676,7 @@ void TCustomDBGridEh::IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Butt
   if (!processed) DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
 }
 
-void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord, TMouseButton Button, TShiftState, int, int) {
+void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState, int X, int Y) {
   // Only the left button works the cell: a right press belongs to the
   // context menu and must neither drop the title menu down nor touch the
   // selection (OnIndicatorTitleMouseDown still sees every button).
@@ -640,7 +686,19 @@ void TCustomDBGridEh::DefaultIndicatorTitleMouseDown(TGridCoord, TMouseButton Bu
     // until the menu closes.
     TPopupMenu* menu = nullptr;
     BuildIndicatorTitleMenu(menu);
-    if (!menu || menu->Items()->Count() == 0) return;
+    if (!menu || menu->Items()->Count() == 0) {
+      // No menu: the cell is pressed like a title button while the button
+      // is held (and shows released when the mouse leaves it).
+      if (!MouseCapture()) return;
+      const TRect cell = CellRect(Cell.X, Cell.Y);
+      FDBGridEhState = dgsTitleDown;
+      FTracking = true;
+      FPressedCol = Cell.X;
+      FPressedDataCol = -1;
+      FPressedPos = TPoint(cell.Left + X, cell.Top + Y);
+      TrackButton(FPressedPos.X, FPressedPos.Y);
+      return;
+    }
     FIndicatorTitle->SetDown(true);
     const TRect cell = CellRect(0, 0);
     const TPoint at = ClientToScreen(TPoint(cell.Left, cell.Bottom));

@@ -305,7 +305,7 @@ void TCustomDBGridEh::DrawIndicatorCell(int ACol, int ARow, int AreaCol, int Are
   if (title && ARow == 0 && FIndicatorTitle->ShowDropDownSign()) {
     // The indicator title's drop-down sign at the right, shifted while it is pressed.
     TRect sign(ARect.Right - 12, ARect.Top, ARect.Right, ARect.Bottom);
-    if (FIndicatorTitle->Down()) sign.Offset(2, 2);
+    if (state.Pressed) sign.Offset(2, 2);
     PaintIndicatorDropDownSign(C, sign, state.Selected);
   }
   if (recordRow) {

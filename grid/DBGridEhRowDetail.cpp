@@ -212,6 +212,11 @@ void TCustomDBGridEh::UpdateRowDetailPanel() {
 
 void TCustomDBGridEh::RolPosChanged(Int64 OldRowPosX, Int64 OldRowPosY) {
   TCustomDBAxisGridEh::RolPosChanged(OldRowPosX, OldRowPosY);
+  // Scrolling over the records of an in-memory table brings new rows into
+  // view; the filter editor follows its cell.
+  if (RecordViewScrolling()) FetchRecordsInView();
+  if (FFilterEditMode) UpdateFilterEdit(false);
+  if (OnTopLeftChanged) OnTopLeftChanged(this);
   if (RowDetailPanelVisible()) UpdateRowDetailPanel();
 }
 

@@ -378,11 +378,36 @@ bool TCustomDBGridEh::RowPanelDragTimer() {
   return true;
 }
 
+void TCustomDBGridEh::GetDrawSizingLineBound(int& StartPos, int& StopPos) {
+  TCustomDBAxisGridEh::GetDrawSizingLineBound(StartPos, StopPos);
+  if (!RowPanelActive() || !FStartShiftState.Contains(ssShift)) return;
+  const bool panelSizing =
+      FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing || FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing;
+  const int index = panelSizing ? FRowPanelMouse.Column : SizingIndex();
+  if (index < 0 || index >= Columns()->Count()) return;
+  const bool lineSizing =
+      panelSizing ? FRowPanelMouse.Mode == TRowPanelMouseEh::LineSizing : GridState() == gsRowSizingEh;
+  const bool colSizing =
+      panelSizing ? FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing : GridState() == gsColSizingEh;
+  const TColumnEhInRowPanelPlacement& p = Column(index)->RowPlacement();
+  const TPoint o = MasterOrigin(this, 0);
+  if (lineSizing) {
+    StartPos = o.X + p.Left;
+    StopPos = StartPos + p.Width;
+  } else if (colSizing) {
+    StartPos = o.Y + p.Top;
+    StopPos = StartPos + p.Height;
+  }
+}
+
 void TCustomDBGridEh::ShowRowPanelSizingLine(int X, int Y) {
   if (!HandleAllocated()) return;
   const bool vert = FRowPanelMouse.Mode == TRowPanelMouseEh::ColSizing;
-  const TPoint at = vert ? TPoint(X, 0) : TPoint(0, Y);
-  const int size = vert ? ClientHeight() : std::min(ClientWidth(), CellRect(FIndicatorOffset, 0).Right);
+  int start = 0;
+  int stop = vert ? ClientHeight() : std::min(ClientWidth(), CellRect(FIndicatorOffset, 0).Right);
+  if (FStartShiftState.Contains(ssShift)) GetDrawSizingLineBound(start, stop);
+  const TPoint at = vert ? TPoint(X, start) : TPoint(start, Y);
+  const int size = std::max(1, stop - start);
   TGridMoveLineEh* ml = GetMoveLineEh();
   if (ml->Visible())
     ml->MoveToFor(this, at);

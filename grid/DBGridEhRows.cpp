@@ -90,10 +90,12 @@ void TCustomDBGridEh::UpdateRowCount() {
     }
   }
 
-  // As many records as whole rows fit, and never less than one (the client
-  // height is known before the window is made).
+  // As many records as whole rows fit between the strips and the scroll bars
+  // (the grid's own children, inside its client area), so that the current
+  // record is never drawn under a scroll bar; never less than one (the
+  // client height is known before the window is made).
   if (link->Active())
-    link->SetBufferCount(std::max(1, (ClientHeight() - occupied) / std::max(1, FStdDefaultRowHeight + line)));
+    link->SetBufferCount(std::max(1, (GridClientHeight() - occupied) / std::max(1, FStdDefaultRowHeight + line)));
   if (MemTableSupport()) {
     MTUpdateRowCount();
   } else if (link->Active() && link->RecordCount() > 0) {
@@ -180,6 +182,7 @@ void TCustomDBGridEh::UpdateAllDataRowHeights() {
 int TCustomDBGridEh::DataRowToRecNo(int DataRow) {
   TAxisGridDataLinkEh* link = DataLink();
   if (!link->Active()) return 0;
+  if (RecordViewScrolling()) return DataRow + 1;
   TDataSet* ds = LinkDataSet();
   if (DataRow < 0 || DataRow >= link->RecordCount()) return 0;
   TActiveRecordScope row(*link, DataRow);
@@ -189,6 +192,11 @@ int TCustomDBGridEh::DataRowToRecNo(int DataRow) {
 // ---- the vertical scroll bar ---------------------------------------------------------------
 
 void TCustomDBGridEh::GetDataForVertScrollBar(int& APosition, int& AMin, int& AMax, int& APageSize) {
+  // Scrolling over the records: the bar is the rows' own.
+  if (ExtendedScrolling()) {
+    TCustomDBAxisGridEh::GetDataForVertScrollBar(APosition, AMin, AMax, APageSize);
+    return;
+  }
   TAxisGridDataLinkEh* link = DataLink();
   TDataSet* ds = LinkDataSet();
   if (!link->Active() || !ds || !ds->Active()) {

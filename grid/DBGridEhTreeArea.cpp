@@ -117,7 +117,10 @@ void TCustomDBGridEh::DrawCellTreeArea(int DataCol, int DataRow, TGridDrawState 
 // its enclosing groups, counted from the first data column's left edge
 // whether that column is scrolled away or not) opens or closes the group
 // and makes its row current.
-static bool GroupRowBoxMouseDown(TCustomDBGridEh* Grid, int MouseX, int MouseY, bool CheckInOnly) {
+// A press on a group row's sign: the group opens or closes; with Ctrl its
+// whole level does (closing when this group is open). An open row detail
+// panel is put away meanwhile and shown again when the current row stays.
+static bool GroupRowBoxMouseDown(TCustomDBGridEh* Grid, int MouseX, int MouseY, bool CheckInOnly, bool Ctrl) {
   const TGridCoord cell = Grid->MouseCoord(MouseX, MouseY);
   const int dataRow = cell.Y - Grid->TopDataOffset();
   if (cell.X < Grid->FixedColCount() || dataRow < 0 ||
@@ -133,14 +136,27 @@ static bool GroupRowBoxMouseDown(TCustomDBGridEh* Grid, int MouseX, int MouseY, 
   const int boxLeft = (node->Level() - 1) * TreeLevelWidth;
   if (x < boxLeft || x >= boxLeft + TreeLevelWidth) return false;
   if (CheckInOnly) return true;
-  node->SetExpanded(!node->Expanded());
+  const bool panel = Grid->RowDetailPanelVisible();
+  if (panel) Grid->SetRowDetailPanelVisible(false);
+  TGroupDataTreeNodeEh* current = Grid->CurGroupDataNode();
+  TGridDataGroupLevelEh* level = node->DataGroupLevel();
+  if (Ctrl && level) {
+    if (node->Expanded())
+      level->CollapseNodes();
+    else
+      level->ExpandNodes();
+  } else {
+    node->SetExpanded(!node->Expanded());
+  }
   Grid->SetCurGroupDataNode(node, false);
+  if (panel && Grid->CurGroupDataNode() == current) Grid->SetRowDetailPanelVisible(true);
   Grid->Invalidate();
   return true;
 }
 
 bool TCustomDBGridEh::CellTreeElementMouseDown(int MouseX, int MouseY, bool CheckInOnly) {
-  if (DataGroupsActive()) return GroupRowBoxMouseDown(this, MouseX, MouseY, CheckInOnly);
+  if (DataGroupsActive())
+    return GroupRowBoxMouseDown(this, MouseX, MouseY, CheckInOnly, !CheckInOnly && FMouseShift.Contains(ssCtrl));
   IMemTableEh* table = FIntMemTable;
   if (!table || !table->GetTreeViewMode() || DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = MouseCoord(MouseX, MouseY);

@@ -53,8 +53,12 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TDBGridInplaceEdit::WMKillFocus(TMessage& Message) {
   TDBAxisGridInplaceEdit::WMKillFocus(Message);
-  // The filter row's in-title list (when the grid has one open) closes with
-  // the grid's own focus handling.
+  // Focus going anywhere but to the grid closes the grid's in-title filter
+  // list without applying it (the drop-down form closes itself).
+  auto* grid = dynamic_cast<TCustomDBGridEh*>(Grid());
+  auto* next = reinterpret_cast<QWidget*>(Message.WParam);
+  if (grid && grid->InTitleFilterListboxVisible() && !(grid->HandleAllocated() && next == grid->Handle()))
+    grid->InTitleFilterListboxCloseUp(false);
 }
 
 // ---- the required-value line ----------------------------------------------------------------

@@ -65,9 +65,11 @@ RTL_ENUM_INFO(TDBGridEhOption, "dghFixed3D", "dghFrozen3D", "dghFooter3D", "dghD
               "dghColumnResize", "dghColumnMove", "dghAutoFitRowHeight", "dghHotTrack", "dghExtendVertLines")
 using TDBGridEhOptions = TSet<TDBGridEhOption>;
 RTL_SET_INFO(TDBGridEhOptions, TDBGridEhOption)
+// A double click on a title's column border fits the column
+// (dghDblClickOptimizeColWidth), as users of every list expect.
 inline TDBGridEhOptions DefaultDBGridEhOptions() {
-  return TDBGridEhOptions{dghFixed3D,      dghHighlightFocus, dghClearSelection, dghDialogFind,
-                          dghColumnResize, dghColumnMove,     dghExtendVertLines};
+  return TDBGridEhOptions{dghFixed3D,    dghHighlightFocus, dghClearSelection, dghDblClickOptimizeColWidth,
+                          dghDialogFind, dghColumnResize,   dghColumnMove,     dghExtendVertLines};
 }
 
 RTL_ENUM_INFO(TTreeViewGlyphStyleEh, "tvgsDefaultEh", "tvgsClassicEh", "tvgsThemedEh", "tvgsExplorerThemedEh")

@@ -259,7 +259,7 @@ class TDBLookupGridEh : public TCustomDBGridEh {
   virtual void UpdateListFields();
   virtual void UpdateSelectedItem(bool KeyLocated);
   virtual void TimerScroll();
-  virtual bool ExtendedScrolling() { return MemTableSupport(); }
+  bool ExtendedScrolling() override { return MemTableSupport(); }
 
   // Choosing: the list dataset's current record, the special row, the row
   // under a point.

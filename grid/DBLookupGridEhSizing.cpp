@@ -63,9 +63,10 @@ int TDBLookupGridEh::GetTitleRowHeight() {
 
 int TDBLookupGridEh::GetBorderSize() {
   // The scroll bars lie inside the client area here: the border is all of
-  // the rest.
+  // the rest, and a horizontal scroll bar counts with it, so that the rows
+  // above the bar are whole (the grid buffers only whole rows).
   if (!HandleAllocated()) return 0;
-  return Height() - ClientHeight();
+  return Height() - ClientHeight() + (HorzScrollBarShowing() ? ActualHorzScrollBarSize() : 0);
 }
 
 int TDBLookupGridEh::SnappedHeight(int AHeight) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 TPopupListboxItemEhSort* PopupListboxItemEhSortAsc = nullptr;
 TPopupListboxItemEhSort* PopupListboxItemEhSortDes = nullptr;
@@ -115,6 +116,20 @@ void TInplaceFilterEditEh::SelectNextValue(bool IsPrior) {
   InternalSetItemIndex(next);
   SelectAll();
 }
+
+void TInplaceFilterEditEh::WMSetFocus(TMessage& Message) {
+  FFocusLostToGrid = false;
+  TDBComboBoxEh::WMSetFocus(Message);
+}
+
+void TInplaceFilterEditEh::WMKillFocus(TMessage& Message) {
+  TCustomDBGridEh* grid = GetGrid();
+  auto* next = reinterpret_cast<QWidget*>(Message.WParam);
+  FFocusLostToGrid = grid && next && grid->HandleAllocated() && next == grid->Handle();
+  TDBComboBoxEh::WMKillFocus(Message);
+}
+
+bool TInplaceFilterEditEh::TakeFocusLostToGrid() { return std::exchange(FFocusLostToGrid, false); }
 
 void TInplaceFilterEditEh::CloseUp(bool Accept) {
   if (FColumn && FColumn->STFilter()->InFilterListBox()) return;

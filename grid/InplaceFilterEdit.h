@@ -49,6 +49,9 @@ class TInplaceFilterEditEh : public TDBComboBoxEh {
   void SelectNextValue(bool IsPrior) override;
   // Toggling a value keeps the list open.
   void CloseUp(bool Accept) override;
+  // Whether the editor's last focus loss went to its grid; asking forgets it
+  // (the grid asks when it gains the focus).
+  bool TakeFocusLostToGrid();
   using TCustomDBComboBoxEh::GetItemsList;
   using TCustomDBComboBoxEh::GetPopupListbox;
   using TCustomDBComboBoxEh::ItemIndex;
@@ -58,9 +61,12 @@ class TInplaceFilterEditEh : public TDBComboBoxEh {
   TColor GetPopupListboxColor() const override;
   TFont* SelfPopupListboxFont() const override;
   bool ShowPopupListbox() override;
+  void WMSetFocus(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
 
  private:
   TColumnEh* FColumn = nullptr;
+  bool FFocusLostToGrid = false;
 };
 
 // A list item of the filter row's list or of a title's filter list.

@@ -261,11 +261,15 @@ bool DefaultLocateDatasetTextEh(TCustomDBGridEh* AGrid, const String& FieldName,
       ds->GotoBookmark(walk.Rows->Items(0));
     }
   }
-  if (!panel && AGrid->Options().Contains(dgRowSelect) && FieldName.isEmpty()) walk.ColIndex = 0;
+  const bool forward = Direction != ltdUpEh;
+  // A grid that selects whole rows shows a hit as its row: the search goes
+  // on from the next row, or it would find the rest of the row it shows
+  // already (and, from the row's first column, the same cell again).
+  if (!panel && AGrid->Options().Contains(dgRowSelect) && FieldName.isEmpty())
+    walk.ColIndex = forward ? int(walk.Columns.size()) - 1 : 0;
   if (AGrid->VisibleColumnCount() == 0) return false;
 
   const TTextMatchEh match(Text, Matching, AOptions.Contains(ltoCaseInsensitiveEh));
-  const bool forward = Direction != ltdUpEh;
   const bool displayText = AOptions.Contains(ltoMatchFormatEh);
   const LongWord start = GetTickCount();
   std::unique_ptr<TWalkInputWatchEh> input;

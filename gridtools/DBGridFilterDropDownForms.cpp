@@ -3,6 +3,7 @@
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhRes.h"
+#include "grouping/GridDataGroups.h"
 #include "grid/DBGridEhStyle.h"
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "platform/ui/Application.h"
@@ -140,10 +141,21 @@ TColumnEh* TDDFormGridFilterPopupListboxItemEh::GetColumn(TCustomListboxEh* Send
   return f ? f->Column() : nullptr;
 }
 
+TGridDataGroupLevelEh* TDDFormGridFilterPopupListboxItemEh::GetGroupLevel(TCustomListboxEh* Sender) {
+  TColumnEh* column = GetColumn(Sender);
+  TCustomDBGridEh* grid = column ? column->DBGrid() : nullptr;
+  return grid ? grid->InTitleFilterListboxGroupLevel() : nullptr;
+}
+
 void TDDFormListboxItemEhSort::Execute(TCustomListboxEh* Sender, int, TPoint, TShiftState) {
   TColumnEh* column = GetColumn(Sender);
   TCustomDBGridEh* grid = column ? column->DBGrid() : nullptr;
   if (!grid) return;
+  // Opened from a group panel box: the command sorts the level's groups.
+  if (TGridDataGroupLevelEh* level = GetGroupLevel(Sender)) {
+    if (FSortState != smNoneEh) level->SetSortOrder(FSortState == smUpEh ? soAscEh : soDescEh);
+    return;
+  }
   column->Title()->SetSortMarker(FSortState);
   grid->DoSortMarkingChanged();
 }

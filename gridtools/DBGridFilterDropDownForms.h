@@ -84,7 +84,8 @@ class TDDFormGridFilterPopupListboxItemEh : public TCustomListboxItemEh {
  public:
   static TDBGridFilterDropDownForm* FilterForm(TCustomListboxEh* Sender);
   static TColumnEh* GetColumn(TCustomListboxEh* Sender);
-  static TGridDataGroupLevelEh* GetGroupLevel(TCustomListboxEh*) { return nullptr; }
+  // The group level whose panel box opened the form (nullptr: a title's).
+  static TGridDataGroupLevelEh* GetGroupLevel(TCustomListboxEh* Sender);
 };
 
 class TDDFormListboxItemEhSort : public TDDFormGridFilterPopupListboxItemEh {

@@ -37,6 +37,7 @@ RTL_ENUM_INFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 class TComponent;
 class TFiler;
+class TReader;
 
 enum TOperation { opInsert, opRemove };
 
@@ -152,6 +153,10 @@ class TComponent : public TPersistent {
 
   // Enumeration of the children a stream writes (nothing by default).
   virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root) {}
+  // Reads the children a stream holds after the component's properties
+  // (each with Reader->ReadComponent); a component that keeps children of
+  // its own hands them to the reader (its OnCreateComponent) meanwhile.
+  virtual void ReadState(TReader* Reader);
   virtual bool HasParent() const { return false; }
   virtual TComponent* GetParentComponent() const { return nullptr; }
   String GetNamePath() const override { return FName; }

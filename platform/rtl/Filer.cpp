@@ -757,9 +757,12 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     TClass cls = nullptr;
     if (OnFindComponentClass) OnFindComponentClass(this, className, cls);
     if (!cls) cls = FindClass(className);
+    // A component the hook hands over stays its owner's when reading fails.
     if (OnCreateComponent) OnCreateComponent(this, cls, Component);
-    if (!Component) Component = cls->CreateAs<TComponent>(Root());
-    created = true;
+    if (!Component) {
+      Component = cls->CreateAs<TComponent>(Root());
+      created = true;
+    }
   }
   // A component made here is taken back out and freed when it fails to load.
   auto discard = ScopeExit([&] {
@@ -772,10 +775,14 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
   FLoaded.push_back(Component);
   while (!EndOfList()) ReadProperty(Component);
   ReadListEnd();
-  while (!EndOfList()) ReadComponent(nullptr);
+  Component->ReadState(this);
   ReadListEnd();
   discard.Release();
   return Component;
+}
+
+void TComponent::ReadState(TReader* Reader) {
+  while (!Reader->EndOfList()) Reader->ReadComponent(nullptr);
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {

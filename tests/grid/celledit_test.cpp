@@ -13,6 +13,8 @@
 #include "dbcontrols/EditButtonsBox.h"
 #include "grid/DBAxisGridEhCenter.h"
 #include "grid/DBGridInplaceEdit.h"
+#include "grid/AxisBarEditButtons.h"
+#include "grid/DBLookupGridEh.h"
 #include "grid/DropDownBoxFilter.h"
 #include "grid/PickListTextWidths.h"
 #include "grid/PopupDataGridEh.h"
@@ -625,6 +627,55 @@ TEST_F(CellEditTest, ADataListIsAsHighAsItsFewRecords) {
   }
 }
 
+// The drop-down box reaches through to the column's drop-down data grid:
+// its columns as set there, its options and its events show in the list the
+// cell editor drops down.
+TEST_F(CellEditTest, TheDropDownBoxSetsTheListsColumnsOptionsAndEvents) {
+  Start();
+  TColumnEh* c = LookupColumn();
+  TColumnDropDownBoxEh* box = c->DropDownBox();
+  EXPECT_FALSE(c->DataListMade());
+  EXPECT_FALSE(box->StoreColumns()) << "nothing customised: the list is not made to ask";
+  EXPECT_EQ(box->Options(), TDBLookupGridEhOptions{dlgColLinesEh});
+  EXPECT_FALSE(c->DataListMade());
+  // The list shows the name, then the key, under titles.
+  TDBGridColumnsEh* columns = box->Columns();
+  for (const char* field : {"name", "id"}) columns->Add()->SetFieldName(QString::fromUtf8(field));
+  columns->GetColumn(0)->Title()->SetCaption(QStringLiteral("Работа"));
+  EXPECT_TRUE(box->StoreColumns());
+  box->SetShowTitles(true);
+  box->SetOptions(box->Options() + dlgRowLinesEh);
+  box->SetSortLocal(true);
+  int cellParams = 0, titleClicks = 0;
+  c->SetOnDropDownBoxGetCellParams([&](TObject*, TColumnEh*, TFont*, TColor&, TGridDrawState) { ++cellParams; });
+  c->SetOnDropDownBoxTitleBtnClick([&](TObject*, int, TColumnEh*) { ++titleClicks; });
+  EditCell(c);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(Editor()->ListVisible());
+  TDBLookupGridEh* list = Editor()->DataList();
+  ASSERT_EQ(list, c->GetDataList());
+  ASSERT_EQ(list->Columns()->Count(), 2);
+  EXPECT_EQ(list->Columns()->GetColumn(0)->FieldName(), QStringLiteral("name"));
+  EXPECT_EQ(list->Columns()->GetColumn(1)->FieldName(), QStringLiteral("id"));
+  EXPECT_TRUE(list->Options().Contains(dlgRowLinesEh));
+  EXPECT_TRUE(list->SortLocal());
+  ASSERT_TRUE(UiTest::WaitFor([&] { return cellParams > 0; })) << "the list asked the column's handler";
+  EXPECT_TRUE(bool(list->OnTitleBtnClick));
+  list->OnTitleBtnClick(list, 1, list->Columns()->GetColumn(0));
+  EXPECT_EQ(titleClicks, 1);
+  if (Editor()->ListVisible()) Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+  DS->Cancel();
+
+  // Another column's box takes the customised columns with its settings.
+  TColumnEh* other = Col("name");
+  other->DropDownBox()->Assign(box);
+  ASSERT_TRUE(other->DataListMade());
+  EXPECT_EQ(other->GetDataList()->Columns()->Count(), 2);
+  EXPECT_TRUE(other->DropDownBox()->Options().Contains(dlgRowLinesEh));
+  EXPECT_FALSE(other->DropDownBox()->SortLocal()) << "not copied";
+}
+
 TEST_F(CellEditTest, APickListOfTwentyShowsSevenAtLeastAsWideAsTheEditor) {
   Start();
   TColumnEh* c = Col("name");
@@ -648,6 +699,31 @@ TEST_F(CellEditTest, APickListOfTwentyShowsSevenAtLeastAsWideAsTheEditor) {
   Key(Qt::Key_Up, Qt::AltModifier);
   EXPECT_FALSE(Editor()->ListVisible());
   EXPECT_EQ(DS->FieldByName("name")->AsString(), chosen);
+  DS->Cancel();
+}
+
+// The wheel over the grid while the cell editor's list is open scrolls the
+// list, not the records.
+TEST_F(CellEditTest, TheWheelOverTheGridScrollsAnOpenList) {
+  Start();
+  TColumnEh* c = Col("name");
+  QStringList items;
+  for (int i = 1; i <= 20; ++i) items << QStringLiteral("Запись %1").arg(i);
+  c->PickList()->SetText(items.join(QLatin1Char('\n')));
+  c->SetDropDownRows(7);
+  EditCell(c);
+  const int recNo = DS->RecNo();
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(Editor()->ListVisible());
+  TPopupListboxEh* list = Editor()->PickList();
+  const int top = list->TopIndex();
+  const TRect cell = G->CellRect(G->Col(), G->Row() + 2);
+  UiTest::Wheel(G, cell.Left + 4, cell.Top + 4, -120);
+  UiTest::ProcessEvents();
+  EXPECT_GT(list->TopIndex(), top) << "the list scrolled";
+  EXPECT_TRUE(Editor()->ListVisible());
+  EXPECT_EQ(DS->RecNo(), recNo) << "the records stay";
+  Key(Qt::Key_Escape);
   DS->Cancel();
 }
 

@@ -166,6 +166,55 @@ TEST_F(DBGridGroupingTest, FooterHooksOfTheGrid) {
   EXPECT_EQ(footer->Color(), G->FooterParams()->GetColor());
 }
 
+// A column's own hooks come before the grid's: its key decides the group
+// (before the level's handler), and a footer step it did is not handed on.
+TEST_F(DBGridGroupingTest, TheColumnsHooksComeFirst) {
+  TDBGridEhDataGroupLevelEh* level = AddLevel("status");
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  footer->ColumnItems()->Items(3)->SetValueType(gfvSumEh);
+  std::vector<std::string> order;
+  // The status column puts Waiting among the Open orders.
+  Column("status")->OnGroupGetKeyValue = [&](TCustomDBGridEh* Grid, TColumnEh* C, Variant& Key) {
+    EXPECT_EQ(Grid, G);
+    EXPECT_EQ(C, Column("status"));
+    if (order.empty() || order.back() != "column key") order.push_back("column key");
+    if (VarToStr(Key) == "Waiting") Key = "Open";
+  };
+  level->OnGetKeyValue = [&](TCustomDBGridEh*, TGridDataGroupLevelEh*, Variant& Key) {
+    if (order.back() != "level key") order.push_back("level key");
+    EXPECT_NE(VarToStr(Key), "Waiting") << "the column's key comes first";
+  };
+  // The amount column counts each order as 1; the grid's handler is not asked.
+  Column("amount")->OnDataGroupFooterAggregateValue = [&](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*,
+                                                          TGridDataGroupFooterColumnItemEh*, Variant& AValue,
+                                                          TGroupDataTreeNodeEh*, bool& Processed) {
+    AValue = AValue.IsEmpty() ? Variant(1) : VarAdd(AValue, 1);
+    Processed = true;
+  };
+  Column("amount")->OnDataGroupFooterToDisplayText = [](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*,
+                                                        TGridDataGroupFooterColumnItemEh*, Variant& AValue,
+                                                        String& Text, bool&) { Text = "column " + VarToStr(AValue); };
+  int gridAggregates = 0;
+  Groups()->OnDataGroupFooterAggregateValue = [&](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*,
+                                                  TGridDataGroupFooterColumnItemEh*, Variant&, TGroupDataTreeNodeEh*,
+                                                  bool&) { ++gridAggregates; };
+  Groups()->OnDataGroupFooterToDisplayText = [](TCustomDBGridEh*, TColumnEh*, TGridDataGroupFooterEh*,
+                                                TGridDataGroupFooterColumnItemEh*, Variant&, String& Text,
+                                                bool& Processed) {
+    Text += " and grid";
+    Processed = true;
+  };
+  Groups()->SetActive(true);
+  ASSERT_EQ(Root()->DataItemCount(), 2) << "Closed and Open (with Waiting)";
+  EXPECT_EQ(Root()->DataItem(1)->DataItemCount(), 15);
+  EXPECT_EQ((std::vector<std::string>(order.begin(), order.begin() + 2)),
+            (std::vector<std::string>{"column key", "level key"}));
+  EXPECT_EQ(gridAggregates, 0);
+  TGridDataGroupFooterColumnItemEh* sum = footer->ColumnItems()->Items(3);
+  EXPECT_EQ(Root()->DataItem(1)->FooterItems(0)->FooterValues(3).AsInteger(), 15);
+  EXPECT_EQ(sum->ConvertToDisplayText(sum->AggrValue(Root()->FooterItems(0))), "column 20 and grid");
+}
+
 TEST_F(DBGridGroupingTest, ADatasetWithoutTheTableInterfaceIsNotGrouped) {
   auto* plain = new TTestDataSet(Form.get());
   plain->AddFieldDef("status", ftWideString, 20);

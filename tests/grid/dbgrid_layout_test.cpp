@@ -5,7 +5,9 @@
 // sort marking collected by Ctrl-clicks and applied once.
 #include "controls/GridScrollBar.h"
 #include "controls/InplaceEdit.h"
+#include "grid/DBGridColumnInterceptors.h"
 #include "grid/DBGridEhCenter.h"
+#include "grid/DBGridEhGlobals.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
@@ -688,4 +690,39 @@ TEST_F(DBGridLayoutTest, TheVerticalBarShowsOnlyWhenRowsDoNotFit) {
   DS->Open();
   UiTest::ProcessEvents();
   EXPECT_TRUE(G->VertScrollBarShowing()) << "fifty rows do not fit";
+}
+
+// The stored column order and widths through the read-property interceptors
+// the grid registers.
+TEST_F(DBGridLayoutTest, TheColumnInterceptorsTakeTheOrderAndTheWidths) {
+  Bind();
+  MakeColumns({"id", "name", "amount"});
+  DBGridEhModuleStartUp();
+  EXPECT_EQ(ReadPropertyInterceptorFor(TColumnEh::StaticClass()), TColumnEhPropertyInterceptor::StaticClass());
+  EXPECT_EQ(ReadPropertyInterceptorFor(TDBGridColumnsEh::StaticClass()), TColumnsEhPropertyInterceptor::StaticClass());
+  auto order = [&] {
+    QStringList names;
+    for (int i = 0; i < G->Columns()->Count(); ++i) names << G->Column(i)->FieldName();
+    return names.join(QLatin1Char(','));
+  };
+  TColumnsEhPropertyInterceptor columns(G->Columns());
+  EXPECT_EQ(columns.ColumnsIndex(), QStringLiteral(R"("id","name","amount")"));
+  const struct {
+    const char* Stored;
+    const char* Order;
+  } cases[] = {{R"("name","id")", "name,id,amount"},
+               {R"("amount","nothing","id")", "amount,id,name"},
+               {R"("name","amount","id")", "name,amount,id"}};
+  for (const auto& c : cases) {
+    columns.SetColumnsIndex(QString::fromUtf8(c.Stored));
+    EXPECT_EQ(order(), QString::fromUtf8(c.Order)) << c.Stored;
+  }
+
+  TColumnEh* name = Col("name");
+  TColumnEhPropertyInterceptor width(name);
+  width.SetWidth(140);
+  EXPECT_EQ(name->Width(), 140);
+  G->SetAutoFitColWidths(true);
+  width.SetWidth(90);
+  EXPECT_EQ(name->InitWidth(), 90) << "the width the fitting starts from";
 }

@@ -6,6 +6,7 @@
 #include "grid/DBGridEhDataGroups.h"
 #include "grid/DBGridFilterDropDownFormIntf.h"
 #include "grid/DBGridParams.h"
+#include "grid/RowDetailPanel.h"
 #include "grouping/GridDataGroupFooters.h"
 #include "grouping/GridGroupDataTree.h"
 #include "grouping/MemTableDataSet.h"
@@ -379,6 +380,73 @@ TEST_F(GroupedRowsTest, APressOnAGroupBoxOpensAndClosesIt) {
   ProcessEvents();
   EXPECT_FALSE(open->Expanded());
   EXPECT_EQ(G->CurGroupDataNode(), open);
+}
+
+// Ctrl with the press on a group's box opens or closes its whole level: all
+// closed when the group was open, else all open. An open row detail panel
+// stays open when the pressed group was the current row already.
+TEST_F(GroupedRowsTest, ACtrlPressOnAGroupBoxWorksTheWholeLevel) {
+  GroupTwoLevels();
+  TGroupDataTreeNodeEh* root = Tree()->GroupRoot();
+  TGroupDataTreeNodeEh* open = root->DataItem(1);
+  auto box = [&](TGroupDataTreeNodeEh* Node) {
+    const TRect r = DataCell(FlatIndex(Node));
+    return TPoint(r.Left + 18 * (Node->Level() - 1) + 9, (r.Top + r.Bottom) / 2);
+  };
+  auto expanded = [&] {
+    std::vector<bool> e;
+    for (int i = 0; i < root->DataItemCount(); ++i) e.push_back(root->DataItem(i)->Expanded());
+    return e;
+  };
+  ASSERT_EQ(expanded(), (std::vector<bool>{false, false, false}));
+  TPoint p = box(open);
+  Click(G, p.X, p.Y, Qt::LeftButton, Qt::ControlModifier);
+  ProcessEvents();
+  EXPECT_EQ(expanded(), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+  G->RowDetailPanel()->SetActive(true);
+  G->SetRowDetailPanelVisible(true);
+  ProcessEvents();
+  const bool panel = G->RowDetailPanelVisible();
+  p = box(open);
+  Click(G, p.X, p.Y, Qt::LeftButton, Qt::ControlModifier);
+  ProcessEvents();
+  EXPECT_EQ(expanded(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(G->CurGroupDataNode(), open);
+  EXPECT_EQ(G->RowDetailPanelVisible(), panel);
+}
+
+// A grid grouped before its window is made shows its group and footer rows
+// at their measured heights once shown.
+class GroupedBeforeShownTest : public GroupingGridTest {
+ protected:
+  void SetUp() override { SetUpOrdersGrid({.Width = 620, .Height = 500}); }
+};
+
+TEST_F(GroupedBeforeShownTest, GroupRowsHaveTheirHeightsWhenShown) {
+  auto* level = static_cast<TDBGridEhDataGroupLevelEh*>(Groups()->GroupLevels()->Add());
+  level->SetColumn(G->Columns()->Items(1));
+  TGridDataGroupFooterEh* footer = Groups()->Footers()->Add();
+  footer->SetVisible(true);
+  footer->ColumnItems()->Items(3)->SetValueType(gfvSumEh);
+  Groups()->SetActive(true);
+  Groups()->GroupDataTree()->GroupRoot()->DataItem(0)->SetExpanded(true);
+  ASSERT_FALSE(G->HandleAllocated());
+  Form->SetBounds(0, 0, 640, 520);
+  ASSERT_TRUE(ShowAndActivate(Form.get()));
+  ProcessEvents();
+  TGridGroupDataTreeEh* tree = Groups()->GroupDataTree();
+  const int top = G->TopDataOffset();
+  int groups = 0, footers = 0;
+  for (int i = 0; i < tree->FlatVisibleCount() && top + i < G->RowCount(); ++i) {
+    TGroupDataTreeNodeEh* node = tree->FlatVisibleItem(i);
+    if (node->NodeType() == dntDataSetRecordEh) continue;
+    (node->NodeType() == dntDataGroupEh ? groups : footers)++;
+    EXPECT_EQ(G->RowHeights(top + i), G->CalcHeightForGroupNode(node)) << i;
+    EXPECT_GT(G->RowHeights(top + i), 0) << i;
+  }
+  EXPECT_EQ(groups, 3);
+  EXPECT_GE(footers, 1);
 }
 
 // A group closed over the current record gives its row the current place
@@ -875,6 +943,44 @@ TEST_F(GroupNavTest, DownOnTheLastRecordRowAddsARecordToItsGroup) {
   Orders->Append();
   EXPECT_TRUE(Orders->FieldByName("status")->IsNull());
   Orders->Cancel();
+}
+
+// Esc on an untouched record added at the end of its group by Down drops
+// it: the grid is back on the group's last record, which the dataset shows.
+TEST_F(GroupNavTest, EscDropsAnUntouchedRecordAddedToAGroup) {
+  GroupByStatus();
+  TGroupDataTreeNodeEh* waiting = Group(2);
+  G->DataGroupsGotoRecordViewNo(16, true);
+  TGroupDataTreeNodeEh* last = G->CurGroupDataNode();
+  ASSERT_EQ(last->DataSetRecordViewNo(), 16);
+  Press(Qt::Key_Down);
+  ASSERT_EQ(Orders->State(), dsInsert);
+  ASSERT_EQ(waiting->DataItemCount(), 4);
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(Orders->State(), dsBrowse);
+  EXPECT_EQ(waiting->DataItemCount(), 3);
+  EXPECT_EQ(G->CurGroupDataNode(), last);
+  EXPECT_EQ(Orders->FieldByName("id")->AsInteger(), 17);
+  EXPECT_EQ(Orders->RecordCount(), 20);
+  // The ends of the grouped list are the grid's ends.
+  EXPECT_EQ(G->DataGroupsMoveBy(1, false), 0);
+  EXPECT_TRUE(G->GroupListEof());
+  EXPECT_TRUE(G->GetEof());
+}
+
+// The cell editor of the first column keeps clear of the group levels'
+// indent, as the record's text does.
+TEST_F(GroupNavTest, TheFirstColumnsEditorLeavesTheIndentFree) {
+  G->SetOptions(G->Options() + dgEditing);
+  GroupByStatus();
+  G->DataGroupsGotoRecordViewNo(2, true);
+  G->SetSelectedIndex(0);
+  G->ShowEditor();
+  ASSERT_TRUE(G->InplaceEditorVisible());
+  const TRect cell = G->CellRect(G->Col(), G->Row());
+  ASSERT_GT(G->ExtraFirstColumnWidth(), 0);
+  EXPECT_GE(G->InplaceEditor()->Left(), cell.Left + G->ExtraFirstColumnWidth());
+  EXPECT_EQ(G->InplaceEditor()->Text(), QStringLiteral("3"));
 }
 
 TEST_F(GroupNavTest, DownOnTheTablesLastRecordAppends) {

@@ -3,7 +3,9 @@
 // grids driven through the window system.
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhHints.h"
+#include "grid/RowDetailPanel.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Messages.h"
 #include "tests/grid/shown_grid_fixture.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -80,6 +82,39 @@ TEST_F(GridHintsTest, ADataCellHintsOnlyTheTextThatDoesNotFit) {
   Col("name")->SetToolTips(false);
   EXPECT_EQ(G->HintShowPause(Inside(col, 1)), Application->HintPause());
   EXPECT_FALSE(Hint(Inside(col, 1), info));
+}
+
+// A cut text's tip stands over the text, right of what the cell shows
+// before it: the image beside the text, the row detail panel's sign.
+TEST_F(GridHintsTest, TheTipStandsOverTheTextRightOfTheImageAndTheDetailSign) {
+  Start();
+  auto* images = new TImageList(Form.get());
+  images->SetSize(16, 16);
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(Qt::red);
+  images->AddImage(img);
+  G->RowDetailPanel()->SetActive(true);
+  const struct {
+    const char* Column;
+    bool Image;
+    int Before, CellWidth;
+  } cases[] = {{"id", false, 18, 22}, {"name", true, 16 + 5, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Column);
+    TColumnEh* column = Col(c.Column);
+    column->SetToolTips(true);
+    column->SetAlignment(taLeftJustify);
+    if (c.Image) {
+      column->SetImageList(images);
+      column->SetShowImageAndText(true);
+    }
+    SetCellWidth(c.Column, c.CellWidth);
+    const int col = GridCol(c.Column);
+    TDBGridEhDataHintParams info;
+    ASSERT_TRUE(Hint(Inside(col, 1, c.CellWidth - 3), info));
+    const TRect r = G->CellRect(col, 1);
+    EXPECT_EQ(info.HintPos.X, r.Left + c.Before);
+  }
 }
 
 TEST_F(GridHintsTest, ACheckBoxColumnHintsThePickListEntryOfItsState) {

@@ -25,6 +25,7 @@ class KeysProbeGrid : public TDBGridEh {
   using TCustomDBAxisGridEh::CanEditModifyText;
   using TCustomDBAxisGridEh::DataLink;
   using TCustomGridEh::GetEditLimit;
+  using TCustomGridEh::HorzScrollBarShowing;
 
   // The calls of the search, find and filter steps.
   std::vector<String> Calls;

@@ -331,4 +331,45 @@ TEST_F(KeysTest, CtrlFStartsTheSearchAndASecondCtrlFOpensTheFindDialog) {
   EXPECT_EQ(G->Calls, (std::vector<String>{"find"}));
 }
 
+// A list wider than its window shows a horizontal scroll bar over the
+// bottom of the client area: the rows it would cover hold no record, so the
+// current record, however it was reached, is drawn whole above the bar.
+TEST_F(KeysTest, TheCurrentRowIsShownWholeAboveTheScrollBar) {
+  Start();
+  for (int i = 0; i < G->Columns()->Count(); ++i) G->Column(i)->SetWidth(200);
+  UiTest::ProcessEvents();
+  // Nine rows and half of a tenth above the bar.
+  const TRect first = G->CellRect(G->IndicatorOffset(), G->TopDataOffset());
+  const int pitch = G->CellRect(G->IndicatorOffset(), G->TopDataOffset() + 1).Top - first.Top;
+  G->SetHeight(G->Height() - G->GridClientHeight() + first.Top + 9 * pitch + pitch / 2);
+  for (const bool rowSelect : {false, true}) {
+    SCOPED_TRACE(rowSelect ? "whole rows" : "cells");
+    if (rowSelect) G->SetOptions(G->Options() + dgRowSelect);
+    UiTest::ProcessEvents();
+    DS->First();
+    ASSERT_TRUE(G->HorzScrollBarShowing());
+    // The cell's rectangle is cut at the bar.
+    auto whole = [&] {
+      const TRect row = G->CellRect(G->IndicatorOffset(), G->Row());
+      return row.Height() == first.Height() && row.Bottom <= G->GridClientHeight();
+    };
+    const struct {
+      int QtKey;
+      Qt::KeyboardModifiers Mods;
+      int Times;
+    } moves[] = {{Qt::Key_Down, {}, 12}, {Qt::Key_Up, {}, 3}, {Qt::Key_PageDown, {}, 1},
+                 {Qt::Key_End, Qt::ControlModifier, 1}, {Qt::Key_Home, Qt::ControlModifier, 1}};
+    for (const auto& m : moves)
+      for (int i = 0; i < m.Times; ++i) {
+        Key(m.QtKey, m.Mods);
+        EXPECT_TRUE(whole()) << "key " << m.QtKey << " on record " << CurrentId();
+      }
+    for (int i = 0; i < 12; ++i) {
+      UiTest::Wheel(G, 20, 40, -120);
+      EXPECT_TRUE(whole()) << "wheel on record " << CurrentId();
+    }
+    EXPECT_GT(CurrentId(), 9);
+  }
+}
+
 }  // namespace

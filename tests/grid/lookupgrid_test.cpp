@@ -232,7 +232,8 @@ TEST_F(LookupGridTest, RowCountIsKeptWithinOneToOneHundred) {
 }
 
 TEST_F(LookupGridTest, HeightHoldsWholeRows) {
-  MakeGrid();
+  // Narrow columns: no horizontal scroll bar.
+  MakeGrid(QStringLiteral("id"));
   Show();
   G->Border = 4;
   G->SetOptions(G->Options() + dlgRowLinesEh);
@@ -263,6 +264,19 @@ TEST_F(LookupGridTest, HeightHoldsWholeRows) {
   G->SetRowCount(5);
   EXPECT_EQ(G->Height(), 139);
   EXPECT_EQ(G->RowCount(), 5);
+
+  // Columns wider than the grid: the horizontal scroll bar takes its own
+  // height, and the rows stay whole above it.
+  G->SpecRow()->SetVisible(false);
+  G->Border = -1;
+  G->SetListField(QStringLiteral("name;phone"));
+  G->SetRowCount(5);
+  ProcessEvents();
+  ASSERT_TRUE(G->HorzScrollBarShowing());
+  EXPECT_EQ(G->RowCount(), 5);
+  EXPECT_EQ(G->TCustomGridEh::RowCount() - top, 5);
+  const int last = G->TCustomGridEh::RowCount() - 1;
+  EXPECT_LE(G->CellRect(G->IndicatorOffset(), last).Bottom, G->GridClientHeight());
 }
 
 TEST_F(LookupGridTest, OverTheSpecialRowNoSizingCursorShows) {

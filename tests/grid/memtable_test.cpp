@@ -5,9 +5,12 @@
 // the tree area.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhCenter.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/data/DataLink.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WinApi.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -23,8 +26,10 @@ namespace {
 // Opens the grid's protected steps to the tests.
 class TProbeGrid : public TDBGridEh {
  public:
+  using TDBGridEh::ExtendedScrolling;
   using TDBGridEh::SetMemTableFilterHandle;
   using TDBGridEh::TDBGridEh;
+  using TDBGridEh::VertScrollBarMessage;
 };
 
 TMemTableDataSetEh* MakeOrders(TComponent* Owner, int Count) {
@@ -182,6 +187,100 @@ TEST_F(DBGridMemTableTest, ADatasetChangeMovesTheReceiverAndDropsTheOldSearchFil
   EXPECT_FALSE(G->MemTableSupport());
 }
 
+// Over an in-memory table the wheel and the vertical scroll bar scroll the
+// view and leave the record; with Shift the wheel moves the record (a page
+// with Ctrl), and OnMouseWheelDown may take the wheel first. Without the
+// behaviour object's extended scrolling the wheel moves the record.
+TEST_F(DBGridMemTableTest, TheWheelAndTheScrollBarScrollTheViewOverTheRecords) {
+  auto* orders = MakeOrders(Form.get(), 100);
+  Source->SetDataSet(orders);
+  Show();
+  ASSERT_TRUE(ShowAndActivate(Form.get()));
+  ASSERT_TRUE(G->MemTableSupport());
+  ASSERT_TRUE(G->ExtendedScrolling());
+  orders->First();
+  const TRect cell = G->CellRect(1, G->TopDataOffset() + 1);
+  const int top = G->TopRow();
+  Wheel(G, cell.Left + 4, cell.Top + 4, -120);
+  ProcessEvents();
+  EXPECT_GT(G->TopRow(), top) << "the view scrolled";
+  EXPECT_EQ(orders->RecNo(), 1) << "the record stayed";
+  G->VertScrollBarMessage(SB_LINEDOWN, 0);
+  EXPECT_EQ(orders->RecNo(), 1);
+  Wheel(G, cell.Left + 4, cell.Top + 4, -120, Qt::ShiftModifier);
+  ProcessEvents();
+  EXPECT_EQ(orders->RecNo(), 2) << "Shift moves the record";
+  Wheel(G, cell.Left + 4, cell.Top + 4, -120, Qt::ShiftModifier | Qt::ControlModifier);
+  ProcessEvents();
+  EXPECT_EQ(orders->RecNo(), 2 + G->VisibleDataRowCount()) << "Ctrl+Shift a page";
+  int wheels = 0;
+  G->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& Handled) {
+    ++wheels;
+    Handled = true;
+  };
+  const int recNo = orders->RecNo();
+  Wheel(G, cell.Left + 4, cell.Top + 4, -120, Qt::ShiftModifier);
+  ProcessEvents();
+  EXPECT_EQ(wheels, 1);
+  EXPECT_EQ(orders->RecNo(), recNo) << "the handler took the wheel";
+  G->OnMouseWheelDown = nullptr;
+
+  G->Center()->SetUseExtendedScrollingForMemTable(false);
+  const auto back = ScopeExit([&] { G->Center()->SetUseExtendedScrollingForMemTable(true); });
+  EXPECT_FALSE(G->ExtendedScrolling());
+  Wheel(G, cell.Left + 4, cell.Top + 4, -120);
+  ProcessEvents();
+  EXPECT_EQ(orders->RecNo(), recNo + 1);
+}
+
+// The kept position over the view: the current record comes back as many
+// rows below the top as it was, by bookmark or by the values of its keys.
+TEST_F(DBGridMemTableTest, TheKeptPositionComesBackRowsBelowTheTop) {
+  auto* orders = MakeOrders(Form.get(), 100);
+  Source->SetDataSet(orders);
+  Show();
+  ASSERT_TRUE(ShowAndActivate(Form.get()));
+  orders->SetRecNo(40);
+  G->SafeSetTopRow(G->Row() - 3);
+  ASSERT_EQ(G->Row() - G->TopRow(), 3);
+  for (const bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "by keys" : "by bookmark");
+    if (byKeys)
+      G->SaveVertPos(QStringLiteral("id"));
+    else
+      G->SaveBookmark();
+    orders->Last();
+    ASSERT_NE(orders->RecNo(), 40);
+    if (byKeys)
+      G->RestoreVertPos(QStringLiteral("id"));
+    else
+      G->RestoreBookmark();
+    EXPECT_EQ(orders->FieldByName("id")->AsInteger(), 40);
+    EXPECT_EQ(G->Row() - G->TopRow(), 3);
+  }
+  EXPECT_EQ(G->DataRowToRecNo(5), 6);
+}
+
+// The incremental search over the view puts the found row in the middle of
+// the visible rows; a record move of anything else ends the search.
+TEST_F(DBGridMemTableTest, TheIncrementalSearchShowsTheFoundRowInTheMiddle) {
+  auto* orders = MakeOrders(Form.get(), 100);
+  Source->SetDataSet(orders);
+  G->SetOptionsEh(G->OptionsEh() + dghIncSearch);
+  Show();
+  ASSERT_TRUE(ShowAndActivate(Form.get()));
+  ASSERT_TRUE(FocusAndWait(G));
+  G->SetSelectedIndex(2);
+  Key(G, Qt::Key_F, QString(), Qt::ControlModifier);
+  ASSERT_TRUE(G->InplaceSearching());
+  Type(G, QStringLiteral("order 60"));
+  ASSERT_EQ(orders->FieldByName("id")->AsInteger(), 60);
+  EXPECT_TRUE(G->InplaceSearching()) << "the search's own moves do not end it";
+  EXPECT_EQ(G->TopRow(), G->Row() - G->VisibleDataRowCount() / 2);
+  orders->Next();
+  EXPECT_FALSE(G->InplaceSearching()) << "another move ends it";
+}
+
 TEST_F(DBGridMemTableTest, FetchesWhatFillsTheFreeHeightPlusOne) {
   auto* orders = MakeOrders(Form.get(), 3);
   std::vector<int> asked;
@@ -226,6 +325,19 @@ TEST_F(DBGridMemTableTest, TheTreeAreaIsEighteenPixelsALevel) {
     TGridRowReadEh read(G, row);
     EXPECT_EQ(G->GetCellTreeElmentsAreaWidth(), 18 * (row + 1)) << row;
   }
+  // A row of another height takes the standard one again with the next
+  // row count (here: the first node collapsed); the title keeps its own.
+  const int top = G->TopDataOffset();
+  const int title = G->RowHeights(0);
+  G->SetCellRowHeights(top + 1, 40);
+  tree->SetTreeNodeExpanded(0, false);
+  ProcessEvents();
+  ASSERT_EQ(G->InstantReadRecordCount(), 1);
+  tree->SetTreeNodeExpanded(0, true);
+  ProcessEvents();
+  ASSERT_EQ(G->InstantReadRecordCount(), 3);
+  for (int row : {0, 1, 2}) EXPECT_EQ(G->CellRowHeights(top + row), G->StdDefaultRowHeight()) << row;
+  EXPECT_EQ(G->RowHeights(0), title);
 }
 
 }  // namespace

@@ -377,4 +377,36 @@ TEST_F(GridMenusTest, AsATitleButtonTheIndicatorTitleDropsItsMenuDownAndShowsPre
   EXPECT_FALSE(G->IndicatorTitle()->Down());
 }
 
+// A title button without a menu is pressed as a title is: drawn pressed
+// (its drop-down sign shifted) while the button is held over it, released
+// when the mouse leaves it; the release selects nothing.
+TEST_F(GridMenusTest, AsATitleButtonWithoutAMenuTheIndicatorTitleIsPressedWhileHeld) {
+  G->SetOptions(G->Options() + dgMultiSelect);
+  G->IndicatorTitle()->SetTitleButton(true);
+  G->IndicatorTitle()->SetShowDropDownSign(true);
+  G->OnBuildIndicatorTitleMenu = [](TCustomDBGridEh*, TPopupMenu*& Menu) { Menu = nullptr; };
+  Start();
+  const TPoint p = Mid(G, 0, 0);
+  const TRect cell = G->CellRect(0, 0);
+  auto face = [&] {
+    UiTest::ProcessEvents();
+    return UiTest::Grab(G).copy(cell.Left, cell.Top, cell.Width(), cell.Height());
+  };
+  const QImage released = face();
+  UiTest::MouseDown(G, p.X, p.Y);
+  EXPECT_EQ(G->DBGridEhState(), dgsTitleDown);
+  EXPECT_EQ(ShownMenu(), nullptr);
+  const QImage pressed = face();
+  EXPECT_NE(pressed, released) << "drawn pressed";
+  const TPoint away = Mid(G, 2, 3);
+  UiTest::MouseMove(G, away.X, away.Y, Qt::LeftButton);
+  EXPECT_EQ(face(), released) << "the mouse left the cell";
+  UiTest::MouseMove(G, p.X, p.Y, Qt::LeftButton);
+  EXPECT_EQ(face(), pressed);
+  UiTest::MouseUp(G, p.X, p.Y);
+  EXPECT_EQ(G->DBGridEhState(), dgsNormal);
+  EXPECT_EQ(face(), released);
+  EXPECT_EQ(G->Selection()->SelectionType(), gstNon);
+}
+
 }  // namespace

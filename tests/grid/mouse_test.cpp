@@ -291,23 +291,36 @@ TEST_F(MouseTest, OnlyTheLeftButtonWorksTheIndicatorTitle) {
 
 // ---- sizing ---------------------------------------------------------------------------------
 
+// A list that opens its record on a double click (the orders list: whole
+// rows, title buttons): a double click on a title's column border fits the
+// column (on by default) and never opens the record, with or without the
+// fitting.
 TEST_F(MouseTest, ADoubleClickOnABorderOptimizesTheWidthInsteadOfOnDblClick) {
-  G->SetOptionsEh(G->OptionsEh() + dghDblClickOptimizeColWidth);
+  EXPECT_TRUE(G->OptionsEh().Contains(dghDblClickOptimizeColWidth));
+  G->SetOptions(G->Options() + dgRowSelect);
+  G->SetOptionsEh(G->OptionsEh() + dghAutoSortMarking);
   int dbl = 0;
   G->OnDblClick = [&](TObject*) { ++dbl; };
   Start();
+  for (int i = 0; i < G->Columns()->Count(); ++i) G->Column(i)->Title()->SetTitleButton(true);
   const int col = GridCol("name");
-  const TRect title = G->CellRect(col, 0);
-  UiTest::DoubleClick(G, title.Right - 1, (title.Top + title.Bottom) / 2);
-  UiTest::ProcessEvents();
-  EXPECT_EQ(G->Optimized, 1);
-  EXPECT_EQ(G->OptimizedColumn, Col("name"));
-  EXPECT_EQ(dbl, 0);
+  for (const bool fit : {true, false}) {
+    SCOPED_TRACE(fit ? "fitting" : "without fitting");
+    if (!fit) G->SetOptionsEh(G->OptionsEh() - dghDblClickOptimizeColWidth);
+    G->Optimized = 0;
+    const TRect title = G->CellRect(col, 0);
+    UiTest::DoubleClick(G, title.Right - 1, (title.Top + title.Bottom) / 2);
+    UiTest::ProcessEvents();
+    EXPECT_EQ(G->Optimized, fit ? 1 : 0);
+    if (fit) EXPECT_EQ(G->OptimizedColumn, Col("name"));
+    EXPECT_EQ(dbl, 0);
+    EXPECT_EQ(Col("name")->Title()->SortMarker(), smNoneEh) << "the border's clicks are no title clicks";
+  }
   const TPoint cell = Mid(col, 3);
   UiTest::DoubleClick(G, cell.X, cell.Y);
   UiTest::ProcessEvents();
   EXPECT_EQ(dbl, 1) << "elsewhere a double click is one";
-  EXPECT_EQ(G->Optimized, 1);
+  EXPECT_EQ(G->Optimized, 0);
 }
 
 TEST_F(MouseTest, LiveSizingFollowsTheMouseAndAutoFitKeepsTheLastColumn) {

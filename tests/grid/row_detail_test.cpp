@@ -4,7 +4,10 @@
 // events that refuse it, moving to another record, and the sizing bar.
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhGlobals.h"
 #include "grid/RowDetailPanel.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/Edit.h"
 #include "tests/grid/shown_grid_fixture.h"
@@ -309,3 +312,43 @@ TEST_F(RowDetailTest, TheBevelsFrameTheWindowInsideItsBorder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component holding a grid, written and read as a form is.
+class TGridHolderEh : public TComponent {
+ public:
+  explicit TGridHolderEh(TComponent* AOwner = nullptr) : TComponent(AOwner) {
+    Grid = new TDBGridEh(this);
+    Grid->SetName(QStringLiteral("Grid1"));
+  }
+  void GetChildren(const TGetChildProc& Proc, TComponent*) override { Proc(Grid); }
+  TDBGridEh* Grid;
+};
+
+}  // namespace
+
+// The row detail panel's control goes into a stream as the grid's child
+// "RowDetailData", and reading the stream fills the control the reading
+// grid owns: no second control is made.
+TEST(RowDetailStreamTest, TheDetailControlIsTheGridsStoredChild) {
+  UiTest::EnsureApplication();
+  DBGridEhModuleStartUp();
+  TGridHolderEh written;
+  written.Grid->RowDetailPanelControl()->SetTag(42);
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.WriteRootComponent(&written);
+  }
+  TGridHolderEh read;
+  TRowDetailPanelControlEh* own = read.Grid->RowDetailPanelControl();
+  const int components = read.ComponentCount() + read.Grid->ComponentCount();
+  stream.SetPosition(0);
+  TReader reader(&stream);
+  reader.ReadRootComponent(&read);
+  EXPECT_EQ(read.Grid->RowDetailPanelControl(), own);
+  EXPECT_EQ(own->Tag(), 42);
+  EXPECT_EQ(own->Name(), QStringLiteral("RowDetailData"));
+  EXPECT_EQ(read.ComponentCount() + read.Grid->ComponentCount(), components);
+}

@@ -419,6 +419,37 @@ TEST_F(RowPanelMouseTest, SizingShowsALineThatFollowsTheMouse) {
   EXPECT_FALSE(line->Visible());
 }
 
+// With Shift held at the press only the sized cell changes, and the line
+// shows just that cell's side.
+TEST_F(RowPanelMouseTest, WithShiftTheSizingLineSpansTheSizedCellOnly) {
+  auto c = Build({{"id", 0, 1, 100}, {"name", 0, 1, 80}, {"amount", 1, 1, 100}});
+  G->SetRowSizingAllowed(true);
+  StartWithMouse();
+  TGridMoveLineEh* line = GetMoveLineEh();
+  const TPoint border = Title(100, H() / 2);
+  // Without Shift the line runs down the whole grid; the marker's ends stand
+  // out by its own margin.
+  UiTest::MouseDown(G, border.X, border.Y);
+  ASSERT_TRUE(line->Visible());
+  const int margin = line->Height() - G->ClientHeight();
+  const int top = G->ScreenToClient(TPoint(line->Left(), line->Top())).Y;
+  UiTest::MouseUp(G, border.X, border.Y);
+  UiTest::MouseDown(G, border.X, border.Y, Qt::LeftButton, Qt::ShiftModifier);
+  ASSERT_TRUE(line->Visible());
+  UiTest::MouseMove(G, border.X + 20, border.Y, Qt::LeftButton, Qt::ShiftModifier);
+  const TRect cell = G->CellRect(G->IndicatorOffset(), 0);
+  EXPECT_EQ(line->Height() - margin, c[0]->RowPlacement().Height) << "the height of id's title";
+  EXPECT_EQ(G->ScreenToClient(TPoint(line->Left(), line->Top())).Y - top, cell.Top + c[0]->RowPlacement().Top);
+  UiTest::MouseUp(G, border.X + 20, border.Y, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_FALSE(line->Visible());
+  // amount's bottom: a line as wide as amount's title.
+  const TPoint bottom = Title(40, 2 * H() + 1);
+  UiTest::MouseDown(G, bottom.X, bottom.Y, Qt::LeftButton, Qt::ShiftModifier);
+  ASSERT_TRUE(line->Visible());
+  EXPECT_EQ(line->Width() - margin, c[2]->RowPlacement().Width);
+  UiTest::MouseUp(G, bottom.X, bottom.Y, Qt::LeftButton, Qt::ShiftModifier);
+}
+
 TEST_F(RowPanelMouseTest, ATitleDraggedPastTheEdgeScrollsThePanelOnItsTimer) {
   auto c = Build({{"id", 0, 1, 400}, {"name", 0, 1, 400}, {"amount", 0, 1, 400}});
   StartWithMouse();

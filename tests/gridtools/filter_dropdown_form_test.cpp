@@ -7,6 +7,9 @@
 #include "controls/DynVars.h"
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhDataGroups.h"
+#include "grouping/GridGroupDataTree.h"
+#include "grouping/MemTableDataSet.h"
 #include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/FilterDropDownForms.h"
 #include "platform/rtl/Lists.h"
@@ -318,3 +321,76 @@ TEST_F(InTitleFilterTest, AClickOnTheButtonWhileTheFormIsOpenClosesItWithoutReop
 }
 
 }  // namespace
+
+// A grouped grid: the filter button of a group panel box opens the list of
+// the level's column, and its sort commands sort the level's groups; the
+// column's title keeps its marker.
+class GroupBoxFilterTest : public ShownFormTest {
+ protected:
+  void SetUp() override {
+    ShownFormTest::SetUp();
+    UiTest::EnsureApplication();
+    InstallDBGridFilterDropDownForm();
+    MakeForm(520, 320);
+    data = new TMemTableDataSetEh(Form);
+    data->FieldDefs().Add("id", ftInteger);
+    data->FieldDefs().Add("brand", ftWideString, 20);
+    data->Open();
+    int id = 0;
+    for (const char* b : {"Acer", "Asus", "Lenovo", "Asus", "HP"}) {
+      TMemoryRecordEh* rec = data->RecordsList()->NewRecord();
+      rec->SetDataValue(0, dvvValueEh, ++id);
+      rec->SetDataValue(1, dvvValueEh, QString::fromUtf8(b));
+      rec->Post();
+    }
+    auto* source = new TDataSource(Form);
+    source->SetDataSet(data);
+    grid = Put<TDBGridEh>(0, 0, 500, 300);
+    grid->SetDataSource(source);
+    grid->Columns()->Add()->SetFieldName(QStringLiteral("id"));
+    grid->Columns()->Add()->SetFieldName(QStringLiteral("brand"));
+    grid->STFilter()->SetVisible(true);
+    grid->STFilter()->SetLocation(stflInTitleFilterEh);
+    level = static_cast<TDBGridEhDataGroupLevelEh*>(grid->DataGrouping()->GroupLevels()->Add());
+    level->SetColumn(grid->Columns()->Items(1));
+    grid->DataGrouping()->SetGroupPanelVisible(true);
+    grid->DataGrouping()->SetActive(true);
+    ASSERT_TRUE(UiTest::ShowAndActivate(Form));
+    UiTest::ProcessEvents();
+  }
+  void TearDown() override {
+    if (DBGridFilterDropDownForm && DBGridFilterDropDownForm->Visible()) DBGridFilterDropDownForm->CloseOnDeactivate();
+    UiTest::ProcessEvents();
+    ShownFormTest::TearDown();
+  }
+  bool FormShown() const { return DBGridFilterDropDownForm && DBGridFilterDropDownForm->Visible(); }
+  QStringList Groups() const {
+    QStringList g;
+    TGroupDataTreeNodeEh* root = grid->DataGrouping()->GroupDataTree()->GroupRoot();
+    for (int i = 0; i < root->DataItemCount(); ++i) g << root->DataItem(i)->DisplayValue();
+    return g;
+  }
+  TMemTableDataSetEh* data = nullptr;
+  TDBGridEh* grid = nullptr;
+  TDBGridEhDataGroupLevelEh* level = nullptr;
+};
+
+TEST_F(GroupBoxFilterTest, TheBoxsListSortsTheLevel) {
+  ASSERT_TRUE(grid->DataGroupsActive());
+  ASSERT_EQ(Groups(), (QStringList{"Acer", "Asus", "HP", "Lenovo"}));
+  TRect box = level->GroupPanelRect();
+  box.Inflate(-1, -1);
+  TRect button;
+  ASSERT_TRUE(grid->CheckTitleCellFilterButtonPos(TPoint(box.Right - 3, (box.Top + box.Bottom) / 2), box,
+                                                  level->GridColumn(), button));
+  UiTest::Click(grid, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return FormShown(); }));
+  EXPECT_EQ(grid->InTitleFilterListboxGroupLevel(), level);
+  TDBGridMenuButtonEh* descending = DBGridFilterDropDownForm->SortButton2();
+  UiTest::Click(descending, 20, descending->Height() / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return !FormShown(); }));
+  EXPECT_EQ(level->SortOrder(), soDescEh);
+  EXPECT_EQ(Groups(), (QStringList{"Lenovo", "HP", "Asus", "Acer"}));
+  EXPECT_EQ(grid->Columns()->GetColumn(1)->Title()->SortMarker(), smNoneEh);
+  EXPECT_EQ(grid->InTitleFilterListboxGroupLevel(), nullptr);
+}

@@ -4,6 +4,7 @@
 // read: their message on Enter, and no error thrown where the editor is
 // only hidden or the grid goes.
 
+#include "controls/GridScrollBarPanel.h"
 #include "grid/DBGridEh.h"
 #include "grid/InplaceFilterEdit.h"
 #include "gridtools/DatasetFeatures.h"
@@ -11,9 +12,14 @@
 #include "platform/data/DataLink.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
+#include "platform/ui/std/Edit.h"
 #include "tests/gridtools/sql_dataset_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/ShownForm.h"
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -283,4 +289,137 @@ TEST_F(FilterRow, CommandItemsSortClearAndLeaveTheTextAlone) {
   UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ("> 5", Editor()->Text().toStdString());
   EXPECT_EQ("1=1 AND ( brand > '5')", FilterLine());
+}
+
+// The editing keys edit the cell's text and type nothing of their own: a
+// filter cleared with Ctrl+A, Delete and Enter shows every record again.
+TEST_F(FilterRow, EditingKeysEditTheTextAndTypeNothing) {
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("iPhone"));
+  UiTest::Key(grid, Qt::Key_Home);
+  UiTest::Key(grid, Qt::Key_Delete, QStringLiteral("\x7f"));
+  EXPECT_EQ("Phone", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_End);
+  UiTest::Key(grid, Qt::Key_Backspace, QStringLiteral("\b"));
+  EXPECT_EQ("Phon", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  ASSERT_EQ("1=1 AND ( model LIKE 'Phon')", FilterLine());
+
+  const int opened = orders->Opened.size();
+  UiTest::Key(grid, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+  UiTest::Key(grid, Qt::Key_Delete, QStringLiteral("\x7f"));
+  EXPECT_EQ(0, Editor()->Text().size()) << "Delete typed a character";
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND (1=1)", FilterLine());
+  EXPECT_EQ(opened + 1, orders->Opened.size());
+  EXPECT_EQ(Column("model")->Index(), grid->FilterCol());
+}
+
+// In a list of whole-row selection wider than the window, End at the end of
+// a text goes to the last cell that can be filtered and scrolls it into
+// view, so the next keys land in a cell the user sees; Ctrl+Home goes back.
+TEST_F(FilterRow, EndAndHomeScrollTheirFilterCellIntoView) {
+  UiTest::ScriptedDialogs dialogs;
+  grid->SetOptions(grid->Options() + dgRowSelect);
+  Column("id")->STFilter()->SetVisible(false);
+  for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Column(i)->SetWidth(150);
+  grid->SetWidth(360);
+  UiTest::ProcessEvents();
+  auto editorOverCell = [&](const char* name) {
+    const TRect cell = grid->CellRect(grid->DataToRawColumn(Column(name)->Index()), grid->TopDataOffset() - 1);
+    const TRect client = grid->ClientRect();
+    const TRect edit = Editor()->BoundsRect();
+    EXPECT_TRUE(Editor()->Visible());
+    EXPECT_GT(cell.Width(), 0) << name << " is out of view";
+    EXPECT_GE(cell.Left, client.Left);
+    EXPECT_LE(cell.Right, client.Right);
+    EXPECT_GT(edit.Width(), 10);
+    EXPECT_TRUE(cell.Contains(TPoint(edit.Left + 2, edit.Top + 2))) << name;
+  };
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("iPhone"));
+  UiTest::Key(grid, Qt::Key_End);
+  ASSERT_EQ(Column("brand")->Index(), grid->FilterCol());
+  editorOverCell("brand");
+  Type(grid, QStringLiteral("Apple"));
+  EXPECT_EQ("Apple", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Home, QString(), Qt::ControlModifier);
+  ASSERT_EQ(Column("model")->Index(), grid->FilterCol());
+  editorOverCell("model");
+  EXPECT_EQ("iPhone", Editor()->Text().toStdString());
+  UiTest::Key(grid, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ("1=1 AND ( model LIKE 'iPhone' AND  brand LIKE 'Apple')", FilterLine());
+  EXPECT_TRUE(dialogs.History().empty());
+}
+
+// The filter editor stays over its cell while the grid scrolls sideways (the
+// grid tells OnTopLeftChanged), and the grid gives the focus back to it when
+// the focus comes back from another control.
+TEST_F(FilterRow, TheEditorFollowsItsCellAndTakesTheFocusBack) {
+  auto* other = Put<TEdit>(0, 302, 100, 16);
+  for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Column(i)->SetWidth(250);
+  int topLeft = 0;
+  grid->OnTopLeftChanged = [&](TObject*) { ++topLeft; };
+  UiTest::ProcessEvents();
+  ClickFilterCell("model");
+  Type(grid, QStringLiteral("iPh"));
+  auto cellLeft = [&] {
+    return grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), grid->TopDataOffset() - 1).Left;
+  };
+  const int before = cellLeft();
+  ASSERT_EQ(Editor()->Left(), before + 1);
+  // The horizontal scroll bar's right arrow.
+  QScrollBar* bar = grid->HorzScrollBarPanelControl()->Widget()->findChild<QScrollBar*>();
+  ASSERT_TRUE(bar && bar->isVisible());
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.orientation = bar->orientation();
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = bar->sliderPosition();
+  opt.sliderValue = bar->value();
+  opt.subControls = QStyle::SC_All;
+  const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, bar);
+  UiTest::ClickAt(bar, arrow.center());
+  ASSERT_TRUE(UiTest::WaitFor([&] { return cellLeft() != before; })) << "the grid did not scroll";
+  EXPECT_GT(topLeft, 0);
+  EXPECT_EQ(Editor()->Left(), cellLeft() + 1) << "the editor stayed behind";
+  EXPECT_EQ("iPh", Editor()->Text().toStdString());
+
+  // Away to another control and back by a click on a title: the editor has
+  // the focus.
+  UiTest::Click(other, 5, 5);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == other; }));
+  ASSERT_TRUE(grid->FilterEditMode());
+  const TRect title = grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), 0);
+  UiTest::Click(grid, title.Left + 5, title.Top + 3);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == Editor(); })) << "the focus stayed on the grid";
+  Type(grid, QStringLiteral("one"));
+  EXPECT_EQ("iPhone", Editor()->Text().toStdString());
+  // A click on the records from the editor ends the filter editing there.
+  const TRect data = grid->CellRect(grid->DataToRawColumn(Column("model")->Index()), grid->TopDataOffset() + 1);
+  UiTest::Click(grid, data.Left + 5, data.Top + 3);
+  EXPECT_TRUE(UiTest::WaitFor([&] { return UiTest::FocusedControl() == grid; }));
+  EXPECT_FALSE(grid->FilterEditMode());
+}
+
+// With the filter applied at once, a value clicked in the open list applies
+// it, and the list stays open over the cell for the next value: the layout
+// the re-opened query asks for leaves the list alone.
+TEST_F(FilterRow, AValueAppliedAtOnceLeavesTheListOpen) {
+  grid->STFilter()->SetInstantApply(true);
+  ClickFilterCell("brand");
+  TPopupListboxEh* list = DropList();
+  const int first = FirstValue();
+  const int opened = orders->Opened.size();
+  ClickItem(list, first + 1);
+  UiTest::ProcessEvents();
+  EXPECT_GT(orders->Opened.size(), opened) << "applied at once";
+  EXPECT_NE(std::string::npos, FilterLine().find("'Apple'"));
+  EXPECT_TRUE(list->Showing()) << "the list stays open";
+  EXPECT_TRUE(Editor()->Visible());
+  ClickItem(list, first + 3);
+  UiTest::ProcessEvents();
+  EXPECT_NE(std::string::npos, FilterLine().find("'Dell'"));
+  EXPECT_TRUE(list->Showing());
 }

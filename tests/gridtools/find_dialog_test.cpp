@@ -342,3 +342,54 @@ TEST_F(FindDialogTest, FindNextIsDisabledAndHarmlessOnceTheGridIsGone) {
 }
 
 }  // namespace
+
+// The orders list's road: Ctrl+F on a whole-row list wider and taller than
+// its window opens the dialog modally, and the Ctrl of Ctrl+F, released
+// while the dialog blocks the grid's window, is not held on for the button.
+// "На&йти далее" over "<Все>" goes from hit to hit down the list, and each
+// found row shows whole above the horizontal scroll bar.
+TEST_F(FindDialogTest, FindNextGoesDownFromHitToHitOfAWholeRowList) {
+  G->SetOptions(G->Options() + dgRowSelect);
+  G->SetOptionsEh(G->OptionsEh() + dghDialogFind);
+  for (int i = 0; i < G->Columns()->Count(); ++i) G->Column(i)->SetWidth(200);
+  // Nine rows and part of a tenth above the scroll bar.
+  G->SetHeight(210);
+  Focus(G);
+  std::vector<int> ids;
+  std::vector<bool> whole;
+  bool shown = false;
+  QTimer poll;
+  int ticks = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TDBGridEhFindDlg* d = DBGridEhFindDlg;
+    const bool ready = d && d->Modal() && d->Active() && UiTest::FocusedControl() == d->cbText;
+    if (!ready) {
+      if (++ticks > 250 && d && d->Modal()) d->SetModalResult(mrAbort);  // never ready: end the test
+      return;
+    }
+    poll.stop();
+    shown = true;
+    // The grid's window is blocked: this release never reaches a control.
+    UiTest::KeyUp(G, Qt::Key_Control);
+    Choose(d->cbFindIn, "<Все>");
+    Type(d->cbText, QStringLiteral("name 1"));
+    for (int i = 0; i < 4; ++i) {
+      UiTest::Click(d->bFind);
+      ids.push_back(CurrentId());
+      // The cell's rectangle is cut at the bar.
+      const TRect row = G->CellRect(G->IndicatorOffset(), G->Row());
+      const TRect first = G->CellRect(G->IndicatorOffset(), G->TopDataOffset());
+      whole.push_back(row.Height() == first.Height() && row.Bottom <= G->GridClientHeight());
+    }
+    UiTest::Key(d, Qt::Key_Escape);
+  });
+  poll.start(20);
+  UiTest::KeyDown(G, Qt::Key_Control);
+  UiTest::Key(G, Qt::Key_F, QString(), Qt::ControlModifier);
+  ASSERT_TRUE(shown) << "Ctrl+F did not open the dialog";
+  ASSERT_EQ(Calls.size(), 4u);
+  EXPECT_EQ(Calls[0].Direction, ltdAllEh);
+  for (size_t i = 1; i < Calls.size(); ++i) EXPECT_EQ(Calls[i].Direction, ltdDownEh) << i;
+  EXPECT_EQ(ids, (std::vector<int>{1, 10, 11, 12}));
+  EXPECT_EQ(whole, (std::vector<bool>{true, true, true, true}));
+}

@@ -2,7 +2,9 @@
 // xdotool moves the mouse, clicks and types into the X server, which gives
 // them to the windows as it gives the user's. A pattern typed into the
 // "Модель" cell and Enter; two brands ticked in the "Бренд" cell's list,
-// the list closed and Enter; "(Условие...)" of the model's list, "содержит"
+// the list closed and Enter; Ctrl+A, Delete and Enter clear a cell; End
+// at the end of a text goes to the last filter cell, scrolled into view
+// (Ctrl+Home back to the first); "(Условие...)" of the model's list, "содержит"
 // and a text in the dialog and OK. After each the query's filter line is
 // printed and every shown order is checked against the condition.
 // Screenshots go to DIR (list.png with the brand list open, dialog.png).
@@ -75,6 +77,31 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
     return Grid->FilterEdit() && Grid->FilterEdit()->Visible() && Grid->FilterEdit()->Column() == column(Name) &&
            Grid->FilterEdit()->Focused();
   };
+  // The last and the first column that can be filtered.
+  auto lastFilterColumn = [&]() -> const char* {
+    static QByteArray name;
+    for (int i = Grid->VisibleColumnCount() - 1; i >= 0; --i)
+      if (Grid->CanFilterCol(i)) return (name = Grid->VisibleColumn(i)->FieldName().toUtf8()).constData();
+    return nullptr;
+  };
+  auto firstFilterCol = [&] {
+    for (int i = 0; i < Grid->VisibleColumnCount(); ++i)
+      if (Grid->CanFilterCol(i)) return i;
+    return -1;
+  };
+  // The editor shows whole inside the grid, over its column's filter cell.
+  auto editorShows = [&] {
+    TInplaceFilterEditEh* e = Grid->FilterEdit();
+    if (!e || !e->Visible() || !e->Column()) return false;
+    int data = -1;
+    for (int i = 0; i < Grid->VisibleColumnCount(); ++i)
+      if (Grid->VisibleColumn(i) == e->Column()) data = i;
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(data), Grid->TopDataOffset() - 1);
+    const TRect edit = e->BoundsRect();
+    return cell.Width() > 20 && cell.Left >= 0 && cell.Right <= Grid->ClientWidth() && edit.Width() > 20 &&
+           cell.Contains(TPoint(edit.Left + 2, edit.Top + 2));
+  };
+  const int allOrders = Orders->RecordCount();
   auto list = [&]() -> TPopupListboxEh* {
     return Grid->FilterEdit() && Grid->FilterEdit()->ListVisible() ? Grid->FilterEdit()->GetPopupListbox() : nullptr;
   };
@@ -113,12 +140,21 @@ int RunDataGridFilterWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQ
            return D->FieldByName("model")->AsString().contains(QLatin1Char('a'), Qt::CaseInsensitive);
          });
        }},
-      {"clear the model's filter",
+      {"clear the model's filter by Ctrl+A, Delete and Enter: every order again",
        [&] {
          line = FilterLine(Orders);
-         WalkKeys("ctrl+a BackSpace Return");
+         WalkKeys("ctrl+a Delete Return");
        },
-       [&] { return reopened(); }},
+       [&] { return reopened() && Grid->FilterEdit()->Text().isEmpty() && Orders->RecordCount() == allOrders; }},
+      {"End at the end of the (empty) text: the last filter cell, scrolled into view", [&] { WalkKeys("End"); },
+       [&] { return lastFilterColumn() && editing(lastFilterColumn()) && editorShows(); }},
+      {"Ctrl+Home: back to the first filter cell, which shows", [&] { WalkKeys("ctrl+Home"); },
+       [&] {
+         return Grid->FilterCol() >= 0 && Grid->FilterEdit()->Column() == Grid->VisibleColumn(firstFilterCol()) &&
+                editorShows() && Grid->FilterEdit()->Focused();
+       }},
+      {"screenshot of the first filter cell", [&] { WalkScreenShot(Dir + QStringLiteral("/home.png")); },
+       [] { return true; }},
       {"click the Бренд filter cell", [&] { clickFilterCell("brand"); }, [&] { return editing("brand"); }},
       {"drop its list", [] { WalkKeys("alt+Down"); }, [&] { return list() && list()->Showing(); }},
       {"tick two brands",

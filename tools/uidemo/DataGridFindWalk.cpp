@@ -3,7 +3,9 @@
 // the windows as it gives the user's. Ctrl+F in the grid opens the dialog;
 // a client's name is pasted, "Клиент" chosen in "&Поиск в:" by the keys
 // and Enter pressed twice: the current order becomes the client's first, then the second one,
-// and the grid scrolls to show it. Then the dialog is opened beside the
+// and the grid scrolls to show it whole above the scroll bar. Then "<Все>"
+// and "Телефоны": each click on "На&йти далее" goes on to the next phone
+// (the Ctrl of Ctrl+F is not held on for the mouse). Then the dialog is opened beside the
 // grid (not modal): it stays on top while the grid is clicked and scrolled,
 // and "На&йти далее" goes on searching. Screenshots go to DIR (modal.png,
 // find.png). Prints each step and exits with 0 when every check held.
@@ -27,6 +29,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -107,23 +110,43 @@ int RunDataGridFindWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQue
   auto dialog = [] { return DBGridEhFindDlg; };
   auto currentId = [&] { return Orders->FieldByName("id")->AsInteger(); };
   auto currentColumn = [&] { return Grid->Column(Grid->SelectedIndex())->FieldName(); };
-  // The current order is in view (its row lies inside the grid's client area).
+  // The current order is in view: its row shows whole above the horizontal
+  // scroll bar (a cell's rectangle is cut at the bar).
   auto currentInView = [&] {
     const TRect r = Grid->CellRect(Grid->Col(), Grid->Row());
-    return !r.IsEmpty() && r.Top >= 0 && r.Bottom <= Grid->ClientHeight();
+    const TRect first = Grid->CellRect(Grid->Col(), Grid->TopDataOffset());
+    return !r.IsEmpty() && r.Top >= 0 && r.Height() == first.Height() && r.Bottom <= Grid->GridClientHeight();
   };
   // The order is current and in view (the orders list selects whole rows:
   // the found column does not show as a cell of its own).
   auto foundOrder = [&](int Id) { return currentId() == Id && currentInView(); };
-  // Down through the open list of "&Поиск в:" to "Клиент", and Enter.
-  auto chooseClient = [&] {
+  // Down (or Up) through the open list of "&Поиск в:" to Item, and Enter.
+  auto chooseIn = [&](const char* Item) {
     TDBComboBoxEh* box = dialog()->cbFindIn;
-    const int steps = box->Items()->IndexOf(QStringLiteral("Клиент")) - std::max(0, box->ItemIndex());
+    const int steps = box->Items()->IndexOf(QString::fromUtf8(Item)) - std::max(0, box->ItemIndex());
     QByteArray keys;
-    for (int i = 0; i < steps; ++i) keys += "Down ";
+    for (int i = 0; i < std::abs(steps); ++i) keys += steps > 0 ? "Down " : "Up ";
     keys += "Return";
     WalkKeys(keys.constData());
   };
+  auto chooseClient = [&] { chooseIn("Клиент"); };
+  auto clickFindNext = [&] {
+    WalkClickOn(dialog()->bFind, dialog()->bFind->Width() / 2, dialog()->bFind->Height() / 2);
+  };
+  // The orders of the phones, in the list's order: the hits of a search for
+  // "Телефоны" in every column.
+  std::vector<int> phones;
+  {
+    TControlsDisabled quiet(Orders);
+    for (Orders->First(); !Orders->Eof(); Orders->Next())
+      if (Orders->FieldByName("devtype")->AsString() == QStringLiteral("Телефоны"))
+        phones.push_back(Orders->FieldByName("id")->AsInteger());
+    Orders->First();
+  }
+  if (phones.size() < 3) {
+    std::fprintf(stderr, "uidemo: fewer than three phones among the orders\n");
+    return 2;
+  }
   int idBefore = 0;
   std::vector<TWalkStep> steps = {
       {"the grid has the focus", [] {}, [&] { return Grid->Focused(); }},
@@ -154,6 +177,27 @@ int RunDataGridFindWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQue
        [&] { return foundOrder(client.Second); }},
       {"screenshot of the modal dialog", [&] { WalkScreenShot(Dir + QStringLiteral("/modal.png")); },
        [] { return true; }},
+      // The Ctrl of Ctrl+F was released while the dialog blocked the grid:
+      // a click on the button searches down, and over "<Все>" each click
+      // goes on to the next order that shows the text.
+      {"drop the list of Поиск в and choose <Все>",
+       [&] {
+         TDBComboBoxEh* box = dialog()->cbFindIn;
+         WalkClickOn(box, box->Width() - 8, box->Height() / 2);
+         chooseIn("<Все>");
+       },
+       [&] { return !dialog()->cbFindIn->ListVisible() && dialog()->cbFindIn->Text() == QStringLiteral("<Все>"); }},
+      {"paste Телефоны as the text",
+       [&] {
+         TDBGridEhFindDlg* d = dialog();
+         WalkClickOn(d->cbText, 20, d->cbText->Height() / 2);
+         WalkKeys("ctrl+a");
+         PasteText(QStringLiteral("Телефоны"));
+       },
+       [&] { return dialog()->cbText->Text() == QStringLiteral("Телефоны"); }},
+      {"click На&йти далее: the first phone", [&] { clickFindNext(); }, [&] { return foundOrder(phones[0]); }},
+      {"click На&йти далее: the second phone", [&] { clickFindNext(); }, [&] { return foundOrder(phones[1]); }},
+      {"click На&йти далее: the third phone", [&] { clickFindNext(); }, [&] { return foundOrder(phones[2]); }},
       {"Esc closes it", [] { WalkKeys("Escape"); }, [&] { return !dialog()->Showing() && !dialog()->Modal(); }},
       {"open it beside the grid",
        [&] {
@@ -201,11 +245,8 @@ int RunDataGridFindWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQue
        [&] { return dialog()->cbFindIn->ListVisible(); }},
       {"Down to Клиент and Enter", [&] { chooseClient(); },
        [&] { return !dialog()->cbFindIn->ListVisible() && dialog()->cbFindIn->Text() == QStringLiteral("Клиент"); }},
-      {"На&йти далее: the first order again",
-       [&] { WalkClickOn(dialog()->bFind, dialog()->bFind->Width() / 2, dialog()->bFind->Height() / 2); },
-       [&] { return foundOrder(client.First); }},
-      {"На&йти далее: the second order",
-       [&] { WalkClickOn(dialog()->bFind, dialog()->bFind->Width() / 2, dialog()->bFind->Height() / 2); },
+      {"На&йти далее: the first order again", [&] { clickFindNext(); }, [&] { return foundOrder(client.First); }},
+      {"На&йти далее: the second order", [&] { clickFindNext(); },
        [&] { return foundOrder(client.Second) && DialogOnScreen(dialog()) > 0.98; }},
       {"screenshot of the dialog beside the grid", [&] { WalkScreenShot(Dir + QStringLiteral("/find.png")); },
        [] { return true; }},

@@ -5,7 +5,9 @@
 // one to the clicked one; a click on the "Номер" title re-opens the query
 // sorted the other way on the server; the "Модель" title's border is
 // dragged wider, with a screenshot mid-drag showing the sizing line over
-// the marked orders, read back from the screen. The window is then made low enough for the orders to
+// the marked orders, read back from the screen; a double click on that border
+// fits the column to its values without raising the list's double click,
+// which a double click on an order does. The window is then made low enough for the orders to
 // need the scroll bar: its down arrow brings the order below the last shown
 // one into view and its thumb dragged to the bottom reaches the last order. Two columns are frozen and the
 // border of the second is dragged wider, its line read back from the screen; then, without whole-row selection,
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -121,6 +124,14 @@ int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
   };
   int recNo = 0;
   TColumnEh* frozen = nullptr;
+  int widened = 0, dblClicks = 0;
+  Grid->OnDblClick = [&](TObject*) { ++dblClicks; };
+  auto doubleClick = [](const QPoint& P) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y()),
+                       QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                       QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+  };
   std::vector<TWalkStep> steps = {
       {"the grid has the focus, the first order current", [] { WalkKeys("ctrl+Home"); },
        [&] { return Grid->Focused() && Orders->RecNo() == 1; }},
@@ -153,10 +164,25 @@ int RunDataGridMouseWalk(QApplication& App, TForm* Form, TDBGridEh* Grid, TADOQu
        },
        // The moves reach the grid and the line is drawn before the picture.
        [&] { return settle.elapsed() > 500; }},
-      {"screenshot mid-drag: the sizing line on the screen", [&] { WalkScreenShot(Dir + QStringLiteral("/sizing.png")); },
-       [&] { return lineOnScreen(border.x() + 60); }},
+      {"screenshot mid-drag: the sizing line on the screen",
+       [&] { WalkScreenShot(Dir + QStringLiteral("/sizing.png")); }, [&] { return lineOnScreen(border.x() + 60); }},
       {"release the border", [&] { WalkMouseUpAt(border + QPoint(60, 0)); },
        [&] { return Grid->VisibleColumn(model)->Width() >= widthBefore + 40; }},
+      // A double click on the border fits the column to its values; it is no
+      // double click on the list (which would open the order).
+      {"double click on the Модель title's border",
+       [&] {
+         widened = Grid->VisibleColumn(model)->Width();
+         recNo = Orders->RecNo();
+         const TRect r = Grid->CellRect(modelRaw, 0);
+         doubleClick(Grid->Widget()->mapToGlobal(QPoint(r.Right - 1, r.Bottom - 6)));
+       },
+       [&] {
+         return Grid->VisibleColumn(model)->Width() < widened - 20 && dblClicks == 0 && Orders->RecNo() == recNo;
+       }},
+      {"double click on an order: the list's double click",
+       [&] { doubleClick(Grid->Widget()->mapToGlobal(cellCentre(modelRaw, 2))); },
+       [&] { return dblClicks == 1 && Orders->RecNo() == 2; }},
       // The scroll bar: a window too low for the nine orders.
       {"make the window low: the orders need the scroll bar",
        [&] {

@@ -29,7 +29,7 @@
 // database (DataGridHintsWalk.cpp). --layout FILE reads the grid's layout
 // (column order, widths, sort markers, visibility, row height) from the INI
 // file when it exists, sorts the query by the markers read, and writes the
-// layout back when the window closes; a double click on a title border fits
+// layout back when the window closes. A double click on a title border fits
 // the column to its values. --layoutwalk DIR walks that over two runs of the
 // program (DataGridLayoutWalk.cpp).
 #include "grid/DBGridEh.h"
@@ -347,8 +347,8 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   grid->SetOptions(TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
                                   dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect});
   grid->SetOptionsEh(TDBGridEhOptions{dghFixed3D, dghHighlightFocus, dghClearSelection, dghAutoSortMarking,
-                                      dghMultiSortMarking, dghDialogFind, dghColumnResize, dghColumnMove,
-                                      dghExtendVertLines, dghShowRecNo});
+                                      dghMultiSortMarking, dghDblClickOptimizeColWidth, dghDialogFind, dghColumnResize,
+                                      dghColumnMove, dghExtendVertLines, dghShowRecNo});
   grid->SetDrawMemoText(true);  // the defect and comment are memo fields
   grid->SetDataSource(ds);
   if (names) ShowNames(grid, names);
@@ -399,7 +399,6 @@ int RunDataGridPage(QApplication& app, const QStringList& args) {
   // The layout kept in a file: read now, written when the window closes.
   if (!layout.isEmpty()) {
     grid->SetName(QStringLiteral("OrdersGrid"));
-    grid->SetOptionsEh(grid->OptionsEh() + dghDblClickOptimizeColWidth);
     grid->PopupMenuParams()->SetUseIndicatorMenu(true);
     const String section = GetDefaultSection(grid);
     if (QFile::exists(layout)) {

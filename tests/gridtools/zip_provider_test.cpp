@@ -1,0 +1,126 @@
+// The grid export's zip container: an export written into an archive, in a
+// file and in memory, read back with libzip; the registry of the provider
+// class.
+
+#include "gridtools/DBGridEhExportText.h"
+#include "gridtools/DBGridEhExportZip.h"
+#include "tests/gridtools/impexp_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+using namespace impexp_test;
+
+namespace {
+
+// The files of an archive: name, bytes and whether they are deflated.
+struct TZipEntry {
+  std::string Name;
+  QByteArray Bytes;
+  bool Deflated = false;
+};
+
+std::vector<TZipEntry> ReadArchive(const QByteArray& Archive) {
+  std::vector<TZipEntry> entries;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(Archive.constData(), zip_uint64_t(Archive.size()), 0, &error);
+  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  EXPECT_NE(zip, nullptr) << zip_error_strerror(&error);
+  zip_error_fini(&error);
+  if (!zip) {
+    if (source) zip_source_free(source);
+    return entries;
+  }
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(zip, zip_uint64_t(i), 0, &st);
+    QByteArray bytes(qsizetype(st.size), '\0');
+    zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
+    EXPECT_EQ(zip_fread(f, bytes.data(), st.size), zip_int64_t(st.size));
+    zip_fclose(f);
+    entries.push_back({st.name, bytes, st.comp_method == ZIP_CM_DEFLATE});
+  }
+  zip_close(zip);
+  return entries;
+}
+
+class ZipProviderTest : public ImpExpGrid {
+ protected:
+  void SetUp() override {
+    ImpExpGrid::SetUp();
+    for (int i = 1; i <= 200; ++i) Data.AddRecord({QStringLiteral("Иван %1").arg(i), i});
+    MakeGrid({"Name", "Qty"});
+  }
+};
+
+}  // namespace
+
+TEST_F(ZipProviderTest, AnExportGoesIntoAnArchiveAndComesBack) {
+  const QByteArray csv = Export(TDBGridEhExportAsCSV::StaticClass(), Grid.get(), true);
+  const QByteArray text = Export(TDBGridEhExportAsUnicodeText::StaticClass(), Grid.get(), true);
+  ASSERT_GT(csv.size(), 1000);
+  TMemoryStream csvStream(csv), textStream(text);
+
+  // Into a file.
+  QTemporaryDir dir;
+  const String file = dir.filePath(QStringLiteral("заказы.zip"));
+  {
+    std::unique_ptr<TCustomFileZipingProviderEh> zip(CreateZipFileProviderEh());
+    ASSERT_NE(zip, nullptr);
+    EXPECT_NE(dynamic_cast<TSystemZipFileProviderEh*>(zip.get()), nullptr);
+    ASSERT_NE(zip->InitZipFile(file), nullptr);
+    zip->AddFile(&csvStream, QStringLiteral("заказы/list.csv"));
+    zip->AddFile(&textStream, QStringLiteral("list.txt"));
+    zip->FinalizeZipFile();
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray archive = f.readAll();
+  EXPECT_LT(archive.size(), csv.size() + text.size()) << "deflated";
+  std::vector<TZipEntry> entries = ReadArchive(archive);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Name, "заказы/list.csv");
+  EXPECT_EQ(entries[0].Bytes, csv);
+  EXPECT_TRUE(entries[0].Deflated);
+  EXPECT_EQ(entries[1].Name, "list.txt");
+  EXPECT_EQ(entries[1].Bytes, text);
+
+  // In memory, copied into the caller's stream.
+  TSystemZipFileProviderEh zip;
+  TStream* own = zip.InitZipFile(String());
+  ASSERT_NE(dynamic_cast<TMemoryStream*>(own), nullptr);
+  zip.AddFile(&csvStream, QStringLiteral("list.csv"));
+  TMemoryStream target;
+  zip.FinalizeZipFile(&target);
+  entries = ReadArchive(Bytes(target));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Bytes, csv);
+}
+
+TEST_F(ZipProviderTest, MisuseIsRefusedAndTheRegistryNamesTheProvider) {
+  TSystemZipFileProviderEh zip;
+  zip.InitZipFile(String());
+  try {
+    zip.InitZipFile(String());
+    ADD_FAILURE() << "a second start was taken";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), QStringLiteral("ZipFile is already Initialized."));
+  }
+  TMemoryStream empty;
+  zip.FinalizeZipFile(&empty);
+  EXPECT_TRUE(ReadArchive(Bytes(empty)).empty()) << "an archive without files";
+  // Finished, it starts again.
+  EXPECT_NE(zip.InitZipFile(String()), nullptr);
+  zip.FinalizeZipFile();
+  // A file that cannot be made.
+  EXPECT_THROW(zip.InitZipFile(QStringLiteral("/nonexistent-folder/x.zip")), Exception);
+
+  EXPECT_EQ(ZipFileProviderClass(), TSystemZipFileProviderEh::StaticClass());
+  EXPECT_EQ(RegisterZipFileProviderClass(nullptr), TSystemZipFileProviderEh::StaticClass());
+  EXPECT_EQ(CreateZipFileProviderEh(), nullptr);
+  EXPECT_EQ(RegisterZipFileProviderClass(TSystemZipFileProviderEh::StaticClass()), nullptr);
+  std::unique_ptr<TCustomFileZipingProviderEh> made(CreateZipFileProviderEh());
+  EXPECT_NE(made, nullptr);
+}
