@@ -355,6 +355,14 @@ void TCustomDBComboBoxEh::SelectNextValue(bool IsPrior) {
 // ---- keys and mouse --------------------------------------------------------------------
 
 void TCustomDBComboBoxEh::KeyDown(Word& Key, TShiftState Shift) {
+  // Enter with the list closed keeps the chosen item and moves on (a combo
+  // of a field; a combo of its own, as a dialog's search text, leaves Enter
+  // to the dialog's default button).
+  if (Key == VK_RETURN && Shift.Empty() && !FListVisible && EnterMovesOn() && !DataIndepended()) {
+    Key = 0;
+    SelectNextByEnter();
+    return;
+  }
   TCustomDBEditEh::KeyDown(Key, Shift);
   if (Key == 0) return;
   if ((Key == VK_UP || Key == VK_DOWN) && !ReadOnly() && !FListVisible) {
@@ -451,7 +459,7 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
 
 void TCustomDBComboBoxEh::CMWantSpecialKey(TMessage& Message) {
   const Word key = Message.CharCode();
-  if (FListVisible && (key == VK_RETURN || key == VK_ESCAPE)) {
+  if ((FListVisible && (key == VK_RETURN || key == VK_ESCAPE)) || (key == VK_RETURN && EnterMovesOn() && !DataIndepended())) {
     Message.Result = 1;
     return;
   }

@@ -272,6 +272,14 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool EditCanModify() override;
 
   // ---- keys and focus ----
+  // A field with a list of its own (a combo or lookup box) takes Enter for
+  // itself: the choice it shows stands, and the focus moves on to the next
+  // control, as with Tab; only Enter on a plain field or a button presses
+  // the window's default button. Not in a grid, which takes Enter itself.
+  bool EnterMovesOn() const { return !FInplaceMode; }
+  // Moves the focus on to the next control of the window (Enter on a field
+  // with a list of its own).
+  void SelectNextByEnter();
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(QChar& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;

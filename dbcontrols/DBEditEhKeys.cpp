@@ -1,5 +1,6 @@
 #include "dbcontrols/DBEditEh.h"
 
+#include "platform/ui/Form.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/WinApi.h"
 
@@ -15,6 +16,11 @@ bool TCustomDBEditEh::CheckShortCutButton(Word& Key, TShiftState Shift) {
   c->Click();
   Key = 0;
   return true;
+}
+
+void TCustomDBEditEh::SelectNextByEnter() {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->Visible()) form->SelectNext(this, true, true);
 }
 
 void TCustomDBEditEh::KeyDown(Word& Key, TShiftState Shift) {

@@ -89,15 +89,30 @@ void AppTest::Start(const String& UserName, const String& Password, int Button) 
   }
   CreateQuorvelWindows();
   FStarted = true;
+  // The sign-in as the user gives it: the name typed into the user box
+  // (which has the focus), Enter moves on to the password, the password,
+  // and Enter (OK) or Esc (Отмена).
   WhenModal(fLogin, [=] {
+    EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fLogin->DBLookupComboboxEh1; }))
+        << "the user box has the focus";
     if (!UserName.isEmpty()) {
       const Variant id = DM->tUsers->Lookup(QStringLiteral("name"), UserName, QStringLiteral("id"));
       EXPECT_FALSE(id.IsNull()) << UserName.toStdString();
-      fLogin->DBLookupComboboxEh1->SetValue(id);
+      UiTest::Type(fLogin->DBLookupComboboxEh1, UserName);
       EXPECT_EQ(LookupBoxKey(fLogin->DBLookupComboboxEh1), id);
     }
-    fLogin->Edit1->SetText(Password);
-    return Button;
+    UiTest::Key(fLogin->DBLookupComboboxEh1, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fLogin->Edit1; }))
+        << "Enter in the user box moves on to the password";
+    EXPECT_EQ(0, fLogin->ModalResult()) << "Enter in the user box does not press Ok";
+    UiTest::Type(fLogin->Edit1, Password);
+    if (Button == mrOk)
+      UiTest::Key(fLogin->Edit1, Qt::Key_Return, QStringLiteral("\r"));
+    else
+      UiTest::Key(fLogin->Edit1, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(UiTest::WaitFor([] { return fLogin->ModalResult() != 0; }));
+    EXPECT_EQ(Button, fLogin->ModalResult());
+    return fLogin->ModalResult() ? fLogin->ModalResult() : Button;
   });
   fMain->Show();
   UiTest::ProcessEvents();
