@@ -150,6 +150,8 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                          {"name", ftWideString, 250, true},
                          {"vendor", ftWideString, 50, true},
                          {"main_id", ftInteger, 0, true}});
+  RequirePositiveQuantity(qWorks);
+  RequirePositiveQuantity(qStockMove);
   qSumma = NewQuery(this, "qSumma",
                     "SELECT m.id, IF(w.sumWork IS NULL,0,w.sumWork) AS sumWork, IF(sm.sumStock IS NULL,0,sm.sumStock) "
                     "AS sumStock, (IF(w.sumWork IS NULL,0,w.sumWork)+IF(sm.sumStock IS NULL,0,sm.sumStock)) AS sumAll "
@@ -190,8 +192,14 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   dsBrand = NewSource(this, "dsBrand", DM->tBrand);
   // The line dialogs (made before this window) edit the works and the
   // materials lists.
-  if (fMainWorkEdit) fMainWorkEdit->DataSource1->SetDataSet(qWorks);
-  if (fMainStockMoveEdit) fMainStockMoveEdit->DataSource1->SetDataSet(qStockMove);
+  if (fMainWorkEdit) {
+    fMainWorkEdit->DataSource1->SetDataSet(qWorks);
+    LabelFieldsByTheirEdits(fMainWorkEdit);
+  }
+  if (fMainStockMoveEdit) {
+    fMainStockMoveEdit->DataSource1->SetDataSet(qStockMove);
+    LabelFieldsByTheirEdits(fMainStockMoveEdit);
+  }
 
   TPanel* bottom = NewPanel(this, this, "pnBottom", alBottom);
   bottom->SetHeight(74);
@@ -204,6 +212,7 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   BuildLines(lines);
 
   SetActiveControl(DBLookupComboboxEh3);
+  GuardRecordDialog(this, dsMainEdit, DBLookupComboboxEh3);
 }
 
 TfMainEdit::~TfMainEdit() {

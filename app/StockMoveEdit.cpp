@@ -202,6 +202,7 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
     FItemShown = false;
   };
   SetActiveControl(DBLookupComboboxEh1);
+  GuardRecordDialog(this, DataSource1);
 }
 
 void TfStockMoveDialog::ListAllItems() {
