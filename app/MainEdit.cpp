@@ -213,6 +213,12 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
 
   SetActiveControl(DBLookupComboboxEh3);
   GuardRecordDialog(this, dsMainEdit, DBLookupComboboxEh3);
+  // "Ok" saves the order before the window closes: a post the server
+  // refuses leaves the window open, on what was typed.
+  btnOk->OnClick = [this, checked = btnOk->OnClick](TObject* Sender) {
+    if (checked) checked(Sender);
+    if (ModalResult() == mrOk && !SaveOrder()) SetModalResult(mrNone);
+  };
 }
 
 TfMainEdit::~TfMainEdit() {
@@ -449,6 +455,8 @@ int TfMainEdit::OrderId() const {
 }
 
 bool TfMainEdit::SaveOrder() {
+  // Saved already (by "Ok" before the window closed).
+  if (!qMainEdit->Active() || !Editing(qMainEdit)) return true;
   try {
     qMainEdit->UpdateRecord();
     // An order not issued carries no issue date (the cash report selects by
@@ -465,7 +473,8 @@ bool TfMainEdit::SaveOrder() {
 
 Variant TfMainEdit::Execute() {
   TimingAtFirstPaint(Handle(), "order-editor-painted");
-  // A post the server refuses leaves the window open with what was typed.
+  // "Ok" saves the order as it is clicked; a window closed with OK some
+  // other way is saved here, and shown again while the server refuses it.
   while (ShowModal() == mrOk)
     if (SaveOrder()) break;
   if (Editing(qMainEdit)) qMainEdit->Cancel();

@@ -2,6 +2,8 @@
 
 #include "tests/app/walk.h"
 
+#include "controls/EditButtonControl.h"
+#include "dbcontrols/DBComboBoxEh.h"
 #include "grid/DBGridEh.h"
 #include "grid/PopupDataGridEh.h"
 #include "gridtools/DBLookupComboboxEh.h"
@@ -74,6 +76,25 @@ bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key) {
   return found && VarEquals(box->KeyValue(), Key);
 }
 
+bool ClickEditButton(TCustomDBEditEh* Edit, TEditButtonEh* Button) {
+  TEditButtonControlEh* control = Edit->GetEditButtonControlByEditButton(Button);
+  if (!control || !control->Visible()) return false;
+  Click(control);
+  return true;
+}
+
+bool StepComboTo(TDBComboBoxEh* Combo, const String& Item) {
+  if (UiTest::FocusedControl() != Combo && !UiTest::FocusAndWait(Combo)) return false;
+  const int target = Combo->Items()->IndexOf(Item);
+  if (target < 0) return false;
+  for (int i = 0; i < Combo->Items()->Count() && Combo->Text() != Item; ++i) {
+    const int now = Combo->Items()->IndexOf(Combo->Text());
+    UiTest::Key(Combo, now >= 0 && now > target ? Qt::Key_Up : Qt::Key_Down);
+    UiTest::ProcessEvents();
+  }
+  return Combo->Text() == Item;
+}
+
 namespace {
 
 TButton* DialogButton(TForm* Form, const char* Name) {
@@ -117,6 +138,14 @@ bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
   QAction* item = MenuAction(menu, Item);
   if (!item) return false;
   UiTest::ClickAt(menu, menu->actionGeometry(item).center());
+  return true;
+}
+
+bool ClickMenuBarItem(TForm* Form, const char* Item) {
+  auto* bar = Form->Handle()->findChild<QMenuBar*>();
+  QAction* item = bar ? MenuAction(bar, Item) : nullptr;
+  if (!item) return false;
+  UiTest::ClickAt(bar, bar->actionGeometry(item).center());
   return true;
 }
 

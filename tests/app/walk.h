@@ -26,7 +26,9 @@ class QTimer;
 
 class TControl;
 class TCustomDBEditEh;
+class TDBComboBoxEh;
 class TDBGridEh;
+class TEditButtonEh;
 class TForm;
 class TPageControl;
 class TWinControl;
@@ -53,6 +55,13 @@ bool HasFocus(TWinControl* C);
 // takes it. False when the list never showed Key.
 bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key);
 
+// Clicks an edit button of an edit box (its "+", the status box's SMS
+// button); false when the button shows no control.
+bool ClickEditButton(TCustomDBEditEh* Edit, TEditButtonEh* Button);
+// Steps a combo box with the Up and Down keys until it shows Item (one of
+// its Items); false when it never does.
+bool StepComboTo(TDBComboBoxEh* Combo, const String& Item);
+
 // Clicks the form's "Ok" (btnOk) and returns the form's modal result (0
 // while it stays open, as after a refused value).
 int Ok(TForm* Form);
@@ -61,6 +70,8 @@ int Cancel(TForm* Form);
 // Opens the menu Top of the form's menu bar by a click and clicks its item
 // Item (texts of AppConsts.h). False when a menu or an item is missing.
 bool ChooseMenu(TForm* Form, const char* Top, const char* Item);
+// Clicks the item Item of the form's menu bar (an item without a menu).
+bool ClickMenuBarItem(TForm* Form, const char* Item);
 // Clicks the tab Index of the page control.
 void ClickTab(TPageControl* Pages, int Index);
 
