@@ -466,12 +466,13 @@ void TCustomDBEditEh::CMExit(TMessage& Message) {
     Abort();
   }
   // Leaving for the window's cancel button (its ModalResult is mrCancel):
-  // what was typed is to be dropped, and is neither checked nor written.
+  // what was typed is to be dropped, and is neither checked nor written nor
+  // reloaded here (the cancelled record reloads it).
   if (TCustomForm* form = GetParentForm(this))
     if (auto* b = dynamic_cast<TButton*>(form->ActiveControl()); b && b->ModalResult() == mrCancel) {
       FExitRefused = false;
       TCustomEdit::CMExit(Message);
-      SetFocused(false);
+      FFocused = false;
       return;
     }
   // A refused value (by the mask or the field) is remembered with the

@@ -12,9 +12,12 @@
 #include "platform/data/Field.h"
 #include "platform/data/VariantValues.h"
 #include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/std/Button.h"
+#include "platform/ui/std/DateTimePicker.h"
 #include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/ToolBar.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -24,6 +27,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
+
+#include <cmath>
 
 namespace Walk {
 
@@ -95,6 +100,19 @@ bool StepComboTo(TDBComboBoxEh* Combo, const String& Item) {
   return Combo->Text() == Item;
 }
 
+bool TypeDate(TDateTimePicker* Picker, TDateTime Date) {
+  if (UiTest::FocusedControl() != Picker && !UiTest::FocusAndWait(Picker)) {
+    return false;
+  }
+  // Home puts the caret before the day, Up steps the day and so selects it;
+  // the digits then replace the day, the month and the year in turn.
+  UiTest::Key(Picker, Qt::Key_Home);
+  UiTest::Key(Picker, Qt::Key_Up);
+  UiTest::Type(Picker, FormatDateTime(QStringLiteral("ddmmyyyy"), Date));
+  UiTest::ProcessEvents();
+  return std::trunc(Picker->Date()) == std::trunc(Date);
+}
+
 namespace {
 
 TButton* DialogButton(TForm* Form, const char* Name) {
@@ -146,6 +164,20 @@ bool ClickMenuBarItem(TForm* Form, const char* Item) {
   QAction* item = bar ? MenuAction(bar, Item) : nullptr;
   if (!item) return false;
   UiTest::ClickAt(bar, bar->actionGeometry(item).center());
+  return true;
+}
+
+bool ChooseFromButtonMenu(TToolButton* Button, const char* Item) {
+  UiTest::Click(Button, Button->Width() - 5, Button->Height() / 2);
+  QMenu* menu = nullptr;
+  if (!UiTest::WaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+      }))
+    return false;
+  QAction* item = MenuAction(menu, Item);
+  if (!item) return false;
+  UiTest::ClickAt(menu, menu->actionGeometry(item).center());
   return true;
 }
 

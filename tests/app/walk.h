@@ -27,10 +27,12 @@ class QTimer;
 class TControl;
 class TCustomDBEditEh;
 class TDBComboBoxEh;
+class TDateTimePicker;
 class TDBGridEh;
 class TEditButtonEh;
 class TForm;
 class TPageControl;
+class TToolButton;
 class TWinControl;
 
 namespace Walk {
@@ -62,6 +64,10 @@ bool ClickEditButton(TCustomDBEditEh* Edit, TEditButtonEh* Button);
 // its Items); false when it never does.
 bool StepComboTo(TDBComboBoxEh* Combo, const String& Item);
 
+// Types a date into a date picker (its day, month and year, from the
+// first section on); false when the focus never came or it shows another.
+bool TypeDate(TDateTimePicker* Picker, TDateTime Date);
+
 // Clicks the form's "Ok" (btnOk) and returns the form's modal result (0
 // while it stays open, as after a refused value).
 int Ok(TForm* Form);
@@ -72,6 +78,9 @@ int Cancel(TForm* Form);
 bool ChooseMenu(TForm* Form, const char* Top, const char* Item);
 // Clicks the item Item of the form's menu bar (an item without a menu).
 bool ClickMenuBarItem(TForm* Form, const char* Item);
+// Drops the menu of a drop-down tool button by a click on its arrow and
+// clicks its item Item.
+bool ChooseFromButtonMenu(TToolButton* Button, const char* Item);
 // Clicks the tab Index of the page control.
 void ClickTab(TPageControl* Pages, int Index);
 
