@@ -9,6 +9,7 @@
 #include "platform/data/NumericFields.h"
 #include "platform/dbstd/DBEdit.h"
 #include "platform/dbstd/DBMemo.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -81,6 +82,12 @@ TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {
   s->SetName(QString::fromLatin1(Name));
   s->SetDataSet(DataSet);
   return s;
+}
+
+TDateTime NowToTheSecond() {
+  Word y, m, d, h, n, s, ms;
+  DecodeDateTime(Now(), y, m, d, h, n, s, ms);
+  return EncodeDateTime(y, m, d, h, n, s, 0);
 }
 
 bool Editing(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }

@@ -59,6 +59,10 @@ TEdit* PlaceLabeledEdit(TEdit* Edit, TWinControl* Parent, const char* Name, TDat
 TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql = nullptr);
 TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet);
 
+// The current date and time in whole seconds, as the editors show it and
+// the server's DATETIME columns keep it (a fraction would be rounded into
+// the next second).
+TDateTime NowToTheSecond();
 // Whether DataSet holds an edit or an insert not yet posted.
 bool Editing(TDataSet* DataSet);
 

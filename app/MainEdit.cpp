@@ -430,7 +430,7 @@ void TfMainEdit::OpenLists(int Id) {
 void TfMainEdit::OpenNew() {
   OpenFor(qMainEdit, 0);
   qMainEdit->Append();
-  qMainEdit->FieldByName(QStringLiteral("date"))->SetAsDateTime(Now());
+  qMainEdit->FieldByName(QStringLiteral("date"))->SetAsDateTime(NowToTheSecond());
   qMainEdit->FieldByName(QStringLiteral("user_id"))->SetAsInteger(fMain->user_id);
   OpenLists(0);
 }
@@ -572,7 +572,7 @@ void TfMainEdit::DBComboBoxEh1Change(TObject*) {
   TField* dateEnd = qMainEdit->FieldByName(QStringLiteral("date_end"));
   if (stored->AsString() == RtlMsg(SStatusIssued) || text != RtlMsg(SStatusIssued) || !dateEnd->IsNull()) return;
   if (DialogService().MessageBox(RtlMsg(SSetIssueDate), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) == IDYES)
-    dateEnd->SetAsDateTime(Now());
+    dateEnd->SetAsDateTime(NowToTheSecond());
 }
 
 // ---- the client "+" --------------------------------------------------------------------------

@@ -217,8 +217,10 @@ bool TCustomDBLookupComboboxEh::DeleteKeyClears() {
 
 void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
   // Enter with the list closed keeps the box's choice (a free text matched
-  // against the list first) and moves on to the next field.
-  if (Key == VK_RETURN && Shift.Empty() && !FListVisible && EnterMovesOn() && !FKeyTextIndependent) {
+  // against the list first) and moves on to the next field (with the list
+  // open, KeyPress takes the list's choice first).
+  if (Key == VK_RETURN && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !FListVisible && EnterMovesOn() &&
+      !FKeyTextIndependent) {
     if (FStyle == csDropDownEh && CanModify(false)) {
       TValueRestorer matching(FTextMatching, true);
       LocateStr(GetText(), false);
@@ -284,6 +286,8 @@ void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
   if (FListVisible && (c == 13 || c == 27)) {
     CloseUp(c == 13);
     Key = QChar();
+    // Enter takes the choice of the list and moves on, as with the list closed.
+    if (c == 13 && EnterMovesOn() && !FKeyTextIndependent) SelectNextByEnter();
     return;
   }
   if (FKeyTextIndependent) {
