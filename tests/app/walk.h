@@ -55,6 +55,11 @@ bool HasFocus(TWinControl* C);
 // into the box (Tab order, not a click, which would drop the list down),
 // Alt+Down opens its grid, Down (or Up) until the grid stands on Key, Enter
 // takes it. False when the list never showed Key.
+// The program's lookup boxes sit in modal dialogs, where a click on a row
+// of a drop-down does nothing yet (being mended in the UI layer): each
+// walk that calls this in a modal window is where the mouse walk (the
+// list dropped by a click on the box, the row clicked) takes its place
+// once that is mended.
 bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key);
 
 // Clicks an edit button of an edit box (its "+", the status box's SMS
