@@ -4,6 +4,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "platform/data/DataLink.h"
 
 TfConfig* fConfig = nullptr;
@@ -22,6 +23,7 @@ TfConfig::TfConfig(TComponent* AOwner) : TfRecordDialog(AOwner) {
   DBEdit5 = AddEdit(SLabelPhone, dsConfig, "phone", "DBEdit5");
   DBEdit6 = AddEdit(SLabelSmsApi, dsConfig, "smsApi", "DBEdit6");
   FinishLayout();
+  GuardRecordDialog(this, dsConfig);
 }
 
 RTL_CLASS_IMPL(TfConfig)

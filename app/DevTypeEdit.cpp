@@ -12,7 +12,7 @@ TfDevTypeEdit::TfDevTypeEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   SetName(QStringLiteral("fDevTypeEdit"));
   SetupDialog(SCaptionDevTypeEdit, 360);
   DBEdit1 = AddEdit(SLabelName, fDevType->DataSource1, "name", "DBEdit1");
-  DBEdit2 = AddEdit(SLabelParentId, fDevType->DataSource1, "parent_id", "DBEdit2");
+  DBEdit2 = AddNumberEdit(SLabelParentId, fDevType->DataSource1, "parent_id", "DBEdit2");
   FinishLayout();
   fDevType->SetRecordDialog(this);
 }

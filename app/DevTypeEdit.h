@@ -9,8 +9,8 @@ class TfDevTypeEdit : public TfRecordDialog {
  public:
   explicit TfDevTypeEdit(TComponent* AOwner);
 
-  TDBEdit* DBEdit1;  // name
-  TDBEdit* DBEdit2;  // parent_id
+  TDBEdit* DBEdit1;    // name
+  TDBEditEh* DBEdit2;  // parent_id
 };
 
 extern TfDevTypeEdit* fDevTypeEdit;

@@ -25,7 +25,7 @@ TfFixPriceEdit::TfFixPriceEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   DBLookupComboboxEh1->SetDataField(QStringLiteral("deviceType_id"));
   AddControl(SLabelDeviceType, DBLookupComboboxEh1);
   DBEdit1 = AddEdit(SLabelWork, source, "name", "DBEdit1");
-  DBEdit2 = AddEdit(SLabelCost, source, "price", "DBEdit2");
+  DBEdit2 = AddNumberEdit(SLabelCost, source, "price", "DBEdit2");
   DBMemo1 = AddMemo(SLabelDescription, source, "description", "DBMemo1", 90);
   FinishLayout();
   fFixPrice->SetRecordDialog(this);

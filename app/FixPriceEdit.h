@@ -13,7 +13,7 @@ class TfFixPriceEdit : public TfRecordDialog {
   TDataSource* dsDevType;
   TCustomDBEditEh* DBLookupComboboxEh1;  // deviceType_id
   TDBEdit* DBEdit1;                      // name
-  TDBEdit* DBEdit2;                      // price
+  TDBEditEh* DBEdit2;                    // price
   TDBMemo* DBMemo1;                      // description
 };
 

@@ -6,13 +6,15 @@
 #include "app/AppConsts.h"
 #include "app/AppImages.h"
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/Main.h"
+#include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
 #include "platform/data/DataLink.h"
 #include "platform/dbstd/DBEdit.h"
 #include "platform/dbstd/DBMemo.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Image.h"
@@ -169,6 +171,15 @@ TDBEdit* TfRecordDialog::AddEdit(const char* Label, TDataSource* Source, const c
   return e;
 }
 
+TDBEditEh* TfRecordDialog::AddNumberEdit(const char* Label, TDataSource* Source, const char* Field, const char* Name) {
+  auto* e = new TDBEditEh(this);
+  e->SetName(QString::fromLatin1(Name));
+  e->SetDataSource(Source);
+  e->SetDataField(QString::fromLatin1(Field));
+  AddControl(Label, e);
+  return e;
+}
+
 TDBMemo* TfRecordDialog::AddMemo(const char* Label, TDataSource* Source, const char* Field, const char* Name,
                                  int Height) {
   auto* m = new TDBMemo(this);
@@ -202,6 +213,11 @@ TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
   DBGridEh1 = MakeListGrid(this, this, DataSource1, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject*) { tbEditClick(DBGridEh1); };
   SetActiveControl(DBGridEh1);
+}
+
+void TfListDialog::SetRecordDialog(TForm* Dialog) {
+  FRecordDialog = Dialog;
+  GuardRecordDialog(Dialog, DataSource1);
 }
 
 void TfListDialog::SetupList(const char* Caption, int Width, int Height, TADOTable* Table,

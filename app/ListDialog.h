@@ -34,6 +34,7 @@ class TButton;
 class TColumnEh;
 class TCustomDBEditEh;
 class TDBEdit;
+class TDBEditEh;
 class TDBGridEh;
 class TDBMemo;
 class TImage;
@@ -88,6 +89,9 @@ class TfRecordDialog : public TForm {
   // or any control (placed and sized here); each goes under the previous.
   TLabel* AddLabel(const char* Caption);
   TDBEdit* AddEdit(const char* Label, TDataSource* Source, const char* Field, const char* Name);
+  // An edit of a number field: the control library's edit box, which says
+  // what it refuses as the user types.
+  TDBEditEh* AddNumberEdit(const char* Label, TDataSource* Source, const char* Field, const char* Name);
   TDBMemo* AddMemo(const char* Label, TDataSource* Source, const char* Field, const char* Name, int Height);
   void AddControl(const char* Label, TControl* Control, int Height = 0);
   // Places the buttons under the fields and sizes the dialog to hold them.
@@ -118,7 +122,9 @@ class TfListDialog : public TForm {
   void tbDeleteClick(TObject* Sender);
 
   TADOTable* Table() const { return FTable; }
-  void SetRecordDialog(TForm* Dialog) { FRecordDialog = Dialog; }
+  // The record dialog of the list (guarded: GuardRecordDialog); set it once
+  // the dialog has its own OnShow and OnCloseQuery.
+  void SetRecordDialog(TForm* Dialog);
 
  protected:
   // The window's caption and size, the table it lists and its columns.

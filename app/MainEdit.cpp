@@ -150,6 +150,8 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                          {"name", ftWideString, 250, true},
                          {"vendor", ftWideString, 50, true},
                          {"main_id", ftInteger, 0, true}});
+  RequirePositiveQuantity(qWorks);
+  RequirePositiveQuantity(qStockMove);
   qSumma = NewQuery(this, "qSumma",
                     "SELECT m.id, IF(w.sumWork IS NULL,0,w.sumWork) AS sumWork, IF(sm.sumStock IS NULL,0,sm.sumStock) "
                     "AS sumStock, (IF(w.sumWork IS NULL,0,w.sumWork)+IF(sm.sumStock IS NULL,0,sm.sumStock)) AS sumAll "
@@ -190,8 +192,14 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   dsBrand = NewSource(this, "dsBrand", DM->tBrand);
   // The line dialogs (made before this window) edit the works and the
   // materials lists.
-  if (fMainWorkEdit) fMainWorkEdit->DataSource1->SetDataSet(qWorks);
-  if (fMainStockMoveEdit) fMainStockMoveEdit->DataSource1->SetDataSet(qStockMove);
+  if (fMainWorkEdit) {
+    fMainWorkEdit->DataSource1->SetDataSet(qWorks);
+    LabelFieldsByTheirEdits(fMainWorkEdit);
+  }
+  if (fMainStockMoveEdit) {
+    fMainStockMoveEdit->DataSource1->SetDataSet(qStockMove);
+    LabelFieldsByTheirEdits(fMainStockMoveEdit);
+  }
 
   TPanel* bottom = NewPanel(this, this, "pnBottom", alBottom);
   bottom->SetHeight(74);
@@ -204,6 +212,13 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   BuildLines(lines);
 
   SetActiveControl(DBLookupComboboxEh3);
+  GuardRecordDialog(this, dsMainEdit, DBLookupComboboxEh3);
+  // "Ok" saves the order before the window closes: a post the server
+  // refuses leaves the window open, on what was typed.
+  btnOk->OnClick = [this, checked = btnOk->OnClick](TObject* Sender) {
+    if (checked) checked(Sender);
+    if (ModalResult() == mrOk && !SaveOrder()) SetModalResult(mrNone);
+  };
 }
 
 TfMainEdit::~TfMainEdit() {
@@ -415,7 +430,7 @@ void TfMainEdit::OpenLists(int Id) {
 void TfMainEdit::OpenNew() {
   OpenFor(qMainEdit, 0);
   qMainEdit->Append();
-  qMainEdit->FieldByName(QStringLiteral("date"))->SetAsDateTime(Now());
+  qMainEdit->FieldByName(QStringLiteral("date"))->SetAsDateTime(NowToTheSecond());
   qMainEdit->FieldByName(QStringLiteral("user_id"))->SetAsInteger(fMain->user_id);
   OpenLists(0);
 }
@@ -440,6 +455,8 @@ int TfMainEdit::OrderId() const {
 }
 
 bool TfMainEdit::SaveOrder() {
+  // Saved already (by "Ok" before the window closed).
+  if (!qMainEdit->Active() || !Editing(qMainEdit)) return true;
   try {
     qMainEdit->UpdateRecord();
     // An order not issued carries no issue date (the cash report selects by
@@ -456,7 +473,8 @@ bool TfMainEdit::SaveOrder() {
 
 Variant TfMainEdit::Execute() {
   TimingAtFirstPaint(Handle(), "order-editor-painted");
-  // A post the server refuses leaves the window open with what was typed.
+  // "Ok" saves the order as it is clicked; a window closed with OK some
+  // other way is saved here, and shown again while the server refuses it.
   while (ShowModal() == mrOk)
     if (SaveOrder()) break;
   if (Editing(qMainEdit)) qMainEdit->Cancel();
@@ -554,7 +572,7 @@ void TfMainEdit::DBComboBoxEh1Change(TObject*) {
   TField* dateEnd = qMainEdit->FieldByName(QStringLiteral("date_end"));
   if (stored->AsString() == RtlMsg(SStatusIssued) || text != RtlMsg(SStatusIssued) || !dateEnd->IsNull()) return;
   if (DialogService().MessageBox(RtlMsg(SSetIssueDate), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) == IDYES)
-    dateEnd->SetAsDateTime(Now());
+    dateEnd->SetAsDateTime(NowToTheSecond());
 }
 
 // ---- the client "+" --------------------------------------------------------------------------

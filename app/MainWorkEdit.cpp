@@ -4,6 +4,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/LookupBox.h"
 #include "dbcontrols/DBEditEh.h"
 #include "platform/data/DataLink.h"
@@ -25,10 +26,11 @@ TfMainWorkEdit::TfMainWorkEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   DBLookupComboboxEh1->SetDataSource(DataSource1);
   DBLookupComboboxEh1->SetDataField(QStringLiteral("fixprice_id"));
   AddControl(SLabelWork, DBLookupComboboxEh1);
-  DBEdit1 = AddEdit(SLabelQuantity, DataSource1, "quantity", "DBEdit1");
-  DBEdit2 = AddEdit(SLabelPrice, DataSource1, "price", "DBEdit2");
+  DBEdit1 = AddNumberEdit(SLabelQuantity, DataSource1, "quantity", "DBEdit1");
+  DBEdit2 = AddNumberEdit(SLabelPrice, DataSource1, "price", "DBEdit2");
   FinishLayout();
   SetActiveControl(DBLookupComboboxEh1);
+  GuardRecordDialog(this, DataSource1);
 }
 
 RTL_CLASS_IMPL(TfMainWorkEdit)

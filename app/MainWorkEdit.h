@@ -17,8 +17,8 @@ class TfMainWorkEdit : public TfRecordDialog {
   TDataSource* DataSource1;
   TDataSource* dsFixPrice;
   TCustomDBEditEh* DBLookupComboboxEh1;  // Вид работ (fixprice_id)
-  TDBEdit* DBEdit1;                      // Количество
-  TDBEdit* DBEdit2;                      // Цена
+  TDBEditEh* DBEdit1;                    // Количество
+  TDBEditEh* DBEdit2;                    // Цена
 };
 
 extern TfMainWorkEdit* fMainWorkEdit;

@@ -3,6 +3,7 @@
 #include "app/PhotoEdit.h"
 
 #include "app/AppConsts.h"
+#include "app/FormParts.h"
 #include "app/MainEdit.h"
 #include "app/PhotoFiles.h"
 #include "platform/ado/ADODataSet.h"
@@ -87,6 +88,7 @@ TfPhotoEdit::TfPhotoEdit(TComponent* AOwner) : TForm(AOwner) {
   opd->SetName(QStringLiteral("opd"));
   opd->SetFilter(RtlMsg(SPhotoFilter));
   OnShow = [this](TObject* s) { FormShow(s); };
+  GuardRecordDialog(this, DataSource1);
 }
 
 void TfPhotoEdit::FormShow(TObject*) {

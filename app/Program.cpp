@@ -34,6 +34,7 @@
 #include "gridtools/DBGridEhSimpleFilterDialog.h"
 #include "gridtools/DBGridFilterDropDownForms.h"
 #include "gridtools/DatasetFeatures.h"
+#include "platform/data/DBConsts.h"
 #include "platform/ui/Application.h"
 #include "preview/PreviewFactories.h"
 
@@ -66,6 +67,8 @@ void CreateQuorvelWindows() {
   // The reports show their pages in the preview window of the preview
   // library, which also prints, exports and saves them.
   InstallPreviewFactories();
+  // The values a user types are judged in Russian, naming the field's label.
+  UseRussianFieldValueMessages();
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(RtlMsg(SProductName));

@@ -65,6 +65,7 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   AddField(qStockMove, "stock_id", ftInteger);
   AddField(qStockMove, "value_id", ftInteger);
   AddField(qStockMove, "quantity", ftInteger);
+  RequirePositiveQuantity(qStockMove);
   AddField(qStockMove, "buyPrice", ftFloat);
   AddField(qStockMove, "price", ftFloat);
   AddField(qStockMove, "name", ftWideString, 250, true);
@@ -76,7 +77,10 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   dsStockMove->SetName(QStringLiteral("dsStockMove"));
   dsStockMove->SetDataSet(qStockMove);
   // The line dialog (made before this window) edits these lines.
-  if (fStockMoveEdit) fStockMoveEdit->DataSource1->SetDataSet(qStockMove);
+  if (fStockMoveEdit) {
+    fStockMoveEdit->DataSource1->SetDataSet(qStockMove);
+    LabelFieldsByTheirEdits(fStockMoveEdit);
+  }
 
   auto* bottom = new TPanel(this);
   bottom->SetName(QStringLiteral("pnBottom"));
@@ -132,6 +136,7 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
                                TListColumn{"price", SColRetailPrice, 90}})
     AddGridColumn(DBGridEh1, c);
   SetActiveControl(DBDateTimeEditEh1);
+  GuardRecordDialog(this, dsStock, DBDateTimeEditEh1);
 }
 
 TfStockEdit::~TfStockEdit() {

@@ -91,15 +91,6 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
 
   DataSource1 = NewSource(this, "DataSource1", nullptr);
   dsValue = NewSource(this, "dsValue", DM->tValue);
-  // The drop-down grid titles its two columns.
-  if (TField* vendor = DM->tValue->FindField(QStringLiteral("vendor"))) {
-    vendor->SetDisplayLabel(RtlMsg(SColVendor));
-    vendor->SetDisplayWidth(20);
-  }
-  if (TField* name = DM->tValue->FindField(QStringLiteral("name"))) {
-    name->SetDisplayLabel(RtlMsg(SColName));
-    name->SetDisplayWidth(42);
-  }
 
   qStockMove = NewQuery(this, "qStockMove", HistorySql);
   AddField(qStockMove, "id", ftAutoInc);
@@ -139,8 +130,17 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
   if (auto* box = dynamic_cast<TDBLookupComboboxEh*>(DBLookupComboboxEh1)) {
     box->SetListField(QStringLiteral("vendor;name"));
     box->SetListFieldIndex(1);
-    box->DropDownBox()->SetShowTitles(true);
-    box->DropDownBox()->SetWidth(-1);
+    // The drop-down grid titles its two columns.
+    TLookupComboboxDropDownBoxEh* list = box->DropDownBox();
+    list->SetShowTitles(true);
+    list->SetUseMultiTitle(true);
+    list->SetWidth(-1);
+    for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 300}}) {
+      TColumnEh* column = list->Columns()->Add();
+      column->SetFieldName(QString::fromLatin1(c.Field));
+      column->Title()->SetCaption(RtlMsg(c.Title));
+      column->SetWidth(c.Width);
+    }
   }
   DBLookupComboboxEh1->SetDataSource(DataSource1);
   DBLookupComboboxEh1->SetDataField(QStringLiteral("value_id"));
@@ -202,6 +202,7 @@ TfStockMoveDialog::TfStockMoveDialog(TComponent* AOwner, const char* Name, const
     FItemShown = false;
   };
   SetActiveControl(DBLookupComboboxEh1);
+  GuardRecordDialog(this, DataSource1);
 }
 
 void TfStockMoveDialog::ListAllItems() {

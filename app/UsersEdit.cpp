@@ -61,8 +61,8 @@ TfUsersEdit::TfUsersEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   rgRigths->SetItemIndex(0);
   SetNextTop(fieldsBottom);
   FinishLayout();
-  fUsers->SetRecordDialog(this);
   OnShow = [this](TObject* s) { FormShow(s); };
+  fUsers->SetRecordDialog(this);
 }
 
 void TfUsersEdit::FormShow(TObject*) {
@@ -75,7 +75,9 @@ void TfUsersEdit::ShowPasswordsMatch(bool Match) {
   for (TEdit* e : {Edit1, Edit2}) e->SetColor(Match ? clWindow : clRed);
 }
 
-void TfUsersEdit::Edit1Change(TObject*) { ShowPasswordsMatch(Edit1->Text().isEmpty() || Edit1->Text() == Edit2->Text()); }
+void TfUsersEdit::Edit1Change(TObject*) {
+  ShowPasswordsMatch(Edit1->Text().isEmpty() || Edit1->Text() == Edit2->Text());
+}
 
 void TfUsersEdit::Edit2Change(TObject*) { ShowPasswordsMatch(Edit1->Text() == Edit2->Text()); }
 

@@ -3,8 +3,8 @@
 #include "app/Value.h"
 
 #include "app/AppConsts.h"
-#include "app/FormParts.h"
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/Main.h"
 #include "app/ValueEdit.h"
@@ -104,7 +104,10 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
   dsValue = new TDataSource(this);
   dsValue->SetName(QStringLiteral("dsValue"));
   dsValue->SetDataSet(qValue);
-  if (fValueEdit) fValueEdit->DataSource1->SetDataSet(qValue);
+  if (fValueEdit) {
+    fValueEdit->DataSource1->SetDataSet(qValue);
+    LabelFieldsByTheirEdits(fValueEdit);
+  }
 
   ToolBar1 = MakeToolBar(this, this, "ToolBar1");
   tbAdd = AddToolButton(ToolBar1, "tbAdd", 0, SHintAdd, [this] { tbAddClick(tbAdd); });

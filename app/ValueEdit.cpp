@@ -4,6 +4,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/LookupBox.h"
 #include "app/Value.h"
 #include "controls/EditButtons.h"
@@ -40,6 +41,7 @@ TfValueEdit::TfValueEdit(TComponent* AOwner) : TfRecordDialog(AOwner) {
   DBEdit2 = AddEdit(SLabelName, DataSource1, "name", "DBEdit2");
   FinishLayout();
   SetActiveControl(DBLookupComboboxEh1);
+  GuardRecordDialog(this, DataSource1);
 }
 
 TfValueEdit::~TfValueEdit() {

@@ -355,6 +355,15 @@ void TCustomDBComboBoxEh::SelectNextValue(bool IsPrior) {
 // ---- keys and mouse --------------------------------------------------------------------
 
 void TCustomDBComboBoxEh::KeyDown(Word& Key, TShiftState Shift) {
+  // Enter with the list closed keeps the chosen item and moves on (a combo
+  // of a field; a combo of its own, as a dialog's search text, leaves Enter
+  // to the dialog's default button).
+  if (Key == VK_RETURN && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !FListVisible && EnterMovesOn() &&
+      !DataIndepended()) {
+    Key = 0;
+    SelectNextByEnter();
+    return;
+  }
   TCustomDBEditEh::KeyDown(Key, Shift);
   if (Key == 0) return;
   if ((Key == VK_UP || Key == VK_DOWN) && !ReadOnly() && !FListVisible) {
@@ -374,8 +383,11 @@ void TCustomDBComboBoxEh::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomDBComboBoxEh::KeyPress(QChar& Key) {
   if (FListVisible && (Key == QChar(13) || Key == QChar(27))) {
-    CloseUp(Key == QChar(13));
+    const bool enter = Key == QChar(13);
+    CloseUp(enter);
     Key = QChar();
+    // Enter takes the item of the list and moves on, as with the list closed.
+    if (enter && EnterMovesOn() && !DataIndepended()) SelectNextByEnter();
     return;
   }
   TCustomDBEditEh::KeyPress(Key);
@@ -453,7 +465,8 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
 
 void TCustomDBComboBoxEh::CMWantSpecialKey(TMessage& Message) {
   const Word key = Message.CharCode();
-  if (FListVisible && (key == VK_RETURN || key == VK_ESCAPE)) {
+  if ((FListVisible && (key == VK_RETURN || key == VK_ESCAPE)) ||
+      (key == VK_RETURN && EnterMovesOn() && !DataIndepended())) {
     Message.Result = 1;
     return;
   }

@@ -27,3 +27,13 @@ constexpr char SInvalidDateTimeText[] = "Invalid datetime: \"%1\"";
 constexpr char SInplaceEditHolderNoIntf[] = "InplaceEditHolder have to support IInplaceEditHolderEh interface";
 // The memo's window refused a text.
 constexpr char SMemoTextTooLong[] = "Text exceeds memo capacity";
+// A date-time typed in part, or one that does not exist (31 February), as
+// the user leaves the edit (%1 the field's label, %2 the text).
+constexpr char SDateTimeIncomplete[] =
+    "Поле «%1»: дата «%2» введена не полностью. Введите её целиком или очистите поле.";
+constexpr char SDateTimeNotReal[] = "Поле «%1»: даты «%2» не существует. Исправьте её.";
+// A character the bound field does not take, shown beside the edit as the
+// key is refused (%1 the field's label, %2 the character).
+constexpr char SRefusedNumberChar[] = "Поле «%1»: здесь вводится число — цифры, знак и десятичная запятая (или точка).";
+constexpr char SRefusedWholeNumberChar[] = "Поле «%1»: здесь вводится целое число — только цифры и знак.";
+constexpr char SRefusedChar[] = "Поле «%1»: символ «%2» здесь не вводится.";

@@ -64,6 +64,21 @@ void TCustomDBDateTimeEditEh::UpdateMask() {
   TCustomMaskEdit::SetEditMask(mask);
 }
 
+TCustomDBDateTimeEditEh::TElementsFilled TCustomDBDateTimeEditEh::ElementsFilled(const String& Text) const {
+  bool any = false, all = true;
+  for (const TElementMaskPosEh* e : {&FDateTimeMaskPos.Year, &FDateTimeMaskPos.Month, &FDateTimeMaskPos.Day,
+                                     &FDateTimeMaskPos.Hour, &FDateTimeMaskPos.Min, &FDateTimeMaskPos.Sec}) {
+    if (!e->Present) continue;
+    const String part = Text.mid(e->Pos - 1, e->Length);
+    for (int i = 0; i < e->Length; ++i) {
+      const bool digit = i < part.size() && part[i].isDigit();
+      any = any || digit;
+      all = all && digit;
+    }
+  }
+  return !any ? efNone : all ? efAll : efSome;
+}
+
 bool TCustomDBDateTimeEditEh::IsEmpty() {
   if (!IsMasked()) return GetText().isEmpty();
   return EditText() == TEditMask(EditMask()).EmptyEditText();
@@ -131,11 +146,21 @@ void TCustomDBDateTimeEditEh::ValidateEdit() {
   TValueRestorer validating(FEditValidating, true);
   TCustomDBEditEh::ValidateEdit();
   if (!IsMasked()) return;
-  // Completed and corrected: a missing day becomes today's, 31 April 30 April.
+  // A text with no element is no date; one with some elements blank, or
+  // with a day the month does not have, is refused with the text kept for
+  // the user to mend (nothing typed in part becomes a date of its own).
   TDateTimeStampEh stamp;
-  DateTimeStrToDate(EditText(), FDateTimeMaskPos, stamp);
+  const bool readable = DateTimeStrToDate(EditText(), FDateTimeMaskPos, stamp);
+  const TElementsFilled filled = ElementsFilled(EditText());
   Variant v = FValue;
-  if (!DateTimeStampToVarValue(stamp, FDateTimeMaskPos, v, true)) v = Null();
+  if (filled == efNone) {
+    v = Null();
+  } else {
+    if (filled != efAll || !readable)
+      RaiseMsg<EConvertError>(SDateTimeIncomplete, LabelForMessages(), GetText().trimmed());
+    if (!DateTimeStampToVarValue(stamp, FDateTimeMaskPos, v, false) || VarIsNull(v))
+      RaiseMsg<EConvertError>(SDateTimeNotReal, LabelForMessages(), GetText().trimmed());
+  }
   FValue = v;
   InternalSetControlText(VarIsNull(v) ? String() : FormatDateTime(FDateTimeFormat, v.AsDateTime()));
 }

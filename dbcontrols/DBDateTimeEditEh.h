@@ -55,8 +55,10 @@ class TCustomDBDateTimeEditEh : public TCustomDBEditEh {
 
   // The text is the mask's empty text.
   bool IsEmpty() override;
-  // The masked edit's check, then the text completed and corrected into the
-  // value and shown again.
+  // The masked edit's check, then the text read into the value and shown
+  // again: an empty text is no value; a text with an element blank or in
+  // part, or a date that does not exist (31.02), raises EConvertError with a
+  // message naming the field's label, and the text stays as typed.
   void ValidateEdit() override;
   // Drops the calendar down (today when the value is Null).
   virtual void DropDown();
@@ -104,6 +106,9 @@ class TCustomDBDateTimeEditEh : public TCustomDBEditEh {
   void InternalSetControlText(const String& AText);
   void UpdateValueFromText();
   bool CanStep();
+  // Which of the format's elements the edit text holds whole.
+  enum TElementsFilled { efNone, efSome, efAll };
+  TElementsFilled ElementsFilled(const String& Text) const;
 
   bool FCalendarVisible = false;
   TPopupMonthCalendarEh* FDropDownCalendar = nullptr;

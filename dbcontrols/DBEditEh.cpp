@@ -6,11 +6,15 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WinApi.h"
+#include "platform/ui/std/Button.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 bool IsMemoField(const TField* F) { return F->DataType() == ftMemo || F->DataType() == ftWideMemo; }
@@ -256,6 +260,7 @@ void TCustomDBEditEh::InternalUpdatePostData() {
 }
 
 void TCustomDBEditEh::Change() {
+  FExitRefused = false;
   FDataLink->Modified();
   SetModified(true);
   UpdateImageIndex();
@@ -382,27 +387,115 @@ void TCustomDBEditEh::SetFocused(bool Value) {
   UpdateDrawBorder();
 }
 
+namespace {
+
+// Counts the key and mouse presses each window of the program is given:
+// input reaches a window (QWindow) once, whichever widget then takes it.
+class TWindowInputCounterEh : public QObject {
+ public:
+  using QObject::QObject;
+  quint64 Count(const QWindow* W) const { return FCounts.value(W); }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    switch (Event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (auto* w = qobject_cast<QWindow*>(Watched)) ++FCounts[w];
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QHash<const QWindow*, quint64> FCounts;
+};
+
+}  // namespace
+
+const QWindow* TCustomDBEditEh::WindowOfEdit(const TCustomDBEditEh* Edit) {
+  const QWidget* w = Edit->NativeWidget();
+  return w ? w->window()->windowHandle() : nullptr;
+}
+
+quint64 TCustomDBEditEh::WindowInputCount(const QWindow* W) {
+  static TWindowInputCounterEh* counter = [] {
+    auto* c = new TWindowInputCounterEh(QApplication::instance());
+    QApplication::instance()->installEventFilter(c);
+    return c;
+  }();
+  return W ? counter->Count(W) : 0;
+}
+
+bool TCustomDBEditEh::ValueRefusedOnExit() const {
+  return FExitRefused && FRefusedInWindow && FRefusedInWindow == WindowOfEdit(this) &&
+         FRefusedAtInput == WindowInputCount(FRefusedInWindow);
+}
+
 void TCustomDBEditEh::CMEnter(TMessage& Message) {
+  FRefusedKeyText.clear();
   SetFocused(true);
   TCustomMaskEdit::CMEnter(Message);
 }
 
+void TCustomDBEditEh::RegainFocusLater() {
+  QWidget* w = NativeWidget();
+  if (!w) return;
+  // Once the focus change is over, and once the message that tells why has
+  // closed (the focus it gives back would go where the user clicked).
+  QWidget* window = w->window();
+  const bool messageShown = QApplication::activeModalWidget() && QApplication::activeModalWidget() != window;
+  QTimer::singleShot(messageShown ? 50 : 0, w, [this, window] {
+    if (QWidget* m = QApplication::activeModalWidget(); m && m != window) {
+      RegainFocusLater();
+      return;
+    }
+    if (CanFocus() && !Focused()) SetFocus();
+  });
+}
+
 void TCustomDBEditEh::CMExit(TMessage& Message) {
-  // Validates a masked entry and fires OnExit.
-  TCustomMaskEdit::CMExit(Message);
+  // The focus leaving again, within the same action of the user, an edit
+  // whose value was just refused (the window system gives the focus back
+  // and forth around the message): the edit keeps the focus, and the user
+  // is not told a second time.
+  if (ValueRefusedOnExit()) {
+    RegainFocusLater();
+    Abort();
+  }
+  // Leaving for the window's cancel button (its ModalResult is mrCancel):
+  // what was typed is to be dropped, and is neither checked nor written nor
+  // reloaded here (the cancelled record reloads it).
+  if (TCustomForm* form = GetParentForm(this))
+    if (auto* b = dynamic_cast<TButton*>(form->ActiveControl()); b && b->ModalResult() == mrCancel) {
+      FExitRefused = false;
+      TCustomEdit::CMExit(Message);
+      FFocused = false;
+      return;
+    }
+  // A refused value (by the mask or the field) is remembered with the
+  // action of the user it came from.
+  auto refused = ScopeExit([this] {
+    FExitRefused = true;
+    FRefusedInWindow = WindowOfEdit(this);
+    FRefusedAtInput = WindowInputCount(FRefusedInWindow);
+  });
   {
-    // A value the field refuses: the edit keeps the focus and the text,
-    // selected for the user to mend.
+    // A value the mask, the edit or the field refuses: the edit keeps the
+    // focus and the text, selected for the user to mend.
     auto keep = ScopeExit([this] {
       SelectAll();
-      if (QWidget* w = NativeWidget())
-        QTimer::singleShot(0, w, [this] {
-          if (CanFocus() && !Focused()) SetFocus();
-        });
+      RegainFocusLater();
     });
+    // Validates a masked entry and fires OnExit.
+    TCustomMaskEdit::CMExit(Message);
     FDataLink->UpdateRecord();
     keep.Release();
   }
+  refused.Release();
+  FExitRefused = false;
   SetFocused(false);
   CaretCheck();
 }

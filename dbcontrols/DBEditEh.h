@@ -57,6 +57,7 @@
 
 class TCustomDBEditEh;
 class TEditOverlayEh;
+class QWindow;
 
 enum TDBEditEhValue { evAlignmentEh, evEditMaskEh };
 using TDBEditEhValues = TSet<TDBEditEhValue>;
@@ -158,6 +159,14 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void SetControlLabelLocation(TControlLabelLocationEh* Value) { FControlLabelLocation->Assign(Value); }
 
   // ---- operations ----
+  // The note shown when a typed character was last refused ('' when none).
+  const String& RefusedKeyText() const { return FRefusedKeyText; }
+  // Leaving the edit was refused (its value does not fit the mask or the
+  // field, and the user was told) within the user's current action: no key
+  // or mouse button was pressed in its window since, nor did its text
+  // change. A button that would write the value again (a dialog's "Ok",
+  // whose press took the focus from the edit) knows the user has been told.
+  bool ValueRefusedOnExit() const;
   // Reloads the value from the data and selects all.
   void Reset();
   void Undo();
@@ -272,6 +281,22 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool EditCanModify() override;
 
   // ---- keys and focus ----
+  // A field with a list of its own (a combo or lookup box) takes Enter for
+  // itself: the choice it shows stands, and the focus moves on to the next
+  // control, as with Tab; only Enter on a plain field or a button presses
+  // the window's default button. Not in a grid, which takes Enter itself.
+  bool EnterMovesOn() const { return !FInplaceMode; }
+  // Moves the focus on to the next control of the window (Enter on a field
+  // with a list of its own).
+  void SelectNextByEnter();
+  // A typed character the bound field does not take: a beep, and beside the
+  // edit a note naming the field (RefusedKeyText) of what it takes.
+  void RefuseKey(QChar Key);
+  // The field's label for the user's messages: the field's DisplayLabel,
+  // else the attached label's caption, else the field's name.
+  String LabelForMessages() const;
+  // Whether F is a number with decimals (not a whole number).
+  static bool TypesDecimals(const TField* F);
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(QChar& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
@@ -449,6 +474,16 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   bool FMaxLengthFromField = false;
   TMRUListboxEh* FMRUListControl = nullptr;
   TDataSource* FInternalDataSourceRef = nullptr;
+  String FRefusedKeyText;
+  bool FExitRefused = false;
+  const QWindow* FRefusedInWindow = nullptr;
+  quint64 FRefusedAtInput = 0;
+  // The window of the edit, and the presses it was given so far.
+  static const QWindow* WindowOfEdit(const TCustomDBEditEh* Edit);
+  static quint64 WindowInputCount(const QWindow* W);
+  // Takes the focus back after a refused value, once the focus change and
+  // the message about it are over.
+  void RegainFocusLater();
 };
 
 // The edit box with its settings published.

@@ -1,7 +1,13 @@
 #include "dbcontrols/DBEditEh.h"
 
+#include "dbcontrols/DBControlsConsts.h"
+#include "platform/data/NumericFields.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/WinApi.h"
+
+#include <QToolTip>
+#include <QWidget>
 
 // Keys, special keys, the window procedure and hints of the edit box.
 
@@ -15,6 +21,43 @@ bool TCustomDBEditEh::CheckShortCutButton(Word& Key, TShiftState Shift) {
   c->Click();
   Key = 0;
   return true;
+}
+
+bool TCustomDBEditEh::TypesDecimals(const TField* F) {
+  return dynamic_cast<const TNumericField*>(F) && !dynamic_cast<const TIntegerField*>(F);
+}
+
+String TCustomDBEditEh::LabelForMessages() const {
+  TField* f = Field();
+  if (f && f->DisplayLabel() != f->FieldName()) return f->DisplayLabel();
+  if (FControlLabel && FControlLabel->Visible()) {
+    String caption = FControlLabel->Caption().trimmed();
+    caption.remove(QLatin1Char('&'));
+    while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+    if (!caption.isEmpty()) return caption;
+  }
+  return f ? f->DisplayName() : Name();
+}
+
+void TCustomDBEditEh::RefuseKey(QChar Key) {
+  MessageBeep(0);
+  TField* f = Field();
+  const String label = LabelForMessages();
+  String text;
+  if (dynamic_cast<TIntegerField*>(f))
+    text = RtlMsg(SRefusedWholeNumberChar, label);
+  else if (TypesDecimals(f))
+    text = RtlMsg(SRefusedNumberChar, label);
+  else
+    text = RtlMsg(SRefusedChar, label, String(Key));
+  FRefusedKeyText = text;
+  if (QWidget* w = Widget(); w && w->isVisible())
+    QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), text, w, QRect(), 5000);
+}
+
+void TCustomDBEditEh::SelectNextByEnter() {
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->Visible()) form->SelectNext(this, true, true);
 }
 
 void TCustomDBEditEh::KeyDown(Word& Key, TShiftState Shift) {
@@ -56,10 +99,13 @@ void TCustomDBEditEh::KeyPress(QChar& Key) {
     return;
   }
   const bool wasEmpty = GetText().isEmpty();
+  // "." and "," typed into a number stand for the locale's decimal separator.
+  if (!DataIndepended() && Field() && TypesDecimals(Field()) && TNumericField::IsDecimalPoint(Key))
+    Key = FormatSettings.DecimalSeparator;
   TCustomMaskEdit::KeyPress(Key);
   if (Key.isNull()) return;
   if (!DataIndepended() && Field() && c >= 32 && !IsValidChar(Key)) {
-    MessageBeep(0);
+    RefuseKey(Key);
     Key = QChar();
     return;
   }

@@ -306,7 +306,9 @@ bool DateTimeStampToVarValue(TDateTimeStampEh S, const TDateTimeElementsMaskPosE
   if (P.Day.Present && S.Day > 0) d = Word(S.Day);
   if (P.Hour.Present && S.Hour >= 0) h = Word(S.Hour);
   if (P.Min.Present && S.Min >= 0) n = Word(S.Min);
-  if (P.Sec.Present && S.Sec >= 0) s = Word(S.Sec);
+  // Whole seconds typed are whole: no milliseconds of the previous value
+  // stay behind them (a server would round them into another second).
+  if (P.Sec.Present && S.Sec >= 0) s = Word(S.Sec), ms = 0;
   // The parts kept from the previous value may not fit the new ones (day 31
   // of a format without a month, and a previous value in April).
   TDateTime value = 0;

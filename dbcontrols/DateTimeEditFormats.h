@@ -87,7 +87,8 @@ String EditFormatToEditMask(const String& EditFormatStr, TDateTimeElementsMaskPo
 bool DateTimeStrToDate(const String& DateTimeStr, const TDateTimeElementsMaskPosEh& DateTimeMaskPos,
                        TDateTimeStampEh& DateTimeStamp);
 // Encodes a stamp into DateTimeVal, starting from its previous value (parts
-// of elements the format lacks keep the previous value's). AutoCorrect
+// of elements the format lacks keep the previous value's; its milliseconds
+// stay only when the format has no seconds). AutoCorrect
 // completes and clamps the parts first (without expanding years again).
 // Null for an all-empty stamp; false (and Null) when the parts make no
 // date-time.

@@ -5,7 +5,9 @@
 #include "controls/DataSetFieldValues.h"
 #include "controls/SpecRow.h"
 #include "dbcontrols/DBControlsConsts.h"
+#include "grid/DBGridColumns.h"
 #include "grid/DropDownBoxFilter.h"
+#include "grid/GridAxisBars.h"
 #include "grid/PopupDataGridEh.h"
 #include "platform/data/DBConsts.h"
 #include "platform/data/VariantValues.h"
@@ -66,6 +68,61 @@ TLookupComboboxDropDownBoxEh::TLookupComboboxDropDownBoxEh(TPersistent* AOwner) 
 
 String TLookupComboboxDropDownBoxEh::GetLikeWildcardForSeveralCharacters() const {
   return DropDownBoxLikeWildcard(ListSource() ? ListSource()->DataSet() : nullptr);
+}
+
+ILookupGridOwner* TLookupComboboxDropDownBoxEh::GridOwner() const {
+  return dynamic_cast<ILookupGridOwner*>(GetOwner());
+}
+
+TDBLookupGridEh* TLookupComboboxDropDownBoxEh::LookupGrid() const {
+  ILookupGridOwner* owner = GridOwner();
+  return owner ? owner->GetLookupGrid() : nullptr;
+}
+
+TDBGridColumnsEh* TLookupComboboxDropDownBoxEh::Columns() const {
+  TDBLookupGridEh* grid = LookupGrid();
+  return grid ? grid->Columns() : nullptr;
+}
+
+void TLookupComboboxDropDownBoxEh::SetColumns(TDBGridColumnsEh* Value) {
+  if (TDBGridColumnsEh* columns = Columns()) columns->Assign(Value);
+}
+
+bool TLookupComboboxDropDownBoxEh::StoreColumns() const {
+  TDBGridColumnsEh* columns = Columns();
+  return columns && columns->State() == csCustomized;
+}
+
+TColumnDefValuesEh* TLookupComboboxDropDownBoxEh::ColumnDefValues() const {
+  TDBLookupGridEh* grid = LookupGrid();
+  return grid ? grid->ColumnDefValues() : nullptr;
+}
+
+void TLookupComboboxDropDownBoxEh::SetColumnDefValues(TColumnDefValuesEh* Value) {
+  if (TColumnDefValuesEh* defaults = ColumnDefValues()) defaults->Assign(Value);
+}
+
+TDBLookupGridEhOptions TLookupComboboxDropDownBoxEh::Options() const {
+  ILookupGridOwner* owner = GridOwner();
+  return owner ? owner->GetOptions() : TDBLookupGridEhOptions();
+}
+
+void TLookupComboboxDropDownBoxEh::SetOptions(TDBLookupGridEhOptions Value) {
+  if (ILookupGridOwner* owner = GridOwner()) owner->SetOptions(Value);
+}
+
+void TLookupComboboxDropDownBoxEh::Assign(TPersistent* Source) {
+  TColumnDropDownBoxEh::Assign(Source);
+  auto* box = dynamic_cast<TLookupComboboxDropDownBoxEh*>(Source);
+  if (!box || box == this) return;
+  SetColumnDefValues(box->ColumnDefValues());
+  if (TDBGridColumnsEh* columns = Columns()) {
+    if (box->StoreColumns())
+      columns->Assign(box->Columns());
+    else
+      columns->Clear();
+  }
+  SetOptions(box->Options());
 }
 
 // ---- construction -----------------------------------------------------------------------

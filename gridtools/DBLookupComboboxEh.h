@@ -67,6 +67,19 @@ using TSimpleTextApplyFilterEh = std::function<void(TObject* Sender, TDataSet* D
 // The settings of the drop-down grid. ListSource, when set, is the list the
 // box types against and drops down while it has the focus (a filtered copy
 // of the list, say); ListSourceAutoFilter then filters it as the user types.
+//
+// Columns, ColumnDefValues and Options are the drop-down grid's own (the
+// owner's lookup grid, reached through ILookupGridOwner): columns added here
+// are the grid's columns, with their titles and widths, in place of one
+// column per list field:
+//
+//   TColumnEh* c = box->DropDownBox()->Columns()->Add();
+//   c->SetFieldName("vendor");
+//   c->Title()->SetCaption("Артикул");
+//   c->SetWidth(150);
+//
+// Without an owner that offers a lookup grid there are no columns or
+// column defaults, the options are empty, and writes to them do nothing.
 class TLookupComboboxDropDownBoxEh : public TColumnDropDownBoxEh {
   RTL_CLASS(TLookupComboboxDropDownBoxEh, TColumnDropDownBoxEh)
  public:
@@ -74,6 +87,33 @@ class TLookupComboboxDropDownBoxEh : public TColumnDropDownBoxEh {
   RTL_REPUBLISH(Rows, .Default(7))
   // "*" for datasets without features of their own.
   String GetLikeWildcardForSeveralCharacters() const;
+
+  // The grid's columns; setting copies Value into them.
+  TDBGridColumnsEh* Columns() const;
+  void SetColumns(TDBGridColumnsEh* Value);
+  // The columns are stored only while they are the user's own (customised).
+  bool StoreColumns() const;
+  RTL_PUBLISH(Columns, .Stored(&TLookupComboboxDropDownBoxEh::StoreColumns))
+  // The grid's defaults of its columns; setting copies Value into them.
+  TColumnDefValuesEh* ColumnDefValues() const;
+  void SetColumnDefValues(TColumnDefValuesEh* Value);
+  RTL_PUBLISH(ColumnDefValues)
+  TDBLookupGridEhOptions Options() const;
+  void SetOptions(TDBLookupGridEhOptions Value);
+  RTL_PUBLISH(Options, .Default(TDBLookupGridEhOptions{dlgColLinesEh}))
+  // Whether the grid's sort markers (dlgAutoSortMarkingEh) sort its list in
+  // memory rather than by the list's statement. The lookup grid has no flag
+  // of its own for it: the box keeps it.
+  RTL_PROPERTY(bool, SortLocal, false, )
+  // The settings of a drop-down box, its grid's column defaults, columns
+  // (when customised there; else this box's are cleared) and options among
+  // them; the auto-filter, the list field names, SortLocal and the special
+  // row stay.
+  void Assign(TPersistent* Source) override;
+
+ private:
+  ILookupGridOwner* GridOwner() const;
+  TDBLookupGridEh* LookupGrid() const;
 };
 
 class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwner {

@@ -216,6 +216,19 @@ bool TCustomDBLookupComboboxEh::DeleteKeyClears() {
 }
 
 void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
+  // Enter with the list closed keeps the box's choice (a free text matched
+  // against the list first) and moves on to the next field (with the list
+  // open, KeyPress takes the list's choice first).
+  if (Key == VK_RETURN && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !FListVisible && EnterMovesOn() &&
+      !FKeyTextIndependent) {
+    if (FStyle == csDropDownEh && CanModify(false)) {
+      TValueRestorer matching(FTextMatching, true);
+      LocateStr(GetText(), false);
+    }
+    Key = 0;
+    SelectNextByEnter();
+    return;
+  }
   if (FListVisible && FDataList && !Shift.Contains(ssAlt)) {
     const bool listKey = Key == VK_CONTROL || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN ||
                          ((Key == VK_HOME || Key == VK_END) && Shift.Contains(ssCtrl));
@@ -273,6 +286,8 @@ void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
   if (FListVisible && (c == 13 || c == 27)) {
     CloseUp(c == 13);
     Key = QChar();
+    // Enter takes the choice of the list and moves on, as with the list closed.
+    if (c == 13 && EnterMovesOn() && !FKeyTextIndependent) SelectNextByEnter();
     return;
   }
   if (FKeyTextIndependent) {
@@ -307,6 +322,10 @@ void TCustomDBLookupComboboxEh::KeyUp(Word& Key, TShiftState Shift) {
 void TCustomDBLookupComboboxEh::CMWantSpecialKey(TMessage& Message) {
   const Word key = Message.CharCode();
   if (FListVisible && (key == VK_RETURN || key == VK_ESCAPE)) {
+    Message.Result = 1;
+    return;
+  }
+  if (key == VK_RETURN && EnterMovesOn() && !FKeyTextIndependent) {
     Message.Result = 1;
     return;
   }

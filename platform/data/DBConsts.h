@@ -36,6 +36,42 @@ constexpr char SFieldValueError[] = "Invalid value for field '%1'";
 constexpr char SFieldAccessError[] = "Cannot access field '%1' as type %2";
 constexpr char SLookupInfoError[] = "Lookup information for field '%1' is incomplete";
 
+// ---- values given to fields --------------------------------------------------
+// What a user reads when a value typed into a field does not fit it: each
+// text names the field by its label (DisplayName), never the dataset. The
+// table in force is FieldValueMessages: English until a program for other
+// users puts its own there (UseRussianFieldValueMessages), as a localised
+// class library would.
+struct TFieldValueMessages {
+  const char* NotANumber;       // %1 the text, %2 the field
+  const char* NotAWholeNumber;  // %1 the text, %2 the field
+  const char* NotADate;         // %1 the text, %2 the field
+  const char* OutOfRange;       // %1 the value, %2 the field, %3 the least, %4 the greatest allowed
+  const char* BelowMinimum;     // %1 the value, %2 the field, %3 the least allowed
+};
+// The class library's own texts (a conversion error names the text alone).
+inline constexpr TFieldValueMessages EnglishFieldValueMessages = {
+    "'%1' is not a valid floating point value",
+    "'%1' is not a valid integer value",
+    "'%1' is not a valid date and time",
+    "%1 is not a valid value for field '%2'. The allowed range is %3 to %4",
+    "%1 is not a valid value for field '%2'. The value must be at least %3",
+};
+inline constexpr TFieldValueMessages RussianFieldValueMessages = {
+    "Поле «%2»: «%1» — не число. Введите число, дробную часть через запятую или точку.",
+    "Поле «%2»: «%1» — не целое число. Введите целое число.",
+    "Поле «%2»: «%1» — не дата. Введите существующую дату полностью.",
+    "Поле «%2»: значение %1 недопустимо. Допустимы значения от %3 до %4.",
+    "Поле «%2»: значение %1 недопустимо. Значение должно быть не меньше %3.",
+};
+extern TFieldValueMessages FieldValueMessages;
+// Field values are reported in Russian from now on.
+inline void UseRussianFieldValueMessages() { FieldValueMessages = RussianFieldValueMessages; }
+// A text of FieldValueMessages with its placeholders filled in one pass
+// (those the text has; a "%2" inside the value stays as it is).
+String FieldValueText(const char* Msg, const String& Value, const String& Field, const String& Least = String(),
+                      const String& Greatest = String());
+
 // ---- parameters --------------------------------------------------------------
 constexpr char SParameterNotFound[] = "Parameter '%1' not found";
 

@@ -32,7 +32,8 @@ Variant TDateTimeField::ConvertToStorage(const Variant& v) const {
   if (IsBlankValue(v)) return Variant::Null();
   bool (*parse)(const String&, TDateTime&) = TryStrToDateTime;
   if (DataType() == ftTime) parse = TryStrToTimeOrSpan;
-  TDateTime d = v.IsText() ? ParseText<TDateTime>(v.AsString(), parse, SInvalidDateTime) : v.AsDateTime();
+  TDateTime d =
+      v.IsText() ? ParseFieldText<TDateTime>(v.AsString(), parse, FieldValueMessages.NotADate) : v.AsDateTime();
   if (DataType() == ftDate) d = std::trunc(d);
   // A time field keeps a span of up to 35 days either way (a database's
   // TIME reaches 838 hours); a date and time given to it keeps its time of

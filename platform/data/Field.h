@@ -236,6 +236,19 @@ class TField : public TComponent {
     if (!parse(text.trimmed(), value)) RaiseMsg<EConvertError>(msg, text);
     return value;
   }
+  // ParseText for a text given to this field: Msg (one of FieldValueMessages)
+  // gets the text as written and the field's label.
+  template <typename T>
+  T ParseFieldText(const String& text, bool (*parse)(const String&, T&), const char* msg) const {
+    T value{};
+    if (!parse(text.trimmed(), value)) TextConversionError(msg, text);
+    return value;
+  }
+  // Raises EConvertError Msg (one of FieldValueMessages) for a text given
+  // to this field.
+  [[noreturn]] void TextConversionError(const char* msg, const String& text) const;
+  // The start of a text quoted in a message (at most 100 characters).
+  static String TextForMessage(const String& text);
 
  private:
   template <typename T>

@@ -13,20 +13,55 @@ TNumericField::TNumericField(TComponent* AOwner, TFieldType dataType, int defaul
   SetAlignment(taRightJustify);
 }
 
+bool TNumericField::IsDecimalPoint(QChar ch) {
+  return ch == FormatSettings.DecimalSeparator ||
+         ((ch == QLatin1Char('.') || ch == QLatin1Char(',')) && ch != FormatSettings.ThousandSeparator);
+}
+
 bool TNumericField::IsValidChar(QChar ch) const {
-  return ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == FormatSettings.DecimalSeparator ||
+  return ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char('-') || IsDecimalPoint(ch) ||
          ch == QLatin1Char('E') || ch == QLatin1Char('e');
 }
+
+String TNumericField::LocaleDecimalText(const String& text) {
+  String out = text;
+  for (QChar& c : out)
+    if (IsDecimalPoint(c)) c = FormatSettings.DecimalSeparator;
+  return out;
+}
+
+namespace {
+
+// A value outside a field's limits: the range, or the least value alone
+// when the greatest is the type's own.
+template <typename T>
+[[noreturn]] void RaiseFieldRangeError(const TField* Field, const String& Value, T Lo, T Hi, bool LowerOnly,
+                                       String (*ToStr)(T)) {
+  if (LowerOnly)
+    throw EDatabaseError(FieldValueText(FieldValueMessages.BelowMinimum, Value, Field->DisplayName(), ToStr(Lo)));
+  throw EDatabaseError(
+      FieldValueText(FieldValueMessages.OutOfRange, Value, Field->DisplayName(), ToStr(Lo), ToStr(Hi)));
+}
+
+String FieldInt64Text(Int64 V) { return IntToStr(V); }
+String FieldFloatText(double V) { return FloatToStr(V); }
+String FieldCurrencyText(::Currency V) { return CurrToStr(V); }
+
+}  // namespace
 
 // ---- integers ----------------------------------------------------------------
 
 double TIntegerField::GetAsFloat() const { return double(GetAsLargeInt()); }
 
+bool TIntegerField::IsValidChar(QChar ch) const {
+  return ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char('-');
+}
+
 Variant TIntegerField::ConvertToStorage(const Variant& v) const {
   if (IsBlankValue(v)) return Variant::Null();
   Int64 value;
   if (v.IsText()) {
-    value = ParseText<Int64>(v.AsString(), TryStrToInt64, SInvalidInteger);
+    value = ParseFieldText<Int64>(v.AsString(), TryStrToInt64, FieldValueMessages.NotAWholeNumber);
   } else if (v.VType() == varDouble || v.VType() == varSingle || v.VType() == varCurrency || v.VType() == varDate) {
     const double d = v.AsDouble();
     if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18) DatabaseErrorMsg(DataSet(), SFieldValueError, DisplayName());
@@ -35,12 +70,13 @@ Variant TIntegerField::ConvertToStorage(const Variant& v) const {
     value = v.AsInt64();
   }
   Int64 lo = FMinRange, hi = FMaxRange;
+  const bool lowerOnly = MaxValue() == 0 && MinValue() > 0;
   if (MinValue() != 0 || MaxValue() != 0) {
     lo = std::max(lo, MinValue());
-    hi = std::min(hi, MaxValue());
+    if (!lowerOnly) hi = std::min(hi, MaxValue());
   }
   if (value < lo || value > hi)
-    DatabaseErrorMsg(DataSet(), SFieldRangeError, IntToStr(value), DisplayName(), IntToStr(lo), IntToStr(hi));
+    RaiseFieldRangeError<Int64>(this, IntToStr(value), lo, hi, hi == FMaxRange && lo > FMinRange, FieldInt64Text);
   if (DataType() == ftLargeint || DataType() == ftLongWord) return Variant(value);
   return Variant(Integer(value));
 }
@@ -65,10 +101,15 @@ void TFloatField::SetPrecision(int v) {
 
 Variant TFloatField::ConvertToStorage(const Variant& v) const {
   if (IsBlankValue(v)) return Variant::Null();
-  const double d = v.IsText() ? ParseText<double>(v.AsString(), TryStrToFloat, SInvalidFloat) : v.AsDouble();
-  if ((MinValue() != 0 || MaxValue() != 0) && (d < MinValue() || d > MaxValue()))
-    DatabaseErrorMsg(DataSet(), SFieldRangeError, FloatToStr(d), DisplayName(), FloatToStr(MinValue()),
-                     FloatToStr(MaxValue()));
+  const double d =
+      v.IsText() ? ParseFieldText<double>(LocaleDecimalText(v.AsString()), TryStrToFloat, FieldValueMessages.NotANumber)
+                 : v.AsDouble();
+  if (v.IsText() && !std::isfinite(d)) TextConversionError(FieldValueMessages.NotANumber, v.AsString());
+  if (MinValue() != 0 || MaxValue() != 0) {
+    const bool lowerOnly = MaxValue() == 0 && MinValue() > 0;
+    if (d < MinValue() || (!lowerOnly && d > MaxValue()))
+      RaiseFieldRangeError<double>(this, FloatToStr(d), MinValue(), MaxValue(), lowerOnly, FieldFloatText);
+  }
   return Variant(d);
 }
 
@@ -93,10 +134,14 @@ void TFloatField::GetText(String& text, bool displayText) const {
 
 Variant TBCDField::ConvertToStorage(const Variant& v) const {
   if (IsBlankValue(v)) return Variant::Null();
-  const ::Currency c = v.IsText() ? ParseText<::Currency>(v.AsString(), TryStrToCurr, SInvalidFloat) : v.AsCurrency();
-  if ((MinValue().Raw != 0 || MaxValue().Raw != 0) && (c < MinValue() || c > MaxValue()))
-    DatabaseErrorMsg(DataSet(), SFieldRangeError, CurrToStr(c), DisplayName(), CurrToStr(MinValue()),
-                     CurrToStr(MaxValue()));
+  const ::Currency c = v.IsText() ? ParseFieldText<::Currency>(LocaleDecimalText(v.AsString()), TryStrToCurr,
+                                                               FieldValueMessages.NotANumber)
+                                  : v.AsCurrency();
+  if (MinValue().Raw != 0 || MaxValue().Raw != 0) {
+    const bool lowerOnly = MaxValue().Raw == 0 && MinValue().Raw > 0;
+    if (c < MinValue() || (!lowerOnly && c > MaxValue()))
+      RaiseFieldRangeError<::Currency>(this, CurrToStr(c), MinValue(), MaxValue(), lowerOnly, FieldCurrencyText);
+  }
   return Variant(c);
 }
 
@@ -121,7 +166,9 @@ void TBCDField::GetText(String& text, bool displayText) const {
 
 namespace {
 
-bool ReadBcd(const String& text, TBcd& out) { return TryStrToBcd(text, out, FormatSettings.DecimalSeparator); }
+bool ReadBcd(const String& text, TBcd& out) {
+  return TryStrToBcd(TNumericField::LocaleDecimalText(text), out, FormatSettings.DecimalSeparator);
+}
 
 }  // namespace
 
@@ -144,7 +191,7 @@ Variant TFMTBCDField::ConvertToStorage(const Variant& v) const {
   if (IsBlankValue(v)) return Variant::Null();
   TBcd b;
   if (v.IsText()) {
-    b = ParseText<TBcd>(v.AsString(), ReadBcd, SInvalidFloat);
+    b = ParseFieldText<TBcd>(v.AsString(), ReadBcd, FieldValueMessages.NotANumber);
   } else if (v.VType() == varCurrency) {
     b = CurrencyToBcd(v.AsCurrency());
   } else if (VarIsOrdinal(v)) {

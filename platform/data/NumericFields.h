@@ -18,7 +18,15 @@ class TNumericField : public TField {
   // FormatFloat patterns for DisplayText and Text; empty: plain conversion.
   RTL_PROPERTY(String, DisplayFormat, String(), LayoutChanged())
   RTL_PROPERTY(String, EditFormat, String(), LayoutChanged())
+  // Digits, a sign, an exponent letter, and the decimal separator, typed as
+  // the locale's or as "." or "," (either stands for it, unless it is the
+  // locale's thousand separator).
   bool IsValidChar(QChar ch) const override;
+  // The text with a "." or "," that stands for the decimal separator
+  // written as the locale's.
+  static String LocaleDecimalText(const String& text);
+  // Whether Ch typed into a number stands for the decimal separator.
+  static bool IsDecimalPoint(QChar ch);
 
  protected:
   TNumericField(TComponent* AOwner, TFieldType dataType, int defaultWidth);
@@ -37,10 +45,13 @@ class TIntegerField : public TNumericField {
   explicit TIntegerField(TComponent* AOwner)
       : TIntegerField(AOwner, ftInteger, 11, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()) {
   }
-  // Range check; both zero: the type's natural range only.
+  // Range check; both zero: the type's natural range only; MaxValue zero
+  // under a positive MinValue: a lower limit only.
   RTL_PROPERTY(Int64, MaxValue, 0, )
   RTL_PROPERTY(Int64, MinValue, 0, )
   Variant ConvertToStorage(const Variant& v) const override;
+  // Digits and a sign: no decimal separator, no exponent.
+  bool IsValidChar(QChar ch) const override;
 
  protected:
   // A kind with its natural range.

@@ -15,7 +15,9 @@
 #include "platform/ui/std/Edit.h"
 #include "tests/support/db/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 void AppTest::SetUp() {
   UiTest::EnsureApplication();
@@ -63,13 +65,18 @@ std::shared_ptr<TModalAnswer> WhenModal(TForm* Form, std::function<int()> Act) {
   auto* timer = new QTimer;
   timer->setInterval(5);
   // The timer holds the answer: the list above only looks at it.
-  QObject::connect(timer, &QTimer::timeout, [timer, Form, Act, ran] {
+  // Act runs once the window shows modally and the window manager has made
+  // it the active window (where the user's keys go), or two seconds later.
+  auto modalSince = std::make_shared<QElapsedTimer>();
+  QObject::connect(timer, &QTimer::timeout, [timer, Form, Act, ran, modalSince] {
     if (ran->Cancelled) {
       timer->stop();
       timer->deleteLater();
       return;
     }
     if (!Form->Modal()) return;
+    if (!modalSince->isValid()) modalSince->start();
+    if (!Form->Handle()->isActiveWindow() && modalSince->elapsed() < 2000) return;
     timer->stop();
     timer->deleteLater();
     ran->Ran = true;
@@ -89,15 +96,30 @@ void AppTest::Start(const String& UserName, const String& Password, int Button) 
   }
   CreateQuorvelWindows();
   FStarted = true;
+  // The sign-in as the user gives it: the name typed into the user box
+  // (which has the focus), Enter moves on to the password, the password,
+  // and Enter (OK) or Esc (Отмена).
   WhenModal(fLogin, [=] {
+    EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fLogin->DBLookupComboboxEh1; }))
+        << "the user box has the focus";
     if (!UserName.isEmpty()) {
       const Variant id = DM->tUsers->Lookup(QStringLiteral("name"), UserName, QStringLiteral("id"));
       EXPECT_FALSE(id.IsNull()) << UserName.toStdString();
-      fLogin->DBLookupComboboxEh1->SetValue(id);
+      UiTest::Type(fLogin->DBLookupComboboxEh1, UserName);
       EXPECT_EQ(LookupBoxKey(fLogin->DBLookupComboboxEh1), id);
     }
-    fLogin->Edit1->SetText(Password);
-    return Button;
+    UiTest::Key(fLogin->DBLookupComboboxEh1, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(UiTest::WaitFor([] { return UiTest::FocusedControl() == fLogin->Edit1; }))
+        << "Enter in the user box moves on to the password";
+    EXPECT_EQ(0, fLogin->ModalResult()) << "Enter in the user box does not press Ok";
+    UiTest::Type(fLogin->Edit1, Password);
+    if (Button == mrOk)
+      UiTest::Key(fLogin->Edit1, Qt::Key_Return, QStringLiteral("\r"));
+    else
+      UiTest::Key(fLogin->Edit1, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(UiTest::WaitFor([] { return fLogin->ModalResult() != 0; }));
+    EXPECT_EQ(Button, fLogin->ModalResult());
+    return fLogin->ModalResult() ? fLogin->ModalResult() : Button;
   });
   fMain->Show();
   UiTest::ProcessEvents();
@@ -107,6 +129,16 @@ void AppTest::SignIn(const String& UserName, const String& Password) {
   Start(UserName, Password, mrOk);
   ASSERT_GT(fMain->user_id, 0) << "not signed in";
   ASSERT_EQ(fMain->ExitCode(), TfMain::ExitNormal);
+  // The user's hand finds the main window shown and active.
+  ASSERT_TRUE(UiTest::ShowAndActivate(fMain));
+}
+
+void AppTest::Run(TForm* Form, const std::function<int()>& Act, const std::function<void()>& Open, int TimeoutMs) {
+  auto answer = WhenModal(Form, Act);
+  Open();
+  EXPECT_TRUE(UiTest::WaitFor([&] { return answer->Ran && !Form->Modal(); }, TimeoutMs))
+      << Form->Name().toStdString() << (answer->Ran ? " did not close" : " never showed");
+  answer->Cancel();
 }
 
 void AppTest::Finish() {
@@ -121,7 +153,8 @@ void AppTest::Finish() {
 
 std::vector<int> AppTest::ServerIds(const String& Sql) {
   std::vector<int> ids;
-  for (const String& line : TestDatabase::Sql(Sql).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) ids.push_back(line.toInt());
+  for (const String& line : TestDatabase::Sql(Sql).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    ids.push_back(line.toInt());
   return ids;
 }
 

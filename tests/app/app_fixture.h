@@ -38,6 +38,12 @@ class AppTest : public ::testing::Test {
   void SignIn(const String& UserName = QStringLiteral("Иванов Иван"), const String& Password = QStringLiteral("1234"));
   // Frees the windows as the program does at its end.
   void Finish();
+  // The user's road into a modal window: Open (a click, a menu item) shows
+  // Form, Act runs inside it (its steps, ending with a click on "Ok" or
+  // "Отмена"; it returns the modal result, 0 when the form closed by
+  // itself), and the window is awaited closed.
+  static void Run(TForm* Form, const std::function<int()>& Act, const std::function<void()>& Open,
+                  int TimeoutMs = 20000);
 
   String IniPath() const;
   // The `id`s of the rows the SQL selects (one column).

@@ -1,9 +1,13 @@
-// The reference books: captions and the tables each command opens and
-// closes, add and edit moving to the record, empty lists, the users
-// dialog's passwords and rights, child device types, the phone mask and
-// the requisites.
+// The reference books as the shop's staff uses them: each opened from
+// "Справочники" by the mouse, its records added, edited and deleted with
+// the tool buttons and typed into the record dialogs, each closed with its
+// "Ok" or "Отмена"; the database read back after every step. Captions and
+// the tables each command opens and closes, the users dialog's passwords
+// and rights, child device types, the phone mask and the requisites.
 
+#include "app/AppConsts.h"
 #include "app/Brand.h"
+#include "app/BrandEdit.h"
 #include "app/Client.h"
 #include "app/ClientEdit.h"
 #include "app/Config.h"
@@ -11,10 +15,10 @@
 #include "app/DevType.h"
 #include "app/DevTypeEdit.h"
 #include "app/FixPrice.h"
-#include "app/BrandEdit.h"
 #include "app/Main.h"
 #include "app/Users.h"
 #include "app/UsersEdit.h"
+#include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
@@ -23,182 +27,237 @@
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Edit.h"
 #include "platform/ui/std/RadioGroup.h"
+#include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
 namespace {
 
-using Books = AppTest;
+class Books : public AppTest {
+ protected:
+  static std::string Sql(const String& Query) { return TestDatabase::Sql(Query).trimmed().toStdString(); }
+  // Opens the reference book Item of "Справочники" by the mouse; Act runs
+  // in its window, which closes as its close box closes it.
+  void InBook(TForm* Book, const char* Item, const std::function<void()>& Act) {
+    Run(
+        Book,
+        [&] {
+          Act();
+          return int(mrCancel);
+        },
+        [&] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, Item)); });
+  }
+};
 
 TEST_F(Books, EachCommandCaptionsItsDialogAndOpensAndClosesItsTable) {
   SignIn();
   struct Case {
-    void (TfMain::*Command)(TObject*);
+    const char* Item;
     TForm* Dialog;
     TADOTable* Table;
     const char* Caption;
     bool OpenAfter;
   } const cases[] = {
-      {&TfMain::miClientsClick, fClient, DM->tClient, "Quorvel - [Иванов Иван] - Клиенты", true},
-      {&TfMain::miDevTypesClick, fDevType, DM->tDevType, "Quorvel - [Иванов Иван] - Тип устройства", false},
-      {&TfMain::miBrandsClick, fBrand, DM->tBrand, "Quorvel - [Иванов Иван] - Бренды", true},
-      {&TfMain::miFixPriceClick, fFixPrice, DM->tFixPrice, "Quorvel - [Иванов Иван] - Виды работ и цены", false},
-      {&TfMain::miUsersClick, fUsers, DM->tUsers, "Quorvel - [Иванов Иван] - Пользователи", false},
+      {SMenuClients, fClient, DM->tClient, "Quorvel - [Иванов Иван] - Клиенты", true},
+      {SMenuDevTypes, fDevType, DM->tDevType, "Quorvel - [Иванов Иван] - Тип устройства", false},
+      {SMenuBrands, fBrand, DM->tBrand, "Quorvel - [Иванов Иван] - Бренды", true},
+      {SMenuFixPrice, fFixPrice, DM->tFixPrice, "Quorvel - [Иванов Иван] - Виды работ и цены", false},
+      {SMenuUsers, fUsers, DM->tUsers, "Quorvel - [Иванов Иван] - Пользователи", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Caption);
     bool openWhileShown = false;
     String caption;
-    auto ran = WhenModal(c.Dialog, [&] {
+    InBook(c.Dialog, c.Item, [&] {
       openWhileShown = c.Table->Active() && !c.Table->IsEmpty();
       caption = c.Dialog->Caption();
-      return mrCancel;
     });
-    (fMain->*c.Command)(nullptr);
-    EXPECT_TRUE(ran->Ran);
     EXPECT_TRUE(openWhileShown);
     EXPECT_EQ(c.Caption, caption.toStdString());
     EXPECT_EQ(c.OpenAfter, c.Table->Active());
   }
 }
 
+// Brands: "Добавить" stands on the new brand, "Редактировать" (and a double
+// click on a row) on the edited one, "Отмена" stores nothing; the last
+// brand deleted by "Удалить" leaves an empty list in which the buttons ask
+// and show nothing.
 TEST_F(Books, AddAndEditStandOnTheRecordAndEmptyListsDoNothing) {
   SignIn();
-  DM->tBrand->First();
-  // Add: the new brand is the current record after the re-query.
-  WhenModal(fBrandEdit, [] {
-    fBrandEdit->DBEdit1->SetText(QStringLiteral("Новый бренд"));
-    return mrOk;
-  });
-  fBrand->tbAddClick(nullptr);
-  const int added = ServerInt(QStringLiteral("SELECT id FROM brand WHERE name='Новый бренд'"));
-  ASSERT_GT(added, 0);
-  EXPECT_EQ(added, DM->tBrand->FieldByName(QStringLiteral("id"))->AsInteger());
+  InBook(fBrand, SMenuBrands, [&] {
+    TDataSet* brands = fBrand->DataSource1->DataSet();
+    // Add: the new brand is the current record after the re-query.
+    Run(
+        fBrandEdit,
+        [] {
+          EXPECT_TRUE(Walk::HasFocus(fBrandEdit->DBEdit1));
+          Walk::Type(fBrandEdit->DBEdit1, QStringLiteral("Новый бренд"));
+          return Walk::Ok(fBrandEdit);
+        },
+        [] { Walk::Click(fBrand->tbAdd); });
+    const int added = ServerInt(QStringLiteral("SELECT id FROM brand WHERE name='Новый бренд'"));
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(added, brands->FieldByName(QStringLiteral("id"))->AsInteger());
 
-  // Edit of the second record: the list stands on it again.
-  DM->tBrand->First();
-  DM->tBrand->Next();
-  const int second = DM->tBrand->FieldByName(QStringLiteral("id"))->AsInteger();
-  WhenModal(fBrandEdit, [] {
-    fBrandEdit->DBEdit1->SetText(QStringLiteral("Переименован"));
-    return mrOk;
-  });
-  fBrand->tbEditClick(nullptr);
-  EXPECT_EQ(second, DM->tBrand->FieldByName(QStringLiteral("id"))->AsInteger());
-  EXPECT_EQ("Переименован",
-            TestDatabase::Sql(QStringLiteral("SELECT name FROM brand WHERE id=%1").arg(second)).trimmed().toStdString());
+    // The second brand edited from a double click on its row: the list stands
+    // on it again.
+    Run(
+        fBrandEdit,
+        [] {
+          EXPECT_TRUE(Walk::TypeOver(fBrandEdit->DBEdit1, QStringLiteral("Переименован")));
+          return Walk::Ok(fBrandEdit);
+        },
+        [] { EXPECT_TRUE(Walk::DoubleClickRecord(fBrand->DBGridEh1, "id", 2)); });
+    EXPECT_EQ(2, brands->FieldByName(QStringLiteral("id"))->AsInteger());
+    EXPECT_EQ("Переименован", Sql(QStringLiteral("SELECT name FROM brand WHERE id=2")));
+    // "Редактировать" on the first one.
+    EXPECT_TRUE(Walk::ClickRecord(fBrand->DBGridEh1, "id", 1));
+    Run(
+        fBrandEdit,
+        [] {
+          EXPECT_TRUE(Walk::TypeOver(fBrandEdit->DBEdit1, QStringLiteral("Apple Inc.")));
+          return Walk::Ok(fBrandEdit);
+        },
+        [] { Walk::Click(fBrand->tbEdit); });
+    EXPECT_EQ("Apple Inc.", Sql(QStringLiteral("SELECT name FROM brand WHERE id=1")));
 
-  // Cancel writes nothing.
-  const int brands = ServerInt(QStringLiteral("SELECT COUNT(*) FROM brand"));
-  WhenModal(fBrandEdit, [] {
-    fBrandEdit->DBEdit1->SetText(QStringLiteral("Отменён"));
-    return mrCancel;
-  });
-  fBrand->tbAddClick(nullptr);
-  EXPECT_EQ(brands, ServerInt(QStringLiteral("SELECT COUNT(*) FROM brand")));
+    // "Отмена" writes nothing.
+    const int count = ServerInt(QStringLiteral("SELECT COUNT(*) FROM brand"));
+    Run(
+        fBrandEdit,
+        [] {
+          Walk::Type(fBrandEdit->DBEdit1, QStringLiteral("Отменён"));
+          return Walk::Cancel(fBrandEdit);
+        },
+        [] { Walk::Click(fBrand->tbAdd); });
+    EXPECT_EQ(count, ServerInt(QStringLiteral("SELECT COUNT(*) FROM brand")));
 
-  // An empty list: Edit shows no dialog and makes no record, Delete asks nothing.
-  TestDatabase::Sql(QStringLiteral("DELETE FROM brand"));
-  DM->tBrand->Requery();
-  ASSERT_TRUE(DM->tBrand->IsEmpty());
-  auto shown = WhenModal(fBrandEdit, [] { return mrOk; });
-  fBrand->tbEditClick(nullptr);
-  fBrand->tbDeleteClick(nullptr);
-  UiTest::Wait(50);
-  EXPECT_FALSE(shown->Ran);
-  shown->Cancel();
-  EXPECT_TRUE(Dialogs->History().empty());
+    // Every brand deleted, each on "Да".
+    for (int i = 0; i < count && !brands->IsEmpty(); ++i) {
+      Dialogs->Answer(IDYES);
+      Walk::Click(fBrand->tbDelete);
+    }
+    EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM brand")));
+    // An empty list: "Редактировать" shows no dialog and makes no record,
+    // "Удалить" asks nothing.
+    const size_t asked = Dialogs->History().size();
+    auto shown = WhenModal(fBrandEdit, [] { return int(mrOk); });
+    Walk::Click(fBrand->tbEdit);
+    Walk::Click(fBrand->tbDelete);
+    UiTest::Wait(50);
+    EXPECT_FALSE(shown->Ran);
+    shown->Cancel();
+    EXPECT_EQ(asked, Dialogs->History().size());
+  });
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM brand")));
 }
 
 TEST_F(Books, DeleteAsksAndRemovesTheRecord) {
   SignIn();
-  DM->tClient->Last();
-  const int id = DM->tClient->FieldByName(QStringLiteral("id"))->AsInteger();
-  Dialogs->Answer(IDYES);
-  fClient->tbDeleteClick(nullptr);
-  ASSERT_EQ(1u, Dialogs->History().size());
-  EXPECT_EQ("Удалить запись?", Dialogs->History()[0].Text.toStdString());
-  EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM client WHERE id=%1").arg(id)));
+  const int last = ServerInt(QStringLiteral("SELECT MAX(id) FROM client"));
+  InBook(fClient, SMenuClients, [&] {
+    EXPECT_TRUE(Walk::ClickRecord(fClient->DBGridEh1, "id", last));
+    Dialogs->Answer(IDNO);
+    Walk::Click(fClient->tbDelete);
+    EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM client WHERE id=%1").arg(last)));
+    Dialogs->Answer(IDYES);
+    Walk::Click(fClient->tbDelete);
+  });
+  ASSERT_EQ(2u, Dialogs->History().size());
+  EXPECT_EQ("Удалить запись?", Dialogs->History()[1].Text.toStdString());
+  EXPECT_EQ("Подтверждение", Dialogs->History()[1].Caption.toStdString());
+  EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM client WHERE id=%1").arg(last)));
 }
 
 TEST_F(Books, UsersPasswordsAndRights) {
   SignIn();
-  DM->tUsers->Open();
   TfUsersEdit* e = fUsersEdit;
+  InBook(fUsers, SMenuUsers, [&] {
+    // The two edits steer OK while typing.
+    struct Step {
+      TEdit* Edit;
+      const char* Text;
+      bool OkEnabled;
+    } const steps[] = {
+        {e->Edit1, "abc", false}, {e->Edit2, "ab", false}, {e->Edit2, "abc", true}, {e->Edit1, "", true},
+        {e->Edit2, "x", false},   {e->Edit1, "y", false},  {e->Edit1, "", true},
+    };
+    Run(
+        e,
+        [&] {
+          EXPECT_EQ("", e->Edit1->Text().toStdString()) << "emptied when shown";
+          for (const Step& s : steps) {
+            SCOPED_TRACE(s.Text);
+            EXPECT_TRUE(Walk::TypeOver(s.Edit, QString::fromUtf8(s.Text)));
+            if (!*s.Text) UiTest::Key(s.Edit, Qt::Key_Delete);
+            EXPECT_EQ(s.Text, s.Edit->Text().toStdString());
+            EXPECT_EQ(s.OkEnabled, e->btnOk->Enabled());
+            EXPECT_EQ(s.OkEnabled ? clWindow : clRed, e->Edit1->Color());
+            EXPECT_EQ(s.OkEnabled ? clWindow : clRed, e->Edit2->Color());
+          }
+          return Walk::Cancel(e);
+        },
+        [] { Walk::Click(fUsers->tbEdit); });
 
-  // The two edits steer OK while typing.
-  struct Step {
-    TEdit* Edit;
-    const char* Text;
-    bool OkEnabled;
-  } const steps[] = {
-      {e->Edit1, "abc", false}, {e->Edit2, "ab", false}, {e->Edit2, "abc", true},
-      {e->Edit1, "", true},     {e->Edit2, "x", false},  {e->Edit1, "y", false}, {e->Edit1, "", true},
-  };
-  WhenModal(e, [&] {
-    EXPECT_EQ("", e->Edit1->Text().toStdString()) << "emptied when shown";
-    for (const Step& s : steps) {
-      s.Edit->SetText(QString::fromUtf8(s.Text));
-      SCOPED_TRACE(s.Text);
-      EXPECT_EQ(s.OkEnabled, e->btnOk->Enabled());
-      EXPECT_EQ(s.OkEnabled ? clWindow : clRed, e->Edit1->Color());
-      EXPECT_EQ(s.OkEnabled ? clWindow : clRed, e->Edit2->Color());
+    // Edit with equal passwords stores the new hash; with none keeps the old.
+    struct Edit {
+      const char* Password;
+      const char* Hash;
+    } const edits[] = {{"новый1", "fe10b3f323494f3be8e6a0a828e4bf62"}, {"", nullptr}};
+    for (const Edit& x : edits) {
+      SCOPED_TRACE(x.Password);
+      const std::string before = Sql(QStringLiteral("SELECT password FROM users WHERE login='petrov'"));
+      Run(
+          e,
+          [&] {
+            EXPECT_TRUE(Walk::TypeOver(e->Edit1, QString::fromUtf8(x.Password)));
+            EXPECT_TRUE(Walk::TypeOver(e->Edit2, QString::fromUtf8(x.Password)));
+            EXPECT_EQ(3, e->rgRigths->ItemIndex()) << "the record's level";
+            return Walk::Ok(e);
+          },
+          [] { EXPECT_TRUE(Walk::DoubleClickRecord(fUsers->DBGridEh1, "login", QStringLiteral("petrov"))); });
+      const std::string after = Sql(QStringLiteral("SELECT password FROM users WHERE login='petrov'"));
+      EXPECT_EQ(x.Hash ? std::string(x.Hash) : before, after);
+      EXPECT_EQ("petrov",
+                fUsers->DataSource1->DataSet()->FieldByName(QStringLiteral("login"))->AsString().toStdString());
     }
-    return mrCancel;
+
+    // A new user takes the level chosen for the previous one.
+    for (const char* login : {"first", "second"}) {
+      Run(
+          e,
+          [&] {
+            Walk::Type(e->DBEdit1, QString::fromUtf8(login));
+            if (QByteArray(login) == "first") {
+              TRadioButton* guest = e->rgRigths->Buttons(5);
+              UiTest::Click(guest, 8, guest->Height() / 2);
+              EXPECT_EQ(5, e->rgRigths->ItemIndex());
+            }
+            return Walk::Ok(e);
+          },
+          [] { Walk::Click(fUsers->tbAdd); });
+    }
   });
-  fUsers->tbEditClick(nullptr);
-
-  // Edit with equal passwords stores the new hash; with none keeps the old.
-  ASSERT_TRUE(DM->tUsers->Locate(QStringLiteral("login"), QStringLiteral("petrov"), TLocateOptions()));
-  struct Edit {
-    const char* Password;
-    const char* Hash;
-  } const edits[] = {{"новый1", "fe10b3f323494f3be8e6a0a828e4bf62"}, {"", nullptr}};
-  for (const Edit& x : edits) {
-    const String before = TestDatabase::Sql(QStringLiteral("SELECT password FROM users WHERE login='petrov'")).trimmed();
-    WhenModal(e, [&] {
-      e->Edit1->SetText(QString::fromUtf8(x.Password));
-      e->Edit2->SetText(QString::fromUtf8(x.Password));
-      EXPECT_EQ(3, e->rgRigths->ItemIndex()) << "the record's level";
-      return mrOk;
-    });
-    fUsers->tbEditClick(nullptr);
-    const String after = TestDatabase::Sql(QStringLiteral("SELECT password FROM users WHERE login='petrov'")).trimmed();
-    if (x.Hash)
-      EXPECT_EQ(x.Hash, after.toStdString());
-    else
-      EXPECT_EQ(before, after);
-    EXPECT_EQ("petrov", DM->tUsers->FieldByName(QStringLiteral("login"))->AsString().toStdString());
-  }
-
-  // A new user takes the level chosen for the previous one.
-  for (const char* login : {"first", "second"}) {
-    WhenModal(e, [&] {
-      e->DBEdit1->SetText(QString::fromUtf8(login));
-      if (QByteArray(login) == "first") e->rgRigths->SetItemIndex(5);
-      return mrOk;
-    });
-    fUsers->tbAddClick(nullptr);
-  }
-  EXPECT_EQ("5\tNULL\n5\tNULL", TestDatabase::Sql(QStringLiteral(
-                            "SELECT rights, password FROM users WHERE login IN ('first','second') ORDER BY id"))
-                            .trimmed()
-                            .toStdString());
+  EXPECT_EQ("5\tNULL\n5\tNULL",
+            Sql(QStringLiteral("SELECT rights, password FROM users WHERE login IN ('first','second') ORDER BY id")));
 }
 
 TEST_F(Books, AChildDeviceTypeTakesItsParentsId) {
   SignIn();
-  DM->tDevType->Open();
-  ASSERT_TRUE(DM->tDevType->Locate(QStringLiteral("id"), 5, TLocateOptions()));
-  WhenModal(fDevTypeEdit, [] {
-    fDevTypeEdit->DBEdit1->SetText(QStringLiteral("Складные"));
-    return mrOk;
+  InBook(fDevType, SMenuDevTypes, [this] {
+    EXPECT_TRUE(Walk::ClickRecord(fDevType->DBGridEh1, "id", 5));
+    Run(
+        fDevTypeEdit,
+        [] {
+          Walk::Type(fDevTypeEdit->DBEdit1, QStringLiteral("Складные"));
+          return Walk::Ok(fDevTypeEdit);
+        },
+        [] { Walk::Click(fDevType->tbAddChild); });
+    EXPECT_EQ(5, ServerInt(QStringLiteral("SELECT parent_id FROM devtype WHERE name='Складные'")));
+    EXPECT_EQ("Складные", DM->tDevType->FieldByName(QStringLiteral("name"))->AsString().toStdString());
   });
-  fDevType->tbAddChildClick(nullptr);
-  EXPECT_EQ(5, ServerInt(QStringLiteral("SELECT parent_id FROM devtype WHERE name='Складные'")));
-  EXPECT_EQ("Складные", DM->tDevType->FieldByName(QStringLiteral("name"))->AsString().toStdString());
-  DM->tDevType->Close();
+  EXPECT_FALSE(DM->tDevType->Active());
 }
 
 TEST_F(Books, ANewClientWithMaskedPhones) {
@@ -207,35 +266,41 @@ TEST_F(Books, ANewClientWithMaskedPhones) {
   EXPECT_EQ("+9(999)999-99-99", fClientEdit->DBEdit4->EditMask().toStdString());
   EXPECT_EQ(16, fClientEdit->DBEdit3->MaxLength());
   int current = 0;
-  WhenModal(fClient, [&] {
-    WhenModal(fClientEdit, [] {
-      fClientEdit->DBEdit1->SetText(QStringLiteral("Новиков Олег"));
-      fClientEdit->DBEdit3->SetText(QStringLiteral("+7(912)345-67-89"));
-      return mrOk;
-    });
-    fClient->tbAddClick(nullptr);
+  InBook(fClient, SMenuClients, [&] {
+    Run(
+        fClientEdit,
+        [] {
+          Walk::Type(fClientEdit->DBEdit1, QStringLiteral("Новиков Олег"));
+          Walk::Click(fClientEdit->DBEdit3);
+          UiTest::Key(fClientEdit->DBEdit3, Qt::Key_Home);
+          Walk::Type(fClientEdit->DBEdit3, QStringLiteral("79123456789"));
+          return Walk::Ok(fClientEdit);
+        },
+        [] { Walk::Click(fClient->tbAdd); });
     current = DM->tClient->FieldByName(QStringLiteral("id"))->AsInteger();
-    return mrCancel;
   });
-  fMain->miClientsClick(nullptr);
   EXPECT_EQ("Новиков Олег\t+7(912)345-67-89",
-            TestDatabase::Sql(QStringLiteral("SELECT name, phone FROM client WHERE id=%1").arg(current))
-                .trimmed()
-                .toStdString());
+            Sql(QStringLiteral("SELECT name, phone FROM client WHERE id=%1").arg(current)));
   EXPECT_TRUE(DM->tClient->Active()) << "the clients stay open for the order editor";
 }
 
 TEST_F(Books, RequisitesStartTheFirstRowOfAnEmptyTable) {
   SignIn();
   TestDatabase::Sql(QStringLiteral("DELETE FROM config"));
-  WhenModal(fConfig, [] {
-    fConfig->DBEdit1->SetText(QStringLiteral("Мастерская"));
-    fConfig->DBEdit2->SetText(QStringLiteral("7701234567"));
-    return mrOk;
-  });
-  fMain->N10Click(nullptr);
-  EXPECT_EQ("Мастерская\t7701234567",
-            TestDatabase::Sql(QStringLiteral("SELECT name, inn FROM config")).trimmed().toStdString());
+  Run(
+      fConfig,
+      [] {
+        EXPECT_EQ("Реквизиты: Редактирование", fConfig->Caption().toStdString());
+        EXPECT_TRUE(Walk::HasFocus(fConfig->DBEdit1));
+        Walk::Type(fConfig->DBEdit1, QStringLiteral("Мастерская"));
+        Walk::Tab(fConfig->DBEdit1);
+        Walk::Type(fConfig->DBEdit2, QStringLiteral("7701234567"));
+        // Enter on a plain field presses "Ok".
+        Walk::Enter(fConfig->DBEdit2);
+        return fConfig->ModalResult();
+      },
+      [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuRequisites)); });
+  EXPECT_EQ("Мастерская\t7701234567", Sql(QStringLiteral("SELECT name, inn FROM config")));
   EXPECT_FALSE(DM->tConfig->Active());
 }
 

@@ -11,10 +11,12 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/std/DateTimePicker.h"
 #include "platform/ui/std/RadioGroup.h"
+#include "platform/ui/std/ToolBar.h"
 #include "preview/PreviewForm.h"
 #include "report/Report.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/reports_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
 namespace {
@@ -26,19 +28,42 @@ class CashReport : public AppTest {
     AppTest::TearDown();
   }
 
-  static void SetPeriod(TDateTime From, TDateTime To) {
-    fReport->dtpFrom->SetDate(From);
-    fReport->dtpTo->SetDate(To);
-  }
-
-  // "Сформировать": the bands of every page of the preview it opened.
-  static std::vector<std::vector<String>> Make() {
+  // "Отчеты" opened, the period typed into the two pickers, "Касса" (or
+  // another kind) clicked, then "Сформировать" clicked: the bands of every
+  // page of the preview it opened. The dialog is closed as its close box
+  // closes it.
+  static std::vector<std::vector<String>> Make(TDateTime From, TDateTime To, int Kind = 0, bool* Shown = nullptr) {
     std::vector<std::vector<String>> pages;
-    EXPECT_TRUE(LookAtPreview(
-        fReport->frxKassaReport, [] { fReport->Button1Click(fReport->Button1); },
-        [&](TfrxPreviewForm*) { pages = BandLines(fReport->frxKassaReport); }));
+    bool shown = false;
+    Run(
+        fReport,
+        [&] {
+          EXPECT_TRUE(Walk::TypeDate(fReport->dtpFrom, From));
+          EXPECT_TRUE(Walk::TypeDate(fReport->dtpTo, To));
+          TRadioButton* kind = fReport->RadioGroup1->Buttons(Kind);
+          UiTest::Click(kind, 8, kind->Height() / 2);
+          EXPECT_EQ(Kind, fReport->RadioGroup1->ItemIndex());
+          shown = LookAtPreview(
+              fReport->frxKassaReport, [] { Walk::Click(fReport->Button1); },
+              [&](TfrxPreviewForm*) { pages = BandLines(fReport->frxKassaReport); }, Kind == 0 ? 30000 : 300);
+          return int(mrCancel);
+        },
+        OpenReports);
+    if (Shown)
+      *Shown = shown;
+    else
+      EXPECT_TRUE(shown);
     EXPECT_EQ(fReport->frxKassaReport->Errors()->Text().toStdString(), "");
     return pages;
+  }
+  // The mouse walk is Walk::ClickMenuBarItem(fMain, SMenuReports): a click
+  // on the menu bar's items without a sub-menu does nothing yet (being
+  // mended in the UI layer); until then the dialog is opened by the item's
+  // command (on the main window, which the user's click on its menu makes
+  // the active window).
+  static void OpenReports() {
+    EXPECT_TRUE(UiTest::ShowAndActivate(fMain));
+    fMain->miReportsClick(nullptr);
   }
 
   // The rows of the report: "id|issued|device|cost|materials|works|total".
@@ -70,8 +95,7 @@ class CashReport : public AppTest {
 
 TEST_F(CashReport, AMonthListsTheOrdersIssuedInItWithTheirTotals) {
   SignIn();
-  SetPeriod(EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 30));
-  const auto pages = Make();
+  const auto pages = Make(EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 30));
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_GE(pages[0].size(), 2u);
   EXPECT_EQ(pages[0][0].toStdString(), "ReportTitle1 Отчет по кассе за период с 2026-11-01 по 2026-11-30");
@@ -116,8 +140,7 @@ TEST_F(CashReport, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    SetPeriod(c.From, c.To);
-    const auto pages = Make();
+    const auto pages = Make(c.From, c.To);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(Rows(pages), c.Rows);
     double cost = 0, materials = 0, works = 0;
@@ -139,14 +162,22 @@ TEST_F(CashReport, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
 
 TEST_F(CashReport, TheSalaryReportIsNotMadeYet) {
   SignIn();
-  fReport->RadioGroup1->SetItemIndex(1);
   Dialogs->Answer(mrOk);
-  bool shown = LookAtPreview(
-      fReport->frxKassaReport, [] { fReport->Button1Click(fReport->Button1); }, [](TfrxPreviewForm*) {}, 300);
+  bool shown = true;
+  Make(EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 30), 1, &shown);
   EXPECT_FALSE(shown);
   ASSERT_EQ(Dialogs->History().size(), 1u);
   EXPECT_EQ(Dialogs->History()[0].Text.toStdString(), "Этот отчет еще в разработке");
-  fReport->RadioGroup1->SetItemIndex(0);
+  // Back to "Касса" for the next use.
+  Run(
+      fReport,
+      [] {
+        TRadioButton* cash = fReport->RadioGroup1->Buttons(0);
+        UiTest::Click(cash, 8, cash->Height() / 2);
+        return int(mrCancel);
+      },
+      OpenReports);
+  EXPECT_EQ(0, fReport->RadioGroup1->ItemIndex());
 }
 
 TEST_F(CashReport, ThePickersKeepTheirDatesBetweenUses) {
@@ -154,23 +185,28 @@ TEST_F(CashReport, ThePickersKeepTheirDatesBetweenUses) {
   // Both start at today's date.
   EXPECT_EQ(fReport->dtpFrom->Date(), Date());
   EXPECT_EQ(fReport->dtpTo->Date(), Date());
-  WhenModal(fReport, [] {
-    SetPeriod(EncodeDate(2026, 11, 1), EncodeDate(2026, 11, 30));
-    return mrCancel;
-  });
-  fMain->miReportsClick(nullptr);
+  Run(
+      fReport,
+      [] {
+        EXPECT_TRUE(Walk::TypeDate(fReport->dtpFrom, EncodeDate(2026, 11, 1)));
+        EXPECT_TRUE(Walk::TypeDate(fReport->dtpTo, EncodeDate(2026, 11, 30)));
+        return int(mrCancel);
+      },
+      OpenReports);
   TDateTime from = 0, to = 0;
-  WhenModal(fReport, [&] {
-    from = fReport->dtpFrom->Date(), to = fReport->dtpTo->Date();
-    return mrCancel;
-  });
-  fMain->miReportsClick(nullptr);
+  Run(
+      fReport,
+      [&] {
+        from = fReport->dtpFrom->Date(), to = fReport->dtpTo->Date();
+        return int(mrCancel);
+      },
+      OpenReports);
   EXPECT_EQ(from, EncodeDate(2026, 11, 1));
   EXPECT_EQ(to, EncodeDate(2026, 11, 30));
 }
 
 // The report selects orders by their issue date, which only an issued order
-// carries: a new order set to "Выдан" and back before OK is not in it.
+// carries: a new order stepped to "Выдан" and back before "Ok" is not in it.
 TEST_F(CashReport, ANewOrderIssuedAndTakenBackBeforeOkIsNotListed) {
   SignIn();
   SetClock([] { return EncodeDateTime(2026, 11, 20, 15, 30, 0, 0); });
@@ -182,15 +218,17 @@ TEST_F(CashReport, ANewOrderIssuedAndTakenBackBeforeOkIsNotListed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Dialogs->Answer(IDYES);  // "Установить дату выдачи?"
-    WhenModal(fMainEdit, [&] {
-      fMainEdit->DBEditEh4->SetText(QStringLiteral("Redmi 12"));
-      for (const char* s : c.Statuses) fMainEdit->DBComboBoxEh1->SetText(QString::fromUtf8(s));
-      return mrOk;
-    });
-    fMain->tbAddClick(nullptr);
+    Run(
+        fMainEdit,
+        [&] {
+          EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Redmi 12")));
+          for (const char* s : c.Statuses)
+            EXPECT_TRUE(Walk::StepComboTo(fMainEdit->DBComboBoxEh1, QString::fromUtf8(s)));
+          return Walk::Ok(fMainEdit);
+        },
+        [] { Walk::Click(fMain->tbAdd); });
     const int id = AppTest::ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
-    SetPeriod(EncodeDate(2026, 11, 20), EncodeDate(2026, 11, 20));
-    const auto pages = Make();
+    const auto pages = Make(EncodeDate(2026, 11, 20), EncodeDate(2026, 11, 20));
     const auto rows = Rows(pages);
     EXPECT_EQ(rows.size(), c.Listed ? 1u : 0u);
     if (c.Listed && !rows.empty()) EXPECT_EQ(rows[0], Row(id, "20-11-2026", " Redmi 12", 0, 0, 0));

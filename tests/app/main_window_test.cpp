@@ -1,11 +1,14 @@
-// The main window over the demo shop: the orders query, filtering and
-// sorting it through the grid, deleting orders, the tab change, the hints.
+// The main window over the demo shop, driven as the staff drives it: the
+// orders list filtered through the row under its titles and sorted by a
+// click on a title, orders deleted with the tool button and the grid's own
+// Ctrl+Delete, the tabs clicked, the tool buttons' hints in the status bar
+// and the About box from the menu bar. The database is read after each step.
 
 #include "app/About.h"
+#include "app/AppConsts.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
 #include "grid/DBGridEh.h"
-#include "grid/STFilter.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Application.h"
@@ -13,11 +16,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/std/PageControl.h"
 #include "platform/ui/std/StatusBar.h"
+#include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
-
-#include <QTest>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -38,25 +40,35 @@ std::vector<int> Sorted(std::vector<int> ids) {
   return ids;
 }
 
-TColumnEh* ColumnOf(TDBGridEh* grid, const char* field) {
-  for (int i = 0; i < grid->Columns()->Count(); ++i)
-    if (grid->Column(i)->FieldName() == QLatin1String(field)) return grid->Column(i);
-  ADD_FAILURE() << "no column " << field;
-  return nullptr;
+// The cell of a column's title (Row 0) or of its filter (the row above the
+// data) of the orders grid.
+TRect TitleCell(TDBGridEh* Grid, const char* Field, bool Filter) {
+  for (int d = 0; d < Grid->VisibleColumnCount(); ++d)
+    if (Grid->VisibleColumn(d)->FieldName() == QLatin1String(Field))
+      return Grid->CellRect(Grid->DataToRawColumn(d), Filter ? Grid->TopDataOffset() - 1 : 0);
+  ADD_FAILURE() << "no visible column " << Field;
+  return TRect();
 }
 
-// A click on a column's title, as the window system delivers it.
-void ClickTitle(TDBGridEh* grid, const char* field) {
-  for (int d = 0; d < grid->VisibleColumnCount(); ++d) {
-    if (grid->VisibleColumn(d)->FieldName() != QLatin1String(field)) continue;
-    const TRect r = grid->CellRect(grid->DataToRawColumn(d), 0);
-    QWindow* window = fMain->Handle()->windowHandle();
-    const QPoint at = grid->Widget()->mapTo(fMain->Handle(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
-    UiTest::ProcessEvents();
-    return;
+void ClickTitle(TDBGridEh* Grid, const char* Field) {
+  const TRect r = TitleCell(Grid, Field, false);
+  UiTest::Click(Grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  UiTest::ProcessEvents();
+}
+
+// A condition typed into a column's filter cell (whatever it held before
+// replaced) and Enter; the list is re-opened on the server.
+void Filter(TDBGridEh* Grid, const char* Field, const String& Condition) {
+  const TRect r = TitleCell(Grid, Field, true);
+  UiTest::Click(Grid, r.Left + 10, (r.Top + r.Bottom) / 2);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return Grid->FilterEdit() && UiTest::FocusedControl() == Grid->FilterEdit(); }));
+  for (int i = 0; i < 30; ++i) {
+    UiTest::Key(Grid, Qt::Key_Delete);
+    UiTest::Key(Grid, Qt::Key_Backspace);
   }
-  ADD_FAILURE() << "no visible column " << field;
+  UiTest::Type(Grid, Condition);
+  UiTest::Key(Grid, Qt::Key_Return, QStringLiteral("\r"));
+  ASSERT_TRUE(UiTest::WaitFor([Grid] { return Grid->DataSource()->DataSet()->Active(); }));
 }
 
 TEST_F(MainWindow, OrdersAreFilteredAndSortedOnTheServer) {
@@ -66,49 +78,50 @@ TEST_F(MainWindow, OrdersAreFilteredAndSortedOnTheServer) {
   EXPECT_EQ("1=1 AND 1=1", orders->SQL()->Strings(15).toStdString());
   EXPECT_EQ("ORDER BY id DESC", orders->SQL()->Strings(16).toStdString());
   EXPECT_EQ(ServerIds(QStringLiteral("SELECT id FROM main ORDER BY id DESC")), ListIds(orders)) << "newest first";
-  EXPECT_EQ(fMain->gFix, fMain->ActiveControl());
+  EXPECT_TRUE(Walk::HasFocus(fMain->gFix)) << "the orders list has the focus";
 
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(fMain->Handle()->windowHandle()));
-  ColumnOf(fMain->gFix, "model")->STFilter()->SetExpressionStr(QStringLiteral("~ Galaxy%"));
-  fMain->gFix->ApplyFilter();
+  Filter(fMain->gFix, "model", QStringLiteral("~ Galaxy%"));
   ClickTitle(fMain->gFix, "date");
   ASSERT_EQ(17, orders->SQL()->Count()) << orders->SQL()->Text().toStdString();
-  EXPECT_TRUE(orders->SQL()->Strings(15).startsWith(QStringLiteral("1=1 AND ("))) << orders->SQL()->Strings(15).toStdString();
+  EXPECT_TRUE(orders->SQL()->Strings(15).startsWith(QStringLiteral("1=1 AND (")))
+      << orders->SQL()->Strings(15).toStdString();
   EXPECT_TRUE(orders->SQL()->Strings(15).contains(QStringLiteral("model"))) << orders->SQL()->Strings(15).toStdString();
-  EXPECT_TRUE(orders->SQL()->Strings(16).startsWith(QStringLiteral("ORDER BY 2"))) << orders->SQL()->Strings(16).toStdString();
+  EXPECT_TRUE(UiTest::WaitFor([&] { return orders->SQL()->Strings(16).startsWith(QStringLiteral("ORDER BY 2")); }))
+      << orders->SQL()->Strings(16).toStdString();
   const std::vector<int> expected =
       ServerIds(QStringLiteral("SELECT id FROM main WHERE model LIKE 'Galaxy%' ORDER BY date, id"));
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(Sorted(expected), Sorted(ListIds(orders)));
-  const std::vector<int> byDate = ServerIds(QStringLiteral("SELECT id FROM main WHERE model LIKE 'Galaxy%' ORDER BY date"));
+  const std::vector<int> byDate =
+      ServerIds(QStringLiteral("SELECT id FROM main WHERE model LIKE 'Galaxy%' ORDER BY date"));
   EXPECT_TRUE(ListIds(orders) == byDate || ListIds(orders) == std::vector<int>(byDate.rbegin(), byDate.rend()));
 
   // A condition on the date column runs on the server too.
-  ColumnOf(fMain->gFix, "model")->STFilter()->Clear();
-  ColumnOf(fMain->gFix, "date")->STFilter()->SetExpressionStr(QStringLiteral(">= 01.12.2026"));
-  fMain->gFix->ApplyFilter();
+  Filter(fMain->gFix, "model", String());
+  Filter(fMain->gFix, "date", QStringLiteral(">= 01.12.2026"));
   EXPECT_TRUE(orders->Active());
   EXPECT_EQ("1=1 AND ( date >= '2026-12-01')", orders->SQL()->Strings(15).toStdString());
-  EXPECT_EQ(Sorted(ServerIds(QStringLiteral("SELECT id FROM main WHERE date >= '2026-12-01'"))), Sorted(ListIds(orders)))
+  EXPECT_EQ(Sorted(ServerIds(QStringLiteral("SELECT id FROM main WHERE date >= '2026-12-01'"))),
+            Sorted(ListIds(orders)))
       << orders->SQL()->Strings(15).toStdString();
 }
 
 TEST_F(MainWindow, DeletingAnOrderRemovesOnlyItsRow) {
   SignIn();
   TADOQuery* orders = DM->qMain;
-  orders->Last();
-  const int id = orders->FieldByName(QStringLiteral("id"))->AsInteger();
+  const int id = ServerInt(QStringLiteral("SELECT MIN(id) FROM main"));
   const int clients = ServerInt(QStringLiteral("SELECT COUNT(*) FROM client"));
   const int works = ServerInt(QStringLiteral("SELECT COUNT(*) FROM works"));
   const int orderCount = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
+  ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", id));
 
-  // "No" leaves it.
+  // "Нет" leaves it.
   Dialogs->Answer(IDNO);
-  fMain->tbDeleteClick(nullptr);
+  Walk::Click(fMain->tbDelete);
   EXPECT_EQ(orderCount, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main")));
 
   Dialogs->Answer(IDYES);
-  fMain->tbDeleteClick(nullptr);
+  Walk::Click(fMain->tbDelete);
   ASSERT_EQ(2u, Dialogs->History().size());
   EXPECT_EQ("Удалить запись?", Dialogs->History()[1].Text.toStdString());
   EXPECT_EQ("Подтверждение", Dialogs->History()[1].Caption.toStdString());
@@ -119,66 +132,87 @@ TEST_F(MainWindow, DeletingAnOrderRemovesOnlyItsRow) {
   EXPECT_EQ(1, orders->RecNo()) << "the list stands on its first row";
 
   // An empty list: nothing asked, nothing sent.
-  ColumnOf(fMain->gFix, "model")->STFilter()->SetExpressionStr(QStringLiteral("no such model"));
-  fMain->gFix->ApplyFilter();
+  Filter(fMain->gFix, "model", QStringLiteral("no such model"));
   ASSERT_TRUE(orders->IsEmpty());
-  fMain->tbDeleteClick(nullptr);
+  Walk::Click(fMain->tbDelete);
   EXPECT_EQ(2u, Dialogs->History().size());
   EXPECT_EQ(orderCount - 1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main")));
 }
 
+// The grids' own delete (Ctrl+Delete, then the grid's "Delete record?"):
+// the row of the list's first table goes, the joined rows stay.
 TEST_F(MainWindow, ADeleteInAJoinedListDeletesTheBaseRowOnly) {
-  // What the grids' own delete does to their lists: the row of the list's
-  // first table goes, the joined rows stay.
   SignIn();
   struct Case {
-    TADOQuery* List;
+    TDBGridEh* Grid;
+    int Tab;
     const char* Table;
     const char* Joined;
-  } const cases[] = {{DM->qMain, "main", "client"}, {DM->qMain, "main", "brand"}, {DM->qStock, "stock", "users"}};
+    int Id;
+  } const cases[] = {{fMain->gFix, 0, "main", "client", 2},
+                     {fMain->gFix, 0, "main", "brand", 3},
+                     {fMain->gStock, 1, "stock", "users", 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Table);
-    ASSERT_FALSE(c.List->IsEmpty());
-    const int id = c.List->FieldByName(QStringLiteral("id"))->AsInteger();
+    Walk::ClickTab(fMain->pcMain, c.Tab);
     const int rows = ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.Table)));
     const int joined = ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.Joined)));
-    c.List->Delete();
-    EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id=%2").arg(QLatin1String(c.Table)).arg(id)));
+    ASSERT_TRUE(Walk::ClickRecord(c.Grid, "id", c.Id));
+    Dialogs->Answer(mrOk);
+    UiTest::Key(c.Grid, Qt::Key_Delete, QString(), Qt::ControlModifier);
+    EXPECT_TRUE(UiTest::WaitFor([&] {
+      return ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id=%2").arg(QLatin1String(c.Table)).arg(c.Id)) ==
+             0;
+    }));
     EXPECT_EQ(rows - 1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.Table))));
     EXPECT_EQ(joined, ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.Joined))));
   }
+  ASSERT_EQ(3u, Dialogs->History().size());
+  EXPECT_EQ("Delete record?", Dialogs->History()[0].Text.toStdString());
 }
 
 TEST_F(MainWindow, ATabChangeShowsWhatOthersPosted) {
   SignIn();
   const int orders = DM->qMain->RecordCount();
   const int documents = DM->qStock->RecordCount();
-  TestDatabase::Sql(QStringLiteral(
-      "INSERT INTO main (date, model, user_id) VALUES (NOW(), 'elsewhere', 1);"
-      "INSERT INTO stock (date, moveIn, base, user_id) VALUES (CURDATE(), 1, 'elsewhere', 1);"));
-  fMain->pcMain->SetActivePage(fMain->tsStock);
-  fMain->pcMainChange(fMain->pcMain);
+  TestDatabase::Sql(
+      QStringLiteral("INSERT INTO main (date, model, user_id) VALUES (NOW(), 'elsewhere', 1);"
+                     "INSERT INTO stock (date, moveIn, base, user_id) VALUES (CURDATE(), 1, 'elsewhere', 1);"));
+  Walk::ClickTab(fMain->pcMain, 1);
+  ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
   EXPECT_EQ(orders + 1, DM->qMain->RecordCount());
   EXPECT_EQ(documents + 1, DM->qStock->RecordCount());
+  EXPECT_EQ(
+      "elsewhere",
+      TestDatabase::Sql(QStringLiteral("SELECT base FROM stock ORDER BY id DESC LIMIT 1")).trimmed().toStdString());
 }
 
+// The pointer resting on a tool button shows its hint in the status bar;
+// while the About box (from "О проге") is the active window, hints do not
+// reach the main window's status bar.
 TEST_F(MainWindow, HintsReachOnlyTheMainWindowsStatusBar) {
   SignIn();
-  fMain->Handle()->activateWindow();
-  ASSERT_TRUE(UiTest::WaitFor([] { return Screen->ActiveForm() == fMain; }));
-  Application->SetHint(QStringLiteral("Удалить..."));
-  EXPECT_EQ("Удалить...", fMain->StatusBar1->SimpleText().toStdString());
-  Application->SetHint(String());
-  EXPECT_EQ("", fMain->StatusBar1->SimpleText().toStdString());
+  UiTest::MouseMove(fMain->tbDelete, 8, 8);
+  EXPECT_TRUE(UiTest::WaitFor([] { return fMain->StatusBar1->SimpleText() == QStringLiteral("Удалить..."); }, 5000))
+      << fMain->StatusBar1->SimpleText().toStdString();
+  UiTest::MouseMove(fMain->gFix, 200, 200);
+  EXPECT_TRUE(UiTest::WaitFor([] { return fMain->StatusBar1->SimpleText().isEmpty(); }, 5000))
+      << fMain->StatusBar1->SimpleText().toStdString();
 
   String inDialog;
-  WhenModal(fAbout, [&] {
-    EXPECT_TRUE(UiTest::WaitFor([] { return Screen->ActiveForm() == fAbout; }));
-    Application->SetHint(QStringLiteral("Печать"));
-    inDialog = fMain->StatusBar1->SimpleText();
-    return mrOk;
-  });
-  fMain->miAboutClick(nullptr);
+  Run(
+      fAbout,
+      [&] {
+        EXPECT_TRUE(UiTest::WaitFor([] { return Screen->ActiveForm() == fAbout; }));
+        Application->SetHint(QStringLiteral("Печать"));
+        inDialog = fMain->StatusBar1->SimpleText();
+        return Walk::Ok(fAbout);
+      },
+      // The mouse walk is Walk::ClickMenuBarItem(fMain, SMenuAbout): a click
+      // on the menu bar's items without a sub-menu does nothing yet (being
+      // mended in the UI layer); until then the About box is opened by the
+      // item's command.
+      [] { fMain->miAboutClick(nullptr); });
   EXPECT_EQ("", inDialog.toStdString());
 }
 

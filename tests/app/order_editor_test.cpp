@@ -1,6 +1,9 @@
-// The order editor over the demo shop: a new order, the save-first rule,
-// the status rules for new and edited orders, the totals, the client "+",
-// the works and their line dialog, and the main window's two commands.
+// The order editor over the demo shop, opened from the main window's tool
+// buttons and a double click on the orders list, its fields typed, its
+// lists driven by their tool buttons and its line dialog filled by keys:
+// a new order, the save-first rule, the status rules for new and edited
+// orders, the totals, the client "+", the works. The database is read
+// after each step.
 
 #include "app/AppConsts.h"
 #include "app/ClientEdit.h"
@@ -14,6 +17,7 @@
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
 #include "dbcontrols/DBEditEh.h"
+#include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
@@ -21,7 +25,10 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
 namespace {
@@ -44,43 +51,56 @@ class OrderEditor : public AppTest {
   static double Sum(const char* Field) {
     return fMainEdit->qSumma->IsEmpty() ? 0 : fMainEdit->qSumma->FieldByName(QString::fromLatin1(Field))->AsFloat();
   }
-  // A work line typed into the line dialog.
-  static void TypeWork(int FixPriceId, const char* Quantity, const char* Price) {
-    fMainWorkEdit->DBLookupComboboxEh1->SetValue(FixPriceId);
-    fMainWorkEdit->DBEdit1->SetText(QString::fromUtf8(Quantity));
-    fMainWorkEdit->DBEdit2->SetText(QString::fromUtf8(Price));
+  // A work line typed into the line dialog: the work chosen in its list by
+  // keys, the quantity and the price typed; then "Ok".
+  static int TypeWork(int FixPriceId, const char* Quantity, const char* Price) {
+    EXPECT_TRUE(Walk::ChooseByKeys(fMainWorkEdit->DBLookupComboboxEh1, FixPriceId));
+    EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QString::fromUtf8(Quantity)));
+    EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit2, QString::fromUtf8(Price)));
+    return Walk::Ok(fMainWorkEdit);
   }
-  // The status box's text changed as the user does it: the box's own text,
-  // not yet the field's.
-  static void SetStatus(const char* Status) { fMainEdit->DBComboBoxEh1->SetText(QString::fromUtf8(Status)); }
+  // The status box stepped to a status by keys: its text changes at each
+  // step, the field only when the box hands it over.
+  static void SetStatus(const char* Status) {
+    EXPECT_TRUE(Walk::StepComboTo(fMainEdit->DBComboBoxEh1, QString::fromUtf8(Status))) << Status;
+  }
+  // Opens the order with that id from a double click on its row.
+  static void OpenOrder(int Id) { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", Id)); }
+  static void NewOrder() { Walk::Click(fMain->tbAdd); }
 };
 
 TEST_F(OrderEditor, ANewOrderStartsEmptyAndIsPostedWithTheUserAndTheClock) {
   SignIn();
   const int before = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
-  bool checked = false;
-  WhenModal(fMainEdit, [&] {
-    checked = true;
-    EXPECT_EQ(dsInsert, fMainEdit->qMainEdit->State());
-    for (TDataSet* list :
-         std::initializer_list<TDataSet*>{fMainEdit->qWorks, fMainEdit->qStockMove, fMainEdit->qPhoto}) {
-      EXPECT_TRUE(list->Active());
-      EXPECT_TRUE(list->IsEmpty());
-    }
-    EXPECT_EQ(0, Sum("sumAll"));
-    // No row of totals yet, and the sums read as zero money.
-    EXPECT_TRUE(fMainEdit->qSumma->IsEmpty());
-    for (TDBText* sum : {fMainEdit->lSumWork, fMainEdit->lSumStock, fMainEdit->lSumAll})
-      EXPECT_EQ(FloatToStrF(0.0, ffCurrency, 15, FormatSettings.CurrencyDecimals), sum->Caption());
-    EXPECT_EQ(fMain->user_id, fMainEdit->qMainEdit->FieldByName(QStringLiteral("user_id"))->AsInteger());
-    EXPECT_EQ("05.03.2017 14:07:09", fMainEdit->DBDateTimeEditEh1->Text().toStdString());
-    EXPECT_FALSE(fMainEdit->SmsButton()->Visible());
-    fMainEdit->DBLookupComboboxEh3->SetValue(1);
-    fMainEdit->DBEditEh4->SetText(QStringLiteral("Galaxy S10"));
-    return mrOk;
-  });
-  fMain->tbAddClick(nullptr);
-  ASSERT_TRUE(checked);
+  Run(
+      fMainEdit,
+      [&] {
+        EXPECT_EQ(dsInsert, fMainEdit->qMainEdit->State());
+        for (TDataSet* list :
+             std::initializer_list<TDataSet*>{fMainEdit->qWorks, fMainEdit->qStockMove, fMainEdit->qPhoto}) {
+          EXPECT_TRUE(list->Active());
+          EXPECT_TRUE(list->IsEmpty());
+        }
+        EXPECT_EQ(0, Sum("sumAll"));
+        // No row of totals yet, and the sums read as zero money.
+        EXPECT_TRUE(fMainEdit->qSumma->IsEmpty());
+        for (TDBText* sum : {fMainEdit->lSumWork, fMainEdit->lSumStock, fMainEdit->lSumAll})
+          EXPECT_EQ(FloatToStrF(0.0, ffCurrency, 15, FormatSettings.CurrencyDecimals), sum->Caption());
+        EXPECT_EQ(fMain->user_id, fMainEdit->qMainEdit->FieldByName(QStringLiteral("user_id"))->AsInteger());
+        EXPECT_EQ("05.03.2017 14:07:09", fMainEdit->DBDateTimeEditEh1->Text().toStdString());
+        EXPECT_FALSE(fMainEdit->SmsButton()->Visible());
+        // The client by the first letters of the name, and Enter moves on
+        // (it does not press "Ok").
+        EXPECT_TRUE(Walk::HasFocus(fMainEdit->DBLookupComboboxEh3));
+        Walk::Type(fMainEdit->DBLookupComboboxEh3, QStringLiteral("Алекс"));
+        Walk::Enter(fMainEdit->DBLookupComboboxEh3);
+        EXPECT_EQ(0, fMainEdit->ModalResult()) << "Enter in the client box does not save the order";
+        EXPECT_FALSE(Walk::HasFocus(fMainEdit->DBLookupComboboxEh3)) << "the focus moved on";
+        EXPECT_EQ(before, ServerInt(QStringLiteral("SELECT MAX(id) FROM main")));
+        EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Galaxy S10")));
+        return Walk::Ok(fMainEdit);
+      },
+      NewOrder);
   const int id = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
   ASSERT_GT(id, before);
   EXPECT_EQ("2017-03-05 14:07:09\t2\t1\tGalaxy S10\tNULL",
@@ -91,16 +111,17 @@ TEST_F(OrderEditor, ANewOrderStartsEmptyAndIsPostedWithTheUserAndTheClock) {
   EXPECT_FALSE(fMainEdit->qWorks->Active());
   EXPECT_FALSE(DM->tFixPrice->Active());
 
-  // Cancel adds nothing and the list stays where it was.
-  DM->qMain->Last();
-  const int last = Id(DM->qMain);
-  WhenModal(fMainEdit, [] {
-    fMainEdit->DBEditEh4->SetText(QStringLiteral("Отменён"));
-    return mrCancel;
-  });
-  fMain->tbAddClick(nullptr);
+  // "Отмена" adds nothing and the list stays where it was.
+  ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", 1));
+  Run(
+      fMainEdit,
+      [] {
+        EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Отменён")));
+        return Walk::Cancel(fMainEdit);
+      },
+      NewOrder);
   EXPECT_EQ(id, ServerInt(QStringLiteral("SELECT MAX(id) FROM main")));
-  EXPECT_EQ(last, Id(DM->qMain));
+  EXPECT_EQ(1, Id(DM->qMain));
 }
 
 TEST_F(OrderEditor, AWorkAddedToANewOrderSavesTheOrderFirst) {
@@ -108,37 +129,54 @@ TEST_F(OrderEditor, AWorkAddedToANewOrderSavesTheOrderFirst) {
   const int before = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
   int order = 0;
   String number;
-  WhenModal(fMainEdit, [&] {
-    fMainEdit->DBEditEh4->SetText(QStringLiteral("Redmi 7"));
-    // No: nothing happens.
-    Dialogs->Answer(IDNO);
-    auto shown = WhenModal(fMainWorkEdit, [] { return mrOk; });
-    fMainEdit->tbAddWorkClick(nullptr);
-    EXPECT_FALSE(shown->Ran);
-    shown->Cancel();
-    EXPECT_EQ(before, ServerInt(QStringLiteral("SELECT MAX(id) FROM main")));
-    EXPECT_EQ(dsInsert, fMainEdit->qMainEdit->State());
+  Run(
+      fMainEdit,
+      [&] {
+        EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Redmi 7")));
+        // No: nothing happens.
+        Dialogs->Answer(IDNO);
+        auto shown = WhenModal(fMainWorkEdit, [] { return int(mrOk); });
+        Walk::Click(fMainEdit->tbAddWork);
+        EXPECT_FALSE(shown->Ran);
+        shown->Cancel();
+        EXPECT_EQ(before, ServerInt(QStringLiteral("SELECT MAX(id) FROM main")));
+        EXPECT_EQ(dsInsert, fMainEdit->qMainEdit->State());
 
-    // Yes: the order is posted, numbered, and the work stored under it.
-    Dialogs->Answer(IDYES);
-    WhenModal(fMainWorkEdit, [] {
-      TypeWork(3, "2", "750");
-      return mrOk;
-    });
-    fMainEdit->tbAddWorkClick(nullptr);
-    order = fMainEdit->OrderId();
-    number = fMainEdit->DBEditEh1->Text();
-    EXPECT_EQ(dsEdit, fMainEdit->qMainEdit->State()) << "back in edit state";
-    EXPECT_EQ(1, fMainEdit->qWorks->RecordCount());
-    EXPECT_EQ("Замена аккумулятора",
-              fMainEdit->qWorks->FieldByName(QStringLiteral("fixprice"))->AsString().toStdString());
-    EXPECT_EQ(1500, Sum("sumWork"));
-    EXPECT_EQ(1500, Sum("sumAll"));
-    // A later change is dropped by Cancel.
-    fMainEdit->DBEditEh4->SetText(QStringLiteral("Redmi 8"));
-    return mrCancel;
-  });
-  fMain->tbAddClick(nullptr);
+        // Yes: the order is posted, numbered, and the work stored under it.
+        // Enter in the work's box moves on to the quantity; it stores no
+        // line without a quantity and a price.
+        Dialogs->Answer(IDYES);
+        Run(
+            fMainWorkEdit,
+            [] {
+              EXPECT_TRUE(Walk::HasFocus(fMainWorkEdit->DBLookupComboboxEh1));
+              Walk::Type(fMainWorkEdit->DBLookupComboboxEh1, QStringLiteral("Замена ак"));
+              Walk::Enter(fMainWorkEdit->DBLookupComboboxEh1);
+              EXPECT_TRUE(Walk::HasFocus(fMainWorkEdit->DBEdit1)) << "Enter moved on to the quantity";
+              EXPECT_EQ(0, fMainWorkEdit->ModalResult());
+              Walk::Type(fMainWorkEdit->DBEdit1, QStringLiteral("2"));
+              Walk::Tab(fMainWorkEdit->DBEdit1);
+              Walk::Type(fMainWorkEdit->DBEdit2, QStringLiteral("750"));
+              Walk::Enter(fMainWorkEdit->DBEdit2);
+              return fMainWorkEdit->ModalResult();
+            },
+            [] { Walk::Click(fMainEdit->tbAddWork); });
+        order = fMainEdit->OrderId();
+        number = fMainEdit->DBEditEh1->Text();
+        EXPECT_EQ(dsEdit, fMainEdit->qMainEdit->State()) << "back in edit state";
+        EXPECT_EQ(1, fMainEdit->qWorks->RecordCount());
+        EXPECT_EQ("Замена аккумулятора",
+                  fMainEdit->qWorks->FieldByName(QStringLiteral("fixprice"))->AsString().toStdString());
+        EXPECT_EQ(1500, Sum("sumWork"));
+        EXPECT_EQ(1500, Sum("sumAll"));
+        EXPECT_EQ("3\t750\t2",
+                  Text(QStringLiteral("SELECT fixprice_id, price, quantity FROM works WHERE main_id=%1").arg(order))
+                      .toStdString());
+        // A later change is dropped by "Отмена".
+        EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Redmi 8")));
+        return Walk::Cancel(fMainEdit);
+      },
+      NewOrder);
   ASSERT_GT(order, before);
   EXPECT_EQ(QString::number(order), number);
   ASSERT_EQ(2u, Dialogs->History().size()) << "the question, asked twice";
@@ -154,8 +192,8 @@ TEST_F(OrderEditor, AWorkAddedToANewOrderSavesTheOrderFirst) {
 
 TEST_F(OrderEditor, TheIssueDateFollowsTheStatusForNewAndEditedOrders) {
   SignIn();
-  // Each case: the statuses chosen in turn, the answers to the question, and
-  // whether the saved order carries an issue date.
+  // Each case: the statuses stepped to in turn, the answers to the
+  // question, and whether the saved order carries an issue date.
   struct Case {
     const char* Name;
     bool NewOrder;
@@ -172,18 +210,21 @@ TEST_F(OrderEditor, TheIssueDateFollowsTheStatusForNewAndEditedOrders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const size_t asked = Dialogs->History().size();
-    if (!c.NewOrder) ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 3, TLocateOptions()));  // "Готово"
     for (int a : c.Answers) Dialogs->Answer(a);
     String dateShown;
-    WhenModal(fMainEdit, [&] {
-      for (const char* s : c.Statuses) SetStatus(s);
-      dateShown = fMainEdit->qMainEdit->FieldByName(QStringLiteral("date_end"))->AsString();
-      return mrOk;
-    });
-    if (c.NewOrder)
-      fMain->tbAddClick(nullptr);
-    else
-      fMain->tbEditClick(nullptr);
+    Run(
+        fMainEdit,
+        [&] {
+          for (const char* s : c.Statuses) SetStatus(s);
+          dateShown = fMainEdit->qMainEdit->FieldByName(QStringLiteral("date_end"))->AsString();
+          return Walk::Ok(fMainEdit);
+        },
+        [&] {
+          if (c.NewOrder)
+            NewOrder();
+          else
+            OpenOrder(3);  // "Готово"
+        });
     ASSERT_EQ(c.Answers.size(), Dialogs->History().size() - asked);
     EXPECT_EQ("Установить дату выдачи?", Dialogs->History().back().Text.toStdString());
     EXPECT_EQ(c.Answers[0] == IDYES, !dateShown.isEmpty());
@@ -194,41 +235,40 @@ TEST_F(OrderEditor, TheIssueDateFollowsTheStatusForNewAndEditedOrders) {
   }
 
   // An order already issued asks nothing, also when shown again as "Выдан".
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 1, TLocateOptions()));
   const size_t asked = Dialogs->History().size();
-  WhenModal(fMainEdit, [] {
-    SetStatus("Готово");
-    SetStatus("Выдан");
-    return mrOk;
-  });
-  fMain->tbEditClick(nullptr);
+  Run(
+      fMainEdit,
+      [] {
+        SetStatus("Готово");
+        SetStatus("Выдан");
+        return Walk::Ok(fMainEdit);
+      },
+      [] { OpenOrder(1); });
   EXPECT_EQ(asked, Dialogs->History().size());
   EXPECT_EQ("2026-11-05 17:40:00", Text(QStringLiteral("SELECT date_end FROM main WHERE id=1")).toStdString());
 }
 
+// A post the server refuses (as "Ok" is clicked): its message, and the
+// editor stays open on what was typed, in insert state; mended, it saves.
 TEST_F(OrderEditor, APostTheServerRefusesKeepsTheEditorOpenWithWhatWasTyped) {
   SignIn();
   TestDatabase::Sql(
       QStringLiteral("ALTER TABLE main ADD CONSTRAINT refuse_model CHECK (model IS NULL OR model <> 'Отказ')"));
   const int before = ServerInt(QStringLiteral("SELECT MAX(id) FROM main"));
-  int shown = 0;
   String kept;
-  WhenModal(fMainEdit, [&] {
-    ++shown;
-    fMainEdit->DBEditEh4->SetText(QStringLiteral("Отказ"));
-    Dialogs->Answer(IDOK);  // the server's error
-    // Shown again after the refused post.
-    WhenModal(fMainEdit, [&] {
-      ++shown;
-      kept = fMainEdit->DBEditEh4->Text();
-      EXPECT_EQ(dsInsert, fMainEdit->qMainEdit->State());
-      fMainEdit->DBEditEh4->SetText(QStringLiteral("Принято"));
-      return mrOk;
-    });
-    return mrOk;
-  });
-  fMain->tbAddClick(nullptr);
-  EXPECT_EQ(2, shown);
+  Run(
+      fMainEdit,
+      [&] {
+        EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Отказ")));
+        Dialogs->Answer(IDOK);  // the server's error
+        EXPECT_EQ(0, Walk::Ok(fMainEdit)) << "the editor stays open";
+        kept = fMainEdit->DBEditEh4->Text();
+        EXPECT_EQ(dsInsert, fMainEdit->qMainEdit->State());
+        EXPECT_EQ(before, ServerInt(QStringLiteral("SELECT MAX(id) FROM main")));
+        EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("Принято")));
+        return Walk::Ok(fMainEdit);
+      },
+      NewOrder);
   EXPECT_EQ("Отказ", kept.toStdString());
   ASSERT_EQ(1u, Dialogs->History().size());
   EXPECT_TRUE(Dialogs->History()[0].Text.contains(QStringLiteral("refuse_model")))
@@ -241,45 +281,48 @@ TEST_F(OrderEditor, APostTheServerRefusesKeepsTheEditorOpenWithWhatWasTyped) {
 
 TEST_F(OrderEditor, TheSmsButtonShowsForReadyAndIssuedOnly) {
   SignIn();
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 4, TLocateOptions()));  // "Без ремонта"
-  WhenModal(fMainEdit, [this] {
-    EXPECT_FALSE(fMainEdit->SmsButton()->Visible());
-    EXPECT_EQ("Отправить SMS о статусе", fMainEdit->SmsButton()->Hint().toStdString());
-    EXPECT_EQ(25, fMainEdit->SmsButton()->Width());
-    const QStringList statuses = RtlMsg(SOrderStatuses).split(QLatin1Char('\n'));
-    EXPECT_EQ(8, statuses.size());
-    for (const String& s : statuses) {
-      // "Выдан" asks for the issue date: No.
-      if (s == QStringLiteral("Выдан")) Dialogs->Answer(IDNO);
-      fMainEdit->DBComboBoxEh1->SetText(s);
-      EXPECT_EQ(s == QStringLiteral("Готово") || s == QStringLiteral("Выдан"), fMainEdit->SmsButton()->Visible())
-          << s.toStdString();
-    }
-    return mrCancel;
-  });
-  fMain->tbEditClick(nullptr);
+  Run(
+      fMainEdit,
+      [this] {
+        EXPECT_FALSE(fMainEdit->SmsButton()->Visible());
+        EXPECT_EQ("Отправить SMS о статусе", fMainEdit->SmsButton()->Hint().toStdString());
+        EXPECT_EQ(25, fMainEdit->SmsButton()->Width());
+        const QStringList statuses = RtlMsg(SOrderStatuses).split(QLatin1Char('\n'));
+        EXPECT_EQ(8, statuses.size());
+        for (const String& s : statuses) {
+          // "Выдан" asks for the issue date: No.
+          if (s == QStringLiteral("Выдан")) Dialogs->Answer(IDNO);
+          SetStatus(s.toUtf8().constData());
+          EXPECT_EQ(s == QStringLiteral("Готово") || s == QStringLiteral("Выдан"), fMainEdit->SmsButton()->Visible())
+              << s.toStdString();
+        }
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { OpenOrder(4); });  // "Без ремонта"
 }
 
 TEST_F(OrderEditor, TheEditCommandOpensTheOrderChosenEvenWhenRowsMoved) {
   SignIn();
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 5, TLocateOptions()));
+  ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", 5));
   // Another workstation adds an order: the rows shift under the list.
   TestDatabase::Sql(QStringLiteral("INSERT INTO main (date, model) VALUES ('2026-12-12 10:00:00', 'Чужой')"));
   int opened = 0;
-  WhenModal(fMainEdit, [&] {
-    opened = fMainEdit->OrderId();
-    EXPECT_EQ(dsEdit, fMainEdit->qMainEdit->State());
-    EXPECT_EQ("Galaxy A52", fMainEdit->DBEditEh4->Text().toStdString());
-    return mrCancel;
-  });
-  fMain->gFixDblClick(nullptr);
+  Run(
+      fMainEdit,
+      [&] {
+        opened = fMainEdit->OrderId();
+        EXPECT_EQ(dsEdit, fMainEdit->qMainEdit->State());
+        EXPECT_EQ("Galaxy A52", fMainEdit->DBEditEh4->Text().toStdString());
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { Walk::Click(fMain->tbEdit); });
   EXPECT_EQ(5, opened);
   EXPECT_EQ(5, Id(DM->qMain));
 
   // An order deleted meanwhile: the editor does not open.
   TestDatabase::Sql(QStringLiteral("DELETE FROM main WHERE id=5"));
-  auto shown = WhenModal(fMainEdit, [] { return mrOk; });
-  fMain->tbEditClick(nullptr);
+  auto shown = WhenModal(fMainEdit, [] { return int(mrOk); });
+  Walk::Click(fMain->tbEdit);
   UiTest::Wait(50);
   EXPECT_FALSE(shown->Ran);
   shown->Cancel();
@@ -289,88 +332,96 @@ TEST_F(OrderEditor, TheEditCommandOpensTheOrderChosenEvenWhenRowsMoved) {
 
 TEST_F(OrderEditor, TotalsFollowTheWorksOfTheOrder) {
   SignIn();
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 1, TLocateOptions()));
-  WhenModal(fMainEdit, [&] {
-    EXPECT_EQ(2000, Sum("sumWork"));
-    EXPECT_EQ(6500, Sum("sumStock"));
-    EXPECT_EQ(8500, Sum("sumAll"));
-    EXPECT_EQ(fMainEdit->qSumma->FieldByName(QStringLiteral("sumAll"))->DisplayText(), fMainEdit->lSumAll->Caption());
-    EXPECT_TRUE(
-        fMainEdit->lSumAll->Caption().remove(QChar(0xA0)).remove(QLatin1Char(' ')).startsWith(QStringLiteral("8500")))
-        << fMainEdit->lSumAll->Caption().toStdString();
-    EXPECT_EQ(2, fMainEdit->qWorks->RecordCount());
-    EXPECT_EQ(1, fMainEdit->qStockMove->RecordCount());
+  Run(
+      fMainEdit,
+      [&] {
+        EXPECT_EQ(2000, Sum("sumWork"));
+        EXPECT_EQ(6500, Sum("sumStock"));
+        EXPECT_EQ(8500, Sum("sumAll"));
+        EXPECT_EQ(fMainEdit->qSumma->FieldByName(QStringLiteral("sumAll"))->DisplayText(),
+                  fMainEdit->lSumAll->Caption());
+        EXPECT_TRUE(fMainEdit->lSumAll->Caption()
+                        .remove(QChar(0xA0))
+                        .remove(QLatin1Char(' '))
+                        .startsWith(QStringLiteral("8500")))
+            << fMainEdit->lSumAll->Caption().toStdString();
+        EXPECT_EQ(2, fMainEdit->qWorks->RecordCount());
+        EXPECT_EQ(1, fMainEdit->qStockMove->RecordCount());
 
-    // A work added: the list stands on it, the totals follow; the line's
-    // price is the one typed, not the price list's.
-    WhenModal(fMainWorkEdit, [] {
-      TypeWork(3, "1", "");
-      return mrOk;
-    });
-    fMainEdit->tbAddWorkClick(nullptr);
-    const int added = Id(fMainEdit->qWorks);
-    EXPECT_EQ(3, fMainEdit->qWorks->RecordCount());
-    EXPECT_TRUE(fMainEdit->qWorks->FieldByName(QStringLiteral("price"))->IsNull()) << "no list price copied";
-    EXPECT_EQ(2000, Sum("sumWork"));
+        // A work added without a price: the list stands on it, the totals
+        // follow; the line's price is the one typed, not the price list's.
+        Run(
+            fMainWorkEdit, [] { return TypeWork(3, "1", ""); }, [] { Walk::Click(fMainEdit->tbAddWork); });
+        const int added = Id(fMainEdit->qWorks);
+        EXPECT_EQ(3, fMainEdit->qWorks->RecordCount());
+        EXPECT_TRUE(fMainEdit->qWorks->FieldByName(QStringLiteral("price"))->IsNull()) << "no list price copied";
+        EXPECT_EQ(2000, Sum("sumWork"));
 
-    // Edited: the list stays on the line.
-    WhenModal(fMainWorkEdit, [] {
-      fMainWorkEdit->DBEdit2->SetText(QStringLiteral("300"));
-      return mrOk;
-    });
-    fMainEdit->tbEditWorkClick(nullptr);
-    EXPECT_EQ(added, Id(fMainEdit->qWorks));
-    EXPECT_EQ(2300, Sum("sumWork"));
-    EXPECT_EQ(8800, Sum("sumAll"));
+        // Edited from a double click on its row: the list stays on the line.
+        Run(
+            fMainWorkEdit,
+            [] {
+              EXPECT_TRUE(Walk::HasFocus(fMainWorkEdit->DBLookupComboboxEh1)) << "the dialog opens on the work";
+              EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit2, QStringLiteral("300")));
+              return Walk::Ok(fMainWorkEdit);
+            },
+            [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMainEdit->gWorks, "id", added)); });
+        EXPECT_EQ(added, Id(fMainEdit->qWorks));
+        EXPECT_EQ(2300, Sum("sumWork"));
+        EXPECT_EQ(8800, Sum("sumAll"));
+        EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE id=%1 AND price=300").arg(added)));
 
-    // Deleted on Yes only.
-    Dialogs->Answer(IDNO);
-    fMainEdit->tbDelWorkClick(nullptr);
-    EXPECT_EQ(3, fMainEdit->qWorks->RecordCount());
-    Dialogs->Answer(IDYES);
-    fMainEdit->tbDelWorkClick(nullptr);
-    EXPECT_EQ(2, fMainEdit->qWorks->RecordCount());
-    EXPECT_EQ(2000, Sum("sumWork"));
-    EXPECT_EQ(8500, Sum("sumAll"));
-    return mrCancel;
-  });
-  fMain->tbEditClick(nullptr);
+        // Deleted on Yes only.
+        Dialogs->Answer(IDNO);
+        Walk::Click(fMainEdit->tbDelWork);
+        EXPECT_EQ(3, fMainEdit->qWorks->RecordCount());
+        Dialogs->Answer(IDYES);
+        Walk::Click(fMainEdit->tbDelWork);
+        EXPECT_EQ(2, fMainEdit->qWorks->RecordCount());
+        EXPECT_EQ(2000, Sum("sumWork"));
+        EXPECT_EQ(8500, Sum("sumAll"));
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { OpenOrder(1); });
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=1 AND price=300")));
   EXPECT_EQ(2, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id=1")));
 }
 
 TEST_F(OrderEditor, EditAndDeleteOnEmptyWorksPhotosAndMaterialsListsDoNothing) {
   SignIn();
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 8, TLocateOptions()));  // no works, photos, materials
   const int works = ServerInt(QStringLiteral("SELECT COUNT(*) FROM works"));
   const int moves = ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove"));
   const int documents = ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock"));
   const int photos = ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo"));
-  WhenModal(fMainEdit, [&] {
-    struct Case {
-      TDataSet* List;
-      TForm* Dialog;
-      void (TfMainEdit::*Edit)(TObject*);
-      void (TfMainEdit::*Delete)(TObject*);
-    } const cases[] = {
-        {fMainEdit->qWorks, fMainWorkEdit, &TfMainEdit::tbEditWorkClick, &TfMainEdit::tbDelWorkClick},
-        {fMainEdit->qPhoto, fPhotoEdit, &TfMainEdit::tbEditPhotoClick, &TfMainEdit::tbDelPhotoClick},
-        {fMainEdit->qStockMove, fMainStockMoveEdit, &TfMainEdit::tbEditValueClick, &TfMainEdit::tbDelValueClick},
-    };
-    for (const Case& c : cases) {
-      EXPECT_TRUE(c.List->IsEmpty());
-      auto shown = WhenModal(c.Dialog, [] { return mrOk; });
-      (fMainEdit->*c.Edit)(nullptr);
-      (fMainEdit->*c.Delete)(nullptr);
-      UiTest::Wait(50);
-      EXPECT_FALSE(shown->Ran) << c.Dialog->Caption().toStdString();
-      shown->Cancel();
-      EXPECT_TRUE(c.List->IsEmpty());
-    }
-    EXPECT_TRUE(Dialogs->History().empty());
-    return mrCancel;
-  });
-  fMain->tbEditClick(nullptr);
+  Run(
+      fMainEdit,
+      [&] {
+        struct Case {
+          int Tab;
+          TDataSet* List;
+          TForm* Dialog;
+          TToolButton* Edit;
+          TToolButton* Delete;
+        } const cases[] = {
+            {0, fMainEdit->qWorks, fMainWorkEdit, fMainEdit->tbEditWork, fMainEdit->tbDelWork},
+            {2, fMainEdit->qPhoto, fPhotoEdit, fMainEdit->tbEditPhoto, fMainEdit->tbDelPhoto},
+            {1, fMainEdit->qStockMove, fMainStockMoveEdit, fMainEdit->tbEditValue, fMainEdit->tbDelValue},
+        };
+        for (const Case& c : cases) {
+          Walk::ClickTab(fMainEdit->pcLines, c.Tab);
+          EXPECT_TRUE(c.List->IsEmpty());
+          auto shown = WhenModal(c.Dialog, [] { return int(mrOk); });
+          Walk::Click(c.Edit);
+          Walk::Click(c.Delete);
+          UiTest::Wait(50);
+          EXPECT_FALSE(shown->Ran) << c.Dialog->Caption().toStdString();
+          shown->Cancel();
+          EXPECT_TRUE(c.List->IsEmpty());
+        }
+        EXPECT_TRUE(Dialogs->History().empty());
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { OpenOrder(8); });  // no works, photos, materials
   EXPECT_EQ(works, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works")));
   EXPECT_EQ(photos, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo")));
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM works WHERE main_id IS NULL")));
@@ -381,26 +432,37 @@ TEST_F(OrderEditor, EditAndDeleteOnEmptyWorksPhotosAndMaterialsListsDoNothing) {
 
 TEST_F(OrderEditor, ANewClientFromThePlusButtonBecomesTheShownClient) {
   SignIn();
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 2, TLocateOptions()));  // client 2
-  WhenModal(fMainEdit, [] {
-    EXPECT_EQ("+7(915)234-56-78", fMainEdit->DBEditEh3->Text().toStdString());
-    WhenModal(fClientEdit, [] {
-      fClientEdit->DBEdit1->SetText(QStringLiteral("Олег Новый"));
-      fClientEdit->DBEdit2->SetText(QStringLiteral("г. Тверь, ул. Новая, д. 1"));
-      fClientEdit->DBEdit3->SetText(QStringLiteral("+7(999)111-22-33"));
-      return mrOk;
-    });
-    bool handled = false;
-    fMainEdit->DBLookupComboboxEh3EditButtons0Click(nullptr, handled);
-    EXPECT_EQ("Олег Новый", DM->tClient->FieldByName(QStringLiteral("name"))->AsString().toStdString());
-    EXPECT_EQ("г. Тверь, ул. Новая, д. 1", fMainEdit->DBEditEh2->Text().toStdString());
-    EXPECT_EQ("+7(999)111-22-33", fMainEdit->DBEditEh3->Text().toStdString());
-    EXPECT_EQ(2, fMainEdit->qMainEdit->FieldByName(QStringLiteral("client_id"))->AsInteger());
-    return mrOk;
-  });
-  fMain->tbEditClick(nullptr);
+  Run(
+      fMainEdit,
+      [] {
+        EXPECT_EQ("+7(915)234-56-78", fMainEdit->DBEditEh3->Text().toStdString());
+        Run(
+            fClientEdit,
+            [] {
+              EXPECT_TRUE(Walk::HasFocus(fClientEdit->DBEdit1));
+              Walk::Type(fClientEdit->DBEdit1, QStringLiteral("Олег Новый"));
+              Walk::Tab(fClientEdit->DBEdit1);
+              Walk::Type(fClientEdit->DBEdit2, QStringLiteral("г. Тверь, ул. Новая, д. 1"));
+              Walk::Click(fClientEdit->DBEdit3);
+              UiTest::Key(fClientEdit->DBEdit3, Qt::Key_Home);
+              Walk::Type(fClientEdit->DBEdit3, QStringLiteral("79991112233"));
+              return Walk::Ok(fClientEdit);
+            },
+            [] {
+              auto* client = fMainEdit->DBLookupComboboxEh3;
+              EXPECT_TRUE(Walk::ClickEditButton(client, client->EditButtons()->Items(0)));
+            });
+        EXPECT_EQ("Олег Новый", DM->tClient->FieldByName(QStringLiteral("name"))->AsString().toStdString());
+        EXPECT_EQ("г. Тверь, ул. Новая, д. 1", fMainEdit->DBEditEh2->Text().toStdString());
+        EXPECT_EQ("+7(999)111-22-33", fMainEdit->DBEditEh3->Text().toStdString());
+        EXPECT_EQ(2, fMainEdit->qMainEdit->FieldByName(QStringLiteral("client_id"))->AsInteger());
+        return Walk::Ok(fMainEdit);
+      },
+      [] { OpenOrder(2); });  // client 2
   EXPECT_EQ(2, ServerInt(QStringLiteral("SELECT client_id FROM main WHERE id=2")));
-  EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM client WHERE name='Олег Новый'")));
+  EXPECT_EQ(
+      "+7(999)111-22-33",
+      TestDatabase::Sql(QStringLiteral("SELECT phone FROM client WHERE name='Олег Новый'")).trimmed().toStdString());
   EXPECT_EQ("Добавить нового клиента", fMainEdit->DBLookupComboboxEh3->EditButtons()->Items(0)->Hint().toStdString());
   EXPECT_EQ(ebsPlusEh, fMainEdit->DBLookupComboboxEh3->EditButtons()->Items(0)->Style());
 }

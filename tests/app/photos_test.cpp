@@ -7,6 +7,7 @@
 #include "app/MainEdit.h"
 #include "app/PhotoEdit.h"
 #include "app/PhotoFiles.h"
+#include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/Field.h"
 #include "platform/dbstd/DBEdit.h"
@@ -16,7 +17,10 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Image.h"
+#include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/ToolBar.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QDir>
@@ -91,6 +95,8 @@ TEST_F(Photos, TheFolderIsFixedAtStartUp) {
   QDir::setCurrent(was);
 }
 
+// "Выбрать фото" when the photo folder is missing or not writable: the
+// copy's error is shown, the new name stays in the row and is stored.
 TEST_F(Photos, AFailedCopyIsShownAndTheNameStays) {
   SignIn();
   const String source = Picture("IMG_1.JPG", 30);
@@ -100,24 +106,27 @@ TEST_F(Photos, AFailedCopyIsShownAndTheNameStays) {
   QDir().mkpath(locked);
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   if (geteuid() != 0) folders.push_back(locked);
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 1, TLocateOptions()));
   for (const String& folder : folders) {
     SCOPED_TRACE(folder.toStdString());
     SetPhotoFolder(folder);
     const size_t shown = Dialogs->History().size();
     String name;
-    WhenModal(fMainEdit, [&]() -> int {
-      EXPECT_TRUE(fMainEdit->qPhoto->Locate(QStringLiteral("id"), 2, TLocateOptions()));
-      WhenModal(fPhotoEdit, [&] {
-        Dialogs->AnswerFile(true, source).Answer(IDOK);
-        fPhotoEdit->bOpenClick(nullptr);
-        name = fPhotoEdit->DBEdit1->Text();
-        return mrOk;
-      });
-      fMainEdit->tbEditPhotoClick(nullptr);
-      return mrCancel;
-    });
-    fMain->tbEditClick(nullptr);
+    Run(
+        fMainEdit,
+        [&] {
+          Walk::ClickTab(fMainEdit->pcLines, 2);
+          Run(
+              fPhotoEdit,
+              [&] {
+                Dialogs->AnswerFile(true, source).Answer(IDOK);
+                Walk::Click(fPhotoEdit->bOpen);
+                name = fPhotoEdit->DBEdit1->Text();
+                return Walk::Ok(fPhotoEdit);
+              },
+              [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMainEdit->gPhoto, "id", 2)); });
+          return Walk::Cancel(fMainEdit);
+        },
+        [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 1)); });
     EXPECT_EQ("021126_101840.jpg", name.toStdString());
     ASSERT_EQ(shown + 2, Dialogs->History().size());
     const auto& box = Dialogs->History().back();
@@ -130,6 +139,10 @@ TEST_F(Photos, AFailedCopyIsShownAndTheNameStays) {
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// The photos tab of order 1: the preview follows the row clicked, a photo
+// added through "Выбрать фото" is copied, listed and previewed, a row whose
+// name is emptied or whose file is gone previews nothing, and "Удалить"
+// removes the row and keeps the file.
 TEST_F(Photos, APhotoAddedToAnOrderIsCopiedListedAndPreviewed) {
   SignIn();
   SetPhotoFolder(Folder);
@@ -137,66 +150,76 @@ TEST_F(Photos, APhotoAddedToAnOrderIsCopiedListedAndPreviewed) {
   QFile::copy(Picture("first.png", 60), QDir(Folder).filePath(QStringLiteral("021126_101812.jpg")));
   QFile::copy(Picture("second.png", 70), QDir(Folder).filePath(QStringLiteral("021126_101840.jpg")));
   const String chosen = Picture("IMG_1.JPG", 80);
-  ASSERT_TRUE(DM->qMain->Locate(QStringLiteral("id"), 1, TLocateOptions()));
   int added = 0;
-  WhenModal(fMainEdit, [&] {
-    TDataSet* photos = fMainEdit->qPhoto;
-    EXPECT_EQ(2, photos->RecordCount());
-    // The preview follows the row.
-    photos->First();
-    EXPECT_EQ(60, fMainEdit->Image1->Picture()->Width());
-    photos->Next();
-    EXPECT_EQ(70, fMainEdit->Image1->Picture()->Width());
+  Run(
+      fMainEdit,
+      [&] {
+        TDataSet* photos = fMainEdit->qPhoto;
+        Walk::ClickTab(fMainEdit->pcLines, 2);
+        EXPECT_EQ(2, photos->RecordCount());
+        // The preview follows the row clicked.
+        EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gPhoto, "id", 1));
+        EXPECT_EQ(60, fMainEdit->Image1->Picture()->Width());
+        EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gPhoto, "id", 2));
+        EXPECT_EQ(70, fMainEdit->Image1->Picture()->Width());
 
-    WhenModal(fPhotoEdit, [&] {
-      EXPECT_EQ(0, fPhotoEdit->Image1->Picture()->Width()) << "a new row shows no picture";
-      EXPECT_EQ(
-          "All (*.gif;*.png;*.jpg;*.jpeg;)|*.gif;*.png;*.jpg;*.jpeg;|GIF Image (*.gif)|*.gif|Portable Network "
-          "Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg",
-          fPhotoEdit->opd->Filter().toStdString());
-      Dialogs->AnswerFile(false, String());
-      fPhotoEdit->bOpenClick(nullptr);
-      EXPECT_EQ("", fPhotoEdit->DBEdit1->Text().toStdString()) << "a cancelled choice changes nothing";
-      Dialogs->AnswerFile(true, chosen);
-      fPhotoEdit->bOpenClick(nullptr);
-      EXPECT_EQ("050317_140709.JPG", fPhotoEdit->DBEdit1->Text().toStdString());
-      EXPECT_EQ(80, fPhotoEdit->Image1->Picture()->Width());
-      return mrOk;
-    });
-    fMainEdit->tbAddPhotoClick(nullptr);
-    added = photos->FieldByName(QStringLiteral("id"))->AsInteger();
-    EXPECT_EQ(3, photos->RecordCount());
-    EXPECT_EQ("050317_140709.JPG", photos->FieldByName(QStringLiteral("name"))->AsString().toStdString());
-    EXPECT_EQ(80, fMainEdit->Image1->Picture()->Width());
+        Run(
+            fPhotoEdit,
+            [&] {
+              EXPECT_EQ(0, fPhotoEdit->Image1->Picture()->Width()) << "a new row shows no picture";
+              EXPECT_EQ(
+                  "All (*.gif;*.png;*.jpg;*.jpeg;)|*.gif;*.png;*.jpg;*.jpeg;|GIF Image (*.gif)|*.gif|Portable Network "
+                  "Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg",
+                  fPhotoEdit->opd->Filter().toStdString());
+              Dialogs->AnswerFile(false, String());
+              Walk::Click(fPhotoEdit->bOpen);
+              EXPECT_EQ("", fPhotoEdit->DBEdit1->Text().toStdString()) << "a cancelled choice changes nothing";
+              Dialogs->AnswerFile(true, chosen);
+              Walk::Click(fPhotoEdit->bOpen);
+              EXPECT_EQ("050317_140709.JPG", fPhotoEdit->DBEdit1->Text().toStdString());
+              EXPECT_EQ(80, fPhotoEdit->Image1->Picture()->Width());
+              return Walk::Ok(fPhotoEdit);
+            },
+            [] { Walk::Click(fMainEdit->tbAddPhoto); });
+        added = photos->FieldByName(QStringLiteral("id"))->AsInteger();
+        EXPECT_EQ(3, photos->RecordCount());
+        EXPECT_EQ("050317_140709.JPG", photos->FieldByName(QStringLiteral("name"))->AsString().toStdString());
+        EXPECT_EQ(80, fMainEdit->Image1->Picture()->Width());
+        EXPECT_EQ(
+            "050317_140709.JPG",
+            TestDatabase::Sql(QStringLiteral("SELECT name FROM photo WHERE id=%1").arg(added)).trimmed().toStdString());
 
-    // A row whose name is emptied, or whose file is missing, shows nothing.
-    WhenModal(fPhotoEdit, [] {
-      fPhotoEdit->DBEdit1->SetText(String());
-      return mrOk;
-    });
-    fMainEdit->tbEditPhotoClick(nullptr);
-    EXPECT_EQ(added, photos->FieldByName(QStringLiteral("id"))->AsInteger());
-    EXPECT_EQ(0, fMainEdit->Image1->Picture()->Width());
-    photos->First();
-    QFile::remove(QDir(Folder).filePath(QStringLiteral("021126_101812.jpg")));
-    photos->Next();
-    photos->First();
-    EXPECT_EQ(0, fMainEdit->Image1->Picture()->Width());
-    EXPECT_FALSE(fMainEdit->Image1->Hint().isEmpty());
+        // A row whose name is emptied, or whose file is missing, shows nothing.
+        Run(
+            fPhotoEdit,
+            [] {
+              EXPECT_TRUE(Walk::TypeOver(fPhotoEdit->DBEdit1, String()));
+              UiTest::Key(fPhotoEdit->DBEdit1, Qt::Key_Delete);
+              return Walk::Ok(fPhotoEdit);
+            },
+            [] { Walk::Click(fMainEdit->tbEditPhoto); });
+        EXPECT_EQ(added, photos->FieldByName(QStringLiteral("id"))->AsInteger());
+        EXPECT_EQ(0, fMainEdit->Image1->Picture()->Width());
+        QFile::remove(QDir(Folder).filePath(QStringLiteral("021126_101812.jpg")));
+        EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gPhoto, "id", 1));
+        EXPECT_EQ(0, fMainEdit->Image1->Picture()->Width());
+        EXPECT_FALSE(fMainEdit->Image1->Hint().isEmpty());
 
-    // Deleted on Yes; the file stays.
-    photos->Locate(QStringLiteral("id"), 2, TLocateOptions());
-    Dialogs->Answer(IDYES);
-    fMainEdit->tbDelPhotoClick(nullptr);
-    EXPECT_EQ(2, photos->RecordCount());
-    return mrOk;
-  });
-  fMain->tbEditClick(nullptr);
+        // Deleted on Yes; the file stays.
+        EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gPhoto, "id", 2));
+        Dialogs->Answer(IDYES);
+        Walk::Click(fMainEdit->tbDelPhoto);
+        EXPECT_EQ(2, photos->RecordCount());
+        return Walk::Ok(fMainEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 1)); });
   EXPECT_TRUE(QFile::exists(QDir(Folder).filePath(QStringLiteral("050317_140709.JPG"))));
   EXPECT_TRUE(QFile::exists(QDir(Folder).filePath(QStringLiteral("021126_101840.jpg"))));
-  EXPECT_EQ(
-      "1",
-      TestDatabase::Sql(QStringLiteral("SELECT main_id FROM photo WHERE id=%1").arg(added)).trimmed().toStdString());
+  EXPECT_EQ("1|", TestDatabase::Sql(
+                      QStringLiteral("SELECT CONCAT(main_id, '|', IFNULL(name, '')) FROM photo WHERE id=%1").arg(added))
+                      .trimmed()
+                      .toStdString())
+      << "the emptied name";
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM photo WHERE id=2")));
 }
 

@@ -2,8 +2,10 @@
 // the print dialog onto the PDF printer, and the prepared pages saved into
 // a file that loads back the same.
 
+#include "app/AppConsts.h"
 #include "app/Main.h"
 #include "app/Report.h"
+#include "grid/DBGridEh.h"
 #include "platform/print/Printers.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Forms.h"
@@ -17,6 +19,7 @@
 #include "report/Report.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/reports_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QFile>
@@ -64,8 +67,6 @@ TEST_F(PreviewOutput, PrintedToThePdfPrinterAndSavedPagesLoadBackTheSame) {
       QStringLiteral("INSERT INTO main (date, brand_id, devtype_id, status, client_id, model, user_id, date_end) "
                      "SELECT '2026-11-10 10:00:00', 1 + seq % 8, 1, 'Выдан', 1 + seq % 6, CONCAT('Модель ', seq), 2, "
                      "'2026-11-20 12:00:00' FROM seq_1_to_150"));
-  fReport->dtpFrom->SetDate(EncodeDate(2026, 11, 1));
-  fReport->dtpTo->SetDate(EncodeDate(2026, 11, 30));
   QTemporaryDir dir;
   struct Case {
     const char* Name;
@@ -74,9 +75,33 @@ TEST_F(PreviewOutput, PrintedToThePdfPrinterAndSavedPagesLoadBackTheSame) {
     int Pages;
     const char* Text;
   } const cases[] = {
-      {"intake", fMain->frxInReport, [] { fMain->N9Click(nullptr); }, 1, "Акт приема оборудования в ремонт"},
-      {"cash", fReport->frxKassaReport, [] { fReport->Button1Click(nullptr); }, 4,
-       "Отчет по кассе за период с 2026-11-01 по 2026-11-30"},
+      // Order 1 clicked in the list, "Акт приемки" from the print button.
+      {"intake", fMain->frxInReport,
+       [] {
+         EXPECT_TRUE(Walk::ClickRecord(fMain->gFix, "id", 1));
+         EXPECT_TRUE(Walk::ChooseFromButtonMenu(fMain->tbPrint, SPrintIntake));
+       },
+       1, "Акт приема оборудования в ремонт"},
+      // November typed into "Отчеты" and "Сформировать" clicked. (The mouse
+      // walk to the dialog is Walk::ClickMenuBarItem(fMain, SMenuReports)
+      // once the menu bar's items without a sub-menu answer a click; until
+      // then the item's command opens it.)
+      {"cash", fReport->frxKassaReport,
+       [] {
+         AppTest::Run(
+             fReport,
+             [] {
+               EXPECT_TRUE(Walk::TypeDate(fReport->dtpFrom, EncodeDate(2026, 11, 1)));
+               EXPECT_TRUE(Walk::TypeDate(fReport->dtpTo, EncodeDate(2026, 11, 30)));
+               Walk::Click(fReport->Button1);
+               return int(mrCancel);
+             },
+             [] {
+               EXPECT_TRUE(UiTest::ShowAndActivate(fMain));
+               fMain->miReportsClick(nullptr);
+             });
+       },
+       4, "Отчет по кассе за период с 2026-11-01 по 2026-11-30"},
   };
   TfrxPrinters* printers = frxPrinters();
   const int former = printers->PrinterIndex();

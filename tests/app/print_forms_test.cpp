@@ -1,12 +1,20 @@
-// The printed forms of an order over the demo shop, built from the database
-// by the main window's own queries and read back from their prepared pages.
+// The printed forms of an order over the demo shop: the order clicked in
+// the orders list, the form chosen from the print button's menu, the pages
+// read back from the preview it opened.
 
+#include "app/AppConsts.h"
+#include "app/DataModule.h"
 #include "app/Main.h"
+#include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
+#include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/ToolBar.h"
+#include "preview/PreviewForm.h"
 #include "report/Pages.h"
 #include "report/Report.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/reports_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QRegularExpression>
@@ -15,14 +23,17 @@ namespace {
 
 using PrintForms = AppTest;
 
-// Builds Report for order Id as its menu command prepares it (the intake
-// act takes the header alone).
+// Order Id clicked in the orders list (none: the list is empty), Report
+// chosen from the print button's menu; its pages stay with it after the
+// preview closed.
 void Build(TfrxReport* Report, int Id) {
-  if (Report == fMain->frxInReport)
-    fMain->OpenInReport(Id);
-  else
-    fMain->OpenOutReport(Id);
-  ASSERT_TRUE(Report->PrepareReport(true)) << Report->Errors()->Text().toStdString();
+  if (Id) ASSERT_TRUE(Walk::ClickRecord(fMain->gFix, "id", Id));
+  const char* item = Report == fMain->frxInReport    ? SPrintIntake
+                     : Report == fMain->frxOutReport ? SPrintIssue
+                                                     : SPrintSheet;
+  ASSERT_TRUE(LookAtPreview(
+      Report, [item] { EXPECT_TRUE(Walk::ChooseFromButtonMenu(fMain->tbPrint, item)); }, [](TfrxPreviewForm*) {}));
+  EXPECT_EQ("", Report->Errors()->Text().toStdString());
 }
 
 // The lines of the issue act or repair sheet: "name|quantity|price|total".
@@ -145,7 +156,10 @@ TEST_F(PrintForms, TheRepairSheet) {
 TEST_F(PrintForms, NoCurrentOrderPrintsNoOrderPage) {
   SignIn();
   TestDatabase::Sql(QStringLiteral("DELETE FROM main"));
-  fMain->pcMainChange(nullptr);
+  // The tabs clicked away and back: the list is read again, empty.
+  Walk::ClickTab(fMain->pcMain, 1);
+  Walk::ClickTab(fMain->pcMain, 0);
+  ASSERT_TRUE(UiTest::WaitFor([] { return DM->qMain->IsEmpty(); }));
   // The empty list's order is 0: no order page in the intake act, the other
   // forms' bands without values.
   Build(fMain->frxInReport, 0);

@@ -10,11 +10,13 @@
 #include "app/MainEdit.h"
 #include "app/SmsNotice.h"
 #include "dbcontrols/DBComboBoxEh.h"
+#include "grid/DBGridEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QDir>
@@ -117,21 +119,23 @@ class Sms : public AppTest {
     ini.WriteString(QStringLiteral("SMS"), QStringLiteral("CAFile"),
                     QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")));
   }
-  // Opens order Id, sets the status box, presses the SMS button with the
-  // answers given; the message boxes shown, from the first question on.
+  // Opens order Id from a double click on its row, steps the status box to
+  // Status by keys, clicks the SMS button with the answers given; the
+  // message boxes shown, from the first question on.
   std::vector<UiTest::ScriptedDialogs::Shown> Send(int Id, const char* Status, std::vector<int> Answers) {
-    EXPECT_TRUE(DM->qMain->Locate(QStringLiteral("id"), Id, TLocateOptions()));
     const size_t before = Dialogs->History().size();
-    WhenModal(fMainEdit, [&] {
-      if (QString::fromUtf8(Status) == QStringLiteral("Выдан")) Dialogs->Answer(IDNO);  // the issue date
-      fMainEdit->DBComboBoxEh1->SetText(QString::fromUtf8(Status));
-      for (int a : Answers) Dialogs->Answer(a);
-      bool handled = false;
-      fMainEdit->DBComboBoxEh1EditButtons0Click(nullptr, handled);
-      EXPECT_FALSE(DM->tConfig->Active()) << "the requisites are closed on every path";
-      return mrCancel;
-    });
-    fMain->tbEditClick(nullptr);
+    Run(
+        fMainEdit,
+        [&] {
+          if (QString::fromUtf8(Status) == QStringLiteral("Выдан")) Dialogs->Answer(IDNO);  // the issue date
+          EXPECT_TRUE(Walk::StepComboTo(fMainEdit->DBComboBoxEh1, QString::fromUtf8(Status)));
+          for (int a : Answers) Dialogs->Answer(a);
+          EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
+          EXPECT_TRUE(UiTest::WaitFor([] { return !DM->tConfig->Active(); }, 15000))
+              << "the requisites are closed on every path";
+          return Walk::Cancel(fMainEdit);
+        },
+        [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", Id)); }, 60000);
     std::vector<UiTest::ScriptedDialogs::Shown> shown(Dialogs->History().begin() + before, Dialogs->History().end());
     if (QString::fromUtf8(Status) == QStringLiteral("Выдан")) shown.erase(shown.begin());
     return shown;

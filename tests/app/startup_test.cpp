@@ -33,7 +33,8 @@ TEST_F(Startup, WithoutConfigIniTheDefaultsAreUsedAndTheStartEndsCleanly) {
   EXPECT_EQ(TRect(10, 10, 810, 610), fMain->BoundsRect());
   EXPECT_EQ("morwick", fMain->db.toStdString());
   EXPECT_EQ(
-      "Provider=MSDASQL.1;Password=739251wfy;Persist Security Info=True;User ID=root;Extended Properties=\"DRIVER=MySQL "
+      "Provider=MSDASQL.1;Password=739251wfy;Persist Security Info=True;User ID=root;Extended "
+      "Properties=\"DRIVER=MySQL "
       "ODBC 5.3 Unicode Driver;UID=root;PWD=739251wfy;SERVER=127.0.0.1;DATABASE=morwick;PORT=3306;COLUMN_SIZE_S32=1;\";"
       "Initial Catalog=morwick",
       DM->Conn->ConnectionString().toStdString());
@@ -83,10 +84,8 @@ TEST(PasswordHash, NonAsciiUnitsAreHashedAsQuestionMarks) {
     const char* Text;
     const char* Hash;
   } const cases[] = {
-      {"admin", "21232f297a57a5a743894a0e4a801fc3"},
-      {"пароль", "df64dc2eb4a0b85091dd31eb4923eaac"},
-      {"??????", "df64dc2eb4a0b85091dd31eb4923eaac"},
-      {"1234", "81dc9bdb52d04dc20036dbd8313ed055"},
+      {"admin", "21232f297a57a5a743894a0e4a801fc3"},  {"пароль", "df64dc2eb4a0b85091dd31eb4923eaac"},
+      {"??????", "df64dc2eb4a0b85091dd31eb4923eaac"}, {"1234", "81dc9bdb52d04dc20036dbd8313ed055"},
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Hash, TfMain::md5(QString::fromUtf8(c.Text)).toStdString()) << c.Text;
@@ -95,7 +94,8 @@ TEST(PasswordHash, NonAsciiUnitsAreHashedAsQuestionMarks) {
 TEST_F(Startup, SignInAnswers) {
   // The stored hash of "1234" in upper case for Петров Пётр: it never
   // matches.
-  TestDatabase::Sql(QStringLiteral("UPDATE users SET password='81DC9BDB52D04DC20036DBD8313ED055' WHERE login='petrov'"));
+  TestDatabase::Sql(
+      QStringLiteral("UPDATE users SET password='81DC9BDB52D04DC20036DBD8313ED055' WHERE login='petrov'"));
   struct Case {
     const char* User;  // "" leaves the list alone
     const char* Password;

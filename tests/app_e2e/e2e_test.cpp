@@ -316,3 +316,105 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   in.Key(QStringLiteral("alt+F4"));
   EXPECT_TRUE(app.Process().waitForFinished(15000));
 }
+
+// The keys that once stored wrong data, given to the real program through
+// the X server: Enter in the user box at sign-in, in the order editor's
+// client box and in the work dialog's list moves on instead of pressing
+// "Ok"; a quantity of 0 is refused with the program's own message box,
+// which Enter closes, and the dialog stays open; a price typed with a
+// point is stored as typed; a date typed in part is refused. Each step is
+// read back from the database.
+TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  const int before = Sql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
+  const int works = Sql(QStringLiteral("SELECT COUNT(*) FROM works")).toInt();
+  QTemporaryDir folder;
+  Program app(folder);
+  auto waitTitle = [&](const QString& Title) {
+    QElapsedTimer t;
+    t.start();
+    while (in.FocusedTitle() != Title && t.elapsed() < 15000) QThread::msleep(30);
+    return in.FocusedTitle() == Title;
+  };
+
+  // Sign in: the user's letters, Enter moves on to the password (the
+  // program does not end with "Неверный пароль"), the password, Enter.
+  QRect r = app.WaitFor(QStringLiteral("fLogin.DBLookupComboboxEh1"), 30000);
+  ASSERT_FALSE(r.isEmpty());
+  in.Click(QPoint(r.left() + 20, r.center().y()));
+  in.Type(QStringLiteral("Ив"));
+  in.Key(QStringLiteral("Return"));
+  QThread::msleep(300);
+  ASSERT_TRUE(app.Running()) << "Enter in the user box signed in with an empty password";
+  ASSERT_TRUE(app.Map().count(QStringLiteral("fLogin"))) << "the sign-in closed on Enter in the user box";
+  in.Type(QStringLiteral("1234"));
+  in.Key(QStringLiteral("Return"));
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("fLogin")));
+
+  // A new order: the client by its first letters and Enter; the order is
+  // not saved by that Enter.
+  ASSERT_TRUE(ClickFor(in, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit.DBLookupComboboxEh3")));
+  QThread::msleep(300);
+  in.Type(QStringLiteral("Мария"));
+  in.Key(QStringLiteral("Return"));
+  QThread::msleep(400);
+  ASSERT_TRUE(app.Map().count(QStringLiteral("fMainEdit"))) << "Enter in the client box closed the editor";
+  EXPECT_EQ(before, Sql(QStringLiteral("SELECT MAX(id) FROM main")).toInt()) << "Enter saved a half-filled order";
+
+  // The intake date typed in part: refused with a message, the editor open.
+  TypeInto(in, app, QStringLiteral("fMainEdit.DBDateTimeEditEh1"), QString());
+  in.Key(QStringLiteral("ctrl+a"));
+  in.Type(QStringLiteral("1"));
+  in.Key(QStringLiteral("Tab"));
+  EXPECT_TRUE(waitTitle(QStringLiteral("Quorvel"))) << "no message for a date typed in part";
+  ScreenShot(QStringLiteral("e2e-date-refused.png"));
+  in.Key(QStringLiteral("Return"));
+  QThread::msleep(300);
+  in.Key(QStringLiteral("ctrl+a"));
+  in.Type(QStringLiteral("15032025103000"));
+  TypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy A12"));
+
+  // A work: the order saved first; the work chosen by typing and Enter, which
+  // moves on to the quantity; a quantity of 0 and Enter: the message, closed
+  // by Enter, the dialog still open; then 2 and a price with a point.
+  in.Click(app.WaitFor(QStringLiteral("fMainEdit.tbAddWork")).center());
+  EXPECT_TRUE(waitTitle(QStringLiteral("Подтверждение"))) << "no question to save the order first";
+  in.Key(QStringLiteral("Return"));
+  r = app.WaitFor(QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"));
+  ASSERT_FALSE(r.isEmpty());
+  QThread::msleep(300);
+  in.Type(QStringLiteral("Замена ак"));
+  in.Key(QStringLiteral("Return"));
+  QThread::msleep(300);
+  ASSERT_TRUE(app.Map().count(QStringLiteral("fMainWorkEdit"))) << "Enter in the work box closed the dialog";
+  in.Type(QStringLiteral("0"));
+  in.Key(QStringLiteral("Return"));
+  EXPECT_TRUE(waitTitle(QStringLiteral("Quorvel"))) << "no message for a quantity of 0";
+  ScreenShot(QStringLiteral("e2e-quantity-refused.png"));
+  in.Key(QStringLiteral("Return"));
+  QThread::msleep(400);
+  ASSERT_TRUE(app.Map().count(QStringLiteral("fMainWorkEdit"))) << "the dialog closed on a refused quantity";
+  EXPECT_EQ(works, Sql(QStringLiteral("SELECT COUNT(*) FROM works")).toInt());
+  in.Key(QStringLiteral("ctrl+a"));
+  in.Type(QStringLiteral("2"));
+  in.Key(QStringLiteral("Tab"));
+  in.Type(QStringLiteral("6500.75"));
+  in.Key(QStringLiteral("Return"));
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainWorkEdit")));
+  in.Click(app.WaitFor(QStringLiteral("fMainEdit.btnOk")).center());
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainEdit")));
+
+  const int id = Sql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
+  ASSERT_EQ(id, before + 1);
+  EXPECT_EQ(Sql(QStringLiteral("SELECT client_id, model, date FROM main WHERE id=%1").arg(id)).toStdString(),
+            "2\tGalaxy A12\t2025-03-15 10:30:00");
+  EXPECT_EQ(
+      Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(id)).toStdString(),
+      "3\t2\t6500.75");
+  in.Key(QStringLiteral("alt+F4"));
+  EXPECT_TRUE(app.Process().waitForFinished(15000));
+}

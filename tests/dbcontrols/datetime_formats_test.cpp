@@ -159,6 +159,20 @@ TEST_F(DateTimeFormatsTest, ReadingCorrectingAndEncodingTexts) {
   EXPECT_TRUE(DateTimeStampToVarValue(s, time, v, false));
   EXPECT_EQ(Stamp(v), QStringLiteral("2024-05-02 18:45:00"));
 
+  // Seconds typed leave no milliseconds of the previous value behind (a
+  // server's DATETIME would round 10:30:00.600 into 10:30:01); a format
+  // without seconds keeps them with the rest of the time of day.
+  TDateTimeElementsMaskPosEh full;
+  EditFormatToEditMask("DD.MM.YYYY HH:NN:SS", full);
+  v = VarFromDateTime(EncodeDateTime(2024, 5, 1, 9, 0, 0, 600));
+  DateTimeStrToDate("15.03.2025 10:30:00", full, s);
+  EXPECT_TRUE(DateTimeStampToVarValue(s, full, v, false));
+  EXPECT_EQ(v.AsDateTime(), EncodeDateTime(2025, 3, 15, 10, 30, 0, 0));
+  v = VarFromDateTime(EncodeDateTime(2024, 5, 1, 9, 0, 0, 600));
+  DateTimeStrToDate("18:45", time, s);
+  EXPECT_TRUE(DateTimeStampToVarValue(s, time, v, false));
+  EXPECT_EQ(v.AsDateTime(), EncodeDateTime(2024, 5, 1, 18, 45, 0, 600));
+
   // Nothing typed: Null.
   DateTimeStrToDate("  .  .    ", date, s);
   EXPECT_TRUE(DateTimeStampToVarValue(s, date, v, false));

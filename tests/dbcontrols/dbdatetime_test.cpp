@@ -1,5 +1,5 @@
 // The data-aware date-time edit through real keys and focus: the field's time
-// kept by a date-only edit, correction on leaving, stepping with Up, Down, the
+// kept by a date-only edit, dates refused on leaving, stepping with Up, Down, the
 // wheel and up-down buttons, separators that jump to the next element of the
 // edit's own format, and the calendar's choice.
 #include "dbcontrols/DBDateTimeEditEh.h"
@@ -64,23 +64,50 @@ TEST_F(DBDateTimeEditTest, ADateOnlyEditKeepsTheFieldsTime) {
   EXPECT_EQ(FieldStamp(), QStringLiteral("2026-11-05 10:15:00"));
 }
 
-TEST_F(DBDateTimeEditTest, LeavingCorrectsTheDateAndAnEmptyTextWritesNull) {
+// Leaving the edit: a date that does not exist, or one typed in part, is
+// refused with a message naming the field's label; the text stays as typed
+// and the edit keeps the focus; nothing reaches the field. An empty text
+// writes Null.
+TEST_F(DBDateTimeEditTest, LeavingRefusesADateThatIsNoneOrInPartAndAnEmptyTextWritesNull) {
+  Date->ControlLabel()->SetCaption(QStringLiteral("Дата приемки:"));
+  Date->ControlLabel()->SetVisible(true);
   ShowForm();
-  Focus(Date);
-  Caret(Date, 0);
-  Type(Date, "31042026");
-  EXPECT_TRUE(VarIsNull(Date->Value())) << "31 April is no date while typing";
-  Focus(Other);
-  EXPECT_EQ(Date->Text(), QStringLiteral("30.04.2026")) << "the last day of the month";
-  EXPECT_EQ(FieldStamp(), QStringLiteral("2026-04-30 10:15:00"));
-
-  // A missing day is today's.
-  Focus(Date);
-  Caret(Date, 0);
+  struct Case {
+    const char* Typed;  // over the whole text, from its start
+    const char* Shown;
+    const char* Message;
+  } const cases[] = {
+      {"31042026", "31.04.2026", "Поле «Дата приемки»: даты «31.04.2026» не существует. Исправьте её."},
+      {"29022026", "29.02.2026", "Поле «Дата приемки»: даты «29.02.2026» не существует. Исправьте её."},
+      {"5", "5 .  .", "Поле «Дата приемки»: дата «5 .  .» введена не полностью. Введите её целиком или очистите поле."},
+      {"0503202", "05.03.202",
+       "Поле «Дата приемки»: дата «05.03.202» введена не полностью. Введите её целиком или "
+       "очистите поле."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Errors.clear();
+    Focus(Date);
+    Date->SelectAll();
+    UiTest::Key(Date, Qt::Key_Delete);
+    Caret(Date, 0);
+    Type(Date, c.Typed);
+    UiTest::FocusAndWait(Other);
+    ASSERT_TRUE(UiTest::WaitFor([this] { return UiTest::FocusedControl() == Date; })) << "the edit keeps the focus";
+    ASSERT_EQ(1u, Errors.size());
+    EXPECT_EQ(c.Message, Errors[0].toStdString());
+    EXPECT_EQ(c.Shown, Date->Text().trimmed().toStdString()) << "the text as typed";
+    EXPECT_EQ(FieldStamp(), QStringLiteral("2026-11-02 10:15:00")) << "nothing written";
+  }
+  // 29 February of a leap year is a date.
+  Errors.clear();
+  Date->SelectAll();
   UiTest::Key(Date, Qt::Key_Delete);
-  UiTest::Key(Date, Qt::Key_Delete);
-  Focus(Other);
-  EXPECT_EQ(Date->Text(), QStringLiteral("17.04.2026"));
+  Caret(Date, 0);
+  Type(Date, "29022028");
+  UiTest::FocusAndWait(Other);
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(FieldStamp(), QStringLiteral("2028-02-29 10:15:00"));
 
   // Nothing left: Null.
   Focus(Date);
@@ -90,6 +117,7 @@ TEST_F(DBDateTimeEditTest, LeavingCorrectsTheDateAndAnEmptyTextWritesNull) {
   Focus(Other);
   EXPECT_EQ(FieldStamp(), QStringLiteral("Null"));
   EXPECT_TRUE(Date->IsEmpty());
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(DBDateTimeEditTest, UpAndDownStepTheElementAtTheCaret) {

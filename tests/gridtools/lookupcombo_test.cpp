@@ -502,4 +502,103 @@ TEST_F(LookupComboDropDownTest, MovedColumnsGiveTheNextListField) {
   Key(box, Qt::Key_Escape, QStringLiteral("\x1b"));
 }
 
+// The drop-down box reaches through to the grid it drops down: columns
+// declared there are the grid's columns with their titles and widths (and
+// are stored only then), its column defaults and options are the grid's;
+// a copied box brings them along.
+TEST_F(LookupComboDropDownTest, TheDropDownBoxReachesTheGridsColumnsDefaultsAndOptions) {
+  auto* items = new TTestDataSet(Form);
+  items->AddFieldDef("id", ftInteger).AddFieldDef("vendor", ftWideString, 20).AddFieldDef("name", ftWideString, 60);
+  items->AddRecord({1, String("V000000001"), String("Дисплей iPhone 11")});
+  items->AddRecord({2, String("V000000002"), String("Аккумулятор iPhone 11")});
+  items->Open();
+  auto* src = new TDataSource(Form);
+  src->SetDataSet(items);
+  ProbeCombo* box = Put<ProbeCombo>(20, 20, 200, 24);
+  box->SetListSource(src);
+  box->SetKeyField(QStringLiteral("id"));
+  box->SetListField(QStringLiteral("vendor;name"));
+  box->SetListFieldIndex(1);
+  TLookupComboboxDropDownBoxEh* dd = box->DropDownBox();
+  dd->SetShowTitles(true);
+  dd->SetWidth(-1);
+  ASSERT_NE(dd->Columns(), nullptr);
+  EXPECT_EQ(dd->Columns(), box->DataList()->Columns());
+  EXPECT_FALSE(dd->StoreColumns()) << "the default layout is not stored";
+  const struct {
+    const char* Field;
+    const char* Title;
+    int Width;
+  } declared[] = {{"vendor", "Артикул", 150}, {"name", "Наименование", 300}};
+  for (const auto& d : declared) {
+    TColumnEh* c = dd->Columns()->Add();
+    c->SetFieldName(QString::fromUtf8(d.Field));
+    c->Title()->SetCaption(QString::fromUtf8(d.Title));
+    c->SetWidth(d.Width);
+  }
+  EXPECT_TRUE(dd->StoreColumns());
+  dd->ColumnDefValues()->SetEndEllipsis(true);
+  EXPECT_TRUE(box->DataList()->ColumnDefValues()->EndEllipsis());
+  EXPECT_EQ(TDBLookupGridEhOptions{dlgColLinesEh}, dd->Options());
+  dd->SetOptions(TDBLookupGridEhOptions{dlgColLinesEh, dlgRowLinesEh});
+  EXPECT_EQ((TDBLookupGridEhOptions{dlgColLinesEh, dlgRowLinesEh}), box->DataList()->Options());
+  dd->SetSortLocal(true);
+
+  ShowForm();
+  Focus(box);
+  AltDown(box);
+  TPopupDataGridEh* g = box->DataList();
+  ASSERT_EQ(2, g->Columns()->Count());
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    TColumnEh* c = g->Columns()->GetColumn(i);
+    EXPECT_EQ(declared[i].Field, c->FieldName().toStdString());
+    EXPECT_EQ(declared[i].Title, c->Title()->Caption().toStdString());
+    EXPECT_EQ(declared[i].Width, c->Width());
+    EXPECT_TRUE(c->EndEllipsis()) << "from the column defaults";
+  }
+  EXPECT_GE(g->ClientWidth(), 450) << "Width -1 fits the declared columns";
+  Key(box, Qt::Key_Down);
+  Key(box, Qt::Key_Down);
+  Key(box, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 2));
+  EXPECT_EQ(box->GetText(), QStringLiteral("Аккумулятор iPhone 11")) << "the list field is still the name";
+
+  // Another box takes them all; a box over the default layout clears them.
+  ProbeCombo* copy = Put<ProbeCombo>(20, 60, 200, 24);
+  copy->DropDownBox()->Assign(dd);
+  EXPECT_TRUE(copy->DropDownBox()->StoreColumns());
+  ASSERT_EQ(2, copy->DropDownBox()->Columns()->Count());
+  EXPECT_EQ("Наименование", copy->DropDownBox()->Columns()->GetColumn(1)->Title()->Caption().toStdString());
+  EXPECT_TRUE(copy->DropDownBox()->ColumnDefValues()->EndEllipsis());
+  EXPECT_EQ((TDBLookupGridEhOptions{dlgColLinesEh, dlgRowLinesEh}), copy->DropDownBox()->Options());
+  EXPECT_FALSE(copy->DropDownBox()->SortLocal()) << "SortLocal is not copied";
+  ProbeCombo* plain = Put<ProbeCombo>(20, 100, 200, 24);
+  copy->DropDownBox()->Assign(plain->DropDownBox());
+  EXPECT_FALSE(copy->DropDownBox()->StoreColumns()) << "back to the default layout";
+
+  // A box without an owner has none of them.
+  TLookupComboboxDropDownBoxEh free;
+  EXPECT_EQ(nullptr, free.Columns());
+  EXPECT_EQ(nullptr, free.ColumnDefValues());
+  EXPECT_EQ(TDBLookupGridEhOptions(), free.Options());
+  free.SetOptions(TDBLookupGridEhOptions{dlgRowLinesEh});
+  EXPECT_FALSE(free.StoreColumns());
+}
+
+// Enter with the list closed keeps the box's choice and moves on to the
+// next control; it never reaches the window's default button.
+TEST_F(LookupComboDropDownTest, EnterWithTheListClosedMovesOn) {
+  ProbeCombo* box = SignInBox();
+  auto* next = Put<TDBLookupComboboxEh>(20, 60, 200, 24);
+  ShowForm();
+  Focus(box);
+  Type(box, QStringLiteral("Пе"));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
+  Key(box, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_TRUE(WaitFor([&] { return FocusedControl() == next; }));
+  EXPECT_TRUE(VarEquals(box->KeyValue(), 3));
+  EXPECT_EQ(UserId(), 3);
+}
+
 }  // namespace

@@ -1,0 +1,258 @@
+// The user's hand for the program's tests (walk.h).
+
+#include "tests/app/walk.h"
+
+#include "controls/EditButtonControl.h"
+#include "dbcontrols/DBComboBoxEh.h"
+#include "grid/DBGridEh.h"
+#include "grid/PopupDataGridEh.h"
+#include "gridtools/DBLookupComboboxEh.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/VariantValues.h"
+#include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/DateTimePicker.h"
+#include "platform/ui/std/PageControl.h"
+#include "platform/ui/std/ToolBar.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace Walk {
+
+void Click(TControl* C) {
+  UiTest::Click(C);
+  UiTest::ProcessEvents();
+}
+
+void Enter(TWinControl* C) { UiTest::Key(C, Qt::Key_Return, QStringLiteral("\r")); }
+void Tab(TWinControl* C) { UiTest::Key(C, Qt::Key_Tab, QStringLiteral("\t")); }
+void Esc(TWinControl* C) { UiTest::Key(C, Qt::Key_Escape, QStringLiteral("\x1b")); }
+void Type(TWinControl* C, const String& Text) { UiTest::Type(C, Text); }
+
+bool HasFocus(TWinControl* C) {
+  return UiTest::WaitFor([C] { return UiTest::FocusedControl() == C; });
+}
+
+bool TypeOver(TWinControl* Edit, const String& Text) {
+  UiTest::Click(Edit);
+  if (!HasFocus(Edit)) return false;
+  UiTest::Key(Edit, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+  UiTest::Type(Edit, Text);
+  return true;
+}
+
+bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key) {
+  auto* box = dynamic_cast<TCustomDBLookupComboboxEh*>(Box);
+  if (!box) return false;
+  if (UiTest::FocusedControl() != box && !UiTest::FocusAndWait(box)) return false;
+  UiTest::Key(box, Qt::Key_Down, QString(), Qt::AltModifier);
+  if (!UiTest::WaitFor([box] { return box->ListVisible() && box->DataList() && box->DataList()->Visible(); }))
+    return false;
+  TPopupDataGridEh* list = box->DataList();
+  TDataSet* ds = list->DataSource() ? list->DataSource()->DataSet() : nullptr;
+  // Down from the top of the list to the record (Up when it lies above).
+  const int count = ds ? ds->RecordCount() : 0;
+  bool up = false;
+  for (int i = 0; i <= 2 * count + 2 && !VarEquals(list->KeyValue(), Key); ++i) {
+    const Variant before = list->KeyValue();
+    UiTest::Key(box, up ? Qt::Key_Up : Qt::Key_Down);
+    UiTest::ProcessEvents();
+    if (VarEquals(before, list->KeyValue()) && !before.IsNull()) up = !up;  // the end of the list
+  }
+  const bool found = VarEquals(list->KeyValue(), Key);
+  if (found)
+    Enter(box);
+  else
+    Esc(box);
+  UiTest::WaitFor([box] { return !box->ListVisible(); });
+  return found && VarEquals(box->KeyValue(), Key);
+}
+
+bool ClickEditButton(TCustomDBEditEh* Edit, TEditButtonEh* Button) {
+  TEditButtonControlEh* control = Edit->GetEditButtonControlByEditButton(Button);
+  if (!control || !control->Visible()) return false;
+  Click(control);
+  return true;
+}
+
+bool StepComboTo(TDBComboBoxEh* Combo, const String& Item) {
+  if (UiTest::FocusedControl() != Combo && !UiTest::FocusAndWait(Combo)) return false;
+  const int target = Combo->Items()->IndexOf(Item);
+  if (target < 0) return false;
+  for (int i = 0; i < Combo->Items()->Count() && Combo->Text() != Item; ++i) {
+    const int now = Combo->Items()->IndexOf(Combo->Text());
+    UiTest::Key(Combo, now >= 0 && now > target ? Qt::Key_Up : Qt::Key_Down);
+    UiTest::ProcessEvents();
+  }
+  return Combo->Text() == Item;
+}
+
+bool TypeDate(TDateTimePicker* Picker, TDateTime Date) {
+  if (UiTest::FocusedControl() != Picker && !UiTest::FocusAndWait(Picker)) {
+    return false;
+  }
+  // Home puts the caret before the day, Up steps the day and so selects it;
+  // the digits then replace the day, the month and the year in turn.
+  UiTest::Key(Picker, Qt::Key_Home);
+  UiTest::Key(Picker, Qt::Key_Up);
+  UiTest::Type(Picker, FormatDateTime(QStringLiteral("ddmmyyyy"), Date));
+  UiTest::ProcessEvents();
+  return std::trunc(Picker->Date()) == std::trunc(Date);
+}
+
+namespace {
+
+TButton* DialogButton(TForm* Form, const char* Name) {
+  return dynamic_cast<TButton*>(Form->FindComponent(QString::fromLatin1(Name)));
+}
+
+QAction* MenuAction(QWidget* Menu, const char* Caption) {
+  for (QAction* a : Menu->actions())
+    if (a->text().remove(QLatin1Char('&')) == RtlMsg(Caption)) return a;
+  return nullptr;
+}
+
+}  // namespace
+
+int Ok(TForm* Form) {
+  TButton* ok = DialogButton(Form, "btnOk");
+  if (!ok) return 0;
+  Click(ok);
+  return Form->ModalResult();
+}
+
+int Cancel(TForm* Form) {
+  TButton* cancel = DialogButton(Form, "btnCancel");
+  if (!cancel) return 0;
+  Click(cancel);
+  return Form->ModalResult();
+}
+
+bool ChooseMenu(TForm* Form, const char* Top, const char* Item) {
+  auto* bar = Form->Handle()->findChild<QMenuBar*>();
+  if (!bar) return false;
+  QAction* top = MenuAction(bar, Top);
+  if (!top) return false;
+  UiTest::ClickAt(bar, bar->actionGeometry(top).center());
+  QMenu* menu = nullptr;
+  if (!UiTest::WaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+      }))
+    return false;
+  QAction* item = MenuAction(menu, Item);
+  if (!item) return false;
+  UiTest::ClickAt(menu, menu->actionGeometry(item).center());
+  return true;
+}
+
+bool ClickMenuBarItem(TForm* Form, const char* Item) {
+  auto* bar = Form->Handle()->findChild<QMenuBar*>();
+  QAction* item = bar ? MenuAction(bar, Item) : nullptr;
+  if (!item) return false;
+  UiTest::ClickAt(bar, bar->actionGeometry(item).center());
+  return true;
+}
+
+bool ChooseFromButtonMenu(TToolButton* Button, const char* Item) {
+  UiTest::Click(Button, Button->Width() - 5, Button->Height() / 2);
+  QMenu* menu = nullptr;
+  if (!UiTest::WaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+      }))
+    return false;
+  QAction* item = MenuAction(menu, Item);
+  if (!item) return false;
+  UiTest::ClickAt(menu, menu->actionGeometry(item).center());
+  return true;
+}
+
+void ClickTab(TPageControl* Pages, int Index) {
+  QTabBar* tabs = Pages->Handle()->findChild<QTabBar*>();
+  if (tabs) UiTest::ClickAt(tabs, tabs->tabRect(Index).center());
+  UiTest::ProcessEvents();
+}
+
+namespace {
+
+TPoint CurrentRowPoint(TDBGridEh* Grid) {
+  const TRect r = Grid->CellRect(std::max(Grid->Col(), Grid->DataToRawColumn(0)), Grid->Row());
+  return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+bool MakeCurrent(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+  // A grid on a page just turned to is laid out once it shows.
+  if (!UiTest::WaitFor([Grid] { return Grid->Showing() && Grid->Handle()->isVisible(); })) return false;
+  UiTest::ProcessEvents();
+  TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
+  if (!ds || !ds->Active()) return false;
+  if (!VarEquals(ds->FieldByName(QString::fromLatin1(Field))->Value(), Value) &&
+      !ds->Locate(QString::fromLatin1(Field), Value, TLocateOptions()))
+    return false;
+  UiTest::ProcessEvents();
+  return true;
+}
+
+}  // namespace
+
+void ClickCurrentRow(TDBGridEh* Grid) {
+  const TPoint p = CurrentRowPoint(Grid);
+  UiTest::Click(Grid, p.X, p.Y);
+  UiTest::ProcessEvents();
+}
+
+void DoubleClickCurrentRow(TDBGridEh* Grid) {
+  const TPoint p = CurrentRowPoint(Grid);
+  UiTest::DoubleClick(Grid, p.X, p.Y);
+  UiTest::ProcessEvents();
+}
+
+bool ClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+  if (!MakeCurrent(Grid, Field, Value)) return false;
+  ClickCurrentRow(Grid);
+  return true;
+}
+
+bool DoubleClickRecord(TDBGridEh* Grid, const char* Field, const Variant& Value) {
+  if (!MakeCurrent(Grid, Field, Value)) return false;
+  DoubleClickCurrentRow(Grid);
+  return true;
+}
+
+MessageBoxes::MessageBoxes(std::unique_ptr<UiTest::ScriptedDialogs>& Dialogs) : FDialogs(Dialogs), FTimer(new QTimer) {
+  FDialogs.reset();
+  FTimer->setInterval(20);
+  QObject::connect(FTimer, &QTimer::timeout, [this] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("walk-answered").toBool()) return;
+    box->setProperty("walk-answered", true);
+    FTexts.push_back(box->text().toStdString());
+    UiTest::KeyTo(box, Qt::Key_Return, QStringLiteral("\r"));
+  });
+  FTimer->start();
+}
+
+MessageBoxes::~MessageBoxes() {
+  delete FTimer;
+  FDialogs = std::make_unique<UiTest::ScriptedDialogs>();
+}
+
+bool WaitModal(TForm* Form, int TimeoutMs) {
+  return UiTest::WaitFor([Form] { return Form->Modal() && Form->Handle()->isActiveWindow(); }, TimeoutMs);
+}
+
+}  // namespace Walk
