@@ -2,18 +2,34 @@
 
 #include "app/UiMap.h"
 
+#include "controls/EditButtonControl.h"
+#include "controls/Listbox.h"
+#include "grid/AxisGridDataLink.h"
+#include "grid/DBLookupGridEh.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/std/PageControl.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -39,13 +55,128 @@ void AddTabs(QStringList& Lines, const String& Form, TPageControl* Pages) {
   }
 }
 
+void CollectEditButtons(TWinControl* Parent, std::vector<TControl*>& Buttons) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (!c->Showing() || !c->Name().isEmpty()) continue;
+    if (dynamic_cast<TEditButtonControlEh*>(c)) Buttons.push_back(c);
+    else if (auto* w = dynamic_cast<TWinControl*>(c)) CollectEditButtons(w, Buttons);
+  }
+}
+
+// The edit buttons of an edit box, from the left: "<form>.<control>.button1", ...
+void AddEditButtons(QStringList& Lines, const String& Name, TWinControl* Edit) {
+  std::vector<TControl*> buttons;
+  CollectEditButtons(Edit, buttons);
+  std::sort(buttons.begin(), buttons.end(), [](TControl* A, TControl* B) {
+    return A->ClientToScreen(TPoint(0, 0)).X < B->ClientToScreen(TPoint(0, 0)).X;
+  });
+  for (size_t i = 0; i < buttons.size(); ++i)
+    AddRect(Lines, Name + QStringLiteral(".button%1").arg(i + 1), buttons[i]);
+}
+
 void AddControls(QStringList& Lines, const String& Form, TWinControl* Parent) {
   for (int i = 0; i < Parent->ControlCount(); ++i) {
     TControl* c = Parent->Controls(i);
     if (!c->Showing()) continue;
     if (!c->Name().isEmpty()) AddRect(Lines, Form + QLatin1Char('.') + c->Name(), c);
+    if (!c->Name().isEmpty())
+      if (auto* w = dynamic_cast<TWinControl*>(c)) AddEditButtons(Lines, Form + QLatin1Char('.') + c->Name(), w);
     if (auto* pages = dynamic_cast<TPageControl*>(c)) AddTabs(Lines, Form, pages);
     if (auto* w = dynamic_cast<TWinControl*>(c)) AddControls(Lines, Form, w);
+  }
+}
+
+// An item line: its rectangle on the screen and its text ("<list>.item x y w h text").
+void AddItem(QStringList& Lines, const String& List, const QRect& R, const String& Text) {
+  String text = Text;
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  Lines << QStringLiteral("%1.item %2 %3 %4 %5 %6")
+               .arg(List)
+               .arg(R.x())
+               .arg(R.y())
+               .arg(R.width())
+               .arg(R.height())
+               .arg(text);
+}
+
+// The commands of a menu or a menu bar, each with its caption.
+void AddActions(QStringList& Lines, const String& List, QWidget* Menu) {
+  for (QAction* a : Menu->actions()) {
+    if (!a->isVisible() || a->isSeparator()) continue;
+    QRect r;
+    if (auto* m = qobject_cast<QMenu*>(Menu)) r = m->actionGeometry(a);
+    if (auto* b = qobject_cast<QMenuBar*>(Menu)) r = b->actionGeometry(a);
+    if (r.isEmpty()) continue;
+    AddItem(Lines, List, QRect(Menu->mapToGlobal(r.topLeft()), r.size()), a->text());
+  }
+}
+
+// A drop-down popup goes by the named control it was opened for:
+// "<form>.<control>.list"; one of nobody's, "popup".
+String PopupName(TControl* Popup) {
+  for (TComponent* c = Popup; c; c = c->Owner()) {
+    TComponent* owner = c->Owner();
+    if (!c->Name().isEmpty() && dynamic_cast<TCustomForm*>(owner))
+      return (owner->Name().isEmpty() ? owner->ClassName() : owner->Name()) + QLatin1Char('.') + c->Name() +
+             QStringLiteral(".list");
+  }
+  return QStringLiteral("popup");
+}
+
+// The rows of a drop-down list that show, with their texts.
+void AddPopupRows(QStringList& Lines, const String& List, TControl* Popup) {
+  if (auto* box = dynamic_cast<TCustomListboxEh*>(Popup)) {
+    TStrings* items = box->Items();
+    const int last = std::min(box->LastFullVisibleRow(), items ? items->Count() - 1 : -1);
+    for (int i = std::max(box->TopIndex(), 0); i <= last; ++i) {
+      const TRect r = box->ItemRect(i);
+      const TPoint p = box->ClientToScreen(TPoint(r.Left, r.Top));
+      AddItem(Lines, List, QRect(p.X, p.Y, r.Width(), r.Height()), items->Strings(i));
+    }
+    return;
+  }
+  auto* grid = dynamic_cast<TDBLookupGridEh*>(Popup);
+  if (!grid || !grid->ListLink()->Active() || !grid->ListFieldObject()) return;
+  TAxisGridDataLinkEh* link = grid->ListLink();
+  for (int i = 0; i < link->RecordCount(); ++i) {
+    const int row = grid->TopDataOffset() + i;
+    if (row > grid->LastFullVisibleRow()) break;
+    const TRect r = grid->CellRect(grid->ColCount() - 1, row);
+    const TPoint p = grid->ClientToScreen(TPoint(0, r.Top));
+    const TActiveRecordScope record(*link, i);
+    AddItem(Lines, List, QRect(p.X, p.Y, grid->ClientWidth(), r.Height()), grid->ListFieldObject()->DisplayText());
+  }
+}
+
+// The popups that show: drop-down lists (with their rows), drop-down forms
+// and calendars, menus (with their commands); and the windows that are not
+// forms: message boxes ("message") and the toolkit's own dialogs
+// ("dialog"), with their buttons.
+void AddPopups(QStringList& Lines) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (qobject_cast<QDialog*>(w) && !FindControl(w)) {
+      const String name = qobject_cast<QMessageBox*>(w) ? QStringLiteral("message") : QStringLiteral("dialog");
+      const QRect g = w->geometry();
+      Lines << QStringLiteral("%1 %2 %3 %4 %5").arg(name).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->text().isEmpty())
+          AddItem(Lines, name, QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), b->text());
+      continue;
+    }
+    if (qobject_cast<QMenu*>(w)) {
+      Lines << QStringLiteral("menu %1 %2 %3 %4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
+      AddActions(Lines, QStringLiteral("menu"), w);
+      continue;
+    }
+    if (!IsPopupWindowHandle(w) && w->windowType() != Qt::Popup) continue;
+    TControl* popup = FindControl(w);
+    const String name = popup ? PopupName(popup) : QStringLiteral("popup");
+    const QPoint p = w->mapToGlobal(QPoint(0, 0));
+    Lines << QStringLiteral("%1 %2 %3 %4 %5").arg(name).arg(p.x()).arg(p.y()).arg(w->width()).arg(w->height());
+    if (popup) AddPopupRows(Lines, name, popup);
   }
 }
 
@@ -59,7 +190,10 @@ String UiMapText() {
     const String name = form->Name().isEmpty() ? form->ClassName() : form->Name();
     AddRect(lines, name, form);
     AddControls(lines, name, form);
+    if (QMenuBar* bar = form->Handle()->findChild<QMenuBar*>())
+      if (bar->isVisible()) AddActions(lines, name + QStringLiteral(".menu"), bar);
   }
+  AddPopups(lines);
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

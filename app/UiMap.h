@@ -10,8 +10,22 @@
 //
 // (name, left, top, width, height in screen pixels; a form made without a
 // name goes by its class, the tab of a page of a page control by the
-// page's name and ".tab"). It writes nothing else and changes nothing in
-// the program.
+// page's name and ".tab", the edit buttons of an edit box from the left as
+// "<form>.<control>.button1", "button2"...). The popups that show follow the forms: a
+// drop-down list as "<form>.<control>.list" after the control it drops from
+// (a popup of no named control as "popup"), a menu as "menu"; the rows of a
+// list, the commands of a menu and of a form's menu bar come each on an
+// item line with its text after the rectangle; a message box shows as
+// "message", another dialog of the toolkit's own (a file dialog) as
+// "dialog", each with its buttons as items:
+//
+//   fMainEdit.DBLookupComboboxEh3.list 120 240 300 200
+//   fMainEdit.DBLookupComboboxEh3.list.item 121 241 298 18 Мария Кузнецова
+//   fMain.menu.item 60 30 54 20 Отчеты
+//   menu.item 300 90 140 22 Акт приемки
+//   message.item 520 330 80 26 Да
+//
+// It writes nothing else and changes nothing in the program.
 
 // Starts keeping the file when QUORVEL_UI_MAP is set.
 void InstallUiMap();
