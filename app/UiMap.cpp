@@ -5,6 +5,7 @@
 #include "controls/EditButtonControl.h"
 #include "controls/Listbox.h"
 #include "grid/AxisGridDataLink.h"
+#include "grid/DBGridColumns.h"
 #include "grid/DBLookupGridEh.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -55,6 +56,40 @@ void AddTabs(QStringList& Lines, const String& Form, TPageControl* Pages) {
   }
 }
 
+// An item line: its rectangle on the screen and its text ("<list>.item x y w h text").
+void AddItem(QStringList& Lines, const String& List, const QRect& R, const String& Text) {
+  String text = Text;
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  Lines << QStringLiteral("%1.item %2 %3 %4 %5 %6")
+               .arg(List)
+               .arg(R.x())
+               .arg(R.y())
+               .arg(R.width())
+               .arg(R.height())
+               .arg(text);
+}
+
+// The data rows of a list grid that show, each with the texts of its
+// visible columns joined by " | " ("<form>.<grid>.item").
+void AddGridRows(QStringList& Lines, const String& Name, TCustomDBGridEh* Grid) {
+  TAxisGridDataLinkEh* link = Grid->DataLink();
+  if (!link || !link->Active()) return;
+  for (int i = 0; i < link->RecordCount(); ++i) {
+    const int row = Grid->TopDataOffset() + i;
+    if (row > Grid->LastFullVisibleRow()) break;
+    const TRect r = Grid->CellRect(0, row);
+    const TPoint p = Grid->ClientToScreen(TPoint(0, r.Top));
+    const TActiveRecordScope record(*link, i);
+    QStringList texts;
+    for (int c = 0; c < Grid->Columns()->Count(); ++c) {
+      TColumnEh* column = Grid->Columns()->GetColumn(c);
+      if (column->Visible()) texts << column->DisplayText();
+    }
+    AddItem(Lines, Name, QRect(p.X, p.Y, Grid->ClientWidth(), r.Height()), texts.join(QStringLiteral(" | ")));
+  }
+}
+
 void CollectEditButtons(TWinControl* Parent, std::vector<TControl*>& Buttons) {
   for (int i = 0; i < Parent->ControlCount(); ++i) {
     TControl* c = Parent->Controls(i);
@@ -82,23 +117,11 @@ void AddControls(QStringList& Lines, const String& Form, TWinControl* Parent) {
     if (!c->Name().isEmpty()) AddRect(Lines, Form + QLatin1Char('.') + c->Name(), c);
     if (!c->Name().isEmpty())
       if (auto* w = dynamic_cast<TWinControl*>(c)) AddEditButtons(Lines, Form + QLatin1Char('.') + c->Name(), w);
+    if (!c->Name().isEmpty())
+      if (auto* grid = dynamic_cast<TCustomDBGridEh*>(c)) AddGridRows(Lines, Form + QLatin1Char('.') + c->Name(), grid);
     if (auto* pages = dynamic_cast<TPageControl*>(c)) AddTabs(Lines, Form, pages);
     if (auto* w = dynamic_cast<TWinControl*>(c)) AddControls(Lines, Form, w);
   }
-}
-
-// An item line: its rectangle on the screen and its text ("<list>.item x y w h text").
-void AddItem(QStringList& Lines, const String& List, const QRect& R, const String& Text) {
-  String text = Text;
-  text.remove(QLatin1Char('&'));
-  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  Lines << QStringLiteral("%1.item %2 %3 %4 %5 %6")
-               .arg(List)
-               .arg(R.x())
-               .arg(R.y())
-               .arg(R.width())
-               .arg(R.height())
-               .arg(text);
 }
 
 // The commands of a menu or a menu bar, each with its caption.
@@ -143,7 +166,7 @@ void AddPopupRows(QStringList& Lines, const String& List, TControl* Popup) {
   for (int i = 0; i < link->RecordCount(); ++i) {
     const int row = grid->TopDataOffset() + i;
     if (row > grid->LastFullVisibleRow()) break;
-    const TRect r = grid->CellRect(grid->ColCount() - 1, row);
+    const TRect r = grid->CellRect(0, row);
     const TPoint p = grid->ClientToScreen(TPoint(0, r.Top));
     const TActiveRecordScope record(*link, i);
     AddItem(Lines, List, QRect(p.X, p.Y, grid->ClientWidth(), r.Height()), grid->ListFieldObject()->DisplayText());
