@@ -115,6 +115,12 @@ void AddControls(QStringList& Lines, const String& Form, TWinControl* Parent) {
     TControl* c = Parent->Controls(i);
     if (!c->Showing()) continue;
     if (!c->Name().isEmpty()) AddRect(Lines, Form + QLatin1Char('.') + c->Name(), c);
+    // A control made without a name (the tool buttons of the report
+    // preview) goes by its hint.
+    if (c->Name().isEmpty() && !c->Hint().isEmpty()) {
+      const TPoint p = c->ClientToScreen(TPoint(0, 0));
+      AddItem(Lines, Form + QStringLiteral(".hint"), QRect(p.X, p.Y, c->Width(), c->Height()), c->Hint());
+    }
     if (!c->Name().isEmpty())
       if (auto* w = dynamic_cast<TWinControl*>(c)) AddEditButtons(Lines, Form + QLatin1Char('.') + c->Name(), w);
     if (!c->Name().isEmpty())
