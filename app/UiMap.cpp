@@ -13,6 +13,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WinControl.h"
+#include "platform/ui/std/Button.h"
+#include "platform/ui/std/SpeedButton.h"
 #include "platform/ui/std/PageControl.h"
 
 #include <QAbstractButton>
@@ -116,10 +118,17 @@ void AddControls(QStringList& Lines, const String& Form, TWinControl* Parent) {
     if (!c->Showing()) continue;
     if (!c->Name().isEmpty()) AddRect(Lines, Form + QLatin1Char('.') + c->Name(), c);
     // A control made without a name (the tool buttons of the report
-    // preview) goes by its hint.
-    if (c->Name().isEmpty() && !c->Hint().isEmpty()) {
+    // preview) goes by its hint, while it is enabled.
+    if (c->Name().isEmpty() && !c->Hint().isEmpty() && c->Enabled()) {
       const TPoint p = c->ClientToScreen(TPoint(0, 0));
       AddItem(Lines, Form + QStringLiteral(".hint"), QRect(p.X, p.Y, c->Width(), c->Height()), c->Hint());
+    }
+    // A push button made without a name (the print dialog's, the preview's
+    // "Close") by its caption.
+    if (c->Name().isEmpty() && (dynamic_cast<TButton*>(c) || dynamic_cast<TSpeedButton*>(c)) &&
+        !c->Caption().isEmpty() && c->Enabled()) {
+      const TPoint p = c->ClientToScreen(TPoint(0, 0));
+      AddItem(Lines, Form + QStringLiteral(".button"), QRect(p.X, p.Y, c->Width(), c->Height()), c->Caption());
     }
     if (!c->Name().isEmpty())
       if (auto* w = dynamic_cast<TWinControl*>(c)) AddEditButtons(Lines, Form + QLatin1Char('.') + c->Name(), w);

@@ -12,7 +12,9 @@
 // name goes by its class, the tab of a page of a page control by the
 // page's name and ".tab", the edit buttons of an edit box from the left as
 // "<form>.<control>.button1", "button2"...; a control made without a name
-// but with a hint as an item "<form>.hint.item" with its hint). The popups that show follow the forms: a
+// but with a hint, while enabled, as an item "<form>.hint.item" with its
+// hint, and a push button made without a name, while enabled, as an item
+// "<form>.button.item" with its caption). The popups that show follow the forms: a
 // drop-down list as "<form>.<control>.list" after the control it drops from
 // (a popup of no named control as "popup"), a menu as "menu"; the rows of a
 // list (and of a list grid of a form, with the texts of its columns joined
