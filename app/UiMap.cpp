@@ -232,6 +232,18 @@ String UiMapText() {
       if (bar->isVisible()) AddActions(lines, name + QStringLiteral(".menu"), bar);
   }
   AddPopups(lines);
+  // The control that has the keyboard, by its name on its form.
+  if (QWidget* focused = QApplication::focusWidget()) {
+    TControl* c = nullptr;
+    for (QWidget* w = focused; w && !c; w = w->parentWidget()) c = FindControlOfWidget(w);
+    while (c && c->Name().isEmpty()) c = c->Parent();
+    TCustomForm* form = c ? GetParentForm(c) : nullptr;
+    if (c && form && c != form) {
+      const TPoint p = c->ClientToScreen(TPoint(0, 0));
+      AddItem(lines, QStringLiteral("focus"), QRect(p.X, p.Y, c->Width(), c->Height()),
+              (form->Name().isEmpty() ? form->ClassName() : form->Name()) + QLatin1Char('.') + c->Name());
+    }
+  }
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

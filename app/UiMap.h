@@ -29,6 +29,11 @@
 //   menu.item 300 90 140 22 Акт приемки
 //   message.item 520 330 80 26 Да
 //
+// Last comes the named control that has the keyboard (or the named control
+// that holds it), as the item "focus.item" with its name:
+//
+//   focus.item 76 272 398 21 fMainEdit.DBEditEh4
+//
 // It writes nothing else and changes nothing in the program.
 
 // Starts keeping the file when QUORVEL_UI_MAP is set.
