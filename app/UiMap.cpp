@@ -240,8 +240,10 @@ String UiMapText() {
     TCustomForm* form = c ? GetParentForm(c) : nullptr;
     if (c && form && c != form) {
       const TPoint p = c->ClientToScreen(TPoint(0, 0));
-      AddItem(lines, QStringLiteral("focus"), QRect(p.X, p.Y, c->Width(), c->Height()),
+      const QRect r(p.X, p.Y, c->Width(), c->Height());
+      AddItem(lines, QStringLiteral("focus"), r,
               (form->Name().isEmpty() ? form->ClassName() : form->Name()) + QLatin1Char('.') + c->Name());
+      AddItem(lines, QStringLiteral("focus.text"), r, c->Caption());
     }
   }
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

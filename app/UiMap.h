@@ -30,9 +30,11 @@
 //   message.item 520 330 80 26 Да
 //
 // Last comes the named control that has the keyboard (or the named control
-// that holds it), as the item "focus.item" with its name:
+// that holds it), as the item "focus.item" with its name, and its text as
+// the item "focus.text.item":
 //
 //   focus.item 76 272 398 21 fMainEdit.DBEditEh4
+//   focus.text.item 76 272 398 21 Galaxy S21
 //
 // It writes nothing else and changes nothing in the program.
 
