@@ -171,6 +171,12 @@ class E2EProgram {
     return focus.empty() ? QString() : focus.front().Text;
   }
 
+  // The text of the control that has the keyboard.
+  QString FocusedText() const {
+    const std::vector<E2EMapItem> text = Items(QStringLiteral("focus.text"));
+    return text.empty() ? QString() : text.front().Text;
+  }
+
   // Whether any drop-down list, menu or message box shows now.
   bool AnyPopup() const {
     for (const auto& [name, rect] : Map())

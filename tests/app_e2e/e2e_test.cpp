@@ -17,10 +17,12 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   QTemporaryDir folder;
   E2EProgram app(folder);
 
-  // Sign in: the user's first letters in the user box, Tab, the password, Enter.
+  // Sign in: the user's first letters in the user box (where the dialog
+  // opens), Tab, the password, Enter.
   QRect r = app.WaitFor(QStringLiteral("fLogin.DBLookupComboboxEh1"), 30000);
   ASSERT_FALSE(r.isEmpty());
-  in.Click(QPoint(r.left() + 20, r.center().y()));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fLogin.DBLookupComboboxEh1"); }))
+      << "the sign-in opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Ив"));
   in.Key(QStringLiteral("Tab"));
   in.Type(QStringLiteral("1234"));
@@ -31,6 +33,8 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   // and defect.
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit.DBLookupComboboxEh3")));
   ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainEdit.DBLookupComboboxEh3"); }))
+      << "the editor opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Мария"));
   // Its drop-down list opens on the client found, Enter takes it.
   in.Key(QStringLiteral("alt+Down"));
@@ -47,6 +51,8 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение"))) << "no question to save the order first";
   in.Key(QStringLiteral("Return"));
   ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Работы: Редактирование")));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"); }))
+      << "the work dialog opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Замена ак"));
   in.Key(QStringLiteral("Tab"));
   in.Type(QStringLiteral("1"));
@@ -59,11 +65,17 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   in.Click(app.WaitFor(QStringLiteral("fMainEdit.tsValues.tab")).center());
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddValue"),
                        QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1")));
-  r = app.WaitFor(QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1"));
-  ASSERT_FALSE(r.isEmpty());
-  in.Click(QPoint(r.left() + 20, r.center().y()));
+  // The dialog opens in the item box; a click there would open or close
+  // its list.
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1"); }))
+      << "the line dialog opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Аккумулятор X"));
-  // The item list dropped down as it was typed: Enter takes the item.
+  // Once the box has taken the letters (it completes the item's name), its
+  // list is opened where typing did not drop it down: Enter takes the item
+  // there (in the box alone it would press the dialog's "Ok").
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.FocusedText().startsWith(QStringLiteral("Аккумулятор X")); }))
+      << app.FocusedText().toStdString();
+  if (!app.Shows(QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1.list"), 0)) in.Key(QStringLiteral("alt+Down"));
   ASSERT_FALSE(
       app.WaitItem(QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1.list"), QStringLiteral("Аккумулятор Xiaomi"))
           .isEmpty());
