@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
@@ -163,8 +165,35 @@ String PopupName(TControl* Popup) {
   return QStringLiteral("popup");
 }
 
+// The days of a drop-down calendar, each with its date ("yyyy-MM-dd"),
+// found as the calendar lays out its month: its first row holds the days
+// before the first of the month, a whole week of them when the month
+// starts on the week's first day.
+void AddCalendarDays(QStringList& Lines, const String& List, QCalendarWidget* Calendar) {
+  auto* view = Calendar->findChild<QTableView*>();
+  if (!view || !view->model()) return;
+  const QDate first(Calendar->yearShown(), Calendar->monthShown(), 1);
+  const bool weekNumbers = Calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader;
+  const bool dayNames = Calendar->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader;
+  int column = (first.dayOfWeek() - int(Calendar->firstDayOfWeek()) + 7) % 7;
+  if (column < 1) column += 7;
+  const QDate start = first.addDays(-column);
+  for (int row = dayNames ? 1 : 0; row < view->model()->rowCount(); ++row)
+    for (int col = weekNumbers ? 1 : 0; col < view->model()->columnCount(); ++col) {
+      const QRect r = view->visualRect(view->model()->index(row, col));
+      if (r.isEmpty()) continue;
+      const QDate day = start.addDays(7 * (row - (dayNames ? 1 : 0)) + col - (weekNumbers ? 1 : 0));
+      AddItem(Lines, List, QRect(view->viewport()->mapToGlobal(r.topLeft()), r.size()),
+              day.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+}
+
 // The rows of a drop-down list that show, with their texts.
 void AddPopupRows(QStringList& Lines, const String& List, TControl* Popup) {
+  if (auto* calendar = Popup->Widget() ? Popup->Widget()->findChild<QCalendarWidget*>() : nullptr) {
+    AddCalendarDays(Lines, List, calendar);
+    return;
+  }
   if (auto* box = dynamic_cast<TCustomListboxEh*>(Popup)) {
     TStrings* items = box->Items();
     const int last = std::min(box->LastFullVisibleRow(), items ? items->Count() - 1 : -1);

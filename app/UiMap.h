@@ -18,7 +18,8 @@
 // drop-down list as "<form>.<control>.list" after the control it drops from
 // (a popup of no named control as "popup"), a menu as "menu"; the rows of a
 // list (and of a list grid of a form, with the texts of its columns joined
-// by " | "), the commands of a menu and of a form's menu bar come each on an
+// by " | "), the days of a drop-down calendar (with their dates,
+// "yyyy-MM-dd"), the commands of a menu and of a form's menu bar come each on an
 // item line with its text after the rectangle; a message box shows as
 // "message", another dialog of the toolkit's own (a file dialog) as
 // "dialog", each with its buttons as items:
