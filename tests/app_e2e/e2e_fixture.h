@@ -75,6 +75,10 @@ class E2EProgram {
                     .toUtf8());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUORVEL_UI_MAP"), MapPath());
+    // The desktop of a Russian shop: its dates, numbers and money.
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LANGUAGE"));
     FProcess.setProcessEnvironment(env);
     FProcess.setWorkingDirectory(FFolder);
     FProcess.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -68,7 +68,21 @@ QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString
   });
   In.Type(Pdf);
   MouseWalkShot(QStringLiteral("pdf-file-dialog"));
-  if (!E2EClickItem(In, App, QStringLiteral("dialog"), QStringLiteral("Save"))) return QString();
+  // Its accept button: "Сохранить" on the Russian desktop ("Save" where
+  // the toolkit has no translation).
+  QRect save;
+  E2EWaitUntil([&] {
+    for (const E2EMapItem& i : App.Items(QStringLiteral("dialog")))
+      if (i.Text.endsWith(QStringLiteral("Сохранить")) || i.Text.endsWith(QStringLiteral("Save"))) save = i.Rect;
+    return !save.isEmpty();
+  });
+  if (save.isEmpty()) {
+    ADD_FAILURE() << "no button to save the PDF (" << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString()
+                  << ")";
+    return QString();
+  }
+  In.Click(save.center());
+  if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
   return E2EWaitPdfText(Pdf);
 }
 
@@ -214,6 +228,10 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   EXPECT_TRUE(cash.contains(QStringLiteral("Отчет по кассе за период с %1 по %1").arg(today))) << cash.toStdString();
   EXPECT_TRUE(cash.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*Samsung Galaxy S21").arg(order))))
       << cash.toStdString();
+  // Cost 700, materials 1300, works 800: the margin 1400, in roubles.
+  EXPECT_TRUE(cash.contains(
+      QRegularExpression(QStringLiteral("Итого по кассе:\\s+700,00 ₽\\s+1.300,00 ₽\\s+800,00 ₽\\s+1.400,00 ₽"))))
+      << cash.toStdString();
   const QRect closeCash = app.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
   ASSERT_FALSE(closeCash.isEmpty());
   in.Click(closeCash.center());
@@ -223,21 +241,30 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   ASSERT_TRUE(MouseWalkCloseBox(in, app, QStringLiteral("fReport")));
   ASSERT_TRUE(E2EWaitTitle(in, caption));
 
-  // An incoming stock document on the "Склад" tab: its basis typed, a line
-  // added (the document saved first, "Да") with the item chosen in its list.
+  // An incoming stock document on the "Склад" tab: yesterday chosen in the
+  // date's calendar, its basis typed, a line added (the document saved
+  // first, "Да") with the item chosen in its list.
   in.Click(app.WaitFor(QStringLiteral("fMain.tsStock.tab")).center());
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMain.ToolButton22"), QStringLiteral("fStockEdit")));
   ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Документ")));
+  const QDate day = QDate::currentDate().addDays(-1);
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fStockEdit.DBDateTimeEditEh1"),
+                        day.toString(QStringLiteral("yyyy-MM-dd"))));
+  EXPECT_TRUE(E2EWaitUntil([&] { return app.FocusedText() == day.toString(QStringLiteral("dd.MM.yyyy")); }))
+      << "the date edit shows " << app.FocusedText().toStdString();
   E2ETypeInto(in, app, QStringLiteral("fStockEdit.DBEditEh3"), QStringLiteral("Накладная № 17 от поставщика"));
   ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fStockEdit.tbAdd"), QStringLiteral("message")));
   ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Да")));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("fStockMoveEdit.btnOk")).isEmpty());
   const int document = E2ESql(QStringLiteral("SELECT MAX(id) FROM stock")).toInt();
   ASSERT_EQ(document, lastDocument + 2) << "the order's write-off document, then this one";
-  EXPECT_EQ(E2ESql(QStringLiteral("SELECT moveIn, user_id, base, main_id IS NULL OR main_id=0 FROM stock WHERE id=%1")
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT moveIn, user_id, base, main_id IS NULL OR main_id=0, DATE(date) FROM stock "
+                                  "WHERE id=%1")
                        .arg(document))
                 .toStdString(),
-            "1\t2\tНакладная № 17 от поставщика\t1");
+            QStringLiteral("1\t2\tНакладная № 17 от поставщика\t1\t%1")
+                .arg(day.toString(QStringLiteral("yyyy-MM-dd")))
+                .toStdString());
   ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("ТМЦ: Редактирование")));
   ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fStockMoveEdit.DBLookupComboboxEh1"),
                         QStringLiteral("Дисплей Samsung A52 AMOLED")));
