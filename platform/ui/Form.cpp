@@ -7,7 +7,9 @@
 #include "platform/ui/UIConsts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -81,9 +83,15 @@ void TCustomForm::CreateWnd() {
   if (FBorderStyle == bsNone) flags |= Qt::FramelessWindowHint;
   if (FFormStyle == fsStayOnTop || (WindowExStyle() & WS_EX_TOPMOST)) flags |= Qt::WindowStaysOnTopHint;
   if (WindowExStyle() & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
-  flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  if (FBorderIcons.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
-  if (FBorderIcons.Contains(biMaximize) && FBorderStyle != bsDialog) flags |= Qt::WindowMaximizeButtonHint;
+  // The title bar's buttons are the form's own (CustomizeWindowHint keeps
+  // the toolkit from adding its defaults): as in the class library, only a
+  // single or sizeable frame has the minimize and maximize buttons; a
+  // dialog or tool window has the close button alone, so that a modal
+  // dialog cannot be minimized away from the window it blocks.
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  const bool minMax = FBorderStyle == bsSingle || FBorderStyle == bsSizeable;
+  if (minMax && FBorderIcons.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+  if (minMax && FBorderIcons.Contains(biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
   w->setWindowFlags(flags);
   if (WindowExStyle() & WS_EX_NOACTIVATE) w->setAttribute(Qt::WA_ShowWithoutActivating);
   w->setWindowTitle(Text());
@@ -246,6 +254,41 @@ void TCustomForm::CloseModal() {
   }
 }
 
+namespace {
+
+// Puts a modal window back when the window manager minimizes it while its
+// frame offers no minimize button (a dialog: the class library gives it
+// none, but a window manager may draw one all the same): minimized, it
+// would leave the windows it blocks with nothing to take their input.
+class TModalMinimizeGuard : public QObject {
+ public:
+  TModalMinimizeGuard(QWidget* Window, bool MayMinimize) : FWindow(Window), FMayMinimize(MayMinimize) {
+    Window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (Watched == FWindow && E->type() == QEvent::WindowStateChange && !FMayMinimize &&
+        (FWindow->windowState() & Qt::WindowMinimized)) {
+      QPointer<QWidget> window(FWindow);
+      QTimer::singleShot(0, this, [window] {
+        if (!window || !window->isVisible() || !(window->windowState() & Qt::WindowMinimized)) return;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* FWindow;
+  bool FMayMinimize;
+};
+
+}  // namespace
+
 TModalResult TCustomForm::ShowModal() {
   if (FModalLoop || Showing() || !Enabled()) RaiseMsg<EInvalidOperation>(SCannotShowModal);
   if (GetCapture()) ReleaseCapture();
@@ -261,6 +304,9 @@ TModalResult TCustomForm::ShowModal() {
     if (!destroyed && FWidget) FWidget->setWindowModality(Qt::NonModal);
   });
   {
+    const bool mayMinimize =
+        (FBorderStyle == bsSingle || FBorderStyle == bsSizeable) && FBorderIcons.Contains(biMinimize);
+    TModalMinimizeGuard minimizeGuard(FWidget, mayMinimize);
     QEventLoop loop;
     TValueRestorer<QEventLoop*> modal(FModalLoop, &loop);
     Show();

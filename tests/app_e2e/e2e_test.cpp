@@ -3,168 +3,9 @@
 // intake act printed from the preview onto the PDF printer. Only keys and
 // mouse reach the program, as the user's do.
 
-#include "tests/support/db/TestDatabase.h"
-#include "tests/support/xtest/XTestInput.h"
+#include "tests/app_e2e/e2e_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QProcess>
-#include <QRect>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <map>
-
-namespace {
-
-QString ScreenShot(const QString& Name);
-
-// The program in a folder of its own beside its Config.ini, writing its
-// controls' rectangles into ui.map.
-class Program {
- public:
-  explicit Program(const QTemporaryDir& Folder) : FFolder(Folder.path()) {
-    const QString program = QDir(FFolder).filePath(QStringLiteral("quorvel"));
-    QFile::copy(QStringLiteral(QUORVEL_PROGRAM), program);
-    const TMySQLSettings s = TestDatabase::Settings();
-    QFile ini(QDir(FFolder).filePath(QStringLiteral("Config.ini")));
-    if (ini.open(QIODevice::WriteOnly))
-      ini.write(QStringLiteral("[MySQL]\nUser=%1\nPassword=%2\nHost=%3\nPort=%4\nDB=%5\nDriver=%6\n")
-                    .arg(s.User, s.Password, s.Host)
-                    .arg(s.Port)
-                    .arg(s.DB, s.Driver)
-                    .toUtf8());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUORVEL_UI_MAP"), MapPath());
-    FProcess.setProcessEnvironment(env);
-    FProcess.setWorkingDirectory(FFolder);
-    FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-    FProcess.start(program, {});
-    FProcess.waitForStarted(10000);
-  }
-  ~Program() {
-    if (FProcess.state() != QProcess::NotRunning) {
-      FProcess.terminate();
-      if (!FProcess.waitForFinished(5000)) FProcess.kill();
-      FProcess.waitForFinished(5000);
-    }
-  }
-
-  QString MapPath() const { return QDir(FFolder).filePath(QStringLiteral("ui.map")); }
-
-  // The rectangles written last.
-  std::map<QString, QRect> Map() const {
-    std::map<QString, QRect> map;
-    QFile file(MapPath());
-    if (!file.open(QIODevice::ReadOnly)) return map;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-      const QStringList w = line.split(QLatin1Char(' '));
-      if (w.size() == 5) map[w[0]] = QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt());
-    }
-    return map;
-  }
-
-  // The control's rectangle once it shows (an empty one after Ms).
-  QRect WaitFor(const QString& Name, int Ms = 15000) const {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < Ms && Running()) {
-      const auto map = Map();
-      const auto it = map.find(Name);
-      if (it != map.end()) return it->second;
-      QThread::msleep(30);
-    }
-    ADD_FAILURE() << "no " << Name.toStdString() << " on the screen (" << ScreenShot("e2e-failure.png").toStdString()
-                  << ")";
-    return QRect();
-  }
-
-  bool WaitGone(const QString& Name, int Ms = 15000) const {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < Ms) {
-      if (!Map().count(Name)) return true;
-      QThread::msleep(30);
-    }
-    ADD_FAILURE() << Name.toStdString() << " stays on the screen (" << ScreenShot("e2e-failure.png").toStdString()
-                  << ")";
-    return false;
-  }
-
-  // Whether the control shows within Ms (no failure when not).
-  bool Shows(const QString& Name, int Ms) const {
-    QElapsedTimer t;
-    t.start();
-    do {
-      if (Map().count(Name)) return true;
-      QThread::msleep(30);
-    } while (t.elapsed() < Ms);
-    return false;
-  }
-
-  bool Running() const { return FProcess.state() == QProcess::Running; }
-  QProcess& Process() { return FProcess; }
-
- private:
-  QString FFolder;
-  QProcess FProcess;
-};
-
-// Clicks the control until Then shows (a window just shown may not take
-// the first click while the window manager is still placing it).
-bool ClickFor(XTestInput& In, const Program& App, const QString& Control, const QString& Then) {
-  for (int i = 0; i < 4; ++i) {
-    const QRect r = App.WaitFor(Control);
-    if (r.isEmpty()) return false;
-    In.Click(r.center());
-    if (App.Shows(Then, 2500)) return true;
-  }
-  ADD_FAILURE() << "a click on " << Control.toStdString() << " showed no " << Then.toStdString();
-  return false;
-}
-
-// A click into a field, then the text typed there. The field is clicked
-// twice: a list that was closing as the first click came may take it.
-void TypeInto(XTestInput& In, const Program& App, const QString& Field, const QString& Text) {
-  const QRect r = App.WaitFor(Field);
-  In.Click(r.center());
-  QThread::msleep(250);
-  In.Click(r.center());
-  QThread::msleep(100);
-  In.Type(Text);
-}
-
-QString Sql(const QString& Statement) { return TestDatabase::Sql(Statement).trimmed(); }
-
-// The whole screen into the screenshots folder (QUORVEL_SCREENSHOTS, else
-// the temporary folder).
-QString ScreenShot(const QString& Name) {
-  static int argc = 1;
-  static char arg0[] = "app_e2e";
-  static char* argv[] = {arg0, nullptr};
-  static QGuiApplication* app = qGuiApp ? nullptr : new QGuiApplication(argc, argv);
-  (void)app;
-  const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
-  const QString path = QDir(dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir)).filePath(Name);
-  QGuiApplication::primaryScreen()->grabWindow(0).save(path);
-  return path;
-}
-
-QString Tool(const QString& Name, const QStringList& Args) {
-  QProcess p;
-  p.start(Name, Args);
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
 
 TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   QUORVEL_REQUIRE_DB();
@@ -172,14 +13,16 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   XTestInput in;
   ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
   TestDatabase::Reset();
-  const int before = Sql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
+  const int before = E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
   QTemporaryDir folder;
-  Program app(folder);
+  E2EProgram app(folder);
 
-  // Sign in: the user's first letters in the user box, Tab, the password, Enter.
+  // Sign in: the user's first letters in the user box (where the dialog
+  // opens), Tab, the password, Enter.
   QRect r = app.WaitFor(QStringLiteral("fLogin.DBLookupComboboxEh1"), 30000);
   ASSERT_FALSE(r.isEmpty());
-  in.Click(QPoint(r.left() + 20, r.center().y()));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fLogin.DBLookupComboboxEh1"); }))
+      << "the sign-in opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Ив"));
   in.Key(QStringLiteral("Tab"));
   in.Type(QStringLiteral("1234"));
@@ -188,32 +31,28 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
 
   // "Новый ремонт...": the client chosen in its list by typing and Enter, model
   // and defect.
-  ASSERT_TRUE(ClickFor(in, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit.DBLookupComboboxEh3")));
-  r = app.WaitFor(QStringLiteral("fMainEdit.DBLookupComboboxEh3"));
-  ASSERT_FALSE(r.isEmpty());
-  QThread::msleep(300);
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit.DBLookupComboboxEh3")));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainEdit.DBLookupComboboxEh3"); }))
+      << "the editor opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Мария"));
   // Its drop-down list opens on the client found, Enter takes it.
   in.Key(QStringLiteral("alt+Down"));
-  QThread::msleep(400);
+  ASSERT_FALSE(app.WaitItem(QStringLiteral("fMainEdit.DBLookupComboboxEh3.list"), QStringLiteral("Мария Кузнецова"))
+                   .isEmpty());
   in.Key(QStringLiteral("Return"));
-  QThread::msleep(200);
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainEdit.DBLookupComboboxEh3.list")));
   ASSERT_TRUE(app.Map().count(QStringLiteral("fMainEdit"))) << "the editor closed";
-  TypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy S21"));
-  TypeInto(in, app, QStringLiteral("fMainEdit.DBMemoEh1"), QStringLiteral("Не заряжается"));
+  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy S21"));
+  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBMemoEh1"), QStringLiteral("Не заряжается"));
 
   // A work: the order is saved first ("Да").
   in.Click(app.WaitFor(QStringLiteral("fMainEdit.tbAddWork")).center());
-  {
-    QElapsedTimer t;
-    t.start();
-    while (in.FocusedTitle() != QStringLiteral("Подтверждение") && t.elapsed() < 15000) QThread::msleep(30);
-    EXPECT_EQ(in.FocusedTitle().toStdString(), "Подтверждение") << "no question to save the order first";
-  }
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение"))) << "no question to save the order first";
   in.Key(QStringLiteral("Return"));
-  r = app.WaitFor(QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"));
-  ASSERT_FALSE(r.isEmpty());
-  QThread::msleep(300);
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Работы: Редактирование")));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"); }))
+      << "the work dialog opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Замена ак"));
   in.Key(QStringLiteral("Tab"));
   in.Type(QStringLiteral("1"));
@@ -224,37 +63,45 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
 
   // A material, on its tab.
   in.Click(app.WaitFor(QStringLiteral("fMainEdit.tsValues.tab")).center());
-  ASSERT_TRUE(ClickFor(in, app, QStringLiteral("fMainEdit.tbAddValue"),
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddValue"),
                        QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1")));
-  r = app.WaitFor(QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1"));
-  ASSERT_FALSE(r.isEmpty());
-  in.Click(QPoint(r.left() + 20, r.center().y()));
+  // The dialog opens in the item box; a click there would open or close
+  // its list.
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1"); }))
+      << "the line dialog opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Аккумулятор X"));
-  // The item list dropped down as it was typed: Enter takes the item.
-  QThread::msleep(300);
+  // Once the box has taken the letters (it completes the item's name), its
+  // list is opened where typing did not drop it down: Enter takes the item
+  // there (in the box alone it would press the dialog's "Ok").
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.FocusedText().startsWith(QStringLiteral("Аккумулятор X")); }))
+      << app.FocusedText().toStdString();
+  if (!app.Shows(QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1.list"), 0)) in.Key(QStringLiteral("alt+Down"));
+  ASSERT_FALSE(
+      app.WaitItem(QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1.list"), QStringLiteral("Аккумулятор Xiaomi"))
+          .isEmpty());
   in.Key(QStringLiteral("Return"));
-  QThread::msleep(300);
-  TypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh1"), QStringLiteral("1"));
-  TypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh2"), QStringLiteral("700"));
-  TypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh3"), QStringLiteral("1300"));
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1.list")));
+  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh1"), QStringLiteral("1"));
+  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh2"), QStringLiteral("700"));
+  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh3"), QStringLiteral("1300"));
   in.Click(app.WaitFor(QStringLiteral("fMainStockMoveEdit.btnOk")).center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainStockMoveEdit")));
-  ScreenShot(QStringLiteral("e2e-order-editor.png"));
+  E2EScreenShot(QStringLiteral("e2e-order-editor.png"));
   in.Click(app.WaitFor(QStringLiteral("fMainEdit.btnOk")).center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainEdit")));
 
   // The order in the database: the client, the user, the model; its work,
   // its write-off document and the material line.
-  const int id = Sql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
+  const int id = E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
   ASSERT_EQ(id, before + 1);
-  EXPECT_EQ(Sql(QStringLiteral("SELECT client_id, user_id, model, defect FROM main WHERE id=%1").arg(id)).toStdString(),
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT client_id, user_id, model, defect FROM main WHERE id=%1").arg(id)).toStdString(),
             "2\t2\tGalaxy S21\tНе заряжается");
   EXPECT_EQ(
-      Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(id)).toStdString(),
+      E2ESql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(id)).toStdString(),
       "3\t1\t800");
-  EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*), MIN(moveIn) FROM stock WHERE main_id=%1").arg(id)).toStdString(),
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT COUNT(*), MIN(moveIn) FROM stock WHERE main_id=%1").arg(id)).toStdString(),
             "1\t0");
-  EXPECT_EQ(Sql(QStringLiteral("SELECT sm.value_id, sm.quantity, sm.buyPrice, sm.price FROM stockmove sm JOIN stock s "
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT sm.value_id, sm.quantity, sm.buyPrice, sm.price FROM stockmove sm JOIN stock s "
                                "ON s.id=sm.stock_id WHERE s.main_id=%1")
                     .arg(id))
                 .toStdString(),
@@ -266,43 +113,33 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   // dialog.
   // (The menu is opened again when the first item was not taken: a menu
   // opened as the machine is busy may show after the keys came.)
+  // The menu shows before its keys go: Down takes its first command.
   r = app.WaitFor(QStringLiteral("fMain.tbPrint"));
-  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("TfrxPreviewForm"), 0); ++i) {
-    in.Click(QPoint(r.right() - 4, r.center().y()));
-    QThread::msleep(500);
-    in.Key(QStringLiteral("Down"));
-    in.Key(QStringLiteral("Return"));
-    app.Shows(QStringLiteral("TfrxPreviewForm"), 4000);
-  }
+  E2EWaitTitle(in, QStringLiteral("Quorvel - [Иванов Иван]"));
+  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("menu"), 2500); ++i) in.Click(QPoint(r.right() - 4, r.center().y()));
+  in.Key(QStringLiteral("Down"));
+  in.Key(QStringLiteral("Return"));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("TfrxPreviewForm")).isEmpty());
-  QThread::msleep(1500);
-  const QString shot = ScreenShot(QStringLiteral("e2e-intake-act-preview.png"));
+  // Its print button is enabled once the build has ended.
+  EXPECT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Акт приемки")));
+  const QString shot = E2EScreenShot(QStringLiteral("e2e-intake-act-preview.png"));
   in.Key(QStringLiteral("ctrl+p"));
   ASSERT_FALSE(app.WaitFor(QStringLiteral("TfrxPrintDialog")).isEmpty());
-  QThread::msleep(300);
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Print")));
   in.Key(QStringLiteral("Return"));
   // The PDF printer's file dialog takes the keyboard.
   ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPrintDialog")));
-  {
-    QElapsedTimer t;
-    t.start();
-    QString title;
-    while (t.elapsed() < 15000) {
-      title = in.FocusedTitle();
-      if (!title.isEmpty() && title != QStringLiteral("Акт приемки") && title != QStringLiteral("Print")) break;
-      QThread::msleep(30);
-    }
-    QThread::msleep(300);
-  }
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("dialog")).isEmpty());
+  E2EWaitUntil([&] {
+    const QString title = in.FocusedTitle();
+    return !title.isEmpty() && title != QStringLiteral("Акт приемки") && title != QStringLiteral("Print");
+  });
   const QString pdf = QDir(folder.path()).filePath(QStringLiteral("act.pdf"));
   in.Type(pdf);
   in.Key(QStringLiteral("Return"));
-  QElapsedTimer t;
-  t.start();
-  while (!QFile::exists(pdf) && t.elapsed() < 15000) QThread::msleep(50);
+  const QString text = E2EWaitPdfText(pdf);
   ASSERT_TRUE(QFile::exists(pdf));
-  QThread::msleep(500);
-  const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   EXPECT_TRUE(text.contains(QStringLiteral("Акт приема оборудования в ремонт"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(id)))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Мария Кузнецова"))) << text.toStdString();
@@ -312,9 +149,9 @@ TEST(EndToEnd, ARepairOrderTakenInAndItsIntakeActPrinted) {
   // The preview closed, then the program (Alt+F4 each).
   in.Key(QStringLiteral("alt+F4"));
   EXPECT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
-  QThread::msleep(300);
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Quorvel - [Иванов Иван]")));
   in.Key(QStringLiteral("alt+F4"));
-  EXPECT_TRUE(app.Process().waitForFinished(15000));
+  EXPECT_TRUE(E2EWaitUntil([&] { return !app.Running(); })) << "the program goes on";
 }
 
 // The keys that once stored wrong data, given to the real program through

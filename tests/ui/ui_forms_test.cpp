@@ -3,9 +3,12 @@
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WinApi.h"
+#include "platform/ui/std/Button.h"
 #include "tests/support/ui/UiTestSupport.h"
+#include "tests/support/xtest/XTestInput.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -357,4 +360,68 @@ TEST_F(FormsTest, AWindowMovedByTheWindowManagerReportsItsFrame) {
   EXPECT_TRUE(WaitFor([&] { return form.Left() == 150 && form.Top() == 130; })) << form.Left() << "," << form.Top();
   EXPECT_EQ(form.Width(), 300);
   EXPECT_EQ(form.Height(), 200);
+}
+
+namespace {
+
+// Counts the times a window was minimized.
+class TMinimizeCounter : public QObject {
+ public:
+  explicit TMinimizeCounter(QWidget* W) : FWindow(W) { W->installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (Watched == FWindow && E->type() == QEvent::WindowStateChange && (FWindow->windowState() & Qt::WindowMinimized))
+      ++Count;
+    return false;
+  }
+
+ private:
+  QWidget* FWindow;
+};
+
+}  // namespace
+
+// The window manager draws a minimize button on every frame (openbox keeps
+// it whatever the window asks). A modal dialog minimized by it comes back at
+// once and takes the next click: minimized, it would leave the window it
+// blocks taking no input, and the program would seem to hang.
+TEST_F(FormsTest, AModalDialogMinimizedByTheWindowManagerComesBack) {
+  if (qEnvironmentVariable("QUORVEL_DESKTOP") != QLatin1String("openbox"))
+    GTEST_SKIP() << "the minimize button is the window manager's";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid());
+  TForm main(nullptr);
+  main.SetBounds(10, 10, 500, 400);
+  ShowActive(&main);
+  TForm dialog(nullptr);
+  dialog.SetBorderStyle(bsDialog);
+  dialog.SetBounds(120, 120, 300, 150);
+  auto* ok = new TButton(&dialog);
+  ok->SetParent(&dialog);
+  ok->SetBounds(110, 100, 80, 26);
+  ok->SetCaption(QStringLiteral("Ok"));
+  ok->SetModalResult(mrOk);
+  const int result = RunModal(&dialog, [&] {
+    QWidget* w = dialog.Handle();
+    TMinimizeCounter minimized(w);
+    ASSERT_TRUE(WaitFor([&] { return w->frameGeometry().topLeft() == QPoint(dialog.Left(), dialog.Top()); }));
+    // Openbox's title bar: the close button at the right end, the maximize
+    // and minimize buttons before it, 16 pixels apart.
+    const QRect frame = w->frameGeometry();
+    in.Click(QPoint(frame.right() - 45, frame.top() + 9));
+    ASSERT_TRUE(WaitFor([&] { return minimized.Count > 0; }, 5000)) << "the click did not minimize the dialog";
+    EXPECT_TRUE(WaitFor(
+        [&] { return !(w->windowState() & Qt::WindowMinimized) && w->isVisible() && w->isActiveWindow(); }, 5000))
+        << "the dialog stays minimized";
+    // The window manager may still be bringing it back (openbox animates
+    // the frame): the click is given again until the button takes it.
+    const TPoint p = ok->ClientToScreen(TPoint(40, 13));
+    for (int i = 0; i < 5 && dialog.ModalResult() == mrNone; ++i) {
+      in.Click(QPoint(p.X, p.Y));
+      WaitFor([&] { return dialog.ModalResult() != mrNone; }, 1000);
+    }
+  });
+  EXPECT_EQ(result, mrOk) << "the dialog's button never took the click";
 }

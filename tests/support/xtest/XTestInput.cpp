@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <vector>
 
 #include <X11/XKBlib.h>
@@ -27,30 +28,61 @@ XTestInput::XTestInput() {
   if (!FDisplay) return;
   int event = 0, error = 0, major = 0, minor = 0;
   FExtension = XTestQueryExtension(FDisplay, &event, &error, &major, &minor);
-  // Two keys of the map that carry no symbol: the spares for letters the
-  // map lacks (two, so that a letter typed twice is two presses of keys
-  // whose symbols were set apart).
-  int minCode = 0, maxCode = 0, perCode = 0;
-  XDisplayKeycodes(FDisplay, &minCode, &maxCode);
-  KeySym* map = XGetKeyboardMapping(FDisplay, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+  // The keyboard map as it was, given back when the input goes.
+  XDisplayKeycodes(FDisplay, &FMinCode, &FMaxCode);
+  const int count = FMaxCode - FMinCode + 1;
+  KeySym* map = XGetKeyboardMapping(FDisplay, KeyCode(FMinCode), count, &FPerCode);
+  FSaved.assign(map, map + count * FPerCode);
+  XFree(map);
+  FMap = FSaved;
+  // The Russian layout as the second group of the letter keys (ЙЦУКЕН: the
+  // key of "q" types "й"), as a Russian user's keyboard has it: a Cyrillic
+  // letter is typed with the second group locked for its press. The map is
+  // set once, here: each change of it makes the window manager grab its
+  // keys anew, and a click that comes meanwhile is lost (openbox drops it).
+  static const struct {
+    KeySym Latin;
+    char16_t Lower, Upper;
+  } layout[] = {{XK_q, u'й', u'Й'}, {XK_w, u'ц', u'Ц'},         {XK_e, u'у', u'У'},          {XK_r, u'к', u'К'},
+                {XK_t, u'е', u'Е'}, {XK_y, u'н', u'Н'},         {XK_u, u'г', u'Г'},          {XK_i, u'ш', u'Ш'},
+                {XK_o, u'щ', u'Щ'}, {XK_p, u'з', u'З'},         {XK_bracketleft, u'х', u'Х'}, {XK_bracketright, u'ъ', u'Ъ'},
+                {XK_a, u'ф', u'Ф'}, {XK_s, u'ы', u'Ы'},         {XK_d, u'в', u'В'},          {XK_f, u'а', u'А'},
+                {XK_g, u'п', u'П'}, {XK_h, u'р', u'Р'},         {XK_j, u'о', u'О'},          {XK_k, u'л', u'Л'},
+                {XK_l, u'д', u'Д'}, {XK_semicolon, u'ж', u'Ж'}, {XK_apostrophe, u'э', u'Э'}, {XK_z, u'я', u'Я'},
+                {XK_x, u'ч', u'Ч'}, {XK_c, u'с', u'С'},         {XK_v, u'м', u'М'},          {XK_b, u'и', u'И'},
+                {XK_n, u'т', u'Т'}, {XK_m, u'ь', u'Ь'},         {XK_comma, u'б', u'Б'},      {XK_period, u'ю', u'Ю'},
+                {XK_grave, u'ё', u'Ё'}};
+  if (FPerCode >= 4) {
+    for (const auto& key : layout) {
+      const int code = XKeysymToKeycode(FDisplay, key.Latin);
+      if (!code) continue;
+      KeySym* syms = &FMap[size_t(code - FMinCode) * FPerCode];
+      // The first group spelled out on both levels, so that the second
+      // one does not stand in for it.
+      if (syms[1] == NoSymbol) syms[1] = syms[0];
+      syms[2] = KeySym(0x01000000 | key.Lower);
+      syms[3] = KeySym(0x01000000 | key.Upper);
+    }
+  }
+  // Two keys of the map that carry no symbol: the spares for any other
+  // letter the map lacks (two, so that a letter typed twice is two presses
+  // of keys whose symbols were set apart).
   int found = 0;
-  for (int code = maxCode; code >= minCode && found < 2; --code) {
+  for (int code = FMaxCode; code >= FMinCode && found < 2; --code) {
     bool empty = true;
-    for (int i = 0; i < perCode; ++i)
-      if (map[(code - minCode) * perCode + i] != NoSymbol) empty = false;
+    for (int i = 0; i < FPerCode; ++i)
+      if (FMap[size_t(code - FMinCode) * FPerCode + i] != NoSymbol) empty = false;
     if (empty) FSpare[found++] = code;
   }
-  XFree(map);
+  XChangeKeyboardMapping(FDisplay, FMinCode, FPerCode, FMap.data(), count);
+  XSync(FDisplay, False);
 }
 
 XTestInput::~XTestInput() {
   if (!FDisplay) return;
-  // The spares are given back empty.
-  for (int code : FSpare)
-    if (code) {
-      KeySym none[2] = {NoSymbol, NoSymbol};
-      XChangeKeyboardMapping(FDisplay, code, 2, none, 1);
-    }
+  XkbLockGroup(FDisplay, XkbUseCoreKbd, 0);
+  if (!FSaved.empty())
+    XChangeKeyboardMapping(FDisplay, FMinCode, FPerCode, FSaved.data(), FMaxCode - FMinCode + 1);
   XCloseDisplay(FDisplay);
 }
 
@@ -102,26 +134,36 @@ void XTestInput::DoubleClick(QPoint P) {
 }
 
 void XTestInput::PressKeysym(unsigned long Keysym, bool Press) {
-  KeyCode code = XKeysymToKeycode(FDisplay, Keysym);
-  bool shift = false;
-  if (code) {
-    // A symbol on the key's second level needs Shift.
-    shift = XkbKeycodeToKeysym(FDisplay, code, 0, 0) != Keysym && XkbKeycodeToKeysym(FDisplay, code, 0, 1) == Keysym;
-  } else {
+  // The key and the column of the map that carry the symbol: group 1 or 2,
+  // level 1 or 2 (Shift).
+  int code = 0, column = 0;
+  for (int c = FMinCode; c <= FMaxCode && !code; ++c)
+    for (int i = 0; i < std::min(FPerCode, 4); ++i)
+      if (FMap[size_t(c - FMinCode) * FPerCode + i] == Keysym) {
+        code = c;
+        column = i;
+        break;
+      }
+  if (!code) {
     const int spare = FSpare[FNextSpare];
     FNextSpare = 1 - FNextSpare;
     if (!spare) return;
     KeySym both[2] = {Keysym, Keysym};
     XChangeKeyboardMapping(FDisplay, spare, 2, both, 1);
+    FMap[size_t(spare - FMinCode) * FPerCode] = Keysym;
     XSync(FDisplay, False);
     Pace(30);
-    code = KeyCode(spare);
+    code = spare;
   }
+  const bool group2 = column >= 2;
+  const bool shift = column % 2 == 1;
   const KeyCode shiftCode = XKeysymToKeycode(FDisplay, XK_Shift_L);
+  if (group2) XkbLockGroup(FDisplay, XkbUseCoreKbd, 1);
   if (Press && shift) XTestFakeKeyEvent(FDisplay, shiftCode, True, CurrentTime);
-  XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
-  XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+  XTestFakeKeyEvent(FDisplay, KeyCode(code), True, CurrentTime);
+  XTestFakeKeyEvent(FDisplay, KeyCode(code), False, CurrentTime);
   if (Press && shift) XTestFakeKeyEvent(FDisplay, shiftCode, False, CurrentTime);
+  if (group2) XkbLockGroup(FDisplay, XkbUseCoreKbd, 0);
   Flush();
 }
 

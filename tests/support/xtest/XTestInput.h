@@ -8,11 +8,15 @@
 //   in.Type("Иванов 1234");                 // any text, letter by letter
 //   in.Key("Return"); in.Key("ctrl+p");     // keys by their X names
 //
-// A letter the keyboard map lacks (Cyrillic on a "us" map) is put on a
-// spare key for the time of its press.
+// The input adds the Russian layout to the keyboard map as its second group
+// (ЙЦУКЕН on the letter keys) and types a Cyrillic letter with that group
+// locked; any other letter the map lacks is put on a spare key for the time
+// of its press. The map is given back as it was when the input goes.
 
 #include <QPoint>
 #include <QString>
+
+#include <vector>
 
 struct _XDisplay;
 
@@ -48,5 +52,9 @@ class XTestInput {
   _XDisplay* FDisplay = nullptr;
   bool FExtension = false;
   int FSpare[2] = {0, 0};
+  int FMinCode = 0, FMaxCode = 0, FPerCode = 0;
+  // The keyboard map as found and as the input keeps it, FPerCode symbols
+  // a key from FMinCode on.
+  std::vector<unsigned long> FSaved, FMap;
   int FNextSpare = 0;
 };

@@ -1,0 +1,302 @@
+#pragma once
+// The real program driven from outside: it runs in a folder of its own
+// beside a Config.ini for the test database and keeps its controls'
+// rectangles in ui.map (QUORVEL_UI_MAP, app/UiMap.h); the test reads them,
+// gives keys and mouse through the X server (XTestInput) and waits for what
+// each step needs to see. Nothing waits a fixed time: a step polls the map,
+// the focused window or the database until its condition holds.
+
+#include "tests/support/db/TestDatabase.h"
+#include "tests/support/xtest/XTestInput.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+// The whole screen into the screenshots folder (QUORVEL_SCREENSHOTS, else
+// the temporary folder); returns the file's path.
+inline QString E2EScreenShot(const QString& Name) {
+  static int argc = 1;
+  static char arg0[] = "app_e2e";
+  static char* argv[] = {arg0, nullptr};
+  static QGuiApplication* app = qGuiApp ? nullptr : new QGuiApplication(argc, argv);
+  (void)app;
+  const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
+  const QString path = QDir(dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir)).filePath(Name);
+  QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+  return path;
+}
+
+// Polls Condition every 30 ms until it holds or Ms pass; whether it held.
+inline bool E2EWaitUntil(const std::function<bool()>& Condition, int Ms = 15000) {
+  QElapsedTimer t;
+  t.start();
+  for (;;) {
+    if (Condition()) return true;
+    if (t.elapsed() >= Ms) return false;
+    QThread::msleep(30);
+  }
+}
+
+inline QString E2ESql(const QString& Statement) { return TestDatabase::Sql(Statement).trimmed(); }
+
+// One row of a list, one command of a menu or one button of a message box,
+// as the map gives it.
+struct E2EMapItem {
+  QRect Rect;
+  QString Text;
+};
+
+class E2EProgram {
+ public:
+  explicit E2EProgram(const QTemporaryDir& Folder) : FFolder(Folder.path()) {
+    const QString program = QDir(FFolder).filePath(QStringLiteral("quorvel"));
+    QFile::copy(QStringLiteral(QUORVEL_PROGRAM), program);
+    const TMySQLSettings s = TestDatabase::Settings();
+    QFile ini(QDir(FFolder).filePath(QStringLiteral("Config.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+      ini.write(QStringLiteral("[MySQL]\nUser=%1\nPassword=%2\nHost=%3\nPort=%4\nDB=%5\nDriver=%6\n")
+                    .arg(s.User, s.Password, s.Host)
+                    .arg(s.Port)
+                    .arg(s.DB, s.Driver)
+                    .toUtf8());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEL_UI_MAP"), MapPath());
+    // The desktop of a Russian shop: its dates, numbers and money.
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    FProcess.setProcessEnvironment(env);
+    FProcess.setWorkingDirectory(FFolder);
+    FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+    FProcess.start(program, {});
+    FProcess.waitForStarted(10000);
+  }
+  ~E2EProgram() {
+    if (FProcess.state() != QProcess::NotRunning) {
+      FProcess.terminate();
+      if (!FProcess.waitForFinished(5000)) FProcess.kill();
+      FProcess.waitForFinished(5000);
+    }
+  }
+  E2EProgram(const E2EProgram&) = delete;
+  E2EProgram& operator=(const E2EProgram&) = delete;
+
+  QString Folder() const { return FFolder; }
+  QString MapPath() const { return QDir(FFolder).filePath(QStringLiteral("ui.map")); }
+
+  // The rectangles written last, by name (item lines left out).
+  std::map<QString, QRect> Map() const {
+    std::map<QString, QRect> map;
+    for (const QStringList& w : Lines())
+      if (w.size() == 5) map[w[0]] = QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt());
+    return map;
+  }
+
+  // The items of a list, a menu or a message box ("<List>.item" lines), in
+  // the order written (rows from the top, commands from the left or the top).
+  std::vector<E2EMapItem> Items(const QString& List) const {
+    std::vector<E2EMapItem> items;
+    const QString name = List + QStringLiteral(".item");
+    for (const QStringList& w : Lines())
+      if (w.size() >= 5 && w[0] == name)
+        items.push_back({QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()),
+                         QStringList(w.mid(5)).join(QLatin1Char(' '))});
+    return items;
+  }
+
+  // The first item of List whose text starts with Text, once it shows (an
+  // empty rectangle and a failure after Ms).
+  QRect WaitItem(const QString& List, const QString& Text, int Ms = 15000) const {
+    QRect found;
+    E2EWaitUntil(
+        [&] {
+          for (const E2EMapItem& i : Items(List))
+            if (i.Text.startsWith(Text) && !i.Rect.isEmpty()) {
+              found = i.Rect;
+              return true;
+            }
+          return !Running();
+        },
+        Ms);
+    if (found.isEmpty())
+      ADD_FAILURE() << "no \"" << Text.toStdString() << "\" in " << List.toStdString() << " ("
+                    << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return found;
+  }
+
+  // The control's rectangle once it shows (an empty one and a failure after Ms).
+  QRect WaitFor(const QString& Name, int Ms = 15000) const {
+    QRect found;
+    E2EWaitUntil(
+        [&] {
+          const auto map = Map();
+          const auto it = map.find(Name);
+          if (it != map.end()) found = it->second;
+          return it != map.end() || !Running();
+        },
+        Ms);
+    if (found.isNull())
+      ADD_FAILURE() << "no " << Name.toStdString() << " on the screen ("
+                    << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return found;
+  }
+
+  // Waits until the control no longer shows (or the program has ended).
+  bool WaitGone(const QString& Name, int Ms = 15000) const {
+    if (E2EWaitUntil([&] { return !Map().count(Name) || !Running(); }, Ms)) return true;
+    ADD_FAILURE() << Name.toStdString() << " stays on the screen ("
+                  << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return false;
+  }
+
+  // Whether the control shows within Ms (no failure when not).
+  bool Shows(const QString& Name, int Ms) const {
+    return E2EWaitUntil([&] { return Map().count(Name) > 0; }, Ms);
+  }
+
+  // The named control that has the keyboard ("<form>.<control>"), empty
+  // when none.
+  QString Focused() const {
+    const std::vector<E2EMapItem> focus = Items(QStringLiteral("focus"));
+    return focus.empty() ? QString() : focus.front().Text;
+  }
+
+  // The text of the control that has the keyboard.
+  QString FocusedText() const {
+    const std::vector<E2EMapItem> text = Items(QStringLiteral("focus.text"));
+    return text.empty() ? QString() : text.front().Text;
+  }
+
+  // Whether any drop-down list, menu or message box shows now.
+  bool AnyPopup() const {
+    for (const auto& [name, rect] : Map())
+      if (name.endsWith(QStringLiteral(".list")) || name == QStringLiteral("menu") ||
+          name == QStringLiteral("popup") || name == QStringLiteral("message"))
+        return true;
+    return false;
+  }
+
+  // (The state is looked at anew: no event loop runs in the test to tell
+  // QProcess that the program ended.)
+  bool Running() const {
+    if (FProcess.state() == QProcess::Running) FProcess.waitForFinished(0);
+    return FProcess.state() == QProcess::Running;
+  }
+  QProcess& Process() { return FProcess; }
+
+ private:
+  std::vector<QStringList> Lines() const {
+    std::vector<QStringList> lines;
+    QFile file(MapPath());
+    if (!file.open(QIODevice::ReadOnly)) return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+      if (!line.isEmpty()) lines.push_back(line.split(QLatin1Char(' ')));
+    return lines;
+  }
+
+  QString FFolder;
+  mutable QProcess FProcess;
+};
+
+// Waits until the window that has the keyboard carries Title (a failure
+// after Ms).
+inline bool E2EWaitTitle(XTestInput& In, const QString& Title, int Ms = 15000) {
+  if (E2EWaitUntil([&] { return In.FocusedTitle() == Title; }, Ms)) return true;
+  ADD_FAILURE() << "the keyboard is not in \"" << Title.toStdString() << "\" but in \""
+                << In.FocusedTitle().toStdString() << "\" (" << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString()
+                << ")";
+  return false;
+}
+
+// Clicks the control until Then shows (a window just shown may not take
+// the first click while the window manager is still placing it).
+inline bool E2EClickFor(XTestInput& In, const E2EProgram& App, const QString& Control, const QString& Then) {
+  for (int i = 0; i < 4; ++i) {
+    const QRect r = App.WaitFor(Control);
+    if (r.isEmpty()) return false;
+    In.Click(r.center());
+    if (App.Shows(Then, 2500)) return true;
+  }
+  ADD_FAILURE() << "a click on " << Control.toStdString() << " showed no " << Then.toStdString();
+  return false;
+}
+
+// Clicks the item of List whose text starts with Text (a list row, a menu
+// command, a message box button) and waits until the list has closed.
+inline bool E2EClickItem(XTestInput& In, const E2EProgram& App, const QString& List, const QString& Text) {
+  const QRect r = App.WaitItem(List, Text);
+  if (r.isEmpty()) return false;
+  In.Click(r.center());
+  return App.WaitGone(List);
+}
+
+// A choice by the mouse: the box's drop-down button (Button, counted from
+// the left) clicked until its list shows, then the row whose text starts
+// with Text clicked; the list closes.
+inline bool E2EChoose(XTestInput& In, const E2EProgram& App, const QString& Box, const QString& Text,
+                      int Button = 1) {
+  E2EWaitUntil([&] { return !App.AnyPopup(); }, 5000);
+  if (!E2EClickFor(In, App, Box + QStringLiteral(".button%1").arg(Button), Box + QStringLiteral(".list")))
+    return false;
+  return E2EClickItem(In, App, Box + QStringLiteral(".list"), Text);
+}
+
+// A click into a field once no popup shows (a list that is closing would
+// take the click), until the field has the keyboard (a window just shown
+// may not take the first click while the window manager is still placing
+// it); then the text typed there.
+inline bool E2ETypeInto(XTestInput& In, const E2EProgram& App, const QString& Field, const QString& Text) {
+  E2EWaitUntil([&] { return !App.AnyPopup(); }, 5000);
+  bool focused = false;
+  for (int i = 0; i < 4 && !focused; ++i) {
+    const QRect r = App.WaitFor(Field);
+    if (r.isEmpty()) return false;
+    In.Click(r.center());
+    focused = E2EWaitUntil([&] { return App.Focused() == Field; }, 2500);
+  }
+  if (!focused) {
+    ADD_FAILURE() << "a click into " << Field.toStdString() << " left the keyboard in "
+                  << App.Focused().toStdString() << " ("
+                  << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+    return false;
+  }
+  In.Type(Text);
+  return true;
+}
+
+// Output of a tool (pdftotext) run to its end.
+inline QString E2ETool(const QString& Name, const QStringList& Args) {
+  QProcess p;
+  p.start(Name, Args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Waits until a PDF the program writes is there whole (pdfinfo reads it),
+// then returns its text.
+inline QString E2EWaitPdfText(const QString& Pdf, int Ms = 20000) {
+  E2EWaitUntil(
+      [&] {
+        if (!QFile::exists(Pdf)) return false;
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {Pdf});
+        p.waitForFinished(10000);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+      },
+      Ms);
+  return E2ETool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+}

@@ -1,0 +1,295 @@
+// A shop's day through the real program by the mouse: every choice is a
+// click in a drop-down list, every button, tab and menu command a click;
+// only the texts of text fields are typed. Sign-in, a new order with its
+// client, device type, brand, status, a work and a material, the order
+// issued; its intake act previewed and printed onto the PDF printer; the
+// cash report from the menu bar; an incoming stock document with a line;
+// the program left through its menu. The database is checked after each
+// step, and each step leaves a screenshot (QUORVEL_SCREENSHOTS).
+
+#include "tests/app_e2e/e2e_fixture.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+// The screenshots of this walk, numbered in the order taken.
+QString MouseWalkShot(const QString& Step) {
+  static int n = 0;
+  return E2EScreenShot(QStringLiteral("mouse-walk-%1-%2.png").arg(++n, 2, 10, QLatin1Char('0')).arg(Step));
+}
+
+// Clicks a button and waits until the form that holds it has closed.
+bool MouseWalkClose(XTestInput& In, const E2EProgram& App, const QString& Form, const QString& Button) {
+  E2EWaitUntil([&] { return !App.AnyPopup(); }, 5000);
+  const QRect r = App.WaitFor(Form + QLatin1Char('.') + Button);
+  if (r.isEmpty()) return false;
+  In.Click(r.center());
+  return App.WaitGone(Form);
+}
+
+// Clicks the close box at the right end of a form's title bar, which the
+// window manager draws above the form's client area, until the form has
+// closed.
+bool MouseWalkCloseBox(XTestInput& In, const E2EProgram& App, const QString& Form) {
+  for (int i = 0; i < 3; ++i) {
+    const QRect r = App.WaitFor(Form);
+    if (r.isEmpty()) return false;
+    In.Click(QPoint(r.right() - 6, r.top() - 10));
+    if (E2EWaitUntil([&] { return !App.Map().count(Form); }, 3000)) return true;
+  }
+  ADD_FAILURE() << "the close box of " << Form.toStdString() << " left it open ("
+                << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString() << ")";
+  return false;
+}
+
+// Prints the report of the preview that shows onto the PDF printer by its
+// tool button, the print dialog's "OK" and the file dialog's "Save"; the
+// PDF's text.
+QString MouseWalkPrintToPdf(XTestInput& In, const E2EProgram& App, const QString& Pdf) {
+  // The print button is enabled once the build has ended.
+  const QRect print = App.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print"));
+  if (print.isEmpty()) return QString();
+  In.Click(print.center());
+  const QRect ok = App.WaitItem(QStringLiteral("TfrxPrintDialog.button"), QStringLiteral("OK"));
+  if (ok.isEmpty() || !E2EWaitTitle(In, QStringLiteral("Print"))) return QString();
+  MouseWalkShot(QStringLiteral("print-dialog"));
+  // The PDF printer asks for the file: its name typed, "Save" clicked.
+  // (The rectangle read anew for each click: the window manager may still
+  // be placing the dialog.)
+  for (int i = 0; i < 4 && !App.Shows(QStringLiteral("dialog"), i ? 2500 : 0); ++i)
+    In.Click(App.WaitItem(QStringLiteral("TfrxPrintDialog.button"), QStringLiteral("OK")).center());
+  if (App.WaitFor(QStringLiteral("dialog")).isEmpty()) return QString();
+  E2EWaitUntil([&] {
+    const QString title = In.FocusedTitle();
+    return !title.isEmpty() && !title.startsWith(QStringLiteral("Quorvel")) && title != QStringLiteral("Print") &&
+           App.Shows(QStringLiteral("dialog"), 0);
+  });
+  In.Type(Pdf);
+  MouseWalkShot(QStringLiteral("pdf-file-dialog"));
+  // Its accept button: "Сохранить" on the Russian desktop ("Save" where
+  // the toolkit has no translation).
+  QRect save;
+  E2EWaitUntil([&] {
+    for (const E2EMapItem& i : App.Items(QStringLiteral("dialog")))
+      if (i.Text.endsWith(QStringLiteral("Сохранить")) || i.Text.endsWith(QStringLiteral("Save"))) save = i.Rect;
+    return !save.isEmpty();
+  });
+  if (save.isEmpty()) {
+    ADD_FAILURE() << "no button to save the PDF (" << E2EScreenShot(QStringLiteral("e2e-failure.png")).toStdString()
+                  << ")";
+    return QString();
+  }
+  In.Click(save.center());
+  if (!App.WaitGone(QStringLiteral("dialog"))) return QString();
+  return E2EWaitPdfText(Pdf);
+}
+
+}  // namespace
+
+TEST(MouseWalk, AShopsDayByTheMouse) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  const int lastOrder = E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
+  const int lastDocument = E2ESql(QStringLiteral("SELECT MAX(id) FROM stock")).toInt();
+  QTemporaryDir folder;
+  E2EProgram app(folder);
+  const QString caption = QStringLiteral("Quorvel - [Иванов Иван]");
+
+  // Sign-in: the user chosen in the list, the password typed, "Ok".
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("fLogin.DBLookupComboboxEh1"), 30000).isEmpty());
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Авторизация")));
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fLogin.DBLookupComboboxEh1"), QStringLiteral("Иванов Иван")));
+  E2ETypeInto(in, app, QStringLiteral("fLogin.Edit1"), QStringLiteral("1234"));
+  MouseWalkShot(QStringLiteral("sign-in"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fLogin"), QStringLiteral("btnOk")));
+  ASSERT_TRUE(E2EWaitTitle(in, caption));
+  MouseWalkShot(QStringLiteral("orders"));
+
+  // A new order: status, client, device type and brand chosen in their
+  // lists; model, serial number and fault typed.
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit")));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Принят")));
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBLookupComboboxEh3"), QStringLiteral("Мария Кузнецова")));
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBLookupComboboxEh1"), QStringLiteral("Телефоны")));
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBLookupComboboxEh2"), QStringLiteral("Samsung")));
+  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy S21"));
+  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh5"), QStringLiteral("R58N12345"));
+  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBMemoEh1"), QStringLiteral("Не заряжается, разъём шатается"));
+  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh6"), QStringLiteral("3"));
+  MouseWalkShot(QStringLiteral("new-order"));
+
+  // A work: the order is saved first ("Да"); the work chosen in its list,
+  // quantity and price typed.
+  in.Click(app.WaitFor(QStringLiteral("fMainEdit.tsWorks.tab")).center());
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddWork"), QStringLiteral("message")));
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение")));
+  MouseWalkShot(QStringLiteral("save-first"));
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Да")));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("fMainWorkEdit")).isEmpty());
+  const int order = E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
+  ASSERT_EQ(order, lastOrder + 1) << "the order was not saved before its first line";
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT status, client_id, devtype_id, brand_id, model, serial, defect, user_id, "
+                                  "warranty, date_end IS NULL FROM main WHERE id=%1")
+                       .arg(order))
+                .toStdString(),
+            "Принят\t2\t1\t2\tGalaxy S21\tR58N12345\tНе заряжается, разъём шатается\t2\t3\t1");
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Работы: Редактирование")));
+  ASSERT_TRUE(
+      E2EChoose(in, app, QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"), QStringLiteral("Замена аккумулятора")));
+  E2ETypeInto(in, app, QStringLiteral("fMainWorkEdit.DBEdit1"), QStringLiteral("1"));
+  E2ETypeInto(in, app, QStringLiteral("fMainWorkEdit.DBEdit2"), QStringLiteral("800"));
+  MouseWalkShot(QStringLiteral("work"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainWorkEdit"), QStringLiteral("btnOk")));
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(order))
+                .toStdString(),
+            "3\t1\t800");
+  EXPECT_FALSE(app.WaitItem(QStringLiteral("fMainEdit.gWorks"), QStringLiteral("Замена аккумулятора")).isEmpty());
+
+  // A material on its tab: the item chosen in its list, quantity and prices
+  // typed.
+  in.Click(app.WaitFor(QStringLiteral("fMainEdit.tsValues.tab")).center());
+  ASSERT_TRUE(
+      E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddValue"), QStringLiteral("fMainStockMoveEdit.btnOk")));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("ТМЦ: Редактирование")));
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainStockMoveEdit.DBLookupComboboxEh1"),
+                        QStringLiteral("Аккумулятор Xiaomi BN54")));
+  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh1"), QStringLiteral("1"));
+  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh2"), QStringLiteral("700"));
+  E2ETypeInto(in, app, QStringLiteral("fMainStockMoveEdit.DBEditEh3"), QStringLiteral("1300"));
+  MouseWalkShot(QStringLiteral("material"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainStockMoveEdit"), QStringLiteral("btnOk")));
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT COUNT(*), MIN(moveIn), MIN(user_id) FROM stock WHERE main_id=%1").arg(order))
+                .toStdString(),
+            "1\t0\t2");
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT sm.value_id, sm.quantity, sm.buyPrice, sm.price FROM stockmove sm JOIN stock "
+                                  "s ON s.id=sm.stock_id WHERE s.main_id=%1")
+                       .arg(order))
+                .toStdString(),
+            "4\t1\t700\t1300");
+  EXPECT_FALSE(app.WaitItem(QStringLiteral("fMainEdit.gStockMove"), QStringLiteral("V000000004")).isEmpty());
+
+  // Issued: "Выдан" chosen, the issue date confirmed ("Да"), then "Ok".
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Выдан")));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("message")).isEmpty()) << "no question for the issue date";
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение")));
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Да")));
+  MouseWalkShot(QStringLiteral("issued"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT status, DATE(date_end)=CURDATE() FROM main WHERE id=%1").arg(order))
+                .toStdString(),
+            "Выдан\t1");
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT COUNT(*) FROM main")).toInt(), lastOrder + 1);
+
+  // The intake act of the new order: its row clicked in the list, "Акт
+  // приемки" from the print button's menu, printed onto the PDF printer.
+  ASSERT_TRUE(E2EWaitTitle(in, caption));
+  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("%1 |").arg(order));
+  ASSERT_FALSE(row.isEmpty());
+  in.Click(QPoint(row.left() + 120, row.center().y()));
+  const QRect printButton = app.WaitFor(QStringLiteral("fMain.tbPrint"));
+  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("menu"), i ? 2500 : 0); ++i)
+    in.Click(QPoint(printButton.right() - 4, printButton.center().y()));
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("menu"), QStringLiteral("Акт приемки")));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("TfrxPreviewForm")).isEmpty());
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Акт приемки")));
+  ASSERT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
+  MouseWalkShot(QStringLiteral("intake-act"));
+  const QString act = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("act.pdf")));
+  EXPECT_TRUE(act.contains(QStringLiteral("Акт приема оборудования в ремонт"))) << act.toStdString();
+  EXPECT_TRUE(act.contains(QRegularExpression(QStringLiteral("Номер заказа\\s+%1\\b").arg(order)))) << act.toStdString();
+  EXPECT_TRUE(act.contains(QStringLiteral("Мария Кузнецова"))) << act.toStdString();
+  EXPECT_TRUE(act.contains(QStringLiteral("Samsung Galaxy S21"))) << act.toStdString();
+  EXPECT_TRUE(act.contains(QStringLiteral("R58N12345"))) << act.toStdString();
+  EXPECT_TRUE(act.contains(QStringLiteral("Не заряжается, разъём шатается"))) << act.toStdString();
+  const QRect close = app.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
+  ASSERT_FALSE(close.isEmpty());
+  in.Click(close.center());
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
+  ASSERT_TRUE(E2EWaitTitle(in, caption));
+
+  // The cash report from the menu bar's "Отчеты": today's period, the order
+  // issued today with its works, materials and margin.
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("fMain.menu"), QStringLiteral("Отчеты")) ||
+              app.Shows(QStringLiteral("fReport"), 0));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("fReport.Button1")).isEmpty());
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Отчеты")));
+  MouseWalkShot(QStringLiteral("reports"));
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fReport.Button1"), QStringLiteral("TfrxPreviewForm")));
+  ASSERT_FALSE(app.WaitItem(QStringLiteral("TfrxPreviewForm.hint"), QStringLiteral("Print")).isEmpty());
+  MouseWalkShot(QStringLiteral("cash-report"));
+  const QString cash = MouseWalkPrintToPdf(in, app, QDir(folder.path()).filePath(QStringLiteral("cash.pdf")));
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  EXPECT_TRUE(cash.contains(QStringLiteral("Отчет по кассе за период с %1 по %1").arg(today))) << cash.toStdString();
+  EXPECT_TRUE(cash.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*Samsung Galaxy S21").arg(order))))
+      << cash.toStdString();
+  // Cost 700, materials 1300, works 800: the margin 1400, in roubles.
+  EXPECT_TRUE(cash.contains(
+      QRegularExpression(QStringLiteral("Итого по кассе:\\s+700,00 ₽\\s+1.300,00 ₽\\s+800,00 ₽\\s+1.400,00 ₽"))))
+      << cash.toStdString();
+  const QRect closeCash = app.WaitItem(QStringLiteral("TfrxPreviewForm.button"), QStringLiteral("Close"));
+  ASSERT_FALSE(closeCash.isEmpty());
+  in.Click(closeCash.center());
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("TfrxPreviewForm")));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Отчеты")));
+  // The dialog closed by its frame's close box (it has no other way out).
+  ASSERT_TRUE(MouseWalkCloseBox(in, app, QStringLiteral("fReport")));
+  ASSERT_TRUE(E2EWaitTitle(in, caption));
+
+  // An incoming stock document on the "Склад" tab: yesterday chosen in the
+  // date's calendar, its basis typed, a line added (the document saved
+  // first, "Да") with the item chosen in its list.
+  in.Click(app.WaitFor(QStringLiteral("fMain.tsStock.tab")).center());
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMain.ToolButton22"), QStringLiteral("fStockEdit")));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Документ")));
+  const QDate day = QDate::currentDate().addDays(-1);
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fStockEdit.DBDateTimeEditEh1"),
+                        day.toString(QStringLiteral("yyyy-MM-dd"))));
+  EXPECT_TRUE(E2EWaitUntil([&] { return app.FocusedText() == day.toString(QStringLiteral("dd.MM.yyyy")); }))
+      << "the date edit shows " << app.FocusedText().toStdString();
+  E2ETypeInto(in, app, QStringLiteral("fStockEdit.DBEditEh3"), QStringLiteral("Накладная № 17 от поставщика"));
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fStockEdit.tbAdd"), QStringLiteral("message")));
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Да")));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("fStockMoveEdit.btnOk")).isEmpty());
+  const int document = E2ESql(QStringLiteral("SELECT MAX(id) FROM stock")).toInt();
+  ASSERT_EQ(document, lastDocument + 2) << "the order's write-off document, then this one";
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT moveIn, user_id, base, main_id IS NULL OR main_id=0, DATE(date) FROM stock "
+                                  "WHERE id=%1")
+                       .arg(document))
+                .toStdString(),
+            QStringLiteral("1\t2\tНакладная № 17 от поставщика\t1\t%1")
+                .arg(day.toString(QStringLiteral("yyyy-MM-dd")))
+                .toStdString());
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("ТМЦ: Редактирование")));
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fStockMoveEdit.DBLookupComboboxEh1"),
+                        QStringLiteral("Дисплей Samsung A52 AMOLED")));
+  E2ETypeInto(in, app, QStringLiteral("fStockMoveEdit.DBEditEh1"), QStringLiteral("3"));
+  E2ETypeInto(in, app, QStringLiteral("fStockMoveEdit.DBEditEh2"), QStringLiteral("2000"));
+  E2ETypeInto(in, app, QStringLiteral("fStockMoveEdit.DBEditEh3"), QStringLiteral("3500"));
+  MouseWalkShot(QStringLiteral("stock-line"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fStockMoveEdit"), QStringLiteral("btnOk")));
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT value_id, quantity, buyPrice, price FROM stockmove WHERE stock_id=%1")
+                       .arg(document))
+                .toStdString(),
+            "2\t3\t2000\t3500");
+  EXPECT_FALSE(app.WaitItem(QStringLiteral("fStockEdit.DBGridEh1"), QStringLiteral("V000000002")).isEmpty());
+  MouseWalkShot(QStringLiteral("stock-document"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fStockEdit"), QStringLiteral("btnOk")));
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT COUNT(*) FROM stock")).toInt(), lastDocument + 2);
+  EXPECT_FALSE(app.WaitItem(QStringLiteral("fMain.gStock"), QStringLiteral("%1 |").arg(document)).isEmpty());
+  MouseWalkShot(QStringLiteral("stock"));
+
+  // "Файл" → "Выход" ends the program, which keeps its window's place.
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("fMain.menu"), QStringLiteral("Файл")) ||
+              app.Shows(QStringLiteral("menu"), 0));
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("menu"), QStringLiteral("Выход")));
+  EXPECT_TRUE(E2EWaitUntil([&] { return !app.Running(); })) << "the program goes on";
+  QFile ini(QDir(folder.path()).filePath(QStringLiteral("Config.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("[Position]")));
+}
