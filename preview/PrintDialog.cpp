@@ -295,7 +295,7 @@ TfrxPrintDialog::TfrxPrintDialog(TComponent* AOwner) : TForm(AOwner) {
   FPrintersCB->Items()->Assign(all->Printers());
   FPrintersCB->SetItemIndex(all->PrinterIndex());
   const std::vector<QImage> buttons = frxResources()->GetPreviewButtonImages();
-  if (buttons.size() > 2) printers->SetPictures({buttons[2]}, QSize(16, 16));
+  if (buttons.size() > size_t(frxpiPrint)) printers->SetPictures({buttons[frxpiPrint]}, QSize(16, 16));
   PrintersCBClick();
   OldIndex = all->PrinterIndex();
   CollateCBClick();
