@@ -7,16 +7,13 @@
 #include "platform/ui/std/PopupMenu.h"
 #include "preview/Preview.h"
 #include "preview/PreviewForm.h"
-#include "preview/SearchDialog.h"
 #include "preview/Workspace.h"
 #include "report/Resources.h"
 #include "report_fixture.h"
 #include "tests/support/ui/UiTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -172,25 +169,9 @@ TEST_F(PreviewToolBar, EachPictureRunsTheCommandItShows) {
   EXPECT_DOUBLE_EQ(p->Zoom(), zoom);
 
   // The magnifier opens the search dialog; the text typed there is found.
-  bool searched = false;
-  QElapsedTimer since;
-  since.start();
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* d = dynamic_cast<TfrxSearchDialog*>(Screen->ActiveForm());
-    if (!d) return;
-    // A dialog the steps could not reach is closed, so that the test ends.
-    if (since.elapsed() > 20000) d->SetModalResult(mrCancel);
-    if (!d->Handle()->isActiveWindow() || !d->TextE()->Focused()) return;
-    poll.stop();
-    searched = true;
-    UiTest::Type(d->TextE(), QStringLiteral("Row 3.2"));
-    UiTest::Key(d->TextE(), Qt::Key_Return, QStringLiteral("\r"));
-  });
-  poll.start();
+  TSearchDialogAnswer answer(QStringLiteral("Row 3.2"));
   ClickPicture("find: a magnifier without a sign");
-  EXPECT_TRUE(searched);
+  EXPECT_TRUE(answer.Answered());
   EXPECT_TRUE(p->Workspace()->Search().TextFound);
   EXPECT_EQ(p->Workspace()->Search().LastFoundPage, 2);
 }
