@@ -2,6 +2,8 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/std/Edit.h"
+#include "platform/ui/std/RadioButton.h"
+#include "preview/InheritErrorForm.h"
 #include "preview/PDFExport.h"
 #include "preview/PasswordForm.h"
 #include "preview/PreviewForm.h"
@@ -43,6 +45,12 @@ void InstallPreviewFactories() {
     TfrxPasswordForm form(nullptr);
     if (form.ShowModal() != mrOk) return false;
     Password = form.PasswordE()->Text();
+    return true;
+  };
+  f.InheritConflictPrompt = [](TfrxReport*, bool& DeleteDuplicates) {
+    TfrxInheritErrorForm form(nullptr);
+    if (form.ShowModal() != mrOk) return false;
+    DeleteDuplicates = form.DeleteRB()->Checked();
     return true;
   };
   frxInstallPDFExport();

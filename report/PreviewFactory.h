@@ -62,6 +62,10 @@ struct TfrxPreviewFactories {
   std::function<void(const String& Text, const String& Caption)> ErrorMessage;
   // Asks for the password of a protected report; false when cancelled.
   std::function<bool(TfrxReport* Report, String& Password)> PasswordPrompt;
+  // Asks what to do with the objects of a report whose names its template
+  // has too: false when cancelled, else DeleteDuplicates tells delete or
+  // rename.
+  std::function<bool(TfrxReport* Report, bool& DeleteDuplicates)> InheritConflictPrompt;
 };
 
 // The installed factories (empty until the preview library installs them).

@@ -91,10 +91,18 @@ TSearchDialogAnswer::TSearchDialogAnswer(const String& Text) {
   FSince.start();
   FPoll.setInterval(10);
   QObject::connect(&FPoll, &QTimer::timeout, [this, Text] {
-    auto* d = dynamic_cast<TfrxSearchDialog*>(Screen->ActiveForm());
+    TfrxSearchDialog* d = nullptr;
+    for (int i = 0; i < Screen->FormCount() && !d; ++i)
+      if (auto* f = dynamic_cast<TfrxSearchDialog*>(Screen->Forms(i)); f && f->Showing()) d = f;
     if (!d) return;
     if (FSince.elapsed() > 20000) d->SetModalResult(mrCancel);
-    if (!d->Handle()->isActiveWindow() || !d->TextE()->Focused()) return;
+    // The window manager activates a new window in its own time; it is
+    // asked to once the window shows.
+    if (!d->Handle()->isActiveWindow()) {
+      d->Handle()->activateWindow();
+      return;
+    }
+    if (!d->TextE()->Focused()) return;
     FPoll.stop();
     FAnswered = true;
     UiTest::Type(d->TextE(), Text);
