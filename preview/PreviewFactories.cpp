@@ -3,11 +3,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/std/Edit.h"
 #include "platform/ui/std/RadioButton.h"
+#include "preview/DialogForm.h"
 #include "preview/InheritErrorForm.h"
 #include "preview/PDFExport.h"
 #include "preview/PasswordForm.h"
 #include "preview/PreviewForm.h"
 #include "preview/PreviewPages.h"
+#include "preview/PreviewScriptBindings.h"
 #include "preview/Progress.h"
 #include "report/PreviewFactory.h"
 
@@ -53,5 +55,9 @@ void InstallPreviewFactories() {
     DeleteDuplicates = form.DeleteRB()->Checked();
     return true;
   };
+  f.DialogWindow = [](TfrxDialogPage* Page) -> std::unique_ptr<TfrxDialogWindow> {
+    return std::make_unique<TfrxDialogForm>(Page);
+  };
+  frxRegisterPreviewScriptBindings();
   frxInstallPDFExport();
 }
