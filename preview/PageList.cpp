@@ -52,7 +52,7 @@ int TfrxPageList::FindPage(int OffsetY, int OffsetX) const {
     else
       lo = mid + 1;
   }
-  if (OffsetX == 0) return hi;
+  if (OffsetX == 0) return RowStart(hi);
   for (int i = std::max(hi - 20, 0); i <= std::min(hi + 20, Count() - 1); ++i) {
     const TfrxPageItem& item = FItems[size_t(i)];
     if (OffsetX >= item.OffsetX && OffsetX < item.OffsetX + item.Width && OffsetY >= item.OffsetY &&
@@ -60,6 +60,13 @@ int TfrxPageList::FindPage(int OffsetY, int OffsetX) const {
       return i;
   }
   return hi;
+}
+
+int TfrxPageList::RowStart(int Index) const {
+  if (Index < 0 || Index >= Count()) return Index;
+  // The pages of a row share their top.
+  while (Index > 0 && FItems[size_t(Index - 1)].OffsetY == FItems[size_t(Index)].OffsetY) --Index;
+  return Index;
 }
 
 TRect TfrxPageList::GetPageBounds(int Index, int ClientWidth, double Scale, bool RTL) const {

@@ -31,11 +31,15 @@ class TfrxPageList {
   void AddPage(int AWidth, int AHeight, double Zoom);
   // Lays the pages out in rows for a client of that width.
   void CalcBounds(int ClientWidth);
-  // The page at a content position: with OffsetX 0, the last page whose top
-  // is above OffsetY plus a fifth of its height (-1 above the first page);
-  // otherwise the page around the point (OffsetX, OffsetY), or that same
-  // page when no page holds the point.
+  // The page at a content position: with OffsetX 0, the first page of the
+  // last row whose top is above OffsetY plus a fifth of its height (-1 above
+  // the first page): the pages side by side in a row are shown together,
+  // and the row is the first of them; otherwise the page around the point
+  // (OffsetX, OffsetY), or the last page of that row when no page holds the
+  // point.
   int FindPage(int OffsetY, int OffsetX = 0) const;
+  // The first page of the row that holds page Index.
+  int RowStart(int Index) const;
   // The page's rectangle (mirrored with RTL); outside the list, an A4 page
   // at Scale where the first page would be.
   TRect GetPageBounds(int Index, int ClientWidth, double Scale, bool RTL) const;

@@ -45,7 +45,7 @@ TfrxPreview::TfrxPreview(TComponent* AOwner) : TCustomControl(AOwner), FOutlineC
   FOutlinePopup->SetImages(frxCreatePreviewImages(this));
   auto* collapse = new TMenuItem(FOutlinePopup);
   collapse->SetCaption(frxGet(601));
-  collapse->SetImageIndex(13);
+  collapse->SetImageIndex(frxpiCollapseAll);
   collapse->OnClick = [this](TObject*) {
     FOutline->FullCollapse();
     FWorkspace->SetFocus();
@@ -53,7 +53,7 @@ TfrxPreview::TfrxPreview(TComponent* AOwner) : TCustomControl(AOwner), FOutlineC
   FOutlinePopup->Items()->Add(collapse);
   auto* expand = new TMenuItem(FOutlinePopup);
   expand->SetCaption(frxGet(600));
-  expand->SetImageIndex(14);
+  expand->SetImageIndex(frxpiExpandAll);
   expand->OnClick = [this](TObject*) {
     FOutline->FullExpand();
     if (TTreeNode* first = FOutline->Items()->GetFirstNode()) first->MakeVisible();
@@ -684,8 +684,7 @@ void TfrxPreview::Edit() {
   if (FRunning || !Report()) return;
   try {
     (void)Report()->DesignPreviewPage();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 void TfrxPreview::EditTemplate() {

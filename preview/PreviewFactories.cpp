@@ -2,10 +2,14 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/std/Edit.h"
+#include "platform/ui/std/RadioButton.h"
+#include "preview/DialogForm.h"
+#include "preview/InheritErrorForm.h"
 #include "preview/PDFExport.h"
 #include "preview/PasswordForm.h"
 #include "preview/PreviewForm.h"
 #include "preview/PreviewPages.h"
+#include "preview/PreviewScriptBindings.h"
 #include "preview/Progress.h"
 #include "report/PreviewFactory.h"
 
@@ -45,5 +49,15 @@ void InstallPreviewFactories() {
     Password = form.PasswordE()->Text();
     return true;
   };
+  f.InheritConflictPrompt = [](TfrxReport*, bool& DeleteDuplicates) {
+    TfrxInheritErrorForm form(nullptr);
+    if (form.ShowModal() != mrOk) return false;
+    DeleteDuplicates = form.DeleteRB()->Checked();
+    return true;
+  };
+  f.DialogWindow = [](TfrxDialogPage* Page) -> std::unique_ptr<TfrxDialogWindow> {
+    return std::make_unique<TfrxDialogForm>(Page);
+  };
+  frxRegisterPreviewScriptBindings();
   frxInstallPDFExport();
 }

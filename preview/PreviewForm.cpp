@@ -1,7 +1,7 @@
 #include "preview/PreviewForm.h"
 
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
@@ -47,30 +47,30 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
   FToolBar->SetButtonHeight(23);
   FToolBar->SetFlat(true);
 
-  FPrintB = AddButton(2, 101, 102, [this] {
+  FPrintB = AddButton(frxpiPrint, 101, 102, [this] {
     FPreview->Print();
     SetEnabled(true);
   });
-  FOpenB = AddButton(0, 103, 104, [this] {
+  FOpenB = AddButton(frxpiOpen, 103, 104, [this] {
     FPreview->LoadFromFile();
     const String name = Report() ? Report()->ReportOptions()->Name() : String();
     SetCaption(name.isEmpty() ? frxGet(100) : name);
   });
-  FSaveB = AddButton(1, 105, 106, [this] { FPreview->SaveToFile(); });
-  FExportB = AddButton(3, 107, 108, nullptr);
+  FSaveB = AddButton(frxpiSave, 105, 106, [this] { FPreview->SaveToFile(); });
+  FExportB = AddButton(frxpiExport, 107, 108, nullptr);
   FExportPopup = new TPopupMenu(this);
   FExportB->SetDropdownMenu(FExportPopup);
-  FPdfB = AddButton(24, 0, 151, [this] {
+  FPdfB = AddButton(frxpiPDF, 0, 151, [this] {
     if (FPDFExport) FPreview->Export(FPDFExport);
   });
   FPdfB->SetVisible(false);
-  FEmailB = AddButton(23, 0, 152, [this] {
+  FEmailB = AddButton(frxpiEmail, 0, 152, [this] {
     if (FEmailExport) FPreview->Export(FEmailExport);
   });
   FEmailB->SetVisible(false);
-  FFindB = AddButton(4, 109, 110, [this] { FPreview->Find(); });
+  FFindB = AddButton(frxpiFind, 109, 110, [this] { FPreview->Find(); });
   FSep1 = AddSeparator();
-  FZoomPlusB = AddButton(15, 124, 125, [this] { FPreview->SetZoom(FPreview->Zoom() + 0.25); });
+  FZoomPlusB = AddButton(frxpiZoomIn, 124, 125, [this] { FPreview->SetZoom(FPreview->Zoom() + 0.25); });
   FSep3 = AddPanel(56);
   FZoomCB = new TfrxComboBox(FSep3);
   FZoomCB->SetParent(FSep3);
@@ -79,24 +79,23 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
   FZoomCB->SetListWidth(100);
   FZoomCB->SetHint(frxGet(119));
   FZoomCB->SetDropDownCount(8);
-  for (const char* item : {"25%", "50%", "75%", "100%", "150%", "200%"})
-    FZoomCB->Items()->Add(QLatin1StringView(item));
+  for (const char* item : {"25%", "50%", "75%", "100%", "150%", "200%"}) FZoomCB->Items()->Add(QLatin1StringView(item));
   FZoomCB->Items()->Add(ResText("zmPageWidth"));
   FZoomCB->Items()->Add(ResText("zmWholePage"));
   FZoomCB->SetText(QStringLiteral("100%"));
   FZoomCB->OnSelect = [this](TObject*) { ZoomCBClick(); };
-  FZoomMinusB = AddButton(16, 126, 127, [this] { FPreview->SetZoom(FPreview->Zoom() - 0.25); });
-  FFullScreenBtn = AddButton(22, 0, 150, [this] { SwitchToFullScreen(); });
+  FZoomMinusB = AddButton(frxpiZoomOut, 126, 127, [this] { FPreview->SetZoom(FPreview->Zoom() - 0.25); });
+  FFullScreenBtn = AddButton(frxpiFullScreen, 0, 150, [this] { SwitchToFullScreen(); });
   FSep2 = AddSeparator();
-  FOutlineB = AddButton(12, 128, 129, [this] { FPreview->SetOutlineVisible(FOutlineB->Down()); });
-  FThumbB = AddButton(5, 130, 131, [this] { FPreview->SetThumbnailVisible(FThumbB->Down()); });
+  FOutlineB = AddButton(frxpiOutline, 128, 129, [this] { FPreview->SetOutlineVisible(FOutlineB->Down()); });
+  FThumbB = AddButton(frxpiThumbnails, 130, 131, [this] { FPreview->SetThumbnailVisible(FThumbB->Down()); });
   for (TToolButton* b : {FOutlineB, FThumbB}) {
     b->SetStyle(tbsCheck);
     b->SetGrouped(true);
     b->SetAllowAllUp(true);
   }
-  FPageSettingsB = AddButton(7, 120, 121, [this] { FPreview->PageSetupDlg(); });
-  FDesignerB = AddButton(21, 132, 133, [this] { FPreview->Edit(); });
+  FPageSettingsB = AddButton(frxpiPageSettings, 120, 121, [this] { FPreview->PageSetupDlg(); });
+  FDesignerB = AddButton(frxpiEdit, 132, 133, [this] { FPreview->Edit(); });
   FHiddenMenu = new TPopupMenu(this);
   auto* showTemplate = new TMenuItem(FHiddenMenu);
   showTemplate->SetCaption(QStringLiteral("Show template"));
@@ -108,8 +107,8 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
     FHiddenMenu->Popup(p.X, p.Y);
   };
   FSep5 = AddSeparator();
-  FFirstB = AddButton(8, 134, 135, [this] { FPreview->First(); });
-  FPriorB = AddButton(9, 136, 137, [this] { FPreview->Prior(); });
+  FFirstB = AddButton(frxpiFirst, 134, 135, [this] { FPreview->First(); });
+  FPriorB = AddButton(frxpiPrior, 136, 137, [this] { FPreview->Prior(); });
   FSep4 = AddPanel(47);
   FPageE = new TEdit(FSep4);
   FPageE->SetParent(FSep4);
@@ -125,8 +124,8 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
       MessageBeep(0);
     }
   };
-  FNextB = AddButton(10, 138, 139, [this] { FPreview->Next(); });
-  FLastB = AddButton(11, 140, 141, [this] { FPreview->Last(); });
+  FNextB = AddButton(frxpiNext, 138, 139, [this] { FPreview->Next(); });
+  FLastB = AddButton(frxpiLast, 140, 141, [this] { FPreview->Last(); });
   FfrTBPanel1 = AddPanel(35);
   FCancelB = new TSpeedButton(FToolBar);
   FCancelB->SetParent(FToolBar);
@@ -144,11 +143,11 @@ TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner) : TForm(AOwner) {
   FRightMenu->SetImages(FImages);
   FCollapseMI = new TMenuItem(FRightMenu);
   FCollapseMI->SetCaption(frxGet(601));
-  FCollapseMI->SetImageIndex(13);
+  FCollapseMI->SetImageIndex(frxpiCollapseAll);
   FCollapseMI->OnClick = [this](TObject*) { CollapseAllClick(); };
   FExpandMI = new TMenuItem(FRightMenu);
   FExpandMI->SetCaption(frxGet(600));
-  FExpandMI->SetImageIndex(14);
+  FExpandMI->SetImageIndex(frxpiExpandAll);
   FExpandMI->OnClick = [this](TObject*) { ExpandAllClick(); };
   FN1 = new TMenuItem(FRightMenu);
   FN1->SetCaption(QStringLiteral("-"));

@@ -18,7 +18,9 @@
 #include "report/Resources.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -34,6 +36,24 @@ class TPictureComboBox : public TComboBox {
     for (int i = 0; i < combo->count(); ++i)
       combo->setItemIcon(i, QIcon(QPixmap::fromImage(Images[size_t(i) % Images.size()])));
   }
+  // The height of each item of the dropped list, pixels.
+  void SetItemHeight(int Value) {
+    HandleNeeded();
+    if (QComboBox* combo = Combo()) combo->setItemDelegate(new TItemHeightDelegate(Value, combo));
+  }
+
+ private:
+  // Draws the list's items as usual, each Height pixels high.
+  class TItemHeightDelegate : public QStyledItemDelegate {
+   public:
+    TItemHeightDelegate(int Height, QObject* Parent) : QStyledItemDelegate(Parent), FHeight(Height) {}
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+      return QSize(QStyledItemDelegate::sizeHint(Option, Index).width(), FHeight);
+    }
+
+   private:
+    int FHeight;
+  };
 };
 
 const QColor kEdge(96, 96, 96);
@@ -295,10 +315,15 @@ TfrxPrintDialog::TfrxPrintDialog(TComponent* AOwner) : TForm(AOwner) {
   FPrintersCB->Items()->Assign(all->Printers());
   FPrintersCB->SetItemIndex(all->PrinterIndex());
   const std::vector<QImage> buttons = frxResources()->GetPreviewButtonImages();
-  if (buttons.size() > 2) printers->SetPictures({buttons[2]}, QSize(16, 16));
+  if (buttons.size() > size_t(frxpiPrint)) printers->SetPictures({buttons[frxpiPrint]}, QSize(16, 16));
+  // Above 96 pixels per inch the printers' list has taller items.
+  printers->SetItemHeight(Screen && Screen->PixelsPerInch() > 96 ? 19 : 16);
   PrintersCBClick();
   OldIndex = all->PrinterIndex();
   CollateCBClick();
+  // A program laid out from right to left gets the dialog mirrored.
+  if (QGuiApplication::isRightToLeft()) SetBiDiMode(bdRightToLeft);
+  if (UseRightToLeftAlignment()) FlipChildren(true);
 }
 
 TfrxPrintDialog::~TfrxPrintDialog() = default;

@@ -1,6 +1,5 @@
 #include "preview/PrintLayout.h"
 
-#include "platform/rtl/Lists.h"
 #include "platform/rtl/RtlMath.h"
 #include "preview/PreviewConsts.h"
 #include "report/Utils.h"
@@ -8,11 +7,12 @@
 #include <cmath>
 
 std::vector<int> frxPrintPageList(const String& PageNumbers, int Total) {
-  TStringList list;
-  frxParsePageNumbers(PageNumbers, &list, std::max(Total, 0));
   std::vector<int> result;
-  result.reserve(size_t(list.Count()));
-  for (int i = 0; i < list.Count(); ++i) result.push_back(list.Strings(i).toInt());
+  for (const TfrxPageRange& r : frxPageRanges(PageNumbers, std::max(Total, 0)))
+    for (int p = r.From;; ++p) {
+      result.push_back(p);
+      if (p == r.To) break;
+    }
   // A list that names no page of the document ("9" of 3 pages, "5-2")
   // prints nothing, not every page.
   if (result.empty() && !PageNumbers.trimmed().isEmpty()) result.push_back(0);

@@ -31,7 +31,8 @@ constexpr int frxMaxSplitSheets = 1000;
 constexpr double frxSplitTolerance = 11;
 
 // The page numbers (1-based) of a page list such as "1,3,5-12" for a
-// document of Total pages, in the order written; empty for all pages. A
+// document of Total pages, in the order written, each page once (see
+// frxPageRanges): never more than Total numbers; empty for all pages. A
 // list that names no page of the document gives the one number 0, which
 // names none. Raises EConvertError for a piece that is not a number.
 std::vector<int> frxPrintPageList(const String& PageNumbers, int Total);

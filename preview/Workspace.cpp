@@ -57,6 +57,9 @@ TRect TfrxPreviewWorkspace::MovedBounds(int Index) const {
 
 void TfrxPreviewWorkspace::SetToPageNo(int PageNo) {
   if (FDisableUpdate) return;
+  // The page was chosen: the scroll that shows it does not choose another
+  // (a page beside it in its row, or the row above).
+  TValueRestorer keep(FScrollingToPage, true);
   SetVertPosition(FPageList.GetPageBounds(PageNo - 1, ClientWidth(), FZoom, FRTLLanguage).Top - 10);
 }
 
@@ -113,8 +116,19 @@ void TfrxPreviewWorkspace::OnVScrollChange() {
   FOffset.Y = VertPosition();
   const TRect client = ClientRect();
   if (dy) ScrollWindow(0, dy, &client);
-  // The page now at the top becomes the current one.
-  if (!FIsThumbnail) AnnouncePage(FPageList.FindPage(FOffset.Y));
+  // The page now in view becomes the current one.
+  if (!FIsThumbnail && !FScrollingToPage) AnnouncePage(PageInView());
+}
+
+int TfrxPreviewWorkspace::PageInView() const {
+  int index = FPageList.FindPage(FOffset.Y);
+  // Scrolled to the end, the view shows the last row: that row is the page
+  // in view even when its pages are too short ever to reach the top.
+  const int last = FPageList.RowStart(FPageList.Count() - 1);
+  const int end = VertRange() - VertPage();
+  if (last > index && end > 0 && VertPosition() >= end && FPageList.Items(last).OffsetY < FOffset.Y + ClientHeight())
+    index = last;
+  return index;
 }
 
 void TfrxPreviewWorkspace::AnnouncePage(int Index) {
@@ -152,9 +166,7 @@ void TfrxPreviewWorkspace::Paint() {
   }
   const int first = FPageList.FindPage(FOffset.Y);
   const int from = std::max(first - 40, 0), to = std::min(first + 40, FPageList.Count() - 1);
-  auto visible = [&](const TRect& R) {
-    return R.Top <= client.Bottom && R.Bottom >= 0 && c->RectVisible(R);
-  };
+  auto visible = [&](const TRect& R) { return R.Top <= client.Bottom && R.Bottom >= 0 && c->RectVisible(R); };
 
   // The background around the pages.
   const int saved = c->SaveDC();
@@ -289,13 +301,21 @@ void TfrxPreviewWorkspace::FindText() {
       break;
     }
     if (s.TextFound) {
-      // Into view.
+      // A hit that is not well inside the view is brought to its middle,
+      // and its page becomes the current one.
       const TRect page = FPageList.GetPageBounds(pageIndex, ClientWidth(), FZoom, FRTLLanguage);
       const TRect& t = s.TextBounds;
       const int top = page.Top + int(Round(t.Top * FZoom)), bottom = page.Top + int(Round(t.Bottom * FZoom));
       const int left = page.Left + int(Round(t.Left * FZoom)), right = page.Left + int(Round(t.Right * FZoom));
-      if (top < FOffset.Y || ClientHeight() + FOffset.Y < bottom) SetVertPosition(bottom - ClientHeight() + 20);
-      if (left < FOffset.X || ClientWidth() + FOffset.X < right) SetHorzPosition(right - ClientWidth() + 20);
+      constexpr int kMargin = 20;
+      {
+        TValueRestorer keep(FScrollingToPage, true);
+        if (top < FOffset.Y + kMargin || bottom > FOffset.Y + ClientHeight() - kMargin)
+          SetVertPosition((top + bottom) / 2 - ClientHeight() / 2);
+        if (left < FOffset.X || right > FOffset.X + ClientWidth())
+          SetHorzPosition((left + right) / 2 - ClientWidth() / 2);
+      }
+      AnnouncePage(pageIndex);
       Invalidate();
       if (FPreview) FPreview->Thumbnail()->Invalidate();
       return;

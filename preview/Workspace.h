@@ -60,7 +60,8 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
   // moves (the areas of the old and the new frame are drawn again).
   void DrawPages(bool BorderOnly);
   // Finds the next text output that holds the search text, from the page
-  // and record the search state says; scrolls it into view or says "not found".
+  // and record the search state says; brings it to the middle of the view
+  // and makes its page the current one, or says "not found".
   void FindText();
   // The replayed page is forgotten (after a new layout).
   void ForgetSearchPage() { FCapturePage = -1; }
@@ -99,9 +100,14 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
   TRect MovedBounds(int Index) const;
   // The preview's page number set by the workspace itself (no scrolling).
   void AnnouncePage(int Index);
+  // The page the view shows now (0-based): the row at its top, or the last
+  // row once the view is scrolled to the end.
+  int PageInView() const;
 
   TCursor FDefaultCursor;
   bool FDisableUpdate = false;
+  // Set while the view scrolls to a page that was chosen.
+  bool FScrollingToPage = false;
   bool FDown = false;
   std::unique_ptr<TfrxTextCapture> FCapture;
   int FCapturePage = -1;

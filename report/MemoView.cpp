@@ -81,6 +81,7 @@ void TfrxCustomMemoView::BeforePrint() {
 }
 
 void TfrxCustomMemoView::AfterPrint() {
+  RestoreShrunkFont();
   if (!IsDataField()) SetText(FTempMemo);
   TfrxStretcheable::AfterPrint();
 }
@@ -120,6 +121,7 @@ void TfrxCustomMemoView::GetData() {
     FFlowTo->SetText(FPartMemo);
     FFlowTo->SetAllowExpressions(false);
   }
+  ShrinkFontToFit();
 }
 
 void TfrxCustomMemoView::ExpandExpressions() {

@@ -19,6 +19,9 @@
 
 class TfrxDrawText;
 
+// The smallest size, in points, that ShrinkToFit prints a text at.
+constexpr int frxMinShrinkSize = 6;
+
 class TfrxCustomMemoView : public TfrxStretcheable {
   RTL_CLASS(TfrxCustomMemoView, TfrxStretcheable)
  public:
@@ -78,6 +81,13 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   int Rotation() const { return FRotation; }
   void SetRotation(int Value) { FRotation = ((Value % 360) + 360) % 360; }
   RTL_PUBLIC_PROPERTY(bool, RTLReading, false, )
+  // While its band is printed, a text wider than its box (taller, when it
+  // wraps) is printed in a smaller font, a point at a time down to
+  // frxMinShrinkSize points, so that the whole value shows; a single line
+  // still too wide at that size is wrapped in its own font instead (the
+  // object grows with it when it stretches). The design font and wrapping
+  // come back after the band; the prepared object keeps what was printed.
+  RTL_PUBLIC_PROPERTY(bool, ShrinkToFit, false, )
   const String& Style() const { return FStyle; }
   // Applies the report's style of that name (colour, font, frame).
   void SetStyle(const String& Value);
@@ -117,6 +127,9 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   void ExtractMacros();
   void ExpandExpressions();
   void ApplyStyle();
+  // ShrinkToFit's step after the text is known, and the design font put back.
+  void ShrinkFontToFit();
+  void RestoreShrunkFont();
 
   std::unique_ptr<TfrxFormat> FDisplayFormat;
   TfrxCustomMemoView* FFlowTo = nullptr;
@@ -130,6 +143,10 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   String FPartMemo;
   TfrxRect FTextRect;
   TColor FSavedColor = 0;
+  // The design font while ShrinkToFit prints a smaller one.
+  std::unique_ptr<TfrxFont> FShrunkFrom;
+  bool FShrunkParentFont = false;
+  bool FShrunkToWrap = false;
   friend class TfrxMemoView;
   friend class TfrxSysMemoView;
 };
@@ -165,6 +182,7 @@ class TfrxMemoView : public TfrxCustomMemoView {
   RTL_PUBLISH(ParentFont, .Default(true))
   RTL_PUBLISH(Rotation, .Default(0))
   RTL_PUBLISH(RTLReading, .Default(false))
+  RTL_PUBLISH(ShrinkToFit, .Default(false))
   RTL_PUBLISH(Style)
   RTL_PUBLISH(SuppressRepeated, .Default(false))
   RTL_PUBLISH(TagStr)
@@ -201,6 +219,7 @@ class TfrxSysMemoView : public TfrxCustomMemoView {
   RTL_PUBLISH(ParentFont, .Default(true))
   RTL_PUBLISH(Rotation, .Default(0))
   RTL_PUBLISH(RTLReading, .Default(false))
+  RTL_PUBLISH(ShrinkToFit, .Default(false))
   RTL_PUBLISH(Style)
   RTL_PUBLISH(SuppressRepeated, .Default(false))
   RTL_PUBLISH(VAlign, .Default(vaTop))

@@ -2,7 +2,10 @@
 
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "report/PreviewFactory.h"
+#include "report/Report.h"
 #include "report/Resources.h"
 
 #include <QPainter>
@@ -205,7 +208,31 @@ TfrxDialogPage::TfrxDialogPage(TComponent* AOwner) : TfrxPage(AOwner) {
   Font()->SetSize(8);
 }
 
+TfrxDialogPage::~TfrxDialogPage() = default;
+
 String TfrxDialogPage::GetDescription() const { return frxResources()->Get(QStringLiteral("obDlgPage")); }
+
+int TfrxDialogPage::ShowModal() {
+  if (!FForm) {
+    // The window reads the tag while it is made: 318 asks for a window of
+    // the class's defaults, for a report that builds in thread-safe mode.
+    const NativeInt tag = Tag();
+    TfrxReport* report = Report();
+    SetTag(report && report->EngineOptions()->EnableThreadSafe() ? 318 : 0);
+    auto restoreTag = ScopeExit([&] { SetTag(tag); });
+    if (const auto& make = frxPreviewFactories().DialogWindow) FForm = make(this);
+    if (!FForm) return 2;  // mrCancel: no window to show
+    FForm->SetModalResult(FModalResult);
+  }
+  return FForm->ShowModal(this);
+}
+
+int TfrxDialogPage::ModalResult() const { return FForm ? FForm->ModalResult() : FModalResult; }
+
+void TfrxDialogPage::SetModalResult(int Value) {
+  FModalResult = Value;
+  if (FForm) FForm->SetModalResult(Value);
+}
 
 TfrxDataPage::TfrxDataPage(TComponent* AOwner) : TfrxPage(AOwner) {
   SetWidth(1000);

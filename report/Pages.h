@@ -17,6 +17,7 @@
 #include "report/Options.h"
 
 class TfrxSubreport;
+class TfrxDialogWindow;
 
 class TfrxPage : public TfrxComponent {
   RTL_CLASS(TfrxPage, TfrxComponent)
@@ -198,7 +199,17 @@ class TfrxDialogPage : public TfrxPage {
   RTL_CLASS(TfrxDialogPage, TfrxPage)
  public:
   explicit TfrxDialogPage(TComponent* AOwner);
+  ~TfrxDialogPage() override;
   String GetDescription() const override;
+
+  // Shows the page's window modally (made through the installed
+  // DialogWindow factory, report/PreviewFactory.h) with the page's caption,
+  // colour, bounds, border, position and state, and returns its modal
+  // result; mrCancel (2) when no window can be made.
+  int ShowModal();
+  // The window's modal result (the page's own before it has a window).
+  int ModalResult() const;
+  void SetModalResult(int Value);
 
   RTL_PROPERTY(TfrxFormBorderStyle, BorderStyle, TfrxFormBorderStyle::bsSizeable, )
   RTL_PROPERTY(String, Caption, String(), )
@@ -224,6 +235,10 @@ class TfrxDialogPage : public TfrxPage {
 
  protected:
   bool IsDialogPage() const override { return true; }
+
+ private:
+  std::unique_ptr<TfrxDialogWindow> FForm;
+  int FModalResult = 0;
 };
 
 // Holds the report's data components; 1000 by 1000 pixels.

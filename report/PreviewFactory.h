@@ -18,6 +18,7 @@
 
 class TfrxCustomPreview;
 class TfrxCustomPreviewPages;
+class TfrxDialogPage;
 class TfrxReport;
 
 // What the report asks of its preview window.
@@ -50,6 +51,18 @@ class TfrxProgressWindow {
   virtual bool Terminated() const = 0;
 };
 
+// The window of a report's dialog page (a window a report shows before its
+// build, with controls of its own).
+class TfrxDialogWindow {
+ public:
+  virtual ~TfrxDialogWindow() = default;
+  // Takes the page's caption, colour, bounds, border style, position and
+  // state, shows the window modally and returns its modal result.
+  virtual int ShowModal(TfrxDialogPage* Page) = 0;
+  virtual int ModalResult() const = 0;
+  virtual void SetModalResult(int Value) = 0;
+};
+
 struct TfrxPreviewFactories {
   // A new preview window for the report, owned by the application.
   std::function<TfrxPreviewWindow*(TfrxReport* Report)> PreviewWindow;
@@ -62,6 +75,12 @@ struct TfrxPreviewFactories {
   std::function<void(const String& Text, const String& Caption)> ErrorMessage;
   // Asks for the password of a protected report; false when cancelled.
   std::function<bool(TfrxReport* Report, String& Password)> PasswordPrompt;
+  // Asks what to do with the objects of a report whose names its template
+  // has too: false when cancelled, else DeleteDuplicates tells delete or
+  // rename.
+  std::function<bool(TfrxReport* Report, bool& DeleteDuplicates)> InheritConflictPrompt;
+  // The window of a dialog page, made when the page is first shown.
+  std::function<std::unique_ptr<TfrxDialogWindow>(TfrxDialogPage* Page)> DialogWindow;
 };
 
 // The installed factories (empty until the preview library installs them).

@@ -67,6 +67,11 @@ using TfrxLoadTemplateEvent = std::function<void(TfrxReport* Report, const Strin
 // arguments written back from Params); returns its value.
 using TfrxUserFunctionEvent = std::function<Variant(const String& MethodName, Variant& Params)>;
 
+// What InheritFromTemplate does with an object of the report whose name the
+// template has too: ask (imDefault), delete it, or rename it.
+enum TfrxInheriteMode { imDefault, imDelete, imRename };
+RTL_ENUM_INFO(TfrxInheriteMode, "imDefault", "imDelete", "imRename")
+
 // The version text every report carries.
 inline constexpr const char* frxVersionText = "4.12.13";
 // Before each printed page, with the number of the copy being printed.
@@ -139,6 +144,15 @@ class TfrxReport : public TfrxComponent {
   RTL_PUBLIC_PROPERTY(String, FileName, String(), )
   // The loaded template copy, or none.
   TfrxReport* ParentReportObject() const { return FParentReportObject.get(); }
+  // Turns the report into one that inherits from the template file
+  // TemplName (ReportTemplate.cpp): the template's objects come first, the
+  // report's own are merged into them (pages by name; an object whose name
+  // the template has too is deleted or renamed, as InheriteMode says or the
+  // user chooses in the conflict window), and the template's script follows
+  // the report's own inside a comment. False, with the report as it was,
+  // when the template is the report's own file or cannot be read, or the
+  // user cancels.
+  bool InheritFromTemplate(const String& TemplName, TfrxInheriteMode InheriteMode = imDefault);
   // True while the snapshot of a build is read back.
   bool Reloading() const { return FReloading; }
   // The program's folder with a trailing separator.
@@ -389,6 +403,9 @@ class TfrxReport : public TfrxComponent {
   // Template files being loaded, innermost last: a template that names one
   // of them again is refused.
   QStringList FTemplateChain;
+  // The template file a ParentReport value names (beside the report's file,
+  // else in the program's folder).
+  String TemplateFile(const String& Value) const;
   bool FReloading = false;
 };
 

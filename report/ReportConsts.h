@@ -37,5 +37,6 @@ constexpr char SfrxNoPrior[] =
 constexpr char SfrxAbstractError[] = "Abstract Error: %1 is not implemented";
 // A template that is already being loaded further up the chain of templates.
 constexpr char SfrxTemplateLoop[] = "Template %1 inherits from itself";
+constexpr char SfrxTemplateMissing[] = "Template %1 not found";
 // A report file that could not be written completely (the old file stays).
 constexpr char SfrxCannotSave[] = "Cannot save the report into %1: %2";

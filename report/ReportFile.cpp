@@ -319,6 +319,12 @@ String AbsoluteName(const String& Name) { return Name.isEmpty() ? String() : QFi
 
 }  // namespace
 
+String TfrxReport::TemplateFile(const String& Value) const {
+  if (!QDir::isRelativePath(Value)) return Value;
+  const String besideReport = QFileInfo(FileName()).absoluteDir().filePath(Value);
+  return QFileInfo::exists(besideReport) ? besideReport : QDir(GetApplicationFolder()).filePath(Value);
+}
+
 void TfrxReport::SetParentReport(const String& Value) {
   FParentReport = Value;
   FParentReportObject.reset();
@@ -332,10 +338,7 @@ void TfrxReport::SetParentReport(const String& Value) {
   if (OnLoadTemplate) {
     OnLoadTemplate(this, Value);
   } else {
-    if (QDir::isRelativePath(Value)) {
-      const String besideReport = QFileInfo(fileName).absoluteDir().filePath(Value);
-      templateFile = QFileInfo::exists(besideReport) ? besideReport : QDir(GetApplicationFolder()).filePath(Value);
-    }
+    templateFile = TemplateFile(Value);
     // A template that names a report already in the chain (itself, or one
     // that inherits from it) would be loaded again and again.
     const String key = AbsoluteName(templateFile);

@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "report/Bands.h"
 #include "report/DataSet.h"
+#include "report/DialogControl.h"
 #include "report/DrawText.h"
 #include "report/Engine.h"
 #include "report/Interfaces.h"
@@ -158,6 +159,7 @@ TfrxScriptFunctions::TfrxScriptFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
   }
   plain(TfrxReportComponent::StaticClass(), "TfrxComponent");
   plain(TfrxDialogComponent::StaticClass(), "TfrxReportComponent");
+  methods(plain(TfrxDialogControl::StaticClass(), "TfrxReportComponent"), {"procedure SetFocus"});
   plain(TfrxFrameLine::StaticClass(), "TPersistent");
   plain(TfrxFrame::StaticClass(), "TPersistent");
   if (TfsClassVariable* c = plain(TfrxView::StaticClass(), "TfrxReportComponent"))
@@ -196,7 +198,10 @@ TfrxScriptFunctions::TfrxScriptFunctions(TfsScript* AScript) : TfsRTTIModule(ASc
     plain(band, "TfrxBand");
   plain(TfrxPage::StaticClass(), "TfrxComponent");
   plain(TfrxReportPage::StaticClass(), "TfrxPage");
-  plain(TfrxDialogPage::StaticClass(), "TfrxPage");
+  if (TfsClassVariable* c = plain(TfrxDialogPage::StaticClass(), "TfrxPage")) {
+    methods(c, {"function ShowModal: Integer"});
+    c->AddProperty(QStringLiteral("ModalResult"), QStringLiteral("Integer"), onGet, onSet);
+  }
   plain(TfrxDataPage::StaticClass(), "TfrxPage");
 
   // Options, variables and styles.
@@ -321,6 +326,10 @@ Variant TfrxScriptFunctions::CallMethod(TObject* Instance, TClass ClassType, con
       c->SaveToStream(fsNeedObjectArg<TStream>(arg(0)), arg(1).AsBoolean(), false, false);
     else if (is("SETBOUNDS"))
       c->SetBounds(arg(0).AsDouble(), arg(1).AsDouble(), arg(2).AsDouble(), arg(3).AsDouble());
+  } else if (on(TfrxDialogControl::StaticClass())) {
+    if (is("SETFOCUS")) fsNeedObjectArg<TfrxDialogControl>(VarFromObject(Instance))->SetFocus();
+  } else if (on(TfrxDialogPage::StaticClass())) {
+    if (is("SHOWMODAL")) result = Variant(fsNeedObjectArg<TfrxDialogPage>(VarFromObject(Instance))->ShowModal());
   } else if (on(TfrxStretcheable::StaticClass())) {
     if (is("CALCHEIGHT")) result = Variant(fsNeedObjectArg<TfrxStretcheable>(VarFromObject(Instance))->CalcHeight());
   } else if (on(TfrxCustomMemoView::StaticClass())) {
@@ -435,6 +444,8 @@ Variant TfrxScriptFunctions::GetProp(TObject* Instance, TClass ClassType, const 
     if (is("VALUE")) return memo->Value();
   } else if (on(TfrxBand::StaticClass())) {
     if (is("OVERFLOW")) return Variant(fsNeedObjectArg<TfrxBand>(VarFromObject(Instance))->Overflow());
+  } else if (on(TfrxDialogPage::StaticClass())) {
+    if (is("MODALRESULT")) return Variant(fsNeedObjectArg<TfrxDialogPage>(VarFromObject(Instance))->ModalResult());
   } else if (on(TfrxReport::StaticClass())) {
     auto* report = fsNeedObjectArg<TfrxReport>(VarFromObject(Instance));
     if (is("TERMINATED")) return Variant(report->Terminated());
@@ -469,6 +480,8 @@ void TfrxScriptFunctions::SetProp(TObject* Instance, TClass ClassType, const Str
     } else if (is("LINES")) {
       memo->TextLines()->Assign(fsObjectArg<TStrings>(Value));
     }
+  } else if (on(TfrxDialogPage::StaticClass())) {
+    if (is("MODALRESULT")) fsNeedObjectArg<TfrxDialogPage>(VarFromObject(Instance))->SetModalResult(Value.AsInteger());
   } else if (on(TfrxReport::StaticClass())) {
     if (is("TERMINATED")) fsNeedObjectArg<TfrxReport>(VarFromObject(Instance))->SetTerminated(Value.AsBoolean());
   } else if (on(TfrxEngineOptions::StaticClass())) {

@@ -29,6 +29,36 @@ RTL_DECLARE_EXCEPTION(EZDecompressionError, Exception)
 // An image list: cells of one size, in order.
 using TfrxImageList = std::vector<QImage>;
 
+// The cells of the preview's tool-bar strip (GetPreviewButtonImages), by the
+// command each picture stands for.
+enum TfrxPreviewImage : int {
+  frxpiOpen = 0,
+  frxpiSave = 1,
+  frxpiPrint = 2,
+  frxpiExport = 3,
+  frxpiFind = 4,
+  frxpiThumbnails = 5,
+  frxpiZoom = 6,
+  frxpiPageSettings = 7,
+  frxpiFirst = 8,
+  frxpiPrior = 9,
+  frxpiNext = 10,
+  frxpiLast = 11,
+  frxpiOutline = 12,
+  frxpiCollapseAll = 13,
+  frxpiExpandAll = 14,
+  frxpiZoomIn = 15,
+  frxpiZoomOut = 16,
+  frxpiClose = 17,
+  frxpiPageNumber = 18,
+  frxpiWindow = 19,
+  frxpiInformation = 20,
+  frxpiEdit = 21,
+  frxpiFullScreen = 22,
+  frxpiEmail = 23,
+  frxpiPDF = 24,
+};
+
 class TfrxResources : public TObject {
   RTL_CLASS(TfrxResources, TObject)
  public:

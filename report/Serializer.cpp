@@ -576,6 +576,11 @@ void TfrxXMLSerializer::FixupReferences() {
   }
 }
 
+void TfrxXMLSerializer::RenameFixups(const String& OldName, const String& NewName) {
+  for (TfrxFixupItem& f : FFixups)
+    if (f.Value.compare(OldName, Qt::CaseInsensitive) == 0) f.Value = NewName;
+}
+
 void TfrxXMLSerializer::CopyFixupList(std::vector<TfrxFixupItem>* FixList) const {
   if (FixList) FixList->insert(FixList->end(), FFixups.begin(), FFixups.end());
 }

@@ -93,6 +93,8 @@ class TfrxXMLSerializer {
   // qualified component name; a name that finds nothing changes nothing.
   void FixupReferences();
   void ClearFixups() { FFixups.clear(); }
+  // Pending references to OldName (any case) name NewName instead.
+  void RenameFixups(const String& OldName, const String& NewName);
   void CopyFixupList(std::vector<TfrxFixupItem>* FixList) const;
 
   TStringList* Errors() const { return FErrors.get(); }

@@ -14,7 +14,11 @@
 #include <QLocale>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <limits>
+#include <map>
 
 // ---- texts and numbers ------------------------------------------------------
 
@@ -58,33 +62,125 @@ String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, cons
   return result;
 }
 
-void frxParsePageNumbers(const String& PageNumbers, TStrings* List, int Total) {
-  List->Clear();
-  String s = PageNumbers;
-  s.remove(QLatin1Char(' '));
-  if (s.isEmpty()) return;
-  if (s.endsWith(QLatin1Char('-'))) s += QString::number(Total);
-  auto number = [](const String& Piece) {
-    Integer v = 0;
-    if (!TryStrToInt(Piece, v)) RaiseMsg<EConvertError>(SfrxNotANumber, Piece);
-    return v;
+namespace {
+
+// A piece of a page list, as an error message quotes it: its first hundred
+// characters at most.
+String PageListPiece(QStringView Piece) {
+  constexpr qsizetype kQuoted = 100;
+  return Piece.size() <= kQuoted ? Piece.toString() : Piece.left(kQuoted).toString() + QChar(0x2026);
+}
+
+[[noreturn]] void PageListError(QStringView Piece) { RaiseMsg<EConvertError>(SfrxNotANumber, PageListPiece(Piece)); }
+
+// Reads a page number of Piece from position At (blanks skipped): an
+// optional sign, then digits; At is left after it. False when no digit
+// stands there or the number does not fit 32 bits.
+bool ReadPageNumber(QStringView Piece, qsizetype& At, int& Value) {
+  auto skipBlanks = [&] {
+    while (At < Piece.size() && Piece[At] == QLatin1Char(' ')) ++At;
   };
-  const QStringList entries = s.split(QLatin1Char(','));
-  for (const String& entry : entries) {
-    const int dash = int(entry.indexOf(QLatin1Char('-'), 1));
-    int from, to;
-    if (dash < 0) {
-      from = to = number(entry);
-    } else {
-      from = number(entry.left(dash));
-      to = number(entry.mid(dash + 1));
+  skipBlanks();
+  bool negative = false;
+  if (At < Piece.size() && (Piece[At] == QLatin1Char('+') || Piece[At] == QLatin1Char('-'))) {
+    negative = Piece[At] == QLatin1Char('-');
+    ++At;
+  }
+  qint64 v = 0;
+  bool digits = false;
+  for (skipBlanks(); At < Piece.size(); skipBlanks()) {
+    const QChar c = Piece[At];
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+    v = v * 10 + (c.unicode() - u'0');
+    if (v > qint64(std::numeric_limits<int>::max()) + (negative ? 1 : 0)) return false;
+    digits = true;
+    ++At;
+  }
+  Value = int(negative ? -v : v);
+  return digits;
+}
+
+// Pages already named, as disjoint ranges From -> To, joined when they touch.
+class TNamedPages {
+ public:
+  // Adds From..To; the parts not named before go to Out, in order.
+  void Add(int From, int To, std::vector<TfrxPageRange>& Out) {
+    auto it = FRanges.upper_bound(From);
+    if (it != FRanges.begin()) {
+      const auto before = std::prev(it);
+      // Named already: a range typed over and over costs one look-up.
+      if (before->second >= To) return;
+      if (qint64(before->second) >= qint64(From) - 1) it = before;
     }
-    // Pages outside the document are left out: a typed range such as
-    // "1-2000000000" lists only the pages there are.
+    qint64 next = From;
+    int low = From, high = To;
+    while (it != FRanges.end() && qint64(it->first) <= qint64(To) + 1) {
+      if (it->first > next) Out.push_back({int(next), std::min(it->first - 1, To)});
+      next = std::max(next, qint64(it->second) + 1);
+      low = std::min(low, it->first);
+      high = std::max(high, it->second);
+      it = FRanges.erase(it);
+    }
+    if (next <= To) Out.push_back({int(next), To});
+    FRanges.emplace(low, high);
+  }
+
+ private:
+  std::map<int, int> FRanges;
+};
+
+}  // namespace
+
+std::vector<TfrxPageRange> frxPageRanges(const String& PageNumbers, int Total) {
+  std::vector<TfrxPageRange> result;
+  const QStringView text(PageNumbers);
+  // "N-" at the very end (blanks and commas after it aside) runs to the
+  // last page.
+  qsizetype end = text.size();
+  while (end > 0 && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QLatin1Char(','))) --end;
+  const bool openEnd = end > 0 && text[end - 1] == QLatin1Char('-');
+  TNamedPages named;
+  qsizetype start = 0;
+  while (start <= text.size()) {
+    qsizetype comma = text.indexOf(QLatin1Char(','), start);
+    if (comma < 0) comma = text.size();
+    const QStringView piece = text.mid(start, comma - start);
+    const bool last = comma >= end;
+    start = comma + 1;
+    if (piece.trimmed().isEmpty()) continue;
+    qsizetype at = 0;
+    int from = 0, to = 0;
+    if (!ReadPageNumber(piece, at, from)) PageListError(piece);
+    to = from;
+    while (at < piece.size() && piece[at] == QLatin1Char(' ')) ++at;
+    if (at < piece.size()) {
+      if (piece[at] != QLatin1Char('-')) PageListError(piece);
+      ++at;
+      qsizetype rest = at;
+      while (rest < piece.size() && piece[rest] == QLatin1Char(' ')) ++rest;
+      if (rest == piece.size() && last && openEnd) {
+        to = Total;
+      } else {
+        if (!ReadPageNumber(piece, at, to)) PageListError(piece);
+        while (at < piece.size() && piece[at] == QLatin1Char(' ')) ++at;
+        if (at < piece.size()) PageListError(piece);
+      }
+    }
+    // Only the document's pages, each once.
     from = std::max(from, 1);
     to = std::min(to, Total);
-    for (int p = from; p <= to; ++p) List->Add(QString::number(p));
+    if (from <= to) named.Add(from, to, result);
   }
+  return result;
+}
+
+void frxParsePageNumbers(const String& PageNumbers, TStrings* List, int Total) {
+  List->Clear();
+  for (const TfrxPageRange& r : frxPageRanges(PageNumbers, Total))
+    for (int p = r.From;; ++p) {
+      List->Add(QString::number(p));
+      if (p == r.To) break;
+    }
 }
 
 double frxStrToFloat(const String& S) {

@@ -14,6 +14,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Types.h"
 
+#include <vector>
+
 class TStream;
 class TStrings;
 
@@ -24,9 +26,23 @@ class TStrings;
 // return i is the opening bracket and j the last character of the closing
 // one; when no expression starts at i, the result is empty and j == i.
 String frxGetBrackedVariableW(const String& Str, const String& OpenBracket, const String& CloseBracket, int& i, int& j);
-// Fills List with the page numbers of a range text such as "1,3,5-7" or "3-"
-// (to Total). Pages outside 1..Total are left out, so a range never runs past
-// the document; a piece that is not a number raises EConvertError.
+// Pages From to To of a document, 1-based and inclusive.
+struct TfrxPageRange {
+  int From = 0;
+  int To = 0;
+  bool operator==(const TfrxPageRange&) const = default;
+};
+// The pages a page list such as "1,3,5-7" or "3-" (to Total) names in a
+// document of Total pages, as ranges in the order written. Blanks are
+// ignored and so are empty pieces ("1,,3,"); a range written backwards
+// ("7-5") names none. Pages outside 1..Total are left out and a page named
+// again keeps its first place ("5-9,1-6" is 5 to 9, then 1 to 4), so the
+// ranges never hold more than Total pages and the work grows with the text
+// and the pages, whatever the ranges name. A piece that is not a number
+// (one page number, at most 2^31-1, with an optional sign) raises
+// EConvertError quoting its start.
+std::vector<TfrxPageRange> frxPageRanges(const String& PageNumbers, int Total);
+// Fills List with the page numbers of frxPageRanges, one text each.
 void frxParsePageNumbers(const String& PageNumbers, TStrings* List, int Total);
 // Reads a number with "," or "." as its decimal separator; blanks are ignored.
 double frxStrToFloat(const String& S);

@@ -210,7 +210,7 @@ class TfrxStretcheable : public TfrxView {
   RTL_CLASS(TfrxStretcheable, TfrxView)
  public:
   using TfrxView::TfrxView;
-  RTL_PUBLIC_PROPERTY(TfrxStretchMode, StretchMode, smDontStretch, )
+  RTL_PROPERTY(TfrxStretchMode, StretchMode, smDontStretch, )
   // The height the content needs.
   virtual double CalcHeight() { return Height(); }
   // Keeps what fits the current height; the space left under it.

@@ -64,26 +64,36 @@ def arrow(c, direction, bar=False):
     else: tri(c, [(4, 3), (4, 12), (10, 8)], B)
     if bar: (rect(c, 3, 3, 4, 12, B, B) if direction == 'l' else rect(c, 11, 3, 12, 12, B, B))
 
-icons = [
-    printer, folder, disk,
-    lambda c: (page(c), tri(c, [(9, 7), (14, 10), (9, 13)], Gr)),           # export
-    magnifier, lambda c: magnifier(c, '='),                                  # find, zoom
-    lambda c: (page(c), rect(c, 5, 3, 10, 12, R)),                           # page settings
-    lambda c: ([rect(c, 1, y, 3, y + 2, D, Y) for y in (1, 6, 11)], [line(c, 6, y + 1, 14, y + 1, K) for y in (1, 6, 11)]),
-    lambda c: magnifier(c, '+'), lambda c: magnifier(c, '-'),
-    lambda c: [rect(c, x, y, x + 5, y + 5, D, Wh) for x in (1, 9) for y in (1, 9)],   # thumbnails
-    lambda c: (line(c, 3, 13, 12, 4, D), line(c, 4, 13, 13, 4, Y), line(c, 3, 12, 12, 3, Y)),  # edit
-    lambda c: arrow(c, 'l', True), lambda c: arrow(c, 'l'), lambda c: arrow(c, 'r'), lambda c: arrow(c, 'r', True),
-    lambda c: (rect(c, 1, 1, 14, 14, D), rect(c, 3, 3, 12, 12, B, (200, 220, 255))),  # full screen
-    lambda c: (page(c), rect(c, 5, 9, 12, 13, R, R)),                         # PDF
-    lambda c: (rect(c, 1, 3, 14, 12, D, Wh), line(c, 1, 3, 7, 8, D), line(c, 14, 3, 8, 8, D)),  # e-mail
-    lambda c: (rect(c, 3, 3, 12, 12, D, Wh), line(c, 5, 7, 10, 7, K), line(c, 7, 5, 7, 10, K)),  # expand all
-    lambda c: (rect(c, 3, 3, 12, 12, D, Wh), line(c, 5, 7, 10, 7, K)),       # collapse all
-    lambda c: (line(c, 3, 3, 12, 12, R), line(c, 12, 3, 3, 12, R), line(c, 4, 3, 12, 11, R)),  # close
-    lambda c: (page(c), line(c, 4, 13, 11, 13, B)),                           # page number
-    lambda c: (rect(c, 2, 2, 13, 13, D, Wh), line(c, 2, 5, 13, 5, D)),       # window
-    lambda c: (rect(c, 6, 1, 9, 10, Gr, Gr), rect(c, 6, 12, 9, 14, Gr, Gr)),  # information
-]
+# Each cell by the command it stands for, at the index the preview's buttons
+# and menus use (TfrxPreviewImage in report/Resources.h).
+cells = {
+    0: folder,                                                               # open
+    1: disk,                                                                 # save
+    2: printer,                                                              # print
+    3: lambda c: (page(c), tri(c, [(9, 7), (14, 10), (9, 13)], Gr)),         # export
+    4: magnifier,                                                            # find
+    5: lambda c: [rect(c, x, y, x + 5, y + 5, D, Wh) for x in (1, 9) for y in (1, 9)],   # thumbnails
+    6: lambda c: magnifier(c, '='),                                          # zoom
+    7: lambda c: (page(c), rect(c, 5, 3, 10, 12, R)),                        # page settings
+    8: lambda c: arrow(c, 'l', True),                                        # first page
+    9: lambda c: arrow(c, 'l'),                                              # prior page
+    10: lambda c: arrow(c, 'r'),                                             # next page
+    11: lambda c: arrow(c, 'r', True),                                       # last page
+    12: lambda c: ([rect(c, 1, y, 3, y + 2, D, Y) for y in (1, 6, 11)], [line(c, 6, y + 1, 14, y + 1, K) for y in (1, 6, 11)]),  # outline
+    13: lambda c: (rect(c, 3, 3, 12, 12, D, Wh), line(c, 5, 7, 10, 7, K)),   # collapse all
+    14: lambda c: (rect(c, 3, 3, 12, 12, D, Wh), line(c, 5, 7, 10, 7, K), line(c, 7, 5, 7, 10, K)),  # expand all
+    15: lambda c: magnifier(c, '+'),                                         # zoom in
+    16: lambda c: magnifier(c, '-'),                                         # zoom out
+    17: lambda c: (line(c, 3, 3, 12, 12, R), line(c, 12, 3, 3, 12, R), line(c, 4, 3, 12, 11, R)),  # close
+    18: lambda c: (page(c), line(c, 4, 13, 11, 13, B)),                      # page number
+    19: lambda c: (rect(c, 2, 2, 13, 13, D, Wh), line(c, 2, 5, 13, 5, D)),  # window
+    20: lambda c: (rect(c, 6, 1, 9, 10, Gr, Gr), rect(c, 6, 12, 9, 14, Gr, Gr)),  # information
+    21: lambda c: (line(c, 3, 13, 12, 4, D), line(c, 4, 13, 13, 4, Y), line(c, 3, 12, 12, 3, Y)),  # edit
+    22: lambda c: (rect(c, 1, 1, 14, 14, D), rect(c, 3, 3, 12, 12, B, (200, 220, 255))),  # full screen
+    23: lambda c: (rect(c, 1, 3, 14, 12, D, Wh), line(c, 1, 3, 7, 8, D), line(c, 14, 3, 8, 8, D)),  # e-mail
+    24: lambda c: (page(c), rect(c, 5, 9, 12, 13, R, R)),                    # PDF
+}
+icons = [cells[i] for i in range(N)]
 assert len(icons) == N
 for i, draw in enumerate(icons):
     draw(i)

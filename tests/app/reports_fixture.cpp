@@ -55,7 +55,16 @@ std::vector<std::vector<String>> BandLines(TfrxReport* Report) {
   for (int p = 0; store && p < store->GetCount(); ++p) {
     std::vector<String> bands;
     TfrxReportPage* page = store->GetPage(p);
-    for (int i = 0; i < page->Objects()->Count(); ++i) bands.push_back(BandLine(Child(page, i)));
+    for (int i = 0; i < page->Objects()->Count(); ++i) {
+      TfrxComponent* band = Child(page, i);
+      // A child band (a row that grows with its text) reads as part of the
+      // band it follows.
+      const String line = BandLine(band);
+      if (dynamic_cast<TfrxChild*>(band) && !bands.empty())
+        bands.back() += QLatin1Char('|') + line.mid(band->Name().size() + 1);
+      else
+        bands.push_back(line);
+    }
     pages.push_back(bands);
   }
   return pages;

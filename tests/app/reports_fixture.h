@@ -18,7 +18,8 @@ class TfrxPreviewForm;
 class TfrxReport;
 
 // The bands of every prepared page as "Name text|text|..." (the texts of
-// the band's memos in order, a final line break dropped).
+// the band's memos in order, a final line break dropped); the child bands
+// that follow a band on its page add their texts to its line.
 std::vector<std::vector<String>> BandLines(TfrxReport* Report);
 // The texts of the first band named Band (of any page) split at "|"; empty
 // when there is none.

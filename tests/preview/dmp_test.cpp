@@ -1,8 +1,11 @@
 // Dot-matrix objects: the character grid of their setters, the page's paper
 // in whole cells, the font style, the raw commands and their differences.
 
-#include "preview_fixture.h"
 #include "preview/DMPClass.h"
+#include "preview/PreviewScriptBindings.h"
+#include "preview_fixture.h"
+#include "report/Report.h"
+#include "script/Script.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +177,23 @@ TEST_F(DotMatrix, DifferencesAndPreparedPages) {
   EXPECT_EQ(m->FontStyle().Bits(), (TfrxDMPFontStyles{fsxBold, fsx15cpi}).Bits());
   EXPECT_EQ(m->Text().trimmed(), QStringLiteral("A<1>"));
   EXPECT_EQ(c->Command(), QStringLiteral("#27#\"E"));
+}
+
+// A report's script knows the dot-matrix classes and the picture classes by
+// name, and reaches a dot-matrix object's published properties.
+TEST_F(DotMatrix, ScriptsKnowTheDotMatrixAndPictureClasses) {
+  frxRegisterPreviewScriptBindings();
+  TfrxReport report(nullptr);
+  auto* page = new TfrxDMPPage(&report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* memo = new TfrxDMPMemoView(page);
+  memo->SetName(QStringLiteral("DMPMemo1"));
+  report.PrepareScript();
+  TfsScript* s = report.Script();
+  s->Lines()->SetText(
+      QStringLiteral("var J: TJPEGImage; P: TPngImage; L: TfrxDMPLineView; C: TfrxDMPCommand; D: TfrxDMPPage;\n"
+                     "begin DMPMemo1.TruncOutboundText := False; end."));
+  ASSERT_TRUE(s->Compile()) << s->ErrorMsg().toStdString();
+  s->Execute();
+  EXPECT_FALSE(memo->TruncOutboundText());
 }

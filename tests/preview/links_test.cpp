@@ -201,6 +201,17 @@ TEST_F(PageLayout, APageIsCurrentWithinAFifthOfItsHeight) {
   EXPECT_EQ(list.FindPage(page2Top + 10, list.Items(1).OffsetX + 5), 1);
   EXPECT_EQ(list.FindPage(page2Top - 5, list.Items(1).OffsetX + 5), 0);  // in the gap: page 1
   EXPECT_EQ(list.FindPage(page2Top + 10, 1), 1);                         // left of the pages
+
+  // Pages side by side: the row counts, by its first page.
+  TfrxPageList rows;
+  for (int i = 0; i < 5; ++i) rows.AddPage(794, 1123, 1);
+  rows.CalcBounds(2000);  // two a row
+  EXPECT_EQ(rows.FindPage(0), 0);
+  EXPECT_EQ(rows.FindPage(rows.Items(2).OffsetY), 2);
+  EXPECT_EQ(rows.FindPage(1000000), 4);
+  EXPECT_EQ(rows.RowStart(3), 2);
+  // A point still finds the page it lies on.
+  EXPECT_EQ(rows.FindPage(rows.Items(3).OffsetY + 5, rows.Items(3).OffsetX + 5), 3);
 }
 
 class PageLinks : public RussianFormatSettings {};

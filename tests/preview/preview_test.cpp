@@ -3,7 +3,7 @@
 // the keys, deleting pages, search, clicks on the pages, drill-down groups
 // and the window's buttons and menus.
 
-#include "report_fixture.h"
+#include "preview/Preview.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Forms.h"
@@ -16,7 +16,6 @@
 #include "platform/ui/std/ToolBar.h"
 #include "platform/ui/std/TreeView.h"
 #include "preview/FlatComboBox.h"
-#include "preview/Preview.h"
 #include "preview/PreviewFactories.h"
 #include "preview/PreviewForm.h"
 #include "preview/PreviewPages.h"
@@ -25,6 +24,7 @@
 #include "report/Graphics.h"
 #include "report/PreviewFactory.h"
 #include "report/Resources.h"
+#include "report_fixture.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -191,8 +191,8 @@ TEST_F(Preview, ZoomHasItsFloorsAndFitModes) {
   s.Form.ZoomCB()->SetFocus();
   ASSERT_TRUE(UiTest::WaitFor([&] { return s.Form.ActiveControl() == s.Form.ZoomCB(); }));
   s.Form.ZoomCB()->SetText(String());
-  for (const QString& ch : {QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral(" "),
-                            QStringLiteral("%")})
+  for (const QString& ch :
+       {QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("%")})
     UiTest::Key(s.Form.ZoomCB(), 0, ch);
   UiTest::Key(s.Form.ZoomCB(), Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_NEAR(s.P()->Zoom(), 1.5, 1e-9);
@@ -207,8 +207,7 @@ TEST_F(Preview, ZoomHasItsFloorsAndFitModes) {
   try {
     s.Form.ZoomCBClick();
     ADD_FAILURE() << "no error";
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   EXPECT_DOUBLE_EQ(s.P()->Zoom(), 2);
 }
 
@@ -339,8 +338,8 @@ TEST_F(Preview, WithoutButtonsTheirKeysDoNothingButPagesStillTurn) {
   TShownPreview s(false, frxDefaultPreviewButtons - TfrxPreviewButtons{pbPrint, pbNavigator});
   s.Build(3);
   EXPECT_FALSE(s.Form.PrintB()->Visible());
-  for (TControl* c : std::initializer_list<TControl*>{s.Form.FirstB(), s.Form.PriorB(), s.Form.NextB(),
-                                                      s.Form.LastB(), s.Form.Sep4(), s.Form.Sep5()})
+  for (TControl* c : std::initializer_list<TControl*>{s.Form.FirstB(), s.Form.PriorB(), s.Form.NextB(), s.Form.LastB(),
+                                                      s.Form.Sep4(), s.Form.Sep5()})
     EXPECT_FALSE(c->Visible());
   EXPECT_TRUE(s.Form.FindB()->Visible());
   s.FocusPages();
@@ -428,6 +427,85 @@ TEST_F(Preview, SearchGoesOnWithF3AndThenSaysNotFound) {
   EXPECT_EQ(search.LastFoundPage, 2);
   EXPECT_TRUE(s.P()->FindText(QStringLiteral("итого"), true, false));
   EXPECT_EQ(search.LastFoundPage, 0);
+}
+
+// The wheel scrolls through the whole document, notch by notch, while the
+// status bar and the page box name the page in view: the first page of the
+// row at the top (pages side by side are shown together), and the last row
+// once the view reaches the end. A page chosen with the keys stays chosen
+// while the view scrolls to it.
+TEST_F(Preview, ThePageNumberFollowsTheScrolledPages) {
+  const struct {
+    double Zoom;
+    int Pages;
+    std::vector<int> Seen;  // the page numbers met, in order
+  } cases[] = {
+      {1, 3, {1, 2, 3}},     // a page a row
+      {0.55, 6, {1, 3, 5}},  // two pages a row
+      {0.3, 7, {1, 4, 7}},   // three a row; the last row never reaches the top
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Zoom);
+    TShownPreview s;
+    s.Build(c.Pages);
+    s.P()->SetZoom(c.Zoom);
+    s.FocusPages();
+    const TPoint mid(s.W()->ClientWidth() / 2, s.W()->ClientHeight() / 2);
+    std::vector<int> seen = {s.P()->PageNo()};
+    const int end = s.W()->VertRange() - s.W()->VertPage();
+    ASSERT_GT(end, 0);
+    while (s.W()->VertPosition() < end) {
+      UiTest::Wheel(s.W(), mid.X, mid.Y, -120);
+      const int page = s.P()->PageNo();
+      EXPECT_EQ(s.Status(0), QStringLiteral("Page %1 of %2").arg(page).arg(c.Pages));
+      EXPECT_EQ(s.Form.PageE()->Text(), QString::number(page));
+      if (page != seen.back()) seen.push_back(page);
+    }
+    EXPECT_EQ(seen, c.Seen);
+    // Back a page at a time with the keys from the end: each page chosen
+    // stays the current one, also when it shares a row with others.
+    for (int page = s.P()->PageNo() - 1; page >= c.Seen.back() - 3 && page >= 1; --page) {
+      s.Key(Qt::Key_PageUp, Qt::ControlModifier);
+      EXPECT_EQ(s.P()->PageNo(), page);
+      EXPECT_EQ(s.Status(0), QStringLiteral("Page %1 of %2").arg(page).arg(c.Pages));
+    }
+  }
+}
+
+// A text found below the view is scrolled into its middle, not left at the
+// bottom edge, and its page becomes the current one.
+TEST_F(Preview, AFoundTextComesToTheMiddleOfTheView) {
+  TShownPreview s;
+  s.R.Engine.RowsPerPage = 12;
+  s.R.Engine.RowText = [](int P, int R) {
+    return P == 2 && R == 10 ? QStringLiteral("Needle") : QStringLiteral("Row %1.%2").arg(P + 1).arg(R + 1);
+  };
+  s.Build(4);
+  s.P()->SetZoom(1.5);
+  s.FocusPages();
+  {
+    TSearchDialogAnswer answer(QStringLiteral("needle"));
+    s.Key(Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06"));
+    ASSERT_TRUE(answer.Answered());
+  }
+  TfrxSearchState& search = s.W()->Search();
+  ASSERT_TRUE(search.TextFound);
+  EXPECT_EQ(search.LastFoundPage, 2);
+  EXPECT_EQ(s.P()->PageNo(), 3);
+  EXPECT_EQ(s.Status(0), QStringLiteral("Page 3 of 4"));
+  // Where the hit is drawn in the view: around its middle.
+  const TRect page = s.W()->PageList().GetPageBounds(2, s.W()->ClientWidth(), s.W()->Zoom(), false);
+  const double z = s.W()->Zoom();
+  const int top = page.Top - s.W()->Offset().Y + int(search.TextBounds.Top * z);
+  const int bottom = page.Top - s.W()->Offset().Y + int(search.TextBounds.Bottom * z);
+  EXPECT_NEAR((top + bottom) / 2, s.W()->ClientHeight() / 2, 3);
+  // The inverted text shows there on the screen.
+  s.W()->Widget()->repaint();
+  const QImage shot = UiTest::Grab(s.W());
+  const int left = page.Left - s.W()->Offset().X + int(search.TextBounds.Left * z);
+  const int right = page.Left - s.W()->Offset().X + int(search.TextBounds.Right * z);
+  const TRect hit(left, top, right, bottom);
+  EXPECT_GT(UiTest::CountColor(shot, hit, clBlack), hit.Width() * hit.Height() / 2);
 }
 
 TEST_F(Preview, ClicksOnPagesAreSingleDoubleAndSingleAgain) {

@@ -4,6 +4,7 @@
 
 #include "print_fixture.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/CheckBox.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -174,6 +177,62 @@ TEST_F(PrintDialogTest, ThePrintersPropertiesSetTheDuplexChoice) {
             mrOk);
   EXPECT_EQ(d->ADuplexMode, dmHorizontal);
   EXPECT_EQ(Only(A->Log, {"PropertiesDlg"}).size(), 3u);
+}
+
+// The printers' list dropped with Alt+Down: its items are 16 pixels high,
+// 19 on a screen of more than 96 pixels per inch.
+TEST_F(PrintDialogTest, ThePrintersListHasTallerItemsAboveNinetySixDpi) {
+  auto restore = ScopeExit([] { Screen->SetPixelsPerInch(96); });
+  for (const auto& [ppi, height] : {std::pair{96, 16}, std::pair{120, 19}}) {
+    SCOPED_TRACE(ppi);
+    Screen->SetPixelsPerInch(ppi);
+    auto d = Make();
+    int shown = 0;
+    EXPECT_EQ(Run(*d,
+                  [&] {
+                    ASSERT_TRUE(UiTest::FocusAndWait(d->PrintersCB()));
+                    UiTest::Key(d->PrintersCB(), Qt::Key_Down, QString(), Qt::AltModifier);
+                    QAbstractItemView* list = nullptr;
+                    ASSERT_TRUE(UiTest::WaitFor([&] {
+                      QWidget* popup = QApplication::activePopupWidget();
+                      list = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+                      return list && list->isVisible();
+                    }));
+                    shown = list->visualRect(list->model()->index(0, 0)).height();
+                    UiTest::Key(d->PrintersCB(), Qt::Key_Escape);
+                    ASSERT_TRUE(UiTest::WaitFor([&] { return !QApplication::activePopupWidget(); }));
+                    UiTest::Click(d->CancelB());
+                  }),
+              mrCancel);
+    EXPECT_EQ(shown, height);
+  }
+}
+
+// A program laid out from right to left gets the dialog mirrored, and it
+// works the same.
+TEST_F(PrintDialogTest, RightToLeftMirrorsTheDialog) {
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  auto restore = ScopeExit([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+  auto d = Make();
+  EXPECT_TRUE(d->UseRightToLeftAlignment());
+  const int width = d->ClientWidth();
+  // OK and Cancel now stand at the left edge, Cancel outermost.
+  EXPECT_EQ(d->OkB()->Left(), width - 393 - 75);
+  EXPECT_EQ(d->CancelB()->Left(), width - 474 - 75);
+  EXPECT_LT(d->CancelB()->Left(), d->OkB()->Left());
+  // Inside its group the pages box stands left of its radio button.
+  EXPECT_LT(d->PageNumbersE()->Left(), d->PageNumbersRB()->Left());
+  EXPECT_EQ(Run(*d,
+                [&] {
+                  // The radio button's box is at its right end now.
+                  UiTest::Click(d->PageNumbersRB(), d->PageNumbersRB()->Width() - 7, d->PageNumbersRB()->Height() / 2);
+                  ASSERT_TRUE(d->PageNumbersRB()->Checked());
+                  ASSERT_TRUE(UiTest::WaitFor([&] { return d->PageNumbersE()->Focused(); }));
+                  UiTest::Type(d->PageNumbersE(), QStringLiteral("2"));
+                  UiTest::Click(d->OkB());
+                }),
+            mrOk);
+  EXPECT_EQ(Options()->PageNumbers(), QStringLiteral("2"));
 }
 
 TEST_F(PrintDialogTest, PrintToFileNamesAPdfAndACancelledFileDialogCancelsAll) {

@@ -98,6 +98,8 @@ TEST(PrintLayoutTest, PositionsMapToPagesOfTheList) {
       {"5-2", 5, {-1}},  // a backward range names no page
       {"9", 3, {-1}},    // nor a page beyond the last: not all pages
       {"1-2000000000", 2, {0, 1}},
+      {"2-4,3-5,1", 5, {1, 2, 3, 4, 0}},  // each page once, in the order first named
+      {"1-3,", 3, {0, 1, 2}},
       {"", 0, {}},
   };
   for (const Case& c : cases) {
@@ -164,6 +166,9 @@ TEST_F(PrintLoopTest, PageListsOrderAndOddEvenChoosePages) {
       {"2-5", false, ppOdd, Strings({"print P3/1", "print P5/1"})},
       {"2,7", false, ppAll, Strings({"print P2/1"})},  // no page 7
       {"7", false, ppAll, {}},
+      // A page named again prints once, where it was first named.
+      {"4-6,1-5", false, ppAll,
+       Strings({"print P4/1", "print P5/1", "print P6/1", "print P1/1", "print P2/1", "print P3/1"})},
   };
   R.AddPages(6);
   R.LogPages(Printer);
@@ -178,6 +183,16 @@ TEST_F(PrintLoopTest, PageListsOrderAndOddEvenChoosePages) {
     EXPECT_EQ(Only(Printer->Log, {"BeginDoc"}).size(), c.Printed.empty() ? 0u : 1u) << c.Numbers;
     EXPECT_EQ(Only(Printer->Log, {"EndDoc"}).size(), c.Printed.empty() ? 0u : 1u) << c.Numbers;
   }
+}
+
+// A stored page list of the document's ranges typed forty thousand times
+// (240 KB) prints each page once.
+TEST_F(PrintLoopTest, ARangeRepeatedOverAndOverPrintsEachPageOnce) {
+  R.AddPages(6);
+  R.LogPages(Printer);
+  Options()->SetPageNumbers(QStringLiteral("1-6,").repeated(40000));
+  ASSERT_TRUE(R.Report.Print());
+  EXPECT_EQ(Printed(), Strings({"print P1/1", "print P2/1", "print P3/1", "print P4/1", "print P5/1", "print P6/1"}));
 }
 
 TEST_F(PrintLoopTest, CollatedDuplexCopiesStartOnANewSheet) {

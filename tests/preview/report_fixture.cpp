@@ -1,7 +1,10 @@
 #include "report_fixture.h"
 
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Screen.h"
 #include "preview/Outline.h"
+#include "preview/SearchDialog.h"
+#include "tests/support/ui/UiTestSupport.h"
 
 bool TTestEngine::Run() {
   ++Runs;
@@ -82,6 +85,30 @@ TTestReport::TTestReport(bool WithDrillDown) {
   Engine.Memo = new TfrxMemoView(Engine.Data);
   Engine.Memo->SetName(QStringLiteral("Memo1"));
   Engine.Memo->SetBounds(0, 0, 300, 20);
+}
+
+TSearchDialogAnswer::TSearchDialogAnswer(const String& Text) {
+  FSince.start();
+  FPoll.setInterval(10);
+  QObject::connect(&FPoll, &QTimer::timeout, [this, Text] {
+    TfrxSearchDialog* d = nullptr;
+    for (int i = 0; i < Screen->FormCount() && !d; ++i)
+      if (auto* f = dynamic_cast<TfrxSearchDialog*>(Screen->Forms(i)); f && f->Showing()) d = f;
+    if (!d) return;
+    if (FSince.elapsed() > 20000) d->SetModalResult(mrCancel);
+    // The window manager activates a new window in its own time; it is
+    // asked to once the window shows.
+    if (!d->Handle()->isActiveWindow()) {
+      d->Handle()->activateWindow();
+      return;
+    }
+    if (!d->TextE()->Focused()) return;
+    FPoll.stop();
+    FAnswered = true;
+    UiTest::Type(d->TextE(), Text);
+    UiTest::Key(d->TextE(), Qt::Key_Return, QStringLiteral("\r"));
+  });
+  FPoll.start();
 }
 
 RTL_CLASS_IMPL(TTestEngine)

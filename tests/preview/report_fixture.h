@@ -11,6 +11,9 @@
 #include "report/Pages.h"
 #include "report/Report.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <functional>
 
 class TTestEngine : public TfrxCustomEngine {
@@ -59,4 +62,20 @@ struct TTestReport {
   TfrxReport Report{nullptr};
   TTestPages Pages{&Report};
   TTestEngine Engine{&Report};
+};
+
+// Answers the search dialog the user opens (Ctrl+F, the magnifier) while
+// alive: once it is the active window with its text box focused, types
+// Text there and presses Enter, as the user does. A dialog still open
+// after 20 seconds is cancelled, so that a test never waits for a user.
+class TSearchDialogAnswer {
+ public:
+  explicit TSearchDialogAnswer(const String& Text);
+  // The dialog was there and got the text.
+  bool Answered() const { return FAnswered; }
+
+ private:
+  QTimer FPoll;
+  QElapsedTimer FSince;
+  bool FAnswered = false;
 };

@@ -11,6 +11,9 @@
 
 #include <QTemporaryDir>
 
+#include <malloc.h>
+#include <time.h>
+
 namespace {
 
 QStringList Pages(const String& Text, int Total) {
@@ -30,15 +33,81 @@ QStringList Lines(const TStrings& L) {
 }  // namespace
 
 TEST(ReportUtils, PageRanges) {
-  EXPECT_EQ(Pages(QStringLiteral("1,3,5-7"), 10), (QStringList{"1", "3", "5", "6", "7"}));
-  EXPECT_EQ(Pages(QStringLiteral("3-"), 5), (QStringList{"3", "4", "5"}));
-  EXPECT_EQ(Pages(QStringLiteral(" 2 , 2"), 5), (QStringList{"2", "2"}));
-  EXPECT_EQ(Pages(QStringLiteral("7-5"), 10), QStringList());
-  EXPECT_EQ(Pages(QString(), 10), QStringList());
-  // Ranges stop at the document's pages.
-  EXPECT_EQ(Pages(QStringLiteral("1-2000000000"), 3), (QStringList{"1", "2", "3"}));
-  EXPECT_EQ(Pages(QStringLiteral("0,4"), 3), QStringList());
-  EXPECT_THROW(Pages(QStringLiteral("1,x"), 3), EConvertError);
+  const struct {
+    const char* Text;
+    int Total;
+    QStringList Pages;
+  } cases[] = {
+      {"1,3,5-7", 10, {"1", "3", "5", "6", "7"}},
+      {"3-", 5, {"3", "4", "5"}},
+      {"3- , ,", 5, {"3", "4", "5"}},     // the open end before empty pieces
+      {" 1 0 - 1 1 ", 20, {"10", "11"}},  // blanks anywhere
+      {"7-5", 10, {}},
+      {"", 10, {}},
+      {"1,,3,", 5, {"1", "3"}},  // empty pieces name nothing
+      // Ranges stop at the document's pages.
+      {"1-2000000000", 3, {"1", "2", "3"}},
+      {"0,4,-2", 3, {}},
+      {"-5-2", 3, {"1", "2"}},
+      // A page named again keeps its first place.
+      {" 2 , 2", 5, {"2"}},
+      {"5-9,1-6,8", 10, {"5", "6", "7", "8", "9", "1", "2", "3", "4"}},
+      {"3,1-5", 5, {"3", "1", "2", "4", "5"}},
+      {"4-5,1-2,1-5", 5, {"4", "5", "1", "2", "3"}},
+      {"2147483647-", 2147483647, {"2147483647"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Pages(QString::fromLatin1(c.Text), c.Total), c.Pages) << c.Text;
+  // Pieces that are no page numbers, quoted in the message by their start.
+  for (const char* bad : {"1,x", "1-2-3", "5-,7", "2147483648", "1 2x", "-", "+"})
+    EXPECT_THROW(Pages(QString::fromLatin1(bad), 3), EConvertError) << bad;
+  try {
+    Pages(QStringLiteral("1,") + QString(1000000, QLatin1Char('x')), 3);
+    ADD_FAILURE() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_LT(e.Message().size(), 200);
+    EXPECT_TRUE(e.Message().contains(QString(100, QLatin1Char('x')) + QChar(0x2026)));
+  }
+  // The ranges as they are kept: at most one per page.
+  const std::vector<TfrxPageRange> ranges =
+      frxPageRanges(QStringLiteral("1-100,").repeated(1000) + QStringLiteral("50-"), 100);
+  EXPECT_EQ(ranges, (std::vector<TfrxPageRange>{{1, 100}}));
+}
+
+// A page list of ranges repeated over and over (a text of a quarter and of
+// two and a half megabytes) for a document of 100 pages: the work grows
+// with the text, not with the pages the ranges name again and again, and
+// what it keeps is the pages once.
+TEST(ReportUtils, PageRangesGrowWithTheTextNotWithTheRepeats) {
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
+  auto heap = [] { return qint64(mallinfo2().uordblks) + qint64(mallinfo2().hblkhd); };
+  struct TRun {
+    double Seconds = 1e9;
+    qint64 Bytes = 0;
+  };
+  auto run = [&](int Repeats) {
+    const String text = QStringLiteral("1-100,").repeated(Repeats);
+    TRun best;
+    for (int round = 0; round < 5; ++round) {
+      const qint64 before = heap();
+      const double start = cpu();
+      TStringList list;
+      frxParsePageNumbers(text, &list, 100);
+      best.Seconds = std::min(best.Seconds, cpu() - start);
+      best.Bytes = std::max(best.Bytes, heap() - before);
+      EXPECT_EQ(list.Count(), 100);
+    }
+    return best;
+  };
+  const TRun small = run(40000), large = run(400000);
+  // Ten times the text within twelve times the time and the memory (the
+  // memory the pages keep is the same for both).
+  EXPECT_LE(large.Seconds, 12 * std::max(small.Seconds, 1e-3)) << small.Seconds << " s, then " << large.Seconds;
+  EXPECT_LE(large.Bytes, 12 * std::max<qint64>(small.Bytes, 64 << 10)) << small.Bytes << " bytes, then " << large.Bytes;
+  EXPECT_LT(large.Seconds, 2.0);
 }
 
 TEST(ReportUtils, BracketScanner) {

@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "preview/PreviewFactories.h"
 #include "preview/PreviewPages.h"
+#include "preview/PreviewScriptBindings.h"
 #include "report/Engine.h"
 #include "report/Pages.h"
 #include "report/Report.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
     InstallPreviewFactories();
   }
 
+  // A report's scripts see the dot-matrix and picture classes too.
+  frxRegisterPreviewScriptBindings();
   TfrxReport report(nullptr);
   TfrxPreviewPages pages(&report);
   // The errors are printed here, not shown in a message box.

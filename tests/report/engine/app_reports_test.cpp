@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <iterator>
+
 namespace {
 
 String Money(double Value) { return Format(QStringLiteral("%2.2m"), {Value}); }
@@ -43,7 +47,8 @@ struct TAppReport {
     return ok;
   }
 
-  // The bands of every page as "Name texts" (texts "|"-joined).
+  // The bands of every page as "Name texts" (texts "|"-joined), a child
+  // band's texts added to the band before it.
   std::vector<std::vector<String>> Pages() {
     std::vector<std::vector<String>> pages;
     for (int p = 0; p < Store.Count(); ++p) {
@@ -51,7 +56,12 @@ struct TAppReport {
       TList* objects = Store.GetPage(p)->Objects();
       for (int i = 0; i < objects->Count(); ++i) {
         auto* band = static_cast<TfrxComponent*>(objects->Items(i));
-        bands.push_back(band->Name() + QLatin1Char(' ') + BandTexts(band));
+        // A child band (a row that grows with its text) reads as part of
+        // the band it follows.
+        if (dynamic_cast<TfrxChild*>(band) && !bands.empty())
+          bands.back() += QLatin1Char('|') + BandTexts(band);
+        else
+          bands.push_back(band->Name() + QLatin1Char(' ') + BandTexts(band));
       }
       pages.push_back(bands);
     }
@@ -66,25 +76,31 @@ struct TAppReport {
   const char* FFile;
 };
 
-std::unique_ptr<TTestDataSet> Order(int Id, const Variant& DateEnd) {
+// The texts of an order, as the database holds them.
+struct TOrderTexts {
+  String Model = QStringLiteral("Galaxy A52"), Serial = QStringLiteral("R58R12ABCDE");
+  String Defect = QStringLiteral("Не заряжается"), Comment = QStringLiteral("Царапины на корпусе");
+  String Client = QStringLiteral("Петров Пётр"), Phone = QStringLiteral("+7 912 345-67-89");
+  String Brand = QStringLiteral("Samsung"), DevType = QStringLiteral("Смартфон");
+};
+
+std::unique_ptr<TTestDataSet> Order(int Id, const Variant& DateEnd, const TOrderTexts& T = {}) {
   auto t = std::make_unique<TTestDataSet>();
   t->AddFieldDef(QStringLiteral("id"), ftInteger)
       .AddFieldDef(QStringLiteral("date"), ftDateTime)
       .AddFieldDef(QStringLiteral("date_end"), ftDateTime)
       .AddFieldDef(QStringLiteral("model"), ftWideString, 150)
-      .AddFieldDef(QStringLiteral("serial"), ftWideString, 100)
-      .AddFieldDef(QStringLiteral("defect"), ftWideString, 250)
-      .AddFieldDef(QStringLiteral("comment"), ftWideString, 250)
+      .AddFieldDef(QStringLiteral("serial"), ftWideString, 150)
+      .AddFieldDef(QStringLiteral("defect"), ftWideMemo)
+      .AddFieldDef(QStringLiteral("comment"), ftWideMemo)
       .AddFieldDef(QStringLiteral("warranty"), ftInteger)
       .AddFieldDef(QStringLiteral("user"), ftWideString, 100)
-      .AddFieldDef(QStringLiteral("client"), ftWideString, 100)
+      .AddFieldDef(QStringLiteral("client"), ftWideString, 250)
       .AddFieldDef(QStringLiteral("phone"), ftWideString, 100)
       .AddFieldDef(QStringLiteral("brand"), ftWideString, 250)
       .AddFieldDef(QStringLiteral("devtype"), ftWideString, 250);
-  t->AddRecord({Id, Variant::FromDateTime(EncodeDateTime(2024, 3, 4, 10, 30, 0, 0)), DateEnd,
-                QStringLiteral("Galaxy A52"), QStringLiteral("R58R12ABCDE"), QStringLiteral("Не заряжается"),
-                QStringLiteral("Царапины на корпусе"), 3, QStringLiteral("ivanov"), QStringLiteral("Петров Пётр"),
-                QStringLiteral("+7 912 345-67-89"), QStringLiteral("Samsung"), QStringLiteral("Смартфон")});
+  t->AddRecord({Id, Variant::FromDateTime(EncodeDateTime(2024, 3, 4, 10, 30, 0, 0)), DateEnd, T.Model, T.Serial,
+                T.Defect, T.Comment, 3, QStringLiteral("ivanov"), T.Client, T.Phone, T.Brand, T.DevType});
   t->Open();
   return t;
 }
@@ -102,7 +118,128 @@ std::unique_ptr<TTestDataSet> WorkLines(const std::vector<std::tuple<const char*
   return t;
 }
 
+// Words of a repair shop's notes, Chars characters of them.
+String LongText(int Chars, int Seed) {
+  static const char* const words[] = {"не",      "включается", "после",  "падения",   "экран",   "разбит",
+                                      "сенсор",  "реагирует",  "корпус", "разъём",    "зарядки", "аккумулятор",
+                                      "вздулся", "клиент",     "просит", "сохранить", "данные",  "динамик"};
+  String text;
+  for (int i = Seed; text.size() < Chars; i = i * 7 + 3) {
+    if (!text.isEmpty()) text += QLatin1Char(' ');
+    text += QString::fromUtf8(words[size_t(i) % std::size(words)]);
+  }
+  return text.left(Chars);
+}
+
+// Every printed text object holds all of its text inside its box: a text
+// that fits one line fits the box's width, the lines of a longer one its
+// height (measured in whole pixels; a box's may have a fraction).
+void ExpectEveryTextInItsBox(TfrxPreviewPages& Store, const char* File) {
+  for (int p = 0; p < Store.Count(); ++p) {
+    TList* all = Store.GetPage(p)->AllObjects();
+    for (int i = 0; i < all->Count(); ++i) {
+      auto* memo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TfrxComponent*>(all->Items(i)));
+      if (!memo || memo->Text().isEmpty()) continue;
+      SCOPED_TRACE(std::string(File) + " page " + std::to_string(p + 1) + " " + memo->Name().toStdString());
+      const bool oneLine =
+          !memo->Text().trimmed().contains(QLatin1Char('\n')) && memo->CalcWidth() <= memo->Width() + 1;
+      if (!oneLine) {
+        EXPECT_TRUE(memo->WordWrap()) << memo->Text().toStdString();
+        EXPECT_LE(memo->CalcHeight(), memo->Height() + 1) << memo->Text().left(80).toStdString();
+      }
+    }
+  }
+}
+
+// All the texts of the printed pages but their page headers and footers,
+// in order, without their blanks and line breaks (a text split over pages
+// is joined again).
+String PrintedText(TfrxPreviewPages& Store) {
+  String text;
+  for (int p = 0; p < Store.Count(); ++p) {
+    TList* all = Store.GetPage(p)->AllObjects();
+    for (int i = 0; i < all->Count(); ++i) {
+      auto* memo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TfrxComponent*>(all->Items(i)));
+      if (!memo || dynamic_cast<TfrxPageHeader*>(memo->Parent()) || dynamic_cast<TfrxPageFooter*>(memo->Parent()))
+        continue;
+      text += memo->Text();
+    }
+  }
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  return text;
+}
+
+String WithoutBlanks(String S) { return S.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
 }  // namespace
+
+// The longest values the database holds print whole and readable: texts
+// wrap and their rows grow (a fault text of 5,000 characters goes on over
+// the next page), amounts up to 999 999 999,99 shrink into their cells.
+TEST(AppReports, EveryValueStaysWholeUpToTheLongestTheDatabaseHolds) {
+  TOrderTexts t;
+  t.Defect = LongText(5000, 1);
+  t.Comment = LongText(600, 2);
+  t.Model = LongText(150, 3);
+  t.Brand = LongText(250, 4);
+  t.DevType = LongText(250, 5);
+  t.Client = LongText(250, 6);
+  t.Phone = LongText(100, 7);
+  t.Serial = QString(150, QLatin1Char('X'));
+  auto order = Order(2147483647, Variant::FromDateTime(EncodeDateTime(2024, 3, 6, 18, 0, 0, 0)), t);
+  auto lines = WorkLines({{"", 999999999.99, 1}, {"Чистка", 30000, 32767}});
+  lines->First();
+  lines->Edit();
+  lines->FieldByName(QStringLiteral("name"))->SetAsString(LongText(250, 8));
+  lines->Post();
+  const struct {
+    const char* File;
+    std::vector<String> Values;
+  } forms[] = {
+      {"intake.fr3", {t.Model, t.Brand, t.DevType, t.Client, t.Phone, t.Serial, t.Comment, t.Defect}},
+      {"issue.fr3", {t.Model, t.Brand, t.DevType, t.Client, t.Phone, t.Serial}},
+      {"repair.fr3", {t.Model, t.Brand, t.DevType, t.Serial, t.Defect}},
+  };
+  for (const auto& [file, values] : forms) {
+    TAppReport r(file);
+    r.Source(QStringLiteral("InReport"), order.get());
+    r.Source(QStringLiteral("OutReport"), lines.get());
+    ASSERT_TRUE(r.Build()) << file;
+    ExpectEveryTextInItsBox(r.Store, file);
+    const String printed = PrintedText(r.Store);
+    for (const String& value : values)
+      EXPECT_TRUE(printed.contains(WithoutBlanks(value))) << file << ": " << value.left(40).toStdString();
+    // The fault text goes on over the next page.
+    if (QLatin1String(file) != QLatin1String("issue.fr3")) EXPECT_GE(r.Store.Count(), 2) << file;
+    if (QLatin1String(file) != QLatin1String("intake.fr3")) {
+      EXPECT_TRUE(printed.contains(WithoutBlanks(Money(999999999.99)))) << file;
+      EXPECT_TRUE(printed.contains(WithoutBlanks(Money(983010000)))) << file;
+    }
+  }
+
+  // The cash report: every amount at its largest.
+  auto table = std::make_unique<TTestDataSet>();
+  table->AddFieldDef(QStringLiteral("id"), ftInteger)
+      .AddFieldDef(QStringLiteral("date_end"), ftDateTime)
+      .AddFieldDef(QStringLiteral("brand"), ftWideString, 250)
+      .AddFieldDef(QStringLiteral("model"), ftWideString, 150)
+      .AddFieldDef(QStringLiteral("w_total"), ftFloat)
+      .AddFieldDef(QStringLiteral("sm_buyTotal"), ftFloat)
+      .AddFieldDef(QStringLiteral("sm_total"), ftFloat);
+  table->AddRecord({2147483647, Variant::FromDateTime(EncodeDateTime(2024, 3, 6, 18, 0, 0, 0)), t.Brand, t.Model,
+                    999999999.99, 0.0, 999999999.99});
+  table->AddRecord({7, Variant::FromDateTime(EncodeDateTime(2024, 3, 7, 18, 0, 0, 0)), QStringLiteral("Apple"),
+                    QStringLiteral("iPhone 11"), 4729400.0, 0.0, 0.0});
+  table->Open();
+  TAppReport cash("cash.fr3");
+  cash.Source(QStringLiteral("kassaReport"), table.get());
+  cash.Report.OnGetValue = [](const String&, Variant& Value) { Value = QStringLiteral("2024-03-01"); };
+  ASSERT_TRUE(cash.Build());
+  ExpectEveryTextInItsBox(cash.Store, "cash.fr3");
+  const String printed = PrintedText(cash.Store);
+  for (const String& value : {t.Brand, t.Model, Money(999999999.99), Money(4729400), QStringLiteral("2147483647")})
+    EXPECT_TRUE(printed.contains(WithoutBlanks(value))) << value.toStdString();
+}
 
 TEST(AppReports, TheIssueActListsAndSumsEveryLineTwinsIncluded) {
   auto order = Order(17, Variant::FromDateTime(EncodeDateTime(2024, 3, 6, 18, 0, 0, 0)));

@@ -151,6 +151,65 @@ TEST(EngineOutput, ASplitBandContinuesItsTextOverThreePages) {
   EXPECT_GE(u[1].toInt(), t[1].toInt() + t[2].toInt() - 1);
 }
 
+// A value too wide for its cell prints a point smaller at a time until it
+// fits, row by row: the next row starts from the design size again, and a
+// wrapping text shrinks until its lines fit the box's height.
+TEST(EngineOutput, AShrinkingTextShowsItsWholeValueInItsCell) {
+  const struct {
+    bool Wrap;
+    double Width, Height;
+    std::vector<Variant> Values;
+  } cases[] = {
+      // Money in a cell of 21 mm, as the cash report prints it.
+      {false, 79.37, 18.9, {Variant(4729400.0), Variant(1.5), Variant(999999999.99), Variant(12.0)}},
+      // A wrapping text of two lines' room.
+      {true, 200, 34, {Variant(QStringLiteral("Замена дисплея")),
+                       Variant(QStringLiteral("Замена дисплейного модуля в сборе с рамкой, тачскрином и шлейфом, "
+                                              "оригинал"))}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Wrap);
+    TEngineReport r;
+    std::vector<std::vector<Variant>> rows;
+    for (const Variant& v : c.Values) rows.push_back({v});
+    auto* data = r.Add<TfrxMasterData>(QStringLiteral("Data"), 0, c.Height);
+    data->SetDataSet(r.Rows(QStringLiteral("Rows"), {QStringLiteral("v")}, rows));
+    TfrxMemoView* cell = r.Memo(data, c.Wrap ? QStringLiteral("[Rows.\"v\"]") : QStringLiteral("[Rows.\"v\" #n%2,2m]"),
+                                0, 0, c.Width, c.Height);
+    cell->SetName(QStringLiteral("Cell"));
+    cell->Font()->SetName(QStringLiteral("Arial"));
+    cell->Font()->SetHeight(-13);
+    cell->SetWordWrap(c.Wrap);
+    cell->SetShrinkToFit(true);
+    ASSERT_TRUE(r.Build()) << r.Errors().toStdString();
+    // The design font is back after the build.
+    EXPECT_EQ(cell->Font()->Height(), -13);
+    std::vector<int> sizes;
+    TList* all = r.Pages.GetPage(0)->AllObjects();
+    for (int i = 0; i < all->Count(); ++i) {
+      auto* memo = dynamic_cast<TfrxCustomMemoView*>(static_cast<TfrxComponent*>(all->Items(i)));
+      if (!memo || memo->Name() != QLatin1String("Cell")) continue;
+      sizes.push_back(memo->Font()->Size());
+      // The printed object holds its whole text within its box.
+      if (c.Wrap)
+        EXPECT_LE(memo->CalcHeight(), memo->Height() + 0.5) << memo->Text().toStdString();
+      else
+        EXPECT_LE(memo->CalcWidth(), memo->Width() + 0.5) << memo->Text().toStdString();
+      EXPECT_GE(memo->Font()->Size(), frxMinShrinkSize);
+    }
+    ASSERT_EQ(sizes.size(), c.Values.size());
+    if (!c.Wrap) {
+      EXPECT_LT(sizes[0], 10);        // seven digits: smaller than the design's 10 points
+      EXPECT_EQ(sizes[1], 10);        // a short value at the design size again
+      EXPECT_LT(sizes[2], sizes[0]);  // ten digits: smaller still
+      EXPECT_EQ(sizes[3], 10);
+    } else {
+      EXPECT_EQ(sizes[0], 10);
+      EXPECT_LT(sizes[1], 10);
+    }
+  }
+}
+
 TEST(EngineOutput, AKeptRowMovesWithItsDetailsOutlineAndAnchors) {
   for (bool keep : {false, true}) {
     TEngineReport r;

@@ -239,6 +239,176 @@ TEST_F(ReportFiles, AReportInheritsATemplateAndStoresOnlyItsDifferences) {
   EXPECT_NE(back.FindObject(QStringLiteral("Own")), nullptr);
 }
 
+namespace {
+
+// The shop's template: a title with the shop's name, a script of its own.
+void SaveShopTemplate(const String& File) {
+  TfrxReport templ(nullptr);
+  auto* page = new TfrxReportPage(&templ);
+  page->SetName(QStringLiteral("Page1"));
+  auto* title = new TfrxReportTitle(page);
+  title->SetName(QStringLiteral("Title"));
+  title->SetHeight(40);
+  auto* shop = new TfrxMemoView(title);
+  shop->SetName(QStringLiteral("Shop"));
+  shop->SetText(QStringLiteral("Quorvel repairs"));
+  shop->SetBounds(0, 0, 300, 20);
+  templ.ScriptText()->SetText(QStringLiteral("begin\r\n  // the template's\r\nend."));
+  templ.SaveToFile(File);
+}
+
+// An order report of its own: a data band whose text "Shop" (a name the
+// template has too) flows into "Tail", and a script of its own.
+void MakeOrderReport(TfrxReport& Report, const String& File) {
+  Report.SetFileName(File);
+  auto* page = new TfrxReportPage(&Report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* data = new TfrxMasterData(page);
+  data->SetName(QStringLiteral("Rows"));
+  data->SetBounds(0, 60, 700, 30);
+  auto* shop = new TfrxMemoView(data);
+  shop->SetName(QStringLiteral("Shop"));
+  shop->SetText(QStringLiteral("our own shop line"));
+  auto* tail = new TfrxMemoView(data);
+  tail->SetName(QStringLiteral("Tail"));
+  shop->SetFlowTo(tail);
+  Report.ScriptText()->SetText(QStringLiteral("begin\r\n  // the order's\r\nend."));
+}
+
+String MemoText(TfrxReport& Report, const char* Name) {
+  auto* m = dynamic_cast<TfrxMemoView*>(Report.FindObject(QLatin1StringView(Name)));
+  return m ? m->Text().trimmed() : QStringLiteral("(none)");
+}
+
+}  // namespace
+
+// A report turned into one that inherits from a template: the template's
+// objects come first, the report's own follow on the pages of the same
+// names, and an object whose name the template has too is deleted or
+// renamed (with what refers to it), as the mode says or the user answers.
+TEST_F(ReportFiles, AReportTakesATemplateAndItsDuplicatesGoAsAsked) {
+  SaveShopTemplate(Path("base.fr3"));
+  const struct {
+    const char* Name;
+    TfrxInheriteMode Mode;
+    int Answer;  // the conflict window: 0 cancel, 1 delete, 2 rename; -1 not asked
+    bool Done;
+    const char* OwnShopName;  // where the report's own "Shop" went
+  } cases[] = {
+      {"delete", imDelete, -1, true, nullptr},
+      {"rename", imRename, -1, true, "Memo1"},
+      {"asked: delete", imDefault, 1, true, nullptr},
+      {"asked: rename", imDefault, 2, true, "Memo1"},
+      {"asked: cancelled", imDefault, 0, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int asked = 0;
+    frxPreviewFactories().InheritConflictPrompt = [&](TfrxReport*, bool& Delete) {
+      ++asked;
+      Delete = c.Answer == 1;
+      return c.Answer != 0;
+    };
+    TfrxReport report(nullptr);
+    MakeOrderReport(report, Path("order.fr3"));
+    const QByteArray before = Saved(report);
+    EXPECT_EQ(report.InheritFromTemplate(Path("base.fr3"), c.Mode), c.Done);
+    EXPECT_EQ(asked, c.Answer >= 0 ? 1 : 0);
+    if (!c.Done) {
+      // Cancelled: the report is as it was.
+      EXPECT_EQ(Saved(report), before);
+      EXPECT_EQ(report.ParentReport(), String());
+      continue;
+    }
+    EXPECT_EQ(report.ParentReport(), QStringLiteral("base.fr3"));
+    EXPECT_EQ(report.FileName(), Path("order.fr3"));
+    // The template's title with its shop, the report's own data band on the
+    // same page.
+    auto* title = report.FindObject(QStringLiteral("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->IsAncestor());
+    EXPECT_EQ(MemoText(report, "Shop"), QStringLiteral("Quorvel repairs"));
+    auto* data = report.FindObject(QStringLiteral("Rows"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->IsAncestor());
+    EXPECT_EQ(data->Parent(), title->Parent());
+    EXPECT_EQ(data->Top(), 60);
+    auto* tail = dynamic_cast<TfrxMemoView*>(report.FindObject(QStringLiteral("Tail")));
+    ASSERT_NE(tail, nullptr);
+    if (c.OwnShopName) {
+      // Renamed, and the text that flowed into Tail still does.
+      auto* own = dynamic_cast<TfrxMemoView*>(report.FindObject(QLatin1StringView(c.OwnShopName)));
+      ASSERT_NE(own, nullptr);
+      EXPECT_EQ(own->Text().trimmed(), QStringLiteral("our own shop line"));
+      EXPECT_EQ(own->Parent(), data);
+      EXPECT_EQ(own->FlowTo(), tail);
+    } else {
+      EXPECT_EQ(data->Objects()->Count(), 1);  // Tail alone
+    }
+    // The report's own script, then the template's inside a comment.
+    EXPECT_EQ(report.ScriptText()->Text().toStdString(),
+              "begin\r\n  // the order's\r\nend.\r\n{\r\n**********Script from parent report**********\r\n"
+              "begin\r\n  // the template's\r\nend.\r\n}\r\n");
+    // Saved, it keeps to its differences and reads back the same.
+    report.SaveToFile(Path("order.fr3"));
+    const QByteArray file = ReadAll(Path("order.fr3"));
+    EXPECT_TRUE(file.contains("ParentReport=\"base.fr3\"")) << file.constData();
+    EXPECT_FALSE(file.contains("Quorvel repairs")) << file.constData();
+    TfrxReport back(nullptr);
+    ASSERT_TRUE(back.LoadFromFile(Path("order.fr3")));
+    EXPECT_EQ(back.Errors()->Count(), 0) << back.Errors()->Text().toStdString();
+    EXPECT_EQ(Saved(back), Saved(report));
+  }
+
+  // The report's own file as its template, and a template that is not
+  // there, change nothing.
+  TfrxReport report(nullptr);
+  MakeOrderReport(report, Path("order.fr3"));
+  const QByteArray before = Saved(report);
+  EXPECT_FALSE(report.InheritFromTemplate(Path("order.fr3")));
+  Messages.clear();
+  EXPECT_FALSE(report.InheritFromTemplate(Path("missing.fr3")));
+  EXPECT_EQ(Saved(report), before);
+  EXPECT_TRUE(Messages.join(QString()).contains(QStringLiteral("missing.fr3")))
+      << Messages.join(QString()).toStdString();
+}
+
+// A sub-report's page comes along under a page name of its own, with what
+// it shows, and the sub-report shows it.
+TEST_F(ReportFiles, ASubreportsPageComesAlongUnderANewName) {
+  {
+    TfrxReport templ(nullptr);
+    for (const char* name : {"Page1", "Page2"}) (new TfrxReportPage(&templ))->SetName(QLatin1StringView(name));
+    templ.SaveToFile(Path("base.fr3"));
+  }
+  TfrxReport report(nullptr);
+  report.SetFileName(Path("order.fr3"));
+  auto* page1 = new TfrxReportPage(&report);
+  page1->SetName(QStringLiteral("Page1"));
+  auto* band = new TfrxMasterData(page1);
+  band->SetName(QStringLiteral("Rows"));
+  auto* sub = new TfrxSubreport(band);
+  sub->SetName(QStringLiteral("Details"));
+  auto* page2 = new TfrxReportPage(&report);
+  page2->SetName(QStringLiteral("Page2"));
+  sub->SetPage(page2);
+  auto* lines = new TfrxMasterData(page2);
+  lines->SetName(QStringLiteral("Lines"));
+  ASSERT_TRUE(report.InheritFromTemplate(Path("base.fr3"), imDelete));
+  auto* details = dynamic_cast<TfrxSubreport*>(report.FindObject(QStringLiteral("Details")));
+  ASSERT_NE(details, nullptr);
+  ASSERT_NE(details->Page(), nullptr);
+  EXPECT_EQ(details->Page()->Name(), QStringLiteral("Page3"));
+  auto* linesBack = report.FindObject(QStringLiteral("Lines"));
+  ASSERT_NE(linesBack, nullptr);
+  EXPECT_EQ(linesBack->Parent(), details->Page());
+  // The template's second page stays as it was.
+  auto* templatePage2 = report.FindObject(QStringLiteral("Page2"));
+  ASSERT_NE(templatePage2, nullptr);
+  EXPECT_TRUE(templatePage2->IsAncestor());
+  EXPECT_EQ(templatePage2->Objects()->Count(), 0);
+}
+
 TEST_F(ReportFiles, TemplatesThatInheritFromThemselvesStop) {
   const char* head = R"(<?xml version="1.0" encoding="utf-8"?><TfrxReport ParentReport=")";
   WriteAll(Path("self.fr3"), QByteArray(head) + R"(self.fr3"><TfrxReportPage Name="P1"/></TfrxReport>)");

@@ -5,11 +5,29 @@
 
 #include "engine_fixture.h"
 #include "platform/rtl/DateUtils.h"
+#include "report/DialogControl.h"
+#include "report/Pages.h"
+#include "report/PreviewFactory.h"
 #include "report/ReportFunctions.h"
 #include "script/ClassBindings.h"
 #include "script/Script.h"
 
 #include <gtest/gtest.h>
+
+// A dialog control whose window records what it is asked.
+class TScriptedDialogControlWindow : public TfrxDialogControlWindow {
+ public:
+  explicit TScriptedDialogControlWindow(QStringList& Log) : FLog(Log) {}
+  void SetFocus() override { FLog << QStringLiteral("focus"); }
+  void SetBounds(int L, int T, int W, int H) override {
+    FLog << QStringLiteral("bounds %1 %2 %3 %4").arg(L).arg(T).arg(W).arg(H);
+  }
+  void SetVisible(bool Value) override { FLog << QStringLiteral("visible %1").arg(Value); }
+  void SetEnabled(bool Value) override { FLog << QStringLiteral("enabled %1").arg(Value); }
+
+ private:
+  QStringList& FLog;
+};
 
 namespace {
 
@@ -134,3 +152,37 @@ TEST(ReportScriptBindings, EnumerationsHaveTheMembersOfTheirTypes) {
 }
 
 }  // namespace
+
+// A report's dialog pages and controls from its script: a control takes the
+// focus when it has a window; a page's modal result is read and written,
+// and a page with no window to show answers Cancel.
+TEST(ReportScriptBindings, DialogPagesAndControls) {
+  const TfrxPreviewFactories saved = frxPreviewFactories();
+  frxPreviewFactories().DialogWindow = nullptr;
+  TEngineReport r;
+  auto* dialog = new TfrxDialogPage(&r.Report);
+  dialog->SetName(QStringLiteral("DialogPage1"));
+  auto* edit = new TfrxDialogControl(dialog);
+  edit->SetName(QStringLiteral("Edit1"));
+  QStringList log;
+  // Without a window the focus goes nowhere.
+  EXPECT_EQ(RunScript(r.Report, QStringLiteral("begin Edit1.SetFocus; end.")), String());
+  edit->SetBounds(10.4, 20, 100, 21);
+  edit->SetControl(std::make_unique<TScriptedDialogControlWindow>(log));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("bounds 10 20 100 21"), QStringLiteral("visible 1"),
+                              QStringLiteral("enabled 1")}));
+  log.clear();
+  EXPECT_EQ(RunScript(r.Report, QStringLiteral("begin Edit1.SetFocus; Edit1.Visible := False; end.")), String());
+  EXPECT_EQ(log, (QStringList{QStringLiteral("focus"), QStringLiteral("visible 0")}));
+
+  TfsScript* s = r.Report.Script();
+  s->AddVariable(QStringLiteral("R"), QStringLiteral("Variant"), Variant::Null());
+  s->AddVariable(QStringLiteral("M"), QStringLiteral("Variant"), Variant::Null());
+  s->Lines()->SetText(QStringLiteral(
+      "begin DialogPage1.ModalResult := 1; M := DialogPage1.ModalResult; R := DialogPage1.ShowModal; end."));
+  ASSERT_TRUE(s->Compile()) << s->ErrorMsg().toStdString();
+  s->Execute();
+  EXPECT_EQ(Value(s, QStringLiteral("M")).AsInteger(), 1);
+  EXPECT_EQ(Value(s, QStringLiteral("R")).AsInteger(), 2);  // no window: Cancel
+  frxPreviewFactories() = saved;
+}
