@@ -9,11 +9,17 @@
 
 #include <QStringDecoder>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <numeric>
 #include <optional>
 
 namespace {
+
+// Rows from which clearing the rows gives the heap's free memory back to the
+// system (the lists of so many rows take a quarter of a megabyte and more).
+constexpr size_t kTrimAfterRows = 16384;
 
 TRecordStore::TCellKind CellKindOf(TFieldType t) {
   switch (t) {
@@ -151,6 +157,14 @@ Int64 TCustomInMemoryDataSet::AddRow(std::vector<Variant> values) {
 void TCustomInMemoryDataSet::ClearRows() {
   // Buffers that still decode from the rows get their values first.
   DecodeAllBuffers();
+  // The store's blocks go back to the system as they are freed; the lists
+  // of a large dataset's rows come from the heap, which keeps freed memory
+  // for later use unless told to give it back (it would stay with the
+  // process after a large dataset is closed).
+  const bool large = FRows.size() >= kTrimAfterRows;
+  auto trim = ScopeExit([large] {
+    if (large) malloc_trim(0);
+  });
   FView.clear();
   FView.shrink_to_fit();
   FRows.clear();
