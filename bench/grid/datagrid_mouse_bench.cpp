@@ -12,6 +12,11 @@
 //   Tick/<at>         a timed-scroll tick of 8 rows extending a record
 //                     selection, at the first record and at the 99,000th
 //
+// The records are numbered from 100,001, so that their numbers and names are
+// as long at the first record as at the 99,000th (numbered from 1 the far
+// page drew half as many glyphs again) and the two positions differ only in
+// where they are.
+//
 // Targets: the click at the 99,000th record at most 1.1 x at the first; the
 // hover at most 1.0 x the view's; the sizing step at most 1.0 x the header
 // resize; the tick at the 99,000th record at most 1.1 x at the first. The
@@ -20,6 +25,7 @@
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 
@@ -45,13 +51,32 @@ const int Far = Rows / 100 * 99;
 
 std::map<std::string, double> GMeanMs;
 
+// The number of the i-th record (from 1).
+int RecordId(int i) { return 100'000 + i; }
+
+// Numbered records (id, name, amount, created, active) whose texts are as
+// long at the first record as at the last.
+TTestDataSet* MakeRecords() {
+  auto* ds = new TTestDataSet(nullptr);
+  ds->AddFieldDef(QStringLiteral("id"), ftAutoInc)
+      .AddFieldDef(QStringLiteral("name"), ftWideString, 40)
+      .AddFieldDef(QStringLiteral("amount"), ftFloat)
+      .AddFieldDef(QStringLiteral("created"), ftDate)
+      .AddFieldDef(QStringLiteral("active"), ftBoolean);
+  const TDateTime start = EncodeDate(2024, 1, 1);
+  for (int i = 1; i <= Rows; ++i)
+    ds->AddRecord({Variant(RecordId(i)), Variant(QStringLiteral("Name %1").arg(RecordId(i))),
+                   Variant(RecordId(i) * 1.5), Variant::FromDateTime(start + i - 1), Variant(i % 2 == 1)});
+  return ds;
+}
+
 class TRowsModel : public QAbstractTableModel {
  public:
   int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
   int columnCount(const QModelIndex& = QModelIndex()) const override { return 5; }
   QVariant data(const QModelIndex& I, int Role) const override {
     if (Role != Qt::DisplayRole) return QVariant();
-    const int i = I.row() + 1;
+    const int i = RecordId(I.row() + 1);
     switch (I.column()) {
       case 0: return QString::number(i);
       case 1: return QStringLiteral("Name %1").arg(i);
@@ -81,7 +106,7 @@ struct TGridSetup {
   std::unique_ptr<TBenchGrid> Grid;
   std::unique_ptr<TBitmap> Target;
   TGridSetup() {
-    DataSet.reset(MakeNumberedDataSet(Rows, nullptr));
+    DataSet.reset(MakeRecords());
     DataSet->Open();
     Source = std::make_unique<TDataSource>(nullptr);
     Source->SetDataSet(DataSet.get());
