@@ -22,6 +22,13 @@ struct TDBSumListProducer::THookLink {
 struct TDBSumListProducer::THook {
   std::shared_ptr<THookLink> Link;
   void operator()(TDataSet* DataSet) const {
+    // While the producer walks the records itself, its after-scroll hook has
+    // nothing to do; with no handler behind it, it returns at once (a walk
+    // scrolls a hundred thousand times).
+    const THookLink& own = *Link;
+    if (!own.Old && own.Producer && own.Producer->FChanging &&
+        own.Handler == &TDBSumListProducer::DataSetAfterScroll)
+      return;
     // The link is kept alive by this copy while the handler runs, even when
     // the handler gives the events back.
     const std::shared_ptr<THookLink> link = Link;

@@ -111,6 +111,10 @@ class TSLBookmarkListEh : public TBMListEh {
  public:
   explicit TSLBookmarkListEh(TDBSumListProducer* ASumListProducer) : FSumListProducer(ASumListProducer) {}
 
+  // Replaces the list by the bookmarks of every record, in the dataset's
+  // order, as one change.
+  void SetRecords(std::vector<TBookmark> Bookmarks) { SetList(std::move(Bookmarks)); }
+
  protected:
   TDataSet* GetDataSet() override;
 
