@@ -595,7 +595,7 @@ QByteArray TRecordStore::Bytes(int row, int col) const {
   const Column& c = FColumns[size_t(col)];
   if (!c.Odd.empty()) {
     auto it = c.Odd.find(row);
-    if (it != c.Odd.end()) return it->second.IsNull() ? QByteArray() : it->second.AsString().toLatin1();
+    if (it != c.Odd.end()) return it->second.IsNull() ? QByteArray() : it->second.AsBytes();
   }
   if (!HasValue(c, row)) return QByteArray();
   if (c.Kind != ckBytes) return Get(row, col).AsString().toUtf8();
@@ -638,10 +638,7 @@ Variant TRecordStore::Get(int row, int col) const {
       if (!ViewOf(c, row, view)) return Variant::Null();
       return Variant(ToString(view));
     }
-    case ckBytes: {
-      const QByteArray bytes = Bytes(row, col);
-      return Variant::FromText(String::fromLatin1(bytes.constData(), bytes.size()), varString);
-    }
+    case ckBytes: return Variant::FromBytes(Bytes(row, col));
     case ckVariant: break;
   }
   return Variant::Null();
@@ -688,7 +685,7 @@ void TRecordStore::Set(int row, int col, const Variant& v) {
       SetText(row, col, std::move(b));
       return;
     }
-    case ckBytes: SetBytes(row, col, v.AsString().toLatin1()); return;
+    case ckBytes: SetBytes(row, col, v.AsBytes()); return;
     case ckVariant: return;
   }
 }
