@@ -273,14 +273,14 @@ TEST(ADOValues, MicrosecondsSurviveDisplayAndEdit) {
 // reaches the server byte for byte.
 TEST(ADOValues, LargeValuesAmongShortOnesComeBackWhole) {
   QUORVEL_REQUIRE_DB();
-  TestDatabase::Sql(QStringLiteral(
-      "DROP TABLE IF EXISTS lv; CREATE TABLE lv (id INT PRIMARY KEY, b LONGBLOB, t LONGTEXT, n INT);"
-      "INSERT INTO lv SELECT seq, UNHEX(REPEAT(LPAD(HEX(seq % 256), 2, '0'), seq % 7)),"
-      " REPEAT('ж', seq % 5), seq FROM seq_1_to_300;"
-      "UPDATE lv SET b = REPEAT(CHAR(200, 0, 7), 1000000) WHERE id = 100;"
-      "UPDATE lv SET t = CONCAT(REPEAT('Щ', 700000), 'end') WHERE id = 150;"
-      "UPDATE lv SET b = REPEAT(CHAR(1), 600000), t = REPEAT('q', 300000) WHERE id = 200;"
-      "UPDATE lv SET b = REPEAT(CHAR(9), 2000000) WHERE id = 201;"));
+  TestDatabase::Sql(
+      QStringLiteral("DROP TABLE IF EXISTS lv; CREATE TABLE lv (id INT PRIMARY KEY, b LONGBLOB, t LONGTEXT, n INT);"
+                     "INSERT INTO lv SELECT seq, UNHEX(REPEAT(LPAD(HEX(seq % 256), 2, '0'), seq % 7)),"
+                     " REPEAT('ж', seq % 5), seq FROM seq_1_to_300;"
+                     "UPDATE lv SET b = REPEAT(CHAR(200, 0, 7), 1000000) WHERE id = 100;"
+                     "UPDATE lv SET t = CONCAT(REPEAT('Щ', 700000), 'end') WHERE id = 150;"
+                     "UPDATE lv SET b = REPEAT(CHAR(1), 600000), t = REPEAT('q', 300000) WHERE id = 200;"
+                     "UPDATE lv SET b = REPEAT(CHAR(9), 2000000) WHERE id = 201;"));
   TADOConnection conn(nullptr);
   conn.SetLoginPrompt(false);
   conn.SetConnectionString(TestDatabase::ADOConnectionString());
