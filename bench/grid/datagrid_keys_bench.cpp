@@ -13,7 +13,9 @@
 //   Repaint/Selected         a repaint with every record selected, against
 //                            one without a selection, in alternating rounds
 //
-// Between two measured keys the position goes back where it was, unmeasured.
+// Between two measured keys the position goes back where it was, unmeasured;
+// a key is measured at the first and at the 99,000th record in turn, so
+// that a change in a shared machine's load falls on both alike.
 // The orders are numbered from 100,001, so that every record's texts are as
 // long at the first record as at the 99,000th (numbered from 1 the far page
 // drew a seventh more glyphs) and the two positions differ only in where
@@ -246,16 +248,39 @@ void Measure(benchmark::State& State, const std::string& Name, const std::functi
   GMeanMs[Name] = Bench::MeanStepMs(State, Reset, Step);
 }
 
+// Runs Step at the first record and at the far one in turn, GoTo(at) before
+// each step unmeasured, so that a change in the machine's load falls on both
+// alike; the means go to Name + "/0" and Name + "/" + Far.
+void MeasureAtBoth(benchmark::State& State, const std::string& Name, const std::function<void(int)>& GoTo,
+                   const std::function<void()>& Step) {
+  const int positions[] = {0, Far};
+  double spent[2] = {0, 0};
+  int64_t n = 0;
+  for (const int at : positions) {
+    GoTo(at);
+    Step();
+  }
+  for (auto _ : State) {
+    for (int i = 0; i < 2; ++i) {
+      GoTo(positions[i]);
+      const double start = Bench::ThreadCpuMs();
+      Step();
+      spent[i] += Bench::ThreadCpuMs() - start;
+    }
+    ++n;
+  }
+  for (int i = 0; i < 2; ++i) GMeanMs[Name + "/" + std::to_string(positions[i])] = n ? spent[i] / double(n) : 0;
+}
+
 void BM_GridKey(benchmark::State& State, TGridSetup* (*Setup)(), const char* Source) {
   const TKeyCase& key = Keys[State.range(0)];
-  const int at = int(State.range(1));
   TGridSetup* g = Setup();
   if (!g) {
     State.SkipWithError(qPrintable(QStringLiteral("no database: %1").arg(GAdoError)));
     return;
   }
-  Measure(
-      State, std::string("grid/") + Source + "/" + key.Name + "/" + std::to_string(at), [&] { g->GoTo(at); },
+  MeasureAtBoth(
+      State, std::string("grid/") + Source + "/" + key.Name, [&](int at) { g->GoTo(at); },
       [&] {
         SendKey(g->Grid->Widget(), key);
         g->Paint();
@@ -264,10 +289,9 @@ void BM_GridKey(benchmark::State& State, TGridSetup* (*Setup)(), const char* Sou
 
 void BM_ViewKey(benchmark::State& State) {
   const TKeyCase& key = Keys[State.range(0)];
-  const int at = int(State.range(1));
   TViewSetup* v = ViewSetup();
-  Measure(
-      State, std::string("view/") + key.Name + "/" + std::to_string(at), [&] { v->GoTo(at); },
+  MeasureAtBoth(
+      State, std::string("view/") + key.Name, [&](int at) { v->GoTo(at); },
       [&] {
         SendKey(v->View.get(), key);
         v->Paint();
@@ -275,8 +299,7 @@ void BM_ViewKey(benchmark::State& State) {
 }
 
 void KeyArgs(benchmark::internal::Benchmark* B) {
-  for (int k = 0; k < int(std::size(Keys)); ++k)
-    for (int at : {0, Far}) B->Args({k, at});
+  for (int k = 0; k < int(std::size(Keys)); ++k) B->Args({k});
 }
 
 

@@ -17,6 +17,10 @@
 // page drew half as many glyphs again) and the two positions differ only in
 // where they are.
 //
+// The click and the tick are measured at the first and at the 99,000th
+// record in turn, so that a change in a shared machine's load falls on both
+// alike.
+//
 // Targets: the click at the 99,000th record at most 1.1 x at the first; the
 // hover at most 1.0 x the view's; the sizing step at most 1.0 x the header
 // resize; the tick at the 99,000th record at most 1.1 x at the first. The
@@ -160,13 +164,36 @@ void Measure(benchmark::State& State, const std::string& Name, const std::functi
   GMeanMs[Name] = Bench::MeanStepMs(State, Reset, Step);
 }
 
+// Runs Step at the first record and at the far one in turn, Reset(at)
+// before each step unmeasured, so that a change in the machine's load falls
+// on both alike; the means go to Name + "/0" and Name + "/" + Far.
+void MeasureAtBoth(benchmark::State& State, const std::string& Name, const std::function<void(int)>& Reset,
+                   const std::function<void()>& Step) {
+  const int positions[] = {0, Far};
+  double spent[2] = {0, 0};
+  int64_t n = 0;
+  for (const int at : positions) {
+    Reset(at);
+    Step();
+  }
+  for (auto _ : State) {
+    for (int i = 0; i < 2; ++i) {
+      Reset(positions[i]);
+      const double start = Bench::ThreadCpuMs();
+      Step();
+      spent[i] += Bench::ThreadCpuMs() - start;
+    }
+    ++n;
+  }
+  for (int i = 0; i < 2; ++i) GMeanMs[Name + "/" + std::to_string(positions[i])] = n ? spent[i] / double(n) : 0;
+}
+
 void BM_Click(benchmark::State& State) {
-  const int at = int(State.range(0));
   TGridSetup* g = GridSetup();
   QWidget* w = g->Grid->Widget();
   const QPoint p = g->Mid(2, 6);
-  Measure(
-      State, "click/" + std::to_string(at), [&] { g->GoTo(at); },
+  MeasureAtBoth(
+      State, "click", [&](int at) { g->GoTo(at); },
       [&] {
         Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
         Send(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
@@ -233,14 +260,17 @@ void BM_SizeView(benchmark::State& State) {
 }
 
 void BM_Tick(benchmark::State& State) {
-  const int at = int(State.range(0));
   TGridSetup* g = GridSetup();
   QWidget* w = g->Grid->Widget();
   const QPoint press = g->Mid(0, 3);
   const TRect data = g->Grid->DataRect();
-  Measure(
-      State, "tick/" + std::to_string(at),
-      [&] {
+  bool pressed = false;
+  MeasureAtBoth(
+      State, "tick",
+      [&](int at) {
+        // The selection of the last step ends before the next starts.
+        if (pressed) Send(w, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+        pressed = true;
         g->GoTo(at);
         // A press in the indicator starts the record selection; the mouse
         // then lies far below the data.
@@ -256,12 +286,12 @@ void BM_Tick(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Click", BM_Click)->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Click", BM_Click)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Hover/grid", BM_HoverGrid)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Hover/view", BM_HoverView)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Size/grid", BM_SizeGrid)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Size/view", BM_SizeView)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Tick", BM_Tick)->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Tick", BM_Tick)->Unit(benchmark::kMillisecond);
 }
 
 const bool Added = Bench::AddSuite(
