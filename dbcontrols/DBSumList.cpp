@@ -172,6 +172,25 @@ void TDBSumListProducer::RemoveHooks(TDataSet* Target, bool WriteBack) {
   std::erase_if(FHooks, [&](const TInstalledHook& h) { return !Target || h.Target == Target; });
 }
 
+std::shared_ptr<TDBSumListProducer::THookLink> TDBSumListProducer::LiftAfterScrollHook() {
+  for (const TInstalledHook& h : FHooks) {
+    if (h.Target != FDataSet || h.Slot != &TDataSet::AfterScroll) continue;
+    TDataSetNotifyEvent& slot = FDataSet->AfterScroll;
+    const THook* installed = slot.target<THook>();
+    if (!installed || installed->Link != h.Link || h.Link->Old) return nullptr;
+    slot = nullptr;
+    return h.Link;
+  }
+  return nullptr;
+}
+
+void TDBSumListProducer::PutBackAfterScrollHook(TDataSet* Target, const std::shared_ptr<THookLink>& Link) {
+  // Not when the hooks were given back meanwhile, nor over a handler set
+  // during the walk.
+  if (!Link || Link->Producer != this || Target->AfterScroll) return;
+  Target->AfterScroll = THook{Link};
+}
+
 void TDBSumListProducer::SetDataSetEvents() {
   if (!FDataSet || FEventsOverloaded) return;
   FMasterPropInfo = DBSumListMasterSourceProp(FDataSet);

@@ -338,6 +338,8 @@ void TDBSumListProducer::RecalcAll() {
       TControlsDisabled quiet(dataSet);
       FVirtualRecList->Clear();
       FChanging = true;
+      const std::shared_ptr<THookLink> lifted = LiftAfterScrollHook();
+      auto putBack = ScopeExit([&] { PutBackAfterScrollHook(dataSet, lifted); });
       dataSet->First();
       while (!dataSet->Eof()) {
         for (TFieldRead& r : reads) {
