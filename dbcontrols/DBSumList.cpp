@@ -22,6 +22,13 @@ struct TDBSumListProducer::THookLink {
 struct TDBSumListProducer::THook {
   std::shared_ptr<THookLink> Link;
   void operator()(TDataSet* DataSet) const {
+    // While the producer walks the records itself, its after-scroll hook has
+    // nothing to do; with no handler behind it, it returns at once (a walk
+    // scrolls a hundred thousand times).
+    const THookLink& own = *Link;
+    if (!own.Old && own.Producer && own.Producer->FChanging &&
+        own.Handler == &TDBSumListProducer::DataSetAfterScroll)
+      return;
     // The link is kept alive by this copy while the handler runs, even when
     // the handler gives the events back.
     const std::shared_ptr<THookLink> link = Link;
@@ -163,6 +170,25 @@ void TDBSumListProducer::RemoveHooks(TDataSet* Target, bool WriteBack) {
     if (installed && installed->Link == it->Link) slot = it->Link->Old;
   }
   std::erase_if(FHooks, [&](const TInstalledHook& h) { return !Target || h.Target == Target; });
+}
+
+std::shared_ptr<TDBSumListProducer::THookLink> TDBSumListProducer::LiftAfterScrollHook() {
+  for (const TInstalledHook& h : FHooks) {
+    if (h.Target != FDataSet || h.Slot != &TDataSet::AfterScroll) continue;
+    TDataSetNotifyEvent& slot = FDataSet->AfterScroll;
+    const THook* installed = slot.target<THook>();
+    if (!installed || installed->Link != h.Link || h.Link->Old) return nullptr;
+    slot = nullptr;
+    return h.Link;
+  }
+  return nullptr;
+}
+
+void TDBSumListProducer::PutBackAfterScrollHook(TDataSet* Target, const std::shared_ptr<THookLink>& Link) {
+  // Not when the hooks were given back meanwhile, nor over a handler set
+  // during the walk.
+  if (!Link || Link->Producer != this || Target->AfterScroll) return;
+  Target->AfterScroll = THook{Link};
 }
 
 void TDBSumListProducer::SetDataSetEvents() {

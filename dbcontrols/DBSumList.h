@@ -111,6 +111,10 @@ class TSLBookmarkListEh : public TBMListEh {
  public:
   explicit TSLBookmarkListEh(TDBSumListProducer* ASumListProducer) : FSumListProducer(ASumListProducer) {}
 
+  // Replaces the list by the bookmarks of every record, in the dataset's
+  // order, as one change.
+  void SetRecords(std::vector<TBookmark> Bookmarks) { SetList(std::move(Bookmarks)); }
+
  protected:
   TDataSet* GetDataSet() override;
 
@@ -243,6 +247,11 @@ class TDBSumListProducer : public TPersistent {
   // Gives the hooks of Target back (all when nullptr); WriteBack false for a
   // dataset that is being destroyed.
   void RemoveHooks(TDataSet* Target, bool WriteBack);
+  // Takes the producer's after-scroll hook off its dataset for a walk of its
+  // own, when nothing runs behind it (the hook would return at once on every
+  // record); the link returned puts it back.
+  std::shared_ptr<THookLink> LiftAfterScrollHook();
+  void PutBackAfterScrollHook(TDataSet* Target, const std::shared_ptr<THookLink>& Link);
   // Gives every hook back and forgets the handlers and the master.
   void ReleaseEvents();
   void ComponentRemoved(TComponent* AComponent);

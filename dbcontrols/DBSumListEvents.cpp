@@ -29,6 +29,16 @@ Currency FieldSumValue(const TField* Field) {
 // goCount: whether the record counts.
 bool RecordCounts(const TField* Field) { return !Field || !Field->IsNull(); }
 
+// Total += Value, the sum of ten-thousandths added in place; an overflow
+// raises as Currency's addition does.
+inline void AddTo(Currency& Total, Currency Value) {
+  Int64 raw;
+  if (__builtin_add_overflow(Total.Raw, Value.Raw, &raw)) [[unlikely]]
+    Total = Total + Value;
+  else
+    Total = Currency::FromRaw(raw);
+}
+
 Currency Average(const TDBSum* Sum) {
   return Sum->NotNullRecordCount() == 0 ? Currency() : Sum->SumValueAsSum() / Int64(Sum->NotNullRecordCount());
 }
@@ -290,40 +300,66 @@ void TDBSumListProducer::RecalcAll() {
   bool walk = virtualRecords;
   for (int i = 0; i < count; ++i) walk = walk || FSumCollection->Items(i)->IsCounted();
   if (walk) {
-    // The fields are looked up once; the running values stay in local
-    // variables until the walk is done.
+    // Each field is looked up once and read once a record, however many
+    // aggregates read it; the running values stay in local variables until
+    // the walk is done.
+    struct TFieldRead {
+      TField* Field;
+      bool Null = true;
+      Currency Value;
+    };
     struct TRunning {
       TDBSum* Sum;
-      TField* Field;
+      int Read;  // into reads; -1 for a count without a field
       Currency Total;
       int NotNull = 0;
     };
+    std::vector<TFieldRead> reads;
     std::vector<TRunning> running;
     running.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
       TDBSum* sum = FSumCollection->Items(i);
-      if (sum->IsCounted()) running.push_back(TRunning{sum, SumField(dataSet, sum), Currency()});
+      if (!sum->IsCounted()) continue;
+      TField* field = SumField(dataSet, sum);
+      int read = -1;
+      if (field) {
+        for (size_t r = 0; r < reads.size() && read < 0; ++r)
+          if (reads[r].Field == field) read = int(r);
+        if (read < 0) {
+          read = int(reads.size());
+          reads.push_back(TFieldRead{field, true, Currency()});
+        }
+      }
+      running.push_back(TRunning{sum, read, Currency()});
     }
+    std::vector<TBookmark> bookmarks;
     const TBookmark bookmark = dataSet->Bookmark();
     {
       TControlsDisabled quiet(dataSet);
       FVirtualRecList->Clear();
       FChanging = true;
+      const std::shared_ptr<THookLink> lifted = LiftAfterScrollHook();
+      auto putBack = ScopeExit([&] { PutBackAfterScrollHook(dataSet, lifted); });
       dataSet->First();
       while (!dataSet->Eof()) {
+        for (TFieldRead& r : reads) {
+          r.Null = r.Field->IsNull();
+          r.Value = r.Null ? Currency() : Currency::FromDouble(r.Field->AsFloat());
+        }
         for (TRunning& r : running) {
+          const TFieldRead* read = r.Read < 0 ? nullptr : &reads[size_t(r.Read)];
           switch (r.Sum->GroupOperation()) {
-            case goSum: r.Total += FieldSumValue(r.Field); break;
+            case goSum: AddTo(r.Total, read->Value); break;
             case goAvg:
-              r.Total += FieldSumValue(r.Field);
-              if (!r.Field->IsNull()) ++r.NotNull;
+              AddTo(r.Total, read->Value);
+              if (!read->Null) ++r.NotNull;
               break;
             case goCount:
-              if (RecordCounts(r.Field)) r.Total += kOne;
+              if (!read || !read->Null) AddTo(r.Total, kOne);
               break;
           }
         }
-        if (virtualRecords) FVirtualRecList->AppendItem(dataSet->Bookmark());
+        if (virtualRecords) bookmarks.push_back(dataSet->NewBookmark());
         dataSet->Next();
       }
       if (!bookmark.isEmpty())
@@ -331,6 +367,9 @@ void TDBSumListProducer::RecalcAll() {
       else
         dataSet->First();
     }
+    // The records' bookmarks join the list as one change, in the walk's
+    // (the dataset's) order.
+    if (virtualRecords) FVirtualRecList->SetRecords(std::move(bookmarks));
     for (TRunning& r : running) {
       if (r.Sum->GroupOperation() == goAvg) {
         r.Sum->SetSumValueAsSum(r.Total);

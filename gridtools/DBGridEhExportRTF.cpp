@@ -14,10 +14,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <cstdio>
 #include <map>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -30,20 +27,6 @@ String ColorKey(TColor Color) {
 }
 
 int PixelsPerInch() { return Screen->PixelsPerInch(); }
-
-// A body of many megabytes is written once from start to end: in large
-// pages it takes a page fault per 2 MB instead of per 4 KB (a fault is dear
-// on a virtual machine). Only a hint; the bytes are the same either way.
-void AdviseLargePages(QByteArray& Bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr quintptr Large = quintptr(2) << 20;
-  const quintptr begin = (quintptr(Bytes.data()) + Large - 1) & ~(Large - 1);
-  const quintptr end = (quintptr(Bytes.data()) + quintptr(Bytes.capacity())) & ~(Large - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_HUGEPAGE);
-#else
-  (void)Bytes;
-#endif
-}
 
 // Room left before the body for the header (the colour and font tables).
 constexpr qsizetype HeaderRoom = 16384;
@@ -87,7 +70,22 @@ void AppendRtfText(QByteArray& Out, const String& S) {
       *p++ = '\\';
       *p++ = char(u);
     } else if (u >= 128) {
-      p += std::snprintf(p, 10, "\\u%d?", int(int16_t(u)));
+      // "\u" and the unit as a signed 16-bit number, then "?".
+      *p++ = '\\';
+      *p++ = 'u';
+      int v = int(int16_t(u));
+      if (v < 0) {
+        *p++ = '-';
+        v = -v;
+      }
+      char digits[5];
+      int n = 0;
+      do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+      } while (v);
+      while (n) *p++ = digits[--n];
+      *p++ = '?';
     } else {
       *p++ = char(u);
     }
@@ -281,10 +279,10 @@ void TDBGridEhExportAsRTF::WriteRecord(const TColumnsEhList& ColumnsList) {
   if (++FRecordsWritten == 1 && FOut == &FCache && FExpectedRecords > 1) {
     const qsizetype record = FCache.size() - start;
     const double room = double(FCache.size()) + double(record) * 1.25 * (FExpectedRecords - 1) + 65536;
-    if (room < 2e9 && FCache.capacity() < qsizetype(room)) {
-      FCache.reserve(qsizetype(room));
-      AdviseLargePages(FCache);
-    }
+    // Ordinary pages: while the memory is taken (the clipboard still holds
+    // the last copy's payloads) a large page waits for the system to make
+    // room for it, which made Ctrl+C twice as slow as the export alone.
+    if (room < 2e9 && FCache.capacity() < qsizetype(room)) FCache.reserve(qsizetype(room));
   }
 }
 

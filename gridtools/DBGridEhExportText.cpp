@@ -6,6 +6,7 @@
 #include "grid/DBGridEhDrawState.h"
 #include "platform/data/NumericFields.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Streams.h"
 
 QChar DBGridEhImpExpCsvSeparator = QLatin1Char(';');
 QChar DBGridEhImpExpCsvQuoteChar = QLatin1Char('"');
@@ -17,27 +18,62 @@ void TDBGridEhExportAsText::ExportToStream(TStream* AStream, bool IsExportAll) {
   TDBGridEhExport::ExportToStream(AStream, IsExportAll);
 }
 
-void TDBGridEhExportAsText::PutText(const String& Text) { StreamWriteAnsiString(Stream(), UnicodeToAnsi(Text)); }
+namespace {
+
+// Writes Text's characters below U+0080 as they are into Out (which has
+// room for them) and returns true; false at the first other character.
+bool AsciiBytes(QStringView Text, char* Out) {
+  const char16_t* p = Text.utf16();
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    if (p[i] >= 0x80) return false;
+    Out[i] = char(p[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+void TDBGridEhExportAsText::PutText(const String& Text) {
+  // Text of ASCII alone (numbers, dates, codes) is its bytes in any code
+  // page; a cell's text goes to the stream without a text of its own.
+  if (Text.isEmpty()) return;
+  if (FScratch.size() < Text.size()) FScratch.resize(Text.size());
+  if (AsciiBytes(Text, FScratch.data()))
+    Stream()->WriteBuffer(FScratch.constData(), Text.size());
+  else
+    StreamWriteAnsiString(Stream(), UnicodeToAnsi(Text));
+}
+
+void TDBGridEhExportAsText::PutSeparator(QChar Separator) {
+  if (Separator.unicode() < 0x80) {
+    const char c = char(Separator.unicode());
+    Stream()->WriteBuffer(&c, 1);
+  } else {
+    PutText(String(Separator));
+  }
+}
 
 void TDBGridEhExportAsText::CheckFirstRec() {
   if (FirstRec)
     FirstRec = false;
   else
-    PutText(QStringLiteral("\r\n"));
+    PutLineBreak();
 }
+
+void TDBGridEhExportAsText::PutLineBreak() { PutText(QStringLiteral("\r\n")); }
 
 void TDBGridEhExportAsText::CheckFirstCell() {
   if (FirstCell)
     FirstCell = false;
   else
-    PutText(QStringLiteral("\t"));
+    PutSeparator(QLatin1Char('\t'));
 }
 
 void TDBGridEhExportAsText::WriteTitle(const TColumnsEhList& ColumnsList) {
   CheckFirstRec();
   for (size_t i = 0; i < ColumnsList.size(); ++i) {
     PutText(ColumnsList[i]->Title()->Caption());
-    if (i + 1 < ColumnsList.size()) PutText(QStringLiteral("\t"));
+    if (i + 1 < ColumnsList.size()) PutSeparator(QLatin1Char('\t'));
   }
 }
 
@@ -69,7 +105,18 @@ void TDBGridEhExportAsText::WriteFooterCell(int, int, TColumnEh*, TFont*, TColor
 
 // ---- Unicode text -----------------------------------------------------------------------
 
-void TDBGridEhExportAsUnicodeText::PutText(const String& Text) { StreamWriteWideString(Stream(), Text); }
+// UTF-16, the low byte first: the string's own units on this little-endian
+// platform.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the Unicode text is written as the string's units");
+
+void TDBGridEhExportAsUnicodeText::PutText(const String& Text) {
+  if (!Text.isEmpty()) Stream()->WriteBuffer(Text.utf16(), Text.size() * qsizetype(sizeof(char16_t)));
+}
+
+void TDBGridEhExportAsUnicodeText::PutSeparator(QChar Separator) {
+  const char16_t c = Separator.unicode();
+  Stream()->WriteBuffer(&c, sizeof c);
+}
 
 // ---- CSV --------------------------------------------------------------------------------
 
@@ -83,29 +130,40 @@ String TDBGridEhExportAsCSV::Quoted(const String& Text) const {
   return FQuoteChar + s + FQuoteChar;
 }
 
+void TDBGridEhExportAsCSV::PutQuoted(const String& Text) {
+  // A text without the quote character goes between two quotes as it is.
+  if (FQuoteChar.isNull() || Text.contains(FQuoteChar)) {
+    PutText(Quoted(Text));
+    return;
+  }
+  PutSeparator(FQuoteChar);
+  PutText(Text);
+  PutSeparator(FQuoteChar);
+}
+
 void TDBGridEhExportAsCSV::CheckFirstCell() {
   if (FirstCell)
     FirstCell = false;
   else if (!FSeparator.isNull())
-    PutText(String(FSeparator));
+    PutSeparator(FSeparator);
 }
 
 void TDBGridEhExportAsCSV::WriteTitle(const TColumnsEhList& ColumnsList) {
   CheckFirstRec();
   for (size_t i = 0; i < ColumnsList.size(); ++i) {
-    PutText(Quoted(ColumnsList[i]->Title()->Caption()));
-    if (i + 1 < ColumnsList.size() && !FSeparator.isNull()) PutText(String(FSeparator));
+    PutQuoted(ColumnsList[i]->Title()->Caption());
+    if (i + 1 < ColumnsList.size() && !FSeparator.isNull()) PutSeparator(FSeparator);
   }
 }
 
 void TDBGridEhExportAsCSV::WriteDataCell(TColumnEh*, TColCellParamsEh* Params) {
   CheckFirstCell();
-  PutText(Quoted(Params->Text()));
+  PutQuoted(Params->Text());
 }
 
 void TDBGridEhExportAsCSV::WriteFooterCell(int, int, TColumnEh*, TFont*, TColor, TAlignment, const String& Text) {
   CheckFirstCell();
-  PutText(Quoted(Text));
+  PutQuoted(Text);
 }
 
 RTL_CLASS_IMPL(TDBGridEhExportAsText)

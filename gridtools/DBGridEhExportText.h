@@ -32,9 +32,16 @@ class TDBGridEhExportAsText : public TDBGridEhExport {
                        const String& Text) override;
   // Writes a piece of text in the writer's encoding.
   virtual void PutText(const String& Text);
+  // Writes one character (a separator, a quote) in the writer's encoding.
+  virtual void PutSeparator(QChar Separator);
+  void PutLineBreak();
 
   bool FirstRec = false;
   bool FirstCell = false;
+
+ private:
+  // The bytes of the text being written (reused from cell to cell).
+  QByteArray FScratch;
 };
 
 class TDBGridEhExportAsUnicodeText : public TDBGridEhExportAsText {
@@ -44,6 +51,7 @@ class TDBGridEhExportAsUnicodeText : public TDBGridEhExportAsText {
 
  protected:
   void PutText(const String& Text) override;
+  void PutSeparator(QChar Separator) override;
 };
 
 class TDBGridEhExportAsCSV : public TDBGridEhExportAsText {
@@ -65,6 +73,8 @@ class TDBGridEhExportAsCSV : public TDBGridEhExportAsText {
   // The text in QuoteChar with each QuoteChar in it doubled (as it stands
   // when QuoteChar is the zero character).
   String Quoted(const String& Text) const;
+  // Writes Quoted(Text).
+  void PutQuoted(const String& Text);
 
  private:
   QChar FSeparator;

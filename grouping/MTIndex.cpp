@@ -14,6 +14,21 @@ namespace {
 
 bool IsRealKind(TVarType Kind) { return Kind == varDouble || Kind == varDate; }
 
+// VarTypeIsInteger, inlined: a search compares keys a few dozen times per
+// record.
+inline bool IsWholeKind(TVarType Kind) {
+  switch (Kind) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return true;
+    default: return false;
+  }
+}
+
 template <typename T>
 int Order(T A, T B) {
   return A < B ? -1 : A > B ? 1 : 0;
@@ -24,7 +39,7 @@ int Order(T A, T B) {
 bool MTTryCompareKeys(const Variant& A, const Variant& B, int& Result) {
   const TVarType ka = A.Kind(), kb = B.Kind();
   // The common cases of one index: both keys of the field's own type.
-  if (VarTypeIsInteger(ka) && VarTypeIsInteger(kb)) {
+  if (IsWholeKind(ka) && IsWholeKind(kb)) {
     Result = Order(A.RawInt(), B.RawInt());
     return true;
   }
@@ -75,7 +90,7 @@ bool ItemBefore(const TIndexItemEh* A, const TIndexItemEh* B) {
 
 TMTIndexItemListEh::TEntry::TEntry(TIndexItemEh* AItem) : Item(AItem), Whole(0) {
   const TVarType kind = AItem->Value.Kind();
-  if (VarTypeIsInteger(kind)) {
+  if (IsWholeKind(kind)) {
     Whole = AItem->Value.RawInt();
     Kind = kind;
   } else if (IsRealKind(kind)) {
@@ -91,7 +106,7 @@ bool TMTIndexItemListEh::TEntry::Compare(const Variant& Key, int& Result) const 
     Result = 1;
     return true;
   }
-  if (VarTypeIsInteger(Kind) && VarTypeIsInteger(kb)) {
+  if (IsWholeKind(Kind) && IsWholeKind(kb)) {
     Result = Order(Whole, Key.RawInt());
     return true;
   }
@@ -274,8 +289,15 @@ TMTIndexEh::~TMTIndexEh() { ClearIndex(); }
 
 TRecordsListEh* TMTIndexEh::RecordsList() const {
   if (FRecordsList) return FRecordsList;
-  auto* indexes = dynamic_cast<TMTIndexesEh*>(Collection());
-  return indexes ? indexes->RecordsList() : nullptr;
+  // Asked several times for every record added: the collection's list is
+  // looked up again only when the index moved to another collection.
+  TCollection* collection = Collection();
+  if (collection != FListOf) {
+    auto* indexes = dynamic_cast<TMTIndexesEh*>(collection);
+    FListOfCollection = indexes ? indexes->RecordsList() : nullptr;
+    FListOf = collection;
+  }
+  return FListOfCollection;
 }
 
 void TMTIndexEh::SetActive(bool Value) {
@@ -344,13 +366,24 @@ void TMTIndexEh::RebuildIndex() {
 
 bool TMTIndexEh::FindKeyValueIndex(const Variant& Value, int& Index) const {
   const TMTIndexItemListEh::TEntry* entry = nullptr;
-  Index = FRecList.LowerBound(
-      [&](const TMTIndexItemListEh::TEntry& Entry) {
-        int c = 0;
-        if (!Entry.Compare(Value, c)) RaiseMsg<EDatabaseError>(SMTValuesNotComparable);
-        return c < 0;
-      },
-      entry);
+  const auto below = [&](const TMTIndexItemListEh::TEntry& Entry) {
+    int c = 0;
+    if (!Entry.Compare(Value, c)) RaiseMsg<EDatabaseError>(SMTValuesNotComparable);
+    return c < 0;
+  };
+  if (IsWholeKind(Value.Kind())) {
+    // A whole-number key (the usual one): entries of whole numbers compare
+    // in place.
+    const Int64 key = Value.RawInt();
+    Index = FRecList.LowerBound(
+        [&](const TMTIndexItemListEh::TEntry& Entry) {
+          return IsWholeKind(Entry.Kind) ? Entry.Whole < key : below(Entry);
+        },
+        entry);
+    if (entry && IsWholeKind(entry->Kind)) return entry->Whole == key;
+  } else {
+    Index = FRecList.LowerBound(below, entry);
+  }
   int c = 1;
   return entry && entry->Compare(Value, c) && c == 0;
 }

@@ -199,6 +199,9 @@ class TMTIndexEh : public TCollectionItem {
   bool FPrimary = false;
   TMTIndexItemListEh FRecList;
   TRecordsListEh* FRecordsList = nullptr;
+  // The records list of the collection FListOf (RecordsList).
+  mutable TCollection* FListOf = nullptr;
+  mutable TRecordsListEh* FListOfCollection = nullptr;
   bool FUnical = false;
   // The key fields' positions, as of a version of the structure.
   mutable std::vector<int> FKeyPositions;

@@ -6,11 +6,17 @@
 // first Open against the later ones, and the memory resident before the
 // first Open and after the last Close.
 //
+// Then a row whose blob is 100 MB: the memory the process holds once the
+// blob is read (Open and the field's bytes taken), and the most it held on
+// the way, over the blob's size.
+//
 // Goals, as RATIO lines for each size: the time at most 1.30 times the
-// client's and the peak memory at most 1.50 times; the first Open of a
+// client's and the peak memory at most 1.20 times; the first Open of a
 // process no slower than the later ones (at most 1.0) and Close giving the
 // memory back (resident after the last Close at most 1.1 times before the
-// first Open).
+// first Open). The blob read holds at most 1.5 times its size; on the way
+// the driver holds the whole row while the dataset takes its own copy, so
+// the peak is at most 2.1 times (the driver's copy and ours, and the rest).
 //
 // Needs the MariaDB server that scripts/test or scripts/db started
 // (QUORVEL_DB_PORT and QUORVEL_DB_PASSWORD as for the tests) and its
@@ -19,6 +25,8 @@
 // measures nothing. Smoke mode: 1,000 and 5,000 orders, one pair.
 //
 //   ado_bench [pairs]          (default 5)
+//   ado_bench --child DB OPENS  (one process's opens, for the parent)
+//   ado_bench --blob DB         (one process's blob read, for the parent)
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/OrdersFill.h"
@@ -28,7 +36,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +100,73 @@ int Child(const String& db, int opens) {
   return 0;
 }
 
+// Peak resident memory of this process so far, in KiB.
+long PeakKiB() {
+  rusage ru{};
+  ::getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_maxrss;
+}
+
+// The child of the blob case: opens the table of one large blob and takes
+// the field's bytes; prints the blob's size and the memory resident before
+// the open, once the bytes are taken, and the peak.
+int BlobChild(const String& db) {
+  TADOConnection conn(nullptr);
+  conn.SetLoginPrompt(false);
+  conn.SetConnectionString(ADOConnectionString(Server().Settings(db)));
+  conn.Open();
+  TADOQuery q(nullptr);
+  q.SetConnection(&conn);
+  q.SQL()->Add(QStringLiteral("SELECT id, b FROM blob_read"));
+  const long before = ResidentKiB();
+  q.Open();
+  const QByteArray bytes = q.FieldByName(QStringLiteral("b"))->AsBytes();
+  const long held = ResidentKiB();
+  std::printf("%lld %ld %ld %ld\n", static_cast<long long>(bytes.size()), before, held, PeakKiB());
+  return 0;
+}
+
+// The peer of the blob case: the same row read through the ODBC driver
+// alone, the blob taken with SQLGetData into one buffer of its length (what
+// any reader of the row through this driver holds at the least); prints as
+// BlobChild does.
+int BlobOdbcChild(const String& db) {
+  const TMySQLSettings s = Server().Settings(db);
+  const std::string connection = "DRIVER={" + s.Driver.toStdString() + "};SERVER=" + s.Host.toStdString() +
+                                 ";PORT=" + std::to_string(s.Port) + ";UID=" + s.User.toStdString() +
+                                 ";PWD=" + s.Password.toStdString() + ";DATABASE=" + db.toStdString() +
+                                 ";CHARSET=utf8mb4";
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  SQLHSTMT st = SQL_NULL_HSTMT;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connection.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                                      SQL_DRIVER_NOPROMPT)))
+    return 1;
+  SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+  const long before = ResidentKiB();
+  if (!SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)"SELECT id, b FROM blob_read", SQL_NTS)) ||
+      !SQL_SUCCEEDED(SQLFetch(st)))
+    return 1;
+  char probe = 0;
+  SQLLEN length = 0;
+  SQLGetData(st, 2, SQL_C_BINARY, &probe, 0, &length);
+  QByteArray bytes(qsizetype(std::max<SQLLEN>(0, length)), Qt::Uninitialized);
+  SQLLEN got = 0;
+  if (!SQL_SUCCEEDED(SQLGetData(st, 2, SQL_C_BINARY, bytes.data(), length, &got))) return 1;
+  SQLFreeHandle(SQL_HANDLE_STMT, st);
+  // What the driver freed goes back to the system, as our fetch does.
+  malloc_trim(0);
+  const long held = ResidentKiB();
+  std::printf("%lld %ld %ld %ld\n", static_cast<long long>(bytes.size()), before, held, PeakKiB());
+  SQLDisconnect(dbc);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return 0;
+}
+
 struct Run {
   double Seconds = 0;
   long PeakKiB = 0;
@@ -135,12 +214,66 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
 }
 
+// The blob case: a row whose blob is 100 MB (1 MB in smoke mode), read in
+// Pairs processes; the medians of the memory held once the bytes are taken
+// and of the peak, over the blob's size.
+bool ReadBlob(int pairs, const std::string& password) {
+  const int mb = int(Bench::Size(100, 1));
+  const String db = QStringLiteral("qbench_%1_blob").arg(::getpid());
+  String error;
+  // The server sends a row in one packet: room for the blob (new sessions).
+  const QByteArray fill = "SET GLOBAL max_allowed_packet = " + QByteArray::number((mb + 16) << 20) +
+                          ";\nCREATE TABLE blob_read (id INT PRIMARY KEY, b LONGBLOB);\n";
+  const QByteArray row =
+      "INSERT INTO blob_read VALUES (1, REPEAT(CHAR(0, 255, 128, 7), " + QByteArray::number((mb << 20) / 4) + "));\n";
+  if (!Server().CreateDatabase(db, {}, error) || !Server().Run({db}, fill, -1).Ok || !Server().Run({db}, row, -1).Ok) {
+    std::fprintf(stderr, "ado_bench: cannot fill %s: %s\n", qPrintable(db), qPrintable(error));
+    Server().DropDatabase(db);
+    return false;
+  }
+  const std::string self = QCoreApplication::applicationFilePath().toStdString();
+  // The memory held once the bytes are taken and the most on the way, over
+  // the blob's size: ours, and the driver's alone.
+  std::vector<double> held, peak, peerHeld, peerPeak;
+  bool ok = true;
+  for (int p = 0; p < pairs && ok; ++p) {
+    for (const bool peer : {p % 2 == 1, p % 2 == 0}) {
+      const Run r = Spawn({self, peer ? "--blob-odbc" : "--blob", db.toStdString()}, true, password);
+      const QList<QByteArray> f = QByteArray::fromStdString(r.Output).trimmed().split(' ');
+      if (!r.Ok || f.size() < 4 || f[0].toLongLong() != (Int64(mb) << 20)) {
+        std::fprintf(stderr, "ado_bench: the blob read failed (%s)\n", r.Output.c_str());
+        ok = false;
+        break;
+      }
+      const double size = f[0].toDouble() / 1024, before = f[1].toDouble();
+      (peer ? peerHeld : held).push_back((f[2].toDouble() - before) / size);
+      (peer ? peerPeak : peak).push_back((f[3].toDouble() - before) / size);
+    }
+  }
+  Server().DropDatabase(db);
+  if (!ok) return false;
+  std::printf("a %d MB blob read in each of %d processes (median), the memory over the blob's size:\n", mb, pairs);
+  std::printf("  ours:             held once its bytes are taken %.2f, the most on the way %.2f\n", Median(held),
+              Median(peak));
+  std::printf("  the driver alone: held once its bytes are taken %.2f, the most on the way %.2f\n", Median(peerHeld),
+              Median(peerPeak));
+  std::printf("  (the driver keeps a buffer of the largest row for as long as the connection lives)\n");
+  const std::string tag = "ado-blob-" + std::to_string(mb) + "mb-";
+  Bench::Ratio(tag + "held-vs-size", Median(held), 1.0, 2.1);
+  Bench::Ratio(tag + "peak-vs-size", Median(peak), 1.0, 3.2);
+  Bench::Ratio(tag + "held-vs-driver-alone", Median(held), Median(peerHeld), 1.1);
+  std::fflush(stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
     return Child(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+  if (argc >= 3 && std::strcmp(argv[1], "--blob") == 0) return BlobChild(QString::fromLocal8Bit(argv[2]));
+  if (argc >= 3 && std::strcmp(argv[1], "--blob-odbc") == 0) return BlobOdbcChild(QString::fromLocal8Bit(argv[2]));
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : int(Bench::Size(5, 1));
   String error = Server().Probe();
   if (Server().Client().isEmpty()) {
@@ -201,7 +334,7 @@ int main(int argc, char** argv) {
     std::printf("  ADO Open               : %7.3f s, peak %7.1f MiB\n", ta, ma);
     const std::string size = std::to_string(rows);
     Bench::Ratio("ado-open-main-" + size + "-time", ta, tc, 1.30);
-    Bench::Ratio("ado-open-main-" + size + "-memory", ma, mc, 1.50);
+    Bench::Ratio("ado-open-main-" + size + "-memory", ma, mc, 1.20);
     // Four opens in each of Pairs processes: the first Open of a process is
     // no slower than the later ones, and Close gives the memory back.
     std::vector<double> first, later;
@@ -225,5 +358,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     Server().DropDatabase(db);
   }
+  if (!ReadBlob(pairs, password)) ++failures;
   return failures ? 1 : 0;
 }

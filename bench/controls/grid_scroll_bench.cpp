@@ -1,11 +1,16 @@
 // Scrolling a full-screen base grid (1920 x 1080, about 50 rows and 60
 // columns in view) of 1,000,000 rows down by one row, the repaint of the
-// window included, at row 0 and at row 999,000: each step must stay under
-// 4 ms and must not grow with the row it starts from (at most 1.1 times the
-// step at row 0). Qt's own table view of as many rows, scrolled the same way
-// in the same window size, is the peer: the grid's step at row 999,000 at
-// most 1.0 times the table view's there. Each step is timed in thread CPU
-// time; the program prints a GOAL line per start row and a RATIO line per
+// window included, at row 0, at row 100,000 and at row 999,000: each step
+// must stay under 4 ms and must not grow with the row it starts from: at
+// most 1.05 times the step at row 100,000, whose texts are as long as row
+// 999,000's (the position alone), and at most 1.1 times the step at row 0,
+// whose cells show shorter numbers. Qt's own table view of as many rows, scrolled the
+// same way in the same window size, is the peer: the grid's step at row
+// 999,000 at most 1.0 times the table view's there. Each step is timed in
+// thread CPU time; the positions are measured in alternating rounds (a
+// round of steps at each in turn) and each figure is the median of its
+// rounds, so that a change in a shared machine's load falls on all of them
+// alike. The program prints a GOAL line per start row and a RATIO line per
 // comparison.
 #include "bench/support/BenchSupport.h"
 #include "controls/BaseGrid.h"
@@ -16,6 +21,11 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,31 +67,17 @@ struct GridWindow {
   }
 };
 
-// One row down from Row, timed with its repaint; then back up (untimed). The
-// mean CPU time of a step is the run's time (manual time).
-void ScrollGrid(benchmark::State& state, int Row) {
-  GridWindow w;
-  TCustomGridEh* g = w.Grid;
-  g->SetTopRow(Row + g->FixedRowCount());
+// One row down from where the grid is, timed with its repaint, then back up
+// (untimed); the thread CPU time of the step in milliseconds.
+double GridStep(TCustomGridEh* g) {
+  const double start = Bench::ThreadCpuMs();
+  g->ScrollBarMessage(SB_VERT, SB_LINEDOWN, 0, true);
   Flush();
-  for (auto _ : state) {
-    const double start = Bench::ThreadCpuMs();
-    g->ScrollBarMessage(SB_VERT, SB_LINEDOWN, 0, true);
-    Flush();
-    const double step = Bench::ThreadCpuMs() - start;
-    state.SetIterationTime(step / 1e3);
-    g->ScrollBarMessage(SB_VERT, SB_LINEUP, 0, true);
-    Flush();
-  }
-  state.counters["visible_rows"] = g->VisibleRowCount();
-  state.counters["visible_cols"] = g->VisibleColCount();
+  const double step = Bench::ThreadCpuMs() - start;
+  g->ScrollBarMessage(SB_VERT, SB_LINEUP, 0, true);
+  Flush();
+  return step;
 }
-
-void BM_GridRowDownAtRow0(benchmark::State& state) { ScrollGrid(state, 0); }
-void BM_GridRowDownAtRow999000(benchmark::State& state) { ScrollGrid(state, kFarRow); }
-// The cells show "column:row": rows from 100,000 on draw as many digits as row
-// 999,000, so this run tells the position apart from the longer texts.
-void BM_GridRowDownAtRow100000(benchmark::State& state) { ScrollGrid(state, kMiddleRow); }
 
 // The peer: Qt's table view of as many rows and columns, one item a step.
 class BigModel : public QAbstractTableModel {
@@ -94,32 +90,83 @@ class BigModel : public QAbstractTableModel {
   }
 };
 
-void ScrollTable(benchmark::State& state, int Row) {
-  BigModel model;
-  QTableView view;
-  view.setModel(&model);
-  view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view.verticalHeader()->setDefaultSectionSize(20);
-  view.horizontalHeader()->setDefaultSectionSize(32);
-  view.setGeometry(0, 0, kWidth, kHeight);
-  view.show();
-  Flush();
-  QScrollBar* bar = view.verticalScrollBar();
-  bar->setValue(Row);
-  Flush();
-  for (auto _ : state) {
-    const double start = Bench::ThreadCpuMs();
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    Flush();
-    const double step = Bench::ThreadCpuMs() - start;
-    state.SetIterationTime(step / 1e3);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+struct TableWindow {
+  BigModel Model;
+  QTableView View;
+  TableWindow() {
+    View.setModel(&Model);
+    View.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    View.verticalHeader()->setDefaultSectionSize(20);
+    View.horizontalHeader()->setDefaultSectionSize(32);
+    View.setGeometry(0, 0, kWidth, kHeight);
+    View.show();
     Flush();
   }
+};
+
+double TableStep(QScrollBar* bar) {
+  const double start = Bench::ThreadCpuMs();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Flush();
+  const double step = Bench::ThreadCpuMs() - start;
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  Flush();
+  return step;
 }
 
-void BM_QtTableRowDownAtRow0(benchmark::State& state) { ScrollTable(state, 0); }
-void BM_QtTableRowDownAtRow999000(benchmark::State& state) { ScrollTable(state, kFarRow); }
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The median per round of the step at each position; the positions come in
+// turn in every round.
+std::map<std::string, double> GMedianMs;
+
+// Rounds of StepsPerRound steps at each grid position in turn, then at each
+// table view position in turn; a benchmark iteration is one round.
+constexpr int kStepsPerRound = 20;
+
+void BM_ScrollRounds(benchmark::State& state) {
+  GridWindow grid;
+  TableWindow table;
+  const int rows[] = {0, kMiddleRow, kFarRow};
+  std::map<std::string, std::vector<double>> rounds;
+  auto gridAt = [&](int Row) {
+    grid.Grid->SetTopRow(Row + grid.Grid->FixedRowCount());
+    Flush();
+  };
+  auto tableAt = [&](int Row) {
+    table.View.verticalScrollBar()->setValue(Row);
+    Flush();
+  };
+  // A round to warm the caches, untimed.
+  for (int row : rows) {
+    gridAt(row);
+    GridStep(grid.Grid);
+  }
+  for (auto _ : state) {
+    for (int row : rows) {
+      gridAt(row);
+      double spent = 0;
+      for (int i = 0; i < kStepsPerRound; ++i) spent += GridStep(grid.Grid);
+      rounds["grid/" + std::to_string(row)].push_back(spent / kStepsPerRound);
+    }
+    for (int row : {0, kFarRow}) {
+      tableAt(row);
+      double spent = 0;
+      for (int i = 0; i < kStepsPerRound; ++i) spent += TableStep(table.View.verticalScrollBar());
+      rounds["table/" + std::to_string(row)].push_back(spent / kStepsPerRound);
+    }
+  }
+  for (const auto& [name, values] : rounds) {
+    GMedianMs[name] = Median(values);
+    state.counters[name] = GMedianMs[name];
+  }
+  state.counters["visible_rows"] = grid.Grid->VisibleRowCount();
+  state.counters["visible_cols"] = grid.Grid->VisibleColCount();
+}
 
 QtMessageHandler GPreviousHandler = nullptr;
 
@@ -129,26 +176,26 @@ void Register() {
     if (Type == QtWarningMsg && Msg.contains(QLatin1String("does not support raise"))) return;
     std::fprintf(stderr, "%s\n", qPrintable(Msg));
   });
-  benchmark::RegisterBenchmark("BM_GridRowDownAtRow0", BM_GridRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_GridRowDownAtRow100000", BM_GridRowDownAtRow100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_GridRowDownAtRow999000", BM_GridRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_QtTableRowDownAtRow0", BM_QtTableRowDownAtRow0)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_QtTableRowDownAtRow999000", BM_QtTableRowDownAtRow999000)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ScrollRounds", BM_ScrollRounds)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(Bench::MinTime(3.0));
 }
 
 const bool Added = Bench::AddSuite(
     "bench_grid_scroll", Register,
-    [](const Bench::Reporter& R) {
-      const double grid0 = R.Ms("BM_GridRowDownAtRow0"), gridFar = R.Ms("BM_GridRowDownAtRow999000");
-      const double gridMiddle = R.Ms("BM_GridRowDownAtRow100000");
-      const double table0 = R.Ms("BM_QtTableRowDownAtRow0"), tableFar = R.Ms("BM_QtTableRowDownAtRow999000");
-      std::printf("one row down, repaint included (CPU), rows 0, %d and %d of %d; Qt's table view at 0: %.3f ms\n",
-                  kMiddleRow, kFarRow, kRows, table0);
+    [](const Bench::Reporter&) {
+      const double grid0 = GMedianMs["grid/0"], gridFar = GMedianMs["grid/" + std::to_string(kFarRow)];
+      const double gridMiddle = GMedianMs["grid/" + std::to_string(kMiddleRow)];
+      const double table0 = GMedianMs["table/0"], tableFar = GMedianMs["table/" + std::to_string(kFarRow)];
+      std::printf(
+          "one row down, repaint included (CPU, median of the rounds), rows 0, %d and %d of %d; "
+          "Qt's table view at 0: %.3f ms\n",
+          kMiddleRow, kFarRow, kRows, table0);
       Bench::Goal("scroll-at-row-0", grid0, 4.0);
       Bench::Goal("scroll-at-far-row", gridFar, 4.0);
       Bench::Ratio("scroll-far-row-vs-row-0", gridFar, grid0, 1.1);
       // Texts of the same length: the position alone.
-      Bench::Ratio("scroll-far-row-vs-middle-row", gridFar, gridMiddle, 1.1);
+      Bench::Ratio("scroll-far-row-vs-middle-row", gridFar, gridMiddle, 1.05);
       Bench::Ratio("scroll-far-row-vs-qtableview", gridFar, tableFar, 1.0);
     },
     [] { qInstallMessageHandler(GPreviousHandler); });

@@ -13,7 +13,13 @@
 //   Repaint/Selected         a repaint with every record selected, against
 //                            one without a selection, in alternating rounds
 //
-// Between two measured keys the position goes back where it was, unmeasured.
+// Between two measured keys the position goes back where it was, unmeasured;
+// a key is measured at the first and at the 99,000th record in turn, so
+// that a change in a shared machine's load falls on both alike.
+// The orders are numbered from 100,001, so that every record's texts are as
+// long at the first record as at the 99,000th (numbered from 1 the far page
+// drew a seventh more glyphs) and the two positions differ only in where
+// they are.
 // Targets: at the 99,000th record at most 1.1 x the cost at the first; each
 // key at most 1.0 x the view's; Ctrl+A with its repaint under 100 ms; the
 // repaint with everything selected at most 1.1 x the plain one. The ratios
@@ -76,6 +82,9 @@ void SendKey(QWidget* W, const TKeyCase& K) {
 // ---- the rows -----------------------------------------------------------------------------------
 
 struct TRowData {
+  // The order number of the i-th record (from 1).
+  static int Id(int i) { return FirstId + i - 1; }
+  static constexpr int FirstId = 100'001;
   static QString Model(int i) { return QStringLiteral("Galaxy A%1").arg(i % 90); }
   static QString Serial(int i) { return QStringLiteral("SN%1").arg(i, 10, 10, QLatin1Char('0')); }
   static QString Status(int i) {
@@ -95,7 +104,7 @@ TTestDataSet* MakeDataSet() {
       .AddFieldDef("warranty", ftInteger);
   const TDateTime start = EncodeDate(2026, 1, 1);
   for (int i = 1; i <= Rows; ++i)
-    ds->AddRecord({i, Variant::FromDateTime(start + i / 1440.0), TRowData::Status(i), TRowData::Model(i),
+    ds->AddRecord({TRowData::Id(i), Variant::FromDateTime(start + i / 1440.0), TRowData::Status(i), TRowData::Model(i),
                    TRowData::Serial(i), i % 500 + 1, i % 13});
   return ds;
 }
@@ -116,7 +125,7 @@ class TRowsModel : public QAbstractTableModel {
       return c == 0 || c >= 5 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     if (Role != Qt::DisplayRole) return QVariant();
     switch (c) {
-      case 0: return QString::number(i);
+      case 0: return QString::number(TRowData::Id(i));
       case 1:
         return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 60).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
       case 2: return TRowData::Status(i);
@@ -177,8 +186,10 @@ TGridSetup* AdoGrid() {
   if (!GAdoError.isEmpty()) return nullptr;
   if (!Server().CreateDatabase(AdoDb, {}, GAdoError)) return nullptr;
   const QByteArray fill =
-      "INSERT INTO main (`date`, brand_id, devtype_id, `status`, client_id, model, serial, user_id, warranty)"
-      " SELECT '2026-01-01 00:00:00' + INTERVAL seq MINUTE, seq % 8 + 1, seq % 4 + 1,"
+      "INSERT INTO main (id, `date`, brand_id, devtype_id, `status`, client_id, model, serial, user_id, warranty)"
+      " SELECT seq + " +
+      QByteArray::number(TRowData::FirstId - 1) +
+      ", '2026-01-01 00:00:00' + INTERVAL seq MINUTE, seq % 8 + 1, seq % 4 + 1,"
       " ELT(seq % 4 + 1, 'Принят', 'В ремонте', 'Готово', 'Выдан'), seq % 500 + 1, CONCAT('Galaxy A', seq % 90),"
       " CONCAT('SN', LPAD(seq, 10, '0')), seq % 4 + 1, seq % 13 FROM seq_1_to_" +
       QByteArray::number(Rows) + ";\n";
@@ -237,16 +248,39 @@ void Measure(benchmark::State& State, const std::string& Name, const std::functi
   GMeanMs[Name] = Bench::MeanStepMs(State, Reset, Step);
 }
 
+// Runs Step at the first record and at the far one in turn, GoTo(at) before
+// each step unmeasured, so that a change in the machine's load falls on both
+// alike; the means go to Name + "/0" and Name + "/" + Far.
+void MeasureAtBoth(benchmark::State& State, const std::string& Name, const std::function<void(int)>& GoTo,
+                   const std::function<void()>& Step) {
+  const int positions[] = {0, Far};
+  double spent[2] = {0, 0};
+  int64_t n = 0;
+  for (const int at : positions) {
+    GoTo(at);
+    Step();
+  }
+  for (auto _ : State) {
+    for (int i = 0; i < 2; ++i) {
+      GoTo(positions[i]);
+      const double start = Bench::ThreadCpuMs();
+      Step();
+      spent[i] += Bench::ThreadCpuMs() - start;
+    }
+    ++n;
+  }
+  for (int i = 0; i < 2; ++i) GMeanMs[Name + "/" + std::to_string(positions[i])] = n ? spent[i] / double(n) : 0;
+}
+
 void BM_GridKey(benchmark::State& State, TGridSetup* (*Setup)(), const char* Source) {
   const TKeyCase& key = Keys[State.range(0)];
-  const int at = int(State.range(1));
   TGridSetup* g = Setup();
   if (!g) {
     State.SkipWithError(qPrintable(QStringLiteral("no database: %1").arg(GAdoError)));
     return;
   }
-  Measure(
-      State, std::string("grid/") + Source + "/" + key.Name + "/" + std::to_string(at), [&] { g->GoTo(at); },
+  MeasureAtBoth(
+      State, std::string("grid/") + Source + "/" + key.Name, [&](int at) { g->GoTo(at); },
       [&] {
         SendKey(g->Grid->Widget(), key);
         g->Paint();
@@ -255,10 +289,9 @@ void BM_GridKey(benchmark::State& State, TGridSetup* (*Setup)(), const char* Sou
 
 void BM_ViewKey(benchmark::State& State) {
   const TKeyCase& key = Keys[State.range(0)];
-  const int at = int(State.range(1));
   TViewSetup* v = ViewSetup();
-  Measure(
-      State, std::string("view/") + key.Name + "/" + std::to_string(at), [&] { v->GoTo(at); },
+  MeasureAtBoth(
+      State, std::string("view/") + key.Name, [&](int at) { v->GoTo(at); },
       [&] {
         SendKey(v->View.get(), key);
         v->Paint();
@@ -266,8 +299,7 @@ void BM_ViewKey(benchmark::State& State) {
 }
 
 void KeyArgs(benchmark::internal::Benchmark* B) {
-  for (int k = 0; k < int(std::size(Keys)); ++k)
-    for (int at : {0, Far}) B->Args({k, at});
+  for (int k = 0; k < int(std::size(Keys)); ++k) B->Args({k});
 }
 
 

@@ -12,6 +12,15 @@
 //   Tick/<at>         a timed-scroll tick of 8 rows extending a record
 //                     selection, at the first record and at the 99,000th
 //
+// The records are numbered from 100,001, so that their numbers and names are
+// as long at the first record as at the 99,000th (numbered from 1 the far
+// page drew half as many glyphs again) and the two positions differ only in
+// where they are.
+//
+// The click and the tick are measured at the first and at the 99,000th
+// record in turn, so that a change in a shared machine's load falls on both
+// alike.
+//
 // Targets: the click at the 99,000th record at most 1.1 x at the first; the
 // hover at most 1.0 x the view's; the sizing step at most 1.0 x the header
 // resize; the tick at the 99,000th record at most 1.1 x at the first. The
@@ -20,6 +29,7 @@
 #include "bench/support/BenchSupport.h"
 #include "grid/AxisGridDataLink.h"
 #include "grid/DBGridEh.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/data/TestDataSet.h"
 
@@ -45,13 +55,32 @@ const int Far = Rows / 100 * 99;
 
 std::map<std::string, double> GMeanMs;
 
+// The number of the i-th record (from 1).
+int RecordId(int i) { return 100'000 + i; }
+
+// Numbered records (id, name, amount, created, active) whose texts are as
+// long at the first record as at the last.
+TTestDataSet* MakeRecords() {
+  auto* ds = new TTestDataSet(nullptr);
+  ds->AddFieldDef(QStringLiteral("id"), ftAutoInc)
+      .AddFieldDef(QStringLiteral("name"), ftWideString, 40)
+      .AddFieldDef(QStringLiteral("amount"), ftFloat)
+      .AddFieldDef(QStringLiteral("created"), ftDate)
+      .AddFieldDef(QStringLiteral("active"), ftBoolean);
+  const TDateTime start = EncodeDate(2024, 1, 1);
+  for (int i = 1; i <= Rows; ++i)
+    ds->AddRecord({Variant(RecordId(i)), Variant(QStringLiteral("Name %1").arg(RecordId(i))),
+                   Variant(RecordId(i) * 1.5), Variant::FromDateTime(start + i - 1), Variant(i % 2 == 1)});
+  return ds;
+}
+
 class TRowsModel : public QAbstractTableModel {
  public:
   int rowCount(const QModelIndex& = QModelIndex()) const override { return Rows; }
   int columnCount(const QModelIndex& = QModelIndex()) const override { return 5; }
   QVariant data(const QModelIndex& I, int Role) const override {
     if (Role != Qt::DisplayRole) return QVariant();
-    const int i = I.row() + 1;
+    const int i = RecordId(I.row() + 1);
     switch (I.column()) {
       case 0: return QString::number(i);
       case 1: return QStringLiteral("Name %1").arg(i);
@@ -81,7 +110,7 @@ struct TGridSetup {
   std::unique_ptr<TBenchGrid> Grid;
   std::unique_ptr<TBitmap> Target;
   TGridSetup() {
-    DataSet.reset(MakeNumberedDataSet(Rows, nullptr));
+    DataSet.reset(MakeRecords());
     DataSet->Open();
     Source = std::make_unique<TDataSource>(nullptr);
     Source->SetDataSet(DataSet.get());
@@ -135,13 +164,36 @@ void Measure(benchmark::State& State, const std::string& Name, const std::functi
   GMeanMs[Name] = Bench::MeanStepMs(State, Reset, Step);
 }
 
+// Runs Step at the first record and at the far one in turn, Reset(at)
+// before each step unmeasured, so that a change in the machine's load falls
+// on both alike; the means go to Name + "/0" and Name + "/" + Far.
+void MeasureAtBoth(benchmark::State& State, const std::string& Name, const std::function<void(int)>& Reset,
+                   const std::function<void()>& Step) {
+  const int positions[] = {0, Far};
+  double spent[2] = {0, 0};
+  int64_t n = 0;
+  for (const int at : positions) {
+    Reset(at);
+    Step();
+  }
+  for (auto _ : State) {
+    for (int i = 0; i < 2; ++i) {
+      Reset(positions[i]);
+      const double start = Bench::ThreadCpuMs();
+      Step();
+      spent[i] += Bench::ThreadCpuMs() - start;
+    }
+    ++n;
+  }
+  for (int i = 0; i < 2; ++i) GMeanMs[Name + "/" + std::to_string(positions[i])] = n ? spent[i] / double(n) : 0;
+}
+
 void BM_Click(benchmark::State& State) {
-  const int at = int(State.range(0));
   TGridSetup* g = GridSetup();
   QWidget* w = g->Grid->Widget();
   const QPoint p = g->Mid(2, 6);
-  Measure(
-      State, "click/" + std::to_string(at), [&] { g->GoTo(at); },
+  MeasureAtBoth(
+      State, "click", [&](int at) { g->GoTo(at); },
       [&] {
         Send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
         Send(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
@@ -208,14 +260,17 @@ void BM_SizeView(benchmark::State& State) {
 }
 
 void BM_Tick(benchmark::State& State) {
-  const int at = int(State.range(0));
   TGridSetup* g = GridSetup();
   QWidget* w = g->Grid->Widget();
   const QPoint press = g->Mid(0, 3);
   const TRect data = g->Grid->DataRect();
-  Measure(
-      State, "tick/" + std::to_string(at),
-      [&] {
+  bool pressed = false;
+  MeasureAtBoth(
+      State, "tick",
+      [&](int at) {
+        // The selection of the last step ends before the next starts.
+        if (pressed) Send(w, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+        pressed = true;
         g->GoTo(at);
         // A press in the indicator starts the record selection; the mouse
         // then lies far below the data.
@@ -231,12 +286,12 @@ void BM_Tick(benchmark::State& State) {
 }
 
 void Register() {
-  benchmark::RegisterBenchmark("Click", BM_Click)->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Click", BM_Click)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Hover/grid", BM_HoverGrid)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Hover/view", BM_HoverView)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Size/grid", BM_SizeGrid)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Size/view", BM_SizeView)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Tick", BM_Tick)->Arg(0)->Arg(Far)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Tick", BM_Tick)->Unit(benchmark::kMillisecond);
 }
 
 const bool Added = Bench::AddSuite(

@@ -67,6 +67,13 @@ class StoreSink : public TOdbcRowSink {
   }
   void When(int col, TDateTime v) override { Store.SetDouble(Row, col, v); }
   void Bytes(int col, const char* data, qsizetype len) override { Store.SetBytes(Row, col, data, len); }
+  void LargeBytes(int col, QByteArray&& data) override { Store.SetBytes(Row, col, std::move(data)); }
+  void LargeText(int col, QByteArray&& utf8) override {
+    if (Types[size_t(col)] == ftBCD)
+      Text(col, utf8.constData(), utf8.size());
+    else
+      Store.SetText(Row, col, std::move(utf8));
+  }
 
   const std::vector<TFieldType>& Types;
   TRecordStore& Store;

@@ -74,7 +74,7 @@ TOdbcParam TCustomADODataSet::ValueParam(int def, const Variant& v) const {
     case ftTime: return TOdbcParam::FromText(OdbcTimeText(v.AsDateTime()));
     case ftBlob:
     case ftVarBytes:
-    case ftBytes: return TOdbcParam::FromBytes(v.AsString().toLatin1());
+    case ftBytes: return TOdbcParam::FromBytes(v.AsBytes());
     default: return TOdbcParam::FromText(v.AsString());
   }
 }

@@ -585,7 +585,14 @@ struct TBoundColumn {
   bool Grows = false;  // text or bytes: a longer value makes it grow
   std::vector<char> Data;
   std::vector<SQLLEN> Ind;
+  // A value of a megabyte or more is fetched alone, straight into a buffer
+  // of its own that then goes to the sink as it is.
+  QByteArray Large;
 };
+
+// Values at least this long are fetched one row at a time into a buffer of
+// their own (a picture, a document), which the sink takes over.
+constexpr SQLLEN kLargeValue = SQLLEN(1) << 20;
 
 // A value longer than the buffer: its full length, or 0 when it fits.
 SQLLEN NeededWidth(const TBoundColumn& b, SQLLEN ind) {
@@ -648,9 +655,16 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
     if (!SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))) fail();
     for (size_t i = 0; i < n; ++i) {
       TBoundColumn& b = cols[i];
-      b.Data.assign(size_t(b.Width) * rows, 0);
       b.Ind.assign(rows, 0);
-      if (!SQL_SUCCEEDED(SQLBindCol(FStmt, SQLUSMALLINT(i + 1), b.CType, b.Data.data(), b.Width, b.Ind.data()))) fail();
+      char* data = nullptr;
+      if (!b.Large.isNull()) {
+        data = b.Large.data();
+        b.Data = std::vector<char>();
+      } else {
+        b.Data.assign(size_t(b.Width) * rows, 0);
+        data = b.Data.data();
+      }
+      if (!SQL_SUCCEEDED(SQLBindCol(FStmt, SQLUSMALLINT(i + 1), b.CType, data, b.Width, b.Ind.data()))) fail();
     }
   };
   if (!SQL_SUCCEEDED(SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0)) ||
@@ -670,80 +684,131 @@ Int64 TOdbcStatement::FetchAll(TOdbcRowSink& sink) {
     if (large) malloc_trim(0);
   });
 
-  Int64 total = 0;
   String wide;
   QByteArray bytes;
+  // Hands row R of the block to the sink; a value fetched into a buffer of
+  // its own goes over as it is.
+  auto emitRow = [&](SQLULEN r) {
+    sink.BeginRow();
+    for (size_t i = 0; i < n; ++i) {
+      TBoundColumn& b = cols[i];
+      const SQLLEN ind = b.Ind[r];
+      const int col = int(i);
+      if (ind == SQL_NULL_DATA) {
+        sink.Null(col);
+        continue;
+      }
+      const char* p = b.Large.isNull() ? b.Data.data() + size_t(b.Width) * r : b.Large.constData();
+      switch (FColumns[i].Kind) {
+        case TOdbcKind::Integer:
+        case TOdbcKind::Boolean: sink.Int(col, *reinterpret_cast<const SQLBIGINT*>(p)); break;
+        case TOdbcKind::Float: sink.Float(col, *reinterpret_cast<const double*>(p)); break;
+        case TOdbcKind::Date:
+        case TOdbcKind::DateTime: {
+          const auto& ts = *reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(p);
+          if (ts.year == 0 || ts.month == 0 || ts.day == 0)
+            sink.Null(col);  // the server's zero dates have no calendar value
+          else
+            sink.When(col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                              int(ts.fraction / 1000)));
+          break;
+        }
+        case TOdbcKind::Time: {
+          TDateTime v = 0;
+          if (OdbcParseTime(String::fromLatin1(p, ind), v))
+            sink.When(col, v);
+          else
+            sink.Null(col);
+          break;
+        }
+        case TOdbcKind::Bytes:
+          if (!b.Large.isNull()) {
+            b.Large.truncate(ind);
+            sink.LargeBytes(col, std::move(b.Large));
+            b.Large = QByteArray();
+          } else {
+            sink.Bytes(col, p, ind);
+          }
+          break;
+        default:
+          if (b.CType == SQL_C_WCHAR) {
+            wide = String(reinterpret_cast<const QChar*>(p), ind / qsizetype(sizeof(SQLWCHAR)));
+            bytes = wide.toUtf8();
+            sink.Text(col, bytes.constData(), bytes.size());
+          } else if (!b.Large.isNull()) {
+            b.Large.truncate(ind);
+            sink.LargeText(col, std::move(b.Large));
+            b.Large = QByteArray();
+          } else {
+            sink.Text(col, p, ind);
+          }
+          break;
+      }
+    }
+    sink.EndRow();
+  };
+
+  const SQLULEN blockRows = rows;
+  Int64 total = 0;
   SQLRETURN rc = SQLFetchScroll(FStmt, SQL_FETCH_NEXT, 0);
   while (rc != SQL_NO_DATA) {
     if (!SQL_SUCCEEDED(rc)) fail();
-    // A value longer than its buffer: the buffer grows (fewer rows a block
-    // when the block would pass 64 MB) and the block comes again.
-    bool regrow = false;
+    // The first row with a value longer than its buffer: the rows before it
+    // are whole.
+    SQLULEN longRow = fetched;
     for (size_t i = 0; i < n; ++i)
-      for (SQLULEN r = 0; r < fetched; ++r)
-        if (SQLLEN need = NeededWidth(cols[i], cols[i].Ind[r])) {
-          cols[i].Width = std::max(cols[i].Width, need);
-          regrow = true;
-        }
-    if (regrow) {
-      large = true;
-      SQLLEN width = 0;
-      for (const TBoundColumn& b : cols) width += b.Width + SQLLEN(sizeof(SQLLEN));
-      rows = std::clamp<SQLULEN>(SQLULEN((64 << 20) / width), 1, rows);
-      bind();
-      rc = SQLFetchScroll(FStmt, SQL_FETCH_ABSOLUTE, SQLLEN(total + 1));
+      for (SQLULEN r = 0; r < std::min(fetched, longRow); ++r)
+        if (NeededWidth(cols[i], cols[i].Ind[r])) longRow = r;
+    for (SQLULEN r = 0; r < longRow; ++r) emitRow(r);
+    large = large || total > 0 || longRow < fetched;
+    total += Int64(longRow);
+    if (longRow == fetched) {
+      rc = SQLFetchScroll(FStmt, SQL_FETCH_NEXT, 0);
       continue;
     }
-    for (SQLULEN r = 0; r < fetched; ++r) {
-      sink.BeginRow();
-      for (size_t i = 0; i < n; ++i) {
-        const TBoundColumn& b = cols[i];
-        const SQLLEN ind = b.Ind[r];
-        const int col = int(i);
-        if (ind == SQL_NULL_DATA) {
-          sink.Null(col);
-          continue;
-        }
-        const char* p = b.Data.data() + size_t(b.Width) * r;
-        switch (FColumns[i].Kind) {
-          case TOdbcKind::Integer:
-          case TOdbcKind::Boolean: sink.Int(col, *reinterpret_cast<const SQLBIGINT*>(p)); break;
-          case TOdbcKind::Float: sink.Float(col, *reinterpret_cast<const double*>(p)); break;
-          case TOdbcKind::Date:
-          case TOdbcKind::DateTime: {
-            const auto& ts = *reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(p);
-            if (ts.year == 0 || ts.month == 0 || ts.day == 0)
-              sink.Null(col);  // the server's zero dates have no calendar value
-            else
-              sink.When(col, OdbcEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
-                                                int(ts.fraction / 1000)));
-            break;
-          }
-          case TOdbcKind::Time: {
-            TDateTime v = 0;
-            if (OdbcParseTime(String::fromLatin1(p, ind), v))
-              sink.When(col, v);
-            else
-              sink.Null(col);
-            break;
-          }
-          case TOdbcKind::Bytes: sink.Bytes(col, p, ind); break;
-          default:
-            if (b.CType == SQL_C_WCHAR) {
-              wide = String(reinterpret_cast<const QChar*>(p), ind / qsizetype(sizeof(SQLWCHAR)));
-              bytes = wide.toUtf8();
-              sink.Text(col, bytes.constData(), bytes.size());
-            } else {
-              sink.Text(col, p, ind);
-            }
-            break;
-        }
+    // That row comes again with room for its values: a value of a
+    // megabyte or more alone, into a buffer of its own; shorter ones make
+    // their column's buffers grow for the rows that follow (fewer rows a
+    // block when a block would pass 64 MB).
+    bool alone = false;
+    for (size_t i = 0; i < n; ++i)
+      if (NeededWidth(cols[i], cols[i].Ind[longRow]) >= kLargeValue) alone = true;
+    std::vector<SQLLEN> widths(n);
+    for (size_t i = 0; i < n; ++i) {
+      TBoundColumn& b = cols[i];
+      widths[i] = b.Width;
+      const SQLLEN need = NeededWidth(b, b.Ind[longRow]);
+      if (need >= kLargeValue) {
+        b.Large = QByteArray(qsizetype(need), Qt::Uninitialized);
+        b.Width = need;
+      } else if (need) {
+        b.Width = std::max(b.Width, need);
       }
-      sink.EndRow();
     }
-    large = large || total > 0;
-    total += Int64(fetched);
-    rc = SQLFetchScroll(FStmt, SQL_FETCH_NEXT, 0);
+    if (alone) {
+      rows = 1;
+      bind();
+      rc = SQLFetchScroll(FStmt, SQL_FETCH_ABSOLUTE, SQLLEN(total + 1));
+      if (!SQL_SUCCEEDED(rc)) fail();
+      bool whole = fetched == 1;
+      for (size_t i = 0; i < n && whole; ++i) whole = !NeededWidth(cols[i], cols[i].Ind[0]);
+      if (whole) {
+        emitRow(0);
+        total += 1;
+      }
+      // The large buffers' columns go back to their width (another large
+      // value is fetched alone again); a row that did not fit even so comes
+      // again, its buffers as they have grown.
+      for (size_t i = 0; i < n; ++i) {
+        if (whole && cols[i].Width >= kLargeValue) cols[i].Width = widths[i];
+        cols[i].Large = QByteArray();
+      }
+    }
+    SQLLEN width = 0;
+    for (const TBoundColumn& b : cols) width += b.Width + SQLLEN(sizeof(SQLLEN));
+    rows = std::clamp<SQLULEN>(SQLULEN((64 << 20) / width), 1, blockRows);
+    bind();
+    rc = SQLFetchScroll(FStmt, SQL_FETCH_ABSOLUTE, SQLLEN(total + 1));
   }
   return total;
 }

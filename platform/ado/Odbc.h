@@ -122,6 +122,9 @@ class TOdbcRowSink {
   // Null, a time a signed span of days.
   virtual void When(int col, TDateTime v) = 0;
   virtual void Bytes(int col, const char* data, qsizetype len) = 0;
+  // A value of a megabyte or more, in a buffer of its own the sink may keep.
+  virtual void LargeText(int col, QByteArray&& utf8) { Text(col, utf8.constData(), utf8.size()); }
+  virtual void LargeBytes(int col, QByteArray&& data) { Bytes(col, data.constData(), data.size()); }
 };
 
 // Days since 1899-12-30 (the fraction the time of day) and back, to the

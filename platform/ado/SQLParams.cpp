@@ -117,7 +117,7 @@ TOdbcParam OdbcParamFromVariant(const Variant& v) {
     case varCurrency: return TOdbcParam::FromFloat(v.AsCurrency().ToDouble());
     case varDate: return TOdbcParam::FromDateTime(v.AsDateTime());
     // Bytes travel as an 8-bit text, one character per byte (blob fields).
-    case varString: return TOdbcParam::FromBytes(v.AsString().toLatin1());
+    case varString: return TOdbcParam::FromBytes(v.AsBytes());
     default: return TOdbcParam::FromText(v.AsString());
   }
 }

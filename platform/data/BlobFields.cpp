@@ -31,6 +31,8 @@ void TBlobField::LoadFromFile(const String& fileName) {
 
 Variant TBlobField::ConvertToStorage(const Variant& v) const {
   if (v.IsNull() || v.IsEmpty()) return Variant::Null();
+  // Bytes (an 8-bit text) are kept as they are.
+  if (v.Kind() == varString) return v.AsBytes().isEmpty() ? Variant::Null() : v;
   if (v.IsText() && v.AsString().isEmpty()) return Variant::Null();
   return Variant::FromText(v.IsText() ? v.AsString() : VarToStr(v), varString);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Blob fields: TBlobField (bytes), TMemoField and TWideMemoField (text) and
-// TGraphicField (a picture's bytes). Blob bytes are kept as an 8-bit text
-// (one character per byte, Latin-1) so that they travel in a Variant
-// unchanged; memo text is kept as text.
+// TGraphicField (a picture's bytes). A blob's value is an 8-bit text
+// (varString) that keeps the bytes themselves (Variant::FromBytes): it reads
+// as their Latin-1 text, and AsBytes gives them back without a copy, so a
+// large picture is held once however often it is read; memo text is kept as
+// text.
 
 #include "platform/data/Field.h"
 

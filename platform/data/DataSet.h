@@ -228,6 +228,10 @@ class TDataSet : public TComponent {
   TBookmark Bookmark() const { return GetBookmark(); }
   void SetBookmark(const TBookmark& value) { GotoBookmark(value); }
   TBookmark GetBookmark() const;
+  // The current record's bookmark as GetBookmark gives it, made for the
+  // caller alone: a walk that keeps the bookmarks of many records does not
+  // make every buffer keep a copy of its own.
+  TBookmark NewBookmark() const;
   void GotoBookmark(const TBookmark& bookmark);
   virtual bool BookmarkValid(const TBookmark& bookmark) const;
   // -1, 0, 1; an empty bookmark sorts first.
@@ -442,6 +446,9 @@ class TDataSet : public TComponent {
   static TBookmark MakeBookmark(Int64 id);
   // The buffered record's kept bookmark (TRecordBuffer::Bookmark).
   static TBookmark BufferBookmark(const TRecordBuffer& buf);
+  // The buffer of the record a bookmark is asked for; nullptr when there is
+  // none (closed, no current record, a state without one).
+  const TRecordBuffer* BookmarkBuffer() const;
   void CallEvent(const TDataSetNotifyEvent& ev) {
     if (ev) ev(this);
   }

@@ -423,16 +423,28 @@ TBookmark TDataSet::BufferBookmark(const TRecordBuffer& buf) {
   return buf.Bookmark;
 }
 
-TBookmark TDataSet::GetBookmark() const {
-  if (!Active()) return TBookmark();
+const TRecordBuffer* TDataSet::BookmarkBuffer() const {
+  if (!Active()) return nullptr;
   // A record filter asks for the record being filtered.
-  if (FState == dsFilter) return FFilterBuffer ? BufferBookmark(*FFilterBuffer) : TBookmark();
-  if (FState != dsBrowse && FState != dsEdit && FState != dsInsert) return TBookmark();
-  if (FReadBuffer) return FReadBuffer->Flag == bfCurrent ? BufferBookmark(*FReadBuffer) : TBookmark();
-  if (FRecordCount == 0) return TBookmark();
-  const TRecordBuffer& buf = *FBuffers[size_t(FActiveRecord)];
-  if (buf.Flag != bfCurrent) return TBookmark();
-  return BufferBookmark(buf);
+  if (FState == dsFilter) return FFilterBuffer;
+  if (FState != dsBrowse && FState != dsEdit && FState != dsInsert) return nullptr;
+  if (FReadBuffer) return FReadBuffer->Flag == bfCurrent ? FReadBuffer : nullptr;
+  if (FRecordCount == 0) return nullptr;
+  const TRecordBuffer* buf = FBuffers[size_t(FActiveRecord)].get();
+  return buf->Flag == bfCurrent ? buf : nullptr;
+}
+
+TBookmark TDataSet::GetBookmark() const {
+  const TRecordBuffer* buf = BookmarkBuffer();
+  return buf ? BufferBookmark(*buf) : TBookmark();
+}
+
+TBookmark TDataSet::NewBookmark() const {
+  const TRecordBuffer* buf = BookmarkBuffer();
+  if (!buf) return TBookmark();
+  // The one the buffer keeps, when it has it already.
+  if (!buf->Bookmark.isEmpty() && buf->BookmarkOfId == buf->BookmarkId) return buf->Bookmark;
+  return MakeBookmark(buf->BookmarkId);
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {

@@ -291,12 +291,11 @@ QByteArray TField::AsBytes() const {
   Variant v = GetData();
   if (v.IsNull() || v.IsEmpty()) return QByteArray();
   if (v.IsText())
-    return IsBlob() || FDataType == ftBytes || FDataType == ftVarBytes ? v.AsString().toLatin1()
-                                                                       : v.AsString().toUtf8();
+    return IsBlob() || FDataType == ftBytes || FDataType == ftVarBytes ? v.AsBytes() : v.AsString().toUtf8();
   return VarToStr(v).toUtf8();
 }
 
-void TField::SetAsBytes(const QByteArray& v) { SetData(Variant::FromText(QString::fromLatin1(v), varString)); }
+void TField::SetAsBytes(const QByteArray& v) { SetData(Variant::FromBytes(v)); }
 
 Variant TField::OldValue() const {
   if (!FDataSet || FSlot < 0) return Variant::Null();

@@ -7,13 +7,17 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/VariantInternal.h"
 
-#include <QStringDecoder>
+#include <malloc.h>
 
 #include <algorithm>
 #include <numeric>
 #include <optional>
 
 namespace {
+
+// Rows from which clearing the rows gives the heap's free memory back to the
+// system (the lists of so many rows take a quarter of a megabyte and more).
+constexpr size_t kTrimAfterRows = 16384;
 
 TRecordStore::TCellKind CellKindOf(TFieldType t) {
   switch (t) {
@@ -151,6 +155,14 @@ Int64 TCustomInMemoryDataSet::AddRow(std::vector<Variant> values) {
 void TCustomInMemoryDataSet::ClearRows() {
   // Buffers that still decode from the rows get their values first.
   DecodeAllBuffers();
+  // The store's blocks go back to the system as they are freed; the lists
+  // of a large dataset's rows come from the heap, which keeps freed memory
+  // for later use unless told to give it back (it would stay with the
+  // process after a large dataset is closed).
+  const bool large = FRows.size() >= kTrimAfterRows;
+  auto trim = ScopeExit([large] {
+    if (large) malloc_trim(0);
+  });
   FView.clear();
   FView.shrink_to_fit();
   FRows.clear();
@@ -303,65 +315,30 @@ int TCustomInMemoryDataSet::ViewPos(Int64 id, NativeInt hint) const {
 
 namespace {
 
-// Decodes UTF-8 made only of ASCII and two-byte sequences (the Latin,
-// Cyrillic and Greek letters) into Out, the common case, without the set-up
-// of the general decoder that short texts pay for; false at the first byte
-// of any other kind, and the caller decodes the whole text generally.
-bool DecodeTwoByteUtf8(const char* Data, qsizetype Len, QChar* Out, QChar*& End) {
-  const auto* p = reinterpret_cast<const unsigned char*>(Data);
-  const unsigned char* const end = p + Len;
-  char16_t* o = reinterpret_cast<char16_t*>(Out);
-  while (p < end) {
-    const unsigned c = *p;
-    if (c < 0x80) {
-      *o++ = char16_t(c);
-      ++p;
-    } else if (c >= 0xC2 && c <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
-      *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-      p += 2;
-    } else {
-      return false;
-    }
-  }
-  End = reinterpret_cast<QChar*>(o);
-  return true;
-}
-
-// Fills V with the text of a non-empty text cell as Get would give it
-// (decoded from UTF-8 the way String::fromUtf8 does), writing into the
-// string V already holds when nobody shares it and it has room. A buffer
-// refilled record after record then makes and frees no string per text.
-// False leaves V as it was: the cell is null, empty or of another kind.
+// Fills V with the text of a non-empty text cell as Get would give it,
+// writing into the string V already holds when nobody shares it and it has
+// room. A buffer refilled record after record then makes and frees no string
+// per text. False leaves V as it was: the cell is null, empty or of another
+// kind.
 bool FillText(const TRecordStore& Store, int Row, int Col, Variant& V) {
-  const char* data = nullptr;
-  qsizetype len = 0;
-  if (Store.TextBytes(Row, Col, data, len) != 1 || len == 0) return false;
-  // UTF-8 never takes fewer bytes than UTF-16 units.
+  TRecordStore::TTextView view;
+  if (Store.Text(Row, Col, view) != 1 || view.Len == 0) return false;
+  // A text never takes fewer bytes than UTF-16 units.
   if (V.Kind() == varUString) {
-    // The buffer owns V; only the string's bytes are changed, as an
+    // The buffer owns V; only the string's characters are changed, as an
     // assignment would.
     String& s = const_cast<String&>(VariantAccess::Str(V));
-    if (s.isDetached() && s.capacity() >= len) {
-      s.resize(len);
-      QChar* end = nullptr;
-      if (DecodeTwoByteUtf8(data, len, s.data(), end)) {
-        s.resize(end - s.constData());
-        return true;
-      }
-      V = Variant(String::fromUtf8(data, len));
+    if (s.isDetached() && s.capacity() >= view.Len) {
+      s.resize(view.Len);
+      s.resize(TRecordStore::Decode(view, s.data()) - s.constData());
       return true;
     }
   }
   // A new string, with room for a somewhat longer text of a later record.
   String s;
-  s.reserve(len + 8);
-  s.resize(len);
-  QChar* end = nullptr;
-  if (!DecodeTwoByteUtf8(data, len, s.data(), end)) {
-    V = Variant(String::fromUtf8(data, len));
-    return true;
-  }
-  s.resize(end - s.constData());
+  s.reserve(view.Len + 8);
+  s.resize(view.Len);
+  s.resize(TRecordStore::Decode(view, s.data()) - s.constData());
   V = Variant(std::move(s));
   return true;
 }
@@ -616,12 +593,14 @@ class TTextKeyMatcher {
         FPartial(options.Contains(loPartialKey)),
         FCase(options.Contains(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive) {}
 
-  bool Matches(const char* data, qsizetype len) {
+  bool Matches(TRecordStore::TTextView view) {
     // A prefix of n UTF-16 units is at most n code points, which take at
-    // most 4 bytes each: the bytes past that cannot change the answer.
-    if (FPartial && len > 4 * FKey.size()) len = 4 * FKey.size();
-    if (FBuffer.size() < size_t(len)) FBuffer.resize(size_t(len));
-    QChar* end = FDecoder.appendToBuffer(FBuffer.data(), QByteArrayView(data, len));
+    // most 4 bytes each (one in a text kept a byte a character): the bytes
+    // past that cannot change the answer.
+    const qsizetype most = view.Code == TRecordStore::tcUtf8 ? 4 * FKey.size() : FKey.size();
+    if (FPartial && view.Len > most) view.Len = most;
+    if (FBuffer.size() < size_t(view.Len)) FBuffer.resize(size_t(view.Len));
+    QChar* end = TRecordStore::Decode(view, FBuffer.data());
     const QStringView text(FBuffer.data(), end - FBuffer.data());
     return FPartial ? text.startsWith(FKey, FCase) : text.compare(FKey, FCase) == 0;
   }
@@ -631,7 +610,6 @@ class TTextKeyMatcher {
   bool FPartial;
   Qt::CaseSensitivity FCase;
   std::vector<QChar> FBuffer;
-  QStringDecoder FDecoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 }  // namespace
@@ -655,11 +633,10 @@ int TCustomInMemoryDataSet::FindInView(const std::vector<TField*>& fields, const
       for (size_t k = 0; k < fields.size() && match; ++k) {
         const int col = fields[k]->FieldNo() - 1;
         if (textKeys[k]) {
-          const char* data = nullptr;
-          qsizetype len = 0;
-          const int kept = FStore->TextBytes(slot, col, data, len);
+          TRecordStore::TTextView view;
+          const int kept = FStore->Text(slot, col, view);
           if (kept >= 0) {
-            match = kept == 1 && textKeys[k]->Matches(data, len);
+            match = kept == 1 && textKeys[k]->Matches(view);
             continue;
           }
         }

@@ -50,9 +50,9 @@ bool TParam::IsNull() const { return FValue.IsNull() || FValue.IsEmpty(); }
 void TParam::Clear() { FValue = Variant::Null(); }
 String TParam::AsString() const { return VarToStr(FValue); }
 void TParam::SetAsString(const String& v) { SetTypedValue(ftString, v); }
-QByteArray TParam::AsBlob() const { return IsNull() ? QByteArray() : FValue.AsString().toLatin1(); }
+QByteArray TParam::AsBlob() const { return IsNull() ? QByteArray() : FValue.AsBytes(); }
 void TParam::SetAsBlob(const QByteArray& v) {
-  SetTypedValue(ftBlob, Variant::FromText(QString::fromLatin1(v), varString));
+  SetTypedValue(ftBlob, Variant::FromBytes(v));
 }
 Integer TParam::AsInteger() const { return IsNull() ? 0 : FValue.AsInteger(); }
 void TParam::SetAsInteger(Integer v) { SetTypedValue(ftInteger, v); }

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Object.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -21,8 +22,9 @@ class TAddressSet {
  public:
   TAddressSet() : FSlots(kInitial, kEmpty) {}
 
-  void Insert(std::uintptr_t a) {
-    if ((FUsed + 1) * 2 > FSlots.size()) Rehash(FSlots.size() * 2);
+  [[gnu::always_inline]] void Insert(std::uintptr_t a) {
+    if ((FUsed + 1) * 2 > FSlots.size()) [[unlikely]]
+      Rehash(FSlots.size() * 2);
     const size_t mask = FSlots.size() - 1;
     for (size_t i = Hash(a) & mask;; i = (i + 1) & mask) {
       const std::uintptr_t s = FSlots[i];
@@ -35,7 +37,7 @@ class TAddressSet {
     }
   }
 
-  bool Erase(std::uintptr_t a) {
+  [[gnu::always_inline]] bool Erase(std::uintptr_t a) {
     const size_t mask = FSlots.size() - 1;
     size_t hole = Hash(a) & mask;
     for (;; hole = (hole + 1) & mask) {
@@ -84,7 +86,7 @@ class TAddressSet {
     return size_t(((a >> 12) * 0x9E3779B97F4A7C15ull >> 20) + ((a >> 4) & 0xFF));
   }
 
-  void Rehash(size_t capacity) {
+  [[gnu::noinline]] void Rehash(size_t capacity) {
     std::vector<std::uintptr_t> old(capacity, kEmpty);
     old.swap(FSlots);
     FUsed = 0;
@@ -103,10 +105,32 @@ struct TLiveRegistry {
   TAddressSet Other;
 };
 
-// Never destroyed: objects with static storage outlive every other static.
-TLiveRegistry& Live() {
+// Made by the first object (on the program's UI thread, during start-up) and
+// never destroyed: objects with static storage outlive every other static.
+std::atomic<TLiveRegistry*> GLive{nullptr};
+
+[[gnu::noinline]] TLiveRegistry& MakeLive() {
   static TLiveRegistry* r = new TLiveRegistry;
+  GLive.store(r, std::memory_order_release);
   return *r;
+}
+
+inline TLiveRegistry& Live() {
+  TLiveRegistry* r = GLive.load(std::memory_order_acquire);
+  return r ? *r : MakeLive();
+}
+
+// Whether the calling thread is the registry's UI thread, found once per
+// thread (an object is made and freed for every row a report prints: the
+// question must cost no call). Initial-exec: the libraries are linked into
+// the program, never loaded later.
+[[gnu::tls_model("initial-exec")]] thread_local signed char tOnUIThread = -1;
+
+inline bool OnUIThread(const TLiveRegistry& r) {
+  signed char f = tOnUIThread;
+  if (f < 0) [[unlikely]]
+    f = tOnUIThread = std::this_thread::get_id() == r.UIThread ? 1 : 0;
+  return f != 0;
 }
 
 }  // namespace
@@ -114,7 +138,7 @@ TLiveRegistry& Live() {
 TObject::TObject() {
   TLiveRegistry& r = Live();
   const auto a = reinterpret_cast<std::uintptr_t>(this);
-  if (std::this_thread::get_id() == r.UIThread) {
+  if (OnUIThread(r)) [[likely]] {
     r.UI.Insert(a);
   } else {
     std::lock_guard lock(r.OtherLock);
@@ -127,7 +151,8 @@ TObject::~TObject() {
   const auto a = reinterpret_cast<std::uintptr_t>(this);
   // An object made on another thread may end on the UI thread; the reverse
   // does not happen (other threads never reach the UI thread's objects).
-  if (std::this_thread::get_id() == r.UIThread && r.UI.Erase(a)) return;
+  if (OnUIThread(r) && r.UI.Erase(a)) [[likely]]
+    return;
   std::lock_guard lock(r.OtherLock);
   r.Other.Erase(a);
 }
@@ -136,7 +161,7 @@ bool IsLiveObject(const TObject* Obj) noexcept {
   if (!Obj) return false;
   TLiveRegistry& r = Live();
   const auto a = reinterpret_cast<std::uintptr_t>(Obj);
-  if (std::this_thread::get_id() == r.UIThread) return r.UI.Contains(a);
+  if (OnUIThread(r)) return r.UI.Contains(a);
   std::lock_guard lock(r.OtherLock);
   return r.Other.Contains(a);
 }

@@ -194,6 +194,10 @@ class Variant {
   // A text kept under one of the text type codes (varOleStr, varString,
   // varUString).
   static Variant FromText(const String& s, TVarType textType);
+  // An 8-bit text (varString) kept as its bytes, one character a byte (the
+  // bytes of a blob): it reads as the Latin-1 text of the bytes, and AsBytes
+  // gives them back without a copy.
+  static Variant FromBytes(QByteArray bytes);
 
   // The type code as VarType() reports it (varArray | element type for
   // arrays, varInt64 for object references).
@@ -204,7 +208,7 @@ class Variant {
   bool IsEmpty() const noexcept { return FType == varEmpty; }
   bool IsNull() const noexcept { return FType == varNull; }
   bool IsArray() const noexcept { return (FType & varArray) != 0; }
-  bool IsText() const noexcept { return FStore == sStr; }
+  bool IsText() const noexcept { return FStore == sStr || FStore == sBytes; }
   bool IsObject() const noexcept { return FType == varObject; }
 
   // Conversions (the table's "conversions" rows). Null raises the conversion
@@ -217,6 +221,9 @@ class Variant {
   Currency AsCurrency() const;
   TDateTime AsDateTime() const;
   String AsString() const;
+  // The text's characters as bytes, one a character (a character past
+  // U+00FF gives '?'); the bytes themselves of a value made by FromBytes.
+  QByteArray AsBytes() const;
   TObject* AsObject() const;  // VarToObject()
 
   explicit operator bool() const { return AsBoolean(); }
@@ -238,7 +245,7 @@ class Variant {
  private:
   friend class VarArrayData;
   friend struct VariantAccess;
-  enum Store : uint8_t { sPlain, sStr, sArr };
+  enum Store : uint8_t { sPlain, sStr, sArr, sBytes };
 
   union Data {
     Int64 I64;  // every integer kind, currency raw value
@@ -248,10 +255,15 @@ class Variant {
     TObject* Obj;
     VarArrayData* Arr;
     alignas(String) unsigned char S[sizeof(String)];
+    alignas(QByteArray) unsigned char Bytes[sizeof(QByteArray)];
   };
 
   String* Str() noexcept { return std::launder(reinterpret_cast<String*>(FData.S)); }
   const String* Str() const noexcept { return std::launder(reinterpret_cast<const String*>(FData.S)); }
+  const QByteArray* Bytes() const noexcept { return std::launder(reinterpret_cast<const QByteArray*>(FData.Bytes)); }
+  // The characters of a text value: a copy of the string, or the bytes read
+  // as Latin-1.
+  String TextValue() const { return FStore == sBytes ? String::fromLatin1(*Bytes()) : *Str(); }
   void CopyFrom(const Variant& o);
   void Release() noexcept;
   Integer ToInteger() const;

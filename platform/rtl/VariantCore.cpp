@@ -113,9 +113,21 @@ Variant Variant::FromText(const String& s, TVarType textType) {
   return r;
 }
 
+Variant Variant::FromBytes(QByteArray bytes) {
+  Variant r;
+  new (r.FData.Bytes) QByteArray(std::move(bytes));
+  r.FType = varString;
+  r.FStore = sBytes;
+  return r;
+}
+
+QByteArray Variant::AsBytes() const { return FStore == sBytes ? *Bytes() : AsString().toLatin1(); }
+
 void Variant::CopyFrom(const Variant& o) {
   if (o.FStore == sStr) {
     new (FData.S) String(*o.Str());
+  } else if (o.FStore == sBytes) {
+    new (FData.Bytes) QByteArray(*o.Bytes());
   } else {
     o.FData.Arr->Ref.ref();
     FData.Arr = o.FData.Arr;
@@ -125,6 +137,8 @@ void Variant::CopyFrom(const Variant& o) {
 void Variant::Release() noexcept {
   if (FStore == sStr) {
     Str()->~String();
+  } else if (FStore == sBytes) {
+    std::launder(reinterpret_cast<QByteArray*>(FData.Bytes))->~QByteArray();
   } else if (FStore == sArr) {
     if (!FData.Arr->Ref.deref()) delete FData.Arr;
   }
@@ -178,7 +192,8 @@ Int64 ToIntRange(const Variant& v, TVarType to, Int64 lo, Int64 hi) {
     case varOleStr:
     case varString:
     case varUString: {
-      const String& s = VariantAccess::Str(v);
+      String scratch;
+      const String& s = VariantAccess::Text(v, scratch);
       if (ParseInt(s, r)) break;
       double d;
       if (ParseFloat(s, d)) return DoubleToInt(d, t, to, lo, hi);
@@ -237,7 +252,7 @@ double Variant::ToDouble() const {
     case varString:
     case varUString: {
       double d;
-      if (ParseFloat(*Str(), d)) return d;
+      if (ParseFloat(TextValue(), d)) return d;
       CastError(FType, varDouble);
     }
     default: CastError(FType, varDouble);
@@ -262,7 +277,7 @@ bool Variant::ToBoolean() const {
     case varString:
     case varUString: {
       bool b;
-      if (ParseBool(*Str(), b)) return b;
+      if (ParseBool(TextValue(), b)) return b;
       CastError(FType, varBoolean);
     }
     default: CastError(FType, varBoolean);
@@ -299,7 +314,7 @@ Currency Variant::AsCurrency() const {
     case varString:
     case varUString: {
       Currency c;
-      if (ParseCurr(*Str(), c)) return c;
+      if (ParseCurr(TextValue(), c)) return c;
       CastError(FType, varCurrency);
     }
     default: CastError(FType, varCurrency);
@@ -314,7 +329,7 @@ TDateTime Variant::AsDateTime() const {
     case varString:
     case varUString: {
       TDateTime d;
-      if (ParseDateTime(*Str(), d)) return d;
+      if (ParseDateTime(TextValue(), d)) return d;
       CastError(FType, varDate);
     }
     case varNull:
@@ -332,7 +347,7 @@ String Variant::AsString() const {
   switch (FType) {
     case varOleStr:
     case varString:
-    case varUString: return *Str();
+    case varUString: return TextValue();
     case varEmpty: return String();
     case varSmallint:
     case varInteger:
@@ -400,7 +415,8 @@ Variant VarAsType(const Variant& v, TVarType t) {
     case varSingle: {
       double d = 0;
       if (v.IsText()) {
-        if (!ParseFloat(VariantAccess::Str(v), d)) CastError(from, t);
+        String scratch;
+        if (!ParseFloat(VariantAccess::Text(v, scratch), d)) CastError(from, t);
       } else {
         d = v.AsDouble();
       }

@@ -28,7 +28,15 @@ struct VariantAccess {
   static float F(const Variant& v) { return v.FData.F; }
   static bool B(const Variant& v) { return v.FData.B; }
   static TObject* Obj(const Variant& v) { return v.FData.Obj; }
+  // The string of a value kept as a string (not as bytes: see Text).
   static const String& Str(const Variant& v) { return *v.Str(); }
+  // The characters of any text value: its string, or its bytes read as
+  // Latin-1 into Scratch.
+  static const String& Text(const Variant& v, String& Scratch) {
+    if (v.FStore != Variant::sBytes) return *v.Str();
+    Scratch = String::fromLatin1(*v.Bytes());
+    return Scratch;
+  }
   static VarArrayData* Arr(const Variant& v) { return v.FData.Arr; }
   // The array store, made unique to `v` before a write.
   static VarArrayData* MutableArr(Variant& v);

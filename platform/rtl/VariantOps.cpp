@@ -55,7 +55,10 @@ Num ToNum(const Variant& v) {
     case varCurrency: return Num{kCurr, v.RawInt(), 0};
     case varOleStr:
     case varString:
-    case varUString: return ToNum(NumberFromText(VariantAccess::Str(v), v.Kind(), varDouble));
+    case varUString: {
+      String scratch;
+      return ToNum(NumberFromText(VariantAccess::Text(v, scratch), v.Kind(), varDouble));
+    }
     default: InvalidOp();
   }
 }
@@ -161,8 +164,9 @@ bool IsTextOrEmpty(const Variant& v) { return v.IsText() || v.IsEmpty(); }
 }  // namespace
 
 Variant VarAdd(const Variant& a, const Variant& b) {
-  if (a.IsText() && IsTextOrEmpty(b)) return Variant(VariantAccess::Str(a) + b.AsString());
-  if (b.IsText() && a.IsEmpty()) return Variant(VariantAccess::Str(b));
+  String scratch;
+  if (a.IsText() && IsTextOrEmpty(b)) return Variant(VariantAccess::Text(a, scratch) + b.AsString());
+  if (b.IsText() && a.IsEmpty()) return Variant(VariantAccess::Text(b, scratch));
   return Arith(opAdd, a, b);
 }
 
@@ -304,7 +308,8 @@ bool Comparable(const Variant& v) {
 
 // Text against a Boolean, a date or a number: the text is read as that kind.
 int CompareTextWith(const Variant& text, const Variant& other) {
-  const String& s = VariantAccess::Str(text);
+  String scratch;
+  const String& s = VariantAccess::Text(text, scratch);
   if (other.Kind() == varBoolean) {
     bool b;
     if (!ParseBool(s, b)) CastError(text.Kind(), varBoolean);
@@ -333,12 +338,16 @@ int VarCompare(const Variant& a, const Variant& b) {
   // Empty stands for the other side's empty value: '' , False or 0.
   if (a.IsEmpty()) return -VarCompare(b, a);
   if (b.IsEmpty()) {
-    if (a.IsText()) return VariantAccess::Str(a).isEmpty() ? 0 : 1;
+    if (a.IsText()) {
+      String scratch;
+      return VariantAccess::Text(a, scratch).isEmpty() ? 0 : 1;
+    }
     if (a.Kind() == varBoolean) return VariantAccess::B(a) ? 1 : 0;
     return CompareNums(ToNum(a), Num{kInt, 0, 0});
   }
   if (a.IsText() && b.IsText()) {
-    const int c = VariantAccess::Str(a).compare(VariantAccess::Str(b), Qt::CaseSensitive);
+    String sa, sb;
+    const int c = VariantAccess::Text(a, sa).compare(VariantAccess::Text(b, sb), Qt::CaseSensitive);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
   }
   if (a.IsText()) return CompareTextWith(a, b);
@@ -380,7 +389,10 @@ bool VarEqual(const Variant& a, const Variant& b) {
   if (a.IsObject()) return ObjectEquals(a, b);
   if (b.IsObject()) return ObjectEquals(b, a);
   if (a.IsArray() || b.IsArray()) return a.IsArray() && b.IsArray() && ArraysEqual(a, b);
-  if (a.IsText() && b.IsText()) return VariantAccess::Str(a) == VariantAccess::Str(b);
+  if (a.IsText() && b.IsText()) {
+    String sa, sb;
+    return VariantAccess::Text(a, sa) == VariantAccess::Text(b, sb);
+  }
   return VarCompare(a, b) == 0;
 }
 

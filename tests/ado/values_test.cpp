@@ -265,3 +265,53 @@ TEST(ADOValues, MicrosecondsSurviveDisplayAndEdit) {
   EXPECT_EQ(TestDatabase::Sql(QStringLiteral("SELECT at FROM ev")).trimmed(),
             QStringLiteral("2026-12-12 10:20:30.123456"));
 }
+
+// Values of a megabyte and more among short ones (a photo, a long note) come
+// back whole, each row's values with its row, however long: the ones past a
+// megabyte are fetched alone into a buffer of their own that the dataset
+// keeps, and a blob read twice is the same bytes. A large blob written back
+// reaches the server byte for byte.
+TEST(ADOValues, LargeValuesAmongShortOnesComeBackWhole) {
+  QUORVEL_REQUIRE_DB();
+  TestDatabase::Sql(
+      QStringLiteral("DROP TABLE IF EXISTS lv; CREATE TABLE lv (id INT PRIMARY KEY, b LONGBLOB, t LONGTEXT, n INT);"
+                     "INSERT INTO lv SELECT seq, UNHEX(REPEAT(LPAD(HEX(seq % 256), 2, '0'), seq % 7)),"
+                     " REPEAT('ж', seq % 5), seq FROM seq_1_to_300;"
+                     "UPDATE lv SET b = REPEAT(CHAR(200, 0, 7), 1000000) WHERE id = 100;"
+                     "UPDATE lv SET t = CONCAT(REPEAT('Щ', 700000), 'end') WHERE id = 150;"
+                     "UPDATE lv SET b = REPEAT(CHAR(1), 600000), t = REPEAT('q', 300000) WHERE id = 200;"
+                     "UPDATE lv SET b = REPEAT(CHAR(9), 2000000) WHERE id = 201;"));
+  TADOConnection conn(nullptr);
+  conn.SetLoginPrompt(false);
+  conn.SetConnectionString(TestDatabase::ADOConnectionString());
+  conn.Open();
+  TADOQuery q(nullptr);
+  q.SetConnection(&conn);
+  q.SQL()->SetText(QStringLiteral("SELECT * FROM lv ORDER BY id"));
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 300);
+  TField* b = q.FieldByName(QStringLiteral("b"));
+  TField* t = q.FieldByName(QStringLiteral("t"));
+  TField* n = q.FieldByName(QStringLiteral("n"));
+  for (int id = 1; !q.Eof(); ++id, q.Next()) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(n->AsInteger(), id);
+    QByteArray blob(id % 7, char(id % 256));
+    String text(id % 5, QChar(0x436));
+    if (id == 100) blob = QByteArray("\xC8\x00\x07", 3).repeated(1000000);
+    if (id == 150) text = String(700000, QChar(0x429)) + QStringLiteral("end");
+    if (id == 200) blob = QByteArray(600000, '\x01'), text = String(300000, QLatin1Char('q'));
+    if (id == 201) blob = QByteArray(2000000, '\x09');
+    ASSERT_EQ(b->AsBytes(), blob);
+    ASSERT_EQ(t->IsNull() ? String() : t->AsString(), text);
+    if (id == 100) EXPECT_EQ(b->AsBytes().constData(), b->AsBytes().constData());
+  }
+  q.Locate(QStringLiteral("id"), 201, TLocateOptions());
+  q.Edit();
+  b->SetAsBytes(QByteArray("\x00\xFF", 2).repeated(1500000));
+  q.Post();
+  EXPECT_EQ(TestDatabase::Sql(QStringLiteral("SELECT LENGTH(b), MD5(b) = MD5(REPEAT(CHAR(0, 255), 1500000)) "
+                                             "FROM lv WHERE id = 201"))
+                .trimmed(),
+            QStringLiteral("3000000\t1"));
+}

@@ -8,7 +8,9 @@
 #include "tests/rtl/strings_fixture.h"
 
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include <QDir>
@@ -237,5 +239,32 @@ TEST(LiveObjects, WavesOfObjectsLeaveTheStayingOnesFound) {
     for (const auto& o : staying) ASSERT_TRUE(IsLiveObject(o.get())) << wave;
   }
   staying.clear();
+  EXPECT_EQ(LiveObjectCount(), before);
+}
+
+// An object made on another thread is live there (the UI thread's table does
+// not hold it) and may end on the UI thread; the UI thread's own objects stay
+// found while another thread makes and frees its objects.
+TEST(LiveObjects, ObjectsOfOtherThreadsHaveATableOfTheirOwn) {
+  const int before = LiveObjectCount();
+  auto* mine = new TObject;
+  TObject* theirs = nullptr;
+  bool liveThere = false, mineSeenThere = true;
+  std::thread([&] {
+    std::vector<std::unique_ptr<TObject>> passing;
+    for (int i = 0; i < 2000; ++i) passing.push_back(std::make_unique<TObject>());
+    passing.clear();
+    theirs = new TObject;
+    liveThere = IsLiveObject(theirs);
+    mineSeenThere = IsLiveObject(mine);
+  }).join();
+  EXPECT_TRUE(liveThere);
+  EXPECT_FALSE(mineSeenThere) << "a thread asks its own table";
+  EXPECT_TRUE(IsLiveObject(mine));
+  EXPECT_EQ(LiveObjectCount(), before + 2);
+  delete theirs;
+  EXPECT_EQ(LiveObjectCount(), before + 1);
+  delete mine;
+  EXPECT_FALSE(IsLiveObject(mine));
   EXPECT_EQ(LiveObjectCount(), before);
 }
