@@ -167,25 +167,23 @@ TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
   XTestInput in;
   ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
   TestDatabase::Reset();
-  const int before = Sql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
-  const int works = Sql(QStringLiteral("SELECT COUNT(*) FROM works")).toInt();
+  const int before = E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
+  const int works = E2ESql(QStringLiteral("SELECT COUNT(*) FROM works")).toInt();
   QTemporaryDir folder;
-  Program app(folder);
-  auto waitTitle = [&](const QString& Title) {
-    QElapsedTimer t;
-    t.start();
-    while (in.FocusedTitle() != Title && t.elapsed() < 15000) QThread::msleep(30);
-    return in.FocusedTitle() == Title;
-  };
+  E2EProgram app(folder);
 
   // Sign in: the user's letters, Enter moves on to the password (the
   // program does not end with "Неверный пароль"), the password, Enter.
   QRect r = app.WaitFor(QStringLiteral("fLogin.DBLookupComboboxEh1"), 30000);
   ASSERT_FALSE(r.isEmpty());
-  in.Click(QPoint(r.left() + 20, r.center().y()));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fLogin.DBLookupComboboxEh1"); }))
+      << "the sign-in opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Ив"));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.FocusedText().startsWith(QStringLiteral("Ив")); }))
+      << app.FocusedText().toStdString();
   in.Key(QStringLiteral("Return"));
-  QThread::msleep(300);
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() != QStringLiteral("fLogin.DBLookupComboboxEh1"); }))
+      << "Enter left the keyboard in the user box";
   ASSERT_TRUE(app.Running()) << "Enter in the user box signed in with an empty password";
   ASSERT_TRUE(app.Map().count(QStringLiteral("fLogin"))) << "the sign-in closed on Enter in the user box";
   in.Type(QStringLiteral("1234"));
@@ -194,48 +192,59 @@ TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
 
   // A new order: the client by its first letters and Enter; the order is
   // not saved by that Enter.
-  ASSERT_TRUE(ClickFor(in, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit.DBLookupComboboxEh3")));
-  QThread::msleep(300);
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMain.tbAdd"), QStringLiteral("fMainEdit.DBLookupComboboxEh3")));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainEdit.DBLookupComboboxEh3"); }))
+      << "the editor opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Мария"));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.FocusedText().startsWith(QStringLiteral("Мария")); }))
+      << app.FocusedText().toStdString();
   in.Key(QStringLiteral("Return"));
-  QThread::msleep(400);
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() != QStringLiteral("fMainEdit.DBLookupComboboxEh3"); }))
+      << "Enter left the keyboard in the client box";
   ASSERT_TRUE(app.Map().count(QStringLiteral("fMainEdit"))) << "Enter in the client box closed the editor";
-  EXPECT_EQ(before, Sql(QStringLiteral("SELECT MAX(id) FROM main")).toInt()) << "Enter saved a half-filled order";
+  EXPECT_EQ(before, E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt()) << "Enter saved a half-filled order";
 
   // The intake date typed in part: refused with a message, the editor open.
-  TypeInto(in, app, QStringLiteral("fMainEdit.DBDateTimeEditEh1"), QString());
+  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBDateTimeEditEh1"), QString());
   in.Key(QStringLiteral("ctrl+a"));
   in.Type(QStringLiteral("1"));
   in.Key(QStringLiteral("Tab"));
-  EXPECT_TRUE(waitTitle(QStringLiteral("Quorvel"))) << "no message for a date typed in part";
-  ScreenShot(QStringLiteral("e2e-date-refused.png"));
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Quorvel"))) << "no message for a date typed in part";
+  E2EScreenShot(QStringLiteral("e2e-date-refused.png"));
   in.Key(QStringLiteral("Return"));
-  QThread::msleep(300);
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainEdit.DBDateTimeEditEh1"); }))
+      << "the refused date left the keyboard in " << app.Focused().toStdString();
   in.Key(QStringLiteral("ctrl+a"));
   in.Type(QStringLiteral("15032025103000"));
-  TypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy A12"));
+  E2ETypeInto(in, app, QStringLiteral("fMainEdit.DBEditEh4"), QStringLiteral("Galaxy A12"));
 
   // A work: the order saved first; the work chosen by typing and Enter, which
   // moves on to the quantity; a quantity of 0 and Enter: the message, closed
   // by Enter, the dialog still open; then 2 and a price with a point.
   in.Click(app.WaitFor(QStringLiteral("fMainEdit.tbAddWork")).center());
-  EXPECT_TRUE(waitTitle(QStringLiteral("Подтверждение"))) << "no question to save the order first";
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение"))) << "no question to save the order first";
   in.Key(QStringLiteral("Return"));
   r = app.WaitFor(QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"));
   ASSERT_FALSE(r.isEmpty());
-  QThread::msleep(300);
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"); }))
+      << "the work dialog opens in " << app.Focused().toStdString();
   in.Type(QStringLiteral("Замена ак"));
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.FocusedText().startsWith(QStringLiteral("Замена ак")); }))
+      << app.FocusedText().toStdString();
   in.Key(QStringLiteral("Return"));
-  QThread::msleep(300);
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() != QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"); }))
+      << "Enter left the keyboard in the work box";
   ASSERT_TRUE(app.Map().count(QStringLiteral("fMainWorkEdit"))) << "Enter in the work box closed the dialog";
   in.Type(QStringLiteral("0"));
   in.Key(QStringLiteral("Return"));
-  EXPECT_TRUE(waitTitle(QStringLiteral("Quorvel"))) << "no message for a quantity of 0";
-  ScreenShot(QStringLiteral("e2e-quantity-refused.png"));
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Quorvel"))) << "no message for a quantity of 0";
+  E2EScreenShot(QStringLiteral("e2e-quantity-refused.png"));
+  const QString quantity = app.Focused();
   in.Key(QStringLiteral("Return"));
-  QThread::msleep(400);
+  ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == quantity; }))
+      << "the refused quantity left the keyboard in " << app.Focused().toStdString();
   ASSERT_TRUE(app.Map().count(QStringLiteral("fMainWorkEdit"))) << "the dialog closed on a refused quantity";
-  EXPECT_EQ(works, Sql(QStringLiteral("SELECT COUNT(*) FROM works")).toInt());
+  EXPECT_EQ(works, E2ESql(QStringLiteral("SELECT COUNT(*) FROM works")).toInt());
   in.Key(QStringLiteral("ctrl+a"));
   in.Type(QStringLiteral("2"));
   in.Key(QStringLiteral("Tab"));
@@ -245,12 +254,12 @@ TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
   in.Click(app.WaitFor(QStringLiteral("fMainEdit.btnOk")).center());
   ASSERT_TRUE(app.WaitGone(QStringLiteral("fMainEdit")));
 
-  const int id = Sql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
+  const int id = E2ESql(QStringLiteral("SELECT MAX(id) FROM main")).toInt();
   ASSERT_EQ(id, before + 1);
-  EXPECT_EQ(Sql(QStringLiteral("SELECT client_id, model, date FROM main WHERE id=%1").arg(id)).toStdString(),
+  EXPECT_EQ(E2ESql(QStringLiteral("SELECT client_id, model, date FROM main WHERE id=%1").arg(id)).toStdString(),
             "2\tGalaxy A12\t2025-03-15 10:30:00");
   EXPECT_EQ(
-      Sql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(id)).toStdString(),
+      E2ESql(QStringLiteral("SELECT fixprice_id, quantity, price FROM works WHERE main_id=%1").arg(id)).toStdString(),
       "3\t2\t6500.75");
   in.Key(QStringLiteral("alt+F4"));
   EXPECT_TRUE(app.Process().waitForFinished(15000));
