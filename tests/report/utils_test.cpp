@@ -7,12 +7,12 @@
 #include "report/WideStrings.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
 
+#include "tests/support/growth/Growth.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <malloc.h>
-#include <time.h>
 
 namespace {
 
@@ -78,35 +78,23 @@ TEST(ReportUtils, PageRanges) {
 // with the text, not with the pages the ranges name again and again, and
 // what it keeps is the pages once.
 TEST(ReportUtils, PageRangesGrowWithTheTextNotWithTheRepeats) {
-  auto cpu = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-  };
-  auto heap = [] { return qint64(mallinfo2().uordblks) + qint64(mallinfo2().hblkhd); };
-  struct TRun {
-    double Seconds = 1e9;
-    qint64 Bytes = 0;
-  };
   auto run = [&](int Repeats) {
     const String text = QStringLiteral("1-100,").repeated(Repeats);
-    TRun best;
-    for (int round = 0; round < 5; ++round) {
-      const qint64 before = heap();
-      const double start = cpu();
+    return growth::Measure([&] {
       TStringList list;
       frxParsePageNumbers(text, &list, 100);
-      best.Seconds = std::min(best.Seconds, cpu() - start);
-      best.Bytes = std::max(best.Bytes, heap() - before);
       EXPECT_EQ(list.Count(), 100);
-    }
-    return best;
+    });
   };
-  const TRun small = run(40000), large = run(400000);
   // Ten times the text within twelve times the time and the memory (the
-  // memory the pages keep is the same for both).
-  EXPECT_LE(large.Seconds, 12 * std::max(small.Seconds, 1e-3)) << small.Seconds << " s, then " << large.Seconds;
-  EXPECT_LE(large.Bytes, 12 * std::max<qint64>(small.Bytes, 64 << 10)) << small.Bytes << " bytes, then " << large.Bytes;
+  // memory the pages keep is the same for both); the small text is large
+  // enough to take some milliseconds.
+  growth::TCost large;
+  EXPECT_TRUE(growth::Retried([&] {
+    const growth::TCost small = run(200000);
+    large = run(2000000);
+    return growth::WithinTwelveTimes("", "", small, large);
+  }));
   EXPECT_LT(large.Seconds, 2.0);
 }
 

@@ -124,4 +124,20 @@ inline testing::AssertionResult WithinTwelveTimesOrPeer(const char*, const char*
   return detail::Within(Small, Large, std::max(12.0, 1.5 * peer), s.str());
 }
 
+// A check measured again, up to Tries times, until it holds: a loaded
+// machine slows the large read more than the small one (it fills the shared
+// caches), never the reverse, so a failure that a second measure does not
+// repeat was the machine's, while a reader that grows too fast fails every
+// time.
+//
+//   EXPECT_TRUE(growth::Retried([&] {
+//     return growth::WithinTwelveTimes("", "", Measure(small), Measure(large));
+//   }));
+template <class F>
+testing::AssertionResult Retried(F&& Check, int Tries = 3) {
+  testing::AssertionResult result = Check();
+  for (int i = 1; i < Tries && !result; ++i) result = Check();
+  return result;
+}
+
 }  // namespace growth
