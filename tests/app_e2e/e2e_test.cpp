@@ -235,11 +235,11 @@ TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
   ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() != QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"); }))
       << "Enter left the keyboard in the work box";
   ASSERT_TRUE(app.Map().count(QStringLiteral("fMainWorkEdit"))) << "Enter in the work box closed the dialog";
+  const QString quantity = app.Focused();
   in.Type(QStringLiteral("0"));
   in.Key(QStringLiteral("Return"));
   EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Quorvel"))) << "no message for a quantity of 0";
   E2EScreenShot(QStringLiteral("e2e-quantity-refused.png"));
-  const QString quantity = app.Focused();
   in.Key(QStringLiteral("Return"));
   ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == quantity; }))
       << "the refused quantity left the keyboard in " << app.Focused().toStdString();
