@@ -6,6 +6,7 @@
 #include "app/DataModule.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
+#include "app/ListDialogDelete.h"
 #include "app/Main.h"
 #include "app/StockMoveEdit.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
@@ -227,10 +228,7 @@ void TfStockEdit::tbEditClick(TObject*) {
 
 void TfStockEdit::tbDeleteClick(TObject*) {
   if (!qStockMove->Active() || qStockMove->IsEmpty()) return;
-  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  DM->DeleteRow(QStringLiteral("stockmove"), qStockMove->FieldByName(QStringLiteral("id"))->AsInteger());
-  qStockMove->Requery();
+  if (DeleteListRecords(DBGridEh1, QStringLiteral("stockmove"))) qStockMove->Requery();
 }
 
 RTL_CLASS_IMPL(TfStockEdit)
