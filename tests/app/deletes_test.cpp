@@ -13,6 +13,7 @@
 #include "app/FixPrice.h"
 #include "app/ListDialogDelete.h"
 #include "app/Main.h"
+#include "app/MainEdit.h"
 #include "app/StockEdit.h"
 #include "app/Users.h"
 #include "app/Value.h"
@@ -280,6 +281,34 @@ TEST_F(Deletes, AStockDocumentGoesWithItsLines) {
   EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main WHERE id=3"))) << "the order stays";
   EXPECT_EQ(0, Dangling());
   EXPECT_FALSE(DM->qStock->Locate(QStringLiteral("id"), 5, TLocateOptions()));
+}
+
+// In the order editor Ctrl+Delete in the works list is the list's delete
+// button: its question, "Нет" the default; "Да" deletes the line alone.
+TEST_F(Deletes, CtrlDeleteInTheOrderEditorsWorksIsTheListsDelete) {
+  SignIn();
+  const int works = Count("SELECT COUNT(*) FROM works");
+  Run(
+      fMainEdit,
+      [&] {
+        Walk::ClickTab(fMainEdit->pcLines, 0);
+        EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gWorks, "id", 2));
+        Dialogs->Answer(IDNO);
+        CtrlDelete(fMainEdit->gWorks);
+        EXPECT_EQ(works, Count("SELECT COUNT(*) FROM works"));
+        Dialogs->Answer(IDYES);
+        CtrlDelete(fMainEdit->gWorks);
+        EXPECT_EQ(1, fMainEdit->qWorks->RecordCount());
+        return Walk::Cancel(fMainEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 1)); });
+  ASSERT_EQ(2u, Dialogs->History().size());
+  for (const auto& shown : Dialogs->History()) {
+    EXPECT_EQ("Удалить запись?", shown.Text.toStdString());
+    EXPECT_TRUE(shown.Flags & MB_DEFBUTTON2);
+  }
+  EXPECT_EQ(0, Count("SELECT COUNT(*) FROM works WHERE id=2"));
+  EXPECT_EQ(works - 1, Count("SELECT COUNT(*) FROM works"));
 }
 
 }  // namespace
