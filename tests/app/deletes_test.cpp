@@ -311,4 +311,44 @@ TEST_F(Deletes, CtrlDeleteInTheOrderEditorsWorksIsTheListsDelete) {
   EXPECT_EQ(works - 1, Count("SELECT COUNT(*) FROM works"));
 }
 
+// Answers the delete question "Да" after another workstation made an
+// order of client 20; every other box is answered OK. What they said is
+// kept.
+class TOtherWorkstationDialogs : public TDialogService {
+ public:
+  int MessageBox(const String& Text, const String& Caption, UINT) override {
+    Texts.push_back(Caption + QStringLiteral(": ") + Text);
+    if (!Text.startsWith(QStringLiteral("Удалить запись?"))) return IDOK;
+    TestDatabase::Sql(QStringLiteral("INSERT INTO main (date, client_id, model, user_id) VALUES (NOW(), 20, 'x', 3)"));
+    return IDYES;
+  }
+  int MessageDlg(const String&, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override { return mrCancel; }
+  bool InputQuery(const String&, const String&, String&) override { return false; }
+  bool FileDialog(TFileDialogRequest&) override { return false; }
+  std::vector<String> Texts;
+};
+
+// A client that another workstation puts on an order while the question is
+// open is not deleted: the delete checks again in its transaction, says
+// why, and deletes nothing.
+TEST_F(Deletes, ARecordThatComesIntoUseDuringTheQuestionIsNotDeleted) {
+  TestDatabase::Sql(QStringLiteral("INSERT INTO client (id, name) VALUES (20, 'Без заказов')"));
+  SignIn();
+  auto dialogs = std::make_shared<TOtherWorkstationDialogs>();
+  Run(
+      fClient,
+      [&] {
+        EXPECT_TRUE(Walk::ClickRecord(fClient->DBGridEh1, "id", 20));
+        auto previous = SetDialogService(dialogs);
+        CtrlDelete(fClient->DBGridEh1);
+        SetDialogService(previous);
+        return int(mrCancel);
+      },
+      [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuClients)); });
+  ASSERT_EQ(2u, dialogs->Texts.size());
+  EXPECT_NE(-1, dialogs->Texts[1].indexOf(QStringLiteral("Заказы (main): 1 запись"))) << dialogs->Texts[1].toStdString();
+  EXPECT_EQ(1, Count("SELECT COUNT(*) FROM client WHERE id=20"));
+  EXPECT_EQ(0, Dangling());
+}
+
 }  // namespace
