@@ -54,7 +54,9 @@ const std::vector<TDeleteRule>& Rules() {
       // lines are the order's materials).
       {"main",
        {},
-       {{"works", "main_id", "работы"}, {"photo", "main_id", "фотографии"}, {"stock", "main_id", "документы списания"}}},
+       {{"works", "main_id", "работы"},
+        {"photo", "main_id", "фотографии"},
+        {"stock", "main_id", "документы списания"}}},
       {"stock", {}, {{"stockmove", "stock_id", "строки документов"}}},
       {"client", {{"main", "client_id", "Заказы"}}, {}},
       {"brand", {{"main", "brand_id", "Заказы"}}, {}},
@@ -165,8 +167,7 @@ void DeleteRows(TADOConnection* Conn, const String& Table, const std::vector<int
       }
     }
   }
-  Conn->Execute(QStringLiteral("DELETE FROM `") + Table + QStringLiteral("` WHERE `id` IN (") + ids +
-                QLatin1Char(')'));
+  Conn->Execute(QStringLiteral("DELETE FROM `") + Table + QStringLiteral("` WHERE `id` IN (") + ids + QLatin1Char(')'));
 }
 
 String RefusalMessage(int Count, const String& Places) {
@@ -242,10 +243,9 @@ String DeleteDependents(const String& Table, const std::vector<int>& Ids) {
 bool ConfirmDelete(int Count, const String& Dependents) {
   String text = Count == 1 ? RtlMsg(SDeleteRecord) : RtlMsg(SDeleteRecords, QString::number(Count), RecordsWord(Count));
   if (!Dependents.isEmpty())
-    text += QStringLiteral("\n\n") + RtlMsg(Count == 1 ? SDeleteAlsoOne : SDeleteAlsoMany) + QLatin1Char('\n') +
-            Dependents;
-  return DialogService().MessageBox(text, RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
-         IDYES;
+    text +=
+        QStringLiteral("\n\n") + RtlMsg(Count == 1 ? SDeleteAlsoOne : SDeleteAlsoMany) + QLatin1Char('\n') + Dependents;
+  return DialogService().MessageBox(text, RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void DeleteRecords(const String& Table, const std::vector<int>& Ids) {

@@ -73,8 +73,8 @@ TEST(DeleteTexts, RussianCountsOfRecords) {
   const struct {
     int N;
     const char* Word;
-  } cases[] = {{1, "запись"},    {2, "записи"},   {4, "записи"},    {5, "записей"},  {11, "записей"},
-               {12, "записей"},  {14, "записей"}, {21, "запись"},   {22, "записи"},  {111, "записей"},
+  } cases[] = {{1, "запись"},     {2, "записи"},    {4, "записи"},    {5, "записей"}, {11, "записей"},
+               {12, "записей"},   {14, "записей"},  {21, "запись"},   {22, "записи"}, {111, "записей"},
                {3609, "записей"}, {1001, "запись"}, {3602, "записи"}, {10, "записей"}};
   for (const auto& c : cases) EXPECT_EQ(c.Word, RecordsWord(c.N).toStdString()) << c.N;
 }
@@ -87,15 +87,16 @@ TEST(DeleteTexts, RussianCountsOfRecords) {
 TEST_F(Deletes, EveryOrderSelectedAndDeletedByKeysTakesItsDependentsAlong) {
   // A busier shop than the demo: more orders than the list fetches at
   // open, each with a work, every third with a photo and a write-off.
-  TestDatabase::Sql(QStringLiteral(
-      "INSERT INTO main (date, brand_id, devtype_id, status, client_id, model, user_id)"
-      "  SELECT NOW(), 1 + seq % 8, 1, 'Принят', 1 + seq % 6, CONCAT('Bulk ', seq), 2 FROM seq_1_to_700;"
-      "INSERT INTO works (main_id, fixprice_id, price, quantity) SELECT id, 1, 500, 1 FROM main WHERE model LIKE 'Bulk %';"
-      "INSERT INTO photo (name, main_id) SELECT CONCAT('p', id, '.jpg'), id FROM main WHERE id % 3 = 0;"
-      "INSERT INTO stock (date, moveIn, main_id, base, user_id)"
-      "  SELECT CURDATE(), 0, id, CONCAT('Ремонт № ', id), 2 FROM main WHERE id % 3 = 0 AND id > 9;"
-      "INSERT INTO stockmove (stock_id, value_id, quantity, buyPrice, price)"
-      "  SELECT id, 7, 1, 390, 700 FROM stock WHERE moveIn = 0 AND id > 6;"));
+  TestDatabase::Sql(
+      QStringLiteral("INSERT INTO main (date, brand_id, devtype_id, status, client_id, model, user_id)"
+                     "  SELECT NOW(), 1 + seq % 8, 1, 'Принят', 1 + seq % 6, CONCAT('Bulk ', seq), 2 FROM seq_1_to_700;"
+                     "INSERT INTO works (main_id, fixprice_id, price, quantity) SELECT id, 1, 500, 1 FROM main WHERE "
+                     "model LIKE 'Bulk %';"
+                     "INSERT INTO photo (name, main_id) SELECT CONCAT('p', id, '.jpg'), id FROM main WHERE id % 3 = 0;"
+                     "INSERT INTO stock (date, moveIn, main_id, base, user_id)"
+                     "  SELECT CURDATE(), 0, id, CONCAT('Ремонт № ', id), 2 FROM main WHERE id % 3 = 0 AND id > 9;"
+                     "INSERT INTO stockmove (stock_id, value_id, quantity, buyPrice, price)"
+                     "  SELECT id, 7, 1, 390, 700 FROM stock WHERE moveIn = 0 AND id > 6;"));
   SignIn();
   const int orders = Count("SELECT COUNT(*) FROM main");
   ASSERT_GT(orders, TDM::OrdersInitialFetch);
@@ -168,8 +169,9 @@ TEST_F(Deletes, OneOrderByTheToolButtonTakesItsWorksPhotosAndWriteOff) {
 // deleted, by keys or by the tool button: a message names the places and
 // how many rows use it. A record nothing uses is deleted.
 TEST_F(Deletes, ARecordInUseIsRefusedWithWhereItIsUsed) {
-  TestDatabase::Sql(QStringLiteral("INSERT INTO brand (id, name) VALUES (20, 'Никому не нужный');"
-                                   "INSERT INTO client (id, name) VALUES (20, 'Без заказов');"));
+  TestDatabase::Sql(
+      QStringLiteral("INSERT INTO brand (id, name) VALUES (20, 'Никому не нужный');"
+                     "INSERT INTO client (id, name) VALUES (20, 'Без заказов');"));
   SignIn();
   struct Case {
     const char* Item;
@@ -183,7 +185,8 @@ TEST_F(Deletes, ARecordInUseIsRefusedWithWhereItIsUsed) {
       {SMenuDevTypes, fDevType, 1, true,
        "Запись используется и не может быть удалена:\nЗаказы (main): 5 записей\nВиды работ и цены (fixprice): 1 "
        "запись\nДочерние типы устройств (devtype): 2 записи"},
-      {SMenuFixPrice, fFixPrice, 5, true, "Запись используется и не может быть удалена:\nРаботы заказов (works): 2 записи"},
+      {SMenuFixPrice, fFixPrice, 5, true,
+       "Запись используется и не может быть удалена:\nРаботы заказов (works): 2 записи"},
       {SMenuUsers, fUsers, 3, false,
        "Запись используется и не может быть удалена:\nЗаказы (main): 3 записи\nДокументы склада (stock): 2 записи"},
       {SMenuUsers, fUsers, 2, true,
@@ -258,9 +261,8 @@ TEST_F(Deletes, TheItemsCatalogueOpensTheDeviceTypesAndRefusesAnItemInUse) {
   EXPECT_FALSE(fValue->qValue->Active());
   EXPECT_EQ(2, ServerInt(QStringLiteral("SELECT deviceType_id FROM `value` WHERE name='Петля крышки'")));
   ASSERT_FALSE(Dialogs->History().empty());
-  EXPECT_EQ(
-      "Запись используется и не может быть удалена:\nСтроки документов склада (stockmove): 2 записи",
-      Dialogs->History().back().Text.toStdString());
+  EXPECT_EQ("Запись используется и не может быть удалена:\nСтроки документов склада (stockmove): 2 записи",
+            Dialogs->History().back().Text.toStdString());
   EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM `value` WHERE id=1")));
 }
 
@@ -346,7 +348,8 @@ TEST_F(Deletes, ARecordThatComesIntoUseDuringTheQuestionIsNotDeleted) {
       },
       [] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuClients)); });
   ASSERT_EQ(2u, dialogs->Texts.size());
-  EXPECT_NE(-1, dialogs->Texts[1].indexOf(QStringLiteral("Заказы (main): 1 запись"))) << dialogs->Texts[1].toStdString();
+  EXPECT_NE(-1, dialogs->Texts[1].indexOf(QStringLiteral("Заказы (main): 1 запись")))
+      << dialogs->Texts[1].toStdString();
   EXPECT_EQ(1, Count("SELECT COUNT(*) FROM client WHERE id=20"));
   EXPECT_EQ(0, Dangling());
 }
