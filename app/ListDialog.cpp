@@ -219,6 +219,7 @@ TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
   tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
   DBGridEh1 = MakeListGrid(this, this, DataSource1, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject*) { tbEditClick(DBGridEh1); };
+  SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });
   SetActiveControl(DBGridEh1);
 }
 

@@ -298,6 +298,11 @@ void SetGridDeleteCommand(TDBGridEh* Grid, std::function<void()> Command) {
 void SetDefaultGridDeleteCommand(TDBGridEh* Grid) {
   SetGridDeleteCommand(Grid, [Grid] {
     TToolButton* button = DeleteButtonBeside(Grid);
-    if (button && button->Enabled() && button->Visible()) button->Click();
+    if (!button || !button->Enabled() || !button->Visible()) return;
+    // Such a button deletes the current record alone: a selection of
+    // several records goes first, so the list shows what its question
+    // means.
+    if (Grid->SelectedRows()->Count() > 1 || Grid->Selection()->SelectionType() == gstAll) Grid->ClearSelection();
+    button->Click();
   });
 }

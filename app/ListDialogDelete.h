@@ -64,9 +64,11 @@ bool DeleteListRecords(TDBGridEh* Grid, const String& Table);
 // place of the first deleted one (RecNo before the delete, or the last).
 void RequeryAfterDelete(TCustomADODataSet* DataSet, int RecNo);
 
-// Ctrl+Delete in Grid runs Command (and never the grid's own delete). A
+// Ctrl+Delete in Grid runs Command (and never the grid's own delete); a
+// list that deletes its selected records gives its delete command here. A
 // list grid made by MakeListGrid runs the delete button of the tool bar
-// beside it until it is given another command; without one the keys do
-// nothing.
+// beside it (for the current record: a selection of several records is
+// cleared first) until it is given another command; without such a button
+// the keys do nothing.
 void SetGridDeleteCommand(TDBGridEh* Grid, std::function<void()> Command);
 void SetDefaultGridDeleteCommand(TDBGridEh* Grid);

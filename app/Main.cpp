@@ -150,6 +150,7 @@ void TfMain::BuildFixTab() {
   gFix = MakeListGrid(this, tsFix, dsMain, "gFix");
   gFix->SetOptionsEh(gFix->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
   gFix->OnDblClick = [this](TObject* s) { gFixDblClick(s); };
+  SetGridDeleteCommand(gFix, [this] { tbDeleteClick(gFix); });
   const TListColumn columns[] = {{"id", SColId},
                                  {"date", SColDate, 120},
                                  {"devtype", SColDevType, 200},

@@ -144,6 +144,7 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
 
   DBGridEh1 = MakeListGrid(this, this, dsValue, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject* s) { tbEditClick(s); };
+  SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 396},
                                TListColumn{"total", SColResidue, 80}})
     AddGridColumn(DBGridEh1, c);

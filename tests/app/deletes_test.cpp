@@ -170,8 +170,8 @@ TEST_F(Deletes, OneOrderByTheToolButtonTakesItsWorksPhotosAndWriteOff) {
 // how many rows use it. A record nothing uses is deleted.
 TEST_F(Deletes, ARecordInUseIsRefusedWithWhereItIsUsed) {
   TestDatabase::Sql(
-      QStringLiteral("INSERT INTO brand (id, name) VALUES (20, 'Никому не нужный');"
-                     "INSERT INTO client (id, name) VALUES (20, 'Без заказов');"));
+      QStringLiteral("INSERT INTO brand (id, name) VALUES (20, 'Никому не нужный'), (21, 'И этот');"
+                     "INSERT INTO client (id, name) VALUES (20, 'Без заказов'), (21, 'И без них');"));
   SignIn();
   struct Case {
     const char* Item;
@@ -212,6 +212,21 @@ TEST_F(Deletes, ARecordInUseIsRefusedWithWhereItIsUsed) {
     EXPECT_EQ(rows, ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)));
   }
 
+  // Every brand selected with Ctrl+A: refused as a whole, the unused ones
+  // too.
+  const int brands = Count("SELECT COUNT(*) FROM brand");
+  Dialogs->Answer(IDOK);
+  InBook(fBrand, SMenuBrands, [&] {
+    UiTest::Key(fBrand->DBGridEh1, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+    CtrlDelete(fBrand->DBGridEh1);
+  });
+  EXPECT_EQ(RtlMsg("Среди выбранных записей (%1) есть используемые, поэтому ни одна не удалена:\n"
+                   "Заказы (main): 9 записей",
+                   brands)
+                .toStdString(),
+            Dialogs->History().back().Text.toStdString());
+  EXPECT_EQ(brands, Count("SELECT COUNT(*) FROM brand"));
+
   // Unused records go, by keys.
   for (auto [item, book] : {std::pair<const char*, TfListDialog*>{SMenuBrands, fBrand}, {SMenuClients, fClient}}) {
     const String table = book->Table()->TableName();
@@ -222,6 +237,7 @@ TEST_F(Deletes, ARecordInUseIsRefusedWithWhereItIsUsed) {
     });
     EXPECT_EQ("Удалить запись?", Dialogs->History().back().Text.toStdString());
     EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id=20").arg(table)));
+    EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id=21").arg(table)));
   }
   EXPECT_EQ(0, Dangling());
 }
@@ -286,7 +302,8 @@ TEST_F(Deletes, AStockDocumentGoesWithItsLines) {
 }
 
 // In the order editor Ctrl+Delete in the works list is the list's delete
-// button: its question, "Нет" the default; "Да" deletes the line alone.
+// button: its question, "Нет" the default; "Да" deletes the current line
+// alone, also when every line was selected.
 TEST_F(Deletes, CtrlDeleteInTheOrderEditorsWorksIsTheListsDelete) {
   SignIn();
   const int works = Count("SELECT COUNT(*) FROM works");
@@ -295,6 +312,9 @@ TEST_F(Deletes, CtrlDeleteInTheOrderEditorsWorksIsTheListsDelete) {
       [&] {
         Walk::ClickTab(fMainEdit->pcLines, 0);
         EXPECT_TRUE(Walk::ClickRecord(fMainEdit->gWorks, "id", 2));
+        // Every line selected: the list's delete takes the current one
+        // alone, and says so.
+        UiTest::Key(fMainEdit->gWorks, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
         Dialogs->Answer(IDNO);
         CtrlDelete(fMainEdit->gWorks);
         EXPECT_EQ(works, Count("SELECT COUNT(*) FROM works"));
