@@ -288,12 +288,29 @@ TEST_F(Deletes, AStockDocumentGoesWithItsLines) {
   SignIn();
   Walk::ClickTab(fMain->pcMain, 1);
   ASSERT_TRUE(UiTest::WaitFor([] { return fMain->pcMain->ActivePage() == fMain->tsStock; }));
+  // A line of delivery 2 deleted in the document editor by keys.
+  Run(
+      fStockEdit,
+      [&] {
+        EXPECT_TRUE(Walk::ClickRecord(fStockEdit->DBGridEh1, "id", 7));
+        Dialogs->Answer(IDYES);
+        CtrlDelete(fStockEdit->DBGridEh1);
+        EXPECT_EQ(4, fStockEdit->qStockMove->RecordCount());
+        return Walk::Cancel(fStockEdit);
+      },
+      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gStock, "id", 2)); });
+  ASSERT_EQ(1u, Dialogs->History().size());
+  EXPECT_EQ("Удалить запись?", Dialogs->History()[0].Text.toStdString());
+  EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE id=7")));
+  EXPECT_EQ(4, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=2")));
+
+  // A write-off document in the list by keys, with its lines.
   ASSERT_TRUE(Walk::ClickRecord(fMain->gStock, "id", 5));
   Dialogs->Answer(IDYES);
   CtrlDelete(fMain->gStock);
-  ASSERT_EQ(1u, Dialogs->History().size());
+  ASSERT_EQ(2u, Dialogs->History().size());
   EXPECT_EQ("Удалить запись?\n\nВместе с ней будут удалены:\nстроки документов (stockmove): 2 записи",
-            Dialogs->History()[0].Text.toStdString());
+            Dialogs->History()[1].Text.toStdString());
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock WHERE id=5")));
   EXPECT_EQ(0, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stockmove WHERE stock_id=5")));
   EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main WHERE id=3"))) << "the order stays";
