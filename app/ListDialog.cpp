@@ -7,6 +7,7 @@
 #include "app/AppImages.h"
 #include "app/DataModule.h"
 #include "app/FormParts.h"
+#include "app/ListDialogDelete.h"
 #include "app/Main.h"
 #include "dbcontrols/DBEditEh.h"
 #include "grid/DBGridEh.h"
@@ -33,6 +34,12 @@ TDBGridEh* MakeListGrid(TComponent* Owner, TWinControl* Parent, TDataSource* Sou
   g->SetOptionsEh(TDBGridEhOptions{dghFixed3D, dghHighlightFocus, dghClearSelection, dghDialogFind, dghColumnResize,
                                    dghColumnMove, dghExtendVertLines});
   g->SetDataSource(Source);
+  // The grid never deletes by itself: its Ctrl+Delete is the list's own
+  // delete command, which keeps what depends on the records whole.
+  TDBGridEhAllowedOperations ops = g->AllowedOperations();
+  ops.Exclude(alopDeleteEh);
+  g->SetAllowedOperations(ops);
+  SetDefaultGridDeleteCommand(g);
   return g;
 }
 
@@ -212,6 +219,7 @@ TfListDialog::TfListDialog(TComponent* AOwner) : TForm(AOwner) {
   tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
   DBGridEh1 = MakeListGrid(this, this, DataSource1, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject*) { tbEditClick(DBGridEh1); };
+  SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });
   SetActiveControl(DBGridEh1);
 }
 
@@ -269,9 +277,8 @@ void TfListDialog::tbEditClick(TObject*) {
 
 void TfListDialog::tbDeleteClick(TObject*) {
   if (!FTable->Active() || FTable->IsEmpty()) return;
-  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  FTable->Delete();
+  const int recNo = FTable->RecNo();
+  if (DeleteListRecords(DBGridEh1, FTable->TableName())) RequeryAfterDelete(FTable, recNo);
 }
 
 RTL_CLASS_IMPL(TfRecordDialog)

@@ -13,6 +13,7 @@
 #include "app/DevType.h"
 #include "app/FixPrice.h"
 #include "app/ListDialog.h"
+#include "app/ListDialogDelete.h"
 #include "app/Login.h"
 #include "app/Program.h"
 #include "app/Report.h"
@@ -149,6 +150,7 @@ void TfMain::BuildFixTab() {
   gFix = MakeListGrid(this, tsFix, dsMain, "gFix");
   gFix->SetOptionsEh(gFix->OptionsEh() + dghAutoSortMarking + dghMultiSortMarking);
   gFix->OnDblClick = [this](TObject* s) { gFixDblClick(s); };
+  SetGridDeleteCommand(gFix, [this] { tbDeleteClick(gFix); });
   const TListColumn columns[] = {{"id", SColId},
                                  {"date", SColDate, 120},
                                  {"devtype", SColDevType, 200},
@@ -186,6 +188,7 @@ void TfMain::BuildStockTab() {
 
   gStock = MakeListGrid(this, tsStock, dsStock, "gStock");
   gStock->OnDblClick = [this](TObject* s) { gStockDblClick(s); };
+  SetGridDeleteCommand(gStock, [this] { DeleteStockDocuments(); });
   for (const TListColumn& c :
        {TListColumn{"id", SColNumber, 50}, TListColumn{"date", SColDate, 90}, TListColumn{"move_in", SColMoveIn, 130},
         TListColumn{"base", SColBase, 300}, TListColumn{"user", SColUser, 200}})
@@ -363,13 +366,9 @@ void TfMain::miAboutClick(TObject*) { fAbout->ShowModal(); }
 void TfMain::miReportsClick(TObject*) { fReport->ShowModal(); }
 
 void TfMain::tbDeleteClick(TObject*) {
-  TADOQuery* orders = DM->qMain;
-  // An empty list has no order to delete.
-  if (!orders->Active() || orders->IsEmpty()) return;
-  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  DM->DeleteRow(QStringLiteral("main"), orders->FieldByName(QStringLiteral("id"))->AsInteger());
-  orders->Requery();
+  // The selected orders (else the current one) go with their works, photos
+  // and write-off documents; the list then stands on its first row.
+  if (DeleteListRecords(gFix, QStringLiteral("main"))) DM->qMain->Requery();
 }
 
 void TfMain::pcMainChange(TObject*) {

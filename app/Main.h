@@ -111,6 +111,8 @@ class TfMain : public TForm {
   void miFixPriceClick(TObject* Sender);
   void miUsersClick(TObject* Sender);
   void miAboutClick(TObject* Sender);
+  // Deletes the selected orders (else the current one) with their works,
+  // photos and write-off documents, after the question.
   void tbDeleteClick(TObject* Sender);
   void pcMainChange(TObject* Sender);
 
@@ -128,6 +130,9 @@ class TfMain : public TForm {
   void ToolButton23Click(TObject* Sender);
   void ToolButton24Click(TObject* Sender);
   void gStockDblClick(TObject* Sender);
+  // Ctrl+Delete in the stock list: the selected documents (else the
+  // current one) with their lines, after the question.
+  void DeleteStockDocuments();
   // The items catalogue, over its list opened for it.
   void miValuesClick(TObject* Sender);
 

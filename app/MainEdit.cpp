@@ -8,6 +8,7 @@
 #include "app/DataModule.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
+#include "app/ListDialogDelete.h"
 #include "app/LookupBox.h"
 #include "app/Main.h"
 #include "app/MainWorkEdit.h"
@@ -545,8 +546,7 @@ void TfMainEdit::EditLine(TADOQuery* List, TForm* Dialog) {
 
 void TfMainEdit::DeleteLine(TADOQuery* List, const char* Table) {
   if (!List->Active() || List->IsEmpty()) return;
-  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
+  if (!ConfirmDelete(1)) return;
   DM->DeleteRow(QString::fromLatin1(Table), List->FieldByName(QStringLiteral("id"))->AsInteger());
   List->Requery();
 }

@@ -2,8 +2,10 @@
 
 #include "app/Main.h"
 
+#include "app/AppConsts.h"
 #include "app/DataModule.h"
 #include "app/FormParts.h"
+#include "app/ListDialogDelete.h"
 #include "app/StockEdit.h"
 #include "app/Value.h"
 #include "platform/ado/ADODataSet.h"
@@ -66,8 +68,19 @@ void TfMain::ToolButton24Click(TObject*) {
 
 void TfMain::gStockDblClick(TObject* Sender) { ToolButton24Click(Sender); }
 
+void TfMain::DeleteStockDocuments() {
+  TADOQuery* stock = DM->qStock;
+  if (!stock->Active() || stock->IsEmpty()) return;
+  const int recNo = stock->RecNo();
+  if (DeleteListRecords(gStock, QStringLiteral("stock"))) RequeryAfterDelete(stock, recNo);
+}
+
 void TfMain::miValuesClick(TObject*) {
+  // The device types first (the item dialog's type list and the tree read
+  // them), then the items; closed in the reverse order.
+  DM->tDevType->Open();
+  auto closeTypes = ScopeExit([] { DM->tDevType->Close(); });
   fValue->qValue->Open();
-  auto close = ScopeExit([] { fValue->qValue->Close(); });
-  fValue->ShowModal();
+  auto closeItems = ScopeExit([] { fValue->qValue->Close(); });
+  ShowBook(fValue, SCaptionValue);
 }

@@ -6,6 +6,7 @@
 #include "app/DataModule.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
+#include "app/ListDialogDelete.h"
 #include "app/Main.h"
 #include "app/StockMoveEdit.h"
 #include "dbcontrols/DBDateTimeEditEh.h"
@@ -131,6 +132,7 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   tbDelete = AddToolButton(ToolBar1, "tbDelete", 2, SHintDeleteRecord, [this] { tbDeleteClick(tbDelete); });
   DBGridEh1 = MakeListGrid(this, lines, dsStockMove, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject* s) { tbEditClick(s); };
+  SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 268},
                                TListColumn{"quantity", SColQuantity}, TListColumn{"buyPrice", SColBuyPrice, 90},
                                TListColumn{"price", SColRetailPrice, 90}})
@@ -227,10 +229,7 @@ void TfStockEdit::tbEditClick(TObject*) {
 
 void TfStockEdit::tbDeleteClick(TObject*) {
   if (!qStockMove->Active() || qStockMove->IsEmpty()) return;
-  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  DM->DeleteRow(QStringLiteral("stockmove"), qStockMove->FieldByName(QStringLiteral("id"))->AsInteger());
-  qStockMove->Requery();
+  if (DeleteListRecords(DBGridEh1, QStringLiteral("stockmove"))) qStockMove->Requery();
 }
 
 RTL_CLASS_IMPL(TfStockEdit)

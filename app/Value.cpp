@@ -6,6 +6,7 @@
 #include "app/DataModule.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
+#include "app/ListDialogDelete.h"
 #include "app/Main.h"
 #include "app/ValueEdit.h"
 #include "grid/DBGridEh.h"
@@ -143,6 +144,7 @@ TfValue::TfValue(TComponent* AOwner) : TForm(AOwner) {
 
   DBGridEh1 = MakeListGrid(this, this, dsValue, "DBGridEh1");
   DBGridEh1->OnDblClick = [this](TObject* s) { tbEditClick(s); };
+  SetGridDeleteCommand(DBGridEh1, [this] { tbDeleteClick(DBGridEh1); });
   for (const TListColumn& c : {TListColumn{"vendor", SColVendor, 150}, TListColumn{"name", SColName, 396},
                                TListColumn{"total", SColResidue, 80}})
     AddGridColumn(DBGridEh1, c);
@@ -261,10 +263,9 @@ void TfValue::tbEditClick(TObject*) {
 
 void TfValue::tbDeleteClick(TObject*) {
   if (!qValue->Active() || qValue->IsEmpty()) return;
-  if (DialogService().MessageBox(RtlMsg(SDeleteRecord), RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  // The item's stock lines stay.
-  qValue->Delete();
+  // An item named by stock lines is not deleted.
+  const int recNo = qValue->RecNo();
+  if (DeleteListRecords(DBGridEh1, QStringLiteral("value"))) RequeryAfterDelete(qValue, recNo);
 }
 
 RTL_CLASS_IMPL(TfValue)

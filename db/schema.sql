@@ -16,10 +16,14 @@
 --     main.date_end of an order not yet issued), with one exception:
 --     devtype.parent_id defaults to 0, so a type added without a parent is a
 --     top-level type.
---   * No foreign keys: deleting a single row must never be refused, and rows
---     that point to a deleted row simply show empty names in the lists.
---   * Indexes on the reference columns the lists and totals join on; they
---     change no result.
+--   * No foreign keys: databases kept by earlier versions may hold rows that
+--     point to deleted rows, which the lists show with empty names. The
+--     program keeps references whole itself: it deletes an order or a stock
+--     document together with the rows that belong to it, and refuses to
+--     delete a reference row that other rows still use.
+--   * Indexes on the reference columns the lists and totals join on and the
+--     delete checks look up (under a shared lock, so only the rows that
+--     refer to the deleted ones are locked); they change no result.
 
 SET NAMES utf8mb4;
 
@@ -62,7 +66,8 @@ CREATE TABLE IF NOT EXISTS `fixprice` (
   `price`         DOUBLE NULL,
   `name`          VARCHAR(250) NULL,
   `description`   LONGTEXT NULL,
-  PRIMARY KEY (`id`)
+  PRIMARY KEY (`id`),
+  KEY `fixprice_devtype` (`deviceType_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS `config` (
@@ -101,7 +106,11 @@ CREATE TABLE IF NOT EXISTS `main` (
   `comment`    LONGTEXT NULL,
   `warranty`   INT NULL,
   PRIMARY KEY (`id`),
-  KEY `main_date_end` (`date_end`)
+  KEY `main_date_end` (`date_end`),
+  KEY `main_client` (`client_id`),
+  KEY `main_brand` (`brand_id`),
+  KEY `main_devtype` (`devtype_id`),
+  KEY `main_user` (`user_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS `works` (
@@ -111,7 +120,8 @@ CREATE TABLE IF NOT EXISTS `works` (
   `price`       DOUBLE NULL,
   `quantity`    SMALLINT NULL,
   PRIMARY KEY (`id`),
-  KEY `works_main` (`main_id`)
+  KEY `works_main` (`main_id`),
+  KEY `works_fixprice` (`fixprice_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS `stock` (
@@ -123,7 +133,8 @@ CREATE TABLE IF NOT EXISTS `stock` (
   `comment` LONGTEXT NULL,
   `user_id` INT NULL,
   PRIMARY KEY (`id`),
-  KEY `stock_main` (`main_id`)
+  KEY `stock_main` (`main_id`),
+  KEY `stock_user` (`user_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS `stockmove` (

@@ -133,7 +133,9 @@ TEST_F(Books, AddAndEditStandOnTheRecordAndEmptyListsDoNothing) {
         [] { Walk::Click(fBrand->tbAdd); });
     EXPECT_EQ(count, ServerInt(QStringLiteral("SELECT COUNT(*) FROM brand")));
 
-    // Every brand deleted, each on "Да".
+    // Every brand deleted, each on "Да" (the orders named none: a brand in
+    // use is not deleted).
+    TestDatabase::Sql(QStringLiteral("UPDATE main SET brand_id=NULL"));
     for (int i = 0; i < count && !brands->IsEmpty(); ++i) {
       Dialogs->Answer(IDYES);
       Walk::Click(fBrand->tbDelete);
@@ -154,6 +156,8 @@ TEST_F(Books, AddAndEditStandOnTheRecordAndEmptyListsDoNothing) {
 }
 
 TEST_F(Books, DeleteAsksAndRemovesTheRecord) {
+  // A client no order names (a client in use is not deleted).
+  TestDatabase::Sql(QStringLiteral("INSERT INTO client (name) VALUES ('Без заказов')"));
   SignIn();
   const int last = ServerInt(QStringLiteral("SELECT MAX(id) FROM client"));
   InBook(fClient, SMenuClients, [&] {

@@ -109,7 +109,10 @@ TEST_F(MainWindow, OrdersAreFilteredAndSortedOnTheServer) {
 TEST_F(MainWindow, DeletingAnOrderRemovesOnlyItsRow) {
   SignIn();
   TADOQuery* orders = DM->qMain;
-  const int id = ServerInt(QStringLiteral("SELECT MIN(id) FROM main"));
+  // An order without works, photos or documents (those go with it).
+  const int id = ServerInt(QStringLiteral(
+      "SELECT MIN(id) FROM main WHERE id NOT IN (SELECT main_id FROM works) AND id NOT IN (SELECT main_id FROM photo)"
+      " AND id NOT IN (SELECT main_id FROM stock WHERE main_id IS NOT NULL)"));
   const int clients = ServerInt(QStringLiteral("SELECT COUNT(*) FROM client"));
   const int works = ServerInt(QStringLiteral("SELECT COUNT(*) FROM works"));
   const int orderCount = ServerInt(QStringLiteral("SELECT COUNT(*) FROM main"));
@@ -139,8 +142,8 @@ TEST_F(MainWindow, DeletingAnOrderRemovesOnlyItsRow) {
   EXPECT_EQ(orderCount - 1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM main")));
 }
 
-// The grids' own delete (Ctrl+Delete, then the grid's "Delete record?"):
-// the row of the list's first table goes, the joined rows stay.
+// The grids' Ctrl+Delete (then the list's "Удалить запись?"): the row of
+// the list's first table goes, the joined rows stay.
 TEST_F(MainWindow, ADeleteInAJoinedListDeletesTheBaseRowOnly) {
   SignIn();
   struct Case {
@@ -151,14 +154,14 @@ TEST_F(MainWindow, ADeleteInAJoinedListDeletesTheBaseRowOnly) {
     int Id;
   } const cases[] = {{fMain->gFix, 0, "main", "client", 2},
                      {fMain->gFix, 0, "main", "brand", 3},
-                     {fMain->gStock, 1, "stock", "users", 5}};
+                     {fMain->gStock, 1, "stock", "users", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Table);
     Walk::ClickTab(fMain->pcMain, c.Tab);
     const int rows = ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.Table)));
     const int joined = ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.Joined)));
     ASSERT_TRUE(Walk::ClickRecord(c.Grid, "id", c.Id));
-    Dialogs->Answer(mrOk);
+    Dialogs->Answer(IDYES);
     UiTest::Key(c.Grid, Qt::Key_Delete, QString(), Qt::ControlModifier);
     EXPECT_TRUE(UiTest::WaitFor([&] {
       return ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id=%2").arg(QLatin1String(c.Table)).arg(c.Id)) ==
@@ -168,7 +171,8 @@ TEST_F(MainWindow, ADeleteInAJoinedListDeletesTheBaseRowOnly) {
     EXPECT_EQ(joined, ServerInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.Joined))));
   }
   ASSERT_EQ(3u, Dialogs->History().size());
-  EXPECT_EQ("Delete record?", Dialogs->History()[0].Text.toStdString());
+  EXPECT_TRUE(Dialogs->History()[0].Text.startsWith(QStringLiteral("Удалить запись?")))
+      << Dialogs->History()[0].Text.toStdString();
 }
 
 TEST_F(MainWindow, ATabChangeShowsWhatOthersPosted) {

@@ -1,0 +1,308 @@
+// Deleting the records of the program's lists: the rule of each table, the
+// question, the refusal of a record in use and the delete of a record with
+// its dependent rows in one transaction.
+
+#include "app/ListDialogDelete.h"
+
+#include "app/AppConsts.h"
+#include "app/DataModule.h"
+#include "app/Main.h"
+#include "grid/DBGridEh.h"
+#include "platform/ado/ADOConnection.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/std/ToolBar.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char SDeleteRecords[] = "Удалить %1 %2?";
+constexpr char SDeleteAlsoOne[] = "Вместе с ней будут удалены:";
+constexpr char SDeleteAlsoMany[] = "Вместе с ними будут удалены:";
+constexpr char SDeleteRefusedOne[] = "Запись используется и не может быть удалена:";
+constexpr char SDeleteRefusedMany[] = "Среди выбранных записей (%1) есть используемые, поэтому ни одна не удалена:";
+constexpr char SDeleteRefusedCaption[] = "Удаление невозможно";
+constexpr char SUsedPlace[] = "%1 (%2): %3 %4";
+constexpr char SSignedInUser[] = "это пользователь, под которым выполнен вход";
+
+// A column of Table that holds the `id` of another table's row, and the
+// Russian name of Table's rows for the messages.
+struct TReference {
+  const char* Table;
+  const char* Column;
+  const char* What;
+};
+
+// What a table's row must not leave behind: the rows that use it (the row
+// is then not deleted) and the rows that belong to it (deleted with it).
+struct TDeleteRule {
+  const char* Table;
+  std::vector<TReference> UsedBy;
+  std::vector<TReference> Owns;
+};
+
+const std::vector<TDeleteRule>& Rules() {
+  static const std::vector<TDeleteRule> rules = {
+      // An order owns its works, photos and its write-off documents (whose
+      // lines are the order's materials).
+      {"main",
+       {},
+       {{"works", "main_id", "работы"},
+        {"photo", "main_id", "фотографии"},
+        {"stock", "main_id", "документы списания"}}},
+      {"stock", {}, {{"stockmove", "stock_id", "строки документов"}}},
+      {"client", {{"main", "client_id", "Заказы"}}, {}},
+      {"brand", {{"main", "brand_id", "Заказы"}}, {}},
+      {"devtype",
+       {{"main", "devtype_id", "Заказы"},
+        {"fixprice", "deviceType_id", "Виды работ и цены"},
+        {"value", "deviceType_id", "ТМЦ"},
+        {"devtype", "parent_id", "Дочерние типы устройств"}},
+       {}},
+      {"users", {{"main", "user_id", "Заказы"}, {"stock", "user_id", "Документы склада"}}, {}},
+      {"fixprice", {{"works", "fixprice_id", "Работы заказов"}}, {}},
+      {"value", {{"stockmove", "value_id", "Строки документов склада"}}, {}},
+      // works, photo and stockmove rows: nothing points at them.
+  };
+  return rules;
+}
+
+const TDeleteRule* RuleOf(const String& Table) {
+  for (const TDeleteRule& r : Rules())
+    if (Table == QLatin1String(r.Table)) return &r;
+  return nullptr;
+}
+
+String IdList(const std::vector<int>& Ids) {
+  QStringList parts;
+  parts.reserve(int(Ids.size()));
+  for (int id : Ids) parts << QString::number(id);
+  return parts.join(QLatin1Char(','));
+}
+
+String Quoted(const char* Name) { return QLatin1Char('`') + QLatin1String(Name) + QLatin1Char('`'); }
+
+// The rows that point at Ids through Ref; the rows being deleted themselves
+// (a device type and its child deleted together) do not count.
+String ReferenceCondition(const TReference& Ref, const String& Table, const String& Ids) {
+  String where = QStringLiteral(" WHERE ") + Quoted(Ref.Column) + QStringLiteral(" IN (") + Ids + QLatin1Char(')');
+  if (Table == QLatin1String(Ref.Table)) where += QStringLiteral(" AND `id` NOT IN (") + Ids + QLatin1Char(')');
+  return where;
+}
+
+// The data module's delete query, for one look-up.
+int ServerCount(const String& Sql) {
+  TADOQuery* q = DM->qRemove;
+  q->Close();
+  q->SQL()->SetText(Sql);
+  q->Open();
+  auto close = ScopeExit([q] { q->Close(); });
+  return q->Fields()[0]->AsInteger();
+}
+
+std::vector<int> ServerIds(const String& Sql) {
+  TADOQuery* q = DM->qRemove;
+  q->Close();
+  q->SQL()->SetText(Sql);
+  q->Open();
+  auto close = ScopeExit([q] { q->Close(); });
+  std::vector<int> ids;
+  for (q->First(); !q->Eof(); q->Next()) ids.push_back(q->Fields()[0]->AsInteger());
+  return ids;
+}
+
+String UsedLine(const char* What, const char* Table, int Count) {
+  return RtlMsg(SUsedPlace, QString::fromUtf8(What), QLatin1String(Table), QString::number(Count), RecordsWord(Count));
+}
+
+// Where Ids are used; Locking reads the using rows under a shared lock, so
+// that inside the delete's transaction no other workstation can make a row
+// use them before the delete ends.
+String Refusal(const String& Table, const std::vector<int>& Ids, bool Locking) {
+  const TDeleteRule* rule = RuleOf(Table);
+  if (!rule || Ids.empty()) return String();
+  QStringList lines;
+  if (Table == QLatin1String("users") && fMain && std::count(Ids.begin(), Ids.end(), fMain->user_id) > 0)
+    lines << RtlMsg(SSignedInUser);
+  const String ids = IdList(Ids);
+  for (const TReference& ref : rule->UsedBy) {
+    String sql = QStringLiteral("SELECT COUNT(*) FROM ") + Quoted(ref.Table) + ReferenceCondition(ref, Table, ids);
+    if (Locking) sql += QStringLiteral(" LOCK IN SHARE MODE");
+    if (const int n = ServerCount(sql)) lines << UsedLine(ref.What, ref.Table, n);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+void Dependents(const String& Table, const String& Ids, QStringList& Lines) {
+  const TDeleteRule* rule = RuleOf(Table);
+  if (!rule) return;
+  for (const TReference& ref : rule->Owns) {
+    const String where = ReferenceCondition(ref, Table, Ids);
+    const std::vector<int> rows = ServerIds(QStringLiteral("SELECT `id` FROM ") + Quoted(ref.Table) + where);
+    if (rows.empty()) continue;
+    Lines << UsedLine(ref.What, ref.Table, int(rows.size()));
+    Dependents(QLatin1String(ref.Table), IdList(rows), Lines);
+  }
+}
+
+// Deletes the rows Ids of Table after the rows they own, deepest first.
+void DeleteRows(TADOConnection* Conn, const String& Table, const std::vector<int>& Ids) {
+  const String ids = IdList(Ids);
+  if (const TDeleteRule* rule = RuleOf(Table)) {
+    for (const TReference& ref : rule->Owns) {
+      const String where = ReferenceCondition(ref, Table, ids);
+      const TDeleteRule* owned = RuleOf(QLatin1String(ref.Table));
+      if (owned && !owned->Owns.empty()) {
+        const std::vector<int> rows = ServerIds(QStringLiteral("SELECT `id` FROM ") + Quoted(ref.Table) + where);
+        if (!rows.empty()) DeleteRows(Conn, QLatin1String(ref.Table), rows);
+      } else {
+        Conn->Execute(QStringLiteral("DELETE FROM ") + Quoted(ref.Table) + where);
+      }
+    }
+  }
+  Conn->Execute(QStringLiteral("DELETE FROM `") + Table + QStringLiteral("` WHERE `id` IN (") + ids + QLatin1Char(')'));
+}
+
+String RefusalMessage(int Count, const String& Places) {
+  const String head = Count == 1 ? RtlMsg(SDeleteRefusedOne) : RtlMsg(SDeleteRefusedMany, QString::number(Count));
+  return head + QLatin1Char('\n') + Places;
+}
+
+// The delete button of the tool bar beside Grid (same parent, picture 2).
+TToolButton* DeleteButtonBeside(TDBGridEh* Grid) {
+  TWinControl* parent = Grid->Parent();
+  if (!parent) return nullptr;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* bar = dynamic_cast<TToolBar*>(parent->Controls(i));
+    if (!bar) continue;
+    for (int j = 0; j < bar->ControlCount(); ++j) {
+      auto* b = dynamic_cast<TToolButton*>(bar->Controls(j));
+      if (b && b->Style() == tbsButton && b->ImageIndex() == 2) return b;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+String RecordsWord(int N) {
+  const int tens = N % 100;
+  const int ones = N % 10;
+  if (tens >= 11 && tens <= 14) return QStringLiteral("записей");
+  if (ones == 1) return QStringLiteral("запись");
+  if (ones >= 2 && ones <= 4) return QStringLiteral("записи");
+  return QStringLiteral("записей");
+}
+
+std::vector<int> RecordsToDelete(TDBGridEh* Grid) {
+  TDataSet* ds = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
+  if (!ds || !ds->Active() || ds->IsEmpty()) return {};
+  std::vector<int> ids;
+  const bool all = Grid->Selection()->SelectionType() == gstAll;
+  TBookmarkListEh* rows = Grid->SelectedRows();
+  if (!all && rows->Count() == 0) {
+    ids.push_back(ds->FieldByName(QStringLiteral("id"))->AsInteger());
+    return ids;
+  }
+  // The walk over the records is not shown; the list stands where it stood.
+  const TBookmark mark = ds->GetBookmark();
+  ds->DisableControls();
+  auto back = ScopeExit([ds, &mark] {
+    ds->GotoBookmark(mark);
+    ds->EnableControls();
+  });
+  TField* id = ds->FieldByName(QStringLiteral("id"));
+  if (all) {
+    for (ds->First(); !ds->Eof(); ds->Next()) ids.push_back(id->AsInteger());
+  } else {
+    for (int i = 0; i < rows->Count(); ++i) {
+      ds->GotoBookmark(rows->Items(i));
+      ids.push_back(id->AsInteger());
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+String DeleteRefusal(const String& Table, const std::vector<int>& Ids) { return Refusal(Table, Ids, false); }
+
+String DeleteDependents(const String& Table, const std::vector<int>& Ids) {
+  QStringList lines;
+  if (!Ids.empty()) Dependents(Table, IdList(Ids), lines);
+  return lines.join(QLatin1Char('\n'));
+}
+
+bool ConfirmDelete(int Count, const String& Dependents) {
+  String text = Count == 1 ? RtlMsg(SDeleteRecord) : RtlMsg(SDeleteRecords, QString::number(Count), RecordsWord(Count));
+  if (!Dependents.isEmpty())
+    text +=
+        QStringLiteral("\n\n") + RtlMsg(Count == 1 ? SDeleteAlsoOne : SDeleteAlsoMany) + QLatin1Char('\n') + Dependents;
+  return DialogService().MessageBox(text, RtlMsg(SCaptionConfirm), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void DeleteRecords(const String& Table, const std::vector<int>& Ids) {
+  if (Ids.empty()) return;
+  TADOConnection* conn = DM->Conn;
+  conn->BeginTrans();
+  bool committed = false;
+  auto end = ScopeExit([conn, &committed] {
+    if (!committed) conn->RollbackTrans();
+  });
+  // Checked again inside the transaction: another workstation may have
+  // used a record since the question.
+  const String places = Refusal(Table, Ids, true);
+  if (!places.isEmpty()) throw Exception(RefusalMessage(int(Ids.size()), places));
+  DeleteRows(conn, Table, Ids);
+  conn->CommitTrans();
+  committed = true;
+}
+
+bool DeleteListRecords(TDBGridEh* Grid, const String& Table) {
+  const std::vector<int> ids = RecordsToDelete(Grid);
+  if (ids.empty()) return false;
+  const int count = int(ids.size());
+  const String places = DeleteRefusal(Table, ids);
+  if (!places.isEmpty()) {
+    DialogService().MessageBox(RefusalMessage(count, places), RtlMsg(SDeleteRefusedCaption), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  if (!ConfirmDelete(count, DeleteDependents(Table, ids))) return false;
+  DeleteRecords(Table, ids);
+  Grid->ClearSelection();
+  return true;
+}
+
+void RequeryAfterDelete(TCustomADODataSet* DataSet, int RecNo) {
+  DataSet->Requery();
+  if (DataSet->IsEmpty()) return;
+  DataSet->First();
+  if (RecNo > 1) DataSet->MoveBy(RecNo - 1);
+}
+
+void SetGridDeleteCommand(TDBGridEh* Grid, std::function<void()> Command) {
+  Grid->OnKeyDown = [Command = std::move(Command)](TObject*, Word& Key, TShiftState Shift) {
+    if (Key != VK_DELETE || !Shift.Contains(ssCtrl)) return;
+    Key = 0;
+    if (Command) Command();
+  };
+}
+
+void SetDefaultGridDeleteCommand(TDBGridEh* Grid) {
+  SetGridDeleteCommand(Grid, [Grid] {
+    TToolButton* button = DeleteButtonBeside(Grid);
+    if (!button || !button->Enabled() || !button->Visible()) return;
+    // Such a button deletes the current record alone: a selection of
+    // several records goes first, so the list shows what its question
+    // means.
+    if (Grid->SelectedRows()->Count() > 1 || Grid->Selection()->SelectionType() == gstAll) Grid->ClearSelection();
+    button->Click();
+  });
+}
