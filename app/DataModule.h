@@ -25,8 +25,6 @@
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/Classes.h"
 
-#include <functional>
-
 class TDM : public TComponent {
   RTL_CLASS(TDM, TComponent)
  public:
@@ -57,7 +55,7 @@ class TDM : public TComponent {
   void DeleteRow(const String& Table, int Id);
 
   // A reference table holds other records now (see above).
-  std::function<void(TDataSet* DataSet)> OnReferenceChanged;
+  RTL_EVENT(TDataSetNotifyEvent, OnReferenceChanged)
   void ReferenceChanged(TDataSet* DataSet);
   // The open reference tables run again, each on the record it stood on.
   void RequeryReferences();
