@@ -8,6 +8,8 @@
 #include "app/AppConsts.h"
 #include "app/Brand.h"
 #include "app/BrandEdit.h"
+#include "app/DevType.h"
+#include "app/DevTypeEdit.h"
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
@@ -22,6 +24,8 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
+
+#include <functional>
 
 namespace {
 
@@ -72,36 +76,60 @@ TEST_F(ListsFollow, AClientAddedByThePlusShowsInTheOrdersListAtOnce) {
   EXPECT_EQ("Pixel 7", ShownIn("model"));
 }
 
-// A brand added in its reference book, then given to an order in the
-// editor: the order's row shows it when the editor closes.
-TEST_F(ListsFollow, ABrandAddedInTheBooksShowsOnTheOrderEditedNext) {
+// A brand and a top-level device type added in their reference books,
+// then given to an order in the editor: the order's row shows them when the
+// editor closes.
+TEST_F(ListsFollow, NamesAddedInTheBooksShowOnTheOrderEditedNext) {
   SignIn();
-  WhenModal(fBrand, [] {
-    Run(
-        fBrandEdit,
-        [] {
-          EXPECT_TRUE(Walk::TypeOver(fBrandEdit->DBEdit1, QStringLiteral("Realme")));
-          return Walk::Ok(fBrandEdit);
-        },
-        [] { Walk::Click(fBrand->tbAdd); });
-    return int(mrCancel);
-  });
-  ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, SMenuBrands));
-  ASSERT_TRUE(UiTest::WaitFor([] { return !fBrand->Modal(); }, 10000));
-  const int brand = ServerInt(QStringLiteral("SELECT id FROM brand WHERE name='Realme'"));
-  ASSERT_GT(brand, 8);
+  struct {
+    TfListDialog* Book;
+    const char* Menu;
+    TForm* Dialog;
+    std::function<int()> Fill;
+    const char* Table;
+    const char* Name;
+    TCustomDBEditEh* Box;
+    const char* Column;
+  } const cases[] = {
+      {fBrand, SMenuBrands, fBrandEdit,
+       [] {
+         EXPECT_TRUE(Walk::TypeOver(fBrandEdit->DBEdit1, QStringLiteral("Realme")));
+         return Walk::Ok(fBrandEdit);
+       },
+       "brand", "Realme", fMainEdit->DBLookupComboboxEh2, "brand"},
+      {fDevType, SMenuDevTypes, fDevTypeEdit,
+       [] {
+         EXPECT_TRUE(Walk::TypeOver(fDevTypeEdit->DBEdit1, QStringLiteral("Часы")));
+         EXPECT_TRUE(Walk::TypeOver(fDevTypeEdit->DBEdit2, QStringLiteral("0")));
+         return Walk::Ok(fDevTypeEdit);
+       },
+       "devtype", "Часы", fMainEdit->DBLookupComboboxEh1, "devtype"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WhenModal(c.Book, [&] {
+      Run(c.Dialog, c.Fill, [&] { Walk::Click(c.Book->tbAdd); });
+      return int(mrCancel);
+    });
+    ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, c.Menu));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return !c.Book->Modal(); }, 10000));
+    const int added =
+        ServerInt(QStringLiteral("SELECT id FROM %1 WHERE name='%2'").arg(QLatin1String(c.Table), QString::fromUtf8(c.Name)));
+    ASSERT_GT(added, 0);
 
-  Run(
-      fMainEdit,
-      [&] {
-        EXPECT_TRUE(Walk::ChooseByKeys(fMainEdit->DBLookupComboboxEh2, brand));
-        return Walk::Ok(fMainEdit);
-      },
-      [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 4)); });
-  EXPECT_EQ(QString::number(brand).toStdString(), Sql(QStringLiteral("SELECT brand_id FROM main WHERE id=4")));
-  ASSERT_EQ(4, CurrentOrder());
-  EXPECT_EQ("Realme", ShownIn("brand"));
-  EXPECT_EQ("Redmi Note 10", ShownIn("model")) << "the rest of the row as it was";
+    Run(
+        fMainEdit,
+        [&] {
+          EXPECT_TRUE(Walk::ChooseByKeys(c.Box, added));
+          return Walk::Ok(fMainEdit);
+        },
+        [] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 4)); });
+    EXPECT_EQ(QString::number(added).toStdString(),
+              Sql(QStringLiteral("SELECT %1_id FROM main WHERE id=4").arg(QLatin1String(c.Table))));
+    ASSERT_EQ(4, CurrentOrder());
+    EXPECT_EQ(c.Name, ShownIn(c.Column));
+    EXPECT_EQ("Redmi Note 10", ShownIn("model")) << "the rest of the row as it was";
+  }
 }
 
 // Names another workstation adds and gives to order 3: the list shows them
