@@ -127,6 +127,18 @@ TDM::TDM(TComponent* AOwner) : TComponent(AOwner) {
 
   qRemove = NewQuery(this, Conn, "qRemove", {});
   qRequest = NewQuery(this, Conn, "qRequest", {});
+
+  // The names the lists look up follow every record posted or deleted.
+  for (TDataSet* reference : {static_cast<TDataSet*>(tBrand), static_cast<TDataSet*>(tClient)}) {
+    reference->AfterPost = [this](TDataSet* ds) { ReferenceChanged(ds); };
+    reference->AfterDelete = [this](TDataSet* ds) { ReferenceChanged(ds); };
+  }
+  // The top-level device types are a query over the device types table.
+  auto devTypesChanged = [this](TDataSet*) {
+    if (qDevType->Active()) RequeryAndLocate(qDevType, CurrentId(qDevType));
+  };
+  tDevType->AfterPost = devTypesChanged;
+  tDevType->AfterDelete = devTypesChanged;
 }
 
 TDM::~TDM() {
@@ -141,9 +153,34 @@ void TDM::DeleteRow(const String& Table, int Id) {
   qRemove->Close();
 }
 
+void TDM::ReferenceChanged(TDataSet* DataSet) {
+  if (OnReferenceChanged) OnReferenceChanged(DataSet);
+}
+
+void TDM::RequeryReferences() {
+  for (TCustomADODataSet* reference : std::initializer_list<TCustomADODataSet*>{tBrand, tClient, qDevType})
+    if (reference->Active()) RequeryAndLocate(reference, CurrentId(reference));
+}
+
+void TDM::RequeryOrders(const Variant& Id) {
+  // The names first: the list's rows may name what other workstations added.
+  RequeryReferences();
+  RequeryAndLocate(qMain, Id);
+}
+
+void TDM::RefreshOrder(const Variant& Id) {
+  if (Id.IsNull() || Id.IsEmpty() || !qMain->Active()) return;
+  // Only the rows already fetched are searched: a search beyond them would
+  // fetch the whole list.
+  bool there = VarSameValue(CurrentId(qMain), Id);
+  if (!there && qMain->IsSequenced()) there = qMain->Locate(QStringLiteral("id"), Id, TLocateOptions());
+  if (!there || !qMain->RefreshRecord()) RequeryOrders(Id);
+}
+
 void RequeryAndLocate(TCustomADODataSet* DataSet, const Variant& Id) {
   DataSet->Requery();
   if (!Id.IsNull() && !Id.IsEmpty()) DataSet->Locate(QStringLiteral("id"), Id, TLocateOptions());
+  if (DM && (DataSet == DM->tBrand || DataSet == DM->tClient || DataSet == DM->qDevType)) DM->ReferenceChanged(DataSet);
 }
 
 Variant CurrentId(TDataSet* DataSet) {

@@ -13,6 +13,14 @@
 //
 // The orders list fetches its first screenful at open and the rest when a
 // move, search or count needs it (TCustomADODataSet::InitialFetch).
+//
+// The lists follow the records: the reference tables the lists look names up
+// in (tBrand, tClient, qDevType) tell OnReferenceChanged whenever they hold
+// other records (a post or delete through them, a re-query, for qDevType a
+// change of the device types), so that a name the program adds shows at
+// once; a refresh of the orders list (RequeryOrders) runs them again too, so
+// that it shows what other workstations added. Closing the order editor
+// reads only that order again (RefreshOrder).
 
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/Classes.h"
@@ -45,12 +53,26 @@ class TDM : public TComponent {
   // another workstation deleted meanwhile raises the data layer's error for
   // an empty dataset.
   void DeleteRow(const String& Table, int Id);
+
+  // A reference table holds other records now (see above).
+  RTL_EVENT(TDataSetNotifyEvent, OnReferenceChanged)
+  void ReferenceChanged(TDataSet* DataSet);
+  // The open reference tables run again, each on the record it stood on.
+  void RequeryReferences();
+  // The orders list and the reference tables run again; the list stands on
+  // the order Id (the first order when it is gone or Id is Null).
+  void RequeryOrders(const Variant& Id);
+  // The order Id of the orders list read again from the server in its row;
+  // the whole list runs again when the order is not there (gone, filtered
+  // out, or not among the rows fetched).
+  void RefreshOrder(const Variant& Id);
 };
 
 extern TDM* DM;
 
 // Re-runs the dataset's statement and makes the record whose `id` is Id
-// current again (the first record when Id is Null or the row is gone).
+// current again (the first record when Id is Null or the row is gone). A
+// reference table tells the data module's OnReferenceChanged.
 void RequeryAndLocate(TCustomADODataSet* DataSet, const Variant& Id);
 // The `id` of the dataset's current record; Null for an empty dataset.
 Variant CurrentId(TDataSet* DataSet);

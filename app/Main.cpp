@@ -99,6 +99,7 @@ TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) {
 
 TfMain::~TfMain() {
   FormDestroy(this);
+  if (DM) DM->OnReferenceChanged = nullptr;
   if (fMain == this) fMain = nullptr;
 }
 
@@ -228,6 +229,13 @@ bool TfMain::StartUp() {
     p->SetLookupKeyFieldNames(QStringLiteral("id"));
     p->SetLookupDisplayFieldName(QStringLiteral("name"));
   }
+  // The names follow the records the reference tables hold now.
+  DM->OnReferenceChanged = [this](TDataSet* Reference) {
+    for (int i = 0; i < gFix->Columns()->Count(); ++i)
+      if (TDBLookupDataEh* p = gFix->Column(i)->LookupParams(); p->LookupDataSet() == Reference)
+        p->RefreshLookupListCache();
+    gFix->Invalidate();
+  };
 
   TMySQLSettings mysql;
   {
@@ -372,8 +380,9 @@ void TfMain::tbDeleteClick(TObject*) {
 }
 
 void TfMain::pcMainChange(TObject*) {
-  // Each list shows what other windows and workstations posted meanwhile.
-  RequeryAndLocate(DM->qMain, CurrentId(DM->qMain));
+  // Each list shows what other windows and workstations posted meanwhile,
+  // with the names they added.
+  DM->RequeryOrders(CurrentId(DM->qMain));
   RequeryAndLocate(DM->qStock, CurrentId(DM->qStock));
 }
 

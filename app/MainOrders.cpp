@@ -16,7 +16,7 @@ void TfMain::tbAddClick(TObject*) {
     id = fMainEdit->Execute();
   }
   // The list stands on the new order (posted on OK or by a line added).
-  RequeryAndLocate(DM->qMain, id.IsNull() ? previous : id);
+  DM->RequeryOrders(id.IsNull() ? previous : id);
 }
 
 void TfMain::tbEditClick(TObject*) {
@@ -24,17 +24,21 @@ void TfMain::tbEditClick(TObject*) {
   TADOQuery* orders = DM->qMain;
   const Variant id = CurrentId(orders);
   if (id.IsNull()) return;
-  // The order chosen, found again by its id: rows another workstation added
-  // meanwhile do not make this another order.
-  orders->Requery();
-  if (!orders->Locate(QStringLiteral("id"), id, TLocateOptions())) return;
+  // The editor reads the order chosen, by its id, as the server holds it
+  // now; the list is not run again for it.
   {
     auto close = ScopeExit([] { fMainEdit->CloseAll(); });
     fMainEdit->OpenOrder(id.AsInteger());
-    if (fMainEdit->OrderId() != id.AsInteger()) return;
+    if (fMainEdit->OrderId() != id.AsInteger()) {
+      // Another workstation deleted it: the list lets it go.
+      DM->RequeryOrders(id);
+      return;
+    }
     fMainEdit->Execute();
   }
-  RequeryAndLocate(orders, id);
+  // The list shows the order as it was saved.
+  DM->RefreshOrder(id);
+  TimingMilestone("order-list-refreshed");
 }
 
 void TfMain::gFixDblClick(TObject* Sender) { tbEditClick(Sender); }

@@ -17,6 +17,7 @@
 //   orders-painted  the orders grid's first paint with rows
 //   order-edit-start      the edit command of an order begins (double click)
 //   order-editor-painted  the order editor's first paint after it opened
+//   order-list-refreshed  the orders list shows the order after its editor closed
 //   intake-act-start      "Акт приемки" chosen in the print menu
 //   intake-act-first-page its first page built into the preview
 //   intake-act-built      its build ended

@@ -256,7 +256,9 @@ String TDBGridEhNavigatorPanel::RecordsInfoText() const {
 }
 
 int TDBGridEhNavigatorPanel::CalcWidthForRecordsInfoPanel() const {
-  const String text = RecordsInfoText();
+  // Counting the records may fetch every row of a large result: only for a
+  // count that shows (the panel is measured again when it is shown).
+  const String text = FRecordsInfoVisible && Visible() ? RecordsInfoText() : String();
   TCustomDBGridEh* g = Grid();
   int w = 0;
   if (!text.isEmpty()) {

@@ -5,8 +5,9 @@
 // totals and photos, the device types, the price list) in one process.
 // Medians of 20 are compared; runs alternate which of the two goes first.
 //
-// Goals: the first paint under 150 ms (GOAL line) and at most 3 times the
-// client (RATIO line).
+// Goals: the first paint under 150 ms (GOAL line) and at most 2 times the
+// client (RATIO line); closing the editor, from its Cancel to the orders
+// list showing the order again, under 150 ms too (GOAL line).
 //
 // The program's windows are made in this process, signed in as the first
 // user; the double click goes to the grid's window as the window system
@@ -88,11 +89,14 @@ const char* const kEditorStatements =
     "SELECT * FROM devtype WHERE parent_id=0;";
 
 // One double click on the current order: the milliseconds to the editor's
-// first paint; -1 when it did not open.
+// first paint; -1 when it did not open. Closed: the milliseconds from the
+// Cancel to the end of the command (the list shows the order again).
 int GOpened = 0;
 
-double OpenEditor(TPaintWatch& Watch) {
+double OpenEditor(TPaintWatch& Watch, double& Closed) {
   GOpened = 0;
+  Closed = -1;
+  double cancelled = -1;
   TDBGridEh* grid = fMain->gFix;
   const TRect r = grid->CellRect(grid->DataToRawColumn(1), grid->TopDataOffset());
   QWidget* window = fMain->Handle();
@@ -103,14 +107,16 @@ double OpenEditor(TPaintWatch& Watch) {
   QTimer closer;
   closer.setInterval(1);
   QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (fMainEdit->Modal() && Watch.PaintedAt > 0) {
+    if (fMainEdit->Modal() && Watch.PaintedAt > 0 && cancelled < 0) {
       GOpened = fMainEdit->OrderId();
+      cancelled = Bench::MonotonicMs();
       fMainEdit->SetModalResult(mrCancel);
     }
   });
   closer.start();
   const double start = Bench::MonotonicMs();
   QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  if (cancelled > 0) Closed = Bench::MonotonicMs() - cancelled;
   closer.stop();
   Watch.Armed = false;
   return Watch.PaintedAt > 0 ? Watch.PaintedAt - start : -1;
@@ -154,26 +160,27 @@ int Run() {
 
   const QStringList clientArgs = ClientArgs(s, db)
                                  << QStringLiteral("SET @m=%1;").arg(big) + QString::fromUtf8(kEditorStatements);
-  std::vector<double> ours, peer;
+  std::vector<double> ours, peer, closing;
   int failures = 0;
   for (int r = 0; r < runs; ++r) {
-    double a, c;
+    double a, c, closed;
     DM->qMain->First();  // the big order, the newest
     if (r % 2 == 0) {
-      a = OpenEditor(watch);
+      a = OpenEditor(watch, closed);
       c = RunClient("app_editor_bench", clientArgs, s.Password, 60000);
     } else {
       c = RunClient("app_editor_bench", clientArgs, s.Password, 60000);
-      a = OpenEditor(watch);
+      a = OpenEditor(watch, closed);
     }
     const bool right = QString::number(GOpened) == big;
-    if (a < 0 || c < 0 || !right) {
+    if (a < 0 || c < 0 || closed < 0 || !right) {
       ++failures;
       continue;
     }
-    std::printf("run %d: editor %.1f ms, client %.1f ms\n", r + 1, a, c);
+    std::printf("run %d: editor %.1f ms, client %.1f ms, closed in %.1f ms\n", r + 1, a, c, closed);
     ours.push_back(a);
     peer.push_back(c);
+    closing.push_back(closed);
   }
   fMainEdit->Handle()->removeEventFilter(&watch);
   session.reset();
@@ -185,7 +192,8 @@ int Run() {
   std::printf("%lld orders, an order of 20 works, 20 materials and 5 photos, median of %zu runs%s\n", orders,
               ours.size(), failures ? " (some failed)" : "");
   Bench::Goal("double-click-to-editor-painted", Median(ours), 150.0);
-  Bench::Ratio("editor-vs-client-seven-statements", Median(ours), Median(peer), 3.0);
+  Bench::Ratio("editor-vs-client-seven-statements", Median(ours), Median(peer), 2.0);
+  Bench::Goal("editor-cancel-to-list-refreshed", Median(closing), 150.0);
   return 0;
 }
 

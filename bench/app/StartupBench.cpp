@@ -59,6 +59,34 @@ void Key(Display* d, KeySym sym) {
   XFlush(d);
 }
 
+// The title of the top-level window that has the keyboard ("" when none).
+std::string FocusedTitle(Display* d) {
+  Window w = None;
+  int revert = 0;
+  XGetInputFocus(d, &w, &revert);
+  const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  for (int depth = 0; w != None && w != PointerRoot && depth < 16; ++depth) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, name, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data) {
+      std::string title(reinterpret_cast<char*>(data), count);
+      XFree(data);
+      if (!title.empty()) return title;
+    }
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  return {};
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? -1 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
@@ -92,11 +120,15 @@ double StartProgram(Display* d, const String& program, const String& folder) {
       if (w.size() == 3 && w[0] == "QUORVEL_TIMING") at[w[1].toStdString()] = w[2].toDouble();
     }
     if (at.count("signin-shown") && okKey == 0) {
+      // Keys reach the sign-in window once the window manager has made it
+      // the active window (after its first paint); the wait is not counted.
+      const double shown = Bench::MonotonicMs();
+      while (FocusedTitle(d) != "Авторизация" && Bench::MonotonicMs() - shown < 5000) usleep(2000);
       // The focus is on the users list: the password of the first user.
       Key(d, XK_Tab);
       for (KeySym k : {XK_a, XK_d, XK_m, XK_i, XK_n}) Key(d, k);
       XSync(d, False);
-      usleep(20000);  // the typed keys handled before the clock starts
+      usleep(20000);  // the typed keys mostly handled before the clock starts
       okKey = Bench::MonotonicMs();
       Key(d, XK_Return);
     }

@@ -176,7 +176,7 @@ int TCustomADODataSet::ExecuteCommand() {
 }
 
 Int64 TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* fresh,
-                             TRecordStore* into, bool define, const String& limit) {
+                             TRecordStore* into, bool define, const String& limit, const TRowFilter* rows) {
   CheckConnection();
   TValueRestorer running(FRunning, true);
   String sql = CommandSQL();
@@ -187,10 +187,16 @@ Int64 TCustomADODataSet::Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<
     params = ADOBindParameters(FParameters, parsed, this);
     sql = parsed.Text;
   }
-  if (!limit.isEmpty()) {
+  if (!limit.isEmpty() || rows) {
     while (!sql.isEmpty() && (sql.back().isSpace() || sql.back() == QLatin1Char(';'))) sql.chop(1);
-    sql += QLatin1Char('\n') + limit;
   }
+  if (rows) {
+    // The server merges the derived table into the statement and finds the
+    // rows by the condition's index.
+    sql = QStringLiteral("SELECT * FROM (\n") + sql + QStringLiteral("\n) AS `narrowed` WHERE ") + rows->Where;
+    params.insert(params.end(), rows->Params.begin(), rows->Params.end());
+  }
+  if (!limit.isEmpty()) sql += QLatin1Char('\n') + limit;
   TOdbcStatement st(FConnection->Odbc());
   st.Execute(sql, params);
   if (!st.HasResult()) DatabaseErrorMsg(this, SNoResultSet);
@@ -253,6 +259,7 @@ void TCustomADODataSet::FetchPendingRows() {
 void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
   FieldDefs().Clear();
   FTypes.clear();
+  FLabelsRepeat = false;
   for (const TOdbcColumn& c : columns) {
     TFieldType t = FieldTypeOf(c);
     FTypes.push_back(t);
@@ -269,6 +276,7 @@ void TCustomADODataSet::DefineFields(const std::vector<TOdbcColumn>& columns) {
     // Duplicate labels ("SELECT a.name, b.name") get a suffix, as the
     // class library numbers them.
     for (int n = 1; FieldDefs().IndexOf(name) >= 0; ++n) name = c.Name + QLatin1Char('_') + String::number(n);
+    if (name != c.Name) FLabelsRepeat = true;
     TFieldDef* d = FieldDefs().Add(name, t, size, false);
     // BIGINT UNSIGNED has 20 digits, whatever size the driver gives it.
     if (t == ftBCD || t == ftFMTBcd) d->SetPrecision(int(std::max<Int64>(c.Size, c.SqlType == -5 ? 20 : 1)));
@@ -386,6 +394,32 @@ void TCustomADODataSet::Requery() {
   SetRowsPending(pending);
   FStale = false;
   First();
+}
+
+bool TCustomADODataSet::RefreshRecord() {
+  CheckActive();
+  CheckBrowseMode();
+  TMemRow current;
+  if (!ActiveRow(current)) return false;
+  TRowFilter key;
+  for (size_t i = 0; i < FColumns.size(); ++i) {
+    if (!FColumns[i].Key) continue;
+    key.Where += (key.Where.isEmpty() ? String() : QStringLiteral(" AND ")) +
+                 OdbcQuoteIdentifier(FieldDefs()[int(i)]->Name()) + QStringLiteral(" <=> ?");
+    key.Params.push_back(ValueParam(int(i), current.Values[i]));
+  }
+  // A result whose column names repeat cannot be narrowed as a derived table.
+  if (key.Params.empty() || FLabelsRepeat) return false;
+  std::vector<TOdbcColumn> columns;
+  std::unique_ptr<TRecordStore> rows;
+  Run(columns, &rows, nullptr, false, String(), &key);
+  if (rows->RowCount() == 0) return false;
+  std::vector<Variant> values(size_t(rows->ColumnCount()));
+  for (int i = 0; i < rows->ColumnCount(); ++i) values[size_t(i)] = rows->Get(0, i);
+  ChangeRow(current.Id, values);
+  UpdateCursorPos();
+  Resync(TResyncMode());
+  return true;
 }
 
 bool TCustomADODataSet::GetCanModify() const { return FLockType != ltReadOnly; }

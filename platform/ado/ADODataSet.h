@@ -110,6 +110,13 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // Re-runs the statement with the current parameter values and stays open,
   // on the first record. A failure leaves the records as they were.
   void Requery();
+  // Reads the current record again: the statement's result narrowed to the
+  // row with the update table's key of that record, its values (joined and
+  // computed ones too) shown in place; the other records stay as they are.
+  // False, with nothing changed, when the dataset has no such key, the
+  // row is no longer in the result (deleted, or filtered out) or the
+  // statement cannot be narrowed (its columns' names repeat).
+  bool RefreshRecord();
 
   // The table rows are written to ("" when the result can't be written) and
   // its database, and what is known of each column (by field definition).
@@ -153,8 +160,14 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   // new store for the fields (Fresh), or are appended to Into; with neither
   // the statement is only described. Raises when the columns are not those
   // of the fields. Returns the rows fetched.
+  // The statement narrowed to the rows that pass Where (on the result's
+  // column names, with the values of Params).
+  struct TRowFilter {
+    String Where;
+    std::vector<TOdbcParam> Params;
+  };
   Int64 Run(std::vector<TOdbcColumn>& columns, std::unique_ptr<TRecordStore>* fresh, TRecordStore* into, bool define,
-            const String& limit = String());
+            const String& limit = String(), const TRowFilter* rows = nullptr);
   // Fetches the rows into a new store, the first InitialFetch rows of them
   // when the statement takes a LIMIT (then leaving the others pending).
   std::unique_ptr<TRecordStore> FetchFirstRows(std::vector<TOdbcColumn>& columns, bool define, bool& pending);
@@ -183,6 +196,7 @@ class TCustomADODataSet : public TCustomInMemoryDataSet, public TADOConnectionCl
   String FUpdateAlias;
   bool FStale = false;
   bool FRunning = false;
+  bool FLabelsRepeat = false;  // two columns of the result have one name
   // With rows pending: how many rows of the server's result come before
   // those still to fetch.
   Int64 FServerRowsHeld = 0;

@@ -197,6 +197,15 @@ void TCustomInMemoryDataSet::WriteRow(int slot, const TMemRow& row, const TMemRo
     if (!old || !SameStored(old->Values[size_t(i)], row.Values[size_t(i)])) FStore->Set(slot, i, row.Values[size_t(i)]);
 }
 
+void TCustomInMemoryDataSet::ChangeRow(Int64 id, const std::vector<Variant>& values) {
+  const int slot = SlotOf(id);
+  if (!SlotLive(slot)) DatabaseErrorMsg(this, SRecordNotFound);
+  const TMemRow old = MakeRow(slot);
+  TMemRow row = old;
+  for (size_t i = 0; i < std::min(values.size(), row.Values.size()); ++i) row.Values[i] = values[i];
+  WriteRow(slot, row, &old);
+}
+
 bool TCustomInMemoryDataSet::FindRow(Int64 id, TMemRow& row) const {
   if (!SlotLive(SlotOf(id))) return false;
   row = MakeRow(SlotOf(id));

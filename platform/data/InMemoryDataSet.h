@@ -97,6 +97,9 @@ class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
   bool FindRow(Int64 id, TMemRow& row) const;
   // Re-applies filter and sort to the rows (after changing them directly).
   void ReloadRows();
+  // Gives the row with this Id the values the source holds now (one per
+  // field definition; nothing is written back); Resync shows them.
+  void ChangeRow(Int64 id, const std::vector<Variant>& values);
   // The row of the active record; false when none (e.g. inserting).
   bool ActiveRow(TMemRow& row) const;
   // The row the cursor is on; false before the first or after the last.
