@@ -1,0 +1,110 @@
+// The data-access layer's messages as the shop's staff reads them: in
+// Russian, naming a field by the label of its edit, never the dataset the
+// program keeps behind the window.
+
+#include "app/AppConsts.h"
+#include "app/Brand.h"
+#include "app/BrandEdit.h"
+#include "app/Client.h"
+#include "app/ClientEdit.h"
+#include "app/DataModule.h"
+#include "app/Main.h"
+#include "platform/ado/ADODataSet.h"
+#include "platform/data/DBConsts.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/std/StdCtrls.h"
+#include "platform/ui/std/ToolBar.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/walk.h"
+#include "tests/support/db/TestDatabase.h"
+
+namespace {
+
+class DataMessages : public AppTest {
+ protected:
+  static std::string Sql(const String& Query) { return TestDatabase::Sql(Query).trimmed().toStdString(); }
+};
+
+// What the program's own datasets say when an operation does not fit their
+// state, each through a step a window could take.
+TEST_F(DataMessages, DatasetAndFieldErrorsReadInRussianWithoutTheDatasetsName) {
+  SignIn();
+  TADOTable* clients = DM->tClient;
+  ASSERT_TRUE(clients->Active());
+  TField* name = clients->FieldByName(QStringLiteral("name"));
+  name->SetDisplayLabel(QStringLiteral("Имя Фамилия"));
+  struct Case {
+    const char* Step;
+    std::function<void()> Act;
+    const char* Message;
+  } const cases[] = {
+      {"a closed table edited", [] { DM->tConfig->Edit(); }, "Действие невозможно: данные не открыты."},
+      {"a browsed record posted", [=] { clients->Post(); }, "Действие невозможно: запись не открыта для изменения."},
+      {"a field the table has not", [=] { clients->FieldByName(QStringLiteral("nickname")); },
+       "Поле «nickname» не найдено."},
+      {"a required field left empty",
+       [=] {
+         name->SetRequired(true);
+         clients->Append();
+         clients->Post();
+       },
+       "Поле «Имя Фамилия» должно быть заполнено."},
+      {"a read-only field written",
+       [=] {
+         clients->Cancel();
+         name->SetReadOnly(true);
+         clients->Edit();
+         name->SetAsString(QStringLiteral("Ольга"));
+       },
+       "Поле «Имя Фамилия» изменить нельзя."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Step);
+    try {
+      c.Act();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(c.Message, e.Message().toStdString());
+    }
+  }
+  clients->Cancel();
+  name->SetReadOnly(false);
+  name->SetRequired(false);
+}
+
+// The server's words for each refusal a user can mend, read into the field's
+// label (the clients table's, with the labels of its dialog).
+TEST_F(DataMessages, TheServersRefusalsAreReadForTheirField) {
+  SignIn();
+  TADOTable* clients = DM->tClient;
+  clients->FieldByName(QStringLiteral("name"))->SetDisplayLabel(QStringLiteral("Имя Фамилия"));
+  clients->FieldByName(QStringLiteral("phone"))->SetDisplayLabel(QStringLiteral("Телефон"));
+  const String prefix = QStringLiteral("[ma-3.1.15][10.11.19-MariaDB]");
+  struct Case {
+    int Native;
+    const char* Server;
+    const char* Message;  // "" when the server's own stands
+  } const cases[] = {
+      {1048, "Column 'name' cannot be null", "Поле «Имя Фамилия» должно быть заполнено."},
+      {1364, "Field 'name' doesn't have a default value", "Поле «Имя Фамилия» должно быть заполнено."},
+      {1406, "Data too long for column 'phone' at row 1", "Поле «Телефон»: текст длиннее допустимых 100 символов."},
+      {1264, "Out of range value for column 'id' at row 1", "Поле «id»: значение вне допустимых пределов."},
+      {1292, "Incorrect datetime value: '2025-02-31' for column `quorvel`.`client`.`comment` at row 1",
+       "Поле «Комментарий»: значение «2025-02-31» недопустимо."},
+      {1062, "Duplicate entry '7' for key 'PRIMARY'",
+       "Поле «id»: значение «7» уже есть у другой записи, а повторяться оно не может."},
+      {1062, "Duplicate entry 'Анна' for key 'client.name'",
+       "Поле «Имя Фамилия»: значение «Анна» уже есть у другой записи, а повторяться оно не может."},
+      {1062, "Duplicate entry 'x-1' for key 'pair'",
+       "Значение «x-1» уже есть у другой записи, а повторяться оно не может."},
+      {1146, "Table 'quorvel.clients' doesn't exist", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Server);
+    EXPECT_EQ(c.Message,
+              LocalServerWriteMessage(clients, c.Native, prefix + QString::fromUtf8(c.Server)).toStdString());
+  }
+}
+
+}  // namespace
