@@ -73,6 +73,58 @@ TEST_F(DataMessages, DatasetAndFieldErrorsReadInRussianWithoutTheDatasetsName) {
   name->SetRequired(false);
 }
 
+// Rules the shop's database keeps beyond the program's own (a column made
+// NOT NULL, a unique key added), met through the record dialogs: the post is
+// refused under the label the user reads in the dialog, and nothing is
+// stored.
+TEST_F(DataMessages, AServersRefusalNamesTheFieldByTheLabelOfItsEdit) {
+  TestDatabase::Sql(
+      QStringLiteral("ALTER TABLE client MODIFY name VARCHAR(250) NOT NULL; "
+                     "ALTER TABLE brand ADD UNIQUE KEY name (name)"));
+  SignIn();
+  struct Case {
+    const char* Book;
+    TForm* List;
+    TForm* Dialog;
+    TToolButton* Add;
+    TWinControl* Edit;
+    const char* Typed;
+    const char* Table;
+    const char* Message;
+  } const cases[] = {
+      {SMenuClients, fClient, fClientEdit, fClient->tbAdd, fClientEdit->DBEdit2, "г. Тверь, ул. Советская, 1", "client",
+       "Поле «Имя Фамилия» должно быть заполнено."},
+      {SMenuBrands, fBrand, fBrandEdit, fBrand->tbAdd, fBrandEdit->DBEdit1, "Apple", "brand",
+       "Поле «Наименование»: значение «Apple» уже есть у другой записи, а повторяться оно не может."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Book);
+    const std::string before = Sql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(c.Table)));
+    std::vector<std::string> texts;
+    {
+      Walk::MessageBoxes boxes(Dialogs);
+      Run(
+          c.List,
+          [&] {
+            Run(
+                c.Dialog,
+                [&] {
+                  EXPECT_TRUE(Walk::TypeOver(c.Edit, QString::fromUtf8(c.Typed)));
+                  return Walk::Ok(c.Dialog);
+                },
+                [&] { Walk::Click(c.Add); });
+            EXPECT_TRUE(UiTest::WaitFor([&] { return !boxes.Texts().empty(); }, 5000)) << "the refusal is shown";
+            return int(mrCancel);
+          },
+          [&] { ASSERT_TRUE(Walk::ChooseMenu(fMain, SMenuBooks, c.Book)); });
+      texts = boxes.Texts();
+    }
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ(c.Message, texts[0]);
+    EXPECT_EQ(before, Sql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(c.Table))));
+  }
+}
+
 // The server's words for each refusal a user can mend, read into the field's
 // label (the clients table's, with the labels of its dialog).
 TEST_F(DataMessages, TheServersRefusalsAreReadForTheirField) {
