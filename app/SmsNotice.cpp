@@ -274,7 +274,7 @@ void TSmsRequest::Start(const TSmsGateway& Gateway, const QByteArray& Body) {
   d.Easy = d.Multi ? curl_easy_init() : nullptr;
   if (!d.Easy) {
     // Reported from the loop, as every other end.
-    QTimer::singleShot(0, [impl = FImpl.get()] {
+    QTimer::singleShot(0, &d.Timeout, [impl = FImpl.get()] {
       if (!impl->Done) impl->Finish(CURLE_FAILED_INIT);
     });
     return;

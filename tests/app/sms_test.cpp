@@ -436,13 +436,24 @@ TEST_F(Sms, WhileTheGatewayHangsTheEditorPaintsAndCancelDropsTheRequestAtOnce) {
         EXPECT_TRUE(
             UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
         EXPECT_LT(sinceCancel.elapsed(), 1000) << "Cancel ends the wait at once";
+
+        // Esc cancels too.
+        waiting = WhenModal(fSmsNotice, [&] {
+          EXPECT_TRUE(UiTest::WaitFor([&] { return hang.Requests().size() == 2; }, 10000)) << "the request went";
+          sinceCancel.start();
+          UiTest::Key(fSmsNotice, Qt::Key_Escape, QStringLiteral("\x1b"));
+          return fSmsNotice->ModalResult();
+        });
+        EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
+        EXPECT_TRUE(
+            UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
+        EXPECT_LT(sinceCancel.elapsed(), 1000) << "Esc ends the wait at once";
         return Walk::Ok(fMainEdit);
       },
       [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 3)); }, 60000);
 
-  // The question alone: a cancelled notice says nothing more.
-  ASSERT_EQ(1u, boxes.Texts().size());
-  EXPECT_EQ("Отправить смс уведомление об изменении статуса?", boxes.Texts()[0]);
+  // The questions alone: a cancelled notice says nothing more.
+  EXPECT_EQ(std::vector<std::string>(2, "Отправить смс уведомление об изменении статуса?"), boxes.Texts());
   EXPECT_EQ("Готово", TestDatabase::Sql(QStringLiteral("SELECT status FROM main WHERE id=3")).trimmed().toStdString());
 }
 
