@@ -56,6 +56,9 @@ constexpr char SServerTooLongNoSize[] = "Поле «%1»: текст длинн�
 constexpr char SServerOutOfRange[] = "Поле «%1»: значение вне допустимых пределов.";
 constexpr char SServerBadValue[] = "Поле «%1»: значение «%2» недопустимо.";
 constexpr char SServerKeyTaken[] = "Поле «%1»: значение «%2» уже есть у другой записи, а повторяться оно не может.";
+constexpr char SServerRowChanged[] =
+    "Запись не сохранена: пока она была открыта, её изменил или удалил другой пользователь. Закройте окно без "
+    "сохранения и откройте запись заново.";
 constexpr char SServerKeyTakenNoField[] = "Значение «%1» уже есть у другой записи, а повторяться оно не может.";
 
 // The first capture of Pattern in Text ("" when it does not match).
@@ -77,6 +80,10 @@ String ColumnName(String Quoted) {
 
 String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String& ServerText) {
   if (!GRussian) return String();
+  // The record's row, as it was read, is no longer on the server (the ADO
+  // layer's own words for an update or delete that matched nothing).
+  if (Native == 0 && ServerText.startsWith(QLatin1String("Row cannot be located for updating")))
+    return RtlMsg(SServerRowChanged);
   const TField* field = nullptr;
   auto label = [&](const String& Column) {
     field = DataSet && !Column.isEmpty() ? DataSet->FindField(Column) : nullptr;

@@ -116,8 +116,9 @@ class TDataSet;
 // error number Native and its text), in the language in force: with the
 // Russian texts, a refusal the user can mend (a value missing, too long, out
 // of range or not of the column's kind, a key already taken) reads in
-// Russian and names the field by its label; an empty text otherwise, and
-// the server's own stands.
+// Russian and names the field by its label, and so does the data access
+// layer's report of a row changed or deleted by another user meanwhile; an
+// empty text otherwise, and the server's own stands.
 String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String& ServerText);
 
 // Raises EDatabaseError with Msg (in the language in force) filled by Args;

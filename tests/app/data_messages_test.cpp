@@ -9,6 +9,8 @@
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
+#include "app/MainEdit.h"
+#include "dbcontrols/DBEditEh.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/data/DBConsts.h"
 #include "platform/data/Field.h"
@@ -123,6 +125,36 @@ TEST_F(DataMessages, AServersRefusalNamesTheFieldByTheLabelOfItsEdit) {
     EXPECT_EQ(c.Message, texts[0]);
     EXPECT_EQ(before, Sql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(c.Table))));
   }
+}
+
+// An order another workstation changed while it was open here: "Ok" stores
+// nothing over the other change, says why in Russian, and the editor stays
+// open on what was typed.
+TEST_F(DataMessages, AnOrderChangedElsewhereMeanwhileIsNotOverwritten) {
+  SignIn();
+  std::vector<std::string> texts;
+  {
+    Walk::MessageBoxes boxes(Dialogs);
+    Run(
+        fMainEdit,
+        [&] {
+          TestDatabase::Sql(QStringLiteral("UPDATE main SET model='Vivobook 15' WHERE id=3"));
+          EXPECT_TRUE(Walk::TypeOver(fMainEdit->DBEditEh4, QStringLiteral("TUF Gaming FX506")));
+          EXPECT_EQ(0, Walk::Ok(fMainEdit));
+          EXPECT_TRUE(UiTest::WaitFor([&] { return !boxes.Texts().empty(); }, 5000)) << "the refusal is shown";
+          EXPECT_TRUE(fMainEdit->Visible()) << "the editor stays open";
+          EXPECT_EQ("TUF Gaming FX506", fMainEdit->DBEditEh4->Text().toStdString());
+          return Walk::Cancel(fMainEdit);
+        },
+        [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 3)); });
+    texts = boxes.Texts();
+  }
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_EQ(
+      "Запись не сохранена: пока она была открыта, её изменил или удалил другой пользователь. Закройте окно "
+      "без сохранения и откройте запись заново.",
+      texts[0]);
+  EXPECT_EQ("Vivobook 15", Sql(QStringLiteral("SELECT model FROM main WHERE id=3")));
 }
 
 // The server's words for each refusal a user can mend, read into the field's
