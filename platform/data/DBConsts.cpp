@@ -79,7 +79,9 @@ String ColumnName(String Quoted) {
 }  // namespace
 
 String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String& ServerText) {
-  if (!GRussian) return String();
+  // A server's message is a line of at most 512 bytes: a longer text is
+  // none of those read here.
+  if (!GRussian || ServerText.size() > 2048) return String();
   // The record's row, as it was read, is no longer on the server (the ADO
   // layer's own words for an update or delete that matched nothing).
   if (Native == 0 && ServerText.startsWith(QLatin1String("Row cannot be located for updating")))
