@@ -360,6 +360,10 @@ class RealBoxes {
       if (FSince.elapsed() < 150) return;
       box->setProperty("sms-answered", true);
       if (FTexts.empty()) FFirst = box->frameGeometry();
+      const QByteArray shots = qgetenv("QUORVEL_SCREENSHOTS");
+      if (!shots.isEmpty())
+        box->grab().save(
+            QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("sms-box-%1.png").arg(FTexts.size())));
       FTexts.push_back(box->text().toStdString());
       UiTest::KeyTo(box, Qt::Key_Return, QStringLiteral("\r"));
     });
@@ -396,7 +400,9 @@ TEST_F(Sms, WhileTheGatewayHangsTheEditorPaintsAndCancelDropsTheRequestAtOnce) {
   SmsConnectTimeoutMs = 30000;
   SmsTotalTimeoutMs = 30000;
   Gateway hang(FDir->path(), "slow", String());
+  Gateway refusing(FDir->path(), "refuse", String());
   ASSERT_GT(hang.Port(), 0);
+  ASSERT_GT(refusing.Port(), 0);
   UseGateway(hang.Url());
   TestDatabase::Sql(QStringLiteral("UPDATE main SET status='В ремонте' WHERE id=3"));
   RealBoxes boxes(Dialogs);
@@ -448,12 +454,22 @@ TEST_F(Sms, WhileTheGatewayHangsTheEditorPaintsAndCancelDropsTheRequestAtOnce) {
         EXPECT_TRUE(
             UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
         EXPECT_LT(sinceCancel.elapsed(), 1000) << "Esc ends the wait at once";
+
+        // A gateway that refuses the connection: its message box, in Russian.
+        UseGateway(refusing.Url());
+        EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
+        EXPECT_TRUE(UiTest::WaitFor([&] { return boxes.Texts().size() == 4 && !DM->tConfig->Active(); }, 15000));
         return Walk::Ok(fMainEdit);
       },
       [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 3)); }, 60000);
 
-  // The questions alone: a cancelled notice says nothing more.
-  EXPECT_EQ(std::vector<std::string>(2, "Отправить смс уведомление об изменении статуса?"), boxes.Texts());
+  // The questions alone: a cancelled notice says nothing more; a refused
+  // one says why.
+  EXPECT_EQ((std::vector<std::string>{"Отправить смс уведомление об изменении статуса?",
+                                      "Отправить смс уведомление об изменении статуса?",
+                                      "Отправить смс уведомление об изменении статуса?",
+                                      "Не удалось отправить сообщение: шлюз 127.0.0.1 отказал в соединении."}),
+            boxes.Texts());
   EXPECT_EQ("Готово", TestDatabase::Sql(QStringLiteral("SELECT status FROM main WHERE id=3")).trimmed().toStdString());
 }
 
