@@ -8,7 +8,6 @@
 #include "dbcontrols/DBComboBoxEh.h"
 #include "dbcontrols/DBEditEh.h"
 #include "platform/data/Field.h"
-#include "platform/rtl/Exception.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
 
@@ -29,13 +28,18 @@ void TfMainEdit::DBComboBoxEh1EditButtons0Click(TObject*, bool& Handled) {
   }
   const String text = SmsNoticeText(DBComboBoxEh1->Text(), DBEditEh4->Text(), requisite("name"), requisite("address"),
                                     requisite("phone"));
-  String reply;
-  try {
-    reply = PostSmsRequest(SmsGatewaySettings(), SmsRequestBody(key, SmsDigits(DBEditEh3->Text()), text));
-  } catch (const Exception& e) {
-    DialogService().MessageBox(e.Message(), RtlMsg(SCaptionError), MB_OK | MB_ICONERROR);
+  // The request runs while a window shows it going: this one keeps painting
+  // and the user may cancel. The order is not touched whatever the gateway
+  // does.
+  if (!fSmsNotice) new TfSmsNotice(this);
+  TSmsOutcome outcome;
+  if (!fSmsNotice->Send(SmsGatewaySettings(), SmsRequestBody(key, SmsDigits(DBEditEh3->Text()), text), outcome))
+    return;  // cancelled by the user: nothing more to say
+  if (!outcome.Error.isEmpty()) {
+    DialogService().MessageBox(outcome.Error, RtlMsg(SCaptionError), MB_OK | MB_ICONERROR);
     return;
   }
+  const String reply = outcome.Reply;
   if (SmsReplySucceeded(reply))
     DialogService().MessageBox(RtlMsg(SSmsSent), RtlMsg(SCaptionInformation), MB_OK | MB_ICONINFORMATION);
   else

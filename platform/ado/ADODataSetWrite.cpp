@@ -4,6 +4,7 @@
 
 #include "platform/ado/ADOConsts.h"
 #include "platform/data/Bcd.h"
+#include "platform/data/DBConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -17,6 +18,20 @@ bool SameValue(const Variant& a, const Variant& b) {
     return VarCompareValue(a, b) == vrEqual;
   } catch (const Exception&) {
     return false;
+  }
+}
+
+// Runs the write of DataSet's record: a refusal the user can mend (a value
+// missing or not fitting its column, a key taken) is raised in the words of
+// the data layer's messages in force, naming the field by its label.
+template <typename F>
+void WriteOf(const TDataSet* DataSet, F Write) {
+  try {
+    Write();
+  } catch (const EOleException& e) {
+    const String local = LocalServerWriteMessage(DataSet, e.NativeError(), e.Message());
+    if (local.isEmpty()) throw;
+    throw EOleException(local, e.Source(), e.SQLState(), e.NativeError());
   }
 }
 
@@ -215,7 +230,7 @@ void TCustomADODataSet::RefreshIfStale() {
 // posted is written whatever the re-read does, so a failure of it leaves the
 // rows for later rather than failing the post).
 void TCustomADODataSet::InternalPost() {
-  TCustomInMemoryDataSet::InternalPost();
+  WriteOf(this, [this] { TCustomInMemoryDataSet::InternalPost(); });
   RefetchIfStale();
 }
 

@@ -6,7 +6,141 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/SysUtilsNumber.h"
 
+#include "platform/data/DataSet.h"
+
+#include <QRegularExpression>
+
+#include <cstring>
+
 TFieldValueMessages FieldValueMessages = EnglishFieldValueMessages;
+
+namespace {
+
+struct TLocalMessage {
+  const char* Own;
+  const char* Russian;
+};
+
+// Each message of DBConsts.h that a user may meet, in Russian: a field by its
+// label in «», no dataset named.
+constexpr TLocalMessage kRussianMessages[] = {
+    {SDataSetClosed, "Действие невозможно: данные не открыты."},
+    {SDataSetOpen, "Действие невозможно, пока данные открыты."},
+    {SDataSetEmpty, "Действие невозможно: в списке нет ни одной записи."},
+    {SDataSetReadOnly, "Эти данные только для чтения: изменить их нельзя."},
+    {SNotEditing, "Действие невозможно: запись не открыта для изменения."},
+    {SRecordNotFound, "Запись не найдена."},
+    {SBookmarkNotFound, "Запись не найдена: возможно, её изменил или удалил другой пользователь."},
+    {SCircularDataLink, "Данные не могут ссылаться сами на себя по кругу."},
+    {SDataSourceChange, "Источник данных этого элемента изменить нельзя."},
+    {SFieldNotFound, "Поле «%1» не найдено."},
+    {SDuplicateFieldName, "Поле «%1» уже есть."},
+    {SFieldIndexError, "Номер поля вне допустимых пределов."},
+    {SFieldRequired, "Поле «%1» должно быть заполнено."},
+    {SFieldReadOnly, "Поле «%1» изменить нельзя."},
+    {SFieldTypeMismatch, "Поле «%1»: неверный тип данных (ожидался %2, получен %3)."},
+    {SFieldRangeError, "Поле «%2»: значение %1 недопустимо. Допустимы значения от %3 до %4."},
+    {SFieldValueError, "Поле «%1»: недопустимое значение."},
+    {SFieldAccessError, "Поле «%1» нельзя прочитать как %2."},
+    {SLookupInfoError, "Для поля подстановки «%1» указаны не все сведения."},
+    {SParameterNotFound, "Параметр «%1» не найден."},
+};
+
+bool GRussian = false;
+
+// A server's refusal of a written value, in Russian: %1 the field's label,
+// %2 the value or the limit.
+constexpr char SServerValueMissing[] = "Поле «%1» должно быть заполнено.";
+constexpr char SServerTooLong[] = "Поле «%1»: текст длиннее допустимых %2 символов.";
+constexpr char SServerTooLongNoSize[] = "Поле «%1»: текст длиннее допустимого.";
+constexpr char SServerOutOfRange[] = "Поле «%1»: значение вне допустимых пределов.";
+constexpr char SServerBadValue[] = "Поле «%1»: значение «%2» недопустимо.";
+constexpr char SServerKeyTaken[] = "Поле «%1»: значение «%2» уже есть у другой записи, а повторяться оно не может.";
+constexpr char SServerRowChanged[] =
+    "Запись не сохранена: пока она была открыта, её изменил или удалил другой пользователь. Закройте окно без "
+    "сохранения и откройте запись заново.";
+constexpr char SServerKeyTakenNoField[] = "Значение «%1» уже есть у другой записи, а повторяться оно не может.";
+
+// The first capture of Pattern in Text ("" when it does not match).
+String Capture(const String& Text, const char* Pattern, int Group = 1) {
+  const QRegularExpression re(QString::fromLatin1(Pattern));
+  const QRegularExpressionMatch m = re.match(Text);
+  return m.hasMatch() ? m.captured(Group) : String();
+}
+
+// A column as the server names it ("name", "`db`.`table`.`name`"): the last part, unquoted.
+String ColumnName(String Quoted) {
+  Quoted.remove(QLatin1Char('`'));
+  Quoted.remove(QLatin1Char('\''));
+  Quoted.remove(QLatin1Char('"'));
+  return Quoted.section(QLatin1Char('.'), -1);
+}
+
+}  // namespace
+
+String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String& ServerText) {
+  // A server's message is a line of at most 512 bytes: a longer text is
+  // none of those read here.
+  if (!GRussian || ServerText.size() > 2048) return String();
+  // The record's row, as it was read, is no longer on the server (the ADO
+  // layer's own words for an update or delete that matched nothing).
+  if (Native == 0 && ServerText.startsWith(QLatin1String("Row cannot be located for updating")))
+    return RtlMsg(SServerRowChanged);
+  const TField* field = nullptr;
+  auto label = [&](const String& Column) {
+    field = DataSet && !Column.isEmpty() ? DataSet->FindField(Column) : nullptr;
+    return field ? field->DisplayName() : Column;
+  };
+  // The column the server names: "Column 'x'", "Field 'x'", "for column 'x'",
+  // "for column `db`.`t`.`x`".
+  const String column = ColumnName(Capture(ServerText, "(?:Column|Field|column) ([^ ]+)"));
+  switch (Native) {
+    case 1048:  // Column 'x' cannot be null
+    case 1364:  // Field 'x' doesn't have a default value
+    case 1263:  // NULL supplied to NOT NULL column 'x'
+      if (column.isEmpty()) break;
+      return RtlMsg(SServerValueMissing, label(column));
+    case 1406: {  // Data too long for column 'x'
+      if (column.isEmpty()) break;
+      const String name = label(column);
+      return field && field->Size() > 0 ? RtlMsg(SServerTooLong, name, field->Size())
+                                        : RtlMsg(SServerTooLongNoSize, name);
+    }
+    case 1264:  // Out of range value for column 'x'
+      if (column.isEmpty()) break;
+      return RtlMsg(SServerOutOfRange, label(column));
+    case 1292:  // Incorrect datetime value: 'v' for column 'x'
+    case 1366:  // Incorrect integer value: 'v' for column 'x'
+      if (column.isEmpty()) break;
+      return RtlMsg(SServerBadValue, label(column), Capture(ServerText, "value: '(.*)' for column"));
+    case 1062: {  // Duplicate entry 'v' for key 'k' (or 't.k')
+      const String value = Capture(ServerText, "Duplicate entry '(.*)' for key");
+      String key = ColumnName(Capture(ServerText, "for key ('[^']+')"));
+      // The primary key is the record's number; another key is named after its column.
+      if (key == QLatin1String("PRIMARY") && DataSet) {
+        for (TField* f : DataSet->Fields())
+          if (f->DataType() == ftAutoInc) key = f->FieldName();
+      }
+      if (DataSet && DataSet->FindField(key)) return RtlMsg(SServerKeyTaken, label(key), value);
+      return RtlMsg(SServerKeyTakenNoField, value);
+    }
+    default: break;
+  }
+  return String();
+}
+
+void UseRussianDatabaseMessages() {
+  GRussian = true;
+  FieldValueMessages = RussianFieldValueMessages;
+}
+
+const char* LocalDatabaseMessage(const char* Msg) {
+  if (!GRussian || !Msg) return nullptr;
+  // By the text: every file has its own copy of a message constant.
+  for (const TLocalMessage& m : kRussianMessages)
+    if (std::strcmp(m.Own, Msg) == 0) return m.Russian;
+  return nullptr;
+}
 
 String FieldValueText(const char* Msg, const String& Value, const String& Field, const String& Least,
                       const String& Greatest) {

@@ -9,6 +9,12 @@
 // when it has one, as the class library does; RaiseMsg (RtlConsts.h) raises
 // any exception class with a filled text. Placeholders are %1, %2, ... filled
 // in order.
+//
+// The texts below are the class library's own, in English. A program for
+// Russian users puts the Russian ones in force at start-up
+// (UseRussianDatabaseMessages): DatabaseErrorMsg then raises the Russian
+// text of the message, which names a field by its label (DisplayName) and
+// never the dataset, since the user knows the window, not its components.
 
 #include "platform/data/DBTypes.h"
 #include "platform/rtl/RtlConsts.h"
@@ -65,8 +71,6 @@ inline constexpr TFieldValueMessages RussianFieldValueMessages = {
     "Поле «%2»: значение %1 недопустимо. Значение должно быть не меньше %3.",
 };
 extern TFieldValueMessages FieldValueMessages;
-// Field values are reported in Russian from now on.
-inline void UseRussianFieldValueMessages() { FieldValueMessages = RussianFieldValueMessages; }
 // A text of FieldValueMessages with its placeholders filled in one pass
 // (those the text has; a "%2" inside the value stays as it is).
 String FieldValueText(const char* Msg, const String& Value, const String& Field, const String& Least = String(),
@@ -91,9 +95,37 @@ constexpr char SFilterEscapeExpected[] = "one character in quotes expected after
 constexpr char SFilterBadNumber[] = "bad number %1";
 constexpr char SFilterEnd[] = "end";
 
-// Raises EDatabaseError with Msg filled by Args; with a named Component the
-// text is prefixed by "<Name>: ".
+// ---- the user's language ----------------------------------------------------
+// The data-access layer's messages (those of the datasets, the fields, the
+// parameters and the values given to fields) read in Russian from now on.
+void UseRussianDatabaseMessages();
+// The same (the name under which programs first asked for it).
+inline void UseRussianFieldValueMessages() { UseRussianDatabaseMessages(); }
+// The text in force for Msg, one of the messages above: its Russian text
+// once those are in force, nullptr while the library's own are (and for a
+// text that has no Russian one).
+const char* LocalDatabaseMessage(const char* Msg);
+// The text in force for Msg, whichever it is.
+inline const char* DatabaseMessage(const char* Msg) {
+  const char* local = LocalDatabaseMessage(Msg);
+  return local ? local : Msg;
+}
+
+class TDataSet;
+// A database server's refusal of a record written by DataSet (MariaDB's
+// error number Native and its text), in the language in force: with the
+// Russian texts, a refusal the user can mend (a value missing, too long, out
+// of range or not of the column's kind, a key already taken) reads in
+// Russian and names the field by its label, and so does the data access
+// layer's report of a row changed or deleted by another user meanwhile; an
+// empty text otherwise, and the server's own stands.
+String LocalServerWriteMessage(const TDataSet* DataSet, int Native, const String& ServerText);
+
+// Raises EDatabaseError with Msg (in the language in force) filled by Args;
+// with the library's own texts and a named Component the text is prefixed
+// by "<Name>: ".
 template <typename... A>
 [[noreturn]] void DatabaseErrorMsg(const TComponent* Component, const char* Msg, const A&... Args) {
+  if (const char* local = LocalDatabaseMessage(Msg)) throw EDatabaseError(RtlMsg(local, Args...));
   DatabaseError(RtlMsg(Msg, Args...), Component);
 }

@@ -123,7 +123,7 @@ TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet
 
 void TDataLink::SetDataSource(TDataSource* value) {
   if (value == FDataSource) return;
-  if (FDataSourceFixed) RaiseMsg<EDatabaseError>(SDataSourceChange);
+  if (FDataSourceFixed) RaiseMsg<EDatabaseError>(DatabaseMessage(SDataSourceChange));
   if (FDataSource) FDataSource->RemoveDataLink(this);
   FDataSource = value;
   if (FDataSource) FDataSource->AddDataLink(this);

@@ -221,7 +221,7 @@ Variant TField::ConvertToStorage(const Variant& v) const {
 }
 
 void TField::AccessError(const char* typeName) const {
-  RaiseMsg<EDatabaseError>(SFieldAccessError, DisplayName(), QString::fromLatin1(typeName));
+  RaiseMsg<EDatabaseError>(DatabaseMessage(SFieldAccessError), DisplayName(), QString::fromLatin1(typeName));
 }
 
 // ---- values ------------------------------------------------------------------

@@ -84,7 +84,7 @@ TParam* TParams::FindParam(const String& name) const {
 
 TParam* TParams::ParamByName(const String& name) const {
   TParam* p = FindParam(name);
-  if (!p) RaiseMsg<EDatabaseError>(SParameterNotFound, name);
+  if (!p) RaiseMsg<EDatabaseError>(DatabaseMessage(SParameterNotFound), name);
   return p;
 }
 

@@ -8,10 +8,13 @@ MODE:
   https     HTTPS; every request is written to LOG (one JSON object per
             line: method, path, version, headers, body) and answered
             "200 OK" with REPLY (text/plain; charset=utf-8)
-  status    HTTPS; answers with the status code REPLY and an empty body
+  status    HTTPS; REPLY is a status code, then optionally a blank and a
+            text: answers with that status and the text as its body
+  slow      HTTPS; takes the request (written to LOG) and never answers
   redirect  HTTPS; /sms/send answers "302" to REPLY (a URL); other paths as https
   tls11     HTTPS offering TLS 1.1 only
-  silent    accepts connections and never answers
+  silent    accepts connections and never answers (no handshake either)
+  refuse    holds a port nobody listens on: connections are refused
 Runs until it is killed.
 """
 import base64
@@ -39,10 +42,16 @@ class Handler(BaseHTTPRequestHandler):
             f.write(json.dumps({"method": "POST", "path": self.path, "version": self.request_version,
                                 "headers": {k.lower(): v for k, v in self.headers.items()},
                                 "body": base64.b64encode(body).decode()}) + "\n")
+        if mode == "slow":
+            threading.Event().wait()
         if mode == "status":
-            self.send_response(int(reply))
-            self.send_header("Content-Length", "0")
+            code, _, text = reply.partition(" ")
+            data = text.encode("utf-8")
+            self.send_response(int(code))
+            self.send_header("Content-Type", "text/plain; charset=utf-8")
+            self.send_header("Content-Length", str(len(data)))
             self.end_headers()
+            self.wfile.write(data)
             return
         if mode == "redirect" and self.path == "/sms/send":
             self.send_response(302)
@@ -57,6 +66,13 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+
+if mode == "refuse":
+    # Bound and never listening: the system answers every connection with a reset.
+    held = socket.socket()
+    held.bind(("127.0.0.1", 0))
+    print(held.getsockname()[1], flush=True)
+    threading.Event().wait()
 
 if mode == "silent":
     server = socket.socket()

@@ -14,18 +14,24 @@
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/std/Label.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -120,9 +126,11 @@ class Sms : public AppTest {
                     QDir(CertificateDir()).filePath(QString::fromLatin1(Cert) + QStringLiteral(".pem")));
   }
   // Opens order Id from a double click on its row, steps the status box to
-  // Status by keys, clicks the SMS button with the answers given; the
-  // message boxes shown, from the first question on.
-  std::vector<UiTest::ScriptedDialogs::Shown> Send(int Id, const char* Status, std::vector<int> Answers) {
+  // Status by keys, clicks the SMS button with the answers given, and
+  // leaves the editor by "Отмена" (by "Ok" when Save); the message boxes
+  // shown, from the first question on.
+  std::vector<UiTest::ScriptedDialogs::Shown> Send(int Id, const char* Status, std::vector<int> Answers,
+                                                   bool Save = false) {
     const size_t before = Dialogs->History().size();
     Run(
         fMainEdit,
@@ -133,7 +141,7 @@ class Sms : public AppTest {
           EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
           EXPECT_TRUE(UiTest::WaitFor([] { return !DM->tConfig->Active(); }, 15000))
               << "the requisites are closed on every path";
-          return Walk::Cancel(fMainEdit);
+          return Save ? Walk::Ok(fMainEdit) : Walk::Cancel(fMainEdit);
         },
         [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", Id)); }, 60000);
     std::vector<UiTest::ScriptedDialogs::Shown> shown(Dialogs->History().begin() + before, Dialogs->History().end());
@@ -228,18 +236,34 @@ TEST_F(Sms, NoKeyOrNoSendsNothing) {
   EXPECT_TRUE(gateway.Requests().empty());
 }
 
+// Whether a message reads in Russian: past the names it quotes (the host, an
+// address, a file) no word of Latin letters is left but those of the trade.
+bool ReadsInRussian(String Text, const std::vector<String>& Quoted) {
+  for (const String& q : Quoted) Text.remove(q);
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  static const QStringList trade = {QStringLiteral("HTTP"), QStringLiteral("TLS"), QStringLiteral("https"),
+                                    QStringLiteral("SMS"), QStringLiteral("API")};
+  for (auto it = word.globalMatch(Text); it.hasNext();)
+    if (!trade.contains(it.next().captured())) return false;
+  return Text.contains(QRegularExpression(QStringLiteral("[а-яА-Я]")));
+}
+
 TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
   SmsConnectTimeoutMs = 2000;
   SmsTotalTimeoutMs = 2000;
   Gateway good(FDir->path(), "https", QStringLiteral("100"));
   Gateway silent(FDir->path(), "silent", String());
+  Gateway slow(FDir->path(), "slow", String());
+  Gateway refusing(FDir->path(), "refuse", String());
   Gateway stranger(FDir->path(), "https", QStringLiteral("100"), "stranger");
   Gateway old(FDir->path(), "tls11", QStringLiteral("100"));
   Gateway toHttp(FDir->path(), "redirect", QStringLiteral("http://127.0.0.1:%1/sms/send").arg(good.Port()));
   Gateway toHttps(FDir->path(), "redirect", good.Url("/sms/send2"));
   Gateway failing(FDir->path(), "status", QStringLiteral("500"));
+  Gateway explaining(FDir->path(), "status", QStringLiteral("403 Ключ API   не найден\nили отключён"));
   Gateway flood(FDir->path(), "https", QString(SmsMaxReplyBytes + 1, QLatin1Char('1')));
-  for (const Gateway* g : {&good, &silent, &stranger, &old, &toHttp, &toHttps, &failing, &flood})
+  for (const Gateway* g :
+       {&good, &silent, &slow, &refusing, &stranger, &old, &toHttp, &toHttps, &failing, &explaining, &flood})
     ASSERT_GT(g->Port(), 0);
 
   // The standard error stream of the process goes to a file meanwhile.
@@ -250,26 +274,37 @@ TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
   dup2(file, 2);
   close(file);
 
+  // Each failure names its cause in Russian (the gateway's own answer
+  // where it gave one), and the order edited meanwhile is stored by "Ok".
   struct Case {
     const char* Name;
     String Url;
     bool Sent;
+    const char* Cause;  // the words after "Не удалось отправить сообщение: "
   } const cases[] = {
-      {"a gateway that never answers", silent.Url(), false},
-      {"an untrusted certificate", stranger.Url(), false},
-      {"TLS 1.1 only", old.Url(), false},
-      {"a redirect to plain HTTP", toHttp.Url(), false},
-      {"a reply status 500", failing.Url(), false},
-      {"a reply longer than the limit", flood.Url(), false},
-      {"a redirect to HTTPS", toHttps.Url(), true},
+      {"a gateway that never shakes hands", silent.Url(), false, "шлюз 127.0.0.1 не ответил на соединение за 2 с."},
+      {"a gateway that takes the request and never answers", slow.Url(), false, "шлюз 127.0.0.1 не ответил за 2 с."},
+      {"a refused connection", refusing.Url(), false, "шлюз 127.0.0.1 отказал в соединении."},
+      {"an untrusted certificate", stranger.Url(), false,
+       "сертификат шлюза 127.0.0.1 не прошёл проверку: сертификат самоподписанный."},
+      {"TLS 1.1 only", old.Url(), false,
+       "не удалось установить защищённое соединение с шлюзом 127.0.0.1: шлюз не поддерживает TLS 1.2 или прервал "
+       "согласование."},
+      {"a redirect to plain HTTP", toHttp.Url(), false, "шлюз 127.0.0.1 перенаправил запрос на незащищённый адрес."},
+      {"a reply status 500", failing.Url(), false, "шлюз 127.0.0.1 ответил ошибкой HTTP 500."},
+      {"a reply status 403 that says why", explaining.Url(), false,
+       "шлюз 127.0.0.1 ответил ошибкой HTTP 403: Ключ API не найден или отключён"},
+      {"a reply longer than the limit", flood.Url(), false, "ответ шлюза длиннее 65536 байт"},
+      {"a redirect to HTTPS", toHttps.Url(), true, ""},
   };
   std::vector<String> texts;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     UseGateway(c.Url);
+    TestDatabase::Sql(QStringLiteral("UPDATE main SET status='В ремонте' WHERE id=3"));
     QElapsedTimer clock;
     clock.start();
-    const auto shown = Send(3, "Готово", {IDYES, IDOK});
+    const auto shown = Send(3, "Готово", {IDYES, IDOK}, true);
     EXPECT_LT(clock.elapsed(), 8000) << "within the time-outs";
     ASSERT_EQ(2u, shown.size());
     texts.push_back(shown[1].Text);
@@ -277,16 +312,17 @@ TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
       EXPECT_EQ("Сообщение успешно отправлено", shown[1].Text.toStdString());
     } else {
       EXPECT_EQ("Ошибка", shown[1].Caption.toStdString());
-      EXPECT_TRUE(shown[1].Text.startsWith(QStringLiteral("Не удалось отправить сообщение: ")))
-          << shown[1].Text.toStdString();
+      EXPECT_EQ("Не удалось отправить сообщение: " + std::string(c.Cause), shown[1].Text.toStdString());
+      EXPECT_TRUE(ReadsInRussian(shown[1].Text, {QStringLiteral("127.0.0.1")})) << shown[1].Text.toStdString();
     }
+    EXPECT_EQ("Готово", TestDatabase::Sql(QStringLiteral("SELECT status FROM main WHERE id=3")).trimmed().toStdString())
+        << "the order is stored whatever the gateway did";
   }
   fflush(stderr);
   dup2(saved, 2);
   close(saved);
 
-  ASSERT_EQ(7u, texts.size());
-  EXPECT_TRUE(texts[5].contains(QStringLiteral("65536"))) << texts[5].toStdString();
+  ASSERT_EQ(std::size(cases), texts.size());
 
   // Only the redirect to HTTPS reached the trusted gateway, with the body.
   const auto requests = good.Requests();
@@ -303,6 +339,138 @@ TEST_F(Sms, TransportFailuresAreShownAsErrorsInTimeAndTheKeyStaysSecret) {
     EXPECT_FALSE(written.contains(key)) << written.toStdString();
     for (const String& t : texts) EXPECT_FALSE(t.toUtf8().contains(key)) << t.toStdString();
   }
+}
+
+// The program's own message boxes, each answered by Enter once it has stood
+// on the screen a moment (long enough to be painted); their texts and the
+// first one's place on the screen are kept.
+class RealBoxes {
+ public:
+  explicit RealBoxes(std::unique_ptr<UiTest::ScriptedDialogs>& Dialogs) : FDialogs(Dialogs) {
+    FDialogs.reset();
+    FTimer.setInterval(20);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || !box->isActiveWindow() || box->property("sms-answered").toBool()) return;
+      if (box != FBox) {
+        FBox = box;
+        FSince.start();
+        return;
+      }
+      if (FSince.elapsed() < 150) return;
+      box->setProperty("sms-answered", true);
+      if (FTexts.empty()) FFirst = box->frameGeometry();
+      const QByteArray shots = qgetenv("QUORVEL_SCREENSHOTS");
+      if (!shots.isEmpty())
+        box->grab().save(
+            QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("sms-box-%1.png").arg(FTexts.size())));
+      FTexts.push_back(box->text().toStdString());
+      UiTest::KeyTo(box, Qt::Key_Return, QStringLiteral("\r"));
+    });
+    FTimer.start();
+  }
+  ~RealBoxes() { FDialogs = std::make_unique<UiTest::ScriptedDialogs>(); }
+  const std::vector<std::string>& Texts() const { return FTexts; }
+  QRect First() const { return FFirst; }
+
+ private:
+  std::unique_ptr<UiTest::ScriptedDialogs>& FDialogs;
+  QTimer FTimer;
+  QMessageBox* FBox = nullptr;
+  QElapsedTimer FSince;
+  std::vector<std::string> FTexts;
+  QRect FFirst;
+};
+
+// How many pixels of Area (screen coordinates) outside Skip two reads of the
+// editor's client area show alike, and how many were compared.
+std::pair<int, int> AlikeOnScreen(const QImage& A, const QImage& B, QPoint Origin, QRect Area, QRect Skip) {
+  int alike = 0, compared = 0;
+  const QRect r = Area.translated(-Origin).intersected(A.rect()).intersected(B.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      if (Skip.contains(QPoint(x, y) + Origin)) continue;
+      ++compared;
+      if (A.pixel(x, y) == B.pixel(x, y)) ++alike;
+    }
+  return {alike, compared};
+}
+
+TEST_F(Sms, WhileTheGatewayHangsTheEditorPaintsAndCancelDropsTheRequestAtOnce) {
+  SmsConnectTimeoutMs = 30000;
+  SmsTotalTimeoutMs = 30000;
+  Gateway hang(FDir->path(), "slow", String());
+  Gateway refusing(FDir->path(), "refuse", String());
+  ASSERT_GT(hang.Port(), 0);
+  ASSERT_GT(refusing.Port(), 0);
+  UseGateway(hang.Url());
+  TestDatabase::Sql(QStringLiteral("UPDATE main SET status='В ремонте' WHERE id=3"));
+  RealBoxes boxes(Dialogs);
+
+  QElapsedTimer sinceCancel;
+  Run(
+      fMainEdit,
+      [&] {
+        EXPECT_TRUE(Walk::StepComboTo(fMainEdit->DBComboBoxEh1, QStringLiteral("Готово")));
+        if (!fSmsNotice) new TfSmsNotice(fMainEdit);
+        const QImage before = UiTest::OnScreen(fMainEdit);
+        const TPoint o = fMainEdit->ClientToScreen(TPoint(0, 0));
+        const QPoint origin(o.X, o.Y);
+        auto waiting = WhenModal(fSmsNotice, [&] {
+          EXPECT_TRUE(UiTest::WaitFor([&] { return hang.Requests().size() == 1; }, 10000)) << "the request went";
+          EXPECT_TRUE(UiTest::WaitFor(
+              [] { return fSmsNotice->lbStage->Caption() == QStringLiteral("Ожидание ответа шлюза 127.0.0.1…"); }));
+          // The seconds go on and are painted as they go.
+          const QImage first = UiTest::OnScreen(fSmsNotice);
+          const String firstTime = fSmsNotice->lbTime->Caption();
+          EXPECT_TRUE(firstTime.endsWith(QStringLiteral(" из 30 с"))) << firstTime.toStdString();
+          EXPECT_TRUE(UiTest::WaitFor([&] { return fSmsNotice->lbTime->Caption() != firstTime; }, 3000));
+          EXPECT_NE(first, UiTest::OnScreen(fSmsNotice)) << "the window shows the new time";
+          // Where the question stood the editor shows itself again.
+          const QImage during = UiTest::OnScreen(fMainEdit);
+          const auto [alike, compared] =
+              AlikeOnScreen(before, during, origin, boxes.First(), fSmsNotice->Handle()->frameGeometry());
+          EXPECT_GT(compared, 2000) << "the question stood beside the progress window";
+          EXPECT_GT(alike, compared * 98 / 100) << "the editor repainted where the question was";
+          const QByteArray shots = qgetenv("QUORVEL_SCREENSHOTS");
+          if (!shots.isEmpty())
+            during.save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("sms-hang.png")));
+          sinceCancel.start();
+          return Walk::Cancel(fSmsNotice);
+        });
+        EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
+        EXPECT_TRUE(
+            UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
+        EXPECT_LT(sinceCancel.elapsed(), 1000) << "Cancel ends the wait at once";
+
+        // Esc cancels too.
+        waiting = WhenModal(fSmsNotice, [&] {
+          EXPECT_TRUE(UiTest::WaitFor([&] { return hang.Requests().size() == 2; }, 10000)) << "the request went";
+          sinceCancel.start();
+          UiTest::Key(fSmsNotice, Qt::Key_Escape, QStringLiteral("\x1b"));
+          return fSmsNotice->ModalResult();
+        });
+        EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
+        EXPECT_TRUE(
+            UiTest::WaitFor([&] { return waiting->Ran && !fSmsNotice->Modal() && !DM->tConfig->Active(); }, 15000));
+        EXPECT_LT(sinceCancel.elapsed(), 1000) << "Esc ends the wait at once";
+
+        // A gateway that refuses the connection: its message box, in Russian.
+        UseGateway(refusing.Url());
+        EXPECT_TRUE(Walk::ClickEditButton(fMainEdit->DBComboBoxEh1, fMainEdit->SmsButton()));
+        EXPECT_TRUE(UiTest::WaitFor([&] { return boxes.Texts().size() == 4 && !DM->tConfig->Active(); }, 15000));
+        return Walk::Ok(fMainEdit);
+      },
+      [&] { EXPECT_TRUE(Walk::DoubleClickRecord(fMain->gFix, "id", 3)); }, 60000);
+
+  // The questions alone: a cancelled notice says nothing more; a refused
+  // one says why.
+  EXPECT_EQ((std::vector<std::string>{"Отправить смс уведомление об изменении статуса?",
+                                      "Отправить смс уведомление об изменении статуса?",
+                                      "Отправить смс уведомление об изменении статуса?",
+                                      "Не удалось отправить сообщение: шлюз 127.0.0.1 отказал в соединении."}),
+            boxes.Texts());
+  EXPECT_EQ("Готово", TestDatabase::Sql(QStringLiteral("SELECT status FROM main WHERE id=3")).trimmed().toStdString());
 }
 
 }  // namespace
