@@ -86,7 +86,9 @@ void TDBGridEhExportAsText::WriteRecord(const TColumnsEhList& ColumnsList) {
 void TDBGridEhExportAsText::WriteDataCell(TColumnEh* Column, TColCellParamsEh* Params) {
   CheckFirstCell();
   TField* field = Column->Field();
-  if (field && dynamic_cast<TNumericField*>(field) && DBGridEh()->Center()->PreferEditFormatForNumberFields())
+  // The grid's setting first: it is off as a rule, and the cast, asked of
+  // every cell, searches the field's classes.
+  if (field && DBGridEh()->Center()->PreferEditFormatForNumberFields() && dynamic_cast<TNumericField*>(field))
     PutText(Column->EditText());
   else
     PutText(Params->Text());

@@ -11,10 +11,11 @@
 //   keys cost in cache misses, far from the 100 of a linear search; the peer
 //   is std::map::find over the same million keys ("peer_ratio").
 //
-// A million records take some 400 MB. Each measured run follows a run of the
-// same work whose memory the heap keeps ("table_s", "peer_s"): the time of
-// the code, not of the system's first touch of fresh pages, which some
-// virtual machines make very slow. "cold_s" is the first run in a fresh
+// Every figure is the thread's CPU time. A million records take some
+// 400 MB. Each measured run follows a run of the same work whose memory the
+// heap keeps ("table_s", "peer_s", the medians of three rounds, the table
+// and the map in turn): the time of the code, not of the system's first
+// touch of fresh pages, which some virtual machines make very slow. "cold_s" is the first run in a fresh
 // heap, "touch_s" the time this machine takes to touch 400 MB of fresh
 // memory once.
 //
@@ -45,8 +46,20 @@ const int kMillion = int(Bench::Size(1000000, 10000));
 const int kLookupSmall = kMillion / 100, kLookupMiddle = kMillion / 10;
 const int kProbes = int(Bench::Size(200000, 2000));
 
-// Seconds since Start (a MonotonicMs reading).
-double Seconds(double Start) { return (Bench::MonotonicMs() - Start) / 1e3; }
+// The clock of every figure: the thread's CPU time, so that what other
+// programs of a shared machine do while it runs does not count.
+double Now() { return Bench::ThreadCpuMs(); }
+
+// Seconds since Start (a Now reading).
+double Seconds(double Start) { return (Now() - Start) / 1e3; }
+
+double MedianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Rounds of the appends: the figures are their medians.
+const int kRounds = int(Bench::Size(3, 1));
 
 // The heap keeps what it frees, so that a second run reuses the first one's
 // pages.
@@ -61,7 +74,7 @@ void KeepFreedMemory() {
 
 double TouchFreshMemory() {
   const size_t size = size_t(Bench::Size(400, 4)) << 20;
-  const double start = Bench::MonotonicMs();
+  const double start = Now();
   std::unique_ptr<char[]> block(new char[size]);
   for (size_t i = 0; i < size; i += 4096) block[i] = char(i);
   benchmark::DoNotOptimize(block.get());
@@ -109,7 +122,7 @@ void Append(TMemTableDataEh* Table, const std::vector<int>& Keys) {
 
 // Seconds to build a table of Keys (the table is freed afterwards).
 double BuildTable(TFieldType KeyType, bool WithIndex, const std::vector<int>& Keys) {
-  const double start = Bench::MonotonicMs();
+  const double start = Now();
   std::unique_ptr<TMemTableDataEh> t = MakeTable(KeyType, WithIndex);
   Append(t.get(), Keys);
   benchmark::DoNotOptimize(t->RecordsList()->Count());
@@ -124,7 +137,7 @@ struct TPeerRow {
 };
 
 double BuildPeer(const std::vector<int>& Keys) {
-  const double start = Bench::MonotonicMs();
+  const double start = Now();
   std::map<Int64, TPeerRow> rows;
   for (int key : Keys)
     rows.emplace(key, TPeerRow{QStringLiteral("Client %1").arg(key), key * 1.5, 45000.0 + key % 365, (key & 1) != 0});
@@ -137,12 +150,17 @@ void BM_AppendMillionWithUniqueIndex(benchmark::State& state) {
   const std::vector<int> keys = ShuffledKeys(kMillion);
   const double touch = TouchFreshMemory();
   const double cold = BuildTable(ftInteger, true, keys);
-  double table = 0, peer = 0;
+  std::vector<double> tables, peers;
   for (auto _ : state) {
-    table = BuildTable(ftInteger, true, keys);
-    BuildPeer(keys);
-    peer = BuildPeer(keys);
+    // The table and the map in turn: a change in the machine's load falls
+    // on both alike.
+    for (int round = 0; round < kRounds; ++round) {
+      tables.push_back(BuildTable(ftInteger, true, keys));
+      BuildPeer(keys);
+      peers.push_back(BuildPeer(keys));
+    }
   }
+  const double table = MedianOf(tables), peer = MedianOf(peers);
   state.counters["touch_s"] = touch;
   state.counters["cold_s"] = cold;
   state.counters["table_s"] = table;
@@ -156,8 +174,10 @@ void BM_AppendMillionWithoutIndex(benchmark::State& state) {
   KeepFreedMemory();
   const std::vector<int> keys = ShuffledKeys(kMillion);
   BuildTable(ftInteger, false, keys);
-  double table = 0;
-  for (auto _ : state) table = BuildTable(ftInteger, false, keys);
+  std::vector<double> tables;
+  for (auto _ : state)
+    for (int round = 0; round < kRounds; ++round) tables.push_back(BuildTable(ftInteger, false, keys));
+  const double table = MedianOf(tables);
   state.counters["table_s"] = table;
 }
 
@@ -167,8 +187,10 @@ void BM_AppendMillionAutoIncrement(benchmark::State& state) {
   KeepFreedMemory();
   const std::vector<int> keys(static_cast<size_t>(kMillion), 0);
   BuildTable(ftAutoInc, true, keys);
-  double table = 0;
-  for (auto _ : state) table = BuildTable(ftAutoInc, true, keys);
+  std::vector<double> tables;
+  for (auto _ : state)
+    for (int round = 0; round < kRounds; ++round) tables.push_back(BuildTable(ftAutoInc, true, keys));
+  const double table = MedianOf(tables);
   state.counters["table_s"] = table;
   state.counters["budget_ratio"] = table / 1.5;
 }
@@ -188,7 +210,7 @@ double LookupNanoseconds(int Records) {
   TMTIndexEh* index = t->RecordsList()->Indexes()->Items(0);
   const std::vector<Variant> probes = Probes(Records);
   int found = 0;
-  const double start = Bench::MonotonicMs();
+  const double start = Now();
   for (const Variant& key : probes) {
     int pos = 0;
     found += index->FindRecordIndexByKey(key, pos) ? 1 : 0;
@@ -205,7 +227,7 @@ double PeerLookupNanoseconds(int Records) {
   for (int key : ShuffledKeys(Records)) rows.emplace(key, position++);
   const std::vector<Variant> probes = Probes(Records);
   Int64 found = 0;
-  const double start = Bench::MonotonicMs();
+  const double start = Now();
   for (const Variant& key : probes) {
     auto it = rows.find(key.AsInt64());
     if (it != rows.end()) found += it->second;
