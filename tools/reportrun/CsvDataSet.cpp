@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <set>
+#include <utility>
 
 // The longest text read, and the most fields: a report's data file holds a
 // few megabytes of a few dozen columns; the dataset keeps every value of a
@@ -72,7 +74,24 @@ namespace {
 // The start of a text for a message: at most 100 characters and "…".
 String Quoted(const String& Text) { return Text.size() > 100 ? Text.left(100) + QChar(0x2026) : Text; }
 
-Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
+// A plain decimal number ("7700.50", "-3") read in place; false for any
+// other text, which the general reader then takes.
+bool ReadPlainNumber(const String& Text, double& Value) {
+  char buf[40];
+  const qsizetype n = Text.size();
+  if (n == 0 || n >= qsizetype(sizeof buf)) return false;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = Text.at(i).unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0))) return false;
+    buf[i] = char(c);
+  }
+  const auto r = std::from_chars(buf, buf + n, Value);
+  return r.ec == std::errc() && r.ptr == buf + n;
+}
+
+// Where names the value in an error message; it is only made for one.
+template <class W>
+Variant ParseValue(const String& Text, TFieldType Type, const W& Where) {
   if (Text.isEmpty()) return Variant::Null();
   bool ok = false;
   switch (Type) {
@@ -82,7 +101,9 @@ Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
       break;
     }
     case ftFloat: {
-      const double v = Text.trimmed().toDouble(&ok);  // always with a point
+      double v = 0;
+      if (ReadPlainNumber(Text, v)) return Variant(v);
+      v = Text.trimmed().toDouble(&ok);  // always with a point
       if (ok) return Variant(v);
       break;
     }
@@ -100,7 +121,7 @@ Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
     default: return Variant(Text);
   }
   throw Exception(QStringLiteral("%1: \"%2\" is not a valid %3")
-                      .arg(Where, Quoted(Text), Type == ftDateTime ? QStringLiteral("date") : QStringLiteral("number")));
+                      .arg(Where(), Quoted(Text), Type == ftDateTime ? QStringLiteral("date") : QStringLiteral("number")));
 }
 
 }  // namespace
@@ -120,6 +141,7 @@ void TCsvDataSet::LoadFromFile(const String& FileName) {
 
 void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   CheckInactive();
+  ClearRows();
   std::vector<QStringList> records;
   try {
     records = ParseCsv(Text);
@@ -154,8 +176,10 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
       throw Exception(QStringLiteral("%1: field %2 is named twice").arg(Source, Quoted(column.Name)));
     FColumns.push_back(column);
   }
+  FRows.reserve(records.size() - 1);
   for (size_t r = 1; r < records.size(); ++r) {
-    const QStringList& values = records[r];
+    // Each record's texts go once its values are read.
+    const QStringList values = std::exchange(records[r], QStringList());
     if (size_t(values.size()) > FColumns.size())
       throw Exception(QStringLiteral("%1: record %2 has %3 values for %4 fields")
                           .arg(Source)
@@ -165,7 +189,9 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
     std::vector<Variant> row;
     for (size_t c = 0; c < FColumns.size(); ++c) {
       const String text = int(c) < values.size() ? values.at(int(c)) : String();
-      const String where = QStringLiteral("%1: record %2, field %3").arg(Source).arg(r).arg(Quoted(FColumns[c].Name));
+      const auto where = [&] {
+        return QStringLiteral("%1: record %2, field %3").arg(Source).arg(r).arg(Quoted(FColumns[c].Name));
+      };
       row.push_back(ParseValue(text, FColumns[c].Type, where));
       if (FColumns[c].Type == ftWideString) FColumns[c].Size = std::max(FColumns[c].Size, int(text.size()));
     }
@@ -176,7 +202,9 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
 void TCsvDataSet::OpenData() {
   FieldDefs().Clear();
   for (const TColumn& c : FColumns) FieldDefs().Add(c.Name, c.Type, c.Type == ftWideString ? c.Size : 0, false);
-  for (const auto& row : FRows) AddRow(row);
+  for (auto& row : FRows) AddRow(std::move(row));
+  FRows.clear();
+  FRows.shrink_to_fit();
 }
 
 RTL_CLASS_IMPL(TCsvDataSet)

@@ -29,6 +29,9 @@ class TCsvDataSet : public TCustomInMemoryDataSet {
  protected:
   void OpenData() override;
   bool GetCanModify() const override { return false; }
+  // The rows live in the dataset's store from the first open on, closed or
+  // open; they are read again only from a new text.
+  bool KeepRowsOnClose() const override { return true; }
 
  private:
   struct TColumn {
@@ -37,6 +40,8 @@ class TCsvDataSet : public TCustomInMemoryDataSet {
     int Size = 1;
   };
   std::vector<TColumn> FColumns;
+  // The rows read and not yet moved into the store (the first open moves
+  // them: a file's values are held once).
   std::vector<std::vector<Variant>> FRows;
 };
 
