@@ -245,6 +245,10 @@ String TfrxCustomMemoView::GetComponentText() {
 
 void TfrxCustomMemoView::ExtractMacros() {
   if (!AllowExpressions()) return;
+  // Nearly every text holds no macro: its lines are not joined to find out.
+  bool bracket = false;
+  for (int i = 0; i < FMemo->Count() && !bracket; ++i) bracket = FMemo->Get(i).contains(QLatin1Char('['));
+  if (!bracket) return;
   String s = Text();
   // Every macro of the text, not only the first.
   bool changed = ReplaceAll(s, QStringLiteral("[TOTALPAGES#]"), QString::number(TotalPages()));
