@@ -419,7 +419,9 @@ String TfrxCustomMemoView::WrapText(bool WrapWords) {
 
 String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
   String s = TfrxStretcheable::Diff(AComponent);
-  auto* src = dynamic_cast<TfrxCustomMemoView*>(AComponent);
+  auto* src = AComponent && AComponent->InheritsFrom(TfrxCustomMemoView::StaticClass())
+                  ? static_cast<TfrxCustomMemoView*>(AComponent)
+                  : nullptr;
   if (!src) return s;
   if (AutoWidth() != src->AutoWidth()) frxAddDiffAttr(s, "AutoWidth", frxDiffFlag(AutoWidth()));
   if (FloatDiff(CharSpacing(), src->CharSpacing())) frxAddDiffAttr(s, "CharSpacing", FloatToStr(CharSpacing()));

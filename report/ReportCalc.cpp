@@ -122,7 +122,8 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
   // A name equals a system variable's only at its length: the expressions
   // that are no field (most are longer) are not compared letter by letter.
   bool sysLength = false;
-  for (int i = 0; i < FSysVariables->Count() && !sysLength; ++i) sysLength = FSysVariables->Get(i).size() == Expr.size();
+  for (int i = 0; i < FSysVariables->Count() && !sysLength; ++i)
+    sysLength = FSysVariables->Get(i).size() == Expr.size();
   const int sys = sysLength ? FSysVariables->IndexOf(Expr) : -1;
   if (sys >= 0) {
     TfrxCustomEngine* engine = Engine();

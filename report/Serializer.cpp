@@ -493,8 +493,8 @@ TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* Root, const St
       Root, className, [&](TfrxComponent* Obj) { XMLToObj(attrs, Obj); }, DontFixup);
 }
 
-TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root, TfrxComponentDescription& Base,
-                                                const String& Text, bool DontFixup) {
+TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root, TfrxComponentDescription& Base, const String& Text,
+                                                bool DontFixup) {
   return ReadComponentAs(
       Root, Base.ClassName,
       [&](TfrxComponent* Obj) {

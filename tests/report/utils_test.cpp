@@ -157,9 +157,19 @@ TEST_F(ReportNumbers, FloatTextsAcceptEitherSeparator) {
   const struct {
     const char* Text;
     double Value;
-  } numbers[] = {{"718,11", 718.11}, {"-13", -13},      {"0", 0},         {"-0,25", -0.25}, {"56.69", 56.69},
-                 {"0,1", 0.1},       {"1e3", 1000},     {" 7", 7},        {"+2", 2},        {"1,5e-1", 0.15},
-                 {",5", 0.5},        {"5,", 5},         {"123456789012345678901234567890", 123456789012345678901234567890.0}};
+  } numbers[] = {{"718,11", 718.11},
+                 {"-13", -13},
+                 {"0", 0},
+                 {"-0,25", -0.25},
+                 {"56.69", 56.69},
+                 {"0,1", 0.1},
+                 {"1e3", 1000},
+                 {" 7", 7},
+                 {"+2", 2},
+                 {"1,5e-1", 0.15},
+                 {",5", 0.5},
+                 {"5,", 5},
+                 {"123456789012345678901234567890", 123456789012345678901234567890.0}};
   for (const auto& n : numbers) EXPECT_EQ(frxStrToFloat(QString::fromUtf8(n.Text)), n.Value) << n.Text;
   for (const char* bad : {"", "-", ",", "1,2,3", "--1", "1-", "1.2.3"})
     EXPECT_THROW(frxStrToFloat(QString::fromUtf8(bad)), EConvertError) << bad;

@@ -46,8 +46,8 @@ TEST(CsvDataSet, NumbersReadWithAPointInAnyOfTheirForms) {
   const struct {
     const char* Text;
     double Value;
-  } numbers[] = {{"7700.50", 7700.5}, {"-3", -3},   {"0.1", 0.1},      {".5", 0.5},
-                 {"1e3", 1000},       {"+2", 2},    {" 3.25 ", 3.25}, {"12345678901234567890.5", 12345678901234567890.5}};
+  } numbers[] = {{"7700.50", 7700.5}, {"-3", -3}, {"0.1", 0.1},     {".5", 0.5},
+                 {"1e3", 1000},       {"+2", 2},  {" 3.25 ", 3.25}, {"12345678901234567890.5", 12345678901234567890.5}};
   String text = QStringLiteral("total:float\n");
   for (const auto& n : numbers) text += QLatin1Char('"') + QString::fromUtf8(n.Text) + QStringLiteral("\"\n");
   TCsvDataSet rows(nullptr);
