@@ -10,12 +10,12 @@
 //
 // Goals: 10,000 rows in at most 1.0 s and 100 MiB; 100,000 rows in at most
 // 10 times the 10,000-row time and 200 MiB; at most 30 KB a page. At 10,000
-// rows the process is now some 7.4 G instructions: the build of the pages
-// 3.2 G (of which the report's own expressions, run by the script engine,
-// 1.5 G), their drawing into the PDF 2.2 G, reading them back from the page
-// store 1.0 G, the CSV file 0.2 G. At 100,000 rows the peak is the page
-// store (a million elements of 96 bytes and their attribute texts) over the
-// program's own 40 MiB.
+// rows the process is some 6.8 G instructions: the build of the pages
+// 2.6 G (the report's own expressions, run by the script engine, 0.7 G of
+// it), their drawing into the PDF 2.0 G, reading them back from the page
+// store 1.2 G and freeing them 0.3 G, the CSV file 0.2 G. At 100,000 rows
+// the peak is the page store (a million elements of 96 bytes and their
+// attribute texts) over the program's own 40 MiB.
 // Peers in the same run: the print suite of report_build_bench prints the
 // same pages through QPainter on a QPdfWriter and through Qt's own PDF
 // engine; for reference (not run), a peer Qt report engine took 29.6 s for
