@@ -402,8 +402,10 @@ void TfrxPreviewPages::DoObjects(TfrxXMLItem* Item, TfrxComponent* Owner, TfrxXM
       }
       obj = Serializer.ReadComponent(Owner, *entry.second, child->Text(), true);
       obj->SetName(source->Name());
-      auto* picture = dynamic_cast<TfrxPictureView*>(obj);
-      if (picture && picture->Picture()->Empty()) FPictureCache->GetPicture(picture);
+      if (obj->InheritsFrom(TfrxPictureView::StaticClass())) {
+        auto* picture = static_cast<TfrxPictureView*>(obj);
+        if (picture->Picture()->Empty()) FPictureCache->GetPicture(picture);
+      }
     } else {
       obj = Serializer.ReadComponentStr(Owner, child->Name() + QLatin1Char(' ') + child->Text(), true);
     }

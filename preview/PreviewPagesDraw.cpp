@@ -61,15 +61,18 @@ void TfrxPreviewPages::DrawPage(int Index, QPainter* Canvas, double ScaleX, doub
   const QRectF clip = ClipBounds(Canvas);
   TList* all = page->AllObjects();
   for (int i = 0; i < all->Count(); ++i) {
-    auto* view = dynamic_cast<TfrxView*>(static_cast<TfrxComponent*>(all->Items(i)));
-    if (!view || (printing && !view->Printable())) continue;
+    auto* object = static_cast<TfrxComponent*>(all->Items(i));
+    if (!object->InheritsFrom(TfrxView::StaticClass())) continue;
+    auto* view = static_cast<TfrxView*>(object);
+    if (printing && !view->Printable()) continue;
     QRect r(QPoint(int(Round(view->AbsLeft() * ScaleX)) - 20, int(Round(view->AbsTop() * ScaleY)) - 20),
             QPoint(int(Round((view->AbsLeft() + view->Width()) * ScaleX + 20)),
                    int(Round((view->AbsTop() + view->Height()) * ScaleY + 20))));
     r.translate(int(Round(OffsetX)), int(Round(OffsetY)));
     if (!clip.intersects(QRectF(r))) continue;
     view->SetIsPrinting(printing);
-    if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(view)) {
+    if (view->InheritsFrom(TfrxCustomMemoView::StaticClass())) {
+      auto* memo = static_cast<TfrxCustomMemoView*>(view);
       memo->SetTotalPages(GetCount());
       memo->SetCopyNo(CopyNo());
       memo->SetPrintScale(PrintScale());

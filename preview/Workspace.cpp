@@ -15,6 +15,7 @@
 #include "report/TextCapture.h"
 
 #include <QCursor>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -155,6 +156,20 @@ void TfrxPreviewWorkspace::DrawPages(bool BorderOnly) {
   }
 }
 
+TRect TfrxPreviewWorkspace::PaintedRect(TCanvas* C) const {
+  const TRect client = ClientRect();
+  TCanvasPainter p{C};
+  QPaintEngine* engine = p ? p->paintEngine() : nullptr;
+  const QRegion region = engine ? engine->systemClip() : QRegion();
+  if (region.isEmpty()) return client;  // drawn whole (into a picture)
+  bool invertible = false;
+  const QTransform back = p->deviceTransform().inverted(&invertible);
+  if (!invertible) return client;
+  TRect asked;
+  IntersectRect(asked, client, TRect::From(back.mapRect(region.boundingRect())));
+  return asked;
+}
+
 void TfrxPreviewWorkspace::Paint() {
   TCanvas* c = Canvas();
   const TRect client = ClientRect();
@@ -164,6 +179,12 @@ void TfrxPreviewWorkspace::Paint() {
     c->FillRect(client);
     return;
   }
+  // Only what the window asked for is drawn: a paint of the scroll bar's
+  // strip beside the view does not lay out and draw every object of the
+  // pages in view again.
+  const TRect asked = PaintedRect(c);
+  if (asked.IsEmpty()) return;
+  c->IntersectClipRect(asked);
   const int first = FPageList.FindPage(FOffset.Y);
   const int from = std::max(first - 40, 0), to = std::min(first + 40, FPageList.Count() - 1);
   auto visible = [&](const TRect& R) { return R.Top <= client.Bottom && R.Bottom >= 0 && c->RectVisible(R); };

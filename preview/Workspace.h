@@ -98,6 +98,9 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
 
  private:
   TRect MovedBounds(int Index) const;
+  // The part of the client a paint was asked for (the whole client when
+  // the canvas does not say).
+  TRect PaintedRect(TCanvas* C) const;
   // The preview's page number set by the workspace itself (no scrolling).
   void AnnouncePage(int Index);
   // The page the view shows now (0-based): the row at its top, or the last

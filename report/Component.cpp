@@ -21,8 +21,15 @@
 
 namespace {
 
+// The owner as a report object, told by its class information (a failed
+// dynamic_cast compares type names along the whole hierarchy, twice for
+// every object a prepared page is made of).
+TfrxComponent* AsReportObject(TComponent* AOwner) {
+  return AOwner && AOwner->InheritsFrom(TfrxComponent::StaticClass()) ? static_cast<TfrxComponent*>(AOwner) : nullptr;
+}
+
 TComponent* PlatformOwner(TComponent* AOwner) {
-  if (auto* parent = dynamic_cast<TfrxComponent*>(AOwner)) return parent->Report();
+  if (auto* parent = AsReportObject(AOwner)) return parent->Report();
   return AOwner;
 }
 
@@ -34,7 +41,7 @@ TfrxComponent::TfrxComponent(TComponent* AOwner)
       FObjects(std::make_unique<TList>()),
       FAllObjects(std::make_unique<TList>()) {
   FFont->OnChange = [this](TObject*) { FontChanged(); };
-  if (auto* parent = dynamic_cast<TfrxComponent*>(AOwner)) SetParent(parent);
+  if (auto* parent = AsReportObject(AOwner)) SetParent(parent);
 }
 
 TfrxComponent::TfrxComponent(TComponent* AOwner, Word) : TfrxComponent(AOwner) { FIsDesigning = true; }

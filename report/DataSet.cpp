@@ -339,6 +339,22 @@ bool TfrxDBDataset::Eof() {
   return base || (FDS && FDS->Eof()) || EndFlag();
 }
 
+int TfrxDBDataset::VisibleFieldIndex(const String& Index) {
+  TStringList* list = VisibleFields();
+  // A remembered answer holds while the list still has the entry it found
+  // there and reads names as it did.
+  for (const TFieldLookup& l : FFieldLookups)
+    if (l.Index >= 0 && l.Name == Index && l.Count == list->Count() && list->Get(l.Index) == l.Entry &&
+        !list->CaseSensitive())
+      return l.Index;
+  const int index = list->IndexOf(Index);
+  if (index >= 0 && !list->CaseSensitive()) {
+    FFieldLookups[FNextFieldLookup] = {Index, list->Get(index), index, list->Count()};
+    FNextFieldLookup = (FNextFieldLookup + 1) % kFieldLookups;
+  }
+  return index;
+}
+
 TField* TfrxDBDataset::VisibleField(const String& Index) const {
   const int i = VisibleFields()->IndexOf(Index);
   return i >= 0 ? static_cast<TField*>(VisibleFields()->Objects(i)) : nullptr;
@@ -355,7 +371,7 @@ void TfrxDBDataset::FieldNotFound(const String& Index, bool) {
 Variant TfrxDBDataset::GetValue(const String& Index) {
   OpenIfNeeded();
   // One search of the sorted list for the field that goes with the name.
-  const int index = VisibleFields()->IndexOf(Index);
+  const int index = VisibleFieldIndex(Index);
   if (index < 0) {
     FieldNotFound(Index, false);
     return Variant::Null();

@@ -196,7 +196,22 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   void AfterOpen(TDataSet* Sender);
   void BeforeClose(TDataSet* Sender);
   TField* VisibleField(const String& Index) const;
+  // VisibleFields()->IndexOf(Index), remembered for the few names a report
+  // asks for over and over (every row asks for every field it shows).
+  int VisibleFieldIndex(const String& Index);
   void FieldNotFound(const String& Index, bool WithText);
+
+  // A name as asked for, the entry of the field list it found, where, and
+  // how long the list was.
+  struct TFieldLookup {
+    String Name;
+    String Entry;
+    int Index = -1;
+    int Count = 0;
+  };
+  static constexpr int kFieldLookups = 16;
+  TFieldLookup FFieldLookups[kFieldLookups];
+  int FNextFieldLookup = 0;
 
   TBookmark FBookmark;
   TDataSet* FDataSet = nullptr;

@@ -245,6 +245,10 @@ String TfrxCustomMemoView::GetComponentText() {
 
 void TfrxCustomMemoView::ExtractMacros() {
   if (!AllowExpressions()) return;
+  // Nearly every text holds no macro: its lines are not joined to find out.
+  bool bracket = false;
+  for (int i = 0; i < FMemo->Count() && !bracket; ++i) bracket = FMemo->Get(i).contains(QLatin1Char('['));
+  if (!bracket) return;
   String s = Text();
   // Every macro of the text, not only the first.
   bool changed = ReplaceAll(s, QStringLiteral("[TOTALPAGES#]"), QString::number(TotalPages()));
@@ -415,7 +419,9 @@ String TfrxCustomMemoView::WrapText(bool WrapWords) {
 
 String TfrxCustomMemoView::Diff(TfrxComponent* AComponent) {
   String s = TfrxStretcheable::Diff(AComponent);
-  auto* src = dynamic_cast<TfrxCustomMemoView*>(AComponent);
+  auto* src = AComponent && AComponent->InheritsFrom(TfrxCustomMemoView::StaticClass())
+                  ? static_cast<TfrxCustomMemoView*>(AComponent)
+                  : nullptr;
   if (!src) return s;
   if (AutoWidth() != src->AutoWidth()) frxAddDiffAttr(s, "AutoWidth", frxDiffFlag(AutoWidth()));
   if (FloatDiff(CharSpacing(), src->CharSpacing())) frxAddDiffAttr(s, "CharSpacing", FloatToStr(CharSpacing()));

@@ -136,11 +136,13 @@ void TfrxReportPage::AlignChildren() {
   TfrxPage::AlignChildren();
   TList* list = Objects();
   for (int i = 0; i < list->Count(); ++i) {
-    auto* band = dynamic_cast<TfrxBand*>(static_cast<TfrxComponent*>(list->Items(i)));
-    if (!band) continue;
-    const bool pageWide = dynamic_cast<TfrxNullBand*>(band) || dynamic_cast<TfrxReportSummary*>(band) ||
-                          dynamic_cast<TfrxPageHeader*>(band) || dynamic_cast<TfrxPageFooter*>(band) ||
-                          dynamic_cast<TfrxReportTitle*>(band) || dynamic_cast<TfrxOverlay*>(band);
+    auto* object = static_cast<TfrxComponent*>(list->Items(i));
+    if (!object->InheritsFrom(TfrxBand::StaticClass())) continue;
+    auto* band = static_cast<TfrxBand*>(object);
+    bool pageWide = false;
+    for (TClass wide : {TfrxNullBand::StaticClass(), TfrxReportSummary::StaticClass(), TfrxPageHeader::StaticClass(),
+                        TfrxPageFooter::StaticClass(), TfrxReportTitle::StaticClass(), TfrxOverlay::StaticClass()})
+      pageWide = pageWide || band->InheritsFrom(wide);
     if (FColumns > 1 && !pageWide)
       band->SetWidth(ColumnWidth() * fr01cm);
     else

@@ -90,14 +90,24 @@ void TfrxReport::GetDatasetAndField(const String& ComplexName, TfrxDataSet*& Dat
   Field.clear();
   // Only `alias."field"` as a whole: a longer text such as
   // `A."x" + B."y"` is an expression, not a field named `x" + B."y`.
-  const int dot = int(ComplexName.indexOf(QStringLiteral(".\"")));
-  if (dot <= 0 || ComplexName.size() < dot + 3 || !ComplexName.endsWith(QLatin1Char('"'))) return;
-  const String field = ComplexName.mid(dot + 2, ComplexName.size() - dot - 3);
+  // The first `."` and the closing quote, found in one pass over the text
+  // (every expression of every row comes here first).
+  const qsizetype n = ComplexName.size();
+  if (n < 4 || ComplexName.at(n - 1) != QLatin1Char('"')) return;
+  const QChar* text = ComplexName.constData();
+  qsizetype dot = -1;
+  for (qsizetype i = 0; i + 1 < n; ++i)
+    if (text[i] == QLatin1Char('.') && text[i + 1] == QLatin1Char('"')) {
+      dot = i;
+      break;
+    }
+  if (dot <= 0 || n < dot + 3) return;
+  const QStringView field(text + dot + 2, n - dot - 3);
   if (field.contains(QLatin1Char('"'))) return;
   TfrxDataSet* ds = GetDataset(ComplexName.left(dot));
   if (!ds) return;
   DataSet = ds;
-  Field = field;
+  Field = field.toString();
 }
 
 bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
@@ -119,7 +129,12 @@ bool TfrxReport::DoGetValue(const String& Expr, Variant& Value) {
     return true;
   }
 
-  const int sys = FSysVariables->IndexOf(Expr);
+  // A name equals a system variable's only at its length: the expressions
+  // that are no field (most are longer) are not compared letter by letter.
+  bool sysLength = false;
+  for (int i = 0; i < FSysVariables->Count() && !sysLength; ++i)
+    sysLength = FSysVariables->Get(i).size() == Expr.size();
+  const int sys = sysLength ? FSysVariables->IndexOf(Expr) : -1;
   if (sys >= 0) {
     TfrxCustomEngine* engine = Engine();
     TfrxCustomPreviewPages* pages = FPreviewPages;

@@ -493,15 +493,214 @@ TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* Root, const St
       Root, className, [&](TfrxComponent* Obj) { XMLToObj(attrs, Obj); }, DontFixup);
 }
 
-TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root, const TfrxComponentDescription& Base,
-                                                const String& Text, bool DontFixup) {
+TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* Root, TfrxComponentDescription& Base, const String& Text,
+                                                bool DontFixup) {
   return ReadComponentAs(
       Root, Base.ClassName,
       [&](TfrxComponent* Obj) {
-        for (const auto& [name, value] : Base.Attributes) ApplyAttribute(Obj, name, value);
+        ApplyDescription(Obj, Base);
         XMLToObj(Text, Obj);
       },
       DontFixup);
+}
+
+// ---- descriptions resolved once ----------------------------------------------
+
+// One attribute of a description as it sets the objects read from it: the
+// sub-objects its dotted name goes through (each property with the class
+// the first object had there), the property, and the value read already.
+// An attribute whose text does not read (a malformed number, an unknown
+// name) or that the old format decodes is read as text each time, so that
+// every object adds its error as before.
+struct TfrxResolvedAttribute {
+  enum TKind { kText, kSkip, kBounds, kComponentLines, kOwnLines, kOrd, kInt64, kFloat, kStr, kVariant, kNil, kFixup };
+  TKind Kind = kText;
+  int Index = 0;  // of the attribute in the description
+  std::vector<std::pair<PPropInfo, TClass>> Path;
+  TClass TargetClass = nullptr;
+  PPropInfo Prop = nullptr;
+  char16_t Bound = 0;
+  Int64 Ordinal = 0;
+  double Number = 0;
+  String Text;
+};
+
+struct TfrxResolvedAttributes {
+  TClass Class = nullptr;
+  std::vector<TfrxResolvedAttribute> Items;
+};
+
+TfrxComponentDescription::TfrxComponentDescription() = default;
+TfrxComponentDescription::~TfrxComponentDescription() = default;
+TfrxComponentDescription::TfrxComponentDescription(TfrxComponentDescription&&) noexcept = default;
+TfrxComponentDescription& TfrxComponentDescription::operator=(TfrxComponentDescription&&) noexcept = default;
+
+void TfrxXMLSerializer::Resolve(TfrxComponent* Obj, TfrxComponentDescription& Base) {
+  auto resolved = std::make_unique<TfrxResolvedAttributes>();
+  resolved->Class = Obj->ClassType();
+  for (int index = 0; index < int(Base.Attributes.size()); ++index) {
+    const auto& [fullName, value] = Base.Attributes[size_t(index)];
+    TfrxResolvedAttribute a;
+    a.Index = index;
+    // The sub-objects as ApplyAttribute walks them; a name whose parts are
+    // not all object properties is read as text.
+    TPersistent* target = Obj;
+    qsizetype from = 0;
+    bool walked = true;
+    for (qsizetype dot = fullName.indexOf(QLatin1Char('.')); dot >= 0; dot = fullName.indexOf(QLatin1Char('.'), from)) {
+      PPropInfo p = AttributePropInfo(target->ClassType(), fullName.mid(from, dot - from));
+      auto* sub = p && p->Kind() == tkClass ? As<TPersistent>(GetObjectProp(target, p)) : nullptr;
+      if (!sub) {
+        walked = false;
+        break;
+      }
+      a.Path.emplace_back(p, sub->ClassType());
+      target = sub;
+      from = dot + 1;
+    }
+    a.TargetClass = target->ClassType();
+    const String name = from > 0 ? fullName.mid(from) : fullName;
+    auto* component = As<TfrxComponent>(target);
+    try {
+      if (!walked) {
+        a.Kind = TfrxResolvedAttribute::kText;
+      } else if (name.size() == 1 && component &&
+                 (name.at(0) == QLatin1Char('l') || name.at(0) == QLatin1Char('t') || name.at(0) == QLatin1Char('w') ||
+                  name.at(0) == QLatin1Char('h'))) {
+        a.Kind = TfrxResolvedAttribute::kBounds;
+        a.Bound = name.at(0).unicode();
+        a.Number = frxStrToFloat(value);
+      } else if (name.size() == 1 && (name.at(0) == QLatin1Char('x') || name.at(0) == QLatin1Char('u')) && component &&
+                 component->TextLines()) {
+        if (!(name.at(0) == QLatin1Char('u') && FOldFormat)) {
+          a.Kind = TfrxResolvedAttribute::kComponentLines;
+          a.Text = frxXMLToStr(value);
+        }
+      } else if (name == QLatin1StringView("PropData")) {
+        a.Kind = TfrxResolvedAttribute::kText;
+      } else if (As<TfrxReport>(target) && name.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0) {
+        a.Kind = TfrxResolvedAttribute::kSkip;
+      } else if (name == QLatin1StringView("Text") && As<TStrings>(target)) {
+        a.Kind = TfrxResolvedAttribute::kOwnLines;
+        a.Text = frxXMLToStr(value);
+      } else if (name == QLatin1StringView("Text") && component && component->TextLines()) {
+        if (!FOldFormat) {
+          a.Kind = TfrxResolvedAttribute::kComponentLines;
+          a.Text = frxXMLToStr(value);
+        }
+      } else if (PPropInfo p = AttributePropInfo(target->ClassType(), name); !p || !p->IsWritable()) {
+        a.Kind = TfrxResolvedAttribute::kSkip;
+      } else {
+        a.Prop = p;
+        a.Kind = TfrxResolvedAttribute::kSkip;
+        switch (p->Kind()) {
+          case tkInteger:
+          case tkChar:
+          case tkWChar:
+          case tkSet:
+            a.Ordinal = StrToInt64(value);
+            a.Kind = TfrxResolvedAttribute::kOrd;
+            break;
+          case tkInt64:
+            a.Ordinal = StrToInt64(value);
+            a.Kind = TfrxResolvedAttribute::kInt64;
+            break;
+          case tkEnumeration: {
+            Int64 ordinal = 0;
+            if (!TryStrToInt64(value, ordinal)) ordinal = GetEnumValue(p->PropType, value);
+            if (ordinal >= 0 && ordinal <= p->PropType->MaxValue()) {
+              a.Ordinal = ordinal;
+              a.Kind = TfrxResolvedAttribute::kOrd;
+            } else {
+              a.Kind = TfrxResolvedAttribute::kText;
+            }
+            break;
+          }
+          case tkFloat:
+            a.Number = frxStrToFloat(value);
+            a.Kind = TfrxResolvedAttribute::kFloat;
+            break;
+          case tkString:
+          case tkLString:
+          case tkWString:
+          case tkUString:
+            a.Text = frxXMLToStr(value);
+            a.Kind = TfrxResolvedAttribute::kStr;
+            break;
+          case tkVariant:
+            a.Text = frxXMLToStr(value);
+            a.Kind = TfrxResolvedAttribute::kVariant;
+            break;
+          case tkClass:
+            if (RoleOf(p) != ClassRole::Reference) break;
+            if (value == QLatin1StringView("nil")) {
+              a.Kind = TfrxResolvedAttribute::kNil;
+            } else {
+              a.Text = frxXMLToStr(value);
+              a.Kind = TfrxResolvedAttribute::kFixup;
+            }
+            break;
+          default: break;
+        }
+      }
+    } catch (const Exception&) {
+      // Read as text on every object, which reports the error each time.
+      a.Kind = TfrxResolvedAttribute::kText;
+    }
+    resolved->Items.push_back(std::move(a));
+  }
+  Base.Resolved = std::move(resolved);
+}
+
+void TfrxXMLSerializer::ApplyDescription(TfrxComponent* Obj, TfrxComponentDescription& Base) {
+  if (!Base.Resolved) Resolve(Obj, Base);
+  if (Obj->ClassType() != Base.Resolved->Class) {
+    for (const auto& [name, value] : Base.Attributes) ApplyAttribute(Obj, name, value);
+    return;
+  }
+  for (const TfrxResolvedAttribute& a : Base.Resolved->Items) {
+    TPersistent* target = Obj;
+    for (const auto& [p, cls] : a.Path) {
+      TObject* sub = GetObjectProp(target, p);
+      target = sub && sub->ClassType() == cls ? static_cast<TPersistent*>(sub) : nullptr;
+      if (!target) break;
+    }
+    if (a.Kind == TfrxResolvedAttribute::kText || !target || target->ClassType() != a.TargetClass) {
+      const auto& [name, value] = Base.Attributes[size_t(a.Index)];
+      ApplyAttribute(Obj, name, value);
+      continue;
+    }
+    try {
+      switch (a.Kind) {
+        case TfrxResolvedAttribute::kBounds: {
+          auto* component = static_cast<TfrxComponent*>(target);
+          if (a.Bound == u'l')
+            component->SetLeft(a.Number);
+          else if (a.Bound == u't')
+            component->SetTop(a.Number);
+          else if (a.Bound == u'w')
+            component->SetWidth(a.Number);
+          else
+            component->SetHeight(a.Number);
+          break;
+        }
+        case TfrxResolvedAttribute::kComponentLines:
+          if (TStrings* lines = static_cast<TfrxComponent*>(target)->TextLines()) lines->SetText(a.Text);
+          break;
+        case TfrxResolvedAttribute::kOwnLines: static_cast<TStrings*>(target)->SetText(a.Text); break;
+        case TfrxResolvedAttribute::kOrd: SetOrdProp(target, a.Prop, a.Ordinal); break;
+        case TfrxResolvedAttribute::kInt64: SetInt64Prop(target, a.Prop, a.Ordinal); break;
+        case TfrxResolvedAttribute::kFloat: SetFloatProp(target, a.Prop, a.Number); break;
+        case TfrxResolvedAttribute::kStr: SetStrProp(target, a.Prop, a.Text); break;
+        case TfrxResolvedAttribute::kVariant: SetVariantProp(target, a.Prop, Variant(a.Text)); break;
+        case TfrxResolvedAttribute::kNil: SetObjectProp(target, a.Prop, nullptr); break;
+        case TfrxResolvedAttribute::kFixup: AddFixup(target, a.Prop, a.Text); break;
+        default: break;
+      }
+    } catch (const Exception& e) {
+      AddError(e.Message());
+    }
+  }
 }
 
 TfrxComponent* TfrxXMLSerializer::ReadComponentAs(TfrxComponent* Root, const String& ClassName,

@@ -24,6 +24,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/TypInfo.h"
 
 class TStream;
@@ -32,12 +33,23 @@ class TReader;
 class TfrxComponent;
 class TfrxXMLItem;
 
+struct TfrxResolvedAttributes;
+
 // A component string split into its class name and its attributes, read
 // once for objects made again and again from one description (a prepared
-// page's objects from their source objects).
+// page's objects from their source objects). The first object read from it
+// resolves its attributes (the property each one sets, through the
+// sub-objects of a dotted name, and the value read from its text); the
+// objects after it are set from those without reading a name or a number.
 struct TfrxComponentDescription {
+  TfrxComponentDescription();
+  ~TfrxComponentDescription();
+  TfrxComponentDescription(TfrxComponentDescription&&) noexcept;
+  TfrxComponentDescription& operator=(TfrxComponentDescription&&) noexcept;
+
   String ClassName;
   std::vector<std::pair<String, String>> Attributes;
+  TOwnedPtr<TfrxResolvedAttributes> Resolved;
 };
 // The description a component string ("TfrxMemoView Left=\"0\" ...") gives,
 // split as ReadComponentStr reads it.
@@ -82,8 +94,9 @@ class TfrxXMLSerializer {
   // nullptr for an empty text. An unregistered class raises EClassNotFound.
   TfrxComponent* ReadComponentStr(TfrxComponent* Root, const String& Text, bool DontFixup = false);
   // ReadComponentStr of Base's component string followed by the attribute
-  // text Text, with Base split already.
-  TfrxComponent* ReadComponent(TfrxComponent* Root, const TfrxComponentDescription& Base, const String& Text,
+  // text Text, with Base split already (and its attributes resolved by the
+  // first object read from it).
+  TfrxComponent* ReadComponent(TfrxComponent* Root, TfrxComponentDescription& Base, const String& Text,
                                bool DontFixup = false);
   // The class name followed by the object's attribute text.
   String WriteComponentStr(TfrxComponent* Obj);
@@ -119,6 +132,10 @@ class TfrxXMLSerializer {
   // One attribute of an attribute text: a dotted name reaches a sub-object;
   // an error joins Errors.
   void ApplyAttribute(TPersistent* Obj, const String& Name, const String& Value);
+  // Base's attributes set on Obj, an object of the class they were resolved
+  // for; resolved from Obj first when they are not yet.
+  void ApplyDescription(TfrxComponent* Obj, TfrxComponentDescription& Base);
+  void Resolve(TfrxComponent* Obj, TfrxComponentDescription& Base);
   TfrxComponent* ReadComponentAs(TfrxComponent* Root, const String& ClassName,
                                  const std::function<void(TfrxComponent*)>& Read, bool DontFixup);
   void ReadPropData(TPersistent* Obj, const String& Hex);

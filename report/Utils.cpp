@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -184,6 +185,31 @@ void frxParsePageNumbers(const String& PageNumbers, TStrings* List, int Total) {
 }
 
 double frxStrToFloat(const String& S) {
+  // The numbers a report file holds ("718,11", "-13", "0"): read in place.
+  {
+    char buf[48];
+    int len = 0, digits = 0, separators = 0;
+    bool plain = !S.isEmpty() && S.size() < qsizetype(sizeof buf);
+    for (qsizetype i = 0; plain && i < S.size(); ++i) {
+      const char16_t c = S.at(i).unicode();
+      if (c >= u'0' && c <= u'9') {
+        buf[len++] = char(c);
+        ++digits;
+      } else if ((c == u',' || c == u'.') && digits > 0 && separators == 0 && i + 1 < S.size()) {
+        buf[len++] = '.';
+        ++separators;
+      } else if (c == u'-' && i == 0) {
+        buf[len++] = '-';
+      } else {
+        plain = false;
+      }
+    }
+    double v = 0;
+    if (plain && digits > 0) {
+      const auto r = std::from_chars(buf, buf + len, v);
+      if (r.ec == std::errc() && r.ptr == buf + len) return v;
+    }
+  }
   String s;
   s.reserve(S.size());
   const QChar sep = FormatSettings.DecimalSeparator;

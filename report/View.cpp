@@ -383,7 +383,8 @@ String TfrxView::ExpandVariables(const String& S) {
 
 String TfrxView::Diff(TfrxComponent* AComponent) {
   String s = InternalDiff(AComponent);
-  auto* src = dynamic_cast<TfrxView*>(AComponent);
+  auto* src =
+      AComponent && AComponent->InheritsFrom(TfrxView::StaticClass()) ? static_cast<TfrxView*>(AComponent) : nullptr;
   if (!src) return s;
   if (BrushStyle() != src->BrushStyle()) frxAddDiffAttr(s, "BrushStyle", QString::number(int(BrushStyle())));
   if (Align() != src->Align()) frxAddDiffAttr(s, "Align", QString::number(int(Align())));

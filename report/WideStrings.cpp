@@ -74,9 +74,10 @@ String TfrxWideStrings::Text() const {
 void TfrxWideStrings::SetText(const String& Value) {
   Clear();
   const qsizetype n = Value.size();
+  const QChar* text = Value.constData();
   qsizetype start = 0, i = 0;
   while (i < n) {
-    const char16_t c = Value.at(i).unicode();
+    const char16_t c = text[i].unicode();
     if (c == 0) break;
     if (c == u'\r' || c == u'\n' || c == 0x2028) {
       Add(Value.mid(start, i - start));

@@ -70,18 +70,18 @@ void TfrxXMLItem::Detach() {
   FParent = nullptr;
 }
 
+TfrxXMLItem::TRare& TfrxXMLItem::Rare() {
+  if (!FRare) FRare = std::make_unique<TRare>();
+  return *FRare;
+}
+
 const String& TfrxXMLItem::Value() const {
   static const String empty;
-  return FValue ? *FValue : empty;
+  return FRare ? FRare->Value : empty;
 }
 
 void TfrxXMLItem::SetValue(const String& Value) {
-  if (Value.isEmpty())
-    FValue.reset();
-  else if (FValue)
-    *FValue = Value;
-  else
-    FValue = std::make_unique<String>(Value);
+  if (!Value.isEmpty() || FRare) Rare().Value = Value;
 }
 
 void TfrxXMLItem::Clear() {
@@ -257,7 +257,7 @@ TfrxXMLReader::TagKind TfrxXMLReader::ReadItem(TfrxXMLItem* Item, bool ReadChild
     Target->FText.remove(from, at - from + int(UnloadFlag.size()));
     if (!ReadChildren) {
       Target->Clear();
-      Target->FOffset = Start;
+      Target->SetOffset(Start);
       Target->FUnloadable = true;
       Target->FLoaded = false;
     }

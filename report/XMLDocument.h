@@ -82,8 +82,10 @@ class TfrxXMLItem {
   TfrxXMLItem* Items(int Index) const { return FItems.at(size_t(Index)); }
   TfrxXMLItem* operator[](int Index) const { return Items(Index); }
 
-  void* Data() const { return FData; }
-  void SetData(void* Value) { FData = Value; }
+  void* Data() const { return FRare ? FRare->Data : nullptr; }
+  void SetData(void* Value) {
+    if (Value || FRare) Rare().Data = Value;
+  }
   bool Loaded() const { return FLoaded; }
   void SetLoaded(bool Value) { FLoaded = Value; }
   bool Modified() const { return FModified; }
@@ -101,8 +103,10 @@ class TfrxXMLItem {
   const String& Value() const;
   void SetValue(const String& Value);
   // Where an unloaded item's subtree starts in the document's store.
-  Int64 Offset() const { return FOffset; }
-  void SetOffset(Int64 Value) { FOffset = Value; }
+  Int64 Offset() const { return FRare ? FRare->Offset : 0; }
+  void SetOffset(Int64 Value) {
+    if (Value || FRare) Rare().Offset = Value;
+  }
 
  private:
   friend class TfrxXMLReader;
@@ -110,15 +114,22 @@ class TfrxXMLItem {
   int PropStart(const String& AName) const;
   void Detach();
 
-  // A prepared report keeps a million of these: the character content,
-  // rarely set, lives apart, and the flags share the last word.
-  void* FData = nullptr;
-  Int64 FOffset = 0;
+  // What few items have: a user's pointer, where an unloaded subtree
+  // starts in the document's store, character content.
+  struct TRare {
+    void* Data = nullptr;
+    Int64 Offset = 0;
+    String Value;
+  };
+  TRare& Rare();
+
+  // A prepared report keeps a million of these (96 bytes each): what few
+  // of them have lives apart, and the flags share the last word.
+  std::unique_ptr<TRare> FRare;
   std::vector<TfrxXMLItem*> FItems;
   String FName;
   TfrxXMLItem* FParent = nullptr;
   String FText;
-  std::unique_ptr<String> FValue;
   bool FLoaded = true;
   bool FModified = false;
   bool FUnloadable = false;

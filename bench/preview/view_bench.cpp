@@ -7,7 +7,9 @@
 // shared machine it holds the other processes' turns too).
 // Printed beside it: the floor of the same drawing, the already-built
 // objects of the page painted straight into an image with QPainter, and
-// our time as a multiple of it.
+// our time as a multiple of it (at most 4). Each turn's floor is measured
+// right after the turn, on the page it turned to, so that a change in the
+// machine's load falls on both alike.
 
 #include "bench/support/BenchSupport.h"
 #include "platform/rtl/RtlMath.h"
@@ -106,15 +108,25 @@ void BM_TurnAndZoom(benchmark::State& State) {
       return ms;
     };
     // Page turns spread over the report (the page cache keeps 50); the part
-    // of each that builds the page from the store is timed on its own.
-    std::vector<double> builds;
-    const std::vector<double> turns = timed([&](int i) {
+    // of each that builds the page from the store is timed on its own. The
+    // floor of each turn (the page it turned to, built already, painted into
+    // an image) is measured right after it, so that a change in the
+    // machine's load falls on both alike.
+    std::vector<double> builds, floors, turns;
+    wall.clear();
+    for (int i = 0; i < Steps; ++i) {
       const int page = 1 + int((i * 997LL) % pages);
+      QElapsedTimer t;
+      t.start();
       const double cpu = Bench::ThreadCpuMs();
       sample.Pages.GetPage(page - 1);
       builds.push_back(Bench::ThreadCpuMs() - cpu);
       preview->SetPageNo(page);
-    });
+      Redraw(w);
+      turns.push_back(Bench::ThreadCpuMs() - cpu);
+      wall.push_back(t.nsecsElapsed() / 1e6);
+      floors.push_back(FloorMs(sample.Pages.GetPage(page - 1), 1, w->ClientWidth(), w->ClientHeight()));
+    }
     const double turnWall95 = Percentile(wall, 0.95);
     // The same turns among pages the cache holds: the drawing alone.
     for (int i = 0; i < 10; ++i) preview->SetPageNo(1 + i);
@@ -126,13 +138,6 @@ void BM_TurnAndZoom(benchmark::State& State) {
       preview->SetZoom(zoom);
     });
     const double zoomWall95 = Percentile(wall, 0.95);
-    // The floor: the same pages, built already, painted into an image.
-    std::vector<double> floors;
-    for (int i = 0; i < Steps; ++i) {
-      const int page = int((i * 997LL) % pages);
-      TfrxReportPage* built = sample.Pages.GetPage(page);
-      floors.push_back(FloorMs(built, 1, w->ClientWidth(), w->ClientHeight()));
-    }
     const double turn95 = Percentile(turns, 0.95), zoom95 = Percentile(zooms, 0.95);
     const double floor95 = Percentile(floors, 0.95);
     const double cached95 = Percentile(cachedTurns, 0.95);

@@ -279,6 +279,24 @@ TEST_F(Preview, APageTurnBuildsOnlyThePageItShows) {
   EXPECT_EQ(s.R.Pages.PageCacheKeys(), std::vector<int>{2});
 }
 
+// The scroll bar that moves with a turn is drawn over the view: that does
+// not lay out and draw the page under it a second time.
+TEST_F(Preview, APageTurnDrawsThePageOnce) {
+  TShownPreview s;
+  s.Build(5);
+  s.FocusPages();
+  s.P()->SetZoom(1);
+  UiTest::ProcessEvents();
+  for (int page : {2, 3}) {
+    s.R.Pages.Draws = 0;
+    s.Key(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(s.P()->PageNo(), page);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return s.R.Pages.Draws > 0; }));
+    UiTest::ProcessEvents();
+    EXPECT_EQ(s.R.Pages.Draws, 1) << "page " << page;
+  }
+}
+
 // Counts the paint events a widget gets.
 struct TPaintCounter : QObject {
   explicit TPaintCounter(QWidget* W) { W->installEventFilter(this); }

@@ -38,7 +38,7 @@ class TTestEngine : public TfrxCustomEngine {
   TfrxMemoView* Memo = nullptr;
 };
 
-// The store with its printing and export counted (the printing itself is
+// The store with its printing, export and drawn pages counted (the printing itself is
 // not the preview's).
 class TTestPages : public TfrxPreviewPages {
   RTL_CLASS(TTestPages, TfrxPreviewPages)
@@ -52,7 +52,11 @@ class TTestPages : public TfrxPreviewPages {
     ++Exports;
     return true;
   }
-  int Prints = 0, Exports = 0;
+  void DrawPage(int Index, QPainter* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override {
+    ++Draws;
+    TfrxPreviewPages::DrawPage(Index, Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
+  }
+  int Prints = 0, Exports = 0, Draws = 0;
 };
 
 struct TTestReport {

@@ -142,6 +142,16 @@ TEST(ReportDataSets, FieldAliasesAndHiddenFields) {
   ds.FieldAliases()->Clear();
   ds.GetFieldList(&fields);
   EXPECT_EQ(Names(&fields), (QStringList{"id", "name", "amount", "created", "active"}));
+  // The names asked for before are looked up in the new list of fields.
+  ds.Initialize();
+  ds.First();
+  ds.Next();
+  EXPECT_EQ(ds.GetValue(QStringLiteral("name")).AsString(), QStringLiteral("Name 2"));
+  EXPECT_EQ(ds.GetValue(QStringLiteral("NAME")).AsString(), QStringLiteral("Name 2"));
+  EXPECT_EQ(ds.GetValue(QStringLiteral("Id")).AsInteger(), 2);
+  EXPECT_FALSE(ds.GetValue(QStringLiteral("amount")).IsNull());
+  EXPECT_TRUE(ds.GetValue(QStringLiteral("Customer")).IsNull());
+  ds.Finalize();
 }
 
 TEST(ReportDataSets, NamesAndTheListOfTheProcess) {

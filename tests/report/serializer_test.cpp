@@ -246,6 +246,35 @@ TEST_F(ReportSerializer, ComponentStrings) {
   EXPECT_EQ(again->Rotation(), 90);
 }
 
+// Objects read from one split description (as a prepared page's objects
+// from their source objects) come out as their whole component strings
+// read one by one: every kind of attribute, sub-objects, references, a
+// name that is no property, and values that do not read, whose errors are
+// reported as before.
+TEST_F(ReportSerializer, ObjectsReadFromADescriptionAreTheirComponentStrings) {
+  TTestMemo* target = Memo(QStringLiteral("Memo1"));
+  const String base = QStringLiteral(
+      "TTestMemo Left=\"1,5\" Top=\"2\" Width=\"30\" Height=\"4\" Shape=\"tsCircle\" WordWrap=\"False\" "
+      "Big=\"1099511627776\" GapX=\"0,25\" Hint=\"a&#38;b\" Tip=\"&#60;tip&#62;\" Font.Style=\"3\" "
+      "Font.Name=\"Tahoma\" Notes.Text=\"n1&#13;&#10;n2\" Link=\"Memo1\" Text=\"x&#13;&#10;y\" "
+      "Rotation=\"x\" Shape=\"tsHexagon\" Font.Missing.Deep=\"2\" Missing=\"1\" l=\"7\" w=\"1 000,5\"");
+  const String deltas[] = {QStringLiteral("u=\"z\" t=\"9\""), QString(), QStringLiteral("Shape=\"tsLine\" h=\"x\"")};
+  TfrxComponentDescription description = frxSplitComponentStr(base);
+  TfrxXMLSerializer split(nullptr), whole(nullptr);
+  TfrxXMLSerializer writer(nullptr);
+  writer.SetOwner(report.get());
+  for (const String& delta : deltas) {
+    TfrxComponent* a = split.ReadComponent(band, description, delta);
+    TfrxComponent* b = whole.ReadComponentStr(band, base + QLatin1Char(' ') + delta);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->ClassType(), b->ClassType());
+    EXPECT_EQ(writer.ObjToXML(a), writer.ObjToXML(b)) << delta.toStdString();
+    EXPECT_EQ(static_cast<TTestMemo*>(a)->Link(), target);
+    EXPECT_EQ(split.Errors()->Text(), whole.Errors()->Text());
+  }
+  EXPECT_EQ(split.Errors()->Count(), 3) << split.Errors()->Text().toStdString();
+}
+
 TEST_F(ReportSerializer, NamesAndTextsWithMarkupReadBack) {
   TTestMemo* m = Memo(QStringLiteral("Memo1"));
   // A name that would break the markup never gets in; a written name is

@@ -140,6 +140,27 @@ TEST_F(ReportNumbers, FloatTextsAcceptEitherSeparator) {
   EXPECT_DOUBLE_EQ(frxStrToFloat(QStringLiteral("1 234,5")), 1234.5);
   EXPECT_DOUBLE_EQ(frxStrToFloat(QStringLiteral("1234.5")), 1234.5);
   EXPECT_THROW(frxStrToFloat(QStringLiteral("1a")), EConvertError);
+  // The plain numbers of a report file and everything beside them read as
+  // the general reader reads them, to the last bit.
+  const struct {
+    const char* Text;
+    double Value;
+  } numbers[] = {{"718,11", 718.11},
+                 {"-13", -13},
+                 {"0", 0},
+                 {"-0,25", -0.25},
+                 {"56.69", 56.69},
+                 {"0,1", 0.1},
+                 {"1e3", 1000},
+                 {" 7", 7},
+                 {"+2", 2},
+                 {"1,5e-1", 0.15},
+                 {",5", 0.5},
+                 {"5,", 5},
+                 {"123456789012345678901234567890", 123456789012345678901234567890.0}};
+  for (const auto& n : numbers) EXPECT_EQ(frxStrToFloat(QString::fromUtf8(n.Text)), n.Value) << n.Text;
+  for (const char* bad : {"", "-", ",", "1,2,3", "--1", "1-", "1.2.3"})
+    EXPECT_THROW(frxStrToFloat(QString::fromUtf8(bad)), EConvertError) << bad;
   EXPECT_EQ(frxFloatToStr(12), QStringLiteral("12"));
   EXPECT_EQ(frxFloatToStr(2.5), QStringLiteral("2,50"));
   TStringList list;

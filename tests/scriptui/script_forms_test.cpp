@@ -78,9 +78,9 @@ class ScriptForms : public UiTestBase {
   void TakeForm() {
     form.reset(Object<TForm>("f"));
     ASSERT_TRUE(form);
-    form->Handle()->activateWindow();
-    ASSERT_TRUE(WaitFor([this] { return form->Handle()->isActiveWindow(); }));
-    ProcessEvents();
+    // Asked for once the window manager has mapped it: an activation asked
+    // for before is lost on a loaded machine.
+    ASSERT_TRUE(UiTest::ShowAndActivate(form.get()));
   }
 
   std::unique_ptr<TfsScript> prog;

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <charconv>
+#include <functional>
 #include <set>
+#include <utility>
 
 // The longest text read, and the most fields: a report's data file holds a
 // few megabytes of a few dozen columns; the dataset keeps every value of a
@@ -14,11 +17,10 @@
 static constexpr qsizetype kMaxCsvLength = 16 << 20;
 static constexpr int kMaxCsvFields = 1024;
 
-std::vector<QStringList> ParseCsv(const String& Text) {
+void ParseCsvRecords(const String& Text, const std::function<void(QStringList& Record)>& Each) {
   if (Text.size() > kMaxCsvLength)
     throw Exception(
         QStringLiteral("the text is %1 characters long, more than the %2 allowed").arg(Text.size()).arg(kMaxCsvLength));
-  std::vector<QStringList> records;
   QStringList record;
   String value;
   bool quoted = false, any = false;
@@ -29,7 +31,7 @@ std::vector<QStringList> ParseCsv(const String& Text) {
   };
   auto endRecord = [&] {
     endValue();
-    records.push_back(record);
+    Each(record);
     record.clear();
     any = false;
   };
@@ -64,6 +66,11 @@ std::vector<QStringList> ParseCsv(const String& Text) {
   }
   if (quoted) throw Exception(QStringLiteral("a quoted value is not closed before the end of the text"));
   if (any || !value.isEmpty()) endRecord();
+}
+
+std::vector<QStringList> ParseCsv(const String& Text) {
+  std::vector<QStringList> records;
+  ParseCsvRecords(Text, [&](QStringList& Record) { records.push_back(std::move(Record)); });
   return records;
 }
 
@@ -72,7 +79,24 @@ namespace {
 // The start of a text for a message: at most 100 characters and "…".
 String Quoted(const String& Text) { return Text.size() > 100 ? Text.left(100) + QChar(0x2026) : Text; }
 
-Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
+// A plain decimal number ("7700.50", "-3") read in place; false for any
+// other text, which the general reader then takes.
+bool ReadPlainNumber(const String& Text, double& Value) {
+  char buf[40];
+  const qsizetype n = Text.size();
+  if (n == 0 || n >= qsizetype(sizeof buf)) return false;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = Text.at(i).unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0))) return false;
+    buf[i] = char(c);
+  }
+  const auto r = std::from_chars(buf, buf + n, Value);
+  return r.ec == std::errc() && r.ptr == buf + n;
+}
+
+// The value of Text as a field of Type: Null for an empty text, Empty when
+// the text is not one.
+Variant ReadValue(const String& Text, TFieldType Type) {
   if (Text.isEmpty()) return Variant::Null();
   bool ok = false;
   switch (Type) {
@@ -82,7 +106,9 @@ Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
       break;
     }
     case ftFloat: {
-      const double v = Text.trimmed().toDouble(&ok);  // always with a point
+      double v = 0;
+      if (ReadPlainNumber(Text, v)) return Variant(v);
+      v = Text.trimmed().toDouble(&ok);  // always with a point
       if (ok) return Variant(v);
       break;
     }
@@ -99,8 +125,18 @@ Variant ParseValue(const String& Text, TFieldType Type, const String& Where) {
     }
     default: return Variant(Text);
   }
-  throw Exception(QStringLiteral("%1: \"%2\" is not a valid %3")
-                      .arg(Where, Quoted(Text), Type == ftDateTime ? QStringLiteral("date") : QStringLiteral("number")));
+  return Variant();
+}
+
+// The value of Text as a field of Type into Value; false with Error set
+// when it is none (Where names the value: it is only made for an error).
+template <class W>
+bool ParseValue(const String& Text, TFieldType Type, const W& Where, Variant& Value, String& Error) {
+  Value = ReadValue(Text, Type);
+  if (!Value.IsEmpty()) return true;
+  Error = QStringLiteral("%1: \"%2\" is not a valid %3")
+              .arg(Where(), Quoted(Text), Type == ftDateTime ? QStringLiteral("date") : QStringLiteral("number"));
+  return false;
 }
 
 }  // namespace
@@ -120,22 +156,63 @@ void TCsvDataSet::LoadFromFile(const String& FileName) {
 
 void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
   CheckInactive();
-  std::vector<QStringList> records;
+  ClearRows();
+  FColumns.clear();
+  FLoaded.reset();
+  // Each record goes into the store as it is read: the file's values are
+  // held once, compactly, and never all as texts. The first error of the
+  // data is told once the whole text has been read (a quote left open is
+  // told first).
+  std::unique_ptr<TRecordStore> store;
+  String error;
+  size_t r = 0;
+  auto read = [&](QStringList& Values) {
+    if (!error.isEmpty()) return;
+    if (r++ == 0) {
+      error = ReadHeader(Values, Source);
+      if (error.isEmpty()) store = NewStore();
+      return;
+    }
+    const size_t record = r - 1;
+    if (size_t(Values.size()) > FColumns.size()) {
+      error = QStringLiteral("%1: record %2 has %3 values for %4 fields")
+                  .arg(Source)
+                  .arg(record)
+                  .arg(Values.size())
+                  .arg(FColumns.size());
+      return;
+    }
+    const int slot = store->AddRow();
+    for (size_t c = 0; c < FColumns.size(); ++c) {
+      const String text = int(c) < Values.size() ? Values.at(int(c)) : String();
+      const auto where = [&] {
+        return QStringLiteral("%1: record %2, field %3").arg(Source).arg(record).arg(Quoted(FColumns[c].Name));
+      };
+      Variant v;
+      if (!ParseValue(text, FColumns[c].Type, where, v, error)) return;
+      store->Set(slot, int(c), v);
+      if (FColumns[c].Type == ftWideString) FColumns[c].Size = std::max(FColumns[c].Size, int(text.size()));
+    }
+  };
   try {
-    records = ParseCsv(Text);
+    ParseCsvRecords(Text, read);
   } catch (const Exception& e) {
+    FColumns.clear();
     throw Exception(QStringLiteral("%1: %2").arg(Source, e.Message()));
   }
-  if (records.empty()) throw Exception(QStringLiteral("%1: no header line naming the fields").arg(Source));
-  FColumns.clear();
-  FRows.clear();
+  if (r == 0) error = QStringLiteral("%1: no header line naming the fields").arg(Source);
+  if (!error.isEmpty()) {
+    FColumns.clear();
+    throw Exception(error);
+  }
+  FLoaded = std::move(store);
+}
+
+String TCsvDataSet::ReadHeader(const QStringList& Names, const String& Source) {
+  if (Names.size() > kMaxCsvFields)
+    return QStringLiteral("%1: %2 fields, more than the %3 allowed").arg(Source).arg(Names.size()).arg(kMaxCsvFields);
   std::set<String> names;
-  if (records.front().size() > kMaxCsvFields)
-    throw Exception(QStringLiteral("%1: %2 fields, more than the %3 allowed")
-                        .arg(Source)
-                        .arg(records.front().size())
-                        .arg(kMaxCsvFields));
-  for (const String& head : records.front()) {
+  for (const String& head : Names) {
     TColumn column;
     const int colon = int(head.lastIndexOf(QLatin1Char(':')));
     const String type = colon < 0 ? String() : head.mid(colon + 1).trimmed().toLower();
@@ -147,36 +224,26 @@ void TCsvDataSet::LoadFromText(const String& Text, const String& Source) {
     else if (type == QLatin1StringView("datetime"))
       column.Type = ftDateTime;
     else if (!type.isEmpty() && type != QLatin1StringView("string"))
-      throw Exception(QStringLiteral("%1: unknown type \"%2\" of field %3").arg(Source, Quoted(type), Quoted(column.Name)));
-    if (column.Name.isEmpty()) throw Exception(QStringLiteral("%1: a field without a name").arg(Source));
+      return QStringLiteral("%1: unknown type \"%2\" of field %3").arg(Source, Quoted(type), Quoted(column.Name));
+    if (column.Name.isEmpty()) return QStringLiteral("%1: a field without a name").arg(Source);
     // Field names ignore case, as the dataset's do.
     if (!names.insert(column.Name.toCaseFolded()).second)
-      throw Exception(QStringLiteral("%1: field %2 is named twice").arg(Source, Quoted(column.Name)));
+      return QStringLiteral("%1: field %2 is named twice").arg(Source, Quoted(column.Name));
     FColumns.push_back(column);
   }
-  for (size_t r = 1; r < records.size(); ++r) {
-    const QStringList& values = records[r];
-    if (size_t(values.size()) > FColumns.size())
-      throw Exception(QStringLiteral("%1: record %2 has %3 values for %4 fields")
-                          .arg(Source)
-                          .arg(r)
-                          .arg(values.size())
-                          .arg(FColumns.size()));
-    std::vector<Variant> row;
-    for (size_t c = 0; c < FColumns.size(); ++c) {
-      const String text = int(c) < values.size() ? values.at(int(c)) : String();
-      const String where = QStringLiteral("%1: record %2, field %3").arg(Source).arg(r).arg(Quoted(FColumns[c].Name));
-      row.push_back(ParseValue(text, FColumns[c].Type, where));
-      if (FColumns[c].Type == ftWideString) FColumns[c].Size = std::max(FColumns[c].Size, int(text.size()));
-    }
-    FRows.push_back(std::move(row));
-  }
+  DefineFields();
+  return String();
+}
+
+void TCsvDataSet::DefineFields() {
+  FieldDefs().Clear();
+  for (const TColumn& c : FColumns) FieldDefs().Add(c.Name, c.Type, c.Type == ftWideString ? c.Size : 0, false);
 }
 
 void TCsvDataSet::OpenData() {
-  FieldDefs().Clear();
-  for (const TColumn& c : FColumns) FieldDefs().Add(c.Name, c.Type, c.Type == ftWideString ? c.Size : 0, false);
-  for (const auto& row : FRows) AddRow(row);
+  DefineFields();
+  // The rows read move into the dataset on the first open and stay there.
+  if (FLoaded) ReplaceRows(std::move(FLoaded));
 }
 
 RTL_CLASS_IMPL(TCsvDataSet)

@@ -17,6 +17,10 @@
 //   rows.Open();
 
 #include "platform/data/InMemoryDataSet.h"
+#include "platform/data/RecordStore.h"
+
+#include <functional>
+#include <memory>
 
 class TCsvDataSet : public TCustomInMemoryDataSet {
   RTL_CLASS(TCsvDataSet, TCustomInMemoryDataSet)
@@ -29,6 +33,9 @@ class TCsvDataSet : public TCustomInMemoryDataSet {
  protected:
   void OpenData() override;
   bool GetCanModify() const override { return false; }
+  // The rows live in the dataset's store from the first open on, closed or
+  // open; they are read again only from a new text.
+  bool KeepRowsOnClose() const override { return true; }
 
  private:
   struct TColumn {
@@ -36,10 +43,19 @@ class TCsvDataSet : public TCustomInMemoryDataSet {
     TFieldType Type = ftWideString;
     int Size = 1;
   };
+  // The columns of a header line (an error message, or empty when they
+  // are read).
+  String ReadHeader(const QStringList& Names, const String& Source);
+  void DefineFields();
+
   std::vector<TColumn> FColumns;
-  std::vector<std::vector<Variant>> FRows;
+  // The rows read and not yet in the dataset (the first open takes them).
+  std::unique_ptr<TRecordStore> FLoaded;
 };
 
 // The records of CSV text: each a list of values (quotes removed); raises
 // when a quoted value is not closed.
 std::vector<QStringList> ParseCsv(const String& Text);
+// The same, each record handed to Each as soon as it is read (Each may take
+// its values).
+void ParseCsvRecords(const String& Text, const std::function<void(QStringList& Record)>& Each);

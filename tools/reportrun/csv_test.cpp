@@ -42,6 +42,43 @@ TEST(CsvDataSet, QuotingTypesAndNulls) {
   EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("total"))->AsFloat(), -0.25);
 }
 
+TEST(CsvDataSet, NumbersReadWithAPointInAnyOfTheirForms) {
+  const struct {
+    const char* Text;
+    double Value;
+  } numbers[] = {{"7700.50", 7700.5}, {"-3", -3}, {"0.1", 0.1},     {".5", 0.5},
+                 {"1e3", 1000},       {"+2", 2},  {" 3.25 ", 3.25}, {"12345678901234567890.5", 12345678901234567890.5}};
+  String text = QStringLiteral("total:float\n");
+  for (const auto& n : numbers) text += QLatin1Char('"') + QString::fromUtf8(n.Text) + QStringLiteral("\"\n");
+  TCsvDataSet rows(nullptr);
+  rows.LoadFromText(text, QStringLiteral("rows.csv"));
+  rows.Open();
+  rows.First();
+  for (const auto& n : numbers) {
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("total"))->AsFloat(), n.Value) << n.Text;
+    rows.Next();
+  }
+}
+
+// The rows move into the dataset's store on the first open: a reopened
+// dataset still has them, and a new text replaces them.
+TEST(CsvDataSet, RowsStayThroughACloseAndANewTextReplacesThem) {
+  TCsvDataSet rows(nullptr);
+  rows.LoadFromText(QStringLiteral("id:int,name\n1,a\n2,b\n"), QStringLiteral("rows.csv"));
+  for (int open = 0; open < 2; ++open) {
+    rows.Open();
+    ASSERT_EQ(rows.RecordCount(), 2) << open;
+    rows.Last();
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("b"));
+    rows.Close();
+  }
+  rows.LoadFromText(QStringLiteral("code\nx\n"), QStringLiteral("other.csv"));
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("code"))->AsString(), QStringLiteral("x"));
+  EXPECT_EQ(rows.FindField(QStringLiteral("id")), nullptr);
+}
+
 TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
   struct TCase {
     const char* Text;
@@ -55,6 +92,8 @@ TEST(CsvDataSet, BadInputIsRefusedWithItsPlace) {
       {"a:int\n12x", "rows.csv: record 1, field a: \"12x\" is not a valid number"},
       // A decimal comma is a second value, not a fraction.
       {"a:float\n1,5\n", "rows.csv: record 1 has 2 values for 1 fields"},
+      {"a:float\n1.2.3", "rows.csv: record 1, field a: \"1.2.3\" is not a valid number"},
+      {"a:float\n-", "rows.csv: record 1, field a: \"-\" is not a valid number"},
       {"a:datetime\n2024-02-30", "rows.csv: record 1, field a: \"2024-02-30\" is not a valid date"},
       {"a:datetime\n01.03.2024", "rows.csv: record 1, field a: \"01.03.2024\" is not a valid date"},
       {"a\n\"open", "rows.csv: a quoted value is not closed before the end of the text"},

@@ -188,8 +188,13 @@ int main(int argc, char** argv) {
 
   for (const auto& source : sources) report.DataSets()->Add(source.get());
   report.OnGetValue = [&values](const String& Name, Variant& Value) {
-    const auto it = values.find(Name.toUpper());
-    if (it != values.end()) Value = it->second;
+    // Asked for every expression that is no field: the few names given are
+    // compared as they are, without an upper-case copy of each expression.
+    for (const auto& [name, value] : values)
+      if (name.size() == Name.size() && name.compare(Name, Qt::CaseInsensitive) == 0) {
+        Value = value;
+        return;
+      }
   };
   report.SetOldStyleProgress(progress);
   report.SetShowProgress(true);
