@@ -293,3 +293,97 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("[Position]")));
 }
+
+namespace {
+
+// Signs in as Иванов Иван by the mouse and waits for the main window.
+bool MouseWalkSignIn(XTestInput& In, const E2EProgram& App) {
+  if (App.WaitFor(QStringLiteral("fLogin.DBLookupComboboxEh1"), 30000).isEmpty()) return false;
+  if (!E2EWaitTitle(In, QStringLiteral("Авторизация"))) return false;
+  if (!E2EChoose(In, App, QStringLiteral("fLogin.DBLookupComboboxEh1"), QStringLiteral("Иванов Иван"))) return false;
+  E2ETypeInto(In, App, QStringLiteral("fLogin.Edit1"), QStringLiteral("1234"));
+  return MouseWalkClose(In, App, QStringLiteral("fLogin"), QStringLiteral("btnOk")) &&
+         E2EWaitTitle(In, QStringLiteral("Quorvel - [Иванов Иван]"));
+}
+
+// Opens a command of the menu bar's "Справочники" by two clicks and waits
+// for its window.
+bool MouseWalkOpenBook(XTestInput& In, const E2EProgram& App, const QString& Command, const QString& Form) {
+  for (int i = 0; i < 3 && !App.Shows(QStringLiteral("menu"), i ? 2500 : 0); ++i)
+    In.Click(App.WaitItem(QStringLiteral("fMain.menu"), QStringLiteral("Справочники")).center());
+  return E2EClickItem(In, App, QStringLiteral("menu"), Command) && !App.WaitFor(Form + QStringLiteral(".tbAdd")).isEmpty();
+}
+
+}  // namespace
+
+// Every reference book from the menu bar, a record added to each by the
+// mouse (the add button, the fields typed, lists chosen by clicks, "Ok"),
+// checked in the database, and the book closed.
+TEST(MouseWalk, TheReferenceBooksByTheMouse) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  QTemporaryDir folder;
+  E2EProgram app(folder);
+  ASSERT_TRUE(MouseWalkSignIn(in, app));
+
+  struct Field {
+    const char* Control;
+    const char* Text;
+    bool Choose;  // a list's row clicked rather than text typed
+  };
+  struct Book {
+    const char* Command;
+    const char* List;
+    const char* Editor;
+    std::vector<Field> Fields;
+    const char* Check;  // SQL that reads the new record back
+    const char* Expected;
+  } books[] = {
+      {"Клиенты", "fClient", "fClientEdit",
+       {{"DBEdit1", "Сергей Орлов", false}, {"DBEdit2", "ул. Ленина, 5", false}, {"DBEdit3", "89161234567", false}},
+       "SELECT name, address, phone FROM client WHERE name='Сергей Орлов'",
+       "Сергей Орлов\tул. Ленина, 5\t+8(916)123-45-67"},
+      {"Бренды", "fBrand", "fBrandEdit", {{"DBEdit1", "Honor", false}}, "SELECT name FROM brand WHERE name='Honor'",
+       "Honor"},
+      {"Тип устройства", "fDevType", "fDevTypeEdit", {{"DBEdit1", "Часы", false}},
+       "SELECT name FROM devtype WHERE name='Часы'", "Часы"},
+      {"Пользователи", "fUsers", "fUsersEdit",
+       {{"DBEdit1", "kozlov", false}, {"DBEdit2", "Козлов Кирилл", false}},
+       "SELECT login, name FROM users WHERE login='kozlov'", "kozlov\tКозлов Кирилл"},
+      {"Виды работ и цены", "fFixPrice", "fFixPriceEdit",
+       {{"DBLookupComboboxEh1", "Телефоны", true}, {"DBEdit1", "Замена стекла камеры", false}, {"DBEdit2", "900", false}},
+       "SELECT f.name, f.price, d.name FROM fixprice f JOIN devtype d ON d.id=f.deviceType_id WHERE "
+       "f.name='Замена стекла камеры'",
+       "Замена стекла камеры\t900\tТелефоны"},
+      {"ТМЦ", "fValue", "fValueEdit",
+       {{"DBLookupComboboxEh1", "Телефоны", true}, {"DBEditEh1", "Honor", false}, {"DBEdit2", "Шлейф Honor X8", false}},
+       "SELECT v.name, v.vendor, d.name FROM value v JOIN devtype d ON d.id=v.deviceType_id WHERE v.name='Шлейф Honor "
+       "X8'",
+       "Шлейф Honor X8\tHonor\tТелефоны"},
+  };
+  for (const Book& b : books) {
+    SCOPED_TRACE(b.Command);
+    const QString list = QString::fromLatin1(b.List), editor = QString::fromLatin1(b.Editor);
+    ASSERT_TRUE(MouseWalkOpenBook(in, app, QString::fromUtf8(b.Command), list));
+    MouseWalkShot(list);
+    ASSERT_TRUE(E2EClickFor(in, app, list + QStringLiteral(".tbAdd"), editor + QStringLiteral(".btnOk")));
+    for (const Field& f : b.Fields) {
+      const QString control = editor + QLatin1Char('.') + QString::fromLatin1(f.Control);
+      if (f.Choose)
+        EXPECT_TRUE(E2EChoose(in, app, control, QString::fromUtf8(f.Text))) << f.Control;
+      else
+        E2ETypeInto(in, app, control, QString::fromUtf8(f.Text));
+    }
+    MouseWalkShot(editor);
+    ASSERT_TRUE(MouseWalkClose(in, app, editor, QStringLiteral("btnOk")));
+    EXPECT_EQ(E2ESql(QString::fromUtf8(b.Check)).toStdString(), b.Expected);
+    // The catalogue has no "Ok": its frame's close box.
+    if (app.Map().count(list + QStringLiteral(".btnOk")))
+      ASSERT_TRUE(MouseWalkClose(in, app, list, QStringLiteral("btnOk")));
+    else
+      ASSERT_TRUE(MouseWalkCloseBox(in, app, list));
+  }
+}
