@@ -10,6 +10,7 @@
 #include "tests/app_e2e/e2e_fixture.h"
 
 #include <QDate>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -386,4 +387,71 @@ TEST(MouseWalk, TheReferenceBooksByTheMouse) {
     else
       ASSERT_TRUE(MouseWalkCloseBox(in, app, list));
   }
+}
+
+// A photo of a device added to its order by the mouse: the order opened by
+// a double click on its row, the "Фотографии" tab, the add button, the
+// photo chosen in the file dialog, "Ok"; the photo's row is in the database
+// and the file in the program's photo folder, and the editor shows it.
+TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  QTemporaryDir folder;
+  // The shop's camera: a picture of 640 x 480 in a JPEG file. (The first
+  // screenshot starts the toolkit that writes it.)
+  E2EScreenShot(QStringLiteral("mouse-walk-photo-start.png"));
+  const QString jpeg = QDir(folder.path()).filePath(QStringLiteral("device.jpg"));
+  {
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(30, 110, 200));
+    ASSERT_TRUE(picture.save(jpeg, "JPEG"));
+  }
+  // The shop's installation has the photo folder in the program's folder
+  // (the program never makes it).
+  ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("photo")));
+  const int photos = E2ESql(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id=8")).toInt();
+  E2EProgram app(folder);
+  ASSERT_TRUE(MouseWalkSignIn(in, app));
+
+  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("8 |"));
+  ASSERT_FALSE(row.isEmpty());
+  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
+    in.DoubleClick(QPoint(row.left() + 120, row.center().y()));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tsPhotos.tab"), QStringLiteral("fMainEdit.tbAddPhoto")));
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddPhoto"), QStringLiteral("fPhotoEdit.bOpen")));
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fPhotoEdit.bOpen"), QStringLiteral("dialog")));
+  E2EWaitUntil([&] {
+    const QString title = in.FocusedTitle();
+    return !title.isEmpty() && !title.startsWith(QStringLiteral("Quorvel")) &&
+           title != QStringLiteral("Ремонт: Редактирование") && app.Shows(QStringLiteral("dialog"), 0);
+  });
+  in.Type(jpeg);
+  MouseWalkShot(QStringLiteral("photo-file-dialog"));
+  QRect open;
+  E2EWaitUntil([&] {
+    for (const E2EMapItem& i : app.Items(QStringLiteral("dialog")))
+      if (i.Text.endsWith(QStringLiteral("Открыть")) || i.Text.endsWith(QStringLiteral("Open"))) open = i.Rect;
+    return !open.isEmpty();
+  });
+  ASSERT_FALSE(open.isEmpty()) << "no button to open the photo";
+  // (Clicked again while the window manager may still be placing the dialog.)
+  for (int i = 0; i < 3 && app.Shows(QStringLiteral("dialog"), 0); ++i) {
+    in.Click(open.center());
+    E2EWaitUntil([&] { return !app.Map().count(QStringLiteral("dialog")); }, 2500);
+  }
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("dialog")));
+  MouseWalkShot(QStringLiteral("photo"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fPhotoEdit"), QStringLiteral("btnOk")));
+  EXPECT_TRUE(E2EWaitUntil(
+      [&] { return E2ESql(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id=8")).toInt() == photos + 1; }))
+      << "no photo row for the order";
+  const QString name = E2ESql(QStringLiteral("SELECT name FROM photo WHERE main_id=8 ORDER BY id DESC LIMIT 1"));
+  EXPECT_FALSE(name.isEmpty());
+  EXPECT_TRUE(QDir(folder.path()).exists(QStringLiteral("photo/") + name)) << name.toStdString();
+  MouseWalkShot(QStringLiteral("photos-tab"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
 }
