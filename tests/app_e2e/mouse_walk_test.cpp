@@ -455,3 +455,41 @@ TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
   MouseWalkShot(QStringLiteral("photos-tab"));
   ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
 }
+
+// The SMS notice's question by the mouse: an order's status set to
+// "Готово" in its list shows the status box's SMS button; a click on it
+// asks whether to send, and "Нет" sends nothing and leaves the order as
+// it was chosen.
+TEST(MouseWalk, TheSmsQuestionByTheMouse) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  QTemporaryDir folder;
+  E2EProgram app(folder);
+  const QString ready = QStringLiteral("SELECT COUNT(*) FROM main WHERE status='Готово'");
+  const int readyBefore = E2ESql(ready).toInt();
+  ASSERT_TRUE(MouseWalkSignIn(in, app));
+  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("8 |"));
+  ASSERT_FALSE(row.isEmpty());
+  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
+    in.DoubleClick(QPoint(row.left() + 120, row.center().y()));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_FALSE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 0)) << "an SMS button for an order taken in";
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Готово")));
+  ASSERT_TRUE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 5000)) << "no SMS button for a ready order";
+  // The SMS button stands right of the list's button.
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), QStringLiteral("message")));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("message")).isEmpty()) << "no question before the SMS";
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение")));
+  bool asked = false;
+  for (const E2EMapItem& i : app.Items(QStringLiteral("message")))
+    asked = asked || i.Text.contains(QStringLiteral("Нет"));
+  EXPECT_TRUE(asked) << "the question has no \"Нет\"";
+  MouseWalkShot(QStringLiteral("sms-question"));
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Нет")));
+  EXPECT_FALSE(app.Shows(QStringLiteral("message"), 1500)) << "a message after \"Нет\"";
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+  EXPECT_EQ(E2ESql(ready).toInt(), readyBefore + 1) << "the status chosen was not stored";
+}
