@@ -12,8 +12,6 @@
 #include "platform/ui/std/Button.h"
 #include "platform/ui/std/Label.h"
 
-#include <QGuiApplication>
-
 #include <initializer_list>
 
 TDBGridEhFindDlg* DBGridEhFindDlg = nullptr;
@@ -225,11 +223,9 @@ void TDBGridEhFindDlg::cbTextChange(TObject*) {
 void TDBGridEhFindDlg::cbFindInChange(TObject*) { FillFindColumnsList(); }
 
 void TDBGridEhFindDlg::bFindClick(TObject*) {
-  // Ctrl as the press (of the button or of Enter) found it. The key state
-  // kept from the keys the controls saw would not do: the release of the Ctrl of
-  // Ctrl+F goes to the grid's window, which the dialog blocks, and never
-  // reaches a control.
-  const bool backwards = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+  // Ctrl held while the button is pressed (or Enter given) searches the
+  // other way.
+  const bool backwards = GetKeyState(VK_CONTROL) < 0;
   const String text = cbText->Text();
   if (!text.isEmpty() && cbText->Items()->IndexOf(text) < 0) cbText->Items()->Add(text);
   TDataSet* ds = FGrid && FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;

@@ -18,6 +18,7 @@ void InitApplicationObjects() {
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
   InstallSystemChangeWatcher();
+  UiPrivate::InstallKeyStateWatcher();
 }
 
 String GetShortHint(const String& Hint) {

@@ -34,6 +34,7 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TBasicAction;
 
 // A window handle is the control's widget.
 using HWND = QWidget*;
@@ -293,6 +294,12 @@ class TControl : public TComponent {
   bool Dragging() const { return FDragging; }
   virtual void Click();
   virtual void DblClick();
+
+  // An action offered to the control (the focused one of the active
+  // window, when no handler of the action took it): the control runs it, or
+  // sets its state, when it is the action's target; true when it did.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
 
   bool HasParent() const override { return FParent != nullptr; }
   TComponent* GetParentComponent() const override;

@@ -79,6 +79,9 @@ void SetMessageTime(DWORD Time);
 void ForgetControl(TControl* Control);
 // Key state bookkeeping.
 void SetKeyDown(Word VK, bool Down);
+// Makes the key state follow the shift keys of every input event the
+// application takes (once, when the application object exists).
+void InstallKeyStateWatcher();
 // While one lives, GetKeyState asks the window system for the modifiers and
 // the mouse buttons once (each question is a round trip to the X server), for
 // code that reads several keys of one moment.

@@ -19,8 +19,8 @@ QStringList QtFilters(const String& Filter) {
   const QStringList parts = Filter.split(QLatin1Char('|'));
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString name = parts[i];
-    QString masks = parts[i + 1];
-    masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+    // A list closed by ";" ("*.gif;*.png;") leaves no blank at its end.
+    const QString masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
     if (!name.contains(QLatin1Char('(')))
       name += QStringLiteral(" (%1)").arg(masks);
     else

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStyleHints>
 #include <QTimerEvent>
@@ -319,7 +320,55 @@ struct TKeySnapshot {
   Qt::MouseButtons Buttons;
 } gSnapshot;
 
+// Every input event the application takes carries the shift keys as the
+// window system saw them at that moment. The key state follows them, so
+// that a key released where no control hears it (over a window a modal one
+// blocks, whose keys the toolkit drops; in a message box) is up again by
+// the next click or key: a stale Ctrl would turn "Find next" into "Find
+// previous". A shift key's own press and release set it; the mouse buttons
+// keep to the presses and releases the controls see.
+class TKeyStateWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* E) override {
+    switch (E->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(E);
+        const Word own = QtKeyToVirtualKey(ke->key());
+        Follow(ke->modifiers(), own);
+        if (own == VK_SHIFT || own == VK_CONTROL || own == VK_MENU) {
+          if (!ke->isAutoRepeat()) UiPrivate::SetKeyDown(own, E->type() == QEvent::KeyPress);
+        }
+        break;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel: Follow(static_cast<QInputEvent*>(E)->modifiers(), 0); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  static void Follow(Qt::KeyboardModifiers M, Word Own) {
+    const std::pair<Word, Qt::KeyboardModifier> keys[] = {
+        {VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}};
+    for (const auto& [vk, m] : keys)
+      if (vk != Own) gKeys[vk] = M.testFlag(m);
+  }
+};
+
+QPointer<TKeyStateWatcher> gKeyStateWatcher;
+
 }  // namespace
+
+void UiPrivate::InstallKeyStateWatcher() {
+  if (gKeyStateWatcher || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  gKeyStateWatcher = new TKeyStateWatcher();
+  gKeyStateWatcher->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(gKeyStateWatcher);
+}
 
 UiPrivate::TKeyStateSnapshot::TKeyStateSnapshot() { ++gSnapshot.Depth; }
 

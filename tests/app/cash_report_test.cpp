@@ -2,6 +2,7 @@
 // chosen in the pickers, "Сформировать" building the report from the
 // database into its preview, and what the preview's pages say.
 
+#include "app/AppConsts.h"
 #include "app/Main.h"
 #include "app/MainEdit.h"
 #include "app/Report.h"
@@ -56,14 +57,10 @@ class CashReport : public AppTest {
     EXPECT_EQ(fReport->frxKassaReport->Errors()->Text().toStdString(), "");
     return pages;
   }
-  // The mouse walk is Walk::ClickMenuBarItem(fMain, SMenuReports): a click
-  // on the menu bar's items without a sub-menu does nothing yet (being
-  // mended in the UI layer); until then the dialog is opened by the item's
-  // command (on the main window, which the user's click on its menu makes
-  // the active window).
+  // A click on the menu bar's "Отчеты" of the main window.
   static void OpenReports() {
     EXPECT_TRUE(UiTest::ShowAndActivate(fMain));
-    fMain->miReportsClick(nullptr);
+    ASSERT_TRUE(Walk::ClickMenuBarItem(fMain, SMenuReports));
   }
 
   // The rows of the report: "id|issued|device|cost|materials|works|total".

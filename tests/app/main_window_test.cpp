@@ -212,11 +212,8 @@ TEST_F(MainWindow, HintsReachOnlyTheMainWindowsStatusBar) {
         inDialog = fMain->StatusBar1->SimpleText();
         return Walk::Ok(fAbout);
       },
-      // The mouse walk is Walk::ClickMenuBarItem(fMain, SMenuAbout): a click
-      // on the menu bar's items without a sub-menu does nothing yet (being
-      // mended in the UI layer); until then the About box is opened by the
-      // item's command.
-      [] { fMain->miAboutClick(nullptr); });
+      // A click on the menu bar's "О проге".
+      [] { ASSERT_TRUE(Walk::ClickMenuBarItem(fMain, SMenuAbout)); });
   EXPECT_EQ("", inDialog.toStdString());
 }
 

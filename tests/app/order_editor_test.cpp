@@ -52,9 +52,9 @@ class OrderEditor : public AppTest {
     return fMainEdit->qSumma->IsEmpty() ? 0 : fMainEdit->qSumma->FieldByName(QString::fromLatin1(Field))->AsFloat();
   }
   // A work line typed into the line dialog: the work chosen in its list by
-  // keys, the quantity and the price typed; then "Ok".
+  // the mouse, the quantity and the price typed; then "Ok".
   static int TypeWork(int FixPriceId, const char* Quantity, const char* Price) {
-    EXPECT_TRUE(Walk::ChooseByKeys(fMainWorkEdit->DBLookupComboboxEh1, FixPriceId));
+    EXPECT_TRUE(Walk::ChooseByMouse(fMainWorkEdit->DBLookupComboboxEh1, FixPriceId));
     EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QString::fromUtf8(Quantity)));
     EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit2, QString::fromUtf8(Price)));
     return Walk::Ok(fMainWorkEdit);

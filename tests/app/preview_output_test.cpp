@@ -82,10 +82,8 @@ TEST_F(PreviewOutput, PrintedToThePdfPrinterAndSavedPagesLoadBackTheSame) {
          EXPECT_TRUE(Walk::ChooseFromButtonMenu(fMain->tbPrint, SPrintIntake));
        },
        1, "Акт приема оборудования в ремонт"},
-      // November typed into "Отчеты" and "Сформировать" clicked. (The mouse
-      // walk to the dialog is Walk::ClickMenuBarItem(fMain, SMenuReports)
-      // once the menu bar's items without a sub-menu answer a click; until
-      // then the item's command opens it.)
+      // "Отчеты" clicked on the menu bar, November typed into the dialog
+      // and "Сформировать" clicked.
       {"cash", fReport->frxKassaReport,
        [] {
          AppTest::Run(
@@ -98,7 +96,7 @@ TEST_F(PreviewOutput, PrintedToThePdfPrinterAndSavedPagesLoadBackTheSame) {
              },
              [] {
                EXPECT_TRUE(UiTest::ShowAndActivate(fMain));
-               fMain->miReportsClick(nullptr);
+               ASSERT_TRUE(Walk::ClickMenuBarItem(fMain, SMenuReports));
              });
        },
        4, "Отчет по кассе за период с 2026-11-01 по 2026-11-30"},

@@ -4,6 +4,7 @@
 // print dialog send the pages to the PDF printer, and the PDF's text and a
 // picture of its pages show every value whole.
 
+#include "app/AppConsts.h"
 #include "app/DataModule.h"
 #include "app/Main.h"
 #include "app/Report.h"
@@ -23,6 +24,7 @@
 #include "report/Report.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/reports_fixture.h"
+#include "tests/app/walk.h"
 #include "tests/support/db/TestDatabase.h"
 
 #include <QDir>
@@ -157,7 +159,8 @@ TEST_F(PrintLongValues, AFaultOfFiveThousandCharactersAndAMonthOfMillions) {
   const String intakePdf = dir.filePath(QStringLiteral("intake.pdf"));
   int pages = 0;
   const String intake = PrintThroughPreview(
-      fMain->frxInReport, [] { fMain->N9Click(nullptr); }, *Dialogs, intakePdf, pages);
+      fMain->frxInReport, [] { EXPECT_TRUE(Walk::ChooseFromButtonMenu(fMain->tbPrint, SPrintIntake)); }, *Dialogs,
+      intakePdf, pages);
   EXPECT_GE(pages, 2);
   // The PDF's text runs down the page: the labels beside a value of many
   // lines, and the header and footer that every page repeats, stand between

@@ -38,10 +38,10 @@ class Stock : public AppTest {
     return fMainEdit->qSumma->IsEmpty() ? 0 : fMainEdit->qSumma->FieldByName(QString::fromLatin1(Field))->AsFloat();
   }
   // A line typed into a stock line dialog: the item chosen in its list by
-  // keys, the quantity and both prices typed over what they held.
+  // the mouse, the quantity and both prices typed over what they held.
   static void TypeLine(TfStockMoveDialog* Dialog, int ValueId, const char* Quantity, const char* BuyPrice,
                        const char* Price) {
-    EXPECT_TRUE(Walk::ChooseByKeys(Dialog->DBLookupComboboxEh1, ValueId));
+    EXPECT_TRUE(Walk::ChooseByMouse(Dialog->DBLookupComboboxEh1, ValueId));
     EXPECT_TRUE(Walk::TypeOver(Dialog->DBEditEh1, QString::fromUtf8(Quantity)));
     EXPECT_TRUE(Walk::TypeOver(Dialog->DBEditEh2, QString::fromUtf8(BuyPrice)));
     EXPECT_TRUE(Walk::TypeOver(Dialog->DBEditEh3, QString::fromUtf8(Price)));
@@ -86,11 +86,11 @@ TEST_F(Stock, TheFirstMaterialMakesTheOrdersWriteOffDocumentAndLaterOnesReuseIt)
               EXPECT_EQ(1, ServerInt(QStringLiteral("SELECT COUNT(*) FROM stock WHERE main_id=8")));
               EXPECT_FALSE(fMainStockMoveEdit->qStockMove->Active()) << "no item, no history";
               // A change of item refreshes the history and the residue: 3 in, 1 out.
-              EXPECT_TRUE(Walk::ChooseByKeys(fMainStockMoveEdit->DBLookupComboboxEh1, 1));
+              EXPECT_TRUE(Walk::ChooseByMouse(fMainStockMoveEdit->DBLookupComboboxEh1, 1));
               EXPECT_EQ((std::vector<std::string>{"1 Оприходование", "10 Списание"}), History(fMainStockMoveEdit));
               EXPECT_EQ("2", Residue(fMainStockMoveEdit).toStdString());
               // An item never moved has nothing left.
-              EXPECT_TRUE(Walk::ChooseByKeys(fMainStockMoveEdit->DBLookupComboboxEh1, 4));
+              EXPECT_TRUE(Walk::ChooseByMouse(fMainStockMoveEdit->DBLookupComboboxEh1, 4));
               EXPECT_TRUE(History(fMainStockMoveEdit).empty());
               EXPECT_EQ("0", Residue(fMainStockMoveEdit).toStdString());
               // More than is left may be written off.
@@ -245,7 +245,7 @@ TEST_F(Stock, ANewIncomingDocumentIsNumberedByItsFirstLineAndListedAfterOk) {
             fStockMoveEdit,
             [] {
               // The history names the operations itself.
-              EXPECT_TRUE(Walk::ChooseByKeys(fStockMoveEdit->DBLookupComboboxEh1, 1));
+              EXPECT_TRUE(Walk::ChooseByMouse(fStockMoveEdit->DBLookupComboboxEh1, 1));
               EXPECT_EQ((std::vector<std::string>{"1 Оприходование", "10 Списание"}), History(fStockMoveEdit));
               EXPECT_EQ("2", Residue(fStockMoveEdit).toStdString());
               TypeLine(fStockMoveEdit, 4, "5", "300", "650");

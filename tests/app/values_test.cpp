@@ -72,7 +72,7 @@ TEST_F(TypedValues, APriceTakesAPointOrACommaAndRefusesLettersAsTheyAreTyped) {
         if (!price) return Walk::Cancel(fFixPriceEdit);
         if (first) {
           EXPECT_TRUE(Walk::HasFocus(fFixPriceEdit->DBLookupComboboxEh1)) << "the dialog opens on its first field";
-          EXPECT_TRUE(Walk::ChooseByKeys(fFixPriceEdit->DBLookupComboboxEh1, 5));
+          EXPECT_TRUE(Walk::ChooseByMouse(fFixPriceEdit->DBLookupComboboxEh1, 5));
           EXPECT_TRUE(Walk::TypeOver(fFixPriceEdit->DBEdit1, QStringLiteral("Чистка после залития")));
         }
         EXPECT_TRUE(Walk::TypeOver(price, String()));
@@ -117,7 +117,7 @@ TEST_F(TypedValues, AWorkQuantityOfZeroOrBelowIsRefusedAndTheLineKept) {
   WhenModal(fMainEdit, [&] {
     WhenModal(fMainWorkEdit, [&] {
       EXPECT_TRUE(Walk::HasFocus(fMainWorkEdit->DBLookupComboboxEh1));
-      EXPECT_TRUE(Walk::ChooseByKeys(fMainWorkEdit->DBLookupComboboxEh1, 3));
+      EXPECT_TRUE(Walk::ChooseByMouse(fMainWorkEdit->DBLookupComboboxEh1, 3));
       // Enter on the quantity presses "Ok": the value is refused, once.
       EXPECT_TRUE(Walk::TypeOver(fMainWorkEdit->DBEdit1, QStringLiteral("0")));
       Dialogs->Answer(IDOK);

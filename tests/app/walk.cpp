@@ -21,6 +21,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -79,6 +80,56 @@ bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key) {
     Esc(box);
   UiTest::WaitFor([box] { return !box->ListVisible(); });
   return found && VarEquals(box->KeyValue(), Key);
+}
+
+namespace {
+
+// Moves the pointer over the rows the list shows until its choice is Key;
+// the row's point in the list, or (-1, -1).
+TPoint HoverTo(TPopupDataGridEh* List, const Variant& Key) {
+  for (int row = List->TopDataOffset(); row < List->TCustomGridEh::RowCount(); ++row) {
+    const TRect r = List->CellRect(List->IndicatorOffset(), row);
+    if (r.IsEmpty() || r.Bottom > List->ClientHeight()) continue;
+    const TPoint p(r.Left + 10, (r.Top + r.Bottom) / 2);
+    UiTest::MouseMove(List, p.X, p.Y);
+    if (UiTest::WaitFor([&] { return VarEquals(List->KeyValue(), Key); }, 300)) return p;
+  }
+  return TPoint(-1, -1);
+}
+
+}  // namespace
+
+bool ChooseByMouse(TCustomDBEditEh* Box, const Variant& Key) {
+  auto* box = dynamic_cast<TCustomDBLookupComboboxEh*>(Box);
+  if (!box) return false;
+  // The drop-down button sits at the box's right end.
+  UiTest::Click(box, box->Width() - 8, box->Height() / 2);
+  if (!UiTest::WaitFor([box] { return box->ListVisible() && box->DataList() && box->DataList()->Visible(); }))
+    return false;
+  TPopupDataGridEh* list = box->DataList();
+  UiTest::WaitFor([list] { return list->Handle()->isVisible(); });
+  TPoint at = HoverTo(list, Key);
+  // Not in sight: the wheel turns the list on, down to its end, then up.
+  int delta = -120;
+  for (int turn = 0; at.X < 0 && turn < 200; ++turn) {
+    const QImage before = UiTest::Grab(list);
+    UiTest::Wheel(list, list->ClientWidth() / 2, list->ClientHeight() / 2, delta);
+    UiTest::ProcessEvents();
+    if (UiTest::Grab(list) == before) {
+      if (delta > 0) break;  // both ends seen
+      delta = 120;
+      continue;
+    }
+    at = HoverTo(list, Key);
+  }
+  if (at.X < 0) {
+    Esc(box);
+    UiTest::WaitFor([box] { return !box->ListVisible(); });
+    return false;
+  }
+  UiTest::Click(list, at.X, at.Y);
+  UiTest::WaitFor([box] { return !box->ListVisible(); });
+  return UiTest::WaitFor([&] { return VarEquals(box->KeyValue(), Key); });
 }
 
 bool ClickEditButton(TCustomDBEditEh* Edit, TEditButtonEh* Button) {

@@ -8,6 +8,7 @@
 //     return Walk::Ok(fBrandEdit);            // a click on "Ok"
 //   });
 //   Walk::Click(fBrand->tbAdd);               // the tool button
+//   Walk::ChooseByMouse(box, 4);              // the list dropped, the row clicked
 //   Walk::ChooseByKeys(box, 4);               // Alt+Down, Down..., Enter
 //   Walk::ChooseMenu(fMain, SMenuBooks, SMenuClients);
 //
@@ -51,15 +52,15 @@ bool TypeOver(TWinControl* Edit, const String& Text);
 // Whether C has the keyboard focus now (waiting a little for it).
 bool HasFocus(TWinControl* C);
 
-// Chooses the record whose key is Key in a lookup box by keys: the focus
-// into the box (Tab order, not a click, which would drop the list down),
-// Alt+Down opens its grid, Down (or Up) until the grid stands on Key, Enter
-// takes it. False when the list never showed Key.
-// The program's lookup boxes sit in modal dialogs, where a click on a row
-// of a drop-down does nothing yet (being mended in the UI layer): each
-// walk that calls this in a modal window is where the mouse walk (the
-// list dropped by a click on the box, the row clicked) takes its place
-// once that is mended.
+// Chooses the record whose key is Key in a lookup box by the mouse: a click
+// on the box's drop-down button opens its grid, the pointer goes down the
+// rows (the wheel turns the list on when the row is not in sight) until the
+// grid's choice, which follows the pointer, stands on Key, and a click on
+// that row takes it. False when the list never showed Key.
+bool ChooseByMouse(TCustomDBEditEh* Box, const Variant& Key);
+// The same by keys: the focus into the box (Tab order, not a click, which
+// would drop the list down), Alt+Down opens its grid, Down (or Up) until the
+// grid stands on Key, Enter takes it.
 bool ChooseByKeys(TCustomDBEditEh* Box, const Variant& Key);
 
 // Clicks an edit button of an edit box (its "+", the status box's SMS

@@ -236,11 +236,19 @@ inline bool E2EClickFor(XTestInput& In, const E2EProgram& App, const QString& Co
 }
 
 // Clicks the item of List whose text starts with Text (a list row, a menu
-// command, a message box button) and waits until the list has closed.
+// command, a message box button) and waits until the list has closed. The
+// item is looked up and clicked again while the list stays: a window just
+// shown may not take the first click while the window manager is still
+// placing it. (A form's menu bar, "<form>.menu", stays: its item is
+// clicked once.)
 inline bool E2EClickItem(XTestInput& In, const E2EProgram& App, const QString& List, const QString& Text) {
-  const QRect r = App.WaitItem(List, Text);
-  if (r.isEmpty()) return false;
-  In.Click(r.center());
+  const bool bar = List.endsWith(QStringLiteral(".menu"));
+  for (int i = 0; i < (bar ? 1 : 3); ++i) {
+    const QRect r = App.WaitItem(List, Text);
+    if (r.isEmpty()) return false;
+    In.Click(r.center());
+    if (E2EWaitUntil([&] { return !App.Map().count(List) || !App.Running(); }, 2500)) return true;
+  }
   return App.WaitGone(List);
 }
 

@@ -235,6 +235,8 @@ TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
   ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() != QStringLiteral("fMainWorkEdit.DBLookupComboboxEh1"); }))
       << "Enter left the keyboard in the work box";
   ASSERT_TRUE(app.Map().count(QStringLiteral("fMainWorkEdit"))) << "Enter in the work box closed the dialog";
+  // The field Enter moved to (the quantity), named before the message box
+  // takes the keyboard (while it has it, no field of the program does).
   const QString quantity = app.Focused();
   in.Type(QStringLiteral("0"));
   in.Key(QStringLiteral("Return"));
@@ -242,7 +244,8 @@ TEST(EndToEnd, KeysThatOnceStoredWrongDataNoLongerDo) {
   E2EScreenShot(QStringLiteral("e2e-quantity-refused.png"));
   in.Key(QStringLiteral("Return"));
   ASSERT_TRUE(E2EWaitUntil([&] { return app.Focused() == quantity; }))
-      << "the refused quantity left the keyboard in " << app.Focused().toStdString();
+      << "the refused quantity left the keyboard in " << app.Focused().toStdString() << ", not in "
+      << quantity.toStdString();
   ASSERT_TRUE(app.Map().count(QStringLiteral("fMainWorkEdit"))) << "the dialog closed on a refused quantity";
   EXPECT_EQ(works, E2ESql(QStringLiteral("SELECT COUNT(*) FROM works")).toInt());
   in.Key(QStringLiteral("ctrl+a"));

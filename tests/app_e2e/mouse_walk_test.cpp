@@ -10,6 +10,7 @@
 #include "tests/app_e2e/e2e_fixture.h"
 
 #include <QDate>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -292,4 +293,203 @@ TEST(MouseWalk, AShopsDayByTheMouse) {
   QFile ini(QDir(folder.path()).filePath(QStringLiteral("Config.ini")));
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("[Position]")));
+}
+
+namespace {
+
+// Signs in as Иванов Иван by the mouse and waits for the main window.
+bool MouseWalkSignIn(XTestInput& In, const E2EProgram& App) {
+  if (App.WaitFor(QStringLiteral("fLogin.DBLookupComboboxEh1"), 30000).isEmpty()) return false;
+  if (!E2EWaitTitle(In, QStringLiteral("Авторизация"))) return false;
+  if (!E2EChoose(In, App, QStringLiteral("fLogin.DBLookupComboboxEh1"), QStringLiteral("Иванов Иван"))) return false;
+  E2ETypeInto(In, App, QStringLiteral("fLogin.Edit1"), QStringLiteral("1234"));
+  return MouseWalkClose(In, App, QStringLiteral("fLogin"), QStringLiteral("btnOk")) &&
+         E2EWaitTitle(In, QStringLiteral("Quorvel - [Иванов Иван]"));
+}
+
+// Opens a command of the menu bar's "Справочники" by two clicks and waits
+// for its window.
+bool MouseWalkOpenBook(XTestInput& In, const E2EProgram& App, const QString& Command, const QString& Form) {
+  for (int i = 0; i < 3 && !App.Shows(QStringLiteral("menu"), i ? 2500 : 0); ++i)
+    In.Click(App.WaitItem(QStringLiteral("fMain.menu"), QStringLiteral("Справочники")).center());
+  return E2EClickItem(In, App, QStringLiteral("menu"), Command) && !App.WaitFor(Form + QStringLiteral(".tbAdd")).isEmpty();
+}
+
+}  // namespace
+
+// Every reference book from the menu bar, a record added to each by the
+// mouse (the add button, the fields typed, lists chosen by clicks, "Ok"),
+// checked in the database, and the book closed.
+TEST(MouseWalk, TheReferenceBooksByTheMouse) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  QTemporaryDir folder;
+  E2EProgram app(folder);
+  ASSERT_TRUE(MouseWalkSignIn(in, app));
+
+  struct Field {
+    const char* Control;
+    const char* Text;
+    bool Choose;  // a list's row clicked rather than text typed
+  };
+  struct Book {
+    const char* Command;
+    const char* List;
+    const char* Editor;
+    std::vector<Field> Fields;
+    const char* Check;  // SQL that reads the new record back
+    const char* Expected;
+  } books[] = {
+      {"Клиенты", "fClient", "fClientEdit",
+       {{"DBEdit1", "Сергей Орлов", false}, {"DBEdit2", "ул. Ленина, 5", false}, {"DBEdit3", "89161234567", false}},
+       "SELECT name, address, phone FROM client WHERE name='Сергей Орлов'",
+       "Сергей Орлов\tул. Ленина, 5\t+8(916)123-45-67"},
+      {"Бренды", "fBrand", "fBrandEdit", {{"DBEdit1", "Honor", false}}, "SELECT name FROM brand WHERE name='Honor'",
+       "Honor"},
+      {"Тип устройства", "fDevType", "fDevTypeEdit", {{"DBEdit1", "Часы", false}},
+       "SELECT name FROM devtype WHERE name='Часы'", "Часы"},
+      {"Пользователи", "fUsers", "fUsersEdit",
+       {{"DBEdit1", "kozlov", false}, {"DBEdit2", "Козлов Кирилл", false}},
+       "SELECT login, name FROM users WHERE login='kozlov'", "kozlov\tКозлов Кирилл"},
+      {"Виды работ и цены", "fFixPrice", "fFixPriceEdit",
+       {{"DBLookupComboboxEh1", "Телефоны", true}, {"DBEdit1", "Замена стекла камеры", false}, {"DBEdit2", "900", false}},
+       "SELECT f.name, f.price, d.name FROM fixprice f JOIN devtype d ON d.id=f.deviceType_id WHERE "
+       "f.name='Замена стекла камеры'",
+       "Замена стекла камеры\t900\tТелефоны"},
+      {"ТМЦ", "fValue", "fValueEdit",
+       {{"DBLookupComboboxEh1", "Телефоны", true}, {"DBEditEh1", "Honor", false}, {"DBEdit2", "Шлейф Honor X8", false}},
+       "SELECT v.name, v.vendor, d.name FROM value v JOIN devtype d ON d.id=v.deviceType_id WHERE v.name='Шлейф Honor "
+       "X8'",
+       "Шлейф Honor X8\tHonor\tТелефоны"},
+  };
+  for (const Book& b : books) {
+    SCOPED_TRACE(b.Command);
+    const QString list = QString::fromLatin1(b.List), editor = QString::fromLatin1(b.Editor);
+    ASSERT_TRUE(MouseWalkOpenBook(in, app, QString::fromUtf8(b.Command), list));
+    MouseWalkShot(list);
+    ASSERT_TRUE(E2EClickFor(in, app, list + QStringLiteral(".tbAdd"), editor + QStringLiteral(".btnOk")));
+    for (const Field& f : b.Fields) {
+      const QString control = editor + QLatin1Char('.') + QString::fromLatin1(f.Control);
+      if (f.Choose)
+        EXPECT_TRUE(E2EChoose(in, app, control, QString::fromUtf8(f.Text))) << f.Control;
+      else
+        E2ETypeInto(in, app, control, QString::fromUtf8(f.Text));
+    }
+    MouseWalkShot(editor);
+    ASSERT_TRUE(MouseWalkClose(in, app, editor, QStringLiteral("btnOk")));
+    EXPECT_EQ(E2ESql(QString::fromUtf8(b.Check)).toStdString(), b.Expected);
+    // The catalogue has no "Ok": its frame's close box.
+    if (app.Map().count(list + QStringLiteral(".btnOk")))
+      ASSERT_TRUE(MouseWalkClose(in, app, list, QStringLiteral("btnOk")));
+    else
+      ASSERT_TRUE(MouseWalkCloseBox(in, app, list));
+  }
+}
+
+// A photo of a device added to its order by the mouse: the order opened by
+// a double click on its row, the "Фотографии" tab, the add button, the
+// photo chosen in the file dialog, "Ok"; the photo's row is in the database
+// and the file in the program's photo folder, and the editor shows it.
+TEST(MouseWalk, AnOrdersPhotoByTheMouse) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  QTemporaryDir folder;
+  // The shop's camera: a picture of 640 x 480 in a JPEG file. (The first
+  // screenshot starts the toolkit that writes it.)
+  E2EScreenShot(QStringLiteral("mouse-walk-photo-start.png"));
+  const QString jpeg = QDir(folder.path()).filePath(QStringLiteral("device.jpg"));
+  {
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(30, 110, 200));
+    ASSERT_TRUE(picture.save(jpeg, "JPEG"));
+  }
+  // The shop's installation has the photo folder in the program's folder
+  // (the program never makes it).
+  ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("photo")));
+  const int photos = E2ESql(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id=8")).toInt();
+  E2EProgram app(folder);
+  ASSERT_TRUE(MouseWalkSignIn(in, app));
+
+  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("8 |"));
+  ASSERT_FALSE(row.isEmpty());
+  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
+    in.DoubleClick(QPoint(row.left() + 120, row.center().y()));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tsPhotos.tab"), QStringLiteral("fMainEdit.tbAddPhoto")));
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.tbAddPhoto"), QStringLiteral("fPhotoEdit.bOpen")));
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fPhotoEdit.bOpen"), QStringLiteral("dialog")));
+  E2EWaitUntil([&] {
+    const QString title = in.FocusedTitle();
+    return !title.isEmpty() && !title.startsWith(QStringLiteral("Quorvel")) &&
+           title != QStringLiteral("Ремонт: Редактирование") && app.Shows(QStringLiteral("dialog"), 0);
+  });
+  in.Type(jpeg);
+  MouseWalkShot(QStringLiteral("photo-file-dialog"));
+  QRect open;
+  E2EWaitUntil([&] {
+    for (const E2EMapItem& i : app.Items(QStringLiteral("dialog")))
+      if (i.Text.endsWith(QStringLiteral("Открыть")) || i.Text.endsWith(QStringLiteral("Open"))) open = i.Rect;
+    return !open.isEmpty();
+  });
+  ASSERT_FALSE(open.isEmpty()) << "no button to open the photo";
+  // (Clicked again while the window manager may still be placing the dialog.)
+  for (int i = 0; i < 3 && app.Shows(QStringLiteral("dialog"), 0); ++i) {
+    in.Click(open.center());
+    E2EWaitUntil([&] { return !app.Map().count(QStringLiteral("dialog")); }, 2500);
+  }
+  ASSERT_TRUE(app.WaitGone(QStringLiteral("dialog")));
+  MouseWalkShot(QStringLiteral("photo"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fPhotoEdit"), QStringLiteral("btnOk")));
+  EXPECT_TRUE(E2EWaitUntil(
+      [&] { return E2ESql(QStringLiteral("SELECT COUNT(*) FROM photo WHERE main_id=8")).toInt() == photos + 1; }))
+      << "no photo row for the order";
+  const QString name = E2ESql(QStringLiteral("SELECT name FROM photo WHERE main_id=8 ORDER BY id DESC LIMIT 1"));
+  EXPECT_FALSE(name.isEmpty());
+  EXPECT_TRUE(QDir(folder.path()).exists(QStringLiteral("photo/") + name)) << name.toStdString();
+  MouseWalkShot(QStringLiteral("photos-tab"));
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+}
+
+// The SMS notice's question by the mouse: an order's status set to
+// "Готово" in its list shows the status box's SMS button; a click on it
+// asks whether to send, and "Нет" sends nothing and leaves the order as
+// it was chosen.
+TEST(MouseWalk, TheSmsQuestionByTheMouse) {
+  QUORVEL_REQUIRE_DB();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/desktop)";
+  XTestInput in;
+  ASSERT_TRUE(in.Valid()) << "no XTEST extension on the display";
+  TestDatabase::Reset();
+  QTemporaryDir folder;
+  E2EProgram app(folder);
+  const QString ready = QStringLiteral("SELECT COUNT(*) FROM main WHERE status='Готово'");
+  const int readyBefore = E2ESql(ready).toInt();
+  ASSERT_TRUE(MouseWalkSignIn(in, app));
+  const QRect row = app.WaitItem(QStringLiteral("fMain.gFix"), QStringLiteral("8 |"));
+  ASSERT_FALSE(row.isEmpty());
+  for (int i = 0; i < 3 && !app.Shows(QStringLiteral("fMainEdit"), i ? 2500 : 0); ++i)
+    in.DoubleClick(QPoint(row.left() + 120, row.center().y()));
+  ASSERT_TRUE(E2EWaitTitle(in, QStringLiteral("Ремонт: Редактирование")));
+  ASSERT_FALSE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 0)) << "an SMS button for an order taken in";
+  ASSERT_TRUE(E2EChoose(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1"), QStringLiteral("Готово")));
+  ASSERT_TRUE(app.Shows(QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), 5000)) << "no SMS button for a ready order";
+  // The SMS button stands right of the list's button.
+  ASSERT_TRUE(E2EClickFor(in, app, QStringLiteral("fMainEdit.DBComboBoxEh1.button2"), QStringLiteral("message")));
+  ASSERT_FALSE(app.WaitFor(QStringLiteral("message")).isEmpty()) << "no question before the SMS";
+  EXPECT_TRUE(E2EWaitTitle(in, QStringLiteral("Подтверждение")));
+  bool asked = false;
+  for (const E2EMapItem& i : app.Items(QStringLiteral("message")))
+    asked = asked || i.Text.contains(QStringLiteral("Нет"));
+  EXPECT_TRUE(asked) << "the question has no \"Нет\"";
+  MouseWalkShot(QStringLiteral("sms-question"));
+  ASSERT_TRUE(E2EClickItem(in, app, QStringLiteral("message"), QStringLiteral("Нет")));
+  EXPECT_FALSE(app.Shows(QStringLiteral("message"), 1500)) << "a message after \"Нет\"";
+  ASSERT_TRUE(MouseWalkClose(in, app, QStringLiteral("fMainEdit"), QStringLiteral("btnOk")));
+  EXPECT_EQ(E2ESql(ready).toInt(), readyBefore + 1) << "the status chosen was not stored";
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -249,4 +250,26 @@ TEST(MessageBoxTest, AShortTextLeavesTheCaptionWhole) {
   ASSERT_GT(wide.second - wide.first, 20) << "no caption found in the title bar";
   EXPECT_GE(narrow.second - narrow.first, wide.second - wide.first - 2)
       << "the caption is cut: " << narrow.second - narrow.first << " of " << wide.second - wide.first << " pixels";
+}
+
+// The file dialog's filters as the toolkit's dialog lists them: the masks of
+// each, a list closed by ";" (as the program's picture filter is) included.
+TEST(FileDialogTest, FiltersListTheirMasksWhole) {
+  UiTest::EnsureApplication();
+  auto saved = SetDialogService(CreateQtDialogService());
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    QFileDialog* dialog = nullptr;
+    UiTest::WaitFor([&] { return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; },
+                    15000);
+    if (!dialog) return;
+    shown = dialog->nameFilters();
+    dialog->reject();
+  });
+  TFileDialogRequest r;
+  r.Filter = QStringLiteral("All (*.gif;*.png;*.jpg;)|*.gif;*.png;*.jpg;|JPEG Image File (*.jpg)|*.jpg|Text|*.txt");
+  EXPECT_FALSE(DialogService().FileDialog(r));
+  SetDialogService(saved);
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("All (*.gif *.png *.jpg)"), QStringLiteral("JPEG Image File (*.jpg)"),
+                                QStringLiteral("Text (*.txt)")}));
 }

@@ -10,9 +10,11 @@
 
 #include "platform/dbstd/DBCtrls.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ShortCut.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/std/ActnList.h"
+#include "platform/ui/std/StdActns.h"
 #include "platform/ui/std/Buttons.h"
 #include "platform/ui/std/ComCtrls.h"
 #include "platform/ui/std/ExtCtrls.h"
@@ -160,6 +162,24 @@ class TControlsDemoForm : public TForm {
       b->SetCaption(QString::fromUtf8(h));
       b->SetHint(QString::fromUtf8(h));
       b->SetImageIndex(image++);
+    }
+    // The standard edit actions: they work on the focused edit, and are
+    // enabled while it has something to copy or the clipboard some text.
+    auto* sep = new TToolButton(this);
+    sep->SetParent(tb);
+    sep->SetStyle(tbsSeparator);
+    const struct {
+      TEditAction* Action;
+      const char* Caption;
+      const char* Keys;
+    } edits[] = {{new TEditCopy(this), "Копировать", "Ctrl+C"}, {new TEditPaste(this), "Вставить", "Ctrl+V"}};
+    for (const auto& e : edits) {
+      e.Action->SetCaption(QString::fromUtf8(e.Caption));
+      e.Action->SetHint(QString::fromUtf8(e.Caption));
+      e.Action->SetShortCut(TextToShortCut(QString::fromLatin1(e.Keys)));
+      auto* b = new TToolButton(this);
+      b->SetParent(tb);
+      b->SetAction(e.Action);
     }
   }
 

@@ -1,12 +1,80 @@
 #include "platform/ui/std/ActnList.h"
 
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
+
+namespace {
+
+// The actions alive that have clients, updated when the application goes
+// idle after input.
+std::vector<TBasicAction*>& ClientActions() {
+  static std::vector<TBasicAction*> actions;
+  return actions;
+}
+
+class TActionIdle : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* E) override {
+    switch (E->type()) {
+      case QEvent::MouseButtonRelease:
+      case QEvent::KeyRelease:
+      case QEvent::FocusIn:
+      case QEvent::WindowActivate: Schedule(); break;
+      default: break;
+    }
+    return false;
+  }
+  void Schedule() {
+    if (FPending) return;
+    FPending = true;
+    QTimer::singleShot(0, this, [this] {
+      FPending = false;
+      const std::vector<TBasicAction*> actions = ClientActions();
+      for (TBasicAction* a : actions) {
+        // An action freed by an earlier one's update is gone from the list.
+        const auto& now = ClientActions();
+        if (std::find(now.begin(), now.end(), a) == now.end()) continue;
+        try {
+          a->Update();
+        } catch (...) {
+          if (Application) Application->HandleException(a);
+        }
+      }
+    });
+  }
+
+ private:
+  bool FPending = false;
+};
+
+QPointer<TActionIdle> gActionIdle;
+
+void WatchIdle() {
+  if (gActionIdle || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  gActionIdle = new TActionIdle();
+  gActionIdle->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(gActionIdle);
+}
+
+void Forget(TBasicAction* A) {
+  auto& v = ClientActions();
+  v.erase(std::remove(v.begin(), v.end(), A), v.end());
+}
+
+}  // namespace
 
 // ---- TBasicAction -----------------------------------------------------------
 
 TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
 
-TBasicAction::~TBasicAction() = default;
+TBasicAction::~TBasicAction() { Forget(this); }
 
 bool TBasicAction::Execute() {
   if (!OnExecute) return false;
@@ -23,11 +91,29 @@ bool TBasicAction::Update() {
 void TBasicAction::RegisterChanges(TObject* Client, std::function<void()> OnChange) {
   UnRegisterChanges(Client);
   FClients.push_back({Client, std::move(OnChange)});
+  auto& v = ClientActions();
+  if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+  WatchIdle();
 }
 
 void TBasicAction::UnRegisterChanges(TObject* Client) {
   FClients.erase(std::remove_if(FClients.begin(), FClients.end(), [&](const TClient& c) { return c.Client == Client; }),
                  FClients.end());
+  if (FClients.empty()) Forget(this);
+}
+
+bool TBasicAction::ExecuteInActiveForm() {
+  TCustomForm* form = Screen ? Screen->ActiveForm() : nullptr;
+  if (!form) return false;
+  if (TWinControl* c = form->ActiveControl(); c && c->ExecuteAction(this)) return true;
+  return form->ExecuteAction(this);
+}
+
+bool TBasicAction::UpdateInActiveForm() {
+  TCustomForm* form = Screen ? Screen->ActiveForm() : nullptr;
+  if (!form) return false;
+  if (TWinControl* c = form->ActiveControl(); c && c->UpdateAction(this)) return true;
+  return form->UpdateAction(this);
 }
 
 void TBasicAction::Change() {
@@ -63,7 +149,7 @@ bool TContainedAction::Execute() {
     FActionList->OnExecute(this, handled);
     if (handled) return true;
   }
-  return TBasicAction::Execute();
+  return TBasicAction::Execute() || ExecuteInActiveForm();
 }
 
 bool TContainedAction::Update() {
@@ -72,7 +158,7 @@ bool TContainedAction::Update() {
     FActionList->OnUpdate(this, handled);
     if (handled) return true;
   }
-  return TBasicAction::Update();
+  return TBasicAction::Update() || UpdateInActiveForm();
 }
 
 // ---- TCustomAction ----------------------------------------------------------

@@ -5,8 +5,14 @@
 // A client (menu item, tool button) linked to an action takes the action's
 // properties and follows their changes; clicking the client executes the
 // action. Execute fires the action list's OnExecute first (which may handle
-// it), then the action's own OnExecute. Update does the same with OnUpdate,
-// which is where enabled states are computed.
+// it), then the action's own OnExecute; an action that none of them handles
+// goes to the focused control of the active window and then to that window
+// (their ExecuteAction), which run it when they are its target (the standard
+// edit actions work on the focused edit or grid this way). Update does the
+// same with OnUpdate and UpdateAction, which is where enabled states are
+// computed. While the application runs, the actions that have clients are
+// updated after each mouse click, key and change of focus, as when the
+// application goes idle.
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ShortCut.h"
@@ -28,6 +34,13 @@ class TBasicAction : public TComponent {
   // True when some handler updated the action.
   virtual bool Update();
 
+  // Whether the action works on Target (a control the active window has
+  // focused); ExecuteTarget runs it there, UpdateTarget sets its state from
+  // there. None by default.
+  virtual bool HandlesTarget(TObject* Target) { return false; }
+  virtual void ExecuteTarget(TObject* Target) {}
+  virtual void UpdateTarget(TObject* Target) {}
+
   // Clients are told of every change (the link's OnChange).
   void RegisterChanges(TObject* Client, std::function<void()> OnChange);
   void UnRegisterChanges(TObject* Client);
@@ -38,6 +51,10 @@ class TBasicAction : public TComponent {
  protected:
   // Tells the clients that something they show changed.
   void Change();
+  // Offers the action to the focused control of the active window, then to
+  // the window; true when one of them took it.
+  bool ExecuteInActiveForm();
+  bool UpdateInActiveForm();
 
  private:
   struct TClient {

@@ -192,8 +192,19 @@ void TCustomMaskEdit::WndProc(TMessage& Message) {
 void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseUp(Button, Shift, X, Y);
   if (IsMasked() && Editor()) {
-    // After the widget has placed the caret.
-    QTimer::singleShot(0, Editor(), [this] { CheckCursor(); });
+    // After the widget has placed the caret. A click past what was entered
+    // (into the blanks of an empty phone number, say) puts the caret where
+    // typing goes on, not behind the mask's last place, where every key
+    // would be refused.
+    QTimer::singleShot(0, Editor(), [this] {
+      if (!Focused()) return;
+      TMaskEditState s = State();
+      if (s.SelLength == 0 && s.SelStart > MaskEditLogic::TypingEnd(FMask, s)) {
+        MaskEditLogic::SetCursor(FMask, s, MaskEditLogic::TypingEnd(FMask, s));
+        SetState(s, false);
+      }
+      CheckCursor();
+    });
   }
 }
 

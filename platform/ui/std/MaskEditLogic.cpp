@@ -30,6 +30,13 @@ void SetCursor(const TEditMask& Mask, TMaskEditState& S, int Pos) {
   S.SelLength = Pos < Mask.Length() ? 1 : 0;
 }
 
+int TypingEnd(const TEditMask& Mask, const TMaskEditState& S) {
+  int end = 0;
+  for (int i = 0; i < Mask.Length() && i < int(S.EditText.size()); ++i)
+    if (!Mask.IsLiteral(i) && S.EditText[i] != Mask.BlankChar()) end = i + 1;
+  return Mask.NextEditPos(end);
+}
+
 bool InputChar(const TEditMask& Mask, TMaskEditState& S, QChar Ch) {
   Normalize(Mask, S);
   TMaskEditState t = S;

@@ -27,6 +27,10 @@ namespace MaskEditLogic {
 // The selection that shows the caret at Pos: the character there, unless Pos
 // is past the last position.
 void SetCursor(const TEditMask& Mask, TMaskEditState& S, int Pos);
+// Where typing goes on after what was entered: the first input position
+// after the last one that holds a character (the first input position of
+// all when none does).
+int TypingEnd(const TEditMask& Mask, const TMaskEditState& S);
 // Types Ch. False (and no change at all) when the mask does not take it.
 bool InputChar(const TEditMask& Mask, TMaskEditState& S, QChar Ch);
 // Backspace and Delete. False when there was nothing to blank.

@@ -344,8 +344,11 @@ bool TMenu::DispatchShortCut(TShortCut ShortCut) {
   // The parents first: they may rebuild or update their sub-items.
   for (TMenuItem* p : chain)
     if (p->OnClick) p->OnClick(p);
-  // The handlers may have rebuilt the items: look again.
+  // The handlers may have rebuilt the items: look again. An item's action
+  // says first whether it can run now (an edit action asks the focused
+  // control).
   item = FindItem(ShortCut, fkShortCut);
+  if (item && item->Action()) item->Action()->Update();
   if (!item || !item->Enabled()) return false;
   item->Click();
   return true;

@@ -3,6 +3,7 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/std/ActnList.h"
 #include "platform/ui/std/Menu.h"
 
 #include <QStyle>
@@ -15,7 +16,34 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
   FShowHint = true;
 }
 
-TToolButton::~TToolButton() = default;
+TToolButton::~TToolButton() { SetAction(nullptr); }
+
+void TToolButton::SetAction(TBasicAction* Value) {
+  if (Value == FAction) return;
+  if (FAction) {
+    FAction->UnRegisterChanges(this);
+    FAction->RemoveFreeNotification(this);
+  }
+  FAction = Value;
+  if (FAction) {
+    FAction->FreeNotification(this);
+    FAction->RegisterChanges(this, [this] { ActionChanged(); });
+    // The action's state as the window stands now.
+    FAction->Update();
+    ActionChanged();
+  }
+}
+
+void TToolButton::ActionChanged() {
+  auto* a = dynamic_cast<TCustomAction*>(FAction);
+  if (!a) return;
+  SetCaption(a->Caption());
+  SetHint(a->Hint());
+  SetImageIndex(a->ImageIndex());
+  SetEnabled(a->Enabled());
+  SetVisible(a->Visible());
+  if (FStyle == tbsCheck) SetDown(a->Checked());
+}
 
 TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(Parent()); }
 
@@ -72,6 +100,7 @@ void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
 void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FDropdownMenu) FDropdownMenu = nullptr;
+  if (Operation == opRemove && AComponent == FAction) FAction = nullptr;
 }
 
 bool TToolButton::CheckMenuDropdown() {
@@ -88,6 +117,10 @@ void TToolButton::Click() {
       SetDown(true);
     else if (!FGrouped || FAllowAllUp)
       SetDown(false);
+  }
+  if (!OnClick && FAction) {
+    FAction->Execute();
+    return;
   }
   TGraphicControl::Click();
 }

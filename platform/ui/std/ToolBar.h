@@ -9,12 +9,15 @@
 // stay down one at a time among their neighbours (up to the next separator),
 // and a grouped one that is down stays down unless AllowAllUp. A button with
 // a DropdownMenu and no OnClick shows the menu below it; a drop-down button
-// (tbsDropDown) shows it from its arrow.
+// (tbsDropDown) shows it from its arrow. A button with an Action shows the
+// action's caption, hint, picture, enabled and visible state and executes
+// it when clicked (its own OnClick, when set, runs instead).
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/std/PopupMenu.h"
 
+class TBasicAction;
 class TToolBar;
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
@@ -37,6 +40,8 @@ class TToolButton : public TGraphicControl {
   RTL_PROPERTY(int, ImageIndex, -1, Invalidate())
   // A separator takes 8 pixels.
   RTL_PROPERTY(TToolButtonStyle, Style, tbsButton, StyleChanged())
+  TBasicAction* Action() const { return FAction; }
+  void SetAction(TBasicAction* Value);
   TToolBar* ToolBar() const;
   int Index() const;
   // Shows the drop-down menu below the button; false when it has none.
@@ -56,7 +61,9 @@ class TToolButton : public TGraphicControl {
 
  private:
   void StyleChanged();
+  void ActionChanged();
 
+  TBasicAction* FAction = nullptr;
   bool FDown = false;
   bool FPressed = false, FHot = false;
   TPopupMenu* FDropdownMenu = nullptr;

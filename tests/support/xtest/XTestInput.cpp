@@ -191,6 +191,26 @@ void XTestInput::Key(const QString& Keys) {
   Pace(30);
 }
 
+void XTestInput::KeyDown(const QString& Name) {
+  if (!Valid()) return;
+  const KeyCode code = XKeysymToKeycode(FDisplay, XStringToKeysym(Name.toLatin1().constData()));
+  if (code) XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
+  Flush();
+}
+
+void XTestInput::KeyUp(const QString& Name) {
+  if (!Valid()) return;
+  const KeyCode code = XKeysymToKeycode(FDisplay, XStringToKeysym(Name.toLatin1().constData()));
+  if (code) XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+  Flush();
+}
+
+void XTestInput::FocusWindow(unsigned long Window) {
+  if (!FDisplay) return;
+  XSetInputFocus(FDisplay, ::Window(Window), RevertToParent, CurrentTime);
+  Flush();
+}
+
 void XTestInput::Type(const QString& Text) {
   if (!Valid()) return;
   for (QChar c : Text) {

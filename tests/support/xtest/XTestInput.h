@@ -41,6 +41,14 @@ class XTestInput {
   // "ctrl+p", "alt+Down", "shift+Tab".
   void Key(const QString& Keys);
   void Type(const QString& Text);
+  // A key going down or up alone, by its X name ("Control_L"): a modifier
+  // held across other input.
+  void KeyDown(const QString& Name);
+  void KeyUp(const QString& Name);
+  // The keyboard given to the X window Window at once, past the window
+  // manager, as when it has not yet moved the keyboard to a window just
+  // shown: the keys that follow go to Window.
+  void FocusWindow(unsigned long Window);
   // The title of the window that has the keyboard (of its top-level
   // window), empty when none.
   QString FocusedTitle();
