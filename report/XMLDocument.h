@@ -24,6 +24,7 @@
 // before an element is closed, a closing tag that does not match.
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/XmlScanner.h"
@@ -118,7 +119,7 @@ class TfrxXMLItem {
   String FName;
   TfrxXMLItem* FParent = nullptr;
   String FText;
-  std::unique_ptr<String> FValue;
+  TOwnedPtr<String> FValue;
   bool FLoaded = true;
   bool FModified = false;
   bool FUnloadable = false;
@@ -241,10 +242,10 @@ class TfrxXMLDocument {
 
  private:
   bool FAutoIndent = false;
-  std::unique_ptr<TfrxXMLItem> FRoot;
+  TOwnedPtr<TfrxXMLItem> FRoot;
   String FTempDir;
   String FTempFile;
-  std::unique_ptr<TStream> FTempStream;
+  TOwnedPtr<TStream> FTempStream;
   bool FTempFileCreated = false;
   bool FOldVersion = false;
   Int64 FMaxTagLength = 0;
