@@ -58,6 +58,11 @@ function(quorvel_rules_check)
     COMMENT "Checking the house rules (scripts/check-rules)"
     VERBATIM)
   add_custom_target(rules_check ALL DEPENDS ${stamp})
+  # The check itself: one violation of each rule planted in a scratch tree
+  # must be found, with its file and line, and the tree must pass once they
+  # are gone.
+  add_test(NAME house_rules.RulesCheck.FindsEachPlantedViolation
+           COMMAND ${QUORVEL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/check-rules --self-test)
 endfunction()
 
 # At the end of the top-level CMakeLists.txt, once every target and the
