@@ -15,7 +15,7 @@
 #
 # ctest runs each target on INPUTS inputs (default 3000) and the structured
 # hostile cases, labelled "fuzz"; the long run gives every target 100,000
-# inputs through QUORVEL_FUZZ_INPUTS (CONTRIBUTING.md). -DQUORVEL_FUZZ=OFF
+# inputs through QUORVEL_FUZZ_INPUTS (docs/fuzzing.md). -DQUORVEL_FUZZ=OFF
 # leaves the fuzz targets and the sanitized libraries out of the build.
 
 option(QUORVEL_FUZZ "Build the fuzz targets and the sanitized libraries they link" ON)

@@ -7,6 +7,7 @@
 # transitively), nothing else. The check runs as part of every build.
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Rules.cmake)
 
 # Warnings for our own code.
 function(quorvel_warnings target)

@@ -17,7 +17,7 @@
 
 namespace {
 
-TColumnsEhList VisibleColumnsOf(TCustomDBGridEh* Grid) {
+TColumnsEhList ImportVisibleColumns(TCustomDBGridEh* Grid) {
   TColumnsEhList list;
   for (int i = 0; i < Grid->VisibleColumnCount(); ++i) list.push_back(Grid->VisibleColumn(i));
   return list;
@@ -101,7 +101,7 @@ void TDBGridEhImport::ImportFromStream(TStream* AStream, bool IsImportAll) {
     TDBGridEhSelection* sel = grid->Selection();
     switch (sel->SelectionType()) {
       case gstRecordBookmarks: {
-        FImpCols = VisibleColumnsOf(grid);
+        FImpCols = ImportVisibleColumns(grid);
         if (inserting) {
           DoInserting(appending);
           break;
@@ -130,7 +130,7 @@ void TDBGridEhImport::ImportFromStream(TStream* AStream, bool IsImportAll) {
       }
       case gstColumns:
       case gstAll: {
-        FImpCols = sel->SelectionType() == gstColumns ? sel->Columns()->List() : VisibleColumnsOf(grid);
+        FImpCols = sel->SelectionType() == gstColumns ? sel->Columns()->List() : ImportVisibleColumns(grid);
         if (inserting) {
           DoInserting(appending);
           break;

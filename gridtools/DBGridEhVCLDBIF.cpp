@@ -21,7 +21,7 @@ void WriteLength(TStream* Stream, qsizetype N) {
   Stream->WriteBuffer(&n, 4);
 }
 
-TDataSet* GridDataSet(TColumnEh* Column) {
+TDataSet* ColumnGridDataSet(TColumnEh* Column) {
   TCustomDBGridEh* grid = Column ? dynamic_cast<TCustomDBGridEh*>(Column->Grid()) : nullptr;
   return grid && grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
 }
@@ -89,7 +89,7 @@ void WriteDataCellToVCLDBIFStreamAsWideString(TStream* Stream, const String& Val
 void WriteDataCellToStreamAsVCLDBIFData(TStream* Stream, TColumnEh* Column) {
   if (LookupColumn(Column)) {
     TStringList keys;
-    if (TDataSet* ds = GridDataSet(Column))
+    if (TDataSet* ds = ColumnGridDataSet(Column))
       for (const String& name : KeyFieldNames(Column))
         if (TField* f = ds->FindField(name)) keys.Add(f->AsString());
     WriteDataCellToVCLDBIFStreamAsWideString(Stream, keys.CommaText());
@@ -151,7 +151,7 @@ void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh
 void AssignAsixBarValueFromVCLDBIFStream(const Variant& Value, TColumnEh* AxisBar) {
   if (Value.IsEmpty() || !AxisBar || !AxisBar->CanModify(false)) return;
   if (LookupColumn(AxisBar)) {
-    TDataSet* ds = GridDataSet(AxisBar);
+    TDataSet* ds = ColumnGridDataSet(AxisBar);
     if (!ds) return;
     TStringList items;
     items.SetCommaText(VarToStr(Value));

@@ -31,7 +31,7 @@ const char* const SAverageFormat = "0.####";
 
 // The font of a footer or item: made by the grid at the first read, and
 // brought to Default at each read while it follows it.
-TPersistent* FollowedFont(std::unique_ptr<TPersistent>& Font, IGridDataGroupsHostEh* Host, bool ParentFont,
+TPersistent* FollowedFont(TOwnedPtr<TPersistent>& Font, IGridDataGroupsHostEh* Host, bool ParentFont,
                           const std::function<TPersistent*()>& Default, std::function<void()> OnChange) {
   if (!Host) return Font.get();
   if (!Font) Font.reset(Host->DataGroupsCreateFont(std::move(OnChange)));

@@ -19,6 +19,7 @@
 // (IGridDataGroupsHostEh) may take over each step.
 
 #include "grouping/GridDataGroups.h"
+#include "platform/rtl/OwnedPtr.h"
 
 enum TGroupFooterValueTypeEh {
   gfvNonEh,
@@ -111,7 +112,7 @@ class TGridDataGroupFooterColumnItemEh : public TCollectionItem {
   TField* ColumnField() const;
   TColor FColor = clWindow;
   bool FParentColor = true;
-  mutable std::unique_ptr<TPersistent> FFont;
+  mutable TOwnedPtr<TPersistent> FFont;
   bool FParentFont = true;
   TGroupFooterValueTypeEh FValueType = gfvNonEh;
   TPersistent* FColumn = nullptr;
@@ -213,10 +214,10 @@ class TGridDataGroupFooterEh : public TCollectionItem {
   String DisplayName() const override;
 
  private:
-  std::unique_ptr<TGridDataGroupFooterColumnItemsEh> FColumnItems;
+  TOwnedPtr<TGridDataGroupFooterColumnItemsEh> FColumnItems;
   TColor FColor = clWindow;
   bool FParentColor = true;
-  mutable std::unique_ptr<TPersistent> FFont;
+  mutable TOwnedPtr<TPersistent> FFont;
   bool FParentFont = true;
   bool FVisible = false;
   bool FShowFunctionName = false;

@@ -28,6 +28,7 @@
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ColorValues.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Variant.h"
 
 #include <functional>
@@ -154,7 +155,7 @@ class TGridDataGroupRowDefValuesEh : public TPersistent {
  private:
   void StructureChanged();
   TGridDataGroupsEh* FDataGroups;
-  std::unique_ptr<TGridGroupLinePenEh> FBottomLine;
+  TOwnedPtr<TGridGroupLinePenEh> FBottomLine;
 };
 
 using TGroupLevelKeyValueEventEh = std::function<void(TGridDataGroupLevelEh* Sender)>;
@@ -255,7 +256,7 @@ class TGridDataGroupLevelEh : public TCollectionItem {
   bool FRowLinesStored = false;
   bool FFooterInGroupRowStored = false;
   bool FParentFooters = true;
-  std::unique_ptr<TGridDataGroupFootersEh> FFooters;
+  TOwnedPtr<TGridDataGroupFootersEh> FFooters;
   // The last collection class found to be a collection of levels: every
   // key read asks for the settings, and a class stays what it is, so the
   // type is looked up once per class rather than once per read.
@@ -383,11 +384,11 @@ class TGridDataGroupsEh : public TPersistent {
   std::vector<TPersistent*> FActiveGroupColumns;
   std::vector<TGridDataGroupLevelEh*> FActiveGroupLevels;
   TColor FColor = clWindow;
-  std::unique_ptr<TGridDataGroupFootersDefValuesEh> FFootersDefValues;
-  std::unique_ptr<TGridDataGroupRowDefValuesEh> FGroupRowDefValues;
-  std::unique_ptr<TGridDataGroupLevelsEh> FGroupLevels;
-  std::unique_ptr<TGridGroupDataTreeEh> FGroupDataTree;
-  std::unique_ptr<TGridDataGroupFootersEh> FFooters;
+  TOwnedPtr<TGridDataGroupFootersDefValuesEh> FFootersDefValues;
+  TOwnedPtr<TGridDataGroupRowDefValuesEh> FGroupRowDefValues;
+  TOwnedPtr<TGridDataGroupLevelsEh> FGroupLevels;
+  TOwnedPtr<TGridGroupDataTreeEh> FGroupDataTree;
+  TOwnedPtr<TGridDataGroupFootersEh> FFooters;
   bool FGroupPanelVisible = false;
   Variant FInsertingKeyValue;
   bool FParentColor = true;

@@ -30,6 +30,7 @@
 
 #include "grouping/GridDataGroups.h"
 #include "grouping/TreeList.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <cstdint>
 
@@ -127,7 +128,7 @@ class TGroupDataTreeNodeEh : public TBaseTreeNodeEh {
   int FRowHeight = 0;
   TGridDataGroupLevelEh* FDataGroupLevel = nullptr;
   Variant FKeyValue;
-  std::unique_ptr<TExtras> FExtras;
+  TOwnedPtr<TExtras> FExtras;
 };
 
 class TGridGroupDataTreeEh : public TTreeListEh {

@@ -31,6 +31,7 @@
 #include "grouping/MTDataStruct.h"
 #include "grouping/RecordsList.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <vector>
@@ -152,7 +153,7 @@ class TMemTableDataEh : public TComponent {
   void ReadAutoIncCurValue(TReader* Reader);
   void WriteAutoIncCurValue(TWriter* Writer);
 
-  std::unique_ptr<TAutoIncrementEh> FAutoIncrement;
+  TOwnedPtr<TAutoIncrementEh> FAutoIncrement;
   TMTDataStructEh* FDataStruct = nullptr;
   std::vector<int> FIncFieldIndexes;
   TMTDataStructEh* FNewDataStruct = nullptr;

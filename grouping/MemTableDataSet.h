@@ -38,6 +38,7 @@
 #include "grouping/MemTableData.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/MemTableEh.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <functional>
 #include <memory>
@@ -221,9 +222,9 @@ class TMemTableDataSetEh : public TDataSet, public IMemTableEh {
   void CheckRow(int Row) const;
 
   TMemTableDataEh* FMemTableData = nullptr;
-  std::unique_ptr<TDataNotificator> FNotificator;
-  std::unique_ptr<TMemTableViewEh> FView;
-  std::unique_ptr<TMemTableTreeListEh> FTreeList;
+  TOwnedPtr<TDataNotificator> FNotificator;
+  TOwnedPtr<TMemTableViewEh> FView;
+  TOwnedPtr<TMemTableTreeListEh> FTreeList;
   String FSortOrder;
   bool FCursorOpen = false;
   int FCursor = -1;

@@ -8,6 +8,7 @@
 
 #include "platform/data/MemTableEh.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -34,6 +35,6 @@ class TMemTableFieldValueListEh : public TObject, public IMemTableDataFieldValue
  private:
   TMemTableDataSetEh* FDataSet;
   String FFieldName;
-  std::unique_ptr<TStringList> FValues;
+  TOwnedPtr<TStringList> FValues;
   bool FObsolete = true;
 };

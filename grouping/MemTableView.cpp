@@ -8,7 +8,7 @@
 
 namespace {
 
-int Sign(int Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
+int CompareSign(int Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
 
 // The order of two values of a sort key: Null first, texts without regard to
 // case, whole numbers as numbers, anything else as the variant comparison
@@ -17,11 +17,11 @@ int CompareSortValues(const Variant& A, const Variant& B) {
   const bool na = A.IsNull() || A.IsEmpty(), nb = B.IsNull() || B.IsEmpty();
   if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
   if (VarIsWholeKind(A) && VarIsWholeKind(B)) return A.RawInt() < B.RawInt() ? -1 : (A.RawInt() > B.RawInt() ? 1 : 0);
-  if (A.IsText() && B.IsText()) return Sign(A.AsString().compare(B.AsString(), Qt::CaseInsensitive));
+  if (A.IsText() && B.IsText()) return CompareSign(A.AsString().compare(B.AsString(), Qt::CaseInsensitive));
   try {
     return VarCompare(A, B);
   } catch (const Exception&) {
-    return Sign(VarToStr(A).compare(VarToStr(B)));
+    return CompareSign(VarToStr(A).compare(VarToStr(B)));
   }
 }
 
@@ -35,7 +35,7 @@ int MTCompareTreeKeys(const Variant& A, const Variant& B) {
   // beside a number) by kind, so that every key has one place.
   const bool ta = A.IsText(), tb = B.IsText();
   if (ta != tb) return ta ? 1 : -1;
-  if (ta) return Sign(A.AsString().compare(B.AsString()));
+  if (ta) return CompareSign(A.AsString().compare(B.AsString()));
   try {
     const TVariantRelationship r = VarCompareValue(A, B);
     if (r == vrLessThan) return -1;
@@ -43,7 +43,7 @@ int MTCompareTreeKeys(const Variant& A, const Variant& B) {
     if (r == vrEqual) return 0;
   } catch (const Exception&) {}
   if (A.VType() != B.VType()) return A.VType() < B.VType() ? -1 : 1;
-  return Sign(VarToStr(A).compare(VarToStr(B)));
+  return CompareSign(VarToStr(A).compare(VarToStr(B)));
 }
 
 TMemTableViewEh::TMemTableViewEh(TMemTableDataSetEh* DataSet) : FDataSet(DataSet) {}
@@ -109,7 +109,7 @@ struct TSortColumn {
   int Compare(int A, int B) const {
     if (Null[size_t(A)] || Null[size_t(B)]) return Null[size_t(A)] == Null[size_t(B)] ? 0 : (Null[size_t(A)] ? -1 : 1);
     switch (Kind) {
-      case kText: return Sign(Texts[size_t(A)].compare(Texts[size_t(B)]));
+      case kText: return CompareSign(Texts[size_t(A)].compare(Texts[size_t(B)]));
       case kNumber:
         return Numbers[size_t(A)] < Numbers[size_t(B)] ? -1 : (Numbers[size_t(A)] > Numbers[size_t(B)] ? 1 : 0);
       default: return CompareSortValues(*Values[size_t(A)], *Values[size_t(B)]);

@@ -8,6 +8,7 @@
 #include "grouping/TreeList.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/MemTableEh.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <unordered_map>
@@ -60,7 +61,7 @@ class TMemTableViewEh {
   bool TreeMode = false;
   int KeyField = -1;
   int ParentField = -1;
-  std::unique_ptr<TTreeListEh> Tree;
+  TOwnedPtr<TTreeListEh> Tree;
   // Negative, zero or positive as the sort keys order two records.
   int CompareRecords(const TMemoryRecordEh* A, const TMemoryRecordEh* B) const;
   // Puts Records in the order of the sort keys, records of equal keys in

@@ -26,6 +26,7 @@
 #include "grouping/MTDataStruct.h"
 #include "platform/data/DBTypes.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Variant.h"
 
 #include <functional>
@@ -66,7 +67,7 @@ class TUpdateErrorEh : public TObject {
   Exception* ExceptionObj() const { return FException.get(); }
 
  private:
-  std::unique_ptr<Exception> FException;
+  TOwnedPtr<Exception> FException;
 };
 
 class TMemoryRecordEh : public TPersistent {
@@ -163,7 +164,7 @@ class TMemoryRecordEh : public TPersistent {
   TMTDataStructEh* FDataStruct = nullptr;
   TRecDataValues FTmpOldRecValue;
   bool FHasSnapshot = false;
-  std::unique_ptr<TUpdateErrorEh> FUpdateError;
+  TOwnedPtr<TUpdateErrorEh> FUpdateError;
   int FUpdateIndex = -1;
   TUpdateStatus FUpdateStatus = usUnmodified;
 };
@@ -286,7 +287,7 @@ class TRecordsListEh : public TComponent {
   bool FCachedUpdates = false;
   std::vector<TMemoryRecordEh*> FDeletedList;
   std::vector<TMemoryRecordEh*> FDeltaList;
-  std::unique_ptr<TMTIndexesEh> FIndexes;
+  TOwnedPtr<TMTIndexesEh> FIndexes;
   TClass FItemClass;
   TMemTableDataEh* FMemTableData = nullptr;
   Cardinal FNewHashCode = 1;

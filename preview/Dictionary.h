@@ -10,6 +10,7 @@
 // its entry of SourceNames, which keeps the insertion order.
 
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 
@@ -39,6 +40,6 @@ class TfrxDictionary {
  private:
   int SourceIndex(const String& Name) const;
 
-  std::unique_ptr<TStringList> FNames;
-  std::unique_ptr<TStringList> FSourceNames;
+  TOwnedPtr<TStringList> FNames;
+  TOwnedPtr<TStringList> FSourceNames;
 };

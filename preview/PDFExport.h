@@ -9,6 +9,7 @@
 //   pdf.SetFileName("cash.pdf");
 //   report->Export(&pdf);
 
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Interfaces.h"
 
 #include <memory>
@@ -30,7 +31,7 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   void Finish() override;
 
  private:
-  std::unique_ptr<TfrxPrinter> FPrinter;
+  TOwnedPtr<TfrxPrinter> FPrinter;
   bool FStarted = false;
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Streams.h"
 
 #include <memory>
@@ -110,7 +111,7 @@ class TfrxPictureCache {
 
   TfrxCacheList FItems;
   std::vector<std::unique_ptr<TStream>> FCacheStreamList;
-  std::unique_ptr<TStringList> FTempFile;
+  TOwnedPtr<TStringList> FTempFile;
   String FTempDir;
   bool FUseFileCache = false;
 };

@@ -18,6 +18,7 @@
 // The outline (TfrxOutline), anchors and logical page numbers live in the
 // same document; pictures in the picture cache.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "preview/Dictionary.h"
 #include "preview/PictureCache.h"
 #include "report/Interfaces.h"
@@ -154,14 +155,14 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   void CheckOutline(TfrxXMLItem* Item);
 
   bool FAllowPartialLoading = false;
-  std::unique_ptr<TfrxDictionary> FDictionary;
+  TOwnedPtr<TfrxDictionary> FDictionary;
   int FFirstObjectIndex = 0;
   int FFirstPageIndex = -1;
   int FFirstOutlineIndex = 0;
   int FLogicalPageN = 0;
   std::vector<std::pair<int, std::unique_ptr<TfrxReportPage>>> FPageCache;
   TfrxXMLItem* FPagesItem = nullptr;
-  std::unique_ptr<TfrxPictureCache> FPictureCache;
+  TOwnedPtr<TfrxPictureCache> FPictureCache;
   std::vector<std::unique_ptr<TfrxReportPage>> FSourcePages;
   // The source objects' descriptions (BaseName) split once, for every page
   // built from them; an entry holds the text it was split from.
@@ -172,7 +173,7 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   // pages change; not used while the engine runs.
   std::vector<QByteArray> FSourcePagesSaved;
   TStream* FTempStream = nullptr;
-  std::unique_ptr<TfrxXMLDocument> FXMLDoc;
+  TOwnedPtr<TfrxXMLDocument> FXMLDoc;
   int FXMLSize = 0;
   double FLastY = 0;
   // Pages of a partly loaded file not checked yet.

@@ -15,6 +15,7 @@
 //   ws->CalcPageBounds(ws->ClientWidth());
 //   ws->UpdateScrollBars();
 
+#include "platform/rtl/OwnedPtr.h"
 #include "preview/PageList.h"
 #include "preview/ScrollWin.h"
 
@@ -112,7 +113,7 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
   // Set while the view scrolls to a page that was chosen.
   bool FScrollingToPage = false;
   bool FDown = false;
-  std::unique_ptr<TfrxTextCapture> FCapture;
+  TOwnedPtr<TfrxTextCapture> FCapture;
   int FCapturePage = -1;
   TPoint FLastPoint;
   TPoint FOffset;

@@ -11,6 +11,7 @@
 //
 // frxBands lists the eighteen band classes in the engine's band order.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "report/DataSet.h"
 
 class TfrxBand : public TfrxReportComponent {
@@ -76,7 +77,7 @@ class TfrxBand : public TfrxReportComponent {
 
  private:
   TfrxBand* FChild = nullptr;
-  std::unique_ptr<TList> FSubBands;
+  TOwnedPtr<TList> FSubBands;
 };
 
 // The band properties most band classes publish.
@@ -194,7 +195,7 @@ class TfrxDataBand : public TfrxBand {
   TfrxDataSetLink FDataSet{this};
   int FRowCount = 0;
   int FCurColumn = 0;
-  std::unique_ptr<TfrxUserDataSet> FVirtualDataSet;
+  TOwnedPtr<TfrxUserDataSet> FVirtualDataSet;
 };
 
 class TfrxMasterData : public TfrxDataBand {

@@ -20,6 +20,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Font.h"
 #include "report/ObjectPool.h"
 #include "report/Utils.h"
@@ -208,9 +209,9 @@ class TfrxComponent : public TComponent {
  private:
   void AlignView(TfrxComponent* V, int Index, int Step, const std::vector<TfrxComponent*>& Sorted);
 
-  std::unique_ptr<TfrxFont> FFont;
-  std::unique_ptr<TList> FObjects;
-  std::unique_ptr<TList> FAllObjects;
+  TOwnedPtr<TfrxFont> FFont;
+  TOwnedPtr<TList> FObjects;
+  TOwnedPtr<TList> FAllObjects;
   TfrxComponent* FParent = nullptr;
   double FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FParentFont = true;
@@ -256,7 +257,7 @@ class TfrxReportComponent : public TfrxComponent {
   TList* ShiftChildren() const { return FShiftChildren.get(); }
 
  private:
-  std::unique_ptr<TList> FShiftChildren = std::make_unique<TList>();
+  TOwnedPtr<TList> FShiftChildren = std::make_unique<TList>();
 };
 
 // One attribute of a difference text: a blank, Name, "=" and the value in

@@ -16,6 +16,7 @@
 
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Component.h"
 
 class TfrxWideStrings;
@@ -120,7 +121,7 @@ class TfrxUserDataSet : public TfrxDataSet {
   RTL_EVENT(TfrxNewGetValueEvent, OnNewGetValue)
 
  private:
-  std::unique_ptr<TStringList> FFields;
+  TOwnedPtr<TStringList> FFields;
 };
 
 class TfrxCustomDBDataSet : public TfrxDataSet {
@@ -147,8 +148,8 @@ class TfrxCustomDBDataSet : public TfrxDataSet {
   TStringList* VisibleFields() const { return FFields.get(); }
 
  private:
-  std::unique_ptr<TStringList> FAliases;
-  std::unique_ptr<TStringList> FFields;
+  TOwnedPtr<TStringList> FAliases;
+  TOwnedPtr<TStringList> FFields;
 };
 
 class TfrxDBDataset : public TfrxCustomDBDataSet {

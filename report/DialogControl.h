@@ -12,6 +12,7 @@
 // This system has no such descendant: the class is there for the reports
 // and scripts that name it.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Component.h"
 
 #include <memory>
@@ -74,6 +75,6 @@ class TfrxDialogControl : public TfrxReportComponent {
   // The control takes the object's bounds, rounded to whole pixels.
   void PlaceControl();
 
-  std::unique_ptr<TfrxDialogControlWindow> FControl;
+  TOwnedPtr<TfrxDialogControlWindow> FControl;
   bool FEnabled = true;
 };

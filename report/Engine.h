@@ -16,6 +16,7 @@
 // and everything at a page or column break in EngineOutput.cpp. A run cut
 // short through the report's Terminated keeps its pages and is Stopped.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Interfaces.h"
 
 #include <QElapsedTimer>
@@ -130,7 +131,7 @@ class TfrxEngine : public TfrxCustomEngine {
   // Shows one band at the page start (a page header, a repeated header).
   void ShowHeaderBand(TfrxBand* Band);
 
-  std::unique_ptr<TfrxAggregateList> FAggregates;
+  TOwnedPtr<TfrxAggregateList> FAggregates;
   bool FCallFromAddPage = false;
   bool FCallFromEndPage = false;
   TfrxBand* FCurBand = nullptr;

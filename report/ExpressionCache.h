@@ -13,6 +13,7 @@
 // ErrorMsg; an error while running gives its message. Nothing is raised.
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <QHash>
 
@@ -50,7 +51,7 @@ class TfrxExpressionCache {
   // The same functions by the exact texts they were asked with.
   QHash<String, TfsProcVariable*> FExact;
   TfsScript* FMainScript;
-  std::unique_ptr<TfsScript> FScript;
+  TOwnedPtr<TfsScript> FScript;
   String FScriptLanguage = QStringLiteral("RovaduDadudo");
   bool FCaseSensitive = false;
 };

@@ -16,6 +16,7 @@
 // an embedded font in a PDF and not outlines.
 // Needs a QGuiApplication (the font database).
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 
 #include <QFont>
@@ -82,5 +83,5 @@ class TfrxFontFace {
   double FAscent = 0.8;
   mutable std::array<std::unique_ptr<Page>, 256> FPages;
   struct SizeCache;
-  std::unique_ptr<SizeCache> FSizes;
+  TOwnedPtr<SizeCache> FSizes;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Utils.h"
 
 #include <QPoint>
@@ -76,7 +77,7 @@ class TfrxCustomEngine : public TPersistent {
 
  private:
   TfrxReport* FReport;
-  std::unique_ptr<TList> FNotifyList;
+  TOwnedPtr<TList> FNotifyList;
 };
 
 class TfrxCustomOutline : public TPersistent {
@@ -174,7 +175,7 @@ class TfrxCustomPreviewPages : public TObject {
   void SetOutline(std::unique_ptr<TfrxCustomOutline> Value) { FOutline = std::move(Value); }
 
  private:
-  std::unique_ptr<TfrxCustomOutline> FOutline;
+  TOwnedPtr<TfrxCustomOutline> FOutline;
   TfrxReport* FReport;
 };
 
@@ -258,7 +259,7 @@ class TfrxCustomExportFilter : public TComponent {
  private:
   TfrxCustomExportFilter(TComponent* AOwner, bool NoRegister);
   bool FNoRegister = false;
-  std::unique_ptr<TStringList> FFiles;
+  TOwnedPtr<TStringList> FFiles;
 };
 
 // A report designer (none in this system).
@@ -292,7 +293,7 @@ class TfrxCustomDesigner : public TComponent {
   TfrxReport* FReport;
   bool FIsPreviewDesigner;
   bool FModified = false;
-  std::unique_ptr<TList> FObjects;
-  std::unique_ptr<TList> FSelectedObjects;
+  TOwnedPtr<TList> FObjects;
+  TOwnedPtr<TList> FSelectedObjects;
   TfrxComponent* FPage = nullptr;
 };

@@ -9,6 +9,7 @@
 // named by an expression; the format is told by the data's first bytes
 // (LoadPictureFromStream); the image is fitted into the box.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Picture.h"
 #include "report/View.h"
 
@@ -110,5 +111,5 @@ class TfrxPictureView : public TfrxView {
   bool FAutoSize = false;
   bool FTransparent = false;
   bool FPictureChanged = false;
-  std::unique_ptr<TfrxPicture> FPicture;
+  TOwnedPtr<TfrxPicture> FPicture;
 };

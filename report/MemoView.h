@@ -13,6 +13,7 @@
 //
 // TfrxMemoView publishes every property, TfrxSysMemoView a shorter list.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "report/DrawText.h"
 #include "report/View.h"
 #include "report/WideStrings.h"
@@ -131,10 +132,10 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   void ShrinkFontToFit();
   void RestoreShrunkFont();
 
-  std::unique_ptr<TfrxFormat> FDisplayFormat;
+  TOwnedPtr<TfrxFormat> FDisplayFormat;
   TfrxCustomMemoView* FFlowTo = nullptr;
-  std::unique_ptr<TfrxHighlight> FHighlight;
-  std::unique_ptr<TfrxWideStrings> FMemo;
+  TOwnedPtr<TfrxHighlight> FHighlight;
+  TOwnedPtr<TfrxWideStrings> FMemo;
   int FRotation = 0;
   String FStyle;
   Variant FValue = Variant::Null();
@@ -144,7 +145,7 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   TfrxRect FTextRect;
   TColor FSavedColor = 0;
   // The design font while ShrinkToFit prints a smaller one.
-  std::unique_ptr<TfrxFont> FShrunkFrom;
+  TOwnedPtr<TfrxFont> FShrunkFrom;
   bool FShrunkParentFont = false;
   bool FShrunkToWrap = false;
   friend class TfrxMemoView;

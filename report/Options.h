@@ -11,6 +11,7 @@
 #include "platform/print/paper/PaperSizes.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "report/DataSet.h"
 #include "report/Picture.h"
 
@@ -174,8 +175,8 @@ class TfrxReportOptions : public TPersistent {
 
  private:
   TfrxReport* FReport;
-  std::unique_ptr<TStringList> FDescription;
-  std::unique_ptr<TfrxPicture> FPicture;
+  TOwnedPtr<TStringList> FDescription;
+  TOwnedPtr<TfrxPicture> FPicture;
 };
 
 // A data source a report uses, with the name it is known by.

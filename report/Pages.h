@@ -12,6 +12,7 @@
 // at fr01cm pixels per millimetre.
 
 #include "platform/print/paper/PaperSizes.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Bands.h"
 #include "report/LineView.h"
 #include "report/Options.h"
@@ -139,20 +140,20 @@ class TfrxReportPage : public TfrxPage {
   // Width and Height from the paper, whole pixels (ties to even).
   void UpdateDimensions();
 
-  std::unique_ptr<TfrxPictureView> FBackPicture;
+  TOwnedPtr<TfrxPictureView> FBackPicture;
   TPrinterOrientation FOrientation = poPortrait;
   double FPaperWidth = 210;
   double FPaperHeight = 297;
   int FPaperSize = 9;
   int FColumns = 0;
   int FPageCount = 1;
-  std::unique_ptr<TStringList> FColumnPositions;
-  std::unique_ptr<TStringList> FHGuides;
-  std::unique_ptr<TStringList> FVGuides;
+  TOwnedPtr<TStringList> FColumnPositions;
+  TOwnedPtr<TStringList> FHGuides;
+  TOwnedPtr<TStringList> FVGuides;
   TfrxDataSetLink FDataSet{this};
   TfrxSubreport* FSubReport = nullptr;
-  std::unique_ptr<TList> FSubBands;
-  std::unique_ptr<TList> FVSubBands;
+  TOwnedPtr<TList> FSubBands;
+  TOwnedPtr<TList> FVSubBands;
 };
 
 // Shows another report page inside a band.
@@ -237,7 +238,7 @@ class TfrxDialogPage : public TfrxPage {
   bool IsDialogPage() const override { return true; }
 
  private:
-  std::unique_ptr<TfrxDialogWindow> FForm;
+  TOwnedPtr<TfrxDialogWindow> FForm;
   int FModalResult = 0;
 };
 

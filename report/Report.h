@@ -24,6 +24,7 @@
 //   report.LoadFromFile("cash.fr3");         // false for a missing file
 //   report.ShowReport(true);
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ShortCut.h"
 #include "report/Component.h"
 #include "report/Interfaces.h"
@@ -364,20 +365,20 @@ class TfrxReport : public TfrxComponent {
   TfsScript* RunningScript() const;
 
   QHash<String, TComponent*> FNames;
-  std::unique_ptr<TStringList> FErrors;
-  std::unique_ptr<TfrxEngineOptions> FEngineOptions;
-  std::unique_ptr<TfrxPreviewOptions> FPreviewOptions;
-  std::unique_ptr<TfrxPrintOptions> FPrintOptions;
-  std::unique_ptr<TfrxReportOptions> FReportOptions;
-  std::unique_ptr<TfrxReportDataSets> FDataSets;
-  std::unique_ptr<TfrxStyles> FStyles;
-  std::unique_ptr<TfrxDrawText> FDrawText;
-  std::unique_ptr<TfrxVariables> FVariables;
-  std::unique_ptr<TStringList> FSysVariables;
-  std::unique_ptr<TStringList> FDrillState;
-  std::unique_ptr<TfsScript> FScript;
-  std::unique_ptr<TfrxExpressionCache> FExpressionCache;
-  std::unique_ptr<TfrxCustomEngine> FEngine;
+  TOwnedPtr<TStringList> FErrors;
+  TOwnedPtr<TfrxEngineOptions> FEngineOptions;
+  TOwnedPtr<TfrxPreviewOptions> FPreviewOptions;
+  TOwnedPtr<TfrxPrintOptions> FPrintOptions;
+  TOwnedPtr<TfrxReportOptions> FReportOptions;
+  TOwnedPtr<TfrxReportDataSets> FDataSets;
+  TOwnedPtr<TfrxStyles> FStyles;
+  TOwnedPtr<TfrxDrawText> FDrawText;
+  TOwnedPtr<TfrxVariables> FVariables;
+  TOwnedPtr<TStringList> FSysVariables;
+  TOwnedPtr<TStringList> FDrillState;
+  TOwnedPtr<TfsScript> FScript;
+  TOwnedPtr<TfrxExpressionCache> FExpressionCache;
+  TOwnedPtr<TfrxCustomEngine> FEngine;
   TfrxCustomEngine* FOtherEngine = nullptr;
   TfrxDataSetLink FDataSet{this};
   // The script's Value and Self after PrepareScript; the plain values before.
@@ -393,11 +394,11 @@ class TfrxReport : public TfrxComponent {
   TfrxXMLSerializer* FXMLSerializer = nullptr;
   TfrxCustomPreview* FPreview = nullptr;
   TfrxPreviewWindow* FPreviewForm = nullptr;
-  std::unique_ptr<TfrxProgressWindow> FProgress;
-  std::unique_ptr<TfrxCustomPreviewPages> FOwnedPreviewPages;
-  std::unique_ptr<QTimer> FTimer;
-  std::unique_ptr<TStringList> FScriptText;
-  std::unique_ptr<TfrxReport> FParentReportObject;
+  TOwnedPtr<TfrxProgressWindow> FProgress;
+  TOwnedPtr<TfrxCustomPreviewPages> FOwnedPreviewPages;
+  TOwnedPtr<QTimer> FTimer;
+  TOwnedPtr<TStringList> FScriptText;
+  TOwnedPtr<TfrxReport> FParentReportObject;
   String FVersion = QLatin1StringView(frxVersionText);
   String FParentReport;
   // Template files being loaded, innermost last: a template that names one

@@ -15,6 +15,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <QImage>
 
@@ -112,9 +113,9 @@ class TfrxResources : public TObject {
   int CodePage() const { return FCP; }
 
  private:
-  std::unique_ptr<TStringList> FNames;
-  std::unique_ptr<TfrxWideStrings> FValues;
-  std::unique_ptr<TStringList> FLanguages;
+  TOwnedPtr<TStringList> FNames;
+  TOwnedPtr<TfrxWideStrings> FValues;
+  TOwnedPtr<TStringList> FLanguages;
   TfrxImageList FPreviewButtonImages, FMainButtonImages, FDisabledButtonImages, FObjectImages, FWizardImages;
   String FHelpFile = QStringLiteral("VelmoraUser.chm");
   int FCP = 0;

@@ -29,7 +29,7 @@ namespace {
 // names along the whole hierarchy (for every attribute of every object a
 // prepared page is made of).
 template <class T, class U>
-T* As(U* O) {
+T* AsClass(U* O) {
   static_assert(std::is_same_v<typename T::RtlSelf, T>, "T declares its class information");
   return O && O->InheritsFrom(T::StaticClass()) ? static_cast<T*>(O) : nullptr;
 }
@@ -316,7 +316,7 @@ void TfrxXMLSerializer::ReadPropData(TPersistent* Obj, const String& Hex) {
 }
 
 void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const String& Value) {
-  auto* component = As<TfrxComponent>(Obj);
+  auto* component = AsClass<TfrxComponent>(Obj);
   if (Name.size() == 1) {
     const char16_t c = Name.at(0).unicode();
     if (component && (c == u'l' || c == u't' || c == u'w' || c == u'h')) {
@@ -344,9 +344,9 @@ void TfrxXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const
     ReadPropData(Obj, Value);
     return;
   }
-  if (As<TfrxReport>(Obj) && Name.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0) return;
+  if (AsClass<TfrxReport>(Obj) && Name.compare(QLatin1StringView("Name"), Qt::CaseInsensitive) == 0) return;
   if (Name == QLatin1StringView("Text")) {
-    if (auto* lines = As<TStrings>(Obj)) {
+    if (auto* lines = AsClass<TStrings>(Obj)) {
       lines->SetText(frxXMLToStr(Value));
       return;
     }
@@ -476,7 +476,7 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* Root, TfrxXMLItem* XMLI
   FixupReferences();
   for (TfrxComponent* obj : loaded) {
     obj->SetIsLoading(false);
-    if (!As<TfrxReport>(obj)) obj->Loaded();
+    if (!AsClass<TfrxReport>(obj)) obj->Loaded();
   }
 }
 
@@ -717,7 +717,7 @@ TfrxComponent* TfrxXMLSerializer::ReadComponentAs(TfrxComponent* Root, const Str
     else
       FixupReferences();
     obj->SetIsLoading(false);
-    if (!As<TfrxReport>(obj)) obj->Loaded();
+    if (!AsClass<TfrxReport>(obj)) obj->Loaded();
   });
   Read(obj);
   return obj;

@@ -142,11 +142,11 @@ class TfrxXMLSerializer {
   QByteArray PropData(TPersistent* Obj);
   void AddError(const String& Message);
 
-  std::unique_ptr<TStringList> FErrors;
+  TOwnedPtr<TStringList> FErrors;
   std::vector<TfrxFixupItem> FFixups;
   TComponent* FOwner = nullptr;
-  std::unique_ptr<TMemoryStream> FReaderStream;
-  std::unique_ptr<TReader> FReader;
+  TOwnedPtr<TMemoryStream> FReaderStream;
+  TOwnedPtr<TReader> FReader;
   bool FSerializeDefaultValues = false;
   TStream* FStream;
   bool FOldFormat = false;

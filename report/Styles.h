@@ -9,6 +9,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Font.h"
 #include "report/View.h"
 
@@ -39,8 +40,8 @@ class TfrxStyleItem : public TCollectionItem {
 
  private:
   String FName;
-  std::unique_ptr<TfrxFont> FFont;
-  std::unique_ptr<TfrxFrame> FFrame;
+  TOwnedPtr<TfrxFont> FFont;
+  TOwnedPtr<TfrxFrame> FFrame;
 };
 
 class TfrxStyles : public TCollection {

@@ -9,6 +9,7 @@
 //   { QPainter p(&capture); pages->DrawPage(index, &p, 1, 1, 0, 0); }
 //   for (const auto& t : capture.Items()) if (t.Text.contains("Total")) ...
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 
 #include <QPaintDevice>
@@ -42,7 +43,7 @@ class TfrxTextCapture : public QPaintDevice {
 
  private:
   int FWidth, FHeight;
-  std::unique_ptr<QPaintEngine> FEngine;
+  TOwnedPtr<QPaintEngine> FEngine;
   std::vector<TItem> FItems;
 };
 

@@ -12,6 +12,7 @@
 // (BeginDraw), background (DrawBackground), frame (DrawFrame). Colours are
 // $00BBGGRR; clTransparent means no colour.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "report/DataSet.h"
 #include "report/Graphics.h"
 #include "report/ObjectPool.h"
@@ -116,7 +117,7 @@ class TfrxFrame : public TPersistent {
   TColor FColor = 0;
   TfrxFrameStyle FStyle = fsSolid;
   double FWidth = 1;
-  std::unique_ptr<TfrxFrameLine> FLines[4];  // left, top, right, bottom
+  TOwnedPtr<TfrxFrameLine> FLines[4];  // left, top, right, bottom
 };
 
 class TfrxView : public TfrxReportComponent {
@@ -197,7 +198,7 @@ class TfrxView : public TfrxReportComponent {
  private:
   TColor FColor = clTransparent;
   TfrxDataSetLink FDataSet{this};
-  std::unique_ptr<TfrxFrame> FFrame;
+  TOwnedPtr<TfrxFrame> FFrame;
   String FTempTag;
   String FTempURL;
   QPainter* FCanvas = nullptr;
@@ -236,7 +237,7 @@ class TfrxHighlight : public TPersistent {
   RTL_PROPERTY(String, Condition, String(), )
 
  private:
-  std::unique_ptr<TfrxFont> FFont;
+  TOwnedPtr<TfrxFont> FFont;
 };
 
 // How a text object turns a value into text.

@@ -24,6 +24,7 @@
 // before an element is closed, a closing tag that does not match.
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/XmlScanner.h"
@@ -252,10 +253,10 @@ class TfrxXMLDocument {
 
  private:
   bool FAutoIndent = false;
-  std::unique_ptr<TfrxXMLItem> FRoot;
+  TOwnedPtr<TfrxXMLItem> FRoot;
   String FTempDir;
   String FTempFile;
-  std::unique_ptr<TStream> FTempStream;
+  TOwnedPtr<TStream> FTempStream;
   bool FTempFileCreated = false;
   bool FOldVersion = false;
   Int64 FMaxTagLength = 0;

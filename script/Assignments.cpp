@@ -168,20 +168,20 @@ template <Variant (*Op)(const Variant&, const Variant&)>
 
 namespace {
 
-Variant Plus(const Variant& l, const Variant& r) { return l + r; }
-Variant Minus(const Variant& l, const Variant& r) { return l - r; }
-Variant Times(const Variant& l, const Variant& r) { return l * r; }
+Variant AssignPlus(const Variant& l, const Variant& r) { return l + r; }
+Variant AssignMinus(const Variant& l, const Variant& r) { return l - r; }
+Variant AssignTimes(const Variant& l, const Variant& r) { return l * r; }
 
 }  // namespace
 
 template <TfsCompoundOp OpKind>
 void TfsCompoundAssignStmt<OpKind>::Execute() {
   if constexpr (OpKind == coPlus)
-    ExecuteCompound<Plus, VarWholeAdd>();
+    ExecuteCompound<AssignPlus, VarWholeAdd>();
   else if constexpr (OpKind == coMinus)
-    ExecuteCompound<Minus, VarWholeSub>();
+    ExecuteCompound<AssignMinus, VarWholeSub>();
   else if constexpr (OpKind == coMul)
-    ExecuteCompound<Times, VarWholeMul>();
+    ExecuteCompound<AssignTimes, VarWholeMul>();
   else if (Enter())
     CompoundOther<VarDiv>();  // "/=" has no whole-number way
   if (ReturnExit()) Return();

@@ -3,6 +3,7 @@
 // "x := x op e" turned into it), calls (and the increment and decrement
 // statements), and the hidden assignment of a with-block's object.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/Statement.h"
 
 class TfsExitStmt;
@@ -55,8 +56,8 @@ class TfsAssignmentStmt : public TfsStatement {
   // Stores a whole value as the target's SetValue would; false when it can't.
   bool PutWhole(Int64 Value) const;
 
-  std::unique_ptr<TfsDesignator> FDesignator;
-  std::unique_ptr<TfsCustomVariable> FExpression;
+  TOwnedPtr<TfsDesignator> FDesignator;
+  TOwnedPtr<TfsCustomVariable> FExpression;
   TfsCustomVariable* FVar = nullptr;
   TfsCustomVariable* FExpr = nullptr;
   // The expression's tree, for the short ways below.
@@ -64,7 +65,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // The short way for whole numbers (FTarget tkWhole): a plain Integer or
   // Int64 variable as the target and the tree's whole value (see
   // TfsExpressionNode::WholeValue), read in place when its shape allows.
-  std::unique_ptr<TfsWholeOperand> FWholeOperand;
+  TOwnedPtr<TfsWholeOperand> FWholeOperand;
   // The whole value of the expression; false when the short way can't read it.
   bool WholeExpr(Int64& Value) const { return FWholeOperand ? FWholeOperand->Read(Value) : FRoot->WholeValue(Value); }
   // The short way of "x op= e" for a plain Variant variable (FTarget
@@ -132,7 +133,7 @@ class TfsCallStmt : public TfsStatement {
   Variant TargetValue();
   void SetTargetValue(const Variant& Value);
 
-  std::unique_ptr<TfsDesignator> FDesignator;
+  TOwnedPtr<TfsDesignator> FDesignator;
   // The variable named directly, or the variable of a direct designator
   // (found with the plain target); nullptr otherwise.
   TfsCustomVariable* FVar = nullptr;
@@ -156,6 +157,6 @@ class TfsWithStmt : public TfsStatement {
   void SetVariable(TfsCustomVariable* v) { FVariable = v; }
 
  private:
-  std::unique_ptr<TfsDesignator> FDesignator;
+  TOwnedPtr<TfsDesignator> FDesignator;
   TfsCustomVariable* FVariable = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Branches: the if statement and the case statement with its selectors.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/Statement.h"
 
 // The statements are the then part.
@@ -13,7 +14,7 @@ class TfsIfStmt : public TfsConditionalStmt {
   TfsStatement* ElseStmt() const;
 
  private:
-  mutable std::unique_ptr<TfsStatement> FElseStmt;
+  mutable TOwnedPtr<TfsStatement> FElseStmt;
 };
 
 // One branch of a case statement: the values it is taken for, and its
@@ -27,7 +28,7 @@ class TfsCaseSelector : public TfsStatement {
   void SetSetExpression(std::unique_ptr<TfsSetExpression> v);
 
  private:
-  std::unique_ptr<TfsSetExpression> FSetExpression;
+  TOwnedPtr<TfsSetExpression> FSetExpression;
 };
 
 // The statements are the selectors (TfsCaseSelector), tried in order.
@@ -40,5 +41,5 @@ class TfsCaseStmt : public TfsConditionalStmt {
   TfsStatement* ElseStmt() const;
 
  private:
-  mutable std::unique_ptr<TfsStatement> FElseStmt;
+  mutable TOwnedPtr<TfsStatement> FElseStmt;
 };

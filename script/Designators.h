@@ -4,6 +4,7 @@
 // expressions of case selectors and the "in" operator are in
 // SetExpression.h (included here).
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/Items.h"
 #include "script/SetExpression.h"
 
@@ -77,7 +78,7 @@ class TfsDesignator : public TfsCustomVariable {
   TfsScript* FProgram;
   TfsCustomVariable* FRef1 = nullptr;
   TfsDesignatorItem* FRef2 = nullptr;
-  std::unique_ptr<TfsXMLItem> FLateBindingXmlSource;
+  TOwnedPtr<TfsXMLItem> FLateBindingXmlSource;
 };
 
 // A one-step path to a variable.

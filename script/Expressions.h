@@ -3,6 +3,7 @@
 // operands and operators of an expression in source order, typed once when
 // finished, evaluated on Variant values.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/Designators.h"
 #include "script/Items.h"
 
@@ -249,7 +250,7 @@ class TfsDesignatorNode : public TfsOperandNode {
   void SetDesignatorValue(const Variant& Value) { FVar->SetValue(Value); }
 
  private:
-  std::unique_ptr<TfsDesignator> FDesignator;
+  TOwnedPtr<TfsDesignator> FDesignator;
   TfsCustomVariable* FVar;  // the referenced variable, or the designator
 };
 
@@ -261,7 +262,7 @@ class TfsSetNode : public TfsOperandNode {
   TfsSetExpression* SetExpression() const { return FSetExpression.get(); }
 
  private:
-  std::unique_ptr<TfsSetExpression> FSetExpression;
+  TOwnedPtr<TfsSetExpression> FSetExpression;
 };
 
 class TfsOperatorNode : public TfsExpressionNode {
@@ -325,7 +326,7 @@ class TfsExpression : public TfsCustomExpression {
  private:
   TfsExpressionNode* AddOperand(std::unique_ptr<TfsExpressionNode> Node);
 
-  std::unique_ptr<TfsExpressionNode> FNode;
+  TOwnedPtr<TfsExpressionNode> FNode;
   TfsExpressionNode* FCurNode;
   TfsScript* FScript;
   String FTooDeepAt;

@@ -12,6 +12,7 @@
 // Languages are grammars registered by name; the four standard ones are
 // registered before the first lookup.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/ILCode.h"
 #include "script/Script.h"
 #include "script/ScriptConsts.h"
@@ -189,7 +190,7 @@ class TfsILParser : public TfsFrontEnd {
   std::shared_ptr<const TfsCompiledGrammar> FGrammar;
   String FLangName;
   bool FNeedDeclareVars = true;
-  std::unique_ptr<TfsParser> FParser;
+  TOwnedPtr<TfsParser> FParser;
   TfsScript* FProgram;
   // The intermediate script of this compilation (shared with the parsers
   // of included units), and the unit read or built now.

@@ -3,6 +3,7 @@
 // bounds with a step) and the C-like loop. The statements of a loop are its
 // body; a break ends the loop it was raised in, a continue the pass.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/Assignments.h"
 #include "script/Statement.h"
 
@@ -42,9 +43,9 @@ class TfsForStmt : public TfsStatement {
   void SetVariable(TfsCustomVariable* v) { FVariable = v; }
 
  private:
-  std::unique_ptr<TfsCustomVariable> FBeginValue;
+  TOwnedPtr<TfsCustomVariable> FBeginValue;
   bool FDown = false;
-  std::unique_ptr<TfsCustomVariable> FEndValue;
+  TOwnedPtr<TfsCustomVariable> FEndValue;
   TfsCustomVariable* FVariable = nullptr;
 };
 
@@ -66,9 +67,9 @@ class TfsVbForStmt : public TfsStatement {
   void SetVariable(TfsCustomVariable* v) { FVariable = v; }
 
  private:
-  std::unique_ptr<TfsCustomVariable> FBeginValue;
-  std::unique_ptr<TfsCustomVariable> FEndValue;
-  std::unique_ptr<TfsCustomVariable> FStep;
+  TOwnedPtr<TfsCustomVariable> FBeginValue;
+  TOwnedPtr<TfsCustomVariable> FEndValue;
+  TOwnedPtr<TfsCustomVariable> FStep;
   TfsCustomVariable* FVariable = nullptr;
 };
 
@@ -82,8 +83,8 @@ class TfsCppForStmt : public TfsConditionalStmt {
   TfsStatement* SecondStmt() const { return FSecondStmt.get(); }
 
  private:
-  std::unique_ptr<TfsStatement> FFirstStmt;
-  std::unique_ptr<TfsStatement> FSecondStmt;
+  TOwnedPtr<TfsStatement> FFirstStmt;
+  TOwnedPtr<TfsStatement> FSecondStmt;
   // An increment list of one increment or decrement statement, run directly
   // (found on the first run).
   TfsCallStmt* FIncrement = nullptr;

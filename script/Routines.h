@@ -8,6 +8,7 @@
 // try statements catch like any other error. The bound is counted per thread
 // and leaves room on the smallest stack a script may run on (a thread's).
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/CustomVariable.h"
 
 #include <memory>
@@ -45,7 +46,7 @@ class TfsProcVariable : public TfsCustomVariable {
 
   bool FExecuting = false;
   bool FIsFunc;
-  std::unique_ptr<TfsScript> FProg;
+  TOwnedPtr<TfsScript> FProg;
   TfsScript* FMain = nullptr;  // the main program (see TfsScript::MainProgram)
   // The variables and parameters of the local program whose values a call
   // that re-enters the routine saves (TfsSavedLocals): the stored values of

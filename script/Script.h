@@ -9,6 +9,7 @@
 // parents. Every routine owns a local program whose parent is the program it
 // was declared in.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/FrontEnd.h"
 #include "script/Items.h"
 #include "script/SourcePos.h"
@@ -241,10 +242,10 @@ class TfsScript : public TComponent {
   std::vector<int> FSlots;  // entry indexes (-1: empty), a power of two long
   int FKeys = 0;            // the distinct names in FSlots
   // made when first asked for: a routine's local program has no text
-  mutable std::unique_ptr<TStringList> FLines;
-  mutable std::unique_ptr<TStringList> FMacros;
+  mutable TOwnedPtr<TStringList> FLines;
+  mutable TOwnedPtr<TStringList> FMacros;
   bool FRTTIAdded = false;
-  std::unique_ptr<TfsStatement> FStatement;
+  TOwnedPtr<TfsStatement> FStatement;
   struct TConstants;
   std::shared_ptr<TConstants> FConstants;
   std::shared_ptr<TConstants> Constants();
@@ -258,7 +259,7 @@ class TfsScript : public TComponent {
   };
   std::map<String, TLineSet> FUnitLines;
   void AddLine(const String& UnitName, int Line);
-  mutable std::unique_ptr<TStringList> FIncludePath;
+  mutable TOwnedPtr<TStringList> FIncludePath;
   bool FEvaluteRiseError = false;
 };
 

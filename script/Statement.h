@@ -10,6 +10,7 @@
 // statement owns its child statements and the expressions and designators
 // it evaluates; the variables it names belong to the program.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/Expressions.h"
 #include "script/Items.h"
 #include "script/Script.h"
@@ -133,8 +134,8 @@ class TfsConditionalStmt : public TfsStatement {
   }
 
  private:
-  std::unique_ptr<TfsCustomVariable> FCondition;
-  std::unique_ptr<TfsCondition> FTest;
+  TOwnedPtr<TfsCustomVariable> FCondition;
+  TOwnedPtr<TfsCondition> FTest;
 };
 
 // ---- in line on the hot path

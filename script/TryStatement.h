@@ -1,6 +1,7 @@
 #pragma once
 // The try statement: a guarded block with its except or finally part.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/Statement.h"
 
 // The statements are the guarded block.
@@ -19,5 +20,5 @@ class TfsTryStmt : public TfsStatement {
   void ExecuteFinally();
 
   bool FIsExcept = false;
-  std::unique_ptr<TfsStatement> FExceptStmt;
+  TOwnedPtr<TfsStatement> FExceptStmt;
 };

@@ -5,6 +5,7 @@
 // intermediate code are kept in it.
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 
 #include <memory>
@@ -97,7 +98,7 @@ class TfsXMLDocument {
 
  private:
   bool FAutoIndent = false;
-  std::unique_ptr<TfsXMLItem> FRoot;
+  TOwnedPtr<TfsXMLItem> FRoot;
 };
 
 // Attribute-value escaping: '"', '<', '>', '&' and the control characters

@@ -29,6 +29,7 @@
 #include "platform/ado/SQLParams.h"
 #include "platform/data/InMemoryDataSet.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <vector>
@@ -232,7 +233,7 @@ class TADOQuery : public TCustomADODataSet {
   String CommandSQL() const override;
 
  private:
-  std::unique_ptr<TStringList> FSQL;
+  TOwnedPtr<TStringList> FSQL;
 };
 
 // A dataset over a whole table ("SELECT * FROM `table`").

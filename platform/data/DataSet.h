@@ -42,6 +42,7 @@
 #include "platform/data/Fields.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Variant.h"
 
 #include <cstdint>
@@ -528,7 +529,7 @@ class TDataSet : public TComponent {
   bool FFiltered = false;
   TFilterOptions FFilterOptions;
   TFilterRecordEvent FOnFilterRecord;
-  std::unique_ptr<TFilterExpression> FFilterExpr;
+  TOwnedPtr<TFilterExpression> FFilterExpr;
 
   std::vector<TDataSource*> FDataSources;
   int FDisableCount = 0;

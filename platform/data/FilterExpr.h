@@ -27,6 +27,7 @@
 // length.
 
 #include "platform/data/DBTypes.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Variant.h"
 
 #include <memory>
@@ -48,7 +49,7 @@ class TFilterExpression {
   struct Node;
 
  private:
-  std::unique_ptr<Node> FRoot;
+  TOwnedPtr<Node> FRoot;
   TFilterOptions FOptions;
 };
 

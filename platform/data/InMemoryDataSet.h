@@ -49,6 +49,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/RecordStore.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <functional>
 #include <memory>
@@ -164,7 +165,7 @@ class TCustomInMemoryDataSet : public TDataSet, private IRecordValueSource {
   int FindInView(const std::vector<TField*>& fields, const std::vector<Variant>& keys, TLocateOptions options);
   void ParseSort();
 
-  std::unique_ptr<TRecordStore> FStore;
+  TOwnedPtr<TRecordStore> FStore;
   std::vector<bool> FLive;            // by slot: the row is in the dataset
   std::vector<int> FRows;             // slots in the source's order
   std::vector<int> FView;             // slots in the view's order

@@ -32,6 +32,7 @@
 // Memory comes from the system in large blocks and goes back to it when the
 // store is cleared or destroyed.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Variant.h"
 
@@ -141,9 +142,9 @@ class TRecordStore {
     std::vector<unsigned char> Widths;     // whole numbers: each block's width
     std::vector<Int64*> Nulls;             // one bit per row, set: has a value
     std::unordered_map<int, Variant> Odd;  // values not of the column's kind, by row
-    std::unique_ptr<TextArea> Texts;       // texts and bytes
+    TOwnedPtr<TextArea> Texts;       // texts and bytes
   };
   std::vector<Column> FColumns;
   int FRowCount = 0;
-  std::unique_ptr<Blocks> FBlocks;  // row blocks and text blocks, from the system
+  TOwnedPtr<Blocks> FBlocks;  // row blocks and text blocks, from the system
 };

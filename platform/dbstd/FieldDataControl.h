@@ -33,6 +33,7 @@
 // from in the class library (the edit is a masked edit, the text a label).
 
 #include "platform/dbstd/FieldDataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/Controls.h"
 
@@ -82,7 +83,7 @@ class TFieldDataControl : public TBase {
   }
 
  private:
-  std::unique_ptr<TFieldDataLink> FDataLink;
+  TOwnedPtr<TFieldDataLink> FDataLink;
 };
 
 template <typename TBase>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/rtl/OwnedPtr.h"
 // A paint device that writes a PDF file of its own (PdfDocument.h), for the
 // PDF printer and "Print to file": QPainter draws on it as on a printer
 // (its device type is QInternal::Printer), at the resolution given, one page
@@ -53,6 +54,6 @@ class TfrxPdfDevice : public QPaintDevice {
  private:
   int FDpi;
   QSizeF FPageSize{595.28, 841.89};
-  std::unique_ptr<TfrxPdfDocument> FDocument;
-  std::unique_ptr<TfrxPdfEngine> FEngine;
+  TOwnedPtr<TfrxPdfDocument> FDocument;
+  TOwnedPtr<TfrxPdfEngine> FEngine;
 };

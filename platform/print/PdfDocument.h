@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/rtl/OwnedPtr.h"
 // The objects of a PDF file, written one after the other as they are made:
 // pages with their content streams (deflated at zlib's fastest level),
 // TrueType fonts embedded at the end as CID fonts with only the glyphs used
@@ -67,7 +68,7 @@ class TfrxPdfDocument {
   int AlphaState(int FillAlpha, int StrokeAlpha);
 
  private:
-  std::unique_ptr<TfrxPdfDocumentData> D;
+  TOwnedPtr<TfrxPdfDocumentData> D;
 };
 
 // Appends a number the way content streams take it: at most two decimals,

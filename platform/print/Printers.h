@@ -19,6 +19,7 @@
 
 #include "platform/print/paper/PaperSizes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Graphics.h"
 
 #include <QPoint>
@@ -123,8 +124,8 @@ class TfrxCustomPrinter : public TObject {
  protected:
   int FBin = -1;
   int FDuplex = -1;
-  std::unique_ptr<TStringList> FBins;
-  std::unique_ptr<TfrxPrinterCanvas> FCanvas;
+  TOwnedPtr<TStringList> FBins;
+  TOwnedPtr<TfrxPrinterCanvas> FCanvas;
   TPrinterOrientation FDefOrientation = poPortrait;
   int FDefPaper = 0;
   double FDefPaperHeight = 0;
@@ -136,7 +137,7 @@ class TfrxCustomPrinter : public TObject {
   bool FInitialized = false;
   String FName;
   int FPaper = 0;
-  std::unique_ptr<TStringList> FPapers;
+  TOwnedPtr<TStringList> FPapers;
   double FPaperHeight = 0, FPaperWidth = 0;
   double FLeftMargin = 0, FTopMargin = 0, FRightMargin = 0, FBottomMargin = 0;
   TPrinterOrientation FOrientation = poPortrait;
@@ -204,13 +205,13 @@ class TfrxPrinter : public TfrxCustomPrinter {
   // standard bins of print drivers).
   static constexpr int FirstSourceBin = 257;
 
-  std::unique_ptr<QPrinter> FDevice;
+  TOwnedPtr<QPrinter> FDevice;
   // The job option (name, value) that chooses each of the queue's paper
   // sources, in the order of Bins from FirstSourceBin on.
   QList<QStringList> FSources;
   // The file of a job printed into a PDF by the PDF writer.
-  std::unique_ptr<TfrxPdfDevice> FPdf;
-  std::unique_ptr<QPainter> FPainter;
+  TOwnedPtr<TfrxPdfDevice> FPdf;
+  TOwnedPtr<QPainter> FPainter;
   bool FFirstPage = true;
 };
 
@@ -249,9 +250,9 @@ class TfrxPrinters : public TObject {
   void AddPrinter(const String& AName, const String& APort);
 
   bool FHasPhysicalPrinters = false;
-  std::unique_ptr<TStringList> FPrinters;
+  TOwnedPtr<TStringList> FPrinters;
   int FPrinterIndex = -1;
-  std::unique_ptr<TObjectList> FPrinterList;
+  TOwnedPtr<TObjectList> FPrinterList;
   QStringList FNames;
   String FDefaultName;
   bool FSystem = true;

@@ -56,7 +56,7 @@ Table MakeTable(int cp) {
   return t;
 }
 
-const Table& TableFor(int cp) {
+const Table& CodePageTable(int cp) {
   static const Table t1251 = MakeTable(1251);
   static const Table t1252 = MakeTable(1252);
   static const Table t28591 = MakeTable(28591);
@@ -88,7 +88,7 @@ void SetAnsiCodePage(int CodePage) { gCodePage.store(Resolve(CodePage)); }
 String AnsiToUnicode(const AnsiString& Bytes, int CodePage) {
   const int cp = Resolve(CodePage);
   if (cp == 65001) return String::fromUtf8(Bytes);
-  const Table& t = TableFor(cp);
+  const Table& t = CodePageTable(cp);
   String r(Bytes.size(), Qt::Uninitialized);
   for (qsizetype i = 0; i < Bytes.size(); ++i) r[i] = QChar(t.ToUnicode[uint8_t(Bytes[i])]);
   return r;
@@ -97,7 +97,7 @@ String AnsiToUnicode(const AnsiString& Bytes, int CodePage) {
 AnsiString UnicodeToAnsi(const String& S, int CodePage) {
   const int cp = Resolve(CodePage);
   if (cp == 65001) return S.toUtf8();
-  const Table& t = TableFor(cp);
+  const Table& t = CodePageTable(cp);
   AnsiString r(S.size(), Qt::Uninitialized);
   qsizetype n = 0;
   for (qsizetype i = 0; i < S.size(); ++i) {
@@ -112,11 +112,11 @@ AnsiString UnicodeToAnsi(const String& S, int CodePage) {
 char UnicodeCharToAnsi(QChar C, int CodePage) {
   const int cp = Resolve(CodePage);
   if (cp == 65001) return C.unicode() < 0x80 ? char(C.unicode()) : '?';
-  return TableFor(cp).FromUnicode.value(C.unicode(), '?');
+  return CodePageTable(cp).FromUnicode.value(C.unicode(), '?');
 }
 
 QChar AnsiCharToUnicode(char C, int CodePage) {
   const int cp = Resolve(CodePage);
   if (cp == 65001) return uint8_t(C) < 0x80 ? QChar(C) : QChar(0xFFFD);
-  return QChar(TableFor(cp).ToUnicode[uint8_t(C)]);
+  return QChar(CodePageTable(cp).ToUnicode[uint8_t(C)]);
 }

@@ -102,7 +102,7 @@ String Encode(TRegDataType Type, const Variant& V) {
   }
 }
 
-TRegDataType Decode(const String& Text, Variant* Value) {
+TRegDataType DecodeRegValue(const String& Text, Variant* Value) {
   if (Text.startsWith(QLatin1Char('"'))) {
     *Value = Variant(Unquote(Text));
     return rdString;
@@ -292,7 +292,7 @@ bool TRegistry::ReadValue(const String& Path, const String& Name, TRegDataType* 
   const String text = WithFile(FRootKey, [&](TIniData& d) { return d.Read(Path, ValueKey(Name), &found); });
   if (!found) return false;
   Variant v;
-  const TRegDataType t = Decode(text, &v);
+  const TRegDataType t = DecodeRegValue(text, &v);
   if (Type) *Type = t;
   if (Value) *Value = v;
   return true;

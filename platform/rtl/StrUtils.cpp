@@ -88,7 +88,7 @@ String AnsiLowerCase(const String& S) { return S.toLower(); }
 
 namespace {
 
-int Sign(qsizetype v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int StrCompareSign(qsizetype v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 char16_t AsciiLower(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
 
@@ -105,12 +105,12 @@ int CollatePrimary(const String& a, const String& b) {
     uint32_t wa = Weight(a[i]), wb = Weight(b[i]);
     if (wa != wb) return wa < wb ? -1 : 1;
   }
-  return Sign(a.size() - b.size());
+  return StrCompareSign(a.size() - b.size());
 }
 
 }  // namespace
 
-int CompareStr(const String& S1, const String& S2) { return Sign(S1.compare(S2, Qt::CaseSensitive)); }
+int CompareStr(const String& S1, const String& S2) { return StrCompareSign(S1.compare(S2, Qt::CaseSensitive)); }
 
 int CompareText(const String& S1, const String& S2) {
   const qsizetype n = std::min(S1.size(), S2.size());
@@ -118,7 +118,7 @@ int CompareText(const String& S1, const String& S2) {
     char16_t a = AsciiLower(S1[i].unicode()), b = AsciiLower(S2[i].unicode());
     if (a != b) return a < b ? -1 : 1;
   }
-  return Sign(S1.size() - S2.size());
+  return StrCompareSign(S1.size() - S2.size());
 }
 
 bool SameText(const String& S1, const String& S2) { return S1.size() == S2.size() && CompareText(S1, S2) == 0; }

@@ -7,6 +7,7 @@
 
 #include "controls/BaseGrid.h"
 #include "controls/InplaceEdit.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -186,6 +187,6 @@ class GridWindowTest : public UiTestBase {
   }
   bool EditorShows() { return G->InplaceEditor() && G->InplaceEditor()->Visible(); }
 
-  std::unique_ptr<TForm> Form;
+  TOwnedPtr<TForm> Form;
   ProbeGrid* G = nullptr;
 };

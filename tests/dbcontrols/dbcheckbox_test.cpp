@@ -6,9 +6,6 @@
 #include "platform/rtl/Filer.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-
 namespace {
 
 class DBCheckBoxTest : public EditFormFixture {
@@ -124,14 +121,11 @@ TEST_F(DBCheckBoxTest, ClicksAndTheSpaceBarToggleAndLeavingWritesTheField) {
   EXPECT_EQ(Box->State(), cbUnchecked);
 
   // The space bar: pressed shows the box down, release toggles.
-  QWidget* w = Box->Handle();
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-  QApplication::sendEvent(w, &press);
+  UiTest::KeyDown(Box, Qt::Key_Space, {}, " ");
   UiTest::ProcessEvents();
   EXPECT_EQ(Box->State(), cbUnchecked);
   const QImage down = UiTest::Grab(Box);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-  QApplication::sendEvent(w, &release);
+  UiTest::KeyUp(Box, Qt::Key_Space, {}, " ");
   UiTest::ProcessEvents();
   EXPECT_EQ(Box->State(), cbChecked);
   const QImage up = UiTest::Grab(Box);

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -83,8 +82,8 @@ class DBImageTest : public EditFormFixture {
     timer->start();
   }
   static void ClickButton(TButton* B) {
-    QWidget* w = B->NativeNeeded();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    B->NativeNeeded();
+    UiTest::Click(B);
     UiTest::ProcessEvents();
   }
 

@@ -10,7 +10,6 @@
 #include "platform/ui/std/StdCtrls.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
 
-#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -62,8 +61,8 @@ class DBRichEditTest : public EditFormFixture {
     timer->start();
   }
   static void ClickButton(TButton* B) {
-    QWidget* w = B->NativeNeeded();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    B->NativeNeeded();
+    UiTest::Click(B);
     UiTest::ProcessEvents();
   }
 

@@ -33,7 +33,7 @@ struct OneCase {
   const char* expected;
 };
 
-TSTFieldFilterEh Filter(const char* field, TSTOperandTypeEh type, TSTFilterOperatorEh op1, const Variant& v1,
+TSTFieldFilterEh BuiltFieldFilter(const char* field, TSTOperandTypeEh type, TSTFilterOperatorEh op1, const Variant& v1,
                         TSTFilterOperatorEh relation = foNon, TSTFilterOperatorEh op2 = foNon,
                         const Variant& v2 = Variant::Null()) {
   TSTFieldFilterEh f;
@@ -183,20 +183,20 @@ TEST_F(FilterBuilders, TheFilterLineOfAGrid) {
   TTestDataSet ds;
   // Conditions of two columns, joined by AND with two blanks before the second.
   EXPECT_EQ("1=1 AND ( a = 'x' AND  b > 5)",
-            FilterLine({Filter("a", botString, foEqual, "x"), Filter("b", botNumber, foGreaterThan, 5.0)}, &ds));
+            FilterLine({BuiltFieldFilter("a", botString, foEqual, "x"), BuiltFieldFilter("b", botNumber, foGreaterThan, 5.0)}, &ds));
   // An OR pair stands in its own brackets; an AND pair does not.
-  EXPECT_EQ("1=1 AND (( a = 1 OR a = 2))", FilterLine({Filter("a", botNumber, foEqual, 1.0, foOR, foEqual, 2.0)}, &ds));
+  EXPECT_EQ("1=1 AND (( a = 1 OR a = 2))", FilterLine({BuiltFieldFilter("a", botNumber, foEqual, 1.0, foOR, foEqual, 2.0)}, &ds));
   EXPECT_EQ("1=1 AND ( a > 1 AND a < 5)",
-            FilterLine({Filter("a", botNumber, foGreaterThan, 1.0, foAND, foLessThan, 5.0)}, &ds));
-  EXPECT_EQ("1=1 AND ( price > 5)", FilterLine({Filter("price", botNumber, foGreaterThan, 5.0)}, &ds));
+            FilterLine({BuiltFieldFilter("a", botNumber, foGreaterThan, 1.0, foAND, foLessThan, 5.0)}, &ds));
+  EXPECT_EQ("1=1 AND ( price > 5)", FilterLine({BuiltFieldFilter("price", botNumber, foGreaterThan, 5.0)}, &ds));
   // Without conditions (or only empty ones) the line is always true.
   EXPECT_EQ("1=1 AND (1=1)", FilterLine({}, &ds));
   EXPECT_EQ("1=1 AND (1=1)",
-            FilterLine({Filter("a", botNon, foEqual, "x"), Filter("b", botString, foNon, Variant::Null())}, &ds));
+            FilterLine({BuiltFieldFilter("a", botNon, foEqual, "x"), BuiltFieldFilter("b", botString, foNon, Variant::Null())}, &ds));
   // Without a dataset the grid has no conditions.
-  EXPECT_EQ("1=1 AND (1=1)", FilterLine({Filter("a", botString, foEqual, "x")}, nullptr));
+  EXPECT_EQ("1=1 AND (1=1)", FilterLine({BuiltFieldFilter("a", botString, foEqual, "x")}, nullptr));
   // A field's origin stands for its name.
-  TSTFieldFilterEh origin = Filter("model", botString, foLike, "x%");
+  TSTFieldFilterEh origin = BuiltFieldFilter("model", botString, foLike, "x%");
   origin.FieldOrigin = QStringLiteral("m.model");
   EXPECT_EQ("1=1 AND ( m.model LIKE 'x%')", FilterLine({origin}, &ds));
 }

@@ -7,6 +7,7 @@
 #include "grid/DBGridEhSelection.h"
 #include "gridtools/DBGridEhExport.h"
 #include "platform/data/DataLink.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Streams.h"
 #include "tests/support/data/TestDataSet.h"
 #include "tests/support/rtl/RussianFormatSettings.h"
@@ -90,7 +91,7 @@ class ImpExpGrid : public UiTestBase {
   PinnedFormatSettings Settings{RussianSettings()};
   TTestDataSet Data;
   TDataSource Source{nullptr};
-  std::unique_ptr<TDBGridEh> Grid;
+  TOwnedPtr<TDBGridEh> Grid;
 };
 
 }  // namespace impexp_test

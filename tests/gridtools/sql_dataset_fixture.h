@@ -4,6 +4,7 @@
 // Every open is noted with the text it was opened with.
 
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "tests/support/data/TestDataSet.h"
 
 #include <memory>
@@ -28,5 +29,5 @@ class TSQLTestDataSet : public TTestDataSet {
   }
 
  private:
-  std::unique_ptr<TStringList> FSQL;
+  TOwnedPtr<TStringList> FSQL;
 };

@@ -14,6 +14,7 @@
 #include "grouping/GridGroupDataTree.h"
 #include "grouping/MemTableDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <memory>
 #include <vector>
@@ -113,7 +114,7 @@ struct TOrdersFixture {
     return footer;
   }
 
-  std::unique_ptr<TMemTableDataSetEh> Orders;
+  TOwnedPtr<TMemTableDataSetEh> Orders;
   TFakeGridSink Sink;
   TGridDataGroupsEh Groups;
 };

@@ -5,6 +5,7 @@
 // "P2", ...), fed into the page store the way the building engine does.
 
 #include "platform/print/Printers.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "preview/PreviewPages.h"
 #include "report/Report.h"
 
@@ -61,7 +62,7 @@ class TRecordingPrinter : public TfrxCustomPrinter {
 
  private:
   std::vector<int> FPaperCodes;
-  std::unique_ptr<QPainter> FPainter;
+  TOwnedPtr<QPainter> FPainter;
   bool FFirst = true;
 };
 

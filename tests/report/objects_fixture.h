@@ -2,6 +2,7 @@
 // Small report object classes for the tests: a page, a band and a view that
 // publish what the serializer and the tree act on.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "report/Component.h"
 #include "report/Report.h"
 #include "report/WideStrings.h"
@@ -74,8 +75,8 @@ class TTestMemo : public TfrxReportComponent {
 
  private:
   TTestMemo* FLink = nullptr;
-  std::unique_ptr<TStringList> FNotes = std::make_unique<TStringList>();
-  std::unique_ptr<TfrxWideStrings> FLines = std::make_unique<TfrxWideStrings>();
+  TOwnedPtr<TStringList> FNotes = std::make_unique<TStringList>();
+  TOwnedPtr<TfrxWideStrings> FLines = std::make_unique<TfrxWideStrings>();
   Variant FTip;
 };
 

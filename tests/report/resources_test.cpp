@@ -19,7 +19,7 @@
 
 namespace {
 
-QStringList Names(const TStrings& L) {
+QStringList ResourceNames(const TStrings& L) {
   QStringList r;
   for (int i = 0; i < L.Count(); ++i) r << L.Get(i);
   return r;
@@ -87,7 +87,7 @@ TEST(ReportResources, LanguagesHelpAndStrip) {
   }
   TfrxResources r;
   r.BuildLanguagesList(dir.path());
-  EXPECT_EQ(Names(*r.Languages()), (QStringList{"English", "German"}));
+  EXPECT_EQ(ResourceNames(*r.Languages()), (QStringList{"English", "German"}));
 
   TTestPage page(nullptr);
   EXPECT_EQ(r.HelpTopic(nullptr), String());
@@ -127,9 +127,9 @@ TEST(ReportVariables, CategoriesAndLookups) {
   EXPECT_EQ(v.IndexOf(QStringLiteral("A")), 1);
   TStringList list;
   v.GetVariablesList(QStringLiteral("Sales"), &list);
-  EXPECT_EQ(Names(list), (QStringList{"a", "b"}));
+  EXPECT_EQ(ResourceNames(list), (QStringList{"a", "b"}));
   v.GetCategoriesList(&list);
-  EXPECT_EQ(Names(list), (QStringList{"Sales", "Costs"}));
+  EXPECT_EQ(ResourceNames(list), (QStringList{"Sales", "Costs"}));
   v.AddVariable(QStringLiteral("Sales"), QStringLiteral("c"), 5);
   EXPECT_EQ(v.Count(), 5);
   EXPECT_EQ(v.Items(4)->Value().AsInteger(), 5);

@@ -14,7 +14,7 @@
 
 namespace {
 
-QByteArray Save(TfrxXMLDocument& Doc) {
+QByteArray SaveXml(TfrxXMLDocument& Doc) {
   TMemoryStream s;
   Doc.SaveToStream(&s);
   return s.Bytes();
@@ -53,7 +53,7 @@ TEST(ReportXml, EscapingRoundTripsEveryText) {
     doc.Root()->SetProp(QStringLiteral("v"), text);
     doc.Root()->Add(QStringLiteral("c"))->SetValue(text);
     TfrxXMLDocument back;
-    Load(back, Save(doc));
+    Load(back, SaveXml(doc));
     EXPECT_EQ(back.Root()->GetProp(QStringLiteral("v")), text);
   }
   EXPECT_EQ(frxStrToXML(QStringLiteral("&")), QStringLiteral("&#38;"));
@@ -93,7 +93,7 @@ TEST(ReportXml, LongTextsAreWrittenWholeInUtf8) {
     doc.Root()->SetName(QStringLiteral("r"));
     doc.Root()->SetProp(QStringLiteral("v"), text);
     doc.Root()->Add(QStringLiteral("c"))->SetValue(text);
-    const QByteArray bytes = Save(doc);
+    const QByteArray bytes = SaveXml(doc);
     const String read = String::fromUtf8(bytes);
     EXPECT_EQ(read.toUtf8(), bytes);
     EXPECT_FALSE(read.contains(QChar(0xFFFD)));
@@ -201,12 +201,12 @@ TEST(ReportXml, WritesOneLineOrIndentedLines) {
   doc.Root()->SetName(QStringLiteral("r"));
   doc.Root()->Add(QStringLiteral("a"))->SetProp(QStringLiteral("x"), QStringLiteral("1"));
   doc.Root()->Add(QStringLiteral("b"))->SetValue(QStringLiteral("<&>"));
-  EXPECT_EQ(Save(doc), Header + R"(<r><a x="1"/><b>&#60;&#38;&#62;</b></r>)");
+  EXPECT_EQ(SaveXml(doc), Header + R"(<r><a x="1"/><b>&#60;&#38;&#62;</b></r>)");
   doc.SetAutoIndent(true);
-  EXPECT_EQ(Save(doc), Header + "\r\n<r>\r\n  <a x=\"1\"/>\r\n  <b>&#60;&#38;&#62;</b>\r\n</r>\r\n");
+  EXPECT_EQ(SaveXml(doc), Header + "\r\n<r>\r\n  <a x=\"1\"/>\r\n  <b>&#60;&#38;&#62;</b>\r\n</r>\r\n");
   TfrxXMLDocument empty;
   TfrxXMLDocument back;
-  Load(back, Save(empty));
+  Load(back, SaveXml(empty));
   EXPECT_EQ(back.Root()->Count(), 0);
 }
 
@@ -235,7 +235,7 @@ TEST(ReportXml, UnloadedItemsLiveInTheTempFileAndSaveInFull) {
   EXPECT_GT(page->Offset(), first);
 
   // Saving writes the whole subtree and leaves the item unloaded.
-  const QByteArray saved = Save(doc);
+  const QByteArray saved = SaveXml(doc);
   EXPECT_TRUE(saved.contains(R"(<page n="1" ld="0"><obj t="second"/></page>)")) << saved.constData();
   EXPECT_FALSE(page->Loaded());
   doc.LoadItem(page);

@@ -103,7 +103,7 @@ class TOffsetChild : public TOffsetSample {
   void SetTitle(const String& Value) override { TOffsetSample::SetTitle(Value.toUpper()); }
 };
 
-std::vector<String> Names(const std::vector<PPropInfo>& list) {
+std::vector<String> PropNames(const std::vector<PPropInfo>& list) {
   std::vector<String> r;
   for (PPropInfo p : list) r.push_back(p->Name);
   return r;
@@ -144,22 +144,22 @@ TEST(PublishedProperties, KindsTypeNamesAndOrder) {
   EXPECT_EQ(GetPropInfo(TSample::StaticClass(), QStringLiteral("Align"))->PropType->EnumNames.size(), 3u);
 
   // Inherited first, then declaration order; a redeclared property keeps its place.
-  const auto base = Names(GetPropList(TSample::StaticClass()));
+  const auto base = PropNames(GetPropList(TSample::StaticClass()));
   ASSERT_GE(base.size(), 4u);
   EXPECT_EQ(base[0], QStringLiteral("Name"));
   EXPECT_EQ(base[1], QStringLiteral("Tag"));
   EXPECT_EQ(base[2], QStringLiteral("Caption"));
   EXPECT_EQ(base[3], QStringLiteral("Width"));
-  auto wide = Names(GetPropList(TWideSample::StaticClass()));
+  auto wide = PropNames(GetPropList(TWideSample::StaticClass()));
   EXPECT_EQ(wide.size(), base.size() + 1);
   EXPECT_EQ(wide[3], QStringLiteral("Width"));
   EXPECT_EQ(wide.back(), QStringLiteral("Extra"));
-  EXPECT_EQ(Names(GetPropList(TPlainSample::StaticClass())), base);
-  const auto sorted = Names(GetPropList(TSample::StaticClass(), true));
+  EXPECT_EQ(PropNames(GetPropList(TPlainSample::StaticClass())), base);
+  const auto sorted = PropNames(GetPropList(TSample::StaticClass(), true));
   EXPECT_EQ(sorted.front(), QStringLiteral("Align"));
   EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
                              [](const String& a, const String& b) { return CompareText(a, b) < 0; }));
-  EXPECT_EQ(Names(GetPropList(TSample::StaticClass(), TTypeKinds{tkClass})), (std::vector<String>{"Lines", "Link"}));
+  EXPECT_EQ(PropNames(GetPropList(TSample::StaticClass(), TTypeKinds{tkClass})), (std::vector<String>{"Lines", "Link"}));
 }
 
 TEST(PublishedProperties, GetAndSetByNameThroughVariants) {

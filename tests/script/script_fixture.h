@@ -2,6 +2,7 @@
 // A program with the basic type names registered, as the system library
 // registers them.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/Script.h"
 
 #include <gtest/gtest.h>
@@ -25,5 +26,5 @@ class ScriptFixture : public ::testing::Test {
     for (const auto& t : types) s->AddType(QString::fromLatin1(t.name), t.type);
   }
 
-  std::unique_ptr<TfsScript> prog;
+  TOwnedPtr<TfsScript> prog;
 };

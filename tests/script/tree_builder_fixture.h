@@ -4,6 +4,7 @@
 // it made (std::unique_ptr); the braced lists of statements, arguments and
 // tokens take such nodes in.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "script/ClassBindings.h"
 #include "script/Designators.h"
 #include "script/Expressions.h"
@@ -30,7 +31,7 @@ class Owned {
   std::unique_ptr<T> Take() const { return std::move(FPtr); }
 
  private:
-  mutable std::unique_ptr<T> FPtr;
+  mutable TOwnedPtr<T> FPtr;
 };
 using Stmts = std::initializer_list<Owned<TfsStatement>>;
 using Args = std::initializer_list<Owned<TfsCustomExpression>>;

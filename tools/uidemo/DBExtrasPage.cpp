@@ -121,7 +121,7 @@ T* PutEditor(TForm* Form, TDataSource* Src, const char* Field, int X, int Y, int
 }
 
 template <typename T>
-void Label(T* C, const char* Caption) {
+void AttachCaption(T* C, const char* Caption) {
   C->ControlLabel()->SetCaption(QString::fromUtf8(Caption));
   C->ControlLabel()->SetVisible(true);
   C->ControlLabelLocation()->SetPosition(lpAboveLeftEh);
@@ -148,24 +148,24 @@ int RunDBExtrasPage(QApplication& app, const QStringList& args) {
   src->SetDataSet(parts);
 
   auto* name = PutEditor<TDBEditEh>(form, src, "name", 16, 32, 330);
-  Label(name, "Наименование");
+  AttachCaption(name, "Наименование");
   auto* price = PutEditor<TDBNumberEditEh>(form, src, "price", 16, 84, 160);
   price->SetDisplayFormat(QStringLiteral("#,##0.00"));
   price->SetMinValue(0);
   price->EditButton()->SetVisible(true);
-  Label(price, "Цена, руб.");
+  AttachCaption(price, "Цена, руб.");
   auto* stocked = PutEditor<TDBCheckBoxEh>(form, src, "stocked", 200, 86, 150);
   stocked->SetCaption(QStringLiteral("&Есть на складе"));
   stocked->SetValueChecked(QStringLiteral("Y;YES;Д"));
   stocked->SetValueUnchecked(QStringLiteral("N;NO;Н"));
   auto* notes = PutEditor<TDBRichEditEh>(form, src, "notes", 16, 136, 330, 260);
-  Label(notes, "Примечание");
+  AttachCaption(notes, "Примечание");
   notes->EditButtons()->Add()->SetStyle(ebsEllipsisEh);
   auto* photo = PutEditor<TDBImageEh>(form, src, "photo", 368, 32, 376, 364);
   photo->SetPicturePlacement(ipReduceFitEh);
   photo->EditButton()->SetVisible(true);
   photo->EditButton()->SetStyle(ebsEllipsisEh);
-  Label(photo, "Фото");
+  AttachCaption(photo, "Фото");
 
   auto* state = new TLabel(form);
   state->SetParent(form);

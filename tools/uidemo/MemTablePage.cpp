@@ -42,7 +42,7 @@ const char* const kClients[] = {"Иванов И. П.",  "Петрова А. С.
                                 "Смирнов Д. О.", "Попова М. В.",  "Волков С. И.",  "Орлова Т. Г."};
 const char* const kDevices[] = {"Samsung Galaxy S10", "iPhone 12", "Xiaomi Redmi 9", "Lenovo IdeaPad 3",
                                 "HP Pavilion 15",     "iPad Air",  "Huawei P30",     "ASUS VivoBook"};
-const char* const kStatuses[] = {"Принят", "В работе", "Ждёт запчасть", "Готов", "Выдан"};
+const char* const kDemoStatuses[] = {"Принят", "В работе", "Ждёт запчасть", "Готов", "Выдан"};
 
 TColumnEh* AddColumn(TDBGridEh* Grid, const char* Field, const char* Title, int Width) {
   TColumnEh* c = Grid->Columns()->Add();
@@ -68,7 +68,7 @@ TMemTableDataSetEh* NewOrders(TComponent* Owner, int Count) {
     rec->SetDataValue(1, dvvValueEh, Variant::FromDateTime(first + i / 1000));
     rec->SetDataValue(2, dvvValueEh, QString::fromUtf8(kClients[(i * 7) % 8]));
     rec->SetDataValue(3, dvvValueEh, QString::fromUtf8(kDevices[(i * 5) % 8]));
-    rec->SetDataValue(4, dvvValueEh, QString::fromUtf8(kStatuses[(i * 3) % 5]));
+    rec->SetDataValue(4, dvvValueEh, QString::fromUtf8(kDemoStatuses[(i * 3) % 5]));
     rec->SetDataValue(5, dvvValueEh, double(500 + (i * 37) % 9500));
     rec->Post();
   }

@@ -59,7 +59,7 @@ struct TColumnSpec {
   int Lines;
 };
 
-TColumnEh* AddColumn(TDBGridEh* Grid, const TColumnSpec& S) {
+TColumnEh* AddPanelColumn(TDBGridEh* Grid, const TColumnSpec& S) {
   TColumnEh* c = Grid->Columns()->Add();
   c->SetFieldName(QString::fromUtf8(S.Field));
   c->Title()->SetCaption(QString::fromUtf8(S.Title));
@@ -122,7 +122,7 @@ int RunRowPanelsPage(QApplication& app, const QStringList& args) {
   for (const TColumnSpec& s : {TColumnSpec{"id", "Номер", 60, 0, 1}, TColumnSpec{"date", "Дата", 130, 0, 1},
                                TColumnSpec{"client", "Клиент", 200, 0, 1}, TColumnSpec{"brand", "Бренд", 110, 0, 1},
                                TColumnSpec{"model", "Модель", 170, 0, 1}, TColumnSpec{"status", "Статус", 110, 0, 1}})
-    AddColumn(list, s);
+    AddPanelColumn(list, s);
   TRowDetailPanelEh* detail = list->RowDetailPanel();
   detail->SetActive(true);
   detail->SetHeight(96);
@@ -152,7 +152,7 @@ int RunRowPanelsPage(QApplication& app, const QStringList& args) {
   for (const TColumnSpec& s : {TColumnSpec{"date", "Дата", 130, 0, 2}, TColumnSpec{"id", "Номер", 60, 0, 1},
                                TColumnSpec{"client", "Клиент", 230, 0, 1}, TColumnSpec{"brand", "Бренд", 120, 0, 1},
                                TColumnSpec{"model", "Модель", 290, 1, 1}, TColumnSpec{"status", "Статус", 120, 1, 1}})
-    AddColumn(panels, s);
+    AddPanelColumn(panels, s);
   panels->RowPanel()->SetActive(true);
 
   if (const std::optional<int> done =

@@ -32,12 +32,12 @@ bool DispatchMenuShortCut(TControl* Focused, TShortCut ShortCut) {
 
 namespace {
 
-bool Broadcast(TWinControl* Parent, TMessage& M) {
+bool BroadcastUntilHandled(TWinControl* Parent, TMessage& M) {
   for (int i = 0; i < Parent->ControlCount(); ++i) {
     TControl* c = Parent->Controls(i);
     if (!c->Visible() || !c->Enabled()) continue;
     if (auto* w = dynamic_cast<TWinControl*>(c)) {
-      if (w->ControlCount() > 0 && Broadcast(w, M)) return true;
+      if (w->ControlCount() > 0 && BroadcastUntilHandled(w, M)) return true;
     }
     c->WndProc(M);
     if (M.Result) return true;
@@ -51,7 +51,7 @@ bool DispatchAccelerator(TControl* Focused, QChar Key) {
   TCustomForm* form = Focused ? GetParentForm(Focused) : nullptr;
   if (!form) return false;
   TMessage m(CM_DIALOGCHAR, Key.toUpper().unicode(), 0);
-  return Broadcast(form, m);
+  return BroadcastUntilHandled(form, m);
 }
 
 namespace {

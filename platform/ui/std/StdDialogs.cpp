@@ -54,18 +54,18 @@ class TQtStdDialogs : public TStdDialogService {
   }
 };
 
-std::shared_ptr<TStdDialogService>& Current() {
+std::shared_ptr<TStdDialogService>& CurrentStdDialogService() {
   static std::shared_ptr<TStdDialogService> s = std::make_shared<TQtStdDialogs>();
   return s;
 }
 
 }  // namespace
 
-TStdDialogService& StdDialogService() { return *Current(); }
+TStdDialogService& StdDialogService() { return *CurrentStdDialogService(); }
 
 std::shared_ptr<TStdDialogService> SetStdDialogService(std::shared_ptr<TStdDialogService> Service) {
-  auto old = Current();
-  Current() = Service ? std::move(Service) : std::make_shared<TQtStdDialogs>();
+  auto old = CurrentStdDialogService();
+  CurrentStdDialogService() = Service ? std::move(Service) : std::make_shared<TQtStdDialogs>();
   return old;
 }
 

@@ -19,6 +19,7 @@
 // removes its files.
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/rtl/Types.h"
 #include "tests/support/db/TestServer.h"
 
@@ -60,7 +61,7 @@ class TestPrivateServer {
   String FDir;
   int FPort = 0;
   String FError;
-  std::unique_ptr<QProcess> FProcess;
-  std::unique_ptr<TestServer> FClient;
+  TOwnedPtr<QProcess> FProcess;
+  TOwnedPtr<TestServer> FClient;
   bool FFrozen = false;
 };

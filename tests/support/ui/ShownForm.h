@@ -12,6 +12,7 @@
 // Or step by step: MakeForm(W, H), Put<T>(X, Y, W, H), ShowForm(), Focus(C).
 // The form is freed after the test.
 
+#include "platform/rtl/OwnedPtr.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -71,5 +72,5 @@ class ShownFormTest : public UiTestBase {
   TForm* Form = nullptr;
 
  private:
-  std::unique_ptr<TForm> FForm;
+  TOwnedPtr<TForm> FForm;
 };
