@@ -126,7 +126,7 @@ class TfrxXMLItem {
 
   // A prepared report keeps a million of these (96 bytes each): what few
   // of them have lives apart, and the flags share the last word.
-  std::unique_ptr<TRare> FRare;
+  TOwnedPtr<TRare> FRare;
   std::vector<TfrxXMLItem*> FItems;
   String FName;
   TfrxXMLItem* FParent = nullptr;

@@ -18,6 +18,7 @@
 
 #include "platform/data/InMemoryDataSet.h"
 #include "platform/data/RecordStore.h"
+#include "platform/rtl/OwnedPtr.h"
 
 #include <functional>
 #include <memory>
@@ -50,7 +51,7 @@ class TCsvDataSet : public TCustomInMemoryDataSet {
 
   std::vector<TColumn> FColumns;
   // The rows read and not yet in the dataset (the first open takes them).
-  std::unique_ptr<TRecordStore> FLoaded;
+  TOwnedPtr<TRecordStore> FLoaded;
 };
 
 // The records of CSV text: each a list of values (quotes removed); raises
