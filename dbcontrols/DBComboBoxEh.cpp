@@ -301,21 +301,7 @@ bool TCustomDBComboBoxEh::ProcessSearchStr(const String& Str) {
 
 void TCustomDBComboBoxEh::TypeAndComplete(QChar Key) {
   // The character goes into the text as the edit window types it.
-  if (Key == QChar(8)) {
-    if (SelLength() == 0) {
-      if (SelStart() == 0) return;
-      const int s = SelStart();
-      SetSelStart(s - 1);
-      SetSelLength(1);
-    }
-    SetSelText(String());
-  } else {
-    if (MaxLength() > 0 && GetText().size() - SelLength() + 1 > MaxLength()) {
-      MessageBeep(0);
-      return;
-    }
-    SetSelText(String(Key));
-  }
+  if (!TEditPlumbingEh::TypeCharIntoText(this, Key)) return;
   const int caret = SelStart();
   const bool atEnd = caret == GetText().size() && SelLength() == 0;
   if (!atEnd || Key == QChar(8)) {
@@ -399,8 +385,7 @@ void TCustomDBComboBoxEh::KeyPress(QChar& Key) {
     Key = QChar();
     return;
   }
-  // DEL (the Delete key's character on X11) is no text.
-  const bool typed = c >= 32 && c != 127;
+  const bool typed = TEditPlumbingEh::IsTextChar(Key);
   if (typed) {
     if (FDropDownBox->AutoDrop() && !FListVisible) DropDown();
     if (limit && !ReadOnly()) {
@@ -483,27 +468,17 @@ void TCustomDBComboBoxEh::WMKillFocus(TMessage& Message) {
 void TCustomDBComboBoxEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                       TEditButtonControlEh* EditButtonControl, bool TopButton, bool&,
                                                       bool& Handled) {
-  if (IsUpDownStyleEh(EditButton->Style())) {
-    if (!ReadOnly() && DataLink()->Edit()) SelectNextValue(TopButton);
-    Handled = true;
-    return;
-  }
-  if (!DroppedDown()) {
-    DropDownAction(EditButton, EditButtonControl, Handled);
-    SetNoClickCloseUp(true);
-  }
+  TEditPlumbingEh::StepOrDropDown(this, EditButton, EditButtonControl, TopButton, Handled, [this](bool Up) {
+    if (!ReadOnly() && DataLink()->Edit()) SelectNextValue(Up);
+  });
 }
 
 void TCustomDBComboBoxEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                          bool& Handled) {
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
-  TCustomDBEditEh::DropDownAction(EditButton, EditButtonControl, Handled);
-  DropDown(EditButton);
-  if (FListVisible)
-    SetEditButtonDroppedDown(EditButton, EditButtonControl);
-  else if (EditButtonControl)
-    EditButtonControl->SetAlwaysDown(false);
-  Handled = true;
+  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this, EditButton] {
+    DropDown(EditButton);
+    return FListVisible;
+  });
 }
 
 int TCustomDBComboBoxEh::GetItemsMaxWidth() const {
