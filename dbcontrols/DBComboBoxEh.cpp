@@ -417,13 +417,9 @@ bool TCustomDBComboBoxEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press on a combo that keeps to its list drops the list down.
-  if (Button == mbLeft && LimitTextToListValues() && Enabled() && !DroppedDown() && !FListVisible &&
-      !Shift.Contains(ssDouble) && !PtInRect(ButtonRect(), TPoint(X, Y)) &&
-      !DropDownFormClosedMarkerPending(GetFirstDefaultActionEditButton())) {
-    if (!Focused() && CanFocus()) SetFocus();
-    SetNoClickCloseUp(true);
+  if (LimitTextToListValues() && Enabled() && !FListVisible &&
+      TEditPlumbingEh::PressDropsDown(this, Button, Shift, X, Y))
     DropDown();
-  }
   TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }
 

@@ -190,6 +190,15 @@ void TEditPlumbingEh::StepOrDropDown(TCustomDBEditEh* Edit, TEditButtonEh* EditB
   }
 }
 
+bool TEditPlumbingEh::PressDropsDown(TCustomDBEditEh* Edit, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button != mbLeft || Shift.Contains(ssDouble) || Edit->DroppedDown()) return false;
+  if (PtInRect(Edit->ButtonRect(), TPoint(X, Y))) return false;
+  if (Edit->DropDownFormClosedMarkerPending(Edit->GetFirstDefaultActionEditButton())) return false;
+  if (!Edit->Focused() && Edit->CanFocus()) Edit->SetFocus();
+  Edit->SetNoClickCloseUp(true);
+  return true;
+}
+
 void TEditPlumbingEh::DropDownFromButton(TCustomDBEditEh* Edit, TEditButtonEh* EditButton,
                                          TEditButtonControlEh* EditButtonControl, bool& Handled,
                                          const std::function<bool()>& ShowPopup) {

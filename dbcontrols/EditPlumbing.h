@@ -125,6 +125,12 @@ class TEditPlumbingEh {
   static void StepOrDropDown(TCustomDBEditEh* Edit, TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                              bool TopButton, bool& Handled, const std::function<void(bool TopButton)>& Step,
                              UINT ClosedMsg = 0);
+  // A press on the text of an editor that keeps to its list drops the list
+  // down: a left, single press off the buttons while nothing is dropped down,
+  // and not the press that closed a drop-down form of its main button (the
+  // form's pending-close marker still queued). True when it does; the editor
+  // then has the focus and the release does not close the list again.
+  static bool PressDropsDown(TCustomDBEditEh* Edit, TMouseButton Button, TShiftState Shift, int X, int Y);
   // The editor's DropDownAction: the button is held down while ShowPopup
   // (true: the popup shows) keeps the popup open, and released at once when
   // it did not open.

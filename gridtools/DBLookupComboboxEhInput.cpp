@@ -372,12 +372,9 @@ void TCustomDBLookupComboboxEh::CMCancelMode(TMessage& Message) {
 
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press on a box that keeps to its list drops the list down.
-  if (Button == mbLeft && FStyle == csDropDownListEh && !FKeyTextIndependent && !Shift.Contains(ssDouble) &&
-      !PtInRect(ButtonRect(), TPoint(X, Y)) && ButtonEnabled() && !DroppedDown() && !FListVisible) {
-    if (!Focused() && CanFocus()) SetFocus();
-    SetNoClickCloseUp(true);
+  if (FStyle == csDropDownListEh && !FKeyTextIndependent && ButtonEnabled() && !FListVisible &&
+      TEditPlumbingEh::PressDropsDown(this, Button, Shift, X, Y))
     DropDown();
-  }
   TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }
 

@@ -443,6 +443,22 @@ TEST_F(LookupComboDropDownTest, ClicksOpenAndClose) {
   EXPECT_EQ(box->GetText(), QStringLiteral("Администратор"));
 }
 
+TEST_F(LookupComboDropDownTest, ThePressThatClosedAFormDoesNotDropTheListDown) {
+  ProbeCombo* box = SignInBox();
+  box->SetKeyValue(3);
+  ShowForm();
+  Focus(box);
+  // A drop-down form of the button closed on this press: its marker waits.
+  box->MarkFormClosed();
+  MouseDown(box, 30, 10);
+  EXPECT_FALSE(box->ListVisible());
+  MouseUp(box, 30, 10);
+  // Once the marker is gone, a press drops the list down again.
+  ProcessEvents();
+  Click(box, 30, 10);
+  EXPECT_TRUE(WaitFor([&] { return Shown(box); }));
+}
+
 TEST_F(LookupComboDropDownTest, PressOnTheButtonDragIntoTheListRelease) {
   ProbeCombo* box = SignInBox();
   box->SetKeyValue(1);
