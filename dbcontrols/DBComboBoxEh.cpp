@@ -368,14 +368,8 @@ void TCustomDBComboBoxEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBComboBoxEh::KeyPress(QChar& Key) {
-  if (FListVisible && (Key == QChar(13) || Key == QChar(27))) {
-    const bool enter = Key == QChar(13);
-    CloseUp(enter);
-    Key = QChar();
-    // Enter takes the item of the list and moves on, as with the list closed.
-    if (enter && EnterMovesOn() && !DataIndepended()) SelectNextByEnter();
-    return;
-  }
+  // Enter takes the item of the list and moves on, as with the list closed.
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FListVisible, EnterMovesOn() && !DataIndepended())) return;
   TCustomDBEditEh::KeyPress(Key);
   if (Key.isNull()) return;
   const char16_t c = Key.unicode();

@@ -239,11 +239,7 @@ void TCustomDBDateTimeEditEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBDateTimeEditEh::KeyPress(QChar& Key) {
-  if (FCalendarVisible && (Key == QChar(13) || Key == QChar(27))) {
-    CloseUp(Key == QChar(13));
-    Key = QChar();
-    return;
-  }
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FCalendarVisible, false)) return;
   if (IsMasked() && (Key == FormatSettings.DateSeparator || Key == FormatSettings.TimeSeparator)) {
     TWinControl::KeyPress(Key);  // OnKeyPress
     if (Key.isNull()) return;

@@ -259,12 +259,8 @@ void TCustomDBNumberEditEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBNumberEditEh::KeyPress(QChar& Key) {
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FCalculatorVisible, false)) return;
   const char16_t c = Key.unicode();
-  if (FCalculatorVisible && (c == 13 || c == 27)) {
-    CloseUp(c == 13);
-    Key = QChar();
-    return;
-  }
   if (c == 0x16) {
     // Ctrl+V: a number, never text pasted in the middle.
     Perform(WM_PASTE);

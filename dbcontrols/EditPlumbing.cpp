@@ -190,6 +190,15 @@ void TEditPlumbingEh::StepOrDropDown(TCustomDBEditEh* Edit, TEditButtonEh* EditB
   }
 }
 
+bool TEditPlumbingEh::KeyClosesPopup(TCustomDBEditEh* Edit, QChar& Key, bool PopupShows, bool MoveOn) {
+  if (!PopupShows || (Key != QChar(13) && Key != QChar(27))) return false;
+  const bool enter = Key == QChar(13);
+  Edit->CloseUp(enter);
+  Key = QChar();
+  if (enter && MoveOn) Edit->SelectNextByEnter();
+  return true;
+}
+
 bool TEditPlumbingEh::PressDropsDown(TCustomDBEditEh* Edit, TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button != mbLeft || Shift.Contains(ssDouble) || Edit->DroppedDown()) return false;
   if (PtInRect(Edit->ButtonRect(), TPoint(X, Y))) return false;

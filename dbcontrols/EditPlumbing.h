@@ -125,6 +125,10 @@ class TEditPlumbingEh {
   static void StepOrDropDown(TCustomDBEditEh* Edit, TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                              bool TopButton, bool& Handled, const std::function<void(bool TopButton)>& Step,
                              UINT ClosedMsg = 0);
+  // Enter or Esc while the editor's popup shows closes it (Enter taking its
+  // value) and is spent; Enter then moves on when MoveOn (as it does with
+  // the popup closed). True when the key closed the popup.
+  static bool KeyClosesPopup(TCustomDBEditEh* Edit, QChar& Key, bool PopupShows, bool MoveOn);
   // A press on the text of an editor that keeps to its list drops the list
   // down: a left, single press off the buttons while nothing is dropped down,
   // and not the press that closed a drop-down form of its main button (the

@@ -268,14 +268,9 @@ void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
+  // Enter takes the choice of the list and moves on, as with the list closed.
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FListVisible, EnterMovesOn() && !FKeyTextIndependent)) return;
   const char16_t c = Key.unicode();
-  if (FListVisible && (c == 13 || c == 27)) {
-    CloseUp(c == 13);
-    Key = QChar();
-    // Enter takes the choice of the list and moves on, as with the list closed.
-    if (c == 13 && EnterMovesOn() && !FKeyTextIndependent) SelectNextByEnter();
-    return;
-  }
   if (FKeyTextIndependent) {
     TCustomDBEditEh::KeyPress(Key);
     return;
