@@ -301,21 +301,7 @@ bool TCustomDBComboBoxEh::ProcessSearchStr(const String& Str) {
 
 void TCustomDBComboBoxEh::TypeAndComplete(QChar Key) {
   // The character goes into the text as the edit window types it.
-  if (Key == QChar(8)) {
-    if (SelLength() == 0) {
-      if (SelStart() == 0) return;
-      const int s = SelStart();
-      SetSelStart(s - 1);
-      SetSelLength(1);
-    }
-    SetSelText(String());
-  } else {
-    if (MaxLength() > 0 && GetText().size() - SelLength() + 1 > MaxLength()) {
-      MessageBeep(0);
-      return;
-    }
-    SetSelText(String(Key));
-  }
+  if (!TEditPlumbingEh::TypeCharIntoText(this, Key)) return;
   const int caret = SelStart();
   const bool atEnd = caret == GetText().size() && SelLength() == 0;
   if (!atEnd || Key == QChar(8)) {
@@ -382,14 +368,8 @@ void TCustomDBComboBoxEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBComboBoxEh::KeyPress(QChar& Key) {
-  if (FListVisible && (Key == QChar(13) || Key == QChar(27))) {
-    const bool enter = Key == QChar(13);
-    CloseUp(enter);
-    Key = QChar();
-    // Enter takes the item of the list and moves on, as with the list closed.
-    if (enter && EnterMovesOn() && !DataIndepended()) SelectNextByEnter();
-    return;
-  }
+  // Enter takes the item of the list and moves on, as with the list closed.
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FListVisible, EnterMovesOn() && !DataIndepended())) return;
   TCustomDBEditEh::KeyPress(Key);
   if (Key.isNull()) return;
   const char16_t c = Key.unicode();
@@ -399,8 +379,7 @@ void TCustomDBComboBoxEh::KeyPress(QChar& Key) {
     Key = QChar();
     return;
   }
-  // DEL (the Delete key's character on X11) is no text.
-  const bool typed = c >= 32 && c != 127;
+  const bool typed = TEditPlumbingEh::IsTextChar(Key);
   if (typed) {
     if (FDropDownBox->AutoDrop() && !FListVisible) DropDown();
     if (limit && !ReadOnly()) {
@@ -432,13 +411,9 @@ bool TCustomDBComboBoxEh::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press on a combo that keeps to its list drops the list down.
-  if (Button == mbLeft && LimitTextToListValues() && Enabled() && !DroppedDown() && !FListVisible &&
-      !Shift.Contains(ssDouble) && !PtInRect(ButtonRect(), TPoint(X, Y)) &&
-      !DropDownFormClosedMarkerPending(GetFirstDefaultActionEditButton())) {
-    if (!Focused() && CanFocus()) SetFocus();
-    SetNoClickCloseUp(true);
+  if (LimitTextToListValues() && Enabled() && !FListVisible &&
+      TEditPlumbingEh::PressDropsDown(this, Button, Shift, X, Y))
     DropDown();
-  }
   TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }
 
@@ -483,27 +458,17 @@ void TCustomDBComboBoxEh::WMKillFocus(TMessage& Message) {
 void TCustomDBComboBoxEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                       TEditButtonControlEh* EditButtonControl, bool TopButton, bool&,
                                                       bool& Handled) {
-  if (IsUpDownStyleEh(EditButton->Style())) {
-    if (!ReadOnly() && DataLink()->Edit()) SelectNextValue(TopButton);
-    Handled = true;
-    return;
-  }
-  if (!DroppedDown()) {
-    DropDownAction(EditButton, EditButtonControl, Handled);
-    SetNoClickCloseUp(true);
-  }
+  TEditPlumbingEh::StepOrDropDown(this, EditButton, EditButtonControl, TopButton, Handled, [this](bool Up) {
+    if (!ReadOnly() && DataLink()->Edit()) SelectNextValue(Up);
+  });
 }
 
 void TCustomDBComboBoxEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                          bool& Handled) {
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
-  TCustomDBEditEh::DropDownAction(EditButton, EditButtonControl, Handled);
-  DropDown(EditButton);
-  if (FListVisible)
-    SetEditButtonDroppedDown(EditButton, EditButtonControl);
-  else if (EditButtonControl)
-    EditButtonControl->SetAlwaysDown(false);
-  Handled = true;
+  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this, EditButton] {
+    DropDown(EditButton);
+    return FListVisible;
+  });
 }
 
 int TCustomDBComboBoxEh::GetItemsMaxWidth() const {

@@ -239,11 +239,7 @@ void TCustomDBDateTimeEditEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBDateTimeEditEh::KeyPress(QChar& Key) {
-  if (FCalendarVisible && (Key == QChar(13) || Key == QChar(27))) {
-    CloseUp(Key == QChar(13));
-    Key = QChar();
-    return;
-  }
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FCalendarVisible, false)) return;
   if (IsMasked() && (Key == FormatSettings.DateSeparator || Key == FormatSettings.TimeSeparator)) {
     TWinControl::KeyPress(Key);  // OnKeyPress
     if (Key.isNull()) return;
@@ -297,33 +293,20 @@ void TCustomDBDateTimeEditEh::FilterMRUItem(const String& AText, bool& Accept) {
 void TCustomDBDateTimeEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                           TEditButtonControlEh* EditButtonControl, bool TopButton,
                                                           bool&, bool& Handled) {
-  if (IsUpDownStyleEh(EditButton->Style())) {
-    if (CanStep()) IncrementItemAtCurPos(TopButton);
-    Handled = true;
-    return;
-  }
-  // The press that just closed the calendar (it closes on any press outside
-  // itself) does not open it again.
-  if (PopupClosedByPress(CM_DATETIMEDROPDOWNCLOSEDEH, EditButtonControl)) {
-    Handled = true;
-    return;
-  }
-  if (!DroppedDown()) {
-    DropDownAction(EditButton, EditButtonControl, Handled);
-    SetNoClickCloseUp(true);
-  }
+  TEditPlumbingEh::StepOrDropDown(
+      this, EditButton, EditButtonControl, TopButton, Handled,
+      [this](bool Up) {
+        if (CanStep()) IncrementItemAtCurPos(Up);
+      },
+      CM_DATETIMEDROPDOWNCLOSEDEH);
 }
 
 void TCustomDBDateTimeEditEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                              bool& Handled) {
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
-  TCustomDBEditEh::DropDownAction(EditButton, EditButtonControl, Handled);
-  DropDown();
-  if (FCalendarVisible)
-    SetEditButtonDroppedDown(EditButton, EditButtonControl);
-  else if (EditButtonControl)
-    EditButtonControl->SetAlwaysDown(false);
-  Handled = true;
+  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this] {
+    DropDown();
+    return FCalendarVisible;
+  });
 }
 
 void TCustomDBDateTimeEditEh::DropDown() {

@@ -51,24 +51,7 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FEmptyDataInfo = std::make_unique<TControlEmptyDataInfoEh>(this);
   UpdateControlReadOnly();
   UpdateImageIndex();
-  FButtonsBox = new TEditButtonsBoxEh(this);
-  FButtonsBox->SetBounds(0, 0, 0, 0);
-  FButtonsBox->SetVisible(false);
-  FButtonsBox->SetParent(this);
-  FButtonsBox->OnDown = [this](TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
-    EditButtonDown(Sender, TopButton, AutoRepeat, Handled);
-  };
-  FButtonsBox->OnClick = [this](TObject* Sender) { EditButtonClick(Sender); };
-  FButtonsBox->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
-    EditButtonMouseMove(Sender, Shift, X, Y);
-  };
-  FButtonsBox->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    EditButtonMouseUp(Sender, Button, Shift, X, Y);
-  };
-  FButtonsBox->OnCreateEditButtonControl = [this](TEditButtonControlEh*& C) { CreateEditButtonControl(C); };
-  FControlLabelLocation = std::make_unique<TControlLabelLocationEh>(this);
-  FControlLabel = new TControlLabelEh(this);
-  FControlLabel->FreeNotification(this);
+  FPlumbing = std::make_unique<TEditPlumbingEh>(this, this);
 }
 
 TCustomDBEditEh::~TCustomDBEditEh() {
@@ -85,12 +68,10 @@ TCustomDBEditEh::~TCustomDBEditEh() {
   FEditButtons->OnRefComponentChanged = nullptr;
   FMRUList->OnSetDropDown = nullptr;
   FMRUList->OnSetCloseUp = nullptr;
-  delete FControlLabel;
-  FControlLabel = nullptr;
+  // A drop-down form still open closes; the label and the buttons go.
+  FPlumbing = nullptr;
   delete FMRUListControl;
   FMRUListControl = nullptr;
-  delete FButtonsBox;
-  FButtonsBox = nullptr;
 }
 
 void TCustomDBEditEh::RecreateEditButton() {
@@ -134,7 +115,7 @@ void TCustomDBEditEh::SetDataField(const String& Value) {
 void TCustomDBEditEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomMaskEdit::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FControlLabel) FControlLabel = nullptr;
+  if (FPlumbing) FPlumbing->Notification(AComponent, Operation);
   if (AComponent == FMRUListControl) FMRUListControl = nullptr;
   if (FDataLink && AComponent == FInternalDataSourceRef) {
     FInternalDataSourceRef = nullptr;
@@ -154,7 +135,7 @@ void TCustomDBEditEh::EditingChanged() { UpdateControlReadOnly(); }
 void TCustomDBEditEh::DataChange() {
   DataChanged();
   UpdateEditButtonControlsState();
-  if (FControlLabel) FControlLabel->UpdateCaption();
+  if (FPlumbing) FPlumbing->DataChanged();
 }
 
 void TCustomDBEditEh::SetControlText(const String& AText) {
@@ -523,23 +504,17 @@ void TCustomDBEditEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TCustomDBEditEh::SetParent(TWinControl* AParent) {
   TCustomMaskEdit::SetParent(AParent);
-  if (!FControlLabel) return;
-  FControlLabel->UpdateParent();
-  FControlLabel->UpdateVisibility();
-  FControlLabel->UpdateCaption();
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->ParentChanged();
 }
 
 void TCustomDBEditEh::SetName(const String& NewName) {
   TCustomMaskEdit::SetName(NewName);
-  if (!FControlLabel) return;
-  FControlLabel->UpdateCaption();
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->NameChanged();
 }
 
 void TCustomDBEditEh::CMVisibleChanged(TMessage& Message) {
   TCustomMaskEdit::CMVisibleChanged(Message);
-  if (FControlLabel) FControlLabel->UpdateVisibility();
+  if (FPlumbing) FPlumbing->VisibleChanged();
 }
 
 void TCustomDBEditEh::CMFontChanged(TMessage& Message) {
@@ -547,7 +522,7 @@ void TCustomDBEditEh::CMFontChanged(TMessage& Message) {
   AdjustHeightEh();
   UpdateEditLayout();
   FEmptyDataInfo->ControlFontChanged();
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->FontChanged();
 }
 
 void TCustomDBEditEh::CMEnabledChanged(TMessage& Message) {
@@ -573,15 +548,15 @@ int TCustomDBEditEh::GetControlTextBaseLine() {
 }
 
 void TCustomDBEditEh::AdjustLabelBounds() {
-  if (!FControlLabel || !FControlLabelLocation) return;
-  const TPoint p = CalcControlLabelPos(BoundsRect(), FControlLabel->Width(), FControlLabel->Height(),
-                                       GetControlTextBaseLine(), *FControlLabelLocation);
-  if (p.X != FControlLabel->Left() || p.Y != FControlLabel->Top())
-    FControlLabel->SetBounds(p.X, p.Y, FControlLabel->Width(), FControlLabel->Height());
+  if (FPlumbing) FPlumbing->AdjustLabelBounds();
 }
 
 void TCustomDBEditEh::LabelSpacingChanged() {
-  if (!ComponentState().Contains(csLoading)) AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->LabelSpacingChanged();
+}
+
+void TCustomDBEditEh::SetControlLabelLocation(TControlLabelLocationEh* Value) {
+  FPlumbing->ControlLabelLocation()->Assign(Value);
 }
 
 void TCustomDBEditEh::SetImages(TCustomImageList* Value) {

@@ -46,6 +46,7 @@
 #include "dbcontrols/ControlLabel.h"
 #include "dbcontrols/EditButtonsBox.h"
 #include "dbcontrols/EditCompanions.h"
+#include "dbcontrols/EditPlumbing.h"
 #include "dbcontrols/FieldDataLink.h"
 #include "dbcontrols/InplaceEditHolder.h"
 #include "platform/rtl/OwnedPtr.h"
@@ -93,6 +94,7 @@ class TMRUListboxEh;
 class TCustomDBEditEh : public TCustomMaskEdit,
                         public IControlLabelOwnerEh,
                         public IEditCompanionOwnerEh,
+                        public IEditPlumbingOwnerEh,
                         public IComboEditEh {
   RTL_CLASS(TCustomDBEditEh, TCustomMaskEdit)
  public:
@@ -154,9 +156,9 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TCustomImageList* Images() const { return FEditImage->Images(); }
   void SetImages(TCustomImageList* Value);
   // nullptr once the label was freed.
-  TControlLabelEh* ControlLabel() const { return FControlLabel; }
-  TControlLabelLocationEh* ControlLabelLocation() const { return FControlLabelLocation.get(); }
-  void SetControlLabelLocation(TControlLabelLocationEh* Value) { FControlLabelLocation->Assign(Value); }
+  TControlLabelEh* ControlLabel() const { return FPlumbing ? FPlumbing->ControlLabel() : nullptr; }
+  TControlLabelLocationEh* ControlLabelLocation() const { return FPlumbing->ControlLabelLocation(); }
+  void SetControlLabelLocation(TControlLabelLocationEh* Value);
 
   // ---- operations ----
   // The note shown when a typed character was last refused ('' when none).
@@ -193,7 +195,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TEditButtonControlEh* GetEditButtonControlByEditButton(const TEditButtonEh* AEditButton) const;
   // The first visible button with the default action (the main one first).
   TEditButtonEh* GetFirstDefaultActionEditButton() const;
-  TEditButtonsBoxEh* ButtonsBox() const { return FButtonsBox; }
+  TEditButtonsBoxEh* ButtonsBox() const { return FPlumbing ? FPlumbing->ButtonsBox() : nullptr; }
   // The right part of the client area the buttons take (left in
   // right-to-left alignment).
   TRect ButtonRect() const;
@@ -233,6 +235,7 @@ class TCustomDBEditEh : public TCustomMaskEdit,
 
  protected:
   friend void DefaultDBEditEhEditButtonDefaultAction(TControl*, TEditButtonEh*, TEditButtonControlEh*, bool, bool&);
+  friend class TEditPlumbingEh;
 
   // ---- factories and defaults ----
   virtual TFieldDataLinkEh* CreateDataLink();
@@ -318,12 +321,12 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void Resize() override;
 
   // ---- edit buttons (drop-down forms: DBEditEhButtons.cpp) ----
-  virtual void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl);
+  void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) override;
   virtual bool EditButtonDefaultAction(TEditButtonEh* AEditButton) const;
-  virtual void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
-  virtual void EditButtonClick(TObject* Sender);
-  virtual void EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {}
-  virtual void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) override;
+  void EditButtonClick(TObject* Sender) override;
+  void EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) override {}
+  void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) override;
   virtual void EditButtonDownDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                            bool TopButton, bool& AutoRepeat, bool& Handled);
   virtual void EditButtonClickDefaultAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
@@ -345,8 +348,8 @@ class TCustomDBEditEh : public TCustomMaskEdit,
                                                 TCustomForm*& DropDownForm, TDynVarsEh* DynParams);
   // A drop-down form closed: the buttons are released, then
   // OnCloseDropDownForm.
-  virtual void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept,
-                                     TCustomForm* DropDownForm, TDynVarsEh* DynParams);
+  void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm,
+                             TDynVarsEh* DynParams) override;
   // The default form of a drop-down button (the shared memo editor window as
   // a drop-down form below the edit); OK gives the edit its text.
   virtual void ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
@@ -425,7 +428,6 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   void InvalidateOverlay();
 
  private:
-  TDropDownFormCallParamsEh* BindDropDownFormParams(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl);
   void DataChange();
   void InternalUpdateData();
   void FlatChanged();
@@ -445,9 +447,8 @@ class TCustomDBEditEh : public TCustomMaskEdit,
   TOwnedPtr<TStringList> FMRUListItems;
   TOwnedPtr<TDynVarsEh> FDynProps;
   TOwnedPtr<TControlEmptyDataInfoEh> FEmptyDataInfo;
-  TOwnedPtr<TControlLabelLocationEh> FControlLabelLocation;
-  TControlLabelEh* FControlLabel = nullptr;
-  TEditButtonsBoxEh* FButtonsBox = nullptr;
+  // The label, the button box and the drop-down forms' parameters.
+  TOwnedPtr<TEditPlumbingEh> FPlumbing;
   TEditOverlayEh* FOverlay = nullptr;
   TGetImageIndexEventEh FOnGetImageIndex;
 

@@ -31,7 +31,7 @@ void DefaultDBEditEhEditButtonDefaultAction(TControl* EditControl, TEditButtonEh
 // ---- the controls ----------------------------------------------------------------
 
 void TCustomDBEditEh::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
-  EditButtonControl = NewEditButtonControlEh(FButtonsBox);
+  EditButtonControl = NewEditButtonControlEh(ButtonsBox());
 }
 
 int TCustomDBEditEh::FrameWidth() const {
@@ -43,7 +43,7 @@ int TCustomDBEditEh::FrameWidth() const {
 
 TRect TCustomDBEditEh::ButtonRect() const {
   const int f = FrameWidth();
-  const int w = FButtonsBox ? std::max(0, FButtonsBox->ButtonsWidth()) : 0;
+  const int w = ButtonsBox() ? std::max(0, ButtonsBox()->ButtonsWidth()) : 0;
   const TRect c = ClientRect();
   TRect r(c.Right - f - w, c.Top + f, c.Right - f, c.Bottom - f);
   if (UseRightToLeftAlignment()) r = TRect(c.Left + f, r.Top, c.Left + f + w, r.Bottom);
@@ -60,7 +60,7 @@ TRect TCustomDBEditEh::ImageRect() const {
 TRect TCustomDBEditEh::CalcEditRect() const {
   const int f = FrameWidth();
   const TRect c = ClientRect();
-  const int bw = FButtonsBox ? std::max(0, FButtonsBox->ButtonsWidth()) : 0;
+  const int bw = ButtonsBox() ? std::max(0, ButtonsBox()->ButtonsWidth()) : 0;
   TRect r(c.Left + f, c.Top + f, c.Right - f, c.Bottom - f);
   if (UseRightToLeftAlignment()) {
     r.Left += bw;
@@ -73,28 +73,29 @@ TRect TCustomDBEditEh::CalcEditRect() const {
 }
 
 void TCustomDBEditEh::UpdateEditButtonControlList() {
-  if (!FButtonsBox) return;
-  FButtonsBox->BeginLayout();
+  TEditButtonsBoxEh* box = ButtonsBox();
+  if (!box) return;
+  box->BeginLayout();
   {
-    auto end = ScopeExit([this] { FButtonsBox->EndLayout(); });
-    FButtonsBox->SetButtonsCount(FEditButtons->Count() + 1);
-    FButtonsBox->SetFlat(FFlat);
+    auto end = ScopeExit([box] { box->EndLayout(); });
+    box->SetButtonsCount(FEditButtons->Count() + 1);
+    box->SetFlat(FFlat);
     const TRect c = ClientRect();
-    FButtonsBox->SetMaxButtonHeight(std::max(0, c.Height() - 2 * FrameWidth()));
-    FButtonsBox->SetEditButton(0, FEditButton.get());
-    for (int i = 0; i < FEditButtons->Count(); ++i) FButtonsBox->SetEditButton(i + 1, FEditButtons->Items(i));
+    box->SetMaxButtonHeight(std::max(0, c.Height() - 2 * FrameWidth()));
+    box->SetEditButton(0, FEditButton.get());
+    for (int i = 0; i < FEditButtons->Count(); ++i) box->SetEditButton(i + 1, FEditButtons->Items(i));
   }
   const TRect r = ButtonRect();
-  if (FButtonsBox->ButtonsWidth() <= 0) {
-    FButtonsBox->SetVisible(false);
+  if (box->ButtonsWidth() <= 0) {
+    box->SetVisible(false);
   } else {
-    FButtonsBox->SetBoundsRect(r);
-    FButtonsBox->SetVisible(true);
+    box->SetBoundsRect(r);
+    box->SetVisible(true);
   }
 }
 
 void TCustomDBEditEh::UpdateEditLayout() {
-  if (!FButtonsBox || !FEditButton || !FEditButtons) return;
+  if (!ButtonsBox() || !FEditButton || !FEditButtons) return;
   UpdateEditButtonControlList();
   UpdateEditButtonControlsState();
   int imageWidth = 0;
@@ -102,7 +103,7 @@ void TCustomDBEditEh::UpdateEditLayout() {
     imageWidth = (FEditImage->Width() > 0 ? FEditImage->Width() : FEditImage->Images()->Width()) + 4;
   FImageWidth = imageWidth;
   // The text never runs under the buttons or the image.
-  const int bw = std::max(0, FButtonsBox->ButtonsWidth());
+  const int bw = std::max(0, ButtonsBox()->ButtonsWidth());
   if (UseRightToLeftAlignment())
     SetTextMargins(bw, FImageWidth);
   else
@@ -111,10 +112,11 @@ void TCustomDBEditEh::UpdateEditLayout() {
 }
 
 void TCustomDBEditEh::UpdateEditButtonControlsState() {
-  if (!FButtonsBox || !FEditButton || !FEditButtons) return;
-  FButtonsBox->SetEnabled(ButtonEnabled());
-  FButtonsBox->SetBorderActive(FBorderActive);
-  FButtonsBox->UpdateEditButtonControlsState();
+  TEditButtonsBoxEh* box = ButtonsBox();
+  if (!box || !FEditButton || !FEditButtons) return;
+  box->SetEnabled(ButtonEnabled());
+  box->SetBorderActive(FBorderActive);
+  box->UpdateEditButtonControlsState();
   FEditButton->SetParentDefinedDefaultAction(EditButtonDefaultAction(FEditButton.get()));
   for (int i = 0; i < FEditButtons->Count(); ++i)
     FEditButtons->Items(i)->SetParentDefinedDefaultAction(EditButtonDefaultAction(FEditButtons->Items(i)));
@@ -131,7 +133,7 @@ void TCustomDBEditEh::EditButtonChanged() {
 
 void TCustomDBEditEh::EditButtonImagesRefComponentNotifyEvent(TObject*, TComponent*) {
   // The buttons watch their image lists themselves; the pictures change.
-  if (FButtonsBox) FButtonsBox->Invalidate();
+  if (ButtonsBox()) ButtonsBox()->Invalidate();
   Invalidate();
 }
 
@@ -153,10 +155,10 @@ TEditButtonEh* TCustomDBEditEh::GetEditButtonByShortCut(TShortCut AShortCut) con
 }
 
 TEditButtonControlEh* TCustomDBEditEh::GetEditButtonControlByEditButton(const TEditButtonEh* AEditButton) const {
-  if (!FButtonsBox) return nullptr;
-  if (FButtonsBox->ButtonsCount() != FEditButtons->Count() + 1)
+  if (!ButtonsBox()) return nullptr;
+  if (ButtonsBox()->ButtonsCount() != FEditButtons->Count() + 1)
     const_cast<TCustomDBEditEh*>(this)->UpdateEditButtonControlList();
-  return FButtonsBox->ControlOfButton(AEditButton);
+  return ButtonsBox()->ControlOfButton(AEditButton);
 }
 
 TEditButtonEh* TCustomDBEditEh::GetFirstDefaultActionEditButton() const {
@@ -269,39 +271,23 @@ void TCustomDBEditEh::CheckEditButtonDownForDropDownForm(TEditButtonEh* EditButt
   ShowEditButtonDropDownForm(EditButton, EditButtonControl, Handled);
 }
 
-// The call parameters of a button's drop-down form, pointed at this edit,
-// its data and the button, with the closing step that writes back.
-TDropDownFormCallParamsEh* TCustomDBEditEh::BindDropDownFormParams(TEditButtonEh* EditButton,
-                                                                   TEditButtonControlEh* EditButtonControl) {
-  TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
-  params->SetEditControl(this);
-  params->SetEditButton(EditButton);
-  params->SetEditButtonControl(EditButtonControl);
-  params->SetDataLink(FDataLink.get());
-  params->SetField(Field());
-  params->OnCheckDataIsReadOnly = nullptr;
-  params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
-                                           TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
-    DropDownFormCloseProc(EditControl, Button, Accept, DropDownForm, DynParams);
-  };
-  return params;
-}
-
 void TCustomDBEditEh::ShowEditButtonDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                                  bool& Handled) {
   if (!EditButton) return;
-  TDropDownFormCallParamsEh* params = BindDropDownFormParams(EditButton, EditButtonControl);
+  TDropDownFormCallParamsEh* params =
+      FPlumbing->BindDropDownFormParams(EditButton, EditButtonControl, FDataLink.get(), Field());
   params->OnGetActualDropDownFormProc = nullptr;
   params->OnGetVarValueProc = [this](Variant& V) { V = Variant(GetText()); };
   params->OnSetVarValueProc = [this](const Variant& V) { SetValue(V); };
   params->OnOpenDropDownFormProc = OnOpenDropDownForm;
-  params->CheckShowDropDownForm(Handled);
+  FPlumbing->ShowDropDownForm(params, Handled);
 }
 
 void TCustomDBEditEh::ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                               bool& Handled) {
   if (!EditButton) return;
-  TDropDownFormCallParamsEh* params = BindDropDownFormParams(EditButton, EditButtonControl);
+  TDropDownFormCallParamsEh* params =
+      FPlumbing->BindDropDownFormParams(EditButton, EditButtonControl, FDataLink.get(), Field());
   params->OnGetActualDropDownFormProc = [this](TCustomForm*& Form, bool& FreeFormOnClose) {
     GetDefaultDropDownForm(Form, FreeFormOnClose);
   };
@@ -311,7 +297,7 @@ void TCustomDBEditEh::ShowDefaultDropDownForm(TEditButtonEh* EditButton, TEditBu
                                           TDynVarsEh* DynParams) {
     BeforeShowDefaulEditDropDownForm(EditControl, Button, Form, DynParams);
   };
-  params->CheckShowDropDownForm(Handled);
+  FPlumbing->ShowDropDownForm(params, Handled);
 }
 
 void TCustomDBEditEh::GetDefaultDropDownForm(TCustomForm*& DropDownForm, bool& FreeFormOnClose) {
@@ -340,9 +326,7 @@ void TCustomDBEditEh::BeforeShowDefaulEditDropDownForm(TControl*, TEditButtonEh*
 
 void TCustomDBEditEh::DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept,
                                             TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
-  if (FButtonsBox)
-    for (int i = 0; i < FButtonsBox->ButtonsCount(); ++i)
-      if (TEditButtonControlEh* c = FButtonsBox->Entry(i).EditButtonControl) c->SetAlwaysDown(false);
+  if (FPlumbing) FPlumbing->ReleaseButtons();
   if (OnCloseDropDownForm) OnCloseDropDownForm(EditControl, Button, Accept, DropDownForm, DynParams);
 }
 

@@ -30,8 +30,8 @@ bool TCustomDBEditEh::TypesDecimals(const TField* F) {
 String TCustomDBEditEh::LabelForMessages() const {
   TField* f = Field();
   if (f && f->DisplayLabel() != f->FieldName()) return f->DisplayLabel();
-  if (FControlLabel && FControlLabel->Visible()) {
-    String caption = FControlLabel->Caption().trimmed();
+  if (TControlLabelEh* label = ControlLabel(); label && label->Visible()) {
+    String caption = label->Caption().trimmed();
     caption.remove(QLatin1Char('&'));
     while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
     if (!caption.isEmpty()) return caption;

@@ -90,24 +90,10 @@ TCustomDBImageEh::TCustomDBImageEh(TComponent* AOwner) : TCustomControlEh(AOwner
   FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
   FDataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
   FDynProps = std::make_unique<TDynVarsEh>(this);
-  FButtonsBox = new TEditButtonsBoxEh(this);
-  FButtonsBox->SetBounds(0, 0, 0, 0);
-  FButtonsBox->SetVisible(false);
-  FButtonsBox->SetParent(this);
-  FButtonsBox->OnDown = [this](TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
-    EditButtonDown(Sender, TopButton, AutoRepeat, Handled);
-  };
-  FButtonsBox->OnClick = [this](TObject* Sender) { EditButtonClick(Sender); };
-  FButtonsBox->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    EditButtonMouseUp(Sender, Button, Shift, X, Y);
-  };
-  FButtonsBox->OnCreateEditButtonControl = [this](TEditButtonControlEh*& C) { CreateEditButtonControl(C); };
+  FPlumbing = std::make_unique<TEditPlumbingEh>(this, this);
   FEditButton.reset(CreateEditButton());
   FEditButton->OnChanged = [this](TObject*) { EditButtonChanged(); };
   FEditButton->OnRefComponentChanged = [this](TObject*, TComponent*) { Invalidate(); };
-  FControlLabelLocation = std::make_unique<TControlLabelLocationEh>(this);
-  FControlLabel = new TControlLabelEh(this);
-  FControlLabel->FreeNotification(this);
 }
 
 TCustomDBImageEh::~TCustomDBImageEh() {
@@ -117,20 +103,19 @@ TCustomDBImageEh::~TCustomDBImageEh() {
   FPicture->OnChange = nullptr;
   FEditButton->OnChanged = nullptr;
   FEditButton->OnRefComponentChanged = nullptr;
-  delete FControlLabel;
-  FControlLabel = nullptr;
-  delete FButtonsBox;
-  FButtonsBox = nullptr;
+  // A drop-down form still open closes; the label and the button go.
+  FPlumbing = nullptr;
 }
 
 TEditButtonEh* TCustomDBImageEh::CreateEditButton() { return new TEditButtonEh(this); }
 
 void TCustomDBImageEh::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
-  EditButtonControl = NewEditButtonControlEh(FButtonsBox);
+  EditButtonControl = NewEditButtonControlEh(ButtonsBox());
 }
 
 TEditButtonControlEh* TCustomDBImageEh::EditButtonControl() const {
-  return FButtonsBox->ButtonsCount() > 0 ? FButtonsBox->Entry(0).EditButtonControl : nullptr;
+  TEditButtonsBoxEh* box = ButtonsBox();
+  return box && box->ButtonsCount() > 0 ? box->Entry(0).EditButtonControl : nullptr;
 }
 
 void TCustomDBImageEh::CreateWnd() {
@@ -149,7 +134,7 @@ void TCustomDBImageEh::SetDataSource(TDataSource* Value) {
 void TCustomDBImageEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControlEh::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FControlLabel) FControlLabel = nullptr;
+  if (FPlumbing) FPlumbing->Notification(AComponent, Operation);
   if (AComponent == FSystemPopupMenu) FSystemPopupMenu = nullptr;
   if (FDataLink && AComponent == FInternalDataSourceRef) {
     FInternalDataSourceRef = nullptr;
@@ -225,7 +210,7 @@ void TCustomDBImageEh::DataChange() {
     if (FAutoDisplay) LoadPicture();
   }
   Invalidate();
-  if (FControlLabel) FControlLabel->UpdateCaption();
+  if (FPlumbing) FPlumbing->DataChanged();
 }
 
 void TCustomDBImageEh::LoadPicture() {
@@ -438,7 +423,13 @@ void TCustomDBImageEh::CMTextChanged(TMessage& Message) {
 
 void TCustomDBImageEh::CMVisibleChanged(TMessage& Message) {
   TCustomControlEh::CMVisibleChanged(Message);
-  if (FControlLabel) FControlLabel->UpdateVisibility();
+  if (FPlumbing) FPlumbing->VisibleChanged();
+}
+
+void TCustomDBImageEh::CMFontChanged(TMessage& Message) {
+  TCustomControlEh::CMFontChanged(Message);
+  // The label's base line follows the font.
+  if (FPlumbing) FPlumbing->FontChanged();
 }
 
 // ---- painting -----------------------------------------------------------------------------------------
@@ -531,25 +522,26 @@ void TCustomDBImageEh::Resize() {
 }
 
 void TCustomDBImageEh::UpdateEditButtonControlList() {
-  FButtonsBox->BeginLayout();
+  TEditButtonsBoxEh* box = ButtonsBox();
+  box->BeginLayout();
   {
-    auto end = ScopeExit([this] { FButtonsBox->EndLayout(); });
-    FButtonsBox->SetButtonsCount(1);
-    FButtonsBox->SetMaxButtonHeight(16);
-    FButtonsBox->SetEditButton(0, FEditButton.get());
+    auto end = ScopeExit([box] { box->EndLayout(); });
+    box->SetButtonsCount(1);
+    box->SetMaxButtonHeight(16);
+    box->SetEditButton(0, FEditButton.get());
   }
-  const int w = FButtonsBox->ButtonsWidth();
+  const int w = box->ButtonsWidth();
   if (w <= 0 || !FEditButton->Visible()) {
-    FButtonsBox->SetVisible(false);
+    box->SetVisible(false);
   } else {
-    FButtonsBox->SetBounds(ClientWidth() - w - 2, 2, w, FButtonsBox->ButtonHeight());
-    FButtonsBox->SetVisible(true);
+    box->SetBounds(ClientWidth() - w - 2, 2, w, box->ButtonHeight());
+    box->SetVisible(true);
   }
 }
 
 void TCustomDBImageEh::UpdateEditButtonControlsState() {
-  FButtonsBox->SetEnabled(Enabled());
-  FButtonsBox->UpdateEditButtonControlsState();
+  ButtonsBox()->SetEnabled(Enabled());
+  ButtonsBox()->UpdateEditButtonControlsState();
   const TDropDownFormCallParamsEh* params = FEditButton->DropDownFormParams();
   FEditButton->SetParentDefinedDefaultAction(!FEditButton->OnClick && !FEditButton->OnDown && !params->DropDownForm() &&
                                              params->DropDownFormClassName().isEmpty());
@@ -562,21 +554,13 @@ void TCustomDBImageEh::EditButtonDown(TObject* Sender, bool TopButton, bool& Aut
   if (!control || control != EditButtonControl() || !control->Enabled()) return;
   if (OnButtonDown) OnButtonDown(Sender, TopButton, AutoRepeat, Handled);
   if (!Handled && !control->AlwaysDown()) {
-    TDropDownFormCallParamsEh* params = FEditButton->DropDownFormParams();
-    params->SetEditControl(this);
-    params->SetEditButton(FEditButton.get());
-    params->SetEditButtonControl(control);
-    params->SetDataLink(FDataLink.get());
-    params->SetField(Field());
+    TDropDownFormCallParamsEh* params =
+        FPlumbing->BindDropDownFormParams(FEditButton.get(), control, FDataLink.get(), Field());
     params->OnOpenDropDownFormProc = OnOpenDropDownForm;
-    params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
-                                             TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
-      DropDownFormCloseProc(EditControl, Button, Accept, DropDownForm, DynParams);
-    };
     params->OnGetVarValueProc = [this](Variant& V) { V = Variant(GetText()); };
     params->OnSetVarValueProc = nullptr;
     params->OnGetActualDropDownFormProc = nullptr;
-    params->CheckShowDropDownForm(Handled);
+    FPlumbing->ShowDropDownForm(params, Handled);
   }
   if (!Handled && FEditButton->DefaultAction() && DBImageEhEditButtonDefaultActionProc)
     DBImageEhEditButtonDefaultActionProc(this, FEditButton.get(), control, true, Handled);
@@ -621,28 +605,30 @@ String TCustomDBImageEh::GetControlLabelCaption() {
 int TCustomDBImageEh::GetControlTextBaseLine() { return QFontMetrics(Font()->Handle()).height() + 2 * 1 + 1; }
 
 void TCustomDBImageEh::AdjustLabelBounds() {
-  AdjustControlLabelBoundsEh(this, FControlLabel, FControlLabelLocation.get());
+  if (FPlumbing) FPlumbing->AdjustLabelBounds();
 }
 
 void TCustomDBImageEh::LabelSpacingChanged() {
-  if (!ComponentState().Contains(csLoading)) AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->LabelSpacingChanged();
+}
+
+void TCustomDBImageEh::SetControlLabelLocation(TControlLabelLocationEh* Value) {
+  FPlumbing->ControlLabelLocation()->Assign(Value);
 }
 
 void TCustomDBImageEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TCustomControlEh::SetBounds(ALeft, ATop, AWidth, AHeight);
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->BoundsChanged();
 }
 
 void TCustomDBImageEh::SetParent(TWinControl* AParent) {
   TCustomControlEh::SetParent(AParent);
-  ControlLabelParentChangedEh(FControlLabel);
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->ParentChanged();
 }
 
 void TCustomDBImageEh::SetName(const String& NewName) {
   TCustomControlEh::SetName(NewName);
-  if (FControlLabel) FControlLabel->UpdateCaption();
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->NameChanged();
 }
 
 RTL_CLASS_IMPL(TCustomDBImageEh)

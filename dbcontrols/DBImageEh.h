@@ -36,7 +36,7 @@ class TPopupMenu;
 enum TSelectionDrawStyleEh { sdsDefaultEh, sdsClassicEh, sdsFramedEh, sdsThemedEh };
 RTL_ENUM_INFO(TSelectionDrawStyleEh, "sdsDefaultEh", "sdsClassicEh", "sdsFramedEh", "sdsThemedEh")
 
-class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh {
+class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh, public IEditPlumbingOwnerEh {
   RTL_CLASS(TCustomDBImageEh, TCustomControlEh)
  public:
   explicit TCustomDBImageEh(TComponent* AOwner);
@@ -59,9 +59,10 @@ class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh {
   TEditButtonEh* EditButton() const { return FEditButton.get(); }
   void SetEditButton(TEditButtonEh* Value) { FEditButton->Assign(Value); }
   TEditButtonControlEh* EditButtonControl() const;
-  TControlLabelEh* ControlLabel() const { return FControlLabel; }
-  TControlLabelLocationEh* ControlLabelLocation() const { return FControlLabelLocation.get(); }
-  void SetControlLabelLocation(TControlLabelLocationEh* Value) { FControlLabelLocation->Assign(Value); }
+  TControlLabelEh* ControlLabel() const { return FPlumbing ? FPlumbing->ControlLabel() : nullptr; }
+  TEditButtonsBoxEh* ButtonsBox() const { return FPlumbing ? FPlumbing->ButtonsBox() : nullptr; }
+  TControlLabelLocationEh* ControlLabelLocation() const { return FPlumbing->ControlLabelLocation(); }
+  void SetControlLabelLocation(TControlLabelLocationEh* Value);
   TPictureEh* Picture() const { return FPicture.get(); }
   void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
   TImagePlacementEh PicturePlacement() const { return FPicturePlacement; }
@@ -131,10 +132,13 @@ class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh {
 
  protected:
   virtual TEditButtonEh* CreateEditButton();
-  virtual void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl);
-  virtual void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
-  virtual void EditButtonClick(TObject* Sender);
-  virtual void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) override;
+  void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) override;
+  void EditButtonClick(TObject* Sender) override;
+  void EditButtonMouseMove(TObject*, TShiftState, int, int) override {}
+  void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm,
+                             TDynVarsEh* DynParams) override;
   virtual void FormPopupMenu(TPopupMenu* Menu);
 
   void Paint() override;
@@ -152,6 +156,7 @@ class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh {
   void CMExit(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
 
  private:
   void DataChange();
@@ -160,17 +165,14 @@ class TCustomDBImageEh : public TCustomControlEh, public IControlLabelOwnerEh {
   void EditButtonChanged();
   void UpdateEditButtonControlList();
   void UpdateEditButtonControlsState();
-  void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm,
-                             TDynVarsEh* DynParams);
   String PlaceholderText() const;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TPictureEh> FPicture;
   TOwnedPtr<TDynVarsEh> FDynProps;
   TOwnedPtr<TEditButtonEh> FEditButton;
-  TOwnedPtr<TControlLabelLocationEh> FControlLabelLocation;
-  TControlLabelEh* FControlLabel = nullptr;
-  TEditButtonsBoxEh* FButtonsBox = nullptr;
+  // The label, the button box and the drop-down form's parameters.
+  TOwnedPtr<TEditPlumbingEh> FPlumbing;
   TPopupMenu* FSystemPopupMenu = nullptr;
   TDataSource* FInternalDataSourceRef = nullptr;
   TBorderStyle FBorderStyle = bsSingle;

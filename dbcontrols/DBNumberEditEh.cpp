@@ -259,12 +259,8 @@ void TCustomDBNumberEditEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBNumberEditEh::KeyPress(QChar& Key) {
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FCalculatorVisible, false)) return;
   const char16_t c = Key.unicode();
-  if (FCalculatorVisible && (c == 13 || c == 27)) {
-    CloseUp(c == 13);
-    Key = QChar();
-    return;
-  }
   if (c == 0x16) {
     // Ctrl+V: a number, never text pasted in the middle.
     Perform(WM_PASTE);
@@ -436,34 +432,21 @@ void TCustomDBNumberEditEh::CloseUp(bool Accept) {
 
 void TCustomDBNumberEditEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                            bool& Handled) {
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
-  TCustomDBEditEh::DropDownAction(EditButton, EditButtonControl, Handled);
-  DropDown();
-  if (FCalculatorVisible)
-    SetEditButtonDroppedDown(EditButton, EditButtonControl);
-  else if (EditButtonControl)
-    EditButtonControl->SetAlwaysDown(false);
-  Handled = true;
+  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this] {
+    DropDown();
+    return FCalculatorVisible;
+  });
 }
 
 void TCustomDBNumberEditEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                         TEditButtonControlEh* EditButtonControl, bool TopButton, bool&,
                                                         bool& Handled) {
-  if (IsUpDownStyleEh(EditButton->Style())) {
-    if (CanStep()) IncrementValue(TopButton);
-    Handled = true;
-    return;
-  }
-  // The press that just closed the calculator (it closes on any press
-  // outside itself) does not open it again.
-  if (PopupClosedByPress(CM_NUMBERDROPDOWNCLOSEDEH, EditButtonControl)) {
-    Handled = true;
-    return;
-  }
-  if (!DroppedDown()) {
-    DropDownAction(EditButton, EditButtonControl, Handled);
-    SetNoClickCloseUp(true);
-  }
+  TEditPlumbingEh::StepOrDropDown(
+      this, EditButton, EditButtonControl, TopButton, Handled,
+      [this](bool Up) {
+        if (CanStep()) IncrementValue(Up);
+      },
+      CM_NUMBERDROPDOWNCLOSEDEH);
 }
 
 void TCustomDBNumberEditEh::Notification(TComponent* AComponent, TOperation Operation) {

@@ -58,27 +58,10 @@ TCustomDBRichEditEh::TCustomDBRichEditEh(TComponent* AOwner) : TCustomRichEdit(A
   FDataLink->OnEditingChange = [this](TObject*) { EditingChange(); };
   FDataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
   FDynProps = std::make_unique<TDynVarsEh>(this);
-  FButtonsBox = new TEditButtonsBoxEh(this);
-  FButtonsBox->SetBounds(0, 0, 0, 0);
-  FButtonsBox->SetVisible(false);
-  FButtonsBox->SetParent(this);
-  FButtonsBox->OnDown = [this](TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
-    EditButtonDown(Sender, TopButton, AutoRepeat, Handled);
-  };
-  FButtonsBox->OnClick = [this](TObject* Sender) { EditButtonClick(Sender); };
-  FButtonsBox->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
-    EditButtonMouseMove(Sender, Shift, X, Y);
-  };
-  FButtonsBox->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    EditButtonMouseUp(Sender, Button, Shift, X, Y);
-  };
-  FButtonsBox->OnCreateEditButtonControl = [this](TEditButtonControlEh*& C) { CreateEditButtonControl(C); };
+  FPlumbing = std::make_unique<TEditPlumbingEh>(this, this);
   FEditButtons.reset(CreateEditButtons());
   FEditButtons->OnChanged = [this](TCollectionItem*) { EditButtonChanged(); };
   FEditButtons->OnRefComponentChanged = [this](TObject*, TComponent*) { Invalidate(); };
-  FControlLabelLocation = std::make_unique<TControlLabelLocationEh>(this);
-  FControlLabel = new TControlLabelEh(this);
-  FControlLabel->FreeNotification(this);
 }
 
 TCustomDBRichEditEh::~TCustomDBRichEditEh() {
@@ -88,10 +71,8 @@ TCustomDBRichEditEh::~TCustomDBRichEditEh() {
   FDataLink->SetDataSource(nullptr);
   FEditButtons->OnChanged = nullptr;
   FEditButtons->OnRefComponentChanged = nullptr;
-  delete FControlLabel;
-  FControlLabel = nullptr;
-  delete FButtonsBox;
-  FButtonsBox = nullptr;
+  // A drop-down form still open closes; the label and the buttons go.
+  FPlumbing = nullptr;
 }
 
 TEditButtonsEh* TCustomDBRichEditEh::CreateEditButtons() {
@@ -125,7 +106,7 @@ void TCustomDBRichEditEh::SetReadOnly(bool Value) {
 void TCustomDBRichEditEh::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomRichEdit::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FControlLabel) FControlLabel = nullptr;
+  if (FPlumbing) FPlumbing->Notification(AComponent, Operation);
   if (FDataLink && AComponent == FInternalDataSourceRef) {
     FInternalDataSourceRef = nullptr;
     SetDataSource(nullptr);
@@ -190,7 +171,7 @@ void TCustomDBRichEditEh::DataChange() {
     FMemoLoaded = false;
   }
   Invalidate();
-  if (FControlLabel) FControlLabel->UpdateCaption();
+  if (FPlumbing) FPlumbing->DataChanged();
 }
 
 void TCustomDBRichEditEh::EditingChange() {
@@ -325,44 +306,48 @@ String TCustomDBRichEditEh::GetControlLabelCaption() {
 int TCustomDBRichEditEh::GetControlTextBaseLine() { return QFontMetrics(Font()->Handle()).height() + 2 * 1 + 1; }
 
 void TCustomDBRichEditEh::AdjustLabelBounds() {
-  AdjustControlLabelBoundsEh(this, FControlLabel, FControlLabelLocation.get());
+  if (FPlumbing) FPlumbing->AdjustLabelBounds();
 }
 
 void TCustomDBRichEditEh::LabelSpacingChanged() {
-  if (!ComponentState().Contains(csLoading)) AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->LabelSpacingChanged();
 }
 
 void TCustomDBRichEditEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TCustomRichEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->BoundsChanged();
 }
 
 void TCustomDBRichEditEh::SetParent(TWinControl* AParent) {
   TCustomRichEdit::SetParent(AParent);
-  ControlLabelParentChangedEh(FControlLabel);
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->ParentChanged();
 }
 
 void TCustomDBRichEditEh::SetName(const String& NewName) {
   TCustomRichEdit::SetName(NewName);
-  if (FControlLabel) FControlLabel->UpdateCaption();
-  AdjustLabelBounds();
+  if (FPlumbing) FPlumbing->NameChanged();
 }
 
 void TCustomDBRichEditEh::CMVisibleChanged(TMessage& Message) {
   TCustomRichEdit::CMVisibleChanged(Message);
-  if (FControlLabel) FControlLabel->UpdateVisibility();
+  if (FPlumbing) FPlumbing->VisibleChanged();
+}
+
+void TCustomDBRichEditEh::CMFontChanged(TMessage& Message) {
+  TCustomRichEdit::CMFontChanged(Message);
+  // The label's base line follows the font.
+  if (FPlumbing) FPlumbing->FontChanged();
 }
 
 // ---- the button strip --------------------------------------------------------------------------------
 
 void TCustomDBRichEditEh::CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) {
-  EditButtonControl = NewEditButtonControlEh(FButtonsBox);
+  EditButtonControl = NewEditButtonControlEh(ButtonsBox());
 }
 
 TRect TCustomDBRichEditEh::ButtonRect() const {
   const int f = BorderStyle() == bsSingle ? 2 : 0;
-  const int w = FButtonsBox ? std::max(0, FButtonsBox->ButtonsWidth()) : 0;
+  const int w = ButtonsBox() ? std::max(0, ButtonsBox()->ButtonsWidth()) : 0;
   const TRect c = ClientRect();
   TRect r(c.Right - f - w, c.Top + f, c.Right - f, c.Bottom - f);
   if (UseRightToLeftAlignment()) r = TRect(c.Left + f, r.Top, c.Left + f + w, r.Bottom);
@@ -371,7 +356,7 @@ TRect TCustomDBRichEditEh::ButtonRect() const {
 
 TRect TCustomDBRichEditEh::CalcEditRect() const {
   TRect r = ClientRect();
-  const int w = FButtonsBox && FButtonsBox->Visible() ? std::max(0, FButtonsBox->ButtonsWidth()) : 0;
+  const int w = ButtonsBox() && ButtonsBox()->Visible() ? std::max(0, ButtonsBox()->ButtonsWidth()) : 0;
   if (UseRightToLeftAlignment())
     r.Left += w;
   else
@@ -390,30 +375,31 @@ void TCustomDBRichEditEh::EditButtonChanged() {
 void TCustomDBRichEditEh::Resize() {
   TCustomRichEdit::Resize();
   // The strip keeps its place at the edge.
-  if (FButtonsBox && FButtonsBox->Visible()) FButtonsBox->SetBoundsRect(ButtonRect());
+  if (ButtonsBox() && ButtonsBox()->Visible()) ButtonsBox()->SetBoundsRect(ButtonRect());
 }
 
 void TCustomDBRichEditEh::UpdateEditButtonControlList() {
-  FButtonsBox->BeginLayout();
+  TEditButtonsBoxEh* box = ButtonsBox();
+  box->BeginLayout();
   {
-    auto end = ScopeExit([this] { FButtonsBox->EndLayout(); });
-    FButtonsBox->SetButtonsCount(FEditButtons->Count());
-    FButtonsBox->SetMaxButtonHeight(std::max(0, ButtonRect().Height()));
-    for (int i = 0; i < FEditButtons->Count(); ++i) FButtonsBox->SetEditButton(i, FEditButtons->Items(i));
+    auto end = ScopeExit([box] { box->EndLayout(); });
+    box->SetButtonsCount(FEditButtons->Count());
+    box->SetMaxButtonHeight(std::max(0, ButtonRect().Height()));
+    for (int i = 0; i < FEditButtons->Count(); ++i) box->SetEditButton(i, FEditButtons->Items(i));
   }
-  if (FButtonsBox->ButtonsWidth() <= 0) {
-    FButtonsBox->SetVisible(false);
+  if (box->ButtonsWidth() <= 0) {
+    box->SetVisible(false);
   } else {
-    FButtonsBox->SetBoundsRect(ButtonRect());
-    FButtonsBox->SetVisible(true);
+    box->SetBoundsRect(ButtonRect());
+    box->SetVisible(true);
     // Above the editor's own window, which is made after it.
-    if (QWidget* w = FButtonsBox->Widget()) w->raise();
+    if (QWidget* w = box->Widget()) w->raise();
   }
 }
 
 void TCustomDBRichEditEh::UpdateEditButtonControlsState() {
-  FButtonsBox->SetBorderActive(true);
-  FButtonsBox->UpdateEditButtonControlsState();
+  ButtonsBox()->SetBorderActive(true);
+  ButtonsBox()->UpdateEditButtonControlsState();
   bool given = false;
   for (int i = 0; i < FEditButtons->Count(); ++i) {
     TEditButtonEh* b = FEditButtons->Items(i);
@@ -466,7 +452,7 @@ void TCustomDBRichEditEh::EditButtonClick(TObject* Sender) {
   if (button) {
     button->Click(Sender, handled);
     if (!handled) {
-      const bool first = FButtonsBox->ButtonsCount() > 0 && Sender == FButtonsBox->Entry(0).EditButtonControl;
+      const bool first = ButtonsBox()->ButtonsCount() > 0 && Sender == ButtonsBox()->Entry(0).EditButtonControl;
       if (FDroppedDown && !FNoClickCloseUp && first)
         CloseUp(false);
       else if (DBRichEditEhEditButtonDefaultActionProc && button->DefaultAction())
@@ -483,25 +469,17 @@ void TCustomDBRichEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShif
 }
 
 void TCustomDBRichEditEh::CloseUp(bool) {
-  if (FButtonsBox->ButtonsCount() > 0)
-    if (TEditButtonControlEh* c = FButtonsBox->Entry(0).EditButtonControl) c->SetAlwaysDown(false);
+  if (ButtonsBox()->ButtonsCount() > 0)
+    if (TEditButtonControlEh* c = ButtonsBox()->Entry(0).EditButtonControl) c->SetAlwaysDown(false);
 }
 
 // ---- drop-down forms --------------------------------------------------------------------------------
 
 TDropDownFormCallParamsEh* TCustomDBRichEditEh::BindDropDownFormParams(TEditButtonEh* EditButton,
                                                                        TEditButtonControlEh* EditButtonControl) {
-  TDropDownFormCallParamsEh* params = EditButton->DropDownFormParams();
-  params->SetEditControl(this);
-  params->SetEditButton(EditButton);
-  params->SetEditButtonControl(EditButtonControl);
-  params->SetDataLink(FDataLink.get());
-  params->SetField(Field());
+  TDropDownFormCallParamsEh* params =
+      FPlumbing->BindDropDownFormParams(EditButton, EditButtonControl, FDataLink.get(), Field());
   params->OnOpenDropDownFormProc = OnOpenDropDownForm;
-  params->OnCloseDropDownFormProc = [this](TControl* EditControl, TEditButtonEh* Button, bool Accept,
-                                           TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
-    DropDownFormCloseProc(EditControl, Button, Accept, DropDownForm, DynParams);
-  };
   params->OnSetVarValueProc = [this](const Variant& V) { SetRtfText(VarToStrEh(V)); };
   params->OnGetVarValueProc = [this](Variant& V) { V = Variant(RtfText()); };
   params->OnGetActualDropDownFormProc = nullptr;
@@ -510,7 +488,7 @@ TDropDownFormCallParamsEh* TCustomDBRichEditEh::BindDropDownFormParams(TEditButt
 
 void TCustomDBRichEditEh::CheckShowDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                                 bool& Handled) {
-  BindDropDownFormParams(EditButton, EditButtonControl)->CheckShowDropDownForm(Handled);
+  FPlumbing->ShowDropDownForm(BindDropDownFormParams(EditButton, EditButtonControl), Handled);
 }
 
 void TCustomDBRichEditEh::ShowDropDownEditor(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
@@ -519,7 +497,7 @@ void TCustomDBRichEditEh::ShowDropDownEditor(TEditButtonEh* EditButton, TEditBut
   params->OnGetActualDropDownFormProc = [this](TCustomForm*& Form, bool& FreeFormOnClose) {
     GetDefaultDropDownForm(Form, FreeFormOnClose);
   };
-  params->CheckShowDropDownForm(Handled);
+  FPlumbing->ShowDropDownForm(params, Handled);
 }
 
 void TCustomDBRichEditEh::GetDefaultDropDownForm(TCustomForm*& DropDownForm, bool& FreeFormOnClose) {
@@ -548,8 +526,7 @@ void TCustomDBRichEditEh::ShowModalEditor(bool& Handled) {
 
 void TCustomDBRichEditEh::DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept,
                                                 TCustomForm* DropDownForm, TDynVarsEh* DynParams) {
-  for (int i = 0; i < FButtonsBox->ButtonsCount(); ++i)
-    if (TEditButtonControlEh* c = FButtonsBox->Entry(i).EditButtonControl) c->SetAlwaysDown(false);
+  if (FPlumbing) FPlumbing->ReleaseButtons();
   if (OnCloseDropDownForm) OnCloseDropDownForm(EditControl, Button, Accept, DropDownForm, DynParams);
 }
 

@@ -35,7 +35,7 @@
 class TEditButtonsBoxEh;
 class TEditButtonControlEh;
 
-class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh {
+class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh, public IEditPlumbingOwnerEh {
   RTL_CLASS(TCustomDBRichEditEh, TCustomRichEdit)
  public:
   explicit TCustomDBRichEditEh(TComponent* AOwner);
@@ -56,9 +56,9 @@ class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh 
   void SetDynProps(TDynVarsEh* Value) { FDynProps->Assign(Value); }
   TEditButtonsEh* EditButtons() const { return FEditButtons.get(); }
   void SetEditButtons(TEditButtonsEh* Value) { FEditButtons->Assign(Value); }
-  TEditButtonsBoxEh* ButtonsBox() const { return FButtonsBox; }
-  TControlLabelEh* ControlLabel() const { return FControlLabel; }
-  TControlLabelLocationEh* ControlLabelLocation() const { return FControlLabelLocation.get(); }
+  TEditButtonsBoxEh* ButtonsBox() const { return FPlumbing ? FPlumbing->ButtonsBox() : nullptr; }
+  TControlLabelEh* ControlLabel() const { return FPlumbing ? FPlumbing->ControlLabel() : nullptr; }
+  TControlLabelLocationEh* ControlLabelLocation() const { return FPlumbing->ControlLabelLocation(); }
 
   // The contents as rich text.
   String RtfText() const;
@@ -98,11 +98,13 @@ class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh 
 
  protected:
   virtual TEditButtonsEh* CreateEditButtons();
-  virtual void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl);
-  virtual void EditButtonClick(TObject* Sender);
-  virtual void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
-  virtual void EditButtonMouseMove(TObject*, TShiftState, int, int) {}
-  virtual void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) override;
+  void EditButtonClick(TObject* Sender) override;
+  void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) override;
+  void EditButtonMouseMove(TObject*, TShiftState, int, int) override {}
+  void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm,
+                             TDynVarsEh* DynParams) override;
   virtual void CheckShowDropDownForm(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl, bool& Handled);
   virtual void SetEnableChangeNotification(bool Value) { FChangeNotification = Value; }
 
@@ -117,6 +119,7 @@ class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh 
   void CMEnter(TMessage& Message) override;
   void CMExit(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
   void Resize() override;
 
  private:
@@ -129,17 +132,14 @@ class TCustomDBRichEditEh : public TCustomRichEdit, public IControlLabelOwnerEh 
   void UpdateEditButtonControlList();
   void UpdateEditButtonControlsState();
   void SetEditRect();
-  void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept, TCustomForm* DropDownForm,
-                             TDynVarsEh* DynParams);
   TDropDownFormCallParamsEh* BindDropDownFormParams(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl);
   TEditButtonEh* ButtonOfControl(TObject* Sender) const;
 
   TOwnedPtr<TFieldDataLinkEh> FDataLink;
   TOwnedPtr<TDynVarsEh> FDynProps;
   TOwnedPtr<TEditButtonsEh> FEditButtons;
-  TOwnedPtr<TControlLabelLocationEh> FControlLabelLocation;
-  TControlLabelEh* FControlLabel = nullptr;
-  TEditButtonsBoxEh* FButtonsBox = nullptr;
+  // The label, the button box and the drop-down forms' parameters.
+  TOwnedPtr<TEditPlumbingEh> FPlumbing;
   TDataSource* FInternalDataSourceRef = nullptr;
   String FDataSave;
   bool FAutoDisplay = true;

@@ -19,25 +19,18 @@
 void TCustomDBLookupComboboxEh::DropDownAction(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
                                                bool& Handled) {
   if (!FListActive) return;
-  if (EditButtonControl) EditButtonControl->SetAlwaysDown(true);
-  TCustomDBEditEh::DropDownAction(EditButton, EditButtonControl, Handled);
-  DropDown(EditButton);
-  if (!FListVisible && EditButtonControl) EditButtonControl->SetAlwaysDown(false);
-  Handled = true;
+  TEditPlumbingEh::DropDownFromButton(this, EditButton, EditButtonControl, Handled, [this, EditButton] {
+    DropDown(EditButton);
+    return FListVisible;
+  });
 }
 
 void TCustomDBLookupComboboxEh::EditButtonDownDefaultAction(TEditButtonEh* EditButton,
                                                             TEditButtonControlEh* EditButtonControl, bool TopButton,
                                                             bool&, bool& Handled) {
-  if (EditButton->Style() == ebsUpDownEh || EditButton->Style() == ebsAltUpDownEh) {
-    if (!ReadOnly() && DataLink()->Edit()) SelectNextValue(TopButton);
-    Handled = true;
-    return;
-  }
-  if (!DroppedDown()) {
-    DropDownAction(EditButton, EditButtonControl, Handled);
-    SetNoClickCloseUp(true);
-  }
+  TEditPlumbingEh::StepOrDropDown(this, EditButton, EditButtonControl, TopButton, Handled, [this](bool Up) {
+    if (!ReadOnly() && DataLink()->Edit()) SelectNextValue(Up);
+  });
 }
 
 void TCustomDBLookupComboboxEh::DropDown(TEditButtonEh* AEditButton) {

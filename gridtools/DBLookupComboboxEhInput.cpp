@@ -136,21 +136,7 @@ void TCustomDBLookupComboboxEh::MatchWholeText(int Caret) {
 // Free typing (csDropDownEh): the character goes into the text as the edit
 // window types it, then the text is matched.
 void TCustomDBLookupComboboxEh::TypeFreeText(QChar Key) {
-  if (Key == QChar(8)) {
-    if (SelLength() == 0) {
-      if (SelStart() == 0) return;
-      const int s = SelStart();
-      SetSelStart(s - 1);
-      SetSelLength(1);
-    }
-    SetSelText(String());
-  } else {
-    if (MaxLength() > 0 && GetText().size() - std::abs(SelLength()) + 1 > MaxLength()) {
-      MessageBeep(0);
-      return;
-    }
-    SetSelText(String(Key));
-  }
+  if (!TEditPlumbingEh::TypeCharIntoText(this, Key)) return;
   const int caret = SelStart();
   const bool atEnd = caret == GetText().size() && SelLength() == 0;
   TValueRestorer matching(FTextMatching, true);
@@ -282,21 +268,18 @@ void TCustomDBLookupComboboxEh::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
+  // Enter takes the choice of the list and moves on, as with the list closed.
+  if (TEditPlumbingEh::KeyClosesPopup(this, Key, FListVisible, EnterMovesOn() && !FKeyTextIndependent)) return;
   const char16_t c = Key.unicode();
-  if (FListVisible && (c == 13 || c == 27)) {
-    CloseUp(c == 13);
-    Key = QChar();
-    // Enter takes the choice of the list and moves on, as with the list closed.
-    if (c == 13 && EnterMovesOn() && !FKeyTextIndependent) SelectNextByEnter();
-    return;
-  }
   if (FKeyTextIndependent) {
     TCustomDBEditEh::KeyPress(Key);
     return;
   }
-  if (c > 31 && FDropDownBox->AutoDrop() && !FListVisible && FListActive) DropDown();
+  // DEL (the Delete key's character on X11) is no text: KeyDown took the key.
+  const bool typed = TEditPlumbingEh::IsTextChar(Key);
+  if (typed && FDropDownBox->AutoDrop() && !FListVisible && FListActive) DropDown();
   if (FStyle == csDropDownListEh) {
-    if (c > 31 || c == 8) {
+    if (typed || c == 8) {
       ProcessSearchStr(c == 8 ? QStringLiteral("\b") : String(Key));
       Key = QChar();
       return;
@@ -307,7 +290,7 @@ void TCustomDBLookupComboboxEh::KeyPress(QChar& Key) {
   TCustomDBEditEh::KeyPress(Key);
   if (Key.isNull()) return;
   const TShiftState shift = KeyboardStateToShiftState();
-  if ((Key.unicode() > 31 || Key == QChar(8)) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
+  if ((TEditPlumbingEh::IsTextChar(Key) || Key == QChar(8)) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
     TypeFreeText(Key);
     Key = QChar();
   }
@@ -384,12 +367,9 @@ void TCustomDBLookupComboboxEh::CMCancelMode(TMessage& Message) {
 
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press on a box that keeps to its list drops the list down.
-  if (Button == mbLeft && FStyle == csDropDownListEh && !FKeyTextIndependent && !Shift.Contains(ssDouble) &&
-      !PtInRect(ButtonRect(), TPoint(X, Y)) && ButtonEnabled() && !DroppedDown() && !FListVisible) {
-    if (!Focused() && CanFocus()) SetFocus();
-    SetNoClickCloseUp(true);
+  if (FStyle == csDropDownListEh && !FKeyTextIndependent && ButtonEnabled() && !FListVisible &&
+      TEditPlumbingEh::PressDropsDown(this, Button, Shift, X, Y))
     DropDown();
-  }
   TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }
 

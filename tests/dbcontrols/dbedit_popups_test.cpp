@@ -557,3 +557,38 @@ TEST_F(DBEditPopupsTest, ADropDownButtonOpensTheMemoEditorBelowTheEdit) {
   EXPECT_EQ(Orders.State(), dsBrowse) << "the record put into edit state for it is posted";
   ExpectFocusIn(e);
 }
+
+TEST_F(DBEditPopupsTest, AnEditFreedWhileItsDropDownFormShowsTakesTheFormAlong) {
+  auto* e = Put<TDBEditEh>(20, 20);
+  Bind(e, "defect");
+  e->EditButton()->SetVisible(true);
+  auto* next = Put<TDBEditEh>(20, 120);
+  Bind(next, "model");
+  next->EditButton()->SetVisible(true);
+  ShowForm();
+  Focus(e);
+  Press(MainButton(e));
+  TMemoEditWinEh* w = MemoEditWinEh;
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(UiTest::WaitFor([&] { return Shows(w); }));
+  KeyToWindow(Qt::Key_End);
+  TypeToWindow(", трещина");
+
+  // The shared form closes with its edit, and nothing it held is written.
+  delete e;
+  EXPECT_FALSE(Shows(w));
+  UiTest::ProcessEvents();
+  EXPECT_EQ(F("defect")->AsString(), QStringLiteral("Разбит экран"));
+  EXPECT_EQ(Orders.State(), dsBrowse);
+
+  // It serves the next edit as before.
+  Focus(next);
+  Press(MainButton(next));
+  ASSERT_TRUE(UiTest::WaitFor([&] { return Shows(w); }));
+  EXPECT_EQ(w->Memo1->GetText(), QStringLiteral("iPhone 11"));
+  KeyToWindow(Qt::Key_End);
+  TypeToWindow(" Pro");
+  UiTest::Click(w->sbOk, 5, 5);
+  EXPECT_FALSE(Shows(w));
+  EXPECT_EQ(F("model")->AsString(), QStringLiteral("iPhone 11 Pro"));
+}

@@ -4,6 +4,8 @@
 #include "controls/ButtonFaces.h"
 #include "controls/ColorFunctions.h"
 #include "dbcontrols/DBEditEh.h"
+#include "dbcontrols/DBImageEh.h"
+#include "dbcontrols/DBRichEditEh.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/ui/WinApi.h"
 #include "tests/dbcontrols/edit_form_fixture.h"
@@ -101,6 +103,45 @@ TEST_F(EditCompanionsTest, TheLabelTakesTheFieldsNameAndFollowsTheEdit) {
   e->SetVisible(false);
   e->SetVisible(true);
   EXPECT_FALSE(label->Showing());
+}
+
+TEST_F(EditCompanionsTest, EveryKindOfEditKeepsItsLabelOnItsTextBaseLine) {
+  auto* edit = Put<TDBEditEh>(150, 20);
+  auto* rich = Put<TDBRichEditEh>(150, 90);
+  auto* image = Put<TDBImageEh>(150, 200);
+  ShowForm();
+  struct Row {
+    const char* Kind;
+    TWinControl* Control;
+    TControlLabelEh* Label;
+    TControlLabelLocationEh* Location;
+  };
+  for (const Row& r : {Row{"edit", edit, edit->ControlLabel(), edit->ControlLabelLocation()},
+                       Row{"rich", rich, rich->ControlLabel(), rich->ControlLabelLocation()},
+                       Row{"image", image, image->ControlLabel(), image->ControlLabelLocation()}}) {
+    SCOPED_TRACE(r.Kind);
+    auto* owner = dynamic_cast<IControlLabelOwnerEh*>(r.Control);
+    ASSERT_NE(owner, nullptr);
+    r.Label->SetVisible(true);
+    r.Location->SetPosition(lpLeftTextBaselineEh);
+    auto expectBeside = [&](const char* After) {
+      EXPECT_EQ(r.Label->Left(), r.Control->Left() - r.Label->Width() - 3) << After;
+      EXPECT_EQ(r.Label->Top(), r.Control->Top() + owner->GetControlTextBaseLine() - r.Label->Height()) << After;
+    };
+    expectBeside("placed");
+    const int baseLine = owner->GetControlTextBaseLine();
+    r.Control->Font()->SetSize(r.Control->Font()->Size() * 2);
+    ASSERT_GT(owner->GetControlTextBaseLine(), baseLine);
+    expectBeside("a larger font");
+    r.Control->SetBounds(r.Control->Left() + 20, r.Control->Top() + 5, r.Control->Width(), r.Control->Height());
+    expectBeside("moved");
+    r.Control->SetName(String("Owner_") + r.Kind);
+    EXPECT_EQ(r.Label->Caption(), String("Owner_") + r.Kind) << "an unbound control's name";
+    r.Control->SetVisible(false);
+    EXPECT_FALSE(r.Label->Showing());
+    r.Control->SetVisible(true);
+    EXPECT_TRUE(r.Label->Showing());
+  }
 }
 
 TEST_F(EditCompanionsTest, TheButtonBoxLaysOutTheVisibleButtons) {

@@ -26,6 +26,8 @@ class ProbeCombo : public TDBLookupComboboxEh {
  public:
   explicit ProbeCombo(TComponent* AOwner) : TDBLookupComboboxEh(AOwner) {}
   using TCustomDBLookupComboboxEh::InrenalListDataChanging;
+  // As a drop-down form of the main button does when it closes.
+  void MarkFormClosed() { PostDropDownFormClosedMarker(GetFirstDefaultActionEditButton()); }
   int KeyChanges = 0;
 
  protected:

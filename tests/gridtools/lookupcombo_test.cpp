@@ -259,6 +259,33 @@ TEST_F(LookupComboTest, FreeTextStyle) {
   EXPECT_TRUE(VarEquals(box->KeyValue(), 4));
 }
 
+TEST_F(LookupComboTest, TheDeleteKeysCharacterIsNoText) {
+  // On X11 the Delete key also types DEL (127): the key did its work, and the
+  // character neither drops the list down, nor searches, nor goes into the text.
+  ProbeCombo* list = SignInBox();
+  ProbeCombo* free = SignInBox(csDropDownEh);
+  free->SetTop(60);
+  for (ProbeCombo* box : {list, free}) {
+    box->DropDownBox()->SetAutoDrop(true);
+    box->SetKeyValue(4);
+  }
+  ShowForm();
+
+  Focus(list);
+  list->SelectAll();
+  Key(list, Qt::Key_Delete, QStringLiteral("\x7f"));
+  EXPECT_TRUE(VarIsNull(list->KeyValue()));
+  EXPECT_EQ(list->GetText(), String());
+  EXPECT_FALSE(list->ListVisible());
+
+  Focus(free);
+  Key(free, Qt::Key_End);
+  Key(free, Qt::Key_Left);
+  Key(free, Qt::Key_Delete, QStringLiteral("\x7f"));
+  EXPECT_EQ(free->GetText(), QStringLiteral("ООО А.Б. Серви"));
+  EXPECT_FALSE(free->ListVisible());
+}
+
 TEST_F(LookupComboTest, ListErrorsAreReportedNotTakenForNotFound) {
   ProbeCombo* box = SignInBox();
   ShowForm();
@@ -414,6 +441,22 @@ TEST_F(LookupComboDropDownTest, ClicksOpenAndClose) {
   EXPECT_TRUE(WaitFor([&] { return !box->ListVisible(); }));
   EXPECT_TRUE(VarEquals(box->KeyValue(), 1));
   EXPECT_EQ(box->GetText(), QStringLiteral("Администратор"));
+}
+
+TEST_F(LookupComboDropDownTest, ThePressThatClosedAFormDoesNotDropTheListDown) {
+  ProbeCombo* box = SignInBox();
+  box->SetKeyValue(3);
+  ShowForm();
+  Focus(box);
+  // A drop-down form of the button closed on this press: its marker waits.
+  box->MarkFormClosed();
+  MouseDown(box, 30, 10);
+  EXPECT_FALSE(box->ListVisible());
+  MouseUp(box, 30, 10);
+  // Once the marker is gone, a press drops the list down again.
+  ProcessEvents();
+  Click(box, 30, 10);
+  EXPECT_TRUE(WaitFor([&] { return Shown(box); }));
 }
 
 TEST_F(LookupComboDropDownTest, PressOnTheButtonDragIntoTheListRelease) {

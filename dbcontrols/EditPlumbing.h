@@ -1,0 +1,157 @@
+#pragma once
+// TEditPlumbingEh: what every data-aware edit control (the edit box and its
+// descendants, the image, the rich edit) keeps around its text in the same
+// way, owned by the control:
+//
+//   - the attached label and its location: the label follows the control's
+//     bounds, parent, name, font, visibility and data;
+//   - the edit-button box at the control's edge, whose presses, clicks and
+//     mouse moves go to the control (IEditPlumbingOwnerEh);
+//   - the call parameters of a button's drop-down form, pointed at the
+//     control, its data and the button; a form still open from the control
+//     when the control goes is closed without its value being taken, so that
+//     its closing never reaches the freed control.
+//
+// And two steps the editors with a list or a popup of their own share (the
+// combo box, the date-time and number edits, the lookup combo box):
+// a typed character put into the text as the edit window types it, and a
+// press of the main button that steps the value (up-down style) or drops
+// the editor's popup down.
+//
+//   FPlumbing = std::make_unique<TEditPlumbingEh>(this, this);
+//   void TMyEdit::SetBounds(...) { ...; FPlumbing->AdjustLabelBounds(); }
+//   FPlumbing->BindDropDownFormParams(button, control, DataLink(), Field())->...;
+
+#include "platform/rtl/OwnedPtr.h"
+#include "platform/ui/Controls.h"
+
+#include <functional>
+
+class TControlLabelEh;
+class TControlLabelLocationEh;
+class TCustomDBEditEh;
+class TCustomEdit;
+class TCustomForm;
+class TDataLink;
+class TDropDownFormCallParamsEh;
+class TDynVarsEh;
+class TEditButtonControlEh;
+class TEditButtonEh;
+class TEditButtonsBoxEh;
+class TField;
+class TFreeNotifierEh;
+
+// What the part needs of its control: the events of the button box and the
+// end of a drop-down form. The control implements it (and
+// IControlLabelOwnerEh for its label).
+class IEditPlumbingOwnerEh {
+ public:
+  virtual ~IEditPlumbingOwnerEh() = default;
+  virtual void CreateEditButtonControl(TEditButtonControlEh*& EditButtonControl) = 0;
+  virtual void EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) = 0;
+  virtual void EditButtonClick(TObject* Sender) = 0;
+  virtual void EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) = 0;
+  virtual void EditButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+  // A drop-down form opened from a button of the control has closed.
+  virtual void DropDownFormCloseProc(TControl* EditControl, TEditButtonEh* Button, bool Accept,
+                                     TCustomForm* DropDownForm, TDynVarsEh* DynParams) = 0;
+};
+
+class TEditPlumbingEh {
+ public:
+  // AControl: the control, its label's owner and its button box's parent.
+  TEditPlumbingEh(TWinControl* AControl, IEditPlumbingOwnerEh* AOwner);
+  // Closes a drop-down form still open from the control, then frees the
+  // label and the button box.
+  ~TEditPlumbingEh();
+  TEditPlumbingEh(const TEditPlumbingEh&) = delete;
+  TEditPlumbingEh& operator=(const TEditPlumbingEh&) = delete;
+
+  // nullptr once the label was freed.
+  TControlLabelEh* ControlLabel() const { return FControlLabel; }
+  TControlLabelLocationEh* ControlLabelLocation() const { return FControlLabelLocation.get(); }
+  TEditButtonsBoxEh* ButtonsBox() const { return FButtonsBox; }
+  // Every button control of the box stops being held down (a drop-down
+  // form closed).
+  void ReleaseButtons();
+
+  // The control's Notification: a freed label is forgotten.
+  void Notification(TComponent* AComponent, TOperation Operation);
+
+  // ---- the label follows the control ----
+  // Places the label beside the control (IControlLabelOwnerEh::AdjustLabelBounds).
+  void AdjustLabelBounds();
+  // The location changed: the label moves unless the control is loading.
+  void LabelSpacingChanged();
+  // After the control's SetBounds and font changes.
+  void BoundsChanged() { AdjustLabelBounds(); }
+  void FontChanged() { AdjustLabelBounds(); }
+  // The label goes to the control's new parent and takes its visibility and
+  // caption again.
+  void ParentChanged();
+  void NameChanged();
+  void VisibleChanged();
+  // The control's data was loaded: the label shows the field's name.
+  void DataChanged();
+
+  // ---- drop-down forms ----
+  // The call parameters of a button's drop-down form, pointed at the
+  // control, its data and the button, with the closing step that goes to the
+  // control's DropDownFormCloseProc. The caller sets the value and opening
+  // steps of its own, then opens the form with ShowDropDownForm.
+  TDropDownFormCallParamsEh* BindDropDownFormParams(TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                                                    TDataLink* DataLink, TField* Field);
+  // Opens the form configured on the parameters (CheckShowDropDownForm),
+  // remembering it while it shows.
+  void ShowDropDownForm(TDropDownFormCallParamsEh* Params, bool& Handled);
+  // The drop-down form open from the control (nullptr: none).
+  TCustomForm* OpenDropDownForm() const { return FOpenForm; }
+
+  // ---- typing and stepping in the editors with a popup ----
+  // Puts Key into Edit's text as the edit window types it: over the
+  // selection (whichever way it was made), Backspace taking the selection
+  // or the character before the caret. False when nothing changed: a
+  // Backspace at the start, or a character past MaxLength (with a beep).
+  static bool TypeCharIntoText(TCustomEdit* Edit, QChar Key);
+  // A character typed into an editor's text (DEL, the Delete key's character
+  // on X11, is none).
+  static bool IsTextChar(QChar Key) { return Key.unicode() >= 32 && Key.unicode() != 127; }
+  // A press of a button with the default action of an editor with a popup:
+  // an up-down button steps the value (Step, with the direction; it checks
+  // itself whether the value may change); another drops the popup down
+  // (the editor's DropDownAction) unless it is down already or the press is
+  // the one that just closed it (ClosedMsg still queued for this button; 0:
+  // the editor posts none).
+  static void StepOrDropDown(TCustomDBEditEh* Edit, TEditButtonEh* EditButton, TEditButtonControlEh* EditButtonControl,
+                             bool TopButton, bool& Handled, const std::function<void(bool TopButton)>& Step,
+                             UINT ClosedMsg = 0);
+  // Enter or Esc while the editor's popup shows closes it (Enter taking its
+  // value) and is spent; Enter then moves on when MoveOn (as it does with
+  // the popup closed). True when the key closed the popup.
+  static bool KeyClosesPopup(TCustomDBEditEh* Edit, QChar& Key, bool PopupShows, bool MoveOn);
+  // A press on the text of an editor that keeps to its list drops the list
+  // down: a left, single press off the buttons while nothing is dropped down,
+  // and not the press that closed a drop-down form of its main button (the
+  // form's pending-close marker still queued). True when it does; the editor
+  // then has the focus and the release does not close the list again.
+  static bool PressDropsDown(TCustomDBEditEh* Edit, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The editor's DropDownAction: the button is held down while ShowPopup
+  // (true: the popup shows) keeps the popup open, and released at once when
+  // it did not open.
+  static void DropDownFromButton(TCustomDBEditEh* Edit, TEditButtonEh* EditButton,
+                                 TEditButtonControlEh* EditButtonControl, bool& Handled,
+                                 const std::function<bool()>& ShowPopup);
+
+ private:
+  void FormClosed();
+
+  TWinControl* FControl;
+  IEditPlumbingOwnerEh* FOwner;
+  TOwnedPtr<TControlLabelLocationEh> FControlLabelLocation;
+  TControlLabelEh* FControlLabel = nullptr;
+  TEditButtonsBoxEh* FButtonsBox = nullptr;
+  // The form open from the control and the parameters that opened it.
+  TCustomForm* FOpenForm = nullptr;
+  TDropDownFormCallParamsEh* FOpenParams = nullptr;
+  TOwnedPtr<TFreeNotifierEh> FFormNotifier;
+};
