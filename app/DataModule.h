@@ -8,7 +8,7 @@
 //
 // The windows follow two conventions with these datasets:
 //
-//   DM->DeleteRow("main", id);          // "SELECT * FROM main WHERE id=7", its record deleted
+//   DM->DeleteRow("main", id);          // the row opened through qRemove, its record deleted
 //   RequeryAndLocate(DM->tClient, id);  // re-run the list, then stand on that record again
 //
 // The orders list fetches its first screenful at open and the rest when a
@@ -48,8 +48,9 @@ class TDM : public TComponent {
   TADOQuery* qRemove;
   TADOQuery* qRequest;
 
-  // Deletes the row `Id` of `Table` through qRemove: "SELECT * FROM " Table
-  // " WHERE id=" Id is opened, its record deleted, the query closed. A row
+  // Deletes the row `Id` of `Table` through qRemove: the statement RowById
+  // on Table with the parameter id is opened, its record deleted, the query
+  // closed. Table is one of the program's table names. A row
   // another workstation deleted meanwhile raises the data layer's error for
   // an empty dataset.
   void DeleteRow(const String& Table, int Id);

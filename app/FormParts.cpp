@@ -1,6 +1,7 @@
 #include "app/FormParts.h"
 
 #include "app/DataModule.h"
+#include "app/sql/Statements.h"
 #include "dbcontrols/DBEditEh.h"
 #include "gridtools/DBLookupComboboxEh.h"
 #include "platform/ado/ADODataSet.h"
@@ -69,12 +70,18 @@ void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision) {
   static_cast<TBCDField*>(AddField(DataSet, Name, ftBCD, 0, true))->SetPrecision(Precision);
 }
 
-TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Sql) {
+TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Statement) {
   auto* q = new TADOQuery(Owner);
   q->SetName(QString::fromLatin1(Name));
   q->SetConnection(DM->Conn);
-  if (Sql) q->SQL()->SetText(QString::fromUtf8(Sql));
+  if (Statement) SetStatement(q, Statement);
   return q;
+}
+
+void SetStatement(TADOQuery* Query, const char* Name) {
+  const QStringList lines = StatementLines(Name);
+  Query->SQL()->Clear();
+  for (const String& line : lines) Query->SQL()->Add(line);
 }
 
 TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {

@@ -124,12 +124,9 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
   SetPosition(poMainFormCenter);
   SetBounds(0, 0, 900, 640);
 
-  qMainEdit = NewQuery(this, "qMainEdit", "SELECT * FROM main WHERE id=:mid");
+  qMainEdit = NewQuery(this, "qMainEdit", "OrderById");
   AddOrderFields(qMainEdit);
-  qWorks = NewQuery(this, "qWorks",
-                    "SELECT w.id, w.main_id, w.fixprice_id, w.price, w.quantity, fp.name AS fixprice, "
-                    "(w.price*w.quantity) AS summa FROM works w LEFT JOIN fixprice fp ON w.fixprice_id=fp.id "
-                    "WHERE w.main_id = :mid");
+  qWorks = NewQuery(this, "qWorks", "OrderWorks");
   AddFields(qWorks, {{"id", ftAutoInc},
                      {"main_id", ftInteger},
                      {"fixprice_id", ftInteger},
@@ -137,10 +134,7 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                      {"quantity", ftSmallint},
                      {"fixprice", ftWideString, 250, true},
                      {"summa", ftFloat, 0, true, true}});
-  qStockMove = NewQuery(this, "qStockMove",
-                        "SELECT sm.*, (sm.quantity*sm.price) AS summa, v.name, v.vendor, s.main_id FROM stockmove AS "
-                        "sm LEFT JOIN value AS v ON sm.value_id=v.id LEFT JOIN stock AS s ON sm.stock_id=s.id WHERE "
-                        "s.main_id = :mid");
+  qStockMove = NewQuery(this, "qStockMove", "OrderMaterials");
   AddFields(qStockMove, {{"id", ftAutoInc},
                          {"stock_id", ftInteger},
                          {"value_id", ftInteger},
@@ -153,13 +147,7 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                          {"main_id", ftInteger, 0, true}});
   RequirePositiveQuantity(qWorks);
   RequirePositiveQuantity(qStockMove);
-  qSumma = NewQuery(this, "qSumma",
-                    "SELECT m.id, IF(w.sumWork IS NULL,0,w.sumWork) AS sumWork, IF(sm.sumStock IS NULL,0,sm.sumStock) "
-                    "AS sumStock, (IF(w.sumWork IS NULL,0,w.sumWork)+IF(sm.sumStock IS NULL,0,sm.sumStock)) AS sumAll "
-                    "FROM main AS m LEFT JOIN ( SELECT SUM(w.price*w.quantity) AS sumWork, w.main_id FROM works w "
-                    "GROUP BY w.main_id ) w ON w.main_id=m.id LEFT JOIN ( SELECT SUM(sm.price*sm.quantity) AS "
-                    "sumStock, s.main_id AS main_id FROM stockmove sm LEFT JOIN stock s ON s.id=sm.stock_id GROUP BY "
-                    "s.main_id ) sm ON sm.main_id=m.id WHERE m.id=:mid");
+  qSumma = NewQuery(this, "qSumma", "OrderTotals");
   AddFields(qSumma, {{"id", ftAutoInc},
                      {"sumWork", ftFloat, 0, true, true},
                      {"sumStock", ftFloat, 0, true, true},
@@ -172,9 +160,9 @@ TfMainEdit::TfMainEdit(TComponent* AOwner) : TForm(AOwner) {
                          FormatSettings.CurrencyDecimals);
     };
   }
-  qPhoto = NewQuery(this, "qPhoto", "SELECT * FROM photo WHERE main_id = :mid");
+  qPhoto = NewQuery(this, "qPhoto", "OrderPhotos");
   AddFields(qPhoto, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"main_id", ftInteger}});
-  qDevType = NewQuery(this, "qDevType", "SELECT * FROM devtype WHERE parent_id=0");
+  qDevType = NewQuery(this, "qDevType", "EditorDeviceTypes");
   AddFields(qDevType, {{"id", ftAutoInc}, {"name", ftWideString, 250}, {"parent_id", ftInteger}});
 
   // The totals follow every line posted.

@@ -3,6 +3,7 @@
 #include "app/MainEdit.h"
 
 #include "app/DataModule.h"
+#include "app/FormParts.h"
 #include "app/Main.h"
 #include "app/StockMoveEdit.h"
 #include "platform/ado/ADODataSet.h"
@@ -14,7 +15,8 @@
 int TfMainEdit::addStock(int MainId) {
   TADOQuery* request = DM->qRequest;
   if (request->Active()) request->Close();
-  request->SQL()->SetText(QStringLiteral("SELECT * FROM stock WHERE main_id=") + IntToStr(MainId));
+  SetStatement(request, "OrderStockDocument");
+  request->Parameters().ParamByName(QStringLiteral("mid"))->SetValue(MainId);
   int id = 0;
   {
     auto close = ScopeExit([request] {

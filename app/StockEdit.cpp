@@ -59,9 +59,7 @@ TfStockEdit::TfStockEdit(TComponent* AOwner) : TForm(AOwner) {
   qStockMove = new TADOQuery(this);
   qStockMove->SetName(QStringLiteral("qStockMove"));
   qStockMove->SetConnection(DM->Conn);
-  qStockMove->SQL()->SetText(
-      QStringLiteral("SELECT sm.*, v.name, v.vendor FROM stockmove AS sm LEFT JOIN value AS v ON sm.value_id=v.id "
-                     "WHERE stock_id = :sid"));
+  SetStatement(qStockMove, "StockDocumentLines");
   AddField(qStockMove, "id", ftAutoInc);
   AddField(qStockMove, "stock_id", ftInteger);
   AddField(qStockMove, "value_id", ftInteger);
