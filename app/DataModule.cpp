@@ -144,7 +144,7 @@ TDM::~TDM() {
 void TDM::DeleteRow(const String& Table, int Id) {
   qRemove->Close();
   qRemove->SQL()->SetText(StatementWith("RowById", {{"table", Table.toUtf8().constData()}}));
-  qRemove->Parameters().ParamByName(QStringLiteral("id"))->SetValue(Id);
+  SetParam(qRemove, "id", Id);
   qRemove->Open();
   qRemove->Delete();
   qRemove->Close();

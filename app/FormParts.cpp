@@ -50,18 +50,6 @@ void AddOrderFields(TDataSet* DataSet) {
                       {"warranty", ftInteger}});
 }
 
-void PlaceLabeledEdit(TCustomDBEditEh* Edit, TWinControl* Parent, const char* Name, TDataSource* Source,
-                      const char* Field, const char* Caption, TLabelPositionEh Position, int Spacing) {
-  Edit->SetName(QString::fromLatin1(Name));
-  Edit->SetParent(Parent);
-  Edit->SetDataSource(Source);
-  Edit->SetDataField(QString::fromLatin1(Field));
-  Edit->ControlLabel()->SetCaption(RtlMsg(Caption));
-  Edit->ControlLabel()->SetVisible(true);
-  Edit->ControlLabelLocation()->SetPosition(Position);
-  Edit->ControlLabelLocation()->SetSpacing(Spacing);
-}
-
 void RequirePositiveQuantity(TDataSet* DataSet) {
   if (auto* q = dynamic_cast<TIntegerField*>(DataSet->FindField(QStringLiteral("quantity")))) q->SetMinValue(1);
 }
@@ -82,6 +70,10 @@ void SetStatement(TADOQuery* Query, const char* Name) {
   const QStringList lines = StatementLines(Name);
   Query->SQL()->Clear();
   for (const String& line : lines) Query->SQL()->Add(line);
+}
+
+void SetParam(TADOQuery* Query, const char* Name, const Variant& Value) {
+  Query->Parameters().ParamByName(QString::fromLatin1(Name))->SetValue(Value);
 }
 
 TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {

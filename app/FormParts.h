@@ -7,12 +7,10 @@
 //   AddFields(qWorks, {{"id", ftAutoInc}, {"price", ftFloat, 0, false, true}});
 //   dsWorks = NewSource(this, "dsWorks", qWorks);
 
-#include "dbcontrols/ControlLabel.h"
 #include "platform/data/DBTypes.h"
 
 #include <initializer_list>
 
-class TCustomDBEditEh;
 class TWinControl;
 
 class TADOQuery;
@@ -44,22 +42,13 @@ void RequirePositiveQuantity(TDataSet* DataSet);
 // A read-only whole number the server sums (DECIMAL without decimals).
 void AddQuantityField(TDataSet* DataSet, const char* Name, int Precision);
 
-// Names Edit, puts it on Parent, binds it to Field of Source and shows the
-// label Caption at Position, Spacing pixels away; returns Edit.
-void PlaceLabeledEdit(TCustomDBEditEh* Edit, TWinControl* Parent, const char* Name, TDataSource* Source,
-                      const char* Field, const char* Caption, TLabelPositionEh Position, int Spacing);
-template <typename TEdit>
-TEdit* PlaceLabeledEdit(TEdit* Edit, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field,
-                        const char* Caption, TLabelPositionEh Position, int Spacing) {
-  PlaceLabeledEdit(static_cast<TCustomDBEditEh*>(Edit), Parent, Name, Source, Field, Caption, Position, Spacing);
-  return Edit;
-}
-
 // A query on the data module's connection; Statement, when given, names its
 // text among the program's statements (app/sql/statements.sql).
 TADOQuery* NewQuery(TComponent* Owner, const char* Name, const char* Statement = nullptr);
 // Query's text becomes the program's statement Name, line for line.
 void SetStatement(TADOQuery* Query, const char* Name);
+// The parameter Name of Query takes Value.
+void SetParam(TADOQuery* Query, const char* Name, const Variant& Value);
 TDataSource* NewSource(TComponent* Owner, const char* Name, TDataSet* DataSet);
 
 // The current date and time in whole seconds, as the editors show it and

@@ -6,6 +6,7 @@
 #include "app/AppConsts.h"
 #include "app/ClientEdit.h"
 #include "app/DataModule.h"
+#include "app/FormKit.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/ListDialogDelete.h"
@@ -43,61 +44,11 @@ TfMainEdit* fMainEdit = nullptr;
 
 namespace {
 
-void SetParam(TADOQuery* Query, const Variant& Value) {
-  Query->Parameters().ParamByName(QStringLiteral("mid"))->SetValue(Value);
-}
-
 // Opens Query for the order Id (closed first).
 void OpenFor(TADOQuery* Query, int Id) {
   Query->Close();
-  SetParam(Query, Id);
+  SetParam(Query, "mid", Id);
   Query->Open();
-}
-
-// A label beside (left of) an edit.
-template <typename TEdit>
-TEdit* Labelled(TEdit* Edit, const char* Caption) {
-  Edit->ControlLabel()->SetCaption(RtlMsg(Caption));
-  Edit->ControlLabel()->SetVisible(true);
-  Edit->ControlLabelLocation()->SetPosition(lpLeftTextBaselineEh);
-  Edit->ControlLabelLocation()->SetSpacing(6);
-  return Edit;
-}
-
-template <typename TEdit>
-TEdit* NewEdit(TComponent* Owner, TWinControl* Parent, const char* Name, TDataSource* Source, const char* Field) {
-  auto* e = new TEdit(Owner);
-  e->SetName(QString::fromLatin1(Name));
-  e->SetParent(Parent);
-  e->SetDataSource(Source);
-  e->SetDataField(QString::fromLatin1(Field));
-  return e;
-}
-
-TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption) {
-  auto* g = new TGroupBox(Owner);
-  g->SetName(QString::fromLatin1(Name));
-  g->SetParent(Parent);
-  g->SetCaption(RtlMsg(Caption));
-  return g;
-}
-
-TPanel* NewPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align) {
-  auto* p = new TPanel(Owner);
-  p->SetName(QString::fromLatin1(Name));
-  p->SetParent(Parent);
-  p->SetAlign(Align);
-  p->SetBevelOuter(bvNone);
-  p->SetCaption(String());
-  return p;
-}
-
-TTabSheet* NewTab(TComponent* Owner, TPageControl* Pages, const char* Name, const char* Caption) {
-  auto* t = new TTabSheet(Owner);
-  t->SetName(QString::fromLatin1(Name));
-  t->SetCaption(RtlMsg(Caption));
-  t->SetPageControl(Pages);
-  return t;
 }
 
 // The SMS button's picture: an envelope.
@@ -222,15 +173,15 @@ void TfMainEdit::BuildTop(TPanel* Top) {
 
   TGroupBox* req = NewGroup(this, left, "gbRequisites", SGroupRequisites);
   req->SetBounds(4, 2, 478, 84);
-  DBEditEh1 = Labelled(NewEdit<TDBEditEh>(this, req, "DBEditEh1", dsMainEdit, "id"), SLabelNumber);
+  DBEditEh1 = Labelled(NewBoundEdit<TDBEditEh>(this, req, "DBEditEh1", dsMainEdit, "id"), SLabelNumber);
   DBEditEh1->SetEnabled(false);
   DBEditEh1->SetBounds(kLeft - 52, 20, 70, 23);
   DBDateTimeEditEh1 =
-      Labelled(NewEdit<TDBDateTimeEditEh>(this, req, "DBDateTimeEditEh1", dsMainEdit, "date"), SLabelIntakeDate);
+      Labelled(NewBoundEdit<TDBDateTimeEditEh>(this, req, "DBDateTimeEditEh1", dsMainEdit, "date"), SLabelIntakeDate);
   DBDateTimeEditEh1->SetKind(dtkCustomEh);
   DBDateTimeEditEh1->SetEditFormat(QStringLiteral("DD/MM/YYYY HH:NN:SS"));
   DBDateTimeEditEh1->SetBounds(296, 20, 172, 23);
-  DBComboBoxEh1 = Labelled(NewEdit<TDBComboBoxEh>(this, req, "DBComboBoxEh1", dsMainEdit, "status"), SLabelStatus);
+  DBComboBoxEh1 = Labelled(NewBoundEdit<TDBComboBoxEh>(this, req, "DBComboBoxEh1", dsMainEdit, "status"), SLabelStatus);
   DBComboBoxEh1->Items()->SetText(RtlMsg(SOrderStatuses));
   DBComboBoxEh1->DropDownBox()->SetRows(8);
   DBComboBoxEh1->SetBounds(kLeft - 52, 50, 410, 23);
@@ -262,10 +213,10 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   plus->SetVisible(true);
   plus->OnClick = [this](TObject* s, bool& handled) { DBLookupComboboxEh3EditButtons0Click(s, handled); };
   DBLookupComboboxEh3->SetShowHint(true);
-  DBEditEh2 = Labelled(NewEdit<TDBEditEh>(this, client, "DBEditEh2", dsClient, "address"), SLabelClientAddress);
+  DBEditEh2 = Labelled(NewBoundEdit<TDBEditEh>(this, client, "DBEditEh2", dsClient, "address"), SLabelClientAddress);
   DBEditEh2->SetBounds(kLeft - 40, 20 + kRow, 398, 23);
   DBEditEh2->SetEnabled(false);
-  DBEditEh3 = Labelled(NewEdit<TDBEditEh>(this, client, "DBEditEh3", dsClient, "phone"), SLabelClientPhone);
+  DBEditEh3 = Labelled(NewBoundEdit<TDBEditEh>(this, client, "DBEditEh3", dsClient, "phone"), SLabelClientPhone);
   DBEditEh3->SetBounds(kLeft - 40, 20 + 2 * kRow, 180, 23);
   DBEditEh3->SetEnabled(false);
 
@@ -283,9 +234,9 @@ void TfMainEdit::BuildTop(TPanel* Top) {
   DBLookupComboboxEh2->SetDataSource(dsMainEdit);
   DBLookupComboboxEh2->SetDataField(QStringLiteral("brand_id"));
   DBLookupComboboxEh2->SetBounds(310, 20, 158, 23);
-  DBEditEh4 = Labelled(NewEdit<TDBEditEh>(this, device, "DBEditEh4", dsMainEdit, "model"), SLabelModel);
+  DBEditEh4 = Labelled(NewBoundEdit<TDBEditEh>(this, device, "DBEditEh4", dsMainEdit, "model"), SLabelModel);
   DBEditEh4->SetBounds(kLeft - 40, 20 + kRow, 398, 23);
-  DBEditEh5 = Labelled(NewEdit<TDBEditEh>(this, device, "DBEditEh5", dsMainEdit, "serial"), SLabelSerial);
+  DBEditEh5 = Labelled(NewBoundEdit<TDBEditEh>(this, device, "DBEditEh5", dsMainEdit, "serial"), SLabelSerial);
   DBEditEh5->SetBounds(kLeft - 40, 20 + 2 * kRow, 398, 23);
 
   auto* split = new TSplitter(this);
@@ -296,7 +247,7 @@ void TfMainEdit::BuildTop(TPanel* Top) {
 
   TGroupBox* defect = NewGroup(this, Top, "gbDefect", SGroupDefect);
   defect->SetAlign(alClient);
-  DBMemoEh1 = NewEdit<TDBMemoEh>(this, defect, "DBMemoEh1", dsMainEdit, "defect");
+  DBMemoEh1 = NewBoundEdit<TDBMemoEh>(this, defect, "DBMemoEh1", dsMainEdit, "defect");
   DBMemoEh1->SetAlign(alClient);
   DBMemoEh1->SetScrollBars(ssVertical);
 }
@@ -354,14 +305,14 @@ void TfMainEdit::BuildLines(TGroupBox* Box) {
   AddGridColumn(gPhoto, {"name", SColFileName, 400});
 
   tsComment = NewTab(this, pcLines, "tsComment", STabComment);
-  DBMemoEh2 = NewEdit<TDBMemoEh>(this, tsComment, "DBMemoEh2", dsMainEdit, "comment");
+  DBMemoEh2 = NewBoundEdit<TDBMemoEh>(this, tsComment, "DBMemoEh2", dsMainEdit, "comment");
   DBMemoEh2->SetAlign(alClient);
   DBMemoEh2->SetScrollBars(ssVertical);
   pcLines->SetActivePage(tsWorks);
 }
 
 void TfMainEdit::BuildBottom(TPanel* Bottom) {
-  DBEditEh6 = Labelled(NewEdit<TDBEditEh>(this, Bottom, "DBEditEh6", dsMainEdit, "warranty"), SLabelWarranty);
+  DBEditEh6 = Labelled(NewBoundEdit<TDBEditEh>(this, Bottom, "DBEditEh6", dsMainEdit, "warranty"), SLabelWarranty);
   DBEditEh6->SetBounds(104, 24, 60, 23);
 
   TGroupBox* totals = NewGroup(this, Bottom, "gbTotals", SGroupTotals);
@@ -509,7 +460,7 @@ void TfMainEdit::AddLine(TADOQuery* List, TForm* Dialog, const std::function<voi
     }
   }
   // The list shows the order's lines from now on (its id may be new).
-  SetParam(List, order);
+  SetParam(List, "mid", order);
   RequeryAndLocate(List, id);
 }
 
@@ -543,7 +494,7 @@ void TfMainEdit::RequerySumma() {
   // The totals of the order once it has an id (a line added to a new order
   // posted it).
   const int id = OrderId();
-  if (id > 0) SetParam(qSumma, id);
+  if (id > 0) SetParam(qSumma, "mid", id);
   if (qSumma->Active())
     qSumma->Requery();
   else if (id > 0)

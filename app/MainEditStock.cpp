@@ -16,7 +16,7 @@ int TfMainEdit::addStock(int MainId) {
   TADOQuery* request = DM->qRequest;
   if (request->Active()) request->Close();
   SetStatement(request, "OrderStockDocument");
-  request->Parameters().ParamByName(QStringLiteral("mid"))->SetValue(MainId);
+  SetParam(request, "mid", MainId);
   int id = 0;
   {
     auto close = ScopeExit([request] {

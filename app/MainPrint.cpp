@@ -23,10 +23,6 @@ TADOQuery* NewReportQuery(TComponent* Owner, const char* Name, const char* State
   return q;
 }
 
-void SetParam(TADOQuery* Query, const char* Name, int Value) {
-  Query->Parameters().ParamByName(QString::fromLatin1(Name))->SetValue(Value);
-}
-
 }  // namespace
 
 void TfMain::BuildPrintForms() {

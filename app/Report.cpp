@@ -95,8 +95,8 @@ TfReport::TfReport(TComponent* AOwner) : TForm(AOwner) {
 
 void TfReport::OpenKassa() {
   qKassa->Close();
-  qKassa->Parameters().ParamByName(QStringLiteral("dfrom"))->SetValue(PeriodDate(dtpFrom) + RtlMsg(SReportDayStart));
-  qKassa->Parameters().ParamByName(QStringLiteral("dto"))->SetValue(PeriodDate(dtpTo) + RtlMsg(SReportDayEnd));
+  SetParam(qKassa, "dfrom", PeriodDate(dtpFrom) + RtlMsg(SReportDayStart));
+  SetParam(qKassa, "dto", PeriodDate(dtpTo) + RtlMsg(SReportDayEnd));
   qKassa->Open();
 }
 

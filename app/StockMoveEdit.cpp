@@ -5,6 +5,7 @@
 
 #include "app/AppConsts.h"
 #include "app/DataModule.h"
+#include "app/FormKit.h"
 #include "app/FormParts.h"
 #include "app/ListDialog.h"
 #include "app/LookupBox.h"
@@ -26,14 +27,6 @@ TfMainStockMoveEdit* fMainStockMoveEdit = nullptr;
 TfStockMoveEdit* fStockMoveEdit = nullptr;
 
 namespace {
-
-TGroupBox* NewGroup(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption) {
-  auto* g = new TGroupBox(Owner);
-  g->SetName(QString::fromLatin1(Name));
-  g->SetParent(Parent);
-  g->SetCaption(Caption ? RtlMsg(Caption) : String());
-  return g;
-}
 
 // Reads the dialog's item list once its window has painted: the read comes
 // after the paint (on the next turn of the event loop), so that the dialog
@@ -199,7 +192,7 @@ void TfStockMoveDialog::ShowItem(const Variant& ValueId) {
   qResidues->Close();
   if (ValueId.IsNull() || ValueId.IsEmpty()) return;
   for (TADOQuery* q : {qStockMove, qResidues}) {
-    q->Parameters().ParamByName(QStringLiteral("vid"))->SetValue(ValueId);
+    SetParam(q, "vid", ValueId);
     q->Open();
   }
 }

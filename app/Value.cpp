@@ -140,7 +140,7 @@ void TfValue::RebuildTree() {
 
 void TfValue::ExpandLevel(TTreeNode* Node) {
   qDevType->Close();
-  qDevType->Parameters().ParamByName(QStringLiteral("pid"))->SetValue(NodeId(Node));
+  SetParam(qDevType, "pid", NodeId(Node));
   qDevType->Open();
   auto close = ScopeExit([this] { qDevType->Close(); });
   TTreeNodes* nodes = TV->Items();
