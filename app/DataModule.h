@@ -22,6 +22,7 @@
 // that it shows what other workstations added. Closing the order editor
 // reads only that order again (RefreshOrder).
 
+#include "app/Session.h"
 #include "platform/ado/ADODataSet.h"
 #include "platform/rtl/Classes.h"
 
@@ -47,6 +48,9 @@ class TDM : public TComponent {
   TADOQuery* qDevType;
   TADOQuery* qRemove;
   TADOQuery* qRequest;
+
+  // Who is signed in.
+  TSession Session;
 
   // Deletes the row `Id` of `Table` through qRemove: the statement RowById
   // on Table with the parameter id is opened, its record deleted, the query

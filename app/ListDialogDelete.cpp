@@ -131,7 +131,7 @@ String Refusal(const String& Table, const std::vector<int>& Ids, bool Locking) {
   const TDeleteRule* rule = RuleOf(Table);
   if (!rule || Ids.empty()) return String();
   QStringList lines;
-  if (Table == QLatin1String("users") && fMain && std::count(Ids.begin(), Ids.end(), fMain->user_id) > 0)
+  if (Table == QLatin1String("users") && DM && std::count(Ids.begin(), Ids.end(), DM->Session.UserId()) > 0)
     lines << RtlMsg(SSignedInUser);
   for (const TReference& ref : rule->UsedBy) {
     const String sql = ReferenceSql(Locking ? "ReferenceCountLocking" : "ReferenceCount", ref, Table, Ids.size());

@@ -45,7 +45,8 @@ class TfMain : public TForm {
   enum TExitCode { ExitNormal = 0, StartFailed = 1, SignInRefused = 2 };
   int ExitCode() const { return FExitCode; }
 
-  // The signed-in user (empty and 0 until sign-in) and the database name.
+  // The database name. The signed-in user is the data module's Session;
+  // user_name and user_id copy it for the callers that still read them.
   String db;
   String user_name;
   int user_id = 0;

@@ -371,7 +371,7 @@ void TfMainEdit::OpenNew() {
   OpenFor(qMainEdit, 0);
   qMainEdit->Append();
   qMainEdit->FieldByName(QStringLiteral("date"))->SetAsDateTime(NowToTheSecond());
-  qMainEdit->FieldByName(QStringLiteral("user_id"))->SetAsInteger(fMain->user_id);
+  qMainEdit->FieldByName(QStringLiteral("user_id"))->SetAsInteger(DM->Session.UserId());
   OpenLists(0);
 }
 

@@ -30,7 +30,7 @@ int TfMainEdit::addStock(int MainId) {
       request->FieldByName(QStringLiteral("date"))->SetAsDateTime(Date());
       request->FieldByName(QStringLiteral("moveIn"))->SetAsInteger(0);
       request->FieldByName(QStringLiteral("main_id"))->SetAsInteger(MainId);
-      request->FieldByName(QStringLiteral("user_id"))->SetAsInteger(fMain->user_id);
+      request->FieldByName(QStringLiteral("user_id"))->SetAsInteger(DM->Session.UserId());
       request->Post();
     } else {
       request->First();
