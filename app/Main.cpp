@@ -282,8 +282,6 @@ bool TfMain::StartUp() {
   }
   DM->Session.SignIn(users->FieldByName(QStringLiteral("id"))->AsInteger(),
                      users->FieldByName(QStringLiteral("name"))->AsString());
-  user_id = DM->Session.UserId();
-  user_name = DM->Session.UserName();
   SetCaption(RtlMsg(SSignedInCaption, Caption(), DM->Session.UserName()));
   TimingMilestone("signin-accepted");
   TimingAtFirstPaint(gFix->Handle(), "orders-painted", OrdersShown);
